@@ -26,6 +26,7 @@
 #include "vek/machinery/forms/MachineryForms.h"
 #include "vek/paddocks/forms/PaddocksForms.h"
 #include "vek/paddocks/forms/PdkYearView.h"
+#include "vek/rainfall/forms/RainfallForms.h"
 #include "vek/records/dbRecs.h"
 #include "vek/records/forms/RecordsForms.h"
 #include "vek/reports/forms/ReportsForms.h"
@@ -92,6 +93,8 @@ void Connect()
     ReportsForms::Register();
     MachineryForms::Register(ScafoldCommands::RegisterScreen);
     PaddocksForms::Register(ScafoldCommands::RegisterScreen);
+    // The rainfall screens, and the daily weather rebuild of the client data updates.
+    RainfallForms::Register(ScafoldCommands::RegisterScreen);
 
     // The activity wizard's pages: the area page (the paddocks screens') first, then the entry panels by activity.
     // The livestock wizard's movement pages and the map's movement dialog.

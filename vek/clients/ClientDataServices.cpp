@@ -194,75 +194,12 @@ void ProcessCostsAndDiary(const QList<TCostsAndDiaryValidateItem> &Items)
         recalculate(Items);
 }
 
-void UpdateWeatherStationData_SingleDay(int ClientID, int GaugeID, int Year, double Rain, int Day, int Month)
-{
-    const int client = ClientID > 0 ? ClientID : MultiClient::CurrentClientID;
-    TDateTime date = 0;
-    if (!SysUtils::TryEncodeDate(Year, Month, Day, date))
-        return;
-    const dbUtil::TBoundValues keys{{QStringLiteral("ClientID"), client},
-                                    {QStringLiteral("GaugeID"), GaugeID},
-                                    {QStringLiteral("TheDate"), static_cast<double>(date)}};
-    const QString where =
-        QStringLiteral(" WHERE (ClientID = :ClientID) AND (GaugeID = :GaugeID) AND (TheDate = :TheDate)");
-    try {
-        const bool exists =
-            dbUtil::OpenBoundQuery(QStringLiteral("SELECT Count(*) FROM WeatherStationData") + where, keys)
-                ->Fields()[0]
-                ->AsInteger() > 0;
-        if (Rain > 0) {
-            dbUtil::TBoundValues values = keys;
-            values.append({QStringLiteral("Rain"), Rain});
-            if (exists)
-                dbUtil::ExecBoundSQL(QStringLiteral("UPDATE WeatherStationData SET Rain = :Rain") + where, values);
-            else {
-                values.append({QStringLiteral("Year"), QString::number(Year)});
-                values.append({QStringLiteral("MonthNumber"), Month});
-                dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO WeatherStationData (ClientID, GaugeID, TheDate, "
-                                                    "[Year], MonthNumber, Rain) VALUES (:ClientID, :GaugeID, "
-                                                    ":TheDate, :Year, :MonthNumber, :Rain)"),
-                                     values);
-            }
-        } else if (exists) {
-            // A day that holds other measurements keeps them; only an empty day goes.
-            dbUtil::ExecBoundSQL(QStringLiteral("DELETE FROM WeatherStationData") + where +
-                                     QStringLiteral(" AND (MinTemp IS NULL) AND (MaxTemp IS NULL) AND (Humidity IS "
-                                                    "NULL) AND (Evaporation IS NULL) AND (WindSpeed IS NULL)"),
-                                 keys);
-            dbUtil::ExecBoundSQL(QStringLiteral("UPDATE WeatherStationData SET Rain = NULL") + where, keys);
-        }
-    } catch (...) {
-        dbUtil::DebugLogLine(QStringLiteral("Rainfall.UpdateWeatherStationData_SingleDay() ClientID = %1, GuageID = "
-                                            "%2, Year = %3, Month = %4, Day = %5, Rainfall = %6")
-                                 .arg(client)
-                                 .arg(GaugeID)
-                                 .arg(Year)
-                                 .arg(Month)
-                                 .arg(Day)
-                                 .arg(SysUtils::FloatToStr(Rain)));
-        dbUtil::DebugLogLine(MessageHooks::ExceptionMessage(std::current_exception()));
-        throw;
-    }
-}
-
 void UpdateWeatherStationData(int ClientID)
 {
-    const int client = ClientID > 0 ? ClientID : MultiClient::CurrentClientID;
-    std::unique_ptr<TovQuery> days = dbUtil::OpenQuery(
-        QStringLiteral("SELECT * FROM DayTotal WHERE (ClientID = %1) ORDER BY ClientID, GaugeID, [Year], [Month]")
-            .arg(client),
-        dbUtil::ooReRaise);
-    for (days->First(); !days->Eof(); days->Next())
-        for (int i = 0; i < days->FieldCount(); ++i) {
-            TField *field = days->Field(i);
-            if (!field->FieldName().startsWith(QStringLiteral("DAY"), Qt::CaseInsensitive))
-                continue;
-            UpdateWeatherStationData_SingleDay(client, days->FieldByName(QStringLiteral("GaugeID"))->AsInteger(),
-                                               days->FieldByName(QStringLiteral("Year"))->AsInteger(),
-                                               field->IsNull() ? 0.0 : field->AsFloat(),
-                                               field->FieldName().mid(3, 2).toInt(),
-                                               days->FieldByName(QStringLiteral("Month"))->AsInteger());
-        }
+    const TWeatherStationRebuild &rebuild = Registry::Entry<TWeatherStationRebuild>();
+    if (!rebuild)
+        throw Exception(QStringLiteral("The daily weather rebuild is not available."));
+    rebuild(ClientID > 0 ? ClientID : MultiClient::CurrentClientID);
 }
 
 } // namespace ClientDataServices

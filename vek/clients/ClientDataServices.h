@@ -84,11 +84,13 @@ struct TCostsAndDiaryRecalculation {
 };
 void ProcessCostsAndDiary(const QList<TCostsAndDiaryValidateItem> &Items);
 
-// One day's rainfall of a gauge into WeatherStationData (client 0 or below: the current one): a value above 0 is
-// written into the day's row (made when missing); 0 or less takes it away, the row going when it holds no other
-// measurement. A day the month does not have is ignored; a database error is traced and passed on.
-void UpdateWeatherStationData_SingleDay(int ClientID, int GaugeID, int Year, double Rain, int Day, int Month);
-// For the client (0 or below: the current one) passes every day value of DayTotal to the day update.
+// The one-time rebuild of the client's daily weather rainfall from its daily rainfall rows (client 0 or below: the
+// current one), filled by the rainfall data library's Register(). Without it the update step raises, so that the
+// step is not marked done and runs once the rebuild is there.
+struct TWeatherStationRebuild : std::function<void(int ClientID)> {
+    using function::function;
+    using function::operator=;
+};
 void UpdateWeatherStationData(int ClientID);
 
 } // namespace ClientDataServices

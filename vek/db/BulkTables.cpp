@@ -317,6 +317,24 @@ void RunInTransaction(TDatabase *Database, const std::function<void()> &Work)
     }
 }
 
+bool RunRefusableInTransaction(TDatabase *Database, const std::function<bool()> &Work)
+{
+    const bool own = !Database->InTransaction();
+    bool done = false;
+    try {
+        RunInTransaction(Database, [&] {
+            done = Work();
+            if (!done && own)
+                throw EAbort();
+        });
+    } catch (const EAbort &) {
+        if (!own)
+            throw;
+        return false;
+    }
+    return done;
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Statements over tables
 

@@ -42,6 +42,10 @@ TDatabase *WorkDatabaseObject();
 // Runs Work inside Database's transaction: the one already open (the caller's, who decides its end), or one
 // started here, committed afterwards and rolled back when Work raises.
 void RunInTransaction(TDatabase *Database, const std::function<void()> &Work);
+// RunInTransaction for work the user may refuse (a deletion that asks first): Work says whether it went ahead. A
+// refusal, or an EAbort, rolls a transaction started here back and gives False; inside the caller's transaction
+// the caller decides (an EAbort passes on). Other errors propagate after the rollback.
+bool RunRefusableInTransaction(TDatabase *Database, const std::function<bool()> &Work);
 
 // Runs Prefix + " " + table + " " + Suffix on every registered table of Database (nullptr: the main database)
 // whose name matches Pattern (empty: all) and that has the fields: FieldNames is one name (a text) or a list of

@@ -76,27 +76,15 @@ bool DeleteStaffRecord(TDataSet *Table)
     // The crop observations a member of staff made stay, without their observer: they are the paddock's records,
     // not the staff member's. Cleared in the deletion's own transaction, so a refusal keeps the observer.
     const QVariant id = Table->FieldByName(KeyField(wkStaff))->AsInteger();
-    TDatabase *db = dbUtil::MainDatabaseObject();
-    const bool own = !db->InTransaction();
-    bool deleted = false;
-    try {
-        dbUtil::RunInTransaction(db, [&] {
-            for (const char *table : {"CMonRecs", "CMonVitiSpecificRecs"})
-                dbUtil::ExecBoundSQL(QStringLiteral("UPDATE [%1] SET LabrID = NULL WHERE LabrID = :ID")
-                                         .arg(QLatin1String(table)),
-                                     {{QStringLiteral("ID"), id}});
-            deleted = Delete(wkStaff, Table);
-            // A refused deletion in a transaction of its own keeps the observers.
-            if (!deleted && own)
-                throw EAbort();
-        });
-    } catch (const EAbort &) {
-        // Reported by the part that failed, as the deletion itself does.
-        if (!own)
-            throw;
-        return false;
-    }
-    return deleted;
+    // A refused deletion in a transaction of its own keeps the observers; a failure is reported by the part that
+    // failed, as the deletion itself does.
+    return dbUtil::RunRefusableInTransaction(dbUtil::MainDatabaseObject(), [&] {
+        for (const char *table : {"CMonRecs", "CMonVitiSpecificRecs"})
+            dbUtil::ExecBoundSQL(QStringLiteral("UPDATE [%1] SET LabrID = NULL WHERE LabrID = :ID")
+                                     .arg(QLatin1String(table)),
+                                 {{QStringLiteral("ID"), id}});
+        return Delete(wkStaff, Table);
+    });
 }
 
 } // namespace WorkListRecords

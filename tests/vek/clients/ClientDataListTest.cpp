@@ -265,7 +265,7 @@ TEST_F(ClientDataTwice, RunningTheWholeListTwiceChangesNothingTheSecondTime)
                            "(3, 10, '2020', '#')"));
     ExecAll(QStringLiteral("INSERT INTO MapLinks (ClientID, DataLinkID, PdkID, CropCode, ObjectID, [Year]) VALUES "
                            "(3, 1, 1, 'A', 1, '2020'), (3, 1, 1, 'A', 1, '2020')"));
-    ExecAll(QStringLiteral("INSERT INTO DayTotal (ClientID, GaugeID, [Year], [Month], Day01) VALUES (3, 1, 2020, 1, 4)"));
+    ExecAll(QStringLiteral("INSERT INTO DayTotal (ClientID, GaugeID, [Year], [Month], Day1) VALUES (3, 1, '2020', 1, 4)"));
 
     RunAll({});
     const QStringList first = Snapshot();

@@ -239,3 +239,58 @@ TEST(ProgramRun, OpensTheDemonstrationDataShowsItsViewsAndMovesItsDatesOnAYear)
 }
 
 } // namespace
+
+namespace {
+
+// The rows a statement gives on the home folder's main database, columns joined by "|".
+QStringList MainRows(const QString &Home, const char *SQL)
+{
+    QStringList rows;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2((Home + QStringLiteral("/Documents/VEK/VEK.mdb")).toUtf8().constData(), &db,
+                        SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return {QStringLiteral("<no database>")};
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, SQL, -1, &statement, nullptr) == SQLITE_OK)
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            QStringList row;
+            for (int i = 0; i < sqlite3_column_count(statement); ++i)
+                row << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, i)));
+            rows << row.join(u'|');
+        }
+    else
+        rows << QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rows;
+}
+
+} // namespace
+
+TEST(ProgramRun, AStationMadeAndAMonthsRainRecordedThroughTheRainfallScreen)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("Rainfall3,Rainfall1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+          QStringLiteral("frmRainStations: btnAdd grab btnClose; frmRainGaugeMaint: edtStation=North%20Gauge btOK; "
+                         "frmRainfall: mniAddDaily btnFirstMonth Day3=5.2 Day30=0.4 btnSave grab btnClose; "
+                         "frmGaugeYearMaint: edtYear=2024 btOK")},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/rain-%1.png")}});
+    const QString all = run.Lines.join(u'\n');
+    ASSERT_TRUE(run.Finished) << all.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog:")).size(), 4) << all.toStdString();
+    EXPECT_EQ(MainRows(home.path(), "SELECT Gauge FROM RainGauges"), QStringList{"North Gauge"});
+    // January's row holds the two days and their totals; the month, the year and the daily weather follow.
+    EXPECT_EQ(MainRows(home.path(), "SELECT d.Day3, d.Day30, d.Wets, d.MonthTot FROM DayTotal d INNER JOIN RainGauges "
+                                    "g ON d.GaugeID = g.GaugeID WHERE d.[Year] = '2024' AND d.[Month] = 1"),
+              QStringList{"5.2|0.4|2.0|5.6"});
+    EXPECT_EQ(MainRows(home.path(), "SELECT Count(*) FROM DayTotal"), QStringList{"12"});
+    EXPECT_EQ(MainRows(home.path(), "SELECT JanTot, Janwet, Rain FROM MonthTot"), QStringList{"5.6|2.0|5.6"});
+    EXPECT_EQ(MainRows(home.path(), "SELECT DayNumber, Rainfall FROM WeatherStationData ORDER BY DayNumber"),
+              (QStringList{"3|5.2", "30|0.4"}));
+}

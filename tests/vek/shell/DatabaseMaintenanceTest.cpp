@@ -422,7 +422,7 @@ TEST_F(DemoDates, EveryDateMovesAYearAndEveryYearByOne)
 
 TEST_F(DemoDates, OnlyInAcceptanceModeAndOnlyOnYes)
 {
-    Exec(QStringLiteral("INSERT INTO MonthTot (GaugeID, [Year], [Month]) VALUES (1, '2020', 1)"), QStringLiteral("VekLocal"));
+    Exec(QStringLiteral("INSERT INTO MonthTot (GaugeID, [Year]) VALUES (1, '2020')"), QStringLiteral("VekLocal"));
     Run("SetDemoDates1");
     EXPECT_TRUE(Shell.Messages.isEmpty());
     ClientFeatures::OlvenmarAcceptance = true;

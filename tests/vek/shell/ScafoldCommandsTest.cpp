@@ -409,8 +409,8 @@ TEST_F(ScafoldCommandsTest, DailyWeatherBrowseTakesTheStationsRowsOfThePeriod)
     Exec(QStringLiteral("INSERT INTO RainGauges (GaugeID, Gauge) VALUES (5, 'South')"));
     const TDateTime from = EncodeDate(2024, 3, 1), to = EncodeDate(2024, 3, 31);
     for (const auto &[gauge, day] : {std::pair{4, 1}, {4, 15}, {4, 31}, {5, 15}})
-        Exec(QStringLiteral("INSERT INTO WeatherStationData (GaugeID, TheDate, [Year], MonthNumber, Rain) VALUES (%1, "
-                            "%2, '2024', 3, 1)")
+        Exec(QStringLiteral("INSERT INTO WeatherStationData (GaugeID, TheDate, [Year], MonthNumber, Rainfall) VALUES "
+                            "(%1, %2, 2024, 3, 1)")
                  .arg(gauge)
                  .arg(dbUtil::DateToSQL(EncodeDate(2024, 3, day))));
     Exec(QStringLiteral("INSERT INTO WeatherStationData (GaugeID, TheDate) VALUES (4, %1)")

@@ -269,19 +269,20 @@ TEST_F(WiredData, TheBatchPickerReadsLiquidFertiliserAndSeedBatches)
 
 TEST_F(WiredData, TheDailyWeatherRebuildWritesEveryDayOfTheMonthlyRows)
 {
-    Exec(QStringLiteral("INSERT INTO DayTotal (ClientID, GaugeID, [Year], [Month], Day01, Day02, Day03, Day30) VALUES "
-                        "(1, 4, 2024, 2, 12.5, 0, 0, 7)"));
+    Exec(QStringLiteral("INSERT INTO DayTotal (ClientID, GaugeID, [Year], [Month], Day1, Day2, Day3, Day30) VALUES "
+                        "(1, 4, '2024', 2, 12.5, 0, 0, 7)"));
     // Day 2 holds a temperature as well: it keeps it without rain; day 3 held rain only and goes.
-    ExecValues(QStringLiteral("INSERT INTO WeatherStationData (ClientID, GaugeID, TheDate, [Year], MonthNumber, Rain, "
-                              "MinTemp) VALUES (1, 4, %1, '2024', 2, 3, 8), (1, 4, %2, '2024', 2, 4, NULL)")
+    ExecValues(QStringLiteral("INSERT INTO WeatherStationData (ClientID, GaugeID, TheDate, [Year], MonthNumber, "
+                              "DayNumber, Rainfall, MinTemp) VALUES (1, 4, %1, 2024, 2, 2, 3, 8), (1, 4, %2, 2024, 2, "
+                              "3, 4, NULL)")
                    .arg(SysUtils::EncodeDate(2024, 2, 2))
                    .arg(SysUtils::EncodeDate(2024, 2, 3)));
     ClientData::TClientDataConditions conditions = ClientData::CurrentConditions();
     conditions.WeatherAndRainfall = true;
     RunClientDataStep("UpdateDailyWeatherRecords1", conditions);
-    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Day(TheDate), [Year], MonthNumber, Rain, MinTemp FROM "
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Day(TheDate), DayNumber, [Year], MonthNumber, Rainfall, MinTemp FROM "
                                        "WeatherStationData WHERE GaugeID = 4 ORDER BY TheDate")),
-              (QStringList{"1|2024|2|12.5|-", "2|2024|2|-|8"}))
+              (QStringList{"1|1|2024|2|12.5|-", "2|2|2024|2|-|8"}))
         << "30 February is no day";
 }
 

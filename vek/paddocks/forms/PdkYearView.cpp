@@ -201,6 +201,8 @@ void TPdkYearForm::BuildComponents()
     lblStoredMoistureValue->hide();
     for (QLabel *l : {CnILabel, Exp, Inc, Net, RainfallTitle, lGSR, GSR, lTotal, TotalRain})
         summary->addWidget(l);
+    for (QLabel *l : {RainfallTitle, lGSR, GSR, lTotal, TotalRain})
+        l->installEventFilter(this);
     summary->addStretch(1);
 
     pnlRecordDisplay = new QWidget(HSplit);
@@ -775,6 +777,7 @@ void TPdkYearForm::SetupRainfallPanel()
 
 void TPdkYearForm::ShowTitleAndTotals()
 {
+    RainGaugeID = 0;
     for (QLabel *l : {Exp, Inc, Net}) {
         l->setText(QStringLiteral("(Unavailable)"));
         l->setStyleSheet(QStringLiteral("color: black"));
@@ -820,18 +823,17 @@ void TPdkYearForm::ShowTitleAndTotals()
                 current = q->FieldByName(QStringLiteral("IsCurrent"))->AsBoolean();
             }
         }
+        RainGaugeID = std::max(gauge, 0);
         if (RainfallTitle->isVisible() && gauge > 0) {
-            // The monthly totals give the season's total; the growing-season share is not kept per month.
-            std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(
-                QStringLiteral("SELECT Sum(Total) AS Rain, Count(*) AS Months FROM MonthTot WHERE (GaugeID = %1) AND "
-                               "([Year] = %2)")
-                    .arg(gauge)
-                    .arg(Season.toInt()),
-                dbUtil::ooReRaise);
-            if (q->FieldByName(QStringLiteral("Months"))->AsInteger() > 0) {
+            // The station-year's row holds the year's rainfall and its growing-season share.
+            std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+                QStringLiteral("SELECT Rain, Gsr FROM MonthTot WHERE (GaugeID = :GaugeID) AND ([Year] = :Year)"),
+                {{QStringLiteral("GaugeID"), gauge}, {QStringLiteral("Year"), Season}});
+            if (!q->IsEmpty()) {
+                const QString unit = QLatin1Char(' ') + Global::GetRainUnitShortNameDot();
                 RainfallTitle->setText(QStringLiteral("Rainfall : \"%1\"").arg(dBLists::GetRainGaugeName(gauge)));
-                TotalRain->setText(SysUtils::FloatToStr(q->FieldByName(QStringLiteral("Rain"))->AsFloat()) +
-                                   QLatin1Char(' ') + Global::GetRainUnitShortNameDot());
+                TotalRain->setText(SysUtils::FloatToStr(q->FieldByName(QStringLiteral("Rain"))->AsFloat()) + unit);
+                GSR->setText(SysUtils::FloatToStr(q->FieldByName(QStringLiteral("Gsr"))->AsFloat()) + unit);
                 lTotal->setText(Season + QStringLiteral(" Total :"));
                 lGSR->setText(Season + QStringLiteral(" G.S.R. :"));
             }
@@ -909,6 +911,15 @@ void TPdkYearForm::hideEvent(QHideEvent *Event)
 
 bool TPdkYearForm::eventFilter(QObject *Watched, QEvent *Event)
 {
+    // The rain box opens the rainfall of the paddock's station and the season.
+    if (Event->type() == QEvent::MouseButtonRelease &&
+        (Watched == RainfallTitle || Watched == lGSR || Watched == GSR || Watched == lTotal || Watched == TotalRain) &&
+        RainfallTitle->isVisible()) {
+        ScafoldCommands::OpenScreenFor(QStringLiteral("Rainfall Recording"),
+                                       ScafoldCommands::Screen<"ShowRainfallRecording">(),
+                                       {RainGaugeID, Season.toInt(), 0}, QStringLiteral("TPdkYearForm.RainfallClick()"));
+        return true;
+    }
     if (Event->type() != QEvent::Resize || !MasterPanel || !RecommendationsGrid)
         return QWidget::eventFilter(Watched, Event);
     if (Watched == MasterPanel->viewport() && Event->type() == QEvent::Resize && !BudgetMode && !Busy)

@@ -118,6 +118,8 @@ public:
     QFrame *Panel2 = nullptr;
     QLabel *CnILabel = nullptr, *Exp = nullptr, *Inc = nullptr, *Net = nullptr;
     QLabel *RainfallTitle = nullptr, *GSR = nullptr, *TotalRain = nullptr, *lGSR = nullptr, *lTotal = nullptr;
+    // The station of the shown paddock's rain box (0 for none): a click on the box opens its rainfall.
+    int RainGaugeID = 0;
     QLabel *lblStoredMoisture = nullptr, *lblStoredMoistureValue = nullptr;
     QLabel *pnlDiaryTitle = nullptr;
     QWidget *pnlRecordDisplay = nullptr;

@@ -93,8 +93,7 @@ TEST_F(ListFillMixes, WrongTargetsAndQueriesAreReported)
 TEST_F(ListFillMixes, GaugesWithTheirYearsNewestFirst)
 {
     ExecAll({"INSERT INTO RainGauges (ClientID, GaugeID, Gauge) VALUES (1, 1, 'House'), (1, 2, 'Creek')",
-             "INSERT INTO MonthTot (GaugeID, Year, Month, Total) VALUES (1, '2010', 1, 5), (1, '2010', 2, 7), "
-             "(1, '2012', 1, 3), (2, '2011', 3, 4)"});
+             "INSERT INTO MonthTot (GaugeID, Year, Rain) VALUES (1, '2010', 5), (1, '2012', 3), (2, '2011', 4)"});
     TMultiOutline outline;
     FillGaugeYear(&outline);
     EXPECT_EQ(Items(&outline), (QStringList{"Creek=2", "  2011=2", "House=1", "  2012=1", "  2010=1"}));

@@ -282,18 +282,18 @@ TEST_F(MergeItems, RainGaugesMoveOnlyThePeriodsTheTargetLacks)
     for (const char *sql :
          {"INSERT INTO RainGauges (ClientID, GaugeID, Gauge) VALUES (1, 801, 'House')",
           "INSERT INTO RainGauges (ClientID, GaugeID, Gauge) VALUES (1, 802, 'House (new)')",
-          "INSERT INTO DayTotal (ClientID, GaugeID, [Year], [Month], Day01) VALUES (1, 801, 2024, 1, 5)",
-          "INSERT INTO DayTotal (ClientID, GaugeID, [Year], [Month], Day01) VALUES (1, 801, 2024, 2, 6)",
-          "INSERT INTO DayTotal (ClientID, GaugeID, [Year], [Month], Day01) VALUES (1, 802, 2024, 1, 7)",
-          "INSERT INTO MonthTot (GaugeID, [Year], [Month], Total) VALUES (801, '2023', 1, 10)",
-          "INSERT INTO MonthTot (GaugeID, [Year], [Month], Total) VALUES (801, '2024', 1, 11)",
-          "INSERT INTO MonthTot (GaugeID, [Year], [Month], Total) VALUES (802, '2024', 1, 12)"})
+          "INSERT INTO DayTotal (ClientID, GaugeID, [Year], [Month], Day1) VALUES (1, 801, '2024', 1, 5)",
+          "INSERT INTO DayTotal (ClientID, GaugeID, [Year], [Month], Day1) VALUES (1, 801, '2024', 2, 6)",
+          "INSERT INTO DayTotal (ClientID, GaugeID, [Year], [Month], Day1) VALUES (1, 802, '2024', 1, 7)",
+          "INSERT INTO MonthTot (GaugeID, [Year], Rain) VALUES (801, '2023', 10)",
+          "INSERT INTO MonthTot (GaugeID, [Year], Rain) VALUES (801, '2024', 11)",
+          "INSERT INTO MonthTot (GaugeID, [Year], Rain) VALUES (802, '2024', 12)"})
         Exec(QLatin1String(sql));
     QStringList log;
     EXPECT_TRUE(MergeItem(mkRainGauges, {"House", 801}, {"House (new)", 802}, 0, log));
-    EXPECT_EQ(RowsOf("SELECT GaugeID, [Year], [Month], Day01 FROM DayTotal"),
+    EXPECT_EQ(RowsOf("SELECT GaugeID, [Year], [Month], Day1 FROM DayTotal"),
               (QStringList{"801|2024|1|5", "802|2024|1|7", "802|2024|2|6"}));
-    EXPECT_EQ(RowsOf("SELECT GaugeID, [Year], Total FROM MonthTot"),
+    EXPECT_EQ(RowsOf("SELECT GaugeID, [Year], Rain FROM MonthTot"),
               (QStringList{"801|2024|11", "802|2023|10", "802|2024|12"}));
     EXPECT_EQ(RowsOf("SELECT GaugeID FROM RainGauges"), QStringList{"802"});
     EXPECT_TRUE(log.isEmpty());

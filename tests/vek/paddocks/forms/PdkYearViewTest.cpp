@@ -4,6 +4,8 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovglob/MultiOutline.h"
+#include "vek/base/Screens.h"
+#include "vek/db/Formulae.h"
 #include "vek/db/Terminology.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/forms/LocalActivityFilter.h"
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QToolButton>
+#include <QtTest/QTest>
 
 using namespace PdkYearViewFixture;
 
@@ -394,6 +397,40 @@ TEST_F(PdkYearView_, FilterButtonAppliesTheLocalActivityFilter)
     form->btnFilter->click();
     EXPECT_FALSE(ListRefresh::IsActivityEnabled(chem));
     EXPECT_FALSE(panel->ShowPanel);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PdkYearView_, TheRainBoxShowsTheStationYearsRainAndGrowingSeasonRain)
+{
+    ProgramOptions::Flags().Rainfall = true;
+    Formulae::SetFormulaeValue(QStringLiteral("gsrStart"), 2, QStringLiteral("VekLocal"));
+    Exec(QStringLiteral("INSERT INTO RainGauges (ClientID, GaugeID, Gauge) VALUES (1, 901, 'Hill')"));
+    Exec(QStringLiteral("INSERT INTO MonthTot (ClientID, GaugeID, [Year], JanTot, Rain, Gsr) VALUES (1, 901, '2024', "
+                        "5, 412.5, 230.25)"));
+    Exec(QStringLiteral("UPDATE PdkStats SET GaugeID = 901 WHERE PdkID = %1").arg(CF::PdkTop));
+    TPdkYearForm *form = Open(false);
+    Select(form, QStringLiteral("North\\Top"));
+    const QString unit = QLatin1Char(' ') + Global::GetRainUnitShortNameDot();
+    EXPECT_EQ(form->RainfallTitle->text(), QStringLiteral("Rainfall : \"Hill\""));
+    EXPECT_EQ(form->TotalRain->text(), QStringLiteral("412.5") + unit);
+    EXPECT_EQ(form->GSR->text(), QStringLiteral("230.25") + unit);
+    EXPECT_EQ(form->lGSR->text(), QStringLiteral("2024 G.S.R. :"));
+    // A click on the box opens the station's rainfall of the season.
+    QVariantList opened;
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowRainfallRecording"), [&opened](const QVariantList &Args) {
+        opened = Args;
+        return QVariant();
+    });
+    QTest::mouseClick(form->TotalRain, Qt::LeftButton);
+    EXPECT_EQ(opened, (QVariantList{901, 2024, 0}));
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowRainfallRecording"), nullptr);
+    // Another paddock's station has no such year.
+    Select(form, QStringLiteral("North\\Creek"));
+    EXPECT_EQ(form->TotalRain->text(), QStringLiteral("(Unavailable)"));
+    ProgramOptions::Flags().Rainfall = false;
 }
 
 } // namespace

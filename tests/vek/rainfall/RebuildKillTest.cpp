@@ -1,0 +1,118 @@
+// The one-time weather rebuild cut short by SIGKILL at spread-out moments, each in a forked child on the client
+// database of 10 stations x 30 daily years. The parent reads the file with a connection of its own after every
+// kill: the weather rows are the whole rebuild or none of it.
+#include "tests/vek/support/VekDataFixture.h"
+
+#include "vek/clients/MultiClient.h"
+#include "vek/db/BulkTables.h"
+#include "vek/db/dbUtil.h"
+#include "vek/rainfall/RainfallTotals.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+#include <csignal>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+void KillSelf(int)
+{
+    ::kill(::getpid(), SIGKILL);
+}
+
+// Runs the rebuild in a forked child killed after DelayMicros (0: never); true when it ran to its end.
+bool RebuildInChild(long DelayMicros)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (DelayMicros > 0) {
+            std::signal(SIGALRM, KillSelf);
+            itimerval timer{};
+            timer.it_value.tv_sec = DelayMicros / 1000000;
+            timer.it_value.tv_usec = DelayMicros % 1000000;
+            setitimer(ITIMER_REAL, &timer, nullptr);
+        }
+        try {
+            Rainfall::RebuildWeatherStationRainfall(0);
+        } catch (...) {
+            ::_exit(2);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The first column of the first row, read with a connection of this process's own (which also rolls back what a
+// killed child left in its journal); Also runs after the read when given.
+long long Read(const QString &File, const char *SQL, const char *Also = nullptr)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(File.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt *statement = nullptr;
+    long long value = -1;
+    if (sqlite3_prepare_v2(db, SQL, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+        value = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    if (Also)
+        sqlite3_exec(db, Also, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return value;
+}
+
+class RebuildKill : public TVekDataFixture {};
+
+TEST_F(RebuildKill, ARebuildKilledAnywhereLeavesTheWeatherRowsWholeOrUntouched)
+{
+    MultiClient::CurrentClientID = 1;
+    dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [] {
+        QStringList days;
+        for (int d = 1; d <= 31; ++d)
+            days << QStringLiteral("Day%1").arg(d);
+        for (int s = 1; s <= 10; ++s)
+            for (int y = 1991; y <= 2020; ++y)
+                for (int m = 1; m <= 12; ++m) {
+                    QStringList values;
+                    for (int d = 1; d <= 31; ++d)
+                        values << QString::number((s + y + m + d) % 5);
+                    dbUtil::ExecSQL(QStringLiteral("INSERT INTO DayTotal (ClientID, GaugeID, [Year], [Month], %1) "
+                                                   "VALUES (1, %2, '%3', %4, %5)")
+                                        .arg(days.join(QStringLiteral(", ")))
+                                        .arg(s)
+                                        .arg(y)
+                                        .arg(m)
+                                        .arg(values.join(QStringLiteral(", "))));
+                }
+    });
+    dbUtil::CloseAllDatabases();
+    // The whole rebuild, timed, gives the rows to expect and the span to kill in.
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(RebuildInChild(0));
+    const long span = long(clock.nsecsElapsed() / 1000);
+    const long long whole = Read(ClientFile(), "SELECT Count(*) FROM WeatherStationData", "DELETE FROM WeatherStationData");
+    ASSERT_GT(whole, 50000);
+    constexpr int Runs = 8;
+    int killed = 0;
+    for (int run = 1; run <= Runs; ++run) {
+        const bool finished = RebuildInChild(span * run / (Runs + 1));
+        killed += finished ? 0 : 1;
+        const long long rows = Read(ClientFile(), "SELECT Count(*) FROM WeatherStationData",
+                                    "DELETE FROM WeatherStationData");
+        EXPECT_TRUE(rows == 0 || rows == whole) << "run " << run << ": " << rows << " of " << whole;
+        if (finished) {
+            EXPECT_EQ(rows, whole) << run;
+        }
+    }
+    EXPECT_GT(killed, 0) << "no run was cut short";
+}
+
+} // namespace

@@ -1,0 +1,47 @@
+#include "vek/rainfall/forms/RainfallForms.h"
+
+#include "vek/rainfall/RainfallData.h"
+#include "vek/db/dbUtil.h"
+#include "vek/rainfall/forms/RainPickers.h"
+#include "vek/rainfall/forms/RainStationForms.h"
+#include "vek/rainfall/forms/RainfallScreen.h"
+
+namespace RainfallForms {
+
+void Register(const TScreenRegistrar &Register)
+{
+    RainfallData::Register();
+    Register(QStringLiteral("ShowRainfallRecording"), [](const QVariantList &Args) {
+        // Callers give the station and year first; the page defaults to the daily totals.
+        RainfallScreen::ShowRainfallRecording(Args.size() > 2 ? Args.at(2).toInt() : 1, Args.value(0).toInt(),
+                                              Args.value(1).toInt());
+        return QVariant();
+    });
+    Register(QStringLiteral("ShowWeatherStations"), [](const QVariantList &) {
+        RainStationForms::ShowWeatherStations();
+        return QVariant();
+    });
+    Register(QStringLiteral("PickStationDates"), [](const QVariantList &Args) {
+        QString station;
+        TDateTime from = Args.value(0).toDouble(), to = Args.value(1).toDouble();
+        if (!RainPickers::PickStationDates(station, from, to))
+            return QVariant(QVariantList());
+        return QVariant(QVariantList{station, double(from), double(to)});
+    });
+    Register(QStringLiteral("PickStationYearRange"), [](const QVariantList &Args) {
+        // The years of the daily weather rows up to the given year, that year preselected.
+        const int year = Args.value(0).toInt();
+        int start = dbUtil::GetSQLIntegerDef(QStringLiteral("Select Min([Year]) from WeatherStationData "), 1900);
+        if (start <= 0)
+            start = 1900;
+        int end = year;
+        QString station;
+        if (!RainPickers::PickStationYears(station, start, end, true, year))
+            return QVariant(QVariantList());
+        return QVariant(QVariantList{station, start, end});
+    });
+    Register(QStringLiteral("ShowRainGaugeAddDialog"),
+             [](const QVariantList &) { return QVariant(RainStationForms::EditRainGauge()); });
+}
+
+} // namespace RainfallForms

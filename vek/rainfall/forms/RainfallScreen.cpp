@@ -1,0 +1,1012 @@
+#include "vek/rainfall/forms/RainfallScreen.h"
+
+#include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovdata/ovData.h"
+#include "platform/db/DB.h"
+#include "platform/rtl/SysUtils.h"
+#include "vek/base/BusyCursor.h"
+#include "vek/base/Errors.h"
+#include "vek/base/VekMessage.h"
+#include "vek/db/dbUtil.h"
+#include "vek/db/widgets/FormHelpers.h"
+#include "vek/rainfall/Deciles.h"
+#include "vek/db/GlobalEnvironment.h"
+#include "vek/db/Terminology.h"
+#include "vek/db/Units.h"
+#include "vek/rainfall/RainStations.h"
+#include "vek/rainfall/WeatherDays.h"
+#include "vek/rainfall/forms/RainfallFormHelpers.h"
+#include "vek/db/ClientFlags.h"
+#include "vek/rainfall/forms/RainSeasonForms.h"
+#include "vek/rainfall/forms/RainStationForms.h"
+
+#include <QAction>
+#include <QtCharts/QAreaSeries>
+#include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+// The twelve month totals as bars; a click on a bar picks its month.
+class TRainBars : public QWidget {
+public:
+    explicit TRainBars(QWidget *Parent) : QWidget(Parent)
+    {
+        setObjectName(QStringLiteral("pnlBars"));
+        setToolTip(QStringLiteral("Click bars to jump to months"));
+        setMinimumHeight(90);
+    }
+    std::function<void(int Month)> OnMonth;
+    QList<double> Values;
+    int Current = 1;
+    // The scale: the wettest month, but not less than 100.
+    double Scale() const
+    {
+        double top = 100;
+        for (double v : Values)
+            top = std::max(top, v);
+        return top;
+    }
+    int BarHeight(int Month) const
+    {
+        return int(std::lround(Values.value(Month - 1) * height() / Scale()));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const int w = width() / 12;
+        for (int m = 1; m <= 12; ++m) {
+            const int h = BarHeight(m);
+            p.fillRect((m - 1) * w + 2, height() - h + 1, w - 4, h,
+                       m == Current ? QColor(Qt::red) : palette().color(QPalette::Highlight));
+        }
+    }
+    void mousePressEvent(QMouseEvent *Event) override
+    {
+        const int w = std::max(1, width() / 12);
+        if (OnMonth)
+            OnMonth(std::clamp(int(Event->position().x()) / w + 1, 1, 12));
+    }
+};
+
+namespace {
+
+using RainfallFormHelpers::Button;
+using RainfallFormHelpers::Guarded;
+
+const char *const MonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+QLabel *Label(QWidget *Parent, const char *Name, const QString &Text = QString())
+{
+    auto *label = new QLabel(Text, Parent);
+    label->setObjectName(QLatin1String(Name));
+    return label;
+}
+
+QString ShowNumber(double Value, const char *Format)
+{
+    return Value > 0 ? SysUtils::FormatFloat(QLatin1String(Format), Value).trimmed() : QString();
+}
+
+double NumberOf(const QLineEdit *Edit)
+{
+    return SysUtils::StrToFloatDef(Edit->text().trimmed(), 0);
+}
+
+TDateTime Today()
+{
+    return dbUtil::GetCurrentDateTime();
+}
+
+} // namespace
+
+TfrmRainfall::TfrmRainfall(int Page, int GaugeID, int Year, QWidget *Parent)
+    : T_KeyForm(Parent), FCanWrite(RainStations::CanWriteWeather()),
+      FDailyWeather(ConfigFiler::GetConfigBoolean(3, QStringLiteral("DailyWeather"), false)),
+      FMonth(SysUtils::MonthOf(Today()))
+{
+    setObjectName(QStringLiteral("frmRainfall"));
+    setWindowTitle(FDailyWeather ? QStringLiteral("Weather and Rainfall Recording System")
+                                 : QStringLiteral("Rainfall Recording System"));
+    resize(900, 560);
+    auto *layout = new QVBoxLayout(this);
+    auto *body = new QHBoxLayout;
+    molGaugeYear = new QTreeWidget(this);
+    molGaugeYear->setObjectName(QStringLiteral("molGaugeYear"));
+    molGaugeYear->setHeaderHidden(true);
+    molGaugeYear->setMaximumWidth(220);
+    molGaugeYear->installEventFilter(this);
+    body->addWidget(molGaugeYear);
+    PageControl = new QTabWidget(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    auto *weather = new QWidget;
+    weather->setObjectName(QStringLiteral("tsWeather"));
+    auto *daily = new QWidget;
+    daily->setObjectName(QStringLiteral("tsDaily"));
+    auto *monthly = new QWidget;
+    monthly->setObjectName(QStringLiteral("tsMonthly"));
+    auto *longTerm = new QWidget;
+    longTerm->setObjectName(QStringLiteral("tsLongTerm"));
+    auto *deciles = new QWidget;
+    deciles->setObjectName(QStringLiteral("tsDeciles"));
+    PageControl->addTab(weather, QStringLiteral("Daily Environmental Data"));
+    PageControl->addTab(daily, QStringLiteral("Daily Rainfall Totals"));
+    PageControl->addTab(monthly, QStringLiteral("Monthly Rainfall Totals"));
+    PageControl->addTab(longTerm, QStringLiteral("Long Term Averages"));
+    PageControl->addTab(deciles, QStringLiteral("Decile Ranges"));
+    BuildWeatherPage(weather);
+    BuildDailyPage(daily);
+    // Daily-weather mode records the day's rain with the other weather on its own page.
+    PageControl->setTabVisible(pgWeather, FDailyWeather);
+    PageControl->setTabVisible(pgDaily, !FDailyWeather);
+    BuildMonthlyPage(monthly);
+    auto *longTermLayout = new QVBoxLayout(longTerm);
+    lblLongTerm = Label(longTerm, "lblLongTerm");
+    longTermLayout->addWidget(lblLongTerm);
+    auto *averages = new QGridLayout;
+    averages->addWidget(new QLabel(QStringLiteral("Rainfall"), longTerm), 0, 1);
+    averages->addWidget(new QLabel(QStringLiteral("Wet Days"), longTerm), 0, 2);
+    for (int m = 1; m <= 12; ++m) {
+        averages->addWidget(new QLabel(SysUtils::FormatSettings().LongMonthNames[size_t(m - 1)], longTerm), m, 0);
+        auto *rain = new QLineEdit(longTerm);
+        rain->setObjectName(QLatin1String(MonthNames[m - 1]));
+        auto *wet = new QLineEdit(longTerm);
+        wet->setObjectName(QStringLiteral("Lt") + QLatin1String(MonthNames[m - 1]));
+        averages->addWidget(rain, m, 1);
+        averages->addWidget(wet, m, 2);
+        LongTermEdits << rain;
+        LongTermWetEdits << wet;
+        // While a value is being typed the two annual figures are blank; saving recomputes them.
+        for (QLineEdit *edit : {rain, wet})
+            connect(edit, &QLineEdit::textEdited, this, [this] { lblLongTerm->clear(); });
+    }
+    longTermLayout->addLayout(averages);
+    QPushButton *saveLongTerm = Button(longTerm, "btnSaveLongTerm", QStringLiteral("Save"));
+    longTermLayout->addWidget(saveLongTerm);
+    connect(saveLongTerm, &QPushButton::clicked, this,
+            [this] { Guarded(QStringLiteral("Rainfall.SaveLongTermRow()"), [this] { SaveLongTerm(); }); });
+    auto *decileLayout = new QVBoxLayout(deciles);
+    const Rainfall::TGrowingSeason season = Rainfall::ReadGrowingSeason();
+    const auto &longNames = SysUtils::FormatSettings().LongMonthNames;
+    lblDecileHeading = Label(deciles, "lblDecileHeading",
+                             QStringLiteral("Rainfall deciles for the period %1 to %2.")
+                                 .arg(longNames[size_t(std::clamp(season.Start, 1, 12) - 1)],
+                                      longNames[size_t(std::clamp(season.Stop, 1, 12) - 1)]));
+    decileLayout->addWidget(lblDecileHeading);
+    // Flat only: the charts draw no third dimension, so the page has no "3D" box.
+    chtDeciles = new QChartView(new QChart, deciles);
+    chtDeciles->setObjectName(QStringLiteral("chtDeciles"));
+    chtDeciles->setMinimumHeight(220);
+    decileLayout->addWidget(chtDeciles, 1);
+    lblDecileYields = Label(deciles, "lblDecileYields");
+    grdDeciles = new QTableWidget(0, 4, deciles);
+    grdDeciles->setObjectName(QStringLiteral("grdDeciles"));
+    grdDeciles->setToolTip(QStringLiteral("Data for the deciles graph"));
+    grdDeciles->setHorizontalHeaderLabels(
+        {QStringLiteral("Period"), QStringLiteral("Decile 1"), QStringLiteral("Decile 5"), QStringLiteral("Decile 9")});
+    grdDeciles->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    decileLayout->addWidget(grdDeciles);
+    decileLayout->addWidget(lblDecileYields);
+    // The potential yields show with the water-use-efficiency option only.
+    const bool wue = ConfigFiler::GetConfigBoolean(3, QStringLiteral("WUE"), true);
+    lblDecileYields->setVisible(wue);
+    lblPotYield->setVisible(wue);
+    body->addWidget(PageControl, 1);
+    layout->addLayout(body, 1);
+    BuildMenus();
+
+    // Horticulture editions have no growing season; imperial or late crop-cycle users no growing-season deciles.
+    const ClientFeatures::TClientFlags &flags = ClientFeatures::ClientFlags();
+    const bool horticulture = flags.VitOnly || flags.UseHorticulture;
+    mniSetGSMonths->setVisible(!horticulture);
+    if (FDailyWeather && horticulture) {
+        PageControl->setTabVisible(pgDeciles, false);
+        mniUpdateDeciles->setVisible(false);
+    }
+    const bool metric = AppContext::Current.Settings.UseMetricUnits;
+    if (!metric || ConfigFiler::GetConfigInteger(3, QStringLiteral("CropCycleMonth"), 1) > 5) {
+        PageControl->setTabVisible(pgDeciles, false);
+        mniUpdateDeciles->setVisible(false);
+        mniSetGSMonths->setVisible(false);
+        lblGsr->setVisible(false);
+    }
+    if (!FCanWrite) {
+        Global::MakeFormReadOnly(this);
+        btnTools->setEnabled(false);
+    }
+    FillTree();
+    const int first = FDailyWeather ? pgWeather : pgDaily;
+    const int tab = Page >= pgWeather && Page <= pgDeciles ? Page : first;
+    PageControl->setCurrentIndex(PageControl->isTabVisible(tab) ? tab : first);
+    FPage = PageControl->currentIndex();
+    connect(PageControl, &QTabWidget::currentChanged, this,
+            [this] { Guarded(QStringLiteral("Rainfall.PageControlChange()"), [this] { PageChanged(); }); });
+    connect(molGaugeYear, &QTreeWidget::currentItemChanged, this,
+            [this] { Guarded(QStringLiteral("Rainfall.molGaugeYearClick()"), [this] { SelectionChanged(); }); });
+    const QString station = GaugeID > 0 ? dbUtil::GetSQLString(QStringLiteral("SELECT Gauge FROM RainGauges WHERE "
+                                                                              "GaugeID = %1")
+                                                                   .arg(GaugeID),
+                                                               QString(), QString())
+                                        : QString();
+    const QSignalBlocker block(molGaugeYear);
+    if (!(Year > 0 && SelectNode(station, QString::number(Year)))) {
+        // The newest year of the first station, or the first item.
+        QTreeWidgetItem *first = molGaugeYear->topLevelItem(0);
+        if (first)
+            molGaugeYear->setCurrentItem(first->childCount() > 0 && (GaugeID <= 0 || Year <= 0)
+                                             ? first->child(0)
+                                             : first);
+    }
+    SelectionChanged();
+}
+
+void TfrmRainfall::BuildDailyPage(QWidget *Page)
+{
+    auto *layout = new QVBoxLayout(Page);
+    auto *navigator = new QHBoxLayout;
+    QPushButton *first = Button(Page, "btnFirstMonth", QStringLiteral("|<"));
+    first->setToolTip(QStringLiteral("Jump to First Month"));
+    QPushButton *prior = Button(Page, "btnPriorMonth", QStringLiteral("<"));
+    prior->setToolTip(QStringLiteral("Previous Month"));
+    lblMonth = Label(Page, "lblMonth");
+    QPushButton *next = Button(Page, "btnNextMonth", QStringLiteral(">"));
+    next->setToolTip(QStringLiteral("Next Month"));
+    QPushButton *last = Button(Page, "btnLastMonth", QStringLiteral(">|"));
+    last->setToolTip(QStringLiteral("Jump to Last Month"));
+    for (QWidget *w : std::initializer_list<QWidget *>{first, prior, lblMonth, next, last})
+        navigator->addWidget(w);
+    layout->addLayout(navigator);
+    connect(first, &QPushButton::clicked, this, [this] { ShowMonth(1); });
+    connect(prior, &QPushButton::clicked, this, [this] { ShowMonth(FMonth == 1 ? 1 : FMonth - 1); });
+    connect(next, &QPushButton::clicked, this, [this] { ShowMonth(FMonth == 12 ? 12 : FMonth + 1); });
+    connect(last, &QPushButton::clicked, this, [this] { ShowMonth(12); });
+    auto *grid = new QGridLayout;
+    for (int d = 1; d <= 31; ++d) {
+        auto *edit = new QLineEdit(Page);
+        edit->setObjectName(QStringLiteral("Day%1").arg(d));
+        edit->setMaxLength(8);
+        grid->addWidget(new QLabel(QString::number(d), Page), (d - 1) / 8 * 2, (d - 1) % 8);
+        grid->addWidget(edit, (d - 1) / 8 * 2 + 1, (d - 1) % 8);
+        DayEdits << edit;
+    }
+    layout->addLayout(grid);
+    lblNote = Label(Page, "lblNote");
+    layout->addWidget(lblNote);
+    auto *totals = new QHBoxLayout;
+    lblMonthTotal = Label(Page, "lblMonthTotal");
+    lblWets = Label(Page, "lblWets");
+    lblAnnual = Label(Page, "lblAnnual");
+    for (QLabel *l : {lblMonthTotal, lblWets, lblAnnual})
+        totals->addWidget(l);
+    QPushButton *save = Button(Page, "btnSave", QStringLiteral("Save"));
+    save->setToolTip(QStringLiteral("Save edits"));
+    QPushButton *cancel = Button(Page, "btnCancel", QStringLiteral("Cancel"));
+    cancel->setToolTip(QStringLiteral("Cancel edits"));
+    totals->addWidget(save);
+    totals->addWidget(cancel);
+    layout->addLayout(totals);
+    connect(save, &QPushButton::clicked, this,
+            [this] { Guarded(QStringLiteral("Rainfall.SaveDailyRow()"), [this] { SaveDaily(); }); });
+    connect(cancel, &QPushButton::clicked, this, [this] { Guarded(QStringLiteral("Rainfall.LoadDaily()"), [this] { LoadDaily(); }); });
+    auto *bars = new QHBoxLayout;
+    auto *scale = new QVBoxLayout;
+    lblBarTop = Label(Page, "lblBarTop");
+    lblBarMiddle = Label(Page, "lblBarMiddle", QStringLiteral("-"));
+    scale->addWidget(lblBarTop);
+    scale->addWidget(lblBarMiddle);
+    bars->addLayout(scale);
+    Bars = new TRainBars(Page);
+    Bars->OnMonth = [this](int Month) { ShowMonth(Month); };
+    bars->addWidget(Bars, 1);
+    layout->addLayout(bars);
+}
+
+void TfrmRainfall::BuildWeatherPage(QWidget *Page)
+{
+    auto *layout = new QVBoxLayout(Page);
+    auto *navigator = new QHBoxLayout;
+    const struct {
+        const char *Name, *Caption, *Hint;
+        int Step;
+    } buttons[] = {{"btnWeatherFirst", "|<", "Jump to First Month", -12},
+                   {"btnWeatherPrior", "<", "Previous Month", -1},
+                   {"btnWeatherNext", ">", "Next Month", 1},
+                   {"btnWeatherLast", ">|", "Jump to Last Month", 12}};
+    lblWeatherMonth = Label(Page, "lblWeatherMonth");
+    for (const auto &b : buttons) {
+        if (b.Step == 1)
+            navigator->addWidget(lblWeatherMonth);
+        QPushButton *button = Button(Page, b.Name, QLatin1String(b.Caption));
+        button->setToolTip(QLatin1String(b.Hint));
+        navigator->addWidget(button);
+        const int step = b.Step;
+        connect(button, &QPushButton::clicked, this, [this, step] {
+            Guarded(QStringLiteral("Rainfall.SaveWeatherData()"),
+                    [this, step] { ShowWeatherMonth(std::clamp(FMonth + step, 1, 12)); });
+        });
+    }
+    layout->addLayout(navigator);
+    const QStringList titles = WeatherDays::Titles();
+    grdWeather = new QTableWidget(0, int(titles.size()), Page);
+    grdWeather->setObjectName(QStringLiteral("grdWeather"));
+    QStringList headers;
+    for (const QString &title : titles)
+        headers << QString(title).replace(QLatin1Char('~'), QLatin1Char('\n'));
+    grdWeather->setHorizontalHeaderLabels(headers);
+    grdWeather->horizontalHeader()->setFixedHeight(36);
+    grdWeather->verticalHeader()->setVisible(false);
+    grdWeather->verticalHeader()->setDefaultSectionSize(18);
+    grdWeather->installEventFilter(this);
+    layout->addWidget(grdWeather, 1);
+    connect(grdWeather, &QTableWidget::cellChanged, this, [this] {
+        if (!FLoading)
+            FSaved = false;
+    });
+}
+
+void TfrmRainfall::BuildMonthlyPage(QWidget *Page)
+{
+    auto *layout = new QVBoxLayout(Page);
+    lblMonthNote = Label(Page, "lblMonthNote");
+    layout->addWidget(lblMonthNote);
+    auto *grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Rainfall"), Page), 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Wet Days"), Page), 0, 2);
+    for (int m = 1; m <= 12; ++m) {
+        grid->addWidget(new QLabel(SysUtils::FormatSettings().LongMonthNames[size_t(m - 1)], Page), m, 0);
+        auto *total = new QLineEdit(Page);
+        total->setObjectName(QLatin1String(MonthNames[m - 1]) + QStringLiteral("tot"));
+        auto *wet = new QLineEdit(Page);
+        wet->setObjectName(QLatin1String(MonthNames[m - 1]) + QStringLiteral("wet"));
+        grid->addWidget(total, m, 1);
+        grid->addWidget(wet, m, 2);
+        MonthEdits << total;
+        WetEdits << wet;
+    }
+    layout->addLayout(grid);
+    lblRain = Label(Page, "lblRain");
+    lblGsr = Label(Page, "lblGsr");
+    lblPotYield = Label(Page, "lblPotYield");
+    layout->addWidget(lblRain);
+    layout->addWidget(lblGsr);
+    layout->addWidget(lblPotYield);
+    QPushButton *save = Button(Page, "btnSaveMonth", QStringLiteral("Save"));
+    layout->addWidget(save);
+    connect(save, &QPushButton::clicked, this,
+            [this] { Guarded(QStringLiteral("Rainfall.SaveMonthlyRow()"), [this] { SaveMonthly(); }); });
+}
+
+void TfrmRainfall::BuildMenus()
+{
+    auto *bar = new QHBoxLayout;
+    QPushButton *close = Button(this, "btnClose", QStringLiteral("&Close"));
+    QPushButton *help = Button(this, "btnHelp", QStringLiteral("&Help"));
+    QPushButton *add = Button(this, "btnAdd", QStringLiteral("&Add"));
+    add->setToolTip(QStringLiteral("Add a new station-year record"));
+    btnTools = Button(this, "btnTools", QStringLiteral("&Tools"));
+    btnTools->setToolTip(QStringLiteral("Tools for the rainfall system"));
+    for (QPushButton *b : {add, btnTools, help, close})
+        bar->addWidget(b);
+    layout()->addItem(bar);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto action = [this](QMenu *Menu, const char *Name, const QString &Caption, std::function<void()> Work) {
+        QAction *a = Menu->addAction(Caption);
+        a->setObjectName(QLatin1String(Name));
+        addAction(a);
+        const QString routine = QStringLiteral("Rainfall.") + QLatin1String(Name) + QStringLiteral("Click()");
+        connect(a, &QAction::triggered, this, [routine, Work] { Guarded(routine, Work); });
+        return a;
+    };
+    auto *addMenu = new QMenu(this);
+    QAction *monthly = action(addMenu, "mniAddMonthly", QStringLiteral("&Monthly Totals (Station-Year) Record"),
+                              [this] { AddStationYear(1); });
+    monthly->setVisible(!FDailyWeather);
+    action(addMenu, "mniAddDaily",
+           FDailyWeather ? QStringLiteral("Daily Environmental Data (Station-Year) Record")
+                         : QStringLiteral("&Daily Totals (Station-Year) Record"),
+           [this] { AddStationYear(0); });
+    add->setMenu(addMenu);
+    add->setEnabled(FCanWrite);
+
+    FTools = new QMenu(this);
+    mniPointsToMm = action(FTools, "mniPointsToMm", QStringLiteral("&Points to mm. Conversion"), [this] {
+        Convert(Rainfall::PointsToMillimetres,
+                QStringLiteral("Convert all rainfall data for the displayed year from POINTS to MILLIMETRES?"));
+    });
+    mniMmToPoints = action(FTools, "mniMmToPoints", QStringLiteral("mm. to Points &Conversion"), [this] {
+        Convert(Rainfall::MillimetresToPoints,
+                QStringLiteral("Convert all rainfall data for the displayed year from MILLIMETRES to POINTS?"));
+    });
+    mniUpdateLTA = action(FTools, "mniUpdateLTA", QStringLiteral("Update &Long Term Averages"), [this] {
+        if (Rainfall::GenerateLongTermAverages(SelectedGauge()))
+            LoadLongTerm();
+    });
+    mniUpdateDeciles = action(FTools, "mniUpdateDeciles", QStringLiteral("Update Decile &Ranges"), [this] { UpdateDeciles(); });
+    mniSetGSMonths = action(FTools, "mniSetGSMonths", QStringLiteral("&Set Growing Season Months..."), [this] {
+        RainSeasonForms::SetGrowingSeasonMonths(windowTitle(), FDailyWeather, [this] { UpdateDeciles(); });
+        LoadPage();
+    });
+    FTools->addSeparator();
+    mniDeleteStationYear =
+        action(FTools, "mniDeleteStationYear", QStringLiteral("Delete Current Station-Year Record"), [this] { DeleteYear(); });
+    mniRefresh = action(FTools, "mniRefresh", QStringLiteral("Refresh Rainfall Data"), [this] { Refresh(); });
+    FTools->addSeparator();
+    action(FTools, "mniCollapseAll", QStringLiteral("Collapse All"), [this] {
+        molGaugeYear->collapseAll();
+        if (molGaugeYear->topLevelItemCount() > 0)
+            molGaugeYear->setCurrentItem(molGaugeYear->topLevelItem(0));
+    });
+    action(FTools, "mniExpandAll", QStringLiteral("Expand All"), [this] {
+        molGaugeYear->expandAll();
+        if (molGaugeYear->topLevelItemCount() > 0)
+            molGaugeYear->setCurrentItem(molGaugeYear->topLevelItem(0));
+    });
+    btnTools->setMenu(FTools);
+    // The Tools menu is the tree's pop-up, only for a user who may change the rainfall.
+    if (FCanWrite) {
+        molGaugeYear->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(molGaugeYear, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint &At) { FTools->popup(molGaugeYear->viewport()->mapToGlobal(At)); });
+    } else {
+        for (QAction *a : FTools->actions())
+            a->setEnabled(false);
+    }
+    EnableYearTools(false);
+    mniUpdateLTA->setEnabled(false);
+    mniUpdateDeciles->setEnabled(false);
+}
+
+void TfrmRainfall::FillTree()
+{
+    const QSignalBlocker block(molGaugeYear);
+    molGaugeYear->clear();
+    std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT RainGauges.Gauge, RainGauges.GaugeID, MonthTot.[Year] FROM RainGauges INNER JOIN "
+                       "MonthTot ON RainGauges.GaugeID = MonthTot.GaugeID GROUP BY RainGauges.Gauge, "
+                       "RainGauges.GaugeID, MonthTot.[Year] ORDER BY RainGauges.Gauge, MonthTot.[Year] DESC"),
+        {});
+    QTreeWidgetItem *station = nullptr;
+    for (q->First(); !q->Eof(); q->Next()) {
+        const int id = q->Field(1)->AsInteger();
+        if (!station || station->data(0, Qt::UserRole).toInt() != id) {
+            station = new QTreeWidgetItem(molGaugeYear, {q->Field(0)->AsString()});
+            station->setData(0, Qt::UserRole, id);
+        }
+        auto *year = new QTreeWidgetItem(station, {q->Field(2)->AsString()});
+        year->setData(0, Qt::UserRole, id);
+    }
+    molGaugeYear->collapseAll();
+    if (molGaugeYear->topLevelItemCount() > 0 &&
+        molGaugeYear->topLevelItemCount() + molGaugeYear->topLevelItem(0)->childCount() >= 2)
+        molGaugeYear->topLevelItem(0)->setExpanded(true);
+}
+
+bool TfrmRainfall::SelectNode(const QString &Station, const QString &Year)
+{
+    for (int i = 0; i < molGaugeYear->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *station = molGaugeYear->topLevelItem(i);
+        if (station->text(0) != Station)
+            continue;
+        for (int j = 0; j < station->childCount(); ++j)
+            if (station->child(j)->text(0) == Year) {
+                station->setExpanded(true);
+                molGaugeYear->setCurrentItem(station->child(j));
+                return true;
+            }
+    }
+    return false;
+}
+
+int TfrmRainfall::SelectedGauge() const
+{
+    const QTreeWidgetItem *item = molGaugeYear->currentItem();
+    return item ? item->data(0, Qt::UserRole).toInt() : -999;
+}
+
+QString TfrmRainfall::SelectedYear() const
+{
+    const QTreeWidgetItem *item = molGaugeYear->currentItem();
+    return item && item->parent() ? item->text(0) : QString();
+}
+
+void TfrmRainfall::EnableYearTools(bool On)
+{
+    for (QAction *a : {mniPointsToMm, mniMmToPoints, mniDeleteStationYear, mniRefresh})
+        a->setEnabled(On && FCanWrite);
+}
+
+void TfrmRainfall::PostPending()
+{
+    if (FPage == pgWeather)
+        SaveWeather();
+}
+
+void TfrmRainfall::SelectionChanged()
+{
+    PostPending();
+    EnableYearTools(!SelectedYear().isEmpty());
+    LoadPage();
+}
+
+void TfrmRainfall::done(int Result)
+{
+    Guarded(QStringLiteral("Rainfall.SaveWeatherData()"), [this] { PostPending(); });
+    T_KeyForm::done(Result);
+}
+
+void TfrmRainfall::PageChanged()
+{
+    // Leaving the daily weather stores its grid.
+    PostPending();
+    FPage = PageControl->currentIndex();
+    EnableYearTools(false);
+    mniUpdateLTA->setEnabled(FCanWrite && PageControl->currentIndex() == pgLongTerm);
+    mniUpdateDeciles->setEnabled(FCanWrite && PageControl->currentIndex() == pgDeciles);
+    LoadPage();
+}
+
+void TfrmRainfall::LoadPage()
+{
+    switch (PageControl->currentIndex()) {
+    case pgWeather:
+        LoadWeather();
+        break;
+    case pgDaily:
+        LoadDaily();
+        break;
+    case pgMonthly:
+        LoadMonthly();
+        break;
+    case pgLongTerm:
+        LoadLongTerm();
+        break;
+    default:
+        LoadDeciles();
+    }
+}
+
+void TfrmRainfall::ShowWeatherMonth(int Month)
+{
+    SaveWeather();
+    FMonth = std::clamp(Month, 1, 12);
+    LoadWeather();
+}
+
+void TfrmRainfall::LoadWeather()
+{
+    FLoading = true;
+    const QString year = SelectedYear();
+    const int gauge = SelectedGauge();
+    grdWeather->setRowCount(0);
+    lblWeatherMonth->clear();
+    if (!year.isEmpty() && gauge > 0 && year.toInt() > 0) {
+        lblWeatherMonth->setText(SysUtils::FormatSettings().LongMonthNames[size_t(FMonth - 1)]);
+        const QList<QStringList> days = WeatherDays::LoadMonth(gauge, year.toInt(), FMonth);
+        const bool english = Global::IsLanguage(QStringLiteral("EN"));
+        grdWeather->setRowCount(int(days.size()));
+        for (int d = 0; d < days.size(); ++d) {
+            auto *label = new QTableWidgetItem(WeatherDays::DayLabel(year.toInt(), FMonth, d + 1, english));
+            label->setFlags(label->flags() & ~Qt::ItemIsEditable);
+            grdWeather->setItem(d, 0, label);
+            for (int c = 0; c < days[d].size(); ++c) {
+                auto *cell = new QTableWidgetItem(days[d][c]);
+                cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                grdWeather->setItem(d, c + 1, cell);
+            }
+        }
+        grdWeather->setCurrentCell(0, 1);
+    }
+    grdWeather->setEnabled(!year.isEmpty());
+    grdWeather->setEditTriggers(FCanWrite ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+    FLoading = false;
+    // The stated rule: a shown month is stored at the next save point.
+    FSaved = year.isEmpty();
+}
+
+void TfrmRainfall::SaveWeather()
+{
+    if (FSaved || FLoading || FPage != pgWeather)
+        return;
+    FLoading = true;
+    QList<QStringList> days;
+    for (int r = 0; r < grdWeather->rowCount(); ++r) {
+        QStringList texts;
+        for (int c = 1; c < grdWeather->columnCount(); ++c)
+            texts << (grdWeather->item(r, c) ? grdWeather->item(r, c)->text() : QString());
+        days << texts;
+    }
+    const bool stored = WeatherDays::SaveMonth(SelectedGauge(), SelectedYear().toInt(), FMonth, days);
+    FLoading = false;
+    FSaved = stored;
+}
+
+void TfrmRainfall::ShowMonth(int Month)
+{
+    FMonth = std::clamp(Month, 1, 12);
+    LoadDaily();
+}
+
+void TfrmRainfall::LoadDaily()
+{
+    const QString year = SelectedYear();
+    const int gauge = SelectedGauge();
+    lblMonth->setText(SysUtils::FormatSettings().LongMonthNames[size_t(FMonth - 1)]);
+    std::unique_ptr<TovQuery> month = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT * FROM MonthTot WHERE GaugeID = :G AND [Year] = :Y"),
+        {{QStringLiteral("G"), gauge}, {QStringLiteral("Y"), year}});
+    if (!year.isEmpty() && month->IsEmpty())
+        throw EDatabaseError(QStringLiteral("There should always be a record in Monthly Totals Table"));
+    std::unique_ptr<TovQuery> day = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT * FROM DayTotal WHERE GaugeID = :G AND [Year] = :Y AND [Month] = :M"),
+        {{QStringLiteral("G"), gauge}, {QStringLiteral("Y"), year}, {QStringLiteral("M"), FMonth}});
+    FDailyBasis = !year.isEmpty() && !day->IsEmpty();
+    const int yearNumber = year.toInt() > 0 ? year.toInt() : 1970;
+    const int days = SysUtils::DaysInMonth(yearNumber, FMonth);
+    const TDateTime today = Today();
+    const bool thisMonth = SysUtils::YearOf(today) == yearNumber && SysUtils::MonthOf(today) == FMonth;
+    for (int d = 1; d <= 31; ++d) {
+        QLineEdit *edit = DayEdits[d - 1];
+        edit->setVisible(FDailyBasis && d <= days);
+        edit->setReadOnly(!FCanWrite || FDailyWeather);
+        edit->setText(FDailyBasis ? ShowNumber(day->FieldByName(QStringLiteral("Day%1").arg(d))->AsFloat(), "####.0")
+                                  : QString());
+        edit->setStyleSheet(thisMonth && d == SysUtils::DayOf(today) ? QStringLiteral("background: yellow")
+                                                                      : QString());
+    }
+    lblNote->setText(!year.isEmpty() && !FDailyBasis
+                         ? QStringLiteral("Rainfall for the selected Station/Year has been entered on a \"Monthly "
+                                          "Totals\" basis.")
+                         : QString());
+    lblMonthTotal->setText(FDailyBasis ? QStringLiteral("Total ") + ShowNumber(day->FieldByName(QStringLiteral("MonthTot"))->AsFloat(), "####.0")
+                                       : QString());
+    lblWets->setText(FDailyBasis ? QStringLiteral(" Wet Days ") + ShowNumber(day->FieldByName(QStringLiteral("Wets"))->AsFloat(), "##")
+                                 : QString());
+    lblAnnual->setText(year.isEmpty() ? QStringLiteral("Total")
+                                      : year + QStringLiteral(" Total ") +
+                                            ShowNumber(month->FieldByName(QStringLiteral("Rain"))->AsFloat(), "##,###.0"));
+    Bars->Values.clear();
+    if (!month->IsEmpty())
+        for (const char *m : MonthNames)
+            Bars->Values << month->FieldByName(QLatin1String(m) + QStringLiteral("Tot"))->AsFloat();
+    Bars->Current = FMonth;
+    const double scale = Bars->Scale();
+    lblBarTop->setText(QString::number(std::lround(scale)));
+    const double total = month->IsEmpty() ? 0 : month->FieldByName(QStringLiteral("Rain"))->AsFloat();
+    lblBarMiddle->setText(total > 0 ? QString::number(std::lround(scale / 2)) : QStringLiteral("-"));
+    Bars->update();
+}
+
+void TfrmRainfall::SaveDaily()
+{
+    if (!FCanWrite || !FDailyBasis || SelectedYear().isEmpty())
+        return;
+    QList<double> days;
+    for (QLineEdit *edit : DayEdits)
+        days << (edit->isVisible() || !edit->text().isEmpty() ? NumberOf(edit) : 0.0);
+    if (Rainfall::SaveDailyRow(SelectedGauge(), SelectedYear(), FMonth, days, FDailyWeather))
+        LoadDaily();
+}
+
+void TfrmRainfall::LoadMonthly()
+{
+    std::unique_ptr<TovQuery> month = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT * FROM MonthTot WHERE GaugeID = :G AND [Year] = :Y"),
+        {{QStringLiteral("G"), SelectedGauge()}, {QStringLiteral("Y"), SelectedYear()}});
+    const bool daily = dbUtil::OpenBoundQuery(QStringLiteral("SELECT Count(*) FROM DayTotal WHERE GaugeID = :G AND [Year] = :Y"),
+                                              {{QStringLiteral("G"), SelectedGauge()}, {QStringLiteral("Y"), SelectedYear()}})
+                           ->Field(0)
+                           ->AsInteger() > 0;
+    lblMonthNote->setText(daily ? QStringLiteral("Note: Rainfall for this year has been entered on a \"Daily Totals\" "
+                                                 "basis.")
+                                : QString());
+    for (int m = 0; m < 12; ++m) {
+        const bool row = !month->IsEmpty();
+        MonthEdits[m]->setText(row ? ShowNumber(month->FieldByName(QLatin1String(MonthNames[m]) + QStringLiteral("Tot"))->AsFloat(), "#####.0")
+                                   : QString());
+        WetEdits[m]->setText(row ? ShowNumber(month->FieldByName(QLatin1String(MonthNames[m]) + QStringLiteral("wet"))->AsFloat(), "##")
+                                 : QString());
+        MonthEdits[m]->setReadOnly(daily || !row || !FCanWrite || FDailyWeather);
+        WetEdits[m]->setReadOnly(daily || !row || !FCanWrite || FDailyWeather);
+    }
+    const double rain = month->IsEmpty() ? 0 : month->FieldByName(QStringLiteral("Rain"))->AsFloat();
+    const double gsr = month->IsEmpty() ? 0 : month->FieldByName(QStringLiteral("Gsr"))->AsFloat();
+    lblRain->setText(QStringLiteral("Total ") + ShowNumber(rain, "##,###.0"));
+    lblGsr->setText(QStringLiteral("G.S. Rainfall ") + ShowNumber(gsr, "####.0") +
+                    QStringLiteral("  Non Growing Season Rainfall ") + ShowNumber(rain - gsr, "####.0"));
+    lblPotYield->setText(month->IsEmpty() ? QString()
+                                          : QStringLiteral("Default Potential Yield ") +
+                                                SysUtils::Format(QStringLiteral("%.2f"),
+                                                                 {Rainfall::CalcPotentialYieldForYear(
+                                                                     SelectedYear(), SelectedGauge())}));
+}
+
+void TfrmRainfall::SaveMonthly()
+{
+    if (!FCanWrite || SelectedYear().isEmpty() || MonthEdits.first()->isReadOnly())
+        return;
+    QList<double> totals, wets;
+    for (int m = 0; m < 12; ++m) {
+        totals << NumberOf(MonthEdits[m]);
+        wets << NumberOf(WetEdits[m]);
+    }
+    if (Rainfall::SaveMonthlyRow(SelectedGauge(), SelectedYear(), totals, wets))
+        LoadMonthly();
+}
+
+void TfrmRainfall::LoadLongTerm()
+{
+    std::unique_ptr<TovQuery> row = dbUtil::OpenBoundQuery(QStringLiteral("SELECT * FROM LngtRmav WHERE GaugeID = :G"),
+                                                           {{QStringLiteral("G"), SelectedGauge()}});
+    const auto shown = [&](const QString &Field) {
+        const double value = row->IsEmpty() ? 0 : row->FieldByName(Field)->AsFloat();
+        return value > 0 ? SysUtils::Format(QStringLiteral("%5.1f"), {value}).trimmed() : QString();
+    };
+    lblLongTerm->setText(row->IsEmpty() ? QString()
+                                        : QStringLiteral("Annual Rainfall %1   Annual Wet Days %2")
+                                              .arg(shown(QStringLiteral("LtRain")),
+                                                   ShowNumber(row->FieldByName(QStringLiteral("LtWets"))->AsFloat(), "###")));
+    for (int m = 0; m < 12; ++m) {
+        LongTermEdits[m]->setText(shown(QLatin1String(MonthNames[m])));
+        LongTermWetEdits[m]->setText(shown(QStringLiteral("Lt") + QLatin1String(MonthNames[m])));
+        // The controls work only when the station has its row.
+        for (QLineEdit *edit : {LongTermEdits[m], LongTermWetEdits[m]}) {
+            edit->setEnabled(!row->IsEmpty());
+            edit->setReadOnly(!FCanWrite);
+        }
+    }
+}
+
+void TfrmRainfall::SaveLongTerm()
+{
+    if (!FCanWrite || !LongTermEdits.first()->isEnabled())
+        return;
+    QList<double> rain, wets;
+    for (int m = 0; m < 12; ++m) {
+        rain << NumberOf(LongTermEdits[m]);
+        wets << NumberOf(LongTermWetEdits[m]);
+    }
+    if (Rainfall::SaveLongTermRow(SelectedGauge(), SelectedYear(), rain, wets))
+        LoadLongTerm();
+}
+
+void TfrmRainfall::LoadDeciles()
+{
+    DrawDeciles();
+    grdDeciles->setRowCount(0);
+    std::unique_ptr<TovQuery> rows = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT * FROM DecileDet WHERE GaugeID = :G ORDER BY ClientID, GaugeID, [Month]"),
+        {{QStringLiteral("G"), SelectedGauge()}});
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        const int r = grdDeciles->rowCount();
+        grdDeciles->insertRow(r);
+        grdDeciles->setItem(r, 0, new QTableWidgetItem(rows->FieldByName(QStringLiteral("MonthLabel"))->AsString()));
+        for (int c = 1; c <= 3; ++c)
+            grdDeciles->setItem(
+                r, c,
+                new QTableWidgetItem(SysUtils::FormatFloat(
+                    QStringLiteral("###0"), rows->FieldByName(QStringLiteral("Decile%1").arg(c == 1 ? 1 : c == 2 ? 5 : 9))->AsFloat())));
+    }
+}
+
+void TfrmRainfall::DrawDeciles()
+{
+    const int gauge = SelectedGauge();
+    QChart *chart = chtDeciles->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis *axis : chart->axes())
+        chart->removeAxis(axis);
+    lblDecileYields->clear();
+    const QTreeWidgetItem *node = molGaugeYear->currentItem();
+    const QString station = node ? (node->parent() ? node->parent() : node)->text(0) : QString();
+    chart->setTitle(QStringLiteral("Rainfall Deciles Chart for The Growing Season : %1").arg(station));
+    std::unique_ptr<TovQuery> rows = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT * FROM DecileDet WHERE GaugeID = :G ORDER BY [Month]"), {{QStringLiteral("G"), gauge}});
+    if (rows->IsEmpty())
+        return;
+    // Potential yields: the whole season (the last row) with the summer row's rain.
+    rows->First();
+    const bool summer = rows->FieldByName(QStringLiteral("MonthLabel"))->AsString() == QLatin1String("Summer");
+    double summerRain[3] = {0, 0, 0};
+    if (summer)
+        for (int i = 0; i < 3; ++i)
+            summerRain[i] = rows->FieldByName(QStringLiteral("Decile%1").arg(i == 0 ? 1 : i == 1 ? 5 : 9))->AsFloat();
+    rows->Last();
+    const QString unit = Units::GetUnitName(AppContext::Current.Settings.UseMetricUnits ? 3 : 20, Units::unShort) +
+                         QStringLiteral(" / ") + Global::GetAreaUnitShortName();
+    QStringList yields;
+    for (int i = 0; i < 3; ++i) {
+        const int d = i == 0 ? 1 : i == 1 ? 5 : 9;
+        const double yield = Rainfall::CalcPotentialYield(
+            int(rows->FieldByName(QStringLiteral("Decile%1").arg(d))->AsFloat()), int(summerRain[i]));
+        yields << QStringLiteral("Decile %1 : %2 %3").arg(d).arg(SysUtils::Format(QStringLiteral("%.2f"), {yield}), unit);
+    }
+    lblDecileYields->setText(yields.join(QStringLiteral("   ")));
+    // The station-year's rain of the season so far, month by month, beside the three deciles.
+    std::unique_ptr<TovQuery> year = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT * FROM MonthTot WHERE GaugeID = :G AND [Year] = :Y"),
+        {{QStringLiteral("G"), gauge}, {QStringLiteral("Y"), SelectedYear()}});
+    const Rainfall::TGrowingSeason season = Rainfall::ReadGrowingSeason();
+    QLineSeries *upper[3] = {new QLineSeries, new QLineSeries, new QLineSeries};
+    auto *line = new QLineSeries;
+    line->setName(year->IsEmpty() ? QString() : SelectedYear());
+    line->setColor(Qt::blue);
+    QStringList labels;
+    double sofar = 0;
+    int x = 0;
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        const int period = rows->FieldByName(QStringLiteral("Month"))->AsInteger();
+        if (period <= 0)
+            continue;
+        labels << rows->FieldByName(QStringLiteral("MonthLabel"))->AsString();
+        upper[0]->append(x, std::round(rows->FieldByName(QStringLiteral("Decile9"))->AsFloat()));
+        upper[1]->append(x, std::round(rows->FieldByName(QStringLiteral("Decile5"))->AsFloat()));
+        upper[2]->append(x, std::round(rows->FieldByName(QStringLiteral("Decile1"))->AsFloat()));
+        const int month = season.Start + period - 1;
+        if (!year->IsEmpty() && month <= 12) {
+            sofar += std::round(year->FieldByName(Rainfall::MonthAbbreviation(month) + QStringLiteral("Tot"))->AsFloat());
+            line->append(x, sofar);
+        }
+        ++x;
+    }
+    auto *axisX = new QBarCategoryAxis;
+    axisX->append(labels);
+    axisX->setTitleText(QStringLiteral("Months"));
+    auto *axisY = new QValueAxis;
+    axisY->setTitleText(QStringLiteral("mm. Rain"));
+    chart->addAxis(axisX, Qt::AlignBottom);
+    chart->addAxis(axisY, Qt::AlignLeft);
+    const char *const names[] = {"Decile 9", "Decile 5", "Decile 1"};
+    double top = 10;
+    for (int i = 0; i < 3; ++i) {
+        for (const QPointF &p : upper[i]->points())
+            top = std::max(top, p.y());
+        auto *area = new QAreaSeries(upper[i]);
+        area->setName(QLatin1String(names[i]));
+        chart->addSeries(area);
+        area->attachAxis(axisX);
+        area->attachAxis(axisY);
+    }
+    for (const QPointF &p : line->points())
+        top = std::max(top, p.y());
+    chart->addSeries(line);
+    line->attachAxis(axisX);
+    line->attachAxis(axisY);
+    axisY->setRange(0, top * 1.1);
+}
+
+void TfrmRainfall::AddStationYear(int Mode)
+{
+    PageControl->setCurrentIndex(Mode == 1 ? pgMonthly : FDailyWeather ? pgWeather : pgDaily);
+    int gauge = std::max(0, SelectedGauge());
+    QString year = SelectedYear(), station;
+    if (RainStationForms::ShowAddStationYear(gauge, year, Mode, station)) {
+        FillTree();
+        const QSignalBlocker block(molGaugeYear);
+        SelectNode(station, year);
+    }
+    SelectionChanged();
+}
+
+void TfrmRainfall::Convert(double Factor, const QString &Question)
+{
+    if (SelectedYear().isEmpty() ||
+        VekMessage::AskYesNoNoDefault(windowTitle(), QStringLiteral("Confirmation"), Question, 3, VekMessage::taCenter) != 6)
+        return;
+    if (Rainfall::ConvertRainfallUnits(SelectedGauge(), SelectedYear(), Factor, FDailyWeather)) {
+        VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"), QStringLiteral("Conversion successful"), 1,
+                                   VekMessage::taCenter);
+        LoadPage();
+    }
+}
+
+void TfrmRainfall::DeleteYear()
+{
+    const int page = PageControl->currentIndex();
+    if (SelectedYear().isEmpty() || (page != pgDaily && page != pgMonthly))
+        return;
+    const QString station = molGaugeYear->currentItem()->parent()->text(0);
+    const QString year = SelectedYear();
+    if (VekMessage::AskYesNoCancelNoDefault(windowTitle(), QStringLiteral("Confirmation"),
+                                            QStringLiteral("Delete the rainfall data for...\n\n%1 / %2\n?").arg(station, year), 3,
+                                            VekMessage::taCenter) != 6)
+        return;
+    Rainfall::DeleteStationYear(SelectedGauge(), year);
+    FillTree();
+    for (int i = 0; i < molGaugeYear->topLevelItemCount(); ++i)
+        if (molGaugeYear->topLevelItem(i)->text(0) == station) {
+            const QSignalBlocker block(molGaugeYear);
+            molGaugeYear->setCurrentItem(molGaugeYear->topLevelItem(i));
+        }
+    SelectionChanged();
+    mniDeleteStationYear->setEnabled(false);
+}
+
+void TfrmRainfall::Refresh()
+{
+    if (SelectedYear().isEmpty())
+        return;
+    setEnabled(false);
+    const bool done = Rainfall::UpdateAllMonthlyTotalsFromDailyData(SelectedGauge(), SelectedYear()) &&
+                      Rainfall::GenerateLongTermAverages(SelectedGauge());
+    setEnabled(true);
+    if (done)
+        LoadPage();
+}
+
+void TfrmRainfall::UpdateDeciles()
+{
+    const Rainfall::TDecileOutcome outcome =
+        Rainfall::GenerateDeciles(SelectedGauge(), Rainfall::ReadGrowingSeason(), FDailyWeather);
+    if (outcome == Rainfall::doTooFewYears)
+        VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"), Rainfall::TooFewYearsMessage(), 1,
+                                   VekMessage::taCenter);
+    LoadDeciles();
+    molGaugeYear->setFocus();
+}
+
+bool TfrmRainfall::eventFilter(QObject *Watched, QEvent *Event)
+{
+    // Enter in the weather grid moves right, from the last column to the next day's rainfall.
+    if (Watched == grdWeather && Event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(Event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const int row = grdWeather->currentRow(), column = grdWeather->currentColumn();
+            if (column < grdWeather->columnCount() - 1)
+                grdWeather->setCurrentCell(row, column + 1);
+            else if (row < grdWeather->rowCount() - 1)
+                grdWeather->setCurrentCell(row + 1, 1);
+            return true;
+        }
+    }
+    // Left and Right in the tree move through the months of the daily page, wrapping round.
+    if (Watched == molGaugeYear && Event->type() == QEvent::KeyPress && !SelectedYear().isEmpty() &&
+        PageControl->currentIndex() == pgDaily) {
+        const int key = static_cast<QKeyEvent *>(Event)->key();
+        if (key == Qt::Key_Left || key == Qt::Key_Right) {
+            Guarded(QStringLiteral("Rainfall.molGaugeYearKeyDown()"), [&] {
+                if (key == Qt::Key_Left)
+                    ShowMonth(FMonth == 1 ? 12 : FMonth - 1);
+                else
+                    ShowMonth(FMonth == 12 ? 1 : FMonth + 1);
+            });
+            return true;
+        }
+    }
+    return T_KeyForm::eventFilter(Watched, Event);
+}
+
+namespace RainfallScreen {
+
+void ShowRainfallRecording(int Page, int GaugeID, int Year)
+{
+    Global::RefreshActiveForm(false);
+    {
+        TfrmRainfall form(Page, GaugeID, Year);
+        KeyForms::ShowModal(&form);
+    }
+    Global::ResetBusyCursor();
+    Global::RefreshActiveForm(false);
+}
+
+} // namespace RainfallScreen
