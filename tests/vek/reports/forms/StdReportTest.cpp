@@ -107,7 +107,16 @@ protected:
         for (const QString &item : Items)
             ReportSelections::SelectedItems().Add(item);
     }
-    std::shared_ptr<TRecordingPreview> Recorder = std::make_shared<TRecordingPreview>();
+    // Pages dated alike in every run, so that they can be compared with a control.
+    struct TFixedDatePreview : TRecordingPreview {
+        void Preview(TQRBaseReport &report) override
+        {
+            if (auto *quick = dynamic_cast<TQuickRep *>(&report))
+                quick->SetReportDateTime(SysUtils::EncodeDate(2024, 6, 30) + 0.5);
+            TRecordingPreview::Preview(report);
+        }
+    };
+    std::shared_ptr<TRecordingPreview> Recorder = std::make_shared<TFixedDatePreview>();
 };
 
 } // namespace
@@ -396,4 +405,8 @@ TEST_F(StdReportTest, TheSeededCroppedAreasReportTotalsEachCropFarmAndTheWhole)
     const std::vector<QStringList> pages = ReportTest::PdfPageTexts(pdf);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_TRUE(pages[0].join(u' ').contains(sum(QStringLiteral("1 = 1"))));
+    const QImage page = ReportTest::RenderPdfPage(pdf, 1, 60);
+    EXPECT_TRUE(ReportTest::MatchesControl(page, QStringLiteral("std-cropped-areas.png"), 0.01));
+    if (const QString shots = qEnvironmentVariable("VEK_SHOT_DIR"); !shots.isEmpty())
+        page.save(shots + QStringLiteral("/standard-report-preview.png"));
 }
