@@ -365,7 +365,6 @@ void ShowStandardReport(const QString &ReportName, const QString &FilterFields, 
                         TLabelPrintHook PrintHook)
 {
     auto form = T_StdListingForm::Create<T_StdListingForm1>();
-    std::unique_ptr<TovDatabase> definitions;
     Global::BeginBusyCursor();
     const auto cleanUp = qScopeGuard([&] {
         Global::ResetBusyCursor();
@@ -373,9 +372,6 @@ void ShowStandardReport(const QString &ReportName, const QString &FilterFields, 
         if (form->DefQry)
             dbUtil::SafeCloseDataset(form->DefQry.get());
         form->DefQry.reset();
-        if (definitions)
-            definitions->Close();
-        definitions.reset();
         Global::ResetBusyCursor();
     });
     form->ReportName = ReportName;
@@ -384,9 +380,9 @@ void ShowStandardReport(const QString &ReportName, const QString &FilterFields, 
     form->ShowDetails = ShowDetails;
     form->Options = Options;
 
-    definitions = dbUtil::OpenDatabase(dbUtil::QueriesAlias);
+    // The program keeps the queries database open under this name.
     form->DefQry = std::make_unique<TovQuery>();
-    form->DefQry->SetDatabaseName(definitions->DatabaseName());
+    form->DefQry->SetDatabaseName(dbUtil::QueriesAlias);
     form->DefQry->SetSQL(DefinitionSQL());
     form->DefQry->ParamByName(QStringLiteral("Report")).SetAsString(ReportName);
     form->SQLMentionsFarms = SQL.toLower().contains(QLatin1String("farm"));

@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 
-class TovDatabase;
 class TovQuery;
 
 using TReportBeforePrint = std::function<void(TQuickRep *Sender, bool &PrintReport)>;
