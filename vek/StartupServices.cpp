@@ -91,6 +91,7 @@ void Connect()
     NotesSearch::RegisterNotesCommands();
     // Every report the screens preview opens in the program's preview window.
     ReportsForms::Register();
+    ReportsForms::Register(ScafoldCommands::RegisterScreen);
     MachineryForms::Register(ScafoldCommands::RegisterScreen);
     PaddocksForms::Register(ScafoldCommands::RegisterScreen);
     // The rainfall screens, and the daily weather rebuild of the client data updates.

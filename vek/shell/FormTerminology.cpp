@@ -3,15 +3,13 @@
 #include "lib/ovglob/GlobalTools.h"
 #include "platform/db/DB.h"
 #include "platform/dbcontrols/DBGrid.h"
+#include "platform/charts/ChartView.h"
 #include "platform/dbcontrols/Grids.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/widgets/TerminologyWidgets.h"
 
-#include <QAbstractAxis>
 #include <QAbstractButton>
 #include <QAction>
-#include <QChart>
-#include <QChartView>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -117,12 +115,14 @@ void ControlStep(QWidget *C, const QString &FormClass)
             Replace(FormClass, [f] { return f->DisplayLabel(); }, [f](const QString &t) { f->SetDisplayLabel(t); });
         }
         dbGrid->viewport()->update();
-    } else if (auto *chartView = qobject_cast<QChartView *>(C)) {
-        if (QChart *chart = chartView->chart()) {
-            Replace(FormClass, [chart] { return chart->title(); }, [chart](const QString &t) { chart->setTitle(t); });
-            for (QAbstractAxis *axis : chart->axes())
-                Replace(FormClass, [axis] { return axis->titleText(); }, [axis](const QString &t) { axis->setTitleText(t); });
-        }
+    } else if (auto *chartView = qobject_cast<TChartView *>(C)) {
+        TChart *chart = &chartView->Chart();
+        for (int line = 0; line < chart->Title.size(); ++line)
+            Replace(FormClass, [=] { return chart->Title[line]; }, [=](const QString &t) { chart->Title[line] = t; });
+        for (TChartAxis *axis : {&chart->LeftAxis(), &chart->RightAxis(), &chart->TopAxis(), &chart->BottomAxis(),
+                                 &chart->DepthAxis})
+            Replace(FormClass, [axis] { return axis->Title; }, [axis](const QString &t) { axis->Title = t; });
+        chartView->update();
     } else {
         TextAndHint(C, FormClass);
     }

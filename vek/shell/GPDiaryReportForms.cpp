@@ -13,8 +13,6 @@
 #include "vek/shell/GPDiaryReports.h"
 #include "vek/base/VekMessage.h"
 
-#include <QChart>
-#include <QChartView>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -340,50 +338,25 @@ Tqrep_ReminderDates::Tqrep_ReminderDates() : T_StdListingForm(QStringLiteral("Da
 
 // ---- Graph
 
-TGPDGraph::TGPDGraph(QWidget *Parent) : T_KeyForm(Parent)
+TGPDGraph::TGPDGraph(QWidget *Parent) : TGraphForm(Parent)
 {
     setObjectName(QStringLiteral("GPDGraph"));
     setWindowTitle(QStringLiteral("Numeric data graphs - General Purpose Diary"));
     SetHelpContext(12017);
-    auto *layout = new QVBoxLayout(this);
-    FView = new QChartView(new QChart, this);
-    FView->setRenderHint(QPainter::Antialiasing);
-    FView->setMinimumSize(640, 400);
-    layout->addWidget(FView, 1);
-    auto *buttons = new QHBoxLayout;
-    auto *select = new QPushButton(QStringLiteral("Select data..."), this);
+    auto *select = new QPushButton(QStringLiteral("Select data..."), Panel2);
     select->setObjectName(QStringLiteral("btnSelect"));
-    auto *print = new QPushButton(QStringLiteral("&Print"), this);
-    auto *help = new QPushButton(QStringLiteral("&Help"), this);
-    auto *close = new QPushButton(QStringLiteral("&Close"), this);
-    for (auto *b : {select, print})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    for (auto *b : {help, close})
-        buttons->addWidget(b);
-    layout->addLayout(buttons);
+    static_cast<QHBoxLayout *>(Panel2->layout())->insertWidget(0, select);
     connect(select, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { SelectData(); }); });
-    connect(print, &QPushButton::clicked, this, [this] { PrintClick(); });
-    connect(help, &QPushButton::clicked, this, [this] { Global::ShowHelpContext(HelpContext()); });
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TGPDGraph::~TGPDGraph() = default;
 
-QChart *TGPDGraph::Chart() const
-{
-    return FView->chart();
-}
-
 bool TGPDGraph::SelectData()
 {
     Selected = GPDiaryReportForms::AskNumericDataOptions(FTypes, FromDate, ToDate);
-    if (Selected)
-        GPDiaryReports::BuildNumericGraph(Chart(), FTypes, FromDate, ToDate);
+    if (Selected) {
+        GPDiaryReports::BuildNumericGraph(&Chart(), FTypes, FromDate, ToDate);
+        Chart1->update();
+    }
     return Selected;
-}
-
-void TGPDGraph::PrintClick()
-{
-    Global::PrintFormImage(FView, QCoreApplication::applicationName() + QStringLiteral(" - ") + windowTitle(), true);
 }

@@ -3,14 +3,13 @@
 // its two listing reports (numeric readings, reminder dates) and the numeric data graph window.
 
 #include "platform/rtl/SysUtils.h"
+#include "vek/reports/forms/GraphForm.h"
 #include "vek/reports/forms/StdListReport.h"
 #include "vek/base/widgets/KeyForms.h"
 
 #include <QDialog>
 #include <QStringList>
 
-class QChart;
-class QChartView;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -105,14 +104,12 @@ public:
 };
 
 // The numeric data graph: one line per chosen type over the chosen period.
-class TGPDGraph : public T_KeyForm {
+class TGPDGraph : public TGraphForm {
     Q_OBJECT
 public:
     explicit TGPDGraph(QWidget *Parent = nullptr);
     ~TGPDGraph() override;
 
-    QChart *Chart() const;
-    QChartView *ChartView() const { return FView; }
     const QStringList &Types() const { return FTypes; }
     TDateTime FromDate = 0, ToDate = 0;
     // Whether the last selection was confirmed.
@@ -120,9 +117,7 @@ public:
 
     // Asks for the types and period and, when confirmed, draws them.
     bool SelectData();
-    void PrintClick();
 
 private:
-    QChartView *FView;
     QStringList FTypes;
 };

@@ -1,23 +1,20 @@
 #include "vek/shell/GPDiaryReports.h"
 
 #include "lib/ovdata/ovData.h"
+#include "platform/charts/Chart.h"
 #include "vek/db/GlobalSystem.h"
 #include "vek/db/widgets/FormLayout.h"
 #include "vek/db/dbUtil.h"
 #include "vek/base/widgets/KeyForms.h"
 
 #include <QCalendarWidget>
-#include <QCategoryAxis>
-#include <QChart>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLegend>
-#include <QLineSeries>
 #include <QPushButton>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace GPDiaryReports {
@@ -50,53 +47,36 @@ QList<TNumericSeries> NumericGraphData(const QStringList &Types, TDateTime FromD
     return result;
 }
 
-void BuildNumericGraph(QChart *Chart, const QStringList &Types, TDateTime FromDate, TDateTime ToDate)
+void BuildNumericGraph(TChart *Chart, const QStringList &Types, TDateTime FromDate, TDateTime ToDate)
 {
-    Chart->removeAllSeries();
-    for (QAbstractAxis *axis : Chart->axes())
-        Chart->removeAxis(axis);
-    auto *axisX = new QCategoryAxis;
-    axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    int longest = 0;
-    for (const TNumericSeries &data : NumericGraphData(Types, FromDate, ToDate)) {
-        auto *series = new QLineSeries;
-        series->setName(data.Title);
-        // Evenly spaced whatever the gaps between the dates.
-        for (int i = 0; i < data.Values.size(); ++i)
-            series->append(i, data.Values[i]);
-        Chart->addSeries(series);
-        if (data.Values.size() > longest) {
-            longest = int(data.Values.size());
-            for (const QString &label : axisX->categoriesLabels())
-                axisX->remove(label);
-            for (int i = 0; i < data.Labels.size(); ++i)
-                axisX->append(data.Labels[i] + QString(i, QChar(0x200B)), i);
-        }
-    }
-    // Half a step of room either side, so the first and last dates are labelled and single points are seen.
-    axisX->setStartValue(-0.5);
-    axisX->setRange(-0.5, std::max(0, longest - 1) + 0.5);
-    auto *axisY = new QValueAxis;
+    Chart->RemoveAllSeries();
     double low = 0, high = 0;
     bool first = true;
-    for (QAbstractSeries *series : Chart->series())
-        for (const QPointF &p : static_cast<QLineSeries *>(series)->points()) {
-            low = first ? p.y() : std::min(low, p.y());
-            high = first ? p.y() : std::max(high, p.y());
+    for (const TNumericSeries &data : NumericGraphData(Types, FromDate, ToDate)) {
+        auto *series = Chart->Add<TLineSeries>(data.Type);
+        series->Title = data.Title;
+        series->PointersVisible = true;
+        // Evenly spaced whatever the gaps between the dates.
+        for (int i = 0; i < data.Values.size(); ++i) {
+            series->AddXY(i, data.Values[i], data.Labels.value(i));
+            low = first ? data.Values[i] : std::min(low, data.Values[i]);
+            high = first ? data.Values[i] : std::max(high, data.Values[i]);
             first = false;
         }
-    const double margin = high > low ? (high - low) * 0.05 : 1;
-    axisY->setRange(low - margin, high + margin);
-    Chart->addAxis(axisX, Qt::AlignBottom);
-    Chart->addAxis(axisY, Qt::AlignLeft);
-    for (QAbstractSeries *series : Chart->series()) {
-        series->attachAxis(axisX);
-        series->attachAxis(axisY);
-        static_cast<QLineSeries *>(series)->setPointsVisible(true);
     }
-    Chart->legend()->setVisible(true);
-    Chart->setTitle(QStringLiteral("Data between %1 and %2")
-                        .arg(SysUtils::DateToStr(FromDate), SysUtils::DateToStr(ToDate)));
+    Chart->BottomAxis().Scale = asCategory;
+    const double margin = high > low ? (high - low) * 0.05 : 1;
+    TChartAxis &left = Chart->LeftAxis();
+    left.AutomaticMinimum = left.AutomaticMaximum = false;
+    left.Minimum = low - margin;
+    left.Maximum = high + margin;
+    Chart->LegendVisible = true;
+    const QString period = QStringLiteral("Data between %1 and %2")
+                               .arg(SysUtils::DateToStr(FromDate), SysUtils::DateToStr(ToDate));
+    if (Chart->Title.isEmpty())
+        Chart->Title << period;
+    else
+        Chart->Title[0] = period;
 }
 
 void PrintMonthCalendar(int Day, int Month, int Year)

@@ -8,7 +8,7 @@
 #include <QStringList>
 
 class QCalendarWidget;
-class QChart;
+class TChart;
 class QLabel;
 class QPushButton;
 
@@ -25,7 +25,7 @@ struct TNumericSeries {
 // One series per type that has readings between the two days, in the order of Types.
 QList<TNumericSeries> NumericGraphData(const QStringList &Types, TDateTime FromDate, TDateTime ToDate);
 // Replaces the chart's series by those of the types; the first title line names the period.
-void BuildNumericGraph(QChart *Chart, const QStringList &Types, TDateTime FromDate, TDateTime ToDate);
+void BuildNumericGraph(TChart *Chart, const QStringList &Types, TDateTime FromDate, TDateTime ToDate);
 
 void PrintMonthCalendar(int Day, int Month, int Year);
 

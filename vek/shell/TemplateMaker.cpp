@@ -92,7 +92,8 @@ const QList<TTemplateFile> &TemplateFiles()
                                                      {QStringLiteral("Units"), QStringLiteral("Activities"),
                                                       QStringLiteral("Operations")}};
     static const QList<TTemplateFile> files = {
-        {QStringLiteral("VEKQueries.mdb"), main, QStringLiteral("VEKQueries"), {{QStringLiteral("VEKQueries.xml"), {}}}},
+        {QStringLiteral("VEKQueries.mdb"), main, QStringLiteral("VEKQueries"),
+         {{QStringLiteral("VEKQueries.xml"), {}}, {QStringLiteral("StandardReportsCropAreas.xml"), {}}}},
         {QStringLiteral("VEKWork.mdb"), main, QStringLiteral("VEKWork"), {}},
         {QStringLiteral("Kestrabase.mdb"), QStringLiteral("KestrabasedbSchema.xml"), QStringLiteral("Kestrabase"), {}},
         {QStringLiteral("MappingDDF.mdb"), map, QStringLiteral("Mapping"), {}},

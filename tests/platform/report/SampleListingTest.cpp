@@ -11,13 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QPieSeries>
 #include <QPushButton>
 
 #include <zip.h>
@@ -581,21 +577,18 @@ struct TChartReport {
                 farms[ds->FieldByName(QStringLiteral("ClientID"))->AsInteger()] +=
                     ds->FieldByName(QStringLiteral("PotYield"))->AsFloat();
             }
-            bar->Chart()->removeAllSeries();
-            auto *set = new QBarSet(QStringLiteral("Yield"));
+            bar->Chart()->RemoveAllSeries();
+            auto *yield = bar->Chart()->Add<TBarSeries>(QStringLiteral("Yield"));
+            yield->Title = QStringLiteral("Yield");
             for (const auto &[season, sum] : seasons)
-                *set << sum;
-            auto *series = new QBarSeries;
-            series->append(set);
-            bar->Chart()->addSeries(series);
-            bar->Chart()->createDefaultAxes();
-            bar->Chart()->setTitle(QStringLiteral("Yield by season"));
-            pie->Chart()->removeAllSeries();
-            auto *slices = new QPieSeries;
+                yield->AddY(sum, season);
+            bar->Chart()->Title = {QStringLiteral("Yield by season")};
+            pie->Chart()->RemoveAllSeries();
+            auto *slices = pie->Chart()->Add<TPieSeries>(QStringLiteral("Farms"));
+            slices->MarksVisible = false;
             for (const auto &[farm, sum] : farms)
-                slices->append(QStringLiteral("Farm %1").arg(farm), sum);
-            pie->Chart()->addSeries(slices);
-            pie->Chart()->setTitle(QStringLiteral("Yield by farm"));
+                slices->AddY(sum, QStringLiteral("Farm %1").arg(farm));
+            pie->Chart()->Title = {QStringLiteral("Yield by farm")};
         };
     }
     TQuickRep report;

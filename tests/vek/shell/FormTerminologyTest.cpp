@@ -1,6 +1,7 @@
 // The terminology walk over whole forms: captions, hints, grid headings, list-view columns, data-grid labels and
 // menu captions get the user's words; memos, the user's own data controls and excluded forms are left alone.
 #include "lib/ovdata/ovData.h"
+#include "platform/charts/ChartView.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "platform/dbcontrols/Grids.h"
 #include "tests/vek/support/VekDataFixture.h"
@@ -98,6 +99,10 @@ TEST_F(FormTerms, EveryCaptionOfTheFormGetsTheUsersWords)
     auto *editItem = new QAction(QStringLiteral("&Edit"), &form);
     auto *separator = new QAction(&form);
     separator->setSeparator(true);
+    auto *chart = new TChartView(&form);
+    chart->Chart().Title = {QStringLiteral("Paddock yields"), QString()};
+    chart->Chart().LeftAxis().Title = QStringLiteral("Farm");
+    chart->Chart().BottomAxis().Title = QStringLiteral("Season");
 
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
@@ -122,6 +127,10 @@ TEST_F(FormTerms, EveryCaptionOfTheFormGetsTheUsersWords)
         EXPECT_EQ(paddocks->text(), QStringLiteral("Blocks") + M);
         EXPECT_EQ(save->text(), QStringLiteral("Save && Close Property") + M);
         EXPECT_EQ(editItem->text(), QStringLiteral("&Edit"));
+        // A chart's title lines and axis titles.
+        EXPECT_EQ(chart->Chart().Title, QStringList({QStringLiteral("Block yields") + M, QString()}));
+        EXPECT_EQ(chart->Chart().LeftAxis().Title, QStringLiteral("Property") + M);
+        EXPECT_EQ(chart->Chart().BottomAxis().Title, QStringLiteral("Season"));
     }
 }
 

@@ -6,15 +6,14 @@
 #include "vek/db/GlobalSystem.h"
 #include "vek/db/dbUtil.h"
 #include "vek/shell/GPDiaryLists.h"
+#include "platform/charts/Chart.h"
 #include "vek/shell/GPDiaryReports.h"
 #include "vek/db/widgets/FormLayout.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
-#include <QChart>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLineSeries>
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -167,21 +166,23 @@ TEST_F(GPDiaryLists, TheGraphSpacesPointsEvenlyAndNamesTheRoundedAverage)
     dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO NumericData (DataType, DataValue, TheDate, ClientID) VALUES "
                                         "(:Type, 6, #3/7/2024#, 1)"),
                          {{QStringLiteral("Type"), quoted}});
-    QChart chart;
+    TChart chart;
     GPDiaryReports::BuildNumericGraph(&chart, {QStringLiteral("Rain"), QStringLiteral("Wind"), QStringLiteral("Tank"),
                                                QStringLiteral("Dam"), quoted},
                                       SysUtils::EncodeDate(2024, 3, 1), SysUtils::EncodeDate(2024, 3, 31));
-    const QList<QAbstractSeries *> series = chart.series();
-    ASSERT_EQ(series.size(), 4);
-    EXPECT_EQ(series[3]->name(), quoted + QStringLiteral(" Average 6"));
+    ASSERT_EQ(chart.SeriesCount(), 4);
+    EXPECT_EQ(chart.Series(3)->Title, quoted + QStringLiteral(" Average 6"));
     // Halves go to the even neighbour: 2.5 gives 2, 3.5 gives 4.
-    EXPECT_EQ(series[0]->name(), QStringLiteral("Rain Average 2"));
-    EXPECT_EQ(series[1]->name(), QStringLiteral("Tank Average 2"));
-    EXPECT_EQ(series[2]->name(), QStringLiteral("Dam Average 4"));
-    const QList<QPointF> points = static_cast<QLineSeries *>(series[0])->points();
+    EXPECT_EQ(chart.Series(0)->Title, QStringLiteral("Rain Average 2"));
+    EXPECT_EQ(chart.Series(1)->Title, QStringLiteral("Tank Average 2"));
+    EXPECT_EQ(chart.Series(2)->Title, QStringLiteral("Dam Average 4"));
+    QList<QPointF> points;
+    for (int i = 0; i < chart.Series(0)->Count(); ++i)
+        points << QPointF(chart.Series(0)->Point(i).X, chart.Series(0)->Point(i).Y);
     EXPECT_EQ(points, QList<QPointF>({QPointF(0, 1), QPointF(1, 2), QPointF(2, 4)}));
-    EXPECT_EQ(chart.title(), QStringLiteral("Data between ") + SysUtils::DateToStr(SysUtils::EncodeDate(2024, 3, 1)) +
-                                 QStringLiteral(" and ") + SysUtils::DateToStr(SysUtils::EncodeDate(2024, 3, 31)));
+    ASSERT_FALSE(chart.Title.isEmpty());
+    EXPECT_EQ(chart.Title[0], QStringLiteral("Data between ") + SysUtils::DateToStr(SysUtils::EncodeDate(2024, 3, 1)) +
+                                  QStringLiteral(" and ") + SysUtils::DateToStr(SysUtils::EncodeDate(2024, 3, 31)));
 }
 
 TEST_F(GPDiaryLists, TheMonthCalendarIsPrintedAsAPictureOfTheMonth)

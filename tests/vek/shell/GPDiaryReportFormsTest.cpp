@@ -7,12 +7,10 @@
 #include "vek/shell/GPDiaryReportForms.h"
 #include "vek/base/widgets/KeyForms.h"
 
-#include <QChart>
 #include <QComboBox>
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -180,14 +178,15 @@ TEST_F(GPDiaryReportFormsTest, GraphDrawsEvenlySpacedPointsWithTheRoundedAverage
     TGPDGraph graph;
     EXPECT_EQ(graph.windowTitle(), QStringLiteral("Numeric data graphs - General Purpose Diary"));
     ASSERT_TRUE(graph.SelectData());
-    const auto series = graph.Chart()->series();
-    ASSERT_EQ(series.size(), 2); // Gauge has no readings
-    auto *rain = static_cast<QLineSeries *>(series[0]);
-    EXPECT_EQ(rain->name(), QStringLiteral("Rain Average 2"));
-    ASSERT_EQ(rain->count(), 3);
-    EXPECT_EQ(rain->at(1).x() - rain->at(0).x(), rain->at(2).x() - rain->at(1).x());
-    EXPECT_EQ(rain->at(2).y(), 4);
-    EXPECT_EQ(graph.Chart()->title(), QStringLiteral("Data between 1/03/2024 and 31/03/2024"));
+    TChart &chart = graph.Chart();
+    ASSERT_EQ(chart.SeriesCount(), 2); // Gauge has no readings
+    TChartSeries *rain = chart.Series(0);
+    EXPECT_EQ(rain->Title, QStringLiteral("Rain Average 2"));
+    ASSERT_EQ(rain->Count(), 3);
+    EXPECT_EQ(rain->Point(1).X - rain->Point(0).X, rain->Point(2).X - rain->Point(1).X);
+    EXPECT_EQ(rain->Point(2).Y, 4);
+    // The period replaces the first title line; the graph window's second line stays.
+    EXPECT_EQ(chart.Title, QStringList({QStringLiteral("Data between 1/03/2024 and 31/03/2024"), QString()}));
     graph.resize(800, 500);
     graph.grab().save(qEnvironmentVariable("VEK_SHOT_DIR", Dir()) + QStringLiteral("/gpdgraph.png"));
 

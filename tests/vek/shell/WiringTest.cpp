@@ -132,7 +132,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowLambPlanExport", "issue 115"},
     {"ShowLambPlanImport", "issue 115"},
     {"ShowNLISExport", "issue 115"},
-    {"ShowStandardReport", "issue 116"},
     {"ShowBudgetExpensesGraph", "issue 117"},
     {"ShowBudgetIrrigationGraph", "issue 117"},
     {"ShowGraphList", "issue 117"},

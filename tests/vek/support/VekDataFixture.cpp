@@ -1,5 +1,6 @@
 #include "tests/vek/support/VekDataFixture.h"
 
+#include "lib/ovxml/ovXMLDB.h"
 #include "tests/lib/ovddf/SchemaFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/vek/support/FormSupport.h"
@@ -127,6 +128,19 @@ void TVekDataFixture::TearDown()
 void TVekDataFixture::Exec(const QString &sql, const QString &database)
 {
     dbUtil::ExecSQLOnAlias(sql, database);
+}
+
+void TVekDataFixture::LoadSeed(const QString &File, const QString &Database)
+{
+    TovDatabase database;
+    database.SetAliasName(Database);
+    database.SetDatabaseName(Database + QStringLiteral("Seed"));
+    database.SetLoginPrompt(false);
+    database.Open();
+    const QString path = TestSupport::SourcePath(QStringLiteral("resources/templates/") + File);
+    if (!ovXMLDB::XMLtoDB(path, database.DatabaseName(), nullptr, {}, {}, dbOlvenmar, {}, {}))
+        throw Exception(QStringLiteral("The seed file ") + path + QStringLiteral(" could not be loaded"));
+    database.Close();
 }
 
 QString TVekDataFixture::Scalar(const QString &sql, const QString &database)

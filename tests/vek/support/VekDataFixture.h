@@ -23,6 +23,8 @@ protected:
 
     // Runs a statement on the client database (test data only: tables come from schema/).
     void Exec(const QString &sql, const QString &database = QStringLiteral("VekLocal"));
+    // Loads a seed data file of resources/templates (as the program's templates are made) into a database.
+    void LoadSeed(const QString &File, const QString &Database = QStringLiteral("VEKQueriesLocal"));
     // The first column of the first row, as text ("<null>" for NULL, "<none>" without rows).
     QString Scalar(const QString &sql, const QString &database = QStringLiteral("VekLocal"));
 

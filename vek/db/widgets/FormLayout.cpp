@@ -32,6 +32,17 @@ void StretchBitmapToCanvas(QPainter &Canvas, const QRect &Rect, const QImage &Bi
     Canvas.drawImage(Rect, Bitmap);
 }
 
+QPagedPaintDevice *PrintDevice(std::unique_ptr<QPrinter> &Own, const QString &Title)
+{
+    QPagedPaintDevice *device = Registry::Entry<TPrintDevice>() ? Registry::Entry<TPrintDevice>()() : nullptr;
+    if (!device) {
+        Own = std::make_unique<QPrinter>();
+        Own->setDocName(Title);
+        device = Own.get();
+    }
+    return device;
+}
+
 void PrintFormImage(QWidget *Form, const QString &Title, bool Landscape)
 {
     BeginBusyCursor();
@@ -40,12 +51,7 @@ void PrintFormImage(QWidget *Form, const QString &Title, bool Landscape)
             throw Exception(QStringLiteral("No form to print"));
         const QImage bitmap = Form->grab().toImage().convertToFormat(QImage::Format_RGB888);
         std::unique_ptr<QPrinter> printer;
-        QPagedPaintDevice *device = Registry::Entry<TPrintDevice>() ? Registry::Entry<TPrintDevice>()() : nullptr;
-        if (!device) {
-            printer = std::make_unique<QPrinter>();
-            printer->setDocName(Title);
-            device = printer.get();
-        }
+        QPagedPaintDevice *device = PrintDevice(printer, Title);
         device->setPageOrientation(Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
         QPainter painter;
         if (!painter.begin(device))

@@ -7,10 +7,12 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QImage;
 class QPagedPaintDevice;
 class QPainter;
+class QPrinter;
 class QRect;
 class QWidget;
 
@@ -22,6 +24,8 @@ struct TPrintDevice : std::function<QPagedPaintDevice *()> {
     using function::function;
     using function::operator=;
 };
+// The device printing goes to now: the entry's, or the default printer made in Own under the title.
+QPagedPaintDevice *PrintDevice(std::unique_ptr<QPrinter> &Own, const QString &Title);
 // Prints a picture of the form's client area, 90% of the page wide with 5% left margin.
 void PrintFormImage(QWidget *Form, const QString &Title, bool Landscape);
 void StretchBitmapToCanvas(QPainter &Canvas, const QRect &Rect, const QImage &Bitmap);

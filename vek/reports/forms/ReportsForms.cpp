@@ -6,6 +6,7 @@
 #include "vek/reports/forms/DiaryReports.h"
 #include "vek/reports/forms/LADiaryReports.h"
 #include "vek/reports/forms/LSReconReport.h"
+#include "vek/reports/forms/StdReport.h"
 #include "vek/reports/forms/ovRepPreview.h"
 
 namespace ReportsForms {
@@ -16,6 +17,15 @@ void Register()
     RegisterLivestockReports();
     // The paddock diary's day listings of the Reports menu.
     Registry::Entry<PadView::TDayReport>() = &DiaryReports::ShowDayReport;
+}
+
+void Register(const TScreenRegistrar &Register)
+{
+    Register(QStringLiteral("ShowStandardReport"), [](const QVariantList &Args) {
+        StdReport::ShowStandardReport(Args.value(0).toString(), QString(), Args.value(1).toString(),
+                                      Args.value(2).toString(), true, 0, Args.value(3).toString());
+        return QVariant();
+    });
 }
 
 void RegisterLivestockReports()
