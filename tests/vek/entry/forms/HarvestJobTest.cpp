@@ -398,7 +398,7 @@ TEST_F(HarvestJob, ACottonDeliveryInTheEditorKeepsWholeModulesAndFollowsItsGinni
 {
     // The client's cotton crops, as loading it finds them.
     dBLists::CottonCrops = true;
-    const auto cotton = qScopeGuard([] { dBLists::CottonCrops = false; });
+    const auto cottonFlag = qScopeGuard([] { dBLists::CottonCrops = false; });
     Exec(QStringLiteral("UPDATE CropNames SET CropType = 'Cotton', SpecialHarvestUnits = False WHERE CropID = 5"));
     ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
     ConfigFiler::SetConfigDatabase(3, QStringLiteral("VekLocal"));
