@@ -4,6 +4,7 @@
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
 
+#include "vek/db/NameLookups.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadWizGlobals.h"
@@ -13,6 +14,8 @@ protected:
     void SetUp() override
     {
         TVekDataFixture::SetUp();
+        // The client's cotton crops, as loading it finds them: cotton crop names count as cotton.
+        dBLists::CottonCrops = true;
         CroppingFixture::Build();
         TWizardData &d = WizardData();
         d.Reset();
@@ -22,6 +25,7 @@ protected:
     {
         WizardData().Reset();
         PABR::ResetPABRContext();
+        dBLists::CottonCrops = false;
         TVekDataFixture::TearDown();
     }
     // Adds the area and works the job's totals out again.

@@ -19,6 +19,7 @@
 #include "vek/entry/panels/PickHarvQtyPerAreaForm.h"
 #include "vek/entry/panels/WorkPanel.h"
 #include "vek/records/PadOperations.h"
+#include "vek/db/NameLookups.h"
 #include "vek/records/forms/DiaryRows.h"
 #include "vek/base/Registry.h"
 
@@ -395,6 +396,9 @@ TEST_F(HarvestJob, HayCutOnPartOfASownCropThroughTheWizardAndTheEditor)
 // ginning rows to its new record, the module deleted takes its rows with it, logged.
 TEST_F(HarvestJob, ACottonDeliveryInTheEditorKeepsWholeModulesAndFollowsItsGinningRows)
 {
+    // The client's cotton crops, as loading it finds them.
+    dBLists::CottonCrops = true;
+    const auto cottonFlag = qScopeGuard([] { dBLists::CottonCrops = false; });
     Exec(QStringLiteral("UPDATE CropNames SET CropType = 'Cotton', SpecialHarvestUnits = False WHERE CropID = 5"));
     ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
     ConfigFiler::SetConfigDatabase(3, QStringLiteral("VekLocal"));

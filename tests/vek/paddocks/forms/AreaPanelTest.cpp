@@ -2,6 +2,8 @@
 // one-job box, the tabs each kind of job shows, picking from the lists (right click asks for the area), the display
 // options kept per user, the exit checks in their order, and the page as a dialog whose Cancel puts the job's areas
 // and map selection back.
+#include "vek/db/NameLookups.h"
+#include <QScopeGuard>
 #include "vek/db/FarmFilterServices.h"
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
@@ -317,6 +319,9 @@ TEST_F(AreaPage, ZonesAddTheirAreaToTheirPaddocksRow)
 
 TEST_F(AreaPage, CottonDeliveryTakesOneArea)
 {
+    // The client's cotton crops, as loading it finds them.
+    dBLists::CottonCrops = true;
+    const auto cottonFlag = qScopeGuard([] { dBLists::CottonCrops = false; });
     // A cotton crop on Creek.
     Exec(QStringLiteral("UPDATE CropNames SET CropType = 'Cotton' WHERE CropID = %1").arg(CF::CropBarley));
     Exec(QStringLiteral("UPDATE CropStats SET CropID = %1 WHERE PdkID = %2").arg(CF::CropBarley).arg(CF::PdkCreek));

@@ -1,5 +1,7 @@
 // The right side of the paddock/season view: the record datasets, the panels' layout and stacking, row colours,
 // the planting fields with the break-even yield, the column layout table and the recommendations or budget grid.
+#include "vek/db/NameLookups.h"
+#include <QScopeGuard>
 #include "tests/vek/paddocks/forms/PdkYearViewFixture.h"
 
 #include "lib/ovdata/ConfigFiler.h"
@@ -172,6 +174,9 @@ TEST_F(PdkYearPanels, CostPerAreaOfAZeroArea)
 
 TEST_F(PdkYearPanels, BreakEvenCountsInsuranceOnceAndPlantingFields)
 {
+    // The client's cotton crops, as loading it finds them.
+    dBLists::CottonCrops = true;
+    const auto cottonFlag = qScopeGuard([] { dBLists::CottonCrops = false; });
     // Wheat on Top in 2024: 60 ha, 240 t, average price 200; costs 1,000 chemicals, 600 insurance, 200 carried.
     Exec(QStringLiteral("UPDATE CropStats SET TotYield = 240, AvgHarvPrice = 200, ChemCost = 1000, InsCost = 600, "
                         "CarriedCosts = 200 WHERE PdkID = %1 AND [Year] = '2024' AND CropCode = 'A'")
