@@ -14,6 +14,7 @@ class QTreeWidget;
 class TMapImage;
 
 class TMapExportImageForm : public QDialog {
+    Q_OBJECT
 public:
     explicit TMapExportImageForm(QWidget *Parent = nullptr);
     ~TMapExportImageForm() override;

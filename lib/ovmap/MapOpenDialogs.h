@@ -14,6 +14,7 @@ class QListWidget;
 class QPushButton;
 
 class TRelocateFileForm : public QDialog {
+    Q_OBJECT
 public:
     TRelocateFileForm(const QString &FileName, bool AllowDelete, QWidget *Parent = nullptr);
     QLabel *laInfo;
@@ -25,6 +26,7 @@ public:
 };
 
 class TMapListForm : public QDialog {
+    Q_OBJECT
 public:
     TMapListForm(const QString &Caption, QWidget *Parent = nullptr);
     QListWidget *List;

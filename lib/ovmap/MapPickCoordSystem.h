@@ -8,6 +8,7 @@
 class QRadioButton;
 
 class TMapPickCoordSystemForm : public QDialog {
+    Q_OBJECT
 public:
     explicit TMapPickCoordSystemForm(TMapCoordSystem System, QWidget *Parent = nullptr);
     QRadioButton *rbAMG84, *rbMGA94, *rbNZMG, *rbWGS84, *rbGDA94;

@@ -6,6 +6,7 @@
 class TMultiOutline;
 
 class TMapPickImageForm : public QDialog {
+    Q_OBJECT
 public:
     explicit TMapPickImageForm(QWidget *Parent = nullptr);
     QWidget *MultiOutline1;

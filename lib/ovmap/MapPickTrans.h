@@ -11,6 +11,7 @@ class QFrame;
 class QPushButton;
 
 class TMapPickTransForm : public QDialog {
+    Q_OBJECT
 public:
     explicit TMapPickTransForm(TColor Colour, QWidget *Parent = nullptr);
     QFrame *paColor;

@@ -38,6 +38,25 @@ void ConvertRect(TMapCoordSystem From, TMapRect &Rect, double Zone, TMapCoordSys
     Rect = converted;
 }
 
+// Window and extent into a zoned grid in one zone, the window's: each rectangle landing in the zone of its own
+// west edge would set an image beside a zone boundary apart from the window it lies in.
+void ConvertPair(TMapCoordSystem From, TMapRect &Window, TMapRect &Extent, double Zone, TMapCoordSystem To)
+{
+    if (!(MapCoords::CoordSystemHasZone(To) && EllipsoidSystems.Contains(From))) {
+        ConvertRect(From, Window, Zone, To);
+        ConvertRect(From, Extent, Zone, To);
+        return;
+    }
+    TMapRect w;
+    double zone = 0;
+    MapCoords::ConvertMapRectCoords(From, Window, Zone, To, w, zone);
+    TMapRect e;
+    CoordConverter::TranslateCoords(From, Extent.West, Extent.North, zone, To, e.West, e.North);
+    CoordConverter::TranslateCoords(From, Extent.East, Extent.South, zone, To, e.East, e.South);
+    Window = w;
+    Extent = e;
+}
+
 // Both corners of a geographic rectangle in one given zone of the grid.
 void ToZone(TMapRect &Rect, double Zone)
 {
@@ -166,10 +185,8 @@ void TMapImage::Render(QPainter *Canvas, const QRect &DestRect, const TMapRect &
             } else {
                 double zone = 0;
                 if (IsInOneUTMZone(zone)) {
-                    if (ACoordSystem != s) {
-                        ConvertRect(ACoordSystem, window, AZone, s);
-                        ConvertRect(ACoordSystem, extent, AZone, s);
-                    }
+                    if (ACoordSystem != s)
+                        ConvertPair(ACoordSystem, window, extent, AZone, s);
                 } else {
                     Redfern::SetCoordSet(csWGS84);
                     ToZone(window, zone);

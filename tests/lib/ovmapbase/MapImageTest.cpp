@@ -29,7 +29,6 @@ protected:
     }
     void TearDown() override
     {
-        MapImageHooks() = {};
         EcwRenderer::SetFactory({});
         gAlternateHost = false;
         CoordConverter::SetDefaultHemisphere(false);
