@@ -51,13 +51,14 @@ TEST_F(MapImageDialogs, TheTransparencyPickerAnswersTransparentOpaqueOrCancel)
         {"opaque", &TMapPickTransForm::btnOpaque, true, false, clBlue},
         {"cancel", &TMapPickTransForm::btnCancel, false, true, clRed},
     };
+    TMapPickTransForm shown(clBlue);
+    SaveShot(&shown, QStringLiteral("map_pick_trans.png"));
     for (const auto &c : cases) {
         WhenShown<TMapPickTransForm>([&c](TMapPickTransForm *F) {
             EXPECT_EQ(F->windowTitle(), QStringLiteral("Transparency"));
             QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
                               Qt::NoModifier);
             QApplication::sendEvent(F->paColor, &press);
-            SaveShot(F, QStringLiteral("map_pick_trans.png"));
             (F->*c.Button)->click();
         });
         TColor colour = clRed;
@@ -81,6 +82,8 @@ TEST_F(MapImageDialogs, TheCoordinateSystemPickerStartsOnWGS84UnlessGivenNZMG)
         {"GDA94 clicked", mcWGS84, &TMapPickCoordSystemForm::rbGDA94, mcGDA94},
         {"NZMG start", mcNZMG, nullptr, mcNZMG},
     };
+    TMapPickCoordSystemForm shown(mcNZMG);
+    SaveShot(&shown, QStringLiteral("map_pick_coord_system_nzmg.png"));
     for (const auto &c : cases) {
         WhenShown<TMapPickCoordSystemForm>([&c](TMapPickCoordSystemForm *F) {
             if (c.Given == mcNZMG) {
@@ -89,7 +92,6 @@ TEST_F(MapImageDialogs, TheCoordinateSystemPickerStartsOnWGS84UnlessGivenNZMG)
                 EXPECT_FALSE(F->rbAMG84->isEnabled());
                 EXPECT_FALSE(F->rbGDA94->isEnabled());
                 EXPECT_EQ(F->rbWGS84->text(), QStringLiteral("WGS84"));
-                SaveShot(F, QStringLiteral("map_pick_coord_system_nzmg.png"));
             } else {
                 EXPECT_TRUE(F->rbWGS84->isChecked());
                 EXPECT_TRUE(F->rbWGS84->font().bold());
@@ -112,13 +114,14 @@ TEST_F(MapImageDialogs, TheFileFinderStaysOpenForAMissingFileAndLocatesOrDeletes
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("BM");
     f.close();
+    TRelocateFileForm shown(missing, true);
+    SaveShot(&shown, QStringLiteral("map_file_finder.png"));
     // OK on a name that does not exist keeps the window; a typed existing one closes it.
     WhenShown<TRelocateFileForm>([&](TRelocateFileForm *F) {
         EXPECT_EQ(F->windowTitle(), QStringLiteral("File Finder"));
         EXPECT_TRUE(F->laInfo->text().contains(QStringLiteral("The file \"%1\" has gone missing").arg(missing)));
         EXPECT_EQ(F->edFile->text(), missing);
         EXPECT_TRUE(F->btnDelete->isVisible());
-        SaveShot(F, QStringLiteral("map_file_finder.png"));
         F->btnOK->click();
         EXPECT_TRUE(F->isVisible());
         F->edFile->setText(found);
@@ -206,7 +209,6 @@ TEST_F(MapImageDialogs, ViewsOpenAndAreDeletedWithTheListRefilled)
         EXPECT_EQ(F->List->count(), 2);
         F->btnDelete->click();
         EXPECT_EQ(F->List->count(), 1);
-        SaveShot(F, QStringLiteral("map_view_open.png"));
         F->btnOK->click();
     });
     int view = 0;
@@ -266,12 +268,16 @@ TEST_F(MapImageDialogs, TheViewsExportCommandWritesAPictureAndItsDescription)
         F->lvImages->setCurrentItem(F->lvImages->topLevelItem(0));
         F->ImageClick();
         EXPECT_TRUE(F->btnExport->isEnabled());
-        SaveShot(F, QStringLiteral("map_export_image.png"));
         F->btnExport->click();
         F->btnClose->click();
     });
     TMapView view;
     EXPECT_FALSE(view.ShowExportImageDlg());
+    TMapExportImageForm shown;
+    shown.lvImages->setCurrentItem(shown.lvImages->topLevelItem(0));
+    shown.ImageClick();
+    shown.resize(900, 400);
+    SaveShot(&shown, QStringLiteral("map_export_image.png"));
     EXPECT_TRUE(QFileInfo::exists(Dir + QStringLiteral("/plan.jpg")));
     EXPECT_TRUE(QFileInfo::exists(Dir + QStringLiteral("/plan.vdm")));
     EXPECT_EQ(Shell.Messages, QStringList{QStringLiteral("Exported to ") + Dir + QStringLiteral("/plan.jpg and ") + Dir +
