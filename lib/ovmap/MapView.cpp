@@ -1,3 +1,6 @@
+#include "lib/ovmap/MapOpenDialogs.h"
+#include "lib/ovmap/MapPickCoords.h"
+#include "lib/ovmap/MapPickZone.h"
 #include "lib/ovmap/MapView.h"
 
 #include "lib/ovdata/ConfigFiler.h"
@@ -6,6 +9,9 @@
 #include "lib/ovmapbase/MapViewRows.h"
 #include "lib/ovmapbase/dbMapUtil.h"
 
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -283,6 +289,37 @@ void FreeSectionViews()
                                            view->SaveViewToFile();
                                    },
                                    &FreeSectionViews};
+    return true;
+}();
+
+// The image's questions are asked by this library's dialogs.
+[[maybe_unused]] const bool ImageHooksInstalled = [] {
+    TMapImageHooks &h = MapImageHooks();
+    h.AskTitle = [](QString &Title) {
+        bool ok = false;
+        const QString text = QInputDialog::getText(nullptr, QStringLiteral("Image Title"),
+                                                   QStringLiteral("Enter a description of this image:"),
+                                                   QLineEdit::Normal, QString(), &ok);
+        if (ok)
+            Title = text;
+        return ok;
+    };
+    h.RelocateFile = &MapOpenDialogs::ShowRelocateFileDlg;
+    h.Confirm = [](const QString &Text) {
+        return QMessageBox::question(nullptr, QString(), Text, QMessageBox::Ok | QMessageBox::Cancel) ==
+               QMessageBox::Ok;
+    };
+    h.PickZone = [](double &Zone) {
+        const int zone = MapPickZone::ShowPickZoneDlg();
+        if (zone < 0)
+            return false;
+        Zone = zone;
+        return true;
+    };
+    h.PickCoordSystem = [](TMapCoordSystem &System, double &Zone) {
+        return MapPickCoords::ShowPickZoneDlg(System, Zone, {});
+    };
+    h.ControlHeld = [] { return bool(QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier); };
     return true;
 }();
 

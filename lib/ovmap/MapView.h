@@ -711,6 +711,9 @@ struct TMapFileInfo {
     TDateTime LastEdit = 0;
     TMapFileType FileType = ftDatabase;
     int MapID = 0;
+    // Backups of the older map product only: their folder and name.
+    QString Path;
+    QString FileName;
 };
 // Every row of Maps in table order.
 QList<TMapFileInfo> GetMapList();

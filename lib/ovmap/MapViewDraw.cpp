@@ -177,7 +177,15 @@ QRect BoundingOf(const std::vector<QPoint> &Points)
 
 TMapDrawEntries &MapDrawEntries()
 {
-    static TMapDrawEntries entries;
+    // Images draw themselves.
+    static TMapDrawEntries entries{
+        [](TMapImage *Image, QPainter *Canvas, const QRect &ViewPort, const TMapRect &Window, const TMapRect &Bounds,
+           double Zone, TMapCoordSystem System, TMapProjection *Projection) {
+            Image->Render(Canvas, ViewPort, Window, Bounds, Zone, System, Projection);
+        },
+        [](TMapImage *Image, QPainter *Canvas, const QRect &ViewPort, const TMapRect &Window, const TMapRect &Bounds) {
+            Image->RenderPreview(Canvas, ViewPort, Window, Bounds);
+        }};
     return entries;
 }
 
@@ -837,22 +845,7 @@ bool BitmapStretchRects(const TMapRect &Window, const QRect &ViewPort, const TMa
     int right = ViewPort.left() + ViewPort.width(), bottom = ViewPort.top() + ViewPort.height();
     const double uppX = (w.East - w.West) / ViewPort.width();
     const double uppY = (w.North - w.South) / ViewPort.height();
-    if (Rect.West > w.West) {
-        left += int((Rect.West - w.West) / uppX);
-        w.West = Rect.West;
-    }
-    if (Rect.East < w.East) {
-        right -= int((w.East - Rect.East) / uppX);
-        w.East = Rect.East;
-    }
-    if (Rect.North < w.North) {
-        top += int((w.North - Rect.North) / uppY);
-        w.North = Rect.North;
-    }
-    if (Rect.South > w.South) {
-        bottom -= int((Rect.South - w.South) / uppY);
-        w.South = Rect.South;
-    }
+    MapImage::ClipToExtent(w, Rect, uppX, uppY, left, top, right, bottom);
     const double u = (Rect.East - Rect.West) / Bitmap.width();
     const double v = (Rect.North - Rect.South) / Bitmap.height();
     const double sx = (w.West - Rect.West) / u, sy = (Rect.North - w.North) / v;
@@ -862,11 +855,12 @@ bool BitmapStretchRects(const TMapRect &Window, const QRect &ViewPort, const TMa
     // more source pixel.
     left -= int((sx - std::trunc(sx)) * u / uppX);
     top -= int((sy - std::trunc(sy)) * v / uppY);
-    if (srcW < Bitmap.width()) {
+    // ... but never past the picture's east or south edge.
+    if (int(sx) + srcW + 1 <= Bitmap.width()) {
         ++srcW;
         dstW += int(u / uppX);
     }
-    if (srcH < Bitmap.height()) {
+    if (int(sy) + srcH + 1 <= Bitmap.height()) {
         ++srcH;
         dstH += int(v / uppY);
     }
@@ -901,17 +895,8 @@ void TMapView::DrawBitmapObject(QPainter *Canvas, const QImage *Bitmap, const TM
         TBitmapStretch stretch;
         if (!BitmapStretchRects(window, port, rect, Bitmap->size(), stretch))
             return;
-        QImage source = Bitmap->copy(stretch.Source);
-        if (Transparent) {
-            source = source.convertToFormat(QImage::Format_ARGB32);
-            const QRgb key = TransparentColor & 0xFFFFFF;
-            for (int y = 0; y < source.height(); ++y) {
-                auto *line = reinterpret_cast<QRgb *>(source.scanLine(y));
-                for (int x = 0; x < source.width(); ++x)
-                    if ((line[x] & 0xFFFFFF) == key)
-                        line[x] = 0;
-            }
-        }
+        const QImage source = Transparent ? MapImage::TransparentCopy(*Bitmap, stretch.Source, TransparentColor)
+                                          : Bitmap->copy(stretch.Source);
         Canvas->save();
         Canvas->setRenderHint(QPainter::SmoothPixmapTransform, false);
         Canvas->drawImage(stretch.Target, source);

@@ -289,7 +289,7 @@ bool TMapView::CheckVisibleImages(int &Zone) const
     Zone = -1;
     bool same = true;
     ForImagesInWindow(FVisibleLayers, FWindow, [&](const TMapImage &Image) {
-        const int zone = int(std::lround(Image.GridZone));
+        const int zone = int(std::lround(Image.Zone));
         if (Zone == -1) {
             Zone = zone;
             return true;

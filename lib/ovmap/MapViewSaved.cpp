@@ -90,7 +90,7 @@ QList<TMapFileInfo> GetMapList()
     for (q->First(); !q->Eof(); q->Next())
         maps << TMapFileInfo{q->FieldByName(QStringLiteral("Description"))->AsString(),
                              q->FieldByName(QStringLiteral("LastEdit"))->AsFloat(), ftDatabase,
-                             q->FieldByName(QStringLiteral("MapID"))->AsInteger()};
+                             q->FieldByName(QStringLiteral("MapID"))->AsInteger(), QString(), QString()};
     return maps;
 }
 

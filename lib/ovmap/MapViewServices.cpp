@@ -3,6 +3,7 @@
 // read-only, restriction and zone queries, and the hint at the mouse.
 
 #include "lib/ovmapbase/CoordConverter.h"
+#include "lib/ovmap/MapExportImage.h"
 #include "lib/ovmap/MapDeleteObjects.h"
 #include "lib/ovmap/MapGetCoords.h"
 #include "lib/ovmap/MapGetNote.h"
@@ -384,7 +385,8 @@ TMapViewDialogs::TMapViewDialogs()
           if (!text.isEmpty())
               AppHooks::ShowMessage(text);
       }),
-      ChooseLayer(MapLayerManager::ChooseLayer), ShowMapGetCoordsDlg(MapGetCoords::ShowMapGetCoordsDlg),
+      ChooseLayer(MapLayerManager::ChooseLayer), ShowExportImageDlg(MapExportImage::ShowExportImageDlg),
+      ShowMapGetCoordsDlg(MapGetCoords::ShowMapGetCoordsDlg),
       MapViewSaveAsDlg(MapViewSaveAs::MapViewSaveAsDlg),
       ShowMapDeleteObjectsDlg(MapDeleteObjects::ShowMapDeleteObjectsDlg)
 {

@@ -237,6 +237,24 @@ void DebugOutput(const QString &Text)
         DebugSink()(Text);
 }
 
+namespace {
+QString &LogFolderText()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+void SetLogFolder(const QString &Folder)
+{
+    LogFolderText() = Folder;
+}
+
+QString LogFolder()
+{
+    return LogFolderText();
+}
+
 void SetDebugSink(const std::function<void(const QString &)> &Sink)
 {
     DebugSink() = Sink;

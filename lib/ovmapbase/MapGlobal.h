@@ -66,6 +66,9 @@ void MappingHelpContext(int Context);
 // test) may take them; without a listener they go nowhere.
 void DebugOutput(const QString &Text);
 void SetDebugSink(const std::function<void(const QString &)> &Sink);
+// The folder of the user's log files (diagnosis reports go there); empty until the program's start-up sets it.
+void SetLogFolder(const QString &Folder);
+QString LogFolder();
 
 // "." and "," for SQL text and files; always undo with SwitchLocaleToCurrent in a guarded block. Does not nest.
 void SwitchLocaleToAus();

@@ -68,35 +68,6 @@ QString FormatValue(const QString &Format, double Value)
     return SysUtils::Format(Format, Value);
 }
 
-// The bitmap of an indexed image takes the palette's colours.
-void HandPaletteToImage(TMapImage *Image, const TLogPalette *Palette)
-{
-    if (!Image)
-        return;
-    QImage changed;
-    MapUtil::Change256ColorBitmapPalette(Image->Bitmap, changed, Palette);
-    if (!changed.isNull())
-        Image->Bitmap = changed;
-}
-
-// The shown row of a legend's image: ScaleData (and ScalePalette) written, HasScale set, when it has a title.
-void SaveLegendInfo(const TMapLegend &Legend, bool WithPalette)
-{
-    if (!Legend.Image || Legend.GetTitle().isEmpty())
-        return;
-    auto query =
-        dbMapUtil::MapCreateQuery(QStringLiteral("SELECT * FROM Images WHERE ImageID=%1").arg(Legend.Image->ImageID),
-                                  {spMapRequestLive, spMapNoClientID});
-    if (query->IsEmpty())
-        return;
-    query->Edit();
-    query->FieldByName(QStringLiteral("HasScale"))->SetValue(true);
-    query->FieldByName(QStringLiteral("ScaleData"))->SetValue(Legend.BuildSettings());
-    if (WithPalette)
-        query->FieldByName(QStringLiteral("ScalePalette"))->SetValue(Legend.GetPaletteAsString());
-    query->Post();
-}
-
 } // namespace
 
 // ---- Life and palettes ---------------------------------------------------------------------------------------
@@ -190,7 +161,8 @@ void TMapLegend::ReleaseCustomPalette()
         return;
     FPalette = std::move(FSavedPalette);
     FCustomPalette = false;
-    HandPaletteToImage(Image, FPalette.get());
+    if (Image)
+        Image->ReleaseCustomPalette();
 }
 
 // ---- Custom settings and titles ------------------------------------------------------------------------------
@@ -343,7 +315,8 @@ void TMapLegend::SplitPalette(double Value, TMapLegendSplit Mode)
         for (int j = i; j >= 0; --j)
             split->palPalEntry[j] = grey->palPalEntry[255 - (i - j)];
     SetCustomPalette(split.get());
-    HandPaletteToImage(Image, FPalette.get());
+    if (Image)
+        Image->SetPalette(FPalette.get());
 }
 
 void TMapLegend::BuildBinCounts()
@@ -488,7 +461,7 @@ void TMapLegend::SaveToFile()
         AppHooks::ShowMessage(QStringLiteral("Legends settings can only be saved for images."));
         return;
     }
-    SaveLegendInfo(*this, false);
+    Image->SaveLegendInfo(this, false);
 }
 
 // ---- The legend list -----------------------------------------------------------------------------------------

@@ -378,17 +378,8 @@ struct TMapPointTable {
     int PointType = 0;
 };
 
-// ---- Images (their least form; the image unit grows it; legends are MapLegend's) ----------------------------
-
-class TMapImage {
-public:
-    int ImageID = -1;
-    int ObjectID = 0;
-    TMapRect BoundRect;
-    QImage Bitmap;
-    // The grid zone the picture was registered in; 0 when it has none.
-    double GridZone = 0;
-};
+// The image unit (MapImage.h, included at the end) holds the pictures.
+class TMapImage;
 
 // ---- Parts of an object --------------------------------------------------------------------------------------
 
@@ -1078,3 +1069,5 @@ void SetTerminating(bool Value);
 void FillPointTables(const QString &Alias);
 
 } // namespace MapStore
+
+#include "lib/ovmapbase/MapImage.h"

@@ -647,7 +647,13 @@ void TMapObject::LoadFromFile()
         return;
     if (ObjectType == 8 && !FImage) {
         FImage = std::make_shared<TMapImage>();
-        FImage->ImageID = ExtraID;
+        try {
+            FImage->SetImageID(ExtraID);
+        } catch (...) {
+            MapGlobal::DebugOutput(AppHooks::ExceptionMessage(std::current_exception()));
+        }
+        if (FImage->ImageID <= 0)
+            FImage->OverrideImageID(ExtraID);
         FImage->ObjectID = GetID();
         if (PointCount() > 0)
             return;
@@ -1020,23 +1026,15 @@ QImage TMapManager::LoadImageID(int ID)
 {
     TWaitCursor wait;
     try {
-        TovQuery q;
-        q.SetDatabaseName(TMapManager::DatabaseName());
-        q.SetSQL(QStringLiteral("SELECT * FROM Images WHERE ImageID=:ImageID"));
-        q.ParamByName(QStringLiteral("ImageID")).SetValue(ID);
-        q.Open();
-        if (q.IsEmpty()) {
+        TMapImage image;
+        image.SetImageID(ID);
+        if (image.ImageID != ID)
             MapGlobal::DebugOutput(QStringLiteral("ImageID %1 not found in Images database").arg(ID));
+        if (!image.Loaded)
             return {};
-        }
-        if (q.FieldByName(QStringLiteral("ImageInMemo"))->AsBoolean())
-            return QImage::fromData(q.FieldByName(QStringLiteral("Image"))->AsBytes());
-        const QString path = q.FieldByName(QStringLiteral("ImagePath"))->AsString();
-        if (!QFile::exists(path))
-            return {};
-        if (OnProgress)
-            OnProgress(nullptr, psMessage, 0, QStringLiteral(" Loading ") + path);
-        return QImageReader(path).read();
+        if (OnProgress && !image.ImageInMemo)
+            OnProgress(nullptr, psMessage, 0, QStringLiteral(" Loading ") + image.ImagePath);
+        return image.GetBitmap();
     } catch (const std::exception &) {
         return {};
     }

@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/DBAlias.h"
 #include "lib/ovdata/unMDBUtil.h"
+#include "lib/ovmapbase/MapGlobal.h"
 #include "lib/ovutil/MessageHooks.h"
 #include "lib/ovutil/ovFileUtils.h"
 #include "lib/ovutil/ovStrings.h"
@@ -282,6 +283,7 @@ void InitialiseGlobalPaths()
         UserPath = GetUserPath();
         MappingUserDataPath = GetMappingUserDataPath();
         dbUtil::SetDebugLogFolder(UserPath);
+        MapGlobal::SetLogFolder(UserPath);
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(),
                               QStringLiteral("FilePaths.InitialiseGlobalPaths() - Unable to config program paths"));

@@ -723,7 +723,8 @@ TEST_F(MapImages, StoredPicturesAreLoadedAndDeletedWithTheirObjects)
 {
     QImage picture(8, 6, QImage::Format_RGB32);
     picture.fill(Qt::green);
-    const QString file = Dir + QStringLiteral("/aerial.png");
+    // A picture file is read by its extension; the row keeps whatever picture it was given.
+    const QString file = Dir + QStringLiteral("/aerial.bmp");
     ASSERT_TRUE(picture.save(file));
     TovQuery insert;
     insert.SetDatabaseName(MapAlias);

@@ -1,6 +1,9 @@
 // The object and layer commands of the view with their dialogs scripted.
 
+#include "lib/ovmap/MapExportImage.h"
 #include "tests/lib/ovmap/MapViewFixture.h"
+
+#include <QPushButton>
 
 using namespace MapViewFixture;
 
@@ -137,6 +140,8 @@ TEST_F(MapViewCommands, APointByCoordinatesAndTheDrawingOrder)
 TEST_F(MapViewCommands, DialogCommandsGiveTheirDialogsAnswers)
 {
     EXPECT_FALSE(View->ShowCheckpointToolbar());
+    // The export window is the default; its Close ends it with Cancel.
+    MapModelFixture::WhenShown<TMapExportImageForm>([](TMapExportImageForm *F) { F->btnClose->click(); });
     EXPECT_FALSE(View->ShowExportImageDlg());
     EXPECT_FALSE(View->ShowMapRelocateDlg());
     QStringList opened;

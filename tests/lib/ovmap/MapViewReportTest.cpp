@@ -152,7 +152,7 @@ TEST_F(MapViewReport, TheWalkOverShownObjectsAndTheImagesInTheWindow)
     EXPECT_EQ(View->GetPalette(), nullptr);
     const auto image = [&](double Zone, QRgb Colour, int Pixel) {
         auto picture = std::make_shared<TMapImage>();
-        picture->GridZone = Zone;
+        picture->Zone = Zone;
         picture->Bitmap = QImage(4, 4, QImage::Format_Indexed8);
         picture->Bitmap.setColorTable({Colour});
         auto *object = PixelShape(Upper, 8, {{Pixel, Pixel}, {Pixel + 20, Pixel + 20}});

@@ -200,11 +200,16 @@ protected:
         TMapManager::SetDatabaseName(MapAlias);
         TMapManager::SetDataDatabaseName(DataAlias);
         MapGlobal::SetDebugSink([this](const QString &Text) { Debug << Text; });
+        // The image's questions take the answer that stops (a missing picture is given up, not looked for);
+        // tests that ask script them.
+        SavedImageHooks = MapImageHooks();
+        MapImageHooks() = {};
     }
     void TearDown() override
     {
         MapStore::SetTerminating(false);
         M->Clear();
+        MapImageHooks() = SavedImageHooks;
         M->Legends.clear();
         M->Images.clear();
         MapGlobal::SetDebugSink({});
@@ -255,6 +260,7 @@ protected:
     QString Dir;
     TMapManager *M = nullptr;
     QStringList Debug;
+    TMapImageHooks SavedImageHooks;
     TRecordingRequests Hooks;
 };
 

@@ -214,7 +214,10 @@ TEST_F(MapObjects, CopiesOfLegendsImagesAndPictures)
     auto *second = new TMapObject(other, 13);
     second->ExtraID = legendID;
     delete key;
-    EXPECT_EQ(M->Legends.size(), 1u);
+    // The copy's legend stays, beside the image's own.
+    EXPECT_EQ(M->Legends.size(), 2u);
+    EXPECT_NE(M->FindLegendID(keyCopy->ExtraID), nullptr);
+    EXPECT_NE(M->FindLegendID(image->LegendID), nullptr);
     EXPECT_EQ(other->Objects().IndexOf(second), -1);
     EXPECT_NE(other->Objects().IndexOf(keyCopy), -1);
 }
