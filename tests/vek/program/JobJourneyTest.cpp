@@ -13,31 +13,6 @@
 
 namespace {
 
-// Every row of Sql in the database file, its columns joined by "|".
-QStringList Rows(const QString &File, const QString &Sql)
-{
-    QStringList rows;
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(File.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return {QStringLiteral("<cannot open ") + File + QLatin1Char('>')};
-    }
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(db, Sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK) {
-        rows << QStringLiteral("<") + QString::fromUtf8(sqlite3_errmsg(db)) + QLatin1Char('>');
-    } else {
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            QStringList columns;
-            for (int c = 0; c < sqlite3_column_count(statement); ++c)
-                columns << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, c)));
-            rows << columns.join(QLatin1Char('|'));
-        }
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return rows;
-}
-
 // A text as a dialog step writes it: blanks, ";" and "%" escaped.
 QString Step(QString Text)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // One scripted run of the program itself (VEK_PROGRAM) on a home folder: its exit, and the lines it wrote to
-// standard error (the transcript of the scripted answers and dialogs).
+// standard error (the transcript of the scripted answers and dialogs); and the rows of a database file it left.
 
 #include "tests/vek/support/ProgramEnvironment.h"
 
@@ -8,6 +8,8 @@
 #include <QPair>
 #include <QProcess>
 #include <QStringList>
+
+#include <sqlite3.h>
 
 struct TRun {
     int ExitCode = -1;
@@ -31,4 +33,34 @@ inline TRun RunProgram(const QString &Home, const QString &Answers, const QStrin
     run.ExitCode = process.exitCode();
     run.Lines = QString::fromLocal8Bit(process.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return run;
+}
+
+// Every row of Sql in the database file, its columns joined by "|"; an error as one row "<message>". Write opens the
+// file for changes (a run's data prepared between runs).
+inline QStringList Rows(const QString &File, const QString &Sql, bool Write = false)
+{
+    QStringList rows;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(File.toUtf8().constData(), &db, Write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY,
+                        nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return {QStringLiteral("<cannot open ") + File + QLatin1Char('>')};
+    }
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, Sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK) {
+        rows << QStringLiteral("<") + QString::fromUtf8(sqlite3_errmsg(db)) + QLatin1Char('>');
+    } else {
+        int step = SQLITE_ROW;
+        while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+            QStringList columns;
+            for (int c = 0; c < sqlite3_column_count(statement); ++c)
+                columns << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, c)));
+            rows << columns.join(QLatin1Char('|'));
+        }
+        if (step != SQLITE_DONE)
+            rows << QStringLiteral("<") + QString::fromUtf8(sqlite3_errmsg(db)) + QLatin1Char('>');
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rows;
 }

@@ -4,6 +4,7 @@
 #include "vek/machinery/WorkLists.h"
 #include "vek/records/WizardServices.h"
 #include "vek/machinery/forms/ListsSetup2.h"
+#include "vek/machinery/forms/TimeSheetForm.h"
 
 namespace MachineryForms {
 
@@ -16,6 +17,9 @@ void Register(const TScreenRegistrar &Register)
     Registry::Entry<WorkLists::TShowWorkLists>() = ListsSetup2::ShowWorkLists;
     // The activity wizard's pages open the work lists on a page.
     Registry::Entry<PadWizard::TWizardServices>().ShowWorkLists = [](int Page) { ListsSetup2::ShowWorkLists(Page, 1); };
+    // The main window's "Time Sheet Quick Add...": True when the sheet was saved.
+    Register(QStringLiteral("ShowTimeSheetQuickAdd"),
+             [](const QVariantList &) { return QVariant(TimeSheetForm::ShowTimeSheetQuickAdd()); });
 }
 
 } // namespace MachineryForms

@@ -32,11 +32,6 @@ void ShowMachineryOperations()
     NotAvailable(QStringLiteral("Machinery Operations"), QStringLiteral("ShowMachineryOperations()"));
 }
 
-void ShowMachineryTypes()
-{
-    NotAvailable(QStringLiteral("Machinery Types"), QStringLiteral("ShowMachineryTypes()"));
-}
-
 void ShowManualTaskCategories()
 {
     NotAvailable(QStringLiteral("Manual Task Categories"), QStringLiteral("ShowManualTaskCategories()"));

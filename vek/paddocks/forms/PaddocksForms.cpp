@@ -9,6 +9,7 @@
 #include "vek/paddocks/PdkSetupAreaChange.h"
 #include "vek/paddocks/ProjectJobs.h"
 #include "vek/paddocks/forms/AreaMapTab.h"
+#include "vek/paddocks/forms/AreaPanel.h"
 #include "vek/paddocks/forms/CalcTotalsForm.h"
 #include "vek/paddocks/forms/CropPhenology.h"
 #include "vek/paddocks/forms/MapPickPdkForm.h"
@@ -84,6 +85,9 @@ void Register(const TScreenRegistrar &Register)
         if (!ProgramOptions::LastInputs().CropOnly())
             LADiary::RebuildLADiary(0, true, false, true);
     };
+    // The area page as a dialog over the job context, for screens of other areas (the time sheet's areas).
+    Register(QStringLiteral("ShowAreasDialog"),
+             [](const QVariantList &Args) { return QVariant(AreaPanel::ShowAreasDialog(Args.value(0).toInt())); });
     Register(QStringLiteral("PickPaddockForMapObject"), MapPick(&MapPickPdkScreen::PickPaddockForMapObject));
     Register(QStringLiteral("ShowPastureAssignment"), MapPick(&MapPickPdkScreen::ShowPastureAssignment));
     Register(QStringLiteral("ShowPerennialAssignment"), MapPick(&MapPickPdkScreen::ShowPerennialAssignment));

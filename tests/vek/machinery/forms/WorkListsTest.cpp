@@ -29,6 +29,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
@@ -500,12 +501,13 @@ TEST_F(WorkLists, DiaryRebuiltAfterAMachineDeletionHoweverTheWindowCloses)
 // The menus' creator and the opener of the data services below (the job's project dialog) open the same page.
 TEST_F(WorkLists, RegisterConnectsTheScreenAndTheDataServicesOpener)
 {
-    std::function<QVariant(const QVariantList &)> creator;
+    QMap<QString, std::function<QVariant(const QVariantList &)>> screens;
     Registry::Entry<::WorkLists::TShowWorkLists>() = {};
     MachineryForms::Register([&](const QString &Creator, std::function<QVariant(const QVariantList &)> Screen) {
-        EXPECT_EQ(Creator, QStringLiteral("ShowWorkLists"));
-        creator = std::move(Screen);
+        screens.insert(Creator, std::move(Screen));
     });
+    EXPECT_EQ(screens.keys(), (QStringList{QStringLiteral("ShowTimeSheetQuickAdd"), QStringLiteral("ShowWorkLists")}));
+    const std::function<QVariant(const QVariantList &)> creator = screens.value(QStringLiteral("ShowWorkLists"));
     ASSERT_TRUE(creator);
     ASSERT_TRUE(Registry::Entry<::WorkLists::TShowWorkLists>());
     QList<int> opened;
