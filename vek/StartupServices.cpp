@@ -10,6 +10,7 @@
 #include "vek/clients/forms/UnitsOfMeasure.h"
 #include "vek/clients/forms/fmNozzles.h"
 #include "vek/db/BatchNoTracking.h"
+#include "vek/db/BrowseSupport.h"
 #include "vek/db/widgets/DbWidgets.h"
 #include "vek/entry/dbDirect.h"
 #include "vek/entry/forms/PadEditRecs.h"
@@ -59,6 +60,7 @@ void Connect()
     dbDirect::Register();
     LSDataModule::Register();
     DbWidgets::Register();
+    BrowseSupport::Register();
     MemoEdit::Register();
     RecordsWiring::Register();
     sa_DataMod::Register();

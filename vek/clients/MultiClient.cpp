@@ -763,7 +763,8 @@ bool ValidateClientName(TDataSet *Query)
     const QString name = Query->FieldByName(QStringLiteral("ChildName"))->AsString().trimmed();
     if (name.isEmpty())
         throw Exception(QStringLiteral("Please name this new Dataset."));
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM ClientBudget WHERE (ChildName = :Name)") + UserNameAndClause();
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM ClientBudget WHERE ") +
+                  dbUtil::SameNameCondition(QStringLiteral("ChildName"), QStringLiteral("Name")) + UserNameAndClause();
     if (Query->State() != dsInsert)
         sql += QStringLiteral(" AND (ID<>%1) ").arg(Query->FieldByName(QStringLiteral("ID"))->AsInteger());
     if (GetClientsIntegerBound(sql, {{QStringLiteral("Name"), name}}, 0) < 1)

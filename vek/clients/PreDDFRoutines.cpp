@@ -101,6 +101,13 @@ void RenameLivestockColumns()
     }
 }
 
+// A tag row names the animal that took it in AssignedTo.
+void RenameAnimalColumns()
+{
+    RenameColumn(QStringLiteral("SA_VIDList"), QStringLiteral("AnimalID"), QStringLiteral("AssignedTo"),
+                 QStringLiteral("LONG"));
+}
+
 void CloseLocalConfig()
 {
     Trace(QStringLiteral("Closing local Config Table"));
@@ -130,6 +137,7 @@ void BeforeVEKDDF()
         };
         DropHarvestTestsReportAsAvgTypeColumn();
         RenameLivestockColumns();
+        RenameAnimalColumns();
         if (HasSettingsTable())
             DataUpdates::RunSchemaHookSteps(kRoutine, steps, 6, nullptr);
         else

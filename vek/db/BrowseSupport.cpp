@@ -2,7 +2,10 @@
 
 #include "lib/ovdata/ovData.h"
 #include "platform/db/DB.h"
+#include "vek/db/NameLookups.h"
+#include "vek/db/Terminology.h"
 #include "vek/db/Version.h"
+#include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
 #include "vek/db/WaterUse.h"
 
@@ -125,13 +128,6 @@ QString GetMachOpDescription(int MethodID, const QString &Text)
                : Text;
 }
 
-bool IsCottonCropName(const QString &CropType)
-{
-    if (Registry::Entry<TServices>().IsCottonCropName)
-        return Registry::Entry<TServices>().IsCottonCropName(CropType);
-    return CropType.contains(QLatin1String("cotton"), Qt::CaseInsensitive);
-}
-
 double CalcCropSeasonRainfall(TDataSet *CropSeason)
 {
     return Registry::Entry<TServices>().CalcCropSeasonRainfall
@@ -161,6 +157,22 @@ void OpenDatabases()
 {
     if (Registry::Entry<TServices>().OpenDatabases)
         Registry::Entry<TServices>().OpenDatabases();
+}
+
+void Register()
+{
+    TServices &services = Registry::Entry<TServices>();
+    services.OtherCostsCaption = [] { return Global::GetOtherCostsCaption(); };
+    services.ApplyOtherCostTerms = [](const QString &Label) { return Global::ApplyOtherCostTerms(Label); };
+    services.ToMeasurementSystem = [](const QString &Label) { return Global::TextToMeasurementSystem(Label); };
+    services.ApplyTerminologyToText = [](const QString &Text) { return Global::ApplyTerminologyToText(Text); };
+    services.GetMachOpDescription = [](int MethodID, const QString &Text) {
+        return dBLists::GetMachOpDescription(MethodID, Text);
+    };
+    services.CalcCropSeasonRainfall = [](TDataSet *CropSeason) { return WaterUse::CalcCropSeasonRainfall(CropSeason); };
+    services.SumIrrigationForCrop = [](TDataSet *CropSeason) { return WaterUse::SumIrrigationForCrop(CropSeason); };
+    services.PaddockWord = [] { return Global::FarmPaddockTermsCapitalised().PaddockPlural; };
+    services.OpenDatabases = [] { dBLists::OpenDatabases(); };
 }
 
 } // namespace BrowseSupport

@@ -75,7 +75,6 @@ struct TServices {
     std::function<QString(const QString &Label)> ToMeasurementSystem;
     std::function<QString(const QString &Text)> ApplyTerminologyToText;
     std::function<QString(int MethodID, const QString &Text)> GetMachOpDescription;
-    std::function<bool(const QString &CropType)> IsCottonCropName;
     std::function<double(TDataSet *CropSeason)> CalcCropSeasonRainfall;
     std::function<double(TDataSet *CropSeason)> SumIrrigationForCrop;
     // The user's word for paddocks, plural.
@@ -88,12 +87,15 @@ struct TServices {
 // Registry::Entry<TServices>() holds the hooks in force; an empty hook is never called (the plain behaviour is used
 // instead: for the two water-use figures the paddock records' own calculation).
 
+// Fills the hooks whose owners live in this library: the user's words, the machinery operation names, the
+// crop-season water figures and the database start-up. The livestock query is the livestock module's own.
+void Register();
+
 QString OtherCostsCaption();
 QString ApplyOtherCostTerms(const QString &Label);
 QString ToMeasurementSystem(const QString &Label);
 QString ApplyTerminologyToText(const QString &Text);
 QString GetMachOpDescription(int MethodID, const QString &Text);
-bool IsCottonCropName(const QString &CropType);
 double CalcCropSeasonRainfall(TDataSet *CropSeason);
 double SumIrrigationForCrop(TDataSet *CropSeason);
 QString PaddockWord();

@@ -87,13 +87,22 @@ QString CountriesSource()
 
 TFormatSettings FormatSettingsForLocale(int LocaleID)
 {
-    const QLocale l = LocaleFor(LocaleID);
+    return FormatSettingsFor(LocaleFor(LocaleID));
+}
+
+TFormatSettings FormatSettingsFor(const QLocale &l)
+{
     TFormatSettings fs = TFormatSettings::Australian();
-    fs.ShortDateFormat = RuntimePicture(l.dateFormat(QLocale::ShortFormat), false);
+    // The date boxes read back only numbers: a short date that names its month (the C locale's "d MMM yyyy")
+    // keeps the program's own.
+    if (const QString date = RuntimePicture(l.dateFormat(QLocale::ShortFormat), false);
+        !date.contains(QStringLiteral("mmm"), Qt::CaseInsensitive)) {
+        fs.ShortDateFormat = date;
+        fs.DateSeparator = FirstSeparator(fs.ShortDateFormat, QLatin1Char('/'));
+    }
     fs.LongDateFormat = RuntimePicture(l.dateFormat(QLocale::LongFormat), false);
     fs.ShortTimeFormat = RuntimePicture(l.timeFormat(QLocale::ShortFormat), true);
     fs.LongTimeFormat = RuntimePicture(l.timeFormat(QLocale::LongFormat), true);
-    fs.DateSeparator = FirstSeparator(fs.ShortDateFormat, QLatin1Char('/'));
     fs.TimeSeparator = FirstSeparator(fs.LongTimeFormat, QLatin1Char(':'));
     fs.TimeAMString = l.amText();
     fs.TimePMString = l.pmText();

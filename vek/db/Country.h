@@ -4,6 +4,7 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include <QLocale>
 #include <QString>
 
 #include <memory>
@@ -36,6 +37,8 @@ namespace Country {
 QString CountriesSource();
 // The formats of a Windows locale identifier; 0 (or one not known) gives the system locale's.
 TFormatSettings FormatSettingsForLocale(int LocaleID);
+// The formats of a locale.
+TFormatSettings FormatSettingsFor(const QLocale &Locale);
 
 // The program's country; nullptr when none was made or making it failed.
 TCountry *CountryObject();

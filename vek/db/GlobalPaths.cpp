@@ -486,7 +486,7 @@ bool CreateBlankMDB(const QString &FileName, bool Overwrite)
             QFile::remove(file);
             if (QFileInfo::exists(file))
                 throw Exception(QStringLiteral("CreateBlankMDB()\n\nDataset already exists...\n\n") +
-                                dbUtil::Quote(file) + QStringLiteral("\n\nUnable to remove existing Dataset."));
+                                QLatin1Char('\'') + file + QStringLiteral("'\n\nUnable to remove existing Dataset."));
         }
         BeginBusyCursor();
         try {

@@ -12,7 +12,8 @@ namespace MixStore {
 namespace {
 
 // The open client's rows of one mix name, in any letter case.
-const QString MixCondition = QStringLiteral("(ClientID = :ClientID) AND (UCase(MixName) = UCase(:MixName))");
+const QString MixCondition = QStringLiteral("(ClientID = :ClientID) AND ") +
+                             dbUtil::SameNameCondition(QStringLiteral("MixName"), QStringLiteral("MixName"));
 
 void BindMix(TovQuery &Query, const QString &Name)
 {

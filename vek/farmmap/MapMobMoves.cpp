@@ -1,6 +1,7 @@
 #include "vek/farmmap/MapMobMoves.h"
 
 #include "lib/ovdata/ovData.h"
+#include "vek/db/Context.h"
 #include "vek/livestock/LSBoundSQL.h"
 #include "vek/livestock/LSJobRecords.h"
 #include "vek/livestock/LSJobServices.h"
@@ -21,6 +22,27 @@ TMovementsDialog &Dialog()
 void SetMovementsDialog(TMovementsDialog Value)
 {
     Dialog() = std::move(Value);
+}
+
+QList<TStandingMob> StandingMobs()
+{
+    QList<TStandingMob> mobs;
+    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
+        QStringLiteral("SELECT MobID, PdkID, Farm, Pdk, MobCode, Category, Tally FROM ls_StockingRatesMobs WHERE "
+                       "ClientID = :c AND Tally > 0 ORDER BY Farm, Pdk, MobCode"),
+        {{QStringLiteral("c"), AppContext::CurrentClientID}});
+    for (q->First(); !q->Eof(); q->Next()) {
+        TStandingMob mob;
+        mob.MobID = q->FieldByName(QStringLiteral("MobID"))->AsInteger();
+        mob.PdkID = q->FieldByName(QStringLiteral("PdkID"))->AsInteger();
+        mob.Head = q->FieldByName(QStringLiteral("Tally"))->AsInteger();
+        mob.Farm = q->FieldByName(QStringLiteral("Farm"))->AsString();
+        mob.Paddock = q->FieldByName(QStringLiteral("Pdk"))->AsString();
+        mob.MobCode = q->FieldByName(QStringLiteral("MobCode"))->AsString().trimmed();
+        mob.Category = q->FieldByName(QStringLiteral("Category"))->AsString();
+        mobs << mob;
+    }
+    return mobs;
 }
 
 bool MoveMobByMap(int MobID, int FromPdkID, int ToPdkID, TDateTime Date, TDateTime Time)

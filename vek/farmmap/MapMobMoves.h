@@ -4,6 +4,9 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include <QList>
+#include <QString>
+
 #include <functional>
 
 namespace MapMobMoves {
@@ -14,5 +17,15 @@ void SetMovementsDialog(TMovementsDialog Dialog);
 // The mob as it stands in FromPdkID moved to ToPdkID at the date and time: True when the movement was saved. False
 // without the dialog or without the mob standing there.
 bool MoveMobByMap(int MobID, int FromPdkID, int ToPdkID, TDateTime Date, TDateTime Time);
+
+// A mob where it stands now, with its head there.
+struct TStandingMob {
+    int MobID = 0;
+    int PdkID = 0;
+    int Head = 0;
+    QString Farm, Paddock, MobCode, Category;
+};
+// The open client's mobs on their paddocks, by farm, paddock and mob code: the farm map's mob display.
+QList<TStandingMob> StandingMobs();
 
 } // namespace MapMobMoves

@@ -10,6 +10,7 @@
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/lists/RecDeleteServices.h"
+#include "vek/animals/Whereabouts.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/db/RecsIDs.h"
@@ -288,7 +289,7 @@ void DeleteAnimalRecordsForJob(int RecsID, int JobNo, TDateTime JobDate)
             run(QStringLiteral("Weights"), QStringLiteral("DELETE FROM SA_WeightRecs WHERE JobNo = ") + job);
         for (const TJobAnimal &a : animals) {
             Step(QStringLiteral("Status"));
-            UpdateAnimalStatus(a.AnimalID, 0, 0, 0, RecsID == 36 ? 1 : 0);
+            Whereabouts::UpdateAnimalStatus(a.AnimalID, 0, 0, RecsID == 36 ? 1 : 0, QVariant(), QString(), 0);
         }
         break;
     case 26:
@@ -298,7 +299,7 @@ void DeleteAnimalRecordsForJob(int RecsID, int JobNo, TDateTime JobDate)
             run(QStringLiteral("Weights"), QStringLiteral("DELETE FROM SA_WeightRecs WHERE JobNo = ") + job);
         for (const TJobAnimal &a : animals) {
             Step(QStringLiteral("Status"));
-            UpdateAnimalStatus(a.AnimalID, -99, -99, 0, 0);
+            Whereabouts::UpdateAnimalStatus(a.AnimalID, -99, -99, 0, QVariant(), QString(), 0);
         }
         break;
     case 27:
@@ -337,14 +338,14 @@ void DeleteAnimalRecordsForJob(int RecsID, int JobNo, TDateTime JobDate)
                                     "AND AnimalID = %2")
                          .arg(MultiClient::CurrentClientID)
                          .arg(a.AnimalID));
-                UpdateAnimalStatus(a.AnimalID, 0, 0, 0, 0);
+                Whereabouts::UpdateAnimalStatus(a.AnimalID, 0, 0, 0, QVariant(), QString(), 0);
             } else if (code == 3 || code == 5) {
                 Exec(QStringLiteral("UPDATE SA_AllAnimals SET FateID = 0, FateDate = %1 WHERE  ClientID = %2 AND "
                                     "AnimalID = %3")
                          .arg(dbUtil::DateToSQL(JobDate))
                          .arg(MultiClient::CurrentClientID)
                          .arg(a.AnimalID));
-                UpdateAnimalStatus(a.AnimalID, -9, -9, JobDate, code == 3 ? 3 : 4);
+                Whereabouts::UpdateAnimalStatus(a.AnimalID, -9, -9, code == 3 ? 3 : 4, JobDate, QString(), 0);
             }
         }
         break;
@@ -355,7 +356,7 @@ void DeleteAnimalRecordsForJob(int RecsID, int JobNo, TDateTime JobDate)
     if (kWhereaboutsKinds.contains(RecsID))
         for (const TJobAnimal &a : animals) {
             Step(QStringLiteral("Whereabouts"));
-            RecalcAnimalWhereabouts(a.AnimalID);
+            Whereabouts::RecalculateWhereabouts(a.AnimalID);
         }
 }
 

@@ -2,6 +2,7 @@
 
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
+#include "vek/db/dbUtil.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/Formulae.h"
 #include "vek/livestock/LSBoundSQL.h"
@@ -31,7 +32,8 @@ bool MakeAgistmentPdkUsingQuvoStation(const QString &PdkName, int &PdkID, bool S
 {
     try {
         std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
-            QStringLiteral("SELECT PdkID FROM PdkStats WHERE ClientID = :cl AND FarmID = -10 AND Pdk = :pdk"),
+            QStringLiteral("SELECT PdkID FROM PdkStats WHERE ClientID = :cl AND FarmID = -10 AND ") +
+                dbUtil::SameNameCondition(QStringLiteral("Pdk"), QStringLiteral("pdk")),
             {{QStringLiteral("cl"), MultiClient::CurrentClientID}, {QStringLiteral("pdk"), PdkName}});
         if (!q->IsEmpty()) {
             PdkID = q->Field(0)->AsInteger();

@@ -3,6 +3,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/BulkTables.h"
+#include "vek/db/dbUtil.h"
 #include "vek/livestock/LSBoundSQL.h"
 #include "vek/livestock/LSMobConfig.h"
 
@@ -71,11 +72,10 @@ bool CategoryNameExists(const QString &Name, const QString &Default)
     if (name.compare(Default, Qt::CaseInsensitive) == 0)
         return false;
     std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
-        QStringLiteral("SELECT Category FROM LS_Categories WHERE Category = :name"), {{QStringLiteral("name"), name}});
-    for (q->First(); !q->Eof(); q->Next())
-        if (q->Field(0)->AsString().compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+        QStringLiteral("SELECT Count(*) FROM LS_Categories WHERE ") +
+            dbUtil::SameNameCondition(QStringLiteral("Category"), QStringLiteral("name")),
+        {{QStringLiteral("name"), name}});
+    return q->Field(0)->AsInteger() > 0;
 }
 
 void SexWordsOfType(const QString &TypeName, QString &Males, QString &Females, QString &Neuter)
@@ -137,11 +137,11 @@ bool SubCategoryClash(int CatID, const QString &Name, const QString &Code, const
         LSBoundSQL::Open(QStringLiteral("SELECT SubCategory, SubCatID FROM LS_SubCats WHERE CatID = :cat"),
                          {{QStringLiteral("cat"), CatID}});
     for (q->First(); !q->Eof(); q->Next()) {
-        const QString rowName = q->Field(0)->AsString();
+        const QString rowName = q->Field(0)->AsString().trimmed();
         if (rowName.compare(name, Qt::CaseInsensitive) == 0)
             return true;
-        if (rowName.compare(Default, Qt::CaseInsensitive) != 0 &&
-            q->Field(1)->AsString().compare(code, Qt::CaseInsensitive) == 0)
+        if (rowName.compare(Default.trimmed(), Qt::CaseInsensitive) != 0 &&
+            q->Field(1)->AsString().trimmed().compare(code, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
@@ -151,7 +151,8 @@ bool SubCategoryCodeExists(int CatID, const QString &Code, const QString &Except
 {
     std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
         QStringLiteral(
-            "SELECT Count(*) FROM LS_SubCats WHERE CatID = :cat AND SubCatID = :code AND SubCatID <> :except"),
+            "SELECT Count(*) FROM LS_SubCats WHERE CatID = :cat AND SubCatID <> :except AND ") +
+            dbUtil::SameNameCondition(QStringLiteral("SubCatID"), QStringLiteral("code")),
         {{QStringLiteral("cat"), CatID},
          {QStringLiteral("code"), Code.trimmed()},
          {QStringLiteral("except"), ExceptCode}});
@@ -162,7 +163,8 @@ bool SubCategoryNameExists(int CatID, const QString &Name, const QString &Except
 {
     std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
         QStringLiteral(
-            "SELECT Count(*) FROM LS_SubCats WHERE CatID = :cat AND SubCategory = :name AND SubCatID <> :except"),
+            "SELECT Count(*) FROM LS_SubCats WHERE CatID = :cat AND SubCatID <> :except AND ") +
+            dbUtil::SameNameCondition(QStringLiteral("SubCategory"), QStringLiteral("name")),
         {{QStringLiteral("cat"), CatID},
          {QStringLiteral("name"), Name.trimmed()},
          {QStringLiteral("except"), ExceptCode}});

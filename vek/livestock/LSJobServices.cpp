@@ -249,44 +249,4 @@ int CountJobSelectionAnimals(int JobNo, int SAID)
         QStringLiteral("SELECT Count(*) FROM SA_Jobs WHERE JobNo = %1 AND SAID = %2").arg(JobNo).arg(SAID), 0);
 }
 
-void UpdateAnimalStatus(int AnimalID, int MobID, int PdkID, TDateTime StatusDate, int Status)
-{
-    dbUtil::ExecSQL(QStringLiteral("UPDATE SA_AllAnimals SET Status = %1, StatusDate = %2 WHERE AnimalID = %3")
-                        .arg(Status)
-                        .arg(StatusDate > 0 ? dbUtil::DateToSQL(StatusDate) : QStringLiteral("NULL"))
-                        .arg(AnimalID));
-    if (MobID > 0 || PdkID > 0)
-        dbUtil::ExecSQL(QStringLiteral("UPDATE SA_AllAnimals SET MobID = %1, PdkID = %2 WHERE AnimalID = %3")
-                            .arg(MobID)
-                            .arg(PdkID)
-                            .arg(AnimalID));
-    if (MobID != -9 || PdkID != -9)
-        RecalcAnimalWhereabouts(AnimalID);
-}
-
-void RecalcAnimalWhereabouts(int AnimalID)
-{
-    const int status =
-        dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT Status FROM SA_AllAnimals WHERE AnimalID = %1").arg(AnimalID), 0,
-                                dbUtil::CurrentDataAlias);
-    int mob = -99, pdk = -99;
-    if (status == 3 || status == 4 || status == 5) {
-        mob = pdk = -9;
-    } else {
-        std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(
-            QStringLiteral("SELECT ToMobID, ToPdkID FROM SA_StkdPdks WHERE AnimalID = %1 ORDER BY TheDate DESC, "
-                           "Sequence DESC, AutoRecID DESC")
-                .arg(AnimalID),
-            dbUtil::ooReRaise);
-        if (!q->IsEmpty()) {
-            mob = q->Field(0)->AsInteger();
-            pdk = q->Field(1)->AsInteger();
-        }
-    }
-    dbUtil::ExecSQL(QStringLiteral("UPDATE SA_AllAnimals SET MobID = %1, PdkID = %2 WHERE AnimalID = %3")
-                        .arg(mob)
-                        .arg(pdk)
-                        .arg(AnimalID));
-}
-
 } // namespace LSJobServices

@@ -213,10 +213,5 @@ struct TJobAnimal {
 QList<TJobAnimal> AddJobAnimalsToList(int JobNo);
 // The number of the job's SA_Jobs rows of the animal selection SAID.
 int CountJobSelectionAnimals(int JobNo, int SAID);
-// Status and its date (none for 0) of the animal; mob and paddock above 0 place it; the whereabouts follow unless
-// both are -9.
-void UpdateAnimalStatus(int AnimalID, int MobID, int PdkID, TDateTime StatusDate, int Status);
-// Mob and paddock from the animal's latest placement (-9 for status 3, 4 or 5; -99 without a placement).
-void RecalcAnimalWhereabouts(int AnimalID);
 
 } // namespace LSJobServices

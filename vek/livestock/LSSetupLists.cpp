@@ -202,8 +202,9 @@ bool LoadMatingSeason(int MatingID, TMatingSeason &Season)
 
 bool MatingSeasonExists(const TMatingSeason &Season)
 {
-    return Count(QStringLiteral("SELECT Count(*) FROM LS_MatingSeasons WHERE MatingID <> :MatingID AND "
-                                "MatingSeason = :Name AND LivestockTypeID = :TypeID"),
+    return Count(QStringLiteral("SELECT Count(*) FROM LS_MatingSeasons WHERE MatingID <> :MatingID AND ") +
+                     dbUtil::SameNameCondition(QStringLiteral("MatingSeason"), QStringLiteral("Name")) +
+                     QStringLiteral(" AND LivestockTypeID = :TypeID"),
                  {{QStringLiteral("MatingID"), Season.MatingID},
                   {QStringLiteral("Name"), Season.Name},
                   {QStringLiteral("TypeID"), Season.LivestockTypeID}}) > 0;

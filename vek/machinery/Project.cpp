@@ -56,8 +56,9 @@ QString TProject::Refusal() const
     if (!Code.trimmed().isEmpty()) {
         TovQuery q;
         q.SetDatabaseName(dbUtil::CurrentDataAlias);
-        q.SetSQL(QStringLiteral("SELECT Count(*) FROM Projects WHERE (Code = :Code) AND (ProjectID <> :ID) AND "
-                                "(IsCurrent <> 0)"));
+        q.SetSQL(QStringLiteral("SELECT Count(*) FROM Projects WHERE ") +
+                 dbUtil::SameNameCondition(QStringLiteral("Code"), QStringLiteral("Code")) +
+                 QStringLiteral(" AND (ProjectID <> :ID) AND (IsCurrent <> 0)"));
         q.ParamByName(QStringLiteral("Code")).SetAsString(Code.trimmed());
         q.ParamByName(QStringLiteral("ID")).SetAsInteger(ProjectID);
         q.Open();

@@ -108,14 +108,11 @@ void SetClientSpecificFeatureFlags()
         f.UseCorvalume = ReadBack(enterpriseMode ? 3 : 4, QStringLiteral("UseCorvalume"), false, allowed);
     }
 
-    f.HasCottonCrops = dBLists::CottonCrops;
-    if (v.UseEnterprise && f.VitOnly)
-        f.HasCottonCrops = false;
+    UpdateCottonFlag();
 
     // The copies the other units read.
     Global::SetVitOnly(f.VitOnly);
     BrowseSupport::ClientFlags().ViticultureOnly = f.VitOnly;
-    BrowseSupport::ClientFlags().HasCottonCrops = f.HasCottonCrops;
     dbUtil::DebugLog(routine, QStringLiteral("End"));
 }
 
@@ -196,6 +193,29 @@ bool GetStaffHoursMenuItems()
     return ConfigFiler::GetConfigBoolean(4, QStringLiteral("StaffHours"), false);
 }
 
+void UpdateCottonFlag()
+{
+    TClientFlags &f = ClientFlags();
+    f.HasCottonCrops = dBLists::CottonCrops && !(Version::Flags().UseEnterprise && f.VitOnly);
+    BrowseSupport::ClientFlags().HasCottonCrops = f.HasCottonCrops;
+}
+
+QHash<QString, ProgramOptions::TItemState> CottonMenuStates(const ProgramOptions::TOptionInputs &In)
+{
+    QHash<QString, ProgramOptions::TItemState> states;
+    auto both = [&states](const char *Item, bool Value) {
+        states[QString::fromLatin1(Item)].Visible = Value;
+        states[QString::fromLatin1(Item)].Enabled = Value;
+    };
+    const bool cotton = In.HasCottonCrops && !(In.UseEnterprise && In.VitOnly);
+    const bool cd = In.CropDiary();
+    both("CottonRecords1", cotton);
+    both("CottonGinningReports1", cotton);
+    both("ImportCottonGinningResults1", cotton && !cd);
+    both("CottonModulesandGinningResults1", cotton && !cd);
+    return states;
+}
+
 QHash<QString, ProgramOptions::TItemState> EvaluateClientRules(const ProgramOptions::TOptionInputs &In,
                                                                const ProgramOptions::TProgramFlags &Flags,
                                                                const TClientRuleInputs &Client)
@@ -241,11 +261,7 @@ QHash<QString, ProgramOptions::TItemState> EvaluateClientRules(const ProgramOpti
         visible(item, In.Livestock && In.UseIAR);
 
     // Cotton.
-    const bool cotton = In.HasCottonCrops && !(In.UseEnterprise && In.VitOnly);
-    both("CottonRecords1", cotton);
-    both("CottonGinningReports1", cotton);
-    both("ImportCottonGinningResults1", cotton && !cd);
-    both("CottonModulesandGinningResults1", cotton && !cd);
+    states.insert(CottonMenuStates(In));
 
     // Data merging.
     const bool master = Flags.LoginLogout && (Flags.LoginLogoutType == 0 || Flags.LoginLogoutType == 2);

@@ -29,6 +29,13 @@ void SetEditsAndDeletesRecording(bool CropDiaryEdition, bool LoginLogout);
 // The staff-hours setting.
 bool GetStaffHoursMenuItems();
 
+// The client's cotton flag from the program-wide one (never in the enterprise edition's viticulture-only datasets),
+// with the copy the browse texts read.
+void UpdateCottonFlag();
+// The cotton ginning items: shown and enabled while the client grows cotton; the imports not in the crop diary
+// edition.
+QHash<QString, ProgramOptions::TItemState> CottonMenuStates(const ProgramOptions::TOptionInputs &In);
+
 // The rules of the client-dependent menu items (company settings, individual animals, cotton, data merging and
 // staff hours), evaluated after the program rules. The data-merging sub-menus also enable or disable all their
 // sub-items (done by the window).

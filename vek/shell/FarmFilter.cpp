@@ -27,7 +27,6 @@ struct TState {
     QSet<QString> Included;
     bool AllFarms = false;
     QString Caption;
-    bool Cotton = false;
 };
 
 TState &State()
@@ -68,11 +67,6 @@ QString FilterCaption()
 bool AllFarmsIncluded()
 {
     return State().AllFarms;
-}
-
-bool ClientHasCotton()
-{
-    return State().Cotton;
 }
 
 void ResetFarmFilter()
@@ -127,7 +121,7 @@ void RefreshFarmFilter()
         }
         state.Caption = names.join(QStringLiteral(" / "));
         state.AllFarms = farms.size() == total;
-        state.Cotton = dBLists::ClientHasCottonCrops();
+        dBLists::CottonCrops = dBLists::ClientHasCottonCrops();
         if (Global::MainForm()) {
             if (Registry::Entry<TFarmFilterHooks>().ApplyCottonMenus)
                 Registry::Entry<TFarmFilterHooks>().ApplyCottonMenus();

@@ -38,8 +38,6 @@ void ExcludeFarm(int FarmID);
 // The included farm names, "&" doubled, joined with " / " (the status bar's text).
 QString FilterCaption();
 bool AllFarmsIncluded();
-// Whether the client grows cotton (refreshed with the filter).
-bool ClientHasCotton();
 // Back to the state before the first refresh (tests).
 void ResetFarmFilter();
 

@@ -167,11 +167,10 @@ void TGPDTagList::DeleteClick()
         return;
     const QString name = FTable->FieldByName(FKind.NameField)->AsString();
     try {
-        TovQuery *rows = dbUtil::FetchSQL(QStringLiteral("SELECT ") + FKind.RowsField + QStringLiteral(" FROM ") +
-                                          FKind.RowsTable + QStringLiteral(" WHERE (") + FKind.RowsField +
-                                          QStringLiteral(" = ") + dbUtil::Quote(name) + QStringLiteral(")"));
-        const int count = rows->RecordCount();
-        dbUtil::ClearSQL();
+        const int count = dbUtil::OpenBoundQuery(QStringLiteral("SELECT %1 FROM %2 WHERE (%1 = :Name)")
+                                                     .arg(FKind.RowsField, FKind.RowsTable),
+                                                 {{QStringLiteral("Name"), name}})
+                              ->RecordCount();
         if (count > 0 &&
             VekMessage::AskYesNoCancel(FKind.QuestionCaption, QStringLiteral("Confirmation"),
                                        QStringLiteral("\nRemoving this %1 will also remove \n\n%2 %3 records currently "

@@ -28,16 +28,15 @@ QList<TNumericSeries> NumericGraphData(const QStringList &Types, TDateTime FromD
     for (const QString &type : Types) {
         TNumericSeries series;
         series.Type = type;
-        TovQuery *q = dbUtil::FetchSQL(QStringLiteral("select ClientID, DataValue, TheDate from NumericData where "
-                                                      "TheDate >= ") +
-                                       dbUtil::DateToSQL(FromDate) + QStringLiteral(" and TheDate <= ") +
-                                       dbUtil::DateToSQL(ToDate) + QStringLiteral(" and DataType = ") +
-                                       dbUtil::Quote(type) + QStringLiteral(" Order by TheDate"));
+        const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+            QStringLiteral("select ClientID, DataValue, TheDate from NumericData where TheDate >= ") +
+                dbUtil::DateToSQL(FromDate) + QStringLiteral(" and TheDate <= ") + dbUtil::DateToSQL(ToDate) +
+                QStringLiteral(" and DataType = :Type Order by TheDate"),
+            {{QStringLiteral("Type"), type}});
         for (q->First(); !q->Eof(); q->Next()) {
             series.Values << q->FieldByName(QStringLiteral("DataValue"))->AsFloat();
             series.Labels << SysUtils::DateToStr(q->FieldByName(QStringLiteral("TheDate"))->AsDateTime());
         }
-        dbUtil::ClearSQL();
         if (series.Values.isEmpty())
             continue;
         double sum = 0;

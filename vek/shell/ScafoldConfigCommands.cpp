@@ -199,7 +199,7 @@ void RegisterConfigCommands()
         OpenScreen(ScafoldCommands::Screen<"ShowCropSetup">(), {7});
         // The cotton items follow the crops just set up.
         if (TScafoldForm *form = ScafoldFormInstance())
-            form->SetProgramOptions(false);
+            form->SetCottonMenuItems();
         RefreshDockedView();
     });
     RegisterMenuCommand(QStringLiteral("LSS1"), LivestockSystemSettings);

@@ -93,6 +93,8 @@ public:
     void ApplyMenuRules(const ProgramOptions::TOptionInputs &In, const ProgramOptions::TProgramFlags &Flags,
                         bool AlsoLocalCompany = true);
     void SetDataMergeMenuItems();
+    // The cotton ginning items after the client's crops changed (the filter's refresh, the crop setup).
+    void SetCottonMenuItems();
     void SetStaffHoursRecording(bool On);
     void AfterDatasetSwitch(int Options);
     void RefreshAfterClientSwitch(bool ShowReminders);

@@ -343,6 +343,15 @@ void TScafoldForm::ApplyMenuRules(const ProgramOptions::TOptionInputs &In, const
         Apply(Item(it.key()), it.value());
 }
 
+void TScafoldForm::SetCottonMenuItems()
+{
+    ClientFeatures::UpdateCottonFlag();
+    const auto states = ClientFeatures::CottonMenuStates(ProgramOptions::CurrentInputs());
+    for (auto it = states.cbegin(); it != states.cend(); ++it)
+        Apply(Item(it.key()), it.value());
+    Global::CopyMenuItemsToPopup(Item(QStringLiteral("BackUpandRestoreDataFiles1")), Popup(QStringLiteral("UtilitiesMenu")));
+}
+
 void TScafoldForm::SetDataMergeMenuItems()
 {
     // The data-merging sub-menus carry their state down to every item under them.

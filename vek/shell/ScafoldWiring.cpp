@@ -12,6 +12,7 @@
 #include "vek/clients/ClientSwitch.h"
 #include "vek/clients/Validation.h"
 #include "vek/clients/forms/MultiClientCommands.h"
+#include "vek/db/ListRefresh.h"
 #include "vek/db/Global.h"
 #include "vek/db/widgets/DiaryViews.h"
 #include "vek/farmmap/FarmMap.h"
@@ -76,6 +77,13 @@ void Register()
     consumables.UseCorvalume = [] { return ClientFeatures::ClientFlags().UseCorvalume; };
 
     Registry::Entry<MultiClient::TSwitchServices>().RefreshFarmFilter = [] { FarmFilter::RefreshFarmFilter(); };
+    Registry::Entry<MultiClient::TSwitchServices>().RefreshActiveActivities = [] {
+        ListRefresh::LoadDisabledActivities();
+    };
+    Registry::Entry<FarmFilter::TFarmFilterHooks>().ApplyCottonMenus = [] {
+        if (TScafoldForm *form = ScafoldFormInstance())
+            form->SetCottonMenuItems();
+    };
     Registry::Entry<FarmFilter::TFarmFilterHooks>().ShowFilterCaption = [](const QString &) {
         if (TScafoldForm *form = ScafoldFormInstance())
             form->ShowFarmFilterStatus();
@@ -89,8 +97,10 @@ void Register()
     window.AskSaveMapChanges = [] { return FarmMap::AskSaveMapChanges(); };
     // The farm map window docked in the main panel.
     window.ShowFarmMap = [] {
-        if (TFarmMapViewForm *form = FarmMapView::MakeFarmMapView())
+        if (TFarmMapViewForm *form = FarmMapView::MakeFarmMapView()) {
             Global::SetMainPanel(form->ParentPanel);
+            form->RefreshMobDisplay(ClientFeatures::ClientFlags().Livestock);
+        }
     };
     window.FarmMapViewExists = [] {
         const TFarmMapViewForm *form = FarmMapView::FarmMapViewForm();

@@ -66,8 +66,8 @@ void Click(QWidget *Target, const QPoint &Point)
 }
 
 // The outline's item for a step's text: the item whose text, or path from the top ("Farm\Paddock"), is Text, else
-// the first whose text begins with it; "text*" the first whose text begins so (mob codes carry padding and soft
-// hyphens, diary days their kinds). 0 when there is none.
+// the first whose text begins with it; "text*" the first whose text or path begins so (mob codes carry padding and
+// soft hyphens, diary days their kinds, cropped areas their crop). 0 when there is none.
 int FindOutlineItem(TMultiOutline *Outline, const QString &Text)
 {
     const bool prefixOnly = Text.endsWith(QLatin1Char('*'));
@@ -77,7 +77,8 @@ int FindOutlineItem(TMultiOutline *Outline, const QString &Text)
         TOutlineNode *node = Outline->Items(i);
         if (!prefixOnly && (node->Text.trimmed() == Text || node->GetFullPath() == Text))
             return i;
-        if (begins == 0 && node->Text.trimmed().startsWith(start))
+        if (begins == 0 &&
+            (node->Text.trimmed().startsWith(start) || (prefixOnly && node->GetFullPath().startsWith(start))))
             begins = i;
     }
     return begins;

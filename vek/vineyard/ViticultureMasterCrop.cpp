@@ -18,8 +18,8 @@ bool GrapeCropNamed(const QString &Name)
 {
     TovQuery query;
     query.SetDatabaseName(dbUtil::CurrentDataAlias);
-    query.SetSQL(QStringLiteral("SELECT Count(*) FROM CropNames WHERE CropID <> -999 AND Viticulture <> 0 AND "
-                                "CropName = :Name"));
+    query.SetSQL(QStringLiteral("SELECT Count(*) FROM CropNames WHERE CropID <> -999 AND Viticulture <> 0 AND ") +
+                 dbUtil::SameNameCondition(QStringLiteral("CropName"), QStringLiteral("Name")));
     query.ParamByName(QStringLiteral("Name")).SetAsString(Name);
     query.Open();
     return query.Field(0)->AsInteger() > 0;

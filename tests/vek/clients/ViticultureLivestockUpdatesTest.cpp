@@ -180,7 +180,7 @@ TEST_F(ViticultureLivestockSteps, ElectronicIDsLoseTheirBlanksFromTheFirstTwenty
 {
     ExecAll(QStringLiteral("INSERT INTO SA_AllAnimals (AnimalID, ElectronicID) VALUES (1, '982 000123456789'), "
                            "(2, '123 45678901234567890123'), (3, '982000123456789'), (4, NULL), (5, ' A B ')"));
-    ExecAll(QStringLiteral("INSERT INTO SA_VIDList (AnimalID, ElectronicID) VALUES (1, 'V 1')"));
+    ExecAll(QStringLiteral("INSERT INTO SA_VIDList (AssignedTo, ElectronicID) VALUES (1, 'V 1')"));
     RunStep(QStringLiteral("RemoveEIDSpaces"));
     EXPECT_EQ(Rows(QStringLiteral("SELECT ElectronicID FROM SA_AllAnimals ORDER BY AnimalID")),
               (QStringList{"982000123456789", "1234567890123456789", "982000123456789", "<null>", "AB"}));

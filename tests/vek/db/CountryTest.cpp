@@ -65,6 +65,30 @@ TEST_F(CountrySettings, TheListSeparatorFollowsTheLocalesDecimalSeparator)
     EXPECT_EQ(southAfrica.ListSeparator, QLatin1Char(';'));
 }
 
+// Whatever the machine's locale, a date the date boxes write is a date they read back: a locale whose short date
+// names the month (the C locale's) keeps the program's numeric one.
+TEST(CountryFormats, ShortDatesReadBackInEveryLocale)
+{
+    const TFormatSettings saved = SysUtils::FormatSettings();
+    const auto restore = qScopeGuard([&] { SysUtils::FormatSettings() = saved; });
+    const struct {
+        QLocale Locale;
+        const char *Written;
+    } cases[] = {{QLocale::c(), "28/12/2026"},
+                 {QLocale(QLocale::English, QLocale::UnitedStates), "12/28/26"},
+                 {QLocale(QLocale::German, QLocale::Germany), "28.12.26"},
+                 {QLocale(QLocale::English, QLocale::Australia), "28/12/26"}};
+    for (const auto &c : cases) {
+        SysUtils::FormatSettings() = Country::FormatSettingsFor(c.Locale);
+        const TDateTime day = SysUtils::EncodeDate(2026, 12, 28);
+        const QString written = SysUtils::DateToStr(day);
+        EXPECT_EQ(written, QString::fromLatin1(c.Written)) << c.Locale.name().toStdString();
+        TDateTime read = 0;
+        ASSERT_TRUE(SysUtils::TryStrToDate(written, read)) << written.toStdString();
+        EXPECT_EQ(read, day) << written.toStdString();
+    }
+}
+
 TEST(ClientList, AddressLineAndDuplicates)
 {
     TClientInfo info;

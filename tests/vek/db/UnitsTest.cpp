@@ -134,11 +134,14 @@ TEST_F(UnitsOfMeasure, BaseSmallestAndLargestUnitsFollowTheMeasurementSystem)
 TEST_F(UnitsOfMeasure, WithoutIsMetricTheMetricFlagIsNotImperial)
 {
     // An older database: the column and the engine's guard of its Boolean values go (outside the program's
-    // dialect, which has no triggers).
+    // dialect, which has no triggers). It has no views over the animal details either, which a connection without
+    // the engine's functions cannot expand.
     sqlite3 *db = nullptr;
     ASSERT_EQ(sqlite3_open(ClientFile().toUtf8().constData(), &db), SQLITE_OK);
     const int rc = sqlite3_exec(db,
-                                "DROP TRIGGER \"Units$yni$IsMetric\"; DROP TRIGGER \"Units$ynu$IsMetric\"; "
+                                "DROP VIEW SA_AnimalsWithoutJobs; DROP VIEW LS_AssignableTags; DROP VIEW "
+                                "LS_UnassignableTags; DROP TRIGGER \"Units$yni$IsMetric\"; DROP TRIGGER "
+                                "\"Units$ynu$IsMetric\"; "
                                 "ALTER TABLE Units DROP COLUMN IsMetric",
                                 nullptr, nullptr, nullptr);
     sqlite3_close(db);

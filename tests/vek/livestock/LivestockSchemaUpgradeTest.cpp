@@ -1,37 +1,17 @@
 // A client file made before the livestock columns were renamed keeps its mobs, categories and sub-categories when
 // the schema brings it up to date; its sub-categories take their category's client.
 
-#include "lib/ovdata/ConfigFiler.h"
-#include "lib/ovdata/DBAlias.h"
-#include "lib/ovddf/ProcDDFAccess.h"
 #include "tests/lib/ovddf/SchemaFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/SchemaUpgrade.h"
 #include "tests/vek/support/VekDataFixture.h"
-#include "vek/clients/PreDDFRoutines.h"
-
-namespace {
-
-void Apply(const QString &File, const QString &Alias)
-{
-    QStringList log;
-    TAccessDDF ddf;
-    ddf.OnLog = [&log](TCustomDDF *, const QString &Text) { log << Text; };
-    ddf.SetOnBeforeDDF([](TCustomDDF *) { PreDDFRoutines::BeforeVEKDDF(); });
-    ddf.ApplySchemaFromFile(File, QStringLiteral("VEK"), Alias, {doForceUpdate});
-    ASSERT_FALSE(ddf.HasErrors) << log.join(u'\n').toStdString();
-}
-
-} // namespace
 
 TEST_F(TVekDataFixture, RenamedLivestockColumnsKeepTheirRows)
 {
     const QString alias = QStringLiteral("OldClientFile");
-    DBAlias::SetUserDatabaseAlias(alias, Dir() + QStringLiteral("/old.db"));
-    dbUtil::CurrentDataAlias = alias;
-    ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
-    ConfigFiler::SetConfigDatabase(6, alias);
-    Apply(TestSupport::FixturePath(QStringLiteral("livestock/mob-tables-before-renames.xml")), alias);
+    SchemaUpgrade::OpenClientFile(alias, Dir() + QStringLiteral("/old.db"));
+    SchemaUpgrade::Apply(TestSupport::FixturePath(QStringLiteral("livestock/mob-tables-before-renames.xml")), alias);
     for (const char *sql :
          {"INSERT INTO LS_Categories (CategoryID, Category, ClientID, DefaultLSUnitRating) VALUES (3, 'Sheep', 1, 1.5)",
           "INSERT INTO LS_SubCats (SubCatID, SubCat, CatID) VALUES (4, 'Merino', 3)",
@@ -41,7 +21,7 @@ TEST_F(TVekDataFixture, RenamedLivestockColumnsKeepTheirRows)
           "4, False)"})
         dbUtil::ExecSQL(QLatin1String(sql));
 
-    Apply(SchemaFixture::SchemaFile(QStringLiteral("VEK")), alias);
+    SchemaUpgrade::Apply(SchemaFixture::SchemaFile(QStringLiteral("VEK")), alias);
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT CatID, Category, DefaultLSUnitRating FROM LS_Categories")),
               QStringList{QStringLiteral("3|Sheep|1.5")});
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT ClientID, CatID, SubCatID, SubCategory FROM LS_SubCats")),
@@ -50,9 +30,8 @@ TEST_F(TVekDataFixture, RenamedLivestockColumnsKeepTheirRows)
                                        "MobID")),
               (QStringList{QStringLiteral("9|3|4|True"), QStringLiteral("10|3|4|False")}));
     // A second application changes nothing.
-    Apply(SchemaFixture::SchemaFile(QStringLiteral("VEK")), alias);
+    SchemaUpgrade::Apply(SchemaFixture::SchemaFile(QStringLiteral("VEK")), alias);
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, CatID FROM LS_MobsList ORDER BY MobID")),
               (QStringList{QStringLiteral("9|3"), QStringLiteral("10|3")}));
-    dbUtil::CurrentDataAlias = QStringLiteral("VekLocal");
-    DBAlias::DeleteDatabaseAlias(alias, true);
+    SchemaUpgrade::CloseClientFile(alias);
 }

@@ -9,6 +9,7 @@
 
 #include "lib/ovmapbase/MapStore.h"
 #include "tests/support/HostileNames.h"
+#include "vek/entry/forms/PadEditJob.h"
 #include "vek/lists/RecDelete.h"
 #include "vek/records/PABR.h"
 
@@ -124,5 +125,18 @@ TEST_F(JobDeletionMap, ARecordsSubAreaAndItsLabelGoWithItsLinksOnceNoOtherRecord
     EXPECT_FALSE(TMapManager::Instance()->ForceLoadObjectID(SubArea));
     EXPECT_FALSE(TMapManager::Instance()->ForceLoadObjectID(Label));
     EXPECT_TRUE(TMapManager::Instance()->ForceLoadObjectID(Boundary));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+}
+
+// The job editor's save erases the old records' links the same way: a link's own sub-area and its label go from
+// the stored map once no other link names it; the paddock boundary stays.
+TEST_F(JobDeletionMap, TheJobEditorsErasedLinksTakeTheirSubAreasToo)
+{
+    PadEditJob::EraseDataLinks({4000});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM MapLinks WHERE DataLinkID = 4000")), "0");
+    EXPECT_EQ(Stored(), QStringLiteral("boundary:40 sub-area:40 label:01 other:40"));
+    PadEditJob::EraseDataLinks({4001});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM MapLinks")), "0");
+    EXPECT_EQ(Stored(), QStringLiteral("boundary:40 other:40"));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 }

@@ -128,16 +128,14 @@ QString ChemRow(const QString &Paddock, double Area, const QString &Chemical, do
 QStringList JobRows(double OddRate, double WaterRate)
 {
     QStringList rows;
-    for (const auto &[paddock, area] : {std::pair(QStringLiteral("Home Paddock"), HomePaddock),
-                                        std::pair(QStringLiteral("Top Ridge"), TopRidge)})
+    for (const auto &[paddock, area] :
+         {std::pair(QStringLiteral("Home Paddock"), HomePaddock), std::pair(QStringLiteral("Top Ridge"), TopRidge)})
         rows << ChemRow(paddock, area, QStringLiteral("Amitrole 250"), 2, 8.4, WaterRate)
              << ChemRow(paddock, area, OddChemical, OddRate, 12.5, WaterRate);
     return rows;
 }
 
-// Off until the diary steps fit the demonstration data's many days: on it, the day chosen in the diary's date list
-// does not bring its lines to the grid before the next step looks for them (the jobs themselves are stored right).
-TEST_F(JobJourney, DISABLED_SprayJobIsRecordedShownChangedAndDeletedWithNothingLeft)
+TEST_F(JobJourney, SprayJobIsRecordedShownChangedAndDeletedWithNothingLeft)
 {
     // The chemicals, made in the consumables list; then the job: actual, 15 March 2026, two paddocks, two lines.
     const QString chemical = QStringLiteral("TfrmChemicals: cbChemType=Herbicide cbName=%1 edCost=%2 btOK");
@@ -161,10 +159,12 @@ TEST_F(JobJourney, DISABLED_SprayJobIsRecordedShownChangedAndDeletedWithNothingL
     EXPECT_GT(water, 0);
     EXPECT_EQ(ChemRows(), JobRows(1.5, water));
     // One job, one spray row, one diary day more than the demonstration data's; all its costs in its own season.
-    for (const char *count : {"SELECT COUNT(DISTINCT JobNo) FROM ChemRecs", "SELECT COUNT(DISTINCT SprayID) FROM ChemRecs",
-                              "SELECT COUNT(*) FROM ChemRecsSpray", "SELECT COUNT(*) FROM PA_Diary"})
+    for (const char *count :
+         {"SELECT COUNT(DISTINCT JobNo) FROM ChemRecs", "SELECT COUNT(DISTINCT SprayID) FROM ChemRecs",
+          "SELECT COUNT(*) FROM ChemRecsSpray", "SELECT COUNT(*) FROM PA_Diary"})
         EXPECT_EQ(Rows(Data(), QLatin1String(count)), ShippedCount(QLatin1String(count), 1)) << count;
-    EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT COUNT(*) FROM YearAlloc")), ShippedCount(QStringLiteral("SELECT COUNT(*) FROM YearAlloc")));
+    EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT COUNT(*) FROM YearAlloc")),
+              ShippedCount(QStringLiteral("SELECT COUNT(*) FROM YearAlloc")));
 
     // The job editor on the first line: its rate changed, applied to every area of the job.
     Run(QStringLiteral("DemoSwitch,PaddockActivitiesDiary1"),
@@ -191,9 +191,7 @@ TEST_F(JobJourney, DISABLED_SprayJobIsRecordedShownChangedAndDeletedWithNothingL
             << table;
 }
 
-// Off until the diary steps fit the demonstration data's many days: on it, the day chosen in the diary's date list
-// does not bring its lines to the grid before the next step looks for them (the jobs themselves are stored right).
-TEST_F(JobJourney, DISABLED_FertiliserJobIsRecordedAtItsCostInPurchaseUnits)
+TEST_F(JobJourney, FertiliserJobIsRecordedAtItsCostInPurchaseUnits)
 {
     // Urea at 650 a tonne, spread at 100 kg an area unit on River Flat (arable 64.5).
     Run(QStringLiteral("DemoSwitch,Chemicals1,PaddockActivitiesDiary1"),
@@ -207,14 +205,42 @@ TEST_F(JobJourney, DISABLED_FertiliserJobIsRecordedAtItsCostInPurchaseUnits)
     if (HasFatalFailure())
         return;
     const double area = 64.5, kilograms = 100 * area;
-    EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT p.Pdk, r.Area, c.Consumable, r.Rate, printf('%.2f', r.TotCst), "
-                                          "r.YrPercent, r.Year, r.CropCode FROM FertRecs r JOIN PdkStats p ON "
-                                          "p.PdkID = r.PdkID JOIN Consumables c ON c.ConID = r.ConID "
-                                          "WHERE r.JobNo = (SELECT MAX(JobNo) FROM FertRecs)")),
-              QStringList{QStringLiteral("River Flat|64.5|Urea 46|100.0|%1|100.0|2026|#")
-                              .arg(kilograms / 1000 * 650, 0, 'f', 2)});
+    EXPECT_EQ(
+        Rows(Data(), QStringLiteral("SELECT p.Pdk, r.Area, c.Consumable, r.Rate, printf('%.2f', r.TotCst), "
+                                    "r.YrPercent, r.Year, r.CropCode FROM FertRecs r JOIN PdkStats p ON "
+                                    "p.PdkID = r.PdkID JOIN Consumables c ON c.ConID = r.ConID "
+                                    "WHERE r.JobNo = (SELECT MAX(JobNo) FROM FertRecs)")),
+        QStringList{
+            QStringLiteral("River Flat|64.5|Urea 46|100.0|%1|100.0|2026|#").arg(kilograms / 1000 * 650, 0, 'f', 2)});
     EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT COUNT(*) FROM PA_Diary")),
               ShippedCount(QStringLiteral("SELECT COUNT(*) FROM PA_Diary"), 1));
+}
+
+// The canola of Creek Block harvested in two loads delivered whole: each load's tonnes, price and value stored on the
+// crop's area, and the day shown in the diary.
+TEST_F(JobJourney, HarvestJobStoresEachLoadOnTheCropsArea)
+{
+    Run(QStringLiteral("DemoSwitch,PaddockActivitiesDiary1"),
+        {QStringLiteral("ParentPanel: Add"),
+         QStringLiteral("WizardForm: lbOperations=Harvest%20Delivery rbActual edTheDate=18/11/2026 edSeason=2026 "
+                        "Next moCroppedAreas=Canola\\Hyola* Next Selections[0,Class]=CAN1 Selections[0,Receipt]=CAN-1 "
+                        "Selections[0,TotUnits]=61.5 Selections[0,BasePrice]=640 Selections[1,Class]=CAN1 "
+                        "Selections[1,Receipt]=CAN-2 "
+                        "Selections[1,TotUnits]=58.25 Selections[1,BasePrice]=655 Commit"),
+         QStringLiteral("ParentPanel: DateList=18-Wed RecList=CAN-1%20/%20CAN1 RecList=CAN-2%20/%20CAN1")},
+        QStringLiteral(",Harvest Delivery=6"));
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(Rows(Data(),
+                   QStringLiteral(
+                       "SELECT p.Pdk, r.Receipt, r.TotUnits, r.UnitPrice, "
+                       "printf('%.2f', r.TotUnits * r.UnitPrice), r.Year FROM HarvRecs r JOIN PdkStats p ON p.PdkID = "
+                       "r.PdkID WHERE r.JobNo = (SELECT MAX(JobNo) FROM HarvRecs) ORDER BY "
+                       "r.Receipt")),
+              (QStringList{QStringLiteral("Creek Block|CAN-1|61.5|640.0|39360.00|2026"),
+                           QStringLiteral("Creek Block|CAN-2|58.25|655.0|38153.75|2026")}));
+    EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT COUNT(DISTINCT JobNo) FROM HarvRecs")),
+              ShippedCount(QStringLiteral("SELECT COUNT(DISTINCT JobNo) FROM HarvRecs"), 1));
 }
 
 } // namespace

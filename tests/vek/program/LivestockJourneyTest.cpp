@@ -66,9 +66,8 @@ TEST(LivestockJourney, SwitchedOnAMobIsMadeMovedInPartWithDeathsAndTheDiaryAndSt
         "StockRemain: grab Cancel_Btn; "
         "StockRemain: edtDeaths=3 edtMoving=40 edtLeaving=57 Ok_Btn");
     QProcessEnvironment env = ProgramEnvironment(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"));
-    // A user whose dates the date boxes read back.
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_AU.UTF-8"));
-    env.insert(QStringLiteral("LANG"), QStringLiteral("en_AU.UTF-8"));
+    // The machine's locale is of no account: the C locale's named-month dates are not the date boxes' own.
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     env.insert(QStringLiteral("VEK_SCRIPTED_COMMANDS"),
                QStringLiteral("Customise,DemoSwitch,mniLS_CatMobs,LivestockActivitiesDiary1,@LS_DiaryForm: Add"));
     env.insert(QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs);

@@ -4,6 +4,7 @@
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/db/GlobalSystem.h"
+#include "vek/db/dbUtil.h"
 #include "vek/shell/GPDiaryLists.h"
 #include "vek/shell/GPDiaryReports.h"
 #include "vek/db/widgets/FormLayout.h"
@@ -124,6 +125,19 @@ TEST_F(GPDiaryLists, DeletingALabelNamesTheCountOfItsRowsAndAsks)
                   QLatin1String(c.labels));
         EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM RemindersSet")).toInt(), c.reminders);
     }
+    // A label the user named with both quote characters is counted and deleted as it is.
+    const QString quoted = QStringLiteral("It's \"Max\"");
+    dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO RemTags (ReminderTag, uri) VALUES (:Name, 'q1')"),
+                         {{QStringLiteral("Name"), quoted}});
+    {
+        Shell.Messages.clear();
+        TGPDTagList list(TGPDTagList::ReminderLabels());
+        ASSERT_TRUE(list.Table()->Locate(QStringLiteral("ReminderTag"), quoted));
+        list.DeleteClick();
+        EXPECT_TRUE(Shell.Messages.isEmpty()) << Shell.Messages.value(0).Text.toStdString();
+        EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM RemTags")), QStringLiteral("0"));
+    }
     // Ctrl+Del in the grid deletes too (numeric types: "Data Type" wording).
     Shell.Messages.clear();
     Shell.MessageAnswers = {VekMessage::mrYes};
@@ -148,12 +162,18 @@ TEST_F(GPDiaryLists, TheGraphSpacesPointsEvenlyAndNamesTheRoundedAverage)
     for (const auto &r : rows)
         Exec(QStringLiteral("INSERT INTO NumericData (DataType, DataValue, TheDate, ClientID) VALUES ('%1', %2, %3, 1)")
                  .arg(QLatin1String(r[0]), QLatin1String(r[1]), QLatin1String(r[2])));
+    // A type the user named with both quote characters is read as it is.
+    const QString quoted = QStringLiteral("It's \"Max\"");
+    dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO NumericData (DataType, DataValue, TheDate, ClientID) VALUES "
+                                        "(:Type, 6, #3/7/2024#, 1)"),
+                         {{QStringLiteral("Type"), quoted}});
     QChart chart;
     GPDiaryReports::BuildNumericGraph(&chart, {QStringLiteral("Rain"), QStringLiteral("Wind"), QStringLiteral("Tank"),
-                                               QStringLiteral("Dam")},
+                                               QStringLiteral("Dam"), quoted},
                                       SysUtils::EncodeDate(2024, 3, 1), SysUtils::EncodeDate(2024, 3, 31));
     const QList<QAbstractSeries *> series = chart.series();
-    ASSERT_EQ(series.size(), 3);
+    ASSERT_EQ(series.size(), 4);
+    EXPECT_EQ(series[3]->name(), quoted + QStringLiteral(" Average 6"));
     // Halves go to the even neighbour: 2.5 gives 2, 3.5 gives 4.
     EXPECT_EQ(series[0]->name(), QStringLiteral("Rain Average 2"));
     EXPECT_EQ(series[1]->name(), QStringLiteral("Tank Average 2"));

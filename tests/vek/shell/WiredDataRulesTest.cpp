@@ -20,16 +20,25 @@
 #include "vek/db/BulkTables.h"
 #include "vek/db/FarmFilterServices.h"
 #include "vek/db/ImportMappings.h"
+#include "vek/db/Terminology.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
+#include "vek/entry/MixStore.h"
 #include "vek/entry/PickBatchNos.h"
+#include "vek/entry/panels/FertBlend.h"
 #include "vek/inventory/InvStock.h"
+#include "vek/livestock/LSCategoryEdit.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSMobConfig.h"
 #include "vek/livestock/LSSequencedTables.h"
 #include "vek/livestock/LSStockingEngine.h"
+#include "vek/livestock/LSSetupLists.h"
 #include "vek/livestock/LSStockingQueries.h"
+#include "vek/machinery/Project.h"
 #include "vek/machinery/WorkListRecords.h"
+#include "vek/paddocks/PdkRegister.h"
+#include "vek/paddocks/forms/AreaPanelPrivate.h"
+#include "vek/shell/ProgramSettings.h"
 #include "vek/shell/ScafoldCommands.h"
 
 #include <QDate>
@@ -313,4 +322,127 @@ TEST_F(WiredData, ImportPairsAreSavedWholeWithTheirNamesAsTheyAre)
     EXPECT_EQ(LoadMappings(3, QStringLiteral("PDK")).size(), loaded.size());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM ImportInfo WHERE IncomingValue = 'Fresh'")),
               QStringLiteral("0"));
+}
+
+// The vineyard models' area page names the paddock's station by its rain gauge, the table the paddock's GaugeId
+// points into; a weather-stations row with another gauge names none.
+TEST_F(WiredData, TheAreaPagesWeatherStationIsThePaddocksRainGauge)
+{
+    const QStringList names = TestSupport::HostileNames();
+    for (int i = 0; i < names.size(); ++i)
+        Bound(QStringLiteral("INSERT INTO RainGauges (ClientID, GaugeID, Gauge) VALUES (1, :ID, :Name)"),
+              {{QStringLiteral("ID"), 10 + i}, {QStringLiteral("Name"), names[i]}});
+    Exec(QStringLiteral("INSERT INTO WeatherStations (StationID, ClientID, StationName, GaugeID) VALUES (1, 1, "
+                        "'Other', 9)"));
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ(AreaPanelPrivate::WeatherStationName(10 + i), names[i]);
+    for (const int gauge : {0, -1, 9})
+        EXPECT_EQ(AreaPanelPrivate::WeatherStationName(gauge), QString()) << gauge;
+}
+
+// The report favourites are rewritten in the client register that holds them, every row, with names of any kind
+// kept; a like-named row of the client's own settings is none of them.
+TEST_F(WiredData, ReportFavouritesTakeTheNewWordsInTheClientRegister)
+{
+    const QString cb = QStringLiteral("VEKCBLocal");
+    const QStringList names = TestSupport::HostileNames();
+    const QString insert = QStringLiteral("INSERT INTO Config (Domain, UserName, ClientID, Value1, Value2) "
+                                          "VALUES (:Domain, 'tester', 1, :One, :Two)");
+    for (int i = 0; i < names.size(); ++i)
+        Bound(insert,
+              {{QStringLiteral("Domain"), QStringLiteral("RepFav%1").arg(i + 1)},
+               {QStringLiteral("One"), QStringLiteral("Paddock Summary")},
+               {QStringLiteral("Two"), names[i]}},
+              cb);
+    Bound(insert,
+          {{QStringLiteral("Domain"), QStringLiteral("RepFav1")},
+           {QStringLiteral("One"), QStringLiteral("Paddock Summary")},
+           {QStringLiteral("Two"), QStringLiteral("All Paddocks")}});
+    Global::SetFarmPaddockTerms(
+        {QStringLiteral("Farm"), QStringLiteral("Paddock"), QStringLiteral("Farms"), QStringLiteral("Paddocks")});
+    Global::RememberTermsAsPrevious();
+    Global::SetFarmPaddockTerms(
+        {QStringLiteral("Station"), QStringLiteral("Block"), QStringLiteral("Stations"), QStringLiteral("Blocks")});
+    ProgramSettings::ApplyTermsToReportFavourites();
+    for (int i = 0; i < names.size(); ++i) {
+        const QString domain = QStringLiteral("'RepFav%1'").arg(i + 1);
+        EXPECT_TRUE(Scalar(QStringLiteral("SELECT Value1 FROM Config WHERE Domain = ") + domain, cb)
+                        .startsWith(QStringLiteral("Block Summary")))
+            << domain.toStdString();
+        // Names without the built-in words come back as they were.
+        if (!names[i].contains(QLatin1String("paddock"), Qt::CaseInsensitive) &&
+            !names[i].contains(QLatin1String("farm"), Qt::CaseInsensitive)) {
+            EXPECT_EQ(Scalar(QStringLiteral("SELECT Value2 FROM Config WHERE Domain = ") + domain, cb), names[i]);
+        }
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Value1 FROM Config WHERE Domain = 'RepFav1'")),
+              QStringLiteral("Paddock Summary"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Value2 FROM Config WHERE Domain = 'RepFav1'")),
+              QStringLiteral("All Paddocks"));
+}
+
+// "Already exists" checks of names a user types compare them whatever the letters' case, in any script, and
+// whatever blanks surround them: the new-dataset, farm, livestock category, reproductive season, project code, mix
+// and fertiliser checks alike.
+TEST_F(WiredData, AlreadyExistsChecksFoldCaseInEveryScriptAndIgnoreSurroundingBlanks)
+{
+    Version::Flags().UseMultiClient = true;
+    const struct {
+        const char *Stored, *Typed;
+        bool Taken;
+    } cases[] = {
+        {"Éclat Süd", "éclat süd", true},   {"Éclat Süd", "  ÉCLAT SÜD ", true}, {" Main Farm ", "MAIN FARM", true},
+        {"Øster Δέλτα", "øSTER δέλτα", true}, {"Éclat Süd", "Eclat Sud", false}, {"Éclat Süd", "Éclat Süd 2", false},
+    };
+    int id = 500;
+    for (const auto &c : cases) {
+        const QString stored = QString::fromUtf8(c.Stored), typed = QString::fromUtf8(c.Typed);
+        SCOPED_TRACE(typed.toStdString());
+        ++id;
+        Bound(QStringLiteral("INSERT INTO ClientBudget (ID, ChildName, ChildMDB, ChildType) VALUES (:ID, :Name, "
+                             "'C.MDB', 'CLIENT')"),
+              {{QStringLiteral("ID"), id}, {QStringLiteral("Name"), stored}}, QStringLiteral("VEKCBLocal"));
+        for (const char *insert :
+             {"INSERT INTO Farms (ClientID, FarmID, Farm) VALUES (1, :ID, :Name)",
+              "INSERT INTO LS_Categories (CatID, Category) VALUES (:ID, :Name)",
+              "INSERT INTO LS_SubCats (ClientID, CatID, SubCatID, SubCategory) VALUES (1, :ID, 'W', :Name)",
+              "INSERT INTO LS_MatingSeasons (MatingID, ClientID, MatingSeason, LivestockTypeID) VALUES (:ID, 1, :Name, 2)",
+              "INSERT INTO Projects (ProjectID, ClientID, ProjectName, Code, IsCurrent) VALUES (:ID, 1, 'P', :Name, -1)",
+              "INSERT INTO ChemMixes (ClientID, MixID, MixName) VALUES (1, :ID, :Name)",
+              "INSERT INTO Consumables (ClientID, ConID, Consumable, Type) VALUES (1, :ID, :Name, 1)"})
+            Bound(QLatin1String(insert), {{QStringLiteral("ID"), id}, {QStringLiteral("Name"), stored}});
+        TovQuery clients;
+        clients.SetDatabaseName(QStringLiteral("VEKCBLocal"));
+        clients.SetSQL(QStringLiteral("SELECT * FROM ClientBudget WHERE ID = -1"));
+        clients.SetRequestLive(true);
+        clients.Open();
+        clients.Append();
+        clients.FieldByName(QStringLiteral("ChildName"))->SetAsString(typed);
+        if (c.Taken)
+            EXPECT_THROW(MultiClient::ValidateClientName(&clients), Exception);
+        else
+            EXPECT_TRUE(MultiClient::ValidateClientName(&clients));
+        clients.Cancel();
+        EXPECT_EQ(MultiClient::ClientNameExists(typed), c.Taken);
+        EXPECT_EQ(PdkRegister::FarmNameTaken(typed), c.Taken);
+        EXPECT_EQ(LSCategoryEdit::CategoryNameExists(typed, QString()), c.Taken);
+        EXPECT_EQ(LSCategoryEdit::SubCategoryNameExists(id, typed, QString()), c.Taken);
+        EXPECT_EQ(LSCategoryEdit::SubCategoryClash(id, typed, QStringLiteral("Z"), QString()), c.Taken);
+        // A sub-category code is the same whatever its case and blanks.
+        EXPECT_TRUE(LSCategoryEdit::SubCategoryCodeExists(id, QStringLiteral(" w "), QString()));
+        LSSetupLists::TMatingSeason season;
+        season.Name = typed;
+        season.LivestockTypeID = 2;
+        EXPECT_EQ(LSSetupLists::MatingSeasonExists(season), c.Taken);
+        TProject project;
+        project.Code = typed;
+        EXPECT_EQ(project.Refusal().isEmpty(), !c.Taken) << project.Refusal().toStdString();
+        EXPECT_EQ(MixStore::MixExists(MixStore::MixTableForActivity(3), typed), c.Taken);
+        EXPECT_EQ(FertBlend::FertiliserNameTaken(typed), c.Taken);
+        Exec(QStringLiteral("DELETE FROM ClientBudget WHERE ID = %1").arg(id), QStringLiteral("VEKCBLocal"));
+        for (const char *table : {"Farms WHERE FarmID", "LS_Categories WHERE CatID", "LS_SubCats WHERE CatID",
+                                  "LS_MatingSeasons WHERE MatingID", "Projects WHERE ProjectID", "ChemMixes WHERE MixID",
+                                  "Consumables WHERE ConID"})
+            Exec(QStringLiteral("DELETE FROM %1 = %2").arg(QLatin1String(table)).arg(id));
+    }
 }

@@ -8,8 +8,15 @@
 #include "vek/StartupServices.h"
 #include "vek/base/Registry.h"
 #include "vek/base/Screens.h"
+#include "vek/db/BrowseSupport.h"
+#include "vek/db/Terminology.h"
+#include "vek/db/widgets/Browse.h"
 #include "vek/reports/ReportServices.h"
+#include "vek/clients/ClientSwitch.h"
+#include "vek/db/ListRefresh.h"
+#include "vek/db/NameLookups.h"
 #include "vek/shell/EmailSending.h"
+#include "vek/shell/FarmFilter.h"
 #include "vek/shell/FormTerminology.h"
 #include "vek/shell/Initialise.h"
 #include "vek/shell/ScafoldForm.h"
@@ -18,7 +25,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStringList>
 
@@ -97,21 +107,7 @@ const TLeftEmpty kByDesign[] = {
 
 // Entries and screens that later work fills (issue numbers).
 const TLeftEmpty kFilledLater[] = {
-    {"FarmFilterServices::TFarmFilterHooks::ApplyCottonMenus", "issue 85"},
-    {"MultiClient::TSwitchServices::RefreshActiveActivities", "issue 85"},
-    {"PadWizard::TAreaPageHooks::RefreshMap", "issue 85"},
-    {"ReactivateLivestockEntry", "issue 85"},
-    {"RedrawFarmMap", "issue 85"},
-    {"BrowseSupport::TServices::ApplyOtherCostTerms", "issue 86"},
-    {"BrowseSupport::TServices::ApplyTerminologyToText", "issue 86"},
-    {"BrowseSupport::TServices::CalcCropSeasonRainfall", "issue 86"},
-    {"BrowseSupport::TServices::GetMachOpDescription", "issue 86"},
-    {"BrowseSupport::TServices::IsCottonCropName", "issue 86"},
-    {"BrowseSupport::TServices::OpenDatabases", "issue 86"},
-    {"BrowseSupport::TServices::OtherCostsCaption", "issue 86"},
-    {"BrowseSupport::TServices::PaddockWord", "issue 86"},
-    {"BrowseSupport::TServices::SumIrrigationForCrop", "issue 86"},
-    {"BrowseSupport::TServices::ToMeasurementSystem", "issue 86"},
+    {"ReactivateLivestockEntry", "issue 155"},
     {"PickVRTProject", "issue 91"},
     {"ShowVRTProject", "issue 91"},
     {"DisplaySANList", "issue 97"},
@@ -386,4 +382,63 @@ TEST_F(ReportWiringTest, TheReportsMailGoesThroughTheShellsMailDialog)
     EXPECT_FALSE(ReportServices::SendEmailWithAttachments({}, QString(), true, false, recipient));
     ASSERT_EQ(Shell.Messages.size(), 1) << "without the wiring only the note";
     EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("E-mail is not set up on this system; the report was not sent."));
+}
+
+// A cotton crop added to the client shows the main window's cotton ginning items once the farm filter is refreshed
+// (as the crop setup and a client switch do); the activities a client disables are read again on a switch.
+TEST_F(ReportWiringTest, TheCottonItemsFollowTheCropsAndTheSwitchRereadsTheDisabledActivities)
+{
+    StartupServices::Connect();
+    const auto reset = qScopeGuard([] {
+        dBLists::CottonCrops = false;
+        ListRefresh::ClearDisabledActivities();
+    });
+    TScafoldForm form(nullptr, false);
+    form.SetProgramOptions(false);
+    QAction *ginning = form.Item(QStringLiteral("CottonRecords1"));
+    EXPECT_FALSE(ginning->isVisible());
+    Exec(QStringLiteral("INSERT INTO CropNames (ClientID, CropID, CropName, CropType) VALUES (1, 901, 'Sicot 74', "
+                        "'COTTON')"));
+    FarmFilter::RefreshFarmFilter();
+    EXPECT_TRUE(ginning->isVisible());
+    EXPECT_TRUE(ginning->isEnabled());
+    EXPECT_TRUE(form.Item(QStringLiteral("CottonGinningReports1"))->isVisible());
+    Exec(QStringLiteral("DELETE FROM CropNames WHERE CropID = 901"));
+    FarmFilter::RefreshFarmFilter();
+    EXPECT_FALSE(ginning->isVisible());
+
+    Exec(QStringLiteral("INSERT INTO Activities (ActivityID, Disabled) VALUES (3, -1)"));
+    Exec(QStringLiteral("INSERT INTO Activities (ActivityID, Disabled) VALUES (7, 0)"));
+    ListRefresh::SetActivityEnabled(7, false);
+    ASSERT_TRUE(Registry::Entry<MultiClient::TSwitchServices>().RefreshActiveActivities);
+    Registry::Entry<MultiClient::TSwitchServices>().RefreshActiveActivities();
+    EXPECT_FALSE(ListRefresh::IsActivityEnabled(3));
+    EXPECT_TRUE(ListRefresh::IsActivityEnabled(7));
+}
+
+// The data-table picker and the browse columns speak the user's words through the program's wiring: the paddock
+// word, the terminology of captions and the machinery operations' own names.
+TEST_F(ReportWiringTest, TheBrowseModulesTakeTheUsersWordsFromTheirOwners)
+{
+    Global::SetFarmPaddockTerms(
+        {QStringLiteral("Station"), QStringLiteral("Block"), QStringLiteral("Stations"), QStringLiteral("Blocks")});
+    const auto pickerTexts = [] {
+        TPickBrowseForm form;
+        form.FillEntries();
+        QStringList texts;
+        for (int i = 0; i < form.TableList()->count(); ++i)
+            texts << form.TableList()->item(i)->text();
+        return texts.join(QLatin1Char('\n'));
+    };
+    const QString plain = pickerTexts();
+    EXPECT_TRUE(plain.contains(QStringLiteral("Chemical Applications by Paddocks"))) << qPrintable(plain);
+    EXPECT_EQ(BrowseSupport::GetMachOpDescription(8, QStringLiteral("Spray")), QStringLiteral("Spray"));
+
+    StartupServices::Connect();
+    const QString wired = pickerTexts();
+    EXPECT_TRUE(wired.contains(QStringLiteral("Chemical Applications by Blocks"))) << qPrintable(wired);
+    EXPECT_TRUE(wired.contains(QStringLiteral("Block  - Season Total Cost Summary"))) << qPrintable(wired);
+    EXPECT_FALSE(wired.contains(QStringLiteral("Paddock"))) << qPrintable(wired);
+    EXPECT_EQ(BrowseSupport::GetMachOpDescription(8, QStringLiteral("Spray")), QStringLiteral("Chemical Application"));
+    EXPECT_EQ(BrowseSupport::GetMachOpDescription(40, QStringLiteral("Spray")), QStringLiteral("Spray"));
 }

@@ -410,7 +410,7 @@ void TBrowse::WUEQryCalcFields(TDataSet *DataSet)
     const int MassUnit = Metric ? 2 : 19;
     const int BaleUnit = Metric ? 9 : 37;
     const double BaleFactor = SafeDivide(Units::GetUnitScale(BaleUnit), Units::GetUnitScale(MassUnit));
-    const bool Cotton = BrowseSupport::IsCottonCropName(DataSet->FieldByName(QStringLiteral("CropType"))->AsString());
+    const bool Cotton = dBLists::IsCottonCropName(DataSet->FieldByName(QStringLiteral("CropType"))->AsString());
     const int HarvestUnit = DataSet->FieldByName(QStringLiteral("HarvestUnit"))->AsInteger();
     double YieldinKgs = 0;
     double YieldPerArea = 0;

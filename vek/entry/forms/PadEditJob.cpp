@@ -772,7 +772,7 @@ void LoadHarvTotals(int JobNo, const QHash<QString, int> &LoadKeys)
         Main(QStringLiteral("SELECT * FROM HarvRecs WHERE JobNo = %1 ORDER BY AutoRecID").arg(JobNo));
     // A cotton module is recorded whole on every area: one record gives the load.
     const TWizardData &job = WizardData();
-    const bool cotton = BrowseSupport::IsCottonCropName(
+    const bool cotton = dBLists::IsCottonCropName(
         dbUtil::GetSQLString(QStringLiteral("SELECT CropType FROM CropNames WHERE CropID = %1")
                                  .arg(job.AreaList ? job.AreaList->GetCommonCropID() : -1),
                              QString(), dbUtil::CurrentDataAlias));
@@ -1255,7 +1255,7 @@ void EraseDataLinks(const QList<int> &DataLinkIDs)
     for (int id : DataLinkIDs) {
         const QString where = QStringLiteral(" WHERE DataLinkID = %1").arg(id);
         LogDeletes(QStringLiteral("MapLinks"), QStringLiteral("SELECT MapLinks.* FROM MapLinks") + where);
-        dbUtil::ExecSQL(QStringLiteral("DELETE FROM MapLinks") + where);
+        MapLinks::EraseMapDataLinks(id, MapLinks::elSubAreasOnly);
     }
 }
 

@@ -117,7 +117,7 @@ void DeleteJobRecords(const QString &Table, const QString &Where, const QString 
                       const QString &ChildKey, bool DeleteParent);
 // Deletes the year splits of the page's rows of the job (of the edited area only when Edited is given).
 void DeleteYearSplits(const TJobPage &Page, int JobNo, const TAreaInfo *Edited);
-// Deletes the map link rows of the old records.
+// Deletes the map link rows of the old records with the sub-areas drawn for them (and what lies inside them).
 void EraseDataLinks(const QList<int> &DataLinkIDs);
 // Deletes the page's old rows of the job with their child rows. AllAreas: the spray rows go too.
 void DeletePageRows(const TJobPage &Page, int JobNo, bool AllAreas);

@@ -72,7 +72,8 @@ QString ProposedName(const QList<QPair<int, QString>> &NutrientsAndPercents)
 bool FertiliserNameTaken(const QString &Name)
 {
     std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
-        QStringLiteral("SELECT COUNT(*) FROM Consumables WHERE (Type IN (1, 9)) AND (Consumable = :Name)"),
+        QStringLiteral("SELECT COUNT(*) FROM Consumables WHERE (Type IN (1, 9)) AND ") +
+            dbUtil::SameNameCondition(QStringLiteral("Consumable"), QStringLiteral("Name")),
         {{QStringLiteral("Name"), Name}});
     return q->Fields()[0]->AsInteger() > 0;
 }

@@ -3,6 +3,7 @@
 #include "lib/ovcont/ovWizard.h"
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/AppHooks.h"
+#include "vek/db/NameLookups.h"
 #include "vek/lists/forms/CropSetup.h"
 #include "lib/ovutil/ovColors.h"
 #include "lib/ovglob/GlobalTools.h"
@@ -245,7 +246,7 @@ void THarvPanelForm::Configure()
         SpecialHarvestUnits = crop->Fields()[2]->AsBoolean();
         cropType = crop->Fields()[3]->AsString();
     }
-    IsCotton = BrowseSupport::IsCottonCropName(cropType);
+    IsCotton = dBLists::IsCottonCropName(cropType);
     DialogTitle->setText(IsCotton ? QStringLiteral("Cotton Harvest Delivery") : QStringLiteral("Harvest Delivery"));
     QtyPerAreaMode = SeveralAreas() && !IsCotton && !CompanySettings::CompanySwitch(CompanySettings::csWendmoor);
 

@@ -1,5 +1,6 @@
 #include "vek/farmmap/forms/FarmMapForms.h"
 
+#include "lib/ovmap/MapView.h"
 #include "vek/farmmap/forms/FarmMapView.h"
 #include "vek/farmmap/forms/JobMapReport.h"
 
@@ -15,6 +16,12 @@ void Register(const TScreenRegistrar &Register)
     Register(QStringLiteral("ShowImageManager"), [](const QVariantList &) {
         if (TFarmMapViewForm *form = FarmMapView::FarmMapViewForm())
             form->ShowImageManagerClick();
+        return QVariant();
+    });
+    // After the map reports: the farm map window, when open, draws its map again.
+    Register(QStringLiteral("RedrawFarmMap"), [](const QVariantList &) {
+        if (TFarmMapViewForm *form = FarmMapView::FarmMapViewForm(); form && form->MapView)
+            form->MapView->InvalidateMap();
         return QVariant();
     });
 }

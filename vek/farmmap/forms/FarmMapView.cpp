@@ -9,6 +9,8 @@
 #include "vek/farmmap/DataEntryMap.h"
 #include "vek/base/Screens.h"
 #include "vek/farmmap/FarmMap.h"
+#include "vek/farmmap/MapLinks.h"
+#include "vek/farmmap/MapMobMoves.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -80,11 +82,15 @@ TFarmMapViewForm::TFarmMapViewForm(QWidget *Parent) : QWidget(Parent)
     // The paddock register's map links: the selected object becomes a paddock's boundary or arable area.
     add("AssignToPaddock", QStringLiteral("&Assign to Paddock..."), QKeySequence(Qt::CTRL | Qt::Key_P), [this] {
         if (TMapObject *object = MapView->Edit()->ActiveObject())
-            ScafoldCommands::OpenScreenFor(QStringLiteral("Assign to Paddock"), QStringLiteral("PickPaddockForMapObject"),
-                                          {object->GetID()}, QStringLiteral("TFarmMapViewForm.AssignToPaddock"));
+            ScafoldCommands::OpenScreenFor(QStringLiteral("Assign to Paddock"),
+                                           QStringLiteral("PickPaddockForMapObject"), {object->GetID()},
+                                           QStringLiteral("TFarmMapViewForm.AssignToPaddock"));
     });
     ToolsMenu->addSeparator();
-    add("DeleteObject", QStringLiteral("D&elete Object"), QKeySequence(Qt::Key_Delete), [this] { DeleteButtonClick(); });
+    add("MoveMob", QStringLiteral("&Move Mob to Selected Paddock..."), QKeySequence(Qt::CTRL | Qt::Key_M),
+        [this] { MoveMobClick(); });
+    add("DeleteObject", QStringLiteral("D&elete Object"), QKeySequence(Qt::Key_Delete),
+        [this] { DeleteButtonClick(); });
     add("SaveMap", QStringLiteral("&Save Map"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveClick(); });
     layout->addWidget(bar);
 
@@ -102,6 +108,11 @@ TFarmMapViewForm::TFarmMapViewForm(QWidget *Parent) : QWidget(Parent)
     Images->setHeaderLabels({QStringLiteral("Images")});
     Images->setVisible(false);
     sideLayout->addWidget(Images, 2);
+    Mobs = new QTreeWidget(side);
+    Mobs->setObjectName(QStringLiteral("Mobs"));
+    Mobs->setHeaderLabels({QStringLiteral("Paddock / Mob"), QStringLiteral("Head")});
+    Mobs->setVisible(false);
+    sideLayout->addWidget(Mobs, 2);
     AreaLabel = new QLabel(side);
     AreaLabel->setObjectName(QStringLiteral("AreaLabel"));
     sideLayout->addWidget(AreaLabel);
@@ -217,6 +228,51 @@ void TFarmMapViewForm::OnStatistic(int ID)
     default:
         break;
     }
+}
+
+void TFarmMapViewForm::RefreshMobDisplay(bool Livestock)
+{
+    Mobs->setVisible(Livestock);
+    Mobs->clear();
+    if (!Livestock)
+        return;
+    QTreeWidgetItem *paddock = nullptr;
+    int pdkID = 0;
+    for (const MapMobMoves::TStandingMob &mob : MapMobMoves::StandingMobs()) {
+        if (!paddock || mob.PdkID != pdkID) {
+            paddock = new QTreeWidgetItem(Mobs, {mob.Paddock + QStringLiteral(" : ") + mob.Farm});
+            pdkID = mob.PdkID;
+        }
+        auto *item = new QTreeWidgetItem(
+            paddock, {mob.MobCode + QStringLiteral(" (") + mob.Category + QLatin1Char(')'), QString::number(mob.Head)});
+        item->setData(0, Qt::UserRole, mob.MobID);
+        item->setData(1, Qt::UserRole, mob.PdkID);
+    }
+    Mobs->expandAll();
+    Mobs->resizeColumnToContents(0);
+}
+
+void TFarmMapViewForm::MoveMobClick()
+{
+    const QTreeWidgetItem *mob = Mobs->isVisible() ? Mobs->currentItem() : nullptr;
+    if (!mob || !mob->parent()) {
+        AppHooks::ShowMessage(QStringLiteral("Please select a Mob in the list of Mobs first."));
+        return;
+    }
+    TMapObject *object = MapView->Edit()->ActiveObject();
+    int toPdkID = 0, dataLinkID = 0, kind = 0;
+    if (!object || !MapLinks::FindPaddockForMapObjectID(object->GetID(), toPdkID, dataLinkID, kind) || toPdkID <= 0) {
+        AppHooks::ShowMessage(QStringLiteral("Please select the Paddock the Mob is to move to on the map."));
+        return;
+    }
+    const int fromPdkID = mob->data(1, Qt::UserRole).toInt();
+    if (toPdkID == fromPdkID) {
+        AppHooks::ShowMessage(QStringLiteral("The Mob is already in that Paddock."));
+        return;
+    }
+    if (MapMobMoves::MoveMobByMap(mob->data(0, Qt::UserRole).toInt(), fromPdkID, toPdkID, SysUtils::Date(),
+                                  SysUtils::Time()))
+        RefreshMobDisplay(true);
 }
 
 void TFarmMapViewForm::ShowSelectedArea()

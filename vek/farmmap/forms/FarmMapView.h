@@ -23,6 +23,8 @@ public:
     QTreeWidget *LayerList = nullptr;
     QTreeWidget *Images = nullptr;
     QLabel *AreaLabel = nullptr;
+    // The mob display (livestock features on): each stocked paddock with the mobs standing in it.
+    QTreeWidget *Mobs = nullptr;
     // The delete command asks before it deletes the selected object.
     bool AskBeforeDelete = true;
 
@@ -35,6 +37,10 @@ public:
     void SaveClick();
     // The view shown again as stored (after its changes were dropped).
     void ReloadView();
+    // Fills the mob display from the stocking, shown only with livestock features on.
+    void RefreshMobDisplay(bool Livestock);
+    // The mob chosen in the display moved to the paddock of the selected map object, through the movements dialog.
+    void MoveMobClick();
 
 private:
     void OnStatistic(int ID);

@@ -162,8 +162,8 @@ TfrmCropNames::TfrmCropNames(TDataSet *DataSet, bool IsEdit, QWidget *Parent)
     {
         std::unique_ptr<TovQuery> names = dbUtil::OpenQuery(QStringLiteral("SELECT CropName FROM CropNames"));
         for (names->First(); !names->Eof(); names->Next())
-            FCropNamesUpper << names->Field(0)->AsString().trimmed().toUpper();
-        FCropNamesUpper.sort();
+            FCropNames << names->Field(0)->AsString().trimmed();
+        FCropNames.sort();
     }
     BuildTypes();
     FType->addItems(FTypes);
@@ -226,7 +226,7 @@ void TfrmCropNames::BuildTypes()
             if (!FTypes.contains(type, Qt::CaseInsensitive))
                 FTypes << type;
             const QString name = query.Field(1)->AsString().trimmed();
-            if (!name.isEmpty() && !FCropNamesUpper.contains(name.toUpper()))
+            if (!name.isEmpty() && !FCropNames.contains(name, Qt::CaseInsensitive))
                 FTypeNames[type.toUpper()] << name;
         }
     } catch (...) {
@@ -339,7 +339,8 @@ bool TfrmCropNames::Invalid()
         Refuse(QStringLiteral("\"%1\" must have a value").arg(nameLabel), FName);
         return true;
     }
-    if (name.compare(FStartName.trimmed(), Qt::CaseInsensitive) != 0 && FCropNamesUpper.contains(name.toUpper())) {
+    if (name.compare(FStartName.trimmed(), Qt::CaseInsensitive) != 0 &&
+        FCropNames.contains(name, Qt::CaseInsensitive)) {
         if (FIsEdit) {
             FDataSet->FieldByName(QStringLiteral("CropName"))->SetAsString(FStartName);
             FName->setEditText(FStartName);

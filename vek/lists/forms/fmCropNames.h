@@ -56,7 +56,7 @@ private:
     int FOldPlantUnit = -1;
     bool FRenamed = false;
     std::exception_ptr FPostError;
-    QStringList FCropNamesUpper;
+    QStringList FCropNames;
     QStringList FTypes;
     QHash<QString, QStringList> FTypeNames; // upper-cased type -> standard names not yet used
 

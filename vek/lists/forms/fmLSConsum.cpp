@@ -288,7 +288,7 @@ void TfrmLSConsum::Checks()
             auto names = dbUtil::OpenQuery(QStringLiteral("SELECT DISTINCT Consumables.Consumable FROM Consumables"),
                                            dbUtil::ooReRaise);
             for (names->First(); !names->Eof(); names->Next())
-                *FNames << names->Fields().Field(0)->AsString();
+                *FNames << names->Fields().Field(0)->AsString().trimmed();
         }
         if (FNames->contains(name, Qt::CaseInsensitive))
             fail(FName, QStringLiteral("%1 \"%2\" already exists\n\nPlease specify another %1 before proceeding.")

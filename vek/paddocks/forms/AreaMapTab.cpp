@@ -20,6 +20,7 @@
 #include "vek/records/PadOperations.h"
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/VineRows.h"
+#include "vek/records/forms/PadWizard.h"
 #include "vek/base/Registry.h"
 
 #include <QBoxLayout>
@@ -364,6 +365,7 @@ void Register()
         if (TAreaMapTab *tab = TAreaMapTab::Of(Page))
             tab->Host()->SyncSelection();
     };
+    Registry::Entry<PadWizard::TAreaPageHooks>().RefreshMap = AreaMapView::RedrawOpenMaps;
 }
 
 } // namespace AreaMapTab

@@ -137,6 +137,11 @@ void TAreaMapLegend::mousePressEvent(QMouseEvent *)
 
 namespace AreaMapView {
 
+void RedrawOpenMaps()
+{
+    InvalidateAllMapViews();
+}
+
 namespace {
 
 void Trace(const QString &Routine, const QString &Text)

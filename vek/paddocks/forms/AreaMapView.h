@@ -73,6 +73,8 @@ struct TSelectableInputs {
     bool EditMode = false;       // the job editor, not the wizard
     TAreaList *Crops = nullptr;  // the page's crops list (may be null)
 };
+// Draws every open map again (the page's and the farm map window's), after a saved job drew its sub-areas.
+void RedrawOpenMaps();
 // The saved user views, the stored one selected.
 void FillMapViews(QComboBox *Combo, int ViewID);
 // Crops receives the page's crops list; it borrows the page's items: Clear it after use, never free them.

@@ -1,6 +1,7 @@
 // The area page's source lists: which tabs a job shows, how each list is filled and marked, picking with mouse
 // and keys, and the display options kept per user.
 #include "vek/paddocks/forms/AreaPanel.h"
+#include "vek/db/NameLookups.h"
 #include "vek/paddocks/forms/AreaPanelPrivate.h"
 
 #include "lib/ovcont/ovWizard.h"
@@ -649,7 +650,7 @@ void TAreaPanelForm::Refresh_CroppedAreas()
     // Cotton is told by the crop's type, which the list rows leave out.
     QHash<int, bool> cotton;
     ReadRows(QStringLiteral("SELECT CropID, CropType FROM CropNames"), [&](TDataSet *q) {
-        cotton.insert(q->Fields()[0]->AsInteger(), BrowseSupport::IsCottonCropName(q->Fields()[1]->AsString()));
+        cotton.insert(q->Fields()[0]->AsInteger(), dBLists::IsCottonCropName(q->Fields()[1]->AsString()));
     });
     QList<TAreaInfo *> items;
     if (asList) {

@@ -21,6 +21,7 @@
 #include "vek/paddocks/forms/PdkYearSetupNew.h"
 #include "vek/paddocks/forms/PdkYearView.h"
 #include "vek/paddocks/forms/ProjectAssign.h"
+#include "vek/records/DiaryLines.h"
 #include "vek/records/forms/DiaryGrid.h"
 #include "vek/records/FPYStatsCosts.h"
 #include "vek/records/PABR.h"

@@ -7,6 +7,7 @@
 #include "lib/ovglob/AppHooks.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "platform/dbcontrols/Grids.h"
+#include "vek/db/NameLookups.h"
 #include "vek/db/widgets/Browse.h"
 #include "vek/db/Global.h"
 #include "vek/db/BrowseSupport.h"
@@ -589,7 +590,7 @@ void TPdkYearForm::CropRecsCalcFields(TDataSet *DataSet)
         }
         const double potential = DataSet->FieldByName(QStringLiteral("PotentialYieldGS"))->AsFloat();
         double value = potential * water;
-        if (BrowseSupport::IsCottonCropName(DataSet->FieldByName(QStringLiteral("CropType"))->AsString())) {
+        if (dBLists::IsCottonCropName(DataSet->FieldByName(QStringLiteral("CropType"))->AsString())) {
             const double fromScale = Units::GetUnitScale(from);
             value = potential * water * factor * (fromScale != 0 ? Units::GetUnitScale(bale) / fromScale : 0.0);
         }

@@ -376,7 +376,8 @@ void TPadViewForm::BuildControls()
     DateList->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DateList, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &P) { PopupMenu1->popup(DateList->mapToGlobal(P)); });
-    DateList->OnSelect = [this] {
+    // A click makes the day under the pointer the outline's selected item (its change event).
+    DateList->OnChange = [this](TOutlineNode *) {
         if (!Loading)
             DateListClick();
     };
@@ -808,9 +809,9 @@ QString TPadViewForm::DayLabels(const QStringList &TrueColumns) const
 
 void TPadViewForm::FillDateList()
 {
-    const auto select = DateList->OnSelect;
-    DateList->OnSelect = nullptr;
-    const auto restore = qScopeGuard([this, select] { DateList->OnSelect = select; });
+    const auto change = DateList->OnChange;
+    DateList->OnChange = nullptr;
+    const auto restore = qScopeGuard([this, change] { DateList->OnChange = change; });
     DateList->Clear();
     bool ok = false;
     int year = YearList->currentText().toInt(&ok);
@@ -867,18 +868,20 @@ TDateTime TPadViewForm::ItemDate(int Index) const
 
 bool TPadViewForm::SelectDate(TDateTime Date)
 {
-    const auto select = DateList->OnSelect;
-    DateList->OnSelect = nullptr;
+    const auto change = DateList->OnChange;
+    DateList->OnChange = nullptr;
     bool found = false;
-    for (int i = 1; i <= DateList->ItemCount(); ++i) {
-        const TDateTime day = ItemDate(i);
-        if (day > 0 && day <= std::trunc(Date)) {
-            DateList->SetCurItem(i);
-            found = true;
-            break;
+    {
+        const auto restore = qScopeGuard([this, change] { DateList->OnChange = change; });
+        for (int i = 1; i <= DateList->ItemCount(); ++i) {
+            const TDateTime day = ItemDate(i);
+            if (day > 0 && day <= std::trunc(Date)) {
+                DateList->SetSelectedItem(i);
+                found = true;
+                break;
+            }
         }
     }
-    DateList->OnSelect = select;
     FillGrids();
     return found;
 }
@@ -937,7 +940,7 @@ TDateTime TPadViewForm::SelectedDate() const
 {
     if (DateList->ItemCount() == 0)
         return 0;
-    const TDateTime day = ItemDate(DateList->CurItem());
+    const TDateTime day = ItemDate(DateList->SelectedItem());
     if (day > 0)
         PadView::SelectedDiaryDate() = day;
     return day;

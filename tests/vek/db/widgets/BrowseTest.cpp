@@ -13,6 +13,7 @@
 #include "vek/db/Units.h"
 #include "vek/db/Version.h"
 #include "vek/db/BrowseQueries.h"
+#include "vek/db/NameLookups.h"
 #include "vek/db/Settings.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -321,10 +323,15 @@ TEST_F(BrowseTest, WaterUseEfficiency)
     EXPECT_DOUBLE_EQ(F(Table.get(), "WUEWithIrrigation"), 2000.0 / 300);
     EXPECT_DOUBLE_EQ(F(Table.get(), "PercofPY"), 2000.0 / 3000 * 100);
 
-    // Cotton: potential yield in bales through the factor.
-    Table->AppendRecord({10.0, 5000.0, 3000.0, 20.0, 3, 15.0, QStringLiteral("Cotton")});
-    EXPECT_DOUBLE_EQ(F(Table.get(), "PotentialYield"), 15 * 200 * 0.01 * 227);
-    EXPECT_DOUBLE_EQ(F(Table.get(), "WUE"), 2000 / (0.01 * 200));
+    // Cotton of a client that has cotton crops: potential yield in bales through the factor; for a client without
+    // them the name alone makes no cotton.
+    const auto cottonFlag = qScopeGuard([] { dBLists::CottonCrops = false; });
+    for (const bool clientHasCotton : {false, true}) {
+        dBLists::CottonCrops = clientHasCotton;
+        Table->AppendRecord({10.0, 5000.0, 3000.0, 20.0, 3, 15.0, QStringLiteral("Cotton")});
+        EXPECT_DOUBLE_EQ(F(Table.get(), "PotentialYield"), clientHasCotton ? 15 * 200 * 0.01 * 227 : 3000);
+        EXPECT_DOUBLE_EQ(F(Table.get(), "WUE"), clientHasCotton ? 2000 / (0.01 * 200) : 10);
+    }
 
     // A harvest unit that is no mass: no yield figures at all.
     Table->AppendRecord({10.0, 5000.0, 3000.0, 20.0, 5, 15.0, QStringLiteral("Wheat")});

@@ -2,6 +2,7 @@
 // Cancel), the close that Cancel stops silently, the delete that asks first, the image list, and names the user
 // gives layers.
 #include "tests/vek/farmmap/MapStoreFixture.h"
+#include "tests/vek/support/LivestockFixture.h"
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/VekDataFixture.h"
@@ -12,10 +13,14 @@
 #include "vek/farmmap/DataEntryMap.h"
 #include "vek/farmmap/FarmMap.h"
 #include "vek/farmmap/forms/FarmMapView.h"
+#include "vek/farmmap/MapLinks.h"
+#include "vek/farmmap/MapMobMoves.h"
+#include "vek/livestock/LSJobServices.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTreeWidget>
 
 using PadGlobals::MapStoreDatabase;
@@ -30,10 +35,12 @@ protected:
         AddMapStore(Dir() + QStringLiteral("/map.db"));
         MapUtil::EnsureUserMap(MapStoreDatabase);
         TMapManager::Instance()->Clear();
-        Registry::Entry<FarmMap::TFarmMapWindowHooks>() = {[](bool) { FarmMapView::FreeFarmMapView(); }, [] {
-                                                                if (TFarmMapViewForm *form = FarmMapView::FarmMapViewForm())
-                                                                    form->ReloadView();
-                                                            }};
+        Registry::Entry<FarmMap::TFarmMapWindowHooks>() = {[](bool) { FarmMapView::FreeFarmMapView(); },
+                                                           [] {
+                                                               if (TFarmMapViewForm *form =
+                                                                       FarmMapView::FarmMapViewForm())
+                                                                   form->ReloadView();
+                                                           }};
     }
     void TearDown() override
     {
@@ -93,8 +100,8 @@ TEST_F(FarmMapViewTest, OpensOnTheUserMapWithItsLayersAndTheToolsMenu)
         if (!action->isSeparator())
             menu << action->objectName() + QLatin1Char('=') + action->shortcut().toString();
     EXPECT_EQ(menu, (QStringList{"DrawingTools=Ctrl+D", "LayerManager=Ctrl+L", "ViewOptions=Ctrl+O", "ZoomIn=Ctrl++",
-                                 "ZoomOut=Ctrl+-", "ZoomToSelected=Ctrl+Z", "ShowImageManager=Ctrl+I", "AssignToPaddock=Ctrl+P", "DeleteObject=Del",
-                                 "SaveMap=Ctrl+S"}));
+                                 "ZoomOut=Ctrl+-", "ZoomToSelected=Ctrl+Z", "ShowImageManager=Ctrl+I",
+                                 "AssignToPaddock=Ctrl+P", "MoveMob=Ctrl+M", "DeleteObject=Del", "SaveMap=Ctrl+S"}));
 
     // Unticking a layer hides it; the list follows the view.
     form->LayerList->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
@@ -206,6 +213,67 @@ TEST_F(FarmMapViewTest, LayerNamesAreStoredAsTheUserWroteThem)
     form = Open();
     EXPECT_EQ(form->LayerList->topLevelItem(1)->text(0), name);
     EXPECT_TRUE(Shell.Traps.isEmpty());
+}
+
+// With livestock features on, the mob display lists the stocked paddocks with their mobs and head; a mob chosen
+// there goes to the paddock of the selected map object through the movements dialog.
+TEST_F(FarmMapViewTest, TheMobDisplayListsTheStockedPaddocksAndMovesAMobToTheSelectedOne)
+{
+    using namespace LivestockFixture;
+    Build();
+    TJob move;
+    move.MobID = MobEwes;
+    move.FromPdkID = Yards;
+    move.Dests = {{PdkTop, 30}};
+    move.Date = StartDate() + 1;
+    move.Time = 0.5;
+    Apply(move, false);
+
+    TFarmMapViewForm *form = Open();
+    form->RefreshMobDisplay(false);
+    EXPECT_FALSE(form->Mobs->isVisibleTo(form));
+    form->RefreshMobDisplay(true);
+    ASSERT_TRUE(form->Mobs->isVisibleTo(form));
+    QTreeWidgetItem *ewes = nullptr;
+    for (int i = 0; i < form->Mobs->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *paddock = form->Mobs->topLevelItem(i);
+        for (int j = 0; j < paddock->childCount(); ++j)
+            if (paddock->child(j)->data(0, Qt::UserRole).toInt() == MobEwes &&
+                paddock->text(0) == QStringLiteral("Top : ") + FarmRiverName)
+                ewes = paddock->child(j);
+    }
+    ASSERT_TRUE(ewes) << "the ewes on Top";
+    EXPECT_EQ(ewes->text(1), QStringLiteral("30"));
+
+    // Nothing chosen, or no paddock selected on the map: a word, no dialog.
+    int dialogs = 0, destination = 0;
+    MapMobMoves::SetMovementsDialog([&] {
+        ++dialogs;
+        const auto &w = LSJobServices::LSWizardData();
+        destination = w.DestPaddocks.Count() == 1 ? w.DestPaddocks.Objects(0)->PdkID : 0;
+        return true;
+    });
+    const auto reset = qScopeGuard([] { MapMobMoves::SetMovementsDialog(nullptr); });
+    form->Mobs->setCurrentItem(nullptr);
+    form->MoveMobClick();
+    form->Mobs->setCurrentItem(ewes);
+    form->MoveMobClick();
+    ASSERT_EQ(Shell.Messages.size(), 2);
+    EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("Please select a Mob in the list of Mobs first."));
+    EXPECT_EQ(Shell.Messages[1].Text, QStringLiteral("Please select the Paddock the Mob is to move to on the map."));
+
+    // The selected boundary is the ridge's: the ewes go there.
+    TMapObject *object = Draw(form);
+    form->SaveClick();
+    Exec(QStringLiteral("UPDATE PdkStats SET IsCurrent = -1 WHERE PdkID = %1").arg(PdkRidge));
+    MapLinks::CreateMapDataLinks(PdkRidge, object->GetID(), 0, QStringLiteral("PdkMapID"), 1);
+    form->MapView->Edit()->SetActiveObject(object);
+    const qsizetype shown = Shell.Messages.size();
+    form->Mobs->setCurrentItem(ewes);
+    form->MoveMobClick();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(destination, PdkRidge);
+    EXPECT_EQ(Shell.Messages.size(), shown) << "no word when the move goes ahead";
 }
 
 } // namespace

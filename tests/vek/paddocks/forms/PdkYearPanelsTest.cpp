@@ -4,6 +4,7 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
+#include "vek/db/NameLookups.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
 #include "vek/paddocks/PdkYearRecs.h"
@@ -12,6 +13,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSplitter>
 
@@ -216,6 +218,9 @@ TEST_F(PdkYearPanels, BreakEvenCountsInsuranceOnceAndPlantingFields)
 
     // Cotton: 20 x 300 x 0.01 x (227 kg bale / 1 kg) = 13,620 kg = 13.62 t.
     Exec(QStringLiteral("UPDATE CropNames SET CropType = 'Cotton' WHERE CropID = %1").arg(CF::CropWheat));
+    // As the crop setup does after its changes: the client now grows cotton.
+    dBLists::CottonCrops = dBLists::ClientHasCottonCrops();
+    const auto noCotton = qScopeGuard([] { dBLists::CottonCrops = false; });
     form.FilterRecs(q, 1);
     ASSERT_TRUE(q->Locate(QStringLiteral("MainCrop"), true, {}));
     EXPECT_TRUE(q->FieldByName(QStringLiteral("PotYld"))->AsString().startsWith(QStringLiteral("13.62 t/")))

@@ -1,0 +1,234 @@
+// The animal objects: loading from any dataset, copying, display names, the owning list and the CSV weights.
+
+#include "lib/ovdata/ovData.h"
+#include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/VekDataFixture.h"
+#include "vek/animals/AnimalObjects.h"
+#include "vek/animals/Whereabouts.h"
+#include "vek/db/BulkTables.h"
+#include "vek/db/Settings.h"
+#include "vek/db/dbUtil.h"
+
+#include <QScopeGuard>
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The loaded animal as one text: the fields the cases look at.
+QString Summary(const TAnimalObj &a)
+{
+    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+        .arg(a.AnimalID)
+        .arg(a.VisualID, a.NickName, a.SexText, a.GetSexCode())
+        .arg(a.MobID)
+        .arg(a.Status)
+        .arg(a.StatusText)
+        .arg(QStringLiteral("%1,%2,%3").arg(a.BirthRank).arg(a.WeanRank).arg(a.ParentalProbability));
+}
+
+} // namespace
+
+TEST_F(TVekDataFixture, AnimalsLoadFromTheColumnsADatasetHas)
+{
+    const QString nick66 = QString(66, u'n') + QStringLiteral("cut");
+    struct TCase {
+        const char *Name;
+        QString Select;
+        QString Expected;
+    };
+    const std::vector<TCase> cases = {
+        {"the ID alone", QStringLiteral("SELECT 7 AS AnimalID"), QStringLiteral("7|||||-99|0||3,0,-1")},
+        {"female, a status, ranks",
+         QStringLiteral("SELECT 8 AS AnimalID, 'F' AS Sex, 4 AS Status, 2 AS BirthRank, 1 AS WeanRank, 0.5 AS "
+                        "ParentalProbability, 5 AS MobID"),
+         QStringLiteral("8|||Female|F|5|4|Killed (Rations)|2,1,0.5")},
+        {"an unknown sex letter", QStringLiteral("SELECT 9 AS AnimalID, 'X' AS Sex"),
+         QStringLiteral("9|||||-99|0||3,0,-1")},
+        {"nulls of the guarded columns keep their start",
+         QStringLiteral("SELECT 10 AS AnimalID, NULL AS BirthRank, NULL AS WeanRank, NULL AS ParentalProbability"),
+         QStringLiteral("10|||||-99|0||3,0,-1")},
+        {"texts cut to the fields",
+         QStringLiteral("SELECT 11 AS AnimalID, '%1' AS VisualID, '%2' AS NickName").arg(QString(25, u'V'), nick66),
+         QStringLiteral("11|%1|%2|||-99|0||3,0,-1").arg(QString(20, u'V'), nick66.left(66))},
+    };
+    for (const TCase &c : cases) {
+        std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(c.Select, dbUtil::ooReRaise);
+        TAnimalObj a;
+        a.Weight = 3; // a job's value and the kept ranks outlive the load
+        a.BirthRank = 3;
+        a.LoadFromDataset(q.get());
+        EXPECT_EQ(Summary(a), c.Expected) << c.Name;
+        EXPECT_EQ(a.Weight, 3) << c.Name;
+    }
+    std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(QStringLiteral("SELECT 'A1' AS VisualID"), dbUtil::ooReRaise);
+    TAnimalObj a;
+    a.BirthRank = 3;
+    a.VisualID = QStringLiteral("old");
+    EXPECT_THROW(a.LoadFromDataset(q.get()), EDatabaseError);
+    EXPECT_EQ(Summary(a), QStringLiteral("-1|||||-99|0||3,0,-1"));
+}
+
+TEST(AnimalObjects, CopiesSexesAndDisplayNames)
+{
+    TAnimalObj a;
+    a.AnimalID = 5;
+    a.VisualID = QStringLiteral("V1");
+    a.NickName = QStringLiteral("Rosie");
+    a.OtherID = QStringLiteral("O1");
+    a.Tattoo = QStringLiteral("T1");
+    a.ElectronicID = QStringLiteral("E1");
+    a.BirthDate = SysUtils::EncodeDate(2025, 3, 4) + SysUtils::EncodeTime(14, 30, 0, 0);
+    a.SetSexText(QStringLiteral("Female"));
+    a.Matings.push_back(std::make_unique<TMatingsObj>());
+    const std::unique_ptr<TAnimalObj> copy = a.Clone();
+    EXPECT_EQ(copy->BirthDate, SysUtils::EncodeDate(2025, 3, 4));
+    EXPECT_EQ(copy->SexCode, QStringLiteral("F"));
+    EXPECT_EQ(copy->AnimalID, 5);
+    EXPECT_TRUE(copy->Matings.empty());
+
+    const std::vector<std::pair<const char *, const char *>> sexes = {
+        {"M", "Male"}, {"U", "Unknown"}, {"X", ""}, {"Female", "Female"}, {"", ""}, {"Bull", "Bull"}};
+    for (const auto &[text, word] : sexes) {
+        TAnimalObj s;
+        s.SetSexText(QLatin1String(text));
+        EXPECT_EQ(s.SexText, QLatin1String(word)) << text;
+    }
+    TAnimalObj coded;
+    coded.SetSexText(QStringLiteral("Bull"));
+    EXPECT_EQ(coded.GetSexCode(), QString());
+    coded.SexCode = QStringLiteral("M");
+    EXPECT_EQ(coded.GetSexCode(), QStringLiteral("M"));
+
+    ProgramOptions::TProgramFlags &f = ProgramOptions::Flags();
+    const ProgramOptions::TProgramFlags saved = f;
+    const auto restore = qScopeGuard([&f, saved] { f = saved; });
+    const auto flags = [&f](bool Nick, bool Other, bool Tattoo, bool EID, bool Sex) {
+        f.SA_ShowNickname = Nick;
+        f.SA_ShowOtherID = Other;
+        f.SA_ShowTattoo = Tattoo;
+        f.SA_ShowEID = EID;
+        f.SA_ShowSex = Sex;
+    };
+    flags(true, true, true, true, true);
+    EXPECT_EQ(a.GetDisplayName(), QStringLiteral("V1, Rosie, O1, T1, E1, Female"));
+    flags(false, true, false, true, false);
+    EXPECT_EQ(a.GetDisplayName(), QStringLiteral("V1, O1, E1"));
+    flags(true, false, false, false, false);
+    a.NickName.clear();
+    EXPECT_EQ(a.GetDisplayName(), QStringLiteral("V1"));
+}
+
+TEST_F(TVekDataFixture, AnimalListsLookUpIDsAndRefreshWhereabouts)
+{
+    Exec("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, Status) VALUES (1, 7, 'V7', 0)");
+    Exec("INSERT INTO LS_MobsList (ClientID, MobID, MobCode) VALUES (1, 5, 'M5')");
+    Exec("INSERT INTO Farms (ClientID, FarmID, Farm) VALUES (1, 1, 'Home')");
+    Whereabouts::InsertSAStkdPdk(7, 40, 1, 1153, SysUtils::EncodeDate(2026, 5, 1), -99, -99, 5, -1, 0);
+    TAnimalList list(true);
+    for (const char *vid : {"V7", "V99", ""}) {
+        auto a = std::make_unique<TAnimalObj>();
+        a->VisualID = QLatin1String(vid);
+        a->AnimalID = 0;
+        list.AddAnimal(std::move(a));
+    }
+    EXPECT_EQ(QStringLiteral("%1 %2 %3")
+                  .arg(list.Items(0)->AnimalID)
+                  .arg(list.Items(1)->AnimalID)
+                  .arg(list.Items(2)->AnimalID),
+              QStringLiteral("7 0 0"));
+    EXPECT_EQ(list.GetAnimal(3), nullptr);
+    EXPECT_EQ(list.GetAnimal(-1), nullptr);
+    list.RefreshWhereabouts(0, SysUtils::EncodeDate(2026, 5, 1));
+    const auto where = [](const TAnimalObj *a) {
+        return QStringLiteral("%1|%2|%3|%4").arg(a->MobID).arg(a->PdkID).arg(a->MobCode, a->Pdk);
+    };
+    EXPECT_EQ(where(list.Items(0)), QStringLiteral("5|-1|M5|*Yards*"));
+    EXPECT_EQ(where(list.Items(1)), QStringLiteral("-999|-99|* Individuals|N/A"));
+    list.RefreshWhereabouts(0, SysUtils::EncodeDate(2026, 4, 30));
+    EXPECT_EQ(where(list.Items(0)), QStringLiteral("-99|-99|* Individuals|N/A"));
+    list.DeleteAnimal(0);
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Items(0)->VisualID, QStringLiteral("V99"));
+
+    TAnimalList plain;
+    auto a = std::make_unique<TAnimalObj>();
+    a->VisualID = QStringLiteral("V7");
+    a->AnimalID = 0;
+    plain.AddAnimal(std::move(a));
+    EXPECT_EQ(plain.Items(0)->AnimalID, 0);
+}
+
+TEST_F(TVekDataFixture, CsvWeightsAreTotalledAndSavedAsTheDatesOneWeighing)
+{
+    TCSVMobAttribObj csv;
+    csv.SetColumnIndex(TCSVMobAttribObj::ciWeight, 1);
+    const TDateTime day = SysUtils::EncodeDate(2026, 5, 1);
+    for (const QStringList &row : {QStringList{"V7", "0"}, QStringList{"V7", ""}, QStringList{"V7", "abc"},
+                                   QStringList{"V7", "410.5"}, QStringList{"V8", "380"}, QStringList{"V9"}})
+        csv.AddWeightRow(row, day);
+    EXPECT_EQ(QStringLiteral("%1|%2|%3|%4|%5")
+                  .arg(csv.TotalWeight)
+                  .arg(csv.WeightCount)
+                  .arg(csv.MinWeight)
+                  .arg(csv.MaxWeight)
+                  .arg(csv.WeighDate),
+              QStringLiteral("790.5|2|380|410.5|%1").arg(day));
+
+    // The weighing of a date replaces the earlier one of any job; a "," decimal separator changes nothing.
+    TFormatSettings &fs = SysUtils::FormatSettings();
+    const QChar separator = fs.DecimalSeparator;
+    fs.DecimalSeparator = u',';
+    const auto restore = qScopeGuard([&fs, separator] { fs.DecimalSeparator = separator; });
+    Exec("INSERT INTO SA_WeightRecs (ClientID, AnimalID, TheDate, Weight, JobNo, WeightID) VALUES (1, 7, #5/1/2026#, "
+         "1, 60, 3)");
+    for (const auto &[id, weight] : std::vector<std::pair<int, double>>{{7, 410.5}, {0, 99}, {8, 380.25}}) {
+        auto a = std::make_unique<TAnimalObj>();
+        a->AnimalID = id;
+        a->Weight = weight;
+        csv.Animals.AddAnimal(std::move(a));
+    }
+    csv.Animals.SaveWeights(70, day);
+    csv.Animals.Items(0)->Weight = 411;
+    csv.Animals.SaveWeights(71, day);
+    EXPECT_EQ(QueryRows("SELECT ClientID, AnimalID, TheDate, Weight, JobNo, IsValidWeight, WeightID FROM "
+                        "SA_WeightRecs ORDER BY AnimalID"),
+              (QStringList{QStringLiteral("1|7|%1|411|71|True|-").arg(SysUtils::DateToStr(day)),
+                           QStringLiteral("1|8|%1|380,25|71|True|-").arg(SysUtils::DateToStr(day))}));
+    csv.Reset();
+    EXPECT_EQ(csv.Animals.Count(), 0);
+    EXPECT_EQ(csv.GetColumnIndex(TCSVMobAttribObj::ciWeight), -1);
+}
+
+// Weighings that fail at the third animal inside the caller's transaction: the rollback leaves the weighings as
+// they were.
+TEST_F(TVekDataFixture, WeighingsFailingHalfWayAreUndoneWithTheCallersTransaction)
+{
+    const auto raw = [this](const QString &SQL) {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(ClientFile().toUtf8().constData(), &db), SQLITE_OK);
+        const int rc = sqlite3_exec(db, SQL.toUtf8().constData(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK) << SQL.toStdString();
+    };
+    const TDateTime day = SysUtils::EncodeDate(2026, 5, 1);
+    Exec("INSERT INTO SA_WeightRecs (ClientID, AnimalID, TheDate, Weight, JobNo) VALUES (1, 7, #5/1/2026#, 300, 60)");
+    const QString all = QStringLiteral("SELECT AnimalID, TheDate, Weight, JobNo FROM SA_WeightRecs ORDER BY AnimalID");
+    const QStringList before = QueryRows(all);
+    TAnimalList list;
+    for (const int id : {7, 8, 9}) {
+        auto a = std::make_unique<TAnimalObj>();
+        a->AnimalID = id;
+        a->Weight = 400 + id;
+        list.AddAnimal(std::move(a));
+    }
+    raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON SA_WeightRecs WHEN NEW.AnimalID = 9 BEGIN "
+                       "SELECT RAISE(ABORT, 'injected fault'); END"));
+    EXPECT_THROW(dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] { list.SaveWeights(70, day); }),
+                 std::exception);
+    raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+    EXPECT_EQ(QueryRows(all), before);
+    EXPECT_FALSE(dbUtil::MainDatabaseObject()->InTransaction());
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Where an individual animal is: its movement rows (SA_StkdPdks), the mob and paddock of SA_AllAnimals kept from
+// the latest of them, and the status changes that go with a movement. Database errors reach the caller.
+
+#include "platform/rtl/SysUtils.h"
+
+#include <QString>
+#include <QVariant>
+
+class TAnimalList;
+
+namespace Whereabouts {
+
+// The ordering key of a movement row: the date's whole day number plus Sequence / 100000000.
+double MakeDateSequence(int Sequence, TDateTime Date);
+// One movement row, then the animal's whereabouts again. A Sequence of -2 is written as 0; a ClientID of 0 means
+// the current client.
+void InsertSAStkdPdk(int AnimalID, int JobNo, int Sequence, int OperationID, TDateTime Date, int FromMobID,
+                     int FromPdkID, int ToMobID, int ToPdkID, int ClientID);
+// MobID and PdkID from the destination of the animal's latest movement row (by date, sequence, then the order
+// written), -99 without one, -9 for status 3, 4 or 5; clears RecalcWhereabouts. Nothing for an AnimalID below 1.
+void RecalculateWhereabouts(int AnimalID);
+// Status and its date (NULL for a null variant), the sex when a code is given, OffFarm cleared when the mob or the
+// paddock is above 0; the whereabouts follow unless both are -9. The ClientID has no effect.
+void UpdateAnimalStatus(int AnimalID, int MobID, int PdkID, int Status, const QVariant &StatusDate,
+                        const QString &SexCode, int ClientID);
+
+void SetAnimalCurrent(int AnimalID, int MobID, int PdkID, TDateTime Date);
+void SetAnimalAgistedAway(int AnimalID, int MobID, int PdkID, TDateTime Date);
+// These pass -9, -9: the status alone changes.
+void SetAnimalTransferredOut(int AnimalID, TDateTime Date);
+void SetAnimalDead(int AnimalID, TDateTime Date);
+void SetAnimalSoldLive(int AnimalID, TDateTime Date);
+void SetAnimalSoldSlaughtered(int AnimalID, TDateTime Date);
+
+// Where the animal's latest movement row before (Date, Sequence) put it, and that row's date; 0, 0 and Date when
+// there is none. A row of Date counts when its sequence is smaller; 99999999 (or -1) takes in the whole day.
+void GetAnimalPositionBefore(int AnimalID, int Sequence, TDateTime &FoundDate, TDateTime Date, int &ToMobID,
+                             int &ToPdkID);
+// The animal's position just before (Date, Sequence) with mob code and paddock name: the destination of that row,
+// or its source where the destination is 0 unless the job is a sale, agistment, transfer or alteration of mob
+// numbers. False, with -99, -99 and empty names, for an AnimalID below 1 or without an earlier row.
+bool GetAnimalPositionAt(int AnimalID, int Sequence, int &MobID, TDateTime Date, int &PdkID, QString &MobCode,
+                         QString &PdkName);
+// The position just before (Date, Sequence) of each selected stored animal of the list.
+void FillAnimalPositions(const TAnimalList &Animals, int Sequence, TDateTime Date);
+
+// The date of the mob's latest stocking row on the paddock; 1 January 1901 without one or for 0, 0.
+TDateTime GetMobPdkLastStockingDate(int MobID, int PdkID);
+
+} // namespace Whereabouts
