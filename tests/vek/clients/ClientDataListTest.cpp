@@ -2,6 +2,7 @@
 
 #include "tests/vek/clients/ClientDataFixture.h"
 
+#include "vek/rainfall/RainfallData.h"
 #include "vek/clients/ClientSwitch.h"
 #include "vek/db/GlobalSystem.h"
 
@@ -215,6 +216,8 @@ protected:
     // Runs every listed step as the runner does, recording each as done; a step that raises fails the test.
     void RunAll(TValidateOptions Options)
     {
+        // The daily weather rebuild, as the program connects it.
+        RainfallData::Register();
         for (const DataUpdates::TUpdateStep &step : ClientData::BuildClientDataSteps(Options, AllOn())) {
             EXPECT_NO_THROW(step.Proc()) << step.Name.toStdString();
             ConfigFiler::SetConfigBoolean(6, step.Name, true);
