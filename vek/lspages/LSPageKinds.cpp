@@ -49,7 +49,7 @@ QString CountTitle(int RecsID)
 
 QString HelpText(int RecsID)
 {
-    const auto text = [](const QString &Heading, const QStringList &Steps) {
+    const auto text = [](const QString &Heading, const QStringList &Steps) -> QString {
         return QStringLiteral("\n") + Heading + QStringLiteral("\n\n") + Steps.join(QStringLiteral("\n\n"));
     };
     const QString next = QStringLiteral("3. When done, click \"Next\" to go to the next details page...");

@@ -9,6 +9,7 @@
 #include "vek/base/VekMessage.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
+#include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/widgets/ListGridFields.h"
@@ -17,6 +18,8 @@
 #include "vek/entry/panels/PickBatchNosForm.h"
 #include "vek/entry/panels/PickLabour.h"
 #include "vek/inventory/InvStock.h"
+#include "vek/lists/forms/fmListsSetup.h"
+#include "vek/livestock/forms/LSActivitiesSetup.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSPageSupport.h"
 #include "vek/livestock/LSSettings.h"
@@ -56,8 +59,7 @@ int IDOfName(const LSLookups::TLookupItems &Items, const QString &Name)
 
 } // namespace
 
-TTreatDetailsForm::TTreatDetailsForm(QWidget *Parent)
-    : TMultiPanelForm(kTreatmentPage, LSTreatments::WorkTable, Parent)
+TTreatDetailsForm::TTreatDetailsForm(QWidget *Parent) : TMultiPanelForm(kTreatmentPage, LSTreatments::WorkTable, Parent)
 {
     setObjectName(QStringLiteral("TreatDetailsForm"));
     stOnlyView = new QLabel(QStringLiteral("View Mode Only"), ovWizardPanel1);
@@ -73,6 +75,20 @@ TTreatDetailsForm::TTreatDetailsForm(QWidget *Parent)
     ShowTips->setVisible(false);
     PlaceEntryGrid();
     WireFields();
+    connect(NewActivity1, &QAction::triggered, this, [this] {
+        AppHooks::Guarded([this] {
+            Updating = false;
+            LSActivitiesSetup::ShowLSActivitiesSetup();
+            RevalidateEntryRows();
+        });
+    });
+    connect(Consumables1, &QAction::triggered, this, [this] {
+        AppHooks::Guarded([this] {
+            // The veterinary products' page, no item chosen.
+            ListsSetup::ShowConsumablesList(5, -1, 5);
+            RevalidateEntryRows();
+        });
+    });
     connect(Selections, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &Index) {
         TField *f = Selections->ColumnField(Index.column());
         if (f && f->FieldName() == QLatin1String("Labour"))
@@ -105,17 +121,46 @@ void TTreatDetailsForm::WireFields()
                      {"BatchNo", QStringLiteral("Batch # and~Location")},
                      {"Labour", QStringLiteral("Total~Labour~Cost")},
                      {"TtlCst", QStringLiteral("Total~Treatment~Cost")}});
+    // The rate and cost columns are a little wider than the old grid's, so that a unit name or a currency amount
+    // shows whole.
     for (const auto &[name, width] : QList<std::pair<const char *, int>>{{"ActivityID", 14},
-                                                                          {"Consumable", 11},
-                                                                          {"Method", 8},
-                                                                          {"RateHd", 6},
-                                                                          {"TotUnits", 12},
-                                                                          {"Cost", 6},
-                                                                          {"CostPerHead", 7},
-                                                                          {"BatchNo", 11},
-                                                                          {"Labour", 7},
-                                                                          {"TtlCst", 8}})
+                                                                         {"Consumable", 12},
+                                                                         {"Method", 8},
+                                                                         {"RateHd", 9},
+                                                                         {"TotUnits", 12},
+                                                                         {"Cost", 8},
+                                                                         {"CostPerHead", 7},
+                                                                         {"BatchNo", 11},
+                                                                         {"Labour", 7},
+                                                                         {"TtlCst", 9}})
         q->FieldByName(QLatin1String(name))->SetDisplayWidth(width);
+    // Shown with the unit's short name: the rate in the application unit, the total in the purchase unit.
+    for (const auto &[name, unitField] :
+         QList<std::pair<const char *, const char *>>{{"RateHd", "ApplUnits"}, {"TotUnits", "PurchUnits"}})
+        q->FieldByName(QLatin1String(name))->OnGetText = [q, unitField](TField *Sender, QString &Text, bool Display) {
+            if (!Display) {
+                Text = QString::asprintf("%.5f", Sender->AsFloat());
+                return;
+            }
+            Text = SysUtils::FormatFloat(QStringLiteral("#########0.###"), Sender->AsFloat());
+            if (const int unit = q->FieldByName(QLatin1String(unitField))->AsInteger(); unit > 0)
+                Text += QLatin1Char(' ') + Units::GetUnitName(unit, Units::unShort);
+        };
+    // Money with the currency in front: the costs per unit and per head to three places when they have them.
+    for (const char *name : {"CostPerHead", "Cost", "Labour", "TtlCst"}) {
+        const bool perUnit =
+            QLatin1String(name) == QLatin1String("CostPerHead") || QLatin1String(name) == QLatin1String("Cost");
+        q->FieldByName(QLatin1String(name))->OnGetText = [perUnit](TField *Sender, QString &Text, bool Display) {
+            if (!Display)
+                Text = SysUtils::FormatFloat(perUnit ? QStringLiteral("0.00#") : QStringLiteral("0.00"),
+                                             Sender->AsFloat());
+            else if (perUnit)
+                Text = SysUtils::FormatSettings().CurrencyString +
+                       SysUtils::FormatFloat(QStringLiteral("#0.00#"), Sender->AsFloat());
+            else
+                Text = SysUtils::Format(QStringLiteral("%m"), Sender->AsFloat());
+        };
+    }
     const auto total = [] { return LSWizardData().TotalTally; };
     const auto on = [this, q](const char *Name, std::function<void()> Step) {
         q->FieldByName(QLatin1String(Name))->OnChange = [this, Step](TField *) {
@@ -129,7 +174,10 @@ void TTreatDetailsForm::WireFields()
     on("CostPerHead", [q, total] { LSTreatments::CostPerHeadRule(*q, total()); });
     on("Labour", [q, total] { LSTreatments::LabourRule(*q, total()); });
     on("TtlCst", [q] { LSTreatments::TtlCstRule(*q); });
-    q->FieldByName(QStringLiteral("ActivityID"))->OnChange = [this](TField *) { OperationChange(); };
+    q->FieldByName(QStringLiteral("ActivityID"))->OnChange = [this](TField *) {
+        OperationChange();
+        UpdateWizardButtons();
+    };
     q->FieldByName(QStringLiteral("Consumable"))->OnChange = [this](TField *) { ConsumableChange(); };
     q->FieldByName(QStringLiteral("Method"))->OnChange = [this](TField *) { MethodChange(); };
     q->OnNewRecord = [previous = q->OnNewRecord, this](TDataSet *DataSet) {
@@ -161,13 +209,64 @@ void TTreatDetailsForm::WireFields()
         FillConsumableList();
         FillMethodList();
     };
+    FillOperationList();
+    Global::SetGridColumnsFromFields(q, Selections);
+}
+
+void TTreatDetailsForm::FillOperationList()
+{
     TStringList operations;
     dBLists::FillLSActivities(&operations, false);
+    FOperations.clear();
     QList<TDBGrid::TPickItem> items;
-    for (int i = 0; i < operations.Count(); ++i)
-        items.append({operations.Strings(i), Global::SlotID(operations.Objects(i))});
+    for (int i = 0; i < operations.Count(); ++i) {
+        const int id = Global::SlotID(operations.Objects(i));
+        FOperations.insert(id);
+        items.append({operations.Strings(i), id});
+    }
     Selections->SetPickList(QStringLiteral("ActivityID"), items);
-    Global::SetGridColumnsFromFields(q, Selections);
+}
+
+void TTreatDetailsForm::RevalidateEntryRows()
+{
+    Updating = false;
+    FillOperationList();
+    TovQuery *q = NewRecs.get();
+    Global::PostIfEditing(q);
+    for (q->First(); !q->Eof();) {
+        const int activity = q->FieldByName(QStringLiteral("ActivityID"))->AsInteger();
+        if (!FOperations.contains(activity)) {
+            q->Delete();
+            q->First();
+            continue;
+        }
+        const LSLookups::TLookupItems products = LSTreatments::ConsumableItems(activity, LSWizardData().IsEdit);
+        const LSLookups::TLookupItems methods = LSTreatments::MethodItems(activity);
+        q->Edit();
+        Updating = true;
+        const auto check = [q](const LSLookups::TLookupItems &Items, const char *IDField, const char *NameField) {
+            TField *id = q->FieldByName(QLatin1String(IDField));
+            TField *name = q->FieldByName(QLatin1String(NameField));
+            const auto found = std::find_if(Items.begin(), Items.end(), [&](const LSLookups::TLookupItem &I) {
+                return I.ID.toInt() == id->AsInteger();
+            });
+            if (found == Items.end()) {
+                id->SetAsInteger(-1);
+                name->SetAsString(QString());
+            } else {
+                name->SetAsString(found->Text);
+            }
+        };
+        check(products, "ConID", "Consumable");
+        if (!ViewOnly())
+            LSTreatments::LoadConsumableDefaults(*q, false, false);
+        check(methods, "MethodID", "Method");
+        Updating = false;
+        q->Post();
+        q->Next();
+    }
+    UpdateTreatmentTotal();
+    UpdateWizardButtons();
 }
 
 void TTreatDetailsForm::Rule(const std::function<void()> &Step)
@@ -263,10 +362,10 @@ void TTreatDetailsForm::BatchDlgCustomDlg()
     TovQuery *q = NewRecs.get();
     const int conID = q->FieldByName(QStringLiteral("ConID"))->AsInteger();
     if (conID <= 0) {
-        VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"),
-                                   QStringLiteral("Please specify the %1 before proceeding.")
-                                       .arg(QStringLiteral("Consumable")),
-                                   VekMessage::mkNote, VekMessage::taCenter);
+        VekMessage::ShowMessageBox(
+            windowTitle(), QStringLiteral("Please Note"),
+            QStringLiteral("Please specify the %1 before proceeding.").arg(QStringLiteral("Consumable")),
+            VekMessage::mkNote, VekMessage::taCenter);
         return;
     }
     if (!PrepareBatchRow(conID, QStringLiteral("Consumable")))
@@ -340,6 +439,12 @@ void TTreatDetailsForm::PanelEntry()
     UpdateWizardButtons();
 }
 
+void TTreatDetailsForm::RowsChanged()
+{
+    UpdateTreatmentTotal();
+    UpdateWizardButtons();
+}
+
 void TTreatDetailsForm::PanelExit()
 {
     TMultiPanelForm::PanelExit();
@@ -364,7 +469,6 @@ void TTreatDetailsForm::SaveRecords()
         job.SelectByIAR = w.SelectByIAR;
         job.AnimalMode = LSPageSupport::IsAnimalMode();
         LSTreatments::PostTreatments(job, w.Mobs);
-        w.EntryRowCount = 1;
     } catch (const EAbort &) {
         throw;
     } catch (...) {

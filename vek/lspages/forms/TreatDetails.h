@@ -5,6 +5,8 @@
 
 #include "vek/entry/panels/MultiPanel.h"
 
+#include <QSet>
+
 class TTreatDetailsForm : public TMultiPanelForm {
     Q_OBJECT
 public:
@@ -24,12 +26,16 @@ public:
     void UpdateTreatmentTotal();
     // Next off, Finish while the current line has an operation; false when view-only.
     bool UpdateWizardButtons();
+    // After the lists changed: the operations again, a line whose operation is gone deleted, a product or method
+    // no longer listed cleared.
+    void RevalidateEntryRows();
     // The labour and batch pickers of the current line.
     void LabourDlgCustomDlg();
     void BatchDlgCustomDlg() override;
 
 protected:
     void SaveRecords() override;
+    void RowsChanged() override;
     void PanelNew() override;
     void PanelEntry() override;
     void PanelExit() override;
@@ -41,4 +47,6 @@ private:
     void ConsumableChange();
     void MethodChange();
     void WireFields();
+    void FillOperationList();
+    QSet<int> FOperations;
 };
