@@ -307,4 +307,65 @@ void PostTreatments(const TTreatmentJob &Job, const TKeyedList<TMobObj> &Mobs)
     }
 }
 
+void LoadTreatmentJob(int JobNo, TDataSet &Lines, int TotalTally)
+{
+    std::unique_ptr<TovQuery> rows = LSBoundSQL::Open(
+        QStringLiteral("SELECT * FROM ls_MobRecs WHERE (JobNo = :j) AND (ClientID = :c) ORDER BY AutoRecID"),
+        {{QStringLiteral("j"), JobNo}, {QStringLiteral("c"), AppContext::CurrentClientID}});
+    const char *const keyIDs[] = {"ActivityID", "ConID", "MethodID"};
+    const char *const keyValues[] = {"RateHd", "Cost"};
+    const char *const copied[] = {"ActivityID", "ConID", "MethodID", "RateHd", "Cost", "Labour", "TtlCst",
+                                  "BatchID", "BatchNo", "MobRecsKey", "URI"};
+    for (; !rows->Eof(); rows->Next()) {
+        TDataSet &r = *rows;
+        // Another mob's share of a line read already: compared with the values the line holds as read back.
+        bool merged = false;
+        for (Lines.First(); !Lines.Eof() && !merged; Lines.Next()) {
+            merged = std::all_of(std::begin(keyIDs), std::end(keyIDs),
+                                 [&](const char *Name) { return I(Lines, Name) == I(r, Name); }) &&
+                     std::all_of(std::begin(keyValues), std::end(keyValues),
+                                 [&](const char *Name) { return F(Lines, Name) == F(r, Name); });
+            if (merged) {
+                Lines.Edit();
+                Set(Lines, "Labour", F(Lines, "Labour") + F(r, "Labour"));
+                LabourRule(Lines, TotalTally);
+                RateRule(Lines, TotalTally);
+                Lines.Post();
+            }
+        }
+        if (merged)
+            continue;
+        Lines.Append();
+        for (const char *name : copied)
+            Lines.FieldByName(QLatin1String(name))->SetValue(r.FieldByName(QLatin1String(name))->Value());
+        Lines.FieldByName(QStringLiteral("ExportStatusCode"))
+            ->SetValue(r.FieldByName(QStringLiteral("ExportStatusCode"))->AsString().left(1));
+        LoadConsumableDefaults(Lines, false, true);
+        LabourRule(Lines, TotalTally);
+        RateRule(Lines, TotalTally);
+        Lines.Post();
+        if (const int labour = I(r, "MobRecsKey"); labour > 0)
+            PadGlobals::CopyRowsToWork(
+                QStringLiteral("SELECT DISTINCT * FROM LabrRecs WHERE WorkRecsKey = %1").arg(labour),
+                QStringLiteral("LabrRecsWork"));
+    }
+    std::unique_ptr<TovQuery> batches = LSBoundSQL::Open(
+        QStringLiteral("SELECT DISTINCT BatchID FROM ls_MobRecs WHERE (JobNo = :j) AND (BatchID > 0)"),
+        {{QStringLiteral("j"), JobNo}});
+    for (; !batches->Eof(); batches->Next())
+        PadGlobals::CopyRowsToWork(
+            QStringLiteral("SELECT * FROM ChemRecsBatch WHERE BatchID = %1").arg(batches->Fields()[0]->AsInteger()),
+            QStringLiteral("ChemRecsBatchWork"));
+}
+
+void DeleteJobTreatments(int JobNo, TDataSet &Lines)
+{
+    for (Lines.First(); !Lines.Eof(); Lines.Next())
+        dbUtil::DeleteWhere(QStringLiteral("labrrecs"),
+                            QStringLiteral("(workrecskey = %1) AND (ClientID = %2)")
+                                .arg(I(Lines, "MobRecsKey"))
+                                .arg(AppContext::CurrentClientID));
+    dbUtil::DeleteWhere(QStringLiteral("LS_MobRecs"), QStringLiteral("JobNo = %1").arg(JobNo));
+}
+
 } // namespace LSTreatments

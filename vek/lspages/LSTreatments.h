@@ -71,4 +71,12 @@ struct TTreatmentJob {
 // that writes a row. Runs in the caller's transaction; a failure is raised.
 void PostTreatments(const TTreatmentJob &Job, const TKeyedList<TMobObj> &Mobs);
 
+// An edited job's rows into the lines (Lines: the live work table, empty): one line per treatment, the rows of the
+// other mobs with the same operation, product, method, rate and cost adding their labour to it; each line's units
+// from its product with the stored cost kept, its labour per head and quantity worked again for TotalTally; the
+// lines' labour rows and the job's batches into their work tables.
+void LoadTreatmentJob(int JobNo, TDataSet &Lines, int TotalTally);
+// Before an edited job is written again (inside the save): the labour rows of its lines and its LS_MobRecs rows.
+void DeleteJobTreatments(int JobNo, TDataSet &Lines);
+
 } // namespace LSTreatments

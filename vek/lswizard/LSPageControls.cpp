@@ -13,6 +13,7 @@
 #include <QStackedWidget>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace LSPageControls {
@@ -239,6 +240,30 @@ TMobChoice MakeMobChoice(QWidget *Parent, QVBoxLayout *Layout, const QString &Fa
         c.Notebook->addWidget(o);
     Layout->addWidget(c.Notebook, 1);
     return c;
+}
+
+void FillChoiceFromEdit(const TMobChoice &Choice, LSEditRecs::TLSEditResult &Edit, LSPickLists::TMobItems &Items,
+                        LSPickLists::TMobItems &ByMob)
+{
+    if (Edit.FarmIndex >= 0)
+        Choice.Farm->setCurrentIndex(Edit.FarmIndex);
+    if (Edit.CategoryIndex >= 0)
+        Choice.Category->setCurrentIndex(Edit.CategoryIndex);
+    QSet<const TMobObj *> chosen;
+    Items.clear();
+    for (LSEditRecs::TLSEditNode &n : Edit.Nodes) {
+        if (n.Selected && n.Mob)
+            chosen.insert(n.Mob.get());
+        Items.push_back({n.Text, n.Level, std::move(n.Mob)});
+    }
+    FillMobItemsOutline(Choice.MobCodes, Items);
+    for (int i = 1; i <= Choice.MobCodes->ItemCount(); ++i)
+        if (chosen.contains(static_cast<const TMobObj *>(Choice.MobCodes->Items(i)->Data)))
+            Choice.MobCodes->Items(i)->SetSelect(true);
+    ByMob = LSPickLists::CreateOutlineFromOutline(Items, 0);
+    FillMobItemsOutline(Choice.MobCodesPdk, ByMob);
+    Choice.Notebook->setCurrentIndex(1);
+    Choice.SortPaddock->setChecked(true);
 }
 
 TMultiOutline *ChosenOutline(const TMobChoice &C)

@@ -78,6 +78,11 @@ struct TMobChoice {
     TMultiOutline *Groups = nullptr, *MobCodes = nullptr, *MobCodesPdk = nullptr;
 };
 TMobChoice MakeMobChoice(QWidget *Parent, QVBoxLayout *Layout, const QString &FarmCaption);
+// An edited job read back (SetupOutlineEdit) into the choice: its farm and category chosen, the mobs at its moment
+// in the by-paddock outline (kept in Items) with the job's own ticked, the by-mob outline made from it (ByMob),
+// the sort by paddock.
+void FillChoiceFromEdit(const TMobChoice &Choice, LSEditRecs::TLSEditResult &Edit, LSPickLists::TMobItems &Items,
+                        LSPickLists::TMobItems &ByMob);
 // The outline of the notebook's page after the sort choice has chosen it; null for none.
 TMultiOutline *ChosenOutline(const TMobChoice &Choice);
 // The wizard's Mobs: a copy of each ticked mob of the outline under its code (its group on the group outline)

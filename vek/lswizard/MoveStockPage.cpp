@@ -478,25 +478,7 @@ bool TMoveStockFrm::LoadEditedJob()
     if (!edit.OK && edit.Nodes.empty())
         return false;
     Loading = true;
-    if (edit.FarmIndex >= 0)
-        cbFromFarm->setCurrentIndex(edit.FarmIndex);
-    if (edit.CategoryIndex >= 0)
-        cbStocktype->setCurrentIndex(edit.CategoryIndex);
-    QSet<const TMobObj *> chosen;
-    FMobItems.clear();
-    for (LSEditRecs::TLSEditNode &n : edit.Nodes) {
-        if (n.Selected && n.Mob)
-            chosen.insert(n.Mob.get());
-        FMobItems.push_back({n.Text, n.Level, std::move(n.Mob)});
-    }
-    FillOutline(moMobCodes, FMobItems);
-    for (int i = 1; i <= moMobCodes->ItemCount(); ++i)
-        if (chosen.contains(MobOf(moMobCodes->Items(i))))
-            moMobCodes->Items(i)->SetSelect(true);
-    FMobItemsByMob = LSPickLists::CreateOutlineFromOutline(FMobItems, 0);
-    FillOutline(MOMobCodesPdk, FMobItemsByMob);
-    Notebook1->setCurrentIndex(1);
-    rbSortPaddock->setChecked(true);
+    LSPageControls::FillChoiceFromEdit(FChoice, edit, FMobItems, FMobItemsByMob);
     SelectJobDestinations();
     Loading = false;
     return BuildSelectionList();

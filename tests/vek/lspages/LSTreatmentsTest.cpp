@@ -294,4 +294,35 @@ TEST_F(LSTreatmentsTest, SavedLinesWriteARowPerMobAndTheirLabourAndBatchesOnce)
               (QStringList{QStringLiteral("900|B-7|0.25"), QStringLiteral("901|-|0.1")}));
 }
 
+TEST_F(LSTreatmentsTest, AnEditedJobLoadsOneLinePerTreatmentWithTheLabourOfAllItsMobs)
+{
+    // Three mobs' shares of one drench (labour 4, 10 and 6) and one mob's vaccine; the drench's labour rows once.
+    Exec(QStringLiteral("INSERT INTO Consumables (ConID, ClientID, Consumable, Type, ApplUnits, PurchUnits, Cost, "
+                        "ActivityId, CurrentlyInUse) VALUES (300, 1, 'Ivomec', 16, 50, 6, 99, 5, True)"));
+    for (const char *row : {"101, 5, 300, 7, 2.35, 40, 4, 800, 900", "102, 5, 300, 7, 2.35, 40, 10, 800, 900",
+                            "103, 5, 300, 7, 2.35, 40, 6, 800, 900", "101, 6, -1, -1, 1, 0, 0, 801, -1"})
+        Exec(QStringLiteral("INSERT INTO ls_MobRecs (ClientID, JobNo, MobID, ActivityID, ConID, MethodID, RateHd, "
+                            "Cost, Labour, MobRecsKey, BatchID) VALUES (1, 5000, %1)")
+                 .arg(QLatin1String(row)));
+    Exec(QStringLiteral("INSERT INTO LabrRecs (ClientID, WorkRecsKey, LabrId, HoursWorked, TotalCost) VALUES (1, 800, "
+                        "41, 2, 20)"));
+    Exec(QStringLiteral("INSERT INTO ChemRecsBatch (ClientID, BatchID, BatchNo, Quantity) VALUES (1, 900, 'B-7', "
+                        "0.2)"));
+    dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM LabrRecsWork"));
+    dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM ChemRecsBatchWork"));
+    LSTreatments::LoadTreatmentJob(5000, *Line, 100);
+    Line->Close();
+    // Units from the product, its stored cost kept; quantity for 100 head, labour per head of the summed labour.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT ActivityID, ConID, MethodID, ApplUnits, PurchUnits, RateHd, Round(TotUnits, "
+                                       "4), Cost, Labour, CostPerHead, Round(TtlCst, 4), MobRecsKey, BatchID FROM "
+                                       "LSMobRecsWork ORDER BY AutoID"),
+                        true),
+              (QStringList{QStringLiteral("5|300|7|50|6|2.35|0.235|40|20|0.2|29.4|800|900"),
+                           QStringLiteral("6|-1|-1|-|-|1|100|0|0|0|0|801|-1")}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT WorkRecsKey, LabrId, TotalCost FROM LabrRecsWork"), true),
+              QStringList{QStringLiteral("800|41|20")});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT BatchID, BatchNo, Quantity FROM ChemRecsBatchWork"), true),
+              QStringList{QStringLiteral("900|B-7|0.2")});
+}
+
 } // namespace

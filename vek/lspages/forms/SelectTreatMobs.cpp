@@ -8,6 +8,7 @@
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/db/RecsIDs.h"
+#include "vek/livestock/LSEditRecs.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSLookups.h"
 #include "vek/livestock/LSPageSupport.h"
@@ -206,6 +207,23 @@ void TSelectTreatMobs::PanelNew()
         MobChoice.Notebook->setCurrentIndex(std::clamp(page, 0, 2));
         const int sort = ConfigFiler::GetConfigInteger(2, QStringLiteral("WizSortbyMobsorPdk"), 0);
         (sort == 1 ? MobChoice.SortMob : MobChoice.SortPaddock)->setChecked(true);
+        if (w.IsEdit) {
+            LSEditRecs::TLSEditResult edit =
+                LSPageControls::SetupOutlineEdit(RecsID, MobChoice.Farm, MobChoice.Category);
+            if (!edit.OK && edit.Nodes.empty()) {
+                if (ovWizard::WizardForm)
+                    ovWizard::WizardForm->Cancel->click();
+                return;
+            }
+            OriginalTotal = edit.TotalTally;
+            OriginalLineCount = int(edit.Value[1]);
+            LSPageControls::FillChoiceFromEdit(MobChoice, edit, FMobItems, FMobItemsByMob);
+            Updating = false;
+            BuildSelectionList();
+            w.LoadState = 2;
+            w.JobChanged = false;
+            return;
+        }
         LSPageSupport::LoadWizFromFarm(MobChoice.Farm);
         LSPageSupport::LoadWizStockType(MobChoice.Category);
         FillMobLists();
@@ -353,7 +371,15 @@ void TSelectTreatMobs::PanelExit()
         return;
     if (!TestExitStatus())
         throw EAbort();
-    LSPageSupport::SaveWizFromFarm(MobChoice.Farm);
-    LSPageSupport::SaveWizStockType(MobChoice.Category);
-    LSPageSupport::SaveLastLSPage(0);
+    TLSWizardData &w = LSWizardData();
+    if (w.TotalTally != OriginalTotal || w.Mobs.Count() != OriginalLineCount)
+        w.JobChanged = true;
+    // The choices are remembered from an edited job that was changed.
+    if (w.IsEdit && w.JobChanged) {
+        LSPageSupport::SaveWizFromFarm(MobChoice.Farm);
+        LSPageSupport::SaveWizStockType(MobChoice.Category);
+        ConfigFiler::SetConfigInteger(2, QStringLiteral("WizMobsorGroups"), MobChoice.Notebook->currentIndex());
+        ConfigFiler::SetConfigInteger(2, QStringLiteral("WizSortbyMobsorPdk"), MobChoice.SortMob->isChecked() ? 1 : 0);
+        LSPageSupport::SaveLastLSPage(0);
+    }
 }

@@ -32,6 +32,8 @@ public:
     int RecsID = 0;
     // True while the page fills itself: the handlers of user changes do nothing.
     bool Updating = false;
+    // The total head and the number of rows of the edited job as loaded.
+    int OriginalTotal = 0, OriginalLineCount = 0;
 
     void FillMobLists();
     void BuildSelectionList();

@@ -96,6 +96,12 @@ TTreatDetailsForm::TTreatDetailsForm(QWidget *Parent) : TMultiPanelForm(kTreatme
     });
     Selections->installEventFilter(this);
     ovWizardPanel1->OnCanFinish = [this](QObject *, bool &CanFinish) { CanFinish = UpdateWizardButtons(); };
+    // The wizard sets its buttons as the page shows; an edited job's loaded line may finish at once.
+    ovWizardPanel1->OnActivate = [this, activate = ovWizardPanel1->OnActivate](QObject *Sender) {
+        if (activate)
+            activate(Sender);
+        UpdateWizardButtons();
+    };
 }
 
 TTreatDetailsForm::~TTreatDetailsForm()
@@ -205,6 +211,9 @@ void TTreatDetailsForm::WireFields()
         }
     };
     q->AfterScroll = [this](TDataSet *) {
+        // An edited job's lines are being read back: their values stay as stored.
+        if (LSWizardData().IsEdit && LSWizardData().LoadState == 0)
+            return;
         Updating = false;
         FillConsumableList();
         FillMethodList();
@@ -409,6 +418,7 @@ bool TTreatDetailsForm::UpdateWizardButtons()
 void TTreatDetailsForm::PanelNew()
 {
     TMultiPanelForm::PanelNew();
+    TLSWizardData &w = LSWizardData();
     try {
         NewRecs->Close();
         dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM ") + LSTreatments::WorkTable);
@@ -416,16 +426,42 @@ void TTreatDetailsForm::PanelNew()
         dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM ChemRecsBatchWork"));
         NewRecs->Open();
         WireFields();
-        const bool viewOnly = !LSSettings::LSLivestockWrite();
+        const bool viewOnly = !LSSettings::LSLivestockWrite() || (w.IsEdit && !w.CanWrite);
         stOnlyView->setVisible(viewOnly);
         Tools->setEnabled(!viewOnly);
+        DBNavigator1->setVisible(!viewOnly);
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(),
                               QStringLiteral("Error: Cannot initialise Treatment Details information ... Process "
                                              "Terminated."));
         if (ovWizard::WizardForm)
             ovWizard::WizardForm->Cancel->click();
+        return;
     }
+    if (!w.IsEdit)
+        return;
+    w.LoadState = 0;
+    Updating = true;
+    try {
+        NewRecs->DisableControls();
+        LSTreatments::LoadTreatmentJob(w.JobNo, *NewRecs, w.TotalTally);
+        NewRecs->EnableControls();
+        NewRecs->First();
+        if (!LSSettings::LSLivestockWrite())
+            for (int i = 0; i < NewRecs->Fields().Count(); ++i)
+                NewRecs->Fields()[i]->SetReadOnly(true);
+    } catch (...) {
+        NewRecs->EnableControls();
+        Updating = false;
+        Errors::ShowErrorTrap(std::current_exception(),
+                              QStringLiteral("Error loading Livestock Activity Job Data ... Process Terminated."));
+        if (ovWizard::WizardForm)
+            ovWizard::WizardForm->Cancel->click();
+        return;
+    }
+    Updating = false;
+    w.LoadState = 2;
+    w.JobChanged = false;
 }
 
 void TTreatDetailsForm::PanelEntry()
@@ -448,19 +484,30 @@ void TTreatDetailsForm::RowsChanged()
 void TTreatDetailsForm::PanelExit()
 {
     TMultiPanelForm::PanelExit();
+    TLSWizardData &w = LSWizardData();
+    const bool forward = !ovWizard::WizardForm || ovWizard::WizardForm->MovingForwards;
+    if (!forward && w.IsEdit && !w.JobChanged)
+        w.LoadState = 0;
+    if (forward && w.IsEdit && w.JobChanged)
+        CheckBatchRulesOnExit(LSTreatments::kVetProducts);
     UpdateTreatmentTotal();
 }
 
 void TTreatDetailsForm::SaveRecords()
 {
     TLSWizardData &w = LSWizardData();
+    Global::PostIfEditing(NewRecs.get());
     if (ViewOnly() || (w.IsEdit && !w.JobChanged) || NewRecs->IsEmpty()) {
         w.EntryRowCount = 1;
         return;
     }
     try {
-        if (w.IsEdit && !LSJobServices::DeleteLSJob(w.JobNo, AppContext::CurrentClientID))
-            throw EAbort();
+        if (w.IsEdit) {
+            if (!LSJobServices::DeleteLSJob(w.JobNo, AppContext::CurrentClientID))
+                throw EAbort();
+            // Inside the save: a save that fails keeps the job's labour and rows.
+            LSTreatments::DeleteJobTreatments(w.JobNo, *NewRecs);
+        }
         LSTreatments::TTreatmentJob job;
         job.JobNo = w.JobNo;
         job.Sequence = w.Sequence();

@@ -6,6 +6,7 @@
 #include "platform/dbcontrols/DBGrid.h"
 #include "tests/vek/lswizard/LSWizardFixture.h"
 #include "vek/db/Units.h"
+#include "vek/livestock/LSEditRecs.h"
 #include "vek/lspages/forms/LSPagesForms.h"
 #include "vek/lspages/forms/SelectTreatMobs.h"
 #include "vek/lspages/forms/TreatDetails.h"
@@ -162,4 +163,56 @@ TEST_F(TreatmentWizard, AFailingSecondRowRollsTheJobBackAndKeepsTheWizardOpen)
                             }});
     EXPECT_TRUE(saved);
     EXPECT_EQ(Treatments().size(), 2);
+}
+
+TEST_F(TreatmentWizard, AnEditLoadsOneLinePerTreatmentRewritesAChangeAndWritesNothingUnchanged)
+{
+    ASSERT_TRUE(Run({ChooseTreatment(), ChooseMobs(), EnterLine(), [] { WizardForm->Commit->click(); }}));
+    const auto edit = [this](std::vector<std::function<void()>> Steps) {
+        return RunWizardSteps(Steps, [] {
+            std::unique_ptr<TovQuery> entry = dbUtil::OpenQuery(
+                QStringLiteral("SELECT JobNo, Sequence, TheDate, SelectByIAR FROM ls_MobRecs"), dbUtil::ooReRaise);
+            return LSEditRecs::EditLSDiaryEntry(entry.get(), 23);
+        });
+    };
+    const auto mobsAsSaved = [] {
+        auto *p = Page<TSelectTreatMobs>();
+        ASSERT_TRUE(p);
+        const LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+        EXPECT_TRUE(w.IsEdit);
+        ASSERT_EQ(w.Mobs.Count(), 2);
+        EXPECT_EQ(w.TotalTally, 70);
+        WizardForm->Next->click();
+    };
+    // The two mobs' rows load as one line with the labour of both.
+    ASSERT_TRUE(edit({[] { WizardForm->Next->click(); }, mobsAsSaved, [] {
+                          auto *p = Page<TTreatDetailsForm>();
+                          ASSERT_TRUE(p);
+                          TovQuery *q = p->NewRecs.get();
+                          ASSERT_EQ(q->RecordCount(), 1);
+                          EXPECT_NEAR(q->FieldByName(QStringLiteral("Labour"))->AsFloat(), 14, 1e-9);
+                          EXPECT_NEAR(q->FieldByName(QStringLiteral("CostPerHead"))->AsFloat(), 0.2, 1e-9);
+                          EXPECT_NEAR(q->FieldByName(QStringLiteral("TtlCst"))->AsFloat(), 20.58, 1e-9);
+                          EXPECT_EQ(q->FieldByName(QStringLiteral("ApplUnits"))->AsInteger(), 50);
+                          q->Edit();
+                          q->FieldByName(QStringLiteral("Cost"))->SetAsFloat(50);
+                          q->Post();
+                          WizardForm->Commit->click();
+                      }}));
+    // 50.00 a litre for 0.1645 litres and 14.00 labour, shared by head.
+    const QStringList rewritten{QStringLiteral("103|11|Wethers|50|50|5|300|7|50|2.35|50|10|15.875|-1"),
+                                QStringLiteral("102|10|Ewes|20|50|5|300|7|50|2.35|50|4|6.35|-1")};
+    EXPECT_EQ(Treatments(), rewritten);
+    const QStringList keys = QueryRows(QStringLiteral("SELECT AutoRecID FROM ls_MobRecs ORDER BY AutoRecID"));
+    // Finished without a change: the diary is told nothing changed.
+    EXPECT_FALSE(edit({[] { WizardForm->Next->click(); }, mobsAsSaved, [] {
+                          ASSERT_TRUE(Page<TTreatDetailsForm>());
+                          EXPECT_TRUE(WizardForm->Commit->isEnabled());
+                          LSJobServices::LSWizardData().EntryRowCount = 0;
+                          WizardForm->Commit->click();
+                      }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Treatments(), rewritten);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AutoRecID FROM ls_MobRecs ORDER BY AutoRecID")), keys);
+    EXPECT_EQ(LSJobServices::LSWizardData().EntryRowCount, 1);
 }
