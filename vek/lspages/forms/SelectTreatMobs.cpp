@@ -170,11 +170,12 @@ bool TSelectTreatMobs::ViewOnly() const
 
 void TSelectTreatMobs::SetDataEntryFormLayout()
 {
-    InfoHeader->setText(LSWizardData().OperationName.replace(QLatin1Char('&'), QStringLiteral("&&")));
+    InfoHeader->setText(QString(LSWizardData().OperationName).replace(QLatin1Char('&'), QStringLiteral("&&")));
     InfoText->setText(LSPageKinds::HelpText(RecsID));
     Selected->SetTitles({QStringLiteral("Mob Code"), QStringLiteral("Description"), QStringLiteral("Paddock"),
                          QStringLiteral("Tally"), LSPageKinds::CountTitle(RecsID)});
-    const bool viewOnly = !LSSettings::LSLivestockWrite();
+    const TLSWizardData &w = LSWizardData();
+    const bool viewOnly = !LSSettings::LSLivestockWrite() || (w.IsEdit && !w.CanWrite);
     stOnlyView->setVisible(viewOnly);
     if (viewOnly) {
         Selected->SetOptions(Selected->Options() & ~goEditing);

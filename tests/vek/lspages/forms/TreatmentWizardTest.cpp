@@ -11,6 +11,9 @@
 #include "vek/lspages/forms/SelectTreatMobs.h"
 #include "vek/lspages/forms/TreatDetails.h"
 
+#include <QLineEdit>
+#include <QTest>
+
 class TreatmentWizard : public LSWizardRun {
 protected:
     void SetUp() override
@@ -215,4 +218,57 @@ TEST_F(TreatmentWizard, AnEditLoadsOneLinePerTreatmentRewritesAChangeAndWritesNo
     EXPECT_EQ(Treatments(), rewritten);
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT AutoRecID FROM ls_MobRecs ORDER BY AutoRecID")), keys);
     EXPECT_EQ(LSJobServices::LSWizardData().EntryRowCount, 1);
+}
+
+TEST_F(TreatmentWizard, TheNumberColumnsRefuseKeysTypedIntoTheCellEditorBeyondTheirLimits)
+{
+    Run({ChooseTreatment(), ChooseMobs(), [] {
+             auto *p = Page<TTreatDetailsForm>();
+             ASSERT_TRUE(p);
+             TovQuery *q = p->NewRecs.get();
+             q->Append();
+             q->FieldByName(QStringLiteral("ActivityID"))->SetAsInteger(5);
+             q->Post();
+             TDBGrid *grid = p->Selections;
+             const struct {
+                 const char *Field, *Text;
+                 int Caret, SelStart, Selected;
+                 char Key;
+                 const char *After;
+             } cases[] = {
+                 {"RateHd", "12345678", 8, 8, 0, '9', "12345678"},
+                 {"RateHd", "12345678", 8, 8, 0, '.', "12345678."},
+                 {"RateHd", "1.12345", 7, 7, 0, '6', "1.12345"},
+                 {"RateHd", "1.1234", 6, 6, 0, '5', "1.12345"},
+                 {"TotUnits", "2.5", 3, 3, 0, 'x', "2.5"},
+                 {"TtlCst", "1.25", 4, 4, 0, '3', "1.25"},
+                 {"Labour", "1.2", 3, 3, 0, '.', "1.2"},
+                 {"Labour", "1.25", 0, 0, 4, '7', "7"},
+                 // The cost per unit has no such rule.
+                 {"Cost", "1.234", 5, 5, 0, '5', "1.2345"},
+             };
+             for (const auto &c : cases) {
+                 int column = -1;
+                 for (int i = 0; i < grid->ColumnCount(); ++i)
+                     if (grid->ColumnField(i)->FieldName() == QLatin1String(c.Field))
+                         column = i;
+                 ASSERT_GE(column, 0) << c.Field;
+                 const QModelIndex cell = grid->model()->index(0, column);
+                 grid->setCurrentIndex(cell);
+                 grid->edit(cell);
+                 QLineEdit *editor = nullptr;
+                 for (QLineEdit *e : grid->findChildren<QLineEdit *>())
+                     if (e->isVisible())
+                         editor = e;
+                 ASSERT_TRUE(editor) << c.Field;
+                 editor->setText(QLatin1String(c.Text));
+                 if (c.Selected > 0)
+                     editor->setSelection(c.SelStart, c.Selected);
+                 else
+                     editor->setCursorPosition(c.Caret);
+                 QTest::keyClick(editor, c.Key);
+                 EXPECT_EQ(editor->text(), QLatin1String(c.After)) << c.Field << " " << c.Text << " " << c.Key;
+                 QTest::keyClick(editor, Qt::Key_Escape);
+             }
+         }});
 }
