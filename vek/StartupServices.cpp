@@ -25,6 +25,7 @@
 #include "vek/lswizard/LSWizard.h"
 #include "vek/machinery/forms/MachineryForms.h"
 #include "vek/paddocks/forms/PaddocksForms.h"
+#include "vek/lspages/forms/LSPagesForms.h"
 #include "vek/paddocks/forms/PdkYearView.h"
 #include "vek/rainfall/forms/RainfallForms.h"
 #include "vek/records/dbRecs.h"
@@ -100,6 +101,8 @@ void Connect()
     // The activity wizard's pages: the area page (the paddocks screens') first, then the entry panels by activity.
     // The livestock wizard's movement pages and the map's movement dialog.
     LSWizard::Register();
+    // The mob selection and treatment pages of the livestock wizard.
+    LSPagesForms::Register();
     // The entry pages, the back-dating dialog.
     EntryPanels::Register(ScafoldCommands::RegisterScreen);
     // The job editor answers the entry pages while it hosts them, and edits the diary's jobs.

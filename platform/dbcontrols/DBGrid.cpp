@@ -49,6 +49,9 @@ protected:
             text.remove(editor->selectionStart(), editor->selectedText().size());
         const int at = editor->hasSelectedText() ? editor->selectionStart() : editor->cursorPosition();
         text.insert(std::min<qsizetype>(at, text.size()), key);
+        FGrid->EditorKeyState = {editor->text(), int(editor->cursorPosition()),
+                                 editor->hasSelectedText() ? int(editor->selectionStart()) : int(editor->cursorPosition()),
+                                 int(editor->selectedText().size())};
         FGrid->OnEditorKeyPress(FGrid, FField, key, text);
         return key.isNull();
     }

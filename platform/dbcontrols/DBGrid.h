@@ -86,6 +86,12 @@ public:
     // Each character typed into a cell's text editor, with the text it would give; a key set to null is dropped.
     // Control characters (Backspace and the like) are not offered.
     std::function<void(TDBGrid *grid, TField *field, QChar &key, const QString &text)> OnEditorKeyPress;
+    // The editor as the key found it (its text, caret and selection), while OnEditorKeyPress runs.
+    struct TEditorKeyState {
+        QString Text;
+        int Caret = 0, SelStart = 0, SelLength = 0;
+    };
+    TEditorKeyState EditorKeyState;
 
     // A drop-down of fixed choices on a field's column: the cell shows the text of the stored value and the
     // editor offers the texts and stores the chosen value (an empty list offers nothing to choose).

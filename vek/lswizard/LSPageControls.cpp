@@ -7,9 +7,13 @@
 #include "vek/livestock/LSPageSupport.h"
 #include "vek/livestock/LSStockingQueries.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
+#include <QStackedWidget>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace LSPageControls {
@@ -178,6 +182,123 @@ TMultiOutline *MakeMobOutline(QWidget *Parent, bool MultiSelect, const QString &
     o->MultiSelect = MultiSelect;
     o->SetOutlineOptions(o->Options() | ooAlwaysShowHighlight);
     return o;
+}
+
+void FillMobItemsOutline(TMultiOutline *Outline, const LSPickLists::TMobItems &Items)
+{
+    Outline->BeginUpdate();
+    Outline->Clear();
+    int node = 0;
+    for (const LSPickLists::TMobPdkItem &item : Items) {
+        if (item.Level == 0 || node == 0)
+            node = Outline->AddObject(0, item.Level == 0 ? item.Text : QString(), nullptr);
+        if (item.Level > 0)
+            Outline->AddChildObject(node, item.Text, item.Mob.get());
+    }
+    Outline->FullExpand();
+    Outline->EndUpdate();
+}
+
+TMobChoice MakeMobChoice(QWidget *Parent, QVBoxLayout *Layout, const QString &FarmCaption)
+{
+    TMobChoice c;
+    auto *fromRow = new QHBoxLayout;
+    c.FarmLabel = new QLabel(FarmCaption, Parent);
+    c.Farm = new QComboBox(Parent);
+    c.Farm->setObjectName(QStringLiteral("cbFromFarm"));
+    c.FarmLabel->setBuddy(c.Farm);
+    c.CategoryLabel = new QLabel(QStringLiteral("&Category"), Parent);
+    c.Category = new QComboBox(Parent);
+    c.Category->setObjectName(QStringLiteral("cbStocktype"));
+    c.CategoryLabel->setBuddy(c.Category);
+    fromRow->addWidget(c.FarmLabel);
+    fromRow->addWidget(c.Farm, 1);
+    fromRow->addWidget(c.CategoryLabel);
+    fromRow->addWidget(c.Category, 1);
+    Layout->addLayout(fromRow);
+    auto *sortRow = new QHBoxLayout;
+    c.ShowMobCodes = new QCheckBox(QStringLiteral("Sho&w Mob Codes"), Parent);
+    c.SortPaddock = new QRadioButton(QStringLiteral("&Paddock"), Parent);
+    c.SortPaddock->setObjectName(QStringLiteral("rbSortPaddock"));
+    c.SortMob = new QRadioButton(QStringLiteral("&Mob"), Parent);
+    c.SortMob->setObjectName(QStringLiteral("rbSortMob"));
+    c.SortPaddock->setChecked(true);
+    sortRow->addWidget(c.ShowMobCodes);
+    sortRow->addWidget(new QLabel(QStringLiteral("Sort By..."), Parent));
+    sortRow->addWidget(c.SortPaddock);
+    sortRow->addWidget(c.SortMob);
+    sortRow->addStretch();
+    Layout->addLayout(sortRow);
+    c.Notebook = new QStackedWidget(Parent);
+    c.Groups = new TMultiOutline(c.Notebook);
+    c.Groups->setObjectName(QStringLiteral("moGroups"));
+    c.MobCodes = new TMultiOutline(c.Notebook);
+    c.MobCodes->setObjectName(QStringLiteral("moMobCodes"));
+    c.MobCodesPdk = new TMultiOutline(c.Notebook);
+    c.MobCodesPdk->setObjectName(QStringLiteral("MOMobCodesPdk"));
+    for (TMultiOutline *o : {c.Groups, c.MobCodes, c.MobCodesPdk})
+        c.Notebook->addWidget(o);
+    Layout->addWidget(c.Notebook, 1);
+    return c;
+}
+
+void FillChoiceFromEdit(const TMobChoice &Choice, LSEditRecs::TLSEditResult &Edit, LSPickLists::TMobItems &Items,
+                        LSPickLists::TMobItems &ByMob)
+{
+    if (Edit.FarmIndex >= 0)
+        Choice.Farm->setCurrentIndex(Edit.FarmIndex);
+    if (Edit.CategoryIndex >= 0)
+        Choice.Category->setCurrentIndex(Edit.CategoryIndex);
+    QSet<const TMobObj *> chosen;
+    Items.clear();
+    for (LSEditRecs::TLSEditNode &n : Edit.Nodes) {
+        if (n.Selected && n.Mob)
+            chosen.insert(n.Mob.get());
+        Items.push_back({n.Text, n.Level, std::move(n.Mob)});
+    }
+    FillMobItemsOutline(Choice.MobCodes, Items);
+    for (int i = 1; i <= Choice.MobCodes->ItemCount(); ++i)
+        if (chosen.contains(static_cast<const TMobObj *>(Choice.MobCodes->Items(i)->Data)))
+            Choice.MobCodes->Items(i)->SetSelect(true);
+    ByMob = LSPickLists::CreateOutlineFromOutline(Items, 0);
+    FillMobItemsOutline(Choice.MobCodesPdk, ByMob);
+    Choice.Notebook->setCurrentIndex(1);
+    Choice.SortPaddock->setChecked(true);
+}
+
+TMultiOutline *ChosenOutline(const TMobChoice &C)
+{
+    if (C.SortPaddock->isChecked())
+        C.Notebook->setCurrentIndex(1);
+    else if (C.SortMob->isChecked())
+        C.Notebook->setCurrentIndex(2);
+    switch (C.Notebook->currentIndex()) {
+    case 0:
+        return C.Groups;
+    case 1:
+        return C.MobCodes;
+    case 2:
+        return C.MobCodesPdk;
+    default:
+        return nullptr;
+    }
+}
+
+void StageTickedMobs(TMultiOutline *Outline, bool ByGroup)
+{
+    LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+    w.Mobs.Clear();
+    for (int i = 1; i <= Outline->ItemCount(); ++i) {
+        TOutlineNode *node = Outline->Items(i);
+        auto *mob = static_cast<TMobObj *>(node->Data);
+        if (!mob)
+            continue;
+        if (node->Selected())
+            w.Mobs.Add((ByGroup ? mob->Group.trimmed() : mob->MobCode.trimmed()) + QString::number(mob->PdkID),
+                       LSMobObjects::CopyMobObject(*mob));
+        else
+            mob->OriginalTally = mob->Tally;
+    }
 }
 
 } // namespace LSPageControls

@@ -72,42 +72,18 @@ TMoveStockFrm::TMoveStockFrm(QWidget *Parent) : QWidget(Parent)
     stOnlyView = new QLabel(QStringLiteral("View Mode Only"), left);
     stOnlyView->hide();
     l->addWidget(stOnlyView);
-    auto *fromRow = new QHBoxLayout;
-    lbFromFarm = new QLabel(QStringLiteral("&From Farm "), left);
-    cbFromFarm = new QComboBox(left);
-    cbFromFarm->setObjectName(QStringLiteral("cbFromFarm"));
-    lbFromFarm->setBuddy(cbFromFarm);
-    Label1 = new QLabel(QStringLiteral("&Category"), left);
-    cbStocktype = new QComboBox(left);
-    cbStocktype->setObjectName(QStringLiteral("cbStocktype"));
-    Label1->setBuddy(cbStocktype);
-    fromRow->addWidget(lbFromFarm);
-    fromRow->addWidget(cbFromFarm, 1);
-    fromRow->addWidget(Label1);
-    fromRow->addWidget(cbStocktype, 1);
-    l->addLayout(fromRow);
-    auto *sortRow = new QHBoxLayout;
-    cbShowMobCodes = new QCheckBox(QStringLiteral("Sho&w Mob Codes"), left);
-    rbSortPaddock = new QRadioButton(QStringLiteral("&Paddock"), left);
-    rbSortMob = new QRadioButton(QStringLiteral("&Mob"), left);
-    rbSortPaddock->setChecked(true);
-    sortRow->addWidget(cbShowMobCodes);
-    sortRow->addWidget(new QLabel(QStringLiteral("Sort By..."), left));
-    sortRow->addWidget(rbSortPaddock);
-    sortRow->addWidget(rbSortMob);
-    sortRow->addStretch();
-    l->addLayout(sortRow);
-    Notebook1 = new QStackedWidget(left);
-    moGroups = new TMultiOutline(Notebook1);
-    moGroups->setObjectName(QStringLiteral("moGroups"));
-    moMobCodes = new TMultiOutline(Notebook1);
-    moMobCodes->setObjectName(QStringLiteral("moMobCodes"));
-    MOMobCodesPdk = new TMultiOutline(Notebook1);
-    MOMobCodesPdk->setObjectName(QStringLiteral("MOMobCodesPdk"));
-    Notebook1->addWidget(moGroups);
-    Notebook1->addWidget(moMobCodes);
-    Notebook1->addWidget(MOMobCodesPdk);
-    l->addWidget(Notebook1, 1);
+    FChoice = LSPageControls::MakeMobChoice(left, l, QStringLiteral("&From Farm "));
+    lbFromFarm = FChoice.FarmLabel;
+    cbFromFarm = FChoice.Farm;
+    Label1 = FChoice.CategoryLabel;
+    cbStocktype = FChoice.Category;
+    cbShowMobCodes = FChoice.ShowMobCodes;
+    rbSortPaddock = FChoice.SortPaddock;
+    rbSortMob = FChoice.SortMob;
+    Notebook1 = FChoice.Notebook;
+    moGroups = FChoice.Groups;
+    moMobCodes = FChoice.MobCodes;
+    MOMobCodesPdk = FChoice.MobCodesPdk;
     top->addWidget(left, 1);
 
     auto *right = new QGroupBox(QStringLiteral("...To Selected Paddock"), ovWizardPanel1);
@@ -282,17 +258,7 @@ TMoveStockFrm::~TMoveStockFrm()
 
 void TMoveStockFrm::FillOutline(TMultiOutline *Outline, const LSPickLists::TMobItems &Items)
 {
-    Outline->BeginUpdate();
-    Outline->Clear();
-    int node = 0;
-    for (const LSPickLists::TMobPdkItem &item : Items) {
-        if (item.Level == 0 || node == 0)
-            node = Outline->AddObject(0, item.Level == 0 ? item.Text : QString(), nullptr);
-        if (item.Level > 0)
-            Outline->AddChildObject(node, item.Text, item.Mob.get());
-    }
-    Outline->FullExpand();
-    Outline->EndUpdate();
+    LSPageControls::FillMobItemsOutline(Outline, Items);
 }
 
 TMultiOutline *TMoveStockFrm::CurrentOutline() const
@@ -329,11 +295,7 @@ void TMoveStockFrm::FillMobOutline()
 
 bool TMoveStockFrm::BuildSelectionList()
 {
-    if (rbSortPaddock->isChecked())
-        Notebook1->setCurrentIndex(1);
-    else if (rbSortMob->isChecked())
-        Notebook1->setCurrentIndex(2);
-    TMultiOutline *outline = CurrentOutline();
+    TMultiOutline *outline = LSPageControls::ChosenOutline(FChoice);
     if (!outline) {
         Errors::ShowErrorTrap(std::make_exception_ptr(Exception(
                                   windowTitle() + QStringLiteral("\n\nError : Cannot set internal variable "
@@ -344,21 +306,7 @@ bool TMoveStockFrm::BuildSelectionList()
     try {
         if (moMobCodes->ItemCount() == 0 || MOMobCodesPdk->ItemCount() == 0)
             FillMobOutline();
-        TLSWizardData &w = LSWizardData();
-        w.Mobs.Clear();
-        for (int i = 1; i <= outline->ItemCount(); ++i) {
-            TOutlineNode *node = outline->Items(i);
-            TMobObj *mob = MobOf(node);
-            if (!mob)
-                continue;
-            if (node->Selected()) {
-                const QString key =
-                    (outline == moGroups ? mob->Group.trimmed() : mob->MobCode.trimmed()) + QString::number(mob->PdkID);
-                w.Mobs.Add(key, LSMobObjects::CopyMobObject(*mob));
-            } else {
-                mob->OriginalTally = mob->Tally;
-            }
-        }
+        LSPageControls::StageTickedMobs(outline, outline == moGroups);
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("MoveStockForm - Build Selection List"));
         return false;
@@ -530,25 +478,7 @@ bool TMoveStockFrm::LoadEditedJob()
     if (!edit.OK && edit.Nodes.empty())
         return false;
     Loading = true;
-    if (edit.FarmIndex >= 0)
-        cbFromFarm->setCurrentIndex(edit.FarmIndex);
-    if (edit.CategoryIndex >= 0)
-        cbStocktype->setCurrentIndex(edit.CategoryIndex);
-    QSet<const TMobObj *> chosen;
-    FMobItems.clear();
-    for (LSEditRecs::TLSEditNode &n : edit.Nodes) {
-        if (n.Selected && n.Mob)
-            chosen.insert(n.Mob.get());
-        FMobItems.push_back({n.Text, n.Level, std::move(n.Mob)});
-    }
-    FillOutline(moMobCodes, FMobItems);
-    for (int i = 1; i <= moMobCodes->ItemCount(); ++i)
-        if (chosen.contains(MobOf(moMobCodes->Items(i))))
-            moMobCodes->Items(i)->SetSelect(true);
-    FMobItemsByMob = LSPickLists::CreateOutlineFromOutline(FMobItems, 0);
-    FillOutline(MOMobCodesPdk, FMobItemsByMob);
-    Notebook1->setCurrentIndex(1);
-    rbSortPaddock->setChecked(true);
+    LSPageControls::FillChoiceFromEdit(FChoice, edit, FMobItems, FMobItemsByMob);
     SelectJobDestinations();
     Loading = false;
     return BuildSelectionList();

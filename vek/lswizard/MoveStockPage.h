@@ -5,6 +5,7 @@
 
 #include "vek/livestock/LSGrazingCalcs.h"
 #include "vek/livestock/LSPickLists.h"
+#include "vek/lswizard/LSPageControls.h"
 
 #include <QWidget>
 
@@ -66,6 +67,7 @@ private:
     int FMouseRow = -1;
     LSPickLists::TMobItems FMobItems, FMobItemsByMob;
     LSGrazingCalcs::TPdkItems FDestItems;
+    LSPageControls::TMobChoice FChoice;
     TMultiOutline *CurrentOutline() const;
     static void FillOutline(TMultiOutline *Outline, const LSPickLists::TMobItems &Items);
 };

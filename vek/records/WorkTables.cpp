@@ -201,6 +201,32 @@ void InsertHarvMonRecs(int WorkHarvRecsKey, int NewHarvRecsKey)
               WorkHarvRecsKey, NewHarvRecsKey, 1);
 }
 
+void CopyRowsToWork(const QString &MainSQL, const QString &WorkTable, const QString &OnceBy)
+{
+    std::unique_ptr<TovQuery> source = dbUtil::OpenQuery(MainSQL, dbUtil::ooReRaise);
+    if (source->IsEmpty())
+        return;
+    std::unique_ptr<TovQuery> target = dbUtil::OpenWorkQueryEx(
+        QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(WorkTable), dbUtil::ooReRaise | dbUtil::ooLive);
+    QList<QVariant> copied;
+    for (source->First(); !source->Eof(); source->Next()) {
+        if (!OnceBy.isEmpty()) {
+            const QVariant value = source->FieldByName(OnceBy)->Value();
+            if (copied.contains(value))
+                continue;
+            copied.append(value);
+        }
+        target->Append();
+        for (int i = 0; i < source->Fields().Count(); ++i) {
+            TField *f = source->Fields()[i];
+            TField *t = target->FindField(f->FieldName());
+            if (t && !t->ReadOnly() && f->FieldName().compare(QLatin1String("AutoRecID"), Qt::CaseInsensitive) != 0)
+                t->SetValue(f->Value());
+        }
+        target->Post();
+    }
+}
+
 void DeleteBatchRecs(int BatchID)
 {
     if (BatchID <= 0)

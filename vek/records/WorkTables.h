@@ -23,6 +23,10 @@ void InsertBatchRecs(int WorkBatchID, int NewBatchID);
 void InsertChemTargetsRecs(int WorkChemRecsKey, int NewChemRecsKey);
 void InsertHarvMonRecs(int WorkHarvRecsKey, int NewHarvRecsKey);
 
+// Copies the rows of a client-database query into a work table (an edited job's lines loaded for its pages),
+// field by field where both have the field, AutoRecID left out; with OnceBy only the first row of each value of
+// that field. Raises on failure.
+void CopyRowsToWork(const QString &MainSQL, const QString &WorkTable, const QString &OnceBy = QString());
 // Logs (outside the Sedrowick edition) and deletes the ChemRecsBatch lines of BatchID.
 void DeleteBatchRecs(int BatchID);
 // Deletes the batch work lines of BatchID.

@@ -1,12 +1,16 @@
 // Livestock through the program itself, on a fresh home folder: the features switched on in Customise, a new mob
 // made in the mobs window, part of it moved to a paddock of the demonstration data through the livestock wizard
 // (three dying on the way), and the livestock diary and the stored stocking rows after it. Moving more head than the
-// mob has, unconfirmed, and a move cancelled half-way leave nothing behind.
+// mob has, unconfirmed, and a move cancelled half-way leave nothing behind. A treatment of two mobs, one in part,
+// recorded through the wizard.
 
 #include "tests/vek/support/ProgramEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -37,6 +41,44 @@ QStringList Rows(const QString &File, const char *SQL)
     return rows;
 }
 
+// A run of the program on the home folder with the window commands and dialog steps: whether it finished, its exit
+// code and its transcript lines.
+struct TProgramRun {
+    bool Finished = false;
+    int ExitCode = -1;
+    QStringList Lines;
+    std::string All() const { return Lines.join(u'\n').toStdString(); }
+};
+TProgramRun RunProgram(const QString &Home, const QString &Commands, const QString &Dialogs)
+{
+    QProcessEnvironment env = ProgramEnvironment(Home, QStringLiteral("Update Financials=7,Backup Data=7"));
+    // The machine's locale is of no account: the C locale's named-month dates are not the date boxes' own.
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    env.insert(QStringLiteral("VEK_SCRIPTED_COMMANDS"), Commands);
+    env.insert(QStringLiteral("VEK_SCRIPTED_DIALOGS"), Dialogs);
+    if (const QString shots = qEnvironmentVariable("VEK_SHOT_DIR"); !shots.isEmpty())
+        env.insert(QStringLiteral("VEK_SCREENSHOT"), shots + QStringLiteral("/livestock-%1.png"));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(VEK_PROGRAM), {QStringLiteral("/nosplash")});
+    TProgramRun run;
+    run.Finished = process.waitForFinished(180000);
+    if (!run.Finished)
+        process.kill();
+    run.ExitCode = process.exitCode();
+    run.Lines = QString::fromUtf8(process.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return run;
+}
+
+// Whether the run finished; its exit code 0 and no error trap are expected.
+bool CleanRun(const TProgramRun &Run)
+{
+    EXPECT_TRUE(Run.Finished) << Run.All();
+    EXPECT_EQ(Run.ExitCode, 0) << Run.All();
+    EXPECT_EQ(Matching(Run.Lines, QStringLiteral("Trap:")), QStringList()) << Run.All();
+    return Run.Finished;
+}
+
 // The journey's own mobs: all but the demonstration data's.
 #define OWN_MOBS                                                                                                       \
     "(SELECT MobID FROM LS_MobsList WHERE Nickname NOT IN ('Merino Ewes', 'Merino Wethers', 'Angus Steers', "          \
@@ -45,7 +87,6 @@ QStringList Rows(const QString &File, const char *SQL)
 TEST(LivestockJourney, SwitchedOnAMobIsMadeMovedInPartWithDeathsAndTheDiaryAndStockingFollow)
 {
     QTemporaryDir home;
-    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
     // The mob's name holds both quotes, ";", "%2" and a letter outside ASCII (written encoded in the script).
     const QString name = QStringLiteral("O'Neil \"Big\";%2 \u00c9t\u00e9");
     const QString dialogs = QStringLiteral(
@@ -65,29 +106,14 @@ TEST(LivestockJourney, SwitchedOnAMobIsMadeMovedInPartWithDeathsAndTheDiaryAndSt
         "MOMobCodesPdk=F\u00ad20* moMobCodes=F\u00ad20* moDestPaddocks=Home%20Paddock* Next Cancel; "
         "StockRemain: grab Cancel_Btn; "
         "StockRemain: edtDeaths=3 edtMoving=40 edtLeaving=57 Ok_Btn");
-    QProcessEnvironment env = ProgramEnvironment(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"));
-    // The machine's locale is of no account: the C locale's named-month dates are not the date boxes' own.
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    env.insert(QStringLiteral("VEK_SCRIPTED_COMMANDS"),
-               QStringLiteral("Customise,DemoSwitch,mniLS_CatMobs,LivestockActivitiesDiary1,@LS_DiaryForm: Add"));
-    env.insert(QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs);
-    if (!shots.isEmpty())
-        env.insert(QStringLiteral("VEK_SCREENSHOT"), shots + QStringLiteral("/livestock-%1.png"));
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(VEK_PROGRAM), {QStringLiteral("/nosplash")});
-    const bool finished = process.waitForFinished(180000);
-    if (!finished)
-        process.kill();
-    const QStringList lines =
-        QString::fromUtf8(process.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    const std::string all = lines.join(u'\n').toStdString();
-    ASSERT_TRUE(finished) << all;
-    EXPECT_EQ(process.exitCode(), 0) << all;
-    EXPECT_EQ(Matching(lines, QStringLiteral("Trap:")), QStringList()) << all;
-    const QStringList done = Matching(lines, QStringLiteral("Dialog: "));
+    const TProgramRun run = RunProgram(
+        home.path(), QStringLiteral("Customise,DemoSwitch,mniLS_CatMobs,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
+        dialogs);
+    ASSERT_TRUE(CleanRun(run));
+    const std::string all = run.All();
+    const QStringList done = Matching(run.Lines, QStringLiteral("Dialog: "));
     EXPECT_EQ(done.size(), 8) << all;
-    for (const QString &line : done + Matching(lines, QStringLiteral("Window: ")))
+    for (const QString &line : done + Matching(run.Lines, QStringLiteral("Window: ")))
         EXPECT_TRUE(line.endsWith(QStringLiteral(" -> done"))) << line.toStdString();
 
     const QString data = home.path() + QStringLiteral("/Documents/VEK/");
@@ -116,6 +142,51 @@ TEST(LivestockJourney, SwitchedOnAMobIsMadeMovedInPartWithDeathsAndTheDiaryAndSt
     EXPECT_EQ(Rows(demo, "SELECT movrecs <> 0, numrecs <> 0 FROM LA_Diary WHERE TheDate IN (SELECT TheDate FROM "
                          "LS_Moves WHERE MobID IN " OWN_MOBS ")"),
               QStringList{QStringLiteral("1|1")});
+}
+
+TEST(LivestockJourney, ATreatmentOfTwoMobsIsRecordedThroughTheWizardAndStoredPerMob)
+{
+    QTemporaryDir home;
+    // A drenching activity made in the activities setup; then 100 of the 120 maiden ewes and all 250 wethers of
+    // Riverside drenched through the wizard from the diary's Add.
+    const QString dialogs = QStringLiteral(
+        "MoreGeneralSettingsForm: cbLivestock btOK; "
+        "frmJobsList: btAdd; "
+        "TfrmLSActivityMaint: edActivity=Drenching btOK; "
+        "WizardForm: lbActivity=Veterinary%20Treatments DoToday Next cbFromFarm=Riverside "
+        "moMobCodes=F\u00ad25* moMobCodes=N\u00ad24* Selected[4,1]=100 Next Selections[0,ActivityID]=Drenching "
+        "Commit Cancel");
+    const TProgramRun run = RunProgram(
+        home.path(), QStringLiteral("Customise,DemoSwitch,mniLS_Act,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
+        dialogs);
+    ASSERT_TRUE(CleanRun(run));
+    const std::string all = run.All();
+    const QStringList done = Matching(run.Lines, QStringLiteral("Dialog: "));
+    for (const QString &line : done + Matching(run.Lines, QStringLiteral("Window: ")))
+        // The setup window has no close button of its own: the run closes it as a user would.
+        EXPECT_TRUE(line.endsWith(QStringLiteral(" -> done")) || line.startsWith(QStringLiteral("Dialog: frmJobsList |")))
+            << line.toStdString();
+    EXPECT_EQ(std::count_if(done.begin(), done.end(),
+                            [](const QString &Line) { return Line.endsWith(QStringLiteral(" -> done")); }),
+              4)
+        << all;
+
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QStringList stockingBefore =
+        Rows(QFileInfo(QStringLiteral(VEK_PROGRAM)).absolutePath() + QStringLiteral("/Template/Budgets/Budget1.mdb"),
+             "SELECT MobID, PdkID, Tally FROM LS_StkdPdks WHERE [Current] <> 0 ORDER BY MobID, PdkID");
+    // One row per mob, with the head treated and the head standing; the job's date on the diary.
+    EXPECT_EQ(Rows(demo, "SELECT M.Nickname, R.Tally, R.CurrentMobTally, A.Activity, R.ConID, R.JobNo > 0 FROM "
+                         "ls_MobRecs AS R INNER JOIN LS_MobsList AS M ON R.MobID = M.MobID INNER JOIN LS_Activity AS "
+                         "A ON R.ActivityID = A.ActivityID ORDER BY M.Nickname"),
+              (QStringList{QStringLiteral("Maiden Ewes|100.0|120|Drenching|-1|1"),
+                           QStringLiteral("Merino Wethers|250.0|250|Drenching|-1|1")}));
+    EXPECT_EQ(Rows(demo, "SELECT COUNT(DISTINCT JobNo) FROM ls_MobRecs"), QStringList{QStringLiteral("1")});
+    // A treatment moves no head.
+    EXPECT_EQ(Rows(demo, "SELECT MobID, PdkID, Tally FROM LS_StkdPdks WHERE [Current] <> 0 ORDER BY MobID, PdkID"),
+              stockingBefore);
+    EXPECT_EQ(Rows(demo, "SELECT vetrecs <> 0 FROM LA_Diary WHERE TheDate IN (SELECT TheDate FROM ls_MobRecs)"),
+              QStringList{QStringLiteral("1")});
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "vek/db/URI.h"
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
+#include "vek/records/WorkTables.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/ManagementGroups.h"
 #include "vek/records/PABR.h"
@@ -40,11 +41,6 @@ const QString Work = QStringLiteral("work");
 std::unique_ptr<TovQuery> Main(const QString &SQL)
 {
     return dbUtil::OpenQuery(SQL, dbUtil::ooReRaise);
-}
-
-std::unique_ptr<TovQuery> WorkQuery(const QString &SQL, bool Live = false)
-{
-    return dbUtil::OpenWorkQueryEx(SQL, dbUtil::ooReRaise | (Live ? dbUtil::ooLive : 0));
 }
 
 int IntOf(TDataSet *D, const char *Name, int Default = 0)
@@ -70,32 +66,7 @@ QString Normalised(const QString &CropCode)
     return CropCode == QLatin1String("@") ? QStringLiteral("#") : CropCode;
 }
 
-// Copies the rows of a main-database query into a work table, field by field where both have the field. With
-// OnceBy, only the first row of each value of that field.
-void CopyRowsToWork(const QString &MainSQL, const QString &WorkTable, const QString &OnceBy = QString())
-{
-    std::unique_ptr<TovQuery> source = Main(MainSQL);
-    if (source->IsEmpty())
-        return;
-    std::unique_ptr<TovQuery> target = WorkQuery(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(WorkTable), true);
-    QList<QVariant> copied;
-    for (source->First(); !source->Eof(); source->Next()) {
-        if (!OnceBy.isEmpty()) {
-            const QVariant value = source->FieldByName(OnceBy)->Value();
-            if (copied.contains(value))
-                continue;
-            copied.append(value);
-        }
-        target->Append();
-        for (int i = 0; i < source->Fields().Count(); ++i) {
-            TField *f = source->Fields()[i];
-            TField *t = target->FindField(f->FieldName());
-            if (t && !t->ReadOnly() && f->FieldName().compare(QLatin1String("AutoRecID"), Qt::CaseInsensitive) != 0)
-                t->SetValue(f->Value());
-        }
-        target->Post();
-    }
-}
+using PadGlobals::CopyRowsToWork;
 
 // The item key of a page's entry rows: rows of the same key are one item of the job.
 QStringList ItemKeyFields(int RecsID)

@@ -194,16 +194,9 @@ bool TIrriPanelForm::IsEmittersPump()
 
 void TIrriPanelForm::Guard(bool SkipWhileLoading, const std::function<void()> &Step)
 {
-    if (Updating || (SkipWhileLoading && IsLoadingEdit()) || !Global::IsEditOrInsert(NewRecs.get()))
+    if (SkipWhileLoading && IsLoadingEdit())
         return;
-    Updating = true;
-    try {
-        Step();
-    } catch (...) {
-        Updating = false;
-        throw;
-    }
-    Updating = false;
+    RunGuarded(Updating, Step);
 }
 
 void TIrriPanelForm::SetEntryReadOnly(const QStringList &Names, bool ReadOnly)

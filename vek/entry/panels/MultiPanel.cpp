@@ -911,6 +911,20 @@ void TMultiPanelForm::PanelExit()
     SettlePendingRow();
 }
 
+void TMultiPanelForm::RunGuarded(bool &Flag, const std::function<void()> &Step)
+{
+    if (Flag || !Global::IsEditOrInsert(NewRecs.get()))
+        return;
+    Flag = true;
+    try {
+        Step();
+    } catch (...) {
+        Flag = false;
+        throw;
+    }
+    Flag = false;
+}
+
 void TMultiPanelForm::SettlePendingRow()
 {
     if (!Global::IsEditOrInsert(NewRecs.get()))

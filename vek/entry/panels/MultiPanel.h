@@ -141,6 +141,9 @@ protected:
     // computation leaves the field Result at 0, without a word.
     void Recalc(const char *Result, const std::function<void()> &Step);
     bool Recalculating = false;
+    // Runs Step while Flag is clear and the row is being edited, with Flag set meanwhile; a failure clears it again
+    // and is raised.
+    void RunGuarded(bool &Flag, const std::function<void()> &Step);
     // The batch rules of the inventory kind, checked row by row when moving on with the batch column shown; raises
     // EAbort when a row fails and the user does not choose to go on. With TypeField, a batch number is required
     // where tracking is mandatory for the row's type (chemicals by their type letter).

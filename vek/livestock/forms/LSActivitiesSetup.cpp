@@ -220,6 +220,7 @@ TfrmJobsList::TfrmJobsList(QWidget *Parent) : T_KeyForm(Parent)
     right->addLayout(mb);
     auto *bottom = new QHBoxLayout;
     btAdd = new QPushButton(QStringLiteral("&Add..."), treat);
+    btAdd->setObjectName(QStringLiteral("btAdd"));
     btTools = new QPushButton(QStringLiteral("&Tools"), treat);
     btBrowse = new QPushButton(QStringLiteral("&Browse..."), treat);
     chkCurrentBU = new QCheckBox(QStringLiteral("Current Business Unit's List"), treat);

@@ -1,0 +1,274 @@
+// A treatment through the livestock wizard: the mob selection page with its counts held to each mob's head and
+// its exit test, the treatment details page with a product's defaults and the quantity in its purchase unit, the
+// saved rows, the stocking left as it was; a failing write rolls the whole job back and keeps the wizard open.
+
+#include "lib/ovdata/ovData.h"
+#include "platform/dbcontrols/DBGrid.h"
+#include "tests/vek/lswizard/LSWizardFixture.h"
+#include "vek/db/Units.h"
+#include "vek/livestock/LSEditRecs.h"
+#include "vek/lspages/forms/LSPagesForms.h"
+#include "vek/lspages/forms/SelectTreatMobs.h"
+#include "vek/lspages/forms/TreatDetails.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+class TreatmentWizard : public LSWizardRun {
+protected:
+    void SetUp() override
+    {
+        LSWizardRun::SetUp();
+        Exec(QStringLiteral("INSERT INTO Operations (OperationID, GroupID, Operation) VALUES (1158, 1, "
+                            "'Veterinary Treatments')"));
+        for (const char *row : {"6, 'L', 'Litres', 'V', 1, True", "50, 'ml', 'Millilitres', 'V', 0.001, True"})
+            Exec(QStringLiteral("INSERT INTO Units (UnitID, Unit, LongUnit, Type, Scale, IsMetric) VALUES (%1)")
+                     .arg(QLatin1String(row)));
+        Units::RefreshUnitsList();
+        Exec(QStringLiteral("INSERT INTO LS_Activity (ActivityID, Activity, ClientID) VALUES (5, 'Drenching', 1)"));
+        Exec(QStringLiteral("INSERT INTO LS_Method (MethodID, Method) VALUES (7, 'Oral')"));
+        Exec(QStringLiteral("INSERT INTO LS_ActMethod (ActivityID, MethodID) VALUES (5, 7)"));
+        // 2.346 ml a head by default, bought by the litre at 40.00.
+        Exec(QStringLiteral("INSERT INTO Consumables (ConID, ClientID, Consumable, Type, ApplUnits, PurchUnits, Cost, "
+                            "DefaultRate, ActivityId, CurrentlyInUse) VALUES (300, 1, 'Ivomec', 16, 50, 6, 40, 2.346, "
+                            "5, True)"));
+        LSPagesForms::Register();
+    }
+    void TearDown() override
+    {
+        LSWizard::UnregisterPageFactory(101);
+        LSWizard::UnregisterPageFactory(122);
+        Units::DestroyUnitsList();
+        LSWizardRun::TearDown();
+    }
+
+    static std::function<void()> ChooseTreatment()
+    {
+        return [] {
+            TFirstPage *f = First();
+            ASSERT_TRUE(f);
+            const QList<QListWidgetItem *> found =
+                f->lbActivity->findItems(QStringLiteral("Veterinary Treatments"), Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            f->lbActivity->setCurrentItem(found[0]);
+            f->TheDate->SetValue(Day(20));
+            WizardForm->Next->click();
+        };
+    }
+    // The ewes of the top (20 of their 50) and the wethers of the flat (all 50).
+    static std::function<void()> ChooseMobs()
+    {
+        return [] {
+            auto *p = Page<TSelectTreatMobs>();
+            ASSERT_TRUE(p);
+            EXPECT_EQ(p->Selected->Cells(4, 0), QStringLiteral("Number Treated"));
+            EXPECT_TRUE(p->InfoText->text().startsWith(
+                QStringLiteral("\nTo add jobs like drenching, tagging, dipping, marking etc...\n\n1. Select mobs")));
+            QComboBox *farm = p->MobChoice.Farm;
+            farm->setCurrentIndex(farm->findText(FarmRiverName));
+            Q_EMIT farm->activated(farm->currentIndex());
+            EXPECT_FALSE(WizardForm->Next->isEnabled());
+            p->SelectMob(MobEwes, PdkTop);
+            p->SelectMob(MobWethers, PdkFlat);
+            const LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+            ASSERT_EQ(w.Mobs.Count(), 2);
+            EXPECT_EQ(w.TotalTally, 100);
+            EXPECT_TRUE(WizardForm->Next->isEnabled());
+            EXPECT_FALSE(WizardForm->Commit->isEnabled());
+            const int ewesRow = w.Mobs.Objects(0)->MobID == MobEwes ? 1 : 2;
+            // A count above the mob's head goes back to its head; a count of 0 leaves the page incomplete.
+            const struct {
+                const char *Typed, *Kept;
+                int Total;
+                bool Complete;
+            } counts[] = {{"99", "50", 100, true}, {"0", "0", 50, false}, {"20", "20", 70, true}};
+            for (const auto &c : counts) {
+                p->Selected->SetCells(4, ewesRow, QLatin1String(c.Typed));
+                p->SetSelectedCount(ewesRow);
+                EXPECT_EQ(p->Selected->Cells(4, ewesRow), QLatin1String(c.Kept)) << c.Typed;
+                EXPECT_EQ(w.Mobs.Objects(ewesRow - 1)->HeadInJob(), QString::fromLatin1(c.Kept).toInt());
+                EXPECT_EQ(w.Mobs.Objects(ewesRow - 1)->HeadStanding(), 50);
+                EXPECT_EQ(w.TotalTally, c.Total) << c.Typed;
+                EXPECT_EQ(WizardForm->Next->isEnabled(), c.Complete) << c.Typed;
+            }
+            Shot(WizardForm, QStringLiteral("ls_treatment_mobs.png"));
+            WizardForm->Next->click();
+        };
+    }
+    // A drench line of Ivomec at its default rate.
+    static std::function<void()> EnterLine()
+    {
+        return [] {
+            auto *p = Page<TTreatDetailsForm>();
+            ASSERT_TRUE(p);
+            EXPECT_EQ(p->DialogTitle->text(), QStringLiteral("Treatment Details for 70 livestock"));
+            EXPECT_FALSE(WizardForm->Commit->isEnabled());
+            TovQuery *q = p->NewRecs.get();
+            q->Append();
+            q->FieldByName(QStringLiteral("ActivityID"))->SetAsInteger(5);
+            q->FieldByName(QStringLiteral("Consumable"))->SetAsString(QStringLiteral("Ivomec"));
+            q->FieldByName(QStringLiteral("Method"))->SetAsString(QStringLiteral("Oral"));
+            EXPECT_EQ(q->FieldByName(QStringLiteral("ConID"))->AsInteger(), 300);
+            EXPECT_EQ(q->FieldByName(QStringLiteral("MethodID"))->AsInteger(), 7);
+            // 2.35 ml for each of 70 head is 0.1645 litres, at 40.00 a litre.
+            EXPECT_DOUBLE_EQ(q->FieldByName(QStringLiteral("RateHd"))->AsFloat(), 2.35);
+            EXPECT_NEAR(q->FieldByName(QStringLiteral("TotUnits"))->AsFloat(), 0.1645, 1e-9);
+            EXPECT_NEAR(q->FieldByName(QStringLiteral("TtlCst"))->AsFloat(), 6.58, 1e-9);
+            q->FieldByName(QStringLiteral("Labour"))->SetAsFloat(14);
+            EXPECT_NEAR(q->FieldByName(QStringLiteral("CostPerHead"))->AsFloat(), 0.2, 1e-9);
+            EXPECT_NEAR(q->FieldByName(QStringLiteral("TtlCst"))->AsFloat(), 20.58, 1e-9);
+            q->Post();
+            EXPECT_TRUE(p->TotCostHa->text().startsWith(QStringLiteral("Total Treatment Costs: ")));
+            EXPECT_TRUE(p->TotCostHa->text().contains(QStringLiteral("20.58")));
+            EXPECT_TRUE(p->UpdateWizardButtons());
+            EXPECT_TRUE(WizardForm->Commit->isEnabled());
+            Shot(WizardForm, QStringLiteral("ls_treatment_details.png"));
+        };
+    }
+    static QStringList Treatments()
+    {
+        return QueryRows(QStringLiteral("SELECT MobID, PdkID, [Group], Tally, CurrentMobTally, ActivityID, ConID, "
+                                        "MethodID, UnitID, RateHd, Cost, Round(Labour, 4), Round(TtlCst, 4), TheDate = "
+                                        "%1 FROM ls_MobRecs ORDER BY AutoRecID")
+                             .arg(double(Day(20))));
+    }
+};
+
+TEST_F(TreatmentWizard, ATreatmentOfTwoMobsOnePartlyIsSavedPerMobAndReplaysNoNumbers)
+{
+    const QStringList stocking = Stocking();
+    const bool saved = Run({ChooseTreatment(), ChooseMobs(), EnterLine(), [] { WizardForm->Commit->click(); }});
+    EXPECT_TRUE(saved);
+    // Labour and cost shared by head: 20 and 50 of the 70.
+    // In the outline's order: the flat before the top.
+    EXPECT_EQ(Treatments(), (QStringList{QStringLiteral("103|11|Wethers|50|50|5|300|7|50|2.35|40|10|14.7|-1"),
+                                         QStringLiteral("102|10|Ewes|20|50|5|300|7|50|2.35|40|4|5.88|-1")}));
+    EXPECT_EQ(Stocking(), stocking);
+}
+
+TEST_F(TreatmentWizard, AFailingSecondRowRollsTheJobBackAndKeepsTheWizardOpen)
+{
+    const bool saved = Run({ChooseTreatment(), ChooseMobs(), EnterLine(),
+                            [this] {
+                                Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON ls_MobRecs WHEN "
+                                                   "(SELECT Count(*) FROM ls_MobRecs) >= 1 BEGIN SELECT "
+                                                   "RAISE(ABORT, 'injected fault'); END"));
+                                Shell.Traps.clear();
+                                auto *p = Page<TTreatDetailsForm>();
+                                WizardForm->Commit->click();
+                                ASSERT_EQ(Shell.Traps.size(), 1);
+                                EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("VeterinaryTreatments.Post"));
+                                EXPECT_EQ(Page<TTreatDetailsForm>(), p);
+                                EXPECT_EQ(Treatments(), QStringList());
+                                EXPECT_EQ(p->NewRecs->RecordCount(), 1);
+                                Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+                                WizardForm->Commit->click();
+                            }});
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(Treatments().size(), 2);
+}
+
+TEST_F(TreatmentWizard, AnEditLoadsOneLinePerTreatmentRewritesAChangeAndWritesNothingUnchanged)
+{
+    ASSERT_TRUE(Run({ChooseTreatment(), ChooseMobs(), EnterLine(), [] { WizardForm->Commit->click(); }}));
+    const auto edit = [this](std::vector<std::function<void()>> Steps) {
+        return RunWizardSteps(Steps, [] {
+            std::unique_ptr<TovQuery> entry = dbUtil::OpenQuery(
+                QStringLiteral("SELECT JobNo, Sequence, TheDate, SelectByIAR FROM ls_MobRecs"), dbUtil::ooReRaise);
+            return LSEditRecs::EditLSDiaryEntry(entry.get(), 23);
+        });
+    };
+    const auto mobsAsSaved = [] {
+        auto *p = Page<TSelectTreatMobs>();
+        ASSERT_TRUE(p);
+        const LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+        EXPECT_TRUE(w.IsEdit);
+        ASSERT_EQ(w.Mobs.Count(), 2);
+        EXPECT_EQ(w.TotalTally, 70);
+        WizardForm->Next->click();
+    };
+    // The two mobs' rows load as one line with the labour of both.
+    ASSERT_TRUE(edit({[] { WizardForm->Next->click(); }, mobsAsSaved, [] {
+                          auto *p = Page<TTreatDetailsForm>();
+                          ASSERT_TRUE(p);
+                          TovQuery *q = p->NewRecs.get();
+                          ASSERT_EQ(q->RecordCount(), 1);
+                          EXPECT_NEAR(q->FieldByName(QStringLiteral("Labour"))->AsFloat(), 14, 1e-9);
+                          EXPECT_NEAR(q->FieldByName(QStringLiteral("CostPerHead"))->AsFloat(), 0.2, 1e-9);
+                          EXPECT_NEAR(q->FieldByName(QStringLiteral("TtlCst"))->AsFloat(), 20.58, 1e-9);
+                          EXPECT_EQ(q->FieldByName(QStringLiteral("ApplUnits"))->AsInteger(), 50);
+                          q->Edit();
+                          q->FieldByName(QStringLiteral("Cost"))->SetAsFloat(50);
+                          q->Post();
+                          WizardForm->Commit->click();
+                      }}));
+    // 50.00 a litre for 0.1645 litres and 14.00 labour, shared by head.
+    const QStringList rewritten{QStringLiteral("103|11|Wethers|50|50|5|300|7|50|2.35|50|10|15.875|-1"),
+                                QStringLiteral("102|10|Ewes|20|50|5|300|7|50|2.35|50|4|6.35|-1")};
+    EXPECT_EQ(Treatments(), rewritten);
+    const QStringList keys = QueryRows(QStringLiteral("SELECT AutoRecID FROM ls_MobRecs ORDER BY AutoRecID"));
+    // Finished without a change: the diary is told nothing changed.
+    EXPECT_FALSE(edit({[] { WizardForm->Next->click(); }, mobsAsSaved, [] {
+                          ASSERT_TRUE(Page<TTreatDetailsForm>());
+                          EXPECT_TRUE(WizardForm->Commit->isEnabled());
+                          LSJobServices::LSWizardData().EntryRowCount = 0;
+                          WizardForm->Commit->click();
+                      }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Treatments(), rewritten);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AutoRecID FROM ls_MobRecs ORDER BY AutoRecID")), keys);
+    EXPECT_EQ(LSJobServices::LSWizardData().EntryRowCount, 1);
+}
+
+TEST_F(TreatmentWizard, TheNumberColumnsRefuseKeysTypedIntoTheCellEditorBeyondTheirLimits)
+{
+    Run({ChooseTreatment(), ChooseMobs(), [] {
+             auto *p = Page<TTreatDetailsForm>();
+             ASSERT_TRUE(p);
+             TovQuery *q = p->NewRecs.get();
+             q->Append();
+             q->FieldByName(QStringLiteral("ActivityID"))->SetAsInteger(5);
+             q->Post();
+             TDBGrid *grid = p->Selections;
+             const struct {
+                 const char *Field, *Text;
+                 int Caret, SelStart, Selected;
+                 char Key;
+                 const char *After;
+             } cases[] = {
+                 {"RateHd", "12345678", 8, 8, 0, '9', "12345678"},
+                 {"RateHd", "12345678", 8, 8, 0, '.', "12345678."},
+                 {"RateHd", "1.12345", 7, 7, 0, '6', "1.12345"},
+                 {"RateHd", "1.1234", 6, 6, 0, '5', "1.12345"},
+                 {"TotUnits", "2.5", 3, 3, 0, 'x', "2.5"},
+                 {"TtlCst", "1.25", 4, 4, 0, '3', "1.25"},
+                 {"Labour", "1.2", 3, 3, 0, '.', "1.2"},
+                 {"Labour", "1.25", 0, 0, 4, '7', "7"},
+                 // The cost per unit has no such rule.
+                 {"Cost", "1.234", 5, 5, 0, '5', "1.2345"},
+             };
+             for (const auto &c : cases) {
+                 int column = -1;
+                 for (int i = 0; i < grid->ColumnCount(); ++i)
+                     if (grid->ColumnField(i)->FieldName() == QLatin1String(c.Field))
+                         column = i;
+                 ASSERT_GE(column, 0) << c.Field;
+                 const QModelIndex cell = grid->model()->index(0, column);
+                 grid->setCurrentIndex(cell);
+                 grid->edit(cell);
+                 QLineEdit *editor = nullptr;
+                 for (QLineEdit *e : grid->findChildren<QLineEdit *>())
+                     if (e->isVisible())
+                         editor = e;
+                 ASSERT_TRUE(editor) << c.Field;
+                 editor->setText(QLatin1String(c.Text));
+                 if (c.Selected > 0)
+                     editor->setSelection(c.SelStart, c.Selected);
+                 else
+                     editor->setCursorPosition(c.Caret);
+                 QTest::keyClick(editor, c.Key);
+                 EXPECT_EQ(editor->text(), QLatin1String(c.After)) << c.Field << " " << c.Text << " " << c.Key;
+                 QTest::keyClick(editor, Qt::Key_Escape);
+             }
+         }});
+}
