@@ -1,6 +1,7 @@
 #include "vek/StartupServices.h"
 
 #include "vek/animals/sa_DataMod.h"
+#include "vek/backup/forms/BackupForms.h"
 #include "vek/base/Screens.h"
 #include "vek/clients/ClientData.h"
 #include "vek/clients/MultiClient.h"
@@ -88,6 +89,7 @@ void Connect()
     NotesSearch::RegisterNotesCommands();
     // Every report the screens preview opens in the program's preview window.
     ReportsForms::Register();
+    BackupForms::Register();
     MachineryForms::Register(ScafoldCommands::RegisterScreen);
     PaddocksForms::Register(ScafoldCommands::RegisterScreen);
 
