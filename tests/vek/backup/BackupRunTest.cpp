@@ -18,7 +18,13 @@
 
 #include <zip.h>
 
+#include <chrono>
 #include <cmath>
+#include <csignal>
+
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -314,6 +320,103 @@ TEST_F(BackupRun, StoppingOrFailingAnywhereLeavesTheEarlierArchiveAndTheDestinat
     QDir().mkpath(out);
     EXPECT_EQ(Extract(zip, out), QStringList({QStringLiteral("Backup.inf"), QStringLiteral("KRN mapping.xml")}));
     EXPECT_TRUE(TextFiles::ReadAllLines(out + QStringLiteral("Backup.inf")).contains(QStringLiteral("  DataType=MAPS")));
+}
+
+void KillSelf(int)
+{
+    ::kill(::getpid(), SIGKILL);
+}
+
+// Whether the file is a whole archive with exactly these members, each reading back with its checksum.
+bool WholeArchive(const QString &Zip, const QStringList &Members)
+{
+    int error = 0;
+    zip_t *za = zip_open(QFile::encodeName(Zip).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (!za)
+        return false;
+    QStringList names;
+    bool ok = true;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0) && ok; ++i) {
+        names << QString::fromUtf8(zip_get_name(za, zip_uint64_t(i), 0));
+        zip_file_t *f = zip_fopen_index(za, zip_uint64_t(i), 0);
+        char buffer[65536];
+        zip_int64_t n = 0;
+        while (f && (n = zip_fread(f, buffer, sizeof buffer)) > 0) {
+        }
+        ok = f && n == 0;
+        if (f)
+            zip_fclose(f);
+    }
+    zip_discard(za);
+    return ok && names == Members;
+}
+
+TEST_F(BackupRun, KilledAnywhereLeavesTheEarlierArchiveOrTheNewOneWhole)
+{
+    const QString zip = Dest + QStringLiteral("VEK Backup.zip");
+    const QStringList users = {QStringLiteral("KRN x.XML"), QStringLiteral("VEK Backup.zip"), QStringLiteral("older.ZIP"),
+                               QStringLiteral("x.MDB")};
+    const auto plant = [&] {
+        QDir(Dest).removeRecursively();
+        QDir().mkpath(Dest);
+        for (const QString &name : users) {
+            QFile f(Dest + name);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("user's " + name.toUtf8());
+        }
+    };
+    // Kill 0: not at all; -1: just before the rename; otherwise after that many microseconds.
+    const auto runKilled = [&](long micros) {
+        plant();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            Backup::TBackupRun run;
+            Prepare(run, {{QStringLiteral("a"), 1, dkMain}, {QStringLiteral("c"), 7, dkClient}});
+            GlobalFileIO::fmGlobalFileIO()->DeleteOldFiles = true;
+            if (micros < 0)
+                GlobalFileIO::fmGlobalFileIO()->BeforeReplace = [] { KillSelf(0); };
+            if (micros > 0) {
+                std::signal(SIGALRM, KillSelf);
+                itimerval timer{};
+                timer.it_value.tv_sec = micros / 1000000;
+                timer.it_value.tv_usec = micros % 1000000;
+                setitimer(ITIMER_REAL, &timer, nullptr);
+            }
+            ::_exit(run.DoXMLZIPBackup() == 0 ? 0 : 3);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return status;
+    };
+    const auto start = std::chrono::steady_clock::now();
+    const int whole = runKilled(0);
+    const long total =
+        long(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
+    ASSERT_TRUE(WIFEXITED(whole) && WEXITSTATUS(whole) == 0);
+    const QStringList members = {QStringLiteral("Backup.inf"), QStringLiteral("KRN vek.xml"),
+                                 QStringLiteral("KRN client7.xml")};
+    ASSERT_TRUE(WholeArchive(zip, members));
+
+    int earlier = 0, replaced = 0;
+    for (int k = -1; k <= 20; ++k) {
+        const long micros = k < 0 ? -1 : 1 + total * k / 20;
+        SCOPED_TRACE(micros);
+        runKilled(micros);
+        const QStringList left = Entries(Dest);
+        for (const QString &name : left)
+            EXPECT_TRUE(users.contains(name) || name.startsWith(QStringLiteral(".vekzip-"))) << name.toStdString();
+        for (const char *name : {"KRN x.XML", "x.MDB"})
+            EXPECT_EQ(Bytes(Dest + QString::fromLatin1(name)), QByteArray("user's ") + name);
+        if (Bytes(zip) == "user's VEK Backup.zip") {
+            ++earlier;
+            EXPECT_EQ(Bytes(Dest + QStringLiteral("older.ZIP")), "user's older.ZIP");
+        } else {
+            ++replaced;
+            EXPECT_TRUE(WholeArchive(zip, members));
+        }
+    }
+    EXPECT_GT(earlier, 1);
+    EXPECT_GT(replaced, 0);
 }
 
 } // namespace
