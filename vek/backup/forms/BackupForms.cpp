@@ -361,10 +361,8 @@ void Tpt_BackupDataForm::btOKClick()
         pt_Globals::ShowBackupResult(windowTitle(), ResultCode);
     ConfigFiler::SetConfigString(2, QStringLiteral("BackupDir"), WithSlash(QFileInfo(zip).absolutePath()));
     ConfigFiler::SetConfigString(2, QStringLiteral("BackupDrive"), cbDrives->currentText());
-    ConfigFiler::SetConfigString(2, QStringLiteral("BackupDeleteOld"),
-                                 cbDeleteOld->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
-    ConfigFiler::SetConfigString(2, QStringLiteral("BackupVerify"),
-                                 cbVerify->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+    ConfigFiler::SetConfigBoolean(2, QStringLiteral("BackupDeleteOld"), cbDeleteOld->isChecked());
+    ConfigFiler::SetConfigBoolean(2, QStringLiteral("BackupVerify"), cbVerify->isChecked());
     accept();
 }
 

@@ -149,6 +149,33 @@ TEST_F(BackupDialog, AnInvalidNameIsRefusedWithANoteAndTheDialogStays)
     }
 }
 
+TEST_F(BackupDialog, ARunFromTheDialogReportsItsEndAndStoresTheSettings)
+{
+    Volumes.Set(Dir() + QLatin1Char('/'), Volumes::vtFixed);
+    SchemaFixture::CreateDatabase(QStringLiteral("Mapping"), Data + QStringLiteral("Mapping.mdb"));
+    Tpt_BackupDataForm form;
+    form.Prepare();
+    form.btnSelectAllClick(1);
+    form.Datasets->item(1)->setSelected(true);
+    form.cbVerify->setChecked(false);
+    form.edFName->setText(Dir() + QStringLiteral("/dest/Mapping only.ZIP"));
+    form.btOKClick();
+    EXPECT_EQ(Shell.TrapTexts(), QStringList());
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("Process Complete"));
+    EXPECT_TRUE(form.BackupSucceeded);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_TRUE(QFileInfo::exists(Dir() + QStringLiteral("/dest/Mapping only.zip")));
+    EXPECT_FALSE(ConfigFiler::GetConfigBoolean(5, QStringLiteral("BackupVerify"), true));
+    EXPECT_FALSE(ConfigFiler::GetConfigBoolean(5, QStringLiteral("BackupDeleteOld"), true));
+    EXPECT_EQ(ConfigFiler::GetConfigString(2, QStringLiteral("BackupDir"), QString()), Dir() + QStringLiteral("/dest/"));
+    // The next dialog starts from them.
+    Tpt_BackupDataForm again;
+    again.Prepare();
+    EXPECT_FALSE(again.cbVerify->isChecked());
+    EXPECT_TRUE(again.edFName->text().startsWith(Dir() + QStringLiteral("/dest/VEK Backup ")));
+}
+
 TEST_F(BackupDialog, AbortAnsweredNoLetsTheRunFinishAndYesCancelsIt)
 {
     Volumes.Set(Dir() + QLatin1Char('/'), Volumes::vtFixed);
