@@ -1,6 +1,7 @@
 #include "vek/StartupServices.h"
 
 #include "vek/animals/sa_DataMod.h"
+#include "vek/backup/forms/BackupForms.h"
 #include "vek/base/Screens.h"
 #include "vek/clients/ClientData.h"
 #include "vek/clients/MultiClient.h"
@@ -93,6 +94,7 @@ void Connect()
     // Every report the screens preview opens in the program's preview window.
     ReportsForms::Register();
     ReportsForms::Register(ScafoldCommands::RegisterScreen);
+    BackupForms::Register();
     MachineryForms::Register(ScafoldCommands::RegisterScreen);
     PaddocksForms::Register(ScafoldCommands::RegisterScreen);
     // The rainfall screens, and the daily weather rebuild of the client data updates.

@@ -3,6 +3,7 @@
 #include "lib/ovutil/MessageHooks.h"
 #include "platform/db/DB.h"
 #include "platform/db/Engine.h"
+#include "platform/rtl/TextFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,9 +15,6 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -32,31 +30,13 @@ QString NormalPath(const QString &path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-// Data and name of a file, or a folder, reach the disk before we rely on them.
-void SyncPath(const QString &path, bool directory)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), (directory ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw EInOutError(QStringLiteral("Unable to open ") + path + QStringLiteral(": ") +
-                          QString::fromLocal8Bit(std::strerror(errno)), errno);
-    const int rc = ::fsync(fd);
-    const int err = errno;
-    ::close(fd);
-    if (rc != 0)
-        throw EInOutError(QStringLiteral("Unable to flush ") + path + QStringLiteral(": ") +
-                          QString::fromLocal8Bit(std::strerror(err)), err);
-}
-
-// Replaces target by source in one step, durably.
+// Replaces target by source in one step, durably (the one durable replace of the text file layer).
 void AtomicReplace(const QString &source, const QString &target)
 {
-    SyncPath(source, false);
-    std::error_code ec;
-    fs::rename(source.toStdString(), target.toStdString(), ec);
-    if (ec)
+    if (const int error = TextFiles::PutFileInPlace(source, target))
         throw EInOutError(QStringLiteral("Unable to replace ") + target + QStringLiteral(": ") +
-                          QString::fromStdString(ec.message()), ec.value());
-    SyncPath(QFileInfo(target).absolutePath(), true);
+                              QString::fromLocal8Bit(std::strerror(error)),
+                          error);
 }
 
 bool CopyOver(const QString &source, const QString &target)

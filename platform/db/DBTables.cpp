@@ -831,6 +831,64 @@ void TQuery::InternalOpen() {
   FTargets.clear();
 }
 
+// ---------------------------------------------------------------------------------------------------------------
+// TRowReader
+
+TRowReader::TRowReader(TQuery& query) {
+  TDatabase* db = query.OpenDatabase();
+  query.SyncParams();
+  query.FillParamsFromMaster();
+  const TTranslation& t = query.Translation();
+  if (t.Kind != TStatementKind::Select || t.Statements.isEmpty())
+    throw EDatabaseError(QStringLiteral("Error creating cursor handle: the statement returns no rows\n%1").arg(query.SQLText()));
+  TEngine& engine = TEngine::Instance();
+  engine.SetDefaultSchema(db->Schema());
+  for (int i = 0; i + 1 < t.Statements.size(); ++i) {
+    TStatement st(engine.Handle(), t.Statements[i]);
+    BindParams(st.Handle(), query.Params(), t);
+    while (st.Step()) {
+    }
+  }
+  FStatement = std::make_unique<TReadStatement>(t.Statements.last());
+  sqlite3_stmt* s = FStatement->Handle();
+  BindParams(s, query.Params(), t);
+  // Stepped before the columns are described, as a dataset's read is (a re-preparation may change them).
+  FHasRow = FStatement->Step();
+  const auto shape = DescribeColumns(s, &t.ExprClasses);
+  for (size_t c = 0; c < shape->Columns.size(); ++c) {
+    if (shape->Columns[c].Hidden) continue;
+    FNames.push_back(shape->Columns[c].Name);
+    FSlots.push_back(int(c));
+    TFieldType type = shape->Types[c];
+    // An expression without a declared type: typed by its first value, as a dataset types it from all of them.
+    if (shape->Inferred[c]) {
+      switch (FHasRow ? sqlite3_column_type(s, int(c)) : SQLITE_NULL) {
+        case SQLITE_INTEGER: type = ftInteger; break;
+        case SQLITE_FLOAT: type = ftFloat; break;
+        case SQLITE_BLOB: type = ftBlob; break;
+        default: type = ftString; break;
+      }
+    }
+    FTypes.push_back(type);
+  }
+}
+
+TRowReader::~TRowReader() = default;
+
+bool TRowReader::Next() {
+  if (FFirst) {
+    FFirst = false;
+    return FHasRow;
+  }
+  if (FHasRow) FHasRow = FStatement->Step();
+  return FHasRow;
+}
+
+QVariant TRowReader::Value(int i) const {
+  if (!FHasRow || FFirst || i < 0 || i >= FieldCount()) return QVariant();
+  return ReadValue(FStatement->Handle(), FSlots[size_t(i)], FTypes[size_t(i)]);
+}
+
 bool TQuery::CanModify() const { return FRequestLive && TDBDataSet::CanModify(); }
 
 void TQuery::ExecSQL() {

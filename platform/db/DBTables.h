@@ -107,6 +107,7 @@ class TQuery : public TDBDataSet {
   void MasterChanged() override;
 
  private:
+  friend class TRowReader;
   void SyncParams();
   const TTranslation& Translation();
   void FillParamsFromMaster();
@@ -124,6 +125,34 @@ class TQuery : public TDBDataSet {
   QString FTranslatedText;
   QString FTranslatedSchema;
   quint64 FTranslationGeneration = 0;
+};
+
+// Reads a query's rows forward only: its one statement is stepped row by row and nothing is held beyond the current
+// row, so a table of any size is read in bounded memory (what UniDirectional asks of a query). The query gives the
+// text, parameters and database; it is not opened. Fields are typed as the query types them; an expression
+// without a declared type takes the type of its value in the first row.
+class TRowReader {
+ public:
+  explicit TRowReader(TQuery& query);
+  ~TRowReader();
+  TRowReader(const TRowReader&) = delete;
+  TRowReader& operator=(const TRowReader&) = delete;
+
+  int FieldCount() const { return int(FNames.size()); }
+  const QString& FieldName(int i) const { return FNames[size_t(i)]; }
+  TFieldType FieldType(int i) const { return FTypes[size_t(i)]; }
+  // Moves to the next row (the first at the first call); false at the end.
+  bool Next();
+  // A value of the current row in the field type's stored form (null for NULL).
+  QVariant Value(int i) const;
+
+ private:
+  std::unique_ptr<class TReadStatement> FStatement;
+  std::vector<QString> FNames;
+  std::vector<TFieldType> FTypes;
+  std::vector<int> FSlots;  // the statement's column of each field
+  bool FFirst = true;
+  bool FHasRow = false;
 };
 
 class TTable : public TDBDataSet {

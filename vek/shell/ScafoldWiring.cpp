@@ -93,7 +93,10 @@ void Register()
     window.SwitchToDB = [](int ClientID, TSwitchOptions Switch, TValidateOptions Validate) {
         return MultiClient::SwitchToDB(ClientID, Switch, Validate, nullptr);
     };
-    window.BackupData = [] { Backup::ShowBackup(); };
+    window.BackupData = [] {
+        if (const ScafoldCommands::TScreen backup = ScafoldCommands::FindScreen(ScafoldCommands::Screen<"ShowBackup">()))
+            backup({});
+    };
     window.AskSaveMapChanges = [] { return FarmMap::AskSaveMapChanges(); };
     // The farm map window docked in the main panel.
     window.ShowFarmMap = [] {
@@ -175,6 +178,7 @@ void Register()
     });
     // The report preview's E-mail sends through the shell's mail dialog.
     Registry::Entry<ReportServices::TEmailSender>() = &EmailSending::SendEmailWithAttachments;
+    Registry::Entry<Backup::TEmailSender>() = &EmailSending::SendEmailWithAttachments;
 }
 
 } // namespace ScafoldWiring

@@ -419,6 +419,9 @@ constexpr int UnscriptedTicks = 6;
 
 void CloseUnscriptedDialog(QWidget *Modal)
 {
+    // A window that runs its work and closes by itself (a progress window) waits for no user.
+    if (Modal->property("vekClosesItself").toBool())
+        return;
     if (Modal != g_unscripted) {
         g_unscripted = Modal;
         g_unscriptedTicks = 0;

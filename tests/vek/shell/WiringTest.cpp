@@ -249,7 +249,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowPhenologyReports", "issue 144"},
     {"ScafoldServices::TServices::PastureBudgetCanClose", "issue 146"},
     {"ShowPastureBudget", "issue 146"},
-    {"ShowBackup", "issue 148"},
     {"MultiClientCommands::TMultiClientCommandHooks::ExportRecommendations", "issue 149"},
     {"MultiClientCommands::TMultiClientCommandHooks::ImportRecommendations", "issue 149"},
     {"ShowExportRecommendations", "issue 149"},

@@ -1,0 +1,51 @@
+// A backup through the program itself on a fresh home folder: the menu's "Backup Data", through the dialog and the
+// progress window, gives an archive of the main dataset and its mapping.
+
+#include "tests/vek/support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+QStringList Members(const QString &Zip)
+{
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), Zip});
+    if (!unzip.waitForFinished())
+        return {QStringLiteral("<unzip is needed: scripts/install-deps>")};
+    return QString::fromLocal8Bit(unzip.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+TEST(BackupJourney, TheMenuBacksUpTheMainDatasetAndItsMapping)
+{
+    QTemporaryDir home;
+    const QStringList members = {QStringLiteral("Backup.inf"), QStringLiteral("KRN vek.xml"),
+                                 QStringLiteral("KRN mapping.xml")};
+    // The menu's command, to the default destination; the backup offered on closing declined (a dialog it opens
+    // cannot be scripted: the run closes only once its dialog entries are served).
+    const TRun menu = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
+                                 {QStringLiteral("/nosplash")},
+                                 {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("BackupData")},
+                                  {QStringLiteral("VEK_SCRIPTED_DIALOGS"), QStringLiteral("Tpt_BackupDataForm: btOK")}});
+    const QString all = menu.Lines.join(u'\n');
+    ASSERT_TRUE(menu.Finished) << all.toStdString();
+    EXPECT_EQ(menu.ExitCode, 0) << all.toStdString();
+    EXPECT_EQ(Matching(menu.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+    EXPECT_EQ(Matching(menu.Lines, QStringLiteral("Dialog: ")),
+              QStringList({QStringLiteral("Dialog: Tpt_BackupDataForm: btOK -> done")}))
+        << all.toStdString();
+    EXPECT_EQ(Matching(menu.Lines, QStringLiteral("Message: Backup Data | Please Note | Process Complete")).size(), 1)
+        << all.toStdString();
+    const QStringList made =
+        QDir(home.path() + QStringLiteral("/VekBackup")).entryList({QStringLiteral("*.zip")}, QDir::Files);
+    ASSERT_EQ(made.size(), 1) << all.toStdString();
+    EXPECT_TRUE(made[0].startsWith(QStringLiteral("VEK Backup "))) << made[0].toStdString();
+    EXPECT_EQ(Members(home.path() + QStringLiteral("/VekBackup/") + made[0]), members);
+
+}
+
+} // namespace

@@ -1,0 +1,671 @@
+#include "vek/backup/GlobalFileIO.h"
+
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/TextFiles.h"
+#include "platform/volumes/Volumes.h"
+#include "vek/base/BusyCursor.h"
+#include "vek/base/Errors.h"
+#include "vek/base/Registry.h"
+#include "vek/base/VekMessage.h"
+#include "vek/db/TempReportFiles.h"
+#include "vek/db/dbUtil.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <zip.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace GlobalFileIO {
+
+bool ArchiveSpanned = false;
+
+namespace {
+
+std::unique_ptr<TfmGlobalFileIO> &Instance()
+{
+    static std::unique_ptr<TfmGlobalFileIO> instance;
+    return instance;
+}
+
+const QString kMediaHint =
+    QStringLiteral("Please check that the Removable Media is in the drive and that the Write Protect system is disabled.");
+const QString kRemoveHint = QStringLiteral(
+    "Please remove some files off this Media or insert another Removable Media into the drive.");
+const QString kPrivatePrefix = QStringLiteral(".vekzip-");
+
+void Beep()
+{
+    if (const auto &beep = Registry::Entry<TBeep>())
+        beep();
+}
+
+void ProcessMessages()
+{
+    QCoreApplication::processEvents();
+}
+
+QString NotReady(const QString &Drive)
+{
+    return QStringLiteral("Drive \"%1\" Not Ready?").arg(Drive);
+}
+
+QString Parts(std::initializer_list<QString> Parts)
+{
+    return QStringList(Parts).join(QStringLiteral("\n\n"));
+}
+
+// A problem prompt: beep, then the three-button question with Yes as default.
+bool AskRetry(const QString &Caption, const QString &Heading, int Kind, const QString &Text)
+{
+    Beep();
+    Global::ResetBusyCursor();
+    return VekMessage::AskYesNoCancelYesDefault(Caption, Heading, Text, Kind, VekMessage::taCenter) ==
+           VekMessage::mrYes;
+}
+
+QString WithSlash(QString Folder)
+{
+    if (!Folder.isEmpty() && !Folder.endsWith(QLatin1Char('/')))
+        Folder += QLatin1Char('/');
+    return Folder;
+}
+
+QString BaseName(const QString &Member)
+{
+    return Member.mid(std::max(Member.lastIndexOf(QLatin1Char('/')), Member.lastIndexOf(QLatin1Char('\\'))) + 1);
+}
+
+bool MatchesAny(const QStringList &Specs, const QString &Name)
+{
+    for (const QString &spec : Specs) {
+        if (spec == QStringLiteral("*.*") || spec == QStringLiteral("*"))
+            return true;
+        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(spec),
+                                    QRegularExpression::CaseInsensitiveOption);
+        if (re.match(Name).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+// Makes a file writable and removes it.
+bool ForceRemove(const QString &Path)
+{
+    QFile file(Path);
+    file.setPermissions(file.permissions() | QFileDevice::WriteOwner);
+    return file.remove();
+}
+
+QString ZipText(zip_error_t *Error)
+{
+    return QString::fromLocal8Bit(zip_error_strerror(Error));
+}
+
+} // namespace
+
+// ---- The service
+
+TfmGlobalFileIO::TfmGlobalFileIO()
+    : m_private(std::make_unique<QTemporaryDir>(Global::ReportTempFolder() + QStringLiteral("archive-XXXXXX")))
+{
+    ArchiveSpanned = false;
+    if (!m_private->isValid())
+        throw EInOutError(QStringLiteral("Unable to make the archive folder: ") + m_private->errorString());
+    Zip.TempDir = UnZip.TempDir = PrivateFolder();
+}
+
+TfmGlobalFileIO::~TfmGlobalFileIO() = default;
+
+QString TfmGlobalFileIO::PrivateFolder() const
+{
+    return WithSlash(m_private->path());
+}
+
+void TfmGlobalFileIO::Progress(double Fraction)
+{
+    if (ProgressBar)
+        ProgressBar(int(Fraction * 100));
+    ProcessMessages();
+}
+
+void TfmGlobalFileIO::CancelArchiveOperation()
+{
+    Global::ResetBusyCursor();
+    Cancelled = true;
+    ProcessMessages();
+}
+
+void TfmGlobalFileIO::ZipError(const QString &FileName, int ErrorCode, const QString &Message,
+                               const QString &ExtendedMessage)
+{
+    Beep();
+    Global::ResetBusyCursor();
+    const int answer = VekMessage::AskYesNoCancelNoDefault(
+        OperationCaption, QStringLiteral("Error"),
+        Parts({FileName, Message, QStringLiteral("Error Code : ") + QString::number(ErrorCode),
+               QStringLiteral("Extended Message : ") + ExtendedMessage, QStringLiteral("Do you wish to continue?")}),
+        VekMessage::mkError, VekMessage::taCenter);
+    if (answer != VekMessage::mrYes)
+        CancelArchiveOperation();
+}
+
+bool TfmGlobalFileIO::UnZipCorruptZipHeader(const QString &ArchiveFile)
+{
+    Beep();
+    Global::ResetBusyCursor();
+    const int answer = VekMessage::AskYesNoCancelYesDefault(
+        QStringLiteral("Verify %1 File").arg(OperationCaption), QStringLiteral("Error"),
+        Parts({QStringLiteral("Corrupted File Header."), ArchiveFile, QStringLiteral("Do you wish to continue?")}),
+        VekMessage::mkError, VekMessage::taCenter);
+    if (answer == VekMessage::mrYes)
+        return true;
+    CancelArchiveOperation();
+    return false;
+}
+
+bool TfmGlobalFileIO::Compress()
+{
+    ArchiveSpanned = false;
+    const QString target = QFileInfo(Zip.ArchiveFile).absoluteFilePath();
+    const QString folder = QFileInfo(target).absolutePath();
+    // Our own temporary name beside the target, made exclusively, with the target's mode (or owner access only).
+    struct stat old {};
+    const mode_t mode = ::stat(QFile::encodeName(target).constData(), &old) == 0 ? (old.st_mode & 07777) : 0600;
+    QString part;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        part = folder + QLatin1Char('/') + kPrivatePrefix + QString::number(::getpid()) + QLatin1Char('-') +
+               QString::number(attempt) + QStringLiteral(".part");
+        fd = ::open(QFile::encodeName(part).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        ZipError(target, errno, QString::fromLocal8Bit(std::strerror(errno)), part);
+        Cancelled = true;
+        return false;
+    }
+    ::fchmod(fd, mode);
+    ::close(fd);
+    const QByteArray partName = QFile::encodeName(part);
+    const auto dropPart = [&] {
+        ::unlink(partName.constData());
+    };
+
+    int error = 0;
+    zip_t *za = zip_open(partName.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!za) {
+        zip_error_t ze;
+        zip_error_init_with_code(&ze, error);
+        ZipError(target, error, ZipText(&ze), part);
+        zip_error_fini(&ze);
+        dropPart();
+        Cancelled = true;
+        return false;
+    }
+    const auto fail = [&](const QString &file) {
+        const int code = zip_error_code_zip(zip_get_error(za));
+        const bool cancelled = code == ZIP_ER_CANCELLED || Cancelled;
+        const QString text = ZipText(zip_get_error(za));
+        const int system = zip_error_code_system(zip_get_error(za));
+        zip_discard(za);
+        dropPart();
+        if (!cancelled)
+            ZipError(file, code, text, system ? QString::fromLocal8Bit(std::strerror(system)) : QString());
+        Cancelled = true;
+        return false;
+    };
+    for (const QString &file : Zip.FileList) {
+        zip_source_t *source = zip_source_file(za, QFile::encodeName(file).constData(), 0, -1);
+        if (!source)
+            return fail(file);
+        const zip_int64_t index =
+            zip_file_add(za, QFileInfo(file).fileName().toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(source);
+            return fail(file);
+        }
+        if (zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) != 0)
+            return fail(file);
+    }
+    struct TState {
+        TfmGlobalFileIO *Service;
+        int Fault = 0;
+    } state{this};
+    zip_register_progress_callback_with_state(
+        za, 0.01,
+        [](zip_t *, double done, void *ud) {
+            auto *s = static_cast<TState *>(ud);
+            if (s->Service->WriteFault && s->Fault == 0)
+                s->Fault = s->Service->WriteFault(done);
+            s->Service->Progress(done);
+        },
+        nullptr, &state);
+    zip_register_cancel_callback_with_state(
+        za,
+        [](zip_t *, void *ud) {
+            auto *s = static_cast<TState *>(ud);
+            return s->Fault != 0 || s->Service->Cancelled ? 1 : 0;
+        },
+        nullptr, &state);
+    if (zip_close(za) != 0) {
+        if (state.Fault != 0 && !Cancelled) {
+            // The injected failure stands for the medium's write error.
+            zip_error_t ze;
+            zip_error_init_with_code(&ze, ZIP_ER_WRITE);
+            const QString text = ZipText(&ze);
+            zip_error_fini(&ze);
+            zip_discard(za);
+            dropPart();
+            ZipError(target, ZIP_ER_WRITE, text, QString::fromLocal8Bit(std::strerror(state.Fault)));
+            Cancelled = true;
+            return false;
+        }
+        return fail(target);
+    }
+    if (Cancelled) {
+        dropPart();
+        return false;
+    }
+    if (BeforeReplace)
+        BeforeReplace();
+    if (const int failed = TextFiles::PutFileInPlace(part, target)) {
+        dropPart();
+        VekMessage::ShowMessageBox(OperationCaption, QStringLiteral("Please Note"),
+                                   QStringLiteral("Cant remove existing file ") + target + QStringLiteral("\n\n") +
+                                       QString::fromLocal8Bit(std::strerror(failed)),
+                                   VekMessage::mkError, VekMessage::taCenter);
+        Cancelled = true;
+        return false;
+    }
+    Progress(1.0);
+    return true;
+}
+
+int TfmGlobalFileIO::Extract()
+{
+    ArchiveSpanned = false;
+    LastExtractedXML.clear();
+    int error = 0;
+    zip_t *za = zip_open(QFile::encodeName(UnZip.ArchiveFile).constData(), ZIP_RDONLY, &error);
+    if (!za) {
+        zip_error_t ze;
+        zip_error_init_with_code(&ze, error);
+        ZipError(UnZip.ArchiveFile, error, ZipText(&ze), QString());
+        zip_error_fini(&ze);
+        return -1;
+    }
+    const QString folder = WithSlash(UnZip.ExtractDir.isEmpty() ? PrivateFolder() : UnZip.ExtractDir);
+    QDir().mkpath(folder);
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    zip_uint64_t total = 0, done = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(za, zip_uint64_t(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
+            total += st.size;
+    }
+    int written = 0;
+    char buffer[65536];
+    for (zip_int64_t i = 0; i < count && !Cancelled && dir >= 0; ++i) {
+        const char *raw = zip_get_name(za, zip_uint64_t(i), 0);
+        const QString name = raw ? QString::fromUtf8(raw) : QString();
+        const QString base = BaseName(name);
+        zip_uint8_t opsys = 0;
+        zip_uint32_t attributes = 0;
+        zip_file_get_external_attributes(za, zip_uint64_t(i), 0, &opsys, &attributes);
+        const bool link = opsys == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+        if (link || name.endsWith(QLatin1Char('/')) || base.isEmpty() || base == QStringLiteral(".") ||
+            base == QStringLiteral("..")) {
+            dbUtil::DebugLog(QStringLiteral("GlobalFileIO.Extract()"),
+                             QStringLiteral("Member skipped: \"") + name + QLatin1Char('"'));
+            continue;
+        }
+        if (!MatchesAny(UnZip.FileList, base))
+            continue;
+        if (ProgressPanel && ExtractIndex < ExtractFiles.size())
+            ProgressPanel(ExtractFiles[ExtractIndex].section(QStringLiteral("!KRN!"), 0, 0).replace(
+                QLatin1Char('&'), QStringLiteral("&&")));
+        ++ExtractIndex;
+        const QByteArray file = QFile::encodeName(base);
+        // A regular file of that name is replaced; anything else there (a link) is left alone.
+        struct stat existing {};
+        if (::fstatat(dir, file.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (!S_ISREG(existing.st_mode) || ::unlinkat(dir, file.constData(), 0) != 0) {
+                dbUtil::DebugLog(QStringLiteral("GlobalFileIO.Extract()"),
+                                 QStringLiteral("Member not written over \"") + base + QLatin1Char('"'));
+                continue;
+            }
+        }
+        zip_file_t *member = zip_fopen_index(za, zip_uint64_t(i), 0);
+        const int out = member ? ::openat(dir, file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)
+                               : -1;
+        bool ok = member && out >= 0;
+        while (ok && !Cancelled) {
+            const zip_int64_t n = zip_fread(member, buffer, sizeof buffer);
+            if (n < 0) {
+                ok = false;
+                break;
+            }
+            if (n == 0)
+                break;
+            if (::write(out, buffer, size_t(n)) != n) {
+                ok = false;
+                break;
+            }
+            done += zip_uint64_t(n);
+            if (total > 0)
+                Progress(double(done) / double(total));
+        }
+        if (out >= 0)
+            ::close(out);
+        if (member)
+            zip_fclose(member);
+        if (!ok || Cancelled) {
+            ::unlinkat(dir, file.constData(), 0);
+            if (!ok && !Cancelled && !UnZipCorruptZipHeader(UnZip.ArchiveFile))
+                break;
+            continue;
+        }
+        ++written;
+        if (base.endsWith(QStringLiteral(".XML"), Qt::CaseInsensitive))
+            LastExtractedXML = folder + base;
+    }
+    if (dir >= 0)
+        ::close(dir);
+    zip_discard(za);
+    if (!Cancelled)
+        Progress(1.0);
+    return written;
+}
+
+void TfmGlobalFileIO::CleanUpArchiveTempFiles()
+{
+    QDir folder(PrivateFolder());
+    for (const QFileInfo &entry :
+         folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.absoluteFilePath()).removeRecursively();
+        else
+            ForceRemove(entry.absoluteFilePath());
+    }
+}
+
+void TfmGlobalFileIO::ZipFileToArchive(const QString &SourceFile, const QString &ZipFile,
+                                       std::function<void(int)> Bar)
+{
+    if (!QFileInfo::exists(SourceFile))
+        return;
+    Global::BeginBusyCursor();
+    try {
+        DriveLetter = GetPathDriveLetter(ZipFile);
+        DestinationFolder = WithSlash(QFileInfo(ZipFile).absolutePath());
+        DeleteOldFiles = OldFilesDeleted = Cancelled = false;
+        ProgressBar = std::move(Bar);
+        WaitForDriveType(DriveLetter, OperationCaption, Cancelled);
+        while (!Cancelled && !CheckDriveReady(DriveLetter, OperationCaption, Cancelled)) {
+        }
+        if (!Cancelled) {
+            Zip.FileList = {SourceFile};
+            Zip.ArchiveFile = ZipFile;
+            Compress();
+        }
+    } catch (...) {
+        Global::ResetBusyCursor();
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Writing ZIP file"));
+    }
+    Global::EndBusyCursor();
+}
+
+bool TfmGlobalFileIO::ExtractFileFromZIP(const QString &ZipFile, const QString &DestFolder, QString &XMLFile)
+{
+    Global::BeginBusyCursor();
+    bool result = false;
+    try {
+        XMLFile.clear();
+        DriveLetter = GetPathDriveLetter(ZipFile);
+        DestinationFolder = WithSlash(QFileInfo(ZipFile).absolutePath());
+        Cancelled = false;
+        UnZip.ArchiveFile = ZipFile;
+        UnZip.FileList = {QStringLiteral("*.*")};
+        UnZip.ExtractDir = DestFolder;
+        const int written = Extract();
+        result = written > 0;
+        if (result)
+            XMLFile = LastExtractedXML;
+    } catch (...) {
+        Global::ResetBusyCursor();
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("ExtractFileFromZIP()"));
+        result = false;
+    }
+    Global::EndBusyCursor();
+    return result;
+}
+
+void CreateGlobalFileIO()
+{
+    if (!Instance())
+        Instance() = std::make_unique<TfmGlobalFileIO>();
+}
+
+void FreeGlobalFileIO()
+{
+    Instance().reset();
+}
+
+TfmGlobalFileIO *fmGlobalFileIO()
+{
+    return Instance().get();
+}
+
+// ---- Volumes
+
+int GetDriveTypeOf(const QString &Drive)
+{
+    return Volumes::GetDriveTypeOf(Drive);
+}
+
+qint64 GetDriveSizeOf(const QString &Drive)
+{
+    return Volumes::GetDriveSizeOf(Drive);
+}
+
+qint64 GetDriveFreeOf(const QString &Drive)
+{
+    return Volumes::GetDriveFreeOf(Drive);
+}
+
+QString GetPathDriveLetter(const QString &Path)
+{
+    return Volumes::GetPathDriveLetter(Path);
+}
+
+bool CheckDriveReady(const QString &Drive, const QString &Caption, bool &Cancelled)
+{
+    Cancelled = false;
+    for (;;) {
+        if (GetDriveTypeOf(Drive) > 1 && GetDriveSizeOf(Drive) != -1)
+            return true;
+        if (!AskRetry(Caption, QStringLiteral("Error"), VekMessage::mkError,
+                      Parts({NotReady(Drive), kMediaHint, QStringLiteral("Do you wish to try again?")}))) {
+            Cancelled = true;
+            return false;
+        }
+    }
+}
+
+void WaitForDriveType(const QString &Drive, const QString &Caption, bool &Cancelled)
+{
+    Cancelled = false;
+    while (GetDriveTypeOf(Drive) < 2) {
+        if (!AskRetry(Caption, QStringLiteral("Error"), VekMessage::mkError,
+                      Parts({NotReady(Drive), kMediaHint, QStringLiteral("Do you wish to try again?")}))) {
+            Cancelled = true;
+            return;
+        }
+    }
+}
+
+bool PrepareDestinationDrive(int Step, const QString &Folder, const QString &Caption, bool SpaceCheckOnOptical,
+                             bool &Cancelled, bool &FirstDisk, bool DeleteOld, bool &OldDeleted, const QString &Keep)
+{
+    Cancelled = false;
+    const QString drive = GetPathDriveLetter(Folder);
+    const auto runs = [&](int s) { return Step == 0 || Step == s; };
+    const auto cancel = [&] {
+        Cancelled = true;
+        return false;
+    };
+    for (;;) {
+        if (runs(1) && !CheckDriveReady(drive, Caption, Cancelled))
+            return false;
+        if (runs(2) && DeleteOld && !OldDeleted) {
+            if (!DeleteFilesOffDrive(Folder, QStringLiteral("*.ZIP"), false, false, true, false, Keep)) {
+                if (!AskRetry(Caption, QStringLiteral("Error"), VekMessage::mkError,
+                              Parts({NotReady(drive), QStringLiteral("Unable to Delete older %1 File(s).").arg(Caption),
+                                     kMediaHint, QStringLiteral("Do you wish to try again?")})))
+                    return cancel();
+                continue;
+            }
+            OldDeleted = true;
+        }
+        if (runs(3) && (SpaceCheckOnOptical || GetDriveTypeOf(drive) != Volumes::vtOptical)) {
+            const qint64 free = GetDriveFreeOf(drive);
+            if (free == -1) {
+                if (!AskRetry(Caption, QStringLiteral("Error"), VekMessage::mkNote,
+                              Parts({NotReady(drive), QStringLiteral("Unable to retrieve free space for drive."),
+                                     QStringLiteral("Do you wish to continue?")})))
+                    return cancel();
+                continue;
+            }
+            if (free == 0) {
+                if (!AskRetry(Caption, QStringLiteral("Confirmation"), VekMessage::mkNote,
+                              Parts({QStringLiteral("This Media is full."), kRemoveHint,
+                                     QStringLiteral("Do you wish to continue?")})))
+                    return cancel();
+                continue;
+            }
+            if (FirstDisk && free < 51200) {
+                if (!AskRetry(Caption, QStringLiteral("Confirmation"), VekMessage::mkNote,
+                              Parts({QStringLiteral("The first Removable Media requires at least %1 Kb of free space "
+                                                    "in order to proceed.")
+                                         .arg(QStringLiteral("50.0")),
+                                     kRemoveHint, QStringLiteral("Do you wish to continue?")})))
+                    return cancel();
+                continue;
+            }
+            FirstDisk = false;
+        }
+        if (runs(4) && !QFileInfo(Folder).isDir() && !QDir().mkpath(Folder)) {
+            if (!AskRetry(Caption, QStringLiteral("Error"), VekMessage::mkError,
+                          Parts({NotReady(drive),
+                                 QStringLiteral("Unable to create destination folder \"%1\" on Removable Media.")
+                                     .arg(Folder),
+                                 kMediaHint, QStringLiteral("Do you wish to try again?")})))
+                return cancel();
+            continue;
+        }
+        return true;
+    }
+}
+
+// ---- Files
+
+bool DeleteFilesOffDrive(const QString &Folder, const QString &Mask, bool RemoveFolders, bool Recursive,
+                         bool AllowAnyDrive, bool Confirm, const QString &Keep)
+{
+    // The folder is kept as given (names are case-sensitive here); only the mask ignores case.
+    try {
+        if (Folder.isEmpty() || Mask.isEmpty())
+            return false;
+        if (!AllowAnyDrive && GetDriveTypeOf(Folder) != Volumes::vtRemovable)
+            return false;
+        const QString folder = WithSlash(Folder);
+        if (Confirm &&
+            VekMessage::AskYesNoCancel(
+                QCoreApplication::applicationName(), QStringLiteral("Warning"),
+                QStringLiteral("All files in ...\n\n%1\n\n... will be permanently removed!").arg(folder + Mask) +
+                    QStringLiteral("\n\nDo you wish to proceed?"),
+                VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes)
+            return false;
+        const QRegularExpression mask(QRegularExpression::wildcardToRegularExpression(Mask),
+                                      QRegularExpression::CaseInsensitiveOption);
+        bool ok = true;
+        const QFileInfoList entries =
+            QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QFileInfo &entry : entries) {
+            if (entry.isDir() && !entry.isSymLink()) {
+                if (Recursive && DeleteFilesOffDrive(entry.absoluteFilePath(), Mask, RemoveFolders, Recursive,
+                                                     AllowAnyDrive, false, Keep) &&
+                    RemoveFolders)
+                    QDir().rmdir(entry.absoluteFilePath());
+                continue;
+            }
+            if (!ok || !mask.match(entry.fileName()).hasMatch())
+                continue;
+            if (!Keep.isEmpty() && entry.absoluteFilePath() == QFileInfo(Keep).absoluteFilePath())
+                continue;
+            if (!ForceRemove(entry.absoluteFilePath()))
+                ok = false;
+        }
+        if (ok && RemoveFolders)
+            QDir().rmdir(folder);
+        return ok;
+    } catch (...) {
+        Global::ResetBusyCursor();
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("DeleteFilesOffDrive : ") + Folder + Mask);
+        return false;
+    }
+}
+
+void DeleteReportTempFiles()
+{
+    Global::RemoveTempReportFiles();
+}
+
+void ShortenPathOneLevel(QString &Folder)
+{
+    if (Folder == QStringLiteral("/")) {
+        Folder.clear();
+        return;
+    }
+    const bool lead = Folder.startsWith(QLatin1Char('/'));
+    if (lead)
+        Folder.remove(0, 1);
+    if (Folder.startsWith(QStringLiteral(".../")))
+        Folder.remove(0, 4);
+    const qsizetype slash = Folder.indexOf(QLatin1Char('/'));
+    Folder = slash < 0 ? QString() : QStringLiteral(".../") + Folder.mid(slash + 1);
+    if (lead)
+        Folder.prepend(QLatin1Char('/'));
+}
+
+QString ShortenPathToWidth(const QString &Path, const QFontMetrics &Metrics, int Width)
+{
+    const qsizetype slash = Path.lastIndexOf(QLatin1Char('/'));
+    QString folder = Path.left(slash + 1);
+    const QString name = Path.mid(slash + 1);
+    while (Metrics.horizontalAdvance(folder + name) > Width && !folder.isEmpty()) {
+        if (folder == QStringLiteral("/.../"))
+            folder = QStringLiteral(".../");
+        else if (folder == QStringLiteral(".../") || folder == QStringLiteral("/"))
+            folder.clear();
+        else
+            ShortenPathOneLevel(folder);
+    }
+    return folder + name;
+}
+
+} // namespace GlobalFileIO

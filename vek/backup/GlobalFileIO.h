@@ -1,0 +1,125 @@
+#pragma once
+// The file and archive service of backup, restore and the exchanges: zip archives written whole and extracted
+// member by member into the service's own folder, the checks and preparation of a destination volume with their
+// prompts, file deletion limited to removable volumes, and the clean-up of what archive work leaves behind.
+// One service object lives from CreateGlobalFileIO to FreeGlobalFileIO around each archive operation; callers set
+// and read its state fields directly.
+
+#include <QFontMetrics>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QTemporaryDir;
+
+namespace GlobalFileIO {
+
+// The beep before a prompt that reports a problem (filled by the screens' Register()).
+struct TBeep : std::function<void()> {
+    using function::function;
+    using function::operator=;
+};
+
+// Archives never span media here: stays false.
+extern bool ArchiveSpanned;
+
+class TfmGlobalFileIO;
+
+// The compression side: the files of FileList stored under their file names, Deflate, into ArchiveFile.
+struct TZip {
+    QStringList FileList;
+    QString ArchiveFile;
+    QString TempDir;
+};
+
+// The extraction side: members of ArchiveFile matching FileList ("*.*" every one) into ExtractDir.
+struct TUnZip {
+    QStringList FileList;
+    QString ArchiveFile;
+    QString ExtractDir;
+    QString TempDir;
+};
+
+class TfmGlobalFileIO {
+  public:
+    TfmGlobalFileIO();
+    ~TfmGlobalFileIO();
+
+    // The service's own folder (owner access only): the temporary folder of both sides.
+    QString PrivateFolder() const;
+
+    // Writes Zip.ArchiveFile whole: under a temporary name beside it, flushed and renamed over it. False when
+    // cancelled or failed (the earlier archive is then as it was, and the temporary file gone).
+    bool Compress();
+    // Extracts the matching members; the number written. Members are written under their base names only,
+    // inside ExtractDir, never through an existing link.
+    int Extract();
+    // Deletes everything inside the private folder; nothing anywhere else.
+    void CleanUpArchiveTempFiles();
+    // Sets Cancelled; the running side stops at its next step.
+    void CancelArchiveOperation();
+    // A single file into an archive of its own.
+    void ZipFileToArchive(const QString &SourceFile, const QString &ZipFile, std::function<void(int)> Bar);
+    // Every member of ZipFile into DestFolder; XMLFile is the last ".XML" member written with a passed CRC check.
+    bool ExtractFileFromZIP(const QString &ZipFile, const QString &DestFolder, QString &XMLFile);
+
+    // The prompts of the archive events.
+    void ZipError(const QString &FileName, int ErrorCode, const QString &Message, const QString &ExtendedMessage);
+    // "Corrupted File Header.": true to go on (the member is skipped), false cancels.
+    bool UnZipCorruptZipHeader(const QString &ArchiveFile);
+
+    bool Cancelled = false;
+    QString DestinationFolder;
+    QString DriveLetter; // the destination volume's root
+    QString OperationCaption;
+    bool OldFilesDeleted = false;
+    bool DeleteOldFiles = false;
+    bool FirstDisk = true;
+    std::function<void(int Percent)> ProgressBar;
+    QString Password;
+    QString CatalogueFile;
+    QString LastExtractedXML;
+    std::function<void(const QString &Caption)> ProgressPanel;
+    int ExtractIndex = 0;
+    QStringList ExtractFiles;
+    TZip Zip;
+    TUnZip UnZip;
+    // Test hook: called with the fraction written so far; a non-zero errno fails the write as the medium would.
+    std::function<int(double Done)> WriteFault;
+    // Test hook: called once the new archive is complete and flushed, just before it is renamed into place.
+    std::function<void()> BeforeReplace;
+
+  private:
+    void Progress(double Fraction);
+    std::unique_ptr<QTemporaryDir> m_private;
+};
+
+void CreateGlobalFileIO();
+void FreeGlobalFileIO();
+TfmGlobalFileIO *fmGlobalFileIO();
+
+// ---- Volumes (the drive of a path is its volume's root)
+int GetDriveTypeOf(const QString &Drive);
+qint64 GetDriveSizeOf(const QString &Drive);
+qint64 GetDriveFreeOf(const QString &Drive);
+QString GetPathDriveLetter(const QString &Path);
+bool CheckDriveReady(const QString &Drive, const QString &Caption, bool &Cancelled);
+void WaitForDriveType(const QString &Drive, const QString &Caption, bool &Cancelled);
+// Step 0 all, 1 ready, 2 old archives, 3 free space, 4 folder.
+bool PrepareDestinationDrive(int Step, const QString &Folder, const QString &Caption, bool SpaceCheckOnOptical,
+                             bool &Cancelled, bool &FirstDisk, bool DeleteOld, bool &OldDeleted,
+                             const QString &Keep = {});
+
+// ---- Files
+// Deletes Folder's files matching Mask (compared without regard to case), Keep excepted; true when every deletion
+// succeeded.
+bool DeleteFilesOffDrive(const QString &Folder, const QString &Mask, bool RemoveFolders, bool Recursive,
+                         bool AllowAnyDrive, bool Confirm, const QString &Keep = {});
+void DeleteReportTempFiles();
+// The path shortened folder by folder ("\...\") until it fits Width; at least the file name.
+QString ShortenPathToWidth(const QString &Path, const QFontMetrics &Metrics, int Width);
+void ShortenPathOneLevel(QString &Folder);
+
+} // namespace GlobalFileIO

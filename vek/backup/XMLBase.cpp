@@ -1,0 +1,316 @@
+#include "vek/backup/XMLBase.h"
+
+#include "lib/ovxml/ovXML.h"
+#include "platform/db/DBTables.h"
+#include "platform/rtl/Win1252.h"
+#include "vek/db/dbUtil.h"
+
+#include <QDate>
+
+#include <cmath>
+
+namespace pt_XMLBase {
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+// Day number and milliseconds of a moment, the milliseconds rounded as the runtime rounds them.
+void SplitMoment(double Value, QDate &Date, int &Ms)
+{
+    double days = std::floor(Value);
+    qint64 ms = std::llround((Value - days) * 86400000.0);
+    if (ms >= 86400000) {
+        days += 1;
+        ms -= 86400000;
+    }
+    Date = QDate(1899, 12, 30).addDays(qint64(days));
+    Ms = int(ms);
+}
+
+QString Two(int v)
+{
+    return QString::number(v).rightJustified(2, QLatin1Char('0'));
+}
+
+QString TimeText(int Ms)
+{
+    const int s = Ms / 1000;
+    return Two(s / 3600) + QLatin1Char(':') + Two(s / 60 % 60) + QLatin1Char(':') + Two(s % 60);
+}
+
+} // namespace
+
+// ---- TXMLBase
+
+TXMLBase::~TXMLBase()
+{
+    CloseXMLFile();
+}
+
+void TXMLBase::OpenXMLFile(const QString &FileName, int Mode)
+{
+    CloseXMLFile();
+    XMLFile.setFileName(FileName);
+    const bool opened =
+        XMLFile.open(Mode == 0 ? QIODevice::ReadOnly : (QIODevice::WriteOnly | QIODevice::Truncate));
+    if (!opened)
+        throw EInOutError(QStringLiteral("Unable to open the file named %1").arg(FileName) + CRLF +
+                          QStringLiteral("Perhaps it is being used by another application?"));
+}
+
+void TXMLBase::CloseXMLFile()
+{
+    if (XMLFile.isOpen())
+        XMLFile.close();
+}
+
+bool TXMLBase::TableExists(const QString &TableName, const QString &DatabaseName)
+{
+    try {
+        TQuery query;
+        query.SetDatabaseName(DatabaseName.isEmpty() ? QStringLiteral("VekLocal") : DatabaseName);
+        query.SetSQL(QStringLiteral("Select -999 from ") + TableName);
+        query.Open();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// ---- TXMLExportBase
+
+bool TXMLExportBase::ExportField(const QString &)
+{
+    return true;
+}
+
+void TXMLExportBase::WriteExtraInformation(TRowReader &) {}
+
+void TXMLExportBase::WriteLine(const QString &Text)
+{
+    const QByteArray bytes = Win1252::Encode(Text);
+    if (bytes.count('?') != Text.count(QLatin1Char('?')))
+        dbUtil::DebugLog(QStringLiteral("pt_XMLBase"),
+                         QStringLiteral("Characters outside the code page written as \"?\": ") + Text.trimmed());
+    if (XMLFile.write(bytes) != bytes.size() || XMLFile.write("\r\n", 2) != 2 || !XMLFile.flush())
+        throw EInOutError(QStringLiteral("I/O error: ") + XMLFile.errorString(), int(XMLFile.error()));
+}
+
+void TXMLExportBase::WriteHeaders()
+{
+    WriteLine(QStringLiteral("<?xml version=\"1.0\"?>"));
+    WriteLine(QStringLiteral("<root>"));
+    WriteLine(QStringLiteral("  <tables>"));
+}
+
+void TXMLExportBase::WriteFooters()
+{
+    WriteLine(QStringLiteral("  </tables>"));
+    WriteLine(QStringLiteral("</root>"));
+}
+
+QString TXMLExportBase::XMLString(const QString &Text)
+{
+    return ovXML::XMLEscape(Text);
+}
+
+QString TXMLExportBase::ColumnText(TFieldType Type, const QVariant &Value)
+{
+    if (Value.isNull() || !Value.isValid())
+        return {};
+    switch (Type) {
+    case ftDate:
+    case ftTime:
+    case ftDateTime: {
+        const double v = Value.toDouble();
+        if (!(v > 0))
+            return {};
+        QDate date;
+        int ms = 0;
+        SplitMoment(v, date, ms);
+        if (Type == ftDate)
+            return Two(date.day()) + QLatin1Char('/') + Two(date.month()) + QLatin1Char('/') +
+                   QString::number(date.year()).rightJustified(4, QLatin1Char('0'));
+        if (Type == ftTime)
+            return TimeText(ms);
+        return QString::number(date.year()).rightJustified(4, QLatin1Char('0')) + QLatin1Char('-') +
+               Two(date.month()) + QLatin1Char('-') + Two(date.day()) + QLatin1Char('T') + TimeText(ms);
+    }
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftFMTBcd:
+        return dbUtil::FloatToSQL(Value.toDouble());
+    case ftBoolean:
+        return Value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case ftBlob:
+    case ftGraphic:
+    case ftBytes:
+    case ftVarBytes:
+    case ftTypedBinary:
+        return QString::fromLatin1(Value.toByteArray());
+    default:
+        return Value.toString();
+    }
+}
+
+void TXMLExportBase::ExportTableContents(const QString &TableName, TRowReader &Dataset)
+{
+    WriteLine(QStringLiteral("    <") + TableName + QLatin1Char('>'));
+    std::vector<int> columns;
+    for (int i = 0; i < Dataset.FieldCount(); ++i)
+        if (ExportField(Dataset.FieldName(i)))
+            columns.push_back(i);
+    while (Dataset.Next()) {
+        WriteLine(QStringLiteral("      <record>"));
+        for (const int i : columns) {
+            const QString &name = Dataset.FieldName(i);
+            WriteLine(QStringLiteral("        <") + name + QLatin1Char('>') +
+                      XMLString(ExportValue(Dataset.FieldType(i), Dataset.Value(i))) + QStringLiteral("</") + name +
+                      QLatin1Char('>'));
+        }
+        WriteExtraInformation(Dataset);
+        WriteLine(QStringLiteral("      </record>"));
+    }
+    WriteLine(QStringLiteral("    </") + TableName + QLatin1Char('>'));
+}
+
+void TXMLExportBase::ExportEmptyTable(const QString &TableName)
+{
+    WriteLine(QStringLiteral("    <") + TableName + QLatin1Char('>'));
+    WriteLine(QStringLiteral("    </") + TableName + QLatin1Char('>'));
+}
+
+// ---- TXMLImportBase
+
+bool TXMLImportBase::Eof() const
+{
+    return !XMLFile.isOpen() || XMLFile.atEnd();
+}
+
+QString TXMLImportBase::ReadLine()
+{
+    QByteArray line = XMLFile.readLine();
+    if (line.endsWith('\n'))
+        line.chop(1);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return Win1252::Decode(line);
+}
+
+void TXMLImportBase::GetNextLine()
+{
+    if (Eof())
+        return;
+    CurrentLine = ReadLine();
+    const qsizetype lt = CurrentLine.indexOf(QLatin1Char('<'));
+    TagPosition = int(lt + 1);
+    const qsizetype gt = lt < 0 ? -1 : CurrentLine.indexOf(QLatin1Char('>'), lt);
+    if (lt >= 0 && gt >= 0)
+        CurrentTag = CurrentLine.mid(lt + 1, gt - lt - 1);
+}
+
+bool TXMLImportBase::FileContainsTableData()
+{
+    while (!Eof()) {
+        if (CurrentTag == QStringLiteral("tables"))
+            return true;
+        GetNextLine();
+    }
+    return false;
+}
+
+bool TXMLImportBase::IsEndOfTables() const
+{
+    return CurrentTag == QStringLiteral("/tables") || Eof();
+}
+
+bool TXMLImportBase::IsEndOfTable() const
+{
+    return CurrentTag == QLatin1Char('/') + TableName || Eof();
+}
+
+bool TXMLImportBase::IsEndOfRecord() const
+{
+    return CurrentTag == QStringLiteral("/record") || Eof();
+}
+
+void TXMLImportBase::ClearRecords()
+{
+    Records.clear();
+    RecordCount = 0;
+    CurrentRecord = nullptr;
+}
+
+int TXMLImportBase::NextTable()
+{
+    ClearRecords();
+    GetNextLine();
+    if (IsEndOfTables())
+        return 0;
+    TableName = CurrentTag;
+    if (OneRecordAtATime)
+        return 1;
+    while (!IsEndOfTable())
+        ReadNextRecord();
+    return 1;
+}
+
+void TXMLImportBase::ReadNextRecord()
+{
+    GetNextLine();
+    if (IsEndOfTable())
+        return;
+    AddTableRecord();
+    while (!IsEndOfRecord())
+        ReadNextField();
+    if (CurrentRecord && CurrentRecord->FieldCount == 0) {
+        Records.pop_back();
+        --RecordCount;
+        CurrentRecord = Records.empty() ? nullptr : Records.back().get();
+    }
+}
+
+void TXMLImportBase::ReadFieldValue()
+{
+    GetNextLine();
+    if (IsEndOfRecord())
+        return;
+    const QString closing = QStringLiteral("</") + CurrentTag + QLatin1Char('>');
+    while (!CurrentLine.contains(closing) && !Eof())
+        CurrentLine += CRLF + ReadLine();
+    const qsizetype tagLength = CurrentTag.size();
+    const qsizetype length = CurrentLine.size() - TagPosition - 2 * tagLength - 4;
+    CurrentValue = XMLUnescape(length > 0 ? CurrentLine.mid(TagPosition + tagLength + 1, length) : QString());
+}
+
+void TXMLImportBase::ReadNextField()
+{
+    ReadFieldValue();
+    if (!IsEndOfRecord())
+        AddFieldDefinition();
+}
+
+QString TXMLImportBase::XMLUnescape(const QString &Text)
+{
+    // The ampersand is decoded last, which decodes each entity exactly once.
+    return ovXML::XMLUnEscape(Text);
+}
+
+void TXMLImportBase::AddTableRecord()
+{
+    Records.push_back(std::make_unique<TTableRecord>());
+    CurrentRecord = Records.back().get();
+    ++RecordCount;
+}
+
+void TXMLImportBase::AddFieldDefinition()
+{
+    if (CurrentValue.isEmpty() || !CurrentRecord)
+        return;
+    CurrentRecord->Fields.push_back({CurrentTag, CurrentValue});
+    ++CurrentRecord->FieldCount;
+}
+
+} // namespace pt_XMLBase

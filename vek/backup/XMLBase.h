@@ -1,0 +1,105 @@
+#pragma once
+// Database tables written as XML text and read back table by table and record by record: a root element, a tables
+// element, one element per table, one record element per row, one element per column, indented 2, 4, 6 and 8
+// blanks, Windows-1252 with CR LF line ends. The reader works line by line and relies on that layout. Backup, the
+// log-out file, the exports and restore derive their writers and readers from these classes. They share their
+// names with the XML library's newer dataset classes, which write another layout, and so live in their own
+// namespace.
+
+#include "platform/db/DB.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <QFile>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class TRowReader;
+
+namespace pt_XMLBase {
+
+class TXMLBase {
+  public:
+    virtual ~TXMLBase();
+    // Mode 0 opens for reading, 1 creates or overwrites. Raises "Unable to open the file named ...".
+    void OpenXMLFile(const QString &FileName, int Mode);
+    void CloseXMLFile();
+    // Whether "Select -999 from " + TableName opens on DatabaseName ("VekLocal" when empty).
+    virtual bool TableExists(const QString &TableName, const QString &DatabaseName);
+
+  protected:
+    QFile XMLFile;
+};
+
+class TXMLExportBase : public TXMLBase {
+  public:
+    void CreateXMLFile(const QString &FileName) { OpenXMLFile(FileName, 1); }
+    // Whether a column is written.
+    virtual bool ExportField(const QString &FieldName);
+    // Once per record before its closing line.
+    virtual void WriteExtraInformation(TRowReader &Dataset);
+    // The table's element with every row from the reader's next one to its end.
+    virtual void ExportTableContents(const QString &TableName, TRowReader &Dataset);
+    // The table's element without rows (a table that could not be read).
+    void ExportEmptyTable(const QString &TableName);
+    virtual void WriteHeaders();
+    void WriteFooters();
+    // The five entities, the ampersand first.
+    static QString XMLString(const QString &Text);
+    // A column's text by the field's type: dates fixed-form and empty when not above 0, floats with ".".
+    static QString ColumnText(TFieldType Type, const QVariant &Value);
+
+  protected:
+    // One line and CR LF; characters outside the code page are written "?" and traced.
+    void WriteLine(const QString &Text);
+    virtual QString ExportValue(TFieldType Type, const QVariant &Value) { return ColumnText(Type, Value); }
+};
+
+struct TFieldDefinition {
+    QString FieldName;
+    QString FieldValue;
+};
+
+struct TTableRecord {
+    int FieldCount = 0;
+    std::vector<TFieldDefinition> Fields;
+};
+
+class TXMLImportBase : public TXMLBase {
+  public:
+    void OpenReadXMLFile(const QString &FileName) { OpenXMLFile(FileName, 0); }
+    // Moves to the tables element; false at the end of the file.
+    virtual bool FileContainsTableData();
+    // 1 when a table was read (or, with OneRecordAtATime, its opening line), 0 when none is left.
+    int NextTable();
+    void ReadNextRecord();
+    void ReadNextField();
+    void ReadFieldValue();
+    void GetNextLine();
+    bool IsEndOfTables() const;
+    bool IsEndOfTable() const;
+    bool IsEndOfRecord() const;
+    bool Eof() const;
+    // The five entities decoded once, left to right.
+    static QString XMLUnescape(const QString &Text);
+    void AddTableRecord();
+    void AddFieldDefinition();
+    // Frees the records read so far.
+    void ClearRecords();
+
+    bool OneRecordAtATime = false;
+    QString TableName;
+    QString CurrentLine;
+    QString CurrentTag;
+    QString CurrentValue;
+    TTableRecord *CurrentRecord = nullptr;
+    std::vector<std::unique_ptr<TTableRecord>> Records;
+    int RecordCount = 0;
+    int TagPosition = 0; // 1-based position of the first "<"; 0 when none
+
+  private:
+    QString ReadLine();
+};
+
+} // namespace pt_XMLBase
