@@ -14,9 +14,10 @@ protected:
     void SetUp() override
     {
         TVekDataFixture::SetUp();
-        // The client's cotton crops, as loading it finds them: cotton crop names count as cotton.
-        dBLists::CottonCrops = true;
         CroppingFixture::Build();
+        // The client's cotton crops, as loading it finds them: cotton crop names count as cotton (set after the
+        // client is built, whose farm filter refresh reads the crops it has so far).
+        dBLists::CottonCrops = true;
         TWizardData &d = WizardData();
         d.Reset();
         d.Year = CroppingFixture::SeasonNew;
