@@ -397,11 +397,13 @@ TEST_F(BackupRun, KilledAnywhereLeavesTheEarlierArchiveOrTheNewOneWhole)
                                  QStringLiteral("KRN client7.xml")};
     ASSERT_TRUE(WholeArchive(zip, members));
 
+    // Twenty kill points over the time the whole run took, then on past it until a run outlives its timer: a loaded
+    // machine makes the killed runs slower than the one measured, and the points must reach past the rename.
     int earlier = 0, replaced = 0;
-    for (int k = -1; k <= 20; ++k) {
+    for (int k = -1;; ++k) {
         const long micros = k < 0 ? -1 : 1 + total * k / 20;
         SCOPED_TRACE(micros);
-        runKilled(micros);
+        const int status = runKilled(micros);
         const QStringList left = Entries(Dest);
         for (const QString &name : left)
             EXPECT_TRUE(users.contains(name) || name.startsWith(QStringLiteral(".vekzip-"))) << name.toStdString();
@@ -413,6 +415,12 @@ TEST_F(BackupRun, KilledAnywhereLeavesTheEarlierArchiveOrTheNewOneWhole)
         } else {
             ++replaced;
             EXPECT_TRUE(WholeArchive(zip, members));
+        }
+        if (k >= 20 && WIFEXITED(status))
+            break;
+        if (k >= 400) {
+            ADD_FAILURE() << "no run outlived its timer";
+            break;
         }
     }
     EXPECT_GT(earlier, 1);
