@@ -95,16 +95,7 @@ TMapPickSymbolForm2::TMapPickSymbolForm2(const QString &Symbol, TColor Colour, Q
     connect(buttons.OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btColour, &QPushButton::clicked, this, [this] {
         TColor c = FColour;
-        bool chosen = false;
-        if (ColourPicker()) {
-            chosen = ColourPicker()(c);
-        } else {
-            const QColor q = QColorDialog::getColor(ovColors::ToQColor(FColour), this);
-            chosen = q.isValid();
-            if (chosen)
-                c = ovColors::FromQColor(q);
-        }
-        if (chosen)
+        if (MapPickSymbol2::ChooseColour(c, this))
             SetColour(c);
     });
 }
@@ -136,6 +127,16 @@ QStyledItemDelegate *SymbolDelegate(const TColor &Colour, QObject *Parent)
 void SetColourPicker(TColourPicker Picker)
 {
     ColourPicker() = std::move(Picker);
+}
+
+bool ChooseColour(TColor &Colour, QWidget *Parent)
+{
+    if (ColourPicker())
+        return ColourPicker()(Colour);
+    const QColor chosen = QColorDialog::getColor(ovColors::ToQColor(Colour), Parent);
+    if (chosen.isValid())
+        Colour = ovColors::FromQColor(chosen);
+    return chosen.isValid();
 }
 
 void SetModalRunner(std::function<int(TMapPickSymbolForm2 *)> Runner)

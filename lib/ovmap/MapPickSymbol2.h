@@ -41,6 +41,8 @@ constexpr int kColumns = 13, kRows = 4;
 // The colour dialog behind "Colour..."; tests install their own. True with a colour chosen.
 using TColourPicker = std::function<bool(TColor &Colour)>;
 void SetColourPicker(TColourPicker Picker);
+// The map dialogs' colour choice: the installed picker, else the colour dialog over Parent. True with a colour chosen.
+bool ChooseColour(TColor &Colour, QWidget *Parent);
 
 // The dialog's modal run; tests answer for the user. Empty: exec.
 void SetModalRunner(std::function<int(TMapPickSymbolForm2 *Form)> Runner);

@@ -1,8 +1,8 @@
 #include "lib/ovmap/MapPickTrans.h"
 
+#include "lib/ovmap/MapPickSymbol2.h"
 #include "lib/ovmapbase/MapGlobal.h"
 
-#include <QColorDialog>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -11,12 +11,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-std::function<bool(TColor &)> &ColourPicker()
-{
-    static std::function<bool(TColor &)> picker;
-    return picker;
-}
 
 constexpr int HelpContext = 0;
 
@@ -70,16 +64,7 @@ bool TMapPickTransForm::eventFilter(QObject *Watched, QEvent *Event)
 {
     if (Watched == paColor && Event->type() == QEvent::MouseButtonPress) {
         TColor c = FColour;
-        bool chosen = false;
-        if (ColourPicker()) {
-            chosen = ColourPicker()(c);
-        } else {
-            const QColor q = QColorDialog::getColor(ovColors::ToQColor(FColour), this);
-            chosen = q.isValid();
-            if (chosen)
-                c = ovColors::FromQColor(q);
-        }
-        if (chosen)
+        if (MapPickSymbol2::ChooseColour(c, this))
             SetColour(c);
         return true;
     }
@@ -90,7 +75,7 @@ namespace MapPickTrans {
 
 void SetColourPicker(std::function<bool(TColor &)> Picker)
 {
-    ColourPicker() = std::move(Picker);
+    MapPickSymbol2::SetColourPicker(std::move(Picker));
 }
 
 bool ShowTransparencyDlg(TColor &Colour, bool &Transparent)

@@ -29,7 +29,8 @@ private:
 };
 
 namespace MapPickTrans {
-// The colour dialog a click on the swatch opens; tests install their own. True with a colour chosen.
+// The colour dialog a click on the swatch opens (the map dialogs' one, MapPickSymbol2::ChooseColour); tests install
+// their own. True with a colour chosen.
 void SetColourPicker(std::function<bool(TColor &Colour)> Picker);
 // False on Cancel; otherwise true with the swatch's colour, Transparent true for "Transparent".
 bool ShowTransparencyDlg(TColor &Colour, bool &Transparent);
