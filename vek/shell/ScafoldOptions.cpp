@@ -345,8 +345,11 @@ void TScafoldForm::ApplyMenuRules(const ProgramOptions::TOptionInputs &In, const
 
 void TScafoldForm::SetCottonMenuItems()
 {
+    // The options of the last loading with the cotton flag of now: nothing else is read again.
     ClientFeatures::UpdateCottonFlag();
-    const auto states = ClientFeatures::CottonMenuStates(ProgramOptions::CurrentInputs());
+    ProgramOptions::TOptionInputs &in = ProgramOptions::LastInputs();
+    in.HasCottonCrops = ClientFeatures::ClientFlags().HasCottonCrops;
+    const auto states = ClientFeatures::CottonMenuStates(in);
     for (auto it = states.cbegin(); it != states.cend(); ++it)
         Apply(Item(it.key()), it.value());
     Global::CopyMenuItemsToPopup(Item(QStringLiteral("BackUpandRestoreDataFiles1")), Popup(QStringLiteral("UtilitiesMenu")));
