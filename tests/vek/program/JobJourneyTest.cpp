@@ -191,8 +191,8 @@ TEST_F(JobJourney, FertiliserJobIsRecordedAtItsCostInPurchaseUnits)
               ShippedCount(QStringLiteral("SELECT COUNT(*) FROM PA_Diary"), 1));
 }
 
-// The canola of Creek Block harvested in two loads delivered whole: each load's tonnes, price and value stored on the
-// crop's area, and the day shown in the diary.
+// The canola of Creek Block harvested in two loads delivered whole: each load's receipt, tonnes and price stored on
+// the paddock's crop, and the day shown in the diary.
 TEST_F(JobJourney, HarvestJobStoresEachLoadOnTheCropsArea)
 {
     Run(QStringLiteral("DemoSwitch,PaddockActivitiesDiary1"),
