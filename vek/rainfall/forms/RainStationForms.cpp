@@ -6,6 +6,8 @@
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
 #include "vek/db/dbUtil.h"
+#include "vek/base/Screens.h"
+#include "vek/db/Version.h"
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/rainfall/RainStations.h"
 #include "vek/rainfall/forms/RainfallFormHelpers.h"
@@ -224,8 +226,14 @@ QString TfrmGaugeYearMaint::Year() const
 
 void TfrmGaugeYearMaint::NewStation()
 {
-    const int id = RainStationForms::EditRainGauge();
-    if (id > 0)
+    if (Version::Flags().UseViticulture) {
+        // The viticulture edition keeps its stations with the water sources; the chosen one stays chosen.
+        const int chosen = GaugeID();
+        ScafoldCommands::OpenScreenFor(QStringLiteral("Weather Stations"),
+                                       ScafoldCommands::Screen<"ShowWaterSourcesAndStations">(), {1},
+                                       QStringLiteral("TfrmGaugeYearMaint.New()"));
+        Fill(chosen);
+    } else if (const int id = RainStationForms::EditRainGauge(); id > 0)
         Fill(id);
     edtYear->setFocus();
 }
