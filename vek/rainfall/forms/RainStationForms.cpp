@@ -188,7 +188,7 @@ TfrmGaugeYearMaint::TfrmGaugeYearMaint(int Mode, int GaugeID, QWidget *Parent) :
     add->setToolTip(QStringLiteral("Add a new rainfall station"));
     add->setGeometry(320, 45, 70, 24);
     (new QLabel(QStringLiteral("Year"), this))->setGeometry(10, 80, 80, 20);
-    edtYear = new QLineEdit(QString::number(SysUtils::YearOf(SysUtils::Now())), this);
+    edtYear = new QLineEdit(QString::number(SysUtils::YearOf(dbUtil::GetCurrentDateTime())), this);
     edtYear->setObjectName(QStringLiteral("edtYear"));
     edtYear->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), edtYear));
     edtYear->setGeometry(90, 80, 60, 22);

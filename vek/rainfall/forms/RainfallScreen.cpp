@@ -310,7 +310,10 @@ void TfrmRainfall::BuildDailyPage(QWidget *Page)
     QPushButton *last = Button(Page, "btnLastMonth", QStringLiteral(">|"));
     last->setToolTip(QStringLiteral("Jump to Last Month"));
     for (QWidget *w : std::initializer_list<QWidget *>{first, prior, lblMonth, next, last})
-        navigator->addWidget(w);
+        navigator->addWidget(w, w == lblMonth ? 1 : 0);
+    for (QPushButton *b : {first, prior, next, last})
+        b->setMaximumWidth(40);
+    lblMonth->setAlignment(Qt::AlignCenter);
     layout->addLayout(navigator);
     connect(first, &QPushButton::clicked, this, [this] { ShowMonth(1); });
     connect(prior, &QPushButton::clicked, this, [this] { ShowMonth(FMonth == 1 ? 1 : FMonth - 1); });
@@ -397,11 +400,13 @@ void TfrmRainfall::BuildWeatherPage(QWidget *Page)
                    {"btnWeatherNext", ">", "Next Month", 1},
                    {"btnWeatherLast", ">|", "Jump to Last Month", 12}};
     lblWeatherMonth = Label(Page, "lblWeatherMonth");
+    lblWeatherMonth->setAlignment(Qt::AlignCenter);
     for (const auto &b : buttons) {
         if (b.Step == 1)
-            navigator->addWidget(lblWeatherMonth);
+            navigator->addWidget(lblWeatherMonth, 1);
         QPushButton *button = Button(Page, b.Name, QLatin1String(b.Caption));
         button->setToolTip(QLatin1String(b.Hint));
+        button->setMaximumWidth(40);
         navigator->addWidget(button);
         const int step = b.Step;
         connect(button, &QPushButton::clicked, this, [this, step] {
@@ -599,7 +604,7 @@ void TfrmRainfall::OpenReport(const QString &What, const QString &Creator, const
 void TfrmRainfall::WeatherBrowse()
 {
     QString station = SelectedStation();
-    const TDateTime now = SysUtils::Now();
+    const TDateTime now = Today();
     TDateTime from = SysUtils::EncodeDate(SysUtils::YearOf(now), 1, 1), to = now;
     if (!RainPickers::PickStationDates(station, from, to))
         return;
@@ -611,7 +616,7 @@ void TfrmRainfall::WeatherBrowse()
 void TfrmRainfall::WeatherReport()
 {
     QString station = SelectedStation();
-    const int thisYear = SysUtils::YearOf(SysUtils::Now());
+    const int thisYear = SysUtils::YearOf(Today());
     const QString first = dbUtil::GetSQLString(QStringLiteral("Select Min([Year]) from WeatherStationData "), QString(), QString());
     int start = first.toInt() > 0 ? first.toInt() : 1900, end = thisYear;
     if (!RainPickers::PickStationYears(station, start, end, true, thisYear))
@@ -890,8 +895,11 @@ void TfrmRainfall::LoadMonthly()
                                    : QString());
         WetEdits[m]->setText(row ? ShowNumber(month->FieldByName(QLatin1String(MonthNames[m]) + QStringLiteral("wet"))->AsFloat(), "##")
                                  : QString());
-        MonthEdits[m]->setReadOnly(daily || !row || !FCanWrite || FDailyWeather);
-        WetEdits[m]->setReadOnly(daily || !row || !FCanWrite || FDailyWeather);
+        // A daily-basis year's months are derived from its days: the panel is greyed.
+        for (QLineEdit *edit : {MonthEdits[m], WetEdits[m]}) {
+            edit->setReadOnly(daily || !row || !FCanWrite || FDailyWeather);
+            edit->setEnabled(!daily && !FDailyWeather);
+        }
     }
     const double rain = month->IsEmpty() ? 0 : month->FieldByName(QStringLiteral("Rain"))->AsFloat();
     const double gsr = month->IsEmpty() ? 0 : month->FieldByName(QStringLiteral("Gsr"))->AsFloat();
@@ -927,8 +935,8 @@ void TfrmRainfall::LoadLongTerm()
         return value > 0 ? SysUtils::Format(QStringLiteral("%5.1f"), {value}).trimmed() : QString();
     };
     lblLongTerm->setText(row->IsEmpty() ? QString()
-                                        : QStringLiteral("Annual Rainfall %1   Annual Wet Days %2")
-                                              .arg(shown(QStringLiteral("LtRain")),
+                                        : QStringLiteral("Station %1   Annual Rainfall %2   Annual Wet Days %3")
+                                              .arg(SelectedStation(), shown(QStringLiteral("LtRain")),
                                                    ShowNumber(row->FieldByName(QStringLiteral("LtWets"))->AsFloat(), "###")));
     for (int m = 0; m < 12; ++m) {
         LongTermEdits[m]->setText(shown(QLatin1String(MonthNames[m])));
@@ -1033,6 +1041,8 @@ void TfrmRainfall::DrawDeciles()
     chart.BottomAxis().Title = QStringLiteral("Months");
     chart.BottomAxis().Scale = asCategory;
     chart.LeftAxis().Title = QStringLiteral("mm. Rain");
+    chart.LeftAxis().AutomaticMinimum = false;
+    chart.LeftAxis().Minimum = 0;
     const char *const names[] = {"Decile 9", "Decile 5", "Decile 1"};
     TChartSeries *areas[3];
     for (int i = 0; i < 3; ++i) {

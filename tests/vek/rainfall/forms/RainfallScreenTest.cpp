@@ -3,6 +3,7 @@
 // monthly basis, and a read-only user who changes nothing.
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/RainfallYears.h"
+#include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/VekDataFixture.h"
 
 #include "lib/ovdata/ConfigFiler.h"
@@ -170,6 +171,7 @@ TEST_F(RainfallScreenTest, ThePickersListTheirYearsAndCheckTheirRanges)
     ASSERT_EQ(range.cbYear->count(), 14);
     EXPECT_EQ(range.cbYear->itemText(0), QStringLiteral("2012"));
     EXPECT_EQ(range.cbEndYear->itemText(13), QStringLiteral("1999"));
+    SaveShot(&range, QStringLiteral("rain-picker-years.png"));
     struct {
         const char *Start, *End, *Label, *Message;
     } const cases[] = {
@@ -199,6 +201,7 @@ TEST_F(RainfallScreenTest, ThePickersListTheirYearsAndCheckTheirRanges)
     dates.SetDates(QStringLiteral("Nowhere"), 0, 0);
     EXPECT_EQ(dates.cbStation->currentText(), QStringLiteral("North")) << "an unknown station selects the first";
     EXPECT_EQ(dates.edtFrom->text(), SysUtils::DateToStr(SysUtils::EncodeDate(2024, 2, 14))) << "today";
+    SaveShot(&dates, QStringLiteral("rain-picker-dates.png"));
     dates.edtTo->setText(QStringLiteral("1/1/2024"));
     dates.btOK()->click();
     ASSERT_EQ(Shell.Messages.size(), 1);
@@ -262,6 +265,7 @@ TEST_F(RainfallScreenTest, TheGrowingSeasonDialogMapsItsMonthsAndWritesTheSeason
         ConfigFiler::SetConfigBoolean(3, QStringLiteral("WUE"), wue);
         ConfigFiler::SetConfigBoolean(5, QStringLiteral("SeasonViewR"), false);
         TSetGSMonths form({4, 10, 20, 30, 100});
+        SaveShot(&form, QStringLiteral("rain-gsmonths-%1.png").arg(wue));
         EXPECT_EQ(form.cbStart->currentText(), SysUtils::FormatSettings().LongMonthNames[3]);
         EXPECT_EQ(form.cbStop->currentText(), SysUtils::FormatSettings().LongMonthNames[9]);
         EXPECT_EQ(form.edtPotYield->isEnabled(), wue);
@@ -365,6 +369,7 @@ TEST_F(RainfallScreenTest, TheDecileTableSavesItsEditsAndTheChartPrintsAsItShows
               QStringLiteral("25|65|105"));
     EXPECT_EQ(form.chtDeciles->Chart().FindSeries(QStringLiteral("Series3"))->Point(0).Y, 25);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM DecileDet")), QStringLiteral("4")) << "no new rows";
+    SaveShot(&form, QStringLiteral("rain-deciles.png"));
 
     // Printed to PDF and rasterised, the chart matches its drawing on screen at the same size.
     QTemporaryDir dir;
@@ -465,6 +470,11 @@ TEST_F(RainfallScreenTest, TheDailyPageShowsTheMonthsLongTermFiguresAndItsLetter
         EXPECT_EQ(form.lblLtaToDate->text(), QLatin1String(c.ToDate)) << c.Month;
     }
     EXPECT_EQ(VisibleDays(form).size(), 31);
+    SaveShot(&form, QStringLiteral("rain-daily.png"));
+    form.PageControl->setCurrentIndex(TfrmRainfall::pgMonthly);
+    SaveShot(&form, QStringLiteral("rain-monthly.png"));
+    form.PageControl->setCurrentIndex(TfrmRainfall::pgLongTerm);
+    SaveShot(&form, QStringLiteral("rain-longterm.png"));
     // A station without long-term averages shows 0 to date.
     Rainfall::CreateStationYear(8, QStringLiteral("2023"), true);
     TfrmRainfall other(1, 8, 2023);
@@ -534,6 +544,7 @@ TEST_F(RainfallScreenTest, TheWeatherGridKeepsEnterWhileFocusedAndStoresTheMonth
     EXPECT_TRUE(form.ovGlobalForm1->HasOption(foEnterToTab));
     EXPECT_TRUE(form.WeatherSaved());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Day5 & '|' & Wets FROM DayTotal WHERE [Month] = 2")), QStringLiteral("7.5|1"));
+    SaveShot(&form, QStringLiteral("rain-weather.png"));
 }
 
 TEST_F(RainfallScreenTest, NewInTheViticultureEditionOpensTheStationsListAndKeepsTheChosenStation)
@@ -552,6 +563,7 @@ TEST_F(RainfallScreenTest, NewInTheViticultureEditionOpensTheStationsListAndKeep
     EXPECT_EQ(opened, QStringList{"ShowWaterSourcesAndStations 1"});
     EXPECT_EQ(form.cbStation->count(), 3);
     EXPECT_EQ(form.cbStation->currentText(), QStringLiteral("South"));
+    SaveShot(&form, QStringLiteral("rain-stationyear.png"));
 }
 
 } // namespace
