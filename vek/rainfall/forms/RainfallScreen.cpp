@@ -249,7 +249,7 @@ TfrmRainfall::TfrmRainfall(int Page, int GaugeID, int Year, QWidget *Parent)
     ovGlobalForm1->setObjectName(QStringLiteral("ovGlobalForm1"));
     // The weather grid keeps Enter for itself while the focus is in it (on the grid or a cell's editor), and stores
     // the month when the focus leaves it.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *Old, QWidget *Now) {
+    FFocusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *Old, QWidget *Now) {
         const bool was = InWeatherGrid(Old), is = InWeatherGrid(Now);
         if (is && Now != grdWeather)
             Now->installEventFilter(this);
@@ -286,6 +286,12 @@ TfrmRainfall::TfrmRainfall(int Page, int GaugeID, int Year, QWidget *Parent)
                                              : first);
     }
     SelectionChanged();
+}
+
+TfrmRainfall::~TfrmRainfall()
+{
+    // The grid goes with the window's children, whose removal moves the focus: no more watching by then.
+    disconnect(FFocusWatch);
 }
 
 void TfrmRainfall::BuildDailyPage(QWidget *Page)

@@ -31,6 +31,7 @@ public:
     // Page as TPage numbers it; a hidden page or any other number selects the daily totals (the daily weather in
     // daily-weather mode).
     TfrmRainfall(int Page, int GaugeID, int Year, QWidget *Parent = nullptr);
+    ~TfrmRainfall() override;
 
     // The selected station (-999 for none) and year (empty on a station node).
     int SelectedGauge() const;
@@ -109,6 +110,7 @@ private:
     bool FSaved = true;
     bool FDecileLoading = false;
     QMenu *FTools = nullptr;
+    QMetaObject::Connection FFocusWatch;
 };
 
 namespace RainfallScreen {

@@ -485,7 +485,7 @@ TEST_F(RainfallScreenTest, TheReportsAndGraphsButtonsOpenTheirReportsForTheDispl
 {
     const auto unregister = qScopeGuard([] { ScafoldCommands::ResetScreens(); });
     QStringList &opened = RecordScreens({"ShowMonthlyTotalsChart", "ShowWeeklyTotalsReport", "ShowDailyTotalsChart",
-                                         "ShowGraphList", "PreviewWeatherReport"});
+                                         "ShowGraphList", "PreviewWeatherReport", "BrowseDataset"});
     Rainfall::CreateStationYear(7, QStringLiteral("2023"), true);
     Exec(QStringLiteral("INSERT INTO WeatherStationData (ClientID, GaugeID, TheDate, [Year], MonthNumber, DayNumber, "
                         "Rainfall) VALUES (1, 7, %1, 2019, 3, 2, 4)")
@@ -515,6 +515,24 @@ TEST_F(RainfallScreenTest, TheReportsAndGraphsButtonsOpenTheirReportsForTheDispl
     const QString sql = opened[5].section(u'|', 2);
     EXPECT_EQ(sql, WeatherDays::ReportSQL(7, SysUtils::EncodeDate(2019, 1, 1), SysUtils::EncodeDate(2020, 12, 31)));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM (%1)").arg(sql)), QStringLiteral("1"));
+
+    // In daily-weather mode the browse view takes the picked dates, 1 January to today by default.
+    ConfigFiler::SetConfigBoolean(3, QStringLiteral("DailyWeather"), true);
+    const auto reset = qScopeGuard([] { ConfigFiler::SetConfigBoolean(3, QStringLiteral("DailyWeather"), false); });
+    TfrmRainfall weather(0, 7, 2023);
+    ASSERT_TRUE(weather.mniWeatherBrowse->isVisible());
+    opened.clear();
+    QTimer::singleShot(0, [] {
+        if (auto *picker = qobject_cast<TRainPickStnYear *>(QApplication::activeModalWidget())) {
+            EXPECT_EQ(picker->edtFrom->text(), SysUtils::DateToStr(SysUtils::EncodeDate(2024, 1, 1)));
+            picker->edtFrom->setText(SysUtils::DateToStr(SysUtils::EncodeDate(2019, 3, 1)));
+            picker->btOK()->click();
+        }
+    });
+    weather.mniWeatherBrowse->trigger();
+    const TDateTime from = SysUtils::EncodeDate(2019, 3, 1), to = SysUtils::EncodeDate(2024, 2, 14);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("BrowseDataset %1|%2|49")
+                                      .arg(WeatherDays::BrowseSQL(7, from, to), WeatherDays::BrowseTitle(QStringLiteral("North"), from, to))});
 }
 
 TEST_F(RainfallScreenTest, TheWeatherGridKeepsEnterWhileFocusedAndStoresTheMonthWhenLeft)
