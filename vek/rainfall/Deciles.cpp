@@ -6,6 +6,7 @@
 #include "vek/base/Errors.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/BulkTables.h"
+#include "vek/db/EditOrDelete.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/dbUtil.h"
 
@@ -196,6 +197,20 @@ TDecileOutcome GenerateDeciles(int GaugeID, const TGrowingSeason &Season, bool D
     }
     Global::EndBusyCursor();
     return doGenerated;
+}
+
+bool SaveDecileRow(int GaugeID, int Period, double Decile1, double Decile5, double Decile9)
+{
+    return RunWhole(QStringLiteral("Rainfall.SaveDecileRow()"), [&] {
+        const QString where = QStringLiteral(" WHERE (GaugeID = %1) AND ([Month] = %2)").arg(GaugeID).arg(Period);
+        if (TEditOrDelete *log = EditOrDelete::GetEditOrDelete())
+            log->LogEditsForSQL(QStringLiteral("DecileDet"), QStringLiteral("SELECT * FROM DecileDet") + where);
+        ProbeWrite(QStringLiteral("DecileDet edit"));
+        dbUtil::ExecBoundSQL(QStringLiteral("UPDATE DecileDet SET Decile1 = :D1, Decile5 = :D5, Decile9 = :D9") + where,
+                             {{QStringLiteral("D1"), Decile1},
+                              {QStringLiteral("D5"), Decile5},
+                              {QStringLiteral("D9"), Decile9}});
+    });
 }
 
 } // namespace Rainfall

@@ -77,5 +77,8 @@ inline constexpr int LeastDecileYears = 10;
 TDecileOutcome GenerateDeciles(int GaugeID, const TGrowingSeason &Season, bool DailyWeatherMode);
 // "For VEK to calculate the Deciles, you will require at least 10 years of rainfall data."
 QString TooFewYearsMessage();
+// Saves typed deciles of one stored period of the station (logged as an edit); a period not stored is no new row.
+// Reported as "Rainfall.SaveDecileRow()". True when saved.
+bool SaveDecileRow(int GaugeID, int Period, double Decile1, double Decile5, double Decile9);
 
 } // namespace Rainfall

@@ -15,6 +15,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -70,7 +71,8 @@ void Write(const QString &Step, const QString &SQL, const dbUtil::TBoundValues &
     dbUtil::ExecBoundSQL(SQL, Values);
 }
 
-// Runs Work in one transaction of the client database; a failure is rolled back and reported under Routine.
+} // namespace
+
 bool RunWhole(const QString &Routine, const std::function<void()> &Work)
 {
     TBusy busy;
@@ -84,6 +86,8 @@ bool RunWhole(const QString &Routine, const std::function<void()> &Work)
         return false;
     }
 }
+
+namespace {
 
 // A row of Table with every number 0 and every text "0", then the given values, as a new row is started.
 void InsertZeroRow(const QString &Step, const QString &Table, const dbUtil::TBoundValues &Keys)
@@ -401,6 +405,24 @@ bool SaveLongTermRow(int GaugeID, const QString &Year, const QList<double> &Rain
                   .arg(sets.join(QStringLiteral(", "))),
               values);
     });
+}
+
+TLongTermMonth LongTermOfMonth(int GaugeID, int Month)
+{
+    TLongTermMonth result;
+    std::unique_ptr<TovQuery> row = dbUtil::OpenBoundQuery(QStringLiteral("SELECT * FROM LngtRmav WHERE GaugeID = :GaugeID"),
+                                                           {{QStringLiteral("GaugeID"), GaugeID}});
+    if (row->IsEmpty() || Month < 1 || Month > 12)
+        return result;
+    result.Found = true;
+    const QString month = QLatin1String(Months[Month - 1]);
+    result.Rain = ValueOf(row->FieldByName(month));
+    result.Wets = ValueOf(row->FieldByName(QStringLiteral("Lt") + month));
+    double sum = 0;
+    for (int m = 0; m < Month; ++m)
+        sum += ValueOf(row->FieldByName(QLatin1String(Months[m])));
+    result.ToDate = std::round(sum * 10) / 10;
+    return result;
 }
 
 bool AdjustGrowingSeasonRainfall(const TGrowingSeason &Season)

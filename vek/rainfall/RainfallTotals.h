@@ -80,6 +80,14 @@ bool GenerateLongTermAverages(int GaugeID);
 // "Rainfall.SaveLongTermRow()". True on success.
 bool SaveLongTermRow(int GaugeID, const QString &Year, const QList<double> &Rain, const QList<double> &Wets);
 
+// The station's long-term figures for a month of the daily page: the month's average rain and wet days, and the
+// averages from January to the month summed and rounded to one decimal; all 0 without a long-term row.
+struct TLongTermMonth {
+    bool Found = false;
+    double Rain = 0, Wets = 0, ToDate = 0;
+};
+TLongTermMonth LongTermOfMonth(int GaugeID, int Month);
+
 // Rain and Gsr of every station-year of the current client by the given season, in one transaction; reported as
 // "Rainfall.AdjustGrowingSeasonRainfall()". True on success.
 bool AdjustGrowingSeasonRainfall(const TGrowingSeason &Season);
@@ -128,5 +136,7 @@ struct TWriteProbe : std::function<void(const QString &Step)> {
 
 // Internal: the probe, then the statement with the values bound.
 void ProbeWrite(const QString &Step);
+// Internal: Work in one transaction of the client database; a failure is rolled back and reported under Routine.
+bool RunWhole(const QString &Routine, const std::function<void()> &Work);
 
 } // namespace Rainfall

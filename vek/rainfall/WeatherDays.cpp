@@ -177,4 +177,27 @@ bool SaveMonth(int GaugeID, int Year, int Month, const QList<QStringList> &Days)
     return true;
 }
 
+QString BrowseSQL(int GaugeID, TDateTime From, TDateTime To)
+{
+    return QStringLiteral("SELECT WeatherStationData.* FROM WeatherStationData WHERE (GaugeID = %1) AND (TheDate "
+                          "BETWEEN %2 AND %3)")
+        .arg(GaugeID)
+        .arg(dbUtil::DateToSQL(From), dbUtil::DateToSQL(To));
+}
+
+QString ReportSQL(int GaugeID, TDateTime From, TDateTime To)
+{
+    return QStringLiteral("SELECT WeatherStationData.* FROM WeatherStationData   WHERE (GaugeID = %1) AND (TheDate "
+                          "BETWEEN %2 AND %3) ORDER BY GaugeID, Year, MonthNumber, TheDate")
+        .arg(GaugeID)
+        .arg(dbUtil::DateToSQL(From), dbUtil::DateToSQL(To));
+}
+
+QString BrowseTitle(const QString &Station, TDateTime From, TDateTime To)
+{
+    return QStringLiteral("Daily Weather Data for %1 for the Period %2 to %3")
+        .arg(Station, SysUtils::FormatDateTime(SysUtils::FormatSettings().ShortDateFormat, From),
+             SysUtils::FormatDateTime(SysUtils::FormatSettings().ShortDateFormat, To));
+}
+
 } // namespace WeatherDays

@@ -2,6 +2,8 @@
 // The daily weather of one month of a station-year: WeatherStationData rows shown as a grid of day texts, and
 // saved back with the daily and monthly rainfall derived from them.
 
+#include "platform/rtl/SysUtils.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -23,5 +25,11 @@ QList<QStringList> LoadMonth(int GaugeID, int Year, int Month);
 // Without write permission for Weather nothing is written. Failures go to the error trap as
 // "Rainfall.SaveWeatherData()"; the days stored before stay. True when the month was stored.
 bool SaveMonth(int GaugeID, int Year, int Month, const QList<QStringList> &Days);
+
+// The weather rows of one station over a period (the browse view), and the same in report order.
+QString BrowseSQL(int GaugeID, TDateTime From, TDateTime To);
+QString ReportSQL(int GaugeID, TDateTime From, TDateTime To);
+// "Daily Weather Data for <station> for the Period <from> to <to>", dates in the short date format.
+QString BrowseTitle(const QString &Station, TDateTime From, TDateTime To);
 
 } // namespace WeatherDays

@@ -3,6 +3,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/db/NameLookups.h"
 #include "vek/db/dbUtil.h"
+#include "vek/rainfall/WeatherDays.h"
 #include "vek/shell/CompanySettings.h"
 #include "vek/base/Scafold.h"
 #include "vek/shell/ScafoldCommands.h"
@@ -40,29 +41,6 @@ QString PerennialLayoutsSQL(bool VitOnly)
                        VitOnly ? QStringLiteral("PerennialCrops") : QStringLiteral("PdkStats"));
 }
 
-QString DailyWeatherBrowseSQL(int GaugeID, TDateTime From, TDateTime To)
-{
-    return QStringLiteral("SELECT WeatherStationData.* FROM WeatherStationData WHERE (GaugeID = %1) AND (TheDate "
-                          "BETWEEN %2 AND %3)")
-        .arg(GaugeID)
-        .arg(dbUtil::DateToSQL(From), dbUtil::DateToSQL(To));
-}
-
-QString DailyWeatherReportSQL(int GaugeID, TDateTime From, TDateTime To)
-{
-    return QStringLiteral("SELECT WeatherStationData.* FROM WeatherStationData   WHERE (GaugeID = %1) AND (TheDate "
-                          "BETWEEN %2 AND %3) ORDER BY GaugeID, Year, MonthNumber, TheDate")
-        .arg(GaugeID)
-        .arg(dbUtil::DateToSQL(From), dbUtil::DateToSQL(To));
-}
-
-QString DailyWeatherBrowseTitle(const QString &Station, TDateTime From, TDateTime To)
-{
-    const QString format = FormatSettings().ShortDateFormat;
-    return QStringLiteral("Daily Weather Data for %1 for the Period %2 to %3")
-        .arg(Station, FormatDateTime(format, From), FormatDateTime(format, To));
-}
-
 void PerennialLayoutsReport()
 {
     const QString sql = PerennialLayoutsSQL(VitOnlyDataset());
@@ -86,7 +64,7 @@ void DailyWeatherBrowse()
     const TDateTime from = pick.at(1).toDouble(), to = pick.at(2).toDouble();
     const int gauge = dBLists::GetGaugeIDByName(station);
     OpenScreen(ScafoldCommands::Screen<"BrowseDataset">(),
-               {DailyWeatherBrowseSQL(gauge, from, to), DailyWeatherBrowseTitle(station, from, to), 49});
+               {WeatherDays::BrowseSQL(gauge, from, to), WeatherDays::BrowseTitle(station, from, to), 49});
 }
 
 void DailyWeatherReport()
@@ -98,7 +76,7 @@ void DailyWeatherReport()
     const int year = pick.at(1).toInt();
     const int gauge = dBLists::GetGaugeIDByName(station);
     OpenScreen(ScafoldCommands::Screen<"PreviewWeatherReport">(),
-               {station, year, DailyWeatherReportSQL(gauge, EncodeDate(year, 1, 1), EncodeDate(year, 12, 31))});
+               {station, year, WeatherDays::ReportSQL(gauge, EncodeDate(year, 1, 1), EncodeDate(year, 12, 31))});
 }
 
 void CropRotationReport()

@@ -4,6 +4,7 @@
 // build their own SQL here.
 
 #include "platform/rtl/SysUtils.h"
+#include "vek/rainfall/WeatherDays.h"
 
 #include <QString>
 
@@ -14,11 +15,19 @@ QString ReportTitle(const QString &Caption);
 // The perennial crop layouts query; the emitter spacing comes from the plantings for a viticulture-only dataset,
 // else from the paddock rows.
 QString PerennialLayoutsSQL(bool VitOnly);
-// The daily weather rows of one station over a period (browse), and over a year in report order.
-QString DailyWeatherBrowseSQL(int GaugeID, TDateTime From, TDateTime To);
-QString DailyWeatherReportSQL(int GaugeID, TDateTime From, TDateTime To);
-// "Daily Weather Data for <station> for the Period <from> to <to>", dates in the short date format.
-QString DailyWeatherBrowseTitle(const QString &Station, TDateTime From, TDateTime To);
+// The daily weather browse and report statements and the browse title are the weather pages' own.
+inline QString DailyWeatherBrowseSQL(int GaugeID, TDateTime From, TDateTime To)
+{
+    return WeatherDays::BrowseSQL(GaugeID, From, To);
+}
+inline QString DailyWeatherReportSQL(int GaugeID, TDateTime From, TDateTime To)
+{
+    return WeatherDays::ReportSQL(GaugeID, From, To);
+}
+inline QString DailyWeatherBrowseTitle(const QString &Station, TDateTime From, TDateTime To)
+{
+    return WeatherDays::BrowseTitle(Station, From, To);
+}
 
 void PerennialLayoutsReport();
 void DailyWeatherBrowse();

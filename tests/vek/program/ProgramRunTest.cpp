@@ -275,15 +275,21 @@ TEST(ProgramRun, AStationMadeAndAMonthsRainRecordedThroughTheRainfallScreen)
         home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
         {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("Rainfall3,Rainfall1")},
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
-          QStringLiteral("frmRainStations: btnAdd grab btnClose; frmRainGaugeMaint: edtStation=North%20Gauge btOK; "
-                         "frmRainfall: mniAddDaily btnFirstMonth Day3=5.2 Day30=0.4 btnSave grab btnClose; "
-                         "frmGaugeYearMaint: edtYear=2024 btOK")},
+          QStringLiteral("frmRainStations: btnAdd grab btnClose; frmRainGaugeMaint: edtStation=North%20Gauge grab btOK; "
+                         "frmRainfall: mniAddDaily btnFirstMonth Day3=5.2 Day30=0.4 btnSave grab PageControl=2 grab "
+                         "PageControl=3 mniUpdateLTA grab PageControl=1 lblLetter3@4x4 grab mniMonthlyTotals btnGraphs "
+                         "btnClose; frmGaugeYearMaint: edtYear=2024 grab btOK")},
          {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/rain-%1.png")}});
     const QString all = run.Lines.join(u'\n');
     ASSERT_TRUE(run.Finished) << all.toStdString();
     EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog:")).size(), 4) << all.toStdString();
+    // The Reports and Graphs buttons reach the reports' screens, which say they are not in this build yet.
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: VEK | Please Note | ")),
+              (QStringList{"Message: VEK | Please Note | \"Monthly Totals\" is not available in this version yet. -> 6",
+                           "Message: VEK | Please Note | \"Rainfall Graphs\" is not available in this version yet. -> 6"}))
+        << all.toStdString();
     EXPECT_EQ(MainRows(home.path(), "SELECT Gauge FROM RainGauges"), QStringList{"North Gauge"});
     // January's row holds the two days and their totals; the month, the year and the daily weather follow.
     EXPECT_EQ(MainRows(home.path(), "SELECT d.Day3, d.Day30, d.Wets, d.MonthTot FROM DayTotal d INNER JOIN RainGauges "
@@ -291,6 +297,8 @@ TEST(ProgramRun, AStationMadeAndAMonthsRainRecordedThroughTheRainfallScreen)
               QStringList{"5.2|0.4|2.0|5.6"});
     EXPECT_EQ(MainRows(home.path(), "SELECT Count(*) FROM DayTotal"), QStringList{"12"});
     EXPECT_EQ(MainRows(home.path(), "SELECT JanTot, Janwet, Rain FROM MonthTot"), QStringList{"5.6|2.0|5.6"});
+    // The long-term averages made on their page from the one year.
+    EXPECT_EQ(MainRows(home.path(), "SELECT Jan, LtJan, LtRain FROM LngtRmav"), QStringList{"5.6|2.0|5.6"});
     EXPECT_EQ(MainRows(home.path(), "SELECT DayNumber, Rainfall FROM WeatherStationData ORDER BY DayNumber"),
               (QStringList{"3|5.2", "30|0.4"}));
 }

@@ -2,6 +2,7 @@
 // roll-ups, Rain and Gsr, long-term averages, conversions, the daily weather mirror and its one-time rebuild,
 // deciles, and the station checks.
 #include "tests/support/HostileNames.h"
+#include "tests/vek/support/RainfallYears.h"
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/VekDataFixture.h"
@@ -312,12 +313,7 @@ TEST_F(RainfallTest, TheOneTimeRebuildIsWholeAndNeedsItsConnection)
 
 TEST_F(RainfallTest, DecilesTakeTheOrderStatisticsOfTheirPeriods)
 {
-    for (int i = 1; i <= 9; ++i)
-        Exec(QStringLiteral("INSERT INTO MonthTot (GaugeID, [Year], JanTot, FebTot, MarTot, AprTot, MayTot, JunTot, "
-                            "JulTot, AugTot, SepTot, OctTot, NovTot, DecTot) VALUES (7, '%1', 1, 1, 1, %2, 0, 0, 0, 0, "
-                            "0, 0, 0, 0)")
-                 .arg(2000 + i)
-                 .arg(i * 10));
+    AddMonthlyYears(7, 2001, 9, [](int I) { return std::array<double, 12>{1, 1, 1, I * 10.0, 0, 0, 0, 0, 0, 0, 0, 0}; });
     EXPECT_EQ(GenerateDeciles(7, {4, 10}, false), doTooFewYears);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM DecileDet")), QStringLiteral("0"));
     // The tenth year has an empty month in summer: its summer sum counts as 0.

@@ -23,10 +23,12 @@ QComboBox *Combo(QWidget *Parent, const char *Name, int Top)
     return combo;
 }
 
-QLabel *Caption(QWidget *Parent, const QString &Text, int Top)
+// A caption; its accelerator ("&") focuses the control beside it.
+QLabel *Caption(QWidget *Parent, const QString &Text, int Top, QWidget *Buddy)
 {
     auto *label = new QLabel(Text, Parent);
     label->setGeometry(10, Top, 95, 20);
+    label->setBuddy(Buddy);
     return label;
 }
 
@@ -46,27 +48,27 @@ TRainPickStnYear::TRainPickStnYear(TMode Mode, QWidget *Parent) : T_KeyDlgForm(P
     setWindowTitle(QStringLiteral(" Report Parameters..."));
     lblHeading = new QLabel(this);
     lblHeading->setGeometry(10, 8, 320, 20);
-    Caption(this, QStringLiteral("&Station"), 35);
     cbStation = Combo(this, "cbStation", 35);
+    Caption(this, QStringLiteral("&Station"), 35, cbStation);
     std::unique_ptr<TovQuery> q =
         dbUtil::OpenBoundQuery(QStringLiteral("Select Gauge from RainGauges Where Gauge Is Not Null"), {});
     for (q->First(); !q->Eof(); q->Next())
         cbStation->addItem(q->Field(0)->AsString());
-    QLabel *year = Caption(this, Mode == pmYearRange ? QStringLiteral("&Start at Year") : QStringLiteral("&Year"), 65);
     cbYear = Combo(this, "cbYear", 65);
-    QLabel *end = Caption(this, QStringLiteral("&End at Year"), 95);
+    QLabel *year = Caption(this, Mode == pmYearRange ? QStringLiteral("&Start at Year") : QStringLiteral("&Year"), 65, cbYear);
     cbEndYear = Combo(this, "cbEndYear", 95);
+    QLabel *end = Caption(this, QStringLiteral("&End at Year"), 95, cbEndYear);
     lblRange = new QLabel(this);
     lblRange->setObjectName(QStringLiteral("lblRange"));
     lblRange->setGeometry(320, 95, 120, 20);
-    QLabel *from = Caption(this, QStringLiteral("From"), 65);
     edtFrom = new QLineEdit(this);
     edtFrom->setObjectName(QStringLiteral("edtFrom"));
     edtFrom->setGeometry(110, 65, 100, 22);
-    QLabel *to = Caption(this, QStringLiteral("To"), 95);
+    QLabel *from = Caption(this, QStringLiteral("From"), 65, edtFrom);
     edtTo = new QLineEdit(this);
     edtTo->setObjectName(QStringLiteral("edtTo"));
     edtTo->setGeometry(110, 95, 100, 22);
+    QLabel *to = Caption(this, QStringLiteral("To"), 95, edtTo);
     const bool dates = Mode == pmDates;
     for (QWidget *w : std::initializer_list<QWidget *>{from, to, edtFrom, edtTo})
         w->setVisible(dates);

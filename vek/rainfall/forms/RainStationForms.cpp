@@ -6,6 +6,8 @@
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
 #include "vek/db/dbUtil.h"
+#include "vek/base/Screens.h"
+#include "vek/db/Version.h"
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/rainfall/RainStations.h"
 #include "vek/rainfall/forms/RainfallFormHelpers.h"
@@ -186,7 +188,7 @@ TfrmGaugeYearMaint::TfrmGaugeYearMaint(int Mode, int GaugeID, QWidget *Parent) :
     add->setToolTip(QStringLiteral("Add a new rainfall station"));
     add->setGeometry(320, 45, 70, 24);
     (new QLabel(QStringLiteral("Year"), this))->setGeometry(10, 80, 80, 20);
-    edtYear = new QLineEdit(QString::number(SysUtils::YearOf(SysUtils::Now())), this);
+    edtYear = new QLineEdit(QString::number(SysUtils::YearOf(dbUtil::GetCurrentDateTime())), this);
     edtYear->setObjectName(QStringLiteral("edtYear"));
     edtYear->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), edtYear));
     edtYear->setGeometry(90, 80, 60, 22);
@@ -224,8 +226,14 @@ QString TfrmGaugeYearMaint::Year() const
 
 void TfrmGaugeYearMaint::NewStation()
 {
-    const int id = RainStationForms::EditRainGauge();
-    if (id > 0)
+    if (Version::Flags().UseViticulture) {
+        // The viticulture edition keeps its stations with the water sources; the chosen one stays chosen.
+        const int chosen = GaugeID();
+        ScafoldCommands::OpenScreenFor(QStringLiteral("Weather Stations"),
+                                       ScafoldCommands::Screen<"ShowWaterSourcesAndStations">(), {1},
+                                       QStringLiteral("TfrmGaugeYearMaint.New()"));
+        Fill(chosen);
+    } else if (const int id = RainStationForms::EditRainGauge(); id > 0)
         Fill(id);
     edtYear->setFocus();
 }

@@ -2,11 +2,15 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
+#include "lib/ovglob/GlobalTools.h"
+#include "platform/charts/ChartView.h"
 #include "platform/db/DB.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
+#include "vek/base/Screens.h"
 #include "vek/base/VekMessage.h"
+#include "vek/db/NameLookups.h"
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/rainfall/Deciles.h"
@@ -15,18 +19,13 @@
 #include "vek/db/Units.h"
 #include "vek/rainfall/RainStations.h"
 #include "vek/rainfall/WeatherDays.h"
+#include "vek/rainfall/forms/RainPickers.h"
 #include "vek/rainfall/forms/RainfallFormHelpers.h"
 #include "vek/db/ClientFlags.h"
 #include "vek/rainfall/forms/RainSeasonForms.h"
 #include "vek/rainfall/forms/RainStationForms.h"
 
 #include <QAction>
-#include <QtCharts/QAreaSeries>
-#include <QtCharts/QBarCategoryAxis>
-#include <QtCharts/QChart>
-#include <QtCharts/QChartView>
-#include <QtCharts/QLineSeries>
-#include <QtCharts/QValueAxis>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -34,6 +33,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -194,8 +195,9 @@ TfrmRainfall::TfrmRainfall(int Page, int GaugeID, int Year, QWidget *Parent)
                                       longNames[size_t(std::clamp(season.Stop, 1, 12) - 1)]));
     decileLayout->addWidget(lblDecileHeading);
     // Flat only: the charts draw no third dimension, so the page has no "3D" box.
-    chtDeciles = new QChartView(new QChart, deciles);
+    chtDeciles = new TChartView(deciles);
     chtDeciles->setObjectName(QStringLiteral("chtDeciles"));
+    chtDeciles->Chart().View3D = false;
     chtDeciles->setMinimumHeight(220);
     decileLayout->addWidget(chtDeciles, 1);
     lblDecileYields = Label(deciles, "lblDecileYields");
@@ -204,7 +206,14 @@ TfrmRainfall::TfrmRainfall(int Page, int GaugeID, int Year, QWidget *Parent)
     grdDeciles->setToolTip(QStringLiteral("Data for the deciles graph"));
     grdDeciles->setHorizontalHeaderLabels(
         {QStringLiteral("Period"), QStringLiteral("Decile 1"), QStringLiteral("Decile 5"), QStringLiteral("Decile 9")});
-    grdDeciles->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdDeciles->setEditTriggers(FCanWrite ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+    connect(grdDeciles, &QTableWidget::cellChanged, this, [this](int Row, int) {
+        if (!FDecileLoading)
+            Guarded(QStringLiteral("Rainfall.qryDecileDetBeforePost()"), [this, Row] {
+                if (SaveDecileCell(Row))
+                    DrawDeciles();
+            });
+    });
     decileLayout->addWidget(grdDeciles);
     decileLayout->addWidget(lblDecileYields);
     // The potential yields show with the water-use-efficiency option only.
@@ -222,6 +231,7 @@ TfrmRainfall::TfrmRainfall(int Page, int GaugeID, int Year, QWidget *Parent)
     if (FDailyWeather && horticulture) {
         PageControl->setTabVisible(pgDeciles, false);
         mniUpdateDeciles->setVisible(false);
+        mniGSRReport->setVisible(false);
     }
     const bool metric = AppContext::Current.Settings.UseMetricUnits;
     if (!metric || ConfigFiler::GetConfigInteger(3, QStringLiteral("CropCycleMonth"), 1) > 5) {
@@ -234,6 +244,24 @@ TfrmRainfall::TfrmRainfall(int Page, int GaugeID, int Year, QWidget *Parent)
         Global::MakeFormReadOnly(this);
         btnTools->setEnabled(false);
     }
+    // Enter moves to the next control, except in the weather grid (which switches it off while it has the focus).
+    ovGlobalForm1 = new TovGlobalForm(this);
+    ovGlobalForm1->setObjectName(QStringLiteral("ovGlobalForm1"));
+    // The weather grid keeps Enter for itself while the focus is in it (on the grid or a cell's editor), and stores
+    // the month when the focus leaves it.
+    FFocusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *Old, QWidget *Now) {
+        const bool was = InWeatherGrid(Old), is = InWeatherGrid(Now);
+        if (is && Now != grdWeather)
+            Now->installEventFilter(this);
+        if (is && !was) {
+            ovGlobalForm1->SetFormOptions(ovGlobalForm1->FormOptions() & ~FormOption(foEnterToTab));
+            if (!SelectedYear().isEmpty())
+                FSaved = false;
+        } else if (was && !is) {
+            Guarded(QStringLiteral("Rainfall.SaveWeatherData()"), [this] { SaveWeather(); });
+            ovGlobalForm1->SetFormOptions(ovGlobalForm1->FormOptions() | FormOption(foEnterToTab));
+        }
+    });
     FillTree();
     const int first = FDailyWeather ? pgWeather : pgDaily;
     const int tab = Page >= pgWeather && Page <= pgDeciles ? Page : first;
@@ -260,9 +288,23 @@ TfrmRainfall::TfrmRainfall(int Page, int GaugeID, int Year, QWidget *Parent)
     SelectionChanged();
 }
 
+TfrmRainfall::~TfrmRainfall()
+{
+    // The grid goes with the window's children, whose removal moves the focus: no more watching by then.
+    disconnect(FFocusWatch);
+}
+
 void TfrmRainfall::BuildDailyPage(QWidget *Page)
 {
     auto *layout = new QVBoxLayout(Page);
+    auto *header = new QHBoxLayout;
+    lblStation = Label(Page, "lblStation");
+    lblYear = Label(Page, "lblYear");
+    header->addWidget(new QLabel(QStringLiteral("Station"), Page));
+    header->addWidget(lblStation, 1);
+    header->addWidget(new QLabel(QStringLiteral("Year"), Page));
+    header->addWidget(lblYear, 1);
+    layout->addLayout(header);
     auto *navigator = new QHBoxLayout;
     QPushButton *first = Button(Page, "btnFirstMonth", QStringLiteral("|<"));
     first->setToolTip(QStringLiteral("Jump to First Month"));
@@ -274,7 +316,10 @@ void TfrmRainfall::BuildDailyPage(QWidget *Page)
     QPushButton *last = Button(Page, "btnLastMonth", QStringLiteral(">|"));
     last->setToolTip(QStringLiteral("Jump to Last Month"));
     for (QWidget *w : std::initializer_list<QWidget *>{first, prior, lblMonth, next, last})
-        navigator->addWidget(w);
+        navigator->addWidget(w, w == lblMonth ? 1 : 0);
+    for (QPushButton *b : {first, prior, next, last})
+        b->setMaximumWidth(40);
+    lblMonth->setAlignment(Qt::AlignCenter);
     layout->addLayout(navigator);
     connect(first, &QPushButton::clicked, this, [this] { ShowMonth(1); });
     connect(prior, &QPushButton::clicked, this, [this] { ShowMonth(FMonth == 1 ? 1 : FMonth - 1); });
@@ -298,6 +343,20 @@ void TfrmRainfall::BuildDailyPage(QWidget *Page)
     lblAnnual = Label(Page, "lblAnnual");
     for (QLabel *l : {lblMonthTotal, lblWets, lblAnnual})
         totals->addWidget(l);
+    // The month's long-term figures beside its totals.
+    auto *info = new QGridLayout;
+    lblInfo = Label(Page, "lblInfo", QStringLiteral("Information"));
+    lblLtAve = Label(Page, "lblLtAve");
+    lblLtaWets = Label(Page, "lblLtaWets");
+    lblLtaToDate = Label(Page, "lblLtaToDate");
+    info->addWidget(lblInfo, 0, 0, 1, 2);
+    const QString captions[] = {QStringLiteral("LT Ave"), QStringLiteral("LTA Wet Days"), QStringLiteral("LTA Yr to Date")};
+    QLabel *values[] = {lblLtAve, lblLtaWets, lblLtaToDate};
+    for (int i = 0; i < 3; ++i) {
+        info->addWidget(new QLabel(captions[i], Page), i + 1, 0);
+        info->addWidget(values[i], i + 1, 1);
+    }
+    totals->addLayout(info);
     QPushButton *save = Button(Page, "btnSave", QStringLiteral("Save"));
     save->setToolTip(QStringLiteral("Save edits"));
     QPushButton *cancel = Button(Page, "btnCancel", QStringLiteral("Cancel"));
@@ -315,9 +374,23 @@ void TfrmRainfall::BuildDailyPage(QWidget *Page)
     scale->addWidget(lblBarTop);
     scale->addWidget(lblBarMiddle);
     bars->addLayout(scale);
+    auto *barsAndLetters = new QVBoxLayout;
     Bars = new TRainBars(Page);
     Bars->OnMonth = [this](int Month) { ShowMonth(Month); };
-    bars->addWidget(Bars, 1);
+    barsAndLetters->addWidget(Bars, 1);
+    // The first letters of the locale's short month names, one under each bar.
+    auto *letters = new QHBoxLayout;
+    letters->setSpacing(0);
+    for (int m = 1; m <= 12; ++m) {
+        QLabel *letter = Label(Page, "", SysUtils::FormatSettings().ShortMonthNames[size_t(m - 1)].left(1));
+        letter->setObjectName(QStringLiteral("lblLetter%1").arg(m));
+        letter->setAlignment(Qt::AlignCenter);
+        letter->installEventFilter(this);
+        letters->addWidget(letter, 1);
+        MonthLetters << letter;
+    }
+    barsAndLetters->addLayout(letters);
+    bars->addLayout(barsAndLetters, 1);
     layout->addLayout(bars);
 }
 
@@ -333,11 +406,13 @@ void TfrmRainfall::BuildWeatherPage(QWidget *Page)
                    {"btnWeatherNext", ">", "Next Month", 1},
                    {"btnWeatherLast", ">|", "Jump to Last Month", 12}};
     lblWeatherMonth = Label(Page, "lblWeatherMonth");
+    lblWeatherMonth->setAlignment(Qt::AlignCenter);
     for (const auto &b : buttons) {
         if (b.Step == 1)
-            navigator->addWidget(lblWeatherMonth);
+            navigator->addWidget(lblWeatherMonth, 1);
         QPushButton *button = Button(Page, b.Name, QLatin1String(b.Caption));
         button->setToolTip(QLatin1String(b.Hint));
+        button->setMaximumWidth(40);
         navigator->addWidget(button);
         const int step = b.Step;
         connect(button, &QPushButton::clicked, this, [this, step] {
@@ -401,22 +476,27 @@ void TfrmRainfall::BuildMenus()
     auto *bar = new QHBoxLayout;
     QPushButton *close = Button(this, "btnClose", QStringLiteral("&Close"));
     QPushButton *help = Button(this, "btnHelp", QStringLiteral("&Help"));
-    QPushButton *add = Button(this, "btnAdd", QStringLiteral("&Add"));
-    add->setToolTip(QStringLiteral("Add a new station-year record"));
+    btnAdd = Button(this, "btnAdd", QStringLiteral("&Add"));
+    btnAdd->setToolTip(QStringLiteral("Add a new station-year record"));
+    btnReports = Button(this, "btnReports", QStringLiteral("&Reports"));
+    btnReports->setToolTip(QStringLiteral("Generate rainfall reports"));
+    btnGraphs = Button(this, "btnGraphs", QStringLiteral("&Graphs"));
+    btnGraphs->setToolTip(QStringLiteral("Display rainfall graphs"));
     btnTools = Button(this, "btnTools", QStringLiteral("&Tools"));
     btnTools->setToolTip(QStringLiteral("Tools for the rainfall system"));
-    for (QPushButton *b : {add, btnTools, help, close})
+    for (QPushButton *b : {btnAdd, btnReports, btnGraphs, btnTools, help, close})
         bar->addWidget(b);
     layout()->addItem(bar);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnGraphs, &QPushButton::clicked, this, [this] {
+        Guarded(QStringLiteral("Rainfall.btnGraphsClick()"), [this] {
+            PostPending();
+            OpenReport(QStringLiteral("Rainfall Graphs"), ScafoldCommands::Screen<"ShowGraphList">(), {2});
+        });
+    });
 
     auto action = [this](QMenu *Menu, const char *Name, const QString &Caption, std::function<void()> Work) {
-        QAction *a = Menu->addAction(Caption);
-        a->setObjectName(QLatin1String(Name));
-        addAction(a);
-        const QString routine = QStringLiteral("Rainfall.") + QLatin1String(Name) + QStringLiteral("Click()");
-        connect(a, &QAction::triggered, this, [routine, Work] { Guarded(routine, Work); });
-        return a;
+        return AddMenuItem(Menu, Name, Caption, std::move(Work));
     };
     auto *addMenu = new QMenu(this);
     QAction *monthly = action(addMenu, "mniAddMonthly", QStringLiteral("&Monthly Totals (Station-Year) Record"),
@@ -426,8 +506,11 @@ void TfrmRainfall::BuildMenus()
            FDailyWeather ? QStringLiteral("Daily Environmental Data (Station-Year) Record")
                          : QStringLiteral("&Daily Totals (Station-Year) Record"),
            [this] { AddStationYear(0); });
-    add->setMenu(addMenu);
-    add->setEnabled(FCanWrite);
+    btnAdd->setMenu(addMenu);
+    btnAdd->setEnabled(FCanWrite);
+    auto *reports = new QMenu(this);
+    BuildReports(reports);
+    btnReports->setMenu(reports);
 
     FTools = new QMenu(this);
     mniPointsToMm = action(FTools, "mniPointsToMm", QStringLiteral("&Points to mm. Conversion"), [this] {
@@ -463,6 +546,10 @@ void TfrmRainfall::BuildMenus()
             molGaugeYear->setCurrentItem(molGaugeYear->topLevelItem(0));
     });
     btnTools->setMenu(FTools);
+    // Every menu first stores what is being edited, as a change of station-year does.
+    for (QMenu *menu : {addMenu, reports, FTools})
+        connect(menu, &QMenu::aboutToShow, this,
+                [this] { Guarded(QStringLiteral("Rainfall.SaveWeatherData()"), [this] { PostPending(); }); });
     // The Tools menu is the tree's pop-up, only for a user who may change the rainfall.
     if (FCanWrite) {
         molGaugeYear->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -475,6 +562,81 @@ void TfrmRainfall::BuildMenus()
     EnableYearTools(false);
     mniUpdateLTA->setEnabled(false);
     mniUpdateDeciles->setEnabled(false);
+}
+
+QAction *TfrmRainfall::AddMenuItem(QMenu *Menu, const char *Name, const QString &Caption, std::function<void()> Work)
+{
+    QAction *a = Menu->addAction(Caption);
+    a->setObjectName(QLatin1String(Name));
+    addAction(a);
+    const QString routine = QStringLiteral("Rainfall.") + QLatin1String(Name) + QStringLiteral("Click()");
+    connect(a, &QAction::triggered, this, [routine, Work] { Guarded(routine, Work); });
+    return a;
+}
+
+void TfrmRainfall::BuildReports(QMenu *Menu)
+{
+    auto item = [this, Menu](const char *Name, const QString &Caption, std::function<void()> Work) {
+        return AddMenuItem(Menu, Name, Caption, std::move(Work));
+    };
+    mniWeatherBrowse = item("mniWeatherBrowse", QStringLiteral("Daily Weather Data (Browse View)..."), [this] { WeatherBrowse(); });
+    mniWeatherBrowse->setVisible(FDailyWeather);
+    mniWeatherReport = item("mniWeatherReport", QStringLiteral("Daily Weather Data (Report)..."), [this] { WeatherReport(); });
+    Menu->addSeparator();
+    item("mniDailyTotalsChart", QStringLiteral("&Daily Rainfall Totals Chart"), [this] {
+        OpenReport(QStringLiteral("Daily Rainfall Totals Chart"), ScafoldCommands::Screen<"ShowDailyTotalsChart">(),
+                   {SelectedStation().trimmed(), SelectedYear()});
+    });
+    item("mniWeeklyTotals", QStringLiteral("&Weekly Totals"), [this] {
+        OpenReport(QStringLiteral("Weekly Totals"), ScafoldCommands::Screen<"ShowWeeklyTotalsReport">(),
+                   {SelectedStation(), SelectedYear()});
+    });
+    // The tag picks the report: 1 the monthly totals, 2 the growing-season rainfall.
+    item("mniMonthlyTotals", QStringLiteral("&Monthly Totals"), [this] {
+        OpenReport(QStringLiteral("Monthly Totals"), ScafoldCommands::Screen<"ShowMonthlyTotalsChart">(),
+                   {1, SelectedStation(), SelectedYear()});
+    });
+    mniGSRReport = item("mniGSRReport", QStringLiteral("&Growing Season Rainfall "), [this] {
+        OpenReport(QStringLiteral("Growing Season Rainfall"), ScafoldCommands::Screen<"ShowMonthlyTotalsChart">(),
+                   {2, SelectedStation(), SelectedYear()});
+    });
+}
+
+void TfrmRainfall::OpenReport(const QString &What, const QString &Creator, const QVariantList &Args)
+{
+    ScafoldCommands::OpenScreenFor(What, Creator, Args, QStringLiteral("Rainfall.") + Creator + QStringLiteral("()"));
+}
+
+void TfrmRainfall::WeatherBrowse()
+{
+    QString station = SelectedStation();
+    const TDateTime now = Today();
+    TDateTime from = SysUtils::EncodeDate(SysUtils::YearOf(now), 1, 1), to = now;
+    if (!RainPickers::PickStationDates(station, from, to))
+        return;
+    OpenReport(QStringLiteral("Daily Weather Data (Browse View)"), ScafoldCommands::Screen<"BrowseDataset">(),
+               {WeatherDays::BrowseSQL(dBLists::GetGaugeIDByName(station), from, to),
+                WeatherDays::BrowseTitle(station, from, to), 49});
+}
+
+void TfrmRainfall::WeatherReport()
+{
+    QString station = SelectedStation();
+    const int thisYear = SysUtils::YearOf(Today());
+    const QString first = dbUtil::GetSQLString(QStringLiteral("Select Min([Year]) from WeatherStationData "), QString(), QString());
+    int start = first.toInt() > 0 ? first.toInt() : 1900, end = thisYear;
+    if (!RainPickers::PickStationYears(station, start, end, true, thisYear))
+        return;
+    OpenReport(QStringLiteral("Daily Weather Data (Report)"), ScafoldCommands::Screen<"PreviewWeatherReport">(),
+               {station, start,
+                WeatherDays::ReportSQL(dBLists::GetGaugeIDByName(station), SysUtils::EncodeDate(start, 1, 1),
+                                       SysUtils::EncodeDate(end, 12, 31))});
+}
+
+QString TfrmRainfall::SelectedStation() const
+{
+    const QTreeWidgetItem *node = molGaugeYear->currentItem();
+    return node ? (node->parent() ? node->parent() : node)->text(0) : QString();
 }
 
 void TfrmRainfall::FillTree()
@@ -534,6 +696,11 @@ void TfrmRainfall::EnableYearTools(bool On)
 {
     for (QAction *a : {mniPointsToMm, mniMmToPoints, mniDeleteStationYear, mniRefresh})
         a->setEnabled(On && FCanWrite);
+}
+
+bool TfrmRainfall::InWeatherGrid(const QWidget *Widget) const
+{
+    return Widget && (Widget == grdWeather || grdWeather->isAncestorOf(Widget));
 }
 
 void TfrmRainfall::PostPending()
@@ -651,7 +818,15 @@ void TfrmRainfall::LoadDaily()
 {
     const QString year = SelectedYear();
     const int gauge = SelectedGauge();
-    lblMonth->setText(SysUtils::FormatSettings().LongMonthNames[size_t(FMonth - 1)]);
+    const QString monthName = SysUtils::FormatSettings().LongMonthNames[size_t(FMonth - 1)];
+    lblMonth->setText(year.isEmpty() ? QString() : monthName);
+    lblInfo->setText(year.isEmpty() ? QString() : QStringLiteral("%1 Information").arg(monthName));
+    lblStation->setText(year.isEmpty() ? QString() : SelectedStation());
+    lblYear->setText(year);
+    const Rainfall::TLongTermMonth longTerm = Rainfall::LongTermOfMonth(gauge, FMonth);
+    lblLtAve->setText(year.isEmpty() ? QString() : ShowNumber(longTerm.Rain, "####.0"));
+    lblLtaWets->setText(year.isEmpty() ? QString() : ShowNumber(longTerm.Wets, "##"));
+    lblLtaToDate->setText(year.isEmpty() ? QString() : SysUtils::FormatFloat(QStringLiteral("0.0"), longTerm.ToDate));
     std::unique_ptr<TovQuery> month = dbUtil::OpenBoundQuery(
         QStringLiteral("SELECT * FROM MonthTot WHERE GaugeID = :G AND [Year] = :Y"),
         {{QStringLiteral("G"), gauge}, {QStringLiteral("Y"), year}});
@@ -726,8 +901,11 @@ void TfrmRainfall::LoadMonthly()
                                    : QString());
         WetEdits[m]->setText(row ? ShowNumber(month->FieldByName(QLatin1String(MonthNames[m]) + QStringLiteral("wet"))->AsFloat(), "##")
                                  : QString());
-        MonthEdits[m]->setReadOnly(daily || !row || !FCanWrite || FDailyWeather);
-        WetEdits[m]->setReadOnly(daily || !row || !FCanWrite || FDailyWeather);
+        // A daily-basis year's months are derived from its days: the panel is greyed.
+        for (QLineEdit *edit : {MonthEdits[m], WetEdits[m]}) {
+            edit->setReadOnly(daily || !row || !FCanWrite || FDailyWeather);
+            edit->setEnabled(!daily && !FDailyWeather);
+        }
     }
     const double rain = month->IsEmpty() ? 0 : month->FieldByName(QStringLiteral("Rain"))->AsFloat();
     const double gsr = month->IsEmpty() ? 0 : month->FieldByName(QStringLiteral("Gsr"))->AsFloat();
@@ -763,8 +941,8 @@ void TfrmRainfall::LoadLongTerm()
         return value > 0 ? SysUtils::Format(QStringLiteral("%5.1f"), {value}).trimmed() : QString();
     };
     lblLongTerm->setText(row->IsEmpty() ? QString()
-                                        : QStringLiteral("Annual Rainfall %1   Annual Wet Days %2")
-                                              .arg(shown(QStringLiteral("LtRain")),
+                                        : QStringLiteral("Station %1   Annual Rainfall %2   Annual Wet Days %3")
+                                              .arg(SelectedStation(), shown(QStringLiteral("LtRain")),
                                                    ShowNumber(row->FieldByName(QStringLiteral("LtWets"))->AsFloat(), "###")));
     for (int m = 0; m < 12; ++m) {
         LongTermEdits[m]->setText(shown(QLatin1String(MonthNames[m])));
@@ -793,6 +971,7 @@ void TfrmRainfall::SaveLongTerm()
 void TfrmRainfall::LoadDeciles()
 {
     DrawDeciles();
+    FDecileLoading = true;
     grdDeciles->setRowCount(0);
     std::unique_ptr<TovQuery> rows = dbUtil::OpenBoundQuery(
         QStringLiteral("SELECT * FROM DecileDet WHERE GaugeID = :G ORDER BY ClientID, GaugeID, [Month]"),
@@ -800,26 +979,44 @@ void TfrmRainfall::LoadDeciles()
     for (rows->First(); !rows->Eof(); rows->Next()) {
         const int r = grdDeciles->rowCount();
         grdDeciles->insertRow(r);
-        grdDeciles->setItem(r, 0, new QTableWidgetItem(rows->FieldByName(QStringLiteral("MonthLabel"))->AsString()));
+        // The period names its row: read-only, bold, carrying the period number the row saves to.
+        auto *period = new QTableWidgetItem(rows->FieldByName(QStringLiteral("MonthLabel"))->AsString());
+        period->setFlags(period->flags() & ~Qt::ItemIsEditable);
+        period->setData(Qt::UserRole, rows->FieldByName(QStringLiteral("Month"))->AsInteger());
+        QFont bold = period->font();
+        bold.setBold(true);
+        period->setFont(bold);
+        grdDeciles->setItem(r, 0, period);
         for (int c = 1; c <= 3; ++c)
             grdDeciles->setItem(
                 r, c,
                 new QTableWidgetItem(SysUtils::FormatFloat(
                     QStringLiteral("###0"), rows->FieldByName(QStringLiteral("Decile%1").arg(c == 1 ? 1 : c == 2 ? 5 : 9))->AsFloat())));
     }
+    FDecileLoading = false;
+}
+
+bool TfrmRainfall::SaveDecileCell(int Row)
+{
+    if (!FCanWrite || Row < 0 || Row >= grdDeciles->rowCount())
+        return false;
+    double values[3];
+    for (int c = 1; c <= 3; ++c) {
+        const QString text = grdDeciles->item(Row, c) ? grdDeciles->item(Row, c)->text().trimmed() : QString();
+        values[c - 1] = SysUtils::StrToFloat(text.isEmpty() ? QStringLiteral("0") : text);
+    }
+    return Rainfall::SaveDecileRow(SelectedGauge(), grdDeciles->item(Row, 0)->data(Qt::UserRole).toInt(), values[0],
+                                   values[1], values[2]);
 }
 
 void TfrmRainfall::DrawDeciles()
 {
     const int gauge = SelectedGauge();
-    QChart *chart = chtDeciles->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis *axis : chart->axes())
-        chart->removeAxis(axis);
+    TChart &chart = chtDeciles->Chart();
+    chart.RemoveAllSeries();
+    chtDeciles->update();
     lblDecileYields->clear();
-    const QTreeWidgetItem *node = molGaugeYear->currentItem();
-    const QString station = node ? (node->parent() ? node->parent() : node)->text(0) : QString();
-    chart->setTitle(QStringLiteral("Rainfall Deciles Chart for The Growing Season : %1").arg(station));
+    chart.Title = QStringList{QStringLiteral("Rainfall Deciles Chart for The Growing Season : %1").arg(SelectedStation())};
     std::unique_ptr<TovQuery> rows = dbUtil::OpenBoundQuery(
         QStringLiteral("SELECT * FROM DecileDet WHERE GaugeID = :G ORDER BY [Month]"), {{QStringLiteral("G"), gauge}});
     if (rows->IsEmpty())
@@ -847,52 +1044,38 @@ void TfrmRainfall::DrawDeciles()
         QStringLiteral("SELECT * FROM MonthTot WHERE GaugeID = :G AND [Year] = :Y"),
         {{QStringLiteral("G"), gauge}, {QStringLiteral("Y"), SelectedYear()}});
     const Rainfall::TGrowingSeason season = Rainfall::ReadGrowingSeason();
-    QLineSeries *upper[3] = {new QLineSeries, new QLineSeries, new QLineSeries};
-    auto *line = new QLineSeries;
-    line->setName(year->IsEmpty() ? QString() : SelectedYear());
-    line->setColor(Qt::blue);
-    QStringList labels;
+    chart.BottomAxis().Title = QStringLiteral("Months");
+    chart.BottomAxis().Scale = asCategory;
+    chart.LeftAxis().Title = QStringLiteral("mm. Rain");
+    chart.LeftAxis().AutomaticMinimum = false;
+    chart.LeftAxis().Minimum = 0;
+    const char *const names[] = {"Decile 9", "Decile 5", "Decile 1"};
+    TChartSeries *areas[3];
+    for (int i = 0; i < 3; ++i) {
+        areas[i] = chart.Add<TAreaSeries>(QStringLiteral("Series%1").arg(i + 1));
+        areas[i]->Title = QLatin1String(names[i]);
+    }
+    TChartSeries *line = chart.Add<TLineSeries>(QStringLiteral("Series4"));
+    line->Title = year->IsEmpty() ? QString() : SelectedYear();
+    line->Color = Qt::blue;
     double sofar = 0;
     int x = 0;
     for (rows->First(); !rows->Eof(); rows->Next()) {
         const int period = rows->FieldByName(QStringLiteral("Month"))->AsInteger();
         if (period <= 0)
             continue;
-        labels << rows->FieldByName(QStringLiteral("MonthLabel"))->AsString();
-        upper[0]->append(x, std::round(rows->FieldByName(QStringLiteral("Decile9"))->AsFloat()));
-        upper[1]->append(x, std::round(rows->FieldByName(QStringLiteral("Decile5"))->AsFloat()));
-        upper[2]->append(x, std::round(rows->FieldByName(QStringLiteral("Decile1"))->AsFloat()));
+        const QString label = rows->FieldByName(QStringLiteral("MonthLabel"))->AsString();
+        for (int i = 0; i < 3; ++i)
+            areas[i]->AddXY(x, std::round(rows->FieldByName(QString::fromLatin1(names[i]).remove(QLatin1Char(' ')))->AsFloat()),
+                            label);
+        // Periods stored past December (the season changed since) have no month of the year to add.
         const int month = season.Start + period - 1;
         if (!year->IsEmpty() && month <= 12) {
             sofar += std::round(year->FieldByName(Rainfall::MonthAbbreviation(month) + QStringLiteral("Tot"))->AsFloat());
-            line->append(x, sofar);
+            line->AddXY(x, sofar, label);
         }
         ++x;
     }
-    auto *axisX = new QBarCategoryAxis;
-    axisX->append(labels);
-    axisX->setTitleText(QStringLiteral("Months"));
-    auto *axisY = new QValueAxis;
-    axisY->setTitleText(QStringLiteral("mm. Rain"));
-    chart->addAxis(axisX, Qt::AlignBottom);
-    chart->addAxis(axisY, Qt::AlignLeft);
-    const char *const names[] = {"Decile 9", "Decile 5", "Decile 1"};
-    double top = 10;
-    for (int i = 0; i < 3; ++i) {
-        for (const QPointF &p : upper[i]->points())
-            top = std::max(top, p.y());
-        auto *area = new QAreaSeries(upper[i]);
-        area->setName(QLatin1String(names[i]));
-        chart->addSeries(area);
-        area->attachAxis(axisX);
-        area->attachAxis(axisY);
-    }
-    for (const QPointF &p : line->points())
-        top = std::max(top, p.y());
-    chart->addSeries(line);
-    line->attachAxis(axisX);
-    line->attachAxis(axisY);
-    axisY->setRange(0, top * 1.1);
 }
 
 void TfrmRainfall::AddStationYear(int Mode)
@@ -967,8 +1150,16 @@ void TfrmRainfall::UpdateDeciles()
 
 bool TfrmRainfall::eventFilter(QObject *Watched, QEvent *Event)
 {
-    // Enter in the weather grid moves right, from the last column to the next day's rainfall.
-    if (Watched == grdWeather && Event->type() == QEvent::KeyPress) {
+    // A month letter picks its month as its bar does.
+    if (Event->type() == QEvent::MouseButtonPress)
+        if (const int letter = int(MonthLetters.indexOf(qobject_cast<QLabel *>(Watched))); letter >= 0) {
+            Guarded(QStringLiteral("Rainfall.lblMonthClick()"), [this, letter] { ShowMonth(letter + 1); });
+            return true;
+        }
+
+    // Enter in the weather grid (or the editor of its cell) moves right, from the last column to the next day's
+    // rainfall; moving commits the cell being edited.
+    if (Event->type() == QEvent::KeyPress && InWeatherGrid(qobject_cast<QWidget *>(Watched))) {
         const int key = static_cast<QKeyEvent *>(Event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             const int row = grdWeather->currentRow(), column = grdWeather->currentColumn();

@@ -1,12 +1,15 @@
 #pragma once
 // The rainfall recording screen: the station tree, the daily and monthly totals, the long-term averages and the
-// decile ranges of the selected station-year, with the Add and Tools menus.
+// decile ranges of the selected station-year, with the Add, Reports, Graphs and Tools buttons.
 
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/rainfall/RainfallTotals.h"
 
 #include <QList>
 #include <QString>
+#include <QVariantList>
+
+#include <functional>
 
 class QAction;
 class QLabel;
@@ -18,7 +21,8 @@ class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TRainBars;
-class QChartView;
+class TChartView;
+class TovGlobalForm;
 
 class TfrmRainfall : public T_KeyForm {
     Q_OBJECT
@@ -27,6 +31,7 @@ public:
     // Page as TPage numbers it; a hidden page or any other number selects the daily totals (the daily weather in
     // daily-weather mode).
     TfrmRainfall(int Page, int GaugeID, int Year, QWidget *Parent = nullptr);
+    ~TfrmRainfall() override;
 
     // The selected station (-999 for none) and year (empty on a station node).
     int SelectedGauge() const;
@@ -47,13 +52,18 @@ public:
     QTabWidget *PageControl;
     QList<QLineEdit *> DayEdits, MonthEdits, WetEdits, LongTermEdits, LongTermWetEdits;
     QLabel *lblMonth, *lblMonthTotal, *lblWets, *lblAnnual, *lblNote, *lblMonthNote, *lblRain, *lblGsr, *lblLongTerm,
-        *lblBarTop, *lblBarMiddle;
-    QPushButton *btnTools;
+        *lblBarTop, *lblBarMiddle, *lblStation, *lblYear, *lblInfo, *lblLtAve, *lblLtaWets, *lblLtaToDate;
+    // The month letters under the bars; a click picks the month.
+    QList<QLabel *> MonthLetters;
+    QPushButton *btnAdd, *btnReports, *btnGraphs, *btnTools;
     QTableWidget *grdDeciles, *grdWeather;
     QLabel *lblWeatherMonth, *lblDecileHeading, *lblPotYield, *lblDecileYields;
-    QChartView *chtDeciles;
+    TChartView *chtDeciles;
+    TovGlobalForm *ovGlobalForm1;
     QAction *mniPointsToMm, *mniMmToPoints, *mniUpdateLTA, *mniUpdateDeciles, *mniSetGSMonths, *mniDeleteStationYear,
-        *mniRefresh;
+        *mniRefresh, *mniWeatherBrowse, *mniWeatherReport, *mniGSRReport;
+    // The decile table's edits are saved as they are made; true after a save.
+    bool SaveDecileCell(int Row);
     TRainBars *Bars;
 
 protected:
@@ -64,7 +74,16 @@ private:
     void BuildMonthlyPage(QWidget *Page);
     void BuildWeatherPage(QWidget *Page);
     void PostPending();
+    bool InWeatherGrid(const QWidget *Widget) const;
     void BuildMenus();
+    void BuildReports(QMenu *Menu);
+    // A named menu item whose work runs guarded under "Rainfall.<Name>Click()".
+    QAction *AddMenuItem(QMenu *Menu, const char *Name, const QString &Caption, std::function<void()> Work);
+    void OpenReport(const QString &What, const QString &Creator, const QVariantList &Args);
+    void WeatherBrowse();
+    void WeatherReport();
+    // The station name of the selected node (its parent's for a year).
+    QString SelectedStation() const;
     void LoadPage();
     void LoadDaily();
     void LoadMonthly();
@@ -89,7 +108,9 @@ private:
     int FPage = -1;
     bool FLoading = false;
     bool FSaved = true;
+    bool FDecileLoading = false;
     QMenu *FTools = nullptr;
+    QMetaObject::Connection FFocusWatch;
 };
 
 namespace RainfallScreen {

@@ -2,6 +2,8 @@
 // clock, month lengths, the tree's Left and Right wrapping round, page changes disabling the year's tools, the
 // monthly basis, and a read-only user who changes nothing.
 #include "tests/vek/support/ExecValues.h"
+#include "tests/vek/support/RainfallYears.h"
+#include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/VekDataFixture.h"
 
 #include "lib/ovdata/ConfigFiler.h"
@@ -41,6 +43,13 @@ protected:
         Registry::Entry<dbUtil::TClock>() = nullptr;
         UserCaps::SetUserIsAdmin(true);
         TVekDataFixture::TearDown();
+    }
+    // Ten years of station 7 from 2001: April 10, 20 ... 100, May to October 5 each, the summer 30.
+    static void AddTenDecileYears()
+    {
+        AddMonthlyYears(7, 2001, 10, [](int I) {
+            return std::array<double, 12>{10, 10, 10, I * 10.0, 5, 5, 5, 5, 5, 5, 0, 0};
+        });
     }
     static QStringList VisibleDays(TfrmRainfall &Form)
     {
@@ -162,6 +171,7 @@ TEST_F(RainfallScreenTest, ThePickersListTheirYearsAndCheckTheirRanges)
     ASSERT_EQ(range.cbYear->count(), 14);
     EXPECT_EQ(range.cbYear->itemText(0), QStringLiteral("2012"));
     EXPECT_EQ(range.cbEndYear->itemText(13), QStringLiteral("1999"));
+    SaveShot(&range, QStringLiteral("rain-picker-years.png"));
     struct {
         const char *Start, *End, *Label, *Message;
     } const cases[] = {
@@ -191,6 +201,7 @@ TEST_F(RainfallScreenTest, ThePickersListTheirYearsAndCheckTheirRanges)
     dates.SetDates(QStringLiteral("Nowhere"), 0, 0);
     EXPECT_EQ(dates.cbStation->currentText(), QStringLiteral("North")) << "an unknown station selects the first";
     EXPECT_EQ(dates.edtFrom->text(), SysUtils::DateToStr(SysUtils::EncodeDate(2024, 2, 14))) << "today";
+    SaveShot(&dates, QStringLiteral("rain-picker-dates.png"));
     dates.edtTo->setText(QStringLiteral("1/1/2024"));
     dates.btOK()->click();
     ASSERT_EQ(Shell.Messages.size(), 1);
@@ -254,6 +265,7 @@ TEST_F(RainfallScreenTest, TheGrowingSeasonDialogMapsItsMonthsAndWritesTheSeason
         ConfigFiler::SetConfigBoolean(3, QStringLiteral("WUE"), wue);
         ConfigFiler::SetConfigBoolean(5, QStringLiteral("SeasonViewR"), false);
         TSetGSMonths form({4, 10, 20, 30, 100});
+        SaveShot(&form, QStringLiteral("rain-gsmonths-%1.png").arg(wue));
         EXPECT_EQ(form.cbStart->currentText(), SysUtils::FormatSettings().LongMonthNames[3]);
         EXPECT_EQ(form.cbStop->currentText(), SysUtils::FormatSettings().LongMonthNames[9]);
         EXPECT_EQ(form.edtPotYield->isEnabled(), wue);
@@ -280,19 +292,18 @@ TEST_F(RainfallScreenTest, TheGrowingSeasonDialogMapsItsMonthsAndWritesTheSeason
 #include "vek/db/Formulae.h"
 #include "vek/rainfall/Deciles.h"
 
-#include <QtCharts/QChart>
-#include <QtCharts/QChartView>
+#include "platform/charts/ChartView.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
 
 namespace {
 
 TEST_F(RainfallScreenTest, TheDecilePageDrawsTheStoredPeriodsAndTheYear)
 {
-    for (int i = 1; i <= 10; ++i)
-        Exec(QStringLiteral("INSERT INTO MonthTot (ClientID, GaugeID, [Year], JanTot, FebTot, MarTot, AprTot, MayTot, "
-                            "JunTot, JulTot, AugTot, SepTot, OctTot, NovTot, DecTot) VALUES (1, 7, '%1', 10, 10, 10, "
-                            "%2, 5, 5, 5, 5, 5, 5, 0, 0)")
-                 .arg(2000 + i)
-                 .arg(i * 10));
+    AddTenDecileYears();
     // The default Formulae row (potential yield 20, run-off 100, summer share 30) with an April to October season.
     Formulae::SetFormulaeValue(QStringLiteral("gsrStart"), 4, QStringLiteral("VekLocal"));
     Formulae::SetFormulaeValue(QStringLiteral("gsrStop"), 10, QStringLiteral("VekLocal"));
@@ -306,16 +317,271 @@ TEST_F(RainfallScreenTest, TheDecilePageDrawsTheStoredPeriodsAndTheYear)
     EXPECT_EQ(form.grdDeciles->item(1, 0)->text(), QStringLiteral("Apr"));
     EXPECT_EQ(form.grdDeciles->item(1, 1)->text(), QStringLiteral("20"));
     EXPECT_EQ(form.grdDeciles->item(1, 3)->text(), QStringLiteral("100"));
-    QChart *chart = form.chtDeciles->chart();
-    EXPECT_EQ(chart->title(), QStringLiteral("Rainfall Deciles Chart for The Growing Season : North"));
-    ASSERT_EQ(chart->series().size(), 4);
-    EXPECT_EQ(chart->series().last()->name(), QStringLiteral("2010"));
+    TChart &chart = form.chtDeciles->Chart();
+    EXPECT_EQ(chart.Title, QStringList{QStringLiteral("Rainfall Deciles Chart for The Growing Season : North")});
+    ASSERT_EQ(chart.SeriesCount(), 4);
+    EXPECT_EQ(chart.Series(3)->Title, QStringLiteral("2010"));
+    // The year's line: April 100, then May to October 5 each.
+    ASSERT_EQ(chart.Series(3)->Count(), 7);
+    EXPECT_EQ(chart.Series(3)->Point(0).Y, 100);
+    EXPECT_EQ(chart.Series(3)->Point(6).Y, 130);
     // Summer 30 with the season's decile 1 of 50 and decile 9 of 130: (30 x 30 % + 50 - 100) x 20 / 1000 and
     // (30 x 30 % + 130 - 100) x 20 / 1000.
     EXPECT_TRUE(form.lblDecileYields->text().startsWith(QStringLiteral("Decile 1 : -0.82 ")))
         << form.lblDecileYields->text().toStdString();
     EXPECT_TRUE(form.lblDecileYields->text().contains(QStringLiteral("Decile 9 : 0.78 ")))
         << form.lblDecileYields->text().toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The share of pixels whose grey levels differ by more than a quarter of the scale.
+double DifferingShare(const QImage &A, const QImage &B)
+{
+    const QImage a = A.convertToFormat(QImage::Format_Grayscale8), b = B.convertToFormat(QImage::Format_Grayscale8);
+    if (a.size() != b.size())
+        return 1;
+    qint64 differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (std::abs(int(a.constScanLine(y)[x]) - int(b.constScanLine(y)[x])) > 64)
+                ++differing;
+    return double(differing) / (double(a.width()) * a.height());
+}
+
+TEST_F(RainfallScreenTest, TheDecileTableSavesItsEditsAndTheChartPrintsAsItShows)
+{
+    AddTenDecileYears();
+    Formulae::SetFormulaeValue(QStringLiteral("gsrStart"), 4, QStringLiteral("VekLocal"));
+    Formulae::SetFormulaeValue(QStringLiteral("gsrStop"), 6, QStringLiteral("VekLocal"));
+    ASSERT_EQ(Rainfall::GenerateDeciles(7, Rainfall::ReadGrowingSeason(), false), Rainfall::doGenerated);
+    TfrmRainfall form(TfrmRainfall::pgDeciles, 7, 2010);
+    ASSERT_EQ(form.grdDeciles->rowCount(), 4);
+    EXPECT_FALSE(form.grdDeciles->item(1, 0)->flags() & Qt::ItemIsEditable) << "the period is read-only";
+    EXPECT_TRUE(form.grdDeciles->item(1, 0)->font().bold());
+    // Typing a decile stores it in its period's row only, and the chart follows.
+    form.grdDeciles->item(1, 1)->setText(QStringLiteral("25"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Decile1 & '|' & Decile5 & '|' & Decile9 FROM DecileDet WHERE [Month] = 1")),
+              QStringLiteral("25|60|100"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Decile1 & '|' & Decile5 & '|' & Decile9 FROM DecileDet WHERE [Month] = 2")),
+              QStringLiteral("25|65|105"));
+    EXPECT_EQ(form.chtDeciles->Chart().FindSeries(QStringLiteral("Series3"))->Point(0).Y, 25);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM DecileDet")), QStringLiteral("4")) << "no new rows";
+    SaveShot(&form, QStringLiteral("rain-deciles.png"));
+
+    // Printed to PDF and rasterised, the chart matches its drawing on screen at the same size.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("deciles.pdf"));
+    const QSize pixels(600, 400);
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(72);
+        writer.setPageSize(QPageSize(QSizeF(pixels), QPageSize::Point));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        form.chtDeciles->Chart().Draw(painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    }
+    ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
+                                {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
+                                 dir.filePath(QStringLiteral("printed"))}),
+              0);
+    const QImage printed(dir.filePath(QStringLiteral("printed.png")));
+    QImage control(pixels, QImage::Format_ARGB32_Premultiplied);
+    control.fill(Qt::white);
+    {
+        QPainter painter(&control);
+        form.chtDeciles->Chart().Draw(painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    }
+    ASSERT_EQ(printed.size(), pixels);
+    // Text and anti-aliasing differ a little between the two; the areas, axes and line must coincide.
+    EXPECT_LT(DifferingShare(printed, control), 0.03);
+    // A chart without the year's line differs beyond the tolerance, so the comparison sees what is drawn.
+    form.chtDeciles->Chart().Series(3)->Clear();
+    form.chtDeciles->Chart().Series(0)->Clear();
+    QImage changed(pixels, QImage::Format_ARGB32_Premultiplied);
+    changed.fill(Qt::white);
+    {
+        QPainter painter(&changed);
+        form.chtDeciles->Chart().Draw(painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    }
+    EXPECT_GT(DifferingShare(printed, changed), 0.03);
+}
+
+} // namespace
+
+
+#include "lib/ovglob/GlobalTools.h"
+#include "vek/base/Screens.h"
+#include "vek/rainfall/WeatherDays.h"
+#include "vek/db/Version.h"
+#include "vek/rainfall/forms/RainStationForms.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QTimer>
+
+namespace {
+
+// Connects recorders under the given creator names: each call is noted as the creator and its arguments.
+QStringList &RecordScreens(std::initializer_list<const char *> Creators)
+{
+    static QStringList opened;
+    opened.clear();
+    for (const char *creator : Creators)
+        ScafoldCommands::RegisterScreen(QLatin1String(creator), [creator](const QVariantList &Args) {
+            QStringList args;
+            for (const QVariant &a : Args)
+                args << a.toString();
+            opened << QLatin1String(creator) + QLatin1Char(' ') + args.join(u'|');
+            return QVariant();
+        });
+    return opened;
+}
+
+TEST_F(RainfallScreenTest, TheDailyPageShowsTheMonthsLongTermFiguresAndItsLettersPickMonths)
+{
+    Rainfall::CreateStationYear(7, QStringLiteral("2023"), true);
+    Exec(QStringLiteral("INSERT INTO LngtRmav (ClientID, GaugeID, Jan, Feb, Mar, Apr, LtFeb, LtApr) VALUES (1, 7, 10.25, "
+                        "20.5, 30, 40, 3, 6)"));
+    TfrmRainfall form(1, 7, 2023);
+    form.ShowMonth(2);
+    ASSERT_EQ(form.MonthLetters.size(), 12);
+    EXPECT_EQ(form.MonthLetters[0]->text(), SysUtils::FormatSettings().ShortMonthNames[0].left(1));
+    EXPECT_EQ(form.lblStation->text(), QStringLiteral("North"));
+    EXPECT_EQ(form.lblYear->text(), QStringLiteral("2023"));
+    struct {
+        int Month;
+        const char *Info, *Average, *Wets, *ToDate;
+    } const cases[] = {{2, "February Information", "20.5", "3", "30.8"},
+                       {4, "April Information", "40.0", "6", "100.8"},
+                       {12, "December Information", "", "", "100.8"}};
+    for (const auto &c : cases) {
+        // A click on the month's letter shows the month as its bar does.
+        QTest::mouseClick(form.MonthLetters[c.Month - 1], Qt::LeftButton);
+        EXPECT_EQ(form.CurrentMonth(), c.Month);
+        EXPECT_EQ(form.lblInfo->text(),
+                  QStringLiteral("%1 Information").arg(SysUtils::FormatSettings().LongMonthNames[size_t(c.Month - 1)]));
+        EXPECT_EQ(form.lblInfo->text(), QLatin1String(c.Info)) << "an English locale";
+        EXPECT_EQ(form.lblLtAve->text(), QLatin1String(c.Average)) << c.Month;
+        EXPECT_EQ(form.lblLtaWets->text(), QLatin1String(c.Wets)) << c.Month;
+        EXPECT_EQ(form.lblLtaToDate->text(), QLatin1String(c.ToDate)) << c.Month;
+    }
+    EXPECT_EQ(VisibleDays(form).size(), 31);
+    SaveShot(&form, QStringLiteral("rain-daily.png"));
+    form.PageControl->setCurrentIndex(TfrmRainfall::pgMonthly);
+    SaveShot(&form, QStringLiteral("rain-monthly.png"));
+    form.PageControl->setCurrentIndex(TfrmRainfall::pgLongTerm);
+    SaveShot(&form, QStringLiteral("rain-longterm.png"));
+    // A station without long-term averages shows 0 to date.
+    Rainfall::CreateStationYear(8, QStringLiteral("2023"), true);
+    TfrmRainfall other(1, 8, 2023);
+    EXPECT_EQ(other.lblLtaToDate->text(), QStringLiteral("0.0"));
+}
+
+TEST_F(RainfallScreenTest, TheReportsAndGraphsButtonsOpenTheirReportsForTheDisplayedStationYear)
+{
+    const auto unregister = qScopeGuard([] { ScafoldCommands::ResetScreens(); });
+    QStringList &opened = RecordScreens({"ShowMonthlyTotalsChart", "ShowWeeklyTotalsReport", "ShowDailyTotalsChart",
+                                         "ShowGraphList", "PreviewWeatherReport", "BrowseDataset"});
+    Rainfall::CreateStationYear(7, QStringLiteral("2023"), true);
+    Exec(QStringLiteral("INSERT INTO WeatherStationData (ClientID, GaugeID, TheDate, [Year], MonthNumber, DayNumber, "
+                        "Rainfall) VALUES (1, 7, %1, 2019, 3, 2, 4)")
+             .arg(dbUtil::DateToSQL(SysUtils::EncodeDate(2019, 3, 2))));
+    TfrmRainfall form(1, 7, 2023);
+    EXPECT_EQ(form.btnReports->toolTip(), QStringLiteral("Generate rainfall reports"));
+    EXPECT_EQ(form.btnGraphs->toolTip(), QStringLiteral("Display rainfall graphs"));
+    EXPECT_FALSE(form.mniWeatherBrowse->isVisible()) << "daily-weather mode only";
+    for (const char *item : {"mniMonthlyTotals", "mniGSRReport", "mniWeeklyTotals", "mniDailyTotalsChart"})
+        form.findChild<QAction *>(QLatin1String(item))->trigger();
+    QTest::mouseClick(form.btnGraphs, Qt::LeftButton);
+    // The weather report's picker offers the years from the first weather row; OK takes its choice.
+    QTimer::singleShot(0, [] {
+        if (auto *picker = qobject_cast<TRainPickStnYear *>(QApplication::activeModalWidget())) {
+            EXPECT_EQ(picker->cbYear->itemText(picker->cbYear->count() - 1), QStringLiteral("2019"));
+            picker->cbYear->setCurrentText(QStringLiteral("2019"));
+            picker->cbEndYear->setCurrentText(QStringLiteral("2020"));
+            picker->btOK()->click();
+        }
+    });
+    form.mniWeatherReport->trigger();
+    ASSERT_EQ(opened.size(), 6) << opened.join(u'\n').toStdString();
+    EXPECT_EQ(opened.mid(0, 5), (QStringList{"ShowMonthlyTotalsChart 1|North|2023", "ShowMonthlyTotalsChart 2|North|2023",
+                                             "ShowWeeklyTotalsReport North|2023", "ShowDailyTotalsChart North|2023",
+                                             "ShowGraphList 2"}));
+    EXPECT_TRUE(opened[5].startsWith(QStringLiteral("PreviewWeatherReport North|2019|"))) << opened[5].toStdString();
+    const QString sql = opened[5].section(u'|', 2);
+    EXPECT_EQ(sql, WeatherDays::ReportSQL(7, SysUtils::EncodeDate(2019, 1, 1), SysUtils::EncodeDate(2020, 12, 31)));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM (%1)").arg(sql)), QStringLiteral("1"));
+
+    // In daily-weather mode the browse view takes the picked dates, 1 January to today by default.
+    ConfigFiler::SetConfigBoolean(3, QStringLiteral("DailyWeather"), true);
+    const auto reset = qScopeGuard([] { ConfigFiler::SetConfigBoolean(3, QStringLiteral("DailyWeather"), false); });
+    TfrmRainfall weather(0, 7, 2023);
+    ASSERT_TRUE(weather.mniWeatherBrowse->isVisible());
+    opened.clear();
+    QTimer::singleShot(0, [] {
+        if (auto *picker = qobject_cast<TRainPickStnYear *>(QApplication::activeModalWidget())) {
+            EXPECT_EQ(picker->edtFrom->text(), SysUtils::DateToStr(SysUtils::EncodeDate(2024, 1, 1)));
+            picker->edtFrom->setText(SysUtils::DateToStr(SysUtils::EncodeDate(2019, 3, 1)));
+            picker->btOK()->click();
+        }
+    });
+    weather.mniWeatherBrowse->trigger();
+    const TDateTime from = SysUtils::EncodeDate(2019, 3, 1), to = SysUtils::EncodeDate(2024, 2, 14);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("BrowseDataset %1|%2|49")
+                                      .arg(WeatherDays::BrowseSQL(7, from, to), WeatherDays::BrowseTitle(QStringLiteral("North"), from, to))});
+}
+
+TEST_F(RainfallScreenTest, TheWeatherGridKeepsEnterWhileFocusedAndStoresTheMonthWhenLeft)
+{
+    ConfigFiler::SetConfigBoolean(3, QStringLiteral("DailyWeather"), true);
+    const auto reset = qScopeGuard([] { ConfigFiler::SetConfigBoolean(3, QStringLiteral("DailyWeather"), false); });
+    Rainfall::CreateStationYear(7, QStringLiteral("2024"), true);
+    TfrmRainfall form(0, 7, 2024);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.grdWeather->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(form.ovGlobalForm1->HasOption(foEnterToTab)) << "the grid takes Enter";
+    // Typed into the cell's editor, Enter commits the cell and moves right; the focus stays in the grid.
+    form.grdWeather->setCurrentCell(4, 1);
+    form.grdWeather->editItem(form.grdWeather->item(4, 1));
+    ASSERT_NE(QApplication::focusWidget(), form.grdWeather);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7.5"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(form.grdWeather->currentColumn(), 2);
+    EXPECT_EQ(form.grdWeather->item(4, 1)->text(), QStringLiteral("7.5"));
+    EXPECT_TRUE(form.grdWeather->isAncestorOf(QApplication::focusWidget()) || form.grdWeather->hasFocus());
+    EXPECT_FALSE(form.WeatherSaved());
+    form.molGaugeYear->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(form.ovGlobalForm1->HasOption(foEnterToTab));
+    EXPECT_TRUE(form.WeatherSaved());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Day5 & '|' & Wets FROM DayTotal WHERE [Month] = 2")), QStringLiteral("7.5|1"));
+    SaveShot(&form, QStringLiteral("rain-weather.png"));
+}
+
+TEST_F(RainfallScreenTest, NewInTheViticultureEditionOpensTheStationsListAndKeepsTheChosenStation)
+{
+    const auto unregister = qScopeGuard([] {
+        ScafoldCommands::ResetScreens();
+        Version::Flags().UseViticulture = false;
+    });
+    QStringList &opened = RecordScreens({"ShowWaterSourcesAndStations"});
+    Version::Flags().UseViticulture = true;
+    TfrmGaugeYearMaint form(0, 8);
+    ASSERT_EQ(form.cbStation->currentText(), QStringLiteral("South"));
+    // A station added meanwhile joins the list; the chosen one stays chosen.
+    ExecValues(QStringLiteral("INSERT INTO RainGauges (ClientID, GaugeID, Gauge) VALUES (1, 9, 'Alpha')"));
+    form.findChild<QPushButton *>(QStringLiteral("btnNew"))->click();
+    EXPECT_EQ(opened, QStringList{"ShowWaterSourcesAndStations 1"});
+    EXPECT_EQ(form.cbStation->count(), 3);
+    EXPECT_EQ(form.cbStation->currentText(), QStringLiteral("South"));
+    SaveShot(&form, QStringLiteral("rain-stationyear.png"));
 }
 
 } // namespace
