@@ -1,6 +1,7 @@
 // A geo-referenced picture through the program itself on a fresh home folder: the farm map opened, a bitmap with
 // its ".vdm" description loaded onto the map and saved, exported as JPEG from the export window, the map saved under
-// a new name, opened again from the store, and the saved view opened.
+// a new name, opened again from the store, and the saved view opened; then, the picture moved away, found again
+// through the File Finder when the map is next opened.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -31,7 +32,7 @@ QString MakePicture(const QString &Folder)
     return file;
 }
 
-TEST(MapImageJourney, APictureLoadedOntoTheFarmMapIsStoredExportedAndTheMapSavedAsAndOpened)
+TEST(MapImageJourney, APictureLoadedOntoTheFarmMapIsStoredExportedAndFoundAgainAfterItMoved)
 {
     QTemporaryDir home;
     const QString pictures = home.filePath(QStringLiteral("pictures"));
@@ -95,6 +96,21 @@ TEST(MapImageJourney, APictureLoadedOntoTheFarmMapIsStoredExportedAndTheMapSaved
     for (const char *line : {"  Description=Home paddock photo", "  West=150.25", "  North=-30.5", "  East=150.3125",
                              "  South=-30.5625", "  Width=40", "  Height=20"})
         EXPECT_TRUE(written.contains(QLatin1String(line))) << line << "\n" << written.toStdString();
+
+    // The picture moved away: the map opened again asks for it in the File Finder, and the row keeps its new place.
+    const QString moved = home.filePath(QStringLiteral("moved.bmp"));
+    ASSERT_TRUE(QFile::rename(picture, moved));
+    const TRun again = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DisplayFarmMap1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), QStringLiteral("RelocateFileForm: edFile=") + moved +
+                                                      QStringLiteral(" btnOK")}});
+    EXPECT_EQ(Matching(again.Lines, QStringLiteral("Trap:")), QStringList()) << again.Lines.join(u'\n').toStdString();
+    EXPECT_EQ(Matching(again.Lines, QStringLiteral("Dialog: ")),
+              QStringList{QStringLiteral("Dialog: RelocateFileForm: edFile=") + moved + QStringLiteral(" btnOK -> done")})
+        << again.Lines.join(u'\n').toStdString();
+    EXPECT_EQ(Rows(store, QStringLiteral("SELECT ImagePath FROM Images WHERE ImageID = ") + imageID),
+              QStringList{moved});
 }
 
 } // namespace
