@@ -27,6 +27,7 @@ std::function<bool(QString &, bool &)> &FileChooser()
 
 TMapExportImageForm::TMapExportImageForm(QWidget *Parent) : QDialog(Parent), FImage(std::make_unique<TMapImage>())
 {
+    setObjectName(QStringLiteral("MapExportImageForm"));
     setWindowTitle(QStringLiteral("Export Image"));
     auto *title = new QLabel(QStringLiteral("Export Image"), this);
     QFont bold = title->font();
@@ -37,6 +38,7 @@ TMapExportImageForm::TMapExportImageForm(QWidget *Parent) : QDialog(Parent), FIm
                                QStringLiteral("West"), QStringLiteral("North"), QStringLiteral("East"),
                                QStringLiteral("South")});
     lvImages->setRootIsDecorated(false);
+    lvImages->setObjectName(QStringLiteral("lvImages"));
     Preview = new QLabel(this);
     Preview->setMinimumSize(200, 150);
     Preview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -48,6 +50,9 @@ TMapExportImageForm::TMapExportImageForm(QWidget *Parent) : QDialog(Parent), FIm
     btnExport = new QPushButton(QStringLiteral("Export"), this);
     btnExport->setEnabled(false);
     btnClose = new QPushButton(QStringLiteral("Close"), this);
+    cbPrecision->setObjectName(QStringLiteral("cbPrecision"));
+    btnExport->setObjectName(QStringLiteral("btnExport"));
+    btnClose->setObjectName(QStringLiteral("btnClose"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(title);
     auto *middle = new QHBoxLayout;
@@ -108,6 +113,7 @@ void TMapExportImageForm::ExportClick()
             return;
     } else {
         QFileDialog dialog(this, QStringLiteral("Export Image..."));
+        dialog.setObjectName(QStringLiteral("ExportImageFileDialog"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setNameFilters({QStringLiteral("Windows Bitmap (*.bmp)"), QStringLiteral("Jpeg Image (*.jpg)")});
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

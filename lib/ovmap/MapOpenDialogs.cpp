@@ -70,6 +70,12 @@ TRelocateFileForm::TRelocateFileForm(const QString &FileName, bool AllowDelete, 
         MapDialogFrame::Build(this, QStringLiteral("File Finder"), QStringLiteral("File Finder"), body, 0);
     btnOK = buttons.OK;
     btnCancel = buttons.Cancel;
+    setObjectName(QStringLiteral("RelocateFileForm"));
+    edFile->setObjectName(QStringLiteral("edFile"));
+    btnLocate->setObjectName(QStringLiteral("btnLocate"));
+    btnDelete->setObjectName(QStringLiteral("btnDelete"));
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
     connect(btnOK, &QPushButton::clicked, this, Guarded([this] { OKClick(); }));
     connect(btnLocate, &QPushButton::clicked, this, Guarded([this] { LocateClick(); }));
     connect(btnDelete, &QPushButton::clicked, this, [this] { done(DeleteResult); });
@@ -120,6 +126,11 @@ TMapListForm::TMapListForm(const QString &Caption, QWidget *Parent) : QDialog(Pa
     btnOK = buttons.OK;
     btnCancel = buttons.Cancel;
     btnHelp = buttons.Help;
+    List->setObjectName(QStringLiteral("List"));
+    edName->setObjectName(QStringLiteral("edName"));
+    btnDelete->setObjectName(QStringLiteral("btnDelete"));
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
 }
 
 namespace MapOpenDialogs {
@@ -188,6 +199,7 @@ std::optional<TMapFileInfo> MapOpenDialog(bool FromBackups)
         return std::nullopt;
     }
     TMapListForm form(QStringLiteral("Open..."));
+    form.setObjectName(QStringLiteral("MapOpenForm"));
     form.edName->hide();
     form.btnDelete->hide();
     for (const TMapFileInfo &e : std::as_const(entries))
@@ -204,6 +216,7 @@ bool MapSaveAsDialog(QString &Name)
 {
     const QList<TMapFileInfo> maps = GetMapList();
     TMapListForm form(QStringLiteral("Save As..."));
+    form.setObjectName(QStringLiteral("MapSaveAsForm"));
     form.edName->setPlaceholderText(QStringLiteral("Map Name:"));
     form.btnDelete->hide();
     form.btnDelete->setEnabled(false);
@@ -242,6 +255,7 @@ bool MapSaveAsDialog(QString &Name)
 bool MapViewOpenDlg(int &ViewID, TMapViewType ViewType)
 {
     TMapListForm form(QStringLiteral("Open"));
+    form.setObjectName(QStringLiteral("MapViewOpenForm"));
     form.edName->hide();
     dbMapLists::FillMapViewList(form.List, int(ViewType));
     if (form.List->count() == 0) {

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDialogButtonBox>
 #include <QDialog>
 #include <functional>
 #include <QHash>
@@ -32,6 +33,7 @@
 #include <QTextStream>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QUrl>
 
 namespace ScriptedAnswers {
@@ -358,6 +360,22 @@ QString RunDialogSteps(QWidget *Form, const QString &Steps)
         } else if (auto *strings = qobject_cast<TStringGrid *>(child); strings && equals >= 0) {
             if (!ClickGridCell(strings, value))
                 return step;
+        } else if (auto *tree = qobject_cast<QTreeWidget *>(child); tree && equals >= 0) {
+            // A list view's row clicked by its first column's text.
+            const QList<QTreeWidgetItem *> items = tree->findItems(value, Qt::MatchExactly | Qt::MatchRecursive);
+            if (items.isEmpty())
+                return step;
+            tree->setCurrentItem(items.first());
+            Q_EMIT tree->itemClicked(items.first(), 0);
+        } else if (auto *box = qobject_cast<QDialogButtonBox *>(child); box && equals < 0) {
+            // A button box (a file dialog's) pressed at its accepting button.
+            QAbstractButton *accepting = nullptr;
+            for (QAbstractButton *b : box->buttons())
+                if (!accepting && box->buttonRole(b) == QDialogButtonBox::AcceptRole)
+                    accepting = b;
+            if (!accepting || !accepting->isEnabled())
+                return step;
+            accepting->click();
         } else if (auto *button = qobject_cast<QAbstractButton *>(child); button && equals < 0) {
             // A button the user could not press is a script that does not fit.
             if (!button->isEnabled())

@@ -25,6 +25,8 @@
 // pictures the whole window. An entry whose dialog does not come within 30 seconds while none is open is given up.
 // "text*" on an outline selects the first item beginning so; "grid[col,row]=text" on a string grid types the
 // text into that cell and leaves it.
+// "name=text" on a list view clicks its row whose first column reads so; a plain "name" on a button box presses
+// its accepting button, so that a file dialog is answered by "fileNameEdit=/path/file buttonBox".
 
 // VEK_SCRIPTED_COMMANDS (vek/main.cpp) may hold window steps besides menu commands: "@name: step step ..." runs
 // the dialog steps above on the shown window or docked screen of that object name; there a plain "name" also

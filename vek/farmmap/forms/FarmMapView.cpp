@@ -79,6 +79,11 @@ TFarmMapViewForm::TFarmMapViewForm(QWidget *Parent) : QWidget(Parent)
     });
     add("ShowImageManager", QStringLiteral("&Image Manager"), QKeySequence(Qt::CTRL | Qt::Key_I),
         [this] { ShowImageManagerClick(); });
+    add("LoadImage", QStringLiteral("Load Ima&ge..."), QKeySequence(), [this] { LoadImageClick(); });
+    add("ExportImage", QStringLiteral("E&xport Image..."), QKeySequence(), [this] { ExportImageClick(); });
+    add("OpenMap", QStringLiteral("Ope&n Map..."), QKeySequence(), [this] { OpenMapClick(); });
+    add("SaveMapAs", QStringLiteral("Sa&ve Map As..."), QKeySequence(), [this] { SaveMapAsClick(); });
+    add("OpenView", QStringLiteral("Open Vie&w..."), QKeySequence(), [this] { OpenViewClick(); });
     // The paddock register's map links: the selected object becomes a paddock's boundary or arable area.
     add("AssignToPaddock", QStringLiteral("&Assign to Paddock..."), QKeySequence(Qt::CTRL | Qt::Key_P), [this] {
         if (TMapObject *object = MapView->Edit()->ActiveObject())
@@ -120,6 +125,8 @@ TFarmMapViewForm::TFarmMapViewForm(QWidget *Parent) : QWidget(Parent)
     MapView = new TMapView(split);
     MapView->setObjectName(QStringLiteral("MapView"));
     MapView->SetDatabaseName(PadGlobals::MapStoreDatabase);
+    // The map's farm and paddock names (of images, for one) come from the client's data.
+    TMapManager::SetDataDatabaseName(QStringLiteral("MappingDataLocal"));
     split->addWidget(side);
     split->addWidget(MapView);
     split->setStretchFactor(1, 1);

@@ -33,6 +33,14 @@ public:
     void RefreshLayerList();
     // Shows or hides the image list.
     void ShowImageManagerClick();
+    // A map of the store opened into the view; the view's map saved under a name; a saved view opened.
+    void OpenMapClick();
+    void SaveMapAsClick();
+    void OpenViewClick();
+    // A picture file stored as an image and, when it has its place, shown on the map's aerial photo layer.
+    void LoadImageClick();
+    // The stored images' export window.
+    void ExportImageClick();
     // The map and the view's layers, visibility and window.
     void SaveClick();
     // The view shown again as stored (after its changes were dropped).

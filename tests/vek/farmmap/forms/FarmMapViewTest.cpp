@@ -6,8 +6,10 @@
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/VekDataFixture.h"
+#include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "lib/ovmap/MapView.h"
+#include "lib/ovmapbase/MapImage.h"
 #include "lib/ovmapbase/MapViewRows.h"
 #include "vek/base/Registry.h"
 #include "vek/farmmap/DataEntryMap.h"
@@ -18,9 +20,16 @@
 #include "vek/livestock/LSJobServices.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QLabel>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QTreeWidget>
 
 using PadGlobals::MapStoreDatabase;
@@ -101,6 +110,7 @@ TEST_F(FarmMapViewTest, OpensOnTheUserMapWithItsLayersAndTheToolsMenu)
             menu << action->objectName() + QLatin1Char('=') + action->shortcut().toString();
     EXPECT_EQ(menu, (QStringList{"DrawingTools=Ctrl+D", "LayerManager=Ctrl+L", "ViewOptions=Ctrl+O", "ZoomIn=Ctrl++",
                                  "ZoomOut=Ctrl+-", "ZoomToSelected=Ctrl+Z", "ShowImageManager=Ctrl+I",
+                                 "LoadImage=", "ExportImage=", "OpenMap=", "SaveMapAs=", "OpenView=",
                                  "AssignToPaddock=Ctrl+P", "MoveMob=Ctrl+M", "DeleteObject=Del", "SaveMap=Ctrl+S"}));
 
     // Unticking a layer hides it; the list follows the view.
@@ -212,6 +222,76 @@ TEST_F(FarmMapViewTest, LayerNamesAreStoredAsTheUserWroteThem)
     EXPECT_EQ(Stored("SELECT Description FROM Layers WHERE Description LIKE 'O%'"), name);
     form = Open();
     EXPECT_EQ(form->LayerList->topLevelItem(1)->text(0), name);
+    EXPECT_TRUE(Shell.Traps.isEmpty());
+}
+
+// A picture file loaded through the file dialog is stored as an image; with its place it is shown on the aerial
+// photo layer, and loading the same file again takes the same row and object. A picture without a place is only
+// stored (its title question cancelled: the path).
+TEST_F(FarmMapViewTest, LoadedPicturesAreStoredOnceAndPlacedWhenTheyHaveTheirPlace)
+{
+    // The map's farm and paddock names come from the client's data, as in the program.
+    ovData::ovSession()->AddStandardAlias(QStringLiteral("MappingDataLocal"), Dir() + QStringLiteral("/vek.db"));
+    // The file dialog keeps its folder in the per-user settings.
+    ConfigFiler::SetConfigUserName(QStringLiteral("alice"), false);
+    ConfigFiler::SetConfigDatabase(2, QStringLiteral("VekLocal"));
+    const auto restore = qScopeGuard([] {
+        ovData::ovSession()->DeleteAlias(QStringLiteral("MappingDataLocal"));
+        ConfigFiler::SetConfigDatabase(2, QString());
+    });
+    TFarmMapViewForm *form = Open();
+    const struct {
+        const char *File;
+        bool Placed;
+    } cases[] = {{"placed.bmp", true}, {"unplaced.bmp", false}};
+    for (const auto &c : cases) {
+        const QString file = Dir() + QLatin1Char('/') + QLatin1String(c.File);
+        {
+            TMapImage picture;
+            picture.Bitmap = QImage(8, 4, QImage::Format_RGB32);
+            picture.Bitmap.fill(Qt::blue);
+            picture.Description = QLatin1String(c.File);
+            picture.BoundRect.West = 150.002;
+            picture.BoundRect.North = -30.002;
+            picture.BoundRect.East = 150.006;
+            picture.BoundRect.South = -30.004;
+            ASSERT_TRUE(picture.ExportToFile(file));
+            if (!c.Placed) {
+                QFile::remove(Dir() + QStringLiteral("/unplaced.vdm"));
+                QFile::remove(Dir() + QStringLiteral("/unplaced.vbm"));
+            }
+        }
+        // The file dialog answered with the file, any other dialog cancelled.
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&file] {
+            if (auto *files = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                // As the user types the name and presses Open.
+                files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(file);
+                files->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Open)->click();
+            } else if (auto *other = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                other->reject();
+            }
+        });
+        answer.start(20);
+        form->LoadImageClick();
+        form->LoadImageClick();
+        answer.stop();
+        const QString where = QStringLiteral(" FROM Images WHERE ImagePath = '") + file + QLatin1Char('\'');
+        EXPECT_EQ(Row(QStringLiteral("SELECT Count(*)") + where), QStringLiteral("1")) << c.File;
+        EXPECT_EQ(Row(QStringLiteral("SELECT Description") + where),
+                  c.Placed ? QLatin1String(c.File) : file) << c.File;
+        const TMapLayer *aerial = form->MapView->GetDefaultMap()->FindLayer(QStringLiteral("Aerial Photos"));
+        const QString imageID = Row(QStringLiteral("SELECT ImageID") + where);
+        int shown = 0;
+        for (int i = 0; aerial && i < aerial->Objects().Count(); ++i)
+            shown += aerial->Objects().Item(i)->ObjectType == 8 &&
+                     QString::number(aerial->Objects().Item(i)->ExtraID) == imageID;
+        EXPECT_EQ(shown, c.Placed ? 1 : 0) << c.File;
+    }
+    TMapLayer *aerial = form->MapView->GetDefaultMap()->FindLayer(QStringLiteral("Aerial Photos"));
+    ASSERT_NE(aerial, nullptr);
+    EXPECT_TRUE(form->MapView->LayerVisible(aerial));
+    EXPECT_EQ(aerial->Group()->Layers().Item(0), aerial) << "beneath the other layers of its group";
     EXPECT_TRUE(Shell.Traps.isEmpty());
 }
 
