@@ -95,3 +95,12 @@ void ListingFixture::AddCropRows(int Farms, int Paddocks, int Seasons)
         }
     }
 }
+
+void ListingFixture::NameCrops()
+{
+    ExecAll(QStringLiteral("INSERT INTO CropNames (ClientID, CropID, CropName) VALUES (1, 1, 'Wheat'), (1, 2, 'Barley')"));
+    ExecAll(QStringLiteral("INSERT INTO CropVarieties (ClientID, VarietyID, CropID, Variety) VALUES "
+                           "(1, 11, 1, 'Mace'), (1, 21, 2, 'Spartacus')"));
+    Exec(QStringLiteral("UPDATE CropStats SET CropId = 1, VarietyId = 11 WHERE PdkID IN (101, 201)"));
+    Exec(QStringLiteral("UPDATE CropStats SET CropId = 2, VarietyId = 21 WHERE PdkID IN (102, 202)"));
+}
