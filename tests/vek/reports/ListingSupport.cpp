@@ -5,6 +5,8 @@
 #include "vek/base/Scafold.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/FarmFilterServices.h"
+#include "vek/db/Formulae.h"
+#include "vek/db/dbUtil.h"
 #include "vek/db/Settings.h"
 #include "vek/db/Version.h"
 #include "vek/reports/ReportServices.h"
@@ -103,4 +105,11 @@ void ListingFixture::NameCrops()
                            "(1, 11, 1, 'Mace'), (1, 21, 2, 'Spartacus')"));
     Exec(QStringLiteral("UPDATE CropStats SET CropId = 1, VarietyId = 11 WHERE PdkID IN (101, 201)"));
     Exec(QStringLiteral("UPDATE CropStats SET CropId = 2, VarietyId = 21 WHERE PdkID IN (102, 202)"));
+}
+
+void ListingFixture::StartDataYearsIn(const QString &Year)
+{
+    int start = 0, end = 0;
+    Formulae::SetStartEndYears(start, end);
+    Exec(QStringLiteral("UPDATE Formulae SET Year1 = ") + dbUtil::QuoteSQLString(Year));
 }

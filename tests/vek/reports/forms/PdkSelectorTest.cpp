@@ -10,7 +10,6 @@
 #include "tests/vek/reports/ListingSupport.h"
 #include "vek/base/Registry.h"
 #include "vek/base/VekMessage.h"
-#include "vek/db/Formulae.h"
 #include "vek/db/Settings.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
@@ -73,10 +72,7 @@ protected:
             return 6;
         });
         Registry::Entry<CropReportHooks::THooks>() = {};
-        // The data years begin with the fixture's first season.
-        int start = 0, end = 0;
-        Formulae::SetStartEndYears(start, end);
-        Exec(QStringLiteral("UPDATE Formulae SET Year1 = '2020'"));
+        StartDataYearsIn(QStringLiteral("2020"));
     }
     void TearDown() override
     {
