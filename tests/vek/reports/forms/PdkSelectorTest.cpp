@@ -91,6 +91,12 @@ protected:
                 Step(*dialog);
         });
     }
+    // The dialog as the user sees it, where VEK_SHOT_DIR says.
+    static void Shot(TPdkSelector &Dialog, const char *Name)
+    {
+        if (const QString shots = qEnvironmentVariable("VEK_SHOT_DIR"); !shots.isEmpty())
+            Dialog.grab().save(shots + QLatin1Char('/') + QLatin1String(Name));
+    }
     static QStringList ListTexts(const TPdkSelector &Dialog)
     {
         QStringList texts;
@@ -168,6 +174,8 @@ TEST_F(PdkSelectorTest, AFixedSeasonListsItsPaddocksOrAreasAndOkWithNothingSelec
                 outlineLeaves += d.PdksMO->Items(i)->Level() == 2;
             listEntries = d.AvailablePdks->count();
             EXPECT_FALSE(d.pnlOptions->isVisible());
+            if (!c.ByPaddock)
+                Shot(d, "paddock-selector-areas.png");
             d.btnOK->click();
         });
         QString season = QString::fromLatin1(c.Season);
@@ -227,6 +235,7 @@ TEST_F(PdkSelectorTest, ASeasonChosenInTheDialogFillsTheViewsAndIsReturned)
         titles << d.pnlTitle->text();
         viewsEnabled = d.NoteBook1->isEnabled() && d.btnInvert->isEnabled();
         seasonEntries = ListTexts(d);
+        Shot(d, "paddock-selector-report.png");
         d.btnOK->click();
     });
     QString season = QStringLiteral("-1");
@@ -329,6 +338,7 @@ TEST_F(PdkSelectorTest, TheQALauncherRunsTheKindsReportWithTheChosenAreasAndStay
         captions << d.btnOK->text() << d.btnCancel->text() << d.pnlTitle->text();
         rainfallShown = d.cbIncludeRainfall->isVisibleTo(&d);
         optionsShown = d.cbIncludeSeasonNotes->isVisibleTo(&d);
+        Shot(d, "paddock-selector-qa-launcher.png");
         d.btnOK->click();
         d.cbIncludeManualTasks->setChecked(true);
         d.cbCombineIrrigation->setChecked(true);
@@ -424,6 +434,9 @@ TEST_F(PdkSelectorTest, TheCroppedAreasReportTotalsTheChosenPaddocksOfTheSeason)
     NameCrops();
     ExecAll(QStringLiteral("INSERT INTO fpystats (ClientID, FarmID, PdkID, [Year]) VALUES (1, 2, 201, '2021'), "
                            "(1, 2, 202, '2021')"));
+    // A name with both quotes, ";" and "%2" reaches the record filter and the page as it is.
+    const QString name = QStringLiteral("O'Neil \"Jo\"; 10%2");
+    Exec(QStringLiteral("UPDATE PdkStats SET Pdk = %1 WHERE PdkID = 201").arg(dbUtil::QuoteSQLString(name)));
     WhenShown([](TPdkSelector &d) {
         d.SeasonCombo->setCurrentText(QStringLiteral("2021"));
         // Paddock 02 of farm 1 left out.
@@ -447,7 +460,11 @@ TEST_F(PdkSelectorTest, TheCroppedAreasReportTotalsTheChosenPaddocksOfTheSeason)
     const std::vector<QStringList> pages = ReportTest::PdfPageTexts(pdf);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_TRUE(pages[0].join(u' ').contains(sum(QStringLiteral("PdkID IN (201, 202)"))));
-    EXPECT_FALSE(pages[0].join(u' ').contains(QStringLiteral("Paddock 02: Farm 1")));
+    EXPECT_TRUE(pages[0].contains(name)) << pages[0].join(u'|').toStdString();
+    const QStringList details = Texts(QStringLiteral("Details"));
+    EXPECT_EQ(details.count(QStringLiteral("Paddock 01")), 1);
+    EXPECT_EQ(details.count(QStringLiteral("Paddock 02")), 1);
+    EXPECT_EQ(details.count(name), 1);
     EXPECT_TRUE(ReportSelections::SelectedAreas().IsEmpty());
 }
 
