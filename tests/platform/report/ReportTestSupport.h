@@ -24,6 +24,16 @@ public:
         report.Prepare([this](int pages) { Progress.push_back(pages); });
         Pages = report.PreparedPages();
     }
+    // The texts of the last report's pages printed by the band of that name, in page order.
+    QStringList BandTexts(const QString &Band) const
+    {
+        QStringList texts;
+        for (const TQRPage &page : Pages.Pages)
+            for (const TQRPageItem &it : page.Items)
+                if (it.Kind == ikText && it.Band() == Band)
+                    texts << it.Text;
+        return texts;
+    }
     int Calls = 0;
     std::vector<int> Progress;
     TPreparedReport Pages;

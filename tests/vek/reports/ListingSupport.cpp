@@ -5,6 +5,8 @@
 #include "vek/base/Scafold.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/FarmFilterServices.h"
+#include "vek/db/Formulae.h"
+#include "vek/db/dbUtil.h"
 #include "vek/db/Settings.h"
 #include "vek/db/Version.h"
 #include "vek/reports/ReportServices.h"
@@ -94,4 +96,20 @@ void ListingFixture::AddCropRows(int Farms, int Paddocks, int Seasons)
                          .arg(AreaOf(f, p, s)));
         }
     }
+}
+
+void ListingFixture::NameCrops()
+{
+    ExecAll(QStringLiteral("INSERT INTO CropNames (ClientID, CropID, CropName) VALUES (1, 1, 'Wheat'), (1, 2, 'Barley')"));
+    ExecAll(QStringLiteral("INSERT INTO CropVarieties (ClientID, VarietyID, CropID, Variety) VALUES "
+                           "(1, 11, 1, 'Mace'), (1, 21, 2, 'Spartacus')"));
+    Exec(QStringLiteral("UPDATE CropStats SET CropId = 1, VarietyId = 11 WHERE PdkID IN (101, 201)"));
+    Exec(QStringLiteral("UPDATE CropStats SET CropId = 2, VarietyId = 21 WHERE PdkID IN (102, 202)"));
+}
+
+void ListingFixture::StartDataYearsIn(const QString &Year)
+{
+    int start = 0, end = 0;
+    Formulae::SetStartEndYears(start, end);
+    Exec(QStringLiteral("UPDATE Formulae SET Year1 = ") + dbUtil::QuoteSQLString(Year));
 }

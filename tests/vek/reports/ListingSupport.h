@@ -28,5 +28,9 @@ protected:
     void TearDown() override;
     // farms x paddocks x seasons rows of CropStats; area of row (f, p, s) = f * 10 + p + s / 10.
     void AddCropRows(int Farms, int Paddocks, int Seasons);
+    // Wheat (Mace) on the first paddock of each farm, barley (Spartacus) on the second.
+    void NameCrops();
+    // The program's span of data years begins in that year (the year pickers offer it).
+    void StartDataYearsIn(const QString &Year);
     static double AreaOf(int Farm, int Paddock, int Season) { return Farm * 10 + Paddock + Season / 10.0; }
 };

@@ -3,9 +3,11 @@
 #include "vek/base/Registry.h"
 #include "vek/livestock/LSReportHooks.h"
 #include "vek/records/DiaryServices.h"
+#include "vek/reports/CropReportHooks.h"
 #include "vek/reports/forms/DiaryReports.h"
 #include "vek/reports/forms/LADiaryReports.h"
 #include "vek/reports/forms/LSReconReport.h"
+#include "vek/reports/forms/PdkSelector.h"
 #include "vek/reports/forms/StdReport.h"
 #include "vek/reports/forms/ovRepPreview.h"
 
@@ -26,6 +28,19 @@ void Register(const TScreenRegistrar &Register)
                                       Args.value(2).toString(), true, 0, Args.value(3).toString());
         return QVariant();
     });
+    // Paddock summary (0), cropped areas (1) and products consumed (2) for chosen paddocks.
+    Register(QStringLiteral("ShowMultiClientReport"), [](const QVariantList &Args) {
+        PdkSelector::ShowPaddockSummaryReports(Args.value(0).toInt());
+        return QVariant();
+    });
+    // The launcher runs the crop reports' QA reports: it is offered once their Register() has filled the hooks
+    // (it runs before this one), so that the menu says "not available" until then.
+    const CropReportHooks::THooks &hooks = Registry::Entry<CropReportHooks::THooks>();
+    if (hooks.ShowFoodQAReport || hooks.ShowBarleyQAReport)
+        Register(QStringLiteral("ShowCroppedAreasQAReport"), [](const QVariantList &Args) {
+            PdkSelector::ShowCroppedAreasQAReports(Args.value(0).toInt());
+            return QVariant();
+        });
 }
 
 void RegisterLivestockReports()

@@ -794,6 +794,8 @@ void TQRVEKPreviewInterface::SetModalRunner(std::function<void(TovPreviewForm &)
 void TQRVEKPreviewInterface::Preview(TQRBaseReport &Report)
 {
     auto form = CreatePreviewForm(Report);
+    // Modal from the first show: exec() of a dialog already shown would leave it modeless.
+    form->setWindowModality(Qt::ApplicationModal);
     form->show();
     form->Run();
     if (ModalRunner())

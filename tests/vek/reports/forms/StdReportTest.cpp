@@ -84,15 +84,7 @@ protected:
                               "ORDER BY PaddockList.Farm, PaddockList.Pdk, CropStats.[Year]");
     }
     // The texts of the last preview's pages by band, in page order.
-    QStringList Texts(const QString &Band) const
-    {
-        QStringList texts;
-        for (const TQRPage &page : Recorder->Pages.Pages)
-            for (const TQRPageItem &it : page.Items)
-                if (it.Kind == ikText && it.Band() == Band)
-                    texts << it.Text;
-        return texts;
-    }
+    QStringList Texts(const QString &Band) const { return Recorder->BandTexts(Band); }
     const TQRPageItem *Item(const QString &Band, const QString &Text) const
     {
         for (const TQRPage &page : Recorder->Pages.Pages)
@@ -369,11 +361,7 @@ TEST_F(StdReportTest, TheMenusScreenOpensTheNamedRowWithItsSQLSeasonAndTitle)
 TEST_F(StdReportTest, TheSeededCroppedAreasReportTotalsEachCropFarmAndTheWhole)
 {
     LoadSeed(QStringLiteral("StandardReportsCropAreas.xml"));
-    ExecAll(QStringLiteral("INSERT INTO CropNames (ClientID, CropID, CropName) VALUES (1, 1, 'Wheat'), (1, 2, 'Barley')"));
-    ExecAll(QStringLiteral("INSERT INTO CropVarieties (ClientID, VarietyID, CropID, Variety) VALUES "
-                           "(1, 11, 1, 'Mace'), (1, 21, 2, 'Spartacus')"));
-    Exec(QStringLiteral("UPDATE CropStats SET CropId = 1, VarietyId = 11 WHERE PdkID IN (101, 201)"));
-    Exec(QStringLiteral("UPDATE CropStats SET CropId = 2, VarietyId = 21 WHERE PdkID IN (102, 202)"));
+    NameCrops();
     const QString sql = QStringLiteral(
         "SELECT CropStats.ClientID, CropStats.Year, PaddockList.Farm, CropNames.CropName, CropVarieties.Variety, "
         "CropStats.Area, PaddockList.Pdk FROM PaddockList INNER JOIN (CropVarieties INNER JOIN (CropStats INNER JOIN "

@@ -1,0 +1,180 @@
+// The report framework on the scaled cropping client of 20,000 jobs (100 paddocks over four seasons):
+// - a standard report from a StandardReports row listing the client's consumables records (the consumables total)
+//   with two group levels (farm, paddock) and three totals (paddock, farm, report), prepared as the preview would
+//   prepare it, against its bare query (the same SQL opened and stepped through with TovQuery); the same at a
+//   tenth of the paddocks (2,000 jobs). Goal: the ratio at 20,000 at most 1.2 times the ratio at 2,000 (nothing per
+//   row that grows with the client).
+// - a chart of ten line series of 1,000 points rendered into an image through the chart layer, against a bare
+//   QPainter drawing the same polylines into the same image. Goal: at most 1.5.
+//
+//   VEK_BUILD_DIR=build-rel VEK_BUILD_TYPE=Release scripts/configure
+//   cmake --build build-rel -j4 --target reports_bench
+//   QT_QPA_PLATFORM=offscreen build-rel/bench/reports/reports_bench --benchmark_repetitions=3
+#include "bench/RatioReporter.h"
+#include "bench/records/ScaledClient.h"
+#include "platform/charts/Chart.h"
+#include "platform/db/DB.h"
+#include "platform/report/QRPreview.h"
+#include "platform/report/QuickRpt.h"
+#include "vek/clients/MultiClient.h"
+#include "vek/db/dbUtil.h"
+#include "vek/reports/ReportSelections.h"
+#include "vek/reports/forms/StdReport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPolygonF>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// Prepares each report as the preview does, without a window; counts the pages.
+class TPreparingPreview : public TQRPreviewHandler {
+public:
+    void Preview(TQRBaseReport &Report) override
+    {
+        Report.Prepare({});
+        Pages = int(Report.PreparedPages().Pages.size());
+    }
+    int Pages = 0;
+};
+
+const char *const kDefinition =
+    "INSERT INTO StandardReports (Report, Caption, Orientation, ColHead, QRGroup2, PdkGroup, Details, PdkFooter, "
+    "Footer, Summary) VALUES ('qrep_BenchConsumables', '\"Consumables Used\"', 0, "
+    "'B,,,,,,0,20\nL,Product,10,150\nL,Season,170,60\nL,Quantity,240,80,,1\nL,Cost,330,80,,1', "
+    "'G,Farm\nD,Farm,10,300,,,94', 'G,Pdk\nD,Pdk,30,300', "
+    "'B,,,,,,0,18\nD,Consumable,10,150\nD,Year,170,60\nD,Qty,240,80,\"#,##0.00\",1\nD,TotCst,330,80,\"#,##0.00\",1', "
+    "'B\nL,,,,,,,,true,QRLabel21\nE,SUM(TotCst),330,80,\"#,##0.00\",1', "
+    "'B\nL,,,,,,,,true,QRLabel23\nL,,70,300,,,94\nE,SUM(TotCst),330,80,\"#,##0.00\",1', "
+    "'B\nL,,,,,,,,true,Total\nE,SUM(TotCst),330,80,\"#,##0.00\",1')";
+
+std::shared_ptr<TPreparingPreview> &Preview()
+{
+    static std::shared_ptr<TPreparingPreview> preview = [] {
+        MakeBenchProgram({97, 2, 50});
+        MultiClient::RegisterContext();
+        ReportSelections::ResetSelections();
+        dbUtil::ExecQueriesSQL(QString::fromUtf8(kDefinition));
+        auto made = std::make_shared<TPreparingPreview>();
+        QRPreview::RegisterPreviewHandler(made);
+        return made;
+    }();
+    return preview;
+}
+
+// The records of every paddock, or of a tenth of them.
+QString ListingSQL(bool Tenth)
+{
+    return QStringLiteral("SELECT ConsumablesTotal.* FROM ConsumablesTotal WHERE (ConsumablesTotal.ClientID = 1)%1 "
+                          "ORDER BY ConsumablesTotal.Farm, ConsumablesTotal.Pdk, ConsumablesTotal.TheDate")
+        .arg(Tenth ? QStringLiteral(" AND (ConsumablesTotal.PdkID - 10 * (ConsumablesTotal.PdkID / 10) = 0)")
+                   : QString());
+}
+
+void BM_StandardReport(benchmark::State &state, bool Tenth)
+{
+    TPreparingPreview &preview = *Preview();
+    const QString sql = ListingSQL(Tenth);
+    for (auto _ : state)
+        StdReport::ShowStandardReport(QStringLiteral("qrep_BenchConsumables"), QString(), sql, QString(), true,
+                                      StandardReports::sroNone);
+    state.counters["pages"] = preview.Pages;
+}
+
+void BM_BareQuery(benchmark::State &state, bool Tenth)
+{
+    Preview();
+    const QString sql = ListingSQL(Tenth);
+    int rows = 0;
+    for (auto _ : state) {
+        auto query = dbUtil::OpenQuery(sql, dbUtil::ooReRaise);
+        rows = 0;
+        for (query->First(); !query->Eof(); query->Next())
+            ++rows;
+    }
+    state.counters["rows"] = rows;
+}
+
+void BM_StandardReport20000(benchmark::State &state) { BM_StandardReport(state, false); }
+void BM_BareQuery20000(benchmark::State &state) { BM_BareQuery(state, false); }
+void BM_StandardReport2000(benchmark::State &state) { BM_StandardReport(state, true); }
+void BM_BareQuery2000(benchmark::State &state) { BM_BareQuery(state, true); }
+BENCHMARK(BM_StandardReport20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareQuery20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StandardReport2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareQuery2000)->Unit(benchmark::kMillisecond);
+
+// Ten series of 1,000 points each: smooth curves, apart.
+constexpr int kSeries = 10, kPoints = 1000;
+double Value(int Series, int Point)
+{
+    return 50 + Series * 10 + 8 * std::sin(Point / 40.0 + Series);
+}
+
+const QSize kImage(1600, 1000);
+
+void BM_ChartLayerLines(benchmark::State &state)
+{
+    TChart chart;
+    for (int s = 0; s < kSeries; ++s) {
+        auto *series = chart.Add<TLineSeries>(QStringLiteral("Series%1").arg(s));
+        series->Title = QStringLiteral("Series %1").arg(s + 1);
+        for (int p = 0; p < kPoints; ++p)
+            series->AddXY(p, Value(s, p));
+    }
+    QImage image(kImage, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        chart.Draw(painter, QRectF(QPointF(0, 0), kImage));
+    }
+}
+
+void BM_BarePolylines(benchmark::State &state)
+{
+    std::vector<QPolygonF> lines(kSeries);
+    QImage image(kImage, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        // The points scaled into the image each time, as a chart must.
+        for (int s = 0; s < kSeries; ++s) {
+            QPolygonF &line = lines[s];
+            line.resize(kPoints);
+            for (int p = 0; p < kPoints; ++p)
+                line[p] = QPointF(p * kImage.width() / double(kPoints),
+                                  kImage.height() - Value(s, p) * kImage.height() / 160.0);
+            painter.setPen(QPen(QColor::fromHsv(s * 36, 200, 200), 2));
+            painter.drawPolyline(line);
+        }
+    }
+}
+BENCHMARK(BM_ChartLayerLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BarePolylines)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    TRatioReporter reporter;
+    reporter.RunAll(argc, argv);
+    reporter.Print("standard report / bare query at 20,000 jobs", "BM_StandardReport20000", "BM_BareQuery20000",
+                   "1.2 x the ratio at 2,000");
+    reporter.Print("standard report / bare query at 2,000 jobs", "BM_StandardReport2000", "BM_BareQuery2000", "-");
+    const double big = reporter.RealRatio("BM_StandardReport20000", "BM_BareQuery20000");
+    const double small = reporter.RealRatio("BM_StandardReport2000", "BM_BareQuery2000");
+    if (big > 0 && small > 0)
+        std::printf("ratio growth 20,000 / 2,000 jobs: %.2f wall (target <= 1.2)\n", big / small);
+    reporter.Print("chart of ten 1,000-point lines / bare polylines", "BM_ChartLayerLines", "BM_BarePolylines", "1.5");
+    QRPreview::RegisterPreviewHandler(nullptr);
+    benchmark::Shutdown();
+    return 0;
+}

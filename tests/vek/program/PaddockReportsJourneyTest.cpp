@@ -1,0 +1,34 @@
+// The multi-client menu's "Cropped Areas Report..." through the program itself: the paddock selector opens on the
+// demonstration data, a season is chosen and the report's preview opens.
+
+#include "tests/vek/support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace {
+
+TEST(PaddockReportsJourney, TheCroppedAreasReportIsReachedFromTheMultiClientMenu)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,CroppedAreasReport1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), QStringLiteral("PdkSelector: SeasonCombo=2026 grab btnOK; ovPreviewForm: grab CloseBtn")},
+         {QStringLiteral("VEK_SCREENSHOT"),
+          shots.isEmpty() ? QString() : shots + QStringLiteral("/paddock-selector-%1.png")}});
+    const QString all = run.Lines.join(u'\n');
+    ASSERT_TRUE(run.Finished) << all.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+    // The selector, then the report's preview, each shown and left by its own button.
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ")),
+              QStringList({QStringLiteral("Dialog: PdkSelector: SeasonCombo=2026 grab btnOK -> done"),
+                           QStringLiteral("Dialog: ovPreviewForm: grab CloseBtn -> done")}))
+        << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Command: CroppedAreasReport1")).size(), 1) << all.toStdString();
+}
+
+} // namespace
