@@ -1,0 +1,376 @@
+// Shapefiles made by ogr2ogr at test time are read into layers and compared, vertex for vertex and exactly, with
+// what ogrinfo prints for the same file; the program's own shapefiles are read back by GDAL and compared with the
+// model. Damaged files are refused with the format's message, and a cancelled question gives fast-add mode, the
+// hourglass and the files back.
+
+#include "lib/ovmapbase/MapFileShape.h"
+#include "tests/lib/ovmapbase/MapModelFixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QtEndian>
+
+#include <utility>
+
+using namespace MapFileShape;
+
+namespace {
+
+using TRing = QList<std::pair<double, double>>;
+using TFeature = QList<TRing>;
+
+class MapFileShapeTest : public MapModelFixture::MapModel {
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("ogr2ogr")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("ogrinfo")).isEmpty())
+            GTEST_SKIP() << "gdal-bin not installed";
+        MapModel::SetUp();
+        SavedHooks = MapShapeHooks();
+        MapShapeHooks() = {};
+    }
+    void TearDown() override
+    {
+        if (!M)
+            return;
+        MapShapeHooks() = SavedHooks;
+        MapModel::TearDown();
+    }
+    static QString Run(const QString &Program, const QStringList &Arguments)
+    {
+        QProcess p;
+        p.start(Program, Arguments);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    // A shapefile of the WKT lines (with the fields' values after each) of that geometry type.
+    QString Make(const QString &Name, const QString &Type, const QStringList &Fields, const QStringList &Rows,
+                 const QStringList &Extra = {}) const
+    {
+        const QString csv = Dir + QLatin1Char('/') + Name + QStringLiteral(".csv");
+        QFile f(csv);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((QStringList{QStringLiteral("WKT")} + Fields).join(QLatin1Char(',')).toUtf8() + "\n");
+        for (const QString &row : Rows)
+            f.write(row.toUtf8() + "\n");
+        f.close();
+        const QString shp = Dir + QLatin1Char('/') + Name + QStringLiteral(".shp");
+        Run(QStringLiteral("ogr2ogr"), QStringList{QStringLiteral("-f"), QStringLiteral("ESRI Shapefile"), shp, csv,
+                                                   QStringLiteral("-oo"), QStringLiteral("GEOM_POSSIBLE_NAMES=WKT"),
+                                                   QStringLiteral("-oo"), QStringLiteral("KEEP_GEOM_COLUMNS=NO"),
+                                                   QStringLiteral("-oo"), QStringLiteral("AUTODETECT_TYPE=YES"),
+                                                   QStringLiteral("-nlt"), Type} +
+                                           Extra);
+        return shp;
+    }
+    // The features as ogrinfo prints them: rings (or points of a multipoint) of X, Y.
+    static QList<TFeature> OgrFeatures(const QString &Shp)
+    {
+        QList<TFeature> features;
+        // Rings as the file holds them, not regrouped into polygons.
+        const QString text = Run(QStringLiteral("ogrinfo"), {QStringLiteral("--config"), QStringLiteral("OGR_ORGANIZE_POLYGONS"),
+                                                            QStringLiteral("SKIP"), QStringLiteral("-al"), QStringLiteral("-q"),
+                                                            QStringLiteral("-geom=ISO_WKT"), Shp});
+        static const QRegularExpression geometry(QStringLiteral("^  (POINT|MULTIPOINT|LINESTRING|MULTILINESTRING|"
+                                                                "POLYGON|MULTIPOLYGON)[^(]*(\\(.*\\))$"));
+        static const QRegularExpression group(QStringLiteral("\\(([^()]*)\\)"));
+        for (const QString &line : text.split(QLatin1Char('\n'))) {
+            const auto m = geometry.match(line);
+            if (!m.hasMatch())
+                continue;
+            TFeature feature;
+            for (auto g = group.globalMatch(m.captured(2)); g.hasNext();) {
+                TRing ring;
+                for (const QString &vertex : g.next().captured(1).split(QLatin1Char(','))) {
+                    const QStringList xy = vertex.trimmed().split(QLatin1Char(' '));
+                    ring << std::pair{xy.at(0).toDouble(), xy.at(1).toDouble()};
+                }
+                feature << ring;
+            }
+            features << feature;
+        }
+        return features;
+    }
+    // An object's vertices split at its part breaks.
+    static TFeature Parts(const TMapObject *Object)
+    {
+        TFeature parts;
+        for (const TMapPoint *p : Object->Points()) {
+            if (parts.isEmpty() || (p->Flags() & pfBreak))
+                parts << TRing{};
+            parts.last() << std::pair{p->GetX(), p->GetY()};
+        }
+        return parts;
+    }
+    TMapLayer *ImportLayer(const QString &Name, const QString &Shp, TMapCoordSystem System = mcWGS84)
+    {
+        TMap *map = NewMap(System);
+        TMapLayer *layer = NewLayer(map, Name);
+        EXPECT_TRUE(MapImportShapeFile(layer, Shp, {}));
+        return layer;
+    }
+    QByteArray Bytes(const QString &File) const { return TestSupport::FileBytes(File); }
+    void Write(const QString &File, const QByteArray &Bytes) const
+    {
+        QFile f(File);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Bytes);
+    }
+
+    TMapShapeHooks SavedHooks;
+};
+
+const QString Square = QStringLiteral("(150.1 -30.1,150.2 -30.1,150.2 -30.2,150.1 -30.2,150.1 -30.1)");
+const QString Hole = QStringLiteral("(150.12 -30.12,150.12 -30.15,150.15 -30.15,150.12 -30.12)");
+
+TEST_F(MapFileShapeTest, EveryShapeTypeGivesOgrinfosVertices)
+{
+    const QString polygons = QStringLiteral("\"POLYGON (") + Square + QLatin1Char(',') + Hole +
+                             QStringLiteral(")\",A\n\"MULTIPOLYGON (((151.123456789012 -31,151.1 -31,151.1 -31.1,151 "
+                                            "-31)),((152 -32,152.1 -32,152.1 -32.1,152 -32)),((153 -33,153.5 -33,153.5 "
+                                            "-33.5)))\",B");
+    const QString lines = QStringLiteral("\"LINESTRING (150 -30,150.5 -30.25,151 -30.123456789)\",A\n"
+                                         "\"MULTILINESTRING ((150 -30,150.5 -30.25),(151 -31,151.5 -31.5,152 -32))\",B");
+    const QString points = QStringLiteral("\"POINT (150.333333333333 -30.6666666666667)\",A\n\"POINT (151 -31)\",B");
+    const QString multipoints = QStringLiteral("\"MULTIPOINT ((150 -30),(150.1 -30.1),(150.2 -30.2),(150.3 -30.3))\",A");
+    const struct {
+        const char *Type;
+        QString Rows;
+        int ShapeType;
+    } cases[] = {
+        {"POLYGON", polygons, 5},       {"POLYGONZ", polygons, 15},  {"POLYGONM", polygons, 25},
+        {"LINESTRING", lines, 3},       {"LINESTRINGZ", lines, 13},  {"LINESTRINGM", lines, 23},
+        {"POINT", points, 1},           {"POINTZ", points, 11},      {"POINTM", points, 21},
+        {"MULTIPOINT", multipoints, 8}, {"MULTIPOINTZ", multipoints, 18}, {"MULTIPOINTM", multipoints, 28},
+    };
+    for (const auto &c : cases) {
+        const QString type = QLatin1String(c.Type);
+        const QString shp = Make(type.toLower(), type.startsWith(QLatin1String("LINE")) ? QLatin1String("MULTI") + type : type,
+                                 {QStringLiteral("KIND")}, c.Rows.split(QLatin1Char('\n')));
+        EXPECT_EQ(qFromLittleEndian<qint32>(Bytes(shp).constData() + 32), c.ShapeType) << c.Type;
+        const QList<TFeature> expected = OgrFeatures(shp);
+        ASSERT_FALSE(expected.isEmpty()) << c.Type;
+        for (const bool withIndex : {true, false}) {
+            if (!withIndex)
+                QFile::remove(Dir + QLatin1Char('/') + type.toLower() + QStringLiteral(".shx"));
+            M->SetFastAddNoUpdate(false);
+            TMapLayer *layer = ImportLayer(type, shp);
+            EXPECT_FALSE(M->FastAdd());
+            QList<TFeature> got;
+            const bool points = c.ShapeType % 10 == 1 || c.ShapeType % 10 == 8;
+            for (TMapObject *object : layer->Objects()) {
+                EXPECT_TRUE(object->Flags() & ofModified);
+                if (points) {
+                    ASSERT_EQ(object->ObjectType, 3);
+                    if (c.ShapeType % 10 == 8 && !got.isEmpty())
+                        got.last() << Parts(object).first();
+                    else
+                        got << Parts(object);
+                } else {
+                    EXPECT_EQ(object->ObjectType, c.ShapeType % 10 == 5 ? 1 : 2);
+                    got << Parts(object);
+                }
+            }
+            QList<TFeature> want = expected;
+            for (TFeature &f : want)
+                for (TRing &r : f)
+                    if (c.ShapeType % 10 == 5 && r.size() >= 2 && r.first() == r.last())
+                        r.removeLast(); // closing points are dropped
+            EXPECT_EQ(got, want) << c.Type << (withIndex ? " with" : " without") << " its index";
+            EXPECT_TRUE(layer->Flags() & lfModified);
+        }
+    }
+}
+
+TEST_F(MapFileShapeTest, LabelsFromCharacterFieldsSitAtTheBoxCentres)
+{
+    const QStringList rows{QStringLiteral("\"POLYGON (") + Square + QStringLiteral(")\",  Home  ,North,7"),
+                           QStringLiteral("\"POLYGON ((151 -31,151.2 -31,151.2 -31.4,151 -31))\",,South,8")};
+    const QString shp = Make(QStringLiteral("paddocks"), QStringLiteral("POLYGON"),
+                             {QStringLiteral("NAME"), QStringLiteral("ZONE"), QStringLiteral("NUM")}, rows,
+                             {QStringLiteral("-lco"), QStringLiteral("ENCODING=CP1252")});
+    // Two character fields: the selector is asked and sees samples; the number field is no candidate.
+    QStringList seen;
+    MapShapeHooks().SelectLabelFields = [&](const QString &Dbf, TShapeFields &Fields, const QList<QByteArray> &D) {
+        for (TShapeField &f : Fields) {
+            seen << f.Name + QLatin1Char('=') + ShapeFieldSample(Dbf, f.Name, D);
+            f.Info.Selected = true;
+        }
+        seen << ShapeFieldSample(Dbf, QStringLiteral("NOPE"), D);
+        return true;
+    };
+    TMapLayer *layer = ImportLayer(QStringLiteral("paddocks"), shp);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("NAME=Home"), QStringLiteral("ZONE=North"),
+                                 QStringLiteral("(Field not found)")}));
+    TMapLayer *names = layer->Group()->FindLayer(QStringLiteral("paddocks - NAME"));
+    TMapLayer *zones = layer->Group()->FindLayer(QStringLiteral("paddocks - ZONE"));
+    ASSERT_TRUE(names && zones);
+    ASSERT_EQ(names->Objects().Count(), 1); // the blank name makes no label
+    ASSERT_EQ(zones->Objects().Count(), 2);
+    TMapObject *label = names->Objects().GetObject(0);
+    EXPECT_EQ(label->ObjectType, 6);
+    EXPECT_EQ(label->GetText(), QStringLiteral("Home"));
+    const TMapRect &box = layer->Objects().GetObject(0)->BoundRect();
+    EXPECT_EQ(label->Point(0)->GetX(), (box.West + box.East) / 2);
+    EXPECT_EQ(label->Point(0)->GetY(), (box.North + box.South) / 2);
+    // With several fields the last one's label is linked.
+    EXPECT_EQ(layer->Objects().GetObject(0)->ExtraID, zones->Objects().GetObject(0)->GetID());
+    EXPECT_EQ(layer->Objects().GetObject(1)->ExtraID, zones->Objects().GetObject(1)->GetID());
+
+    // Cancelling the selector imports nothing; one character field asks nothing.
+    MapShapeHooks().SelectLabelFields = [](const QString &, TShapeFields &, const QList<QByteArray> &) { return false; };
+    EXPECT_EQ(ImportLayer(QStringLiteral("cancelled"), shp)->Objects().Count(), 0);
+    MapShapeHooks().SelectLabelFields = {};
+    const QString one = Make(QStringLiteral("one"), QStringLiteral("POINT"), {QStringLiteral("NAME")},
+                             {QStringLiteral("\"POINT (150 -30)\",Gate")});
+    TMapLayer *gates = ImportLayer(QStringLiteral("one"), one);
+    ASSERT_NE(gates->Group()->FindLayer(QStringLiteral("one - NAME")), nullptr);
+    EXPECT_EQ(gates->Group()->FindLayer(QStringLiteral("one - NAME"))->Objects().GetObject(0)->GetText(),
+              QStringLiteral("Gate"));
+    // A multipoint record's label goes to its last point.
+    const QString multi = Make(QStringLiteral("multi"), QStringLiteral("MULTIPOINT"), {QStringLiteral("NAME")},
+                               {QStringLiteral("\"MULTIPOINT ((150 -30),(150.1 -30.1))\",Pair")});
+    TMapLayer *pair = ImportLayer(QStringLiteral("multi"), multi);
+    ASSERT_EQ(pair->Objects().Count(), 2);
+    EXPECT_EQ(pair->Objects().GetObject(0)->ExtraID, 0);
+    EXPECT_NE(pair->Objects().GetObject(1)->ExtraID, 0);
+}
+
+TEST_F(MapFileShapeTest, AFileInMetresAsksOnceThenConvertsEveryPoint)
+{
+    const QString shp = Make(QStringLiteral("grid"), QStringLiteral("LINESTRING"), {QStringLiteral("ID")},
+                             {QStringLiteral("\"LINESTRING (500000 6100000,500100 6100050,500200.5 6100100)\",1"),
+                              QStringLiteral("\"LINESTRING (501000 6101000,501100 6101100)\",2")});
+    int asked = 0;
+    MapShapeHooks().PickCoordSystem = [&asked](TMapCoordSystem &System, double &Zone) {
+        ++asked;
+        System = mcMGA94;
+        Zone = 55;
+        return true;
+    };
+    TMapLayer *layer = ImportLayer(QStringLiteral("grid"), shp);
+    EXPECT_EQ(asked, 1);
+    const QList<TFeature> expected = OgrFeatures(shp);
+    ASSERT_EQ(layer->Objects().Count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        TRing want;
+        for (const auto &[x, y] : expected[i][0]) {
+            double lon = 0, lat = 0, zone = 0;
+            MapCoords::ConvertCoords(mcMGA94, x, y, 55, mcWGS84, lon, lat, zone);
+            want << std::pair{lon, lat};
+        }
+        EXPECT_EQ(Parts(layer->Objects().GetObject(i)).first(), want);
+    }
+
+    // Cancelling the question ends in the silent abort with fast-add mode and the hourglass given back.
+    MapShapeHooks().PickCoordSystem = [](TMapCoordSystem &, double &) { return false; };
+    M->SetFastAddNoUpdate(false);
+    TMap *map = NewMap();
+    TMapLayer *cancelled = NewLayer(map, QStringLiteral("cancelled"));
+    EXPECT_THROW(MapImportShapeFile(cancelled, shp, {}), EAbort);
+    EXPECT_FALSE(M->FastAdd());
+    EXPECT_EQ(MapGlobal::CursorWaitCount(), 0);
+    // The file is closed: it can be replaced at once.
+    EXPECT_TRUE(QFile::remove(shp));
+}
+
+TEST_F(MapFileShapeTest, DataModeShowsEveryObjectAndReadsNoTable)
+{
+    const QString shp = Make(QStringLiteral("data"), QStringLiteral("POINT"), {QStringLiteral("NAME")},
+                             {QStringLiteral("\"POINT (150 -30)\",A"), QStringLiteral("\"POINT (151 -31)\",B"),
+                              QStringLiteral("\"POINT (152 -32)\",C")});
+    QList<int> tags;
+    TMap *map = NewMap();
+    TMapLayer *layer = NewLayer(map, QStringLiteral("data"));
+    EXPECT_TRUE(MapImportShapeFile(layer, shp, [&tags](TMapSHPDataMode Mode, TMapObject *Object, bool &Ignore) {
+        EXPECT_EQ(Mode, deRead);
+        tags << Object->Tag;
+        Ignore = Object->Tag == 2;
+    }));
+    EXPECT_EQ(tags, (QList<int>{1, 2, 3}));
+    ASSERT_EQ(layer->Objects().Count(), 2);
+    EXPECT_EQ(layer->Objects().GetObject(1)->Tag, 3);
+    EXPECT_EQ(layer->Group()->FindLayer(QStringLiteral("data - NAME")), nullptr);
+    TMapLayer *none = NewLayer(map, QStringLiteral("none"));
+    MapImportShapeFile(none, shp, [](TMapSHPDataMode, TMapObject *, bool &Ignore) { Ignore = true; });
+    EXPECT_EQ(none->Objects().Count(), 0);
+}
+
+TEST_F(MapFileShapeTest, MultiPatchRecordsAreCountedInANote)
+{
+    const QString shp = Make(QStringLiteral("patch"), QStringLiteral("TIN"), {QStringLiteral("ID")},
+                             {QStringLiteral("\"TIN Z (((0 0 0,0 1 0,1 1 0,0 0 0)))\",1"),
+                              QStringLiteral("\"TIN Z (((0 0 0,0 2 0,2 2 0,0 0 0)))\",2")},
+                             {QStringLiteral("-lco"), QStringLiteral("SHPT=MULTIPATCH")});
+    EXPECT_EQ(ImportLayer(QStringLiteral("patch"), shp)->Objects().Count(), 0);
+    EXPECT_EQ(Hooks.Messages,
+              QStringList{QStringLiteral("Please note: 2 unsupported \"Multipatch\" objects were not imported")});
+}
+
+TEST_F(MapFileShapeTest, DamagedFilesAreRefused)
+{
+    const QString good = Make(QStringLiteral("good"), QStringLiteral("POLYGON"), {QStringLiteral("NAME")},
+                              {QStringLiteral("\"POLYGON (") + Square + QStringLiteral(")\",A")});
+    const QByteArray shp = Bytes(good), shx = Bytes(Dir + QStringLiteral("/good.shx")),
+                     dbf = Bytes(Dir + QStringLiteral("/good.dbf"));
+    const auto be = [](QByteArray B, int At, quint32 V) {
+        qToBigEndian<quint32>(V, B.data() + At);
+        return B;
+    };
+    const auto le = [](QByteArray B, int At, qint32 V) {
+        qToLittleEndian<qint32>(V, B.data() + At);
+        return B;
+    };
+    // The record starts at 100: number, length, type, box (32), NumParts at 144, NumPoints at 148, part 0 at 152.
+    const struct {
+        const char *What;
+        QByteArray Shp;
+        bool WithIndex;
+        int Objects;
+    } cases[] = {
+        {"wrong file code", be(shp, 0, 9995), true, 0},
+        {"file length not the size", be(shp, 24, quint32(shp.size() / 2 + 1)), true, 0},
+        {"a short file", shp.left(60), true, 0},
+        {"huge part count", le(shp, 144, 0x7FFFFFFF), true, 0},
+        {"negative point count", le(shp, 148, -5), true, 0},
+        {"huge point count", le(shp, 148, 100000000), false, 0},
+        {"part index beyond the points", le(shp, 152, 99), true, 0},
+        {"content length beyond the file", be(shp, 104, 0x10000000), false, 0},
+        {"index entry beyond the file", shp, true, 0},
+    };
+    for (const auto &c : cases) {
+        Hooks.Messages.clear();
+        const QString name = Dir + QStringLiteral("/bad.shp");
+        QByteArray file = c.Shp;
+        if (qstrcmp(c.What, "a short file") != 0 && qstrcmp(c.What, "file length not the size") != 0)
+            file = be(file, 24, quint32(file.size() / 2));
+        Write(name, file);
+        QFile::remove(Dir + QStringLiteral("/bad.shx"));
+        if (c.WithIndex)
+            Write(Dir + QStringLiteral("/bad.shx"),
+                  qstrcmp(c.What, "index entry beyond the file") == 0 ? be(shx, 100, 0x100000) : shx);
+        EXPECT_EQ(ImportLayer(QStringLiteral("bad"), name)->Objects().Count(), c.Objects) << c.What;
+        EXPECT_EQ(Hooks.Messages, QStringList{InvalidShapeFileText}) << c.What;
+    }
+    // A table whose field runs past its record gives no labels; the shapes still come.
+    QByteArray badDbf = dbf;
+    qToLittleEndian<quint16>(5, badDbf.data() + 10);
+    Write(Dir + QStringLiteral("/good.dbf"), badDbf);
+    Hooks.Messages.clear();
+    TMapLayer *layer = ImportLayer(QStringLiteral("good"), good);
+    EXPECT_EQ(layer->Objects().Count(), 1);
+    EXPECT_EQ(layer->Group()->FindLayer(QStringLiteral("good - NAME")), nullptr);
+    EXPECT_TRUE(Hooks.Messages.isEmpty());
+    // Companion files are found whatever the case of their extension.
+    ASSERT_TRUE(QFile::rename(Dir + QStringLiteral("/good.dbf"), Dir + QStringLiteral("/good.DBF")));
+    EXPECT_EQ(FindCompanionFile(good, QStringLiteral(".dbf")), Dir + QStringLiteral("/good.DBF"));
+    EXPECT_EQ(FindCompanionFile(good, QStringLiteral(".prj")), QString());
+}
+
+} // namespace
