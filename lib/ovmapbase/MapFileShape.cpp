@@ -864,12 +864,12 @@ void WriteArcXMLProject(const QString &Folder, TMapCoordSystem Target)
     QString dir = Folder;
     while (dir.endsWith(QLatin1Char('/')) || dir.endsWith(QLatin1Char('\\')))
         dir.chop(1);
-    const auto q = [](const QString &V) { return QLatin1Char('"') + V + QLatin1Char('"'); };
-    const auto colour = [&q](TMapColor C) {
+    const auto q = [](const QString &V) -> QString { return QLatin1Char('"') + V + QLatin1Char('"'); };
+    const auto colour = [&q](TMapColor C) -> QString {
         return q(QStringLiteral("%1,%2,%3").arg(C & 0xFF).arg((C >> 8) & 0xFF).arg((C >> 16) & 0xFF));
     };
     const QString system = ProjectSystemName(Target, project.Zone < 0 ? 0 : project.Zone);
-    const auto num = [](double V) { return QString::number(V, 'g', 15); };
+    const auto num = [](double V) -> QString { return QString::number(V, 'g', 15); };
     QStringList lines{
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
         QString(),

@@ -4,6 +4,7 @@
 // hourglass and the files back.
 
 #include "lib/ovmapbase/MapFileShape.h"
+#include "lib/ovmapbase/CoordConverter.h"
 #include "tests/lib/ovmapbase/MapModelFixture.h"
 
 #include <QJsonArray>
@@ -371,6 +372,236 @@ TEST_F(MapFileShapeTest, DamagedFilesAreRefused)
     ASSERT_TRUE(QFile::rename(Dir + QStringLiteral("/good.dbf"), Dir + QStringLiteral("/good.DBF")));
     EXPECT_EQ(FindCompanionFile(good, QStringLiteral(".dbf")), Dir + QStringLiteral("/good.DBF"));
     EXPECT_EQ(FindCompanionFile(good, QStringLiteral(".prj")), QString());
+}
+
+} // namespace
+
+namespace {
+
+// The program's files read back by GDAL: every vertex as GeoJSON with 17 figures (every double kept).
+class MapFileShapeExportTest : public MapFileShapeTest {
+protected:
+    static QJsonArray GeoJsonFeatures(const QString &Shp)
+    {
+        const QString json = Shp + QStringLiteral(".json");
+        QFile::remove(json);
+        Run(QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), QStringLiteral("GeoJSON"), QStringLiteral("-lco"),
+                                        QStringLiteral("SIGNIFICANT_FIGURES=17"), json, Shp});
+        QFile f(json);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QJsonDocument::fromJson(f.readAll()).object()[QStringLiteral("features")].toArray();
+    }
+    // ogrinfo reads the whole file set without a complaint.
+    static void ReadsCleanly(const QString &Shp)
+    {
+        QProcess p;
+        p.start(QStringLiteral("ogrinfo"), {QStringLiteral("-al"), QStringLiteral("-q"), Shp});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_EQ(p.readAllStandardError(), QByteArray()) << Shp.toStdString();
+    }
+    // GDAL prints 17 figures but drops a rounding tail (150.01899999999998 becomes 150.019): such a value is the
+    // model's at 15 figures; every other one is the model's exactly.
+    static bool Same(double Gdal, double Ours)
+    {
+        return Gdal == Ours || Gdal == QString::number(Ours, 'g', 15).toDouble();
+    }
+    static bool Same(const QList<std::pair<double, double>> &Gdal, const QList<std::pair<double, double>> &Ours)
+    {
+        if (Gdal.size() != Ours.size())
+            return false;
+        for (int i = 0; i < Gdal.size(); ++i)
+            if (!Same(Gdal[i].first, Ours[i].first) || !Same(Gdal[i].second, Ours[i].second))
+                return false;
+        return true;
+    }
+    static double Signed(const QJsonArray &Ring)
+    {
+        double sum = 0;
+        for (int i = 0; i + 1 < Ring.size(); ++i)
+            sum += Ring[i][0].toDouble() * Ring[i + 1][1].toDouble() - Ring[i + 1][0].toDouble() * Ring[i][1].toDouble();
+        return sum;
+    }
+};
+
+TEST_F(MapFileShapeExportTest, TheFarmMapReadByGdalInWgs84AndMga94)
+{
+    const MapModelFixture::TFarmMaps maps = MapModelFixture::BuildFarmMaps(2);
+    TMap *farm = M->FindMapID(maps.Farm);
+    ASSERT_NE(farm, nullptr);
+    // A paddock across the zone boundary at 150 degrees east, stored anticlockwise as one part.
+    TMapLayer *cross = farm->CreateLayer(farm->FindLayerGroup(QStringLiteral("Improvements")), QStringLiteral("Across"));
+    TMapObject *square = Shape(cross, 1, {{149.995, -30.02}, {149.995, -30.03}, {150.005, -30.03}, {150.005, -30.02}});
+    square->UpdateBounds();
+    QList<TMapLayer *> layers;
+    for (TMapLayerGroup *g : farm->Groups())
+        for (TMapLayer *l : g->Layers())
+            layers << l;
+    for (const TMapCoordSystem target : {mcWGS84, mcMGA94}) {
+        const QString folder = Dir + (target == mcWGS84 ? QStringLiteral("/Wgs") : QStringLiteral("/Mga"));
+        const int written = ExportShapeLayers(layers, folder, target, TShapeFilter{});
+        QStringList files = QDir(folder).entryList({QStringLiteral("*.shp")}, QDir::Files, QDir::Name);
+        EXPECT_EQ(files, (QStringList{QStringLiteral("across_polygons.shp"), QStringLiteral("crops_polygons.shp"),
+                                      QStringLiteral("fences_lines.shp"), QStringLiteral("marks_labels.shp"),
+                                      QStringLiteral("marks_points.shp"),
+                                      QStringLiteral("paddock boundaries_polygons.shp"),
+                                      QStringLiteral("tanks_labels.shp")}));
+        int records = 0;
+        for (const QString &file : files) {
+            const QString shp = folder + QLatin1Char('/') + file;
+            ReadsCleanly(shp);
+            const QJsonArray features = GeoJsonFeatures(shp);
+            records += int(features.size());
+            TMapLayer *layer = nullptr;
+            for (TMapLayer *l : layers)
+                if (file.startsWith(l->Description().toLower() + QLatin1Char('_')))
+                    layer = l;
+            ASSERT_NE(layer, nullptr) << file.toStdString();
+            const int type = file.contains(QLatin1String("_polygons")) ? 1 : file.contains(QLatin1String("_lines")) ? 2
+                             : file.contains(QLatin1String("_points")) ? 3 : 6;
+            QList<TMapObject *> objects;
+            for (TMapObject *o : layer->Objects())
+                if (o->ObjectType == type)
+                    objects << o;
+            ASSERT_EQ(features.size(), objects.size()) << file.toStdString();
+            // Every point of a file is in the zone of its first point.
+            double zone = 0, x0 = 0, y0 = 0;
+            MapCoords::ConvertCoords(mcWGS84, objects[0]->Point(0)->GetX(), objects[0]->Point(0)->GetY(), 0, target,
+                                     x0, y0, zone);
+            const auto converted = [&](const TMapPoint *P) {
+                double x = 0, y = 0;
+                if (target == mcWGS84)
+                    return std::pair{P->GetX(), P->GetY()};
+                CoordConverter::TranslateCoords(mcWGS84, P->GetX(), P->GetY(), zone, target, x, y);
+                return std::pair{x, y};
+            };
+            for (int i = 0; i < objects.size(); ++i) {
+                const QJsonObject f = features[i].toObject();
+                const QJsonObject g = f[QStringLiteral("geometry")].toObject();
+                const QJsonObject props = f[QStringLiteral("properties")].toObject();
+                TMapObject *o = objects[i];
+                if (type == 3 || type == 6) {
+                    const auto p = converted(o->Point(0));
+                    EXPECT_TRUE(Same(g[QStringLiteral("coordinates")].toArray()[0].toDouble(), p.first));
+                    EXPECT_TRUE(Same(g[QStringLiteral("coordinates")].toArray()[1].toDouble(), p.second));
+                    const QString label = type == 6 ? o->GetText()
+                                                    : farm->FindObjectID(o->ExtraID)->GetText();
+                    EXPECT_EQ(props[QStringLiteral("LABEL")].toString(), label);
+                    EXPECT_EQ(props[QStringLiteral("CALC_AREA")].toString(), QString());
+                    continue;
+                }
+                if (type == 2) {
+                    const QJsonArray line = g[QStringLiteral("coordinates")].toArray();
+                    ASSERT_EQ(line.size(), o->PointCount());
+                    for (int k = 0; k < line.size(); ++k) {
+                        const auto p = converted(o->Point(k));
+                        EXPECT_TRUE(Same(line[k][0].toDouble(), p.first)) << file.toStdString() << " " << k;
+                        EXPECT_TRUE(Same(line[k][1].toDouble(), p.second)) << file.toStdString() << " " << k;
+                    }
+                    EXPECT_EQ(props[QStringLiteral("CALC_AREA")].toString(), QString());
+                    continue;
+                }
+                EXPECT_EQ(props[QStringLiteral("CALC_AREA")].toString(), QString::asprintf("%0.4f", o->Area() / 10000));
+                // Each ring closed, shells clockwise, holes anticlockwise, every vertex the model's (converted).
+                QJsonArray rings;
+                if (g[QStringLiteral("type")].toString() == QLatin1String("Polygon"))
+                    rings = g[QStringLiteral("coordinates")].toArray();
+                else
+                    for (const QJsonValue &poly : g[QStringLiteral("coordinates")].toArray())
+                        for (const QJsonValue &r : poly.toArray())
+                            rings << r;
+                const TFeature parts = Parts(o);
+                ASSERT_EQ(rings.size(), parts.size()) << file.toStdString();
+                int next = 0;
+                for (int r = 0; r < rings.size(); ++r) {
+                    const QJsonArray ring = rings[r].toArray();
+                    ASSERT_EQ(ring.size(), parts[r].size() + 1);
+                    EXPECT_EQ(ring.first(), ring.last());
+                    const bool hole = file.startsWith(QLatin1String("paddock")) && i % 2 == 0 && r == 1;
+                    EXPECT_EQ(Signed(ring) > 0, hole) << file.toStdString() << " ring " << r;
+                    QList<std::pair<double, double>> want, got;
+                    for (int k = 0; k < parts[r].size(); ++k)
+                        want << converted(o->Point(next + k));
+                    for (int k = 0; k + 1 < ring.size(); ++k)
+                        got << std::pair{ring[k][0].toDouble(), ring[k][1].toDouble()};
+                    next += int(parts[r].size());
+                    // The same ring, perhaps read the other way round from another start.
+                    QList<std::pair<double, double>> reversed(want.rbegin(), want.rend());
+                    bool same = false;
+                    for (int s = 0; s < want.size() && !same; ++s) {
+                        QList<std::pair<double, double>> a = want.mid(s) + want.mid(0, s);
+                        QList<std::pair<double, double>> b = reversed.mid(s) + reversed.mid(0, s);
+                        same = Same(got, a) || Same(got, b);
+                    }
+                    EXPECT_TRUE(same) << file.toStdString() << " object " << i << " ring " << r << " got "
+                                      << testing::PrintToString(got) << " want " << testing::PrintToString(want);
+                }
+            }
+        }
+        EXPECT_EQ(written, records);
+        // The project: one layer per file in the order written, its system, valid XML.
+        const QString axl = folder + QStringLiteral("/VEKExport.AXL");
+        QProcess xml;
+        xml.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), axl});
+        if (xml.waitForStarted()) {
+            ASSERT_TRUE(xml.waitForFinished());
+            EXPECT_EQ(xml.exitCode(), 0) << xml.readAllStandardError().toStdString();
+        }
+        const QString text = QString::fromUtf8(Bytes(axl));
+        EXPECT_TRUE(text.contains(QStringLiteral("\r\n<LAYER type=\"featureclass\" name=\"paddock boundaries_polygons\" "
+                                                 "visible=\"true\" id=\"0\">\r\n")));
+        EXPECT_TRUE(text.contains(QStringLiteral("<LAYER type=\"featureclass\" name=\"tanks_labels\" visible=\"true\" "
+                                                 "id=\"6\">")));
+        EXPECT_EQ(text.count(QStringLiteral("<LAYER ")), files.size());
+        if (target == mcWGS84) {
+            EXPECT_TRUE(text.contains(QStringLiteral("<FEATURECOORDSYS string= \"GCS_WGS_1984\" />\r\n")));
+            EXPECT_TRUE(text.contains(QStringLiteral("<MAPUNITS units=\"decimal_degrees\"/>\r\n")));
+        } else {
+            EXPECT_TRUE(text.contains(QStringLiteral("<FILTERCOORDSYS string=\"GDA_1994_MGA_Zone_56\" />\r\n")));
+            EXPECT_TRUE(text.contains(QStringLiteral("<MAPUNITS units=\"meters\"/>\r\n")));
+        }
+        EXPECT_TRUE(text.contains(QStringLiteral("<SHAPEWORKSPACE name=\"shp_ws-0\" directory=\"") + folder +
+                                  QStringLiteral("\"/>\r\n")));
+    }
+}
+
+TEST_F(MapFileShapeExportTest, TheProgramEntryPointsAndTheRestriction)
+{
+    TMap *map = NewMap();
+    TMapLayer *layer = NewLayer(map, QStringLiteral("Paddocks"));
+    TMapObject *inside = Shape(layer, 1, {{150.1, -30.1}, {150.2, -30.1}, {150.2, -30.2}});
+    Shape(layer, 1, {{150.5, -30.1}, {151, -30.1}, {151, -30.2}});
+    TMapObject::CreatePoint(layer, 150.15, -30.15, 0, 255, QString(68, QLatin1Char('x')), 0, 10, fuFontFixed);
+    for (TMapObject *o : layer->Objects())
+        o->UpdateBounds();
+    // The data export: polygons only, the event told of each, the extension replaced, no .dbf of ours.
+    QStringList calls;
+    const auto event = [&calls, inside](TMapSHPDataMode Mode, TMapObject *Object, bool &Ignore) {
+        calls << QString::number(int(Mode)) + (Object ? QStringLiteral(" object") : QString());
+        Ignore = Object == inside;
+    };
+    EXPECT_TRUE(MapExportShapeFile(Dir + QStringLiteral("/data/Out.TXT"), layer, event));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("0"), QStringLiteral("1 object"), QStringLiteral("1 object"),
+                                  QStringLiteral("3")}));
+    EXPECT_TRUE(QFile::exists(Dir + QStringLiteral("/data/Out.shp")));
+    EXPECT_TRUE(QFile::exists(Dir + QStringLiteral("/data/Out.shx")));
+    EXPECT_FALSE(QFile::exists(Dir + QStringLiteral("/data/Out.dbf")));
+    EXPECT_EQ(GeoJsonFeatures(Dir + QStringLiteral("/data/Out.shp")).size(), 1);
+    // The prescription export: restricted to the view, partly shown objects included.
+    EXPECT_TRUE(MapExportShapeFileForVRT(layer, Dir + QStringLiteral("/vrt"), {150, -30, 150.8, -30.5}));
+    const QString vrt = Dir + QStringLiteral("/vrt/vrt_paddocks.shp");
+    ReadsCleanly(vrt);
+    EXPECT_EQ(GeoJsonFeatures(vrt).size(), 2);
+    // The interactive passes with partly shown objects left out (a polygon, the point and its label); a label is
+    // cut to 50 characters.
+    TShapeFilter filter;
+    filter.Restrict = true;
+    filter.Visible = {150, -30, 150.8, -30.5};
+    EXPECT_EQ(ExportShapeLayers({layer}, Dir + QStringLiteral("/view"), mcWGS84, filter), 3);
+    const QJsonArray points = GeoJsonFeatures(Dir + QStringLiteral("/view/paddocks_points.shp"));
+    ASSERT_EQ(points.size(), 1);
+    EXPECT_EQ(points[0][QStringLiteral("properties")][QStringLiteral("LABEL")].toString(), QString(50, QLatin1Char('x')));
+    EXPECT_EQ(GeoJsonFeatures(Dir + QStringLiteral("/view/paddocks_polygons.shp")).size(), 1);
 }
 
 } // namespace
