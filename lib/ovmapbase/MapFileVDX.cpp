@@ -24,6 +24,12 @@ public:
     void Line(const QString &Text) { FFile.WriteLine(QString(2 * FDepth, QLatin1Char(' ')) + Text); }
     void Key(const QString &Name, const QString &Value) { Line(Name + QLatin1Char('=') + Value); }
     void Key(const QString &Name, long long Value) { Key(Name, QString::number(Value)); }
+    // Left out when 0.
+    void NonZeroKey(const QString &Name, long long Value)
+    {
+        if (Value != 0)
+            Key(Name, Value);
+    }
     void Open(const QString &Name)
     {
         FFile.WriteLine();
@@ -56,8 +62,7 @@ void WriteObject(TWriter &W, TMapObject *Object)
     W.Key(QStringLiteral("Type"), ObjectTypeToStr(Object->ObjectType));
     if (!m->UseDatabase)
         W.Key(QStringLiteral("ID"), Object->GetID());
-    if (Object->Tag != 0)
-        W.Key(QStringLiteral("Tag"), Object->Tag);
+    W.NonZeroKey(QStringLiteral("Tag"), Object->Tag);
     int parts = 1;
     for (const TMapPoint *p : Object->Points())
         if (p->Flags() & pfBreak)
@@ -73,12 +78,9 @@ void WriteObject(TWriter &W, TMapObject *Object)
         W.Key(QStringLiteral("Attached_Object"), Object->ExtraID);
     if (Object->ObjectType == 8 && Object->LinkedImage())
         W.Key(QStringLiteral("FilePath"), Object->LinkedImage()->ImagePath);
-    if (s.stLineColor != 0)
-        W.Key(QStringLiteral("LineColor"), s.stLineColor);
-    if (s.stLineWidth != 0)
-        W.Key(QStringLiteral("LineWidth"), s.stLineWidth);
-    if (s.stLineStyle != 0)
-        W.Key(QStringLiteral("LineStyle"), s.stLineStyle);
+    W.NonZeroKey(QStringLiteral("LineColor"), s.stLineColor);
+    W.NonZeroKey(QStringLiteral("LineWidth"), s.stLineWidth);
+    W.NonZeroKey(QStringLiteral("LineStyle"), s.stLineStyle);
     W.Key(QStringLiteral("FillColor"), s.stFillColor);
     W.Key(QStringLiteral("FillStyle"), s.stFillStyle);
     W.Key(QStringLiteral("FillChar"), QLatin1Char('"') + QChar(s.stFillChar) + QLatin1Char('"'));
@@ -95,10 +97,8 @@ void WriteObject(TWriter &W, TMapObject *Object)
         W.Key(QStringLiteral("FontStyle"), style);
     W.Key(QStringLiteral("FontColor"), s.stFontColor);
     W.Key(QStringLiteral("FontHeight"), s.stFontHeight);
-    if (s.stFontEscapement != 0)
-        W.Key(QStringLiteral("FontEscapement"), s.stFontEscapement);
-    if (s.stFontOrientation != 0)
-        W.Key(QStringLiteral("FontOrientation"), s.stFontOrientation);
+    W.NonZeroKey(QStringLiteral("FontEscapement"), s.stFontEscapement);
+    W.NonZeroKey(QStringLiteral("FontOrientation"), s.stFontOrientation);
     W.Key(QStringLiteral("FontUnits"), s.stFontUnits);
     W.Open(QStringLiteral("Points"));
     const int count = Object->ObjectType == 6 ? std::min(1, Object->PointCount()) : Object->PointCount();
