@@ -3,6 +3,8 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovmap/MapUtil.h"
 
+#include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -40,6 +42,9 @@ bool Choose(TFileChoice &Choice)
         return true;
     }
     QFileDialog dialog(nullptr, Choice.Title);
+    // Qt's own dialog, with names a scripted run can give its steps to.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setObjectName(QStringLiteral("dlgMapFile"));
     dialog.setAcceptMode(Choice.Kind == ckSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(Choice.Kind == ckOpenMany ? QFileDialog::ExistingFiles
                        : Choice.Kind == ckOpen   ? QFileDialog::ExistingFile
@@ -48,6 +53,10 @@ bool Choose(TFileChoice &Choice)
         dialog.setDefaultSuffix(Choice.DefaultExt);
     if (!Choice.Start.isEmpty())
         dialog.selectFile(Choice.Start);
+    if (auto *box = dialog.findChild<QDialogButtonBox *>())
+        for (QAbstractButton *button : box->buttons())
+            if (box->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                button->setObjectName(QStringLiteral("btnAccept"));
     if (!MapUtil::DialogExecute(&dialog, Choice.Filter))
         return false;
     Choice.Files = dialog.selectedFiles();
