@@ -36,7 +36,7 @@ TShapeProject &ShapeProject()
 
 namespace {
 
-// A count or offset of the file that points outside it (or outside its record).
+// A count or offset of a table that points outside it (or outside its record).
 struct EBadShape {};
 
 // A whole file in memory with checked little- and big-endian reads.
@@ -64,16 +64,7 @@ public:
         return FData.constData() + At;
     }
     const char *At(qint64 Pos, qint64 Count) const { return At(Pos, Count, FData.size()); }
-    quint32 Be32(qint64 Pos, qint64 Limit) const { return qFromBigEndian<quint32>(At(Pos, 4, Limit)); }
-    qint32 Le32(qint64 Pos, qint64 Limit) const { return qFromLittleEndian<qint32>(At(Pos, 4, Limit)); }
     quint16 Le16(qint64 Pos) const { return qFromLittleEndian<quint16>(At(Pos, 2)); }
-    double LeDouble(qint64 Pos, qint64 Limit) const
-    {
-        double d;
-        const quint64 bits = qFromLittleEndian<quint64>(At(Pos, 8, Limit));
-        std::memcpy(&d, &bits, 8);
-        return d;
-    }
     const QByteArray &Data() const { return FData; }
 
 private:
@@ -225,6 +216,97 @@ QString ShapeFieldSample(const QString &DBFFileName, const QString &FieldName, c
     return QString();
 }
 
+TShapeReader::TShapeReader(const QString &FileName)
+{
+    TFileBytes shp(FileName);
+    FShp = shp.Data();
+    const QString shxName = FindCompanionFile(FileName, QStringLiteral(".shx"));
+    FIndexed = !shxName.isEmpty();
+    if (FIndexed)
+        FShx = TFileBytes(shxName).Data();
+    if (FShp.size() < 100 || qFromBigEndian<quint32>(FShp.constData()) != 9994 ||
+        qint64(qFromBigEndian<quint32>(FShp.constData() + 24)) * 2 != FShp.size())
+        throw EShapeFile(InvalidShapeFileText);
+}
+
+bool TShapeReader::Next(TShapeRecord &Record)
+{
+    const qint64 size = FShp.size();
+    const char *d = FShp.constData();
+    // Every read is checked against the record's end, itself within the file.
+    const auto need = [](qint64 At, qint64 Count, qint64 Limit) {
+        if (At < 0 || Count < 0 || At > Limit - Count)
+            throw EShapeFile(InvalidShapeFileText);
+    };
+    if (FOffset >= size)
+        return false;
+    if (FIndexed) {
+        if (FIndexPos >= FShx.size())
+            return false;
+        need(FIndexPos, 8, FShx.size());
+        FOffset = qint64(qFromBigEndian<quint32>(FShx.constData() + FIndexPos)) * 2;
+        FIndexPos += 8;
+        if (FOffset == size)
+            return false;
+    }
+    need(FOffset, 12, size);
+    Record.RecNo = int(qFromBigEndian<quint32>(d + FOffset));
+    const qint64 end = FOffset + 8 + 2 * qint64(qFromBigEndian<quint32>(d + FOffset + 4));
+    need(FOffset, end - FOffset, size);
+    Record.ShapeType = qFromLittleEndian<qint32>(d + FOffset + 8);
+    const qint64 pos = FOffset + 12;
+    // The record's own length: a PointZ record may come with or without its measure.
+    FOffset = end;
+    Record.Parts.clear();
+    Record.X.clear();
+    Record.Y.clear();
+    const auto point = [&](qint64 At) {
+        need(At, 16, end);
+        double xy[2];
+        const quint64 x = qFromLittleEndian<quint64>(d + At), y = qFromLittleEndian<quint64>(d + At + 8);
+        std::memcpy(&xy[0], &x, 8);
+        std::memcpy(&xy[1], &y, 8);
+        Record.X.push_back(xy[0]);
+        Record.Y.push_back(xy[1]);
+    };
+    const int objectType = ObjectTypeOfShape(Record.ShapeType);
+    if (Record.ShapeType == 1 || Record.ShapeType == 11 || Record.ShapeType == 21) {
+        point(pos);
+    } else if (objectType == 3) {
+        need(pos + 32, 4, end);
+        const qint32 count = qFromLittleEndian<qint32>(d + pos + 32);
+        if (count < 0)
+            throw EShapeFile(InvalidShapeFileText);
+        need(pos + 36, qint64(count) * 16, end);
+        Record.X.reserve(size_t(count));
+        Record.Y.reserve(size_t(count));
+        for (qint32 i = 0; i < count; ++i)
+            point(pos + 36 + qint64(i) * 16);
+    } else if (objectType == 1 || objectType == 2) {
+        need(pos + 32, 8, end);
+        const qint32 numParts = qFromLittleEndian<qint32>(d + pos + 32);
+        const qint32 numPoints = qFromLittleEndian<qint32>(d + pos + 36);
+        const qint64 partsAt = pos + 40;
+        if (numParts < 0 || numPoints < 0)
+            throw EShapeFile(InvalidShapeFileText);
+        need(partsAt, qint64(numParts) * 4, end);
+        need(partsAt + qint64(numParts) * 4, qint64(numPoints) * 16, end);
+        Record.Parts.resize(size_t(numParts));
+        for (qint32 i = 0; i < numParts; ++i) {
+            const qint32 start = qFromLittleEndian<qint32>(d + partsAt + 4 * qint64(i));
+            if (start < 0 || start >= std::max(numPoints, 1) || (i > 0 && start < Record.Parts[size_t(i - 1)]))
+                throw EShapeFile(InvalidShapeFileText);
+            Record.Parts[size_t(i)] = start;
+        }
+        const qint64 pointsAt = partsAt + qint64(numParts) * 4;
+        Record.X.reserve(size_t(numPoints));
+        Record.Y.reserve(size_t(numPoints));
+        for (qint32 i = 0; i < numPoints; ++i)
+            point(pointsAt + 16 * qint64(i));
+    }
+    return true;
+}
+
 bool MapImportShapeFile(TMapLayer *Layer, const QString &FileName, const TMapSHPDataEvent &Event,
                         const std::function<void(TMapLayer *)> &ShowLayer)
 {
@@ -251,16 +333,10 @@ bool MapImportShapeFile(TMapLayer *Layer, const QString &FileName, const TMapSHP
     }
     const TMapColor colour = MapUtil::GetRandomColor();
 
-    const TFileBytes shp(FileName);
-    TFileBytes shx;
-    const QString shxName = FindCompanionFile(FileName, QStringLiteral(".shx"));
-    const bool indexed = !shxName.isEmpty();
-    if (indexed)
-        shx = TFileBytes(shxName);
+    std::unique_ptr<TShapeReader> reader;
     try {
-        if (shp.Be32(0, 100) != 9994 || qint64(shp.Be32(24, 100)) * 2 != shp.Size())
-            throw EBadShape{};
-    } catch (const EBadShape &) {
+        reader = std::make_unique<TShapeReader>(FileName);
+    } catch (const EShapeFile &) {
         AppHooks::ShowMessage(InvalidShapeFileText);
         return true;
     }
@@ -269,9 +345,7 @@ bool MapImportShapeFile(TMapLayer *Layer, const QString &FileName, const TMapSHP
     TPointConverter converter(map ? map->CoordSystem : mcWGS84);
     TMapLayer *labelLayer = nullptr;
     int multiPatches = 0;
-    qint64 indexPos = 100, offset = 100;
     std::vector<double> xs, ys;
-    std::vector<qint32> starts;
 
     // Shows a kept object to the event; false when it was dropped.
     const auto keep = [&](TMapObject *Object, int RecNo) {
@@ -300,64 +374,28 @@ bool MapImportShapeFile(TMapLayer *Layer, const QString &FileName, const TMapSHP
         return keep(object, RecNo) ? object : nullptr;
     };
 
+    TShapeRecord record;
     try {
-        while (offset < shp.Size()) {
-            qint64 contentLength = 0;
-            if (indexed) {
-                if (indexPos >= shx.Size())
-                    break;
-                offset = qint64(shx.Be32(indexPos, shx.Size())) * 2;
-                contentLength = shx.Be32(indexPos + 4, shx.Size());
-                indexPos += 8;
-                if (offset > shp.Size())
-                    throw EBadShape{};
-                if (offset == shp.Size())
-                    break;
-            }
-            const int recNo = int(shp.Be32(offset, shp.Size()));
-            contentLength = shp.Be32(offset + 4, shp.Size());
-            const qint64 end = offset + 8 + 2 * contentLength;
-            if (end > shp.Size())
-                throw EBadShape{};
-            const int type = shp.Le32(offset + 8, end);
-            qint64 pos = offset + 12;
+        while (reader->Next(record)) {
+            const int type = record.ShapeType;
+            const int recNo = record.RecNo;
             TMapObject *made = nullptr;
             const int objectType = ObjectTypeOfShape(type);
-            if (type == 1 || type == 11 || type == 21) {
-                made = pointObject(shp.LeDouble(pos, end), shp.LeDouble(pos + 8, end), recNo);
-            } else if (type == 8 || type == 18 || type == 28) {
-                const qint32 count = shp.Le32(pos + 32, end);
-                if (count < 0 || !shp.Has(pos + 36, qint64(count) * 16, end))
-                    throw EBadShape{};
-                for (qint32 i = 0; i < count; ++i) {
-                    const qint64 at = pos + 36 + qint64(i) * 16;
-                    made = pointObject(shp.LeDouble(at, end), shp.LeDouble(at + 8, end), recNo);
-                }
+            const qint32 numPoints = qint32(record.X.size());
+            if (objectType == 3) {
+                for (qint32 i = 0; i < numPoints; ++i)
+                    made = pointObject(record.X[size_t(i)], record.Y[size_t(i)], recNo);
             } else if (objectType == 1 || objectType == 2) {
-                const qint32 numParts = shp.Le32(pos + 32, end);
-                const qint32 numPoints = shp.Le32(pos + 36, end);
-                const qint64 partsAt = pos + 40;
-                if (numParts < 0 || numPoints < 0 || !shp.Has(partsAt, qint64(numParts) * 4, end) ||
-                    !shp.Has(partsAt + qint64(numParts) * 4, qint64(numPoints) * 16, end))
-                    throw EBadShape{};
-                starts.assign(size_t(numParts), 0);
-                for (qint32 i = 0; i < numParts; ++i) {
-                    starts[size_t(i)] = shp.Le32(partsAt + 4 * i, end);
-                    if (starts[size_t(i)] < 0 || starts[size_t(i)] >= std::max(numPoints, 1) ||
-                        (i > 0 && starts[size_t(i)] < starts[size_t(i - 1)]))
-                        throw EBadShape{};
-                }
-                const qint64 pointsAt = partsAt + qint64(numParts) * 4;
+                const qint32 numParts = qint32(record.Parts.size());
                 xs.resize(size_t(numPoints));
                 ys.resize(size_t(numPoints));
                 for (qint32 i = 0; i < numPoints; ++i)
-                    converter.Convert(shp.LeDouble(pointsAt + 16 * i, end), shp.LeDouble(pointsAt + 16 * i + 8, end),
-                                      xs[size_t(i)], ys[size_t(i)]);
+                    converter.Convert(record.X[size_t(i)], record.Y[size_t(i)], xs[size_t(i)], ys[size_t(i)]);
                 Layer->SetRestrictedObjectType(objectType);
                 TMapObject *object = nullptr;
                 for (qint32 part = 0; part < numParts; ++part) {
-                    const qint32 first = starts[size_t(part)];
-                    qint32 last = part + 1 < numParts ? starts[size_t(part + 1)] - 1 : numPoints - 1;
+                    const qint32 first = record.Parts[size_t(part)];
+                    qint32 last = part + 1 < numParts ? record.Parts[size_t(part + 1)] - 1 : numPoints - 1;
                     if (!object) {
                         object = new TMapObject(Layer, objectType);
                         MarkModified(object);
@@ -414,11 +452,8 @@ bool MapImportShapeFile(TMapLayer *Layer, const QString &FileName, const TMapSHP
                     }
                 }
             }
-            // The record's own length: a PointZ record may come with or without its measure.
-            if (!indexed)
-                offset = end;
         }
-    } catch (const EBadShape &) {
+    } catch (const EShapeFile &) {
         AppHooks::ShowMessage(InvalidShapeFileText);
     }
     Layer->UpdateBounds();

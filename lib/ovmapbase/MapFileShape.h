@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace MapFileShape {
 
@@ -46,6 +47,35 @@ extern const QString InvalidShapeFileText;
 
 // The file beside FileName with its stem and the extension Ext (".shx") in any letter case; empty when none.
 QString FindCompanionFile(const QString &FileName, const QString &Ext);
+
+class EShapeFile : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// One record of a .shp: its number, shape type, part starts and points (X, Y) as the file holds them. Point and
+// MultiPoint records have no parts; other types no points.
+struct TShapeRecord {
+    int RecNo = 0;
+    int ShapeType = 0;
+    std::vector<qint32> Parts;
+    std::vector<double> X, Y;
+};
+
+// The records of a .shp, through its .shx when one is beside it, else one after another. A header or record that
+// points outside the file raises EShapeFile with InvalidShapeFileText.
+class TShapeReader {
+public:
+    explicit TShapeReader(const QString &FileName);
+    // False after the last record.
+    bool Next(TShapeRecord &Record);
+
+private:
+    QByteArray FShp, FShx;
+    bool FIndexed = false;
+    qint64 FOffset = 100;
+    qint64 FIndexPos = 100;
+};
 
 // Imports one file into Layer. With an event (data mode) no attribute is read and every valid object is shown to
 // it; without one, character fields become labels on "layer - field" layers of the layer's group, which ShowLayer
