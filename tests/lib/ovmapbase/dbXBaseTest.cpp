@@ -276,3 +276,53 @@ TEST_F(XBase, ATableItWroteIsReadByGdal)
 }
 
 } // namespace
+
+namespace {
+
+TEST(XBaseErrors, EveryCodeHasItsText)
+{
+    TXBase x;
+    x.SetFileName(QStringLiteral("t.dbf"));
+    const struct {
+        int Code;
+        const char *Text;
+    } cases[] = {
+        {0, "DBF FILE ALREADY OPEN ! "},
+        {1, "File Open : SetFileName not allowed "},
+        {2, "FillHeaderInfo  : SIZE   Read Field  # 7"},
+        {3, "ReadARecord     : OUT OF RANGE   Rec # 7"},
+        {4, "WriteARecord    : OUT OF RANGE   Rec # 7"},
+        {5, "GotoRecord      : OUT OF RANGE   Rec # 7"},
+        {6, "GetFieldName    : Bad FIELD number   # 7"},
+        {7, "GetFieldType    : Bad FIELD number   # 7"},
+        {8, "GetFieldSize    : Bad FIELD number   # 7"},
+        {9, "GetFieldDecimal : Bad FIELD number   # 7"},
+        {10, "Information for Debugging ! Field not found "},
+        {11, "UpdateMEMOData  : Bad FIELD number   # 7"},
+        {12, "GetFieldByNumber: Bad FIELD number   # 7"},
+        {13, "GetFieldByName  : FIELD NOT Found "},
+        {14, "UpdateFieldData : Bad FIELD number   # 7"},
+        {15, "PutFieldByNumber: Bad FIELD number   # 7"},
+        {16, "GetMEMOData     : READ FILE    field # 7"},
+        {17, "PutFieldByName  : FIELD NOT Found "},
+        {20, "DBF FILE CLOSED : New Close Impossible ! "},
+        {21, "DECIMAL POINT OUT OF GOOD POSITION  field # 7"},
+        {50, "DBase3 FILE NOT OPEN "},
+        {51, "FillHeaderInfo  : HEADER Read Fail   # 7"},
+        {52, "FillHeaderInfo  : BUFF   Read Field  # 7"},
+        {53, "ReadARecord     : READBUFFER  Record # 7"},
+        {54, "WriteARecord    : WRITE ERROR Record # 7"},
+        {55, "AppendBlank     : WRITE ERROR Record # 7"},
+        {60, "DBF FILE NOT EXISTING ; OPEN impossible "},
+        {99, "COMPILING PROBLEM : SIZE OF Structures  "},
+        {18, "UNKNOWN ERROR ??  # 7"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(x.ErrorMessage(c.Code, 7), QStringLiteral("ERROR:%1 *\r%2\r on File t.dbf").arg(c.Code).arg(QLatin1String(c.Text)))
+            << c.Code;
+    // Closed: a second close is silent below 50, a record operation raises.
+    EXPECT_NO_THROW(x.SetActive(false));
+    EXPECT_THROW(x.GotoBOF(), EXBaseException);
+}
+
+} // namespace
