@@ -1047,6 +1047,18 @@ private:
     TMapLayerGroup *FWorkGroup = nullptr;
 };
 
+// Fast-add mode for one block, given back as it was without a bounds pass, however the block ends.
+class TFastAdd {
+public:
+    TFastAdd() : FWas(TMapManager::Instance()->FastAdd()) { TMapManager::Instance()->SetFastAddNoUpdate(true); }
+    ~TFastAdd() { TMapManager::Instance()->SetFastAddNoUpdate(FWas); }
+    TFastAdd(const TFastAdd &) = delete;
+    TFastAdd &operator=(const TFastAdd &) = delete;
+
+private:
+    bool FWas;
+};
+
 // Text + ": " + the available physical memory in bytes, to the debug output.
 void MemDebug(const QString &Text);
 

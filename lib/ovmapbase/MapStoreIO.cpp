@@ -32,14 +32,6 @@ struct TWaitCursor {
     TWaitCursor &operator=(const TWaitCursor &) = delete;
 };
 
-// Fast-add mode for one block, given back without a bounds pass.
-struct TFastAdd {
-    TFastAdd() : Was(Manager()->FastAdd()) { Manager()->SetFastAddNoUpdate(true); }
-    ~TFastAdd() { Manager()->SetFastAddNoUpdate(Was); }
-    TFastAdd(const TFastAdd &) = delete;
-    TFastAdd &operator=(const TFastAdd &) = delete;
-    bool Was;
-};
 
 std::unique_ptr<TovQuery> LiveRow(const QString &SQL)
 {

@@ -1,4 +1,5 @@
 #include "vek/farmmap/forms/FarmMapView.h"
+#include "vek/farmmap/forms/FarmMapExchange.h"
 
 #include "lib/ovmap/MapDrawBar.h"
 #include "lib/ovmap/MapStoreFill.h"
@@ -97,6 +98,7 @@ TFarmMapViewForm::TFarmMapViewForm(QWidget *Parent) : QWidget(Parent)
     add("DeleteObject", QStringLiteral("D&elete Object"), QKeySequence(Qt::Key_Delete),
         [this] { DeleteButtonClick(); });
     add("SaveMap", QStringLiteral("&Save Map"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveClick(); });
+    FarmMapExchange::AddCommands(this, bar);
     layout->addWidget(bar);
 
     auto *split = new QSplitter(ParentPanel);

@@ -1,0 +1,66 @@
+#include "lib/ovmap/MapFileChoice.h"
+
+#include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovmap/MapUtil.h"
+
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace MapFileChoice {
+
+namespace {
+
+std::function<bool(TFileChoice &)> &Chooser()
+{
+    static std::function<bool(TFileChoice &)> chooser;
+    return chooser;
+}
+
+} // namespace
+
+void SetChooser(std::function<bool(TFileChoice &Choice)> Chooser_)
+{
+    Chooser() = std::move(Chooser_);
+}
+
+bool Choose(TFileChoice &Choice)
+{
+    if (Chooser())
+        return Chooser()(Choice);
+    if (Choice.Kind == ckFolder) {
+        QString start = ConfigFiler::GetConfigString(QStringLiteral("MA_LastPath"), QString());
+        if (start.isEmpty() || !QDir(start).exists())
+            start = QDir::currentPath();
+        const QString folder = QFileDialog::getExistingDirectory(nullptr, Choice.Title, start);
+        if (folder.isEmpty())
+            return false;
+        ConfigFiler::SetConfigString(QStringLiteral("MA_LastPath"), folder);
+        Choice.Files = {folder};
+        return true;
+    }
+    QFileDialog dialog(nullptr, Choice.Title);
+    // Qt's own dialog, with names a scripted run can give its steps to.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setObjectName(QStringLiteral("dlgMapFile"));
+    dialog.setAcceptMode(Choice.Kind == ckSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(Choice.Kind == ckOpenMany ? QFileDialog::ExistingFiles
+                       : Choice.Kind == ckOpen   ? QFileDialog::ExistingFile
+                                                 : QFileDialog::AnyFile);
+    if (!Choice.DefaultExt.isEmpty())
+        dialog.setDefaultSuffix(Choice.DefaultExt);
+    if (!Choice.Start.isEmpty())
+        dialog.selectFile(Choice.Start);
+    if (auto *box = dialog.findChild<QDialogButtonBox *>())
+        for (QAbstractButton *button : box->buttons())
+            if (box->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                button->setObjectName(QStringLiteral("btnAccept"));
+    if (!MapUtil::DialogExecute(&dialog, Choice.Filter))
+        return false;
+    Choice.Files = dialog.selectedFiles();
+    return !Choice.Files.isEmpty();
+}
+
+} // namespace MapFileChoice
