@@ -141,13 +141,13 @@ TEST_F(TVekDataFixture, AnimalListsLookUpIDsAndRefreshWhereabouts)
               QStringLiteral("7 0 0"));
     EXPECT_EQ(list.GetAnimal(3), nullptr);
     EXPECT_EQ(list.GetAnimal(-1), nullptr);
-    list.RefreshWhereabouts(0, SysUtils::EncodeDate(2026, 5, 1));
+    list.RefreshWhereabouts(0, nullptr, SysUtils::EncodeDate(2026, 5, 1));
     const auto where = [](const TAnimalObj *a) {
         return QStringLiteral("%1|%2|%3|%4").arg(a->MobID).arg(a->PdkID).arg(a->MobCode, a->Pdk);
     };
     EXPECT_EQ(where(list.Items(0)), QStringLiteral("5|-1|M5|*Yards*"));
     EXPECT_EQ(where(list.Items(1)), QStringLiteral("-999|-99|* Individuals|N/A"));
-    list.RefreshWhereabouts(0, SysUtils::EncodeDate(2026, 4, 30));
+    list.RefreshWhereabouts(0, nullptr, SysUtils::EncodeDate(2026, 4, 30));
     EXPECT_EQ(where(list.Items(0)), QStringLiteral("-99|-99|* Individuals|N/A"));
     list.DeleteAnimal(0);
     EXPECT_EQ(list.Count(), 2);
@@ -190,9 +190,9 @@ TEST_F(TVekDataFixture, CsvWeightsAreTotalledAndSavedAsTheDatesOneWeighing)
         a->Weight = weight;
         csv.Animals.AddAnimal(std::move(a));
     }
-    csv.Animals.SaveWeights(70, day);
+    csv.Animals.SaveWeights(70, false, nullptr, false, day);
     csv.Animals.Items(0)->Weight = 411;
-    csv.Animals.SaveWeights(71, day);
+    csv.Animals.SaveWeights(71, false, nullptr, false, day);
     EXPECT_EQ(QueryRows("SELECT ClientID, AnimalID, TheDate, Weight, JobNo, IsValidWeight, WeightID FROM "
                         "SA_WeightRecs ORDER BY AnimalID"),
               (QStringList{QStringLiteral("1|7|%1|411|71|True|-").arg(SysUtils::DateToStr(day)),
@@ -226,7 +226,7 @@ TEST_F(TVekDataFixture, WeighingsFailingHalfWayAreUndoneWithTheCallersTransactio
     }
     raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON SA_WeightRecs WHEN NEW.AnimalID = 9 BEGIN "
                        "SELECT RAISE(ABORT, 'injected fault'); END"));
-    EXPECT_THROW(dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] { list.SaveWeights(70, day); }),
+    EXPECT_THROW(dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] { list.SaveWeights(70, false, nullptr, false, day); }),
                  std::exception);
     raw(QStringLiteral("DROP TRIGGER InjectedFault"));
     EXPECT_EQ(QueryRows(all), before);
