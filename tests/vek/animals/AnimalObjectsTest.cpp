@@ -1,10 +1,12 @@
 // The animal objects: loading from any dataset, copying, display names, the owning list and the CSV weights.
 
+#include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/animals/AnimalObjects.h"
 #include "vek/animals/Whereabouts.h"
+#include "vek/base/Progress.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Settings.h"
 #include "vek/db/dbUtil.h"
@@ -231,4 +233,109 @@ TEST_F(TVekDataFixture, WeighingsFailingHalfWayAreUndoneWithTheCallersTransactio
     raw(QStringLiteral("DROP TRIGGER InjectedFault"));
     EXPECT_EQ(QueryRows(all), before);
     EXPECT_FALSE(dbUtil::MainDatabaseObject()->InTransaction());
+}
+
+namespace {
+// Counts the objects alive, to show the owning lists free what they hold.
+struct TCounted {
+    TCounted() { ++Live; }
+    ~TCounted() { --Live; }
+    TCounted(const TCounted &) = delete;
+    TCounted &operator=(const TCounted &) = delete;
+    static inline int Live = 0;
+};
+} // namespace
+
+// The keyed lists of an animal's trait records and a task's columns own their objects: deleting an entry,
+// clearing or going frees them. An animal's Clear empties its trait records, and a copy takes none.
+TEST(AnimalObjects, TraitRecordsAndTaskColumnsAreOwned)
+{
+    {
+        TKeyedList<TCounted> list;
+        for (const char *key : {"3", "4", "5"})
+            list.Add(QLatin1String(key), std::make_unique<TCounted>());
+        list.Delete(1);
+        EXPECT_EQ(TCounted::Live, 2);
+        EXPECT_EQ(list.Strings(1), QStringLiteral("5"));
+        list.Clear();
+        EXPECT_EQ(TCounted::Live, 0);
+        list.Add(QStringLiteral("6"), std::make_unique<TCounted>());
+    }
+    EXPECT_EQ(TCounted::Live, 0);
+
+    TAnimalObj a;
+    a.VisualID = QStringLiteral("V1");
+    a.TraitRecs.Add(QStringLiteral("3"), std::make_unique<TTraitRecObj>())->Rate = 12.5;
+    const std::unique_ptr<TAnimalObj> copy = a.Clone();
+    EXPECT_EQ(QStringLiteral("%1 %2 %3").arg(copy->VisualID).arg(copy->TraitRecs.Count()).arg(a.TraitRecs.Count()),
+              QStringLiteral("V1 0 1"));
+    a.Clear();
+    EXPECT_EQ(a.TraitRecs.Count(), 0);
+
+    TTaskObj task;
+    task.Columns.Add(QStringLiteral("3"), std::make_unique<TTraitObj>())->LongName = QStringLiteral("Fleece");
+    EXPECT_EQ(task.Columns.Objects(0)->LongName, QStringLiteral("Fleece"));
+    const TTraitRecObj record;
+    const TFormulaObj token;
+    EXPECT_EQ(QStringLiteral("%1|%2|%3|%4").arg(record.Rate).arg(record.Accuracy).arg(int(record.IsValid)).arg(token.Value),
+              QStringLiteral("-999999|-99|1|-1"));
+}
+
+// The list's new animals are stored before their weighings: a new Visual ID (typed in lower case) becomes an
+// assigned tag and the animal is placed on its mob; a free tag is taken with its parts split by the client's
+// format and an animal of no mob is stored unplaced; a Visual ID already in use is refused and its animal keeps no
+// AnimalID and gets no weighing; a stored animal is left as it is.
+TEST_F(TVekDataFixture, NewAnimalsOfAListAreStoredBeforeTheirWeighings)
+{
+    ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
+    ConfigFiler::SetConfigDatabase(3, QStringLiteral("VekLocal"));
+    const auto done = qScopeGuard([] { ConfigFiler::FinaliseConfigFiler(); });
+    Exec("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID) VALUES (1, 50, 'TAKEN')");
+    Exec("INSERT INTO SA_VIDList (ClientID, VisualID, Assigned, AssignedTo) VALUES (2, '2025ABCDE0012', 0, NULL)");
+    struct TNew {
+        int AnimalID;
+        const char *VisualID;
+        int MobID, PdkID;
+        const char *Sex;
+    };
+    TAnimalList list;
+    for (const TNew &n : {TNew{-1, "2026new010007", 5, 7, "F"}, TNew{0, "2025ABCDE0012", -999, -99, ""},
+                          TNew{0, "taken", 5, 7, "M"}, TNew{50, "TAKEN", 5, 7, "M"}}) {
+        auto a = std::make_unique<TAnimalObj>();
+        a->AnimalID = n.AnimalID;
+        a->VisualID = QLatin1String(n.VisualID);
+        a->MobID = n.MobID;
+        a->PdkID = n.PdkID;
+        a->SetSexText(QLatin1String(n.Sex));
+        a->Weight = 100 + list.Count();
+        list.AddAnimal(std::move(a));
+    }
+    const TDateTime day = SysUtils::EncodeDate(2026, 5, 1);
+    TProgress progress;
+    list.SaveWeights(70, true, &progress, true, day);
+    EXPECT_EQ(QStringLiteral("%1 %2 %3").arg(list.Items(2)->AnimalID).arg(progress.maximum()).arg(progress.progress()),
+              QStringLiteral("0 4 4"));
+    const QString start = SysUtils::DateToStr(SysUtils::EncodeDate(1901, 1, 1));
+    const QString date = SysUtils::DateToStr(day);
+    EXPECT_EQ(QueryRows("SELECT VisualID, ClientID, MobID, PdkID, Sex FROM SA_AllAnimals ORDER BY VisualID"),
+              (QStringList{"2025ABCDE0012|1|-99|-99|-", "2026NEW010007|1|5|7|F", "TAKEN|1|-|-|-"}));
+    EXPECT_EQ(QueryRows("SELECT T.VisualID, T.ClientID, T.Assigned, T.AssignedTo - A.AnimalID, T.VIDTag, T.VIDYear, "
+                        "T.VIDNumber FROM SA_VIDList AS T LEFT JOIN SA_AllAnimals AS A ON A.VisualID = T.VisualID "
+                        "ORDER BY T.VisualID"),
+              (QStringList{"2025ABCDE0012|1|True|0|ABCDE|2025|12", "2026NEW010007|1|True|0|NEW01|2026|7"}));
+    const QString ofAnimal = QStringLiteral("SELECT A.VisualID, %1 FROM %2 AS K INNER JOIN SA_AllAnimals AS A ON "
+                                            "A.AnimalID = K.AnimalID ORDER BY A.VisualID");
+    EXPECT_EQ(QueryRows(ofAnimal.arg(QStringLiteral("K.ClientID, K.JobNo, K.Sequence, K.OperationID, K.TheDate, "
+                                                    "K.FromMobID, K.FromPdkID, K.ToMobID, K.ToPdkID"),
+                                     QStringLiteral("SA_StkdPdks"))),
+              QStringList{QStringLiteral("2026NEW010007|1|-1|-3|-1|%1|-99|-99|5|7").arg(start)});
+    EXPECT_EQ(QueryRows(ofAnimal.arg(QStringLiteral("K.JobNo, K.Sequence, K.OperationID, K.SAID, K.TheDate"),
+                                     QStringLiteral("SA_Jobs"))),
+              QStringList{QStringLiteral("2026NEW010007|-1|-3|-1|-1|%1").arg(start)});
+    EXPECT_EQ(QueryRows(ofAnimal.arg(QStringLiteral("K.ClientID, K.StartDate, K.EndDate, K.PerformanceGroup"),
+                                     QStringLiteral("SA_PerformanceInfo"))),
+              (QStringList{QStringLiteral("2025ABCDE0012|1|%1|-|1").arg(date),
+                           QStringLiteral("2026NEW010007|1|%1|-|1").arg(date)}));
+    EXPECT_EQ(QueryRows(ofAnimal.arg(QStringLiteral("K.Weight, K.JobNo"), QStringLiteral("SA_WeightRecs"))),
+              (QStringList{"2025ABCDE0012|101|70", "2026NEW010007|100|70", "TAKEN|103|70"}));
 }
