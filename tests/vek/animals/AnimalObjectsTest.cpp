@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
+#include "platform/rtl/TextFiles.h"
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/animals/AnimalObjects.h"
@@ -194,11 +195,22 @@ TEST_F(TVekDataFixture, CsvWeightsAreTotalledAndSavedAsTheDatesOneWeighing)
     }
     csv.Animals.SaveWeights(70, false, nullptr, false, day);
     csv.Animals.Items(0)->Weight = 411;
-    csv.Animals.SaveWeights(71, false, nullptr, false, day);
+    // The second import through the job's save: nothing without a file; with one, the weighings and the file
+    // recorded against the job as a job weight file.
+    csv.SaveWeightsToJob(71, nullptr, day);
+    EXPECT_EQ(Scalar("SELECT Count(*) FROM SA_WeightRecs WHERE JobNo = 71"), QStringLiteral("0"));
+    const QString file = Dir() + QStringLiteral("/weights.csv");
+    TextFiles::WriteAllText(file, QStringLiteral("VID,Weight\r\nV7,411\r\n"));
+    csv.SetFileName(file);
+    TProgress progress;
+    csv.SaveWeightsToJob(71, &progress, day);
+    EXPECT_EQ(progress.progress(), 3);
     EXPECT_EQ(QueryRows("SELECT ClientID, AnimalID, TheDate, Weight, JobNo, IsValidWeight, WeightID FROM "
                         "SA_WeightRecs ORDER BY AnimalID"),
               (QStringList{QStringLiteral("1|7|%1|411|71|True|-").arg(SysUtils::DateToStr(day)),
                            QStringLiteral("1|8|%1|380,25|71|True|-").arg(SysUtils::DateToStr(day))}));
+    EXPECT_EQ(QueryRows("SELECT ImportFileName, CSVType, JobNo FROM SA_ImportedTextFiles"),
+              QStringList{file + QStringLiteral("|6|71")});
     csv.Reset();
     EXPECT_EQ(csv.Animals.Count(), 0);
     EXPECT_EQ(csv.GetColumnIndex(TCSVMobAttribObj::ciWeight), -1);
