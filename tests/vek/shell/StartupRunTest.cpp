@@ -351,6 +351,10 @@ TEST_F(StartupRunTest, TheStartUpMakesTheAnimalDataModuleAndTheEndFreesIt)
     dm->tblAllAnimals->Open();
     EXPECT_TRUE(dm->tblAllAnimals->Active());
     EXPECT_EQ(dm->tblAllAnimals->RecordCount(), 0);
+    // The client's own list of operations, which names the jobs of orphaned movement rows, is filled.
+    EXPECT_EQ(dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT Count(*) FROM Operations WHERE OperationID = 1153"), -1,
+                                      dbUtil::CurrentDataAlias),
+              1);
     dBLists::FreeDataModules();
     EXPECT_EQ(dm, nullptr);
 }
