@@ -13,9 +13,9 @@ namespace AnimalLifeCycle {
 // How CheckVisualIDAvailable may write the tag list.
 enum TVIDCheckMode : quint8 {
     vcCreateFreeTag = 0, // a new Visual ID becomes a free tag; the AnimalID is ignored
-    vcAddAnimal = 1, // a new or free Visual ID is assigned to the animal; a different previous one is released
-    vcChangeAnimal = 2, // as vcAddAnimal
-    vcCheckOnly = 3, // nothing is written
+    vcAddAnimal = 1,     // a new or free Visual ID is assigned to the animal; a different previous one is released
+    vcChangeAnimal = 2,  // as vcAddAnimal
+    vcCheckOnly = 3,     // nothing is written
 };
 
 // Whether the Visual ID (upper-cased) may be used by the animal in the given mode, writing the tag list as the mode

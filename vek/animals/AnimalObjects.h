@@ -252,8 +252,8 @@ struct TTaskObj {
 // A token of a breed index formula as its editor shows it.
 struct TFormulaObj {
     quint8 Kind = 0;
-    int Value = -1; // the breeding value's ID of a breeding-value token
-    QString Text; // for a constant also its number
+    int Value = -1;                // the breeding value's ID of a breeding-value token
+    QString Text;                  // for a constant also its number
     int FirstPos = 0, LastPos = 0; // the token's characters in the shown formula
 };
 

@@ -10,7 +10,7 @@
 // One trait or weight column of trait data entry, reports, bulk tagging and the record editors. Trait types are
 // kept as their index: 0 numeric, 1 text, 2 list, 3 yes/no, 4 date.
 struct TTraitObj {
-    int ID = 0; // TraitID, or WeightID for a weight column
+    int ID = 0;       // TraitID, or WeightID for a weight column
     QString LongName; // 50 characters
     quint8 TraitType = 0;
     QString ListItem; // the choices, each followed by ","
@@ -33,7 +33,7 @@ struct TTraitRecObj {
     quint8 TraitType = 0;
     TDateTime TheDate = 0;
     double Rate = -999999; // none held
-    QString TextValue; // 30 characters
+    QString TextValue;     // 30 characters
     bool Boolean = false;
     TDateTime Date = 0;
     QString Unit, Comment;

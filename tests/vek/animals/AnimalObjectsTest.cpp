@@ -240,7 +240,8 @@ TEST_F(TVekDataFixture, WeighingsFailingHalfWayAreUndoneWithTheCallersTransactio
     }
     raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON SA_WeightRecs WHEN NEW.AnimalID = 9 BEGIN "
                        "SELECT RAISE(ABORT, 'injected fault'); END"));
-    EXPECT_THROW(dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] { list.SaveWeights(70, false, nullptr, false, day); }),
+    EXPECT_THROW(dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(),
+                                          [&] { list.SaveWeights(70, false, nullptr, false, day); }),
                  std::exception);
     raw(QStringLiteral("DROP TRIGGER InjectedFault"));
     EXPECT_EQ(QueryRows(all), before);
@@ -289,8 +290,9 @@ TEST(AnimalObjects, TraitRecordsAndTaskColumnsAreOwned)
     EXPECT_EQ(task.Columns.Objects(0)->LongName, QStringLiteral("Fleece"));
     const TTraitRecObj record;
     const TFormulaObj token;
-    EXPECT_EQ(QStringLiteral("%1|%2|%3|%4").arg(record.Rate).arg(record.Accuracy).arg(int(record.IsValid)).arg(token.Value),
-              QStringLiteral("-999999|-99|1|-1"));
+    EXPECT_EQ(
+        QStringLiteral("%1|%2|%3|%4").arg(record.Rate).arg(record.Accuracy).arg(int(record.IsValid)).arg(token.Value),
+        QStringLiteral("-999999|-99|1|-1"));
 }
 
 // The list's new animals are stored before their weighings: a new Visual ID (typed in lower case) becomes an

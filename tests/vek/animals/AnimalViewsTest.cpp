@@ -71,10 +71,15 @@ TEST_F(TVekDataFixture, OrphanedMovementRowsGroupedByJobAndPair)
                             "INSERT INTO PdkStats (ClientID, FarmID, PdkID, Pdk) VALUES (1, 1, 51, 'South')"})
         Exec(QString::fromLatin1(row));
     using M = std::tuple<int, int, int, int, int, int>; // animal, job, from mob, from paddock, to mob, to paddock
-    for (const auto &[animal, job, fromMob, fromPdk, toMob, toPdk] :
-         std::vector<M>{{1, 40, 5, 50, 6, 51}, {2, 40, 5, 50, 6, 51}, {3, 40, 5, 50, 0, 0}, {1, 41, 6, 51, 5, 50},
-                        {1, 42, 6, 51, 5, 50}, {1, 43, 6, 51, 5, 50}, {1, 44, 6, 51, 5, 50}, {1, 45, 6, 51, 5, 50},
-                        {4, -1, -99, -99, 5, 50}})
+    for (const auto &[animal, job, fromMob, fromPdk, toMob, toPdk] : std::vector<M>{{1, 40, 5, 50, 6, 51},
+                                                                                    {2, 40, 5, 50, 6, 51},
+                                                                                    {3, 40, 5, 50, 0, 0},
+                                                                                    {1, 41, 6, 51, 5, 50},
+                                                                                    {1, 42, 6, 51, 5, 50},
+                                                                                    {1, 43, 6, 51, 5, 50},
+                                                                                    {1, 44, 6, 51, 5, 50},
+                                                                                    {1, 45, 6, 51, 5, 50},
+                                                                                    {4, -1, -99, -99, 5, 50}})
         Whereabouts::InsertSAStkdPdk(animal, job, 2, job > 0 ? 1153 : -1, day, fromMob, fromPdk, toMob, toPdk, 0);
     for (const char *row : {"INSERT INTO ls_MobRecs (ClientID, JobNo) VALUES (1, 41)",
                             "INSERT INTO LS_MobStats (ClientID, JobNo) VALUES (1, 42)",
