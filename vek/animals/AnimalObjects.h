@@ -35,6 +35,12 @@ struct TMatingsObj {
 // Owns its matings.
 using TMatingsList = std::vector<std::unique_ptr<TMatingsObj>>;
 
+// The entry of an owning list at an index, or null outside the list.
+template <class T> T *GetObjectListItemSafe(const std::vector<std::unique_ptr<T>> &List, int Index)
+{
+    return Index >= 0 && Index < int(List.size()) ? List[size_t(Index)].get() : nullptr;
+}
+
 // The position of the first mating whose dam or sire is the animal, or -1.
 int FindMatingPartner(const TMatingsList &Matings, int AnimalID);
 

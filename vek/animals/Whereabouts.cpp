@@ -187,6 +187,12 @@ void GetAnimalPositionDetails(int AnimalID, int Sequence, TDateTime Date, TAnima
     Details.FromPdk = text("FromPdk");
 }
 
+void GetAnimalPositionBefore(const QString &AnimalID, int Sequence, TDateTime &FoundDate, TDateTime Date, int &ToMobID,
+                             int &ToPdkID)
+{
+    GetAnimalPositionBefore(AnimalID.toInt(), Sequence, FoundDate, Date, ToMobID, ToPdkID);
+}
+
 bool GetAnimalPositionAt(int AnimalID, int Sequence, int &MobID, TDateTime Date, int &PdkID, QString &MobCode,
                          QString &PdkName)
 {

@@ -37,6 +37,9 @@ void SetAnimalSoldSlaughtered(int AnimalID, TDateTime Date);
 // there is none. A row of Date counts when its sequence is smaller; 99999999 (or -1) takes in the whole day.
 void GetAnimalPositionBefore(int AnimalID, int Sequence, TDateTime &FoundDate, TDateTime Date, int &ToMobID,
                              int &ToPdkID);
+// The same for an AnimalID given as text (0 when it is no number).
+void GetAnimalPositionBefore(const QString &AnimalID, int Sequence, TDateTime &FoundDate, TDateTime Date, int &ToMobID,
+                             int &ToPdkID);
 // The latest movement row before (Date, Sequence) with both ends' mobs (code, description, category,
 // sub-category) and paddock names; IDs 0 and empty texts when there is none.
 struct TAnimalPositionDetails {

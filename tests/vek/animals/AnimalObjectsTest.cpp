@@ -124,6 +124,49 @@ TEST(AnimalObjects, CopiesSexesAndDisplayNames)
     EXPECT_EQ(a.GetDisplayName(), QStringLiteral("V1"));
 }
 
+// The companion lists' helpers: partners found by either side, safe indexing, tag texts and copies, CSV columns.
+TEST(AnimalObjects, MatingsTagsAndColumnsHelpers)
+{
+    TMatingsList matings;
+    for (const auto &[sire, dam] : std::vector<std::pair<int, int>>{{11, 20}, {12, 21}, {11, 22}}) {
+        auto m = std::make_unique<TMatingsObj>();
+        m->SireAID = sire;
+        m->DamAID = dam;
+        matings.push_back(std::move(m));
+    }
+    const std::vector<std::pair<int, int>> partners = {{11, 0}, {21, 1}, {22, 2}, {12, 1}, {99, -1}};
+    for (const auto &[animal, position] : partners)
+        EXPECT_EQ(FindMatingPartner(matings, animal), position) << animal;
+    EXPECT_EQ(GetObjectListItemSafe(matings, 2)->DamAID, 22);
+    EXPECT_EQ(GetObjectListItemSafe(matings, 3), nullptr);
+    EXPECT_EQ(GetObjectListItemSafe(matings, -1), nullptr);
+
+    TVIDListObj tag{QStringLiteral("T1"), true, QString(), QStringLiteral("N1"), true, QStringLiteral("AB"), 2025, 7};
+    EXPECT_EQ(GetVIDListDisplayText(tag), QStringLiteral("T1"));
+    tag.ElectronicID = QStringLiteral("982 0001");
+    EXPECT_EQ(GetVIDListDisplayText(tag), QStringLiteral("T1, 982 0001"));
+    TVIDListObj copy;
+    copy.Assign(tag);
+    EXPECT_EQ(QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+                  .arg(copy.VisualID)
+                  .arg(int(copy.Assigned))
+                  .arg(copy.ElectronicID, copy.NLISID)
+                  .arg(int(copy.Marked))
+                  .arg(copy.VIDTag)
+                  .arg(copy.VIDYear)
+                  .arg(copy.VIDNumber),
+              QStringLiteral("T1|1|982 0001|N1|1|AB|2025|7"));
+
+    const TCSVObj column(QStringLiteral("Weight"), 3, QStringLiteral("NoField"));
+    EXPECT_EQ(QStringLiteral("%1|%2|%3").arg(column.ColumnType, column.FieldName).arg(column.ColumnPosition),
+              QStringLiteral("Weight|NoField|3"));
+    TAnimalObj a;
+    a.AnimalID = 42;
+    a.BirthDate = SysUtils::EncodeDate(2025, 3, 1) + 0.6;
+    EXPECT_EQ(QStringLiteral("%1 %2").arg(a.GetAnimalIDText()).arg(a.GetBirthDate()),
+              QStringLiteral("42 %1").arg(SysUtils::EncodeDate(2025, 3, 1)));
+}
+
 TEST_F(TVekDataFixture, AnimalListsLookUpIDsAndRefreshWhereabouts)
 {
     Exec("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, Status) VALUES (1, 7, 'V7', 0)");

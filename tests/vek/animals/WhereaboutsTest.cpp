@@ -236,6 +236,8 @@ TEST_F(TVekDataFixture, PositionsBeforeAJob)
     EXPECT_EQ(QStringLiteral("%1|%2|%3").arg(mob).arg(pdk).arg(found), QStringLiteral("6|-1|%1").arg(kDay));
     GetAnimalPositionBefore(7, 1, found, kDay - 11, mob, pdk);
     EXPECT_EQ(QStringLiteral("%1|%2|%3").arg(mob).arg(pdk).arg(found), QStringLiteral("0|0|%1").arg(kDay - 11));
+    GetAnimalPositionBefore(QStringLiteral("7"), -1, found, kDay, mob, pdk);
+    EXPECT_EQ(QStringLiteral("%1|%2|%3").arg(mob).arg(pdk).arg(found), QStringLiteral("5|7|%1").arg(kDay));
 
     // The details of the row before: both ends with their mobs' descriptions and categories; nothing earlier
     // clears every value.
