@@ -3,8 +3,10 @@
 #include "lib/ovdata/ovData.h"
 #include "platform/db/DB.h"
 #include "vek/animals/AnimalCodes.h"
+#include "vek/animals/AnimalLifeCycle.h"
 #include "vek/animals/Whereabouts.h"
 #include "vek/base/BusyCursor.h"
+#include "vek/base/Progress.h"
 #include "vek/db/Context.h"
 #include "vek/db/Settings.h"
 #include "vek/db/dbUtil.h"
@@ -171,6 +173,7 @@ void TAnimalObj::Clear()
     cleared.ParentalProbability = -1;
     static_cast<TAnimalFields &>(*this) = cleared;
     Matings.clear();
+    TraitRecs.Clear();
 }
 
 void TAnimalObj::LoadFromDataset(TDataSet *DataSet)
@@ -274,8 +277,22 @@ void TAnimalList::DeleteAnimal(int Position)
         FItems.erase(FItems.begin() + Position);
 }
 
-void TAnimalList::RefreshWhereabouts(int JobNo, TDateTime Date)
+namespace {
+void StartProgress(TProgress *Progress, int Count)
 {
+    if (Progress)
+        Progress->setMaximum(Count);
+}
+void StepProgress(TProgress *Progress)
+{
+    if (Progress)
+        Progress->step();
+}
+} // namespace
+
+void TAnimalList::RefreshWhereabouts(int JobNo, TProgress *Progress, TDateTime Date)
+{
+    StartProgress(Progress, Count());
     for (const std::unique_ptr<TAnimalObj> &a : FItems) {
         if (a->AnimalID != 0) {
             a->MobCode.clear();
@@ -290,13 +307,36 @@ void TAnimalList::RefreshWhereabouts(int JobNo, TDateTime Date)
             a->Pdk = QStringLiteral("N/A");
         if (a->MobID == -99 || a->MobID == -999)
             a->MobCode = QStringLiteral("* Individuals");
+        StepProgress(Progress);
     }
 }
 
-void TAnimalList::SaveWeights(int JobNo, TDateTime Date)
+int TAnimalList::AddNewAnimals(bool PlaceNew, TDateTime Date)
 {
-    const double day = std::trunc(Date);
+    int added = 0;
     for (const std::unique_ptr<TAnimalObj> &a : FItems) {
+        if (a->AnimalID > 0)
+            continue;
+        QString message;
+        const int before = a->AnimalID;
+        if (AnimalLifeCycle::AddNewAnimal(*a, PlaceNew, message, Date))
+            ++added;
+        else
+            a->AnimalID = before; // a refused animal is still not stored
+    }
+    return added;
+}
+
+void TAnimalList::SaveWeights(int JobNo, bool AddNewFirst, TProgress *Progress, bool PlaceNew, TDateTime Date)
+{
+    if (FItems.empty())
+        return;
+    if (AddNewFirst)
+        AddNewAnimals(PlaceNew, Date);
+    const double day = std::trunc(Date);
+    StartProgress(Progress, Count());
+    for (const std::unique_ptr<TAnimalObj> &a : FItems) {
+        StepProgress(Progress);
         if (a->AnimalID <= 0)
             continue;
         // A weighing of the date replaces any earlier one of that animal and date, whatever its job.
@@ -361,13 +401,13 @@ void TCSVMobAttribObj::AddWeightRow(const QStringList &Row, TDateTime DefaultDat
     }
 }
 
-void TCSVMobAttribObj::SaveWeightsToJob(int JobNo, TDateTime Date)
+void TCSVMobAttribObj::SaveWeightsToJob(int JobNo, TProgress *Progress, TDateTime Date)
 {
     if (FileName.isEmpty())
         return;
     Global::BeginBusyCursor();
     const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
-    Animals.SaveWeights(JobNo, Date);
+    Animals.SaveWeights(JobNo, CreateNewAnimals, Progress, PlaceNewAnimals, Date);
     Log.ImportKind = 6;
     Log.RecordImportedFile(JobNo);
 }

@@ -5,6 +5,8 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "vek/animals/ImportEventLog.h"
+#include "vek/animals/TraitObjects.h"
+#include "vek/base/KeyedList.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,6 +16,7 @@
 #include <vector>
 
 class TDataSet;
+class TProgress;
 
 // One mating of an animal: for a female the sire fields name her partner, for a male the dam fields.
 struct TMatingsObj {
@@ -31,6 +34,12 @@ struct TMatingsObj {
 
 // Owns its matings.
 using TMatingsList = std::vector<std::unique_ptr<TMatingsObj>>;
+
+// The entry of an owning list at an index, or null outside the list.
+template <class T> T *GetObjectListItemSafe(const std::vector<std::unique_ptr<T>> &List, int Index)
+{
+    return Index >= 0 && Index < int(List.size()) ? List[size_t(Index)].get() : nullptr;
+}
 
 // The position of the first mating whose dam or sire is the animal, or -1.
 int FindMatingPartner(const TMatingsList &Matings, int AnimalID);
@@ -110,13 +119,15 @@ public:
     TAnimalObj() { Clear(); }
 
     TMatingsList Matings;
+    // The trait records of the data-entry task being worked on, keyed by trait or weight ID as decimal text.
+    TKeyedList<TTraitRecObj> TraitRecs;
 
-    // Every field to its start value but the work fields of a job; the matings go.
+    // Every field to its start value but the work fields of a job; the matings and trait records go.
     void Clear();
     // From the current row of an open dataset by column name; "AnimalID not found in dataset" (after Clear)
     // without that column.
     void LoadFromDataset(TDataSet *DataSet);
-    // The values of another animal, its matings excepted.
+    // The values of another animal, its matings and trait records excepted.
     void Assign(const TAnimalObj &Source);
     std::unique_ptr<TAnimalObj> Clone() const;
     // The visual ID, then nickname, other ID, tattoo, electronic ID and sex word as the display options say.
@@ -144,11 +155,14 @@ public:
     void DeleteAnimal(int Position);
     void Clear() { FItems.clear(); }
     // Each animal's mob and paddock as of the date, up to the job (any job for 0 or less); an animal not stored
-    // shows as new and unplaced.
-    void RefreshWhereabouts(int JobNo, TDateTime Date);
-    // Each stored animal's Weight as its one weighing of the date, in the job; animals without an AnimalID above
-    // 0 are passed over. Values are bound; errors propagate.
-    void SaveWeights(int JobNo, TDateTime Date);
+    // shows as new and unplaced. Progress, where given, counts the animals.
+    void RefreshWhereabouts(int JobNo, TProgress *Progress, TDateTime Date);
+    // Stores every animal without an AnimalID above 0 as a new animal (placed on its mob with PlaceNew) and
+    // returns how many were stored; one that cannot be added keeps its AnimalID.
+    int AddNewAnimals(bool PlaceNew, TDateTime Date);
+    // Each stored animal's Weight as its one weighing of the date, in the job, after adding the new animals first
+    // when asked; animals without an AnimalID above 0 are passed over. Values are bound; errors propagate.
+    void SaveWeights(int JobNo, bool AddNewFirst, TProgress *Progress, bool PlaceNew, TDateTime Date);
 
 private:
     bool FLookUpIDs = false;
@@ -234,6 +248,21 @@ struct TGridObj {
     TDateTime LastStockDate = 0;
 };
 
+// A data-entry task: its columns own one trait or weight object each, keyed by its ID as decimal text.
+struct TTaskObj {
+    int TaskID = 0;
+    QString TaskName, Comment;
+    TKeyedList<TTraitObj> Columns;
+};
+
+// A token of a breed index formula as its editor shows it.
+struct TFormulaObj {
+    quint8 Kind = 0;
+    int Value = -1;                // the breeding value's ID of a breeding-value token
+    QString Text;                  // for a constant also its number
+    int FirstPos = 0, LastPos = 0; // the token's characters in the shown formula
+};
+
 // A column of an animal CSV import layout; FieldName "NoField" is not imported.
 struct TCSVObj {
     TCSVObj(const QString &ColumnType, int ColumnPosition, const QString &FieldName)
@@ -271,6 +300,7 @@ public:
     // A row's weight above 0 counts; the first row fixes the weighing date (its column's date in the user's
     // short format, else DefaultDate).
     void AddWeightRow(const QStringList &Row, TDateTime DefaultDate);
-    // The animals' weights into the job and the imported file recorded against it; nothing without a file.
-    void SaveWeightsToJob(int JobNo, TDateTime Date);
+    // The animals' weights into the job (the new ones added first with CreateNewAnimals) and the imported file
+    // recorded against it; nothing without a file.
+    void SaveWeightsToJob(int JobNo, TProgress *Progress, TDateTime Date);
 };

@@ -23,7 +23,9 @@ std::unique_ptr<TovQuery> RowBefore(int AnimalID, int Sequence, TDateTime Date)
 {
     return dbUtil::OpenBoundQuery(
         QStringLiteral("SELECT K.ToMobID, K.ToPdkID, K.FromPdkID, K.FromMobID, TM.MobCode AS ToMobCode, FM.MobCode AS "
-                       "FromMobCode, TP.Pdk AS ToPdk, FP.Pdk AS FromPdk, K.OperationID, K.TheDate FROM (((sa_StkdPdks "
+                       "FromMobCode, TP.Pdk AS ToPdk, FP.Pdk AS FromPdk, K.OperationID, K.TheDate, TM.QMZDescription "
+                       "AS ToQMZDesc, TM.CatID AS ToCatID, TM.SubCatID AS ToSubCatID, FM.QMZDescription AS "
+                       "FromQMZDesc, FM.CatID AS FromCatID, FM.SubCatID AS FromSubCatID FROM (((sa_StkdPdks "
                        "AS K LEFT JOIN ls_MobsList AS TM ON (K.ToMobID = TM.MobID AND K.ClientID = TM.ClientID)) LEFT "
                        "JOIN ls_MobsList AS FM ON (K.FromMobID = FM.MobID AND K.ClientID = FM.ClientID)) LEFT JOIN "
                        "lspaddocklist AS TP ON (K.ToPdkID = TP.PdkID AND K.ClientID = TP.ClientID)) LEFT JOIN "
@@ -158,6 +160,37 @@ void GetAnimalPositionBefore(int AnimalID, int Sequence, TDateTime &FoundDate, T
     ToMobID = q->FieldByName(QStringLiteral("ToMobID"))->AsInteger();
     ToPdkID = q->FieldByName(QStringLiteral("ToPdkID"))->AsInteger();
     FoundDate = q->FieldByName(QStringLiteral("TheDate"))->AsDateTime();
+}
+
+void GetAnimalPositionDetails(int AnimalID, int Sequence, TDateTime Date, TAnimalPositionDetails &Details)
+{
+    Details = {};
+    std::unique_ptr<TovQuery> q = RowBefore(AnimalID, Sequence, Date);
+    if (q->IsEmpty())
+        return;
+    const auto text = [&q](const char *Name) { return q->FieldByName(QLatin1String(Name))->AsString(); };
+    const auto number = [&q](const char *Name) { return q->FieldByName(QLatin1String(Name))->AsInteger(); };
+    Details.TheDate = q->FieldByName(QStringLiteral("TheDate"))->AsDateTime();
+    Details.ToMobID = number("ToMobID");
+    Details.ToPdkID = number("ToPdkID");
+    Details.ToMobCode = text("ToMobCode");
+    Details.ToQMZDesc = text("ToQMZDesc");
+    Details.ToCatID = number("ToCatID");
+    Details.ToSubCatID = text("ToSubCatID");
+    Details.ToPdk = text("ToPdk");
+    Details.FromMobID = number("FromMobID");
+    Details.FromPdkID = number("FromPdkID");
+    Details.FromMobCode = text("FromMobCode");
+    Details.FromQMZDesc = text("FromQMZDesc");
+    Details.FromCatID = number("FromCatID");
+    Details.FromSubCatID = text("FromSubCatID");
+    Details.FromPdk = text("FromPdk");
+}
+
+void GetAnimalPositionBefore(const QString &AnimalID, int Sequence, TDateTime &FoundDate, TDateTime Date, int &ToMobID,
+                             int &ToPdkID)
+{
+    GetAnimalPositionBefore(AnimalID.toInt(), Sequence, FoundDate, Date, ToMobID, ToPdkID);
 }
 
 bool GetAnimalPositionAt(int AnimalID, int Sequence, int &MobID, TDateTime Date, int &PdkID, QString &MobCode,

@@ -37,6 +37,23 @@ void SetAnimalSoldSlaughtered(int AnimalID, TDateTime Date);
 // there is none. A row of Date counts when its sequence is smaller; 99999999 (or -1) takes in the whole day.
 void GetAnimalPositionBefore(int AnimalID, int Sequence, TDateTime &FoundDate, TDateTime Date, int &ToMobID,
                              int &ToPdkID);
+// The same for an AnimalID given as text (0 when it is no number).
+void GetAnimalPositionBefore(const QString &AnimalID, int Sequence, TDateTime &FoundDate, TDateTime Date, int &ToMobID,
+                             int &ToPdkID);
+// The latest movement row before (Date, Sequence) with both ends' mobs (code, description, category,
+// sub-category) and paddock names; IDs 0 and empty texts when there is none.
+struct TAnimalPositionDetails {
+    TDateTime TheDate = 0;
+    int ToMobID = 0, ToPdkID = 0;
+    QString ToMobCode, ToQMZDesc;
+    int ToCatID = 0;
+    QString ToSubCatID, ToPdk;
+    int FromMobID = 0, FromPdkID = 0;
+    QString FromMobCode, FromQMZDesc;
+    int FromCatID = 0;
+    QString FromSubCatID, FromPdk;
+};
+void GetAnimalPositionDetails(int AnimalID, int Sequence, TDateTime Date, TAnimalPositionDetails &Details);
 // The animal's position just before (Date, Sequence) with mob code and paddock name: the destination of that row,
 // or its source where the destination is 0 unless the job is a sale, agistment, transfer or alteration of mob
 // numbers. False, with -99, -99 and empty names, for an AnimalID below 1 or without an earlier row.

@@ -4,6 +4,7 @@
 // are filled from a query row and copied; the sex codes.
 
 #include "platform/rtl/SysUtils.h"
+#include "vek/base/KeyedList.h"
 
 #include <QList>
 #include <QString>
@@ -111,24 +112,6 @@ struct TMobsGroupObj {
 struct TStringObj {
     explicit TStringObj(const QString &Value) : Text(Value) {}
     QString Text;
-};
-
-// A list of texts each owning an object (a string list with owned objects).
-template <class T> class TKeyedList {
-public:
-    int Count() const { return int(FItems.size()); }
-    QString Strings(int Index) const { return FItems.at(size_t(Index)).first; }
-    T *Objects(int Index) const { return FItems.at(size_t(Index)).second.get(); }
-    T *Add(const QString &Text, std::unique_ptr<T> Object)
-    {
-        FItems.emplace_back(Text, std::move(Object));
-        return FItems.back().second.get();
-    }
-    void Delete(int Index) { FItems.erase(FItems.begin() + Index); }
-    void Clear() { FItems.clear(); }
-
-private:
-    std::vector<std::pair<QString, std::unique_ptr<T>>> FItems;
 };
 
 namespace LSMobObjects {

@@ -1,5 +1,7 @@
 #include "vek/shell/LivestockSettings.h"
 
+#include "vek/animals/VisualIDFormat.h"
+
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/db/Settings.h"
 #include "vek/db/Terminology.h"
@@ -21,56 +23,6 @@ namespace {
 const QString kNone = QStringLiteral("(none)");
 const QString kSpace = QStringLiteral("<space>");
 } // namespace
-
-TVIDFormat &Format()
-{
-    static TVIDFormat format;
-    return format;
-}
-
-void LoadVIDFormat()
-{
-    using namespace ConfigFiler;
-    TVIDFormat &f = Format();
-    const TVIDFormat d;
-    f.IncYear = GetConfigBoolean(3, QStringLiteral("SA_VIDIncYear"), d.IncYear);
-    f.IncTag = GetConfigBoolean(3, QStringLiteral("SA_VIDIncTag"), d.IncTag);
-    f.TagDigits = GetConfigInteger(3, QStringLiteral("SA_VIDTagDigits"), d.TagDigits);
-    f.YearDigits = GetConfigInteger(3, QStringLiteral("SA_VIDYearDigits"), d.YearDigits);
-    f.NumDigits = GetConfigInteger(3, QStringLiteral("SA_VIDNumDigits"), d.NumDigits);
-    f.YearOrder = GetConfigInteger(3, QStringLiteral("SA_VIDYearOrder"), d.YearOrder);
-    f.TagOrder = GetConfigInteger(3, QStringLiteral("SA_VIDTagOrder"), d.TagOrder);
-    f.NumberOrder = GetConfigInteger(3, QStringLiteral("SA_VIDNumberOrder"), d.NumberOrder);
-    f.LeadingZeros = GetConfigBoolean(3, QStringLiteral("SA_VIDLeadingZeros"), d.LeadingZeros);
-    f.Separator = GetConfigString(3, QStringLiteral("SA_VIDSeparator"), d.Separator);
-}
-
-void SaveVIDFormat()
-{
-    using namespace ConfigFiler;
-    const TVIDFormat &f = Format();
-    SetConfigBoolean(3, QStringLiteral("SA_VIDIncYear"), f.IncYear);
-    SetConfigBoolean(3, QStringLiteral("SA_VIDIncTag"), f.IncTag);
-    SetConfigInteger(3, QStringLiteral("SA_VIDTagDigits"), f.TagDigits);
-    SetConfigInteger(3, QStringLiteral("SA_VIDYearDigits"), f.YearDigits);
-    SetConfigInteger(3, QStringLiteral("SA_VIDNumDigits"), f.NumDigits);
-    SetConfigInteger(3, QStringLiteral("SA_VIDYearOrder"), f.YearOrder);
-    SetConfigInteger(3, QStringLiteral("SA_VIDTagOrder"), f.TagOrder);
-    SetConfigInteger(3, QStringLiteral("SA_VIDNumberOrder"), f.NumberOrder);
-    SetConfigBoolean(3, QStringLiteral("SA_VIDLeadingZeros"), f.LeadingZeros);
-    SetConfigString(3, QStringLiteral("SA_VIDSeparator"), f.Separator);
-}
-
-bool GetEnforceVIDFormat()
-{
-    return ConfigFiler::GetConfigBoolean(4, QStringLiteral("EnforceVIDFormat"), true);
-}
-
-void SetEnforceVIDFormat(bool Value)
-{
-    ConfigFiler::SetConfigBoolean(4, QStringLiteral("EnforceVIDFormat"), Value);
-}
-
 } // namespace VIDFormat
 
 namespace {

@@ -2,8 +2,9 @@
 // The "Livestock" and "Individual Animals" pages of the program settings: livestock units, the stocking-rate display,
 // the optional livestock features with the cattle-station and transfer coupling, the consignment-advice words, and
 // for records of single animals the identity display, BreedPlan, the restricted mode and the default visual
-// (ear-tag) identity format. Also the least form of the visual-ID format store the individual-animal records share.
+// (ear-tag) identity format.
 
+#include "vek/animals/VisualIDFormat.h"
 #include "vek/shell/ProgramOptions.h"
 
 #include <QWidget>
@@ -13,23 +14,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
-
-// The default visual-ID format (per client) and whether new visual IDs must follow it (global).
-namespace VIDFormat {
-struct TVIDFormat {
-    bool IncYear = true, IncTag = true;
-    int TagDigits = 5, YearDigits = 4, NumDigits = 4;
-    int YearOrder = 0, TagOrder = 1, NumberOrder = 2;
-    bool LeadingZeros = true;
-    QString Separator;
-};
-// The in-memory format.
-TVIDFormat &Format();
-void LoadVIDFormat();
-void SaveVIDFormat();
-bool GetEnforceVIDFormat();
-void SetEnforceVIDFormat(bool Value);
-} // namespace VIDFormat
 
 class TLivestockSettingsPage : public QWidget {
 public:

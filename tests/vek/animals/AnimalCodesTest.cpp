@@ -21,6 +21,47 @@ TEST(VisualIDYears, TwoDigitYearsAreExpandedAroundEighty)
         EXPECT_EQ(VisualIDFormat::ExpandVIDYear(year), expanded) << year;
 }
 
+// Each part takes its fixed width where the last one ended (and its separator); a part that is no number reads as
+// 0; reading stops after the number.
+TEST(VisualIDYears, SplittingReadsFixedWidthsInTheFormatsOrder)
+{
+    struct TCase {
+        const char *VisualID;
+        VIDFormat::TVIDFormat Format;
+        const char *Expected; // prefix|year|number
+    };
+    const VIDFormat::TVIDFormat standard;
+    VIDFormat::TVIDFormat dashed = standard;
+    dashed.Separator = QStringLiteral("-");
+    VIDFormat::TVIDFormat numberFirst = standard;
+    numberFirst.NumberOrder = 0;
+    numberFirst.YearOrder = 2;
+    numberFirst.TagOrder = 1;
+    VIDFormat::TVIDFormat noTag = standard;
+    noTag.IncTag = false;
+    noTag.TagOrder = 2;
+    noTag.NumberOrder = 1;
+    noTag.YearDigits = 2;
+    const std::vector<TCase> cases = {
+        {"2025ABCDE0012", standard, "ABCDE|2025|12"},
+        {"2025-ABCDE-0012", dashed, "ABCDE|2025|12"},
+        {"XX25ABCDEZZ12", standard, "ABCDE|0|0"}, // no numbers where they should be
+        {"0012ABCDE2025", numberFirst, "|0|12"},  // nothing is read after the number
+        {"250012", noTag, "|25|12"},              // a two-digit year stands as it is
+        {"20", standard, "|20|0"},                // a short Visual ID leaves the rest empty
+    };
+    const VIDFormat::TVIDFormat kept = VIDFormat::Format();
+    for (const TCase &c : cases) {
+        VIDFormat::Format() = c.Format;
+        QString prefix = QStringLiteral("old");
+        int year = -1, number = -1;
+        VisualIDFormat::SplitVisualID(QLatin1String(c.VisualID), prefix, year, number);
+        EXPECT_EQ(QStringLiteral("%1|%2|%3").arg(prefix).arg(year).arg(number), QLatin1String(c.Expected))
+            << c.VisualID;
+    }
+    VIDFormat::Format() = kept;
+}
+
 TEST(TraitTypes, CapitalCodesAloneHaveTexts)
 {
     const std::vector<std::pair<const char *, const char *>> cases = {{"N", "Numeric"}, {"T", "Text"}, {"L", "List"},

@@ -54,6 +54,57 @@ TEST_F(TVekDataFixture, UniqueStockingRowsTakeTheHighestSequence)
               (QStringList{"5|7|40|third|30", "5|8|40|tie b|2", "6|7|41|alone|5"}));
 }
 
+const char *const kOrphanColumns = "TheDate Sequence JobNo Operation Animals RemovedReinstatedDate FromMobID FromPdkID "
+                                   "ToMobID ToPdkID FromMobCode FromPdk ToMobCode ToPdk ClientID";
+
+// Job 40 has lost every record: its rows show one line per from/to pair with the operation's name and the animal
+// count; jobs 41 to 45 still have a record in one livestock table each; placement rows are no jobs. The removed
+// query lists what the store holds.
+TEST_F(TVekDataFixture, OrphanedMovementRowsGroupedByJobAndPair)
+{
+    const TDateTime day = SysUtils::EncodeDate(2026, 3, 2);
+    for (const char *row : {"INSERT INTO Operations (OperationID, GroupID, Operation) VALUES (1153, 1, 'Move Mob')",
+                            "INSERT INTO LS_MobsList (ClientID, MobID, MobCode) VALUES (1, 5, 'M5')",
+                            "INSERT INTO LS_MobsList (ClientID, MobID, MobCode) VALUES (1, 6, 'M6')",
+                            "INSERT INTO Farms (ClientID, FarmID, Farm) VALUES (1, 1, 'Home')",
+                            "INSERT INTO PdkStats (ClientID, FarmID, PdkID, Pdk) VALUES (1, 1, 50, 'North')",
+                            "INSERT INTO PdkStats (ClientID, FarmID, PdkID, Pdk) VALUES (1, 1, 51, 'South')"})
+        Exec(QString::fromLatin1(row));
+    using M = std::tuple<int, int, int, int, int, int>; // animal, job, from mob, from paddock, to mob, to paddock
+    for (const auto &[animal, job, fromMob, fromPdk, toMob, toPdk] : std::vector<M>{{1, 40, 5, 50, 6, 51},
+                                                                                    {2, 40, 5, 50, 6, 51},
+                                                                                    {3, 40, 5, 50, 0, 0},
+                                                                                    {1, 41, 6, 51, 5, 50},
+                                                                                    {1, 42, 6, 51, 5, 50},
+                                                                                    {1, 43, 6, 51, 5, 50},
+                                                                                    {1, 44, 6, 51, 5, 50},
+                                                                                    {1, 45, 6, 51, 5, 50},
+                                                                                    {4, -1, -99, -99, 5, 50}})
+        Whereabouts::InsertSAStkdPdk(animal, job, 2, job > 0 ? 1153 : -1, day, fromMob, fromPdk, toMob, toPdk, 0);
+    for (const char *row : {"INSERT INTO ls_MobRecs (ClientID, JobNo) VALUES (1, 41)",
+                            "INSERT INTO LS_MobStats (ClientID, JobNo) VALUES (1, 42)",
+                            "INSERT INTO LS_Moves (ClientID, JobNo) VALUES (1, 43)",
+                            "INSERT INTO LS_StkdPdks (ClientID, MobID, PdkID, JobNo) VALUES (1, 5, 50, 44)",
+                            "INSERT INTO LS_Harvest (ClientID, JobNo) VALUES (1, 45)"})
+        Exec(QString::fromLatin1(row));
+    const QString removed = dbUtil::DateToSQL(day + 3);
+    for (int animal : {7, 8})
+        Exec(QStringLiteral("INSERT INTO sa_StkdPdks_Orphaned (ClientID, AnimalID, JobNo, TheDate, Sequence, "
+                            "FromMobID, FromPdkID, ToMobID, ToPdkID, OperationID, RemovedReinstatedDate) VALUES (1, "
+                            "%1, 30, %2, 1, 6, 51, 5, 99, 1153, %3)")
+                 .arg(animal)
+                 .arg(dbUtil::DateToSQL(day - 1), removed));
+    const QString columns = QStringLiteral("SELECT %1 FROM %2 ORDER BY JobNo, ToMobID")
+                                .arg(QString::fromLatin1(kOrphanColumns).replace(u' ', QLatin1String(", ")));
+    const QString date = SysUtils::DateToStr(day);
+    EXPECT_EQ(QueryRows(columns.arg(QStringLiteral("sa_OrphanedStkdPdksJobs"))),
+              (QStringList{QStringLiteral("%1|2|40|Move Mob|1|-|5|50|0|0|M5|North|-|-|1").arg(date),
+                           QStringLiteral("%1|2|40|Move Mob|2|-|5|50|6|51|M5|North|M6|South|1").arg(date)}));
+    EXPECT_EQ(QueryRows(columns.arg(QStringLiteral("sa_OrphanedStkdPdksJobsRemoved"))),
+              QStringList{QStringLiteral("%1|1|30|Move Mob|2|%2|6|51|5|99|M6|South|M5|-|1")
+                              .arg(SysUtils::DateToStr(day - 1), SysUtils::DateToStr(day + 3))});
+}
+
 TEST_F(TVekDataFixture, EveryStoredQueryOpensWithItsColumns)
 {
     const std::vector<std::pair<const char *, const char *>> views = {
@@ -81,6 +132,8 @@ TEST_F(TVekDataFixture, EveryStoredQueryOpensWithItsColumns)
          "TaskID TaskTraitType TraitID TraitLongName TraitType ListItem ApplyRange RangeFrom RangeTo Unit CreateType "
          "DecimalPlaces WeightID WeightName WeightMultiple WeightDecimalPlaces"},
         {"ls_UniqueStkdPdks", "MobID PdkID JobNo Group Tally"},
+        {"sa_OrphanedStkdPdksJobs", kOrphanColumns},
+        {"sa_OrphanedStkdPdksJobsRemoved", kOrphanColumns},
     };
     for (const auto &[view, columns] : views) {
         std::unique_ptr<TovQuery> q =

@@ -196,8 +196,10 @@ TEST_F(TVekDataFixture, AFailedRecalculationIsUndoneWithTheCallersTransaction)
 
 TEST_F(TVekDataFixture, PositionsBeforeAJob)
 {
-    for (const char *values : {"(1, 5, 'M5')", "(1, 6, 'M6')"})
-        Exec(QStringLiteral("INSERT INTO LS_MobsList (ClientID, MobID, MobCode) VALUES ") + QLatin1String(values));
+    for (const char *values : {"(1, 5, 'M5', 'Weaners', 3, 'W')", "(1, 6, 'M6', 'Steers', 4, 'S')"})
+        Exec(QStringLiteral("INSERT INTO LS_MobsList (ClientID, MobID, MobCode, QMZDescription, CatID, SubCatID) "
+                            "VALUES ") +
+             QLatin1String(values));
     Exec("INSERT INTO Farms (ClientID, FarmID, Farm) VALUES (1, 1, 'Home')");
     Exec("INSERT INTO PdkStats (ClientID, FarmID, PdkID, Pdk) VALUES (1, 1, 7, 'North')");
     Exec("INSERT INTO SA_AllAnimals (ClientID, AnimalID, Status) VALUES (1, 7, 0)");
@@ -234,6 +236,31 @@ TEST_F(TVekDataFixture, PositionsBeforeAJob)
     EXPECT_EQ(QStringLiteral("%1|%2|%3").arg(mob).arg(pdk).arg(found), QStringLiteral("6|-1|%1").arg(kDay));
     GetAnimalPositionBefore(7, 1, found, kDay - 11, mob, pdk);
     EXPECT_EQ(QStringLiteral("%1|%2|%3").arg(mob).arg(pdk).arg(found), QStringLiteral("0|0|%1").arg(kDay - 11));
+    GetAnimalPositionBefore(QStringLiteral("7"), -1, found, kDay, mob, pdk);
+    EXPECT_EQ(QStringLiteral("%1|%2|%3").arg(mob).arg(pdk).arg(found), QStringLiteral("5|7|%1").arg(kDay));
+
+    // The details of the row before: both ends with their mobs' descriptions and categories; nothing earlier
+    // clears every value.
+    const auto details = [](const TAnimalPositionDetails &d) {
+        return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+            .arg(d.TheDate)
+            .arg(d.ToMobID)
+            .arg(d.ToPdkID)
+            .arg(d.ToMobCode, d.ToQMZDesc)
+            .arg(d.ToCatID)
+            .arg(d.ToSubCatID, d.ToPdk)
+            .arg(QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                     .arg(d.FromMobID)
+                     .arg(d.FromPdkID)
+                     .arg(d.FromMobCode, d.FromQMZDesc)
+                     .arg(d.FromCatID)
+                     .arg(d.FromSubCatID, d.FromPdk));
+    };
+    TAnimalPositionDetails d;
+    GetAnimalPositionDetails(7, 3, kDay, d);
+    EXPECT_EQ(details(d), QStringLiteral("%1|6|-1|M6|Steers|4|S|*Yards*|5|7|M5|Weaners|3|W|North").arg(kDay));
+    GetAnimalPositionDetails(7, 1, kDay - 11, d);
+    EXPECT_EQ(details(d), QStringLiteral("0|0|0|||0|||0|0|||0||"));
 }
 
 TEST_F(TVekDataFixture, ATakenOutAnimalStandsWhereItCameFromUnlessTheJobMeansIt)

@@ -11,6 +11,8 @@
 #include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/ScriptedShell.h"
 #include "vek/StartupServices.h"
+#include "lib/ovdata/ovData.h"
+#include "vek/animals/sa_DataMod.h"
 #include "vek/db/FarmFilterServices.h"
 #include "vek/clients/ClientDataServices.h"
 #include "vek/clients/ClientSwitch.h"
@@ -337,6 +339,24 @@ TEST_F(StartupRunTest, BulkWorkClosesTheDatasetsOfEveryDataModule)
     Global::CloseDiaryDatasets({Global::cddo_PADDiary});
     EXPECT_FALSE(summaries->Active());
     EXPECT_EQ(Shell.TrapTexts(), QStringList());
+}
+
+// The animal tables' data module is made by the start-up, reads the client's database, and goes with the others
+// at the program's end.
+TEST_F(StartupRunTest, TheStartUpMakesTheAnimalDataModuleAndTheEndFreesIt)
+{
+    Shell.MessageAnswers = {VekMessage::mrNo};
+    ASSERT_TRUE(Initialise::Init()) << Shell.TrapTexts().join(u'\n').toStdString();
+    ASSERT_NE(dm, nullptr);
+    dm->tblAllAnimals->Open();
+    EXPECT_TRUE(dm->tblAllAnimals->Active());
+    EXPECT_EQ(dm->tblAllAnimals->RecordCount(), 0);
+    // The client's own list of operations, which names the jobs of orphaned movement rows, is filled.
+    EXPECT_EQ(dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT Count(*) FROM Operations WHERE OperationID = 1153"), -1,
+                                      dbUtil::CurrentDataAlias),
+              1);
+    dBLists::FreeDataModules();
+    EXPECT_EQ(dm, nullptr);
 }
 
 TEST_F(StartupRunTest, RebuildStockNumbersForAllBusinessUnitsOpensTheDialogInTheBatchMode)
