@@ -66,7 +66,7 @@ TEST_F(MachineryRecords, MachineDialogChecksTheNameAndWritesTheRow)
         bool added;
         const char *problem;
     } cases[] = {
-        {"", false, "\"Name\" must have a value\n\nPlease try again."},
+        {"", false, "\"Machine\" must have a value\n\nPlease try again."},
         {"BOOMSPRAY", false, "Machine \"BOOMSPRAY\" already exists\n\nPlease try again."},
         {"Seeder", true, nullptr},
     };
@@ -106,8 +106,9 @@ TEST_F(MachineryRecords, StaffAndManualTaskDialogsKeepTheirOwnLists)
         {wkStaff, "SELECT * FROM LabrList ORDER BY LabrName", "LabrName", "jo bloggs", false},
         {wkStaff, "SELECT * FROM LabrList ORDER BY LabrName", "LabrName", "Sam Hand", true},
         {wkManualTask, "SELECT * FROM WorkList WHERE Manual = True", "Method", "Pruning", true},
-        // Machines and manual tasks share one table, so their names are unique together.
-        {wkManualTask, "SELECT * FROM WorkList WHERE Manual = True", "Method", "Boomspray", false},
+        // A manual task may share a machine's name, not another task's.
+        {wkManualTask, "SELECT * FROM WorkList WHERE Manual = True", "Method", "Boomspray", true},
+        {wkManualTask, "SELECT * FROM WorkList WHERE Manual = True", "Method", "PRUNING", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,6 +121,7 @@ TEST_F(MachineryRecords, StaffAndManualTaskDialogsKeepTheirOwnLists)
         EXPECT_EQ(ShowWorkRecordDialog(c.kind, q.get(), true), c.added);
     }
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM LabrList")), QStringLiteral("2"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM WorkList WHERE Method = 'Boomspray'")), QStringLiteral("2"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Manual FROM WorkList WHERE Method = 'Pruning'")), QStringLiteral("True"));
 }
 
