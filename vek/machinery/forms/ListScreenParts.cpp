@@ -48,4 +48,19 @@ TListScreenParts BuildListScreen(QDialog *Form, QVBoxLayout *Outer, const char *
     return p;
 }
 
+void AddOKCancel(QDialog *Form, QVBoxLayout *Outer, QPushButton *&OK, QPushButton *&Cancel)
+{
+    auto *buttons = new QHBoxLayout;
+    OK = new QPushButton(QStringLiteral("&OK"), Form);
+    OK->setObjectName(QStringLiteral("btOK"));
+    Cancel = new QPushButton(QStringLiteral("&Cancel"), Form);
+    Cancel->setObjectName(QStringLiteral("btCancel"));
+    buttons->addStretch();
+    buttons->addWidget(OK);
+    buttons->addWidget(Cancel);
+    Outer->addLayout(buttons);
+    QObject::connect(OK, &QPushButton::clicked, Form, &QDialog::accept);
+    QObject::connect(Cancel, &QPushButton::clicked, Form, &QDialog::reject);
+}
+
 } // namespace MachineryScreens

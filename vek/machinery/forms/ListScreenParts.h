@@ -20,4 +20,7 @@ struct TListScreenParts {
 TListScreenParts BuildListScreen(QDialog *Form, QVBoxLayout *Outer, const char *GridName, int HelpContext,
                                  const std::function<void(QPushButton *)> &Click, const std::function<void()> &Changed);
 
+// "&OK" (accepts) and "&Cancel" (rejects) at the right of a row added to Outer.
+void AddOKCancel(QDialog *Form, QVBoxLayout *Outer, QPushButton *&OK, QPushButton *&Cancel);
+
 } // namespace MachineryScreens

@@ -1358,8 +1358,6 @@ void TLists2Form::EditProject()
     PostPage(pgProjects);
     TProject project;
     project.Load(q->FieldByName(QStringLiteral("ProjectID"))->AsInteger());
-    // No business units are kept for projects yet: an edited project is passed none.
-    project.BusinessUnitID = 0;
     if (ProjectForms::EditProjectRecord(project)) {
         dbUtil::SafeCloseDataset(q);
         FillPage(pgProjects);

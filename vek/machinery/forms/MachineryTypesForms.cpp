@@ -78,17 +78,7 @@ TfrmMachTypesMaint::TfrmMachTypesMaint(TMachineryType &Type, const QString &Capt
     outer->addWidget(pnlService);
     pnlService->setVisible(Maintenance());
 
-    auto *buttons = new QHBoxLayout;
-    btOK = new QPushButton(QStringLiteral("&OK"), this);
-    btOK->setObjectName(QStringLiteral("btOK"));
-    btCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
-    buttons->addStretch();
-    buttons->addWidget(btOK);
-    buttons->addWidget(btCancel);
-    outer->addLayout(buttons);
-    connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    MachineryScreens::AddOKCancel(this, outer, btOK, btCancel);
     for (QLineEdit *edit : {edName, edServiceInterval, edReminderInterval})
         connect(edit, &QLineEdit::textChanged, this, [this] { UpdateOK(); });
     connect(cbServiceIntervalType, &QComboBox::currentIndexChanged, this, [this] { UpdateOK(); });
