@@ -1,6 +1,10 @@
 #include "vek/machinery/forms/WorkListForms.h"
 
 #include "vek/machinery/WorkListRecords.h"
+#include "vek/machinery/forms/MachineryOperationsForms.h"
+#include "vek/machinery/forms/MachineryScreens.h"
+#include "lib/ovglob/AppHooks.h"
+#include "vek/db/Settings.h"
 
 #include "lib/ovdata/ovData.h"
 #include "platform/rtl/SysUtils.h"
@@ -20,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
@@ -186,10 +191,24 @@ public:
             }
             w->setObjectName(QLatin1String(spec.Field));
             FWidgets.push_back(w);
-            if (spec.Kind == fkLetter || spec.Kind == fkBool)
+            if (spec.Kind == fkLetter || spec.Kind == fkBool) {
                 form->addRow(QString(), w);
-            else
+            } else if (spec.Kind == fkOperation) {
+                // The operation (category) box with its "New" button.
+                auto *row = new QHBoxLayout;
+                row->addWidget(w, 1);
+                auto *add = new QPushButton(QStringLiteral("New"), body);
+                add->setObjectName(QStringLiteral("btnNewOperation"));
+                if (CompanySettings::IsPemberlo() && Kind == wkMachine && !Adding) {
+                    add->setText(QStringLiteral("Maintain..."));
+                    add->setFixedWidth(60);
+                }
+                connect(add, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { NewOperation(); }); });
+                row->addWidget(add);
+                form->addRow(spec.Label, row);
+            } else {
                 form->addRow(spec.Label, w);
+            }
         }
         if (Adding)
             if (QCheckBox *current = Widget<QCheckBox>("IsCurrent"))
@@ -244,6 +263,46 @@ private:
                 if (!BlankOnly || combo->currentIndex() < 0)
                     combo->setCurrentIndex(combo->findData(type));
             }
+    }
+
+    // "New" next to the operation box: the full list in the Pemberlo layout, otherwise the add dialog; the box is
+    // refilled, and shows the row just added.
+    void NewOperation()
+    {
+        auto *combo = Widget<QComboBox>("MachOpID");
+        const MachineryOperations::TMode mode =
+            FKind == wkManualTask ? MachineryOperations::omCategories : MachineryOperations::omOperations;
+        const int shown = combo->currentIndex() < 0 ? -1 : Global::SlotID(Global::ItemObject(combo, combo->currentIndex()));
+        if (CompanySettings::IsPemberlo()) {
+            if (mode == MachineryOperations::omCategories)
+                MachineryScreens::ShowManualTaskCategories();
+            else
+                MachineryScreens::ShowMachineryOperations();
+            combo->clear();
+            FillOperations(combo);
+            combo->setCurrentIndex(Global::FindID(combo, shown));
+        } else {
+            std::unique_ptr<TovQuery> ops = MachineryOperationsForms::OpenMachOps(mode);
+            const bool added = mode == MachineryOperations::omCategories
+                                   ? MachineryOperationsForms::AddManualTaskCategory(ops.get())
+                                   : MachineryOperationsForms::AddMachineryOperation(ops.get());
+            if (added) {
+                int id = ops->FieldByName(QStringLiteral("MachOpId"))->AsInteger();
+                if (id <= 0)
+                    id = dbUtil::GetSQLIntegerDef(mode == MachineryOperations::omCategories
+                                                      ? QStringLiteral("SELECT MAX(MachOpId) FROM MachOps WHERE "
+                                                                       "IsManual = True")
+                                                      : QStringLiteral("SELECT MAX(MachOpID) FROM MachOps"),
+                                                  0);
+                combo->clear();
+                FillOperations(combo);
+                combo->setCurrentIndex(Global::FindID(combo, id > 0 ? id : shown));
+                if (id > 0)
+                    FillDefaults();
+            }
+        }
+        if (QLineEdit *next = Widget<QLineEdit>(FKind == wkManualTask ? "Labour" : "WorkCost"))
+            next->setFocus();
     }
 
     void FillDefaults()

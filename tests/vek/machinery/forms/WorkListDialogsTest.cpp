@@ -276,4 +276,31 @@ TEST_F(WorkListDialogs, AnEditedMachinesRecordsMoveWithItOrNotAtAll)
     }
 }
 
+TEST_F(WorkListDialogs, NewOperationFromTheMachineDialogIsShownAndStored)
+{
+    for (const TWorkKind kind : {wkMachine, wkManualTask}) {
+        SCOPED_TRACE(kind);
+        const QString name = kind == wkMachine ? QStringLiteral("Mulching") : QStringLiteral("Netting");
+        std::unique_ptr<TovQuery> q = Rows(kind);
+        KeyForms::SetModalRunner([&](QDialog *Dialog) {
+            if (Dialog->objectName() == QLatin1String("frmMachOpsMaint")) {
+                Dialog->findChild<QLineEdit *>(QStringLiteral("edtOperation"))->setText(name);
+                Dialog->findChild<QPushButton *>(QStringLiteral("btOK"))->click();
+                return Dialog->result();
+            }
+            Type(Dialog, "Method", name + QStringLiteral(" Unit"));
+            Dialog->findChild<QPushButton *>(QStringLiteral("btnNewOperation"))->click();
+            EXPECT_EQ(Dialog->findChild<QComboBox *>(QStringLiteral("MachOpID"))->currentText(), name);
+            Dialog->findChild<QPushButton *>(QStringLiteral("btOK"))->click();
+            return Dialog->result();
+        });
+        EXPECT_TRUE(ShowWorkRecordDialog(kind, q.get(), true));
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT w.Manual, o.IsManual, o.UserDefined FROM WorkList w JOIN MachOps o ON "
+                                           "o.MachOpID = w.MachOpID WHERE w.Method = '%1 Unit'")
+                                .arg(name)),
+                  QStringList{kind == wkMachine ? QStringLiteral("False|False|True") : QStringLiteral("True|True|True")});
+    }
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace
