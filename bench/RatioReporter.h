@@ -64,3 +64,17 @@ class TRatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> FReal, FCpu;
   std::set<std::string> FMedian;  // names whose median is in
 };
+
+// The main of a benchmark program judged by one ratio: runs its benchmarks in a core application, then prints the
+// ratio of `a` over `b`.
+#include <QCoreApplication>
+
+inline int RunRatioBenchmarks(int argc, char** argv, const char* what, const char* a, const char* b,
+                              const char* target) {
+  QCoreApplication app(argc, argv);
+  TRatioReporter reporter;
+  reporter.RunAll(argc, argv);
+  reporter.Print(what, a, b, target);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -3,6 +3,7 @@
 #include "lib/ovdata/ovData.h"
 #include "platform/db/DB.h"
 #include "vek/db/BulkTables.h"
+#include "vek/db/EditOrDelete.h"
 #include "vek/db/RecordDeletion.h"
 #include "vek/db/dbUtil.h"
 
@@ -51,12 +52,55 @@ bool NameTaken(TWorkKind Kind, const QString &Name, int ID)
     TovQuery q;
     q.SetDatabaseName(dbUtil::CurrentDataAlias);
     const QString nameField = Kind == wkStaff ? QStringLiteral("LabrName") : QStringLiteral("Method");
-    q.SetSQL(QStringLiteral("SELECT Count(*) FROM %1 WHERE %2 AND (%3 <> :ID)")
-                 .arg(TableOf(Kind), dbUtil::SameNameCondition(nameField, QStringLiteral("Name")), KeyField(Kind)));
+    // Machines and manual tasks share the table; each kind's names are unique among its own rows.
+    const QString kind = Kind == wkMachine      ? QStringLiteral(" AND ((Manual IS NULL) OR (Manual = 0))")
+                         : Kind == wkManualTask ? QStringLiteral(" AND (Manual <> 0)")
+                                                : QString();
+    q.SetSQL(QStringLiteral("SELECT Count(*) FROM %1 WHERE %2 AND (%3 <> :ID)%4")
+                 .arg(TableOf(Kind), dbUtil::SameNameCondition(nameField, QStringLiteral("Name")), KeyField(Kind), kind));
     q.ParamByName(QStringLiteral("Name")).SetAsString(Name);
     q.ParamByName(QStringLiteral("ID")).SetAsInteger(ID);
     q.Open();
     return q.Field(0)->AsInteger() > 0;
+}
+
+TNameRefusal RefuseName(const QString &KindWord, const QString &Name, const QString &StartName, bool Adding,
+                        const std::function<bool()> &Exists)
+{
+    TNameRefusal refusal;
+    if (Name.trimmed().isEmpty())
+        refusal.Text = QStringLiteral("\"%1\" must have a value").arg(KindWord);
+    else if (Name.compare(StartName, Qt::CaseInsensitive) != 0 && Exists()) {
+        refusal.PutBack = !Adding;
+        refusal.Text = Adding ? QStringLiteral("%1 \"%2\" already exists").arg(KindWord, Name)
+                              : QStringLiteral("Edited %1 already exists").arg(KindWord);
+    }
+    if (!refusal.Text.isEmpty())
+        refusal.Text += QStringLiteral("\n\nPlease try again.");
+    return refusal;
+}
+
+QString DefaultCostType(const QString &OperationText)
+{
+    const QString text = OperationText.trimmed();
+    const bool harvest = text.left(10).compare(QStringLiteral("HARVESTING"), Qt::CaseInsensitive) == 0 ||
+                         text.left(6).compare(QStringLiteral("BALING"), Qt::CaseInsensitive) == 0;
+    return harvest ? QStringLiteral("H") : QStringLiteral("A");
+}
+
+void PostMachineAndMoveRecords(TDataSet *Query)
+{
+    const int method = Query->FieldByName(QStringLiteral("MethodID"))->AsInteger();
+    const int operation = Query->FieldByName(QStringLiteral("MachOpID"))->AsInteger();
+    const QString condition = QStringLiteral(" WHERE (MethodID = %1) AND (MachOpID <> %2)").arg(method).arg(operation);
+    dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
+        if (Query->State() == dsEdit || Query->State() == dsInsert)
+            Query->Post();
+        EditOrDelete::GetEditOrDelete()->LogKeyChangesForSQL(QStringLiteral("MachRecs"),
+                                                             QStringLiteral("SELECT * FROM MachRecs ") + condition,
+                                                             QString::number(operation), QStringLiteral("MachOpID"));
+        dbUtil::ExecSQL(QStringLiteral("UPDATE MachRecs SET MachOpID = %1").arg(operation) + condition);
+    });
 }
 
 bool DeleteMachineRecord(TDataSet *Query)

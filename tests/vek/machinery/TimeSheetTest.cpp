@@ -3,7 +3,9 @@
 // record, labour, summary and diary rows of staff and contractor lines, manual and machine lines, and a failure
 // half-way leaving every client table as it was.
 #include "tests/vek/support/CroppingFixture.h"
+#include "tests/vek/support/KilledChild.h"
 #include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/TimeSheetLines.h"
 #include "tests/vek/support/VekDataFixture.h"
 
 #include "lib/ovdata/ConfigFiler.h"
@@ -15,6 +17,8 @@
 #include "vek/records/PABR.h"
 
 #include <gtest/gtest.h>
+
+#include <QElapsedTimer>
 
 #include <cmath>
 
@@ -197,16 +201,7 @@ protected:
     {
         TVekDataFixture::SetUp();
         CF::BuildWithSettingsIn({3});
-        for (const char *person : {"901, 'Sam', -1, -1, 1, 30", "902, 'Con', -1, 0, 1, 0", "903, 'Dee', -1, 0, 1, 45"})
-            Exec(QStringLiteral("INSERT INTO LabrList (LabrID, LabrName, IsCurrent, Staff, ClientID, HourlyRate) "
-                                "VALUES (%1)")
-                     .arg(QLatin1String(person)));
-        for (const char *method : {"801, 'Pruning', 0, 0, 'A', 40, 'A', 20, 'T', 0, 'A', -1, -1",
-                                   "802, 'Slasher', 21, 12, 'A', 55, 'T', 25, 'T', 6, 'T', -1, 0"})
-            Exec(QStringLiteral("INSERT INTO WorkList (ClientID, MethodID, Method, MachOpID, WorkCost, WorkCostType, "
-                                "Contract, ContractCostType, Labour, LabourCostType, Fuel, FuelCostType, IsCurrent, "
-                                "Manual) VALUES (1, %1)")
-                     .arg(QLatin1String(method)));
+        TimeSheetLines::AddPeopleAndMethods();
     }
     void TearDown() override
     {
@@ -218,19 +213,7 @@ protected:
     static TLine Line(int Employee, int Method, int Task, int Pdk, const QString &Code, double Area, double Hours,
                       int JobNo, int Operation = AllOperations)
     {
-        TLine line;
-        line.EmployeeID = Employee;
-        line.MachineID = Method;
-        line.TaskTypeID = Task;
-        line.OperationID = Operation;
-        line.PdkID = Pdk;
-        line.CropCode = Code;
-        line.Area = Area;
-        line.Hours = Hours;
-        line.JobNo = JobNo;
-        line.TheDate = Day(2024, 5, 6) + 0.4;
-        line.Season = CF::SeasonNew;
-        return line;
+        return TimeSheetLines::Line(Employee, Method, Task, Pdk, Code, Area, Hours, JobNo, Operation);
     }
 
     QStringList Snapshot()
@@ -313,6 +296,37 @@ TEST_F(TimeSheetSave, TheAreaOfALineIsItsCropsElseThePaddocks)
     EXPECT_DOUBLE_EQ(GetPaddockOrCroppedArea(CF::PdkTop, QStringLiteral("1999"), QStringLiteral("A")), 90);
     EXPECT_DOUBLE_EQ(GetPaddockOrCroppedArea(4242, CF::SeasonNew, QStringLiteral("A")), 0);
     EXPECT_TRUE(Shell.Traps.isEmpty());
+}
+
+// A 500-line sheet saved in a child killed at spread-out moments: reopened, the client file holds every line's job
+// and labour rows or none of them.
+TEST_F(TimeSheetSave, ASaveKilledAnywhereLeavesTheWholeSheetOrNone)
+{
+    const QList<TLine> lines = TimeSheetLines::Sheet(500);
+    dbUtil::CloseAllDatabases();
+    const char *rows = "SELECT (SELECT Count(*) FROM ManuRecs WHERE JobNo > 3000) + (SELECT Count(*) FROM MachRecs WHERE "
+                       "JobNo > 3000) + (SELECT Count(*) FROM LabrRecs WHERE LabrID IN (901, 902, 903))";
+    const char *clear = "DELETE FROM ManuRecs WHERE JobNo > 3000; DELETE FROM MachRecs WHERE JobNo > 3000; DELETE "
+                        "FROM LabrRecs WHERE LabrID IN (901, 902, 903)";
+    // The whole save, timed, gives the rows to expect and the span to kill in.
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(KilledChild::RunKilledAfter(0, [&] { SaveToDatabase(lines); }));
+    const long span = long(clock.nsecsElapsed() / 1000);
+    const long long whole = KilledChild::Read(ClientFile(), rows, clear);
+    ASSERT_EQ(whole, 1000);
+    constexpr int Runs = 8;
+    int killed = 0;
+    for (int run = 1; run <= Runs; ++run) {
+        const bool finished = KilledChild::RunKilledAfter(span * run / (Runs + 1), [&] { SaveToDatabase(lines); });
+        killed += finished ? 0 : 1;
+        const long long found = KilledChild::Read(ClientFile(), rows, clear);
+        EXPECT_TRUE(found == 0 || found == whole) << "run " << run << ": " << found << " of " << whole;
+        if (finished) {
+            EXPECT_EQ(found, whole) << run;
+        }
+    }
+    EXPECT_GT(killed, 0) << "no run was cut short";
 }
 
 } // namespace

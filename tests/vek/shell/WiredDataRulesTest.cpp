@@ -407,7 +407,8 @@ TEST_F(WiredData, AlreadyExistsChecksFoldCaseInEveryScriptAndIgnoreSurroundingBl
               "INSERT INTO LS_Categories (CatID, Category) VALUES (:ID, :Name)",
               "INSERT INTO LS_SubCats (ClientID, CatID, SubCatID, SubCategory) VALUES (1, :ID, 'W', :Name)",
               "INSERT INTO LS_MatingSeasons (MatingID, ClientID, MatingSeason, LivestockTypeID) VALUES (:ID, 1, :Name, 2)",
-              "INSERT INTO Projects (ProjectID, ClientID, ProjectName, Code, IsCurrent) VALUES (:ID, 1, 'P', :Name, -1)",
+              "INSERT INTO Projects (ProjectID, ClientID, ProjectName, Code, IsCurrent, StartDate) VALUES (:ID, 0, 'P', "
+              ":Name, -1, 1)",
               "INSERT INTO ChemMixes (ClientID, MixID, MixName) VALUES (1, :ID, :Name)",
               "INSERT INTO Consumables (ClientID, ConID, Consumable, Type) VALUES (1, :ID, :Name, 1)"})
             Bound(QLatin1String(insert), {{QStringLiteral("ID"), id}, {QStringLiteral("Name"), stored}});
@@ -434,9 +435,7 @@ TEST_F(WiredData, AlreadyExistsChecksFoldCaseInEveryScriptAndIgnoreSurroundingBl
         season.Name = typed;
         season.LivestockTypeID = 2;
         EXPECT_EQ(LSSetupLists::MatingSeasonExists(season), c.Taken);
-        TProject project;
-        project.Code = typed;
-        EXPECT_EQ(project.Refusal().isEmpty(), !c.Taken) << project.Refusal().toStdString();
+        EXPECT_EQ(TProjectDA::CodeInUse(typed, 0, 0, SysUtils::Date()), c.Taken);
         EXPECT_EQ(MixStore::MixExists(MixStore::MixTableForActivity(3), typed), c.Taken);
         EXPECT_EQ(FertBlend::FertiliserNameTaken(typed), c.Taken);
         Exec(QStringLiteral("DELETE FROM ClientBudget WHERE ID = %1").arg(id), QStringLiteral("VEKCBLocal"));

@@ -479,7 +479,8 @@ void TLists2Form::BuildPage(int Page, const QString &Caption)
         buttons->addWidget(b);
         return b;
     };
-    parts->Add = button(QStringLiteral("&Add..."), QStringLiteral("btAdd"));
+    // Each page's Add by a name of its own (btAdd0 ... btAdd6), as scripted runs name it.
+    parts->Add = button(QStringLiteral("&Add..."), QStringLiteral("btAdd%1").arg(Page));
     parts->Tools = button(QStringLiteral("&Tools"), QStringLiteral("btTools"));
     if (Page <= pgProjects)
         parts->Notes = button(QStringLiteral("&Notes"), QStringLiteral("btNotes"));
@@ -1358,8 +1359,6 @@ void TLists2Form::EditProject()
     PostPage(pgProjects);
     TProject project;
     project.Load(q->FieldByName(QStringLiteral("ProjectID"))->AsInteger());
-    // No business units are kept for projects yet: an edited project is passed none.
-    project.BusinessUnitID = 0;
     if (ProjectForms::EditProjectRecord(project)) {
         dbUtil::SafeCloseDataset(q);
         FillPage(pgProjects);

@@ -27,16 +27,6 @@ void ShowMachineryCostsCalculator(int)
     NotAvailable(QStringLiteral("Machinery Costs Calculator"), QStringLiteral("ShowMachineryCostsCalculator()"));
 }
 
-void ShowMachineryOperations()
-{
-    NotAvailable(QStringLiteral("Machinery Operations"), QStringLiteral("ShowMachineryOperations()"));
-}
-
-void ShowManualTaskCategories()
-{
-    NotAvailable(QStringLiteral("Manual Task Categories"), QStringLiteral("ShowManualTaskCategories()"));
-}
-
 void ShowQualityAssuranceRecords(int, int)
 {
     NotAvailable(QStringLiteral("Quality Assurance Records"), QStringLiteral("ShowQualityAssuranceRecords()"));

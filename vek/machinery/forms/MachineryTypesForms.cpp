@@ -6,6 +6,7 @@
 #include "vek/base/VekMessage.h"
 #include "vek/base/widgets/ActiveForm.h"
 #include "vek/db/Settings.h"
+#include "vek/machinery/forms/ListScreenParts.h"
 #include "vek/machinery/forms/MachineryScreens.h"
 
 #include <QComboBox>
@@ -77,17 +78,7 @@ TfrmMachTypesMaint::TfrmMachTypesMaint(TMachineryType &Type, const QString &Capt
     outer->addWidget(pnlService);
     pnlService->setVisible(Maintenance());
 
-    auto *buttons = new QHBoxLayout;
-    btOK = new QPushButton(QStringLiteral("&OK"), this);
-    btOK->setObjectName(QStringLiteral("btOK"));
-    btCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
-    buttons->addStretch();
-    buttons->addWidget(btOK);
-    buttons->addWidget(btCancel);
-    outer->addLayout(buttons);
-    connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    MachineryScreens::AddOKCancel(this, outer, btOK, btCancel);
     for (QLineEdit *edit : {edName, edServiceInterval, edReminderInterval})
         connect(edit, &QLineEdit::textChanged, this, [this] { UpdateOK(); });
     connect(cbServiceIntervalType, &QComboBox::currentIndexChanged, this, [this] { UpdateOK(); });
@@ -149,35 +140,14 @@ TfrmMachTypes::TfrmMachTypes(QWidget *Parent) : QDialog(Parent)
     setProperty("HelpContext", 15402);
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(new QLabel(QStringLiteral("Machinery Types"), this));
-    grdTypes = new QTableWidget(this);
-    grdTypes->setObjectName(QStringLiteral("grdTypes"));
-    grdTypes->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdTypes->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdTypes->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdTypes->verticalHeader()->hide();
-    outer->addWidget(grdTypes, 1);
-    auto *buttons = new QHBoxLayout;
-    btnAdd = new QPushButton(QStringLiteral("&Add..."), this);
-    btnEdit = new QPushButton(QStringLiteral("&Edit..."), this);
-    btnDelete = new QPushButton(QStringLiteral("&Delete..."), this);
-    btnClose = new QPushButton(QStringLiteral("&Close"), this);
-    btnHelp = new QPushButton(QStringLiteral("&Help"), this);
-    const char *names[] = {"btnAdd", "btnEdit", "btnDelete", "btnClose", "btnHelp"};
-    int i = 0;
-    for (QPushButton *b : {btnAdd, btnEdit, btnDelete, btnClose, btnHelp}) {
-        b->setObjectName(QLatin1String(names[i++]));
-        buttons->addWidget(b);
-    }
-    outer->addLayout(buttons);
-    for (QPushButton *b : {btnAdd, btnEdit, btnDelete})
-        connect(b, &QPushButton::clicked, this, [this, b] { ButtonClick(b); });
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnHelp, &QPushButton::clicked, this, [this] { AppHooks::Hooks().ShowHelp(this, 15402); });
-    connect(grdTypes, &QTableWidget::itemSelectionChanged, this, [this] { UpdateStates(); });
-    connect(grdTypes, &QTableWidget::cellDoubleClicked, this, [this] {
-        if (btnEdit->isEnabled())
-            ButtonClick(btnEdit);
-    });
+    const MachineryScreens::TListScreenParts parts = MachineryScreens::BuildListScreen(
+        this, outer, "grdTypes", 15402, [this](QPushButton *Button) { ButtonClick(Button); }, [this] { UpdateStates(); });
+    grdTypes = parts.Grid;
+    btnAdd = parts.Add;
+    btnEdit = parts.Edit;
+    btnDelete = parts.Delete;
+    btnClose = parts.Close;
+    btnHelp = parts.Help;
     resize(560, 360);
 }
 

@@ -1,6 +1,10 @@
 #include "vek/machinery/forms/WorkListForms.h"
 
 #include "vek/machinery/WorkListRecords.h"
+#include "vek/machinery/forms/MachineryOperationsForms.h"
+#include "vek/machinery/forms/MachineryScreens.h"
+#include "lib/ovglob/AppHooks.h"
+#include "vek/db/Settings.h"
 
 #include "lib/ovdata/ovData.h"
 #include "platform/rtl/SysUtils.h"
@@ -10,14 +14,20 @@
 #include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
 #include "vek/base/Errors.h"
+#include "vek/base/widgets/Inputs.h"
 #include "vek/base/widgets/KeyForms.h"
+#include "vek/db/Version.h"
+#include "vek/db/widgets/ListControls.h"
+#include "vek/db/widgets/ListFill.h"
 #include "vek/base/VekMessage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -37,43 +47,76 @@ struct TFieldSpec {
     TFieldKind Kind;
 };
 
-const char *const CostLetters = "AHIMOTV";
+// The cost types a rate box offers: a machine's cost and fuel never O; labour and contract O only in the
+// horticulture edition; a manual task never M.
+QString CostLettersOf(TWorkKind Kind, const char *Field)
+{
+    const bool horticulture = Version::Flags().Horticulture;
+    const QString field = QLatin1String(Field);
+    const bool labourOrContract = field.startsWith(QLatin1String("Labour")) || field.startsWith(QLatin1String("Contract"));
+    QString letters = Kind == wkManualTask ? QStringLiteral("ATHVI") : QStringLiteral("ATHVMI");
+    if (labourOrContract && horticulture)
+        letters += QLatin1Char('O');
+    return letters;
+}
+
+QString CostCaption(TWorkKind Kind, QChar Letter)
+{
+    switch (Letter.toLatin1()) {
+    case 'A':
+        return Global::TextToMeasurementSystem(QStringLiteral("per Hectare"));
+    case 'T':
+        return QStringLiteral("per Hour");
+    case 'H':
+        return QStringLiteral("per Harvest Unit");
+    case 'V':
+        return Kind == wkManualTask ? QStringLiteral("per Spray Volume")
+                                    : Global::TextToMeasurementSystem(QStringLiteral("per Applied Litre"));
+    case 'M':
+        return Global::TextToMeasurementSystem(QStringLiteral("per Applied Tonne"));
+    default:
+        return dBLists::GetCostTypeCaption(QString(Letter));
+    }
+}
 
 std::vector<TFieldSpec> FieldsOf(TWorkKind Kind)
 {
     const QString perHour = QStringLiteral("&Default ") + Global::GetAreaUnitShortName() + QStringLiteral("/Hour");
+    const QString current = QStringLiteral("Include In Current Pick Lists?");
     switch (Kind) {
     case wkMachine:
-        return {{"Method", QStringLiteral("Name"), fkName},
-                {"MachOpID", QStringLiteral("Operation"), fkOperation},
+        return {{"Method", QStringLiteral("Machinery &Name"), fkName},
+                {"MachOpID", QStringLiteral("O&peration"), fkOperation},
                 {"WorkCost", QStringLiteral("&Machine Cost"), fkMoney},
                 {"WorkCostType", QString(), fkLetter},
                 {"Labour", QStringLiteral("&Labour Cost"), fkMoney},
                 {"LabourCostType", QString(), fkLetter},
                 {"Fuel", QStringLiteral("&Fuel Cost"), fkMoney},
                 {"FuelCostType", QString(), fkLetter},
-                {"Contract", QStringLiteral("Cont&ract"), fkMoney},
+                {"Contract", QStringLiteral("Con&tract"), fkMoney},
                 {"ContractCostType", QString(), fkLetter},
                 {"DefaultHaHr", perHour, fkFloat},
-                {"IsCurrent", QStringLiteral("&Include in current data entry picklist?"), fkBool}};
+                {"IsCurrent", current, fkBool}};
     case wkManualTask:
-        return {{"Method", QStringLiteral("Name"), fkName},
+        return {{"Method", QStringLiteral("&Manual Task"), fkName},
+                {"MachOpID", QStringLiteral("Task Categor&y"), fkOperation},
                 {"Labour", QStringLiteral("&Labour Cost"), fkMoney},
                 {"LabourCostType", QString(), fkLetter},
-                {"Contract", QStringLiteral("Cont&ract"), fkMoney},
+                {"Contract", QStringLiteral("Contrac&t"), fkMoney},
                 {"ContractCostType", QString(), fkLetter},
                 {"DefaultHaHr", perHour, fkFloat},
-                {"IsCurrent", QStringLiteral("&Include in current data entry picklist?"), fkBool}};
+                {"IsCurrent", current, fkBool}};
     case wkStaff:
     default:
-        return {{"LabrName", QStringLiteral("Name"), fkName},
+        return {{"LabrName", QStringLiteral("&Name"), fkName},
                 {"HourlyRate", QStringLiteral("Hourly &Rate"), fkMoney},
                 {"Staff", QStringLiteral("&Staff"), fkBool},
-                {"IsCurrent", QStringLiteral("&Include in current data entry picklist?"), fkBool}};
+                {"IsCurrent", current, fkBool},
+                {"ChemicalUseCertified", QStringLiteral("Certified to &Use Chemicals"), fkBool}};
     }
 }
 
-QString Caption(TWorkKind Kind)
+QString Caption(TWorkKind Kind, bool Adding)
 {
     switch (Kind) {
     case wkMachine:
@@ -81,19 +124,26 @@ QString Caption(TWorkKind Kind)
     case wkManualTask:
         return QStringLiteral("Manual Tasks");
     default:
-        return QStringLiteral("Edit Staff...");
+        return (Adding ? QStringLiteral("Add a %1") : QStringLiteral("Edit a %1")).arg(KindWord(wkStaff));
     }
+}
+
+// The caption of the dialog's notes.
+QString NoteCaption(TWorkKind Kind, bool Adding)
+{
+    return Kind == wkStaff ? QStringLiteral("Staff and Contractor Maintenance") : Caption(Kind, Adding);
 }
 
 class TWorkRecordForm : public T_KeyDlgForm {
 public:
-    TWorkRecordForm(TWorkKind Kind, TDataSet *Row) : FKind(Kind), FRow(Row), FSpecs(FieldsOf(Kind))
+    TWorkRecordForm(TWorkKind Kind, TDataSet *Row, bool Adding)
+        : FKind(Kind), FRow(Row), FAdding(Adding), FSpecs(FieldsOf(Kind))
     {
         setObjectName(QStringLiteral("WorkRecordForm"));
-        setWindowTitle(Caption(Kind));
+        setWindowTitle(Caption(Kind, Adding));
+        FStartName = Adding ? QString() : FRow->FieldByName(NameField())->AsString();
         auto *body = new QWidget(this);
         auto *form = new QFormLayout(body);
-        QLineEdit *lastMoney = nullptr;
         for (const TFieldSpec &spec : FSpecs) {
             TField *field = FRow->FindField(QLatin1String(spec.Field));
             QWidget *w = nullptr;
@@ -102,54 +152,67 @@ public:
             case fkMoney:
             case fkFloat: {
                 auto *edit = new QLineEdit(body);
-                if (spec.Kind == fkName)
+                if (spec.Kind == fkName) {
                     edit->setMaxLength(Kind == wkStaff ? 25 : 50);
+                    edit->setValidator(new TPictureValidator(Inputs::DefaultMask, QString(), edit));
+                }
                 if (field && !field->IsNull())
                     edit->setText(spec.Kind == fkName ? field->AsString() : SysUtils::FloatToStr(field->AsFloat()));
-                if (spec.Kind == fkMoney)
-                    lastMoney = edit;
                 w = edit;
                 break;
             }
             case fkLetter: {
                 auto *combo = new QComboBox(body);
-                for (const char *c = CostLetters; *c; ++c)
-                    combo->addItem(dBLists::GetCostTypeCaption(QString(QLatin1Char(*c))), QString(QLatin1Char(*c)));
+                for (const QChar c : CostLettersOf(Kind, spec.Field))
+                    combo->addItem(CostCaption(Kind, c), QString(c));
                 const QString letter = field ? field->AsString().left(1).toUpper() : QString();
-                combo->setCurrentIndex(std::max(0, combo->findData(letter)));
+                combo->setCurrentIndex(letter.isEmpty() ? -1 : combo->findData(letter));
                 w = combo;
                 break;
             }
             case fkBool: {
                 auto *box = new QCheckBox(spec.Label, body);
                 box->setChecked(field && field->AsBoolean());
+                // A new person's staff and certification boxes count only once touched.
+                connect(box, &QCheckBox::clicked, this, [this, name = QLatin1String(spec.Field)] { FTouched << name; });
                 w = box;
                 break;
             }
             case fkOperation: {
                 auto *combo = new QComboBox(body);
-                combo->addItem(QString(), 0);
-                std::unique_ptr<TovQuery> ops =
-                    dbUtil::OpenQuery(QStringLiteral("SELECT MachOpID, Description FROM MachOps ORDER BY Description"));
-                for (ops->First(); ops->Active() && !ops->Eof(); ops->Next())
-                    combo->addItem(dBLists::GetMachOpDescription(ops->Field(0)->AsInteger(), ops->Field(1)->AsString()),
-                                   ops->Field(0)->AsInteger());
-                combo->setCurrentIndex(std::max(0, combo->findData(field ? field->AsInteger() : 0)));
+                FillOperations(combo);
+                const int index = field ? Global::FindID(combo, field->AsInteger()) : -1;
+                combo->setCurrentIndex(index);
+                // A new row's defaults are filled once, when its operation is first chosen.
+                connect(combo, &QComboBox::activated, this, [this] { FillDefaults(); });
                 w = combo;
                 break;
             }
             }
             w->setObjectName(QLatin1String(spec.Field));
             FWidgets.push_back(w);
-            if (spec.Kind == fkLetter && lastMoney) {
-                // The rate letter sits under its cost.
+            if (spec.Kind == fkLetter || spec.Kind == fkBool) {
                 form->addRow(QString(), w);
-            } else if (spec.Kind == fkBool) {
-                form->addRow(QString(), w);
+            } else if (spec.Kind == fkOperation) {
+                // The operation (category) box with its "New" button.
+                auto *row = new QHBoxLayout;
+                row->addWidget(w, 1);
+                auto *add = new QPushButton(QStringLiteral("New"), body);
+                add->setObjectName(QStringLiteral("btnNewOperation"));
+                if (CompanySettings::IsPemberlo() && Kind == wkMachine && !Adding) {
+                    add->setText(QStringLiteral("Maintain..."));
+                    add->setFixedWidth(60);
+                }
+                connect(add, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { NewOperation(); }); });
+                row->addWidget(add);
+                form->addRow(spec.Label, row);
             } else {
                 form->addRow(spec.Label, w);
             }
         }
+        if (Adding)
+            if (QCheckBox *current = Widget<QCheckBox>("IsCurrent"))
+                current->setChecked(true);
         body->setGeometry(0, 0, 420, 34 * int(FSpecs.size()) + 10);
         resize(420, 34 * int(FSpecs.size()) + 50);
         QObject::disconnect(btOK(), &QPushButton::clicked, this, nullptr);
@@ -159,22 +222,113 @@ public:
     QLineEdit *NameEdit() const { return static_cast<QLineEdit *>(FWidgets.front()); }
 
 private:
+    QString NameField() const { return Kind() == wkStaff ? QStringLiteral("LabrName") : QStringLiteral("Method"); }
+    TWorkKind Kind() const { return FKind; }
+
+    template <typename T> T *Widget(const char *Field) const
+    {
+        for (size_t i = 0; i < FSpecs.size(); ++i)
+            if (qstrcmp(FSpecs[i].Field, Field) == 0)
+                return qobject_cast<T *>(FWidgets[i]);
+        return nullptr;
+    }
+
+    void FillOperations(QComboBox *Combo)
+    {
+        if (FKind == wkMachine) {
+            dBLists::FillMachOps(Combo, FAdding ? 1 : 0, -1);
+            return;
+        }
+        QString sql = QStringLiteral("SELECT Description, MachOPID FROM MachOps WHERE ((IsManual = True) OR (MachOpID = 0))");
+        if (FAdding)
+            sql += QStringLiteral(" AND IsCurrent = True");
+        dBLists::FillObjectFromSQLEx(Combo, sql + QStringLiteral(" ORDER BY Description"), QStringLiteral("Description"),
+                                     QStringLiteral("MachOPID"), dBLists::foMapped);
+    }
+
+    QString DefaultType() const
+    {
+        if (FKind != wkMachine)
+            return QStringLiteral("A");
+        const QComboBox *op = Widget<QComboBox>("MachOpID");
+        return DefaultCostType(op ? op->currentText() : QString());
+    }
+
+    void SetTypes(bool BlankOnly)
+    {
+        const QString type = DefaultType();
+        for (size_t i = 0; i < FSpecs.size(); ++i)
+            if (FSpecs[i].Kind == fkLetter) {
+                auto *combo = static_cast<QComboBox *>(FWidgets[i]);
+                if (!BlankOnly || combo->currentIndex() < 0)
+                    combo->setCurrentIndex(combo->findData(type));
+            }
+    }
+
+    // "New" next to the operation box: the full list in the Pemberlo layout, otherwise the add dialog; the box is
+    // refilled, and shows the row just added.
+    void NewOperation()
+    {
+        auto *combo = Widget<QComboBox>("MachOpID");
+        const MachineryOperations::TMode mode =
+            FKind == wkManualTask ? MachineryOperations::omCategories : MachineryOperations::omOperations;
+        const int shown = combo->currentIndex() < 0 ? -1 : Global::SlotID(Global::ItemObject(combo, combo->currentIndex()));
+        if (CompanySettings::IsPemberlo()) {
+            if (mode == MachineryOperations::omCategories)
+                MachineryScreens::ShowManualTaskCategories();
+            else
+                MachineryScreens::ShowMachineryOperations();
+            combo->clear();
+            FillOperations(combo);
+            combo->setCurrentIndex(Global::FindID(combo, shown));
+        } else {
+            std::unique_ptr<TovQuery> ops = MachineryOperationsForms::OpenMachOps(mode);
+            const bool added = mode == MachineryOperations::omCategories
+                                   ? MachineryOperationsForms::AddManualTaskCategory(ops.get())
+                                   : MachineryOperationsForms::AddMachineryOperation(ops.get());
+            if (added) {
+                int id = ops->FieldByName(QStringLiteral("MachOpId"))->AsInteger();
+                if (id <= 0)
+                    id = dbUtil::GetSQLIntegerDef(mode == MachineryOperations::omCategories
+                                                      ? QStringLiteral("SELECT MAX(MachOpId) FROM MachOps WHERE "
+                                                                       "IsManual = True")
+                                                      : QStringLiteral("SELECT MAX(MachOpID) FROM MachOps"),
+                                                  0);
+                combo->clear();
+                FillOperations(combo);
+                combo->setCurrentIndex(Global::FindID(combo, id > 0 ? id : shown));
+                if (id > 0)
+                    FillDefaults();
+            }
+        }
+        if (QLineEdit *next = Widget<QLineEdit>(FKind == wkManualTask ? "Labour" : "WorkCost"))
+            next->setFocus();
+    }
+
+    void FillDefaults()
+    {
+        if (!FAdding || FDefaultsFilled || FKind == wkStaff)
+            return;
+        FDefaultsFilled = true;
+        SetTypes(false);
+    }
+
     void OKClick()
     {
-        const QString name = NameEdit()->text().trimmed();
-        const QString word = KindWord(FKind);
-        QString problem;
-        if (name.isEmpty())
-            problem = QStringLiteral("\"%1\" must have a value").arg(QStringLiteral("Name"));
-        else if (NameTaken(FKind, name, FRow->FieldByName(KeyField(FKind))->AsInteger()))
-            problem = QStringLiteral("%1 \"%2\" already exists").arg(word, name);
-        if (!problem.isEmpty()) {
-            VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Problem"),
-                                       problem + QStringLiteral("\n\nPlease try again."), VekMessage::mkError,
-                                       VekMessage::taCenter);
+        const QString name = NameEdit()->text();
+        const int id = FRow->FieldByName(KeyField(FKind))->AsInteger();
+        const TNameRefusal refusal = RefuseName(KindWord(FKind), name, FStartName, FAdding,
+                                                [&] { return NameTaken(FKind, name.trimmed(), id); });
+        if (!refusal.Text.isEmpty()) {
+            if (refusal.PutBack)
+                NameEdit()->setText(FStartName);
+            VekMessage::ShowMessageBox(NoteCaption(FKind, FAdding), QStringLiteral("Please Note"), refusal.Text,
+                                       VekMessage::mkNote, VekMessage::taCenter);
             NameEdit()->setFocus();
             return;
         }
+        // Blank cost types take the default; a row always names an operation (0 "Any Operation" when none).
+        SetTypes(true);
         for (size_t i = 0; i < FSpecs.size(); ++i) {
             TField *field = FRow->FindField(QLatin1String(FSpecs[i].Field));
             if (!field)
@@ -191,12 +345,36 @@ private:
             case fkLetter:
                 field->SetAsString(static_cast<QComboBox *>(w)->currentData().toString());
                 break;
-            case fkBool:
-                field->SetAsBoolean(static_cast<QCheckBox *>(w)->isChecked());
+            case fkBool: {
+                const QString fieldName = QLatin1String(FSpecs[i].Field);
+                bool value = static_cast<QCheckBox *>(w)->isChecked();
+                // A new person is current, and staff and certified unless those boxes were touched.
+                if (FAdding && FKind == wkStaff &&
+                    (fieldName == QLatin1String("IsCurrent") || !FTouched.contains(fieldName)))
+                    value = true;
+                field->SetAsBoolean(value);
                 break;
-            case fkOperation:
-                field->SetAsInteger(static_cast<QComboBox *>(w)->currentData().toInt());
+            }
+            case fkOperation: {
+                auto *combo = static_cast<QComboBox *>(w);
+                field->SetAsInteger(combo->currentIndex() < 0
+                                        ? 0
+                                        : Global::SlotID(Global::ItemObject(combo, combo->currentIndex())));
                 break;
+            }
+            }
+        }
+        const bool renamed = name != FStartName;
+        if (FAdding || (FKind == wkStaff && renamed))
+            dbUtil::SetFieldIfExists(FRow, QStringLiteral("TheDate"), SysUtils::Date());
+        if (!FAdding && FKind == wkMachine) {
+            // The machine and the move of its job records stand or fall together.
+            try {
+                PostMachineAndMoveRecords(FRow);
+            } catch (...) {
+                Errors::ShowErrorTrapDataSet(std::current_exception(), FRow, QStringLiteral("PostIfEditing()"));
+                done(QDialog::Rejected);
+                return;
             }
         }
         done(QDialog::Accepted);
@@ -204,6 +382,10 @@ private:
 
     TWorkKind FKind;
     TDataSet *FRow;
+    bool FAdding;
+    QString FStartName;
+    bool FDefaultsFilled = false;
+    QSet<QString> FTouched;
     std::vector<TFieldSpec> FSpecs;
     std::vector<QWidget *> FWidgets;
 };
@@ -227,13 +409,14 @@ bool ShowWorkRecordDialog(TWorkKind Kind, TDataSet *Query, bool Append)
                 return false;
             Query->Edit();
         }
-        TWorkRecordForm form(Kind, Query);
+        TWorkRecordForm form(Kind, Query, Append);
         if (KeyForms::ShowModal(&form) != QDialog::Accepted) {
-            Query->Cancel();
+            if (Query->State() == dsEdit || Query->State() == dsInsert)
+                Query->Cancel();
             return false;
         }
-        dbUtil::SetFieldIfExists(Query, QStringLiteral("TheDate"), SysUtils::Date());
-        Query->Post();
+        if (Query->State() == dsEdit || Query->State() == dsInsert)
+            Query->Post();
         return true;
     } catch (...) {
         if (Query->State() == dsEdit || Query->State() == dsInsert)

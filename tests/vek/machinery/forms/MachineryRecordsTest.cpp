@@ -2,6 +2,7 @@
 // referring row after both confirmations, the project object's two refusals and its rows, and the screens still to
 // come reporting that they are not available.
 #include "tests/vek/lists/ListsTestSupport.h"
+#include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovdata/ovData.h"
 #include "vek/db/dbUtil.h"
@@ -66,7 +67,7 @@ TEST_F(MachineryRecords, MachineDialogChecksTheNameAndWritesTheRow)
         bool added;
         const char *problem;
     } cases[] = {
-        {"", false, "\"Name\" must have a value\n\nPlease try again."},
+        {"", false, "\"Machine\" must have a value\n\nPlease try again."},
         {"BOOMSPRAY", false, "Machine \"BOOMSPRAY\" already exists\n\nPlease try again."},
         {"Seeder", true, nullptr},
     };
@@ -106,8 +107,9 @@ TEST_F(MachineryRecords, StaffAndManualTaskDialogsKeepTheirOwnLists)
         {wkStaff, "SELECT * FROM LabrList ORDER BY LabrName", "LabrName", "jo bloggs", false},
         {wkStaff, "SELECT * FROM LabrList ORDER BY LabrName", "LabrName", "Sam Hand", true},
         {wkManualTask, "SELECT * FROM WorkList WHERE Manual = True", "Method", "Pruning", true},
-        // Machines and manual tasks share one table, so their names are unique together.
-        {wkManualTask, "SELECT * FROM WorkList WHERE Manual = True", "Method", "Boomspray", false},
+        // A manual task may share a machine's name, not another task's.
+        {wkManualTask, "SELECT * FROM WorkList WHERE Manual = True", "Method", "Boomspray", true},
+        {wkManualTask, "SELECT * FROM WorkList WHERE Manual = True", "Method", "PRUNING", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,6 +122,7 @@ TEST_F(MachineryRecords, StaffAndManualTaskDialogsKeepTheirOwnLists)
         EXPECT_EQ(ShowWorkRecordDialog(c.kind, q.get(), true), c.added);
     }
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM LabrList")), QStringLiteral("2"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM WorkList WHERE Method = 'Boomspray'")), QStringLiteral("2"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Manual FROM WorkList WHERE Method = 'Pruning'")), QStringLiteral("True"));
 }
 
@@ -137,8 +140,10 @@ TEST_F(MachineryRecords, DeletionTakesTheReferringRowsOnlyWhenConfirmed)
 
 TEST_F(MachineryRecords, ProjectRefusalsAndRows)
 {
+    Exec(QStringLiteral("UPDATE Projects SET ClientID = 0, StartDate = %1").arg(int(SysUtils::Date()) - 10));
     TProject p = TProject::NewProject();
     EXPECT_EQ(p.ProjectID, -1);
+    EXPECT_EQ(p.ClientID, 0);
     EXPECT_TRUE(p.IsCurrent);
     EXPECT_FALSE(p.IsCapex);
     EXPECT_GT(p.TheDate, 0);
@@ -151,35 +156,35 @@ TEST_F(MachineryRecords, ProjectRefusalsAndRows)
     } cases[] = {
         {"dr1", false, 0, "The Project Code dr1 is already being used by another active project"},
         {"LV1", true, 0, "This Project is a CAPEX project and must be associated with a Business Unit"},
-        {"LV1", true, 5, ""},
-        {"", false, 0, ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.code);
         p.Code = QLatin1String(c.code);
         p.IsCapex = c.capex;
         p.BusinessUnitID = c.unit;
-        EXPECT_EQ(p.Refusal(), QLatin1String(c.refusal));
+        try {
+            p.Save();
+            ADD_FAILURE() << "saved";
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.Message(), QLatin1String(c.refusal));
+        }
     }
-    // A code of an inactive project is free; saving refuses what Refusal names and writes nothing then.
-    Exec(QStringLiteral("UPDATE Projects SET IsCurrent = False WHERE ProjectID = 71"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Projects")), QStringLiteral("1"));
+    // A code of a project that ended before the start is free.
+    Exec(QStringLiteral("UPDATE Projects SET EndDate = %1 WHERE ProjectID = 71").arg(int(SysUtils::Date()) - 1));
     p.Code = QStringLiteral("DR1");
-    p.IsCapex = false;
-    EXPECT_TRUE(p.Refusal().isEmpty());
+    p.IsCapex = true;
+    p.BusinessUnitID = 5;
     p.Save();
     EXPECT_GT(p.ProjectID, 71);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT ProjectName FROM Projects WHERE ProjectID = %1").arg(p.ProjectID)),
               QStringLiteral("Levee"));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM ClientProjects WHERE ProjectID = %1").arg(p.ProjectID)),
-              QStringLiteral("1"));
-    TProject capex = p;
-    capex.IsCapex = true;
-    EXPECT_THROW(capex.Save(), Exception);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT IsCapex FROM Projects WHERE ProjectID = %1").arg(p.ProjectID)),
-              QStringLiteral("False"));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT ClientID FROM ClientProjects WHERE ProjectID = %1").arg(p.ProjectID)),
+              QStringList{QStringLiteral("5")});
     TProject loaded;
     ASSERT_TRUE(loaded.Load(p.ProjectID));
     EXPECT_EQ(loaded.Code, QStringLiteral("DR1"));
+    EXPECT_EQ(loaded.BusinessUnitID, 5);
     EXPECT_FALSE(loaded.Load(999999));
 }
 

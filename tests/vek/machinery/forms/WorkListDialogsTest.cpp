@@ -1,0 +1,306 @@
+// The machine, manual-task and staff dialogs as the work lists open them: the default cost type by the
+// operation's text, a new row's defaults filled once, the cost types each box offers outside and in the
+// horticulture edition, a new person's defaults and the date a rename sets, and an edited machine's move of its
+// job records with one edit-log row per record, a fault at the move leaving machine, log and records as they were.
+#include "tests/vek/lists/ListsTestSupport.h"
+#include "tests/vek/shell/SettingsStoreFixture.h"
+#include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/RawSQL.h"
+#include "tests/vek/support/VekDataFixture.h"
+
+#include "lib/ovdata/ovData.h"
+#include "platform/rtl/SysUtils.h"
+#include "vek/base/widgets/KeyForms.h"
+#include "vek/db/EditOrDelete.h"
+#include "vek/db/Version.h"
+#include "vek/db/dbUtil.h"
+#include "vek/machinery/WorkListRecords.h"
+#include "vek/machinery/forms/WorkListForms.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <functional>
+#include <memory>
+
+using namespace WorkListRecords;
+using namespace WorkListForms;
+
+namespace {
+
+class WorkListDialogs : public TVekDataFixture {
+protected:
+    void SetUp() override
+    {
+        TVekDataFixture::SetUp();
+        ListsTestSupport::RegisterClientTables();
+        for (const char *row : {"0, 'Any Operation'", "1, 'Ploughing'", "8, 'Chemical Application'", "9, 'Harvesting'"})
+            Exec(QStringLiteral("INSERT INTO MachOps (MachOpID, Description, IsManual, IsCurrent) VALUES (%1, False, "
+                                "True)")
+                     .arg(QLatin1String(row)));
+        Exec(QStringLiteral("INSERT INTO WorkList (ClientID, MethodID, Method, MachOpID, IsCurrent, Manual, WorkCostType, "
+                            "LabourCostType, FuelCostType, ContractCostType) VALUES (1, 2, 'Header', 8, True, False, "
+                            "'A', 'A', 'A', 'A')"));
+        for (const char *job : {"7, 8", "8, 8", "9, 9"})
+            Exec(QStringLiteral("INSERT INTO MachRecs (ClientID, JobNo, PdkID, [Year], CropCode, MethodID, MachOpID) "
+                                "VALUES (1, %1, 10, '2024', 'A', 2, %2)")
+                     .arg(QString::fromLatin1(job).section(u',', 0, 0), QString::fromLatin1(job).section(u',', 1).trimmed()));
+        Exec(QStringLiteral("INSERT INTO LabrList (ClientID, LabrID, LabrName, HourlyRate, Staff, IsCurrent) VALUES (1, "
+                            "40, 'Jo Bloggs', 30, False, True)"));
+        std::unique_ptr<TovQuery> person = Rows(wkStaff);
+        person->Edit();
+        person->FieldByName(QStringLiteral("TheDate"))->SetAsDateTime(SysUtils::Date() - 400);
+        person->Post();
+    }
+    void TearDown() override
+    {
+        KeyForms::SetModalRunner(nullptr);
+        Version::Flags().Horticulture = false;
+        TVekDataFixture::TearDown();
+    }
+    void Raw(const QString &SQL) { RawSQL(ClientFile(), SQL); }
+    static std::unique_ptr<TovQuery> Rows(TWorkKind Kind)
+    {
+        const QString sql = Kind == wkStaff        ? QStringLiteral("SELECT * FROM LabrList ORDER BY LabrName")
+                            : Kind == wkManualTask ? QStringLiteral("SELECT * FROM WorkList WHERE Manual <> 0")
+                                                   : QStringLiteral("SELECT * FROM WorkList WHERE (Manual = 0) OR (Manual "
+                                                                    "IS NULL) ORDER BY Method");
+        return dbUtil::OpenQuery(sql, dbUtil::ooLive | dbUtil::ooReRaise);
+    }
+    // Runs the dialog with Fill acting for the user, then OK.
+    void Answer(std::function<void(QDialog *)> Fill)
+    {
+        KeyForms::SetModalRunner([Fill](QDialog *Dialog) {
+            Fill(Dialog);
+            Dialog->findChild<QPushButton *>(QStringLiteral("btOK"))->click();
+            return Dialog->result();
+        });
+    }
+    static void Type(QDialog *Dialog, const char *Field, const QString &Text)
+    {
+        Dialog->findChild<QLineEdit *>(QLatin1String(Field))->setText(Text);
+    }
+    static void ChooseOperation(QDialog *Dialog, const QString &Text)
+    {
+        auto *combo = Dialog->findChild<QComboBox *>(QStringLiteral("MachOpID"));
+        const int index = combo->findText(Text);
+        ASSERT_GE(index, 0) << Text.toStdString();
+        combo->setCurrentIndex(index);
+        Q_EMIT combo->activated(index);
+    }
+    static QStringList Letters(QDialog *Dialog, const char *Field)
+    {
+        auto *combo = Dialog->findChild<QComboBox *>(QLatin1String(Field));
+        QStringList letters;
+        for (int i = 0; i < combo->count(); ++i)
+            letters << combo->itemData(i).toString();
+        return letters;
+    }
+};
+
+TEST_F(WorkListDialogs, DefaultCostTypeByTheOperationsText)
+{
+    const struct {
+        const char *text, *type;
+    } cases[] = {{"Harvesting", "H"},      {"  harvesting grain", "H"}, {"Baling / Fodder Production", "H"},
+                 {"baling", "H"},          {"Ploughing", "A"},          {"Bale", "A"},
+                 {"Harvest", "A"},         {"", "A"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(DefaultCostType(QLatin1String(c.text)), QLatin1String(c.type)) << c.text;
+}
+
+TEST_F(WorkListDialogs, ANewMachinesDefaultsAreFilledOnce)
+{
+    const struct {
+        const char *name, *operation, *later; // no operation: never chosen
+        const char *stored;
+    } cases[] = {
+        {"Stripper", "Harvesting", "Chemical Application", "8|H|H|H|H|True|False"},
+        // Filled once: the later choice of a harvesting operation keeps the first choice's types.
+        {"Plough", "Ploughing", "Harvesting", "9|A|A|A|A|True|False"},
+        {"Roller", nullptr, nullptr, "0|A|A|A|A|True|False"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TovQuery> q = Rows(wkMachine);
+        Answer([&](QDialog *Dialog) {
+            Type(Dialog, "Method", QLatin1String(c.name));
+            if (c.operation) {
+                ChooseOperation(Dialog, QLatin1String(c.operation));
+                ChooseOperation(Dialog, QLatin1String(c.later));
+            }
+        });
+        EXPECT_TRUE(AddWorkListMachine(q.get(), true));
+        const QString where = QStringLiteral(" FROM WorkList WHERE Method = '%1'").arg(QLatin1String(c.name));
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT MachOpID, WorkCostType, LabourCostType, FuelCostType, "
+                                           "ContractCostType, IsCurrent, Manual") + where),
+                  QStringList{QLatin1String(c.stored)});
+        EXPECT_EQ(dbUtil::GetSQLDate(QStringLiteral("SELECT TheDate") + where, dbUtil::CurrentDataAlias, 0),
+                  SysUtils::Date());
+    }
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(WorkListDialogs, CostTypesOfferedOutsideAndInHorticulture)
+{
+    for (const bool horticulture : {false, true}) {
+        SCOPED_TRACE(horticulture);
+        Version::Flags().Horticulture = horticulture;
+        const QStringList labour = horticulture ? QStringList{"A", "T", "H", "V", "M", "I", "O"}
+                                                : QStringList{"A", "T", "H", "V", "M", "I"};
+        std::unique_ptr<TovQuery> machines = Rows(wkMachine);
+        KeyForms::SetModalRunner([&](QDialog *Dialog) {
+            for (const char *field : {"WorkCostType", "FuelCostType"})
+                EXPECT_EQ(Letters(Dialog, field), (QStringList{"A", "T", "H", "V", "M", "I"})) << field;
+            for (const char *field : {"LabourCostType", "ContractCostType"})
+                EXPECT_EQ(Letters(Dialog, field), labour) << field;
+            EXPECT_EQ(Dialog->findChild<QComboBox *>(QStringLiteral("FuelCostType"))->itemText(3),
+                      QStringLiteral("per Applied Litre"));
+            return 2;
+        });
+        EXPECT_FALSE(EditMachineRecord(machines.get(), true));
+        std::unique_ptr<TovQuery> tasks = Rows(wkManualTask);
+        KeyForms::SetModalRunner([&](QDialog *Dialog) {
+            QStringList manual = labour;
+            manual.removeAll(QStringLiteral("M"));
+            for (const char *field : {"LabourCostType", "ContractCostType"})
+                EXPECT_EQ(Letters(Dialog, field), manual) << field;
+            EXPECT_EQ(Dialog->findChild<QComboBox *>(QStringLiteral("LabourCostType"))->itemText(3),
+                      QStringLiteral("per Spray Volume"));
+            return 2;
+        });
+        EXPECT_FALSE(AddManualTaskRecord(tasks.get(), true));
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM WorkList")), QStringLiteral("1"));
+}
+
+TEST_F(WorkListDialogs, ANewPersonsDefaultsAndTheDateOfARename)
+{
+    const struct {
+        const char *name;
+        bool untickCurrent, untickStaff, untickCertified;
+        const char *stored; // Staff, ChemicalUseCertified, IsCurrent
+    } cases[] = {
+        {"Sam Hand", false, false, false, "True|True|True"},
+        // Current whatever the box shows; the other two boxes count once touched.
+        {"Lee Moss", true, true, false, "False|True|True"},
+        {"Kim Tully", false, false, true, "True|False|True"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TovQuery> q = Rows(wkStaff);
+        Answer([&](QDialog *Dialog) {
+            EXPECT_EQ(Dialog->windowTitle(), QStringLiteral("Add a Staff/Contractor"));
+            Type(Dialog, "LabrName", QLatin1String(c.name));
+            const std::pair<const char *, bool> boxes[] = {
+                {"IsCurrent", c.untickCurrent}, {"Staff", c.untickStaff}, {"ChemicalUseCertified", c.untickCertified}};
+            for (const auto &[field, untick] : boxes) {
+                auto *box = Dialog->findChild<QCheckBox *>(QLatin1String(field));
+                if (untick && box->isChecked())
+                    box->click();
+                else if (untick)
+                    // An unticked box is ticked and unticked again: touched, and off.
+                    box->click(), box->click();
+            }
+        });
+        EXPECT_TRUE(AddStaffRecord(q.get(), true));
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT Staff, ChemicalUseCertified, IsCurrent FROM LabrList WHERE LabrName "
+                                           "= '%1'")
+                                .arg(QLatin1String(c.name))),
+                  QStringList{QLatin1String(c.stored)});
+    }
+
+    // A new rate keeps the date; a new name dates the row today. A name in other case is no duplicate.
+    const struct {
+        const char *name, *rate;
+        bool dated;
+    } edits[] = {{"Jo Bloggs", "35", false}, {"JO BLOGGS", "35", true}};
+    for (const auto &e : edits) {
+        SCOPED_TRACE(e.name);
+        std::unique_ptr<TovQuery> q = Rows(wkStaff);
+        ASSERT_TRUE(q->Locate(QStringLiteral("LabrID"), 40));
+        Answer([&](QDialog *Dialog) {
+            EXPECT_EQ(Dialog->windowTitle(), QStringLiteral("Edit a Staff/Contractor"));
+            Type(Dialog, "LabrName", QLatin1String(e.name));
+            Type(Dialog, "HourlyRate", QLatin1String(e.rate));
+        });
+        EXPECT_TRUE(EditStaffRecord(q.get(), true));
+        EXPECT_EQ(dbUtil::GetSQLDate(QStringLiteral("SELECT TheDate FROM LabrList WHERE LabrID = 40"),
+                                     dbUtil::CurrentDataAlias, 0) == SysUtils::Date(),
+                  e.dated);
+    }
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT LabrName, HourlyRate FROM LabrList WHERE LabrID = 40")),
+              QStringList{QStringLiteral("JO BLOGGS|35")});
+
+    // Renaming to another person's name: refused under the list's own caption, the name put back.
+    std::unique_ptr<TovQuery> q = Rows(wkStaff);
+    ASSERT_TRUE(q->Locate(QStringLiteral("LabrID"), 40));
+    Shell.Messages.clear();
+    Answer([&](QDialog *Dialog) { Type(Dialog, "LabrName", QStringLiteral("sam hand")); });
+    EXPECT_FALSE(EditStaffRecord(q.get(), true));
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages[0].Caption, QStringLiteral("Staff and Contractor Maintenance"));
+    EXPECT_EQ(Shell.Messages[0].Heading, QStringLiteral("Please Note"));
+    EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("Edited Staff/Contractor already exists\n\nPlease try again."));
+}
+
+TEST_F(WorkListDialogs, AnEditedMachinesRecordsMoveWithItOrNotAtAll)
+{
+    SettingsStoreFixture::Use();
+    EditOrDelete::GetEditOrDelete()->SetRecordEditsDeletes(true);
+    const auto off = qScopeGuard([] {
+        EditOrDelete::GetEditOrDelete()->SetRecordEditsDeletes(false);
+        EditOrDelete::FreeEditOrDelete();
+        SettingsStoreFixture::Release();
+    });
+    const QString records = QStringLiteral("SELECT JobNo, MachOpID FROM MachRecs ORDER BY JobNo");
+    const QString log = QStringLiteral("SELECT TableName, EditOrDelete FROM EditDelete");
+    // A fault at the move: the machine keeps its operation, nothing is logged, the records stay.
+    Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE UPDATE ON MachRecs BEGIN SELECT RAISE(ABORT, 'injected "
+                       "fault'); END"));
+    for (const bool fault : {true, false}) {
+        SCOPED_TRACE(fault);
+        if (!fault)
+            Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+        std::unique_ptr<TovQuery> q = Rows(wkMachine);
+        ASSERT_TRUE(q->Locate(QStringLiteral("MethodID"), 2));
+        Answer([&](QDialog *Dialog) { ChooseOperation(Dialog, QStringLiteral("Harvesting")); });
+        EXPECT_EQ(EditMachineRecord(q.get(), true), !fault);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT MachOpID FROM WorkList WHERE MethodID = 2")), fault ? "8" : "9");
+        EXPECT_EQ(QueryRows(records), fault ? (QStringList{"7|8", "8|8", "9|9"}) : (QStringList{"7|9", "8|9", "9|9"}));
+        // One log row for each record moved.
+        EXPECT_EQ(QueryRows(log), fault ? QStringList() : (QStringList{"MachRecs|E", "MachRecs|E"}));
+        EXPECT_EQ(Shell.Traps.size(), 1);
+    }
+}
+
+TEST_F(WorkListDialogs, NewOperationFromTheMachineDialogIsShownAndStored)
+{
+    for (const TWorkKind kind : {wkMachine, wkManualTask}) {
+        SCOPED_TRACE(kind);
+        const QString name = kind == wkMachine ? QStringLiteral("Mulching") : QStringLiteral("Netting");
+        std::unique_ptr<TovQuery> q = Rows(kind);
+        KeyForms::SetModalRunner([&](QDialog *Dialog) {
+            if (Dialog->objectName() == QLatin1String("frmMachOpsMaint")) {
+                Dialog->findChild<QLineEdit *>(QStringLiteral("edtOperation"))->setText(name);
+                Dialog->findChild<QPushButton *>(QStringLiteral("btOK"))->click();
+                return Dialog->result();
+            }
+            Type(Dialog, "Method", name + QStringLiteral(" Unit"));
+            Dialog->findChild<QPushButton *>(QStringLiteral("btnNewOperation"))->click();
+            EXPECT_EQ(Dialog->findChild<QComboBox *>(QStringLiteral("MachOpID"))->currentText(), name);
+            Dialog->findChild<QPushButton *>(QStringLiteral("btOK"))->click();
+            return Dialog->result();
+        });
+        EXPECT_TRUE(ShowWorkRecordDialog(kind, q.get(), true));
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT w.Manual, o.IsManual, o.UserDefined FROM WorkList w JOIN MachOps o ON "
+                                           "o.MachOpID = w.MachOpID WHERE w.Method = '%1 Unit'")
+                                .arg(name)),
+                  QStringList{kind == wkMachine ? QStringLiteral("False|False|True") : QStringLiteral("True|True|True")});
+    }
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
