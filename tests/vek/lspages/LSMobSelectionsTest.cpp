@@ -102,7 +102,8 @@ protected:
         m->Group = QLatin1String(Group);
         m->Tally = Standing;
         m->OriginalTally = InJob;
-        Mobs.Add(m->MobCode + QString::number(PdkID), std::move(m));
+        const QString key = m->MobCode + QString::number(PdkID);
+        Mobs.Add(key, std::move(m));
     }
     QStringList Lines() const
     {
@@ -142,21 +143,22 @@ TEST_F(LSMobSelectionsTest, LinesFollowTheChosenMobsAndKeepWhatWasTypedWhenRenum
     LSMobSelections::TStageOptions o;
     o.SupplierID = 77;
     LSMobSelections::StageLines(32, mobs, o);
-    EXPECT_EQ(Lines(), (QStringList{QStringLiteral("1|1|101|10|R1|Rams|40|40|E|77|101|-1|-"),
-                                    QStringLiteral("2|2|102|10|E1|Ewes|20|50|E|77|102|-1|-"),
-                                    QStringLiteral("3|3|103|11|W1|Wethers|30|30|E|77|103|-1|-")}));
+    // The sale group of a transfer line is "A" until its save writes "E".
+    EXPECT_EQ(Lines(), (QStringList{QStringLiteral("1|1|101|10|R1|Rams|40|40|A|77|101|-1|-"),
+                                    QStringLiteral("2|2|102|10|E1|Ewes|20|50|A|77|102|-1|-"),
+                                    QStringLiteral("3|3|103|11|W1|Wethers|30|30|A|77|103|-1|-")}));
     EXPECT_EQ(mobs.Objects(2)->BodyWgt, 3);
     // The wethers' line has a comment; the ewes are unchosen: the wethers' line becomes line 2 and keeps it.
     dbUtil::ExecWorkSQL(QStringLiteral("UPDATE lsMobSelections SET Comments = 'by truck', SupplierID = 5 WHERE MobID = 103"));
     mobs.Delete(1);
     LSMobSelections::StageLines(32, mobs, o);
-    EXPECT_EQ(Lines(), (QStringList{QStringLiteral("1|1|101|10|R1|Rams|40|40|E|77|101|-1|-"),
-                                    QStringLiteral("2|3|103|11|W1|Wethers|30|30|E|5|103|-1|by truck")}));
+    EXPECT_EQ(Lines(), (QStringList{QStringLiteral("1|1|101|10|R1|Rams|40|40|A|77|101|-1|-"),
+                                    QStringLiteral("2|3|103|11|W1|Wethers|30|30|A|5|103|-1|by truck")}));
     EXPECT_EQ(mobs.Objects(1)->BodyWgt, 2);
     // Chosen again, the ewes come back as a new line after the others.
     Choose(mobs, MobEwes, "E1", PdkTop, "Ewes", 50, 50);
     LSMobSelections::StageLines(32, mobs, o);
-    EXPECT_EQ(Lines().last(), QStringLiteral("3|4|102|10|E1|Ewes|50|50|E|77|102|-1|-"));
+    EXPECT_EQ(Lines().last(), QStringLiteral("3|4|102|10|E1|Ewes|50|50|A|77|102|-1|-"));
     LSMobSelections::ClearLines();
     EXPECT_EQ(Lines(), QStringList());
 }

@@ -358,9 +358,17 @@ void TSelectTreatMobs::FillMobLists()
         category = QStringLiteral("All");
     const bool grid = LSPageKinds::IsDetailGridKind(RecsID);
     const bool ownStock = grid && RecsID != 28;
-    LSStockingQueries::TMobPdkList list = LSStockingQueries::FillMobPdkListAtDate(
-        LSStockingQueries::mtOutline, MobChoice.Farm->currentText(), category, false, LSJobServices::LSEditJobDate,
-        LSJobServices::LSEditJobTime, LSWizardData().Sequence(), 0, ownStock, false, false, false, 0, 0);
+    LSStockingQueries::TMobPdkList list;
+    if (RecsID == 28) {
+        // Stock agisted in that now leaves: only what is on agistment.
+        list = LSStockingQueries::FillAgistedMobPdkList(LSStockingQueries::mtOutline, MobChoice.Farm->currentText(),
+                                                        category, false, LSJobServices::LSEditJobDate,
+                                                        LSWizardData().Sequence(), 0, false);
+    } else {
+        list = LSStockingQueries::FillMobPdkListAtDate(
+            LSStockingQueries::mtOutline, MobChoice.Farm->currentText(), category, false, LSJobServices::LSEditJobDate,
+            LSJobServices::LSEditJobTime, LSWizardData().Sequence(), 0, ownStock, false, false, false, 0, 0);
+    }
     FMobItems = std::move(list.Items);
     LSPageControls::FillMobItemsOutline(MobChoice.MobCodes, FMobItems);
     FMobItemsByMob = LSPickLists::CreateOutlineFromOutline(FMobItems, 0);
