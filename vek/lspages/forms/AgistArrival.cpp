@@ -39,7 +39,7 @@ bool GetArrivalData(double &CostPerHead, int &DaysIn, int MobID, TDateTime Date)
 {
     TAgistArrivalForm form;
     form.FillArrivals(MobID, Date);
-    if (form.exec() != QDialog::Accepted || !form.lbAgistIn->currentItem())
+    if (KeyForms::ShowModal(&form) != QDialog::Accepted || !form.lbAgistIn->currentItem())
         return false;
     try {
         LSMobSelections::ArrivalData(MobID, form.lbAgistIn->currentItem()->data(Qt::UserRole).toInt(), Date,
