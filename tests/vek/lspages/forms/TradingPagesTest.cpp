@@ -7,6 +7,7 @@
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "tests/vek/lswizard/LSWizardFixture.h"
+#include "vek/livestock/LSEditRecs.h"
 #include "vek/lspages/forms/AgistArrival.h"
 #include "vek/lspages/forms/LSPagesForms.h"
 #include "vek/lspages/forms/SelectTreatMobs.h"
@@ -248,4 +249,47 @@ TEST_F(TradingPages, AnAgistmentOutTakesItsDaysAndIncomeFromTheArrivalChosen)
                             .arg(MobWethers)
                             .arg(PdkFlat)),
               QStringList{QStringLiteral("40")});
+}
+
+TEST_F(TradingPages, AnEditedTransferLoadsItsLinesRewritesAChangeAndWritesNothingUnchanged)
+{
+    ASSERT_TRUE(Run({Choose("Mob Transfers"), TransferLines(), [] { WizardForm->Commit->click(); }}));
+    const auto edit = [this](std::vector<std::function<void()>> Steps) {
+        return RunWizardSteps(Steps, [] {
+            std::unique_ptr<TovQuery> entry = dbUtil::OpenQuery(
+                QStringLiteral("SELECT JobNo, Sequence, TheDate, SelectByIAR FROM LS_MobStats WHERE ActivityID = 1166"),
+                dbUtil::ooReRaise);
+            return LSEditRecs::EditLSDiaryEntry(entry.get(), 32);
+        });
+    };
+    // The two lines come back with their head and their expenses a head (the shared costs taken off).
+    ASSERT_TRUE(edit({[] { WizardForm->Next->click(); },
+                      [] {
+                          auto *p = Page<TSelectTreatMobs>();
+                          ASSERT_TRUE(p);
+                          const LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+                          ASSERT_TRUE(w.IsEdit);
+                          EXPECT_EQ(w.TotalTally, 70);
+                          EXPECT_EQ(p->edMiscCosts->text(), QStringLiteral("35.00"));
+                          EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, Tally, CostPerHead FROM lsMobSelections "
+                                                             "ORDER BY MobID"),
+                                              true),
+                                    (QStringList{QStringLiteral("102|20|2.5"), QStringLiteral("103|50|2.5")}));
+                          SetLine(p, 0, "CostPerHead", 4);
+                          SetLine(p, 1, "CostPerHead", 4);
+                          WizardForm->Commit->click();
+                      }}));
+    EXPECT_EQ(Stats(), (QStringList{QStringLiteral("102|10|1166|-20|0|10|-|90|4.5|E|0"),
+                                    QStringLiteral("103|11|1166|-50|0|25|-|225|4.5|E|0")}));
+    ExpectRebuildKeepsStocking();
+    const QStringList keys = QueryRows(QStringLiteral("SELECT AutoID FROM LS_MobStats ORDER BY AutoID"));
+    EXPECT_FALSE(edit({[] { WizardForm->Next->click(); },
+                       [] {
+                           ASSERT_TRUE(Page<TSelectTreatMobs>());
+                           LSJobServices::LSWizardData().EntryRowCount = 0;
+                           WizardForm->Commit->click();
+                       }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AutoID FROM LS_MobStats ORDER BY AutoID")), keys);
+    EXPECT_EQ(LSJobServices::LSWizardData().EntryRowCount, 1);
 }
