@@ -7,6 +7,7 @@
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "tests/vek/lswizard/LSWizardFixture.h"
+#include "vek/db/Settings.h"
 #include "vek/livestock/LSEditRecs.h"
 #include "vek/lspages/forms/AgistArrival.h"
 #include "vek/lspages/forms/LSPagesForms.h"
@@ -292,4 +293,42 @@ TEST_F(TradingPages, AnEditedTransferLoadsItsLinesRewritesAChangeAndWritesNothin
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT AutoID FROM LS_MobStats ORDER BY AutoID")), keys);
     EXPECT_EQ(LSJobServices::LSWizardData().EntryRowCount, 1);
+}
+
+TEST_F(TradingPages, WhetherThePageMayFinishFollowsItsKindTheModeTheCountsAndViewOnly)
+{
+    const struct {
+        int RecsID;
+        bool ClientCompany;
+        int Count;
+        bool ViewOnly, CanFinish;
+    } cases[] = {
+        {23, false, 10, false, false}, {31, false, 10, false, false}, {35, false, 10, false, false},
+        {32, false, 10, false, true},  {32, false, 0, false, false},  {32, false, 10, true, false},
+        {28, false, 10, false, true},  {37, false, 10, false, true},  {25, false, 10, false, false},
+        {25, true, 10, false, true},   {38, true, 10, false, true},   {38, false, 10, false, false},
+        {25, true, 0, false, false},
+    };
+    for (const auto &c : cases) {
+        CompanySettings::SetCompanySwitch(CompanySettings::csQuvo, c.ClientCompany);
+        TSelectTreatMobs page;
+        page.RecsID = c.RecsID;
+        LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+        w.Mobs.Clear();
+        auto mob = std::make_unique<TMobObj>();
+        mob->MobID = MobEwes;
+        mob->MobCode = QStringLiteral("E1");
+        mob->PdkID = PdkTop;
+        mob->Tally = 50;
+        mob->OriginalTally = c.Count;
+        w.Mobs.Add(QStringLiteral("E110"), std::move(mob));
+        page.FillWorkTable();
+        page.stOnlyView->setVisible(c.ViewOnly);
+        bool canFinish = !c.CanFinish;
+        page.ovWizardPanel1->OnCanFinish(nullptr, canFinish);
+        EXPECT_EQ(canFinish, c.CanFinish) << c.RecsID << " " << c.ClientCompany << " " << c.Count << " " << c.ViewOnly;
+        EXPECT_EQ(w.TotalTally, c.Count) << c.RecsID;
+    }
+    CompanySettings::SetCompanySwitch(CompanySettings::csQuvo, false);
+    LSJobServices::LSWizardData().Mobs.Clear();
 }
