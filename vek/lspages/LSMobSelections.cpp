@@ -292,8 +292,9 @@ void PostSelections(const TSelectionJob &Job)
             LSBoundSQL::Insert(QStringLiteral("LS_MobStats"), in.Binds());
             LSStockingEngine::MoveTheseOut(pdkID, dest, mobID, Job.JobDate, Job.JobTime, group, tally, 0, false, false,
                                            Job.JobNo, Job.Sequence, false, Job.SelectByIAR, 0);
+            // Marked as a rebuild marks the head arriving, so that a rebuild leaves the row as it is.
             LSStockingEngine::MoveTheseIn(pdkID, dest, newMob, Job.JobDate, Job.JobTime, tally, nickname, 0,
-                                          F(l, "AvgWeight"), 0, 0, QStringLiteral("N"), 0, 0, 0, Job.JobNo,
+                                          F(l, "AvgWeight"), 0, 0, QStringLiteral("#"), 0, 0, 0, Job.JobNo,
                                           Job.Sequence, false, 0);
         } else if (Job.RecsID != 37) {
             // As a rebuild replays the row: an agistment or transfer out names where the head went.

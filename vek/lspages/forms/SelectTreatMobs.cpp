@@ -644,7 +644,7 @@ void TSelectTreatMobs::NewAgistmentPaddockClick()
         return;
     int pdkID = 0;
     if (LSAgistment::MakeAgistmentFarm())
-        LSAgistment::MakeAgistmentPdkUsingQuvoStation(name, pdkID, true, true);
+        LSAgistment::MakeAgistmentPdkUsingQuvoStation(name, pdkID, true, -1);
     FillGridCombos();
 }
 

@@ -15,7 +15,9 @@
 #include "vek/lswizard/AgistmentSelector.h"
 
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -331,4 +333,50 @@ TEST_F(TradingPages, WhetherThePageMayFinishFollowsItsKindTheModeTheCountsAndVie
     }
     CompanySettings::SetCompanySwitch(CompanySettings::csQuvo, false);
     LSJobServices::LSWizardData().Mobs.Clear();
+}
+
+TEST_F(TradingPages, AnAgistmentAwayGoesIntoANewAgistmentPaddockAndRebuildsToTheSameStocking)
+{
+    ASSERT_TRUE(Run({Choose("Agistment"),
+                     [] {
+                         auto *s = Page<TfmAgistmentSelector>();
+                         ASSERT_TRUE(s);
+                         ASSERT_TRUE(s->rbAgistmentAway->isEnabled());
+                         s->rbAgistmentAway->click();
+                         WizardForm->Next->click();
+                     },
+                     [] {
+                         TSelectTreatMobs *p = Riverbend();
+                         ASSERT_TRUE(p);
+                         EXPECT_FALSE(p->MaintainCustomers->isVisible());
+                         p->SelectMob(MobEwes, PdkTop);
+                         ASSERT_EQ(p->tbSel->RecordCount(), 1);
+                         SetLine(p, 0, "Tally", 20);
+                         // Without a destination paddock the page is not complete.
+                         EXPECT_FALSE(WizardForm->Commit->isEnabled());
+                         WhenShown<QInputDialog>([](QInputDialog *d) {
+                             d->setTextValue(QStringLiteral("O'Hara's \"Creek\""));
+                             d->accept();
+                         });
+                         p->NewAgistmentPaddockClick();
+                         const QList<TDBGrid::TPickItem> items = p->grdSel->PickList(QStringLiteral("SupplierID"));
+                         ASSERT_EQ(items.size(), 1);
+                         EXPECT_EQ(items[0].Text, QStringLiteral("O'Hara's \"Creek\""));
+                         SetLine(p, 0, "SupplierID", items[0].Value);
+                         p->edMiscCosts->setText(QStringLiteral("12"));
+                         EXPECT_TRUE(WizardForm->Commit->isEnabled());
+                         WizardForm->Commit->click();
+                     }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    const QString dest = QueryRows(QStringLiteral("SELECT PdkID FROM PdkStats WHERE FarmID = -10")).value(0);
+    // The ewes' row out of the top and the row of the head coming into the agistment paddock.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, PdkID, SupplierID, Agistments, MiscCosts, TotVal, SaleGroup, "
+                                       "NewMobID FROM LS_MobStats WHERE ActivityID = 1172 ORDER BY AutoID")),
+              (QStringList{QStringLiteral("102|10|%1|-20|12|12|E|102").arg(dest),
+                           QStringLiteral("102|%1|10|20|0|0|I|102").arg(dest)}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT PdkID, Tally FROM LS_StkdPdks WHERE [Current] <> 0 AND MobID = %1 AND "
+                                       "Tally > 0 ORDER BY PdkID")
+                            .arg(MobEwes)),
+              (QStringList{QStringLiteral("10|30"), dest + QStringLiteral("|20")}));
+    ExpectRebuildKeepsStocking();
 }
