@@ -15,6 +15,9 @@
 #include "vek/lswizard/AgistmentSelector.h"
 
 #include <QHeaderView>
+#include "lib/ovglob/MultiOutline.h"
+
+#include <QComboBox>
 #include <QInputDialog>
 #include <QListWidget>
 #include <QMenu>
@@ -379,4 +382,27 @@ TEST_F(TradingPages, AnAgistmentAwayGoesIntoANewAgistmentPaddockAndRebuildsToThe
                             .arg(MobEwes)),
               (QStringList{QStringLiteral("10|30"), dest + QStringLiteral("|20")}));
     ExpectRebuildKeepsStocking();
+
+    // The ewes away are offered to come home: OK only once the mob (not its paddock) is chosen.
+    LSJobServices::LSWizardData().SetSequence(-1);
+    WhenShown<TAgistArrivalForm>([](TAgistArrivalForm *d) {
+        // Closed whatever is found, so that the test never waits for a user.
+        const auto close = qScopeGuard([d] { d->btOK()->isEnabled() ? d->btOK()->click() : d->btCancel()->click(); });
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Select an Agisted Away mob..."));
+        EXPECT_TRUE(d->cbCategory->isEnabled());
+        ASSERT_EQ(d->moAgisted->ItemCount(), 2) << d->cbCategory->count();
+        d->moAgisted->SetSelectedItem(1);
+        d->OutlineClick();
+        EXPECT_FALSE(d->btOK()->isEnabled());
+        d->moAgisted->SetSelectedItem(2);
+        d->OutlineClick();
+        EXPECT_TRUE(d->btOK()->isEnabled());
+        Shot(d, QStringLiteral("ls_agisted_away_picker.png"));
+    });
+    std::unique_ptr<TMobObj> mob;
+    ASSERT_TRUE(AgistArrival::SelectAgistedAwayMob(mob, QString(), false, Day(25)));
+    ASSERT_TRUE(mob);
+    EXPECT_EQ(mob->MobID, MobEwes);
+    EXPECT_EQ(QString::number(mob->PdkID), dest);
+    EXPECT_EQ(mob->HeadStanding(), 20);
 }
