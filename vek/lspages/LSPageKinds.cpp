@@ -122,7 +122,7 @@ QList<TGridColumn> GridColumns(int RecsID, bool CattleStation, bool Editing)
     const auto S = [](const char *Text) { return QString::fromUtf8(Text); };
     QList<TGridColumn> c{{S("MobCode"), S("Mob Code"), 15, true},
                          {S("Group"), S("Description"), 15, true},
-                         {S("Paddock"), S("Paddock"), 0, true}};
+                         {S("Paddock"), S("Paddock"), 12, true}};
     if (CattleStation && (RecsID == 25 || RecsID == 38))
         c.append({S("SaleGroup"), S("Sale~Group"), 0, false});
     if (CattleStation)

@@ -553,7 +553,8 @@ void TSelectTreatMobs::SetupGridFields()
 
 void TSelectTreatMobs::FillGridCombos()
 {
-    QList<TDBGrid::TPickItem> items;
+    // A line going nowhere yet shows an empty cell, not its number.
+    QList<TDBGrid::TPickItem> items{{QString(), 0}};
     for (const LSLookups::TLookupItem &i : LSMobSelections::SupplierItems(RecsID, LSWizardData().IsEdit))
         items.append({i.Text, i.ID});
     grdSel->SetPickList(QStringLiteral("SupplierID"), items);

@@ -363,9 +363,10 @@ TEST_F(TradingPages, AnAgistmentAwayGoesIntoANewAgistmentPaddockAndRebuildsToThe
                          });
                          p->NewAgistmentPaddockClick();
                          const QList<TDBGrid::TPickItem> items = p->grdSel->PickList(QStringLiteral("SupplierID"));
-                         ASSERT_EQ(items.size(), 1);
-                         EXPECT_EQ(items[0].Text, QStringLiteral("O'Hara's \"Creek\""));
-                         SetLine(p, 0, "SupplierID", items[0].Value);
+                         ASSERT_EQ(items.size(), 2);
+                         EXPECT_EQ(items[0].Text, QString());
+                         EXPECT_EQ(items[1].Text, QStringLiteral("O'Hara's \"Creek\""));
+                         SetLine(p, 0, "SupplierID", items[1].Value);
                          p->edMiscCosts->setText(QStringLiteral("12"));
                          EXPECT_TRUE(WizardForm->Commit->isEnabled());
                          WizardForm->Commit->click();
