@@ -117,4 +117,52 @@ bool KindMayFinish(int RecsID, bool ClientCompanyMode)
     }
 }
 
+QList<TGridColumn> GridColumns(int RecsID, bool CattleStation, bool Editing)
+{
+    const auto S = [](const char *Text) { return QString::fromUtf8(Text); };
+    QList<TGridColumn> c{{S("MobCode"), S("Mob Code"), 15, true},
+                         {S("Group"), S("Description"), 15, true},
+                         {S("Paddock"), S("Paddock"), 12, true}};
+    if (CattleStation && (RecsID == 25 || RecsID == 38))
+        c.append({S("SaleGroup"), S("Sale~Group"), 0, false});
+    if (CattleStation)
+        c.append({S("BreedID"), S("Breed"), 0, false});
+    c.append({S("Tally"), CountTitle(RecsID), 10, false});
+    QString supplier;
+    switch (RecsID) {
+    case 28:
+        supplier = S("Agisted To");
+        break;
+    case 32:
+        supplier = S("Transferred To");
+        break;
+    case 37:
+        supplier = S("Destination~Paddock");
+        break;
+    default:
+        supplier = S("Sold To");
+        break;
+    }
+    if (!CattleStation || RecsID == 37)
+        c.append({S("SupplierID"), supplier, 0, false});
+    if (RecsID == 28) {
+        c.append({S("TotalDays"), S("Days since~arrival"), 0, false});
+        if (!Editing)
+            c.append({S("OriginalIncPerHead"), S("Original Income~per Head per Week"), 0, true});
+        c.append({S("CostPerHead"), Editing ? S("Income per~Head per Week") : S("New Income per~Head per Week"), 0,
+                  false});
+        c.append({S("TotalCost"), S("Total Income~for Mob"), 0, true});
+    } else if (RecsID == 32) {
+        c.append({S("CostPerHead"), S("Expenses per~Head"), 0, false});
+        c.append({S("TotalCost"), S("Total Cost~for Mob"), 0, true});
+    }
+    if (CattleStation) {
+        c.append({S("AvgWeight"), S("Est. Weight"), 0, false});
+        c.append({S("DressedOrLiveWeight"), S("Dressed ?"), 0, false});
+        c.append({S("PriceDetails"), S("Price Details"), 0, false});
+    }
+    c.append({S("Comments"), S("Comments"), 20, false});
+    return c;
+}
+
 } // namespace LSPageKinds

@@ -307,6 +307,23 @@ void PostTreatments(const TTreatmentJob &Job, const TKeyedList<TMobObj> &Mobs)
     }
 }
 
+QList<TMixMember> VetMixMembers(const QString &MixName)
+{
+    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
+        QStringLiteral("SELECT LS_VetMixes.ActivityID, LS_VetMixes.ConID, LS_VetMixes.MethodID, LS_VetMixes.RateHD, "
+                       "Consumables.Consumable, LS_Method.Method FROM (((LS_VetMixes INNER JOIN LS_Activity ON "
+                       "LS_VetMixes.ActivityID = LS_Activity.ActivityId) LEFT JOIN Consumables ON LS_VetMixes.ConID = "
+                       "Consumables.ConID) LEFT JOIN LS_Method ON LS_VetMixes.MethodID = LS_Method.MethodId) WHERE "
+                       "(LS_VetMixes.MixName = :n) AND (LS_VetMixes.ClientID = :c) ORDER BY LS_VetMixes.MixID"),
+        {{QStringLiteral("n"), MixName}, {QStringLiteral("c"), AppContext::CurrentClientID}});
+    QList<TMixMember> members;
+    for (; !q->Eof(); q->Next())
+        members.append({q->Fields()[0]->AsInteger(), q->Fields()[1]->IsNull() ? -1 : q->Fields()[1]->AsInteger(),
+                        q->Fields()[2]->IsNull() ? -1 : q->Fields()[2]->AsInteger(), q->Fields()[3]->AsFloat(),
+                        q->Fields()[4]->AsString(), q->Fields()[5]->AsString()});
+    return members;
+}
+
 void LoadTreatmentJob(int JobNo, TDataSet &Lines, int TotalTally)
 {
     std::unique_ptr<TovQuery> rows = LSBoundSQL::Open(

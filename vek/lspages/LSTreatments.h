@@ -44,6 +44,14 @@ void LoadConsumableDefaults(TDataSet &Line, bool ApplyRate, bool KeepCost);
 LSLookups::TLookupItems ConsumableItems(int ActivityID, bool Editing);
 LSLookups::TLookupItems MethodItems(int ActivityID);
 
+// The members of the client's saved treatment mix of that name (the name bound, never pasted), in their order.
+struct TMixMember {
+    int ActivityID = 0, ConID = -1, MethodID = -1;
+    double RateHd = 0;
+    QString Consumable, Method;
+};
+QList<TMixMember> VetMixMembers(const QString &MixName);
+
 // ---- The numbers typed into a line's columns
 struct TNumberLimit {
     int MaxLength = 14, Decimals = 5;

@@ -2,7 +2,7 @@
 // made in the mobs window, part of it moved to a paddock of the demonstration data through the livestock wizard
 // (three dying on the way), and the livestock diary and the stored stocking rows after it. Moving more head than the
 // mob has, unconfirmed, and a move cancelled half-way leave nothing behind. A treatment of two mobs, one in part,
-// recorded through the wizard.
+// recorded through the wizard. A transfer out of part of a mob with its expenses.
 
 #include "tests/vek/support/ProgramEnvironment.h"
 
@@ -186,6 +186,38 @@ TEST(LivestockJourney, ATreatmentOfTwoMobsIsRecordedThroughTheWizardAndStoredPer
     EXPECT_EQ(Rows(demo, "SELECT MobID, PdkID, Tally FROM LS_StkdPdks WHERE [Current] <> 0 ORDER BY MobID, PdkID"),
               stockingBefore);
     EXPECT_EQ(Rows(demo, "SELECT vetrecs <> 0 FROM LA_Diary WHERE TheDate IN (SELECT TheDate FROM ls_MobRecs)"),
+              QStringList{QStringLiteral("1")});
+}
+
+TEST(LivestockJourney, PartOfAMobTransferredOutLeavesItsPaddockWithTheExpensesOnItsStatisticsRow)
+{
+    QTemporaryDir home;
+    // 100 of the 120 maiden ewes of Riverside transferred out at 2.50 a head, with 10.00 of other costs.
+    const QString dialogs = QStringLiteral(
+        "MoreGeneralSettingsForm: cbLivestock btOK; "
+        "WizardForm: lbActivity=Mob%20Transfers DoToday Next cbFromFarm=Riverside moMobCodes=F\u00ad25* "
+        "grdSel[0,Tally]=100 grdSel[0,CostPerHead]=2.5 edMiscCosts=10 Commit Cancel");
+    const TProgramRun run = RunProgram(
+        home.path(), QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"), dialogs);
+    ASSERT_TRUE(CleanRun(run));
+    const std::string all = run.All();
+    const QStringList done = Matching(run.Lines, QStringLiteral("Dialog: "));
+    EXPECT_EQ(std::count_if(done.begin(), done.end(),
+                            [](const QString &Line) { return Line.endsWith(QStringLiteral(" -> done")); }),
+              2)
+        << all;
+
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    EXPECT_EQ(Rows(demo, "SELECT M.Nickname, S.ActivityID, S.PdkID, S.CurrentMobTally, S.Transfers, S.SaleGroup, S.MiscCosts, "
+                         "S.TotVal, S.CostPerHead, S.JobNo > 0 FROM LS_MobStats AS S INNER JOIN LS_MobsList AS M ON "
+                         "S.MobID = M.MobID WHERE S.ActivityID = 1166"),
+              QStringList{QStringLiteral("Maiden Ewes|1166|2|120|-100|E|10.0|260.0|2.6|1")});
+    // 20 stay where they were.
+    EXPECT_EQ(Rows(demo, "SELECT S.PdkID, S.Tally FROM LS_StkdPdks AS S INNER JOIN LS_MobsList AS M ON S.MobID = "
+                         "M.MobID WHERE S.[Current] <> 0 AND M.Nickname = 'Maiden Ewes'"),
+              QStringList{QStringLiteral("2|20")});
+    // One job for the one line.
+    EXPECT_EQ(Rows(demo, "SELECT COUNT(DISTINCT JobNo) FROM LS_MobStats WHERE ActivityID = 1166"),
               QStringList{QStringLiteral("1")});
 }
 

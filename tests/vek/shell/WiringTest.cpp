@@ -205,7 +205,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowMatedMobsReports", "issue 130"},
     {"ShowProduceReports", "issue 130"},
     {"ShowTreatmentReports", "issue 130"},
-    {"ShowContacts", "issue 132"},
     {"ShowMachineryCostsCalculator", "issue 132"},
     {"ShowStaffHours", "issue 132"},
     {"ShowInventoryOfConsumables", "issue 133"},

@@ -102,9 +102,9 @@ public:
     void AddRowAfterPost();
     // Applies the mix of a "Pre-saved Mixes" item: each of its items updates the row of that item or gets a new
     // one; with rows entered the user chooses to add to them or replace them.
-    void MixesSubMenuClick(QAction *Item);
+    virtual void MixesSubMenuClick(QAction *Item);
     // The entry rows saved as a new mix of the page's activity.
-    void SaveAsMix1Click();
+    virtual void SaveAsMix1Click();
     void BrowseRenameDeleteMixes1Click();
     // The mix name of a menu caption: a doubled "&" is one, a single "&" is an accelerator mark.
     static QString MixNameOfCaption(const QString &Caption);
@@ -171,9 +171,11 @@ protected:
     const QString m_WorkTable;
     std::vector<TColumnRule> ColumnRules;
 
-private:
+protected:
     // The saved mixes of the page's activity as the lists module reads them; null for activities without mixes.
-    std::unique_ptr<TovQuery> CreateMixQuery() const;
+    virtual std::unique_ptr<TovQuery> CreateMixQuery() const;
+
+private:
     void FillMixMenu();
 
     QPointer<TovWizardPanel> m_Panel;

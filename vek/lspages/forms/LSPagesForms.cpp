@@ -8,7 +8,9 @@ namespace LSPagesForms {
 
 void Register()
 {
-    LSWizard::RegisterPageFactory(101, [] { return new TSelectTreatMobs; });
+    // One mob selection page for every kind: it takes its behaviour from the wizard's operation.
+    for (int page : {101, 105, 112, 114, 123, 125})
+        LSWizard::RegisterPageFactory(page, [] { return new TSelectTreatMobs; });
     LSWizard::RegisterPageFactory(122, [] { return new TTreatDetailsForm; });
 }
 

@@ -15,15 +15,30 @@
 #include "vek/livestock/LSSettings.h"
 #include "vek/livestock/LSStockingQueries.h"
 #include "vek/lspages/LSPageKinds.h"
+#include "vek/lspages/LSMobSelections.h"
+#include "vek/lspages/forms/AgistArrival.h"
 #include "vek/lswizard/LSPageControls.h"
+#include "platform/dbcontrols/DBGrid.h"
+#include "vek/base/Screens.h"
+#include "vek/base/VekMessage.h"
+#include "vek/db/Context.h"
+#include "vek/db/dbUtil.h"
+#include "vek/db/widgets/FormHelpers.h"
+#include "vek/livestock/LSAgistment.h"
+#include "vek/livestock/LSBoundSQL.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -74,6 +89,27 @@ TSelectTreatMobs::TSelectTreatMobs(QWidget *Parent) : QWidget(Parent)
         Selected->SetColWidths(col, width);
     Selected->setMinimumHeight(110);
     main->addWidget(Selected);
+    grdSel = new TDBGrid(ovWizardPanel1);
+    grdSel->setObjectName(QStringLiteral("grdSel"));
+    grdSel->SetOptions(dgEditing | dgTitles | dgIndicator | dgColLines | dgRowLines | dgEnterToTab);
+    grdSel->CheckBoxFields = {QStringLiteral("DressedOrLiveWeight")};
+    grdSel->setMinimumHeight(110);
+    grdSel->hide();
+    main->addWidget(grdSel);
+    CostPanel = new QWidget(ovWizardPanel1);
+    auto *costs = new QHBoxLayout(CostPanel);
+    costs->setContentsMargins(0, 0, 0, 0);
+    lblCosts = new QLabel(QStringLiteral("Miscellaneous C&osts"), CostPanel);
+    edMiscCosts = new QLineEdit(QStringLiteral("0"), CostPanel);
+    edMiscCosts->setObjectName(QStringLiteral("edMiscCosts"));
+    lblCosts->setBuddy(edMiscCosts);
+    costs->addWidget(new QLabel(QStringLiteral("Other Details:"), CostPanel));
+    costs->addWidget(lblCosts);
+    costs->addWidget(edMiscCosts);
+    costs->addWidget(new QLabel(QStringLiteral("for all Mobs"), CostPanel));
+    costs->addStretch(1);
+    CostPanel->hide();
+    main->addWidget(CostPanel);
     auto *bottom = new QHBoxLayout;
     RemoveAllItems = new QPushButton(QStringLiteral("Clear Selected"), ovWizardPanel1);
     RemoveAllItems->setObjectName(QStringLiteral("RemoveAllItems"));
@@ -82,6 +118,15 @@ TSelectTreatMobs::TSelectTreatMobs(QWidget *Parent) : QWidget(Parent)
     stTotal = new QLabel(ovWizardPanel1);
     stTotal->setObjectName(QStringLiteral("stTotal"));
     bottom->addWidget(RemoveAllItems);
+    btnTools = new QPushButton(QStringLiteral("Tools"), ovWizardPanel1);
+    btnTools->setObjectName(QStringLiteral("btnTools"));
+    ToolsMenu = new QMenu(btnTools);
+    MaintainCustomers = ToolsMenu->addAction(QStringLiteral("Maintain Customers and Vendors"));
+    MaintainCustomers->setObjectName(QStringLiteral("MaintainCustomers"));
+    NewAgistmentPaddock = ToolsMenu->addAction(QStringLiteral("New Agistment Paddock..."));
+    NewAgistmentPaddock->setObjectName(QStringLiteral("NewAgistmentPaddock"));
+    btnTools->hide();
+    bottom->addWidget(btnTools);
     bottom->addStretch(1);
     bottom->addWidget(lblTotal);
     bottom->addWidget(stTotal);
@@ -118,6 +163,52 @@ TSelectTreatMobs::TSelectTreatMobs(QWidget *Parent) : QWidget(Parent)
             AppHooks::Guarded([this, OldRow] { SetSelectedCount(OldRow); });
     };
 
+    connect(btnTools, &QPushButton::clicked, this, guarded([this] {
+                // The sale and group transfer of a client company have nothing to maintain here.
+                if ((RecsID == 25 || RecsID == 38) && LSSettings::IsQuvoClient())
+                    return;
+                ToolsMenu->popup(btnTools->mapToGlobal(QPoint(0, btnTools->height())));
+            }));
+    connect(MaintainCustomers, &QAction::triggered, this, guarded([this] {
+                Global::PostIfEditing(tbSel.get());
+                if (const auto screen = ScafoldCommands::FindScreen(ScafoldCommands::Screen<"ShowContacts">()))
+                    screen({0, 0});
+                FillGridCombos();
+            }));
+    connect(NewAgistmentPaddock, &QAction::triggered, this, guarded([this] { NewAgistmentPaddockClick(); }));
+    connect(edMiscCosts, &QLineEdit::editingFinished, this, guarded([this] {
+                if (Updating)
+                    return;
+                if (LSWizardData().IsEdit && LSWizardData().LoadState == 2)
+                    LSWizardData().JobChanged = true;
+            }));
+    connect(grdSel->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int Column) { AppHooks::Guarded([this, Column] { TitleClick(Column); }); });
+    connect(grdSel, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &) {
+        AppHooks::Guarded([this] {
+            if (!tbSel || !tbSel->Active() || !grdSel->isEnabled() || !RemoveAllItems->isEnabled())
+                return;
+            Global::CancelIfEditing(tbSel.get());
+            const int autoID = tbSel->FieldByName(QStringLiteral("AutoID"))->AsInteger();
+            if (autoID > 0)
+                RemoveGridItem(autoID);
+        });
+    });
+    grdSel->SetCellDialog(QStringLiteral("TotalDays"),
+                          [this](TDBGrid *, TField *) { AppHooks::Guarded([this] { DaysInDialog(); }); });
+    grdSel->OnCalcCellColors = [this](TDBGrid *, TField *F, int State, bool Highlight, TCellAttributes &A) {
+        if (!F || Highlight || (State & gsFocused))
+            return;
+        const QString name = F->FieldName();
+        if (name == QLatin1String("Tally") && ViewOnly())
+            A.Brush = QColor(Qt::lightGray);
+        else if ((name == QLatin1String("Tally") || name == QLatin1String("SupplierID") ||
+                  (name == QLatin1String("AvgWeight") && LSSettings::IsQuvoClient())) &&
+                 !F->ReadOnly())
+            A.Brush = QColor(Qt::yellow);
+    };
+    ovWizardPanel1->OnPost = [this](QObject *) { PanelPost(); };
+
     ovWizardPanel1->OnCreate = [this](QObject *) {
         TLSWizardData &w = LSWizardData();
         w.Mobs.Clear();
@@ -128,6 +219,8 @@ TSelectTreatMobs::TSelectTreatMobs(QWidget *Parent) : QWidget(Parent)
     ovWizardPanel1->OnEntry = [this](QObject *) {
         RecsID = dbRecs::GetRecsIDForActivityID(LSWizardData().OperationID);
         LSPageControls::SetWizardCaption();
+        if (IsGridKind() && tbSel)
+            FillWorkTable();
     };
     ovWizardPanel1->OnActivate = [this](QObject *) {
         Updating = false;
@@ -148,6 +241,8 @@ TSelectTreatMobs::TSelectTreatMobs(QWidget *Parent) : QWidget(Parent)
             for (TMultiOutline *o : {MobChoice.Groups, MobChoice.MobCodes, MobChoice.MobCodesPdk})
                 o->Clear();
             LSPickLists::ClearWizardMobLists();
+            if (tbSel)
+                tbSel->Close();
             FMobItems.clear();
             FMobItemsByMob.clear();
         } catch (...) {
@@ -177,7 +272,23 @@ void TSelectTreatMobs::SetDataEntryFormLayout()
     const TLSWizardData &w = LSWizardData();
     const bool viewOnly = !LSSettings::LSLivestockWrite() || (w.IsEdit && !w.CanWrite);
     stOnlyView->setVisible(viewOnly);
+    const bool grid = IsGridKind();
+    Selected->setVisible(!grid);
+    grdSel->setVisible(grid);
+    btnTools->setVisible(grid);
+    btnTools->setEnabled(!viewOnly);
+    CostPanel->setVisible(RecsID == 28 || RecsID == 32 || RecsID == 37);
+    lblCosts->setText(RecsID == 28 ? QStringLiteral("Miscellaneous Inc&ome") : QStringLiteral("Miscellaneous C&osts"));
+    edMiscCosts->setText(QStringLiteral("0"));
+    MaintainCustomers->setVisible(RecsID != 37);
+    NewAgistmentPaddock->setVisible(RecsID == 37 && !w.IsInternalAgistment);
+    if (grid) {
+        MobChoice.Notebook->setCurrentIndex(1);
+        SetupGridFields();
+    }
     if (viewOnly) {
+        grdSel->SetOptions(grdSel->Options() & ~dgEditing);
+        edMiscCosts->setEnabled(false);
         Selected->SetOptions(Selected->Options() & ~goEditing);
         for (QWidget *w : QList<QWidget *>{MobChoice.Farm, MobChoice.Category, MobChoice.ShowMobCodes, MobChoice.SortPaddock, MobChoice.SortMob,
                                            MobChoice.Notebook, RemoveAllItems})
@@ -204,8 +315,11 @@ void TSelectTreatMobs::PanelNew()
         LSPageControls::FillCombo(MobChoice.Farm,
                                   LSLookups::FarmComboItems(!LSPageKinds::IsOwnStockKind(RecsID), false));
         LSPageControls::FillCombo(MobChoice.Category, LSLookups::CategoryComboItems(true, 0, false));
+        // A new job's lines start from none: what an earlier wizard left behind is not this job's.
+        if (IsGridKind() && !w.IsEdit)
+            LSMobSelections::ClearLines();
         const int page = ConfigFiler::GetConfigInteger(2, QStringLiteral("WizMobsorGroups"), 1);
-        MobChoice.Notebook->setCurrentIndex(std::clamp(page, 0, 2));
+        MobChoice.Notebook->setCurrentIndex(IsGridKind() ? 1 : std::clamp(page, 0, 2));
         const int sort = ConfigFiler::GetConfigInteger(2, QStringLiteral("WizSortbyMobsorPdk"), 0);
         (sort == 1 ? MobChoice.SortMob : MobChoice.SortPaddock)->setChecked(true);
         if (w.IsEdit) {
@@ -218,6 +332,8 @@ void TSelectTreatMobs::PanelNew()
             }
             OriginalTotal = edit.TotalTally;
             OriginalLineCount = int(edit.Value[1]);
+            if (IsGridKind())
+                edMiscCosts->setText(QString::number(LSMobSelections::JobMiscCosts(RecsID, w.JobNo), 'f', 2));
             LSPageControls::FillChoiceFromEdit(MobChoice, edit, FMobItems, FMobItemsByMob);
             Updating = false;
             BuildSelectionList();
@@ -242,9 +358,17 @@ void TSelectTreatMobs::FillMobLists()
         category = QStringLiteral("All");
     const bool grid = LSPageKinds::IsDetailGridKind(RecsID);
     const bool ownStock = grid && RecsID != 28;
-    LSStockingQueries::TMobPdkList list = LSStockingQueries::FillMobPdkListAtDate(
-        LSStockingQueries::mtOutline, MobChoice.Farm->currentText(), category, false, LSJobServices::LSEditJobDate,
-        LSJobServices::LSEditJobTime, LSWizardData().Sequence(), 0, ownStock, false, false, false, 0, 0);
+    LSStockingQueries::TMobPdkList list;
+    if (RecsID == 28) {
+        // Stock agisted in that now leaves: only what is on agistment.
+        list = LSStockingQueries::FillAgistedMobPdkList(LSStockingQueries::mtOutline, MobChoice.Farm->currentText(),
+                                                        category, false, LSJobServices::LSEditJobDate,
+                                                        LSWizardData().Sequence(), 0, false);
+    } else {
+        list = LSStockingQueries::FillMobPdkListAtDate(
+            LSStockingQueries::mtOutline, MobChoice.Farm->currentText(), category, false, LSJobServices::LSEditJobDate,
+            LSJobServices::LSEditJobTime, LSWizardData().Sequence(), 0, ownStock, false, false, false, 0, 0);
+    }
     FMobItems = std::move(list.Items);
     LSPageControls::FillMobItemsOutline(MobChoice.MobCodes, FMobItems);
     FMobItemsByMob = LSPickLists::CreateOutlineFromOutline(FMobItems, 0);
@@ -286,9 +410,284 @@ void TSelectTreatMobs::FillWorkTable()
     if (w.Mobs.Count() > 0)
         Selected->MoveCurrent(kCountCol, 1, true);
     const bool filled = !Selected->Cells(0, 1).isEmpty();
+    bool gridFilled = false;
+    if (IsGridKind() && tbSel) {
+        Global::PostIfEditing(tbSel.get());
+        const bool was = Updating;
+        Updating = true;
+        tbSel->Close();
+        struct TReopen {
+            TSelectTreatMobs *Page;
+            bool Was;
+            ~TReopen()
+            {
+                Page->tbSel->Open();
+                Page->Updating = Was;
+            }
+        };
+        {
+            TReopen reopen{this, was};
+            LSMobSelections::TStageOptions o;
+            o.CattleStation = LSSettings::IsCattleStation();
+            o.Editing = w.IsEdit;
+            o.Updating = was;
+            o.SupplierID = w.SupplierID;
+            LSMobSelections::StageLines(RecsID, LSWizardData().Mobs, o);
+        }
+        // Selecting by animals, or an edited job that may not be changed, fixes the lines.
+        const bool fixed = w.SelectByIAR || (w.IsEdit && !w.CanWrite) || ViewOnly();
+        grdSel->SetOptions(fixed ? grdSel->Options() & ~dgEditing : grdSel->Options() | dgEditing);
+        gridFilled = !tbSel->IsEmpty();
+        tbSel->First();
+    }
     Selected->setEnabled(filled);
-    RemoveAllItems->setEnabled(filled && !ViewOnly());
+    grdSel->setEnabled(gridFilled);
+    RemoveAllItems->setEnabled((IsGridKind() ? gridFilled : filled) && !ViewOnly());
     Selected->update();
+    if (grdSel->isEnabled() && grdSel->isVisible())
+        grdSel->setFocus();
+}
+
+bool TSelectTreatMobs::IsGridKind() const
+{
+    return RecsID != 0 && LSPageKinds::IsDetailGridKind(RecsID);
+}
+
+void TSelectTreatMobs::SetupGridFields()
+{
+    if (!tbSel) {
+        tbSel = dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM ") + LSMobSelections::WorkTable +
+                                          QStringLiteral(" ORDER BY AutoID"),
+                                      true);
+        // The fields in the order of the kind's columns (the grid shows them in field order), the rest after them.
+        struct TDesc {
+            TFieldType Type;
+            QString Name;
+            int Size;
+        };
+        QList<TDesc> rest;
+        for (int i = 0; i < tbSel->Fields().Count(); ++i) {
+            const TField *f = tbSel->Fields()[i];
+            rest.append({f->DataType(), f->FieldName(), f->Size()});
+        }
+        tbSel->Close();
+        QSet<QString> calculated;
+        const auto attach = [this, &rest, &calculated](const QString &Name) {
+            if (Name == QLatin1String("TotalCost") || Name == QLatin1String("OriginalIncPerHead")) {
+                calculated.insert(Name);
+                TField::Attach(std::make_unique<TFloatField>(Name), tbSel.get())->SetFieldKind(fkCalculated);
+                return;
+            }
+            for (int i = 0; i < rest.size(); ++i)
+                if (rest[i].Name.compare(Name, Qt::CaseInsensitive) == 0) {
+                    TField::Attach(CreateFieldOfType(rest[i].Type, rest[i].Name, rest[i].Size), tbSel.get());
+                    rest.removeAt(i);
+                    return;
+                }
+        };
+        for (const LSPageKinds::TGridColumn &c :
+             LSPageKinds::GridColumns(RecsID, LSSettings::IsCattleStation(), LSWizardData().IsEdit))
+            attach(c.Field);
+        for (const QString &name : {QStringLiteral("TotalCost"), QStringLiteral("OriginalIncPerHead")})
+            if (!calculated.contains(name))
+                attach(name);
+        while (!rest.isEmpty())
+            attach(rest.first().Name);
+        tbSel->OnCalcFields = [this](TDataSet *D) {
+            const auto f = [D](const char *Name) { return D->FieldByName(QLatin1String(Name)); };
+            f("TotalCost")->SetAsFloat(LSMobSelections::TotalCost(RecsID, f("Tally")->AsInteger(),
+                                                                  f("CostPerHead")->AsFloat(),
+                                                                  f("TotalDays")->AsInteger()));
+            f("OriginalIncPerHead")->SetAsFloat(f("IncomePerHead")->AsFloat());
+        };
+        tbSel->OnNewRecord = [](TDataSet *D) {
+            const auto f = [D](const char *Name) { return D->FieldByName(QLatin1String(Name)); };
+            f("DressedOrLiveWeight")->SetAsBoolean(false);
+            f("AutoID")->SetAsInteger(-1);
+            f("AttributesEntered")->SetAsBoolean(false);
+            f("AttributeString")->SetAsString(QString());
+            f("SupplierID")->SetAsInteger(LSWizardData().SupplierID);
+            f("BreedID")->SetAsInteger(-1);
+            f("MarketCategoryID")->SetAsInteger(-1);
+            f("Year")->SetAsInteger(0);
+        };
+        // Lines come from the chosen mobs only.
+        tbSel->BeforeInsert = [](TDataSet *) { throw EAbort(); };
+        tbSel->AfterPost = [this](TDataSet *D) {
+            TLSWizardData &w = LSWizardData();
+            if (w.IsEdit && w.LoadState == 2 && !Updating)
+                w.JobChanged = true;
+            w.SupplierID = D->FieldByName(QStringLiteral("SupplierID"))->AsInteger();
+            TestExitStatus();
+        };
+        tbSel->Open();
+        dsSel = std::make_unique<TDataSource>(tbSel.get());
+        for (const char *name : {"Tally", "TotalDays", "CostPerHead"})
+            tbSel->FieldByName(QLatin1String(name))->OnChange = [this](TField *F) {
+                AppHooks::Guarded([this, F] { SelLineChange(F); });
+            };
+    }
+    const QList<LSPageKinds::TGridColumn> columns =
+        LSPageKinds::GridColumns(RecsID, LSSettings::IsCattleStation(), LSWizardData().IsEdit);
+    for (int i = 0; i < tbSel->Fields().Count(); ++i)
+        tbSel->Fields()[i]->SetVisible(false);
+    for (int i = 0; i < columns.size(); ++i) {
+        TField *f = tbSel->FieldByName(columns[i].Field);
+        f->SetVisible(true);
+        f->SetDisplayLabel(columns[i].Title);
+        f->SetReadOnly(columns[i].ReadOnly);
+        if (columns[i].Width > 0)
+            f->SetDisplayWidth(columns[i].Width);
+    }
+    const TLSWizardData &w = LSWizardData();
+    // An edited job that may not be changed keeps where its head went, but for an agistment out or transfer out.
+    if (w.IsEdit && !w.CanWrite && RecsID != 28 && RecsID != 32)
+        tbSel->FieldByName(QStringLiteral("SupplierID"))->SetReadOnly(true);
+    if (!LSSettings::LSLivestockWrite())
+        for (int i = 0; i < tbSel->Fields().Count(); ++i)
+            if (tbSel->Fields()[i]->FieldName() != QLatin1String("NewMobID"))
+                tbSel->Fields()[i]->SetReadOnly(true);
+    grdSel->SetDataSource(dsSel.get());
+    FillGridCombos();
+}
+
+void TSelectTreatMobs::FillGridCombos()
+{
+    // A line going nowhere yet shows an empty cell, not its number.
+    QList<TDBGrid::TPickItem> items{{QString(), 0}};
+    for (const LSLookups::TLookupItem &i : LSMobSelections::SupplierItems(RecsID, LSWizardData().IsEdit))
+        items.append({i.Text, i.ID});
+    grdSel->SetPickList(QStringLiteral("SupplierID"), items);
+}
+
+double TSelectTreatMobs::MiscCosts() const
+{
+    return edMiscCosts->text().trimmed().toDouble();
+}
+
+void TSelectTreatMobs::SelLineChange(TField *Field)
+{
+    if (Updating || InTallyChange || !tbSel || tbSel->IsEmpty())
+        return;
+    const int autoID = tbSel->FieldByName(QStringLiteral("AutoID"))->AsInteger();
+    TLSWizardData &w = LSWizardData();
+    if (autoID <= 0 || autoID > w.Mobs.Count())
+        return;
+    InTallyChange = true;
+    struct TEnd {
+        TSelectTreatMobs *Page;
+        ~TEnd()
+        {
+            Page->InTallyChange = false;
+            Page->grdSel->viewport()->update();
+            Page->TestExitStatus();
+        }
+    } end{this};
+    if (Field->FieldName() != QLatin1String("Tally") || w.SelectByIAR)
+        return;
+    TMobObj *mob = w.Mobs.Objects(autoID - 1);
+    const int typed = Field->AsInteger();
+    const int held = LSMobSelections::HeldCount(RecsID, typed, mob->HeadStanding(), LSSettings::IsQuvoClient());
+    if (held != typed)
+        Field->SetAsInteger(held);
+    StoreCount(autoID, held);
+}
+
+void TSelectTreatMobs::DaysInDialog()
+{
+    if (ViewOnly() || !tbSel || !tbSel->Active() || RecsID != 28)
+        return;
+    const int mobID = tbSel->FieldByName(QStringLiteral("MobID"))->AsInteger();
+    TLSWizardData &w = LSWizardData();
+    const int index = LSPickLists::FindMobObjByRowID(&w.Mobs, tbSel->FieldByName(QStringLiteral("AutoID"))->AsInteger());
+    if (mobID < 1 || index < 0)
+        return;
+    double cost = 0;
+    int days = 0;
+    if (!AgistArrival::GetArrivalData(cost, days, mobID, w.GetJobDate()))
+        return;
+    if (!Global::IsEditOrInsert(tbSel.get()))
+        tbSel->Edit();
+    tbSel->FieldByName(QStringLiteral("TotalDays"))->SetAsInteger(days);
+    tbSel->FieldByName(QStringLiteral("IncomePerHead"))->SetAsFloat(cost);
+    if (tbSel->FieldByName(QStringLiteral("CostPerHead"))->AsFloat() <= 0)
+        tbSel->FieldByName(QStringLiteral("CostPerHead"))->SetAsFloat(cost);
+    w.Mobs.Objects(index)->SetDSE(days);
+    w.JobChanged = true;
+    tbSel->Post();
+}
+
+void TSelectTreatMobs::RemoveGridItem(int Row)
+{
+    TLSWizardData &w = LSWizardData();
+    if (Row < 1 || Row > w.Mobs.Count())
+        return;
+    const TMobObj *mob = w.Mobs.Objects(Row - 1);
+    const int mobID = mob->MobID, pdkID = mob->PdkID;
+    if (TMultiOutline *outline = LSPageControls::ChosenOutline(MobChoice))
+        LSPageControls::TickMob(outline, mobID, pdkID, false);
+    BuildSelectionList();
+}
+
+void TSelectTreatMobs::TitleClick(int Column)
+{
+    if (TField *f = grdSel->ColumnField(Column); f && !f->ReadOnly() && !ViewOnly())
+        Global::FillDownFieldValue(tbSel.get(), f->FieldName());
+}
+
+void TSelectTreatMobs::NewAgistmentPaddockClick()
+{
+    bool ok = false;
+    QString name = QInputDialog::getText(this, QStringLiteral("New Agistment Paddock"), QString(), QLineEdit::Normal,
+                                         QString(), &ok);
+    name = name.trimmed().left(50);
+    if (!ok || name.isEmpty())
+        return;
+    int pdkID = 0;
+    if (LSAgistment::MakeAgistmentFarm())
+        LSAgistment::MakeAgistmentPdkUsingQuvoStation(name, pdkID, true, -1);
+    FillGridCombos();
+}
+
+void TSelectTreatMobs::PanelPost()
+{
+    TLSWizardData &w = LSWizardData();
+    if (!IsGridKind() || ViewOnly())
+        return;
+    Global::PostIfEditing(tbSel.get());
+    if (w.IsEdit && !w.JobChanged) {
+        w.EntryRowCount = 1;
+        return;
+    }
+    Global::BeginBusyCursor();
+    const auto end = qScopeGuard([] { Global::EndBusyCursor(); });
+    try {
+        if (w.IsEdit && w.CanWrite && !LSJobServices::DeleteLSJob(w.JobNo, AppContext::CurrentClientID))
+            throw EAbort();
+        LSBoundSQL::Exec(QStringLiteral("DELETE FROM LS_MobStats WHERE (JobNo = :j) AND (ClientID = :c)"),
+                         {{QStringLiteral("j"), w.JobNo}, {QStringLiteral("c"), AppContext::CurrentClientID}});
+        LSMobSelections::TSelectionJob job;
+        job.RecsID = RecsID;
+        job.OperationID = w.OperationID;
+        job.JobNo = w.JobNo;
+        job.Sequence = w.Sequence();
+        job.JobDate = w.GetJobDate();
+        job.JobTime = w.GetJobTime();
+        job.TotalTally = w.TotalTally;
+        job.MiscCosts = MiscCosts();
+        job.SelectByIAR = w.SelectByIAR;
+        job.CattleStation = LSSettings::IsCattleStation();
+        job.SANID = w.SANID;
+        LSMobSelections::PostSelections(job);
+        if (w.TotalTally > 0)
+            w.EntryRowCount = 1;
+    } catch (const EAbort &) {
+        throw;
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), windowTitle() + QStringLiteral(" - WizardPanelPost()"));
+        // The wizard rolls the whole job back: rows written so far must not be committed.
+        throw EAbort();
+    }
 }
 
 void TSelectTreatMobs::SetSelectedCount(int Row)
@@ -301,6 +700,16 @@ void TSelectTreatMobs::SetSelectedCount(int Row)
     int count = Selected->Cells(kCountCol, Row).trimmed().toInt(&ok);
     if (!ok || count > mob->HeadStanding() || count < 0)
         count = ok && count < 0 ? 0 : mob->HeadStanding();
+    StoreCount(Row, count);
+}
+
+void TSelectTreatMobs::StoreCount(int Row, int Count)
+{
+    TLSWizardData &w = LSWizardData();
+    if (Row < 1 || Row > w.Mobs.Count())
+        return;
+    TMobObj *mob = w.Mobs.Objects(Row - 1);
+    const int count = Count;
     Selected->SetCells(kCountCol, Row, QString::number(count));
     mob->OriginalTally = count;
     // The outline's item keeps the count, so that a rebuilt list shows it again.
@@ -342,7 +751,9 @@ bool TSelectTreatMobs::TestExitStatus()
             zeroLine = zeroLine || count == 0;
         }
         w.TotalTally = total;
-        const bool complete = w.Mobs.Count() > 0 && total >= 1 && !zeroLine;
+        bool complete = w.Mobs.Count() > 0 && total >= 1 && !zeroLine;
+        if (RecsID == 37 && complete && tbSel && tbSel->Active())
+            complete = !tbSel->IsEmpty() && tbSel->FieldByName(QStringLiteral("SupplierID"))->AsInteger() > 0;
         stTotal->setText(QString::number(total) + QLatin1Char(' '));
         if (ovWizard::WizardForm && ovWizard::WizardForm->CurrentForm == this) {
             const bool ends = RecsID == 28 || RecsID == 32 || RecsID == 37;
@@ -372,6 +783,15 @@ void TSelectTreatMobs::PanelExit()
         return;
     if (!TestExitStatus())
         throw EAbort();
+    if (IsGridKind() && tbSel) {
+        Global::PostIfEditing(tbSel.get());
+        if (!TestExitStatus())
+            throw EAbort();
+        // A client company's trading lines each need an estimated weight.
+        if (LSSettings::IsQuvoClient() &&
+            !LSPageSupport::TestFieldValuesEntered(RecsID, tbSel.get(), QStringLiteral("AvgWeight"), true))
+            throw EAbort();
+    }
     TLSWizardData &w = LSWizardData();
     if (w.TotalTally != OriginalTotal || w.Mobs.Count() != OriginalLineCount)
         w.JobChanged = true;

@@ -9,7 +9,15 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
+class QLineEdit;
+class QMenu;
+class TDataSource;
+class TDBGrid;
+class TField;
+class TovQuery;
 class QPushButton;
 class TMultiOutline;
 class TovStringGrid;
@@ -27,11 +35,23 @@ public:
     LSPageControls::TMobChoice MobChoice;
     TovStringGrid *Selected;
     QPushButton *RemoveAllItems;
+    // The trading kinds' lines (lsMobSelections), their costs for all mobs and the Tools menu.
+    TDBGrid *grdSel;
+    std::unique_ptr<TovQuery> tbSel;
+    std::unique_ptr<TDataSource> dsSel;
+    QWidget *CostPanel;
+    QLabel *lblCosts;
+    QLineEdit *edMiscCosts;
+    QPushButton *btnTools;
+    QMenu *ToolsMenu;
+    QAction *MaintainCustomers, *NewAgistmentPaddock;
 
     // The record kind of the wizard's operation.
     int RecsID = 0;
     // True while the page fills itself: the handlers of user changes do nothing.
     bool Updating = false;
+    // Guards the line count handler against its own writes.
+    bool InTallyChange = false;
     // The total head and the number of rows of the edited job as loaded.
     int OriginalTotal = 0, OriginalLineCount = 0;
 
@@ -40,16 +60,33 @@ public:
     void FillWorkTable();
     // The count typed into row Row (from 1) of the string grid, held to the mob's head.
     void SetSelectedCount(int Row);
+    // Count as the head taking part of the mob at the string grid's row (from 1), there and in the outline.
+    void StoreCount(int Row, int Count);
     void RemoveAllItemsClick();
     // Sets TotalTally and the wizard's buttons; whether the page is complete.
     bool TestExitStatus();
     bool ViewOnly() const;
     // Ticks the outline items of the shown outline whose mob is MobID in PdkID, as a click does.
     void SelectMob(int MobID, int PdkID);
+    // Whether the kind shows its lines in the work-table grid.
+    bool IsGridKind() const;
+    // A line's Tally, TotalDays or CostPerHead changed: the count held to the mob's head and stored.
+    void SelLineChange(TField *Field);
+    // The days since arrival of the current line from the arrival picker (agistment out).
+    void DaysInDialog();
+    // The line of the mob at the string grid's row (from 1) unselected, as a double click does.
+    void RemoveGridItem(int Row);
+    void FillGridCombos();
+    // The title click of a column: its value filled down into the lines that have none.
+    void TitleClick(int Column);
+    void NewAgistmentPaddockClick();
+    double MiscCosts() const;
 
 private:
     LSPickLists::TMobItems FMobItems, FMobItemsByMob;
     void PanelNew();
     void PanelExit();
+    void PanelPost();
     void SetDataEntryFormLayout();
+    void SetupGridFields();
 };

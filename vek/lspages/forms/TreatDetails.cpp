@@ -15,6 +15,9 @@
 #include "vek/db/widgets/ListGridFields.h"
 #include "vek/db/widgets/ListControls.h"
 #include "vek/db/widgets/ListFill.h"
+#include "vek/db/widgets/ListFillMixes.h"
+#include "vek/entry/MixStore.h"
+#include "vek/entry/panels/Mixes.h"
 #include "vek/entry/panels/PickBatchNosForm.h"
 #include "vek/entry/panels/PickLabour.h"
 #include "vek/inventory/InvStock.h"
@@ -290,6 +293,58 @@ void TTreatDetailsForm::RevalidateEntryRows()
 void TTreatDetailsForm::Rule(const std::function<void()> &Step)
 {
     RunGuarded(Updating, Step);
+}
+
+std::unique_ptr<TovQuery> TTreatDetailsForm::CreateMixQuery() const
+{
+    return ListFillMixQueries::CreateMixQuery(QStringLiteral("VetMixes"));
+}
+
+void TTreatDetailsForm::MixesSubMenuClick(QAction *Item)
+{
+    TovQuery *q = NewRecs.get();
+    if (ViewOnly() || !Global::PostIfEditing(q))
+        return;
+    for (const LSTreatments::TMixMember &m : LSTreatments::VetMixMembers(MixNameOfCaption(Item->text()))) {
+        q->Append();
+        q->FieldByName(QStringLiteral("ActivityID"))->SetAsInteger(m.ActivityID);
+        FillConsumableList();
+        if (m.ConID > 0)
+            q->FieldByName(QStringLiteral("Consumable"))->SetAsString(m.Consumable);
+        FillMethodList();
+        if (m.MethodID > 0)
+            q->FieldByName(QStringLiteral("Method"))->SetAsString(m.Method);
+        q->FieldByName(QStringLiteral("RateHd"))->SetAsFloat(m.RateHd);
+        q->Post();
+    }
+    UpdateTreatmentTotal();
+    UpdateWizardButtons();
+}
+
+void TTreatDetailsForm::SaveAsMix1Click()
+{
+    TovQuery *q = NewRecs.get();
+    if (!Global::PostIfEditing(q))
+        return;
+    std::vector<std::unique_ptr<TLSMixInfo>> items;
+    QList<const TMixInfo *> lines;
+    const int current = q->RecNo();
+    q->DisableControls();
+    const auto restore = qScopeGuard([q, current] {
+        if (current >= 1 && current <= q->RecordCount())
+            q->SetRecNo(current);
+        q->EnableControls();
+    });
+    for (q->First(); !q->Eof(); q->Next()) {
+        auto item = std::make_unique<TLSMixInfo>();
+        item->Items[0] = q->FieldByName(QStringLiteral("ActivityID"))->AsInteger();
+        item->Items[1] = q->FieldByName(QStringLiteral("ConID"))->AsInteger();
+        item->Items[2] = q->FieldByName(QStringLiteral("MethodID"))->AsInteger();
+        item->Values[0] = q->FieldByName(QStringLiteral("RateHd"))->AsFloat();
+        lines << item.get();
+        items.push_back(std::move(item));
+    }
+    Mixes::SaveItemsAsMix(lines, ActivityID);
 }
 
 void TTreatDetailsForm::FillConsumableList()

@@ -33,7 +33,12 @@ public:
     void LabourDlgCustomDlg();
     void BatchDlgCustomDlg() override;
 
+    // A saved mix's members as new lines, filled as a user fills a line; the lines saved as a new mix.
+    void MixesSubMenuClick(QAction *Item) override;
+    void SaveAsMix1Click() override;
+
 protected:
+    std::unique_ptr<TovQuery> CreateMixQuery() const override;
     void SaveRecords() override;
     void RowsChanged() override;
     void PanelNew() override;

@@ -3,6 +3,7 @@
 #include "vek/base/Registry.h"
 #include "vek/machinery/WorkLists.h"
 #include "vek/records/WizardServices.h"
+#include "vek/machinery/forms/ContactsForm.h"
 #include "vek/machinery/forms/ListsSetup2.h"
 #include "vek/machinery/forms/TimeSheetForm.h"
 
@@ -17,6 +18,11 @@ void Register(const TScreenRegistrar &Register)
     Registry::Entry<WorkLists::TShowWorkLists>() = ListsSetup2::ShowWorkLists;
     // The activity wizard's pages open the work lists on a page.
     Registry::Entry<PadWizard::TWizardServices>().ShowWorkLists = [](int Page) { ListsSetup2::ShowWorkLists(Page, 1); };
+    // The contacts list (arguments: the kind, 0 every kind, and the option).
+    Register(QStringLiteral("ShowContacts"), [](const QVariantList &Args) {
+        ContactsForm::ShowContacts(Args.value(0).toInt(), Args.value(1).toInt());
+        return QVariant();
+    });
     // The main window's "Time Sheet Quick Add...": True when the sheet was saved.
     Register(QStringLiteral("ShowTimeSheetQuickAdd"),
              [](const QVariantList &) { return QVariant(TimeSheetForm::ShowTimeSheetQuickAdd()); });

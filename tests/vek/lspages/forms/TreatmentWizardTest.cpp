@@ -9,6 +9,8 @@
 #include "vek/livestock/LSEditRecs.h"
 #include "vek/lspages/forms/LSPagesForms.h"
 #include "vek/lspages/forms/SelectTreatMobs.h"
+#include "vek/entry/dbDirect.h"
+#include "vek/entry/panels/Mixes.h"
 #include "vek/lspages/forms/TreatDetails.h"
 
 #include <QLineEdit>
@@ -271,4 +273,45 @@ TEST_F(TreatmentWizard, TheNumberColumnsRefuseKeysTypedIntoTheCellEditorBeyondTh
                  QTest::keyClick(editor, Qt::Key_Escape);
              }
          }});
+}
+
+TEST_F(TreatmentWizard, AMixWhoseNameHoldsBothQuotesFillsTheLinesAndTheLinesSaveAsANewMix)
+{
+    // Once the name went into the lookup quoted, and a name with both quote characters raised.
+    const QString name = QStringLiteral("Bob's \"Best\" & Co");
+    Exec(QStringLiteral("INSERT INTO LS_VetMixes (ClientID, MixName, ActivityID, ConID, MethodID, RateHD) VALUES (1, "
+                        "'Bob''s \"Best\" & Co', 5, 300, 7, 3)"));
+    Exec(QStringLiteral("INSERT INTO LS_VetMixes (ClientID, MixName, ActivityID, ConID, MethodID, RateHD) VALUES (2, "
+                        "'Bob''s \"Best\" & Co', 5, 300, -1, 9)"));
+    // The mixes are written through the direct tables, made as the program starts.
+    auto direct = std::make_unique<TDirect>();
+    Direct = direct.get();
+    const auto undo = qScopeGuard([] { Direct = nullptr; });
+    Run({ChooseTreatment(), ChooseMobs(), [this, name] {
+             auto *p = Page<TTreatDetailsForm>();
+             ASSERT_TRUE(p);
+             // The menu's item as the mixes submenu shows it: "&" doubled.
+             QAction item(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
+             p->MixesSubMenuClick(&item);
+             EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+             TovQuery *q = p->NewRecs.get();
+             // The other client's mix of that name is not this one's.
+             ASSERT_EQ(q->RecordCount(), 1);
+             q->First();
+             EXPECT_EQ(q->FieldByName(QStringLiteral("ActivityID"))->AsInteger(), 5);
+             EXPECT_EQ(q->FieldByName(QStringLiteral("ConID"))->AsInteger(), 300);
+             EXPECT_EQ(q->FieldByName(QStringLiteral("MethodID"))->AsInteger(), 7);
+             EXPECT_DOUBLE_EQ(q->FieldByName(QStringLiteral("RateHd"))->AsFloat(), 3);
+             // 3 ml for each of 70 head, in litres at 40.00.
+             EXPECT_NEAR(q->FieldByName(QStringLiteral("TotUnits"))->AsFloat(), 0.21, 1e-9);
+             EXPECT_NEAR(q->FieldByName(QStringLiteral("TtlCst"))->AsFloat(), 8.4, 1e-9);
+             WhenShown<TMixesForm>([](TMixesForm *d) {
+                 d->MixName->setText(QStringLiteral("Autumn"));
+                 d->btOK()->click();
+             });
+             p->SaveAsMix1Click();
+         }});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT ClientID, ActivityID, ConID, MethodID, RateHD FROM LS_VetMixes WHERE "
+                                       "MixName = 'Autumn'")),
+              QStringList{QStringLiteral("1|5|300|7|3")});
 }

@@ -1,0 +1,409 @@
+// The mob selection page on the trading kinds, through the livestock wizard: a transfer out of two mobs with the
+// count held to a mob's head, a column filled down from its title, a line removed by a double click and the rest
+// renumbered, the statistics rows and a stocking that a rebuild gives back; a failing write rolls the job back and
+// keeps the wizard open; an agistment out reached through the agistment page, its days and income from the
+// arrival picker.
+
+#include "lib/ovdata/ovData.h"
+#include "platform/dbcontrols/DBGrid.h"
+#include "tests/vek/lswizard/LSWizardFixture.h"
+#include "vek/db/Settings.h"
+#include "vek/livestock/LSEditRecs.h"
+#include "vek/lspages/forms/AgistArrival.h"
+#include "vek/lspages/forms/LSPagesForms.h"
+#include "vek/lspages/forms/SelectTreatMobs.h"
+#include "vek/lswizard/AgistmentSelector.h"
+
+#include <QHeaderView>
+#include "lib/ovglob/MultiOutline.h"
+
+#include <QComboBox>
+#include <QInputDialog>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+class TradingPages : public LSWizardRun {
+protected:
+    void SetUp() override
+    {
+        LSWizardRun::SetUp();
+        for (const auto &[id, name] : QList<std::pair<int, const char *>>{
+                 {1166, "Mob Transfers"}, {1168, "Agistment Out"}, {1172, "Agistment Away"}, {1183, "Agistment"}})
+            Exec(QStringLiteral("INSERT INTO Operations (OperationID, GroupID, Operation) VALUES (%1, 1, '%2')")
+                     .arg(id)
+                     .arg(QLatin1String(name)));
+        ProgramOptions::Flags().LSTransfers = true;
+        ProgramOptions::Flags().LSAgistIn = true;
+        ProgramOptions::Flags().LSAgistAway = true;
+        LSPagesForms::Register();
+    }
+    void TearDown() override
+    {
+        ProgramOptions::Flags().LSTransfers = false;
+        ProgramOptions::Flags().LSAgistIn = false;
+        ProgramOptions::Flags().LSAgistAway = false;
+        for (int page : {101, 105, 112, 114, 122, 123, 125})
+            LSWizard::UnregisterPageFactory(page);
+        LSWizardRun::TearDown();
+    }
+    static std::function<void()> Choose(const char *Operation)
+    {
+        return [Operation] {
+            TFirstPage *f = First();
+            ASSERT_TRUE(f);
+            const QList<QListWidgetItem *> found = f->lbActivity->findItems(QLatin1String(Operation), Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1) << Operation;
+            f->lbActivity->setCurrentItem(found[0]);
+            f->TheDate->SetValue(Day(20));
+            WizardForm->Next->click();
+        };
+    }
+    static TSelectTreatMobs *Riverbend()
+    {
+        auto *p = Page<TSelectTreatMobs>();
+        if (!p)
+            return nullptr;
+        QComboBox *farm = p->MobChoice.Farm;
+        farm->setCurrentIndex(farm->findText(FarmRiverName));
+        Q_EMIT farm->activated(farm->currentIndex());
+        return p;
+    }
+    static int Column(TDBGrid *Grid, const char *Field)
+    {
+        for (int i = 0; i < Grid->ColumnCount(); ++i)
+            if (Grid->ColumnField(i)->FieldName() == QLatin1String(Field))
+                return i;
+        return -1;
+    }
+    static void SetLine(TSelectTreatMobs *P, int Row, const char *Field, const QVariant &Value)
+    {
+        TovQuery *q = P->tbSel.get();
+        q->First();
+        q->MoveBy(Row);
+        q->Edit();
+        q->FieldByName(QLatin1String(Field))->SetValue(Value);
+        q->Post();
+    }
+    static QStringList Lines()
+    {
+        return QueryRows(QStringLiteral("SELECT AutoID, MobID, Tally, Comments FROM lsMobSelections ORDER BY AutoID"),
+                         true);
+    }
+    static QStringList Stats()
+    {
+        return QueryRows(QStringLiteral("SELECT MobID, PdkID, ActivityID, Transfers, Agistments, MiscCosts, "
+                                        "MiscIncome, TotVal, CostPerHead, SaleGroup, TotalDays FROM LS_MobStats WHERE "
+                                        "ActivityID IN (1166, 1168) ORDER BY MobID, AutoID"));
+    }
+    // Rams, ewes and wethers chosen for a transfer out; the ewes' count held to their 50, the comment filled down.
+    static std::function<void()> TransferLines()
+    {
+        return [] {
+            TSelectTreatMobs *p = Riverbend();
+            ASSERT_TRUE(p);
+            EXPECT_TRUE(p->grdSel->isVisible());
+            EXPECT_FALSE(p->Selected->isVisible());
+            EXPECT_TRUE(p->CostPanel->isVisible());
+            p->SelectMob(MobEwes, PdkTop);
+            p->SelectMob(MobRams, PdkTop);
+            p->SelectMob(MobWethers, PdkFlat);
+            const LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+            ASSERT_EQ(w.Mobs.Count(), 3);
+            ASSERT_EQ(p->tbSel->RecordCount(), 3);
+            EXPECT_EQ(w.TotalTally, 150);
+            // The page ends the wizard.
+            EXPECT_TRUE(WizardForm->Commit->isEnabled());
+            EXPECT_FALSE(WizardForm->Next->isEnabled());
+            const QList<int> order{w.Mobs.Objects(0)->MobID, w.Mobs.Objects(1)->MobID, w.Mobs.Objects(2)->MobID};
+            const int ewes = order.indexOf(MobEwes), rams = order.indexOf(MobRams);
+            // A count above the mob's head goes back to it; a count of 0 leaves the page incomplete.
+            SetLine(p, ewes, "Tally", 99);
+            EXPECT_EQ(p->tbSel->FieldByName(QStringLiteral("Tally"))->AsInteger(), 50);
+            SetLine(p, ewes, "Tally", 0);
+            EXPECT_EQ(w.TotalTally, 100);
+            EXPECT_FALSE(WizardForm->Commit->isEnabled());
+            SetLine(p, ewes, "Tally", 20);
+            EXPECT_EQ(w.Mobs.Objects(ewes)->HeadInJob(), 20);
+            EXPECT_EQ(w.TotalTally, 120);
+            EXPECT_TRUE(WizardForm->Commit->isEnabled());
+            // The first line's comment and cost filled down by their titles' clicks.
+            SetLine(p, 0, "Comments", QStringLiteral("to Smith's"));
+            SetLine(p, 0, "CostPerHead", 2.5);
+            for (const char *field : {"Comments", "CostPerHead"}) {
+                const int c = Column(p->grdSel, field);
+                ASSERT_GE(c, 0) << field;
+                p->tbSel->First();
+                Q_EMIT p->grdSel->horizontalHeader()->sectionClicked(c);
+            }
+            // A read-only column is not filled down.
+            p->tbSel->First();
+            Q_EMIT p->grdSel->horizontalHeader()->sectionClicked(Column(p->grdSel, "MobCode"));
+            EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM lsMobSelections WHERE Comments = 'to Smith''s' "
+                                               "AND CostPerHead = 2.5 AND MobCode <> ''"),
+                                true),
+                      QStringList{QStringLiteral("3")});
+            Shot(WizardForm, QStringLiteral("ls_transfer_out_mobs.png"));
+            // The rams' line removed by a double click: the others renumbered in the order of the chosen mobs.
+            p->tbSel->First();
+            p->tbSel->MoveBy(rams);
+            const QRect cell = p->grdSel->visualRect(p->grdSel->model()->index(rams, Column(p->grdSel, "MobCode")));
+            QTest::mouseClick(p->grdSel->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseDClick(p->grdSel->viewport(), Qt::LeftButton, {}, cell.center());
+            ASSERT_EQ(w.Mobs.Count(), 2);
+            QStringList expected;
+            for (int i = 0; i < 2; ++i)
+                expected << QStringLiteral("%1|%2|%3|to Smith's")
+                                .arg(i + 1)
+                                .arg(w.Mobs.Objects(i)->MobID)
+                                .arg(w.Mobs.Objects(i)->MobID == MobEwes ? 20 : 50);
+            EXPECT_EQ(Lines(), expected);
+            EXPECT_EQ(w.TotalTally, 70);
+            p->edMiscCosts->setText(QStringLiteral("35"));
+        };
+    }
+};
+
+TEST_F(TradingPages, ATransferOutOfTwoMobsIsSavedPerLineAndRebuildsToTheSameStocking)
+{
+    ASSERT_TRUE(Run({Choose("Mob Transfers"), TransferLines(), [] { WizardForm->Commit->click(); }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    // Misc costs of 35 shared by head (20 and 50 of 70); 2.50 a head.
+    EXPECT_EQ(Stats(), (QStringList{QStringLiteral("102|10|1166|-20|0|10|-|60|3|E|0"),
+                                    QStringLiteral("103|11|1166|-50|0|25|-|150|3|E|0")}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, PdkID, Tally FROM LS_StkdPdks WHERE [Current] <> 0 AND PdkID > 0 "
+                                       "AND Tally > 0 ORDER BY MobID")),
+              (QStringList{QStringLiteral("101|10|50"), QStringLiteral("102|10|30")}));
+    ExpectRebuildKeepsStocking();
+}
+
+TEST_F(TradingPages, AFailingSecondLineRollsTheTransferBackAndKeepsTheWizardOpen)
+{
+    const QStringList stocking = Stocking();
+    const bool saved = Run({Choose("Mob Transfers"), TransferLines(), [this, stocking] {
+                                Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON LS_MobStats WHEN "
+                                                   "(SELECT Count(*) FROM LS_MobStats WHERE ActivityID = 1166) >= 1 "
+                                                   "BEGIN SELECT RAISE(ABORT, 'injected fault'); END"));
+                                Shell.Traps.clear();
+                                auto *p = Page<TSelectTreatMobs>();
+                                WizardForm->Commit->click();
+                                ASSERT_EQ(Shell.Traps.size(), 1);
+                                EXPECT_TRUE(Shell.Traps[0].Routine.endsWith(QStringLiteral(" - WizardPanelPost()")))
+                                    << Shell.Traps[0].Routine.toStdString();
+                                EXPECT_EQ(Page<TSelectTreatMobs>(), p);
+                                EXPECT_EQ(Stats(), QStringList());
+                                EXPECT_EQ(Stocking(), stocking);
+                                EXPECT_EQ(Lines().size(), 2);
+                                Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+                                WizardForm->Commit->click();
+                            }});
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(Stats().size(), 2);
+}
+
+TEST_F(TradingPages, AnAgistmentOutTakesItsDaysAndIncomeFromTheArrivalChosen)
+{
+    // The wethers came in on agistment on the 6th at 7.00 a head a week.
+    Exec(QStringLiteral("UPDATE LS_MobsList SET OnAgistment = True WHERE MobID = %1").arg(MobWethers));
+    Exec(QStringLiteral("INSERT INTO LS_MobStats (ClientID, JobNo, Sequence, MobID, PdkID, [Group], Comments, TheDate, "
+                        "Agistments, SaleGroup, CostPerHead) VALUES (1, 8001, 0, %1, %2, 'Wethers', 'from Jones', %3, "
+                        "50, 'I', 7)")
+             .arg(MobWethers)
+             .arg(PdkFlat)
+             .arg(double(Day(6))));
+    ASSERT_TRUE(Run({Choose("Agistment"),
+                     [] {
+                         auto *s = Page<TfmAgistmentSelector>();
+                         ASSERT_TRUE(s);
+                         ASSERT_TRUE(s->rbAgistmentOut->isEnabled());
+                         s->rbAgistmentOut->click();
+                         WizardForm->Next->click();
+                     },
+                     [] {
+                         TSelectTreatMobs *p = Riverbend();
+                         ASSERT_TRUE(p);
+                         EXPECT_EQ(p->lblCosts->text(), QStringLiteral("Miscellaneous Inc&ome"));
+                         // Only the stock on agistment is listed.
+                         p->SelectMob(MobEwes, PdkTop);
+                         EXPECT_EQ(LSJobServices::LSWizardData().Mobs.Count(), 0);
+                         p->SelectMob(MobWethers, PdkFlat);
+                         ASSERT_EQ(LSJobServices::LSWizardData().Mobs.Count(), 1);
+                         SetLine(p, 0, "Tally", 10);
+                         WhenShown<TAgistArrivalForm>([](TAgistArrivalForm *d) {
+                             ASSERT_EQ(d->lbAgistIn->count(), 1);
+                             EXPECT_TRUE(d->lbAgistIn->item(0)->text().startsWith(
+                                 QStringLiteral("Wethers from Jones Arrived : ")));
+                             Shot(d, QStringLiteral("ls_agist_arrival.png"));
+                             d->lbAgistIn->setCurrentRow(0);
+                             d->btOK()->click();
+                         });
+                         p->tbSel->First();
+                         p->DaysInDialog();
+                         EXPECT_EQ(p->tbSel->FieldByName(QStringLiteral("TotalDays"))->AsInteger(), 14);
+                         EXPECT_DOUBLE_EQ(p->tbSel->FieldByName(QStringLiteral("CostPerHead"))->AsFloat(), 7);
+                         EXPECT_DOUBLE_EQ(p->tbSel->FieldByName(QStringLiteral("TotalCost"))->AsFloat(), 140);
+                         p->edMiscCosts->setText(QStringLiteral("5"));
+                         Shot(WizardForm, QStringLiteral("ls_agistment_out_mobs.png"));
+                         EXPECT_TRUE(WizardForm->Commit->isEnabled());
+                         WizardForm->Commit->click();
+                     }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Stats(), QStringList{QStringLiteral("103|11|1168|0|-10|0|5|145|14.5|I|14")});
+    // 10 of the 50 left the flat.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Tally FROM LS_StkdPdks WHERE [Current] <> 0 AND MobID = %1 AND PdkID = %2")
+                            .arg(MobWethers)
+                            .arg(PdkFlat)),
+              QStringList{QStringLiteral("40")});
+}
+
+TEST_F(TradingPages, AnEditedTransferLoadsItsLinesRewritesAChangeAndWritesNothingUnchanged)
+{
+    ASSERT_TRUE(Run({Choose("Mob Transfers"), TransferLines(), [] { WizardForm->Commit->click(); }}));
+    const auto edit = [this](std::vector<std::function<void()>> Steps) {
+        return RunWizardSteps(Steps, [] {
+            std::unique_ptr<TovQuery> entry = dbUtil::OpenQuery(
+                QStringLiteral("SELECT JobNo, Sequence, TheDate, SelectByIAR FROM LS_MobStats WHERE ActivityID = 1166"),
+                dbUtil::ooReRaise);
+            return LSEditRecs::EditLSDiaryEntry(entry.get(), 32);
+        });
+    };
+    // The two lines come back with their head and their expenses a head (the shared costs taken off).
+    ASSERT_TRUE(edit({[] { WizardForm->Next->click(); },
+                      [] {
+                          auto *p = Page<TSelectTreatMobs>();
+                          ASSERT_TRUE(p);
+                          const LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+                          ASSERT_TRUE(w.IsEdit);
+                          EXPECT_EQ(w.TotalTally, 70);
+                          EXPECT_EQ(p->edMiscCosts->text(), QStringLiteral("35.00"));
+                          EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, Tally, CostPerHead FROM lsMobSelections "
+                                                             "ORDER BY MobID"),
+                                              true),
+                                    (QStringList{QStringLiteral("102|20|2.5"), QStringLiteral("103|50|2.5")}));
+                          SetLine(p, 0, "CostPerHead", 4);
+                          SetLine(p, 1, "CostPerHead", 4);
+                          WizardForm->Commit->click();
+                      }}));
+    EXPECT_EQ(Stats(), (QStringList{QStringLiteral("102|10|1166|-20|0|10|-|90|4.5|E|0"),
+                                    QStringLiteral("103|11|1166|-50|0|25|-|225|4.5|E|0")}));
+    ExpectRebuildKeepsStocking();
+    const QStringList keys = QueryRows(QStringLiteral("SELECT AutoID FROM LS_MobStats ORDER BY AutoID"));
+    EXPECT_FALSE(edit({[] { WizardForm->Next->click(); },
+                       [] {
+                           ASSERT_TRUE(Page<TSelectTreatMobs>());
+                           LSJobServices::LSWizardData().EntryRowCount = 0;
+                           WizardForm->Commit->click();
+                       }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AutoID FROM LS_MobStats ORDER BY AutoID")), keys);
+    EXPECT_EQ(LSJobServices::LSWizardData().EntryRowCount, 1);
+}
+
+TEST_F(TradingPages, WhetherThePageMayFinishFollowsItsKindTheModeTheCountsAndViewOnly)
+{
+    const struct {
+        int RecsID;
+        bool ClientCompany;
+        int Count;
+        bool ViewOnly, CanFinish;
+    } cases[] = {
+        {23, false, 10, false, false}, {31, false, 10, false, false}, {35, false, 10, false, false},
+        {32, false, 10, false, true},  {32, false, 0, false, false},  {32, false, 10, true, false},
+        {28, false, 10, false, true},  {37, false, 10, false, true},  {25, false, 10, false, false},
+        {25, true, 10, false, true},   {38, true, 10, false, true},   {38, false, 10, false, false},
+        {25, true, 0, false, false},
+    };
+    for (const auto &c : cases) {
+        CompanySettings::SetCompanySwitch(CompanySettings::csQuvo, c.ClientCompany);
+        TSelectTreatMobs page;
+        page.RecsID = c.RecsID;
+        LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+        w.Mobs.Clear();
+        auto mob = std::make_unique<TMobObj>();
+        mob->MobID = MobEwes;
+        mob->MobCode = QStringLiteral("E1");
+        mob->PdkID = PdkTop;
+        mob->Tally = 50;
+        mob->OriginalTally = c.Count;
+        w.Mobs.Add(QStringLiteral("E110"), std::move(mob));
+        page.FillWorkTable();
+        page.stOnlyView->setVisible(c.ViewOnly);
+        bool canFinish = !c.CanFinish;
+        page.ovWizardPanel1->OnCanFinish(nullptr, canFinish);
+        EXPECT_EQ(canFinish, c.CanFinish) << c.RecsID << " " << c.ClientCompany << " " << c.Count << " " << c.ViewOnly;
+        EXPECT_EQ(w.TotalTally, c.Count) << c.RecsID;
+    }
+    CompanySettings::SetCompanySwitch(CompanySettings::csQuvo, false);
+    LSJobServices::LSWizardData().Mobs.Clear();
+}
+
+TEST_F(TradingPages, AnAgistmentAwayGoesIntoANewAgistmentPaddockAndRebuildsToTheSameStocking)
+{
+    ASSERT_TRUE(Run({Choose("Agistment"),
+                     [] {
+                         auto *s = Page<TfmAgistmentSelector>();
+                         ASSERT_TRUE(s);
+                         ASSERT_TRUE(s->rbAgistmentAway->isEnabled());
+                         s->rbAgistmentAway->click();
+                         WizardForm->Next->click();
+                     },
+                     [] {
+                         TSelectTreatMobs *p = Riverbend();
+                         ASSERT_TRUE(p);
+                         EXPECT_FALSE(p->MaintainCustomers->isVisible());
+                         p->SelectMob(MobEwes, PdkTop);
+                         ASSERT_EQ(p->tbSel->RecordCount(), 1);
+                         SetLine(p, 0, "Tally", 20);
+                         // Without a destination paddock the page is not complete.
+                         EXPECT_FALSE(WizardForm->Commit->isEnabled());
+                         WhenShown<QInputDialog>([](QInputDialog *d) {
+                             d->setTextValue(QStringLiteral("O'Hara's \"Creek\""));
+                             d->accept();
+                         });
+                         p->NewAgistmentPaddockClick();
+                         const QList<TDBGrid::TPickItem> items = p->grdSel->PickList(QStringLiteral("SupplierID"));
+                         ASSERT_EQ(items.size(), 2);
+                         EXPECT_EQ(items[0].Text, QString());
+                         EXPECT_EQ(items[1].Text, QStringLiteral("O'Hara's \"Creek\""));
+                         SetLine(p, 0, "SupplierID", items[1].Value);
+                         p->edMiscCosts->setText(QStringLiteral("12"));
+                         EXPECT_TRUE(WizardForm->Commit->isEnabled());
+                         WizardForm->Commit->click();
+                     }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    const QString dest = QueryRows(QStringLiteral("SELECT PdkID FROM PdkStats WHERE FarmID = -10")).value(0);
+    // The ewes' row out of the top and the row of the head coming into the agistment paddock.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, PdkID, SupplierID, Agistments, MiscCosts, TotVal, SaleGroup, "
+                                       "NewMobID FROM LS_MobStats WHERE ActivityID = 1172 ORDER BY AutoID")),
+              (QStringList{QStringLiteral("102|10|%1|-20|12|12|E|102").arg(dest),
+                           QStringLiteral("102|%1|10|20|0|0|I|102").arg(dest)}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT PdkID, Tally FROM LS_StkdPdks WHERE [Current] <> 0 AND MobID = %1 AND "
+                                       "Tally > 0 ORDER BY PdkID")
+                            .arg(MobEwes)),
+              (QStringList{QStringLiteral("10|30"), dest + QStringLiteral("|20")}));
+    ExpectRebuildKeepsStocking();
+
+    // The ewes away are offered to come home: OK only once the mob (not its paddock) is chosen.
+    LSJobServices::LSWizardData().SetSequence(-1);
+    WhenShown<TAgistArrivalForm>([](TAgistArrivalForm *d) {
+        // Closed whatever is found, so that the test never waits for a user.
+        const auto close = qScopeGuard([d] { d->btOK()->isEnabled() ? d->btOK()->click() : d->btCancel()->click(); });
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Select an Agisted Away mob..."));
+        EXPECT_TRUE(d->cbCategory->isEnabled());
+        ASSERT_EQ(d->moAgisted->ItemCount(), 2) << d->cbCategory->count();
+        d->moAgisted->SetSelectedItem(1);
+        d->OutlineClick();
+        EXPECT_FALSE(d->btOK()->isEnabled());
+        d->moAgisted->SetSelectedItem(2);
+        d->OutlineClick();
+        EXPECT_TRUE(d->btOK()->isEnabled());
+        Shot(d, QStringLiteral("ls_agisted_away_picker.png"));
+    });
+    std::unique_ptr<TMobObj> mob;
+    ASSERT_TRUE(AgistArrival::SelectAgistedAwayMob(mob, QString(), false, Day(25)));
+    ASSERT_TRUE(mob);
+    EXPECT_EQ(mob->MobID, MobEwes);
+    EXPECT_EQ(QString::number(mob->PdkID), dest);
+    EXPECT_EQ(mob->HeadStanding(), 20);
+}

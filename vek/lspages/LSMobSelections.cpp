@@ -1,0 +1,364 @@
+#include "vek/lspages/LSMobSelections.h"
+
+#include "lib/ovdata/ovData.h"
+#include "vek/db/Context.h"
+#include "vek/db/Global.h"
+#include "vek/db/GlobalText.h"
+#include "vek/db/dbUtil.h"
+#include "vek/livestock/LSBoundSQL.h"
+#include "vek/livestock/LSJobServices.h"
+#include "vek/livestock/LSPickLists.h"
+#include "vek/livestock/LSStockingEngine.h"
+
+#include <QMap>
+
+#include <cmath>
+
+namespace LSMobSelections {
+
+namespace {
+
+void Work(const QString &SQL, const dbUtil::TBoundValues &Values)
+{
+    dbUtil::ExecBoundSQL(SQL, Values, dbUtil::CurrentWorkAlias);
+}
+
+int I(TDataSet &Row, const char *Name)
+{
+    return Row.FieldByName(QLatin1String(Name))->AsInteger();
+}
+double F(TDataSet &Row, const char *Name)
+{
+    return Row.FieldByName(QLatin1String(Name))->AsFloat();
+}
+QString S(TDataSet &Row, const char *Name)
+{
+    return Row.FieldByName(QLatin1String(Name))->AsString();
+}
+
+// The columns of a line that its statistics row has too (by name), calculated and work-only ones aside.
+QStringList SharedColumns(TDataSet &Line)
+{
+    std::unique_ptr<TovQuery> stats = LSBoundSQL::Open(QStringLiteral("SELECT * FROM LS_MobStats WHERE 1 = 0"), {});
+    QStringList names;
+    for (int i = 0; i < Line.Fields().Count(); ++i) {
+        const QString name = Line.Fields()[i]->FieldName();
+        if (name.compare(QLatin1String("AutoID"), Qt::CaseInsensitive) != 0 && stats->FindField(name))
+            names << name;
+    }
+    return names;
+}
+
+// A statistics row being built: its columns in the order they are set.
+struct TRow {
+    QList<QString> Order;
+    QMap<QString, QVariant> Values;
+    void Set(const QString &Name, const QVariant &Value)
+    {
+        const QString key = Name.toLower();
+        if (!Values.contains(key))
+            Order << Name;
+        Values[key] = Value;
+    }
+    double Num(const QString &Name) const { return Values.value(Name.toLower()).toDouble(); }
+    LSBoundSQL::TBinds Binds() const
+    {
+        LSBoundSQL::TBinds b;
+        for (const QString &name : Order)
+            b << qMakePair(name, Values.value(name.toLower()));
+        return b;
+    }
+};
+
+void Common(TRow &Row, const TSelectionJob &Job, double MiscShare)
+{
+    const QVariant null;
+    Row.Set(QStringLiteral("ClientID"), AppContext::CurrentClientID);
+    Row.Set(QStringLiteral("JobNo"), Job.JobNo);
+    Row.Set(QStringLiteral("Sequence"), Job.Sequence);
+    Row.Set(QStringLiteral("TheDate"), LSBoundSQL::DateOrNull(Job.JobDate));
+    Row.Set(QStringLiteral("ActivityID"), Job.OperationID);
+    Row.Set(QStringLiteral("MiscCosts"), MiscShare);
+    for (const char *c : {"SkinsPerHead", "PriceKg"})
+        Row.Set(QLatin1String(c), 0);
+    for (const char *c : {"Sales", "Births", "Rations", "Deaths", "Losses", "Strays", "Purchases", "Transfers",
+                          "Agistments", "Corrections"})
+        Row.Set(QLatin1String(c), 0);
+    Row.Set(QStringLiteral("DamMobID"), null);
+    Row.Set(QStringLiteral("SelectByIAR"), LSBoundSQL::YesNo(Job.SelectByIAR));
+}
+
+void SetHerd(const QString &Field, int JobNo, int SANID, int MobID, bool ConsignedToo)
+{
+    const QString cat = LSPickLists::GetMobField(MobID, QStringLiteral("CatID"));
+    bool cleared = false;
+    LSJobServices::SetSANFieldViaField(QStringLiteral("JobNo"), JobNo, Field, cat, cleared);
+    if (SANID != -1) {
+        LSJobServices::SetSANFieldViaField(QStringLiteral("SANID"), SANID, Field, cat, cleared);
+        if (ConsignedToo)
+            LSJobServices::SetSANFieldViaField(QStringLiteral("SANID"), SANID, QStringLiteral("ConsignedToID"), cat,
+                                               cleared);
+    }
+}
+
+} // namespace
+
+QString SaleGroupOf(int RecsID, const TMobObj &Mob, bool CattleStation)
+{
+    if (RecsID == 28)
+        return QStringLiteral("I");
+    if (RecsID == 37)
+        return QStringLiteral("E");
+    if (CattleStation && Mob.MobID > 0 && !Mob.MobCode.isEmpty())
+        return Mob.MobCode.right(1);
+    return QStringLiteral("A");
+}
+
+void ClearLines()
+{
+    dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM ") + WorkTable);
+}
+
+void StageLines(int RecsID, TKeyedList<TMobObj> &Mobs, const TStageOptions &Options)
+{
+    // Every row waits for its entry under a negative number (AutoID is the key: the numbers must stay apart).
+    dbUtil::ExecWorkSQL(QStringLiteral("UPDATE ") + WorkTable + QStringLiteral(" SET AutoID = -AutoID WHERE AutoID > 0"));
+    for (int i = 0; i < Mobs.Count(); ++i) {
+        TMobObj *mob = Mobs.Objects(i);
+        const int line = i + 1;
+        std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+            QStringLiteral("SELECT AutoID, SaleGroup FROM ") + WorkTable +
+                QStringLiteral(" WHERE AutoID < 0 AND PdkID = :p AND MobID = :m ORDER BY AutoID DESC"),
+            {{QStringLiteral("p"), mob->PdkID}, {QStringLiteral("m"), mob->MobID}}, dbUtil::CurrentWorkAlias);
+        const bool found = !q->Eof();
+        const int waiting = found ? q->Fields()[0]->AsInteger() : 0;
+        const QString kept = found ? q->Fields()[1]->AsString().trimmed() : QString();
+        q.reset();
+        QString saleGroup = SaleGroupOf(RecsID, *mob, Options.CattleStation);
+        if (Options.CattleStation && Options.Editing && found && !kept.isEmpty())
+            saleGroup = kept;
+        if (found) {
+            Work(QStringLiteral("UPDATE ") + WorkTable + QStringLiteral(" SET AutoID = :a WHERE AutoID = :w"),
+                 {{QStringLiteral("a"), line}, {QStringLiteral("w"), waiting}});
+        } else {
+            std::unique_ptr<TovQuery> next = dbUtil::OpenWorkQuery(
+                QStringLiteral("SELECT MAX([LineNo]) FROM ") + WorkTable);
+            const int lineNo = next->Fields()[0]->AsInteger() + 1;
+            next.reset();
+            Work(QStringLiteral("INSERT INTO ") + WorkTable +
+                     QStringLiteral(" (AutoID, [LineNo], MobID, PdkID, NewMobID, DressedOrLiveWeight, AttributesEntered, "
+                                    "AttributeString, SupplierID, BreedID, MarketCategoryID, [Year]) VALUES (:a, :l, "
+                                    ":m, :p, :m, 0, 0, '', :s, -1, -1, 0)"),
+                 {{QStringLiteral("a"), line},
+                  {QStringLiteral("l"), lineNo},
+                  {QStringLiteral("m"), mob->MobID},
+                  {QStringLiteral("p"), mob->PdkID},
+                  {QStringLiteral("s"), Options.SupplierID}});
+        }
+        mob->BodyWgt = line;
+        dbUtil::TBoundValues set{{QStringLiteral("a"), line},
+                                 {QStringLiteral("SaleGroup"), saleGroup},
+                                 {QStringLiteral("Tally"), mob->HeadInJob()},
+                                 {QStringLiteral("CurrentMobTally"), mob->HeadStanding()},
+                                 {QStringLiteral("Paddock"), mob->Pdk},
+                                 {QStringLiteral("MobCode"), mob->MobCode},
+                                 {QStringLiteral("Group"), mob->Group}};
+        if (!mob->SubCatID.isEmpty()) {
+            set << std::pair{QStringLiteral("SubCatID"), QVariant(mob->SubCatID)}
+                << std::pair{QStringLiteral("CatID"), QVariant(mob->CatID)};
+        }
+        if (!mob->YearBorn.isEmpty())
+            set << std::pair{QStringLiteral("Year"), QVariant(mob->YearBorn.toInt())};
+        if (RecsID == 37 && found && !Options.CattleStation) {
+            set << std::pair{QStringLiteral("NewMobID"), QVariant(mob->MobID)}
+                << std::pair{QStringLiteral("CostPerHead"), QVariant(0.0)};
+        }
+        // A sale's estimates from the mob's totals, not over what an edited job or the user has set.
+        if (RecsID == 25 && ((found && !Options.Editing) || (!found && !Options.Updating))) {
+            set << std::pair{QStringLiteral("AvgWeight"), QVariant(Global::SafeDivide(mob->TotalWeight, mob->HeadInJob()))}
+                << std::pair{QStringLiteral("CostPerHead"), QVariant(Global::SafeDivide(mob->TotalCost, mob->HeadInJob()))};
+        }
+        QStringList assignments;
+        for (const auto &[name, value] : set)
+            if (name != QLatin1String("a"))
+                assignments << QStringLiteral("[%1] = :%1").arg(name);
+        Work(QStringLiteral("UPDATE ") + WorkTable + QStringLiteral(" SET ") + assignments.join(QStringLiteral(", ")) +
+                 QStringLiteral(" WHERE AutoID = :a"),
+             set);
+        if (RecsID == 28 || RecsID == 32 || RecsID == 37)
+            Work(QStringLiteral("UPDATE ") + WorkTable + QStringLiteral(" SET TotalDays = COALESCE(TotalDays, 0) WHERE AutoID = :a"),
+                 {{QStringLiteral("a"), line}});
+    }
+    // Lines no longer chosen.
+    dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM ") + WorkTable + QStringLiteral(" WHERE AutoID < 0"));
+}
+
+double TotalCost(int RecsID, int Tally, double CostPerHead, int TotalDays)
+{
+    switch (RecsID) {
+    case 28:
+        return Tally * (CostPerHead / 7) * TotalDays;
+    case 32:
+    case 37:
+        return Tally * CostPerHead;
+    default:
+        return 0;
+    }
+}
+
+int HeldCount(int RecsID, int Typed, int HeadStanding, bool ClientCompanyMode)
+{
+    if (ClientCompanyMode && (RecsID == 25 || RecsID == 38))
+        return Typed;
+    return (Typed > HeadStanding || Typed < 0) ? HeadStanding : Typed;
+}
+
+void PostSelections(const TSelectionJob &Job)
+{
+    QString sanText;
+    if (Job.CattleStation)
+        LSJobServices::GetSANFieldForJob(AppContext::CurrentClientID, QStringLiteral("SAN No"), Job.JobNo, sanText);
+    const int sanNo = sanText.trimmed().toInt();
+    std::unique_ptr<TovQuery> lines =
+        dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM ") + WorkTable + QStringLiteral(" ORDER BY AutoID"));
+    bool herdsWritten = false;
+    const QStringList shared = SharedColumns(*lines);
+    for (; !lines->Eof(); lines->Next()) {
+        TDataSet &l = *lines;
+        const int tally = I(l, "Tally"), mobID = I(l, "MobID"), pdkID = I(l, "PdkID");
+        if (mobID <= 0 || tally <= 0)
+            continue;
+        TRow row;
+        for (const QString &c : shared)
+            row.Set(c, l.FieldByName(c)->Value());
+        const double misc = Job.MiscCosts * Global::SafeDivide(tally, Job.TotalTally);
+        Common(row, Job, misc);
+        const double cost = F(l, "CostPerHead");
+        switch (Job.RecsID) {
+        case 25:
+            row.Set(QStringLiteral("ContractNo"), S(l, "ContractNo"));
+            row.Set(QStringLiteral("Sales"), tally);
+            row.Set(QStringLiteral("AveWeight"), F(l, "AvgWeight"));
+            break;
+        case 28:
+            row.Set(QStringLiteral("Agistments"), -tally);
+            row.Set(QStringLiteral("TotVal"), I(l, "TotalDays") * tally * (cost / 7) + misc);
+            row.Set(QStringLiteral("MiscIncome"), misc);
+            row.Set(QStringLiteral("MiscCosts"), 0);
+            row.Set(QStringLiteral("SaleGroup"), QStringLiteral("I"));
+            row.Set(QStringLiteral("SANID"), 0);
+            row.Set(QStringLiteral("MarketCategoryID"), I(l, "MarketCategoryID"));
+            break;
+        case 32:
+        case 37:
+            row.Set(Job.RecsID == 32 ? QStringLiteral("Transfers") : QStringLiteral("Agistments"), -tally);
+            row.Set(QStringLiteral("TotVal"), tally * cost + misc);
+            row.Set(QStringLiteral("SaleGroup"), QStringLiteral("E"));
+            break;
+        case 38:
+            row.Set(QStringLiteral("PriceDetails"), S(l, "PriceDetails"));
+            row.Set(QStringLiteral("AveWeight"), F(l, "AvgWeight"));
+            row.Set(QStringLiteral("Transfers"), tally);
+            break;
+        default:
+            break;
+        }
+        row.Set(QStringLiteral("CostPerHead"), Global::SafeDivide(row.Num(QStringLiteral("TotVal")), tally));
+        if (Job.CattleStation && sanNo > 0)
+            row.Set(QStringLiteral("SANID"), sanNo);
+        LSBoundSQL::Insert(QStringLiteral("LS_MobStats"), row.Binds());
+        const QString group = S(l, "Group");
+        const int newMob = I(l, "NewMobID"), dest = I(l, "SupplierID");
+        if (Job.CattleStation && !herdsWritten)
+            SetHerd(QStringLiteral("HerdIDFrom"), Job.JobNo, Job.SANID, mobID, false);
+        if (Job.RecsID == 37 && newMob > 0) {
+            if (Job.CattleStation && !herdsWritten)
+                SetHerd(QStringLiteral("HerdIDTo"), Job.JobNo, Job.SANID, newMob, true);
+            const QString nickname = LSPickLists::GetMobNickName(newMob);
+            TRow in;
+            for (const QString &c : shared)
+                in.Set(c, l.FieldByName(c)->Value());
+            in.Set(QStringLiteral("SANID"), 0);
+            in.Set(QStringLiteral("MobID"), newMob);
+            in.Set(QStringLiteral("NewMobID"), mobID);
+            Common(in, Job, 0);
+            in.Set(QStringLiteral("PdkID"), dest);
+            in.Set(QStringLiteral("SupplierID"), pdkID);
+            in.Set(QStringLiteral("SaleGroup"), QStringLiteral("I"));
+            in.Set(QStringLiteral("Group"), nickname);
+            in.Set(QStringLiteral("Agistments"), tally);
+            for (const char *c : {"CostPerHead", "TotVal", "MiscIncome"})
+                in.Set(QLatin1String(c), 0);
+            LSBoundSQL::Insert(QStringLiteral("LS_MobStats"), in.Binds());
+            LSStockingEngine::MoveTheseOut(pdkID, dest, mobID, Job.JobDate, Job.JobTime, group, tally, 0, false, false,
+                                           Job.JobNo, Job.Sequence, false, Job.SelectByIAR, 0);
+            // Marked as a rebuild marks the head arriving, so that a rebuild leaves the row as it is.
+            LSStockingEngine::MoveTheseIn(pdkID, dest, newMob, Job.JobDate, Job.JobTime, tally, nickname, 0,
+                                          F(l, "AvgWeight"), 0, 0, QStringLiteral("#"), 0, 0, 0, Job.JobNo,
+                                          Job.Sequence, false, 0);
+        } else if (Job.RecsID != 37) {
+            // As a rebuild replays the row: an agistment or transfer out names where the head went.
+            const bool named = Job.RecsID == 28 || Job.RecsID == 32 || Job.RecsID == 38;
+            LSStockingEngine::MoveTheseOut(pdkID, named ? dest : 0, mobID, Job.JobDate, Job.JobTime, group, tally,
+                                           Job.RecsID == 28 ? 0 : -1, false, false, Job.JobNo, Job.Sequence, false,
+                                           Job.SelectByIAR, 0);
+        }
+        herdsWritten = true;
+    }
+}
+
+double JobMiscCosts(int RecsID, int JobNo)
+{
+    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
+        QStringLiteral("SELECT SUM(%1) FROM LS_MobStats WHERE (JobNo = :j) AND (ClientID = :c) AND (Agistments <= 0)")
+            .arg(RecsID == 28 ? QStringLiteral("MiscIncome") : QStringLiteral("MiscCosts")),
+        {{QStringLiteral("j"), JobNo}, {QStringLiteral("c"), AppContext::CurrentClientID}});
+    return q->Eof() ? 0 : q->Fields()[0]->AsFloat();
+}
+
+LSLookups::TLookupItems SupplierItems(int RecsID, bool Editing)
+{
+    const QString sql =
+        RecsID == 37
+            ? QStringLiteral("SELECT Pdk, PdkID FROM PdkStats WHERE (FarmID = :f) AND ((AgistedToClientID IS NULL) OR "
+                             "(AgistedToClientID <= 0)) AND ((:all <> 0) OR (IsCurrent <> 0)) ORDER BY Pdk")
+            : QStringLiteral("SELECT Supplier, SupplierID FROM InvSuppliers WHERE ((Is_Vendor <> 0) OR (Is_Client <> "
+                             "0)) AND (ClientID = :c) AND ((:all <> 0) OR (IsCurrent <> 0)) ORDER BY Supplier");
+    LSLookups::TLookupItems items;
+    LSBoundSQL::TBinds binds{{QStringLiteral("all"), Editing ? 1 : 0}};
+    binds << (RecsID == 37 ? qMakePair(QStringLiteral("f"), QVariant(LSLookups::kAgistmentFarmID))
+                           : qMakePair(QStringLiteral("c"), QVariant(AppContext::CurrentClientID)));
+    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(sql, binds);
+    for (; !q->Eof(); q->Next())
+        items.append({q->Fields()[0]->AsString(), q->Fields()[1]->AsInteger()});
+    return items;
+}
+
+QList<TArrival> Arrivals(int MobID, TDateTime Date)
+{
+    QList<TArrival> list;
+    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
+        QStringLiteral("SELECT a.JobNo, a.[Group], a.Comments, a.TheDate FROM LS_MobStats a LEFT JOIN LS_MobsList b ON "
+                       "a.MobID = b.MobID WHERE (a.MobID = :m) AND (a.Agistments > 0) AND (a.SaleGroup <> 'E') AND "
+                       "(a.TheDate <= :d) ORDER BY a.TheDate DESC"),
+        {{QStringLiteral("m"), MobID}, {QStringLiteral("d"), LSBoundSQL::DateOrNull(Date)}});
+    for (; !q->Eof(); q->Next())
+        list.append({q->Fields()[0]->AsInteger(), q->Fields()[1]->AsString() + QLatin1Char(' ') +
+                                                     q->Fields()[2]->AsString() + QStringLiteral(" Arrived : ") +
+                                                     SysUtils::DateToStr(q->Fields()[3]->AsDateTime())});
+    return list;
+}
+
+bool ArrivalData(int MobID, int JobNo, TDateTime Date, double &CostPerHead, int &DaysIn)
+{
+    std::unique_ptr<TovQuery> q =
+        LSBoundSQL::Open(QStringLiteral("SELECT CostPerHead, TheDate FROM LS_MobStats WHERE MobID = :m AND JobNo = :j"),
+                         {{QStringLiteral("m"), MobID}, {QStringLiteral("j"), JobNo}});
+    if (q->Eof())
+        return false;
+    CostPerHead = q->Fields()[0]->AsFloat();
+    DaysIn = int(std::trunc(Date - q->Fields()[1]->AsDateTime()));
+    return true;
+}
+
+} // namespace LSMobSelections

@@ -1,0 +1,72 @@
+#pragma once
+// The chosen mob lines of the trading kinds (sale, agistment out, transfer out, agistment away, group transfer):
+// one row per line in the work table lsMobSelections while the job is entered, kept in the order of the wizard's
+// Mobs (AutoID i + 1 is entry i); and their save as one LS_MobStats row per line with the head moved out of the
+// paddock (into the destination paddock on an agistment away).
+
+#include "platform/rtl/SysUtils.h"
+#include "vek/livestock/LSLookups.h"
+#include "vek/livestock/LSMobObjects.h"
+
+#include <QList>
+#include <QString>
+
+namespace LSMobSelections {
+
+inline const QString WorkTable = QStringLiteral("lsMobSelections");
+
+// The sale group a new line takes: "I" on an agistment out, "E" on an agistment away, the mob code's last letter
+// in the cattle-station mode, else "A".
+QString SaleGroupOf(int RecsID, const TMobObj &Mob, bool CattleStation);
+
+struct TStageOptions {
+    bool CattleStation = false, Editing = false, Updating = false;
+    // The wizard's SupplierID, the default of a new line.
+    int SupplierID = 0;
+};
+// The work table made to follow Mobs: the rows of mobs no longer chosen deleted, the others renumbered so that
+// AutoID i + 1 belongs to entry i (its BodyWgt keeping that AutoID), a new row for each new entry, and each row's
+// counts, names and class set from its mob.
+void StageLines(int RecsID, TKeyedList<TMobObj> &Mobs, const TStageOptions &Options);
+// Every line deleted.
+void ClearLines();
+// The line's total: on an agistment out Tally x CostPerHead / 7 x TotalDays, on a transfer out or agistment away
+// Tally x CostPerHead; 0 on other kinds.
+double TotalCost(int RecsID, int Tally, double CostPerHead, int TotalDays);
+// The column whose value a line's head count sets back to (the mob's head) unless the client-company mode keeps
+// any count on a sale or group transfer.
+int HeldCount(int RecsID, int Typed, int HeadStanding, bool ClientCompanyMode);
+
+struct TSelectionJob {
+    int RecsID = 0, OperationID = 0, JobNo = 0, Sequence = 0;
+    TDateTime JobDate = 0, JobTime = 0;
+    int TotalTally = 0;
+    // The page's miscellaneous costs (income on an agistment out) for all lines, shared by head.
+    double MiscCosts = 0;
+    bool SelectByIAR = false, CattleStation = false;
+    // The wizard's notice number, -1 none.
+    int SANID = -1;
+};
+// One LS_MobStats row per line with a mob and head (two on an agistment away to a receiving mob) and the head moved
+// out of their paddocks, in the caller's transaction; a failure is raised.
+void PostSelections(const TSelectionJob &Job);
+
+// The miscellaneous costs of a saved job (its income on an agistment out): the sum over its statistics rows.
+double JobMiscCosts(int RecsID, int JobNo);
+
+// What a line's SupplierID picks from: on an agistment away the agistment farm's paddocks not agisted to another
+// client, else the contacts that sell or buy; current ones only for a new job.
+LSLookups::TLookupItems SupplierItems(int RecsID, bool Editing);
+
+// ---- The arrivals of a mob agisted in
+struct TArrival {
+    int JobNo = 0;
+    QString Text;
+};
+// Its agistment-in rows up to Date (none of sale group "E"), newest first, as "<group> <comments> Arrived : <date>".
+QList<TArrival> Arrivals(int MobID, TDateTime Date);
+// The arrival's weekly income per head and the whole days from it to Date; false (the outputs untouched) when the
+// row is not found.
+bool ArrivalData(int MobID, int JobNo, TDateTime Date, double &CostPerHead, int &DaysIn);
+
+} // namespace LSMobSelections
