@@ -8,6 +8,7 @@
 #include "tests/vek/backup/BackupRegister.h"
 #include "vek/backup/GlobalFileIO.h"
 #include "vek/backup/forms/BackupForms.h"
+#include "vek/base/Registry.h"
 #include "vek/clients/MultiClient.h"
 
 #include <QCheckBox>
@@ -17,6 +18,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QValidator>
+#include <QApplication>
+#include <QProgressBar>
+#include <QTimer>
 
 namespace {
 
@@ -218,6 +222,88 @@ TEST_F(BackupDialog, AbortAnsweredNoLetsTheRunFinishAndYesCancelsIt)
         GlobalFileIO::FreeGlobalFileIO();
         QFile::remove(form.Run.ZipFileName);
     }
+}
+
+// The e-mail after a run goes through the shell's sender with the archive alone; the address it was sent to is
+// kept for the next one. A run stopped by Abort and Yes sends nothing; Abort and No lets the run end complete, with
+// its e-mail.
+TEST_F(BackupDialog, AWholeRunSendsItsArchiveByEmailAndACancelledOneDoesNot)
+{
+    Volumes.Set(Dir() + QLatin1Char('/'), Volumes::vtFixed);
+    SchemaFixture::CreateDatabase(QStringLiteral("Mapping"), Data + QStringLiteral("Mapping.mdb"));
+    struct TMail {
+        QStringList Attachments;
+        QString Subject, Recipient;
+        bool UseBureau, Silent;
+    };
+    QList<TMail> mails;
+    QString answerWith;
+    Registry::Entry<Backup::TEmailSender>() = [&](const QStringList &Attachments, const QString &Subject,
+                                                  bool UseBureau, bool Silent, QString &Recipient) {
+        mails << TMail{Attachments, Subject, Recipient, UseBureau, Silent};
+        if (answerWith.isEmpty())
+            return false;
+        Recipient = answerWith;
+        return true;
+    };
+    // The Abort button pressed, with this answer, once the run is under way.
+    const auto abortWith = [&](int Answer) {
+        auto *watch = new QTimer;
+        QObject::connect(watch, &QTimer::timeout, [watch, Answer, this] {
+            auto *progress = qobject_cast<Tpt_BackupProgressForm *>(QApplication::activeModalWidget());
+            if (!progress || progress->pg->value() <= 0)
+                return;
+            watch->stop();
+            watch->deleteLater();
+            Shell.MessageAnswers = {Answer};
+            progress->btAbort->click();
+        });
+        watch->start(0);
+    };
+    const struct {
+        int Abort; // 0: not pressed
+        const char *SentTo;
+        const char *Stored;
+        bool Mailed;
+    } runs[] = {
+        {0, "pat@farm.example", "pat@farm.example", true},
+        {VekMessage::mrNo, "", "pat@farm.example", true},
+        {VekMessage::mrYes, "", "pat@farm.example", false},
+    };
+    const QString zip = Dir() + QStringLiteral("/dest/Mail.zip");
+    for (const auto &r : runs) {
+        SCOPED_TRACE(r.Abort);
+        mails.clear();
+        Shell.Messages.clear();
+        answerWith = QString::fromLatin1(r.SentTo);
+        const QString before = ConfigFiler::GetConfigString(2, QStringLiteral("BackupEmail"),
+                                                            QStringLiteral("Please specify the Email address"));
+        Tpt_BackupDataForm form;
+        form.Prepare();
+        form.cbVerify->setChecked(false);
+        form.cbEmail->setChecked(true);
+        form.edFName->setText(zip);
+        if (r.Abort)
+            abortWith(r.Abort);
+        form.btOKClick();
+        EXPECT_EQ(Shell.TrapTexts(), QStringList());
+        ASSERT_EQ(mails.size(), r.Mailed ? 1 : 0);
+        ASSERT_EQ(Shell.Messages.size(), r.Abort ? 2 : 1);
+        if (r.Abort) {
+            EXPECT_EQ(Shell.Messages[0].Heading, QStringLiteral("Confirmation"));
+        }
+        EXPECT_EQ(Shell.Messages.last().Text,
+                  r.Mailed ? QStringLiteral("Process Complete") : QStringLiteral("Process Cancelled"));
+        EXPECT_EQ(ConfigFiler::GetConfigString(2, QStringLiteral("BackupEmail"), QString()), QString::fromLatin1(r.Stored));
+        if (!r.Mailed)
+            continue;
+        EXPECT_EQ(mails[0].Attachments, QStringList({zip}));
+        EXPECT_EQ(mails[0].Subject, QStringLiteral("Home Farm Backup for 15/03/2023 12:01:00 PM"));
+        EXPECT_EQ(mails[0].Recipient, before);
+        EXPECT_TRUE(mails[0].UseBureau);
+        EXPECT_FALSE(mails[0].Silent);
+    }
+    Registry::Entry<Backup::TEmailSender>() = nullptr;
 }
 
 } // namespace
