@@ -8,6 +8,7 @@
 #include "tests/lib/ovddf/SchemaFixture.h"
 #include "tests/vek/backup/BackupRegister.h"
 #include "tests/vek/backup/BackupTestData.h"
+#include "tests/vek/support/CroppingFixture.h"
 #include "vek/backup/Backup.h"
 #include "vek/backup/GlobalFileIO.h"
 #include "vek/clients/MultiClient.h"
@@ -270,10 +271,19 @@ TEST_F(BackupRun, TheArchiveHoldsTheCatalogueAndEveryTableOfEachDatabase)
 }
 
 // A table of the database that cannot be read is reported as the query layer reports a failed open, written as an
-// empty table element, and the run goes on: the archive is whole and every other table reads back equal.
+// empty table element, and the run goes on: the archive is whole and every other table of the client (a record of
+// every cropping kind, a plan, a recommendation, a budget) reads back equal.
 TEST_F(BackupRun, ATableThatCannotBeOpenedIsReportedAndWrittenEmpty)
 {
+    for (const char *table : {"CropNames", "Formulae", "ChemRecsWeather"})
+        Exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+    Exec(QStringLiteral("DELETE FROM ClientBudget WHERE ID = 1"), QStringLiteral("VEKCBLocal"));
+    CroppingFixture::Build();
+    Exec(QStringLiteral("UPDATE ClientBudget SET ChildMDB = 'VEK.MDB', ParentMDB = 'VEK.MDB' WHERE ID = 1"),
+         QStringLiteral("VEKCBLocal"));
     const QString file = Data + QStringLiteral("Clients/CLIENT7.mdb");
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::copy(ClientFile(), file));
     sqlite3 *db = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
     // A name the desktop dialect cannot write in brackets: "Select * from [Bad]Name]" fails to run.
