@@ -6,6 +6,8 @@
 #include "tests/lib/ovddf/SchemaFixture.h"
 #include "tests/platform/volumes/FakeVolumes.h"
 #include "tests/vek/backup/BackupRegister.h"
+#include "tests/vek/support/SaveShot.h"
+#include "vek/base/widgets/VekMessageForm.h"
 #include "vek/backup/GlobalFileIO.h"
 #include "vek/backup/forms/BackupForms.h"
 #include "vek/base/Registry.h"
@@ -21,6 +23,7 @@
 #include <QApplication>
 #include <QProgressBar>
 #include <QTimer>
+#include <QLabel>
 
 namespace {
 
@@ -71,6 +74,7 @@ TEST_F(BackupDialog, TheMainDatasetAndItsMappingComeFirstAndSelected)
     EXPECT_TRUE(form.cbVerify->isChecked());
     EXPECT_FALSE(form.cbEmail->isHidden());
     EXPECT_EQ(form.cbEmail->text(), QStringLiteral("Send this Backup File via Email?"));
+    SaveShot(&form, QStringLiteral("backup-dialog.png"));
 
     // The Backup button wants a dataset and a file name.
     EXPECT_TRUE(form.btOK->isEnabled());
@@ -131,6 +135,23 @@ TEST_F(BackupDialog, TheVolumeFollowsThePathAndOldArchivesGoOnlyFromRemovableOne
     form.edFName->setText(QStringLiteral("/home/pat/Backup.ZIP"));
     form.edFNameExit();
     EXPECT_EQ(form.edFName->text(), QStringLiteral("/home/pat/Backup.zip"));
+}
+
+// A volume prompt as the user sees it: the volume not ready, asked again on Yes.
+TEST_F(BackupDialog, AVolumeNotReadyIsAskedAbout)
+{
+    Volumes.Set(QStringLiteral("/media/stick/"), Volumes::vtRemovable, 0, false);
+    Shell.MessageAnswers = {VekMessage::mrNo};
+    bool cancelled = false;
+    EXPECT_FALSE(GlobalFileIO::CheckDriveReady(QStringLiteral("/media/stick/"), QStringLiteral("Backup"), cancelled));
+    EXPECT_TRUE(cancelled);
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages[0].Text,
+              QStringLiteral("Drive \"/media/stick/\" Not Ready?\n\nPlease check that the Removable Media is in the drive "
+                             "and that the Write Protect system is disabled.\n\nDo you wish to try again?"));
+    TfmVekMessage prompt(Shell.Messages[0]);
+    EXPECT_EQ(prompt.Heading()->text(), QStringLiteral("Error"));
+    SaveShot(&prompt, QStringLiteral("backup-volume-prompt.png"));
 }
 
 TEST_F(BackupDialog, AnInvalidNameIsRefusedWithANoteAndTheDialogStays)
@@ -197,9 +218,14 @@ TEST_F(BackupDialog, AbortAnsweredNoLetsTheRunFinishAndYesCancelsIt)
         form.Run.ZipFileName = Dir() + QStringLiteral("/dest/Backup.zip");
         form.Run.DatabaseFiles = {{catalogue, {}}, {MultiClient::GetDBPathForClientID(1, true), mapping}};
         const auto show = form.Run.SetProgress;
-        bool asked = false;
+        bool asked = false, shot = false;
         form.Run.SetProgress = [&](int p) {
             show(p);
+            // The window as it stands mid-run (screenshots checked by eye).
+            if (const QString shots = qEnvironmentVariable("VEK_SHOT_DIR"); !shots.isEmpty() && p >= 40 && !shot) {
+                shot = true;
+                form.grab().save(shots + QStringLiteral("/backup-progress.png"));
+            }
             if (!asked && p > 0) {
                 asked = true;
                 Shell.MessageAnswers = {answer};
