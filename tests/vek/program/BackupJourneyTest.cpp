@@ -48,15 +48,17 @@ TEST(BackupJourney, TheMenuBacksUpTheMainDatasetAndItsMapping)
     EXPECT_EQ(Members(home.path() + QStringLiteral("/VekBackup/") + made[0]), members);
 }
 
-// Closing the program asks whether to back up first; Yes backs the main dataset and its mapping up before the
-// program ends.
+// Closing the program asks whether to back up first; Yes backs up the main dataset, its mapping and the second
+// client chosen beside them before the program ends.
 TEST(BackupJourney, ClosingTheProgramAsksToBackUpAndYesBacksUp)
 {
     QTemporaryDir home;
+    const QString dialogs = QStringLiteral("frmClientAdd: edtChildName=Smith btnOK; "
+                                           "Tpt_BackupDataForm: Datasets=Smith,%20Client%20Dataset btOK");
     const TRun run = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=6"),
                                 {QStringLiteral("/nosplash")},
-                                {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("EXitfromVEK1")},
-                                 {QStringLiteral("VEK_SCRIPTED_DIALOGS"), QStringLiteral("Tpt_BackupDataForm: btOK")}});
+                                {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("mniAddClient,EXitfromVEK1")},
+                                 {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs}});
     const QString all = run.Lines.join(u'\n');
     ASSERT_TRUE(run.Finished) << all.toStdString();
     EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
@@ -67,19 +69,20 @@ TEST(BackupJourney, ClosingTheProgramAsksToBackUpAndYesBacksUp)
                            QStringLiteral("Message: Backup Data | Please Note | Process Complete -> 6")}))
         << all.toStdString();
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ")),
-              QStringList({QStringLiteral("Dialog: Tpt_BackupDataForm: btOK -> done")}))
+              QStringList({QStringLiteral("Dialog: frmClientAdd: edtChildName=Smith btnOK -> done"),
+                           QStringLiteral("Dialog: Tpt_BackupDataForm: Datasets=Smith,%20Client%20Dataset btOK -> done")}))
         << all.toStdString();
     const QString folder = home.path() + QStringLiteral("/VekBackup/");
     const QStringList made = QDir(folder).entryList({QStringLiteral("*.zip")}, QDir::Files);
     ASSERT_EQ(made.size(), 1) << all.toStdString();
     const QString zip = folder + made[0];
     EXPECT_EQ(Members(zip), QStringList({QStringLiteral("Backup.inf"), QStringLiteral("KRN vek.xml"),
-                                         QStringLiteral("KRN mapping.xml")}));
+                                         QStringLiteral("KRN mapping.xml"), QStringLiteral("KRN client1.xml")}));
     QProcess test;
     test.start(QStringLiteral("unzip"), {QStringLiteral("-t"), zip});
     ASSERT_TRUE(test.waitForFinished()) << "unzip is needed (scripts/install-deps)";
     EXPECT_EQ(test.exitCode(), 0) << test.readAllStandardOutput().toStdString();
-    // The catalogue names both datasets of the main client.
+    // The catalogue names the main client's two datasets and the second client's.
     QProcess catalogue;
     catalogue.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, QStringLiteral("Backup.inf")});
     ASSERT_TRUE(catalogue.waitForFinished());
@@ -87,6 +90,7 @@ TEST(BackupJourney, ClosingTheProgramAsksToBackUpAndYesBacksUp)
     const QString data = home.path() + QStringLiteral("/Documents/VEK/");
     for (const QString &line : QStringList{QStringLiteral("  FullPath=") + data + QStringLiteral("VEK.mdb"),
                                            QStringLiteral("  FullPath=") + data + QStringLiteral("Mapping.mdb"),
+                                           QStringLiteral("  FullDesc=Smith, Client Dataset"),
                                            QStringLiteral("  DataType=RECORDS"), QStringLiteral("  DataType=MAPS"),
                                            QStringLiteral("  ClientID=1")})
         EXPECT_TRUE(lines.contains(line)) << line.toStdString() << "\n" << lines.join(u'\n').toStdString();
