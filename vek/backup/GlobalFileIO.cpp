@@ -402,6 +402,9 @@ int TfmGlobalFileIO::Extract()
         zip_error_fini(&ze);
         return -1;
     }
+    // The password request of an encrypted member is answered with Password.
+    if (!Password.isEmpty())
+        zip_set_default_password(za, Password.toUtf8().constData());
     const QString folder = WithSlash(UnZip.ExtractDir.isEmpty() ? PrivateFolder() : UnZip.ExtractDir);
     QDir().mkpath(folder);
     const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
