@@ -264,6 +264,9 @@ TEST_F(BackupDialog, AWholeRunSendsItsArchiveByEmailAndACancelledOneDoesNot)
     };
     QList<TMail> mails;
     QString answerWith;
+    struct TSenderScope {
+        ~TSenderScope() { Registry::Entry<Backup::TEmailSender>() = nullptr; }
+    } sender;
     Registry::Entry<Backup::TEmailSender>() = [&](const QStringList &Attachments, const QString &Subject,
                                                   bool UseBureau, bool Silent, QString &Recipient) {
         mails << TMail{Attachments, Subject, Recipient, UseBureau, Silent};
@@ -329,7 +332,6 @@ TEST_F(BackupDialog, AWholeRunSendsItsArchiveByEmailAndACancelledOneDoesNot)
         EXPECT_TRUE(mails[0].UseBureau);
         EXPECT_FALSE(mails[0].Silent);
     }
-    Registry::Entry<Backup::TEmailSender>() = nullptr;
 }
 
 } // namespace
