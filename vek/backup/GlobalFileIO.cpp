@@ -1,5 +1,8 @@
 #include "vek/backup/GlobalFileIO.h"
 
+#include "lib/ovxml/XMLSAX.h"
+#include "lib/ovxml/XMLSimpleDoc.h"
+#include "platform/db/DB.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TextFiles.h"
 #include "platform/volumes/Volumes.h"
@@ -8,6 +11,7 @@
 #include "vek/base/Registry.h"
 #include "vek/base/VekMessage.h"
 #include "vek/db/TempReportFiles.h"
+#include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
 
 #include <QCoreApplication>
@@ -22,6 +26,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,6 +35,8 @@
 namespace GlobalFileIO {
 
 bool ArchiveSpanned = false;
+QString ExchangeXMLFile;
+QString ExchangeZipFile;
 
 namespace {
 
@@ -113,6 +120,92 @@ QString ZipText(zip_error_t *Error)
     return QString::fromLocal8Bit(zip_error_strerror(Error));
 }
 
+// ---- The element tree
+
+// A comma-separated name list, split as the exchanges' lists are: blanks kept, quotes honoured.
+QStringList SplitNames(const QString &Names)
+{
+    TStringList list;
+    list.SetStrictDelimiter(true);
+    list.SetDelimitedText(Names);
+    QStringList out;
+    for (int i = 0; i < list.Count(); ++i)
+        out << list[i].trimmed();
+    return out;
+}
+
+int IndexOfName(const QStringList &Names, const QString &Name)
+{
+    for (int i = 0; i < Names.size(); ++i)
+        if (Names[i].compare(Name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool IsValueNode(const TXMLElement &Node)
+{
+    return Node.ElementType == xtComment || Node.ElementType == xtText;
+}
+
+// The element children of a node, in order.
+std::vector<const TXMLElement *> ElementChildren(const TXMLElement &Node)
+{
+    std::vector<const TXMLElement *> out;
+    for (int i = 0; i < Node.Children.Count(); ++i)
+        if (Node.Children.Items(i)->ElementType == xtElement)
+            out.push_back(Node.Children.Items(i));
+    return out;
+}
+
+// What the walk does after visiting a node.
+enum TWalk { wDescend, wSkipChildren, wStop };
+
+// Every element below the document, depth first in document order, without recursing over the depth. Events are
+// processed at each node; false when Cancelled ended the walk.
+bool WalkElements(const TXMLElement *Document, bool &Cancelled, const std::function<TWalk(const TXMLElement &)> &Visit)
+{
+    if (!Document)
+        return !Cancelled;
+    std::vector<const TXMLElement *> pending;
+    for (int i = Document->Children.Count() - 1; i >= 0; --i)
+        pending.push_back(Document->Children.Items(i));
+    while (!pending.empty()) {
+        const TXMLElement *node = pending.back();
+        pending.pop_back();
+        ProcessMessages();
+        if (Cancelled)
+            return false;
+        if (node->ElementType != xtElement)
+            continue;
+        const TWalk next = Visit(*node);
+        if (next == wStop)
+            return true;
+        if (next == wSkipChildren)
+            continue;
+        for (int i = node->Children.Count() - 1; i >= 0; --i)
+            pending.push_back(node->Children.Items(i));
+    }
+    return !Cancelled;
+}
+
+[[noreturn]] void NotDefined(const QString &Routine, const QString &Argument)
+{
+    throw Exception(Routine + QStringLiteral("()") + QStringLiteral(" - %1 not defined").arg(Argument));
+}
+
+// Checks an extraction's arguments, then empties the string list or opens the dataset.
+void PrepareTarget(const QString &Routine, const TXMLTarget &AObject, const QString &AParentStartTag)
+{
+    if (!AObject.List && !AObject.DataSet)
+        NotDefined(Routine, QStringLiteral("AObject"));
+    if (AParentStartTag.isEmpty())
+        NotDefined(Routine, QStringLiteral("AParentStartTag"));
+    if (AObject.List)
+        AObject.List->Clear();
+    else if (!AObject.DataSet->Active())
+        dbUtil::SafeOpenDataset(AObject.DataSet);
+}
+
 } // namespace
 
 // ---- The service
@@ -124,6 +217,8 @@ TfmGlobalFileIO::TfmGlobalFileIO()
     if (!m_private->isValid())
         throw EInOutError(QStringLiteral("Unable to make the archive folder: ") + m_private->errorString());
     Zip.TempDir = UnZip.TempDir = PrivateFolder();
+    XMLHandler = std::make_shared<TXMLSimpleDocHandler>();
+    XMLParser = std::make_unique<TSAXDelphiParser>(XMLHandler, XMLHandler, nullptr, XMLHandler);
 }
 
 TfmGlobalFileIO::~TfmGlobalFileIO() = default;
@@ -307,6 +402,9 @@ int TfmGlobalFileIO::Extract()
         zip_error_fini(&ze);
         return -1;
     }
+    // The password request of an encrypted member is answered with Password.
+    if (!Password.isEmpty())
+        zip_set_default_password(za, Password.toUtf8().constData());
     const QString folder = WithSlash(UnZip.ExtractDir.isEmpty() ? PrivateFolder() : UnZip.ExtractDir);
     QDir().mkpath(folder);
     const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -401,6 +499,281 @@ void TfmGlobalFileIO::CleanUpArchiveTempFiles()
         else
             ForceRemove(entry.absoluteFilePath());
     }
+}
+
+// ---- XML documents
+
+bool TfmGlobalFileIO::LoadXMLDocument(const QString &FileName)
+{
+    if (!QFileInfo::exists(FileName))
+        return false;
+    Global::BeginBusyCursor();
+    bool result = false;
+    try {
+        XMLParser->Parse(FileName);
+        XMLHandler->Normalise();
+        if (!XMLHandler->Document || XMLHandler->Document->Children.Count() == 0)
+            throw Exception(QStringLiteral("No Data found in File"));
+        result = true;
+    } catch (const Exception &e) {
+        Global::ResetBusyCursor();
+        VekMessage::ShowMessageBox(QCoreApplication::applicationName(), QStringLiteral("Error"),
+                                   QStringLiteral("\nUnable to open or read .XML File...\n\n") + FileName +
+                                       QStringLiteral("\n\n") + e.Message(),
+                                   VekMessage::mkError, VekMessage::taCenter);
+    }
+    Global::EndBusyCursor();
+    return result;
+}
+
+bool TfmGlobalFileIO::ExtractTagDataFromXMLToStringList(const QString &TagNames, TStringList *AStringList,
+                                                        bool KeepEmpty, bool &Cancelled)
+{
+    const QString routine = QStringLiteral("ExtractTagDataFromXMLToStringList");
+    try {
+        if (!AStringList)
+            NotDefined(routine, QStringLiteral("AStringList"));
+        AStringList->SetOwnsObjects(true);
+        AStringList->Clear();
+        const QStringList names = SplitNames(TagNames);
+        const int wanted = int(names.size());
+        QString line;
+        int values = 0, counted = 0;
+        const auto reset = [&] {
+            line.clear();
+            values = 0;
+        };
+        const bool walked = WalkElements(XMLHandler->Document.get(), Cancelled, [&](const TXMLElement &E) {
+            for (const TXMLElement *child : ElementChildren(E)) {
+                if (IndexOfName(names, child->Name) < 0)
+                    continue;
+                ++counted;
+                for (int i = 0; i < child->Children.Count(); ++i) {
+                    const TXMLElement &node = *child->Children.Items(i);
+                    if (!IsValueNode(node)) {
+                        reset();
+                        continue;
+                    }
+                    QString value = node.Text;
+                    if (value.isEmpty() && !KeepEmpty) {
+                        reset();
+                        continue;
+                    }
+                    if ((value.contains(QLatin1Char(',')) || value.contains(QLatin1Char('%'))) &&
+                        !value.startsWith(QLatin1Char('"')))
+                        value = QLatin1Char('"') + value + QLatin1Char('"');
+                    if (values++ > 0)
+                        line += QLatin1Char(',');
+                    line += value;
+                }
+                if (child->Children.Count() == 0) {
+                    if (KeepEmpty) {
+                        if (values++ > 0)
+                            line += QLatin1Char(',');
+                    } else {
+                        reset();
+                    }
+                }
+                if (counted == wanted) {
+                    auto *row = new TStringList;
+                    row->SetStrictDelimiter(true);
+                    row->SetDelimitedText(line);
+                    AStringList->AddObject(QString(), row);
+                    reset();
+                    counted = 0;
+                }
+            }
+            return wDescend;
+        });
+        return walked && XMLHandler->Document && XMLHandler->Document->Children.Count() > 0;
+    } catch (...) {
+        Global::ResetBusyCursor();
+        Errors::ShowErrorTrap(std::current_exception(), routine);
+        return false;
+    }
+}
+
+bool TfmGlobalFileIO::ExtractTagNamesFromXMLToObject(TXMLTarget AObject, const QString &AParentStartTag,
+                                                     const QString &TagNames, bool &Cancelled)
+{
+    const QString routine = QStringLiteral("ExtractTagNamesFromXMLToObject");
+    try {
+        PrepareTarget(routine, AObject, AParentStartTag);
+        const QStringList names = SplitNames(TagNames);
+        bool found = false;
+        const bool walked = WalkElements(XMLHandler->Document.get(), Cancelled, [&](const TXMLElement &E) {
+            if (E.Name.compare(AParentStartTag, Qt::CaseInsensitive) != 0)
+                return wDescend;
+            found = true;
+            if (AObject.List)
+                for (const TXMLElement *child : ElementChildren(E))
+                    if ((names.isEmpty() || IndexOfName(names, child->Name) >= 0) &&
+                        AObject.List->IndexOf(child->Name) < 0)
+                        AObject.List->Add(child->Name);
+            return wStop;
+        });
+        return walked && found;
+    } catch (...) {
+        Global::ResetBusyCursor();
+        Errors::ShowErrorTrap(std::current_exception(), routine);
+        return false;
+    }
+}
+
+bool TfmGlobalFileIO::ExtractRecordsFromXMLToObject(TXMLTarget AObject, const QString &AParentStartTag,
+                                                    const QString &TagNames, int RowStartIndex, int RowEndIndex,
+                                                    bool UniqueTags, const QString &CarryFields, bool &Cancelled)
+{
+    const QString routine = QStringLiteral("ExtractRecordsFromXMLToObject");
+    try {
+        PrepareTarget(routine, AObject, AParentStartTag);
+        TDataSet *data = AObject.DataSet;
+        const QStringList names = SplitNames(TagNames);
+        const QStringList carryFields = SplitNames(CarryFields);
+        const auto editing = [data] { return data && (data->State() == dsInsert || data->State() == dsEdit); };
+        QStringList used, carried;
+        bool gotValue = false;
+        const bool walked = WalkElements(XMLHandler->Document.get(), Cancelled, [&](const TXMLElement &P) {
+            if (P.Name.compare(AParentStartTag, Qt::CaseInsensitive) != 0)
+                return wDescend;
+            const std::vector<const TXMLElement *> children = ElementChildren(P);
+            for (size_t j = 0; j < children.size(); ++j) {
+                const TXMLElement &C = *children[j];
+                const int position = IndexOfName(names, C.Name);
+                // The row start is tested before unlisted names are skipped; an unlisted name counts as position 0.
+                const bool rowStart = names.isEmpty() ? j == 0 : std::max(position, 0) == RowStartIndex;
+                if (rowStart) {
+                    if (data) {
+                        if (editing())
+                            data->Cancel();
+                        data->Append();
+                    }
+                    gotValue = false;
+                    used.clear();
+                }
+                if (!names.isEmpty() && position < 0)
+                    continue;
+                for (int i = 0; i < C.Children.Count(); ++i) {
+                    const TXMLElement &node = *C.Children.Items(i);
+                    if (!IsValueNode(node))
+                        continue;
+                    if (UniqueTags && IndexOfName(used, C.Name) >= 0)
+                        continue;
+                    used << C.Name;
+                    if (AObject.List) {
+                        AObject.List->Add(node.Text);
+                        continue;
+                    }
+                    if (TField *field = data->FindField(C.Name); field && editing()) {
+                        field->SetAsString(node.Text);
+                        gotValue = true;
+                    }
+                    // A parent's value ahead of its rows is carried into each of them.
+                    if (IndexOfName(carryFields, C.Name) >= 0)
+                        carried << node.Text;
+                }
+                const bool rowEnd = names.isEmpty() ? j + 1 == children.size() : position == RowEndIndex;
+                if (rowEnd) {
+                    if (editing()) {
+                        if (gotValue) {
+                            if (carried.size() == carryFields.size())
+                                for (int c = 0; c < carryFields.size(); ++c)
+                                    if (TField *field = data->FindField(carryFields[c]))
+                                        field->SetAsString(carried[c]);
+                            data->Post();
+                        } else {
+                            data->Cancel();
+                        }
+                    }
+                    gotValue = false;
+                    used.clear();
+                }
+            }
+            carried.clear();
+            return wSkipChildren;
+        });
+        return walked && XMLHandler->Document && XMLHandler->Document->Children.Count() > 0;
+    } catch (...) {
+        Global::ResetBusyCursor();
+        Errors::ShowErrorTrap(std::current_exception(), routine);
+        return false;
+    }
+}
+
+bool TfmGlobalFileIO::MakeWorkTable(const QString &ATableName, const QStringList &Columns)
+{
+    const auto closeWork = [] {
+        if (TovDatabase *work = dBLists::WorkDatabase)
+            work->CloseDataSets();
+    };
+    try {
+        closeWork();
+        dbUtil::ExecWorkSQLNoError(QStringLiteral("DROP TABLE [") + ATableName + QStringLiteral("] "));
+        closeWork();
+        dbUtil::ExecWorkSQL(QStringLiteral("CREATE TABLE [") + ATableName + QStringLiteral("] (") +
+                            Columns.join(QLatin1Char(',')) + QStringLiteral(") "));
+        closeWork();
+        return true;
+    } catch (const Exception &) {
+        return false;
+    }
+}
+
+bool TfmGlobalFileIO::CreateWorkTableFromXMLTags(const QString &ATableName, const QString &AParentStartTag,
+                                                 const QString &TagNames, const QStringList &FieldSizes,
+                                                 bool &Cancelled)
+{
+    const QString routine = QStringLiteral("CreateWorkTableFromXMLTags");
+    if (ATableName.isEmpty())
+        NotDefined(routine, QStringLiteral("ATableName"));
+    if (AParentStartTag.isEmpty())
+        NotDefined(routine, QStringLiteral("AParentStartTag"));
+    try {
+        TStringList names;
+        if (!ExtractTagNamesFromXMLToObject(&names, AParentStartTag, TagNames, Cancelled) || Cancelled)
+            return false;
+        if (names.IsEmpty())
+            throw Exception(routine + QStringLiteral(" - No Field Names extracted from file"));
+        QStringList columns;
+        for (int i = 0; i < names.Count(); ++i) {
+            const QString size = FieldSizes.value(i).trimmed();
+            columns << QStringLiteral(" [") + names[i] + QStringLiteral("] TEXT(") +
+                           (size.isEmpty() ? QStringLiteral("50") : size) + QLatin1Char(')');
+        }
+        return MakeWorkTable(ATableName, columns);
+    } catch (...) {
+        Global::ResetBusyCursor();
+        Errors::ShowErrorTrap(std::current_exception(), routine);
+        return false;
+    }
+}
+
+bool TfmGlobalFileIO::CreateWorkTableFromStringList(const QString &ATableName, const QStringList &FieldDefs)
+{
+    const QString routine = QStringLiteral("CreateWorkTableFromStringList");
+    if (ATableName.isEmpty())
+        NotDefined(routine, QStringLiteral("ATableName"));
+    if (FieldDefs.isEmpty())
+        throw Exception(routine + QStringLiteral("()") + QStringLiteral(" - No Field Definitions defined!?"));
+    QStringList columns;
+    for (int i = 0; i < FieldDefs.size(); i += 3) {
+        const QString name = FieldDefs.value(i).trimmed();
+        const QString type = FieldDefs.value(i + 1).trimmed().toUpper();
+        const QString size = FieldDefs.value(i + 2).trimmed();
+        QString column = QStringLiteral(" [") + name + QStringLiteral("] ");
+        if (type == QStringLiteral("I"))
+            column += QStringLiteral("INT");
+        else if (type == QStringLiteral("F"))
+            column += QStringLiteral("FLOAT");
+        else if (type == QStringLiteral("D"))
+            column += QStringLiteral("DATETIME");
+        else if (type == QStringLiteral("B"))
+            column += QStringLiteral("BIT");
+        else
+            column += QStringLiteral("TEXT(") + (size.isEmpty() ? QStringLiteral("50") : size) + QLatin1Char(')');
+        columns << column;
+    }
+    return MakeWorkTable(ATableName, columns);
 }
 
 void TfmGlobalFileIO::ZipFileToArchive(const QString &SourceFile, const QString &ZipFile,
@@ -628,6 +1001,12 @@ bool DeleteFilesOffDrive(const QString &Folder, const QString &Mask, bool Remove
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("DeleteFilesOffDrive : ") + Folder + Mask);
         return false;
     }
+}
+
+QString GetWindowsTempFolder(const QString &Default)
+{
+    const QString folder = QDir::tempPath();
+    return folder.isEmpty() ? Default : WithSlash(folder);
 }
 
 void DeleteReportTempFiles()

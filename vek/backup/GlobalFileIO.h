@@ -5,6 +5,8 @@
 // One service object lives from CreateGlobalFileIO to FreeGlobalFileIO around each archive operation; callers set
 // and read its state fields directly.
 
+#include "platform/rtl/Classes.h"
+
 #include <QFontMetrics>
 #include <QString>
 #include <QStringList>
@@ -13,6 +15,9 @@
 #include <memory>
 
 class QTemporaryDir;
+class TDataSet;
+class TSAXDelphiParser;
+class TXMLSimpleDocHandler;
 
 namespace GlobalFileIO {
 
@@ -26,6 +31,14 @@ struct TBeep : std::function<void()> {
 extern bool ArchiveSpanned;
 
 class TfmGlobalFileIO;
+
+// What an extraction collects into: a string list or a dataset; neither when the argument is missing.
+struct TXMLTarget {
+    TXMLTarget(TStringList *List) : List(List) {}
+    TXMLTarget(TDataSet *DataSet) : DataSet(DataSet) {}
+    TStringList *List = nullptr;
+    TDataSet *DataSet = nullptr;
+};
 
 // The compression side: the files of FileList stored under their file names, Deflate, into ArchiveFile.
 struct TZip {
@@ -65,6 +78,35 @@ class TfmGlobalFileIO {
     // Every member of ZipFile into DestFolder; XMLFile is the last ".XML" member written with a passed CRC check.
     bool ExtractFileFromZIP(const QString &ZipFile, const QString &DestFolder, QString &XMLFile);
 
+    // ---- XML documents: the element tree of the file last loaded. Tag and field lists are comma-separated names,
+    // compared without regard to case. Each extraction processes pending events at every node and ends, false,
+    // once Cancelled is set; its errors (a missing argument among them) go to the error trap and give false.
+
+    // Parses the file into the tree; false when it is missing, or (after the error shown) unreadable or empty.
+    bool LoadXMLDocument(const QString &FileName);
+    // One entry per run of the names found among an element's children: an empty text whose object (a string
+    // list, owned by the list) holds the values. A child holding an element, or (without KeepEmpty) an empty
+    // value, starts the run's values afresh.
+    bool ExtractTagDataFromXMLToStringList(const QString &TagNames, TStringList *AStringList, bool KeepEmpty,
+                                           bool &Cancelled);
+    // The names of the children of the first element named AParentStartTag (only TagNames' when given), each once,
+    // into a string list; true when that element was found.
+    bool ExtractTagNamesFromXMLToObject(TXMLTarget AObject, const QString &AParentStartTag, const QString &TagNames,
+                                        bool &Cancelled);
+    // The children's values of every element named AParentStartTag: into a string list, or as rows of a dataset
+    // begun at the name of position RowStartIndex in TagNames and posted at RowEndIndex (the first and last
+    // child without TagNames), the values of CarryFields repeated into each later row of the same parent.
+    bool ExtractRecordsFromXMLToObject(TXMLTarget AObject, const QString &AParentStartTag, const QString &TagNames,
+                                       int RowStartIndex, int RowEndIndex, bool UniqueTags, const QString &CarryFields,
+                                       bool &Cancelled);
+    // A work table of text columns named by the children of AParentStartTag, sized by FieldSizes' lines (50 when
+    // none). A missing table name or tag raises to the caller; SQL errors give false silently.
+    bool CreateWorkTableFromXMLTags(const QString &ATableName, const QString &AParentStartTag, const QString &TagNames,
+                                    const QStringList &FieldSizes, bool &Cancelled);
+    // A work table from triples of lines: name, type letter (I, F, D, B, else text), size. Argument errors raise to
+    // the caller; SQL errors give false silently.
+    bool CreateWorkTableFromStringList(const QString &ATableName, const QStringList &FieldDefs);
+
     // The prompts of the archive events.
     void ZipError(const QString &FileName, int ErrorCode, const QString &Message, const QString &ExtendedMessage);
     // "Corrupted File Header.": true to go on (the member is skipped), false cancels.
@@ -91,8 +133,13 @@ class TfmGlobalFileIO {
     // Test hook: called once the new archive is complete and flushed, just before it is renamed into place.
     std::function<void()> BeforeReplace;
 
+    std::shared_ptr<TXMLSimpleDocHandler> XMLHandler;
+    std::unique_ptr<TSAXDelphiParser> XMLParser;
+
   private:
     void Progress(double Fraction);
+    // Drops and makes the work table; false on any SQL error.
+    bool MakeWorkTable(const QString &ATableName, const QStringList &Columns);
     std::unique_ptr<QTemporaryDir> m_private;
 };
 
@@ -113,6 +160,11 @@ bool PrepareDestinationDrive(int Step, const QString &Folder, const QString &Cap
                              const QString &Keep = {});
 
 // ---- Files
+// The system's temporary folder with a trailing "/"; Default when there is none.
+QString GetWindowsTempFolder(const QString &Default);
+// The XML and zip files of the current exchange (set by the dataset import, read by the log-out and exports).
+extern QString ExchangeXMLFile;
+extern QString ExchangeZipFile;
 // Deletes Folder's files matching Mask (compared without regard to case), Keep excepted; true when every deletion
 // succeeded.
 bool DeleteFilesOffDrive(const QString &Folder, const QString &Mask, bool RemoveFolders, bool Recursive,

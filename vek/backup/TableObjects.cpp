@@ -182,6 +182,39 @@ bool IsBudgetDataset()
     return type.compare(QStringLiteral("BUDGET"), Qt::CaseInsensitive) == 0;
 }
 
+namespace {
+
+const QString kCurrentStation =
+    QStringLiteral("SELECT QV_Stations.* FROM QV_Stations Where CurrentStation = True");
+
+} // namespace
+
+void GetCurrentStationName(QString &Name)
+{
+    const std::unique_ptr<TovQuery> query = dbUtil::OpenQuery(kCurrentStation);
+    Name = query->Active() && !query->IsEmpty() ? query->FieldByName(QStringLiteral("Station"))->AsString() : QString();
+}
+
+int GetCurrentStationID()
+{
+    const std::unique_ptr<TovQuery> query = dbUtil::OpenQuery(kCurrentStation);
+    return query->Active() && !query->IsEmpty() ? query->FieldByName(QStringLiteral("StationID"))->AsInteger() : 99;
+}
+
+int GetChosenClientID(const TClientSelection *Form)
+{
+    try {
+        if (!Form)
+            return -1;
+        if (const int preset = Form->PresetClientID(); preset != 0)
+            return preset;
+        int id = -1;
+        return Form->SelectedClient(id) ? id : -1;
+    } catch (...) {
+        return -1;
+    }
+}
+
 void TXMLExportToKVS::WriteStationHeaders(int StationID, bool WithBudgetName)
 {
     WriteLine(QStringLiteral("<?xml version=\"1.0\"?>"));

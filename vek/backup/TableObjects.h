@@ -37,6 +37,21 @@ void GetExportedDBID(QString &Text);
 int GetExportedClientID();
 // The current dataset's type is "BUDGET" (any case).
 bool IsBudgetDataset();
+// The station of this installation in the outside livestock information system: empty and 99 without one.
+void GetCurrentStationName(QString &Name);
+int GetCurrentStationID();
+
+// What GetChosenClientID reads of a client-selection form.
+class TClientSelection {
+  public:
+    virtual ~TClientSelection() = default;
+    // The client the form was opened for; 0 when none.
+    virtual int PresetClientID() const = 0;
+    // Whether its client list has a selected item, and the integer that item holds.
+    virtual bool SelectedClient(int &ID) const = 0;
+};
+// The preset client, else the selected item's client; -1 without either and on any error.
+int GetChosenClientID(const TClientSelection *Form);
 
 // The table XML writer of the outside livestock information system: date-times are written as dates.
 class TXMLExportToKVS : public pt_XMLBase::TXMLExportBase {

@@ -316,6 +316,42 @@ TEST_F(Archive, AnArchiveIsWrittenWholeOrTheEarlierOneStays)
     EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardOutput().toStdString();
 }
 
+// A single file into an archive of its own, and back out of it; an encrypted member opens with the service's
+// password.
+TEST_F(Archive, ASingleFileGoesIntoAnArchiveOfItsOwnAndComesBack)
+{
+    Volumes.Set(Root, vtFixed);
+    Write(Root + QStringLiteral("in/Export.XML"), "<root>one</root>");
+    const QString zip = Root + QStringLiteral("out/Export.zip");
+    QDir().mkpath(Root + QStringLiteral("out"));
+    int last = -1;
+    IO->ZipFileToArchive(Root + QStringLiteral("in/Export.XML"), zip, [&](int percent) { last = percent; });
+    EXPECT_EQ(last, 100);
+    EXPECT_FALSE(IO->Cancelled);
+    IO->ZipFileToArchive(Root + QStringLiteral("in/missing.XML"), Root + QStringLiteral("out/none.zip"), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(Root + QStringLiteral("out/none.zip")));
+    QString xml;
+    EXPECT_TRUE(IO->ExtractFileFromZIP(zip, Root + QStringLiteral("back"), xml));
+    EXPECT_EQ(xml, Root + QStringLiteral("back/Export.XML"));
+    EXPECT_EQ(Bytes(xml), "<root>one</root>");
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+
+    ASSERT_TRUE(zip_encryption_method_supported(ZIP_EM_AES_256, 1)) << "libzip is built without encryption";
+    const QString locked = Root + QStringLiteral("locked.zip");
+    int error = 0;
+    zip_t *za = zip_open(QFile::encodeName(locked).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_TRUE(za);
+    const zip_int64_t index = zip_file_add(za, "KRN locked.xml", zip_source_buffer(za, "secret", 6, 0), 0);
+    ASSERT_EQ(zip_file_set_encryption(za, zip_uint64_t(index), ZIP_EM_AES_256, "pw"), 0);
+    ASSERT_EQ(zip_close(za), 0);
+    // Without the password the member cannot be read: it is asked about and skipped.
+    EXPECT_FALSE(IO->ExtractFileFromZIP(locked, Root + QStringLiteral("unlocked"), xml));
+    EXPECT_EQ(Shell.Messages.size(), 1);
+    IO->Password = QStringLiteral("pw");
+    EXPECT_TRUE(IO->ExtractFileFromZIP(locked, Root + QStringLiteral("unlocked"), xml));
+    EXPECT_EQ(Bytes(xml), "secret");
+}
+
 TEST_F(Archive, HostileMembersNeverLeaveTheServicesFolder)
 {
     const QString outside = Root + QStringLiteral("outside.txt");

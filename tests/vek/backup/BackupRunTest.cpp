@@ -8,6 +8,7 @@
 #include "tests/lib/ovddf/SchemaFixture.h"
 #include "tests/vek/backup/BackupRegister.h"
 #include "tests/vek/backup/BackupTestData.h"
+#include "tests/vek/support/CroppingFixture.h"
 #include "vek/backup/Backup.h"
 #include "vek/backup/GlobalFileIO.h"
 #include "vek/clients/MultiClient.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QProcess>
 
+#include <sqlite3.h>
 #include <zip.h>
 
 #include <chrono>
@@ -98,7 +100,8 @@ bool SameValue(TFieldType Type, const QVariant &Live, const QString &Text)
 }
 
 // Every table of a database equals, row by row and column by column, what the XML file holds for it.
-void ExpectTablesEqual(const QString &Xml, const QString &Database)
+// Absent: tables written empty that the live database no longer holds.
+void ExpectTablesEqual(const QString &Xml, const QString &Database, const QStringList &Absent = {})
 {
     pt_XMLBase::TXMLImportBase reader;
     reader.OpenReadXMLFile(Xml);
@@ -114,6 +117,10 @@ void ExpectTablesEqual(const QString &Xml, const QString &Database)
     while (reader.NextTable() == 1) {
         ++tables;
         SCOPED_TRACE(reader.TableName.toStdString());
+        if (Absent.contains(reader.TableName)) {
+            EXPECT_EQ(reader.RecordCount, 0);
+            continue;
+        }
         TovQuery live;
         live.SetDatabaseName(Database);
         live.SetSQL(QStringLiteral("Select * from [") + reader.TableName + QLatin1Char(']'));
@@ -141,7 +148,7 @@ void ExpectTablesEqual(const QString &Xml, const QString &Database)
         }
         EXPECT_EQ(record, reader.RecordCount);
     }
-    EXPECT_EQ(tables, names.Count());
+    EXPECT_EQ(tables, names.Count() + Absent.size());
 }
 
 class BackupRun : public TBackupRegister {
@@ -261,6 +268,57 @@ TEST_F(BackupRun, TheArchiveHoldsTheCatalogueAndEveryTableOfEachDatabase)
     // The service's own folder is empty again; the destination holds the archive alone.
     EXPECT_EQ(Entries(GlobalFileIO::fmGlobalFileIO()->PrivateFolder()), QStringList());
     EXPECT_EQ(Entries(Dest), QStringList({QStringLiteral("VEK Backup.zip")}));
+}
+
+// A table of the database that cannot be read is reported as the query layer reports a failed open, written as an
+// empty table element, and the run goes on: the archive is whole and every other table of the client (a record of
+// every cropping kind, a plan, a recommendation, a budget) reads back equal.
+TEST_F(BackupRun, ATableThatCannotBeOpenedIsReportedAndWrittenEmpty)
+{
+    for (const char *table : {"CropNames", "Formulae", "ChemRecsWeather"})
+        Exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+    Exec(QStringLiteral("DELETE FROM ClientBudget WHERE ID = 1"), QStringLiteral("VEKCBLocal"));
+    CroppingFixture::Build();
+    Exec(QStringLiteral("UPDATE ClientBudget SET ChildMDB = 'VEK.MDB', ParentMDB = 'VEK.MDB' WHERE ID = 1"),
+         QStringLiteral("VEKCBLocal"));
+    const QString file = Data + QStringLiteral("Clients/CLIENT7.mdb");
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::copy(ClientFile(), file));
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+    // A name the desktop dialect cannot write in brackets: "Select * from [Bad]Name]" fails to run.
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE \"Bad]Name\" (X INTEGER); INSERT INTO \"Bad]Name\" VALUES (1)", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    Backup::TBackupRun run;
+    Prepare(run, {{QStringLiteral("c"), 7, dkClient}, {QStringLiteral("d"), 7, dkMapping}});
+    EXPECT_EQ(run.DoXMLZIPBackup(), 0);
+    ASSERT_EQ(Shell.Traps.size(), 1) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("Open Dataset"));
+
+    const QString out = Dir() + QStringLiteral("/unreadable/");
+    QDir().mkpath(out);
+    EXPECT_EQ(Extract(run.ZipFileName, out), QStringList({QStringLiteral("Backup.inf"), QStringLiteral("KRN client7.xml"),
+                                                          QStringLiteral("KRN map7.xml")}));
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-t"), run.ZipFileName});
+    ASSERT_TRUE(unzip.waitForFinished()) << "unzip is needed (scripts/install-deps)";
+    EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardOutput().toStdString();
+    const QStringList lines = TextFiles::ReadAllLines(out + QStringLiteral("KRN client7.xml"));
+    const qsizetype at = lines.indexOf(QStringLiteral("    <Bad]Name>"));
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(lines.value(at + 1), QStringLiteral("    </Bad]Name>"));
+    EXPECT_EQ(lines.last(), QStringLiteral("</root>"));
+    // The other tables, read back, equal the live ones.
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE \"Bad]Name\"", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const QString alias = QStringLiteral("BackedUp");
+    ovData::ovSession()->AddStandardAlias(alias, file);
+    ExpectTablesEqual(out + QStringLiteral("KRN client7.xml"), alias, {QStringLiteral("Bad]Name")});
+    ovData::ovSession()->Close();
+    ovData::ovSession()->DeleteAlias(alias);
 }
 
 TEST_F(BackupRun, StoppingOrFailingAnywhereLeavesTheEarlierArchiveAndTheDestination)

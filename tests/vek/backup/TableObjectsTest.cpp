@@ -134,4 +134,50 @@ TEST_F(TableCatalogue, ExportIDsBudgetsAndTheOutsideSystemsHeaders)
                            QStringLiteral("    </ChemRecsWeather>")}));
 }
 
+TEST_F(TableCatalogue, TheCurrentStationAndTheChosenClient)
+{
+    QString name = QStringLiteral("x");
+    GetCurrentStationName(name);
+    EXPECT_EQ(name, QString());
+    EXPECT_EQ(GetCurrentStationID(), 99);
+    InsertRow(QStringLiteral("QV_Stations"), {{"StationID", 3}, {"Station", QStringLiteral("Old Downs")}, {"CurrentStation", false}});
+    EXPECT_EQ(GetCurrentStationID(), 99);
+    InsertRow(QStringLiteral("QV_Stations"), {{"StationID", 5}, {"Station", QStringLiteral("Yarra & Co")}, {"CurrentStation", true}});
+    GetCurrentStationName(name);
+    EXPECT_EQ(name, QStringLiteral("Yarra & Co"));
+    EXPECT_EQ(GetCurrentStationID(), 5);
+    EXPECT_EQ(Shell.TrapTexts(), QStringList());
+
+    // A form of this preset client, this selected one, or one whose reading fails.
+    struct TForm : TClientSelection {
+        int Preset = 0;
+        int Selected = -1;
+        bool Fails = false;
+        int PresetClientID() const override
+        {
+            if (Fails)
+                throw Exception(QStringLiteral("gone"));
+            return Preset;
+        }
+        bool SelectedClient(int &ID) const override
+        {
+            ID = Selected;
+            return Selected >= 0;
+        }
+    };
+    const struct {
+        int Preset, Selected;
+        bool Fails;
+        int Chosen;
+    } forms[] = {{7, 8, false, 7}, {0, 8, false, 8}, {0, 0, false, 0}, {0, -1, false, -1}, {7, 8, true, -1}};
+    for (const auto &f : forms) {
+        TForm form;
+        form.Preset = f.Preset;
+        form.Selected = f.Selected;
+        form.Fails = f.Fails;
+        EXPECT_EQ(GetChosenClientID(&form), f.Chosen) << f.Preset << " " << f.Selected << " " << f.Fails;
+    }
+    EXPECT_EQ(GetChosenClientID(nullptr), -1);
+}
+
 } // namespace

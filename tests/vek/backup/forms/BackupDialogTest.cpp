@@ -6,8 +6,11 @@
 #include "tests/lib/ovddf/SchemaFixture.h"
 #include "tests/platform/volumes/FakeVolumes.h"
 #include "tests/vek/backup/BackupRegister.h"
+#include "tests/vek/support/SaveShot.h"
+#include "vek/base/widgets/VekMessageForm.h"
 #include "vek/backup/GlobalFileIO.h"
 #include "vek/backup/forms/BackupForms.h"
+#include "vek/base/Registry.h"
 #include "vek/clients/MultiClient.h"
 
 #include <QCheckBox>
@@ -17,6 +20,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QValidator>
+#include <QApplication>
+#include <QProgressBar>
+#include <QTimer>
+#include <QLabel>
 
 namespace {
 
@@ -67,6 +74,7 @@ TEST_F(BackupDialog, TheMainDatasetAndItsMappingComeFirstAndSelected)
     EXPECT_TRUE(form.cbVerify->isChecked());
     EXPECT_FALSE(form.cbEmail->isHidden());
     EXPECT_EQ(form.cbEmail->text(), QStringLiteral("Send this Backup File via Email?"));
+    SaveShot(&form, QStringLiteral("backup-dialog.png"));
 
     // The Backup button wants a dataset and a file name.
     EXPECT_TRUE(form.btOK->isEnabled());
@@ -127,6 +135,23 @@ TEST_F(BackupDialog, TheVolumeFollowsThePathAndOldArchivesGoOnlyFromRemovableOne
     form.edFName->setText(QStringLiteral("/home/pat/Backup.ZIP"));
     form.edFNameExit();
     EXPECT_EQ(form.edFName->text(), QStringLiteral("/home/pat/Backup.zip"));
+}
+
+// A volume prompt as the user sees it: the volume not ready, asked again on Yes.
+TEST_F(BackupDialog, AVolumeNotReadyIsAskedAbout)
+{
+    Volumes.Set(QStringLiteral("/media/stick/"), Volumes::vtRemovable, 0, false);
+    Shell.MessageAnswers = {VekMessage::mrNo};
+    bool cancelled = false;
+    EXPECT_FALSE(GlobalFileIO::CheckDriveReady(QStringLiteral("/media/stick/"), QStringLiteral("Backup"), cancelled));
+    EXPECT_TRUE(cancelled);
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages[0].Text,
+              QStringLiteral("Drive \"/media/stick/\" Not Ready?\n\nPlease check that the Removable Media is in the drive "
+                             "and that the Write Protect system is disabled.\n\nDo you wish to try again?"));
+    TfmVekMessage prompt(Shell.Messages[0]);
+    EXPECT_EQ(prompt.Heading()->text(), QStringLiteral("Error"));
+    SaveShot(&prompt, QStringLiteral("backup-volume-prompt.png"));
 }
 
 TEST_F(BackupDialog, AnInvalidNameIsRefusedWithANoteAndTheDialogStays)
@@ -193,9 +218,14 @@ TEST_F(BackupDialog, AbortAnsweredNoLetsTheRunFinishAndYesCancelsIt)
         form.Run.ZipFileName = Dir() + QStringLiteral("/dest/Backup.zip");
         form.Run.DatabaseFiles = {{catalogue, {}}, {MultiClient::GetDBPathForClientID(1, true), mapping}};
         const auto show = form.Run.SetProgress;
-        bool asked = false;
+        bool asked = false, shot = false;
         form.Run.SetProgress = [&](int p) {
             show(p);
+            // The window as it stands mid-run (screenshots checked by eye).
+            if (const QString shots = qEnvironmentVariable("VEK_SHOT_DIR"); !shots.isEmpty() && p >= 40 && !shot) {
+                shot = true;
+                form.grab().save(shots + QStringLiteral("/backup-progress.png"));
+            }
             if (!asked && p > 0) {
                 asked = true;
                 Shell.MessageAnswers = {answer};
@@ -217,6 +247,90 @@ TEST_F(BackupDialog, AbortAnsweredNoLetsTheRunFinishAndYesCancelsIt)
         EXPECT_EQ(QFileInfo::exists(form.Run.ZipFileName), answer == VekMessage::mrNo);
         GlobalFileIO::FreeGlobalFileIO();
         QFile::remove(form.Run.ZipFileName);
+    }
+}
+
+// The e-mail after a run goes through the shell's sender with the archive alone; the address it was sent to is
+// kept for the next one. A run stopped by Abort and Yes sends nothing; Abort and No lets the run end complete, with
+// its e-mail.
+TEST_F(BackupDialog, AWholeRunSendsItsArchiveByEmailAndACancelledOneDoesNot)
+{
+    Volumes.Set(Dir() + QLatin1Char('/'), Volumes::vtFixed);
+    SchemaFixture::CreateDatabase(QStringLiteral("Mapping"), Data + QStringLiteral("Mapping.mdb"));
+    struct TMail {
+        QStringList Attachments;
+        QString Subject, Recipient;
+        bool UseBureau, Silent;
+    };
+    QList<TMail> mails;
+    QString answerWith;
+    struct TSenderScope {
+        ~TSenderScope() { Registry::Entry<Backup::TEmailSender>() = nullptr; }
+    } sender;
+    Registry::Entry<Backup::TEmailSender>() = [&](const QStringList &Attachments, const QString &Subject,
+                                                  bool UseBureau, bool Silent, QString &Recipient) {
+        mails << TMail{Attachments, Subject, Recipient, UseBureau, Silent};
+        if (answerWith.isEmpty())
+            return false;
+        Recipient = answerWith;
+        return true;
+    };
+    // The Abort button pressed, with this answer, once the run is under way.
+    const auto abortWith = [&](int Answer) {
+        auto *watch = new QTimer;
+        QObject::connect(watch, &QTimer::timeout, [watch, Answer, this] {
+            auto *progress = qobject_cast<Tpt_BackupProgressForm *>(QApplication::activeModalWidget());
+            if (!progress || progress->pg->value() <= 0)
+                return;
+            watch->stop();
+            watch->deleteLater();
+            Shell.MessageAnswers = {Answer};
+            progress->btAbort->click();
+        });
+        watch->start(0);
+    };
+    const struct {
+        int Abort; // 0: not pressed
+        const char *SentTo;
+        const char *Stored;
+        bool Mailed;
+    } runs[] = {
+        {0, "pat@farm.example", "pat@farm.example", true},
+        {VekMessage::mrNo, "", "pat@farm.example", true},
+        {VekMessage::mrYes, "", "pat@farm.example", false},
+    };
+    const QString zip = Dir() + QStringLiteral("/dest/Mail.zip");
+    for (const auto &r : runs) {
+        SCOPED_TRACE(r.Abort);
+        mails.clear();
+        Shell.Messages.clear();
+        answerWith = QString::fromLatin1(r.SentTo);
+        const QString before = ConfigFiler::GetConfigString(2, QStringLiteral("BackupEmail"),
+                                                            QStringLiteral("Please specify the Email address"));
+        Tpt_BackupDataForm form;
+        form.Prepare();
+        form.cbVerify->setChecked(false);
+        form.cbEmail->setChecked(true);
+        form.edFName->setText(zip);
+        if (r.Abort)
+            abortWith(r.Abort);
+        form.btOKClick();
+        EXPECT_EQ(Shell.TrapTexts(), QStringList());
+        ASSERT_EQ(mails.size(), r.Mailed ? 1 : 0);
+        ASSERT_EQ(Shell.Messages.size(), r.Abort ? 2 : 1);
+        if (r.Abort) {
+            EXPECT_EQ(Shell.Messages[0].Heading, QStringLiteral("Confirmation"));
+        }
+        EXPECT_EQ(Shell.Messages.last().Text,
+                  r.Mailed ? QStringLiteral("Process Complete") : QStringLiteral("Process Cancelled"));
+        EXPECT_EQ(ConfigFiler::GetConfigString(2, QStringLiteral("BackupEmail"), QString()), QString::fromLatin1(r.Stored));
+        if (!r.Mailed)
+            continue;
+        EXPECT_EQ(mails[0].Attachments, QStringList({zip}));
+        EXPECT_EQ(mails[0].Subject, QStringLiteral("Home Farm Backup for 15/03/2023 12:01:00 PM"));
+        EXPECT_EQ(mails[0].Recipient, before);
+        EXPECT_TRUE(mails[0].UseBureau);
+        EXPECT_FALSE(mails[0].Silent);
     }
 }
 
