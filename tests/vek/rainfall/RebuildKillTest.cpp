@@ -1,6 +1,7 @@
 // The one-time weather rebuild cut short by SIGKILL at spread-out moments, each in a forked child on the client
 // database of 10 stations x 30 daily years. The parent reads the file with a connection of its own after every
 // kill: the weather rows are the whole rebuild or none of it.
+#include "tests/vek/support/ChildKill.h"
 #include "tests/vek/support/VekDataFixture.h"
 
 #include "vek/clients/MultiClient.h"
@@ -13,60 +14,15 @@
 #include <QElapsedTimer>
 #include <QStringList>
 
-#include <sqlite3.h>
-
-#include <csignal>
-#include <sys/time.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace {
 
-void KillSelf(int)
-{
-    ::kill(::getpid(), SIGKILL);
-}
-
-// Runs the rebuild in a forked child killed after DelayMicros (0: never); true when it ran to its end.
+// The rebuild in a forked child killed after DelayMicros (0: never); true when it ran to its end.
 bool RebuildInChild(long DelayMicros)
 {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (DelayMicros > 0) {
-            std::signal(SIGALRM, KillSelf);
-            itimerval timer{};
-            timer.it_value.tv_sec = DelayMicros / 1000000;
-            timer.it_value.tv_usec = DelayMicros % 1000000;
-            setitimer(ITIMER_REAL, &timer, nullptr);
-        }
-        try {
-            Rainfall::RebuildWeatherStationRainfall(0);
-        } catch (...) {
-            ::_exit(2);
-        }
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return ChildKill::RunInChild(DelayMicros, [] { Rainfall::RebuildWeatherStationRainfall(0); });
 }
 
-// The first column of the first row, read with a connection of this process's own (which also rolls back what a
-// killed child left in its journal); Also runs after the read when given.
-long long Read(const QString &File, const char *SQL, const char *Also = nullptr)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(File.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_stmt *statement = nullptr;
-    long long value = -1;
-    if (sqlite3_prepare_v2(db, SQL, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
-        value = sqlite3_column_int64(statement, 0);
-    sqlite3_finalize(statement);
-    if (Also)
-        sqlite3_exec(db, Also, nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    return value;
-}
+using ChildKill::Read;
 
 class RebuildKill : public TVekDataFixture {};
 
