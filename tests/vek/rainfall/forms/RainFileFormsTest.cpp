@@ -1,6 +1,7 @@
 // The rainfall import and export dialogs offscreen and the rainfall screen's import and export items: the
 // messages that keep the import dialog closed, the station check, a press of Import, a file with backward years,
 // the export's file and its message.
+#include "tests/support/HostileNames.h"
 #include "tests/support/TestSupport.h"
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/QueryRows.h"
@@ -11,6 +12,8 @@
 #include "platform/rtl/SysUtils.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/clients/UserCaps.h"
+#include "vek/db/dbUtil.h"
+#include "vek/rainfall/RainExport.h"
 #include "vek/rainfall/RainfallTotals.h"
 #include "vek/rainfall/forms/RainFileForms.h"
 #include "vek/rainfall/forms/RainfallScreen.h"
@@ -192,6 +195,39 @@ TEST_F(RainFileFormsTest, TheExportWritesTheChosenFileAndTheScreensItemsImportAn
     screen.findChild<QAction *>(QStringLiteral("mniExport"))->trigger();
     EXPECT_EQ(Shown.size(), 2);
     EXPECT_FALSE(QFile::exists(target));
+}
+
+TEST_F(RainFileFormsTest, StationsWithHostileNamesImportAndExportAsTyped)
+{
+    const QStringList names = TestSupport::HostileNames();
+    for (int i = 0; i < names.size(); ++i)
+        dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO RainGauges (ClientID, GaugeID, Gauge) VALUES (1, :ID, :Name)"),
+                             {{QStringLiteral("ID"), 100 + i}, {QStringLiteral("Name"), names[i]}});
+    for (int i = 0; i < names.size(); ++i) {
+        const QString name = names[i];
+        Answer(QString(), [name](QDialog *Form) {
+            auto *form = static_cast<TRainImportForm *>(Form);
+            form->cbxGauge->setCurrentIndex(form->cbxGauge->findText(name));
+            form->DestinationTable->setCurrentIndex(1);
+            form->btnImport->click();
+        });
+        ASSERT_TRUE(RainFileForms::ImportRainfallFile(RainFixture("daily.lst"), 0)) << name.toStdString();
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT Count(*) FROM DayTotal WHERE GaugeID = %1").arg(100 + i)),
+                  QStringList{"24"})
+            << name.toStdString();
+        const QString target = QDir(Dir()).filePath(QStringLiteral("hostile%1.lst").arg(i));
+        Answer(target, [](QDialog *Form) { static_cast<TTransRainForm *>(Form)->btnExport->click(); });
+        RainFileForms::ExportRainfallData(name);
+        QStringList expected;
+        for (const QString &line : RainExport::RainfallFileLines(100 + i, true))
+            expected << line;
+        EXPECT_EQ(expected.size(), 2 * 372) << name.toStdString();
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        EXPECT_EQ(QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts), expected)
+            << name.toStdString();
+    }
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 }
 
 } // namespace
