@@ -230,4 +230,22 @@ TEST_F(RainFileFormsTest, StationsWithHostileNamesImportAndExportAsTyped)
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 }
 
+TEST_F(RainFileFormsTest, AnImportInDailyWeatherModeCopiesTheDaysIntoTheWeatherRows)
+{
+    ConfigFiler::SetConfigBoolean(3, QStringLiteral("DailyWeather"), true);
+    TfrmRainfall screen(0, 0, 0);
+    Answer(RainFixture("daily.lst"), [](QDialog *Form) {
+        auto *form = static_cast<TRainImportForm *>(Form);
+        form->cbxGauge->setCurrentText(QStringLiteral("South"));
+        form->DestinationTable->setCurrentIndex(1);
+        form->btnImport->click();
+    });
+    screen.findChild<QAction *>(QStringLiteral("mniImportLST"))->trigger();
+    // 30 February has no weather day.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT [Year], MonthNumber, DayNumber, Rainfall FROM WeatherStationData WHERE "
+                                       "GaugeID = 8 ORDER BY [Year], MonthNumber, DayNumber")),
+              QStringList({"1987|1|5|12.5", "1987|1|31|1", "1988|1|1|3.25"}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+}
+
 } // namespace
