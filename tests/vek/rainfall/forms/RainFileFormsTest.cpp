@@ -16,6 +16,7 @@
 #include "vek/rainfall/RainExport.h"
 #include "vek/rainfall/RainfallTotals.h"
 #include "vek/rainfall/forms/RainFileForms.h"
+#include "vek/rainfall/forms/RainStationForms.h"
 #include "vek/rainfall/forms/RainfallScreen.h"
 
 #include <QAction>
@@ -24,6 +25,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -69,7 +71,7 @@ protected:
             }
             Shown << Form->objectName();
             Work(Form);
-            return 0;
+            return Form->result();
         });
     }
     static inline QStringList Shown;
@@ -246,6 +248,25 @@ TEST_F(RainFileFormsTest, AnImportInDailyWeatherModeCopiesTheDaysIntoTheWeatherR
                                        "GaugeID = 8 ORDER BY [Year], MonthNumber, DayNumber")),
               QStringList({"1987|1|5|12.5", "1987|1|31|1", "1988|1|1|3.25"}));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+}
+
+TEST_F(RainFileFormsTest, NewAddsAStationAndSelectsIt)
+{
+    Answer(QString(), [](QDialog *Form) {
+        if (auto *station = qobject_cast<TfrmRainGaugeMaint *>(Form)) {
+            station->edtStation->setText(QStringLiteral("East \"Flat\""));
+            station->btOK()->click();
+            return;
+        }
+        auto *form = static_cast<TRainImportForm *>(Form);
+        form->btnNew->click();
+        EXPECT_EQ(form->cbxGauge->currentText(), QStringLiteral("East \"Flat\""));
+        form->btnImport->click();
+    });
+    EXPECT_TRUE(RainFileForms::ImportRainfallFile(RainFixture("monthly.lst"), 0));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT g.Gauge, m.JanTot FROM MonthTot m INNER JOIN RainGauges g ON m.GaugeID = "
+                                       "g.GaugeID WHERE m.[Year] = '1987'")),
+              QStringList{"East \"Flat\"|45.3"});
 }
 
 } // namespace
