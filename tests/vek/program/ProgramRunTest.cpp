@@ -278,13 +278,17 @@ TEST(ProgramRun, AStationMadeAndAMonthsRainRecordedThroughTheRainfallScreen)
           QStringLiteral("frmRainStations: btnAdd grab btnClose; frmRainGaugeMaint: edtStation=North%20Gauge grab btOK; "
                          "frmRainfall: mniAddDaily btnFirstMonth Day3=5.2 Day30=0.4 btnSave grab PageControl=2 grab "
                          "PageControl=3 mniUpdateLTA grab PageControl=1 lblLetter3@4x4 grab mniMonthlyTotals btnGraphs "
-                         "btnClose; frmGaugeYearMaint: edtYear=2024 grab btOK")},
+                         "mniExport btnClose; frmGaugeYearMaint: edtYear=2024 grab btOK; TransRainForm: grab btOK "
+                         "btCancel")},
          {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/rain-%1.png")}});
     const QString all = run.Lines.join(u'\n');
     ASSERT_TRUE(run.Finished) << all.toStdString();
     EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog:")).size(), 4) << all.toStdString();
+    // The export dialog opens on the station; its file dialog, left unanswered, is closed and writes nothing.
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog:")).size(), 6) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: SaveFile | Save Rainfall Data -> closed")).size(), 1)
+        << all.toStdString();
     // The Reports and Graphs buttons reach the reports' screens, which say they are not in this build yet.
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: VEK | Please Note | ")),
               (QStringList{"Message: VEK | Please Note | \"Monthly Totals\" is not available in this version yet. -> 6",

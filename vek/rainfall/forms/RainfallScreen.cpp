@@ -24,6 +24,8 @@
 #include "vek/db/ClientFlags.h"
 #include "vek/rainfall/forms/RainSeasonForms.h"
 #include "vek/rainfall/forms/RainStationForms.h"
+#include "vek/rainfall/forms/RainFileForms.h"
+#include "vek/db/Country.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -38,6 +40,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -530,6 +533,27 @@ void TfrmRainfall::BuildMenus()
         RainSeasonForms::SetGrowingSeasonMonths(windowTitle(), FDailyWeather, [this] { UpdateDeciles(); });
         LoadPage();
     });
+    auto *imports = FTools->addMenu(QStringLiteral("&Import Rainfall Data..."));
+    imports->menuAction()->setObjectName(QStringLiteral("mniImport"));
+    // The tag is the import's mode (1 a BOM file), the number the file filter preselected.
+    const struct {
+        const char *Name, *Caption;
+        int Tag, Filter;
+    } importItems[] = {
+        {"mniImportSIM", "RainMan SIM Data (SIM)", 0, 1},
+        {"mniImportCSV", "Generic CSV Rainfall Data (CSV)", 0, 3},
+        {"mniImportLST", "Olvenmar Rainfall LST File (LST)", 0, 2},
+        {"mniImportBOM", "BOM Monthly Totals (CSV)...", 1, 3},
+    };
+    const TCountry *country = Country::CountryObject();
+    const bool australia = (country ? country->CountryID : TCountry::DefaultCountryID()) == 0;
+    for (const auto &item : importItems) {
+        QAction *a = action(imports, item.Name, QLatin1String(item.Caption),
+                            [this, tag = item.Tag, filter = item.Filter] { ImportFile(tag, filter); });
+        a->setVisible(item.Tag == 0 || australia);
+    }
+    action(FTools, "mniExport", QStringLiteral("&Export Rainfall Data..."),
+           [this] { RainFileForms::ExportRainfallData(SelectedStation()); });
     FTools->addSeparator();
     mniDeleteStationYear =
         action(FTools, "mniDeleteStationYear", QStringLiteral("Delete Current Station-Year Record"), [this] { DeleteYear(); });
@@ -600,6 +624,20 @@ void TfrmRainfall::BuildReports(QMenu *Menu)
         OpenReport(QStringLiteral("Growing Season Rainfall"), ScafoldCommands::Screen<"ShowMonthlyTotalsChart">(),
                    {2, SelectedStation(), SelectedYear()});
     });
+}
+
+void TfrmRainfall::ImportFile(int Tag, int Filter)
+{
+    if (RainFileForms::ImportFromMenu(Tag, Filter)) {
+        if (FDailyWeather) {
+            Global::BeginBusyCursor();
+            const auto restore = qScopeGuard([] { Global::EndBusyCursor(); });
+            Rainfall::CopyDailyTotalsToWeatherData();
+        }
+        FillTree();
+        SelectionChanged();
+    }
+    update();
 }
 
 void TfrmRainfall::OpenReport(const QString &What, const QString &Creator, const QVariantList &Args)

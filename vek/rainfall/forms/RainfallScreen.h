@@ -79,6 +79,8 @@ private:
     void BuildReports(QMenu *Menu);
     // A named menu item whose work runs guarded under "Rainfall.<Name>Click()".
     QAction *AddMenuItem(QMenu *Menu, const char *Name, const QString &Caption, std::function<void()> Work);
+    // The import items: the file, the import, then the tree refilled.
+    void ImportFile(int Tag, int Filter);
     void OpenReport(const QString &What, const QString &Creator, const QVariantList &Args);
     void WeatherBrowse();
     void WeatherReport();

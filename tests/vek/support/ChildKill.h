@@ -1,0 +1,63 @@
+#pragma once
+// Work cut short by SIGKILL in a forked child, and reads of the database file with a connection of the parent's
+// own, for the tests that a write killed anywhere leaves all of it or none.
+
+#include <sqlite3.h>
+
+#include <QString>
+
+#include <csignal>
+#include <functional>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace ChildKill {
+
+inline void KillSelf(int)
+{
+    ::kill(::getpid(), SIGKILL);
+}
+
+// Runs Work in a forked child killed after DelayMicros (0: never); true when it ran to its end.
+inline bool RunInChild(long DelayMicros, const std::function<void()> &Work)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (DelayMicros > 0) {
+            std::signal(SIGALRM, KillSelf);
+            itimerval timer{};
+            timer.it_value.tv_sec = DelayMicros / 1000000;
+            timer.it_value.tv_usec = DelayMicros % 1000000;
+            setitimer(ITIMER_REAL, &timer, nullptr);
+        }
+        try {
+            Work();
+        } catch (...) {
+            ::_exit(2);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The first column of the first row, read with a connection of this process's own (which also rolls back what a
+// killed child left in its journal); Also runs after the read when given.
+inline long long Read(const QString &File, const char *SQL, const char *Also = nullptr)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(File.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt *statement = nullptr;
+    long long value = -1;
+    if (sqlite3_prepare_v2(db, SQL, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+        value = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    if (Also)
+        sqlite3_exec(db, Also, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return value;
+}
+
+} // namespace ChildKill
