@@ -558,8 +558,9 @@ void TMapPhotoForm::DeleteClick()
                                                 "be removed, but the image will not be deleted from disk)")) ==
         TAppAnswer::No)
         return;
-    TMapManager::Instance()->DeleteImageID(id, false);
+    // Nothing shown first: the deletion frees every object of the image, the window's own among them.
     SetCurrentImage(-1);
+    TMapManager::Instance()->DeleteImageID(id, false);
     FillList(-1);
 }
 
