@@ -648,9 +648,12 @@ void TMapView::DrawObjectOn(TMapCanvas &Canvas, TMapObject *Object)
         if (TMapImage *image = Object->LinkedImage()) {
             const QRect port(FViewPort.Left, FViewPort.Top, FViewPort.Right - FViewPort.Left + 1,
                              FViewPort.Bottom - FViewPort.Top + 1);
-            if (FCoordSystem == mcOneToOne && MapDrawEntries().RenderPreview)
+            // Only a wavelet picture is previewed on a page; a held picture draws in page units too (the image
+            // library's one-to-one map shows it in its pixel frame).
+            const bool preview = FCoordSystem == mcOneToOne && image->ImageType == itWavelet;
+            if (preview && MapDrawEntries().RenderPreview)
                 MapDrawEntries().RenderPreview(image, p, port, FWindow, Object->BoundRect());
-            else if (FCoordSystem != mcOneToOne && MapDrawEntries().Render)
+            else if (!preview && MapDrawEntries().Render)
                 MapDrawEntries().Render(image, p, port, FWindow, Object->BoundRect(), GetViewZone(), FCoordSystem,
                                         FProjection.get());
             else

@@ -5,13 +5,13 @@
 #include "vek/farmmap/forms/FarmMapView.h"
 
 #include "lib/ovmap/MapOpenDialogs.h"
+#include "lib/ovmap/MapPhotoForm.h"
 #include "lib/ovmap/MapStoreFill.h"
 #include "lib/ovmap/MapUtil.h"
 #include "lib/ovmap/MapView.h"
 #include "lib/ovmapbase/MapImage.h"
 #include "lib/ovmapbase/MapLayerUtil.h"
 
-#include <QFileDialog>
 #include <QTreeWidget>
 
 #include <memory>
@@ -55,19 +55,17 @@ void TFarmMapViewForm::OpenViewClick()
 
 void TFarmMapViewForm::LoadImageClick()
 {
-    QFileDialog dialog(this, QStringLiteral("Select an Aerial Photo..."));
-    dialog.setObjectName(QStringLiteral("LoadImageDialog"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (!MapUtil::DialogExecute(
-            &dialog, QStringLiteral("Image Files (*.bmp, *.jpg, *.tif, *.ecw)|*.bmp;*.jpg;*.tiff;*.tif;*.ecw")) ||
-        dialog.selectedFiles().isEmpty())
-        return;
+    int imageID = -1;
+    // A picture without coordinates is geo-located in the image library window first; a cancelled one stays
+    // stored for the image list.
+    const bool placed = MapPhoto::MapImportImage(mcWGS84, imageID);
     auto image = std::make_unique<TMapImage>();
-    // A file already stored as an image takes its row again.
-    image->LoadFromFile(dialog.selectedFiles().constFirst());
-    image->SaveImageInfo();
+    if (imageID > 0)
+        image->SetImageID(imageID);
     if (Images->isVisible())
-        MapStore::FillImages(Images, image->ImageID, false, -1, -1, -1);
+        MapStore::FillImages(Images, imageID, false, -1, -1, -1);
+    if (!placed)
+        return;
     TMap *map = MapView->GetDefaultMap();
     // A picture without a place is only stored; the image list offers it.
     if (!map || !image->GetHasCoords())

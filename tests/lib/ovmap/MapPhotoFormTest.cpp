@@ -1,0 +1,396 @@
+// The image library window on the map store: which images opening it takes over, showing an image in its pixel
+// frame, the list's actions (rename, delete, export, reading a coordinate file), transparency reaching the loaded
+// image objects, a new picture chosen over a known one, the settings kept between sessions, and MapImportImage.
+#include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovmap/MapImageList.h"
+#include "lib/ovmap/MapPhotoForm.h"
+#include "lib/ovmap/MapPickTrans.h"
+#include "lib/ovmap/MapView.h"
+#include "lib/ovmapbase/MapImage.h"
+#include "lib/ovmapbase/dbMapUtil.h"
+#include "tests/lib/ovmap/MapModelFixture.h"
+#include "tests/vek/support/SaveShot.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSplitter>
+#include <QTextStream>
+#include <QTreeWidget>
+
+namespace {
+
+using MapModelFixture::WhenShown;
+
+class MapPhotoFormTest : public MapModelFixture::MapModel {
+protected:
+    void SetUp() override
+    {
+        MapModel::SetUp();
+        ConfigFiler::SetConfigUserName(QStringLiteral("alice"), false);
+        ConfigFiler::SetConfigDatabase(2, MapModelFixture::MapAlias);
+        TMapManager::SetClientID(5);
+        // A placed picture of no owner, an unplaced one owned by nobody (0), another client's.
+        Picture(QStringLiteral("placed.bmp"));
+        Picture(QStringLiteral("unplaced.bmp"));
+        dbMapUtil::MapSQLExec(QStringLiteral("INSERT INTO Images (ImageID, Description, ImagePath, West, North, East, "
+                                             "South, CoordSystem, Generated) VALUES (21, 'Placed', '%1', 150, -30, "
+                                             "150.5, -30.25, 'WGS84', 0)")
+                                  .arg(Dir + QStringLiteral("/placed.bmp")));
+        {
+            // Stored as the program stores a picture without coordinates.
+            TMapImage unplaced;
+            unplaced.LoadFromFile(Dir + QStringLiteral("/unplaced.bmp"));
+            unplaced.SaveImageInfo();
+            dbMapUtil::MapSQLExec(QStringLiteral("UPDATE Images SET ImageID = 22, ClientID = 0 WHERE ImageID = %1")
+                                      .arg(unplaced.ImageID));
+        }
+        dbMapUtil::MapSQLExec(QStringLiteral("INSERT INTO Images (ImageID, ClientID, Description, ImagePath, "
+                                             "Generated) VALUES (23, 9, 'Theirs', 'theirs.bmp', 0)"));
+    }
+    void TearDown() override
+    {
+        MapPhoto::SetFileChooser({});
+        TMapView::SetKeyStateSeam({});
+        TMapManager::SetClientID(0);
+        MapModel::TearDown();
+    }
+    // An 8 x 4 picture, red at its top-left pixel, blue elsewhere.
+    void Picture(const QString &Name)
+    {
+        QImage picture(8, 4, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        picture.setPixel(0, 0, qRgb(255, 0, 0));
+        ASSERT_TRUE(picture.save(Dir + QLatin1Char('/') + Name, "BMP"));
+    }
+    QString Row(const QString &SQL)
+    {
+        auto q = dbMapUtil::MapCreateQuery(SQL);
+        QStringList values;
+        for (int i = 0; !q->IsEmpty() && i < q->FieldCount(); ++i)
+            values << q->Field(i)->AsString();
+        return values.join(u'|');
+    }
+    void Choose(const QString &Kind, const QString &File, bool Jpeg = false)
+    {
+        MapPhoto::SetFileChooser([Kind, File, Jpeg](const QString &Asked, QString &Chosen, bool &J) {
+            EXPECT_EQ(Asked, Kind);
+            Chosen = File;
+            J = Jpeg;
+            return true;
+        });
+    }
+    TRecordingHooks Shell;
+};
+
+TEST_F(MapPhotoFormTest, OpeningTakesOverOnlyOwnerlessImagesAndKeepsItsSettings)
+{
+    const struct {
+        int Stored, Used;
+    } widths[] = {{700, 163}, {40, 163}, {240, 240}};
+    for (const auto &w : widths) {
+        ConfigFiler::SetConfigInteger(QStringLiteral("MP_BarWidth"), w.Stored);
+        ConfigFiler::SetConfigInteger(QStringLiteral("MP_BarWidth.2"), 120);
+        TMapPhotoForm form;
+        form.resize(1000, 600);
+        form.show();
+        EXPECT_EQ(form.Splitter->sizes().constFirst(), w.Used) << w.Stored;
+        EXPECT_EQ(form.ListView1->columnWidth(2), 120);
+        EXPECT_EQ(form.ViewStyle(), 3) << "details";
+        EXPECT_FALSE(form.ListView1->isColumnHidden(3)) << "details show the coordinates";
+        EXPECT_FALSE(form.cbPrecision->isVisibleTo(&form));
+        EXPECT_FALSE(form.cbGrid->isEnabled());
+        EXPECT_FALSE(form.acEditPath->isEnabled());
+    }
+    // The other client's image stays theirs and is not listed.
+    EXPECT_EQ(Row(QStringLiteral("SELECT ClientID FROM Images WHERE ImageID = 21")), QStringLiteral("5"));
+    EXPECT_EQ(Row(QStringLiteral("SELECT ClientID FROM Images WHERE ImageID = 22")), QStringLiteral("5"));
+    EXPECT_EQ(Row(QStringLiteral("SELECT ClientID FROM Images WHERE ImageID = 23")), QStringLiteral("9"));
+    {
+        TMapPhotoForm form;
+        ASSERT_EQ(form.ListView1->topLevelItemCount(), 2);
+        form.acSmall->trigger();
+        EXPECT_TRUE(form.ListView1->isColumnHidden(1)) << "descriptions only";
+    }
+    EXPECT_EQ(ConfigFiler::GetConfigInteger(QStringLiteral("MP_ViewStyle"), -1), 1);
+    TMapPhotoForm again;
+    EXPECT_EQ(again.ViewStyle(), 1);
+    EXPECT_TRUE(Shell.Errors.isEmpty()) << Shell.Errors.join(u'\n').toStdString();
+}
+
+TEST_F(MapPhotoFormTest, AShownImageIsRenamedExportedMadeTransparentAndDeletedKeepingItsFile)
+{
+    TMapPhotoForm form;
+    form.resize(1000, 600);
+    form.show();
+    // Nothing shown: the commands that need an image say so.
+    form.TransparencyClick();
+    form.btnExport->click();
+    EXPECT_EQ(Shell.Messages, QStringList{QStringLiteral("No image loaded")});
+    EXPECT_EQ(Shell.Errors, QStringList{QStringLiteral("Select an image first...")});
+    Shell.Messages.clear();
+    Shell.Errors.clear();
+
+    // Shown in its pixel frame, with its real extent kept.
+    form.SetCurrentImage(21);
+    ASSERT_TRUE(form.ImageShown());
+    EXPECT_EQ(form.RealExtent().West, 150);
+    EXPECT_EQ(form.RealExtent().South, -30.25);
+    EXPECT_EQ(form.Image()->BoundRect.North, 3);
+    EXPECT_EQ(form.Image()->BoundRect.East, 7);
+    EXPECT_EQ(form.edWest->text(), QStringLiteral("150.000000"));
+    EXPECT_EQ(form.StatusPanels[2]->text(), Dir + QStringLiteral("/placed.bmp"));
+    EXPECT_EQ(form.StatusPanels[3]->text(), QStringLiteral("Image Info: Pixels: 8W x 4H, 0Kb"));
+    ASSERT_NE(form.ImageObject(), nullptr);
+    EXPECT_EQ(form.ImageObject()->LinkedImage(), form.Image());
+    SaveShot(&form, QStringLiteral("map_photo_form.png"));
+    // Drawn in its pixel frame, its top row at the top.
+    TPoint blue, red;
+    form.MapView->MapLPtoDP(4.5, 1.5, blue);
+    form.MapView->MapLPtoDP(0.5, 3.5, red);
+    const QImage drawn = form.MapView->grab().toImage();
+    EXPECT_EQ(drawn.pixelColor(blue.X, blue.Y), QColor(Qt::blue));
+    EXPECT_EQ(drawn.pixelColor(red.X, red.Y), QColor(Qt::red));
+
+    // Renamed in place with both quote characters: written at once.
+    QTreeWidgetItem *placed = nullptr;
+    for (int i = 0; i < form.ListView1->topLevelItemCount(); ++i)
+        if (form.ListView1->topLevelItem(i)->data(0, Qt::UserRole).toInt() == 21)
+            placed = form.ListView1->topLevelItem(i);
+    ASSERT_NE(placed, nullptr);
+    placed->setText(0, QStringLiteral("Tom's \"top\" paddock"));
+    EXPECT_EQ(Row(QStringLiteral("SELECT Description FROM Images WHERE ImageID = 21")),
+              QStringLiteral("Tom's \"top\" paddock"));
+
+    // Exported with the real extent; a name without extension gets ".bmp", or ".jpg" by the JPEG filter.
+    for (const bool jpeg : {false, true}) {
+        Shell.Messages.clear();
+        const QString base = Dir + (jpeg ? QStringLiteral("/out-jpeg") : QStringLiteral("/out"));
+        const QString file = base + (jpeg ? QStringLiteral(".jpg") : QStringLiteral(".bmp"));
+        Choose(QStringLiteral("save"), base, jpeg);
+        form.ExportClick();
+        EXPECT_TRUE(QFileInfo::exists(file)) << jpeg;
+        QFile vdm(base + QStringLiteral(".vdm"));
+        ASSERT_TRUE(vdm.open(QIODevice::ReadOnly | QIODevice::Text));
+        EXPECT_TRUE(QString::fromUtf8(vdm.readAll()).contains(QStringLiteral("South=-30.25")));
+        EXPECT_EQ(Shell.Messages,
+                  QStringList{QStringLiteral("Successfully exported to %1.\r\rIf copying to another destination "
+                                             "don't forget the .vdm file which describes the image digitising "
+                                             "(coordinate) information")
+                                  .arg(file)});
+    }
+    EXPECT_EQ(form.Image()->BoundRect.North, 3) << "the pixel frame back";
+
+    // Transparency from the top-left pixel, reaching a loaded image object of another map; then by Shift-click.
+    auto *other = new TMap();
+    TMapLayer *layer = other->CreateLayer(other->CreateLayerGroup(QStringLiteral("G")), QStringLiteral("Photos"));
+    auto *loaded = new TMapImage();
+    loaded->ImageID = 21;
+    loaded->BoundRect = form.RealExtent();
+    new TMapObject(layer, loaded);
+    Shell.Messages.clear();
+    form.TransparencyClick();
+    form.TransparencyClick();
+    ASSERT_EQ(Shell.Messages.size(), 2);
+    EXPECT_TRUE(Shell.Messages[0].startsWith(QStringLiteral("The top left pixel of the image has been used")));
+    EXPECT_TRUE(Shell.Messages[1].startsWith(QStringLiteral("A default transparent colour has already been")));
+    EXPECT_EQ(Row(QStringLiteral("SELECT Transparent, TransparentColour FROM Images WHERE ImageID = 21")),
+              QStringLiteral("True|%1").arg(int(clRed)));
+    EXPECT_TRUE(loaded->Transparent);
+    EXPECT_EQ(loaded->TransparentColour, clRed);
+    TMapView::SetKeyStateSeam([] {
+        TMapKeyState keys;
+        keys.Shift = true;
+        return keys;
+    });
+    TPoint at;
+    form.MapView->MapLPtoDP(4.5, 1.5, at);
+    WhenShown<TMapPickTransForm>([](TMapPickTransForm *F) {
+        EXPECT_EQ(F->Colour(), clBlue) << "the colour under the mouse";
+        F->btnOpaque->click();
+    });
+    form.MapView->OnMouseDown(form.MapView, Qt::LeftButton, Qt::ShiftModifier, at.X, at.Y);
+    EXPECT_EQ(Row(QStringLiteral("SELECT Transparent, TransparentColour FROM Images WHERE ImageID = 21")),
+              QStringLiteral("False|%1").arg(int(clBlue)));
+    EXPECT_FALSE(loaded->Transparent);
+
+    // Delete: refused for an image of a VRT project; otherwise asked, and the picture file stays.
+    dbMapUtil::MapSQLExec(QStringLiteral("UPDATE Images SET WriteProtect = -1 WHERE ImageID = 21"));
+    form.ListView1->setCurrentItem(placed);
+    Shell.Messages.clear();
+    form.acDelete->trigger();
+    EXPECT_EQ(Shell.Messages,
+              QStringList{QStringLiteral("This image cannot be deleted as it is being used in a VRT Project")});
+    dbMapUtil::MapSQLExec(QStringLiteral("UPDATE Images SET WriteProtect = 0 WHERE ImageID = 21"));
+    for (const TAppAnswer answer : {TAppAnswer::No, TAppAnswer::Yes}) {
+        for (int i = 0; i < form.ListView1->topLevelItemCount(); ++i)
+            if (form.ListView1->topLevelItem(i)->data(0, Qt::UserRole).toInt() == 21)
+                form.ListView1->setCurrentItem(form.ListView1->topLevelItem(i));
+        Shell.Answers = {answer};
+        Shell.Questions.clear();
+        form.acDelete->trigger();
+        EXPECT_EQ(Shell.Questions,
+                  QStringList{QStringLiteral("Delete all references to the image Tom's \"top\" paddock\"?\r\r(All "
+                                             "objects in the mapping system that use this image will be removed, "
+                                             "but the image will not be deleted from disk)")});
+        EXPECT_EQ(Row(QStringLiteral("SELECT Count(*) FROM Images WHERE ImageID = 21")),
+                  answer == TAppAnswer::Yes ? QStringLiteral("0") : QStringLiteral("1"));
+    }
+    EXPECT_FALSE(form.ImageShown());
+    EXPECT_EQ(form.ListView1->topLevelItemCount(), 1);
+    EXPECT_TRUE(QFileInfo::exists(Dir + QStringLiteral("/placed.bmp")));
+    EXPECT_TRUE(Shell.Errors.isEmpty()) << Shell.Errors.join(u'\n').toStdString();
+}
+
+TEST_F(MapPhotoFormTest, ACoordinateFileIsStoredAndOnlyAPlacedImageGoesToALayer)
+{
+    QFile vdm(Dir + QStringLiteral("/coords.vdm"));
+    ASSERT_TRUE(vdm.open(QIODevice::WriteOnly | QIODevice::Text));
+    QTextStream(&vdm) << "$Verdosk\n\nCoordinates\n{\n  Datum=WGS84\n  West=150.25\n  North=-30.5\n"
+                         "  East=150.3125\n  South=-30.5625\n}\n";
+    vdm.close();
+    {
+        TMapPhotoForm form;
+        form.acReadVDM->trigger();
+        form.SetCurrentImage(22);
+        // Without a valid extent "Import Image to Layer" raises and the window stays.
+        form.btnImport->click();
+        EXPECT_EQ(form.result(), QDialog::Rejected);
+        EXPECT_EQ(Shell.Errors.size(), 2) << "no image first, then no extent";
+        Choose(QStringLiteral("coords"), vdm.fileName());
+        form.acReadVDM->trigger();
+        EXPECT_EQ(Row(QStringLiteral("SELECT West, North, East, South FROM Images WHERE ImageID = 22")),
+                  QStringLiteral("150.25|-30.5|150.3125|-30.5625"));
+        EXPECT_EQ(form.RealExtent().West, 150.25) << "shown again from its row";
+        Shell.Errors.clear();
+        form.btnImport->click();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_TRUE(Shell.Errors.isEmpty()) << Shell.Errors.join(u'\n').toStdString();
+    }
+
+    // A new picture over a known one: asked first; Yes replaces its row.
+    for (const TAppAnswer answer : {TAppAnswer::No, TAppAnswer::Yes}) {
+        TMapPhotoForm form;
+        Choose(QStringLiteral("open"), Dir + QStringLiteral("/placed.bmp"));
+        Shell.Answers = {answer};
+        Shell.Questions.clear();
+        form.SelectImageClick();
+        EXPECT_EQ(Shell.Questions.size(), 1);
+        EXPECT_TRUE(Shell.Questions.value(0).startsWith(
+            QStringLiteral("An image from this location (") + Dir + QStringLiteral("/placed.bmp) has already")));
+        EXPECT_EQ(Row(QStringLiteral("SELECT Count(*) FROM Images WHERE ImageID = 21")),
+                  answer == TAppAnswer::Yes ? QStringLiteral("0") : QStringLiteral("1"));
+        EXPECT_EQ(form.ImageShown(), answer == TAppAnswer::Yes);
+    }
+    EXPECT_EQ(Row(QStringLiteral("SELECT Count(*) FROM Images WHERE ImagePath = '") + Dir +
+                  QStringLiteral("/placed.bmp'")),
+              QStringLiteral("1"));
+}
+
+TEST_F(MapPhotoFormTest, MapImportImageStoresAPictureAndOpensTheWindowOnlyWithoutCoordinates)
+{
+    Picture(QStringLiteral("fresh.bmp"));
+    Picture(QStringLiteral("survey.bmp"));
+    QFile vdm(Dir + QStringLiteral("/survey.vdm"));
+    ASSERT_TRUE(vdm.open(QIODevice::WriteOnly | QIODevice::Text));
+    QTextStream(&vdm) << "$Verdosk\n\nCoordinates\n{\n  Datum=WGS84\n  West=150.25\n  North=-30.5\n"
+                         "  East=150.3125\n  South=-30.5625\n}\n";
+    vdm.close();
+    const struct {
+        const char *File;
+        bool Placed;
+    } cases[] = {{"survey.bmp", true}, {"fresh.bmp", false}};
+    for (const auto &c : cases) {
+        const QString file = Dir + QLatin1Char('/') + QLatin1String(c.File);
+        Choose(QStringLiteral("open"), file);
+        Shell.Messages.clear();
+        int shown = 0;
+        if (!c.Placed)
+            WhenShown<TMapPhotoForm>([&shown](TMapPhotoForm *F) {
+                ++shown;
+                EXPECT_TRUE(F->ImageShown());
+                F->btnClose->click();
+            });
+        int id = -1;
+        EXPECT_EQ(MapPhoto::MapImportImage(mcWGS84, id), c.Placed) << c.File;
+        const QString stored =
+            Row(QStringLiteral("SELECT ImageID FROM Images WHERE ImagePath = '") + file + QLatin1Char('\''));
+        EXPECT_FALSE(stored.isEmpty()) << c.File << ": the row stays";
+        if (c.Placed) {
+            EXPECT_EQ(QString::number(id), stored);
+        } else {
+            EXPECT_EQ(shown, 1);
+            EXPECT_EQ(Shell.Messages, QStringList{QStringLiteral("To begin geo-locating this image, select the "
+                                                                 "\"&Digitise Points\" button")});
+        }
+    }
+    EXPECT_EQ(ConfigFiler::GetConfigString(QStringLiteral("MPF_Dir"), QString()), Dir);
+    MapPhoto::SetFileChooser([](const QString &, QString &, bool &) { return false; });
+    int id = -1;
+    EXPECT_FALSE(MapPhoto::MapImportImage(mcWGS84, id));
+    EXPECT_TRUE(Shell.Errors.isEmpty()) << Shell.Errors.join(u'\n').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MapPhotoFormTest, TheImageListShowsGeneralImagesOrThePrecisionImagesOfAYear)
+{
+    for (const char *row : {"31, 'Yield 2024', -1, '2024'", "32, 'NDVI 2024', -1, '2024'",
+                            "33, 'Yield 2023', -1, '2023'"})
+        dbMapUtil::MapSQLExec(QStringLiteral("INSERT INTO Images (ImageID, Description, Generated, Year) VALUES (") +
+                              QLatin1String(row) + QLatin1Char(')'));
+    const auto listed = [](const TMapImageListForm *F) {
+        QStringList ids;
+        for (int i = 0; i < F->lbImages->count(); ++i)
+            ids << F->lbImages->item(i)->data(Qt::UserRole).toString();
+        return ids.join(u',');
+    };
+    const struct {
+        const char *What;
+        bool MultiSelect;
+        int Year;
+        const char *Listed;
+        int Chosen;
+    } cases[] = {
+        // The unplaced picture is described by its path, which sorts first.
+        {"all, single", false, 0, "22,21,23", 1},
+        {"2024, multiple", true, 2024, "32,31", 2},
+        {"2024, single", false, 2024, "32,31", 1},
+        {"a year of none", true, 2030, "", 0},
+    };
+    for (const auto &c : cases) {
+        WhenShown<TMapImageListForm>([&c, &listed](TMapImageListForm *F) {
+            EXPECT_TRUE(F->rbAll->isChecked());
+            if (c.Year) {
+                F->rbPrecision->setChecked(true);
+                F->edYear->setValue(c.Year);
+            }
+            EXPECT_EQ(listed(F), QLatin1String(c.Listed)) << c.What;
+            for (int i = 0; i < F->lbImages->count(); ++i)
+                F->lbImages->item(i)->setSelected(true);
+            F->btnOK->click();
+        });
+        QList<TImageListItem> list{{QStringLiteral("before"), 1}};
+        EXPECT_TRUE(MapImageList::ShowMapImageListDlg(imPrecision, c.MultiSelect, list)) << c.What;
+        EXPECT_EQ(list.size(), c.Chosen) << c.What;
+    }
+    TMapImageListForm shown;
+    SaveShot(&shown, QStringLiteral("map_image_list.png"));
+    WhenShown<TMapImageListForm>([](TMapImageListForm *F) { F->btnCancel->click(); });
+    QList<TImageListItem> kept{{QStringLiteral("before"), 1}};
+    EXPECT_FALSE(MapImageList::ShowMapImageListDlg(imAll, true, kept));
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept[0].Description, QStringLiteral("before"));
+}
+
+} // namespace
