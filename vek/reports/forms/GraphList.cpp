@@ -34,7 +34,7 @@ void TGraphListGrid::GridDblClick(QMouseEvent *Event)
 TGraphs::TGraphs(int Kind, std::vector<GraphChooser::TEntry> Entries, const QString &PaddockWord, QWidget *Parent)
     : T_KeyDlgForm(Parent), FKind(Kind), FEntries(std::move(Entries))
 {
-    setObjectName(QStringLiteral("TGraphs"));
+    setObjectName(QStringLiteral("Graphs"));
     setWindowTitle(QStringLiteral("Graphs"));
     SetHelpContext(kHelpContext);
     resize(420, 440);
