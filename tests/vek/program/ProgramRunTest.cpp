@@ -286,13 +286,15 @@ TEST(ProgramRun, AStationMadeAndAMonthsRainRecordedThroughTheRainfallScreen)
     EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
     // The export dialog opens on the station; its file dialog, left unanswered, is closed and writes nothing.
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog:")).size(), 6) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog:")).size(), 7) << all.toStdString();
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: SaveFile | Save Rainfall Data -> closed")).size(), 1)
         << all.toStdString();
-    // The Reports and Graphs buttons reach the reports' screens, which say they are not in this build yet.
+    // The Reports button reaches the reports' screen, which says it is not in this build yet; the Graphs button
+    // opens the graph chooser.
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: VEK | Please Note | ")),
-              (QStringList{"Message: VEK | Please Note | \"Monthly Totals\" is not available in this version yet. -> 6",
-                           "Message: VEK | Please Note | \"Rainfall Graphs\" is not available in this version yet. -> 6"}))
+              (QStringList{"Message: VEK | Please Note | \"Monthly Totals\" is not available in this version yet. -> 6"}))
+        << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: Graphs")), QStringList{"Dialog: Graphs | Graphs -> closed"})
         << all.toStdString();
     EXPECT_EQ(MainRows(home.path(), "SELECT Gauge FROM RainGauges"), QStringList{"North Gauge"});
     // January's row holds the two days and their totals; the month, the year and the daily weather follow.

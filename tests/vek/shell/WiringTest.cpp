@@ -134,7 +134,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowNLISExport", "issue 115"},
     {"ShowBudgetExpensesGraph", "issue 117"},
     {"ShowBudgetIrrigationGraph", "issue 117"},
-    {"ShowGraphList", "issue 117"},
     {"ShowHerbicideResistanceReports", "issue 117"},
     {"ShowPdkYearGraph", "issue 117"},
     {"ShowWUEReports", "issue 117"},

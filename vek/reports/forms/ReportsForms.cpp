@@ -5,6 +5,7 @@
 #include "vek/records/DiaryServices.h"
 #include "vek/reports/CropReportHooks.h"
 #include "vek/reports/forms/DiaryReports.h"
+#include "vek/reports/forms/GraphList.h"
 #include "vek/reports/forms/LADiaryReports.h"
 #include "vek/reports/forms/LSReconReport.h"
 #include "vek/reports/forms/PdkSelector.h"
@@ -31,6 +32,11 @@ void Register(const TScreenRegistrar &Register)
     // Paddock summary (0), cropped areas (1) and products consumed (2) for chosen paddocks.
     Register(QStringLiteral("ShowMultiClientReport"), [](const QVariantList &Args) {
         PdkSelector::ShowPaddockSummaryReports(Args.value(0).toInt());
+        return QVariant();
+    });
+    // The graph chooser of a kind: 0 paddocks, 1 crops, 2 rainfall, 3 livestock.
+    Register(QStringLiteral("ShowGraphList"), [](const QVariantList &Args) {
+        GraphList::ShowGraphList(Args.value(0).toInt());
         return QVariant();
     });
     // The launcher runs the crop reports' QA reports: it is offered once their Register() has filled the hooks

@@ -15,7 +15,7 @@ using TScreenRegistrar =
 // Puts the program's preview window in place for every report and connects the livestock reports.
 void Register();
 // Connects the screens the menus open: "ShowStandardReport" (report name, SQL, season, title), "ShowMultiClientReport"
-// (kind) and, once the crop reports fill CropReportHooks, "ShowCroppedAreasQAReport" (kind).
+// (kind), "ShowGraphList" (kind) and, once the crop reports fill CropReportHooks, "ShowCroppedAreasQAReport" (kind).
 void Register(const TScreenRegistrar &Register);
 // The livestock reports the mob engine's screens open (LSReportHooks).
 void RegisterLivestockReports();
