@@ -1,8 +1,8 @@
 // The mob selection page on the trading kinds, through the livestock wizard: a transfer out of two mobs with the
 // count held to a mob's head, a column filled down from its title, a line removed by a double click and the rest
 // renumbered, the statistics rows and a stocking that a rebuild gives back; a failing write rolls the job back and
-// keeps the wizard open; an agistment out reached through the agistment page, its days and income from the
-// arrival picker.
+// keeps the wizard open; a client company's sale of part of a mob, ended on the page; an agistment out reached
+// through the agistment page, its days and income from the arrival picker.
 
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
@@ -175,6 +175,42 @@ TEST_F(TradingPages, ATransferOutOfTwoMobsIsSavedPerLineAndRebuildsToTheSameStoc
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, PdkID, Tally FROM LS_StkdPdks WHERE [Current] <> 0 AND PdkID > 0 "
                                        "AND Tally > 0 ORDER BY MobID")),
               (QStringList{QStringLiteral("101|10|50"), QStringLiteral("102|10|30")}));
+    ExpectRebuildKeepsStocking();
+}
+
+TEST_F(TradingPages, AClientCompanySaleOfPartOfAMobEndsOnThePageAndMovesTheHeadOut)
+{
+    CompanySettings::SetCompanySwitch(CompanySettings::csQuvo, true);
+    const auto restore = qScopeGuard([] { CompanySettings::SetCompanySwitch(CompanySettings::csQuvo, false); });
+    ASSERT_TRUE(Run({Choose("Sales"), [] {
+                         TSelectTreatMobs *p = Riverbend();
+                         ASSERT_TRUE(p);
+                         // The mode offers no "All" category for a sale: the page opens on the first, the cattle,
+                         // and lists the sheep once they are chosen.
+                         QComboBox *category = p->MobChoice.Category;
+                         EXPECT_EQ(category->findText(QStringLiteral("All")), -1);
+                         EXPECT_EQ(category->currentText(), QStringLiteral("Cattle"));
+                         p->SelectMob(MobEwes, PdkTop);
+                         EXPECT_EQ(LSJobServices::LSWizardData().Mobs.Count(), 0);
+                         category->setCurrentIndex(category->findText(QStringLiteral("Sheep")));
+                         Q_EMIT category->activated(category->currentIndex());
+                         p->SelectMob(MobEwes, PdkTop);
+                         ASSERT_EQ(p->tbSel->RecordCount(), 1);
+                         // The estimated weight, hidden outside cattle-station mode, is not asked for.
+                         SetLine(p, 0, "Tally", 20);
+                         EXPECT_EQ(LSJobServices::LSWizardData().TotalTally, 20);
+                         EXPECT_TRUE(WizardForm->Commit->isEnabled());
+                         EXPECT_FALSE(WizardForm->Next->isEnabled());
+                         WizardForm->Commit->click();
+                     }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, PdkID, Sales, Transfers, TotVal, CostPerHead, AveWeight FROM "
+                                       "LS_MobStats WHERE ActivityID = 1160")),
+              QStringList{QStringLiteral("102|10|20|0|-|0|0")});
+    // 20 of the 50 ewes left the top.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, PdkID, Tally FROM LS_StkdPdks WHERE [Current] <> 0 AND PdkID > 0 "
+                                       "AND Tally > 0 ORDER BY MobID")),
+              (QStringList{QStringLiteral("101|10|50"), QStringLiteral("102|10|30"), QStringLiteral("103|11|50")}));
     ExpectRebuildKeepsStocking();
 }
 
