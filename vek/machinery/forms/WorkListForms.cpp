@@ -56,6 +56,8 @@ QString CostLettersOf(TWorkKind Kind, const char *Field)
 {
     const bool horticulture = Version::Flags().Horticulture;
     const QString field = QLatin1String(Field);
+    if (field == QLatin1String("ChargeOutRateType"))
+        return QStringLiteral("AT");
     const bool labourOrContract = field.startsWith(QLatin1String("Labour")) || field.startsWith(QLatin1String("Contract"));
     QString letters = Kind == wkManualTask ? QStringLiteral("ATHVI") : QStringLiteral("ATHVMI");
     if (labourOrContract && horticulture)
@@ -105,10 +107,21 @@ std::vector<TFieldSpec> MachineFields()
                                {"Fuel", QStringLiteral("&Fuel Cost"), fkMoney},
                                {"FuelCostType", QString(), fkLetter},
                                {"Contract", QStringLiteral("Con&tract"), fkMoney},
-                               {"ContractCostType", QString(), fkLetter},
-                               {"DefaultHaHr", perHour, fkFloat}});
+                               {"ContractCostType", QString(), fkLetter}});
+    if (CompanySettings::IsPemberlo())
+        specs.insert(specs.end(), {{"ChargeOutRate", QStringLiteral("Cha&rge Out"), fkMoney},
+                                   {"ChargeOutRateType", QString(), fkLetter}});
+    specs.push_back({"DefaultHaHr", perHour, fkFloat});
     if (ShowCACode())
         specs.push_back({"CACode", QStringLiteral("C.A. Cod&e"), fkText});
+    if (CompanySettings::IsWendmoor())
+        specs.insert(specs.end(),
+                     {{"DeliveryVehicleTareWeight",
+                       QStringLiteral("Delivery Vehicle Tare Weight") + QStringLiteral(" (") +
+                           Global::GetMassUnitShortName() + QStringLiteral(")"),
+                       fkFloat},
+                      {"IsDeliveryVehicle", QStringLiteral("Is this Item a Local Business Unit Harvest Delivery Vehicle?"),
+                       fkBool}});
     specs.push_back({"IsCurrent", QStringLiteral("Include In Current Pick Lists?"), fkBool});
     return specs;
 }
@@ -306,8 +319,9 @@ private:
     void SetTypes(bool BlankOnly)
     {
         const QString type = DefaultType();
+        // The four rates' types; the charge-out type keeps what the user chose.
         for (size_t i = 0; i < FSpecs.size(); ++i)
-            if (FSpecs[i].Kind == fkLetter) {
+            if (FSpecs[i].Kind == fkLetter && qstrcmp(FSpecs[i].Field, "ChargeOutRateType") != 0) {
                 auto *combo = static_cast<QComboBox *>(FWidgets[i]);
                 if (!BlankOnly || combo->currentIndex() < 0)
                     combo->setCurrentIndex(combo->findData(type));

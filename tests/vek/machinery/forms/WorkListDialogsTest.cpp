@@ -63,6 +63,8 @@ protected:
         KeyForms::SetModalRunner(nullptr);
         Version::Flags().Horticulture = false;
         ProgramOptions::Flags().MachMaintenaceAndScheduling = false;
+        CompanySettings::SetCompanySwitch(CompanySettings::csPemberlo, false);
+        CompanySettings::SetCompanySwitch(CompanySettings::csWendmoor, false);
         TVekDataFixture::TearDown();
     }
     void Raw(const QString &SQL) { RawSQL(ClientFile(), SQL); }
@@ -378,6 +380,46 @@ TEST_F(WorkListDialogs, NewTypeIsAddedChosenAndStored)
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT t.Name, w.SprayerID, w.CACode FROM WorkList w JOIN MachineryTypes t ON "
                                        "t.MachineryTypeID = w.MachineryTypeID WHERE w.Method = 'Quad'")),
               QStringList{QStringLiteral("Quad Bike|ABC 123|4100")});
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(QLatin1Char('\n')).toStdString();
+}
+
+// The charge-out rate (per area or hour only) belongs to the Pemberlo layout, the delivery vehicle to Wendmoor's;
+// what the dialog shows is stored.
+TEST_F(WorkListDialogs, LayoutPanelsShownAndStored)
+{
+    for (const CompanySettings::TCompanySwitch layout :
+         {CompanySettings::csQuvo, CompanySettings::csPemberlo, CompanySettings::csWendmoor}) {
+        SCOPED_TRACE(int(layout));
+        CompanySettings::SetCompanySwitch(layout, true);
+        const bool pemberlo = layout == CompanySettings::csPemberlo, wendmoor = layout == CompanySettings::csWendmoor;
+        const QString name = QStringLiteral("Truck %1").arg(int(layout));
+        std::unique_ptr<TovQuery> q = Rows(wkMachine);
+        Answer([&](QDialog *Dialog) {
+            Type(Dialog, "Method", name);
+            EXPECT_EQ(Dialog->findChild<QLineEdit *>(QStringLiteral("ChargeOutRate")) != nullptr, pemberlo);
+            EXPECT_EQ(Dialog->findChild<QLineEdit *>(QStringLiteral("DeliveryVehicleTareWeight")) != nullptr, wendmoor);
+            EXPECT_EQ(Dialog->findChild<QCheckBox *>(QStringLiteral("IsDeliveryVehicle")) != nullptr, wendmoor);
+            if (pemberlo) {
+                EXPECT_EQ(Letters(Dialog, "ChargeOutRateType"), (QStringList{QStringLiteral("A"), QStringLiteral("T")}));
+                Type(Dialog, "ChargeOutRate", QStringLiteral("55"));
+                auto *type = Dialog->findChild<QComboBox *>(QStringLiteral("ChargeOutRateType"));
+                type->setCurrentIndex(type->findData(QStringLiteral("T")));
+            }
+            if (wendmoor) {
+                Type(Dialog, "DeliveryVehicleTareWeight", QStringLiteral("8200"));
+                Dialog->findChild<QCheckBox *>(QStringLiteral("IsDeliveryVehicle"))->setChecked(true);
+            }
+        });
+        EXPECT_TRUE(ShowWorkRecordDialog(wkMachine, q.get(), true));
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT COALESCE(ChargeOutRate, ''), COALESCE(ChargeOutRateType, ''), "
+                                           "COALESCE(DeliveryVehicleTareWeight, ''), COALESCE(IsDeliveryVehicle, '') "
+                                           "FROM WorkList WHERE Method = '%1'")
+                                .arg(name)),
+                  QStringList{pemberlo   ? QStringLiteral("55|T||")
+                              : wendmoor ? QStringLiteral("||8200|-1")
+                                         : QStringLiteral("|||")});
+        CompanySettings::SetCompanySwitch(layout, false);
+    }
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(QLatin1Char('\n')).toStdString();
 }
 
