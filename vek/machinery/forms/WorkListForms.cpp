@@ -122,6 +122,12 @@ std::vector<TFieldSpec> MachineFields()
                        fkFloat},
                       {"IsDeliveryVehicle", QStringLiteral("Is this Item a Local Business Unit Harvest Delivery Vehicle?"),
                        fkBool}});
+    if (CompanySettings::IsPemberlo())
+        specs.insert(specs.end(), {{"DepreciationCost", QStringLiteral("Depreciation Cost"), fkMoney},
+                                   {"Metered", QStringLiteral("Metered"), fkBool},
+                                   {"ConsumesFuel", QStringLiteral("Consumes Fuel"), fkBool},
+                                   {"FuelIsDiesel", QStringLiteral("Fuel Is Diesel"), fkBool},
+                                   {"DepreciationByHour", QStringLiteral("Depreciation By Hour"), fkBool}});
     specs.push_back({"IsCurrent", QStringLiteral("Include In Current Pick Lists?"), fkBool});
     return specs;
 }

@@ -404,7 +404,12 @@ TEST_F(WorkListDialogs, LayoutPanelsShownAndStored)
                 Type(Dialog, "ChargeOutRate", QStringLiteral("55"));
                 auto *type = Dialog->findChild<QComboBox *>(QStringLiteral("ChargeOutRateType"));
                 type->setCurrentIndex(type->findData(QStringLiteral("T")));
+                Type(Dialog, "DepreciationCost", QStringLiteral("12.5"));
+                for (const char *option : {"Metered", "FuelIsDiesel"})
+                    Dialog->findChild<QCheckBox *>(QLatin1String(option))->setChecked(true);
             }
+            for (const char *option : {"DepreciationCost", "Metered", "ConsumesFuel", "FuelIsDiesel", "DepreciationByHour"})
+                EXPECT_EQ(Dialog->findChild<QWidget *>(QLatin1String(option)) != nullptr, pemberlo) << option;
             if (wendmoor) {
                 Type(Dialog, "DeliveryVehicleTareWeight", QStringLiteral("8200"));
                 Dialog->findChild<QCheckBox *>(QStringLiteral("IsDeliveryVehicle"))->setChecked(true);
@@ -412,12 +417,15 @@ TEST_F(WorkListDialogs, LayoutPanelsShownAndStored)
         });
         EXPECT_TRUE(ShowWorkRecordDialog(wkMachine, q.get(), true));
         EXPECT_EQ(QueryRows(QStringLiteral("SELECT COALESCE(ChargeOutRate, ''), COALESCE(ChargeOutRateType, ''), "
-                                           "COALESCE(DeliveryVehicleTareWeight, ''), COALESCE(IsDeliveryVehicle, '') "
+                                           "COALESCE(DeliveryVehicleTareWeight, ''), COALESCE(IsDeliveryVehicle, ''), "
+                                           "COALESCE(DepreciationCost, ''), COALESCE(Metered, ''), "
+                                           "COALESCE(ConsumesFuel, ''), COALESCE(FuelIsDiesel, ''), "
+                                           "COALESCE(DepreciationByHour, '') "
                                            "FROM WorkList WHERE Method = '%1'")
                                 .arg(name)),
-                  QStringList{pemberlo   ? QStringLiteral("55|T||")
-                              : wendmoor ? QStringLiteral("||8200|-1")
-                                         : QStringLiteral("|||")});
+                  QStringList{pemberlo   ? QStringLiteral("55|T|||12.5|-1|0|-1|0")
+                              : wendmoor ? QStringLiteral("||8200|-1|||||")
+                                         : QStringLiteral("||||||||")});
         CompanySettings::SetCompanySwitch(layout, false);
     }
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(QLatin1Char('\n')).toStdString();
