@@ -319,6 +319,7 @@ TEST_F(WorkListDialogs, PanelsShownByTheOptions)
         TWorkKind Kind;
         bool Maintenance, CACode;
     };
+    std::vector<int> heights;
     for (const TCase c : {TCase{wkMachine, false, false}, TCase{wkMachine, true, false}, TCase{wkMachine, true, true},
                           TCase{wkManualTask, true, false}, TCase{wkManualTask, false, true}}) {
         SCOPED_TRACE(testing::Message() << c.Kind << c.Maintenance << c.CACode);
@@ -328,6 +329,7 @@ TEST_F(WorkListDialogs, PanelsShownByTheOptions)
         bool seen = false;
         KeyForms::SetModalRunner([&](QDialog *Dialog) {
             seen = true;
+            heights.push_back(Dialog->height());
             const bool typePanel = c.Kind == wkMachine && c.Maintenance;
             EXPECT_EQ(Dialog->findChild<QComboBox *>(QStringLiteral("MachineryTypeID")) != nullptr, typePanel);
             EXPECT_EQ(Dialog->findChild<QPushButton *>(QStringLiteral("btnNewType")) != nullptr, typePanel);
@@ -344,6 +346,11 @@ TEST_F(WorkListDialogs, PanelsShownByTheOptions)
         EXPECT_FALSE(ShowWorkRecordDialog(c.Kind, q.get(), true));
         EXPECT_TRUE(seen);
     }
+    // A hidden panel takes its height with it: the machine dialog grows by the type panel, then by the code.
+    ASSERT_EQ(heights.size(), 5u);
+    EXPECT_LT(heights[0], heights[1]);
+    EXPECT_LT(heights[1], heights[2]);
+    EXPECT_LT(heights[3], heights[4]);
 }
 
 // "New" by the type box adds a type through its dialog and chooses it; the machine keeps its type, ID and code.
