@@ -5,6 +5,7 @@
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/widgets/ActiveForm.h"
+#include "vek/base/widgets/KeyForms.h"
 #include "vek/db/Settings.h"
 #include "vek/machinery/forms/ListScreenParts.h"
 #include "vek/machinery/forms/MachineryScreens.h"
@@ -109,7 +110,7 @@ namespace {
 bool RunDialog(TMachineryType &Type, const QString &Caption, bool Adding)
 {
     TfrmMachTypesMaint form(Type, Caption, Global::MainForm());
-    if (form.exec() != QDialog::Accepted)
+    if (KeyForms::ShowModal(&form) != QDialog::Accepted)
         return false;
     form.Apply();
     if (Adding)

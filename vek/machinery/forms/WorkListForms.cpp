@@ -3,6 +3,9 @@
 #include "vek/machinery/WorkListRecords.h"
 #include "vek/machinery/forms/MachineryOperationsForms.h"
 #include "vek/machinery/forms/MachineryScreens.h"
+#include "vek/machinery/forms/MachineryTypesForms.h"
+#include "lib/ovdata/ConfigFiler.h"
+#include "vek/db/widgets/ListMappedCombo.h"
 #include "lib/ovglob/AppHooks.h"
 #include "vek/db/Settings.h"
 
@@ -39,7 +42,7 @@ using namespace WorkListRecords;
 
 namespace {
 
-enum TFieldKind { fkName, fkMoney, fkFloat, fkLetter, fkBool, fkOperation };
+enum TFieldKind { fkName, fkMoney, fkFloat, fkLetter, fkBool, fkOperation, fkText, fkType };
 
 struct TFieldSpec {
     const char *Field;
@@ -53,6 +56,8 @@ QString CostLettersOf(TWorkKind Kind, const char *Field)
 {
     const bool horticulture = Version::Flags().Horticulture;
     const QString field = QLatin1String(Field);
+    if (field == QLatin1String("ChargeOutRateType"))
+        return QStringLiteral("AT");
     const bool labourOrContract = field.startsWith(QLatin1String("Labour")) || field.startsWith(QLatin1String("Contract"));
     QString letters = Kind == wkManualTask ? QStringLiteral("ATHVI") : QStringLiteral("ATHVMI");
     if (labourOrContract && horticulture)
@@ -79,33 +84,74 @@ QString CostCaption(TWorkKind Kind, QChar Letter)
     }
 }
 
+// The account code is offered only while the user's setting shows it.
+bool ShowCACode()
+{
+    return ConfigFiler::GetConfigBoolean(4, QStringLiteral("ShowCACode"), false);
+}
+
+std::vector<TFieldSpec> MachineFields()
+{
+    const QString perHour = QStringLiteral("&Default ") + Global::GetAreaUnitShortName() + QStringLiteral("/Hour");
+    std::vector<TFieldSpec> specs{{"Method", QStringLiteral("Machinery &Name"), fkName}};
+    // The type and registration belong to machinery maintenance and scheduling.
+    if (ProgramOptions::Flags().MachMaintenaceAndScheduling) {
+        specs.push_back({"MachineryTypeID", QStringLiteral("T&ype"), fkType});
+        specs.push_back({"SprayerID", QStringLiteral("Registration") + QStringLiteral("/ID No."), fkText});
+    }
+    specs.insert(specs.end(), {{"MachOpID", QStringLiteral("O&peration"), fkOperation},
+                               {"WorkCost", QStringLiteral("&Machine Cost"), fkMoney},
+                               {"WorkCostType", QString(), fkLetter},
+                               {"Labour", QStringLiteral("&Labour Cost"), fkMoney},
+                               {"LabourCostType", QString(), fkLetter},
+                               {"Fuel", QStringLiteral("&Fuel Cost"), fkMoney},
+                               {"FuelCostType", QString(), fkLetter},
+                               {"Contract", QStringLiteral("Con&tract"), fkMoney},
+                               {"ContractCostType", QString(), fkLetter}});
+    if (CompanySettings::IsPemberlo())
+        specs.insert(specs.end(), {{"ChargeOutRate", QStringLiteral("Cha&rge Out"), fkMoney},
+                                   {"ChargeOutRateType", QString(), fkLetter}});
+    specs.push_back({"DefaultHaHr", perHour, fkFloat});
+    if (ShowCACode())
+        specs.push_back({"CACode", QStringLiteral("C.A. Cod&e"), fkText});
+    if (CompanySettings::IsWendmoor())
+        specs.insert(specs.end(),
+                     {{"DeliveryVehicleTareWeight",
+                       QStringLiteral("Delivery Vehicle Tare Weight") + QStringLiteral(" (") +
+                           Global::GetMassUnitShortName() + QStringLiteral(")"),
+                       fkFloat},
+                      {"IsDeliveryVehicle", QStringLiteral("Is this Item a Local Business Unit Harvest Delivery Vehicle?"),
+                       fkBool}});
+    if (CompanySettings::IsPemberlo())
+        specs.insert(specs.end(), {{"DepreciationCost", QStringLiteral("Depreciation Cost"), fkMoney},
+                                   {"Metered", QStringLiteral("Metered"), fkBool},
+                                   {"ConsumesFuel", QStringLiteral("Consumes Fuel"), fkBool},
+                                   {"FuelIsDiesel", QStringLiteral("Fuel Is Diesel"), fkBool},
+                                   {"DepreciationByHour", QStringLiteral("Depreciation By Hour"), fkBool}});
+    specs.push_back({"IsCurrent", QStringLiteral("Include In Current Pick Lists?"), fkBool});
+    return specs;
+}
+
 std::vector<TFieldSpec> FieldsOf(TWorkKind Kind)
 {
     const QString perHour = QStringLiteral("&Default ") + Global::GetAreaUnitShortName() + QStringLiteral("/Hour");
     const QString current = QStringLiteral("Include In Current Pick Lists?");
     switch (Kind) {
     case wkMachine:
-        return {{"Method", QStringLiteral("Machinery &Name"), fkName},
-                {"MachOpID", QStringLiteral("O&peration"), fkOperation},
-                {"WorkCost", QStringLiteral("&Machine Cost"), fkMoney},
-                {"WorkCostType", QString(), fkLetter},
-                {"Labour", QStringLiteral("&Labour Cost"), fkMoney},
-                {"LabourCostType", QString(), fkLetter},
-                {"Fuel", QStringLiteral("&Fuel Cost"), fkMoney},
-                {"FuelCostType", QString(), fkLetter},
-                {"Contract", QStringLiteral("Con&tract"), fkMoney},
-                {"ContractCostType", QString(), fkLetter},
-                {"DefaultHaHr", perHour, fkFloat},
-                {"IsCurrent", current, fkBool}};
-    case wkManualTask:
-        return {{"Method", QStringLiteral("&Manual Task"), fkName},
-                {"MachOpID", QStringLiteral("Task Categor&y"), fkOperation},
-                {"Labour", QStringLiteral("&Labour Cost"), fkMoney},
-                {"LabourCostType", QString(), fkLetter},
-                {"Contract", QStringLiteral("Contrac&t"), fkMoney},
-                {"ContractCostType", QString(), fkLetter},
-                {"DefaultHaHr", perHour, fkFloat},
-                {"IsCurrent", current, fkBool}};
+        return MachineFields();
+    case wkManualTask: {
+        std::vector<TFieldSpec> specs{{"Method", QStringLiteral("&Manual Task"), fkName},
+                                      {"MachOpID", QStringLiteral("Task Categor&y"), fkOperation},
+                                      {"Labour", QStringLiteral("&Labour Cost"), fkMoney},
+                                      {"LabourCostType", QString(), fkLetter},
+                                      {"Contract", QStringLiteral("Contrac&t"), fkMoney},
+                                      {"ContractCostType", QString(), fkLetter},
+                                      {"DefaultHaHr", perHour, fkFloat}};
+        if (ShowCACode())
+            specs.push_back({"CACode", QStringLiteral("C.A. Cod&e"), fkText});
+        specs.push_back({"IsCurrent", current, fkBool});
+        return specs;
+    }
     case wkStaff:
     default:
         return {{"LabrName", QStringLiteral("&Name"), fkName},
@@ -150,14 +196,18 @@ public:
             switch (spec.Kind) {
             case fkName:
             case fkMoney:
-            case fkFloat: {
+            case fkFloat:
+            case fkText: {
                 auto *edit = new QLineEdit(body);
+                if (spec.Kind == fkText)
+                    edit->setMaxLength(field && field->Size() > 0 ? field->Size() : 20);
                 if (spec.Kind == fkName) {
                     edit->setMaxLength(Kind == wkStaff ? 25 : 50);
                     edit->setValidator(new TPictureValidator(Inputs::DefaultMask, QString(), edit));
                 }
                 if (field && !field->IsNull())
-                    edit->setText(spec.Kind == fkName ? field->AsString() : SysUtils::FloatToStr(field->AsFloat()));
+                    edit->setText(spec.Kind == fkName || spec.Kind == fkText ? field->AsString()
+                                                                             : SysUtils::FloatToStr(field->AsFloat()));
                 w = edit;
                 break;
             }
@@ -176,6 +226,16 @@ public:
                 // A new person's staff and certification boxes count only once touched.
                 connect(box, &QCheckBox::clicked, this, [this, name = QLatin1String(spec.Field)] { FTouched << name; });
                 w = box;
+                break;
+            }
+            case fkType: {
+                auto *combo = new TwwDBComboBox(body);
+                dBLists::FillMachineryTypes(combo);
+                if (field && !field->IsNull())
+                    combo->SetValue(field->AsString());
+                else
+                    combo->setCurrentIndex(-1);
+                w = combo;
                 break;
             }
             case fkOperation: {
@@ -204,6 +264,14 @@ public:
                     add->setFixedWidth(60);
                 }
                 connect(add, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { NewOperation(); }); });
+                row->addWidget(add);
+                form->addRow(spec.Label, row);
+            } else if (spec.Kind == fkType) {
+                auto *row = new QHBoxLayout;
+                row->addWidget(w, 1);
+                auto *add = new QPushButton(QStringLiteral("New"), body);
+                add->setObjectName(QStringLiteral("btnNewType"));
+                connect(add, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { NewType(); }); });
                 row->addWidget(add);
                 form->addRow(spec.Label, row);
             } else {
@@ -257,8 +325,9 @@ private:
     void SetTypes(bool BlankOnly)
     {
         const QString type = DefaultType();
+        // The four rates' types; the charge-out type keeps what the user chose.
         for (size_t i = 0; i < FSpecs.size(); ++i)
-            if (FSpecs[i].Kind == fkLetter) {
+            if (FSpecs[i].Kind == fkLetter && qstrcmp(FSpecs[i].Field, "ChargeOutRateType") != 0) {
                 auto *combo = static_cast<QComboBox *>(FWidgets[i]);
                 if (!BlankOnly || combo->currentIndex() < 0)
                     combo->setCurrentIndex(combo->findData(type));
@@ -305,6 +374,20 @@ private:
             next->setFocus();
     }
 
+    // "New" next to the type box: a type added through its own dialog is listed and chosen.
+    void NewType()
+    {
+        auto *combo = Widget<TwwDBComboBox>("MachineryTypeID");
+        const QString shown = combo->Value();
+        TMachineryType type;
+        if (!MachineryTypesForms::AddMachineryType(type))
+            return;
+        combo->clear();
+        dBLists::FillMachineryTypes(combo);
+        if (!combo->SetValue(type.MachineryTypeID > 0 ? QString::number(type.MachineryTypeID) : shown))
+            combo->setCurrentIndex(-1);
+    }
+
     void FillDefaults()
     {
         if (!FAdding || FDefaultsFilled || FKind == wkStaff)
@@ -338,6 +421,22 @@ private:
             case fkName:
                 field->SetAsString(name);
                 break;
+            case fkText: {
+                const QString text = static_cast<QLineEdit *>(w)->text().trimmed();
+                if (text.isEmpty())
+                    field->Clear();
+                else
+                    field->SetAsString(text);
+                break;
+            }
+            case fkType: {
+                const QString value = static_cast<TwwDBComboBox *>(w)->Value();
+                if (value.isEmpty())
+                    field->Clear();
+                else
+                    field->SetAsInteger(value.toInt());
+                break;
+            }
             case fkMoney:
             case fkFloat:
                 field->SetAsFloat(SysUtils::StrToFloatDef(static_cast<QLineEdit *>(w)->text(), 0));

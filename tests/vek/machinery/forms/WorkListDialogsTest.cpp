@@ -13,12 +13,16 @@
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/db/EditOrDelete.h"
 #include "vek/db/Version.h"
+#include "vek/db/Settings.h"
+#include "lib/ovdata/ConfigFiler.h"
 #include "vek/db/dbUtil.h"
 #include "vek/machinery/WorkListRecords.h"
 #include "vek/machinery/forms/WorkListForms.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -58,6 +62,9 @@ protected:
     {
         KeyForms::SetModalRunner(nullptr);
         Version::Flags().Horticulture = false;
+        ProgramOptions::Flags().MachMaintenaceAndScheduling = false;
+        CompanySettings::SetCompanySwitch(CompanySettings::csPemberlo, false);
+        CompanySettings::SetCompanySwitch(CompanySettings::csWendmoor, false);
         TVekDataFixture::TearDown();
     }
     void Raw(const QString &SQL) { RawSQL(ClientFile(), SQL); }
@@ -299,6 +306,134 @@ TEST_F(WorkListDialogs, NewOperationFromTheMachineDialogIsShownAndStored)
                                            "o.MachOpID = w.MachOpID WHERE w.Method = '%1 Unit'")
                                 .arg(name)),
                   QStringList{kind == wkMachine ? QStringLiteral("False|False|True") : QStringLiteral("True|True|True")});
+    }
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(QLatin1Char('\n')).toStdString();
+}
+
+// The type panel comes with machinery maintenance, the account code with the user's setting, in both dialogs.
+TEST_F(WorkListDialogs, PanelsShownByTheOptions)
+{
+    SettingsStoreFixture::Use();
+    const auto release = qScopeGuard([] { SettingsStoreFixture::Release(); });
+    struct TCase {
+        TWorkKind Kind;
+        bool Maintenance, CACode;
+    };
+    std::vector<int> heights;
+    for (const TCase c : {TCase{wkMachine, false, false}, TCase{wkMachine, true, false}, TCase{wkMachine, true, true},
+                          TCase{wkManualTask, true, false}, TCase{wkManualTask, false, true}}) {
+        SCOPED_TRACE(testing::Message() << c.Kind << c.Maintenance << c.CACode);
+        ProgramOptions::Flags().MachMaintenaceAndScheduling = c.Maintenance;
+        ConfigFiler::SetConfigBoolean(ConfigFiler::TConfigLocation(4), QStringLiteral("ShowCACode"), c.CACode);
+        std::unique_ptr<TovQuery> q = Rows(c.Kind);
+        bool seen = false;
+        KeyForms::SetModalRunner([&](QDialog *Dialog) {
+            seen = true;
+            heights.push_back(Dialog->height());
+            const bool typePanel = c.Kind == wkMachine && c.Maintenance;
+            EXPECT_EQ(Dialog->findChild<QComboBox *>(QStringLiteral("MachineryTypeID")) != nullptr, typePanel);
+            EXPECT_EQ(Dialog->findChild<QPushButton *>(QStringLiteral("btnNewType")) != nullptr, typePanel);
+            auto *id = Dialog->findChild<QLineEdit *>(QStringLiteral("SprayerID"));
+            EXPECT_EQ(id != nullptr, typePanel);
+            if (id) {
+                auto *form = qobject_cast<QFormLayout *>(id->parentWidget()->layout());
+                auto *label = form ? qobject_cast<QLabel *>(form->labelForField(id)) : nullptr;
+                EXPECT_EQ(label ? label->text() : QString(), QStringLiteral("Registration/ID No."));
+            }
+            EXPECT_EQ(Dialog->findChild<QLineEdit *>(QStringLiteral("CACode")) != nullptr, c.CACode);
+            return int(QDialog::Rejected);
+        });
+        EXPECT_FALSE(ShowWorkRecordDialog(c.Kind, q.get(), true));
+        EXPECT_TRUE(seen);
+    }
+    // A hidden panel takes its height with it: the machine dialog grows by the type panel, then by the code.
+    ASSERT_EQ(heights.size(), 5u);
+    EXPECT_LT(heights[0], heights[1]);
+    EXPECT_LT(heights[1], heights[2]);
+    EXPECT_LT(heights[3], heights[4]);
+}
+
+// "New" by the type box adds a type through its dialog and chooses it; the machine keeps its type, ID and code.
+TEST_F(WorkListDialogs, NewTypeIsAddedChosenAndStored)
+{
+    SettingsStoreFixture::Use();
+    const auto release = qScopeGuard([] { SettingsStoreFixture::Release(); });
+    ProgramOptions::Flags().MachMaintenaceAndScheduling = true;
+    ConfigFiler::SetConfigBoolean(ConfigFiler::TConfigLocation(4), QStringLiteral("ShowCACode"), true);
+    Exec(QStringLiteral("INSERT INTO MachineryTypes (ClientID, MachineryTypeID, Name, ServiceInterval, "
+                        "ServiceIntervalType, ReminderInterval) VALUES (0, 500, 'Tractor', 100, 0, 10)"));
+    std::unique_ptr<TovQuery> q = Rows(wkMachine);
+    KeyForms::SetModalRunner([&](QDialog *Dialog) {
+        if (Dialog->objectName() == QLatin1String("frmMachTypesMaint")) {
+            Type(Dialog, "edName", QStringLiteral("Quad Bike"));
+            Type(Dialog, "edServiceInterval", QStringLiteral("50"));
+            Type(Dialog, "edReminderInterval", QStringLiteral("5"));
+            Dialog->findChild<QComboBox *>(QStringLiteral("cbServiceIntervalType"))->setCurrentIndex(2);
+            Dialog->findChild<QPushButton *>(QStringLiteral("btOK"))->click();
+            return Dialog->result();
+        }
+        Type(Dialog, "Method", QStringLiteral("Quad"));
+        auto *types = Dialog->findChild<QComboBox *>(QStringLiteral("MachineryTypeID"));
+        EXPECT_EQ(types->count(), 1);
+        Dialog->findChild<QPushButton *>(QStringLiteral("btnNewType"))->click();
+        EXPECT_EQ(types->count(), 2);
+        EXPECT_EQ(types->currentText(), QStringLiteral("Quad Bike"));
+        Type(Dialog, "SprayerID", QStringLiteral("ABC 123"));
+        Type(Dialog, "CACode", QStringLiteral("  4100 "));
+        Dialog->findChild<QPushButton *>(QStringLiteral("btOK"))->click();
+        return Dialog->result();
+    });
+    EXPECT_TRUE(ShowWorkRecordDialog(wkMachine, q.get(), true));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT t.Name, w.SprayerID, w.CACode FROM WorkList w JOIN MachineryTypes t ON "
+                                       "t.MachineryTypeID = w.MachineryTypeID WHERE w.Method = 'Quad'")),
+              QStringList{QStringLiteral("Quad Bike|ABC 123|4100")});
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(QLatin1Char('\n')).toStdString();
+}
+
+// The charge-out rate (per area or hour only) belongs to the Pemberlo layout, the delivery vehicle to Wendmoor's;
+// what the dialog shows is stored.
+TEST_F(WorkListDialogs, LayoutPanelsShownAndStored)
+{
+    for (const CompanySettings::TCompanySwitch layout :
+         {CompanySettings::csQuvo, CompanySettings::csPemberlo, CompanySettings::csWendmoor}) {
+        SCOPED_TRACE(int(layout));
+        CompanySettings::SetCompanySwitch(layout, true);
+        const bool pemberlo = layout == CompanySettings::csPemberlo, wendmoor = layout == CompanySettings::csWendmoor;
+        const QString name = QStringLiteral("Truck %1").arg(int(layout));
+        std::unique_ptr<TovQuery> q = Rows(wkMachine);
+        Answer([&](QDialog *Dialog) {
+            Type(Dialog, "Method", name);
+            EXPECT_EQ(Dialog->findChild<QLineEdit *>(QStringLiteral("ChargeOutRate")) != nullptr, pemberlo);
+            EXPECT_EQ(Dialog->findChild<QLineEdit *>(QStringLiteral("DeliveryVehicleTareWeight")) != nullptr, wendmoor);
+            EXPECT_EQ(Dialog->findChild<QCheckBox *>(QStringLiteral("IsDeliveryVehicle")) != nullptr, wendmoor);
+            if (pemberlo) {
+                EXPECT_EQ(Letters(Dialog, "ChargeOutRateType"), (QStringList{QStringLiteral("A"), QStringLiteral("T")}));
+                Type(Dialog, "ChargeOutRate", QStringLiteral("55"));
+                auto *type = Dialog->findChild<QComboBox *>(QStringLiteral("ChargeOutRateType"));
+                type->setCurrentIndex(type->findData(QStringLiteral("T")));
+                Type(Dialog, "DepreciationCost", QStringLiteral("12.5"));
+                for (const char *option : {"Metered", "FuelIsDiesel"})
+                    Dialog->findChild<QCheckBox *>(QLatin1String(option))->setChecked(true);
+            }
+            for (const char *option : {"DepreciationCost", "Metered", "ConsumesFuel", "FuelIsDiesel", "DepreciationByHour"})
+                EXPECT_EQ(Dialog->findChild<QWidget *>(QLatin1String(option)) != nullptr, pemberlo) << option;
+            if (wendmoor) {
+                Type(Dialog, "DeliveryVehicleTareWeight", QStringLiteral("8200"));
+                Dialog->findChild<QCheckBox *>(QStringLiteral("IsDeliveryVehicle"))->setChecked(true);
+            }
+        });
+        EXPECT_TRUE(ShowWorkRecordDialog(wkMachine, q.get(), true));
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT COALESCE(ChargeOutRate, ''), COALESCE(ChargeOutRateType, ''), "
+                                           "COALESCE(DeliveryVehicleTareWeight, ''), COALESCE(IsDeliveryVehicle, ''), "
+                                           "COALESCE(DepreciationCost, ''), COALESCE(Metered, ''), "
+                                           "COALESCE(ConsumesFuel, ''), COALESCE(FuelIsDiesel, ''), "
+                                           "COALESCE(DepreciationByHour, '') "
+                                           "FROM WorkList WHERE Method = '%1'")
+                                .arg(name)),
+                  QStringList{pemberlo   ? QStringLiteral("55|T|||12.5|-1|0|-1|0")
+                              : wendmoor ? QStringLiteral("||8200|-1|||||")
+                                         : QStringLiteral("||||||||")});
+        CompanySettings::SetCompanySwitch(layout, false);
     }
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(QLatin1Char('\n')).toStdString();
 }
