@@ -215,6 +215,8 @@ int HeldCount(int RecsID, int Typed, int HeadStanding, bool ClientCompanyMode)
 
 void PostSelections(const TSelectionJob &Job)
 {
+    LSBoundSQL::Exec(QStringLiteral("DELETE FROM LS_MobStats WHERE (JobNo = :j) AND (ClientID = :c)"),
+                     {{QStringLiteral("j"), Job.JobNo}, {QStringLiteral("c"), AppContext::CurrentClientID}});
     QString sanText;
     if (Job.CattleStation)
         LSJobServices::GetSANFieldForJob(AppContext::CurrentClientID, QStringLiteral("SAN No"), Job.JobNo, sanText);

@@ -47,8 +47,8 @@ struct TSelectionJob {
     // The wizard's notice number, -1 none.
     int SANID = -1;
 };
-// One LS_MobStats row per line with a mob and head (two on an agistment away to a receiving mob) and the head moved
-// out of their paddocks, in the caller's transaction; a failure is raised.
+// The job's LS_MobStats rows replaced by one per line with a mob and head (two on an agistment away to a receiving
+// mob) and the head moved out of their paddocks, in the caller's transaction; a failure is raised.
 void PostSelections(const TSelectionJob &Job);
 
 // The miscellaneous costs of a saved job (its income on an agistment out): the sum over its statistics rows.

@@ -25,7 +25,6 @@
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/livestock/LSAgistment.h"
-#include "vek/livestock/LSBoundSQL.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -664,8 +663,6 @@ void TSelectTreatMobs::PanelPost()
     try {
         if (w.IsEdit && w.CanWrite && !LSJobServices::DeleteLSJob(w.JobNo, AppContext::CurrentClientID))
             throw EAbort();
-        LSBoundSQL::Exec(QStringLiteral("DELETE FROM LS_MobStats WHERE (JobNo = :j) AND (ClientID = :c)"),
-                         {{QStringLiteral("j"), w.JobNo}, {QStringLiteral("c"), AppContext::CurrentClientID}});
         LSMobSelections::TSelectionJob job;
         job.RecsID = RecsID;
         job.OperationID = w.OperationID;
