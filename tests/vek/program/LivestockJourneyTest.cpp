@@ -4,78 +4,48 @@
 // mob has, unconfirmed, and a move cancelled half-way leave nothing behind. A treatment of two mobs, one in part,
 // recorded through the wizard. A transfer out of part of a mob with its expenses.
 
-#include "tests/vek/support/ProgramEnvironment.h"
+#include "tests/vek/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
-
-#include <sqlite3.h>
 
 namespace {
 
-// The rows of a statement, fields joined by "|".
-QStringList Rows(const QString &File, const char *SQL)
+// A run of the program on the home folder with the window commands and dialog steps.
+TRun RunJourney(const QString &Home, const QString &Commands, const QString &Dialogs)
 {
-    sqlite3 *db = nullptr;
-    QStringList rows;
-    if (sqlite3_open_v2(File.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return {QStringLiteral("<cannot open>")};
-    }
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(db, SQL, -1, &statement, nullptr) != SQLITE_OK)
-        rows << QString::fromUtf8(sqlite3_errmsg(db));
-    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
-        QStringList fields;
-        for (int i = 0; i < sqlite3_column_count(statement); ++i)
-            fields << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, i)));
-        rows << fields.join(QLatin1Char('|'));
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return rows;
+    // The machine's locale is of no account: the C locale's named-month dates are not the date boxes' own.
+    QList<QPair<QString, QString>> extra{{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+                                         {QStringLiteral("VEK_SCRIPTED_COMMANDS"), Commands},
+                                         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), Dialogs}};
+    if (const QString shots = qEnvironmentVariable("VEK_SHOT_DIR"); !shots.isEmpty())
+        extra.append({QStringLiteral("VEK_SCREENSHOT"), shots + QStringLiteral("/livestock-%1.png")});
+    return RunProgram(Home, QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")}, extra);
 }
 
-// A run of the program on the home folder with the window commands and dialog steps: whether it finished, its exit
-// code and its transcript lines.
-struct TProgramRun {
-    bool Finished = false;
-    int ExitCode = -1;
-    QStringList Lines;
-    std::string All() const { return Lines.join(u'\n').toStdString(); }
-};
-TProgramRun RunProgram(const QString &Home, const QString &Commands, const QString &Dialogs)
+// The run's transcript as one text.
+std::string All(const TRun &Run)
 {
-    QProcessEnvironment env = ProgramEnvironment(Home, QStringLiteral("Update Financials=7,Backup Data=7"));
-    // The machine's locale is of no account: the C locale's named-month dates are not the date boxes' own.
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    env.insert(QStringLiteral("VEK_SCRIPTED_COMMANDS"), Commands);
-    env.insert(QStringLiteral("VEK_SCRIPTED_DIALOGS"), Dialogs);
-    if (const QString shots = qEnvironmentVariable("VEK_SHOT_DIR"); !shots.isEmpty())
-        env.insert(QStringLiteral("VEK_SCREENSHOT"), shots + QStringLiteral("/livestock-%1.png"));
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(VEK_PROGRAM), {QStringLiteral("/nosplash")});
-    TProgramRun run;
-    run.Finished = process.waitForFinished(180000);
-    if (!run.Finished)
-        process.kill();
-    run.ExitCode = process.exitCode();
-    run.Lines = QString::fromUtf8(process.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return run;
+    return Run.Lines.join(u'\n').toStdString();
+}
+
+// How many of the lines end " -> done".
+qsizetype DoneCount(const QStringList &Lines)
+{
+    return std::count_if(Lines.begin(), Lines.end(),
+                         [](const QString &Line) { return Line.endsWith(QStringLiteral(" -> done")); });
 }
 
 // Whether the run finished; its exit code 0 and no error trap are expected.
-bool CleanRun(const TProgramRun &Run)
+bool CleanRun(const TRun &Run)
 {
-    EXPECT_TRUE(Run.Finished) << Run.All();
-    EXPECT_EQ(Run.ExitCode, 0) << Run.All();
-    EXPECT_EQ(Matching(Run.Lines, QStringLiteral("Trap:")), QStringList()) << Run.All();
+    EXPECT_TRUE(Run.Finished) << All(Run);
+    EXPECT_EQ(Run.ExitCode, 0) << All(Run);
+    EXPECT_EQ(Matching(Run.Lines, QStringLiteral("Trap:")), QStringList()) << All(Run);
     return Run.Finished;
 }
 
@@ -106,11 +76,11 @@ TEST(LivestockJourney, SwitchedOnAMobIsMadeMovedInPartWithDeathsAndTheDiaryAndSt
         "MOMobCodesPdk=F\u00ad20* moMobCodes=F\u00ad20* moDestPaddocks=Home%20Paddock* Next Cancel; "
         "StockRemain: grab Cancel_Btn; "
         "StockRemain: edtDeaths=3 edtMoving=40 edtLeaving=57 Ok_Btn");
-    const TProgramRun run = RunProgram(
+    const TRun run = RunJourney(
         home.path(), QStringLiteral("Customise,DemoSwitch,mniLS_CatMobs,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
         dialogs);
     ASSERT_TRUE(CleanRun(run));
-    const std::string all = run.All();
+    const std::string all = All(run);
     const QStringList done = Matching(run.Lines, QStringLiteral("Dialog: "));
     EXPECT_EQ(done.size(), 8) << all;
     for (const QString &line : done + Matching(run.Lines, QStringLiteral("Window: ")))
@@ -156,20 +126,18 @@ TEST(LivestockJourney, ATreatmentOfTwoMobsIsRecordedThroughTheWizardAndStoredPer
         "WizardForm: lbActivity=Veterinary%20Treatments DoToday Next cbFromFarm=Riverside "
         "moMobCodes=F\u00ad25* moMobCodes=N\u00ad24* Selected[4,1]=100 Next Selections[0,ActivityID]=Drenching "
         "Commit Cancel");
-    const TProgramRun run = RunProgram(
+    const TRun run = RunJourney(
         home.path(), QStringLiteral("Customise,DemoSwitch,mniLS_Act,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
         dialogs);
     ASSERT_TRUE(CleanRun(run));
-    const std::string all = run.All();
+    const std::string all = All(run);
     const QStringList done = Matching(run.Lines, QStringLiteral("Dialog: "));
     for (const QString &line : done + Matching(run.Lines, QStringLiteral("Window: ")))
         // The setup window has no close button of its own: the run closes it as a user would.
-        EXPECT_TRUE(line.endsWith(QStringLiteral(" -> done")) || line.startsWith(QStringLiteral("Dialog: frmJobsList |")))
+        EXPECT_TRUE(line.endsWith(QStringLiteral(" -> done")) ||
+                    line.startsWith(QStringLiteral("Dialog: frmJobsList |")))
             << line.toStdString();
-    EXPECT_EQ(std::count_if(done.begin(), done.end(),
-                            [](const QString &Line) { return Line.endsWith(QStringLiteral(" -> done")); }),
-              4)
-        << all;
+    EXPECT_EQ(DoneCount(done), 4) << all;
 
     const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
     const QStringList stockingBefore =
@@ -193,25 +161,24 @@ TEST(LivestockJourney, PartOfAMobTransferredOutLeavesItsPaddockWithTheExpensesOn
 {
     QTemporaryDir home;
     // 100 of the 120 maiden ewes of Riverside transferred out at 2.50 a head, with 10.00 of other costs.
-    const QString dialogs = QStringLiteral(
-        "MoreGeneralSettingsForm: cbLivestock btOK; "
-        "WizardForm: lbActivity=Mob%20Transfers DoToday Next cbFromFarm=Riverside moMobCodes=F\u00ad25* "
-        "grdSel[0,Tally]=100 grdSel[0,CostPerHead]=2.5 edMiscCosts=10 Commit Cancel");
-    const TProgramRun run = RunProgram(
+    const QString dialogs =
+        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
+                       "WizardForm: lbActivity=Mob%20Transfers DoToday Next cbFromFarm=Riverside moMobCodes=F\u00ad25* "
+                       "grdSel[0,Tally]=100 grdSel[0,CostPerHead]=2.5 edMiscCosts=10 Commit Cancel");
+    const TRun run = RunJourney(
         home.path(), QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"), dialogs);
     ASSERT_TRUE(CleanRun(run));
-    const std::string all = run.All();
+    const std::string all = All(run);
     const QStringList done = Matching(run.Lines, QStringLiteral("Dialog: "));
-    EXPECT_EQ(std::count_if(done.begin(), done.end(),
-                            [](const QString &Line) { return Line.endsWith(QStringLiteral(" -> done")); }),
-              2)
-        << all;
+    EXPECT_EQ(DoneCount(done), 2) << all;
 
     const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
-    EXPECT_EQ(Rows(demo, "SELECT M.Nickname, S.ActivityID, S.PdkID, S.CurrentMobTally, S.Transfers, S.SaleGroup, S.MiscCosts, "
-                         "S.TotVal, S.CostPerHead, S.JobNo > 0 FROM LS_MobStats AS S INNER JOIN LS_MobsList AS M ON "
-                         "S.MobID = M.MobID WHERE S.ActivityID = 1166"),
-              QStringList{QStringLiteral("Maiden Ewes|1166|2|120|-100|E|10.0|260.0|2.6|1")});
+    EXPECT_EQ(
+        Rows(demo,
+             "SELECT M.Nickname, S.ActivityID, S.PdkID, S.CurrentMobTally, S.Transfers, S.SaleGroup, S.MiscCosts, "
+             "S.TotVal, S.CostPerHead, S.JobNo > 0 FROM LS_MobStats AS S INNER JOIN LS_MobsList AS M ON "
+             "S.MobID = M.MobID WHERE S.ActivityID = 1166"),
+        QStringList{QStringLiteral("Maiden Ewes|1166|2|120|-100|E|10.0|260.0|2.6|1")});
     // 20 stay where they were.
     EXPECT_EQ(Rows(demo, "SELECT S.PdkID, S.Tally FROM LS_StkdPdks AS S INNER JOIN LS_MobsList AS M ON S.MobID = "
                          "M.MobID WHERE S.[Current] <> 0 AND M.Nickname = 'Maiden Ewes'"),
