@@ -91,6 +91,13 @@ void TtlCstRule(TDataSet &Line)
     }
 }
 
+void ClearWork()
+{
+    dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM ") + WorkTable);
+    dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM LabrRecsWork"));
+    dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM ChemRecsBatchWork"));
+}
+
 void ClearEntryRow(TDataSet &Line)
 {
     Line.FieldByName(QStringLiteral("Consumable"))->SetAsString(QString());

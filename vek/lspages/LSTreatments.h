@@ -33,6 +33,8 @@ void CostPerHeadRule(TDataSet &Line, int TotalTally);
 void LabourRule(TDataSet &Line, int TotalTally);
 // Treatment cost typed: the cost per unit from what is above the labour, else cost and labour 0.
 void TtlCstRule(TDataSet &Line);
+// The work rows of a job being entered emptied: its treatment lines, their labour and their batch rows.
+void ClearWork();
 // A new operation: no product, method, units or costs.
 void ClearEntryRow(TDataSet &Line);
 // The chosen product's units (and cost unless KeepCost) onto the line, with ApplyRate its default rate rounded to

@@ -10,7 +10,6 @@
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
 #include "vek/db/Units.h"
-#include "vek/db/dbUtil.h"
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/widgets/ListGridFields.h"
 #include "vek/db/widgets/ListControls.h"
@@ -485,9 +484,7 @@ void TTreatDetailsForm::PanelNew()
     TLSWizardData &w = LSWizardData();
     try {
         NewRecs->Close();
-        dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM ") + LSTreatments::WorkTable);
-        dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM LabrRecsWork"));
-        dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM ChemRecsBatchWork"));
+        LSTreatments::ClearWork();
         NewRecs->Open();
         WireFields();
         const bool viewOnly = !LSSettings::LSLivestockWrite() || (w.IsEdit && !w.CanWrite);
