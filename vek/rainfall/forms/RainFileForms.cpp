@@ -189,10 +189,7 @@ bool TRainImportForm::ReadYears()
 void TRainImportForm::NewStation()
 {
     if (const int id = RainStationForms::EditRainGauge(); id > 0) {
-        const QString name = dbUtil::GetSQLString(QStringLiteral("SELECT Gauge FROM RainGauges WHERE GaugeID = ") +
-                                                      QString::number(id),
-                                                  QString(), QString());
-        cbxGauge->addItem(name);
+        cbxGauge->addItem(dBLists::GetRainGaugeName(id));
         cbxGauge->setCurrentIndex(cbxGauge->count() - 1);
     }
     cbxGauge->setFocus();
