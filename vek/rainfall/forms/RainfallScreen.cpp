@@ -657,8 +657,7 @@ void TfrmRainfall::WeatherReport()
 {
     QString station = SelectedStation();
     const int thisYear = SysUtils::YearOf(Today());
-    const QString first = dbUtil::GetSQLString(QStringLiteral("Select Min([Year]) from WeatherStationData "), QString(), QString());
-    int start = first.toInt() > 0 ? first.toInt() : 1900, end = thisYear;
+    int start = WeatherDays::FirstYear(), end = thisYear;
     if (!RainPickers::PickStationYears(station, start, end, true, thisYear))
         return;
     OpenReport(QStringLiteral("Daily Weather Data (Report)"), ScafoldCommands::Screen<"PreviewWeatherReport">(),
