@@ -4,8 +4,7 @@
 // Run: rain_import_bench (on an optimised build)
 
 #include "bench/RatioReporter.h"
-#include "bench/records/ScaledClient.h"
-#include "vek/clients/MultiClient.h"
+#include "bench/rainfall/RainBenchClient.h"
 #include "vek/db/dbUtil.h"
 #include "vek/rainfall/RainImport.h"
 
@@ -35,13 +34,9 @@ const RainImport::TRainFile &File()
 
 void MakeClient()
 {
-    static bool made = false;
-    if (made)
-        return;
-    made = true;
-    MakeBenchDatabases(true);
-    MultiClient::CurrentClientID = 1;
-    dbUtil::ExecSQL(QStringLiteral("INSERT INTO RainGauges (ClientID, GaugeID, Gauge) VALUES (1, 1, 'Bench')"));
+    MakeRainBenchClient([] {
+        dbUtil::ExecSQL(QStringLiteral("INSERT INTO RainGauges (ClientID, GaugeID, Gauge) VALUES (1, 1, 'Bench')"));
+    });
 }
 
 void BM_Import(benchmark::State &State)

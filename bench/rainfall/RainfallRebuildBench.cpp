@@ -4,8 +4,7 @@
 // Run: rainfall_rebuild_bench (on an optimised build)
 
 #include "bench/RatioReporter.h"
-#include "bench/records/ScaledClient.h"
-#include "vek/clients/MultiClient.h"
+#include "bench/rainfall/RainBenchClient.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/dbUtil.h"
 #include "vek/rainfall/RainfallTotals.h"
@@ -21,30 +20,26 @@ constexpr int kStations = 10, kYears = 30;
 
 void MakeClient()
 {
-    static bool made = false;
-    if (made)
-        return;
-    made = true;
-    MakeBenchDatabases(true);
-    MultiClient::CurrentClientID = 1;
-    dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [] {
-        QStringList days;
-        for (int d = 1; d <= 31; ++d)
-            days << QStringLiteral("Day%1").arg(d);
-        for (int s = 1; s <= kStations; ++s)
-            for (int y = 1991; y < 1991 + kYears; ++y)
-                for (int m = 1; m <= 12; ++m) {
-                    QStringList values;
-                    for (int d = 1; d <= 31; ++d)
-                        values << QString::number((s + y + m + d) % 7 * 1.5);
-                    dbUtil::ExecSQL(QStringLiteral("INSERT INTO DayTotal (ClientID, GaugeID, [Year], [Month], %1) "
-                                                   "VALUES (1, %2, '%3', %4, %5)")
-                                        .arg(days.join(QStringLiteral(", ")))
-                                        .arg(s)
-                                        .arg(y)
-                                        .arg(m)
-                                        .arg(values.join(QStringLiteral(", "))));
-                }
+    MakeRainBenchClient([] {
+        dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [] {
+            QStringList days;
+            for (int d = 1; d <= 31; ++d)
+                days << QStringLiteral("Day%1").arg(d);
+            for (int s = 1; s <= kStations; ++s)
+                for (int y = 1991; y < 1991 + kYears; ++y)
+                    for (int m = 1; m <= 12; ++m) {
+                        QStringList values;
+                        for (int d = 1; d <= 31; ++d)
+                            values << QString::number((s + y + m + d) % 7 * 1.5);
+                        dbUtil::ExecSQL(QStringLiteral("INSERT INTO DayTotal (ClientID, GaugeID, [Year], [Month], %1) "
+                                                       "VALUES (1, %2, '%3', %4, %5)")
+                                            .arg(days.join(QStringLiteral(", ")))
+                                            .arg(s)
+                                            .arg(y)
+                                            .arg(m)
+                                            .arg(values.join(QStringLiteral(", "))));
+                    }
+        });
     });
 }
 

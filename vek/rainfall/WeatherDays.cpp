@@ -193,6 +193,12 @@ QString ReportSQL(int GaugeID, TDateTime From, TDateTime To)
         .arg(dbUtil::DateToSQL(From), dbUtil::DateToSQL(To));
 }
 
+int FirstYear()
+{
+    const int first = dbUtil::GetSQLIntegerDef(QStringLiteral("Select Min([Year]) from WeatherStationData "), 1900);
+    return first > 0 ? first : 1900;
+}
+
 QString BrowseTitle(const QString &Station, TDateTime From, TDateTime To)
 {
     return QStringLiteral("Daily Weather Data for %1 for the Period %2 to %3")

@@ -29,6 +29,8 @@ bool SaveMonth(int GaugeID, int Year, int Month, const QList<QStringList> &Days)
 // The weather rows of one station over a period (the browse view), and the same in report order.
 QString BrowseSQL(int GaugeID, TDateTime From, TDateTime To);
 QString ReportSQL(int GaugeID, TDateTime From, TDateTime To);
+// The earliest year of the daily weather rows of every station; 1900 when there are none.
+int FirstYear();
 // "Daily Weather Data for <station> for the Period <from> to <to>", dates in the short date format.
 QString BrowseTitle(const QString &Station, TDateTime From, TDateTime To);
 

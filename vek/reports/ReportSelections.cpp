@@ -5,6 +5,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/db/NameLookups.h"
 #include "vek/base/Errors.h"
+#include "vek/records/AreaInfo.h"
 
 #include <QFontMetricsF>
 
@@ -99,6 +100,25 @@ QStringList SplitFields(const QString &fieldList)
 }
 
 } // namespace
+
+TReportAreaObject *AreaObjectOf(TAreaInfo &Area, int ClientID)
+{
+    auto *object = new TReportAreaObject;
+    object->ClientID = ClientID;
+    object->Farm = Area.Farm;
+    object->FarmID = Area.FarmID;
+    object->Pdk = Area.Pdk;
+    object->PdkID = Area.PdkID;
+    object->Season = Area.Year;
+    object->CropCode = Area.CropCode;
+    object->CropID = Area.CropID;
+    object->VarietyID = Area.VarietyID;
+    object->CropName = AreaInfo::GetAreaInfoCropName(Area);
+    object->Variety = AreaInfo::GetAreaInfoVarietyName(Area);
+    object->Area = Area.CropArea;
+    object->PdkCode = Area.PdkCode;
+    return object;
+}
 
 TReportAreaObject *AsAreaObject(void *Object)
 {

@@ -12,6 +12,7 @@
 #include <QFont>
 #include <QString>
 
+class TAreaInfo;
 class TDataSet;
 class TStringList;
 
@@ -54,6 +55,8 @@ namespace ReportSelections {
 
 // The attached object of an entry as one of the two classes; nullptr for no object, an ID or another class.
 TReportAreaObject *AsAreaObject(void *Object);
+// A new area object of the client's crop area, with its crop and variety names; the caller owns it.
+TReportAreaObject *AreaObjectOf(TAreaInfo &Area, int ClientID);
 TIntegerObj *AsIntegerObj(void *Object);
 
 TStringList &SelectedAreas();

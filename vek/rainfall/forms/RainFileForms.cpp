@@ -189,10 +189,7 @@ bool TRainImportForm::ReadYears()
 void TRainImportForm::NewStation()
 {
     if (const int id = RainStationForms::EditRainGauge(); id > 0) {
-        const QString name = dbUtil::GetSQLString(QStringLiteral("SELECT Gauge FROM RainGauges WHERE GaugeID = ") +
-                                                      QString::number(id),
-                                                  QString(), QString());
-        cbxGauge->addItem(name);
+        cbxGauge->addItem(dBLists::GetRainGaugeName(id));
         cbxGauge->setCurrentIndex(cbxGauge->count() - 1);
     }
     cbxGauge->setFocus();
@@ -205,24 +202,27 @@ void TRainImportForm::Import()
         return;
     // Whatever happens from here, an import ran and the caller refreshes.
     FImported = true;
-    struct TShown {
-        QProgressBar *Bar;
-        ~TShown() { Bar->hide(); }
-    } shown{ProgressBar1};
-    ProgressBar1->setRange(0, std::max(int(FFile.Lines.size()) - 1, 0));
-    ProgressBar1->show();
-    const auto busy = Busy();
-    RainImport::TImportChoice choice;
-    choice.GaugeID = id;
-    // Empty year lists (a file whose years run backwards) fail here, before anything is written.
-    choice.StartYear = SysUtils::StrToInt(YearStart->currentText());
-    choice.EndYear = SysUtils::StrToInt(YearEnd->currentText());
-    if (RainImport::TwelveLinesPerYear(FFile, choice.StartYear, choice.EndYear))
-        DestinationTable->setCurrentIndex(0);
-    choice.Daily = DestinationTable->currentIndex() == 1;
-    choice.Overwrite = rbOverwrite->isChecked();
-    RainImport::ImportRainfall(FFile, choice);
-    ProgressBar1->setValue(ProgressBar1->maximum());
+    {
+        // The bar goes and the cursor comes back before the closing note.
+        struct TShown {
+            QProgressBar *Bar;
+            ~TShown() { Bar->hide(); }
+        } shown{ProgressBar1};
+        ProgressBar1->setRange(0, std::max(int(FFile.Lines.size()) - 1, 0));
+        ProgressBar1->show();
+        const auto busy = Busy();
+        RainImport::TImportChoice choice;
+        choice.GaugeID = id;
+        // Empty year lists (a file whose years run backwards) fail here, before anything is written.
+        choice.StartYear = SysUtils::StrToInt(YearStart->currentText());
+        choice.EndYear = SysUtils::StrToInt(YearEnd->currentText());
+        if (RainImport::TwelveLinesPerYear(FFile, choice.StartYear, choice.EndYear))
+            DestinationTable->setCurrentIndex(0);
+        choice.Daily = DestinationTable->currentIndex() == 1;
+        choice.Overwrite = rbOverwrite->isChecked();
+        RainImport::ImportRainfall(FFile, choice);
+        ProgressBar1->setValue(ProgressBar1->maximum());
+    }
     VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"), QStringLiteral("Data Import complete."), 1,
                                VekMessage::taCenter);
 }

@@ -1,7 +1,7 @@
 #include "vek/rainfall/forms/RainfallForms.h"
 
 #include "vek/rainfall/RainfallData.h"
-#include "vek/db/dbUtil.h"
+#include "vek/rainfall/WeatherDays.h"
 #include "vek/rainfall/forms/RainPickers.h"
 #include "vek/rainfall/forms/RainStationForms.h"
 #include "vek/rainfall/forms/RainfallScreen.h"
@@ -31,10 +31,7 @@ void Register(const TScreenRegistrar &Register)
     Register(QStringLiteral("PickStationYearRange"), [](const QVariantList &Args) {
         // The years of the daily weather rows up to the given year, that year preselected.
         const int year = Args.value(0).toInt();
-        int start = dbUtil::GetSQLIntegerDef(QStringLiteral("Select Min([Year]) from WeatherStationData "), 1900);
-        if (start <= 0)
-            start = 1900;
-        int end = year;
+        int start = WeatherDays::FirstYear(), end = year;
         QString station;
         if (!RainPickers::PickStationYears(station, start, end, true, year))
             return QVariant(QVariantList());

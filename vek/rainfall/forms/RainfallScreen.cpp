@@ -274,11 +274,7 @@ TfrmRainfall::TfrmRainfall(int Page, int GaugeID, int Year, QWidget *Parent)
             [this] { Guarded(QStringLiteral("Rainfall.PageControlChange()"), [this] { PageChanged(); }); });
     connect(molGaugeYear, &QTreeWidget::currentItemChanged, this,
             [this] { Guarded(QStringLiteral("Rainfall.molGaugeYearClick()"), [this] { SelectionChanged(); }); });
-    const QString station = GaugeID > 0 ? dbUtil::GetSQLString(QStringLiteral("SELECT Gauge FROM RainGauges WHERE "
-                                                                              "GaugeID = %1")
-                                                                   .arg(GaugeID),
-                                                               QString(), QString())
-                                        : QString();
+    const QString station = GaugeID > 0 ? dBLists::GetRainGaugeName(GaugeID) : QString();
     const QSignalBlocker block(molGaugeYear);
     if (!(Year > 0 && SelectNode(station, QString::number(Year)))) {
         // The newest year of the first station, or the first item.
@@ -661,8 +657,7 @@ void TfrmRainfall::WeatherReport()
 {
     QString station = SelectedStation();
     const int thisYear = SysUtils::YearOf(Today());
-    const QString first = dbUtil::GetSQLString(QStringLiteral("Select Min([Year]) from WeatherStationData "), QString(), QString());
-    int start = first.toInt() > 0 ? first.toInt() : 1900, end = thisYear;
+    int start = WeatherDays::FirstYear(), end = thisYear;
     if (!RainPickers::PickStationYears(station, start, end, true, thisYear))
         return;
     OpenReport(QStringLiteral("Daily Weather Data (Report)"), ScafoldCommands::Screen<"PreviewWeatherReport">(),

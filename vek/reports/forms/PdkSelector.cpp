@@ -322,21 +322,8 @@ void TPdkSelector::GenerateQAReport()
         TAreaInfo *area = EntryArea(row);
         if (!area)
             continue;
-        auto *object = new TReportAreaObject;
-        object->ClientID = AppContext::CurrentClientID;
-        object->Farm = area->Farm;
-        object->FarmID = area->FarmID;
-        object->Pdk = area->Pdk;
-        object->PdkID = area->PdkID;
-        object->Season = area->Year;
-        object->CropCode = area->CropCode;
-        object->CropID = area->CropID;
-        object->VarietyID = area->VarietyID;
-        object->CropName = AreaInfo::GetAreaInfoCropName(*area);
-        object->Variety = AreaInfo::GetAreaInfoVarietyName(*area);
-        object->Area = area->CropArea;
-        object->PdkCode = area->PdkCode;
-        QAAreas.AddObject(QString::number(area->PdkID), object);
+        QAAreas.AddObject(QString::number(area->PdkID),
+                          ReportSelections::AreaObjectOf(*area, AppContext::CurrentClientID));
     }
     if (QAAreas.IsEmpty())
         return;
