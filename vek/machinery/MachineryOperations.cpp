@@ -35,6 +35,22 @@ bool InMode(TMode Mode, int MachOpID, bool IsManual)
     return MachOpID == 0 || IsManual == (Mode == omCategories);
 }
 
+QString CategoryBoxSQL(bool CurrentOnly)
+{
+    QString sql = QStringLiteral("SELECT Description, MachOPID FROM MachOps WHERE ((IsManual = True) OR (MachOpID = 0))");
+    if (CurrentOnly)
+        sql += QStringLiteral(" AND IsCurrent = True");
+    return sql + QStringLiteral(" ORDER BY Description");
+}
+
+int HighestID(TMode Mode)
+{
+    return dbUtil::GetSQLIntegerDef(Mode == omCategories
+                                        ? QStringLiteral("SELECT MAX(MachOpId) FROM MachOps WHERE IsManual = True")
+                                        : QStringLiteral("SELECT MAX(MachOpID) FROM MachOps"),
+                                    0);
+}
+
 bool AddDefaultOperations()
 {
     if (dbUtil::RecordExists(QStringLiteral("MachOps"), {QStringLiteral("MachOpId")}, {0}))

@@ -22,6 +22,12 @@ QString ListSQL();
 // Which rows of the list the mode shows: row 0 and the rows of its kind.
 bool InMode(TMode Mode, int MachOpID, bool IsManual);
 
+// The manual task categories a dialog's box offers: row 0 and every category (only the current ones when
+// CurrentOnly), by description, as Description and MachOPID.
+QString CategoryBoxSQL(bool CurrentOnly);
+// The highest MachOpID of the categories (omCategories) or of every row (omOperations); 0 when none.
+int HighestID(TMode Mode);
+
 // Creates row 0, "Any Operation", when the table lacks it; true when it did. Errors propagate.
 bool AddDefaultOperations();
 

@@ -180,6 +180,47 @@ void SaveJobRows(const QList<TLine> &Lines)
 
 } // namespace
 
+void ClearRowSelections()
+{
+    dbUtil::ExecWorkSQLNoError(QStringLiteral("DELETE FROM JobRowRecs"));
+    dbUtil::ExecWorkSQLNoError(QStringLiteral("DELETE FROM LabrRowRecs"));
+}
+
+void DropRowSelection(int RowJobNo, bool AlsoLabour)
+{
+    dbUtil::ExecWorkSQLNoError(QStringLiteral("DELETE FROM JobRowRecs WHERE JobNo = %1").arg(RowJobNo));
+    if (AlsoLabour)
+        dbUtil::ExecWorkSQLNoError(QStringLiteral("DELETE FROM LabrRowRecs WHERE JobNo = %1").arg(RowJobNo));
+}
+
+void MoveRowSelection(int FromRowJobNo, int ToRowJobNo, int PdkID, int PerennialID)
+{
+    QString sql = QStringLiteral("UPDATE JobRowRecs SET JobNo = :To WHERE JobNo = :From AND PdkID = :Pdk");
+    dbUtil::TBoundValues values = {
+        {QStringLiteral("To"), ToRowJobNo}, {QStringLiteral("From"), FromRowJobNo}, {QStringLiteral("Pdk"), PdkID}};
+    if (PerennialID > 0) {
+        sql += QStringLiteral(" AND PerennialID = :Per");
+        values << std::pair<QString, QVariant>(QStringLiteral("Per"), PerennialID);
+    }
+    dbUtil::ExecBoundSQL(sql, values, dbUtil::CurrentWorkAlias);
+}
+
+void CopyRowSelection(int OldRowJobNo, int NewRowJobNo, int PdkID, int PerennialID)
+{
+    QString sql = QStringLiteral(
+        "INSERT INTO JobRowRecs (JobNo, PdkID, PerennialID, SectionID, RowID, SectionNumber, RowNumber, "
+        "VineSpace, RowSpacing, PlantsPerMetre, AArea, PerennialArea, IsSelected) SELECT :New, PdkID, "
+        "PerennialID, SectionID, RowID, SectionNumber, RowNumber, VineSpace, RowSpacing, PlantsPerMetre, AArea, "
+        "PerennialArea, IsSelected FROM JobRowRecs WHERE JobNo = :Old AND PdkID = :Pdk");
+    dbUtil::TBoundValues values = {
+        {QStringLiteral("New"), NewRowJobNo}, {QStringLiteral("Old"), OldRowJobNo}, {QStringLiteral("Pdk"), PdkID}};
+    if (PerennialID > 0) {
+        sql += QStringLiteral(" AND PerennialID = :Per");
+        values << std::pair<QString, QVariant>(QStringLiteral("Per"), PerennialID);
+    }
+    dbUtil::ExecBoundSQL(sql, values, dbUtil::CurrentWorkAlias);
+}
+
 TDateTime DefaultPeriodStart(TDateTime Today)
 {
     TDateTime start = Day(Today) - 7;

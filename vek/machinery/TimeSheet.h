@@ -110,6 +110,17 @@ struct TCosts {
 // replaces the method's labour (staff) or contract (contractor) total.
 TCosts CostsOf(bool Manual, double Area, double Hours, const TRates &Rates, double HourlyRate, bool Staff);
 
+// ---- Vine rows chosen for lines not yet saved (work database, with row tracking)
+// Every line's chosen rows (JobRowRecs and LabrRowRecs) go. Errors are ignored.
+void ClearRowSelections();
+// The rows chosen under RowJobNo go: from both tables (AlsoLabour), or from JobRowRecs only. Errors are ignored.
+void DropRowSelection(int RowJobNo, bool AlsoLabour = true);
+// The rows chosen under FromRowJobNo on the paddock (and the perennial, when above 0) move to ToRowJobNo. Raises.
+void MoveRowSelection(int FromRowJobNo, int ToRowJobNo, int PdkID, int PerennialID);
+// The rows chosen under OldRowJobNo on the paddock (and the perennial, when above 0) are copied under NewRowJobNo.
+// Raises.
+void CopyRowSelection(int OldRowJobNo, int NewRowJobNo, int PdkID, int PerennialID);
+
 // ---- Reading and saving (client database)
 // The cropped area of the paddock's crop in the season, else the paddock's arable area, else 0. Errors go to the
 // error trap and give 0.

@@ -9,6 +9,7 @@
 #include "tests/vek/backup/BackupRegister.h"
 #include "tests/vek/backup/BackupTestData.h"
 #include "tests/vek/support/CroppingFixture.h"
+#include "tests/vek/support/KilledChild.h"
 #include "vek/backup/Backup.h"
 #include "vek/backup/GlobalFileIO.h"
 #include "vek/clients/MultiClient.h"
@@ -22,9 +23,7 @@
 
 #include <chrono>
 #include <cmath>
-#include <csignal>
 
-#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -380,11 +379,6 @@ TEST_F(BackupRun, StoppingOrFailingAnywhereLeavesTheEarlierArchiveAndTheDestinat
     EXPECT_TRUE(TextFiles::ReadAllLines(out + QStringLiteral("Backup.inf")).contains(QStringLiteral("  DataType=MAPS")));
 }
 
-void KillSelf(int)
-{
-    ::kill(::getpid(), SIGKILL);
-}
-
 // Whether the file is a whole archive with exactly these members, each reading back with its checksum.
 bool WholeArchive(const QString &Zip, const QStringList &Members)
 {
@@ -426,25 +420,15 @@ TEST_F(BackupRun, KilledAnywhereLeavesTheEarlierArchiveOrTheNewOneWhole)
     // Kill 0: not at all; -1: just before the rename; otherwise after that many microseconds.
     const auto runKilled = [&](long micros) {
         plant();
-        const pid_t child = ::fork();
-        if (child == 0) {
+        return KilledChild::RunKilledAfterStatus(micros > 0 ? micros : 0, [&] {
             Backup::TBackupRun run;
             Prepare(run, {{QStringLiteral("a"), 1, dkMain}, {QStringLiteral("c"), 7, dkClient}});
             GlobalFileIO::fmGlobalFileIO()->DeleteOldFiles = true;
             if (micros < 0)
-                GlobalFileIO::fmGlobalFileIO()->BeforeReplace = [] { KillSelf(0); };
-            if (micros > 0) {
-                std::signal(SIGALRM, KillSelf);
-                itimerval timer{};
-                timer.it_value.tv_sec = micros / 1000000;
-                timer.it_value.tv_usec = micros % 1000000;
-                setitimer(ITIMER_REAL, &timer, nullptr);
-            }
-            ::_exit(run.DoXMLZIPBackup() == 0 ? 0 : 3);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return status;
+                GlobalFileIO::fmGlobalFileIO()->BeforeReplace = [] { KilledChild::KillSelf(0); };
+            if (run.DoXMLZIPBackup() != 0)
+                throw 3;
+        });
     };
     const auto start = std::chrono::steady_clock::now();
     const int whole = runKilled(0);

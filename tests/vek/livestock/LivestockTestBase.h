@@ -5,6 +5,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "tests/vek/support/LivestockFixture.h"
 #include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/RawSQL.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/db/FarmFilterServices.h"
 #include "vek/livestock/LSJobServices.h"
@@ -13,7 +14,6 @@
 
 #include <QDate>
 
-#include <sqlite3.h>
 
 class TLivestockTest : public TVekDataFixture {
 protected:
@@ -75,10 +75,6 @@ protected:
     // A statement on the client file past the data services (triggers that inject faults).
     void Raw(const QString &SQL)
     {
-        sqlite3 *db = nullptr;
-        ASSERT_EQ(sqlite3_open(ClientFile().toUtf8().constData(), &db), SQLITE_OK);
-        const int rc = sqlite3_exec(db, SQL.toUtf8().constData(), nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        ASSERT_EQ(rc, SQLITE_OK) << SQL.toStdString();
+        RawSQL(ClientFile(), SQL);
     }
 };

@@ -20,8 +20,8 @@ inline void KillSelf(int)
     ::kill(::getpid(), SIGKILL);
 }
 
-// True when Work ran to its end.
-inline bool RunKilledAfter(long DelayMicros, const std::function<void()> &Work)
+// The child's wait status: exit 0 when Work ran to its end, exit 2 when it threw, SIGKILL when cut short.
+inline int RunKilledAfterStatus(long DelayMicros, const std::function<void()> &Work)
 {
     const pid_t child = ::fork();
     if (child == 0) {
@@ -41,6 +41,13 @@ inline bool RunKilledAfter(long DelayMicros, const std::function<void()> &Work)
     }
     int status = 0;
     ::waitpid(child, &status, 0);
+    return status;
+}
+
+// True when Work ran to its end.
+inline bool RunKilledAfter(long DelayMicros, const std::function<void()> &Work)
+{
+    const int status = RunKilledAfterStatus(DelayMicros, Work);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 

@@ -267,10 +267,8 @@ TTimeSheetForm::~TTimeSheetForm()
 {
     dBLists::FreeAreaInfoObjects(cbPaddock);
     m_Areas->ClearAndFree();
-    if (PadGlobals::RowTrackingOn()) {
-        dbUtil::ExecWorkSQLNoError(QStringLiteral("DELETE FROM JobRowRecs"));
-        dbUtil::ExecWorkSQLNoError(QStringLiteral("DELETE FROM LabrRowRecs"));
-    }
+    if (PadGlobals::RowTrackingOn())
+        ClearRowSelections();
 }
 
 void TTimeSheetForm::Prepare()
@@ -455,11 +453,8 @@ void TTimeSheetForm::DateChanged()
 
 void TTimeSheetForm::DropRowSelection(int RowJobNo)
 {
-    if (!PadGlobals::RowTrackingOn() || RowJobNo <= 0)
-        return;
-    for (const char *table : {"JobRowRecs", "LabrRowRecs"})
-        dbUtil::ExecWorkSQLNoError(
-            QStringLiteral("DELETE FROM %1 WHERE JobNo = %2").arg(QLatin1String(table)).arg(RowJobNo));
+    if (PadGlobals::RowTrackingOn() && RowJobNo > 0)
+        TimeSheet::DropRowSelection(RowJobNo);
 }
 
 void TTimeSheetForm::PaddockChanged()
@@ -690,17 +685,8 @@ void TTimeSheetForm::SaveLineClick()
                               rows ? std::function<int()>(Formulae::GetNextPrimaryID) : std::function<int()>());
         for (int i = 0; i < made.size(); ++i) {
             TLine &part = made[i];
-            if (rows && i > 0) {
-                QString sql = QStringLiteral("UPDATE JobRowRecs SET JobNo = :To WHERE JobNo = :From AND PdkID = :Pdk");
-                dbUtil::TBoundValues values = {{QStringLiteral("To"), part.RowJobNo},
-                                               {QStringLiteral("From"), line.RowJobNo},
-                                               {QStringLiteral("Pdk"), part.PdkID}};
-                if (part.PerennialID > 0) {
-                    sql += QStringLiteral(" AND PerennialID = :Per");
-                    values << std::pair<QString, QVariant>(QStringLiteral("Per"), part.PerennialID);
-                }
-                dbUtil::ExecBoundSQL(sql, values, dbUtil::CurrentWorkAlias);
-            }
+            if (rows && i > 0)
+                MoveRowSelection(line.RowJobNo, part.RowJobNo, part.PdkID, part.PerennialID);
         }
     }
     if (m_EditIndex >= 0) {
@@ -740,19 +726,7 @@ int TTimeSheetForm::CurrentRow() const
 void TTimeSheetForm::CopyRowSelectionWorkRecords(int OldRowJobNo, int NewRowJobNo, int PerennialID, int PdkID)
 {
     try {
-        QString sql = QStringLiteral(
-            "INSERT INTO JobRowRecs (JobNo, PdkID, PerennialID, SectionID, RowID, SectionNumber, RowNumber, "
-            "VineSpace, RowSpacing, PlantsPerMetre, AArea, PerennialArea, IsSelected) SELECT :New, PdkID, "
-            "PerennialID, SectionID, RowID, SectionNumber, RowNumber, VineSpace, RowSpacing, PlantsPerMetre, AArea, "
-            "PerennialArea, IsSelected FROM JobRowRecs WHERE JobNo = :Old AND PdkID = :Pdk");
-        dbUtil::TBoundValues values = {{QStringLiteral("New"), NewRowJobNo},
-                                       {QStringLiteral("Old"), OldRowJobNo},
-                                       {QStringLiteral("Pdk"), PdkID}};
-        if (PerennialID > 0) {
-            sql += QStringLiteral(" AND PerennialID = :Per");
-            values << std::pair<QString, QVariant>(QStringLiteral("Per"), PerennialID);
-        }
-        dbUtil::ExecBoundSQL(sql, values, dbUtil::CurrentWorkAlias);
+        CopyRowSelection(OldRowJobNo, NewRowJobNo, PdkID, PerennialID);
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TTimeSheetForm.CopyRowSelectionWorkRecords()"));
     }
@@ -792,7 +766,7 @@ void TTimeSheetForm::DeleteClick()
         return;
     const TLine line = m_Lines[row];
     if (PadGlobals::RowTrackingOn() && line.RowJobNo > 0)
-        dbUtil::ExecWorkSQLNoError(QStringLiteral("DELETE FROM JobRowRecs WHERE JobNo = %1").arg(line.RowJobNo));
+        TimeSheet::DropRowSelection(line.RowJobNo, false);
     m_Lines.removeIf([&line](const TLine &l) { return l.JobNo == line.JobNo; });
     RefreshGrid();
     ShowHourTotal();

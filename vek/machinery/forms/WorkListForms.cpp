@@ -307,10 +307,7 @@ private:
             dBLists::FillMachOps(Combo, FAdding ? 1 : 0, -1);
             return;
         }
-        QString sql = QStringLiteral("SELECT Description, MachOPID FROM MachOps WHERE ((IsManual = True) OR (MachOpID = 0))");
-        if (FAdding)
-            sql += QStringLiteral(" AND IsCurrent = True");
-        dBLists::FillObjectFromSQLEx(Combo, sql + QStringLiteral(" ORDER BY Description"), QStringLiteral("Description"),
+        dBLists::FillObjectFromSQLEx(Combo, MachineryOperations::CategoryBoxSQL(FAdding), QStringLiteral("Description"),
                                      QStringLiteral("MachOPID"), dBLists::foMapped);
     }
 
@@ -358,11 +355,7 @@ private:
             if (added) {
                 int id = ops->FieldByName(QStringLiteral("MachOpId"))->AsInteger();
                 if (id <= 0)
-                    id = dbUtil::GetSQLIntegerDef(mode == MachineryOperations::omCategories
-                                                      ? QStringLiteral("SELECT MAX(MachOpId) FROM MachOps WHERE "
-                                                                       "IsManual = True")
-                                                      : QStringLiteral("SELECT MAX(MachOpID) FROM MachOps"),
-                                                  0);
+                    id = MachineryOperations::HighestID(mode);
                 combo->clear();
                 FillOperations(combo);
                 combo->setCurrentIndex(Global::FindID(combo, id > 0 ? id : shown));
