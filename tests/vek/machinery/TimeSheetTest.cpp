@@ -330,3 +330,34 @@ TEST_F(TimeSheetSave, ASaveKilledAnywhereLeavesTheWholeSheetOrNone)
 }
 
 } // namespace
+
+// The vine rows chosen for the sheet's lines live in the work database under each line's row job number: moved to
+// another line, copied for a split line, dropped with or without their labour rows, and cleared.
+TEST_F(TimeSheetSave, VineRowSelectionsFollowTheirLines)
+{
+    const QString work = QStringLiteral("VekWorkLocal");
+    for (const char *row : {"-1, 10, 1, 1", "-1, 10, 2, 2", "-1, 11, 1, 3"})
+        Exec(QStringLiteral("INSERT INTO JobRowRecs (JobNo, PdkID, PerennialID, RowID, IsSelected) VALUES (%1, 1)")
+                 .arg(QLatin1String(row)),
+             work);
+    Exec(QStringLiteral("INSERT INTO LabrRowRecs (JobNo, PdkID, PerennialID, RowID, LabrID) VALUES (-5, 10, 1, 1, 7)"),
+         work);
+    const auto rows = [] {
+        return QueryRows(QStringLiteral("SELECT JobNo, PdkID, PerennialID FROM JobRowRecs ORDER BY JobNo, PdkID, "
+                                        "PerennialID"),
+                         true);
+    };
+    TimeSheet::MoveRowSelection(-1, -5, 10, 1);
+    EXPECT_EQ(rows(), (QStringList{"-5|10|1", "-1|10|2", "-1|11|1"}));
+    TimeSheet::MoveRowSelection(-1, -5, 10, 0);
+    EXPECT_EQ(rows(), (QStringList{"-5|10|1", "-5|10|2", "-1|11|1"}));
+    TimeSheet::CopyRowSelection(-5, -6, 10, 2);
+    EXPECT_EQ(rows(), (QStringList{"-6|10|2", "-5|10|1", "-5|10|2", "-1|11|1"}));
+    TimeSheet::DropRowSelection(-5, false);
+    EXPECT_EQ(rows(), (QStringList{"-6|10|2", "-1|11|1"}));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM LabrRowRecs"), work), QStringLiteral("1"));
+    TimeSheet::DropRowSelection(-5, true);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM LabrRowRecs"), work), QStringLiteral("0"));
+    TimeSheet::ClearRowSelections();
+    EXPECT_EQ(rows(), QStringList());
+}
