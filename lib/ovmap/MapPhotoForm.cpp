@@ -10,9 +10,7 @@
 #include "lib/ovmapbase/MapImage.h"
 #include "lib/ovmapbase/MapProj.h"
 #include "lib/ovmapbase/MapUtil.h"
-#include "lib/ovmapbase/dbMapUtil.h"
 #include "lib/ovutil/AppRequests.h"
-#include "lib/ovdata/ovData.h"
 
 #include <QCheckBox>
 #include <QComboBox>
