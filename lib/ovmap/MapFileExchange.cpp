@@ -9,9 +9,9 @@
 #include "lib/ovmap/MapView.h"
 #include "lib/ovmapbase/MapWaypoints.h"
 #include "lib/ovutil/AppRequests.h"
+#include "lib/ovutil/MessageHooks.h"
 
 #include <QFileInfo>
-#include <QMessageBox>
 
 namespace MapFileExchange {
 
@@ -25,7 +25,7 @@ namespace {
     };
     h.SelectLabelFields = &MapFileShapeFieldSelector::ShowMapFileShapeFieldSelector;
     MapWaypoints::MapWaypointHooks().AskYesNo = [](const QString &Title, const QString &Text) {
-        return QMessageBox::warning(nullptr, Title, Text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        return MessageHooks::Hooks().Ask(TMessageKind::Warning, Title, Text, mbYes | mbNo, mbYes, mbNo) == mbYes;
     };
     return true;
 }();

@@ -10,9 +10,7 @@
 #include "lib/ovmapbase/MapImage.h"
 #include "lib/ovmapbase/MapProj.h"
 #include "lib/ovmapbase/MapUtil.h"
-#include "lib/ovmapbase/dbMapUtil.h"
 #include "lib/ovutil/AppRequests.h"
-#include "lib/ovdata/ovData.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,17 +47,6 @@ std::function<bool(TColor &)> &ColourPicker()
 
 const QString SelectFirstText = QStringLiteral("Select an image first...");
 constexpr int DefaultBarWidth = 163;
-
-// A statement on the map database with its values bound.
-void MapExec(const QString &SQL, const QList<std::pair<QString, QVariant>> &Values)
-{
-    TovQuery q;
-    q.SetDatabaseName(TMapManager::DatabaseName());
-    q.SetSQL(SQL);
-    for (const auto &[name, value] : Values)
-        q.ParamByName(name).SetValue(value);
-    q.ExecSQL();
-}
 
 // The folder beside the user's program data that transient pictures are copied into.
 QString ImagesFolder()
@@ -284,9 +271,7 @@ TMapPhotoForm::TMapPhotoForm(QWidget *Parent)
             AppHooks::Guarded([this, X, Y] { PickTransparentAt(X, Y); });
     };
 
-    // Images of no owner become the current client's; other clients' images stay theirs.
-    MapExec(QStringLiteral("UPDATE Images SET ClientID=:ClientID WHERE ClientID IS NULL OR ClientID=0"),
-            {{QStringLiteral("ClientID"), TMapManager::ClientID()}});
+    TMapImage::AdoptUnownedImages(TMapManager::ClientID());
 
     FMap->CoordSystem = mcOneToOne;
     FMap->Description = QStringLiteral("PhotoMap");
@@ -502,7 +487,7 @@ void TMapPhotoForm::SelectImageClick()
                                                     "\r\rReplace existing image with this one?")
                                          .arg(file)) != TAppAnswer::Yes)
             return;
-        MapExec(QStringLiteral("DELETE FROM Images WHERE ImagePath=:Path"), {{QStringLiteral("Path"), file}});
+        TMapImage::ForgetFileName(file);
     }
     if (FImageObject)
         FImageObject->SetLinkedImage(nullptr);
@@ -531,9 +516,7 @@ void TMapPhotoForm::ItemRenamed(QTreeWidgetItem *Item, int Column)
 {
     if (FFilling || Column != 0 || !Item)
         return;
-    MapExec(QStringLiteral("UPDATE Images SET Description=:Description WHERE ImageID=:ID"),
-            {{QStringLiteral("Description"), Item->text(0)},
-             {QStringLiteral("ID"), Item->data(0, MapStoreFill::ObjectRole).toInt()}});
+    TMapImage::SaveDescription(Item->data(0, MapStoreFill::ObjectRole).toInt(), Item->text(0));
 }
 
 void TMapPhotoForm::DeleteClick()
@@ -542,14 +525,7 @@ void TMapPhotoForm::DeleteClick()
     if (!item)
         return;
     const int id = item->data(0, MapStoreFill::ObjectRole).toInt();
-    TovQuery q;
-    q.SetDatabaseName(TMapManager::DatabaseName());
-    q.SetSQL(QStringLiteral("SELECT WriteProtect FROM Images WHERE ImageID = :ID"));
-    q.ParamByName(QStringLiteral("ID")).SetValue(id);
-    q.Open();
-    const bool protectedByVRT = !q.IsEmpty() && q.FieldByName(QStringLiteral("WriteProtect"))->AsBoolean();
-    q.Close();
-    if (protectedByVRT) {
+    if (TMapImage::IsWriteProtected(id)) {
         AppHooks::ShowMessage(QStringLiteral("This image cannot be deleted as it is being used in a VRT Project"));
         return;
     }
@@ -645,10 +621,7 @@ void TMapPhotoForm::SetCurrentImageTransColor(bool Transparent, TColor Colour)
     FImage->Transparent = Transparent;
     FImage->TransparentColour = Colour;
     MapView->InvalidateMap();
-    MapExec(QStringLiteral("UPDATE Images SET Transparent=:Transparent, TransparentColour=:Colour WHERE ImageID=:ID"),
-            {{QStringLiteral("Transparent"), Transparent ? 1 : 0},
-             {QStringLiteral("Colour"), int(Colour)},
-             {QStringLiteral("ID"), FImage->ImageID}});
+    TMapImage::SaveTransparency(FImage->ImageID, Transparent, Colour);
     const int id = FImage->ImageID;
     TMapManager::Instance()->EnumAllObjects(
         [id, Transparent, Colour](TMapObject *Object, void *, bool &) {

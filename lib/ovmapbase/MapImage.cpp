@@ -198,6 +198,17 @@ int ImageIDOfPath(const QString &FileName)
     return q.IsEmpty() ? 0 : q.Field(0)->AsInteger();
 }
 
+// A statement on the map database with its values bound.
+void ImagesExec(const QString &SQL, const QList<std::pair<QString, QVariant>> &Values)
+{
+    TovQuery q;
+    q.SetDatabaseName(TMapManager::DatabaseName());
+    q.SetSQL(SQL);
+    for (const auto &[name, value] : Values)
+        q.ParamByName(name).SetValue(value);
+    q.ExecSQL();
+}
+
 // A text cut to its column, in whole characters.
 QString Cut(const QString &Text, int Size)
 {
@@ -458,6 +469,44 @@ void TMapImage::SaveLegendInfo(const TMapLegend *legend, bool WithPalette)
 bool TMapImage::IsFileNameKnown(const QString &FileName)
 {
     return ImageIDOfPath(FileName) != 0;
+}
+
+// Images of no owner become the client's; other clients' images stay theirs.
+void TMapImage::AdoptUnownedImages(int AClientID)
+{
+    ImagesExec(QStringLiteral("UPDATE Images SET ClientID=:ClientID WHERE ClientID IS NULL OR ClientID=0"),
+               {{QStringLiteral("ClientID"), AClientID}});
+}
+
+void TMapImage::SaveDescription(int AImageID, const QString &ADescription)
+{
+    ImagesExec(QStringLiteral("UPDATE Images SET Description=:Description WHERE ImageID=:ID"),
+               {{QStringLiteral("Description"), ADescription}, {QStringLiteral("ID"), AImageID}});
+}
+
+void TMapImage::SaveTransparency(int AImageID, bool ATransparent, TColor AColour)
+{
+    ImagesExec(QStringLiteral("UPDATE Images SET Transparent=:Transparent, TransparentColour=:Colour WHERE ImageID=:ID"),
+               {{QStringLiteral("Transparent"), ATransparent ? 1 : 0},
+                {QStringLiteral("Colour"), int(AColour)},
+                {QStringLiteral("ID"), AImageID}});
+}
+
+// The rows of a picture path go; the picture file stays.
+void TMapImage::ForgetFileName(const QString &FileName)
+{
+    ImagesExec(QStringLiteral("DELETE FROM Images WHERE ImagePath=:Path"), {{QStringLiteral("Path"), FileName}});
+}
+
+// Whether a VRT project holds the image.
+bool TMapImage::IsWriteProtected(int AImageID)
+{
+    TovQuery q;
+    q.SetDatabaseName(TMapManager::DatabaseName());
+    q.SetSQL(QStringLiteral("SELECT WriteProtect FROM Images WHERE ImageID = :ID"));
+    q.ParamByName(QStringLiteral("ID")).SetValue(AImageID);
+    q.Open();
+    return !q.IsEmpty() && q.FieldByName(QStringLiteral("WriteProtect"))->AsBoolean();
 }
 
 // ---- Pictures ------------------------------------------------------------------------------------------------

@@ -126,6 +126,12 @@ public:
     QString GetGroup() const;
     QString GetFullDescription() const;
     static bool IsFileNameKnown(const QString &FileName);
+    // Rows of the Images table, by themselves.
+    static void AdoptUnownedImages(int AClientID);
+    static void SaveDescription(int AImageID, const QString &ADescription);
+    static void SaveTransparency(int AImageID, bool ATransparent, TColor AColour);
+    static void ForgetFileName(const QString &FileName);
+    static bool IsWriteProtected(int AImageID);
     bool IsInOneUTMZone(double &AZone) const;
     void SetPalette(const TLogPalette *Palette);
     void ReleaseCustomPalette();
