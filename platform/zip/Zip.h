@@ -54,7 +54,8 @@ struct TExtractOptions {
 };
 
 // Unpacks the member at Index into Target (created or replaced), in chunks. Refuses (EZipError) a member whose
-// name IsSafeMemberName rejects; EZipTooLarge beyond the cap. A failed or cancelled extraction leaves no Target.
+// name IsSafeMemberName rejects, and raises EZipTooLarge for one declared larger than the cap, before Target is
+// touched; an extraction that fails or is cancelled part-way (also on passing the cap) removes Target.
 void ExtractMember(const QString &Archive, int Index, const QString &Target, const TExtractOptions &Options = {});
 
 // Collects members and writes the archive at Commit. libzip writes a temporary file beside the target and renames
