@@ -138,7 +138,7 @@ const TXMLElement *FindNamed(const TParsed &parsed, const QString &name)
     return FindElement(parsed, [&](const TXMLElement &e) { return e.Name.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
-// The raw (still escaped) value of an attribute, and whether it is there.
+// The value of an attribute as the parser gives it, and whether it is there.
 bool RawAttribute(const TXMLElement &e, const QString &name, QString &value)
 {
     for (int i = 0; i < e.Attributes.Count(); ++i) {
@@ -169,13 +169,11 @@ void AttributesOf(const TParsed &parsed, const QString &ElementName, TStringList
         List.SetText(ovCypher::DecryptString(e->Children.Items(0)->Text, Key(n)));
         return;
     }
+    // The parser has already decoded the attribute values once, which is all the escaping they carry: a second
+    // pass would turn a literal "&amp;" into "&".
     for (int i = 0; i < e->Attributes.Count(); ++i) {
         const QString line = e->Attributes.Strings(i);
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0)
-            List.Add(line + QLatin1Char('='));
-        else
-            List.Add(line.left(eq) + QLatin1Char('=') + XMLUnEscape(line.mid(eq + 1)));
+        List.Add(line.contains(QLatin1Char('=')) ? line : line + QLatin1Char('='));
     }
 }
 
@@ -199,8 +197,7 @@ QString ValueOf(const TParsed &parsed, const QString &ElementName, const QString
         if (node.Name.compare(ElementName, Qt::CaseInsensitive) != 0)
             return false;
         QString value;
-        if (!RawAttribute(node, AttributeName, value) ||
-            XMLUnEscape(value).compare(AttributeValue, Qt::CaseInsensitive) != 0)
+        if (!RawAttribute(node, AttributeName, value) || value.compare(AttributeValue, Qt::CaseInsensitive) != 0)
             return false;
         for (int i = 0; i < node.Children.Count(); ++i)
             if (node.Children.Items(i)->ElementType == xtText)
