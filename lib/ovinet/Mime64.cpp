@@ -77,22 +77,25 @@ void EncodeStream(QIODevice &Source, QIODevice &Destination)
         chunk = Source.read(kEncodeChunk);
         if (chunk.isEmpty())
             break;
-        text.clear();
-        text.reserve(chunk.size() / 3 * 4 + 8 + chunk.size() / 57 * 2);
+        // At most 4 characters per group and a line break per 19 groups.
+        text.resize((chunk.size() + 2) / 3 * 4 + ((chunk.size() + 2) / 3 / 19 + 1) * 2);
+        char *out = text.data();
         const auto *p = reinterpret_cast<const unsigned char *>(chunk.constData());
         for (qsizetype i = 0; i < chunk.size(); i += 3) {
             const qsizetype n = std::min<qsizetype>(3, chunk.size() - i);
             const unsigned b0 = p[i], b1 = n > 1 ? p[i + 1] : 0, b2 = n > 2 ? p[i + 2] : 0;
-            text.append(kAlphabet[b0 >> 2]);
-            text.append(kAlphabet[((b0 & 0x03) << 4) | (b1 >> 4)]);
-            text.append(n > 1 ? kAlphabet[((b1 & 0x0F) << 2) | (b2 >> 6)] : '=');
-            text.append(n > 2 ? kAlphabet[b2 & 0x3F] : '=');
+            *out++ = kAlphabet[b0 >> 2];
+            *out++ = kAlphabet[((b0 & 0x03) << 4) | (b1 >> 4)];
+            *out++ = n > 1 ? kAlphabet[((b1 & 0x0F) << 2) | (b2 >> 6)] : '=';
+            *out++ = n > 2 ? kAlphabet[b2 & 0x3F] : '=';
             line += 4;
             if (line > kLineLength - 1) {
-                text.append("\r\n");
+                *out++ = '\r';
+                *out++ = '\n';
                 line = 0;
             }
         }
+        text.truncate(out - text.constData());
         WriteAll(Destination, text);
     }
 }

@@ -456,7 +456,8 @@ QString CompressAndMime64(QIODevice &Stream)
                 if (out.write(chunk) != chunk.size())
                     throw EInOutError(QStringLiteral("Cannot write file \"%1\". %2").arg(plain.Name, out.errorString()));
         }
-        Zip::TZipWriter writer(archive.Name);
+        // The fastest deflate: a block is packed on every call, while the user waits.
+        Zip::TZipWriter writer(archive.Name, 1);
         writer.AddFile(DataMemberName, plain.Name);
         writer.Commit();
         QFile in(archive.Name);

@@ -154,7 +154,7 @@ void ExtractMember(const QString &Archive, int Index, const QString &Target, con
     partial.Done = true;
 }
 
-TZipWriter::TZipWriter(const QString &Target) : FTarget(Target) {}
+TZipWriter::TZipWriter(const QString &Target, int Level) : FTarget(Target), FLevel(Level) {}
 
 TZipWriter::~TZipWriter() = default;
 
@@ -207,7 +207,7 @@ void TZipWriter::Commit(const std::function<void(double Fraction)> &Progress)
             zip_source_free(src);
             throw fail(QStringLiteral("Cannot add \"%1\"").arg(e.Name));
         }
-        zip_set_file_compression(z.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 0);
+        zip_set_file_compression(z.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, zip_uint32_t(FLevel));
     }
     if (Progress)
         zip_register_progress_callback_with_state(z.get(), 0.01, OnProgress, nullptr,

@@ -62,7 +62,8 @@ void ExtractMember(const QString &Archive, int Index, const QString &Target, con
 // it into place, so an existing archive stays whole until the new one is complete.
 class TZipWriter {
 public:
-    explicit TZipWriter(const QString &Target);
+    // Level: deflate's 1 (fastest) to 9 (smallest); 0 takes zlib's default (6).
+    explicit TZipWriter(const QString &Target, int Level = 0);
     ~TZipWriter();
     TZipWriter(const TZipWriter &) = delete;
     TZipWriter &operator=(const TZipWriter &) = delete;
@@ -81,6 +82,7 @@ private:
         bool FromFile = false;
     };
     QString FTarget;
+    int FLevel;
     QList<TEntry> FEntries;
 };
 
