@@ -230,6 +230,14 @@ TEST_F(ovWebIntfTest, EveryFailureReachesTheCallerAsOneOfThreeErrors)
     }
     // The requests made: none went anywhere but the stand-in.
     EXPECT_EQ(Server.Requests().size(), 10);
+
+    // Parameters too long to encrypt fail before anything is sent, in the general form.
+    Client.HostURL = Server.Url(kHandler);
+    TStringList tooLong = List({QStringLiteral("Notes=") + QString(4100, QLatin1Char('x'))});
+    EXPECT_EQ(MessageOf([&] { Client.Invoke(QStringLiteral("Echo"), tooLong, xfEncryptParams); }),
+              QStringLiteral("Communications error - \"Data to large to encrypt\" (Exception)"));
+    EXPECT_EQ(tooLong.Count(), 1);
+    EXPECT_EQ(Server.Requests().size(), 10);
 }
 
 TEST_F(ovWebIntfTest, ProgressIsReportedOnlyForAnswersAboveTheThreshold)

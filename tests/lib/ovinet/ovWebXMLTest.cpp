@@ -4,6 +4,8 @@
 
 #include "lib/ovinet/Mime64.h"
 #include "lib/ovutil/MessageHooks.h"
+#include "lib/ovutil/NTReg.h"
+#include "platform/registry/RegistryStore.h"
 #include "platform/rtl/Random.h"
 #include "platform/zip/Zip.h"
 #include "tests/lib/ovinet/WebTestKeys.h"
@@ -364,4 +366,30 @@ TEST_F(ovWebXMLTest, TheSelfCheckShowsBothResults)
     EXPECT_EQ(boxes.Texts.size(), 2);
     EXPECT_TRUE(boxes.Texts.value(0).startsWith(QStringLiteral("Test 1 Success!")));
     SetKeyTable(WebTestKeyTable());
+}
+
+TEST(ovWebXMLKeys, TheKeyTableIsReadFromTheMachineSetting)
+{
+    QTemporaryDir dir;
+    TestSupport::TScopedEnv registry("VEK_REGISTRY_DIR", dir.path());
+    TRegistryStore::CloseRoots();
+    SetKeyTable({});
+    EXPECT_NE(MessageOf([] { KeyTable(); }), QStringLiteral("<no exception>"));
+    {
+        TNTRegistry reg;
+        reg.SetRootKey(HKEY_LOCAL_MACHINE);
+        ASSERT_TRUE(reg.OpenKey(KeyTableRegistryKey, true));
+        // Nine keys are not a table.
+        reg.WriteString(KeyTableValueName, WebTestKeyTable().mid(0, 9).join(QLatin1Char(';')));
+    }
+    EXPECT_NE(MessageOf([] { KeyTable(); }), QStringLiteral("<no exception>"));
+    {
+        TNTRegistry reg;
+        reg.SetRootKey(HKEY_LOCAL_MACHINE);
+        ASSERT_TRUE(reg.OpenKey(KeyTableRegistryKey, false));
+        reg.WriteString(KeyTableValueName, WebTestKeyTable().join(QStringLiteral("; ")));
+    }
+    EXPECT_EQ(KeyTable(), WebTestKeyTable());
+    SetKeyTable({});
+    TRegistryStore::CloseRoots();
 }
