@@ -32,7 +32,7 @@ endif()
 set(CMAKE_AUTOMOC ON)
 set(CMAKE_AUTORCC ON)
 
-find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets PrintSupport Charts Test)
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets PrintSupport Charts Network Test)
 # Qt's test library defines each target's source and build folders for QFINDTESTDATA, which we do not use: the
 # absolute paths would make every test object differ between clones and miss the shared build cache.
 set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)

@@ -2,6 +2,7 @@
 
 #include "platform/report/QRPrinters.h"
 #include "platform/report/QuickRpt.h"
+#include "platform/zip/Zip.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
-#include <zip.h>
 
 #include <algorithm>
 #include <cmath>
@@ -389,23 +389,12 @@ void ExportXLSX(const TPreparedReport &pages, const QString &fileName)
         {"xl/worksheets/sheet1.xml", sheet.toUtf8()},
     };
 
-    int error = 0;
-    const QByteArray path = QFile::encodeName(fileName);
-    zip_t *zip = zip_open(path.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!zip)
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\".").arg(fileName));
-    for (const auto &[name, data] : parts) {
-        // libzip reads the buffers at zip_close; they live until then.
-        zip_source_t *src = zip_source_buffer(zip, data.constData(), zip_uint64_t(data.size()), 0);
-        if (!src || zip_file_add(zip, name, src, ZIP_FL_OVERWRITE) < 0) {
-            if (src)
-                zip_source_free(src);
-            zip_discard(zip);
-            throw EFCreateError(QStringLiteral("Cannot write file \"%1\".").arg(fileName));
-        }
-    }
-    if (zip_close(zip) != 0) {
-        zip_discard(zip);
+    Zip::TZipWriter writer(fileName);
+    for (const auto &[name, data] : parts)
+        writer.AddData(QString::fromLatin1(name), data);
+    try {
+        writer.Commit();
+    } catch (const Exception &) {
         throw EFCreateError(QStringLiteral("Cannot write file \"%1\".").arg(fileName));
     }
 }

@@ -54,16 +54,18 @@ bool IsEncodable(QChar c)
 
 QByteArray Encode(const QString &text)
 {
-    QByteArray out;
-    out.reserve(text.size());
+    // One byte per character at most: written in place, not appended (long texts pass through here whole).
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char *p = out.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         // A surrogate pair is one character outside the code page: one '?'.
         if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             ++i;
         char b = 0;
-        out += EncodeChar(c.unicode(), b) ? b : '?';
+        *p++ = EncodeChar(c.unicode(), b) ? b : '?';
     }
+    out.truncate(p - out.constData());
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include "vek/shell/EmailSettings.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/Registry.h"
+#include "platform/http/Http.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -83,7 +84,8 @@ QString MessageText(const QString &Text, const QStringList &AttachedFiles)
 TSendResult SendMessage(const TSmtpServer &Server, const TEmailMessage &Message,
                         const std::function<void(int Percent)> &Progress)
 {
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    // libcurl is started once for the whole process, by the HTTP layer.
+    const bool initialised = Http::GlobalInit();
     TSendResult result;
     if (!initialised) {
         result.Status = TSendStatus::ConnectFailed;
