@@ -60,6 +60,7 @@ bool Choose(TFileChoice &Choice)
     if (!MapUtil::DialogExecute(&dialog, Choice.Filter))
         return false;
     Choice.Files = dialog.selectedFiles();
+    Choice.FilterIndex = int(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1;
     return !Choice.Files.isEmpty();
 }
 

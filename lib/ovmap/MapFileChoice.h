@@ -19,8 +19,9 @@ struct TFileChoice {
     QString DefaultExt;
     // The file or folder offered first.
     QString Start;
-    // The answer.
+    // The answer, and the filter entry last chosen (1 for the first; 0 when not known).
     QStringList Files;
+    int FilterIndex = 0;
 };
 
 // Empty: the Qt dialogs.

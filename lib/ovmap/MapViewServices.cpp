@@ -4,6 +4,7 @@
 
 #include "lib/ovmapbase/CoordConverter.h"
 #include "lib/ovmap/MapExportImage.h"
+#include "lib/ovmap/ExportBMP.h"
 #include "lib/ovmap/MapDeleteObjects.h"
 #include "lib/ovmap/MapGetCoords.h"
 #include "lib/ovmap/MapGetNote.h"
@@ -390,6 +391,9 @@ TMapViewDialogs::TMapViewDialogs()
       MapViewSaveAsDlg(MapViewSaveAs::MapViewSaveAsDlg),
       ShowMapDeleteObjectsDlg(MapDeleteObjects::ShowMapDeleteObjectsDlg)
 {
+    ShowFormExportBMP = [](QString &FileName, QString &Description, bool &WriteMetadata, bool &ForPrescription) {
+        return ExportBMP::ShowFormExportBMP(WriteMetadata, ForPrescription, Description, FileName);
+    };
 }
 
 // ---- State queries ---------------------------------------------------------------------------------------------

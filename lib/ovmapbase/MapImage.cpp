@@ -471,6 +471,19 @@ bool TMapImage::IsFileNameKnown(const QString &FileName)
     return ImageIDOfPath(FileName) != 0;
 }
 
+bool TMapImage::IsDescriptionKnown(const QString &Description)
+{
+    const QString wanted = Description.toCaseFolded();
+    TovQuery q;
+    q.SetDatabaseName(TMapManager::DatabaseName());
+    q.SetSQL(QStringLiteral("SELECT Description FROM Images WHERE Description IS NOT NULL"));
+    q.Open();
+    for (; !q.Eof(); q.Next())
+        if (q.Field(0)->AsString().toCaseFolded() == wanted)
+            return true;
+    return false;
+}
+
 // Images of no owner become the client's; other clients' images stay theirs.
 void TMapImage::AdoptUnownedImages(int AClientID)
 {

@@ -126,6 +126,8 @@ public:
     QString GetGroup() const;
     QString GetFullDescription() const;
     static bool IsFileNameKnown(const QString &FileName);
+    // Whether a row of Images carries the description, compared without regard to case in any script.
+    static bool IsDescriptionKnown(const QString &Description);
     // Rows of the Images table, by themselves.
     static void AdoptUnownedImages(int AClientID);
     static void SaveDescription(int AImageID, const QString &ADescription);
