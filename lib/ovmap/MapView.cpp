@@ -2,6 +2,7 @@
 #include "lib/ovmap/MapPickCoords.h"
 #include "lib/ovmap/MapPickZone.h"
 #include "lib/ovmap/MapView.h"
+#include "lib/ovmap/MapProgress.h"
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovmapbase/CoordConverter.h"
@@ -320,6 +321,10 @@ void FreeSectionViews()
         return MapPickCoords::ShowPickZoneDlg(System, Zone, {});
     };
     h.ControlHeld = [] { return bool(QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier); };
+    h.RunWithProgress = [](const QString &Task, const QString &Info, int Max, const std::function<void()> &Work) {
+        MapProgress::OpenProgress(Task, Info, Max, Work, QString());
+    };
+    h.UpdateProgress = [](int Position) { MapProgress::UpdateProgress(Position); };
     return true;
 }();
 
