@@ -1,7 +1,9 @@
-// A 4,000 x 4,000 picture warped onto a skewed quadrilateral of the same area and rotated by 0.3 radians, each
-// against a plain scan-line copy of that picture in the same run (goal: at most 4x); each draws into a picture
-// made before the timing, as the copy does.
+// A 4,000 x 4,000 picture warped onto a skewed quadrilateral of the same area, rotated by 0.3 radians and
+// re-projected, each against a plain scan-line copy of that picture in the same run (goal: at most 4x for the warp
+// and the rotation). Each draws into a picture made before the timing, as the copy does.
 #include "bench/RatioReporter.h"
+#include "lib/ovmapbase/MapImage.h"
+#include "lib/ovmapbase/MapImageProject.h"
 #include "lib/ovmapbase/MapWarp.h"
 
 #include <QGuiApplication>
@@ -59,9 +61,25 @@ void BM_Rotate(benchmark::State &state)
     }
 }
 
+// The same picture over a WGS 84 extent in one MGA zone, re-projected cell by cell (one coordinate conversion a
+// cell): no goal, its ratio is printed for the record.
+void BM_Project(benchmark::State &state)
+{
+    TMapImage photo;
+    photo.Bitmap = Picture();
+    photo.BoundRect = {146.0, -35.0, 146.04, -35.03};
+    photo.CoordSystem = mcWGS84;
+    for (auto _ : state) {
+        TMapImageProject project;
+        project.ShowProgress = false;
+        benchmark::DoNotOptimize(project.Project(&photo, mcMGA94));
+    }
+}
+
 BENCHMARK(BM_Copy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Warp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rotate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Project)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -72,5 +90,6 @@ int main(int argc, char **argv)
     reporter.RunAll(argc, argv);
     reporter.Print("WarpImage / scan-line copy", "BM_Warp", "BM_Copy", "4");
     reporter.Print("RotateImage / scan-line copy", "BM_Rotate", "BM_Copy", "4");
+    reporter.Print("TMapImageProject / scan-line copy", "BM_Project", "BM_Copy", "none");
     return 0;
 }

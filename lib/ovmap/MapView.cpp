@@ -2,6 +2,8 @@
 #include "lib/ovmap/MapPickCoords.h"
 #include "lib/ovmap/MapPickZone.h"
 #include "lib/ovmap/MapView.h"
+#include "lib/ovmap/MapProgress.h"
+#include "lib/ovutil/MessageHooks.h"
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovmapbase/CoordConverter.h"
@@ -11,7 +13,6 @@
 
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -305,9 +306,10 @@ void FreeSectionViews()
         return ok;
     };
     h.RelocateFile = &MapOpenDialogs::ShowRelocateFileDlg;
+    // Through the data libraries' message routine: tools and tests without boxes get the answer that stops.
     h.Confirm = [](const QString &Text) {
-        return QMessageBox::question(nullptr, QString(), Text, QMessageBox::Ok | QMessageBox::Cancel) ==
-               QMessageBox::Ok;
+        return MessageHooks::Hooks().Ask(TMessageKind::Information, QString(), Text, mbOK | mbCancel, mbOK, mbCancel) ==
+               mbOK;
     };
     h.PickZone = [](double &Zone) {
         const int zone = MapPickZone::ShowPickZoneDlg();
@@ -320,6 +322,10 @@ void FreeSectionViews()
         return MapPickCoords::ShowPickZoneDlg(System, Zone, {});
     };
     h.ControlHeld = [] { return bool(QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier); };
+    h.RunWithProgress = [](const QString &Task, const QString &Info, int Max, const std::function<void()> &Work) {
+        MapProgress::OpenProgress(Task, Info, Max, Work, QString());
+    };
+    h.UpdateProgress = [](int Position) { MapProgress::UpdateProgress(Position); };
     return true;
 }();
 

@@ -80,6 +80,11 @@ struct TMapImageHooks {
     std::function<bool(TMapCoordSystem &System, double &Zone)> PickCoordSystem;
     // Whether the Control key is held (the GeoTIFF diagnosis).
     std::function<bool()> ControlHeld;
+    // Long work under the progress window (Max steps); cancelling ends the work in the silent abort.
+    std::function<void(const QString &Task, const QString &Info, int Max, const std::function<void()> &Work)>
+        RunWithProgress;
+    // The position of the work running under that window; raises the silent abort after a cancel.
+    std::function<void(int Position)> UpdateProgress;
 };
 TMapImageHooks &MapImageHooks();
 

@@ -1,6 +1,9 @@
 // Long map work under the progress window: the caption, the steps of the bar at opening and after a reset, and the
 // user's abort.
 #include "lib/ovmap/MapProgress.h"
+#include "lib/ovcont/ovProgress.h"
+#include "lib/ovmapbase/MapImage.h"
+#include "lib/ovmapbase/MapImageProject.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -138,3 +141,24 @@ TEST(MapProgressWindow, WorkThatNeverClosesLeavesTheWindowOpenUntilAbort)
 }
 
 } // namespace
+
+TEST(MapProgressWindow, AReprojectionIsCancelledFromTheWindow)
+{
+    auto photo = std::make_unique<TMapImage>();
+    photo->Bitmap = QImage(200, 150, QImage::Format_RGB32);
+    photo->Bitmap.fill(Qt::green);
+    photo->BoundRect = {146.0, -35.0, 146.02, -35.015};
+    photo->CoordSystem = mcWGS84;
+    QTimer cancel;
+    int clicks = 0;
+    QObject::connect(&cancel, &QTimer::timeout, [&clicks] {
+        if (ovProgress::IsProgressVisible() && clicks++ == 0)
+            ovProgress::ProgressForm()->btAbort->click();
+    });
+    cancel.start(1);
+    TMapImageProject project;
+    EXPECT_THROW(project.Project(photo.get(), mcMGA94), EAbort);
+    EXPECT_GE(clicks, 1);
+    EXPECT_FALSE(project.Projected);
+    EXPECT_FALSE(ovProgress::IsProgressVisible());
+}
