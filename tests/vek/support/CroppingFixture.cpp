@@ -504,7 +504,21 @@ void AddReportData()
                                                    {QStringLiteral("ItemName"), name},
                                                    {QStringLiteral("ItemType"), 1}});
         in.Row(QStringLiteral("WorkList"), {{QStringLiteral("MethodID"), 2},
-                                            {QStringLiteral("Method"), QStringLiteral("Boom spray")}});
+                                            {QStringLiteral("Method"), QStringLiteral("Boom spray")},
+                                            {QStringLiteral("Manual"), false}});
+        for (const auto &[id, name] : {std::pair<int, QString>{MethodHandWeed, QStringLiteral("Hand weeding")},
+                                       {MethodQuoted, QuotedMethodName}})
+            in.Row(QStringLiteral("WorkList"), {{QStringLiteral("MethodID"), id},
+                                                {QStringLiteral("Method"), name},
+                                                {QStringLiteral("Manual"), true}});
+        TColumns manual = OwnColumns(QStringLiteral("ManuRecs"), 0, CropWheat, 12.0);
+        for (auto &c : manual)
+            if (c.first == QLatin1String("MethodID"))
+                c.second = MethodQuoted;
+        in.Row(QStringLiteral("ManuRecs"),
+               Join(Common(QStringLiteral("ManuRecs"),
+                           TRecordKey{JobQuotedManual, PdkTop, SeasonNew, QStringLiteral("A"), QDate(2024, 6, 2), 0, 4}),
+                    manual));
 
         // Sprays: job, paddock, crop code, date, product, key, spray.
         const struct {

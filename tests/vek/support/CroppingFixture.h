@@ -80,6 +80,10 @@ constexpr int LabrSam = 3, LabrJo = 4;
 inline const QString SamName = QStringLiteral("Sam O'Neil"), JoName = QStringLiteral("Jo \"JJ\" Ng");
 constexpr int TargetRyegrass = 1, TargetOats = 2;
 constexpr int MobSteers = 1;
+// Two manual work methods, the second named with both quote kinds; a manual task of Top in the new season on it.
+constexpr int MethodHandWeed = 1, MethodQuoted = 5;
+inline const QString QuotedMethodName = QStringLiteral("O'Brien's \"hand\" pick; %2");
+constexpr int JobQuotedManual = 37;
 // The withholding jobs, all of the new season's actual records.
 enum WithholdJob {
     JobSprayTop = 30,    // Top wheat 1 June 2024, Glyphosate (14 days): two targets, two operators, batch
