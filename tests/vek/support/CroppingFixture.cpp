@@ -570,6 +570,20 @@ void AddReportData()
                 {QStringLiteral("StartTime"), SysUtils::EncodeDate(2024, 6, 1) + 13.0 / 24},
                 {QStringLiteral("StopTime"), SysUtils::EncodeDate(2024, 6, 1) + 15.5 / 24}});
 
+        in.Row(QStringLiteral("PdkStats"), {{QStringLiteral("ClientID"), ClientID},
+                                            {QStringLiteral("FarmID"), OverheadsFarm},
+                                            {QStringLiteral("PdkID"), PdkWorkshop},
+                                            {QStringLiteral("Pdk"), QStringLiteral("Workshop")},
+                                            {QStringLiteral("Size"), 1.0},
+                                            {QStringLiteral("AArea"), 0.0},
+                                            {QStringLiteral("IsCurrent"), true},
+                                            {QStringLiteral("ACCode"), QStringLiteral("WS1")}});
+        Record(in, QStringLiteral("MachRecs"),
+               TRecordKey{JobOfficeMach, PdkOffice, SeasonNew, QStringLiteral("#"), QDate(2024, 4, 1), 0, 1}, 0, 0,
+               1000.0);
+        Record(in, QStringLiteral("SundRecs"),
+               TRecordKey{JobWorkshopSundry, PdkWorkshop, SeasonNew, QStringLiteral("#"), QDate(2024, 4, 2), 0, 1}, 0,
+               0, 500.0);
         in.Row(QStringLiteral("LS_MobsList"), {{QStringLiteral("ClientID"), ClientID},
                                                {QStringLiteral("MobID"), MobSteers},
                                                {QStringLiteral("MobCode"), QStringLiteral("STR-24")},

@@ -84,6 +84,10 @@ constexpr int MobSteers = 1;
 constexpr int MethodHandWeed = 1, MethodQuoted = 5;
 inline const QString QuotedMethodName = QStringLiteral("O'Brien's \"hand\" pick; %2");
 constexpr int JobQuotedManual = 37;
+// A coded overhead paddock (never shared out by the annual summary) beside the uncoded Office; Office's machinery
+// of 1000 and the Workshop's sundries of 500 in the new season.
+constexpr int PdkWorkshop = 15;
+constexpr int JobOfficeMach = 38, JobWorkshopSundry = 39;
 // The withholding jobs, all of the new season's actual records.
 enum WithholdJob {
     JobSprayTop = 30,    // Top wheat 1 June 2024, Glyphosate (14 days): two targets, two operators, batch
