@@ -432,6 +432,7 @@ QRadioButton *Radio(QWidget *Parent, const QString &Name, const QString &Caption
 TREP_WithholdForm::TREP_WithholdForm(QWidget *Parent)
     : TWithholdDialogBase(QStringLiteral("WithholdRepsGroupByBU"), Parent)
 {
+    setObjectName(QStringLiteral("REP_WithholdForm"));
     pnlTitle->setText(QStringLiteral("Withholding Period Reports"));
     rbAll = Radio(this, QStringLiteral("rbAll"), QStringLiteral("All Applications still within their Withholding Period."));
     rbDate = Radio(this, QStringLiteral("rbDate"),
@@ -459,6 +460,7 @@ void TREP_WithholdForm::Generate()
 TREP_ChemWithholdForm::TREP_ChemWithholdForm(const QString &AMode, QWidget *Parent)
     : TWithholdDialogBase(QStringLiteral("ChemWithholdRepsGroupByBU"), Parent), Mode(AMode)
 {
+    setObjectName(QStringLiteral("REP_ChemWithholdForm"));
     pnlTitle->setText(QStringLiteral("Chemical Withholding Period"));
     rbAll = Radio(this, QStringLiteral("rbAll"), QString());
     rbDate = Radio(this, QStringLiteral("rbDate"), QString());
@@ -506,6 +508,7 @@ void TREP_ChemWithholdForm::Generate()
 TBatchUseForm::TBatchUseForm(bool AChemicals, QWidget *Parent)
     : TWithholdDialogBase(QStringLiteral("BatchUseRepsGroupByBU"), Parent), Chemicals(AChemicals)
 {
+    setObjectName(QStringLiteral("BatchUseForm"));
     setWindowTitle(Chemicals ? QStringLiteral("Chemical Batch Number Usage Report")
                              : QStringLiteral("Livestock Batch Number Usage Report"));
     pnlTitle->setText(QStringLiteral("Select Report Date Range"));
