@@ -59,6 +59,10 @@ protected:
         AddReportData();
         PinToday(Day(6, 10));
         QRPreview::RegisterPreviewHandler(Recorder);
+        // With VEK_SHOT_DIR set, each test's last report is kept there as a PDF to look at.
+        if (const QString shots = qEnvironmentVariable("VEK_SHOT_DIR"); !shots.isEmpty())
+            Recorder->PdfFile = QDir(shots).filePath(
+                QLatin1String(::testing::UnitTest::GetInstance()->current_test_info()->name()) + QStringLiteral(".pdf"));
         LoadSeed(QStringLiteral("StandardReportsBatchUsage.xml"));
         for (const QString &t : ReadTables)
             Before[t] = QueryRows(QStringLiteral("SELECT * FROM ") + t);
