@@ -31,6 +31,7 @@
 #include "vek/rainfall/forms/RainfallForms.h"
 #include "vek/records/dbRecs.h"
 #include "vek/records/forms/RecordsForms.h"
+#include "vek/cropreports/forms/CropReportsForms.h"
 #include "vek/reports/forms/ReportsForms.h"
 #include "vek/shell/About.h"
 #include "vek/shell/DataCollectionForms.h"
@@ -92,6 +93,8 @@ void Connect()
     ListsForms::Register(ScafoldCommands::RegisterScreen);
     NotesSearch::RegisterNotesCommands();
     // Every report the screens preview opens in the program's preview window.
+    // The crop reports fill the report framework's hooks before its screens are registered.
+    CropReportsForms::Register(ScafoldCommands::RegisterScreen);
     ReportsForms::Register();
     ReportsForms::Register(ScafoldCommands::RegisterScreen);
     BackupForms::Register();

@@ -93,7 +93,8 @@ const QList<TTemplateFile> &TemplateFiles()
                                                       QStringLiteral("Operations")}};
     static const QList<TTemplateFile> files = {
         {QStringLiteral("VEKQueries.mdb"), main, QStringLiteral("VEKQueries"),
-         {{QStringLiteral("VEKQueries.xml"), {}}, {QStringLiteral("StandardReportsCropAreas.xml"), {}}}},
+         {{QStringLiteral("VEKQueries.xml"), {}}, {QStringLiteral("StandardReportsCropAreas.xml"), {}},
+          {QStringLiteral("StandardReportsBatchUsage.xml"), {}}}},
         {QStringLiteral("VEKWork.mdb"), main, QStringLiteral("VEKWork"), {}},
         {QStringLiteral("Kestrabase.mdb"), QStringLiteral("KestrabasedbSchema.xml"), QStringLiteral("Kestrabase"), {}},
         {QStringLiteral("MappingDDF.mdb"), map, QStringLiteral("Mapping"), {}},

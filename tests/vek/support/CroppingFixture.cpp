@@ -436,6 +436,193 @@ int Build(const TSize &Size)
     return scaled;
 }
 
+QDate WithholdToday()
+{
+    return QDate(2024, 6, 10);
+}
+
+void AddReportData()
+{
+    TovDatabase db;
+    db.SetDatabaseName(QStringLiteral("CroppingFixtureReports"));
+    db.SetAliasName(QStringLiteral("VekLocal"));
+    db.StartTransaction();
+    try {
+        TInserter in(QStringLiteral("CroppingFixtureReports"));
+        TovQuery update;
+        update.SetDatabaseName(QStringLiteral("CroppingFixtureReports"));
+        update.SetSQL(QStringLiteral("UPDATE Consumables SET ChemType = 'H', Type = 1, ChemWithHold = 14, REI = 12, "
+                                     "CACode = '51234', ApplUnits = 1 WHERE ConID = :ConID"));
+        update.ParamByName(QStringLiteral("ConID")).SetAsInteger(ConChem);
+        update.ExecSQL();
+        for (int i = 0; i < ChemTypes.size(); ++i)
+            in.Row(QStringLiteral("Consumables"),
+                   {{QStringLiteral("ClientID"), ClientID},
+                    {QStringLiteral("ConID"), ConChemTypes + i},
+                    {QStringLiteral("Consumable"), QStringLiteral("Chemical %1").arg(ChemTypes.at(i))},
+                    {QStringLiteral("Type"), 1},
+                    {QStringLiteral("ChemType"), QString(ChemTypes.at(i))}});
+        const struct {
+            int ID;
+            QString Name;
+            int Type;
+            QVariant ChemType, ChemWithHold, WithHold, REI;
+        } products[] = {
+            {ConInsect, InsectName, 1, QStringLiteral("I"), 21.0, Null(), Null()},
+            {ConDrench, QStringLiteral("Drench"), 16, Null(), Null(), 28.0, Null()},
+            {ConFeed, QStringLiteral("Hay ration"), 32, Null(), Null(), 3.0, Null()},
+            {ConVaccine, QStringLiteral("Vaccine"), 16, Null(), Null(), 0.0, Null()},
+        };
+        for (const auto &p : products)
+            in.Row(QStringLiteral("Consumables"), {{QStringLiteral("ClientID"), ClientID},
+                                                   {QStringLiteral("ConID"), p.ID},
+                                                   {QStringLiteral("Consumable"), p.Name},
+                                                   {QStringLiteral("Type"), p.Type},
+                                                   {QStringLiteral("ChemType"), p.ChemType},
+                                                   {QStringLiteral("ChemWithHold"), p.ChemWithHold},
+                                                   {QStringLiteral("WithHold"), p.WithHold},
+                                                   {QStringLiteral("REI"), p.REI}});
+        // Crop periods: barley shorter than the product's, wheat 0 for the insecticide, and one for the drench that
+        // livestock never reads.
+        const std::tuple<int, int, int> periods[] = {
+            {ConChem, CropBarley, 7}, {ConInsect, CropWheat, 0}, {ConDrench, CropWheat, 1}};
+        for (const auto &[con, crop, whp] : periods)
+            in.Row(QStringLiteral("ConsumablesWHPperCrop"), {{QStringLiteral("ClientID"), ClientID},
+                                                              {QStringLiteral("ConID"), con},
+                                                              {QStringLiteral("CropID"), crop},
+                                                              {QStringLiteral("WHP"), whp}});
+        in.Row(QStringLiteral("Units"), {{QStringLiteral("UnitID"), 1}, {QStringLiteral("Unit"), QStringLiteral("L/ha")}});
+        for (const auto &[id, name] : {std::pair<int, QString>{LabrSam, SamName}, {LabrJo, JoName}})
+            in.Row(QStringLiteral("LabrList"), {{QStringLiteral("ClientID"), ClientID},
+                                                {QStringLiteral("LabrID"), id},
+                                                {QStringLiteral("LabrName"), name},
+                                                {QStringLiteral("IsCurrent"), true}});
+        for (const auto &[id, name] : {std::pair<int, QString>{TargetRyegrass, QStringLiteral("Ryegrass")},
+                                       {TargetOats, QStringLiteral("Wild oats")}})
+            in.Row(QStringLiteral("TargetsList"), {{QStringLiteral("ClientID"), ClientID},
+                                                   {QStringLiteral("ItemID"), id},
+                                                   {QStringLiteral("ItemName"), name},
+                                                   {QStringLiteral("ItemType"), 1}});
+        in.Row(QStringLiteral("WorkList"), {{QStringLiteral("MethodID"), 2},
+                                            {QStringLiteral("Method"), QStringLiteral("Boom spray")},
+                                            {QStringLiteral("Manual"), false}});
+        for (const auto &[id, name] : {std::pair<int, QString>{MethodHandWeed, QStringLiteral("Hand weeding")},
+                                       {MethodQuoted, QuotedMethodName}})
+            in.Row(QStringLiteral("WorkList"), {{QStringLiteral("MethodID"), id},
+                                                {QStringLiteral("Method"), name},
+                                                {QStringLiteral("Manual"), true}});
+        TColumns manual = OwnColumns(QStringLiteral("ManuRecs"), 0, CropWheat, 12.0);
+        for (auto &c : manual)
+            if (c.first == QLatin1String("MethodID"))
+                c.second = MethodQuoted;
+        in.Row(QStringLiteral("ManuRecs"),
+               Join(Common(QStringLiteral("ManuRecs"),
+                           TRecordKey{JobQuotedManual, PdkTop, SeasonNew, QStringLiteral("A"), QDate(2024, 6, 2), 0, 4}),
+                    manual));
+
+        // Sprays: job, paddock, crop code, date, product, key, spray.
+        const struct {
+            int Job, PdkID;
+            const char *CropCode;
+            QDate Date;
+            int ConID;
+            const char *Batch;
+        } sprays[] = {{JobSprayTop, PdkTop, "A", QDate(2024, 6, 1), ConChem, "GLY-01"},
+                      {JobSprayBarley, PdkTop, "B", QDate(2024, 6, 5), ConChem, ""},
+                      {JobSprayCreek, PdkCreek, "A", QDate(2024, 6, 8), ConInsect, "INS-3"},
+                      {JobSprayVines, PdkVines, "A", QDate(2024, 5, 20), ConInsect, ""}};
+        for (const auto &s : sprays) {
+            TRecordKey key{s.Job, s.PdkID, SeasonNew, QString::fromLatin1(s.CropCode), s.Date, 0, 20};
+            TColumns own = OwnColumns(QStringLiteral("ChemRecs"), 0, CropWheat, 40.0);
+            for (auto &c : own) {
+                if (c.first == QLatin1String("ConID"))
+                    c.second = s.ConID;
+                else if (c.first == QLatin1String("ChemRecsKey"))
+                    c.second = 300 + s.Job;
+                else if (c.first == QLatin1String("SprayID"))
+                    c.second = 400 + s.Job;
+            }
+            own.push_back({QStringLiteral("BatchNo"), *s.Batch ? QVariant(QString::fromLatin1(s.Batch)) : Null()});
+            in.Row(QStringLiteral("ChemRecs"), Join(Common(QStringLiteral("ChemRecs"), key), own));
+        }
+        for (int target : {TargetRyegrass, TargetOats})
+            in.Row(QStringLiteral("ChemRecsTgt"), {{QStringLiteral("ClientID"), ClientID},
+                                                   {QStringLiteral("ChemRecsKey"), 300 + JobSprayTop},
+                                                   {QStringLiteral("TargetID"), target}});
+        // Two machinery operations on the first spray, each with its operator.
+        for (const auto &[workKey, labr] : {std::pair<int, int>{3001, LabrSam}, {3002, LabrJo}}) {
+            in.Row(QStringLiteral("MachRecs"),
+                   Join(Common(QStringLiteral("MachRecs"),
+                               TRecordKey{JobSprayTop, PdkTop, SeasonNew, QStringLiteral("A"), QDate(2024, 6, 1), 0, 20}),
+                        {{QStringLiteral("MethodID"), 2},
+                         {QStringLiteral("Hours"), 1.0},
+                         {QStringLiteral("WorkRecsKey"), workKey},
+                         {QStringLiteral("TotCst"), 10.0}}));
+            in.Row(QStringLiteral("LabrRecs"), {{QStringLiteral("ClientID"), ClientID},
+                                                {QStringLiteral("WorkRecsKey"), workKey},
+                                                {QStringLiteral("LabrID"), labr},
+                                                {QStringLiteral("HoursWorked"), 1.0},
+                                                {QStringLiteral("TotalCost"), 10.0}});
+        }
+        in.Row(QStringLiteral("ChemRecsWeather"),
+               {{QStringLiteral("ClientID"), ClientID},
+                {QStringLiteral("SprayID"), 400 + JobSprayTop},
+                {QStringLiteral("StartTime"), SysUtils::EncodeDate(2024, 6, 1) + 13.0 / 24},
+                {QStringLiteral("StopTime"), SysUtils::EncodeDate(2024, 6, 1) + 15.5 / 24}});
+
+        in.Row(QStringLiteral("PdkStats"), {{QStringLiteral("ClientID"), ClientID},
+                                            {QStringLiteral("FarmID"), OverheadsFarm},
+                                            {QStringLiteral("PdkID"), PdkWorkshop},
+                                            {QStringLiteral("Pdk"), QStringLiteral("Workshop")},
+                                            {QStringLiteral("Size"), 1.0},
+                                            {QStringLiteral("AArea"), 0.0},
+                                            {QStringLiteral("IsCurrent"), true},
+                                            {QStringLiteral("ACCode"), QStringLiteral("WS1")}});
+        Record(in, QStringLiteral("MachRecs"),
+               TRecordKey{JobOfficeMach, PdkOffice, SeasonNew, QStringLiteral("#"), QDate(2024, 4, 1), 0, 1}, 0, 0,
+               1000.0);
+        Record(in, QStringLiteral("SundRecs"),
+               TRecordKey{JobWorkshopSundry, PdkWorkshop, SeasonNew, QStringLiteral("#"), QDate(2024, 4, 2), 0, 1}, 0,
+               0, 500.0);
+        in.Row(QStringLiteral("LS_MobsList"), {{QStringLiteral("ClientID"), ClientID},
+                                               {QStringLiteral("MobID"), MobSteers},
+                                               {QStringLiteral("MobCode"), QStringLiteral("STR-24")},
+                                               {QStringLiteral("Group"), QStringLiteral("Steers")},
+                                               {QStringLiteral("Current"), true}});
+        const struct {
+            int Job, ConID;
+            QDate Date;
+            const char *Batch;
+        } treatments[] = {{JobDrench, ConDrench, QDate(2024, 5, 20), "DR-7"},
+                          {JobFeed, ConFeed, QDate(2024, 6, 8), ""},
+                          {JobVaccine, ConVaccine, QDate(2024, 6, 8), "VAC-2"}};
+        for (const auto &t : treatments)
+            in.Row(QStringLiteral("ls_MobRecs"),
+                   {{QStringLiteral("ClientID"), ClientID},
+                    {QStringLiteral("JobNo"), t.Job},
+                    {QStringLiteral("MobID"), MobSteers},
+                    {QStringLiteral("PdkID"), PdkHill},
+                    {QStringLiteral("TheDate"), t.Date},
+                    {QStringLiteral("ConID"), t.ConID},
+                    {QStringLiteral("RateHd"), 2.0},
+                    {QStringLiteral("Number"), 40},
+                    {QStringLiteral("Group"), QStringLiteral("Steers")},
+                    {QStringLiteral("Year"), SeasonNew},
+                    {QStringLiteral("PABRID"), 0},
+                    {QStringLiteral("MobRecsKey"), 3400 + t.Job},
+                    {QStringLiteral("BatchNo"), *t.Batch ? QVariant(QString::fromLatin1(t.Batch)) : Null()}});
+        in.Row(QStringLiteral("LabrRecs"), {{QStringLiteral("ClientID"), ClientID},
+                                            {QStringLiteral("WorkRecsKey"), 3400 + JobDrench},
+                                            {QStringLiteral("LabrID"), LabrJo},
+                                            {QStringLiteral("HoursWorked"), 1.0},
+                                            {QStringLiteral("TotalCost"), 10.0}});
+        db.Commit();
+    } catch (...) {
+        db.Rollback();
+        throw;
+    }
+}
+
 int BuildWithSettingsIn(std::initializer_list<int> Locations, const TSize &Size)
 {
     ConfigFiler::SetConfigMode(ConfigFiler::cmTables);

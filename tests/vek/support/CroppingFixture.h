@@ -5,6 +5,7 @@
 // group. Scaled up (more paddocks, seasons and jobs) it serves the benchmarks.
 
 #include <QString>
+#include <QDate>
 #include <QStringList>
 
 #include <initializer_list>
@@ -61,5 +62,47 @@ int BuildWithSettingsIn(std::initializer_list<int> Locations, const TSize &Size 
 
 // The twelve cropping record tables, the order the scaled jobs cycle through.
 QStringList RecordTables();
+
+// ---- What the crop and quality-assurance reports read besides (added to a built client by AddReportData)
+
+// A product of every chemical type (seed dressings "S" to rodenticides "E"), IDs ConChemTypes + index of the type
+// in ChemTypes; the base chemical (ConChem, Glyphosate) becomes a herbicide with a 14-day withholding period and
+// a 12-hour re-entry interval.
+inline const QString ChemTypes = QStringLiteral("SHIRDFWAOTGE");
+constexpr int ConChemTypes = 110;
+// An insecticide named with both quote kinds, ";" and "%2": 21 days, no re-entry interval.
+constexpr int ConInsect = 103;
+inline const QString InsectName = QStringLiteral("Bug'n \"Mite\"; %2 Kill");
+// Livestock products: a drench (28 days), a supplementary feed (3 days), a vaccine without a period.
+constexpr int ConDrench = 104, ConFeed = 105, ConVaccine = 106;
+// Operators (LabrList) and targets (TargetsList).
+constexpr int LabrSam = 3, LabrJo = 4;
+inline const QString SamName = QStringLiteral("Sam O'Neil"), JoName = QStringLiteral("Jo \"JJ\" Ng");
+constexpr int TargetRyegrass = 1, TargetOats = 2;
+constexpr int MobSteers = 1;
+// Two manual work methods, the second named with both quote kinds; a manual task of Top in the new season on it.
+constexpr int MethodHandWeed = 1, MethodQuoted = 5;
+inline const QString QuotedMethodName = QStringLiteral("O'Brien's \"hand\" pick; %2");
+constexpr int JobQuotedManual = 37;
+// A coded overhead paddock (never shared out by the annual summary) beside the uncoded Office; Office's machinery
+// of 1000 and the Workshop's sundries of 500 in the new season.
+constexpr int PdkWorkshop = 15;
+constexpr int JobOfficeMach = 38, JobWorkshopSundry = 39;
+// The withholding jobs, all of the new season's actual records.
+enum WithholdJob {
+    JobSprayTop = 30,    // Top wheat 1 June 2024, Glyphosate (14 days): two targets, two operators, batch
+                         // "GLY-01", weather stop time 1 June 15:30
+    JobSprayBarley = 31, // Top barley 5 June, Glyphosate: the barley period of 7 days wins
+    JobSprayCreek = 32,  // Creek wheat 8 June, the insecticide: its wheat period of 0 days wins
+    JobSprayVines = 33,  // Vines shiraz 20 May, the insecticide (21 days): safe on 10 June
+    JobDrench = 34,      // the steers on Hill, 20 May, drench, batch "DR-7"
+    JobFeed = 35,        // the steers on Hill, 8 June, feed
+    JobVaccine = 36,     // the steers on Hill, 8 June, vaccine (no period), batch "VAC-2"
+};
+// Today for the withholding tests: 10 June 2024.
+QDate WithholdToday();
+
+// Adds the products, crop periods, targets, operators, weather, batches, a mob and the withholding jobs above.
+void AddReportData();
 
 } // namespace CroppingFixture

@@ -1,0 +1,18 @@
+#pragma once
+// The crop, chemical and quality-assurance reports' screens, registered by name for the menus that open them.
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <functional>
+
+namespace CropReportsForms {
+
+using TScreenRegistrar =
+    std::function<void(const QString &Creator, std::function<QVariant(const QVariantList &Args)> Screen)>;
+// Connects "ShowWithholdingReports", "ShowChemicalIntervalReport" (mode "WHP" or "REI") and
+// "ShowBatchUsageReport" (true for chemicals, false for livestock).
+void Register(const TScreenRegistrar &Register);
+
+} // namespace CropReportsForms
