@@ -20,6 +20,8 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSplitter>
@@ -394,3 +396,53 @@ TEST_F(MapPhotoFormTest, TheImageListShowsGeneralImagesOrThePrecisionImagesOfAYe
 }
 
 } // namespace
+
+TEST_F(MapPhotoFormTest, ControlPointsGeoLocateAPictureAndTheSaveReplacesItsPoints)
+{
+    TMapPhotoForm form;
+    form.SetCurrentImage(22);
+    ASSERT_TRUE(form.btnDigitise->isEnabled());
+    EXPECT_THROW(form.DigitiseClickAt(10, 10), Exception) << "a click outside the page only says how";
+    form.btnDigitise->click();
+    ASSERT_TRUE(form.Digitising());
+    EXPECT_FALSE(form.btnDigiSave->isEnabled());
+    form.AddDigiCoord(true, 0, 3, 146.0, -35.0, 55);
+    EXPECT_FALSE(form.btnDigiSave->isEnabled()) << "one point gives no extent";
+    form.AddDigiCoord(true, 7, 0, 146.004, -35.002, 55);
+    EXPECT_TRUE(form.btnDigiSave->isEnabled());
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+    EXPECT_EQ(form.DigiGrid->rowCount(), 3);
+    EXPECT_EQ(form.DigiGrid->item(0, 0)->text(), QStringLiteral("Lat"));
+
+    // While digitising, the list's actions are refused.
+    form.ListView1->setCurrentItem(form.ListView1->topLevelItem(0));
+    form.acDelete->trigger();
+    EXPECT_EQ(Shell.Messages, QStringList{QStringLiteral(
+                                  "Please finish digitising your image via the Save or Cancel buttons before proceeding...")});
+    EXPECT_EQ(Row(QStringLiteral("SELECT Count(*) FROM Images WHERE ImageID IN (21, 22)")), QStringLiteral("2"));
+    Shell.Messages.clear();
+
+    // Five points at most; updating one rewrites every row.
+    form.AddDigiCoord(false, 2, 1, 146.001, -35.0015, 55);
+    form.AddDigiCoord(false, 5, 2, 146.0028, -35.0007, 55);
+    form.AddDigiCoord(false, 6, 3, 146.0034, -35.0, 55);
+    form.DigitiseClickAt(0, 0);
+    EXPECT_EQ(Shell.Messages, QStringList{QStringLiteral("Maximum number of coordinate pairs entered.")});
+    form.UpdateDigiCoord(false, 1, 7, 0, 146.0041, -35.002, 55);
+    EXPECT_EQ(form.DigiGrid->rowCount(), 6);
+    EXPECT_NE(form.DigiGrid->item(2, 1)->text(), form.DigiGrid->item(1, 1)->text());
+    SaveShot(&form, QStringLiteral("map_photo_digitise.png"));
+
+    form.btnDigiSave->click();
+    EXPECT_FALSE(form.Digitising());
+    EXPECT_EQ(Row(QStringLiteral("SELECT Count(*) FROM ImageDigitise WHERE ImageID = 22")), QStringLiteral("5"));
+    EXPECT_EQ(Row(QStringLiteral("SELECT Zone FROM Images WHERE ImageID = 22")), QStringLiteral("55"));
+    const double west = Row(QStringLiteral("SELECT West FROM Images WHERE ImageID = 22")).toDouble();
+    EXPECT_NEAR(west, 146.0, 0.001);
+    // Saving again replaces the points.
+    form.btnDigitise->click();
+    form.AddDigiCoord(false, 0, 3, 146.0, -35.0, 55);
+    form.AddDigiCoord(false, 7, 0, 146.004, -35.002, 55);
+    form.btnDigiSave->click();
+    EXPECT_EQ(Row(QStringLiteral("SELECT Count(*) FROM ImageDigitise WHERE ImageID = 22")), QStringLiteral("2"));
+}
