@@ -68,6 +68,10 @@ bool ChooseFile(QWidget *Parent, const QString &Kind, const QString &Title, cons
 {
     if (FileChooser())
         return FileChooser()(Kind, File, Jpeg);
+    if (Kind == QLatin1String("folder")) {
+        File = QFileDialog::getExistingDirectory(Parent, Title, QDir(Start).exists() ? Start : QString());
+        return !File.isEmpty();
+    }
     QFileDialog dialog(Parent, Title);
     dialog.setObjectName(Name);
     if (Kind == QLatin1String("save"))
@@ -764,6 +768,50 @@ bool MapImportImage(TMapCoordSystem, int &ImageID)
         return false;
     ImageID = form.Image()->ImageID;
     return ImageID != -1;
+}
+
+TMapLayerGroup *ImportMultipleImages(TMapView *View)
+{
+    const QString last = ConfigFiler::GetConfigString(QStringLiteral("MPF_Dir"), QString());
+    QString folder;
+    bool jpeg = false;
+    if (!ChooseFile(View, QStringLiteral("folder"), QStringLiteral("Select a folder of images..."),
+                    QStringLiteral("MosaicFolderDialog"), QString(), QFileInfo(last).isDir() ? last : QFileInfo(last).path(),
+                    folder, jpeg))
+        return nullptr;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    ConfigFiler::SetConfigString(QStringLiteral("MPF_Dir"), folder);
+    TMap *map = View->GetDefaultMap();
+    if (!map)
+        return nullptr;
+    TMapLayerGroup *group = map->FindLayerGroup(QStringLiteral("Image Mosaic"));
+    if (!group)
+        group = map->CreateLayerGroup(QStringLiteral("Image Mosaic"));
+    TMapLayer *layer = group->FindLayer(QStringLiteral("Images"));
+    if (!layer)
+        layer = group->CreateLayer(QStringLiteral("Images"));
+    if (!View->LayerVisible(layer))
+        View->AddVisibleLayer(layer, true);
+    const QFileInfoList files =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &file : files) {
+        // A file that does not load (a companion such as ".vdm" or ".tfw") is passed over without a word.
+        try {
+            auto image = std::make_shared<TMapImage>();
+            image->LoadFromFile(file.absoluteFilePath());
+            image->Description = file.absoluteFilePath();
+            image->SaveImageInfo();
+            auto *object = new TMapObject(layer, 8);
+            TMapPoint::Create(object, image->BoundRect.West, image->BoundRect.North, 0);
+            TMapPoint::Create(object, image->BoundRect.East, image->BoundRect.South, 0);
+            object->ExtraID = image->ImageID;
+            object->SetLinkedImage(image);
+        } catch (...) {
+        }
+    }
+    View->InvalidateMap();
+    return group;
 }
 
 } // namespace MapPhoto

@@ -28,6 +28,7 @@ class TMap;
 class TMapImage;
 class QTableWidget;
 class TMapObject;
+class TMapLayerGroup;
 class TMapView;
 
 class TMapPhotoForm : public QDialog {
@@ -134,4 +135,7 @@ void SetColourPicker(std::function<bool(TColor &Colour)> Picker);
 bool DigitiseImage(TMapCoordSystem CoordSystem, int &ImageID);
 // One picture file chosen, imported and stored; without coordinates the window opens to geo-locate it.
 bool MapImportImage(TMapCoordSystem CoordSystem, int &ImageID);
+// Every picture of a chosen folder ("folder" for the file chooser) onto the layer "Images" of the group "Image
+// Mosaic" of the view's default map, one image object each; the group, or nullptr when no folder was chosen.
+TMapLayerGroup *ImportMultipleImages(TMapView *View);
 } // namespace MapPhoto

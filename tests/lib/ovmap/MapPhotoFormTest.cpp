@@ -24,6 +24,9 @@
 #include <QTreeWidget>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QSplitter>
 #include <QTextStream>
 #include <QTreeWidget>
@@ -445,4 +448,57 @@ TEST_F(MapPhotoFormTest, ControlPointsGeoLocateAPictureAndTheSaveReplacesItsPoin
     form.AddDigiCoord(false, 7, 0, 146.004, -35.002, 55);
     form.btnDigiSave->click();
     EXPECT_EQ(Row(QStringLiteral("SELECT Count(*) FROM ImageDigitise WHERE ImageID = 22")), QStringLiteral("2"));
+}
+
+TEST_F(MapPhotoFormTest, AFolderBecomesAMosaicOfOneImageObjectPerPicture)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("gdal_translate")).isEmpty())
+        GTEST_SKIP() << "gdal-bin not installed";
+    const QString folder = Dir + QStringLiteral("/mosaic");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // Two GeoTIFFs with world files side by side, made by GDAL from plain pictures.
+    const struct {
+        const char *Name;
+        double West;
+    } tiles[] = {{"west", 146.0}, {"east", 146.01}};
+    for (const auto &tile : tiles) {
+        QImage picture(20, 10, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        const QString plain = Dir + QLatin1Char('/') + QLatin1String(tile.Name) + QStringLiteral(".png");
+        ASSERT_TRUE(picture.save(plain, "PNG"));
+        QProcess gdal;
+        gdal.start(QStringLiteral("gdal_translate"),
+                   {QStringLiteral("-q"), QStringLiteral("-of"), QStringLiteral("GTiff"), QStringLiteral("-a_srs"),
+                    QStringLiteral("EPSG:4326"), QStringLiteral("-a_ullr"), QString::number(tile.West, 'f', 3),
+                    QStringLiteral("-35.000"), QString::number(tile.West + 0.01, 'f', 3), QStringLiteral("-35.005"),
+                    QStringLiteral("-co"), QStringLiteral("TFW=YES"), plain,
+                    folder + QLatin1Char('/') + QLatin1String(tile.Name) + QStringLiteral(".tif")});
+        ASSERT_TRUE(gdal.waitForFinished(60000));
+        ASSERT_EQ(gdal.exitCode(), 0) << gdal.readAllStandardError().constData();
+    }
+    ASSERT_TRUE(QFileInfo::exists(folder + QStringLiteral("/west.tfw")));
+
+    TMap map;
+    map.CoordSystem = mcWGS84;
+    TMapView view;
+    view.AddMap(&map);
+    MapPhoto::SetFileChooser([folder](const QString &Kind, QString &Chosen, bool &) {
+        EXPECT_EQ(Kind, QStringLiteral("folder"));
+        Chosen = folder;
+        return true;
+    });
+    TMapLayerGroup *group = MapPhoto::ImportMultipleImages(&view);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->Description(), QStringLiteral("Image Mosaic"));
+    TMapLayer *layer = group->FindLayer(QStringLiteral("Images"));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(view.LayerVisible(layer));
+    ASSERT_EQ(layer->Objects().Count(), 2) << "the world files are passed over";
+    EXPECT_EQ(Row(QStringLiteral("SELECT Count(*) FROM Images WHERE Description LIKE '%mosaic%'")), QStringLiteral("2"));
+    EXPECT_EQ(ConfigFiler::GetConfigString(QStringLiteral("MPF_Dir"), QString()), folder + QLatin1Char('/'));
+    EXPECT_EQ(MapPhoto::ImportMultipleImages(&view), group) << "a second import fills the same layer";
+    EXPECT_EQ(layer->Objects().Count(), 4);
+    // No folder chosen: nothing.
+    MapPhoto::SetFileChooser([](const QString &, QString &, bool &) { return false; });
+    EXPECT_EQ(MapPhoto::ImportMultipleImages(&view), nullptr);
 }
