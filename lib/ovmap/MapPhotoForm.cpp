@@ -1,3 +1,5 @@
+#include "lib/ovmapbase/CoordConverter.h"
+#include "lib/ovmap/MapGetCoords.h"
 #include "lib/ovmap/MapPhotoForm.h"
 
 #include "lib/ovdata/ConfigFiler.h"
@@ -27,6 +29,8 @@
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QHeaderView>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -64,6 +68,10 @@ bool ChooseFile(QWidget *Parent, const QString &Kind, const QString &Title, cons
 {
     if (FileChooser())
         return FileChooser()(Kind, File, Jpeg);
+    if (Kind == QLatin1String("folder")) {
+        File = QFileDialog::getExistingDirectory(Parent, Title, QDir(Start).exists() ? Start : QString());
+        return !File.isEmpty();
+    }
     QFileDialog dialog(Parent, Title);
     dialog.setObjectName(Name);
     if (Kind == QLatin1String("save"))
@@ -165,6 +173,36 @@ TMapPhotoForm::TMapPhotoForm(QWidget *Parent)
     infoLayout->addLayout(infoButtons);
     infoLayout->addStretch();
     Pages->addTab(info, QStringLiteral("Image Information"));
+    DigitisePage = new QWidget;
+    auto *digiLayout = new QHBoxLayout(DigitisePage);
+    DigiGrid = new QTableWidget(1, 2, DigitisePage);
+    DigiGrid->setObjectName(QStringLiteral("DigiGrid"));
+    DigiGrid->horizontalHeader()->hide();
+    DigiGrid->verticalHeader()->hide();
+    DigiGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DigiGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    digiLayout->addWidget(DigiGrid, 1);
+    auto *digiButtons = new QVBoxLayout;
+    btnDigiSave = button(DigitisePage, QStringLiteral("Save"), "btnDigiSave");
+    btnDigiCancel = button(DigitisePage, QStringLiteral("Cancel"), "btnDigiCancel");
+    btnDigiStartAgain = button(DigitisePage, QStringLiteral("Start Again"), "btnDigiStartAgain");
+    for (QPushButton *b : {btnDigiSave, btnDigiCancel, btnDigiStartAgain})
+        digiButtons->addWidget(b);
+    auto *digiZooms = new QHBoxLayout;
+    for (const char *name : {"btnDigiZoomIn", "btnDigiZoomOut"}) {
+        QPushButton *b = button(DigitisePage,
+                                qstrcmp(name, "btnDigiZoomIn") == 0 ? QStringLiteral("Zoom In") : QStringLiteral("Zoom Out"),
+                                name);
+        const bool in = qstrcmp(name, "btnDigiZoomIn") == 0;
+        connect(b, &QPushButton::clicked, this, [this, in] {
+            AppHooks::Guarded([this, in] { in ? MapView->ZoomIn() : MapView->ZoomOut(); });
+        });
+        digiZooms->addWidget(b);
+    }
+    digiButtons->addLayout(digiZooms);
+    digiButtons->addStretch();
+    digiLayout->addLayout(digiButtons);
+    Pages->addTab(DigitisePage, QStringLiteral("Digitise Image"));
     mainLayout->addWidget(Pages);
 
     auto *bar = new QHBoxLayout;
@@ -255,7 +293,10 @@ TMapPhotoForm::TMapPhotoForm(QWidget *Parent)
     connect(btnZoomOut, &QPushButton::clicked, this, guarded([](TMapPhotoForm *F) { F->MapView->ZoomOut(); }));
     connect(btnZoomReset, &QPushButton::clicked, this, guarded([](TMapPhotoForm *F) { F->ResetZoom(); }));
     connect(btnImport, &QPushButton::clicked, this, guarded([](TMapPhotoForm *F) { F->ImportToLayerClick(); }));
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnClose, &QPushButton::clicked, this, guarded([](TMapPhotoForm *F) {
+                F->AbortIfDigitising();
+                F->reject();
+            }));
     connect(btnBackground, &QPushButton::clicked, this, guarded([](TMapPhotoForm *F) { F->BackgroundClick(); }));
     connect(btnShowGrid, &QPushButton::toggled, this, guarded([](TMapPhotoForm *F) {
                 F->MapView->ShowGrid = F->btnShowGrid->isChecked();
@@ -267,9 +308,28 @@ TMapPhotoForm::TMapPhotoForm(QWidget *Parent)
                 F->MapView->InvalidateMap();
             }));
     MapView->OnMouseDown = [this](TMapView *, Qt::MouseButton Button, Qt::KeyboardModifiers, int X, int Y) {
-        if (Button == Qt::LeftButton && MapView->KeyState().Shift)
+        if (Button != Qt::LeftButton)
+            return;
+        if (MapView->KeyState().Shift)
             AppHooks::Guarded([this, X, Y] { PickTransparentAt(X, Y); });
+        else
+            AppHooks::Guarded([this, X, Y] { DigitiseClickAt(X, Y); });
     };
+    connect(btnDigitise, &QPushButton::clicked, this, guarded([](TMapPhotoForm *F) {
+                if (F->ImageShown())
+                    F->SetDigitiseMode(true, true);
+            }));
+    connect(btnDigiStartAgain, &QPushButton::clicked, this,
+            guarded([](TMapPhotoForm *F) { F->SetDigitiseMode(true, false); }));
+    connect(btnDigiCancel, &QPushButton::clicked, this,
+            guarded([](TMapPhotoForm *F) { F->SetDigitiseMode(false, false); }));
+    connect(btnDigiSave, &QPushButton::clicked, this, guarded([](TMapPhotoForm *F) { F->SaveDigitiseClick(); }));
+    connect(DigiGrid, &QTableWidget::cellDoubleClicked, this, [this](int Row, int) {
+        AppHooks::Guarded([this, Row] {
+            if (Row >= 1)
+                EditDigiPoint(Row - 1);
+        });
+    });
 
     TMapImage::AdoptUnownedImages(TMapManager::ClientID());
 
@@ -404,7 +464,9 @@ void TMapPhotoForm::FillBoundsEdits()
 
 void TMapPhotoForm::SetCurrentImage(int ID)
 {
+    AbortIfDigitising();
     FImageShown = false;
+    FHaveGrid = false;
     for (QPushButton *b : {btnDigitise, btnZoomIn, btnZoomOut, btnZoomReset})
         b->setEnabled(false);
     for (QLabel *panel : StatusPanels)
@@ -429,8 +491,7 @@ void TMapPhotoForm::SetCurrentImage(int ID)
                                          .arg(FImage->GetWidth())
                                          .arg(FImage->GetHeight())
                                          .arg(qint64(bitmap.bytesPerLine()) * bitmap.height() / 1024));
-            // The digitiser is not part of this window yet: its button stays off.
-            for (QPushButton *b : {btnZoomIn, btnZoomOut, btnZoomReset})
+            for (QPushButton *b : {btnDigitise, btnZoomIn, btnZoomOut, btnZoomReset})
                 b->setEnabled(true);
         } else {
             PrepareWorkLayer();
@@ -479,6 +540,7 @@ bool TMapPhotoForm::ShowOpenDialog(QString &FileName)
 
 void TMapPhotoForm::SelectImageClick()
 {
+    AbortIfDigitising();
     QString file;
     if (!ShowOpenDialog(file))
         return;
@@ -508,6 +570,7 @@ void TMapPhotoForm::ViewClick()
 
 void TMapPhotoForm::RenameClick()
 {
+    AbortIfDigitising();
     if (QTreeWidgetItem *item = ListView1->currentItem())
         ListView1->editItem(item, 0);
 }
@@ -521,6 +584,7 @@ void TMapPhotoForm::ItemRenamed(QTreeWidgetItem *Item, int Column)
 
 void TMapPhotoForm::DeleteClick()
 {
+    AbortIfDigitising();
     const QTreeWidgetItem *item = ListView1->currentItem();
     if (!item)
         return;
@@ -542,6 +606,7 @@ void TMapPhotoForm::DeleteClick()
 
 void TMapPhotoForm::ExportClick()
 {
+    AbortIfDigitising();
     if (!FImageShown)
         throw Exception(SelectFirstText);
     QString file;
@@ -565,6 +630,7 @@ void TMapPhotoForm::ExportClick()
 
 void TMapPhotoForm::ReadVDMClick()
 {
+    AbortIfDigitising();
     if (!FImageShown)
         throw Exception(SelectFirstText);
     QString file;
@@ -637,6 +703,7 @@ void TMapPhotoForm::SetCurrentImageTransColor(bool Transparent, TColor Colour)
 
 void TMapPhotoForm::ImportToLayerClick()
 {
+    AbortIfDigitising();
     if (!FImageShown && ListView1->currentItem()) {
         ViewClick();
         if (!FImageShown)
@@ -703,4 +770,195 @@ bool MapImportImage(TMapCoordSystem, int &ImageID)
     return ImageID != -1;
 }
 
+TMapLayerGroup *ImportMultipleImages(TMapView *View)
+{
+    const QString last = ConfigFiler::GetConfigString(QStringLiteral("MPF_Dir"), QString());
+    QString folder;
+    bool jpeg = false;
+    if (!ChooseFile(View, QStringLiteral("folder"), QStringLiteral("Select a folder of images..."),
+                    QStringLiteral("MosaicFolderDialog"), QString(), QFileInfo(last).isDir() ? last : QFileInfo(last).path(),
+                    folder, jpeg))
+        return nullptr;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    ConfigFiler::SetConfigString(QStringLiteral("MPF_Dir"), folder);
+    TMap *map = View->GetDefaultMap();
+    if (!map)
+        return nullptr;
+    TMapLayerGroup *group = map->FindLayerGroup(QStringLiteral("Image Mosaic"));
+    if (!group)
+        group = map->CreateLayerGroup(QStringLiteral("Image Mosaic"));
+    TMapLayer *layer = group->FindLayer(QStringLiteral("Images"));
+    if (!layer)
+        layer = group->CreateLayer(QStringLiteral("Images"));
+    if (!View->LayerVisible(layer))
+        View->AddVisibleLayer(layer, true);
+    const QFileInfoList files =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &file : files) {
+        // A file that does not load (a companion such as ".vdm" or ".tfw") is passed over without a word.
+        try {
+            auto image = std::make_shared<TMapImage>();
+            image->LoadFromFile(file.absoluteFilePath());
+            image->Description = file.absoluteFilePath();
+            image->SaveImageInfo();
+            auto *object = new TMapObject(layer, 8);
+            TMapPoint::Create(object, image->BoundRect.West, image->BoundRect.North, 0);
+            TMapPoint::Create(object, image->BoundRect.East, image->BoundRect.South, 0);
+            object->ExtraID = image->ImageID;
+            object->SetLinkedImage(image);
+        } catch (...) {
+        }
+    }
+    View->InvalidateMap();
+    return group;
+}
+
 } // namespace MapPhoto
+
+// ---- The digitiser ----------------------------------------------------------------------------------------------
+
+bool TMapPhotoForm::Digitising() const
+{
+    return Pages->currentWidget() == DigitisePage;
+}
+
+void TMapPhotoForm::AbortIfDigitising()
+{
+    if (!Digitising())
+        return;
+    AppHooks::ShowMessage(
+        QStringLiteral("Please finish digitising your image via the Save or Cancel buttons before proceeding..."));
+    Abort();
+}
+
+void TMapPhotoForm::SetDigitiseMode(bool On, bool KeepPoints)
+{
+    if (!On) {
+        FPoints.clear();
+        Pages->setCurrentWidget(Pages->widget(0));
+        PrepareWorkLayer();
+        MapView->InvalidateMap();
+        return;
+    }
+    if (!FImageShown)
+        throw Exception(QStringLiteral("Please choose an image first..."));
+    if (FImage->ImageType == itWavelet)
+        throw Exception(QStringLiteral("This image cannot/does not need to be digitised."));
+    FPoints.clear();
+    btnDigiSave->setEnabled(false);
+    Pages->setCurrentWidget(DigitisePage);
+    DigiGrid->setRowCount(1);
+    DigiGrid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Lat")));
+    DigiGrid->setItem(0, 1, new QTableWidgetItem(QStringLiteral("Long")));
+    if (KeepPoints && FHaveGrid)
+        RecalculateMesh(false);
+    PrepareWorkLayer();
+    MapView->InvalidateMap();
+}
+
+void TMapPhotoForm::AddDigiCoord(bool ShowWarnings, int PixelX, int PixelY, double X, double Y, double Zone)
+{
+    FPoints.append(MapDigitise::TControlPoint());
+    UpdateDigiCoord(ShowWarnings, int(FPoints.size()) - 1, PixelX, PixelY, X, Y, Zone);
+}
+
+void TMapPhotoForm::UpdateDigiCoord(bool ShowWarnings, int Index, int PixelX, int PixelY, double X, double Y,
+                                    double Zone)
+{
+    if (Index < 0 || Index >= FPoints.size())
+        throw Exception(QStringLiteral("attempt to update non-existant point"));
+    FPoints[Index] = {PixelX, PixelY, X, Y, Zone};
+    ShowDigiPoints();
+    RecalculateMesh(ShowWarnings);
+}
+
+void TMapPhotoForm::ShowDigiPoints()
+{
+    PrepareWorkLayer();
+    DigiGrid->setRowCount(1 + int(FPoints.size()));
+    TMapLayer *work = MapView->GetWorkLayer();
+    for (int i = 0; i < FPoints.size(); ++i) {
+        const MapDigitise::TControlPoint &p = FPoints[i];
+        DigiGrid->setItem(i + 1, 0, new QTableWidgetItem(MapCoords::DegreesToText2(p.Y, false, cdDegreesMinutesSeconds)));
+        DigiGrid->setItem(i + 1, 1, new QTableWidgetItem(MapCoords::DegreesToText2(p.X, true, cdDegreesMinutesSeconds)));
+        auto *mark = new TMapObject(work, 1);
+        TMapPoint::Create(mark, p.PixelX, p.PixelY, 0);
+    }
+    DigiGrid->resizeColumnsToContents();
+    MapView->InvalidateMap();
+}
+
+bool TMapPhotoForm::RecalculateMesh(bool ShowWarnings)
+{
+    const bool made =
+        MapDigitise::RecalculateMeshEx(FPoints, ShowWarnings, FImage->GetWidth(), FImage->GetHeight(), nullptr, FGrid);
+    if (made) {
+        FHaveGrid = true;
+        btnDigiSave->setEnabled(true);
+        if (ShowWarnings)
+            StatusPanels[2]->setText(
+                QStringLiteral("%1 MppV, %2 MppH  Angle: %3").arg(FGrid.MppV, 0, 'f', 6).arg(FGrid.MppH, 0, 'f', 6).arg(FGrid.Angle, 0, 'f', 6));
+    }
+    return made;
+}
+
+void TMapPhotoForm::DigitiseClickAt(int X, int Y)
+{
+    if (!FImageShown || FImage->ImageType == itWavelet)
+        return;
+    if (!Digitising())
+        throw Exception(QStringLiteral("Press the \"Digitise Points\" button if you would like to digitise this image, or "
+                                       "hold down shift and click again to set a transparent colour"));
+    if (FPoints.size() >= MapDigitise::MaxControlPoints) {
+        AppHooks::ShowMessage(QStringLiteral("Maximum number of coordinate pairs entered."));
+        return;
+    }
+    TLogPoint at;
+    MapView->MapDPtoLP(X, Y, at);
+    for (int i = 0; i < FPoints.size(); ++i)
+        if (std::abs(FPoints[i].PixelX - at.X) <= 5 && std::abs(FPoints[i].PixelY - at.Y) <= 5) {
+            DigiGrid->selectRow(i + 1);
+            EditDigiPoint(i);
+            return;
+        }
+    const int height = FImage->GetHeight();
+    int column = int(std::lround(at.X)), row = height - int(std::lround(at.Y)) - 1;
+    double lng = 0, lat = 0, z = 0;
+    if (!MapGetCoords::ShowMapGetPixelCoordsDlg(mcWGS84, column, row, FImage->GetWidth() + 100, height + 100, lng, lat,
+                                                z))
+        return;
+    double zone = 0, east = 0, north = 0;
+    CoordConverter::TranslateCoords(mcWGS84, lng, lat, 0, mcMGA94, east, north, zone);
+    AddDigiCoord(true, column, height - row - 1, lng, lat, zone);
+}
+
+void TMapPhotoForm::EditDigiPoint(int Index)
+{
+    if (Index < 0 || Index >= FPoints.size())
+        return;
+    const MapDigitise::TControlPoint p = FPoints[Index];
+    const int height = FImage->GetHeight();
+    int column = p.PixelX, row = height - p.PixelY - 1;
+    double lng = p.X, lat = p.Y, z = 0;
+    if (!MapGetCoords::ShowMapGetPixelCoordsDlg(mcWGS84, column, row, FImage->GetWidth(), height, lng, lat, z))
+        return;
+    double zone = 0, east = 0, north = 0;
+    CoordConverter::TranslateCoords(mcWGS84, lng, lat, 0, mcMGA94, east, north, zone);
+    UpdateDigiCoord(true, Index, column, height - row - 1, lng, lat, zone);
+}
+
+void TMapPhotoForm::SaveDigitiseClick()
+{
+    if (!FHaveGrid)
+        return;
+    // The image's own extent is its pixel frame while shown: the row is saved from a copy with the real one.
+    TMapImage image;
+    image.SetImageID(FImage->ImageID);
+    MapDigitise::SaveDigitised(image, FPoints, FGrid);
+    FRealExtent = image.BoundRect;
+    const int id = FImage->ImageID;
+    SetDigitiseMode(false, false);
+    FillList(id);
+    SetCurrentImage(id);
+}

@@ -4,6 +4,7 @@
 // file), a new picture chosen, a transparent colour set, and "Import Image to Layer" ending with the shown image.
 // MapImportImage imports one picture file and opens the window for a picture without coordinates.
 
+#include "lib/ovmapbase/MapDigitise.h"
 #include "lib/ovmapbase/MapStore.h"
 #include "lib/ovutil/ovColors.h"
 
@@ -25,7 +26,9 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TMap;
 class TMapImage;
+class QTableWidget;
 class TMapObject;
+class TMapLayerGroup;
 class TMapView;
 
 class TMapPhotoForm : public QDialog {
@@ -43,6 +46,10 @@ public:
     QTabWidget *Pages;
     QLineEdit *edWest, *edEast, *edNorth, *edSouth;
     QPushButton *btnDigitise, *btnSelect, *btnExport, *btnZoomIn, *btnZoomOut, *btnZoomReset;
+    // The "Digitise Image" page: the control points' grid (row 0 the heading, row i + 1 point i) and its buttons.
+    QWidget *DigitisePage;
+    QTableWidget *DigiGrid;
+    QPushButton *btnDigiSave, *btnDigiCancel, *btnDigiStartAgain;
     QComboBox *cbGrid;
     QPushButton *btnImport, *btnClose, *btnBackground, *btnShowGrid, *btnTransparency;
     QLabel *StatusPanels[4];
@@ -75,6 +82,21 @@ public:
     void PickTransparentAt(int X, int Y);
     void SetCurrentImageTransColor(bool Transparent, TColor Colour);
     void ImportToLayerClick();
+    // The digitiser: up to five control points tie pixels to WGS 84 places; Save stores the extent and the points.
+    void SetDigitiseMode(bool On, bool KeepPoints);
+    bool Digitising() const;
+    // While digitising: the message, then the silent abort of the action that asked.
+    void AbortIfDigitising();
+    void AddDigiCoord(bool ShowWarnings, int PixelX, int PixelY, double X, double Y, double Zone);
+    void UpdateDigiCoord(bool ShowWarnings, int Index, int PixelX, int PixelY, double X, double Y, double Zone);
+    bool RecalculateMesh(bool ShowWarnings);
+    // A left click at a device point of the view; Row a grid row double-clicked.
+    void DigitiseClickAt(int X, int Y);
+    void EditDigiPoint(int Index);
+    void SaveDigitiseClick();
+    const QList<MapDigitise::TControlPoint> &ControlPoints() const { return FPoints; }
+    const MapDigitise::TGridExtent &GridExtent() const { return FGrid; }
+    bool HasGridExtent() const { return FHaveGrid; }
     void BackgroundClick();
     // A picture file chosen by the user (Image Files filter, MPF_Dir remembered, a transient file copied on
     // consent with its companions); false on Cancel.
@@ -95,6 +117,10 @@ private:
     bool FFilling = false;
     int FViewStyle = 3;
     TMapRect FRealExtent;
+    QList<MapDigitise::TControlPoint> FPoints;
+    MapDigitise::TGridExtent FGrid;
+    bool FHaveGrid = false;
+    void ShowDigiPoints();
 };
 
 namespace MapPhoto {
@@ -109,4 +135,7 @@ void SetColourPicker(std::function<bool(TColor &Colour)> Picker);
 bool DigitiseImage(TMapCoordSystem CoordSystem, int &ImageID);
 // One picture file chosen, imported and stored; without coordinates the window opens to geo-locate it.
 bool MapImportImage(TMapCoordSystem CoordSystem, int &ImageID);
+// Every picture of a chosen folder ("folder" for the file chooser) onto the layer "Images" of the group "Image
+// Mosaic" of the view's default map, one image object each; the group, or nullptr when no folder was chosen.
+TMapLayerGroup *ImportMultipleImages(TMapView *View);
 } // namespace MapPhoto

@@ -20,8 +20,13 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QSplitter>
 #include <QTextStream>
 #include <QTreeWidget>
@@ -394,3 +399,106 @@ TEST_F(MapPhotoFormTest, TheImageListShowsGeneralImagesOrThePrecisionImagesOfAYe
 }
 
 } // namespace
+
+TEST_F(MapPhotoFormTest, ControlPointsGeoLocateAPictureAndTheSaveReplacesItsPoints)
+{
+    TMapPhotoForm form;
+    form.SetCurrentImage(22);
+    ASSERT_TRUE(form.btnDigitise->isEnabled());
+    EXPECT_THROW(form.DigitiseClickAt(10, 10), Exception) << "a click outside the page only says how";
+    form.btnDigitise->click();
+    ASSERT_TRUE(form.Digitising());
+    EXPECT_FALSE(form.btnDigiSave->isEnabled());
+    form.AddDigiCoord(true, 0, 3, 146.0, -35.0, 55);
+    EXPECT_FALSE(form.btnDigiSave->isEnabled()) << "one point gives no extent";
+    form.AddDigiCoord(true, 7, 0, 146.004, -35.002, 55);
+    EXPECT_TRUE(form.btnDigiSave->isEnabled());
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+    EXPECT_EQ(form.DigiGrid->rowCount(), 3);
+    EXPECT_EQ(form.DigiGrid->item(0, 0)->text(), QStringLiteral("Lat"));
+
+    // While digitising, the list's actions are refused.
+    form.ListView1->setCurrentItem(form.ListView1->topLevelItem(0));
+    form.acDelete->trigger();
+    EXPECT_EQ(Shell.Messages, QStringList{QStringLiteral(
+                                  "Please finish digitising your image via the Save or Cancel buttons before proceeding...")});
+    EXPECT_EQ(Row(QStringLiteral("SELECT Count(*) FROM Images WHERE ImageID IN (21, 22)")), QStringLiteral("2"));
+    Shell.Messages.clear();
+
+    // Five points at most; updating one rewrites every row.
+    form.AddDigiCoord(false, 2, 1, 146.001, -35.0015, 55);
+    form.AddDigiCoord(false, 5, 2, 146.0028, -35.0007, 55);
+    form.AddDigiCoord(false, 6, 3, 146.0034, -35.0, 55);
+    form.DigitiseClickAt(0, 0);
+    EXPECT_EQ(Shell.Messages, QStringList{QStringLiteral("Maximum number of coordinate pairs entered.")});
+    form.UpdateDigiCoord(false, 1, 7, 0, 146.0041, -35.002, 55);
+    EXPECT_EQ(form.DigiGrid->rowCount(), 6);
+    EXPECT_NE(form.DigiGrid->item(2, 1)->text(), form.DigiGrid->item(1, 1)->text());
+    SaveShot(&form, QStringLiteral("map_photo_digitise.png"));
+
+    form.btnDigiSave->click();
+    EXPECT_FALSE(form.Digitising());
+    EXPECT_EQ(Row(QStringLiteral("SELECT Count(*) FROM ImageDigitise WHERE ImageID = 22")), QStringLiteral("5"));
+    EXPECT_EQ(Row(QStringLiteral("SELECT Zone FROM Images WHERE ImageID = 22")), QStringLiteral("55"));
+    const double west = Row(QStringLiteral("SELECT West FROM Images WHERE ImageID = 22")).toDouble();
+    EXPECT_NEAR(west, 146.0, 0.001);
+    // Saving again replaces the points.
+    form.btnDigitise->click();
+    form.AddDigiCoord(false, 0, 3, 146.0, -35.0, 55);
+    form.AddDigiCoord(false, 7, 0, 146.004, -35.002, 55);
+    form.btnDigiSave->click();
+    EXPECT_EQ(Row(QStringLiteral("SELECT Count(*) FROM ImageDigitise WHERE ImageID = 22")), QStringLiteral("2"));
+}
+
+TEST_F(MapPhotoFormTest, AFolderBecomesAMosaicOfOneImageObjectPerPicture)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("gdal_translate")).isEmpty())
+        GTEST_SKIP() << "gdal-bin not installed";
+    const QString folder = Dir + QStringLiteral("/mosaic");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // Two GeoTIFFs with world files side by side, made by GDAL from plain pictures.
+    const struct {
+        const char *Name;
+        double West;
+    } tiles[] = {{"west", 146.0}, {"east", 146.01}};
+    for (const auto &tile : tiles) {
+        QImage picture(20, 10, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        const QString plain = Dir + QLatin1Char('/') + QLatin1String(tile.Name) + QStringLiteral(".png");
+        ASSERT_TRUE(picture.save(plain, "PNG"));
+        QProcess gdal;
+        gdal.start(QStringLiteral("gdal_translate"),
+                   {QStringLiteral("-q"), QStringLiteral("-of"), QStringLiteral("GTiff"), QStringLiteral("-a_srs"),
+                    QStringLiteral("EPSG:4326"), QStringLiteral("-a_ullr"), QString::number(tile.West, 'f', 3),
+                    QStringLiteral("-35.000"), QString::number(tile.West + 0.01, 'f', 3), QStringLiteral("-35.005"),
+                    QStringLiteral("-co"), QStringLiteral("TFW=YES"), plain,
+                    folder + QLatin1Char('/') + QLatin1String(tile.Name) + QStringLiteral(".tif")});
+        ASSERT_TRUE(gdal.waitForFinished(60000));
+        ASSERT_EQ(gdal.exitCode(), 0) << gdal.readAllStandardError().constData();
+    }
+    ASSERT_TRUE(QFileInfo::exists(folder + QStringLiteral("/west.tfw")));
+
+    TMap map;
+    map.CoordSystem = mcWGS84;
+    TMapView view;
+    view.AddMap(&map);
+    MapPhoto::SetFileChooser([folder](const QString &Kind, QString &Chosen, bool &) {
+        EXPECT_EQ(Kind, QStringLiteral("folder"));
+        Chosen = folder;
+        return true;
+    });
+    TMapLayerGroup *group = MapPhoto::ImportMultipleImages(&view);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->Description(), QStringLiteral("Image Mosaic"));
+    TMapLayer *layer = group->FindLayer(QStringLiteral("Images"));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(view.LayerVisible(layer));
+    ASSERT_EQ(layer->Objects().Count(), 2) << "the world files are passed over";
+    EXPECT_EQ(Row(QStringLiteral("SELECT Count(*) FROM Images WHERE Description LIKE '%mosaic%'")), QStringLiteral("2"));
+    EXPECT_EQ(ConfigFiler::GetConfigString(QStringLiteral("MPF_Dir"), QString()), folder + QLatin1Char('/'));
+    EXPECT_EQ(MapPhoto::ImportMultipleImages(&view), group) << "a second import fills the same layer";
+    EXPECT_EQ(layer->Objects().Count(), 4);
+    // No folder chosen: nothing.
+    MapPhoto::SetFileChooser([](const QString &, QString &, bool &) { return false; });
+    EXPECT_EQ(MapPhoto::ImportMultipleImages(&view), nullptr);
+}
