@@ -108,6 +108,12 @@ int TValueList::IndexOfDate(TDateTime Date) const
     return IndexWhere(FItems, [&](const TValueObj &v) { return v.TheDate == Date; });
 }
 
+std::vector<std::unique_ptr<TValueObj>>::const_iterator TValueList::FirstFrom(TDateTime Date) const
+{
+    return std::lower_bound(FItems.begin(), FItems.end(), Date,
+                            [](const std::unique_ptr<TValueObj> &v, TDateTime d) { return v->TheDate < d; });
+}
+
 void TValueList::Clear()
 {
     FItems.clear();
@@ -156,12 +162,9 @@ TCurrency TValueList::GetPeriodTotal(TDateTime Date) const
     TDateTime start = 0, end = 0;
     GetPeriodBounds(Date, start, end);
     TCurrency total;
-    for (const auto &item : FItems) {
-        if (item->TheDate > end)
-            break;
-        if (item->TheDate >= start)
-            total += item->Value;
-    }
+    // The items are in date order: start at the period's first and stop at the first past its end.
+    for (auto at = FirstFrom(start); at != FItems.end() && (*at)->TheDate <= end; ++at)
+        total += (*at)->Value;
     return total;
 }
 
@@ -236,12 +239,8 @@ TCurrency TPdkTallyList::GetPeriodTotal(int Kind, int Key, TDateTime Date) const
     TDateTime start = 0, end = 0;
     GetPeriodBounds(Date, start, end);
     TCurrency total;
-    for (int i = 0; i < Count(); ++i) {
-        const TPdkTallyObj *t = GetTally(i);
-        if (t->TheDate > end)
-            break;
-        if (t->TheDate < start)
-            continue;
+    for (auto at = FirstFrom(start); at != FItems.end() && (*at)->TheDate <= end; ++at) {
+        const auto *t = static_cast<const TPdkTallyObj *>(at->get());
         if (Kind == 0 || (Kind == 1 && t->StockClassID == Key) || (Kind == 2 && t->ColumnNum == Key))
             total += t->Value;
     }

@@ -64,6 +64,8 @@ public:
     bool Modified = false;
 
 protected:
+    // The first item dated on or after Date.
+    std::vector<std::unique_ptr<TValueObj>>::const_iterator FirstFrom(TDateTime Date) const;
     std::vector<std::unique_ptr<TValueObj>> FItems;
 };
 
