@@ -639,6 +639,8 @@ void TSupplementListObj::Save(int AsBudgetID, TSaveContext &Context)
 
 TCurrency TSupplementListObj::GetNResponse(TDateTime Date, bool IncludeCurrent) const
 {
+    if (FItems.empty())
+        return TCurrency();
     const TPBState &state = State();
     const int months = BudgetInfo().BudgetMode == 1 ? -state.NResponsePeriod : 1 - state.NResponsePeriod;
     const TDateTime windowStart = SysUtils::IncMonth(Date, months);
