@@ -468,6 +468,14 @@ TEST_F(TPastureModelTest, NitrogenAndFeedCountInTheirPeriods)
     // A longer response period reaches further back.
     State().NResponsePeriod = 3;
     EXPECT_EQ(top->Supplements.GetNResponse(Day(1, 5), true), N(874));
+    // Refreshed defaults take the consumables' new names and drop entries whose consumable is gone.
+    Exec(QStringLiteral("UPDATE Consumables SET Consumable = 'Urea \"46\"' WHERE ConID = 501"));
+    Exec(QStringLiteral("DELETE FROM Consumables WHERE ConID = 502"));
+    plan.RefreshDefaults();
+    ASSERT_EQ(top->Supplements.Count(), 1);
+    EXPECT_EQ(top->Supplements.GetItem(0)->Consumable, QStringLiteral("Urea \"46\""));
+    EXPECT_EQ(ridge->Supplements.Count(), 0);
+    EXPECT_EQ(State().NResponsePeriod, 2); // the settings read again
 }
 
 TEST_F(TPastureModelTest, GrowthRateSourcesAndFallbacks)
