@@ -29,6 +29,7 @@
 #include "vek/lspages/forms/LSPagesForms.h"
 #include "vek/paddocks/forms/PdkYearView.h"
 #include "vek/rainfall/forms/RainfallForms.h"
+#include "vek/pasture/forms/PastureForms.h"
 #include "vek/records/dbRecs.h"
 #include "vek/records/forms/RecordsForms.h"
 #include "vek/cropreports/forms/CropReportsForms.h"
@@ -102,6 +103,7 @@ void Connect()
     PaddocksForms::Register(ScafoldCommands::RegisterScreen);
     // The rainfall screens, and the daily weather rebuild of the client data updates.
     RainfallForms::Register(ScafoldCommands::RegisterScreen);
+    PastureForms::Register();
 
     // The activity wizard's pages: the area page (the paddocks screens') first, then the entry panels by activity.
     // The livestock wizard's movement pages and the map's movement dialog.

@@ -1,5 +1,7 @@
 #include "platform/db/MemTable.h"
 
+#include <algorithm>
+
 TMemTable::TMemTable() = default;
 
 TMemTable::~TMemTable() {
@@ -109,4 +111,43 @@ void TMemTable::LoadFromDataSet(TDataSet* source, bool copyStructure) {
   EnableControls();
   source->EnableControls();
   First();
+}
+
+void TMemTable::SetIndexFieldNames(const QString& names, bool caseInsensitive) {
+  FIndexFieldNames = names;
+  FIndexNoCase = caseInsensitive;
+  if (Active()) SortByIndex();
+}
+
+void TMemTable::SortByIndex() {
+  if (!Active() || FIndexFieldNames.trimmed().isEmpty()) return;
+  CheckBrowseMode();
+  std::vector<int> slots;
+  for (const QString& part : FIndexFieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    const QString name = part.trimmed();
+    int slot = -1;
+    for (size_t i = 0; i < FColumns.size() && slot < 0; ++i)
+      if (FColumns[i].Name.compare(name, Qt::CaseInsensitive) == 0) slot = int(i);
+    if (slot < 0) throw EDatabaseError(QStringLiteral("%1: Field '%2' not found").arg(FName, name));
+    slots.push_back(slot);
+  }
+  const Qt::CaseSensitivity cs = FIndexNoCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+  auto compare = [&](const QVariant& a, const QVariant& b) -> int {
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+    if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
+      return a.toString().compare(b.toString(), cs);
+    const double x = a.toDouble(), y = b.toDouble();
+    return x < y ? -1 : (y < x ? 1 : 0);
+  };
+  const TRow* current = CurrentRow();
+  const qint64 keep = current ? current->Id : 0;
+  std::stable_sort(FRows.begin(), FRows.end(), [&](const TRow& a, const TRow& b) {
+    for (int slot : slots) {
+      const int c = compare(RowValue(a, slot), RowValue(b, slot));
+      if (c != 0) return c < 0;
+    }
+    return false;
+  });
+  RebuildView(keep);
+  DataEvent(deDataSetChange);
 }

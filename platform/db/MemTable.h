@@ -19,6 +19,14 @@ class TMemTable : public TDataSet {
   void SetReadOnly(bool v) { FReadOnly = v; }
   bool CanModify() const override { return !FReadOnly; }
 
+  // The fields the rows are ordered by, separated by ";" (as TTable's IndexFieldNames), each ascending; with
+  // CaseInsensitive texts compare without regard to case. Setting it sorts the rows at once (the current row
+  // kept, equal keys in their old order); posts do not move rows, so a caller that wants the order kept after
+  // posting calls SortByIndex again. Empty: the order of arrival.
+  void SetIndexFieldNames(const QString& names, bool caseInsensitive = false);
+  const QString& IndexFieldNames() const { return FIndexFieldNames; }
+  void SortByIndex();
+
   // Called for every row posted (inserted or changed), after the dataset's BeforePost; raising aborts the post.
   TDataSetNotifyEvent OnSaveRecord;
 
@@ -32,4 +40,6 @@ class TMemTable : public TDataSet {
   bool FReadOnly = false;
   QList<TRow> FKeptRows;  // rows kept while closed
   bool FStructureMade = false;
+  QString FIndexFieldNames;
+  bool FIndexNoCase = false;
 };

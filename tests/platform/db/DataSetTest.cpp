@@ -542,6 +542,38 @@ TEST_F(DataSetTest, MemTableCopiesStructureAndRowsAndSeesEverySave)
     EXPECT_EQ(fresh.FieldByName("ID")->AsInteger(), 1);
 }
 
+TEST_F(DataSetTest, MemTableSortsBySeveralFieldsWithOrWithoutCase)
+{
+    TMemTable m;
+    m.FieldDefs().Add("Kind", ftInteger);
+    m.FieldDefs().Add("Name", ftString, 20);
+    m.CreateTable();
+    const std::pair<int, const char *> rows[] = {{1, "ewes"}, {0, "Steers"}, {1, "Lambs"}, {1, "Ewes"}, {0, "bulls"}};
+    for (const auto &[kind, name] : rows) {
+        m.Append();
+        m.FieldByName("Kind")->SetAsInteger(kind);
+        m.FieldByName("Name")->SetAsString(name);
+        m.Post();
+    }
+    m.Locate("Name", QStringLiteral("Lambs"));
+    m.SetIndexFieldNames("Kind;Name", true);
+    // Without case "ewes" and "Ewes" tie and keep their order of arrival; the current row stays current.
+    EXPECT_EQ(Column(m, "Name"), QStringList({"bulls", "Steers", "ewes", "Ewes", "Lambs"}));
+    m.Locate("Name", QStringLiteral("Lambs"));
+    EXPECT_EQ(m.RecNo(), 5);
+    m.SetIndexFieldNames("Kind;Name");
+    EXPECT_EQ(Column(m, "Name"), QStringList({"Steers", "bulls", "Ewes", "Lambs", "ewes"}));
+    // A post does not move the row; sorting again puts it in place.
+    m.First();
+    m.Edit();
+    m.FieldByName("Kind")->SetAsInteger(3);
+    m.Post();
+    EXPECT_EQ(m.FieldByName("Name")->AsString(), QStringLiteral("Steers"));
+    m.SortByIndex();
+    EXPECT_EQ(Column(m, "Name"), QStringList({"bulls", "Ewes", "Lambs", "ewes", "Steers"}));
+    EXPECT_THROW(m.SetIndexFieldNames("Kind;Colour"), EDatabaseError);
+}
+
 TEST_F(DataSetTest, DisableControlsHoldsNotificationsUntilTheLastEnable)
 {
     auto t = Table("Jobs");

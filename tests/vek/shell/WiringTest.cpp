@@ -77,6 +77,7 @@ const TLeftEmpty kByDesign[] = {
     {"LSStockNumbers::TRebuilder", "empty: the stock numbers' own rebuild"},
     {"Mixes::TAskTextHook", "empty: the standard input dialog"},
     {"MultiClient::TMapTemplateChooser", "a test's answer; empty: the mapping chooser"},
+    {"PB_Globals::TWriteHook", "a test's failure injection"},
     {"PadCopy::TChooseAreasHook", "empty: the area page's dialog"},
     {"PadGlobals::TCopyActivityRecordsHook", "a test's failure injection"},
     {"PdkSetup::TRecordPassHook", "a test's failure injection"},
