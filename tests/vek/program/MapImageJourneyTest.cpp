@@ -114,3 +114,48 @@ TEST(MapImageJourney, APictureLoadedOntoTheFarmMapIsStoredExportedAndFoundAgainA
 }
 
 } // namespace
+
+namespace {
+
+// A picture without coordinates through the farm map's "Load Ima&ge...": the image library window opens to
+// geo-locate it, its digitiser page is entered and left, and the window closed; the picture stays stored, unplaced.
+TEST(MapImageJourney, APictureWithoutCoordinatesOpensTheImageLibraryWindow)
+{
+    QTemporaryDir home;
+    const QString pictures = home.filePath(QStringLiteral("pictures"));
+    QDir().mkpath(pictures);
+    QImage scan(60, 30, QImage::Format_RGB32);
+    scan.fill(qRgb(200, 180, 40));
+    const QString picture = QDir(pictures).filePath(QStringLiteral("scanned plan.bmp"));
+    ASSERT_TRUE(scan.save(picture, "BMP"));
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DisplayFarmMap1,@FarmMapPanel: LoadImage")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+          QStringLiteral("LoadImageDialog: fileNameEdit=") + QString(picture).replace(u' ', QStringLiteral("%20")) +
+              QStringLiteral(" buttonBox;MapPhotoForm: btnDigitise grab btnDigiCancel btnClose")},
+         {QStringLiteral("VEK_SCREENSHOT"),
+          shots.isEmpty() ? QString() : shots + QStringLiteral("/map-photo-%1.png")}});
+    const QString transcript = run.Lines.join(u'\n');
+    ASSERT_TRUE(run.Finished) << transcript.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << transcript.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << transcript.toStdString();
+    // The title box goes unanswered (the picture keeps its path as description); the two scripted windows ran.
+    const QStringList dialogs = Matching(run.Lines, QStringLiteral("Dialog: "));
+    EXPECT_EQ(dialogs.size(), 3) << transcript.toStdString();
+    EXPECT_EQ(dialogs.filter(QStringLiteral(" -> done")).size(), 2) << transcript.toStdString();
+    EXPECT_EQ(dialogs.filter(QStringLiteral("MapPhotoForm: btnDigitise grab btnDigiCancel btnClose -> done")).size(), 1)
+        << transcript.toStdString();
+    const QString store = home.filePath(QStringLiteral("Documents/VEK/Mapping.mdb"));
+    EXPECT_EQ(Rows(store, QStringLiteral("SELECT Description FROM Images WHERE ImagePath = '") + picture +
+                              QLatin1Char('\'')),
+              QStringList{picture})
+        << transcript.toStdString();
+    // Not placed: no image object on the aerial photo layer.
+    EXPECT_EQ(Rows(store, QStringLiteral("SELECT Count(*) FROM Objects INNER JOIN Layers ON Objects.LayerID = "
+                                         "Layers.LayerID WHERE Layers.Description = 'Aerial Photos'")),
+              QStringList{QStringLiteral("0")});
+}
+
+} // namespace
