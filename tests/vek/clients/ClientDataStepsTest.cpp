@@ -3,6 +3,7 @@
 
 #include "tests/vek/clients/ClientDataFixture.h"
 #include "vek/clients/ClientDataServices.h"
+#include "vek/base/Registry.h"
 #include "vek/machinery/ContactsRegister.h"
 
 namespace {
@@ -111,6 +112,7 @@ TEST_F(ClientDataSteps, ContactsMigrationsAndInventoryReferences)
                            "(100, 'grain co', 3, 0), (101, 'Old Vendor', 2, 0), (102, 'Maker', 1, 0), (103, 'Both', 0, -1)"));
     ExecAll(QStringLiteral("INSERT INTO ClientInvSupplier (ClientID, SupplierID) VALUES (3, 100), (3, 999)"));
     // The register's import lives above the clients floor: until it is wired the updates raise (and stay undone).
+    Registry::Entry<ClientDataServices::TImportContactsFromTable>() = nullptr;
     EXPECT_ANY_THROW(ClientDataServices::ImportContactsFromTable(QStringLiteral("Acquirers"), QStringLiteral("Acquirer"), {2}));
     ContactsRegister::Register();
     RunStep(QStringLiteral("MigrateProduceAcquirers1"));

@@ -494,6 +494,8 @@ bool TfmInvLists::PostContact()
                                    VekMessage::mkNote, VekMessage::taCenter);
         return false;
     }
+    // The record's scroll would show it again over what was typed.
+    FShowing = true;
     if (FAppending) {
         FContacts->Append();
         FContacts->FieldByName(QStringLiteral("SupplierID"))->SetAsInteger(Formulae::GetNextPrimaryID());
@@ -536,12 +538,12 @@ bool TfmInvLists::PostContact()
         if (FContacts->FieldByName(QStringLiteral("UserDefined"))->IsNull())
             FContacts->FieldByName(QStringLiteral("UserDefined"))->SetAsBoolean(true);
         FReturnID = id->AsInteger();
-        FShowing = true;
         FContacts->Post();
         FShowing = false;
     } catch (...) {
-        FShowing = false;
+        // What was typed stays on the form to be put right.
         FContacts->Cancel();
+        FShowing = false;
         throw;
     }
     FEditing = FAppending = false;
@@ -783,9 +785,9 @@ bool TfmInvLists::PostLocation()
 {
     if (!FLocationEditing && !FLocationAppending)
         return true;
-    const QString name = edDestination->text().trimmed();
+    const QString name = edDestination->text();
     const QString word = QStringLiteral("Delivery Destination");
-    if (name.isEmpty()) {
+    if (name.trimmed().isEmpty()) {
         VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"),
                                    QStringLiteral("Please specify the %1 before proceeding.").arg(word),
                                    VekMessage::mkNote, VekMessage::taCenter);

@@ -6,6 +6,8 @@
 #include "vek/records/WizardServices.h"
 #include "vek/machinery/forms/ContactsForm.h"
 #include "vek/machinery/forms/ListsSetup2.h"
+#include "vek/machinery/forms/MachineCostsForm.h"
+#include "vek/machinery/forms/StaffHoursForm.h"
 #include "vek/machinery/forms/TimeSheetForm.h"
 
 namespace MachineryForms {
@@ -24,6 +26,14 @@ void Register(const TScreenRegistrar &Register)
     // The contacts screen (arguments: the kind filter, 0 none, and whether back-dating is hidden).
     Register(QStringLiteral("ShowContacts"), [](const QVariantList &Args) {
         ContactsForm::ShowContacts(Args.value(0).toInt(), Args.value(1).toBool());
+        return QVariant();
+    });
+    // The main window's "Staff Hours Records..." docks the staff hours screen.
+    Register(QStringLiteral("ShowStaffHours"),
+             [](const QVariantList &) { return QVariant(StaffHoursForm::ShowStaffHoursMainForm()); });
+    // The machinery costs calculator on a machine (-999: the first).
+    Register(QStringLiteral("ShowMachineryCostsCalculator"), [](const QVariantList &Args) {
+        MachineCostsForm::ShowMachineryCostsCalculator(Args.value(0, -999).toInt());
         return QVariant();
     });
     Register(QStringLiteral("ShowHarvestDestinations"), [](const QVariantList &) {

@@ -85,9 +85,12 @@ protected:
             return Dialog->result();
         });
     }
+    // A field the dialog did not build (its setting off) fails the test rather than the program.
     static void Type(QDialog *Dialog, const char *Field, const QString &Text)
     {
-        Dialog->findChild<QLineEdit *>(QLatin1String(Field))->setText(Text);
+        auto *edit = Dialog->findChild<QLineEdit *>(QLatin1String(Field));
+        ASSERT_NE(edit, nullptr) << Field;
+        edit->setText(Text);
     }
     static void ChooseOperation(QDialog *Dialog, const QString &Text)
     {
