@@ -6,7 +6,9 @@
 #include "vek/base/VekMessage.h"
 #include "vek/base/widgets/ActiveForm.h"
 #include "vek/clients/UserCaps.h"
+#include "vek/base/widgets/BrowseView.h"
 #include "vek/db/dbUtil.h"
+#include "vek/db/widgets/JobNotesEdit.h"
 #include "vek/machinery/forms/ListScreenParts.h"
 
 #include <QCheckBox>
@@ -45,7 +47,7 @@ const TInputField kInputs[] = {
     {"FuelCons", "Fuel Consumption", &MachineCosts::TInputs::FuelCons},
     {"OilGrease", "Lubricants Cost", &MachineCosts::TInputs::OilGrease},
     {"nLubeCosts", "per Year", &MachineCosts::TInputs::nLubeCosts},
-    {"TyresTube", "Tyres && Tubes", &MachineCosts::TInputs::TyresTube},
+    {"TyresTube", "Tyres & Tubes", &MachineCosts::TInputs::TyresTube},
     {"nTyres", "per Year", &MachineCosts::TInputs::nTyres},
 };
 
@@ -116,7 +118,7 @@ TfrmMachines::TfrmMachines(QWidget *Parent) : T_KeyForm(Parent)
     cbUnits->setObjectName(QStringLiteral("cbUnits"));
     for (const auto &[code, caption] : kUnits)
         cbUnits->addItem(QString::fromLatin1(caption), QString::fromLatin1(code));
-    int row = 0;
+    int row = -1;
     for (const TInputField &f : kInputs) {
         auto *spin = new QDoubleSpinBox(this);
         spin->setObjectName(QString::fromLatin1(f.Field));
@@ -125,10 +127,10 @@ TfrmMachines::TfrmMachines(QWidget *Parent) : T_KeyForm(Parent)
         FSpins.insert(QString::fromLatin1(f.Field), spin);
         const bool amount = f.Field[0] == 'n';
         const int column = amount ? 2 : 0;
-        if (!amount && row > 0)
+        // An amount per year sits beside its rate.
+        if (!amount)
             ++row;
-        grid->addWidget(new QLabel(QString::fromLatin1(f.Caption).replace(QStringLiteral("&&"), QStringLiteral("&&")), this),
-                        row, column);
+        grid->addWidget(new QLabel(QString::fromLatin1(f.Caption), this), row, column);
         grid->addWidget(spin, row, column + 1);
         if (QLatin1String(f.Field) == QLatin1String("Useage"))
             grid->addWidget(cbUnits, row, 2, 1, 2);
@@ -209,6 +211,32 @@ TfrmMachines::TfrmMachines(QWidget *Parent) : T_KeyForm(Parent)
                 FIn.Units = cbUnits->currentData().toString();
                 FDirty = true;
                 UnitCaptions();
+            }));
+    connect(btBrowse, &QPushButton::clicked, this, Guarded("TfrmMachines.btBrowseClick()", [this] {
+                PostMachine();
+                std::unique_ptr<TovQuery> machines = dbUtil::OpenQuery(
+                    QStringLiteral("SELECT WorkList.* FROM WorkList WHERE Manual = 0 ORDER BY WorkList.Method"),
+                    dbUtil::ooReRaise);
+                BrowseView::BrowseDataset(QStringLiteral("Machinery List"), machines.get(), {4});
+                const int keep = FMethodID;
+                FMethodID = 0;
+                FillOutline();
+                SelectMachine(keep);
+            }));
+    connect(btNotes, &QPushButton::clicked, this, Guarded("TfrmMachines.btNotesClick()", [this] {
+                if (!FMethodID)
+                    return;
+                PostMachine();
+                TStringList lines;
+                lines.SetText(dbUtil::GetSQLString(
+                    QStringLiteral("SELECT Notes FROM WorkList WHERE MethodID = ") + QString::number(FMethodID), QString(),
+                    QString()));
+                if (!NotesEditor::ShowNotesEditor(lines, 0, nullptr, QString()))
+                    return;
+                const QString text = lines.Text();
+                dbUtil::ExecBoundSQL(QStringLiteral("UPDATE WorkList SET Notes = :n WHERE MethodID = :id"),
+                                     {{QStringLiteral("n"), text.trimmed().isEmpty() ? QVariant() : QVariant(text)},
+                                      {QStringLiteral("id"), FMethodID}});
             }));
     connect(btClose, &QPushButton::clicked, this, Guarded("TfrmMachines.btCloseClick()", [this] {
                 CloseCalculator();

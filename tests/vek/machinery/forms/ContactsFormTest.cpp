@@ -13,6 +13,7 @@
 #include "vek/clients/UserCaps.h"
 #include "vek/db/Settings.h"
 #include "vek/db/Version.h"
+#include "vek/machinery/forms/ContactsFill.h"
 #include "vek/machinery/forms/ContactsForm.h"
 #include "vek/machinery/forms/MachineryForms.h"
 #include "lib/ovdata/ovData.h"
@@ -185,6 +186,21 @@ TEST_F(ContactsFormTest, LocationsInBothModes)
     });
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT OnFarm, InventoryStore FROM HarDsLst WHERE Destination = 'Port'")),
               QStringList{"False|False"});
+}
+
+TEST_F(ContactsFormTest, PickListsHoldTheKindsContactsWithTheirIDs)
+{
+    ExecValues(QStringLiteral("INSERT INTO InvSuppliers (SupplierID, ClientID, Supplier, Is_Client, IsCurrent) VALUES (4, "
+                              "1, 'Zed''s', True, True), (5, 1, 'Alpha \"A\"', True, True), (6, 1, 'Gone', True, False)"));
+    TStringList items;
+    items.Add(QStringLiteral("stale"));
+    ContactsFill::FillContactsCombo(&items, {ContactsRegister::ckClient}, true);
+    ASSERT_EQ(items.Count(), 2);
+    EXPECT_EQ(items[0], QStringLiteral("Alpha \"A\""));
+    EXPECT_EQ(items[1], QStringLiteral("Zed's"));
+    QComboBox combo;
+    ContactsFill::FillContactsCombo(&combo, {ContactsRegister::ckClient}, false);
+    EXPECT_EQ(combo.count(), 3);
 }
 
 } // namespace
