@@ -1,6 +1,7 @@
 // The contacts register: the kinds' flag columns, the pick list's statement and rows, and the merge of the older
 // lists into the register with the records that named their rows re-pointed, as one transaction.
 #include "tests/vek/support/ExecValues.h"
+#include "tests/vek/support/KilledChild.h"
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/RawSQL.h"
 #include "tests/vek/support/ScriptedShell.h"
@@ -11,11 +12,15 @@
 #include "platform/rtl/Classes.h"
 #include "vek/base/Registry.h"
 #include "vek/clients/ClientDataServices.h"
+#include "vek/db/BulkTables.h"
 #include "vek/db/Settings.h"
 #include "vek/db/dbUtil.h"
 #include "vek/machinery/ContactsRegister.h"
 
 #include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
 
 #include <cstdint>
 
@@ -233,6 +238,51 @@ TEST_F(ContactsRegisterTest, TheTableImportChecksItsArgumentsAndRaisesWhileUnwir
     ClientDataServices::ImportContactsFromTable(QStringLiteral("LabrList"), QStringLiteral("LabrName"), {0});
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Supplier FROM InvSuppliers")), QStringLiteral("Jo"));
     EXPECT_EQ(raised([] { ImportContacts(nullptr, QString(), {}); }), QString()) << "no source does nothing";
+}
+
+TEST_F(ContactsRegisterTest, AnImportKilledAnywhereLeavesAllOfItOrNone)
+{
+    dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [] {
+        for (int i = 0; i < 2000; ++i) {
+            dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO LabrList (LabrID, ClientID, LabrName, Staff) VALUES (:id, 1, "
+                                                ":name, True)"),
+                                 {{QStringLiteral("id"), 100000 + i}, {QStringLiteral("name"), QStringLiteral("Person %1").arg(i)}});
+            dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO LabrRecs (ClientID, WorkRecsKey, LabrID) VALUES (1, :k, :id)"),
+                                 {{QStringLiteral("k"), i}, {QStringLiteral("id"), 100000 + i}});
+        }
+    });
+    dbUtil::CloseAllDatabases();
+    const QString kept = ClientFile() + QStringLiteral(".kept");
+    ASSERT_TRUE(QFile::copy(ClientFile(), kept));
+    const auto restore = [&] {
+        QFile::remove(ClientFile() + QStringLiteral("-journal"));
+        QFile::remove(ClientFile());
+        ASSERT_TRUE(QFile::copy(kept, ClientFile()));
+    };
+    // Contacts made, and labour records still naming the old list (10000 each).
+    const char *state = "SELECT (SELECT COUNT(*) FROM InvSuppliers) * 10000 + (SELECT COUNT(*) FROM LabrRecs WHERE "
+                        "LabrID >= 100000)";
+    const auto import = [] { ImportContactsFromTable(QStringLiteral("LabrList"), QStringLiteral("LabrName"), {0}); };
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(KilledChild::RunKilledAfter(0, import));
+    const long span = long(clock.nsecsElapsed() / 1000);
+    const long long whole = 2000LL * 10000, none = 2000;
+    ASSERT_EQ(KilledChild::Read(ClientFile(), state), whole);
+    constexpr int Runs = 8;
+    int killed = 0;
+    for (int run = 1; run <= Runs; ++run) {
+        restore();
+        const bool finished = KilledChild::RunKilledAfter(span * run / (Runs + 1), import);
+        killed += finished ? 0 : 1;
+        const long long found = KilledChild::Read(ClientFile(), state);
+        EXPECT_TRUE(found == none || found == whole) << "run " << run << ": " << found;
+        if (finished) {
+            EXPECT_EQ(found, whole) << run;
+        }
+    }
+    EXPECT_GT(killed, 0) << "no run was cut short";
+    restore();
 }
 
 } // namespace

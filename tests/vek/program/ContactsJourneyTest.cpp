@@ -22,14 +22,7 @@ TEST(ContactsJourney, AContactAndAStorageLocationAreAddedFromTheMainWindow)
                                 {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
                                   QStringLiteral("DemoSwitch,mniVendors,mniStorageLocations,StaffRecords1")},
                                  {QStringLiteral("VEK_SCRIPTED_DIALOGS"), script}});
-    const std::string all = run.Lines.join(u'\n').toStdString();
-    ASSERT_TRUE(run.Finished) << all;
-    EXPECT_EQ(run.ExitCode, 0) << all;
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
-    const QStringList done = Matching(run.Lines, QStringLiteral("Dialog: "));
-    ASSERT_EQ(done.size(), 2) << all;
-    for (const QString &entry : done)
-        EXPECT_TRUE(entry.endsWith(QStringLiteral(" -> done"))) << entry.toStdString();
+    ASSERT_TRUE(ScriptedRunDone(run, 2));
     // The trading name made of the names; current, validated, the user's.
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT Supplier, Contact_First_Name, Contact_Surname, Phone_Number, IsCurrent, "
                                         "RequiresValidation, UserDefined FROM InvSuppliers WHERE Contact_First_Name = 'Jo'")),
