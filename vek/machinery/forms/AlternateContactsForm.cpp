@@ -83,6 +83,7 @@ TfrmSupplierAssociates::TfrmSupplierAssociates(int MainID, const QString &Title,
     for (QListWidget *l : {lbAvailableList, lbSelectedList}) {
         l->setSelectionMode(QAbstractItemView::ExtendedSelection);
         l->setSortingEnabled(true);
+        l->installEventFilter(this);
     }
     auto *middle = new QVBoxLayout;
     const auto button = [&](QPushButton *&Button, const char *Name, const char *Text, const char *Hint) {
@@ -220,6 +221,18 @@ bool TfrmSupplierAssociates::CloseAsked()
     ConfigFiler::SetConfigBoolean(2, kCurrentSetting, cbCurrent->isChecked());
     FClosing = true;
     return true;
+}
+
+bool TfrmSupplierAssociates::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Event->type() == QEvent::KeyRelease && static_cast<QKeyEvent *>(Event)->key() == Qt::Key_Space) {
+        QPushButton *move = Watched == lbAvailableList ? btInclude : Watched == lbSelectedList ? btExclude : nullptr;
+        if (move && move->isEnabled()) {
+            move->click();
+            return true;
+        }
+    }
+    return T_KeyForm::eventFilter(Watched, Event);
 }
 
 void TfrmSupplierAssociates::reject()

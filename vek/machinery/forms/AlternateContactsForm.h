@@ -36,6 +36,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *Event) override;
+    // The space bar released on a list acts as that list's move button.
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
     void reject() override;
 
 private:

@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -584,8 +585,11 @@ void TfmInvLists::EditNotes()
         return;
     TStringList lines;
     TField *notes = FContacts->FieldByName(QStringLiteral("Notes"));
+    TField *documents = FContacts->FieldByName(QStringLiteral("LinkedDocuments"));
     lines.SetText(notes->AsString());
-    if (!NotesEditor::ShowNotesEditor(lines, 44, nullptr, QString()) || !FCanEdit)
+    QTextEdit rich;
+    rich.setHtml(documents->AsString());
+    if (!NotesEditor::ShowNotesEditor(lines, 44, &rich, QString()) || !FCanEdit)
         return;
     const QString text = lines.Text();
     FContacts->Edit();
@@ -593,6 +597,10 @@ void TfmInvLists::EditNotes()
         notes->Clear();
     else
         notes->SetAsString(text);
+    if (rich.toPlainText().trimmed().isEmpty())
+        documents->Clear();
+    else
+        documents->SetAsString(rich.toHtml());
     FReturnID = CurrentSupplierID();
     FContacts->Post();
     LoadContacts();

@@ -44,6 +44,8 @@ public:
     void DeleteContact();
     bool CanEdit() const { return FCanEdit; }
     int CurrentSupplierID() const;
+    // The notes editor on the contact's notes and linked documents (posted when the user may edit).
+    void EditNotes();
     TovQuery *Contacts() const { return FContacts.get(); }
 
     // ---- locations page
@@ -87,7 +89,6 @@ private:
     void SearchTimerFired();
     bool PostIfEditing();
     void LocateContact(int SupplierID);
-    void EditNotes();
     void SearchContacts();
     void SelectAlternates();
     void LoadAlternates();

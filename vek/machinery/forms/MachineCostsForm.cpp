@@ -7,6 +7,8 @@
 #include "vek/base/widgets/ActiveForm.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/base/widgets/BrowseView.h"
+#include "vek/db/AreaUnit.h"
+#include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/JobNotesEdit.h"
 #include "vek/machinery/forms/ListScreenParts.h"
@@ -67,8 +69,10 @@ QString PerUnitText(const QString &Units)
 {
     if (Units == QLatin1String("T"))
         return QStringLiteral("per Hour");
-    if (Units == QLatin1String("A"))
-        return QStringLiteral("per Hectare");
+    if (Units == QLatin1String("A")) {
+        const TUnitInfo *area = dbRecs::GlobalAreaUnit();
+        return QStringLiteral("per %1").arg(area ? area->NameLongSingular : QStringLiteral("Hectare"));
+    }
     if (Units == QLatin1String("D"))
         return QStringLiteral("per Kilometer");
     if (Units == QLatin1String("H"))
@@ -117,7 +121,7 @@ TfrmMachines::TfrmMachines(QWidget *Parent) : T_KeyForm(Parent)
     cbUnits = new QComboBox(this);
     cbUnits->setObjectName(QStringLiteral("cbUnits"));
     for (const auto &[code, caption] : kUnits)
-        cbUnits->addItem(QString::fromLatin1(caption), QString::fromLatin1(code));
+        cbUnits->addItem(Global::TextToMeasurementSystem(QString::fromLatin1(caption)), QString::fromLatin1(code));
     int row = -1;
     for (const TInputField &f : kInputs) {
         auto *spin = new QDoubleSpinBox(this);
@@ -333,7 +337,7 @@ void TfrmMachines::ShowResults()
 
 void TfrmMachines::UnitCaptions()
 {
-    const QString per = PerUnitText(FIn.Units);
+    const QString per = Global::TextToMeasurementSystem(PerUnitText(FIn.Units));
     const QStringList words = {QStringLiteral("Variable Costs"), QStringLiteral("Fixed Costs"),
                                QStringLiteral("Total Costs"), QStringLiteral("Fuel Costs")};
     for (int i = 0; i < FPerUnitLabels.size(); ++i)

@@ -13,6 +13,8 @@
 #include "vek/clients/UserCaps.h"
 #include "vek/db/Settings.h"
 #include "vek/db/Version.h"
+#include "vek/base/Registry.h"
+#include "vek/db/widgets/JobNotesEdit.h"
 #include "vek/machinery/forms/ContactsFill.h"
 #include "vek/machinery/forms/ContactsForm.h"
 #include "vek/machinery/forms/MachineryForms.h"
@@ -25,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -128,6 +131,26 @@ TEST_F(ContactsFormTest, ContactsAreAddedSearchedAndDeletedWithTheRightToEdit)
         EXPECT_TRUE(Listed(form).isEmpty());
     });
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ClientInvSupplier")), QStringLiteral("0"));
+    // Notes: the editor of option set 44 with the linked documents; an emptied note is stored as NULL.
+    int options = -1;
+    Registry::Entry<NotesEditor::TNotesEditor>().Show = [&](TStringList &Lines, int Options, QTextEdit *Rich,
+                                                            const QString &) {
+        options = Options;
+        Lines.SetText(Lines.Text().isEmpty() ? QStringLiteral("Rings \"after\" 5") : QString());
+        if (Rich)
+            Rich->setPlainText(QStringLiteral("contract.pdf"));
+        return true;
+    };
+    Open("ShowContacts", {0, false}, [&](TfmInvLists &form) {
+        form.EditNotes();
+        EXPECT_EQ(options, 44);
+    });
+    Registry::Entry<NotesEditor::TNotesEditor>().Show = nullptr;
+    const QStringList noted = QueryRows(QStringLiteral("SELECT LinkedDocuments LIKE '%contract.pdf%', Notes FROM "
+                                                       "InvSuppliers WHERE SupplierID = 1"));
+    ASSERT_EQ(noted.size(), 1);
+    EXPECT_EQ(noted[0].section(u'|', 0, 0), QStringLiteral("-1"));
+    EXPECT_EQ(noted[0].section(u'|', 1).trimmed(), QStringLiteral("Rings \"after\" 5"));
     // Without the right the screen only shows.
     UserCaps::SetUserIsAdmin(false);
     Open("ShowContacts", {9, false}, [&](TfmInvLists &form) {

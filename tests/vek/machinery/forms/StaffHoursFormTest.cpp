@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -170,7 +171,9 @@ TEST_F(StaffHoursForms, AlternatesAskOnlyOnARealChange)
     again.edSearch->setText(QStringLiteral("free \""));
     again.FillAvailable();
     ASSERT_EQ(again.lbAvailableList->count(), 1);
-    again.btIncludeAll->click();
+    again.lbAvailableList->item(0)->setSelected(true);
+    QTest::keyRelease(again.lbAvailableList, Qt::Key_Space);
+    ASSERT_EQ(again.lbSelectedList->count(), 2) << "the space bar includes";
     Shell.MessageAnswers = {VekMessage::mrCancel, VekMessage::mrYes};
     EXPECT_FALSE(again.CloseAsked());
     EXPECT_EQ(Shell.Messages.last().Text, QStringLiteral("Do you want to save changes?"));
