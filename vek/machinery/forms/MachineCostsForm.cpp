@@ -12,6 +12,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/JobNotesEdit.h"
 #include "vek/machinery/forms/ListScreenParts.h"
+#include "vek/machinery/forms/MachineReport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -196,9 +197,11 @@ TfrmMachines::TfrmMachines(QWidget *Parent) : T_KeyForm(Parent)
     cbHideNonCurrent->setVisible(configure);
     cbHideNonCurrent->setChecked(configure && ConfigFiler::GetConfigBoolean(
                                                   2, QStringLiteral("Form.frmMachines.cbHideNonCurrent.Checked"), true));
-    // The report is not built yet.
-    btReport->setEnabled(false);
-    btReport->setToolTip(QStringLiteral("Preview report for currently selected Machine (not available in this version yet)"));
+    connect(btReport, &QPushButton::clicked, this, Guarded("TfrmMachines.btReportClick()", [this] {
+                PostMachine();
+                if (FMethodID)
+                    MachineReport::ShowMachineDetailsReport(FMethodID);
+            }));
 
     connect(olMachines, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *Item) {
         if (Item && Item->data(0, Qt::UserRole).toInt() != FMethodID)
@@ -265,7 +268,7 @@ void TfrmMachines::FillOutline()
             item->setForeground(0, QColor(Qt::darkGray));
     }
     const bool any = olMachines->topLevelItemCount() > 0;
-    for (QWidget *w : std::initializer_list<QWidget *>{btBrowse, btNotes, cbUnits})
+    for (QWidget *w : std::initializer_list<QWidget *>{btReport, btBrowse, btNotes, cbUnits})
         w->setEnabled(any);
     for (QDoubleSpinBox *spin : FSpins)
         spin->setEnabled(any);

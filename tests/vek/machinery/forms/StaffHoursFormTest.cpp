@@ -14,6 +14,8 @@
 #include "vek/clients/UserCaps.h"
 #include "vek/machinery/forms/AlternateContactsForm.h"
 #include "vek/machinery/forms/MachineCostsForm.h"
+#include "vek/machinery/forms/MachineReport.h"
+#include "tests/vek/reports/forms/NamedRecorder.h"
 #include "vek/machinery/forms/StaffHoursForm.h"
 
 #include <QCheckBox>
@@ -215,6 +217,31 @@ TEST_F(StaffHoursForms, TheCalculatorKeepsPairsAndWritesTheRunningRate)
               QStringList{"50000|500|1|3|1"});
     EXPECT_EQ(Scalar(QStringLiteral("SELECT WorkCost FROM WorkList WHERE MethodID = 6")), QStringLiteral("7"));
     EXPECT_EQ(ConfigFiler::GetConfigInteger(2, QStringLiteral("MCCMachCostingType"), 0), 1);
+}
+
+// The machine report reads the fuel price as cents and the lubricants as a percentage; without annual usage its
+// per-unit lines print 0, not an infinite rate.
+TEST_F(StaffHoursForms, TheMachineReportPrintsItsOwnFigures)
+{
+    auto recorder = std::make_shared<TNamedRecorder>();
+    recorder->Shot = QStringLiteral("machine-report.png");
+    QRPreview::RegisterPreviewHandler(recorder);
+    ExecValues(QStringLiteral("INSERT INTO WorkList (ClientID, MethodID, Method, Manual, Price, Useage, Units, FuelPrice, "
+                              "FuelCons, OilGrease, Repairs) VALUES (1, 5, 'Header \"big\"', False, 100000, 500, 'T', 2, "
+                              "2, 0.1, 2), (1, 6, 'Idle', False, 1000, 0, 'T', 0, 0, 0, 10)"));
+    MachineReport::ShowMachineDetailsReport(5);
+    ASSERT_EQ(recorder->Calls, 1);
+    EXPECT_EQ(recorder->Title, QStringLiteral("Machine Details and Costs Report - Header \"big\""));
+    const QString dollar = SysUtils::FormatSettings().CurrencyString;
+    EXPECT_EQ(recorder->ByName.value(QStringLiteral("valnFuelCost")), QStringList{dollar + QStringLiteral("20.00")});
+    EXPECT_EQ(recorder->ByName.value(QStringLiteral("valnLubeCosts")), QStringList{dollar + QStringLiteral(".02")});
+    EXPECT_EQ(recorder->ByName.value(QStringLiteral("afterUseage")), QStringList{QStringLiteral("Hours")});
+    MachineReport::ShowMachineDetailsReport(6);
+    EXPECT_EQ(recorder->ByName.value(QStringLiteral("valnVCLessFuelPerUnit")), QStringList{dollar + QStringLiteral(".00")});
+    EXPECT_EQ(recorder->ByName.value(QStringLiteral("valnVCLessFuel")), QStringList{dollar + QStringLiteral("100.00")});
+    MachineReport::ShowMachineDetailsReport(99);
+    EXPECT_EQ(recorder->Calls, 2) << "no machine, no report";
+    QRPreview::RegisterPreviewHandler(nullptr);
 }
 
 } // namespace
