@@ -127,33 +127,10 @@ void ImportContactsFromTable(const QString &SourceTable, const QString &NameFiel
             QStringLiteral("Inv_Lists.ImportContacts() - Contact Name field from Source Dataset not specified"));
     if (SourceTable.isEmpty())
         throw Exception(QStringLiteral("Inv_Lists.ImportContacts() - Source Dataset Name not specified"));
-    static const char *const kFlags[] = {nullptr,         "Is_Vendor", "Is_Client",  "Is_Manufacturer", "Is_Staff",
-                                         "Is_Contractor", "Is_Agent",  "Is_Carrier", "Is_WoolAgent"};
-    std::unique_ptr<TovQuery> source =
-        dbUtil::OpenQuery(QStringLiteral("SELECT * FROM ") + SourceTable, dbUtil::ooReRaise);
-    std::unique_ptr<TovQuery> contacts =
-        dbUtil::OpenQuery(QStringLiteral("SELECT * FROM InvSuppliers"), dbUtil::ooLive | dbUtil::ooReRaise);
-    const int client = Version::Flags().UseEnterprise || Version::Flags().UseKZQ ? 0 : MultiClient::CurrentClientID;
-    for (source->First(); !source->Eof(); source->Next()) {
-        const QString name = source->FieldByName(NameField)->AsString().trimmed();
-        if (name.isEmpty() || contacts->Locate(QStringLiteral("Supplier"), QVariant(name), {loCaseInsensitive}))
-            continue;
-        const int id = Formulae::GetNextPrimaryID();
-        contacts->Append();
-        contacts->FieldByName(QStringLiteral("SupplierID"))->SetAsInteger(id);
-        contacts->FieldByName(QStringLiteral("ClientID"))->SetAsInteger(client);
-        contacts->FieldByName(QStringLiteral("Supplier"))->SetAsString(name);
-        contacts->FieldByName(QStringLiteral("IsCurrent"))->SetAsBoolean(true);
-        for (int kind : Kinds)
-            if (kind > 0 && kind < 9)
-                contacts->FieldByName(QString::fromLatin1(kFlags[kind]))->SetAsBoolean(true);
-        if (contacts->FieldByName(QStringLiteral("URI"))->IsNull())
-            contacts->FieldByName(QStringLiteral("URI"))->SetAsString(URI::GenerateURI());
-        contacts->Post();
-        dbUtil::ExecSQL(QStringLiteral("INSERT INTO ClientInvSupplier (ClientID, SupplierID) VALUES (%1, %2)")
-                            .arg(MultiClient::CurrentClientID)
-                            .arg(id));
-    }
+    const TImportContactsFromTable &import = Registry::Entry<TImportContactsFromTable>();
+    if (!import)
+        throw Exception(QStringLiteral("The contacts import is not available."));
+    import(SourceTable, NameField, Kinds);
 }
 
 void RemoveDuplicateMapLinks(int ClientID)

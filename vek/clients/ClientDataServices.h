@@ -41,9 +41,16 @@ bool IsVitOnlyDataset(int ClientID);
 // them; only in a viticulture-only dataset and for an administrator.
 void PropagateVitiMasterConfig(const QStringList &Tables);
 
-// Copies each row of SourceTable into the contacts (InvSuppliers) by its NameField, unless a contact of that name
-// exists, with the kind flags of Kinds (1 vendor, 2 client, 3 manufacturer, 4 staff, 5 contractor, 6 agent,
-// 7 carrier, 8 wool agent; 0 sets none), and links each new contact to the client (ClientInvSupplier).
+// Merges the rows of SourceTable into the contacts register (InvSuppliers) by its NameField, with the kind flags of
+// Kinds (1 vendor, 2 client, 3 manufacturer, 4 staff, 5 contractor, 6 agent, 7 carrier, 8 wool agent; 0 sets
+// none), re-pointing the records that named the old rows. Raises, before anything is opened, without a name field
+// and then without a table name. The register's import lives above this floor (TImportContactsFromTable); while
+// nobody has filled that entry this raises, so that an update calling it is not marked done.
+struct TImportContactsFromTable
+    : std::function<void(const QString &SourceTable, const QString &NameField, const QList<int> &Kinds)> {
+    using function::function;
+    using function::operator=;
+};
 void ImportContactsFromTable(const QString &SourceTable, const QString &NameField, const QList<int> &Kinds);
 
 // Deletes every group of MapLinks rows equal in ClientID, DataLinkID, PdkID, CropCode, ObjectID and [Year] that

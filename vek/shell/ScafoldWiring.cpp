@@ -2,6 +2,8 @@
 
 #include "vek/shell/ScafoldWiring.h"
 
+#include "vek/shell/ContactsSearch.h"
+
 #include "lib/ovcont/Wwcalc2.h"
 #include "lib/ovglob/AppHooks.h"
 #include "platform/rtl/SysUtils.h"
@@ -172,6 +174,12 @@ void Register()
     mc.RefreshFarmFilter = [] { FarmFilter::RefreshFarmFilter(); };
 
     // The chemical database dialog's company code is kept in the company settings.
+    // The contacts screen's search: the base statement and the contact to start on; the chosen contact's ID, or
+    // nothing when cancelled.
+    ScafoldCommands::RegisterScreen(QStringLiteral("SearchContact"), [](const QVariantList &Args) {
+        int id = Args.value(1).toInt();
+        return TContactsSearchForm::SearchContact(Args.value(0).toString(), id) ? QVariant(id) : QVariant();
+    });
     ScafoldCommands::RegisterScreen(QStringLiteral("UpdateKestrabaseCompanyCode"), [](const QVariantList &) {
         CompanySettings::UpdateKestrabaseCompanyCode();
         return QVariant();

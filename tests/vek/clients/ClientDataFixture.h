@@ -11,6 +11,7 @@
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/db/dBLists.h"
+#include "vek/machinery/ContactsRegister.h"
 
 #include <memory>
 
@@ -30,6 +31,8 @@ protected:
         // The lists module's databases carry the post hook that stamps client and URI on posted rows.
         m_lists = std::make_unique<TLists>();
         m_recalculation = Registry::Entry<ClientDataServices::TCostsAndDiaryRecalculation>();
+        // The contacts updates reach the register's import as the program wires it.
+        ContactsRegister::Register();
     }
     void TearDown() override
     {
@@ -37,6 +40,7 @@ protected:
         dBLists::FreeDataModules();
         Registry::Entry<ClientData::THorticultureFlag>() = nullptr;
         Registry::Entry<ClientDataServices::TValidatePAD>() = nullptr;
+        Registry::Entry<ClientDataServices::TImportContactsFromTable>() = nullptr;
         Registry::Entry<ClientDataServices::TCostsAndDiaryRecalculation>() = m_recalculation;
         RemoveModuleAliases();
         ConfigFiler::SetConfigUserName(QString(), false);

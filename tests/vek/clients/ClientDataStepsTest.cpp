@@ -2,6 +2,9 @@
 // holds the rows the steps change.
 
 #include "tests/vek/clients/ClientDataFixture.h"
+#include "vek/clients/ClientDataServices.h"
+#include "vek/base/Registry.h"
+#include "vek/machinery/ContactsRegister.h"
 
 namespace {
 
@@ -108,18 +111,23 @@ TEST_F(ClientDataSteps, ContactsMigrationsAndInventoryReferences)
     ExecAll(QStringLiteral("INSERT INTO InvSuppliers (SupplierID, Supplier, SupplierType, Is_Vendor) VALUES "
                            "(100, 'grain co', 3, 0), (101, 'Old Vendor', 2, 0), (102, 'Maker', 1, 0), (103, 'Both', 0, -1)"));
     ExecAll(QStringLiteral("INSERT INTO ClientInvSupplier (ClientID, SupplierID) VALUES (3, 100), (3, 999)"));
+    // The register's import lives above the clients floor: until it is wired the updates raise (and stay undone).
+    Registry::Entry<ClientDataServices::TImportContactsFromTable>() = nullptr;
+    EXPECT_ANY_THROW(ClientDataServices::ImportContactsFromTable(QStringLiteral("Acquirers"), QStringLiteral("Acquirer"), {2}));
+    ContactsRegister::Register();
     RunStep(QStringLiteral("MigrateProduceAcquirers1"));
     RunStep(QStringLiteral("MigrateLabrListToContacts2"));
     RunStep(QStringLiteral("MigrateLSSuppliersToContacts1"));
     EXPECT_EQ(Rows(QStringLiteral("SELECT Supplier, Is_Client, IsCurrent, ClientID FROM InvSuppliers WHERE SupplierID >= "
                                   "1000 ORDER BY SupplierID")),
-              (QStringList{"Mill|-1|-1|3", "Joe|<null>|-1|3", "Stock Agent|<null>|-1|3"}));
+              (QStringList{"Mill|-1|-1|3", "Joe|<null>|<null>|3", "Stock Agent|0|-1|3"}));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM InvSuppliers WHERE Supplier = 'Grain Co'")), QStringLiteral("1"))
         << "an existing contact of the name is kept";
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ClientInvSupplier WHERE SupplierID = 999")), QStringLiteral("0"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ClientInvSupplier WHERE SupplierID IN (SELECT SupplierID FROM "
                                     "InvSuppliers WHERE SupplierID >= 1000)")),
-              QStringLiteral("3"));
+              QStringLiteral("0"))
+        << "the import links no contact to a business unit";
 
     RunStep(QStringLiteral("MigrateInvSuppliersToContacts1"));
     EXPECT_EQ(Rows(QStringLiteral("SELECT SupplierID, Is_Vendor, Is_Manufacturer, IsCurrent, SupplierType FROM "

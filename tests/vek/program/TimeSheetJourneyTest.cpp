@@ -74,14 +74,7 @@ TEST(TimeSheetJourney, AWeekOfHoursIsSavedAsPaddockJobsWithTheirLabour)
         {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,TimeSheetQuickAdd1")},
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"), sheet + QStringLiteral("; ") + areas},
          {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/timesheet-%1.png")}});
-    const std::string all = run.Lines.join(u'\n').toStdString();
-    ASSERT_TRUE(run.Finished) << all;
-    EXPECT_EQ(run.ExitCode, 0) << all;
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
-    const QStringList done = Matching(run.Lines, QStringLiteral("Dialog: "));
-    ASSERT_EQ(done.size(), 2) << all;
-    for (const QString &entry : done)
-        EXPECT_TRUE(entry.endsWith(QStringLiteral(" -> done"))) << entry.toStdString();
+    ASSERT_TRUE(ScriptedRunDone(run, 2));
 
     // The manual lines: the staff member at his rate (labour), the contractor at the task's contract rate.
     EXPECT_EQ(Rows(data, QStringLiteral(

@@ -23,14 +23,7 @@ TEST(WorkListsJourney, AMachineAndAnOperationAreAddedFromTheWorkLists)
     const TRun run = RunProgram(home.path(), answers, {QStringLiteral("/nosplash")},
                                 {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,WorkingMethods1")},
                                  {QStringLiteral("VEK_SCRIPTED_DIALOGS"), script}});
-    const std::string all = run.Lines.join(u'\n').toStdString();
-    ASSERT_TRUE(run.Finished) << all;
-    EXPECT_EQ(run.ExitCode, 0) << all;
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
-    const QStringList done = Matching(run.Lines, QStringLiteral("Dialog: "));
-    ASSERT_EQ(done.size(), 4) << all;
-    for (const QString &entry : done)
-        EXPECT_TRUE(entry.endsWith(QStringLiteral(" -> done"))) << entry.toStdString();
+    ASSERT_TRUE(ScriptedRunDone(run, 4));
 
     // The machine without an operation: "Any Operation" and per area unit throughout, current.
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT MachOpID, WorkCost, WorkCostType, LabourCostType, FuelCostType, "

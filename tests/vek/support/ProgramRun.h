@@ -11,6 +11,8 @@
 
 #include <sqlite3.h>
 
+#include <gtest/gtest.h>
+
 struct TRun {
     int ExitCode = -1;
     bool Finished = false;
@@ -63,4 +65,23 @@ inline QStringList Rows(const QString &File, const QString &Sql, bool Write = fa
     sqlite3_finalize(statement);
     sqlite3_close(db);
     return rows;
+}
+
+// A scripted run ended by itself with exit code 0, without a trap, and with exactly Dialogs scripted dialogs all
+// done; False (the transcript in the failures) otherwise.
+inline bool ScriptedRunDone(const TRun &Run, int Dialogs)
+{
+    const std::string all = Run.Lines.join(u'\n').toStdString();
+    EXPECT_TRUE(Run.Finished) << all;
+    EXPECT_EQ(Run.ExitCode, 0) << all;
+    EXPECT_EQ(Matching(Run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
+    const QStringList done = Matching(Run.Lines, QStringLiteral("Dialog: "));
+    EXPECT_EQ(done.size(), Dialogs) << all;
+    bool allDone = true;
+    for (const QString &entry : done)
+        if (!entry.endsWith(QStringLiteral(" -> done"))) {
+            ADD_FAILURE() << entry.toStdString();
+            allDone = false;
+        }
+    return Run.Finished && Run.ExitCode == 0 && done.size() == Dialogs && allDone;
 }

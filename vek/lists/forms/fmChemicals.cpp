@@ -14,7 +14,7 @@
 #include "vek/db/Units.h"
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
-#include "vek/inventory/Inv_Lists.h"
+#include "vek/machinery/ContactsRegister.h"
 #include "vek/inventory/inv_Actives.h"
 #include "vek/lists/ConsumablesModel.h"
 #include "vek/db/Settings.h"
@@ -856,7 +856,7 @@ void TfrmChemicals::ImportManufacturerContact()
         }
     }
     contact.Post();
-    Inv_Lists::ImportContacts(&contact, QStringLiteral("COMP_NAME"), {1, 3});
+    ContactsRegister::ImportContacts(&contact, QStringLiteral("COMP_NAME"), {1, 3});
 }
 
 void TfrmChemicals::PurchaseUnitsChanged()

@@ -1,5 +1,7 @@
 #include "vek/machinery/forms/ListScreenParts.h"
 
+#include "vek/base/Errors.h"
+
 #include "lib/ovglob/AppHooks.h"
 
 #include <QDialog>
@@ -61,6 +63,17 @@ void AddOKCancel(QDialog *Form, QVBoxLayout *Outer, QPushButton *&OK, QPushButto
     Outer->addLayout(buttons);
     QObject::connect(OK, &QPushButton::clicked, Form, &QDialog::accept);
     QObject::connect(Cancel, &QPushButton::clicked, Form, &QDialog::reject);
+}
+
+std::function<void()> Guarded(const char *Routine, std::function<void()> Work)
+{
+    return [Routine, Work = std::move(Work)] {
+        try {
+            Work();
+        } catch (...) {
+            Errors::ShowErrorTrap(std::current_exception(), QString::fromLatin1(Routine));
+        }
+    };
 }
 
 } // namespace MachineryScreens

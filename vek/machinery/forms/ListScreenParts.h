@@ -20,6 +20,9 @@ struct TListScreenParts {
 TListScreenParts BuildListScreen(QDialog *Form, QVBoxLayout *Outer, const char *GridName, int HelpContext,
                                  const std::function<void(QPushButton *)> &Click, const std::function<void()> &Changed);
 
+// A slot that runs Work and hands what it raises to the error trap under Routine.
+std::function<void()> Guarded(const char *Routine, std::function<void()> Work);
+
 // "&OK" (accepts) and "&Cancel" (rejects) at the right of a row added to Outer.
 void AddOKCancel(QDialog *Form, QVBoxLayout *Outer, QPushButton *&OK, QPushButton *&Cancel);
 

@@ -1,10 +1,13 @@
 #include "vek/machinery/forms/MachineryForms.h"
 
 #include "vek/base/Registry.h"
+#include "vek/machinery/ContactsRegister.h"
 #include "vek/machinery/WorkLists.h"
 #include "vek/records/WizardServices.h"
 #include "vek/machinery/forms/ContactsForm.h"
 #include "vek/machinery/forms/ListsSetup2.h"
+#include "vek/machinery/forms/MachineCostsForm.h"
+#include "vek/machinery/forms/StaffHoursForm.h"
 #include "vek/machinery/forms/TimeSheetForm.h"
 
 namespace MachineryForms {
@@ -18,9 +21,23 @@ void Register(const TScreenRegistrar &Register)
     Registry::Entry<WorkLists::TShowWorkLists>() = ListsSetup2::ShowWorkLists;
     // The activity wizard's pages open the work lists on a page.
     Registry::Entry<PadWizard::TWizardServices>().ShowWorkLists = [](int Page) { ListsSetup2::ShowWorkLists(Page, 1); };
-    // The contacts list (arguments: the kind, 0 every kind, and the option).
+    // The contacts register's import, reached by the client data updates.
+    ContactsRegister::Register();
+    // The contacts screen (arguments: the kind filter, 0 none, and whether back-dating is hidden).
     Register(QStringLiteral("ShowContacts"), [](const QVariantList &Args) {
-        ContactsForm::ShowContacts(Args.value(0).toInt(), Args.value(1).toInt());
+        ContactsForm::ShowContacts(Args.value(0).toInt(), Args.value(1).toBool());
+        return QVariant();
+    });
+    // The main window's "Staff Hours Records..." docks the staff hours screen.
+    Register(QStringLiteral("ShowStaffHours"),
+             [](const QVariantList &) { return QVariant(StaffHoursForm::ShowStaffHoursMainForm()); });
+    // The machinery costs calculator on a machine (-999: the first).
+    Register(QStringLiteral("ShowMachineryCostsCalculator"), [](const QVariantList &Args) {
+        MachineCostsForm::ShowMachineryCostsCalculator(Args.value(0, -999).toInt());
+        return QVariant();
+    });
+    Register(QStringLiteral("ShowHarvestDestinations"), [](const QVariantList &) {
+        ContactsForm::ShowHarvestDestinations();
         return QVariant();
     });
     // The main window's "Time Sheet Quick Add...": True when the sheet was saved.

@@ -1,5 +1,7 @@
 #include "vek/machinery/forms/MachineryScreens.h"
 
+#include "vek/machinery/forms/MachineCostsForm.h"
+
 #include "platform/rtl/SysUtils.h"
 #include "vek/base/Errors.h"
 
@@ -22,9 +24,9 @@ void NotAvailable(const QString &Screen, const QString &Routine)
 
 } // namespace
 
-void ShowMachineryCostsCalculator(int)
+void ShowMachineryCostsCalculator(int MethodID)
 {
-    NotAvailable(QStringLiteral("Machinery Costs Calculator"), QStringLiteral("ShowMachineryCostsCalculator()"));
+    MachineCostsForm::ShowMachineryCostsCalculator(MethodID);
 }
 
 void ShowQualityAssuranceRecords(int, int)

@@ -190,12 +190,9 @@ TEST_F(MachineryRecords, ProjectRefusalsAndRows)
 
 TEST_F(MachineryRecords, ScreensStillToComeSayTheyAreNotAvailable)
 {
-    MachineryScreens::ShowMachineryCostsCalculator(2);
     MachineryScreens::ShowQualityAssuranceRecords(7, 14);
     EXPECT_EQ(Shell.TrapTexts(),
-              (QStringList{QStringLiteral("MachineryScreens.ShowMachineryCostsCalculator(): \"Machinery Costs "
-                                          "Calculator\" is not available on this system yet."),
-                           QStringLiteral("MachineryScreens.ShowQualityAssuranceRecords(): \"Quality Assurance "
+              (QStringList{QStringLiteral("MachineryScreens.ShowQualityAssuranceRecords(): \"Quality Assurance "
                                           "Records\" is not available on this system yet.")}));
 }
 

@@ -85,9 +85,12 @@ protected:
             return Dialog->result();
         });
     }
+    // A field the dialog did not build (its setting off) fails the test rather than the program.
     static void Type(QDialog *Dialog, const char *Field, const QString &Text)
     {
-        Dialog->findChild<QLineEdit *>(QLatin1String(Field))->setText(Text);
+        auto *edit = Dialog->findChild<QLineEdit *>(QLatin1String(Field));
+        ASSERT_NE(edit, nullptr) << Field;
+        edit->setText(Text);
     }
     static void ChooseOperation(QDialog *Dialog, const QString &Text)
     {
@@ -148,6 +151,37 @@ TEST_F(WorkListDialogs, ANewMachinesDefaultsAreFilledOnce)
                   SysUtils::Date());
     }
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(QLatin1Char('\n')).toStdString();
+}
+
+// Names with quotes, wildcards, brackets, a semicolon or a leading blank go through the three add dialogs as the
+// mask shows them, and the duplicate tests find them again in another case.
+TEST_F(WorkListDialogs, HostileNamesAreStoredAsShownAndFoundAgain)
+{
+    const char *names[] = {"o'brien \"big\" rig", "50% off_set", "*star [x]", "a; drop", " leading"};
+    const std::pair<TWorkKind, const char *> kinds[] = {{wkMachine, "Method"}, {wkManualTask, "Method"},
+                                                        {wkStaff, "LabrName"}};
+    for (const auto &[kind, field] : kinds) {
+        for (const char *name : names) {
+            SCOPED_TRACE(std::string(name) + " " + field);
+            std::unique_ptr<TovQuery> q = Rows(kind);
+            QString shown;
+            Answer([&](QDialog *Dialog) {
+                Type(Dialog, field, QLatin1String(name));
+                shown = Dialog->findChild<QLineEdit *>(QLatin1String(field))->text();
+            });
+            const bool added = kind == wkMachine      ? AddWorkListMachine(q.get(), true)
+                               : kind == wkManualTask ? AddManualTaskRecord(q.get(), true)
+                                                      : AddStaffRecord(q.get(), true);
+            ASSERT_TRUE(added) << Shell.TrapTexts().join(u'\n').toStdString();
+            const QString stored = dbUtil::GetSQLString(
+                QStringLiteral("SELECT %1 FROM %2 WHERE %3 = (SELECT MAX(%3) FROM %2)")
+                    .arg(QLatin1String(field), TableOf(kind), KeyField(kind)),
+                QString(), dbUtil::CurrentDataAlias);
+            EXPECT_EQ(stored, shown);
+            EXPECT_TRUE(NameTaken(kind, stored.toUpper(), -1));
+        }
+    }
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 }
 
 TEST_F(WorkListDialogs, CostTypesOfferedOutsideAndInHorticulture)

@@ -506,8 +506,9 @@ TEST_F(WorkLists, RegisterConnectsTheScreenAndTheDataServicesOpener)
     MachineryForms::Register([&](const QString &Creator, std::function<QVariant(const QVariantList &)> Screen) {
         screens.insert(Creator, std::move(Screen));
     });
-    EXPECT_EQ(screens.keys(), (QStringList{QStringLiteral("ShowContacts"), QStringLiteral("ShowTimeSheetQuickAdd"),
-                                           QStringLiteral("ShowWorkLists")}));
+    EXPECT_EQ(screens.keys(), (QStringList{QStringLiteral("ShowContacts"), QStringLiteral("ShowHarvestDestinations"),
+                                           QStringLiteral("ShowMachineryCostsCalculator"), QStringLiteral("ShowStaffHours"),
+                                           QStringLiteral("ShowTimeSheetQuickAdd"), QStringLiteral("ShowWorkLists")}));
     const std::function<QVariant(const QVariantList &)> creator = screens.value(QStringLiteral("ShowWorkLists"));
     ASSERT_TRUE(creator);
     ASSERT_TRUE(Registry::Entry<::WorkLists::TShowWorkLists>());

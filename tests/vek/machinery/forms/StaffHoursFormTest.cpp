@@ -1,0 +1,247 @@
+// The staff hours screen, the staff list, the payroll dialog, the alternate contacts dialog and the machinery costs
+// calculator offscreen: what each stores as a user works it, the questions asked and what a refusal keeps.
+
+#include "tests/vek/shell/SettingsStoreFixture.h"
+#include "tests/vek/support/ExecValues.h"
+#include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/SaveShot.h"
+#include "tests/vek/support/ScriptedShell.h"
+#include "tests/vek/support/VekDataFixture.h"
+#include "lib/ovcont/DatePanel.h"
+#include "lib/ovdata/ovData.h"
+#include "vek/base/VekMessage.h"
+#include "vek/base/widgets/KeyForms.h"
+#include "vek/clients/UserCaps.h"
+#include "vek/machinery/forms/AlternateContactsForm.h"
+#include "vek/machinery/forms/MachineCostsForm.h"
+#include "vek/machinery/forms/MachineReport.h"
+#include "tests/vek/reports/forms/NamedRecorder.h"
+#include "vek/machinery/forms/StaffHoursForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TDateTime Day(int Y, int M, int D)
+{
+    return SysUtils::EncodeDate(quint16(Y), quint16(M), quint16(D));
+}
+
+class StaffHoursForms : public TVekDataFixture {
+protected:
+    void SetUp() override
+    {
+        TVekDataFixture::SetUp();
+        SettingsStoreFixture::Use();
+        UserCaps::SetUserIsAdmin(true);
+        ExecValues(QStringLiteral("INSERT INTO LabrList (LabrID, ClientID, LabrName, Staff, IsCurrent, EmployeeID) VALUES "
+                                  "(1, 1, 'Ann', True, True, 'E1'), (2, 1, 'Bob', True, True, 'E2')"));
+    }
+    void TearDown() override
+    {
+        KeyForms::SetModalRunner(nullptr);
+        SettingsStoreFixture::Release();
+        TVekDataFixture::TearDown();
+    }
+    TScriptedShell Shell;
+};
+
+TEST_F(StaffHoursForms, HoursAreEnteredCopiedDownAndDeletedDayByDay)
+{
+    TStaffHoursMain screen;
+    screen.LoadDates();
+    EXPECT_EQ(screen.grdHours->rowCount(), 0);
+    // A new day for all staff, then the times typed and copied down to the next row.
+    screen.rbAllStaff->setChecked(true);
+    screen.cbCopyTimes->setChecked(false);
+    screen.BulkAdd(Day(2026, 3, 2));
+    ASSERT_EQ(screen.grdHours->rowCount(), 2);
+    EXPECT_EQ(screen.lbDate->text(), QStringLiteral("Mon  2  Mar  2026"));
+    screen.SetTime(0, 1, QStringLiteral("07:30"));
+    screen.SetTime(0, 4, QStringLiteral("06:15"));
+    EXPECT_EQ(screen.grdHours->item(0, 4)->background().color(), QColor(255, 220, 150)) << "the following day";
+    EXPECT_EQ(screen.grdHours->item(0, 2)->background().color(), QColor(255, 190, 190)) << "not entered";
+    EXPECT_THROW(screen.SetTime(0, 2, QStringLiteral("25:00")), Exception);
+    screen.CopyDown(0);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT LabrID, Format(DayStartTime, 'hh:nn'), BreakStartTime, Format(DayEndTime, "
+                                       "'hh:nn') FROM LabrHours ORDER BY LabrID")),
+              (QStringList{"1|07:30|-|06:15", "2|07:30|-|06:15"}));
+    // A single row is stored once it has a member; the next day copies the shown day's times.
+    screen.AddSingle();
+    EXPECT_EQ(screen.grdHours->rowCount(), 3);
+    screen.SetMember(2, 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM LabrHours")), QStringLiteral("2")) << "no member: not stored";
+    screen.rbShownStaff->setChecked(true);
+    screen.cbCopyTimes->setChecked(true);
+    screen.BulkAdd(Day(2026, 3, 3));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT LabrID, Format(DayStartTime, 'hh:nn') FROM LabrHours WHERE TheDate = ") +
+                        dbUtil::DateToSQL(Day(2026, 3, 3))),
+              (QStringList{"1|07:30", "2|07:30"}));
+    SaveShot(&screen, QStringLiteral("staff-hours.png"));
+    // The questions: No keeps the rows, Yes deletes.
+    Shell.MessageAnswers = {VekMessage::mrNo, VekMessage::mrYes, VekMessage::mrYes};
+    screen.grdHours->setCurrentCell(0, 1);
+    screen.DeleteSelected();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM LabrHours")), QStringLiteral("4"));
+    ASSERT_FALSE(Shell.Messages.isEmpty());
+    EXPECT_EQ(Shell.Messages[0].Text,
+              QStringLiteral("Are you sure you want to delete this Staff Record?\n\nAnn\n\nTue 3 Mar 2026"));
+    screen.DeleteSelected();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM LabrHours")), QStringLiteral("3"));
+    screen.DeleteDay();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM LabrHours")), QStringLiteral("2"));
+    EXPECT_EQ(screen.ShownDay(), Day(2026, 3, 2)) << "the latest day left";
+    screen.SaveOptions();
+    EXPECT_TRUE(ConfigFiler::GetConfigBoolean(2, QStringLiteral("SH_BulkAddCurr"), false));
+}
+
+TEST_F(StaffHoursForms, TheStaffListRefusesTakenNamesAndDeletesAfterTheQuestion)
+{
+    ExecValues(QStringLiteral("INSERT INTO LabrHours (ClientID, LabrID, TheDate) VALUES (1, 2, 46000), (1, 1, 46000)"));
+    TfmStaffList list;
+    ASSERT_EQ(list.grdStaff->rowCount(), 2);
+    EXPECT_FALSE(list.Rename(1, QStringLiteral("ANN")));
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("Staff Member \"ANN\" already exists"));
+    EXPECT_TRUE(list.AddMember(QStringLiteral("Cy O'Brien"), QStringLiteral("E3")));
+    EXPECT_FALSE(list.AddMember(QStringLiteral(" cy o'brien "), QString()));
+    Shell.MessageAnswers = {VekMessage::mrNo, VekMessage::mrYes};
+    EXPECT_FALSE(list.DeleteRow(1));
+    EXPECT_TRUE(list.DeleteRow(1));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT LabrName, EmployeeID, IsCurrent, Staff FROM LabrList ORDER BY LabrName")),
+              (QStringList{"Ann|E1|True|True", "Cy O'Brien|E3|True|True"}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT LabrID FROM LabrHours")), QStringList{"1"});
+    EXPECT_TRUE(list.Changed());
+    SaveShot(&list, QStringLiteral("staff-list.png"));
+}
+
+TEST_F(StaffHoursForms, ThePayrollDialogWritesThePeriodsLines)
+{
+    ExecValues(QStringLiteral("INSERT INTO LabrHours (ClientID, LabrID, TheDate, DayStartTime, DayEndTime) VALUES (1, 1, ") +
+               QString::number(double(Day(2026, 3, 2))) + QStringLiteral(", 0.25, 0.75)"));
+    TForm2 dialog;
+    EXPECT_TRUE(dialog.edFileName->text().startsWith(QStringLiteral("Payroll_")));
+    dialog.edFolder->setText(Dir() + QStringLiteral("/pay"));
+    dialog.edFileName->setText(QStringLiteral("Week.1"));
+    dialog.DatePanel->SetFromDate(Day(2026, 4, 1));
+    dialog.DatePanel->SetToDate(Day(2026, 4, 30));
+    EXPECT_FALSE(dialog.Export());
+    EXPECT_EQ(Shell.Messages.last().Text, QStringLiteral("No data found in your date range..."));
+    EXPECT_FALSE(QFile::exists(Dir() + QStringLiteral("/pay/Week1.TXT")));
+    dialog.DatePanel->SetFromDate(Day(2026, 3, 1));
+    EXPECT_TRUE(dialog.Export());
+    QFile f(Dir() + QStringLiteral("/pay/Week1.TXT"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("E1,02/03/2026,06:00,,,18:00,12.00\r\n"));
+    EXPECT_EQ(ConfigFiler::GetConfigString(2, QStringLiteral("ExportDir"), QString()), Dir() + QStringLiteral("/pay"));
+    SaveShot(&dialog, QStringLiteral("payroll.png"));
+}
+
+TEST_F(StaffHoursForms, AlternatesAskOnlyOnARealChange)
+{
+    ExecValues(QStringLiteral("INSERT INTO InvSuppliers (SupplierID, ClientID, Supplier, IsCurrent, RequiresValidation, "
+                              "MainSupplierID, Is_Agent) VALUES (1, 1, 'Main', True, False, NULL, False), (2, 1, 'Alt "
+                              "''one''', True, False, 1, True), (3, 1, 'Free \"two\"', True, False, NULL, True)"));
+    TfrmSupplierAssociates dialog(1, QStringLiteral("Main"));
+    ASSERT_EQ(dialog.lbSelectedList->count(), 1);
+    EXPECT_EQ(dialog.lbAvailableList->count(), 2) << "Main and Free \"two\"";
+    dialog.cbFilter->setCurrentIndex(6);
+    EXPECT_EQ(dialog.lbAvailable->text(), QStringLiteral("&Available Contacts (Filtered  by Agents)"));
+    // Out and back in: no change, no question.
+    dialog.lbSelectedList->item(0)->setSelected(true);
+    dialog.btExclude->click();
+    dialog.lbAvailableList->findItems(QStringLiteral("Alt 'one'"), Qt::MatchExactly).value(0)->setSelected(true);
+    dialog.btInclude->click();
+    EXPECT_TRUE(dialog.CloseAsked());
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+    SaveShot(&dialog, QStringLiteral("alternates.png"));
+    TfrmSupplierAssociates again(1, QStringLiteral("Main"));
+    again.edSearch->setText(QStringLiteral("free \""));
+    again.FillAvailable();
+    ASSERT_EQ(again.lbAvailableList->count(), 1);
+    again.lbAvailableList->item(0)->setSelected(true);
+    QTest::keyRelease(again.lbAvailableList, Qt::Key_Space);
+    ASSERT_EQ(again.lbSelectedList->count(), 2) << "the space bar includes";
+    Shell.MessageAnswers = {VekMessage::mrCancel, VekMessage::mrYes};
+    EXPECT_FALSE(again.CloseAsked());
+    EXPECT_EQ(Shell.Messages.last().Text, QStringLiteral("Do you want to save changes?"));
+    EXPECT_TRUE(again.CloseAsked());
+    EXPECT_TRUE(again.Saved());
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT SupplierID, MainSupplierID FROM InvSuppliers ORDER BY SupplierID")),
+              (QStringList{"1|-", "2|1", "3|1"}));
+}
+
+TEST_F(StaffHoursForms, TheCalculatorKeepsPairsAndWritesTheRunningRate)
+{
+    ExecValues(QStringLiteral("INSERT INTO WorkList (ClientID, MethodID, Method, Manual, IsCurrent, WorkCostType, "
+                              "FuelCostType, DefaultHaHr, WorkCost, Fuel, Price, SaleValue, Life, Useage, Units, FuelPrice, "
+                              "FuelCons, nRepairs) VALUES (1, 5, 'Tractor', False, True, 'A', 'T', 2, 1, 1, 100000, "
+                              "20000, 10, 500, 'T', 2, 2, 3000), (1, 6, 'Old ute', False, False, 'T', 'T', 0, 7, 7, 0, "
+                              "0, 0, 0, 'D', 0, 0, 0)"));
+    ConfigFiler::SetConfigBoolean(2, QStringLiteral("MCCMachCosts"), true);
+    ConfigFiler::SetConfigInteger(2, QStringLiteral("MCCMachCostingType"), 1);
+    TfrmMachines form;
+    form.cbHideNonCurrent->setChecked(false);
+    form.FillOutline();
+    form.SelectMachine(-999);
+    ASSERT_EQ(form.olMachines->topLevelItemCount(), 2);
+    EXPECT_EQ(form.olMachines->topLevelItem(0)->foreground(0).color(), QColor(Qt::darkGray)) << "Old ute";
+    EXPECT_EQ(form.MethodID(), 6);
+    form.SelectMachine(5);
+    EXPECT_EQ(form.lbTitle->text(), QStringLiteral("Tractor"));
+    EXPECT_EQ(form.Result("nDepreciation")->text(), QStringLiteral("8,000.00"));
+    // 500 a year typed for insurance at a price of 100000 is 0.5 %; the price halved keeps the amount.
+    form.Spin("nInsurance")->setValue(500);
+    EXPECT_DOUBLE_EQ(form.Spin("Insurance")->value(), 0.5);
+    form.Spin("Price")->setValue(50000);
+    EXPECT_DOUBLE_EQ(form.Spin("nInsurance")->value(), 500);
+    EXPECT_DOUBLE_EQ(form.Spin("Insurance")->value(), 1);
+    SaveShot(&form, QStringLiteral("calculator.png"));
+    form.CloseCalculator();
+    // Variable costs 5000 (fuel 2000, repairs 3000) over 500 hours less fuel: 6 an hour, 3 a hectare at 2 ha/h.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Price, nInsurance, Insurance, WorkCost, Fuel FROM WorkList WHERE MethodID = 5")),
+              QStringList{"50000|500|1|3|1"});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT WorkCost FROM WorkList WHERE MethodID = 6")), QStringLiteral("7"));
+    EXPECT_EQ(ConfigFiler::GetConfigInteger(2, QStringLiteral("MCCMachCostingType"), 0), 1);
+}
+
+// The machine report reads the fuel price as cents and the lubricants as a percentage; without annual usage its
+// per-unit lines print 0, not an infinite rate.
+TEST_F(StaffHoursForms, TheMachineReportPrintsItsOwnFigures)
+{
+    auto recorder = std::make_shared<TNamedRecorder>();
+    recorder->Shot = QStringLiteral("machine-report.png");
+    QRPreview::RegisterPreviewHandler(recorder);
+    ExecValues(QStringLiteral("INSERT INTO WorkList (ClientID, MethodID, Method, Manual, Price, Useage, Units, FuelPrice, "
+                              "FuelCons, OilGrease, Repairs) VALUES (1, 5, 'Header \"big\"', False, 100000, 500, 'T', 2, "
+                              "2, 0.1, 2), (1, 6, 'Idle', False, 1000, 0, 'T', 0, 0, 0, 10)"));
+    MachineReport::ShowMachineDetailsReport(5);
+    ASSERT_EQ(recorder->Calls, 1);
+    EXPECT_EQ(recorder->Title, QStringLiteral("Machine Details and Costs Report - Header \"big\""));
+    const QString dollar = SysUtils::FormatSettings().CurrencyString;
+    EXPECT_EQ(recorder->ByName.value(QStringLiteral("valnFuelCost")), QStringList{dollar + QStringLiteral("20.00")});
+    EXPECT_EQ(recorder->ByName.value(QStringLiteral("valnLubeCosts")), QStringList{dollar + QStringLiteral(".02")});
+    EXPECT_EQ(recorder->ByName.value(QStringLiteral("afterUseage")), QStringList{QStringLiteral("Hours")});
+    MachineReport::ShowMachineDetailsReport(6);
+    EXPECT_EQ(recorder->ByName.value(QStringLiteral("valnVCLessFuelPerUnit")), QStringList{dollar + QStringLiteral(".00")});
+    EXPECT_EQ(recorder->ByName.value(QStringLiteral("valnVCLessFuel")), QStringList{dollar + QStringLiteral("100.00")});
+    MachineReport::ShowMachineDetailsReport(99);
+    EXPECT_EQ(recorder->Calls, 2) << "no machine, no report";
+    QRPreview::RegisterPreviewHandler(nullptr);
+}
+
+} // namespace
