@@ -303,7 +303,11 @@ TMapPhotoForm::TMapPhotoForm(QWidget *Parent)
                 F->MapView->InvalidateMap();
             }));
     connect(btnTransparency, &QPushButton::clicked, this, guarded([](TMapPhotoForm *F) { F->TransparencyClick(); }));
+    // The view's new size: the map's bounds again, the same window corners, the edits and a redraw.
     connect(Splitter, &QSplitter::splitterMoved, this, guarded([](TMapPhotoForm *F) {
+                F->FMap->UpdateBounds();
+                const TMapRect window = F->MapView->MapWindow();
+                F->MapView->SetMapWindow(window.West, window.North, window.East, window.South);
                 F->FillBoundsEdits();
                 F->MapView->InvalidateMap();
             }));

@@ -502,3 +502,25 @@ TEST_F(MapPhotoFormTest, AFolderBecomesAMosaicOfOneImageObjectPerPicture)
     MapPhoto::SetFileChooser([](const QString &, QString &, bool &) { return false; });
     EXPECT_EQ(MapPhoto::ImportMultipleImages(&view), nullptr);
 }
+
+TEST_F(MapPhotoFormTest, ExportingAPictureWithoutAnExtentShowsTheErrorAndNoSuccess)
+{
+    TMapPhotoForm form;
+    form.SetCurrentImage(22);
+    ASSERT_TRUE(form.ImageShown());
+    const QString target = Dir + QStringLiteral("/unplaced-export");
+    Choose(QStringLiteral("save"), target);
+    form.btnExport->click();
+    EXPECT_EQ(Shell.Errors.size(), 1);
+    EXPECT_TRUE(Shell.Messages.filter(QStringLiteral("Successfully exported")).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral(".bmp")));
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral(".vdm")));
+
+    // Moving the splitter keeps the view's window corners.
+    const TMapRect before = form.MapView->MapWindow();
+    Q_EMIT form.Splitter->splitterMoved(250, 1);
+    const TMapRect after = form.MapView->MapWindow();
+    EXPECT_DOUBLE_EQ(after.West, before.West);
+    EXPECT_DOUBLE_EQ(after.North, before.North);
+    EXPECT_EQ(Shell.Errors.size(), 1) << "nothing raised by the move";
+}
