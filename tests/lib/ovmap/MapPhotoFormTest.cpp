@@ -2,6 +2,7 @@
 // frame, the list's actions (rename, delete, export, reading a coordinate file), transparency reaching the loaded
 // image objects, a new picture chosen over a known one, the settings kept between sessions, and MapImportImage.
 #include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovmap/MapGetCoords.h"
 #include "lib/ovmap/MapImageList.h"
 #include "lib/ovmap/MapPhotoForm.h"
 #include "lib/ovmap/MapPickTrans.h"
@@ -523,4 +524,66 @@ TEST_F(MapPhotoFormTest, ExportingAPictureWithoutAnExtentShowsTheErrorAndNoSucce
     EXPECT_DOUBLE_EQ(after.West, before.West);
     EXPECT_DOUBLE_EQ(after.North, before.North);
     EXPECT_EQ(Shell.Errors.size(), 1) << "nothing raised by the move";
+}
+
+TEST_F(MapPhotoFormTest, PointsClickedAndTypedInTheCoordinatesDialogAndTheRotationWarnings)
+{
+    TMapPhotoForm form;
+    form.resize(900, 700);
+    form.show();
+    form.SetCurrentImage(22);
+    form.btnDigitise->click();
+    // A click on the picture opens the coordinates dialog on its pixel; the place is typed as MGA94, on the zone's
+    // central meridian, where grid north is true north.
+    const auto click = [&form](double X, double Y, const QString &East, const QString &North) {
+        WhenShown<TMapGetCoordsForm>([East, North](TMapGetCoordsForm *F) {
+            EXPECT_TRUE(F->PixelPage->isVisible());
+            F->Pages->setCurrentIndex(0);
+            F->Easting->setText(East);
+            F->Northing->setText(North);
+            F->edZone->setText(QStringLiteral("55"));
+            F->btnOK->click();
+        });
+        TPoint at;
+        form.MapView->MapLPtoDP(X, Y, at);
+        form.DigitiseClickAt(at.X, at.Y);
+    };
+    struct Case {
+        const char *What;
+        QString SouthEast; // the second point: 70 m east and this far south of the first, 7 and 3 pixels away
+        QString Message;
+    };
+    const Case cases[] = {
+        {"square pixels", QStringLiteral("6069970"), QString()},
+        {"pixels a tenth taller", QStringLiteral("6069967"), QStringLiteral("A minor rotation error of ")},
+        {"pixels twice as tall", QStringLiteral("6069940"), QStringLiteral("A major rotation error of ")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        Shell.Messages.clear();
+        form.btnDigiStartAgain->click();
+        click(0, 3, QStringLiteral("500000"), QStringLiteral("6070000"));
+        click(7, 0, QStringLiteral("500070"), c.SouthEast);
+        ASSERT_EQ(form.ControlPoints().size(), 2);
+        EXPECT_EQ(form.ControlPoints()[1].PixelX, 7);
+        EXPECT_EQ(form.ControlPoints()[1].PixelY, 0);
+        EXPECT_NEAR(form.GridExtent().MppH, 10, 0.2);
+        ASSERT_TRUE(form.btnDigiSave->isEnabled());
+        Shell.Messages.clear();
+        form.btnDigiSave->click();
+        if (c.Message.isEmpty())
+            EXPECT_TRUE(Shell.Messages.isEmpty()) << qPrintable(Shell.Messages.join(u'\n'));
+        else
+            EXPECT_EQ(Shell.Messages.filter(c.Message).size(), 1) << form.GridExtent().Angle << " " << qPrintable(Shell.Messages.join(u'\n'));
+        EXPECT_FALSE(form.Digitising());
+        form.btnDigitise->click();
+    }
+
+    // A click within a few units of a point edits it instead of adding one.
+    form.btnDigiStartAgain->click();
+    click(0, 3, QStringLiteral("500000"), QStringLiteral("6070000"));
+    click(7, 0, QStringLiteral("500070"), QStringLiteral("6069970"));
+    click(6.8, 0.3, QStringLiteral("500080"), QStringLiteral("6069970"));
+    ASSERT_EQ(form.ControlPoints().size(), 2);
+    EXPECT_NEAR(form.GridExtent().MppH, 80.0 / 7, 0.2);
 }
