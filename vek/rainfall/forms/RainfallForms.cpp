@@ -5,6 +5,7 @@
 #include "vek/rainfall/forms/RainPickers.h"
 #include "vek/rainfall/forms/RainStationForms.h"
 #include "vek/rainfall/forms/RainfallScreen.h"
+#include "vek/rainfall/forms/WaterListsForm.h"
 
 namespace RainfallForms {
 
@@ -36,6 +37,10 @@ void Register(const TScreenRegistrar &Register)
         if (!RainPickers::PickStationYears(station, start, end, true, year))
             return QVariant(QVariantList());
         return QVariant(QVariantList{station, start, end});
+    });
+    Register(QStringLiteral("ShowWaterSourcesAndStations"), [](const QVariantList &Args) {
+        WaterListsForm::ShowWaterSourcesAndStations(Args.value(0).toInt(), Args.value(1).toBool());
+        return QVariant();
     });
     Register(QStringLiteral("ShowRainGaugeAddDialog"),
              [](const QVariantList &) { return QVariant(RainStationForms::EditRainGauge()); });
