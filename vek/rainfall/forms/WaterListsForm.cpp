@@ -279,6 +279,7 @@ void TfrmEnvironConfigLists::BuildPage(TWaterPage Page, const QString &Caption)
     if (p.Grid) {
         p.Grid->setSelectionBehavior(QAbstractItemView::SelectItems);
         p.Grid->verticalHeader()->setVisible(false);
+        p.Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         connect(p.Grid, &QTableWidget::cellChanged, this, [this](int Row, int Column) {
             if (!FFillingGrid)
                 Guarded(QStringLiteral("TfrmEnvironConfigLists.grdChild1()"), [&] { ChildCellChanged(Row, Column); });

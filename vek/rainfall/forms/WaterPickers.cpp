@@ -193,7 +193,7 @@ void TfmDualList2::resizeEvent(QResizeEvent *Event)
 void TfmDualList2::FormResize()
 {
     // The lists side by side, the move buttons centred between them.
-    const int top = 34, bottom = height() - 50;
+    const int top = 34, bottom = height() - FReserve;
     FData->setGeometry(0, 0, width(), bottom);
     lblTitle->setGeometry(10, 6, width() - 20, 22);
     const int gap = 60, listWidth = (width() - 20 - gap) / 2, listTop = top + 20, listHeight = bottom - listTop - 6;
@@ -250,9 +250,10 @@ TfmPdkValves::TfmPdkValves(int ValveID, QWidget *Parent) : TfmDualList2(Parent),
     btnClear = new QPushButton(QStringLiteral("Clear"), this);
     btnClear->setObjectName(QStringLiteral("btnClear"));
     btnClear->setEnabled(false);
-    search->setGeometry(10, 300, 50, 22);
-    eQuickFilter->setGeometry(62, 300, 180, 22);
-    btnClear->setGeometry(248, 300, 60, 24);
+    FReserve = 84;
+    search->setGeometry(10, 302, 50, 22);
+    eQuickFilter->setGeometry(62, 302, 180, 22);
+    btnClear->setGeometry(248, 301, 60, 24);
     tmrQuickFilter = new QTimer(this);
     tmrQuickFilter->setObjectName(QStringLiteral("tmrQuickFilter"));
     tmrQuickFilter->setSingleShot(true);

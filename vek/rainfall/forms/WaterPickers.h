@@ -34,16 +34,19 @@ public:
 
     void FormShow();
     void FormResize();
+    // Closing with OK stores the lists first; a failure keeps the dialog open.
+    void done(int Result) override;
     // The items of a list as "caption=value" texts.
     static QStringList Items(const QListWidget *List);
 
 protected:
     void showEvent(QShowEvent *Event) override;
     void resizeEvent(QResizeEvent *Event) override;
-    void done(int Result) override;
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 
     QWidget *FData;
+    // The height below the lists: the button bar, and what a descendant puts above it.
+    int FReserve = 50;
 };
 
 // "Valves Allocated to Paddocks": which paddocks one valve serves; a quick search of the master list.
