@@ -195,9 +195,13 @@ void TfrmEnvironConfigLists::BuildPage(TWaterPage Page, const QString &Caption)
     p.List->setMinimumWidth(220);
     left->addWidget(p.List, 1);
     auto *tools = new QHBoxLayout;
-    p.Tools = RainfallFormHelpers::Button(p.Tab, "btnTools", QStringLiteral("&Tools"));
-    p.Browse = RainfallFormHelpers::Button(p.Tab, "btnBrowse", QStringLiteral("&Browse"));
-    p.Add = RainfallFormHelpers::Button(p.Tab, "btnAdd", QStringLiteral("&Add..."));
+    // Each page's buttons by names of their own (btnAddWater, btnAddWeatherStation, btnAddValve), as scripted runs
+    // name them.
+    static const char *suffixes[] = {"Water", "WeatherStation", "Valve"};
+    const QByteArray suffix(suffixes[Page]);
+    p.Tools = RainfallFormHelpers::Button(p.Tab, QByteArray(QByteArray("btnTools") + suffix).constData(), QStringLiteral("&Tools"));
+    p.Browse = RainfallFormHelpers::Button(p.Tab, QByteArray(QByteArray("btnBrowse") + suffix).constData(), QStringLiteral("&Browse"));
+    p.Add = RainfallFormHelpers::Button(p.Tab, QByteArray(QByteArray("btnAdd") + suffix).constData(), QStringLiteral("&Add..."));
     p.Notes = RainfallFormHelpers::Button(p.Tab, notes[Page], QStringLiteral("&Notes"));
     for (QPushButton *b : {p.Tools, p.Browse, p.Add, p.Notes})
         tools->addWidget(b);
@@ -218,8 +222,8 @@ void TfrmEnvironConfigLists::BuildPage(TWaterPage Page, const QString &Caption)
     right->addWidget(p.EditPanel, 1);
     auto *nav = new QHBoxLayout;
     nav->addStretch();
-    p.Post = RainfallFormHelpers::Button(p.Tab, "btnPost", QStringLiteral("Post"));
-    p.Cancel = RainfallFormHelpers::Button(p.Tab, "btnCancel", QStringLiteral("Cancel"));
+    p.Post = RainfallFormHelpers::Button(p.Tab, QByteArray(QByteArray("btnPost") + suffix).constData(), QStringLiteral("Post"));
+    p.Cancel = RainfallFormHelpers::Button(p.Tab, QByteArray(QByteArray("btnCancel") + suffix).constData(), QStringLiteral("Cancel"));
     nav->addWidget(p.Post);
     nav->addWidget(p.Cancel);
     right->addLayout(nav);
