@@ -2,6 +2,7 @@
 
 #include "vek/rainfall/RainfallData.h"
 #include "vek/rainfall/WeatherDays.h"
+#include "vek/rainfall/forms/RainChartForms.h"
 #include "vek/rainfall/forms/RainPickers.h"
 #include "vek/rainfall/forms/RainStationForms.h"
 #include "vek/rainfall/forms/RainfallScreen.h"
@@ -12,6 +13,7 @@ namespace RainfallForms {
 void Register(const TScreenRegistrar &Register)
 {
     RainfallData::Register();
+    RainChartForms::RegisterGraphs();
     Register(QStringLiteral("ShowRainfallRecording"), [](const QVariantList &Args) {
         // Callers give the station and year first; the page defaults to the daily totals.
         RainfallScreen::ShowRainfallRecording(Args.size() > 2 ? Args.at(2).toInt() : 1, Args.value(0).toInt(),

@@ -1,0 +1,92 @@
+// The frequencies chart offscreen: its series from a station's past years, the title by data source and mode, the
+// month selector following the data source, and its two entries in the graph chooser.
+#include "tests/support/TestSupport.h"
+#include "tests/vek/support/ExecValues.h"
+#include "tests/vek/support/SaveShot.h"
+#include "tests/vek/support/VekDataFixture.h"
+
+#include "platform/charts/Chart.h"
+#include "platform/rtl/SysUtils.h"
+#include "vek/reports/GraphChooser.h"
+#include "vek/rainfall/forms/RainChartForms.h"
+
+#include <QComboBox>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RainChartFormsTest : public TVekDataFixture {
+protected:
+    void SetUp() override
+    {
+        TVekDataFixture::SetUp();
+        TestSupport::PinFormatSettings();
+        ExecValues(QStringLiteral("INSERT INTO RainGauges (ClientID, GaugeID, Gauge) VALUES (1, 5, 'Hill'), (1, 6, 'Alpha')"));
+        const int rains[] = {300, 320, 410, 450, 500, 510, 550, 600, 640, 700};
+        for (int i = 0; i < 10; ++i)
+            ExecValues(QStringLiteral("INSERT INTO MonthTot (ClientID, GaugeID, Year, Rain, JanTot, GSR) VALUES "
+                                      "(1, 5, '%1', %2, %3, %4)")
+                           .arg(1990 + i)
+                           .arg(rains[i])
+                           .arg(i * 10)
+                           .arg(rains[i] / 2));
+        // The current year never counts.
+        ExecValues(QStringLiteral("INSERT INTO MonthTot (ClientID, GaugeID, Year, Rain) VALUES (1, 5, '%1', 5000)")
+                       .arg(SysUtils::YearOf(SysUtils::Date())));
+    }
+};
+
+QStringList Points(const TChartSeries &S)
+{
+    QStringList points;
+    for (int i = 0; i < S.Count(); ++i)
+        points << S.Point(i).Label + QLatin1Char('=') + QString::number(S.Point(i).Y, 'g', 4);
+    return points;
+}
+
+TEST_F(RainChartFormsTest, TheFrequenciesOfTheChosenStationAndSource)
+{
+    TRain_Frequencies form(true);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Rain Frequencies"));
+    ASSERT_EQ(form.StrChosenGauge->currentText(), QStringLiteral("Alpha"));
+    EXPECT_EQ(form.Series1->Count(), 0);
+    EXPECT_FALSE(form.Months->isEnabled());
+    form.StrChosenGauge->setCurrentIndex(form.StrChosenGauge->findText(QStringLiteral("Hill")));
+    EXPECT_EQ(form.Chart().Title, QStringList{"Annual totals, cumulative frequencies for Hill"});
+    EXPECT_EQ(Points(*form.Series1), (QStringList{"322=11", "366=11", "410=22", "454=33", "498=55", "542=66", "586=77",
+                                                  "630=88", "674=88"}));
+    EXPECT_EQ(form.Chart().LeftAxis().Title, QStringLiteral("% Chance of rain less than X mm."));
+    EXPECT_EQ(form.Chart().BottomAxis().Title, QStringLiteral("Rainfall"));
+    EXPECT_FALSE(form.Chart().LegendVisible);
+    SaveShot(&form, QStringLiteral("rain-frequencies.png"));
+    // January's totals 0, 10, ..., 90: width 10, the first value in no class; each point made whole on the one
+    // before, so the last is 99, not 100.
+    form.DataSource->setCurrentIndex(1);
+    EXPECT_TRUE(form.Months->isEnabled());
+    EXPECT_EQ(form.Chart().Title, QStringList{"January cumulative frequencies for Hill"});
+    EXPECT_EQ(Points(*form.Series1), (QStringList{"5=11", "15=22", "25=33", "35=44", "45=55", "55=66", "65=77",
+                                                  "75=88", "85=99"}));
+    form.DataSource->setCurrentIndex(2);
+    EXPECT_FALSE(form.Months->isEnabled());
+    EXPECT_EQ(form.Chart().Title, QStringList{"Growing season totals, cumulative frequencies for Hill"});
+
+    TRain_Frequencies relative(false);
+    relative.StrChosenGauge->setCurrentIndex(relative.StrChosenGauge->findText(QStringLiteral("Hill")));
+    EXPECT_EQ(relative.Chart().Title, QStringList{"Annual totals, relative frequencies for Hill"});
+    EXPECT_EQ(Points(*relative.Series1).first(), QStringLiteral("322=11.11"));
+    EXPECT_EQ(relative.Chart().LeftAxis().Title, QStringLiteral("Relative Chance (%)"));
+}
+
+TEST_F(RainChartFormsTest, TheChooserOffersBothFrequencyCharts)
+{
+    RainChartForms::RegisterGraphs();
+    GraphChooser::TConditions conditions;
+    QStringList titles;
+    for (const GraphChooser::TEntry &e : GraphChooser::LoadStrings(2, conditions))
+        titles << GraphChooser::SplitEntry(e.Text).Title;
+    EXPECT_TRUE(titles.contains(QStringLiteral("Cumulative Frequencies"))) << titles.join(u',').toStdString();
+    EXPECT_TRUE(titles.contains(QStringLiteral("Relative Frequencies"))) << titles.join(u',').toStdString();
+}
+
+} // namespace

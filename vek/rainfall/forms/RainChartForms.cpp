@@ -1,0 +1,104 @@
+#include "vek/rainfall/forms/RainChartForms.h"
+
+#include "platform/charts/Chart.h"
+#include "platform/rtl/SysUtils.h"
+#include "vek/db/widgets/ListControls.h"
+#include "vek/db/widgets/ListFill.h"
+#include "vek/rainfall/RainCharts.h"
+#include "vek/rainfall/forms/RainfallFormHelpers.h"
+#include "vek/reports/GraphChooser.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace {
+
+QComboBox *Selector(TGraphForm *Form, const char *Name, const QString &Caption, int Index)
+{
+    auto *layout = static_cast<QHBoxLayout *>(Form->Panel2->layout());
+    auto *label = new QLabel(Caption, Form->Panel2);
+    auto *box = new QComboBox(Form->Panel2);
+    box->setObjectName(QLatin1String(Name));
+    label->setBuddy(box);
+    layout->insertWidget(Index * 2, label);
+    layout->insertWidget(Index * 2 + 1, box);
+    return box;
+}
+
+} // namespace
+
+TRain_Frequencies::TRain_Frequencies(bool Cumulative, QWidget *Parent) : TGraphForm(Parent), FCumulative(Cumulative)
+{
+    setObjectName(QStringLiteral("Rain_Frequencies"));
+    setWindowTitle(QStringLiteral("Rain Frequencies"));
+    StrChosenGauge = Selector(this, "StrChosenGauge", QStringLiteral("Station :"), 0);
+    StrChosenGauge->setMinimumWidth(150);
+    DataSource = Selector(this, "DataSource", QStringLiteral("Data source :"), 1);
+    DataSource->addItems({QStringLiteral("Annual totals"), QStringLiteral("Monthly totals"),
+                          QStringLiteral("Growing season")});
+    Months = Selector(this, "Months", QStringLiteral("Month:"), 2);
+    Months->setToolTip(QStringLiteral("Choose the graph starting month "));
+    for (const QString &name : SysUtils::FormatSettings().LongMonthNames)
+        Months->addItem(name);
+    Series1 = Chart().Add<TBarSeries>(QStringLiteral("Series1"));
+    Chart().BottomAxis().Title = QStringLiteral("Rainfall");
+    dBLists::FillRainGauges(StrChosenGauge);
+    if (StrChosenGauge->count() > 0)
+        StrChosenGauge->setCurrentIndex(0);
+    DataSource->setCurrentIndex(0);
+    Months->setCurrentIndex(0);
+    Months->setEnabled(false);
+    FFilling = false;
+    using RainfallFormHelpers::Guarded;
+    const auto redraw = [this] {
+        if (!FFilling)
+            Guarded(QStringLiteral("TRain_Frequencies.fillseries1()"), [this] { fillseries1(); });
+    };
+    connect(DataSource, &QComboBox::currentIndexChanged, this, [this, redraw] {
+        Months->setEnabled(DataSource->currentIndex() == RainCharts::fsMonthly);
+        redraw();
+    });
+    connect(StrChosenGauge, &QComboBox::currentIndexChanged, this, redraw);
+    connect(Months, &QComboBox::currentIndexChanged, this, redraw);
+    fillseries1();
+}
+
+void TRain_Frequencies::fillseries1()
+{
+    Series1->Clear();
+    const QString station = StrChosenGauge->currentText();
+    const auto source = RainCharts::TFrequencySource(std::max(0, DataSource->currentIndex()));
+    const int month = Months->currentIndex() + 1;
+    Chart().Title = QStringList{RainCharts::FrequencyTitle(source, month, FCumulative, station)};
+    Series1->Title = QStringLiteral("mm. Rainfall");
+    Chart().LegendVisible = false;
+    if (StrChosenGauge->currentIndex() >= 0) {
+        const int gauge = Global::SlotID(Global::ItemObject(StrChosenGauge, StrChosenGauge->currentIndex()));
+        const RainCharts::TFrequencies f = RainCharts::Frequencies(
+            RainCharts::FrequencyValues(gauge, source, month, SysUtils::YearOf(SysUtils::Date())), FCumulative);
+        for (int k = 0; k < f.Points.size(); ++k)
+            Series1->AddY(f.Points[k], f.Labels[k]);
+        if (!f.Points.isEmpty())
+            Chart().LeftAxis().Title = f.AxisTitle;
+    }
+    Chart1->update();
+}
+
+namespace RainChartForms {
+
+void ShowRainFrequencies(bool Cumulative)
+{
+    TRain_Frequencies form(Cumulative);
+    KeyForms::ShowModal(&form);
+}
+
+void RegisterGraphs()
+{
+    GraphChooser::RegisterGraphCreator(QStringLiteral("ShowCumulativeRainFrequencyGraph"),
+                                       [](int) { ShowRainFrequencies(true); });
+    GraphChooser::RegisterGraphCreator(QStringLiteral("ShowRelativeRainFrequencyGraph"),
+                                       [](int) { ShowRainFrequencies(false); });
+}
+
+} // namespace RainChartForms
