@@ -92,4 +92,89 @@ QString FrequencyTitle(TFrequencySource Source, int Month, bool Cumulative, cons
     }
 }
 
+QStringList StationYears(int GaugeID)
+{
+    std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT DISTINCT [Year] FROM Monthtot WHERE GaugeID = :ID ORDER BY [YEAR]"),
+        {{QStringLiteral("ID"), GaugeID}});
+    QStringList years;
+    for (q->First(); !q->Eof(); q->Next())
+        years << q->Field(0)->AsString();
+    return years;
+}
+
+namespace {
+
+double Whole(TField *F)
+{
+    return F->IsNull() ? 0.0 : RoundEven(F->AsFloat());
+}
+
+int YearNumber(const QString &Text, int Default)
+{
+    bool ok = false;
+    const int year = Text.trimmed().toInt(&ok);
+    return ok ? year : Default;
+}
+
+} // namespace
+
+TAnnualTotals AnnualTotals(int GaugeID, const QString &Station, const QString &Start, const QString &End)
+{
+    TAnnualTotals t;
+    const dbUtil::TBoundValues gauge{{QStringLiteral("ID"), GaugeID}};
+    std::unique_ptr<TovQuery> averages =
+        dbUtil::OpenBoundQuery(QStringLiteral("SELECT LtRain FROM LngtRmav WHERE GaugeID = :ID"), gauge);
+    const bool hasAverage = !averages->Eof();
+    const double average = hasAverage ? Whole(averages->Field(0)) : 0.0;
+    t.Title << QStringLiteral("Annual Totals for %1").arg(Station) + QStringLiteral(" : ") +
+                   QStringLiteral("From %1 to %2").arg(Start, End);
+    t.GrowingTitle = QStringLiteral(" Growing Season Rain");
+    t.NonGrowingTitle = QStringLiteral(" Non Growing Season Rain");
+    t.AverageTitle = QStringLiteral(" Annual Average (%1)")
+                         .arg(hasAverage ? QString::number(int(average)) : QStringLiteral("Unknown"));
+    std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT [Year], Rain, Gsr FROM MonthTot WHERE GaugeID = :ID ORDER BY [Year]"), gauge);
+    const int first = YearNumber(Start, 999), last = YearNumber(End, 999);
+    double sum = 0;
+    int count = 0;
+    for (q->First(); !q->Eof(); q->Next()) {
+        const int year = YearNumber(q->Field(0)->AsString(), 999);
+        if (year < first)
+            continue;
+        if (year > last)
+            break;
+        const double rain = Whole(q->Field(1)), gsr = Whole(q->Field(2));
+        t.Labels << q->Field(0)->AsString();
+        t.Growing << gsr;
+        t.NonGrowing << rain - gsr;
+        if (hasAverage)
+            t.Average << average;
+        sum += rain;
+        ++count;
+    }
+    t.Title << QStringLiteral(" Average for Selected Years %1")
+                   .arg(SysUtils::Format(QStringLiteral("%5.0f"), {count > 0 ? sum / count : 0.0}));
+    return t;
+}
+
+TMonthTotals AnnualMonthTotals(int GaugeID, const QString &Station, int Month, const QString &Start,
+                               const QString &End)
+{
+    TMonthTotals t;
+    const QString name = SysUtils::FormatSettings().LongMonthNames[std::clamp(Month, 1, 12) - 1];
+    t.Title = name + QStringLiteral(" Totals for ") + Station + QStringLiteral(" : ") + Start + QStringLiteral(" to ") +
+              End;
+    t.SeriesTitle = name + QStringLiteral(" Totals");
+    std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+        QStringLiteral("Select jantot,febtot,martot,aprtot,maytot,juntot,jultot,augtot,septot,octtot,novtot,dectot,"
+                       "year from Monthtot WHERE GaugeID = :ID AND Year between :Start AND :End order by year"),
+        {{QStringLiteral("ID"), GaugeID}, {QStringLiteral("Start"), Start}, {QStringLiteral("End"), End}});
+    for (q->First(); !q->Eof(); q->Next()) {
+        t.Labels << q->FieldByName(QStringLiteral("year"))->AsString();
+        t.Values << Whole(q->Field(std::clamp(Month, 1, 12) - 1));
+    }
+    return t;
+}
+
 } // namespace RainCharts

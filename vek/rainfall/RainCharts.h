@@ -1,6 +1,7 @@
 #pragma once
 // What the rainfall charts draw, from the station's monthly totals: the frequencies of its past years' rainfall
-// in nine classes, relative or cumulative.
+// in nine classes, relative or cumulative; the annual totals of a span of years, split into the growing season and
+// the rest, against the long-term average; one month's totals over a span of years.
 
 #include <QList>
 #include <QString>
@@ -24,5 +25,26 @@ struct TFrequencies {
 TFrequencies Frequencies(const QList<int> &Values, bool Cumulative);
 // The chart's title.
 QString FrequencyTitle(TFrequencySource Source, int Month, bool Cumulative, const QString &Station);
+
+// The station's years, in order.
+QStringList StationYears(int GaugeID);
+
+struct TAnnualTotals {
+    QStringList Title;    // two lines
+    QStringList Labels;   // the years
+    QList<double> Growing, NonGrowing, Average; // Average empty without long-term averages
+    QString GrowingTitle, NonGrowingTitle, AverageTitle;
+};
+// The station's years from Start to End (a year that does not read as a number counts as 999), whole numbers.
+TAnnualTotals AnnualTotals(int GaugeID, const QString &Station, const QString &Start, const QString &End);
+
+struct TMonthTotals {
+    QString Title, SeriesTitle;
+    QStringList Labels;
+    QList<double> Values;
+};
+// One month's totals (Month 1 to 12) of the station's years from Start to End, compared as text.
+TMonthTotals AnnualMonthTotals(int GaugeID, const QString &Station, int Month, const QString &Start,
+                               const QString &End);
 
 } // namespace RainCharts

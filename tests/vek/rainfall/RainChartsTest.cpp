@@ -56,4 +56,34 @@ TEST_F(RainFrequencyData, PastYearsOnlyAsWholeNumbers)
     EXPECT_TRUE(FrequencyValues(9, fsAnnual, 1, 2024).isEmpty());
 }
 
+TEST_F(RainFrequencyData, AnnualTotalsOfASpanAgainstTheLongTermAverage)
+{
+    TestSupport::PinFormatSettings();
+    ExecValues(QStringLiteral("INSERT INTO MonthTot (ClientID, GaugeID, Year, Rain, GSR, JulTot) VALUES "
+                              "(1, 5, '1994', 100, 50, 1), (1, 5, '1995', 400, 250.4, 20.5), (1, 5, '1996', 500, 300, 30), "
+                              "(1, 5, '1997', 600, 350, 40), (1, 5, '1998', 700, 400, 50)"));
+    TAnnualTotals t = AnnualTotals(5, QStringLiteral("Hill"), QStringLiteral("1995"), QStringLiteral("1997"));
+    EXPECT_EQ(t.Title, (QStringList{"Annual Totals for Hill : From 1995 to 1997", " Average for Selected Years   500"}));
+    EXPECT_EQ(t.Labels, (QStringList{"1995", "1996", "1997"}));
+    EXPECT_EQ(t.Growing, (QList<double>{250, 300, 350}));
+    EXPECT_EQ(t.NonGrowing, (QList<double>{150, 200, 250}));
+    EXPECT_TRUE(t.Average.isEmpty());
+    EXPECT_EQ(t.AverageTitle, QStringLiteral(" Annual Average (Unknown)"));
+    Exec(QStringLiteral("INSERT INTO LngtRmav (ClientID, GaugeID, LtRain) VALUES (1, 5, 455.6)"));
+    t = AnnualTotals(5, QStringLiteral("Hill"), QStringLiteral("1997"), QStringLiteral("1999"));
+    EXPECT_EQ(t.Average, (QList<double>{456, 456}));
+    EXPECT_EQ(t.AverageTitle, QStringLiteral(" Annual Average (456)"));
+    EXPECT_EQ(t.Title.last(), QStringLiteral(" Average for Selected Years   650"));
+    // No year in the span.
+    EXPECT_EQ(AnnualTotals(5, QStringLiteral("Hill"), QStringLiteral("2001"), QStringLiteral("2002")).Title.last(),
+              QStringLiteral(" Average for Selected Years     0"));
+    EXPECT_EQ(StationYears(5), (QStringList{"1994", "1995", "1996", "1997", "1998"}));
+
+    const TMonthTotals m = AnnualMonthTotals(5, QStringLiteral("Hill"), 7, QStringLiteral("1995"), QStringLiteral("1997"));
+    EXPECT_EQ(m.Title, QStringLiteral("July Totals for Hill : 1995 to 1997"));
+    EXPECT_EQ(m.SeriesTitle, QStringLiteral("July Totals"));
+    EXPECT_EQ(m.Labels, (QStringList{"1995", "1996", "1997"}));
+    EXPECT_EQ(m.Values, (QList<double>{20, 30, 40}));
+}
+
 } // namespace

@@ -85,7 +85,136 @@ void TRain_Frequencies::fillseries1()
     Chart1->update();
 }
 
+// ---- Charts over years
+
+TRainYearsChart::TRainYearsChart(bool WithMonth, QWidget *Parent) : TGraphForm(Parent)
+{
+    int at = 0;
+    StrChosenGauge = Selector(this, "StrChosenGauge", QStringLiteral("Station :"), at++);
+    StrChosenGauge->setMinimumWidth(150);
+    if (WithMonth) {
+        Months = Selector(this, "Months", QStringLiteral("Month:"), at++);
+        for (const QString &name : SysUtils::FormatSettings().LongMonthNames)
+            Months->addItem(name);
+        Months->setCurrentIndex(0);
+    }
+    YearStart = Selector(this, "YearStart", QStringLiteral("Start at:"), at++);
+    YearStart->setToolTip(QStringLiteral("Choose starting year of range"));
+    YearEnd = Selector(this, "YearEnd", QStringLiteral("End at:"), at++);
+    dBLists::FillRainGauges(StrChosenGauge);
+    Chart().BottomAxis().Title = QStringLiteral("Years");
+    Chart().LeftAxis().Title = QStringLiteral("Rainfall");
+}
+
+int TRainYearsChart::GaugeID() const
+{
+    return StrChosenGauge->currentIndex() < 0
+               ? 0
+               : Global::SlotID(Global::ItemObject(StrChosenGauge, StrChosenGauge->currentIndex()));
+}
+
+void TRainYearsChart::StationChanged()
+{
+    const bool was = FFilling;
+    FFilling = true;
+    const QStringList years = RainCharts::StationYears(GaugeID());
+    YearStart->clear();
+    YearEnd->clear();
+    YearStart->addItems(years);
+    YearEnd->addItems(years);
+    YearStart->setCurrentIndex(years.isEmpty() ? -1 : 0);
+    YearEnd->setCurrentIndex(int(years.size()) - 1);
+    FFilling = was;
+}
+
+void TRainYearsChart::Start()
+{
+    if (StrChosenGauge->count() > 0)
+        StrChosenGauge->setCurrentIndex(0);
+    StationChanged();
+    FFilling = false;
+    const auto redraw = [this] {
+        if (!FFilling)
+            RainfallFormHelpers::Guarded(objectName() + QStringLiteral(".Draw()"), [this] { Draw(); });
+    };
+    connect(StrChosenGauge, &QComboBox::currentIndexChanged, this, [this, redraw] {
+        StationChanged();
+        redraw();
+    });
+    for (QComboBox *box : {Months, YearStart, YearEnd})
+        if (box)
+            connect(box, &QComboBox::currentIndexChanged, this, redraw);
+    Draw();
+}
+
+TAnnualTots::TAnnualTots(QWidget *Parent) : TRainYearsChart(false, Parent)
+{
+    setObjectName(QStringLiteral("AnnualTots"));
+    setWindowTitle(QStringLiteral("Annual Rainfall Totals Graph"));
+    Series1 = Chart().Add<TBarSeries>(QStringLiteral("Series1"));
+    Series2 = Chart().Add<TBarSeries>(QStringLiteral("Series2"));
+    Series3 = Chart().Add<TLineSeries>(QStringLiteral("Series3"));
+    Chart().MultiBar = mbStacked;
+    Start();
+}
+
+void TAnnualTots::Draw()
+{
+    for (TChartSeries *s : std::initializer_list<TChartSeries *>{Series1, Series2, Series3})
+        s->Clear();
+    const RainCharts::TAnnualTotals t = RainCharts::AnnualTotals(GaugeID(), StrChosenGauge->currentText(),
+                                                                 YearStart->currentText(), YearEnd->currentText());
+    Chart().Title = t.Title;
+    Series1->Title = t.GrowingTitle;
+    Series2->Title = t.NonGrowingTitle;
+    Series3->Title = t.AverageTitle;
+    Chart().LegendVisible = true;
+    for (int i = 0; i < t.Labels.size(); ++i) {
+        Series1->AddY(t.Growing[i], t.Labels[i]);
+        Series2->AddY(t.NonGrowing[i], t.Labels[i]);
+        if (i < t.Average.size())
+            Series3->AddY(t.Average[i], t.Labels[i]);
+    }
+    Chart1->update();
+}
+
+TAnnualMTots::TAnnualMTots(QWidget *Parent) : TRainYearsChart(true, Parent)
+{
+    setObjectName(QStringLiteral("AnnualMTots"));
+    setWindowTitle(QStringLiteral("Annual Monthly Totals Graph"));
+    Series1 = Chart().Add<TBarSeries>(QStringLiteral("Series1"));
+    Series1->Color = Qt::green;
+    Start();
+}
+
+void TAnnualMTots::Draw()
+{
+    Series1->Clear();
+    const RainCharts::TMonthTotals t =
+        RainCharts::AnnualMonthTotals(GaugeID(), StrChosenGauge->currentText(), Months->currentIndex() + 1,
+                                      YearStart->currentText(), YearEnd->currentText());
+    Chart().Title = QStringList{t.Title};
+    Series1->Title = t.SeriesTitle;
+    Chart().LegendVisible = true;
+    for (int i = 0; i < t.Labels.size(); ++i)
+        Series1->AddY(t.Values[i], t.Labels[i]);
+    Chart1->update();
+}
+
 namespace RainChartForms {
+
+void ShowAnnualTotalsChart()
+{
+    TAnnualTots form;
+    KeyForms::ShowModal(&form);
+}
+
+void ShowAnnualMonthTotalsChart()
+{
+    TAnnualMTots form;
+    KeyForms::ShowModal(&form);
+}
+
 
 void ShowRainFrequencies(bool Cumulative)
 {
@@ -99,6 +228,9 @@ void RegisterGraphs()
                                        [](int) { ShowRainFrequencies(true); });
     GraphChooser::RegisterGraphCreator(QStringLiteral("ShowRelativeRainFrequencyGraph"),
                                        [](int) { ShowRainFrequencies(false); });
+    GraphChooser::RegisterGraphCreator(QStringLiteral("ShowAnnualRainTotalsGraph"), [](int) { ShowAnnualTotalsChart(); });
+    GraphChooser::RegisterGraphCreator(QStringLiteral("ShowAnnualRainTotalsForMonthGraph"),
+                                       [](int) { ShowAnnualMonthTotalsChart(); });
 }
 
 } // namespace RainChartForms

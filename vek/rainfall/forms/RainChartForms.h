@@ -1,11 +1,12 @@
 #pragma once
-// The rainfall charts on the program's graph window: so far the frequencies of a station's past years' rainfall,
-// relative or cumulative.
+// The rainfall charts on the program's graph window: the frequencies of a station's past years' rainfall,
+// relative or cumulative; the annual totals of a span of years; one month's totals over a span of years.
 
 #include "vek/reports/forms/GraphForm.h"
 
 class QComboBox;
 class TBarSeries;
+class TLineSeries;
 
 class TRain_Frequencies : public TGraphForm {
     Q_OBJECT
@@ -24,10 +25,47 @@ private:
     bool FFilling = true;
 };
 
+// A station and a span of its years; the charts over years draw from them.
+class TRainYearsChart : public TGraphForm {
+    Q_OBJECT
+public:
+    explicit TRainYearsChart(bool WithMonth, QWidget *Parent = nullptr);
+
+    QComboBox *StrChosenGauge, *Months = nullptr, *YearStart, *YearEnd;
+    int GaugeID() const;
+    virtual void Draw() = 0;
+
+protected:
+    // Fills the years of the chosen station, the first as start and the last as end.
+    void StationChanged();
+    // Connects the selectors once the subclass is built, then draws.
+    void Start();
+    bool FFilling = true;
+};
+
+class TAnnualTots : public TRainYearsChart {
+    Q_OBJECT
+public:
+    explicit TAnnualTots(QWidget *Parent = nullptr);
+    TBarSeries *Series1, *Series2;
+    TLineSeries *Series3;
+    void Draw() override;
+};
+
+class TAnnualMTots : public TRainYearsChart {
+    Q_OBJECT
+public:
+    explicit TAnnualMTots(QWidget *Parent = nullptr);
+    TBarSeries *Series1;
+    void Draw() override;
+};
+
 namespace RainChartForms {
 
 // Opens the frequencies chart: cumulative or relative.
 void ShowRainFrequencies(bool Cumulative);
+void ShowAnnualTotalsChart();
+void ShowAnnualMonthTotalsChart();
 // The charts join the graph chooser under their routine names.
 void RegisterGraphs();
 

@@ -78,7 +78,34 @@ TEST_F(RainChartFormsTest, TheFrequenciesOfTheChosenStationAndSource)
     EXPECT_EQ(relative.Chart().LeftAxis().Title, QStringLiteral("Relative Chance (%)"));
 }
 
-TEST_F(RainChartFormsTest, TheChooserOffersBothFrequencyCharts)
+TEST_F(RainChartFormsTest, AnnualTotalsFollowTheStationAndItsYears)
+{
+    TAnnualTots form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Annual Rainfall Totals Graph"));
+    ASSERT_EQ(form.StrChosenGauge->currentText(), QStringLiteral("Alpha"));
+    EXPECT_EQ(form.YearStart->count(), 0);
+    form.StrChosenGauge->setCurrentIndex(form.StrChosenGauge->findText(QStringLiteral("Hill")));
+    EXPECT_EQ(form.YearStart->currentText(), QStringLiteral("1990"));
+    EXPECT_EQ(form.YearEnd->currentText(), QString::number(SysUtils::YearOf(SysUtils::Date())));
+    form.YearEnd->setCurrentIndex(form.YearEnd->findText(QStringLiteral("1992")));
+    EXPECT_EQ(form.Chart().Title,
+              (QStringList{"Annual Totals for Hill : From 1990 to 1992", " Average for Selected Years   343"}));
+    EXPECT_EQ(Points(*form.Series1), (QStringList{"1990=150", "1991=160", "1992=205"}));
+    EXPECT_EQ(Points(*form.Series2), (QStringList{"1990=150", "1991=160", "1992=205"}));
+    EXPECT_EQ(form.Series3->Count(), 0);
+    EXPECT_EQ(form.Chart().BottomAxis().Title, QStringLiteral("Years"));
+    SaveShot(&form, QStringLiteral("rain-annual-totals.png"));
+
+    TAnnualMTots month;
+    month.StrChosenGauge->setCurrentIndex(month.StrChosenGauge->findText(QStringLiteral("Hill")));
+    month.YearStart->setCurrentIndex(month.YearStart->findText(QStringLiteral("1995")));
+    month.YearEnd->setCurrentIndex(month.YearEnd->findText(QStringLiteral("1997")));
+    EXPECT_EQ(month.Chart().Title, QStringList{"January Totals for Hill : 1995 to 1997"});
+    EXPECT_EQ(Points(*month.Series1), (QStringList{"1995=50", "1996=60", "1997=70"}));
+    SaveShot(&month, QStringLiteral("rain-annual-month-totals.png"));
+}
+
+TEST_F(RainChartFormsTest, TheChooserOffersTheChartsBuilt)
 {
     RainChartForms::RegisterGraphs();
     GraphChooser::TConditions conditions;
@@ -87,6 +114,8 @@ TEST_F(RainChartFormsTest, TheChooserOffersBothFrequencyCharts)
         titles << GraphChooser::SplitEntry(e.Text).Title;
     EXPECT_TRUE(titles.contains(QStringLiteral("Cumulative Frequencies"))) << titles.join(u',').toStdString();
     EXPECT_TRUE(titles.contains(QStringLiteral("Relative Frequencies"))) << titles.join(u',').toStdString();
+    EXPECT_TRUE(titles.contains(QStringLiteral("Annual Totals"))) << titles.join(u',').toStdString();
+    EXPECT_TRUE(titles.contains(QStringLiteral("Annual Totals for a Selected Month"))) << titles.join(u',').toStdString();
 }
 
 } // namespace
