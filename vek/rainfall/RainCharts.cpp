@@ -5,6 +5,8 @@
 #include "platform/rtl/SysUtils.h"
 #include "vek/db/dbUtil.h"
 
+#include <QMap>
+
 #include <algorithm>
 #include <cmath>
 
@@ -175,6 +177,131 @@ TMonthTotals AnnualMonthTotals(int GaugeID, const QString &Station, int Month, c
         t.Values << Whole(q->Field(std::clamp(Month, 1, 12) - 1));
     }
     return t;
+}
+
+TMonthlySeries MonthlyTotals(int GaugeID, const QString &Station, const QString &Year, int StartMonth,
+                             const QString &Compare, bool Cumulative)
+{
+    TMonthlySeries m;
+    const TFormatSettings &fs = SysUtils::FormatSettings();
+    const int start = std::clamp(StartMonth, 1, 12);
+    const QString shortStart = fs.ShortMonthNames[start - 1], longStart = fs.LongMonthNames[start - 1];
+    const bool nothing = Compare == QLatin1String(CompareNothing);
+    const bool averages = Compare == QLatin1String(CompareAverages);
+    const bool january = start == 1;
+
+    // The station's years, each with its twelve totals (empty months 0).
+    QMap<int, QList<double>> years;
+    {
+        std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+            QStringLiteral("SELECT * FROM MonthTot WHERE GaugeID = :ID ORDER BY [Year]"), {{QStringLiteral("ID"), GaugeID}});
+        for (q->First(); !q->Eof(); q->Next()) {
+            QList<double> months;
+            for (const char *field : MonthFields) {
+                TField *f = q->FieldByName(QLatin1String(field));
+                months << (f->IsNull() ? 0.0 : f->AsFloat());
+            }
+            years.insert(YearNumber(q->FieldByName(QStringLiteral("Year"))->AsString(), 0), months);
+        }
+    }
+    QList<double> longTerm;
+    {
+        std::unique_ptr<TovQuery> q =
+            dbUtil::OpenBoundQuery(QStringLiteral("SELECT * FROM LngtRmav WHERE GaugeID = :ID"), {{QStringLiteral("ID"), GaugeID}});
+        static const char *const names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+        for (const char *name : names)
+            longTerm << (q->Eof() ? 0.0 : Whole(q->FieldByName(QLatin1String(name))));
+    }
+
+    // Titles.
+    const QString from = QStringLiteral("starting ") + shortStart + QLatin1Char(' ');
+    if (Cumulative) {
+        m.Series1Title = QStringLiteral("Cumulative Totals ") + (january ? QString() : from) + Year;
+        if (averages || nothing) {
+            m.Series2Title = QStringLiteral("Long Term Averages") + (january ? QString() : QLatin1Char(' ') + shortStart);
+            if (january)
+                m.Title = QStringLiteral("Cumulative Totals ") + Station + QStringLiteral(" : Versus Long Term Averages");
+            else
+                m.Title = QStringLiteral("Cumulative Totals ") + Station + QStringLiteral(" : ") + from + Year +
+                          QStringLiteral(" Versus Long Term Averages");
+        } else {
+            m.Series2Title = QStringLiteral("Cumulative Totals ") + (january ? QString() : from) + Compare;
+            if (january)
+                m.Title = QStringLiteral("Cumulative Monthly Totals ") + Station + QStringLiteral(" : ") + Year +
+                          QStringLiteral(" Versus ") + Compare;
+            else
+                m.Title = QStringLiteral("Cumulative Totals ") + Station + QLatin1Char(' ') + from + Year +
+                          QStringLiteral(" versus Cumulative Totals ") + from + Compare;
+        }
+    } else {
+        m.Series1Title = QStringLiteral("Monthly Totals ") + (january ? QString() : from) + Year;
+        QString head;
+        if (january)
+            head = QStringLiteral("Monthly Totals ") + Station + QStringLiteral(" : ") + Year;
+        else
+            head = QStringLiteral("Monthly Totals: ") + Station + QStringLiteral(" : starting ") + longStart +
+                   QLatin1Char(' ') + Year;
+        if (nothing) {
+            m.Series2Title = QStringLiteral("     ");
+            m.Series2Visible = false;
+            m.Title = head;
+        } else if (averages) {
+            m.Series2Title = QStringLiteral("Long Term Averages");
+            m.Title = head + QStringLiteral(" Versus Long Term Averages");
+        } else {
+            m.Series2Title = QStringLiteral("Monthly Totals ") + (january ? QString() : from) + Compare;
+            if (january)
+                m.Title = head + QStringLiteral(" Versus ") + Compare;
+            else
+                m.Title = QStringLiteral("Monthly Totals ") + Station + QStringLiteral(" : starting ") + longStart +
+                          QStringLiteral(" : ") + Year + QStringLiteral(" Versus ") + Compare;
+        }
+    }
+
+    // Twelve steps from the start month; past December the next year's values.
+    int year = YearNumber(Year, 0);
+    int compared = (nothing || averages) ? 0 : YearNumber(Compare, 0);
+    if (!years.contains(year))
+        return m;
+    double sum1 = 0, sum2 = 0;
+    bool selectedGone = false;
+    for (int step = 0; step < 12; ++step) {
+        const int month = (start - 1 + step) % 12;
+        if (step > 0 && month == 0) {
+            ++year;
+            selectedGone = !years.contains(year);
+            if (compared > 0) {
+                ++compared;
+                if (!years.contains(compared))
+                    break;
+            }
+        }
+        if (compared > 0 && !years.contains(compared))
+            break;
+        const double selected = selectedGone ? 0.0 : RoundEven(years.value(year).value(month));
+        double other = 0;
+        if (averages || nothing)
+            other = longTerm.value(month);
+        else
+            other = years.value(compared).value(month);
+        const QString label = fs.ShortMonthNames[month];
+        if (Cumulative) {
+            if (!selectedGone)
+                sum1 += selected;
+            sum2 = compared > 0 ? RoundEven(sum2 + other) : sum2 + other;
+            m.Labels << label;
+            m.Values1 << sum1;
+            m.Values2 << sum2;
+        } else {
+            if (selectedGone)
+                break;
+            m.Labels << label;
+            m.Values1 << selected;
+            m.Values2 << other;
+        }
+    }
+    return m;
 }
 
 } // namespace RainCharts

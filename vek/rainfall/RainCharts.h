@@ -47,4 +47,17 @@ struct TMonthTotals {
 TMonthTotals AnnualMonthTotals(int GaugeID, const QString &Station, int Month, const QString &Start,
                                const QString &End);
 
+// A station-year's months against the long-term averages, another year or nothing, from a start month for twelve
+// months (into the following year when the start is not January): as bars, or as running sums.
+inline const char *const CompareNothing = "< Nothing >";
+inline const char *const CompareAverages = "L.T.Averages";
+struct TMonthlySeries {
+    QString Title, Series1Title, Series2Title;
+    bool Series2Visible = true;
+    QStringList Labels;
+    QList<double> Values1, Values2;
+};
+TMonthlySeries MonthlyTotals(int GaugeID, const QString &Station, const QString &Year, int StartMonth,
+                             const QString &Compare, bool Cumulative);
+
 } // namespace RainCharts

@@ -86,4 +86,61 @@ TEST_F(RainFrequencyData, AnnualTotalsOfASpanAgainstTheLongTermAverage)
     EXPECT_EQ(m.Values, (QList<double>{20, 30, 40}));
 }
 
+TEST_F(RainFrequencyData, MonthlyTotalsFromAStartMonthIntoTheNextYear)
+{
+    TestSupport::PinFormatSettings();
+    // Month m of 2004 holds m, of 2005 holds 100 + m, of 2001 holds 10 * m + 0.4.
+    for (const auto &[year, base, factor] : {std::tuple{2004, 0.0, 1.0}, std::tuple{2005, 100.0, 1.0}, std::tuple{2001, 0.4, 10.0}}) {
+        QStringList values;
+        for (int m = 1; m <= 12; ++m)
+            values << QString::number(base + factor * m);
+        ExecValues(QStringLiteral("INSERT INTO MonthTot (ClientID, GaugeID, Year, JanTot, FebTot, MarTot, AprTot, MayTot, "
+                                  "JunTot, JulTot, AugTot, SepTot, OctTot, NovTot, DecTot) VALUES (1, 5, '%1', %2)")
+                       .arg(year)
+                       .arg(values.join(QStringLiteral(", "))));
+    }
+    Exec(QStringLiteral("INSERT INTO LngtRmav (ClientID, GaugeID, Jan, Feb, Mar, Apr, May, Jun, Jul, Aug, Sep, Oct, Nov, "
+                        "Dec) VALUES (1, 5, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2.4)"));
+    const QString hill = QStringLiteral("Hill");
+    // Bars from January: the year's months against the averages.
+    TMonthlySeries m = MonthlyTotals(5, hill, QStringLiteral("2004"), 1, QLatin1String(CompareAverages), false);
+    EXPECT_EQ(m.Title, QStringLiteral("Monthly Totals Hill : 2004 Versus Long Term Averages"));
+    EXPECT_EQ(m.Series1Title, QStringLiteral("Monthly Totals 2004"));
+    EXPECT_EQ(m.Labels.first(), QStringLiteral("Jan"));
+    EXPECT_EQ(m.Values1, (QList<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(m.Values2.last(), 2);
+    // From July: July to December 2004, then January to June 2005.
+    m = MonthlyTotals(5, hill, QStringLiteral("2004"), 7, QLatin1String(CompareNothing), false);
+    EXPECT_EQ(m.Title, QStringLiteral("Monthly Totals: Hill : starting July 2004"));
+    EXPECT_EQ(m.Series1Title, QStringLiteral("Monthly Totals starting Jul 2004"));
+    EXPECT_FALSE(m.Series2Visible);
+    EXPECT_EQ(m.Labels, (QStringList{"Jul", "Aug", "Sep", "Oct", "Nov", "Dec", "Jan", "Feb", "Mar", "Apr", "May", "Jun"}));
+    EXPECT_EQ(m.Values1, (QList<double>{7, 8, 9, 10, 11, 12, 101, 102, 103, 104, 105, 106}));
+    // The station's last year from July: six bars only.
+    EXPECT_EQ(MonthlyTotals(5, hill, QStringLiteral("2005"), 7, QLatin1String(CompareNothing), false).Labels.size(), 6);
+    // Against 2001 from July, without 2002: it stops after December; the compared year keeps its decimals.
+    m = MonthlyTotals(5, hill, QStringLiteral("2004"), 7, QStringLiteral("2001"), false);
+    EXPECT_EQ(m.Labels.size(), 6);
+    EXPECT_EQ(m.Values2.first(), 70.4);
+    EXPECT_EQ(m.Title, QStringLiteral("Monthly Totals Hill : starting July : 2004 Versus 2001"));
+    EXPECT_EQ(m.Series2Title, QStringLiteral("Monthly Totals starting Jul 2001"));
+    // Running sums: the averages' and a year's, the year's made whole after each month.
+    m = MonthlyTotals(5, hill, QStringLiteral("2004"), 1, QLatin1String(CompareAverages), true);
+    EXPECT_EQ(m.Title, QStringLiteral("Cumulative Totals Hill : Versus Long Term Averages"));
+    EXPECT_EQ(m.Values1.last(), 78);
+    EXPECT_EQ(m.Values2.last(), 18); // whole averages: six of 1, five of 2 and 2.4 read as 2
+    m = MonthlyTotals(5, hill, QStringLiteral("2004"), 1, QStringLiteral("2001"), true);
+    EXPECT_EQ(m.Title, QStringLiteral("Cumulative Monthly Totals Hill : 2004 Versus 2001"));
+    EXPECT_EQ(m.Values2.mid(0, 3), (QList<double>{10, 30, 60}));
+    m = MonthlyTotals(5, hill, QStringLiteral("2005"), 7, QLatin1String(CompareAverages), true);
+    EXPECT_EQ(m.Title, QStringLiteral("Cumulative Totals Hill : starting Jul 2005 Versus Long Term Averages"));
+    EXPECT_EQ(m.Series2Title, QStringLiteral("Long Term Averages Jul"));
+    // Past the station's last year the running sum stays level.
+    ASSERT_EQ(m.Values1.size(), 12);
+    EXPECT_EQ(m.Values1[5], m.Values1[11]);
+    m = MonthlyTotals(5, hill, QStringLiteral("2004"), 3, QStringLiteral("2001"), true);
+    EXPECT_EQ(m.Title,
+              QStringLiteral("Cumulative Totals Hill starting Mar 2004 versus Cumulative Totals starting Mar 2001"));
+}
+
 } // namespace

@@ -201,7 +201,111 @@ void TAnnualMTots::Draw()
     Chart1->update();
 }
 
+// ---- Monthly totals
+
+TMonthTotalsChart::TMonthTotalsChart(bool Cumulative, QWidget *Parent) : TGraphForm(Parent), FCumulative(Cumulative)
+{
+    setObjectName(Cumulative ? QStringLiteral("MonthTots1") : QStringLiteral("Monthtots"));
+    setWindowTitle(Cumulative ? QStringLiteral("Cummulative Monthly Totals Graphs") : QStringLiteral("Monthly Totals Charts"));
+    StrChosenGauge = Selector(this, "StrChosenGauge", QStringLiteral("Station :"), 0);
+    StrChosenGauge->setToolTip(QStringLiteral("Choose the rainfall station"));
+    StrChosenGauge->setMinimumWidth(140);
+    Years = Selector(this, "Years", QStringLiteral("Year :"), 1);
+    Years->setToolTip(QStringLiteral("Choose the rainfall year"));
+    Months = Selector(this, "Months", QStringLiteral("Start Month :"), 2);
+    for (const QString &name : SysUtils::FormatSettings().LongMonthNames)
+        Months->addItem(name);
+    ComparedTo = Selector(this, "ComparedTo", QStringLiteral("Compare with :"), 3);
+    ComparedTo->setToolTip(QStringLiteral("Compare chosen year with this"));
+    if (Cumulative) {
+        Series1 = Chart().Add<TLineSeries>(QStringLiteral("Series1"));
+        Series2 = Chart().Add<TLineSeries>(QStringLiteral("Series2"));
+    } else {
+        auto *bars1 = Chart().Add<TBarSeries>(QStringLiteral("Series1"));
+        auto *bars2 = Chart().Add<TBarSeries>(QStringLiteral("Series2"));
+        bars1->BarStyle = bars2->BarStyle = bsGradientRect;
+        Series1 = bars1;
+        Series2 = bars2;
+    }
+    Chart().BottomAxis().Title = QStringLiteral("Months");
+    Chart().LeftAxis().Title = QStringLiteral("Rainfall");
+    dBLists::FillRainGauges(StrChosenGauge);
+    Months->setCurrentIndex(0);
+    if (StrChosenGauge->count() > 0)
+        StrChosenGauge->setCurrentIndex(0);
+    StationChanged();
+    FFilling = false;
+    connect(StrChosenGauge, &QComboBox::currentIndexChanged, this, [this] {
+        if (!FFilling)
+            RainfallFormHelpers::Guarded(objectName() + QStringLiteral(".StationChange()"), [this] { StationChanged(); });
+    });
+    for (QComboBox *box : {Years, Months, ComparedTo})
+        connect(box, &QComboBox::currentIndexChanged, this, [this] {
+            if (!FFilling)
+                RainfallFormHelpers::Guarded(objectName() + QStringLiteral(".Draw()"), [this] { Draw(); });
+        });
+}
+
+void TMonthTotalsChart::StationChanged()
+{
+    const bool was = FFilling;
+    FFilling = true;
+    const int gauge = StrChosenGauge->currentIndex() < 0
+                          ? 0
+                          : Global::SlotID(Global::ItemObject(StrChosenGauge, StrChosenGauge->currentIndex()));
+    const QStringList years = RainCharts::StationYears(gauge);
+    Years->clear();
+    Years->addItems(years);
+    ComparedTo->clear();
+    if (!FCumulative)
+        ComparedTo->addItem(QLatin1String(RainCharts::CompareNothing));
+    ComparedTo->addItem(QLatin1String(RainCharts::CompareAverages));
+    ComparedTo->addItems(years);
+    const int now = Years->findText(QString::number(SysUtils::YearOf(SysUtils::Date())));
+    Years->setCurrentIndex(now >= 0 ? now : int(years.size()) - 1);
+    ComparedTo->setCurrentIndex(0);
+    FFilling = was;
+    Draw();
+}
+
+void TMonthTotalsChart::Draw()
+{
+    Series1->Clear();
+    Series2->Clear();
+    const int gauge = StrChosenGauge->currentIndex() < 0
+                          ? 0
+                          : Global::SlotID(Global::ItemObject(StrChosenGauge, StrChosenGauge->currentIndex()));
+    const RainCharts::TMonthlySeries m =
+        RainCharts::MonthlyTotals(gauge, StrChosenGauge->currentText(), Years->currentText(), Months->currentIndex() + 1,
+                                  ComparedTo->currentText(), FCumulative);
+    Chart().Title = QStringList{m.Title};
+    Series1->Title = m.Series1Title;
+    Series2->Title = m.Series2Title;
+    Series2->ShowInLegend = m.Series2Visible;
+    for (int i = 0; i < m.Labels.size(); ++i) {
+        Series1->AddY(m.Values1[i], m.Labels[i]);
+        if (m.Series2Visible)
+            Series2->AddY(m.Values2[i], m.Labels[i]);
+    }
+    Chart1->update();
+}
+
 namespace RainChartForms {
+
+void ShowMonthTotalsChart()
+{
+    TMonthTotalsChart form(false);
+    if (form.StrChosenGauge->count() > 0)
+        KeyForms::ShowModal(&form);
+}
+
+void ShowCumulativeMonthTotalsChart()
+{
+    TMonthTotalsChart form(true);
+    if (form.StrChosenGauge->count() > 0)
+        KeyForms::ShowModal(&form);
+}
+
 
 void ShowAnnualTotalsChart()
 {
@@ -228,6 +332,9 @@ void RegisterGraphs()
                                        [](int) { ShowRainFrequencies(true); });
     GraphChooser::RegisterGraphCreator(QStringLiteral("ShowRelativeRainFrequencyGraph"),
                                        [](int) { ShowRainFrequencies(false); });
+    GraphChooser::RegisterGraphCreator(QStringLiteral("ShowMonthlyRainTotalsGraph"), [](int) { ShowMonthTotalsChart(); });
+    GraphChooser::RegisterGraphCreator(QStringLiteral("ShowCumulativeRainTotalsGraph"),
+                                       [](int) { ShowCumulativeMonthTotalsChart(); });
     GraphChooser::RegisterGraphCreator(QStringLiteral("ShowAnnualRainTotalsGraph"), [](int) { ShowAnnualTotalsChart(); });
     GraphChooser::RegisterGraphCreator(QStringLiteral("ShowAnnualRainTotalsForMonthGraph"),
                                        [](int) { ShowAnnualMonthTotalsChart(); });

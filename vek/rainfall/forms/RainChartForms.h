@@ -1,12 +1,14 @@
 #pragma once
 // The rainfall charts on the program's graph window: the frequencies of a station's past years' rainfall,
-// relative or cumulative; the annual totals of a span of years; one month's totals over a span of years.
+// relative or cumulative; the annual totals of a span of years; one month's totals over a span of years; a
+// station-year's months as bars or running sums against the long-term averages or another year.
 
 #include "vek/reports/forms/GraphForm.h"
 
 class QComboBox;
 class TBarSeries;
 class TLineSeries;
+class TChartSeries;
 
 class TRain_Frequencies : public TGraphForm {
     Q_OBJECT
@@ -60,11 +62,29 @@ public:
     void Draw() override;
 };
 
+// The monthly totals as bars ("Monthly Totals Charts") or as running sums ("Cummulative Monthly Totals Graphs").
+class TMonthTotalsChart : public TGraphForm {
+    Q_OBJECT
+public:
+    explicit TMonthTotalsChart(bool Cumulative, QWidget *Parent = nullptr);
+
+    QComboBox *StrChosenGauge, *Years, *Months, *ComparedTo;
+    TChartSeries *Series1, *Series2;
+    void StationChanged();
+    void Draw();
+
+private:
+    bool FCumulative;
+    bool FFilling = true;
+};
+
 namespace RainChartForms {
 
 // Opens the frequencies chart: cumulative or relative.
 void ShowRainFrequencies(bool Cumulative);
 void ShowAnnualTotalsChart();
+void ShowMonthTotalsChart();
+void ShowCumulativeMonthTotalsChart();
 void ShowAnnualMonthTotalsChart();
 // The charts join the graph chooser under their routine names.
 void RegisterGraphs();

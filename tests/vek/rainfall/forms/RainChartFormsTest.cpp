@@ -105,6 +105,29 @@ TEST_F(RainChartFormsTest, AnnualTotalsFollowTheStationAndItsYears)
     SaveShot(&month, QStringLiteral("rain-annual-month-totals.png"));
 }
 
+TEST_F(RainChartFormsTest, MonthlyTotalsAsBarsAndAsRunningSums)
+{
+    TMonthTotalsChart bars(false);
+    EXPECT_EQ(bars.windowTitle(), QStringLiteral("Monthly Totals Charts"));
+    bars.StrChosenGauge->setCurrentIndex(bars.StrChosenGauge->findText(QStringLiteral("Hill")));
+    // The current year is the station's: it is selected; the bar chart can compare with nothing.
+    EXPECT_EQ(bars.Years->currentText(), QString::number(SysUtils::YearOf(SysUtils::Date())));
+    EXPECT_EQ(bars.ComparedTo->itemText(0), QStringLiteral("< Nothing >"));
+    EXPECT_EQ(bars.ComparedTo->itemText(1), QStringLiteral("L.T.Averages"));
+    bars.Years->setCurrentIndex(bars.Years->findText(QStringLiteral("1995")));
+    EXPECT_EQ(bars.Chart().Title, QStringList{"Monthly Totals Hill : 1995"});
+    ASSERT_EQ(bars.Series1->Count(), 12);
+    EXPECT_EQ(bars.Series1->Point(0).Label + QString::number(bars.Series1->Point(0).Y), QStringLiteral("Jan50"));
+    EXPECT_EQ(bars.Series2->Count(), 0);
+    bars.ComparedTo->setCurrentIndex(bars.ComparedTo->findText(QStringLiteral("1996")));
+    EXPECT_EQ(bars.Chart().Title, QStringList{"Monthly Totals Hill : 1995 Versus 1996"});
+    EXPECT_EQ(bars.Series2->Point(0).Y, 60);
+    SaveShot(&bars, QStringLiteral("rain-monthly-totals.png"));
+    TMonthTotalsChart lines(true);
+    EXPECT_EQ(lines.windowTitle(), QStringLiteral("Cummulative Monthly Totals Graphs"));
+    EXPECT_EQ(lines.ComparedTo->itemText(0), QStringLiteral("L.T.Averages"));
+}
+
 TEST_F(RainChartFormsTest, TheChooserOffersTheChartsBuilt)
 {
     RainChartForms::RegisterGraphs();
@@ -116,6 +139,8 @@ TEST_F(RainChartFormsTest, TheChooserOffersTheChartsBuilt)
     EXPECT_TRUE(titles.contains(QStringLiteral("Relative Frequencies"))) << titles.join(u',').toStdString();
     EXPECT_TRUE(titles.contains(QStringLiteral("Annual Totals"))) << titles.join(u',').toStdString();
     EXPECT_TRUE(titles.contains(QStringLiteral("Annual Totals for a Selected Month"))) << titles.join(u',').toStdString();
+    EXPECT_TRUE(titles.contains(QStringLiteral("Monthly Totals"))) << titles.join(u',').toStdString();
+    EXPECT_TRUE(titles.contains(QStringLiteral("Cumulative Totals"))) << titles.join(u',').toStdString();
 }
 
 } // namespace
