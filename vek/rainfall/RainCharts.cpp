@@ -304,4 +304,58 @@ TMonthlySeries MonthlyTotals(int GaugeID, const QString &Station, const QString 
     return m;
 }
 
+TPattern RainPattern(int GaugeID, const QString &Station, int StartYear)
+{
+    TPattern p;
+    p.Title = QStringLiteral("Monthly Totals: ") + Station + QStringLiteral(" : Versus Long Term Averages");
+    const dbUtil::TBoundValues gauge{{QStringLiteral("ID"), GaugeID}};
+    std::unique_ptr<TovQuery> lt = dbUtil::OpenBoundQuery(QStringLiteral("SELECT * FROM LngtRmav WHERE GaugeID = :ID"), gauge);
+    static const char *const names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::unique_ptr<TovQuery> q =
+        dbUtil::OpenBoundQuery(QStringLiteral("SELECT * FROM MonthTot WHERE GaugeID = :ID ORDER BY [Year]"), gauge);
+    for (q->First(); !q->Eof(); q->Next()) {
+        const QString yearText = q->FieldByName(QStringLiteral("Year"))->AsString();
+        const int year = YearNumber(yearText, 0);
+        if (year < StartYear)
+            continue;
+        if (year > StartYear + 9)
+            break;
+        for (int m = 0; m < 12; ++m) {
+            const QString label = m == 0 ? QStringLiteral("J") : m == 5 ? yearText.right(2) : m == 11 ? QStringLiteral("D") : QString();
+            p.Labels << label;
+            p.Totals << Whole(q->FieldByName(QLatin1String(MonthFields[m])));
+            if (!lt->Eof())
+                p.Averages << Whole(lt->FieldByName(QLatin1String(names[m])));
+        }
+    }
+    return p;
+}
+
+TDecileChart DecileChart(int GaugeID, const QString &Station, const QString &Year, int StartMonth)
+{
+    TDecileChart d;
+    d.Title = QStringLiteral("Deciles for : ") + Station;
+    const dbUtil::TBoundValues gauge{{QStringLiteral("ID"), GaugeID}};
+    std::unique_ptr<TovQuery> year = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT * FROM MonthTot WHERE GaugeID = :ID AND [Year] = :Year"),
+        gauge + dbUtil::TBoundValues{{QStringLiteral("Year"), Year}});
+    const bool recorded = !year->Eof();
+    std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT * FROM DecileDet WHERE GaugeID = :ID AND [Month] > 0 ORDER BY [Month]"), gauge);
+    double running = 0;
+    for (q->First(); !q->Eof(); q->Next()) {
+        d.Labels << q->FieldByName(QStringLiteral("MonthLabel"))->AsString();
+        d.Decile9 << Whole(q->FieldByName(QStringLiteral("Decile9")));
+        d.Decile5 << Whole(q->FieldByName(QStringLiteral("Decile5")));
+        d.Decile1 << Whole(q->FieldByName(QStringLiteral("Decile1")));
+        const int month = std::clamp(StartMonth, 1, 12) + int(d.Actual.size());
+        if (recorded && month <= 12) {
+            running += Whole(year->FieldByName(QLatin1String(MonthFields[month - 1])));
+            d.Actual << running;
+        }
+    }
+    return d;
+}
+
 } // namespace RainCharts

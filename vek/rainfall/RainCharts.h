@@ -60,4 +60,23 @@ struct TMonthlySeries {
 TMonthlySeries MonthlyTotals(int GaugeID, const QString &Station, const QString &Year, int StartMonth,
                              const QString &Compare, bool Cumulative);
 
+// Ten years of monthly totals from the start year (the next recorded year when it is missing), each month's point
+// labelled "J" in January, the year's last two digits in June and "D" in December, and the long-term average of
+// each month after it.
+struct TPattern {
+    QString Title;
+    QStringList Labels;
+    QList<double> Totals, Averages; // Averages empty without long-term averages
+};
+TPattern RainPattern(int GaugeID, const QString &Station, int StartYear);
+
+// The station's decile periods (the summer row left out) and, when the year is recorded, its rainfall from the
+// growing season's start month cumulated over the same periods, stopping at December.
+struct TDecileChart {
+    QString Title;
+    QStringList Labels;
+    QList<double> Decile9, Decile5, Decile1, Actual;
+};
+TDecileChart DecileChart(int GaugeID, const QString &Station, const QString &Year, int StartMonth);
+
 } // namespace RainCharts

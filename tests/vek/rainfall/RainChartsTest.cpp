@@ -143,4 +143,41 @@ TEST_F(RainFrequencyData, MonthlyTotalsFromAStartMonthIntoTheNextYear)
               QStringLiteral("Cumulative Totals Hill starting Mar 2004 versus Cumulative Totals starting Mar 2001"));
 }
 
+TEST_F(RainFrequencyData, PatternOverTenYearsAndDecilesAgainstAYear)
+{
+    // Fifteen years from 1990, January holding the year's last two digits.
+    for (int year = 1990; year < 2005; ++year)
+        ExecValues(QStringLiteral("INSERT INTO MonthTot (ClientID, GaugeID, Year, JanTot, JunTot, AprTot, MayTot) VALUES "
+                                  "(1, 5, '%1', %2, 6.5, 40, 50)")
+                       .arg(year)
+                       .arg(year % 100));
+    TPattern p = RainPattern(5, QStringLiteral("Hill"), 1990);
+    EXPECT_EQ(p.Title, QStringLiteral("Monthly Totals: Hill : Versus Long Term Averages"));
+    ASSERT_EQ(p.Totals.size(), 120);
+    EXPECT_EQ(p.Labels.mid(0, 12), (QStringList{"J", "", "", "", "", "90", "", "", "", "", "", "D"}));
+    EXPECT_EQ(p.Totals[0], 90);
+    EXPECT_EQ(p.Totals[5], 6);
+    EXPECT_EQ(p.Totals[108], 99);
+    EXPECT_TRUE(p.Averages.isEmpty());
+    Exec(QStringLiteral("INSERT INTO LngtRmav (ClientID, GaugeID, Jan, Dec) VALUES (1, 5, 33, 44)"));
+    p = RainPattern(5, QStringLiteral("Hill"), 1985);
+    EXPECT_EQ(p.Labels[5], QStringLiteral("90")) << "a missing start year starts at the next recorded year";
+    ASSERT_EQ(p.Averages.size(), 60);
+    EXPECT_EQ(p.Averages[0], 33);
+    EXPECT_EQ(p.Averages[11], 44);
+
+    ExecValues(QStringLiteral("INSERT INTO DecileDet (ClientID, GaugeID, Month, MonthLabel, Decile1, Decile5, Decile9) "
+                              "VALUES (1, 5, 0, 'Summer', 1, 2, 3), (1, 5, 1, 'Apr', 10, 20, 30.6), "
+                              "(1, 5, 2, 'Apr-May', 15, 25, 35)"));
+    TDecileChart d = DecileChart(5, QStringLiteral("Hill"), QStringLiteral("1995"), 4);
+    EXPECT_EQ(d.Title, QStringLiteral("Deciles for : Hill"));
+    EXPECT_EQ(d.Labels, (QStringList{"Apr", "Apr-May"}));
+    EXPECT_EQ(d.Decile9, (QList<double>{31, 35}));
+    EXPECT_EQ(d.Decile1, (QList<double>{10, 15}));
+    EXPECT_EQ(d.Actual, (QList<double>{40, 90}));
+    // A year without a row: the bands without the line; a start late in the year stops at December.
+    EXPECT_TRUE(DecileChart(5, QStringLiteral("Hill"), QStringLiteral("2020"), 4).Actual.isEmpty());
+    EXPECT_EQ(DecileChart(5, QStringLiteral("Hill"), QStringLiteral("1995"), 12).Actual.size(), 1);
+}
+
 } // namespace

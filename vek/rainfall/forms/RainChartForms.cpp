@@ -2,15 +2,18 @@
 
 #include "platform/charts/Chart.h"
 #include "platform/rtl/SysUtils.h"
+#include "vek/base/BusyCursor.h"
 #include "vek/db/widgets/ListControls.h"
 #include "vek/db/widgets/ListFill.h"
 #include "vek/rainfall/RainCharts.h"
+#include "vek/rainfall/RainfallTotals.h"
 #include "vek/rainfall/forms/RainfallFormHelpers.h"
 #include "vek/reports/GraphChooser.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSpinBox>
 
 namespace {
 
@@ -201,6 +204,29 @@ void TAnnualMTots::Draw()
     Chart1->update();
 }
 
+namespace {
+
+int ChosenGauge(const QComboBox *Box)
+{
+    return Box->currentIndex() < 0 ? 0 : Global::SlotID(Global::ItemObject(Box, Box->currentIndex()));
+}
+
+// Fills the station box, selects the first station and runs Changed when the user picks another (not while
+// Filling).
+void StationBox(QWidget *Form, QComboBox *Box, const bool &Filling, const QString &Routine,
+                const std::function<void()> &Changed)
+{
+    dBLists::FillRainGauges(Box);
+    if (Box->count() > 0)
+        Box->setCurrentIndex(0);
+    QObject::connect(Box, &QComboBox::currentIndexChanged, Form, [&Filling, Routine, Changed] {
+        if (!Filling)
+            RainfallFormHelpers::Guarded(Routine, Changed);
+    });
+}
+
+} // namespace
+
 // ---- Monthly totals
 
 TMonthTotalsChart::TMonthTotalsChart(bool Cumulative, QWidget *Parent) : TGraphForm(Parent), FCumulative(Cumulative)
@@ -229,16 +255,11 @@ TMonthTotalsChart::TMonthTotalsChart(bool Cumulative, QWidget *Parent) : TGraphF
     }
     Chart().BottomAxis().Title = QStringLiteral("Months");
     Chart().LeftAxis().Title = QStringLiteral("Rainfall");
-    dBLists::FillRainGauges(StrChosenGauge);
     Months->setCurrentIndex(0);
-    if (StrChosenGauge->count() > 0)
-        StrChosenGauge->setCurrentIndex(0);
+    StationBox(this, StrChosenGauge, FFilling, objectName() + QStringLiteral(".StationChange()"),
+               [this] { StationChanged(); });
     StationChanged();
     FFilling = false;
-    connect(StrChosenGauge, &QComboBox::currentIndexChanged, this, [this] {
-        if (!FFilling)
-            RainfallFormHelpers::Guarded(objectName() + QStringLiteral(".StationChange()"), [this] { StationChanged(); });
-    });
     for (QComboBox *box : {Years, Months, ComparedTo})
         connect(box, &QComboBox::currentIndexChanged, this, [this] {
             if (!FFilling)
@@ -290,7 +311,154 @@ void TMonthTotalsChart::Draw()
     Chart1->update();
 }
 
+// ---- Monthly pattern
+
+TRainPattern::TRainPattern(QWidget *Parent) : TGraphForm(Parent)
+{
+    setObjectName(QStringLiteral("RainPattern"));
+    setWindowTitle(QStringLiteral("Rainfall Monthly Pattern"));
+    StrChosenGauge = Selector(this, "StrChosenGauge", QStringLiteral("Station :"), 0);
+    StrChosenGauge->setMinimumWidth(150);
+    auto *layout = static_cast<QHBoxLayout *>(Panel2->layout());
+    auto *label = new QLabel(QStringLiteral("5 years starting :"), Panel2);
+    YearStart = new QSpinBox(Panel2);
+    YearStart->setObjectName(QStringLiteral("YearStart"));
+    YearStart->setSingleStep(1);
+    YearStart->setSpecialValueText(QStringLiteral("N/A"));
+    label->setBuddy(YearStart);
+    layout->insertWidget(2, label);
+    layout->insertWidget(3, YearStart);
+    Series1 = Chart().Add<TAreaSeries>(QStringLiteral("Series1"));
+    Series2 = Chart().Add<TLineSeries>(QStringLiteral("Series2"));
+    TChartAxis &bottom = Chart().BottomAxis();
+    bottom.AutomaticMinimum = bottom.AutomaticMaximum = false;
+    bottom.Minimum = 0;
+    bottom.Maximum = 60;
+    StationBox(this, StrChosenGauge, FFilling, QStringLiteral("TRainPattern.StationChange()"), [this] { StationChanged(); });
+    StationChanged();
+    FFilling = false;
+    connect(YearStart, &QSpinBox::valueChanged, this, [this] {
+        if (!FFilling && FHasYears && YearStart->value() >= 0)
+            RainfallFormHelpers::Guarded(QStringLiteral("TRainPattern.Draw()"), [this] { Draw(); });
+    });
+}
+
+void TRainPattern::StationChanged()
+{
+    const bool was = FFilling;
+    FFilling = true;
+    const QStringList years = RainCharts::StationYears(ChosenGauge(StrChosenGauge));
+    FHasYears = !years.isEmpty();
+    if (FHasYears) {
+        YearStart->setRange(years.first().toInt(), years.last().toInt());
+        YearStart->setValue(years.first().toInt());
+    } else {
+        YearStart->setRange(0, 0);
+        YearStart->setValue(0);
+    }
+    FFilling = was;
+    Series1->Clear();
+    Series2->Clear();
+    if (FHasYears)
+        Draw();
+}
+
+void TRainPattern::Draw()
+{
+    Global::BeginBusyCursor();
+    const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+    Series1->Clear();
+    Series2->Clear();
+    Series1->Title = QStringLiteral("Monthly Totals");
+    Series2->Title = QStringLiteral("Long Term Monthly Averages");
+    Chart().LegendVisible = true;
+    const RainCharts::TPattern p =
+        RainCharts::RainPattern(ChosenGauge(StrChosenGauge), StrChosenGauge->currentText(), YearStart->value());
+    Chart().Title = QStringList{p.Title};
+    for (int i = 0; i < p.Totals.size(); ++i) {
+        Series1->AddXY(i, p.Totals[i], p.Labels[i]);
+        if (i < p.Averages.size())
+            Series2->AddXY(i, p.Averages[i], p.Labels[i]);
+    }
+    Chart1->update();
+}
+
+// ---- Deciles
+
+TDeciles::TDeciles(int StartMonth, QWidget *Parent) : TGraphForm(Parent), FStartMonth(StartMonth)
+{
+    setObjectName(QStringLiteral("Deciles"));
+    setWindowTitle(QStringLiteral("Rainfall Deciles Graph"));
+    StrChosenGauge = Selector(this, "StrChosenGauge", QStringLiteral("Station :"), 0);
+    StrChosenGauge->setMinimumWidth(150);
+    YearStart = Selector(this, "YearStart", QStringLiteral("Compare with :"), 1);
+    YearStart->setToolTip(QStringLiteral("Compare the decile ranges to this year"));
+    // Drawn in order, each band over the one before.
+    Decile9 = Chart().Add<TAreaSeries>(QStringLiteral("Decile9"));
+    Decile9->Title = QStringLiteral("Decile 9");
+    Decile5 = Chart().Add<TAreaSeries>(QStringLiteral("Decile5"));
+    Decile5->Title = QStringLiteral("Decile 5");
+    Decile5->Color = Qt::white;
+    Decile1 = Chart().Add<TAreaSeries>(QStringLiteral("Decile1"));
+    Decile1->Title = QStringLiteral("Decile 1");
+    Decile1->Color = Qt::blue;
+    Actual = Chart().Add<TLineSeries>(QStringLiteral("Actual"));
+    Actual->Color = QColor(0, 255, 0);
+    Actual->PointersVisible = true;
+    Chart().BottomAxis().Title = QStringLiteral("Months");
+    Chart().LeftAxis().Title = QStringLiteral("Rainfall");
+    StationBox(this, StrChosenGauge, FFilling, QStringLiteral("TDeciles.StationChange()"), [this] { StationChanged(); });
+    StationChanged();
+    FFilling = false;
+    connect(YearStart, &QComboBox::currentIndexChanged, this, [this] {
+        if (!FFilling)
+            RainfallFormHelpers::Guarded(QStringLiteral("TDeciles.Draw()"), [this] { Draw(); });
+    });
+}
+
+void TDeciles::StationChanged()
+{
+    const bool was = FFilling;
+    FFilling = true;
+    YearStart->clear();
+    YearStart->addItems(RainCharts::StationYears(ChosenGauge(StrChosenGauge)));
+    YearStart->setCurrentIndex(YearStart->count() - 1);
+    FFilling = was;
+    Draw();
+}
+
+void TDeciles::Draw()
+{
+    for (TChartSeries *s : std::initializer_list<TChartSeries *>{Decile9, Decile5, Decile1, Actual})
+        s->Clear();
+    const RainCharts::TDecileChart d = RainCharts::DecileChart(ChosenGauge(StrChosenGauge), StrChosenGauge->currentText(),
+                                                               YearStart->currentText(), FStartMonth);
+    Chart().Title = QStringList{d.Title};
+    Actual->Title = YearStart->currentText();
+    for (int i = 0; i < d.Labels.size(); ++i) {
+        Decile9->AddY(d.Decile9[i], d.Labels[i]);
+        Decile5->AddY(d.Decile5[i], d.Labels[i]);
+        Decile1->AddY(d.Decile1[i], d.Labels[i]);
+        if (i < d.Actual.size())
+            Actual->AddY(d.Actual[i], d.Labels[i]);
+    }
+    Chart1->update();
+}
+
 namespace RainChartForms {
+
+void ShowRainMonthPattern()
+{
+    TRainPattern form;
+    if (form.StrChosenGauge->count() > 0)
+        KeyForms::ShowModal(&form);
+}
+
+void ShowRainDecilesChart(int StartMonth, int)
+{
+    TDeciles form(StartMonth);
+    KeyForms::ShowModal(&form);
+}
 
 void ShowMonthTotalsChart()
 {
@@ -335,6 +503,11 @@ void RegisterGraphs()
     GraphChooser::RegisterGraphCreator(QStringLiteral("ShowMonthlyRainTotalsGraph"), [](int) { ShowMonthTotalsChart(); });
     GraphChooser::RegisterGraphCreator(QStringLiteral("ShowCumulativeRainTotalsGraph"),
                                        [](int) { ShowCumulativeMonthTotalsChart(); });
+    GraphChooser::RegisterGraphCreator(QStringLiteral("ShowMonthlyRainPatternGraph"), [](int) { ShowRainMonthPattern(); });
+    GraphChooser::RegisterGraphCreator(QStringLiteral("ShowGrowingSeasonDecilesGraph"), [](int) {
+        const Rainfall::TGrowingSeason season = Rainfall::ReadGrowingSeason();
+        ShowRainDecilesChart(season.Start, season.Stop);
+    });
     GraphChooser::RegisterGraphCreator(QStringLiteral("ShowAnnualRainTotalsGraph"), [](int) { ShowAnnualTotalsChart(); });
     GraphChooser::RegisterGraphCreator(QStringLiteral("ShowAnnualRainTotalsForMonthGraph"),
                                        [](int) { ShowAnnualMonthTotalsChart(); });

@@ -1,11 +1,14 @@
 #pragma once
 // The rainfall charts on the program's graph window: the frequencies of a station's past years' rainfall,
 // relative or cumulative; the annual totals of a span of years; one month's totals over a span of years; a
-// station-year's months as bars or running sums against the long-term averages or another year.
+// station-year's months as bars or running sums against the long-term averages or another year; the monthly
+// pattern over five years; the growing season's deciles against a year.
 
 #include "vek/reports/forms/GraphForm.h"
 
 class QComboBox;
+class QSpinBox;
+class TAreaSeries;
 class TBarSeries;
 class TLineSeries;
 class TChartSeries;
@@ -78,11 +81,45 @@ private:
     bool FFilling = true;
 };
 
+class TRainPattern : public TGraphForm {
+    Q_OBJECT
+public:
+    explicit TRainPattern(QWidget *Parent = nullptr);
+    QComboBox *StrChosenGauge;
+    QSpinBox *YearStart;
+    TAreaSeries *Series1;
+    TLineSeries *Series2;
+    void StationChanged();
+    void Draw();
+
+private:
+    bool FFilling = true;
+    bool FHasYears = false;
+};
+
+class TDeciles : public TGraphForm {
+    Q_OBJECT
+public:
+    TDeciles(int StartMonth, QWidget *Parent = nullptr);
+    QComboBox *StrChosenGauge, *YearStart;
+    TAreaSeries *Decile9, *Decile5, *Decile1;
+    TLineSeries *Actual;
+    void StationChanged();
+    void Draw();
+
+private:
+    int FStartMonth;
+    bool FFilling = true;
+};
+
 namespace RainChartForms {
 
 // Opens the frequencies chart: cumulative or relative.
 void ShowRainFrequencies(bool Cumulative);
 void ShowAnnualTotalsChart();
+void ShowRainMonthPattern();
+// Only the start month is used.
+void ShowRainDecilesChart(int StartMonth, int StopMonth);
 void ShowMonthTotalsChart();
 void ShowCumulativeMonthTotalsChart();
 void ShowAnnualMonthTotalsChart();

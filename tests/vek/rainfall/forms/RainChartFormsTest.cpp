@@ -11,6 +11,7 @@
 #include "vek/rainfall/forms/RainChartForms.h"
 
 #include <QComboBox>
+#include <QSpinBox>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,34 @@ TEST_F(RainChartFormsTest, MonthlyTotalsAsBarsAndAsRunningSums)
     EXPECT_EQ(lines.ComparedTo->itemText(0), QStringLiteral("L.T.Averages"));
 }
 
+TEST_F(RainChartFormsTest, ThePatternAndTheDecilesOfTheChosenStation)
+{
+    TRainPattern pattern;
+    EXPECT_EQ(pattern.windowTitle(), QStringLiteral("Rainfall Monthly Pattern"));
+    // Alpha has no years.
+    EXPECT_EQ(pattern.YearStart->text(), QStringLiteral("N/A"));
+    EXPECT_EQ(pattern.Series1->Count(), 0);
+    pattern.StrChosenGauge->setCurrentIndex(pattern.StrChosenGauge->findText(QStringLiteral("Hill")));
+    EXPECT_EQ(pattern.YearStart->value(), 1990);
+    EXPECT_EQ(pattern.Series1->Count(), 120);
+    EXPECT_EQ(pattern.Chart().BottomAxis().Maximum, 60);
+    pattern.YearStart->setValue(1995);
+    EXPECT_EQ(pattern.Series1->Point(5).Label, QStringLiteral("95"));
+    SaveShot(&pattern, QStringLiteral("rain-pattern.png"));
+
+    ExecValues(QStringLiteral("INSERT INTO DecileDet (ClientID, GaugeID, Month, MonthLabel, Decile1, Decile5, Decile9) "
+                              "VALUES (1, 5, 1, 'Jan', 10, 20, 30), (1, 5, 2, 'Jan-Feb', 15, 25, 35)"));
+    TDeciles deciles(1);
+    deciles.StrChosenGauge->setCurrentIndex(deciles.StrChosenGauge->findText(QStringLiteral("Hill")));
+    EXPECT_EQ(deciles.YearStart->currentText(), QString::number(SysUtils::YearOf(SysUtils::Date())));
+    deciles.YearStart->setCurrentIndex(deciles.YearStart->findText(QStringLiteral("1991")));
+    EXPECT_EQ(deciles.Chart().Title, QStringList{"Deciles for : Hill"});
+    EXPECT_EQ(deciles.Actual->Title, QStringLiteral("1991"));
+    EXPECT_EQ(Points(*deciles.Actual), (QStringList{"Jan=10", "Jan-Feb=10"}));
+    EXPECT_EQ(Points(*deciles.Decile9), (QStringList{"Jan=30", "Jan-Feb=35"}));
+    SaveShot(&deciles, QStringLiteral("rain-deciles.png"));
+}
+
 TEST_F(RainChartFormsTest, TheChooserOffersTheChartsBuilt)
 {
     RainChartForms::RegisterGraphs();
@@ -141,6 +170,8 @@ TEST_F(RainChartFormsTest, TheChooserOffersTheChartsBuilt)
     EXPECT_TRUE(titles.contains(QStringLiteral("Annual Totals for a Selected Month"))) << titles.join(u',').toStdString();
     EXPECT_TRUE(titles.contains(QStringLiteral("Monthly Totals"))) << titles.join(u',').toStdString();
     EXPECT_TRUE(titles.contains(QStringLiteral("Cumulative Totals"))) << titles.join(u',').toStdString();
+    EXPECT_TRUE(titles.contains(QStringLiteral("Monthly Rainfall Pattern over Years"))) << titles.join(u',').toStdString();
+    EXPECT_TRUE(titles.contains(QStringLiteral("Deciles for Growing Season Rainfall"))) << titles.join(u',').toStdString();
 }
 
 } // namespace
