@@ -222,7 +222,6 @@ const TLeftEmpty kFilledLater[] = {
     {"PreviewWeatherReport", "issue 139"},
     {"ShowDailyTotalsChart", "issue 139"},
     {"ShowMonthlyTotalsChart", "issue 139"},
-    {"ShowWeeklyTotalsReport", "issue 139"},
     {"ShowBudDissectionRecords", "issue 140"},
     {"ShowLeafTestRecords", "issue 140"},
     {"ShowNutrientTestRecords", "issue 140"},

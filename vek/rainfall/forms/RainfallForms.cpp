@@ -4,6 +4,7 @@
 #include "vek/rainfall/WeatherDays.h"
 #include "vek/rainfall/forms/RainChartForms.h"
 #include "vek/rainfall/forms/RainPickers.h"
+#include "vek/rainfall/forms/RainReportForms.h"
 #include "vek/rainfall/forms/RainStationForms.h"
 #include "vek/rainfall/forms/RainfallScreen.h"
 #include "vek/rainfall/forms/WaterListsForm.h"
@@ -42,6 +43,10 @@ void Register(const TScreenRegistrar &Register)
     });
     Register(QStringLiteral("ShowWaterSourcesAndStations"), [](const QVariantList &Args) {
         WaterListsForm::ShowWaterSourcesAndStations(Args.value(0).toInt(), Args.value(1).toBool());
+        return QVariant();
+    });
+    Register(QStringLiteral("ShowWeeklyTotalsReport"), [](const QVariantList &Args) {
+        RainReportForms::PreviewWeeklyTotalsReport(Args.value(0).toString(), Args.value(1).toString());
         return QVariant();
     });
     Register(QStringLiteral("ShowRainGaugeAddDialog"),
