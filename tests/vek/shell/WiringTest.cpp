@@ -221,7 +221,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowSprayerCalibrationRecords", "issue 137"},
     {"PreviewWeatherReport", "issue 139"},
     {"ShowDailyTotalsChart", "issue 139"},
-    {"ShowMonthlyTotalsChart", "issue 139"},
     {"ShowBudDissectionRecords", "issue 140"},
     {"ShowLeafTestRecords", "issue 140"},
     {"ShowNutrientTestRecords", "issue 140"},

@@ -1,5 +1,6 @@
 #pragma once
-// The rainfall listings on the program's listing base: so far the weekly totals of a station over a span of dates.
+// The rainfall listings on the program's listing base: the monthly totals of a station over a span of years, and
+// the weekly totals of a station over a span of dates.
 
 #include "vek/reports/forms/StdListReport.h"
 
@@ -12,11 +13,28 @@ public:
     void Run();
 };
 
+class TMonthTotRepForm : public T_StdListingForm {
+public:
+    TMonthTotRepForm();
+    QString ClassName() const override { return QStringLiteral("TMonthTotRepForm"); }
+    // Previews the station-years of the query (values bound by name).
+    void Run(const QString &SQL, const QList<std::pair<QString, QVariant>> &Values);
+
+    TQRLabel *Averages[12] = {}, *TotalAverage = nullptr;
+
+private:
+    double FSums[12] = {};
+    int FCounts[12] = {};
+};
+
 namespace RainReportForms {
 
 // The message of the daily and weekly reports when no daily rainfall is recorded.
 inline const char *const NoDailyRainfall = "No rainfall data was found in your daily rainfall records.\n\nPlease select a "
                                            "rainfall station which has daily rainfall information.";
+// The main window's and the rainfall screen's monthly rainfall reports: Tag 1 the monthly totals of a station over
+// the years asked (Station and Year preselected); Tag 2, the growing-season rainfall, is not built yet and says so.
+void ShowMonthlyRainfallReport(int Tag, const QString &Station, const QString &Year);
 // Asks the station (Station preselected) and the dates, fills dailyrain and previews the weekly totals; the year
 // is not used.
 void PreviewWeeklyTotalsReport(const QString &Station, const QString &Year);

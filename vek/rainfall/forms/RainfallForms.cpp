@@ -45,6 +45,10 @@ void Register(const TScreenRegistrar &Register)
         WaterListsForm::ShowWaterSourcesAndStations(Args.value(0).toInt(), Args.value(1).toBool());
         return QVariant();
     });
+    Register(QStringLiteral("ShowMonthlyTotalsChart"), [](const QVariantList &Args) {
+        RainReportForms::ShowMonthlyRainfallReport(Args.value(0).toInt(), Args.value(1).toString(), Args.value(2).toString());
+        return QVariant();
+    });
     Register(QStringLiteral("ShowWeeklyTotalsReport"), [](const QVariantList &Args) {
         RainReportForms::PreviewWeeklyTotalsReport(Args.value(0).toString(), Args.value(1).toString());
         return QVariant();

@@ -75,4 +75,44 @@ TEST_F(RainReportFormsTest, TheWeeklyTotalsOfTheChosenStationAndDates)
     EXPECT_EQ(Recorder->Calls, 1);
 }
 
+TEST_F(RainReportFormsTest, MonthlyTotalsAverageOnlyTheMonthsWithValues)
+{
+    RainReportForms::ShowMonthlyRainfallReport(1, QString(), QString());
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("No data found in your rainfall records file"));
+    ExecValues(QStringLiteral("INSERT INTO RainGauges (ClientID, GaugeID, Gauge) VALUES (1, 5, 'Top;Bottom'), (1, 6, 'Other')"));
+    ExecValues(QStringLiteral("INSERT INTO MonthTot (ClientID, GaugeID, Year, JanTot, MarTot, Rain) VALUES "
+                              "(1, 5, '1994', 99, 99, 99), (1, 5, '1995', 10, 30, 1234.56), (1, 5, '1996', 20, NULL, 20), "
+                              "(1, 5, '1997', 30, 40, 70), (1, 6, '1995', 99, 99, 99)"));
+    QString shown;
+    KeyForms::SetModalRunner([&](QDialog *D) {
+        auto *picker = qobject_cast<TRainPickStnYear *>(D);
+        if (!picker)
+            return 2;
+        shown = picker->cbStation->currentText();
+        picker->cbYear->setCurrentText(QStringLiteral("1995"));
+        picker->cbEndYear->setCurrentText(QStringLiteral("1997"));
+        return 1;
+    });
+    RainReportForms::ShowMonthlyRainfallReport(1, QStringLiteral("Top;Bottom"), QStringLiteral("1995"));
+    EXPECT_EQ(shown, QStringLiteral("Top;Bottom"));
+    ASSERT_EQ(Recorder->Calls, 1);
+    EXPECT_EQ(Recorder->Title, QStringLiteral("Rainfall Monthly Totals Report"));
+    EXPECT_EQ(Recorder->Column(QStringLiteral("txtYear")), (QStringList{"1995", "1996", "1997"}));
+    EXPECT_EQ(Recorder->Column(QStringLiteral("txtRain")), (QStringList{"1,234.6", "20.0", "70.0"}));
+    EXPECT_EQ(Recorder->Column(QStringLiteral("txtMarTot")), (QStringList{"30.0", "", "40.0"}));
+    // January 20.0, March over 1995 and 1997 only 35.0, the others 0.0; the total the sum of the averages.
+    const QStringList &texts = Recorder->Texts;
+    const qsizetype footer = texts.lastIndexOf(QStringLiteral("20.0"));
+    ASSERT_GE(footer, 0);
+    EXPECT_EQ(texts.mid(footer, 13), (QStringList{"20.0", "0.0", "35.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0",
+                                                   "0.0", "0.0", "0.0", "55.0"}));
+    // The growing-season report is not built yet: it says so.
+    Shell.Messages.clear();
+    RainReportForms::ShowMonthlyRainfallReport(2, QStringLiteral("Top;Bottom"), QStringLiteral("1995"));
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_TRUE(Shell.Messages[0].Text.contains(QStringLiteral("is not available in this version yet")));
+    EXPECT_EQ(Recorder->Calls, 1);
+}
+
 } // namespace
