@@ -1,11 +1,13 @@
-// The water sources and stations lists through the program itself on a fresh home folder: the main window's
-// "&Irrigation Water Sources List..." adds a water source with its make and output, "Weather and Rainfall
-// Stations List..." a station with its average rain. The stored rows are checked.
+// The water sources and stations lists and the rainfall files through the program itself on a fresh home folder:
+// the main window's "&Irrigation Water Sources List..." adds a water source with its make and output, "Weather and
+// Rainfall Stations List..." a station with its average rain; a station's rainfall exported to an LST file is
+// imported into a second station. The stored rows are checked.
 
 #include "tests/vek/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -38,6 +40,42 @@ TEST(WaterListsJourney, AWaterSourceAndAStationAreAddedFromTheMainWindowsLists)
               QStringList{QStringLiteral("Bore One|Davey|1200.0|H|0")});
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT Gauge, AvgRain, SamplingInterval, WeatherStationTypeID FROM RainGauges")),
               QStringList{QStringLiteral("Ridge Top|12.5|10|4")});
+}
+
+TEST(WaterListsJourney, AStationsRainfallExportedAndImportedIntoAnotherStation)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/VEK.mdb");
+    const QString file = home.path() + QStringLiteral("/north.lst");
+    const QString script =
+        QStringLiteral("frmRainStations: btnAdd btnAdd btnClose; frmRainGaugeMaint: edtStation=North btOK; "
+                       "frmRainGaugeMaint: edtStation=South btOK; "
+                       "frmRainfall: mniAddDaily btnFirstMonth Day3=5.2 Day30=0.4 btnSave mniExport mniImportLST btnClose; "
+                       "frmGaugeYearMaint: edtYear=2024 btOK; TransRainForm: btOK; SaveFile: fileNameEdit=%1 buttonBox; "
+                       "OpenDialog: fileNameEdit=%1 buttonBox; RainImportForm: cbxGauge=South DestinationTable=Daily%20Rainfall%20Data btOK")
+            .arg(file);
+    const TRun run = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
+                                {QStringLiteral("/nosplash")},
+                                {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("Rainfall3,Rainfall1")},
+                                 {QStringLiteral("VEK_SCRIPTED_DIALOGS"), script}});
+    const std::string all = run.Lines.join(u'\n').toStdString();
+    ASSERT_TRUE(run.Finished) << all;
+    EXPECT_EQ(run.ExitCode, 0) << all;
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: Rainfall Data Export | ")).size(), 1) << all;
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: Data import facility | Please Note | Data Import complete.")).size(), 1)
+        << all;
+    EXPECT_TRUE(QFileInfo::exists(file)) << all;
+    // Imported as daily rainfall, the second station holds the first's days and months.
+    const QString rows = QStringLiteral(
+        "SELECT d.[Year], d.[Month], d.Day3, d.Day30, d.Wets, d.MonthTot FROM DayTotal d INNER JOIN RainGauges g ON "
+        "d.GaugeID = g.GaugeID WHERE g.Gauge = '%1' AND (d.MonthTot > 0) ORDER BY d.[Month]");
+    const QStringList north = Rows(data, rows.arg(QStringLiteral("North")));
+    EXPECT_EQ(north, QStringList{QStringLiteral("2024|1|5.2|0.4|2.0|5.6")});
+    EXPECT_EQ(Rows(data, rows.arg(QStringLiteral("South"))), north) << all;
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT m.JanTot, m.Rain FROM MonthTot m INNER JOIN RainGauges g ON m.GaugeID = "
+                                        "g.GaugeID WHERE g.Gauge = 'South'")),
+              QStringList{QStringLiteral("5.6|5.6")});
 }
 
 } // namespace
