@@ -50,9 +50,14 @@ TEST(WaterListsJourney, AStationsRainfallExportedAndImportedIntoAnotherStation)
     const QString script =
         QStringLiteral("frmRainStations: btnAdd btnAdd btnClose; frmRainGaugeMaint: edtStation=North btOK; "
                        "frmRainGaugeMaint: edtStation=South btOK; "
-                       "frmRainfall: mniAddDaily btnFirstMonth Day3=5.2 Day30=0.4 btnSave mniExport mniImportLST btnClose; "
+                       "frmRainfall: mniAddDaily btnFirstMonth Day3=5.2 Day30=0.4 btnSave mniExport mniImportLST btnGraphs mniWeeklyTotals btnClose; "
                        "frmGaugeYearMaint: edtYear=2024 btOK; TransRainForm: btOK; SaveFile: fileNameEdit=%1 buttonBox; "
-                       "OpenDialog: fileNameEdit=%1 buttonBox; RainImportForm: cbxGauge=South DestinationTable=Daily%20Rainfall%20Data btOK")
+                       "OpenDialog: fileNameEdit=%1 buttonBox; RainImportForm: cbxGauge=South DestinationTable=Daily%20Rainfall%20Data btOK; "
+                       // The chooser's row is picked by its whole text.
+                       "Graphs: GraphList=Annual%20Totals~This%20bar%20chart%20shows%20annual%20rainfall%20totals%20for"
+                       "%20a%20selected%20station%20over%20a%20span%20of%20selected%20years.%20!KRN!3 btnShowGraph; "
+                       "AnnualTots: grab CloseButton; "
+                       "RainPickStnYear: grab btOK")
             .arg(file);
     const TRun run = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
                                 {QStringLiteral("/nosplash")},
@@ -66,6 +71,14 @@ TEST(WaterListsJourney, AStationsRainfallExportedAndImportedIntoAnotherStation)
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: Data import facility | Please Note | Data Import complete.")).size(), 1)
         << all;
     EXPECT_TRUE(QFileInfo::exists(file)) << all;
+    // Every scripted entry ran: the annual totals chart from the Graphs button, the weekly report's picker.
+    for (const QString &entry : Matching(run.Lines, QStringLiteral("Dialog: "))) {
+        if (!entry.contains(u'|')) {
+            EXPECT_TRUE(entry.endsWith(QStringLiteral(" -> done"))) << entry.toStdString();
+        }
+    }
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: AnnualTots: ")).size(), 1) << all;
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: RainPickStnYear: ")).size(), 1) << all;
     // Imported as daily rainfall, the second station holds the first's days and months.
     const QString rows = QStringLiteral(
         "SELECT d.[Year], d.[Month], d.Day3, d.Day30, d.Wets, d.MonthTot FROM DayTotal d INNER JOIN RainGauges g ON "
