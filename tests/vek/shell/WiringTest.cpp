@@ -220,7 +220,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowSprayCalibrationReport", "issue 137"},
     {"ShowSprayerCalibrationRecords", "issue 137"},
     {"PreviewWeatherReport", "issue 139"},
-    {"ShowDailyTotalsChart", "issue 139"},
     {"ShowBudDissectionRecords", "issue 140"},
     {"ShowLeafTestRecords", "issue 140"},
     {"ShowNutrientTestRecords", "issue 140"},

@@ -141,7 +141,158 @@ void TMonthTotRepForm::Run(const QString &SQL, const QList<std::pair<QString, QV
     Qry->Close();
 }
 
+// ---- Daily totals
+
+TReportForm::TReportForm() : T_StdListingForm(QStringLiteral("Daily Totals Rainfall Report"))
+{
+    DisableBusinessUnitGroup();
+    for (TQRCustomBand *band : std::initializer_list<TQRCustomBand *>{PdkGroup, QRGroup2, PdkFooter, Footer})
+        band->SetEnabled(false);
+    Lines.FieldDefs().Add(QStringLiteral("Day"), ftString, 4);
+    for (int m = 1; m <= 12; ++m)
+        Lines.FieldDefs().Add(QStringLiteral("M%1").arg(m), ftString, 10);
+    Lines.CreateTable();
+    QR.SetDataSet(&Lines);
+    const TFormatSettings &fs = SysUtils::FormatSettings();
+    AddLabel(ColHead, QStringLiteral("lblDay"), QStringLiteral("Day"), 0, 3, 45);
+    TQRDBText *day = AddDBText(Details, QStringLiteral("txtDay"), QStringLiteral("Day"), 0, 1, 45);
+    day->SetDataSet(&Lines);
+    Summary->SetHeight(90);
+    const char *rows[] = {"", "Wet Days", "Long Term ", "% of L.T."};
+    for (int r = 0; r < 4; ++r)
+        AddLabel(Summary, QStringLiteral("lblSummary%1").arg(r), QLatin1String(rows[r]), 0, 3 + r * 18, 48);
+    for (int m = 0; m < 12; ++m) {
+        const int left = FirstColumn + m * ColumnWidth;
+        TQRLabel *head = AddLabel(ColHead, QStringLiteral("lblM%1").arg(m + 1), fs.ShortMonthNames[m], left, 3, ColumnWidth - 2);
+        head->SetAlignment(taRightJustify);
+        TQRDBText *value = AddDBText(Details, QStringLiteral("txtM%1").arg(m + 1), QStringLiteral("M%1").arg(m + 1), left, 1,
+                                     ColumnWidth - 2);
+        value->SetDataSet(&Lines);
+        value->SetAlignment(taRightJustify);
+        TQRLabel **cells[] = {MonthTotals, Wets, LongTerms, Percents};
+        for (int r = 0; r < 4; ++r) {
+            TQRLabel *cell = AddLabel(Summary, QStringLiteral("sum%1M%2").arg(r).arg(m + 1), r >= 2 ? QStringLiteral("0") : QString(),
+                                      left, 3 + r * 18, ColumnWidth - 2);
+            cell->SetAlignment(taRightJustify);
+            cells[r][m] = cell;
+        }
+    }
+    const int annual = FirstColumn + 12 * ColumnWidth + 6;
+    AddLabel(Summary, QStringLiteral("lblAnnual"), QStringLiteral("Annual Total :"), annual, 3, 80);
+    AnnualTotal = AddLabel(Summary, QStringLiteral("sumAnnual"), QString(), annual + 80, 3, 50);
+    AnnualWets = AddLabel(Summary, QStringLiteral("sumAnnualWets"), QString(), annual + 80, 21, 50);
+    AnnualLongTerm = AddLabel(Summary, QStringLiteral("sumAnnualLongTerm"), QString(), annual + 80, 39, 50);
+    for (TQRLabel *l : {AnnualTotal, AnnualWets, AnnualLongTerm})
+        l->SetAlignment(taRightJustify);
+}
+
+QString TReportForm::NoZero(const QString &Format, double Value)
+{
+    const QString text = SysUtils::Format(Format, {Value});
+    double shown = 0;
+    return SysUtils::TryStrToFloat(text.trimmed(), shown) && shown == 0 ? QStringLiteral("-") : text;
+}
+
+void TReportForm::Run(TDataSet &Days, TDataSet *LongTerm)
+{
+    static const char *const names[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                        "jul", "aug", "sep", "oct", "nov", "dec"};
+    QList<QList<double>> months;
+    QList<double> totals, wets;
+    for (Days.First(); !Days.Eof() && months.size() < 12; Days.Next()) {
+        QList<double> days;
+        for (int d = 1; d <= 31; ++d) {
+            TField *f = Days.FindField(QStringLiteral("Day%1").arg(d));
+            days << (f && !f->IsNull() ? f->AsFloat() : 0.0);
+        }
+        months << days;
+        TField *total = Days.FindField(QStringLiteral("MonthTot"));
+        TField *wet = Days.FindField(QStringLiteral("Wets"));
+        totals << (total && !total->IsNull() ? total->AsFloat() : 0.0);
+        wets << (wet && !wet->IsNull() ? wet->AsFloat() : 0.0);
+    }
+    Lines.EmptyTable();
+    if (!months.isEmpty())
+        for (int d = 1; d <= 31; ++d) {
+            Lines.Append();
+            Lines.FieldByName(QStringLiteral("Day"))->SetAsString(QString::number(d));
+            for (int m = 0; m < months.size(); ++m)
+                Lines.FieldByName(QStringLiteral("M%1").arg(m + 1))->SetAsString(NoZero(QStringLiteral("%4.1f"), months[m][d - 1]));
+            Lines.Post();
+        }
+    double annual = 0, annualWets = 0;
+    for (int m = 0; m < months.size(); ++m) {
+        MonthTotals[m]->SetCaption(NoZero(QStringLiteral("%4.1f"), totals[m]));
+        Wets[m]->SetCaption(NoZero(QStringLiteral("%4.0f"), wets[m]));
+        annual += totals[m];
+        annualWets += wets[m];
+        TField *average = LongTerm && !LongTerm->Eof() ? LongTerm->FindField(QLatin1String(names[m])) : nullptr;
+        if (average && !average->IsNull()) {
+            const double a = average->AsFloat();
+            LongTerms[m]->SetCaption(NoZero(QStringLiteral("%4.1f"), a));
+            Percents[m]->SetCaption(NoZero(QStringLiteral("%4.1f"), a == 0 ? 0.0 : totals[m] * 100 / a));
+        }
+    }
+    AnnualTotal->SetCaption(NoZero(QStringLiteral("%6.1f"), annual));
+    AnnualWets->SetCaption(NoZero(QStringLiteral("%6.1f"), annualWets));
+    TField *ltRain = LongTerm && !LongTerm->Eof() ? LongTerm->FindField(QStringLiteral("LTRain")) : nullptr;
+    AnnualLongTerm->SetCaption(NoZero(QStringLiteral("%4.1f"), ltRain && !ltRain->IsNull() ? ltRain->AsFloat() : 0.0));
+    Lines.First();
+    QR.Preview();
+}
+
 namespace RainReportForms {
+
+void PreviewDailyTotalsReport(const QString &Station, const QString &Year)
+{
+    const QString caption = QStringLiteral("Daily Totals Rainfall Report");
+    int first = 0, last = 0;
+    bool found = false;
+    {
+        Global::BeginBusyCursor();
+        const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+        std::unique_ptr<TovQuery> span = dbUtil::OpenBoundQuery(
+            QStringLiteral("Select Max([Year]) as MaxYear,Min([Year]) as MinYear from daytotal"), {});
+        found = !span->Eof() && !span->Field(0)->IsNull();
+        const auto yearOf = [](TField *F) {
+            bool ok = false;
+            const int y = F->AsString().trimmed().toInt(&ok);
+            return ok ? y : 1899;
+        };
+        if (found) {
+            last = yearOf(span->Field(0));
+            first = yearOf(span->Field(1));
+        }
+    }
+    if (!found) {
+        VekMessage::ShowMessageBox(caption, QStringLiteral("Please Note"), QLatin1String(NoDailyRainfall),
+                                   VekMessage::mkNote, VekMessage::taCenter);
+        return;
+    }
+    QString station = Station;
+    bool ok = false;
+    const int preferred = Year.toInt(&ok);
+    int start = first, end = last;
+    if (!RainPickers::PickStationYears(station, start, end, false, ok ? preferred : last))
+        return;
+    std::unique_ptr<TovQuery> gauge = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT GaugeID FROM RainGauges WHERE Gauge = :Name"), {{QStringLiteral("Name"), station}});
+    const int id = gauge->Eof() ? 0 : gauge->Field(0)->AsInteger();
+    const QString year = QString::number(start);
+    std::unique_ptr<TovQuery> days = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT * FROM DayTotal WHERE GaugeID = :ID AND [Year] = :Year ORDER BY GaugeID, [Year], [Month]"),
+        {{QStringLiteral("ID"), id}, {QStringLiteral("Year"), year}});
+    if (days->Eof()) {
+        VekMessage::ShowMessageBox(caption, QStringLiteral("Problem"), QStringLiteral("VEK cannot locate the selected Station/Year."),
+                                   VekMessage::mkError, VekMessage::taCenter);
+        return;
+    }
+    std::unique_ptr<TovQuery> longTerm = dbUtil::OpenBoundQuery(
+        QStringLiteral("Select * from LngtRmav where (GaugeID = :ID)"), {{QStringLiteral("ID"), id}});
+    auto form = T_StdListingForm::Create<TReportForm>();
+    form->SetCaption(station + QLatin1Char(' ') + caption + QLatin1Char(' ') + year);
+    form->Run(*days, longTerm.get());
+}
 
 void ShowMonthlyRainfallReport(int Tag, const QString &Station, const QString &Year)
 {

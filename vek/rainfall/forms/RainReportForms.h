@@ -1,8 +1,11 @@
 #pragma once
-// The rainfall listings on the program's listing base: the monthly totals of a station over a span of years, and
+// The rainfall listings on the program's listing base: the monthly totals of a station over a span of years, the
+// daily totals of a station-year (31 day lines by twelve months, with totals and the long-term comparison), and
 // the weekly totals of a station over a span of dates.
 
 #include "vek/reports/forms/StdListReport.h"
+
+#include "platform/db/MemTable.h"
 
 class TrptRainWeekTots : public T_StdListingForm {
 public:
@@ -27,6 +30,22 @@ private:
     int FCounts[12] = {};
 };
 
+// The daily totals of one station-year: the lines come from a table of 31 day lines made before the run.
+class TReportForm : public T_StdListingForm {
+public:
+    TReportForm();
+    QString ClassName() const override { return QStringLiteral("TReportForm"); }
+    // A value formatted by Format, "-" when it formats to a value equal to 0.
+    static QString NoZero(const QString &Format, double Value);
+    // Fills the lines and the summary from the station-year's daily rows (Days, in month order) and the station's
+    // long-term averages (LongTerm, empty when none), then previews.
+    void Run(TDataSet &Days, TDataSet *LongTerm);
+
+    TMemTable Lines;
+    TQRLabel *MonthTotals[12] = {}, *Wets[12] = {}, *LongTerms[12] = {}, *Percents[12] = {};
+    TQRLabel *AnnualTotal = nullptr, *AnnualWets = nullptr, *AnnualLongTerm = nullptr;
+};
+
 namespace RainReportForms {
 
 // The message of the daily and weekly reports when no daily rainfall is recorded.
@@ -35,6 +54,8 @@ inline const char *const NoDailyRainfall = "No rainfall data was found in your d
 // The main window's and the rainfall screen's monthly rainfall reports: Tag 1 the monthly totals of a station over
 // the years asked (Station and Year preselected); Tag 2, the growing-season rainfall, is not built yet and says so.
 void ShowMonthlyRainfallReport(int Tag, const QString &Station, const QString &Year);
+// Asks the station and year (preselected when given) and previews their daily totals.
+void PreviewDailyTotalsReport(const QString &Station, const QString &Year);
 // Asks the station (Station preselected) and the dates, fills dailyrain and previews the weekly totals; the year
 // is not used.
 void PreviewWeeklyTotalsReport(const QString &Station, const QString &Year);

@@ -49,6 +49,10 @@ void Register(const TScreenRegistrar &Register)
         RainReportForms::ShowMonthlyRainfallReport(Args.value(0).toInt(), Args.value(1).toString(), Args.value(2).toString());
         return QVariant();
     });
+    Register(QStringLiteral("ShowDailyTotalsChart"), [](const QVariantList &Args) {
+        RainReportForms::PreviewDailyTotalsReport(Args.value(0).toString(), Args.value(1).toString());
+        return QVariant();
+    });
     Register(QStringLiteral("ShowWeeklyTotalsReport"), [](const QVariantList &Args) {
         RainReportForms::PreviewWeeklyTotalsReport(Args.value(0).toString(), Args.value(1).toString());
         return QVariant();

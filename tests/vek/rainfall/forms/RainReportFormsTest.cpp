@@ -115,4 +115,56 @@ TEST_F(RainReportFormsTest, MonthlyTotalsAverageOnlyTheMonthsWithValues)
     EXPECT_EQ(Recorder->Calls, 1);
 }
 
+TEST_F(RainReportFormsTest, DailyTotalsPrintThirtyOneLinesAndTheLongTermComparison)
+{
+    RainReportForms::PreviewDailyTotalsReport(QString(), QString());
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages[0].Text, QLatin1String(RainReportForms::NoDailyRainfall));
+    ExecValues(QStringLiteral("INSERT INTO RainGauges (ClientID, GaugeID, Gauge) VALUES (1, 5, 'Hill'), (1, 6, 'Dry')"));
+    for (int m = 1; m <= 12; ++m)
+        ExecValues(QStringLiteral("INSERT INTO DayTotal (ClientID, GaugeID, Year, Month, Day3, Wets, MonthTot) VALUES "
+                                  "(1, 5, '2003', %1, %2, %3, %4)")
+                       .arg(m)
+                       .arg(m == 4 ? QStringLiteral("5.2") : QStringLiteral("0"))
+                       .arg(m == 4 ? 1 : 0)
+                       .arg(m == 4 ? QStringLiteral("40") : QStringLiteral("0")));
+    Exec(QStringLiteral("INSERT INTO LngtRmav (ClientID, GaugeID, Apr, LtRain) VALUES (1, 5, 50, 400)"));
+    const auto answer = [](const char *Station, const char *Year) {
+        KeyForms::SetModalRunner([Station, Year](QDialog *D) {
+            auto *picker = qobject_cast<TRainPickStnYear *>(D);
+            if (!picker)
+                return 2;
+            picker->cbStation->setCurrentText(QLatin1String(Station));
+            picker->cbYear->setCurrentText(QLatin1String(Year));
+            return 1;
+        });
+    };
+    answer("Hill", "2003");
+    RainReportForms::PreviewDailyTotalsReport(QStringLiteral("Hill"), QStringLiteral("2003"));
+    ASSERT_EQ(Recorder->Calls, 1);
+    EXPECT_EQ(Recorder->Title, QStringLiteral("Hill Daily Totals Rainfall Report 2003"));
+    const QStringList april = Recorder->Column(QStringLiteral("txtM4"));
+    ASSERT_EQ(april.size(), 31);
+    EXPECT_EQ(april[2], QStringLiteral(" 5.2"));
+    EXPECT_EQ(april.count(QStringLiteral("-")), 30);
+    EXPECT_EQ(Recorder->Column(QStringLiteral("txtDay")).last(), QStringLiteral("31"));
+    // April: its total, one wet day, the long term 50 and 80.0 per cent; the months without averages keep "0".
+    const QStringList &t = Recorder->Texts;
+    EXPECT_TRUE(t.contains(QStringLiteral("40.0")));
+    EXPECT_TRUE(t.contains(QStringLiteral("50.0")));
+    EXPECT_TRUE(t.contains(QStringLiteral("80.0")));
+    EXPECT_TRUE(t.contains(QStringLiteral("400.0")));
+    EXPECT_GE(t.count(QStringLiteral("0")), 22);
+    // A station-year without daily rows.
+    Shell.Messages.clear();
+    answer("Dry", "2003");
+    RainReportForms::PreviewDailyTotalsReport(QString(), QString());
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages[0].Heading, QStringLiteral("Problem"));
+    EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("VEK cannot locate the selected Station/Year."));
+    EXPECT_EQ(Recorder->Calls, 1);
+    EXPECT_EQ(TReportForm::NoZero(QStringLiteral("%4.1f"), 0.04), QStringLiteral("-"));
+    EXPECT_EQ(TReportForm::NoZero(QStringLiteral("%4.1f"), 0.05), QStringLiteral(" 0.1"));
+}
+
 } // namespace
