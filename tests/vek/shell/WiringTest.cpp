@@ -219,7 +219,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowQualityAssuranceReports", "issue 137"},
     {"ShowSprayCalibrationReport", "issue 137"},
     {"ShowSprayerCalibrationRecords", "issue 137"},
-    {"PreviewWeatherReport", "issue 139"},
     {"ShowBudDissectionRecords", "issue 140"},
     {"ShowLeafTestRecords", "issue 140"},
     {"ShowNutrientTestRecords", "issue 140"},

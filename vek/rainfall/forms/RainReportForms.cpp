@@ -7,6 +7,7 @@
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
+#include "vek/db/Global.h"
 #include "vek/db/dbUtil.h"
 #include "vek/rainfall/RainReports.h"
 #include "vek/rainfall/forms/RainPickers.h"
@@ -26,6 +27,7 @@ TrptRainWeekTots::TrptRainWeekTots() : T_StdListingForm(QStringLiteral("Weekly T
     DisableBusinessUnitGroup();
     for (TQRCustomBand *band : std::initializer_list<TQRCustomBand *>{PdkGroup, PdkFooter, Summary})
         band->SetEnabled(false);
+    QRLabel23->SetEnabled(false);
     QRGroup2->SetExpression(QStringLiteral("qry.gauge"));
     AddLabel(QRGroup2, QStringLiteral("lblGauge"), QStringLiteral("Rainfall Station :"), 0, 2, 110);
     AddDBText(QRGroup2, QStringLiteral("txtGauge"), QStringLiteral("gauge"), 112, 2, 300);
@@ -79,6 +81,7 @@ TMonthTotRepForm::TMonthTotRepForm() : T_StdListingForm(QStringLiteral("Rainfall
     DisableBusinessUnitGroup();
     for (TQRCustomBand *band : std::initializer_list<TQRCustomBand *>{PdkGroup, PdkFooter, Summary})
         band->SetEnabled(false);
+    QRLabel23->SetEnabled(false);
     QRGroup2->SetExpression(QStringLiteral("Gauge"));
     AddLabel(QRGroup2, QStringLiteral("lblStation"), QStringLiteral("Station :"), 0, 2, 60);
     AddDBText(QRGroup2, QStringLiteral("txtGauge"), QStringLiteral("Gauge"), 62, 2, 300);
@@ -241,7 +244,127 @@ void TReportForm::Run(TDataSet &Days, TDataSet *LongTerm)
     QR.Preview();
 }
 
+// ---- Weather data
+
+namespace {
+
+const char *const Measures[6] = {"Evaporation", "MinTemp", "MaxTemp", "MinHumidity", "MaxHumidity", "MaxTempHumidity"};
+constexpr int WeatherLeft = 110, WeatherWidth = 70;
+
+} // namespace
+
+TqrepWeather::TqrepWeather() : T_StdListingForm(QStringLiteral("Weather Data Report For Station : "))
+{
+    Qry->SetDatabaseName(dbUtil::CurrentDataAlias);
+    Qry->SetRequestLive(false);
+    DisableBusinessUnitGroup();
+    Summary->SetEnabled(false);
+    for (TQRLabel *base : {QRLabel22, QRLabel21, QRLabel23})
+        base->SetEnabled(false);
+    // Station-years are told apart by the pair, never by a sum of the two.
+    QRGroup2->SetExpression(QStringLiteral("STR(GaugeID) + '/' + STR(Year)"));
+    AddLabel(QRGroup2, QStringLiteral("lblStation"), QStringLiteral("Weather Station :"), 0, 2, 100);
+    StationName = AddLabel(QRGroup2, QStringLiteral("txtStation"), QString(), 102, 2, 250);
+    AddLabel(QRGroup2, QStringLiteral("lblYear"), QStringLiteral("Year :"), 360, 2, 40);
+    AddDBText(QRGroup2, QStringLiteral("txtYear"), QStringLiteral("Year"), 402, 2, 60);
+    PdkGroup->SetExpression(QStringLiteral("MonthNumber"));
+    MonthName = AddLabel(PdkGroup, QStringLiteral("txtMonth"), QString(), 0, 2, 150);
+    const char *heads[] = {"Date", "Rainfall", "Evaporation", "Minimum Temperature", "Maximum Temperature",
+                           "Minimum Humidity", "Maximum Humidity", "Max. Temp. Humidity"};
+    AddLabel(ColHead, QStringLiteral("lblDate"), QLatin1String(heads[0]), 0, 3, 100);
+    for (int c = 1; c < 8; ++c) {
+        TQRLabel *h = AddLabel(ColHead, QStringLiteral("lblCol%1").arg(c), QLatin1String(heads[c]),
+                               WeatherLeft + (c - 1) * WeatherWidth, 3, WeatherWidth - 2);
+        h->SetAlignment(taRightJustify);
+        h->SetWordWrap(true);
+    }
+    TQRDBText *date = AddDBText(Details, QStringLiteral("txtDate"), QStringLiteral("TheDate"), 0, 1, 100);
+    date->SetMask(QStringLiteral("ddd d mmm yyyy"));
+    TQRDBText *rain = AddDBText(Details, QStringLiteral("txtRainfall"), QStringLiteral("Rainfall"), WeatherLeft, 1,
+                                WeatherWidth - 2);
+    rain->SetMask(QStringLiteral("#######0; ; "));
+    rain->SetAlignment(taRightJustify);
+    for (int m = 0; m < 6; ++m) {
+        const int left = WeatherLeft + (m + 1) * WeatherWidth;
+        TQRDBText *t = AddDBText(Details, QStringLiteral("txt") + QLatin1String(Measures[m]), QLatin1String(Measures[m]),
+                                 left, 1, WeatherWidth - 2);
+        t->SetMask(QStringLiteral("#######0.0; ; "));
+        t->SetAlignment(taRightJustify);
+        for (TQRCustomBand *band : {PdkFooter, Footer}) {
+            TQRLabel *a = AddLabel(band, QStringLiteral("avg%1%2").arg(QLatin1String(Measures[m]), band == Footer ? "Year" : "Month"),
+                                   QString(), left, 3, WeatherWidth - 2);
+            a->SetAlignment(taRightJustify);
+            (band == Footer ? YearAverages : MonthAverages)[m] = a;
+        }
+    }
+    for (TQRCustomBand *band : {PdkFooter, Footer}) {
+        AddLabel(band, QStringLiteral("lblTotals%1").arg(band == Footer ? "Year" : "Month"),
+                 QStringLiteral("Totals & Averages :"), 0, 3, 108);
+        auto *sum = new TQRExpr(band, QStringLiteral("sumRain%1").arg(band == Footer ? "Year" : "Month"));
+        sum->SetBounds(WeatherLeft, 3, WeatherWidth - 2, 17);
+        sum->SetExpression(QStringLiteral("Sum([Rainfall])"));
+        sum->SetResetAfterPrint(true);
+        sum->SetMask(QStringLiteral("#######0; ; "));
+        sum->SetAutoSize(false);
+        sum->SetAlignment(taRightJustify);
+    }
+    QRGroup2->BeforePrint = [this](TQRCustomBand *, bool &) {
+        StationName->SetCaption(Station);
+        for (int m = 0; m < 6; ++m) {
+            FYearSums[m] = 0;
+            FYearCounts[m] = 0;
+        }
+    };
+    PdkGroup->BeforePrint = [this](TQRCustomBand *, bool &) {
+        const int month = Qry->FieldByName(QStringLiteral("MonthNumber"))->AsInteger();
+        MonthName->SetCaption(month >= 1 && month <= 12 ? SysUtils::FormatSettings().LongMonthNames[month - 1] : QString());
+        for (int m = 0; m < 6; ++m) {
+            FMonthSums[m] = 0;
+            FMonthCounts[m] = 0;
+        }
+    };
+    Details->BeforePrint = [this](TQRCustomBand *, bool &) {
+        for (int m = 0; m < 6; ++m)
+            if (TField *f = Qry->FindField(QLatin1String(Measures[m])); f && !f->IsNull()) {
+                FMonthSums[m] += f->AsFloat();
+                FYearSums[m] += f->AsFloat();
+                ++FMonthCounts[m];
+                ++FYearCounts[m];
+            }
+    };
+    const auto averages = [](TQRLabel **Labels, const double *Sums, const int *Counts) {
+        for (int m = 0; m < 6; ++m)
+            Labels[m]->SetCaption(SysUtils::FormatFloat(
+                QStringLiteral("0.0"), Counts[m] > 0 ? Global::RoundToDecimals(1, Sums[m] / Counts[m]) : 0.0));
+    };
+    PdkFooter->BeforePrint = [this, averages](TQRCustomBand *, bool &) { averages(MonthAverages, FMonthSums, FMonthCounts); };
+    Footer->BeforePrint = [this, averages](TQRCustomBand *, bool &) { averages(YearAverages, FYearSums, FYearCounts); };
+}
+
+void TqrepWeather::Run(const QString &SQL, const QString &StationText, const QString &Year)
+{
+    Station = StationText;
+    SetCaption(Caption() + StationText + QStringLiteral(" for year ") + Year);
+    QRTitle->SetCaption(Caption());
+    Global::BeginBusyCursor();
+    {
+        const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+        Qry->SetSQL(SQL);
+        dbUtil::SafeOpenDataset(Qry);
+    }
+    if (!Qry->Active())
+        return;
+    QR.Preview();
+    Qry->Close();
+}
+
 namespace RainReportForms {
+
+void PreviewWeatherDataReport(const QString &SQL, const QString &Station, const QString &Year)
+{
+    auto form = T_StdListingForm::Create<TqrepWeather>();
+    form->Run(SQL, Station, Year);
+}
 
 void PreviewDailyTotalsReport(const QString &Station, const QString &Year)
 {
@@ -291,6 +414,7 @@ void PreviewDailyTotalsReport(const QString &Station, const QString &Year)
         QStringLiteral("Select * from LngtRmav where (GaugeID = :ID)"), {{QStringLiteral("ID"), id}});
     auto form = T_StdListingForm::Create<TReportForm>();
     form->SetCaption(station + QLatin1Char(' ') + caption + QLatin1Char(' ') + year);
+    form->QRTitle->SetCaption(form->Caption());
     form->Run(*days, longTerm.get());
 }
 
@@ -364,6 +488,7 @@ void PreviewWeeklyTotalsReport(const QString &Station, const QString &)
     const int id = gauge->Eof() ? 0 : gauge->Field(0)->AsInteger();
     auto form = T_StdListingForm::Create<TrptRainWeekTots>();
     form->SetCaption(station + QStringLiteral(" Weekly Rainfall Totals Report"));
+    form->QRTitle->SetCaption(form->Caption());
     try {
         Global::BeginBusyCursor();
         const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });

@@ -46,6 +46,22 @@ public:
     TQRLabel *AnnualTotal = nullptr, *AnnualWets = nullptr, *AnnualLongTerm = nullptr;
 };
 
+// The daily weather rows of a station, by station-year and month, with each group's rain total and averages.
+class TqrepWeather : public T_StdListingForm {
+public:
+    TqrepWeather();
+    QString ClassName() const override { return QStringLiteral("TqrepWeather"); }
+    void Run(const QString &SQL, const QString &Station, const QString &Year);
+
+    QString Station;
+    TQRLabel *MonthName = nullptr, *StationName = nullptr;
+    TQRLabel *MonthAverages[6] = {}, *YearAverages[6] = {};
+
+private:
+    double FMonthSums[6] = {}, FYearSums[6] = {};
+    int FMonthCounts[6] = {}, FYearCounts[6] = {};
+};
+
 namespace RainReportForms {
 
 // The message of the daily and weekly reports when no daily rainfall is recorded.
@@ -54,6 +70,8 @@ inline const char *const NoDailyRainfall = "No rainfall data was found in your d
 // The main window's and the rainfall screen's monthly rainfall reports: Tag 1 the monthly totals of a station over
 // the years asked (Station and Year preselected); Tag 2, the growing-season rainfall, is not built yet and says so.
 void ShowMonthlyRainfallReport(int Tag, const QString &Station, const QString &Year);
+// Previews the weather rows of SQL (one station's rows ordered by station, year, month and date).
+void PreviewWeatherDataReport(const QString &SQL, const QString &Station, const QString &Year);
 // Asks the station and year (preselected when given) and previews their daily totals.
 void PreviewDailyTotalsReport(const QString &Station, const QString &Year);
 // Asks the station (Station preselected) and the dates, fills dailyrain and previews the weekly totals; the year

@@ -53,6 +53,12 @@ void Register(const TScreenRegistrar &Register)
         RainReportForms::PreviewDailyTotalsReport(Args.value(0).toString(), Args.value(1).toString());
         return QVariant();
     });
+    Register(QStringLiteral("PreviewWeatherReport"), [](const QVariantList &Args) {
+        // {station name, year, statement}
+        RainReportForms::PreviewWeatherDataReport(Args.value(2).toString(), Args.value(0).toString(),
+                                                  Args.value(1).toString());
+        return QVariant();
+    });
     Register(QStringLiteral("ShowWeeklyTotalsReport"), [](const QVariantList &Args) {
         RainReportForms::PreviewWeeklyTotalsReport(Args.value(0).toString(), Args.value(1).toString());
         return QVariant();

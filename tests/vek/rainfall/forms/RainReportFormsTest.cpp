@@ -9,6 +9,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/rainfall/forms/RainPickers.h"
+#include "vek/db/dbUtil.h"
 #include "vek/rainfall/forms/RainReportForms.h"
 
 #include <QComboBox>
@@ -165,6 +166,47 @@ TEST_F(RainReportFormsTest, DailyTotalsPrintThirtyOneLinesAndTheLongTermComparis
     EXPECT_EQ(Recorder->Calls, 1);
     EXPECT_EQ(TReportForm::NoZero(QStringLiteral("%4.1f"), 0.04), QStringLiteral("-"));
     EXPECT_EQ(TReportForm::NoZero(QStringLiteral("%4.1f"), 0.05), QStringLiteral(" 0.1"));
+}
+
+TEST_F(RainReportFormsTest, WeatherDataByStationYearAndMonthWithAverages)
+{
+    // Station 5 in 2004 and station 6 in 2003 add up alike; each is a group of its own. Averages restart per month
+    // and per station-year, halves away from zero.
+    const struct {
+        int Gauge, Year, Month, Day;
+        const char *Rain, *Evaporation, *MinTemp;
+    } rows[] = {{5, 2004, 1, 5, "10", "2.25", "NULL"}, {5, 2004, 1, 6, "5", "2.3", "4"}, {5, 2004, 2, 1, "1", "1", "6"},
+                {6, 2003, 1, 2, "7", "9", "8"}};
+    for (const auto &r : rows)
+        Exec(QStringLiteral("INSERT INTO WeatherStationData (ClientID, GaugeID, TheDate, Year, MonthNumber, DayNumber, "
+                            "Rainfall, Evaporation, MinTemp) VALUES (1, %1, %2, %3, %4, %5, %6, %7, %8)")
+                 .arg(r.Gauge)
+                 .arg(dbUtil::DateToSQL(SysUtils::EncodeDate(r.Year, r.Month, r.Day)))
+                 .arg(r.Year)
+                 .arg(r.Month)
+                 .arg(r.Day)
+                 .arg(QLatin1String(r.Rain), QLatin1String(r.Evaporation), QLatin1String(r.MinTemp)));
+    RainReportForms::PreviewWeatherDataReport(
+        QStringLiteral("SELECT WeatherStationData.* FROM WeatherStationData ORDER BY GaugeID, Year, MonthNumber, TheDate"),
+        QStringLiteral("Hill"), QStringLiteral("2004"));
+    ASSERT_EQ(Recorder->Calls, 1);
+    EXPECT_EQ(Recorder->Title, QStringLiteral("Weather Data Report For Station : Hill for year 2004"));
+    EXPECT_EQ(Recorder->Column(QStringLiteral("txtDate")),
+              (QStringList{"Mon 5 Jan 2004", "Tue 6 Jan 2004", "Sun 1 Feb 2004", "Thu 2 Jan 2003"}));
+    EXPECT_EQ(Recorder->Column(QStringLiteral("txtRainfall")), (QStringList{"10", "5", "1", "7"}));
+    const QStringList &t = Recorder->Texts;
+    EXPECT_EQ(t.count(QStringLiteral("Totals & Averages :")), 5) << t.join(u'|').toStdString();
+    EXPECT_EQ(t.count(QStringLiteral("Weather Station :")), 2);
+    // The footers' averages then their label and rain total. January 2004: evaporation (2.25 + 2.3) / 2 = 2.275 ->
+    // 2.3, minimum 4 over its one value, rain 15; the year: 1.85 -> 1.9, 5.0, rain 16; 2003 on its own.
+    const QString all = t.join(u'|');
+    EXPECT_TRUE(all.contains(QStringLiteral("|2.3|4.0|0.0|0.0|0.0|0.0|Totals & Averages :|15|"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("|1.9|5.0|0.0|0.0|0.0|0.0|Totals & Averages :|16|"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("|9.0|8.0|0.0|0.0|0.0|0.0|Totals & Averages :|7|"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Paddock"))) << all.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Weather Data Report For Station : Hill for year 2004")));
+    EXPECT_TRUE(t.contains(QStringLiteral("January")));
+    EXPECT_TRUE(t.contains(QStringLiteral("February")));
 }
 
 } // namespace
