@@ -18,15 +18,37 @@ namespace {
 
 const QString RainMask = QStringLiteral("########.##; ; ");
 
+// A listing of the client's (or work) data without the base's business units, paddock groups or the bands named.
+void PlainRainListing(T_StdListingForm &Form, const QString &Alias, std::initializer_list<TQRCustomBand *> Off)
+{
+    Form.Qry->SetDatabaseName(Alias);
+    Form.Qry->SetRequestLive(false);
+    Form.DisableBusinessUnitGroup();
+    for (TQRCustomBand *band : Off)
+        band->SetEnabled(false);
+}
+
+// Opens the listing's query on SQL with the values bound, under the busy cursor, and previews it.
+void OpenAndPreview(T_StdListingForm &Form, const QString &SQL, const dbUtil::TBoundValues &Values = {})
+{
+    Global::BeginBusyCursor();
+    {
+        const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+        Form.Qry->SetSQL(SQL);
+        dbUtil::BindValues(*Form.Qry, Values);
+        dbUtil::SafeOpenDataset(Form.Qry);
+    }
+    if (!Form.Qry->Active())
+        return;
+    Form.QR.Preview();
+    Form.Qry->Close();
+}
+
 } // namespace
 
 TrptRainWeekTots::TrptRainWeekTots() : T_StdListingForm(QStringLiteral("Weekly Totals Rainfall Report"))
 {
-    Qry->SetDatabaseName(dbUtil::CurrentWorkAlias);
-    Qry->SetRequestLive(false);
-    DisableBusinessUnitGroup();
-    for (TQRCustomBand *band : std::initializer_list<TQRCustomBand *>{PdkGroup, PdkFooter, Summary})
-        band->SetEnabled(false);
+    PlainRainListing(*this, dbUtil::CurrentWorkAlias, {PdkGroup, PdkFooter, Summary});
     QRLabel23->SetEnabled(false);
     QRGroup2->SetExpression(QStringLiteral("qry.gauge"));
     AddLabel(QRGroup2, QStringLiteral("lblGauge"), QStringLiteral("Rainfall Station :"), 0, 2, 110);
@@ -56,12 +78,7 @@ void TrptRainWeekTots::FormCreate()
 
 void TrptRainWeekTots::Run()
 {
-    Qry->SetSQL(QStringLiteral("select * from dailyrain"));
-    dbUtil::SafeOpenDataset(Qry);
-    if (!Qry->Active())
-        return;
-    QR.Preview();
-    Qry->Close();
+    OpenAndPreview(*this, QStringLiteral("select * from dailyrain"));
 }
 
 // ---- Monthly totals
@@ -76,11 +93,7 @@ constexpr int ColumnWidth = 44, FirstColumn = 50;
 
 TMonthTotRepForm::TMonthTotRepForm() : T_StdListingForm(QStringLiteral("Rainfall Monthly Totals Report"))
 {
-    Qry->SetDatabaseName(dbUtil::CurrentDataAlias);
-    Qry->SetRequestLive(false);
-    DisableBusinessUnitGroup();
-    for (TQRCustomBand *band : std::initializer_list<TQRCustomBand *>{PdkGroup, PdkFooter, Summary})
-        band->SetEnabled(false);
+    PlainRainListing(*this, dbUtil::CurrentDataAlias, {PdkGroup, PdkFooter, Summary});
     QRLabel23->SetEnabled(false);
     QRGroup2->SetExpression(QStringLiteral("Gauge"));
     AddLabel(QRGroup2, QStringLiteral("lblStation"), QStringLiteral("Station :"), 0, 2, 60);
@@ -131,26 +144,14 @@ TMonthTotRepForm::TMonthTotRepForm() : T_StdListingForm(QStringLiteral("Rainfall
 
 void TMonthTotRepForm::Run(const QString &SQL, const QList<std::pair<QString, QVariant>> &Values)
 {
-    Global::BeginBusyCursor();
-    {
-        const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
-        Qry->SetSQL(SQL);
-        dbUtil::BindValues(*Qry, Values);
-        dbUtil::SafeOpenDataset(Qry);
-    }
-    if (!Qry->Active())
-        return;
-    QR.Preview();
-    Qry->Close();
+    OpenAndPreview(*this, SQL, Values);
 }
 
 // ---- Daily totals
 
 TReportForm::TReportForm() : T_StdListingForm(QStringLiteral("Daily Totals Rainfall Report"))
 {
-    DisableBusinessUnitGroup();
-    for (TQRCustomBand *band : std::initializer_list<TQRCustomBand *>{PdkGroup, QRGroup2, PdkFooter, Footer})
-        band->SetEnabled(false);
+    PlainRainListing(*this, dbUtil::CurrentDataAlias, {PdkGroup, QRGroup2, PdkFooter, Footer});
     Lines.FieldDefs().Add(QStringLiteral("Day"), ftString, 4);
     for (int m = 1; m <= 12; ++m)
         Lines.FieldDefs().Add(QStringLiteral("M%1").arg(m), ftString, 10);
@@ -255,10 +256,7 @@ constexpr int WeatherLeft = 110, WeatherWidth = 70;
 
 TqrepWeather::TqrepWeather() : T_StdListingForm(QStringLiteral("Weather Data Report For Station : "))
 {
-    Qry->SetDatabaseName(dbUtil::CurrentDataAlias);
-    Qry->SetRequestLive(false);
-    DisableBusinessUnitGroup();
-    Summary->SetEnabled(false);
+    PlainRainListing(*this, dbUtil::CurrentDataAlias, {Summary});
     for (TQRLabel *base : {QRLabel22, QRLabel21, QRLabel23})
         base->SetEnabled(false);
     // Station-years are told apart by the pair, never by a sum of the two.
@@ -346,16 +344,7 @@ void TqrepWeather::Run(const QString &SQL, const QString &StationText, const QSt
     Station = StationText;
     SetCaption(Caption() + StationText + QStringLiteral(" for year ") + Year);
     QRTitle->SetCaption(Caption());
-    Global::BeginBusyCursor();
-    {
-        const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
-        Qry->SetSQL(SQL);
-        dbUtil::SafeOpenDataset(Qry);
-    }
-    if (!Qry->Active())
-        return;
-    QR.Preview();
-    Qry->Close();
+    OpenAndPreview(*this, SQL);
 }
 
 namespace RainReportForms {
