@@ -358,4 +358,43 @@ TDecileChart DecileChart(int GaugeID, const QString &Station, const QString &Yea
     return d;
 }
 
+const char *const WeatherMeasures[WeatherMeasureCount] = {"Rainfall",    "Evaporation", "MinTemp",        "MaxTemp",
+                                                         "MinHumidity", "MaxHumidity", "MaxTempHumidity"};
+
+TDailyWeather DailyWeather(int GaugeID, int ClientID, const QString &Station, int Year, int StartMonth, int Months,
+                           const QList<bool> &Ticked)
+{
+    TDailyWeather w;
+    const int start = std::clamp(StartMonth, 1, 12);
+    w.From = SysUtils::EncodeDate(Year, start, 1);
+    // The last day of the month (Months - 1) months on, across year ends.
+    w.To = SysUtils::IncMonth(w.From, std::max(1, Months)) - 1;
+    w.Title << QStringLiteral("Daily Weather Data For -") + Station
+            << SysUtils::DateToStr(w.From) + QLatin1Char('-') + SysUtils::DateToStr(w.To);
+    for (int m = 0; m < WeatherMeasureCount; ++m)
+        w.Points << QList<std::pair<double, double>>();
+    std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+        QStringLiteral("Select * from WeatherStationData Where (TheDate BETWEEN :From AND :To) AND GaugeID = :ID AND "
+                       "ClientID = :Client ORDER BY THEDATE"),
+        {{QStringLiteral("From"), w.From},
+         {QStringLiteral("To"), w.To},
+         {QStringLiteral("ID"), GaugeID},
+         {QStringLiteral("Client"), ClientID}});
+    for (q->First(); !q->Eof(); q->Next()) {
+        const double date = q->FieldByName(QStringLiteral("TheDate"))->AsFloat();
+        for (int m = 0; m < WeatherMeasureCount; ++m) {
+            if (!Ticked.value(m, m == 0))
+                continue;
+            TField *f = q->FieldByName(QLatin1String(WeatherMeasures[m]));
+            const double value = f->IsNull() ? 0.0 : f->AsFloat();
+            w.Points[m] << std::pair{date, value};
+            if (value > w.AxisMaximum)
+                w.AxisMaximum = value + 5;
+            if (value < w.AxisMinimum)
+                w.AxisMinimum = value;
+        }
+    }
+    return w;
+}
+
 } // namespace RainCharts

@@ -4,6 +4,8 @@
 // the rest, against the long-term average; one month's totals over a span of years.
 
 #include <QList>
+
+#include <utility>
 #include <QString>
 #include <QStringList>
 
@@ -78,5 +80,19 @@ struct TDecileChart {
     QList<double> Decile9, Decile5, Decile1, Actual;
 };
 TDecileChart DecileChart(int GaugeID, const QString &Station, const QString &Year, int StartMonth);
+
+// The daily environmental data of a station over a number of months from a start month: one series per ticked
+// measure (Rainfall, Evaporation, MinTemp, MaxTemp, MinHumidity, MaxHumidity, MaxTempHumidity), empty values drawn
+// as 0; the left axis from 0 (or lower) to 10, widened to each value + 5 above it.
+inline constexpr int WeatherMeasureCount = 7;
+extern const char *const WeatherMeasures[WeatherMeasureCount];
+struct TDailyWeather {
+    QStringList Title;
+    double From = 0, To = 0;
+    QList<QList<std::pair<double, double>>> Points; // per measure: (date, value)
+    double AxisMinimum = 0, AxisMaximum = 10;
+};
+TDailyWeather DailyWeather(int GaugeID, int ClientID, const QString &Station, int Year, int StartMonth, int Months,
+                           const QList<bool> &Ticked);
 
 } // namespace RainCharts

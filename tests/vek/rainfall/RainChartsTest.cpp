@@ -4,6 +4,8 @@
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/VekDataFixture.h"
 
+#include "platform/rtl/SysUtils.h"
+#include "vek/db/dbUtil.h"
 #include "vek/rainfall/RainCharts.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +180,43 @@ TEST_F(RainFrequencyData, PatternOverTenYearsAndDecilesAgainstAYear)
     // A year without a row: the bands without the line; a start late in the year stops at December.
     EXPECT_TRUE(DecileChart(5, QStringLiteral("Hill"), QStringLiteral("2020"), 4).Actual.isEmpty());
     EXPECT_EQ(DecileChart(5, QStringLiteral("Hill"), QStringLiteral("1995"), 12).Actual.size(), 1);
+}
+
+TEST_F(RainFrequencyData, DailyWeatherPeriodsAndTheWidenedAxis)
+{
+    TestSupport::PinFormatSettings();
+    using SysUtils::EncodeDate;
+    const struct {
+        int Start, Months;
+        TDateTime From, To;
+    } periods[] = {{11, 3, EncodeDate(2003, 11, 1), EncodeDate(2004, 1, 31)},
+                   {1, 12, EncodeDate(2003, 1, 1), EncodeDate(2003, 12, 31)},
+                   {1, 24, EncodeDate(2003, 1, 1), EncodeDate(2004, 12, 31)}};
+    for (const auto &p : periods) {
+        const TDailyWeather w = DailyWeather(5, 1, QStringLiteral("Hill"), 2003, p.Start, p.Months, {true});
+        EXPECT_EQ(w.From, p.From) << p.Start << " " << p.Months;
+        EXPECT_EQ(w.To, p.To) << p.Start << " " << p.Months;
+    }
+    EXPECT_EQ(DailyWeather(5, 1, QStringLiteral("Hill"), 2003, 11, 3, {true}).Title,
+              (QStringList{"Daily Weather Data For -Hill", "1/11/2003-31/01/2004"}));
+    for (const auto &[day, rain, temp] : {std::tuple{1, "2", "38"}, std::tuple{2, "NULL", "20"}, std::tuple{3, "4", "-3"}})
+        Exec(QStringLiteral("INSERT INTO WeatherStationData (ClientID, GaugeID, TheDate, Rainfall, MinTemp) VALUES (1, 5, "
+                            "%1, %2, %3)")
+                 .arg(dbUtil::DateToSQL(EncodeDate(2003, 1, day)))
+                 .arg(QLatin1String(rain), QLatin1String(temp)));
+    Exec(QStringLiteral("INSERT INTO WeatherStationData (ClientID, GaugeID, TheDate, Rainfall) VALUES (2, 5, %1, 99)")
+             .arg(dbUtil::DateToSQL(EncodeDate(2003, 1, 5))));
+    // Rainfall only: the axis stays at 0 to 10; the other client's row is not read.
+    TDailyWeather w = DailyWeather(5, 1, QStringLiteral("Hill"), 2003, 1, 1, {true});
+    ASSERT_EQ(w.Points[0].size(), 3);
+    EXPECT_EQ(w.Points[0][1].second, 0);
+    EXPECT_TRUE(w.Points[2].isEmpty());
+    EXPECT_EQ(w.AxisMaximum, 10);
+    // The minimum temperature ticked: up to 38 makes the left axis 43, and -3 lowers its minimum.
+    w = DailyWeather(5, 1, QStringLiteral("Hill"), 2003, 1, 1, {true, false, true});
+    EXPECT_EQ(w.Points[2].size(), 3);
+    EXPECT_EQ(w.AxisMaximum, 43);
+    EXPECT_EQ(w.AxisMinimum, -3);
 }
 
 } // namespace

@@ -7,9 +7,14 @@
 #include "vek/db/widgets/ListFill.h"
 #include "vek/rainfall/RainCharts.h"
 #include "vek/rainfall/RainfallTotals.h"
+#include "vek/clients/MultiClient.h"
+#include "vek/db/dbUtil.h"
+
+#include <QVBoxLayout>
 #include "vek/rainfall/forms/RainfallFormHelpers.h"
 #include "vek/reports/GraphChooser.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -445,7 +450,112 @@ void TDeciles::Draw()
     Chart1->update();
 }
 
+// ---- Daily environmental data
+
+TDailyWeather::TDailyWeather(QWidget *Parent) : TGraphForm(Parent)
+{
+    setObjectName(QStringLiteral("DailyWeather"));
+    setWindowTitle(QStringLiteral("Daily Environmental Data Graphs"));
+    StrChosenGauge = Selector(this, "StrChosenGauge", QStringLiteral("Station :"), 0);
+    StrChosenGauge->setMinimumWidth(140);
+    Years = Selector(this, "Years", QStringLiteral("Year"), 1);
+    Months = Selector(this, "Months", QStringLiteral("Start Month"), 2);
+    for (const QString &name : SysUtils::FormatSettings().LongMonthNames)
+        Months->addItem(name);
+    auto *layout = static_cast<QHBoxLayout *>(Panel2->layout());
+    auto *label = new QLabel(QStringLiteral("Number of Months"), Panel2);
+    NumberOfMonths = new QSpinBox(Panel2);
+    NumberOfMonths->setObjectName(QStringLiteral("NumberOfMonths"));
+    NumberOfMonths->setRange(1, 999);
+    label->setBuddy(NumberOfMonths);
+    layout->insertWidget(6, label);
+    layout->insertWidget(7, NumberOfMonths);
+    // The measures in a strip of their own under the selectors.
+    auto *boxes = new QWidget(this);
+    boxes->setObjectName(QStringLiteral("pnlMeasures"));
+    auto *boxLayout = new QHBoxLayout(boxes);
+    boxLayout->setContentsMargins(8, 0, 8, 2);
+    const char *captions[] = {"Rainfall", "Evaporation", "Min Temp.", "Max Temp.", "Min Humidity", "Max Humidity",
+                              "Humidity at Max Temp"};
+    for (int m = 0; m < 7; ++m) {
+        Measures[m] = new QCheckBox(QLatin1String(captions[m]), boxes);
+        Measures[m]->setObjectName(QStringLiteral("cb") + QLatin1String(RainCharts::WeatherMeasures[m]));
+        boxLayout->addWidget(Measures[m]);
+        if (m == 6)
+            boxLayout->addStretch();
+        Series[m] = Chart().Add<TLineSeries>(QLatin1String(RainCharts::WeatherMeasures[m]));
+        Series[m]->VerticalAxis = m == 0 ? apLeft : apRight;
+    }
+    Measures[0]->setChecked(true);
+    Measures[0]->setEnabled(false);
+    static_cast<QVBoxLayout *>(this->layout())->insertWidget(1, boxes);
+    Chart().BottomAxis().Title = QStringLiteral("Date");
+    Chart().BottomAxis().Scale = asDateTime;
+    Chart().LeftAxis().Title = QStringLiteral("Rainfall (mm)");
+    Chart().RightAxis().Title = QStringLiteral("Percentages & Degrees");
+    Months->setCurrentIndex(0);
+    StationBox(this, StrChosenGauge, FFilling, QStringLiteral("TDailyWeather.StationChange()"), [this] { StationChanged(); });
+    StationChanged();
+    FFilling = false;
+    const auto redraw = [this] {
+        if (!FFilling)
+            RainfallFormHelpers::Guarded(QStringLiteral("TDailyWeather.Draw()"), [this] { Draw(); });
+    };
+    connect(Years, &QComboBox::currentIndexChanged, this, redraw);
+    connect(Months, &QComboBox::currentIndexChanged, this, redraw);
+    connect(NumberOfMonths, &QSpinBox::valueChanged, this, redraw);
+    for (QCheckBox *box : Measures)
+        connect(box, &QCheckBox::toggled, this, redraw);
+}
+
+void TDailyWeather::StationChanged()
+{
+    const bool was = FFilling;
+    FFilling = true;
+    Years->clear();
+    std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+        QStringLiteral("Select [Year] FROM MonthTot WHERE GaugeID = :ID AND ClientID = :Client ORDER By [Year] DESC"),
+        {{QStringLiteral("ID"), ChosenGauge(StrChosenGauge)}, {QStringLiteral("Client"), MultiClient::CurrentClientID}});
+    for (q->First(); !q->Eof(); q->Next())
+        Years->addItem(q->Field(0)->AsString());
+    // No year is chosen: nothing is drawn until the user picks one.
+    Years->setCurrentIndex(-1);
+    FFilling = was;
+}
+
+void TDailyWeather::Draw()
+{
+    if (Years->currentIndex() < 0)
+        return;
+    QList<bool> ticked;
+    for (int m = 0; m < 7; ++m) {
+        Series[m]->Clear();
+        ticked << Measures[m]->isChecked();
+        Series[m]->Title = Measures[m]->text();
+        Series[m]->ShowInLegend = ticked[m];
+    }
+    const RainCharts::TDailyWeather w =
+        RainCharts::DailyWeather(ChosenGauge(StrChosenGauge), MultiClient::CurrentClientID, StrChosenGauge->currentText(),
+                                 Years->currentText().toInt(), Months->currentIndex() + 1, NumberOfMonths->value(), ticked);
+    Chart().Title = w.Title;
+    for (int m = 0; m < 7; ++m)
+        for (const auto &[date, value] : w.Points[m])
+            Series[m]->AddXY(date, value);
+    TChartAxis &left = Chart().LeftAxis();
+    left.AutomaticMinimum = left.AutomaticMaximum = false;
+    left.Minimum = w.AxisMinimum;
+    left.Maximum = w.AxisMaximum;
+    Chart1->update();
+}
+
 namespace RainChartForms {
+
+void ShowDailyWeatherChart()
+{
+    TDailyWeather form;
+    if (form.StrChosenGauge->count() > 0)
+        KeyForms::ShowModal(&form);
+}
 
 void ShowRainMonthPattern()
 {
@@ -508,6 +618,7 @@ void RegisterGraphs()
         const Rainfall::TGrowingSeason season = Rainfall::ReadGrowingSeason();
         ShowRainDecilesChart(season.Start, season.Stop);
     });
+    GraphChooser::RegisterGraphCreator(QStringLiteral("ShowDailyEnvironmentalGraph"), [](int) { ShowDailyWeatherChart(); });
     GraphChooser::RegisterGraphCreator(QStringLiteral("ShowAnnualRainTotalsGraph"), [](int) { ShowAnnualTotalsChart(); });
     GraphChooser::RegisterGraphCreator(QStringLiteral("ShowAnnualRainTotalsForMonthGraph"),
                                        [](int) { ShowAnnualMonthTotalsChart(); });

@@ -2,12 +2,14 @@
 // The rainfall charts on the program's graph window: the frequencies of a station's past years' rainfall,
 // relative or cumulative; the annual totals of a span of years; one month's totals over a span of years; a
 // station-year's months as bars or running sums against the long-term averages or another year; the monthly
-// pattern over five years; the growing season's deciles against a year.
+// pattern over five years; the growing season's deciles against a year; the daily environmental data over a number
+// of months.
 
 #include "vek/reports/forms/GraphForm.h"
 
 class QComboBox;
 class QSpinBox;
+class QCheckBox;
 class TAreaSeries;
 class TBarSeries;
 class TLineSeries;
@@ -112,11 +114,27 @@ private:
     bool FFilling = true;
 };
 
+class TDailyWeather : public TGraphForm {
+    Q_OBJECT
+public:
+    explicit TDailyWeather(QWidget *Parent = nullptr);
+    QComboBox *StrChosenGauge, *Years, *Months;
+    QSpinBox *NumberOfMonths;
+    QCheckBox *Measures[7] = {};
+    TLineSeries *Series[7] = {};
+    void StationChanged();
+    void Draw();
+
+private:
+    bool FFilling = true;
+};
+
 namespace RainChartForms {
 
 // Opens the frequencies chart: cumulative or relative.
 void ShowRainFrequencies(bool Cumulative);
 void ShowAnnualTotalsChart();
+void ShowDailyWeatherChart();
 void ShowRainMonthPattern();
 // Only the start month is used.
 void ShowRainDecilesChart(int StartMonth, int StopMonth);

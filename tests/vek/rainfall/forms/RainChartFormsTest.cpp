@@ -7,9 +7,11 @@
 
 #include "platform/charts/Chart.h"
 #include "platform/rtl/SysUtils.h"
+#include "vek/db/dbUtil.h"
 #include "vek/reports/GraphChooser.h"
 #include "vek/rainfall/forms/RainChartForms.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QSpinBox>
 
@@ -155,6 +157,28 @@ TEST_F(RainChartFormsTest, ThePatternAndTheDecilesOfTheChosenStation)
     EXPECT_EQ(Points(*deciles.Actual), (QStringList{"Jan=10", "Jan-Feb=10"}));
     EXPECT_EQ(Points(*deciles.Decile9), (QStringList{"Jan=30", "Jan-Feb=35"}));
     SaveShot(&deciles, QStringLiteral("rain-deciles.png"));
+}
+
+TEST_F(RainChartFormsTest, TheDailyEnvironmentalChartWaitsForAYear)
+{
+    Exec(QStringLiteral("INSERT INTO WeatherStationData (ClientID, GaugeID, TheDate, Rainfall, MaxTemp) VALUES (1, 5, %1, 3, 30)")
+             .arg(dbUtil::DateToSQL(SysUtils::EncodeDate(1995, 2, 3))));
+    TDailyWeather form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Daily Environmental Data Graphs"));
+    form.StrChosenGauge->setCurrentIndex(form.StrChosenGauge->findText(QStringLiteral("Hill")));
+    EXPECT_EQ(form.Years->currentIndex(), -1);
+    EXPECT_EQ(form.Years->itemText(0), QString::number(SysUtils::YearOf(SysUtils::Date())));
+    EXPECT_EQ(form.Series[0]->Count(), 0);
+    EXPECT_FALSE(form.Measures[0]->isEnabled());
+    form.NumberOfMonths->setValue(2);
+    form.Measures[3]->setChecked(true);
+    form.Years->setCurrentIndex(form.Years->findText(QStringLiteral("1995")));
+    EXPECT_EQ(form.Chart().Title, (QStringList{"Daily Weather Data For -Hill", "1/01/1995-28/02/1995"}));
+    EXPECT_EQ(form.Series[0]->Count(), 1);
+    EXPECT_EQ(form.Series[3]->Count(), 1);
+    EXPECT_EQ(form.Series[3]->Title, QStringLiteral("Max Temp."));
+    EXPECT_EQ(form.Chart().LeftAxis().Maximum, 35);
+    SaveShot(&form, QStringLiteral("rain-daily-weather.png"));
 }
 
 TEST_F(RainChartFormsTest, TheChooserOffersTheChartsBuilt)
