@@ -1115,15 +1115,16 @@ const TStatements &BrowseStatements()
                 "WHERE "
                 "UserID = [UserID])) ORDER BY PaddockList.Farm, PaddockList.Pdk"));
         Add("qryWeatherBrowse",
-            Select({QStringLiteral("WeatherStations.StationName AS Station"),
-                    QStringLiteral("DailyWeather.TheDate AS [Date]"), QStringLiteral("DailyWeather.Rain"),
-                    QStringLiteral("DailyWeather.MinTemp AS [Min Temp]"),
-                    QStringLiteral("DailyWeather.MaxTemp AS [Max Temp]"), QStringLiteral("DailyWeather.Humidity"),
-                    QStringLiteral("DailyWeather.Evaporation"),
-                    QStringLiteral("DailyWeather.WindSpeed AS [Wind Speed]"), QStringLiteral("DailyWeather.StationID")},
-                   QStringLiteral(
-                       "DailyWeather INNER JOIN WeatherStations ON DailyWeather.StationID = WeatherStations.StationID"),
-                   QString(), QStringLiteral("WeatherStations.StationName, DailyWeather.TheDate")));
+            Select({QStringLiteral("RainGauges.Gauge AS Station"), QStringLiteral("WeatherStationData.TheDate AS [Date]"),
+                    QStringLiteral("WeatherStationData.Rainfall AS Rain"),
+                    QStringLiteral("WeatherStationData.MinTemp AS [Min Temp]"),
+                    QStringLiteral("WeatherStationData.MaxTemp AS [Max Temp]"),
+                    QStringLiteral("WeatherStationData.MinHumidity AS [Min Humidity]"),
+                    QStringLiteral("WeatherStationData.MaxHumidity AS [Max Humidity]"),
+                    QStringLiteral("WeatherStationData.Evaporation"), QStringLiteral("WeatherStationData.GaugeID")},
+                   QStringLiteral("WeatherStationData INNER JOIN RainGauges ON WeatherStationData.GaugeID = "
+                                  "RainGauges.GaugeID"),
+                   QString(), QStringLiteral("RainGauges.Gauge, WeatherStationData.TheDate")));
         Add("BudRecsBrowse",
             Crosstab(QStringLiteral("Sum(BudRecsDet.Result)"),
                      {QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.FarmID"),

@@ -193,6 +193,10 @@ TEST_F(BulkTables, RemoveUnlistedTablesKeepsRegisteredNamesAndDropsObsoleteTable
         dbUtil::CopyTable(source.get(), QLatin1String(name), Global::TVekAlias::VEK);
     }
     ASSERT_EQ(Count(QStringLiteral("Machines")), 2);
+    {
+        std::unique_ptr<TovQuery> source = dbUtil::OpenQuery(QStringLiteral("SELECT FarmID, Farm FROM Farms"));
+        dbUtil::CopyTable(source.get(), QStringLiteral("WeatherStations"), Global::TVekAlias::VEK);
+    }
     dbUtil::ExecQueriesSQL(QStringLiteral("INSERT INTO TableList (TableName) VALUES ('WeatherStations')"));
     dbUtil::ClearTableListCaches();
     QStringList names = {QStringLiteral("farms"), QStringLiteral("Machines"), QStringLiteral("fpystats"),
@@ -202,7 +206,7 @@ TEST_F(BulkTables, RemoveUnlistedTablesKeepsRegisteredNamesAndDropsObsoleteTable
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Machines'")),
               QStringLiteral("0"));
     EXPECT_EQ(Count(QStringLiteral("ZDDFQueryInfo")), 2);
-    // A registered table of an obsolete name is the schema's own: it stays.
+    // A table of an obsolete name that the table list registers stays.
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'WeatherStations'")),
               QStringLiteral("1"));
     // The mapping list is its own.

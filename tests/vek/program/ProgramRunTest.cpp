@@ -286,13 +286,14 @@ TEST(ProgramRun, AStationMadeAndAMonthsRainRecordedThroughTheRainfallScreen)
     EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
     // The export dialog opens on the station; its file dialog, left unanswered, is closed and writes nothing.
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog:")).size(), 7) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog:")).size(), 8) << all.toStdString();
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: SaveFile | Save Rainfall Data -> closed")).size(), 1)
         << all.toStdString();
-    // The Reports button reaches the reports' screen, which says it is not in this build yet; the Graphs button
+    // The Reports button's monthly totals ask for the station and years (left unanswered, closed); the Graphs button
     // opens the graph chooser.
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: VEK | Please Note | ")),
-              (QStringList{"Message: VEK | Please Note | \"Monthly Totals\" is not available in this version yet. -> 6"}))
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: VEK | Please Note | ")), QStringList()) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: RainPickStnYear")),
+              QStringList{"Dialog: RainPickStnYear |  Report Parameters... -> closed"})
         << all.toStdString();
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: Graphs")), QStringList{"Dialog: Graphs | Graphs -> closed"})
         << all.toStdString();

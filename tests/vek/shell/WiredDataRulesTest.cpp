@@ -325,15 +325,13 @@ TEST_F(WiredData, ImportPairsAreSavedWholeWithTheirNamesAsTheyAre)
 }
 
 // The vineyard models' area page names the paddock's station by its rain gauge, the table the paddock's GaugeId
-// points into; a weather-stations row with another gauge names none.
+// points into; a gauge that is no station names none.
 TEST_F(WiredData, TheAreaPagesWeatherStationIsThePaddocksRainGauge)
 {
     const QStringList names = TestSupport::HostileNames();
     for (int i = 0; i < names.size(); ++i)
         Bound(QStringLiteral("INSERT INTO RainGauges (ClientID, GaugeID, Gauge) VALUES (1, :ID, :Name)"),
               {{QStringLiteral("ID"), 10 + i}, {QStringLiteral("Name"), names[i]}});
-    Exec(QStringLiteral("INSERT INTO WeatherStations (StationID, ClientID, StationName, GaugeID) VALUES (1, 1, "
-                        "'Other', 9)"));
     for (int i = 0; i < names.size(); ++i)
         EXPECT_EQ(AreaPanelPrivate::WeatherStationName(10 + i), names[i]);
     for (const int gauge : {0, -1, 9})

@@ -14,7 +14,9 @@ using TScreenRegistrar =
 // Connects "ShowRainfallRecording" {station ID, year, page}, "ShowWeatherStations" {} and
 // "ShowRainGaugeAddDialog" {} (the new station's ID, 0 when cancelled), and the pickers "PickStationDates"
 // {from, to} ([station, from, to], empty when cancelled) and "PickStationYearRange" {year} ([station, start year,
-// end year], empty when cancelled) through Register.
+// end year], empty when cancelled) "ShowWaterSourcesAndStations" {kind, back-dating}, the reports "ShowDailyTotalsChart" and
+// "ShowWeeklyTotalsReport" {station name, year} and "ShowMonthlyTotalsChart" {tag, station name, year} through
+// Register.
 void Register(const TScreenRegistrar &Register);
 
 } // namespace RainfallForms

@@ -971,10 +971,8 @@ TEST_F(AreaPage, VineyardModelsNeedAWeatherStationWithData)
     PadWizGlobals::ViticultureOnlyDataset = true;
     ViticultureOnly::VitiSetConfigFlag(QStringLiteral("VitOnly"), true, 0);
     Job({1179, false, true, false, false, true, {0, 6}});
-    // The paddock's station is its rain gauge; a weather-stations row alone names none.
+    // The paddock's station is its rain gauge; a gauge that is no station names none.
     Exec(QStringLiteral("INSERT INTO RainGauges (ClientID, GaugeID, Gauge) VALUES (1, 4, 'Hilltop')"));
-    Exec(QStringLiteral("INSERT INTO WeatherStations (StationID, ClientID, StationName, GaugeID) VALUES (1, 1, "
-                        "'Other', 9)"));
     const struct {
         int Gauge;
         QString Message;

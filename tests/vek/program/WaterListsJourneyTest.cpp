@@ -1,0 +1,94 @@
+// The water sources and stations lists and the rainfall files through the program itself on a fresh home folder:
+// the main window's "&Irrigation Water Sources List..." adds a water source with its make and output, "Weather and
+// Rainfall Stations List..." a station with its average rain; a station's rainfall exported to an LST file is
+// imported into a second station. The stored rows are checked.
+
+#include "tests/vek/support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+TEST(WaterListsJourney, AWaterSourceAndAStationAreAddedFromTheMainWindowsLists)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/VEK.mdb");
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QString script = QStringLiteral(
+        "frmEnvironConfigLists: btnAddWater edtMake=Davey edtOutput=1200 grab btClose; "
+        "InputForm: edInput=Bore%20One OK; "
+        "frmEnvironConfigLists: btnAddWeatherStation edtAvgRain=12.5 grab btClose; "
+        "InputForm: edInput=Ridge%20Top OK");
+    const TRun run = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
+                                {QStringLiteral("/nosplash")},
+                                {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("Pump1,WeatherStationsList1")},
+                                 {QStringLiteral("VEK_SCRIPTED_DIALOGS"), script},
+                                 {QStringLiteral("VEK_SCREENSHOT"),
+                                  shots.isEmpty() ? QString() : shots + QStringLiteral("/water-%1.png")}});
+    const std::string all = run.Lines.join(u'\n').toStdString();
+    ASSERT_TRUE(run.Finished) << all;
+    EXPECT_EQ(run.ExitCode, 0) << all;
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
+    const QStringList done = Matching(run.Lines, QStringLiteral("Dialog: "));
+    ASSERT_EQ(done.size(), 4) << all;
+    for (const QString &entry : done)
+        EXPECT_TRUE(entry.endsWith(QStringLiteral(" -> done"))) << entry.toStdString();
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT Pump, Make, Output, Ho, IsEmitterPump FROM PumpList")),
+              QStringList{QStringLiteral("Bore One|Davey|1200.0|H|0")});
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT Gauge, AvgRain, SamplingInterval, WeatherStationTypeID FROM RainGauges")),
+              QStringList{QStringLiteral("Ridge Top|12.5|10|4")});
+}
+
+TEST(WaterListsJourney, AStationsRainfallExportedAndImportedIntoAnotherStation)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/VEK.mdb");
+    const QString file = home.path() + QStringLiteral("/north.lst");
+    const QString script =
+        QStringLiteral("frmRainStations: btnAdd btnAdd btnClose; frmRainGaugeMaint: edtStation=North btOK; "
+                       "frmRainGaugeMaint: edtStation=South btOK; "
+                       "frmRainfall: mniAddDaily btnFirstMonth Day3=5.2 Day30=0.4 btnSave mniExport mniImportLST btnGraphs mniWeeklyTotals btnClose; "
+                       "frmGaugeYearMaint: edtYear=2024 btOK; TransRainForm: btOK; SaveFile: fileNameEdit=%1 buttonBox; "
+                       "OpenDialog: fileNameEdit=%1 buttonBox; RainImportForm: cbxGauge=South DestinationTable=Daily%20Rainfall%20Data btOK; "
+                       // The chooser's row is picked by its whole text.
+                       "Graphs: GraphList=Annual%20Totals~This%20bar%20chart%20shows%20annual%20rainfall%20totals%20for"
+                       "%20a%20selected%20station%20over%20a%20span%20of%20selected%20years.%20!KRN!3 btnShowGraph; "
+                       "AnnualTots: grab CloseButton; "
+                       "RainPickStnYear: grab btOK")
+            .arg(file);
+    const TRun run = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
+                                {QStringLiteral("/nosplash")},
+                                {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("Rainfall3,Rainfall1")},
+                                 {QStringLiteral("VEK_SCRIPTED_DIALOGS"), script}});
+    const std::string all = run.Lines.join(u'\n').toStdString();
+    ASSERT_TRUE(run.Finished) << all;
+    EXPECT_EQ(run.ExitCode, 0) << all;
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: Rainfall Data Export | ")).size(), 1) << all;
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: Data import facility | Please Note | Data Import complete.")).size(), 1)
+        << all;
+    EXPECT_TRUE(QFileInfo::exists(file)) << all;
+    // Every scripted entry ran: the annual totals chart from the Graphs button, the weekly report's picker.
+    for (const QString &entry : Matching(run.Lines, QStringLiteral("Dialog: "))) {
+        if (!entry.contains(u'|')) {
+            EXPECT_TRUE(entry.endsWith(QStringLiteral(" -> done"))) << entry.toStdString();
+        }
+    }
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: AnnualTots: ")).size(), 1) << all;
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: RainPickStnYear: ")).size(), 1) << all;
+    // Imported as daily rainfall, the second station holds the first's days and months.
+    const QString rows = QStringLiteral(
+        "SELECT d.[Year], d.[Month], d.Day3, d.Day30, d.Wets, d.MonthTot FROM DayTotal d INNER JOIN RainGauges g ON "
+        "d.GaugeID = g.GaugeID WHERE g.Gauge = '%1' AND (d.MonthTot > 0) ORDER BY d.[Month]");
+    const QStringList north = Rows(data, rows.arg(QStringLiteral("North")));
+    EXPECT_EQ(north, QStringList{QStringLiteral("2024|1|5.2|0.4|2.0|5.6")});
+    EXPECT_EQ(Rows(data, rows.arg(QStringLiteral("South"))), north) << all;
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT m.JanTot, m.Rain FROM MonthTot m INNER JOIN RainGauges g ON m.GaugeID = "
+                                        "g.GaugeID WHERE g.Gauge = 'South'")),
+              QStringList{QStringLiteral("5.6|5.6")});
+}
+
+} // namespace
