@@ -45,6 +45,7 @@
 #include "vek/shell/ScafoldServices.h"
 #include "vek/shell/ScafoldWiring.h"
 #include "vek/shell/ShellWiring.h"
+#include "vek/vineyard/VineyardServices.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -68,8 +69,9 @@ void Connect()
     sa_DataMod::Register();
     // What a client switch and its validation ask of the map.
     FarmMap::Register();
-    // The client data updates of a switch.
+    // The client data updates of a switch, and the viticulture-only dataset rules they follow.
     ClientData::InstallSwitchService();
+    VineyardServices::Register();
 
     // The inventory's batch-number rules, which the option loading fills and the program settings edit.
     if (!BatchNoTracking::InventoryBatchNoTracking())

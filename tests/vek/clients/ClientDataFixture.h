@@ -37,6 +37,7 @@ protected:
         dBLists::FreeDataModules();
         Registry::Entry<ClientData::THorticultureFlag>() = nullptr;
         Registry::Entry<ClientDataServices::TValidatePAD>() = nullptr;
+        Registry::Entry<ClientDataServices::TViticultureDatasets>() = {};
         Registry::Entry<ClientDataServices::TCostsAndDiaryRecalculation>() = m_recalculation;
         RemoveModuleAliases();
         ConfigFiler::SetConfigUserName(QString(), false);
