@@ -2,6 +2,7 @@
 #include "vek/vineyard/ViticultureOnly.h"
 
 #include "lib/ovdata/ovData.h"
+#include "platform/rtl/Classes.h"
 #include "vek/db/Context.h"
 #include "vek/db/URI.h"
 #include "vek/db/dbUtil.h"
@@ -61,6 +62,17 @@ QList<QPair<QString, QString>> ItemReferences()
     return columns;
 }
 
+// The paddock-year details are kept only by datasets that came from the older program.
+bool HasPaddockYearDetails()
+{
+    TStringList names;
+    ovData::ovSession()->GetTableNames(dbUtil::CurrentDataAlias, QStringLiteral("PdkYearRecDet"), false, false, names);
+    for (int i = 0; i < names.Count(); ++i)
+        if (names[i].compare(QLatin1String("PdkYearRecDet"), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 void ReKey(const QString &Table, const QString &Field, int OldID, int NewID)
 {
     dbUtil::ExecSQL(QStringLiteral("UPDATE [%1] SET [%2] = %3 WHERE ([%2] = %4)").arg(Table, Field).arg(NewID).arg(OldID));
@@ -101,7 +113,8 @@ bool VitiAddHardwiredCMonItems()
                 ReKey(QStringLiteral("CMonItems"), QStringLiteral("ItemID"), *old, item.ItemID);
                 for (const auto &column : references)
                     ReKey(column.first, column.second, *old, item.ItemID);
-                ReKey(QStringLiteral("PdkYearRecDet"), QStringLiteral("ConID"), *old, item.ItemID);
+                if (HasPaddockYearDetails())
+                    ReKey(QStringLiteral("PdkYearRecDet"), QStringLiteral("ConID"), *old, item.ItemID);
             } else {
                 TovQuery add;
                 add.SetDatabaseName(dbUtil::CurrentDataAlias);
