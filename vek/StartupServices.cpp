@@ -46,6 +46,7 @@
 #include "vek/shell/ScafoldWiring.h"
 #include "vek/shell/ShellWiring.h"
 #include "vek/vineyard/VineyardServices.h"
+#include "vek/vineyard/forms/VineyardForms.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -101,6 +102,8 @@ void Connect()
     PaddocksForms::Register(ScafoldCommands::RegisterScreen);
     // The rainfall screens, and the daily weather rebuild of the client data updates.
     RainfallForms::Register(ScafoldCommands::RegisterScreen);
+    // The season estimates and the weather conversion of the vineyard models.
+    VineyardForms::Register(ScafoldCommands::RegisterScreen);
 
     // The activity wizard's pages: the area page (the paddocks screens') first, then the entry panels by activity.
     // The livestock wizard's movement pages and the map's movement dialog.
