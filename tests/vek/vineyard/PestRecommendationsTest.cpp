@@ -181,3 +181,22 @@ TEST_F(PestRecommendations, ARunThatCannotBeMadeStopsWithItsReason)
                             "MeradoBotrytis)"));
     }
 }
+
+TEST_F(PestRecommendations, TheRealEngineOnATestRuleImageGivesTheSameResults)
+{
+    Settings().NewRuleSession = nullptr;
+    ASSERT_TRUE(BsaveRuleFile(TestSupport::FixturePath(QStringLiteral("vineyard/merado5.clp")),
+                              RulesFolder() + QStringLiteral("merado5.bin")));
+    TPestRecommendations result;
+    ASSERT_TRUE(CreateMeradoPestRecommendations(result));
+    EXPECT_EQ(result.Recommendations,
+              (QList<QPair<int, QString>>{{1, "high_risk"}, {2, "P-C"}, {3, "Apply pre infection"},
+                                          {4, "Unknown at Unknown"}, {5, "low"}, {6, "Take Action"}}));
+    // The facts in the engine's printed form: the index first, the asserted facts, then the rules' own.
+    ASSERT_EQ(result.Facts.size(), 54) << result.Facts.join("\n").toStdString();
+    EXPECT_EQ(result.Facts[1], QStringLiteral("f-1     (bsinfpot medium)"));
+    EXPECT_EQ(result.Facts[46], QStringLiteral("f-46    (ausstate sa)"));
+    EXPECT_TRUE(Lines(result.ExplanationsFile).contains(QStringLiteral("Rain favours botrytis.")));
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join("; ").toStdString();
+}
