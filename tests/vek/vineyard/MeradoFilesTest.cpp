@@ -3,6 +3,9 @@
 #include "tests/vek/vineyard/MeradoFixture.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/TextFiles.h"
+#include "tests/vek/support/KilledChild.h"
+
+#include <QElapsedTimer>
 
 #include <QFileInfo>
 
@@ -399,4 +402,43 @@ TEST_F(MeradoFiles, WeatherSettingsAndGrowthStages)
     EXPECT_DOUBLE_EQ(rain.toDouble(), 80.5);
     GetRainGaugeMax(99, QStringLiteral("AvgRain"), rain);
     EXPECT_EQ(rain.toDouble(), 0);
+}
+
+// convert.ini written while the writer is killed anywhere is the old file or the new one, whole.
+TEST_F(MeradoFiles, AStationFileKilledWhileWrittenIsOldOrNewWhole)
+{
+    // A large file of the converter's own lines, so that writing it takes a while.
+    const QString convert = GetWeatherStationFolder(1) + QStringLiteral("convert.ini");
+    QString text = QStringLiteral("[lbam]\r\nDD=10\r\n");
+    for (int i = 0; i < 20000; ++i)
+        text += QStringLiteral("event%1=2006.10.01 10:00,MF\r\n").arg(i);
+    TextFiles::WriteAllText(convert, text);
+    ASSERT_TRUE(UpdateWeatherStationIni(1, 3, 5, QStringLiteral("2007"), QStringLiteral("A")));
+    const QByteArray old = TestSupport::FileBytes(convert);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(KilledChild::RunKilledAfter(0, [] {
+        Settings().Run.Season = QStringLiteral("2009");
+        if (!UpdateWeatherStationIni(1, 3, 5, QStringLiteral("2009"), QStringLiteral("A")))
+            throw std::runtime_error("not written");
+    }));
+    const long span = long(clock.nsecsElapsed() / 1000);
+    const QByteArray written = TestSupport::FileBytes(convert);
+    ASSERT_NE(written, old);
+    constexpr int Runs = 8;
+    int killed = 0;
+    for (int run = 1; run <= Runs; ++run) {
+        TextFiles::WriteFileWhole(convert, old);
+        const bool finished = KilledChild::RunKilledAfter(span * run / (Runs + 1), [] {
+            UpdateWeatherStationIni(1, 3, 5, QStringLiteral("2009"), QStringLiteral("A"));
+        });
+        killed += finished ? 0 : 1;
+        const QByteArray found = TestSupport::FileBytes(convert);
+        EXPECT_TRUE(found == old || found == written) << "run " << run << ": " << found.size() << " bytes";
+    }
+    EXPECT_GT(killed, 0) << "no run was cut short";
+    // No temporary file is left beside it that a later reader could take for the station's file.
+    for (const QString &name : QDir(GetWeatherStationFolder(1)).entryList(QDir::Files))
+        EXPECT_TRUE(name == QLatin1String("convert.ini") || name.startsWith(QLatin1String("convert.ini")))
+            << name.toStdString();
 }

@@ -1,6 +1,7 @@
 // Viticulture-only datasets: the editions' rules, the flags of another client's dataset, the fixed monitoring
 // items and the copies of the master crop's configuration, all or nothing.
 #include "tests/vek/shell/SettingsStoreFixture.h"
+#include "tests/vek/support/KilledChild.h"
 #include "tests/vek/support/RawSQL.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "tests/vek/support/VitOnlyEdition.h"
@@ -13,6 +14,7 @@
 #include "vek/vineyard/ViticultureOnly.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 using namespace ViticultureOnly;
@@ -306,4 +308,48 @@ TEST_F(FixedItems, TheConfigurationCopyIsAllOrNothing)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM GrowthStages WHERE CropID = 8")), QStringLiteral("1"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM GrowthStages WHERE (CropID = 7) AND (URI IS NOT NULL)")),
               QStringLiteral("0"));
+}
+
+// The re-keying killed anywhere leaves every table old or every table new.
+TEST_F(FixedItems, KilledAnywhereTheItemsAreAllOldOrAllNew)
+{
+    // Enough monitoring records that the run takes a while.
+    Exec(QStringLiteral("INSERT INTO CMonRecs (AutoRecID, ItemID, ProblemID) SELECT 10 + A.AutoRecID * 1000 + "
+                        "B.AutoRecID, 57, 57 FROM CMonRecs AS A, CMonRecs AS B"));
+    for (int i = 0; i < 7; ++i)
+        Exec(QStringLiteral("INSERT INTO CMonRecs (ItemID, ProblemID) SELECT ItemID, ProblemID FROM CMonRecs WHERE "
+                            "ItemID = 57"));
+    const char *state = "SELECT (SELECT Count(*) FROM CMonItemsMaster WHERE ItemID < 0) * 1000000 + (SELECT Count(*) "
+                        "FROM CMonRecs WHERE ProblemID = -102) * 10 + (SELECT Count(*) FROM Config WHERE Domain = "
+                        "'VitiOnlyCmonFix1')";
+    const char *undo =
+        "UPDATE CMonRecs SET ProblemID = 57 WHERE ProblemID = -102; UPDATE CMonRecs SET ItemID = 57 WHERE ItemID = "
+        "-102; UPDATE CMonRecs SET ProblemID = 58 WHERE ProblemID = -101; UPDATE CMonVitiSpecificRecs SET ProblemID = "
+        "57; UPDATE PdkYearRecDet SET ConID = 57; DELETE FROM CMonItems WHERE CropID = -999; UPDATE CMonItems SET "
+        "ItemID = 57 WHERE ItemID = -102; DELETE FROM CMonItemsMaster WHERE ItemID IN (-100, -103); UPDATE "
+        "CMonItemsMaster SET ItemID = 57, Item = 'target bud count', ShortName = 'TBC' WHERE ItemID = -102; UPDATE "
+        "CMonItemsMaster SET ItemID = 58 WHERE ItemID = -101; DELETE FROM Config WHERE Domain = 'VitiOnlyCmonFix1'";
+    const long long before = KilledChild::Read(ClientFile(), state);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(KilledChild::RunKilledAfter(0, [] {
+        if (!VitiAddHardwiredCMonItems())
+            throw std::runtime_error("not done");
+    }));
+    const long span = long(clock.nsecsElapsed() / 1000);
+    const long long after = KilledChild::Read(ClientFile(), state, undo);
+    ASSERT_NE(after, before);
+    ASSERT_EQ(KilledChild::Read(ClientFile(), state), before);
+    constexpr int Runs = 8;
+    int killed = 0;
+    for (int run = 1; run <= Runs; ++run) {
+        const bool finished = KilledChild::RunKilledAfter(span * run / (Runs + 1), [] { VitiAddHardwiredCMonItems(); });
+        killed += finished ? 0 : 1;
+        const long long found = KilledChild::Read(ClientFile(), state, undo);
+        EXPECT_TRUE(found == before || found == after) << "run " << run << ": " << found;
+        if (finished) {
+            EXPECT_EQ(found, after) << run;
+        }
+    }
+    EXPECT_GT(killed, 0) << "no run was cut short";
 }
