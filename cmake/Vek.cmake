@@ -49,6 +49,13 @@ pkg_check_modules(PROJ REQUIRED IMPORTED_TARGET proj)
 pkg_check_modules(EXPAT REQUIRED IMPORTED_TARGET expat)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(MUPARSER REQUIRED IMPORTED_TARGET muparser)
+# The rule engine of the vineyard models. Debian ships CLIPS as a static archive beside a versioned shared library
+# only, so the archive is linked.
+find_path(CLIPS_INCLUDE_DIR clips/clips.h REQUIRED)
+find_library(CLIPS_LIBRARY NAMES libclips.a REQUIRED)
+add_library(Clips::Clips STATIC IMPORTED)
+set_target_properties(Clips::Clips PROPERTIES IMPORTED_LOCATION "${CLIPS_LIBRARY}"
+  INTERFACE_INCLUDE_DIRECTORIES "${CLIPS_INCLUDE_DIR}" INTERFACE_LINK_LIBRARIES m)
 find_package(GTest REQUIRED)
 find_package(benchmark QUIET)
 

@@ -47,6 +47,8 @@
 #include "vek/shell/ScafoldServices.h"
 #include "vek/shell/ScafoldWiring.h"
 #include "vek/shell/ShellWiring.h"
+#include "vek/vineyard/VineyardServices.h"
+#include "vek/vineyard/forms/VineyardForms.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -70,8 +72,9 @@ void Connect()
     sa_DataMod::Register();
     // What a client switch and its validation ask of the map.
     FarmMap::Register();
-    // The client data updates of a switch.
+    // The client data updates of a switch, and the viticulture-only dataset rules they follow.
     ClientData::InstallSwitchService();
+    VineyardServices::Register();
 
     // The inventory's batch-number rules, which the option loading fills and the program settings edit.
     if (!BatchNoTracking::InventoryBatchNoTracking())
@@ -104,6 +107,8 @@ void Connect()
     // The rainfall screens, and the daily weather rebuild of the client data updates.
     RainfallForms::Register(ScafoldCommands::RegisterScreen);
     PastureForms::Register();
+    // The season estimates and the weather conversion of the vineyard models.
+    VineyardForms::Register(ScafoldCommands::RegisterScreen);
 
     // The activity wizard's pages: the area page (the paddocks screens') first, then the entry panels by activity.
     // The livestock wizard's movement pages and the map's movement dialog.

@@ -93,31 +93,14 @@ QString GetOperationName(int OperationID)
 
 bool IsVitOnlyDataset(int ClientID)
 {
-    // The crop-diary edition: crop-only without the viticulture edition.
-    const Version::TVersionFlags &f = Version::Flags();
-    if (f.UseCropOnly && !f.UseViticulture)
-        return false;
-    Q_UNUSED(ClientID);
-    return ConfigFiler::GetConfigBoolean(3, QStringLiteral("VitOnly"), false);
+    const auto &rule = Registry::Entry<TViticultureDatasets>().IsVitOnlyDataset;
+    return rule && rule(ClientID);
 }
 
 void PropagateVitiMasterConfig(const QStringList &Tables)
 {
-    if (!UserCaps::UserIsAdmin() || !IsVitOnlyDataset(MultiClient::CurrentClientID))
-        return;
-    // The second key column of each configuration table: a crop has one row per stage or pest.
-    for (const QString &table : Tables) {
-        const QString key = table.compare(QStringLiteral("PestList"), Qt::CaseInsensitive) == 0
-                                ? QStringLiteral("PestID")
-                                : QStringLiteral("GrowthID");
-        const QString extra = key == QLatin1String("GrowthID") ? QStringLiteral(", DaysFromOrigin") : QString();
-        dbUtil::ExecSQL(
-            QStringLiteral("INSERT INTO %1 (ClientID, CropID, %2%3) SELECT M.ClientID, C.CropID, "
-                           "M.%2%4 FROM %1 AS M, CropNames AS C WHERE (M.CropID = -999) AND "
-                           "(C.Viticulture <> 0) AND (C.CropID <> -999) AND NOT EXISTS (SELECT * FROM %1 "
-                           "AS T WHERE (T.CropID = C.CropID) AND (T.%2 = M.%2))")
-                .arg(table, key, extra, extra.isEmpty() ? QString() : QStringLiteral(", M.DaysFromOrigin")));
-    }
+    if (const auto &copy = Registry::Entry<TViticultureDatasets>().UpdateCropConfigurationItems)
+        copy(Tables);
 }
 
 void ImportContactsFromTable(const QString &SourceTable, const QString &NameField, const QList<int> &Kinds)

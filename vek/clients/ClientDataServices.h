@@ -34,11 +34,15 @@ QString BuildBudgetIDPdkIDYearCropCodeWhere(int BudgetID, int PdkID, const QStri
 // The caption of an operation.
 QString GetOperationName(int OperationID);
 
-// Whether the client's dataset is viticulture-only (the client's Boolean setting "VitOnly"); never in the
-// crop-diary edition.
+// The viticulture-only dataset rules belong to the vineyard data library, whose Register() fills this entry.
+struct TViticultureDatasets {
+    std::function<bool(int ClientID)> IsVitOnlyDataset;
+    std::function<bool(const QStringList &Tables)> UpdateCropConfigurationItems;
+};
+// Whether the client's dataset is viticulture-only; False while the entry is empty.
 bool IsVitOnlyDataset(int ClientID);
-// Copies the master grape crop's rows (crop -999) of each listed table to every other viticulture crop that lacks
-// them; only in a viticulture-only dataset and for an administrator.
+// The master grape crop's rows (crop -999) of each listed table copied to every other viticulture crop; nothing
+// while the entry is empty.
 void PropagateVitiMasterConfig(const QStringList &Tables);
 
 // Merges the rows of SourceTable into the contacts register (InvSuppliers) by its NameField, with the kind flags of

@@ -13,6 +13,7 @@
 #include "vek/db/RecsIDs.h"
 #include "vek/records/PadDisplay.h"
 #include "vek/base/VekMessage.h"
+#include "vek/vineyard/ViticultureMasterCrop.h"
 #include "vek/vineyard/ViticultureOnly.h"
 
 #include "lib/ovdata/ConfigFiler.h"
@@ -57,9 +58,12 @@ void SetClientSpecificFeatureFlags()
         Trace(QStringLiteral("Start Viticulture - Verifying defaults"));
         try {
             Trace(QStringLiteral("Verifying Master Crop"));
-            const QString crop =
+            ViticultureOnly::MasterCropName =
                 ConfigFiler::GetConfigString(4, QStringLiteral("VitOnlyMasterCrop"), QStringLiteral("Grapes"));
-            ConfigFiler::SetConfigString(4, QStringLiteral("VitOnlyMasterCrop"), crop);
+            ConfigFiler::SetConfigString(4, QStringLiteral("VitOnlyMasterCrop"), ViticultureOnly::MasterCropName);
+            ViticultureOnly::VitiVerifyMasterCrop();
+            Trace(QStringLiteral("Verifying Hardwired Crop Monitoring Items"));
+            ViticultureOnly::VitiAddHardwiredCMonItems();
             Trace(QStringLiteral("Verifying Promoted flag"));
             ViticultureOnly::VitiAutoPromoteCurrentDataset();
         } catch (...) {

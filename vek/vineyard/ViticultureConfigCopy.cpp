@@ -5,7 +5,6 @@
 #include "vek/db/BulkTables.h"
 #include "vek/db/Context.h"
 #include "vek/db/dbUtil.h"
-#include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
 #include "vek/vineyard/ViticultureMasterCrop.h"
 #include "vek/vineyard/ViticultureOnly.h"
@@ -21,26 +20,6 @@ namespace {
 bool MayCopy()
 {
     return IsVitOnlyDataset(AppContext::CurrentClientID) && AppContext::UserIsAdmin();
-}
-
-// Runs Work in one transaction of the client database (or the caller's); a failure rolls back and is shown.
-bool InTransaction(const QString &Routine, const std::function<void()> &Work)
-{
-    TDatabase *db = dbUtil::MainDatabaseObject();
-    const bool own = !db->InTransaction();
-    try {
-        if (own)
-            db->StartTransaction();
-        Work();
-        if (own)
-            db->Commit();
-        return true;
-    } catch (...) {
-        if (own && db->InTransaction())
-            db->Rollback();
-        Errors::ShowErrorTrap(std::current_exception(), Routine);
-        return false;
-    }
 }
 
 } // namespace
@@ -61,13 +40,14 @@ bool VitiUpdateCropConfigurationItems(const QStringList &Tables, int Options)
                                        QStringLiteral("This dataset has not yet been promoted to a Viticulture "
                                                       "Specific dataset..."),
                                        VekMessage::mkNote, VekMessage::taCenter);
+        // Nothing to do for a dataset not promoted: that is no failure.
         if (!(Options & ccRunUnpromoted))
-            return false;
+            return true;
     }
     const QStringList tables = Tables.isEmpty() ? DefaultCropConfigurationTables() : Tables;
-    const QString grapes = QStringLiteral("SELECT CropID FROM CropNames WHERE (Viticulture <> 0) AND (CropID <> %1)")
+    const QString grapes = QStringLiteral("SELECT CropID FROM CropNames WHERE (CropID > 0) AND (Viticulture <> 0) AND (CropID <> %1)")
                                .arg(kMasterCropID);
-    return InTransaction(QStringLiteral("VitiUpdateCropConfigurationItems"), [&] {
+    return RunInOneTransaction(QStringLiteral("VitiUpdateCropConfigurationItems"), [&] {
         for (const QString &table : tables) {
             // The table's own columns; CropID and URI are given per copy.
             QStringList columns, values;
@@ -86,7 +66,7 @@ bool VitiUpdateCropConfigurationItems(const QStringList &Tables, int Options)
             dbUtil::ExecSQL(QStringLiteral("DELETE FROM [%1] WHERE CropID IN (%2)").arg(table, grapes));
             dbUtil::ExecSQL(QStringLiteral("INSERT INTO [%1] (%2) SELECT %3 FROM [%1] AS M, CropNames WHERE "
                                            "(M.CropID = %4) AND (CropNames.Viticulture <> 0) AND "
-                                           "(CropNames.CropID <> %4)")
+                                           "(CropNames.CropID > 0) AND (CropNames.CropID <> %4)")
                                 .arg(table, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")),
                                      QString::number(kMasterCropID)));
         }
@@ -104,7 +84,7 @@ bool VitiUpdateGrowingSeasonDataForVitiVariety()
     QStringList sets;
     for (const QString &f : fields)
         sets << QStringLiteral("%1 = (SELECT M.%1 FROM CropNames AS M WHERE M.CropID = %2)").arg(f).arg(kMasterCropID);
-    return InTransaction(QStringLiteral("VitiUpdateGrowingSeasonDataForVitiVariety"), [&] {
+    return RunInOneTransaction(QStringLiteral("VitiUpdateGrowingSeasonDataForVitiVariety"), [&] {
         dbUtil::ExecSQL(QStringLiteral("UPDATE CropNames SET %1 WHERE (Viticulture <> 0) AND (CropID <> %2)")
                             .arg(sets.join(QStringLiteral(", ")))
                             .arg(kMasterCropID));

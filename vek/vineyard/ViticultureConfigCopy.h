@@ -14,8 +14,9 @@ QStringList DefaultCropConfigurationTables();
 
 // For each table (the default set when Tables is empty): the rows of every viticulture crop other than the master
 // crop are replaced by copies of the master crop's rows, each with the crop's ID and no URI; one transaction for
-// all. A dataset not yet promoted gets the note under option 2 and is copied only under option 1. Errors are shown
-// with the routine name. True when copied.
+// all. A dataset not yet promoted gets the note under option 2 and is copied only under option 1 (True without
+// copying otherwise). Errors are shown with the routine name. False outside viticulture mode, for other users and
+// on error.
 bool VitiUpdateCropConfigurationItems(const QStringList &Tables = {}, int Options = 0);
 
 // The master crop's season end, potential yield, monthly rain shares and run-off loss copied to every other

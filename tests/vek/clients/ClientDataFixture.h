@@ -41,6 +41,7 @@ protected:
         Registry::Entry<ClientData::THorticultureFlag>() = nullptr;
         Registry::Entry<ClientDataServices::TValidatePAD>() = nullptr;
         Registry::Entry<ClientDataServices::TImportContactsFromTable>() = nullptr;
+        Registry::Entry<ClientDataServices::TViticultureDatasets>() = {};
         Registry::Entry<ClientDataServices::TCostsAndDiaryRecalculation>() = m_recalculation;
         RemoveModuleAliases();
         ConfigFiler::SetConfigUserName(QString(), false);

@@ -1,6 +1,8 @@
 // The step list of the client data updates: its order, its conditions and the forced and never-forced rules.
 
 #include "tests/vek/clients/ClientDataFixture.h"
+#include "tests/vek/support/VitOnlyEdition.h"
+#include "vek/vineyard/ViticultureOnly.h"
 
 #include "vek/rainfall/RainfallData.h"
 #include "vek/clients/ClientSwitch.h"
@@ -141,7 +143,9 @@ TEST_F(ClientDataList, CurrentConditionsComeFromTheSettingsAndEditionFlags)
     EXPECT_FALSE(c.VitOnlyDataset || c.CropOnly || c.Horticulture || c.Enterprise || c.VEK6DB ||
                  c.FixAgistment1162Issue || c.WeatherAndRainfall);
 
-    ConfigFiler::SetConfigBoolean(3, QStringLiteral("VitOnly"), true);
+    // The dataset's own flag, read through the vineyard rules.
+    VineyardServices::Register();
+    ViticultureOnly::VitiSetConfigFlag(QStringLiteral("VitOnly"), true);
     ConfigFiler::SetConfigBoolean(6, QStringLiteral("VEK6DB"), true);
     ConfigFiler::SetConfigBoolean(4, QStringLiteral("FixAgistment1162Issue"), true);
     ConfigFiler::SetConfigBoolean(4, QStringLiteral("UseHorticulture"), true);
@@ -227,7 +231,8 @@ protected:
 
 TEST_F(ClientDataTwice, RunningTheWholeListTwiceChangesNothingTheSecondTime)
 {
-    ConfigFiler::SetConfigBoolean(3, QStringLiteral("VitOnly"), true);
+    const TVitOnlyByFlag edition;
+    ViticultureOnly::VitiSetConfigFlag(QStringLiteral("VitOnly"), true);
     ExecAll(QStringLiteral("INSERT INTO ClientBudget (ID, ChildName) VALUES (1, 'Home Farm')"), QStringLiteral("VEKCBLocal"));
     ExecAll(QStringLiteral("INSERT INTO CropNames (CropID, CropName, Viticulture) VALUES (-999, 'Grapes', -1), (7, 'Shiraz', -1)"));
     ExecAll(QStringLiteral("INSERT INTO Consumables (ConID, Consumable) VALUES (1, 'Urea'), (2, 'Urea'), (3, 'Urea'), (4, 'A*')"));

@@ -1,6 +1,8 @@
 // The viticulture, individual-animal and larger livestock steps of the client data updates.
 
 #include "tests/vek/clients/ClientDataFixture.h"
+#include "tests/vek/support/VitOnlyEdition.h"
+#include "vek/vineyard/ViticultureOnly.h"
 
 #include "vek/clients/ViticultureLivestockUpdates.h"
 
@@ -12,10 +14,14 @@ protected:
     {
         TClientDataFixture::SetUp();
         // A viticulture-only dataset with the master grape crop, one other grape crop and one crop of another kind.
-        ConfigFiler::SetConfigBoolean(3, QStringLiteral("VitOnly"), true);
+        // Promoted: the upgrade steps copy the master crop's lists only then.
+        ViticultureOnly::VitiSetConfigFlag(QStringLiteral("VitOnly"), true);
+        ViticultureOnly::VitiSetConfigFlag(QStringLiteral("VitOnlyPromoted"), true);
         ExecAll(QStringLiteral("INSERT INTO CropNames (CropID, CropName, Viticulture) VALUES (-999, 'Grapes', -1), "
                                "(7, 'Shiraz', -1), (8, 'Wheat', 0)"));
     }
+
+    const TVitOnlyByFlag Edition;
 };
 
 TEST_F(ViticultureLivestockSteps, MasterListsAreRefilledAndGrowthStagesLinkedToTheModel)

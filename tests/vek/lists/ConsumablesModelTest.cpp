@@ -2,6 +2,7 @@
 // stamped at saving, the name check, the inventory variance limits, and the deletion with everything that
 // refers to the consumable.
 #include "tests/vek/lists/ListsTestSupport.h"
+#include "tests/vek/support/VitOnlyEdition.h"
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/QueryRows.h"
@@ -174,6 +175,7 @@ TEST_F(ConsumableRules, DefaultsOfANewConsumableByKind)
         {32, false, false, {"Type=32", "PurchUnits=3", "ApplUnits=2", "CurrentlyInUse=True", "ActivityId=<feeding>"}},
     };
     for (const Case &c : cases) {
+        const TVitOnlyByFlag edition;
         ViticultureOnly::VitiSetConfigFlag(QStringLiteral("VitOnly"), c.vitOnly, MultiClient::CurrentClientID);
         TovTable table;
         table.SetDatabaseName(QStringLiteral("VekLocal"));

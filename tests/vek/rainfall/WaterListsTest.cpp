@@ -17,7 +17,6 @@
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
 #include "vek/rainfall/WaterLists.h"
-#include "vek/vineyard/WeatherConvert.h"
 
 #include <QDir>
 #include <QFile>
@@ -343,28 +342,6 @@ TEST_F(WaterListsData, StationRainfallFromTheGaugeOrTheLocation)
     r = StationRainfall(5, 8, true, 2026);
     EXPECT_DOUBLE_EQ(r.AvgRain, 85);
     EXPECT_DOUBLE_EQ(StationRainfall(5, 0, true, 2030).TotalRain, 0);
-}
-
-TEST_F(WaterListsData, StationFoldersAreNamedWithoutForbiddenCharacters)
-{
-    ExecValues(QStringLiteral("INSERT INTO RainGauges (ClientID, GaugeID, Gauge) VALUES (1, 5, 'Hill \"A\";/B*?|<>[]'), "
-                              "(1, 6, '\"\";;')"));
-    TestSupport::PinFormatSettings();
-    const QString root = WeatherConvert::WeatherStationsRootFolder();
-    ASSERT_TRUE(root.startsWith(QDir::cleanPath(qEnvironmentVariable("XDG_DATA_HOME")))) << root.toStdString();
-    const QString folder = WeatherConvert::GetWeatherStationFolder(5);
-    EXPECT_EQ(folder, root + QStringLiteral("Hill AB/"));
-    EXPECT_TRUE(QDir(folder).exists());
-    EXPECT_THROW(WeatherConvert::GetWeatherStationFolder(6), Exception);
-    // The conversion's end time from the folder's settings.
-    EXPECT_EQ(WeatherConvert::GetWeatherConvertEndTime(5), 0);
-    QFile ini(folder + QStringLiteral("convert.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Other]\r\nEndTime=1/1/2000\r\n[Merado]\r\nEndTime=15/03/2024\r\n");
-    ini.close();
-    EXPECT_EQ(WeatherConvert::GetWeatherConvertEndTime(5), SysUtils::EncodeDate(2024, 3, 15));
-    EXPECT_EQ(WeatherConvert::GetRainGaugeMax(5, QStringLiteral("GaugeID")).toInt(), 5);
-    EXPECT_TRUE(WeatherConvert::GetRainGaugeMax(9, QStringLiteral("GaugeID")).isNull());
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "vek/vineyard/ViticultureOnly.h"
 
 #include "lib/ovdata/ConfigFiler.h"
+#include "platform/rtl/TextFiles.h"
+#include "vek/db/dbUtil.h"
 
 #include <functional>
 
@@ -54,7 +56,8 @@ TEST_F(ClientFeaturesTest, FlagsOverEditionsModulesAndDatasets)
         {"livestock key off narrows the module",
          [](Version::TVersionFlags &v) { v.UseLivestock = v.UseSA = true; }, false, false, false, true, false},
         {"viticulture-only dataset switches animals off",
-         [](Version::TVersionFlags &v) { v.UseLivestock = v.UseSA = true; }, true, true, false, false, true},
+         [](Version::TVersionFlags &v) { v.UseLivestock = v.UseSA = v.UseViticulture = true; }, true, true, false,
+         false, true},
         {"cropping edition: horticulture terms",
          [](Version::TVersionFlags &v) { v.UseTalmerend = true; }, false, true, false, false, true},
         {"no modules", [](Version::TVersionFlags &) {}, false, true, false, false, false},
@@ -161,3 +164,46 @@ TEST_F(ClientFeaturesTest, SwitchingRecordingOnEmptiesTheEditLogFirst)
 }
 
 } // namespace
+
+TEST_F(ClientFeaturesTest, SwitchingIntoAViticultureDatasetSettlesTheMasterCropItemsAndPromotion)
+{
+    // The viticulture edition's default client is viticulture-only; an administrator opens it.
+    Version::Flags() = Version::TVersionFlags();
+    Version::Flags().UseViticulture = true;
+    MultiClient::CurrentClientID = 1;
+    UserCaps::SetUserIsAdmin(true);
+    dbUtil::DebugMode = true;
+    dbUtil::SetDebugLogFolder(Dir() + QStringLiteral("/"));
+    Exec(QStringLiteral("INSERT INTO CropNames (CropID, CropName, Viticulture) VALUES (7, 'Shiraz', True)"));
+    Exec(QStringLiteral("INSERT INTO CMonItemsMaster (ItemID, Item, ShortName) VALUES (57, 'Target Bud Count', 'T')"));
+    Exec(QStringLiteral("INSERT INTO CMonRecs (AutoRecID, ItemID, ProblemID) VALUES (1, 57, 57)"));
+    dbUtil::ExecQueriesSQL(QStringLiteral("INSERT INTO FieldList (TableName, FieldName, ForeignKeyTable, ForeignKeyField) "
+                                          "VALUES ('CMonRecs', 'ProblemID', 'CMonItemsMaster', 'ItemID')"));
+    ConfigFiler::SetConfigString(4, QStringLiteral("VitOnlyMasterCrop"), QStringLiteral("Shiraz"));
+    SetClientSpecificFeatureFlags();
+    EXPECT_TRUE(ClientFlags().VitOnly);
+    // "Shiraz" is a grape crop already: the master crop takes the other name.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CropName & '|' & CropType FROM CropNames WHERE CropID = -999")),
+              QStringLiteral("KRN_Grapes|Vine"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Item & '|' & ShortName FROM CMonItemsMaster WHERE ItemID = -102")),
+              QStringLiteral("Target Bud Number|TBN"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT ProblemID FROM CMonRecs")), QStringLiteral("-102"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM CMonItems WHERE CropID = -999")), QStringLiteral("4"));
+    EXPECT_TRUE(ViticultureOnly::VitiGetConfigFlag(QStringLiteral("VitOnlyPromoted")));
+    EXPECT_TRUE(ViticultureOnly::VitiGetConfigFlag(QStringLiteral("VitOnly")));
+    // The steps' trace lines in their order.
+    QStringList steps;
+    for (const QString &line : TextFiles::ReadAllLines(dbUtil::DebugLogFileName()))
+        for (const char *step : {"Viticulture - Verifying VitOnly Flag", "Verifying Master Crop",
+                                 "Verifying Hardwired Crop Monitoring Items", "Verifying Promoted flag"})
+            if (line.contains(QLatin1String(step)))
+                steps << QLatin1String(step);
+    EXPECT_EQ(steps, (QStringList{"Viticulture - Verifying VitOnly Flag", "Verifying Master Crop",
+                                  "Verifying Hardwired Crop Monitoring Items", "Verifying Promoted flag"}));
+    // A second switch changes none of it.
+    const QString items = Scalar(QStringLiteral("SELECT Count(*) & '|' & Sum(ItemID) FROM CMonItemsMaster"));
+    SetClientSpecificFeatureFlags();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) & '|' & Sum(ItemID) FROM CMonItemsMaster")), items);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM CropNames WHERE CropID = -999")), QStringLiteral("1"));
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+}

@@ -1,5 +1,6 @@
 // The master crop of a viticulture-only dataset: its name and its row.
 #include "tests/vek/shell/SettingsStoreFixture.h"
+#include "tests/vek/support/VitOnlyEdition.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/clients/MultiClient.h"
@@ -51,6 +52,7 @@ TEST_F(MasterCrop, TheRowIsWrittenOnlyInAViticultureDatasetForAnAdministrator)
         QString expected;
     };
     const Case cases[] = {{false, true, "<none>"}, {true, false, "<none>"}, {true, true, "Grapes|Vine|GRP|3|18|11|-1"}};
+    const TVitOnlyByFlag edition;
     for (const Case &c : cases) {
         ASSERT_TRUE(VitiSetConfigFlag(QStringLiteral("VitOnly"), c.vitOnly, MultiClient::CurrentClientID));
         UserCaps::SetUserIsAdmin(c.admin);
@@ -66,6 +68,7 @@ TEST_F(MasterCrop, TheRowIsWrittenOnlyInAViticultureDatasetForAnAdministrator)
 
 TEST_F(MasterCrop, AGrapeCropCalledGrapesGivesTheMasterAnotherName)
 {
+    const TVitOnlyByFlag edition;
     ASSERT_TRUE(VitiSetConfigFlag(QStringLiteral("VitOnly"), true, MultiClient::CurrentClientID));
     UserCaps::SetUserIsAdmin(true);
     Exec(QStringLiteral("INSERT INTO CropNames (CropID, CropName, Viticulture) VALUES (7, 'GRAPES', True)"));

@@ -19,7 +19,7 @@
 #include "vek/records/VineRows.h"
 #include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
-#include "vek/vineyard/WeatherConvert.h"
+#include "vek/vineyard/MeradoWeatherAndModels.h"
 #include "vek/base/Registry.h"
 
 #include <QCheckBox>
@@ -555,8 +555,10 @@ void TAreaPanelForm::BuildSingleAreaPanel()
             TAreaInfo *area = RowArea(1);
             if (!area)
                 return;
-            WeatherConvert::RunWeatherConversion(area->GaugeID, area->PdkID, area->PerennialID, area->CropCode,
-                                                 Data().Year);
+            if (MeradoWeatherAndModels::RunWeatherConversion(area->GaugeID, area->PdkID, area->PerennialID, area->Pdk,
+                                                             Data().Year, area->CropCode, true))
+                MeradoWeatherAndModels::SaveWeatherSettings(area->GaugeID, area->PdkID, area->PerennialID,
+                                                            Data().Year, area->CropCode);
             RefreshSingleAreaPanel();
         });
     });
@@ -1019,7 +1021,7 @@ void TAreaPanelForm::RefreshSingleAreaPanel()
         btnUpdateWeather->setEnabled(area->GaugeID > 0);
         lblWeatherEnd->clear();
         if (area->GaugeID > 0) {
-            Data().WeatherDataEndTime = WeatherConvert::GetWeatherConvertEndTime(area->GaugeID);
+            Data().WeatherDataEndTime = MeradoWeatherAndModels::GetWeatherConvertEndTime(area->GaugeID);
             if (Data().WeatherDataEndTime > 0)
                 lblWeatherEnd->setText(
                     SysUtils::FormatDateTime(QStringLiteral("ddd. d mmm yyyy"), Data().WeatherDataEndTime));

@@ -24,7 +24,7 @@
 #include "vek/records/VineRows.h"
 #include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
-#include "vek/vineyard/WeatherConvert.h"
+#include "vek/vineyard/MeradoWeatherAndModels.h"
 
 #include <cmath>
 #include <QCheckBox>
@@ -513,7 +513,7 @@ void TAreaPanelForm::CheckVineyardModels()
     if (row->GaugeID < 1 || WeatherStationName(row->GaugeID).isEmpty())
         stop(QStringLiteral("Please configure a Weather Station for this paddock via the \"Farms and Paddocks List\" "
                             "configuration menu before proceeding."));
-    data.WeatherDataEndTime = WeatherConvert::GetWeatherConvertEndTime(row->GaugeID);
+    data.WeatherDataEndTime = MeradoWeatherAndModels::GetWeatherConvertEndTime(row->GaugeID);
     if (data.WeatherDataEndTime <= 0)
         stop(QStringLiteral("You must have data for this Weather Station before proceeding. \n\nPlease select the "
                             "\"Update\" button to import Weather Station data."));

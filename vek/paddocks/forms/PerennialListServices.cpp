@@ -6,6 +6,7 @@
 #include "vek/lists/forms/fmCropVariety.h"
 #include "vek/paddocks/forms/PerennialsForm.h"
 #include "vek/base/Registry.h"
+#include "vek/vineyard/ViticultureConfigCopy.h"
 
 namespace PerennialListServices {
 
@@ -34,6 +35,8 @@ void InstallPerennialListServices()
     };
     services.ShowAddCloneNameDialog = &ShowAddCloneNameDialog;
     services.DeleteFromConfig = [](int Kind, int ID) { return RecDelete::DeleteFromConfig(Kind, ID); };
+    // A new crop of a viticulture-only dataset takes the master crop's configuration (every default table).
+    services.CopyMasterCropConfig = [](int) { ViticultureOnly::VitiUpdateCropConfigurationItems(); };
 }
 
 } // namespace PerennialListServices

@@ -27,7 +27,7 @@
 #include "vek/rainfall/RainStations.h"
 #include "vek/rainfall/forms/RainfallFormHelpers.h"
 #include "vek/rainfall/forms/WaterPickers.h"
-#include "vek/vineyard/WeatherConvert.h"
+#include "vek/vineyard/MeradoWeatherAndModels.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -741,7 +741,7 @@ void TfrmEnvironConfigLists::molSelect()
     if (p.Page == wpStations && FLayout.StationVitOnly && p.Data->RecordCount() > 0) {
         TField *lbam = p.Data->FieldByName(QStringLiteral("LBAM"));
         FLBAM = lbam->IsNull() ? 0 : lbam->AsFloat();
-        const TDateTime end = WeatherConvert::GetWeatherConvertEndTime(FID);
+        const TDateTime end = MeradoWeatherAndModels::GetWeatherConvertEndTime(FID);
         stLastModelUpdate->setText(end > 0 ? SysUtils::FormatDateTime(QStringLiteral("ddd. d mmm yyyy"), end)
                                            : QString());
         FLocationID = p.Data->FieldByName(QStringLiteral("MeradoLocationID"))->AsInteger();
@@ -1043,7 +1043,7 @@ void TfrmEnvironConfigLists::btnDeleteClick()
     QString folder;
     const int id = CurrentID();
     if (p.Page == wpStations && FLayout.StationVitOnly)
-        folder = WeatherConvert::GetWeatherStationFolder(id);
+        folder = MeradoWeatherAndModels::GetWeatherStationFolder(id);
     const bool deleted = p.Page == wpStations ? RainStations::DeleteRainGauge(p.Data.get())
                                               : DeleteWaterListEntry(p.Page, p.Data.get());
     if (!deleted)
@@ -1052,7 +1052,7 @@ void TfrmEnvironConfigLists::btnDeleteClick()
     FDeleted = true;
     RefreshList(true);
     if (p.Page == wpStations && FLayout.StationVitOnly && !folder.isEmpty() && QDir(folder).exists() &&
-        QDir(folder).absolutePath() != QDir(WeatherConvert::WeatherStationsRootFolder()).absolutePath()) {
+        QDir(folder).absolutePath() != QDir(MeradoWeatherAndModels::MeradoFolder()).absolutePath()) {
         QString shown = folder;
         while (shown.endsWith(QLatin1Char('/')))
             shown.chop(1);

@@ -10,7 +10,7 @@
 #include "vek/db/widgets/ListFill.h"
 #include "vek/rainfall/WaterLists.h"
 #include "vek/rainfall/forms/RainfallFormHelpers.h"
-#include "vek/vineyard/WeatherConvert.h"
+#include "vek/vineyard/MeradoWeatherAndModels.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -465,7 +465,9 @@ bool PickMeradoLocation(int &LocationID, QString &Location, double &Latitude, do
 
 bool GetStationMeradoLocation(int StationID, TMeradoLocationInfo &Info)
 {
-    const int id = WeatherConvert::GetRainGaugeMax(StationID, QStringLiteral("MeradoLocationID")).toInt();
+    QVariant location;
+    MeradoWeatherAndModels::GetRainGaugeMax(StationID, QStringLiteral("MeradoLocationID"), location);
+    const int id = location.toInt();
     if (id <= 0)
         return false;
     std::unique_ptr<TovQuery> q = MultiClient::OpenClientsQuery(

@@ -2,6 +2,7 @@
 // page, selection and the disabled state, cotton classes, the notes for typing into empty grids, the closing post
 // order, the test-guide notes and question, and the viticulture-only mode with its propagation.
 #include "tests/vek/lists/ListsTestSupport.h"
+#include "tests/vek/support/VitOnlyEdition.h"
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovdata/ovData.h"
@@ -568,6 +569,8 @@ protected:
             Exec(QLatin1String(sql));
         ASSERT_TRUE(ViticultureOnly::VitiSetConfigFlag("VitOnly", true, MultiClient::CurrentClientID));
     }
+
+    const TVitOnlyByFlag Edition;
 };
 
 TEST_F(CropSetupVitTest, OnlyTheMasterCropAndItsChangesReachEveryGrapeCrop)

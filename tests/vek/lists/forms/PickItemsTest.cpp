@@ -1,6 +1,7 @@
 // The pick forms of the master lists: master and chosen grids, include and exclude with the guide clean-up,
 // Add and Edit on the way, and the viticulture items a crop keeps.
 #include "tests/vek/shell/SettingsStoreFixture.h"
+#include "tests/vek/support/VitOnlyEdition.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/lists/forms/MasterItemDialogs.h"
@@ -280,6 +281,7 @@ TEST_F(PickForms, WithoutCodesTheGridsLoseTheirCodeColumn)
 
 TEST_F(PickForms, AViticultureOnlyCropKeepsItsFourVineItems)
 {
+    const TVitOnlyByFlag edition;
     ASSERT_TRUE(ViticultureOnly::VitiSetConfigFlag(QStringLiteral("VitOnly"), true, MultiClient::CurrentClientID));
     for (int id = -103; id <= -100; ++id) {
         Exec(QStringLiteral("INSERT INTO CMonItemsMaster (ItemID, Item) VALUES (%1, 'Vine %2')").arg(id).arg(-id));

@@ -2,6 +2,7 @@
 // dataset (viticulture varieties and varieties with clones), the grape varieties of a viticulture-only dataset,
 // and what a user without write access may do.
 #include "tests/vek/lists/ListsTestSupport.h"
+#include "tests/vek/support/VitOnlyEdition.h"
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/clients/MultiClient.h"
@@ -299,6 +300,7 @@ TEST_F(RootstockTest, WithoutWriteAccessNothingChanges)
 
 TEST_F(RootstockTest, ViticultureOnlyDatasetListsGrapeVarietiesWithoutTheMasterCrop)
 {
+    const TVitOnlyByFlag edition;
     ASSERT_TRUE(ViticultureOnly::VitiSetConfigFlag(QStringLiteral("VitOnly"), true, MultiClient::CurrentClientID));
     Rootstock::TRootstockandClone form;
     ASSERT_TRUE(form.VitOnly());
@@ -330,6 +332,7 @@ TEST_F(RootstockTest, MasterCropConfigurationReachesGrapeVarietiesOnlyForAnAdmin
              "INSERT INTO PestList (PestID, CropID, ClientID) VALUES (70, -999, 1)",
          })
         Exec(QLatin1String(sql));
+    const TVitOnlyByFlag edition;
     ASSERT_TRUE(ViticultureOnly::VitiSetConfigFlag(QStringLiteral("VitOnly"), true, MultiClient::CurrentClientID));
     const QString stages = "SELECT CropID, GrowthID, DaysFromOrigin, URI FROM GrowthStages";
     const QString season = "SELECT CropID, CropEndMonth, PotentialYieldGS, PercRain01, PercRain12, LossToRunoff "
@@ -344,9 +347,10 @@ TEST_F(RootstockTest, MasterCropConfigurationReachesGrapeVarietiesOnlyForAnAdmin
     EXPECT_EQ(RowsOf(stages), stagesBefore);
     EXPECT_EQ(RowsOf(season), seasonBefore);
 
-    // An administrator in a dataset not yet promoted: the note under option 2, copies only under option 1.
+    // An administrator in a dataset not yet promoted: the note under option 2, copies only under option 1 (without
+    // it nothing is to be done, which is no failure).
     UserCaps::SetUserIsAdmin(true);
-    EXPECT_FALSE(ViticultureOnly::VitiUpdateCropConfigurationItems({}, ViticultureOnly::ccWarnUnpromoted));
+    EXPECT_TRUE(ViticultureOnly::VitiUpdateCropConfigurationItems({}, ViticultureOnly::ccWarnUnpromoted));
     EXPECT_EQ(Notes(), "This dataset has not yet been promoted to a Viticulture Specific dataset...");
     EXPECT_EQ(RowsOf(stages), stagesBefore);
 

@@ -1,6 +1,7 @@
 // The weeds and pasture species list and the pest growth stage list: one screen in two modes, the pest stage
 // dialog, and removals (a weed rebuilds the diary afterwards; a pest stage detaches its monitoring records).
 #include "tests/vek/lists/ListsTestSupport.h"
+#include "tests/vek/support/VitOnlyEdition.h"
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "platform/dbcontrols/DBGrid.h"
@@ -92,6 +93,7 @@ TEST_F(WeedsAndStages, TheModeDecidesTheListTheWordsAndTheColumns)
          {"Pest Growth Stage", "Short\nName", "CA Code"}, 2, false},
     };
     for (const Case &c : cases) {
+        const TVitOnlyByFlag edition;
         ASSERT_TRUE(ViticultureOnly::VitiSetConfigFlag(QStringLiteral("VitOnly"), c.vitOnly,
                                                        MultiClient::CurrentClientID));
         Initialise::ShowCACode = c.showCode;

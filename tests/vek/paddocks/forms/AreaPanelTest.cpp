@@ -6,6 +6,7 @@
 #include <QScopeGuard>
 #include "vek/db/FarmFilterServices.h"
 #include "tests/vek/support/CroppingFixture.h"
+#include "tests/vek/support/VitOnlyEdition.h"
 #include "tests/vek/support/VekDataFixture.h"
 
 #include "lib/ovcont/ovWizard.h"
@@ -969,6 +970,7 @@ TEST_F(AreaPage, OneAreaJobPicksAFarmsPaddocksInTurn)
 TEST_F(AreaPage, VineyardModelsNeedAWeatherStationWithData)
 {
     PadWizGlobals::ViticultureOnlyDataset = true;
+    const TVitOnlyByFlag edition;
     ViticultureOnly::VitiSetConfigFlag(QStringLiteral("VitOnly"), true, 0);
     Job({1179, false, true, false, false, true, {0, 6}});
     // The paddock's station is its rain gauge; a gauge that is no station names none.

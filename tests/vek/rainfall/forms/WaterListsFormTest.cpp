@@ -22,7 +22,7 @@
 #include "vek/rainfall/forms/RainfallForms.h"
 #include "vek/rainfall/forms/WaterListsForm.h"
 #include "vek/rainfall/forms/WaterPickers.h"
-#include "vek/vineyard/WeatherConvert.h"
+#include "vek/vineyard/MeradoWeatherAndModels.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -392,7 +392,7 @@ TEST_F(WaterListsFormTest, StationsRainLocationAndTemperatures)
         EXPECT_EQ(id, s.After);
     }
     // Removing the station: its paddocks are detached, its folder removed on Yes.
-    const QString folder = WeatherConvert::GetWeatherStationFolder(5);
+    const QString folder = MeradoWeatherAndModels::GetWeatherStationFolder(5);
     QFile(folder + QStringLiteral("convert.ini")).open(QIODevice::WriteOnly);
     Shell.MessageAnswers = {VekMessage::mrYes, VekMessage::mrYes, VekMessage::mrYes};
     Shell.Messages.clear();
@@ -403,7 +403,7 @@ TEST_F(WaterListsFormTest, StationsRainLocationAndTemperatures)
     ASSERT_FALSE(Shell.Messages.isEmpty());
     EXPECT_TRUE(Shell.Messages.last().Text.startsWith(QStringLiteral("Do you wish to also delete the Weather Station folder")));
     EXPECT_FALSE(QDir(folder).exists());
-    EXPECT_TRUE(QDir(WeatherConvert::WeatherStationsRootFolder()).exists());
+    EXPECT_TRUE(QDir(MeradoWeatherAndModels::MeradoFolder()).exists());
 }
 
 TEST_F(WaterListsFormTest, TheScreenByNameOpensTheKindWithItsBackDating)
