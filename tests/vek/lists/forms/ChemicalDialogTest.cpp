@@ -62,7 +62,7 @@ protected:
                  "INSERT INTO Kestrabase_COMPANY (BRAND, COMP_NAME, ADDRESS, CITY, STATE, CODE, PHONE, Contact) VALUES "
                  "('AGCO', 'Agco Chemicals', '1 Main St', 'Toowoomba', 'QLD', '4350 ', '07 1234', 'Jane  Citizen')",
              })
-            Exec(QLatin1String(sql), TKestrabaseDataModule::AliasName());
+            Exec(QLatin1String(sql), KestrabaseGlobal::kKestrabaseAlias);
         for (const char *sql : {"INSERT INTO Actives (ActiveID, Active) VALUES (11, 'glyphosate')",
                                 "INSERT INTO Actives (ActiveID, Active) VALUES (12, 'Diquat')"})
             Exec(QLatin1String(sql), QStringLiteral("VEKCBLocal"));
@@ -329,7 +329,7 @@ TEST_F(ChemicalDialog, TypeSetsAndFilterConditionsOfTheChemicalDatabase)
 
     SeedChemicalDatabase();
     TovQuery query;
-    query.SetDatabaseName(TKestrabaseDataModule::AliasName());
+    query.SetDatabaseName(KestrabaseGlobal::kKestrabaseAlias);
     query.SetSQL(QStringLiteral("SELECT PRODUCT FROM Kestrabase_RegisteredProducts ORDER BY PRODUCT"));
     Kestrabase_SetSQLWhereClause(&query, {cdccInfoPest}, {cditAny}, {cdctHerbicides, cdctFungicides},
                                  QStringLiteral("Kestrabase_RegisteredProducts"));
