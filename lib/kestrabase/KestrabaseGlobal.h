@@ -36,6 +36,10 @@ inline QString gProgramPath, gAppPath, gKestrabasePath, gNRACodeLookup;
 inline bool gMultiClient = false, gMultiClientMultiUser = false, gSharedMappingData = false;
 inline QString gPrivateDataPath;
 
+// Whether the consumables screens offer the chemical database's products: set by the browser's Register() once the
+// chemical database's screens are in the program; until then they keep to the program's master lists.
+inline bool gScreensPresent = false;
+
 // The alias the chemical database file is reached through.
 inline const QString kKestrabaseAlias = QStringLiteral("KRNKestrabase");
 // Makes gDatabaseName resolvable through the session as the file of kKestrabaseAlias (the consumables screens'

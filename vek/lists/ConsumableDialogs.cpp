@@ -36,6 +36,7 @@ TDialogOptions Options()
     o.CropDiaryEdition = Version::Flags().LiteEdition;
     ovData::Initialise();
     o.ChemicalDatabaseInUse = ProgramOptions::Flags().UseKestrabase && !o.LabelProducts && !o.CropDiaryEdition &&
+                              KestrabaseGlobal::gScreensPresent &&
                               ovData::ovSession()->IsAlias(KestrabaseGlobal::kKestrabaseAlias);
     o.CountryID = Country::CountryObject() ? Country::CountryObject()->CountryID : TCountry::DefaultCountryID();
     return o;

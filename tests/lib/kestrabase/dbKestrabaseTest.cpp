@@ -419,3 +419,24 @@ TEST_F(dbKestrabaseTest, CopyMatchingFieldsSkipsExcludedKeysAndImpossibleDates)
 }
 
 } // namespace
+
+namespace {
+
+// A file of the earlier layout held the registered products as a table: the schema's view takes its place.
+TEST_F(dbKestrabaseTest, AnEarlierFilesRegisteredProductsTableGivesWayToTheView)
+{
+    FDb->Execute("DROP VIEW Kestrabase_RegisteredProducts");
+    FDb->Execute("CREATE TABLE Kestrabase_RegisteredProducts (CompanyCode LONG, PRODUCT TEXT(100))");
+    FDb->Execute("INSERT INTO Kestrabase_RegisteredProducts (CompanyCode, PRODUCT) VALUES (2, 'Stale')");
+    FDb->Execute("DELETE FROM ZDDFInfo");
+    FDb->Execute("INSERT INTO ZDDFInfo (VersionDate) VALUES (1)");
+    FDb->Close();
+    SchemaFixture::CreateDatabase(QStringLiteral("Kestrabase"), File());
+    FDb->Open();
+    EXPECT_EQ(Select("SELECT DISTINCT PRODUCT FROM Kestrabase_RegisteredProducts WHERE CompanyCode = 'Merado' "
+                     "ORDER BY PRODUCT",
+                     {"PRODUCT"}),
+              QStringList({"Mildew Stop", "Vinekill 200"}));
+}
+
+} // namespace
