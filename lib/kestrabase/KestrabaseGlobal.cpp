@@ -2,6 +2,8 @@
 
 #include "lib/ovdata/DBAlias.h"
 #include "lib/ovdata/ovData.h"
+#include "lib/ovdata/ovDBUtil.h"
+#include "lib/ovutil/ovSysUtils.h"
 #include "lib/ovutil/BusyCount.h"
 #include "lib/ovutil/Datefuncs.h"
 #include "lib/ovutil/NTReg.h"
@@ -374,6 +376,23 @@ void ForceDefaultCursor()
 int CursorWaitCount()
 {
     return Busy().Count();
+}
+
+// ---- The program's helpers
+
+double SafeDiv(double Numerator, double Denominator)
+{
+    return ovSysUtils::SafeDivide(Numerator, Denominator);
+}
+
+bool IsDuplicatesError(const std::exception &E)
+{
+    return ovDBUtil::IsDuplicateKeyError(E);
+}
+
+QString GetWindowsUserName()
+{
+    return ovSysUtils::GetWindowsUserName();
 }
 
 // ---- Datasets

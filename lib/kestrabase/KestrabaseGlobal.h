@@ -91,6 +91,11 @@ void PopCursorWait();
 void ForceDefaultCursor();
 int CursorWaitCount();
 
+// ---- The program's own helpers under the library's names
+double SafeDiv(double Numerator, double Denominator);
+bool IsDuplicatesError(const std::exception &E);
+QString GetWindowsUserName();
+
 // ---- Dataset helpers: failures are shown, never raised
 void OpenTb(TDataSet *DataSet);
 void CloseTb(TDataSet *DataSet);

@@ -2,6 +2,7 @@
 
 #include "lib/ovmapbase/UnitInfo.h"
 #include "lib/ovutil/BusyCount.h"
+#include "lib/ovutil/ovSysUtils.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SeparatorSwitch.h"
 #include "platform/rtl/SysUtils.h"
@@ -89,7 +90,7 @@ int CursorWaitCount()
 
 double SafeDiv(double Numerator, double Denominator)
 {
-    return Denominator == 0 ? 0 : Numerator / Denominator;
+    return ovSysUtils::SafeDivide(Numerator, Denominator);
 }
 
 QString TrimWithEllipsis(const QString &Text, int MaxLen)

@@ -267,6 +267,17 @@ TEST_F(KestrabaseGlobalTest, DatasetHelpersReportFailuresAndRaiseNothing)
     ASSERT_EQ(Recorded.Boxes.size(), 2);
     EXPECT_TRUE(Recorded.Boxes[1].Text.startsWith("Save Dataset : qryStates\n\n")) << Recorded.Boxes[1].Text.toStdString();
     EXPECT_EQ(live->State(), dsInsert);
+    // The same failure raised: the program's duplicate-key test, under the library's name.
+    bool duplicate = false;
+    try {
+        live->Post();
+    } catch (const std::exception &e) {
+        duplicate = IsDuplicatesError(e);
+    }
+    EXPECT_TRUE(duplicate);
+    EXPECT_FALSE(IsDuplicatesError(Exception("other")));
+    EXPECT_DOUBLE_EQ(SafeDiv(1, 0), 0);
+    EXPECT_DOUBLE_EQ(SafeDiv(3, 2), 1.5);
     CancelIfEditing(live.get());
     EXPECT_EQ(live->State(), dsBrowse);
     PostIfEditing(live.get()); // not editing: nothing
