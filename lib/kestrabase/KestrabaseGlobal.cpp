@@ -13,6 +13,7 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSysInfo>
 
 namespace KestrabaseGlobal {
 namespace {
@@ -702,6 +703,82 @@ QString FormatDateWithGetDayExtension(TDateTime Date, const QString &DayFormat, 
 {
     return SysUtils::FormatDateTime(DayFormat, Date) + GetDayExtension(Date) + QLatin1Char(' ') +
            SysUtils::FormatDateTime(MonthFormat, Date) + QLatin1Char(' ') + SysUtils::FormatDateTime(YearFormat, Date);
+}
+
+QString GetComputerName()
+{
+    return QSysInfo::machineHostName().left(50);
+}
+
+int FindStrInObject(const TStringList &List, const QString &Text, bool Partial, int StartIndex, bool CaseSensitive,
+                    int *Position)
+{
+    const Qt::CaseSensitivity cs = CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (int i = qMax(0, StartIndex); i < List.Count(); ++i) {
+        const QString &item = List.Strings(i);
+        const qsizetype at = Partial ? item.indexOf(Text, 0, cs) : (item.compare(Text, cs) == 0 ? 0 : -1);
+        if (at >= 0) {
+            if (Position)
+                *Position = int(at);
+            return i;
+        }
+    }
+    return -1;
+}
+
+// ---- Registry values
+
+namespace {
+template <typename T, typename Read>
+T ReadValue(HKEY Root, const QString &Key, const QString &Name, T Default, Read read)
+{
+    try {
+        TNTRegistry reg;
+        reg.SetRootKey(Root);
+        if (!reg.OpenKey(Key, false) || !reg.ValueExists(Name))
+            return Default;
+        return read(reg);
+    } catch (const std::exception &) {
+        return Default;
+    }
+}
+template <typename Write> void WriteValue(HKEY Root, const QString &Key, Write write)
+{
+    TNTRegistry reg;
+    reg.SetRootKey(Root);
+    if (reg.OpenKey(Key, true))
+        write(reg);
+}
+} // namespace
+
+int GetRegistryValue(HKEY Root, const QString &Key, const QString &Name, int Default)
+{
+    return ReadValue(Root, Key, Name, Default, [&](TNTRegistry &r) { return r.ReadInteger(Name); });
+}
+
+bool GetRegistryValue(HKEY Root, const QString &Key, const QString &Name, bool Default)
+{
+    return ReadValue(Root, Key, Name, Default, [&](TNTRegistry &r) { return r.ReadBool(Name); });
+}
+
+QString GetRegistryValue(HKEY Root, const QString &Key, const QString &Name, const QString &Default)
+{
+    return ReadValue(Root, Key, Name, Default, [&](TNTRegistry &r) { return r.ReadString(Name); });
+}
+
+void SetRegistryValue(HKEY Root, const QString &Key, const QString &Name, int Value)
+{
+    WriteValue(Root, Key, [&](TNTRegistry &r) { r.WriteInteger(Name, Value); });
+}
+
+void SetRegistryValue(HKEY Root, const QString &Key, const QString &Name, bool Value)
+{
+    WriteValue(Root, Key, [&](TNTRegistry &r) { r.WriteBool(Name, Value); });
+}
+
+void SetRegistryValue(HKEY Root, const QString &Key, const QString &Name, const QString &Value)
+{
+    WriteValue(Root, Key, [&](TNTRegistry &r) { r.WriteString(Name, Value); });
 }
 
 // ---- Password

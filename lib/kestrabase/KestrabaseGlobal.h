@@ -6,6 +6,7 @@
 
 #include "lib/kestrabase/KestrabaseTypes.h"
 #include "lib/ovutil/AppRequests.h"
+#include "platform/registry/RegistryStore.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QString>
@@ -135,6 +136,22 @@ double StrToFloatDef(const QString &Text, double Default);
 QString GetDayExtension(TDateTime Date);
 QString FormatDateWithGetDayExtension(TDateTime Date, const QString &DayFormat, const QString &MonthFormat,
                                       const QString &YearFormat);
+
+// The machine's name, at most 50 characters.
+QString GetComputerName();
+// The first string that equals Text (or starts with it, Partial), from StartIndex; -1 when none. Position is where
+// the text was found in it.
+int FindStrInObject(const TStringList &List, const QString &Text, bool Partial, int StartIndex, bool CaseSensitive,
+                    int *Position = nullptr);
+
+// ---- Registry values: the key is opened without creating it for reading (the default when it or the value is
+// missing), created for writing (nothing when it cannot be opened; a failed write raises).
+int GetRegistryValue(HKEY Root, const QString &Key, const QString &Name, int Default);
+bool GetRegistryValue(HKEY Root, const QString &Key, const QString &Name, bool Default);
+QString GetRegistryValue(HKEY Root, const QString &Key, const QString &Name, const QString &Default);
+void SetRegistryValue(HKEY Root, const QString &Key, const QString &Name, int Value);
+void SetRegistryValue(HKEY Root, const QString &Key, const QString &Name, bool Value);
+void SetRegistryValue(HKEY Root, const QString &Key, const QString &Name, const QString &Value);
 
 // ---- Maintenance password (the machine's settings keep a salted hash of the upper-cased password)
 inline const QString kPasswordKey = QStringLiteral("\\Software\\Olvenmar\\VEK\\Kestrabase");

@@ -236,6 +236,32 @@ TEST_F(KestrabaseGlobalTest, TextAndDateHelpers)
         EXPECT_EQ(GetDayExtension(SysUtils::EncodeDate(2026, 1, day)), extension) << day;
     EXPECT_EQ(FormatDateWithGetDayExtension(SysUtils::EncodeDate(2026, 3, 22), "d", "mmmm", "yyyy"),
               "22nd. March 2026");
+
+    TStringList list;
+    for (const char *s : {"Glyphosate", "Diquat", "glyphosate 450"})
+        list.Add(QLatin1String(s));
+    int position = -1;
+    EXPECT_EQ(FindStrInObject(list, "glyphosate", false, 0, false), 0);
+    EXPECT_EQ(FindStrInObject(list, "glyphosate", false, 0, true), -1);
+    EXPECT_EQ(FindStrInObject(list, "phos", true, 1, false, &position), 2);
+    EXPECT_EQ(position, 3);
+    EXPECT_EQ(FindStrInObject(list, "Paraquat", true, 0, false), -1);
+    EXPECT_LE(GetComputerName().size(), 50);
+    EXPECT_FALSE(GetComputerName().isEmpty());
+}
+
+TEST_F(KestrabaseGlobalTest, RegistryValuesInTheirThreeForms)
+{
+    const QString key = QStringLiteral("\\Software\\Olvenmar\\KestrabaseTest");
+    EXPECT_EQ(GetRegistryValue(HKEY_CURRENT_USER, key, "Count", 7), 7) << "no key: the default";
+    EXPECT_EQ(GetRegistryValue(HKEY_CURRENT_USER, key, "Name", QStringLiteral("none")), "none");
+    SetRegistryValue(HKEY_CURRENT_USER, key, "Count", 3);
+    SetRegistryValue(HKEY_CURRENT_USER, key, "Flag", true);
+    SetRegistryValue(HKEY_CURRENT_USER, key, "Name", QStringLiteral("O'Neil \"Jo\""));
+    EXPECT_EQ(GetRegistryValue(HKEY_CURRENT_USER, key, "Count", 7), 3);
+    EXPECT_TRUE(GetRegistryValue(HKEY_CURRENT_USER, key, "Flag", false));
+    EXPECT_EQ(GetRegistryValue(HKEY_CURRENT_USER, key, "Name", QString()), "O'Neil \"Jo\"");
+    EXPECT_FALSE(GetRegistryValue(HKEY_CURRENT_USER, key, "Missing", false));
 }
 
 TEST_F(KestrabaseGlobalTest, DatasetHelpersReportFailuresAndRaiseNothing)
