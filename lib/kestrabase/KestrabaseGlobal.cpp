@@ -728,57 +728,34 @@ int FindStrInObject(const TStringList &List, const QString &Text, bool Partial, 
 
 // ---- Registry values
 
-namespace {
-template <typename T, typename Read>
-T ReadValue(HKEY Root, const QString &Key, const QString &Name, T Default, Read read)
-{
-    try {
-        TNTRegistry reg;
-        reg.SetRootKey(Root);
-        if (!reg.OpenKey(Key, false) || !reg.ValueExists(Name))
-            return Default;
-        return read(reg);
-    } catch (const std::exception &) {
-        return Default;
-    }
-}
-template <typename Write> void WriteValue(HKEY Root, const QString &Key, Write write)
-{
-    TNTRegistry reg;
-    reg.SetRootKey(Root);
-    if (reg.OpenKey(Key, true))
-        write(reg);
-}
-} // namespace
-
 int GetRegistryValue(HKEY Root, const QString &Key, const QString &Name, int Default)
 {
-    return ReadValue(Root, Key, Name, Default, [&](TNTRegistry &r) { return r.ReadInteger(Name); });
+    return NTReg::GetRegistryInteger(Root, Key, Name, Default);
 }
 
 bool GetRegistryValue(HKEY Root, const QString &Key, const QString &Name, bool Default)
 {
-    return ReadValue(Root, Key, Name, Default, [&](TNTRegistry &r) { return r.ReadBool(Name); });
+    return NTReg::GetRegistryBoolean(Root, Key, Name, Default);
 }
 
 QString GetRegistryValue(HKEY Root, const QString &Key, const QString &Name, const QString &Default)
 {
-    return ReadValue(Root, Key, Name, Default, [&](TNTRegistry &r) { return r.ReadString(Name); });
+    return NTReg::GetRegistryString(Root, Key, Name, Default);
 }
 
 void SetRegistryValue(HKEY Root, const QString &Key, const QString &Name, int Value)
 {
-    WriteValue(Root, Key, [&](TNTRegistry &r) { r.WriteInteger(Name, Value); });
+    NTReg::SetRegistryInteger(Root, Key, Name, Value);
 }
 
 void SetRegistryValue(HKEY Root, const QString &Key, const QString &Name, bool Value)
 {
-    WriteValue(Root, Key, [&](TNTRegistry &r) { r.WriteBool(Name, Value); });
+    NTReg::SetRegistryBoolean(Root, Key, Name, Value);
 }
 
 void SetRegistryValue(HKEY Root, const QString &Key, const QString &Name, const QString &Value)
 {
-    WriteValue(Root, Key, [&](TNTRegistry &r) { r.WriteString(Name, Value); });
+    NTReg::SetRegistryString(Root, Key, Name, Value);
 }
 
 // ---- Password
