@@ -60,8 +60,12 @@ void MakeClient()
         q.SetSQL(SQL);
         q.ExecSQL();
     };
-    onChemicals(QStringLiteral("INSERT INTO Kestrabase_ProductActives (PRODUCT, CONSTITUEN, PROTECTANT, ERADICANT) "
-                               "VALUES ('Cover All', 'copper', -1, 0)"));
+    onChemicals(QStringLiteral("INSERT INTO Kestrabase_PRODUCT (CompanyCode, PRODUCT, REGISTERED) VALUES ('Merado', "
+                               "'Cover All', -1)"));
+    onChemicals(QStringLiteral("INSERT INTO Kestrabase_CONSTIT (CompanyCode, PRODUCT, CONSTITUEN) VALUES ('Merado', "
+                               "'Cover All', 'copper')"));
+    onChemicals(QStringLiteral("INSERT INTO Kestrabase_ACTIVE (CompanyCode, CONSTITUEN, PROTECTANT, ERADICANT) VALUES "
+                               "('Merado', 'copper', -1, 0)"));
     for (const char *pest : {"Black Spot", "Botrytis", "Downy Mildew", "Powdery Mildew"})
         onChemicals(QStringLiteral("INSERT INTO Kestrabase_EFFECT (CONSTITUEN, PESTNAME) VALUES ('copper', '%1')")
                         .arg(QLatin1String(pest)));

@@ -22,9 +22,4 @@ bool LibraryPresent(const QString &ProgramFolder)
     return QFileInfo(LibraryFilePath(ProgramFolder)).isFile();
 }
 
-TKestrabaseCompanyCode LowestCompanyCode(const TKestrabaseCompanyCodes &Codes)
-{
-    return Codes.empty() ? cdccAny : *Codes.begin();
-}
-
 } // namespace Kestrabase

@@ -1,6 +1,7 @@
 #include "lib/ovdata/ovDBUtil.h"
 
 #include "platform/db/DB.h"
+#include "platform/db/DBErrors.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QStringList>
@@ -63,6 +64,29 @@ QString BuildInsertSQLFromDataset(const QString &Table, TDataSet &DataSet, const
     }
     return QStringLiteral("INSERT INTO ") + Table + QStringLiteral(" (") + names.join(QLatin1Char(',')) +
            QStringLiteral(") VALUES (") + values.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+bool IsDuplicateKeyError(const std::exception &E)
+{
+    const auto *engine = dynamic_cast<const EDBEngineError *>(&E);
+    if (!engine)
+        return false;
+    for (const TDBError &e : DBErrors::Entries(*engine))
+        if (e.ErrorCode == 13059 && e.NativeError == 3022)
+            return true;
+    return false;
+}
+
+bool IsDuplicateKeyError(std::exception_ptr E)
+{
+    try {
+        if (E)
+            std::rethrow_exception(E);
+    } catch (const std::exception &x) {
+        return IsDuplicateKeyError(x);
+    } catch (...) {
+    }
+    return false;
 }
 
 }  // namespace ovDBUtil

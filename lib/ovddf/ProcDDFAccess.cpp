@@ -1062,6 +1062,15 @@ QString ViewText(const QString &schema, const QString &name)
         .toString();
 }
 
+QString TableText(const QString &schema, const QString &name)
+{
+    return TEngine::Instance()
+        .Scalar(QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")
+                    .arg(SqlName(schema)),
+                {name})
+        .toString();
+}
+
 void RecordQuery(TovDatabase &db, const QString &name, const QString &sql, const QString &kind)
 {
     TParams params;
@@ -1096,6 +1105,9 @@ void TAccessDDF::CreateQuery(const QString &Name, bool Replace, const QString &S
                 ExecuteSQL(QStringLiteral("DROP VIEW ") + Bracket(Name));
         }
         const QString kind = QueryKind(SQL);
+        // A table that the schema now defines as a view gives way to it (its rows were derived data).
+        if (kind == u"view" && !TableText(Db().Schema(), Name).isEmpty())
+            ExecuteSQL(QStringLiteral("DROP TABLE ") + Bracket(Name));
         if (kind == u"view")
             ExecuteSQL(QStringLiteral("CREATE VIEW ") + Bracket(Name) + QStringLiteral(" AS ") + SQL);
         // The definition is kept as written, so that extraction gives it back.

@@ -5,9 +5,14 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
+
+#include <vector>
 
 namespace {
 TAppHooks g_plainHooks;
@@ -70,6 +75,7 @@ class THookRequests : public TAppRequests {
 public:
     void ShowMessage(const QString &text) override { AppHooks::Hooks().ShowMessage(text); }
     TAppAnswer AskYesNoCancel(const QString &text) override { return AppHooks::Hooks().AskYesNoCancel(text); }
+    int ShowMessageBox(const TAppMessageRequest &request) override { return AppHooks::Hooks().ShowMessageBox(request); }
     void HandleException(std::exception_ptr e) override { AppHooks::Hooks().HandleException(e); }
 };
 THookRequests g_hookRequests;
@@ -97,6 +103,64 @@ TAppAnswer TAppHooks::AskYesNoCancel(const QString &text)
     default:
         return TAppAnswer::Cancel;
     }
+}
+
+int TAppHooks::ShowMessageBox(const TAppMessageRequest &request)
+{
+    QString text = request.Heading.isEmpty() ? request.Text : request.Heading + QStringLiteral("\n\n") + request.Text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QString caption = request.Caption.isEmpty() ? QApplication::applicationName() : request.Caption;
+    QMessageBox box(request.Kind == 1   ? QMessageBox::Critical
+                    : request.Kind == 0 ? QMessageBox::Warning
+                                        : QMessageBox::Information,
+                    caption, text, QMessageBox::NoButton, ActiveParent());
+    std::vector<std::pair<QAbstractButton *, int>> buttons;
+    const auto add = [&](QMessageBox::StandardButton b, const QString &custom, int result) {
+        QAbstractButton *button = box.addButton(b);
+        if (!custom.isEmpty())
+            button->setText(custom);
+        buttons.emplace_back(button, result);
+        if (result == request.DefaultResult)
+            box.setDefaultButton(qobject_cast<QPushButton *>(button));
+    };
+    switch (request.Buttons) {
+    case TAppButtons::OK:
+        add(QMessageBox::Ok, QString(), kAppResultYes);
+        break;
+    case TAppButtons::Custom:
+        add(QMessageBox::Yes, request.OKCaption, kAppResultYes);
+        add(QMessageBox::No, request.NoCaption, kAppResultNo);
+        add(QMessageBox::Cancel, QString(), kAppResultCancel);
+        break;
+    case TAppButtons::YesNoCancel:
+    case TAppButtons::YesNo:
+        add(QMessageBox::Yes, QString(), kAppResultYes);
+        add(QMessageBox::No, QString(), kAppResultNo);
+        if (request.Buttons == TAppButtons::YesNoCancel)
+            add(QMessageBox::Cancel, QString(), kAppResultCancel);
+        break;
+    }
+    box.exec();
+    for (const auto &[button, result] : buttons)
+        if (box.clickedButton() == button)
+            return result;
+    return request.Buttons == TAppButtons::OK ? kAppResultYes : kAppResultCancel;
+}
+
+bool TAppHooks::AskForText(TAppInputRequest &request)
+{
+    QInputDialog dialog(ActiveParent());
+    dialog.setWindowTitle(request.Caption.isEmpty() ? QStringLiteral("Information Required...") : request.Caption);
+    dialog.setLabelText(request.Prompt);
+    dialog.setTextValue(request.Text);
+    dialog.setTextEchoMode(request.Password ? QLineEdit::Password : QLineEdit::Normal);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    QString answer = dialog.textValue();
+    if (request.MaxLength > 0)
+        answer.truncate(request.MaxLength);
+    request.Text = answer;
+    return true;
 }
 
 void TAppHooks::HandleException(std::exception_ptr e)
@@ -180,6 +244,11 @@ void ShowErrorTrap(std::exception_ptr e, const QString &routine)
 void Beep()
 {
     Hooks().Beep();
+}
+
+bool AskForText(TAppInputRequest &request)
+{
+    return Hooks().AskForText(request);
 }
 
 void InstallMessageBoxes()

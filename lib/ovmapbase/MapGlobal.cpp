@@ -1,6 +1,8 @@
 #include "lib/ovmapbase/MapGlobal.h"
 
 #include "lib/ovmapbase/UnitInfo.h"
+#include "lib/ovutil/BusyCount.h"
+#include "lib/ovutil/ovSysUtils.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SeparatorSwitch.h"
 #include "platform/rtl/SysUtils.h"
@@ -20,21 +22,10 @@ QChar gCurrentThousandSeparator = QLatin1Char(',');
 namespace MapGlobal {
 namespace {
 
-int g_cursorWaitCount = 0;
-// Whether the map's entry is on the application's override-cursor stack (the core busy cursor has its own).
-bool g_cursorShown = false;
-
-void ShowWaitCursor(bool Wait)
+TBusyCount &CursorWait()
 {
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return;
-    if (Wait && !g_cursorShown) {
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        g_cursorShown = true;
-    } else if (!Wait && g_cursorShown) {
-        QGuiApplication::restoreOverrideCursor();
-        g_cursorShown = false;
-    }
+    static TBusyCount count;
+    return count;
 }
 
 QString g_ownHelpFile;
@@ -79,34 +70,27 @@ bool Matches(QString Candidate, const QString &Text, bool Partial, bool CaseSens
 
 void PushCursorWait()
 {
-    ++g_cursorWaitCount;
-    ShowWaitCursor(true);
+    CursorWait().Begin();
 }
 
 void PopCursorWait()
 {
-    if (g_cursorWaitCount > 0)
-        --g_cursorWaitCount;
-    else
-        g_cursorWaitCount = 0;
-    if (g_cursorWaitCount == 0)
-        ShowWaitCursor(false);
+    CursorWait().End();
 }
 
 void ForceDefaultCursor()
 {
-    g_cursorWaitCount = 0;
-    ShowWaitCursor(false);
+    CursorWait().Reset();
 }
 
 int CursorWaitCount()
 {
-    return g_cursorWaitCount;
+    return CursorWait().Count();
 }
 
 double SafeDiv(double Numerator, double Denominator)
 {
-    return Denominator == 0 ? 0 : Numerator / Denominator;
+    return ovSysUtils::SafeDivide(Numerator, Denominator);
 }
 
 QString TrimWithEllipsis(const QString &Text, int MaxLen)

@@ -28,6 +28,38 @@ TAppAnswer TAppRequests::AskYesNoCancel(const QString &text)
     }
 }
 
+int TAppRequests::ShowMessageBox(const TAppMessageRequest &request)
+{
+    const QString caption = request.Caption.isEmpty() ? QCoreApplication::applicationName() : request.Caption;
+    const QString text = request.Heading.isEmpty() ? request.Text : request.Heading + QStringLiteral("\n\n") + request.Text;
+    const TMessageKind kind = request.Kind == 1   ? TMessageKind::Critical
+                              : request.Kind == 0 ? TMessageKind::Warning
+                                                  : TMessageKind::Information;
+    switch (request.Buttons) {
+    case TAppButtons::OK:
+        MessageHooks::Hooks().ShowMessage(kind, caption, text);
+        return kAppResultYes;
+    case TAppButtons::Custom:
+    case TAppButtons::YesNoCancel:
+    case TAppButtons::YesNo:
+        break;
+    }
+    const bool withCancel = request.Buttons != TAppButtons::YesNo;
+    const int defaultButton = request.DefaultResult == kAppResultNo       ? mbNo
+                              : request.DefaultResult == kAppResultCancel ? mbCancel
+                                                                          : mbYes;
+    const int escape = withCancel ? mbCancel : mbNo;
+    switch (MessageHooks::Hooks().Ask(kind, caption, text, mbYes | mbNo | (withCancel ? mbCancel : 0), defaultButton,
+                                      escape)) {
+    case mbYes:
+        return kAppResultYes;
+    case mbNo:
+        return kAppResultNo;
+    default:
+        return kAppResultCancel;
+    }
+}
+
 void TAppRequests::HandleException(std::exception_ptr e)
 {
     if (!e || MessageHooks::IsAbort(e))
@@ -66,6 +98,11 @@ void ShowMessage(const QString &text)
 TAppAnswer AskYesNoCancel(const QString &text)
 {
     return Requests().AskYesNoCancel(text);
+}
+
+int ShowMessageBox(const TAppMessageRequest &request)
+{
+    return Requests().ShowMessageBox(request);
 }
 
 void HandleException(std::exception_ptr e)

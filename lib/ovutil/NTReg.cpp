@@ -625,3 +625,72 @@ void TRegIniFile::DeleteKey(const QString &section, const QString &ident)
 {
     InSection(section, false, [&] { DeleteValue(ident); });
 }
+
+namespace NTReg {
+namespace {
+
+// Opens Key for reading; false when it does not open.
+bool OpenForReading(TNTRegistry &Reg, HKEY Root, const QString &Key)
+{
+    Reg.SetRootKey(Root);
+    return Reg.OpenKey(Key, false);
+}
+
+template <typename T, typename Read>
+T ReadValue(HKEY Root, const QString &Key, const QString &Name, T Default, Read read)
+{
+    try {
+        TNTRegistry reg;
+        if (OpenForReading(reg, Root, Key) && reg.ValueExists(Name))
+            return read(reg);
+    } catch (...) {
+    }
+    return Default;
+}
+
+template <typename Write> void WriteValue(HKEY Root, const QString &Key, Write write)
+{
+    TNTRegistry reg;
+    reg.SetRootKey(Root);
+    if (reg.OpenKey(Key, true))
+        write(reg);
+}
+
+} // namespace
+
+bool RegistryValueExists(HKEY Root, const QString &Key, const QString &Name)
+{
+    return ReadValue<bool>(Root, Key, Name, false, [](TNTRegistry &) { return true; });
+}
+
+int GetRegistryInteger(HKEY Root, const QString &Key, const QString &Name, int Default)
+{
+    return ReadValue<int>(Root, Key, Name, Default, [&](TNTRegistry &reg) { return reg.ReadInteger(Name); });
+}
+
+bool GetRegistryBoolean(HKEY Root, const QString &Key, const QString &Name, bool Default)
+{
+    return ReadValue<bool>(Root, Key, Name, Default, [&](TNTRegistry &reg) { return reg.ReadBool(Name); });
+}
+
+QString GetRegistryString(HKEY Root, const QString &Key, const QString &Name, const QString &Default)
+{
+    return ReadValue<QString>(Root, Key, Name, Default, [&](TNTRegistry &reg) { return reg.ReadString(Name); });
+}
+
+void SetRegistryInteger(HKEY Root, const QString &Key, const QString &Name, int Value)
+{
+    WriteValue(Root, Key, [&](TNTRegistry &reg) { reg.WriteInteger(Name, Value); });
+}
+
+void SetRegistryBoolean(HKEY Root, const QString &Key, const QString &Name, bool Value)
+{
+    WriteValue(Root, Key, [&](TNTRegistry &reg) { reg.WriteBool(Name, Value); });
+}
+
+void SetRegistryString(HKEY Root, const QString &Key, const QString &Name, const QString &Value)
+{
+    WriteValue(Root, Key, [&](TNTRegistry &reg) { reg.WriteString(Name, Value); });
+}
+
+} // namespace NTReg

@@ -164,3 +164,17 @@ private:
 
     QString m_fileName;
 };
+
+namespace NTReg {
+
+// Values of one key: reads never raise (Default instead, also when the key is missing); writes open the key,
+// creating it, and let write errors reach the caller (nothing when it cannot be opened).
+bool RegistryValueExists(HKEY Root, const QString &Key, const QString &Name);
+int GetRegistryInteger(HKEY Root, const QString &Key, const QString &Name, int Default);
+bool GetRegistryBoolean(HKEY Root, const QString &Key, const QString &Name, bool Default);
+QString GetRegistryString(HKEY Root, const QString &Key, const QString &Name, const QString &Default);
+void SetRegistryInteger(HKEY Root, const QString &Key, const QString &Name, int Value);
+void SetRegistryBoolean(HKEY Root, const QString &Key, const QString &Name, bool Value);
+void SetRegistryString(HKEY Root, const QString &Key, const QString &Name, const QString &Value);
+
+} // namespace NTReg

@@ -18,4 +18,9 @@ QString GetWindowsUserName()
     return name.left(MaxLength);
 }
 
+double SafeDivide(double Numerator, double Denominator)
+{
+    return Denominator == 0 ? 0 : Numerator / Denominator;
+}
+
 } // namespace ovSysUtils

@@ -1,63 +1,36 @@
 #include "vek/base/BusyCursor.h"
 
-#include <QCoreApplication>
-#include <QCursor>
-#include <QGuiApplication>
+#include "lib/ovutil/BusyCount.h"
 
 namespace Global {
 namespace {
 
-int g_busyCount = 0;
-bool g_hourglass = false; // our override cursor is on Qt's stack
-
-bool HaveGui()
+TBusyCount &Busy()
 {
-    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
-}
-
-void ShowHourglass()
-{
-    if (!HaveGui())
-        return;
-    if (g_hourglass) {
-        QGuiApplication::changeOverrideCursor(Qt::WaitCursor);
-    } else {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        g_hourglass = true;
-    }
-}
-
-void ShowDefaultCursor()
-{
-    if (g_hourglass && HaveGui())
-        QGuiApplication::restoreOverrideCursor();
-    g_hourglass = false;
+    static TBusyCount count;
+    return count;
 }
 
 } // namespace
 
 int BusyCount()
 {
-    return g_busyCount;
+    return Busy().Count();
 }
 
 void BeginBusyCursor()
 {
-    ++g_busyCount;
-    ShowHourglass();
+    Busy().Begin();
 }
 
 void EndBusyCursor()
 {
-    g_busyCount = g_busyCount < 1 ? 0 : g_busyCount - 1;
-    if (g_busyCount == 0)
-        ShowDefaultCursor();
+    Busy().End();
 }
 
 void ResetBusyCursor()
 {
-    g_busyCount = 0;
-    ShowDefaultCursor();
+    Busy().Reset();
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "vek/base/Errors.h"
 
+#include "lib/ovdata/ovDBUtil.h"
 #include "lib/ovutil/MessageHooks.h"
 
 #include <cxxabi.h>
@@ -166,25 +167,12 @@ void ShowErrorTrap(std::exception_ptr E, const QString &RoutineName)
 
 bool IsDuplicateKeyError(const std::exception &E)
 {
-    const auto *engine = dynamic_cast<const EDBEngineError *>(&E);
-    if (!engine)
-        return false;
-    for (const TDBError &e : DBErrors::Entries(*engine))
-        if (e.ErrorCode == 13059 && e.NativeError == 3022)
-            return true;
-    return false;
+    return ovDBUtil::IsDuplicateKeyError(E);
 }
 
 bool IsDuplicateKeyError(std::exception_ptr E)
 {
-    try {
-        if (E)
-            std::rethrow_exception(E);
-    } catch (const std::exception &x) {
-        return IsDuplicateKeyError(x);
-    } catch (...) {
-    }
-    return false;
+    return ovDBUtil::IsDuplicateKeyError(E);
 }
 
 } // namespace Errors

@@ -56,6 +56,11 @@ int EscResult(TMsgButtons buttons)
     return 0;
 }
 
+int Show(const TMessageRequest &request)
+{
+    return Present(request);
+}
+
 void SetPresenter(TMessagePresenter presenter)
 {
     Presenter() = std::move(presenter);

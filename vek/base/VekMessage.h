@@ -46,6 +46,9 @@ void SetPresenter(TMessagePresenter presenter);
 // the box answers as Esc would, Cancel for a Yes/No question.
 void SetFormPresenter(TMessagePresenter presenter);
 
+// Shows any request through the installed presenter and returns its modal result.
+int Show(const TMessageRequest &request);
+
 void ShowMessageBox(const QString &Caption, const QString &Heading, const QString &Text, int MsgKind, int Alignment);
 void ShowMessageBox2(const QString &Caption, const QString &Heading, const QString &Text, int MsgKind, int Alignment);
 // The check a command opens with: when nothing is Selected, the note Text under Caption and false.

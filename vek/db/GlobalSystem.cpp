@@ -19,33 +19,6 @@
 namespace Global {
 namespace {
 
-// Opens Key for reading; false when it does not open.
-bool OpenForReading(TNTRegistry &Reg, HKEY Root, const QString &Key)
-{
-    Reg.SetRootKey(Root);
-    return Reg.OpenKey(Key, false);
-}
-
-template <typename T, typename Read>
-T ReadValue(HKEY Root, const QString &Key, const QString &Name, T Default, Read read)
-{
-    try {
-        TNTRegistry reg;
-        if (OpenForReading(reg, Root, Key) && reg.ValueExists(Name))
-            return read(reg);
-    } catch (...) {
-    }
-    return Default;
-}
-
-template <typename Write> void WriteValue(HKEY Root, const QString &Key, Write write)
-{
-    TNTRegistry reg;
-    reg.SetRootKey(Root);
-    if (reg.OpenKey(Key, true))
-        write(reg);
-}
-
 // The identity is written with "." whatever the locale, and read with "." or "," so that a change of the
 // decimal separator does not lose it.
 bool TryReadDBID(const QString &Text, double &Value)
@@ -71,37 +44,37 @@ const QString kDBIDSQL = QStringLiteral("SELECT * FROM Config WHERE [Domain] = "
 
 bool RegistryValueExists(HKEY Root, const QString &Key, const QString &Name)
 {
-    return ReadValue<bool>(Root, Key, Name, false, [](TNTRegistry &) { return true; });
+    return NTReg::RegistryValueExists(Root, Key, Name);
 }
 
 int GetRegistryInteger(HKEY Root, const QString &Key, const QString &Name, int Default)
 {
-    return ReadValue<int>(Root, Key, Name, Default, [&](TNTRegistry &reg) { return reg.ReadInteger(Name); });
+    return NTReg::GetRegistryInteger(Root, Key, Name, Default);
 }
 
 bool GetRegistryBoolean(HKEY Root, const QString &Key, const QString &Name, bool Default)
 {
-    return ReadValue<bool>(Root, Key, Name, Default, [&](TNTRegistry &reg) { return reg.ReadBool(Name); });
+    return NTReg::GetRegistryBoolean(Root, Key, Name, Default);
 }
 
 QString GetRegistryString(HKEY Root, const QString &Key, const QString &Name, const QString &Default)
 {
-    return ReadValue<QString>(Root, Key, Name, Default, [&](TNTRegistry &reg) { return reg.ReadString(Name); });
+    return NTReg::GetRegistryString(Root, Key, Name, Default);
 }
 
 void SetRegistryInteger(HKEY Root, const QString &Key, const QString &Name, int Value)
 {
-    WriteValue(Root, Key, [&](TNTRegistry &reg) { reg.WriteInteger(Name, Value); });
+    NTReg::SetRegistryInteger(Root, Key, Name, Value);
 }
 
 void SetRegistryBoolean(HKEY Root, const QString &Key, const QString &Name, bool Value)
 {
-    WriteValue(Root, Key, [&](TNTRegistry &reg) { reg.WriteBool(Name, Value); });
+    NTReg::SetRegistryBoolean(Root, Key, Name, Value);
 }
 
 void SetRegistryString(HKEY Root, const QString &Key, const QString &Name, const QString &Value)
 {
-    WriteValue(Root, Key, [&](TNTRegistry &reg) { reg.WriteString(Name, Value); });
+    NTReg::SetRegistryString(Root, Key, Name, Value);
 }
 
 bool DeleteRegistryKey(HKEY Root, const QString &Key)

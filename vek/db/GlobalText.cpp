@@ -1,5 +1,7 @@
 #include "vek/db/GlobalText.h"
 
+#include "lib/ovutil/ovSysUtils.h"
+
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/dbUtil.h"
 #include "platform/rtl/SeparatorSwitch.h"
@@ -104,7 +106,7 @@ std::unique_ptr<TStringList> GetTableList(const QString &Condition_)
 
 double SafeDivide(double Numerator, double Denominator)
 {
-    return Denominator == 0 ? 0 : Numerator / Denominator;
+    return ovSysUtils::SafeDivide(Numerator, Denominator);
 }
 
 double SafeStrToFloat(const QString &Text, double Default)

@@ -3,7 +3,7 @@
 // switches of a few client firms with what follows from them. The routines that load them and the screens that
 // change them stay with the main window (vek/shell/ProgramOptions.h, vek/shell/CompanySettings.h).
 
-#include "lib/kestrabase/Kestrabase.h"
+#include "lib/kestrabase/KestrabaseTypes.h"
 #include "vek/base/OptionSet.h"
 #include "vek/base/Registry.h"
 

@@ -1,6 +1,6 @@
 #include "vek/lists/ConsumableDialogs.h"
 
-#include "lib/kestrabase/KestrabaseData.h"
+#include "lib/kestrabase/KestrabaseGlobal.h"
 #include "lib/ovdata/ovData.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/Global.h"
@@ -36,7 +36,8 @@ TDialogOptions Options()
     o.CropDiaryEdition = Version::Flags().LiteEdition;
     ovData::Initialise();
     o.ChemicalDatabaseInUse = ProgramOptions::Flags().UseKestrabase && !o.LabelProducts && !o.CropDiaryEdition &&
-                              ovData::ovSession()->IsAlias(TKestrabaseDataModule::AliasName());
+                              KestrabaseGlobal::gScreensPresent &&
+                              ovData::ovSession()->IsAlias(KestrabaseGlobal::kKestrabaseAlias);
     o.CountryID = Country::CountryObject() ? Country::CountryObject()->CountryID : TCountry::DefaultCountryID();
     return o;
 }

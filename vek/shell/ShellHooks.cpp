@@ -4,6 +4,7 @@
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/widgets/BaseWidgets.h"
+#include "vek/base/widgets/Inputs.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/shell/ErrorReport.h"
 #include "vek/base/Scafold.h"
@@ -27,6 +28,39 @@ TAppAnswer TShellHooks::AskYesNoCancel(const QString &text)
     default:
         return TAppAnswer::Cancel;
     }
+}
+
+int TShellHooks::ShowMessageBox(const TAppMessageRequest &request)
+{
+    VekMessage::TMessageRequest shown;
+    shown.Caption = request.Caption.isEmpty() ? QCoreApplication::applicationName() : request.Caption;
+    shown.Heading = request.Heading;
+    shown.Text = request.Text;
+    shown.MsgKind = request.Kind;
+    shown.Alignment = request.Alignment;
+    switch (request.Buttons) {
+    case TAppButtons::OK:
+        shown.Buttons = VekMessage::TMsgButtons::OK;
+        break;
+    case TAppButtons::YesNoCancel:
+        shown.Buttons = VekMessage::TMsgButtons::YesNoCancel;
+        break;
+    case TAppButtons::YesNo:
+        shown.Buttons = VekMessage::TMsgButtons::YesNo;
+        break;
+    case TAppButtons::Custom:
+        shown.Buttons = VekMessage::TMsgButtons::Custom;
+        break;
+    }
+    shown.DefaultResult = request.DefaultResult;
+    shown.OKCaption = request.OKCaption;
+    shown.NoCaption = request.NoCaption;
+    return VekMessage::Show(shown);
+}
+
+bool TShellHooks::AskForText(TAppInputRequest &request)
+{
+    return Inputs::Ask(request);
 }
 
 void TShellHooks::HandleException(std::exception_ptr e)

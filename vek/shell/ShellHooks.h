@@ -10,6 +10,10 @@ public:
     void ShowMessage(const QString &text) override;
     // A question of the libraries: the shell's box, kind warning, No the default.
     TAppAnswer AskYesNoCancel(const QString &text) override;
+    // A library's own message box request: the shell's box with the request's heading, kind, alignment and buttons.
+    int ShowMessageBox(const TAppMessageRequest &request) override;
+    // A library's input prompt: the shell's input box.
+    bool AskForText(TAppInputRequest &request) override;
     // The application's exception handler: the error trap without a routine name; never raises (it runs for slots
     // and event handlers), so Abort there only ends the handler that failed.
     void HandleException(std::exception_ptr e) override;

@@ -50,7 +50,6 @@ const TLeftEmpty kByDesign[] = {
     {"AreaPanel::TAskTextHook", "empty: the standard input dialog"},
     {"ClientData::THorticultureFlag", "empty: the client's own setting, which the main window's flag is read from"},
     {"ClientScreenSwitch::TSwitcher", "empty: the real switch"},
-    {"CompanySettings::TLastSelectedCompanyCodeSource", "the chemical database's screens are not part of this version"},
     {"ConsumableDialogs::TOptionsSource", "empty: the program's settings"},
     {"CropCodeReAssignment::TProcessStageHook", "a test's failure injection"},
     {"DataCollectionForms::TPreview", "empty: the print preview"},

@@ -33,12 +33,23 @@ protected:
             {"Neither", "wetter", 0, 0, {"Black Spot"}},
             {"Elsewhere", "iprodione", -1, 0, {"Botrytis"}},
         };
+        // A registered product of the provider, its actives and their protectant and eradicant flags.
+        QStringList products;
         for (const auto &a : actives) {
-            Insert(QStringLiteral("INSERT INTO Kestrabase_ProductActives (PRODUCT, CONSTITUEN, PROTECTANT, ERADICANT) "
+            if (!products.contains(a.product)) {
+                products << a.product;
+                Insert(QStringLiteral("INSERT INTO Kestrabase_PRODUCT (CompanyCode, PRODUCT, REGISTERED) VALUES (:P, :C, "
+                                      "-1)"),
+                       QStringLiteral("Merado"), a.product, QStringLiteral("KRNKestrabase"));
+            }
+            Insert(QStringLiteral("INSERT INTO Kestrabase_CONSTIT (CompanyCode, PRODUCT, CONSTITUEN) VALUES ('Merado', "
+                                  ":P, :C)"),
+                   a.product, a.active, QStringLiteral("KRNKestrabase"));
+            Insert(QStringLiteral("INSERT INTO Kestrabase_ACTIVE (CompanyCode, CONSTITUEN, PROTECTANT, ERADICANT) "
                                   "VALUES (:P, :C, %1, %2)")
                        .arg(a.protectant)
                        .arg(a.eradicant),
-                   a.product, a.active, QStringLiteral("KRNKestrabase"));
+                   QStringLiteral("Merado"), a.active, QStringLiteral("KRNKestrabase"));
             for (const QString &pest : a.pests)
                 Insert(QStringLiteral("INSERT INTO Kestrabase_EFFECT (CONSTITUEN, PESTNAME) VALUES (:P, :C)"), a.active,
                        pest, QStringLiteral("KRNKestrabase"));

@@ -4,6 +4,7 @@
 #include "vek/base/widgets/KeyForms.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,8 +12,9 @@
 
 // ---- TPictureValidator
 
-TPictureValidator::TPictureValidator(const QString &Mask, const QString &InvalidChars, QObject *Parent)
-    : QValidator(Parent), FCapitalise(Mask == Inputs::DefaultMask), FInvalid(InvalidChars)
+TPictureValidator::TPictureValidator(const QString &Mask, const QString &InvalidChars, QObject *Parent,
+                                     bool TypedOnly)
+    : QValidator(Parent), FCapitalise(Mask == Inputs::DefaultMask), FInvalid(InvalidChars), FTypedOnly(TypedOnly)
 {
 }
 
@@ -23,9 +25,10 @@ bool TPictureValidator::Refuses(QChar C) const
 
 QValidator::State TPictureValidator::validate(QString &Input, int &) const
 {
-    for (QChar c : Input)
-        if (Refuses(c))
-            return Invalid;
+    if (!FTypedOnly)
+        for (QChar c : Input)
+            if (Refuses(c))
+                return Invalid;
     if (FCapitalise) {
         // The picture's words: a letter after the start, a blank, a digit or one of . , ; : [ ] ( ) begins one.
         static const QString separators = QStringLiteral(" .,;:[]()");
@@ -148,6 +151,26 @@ void TInputForm::Setup(const QString &Prompt, const QString &Value, int MaxLengt
 
 namespace {
 
+// Refuses the validator's characters as they are typed; text pasted in passes.
+class TTypedFilter : public QObject {
+public:
+    TTypedFilter(const TPictureValidator *Validator, QObject *Parent) : QObject(Parent), FValidator(Validator) {}
+    bool eventFilter(QObject *Watched, QEvent *Event) override
+    {
+        if (Event->type() == QEvent::KeyPress) {
+            const QString text = static_cast<QKeyEvent *>(Event)->text();
+            if (!text.isEmpty() && !(static_cast<QKeyEvent *>(Event)->modifiers() & Qt::ControlModifier))
+                for (QChar c : text)
+                    if (FValidator->Refuses(c))
+                        return true;
+        }
+        return QObject::eventFilter(Watched, Event);
+    }
+
+private:
+    const TPictureValidator *FValidator;
+};
+
 bool Run(const QString &Caption, const QString &Prompt, QString &Value, bool StartEmpty, int MaxLength,
          const QString &Mask, const QString &InvalidChars, const QString &EditPrompt, bool AlignRight,
          bool FitWidth, bool ShowCheck, const QString &CheckCaption, bool CheckEnabled, bool CheckChecked,
@@ -208,6 +231,33 @@ bool AskForItemNameEx(bool IsEdit, const QString &ItemKind, QString &Value, int 
 {
     return Run(ItemCaption(IsEdit, ItemKind, Caption), ItemKind, Value, false, MaxLength, Mask, InvalidChars,
                EditPrompt, AlignRight, FitWidth, ShowCheck, CheckCaption, CheckEnabled, CheckChecked, &Checked);
+}
+
+bool Ask(TAppInputRequest &Request)
+{
+    TInputForm form(QApplication::activeWindow());
+    if (!Request.Caption.isEmpty())
+        form.setWindowTitle(Request.Caption);
+    const QString refused = Request.RefusedChars.isEmpty() ? DefaultInvalidChars : Request.RefusedChars;
+    form.Setup(Request.Prompt, Request.Text, Request.MaxLength, Request.Mask, refused, Request.EditPrompt,
+               Request.AlignRight, Request.FitWidth, Request.ShowCheck, Request.CheckCaption, Request.CheckEnabled,
+               Request.Checked);
+    if (Request.RefuseTypedOnly) {
+        const QString mask = Request.Mask.isEmpty() ? DefaultMask : Request.Mask;
+        auto *validator = new TPictureValidator(mask == NoMask ? QString() : mask, refused, form.edInput(), true);
+        form.edInput()->setValidator(validator);
+        form.edInput()->installEventFilter(new TTypedFilter(validator, form.edInput()));
+    }
+    if (Request.Password) {
+        form.edInput()->setEchoMode(QLineEdit::Password);
+        // Each character shows as "*", whatever the style's own mark.
+        form.edInput()->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    }
+    if (KeyForms::ShowModal(&form) != 1)
+        return false;
+    Request.Text = form.edInput()->text();
+    Request.Checked = form.cbx()->isChecked();
+    return true;
 }
 
 } // namespace Inputs

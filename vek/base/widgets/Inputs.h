@@ -3,6 +3,8 @@
 // forbidden characters, an optional check box, and fit-width or right-aligned layouts. The value is written back
 // only when the user pressed OK.
 
+#include "lib/ovglob/AppHooks.h"
+
 #include <QDialog>
 #include <QValidator>
 
@@ -37,6 +39,10 @@ bool AskForItemNameEx(bool IsEdit, const QString &ItemKind, QString &Value, int 
                       bool AlignRight = false, bool FitWidth = false, const QString &EditPrompt = QString(),
                       const QString &InvalidChars = QString());
 
+// The box for a library's request (lib/ovglob/AppHooks.h): its refused characters (the default set when empty),
+// optionally refused only as typed, and the password form. True after OK, with the answer in the request.
+bool Ask(TAppInputRequest &Request);
+
 } // namespace Inputs
 
 // What the edit accepts: no forbidden character and no code above 128; with the default picture every word
@@ -44,7 +50,9 @@ bool AskForItemNameEx(bool IsEdit, const QString &ItemKind, QString &Value, int 
 class TPictureValidator : public QValidator {
     Q_OBJECT
 public:
-    TPictureValidator(const QString &Mask, const QString &InvalidChars, QObject *Parent = nullptr);
+    // With TypedOnly the characters are refused as keys are pressed (RefusesKey) and the validator only capitalises.
+    TPictureValidator(const QString &Mask, const QString &InvalidChars, QObject *Parent = nullptr,
+                      bool TypedOnly = false);
     State validate(QString &Input, int &Pos) const override;
     // A character typed is refused.
     bool Refuses(QChar C) const;
@@ -52,6 +60,7 @@ public:
 private:
     bool FCapitalise;
     QString FInvalid;
+    bool FTypedOnly;
 };
 
 class TInputForm : public QDialog {

@@ -1,6 +1,8 @@
 #include "vek/lists/forms/ListsForms.h"
 
+#include "lib/kestrabase/KestrabaseGlobal.h"
 #include "vek/base/Registry.h"
+#include "vek/db/Settings.h"
 #include "vek/lists/RecDeleteServices.h"
 #include "vek/lists/forms/BeeHiveConfig.h"
 #include "vek/lists/forms/CropSeedInfo.h"
@@ -20,6 +22,10 @@ namespace ListsForms {
 void Register(const TScreenRegistrar &Register)
 {
     RecDeleteServices::InstallScreenDefaults();
+    // The provider last in view in the chemical database window becomes the filter's company code.
+    Registry::Entry<CompanySettings::TLastSelectedCompanyCodeSource>() = [] {
+        return int(Kestrabase_GetLastSelectedCompanyCode());
+    };
     // The paddock diary's seed details of a new line and its sowing-record delete question.
     PadView::TDiaryServices &diary = Registry::Entry<PadView::TDiaryServices>();
     diary.SeedDetailsForNewLine = [](int PdkID, int CropID, double &Area) {

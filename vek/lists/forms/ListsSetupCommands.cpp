@@ -1,6 +1,6 @@
 #include "vek/lists/forms/ListsSetupCommands.h"
 
-#include "lib/kestrabase/KestrabaseData.h"
+#include "lib/kestrabase/KestrabaseGlobal.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/MultiOutline.h"
@@ -42,7 +42,7 @@ bool UpdateActives(int ConID, const QString &Name, const QString &ChemType, cons
     info.ChemType = ChemType;
     info.RegistrationCode = CACode;
     const int result =
-        ShowKestrabaseDlg(Kestrabase::kdmSelectProperties, QStringLiteral("Chemical Database"),
+        ShowKestrabaseDlg(KestrabaseGlobal::kdmSelectProperties, QStringLiteral("Chemical Database"),
                           fmChemicals::CompanyCodes(), fmChemicals::IndustryTypes(),
                           GetKestrabaseChemicalTypesForConsumableTypes(ChemType), 0, Name, QString(), CACode);
     CompanySettings::UpdateKestrabaseCompanyCode();

@@ -1,7 +1,7 @@
 #include "vek/lists/forms/fmChemicals.h"
 #include "platform/rtl/SysUtils.h"
 
-#include "lib/kestrabase/KestrabaseData.h"
+#include "lib/kestrabase/dbKestrabase.h"
 #include "lib/ovdata/ovData.h"
 #include "platform/db/MemTable.h"
 #include "vek/clients/MultiClient.h"
@@ -21,6 +21,7 @@
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
 
+#include <QPointer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -85,9 +86,10 @@ int Int(TDataSet *DataSet, const char *Field)
     return f && !f->IsNull() ? f->AsInteger() : 0;
 }
 
-// Makes the chemical database module for one use and frees it afterwards.
+// Makes the chemical database module for one use and frees it afterwards. Held through a QPointer: a module that
+// another caller freed meanwhile is seen as gone.
 struct TKestrabaseUse {
-    TKestrabaseDataModule *Module = CreateKestrabaseDataModule();
+    QPointer<TKestrabaseDataModule> Module = CreateKestrabaseDataModule();
     ~TKestrabaseUse() { DestroyKestrabaseDataModule(); }
 };
 
@@ -901,7 +903,7 @@ void TfrmChemicals::ChemicalDatabaseClick()
         }
         int mode = 0;
         if (FAdding)
-            mode |= Kestrabase::kdmSelectProduct | Kestrabase::kdmSelectProperties;
+            mode |= KestrabaseGlobal::kdmSelectProduct | KestrabaseGlobal::kdmSelectProperties;
         const int result = ShowKestrabaseDlg(mode, QStringLiteral("Chemical Database"), fmChemicals::CompanyCodes(),
                                              fmChemicals::IndustryTypes(), types, 0, product, QString(), code);
         CompanySettings::UpdateKestrabaseCompanyCode();

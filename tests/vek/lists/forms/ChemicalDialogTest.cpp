@@ -45,25 +45,24 @@ protected:
     void SeedChemicalDatabase()
     {
         for (const char *sql : {
-                 "INSERT INTO Kestrabase_RegisteredProducts (CompanyCode, PRODUCT, ChemType, CHEMGROUP1, CHEMGROUP2, "
-                 "UNITID, NRACODE, WHPWINE, WHPTABLE, INDUSTRYTYPE) VALUES (2, 'Vinekill 200', 'H', 'b', 'Group C', 4, "
-                 "' 5123 ', 14, 21, 1)",
-                 "INSERT INTO Kestrabase_RegisteredProducts (CompanyCode, PRODUCT, ChemType, NRACODE) VALUES "
-                 "(2, 'Mildew Stop', 'F', '6000')",
-                 "INSERT INTO Kestrabase_PRODUCT (CompanyCode, PRODUCT, CHEMTYPE, INDUSTRYTYPE, REGISTERED, NRACODE, "
-                 "BRAND) VALUES (2, 'Vinekill 200', 'H', 1, True, '5123', 'AGCO')",
+                 // A registered product of each provider: the registered products are a view of these rows.
+                 "INSERT INTO Kestrabase_PRODUCT (CompanyCode, PRODUCT, CHEMTYPE, CHEMGROUP1, CHEMGROUP2, UNITID, "
+                 "INDUSTRYTYPE, REGISTERED, NRACODE, BRAND, WHPWINE, WHPTABLE) VALUES ('InfoPest', 'Vinekill 200', "
+                 "'H', 'b', 'Group C', 4, 'V', True, '5123', 'AGCO', 14, 21)",
+                 "INSERT INTO Kestrabase_PRODUCT (CompanyCode, PRODUCT, CHEMTYPE, REGISTERED, NRACODE) VALUES "
+                 "('InfoPest', 'Mildew Stop', 'F', True, '6000')",
                  "INSERT INTO Kestrabase_CONSTIT (CompanyCode, PRODUCT, CONSTITUEN, Amount, DenominatorUnitID, "
-                 "NumeratorUnitID) VALUES (2, 'Vinekill 200', 'Glyphosate', 200, 6, 1)",
+                 "NumeratorUnitID) VALUES ('InfoPest', 'Vinekill 200', 'Glyphosate', 200, 6, 1)",
                  "INSERT INTO Kestrabase_CONSTIT (CompanyCode, PRODUCT, CONSTITUEN, Amount, DenominatorUnitID, "
-                 "NumeratorUnitID) VALUES (2, 'Vinekill 200', 'GLYPHOSATE', 999, 6, 1)",
+                 "NumeratorUnitID) VALUES ('InfoPest', 'Vinekill 200', 'GLYPHOSATE', 999, 6, 1)",
                  "INSERT INTO Kestrabase_CONSTIT (CompanyCode, PRODUCT, CONSTITUEN, Amount, DenominatorUnitID, "
-                 "NumeratorUnitID) VALUES (2, 'Vinekill 200', 'Unobtainium', 1, 6, 1)",
+                 "NumeratorUnitID) VALUES ('InfoPest', 'Vinekill 200', 'Unobtainium', 1, 6, 1)",
                  "INSERT INTO Kestrabase_CONSTIT (CompanyCode, PRODUCT, CONSTITUEN, Amount, DenominatorUnitID, "
-                 "NumeratorUnitID) VALUES (2, 'Vinekill 200', 'Diquat', 50, 6, 1)",
+                 "NumeratorUnitID) VALUES ('InfoPest', 'Vinekill 200', 'Diquat', 50, 6, 1)",
                  "INSERT INTO Kestrabase_COMPANY (BRAND, COMP_NAME, ADDRESS, CITY, STATE, CODE, PHONE, Contact) VALUES "
                  "('AGCO', 'Agco Chemicals', '1 Main St', 'Toowoomba', 'QLD', '4350 ', '07 1234', 'Jane  Citizen')",
              })
-            Exec(QLatin1String(sql), TKestrabaseDataModule::AliasName());
+            Exec(QLatin1String(sql), KestrabaseGlobal::kKestrabaseAlias);
         for (const char *sql : {"INSERT INTO Actives (ActiveID, Active) VALUES (11, 'glyphosate')",
                                 "INSERT INTO Actives (ActiveID, Active) VALUES (12, 'Diquat')"})
             Exec(QLatin1String(sql), QStringLiteral("VEKCBLocal"));
@@ -309,13 +308,13 @@ TEST_F(ChemicalDialog, ProductDetailsOfTheChemicalDatabase)
     EXPECT_TRUE(other.Actives.empty());
 
     // Without the alias's file the module cannot be made: nothing changes and the user is told.
-    ovData::ovSession()->DeleteAlias(TKestrabaseDataModule::AliasName());
+    ovData::ovSession()->DeleteAlias(KestrabaseGlobal::kKestrabaseAlias);
     TConsumableInfo missing;
     missing.ProductName = QStringLiteral("Vinekill 200");
     form.LoadProductDetails(missing);
     EXPECT_TRUE(missing.RegistrationCode.isEmpty());
-    ASSERT_EQ(KestrabaseMessages.size(), 1);
-    EXPECT_TRUE(KestrabaseMessages[0].startsWith(QStringLiteral("Unable to create Chemical Database Data module...")));
+    ASSERT_EQ(KestrabaseMessages().size(), 1);
+    EXPECT_TRUE(KestrabaseMessages()[0].startsWith(QStringLiteral("Unable to create Chemical Database Data module...")));
 }
 
 TEST_F(ChemicalDialog, TypeSetsAndFilterConditionsOfTheChemicalDatabase)
@@ -330,7 +329,7 @@ TEST_F(ChemicalDialog, TypeSetsAndFilterConditionsOfTheChemicalDatabase)
 
     SeedChemicalDatabase();
     TovQuery query;
-    query.SetDatabaseName(TKestrabaseDataModule::AliasName());
+    query.SetDatabaseName(KestrabaseGlobal::kKestrabaseAlias);
     query.SetSQL(QStringLiteral("SELECT PRODUCT FROM Kestrabase_RegisteredProducts ORDER BY PRODUCT"));
     Kestrabase_SetSQLWhereClause(&query, {cdccInfoPest}, {cditAny}, {cdctHerbicides, cdctFungicides},
                                  QStringLiteral("Kestrabase_RegisteredProducts"));
@@ -381,9 +380,10 @@ TEST_F(ChemicalDialog, UpdateActivesReplacesThemOnlyWithAPickedProductThatHasCon
     };
     QList<TKestrabaseDlgRequest> requests;
     for (const TCase &c : cases) {
-        Kestrabase::SetKestrabaseDialog([&](const TKestrabaseDlgRequest &Request) {
+        KestrabaseGlobal::SetKestrabaseDialog([&](const TKestrabaseDlgRequest &Request) {
             requests << Request;
-            Kestrabase::SetLastSelected(QLatin1String(c.picked), QStringLiteral("H"));
+            KestrabaseGlobal::gLastProduct = QLatin1String(c.picked);
+            KestrabaseGlobal::gLastChemTypeCode = QStringLiteral("H");
             return c.result;
         });
         EXPECT_EQ(ListsSetup::UpdateActives(3001, QStringLiteral("Roundup"), QStringLiteral("H"), QStringLiteral("H1")),
@@ -392,7 +392,7 @@ TEST_F(ChemicalDialog, UpdateActivesReplacesThemOnlyWithAPickedProductThatHasCon
         EXPECT_EQ(Scalar(actives), QLatin1String(c.actives)) << c.picked;
     }
     ASSERT_EQ(requests.size(), 3);
-    EXPECT_EQ(requests[0].Mode, Kestrabase::kdmSelectProperties);
+    EXPECT_EQ(requests[0].Mode, KestrabaseGlobal::kdmSelectProperties);
     EXPECT_EQ(requests[0].Product, QStringLiteral("Roundup"));
     EXPECT_EQ(requests[0].Code, QStringLiteral("H1"));
     EXPECT_EQ(requests[0].ChemTypes, TKestrabaseChemTypes({cdctHerbicides}));

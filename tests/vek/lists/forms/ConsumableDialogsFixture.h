@@ -2,7 +2,7 @@
 // The databases of the consumable dialogs: client, register and chemical database made from schema/, the units
 // of measure, the lists module, and the dialog settings the test chooses. Dialogs are answered by a script.
 
-#include "lib/kestrabase/KestrabaseData.h"
+#include "lib/kestrabase/dbKestrabase.h"
 #include "lib/ovdata/ovData.h"
 #include "tests/lib/ovddf/SchemaFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
@@ -41,22 +41,20 @@ protected:
         Units::RefreshUnitsList();
         // The chemical database, made from its schema file.
         SchemaFixture::CreateDatabase(QStringLiteral("Kestrabase"), KestrabaseFile());
-        ovData::ovSession()->AddStandardAlias(TKestrabaseDataModule::AliasName(), KestrabaseFile());
-        Kestrabase::SetMessageHandler([this](const QString &Text) { KestrabaseMessages << Text; });
+        ovData::ovSession()->AddStandardAlias(KestrabaseGlobal::kKestrabaseAlias, KestrabaseFile());
         Registry::Entry<ConsumableDialogs::TOptionsSource>() = [this] { return Options; };
     }
     void TearDown() override
     {
         KeyForms::SetModalRunner(nullptr);
         Registry::Entry<ConsumableDialogs::TOptionsSource>() = nullptr;
-        Kestrabase::SetMessageHandler(nullptr);
-        Kestrabase::SetKestrabaseDialog(nullptr);
-        Kestrabase::SetLastSelected(QString(), QString());
         DestroyKestrabaseDataModule();
+        KestrabaseGlobal::ResetState();
         CompanySettings::ResetCompanySettingsState();
         dBLists::FreeDataModules();
         Units::UseMetricUnits = m_metric;
         Units::DestroyUnitsList();
+        ovData::ovSession()->DeleteAlias(KestrabaseGlobal::kKestrabaseAlias);
         ovData::ovSession()->DeleteAlias(TKestrabaseDataModule::AliasName());
         TVekDataFixture::TearDown();
     }
@@ -109,7 +107,15 @@ protected:
 
     ConsumableDialogs::TDialogOptions Options;
     QStringList Captions;
-    QStringList KestrabaseMessages;
+    // The texts of the chemical database's messages (error boxes of the library).
+    QStringList KestrabaseMessages() const
+    {
+        QStringList texts;
+        for (const VekMessage::TMessageRequest &m : Shell.Messages)
+            if (m.MsgKind == VekMessage::mkError)
+                texts << m.Text;
+        return texts;
+    }
 
 private:
     bool m_metric = true;

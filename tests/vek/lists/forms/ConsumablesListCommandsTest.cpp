@@ -403,7 +403,7 @@ TEST_F(ConsumablesListCommands, ChemicalDatabaseCommandsPassTheSelectedChemical)
     Exec(QStringLiteral("UPDATE Consumables SET CACode = 'R55' WHERE ConID = 3001"));
     QStringList requests;
     int answer = 1;
-    Kestrabase::SetKestrabaseDialog([&](const TKestrabaseDlgRequest &R) {
+    KestrabaseGlobal::SetKestrabaseDialog([&](const TKestrabaseDlgRequest &R) {
         requests << QStringLiteral("%1|%2|%3|%4|%5").arg(R.Mode).arg(R.Caption, R.Product, R.Active, R.Code);
         return answer;
     });
