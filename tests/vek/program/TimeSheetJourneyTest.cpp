@@ -35,10 +35,17 @@ TEST(TimeSheetJourney, AWeekOfHoursIsSavedAsPaddockJobsWithTheirLabour)
     QTemporaryDir home;
     const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
     const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    // The time sheet belongs to the horticulture editions: the program runs as the viticulture edition.
+    const QString program = CopyProgramFolder(home.path() + QStringLiteral("/program"),
+                                              "<?xml version=\"1.0\"?>\n<Function>\n  <Config>\n"
+                                              "    <UseViticulture>1</UseViticulture>\n"
+                                              "    <UseMultiClient>1</UseMultiClient>\n"
+                                              "    <UsePrecisionMaps>1</UsePrecisionMaps>\n"
+                                              "    <UseLivestock>1</UseLivestock>\n  </Config>\n</Function>\n");
     const TRun first = RunProgram(home.path(), answers, {QStringLiteral("/nosplash")},
-                                  {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch")}});
+                                  {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch")}}, program);
     ASSERT_TRUE(first.Finished);
-    // A viticulture dataset (the horticulture edition's time sheet), its people and work methods.
+    // A viticulture dataset, its people and work methods.
     for (const char *sql :
          {"UPDATE Config SET Value1 = '1' WHERE Domain = 'VitOnly'",
           "INSERT INTO LabrList (LabrID, LabrName, IsCurrent, Staff, ClientID, HourlyRate) VALUES (9001, 'Sam Staff', "
@@ -73,7 +80,8 @@ TEST(TimeSheetJourney, AWeekOfHoursIsSavedAsPaddockJobsWithTheirLabour)
         home.path(), answers, {QStringLiteral("/nosplash")},
         {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,TimeSheetQuickAdd1")},
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"), sheet + QStringLiteral("; ") + areas},
-         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/timesheet-%1.png")}});
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/timesheet-%1.png")}},
+        program);
     ASSERT_TRUE(ScriptedRunDone(run, 2));
 
     // The manual lines: the staff member at his rate (labour), the contractor at the task's contract rate.

@@ -4,6 +4,9 @@
 
 #include "tests/vek/support/ProgramEnvironment.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QPair>
 #include <QProcess>
@@ -13,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 struct TRun {
     int ExitCode = -1;
     bool Finished = false;
@@ -20,14 +25,14 @@ struct TRun {
 };
 
 inline TRun RunProgram(const QString &Home, const QString &Answers, const QStringList &Args,
-                       const QList<QPair<QString, QString>> &Extra = {})
+                       const QList<QPair<QString, QString>> &Extra = {}, const QString &Program = QString())
 {
     QProcess process;
     QProcessEnvironment env = ProgramEnvironment(Home, Answers);
     for (const auto &[name, value] : Extra)
         env.insert(name, value);
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(VEK_PROGRAM), Args);
+    process.start(Program.isEmpty() ? QStringLiteral(VEK_PROGRAM) : Program, Args);
     TRun run;
     run.Finished = process.waitForFinished(180000);
     if (!run.Finished)
@@ -35,6 +40,32 @@ inline TRun RunProgram(const QString &Home, const QString &Answers, const QStrin
     run.ExitCode = process.exitCode();
     run.Lines = QString::fromLocal8Bit(process.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return run;
+}
+
+// A program folder of its own under Target, copied from the built one, whose configuration file is Config (the
+// edition and modules a run needs); the path of its program, for RunProgram.
+inline QString CopyProgramFolder(const QString &Target, const QByteArray &Config)
+{
+    const QFileInfo program(QStringLiteral(VEK_PROGRAM));
+    const std::function<void(const QDir &, const QString &)> copy = [&copy](const QDir &From, const QString &To) {
+        QDir().mkpath(To);
+        for (const QFileInfo &f : From.entryInfoList(QDir::Files))
+            if (!f.fileName().endsWith(QLatin1String(".a")) && !f.fileName().startsWith(QLatin1String("cmake")))
+                QFile::copy(f.absoluteFilePath(), To + QLatin1Char('/') + f.fileName());
+    };
+    copy(program.dir(), Target);
+    const std::function<void(const QString &, const QString &)> tree = [&tree, &copy](const QString &From,
+                                                                                      const QString &To) {
+        copy(QDir(From), To);
+        for (const QFileInfo &d : QDir(From).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+            tree(d.absoluteFilePath(), To + QLatin1Char('/') + d.fileName());
+    };
+    tree(program.dir().filePath(QStringLiteral("Template")), Target + QStringLiteral("/Template"));
+    QFile config(Target + QStringLiteral("/VEKExe.config"));
+    QFile::remove(config.fileName());
+    if (config.open(QIODevice::WriteOnly))
+        config.write(Config);
+    return Target + QLatin1Char('/') + program.fileName();
 }
 
 // Every row of Sql in the database file, its columns joined by "|"; an error as one row "<message>". Write opens the
