@@ -1,0 +1,36 @@
+#pragma once
+// The register's small helpers that work on controls: clearing grid rows and the markup labels' text.
+
+#include <QLabel>
+#include <QString>
+
+#include <functional>
+
+class TStringGrid;
+
+// A label of markup text. The markup keeps the font element's logical size in points ("size=\"8\"" is 8 points),
+// which Qt's rich text would read as an HTML size (1 to 7, so 8 would be the largest): the label shows the markup
+// with that size given in points, and Markup() answers it as set.
+class TMarkupLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    void SetMarkup(const QString &Markup);
+    const QString &Markup() const { return FMarkup; }
+
+private:
+    QString FMarkup;
+};
+
+namespace RegisterFormUtils {
+
+// From FirstRow to the last row, every cell and the objects are cleared; then the grid gets NewRowCount rows.
+void ClearGridRows(TStringGrid *Grid, int FirstRow, int NewRowCount);
+// The label takes its parent's background (the button face without one), height 13, no side margins, and the text
+// inside the markup's font element for Arial size 8.
+void SetMarkupLabelText(TMarkupLabel *Label, const QString &Text);
+// A slot's work: an exception goes to the error trap under Routine and never leaves the slot.
+void Guarded(const char *Routine, const std::function<void()> &Work);
+// The bold, larger font of a form's title panel.
+void MakeTitle(QLabel *Label);
+
+} // namespace RegisterFormUtils
