@@ -188,6 +188,15 @@ TfmVisualIDs::TfmVisualIDs(QWidget *Parent) : T_KeyForm(Parent)
     btnHelp->setGeometry(436, 376, 75, 26);
     setFixedSize(522, 414);
 
+    // The prefix and the NLIS tag are typed in capitals.
+    for (QLineEdit *e : {edtTag, edtNLISTag})
+        connect(e, &QLineEdit::textChanged, this, [e](const QString &Text) {
+            if (Text != Text.toUpper()) {
+                const int at = e->cursorPosition();
+                e->setText(Text.toUpper());
+                e->setCursorPosition(at);
+            }
+        });
     const auto preview = [this] { Guarded("TfmVisualIDs.CreatePreview()", [this] { CreatePreview(); }); };
     for (QLineEdit *e : {edtYear, edtTag, edtNLISTag})
         connect(e, &QLineEdit::textChanged, this, preview);
