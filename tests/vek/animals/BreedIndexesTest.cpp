@@ -1,0 +1,149 @@
+// Breed indexes of an animal from its breeding values: the formula for display, the expression with the animal's
+// values, breed and sex matching, missing and invalid values, division by zero and constant zeros, the decimal
+// separator of the user's settings, and a failure half-way; fates by name or disposal code.
+
+#include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/RawSQL.h"
+#include "tests/vek/support/VekDataFixture.h"
+#include "vek/animals/BreedValueObjects.h"
+
+#include <QScopeGuard>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class BreedIndexes : public TVekDataFixture {
+protected:
+    void SetUp() override
+    {
+        TVekDataFixture::SetUp();
+        for (const char *row : {
+                 "INSERT INTO QV_Breeds (BreedID, Breed) VALUES (1, 'Angus')",
+                 "INSERT INTO QV_Breeds (BreedID, Breed) VALUES (2, 'ANGUS')",
+                 "INSERT INTO SA_BreedValues (BreedValueID, LongName) VALUES (11, 'A')",
+                 "INSERT INTO SA_BreedValues (BreedValueID, LongName) VALUES (12, 'B')",
+                 "INSERT INTO SA_BreedValues (BreedValueID, LongName) VALUES (13, 'C')",
+                 "INSERT INTO SA_BreedValues (BreedValueID, LongName) VALUES (14, 'D')",
+                 "INSERT INTO SA_BreedValueRecs (AnimalID, BreedValueID, Rate, TheDate) VALUES (1, 11, 10, 45000)",
+                 "INSERT INTO SA_BreedValueRecs (AnimalID, BreedValueID, Rate, TheDate) VALUES (1, 12, 6, 45000)",
+                 "INSERT INTO SA_BreedValueRecs (AnimalID, BreedValueID, Rate, TheDate, IsValidBreedValue) VALUES (1, "
+                 "14, 6, 45000, 0)",
+                 "INSERT INTO SA_BreedIndexesRecs (AnimalID, BreedIndexID, IndexValue) VALUES (1, 21, 99)",
+             })
+            Exec(QString::fromLatin1(row));
+        // Index: sex, breed, formula (type:value, type 7 a breeding value's ID, type 8 a constant).
+        Index(21, "F", 1, {{7, 11}, {4, 0}, {8, 2.5}, {1, 0}, {5, 0}, {7, 12}, {3, 0}, {8, 3}, {6, 0}});
+        Index(22, "B", 1, {{7, 11}, {3, 0}, {8, 0}});                   // division by zero
+        Index(23, "F", 1, {{7, 11}, {4, 0}, {8, 0}, {1, 0}, {7, 12}});  // a constant 0 in the middle
+        Index(24, "F", 1, {{7, 12}, {2, 0}, {7, 11}, {4, 0}, {8, 0}});  // and at the end
+        Index(25, "M", 1, {{7, 11}});                                   // another sex
+        Index(26, "F", 2, {{7, 11}});                                   // a breed of another spelling
+        Index(27, "F", 1, {{7, 13}, {1, 0}, {7, 11}});                  // a missing value
+        Index(28, "B", 1, {{7, 14}, {129, 0}, {7, 11}});                // an invalid value; 129 has type 1
+    }
+    void Index(int ID, const char *Sex, int BreedID, std::initializer_list<std::pair<int, double>> Parts)
+    {
+        Exec(QStringLiteral("INSERT INTO SA_BreedIndexes (BreedIndexID, LongName, Sex) VALUES (%1, 'I%1', '%2')")
+                 .arg(ID)
+                 .arg(QLatin1String(Sex)));
+        Exec(QStringLiteral("INSERT INTO SA_BreedIndexesBreeds (BreedIndexID, BreedID) VALUES (%1, %2)").arg(ID).arg(BreedID));
+        int order = 0;
+        for (const auto &[type, value] : Parts)
+            Exec(QStringLiteral("INSERT INTO SA_BreedIndexesValues (BreedIndexID, BreedValueID, ElementType, [Order], "
+                                "[Value]) VALUES (%1, %2, %3, %4, %5)")
+                     .arg(ID)
+                     .arg(type == 7 ? int(value) : 0)
+                     .arg(type)
+                     .arg(++order)
+                     .arg(type == 8 ? value : 0));
+    }
+    static QStringList Stored()
+    {
+        return QueryRows("SELECT BreedIndexID, IndexValue, Comment, ClientID, LastDate = Int(Date()) FROM "
+                         "SA_BreedIndexesRecs ORDER BY BreedIndexID");
+    }
+};
+
+TEST_F(BreedIndexes, TheFormulaAndTheExpressionAreBuiltFromTheComponents)
+{
+    TBIObj index;
+    const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT * FROM SA_BreedIndexes WHERE BreedIndexID = 21"), {});
+    index.LoadFromDataset(q.get());
+    EXPECT_EQ(index.BreedValueID, 21);
+    EXPECT_EQ(index.Breeds.value(QStringLiteral("Angus")), 1);
+    EXPECT_EQ(index.FormulaText, QStringLiteral("A x 2.5 + ( B / 3 ) "));
+    QString shortMessage, longMessage;
+    index.BuildExpression(1, QStringLiteral("V1"), shortMessage, longMessage);
+    EXPECT_EQ(index.Expression, QStringLiteral("10 * 2.5 + ( 6 / 3 ) "));
+    EXPECT_EQ(shortMessage + longMessage, QString());
+    index.BuildExpression(2, QStringLiteral("V2"), shortMessage, longMessage);
+    EXPECT_EQ(shortMessage, QStringLiteral("Unable to generate BI: Breed Value [A] is missing"));
+    EXPECT_EQ(longMessage, QStringLiteral("Unable to generate BI: Breed Value [A] is missing for Animal with VID [V2]"));
+    TBIObj none;
+    none.BuildFormulaText();
+    EXPECT_EQ(none.FormulaText, QString());
+    double value = 0;
+    EXPECT_FALSE(BreedValueObjects::EvaluateExpression(QStringLiteral("1 / 0 "), value));
+    EXPECT_FALSE(BreedValueObjects::EvaluateExpression(QStringLiteral("1 + "), value));
+    ASSERT_TRUE(BreedValueObjects::EvaluateExpression(QStringLiteral("10 * 0 + 6 "), value));
+    EXPECT_EQ(value, 6);
+}
+
+// With "," as the user's decimal separator the expression still reads "." numbers.
+TEST_F(BreedIndexes, AnAnimalsIndexesAreRecalculatedForItsBreedAndSex)
+{
+    TFormatSettings &fs = SysUtils::FormatSettings();
+    const TFormatSettings kept = fs;
+    const auto restore = qScopeGuard([&] { SysUtils::FormatSettings() = kept; });
+    fs.DecimalSeparator = QLatin1Char(',');
+    fs.ThousandSeparator = QLatin1Char('.');
+    AppContext::CurrentClientID = 1;
+    QString message;
+    BreedValueObjects::RecalculateBreedIndexes(1, QStringLiteral("V1"), QStringLiteral("Angus"), message,
+                                               QStringLiteral("F"));
+    EXPECT_EQ(Stored(), (QStringList{"21|27|-|1|-1", "22|-|-|1|-1", "23|6|-|1|-1", "24|6|-|1|-1",
+                                     "27|-|Unable to generate BI: Breed Value [C] is missing|1|-1",
+                                     "28|-|Unable to generate BI: Breed Value [D] is invalid|1|-1"}));
+    EXPECT_EQ(message, QStringLiteral("Unable to generate BI: Breed Value [D] is invalid for Animal with VID [V1]"));
+
+    BreedValueObjects::RecalculateBreedIndexes(1, QStringLiteral("V1"), QStringLiteral("Angus"), message,
+                                               QStringLiteral("M"));
+    EXPECT_EQ(QueryRows("SELECT BreedIndexID FROM SA_BreedIndexesRecs ORDER BY BreedIndexID"),
+              (QStringList{"22", "25", "28"}));
+}
+
+TEST_F(BreedIndexes, AFailureAtTheSecondIndexKeepsTheOldValues)
+{
+    const QStringList before = Stored();
+    RawSQL(ClientFile(), QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON SA_BreedIndexesRecs WHEN (SELECT "
+                                        "Count(*) FROM SA_BreedIndexesRecs) >= 1 BEGIN SELECT RAISE(ABORT, 'injected "
+                                        "fault'); END"));
+    QString message;
+    EXPECT_ANY_THROW(BreedValueObjects::RecalculateBreedIndexes(1, QStringLiteral("V1"), QStringLiteral("Angus"),
+                                                                message, QStringLiteral("F")));
+    EXPECT_EQ(Stored(), before);
+}
+
+TEST_F(BreedIndexes, FatesAreFoundByNameThenByDisposalCode)
+{
+    for (const char *row : {"INSERT INTO LS_Fates (FateID, Name, DisposalCode) VALUES (1, 'Sold', 'S')",
+                            "INSERT INTO LS_Fates (FateID, Name, DisposalCode) VALUES (2, 'Died', 'D')",
+                            "INSERT INTO LS_Fates (FateID, Name, DisposalCode) VALUES (3, 'Dead', 'D')"})
+        Exec(QString::fromLatin1(row));
+    for (const auto &[text, id, message] : std::initializer_list<std::tuple<const char *, const char *, const char *>>{
+             {"sold", "1", ""},
+             {"S", "1", ""},
+             {"D", "2", "Duplicate Disposal Code \"D\" was found."},
+             {"O'Neil \"Jo\"", "", "Fate Name or Disposal Code \"O'Neil \"Jo\"\" not found."},
+         }) {
+        QString m = QStringLiteral("old"), f = QStringLiteral("old");
+        BreedValueObjects::GetFateID(QString::fromUtf8(text), m, f);
+        EXPECT_EQ(f + QLatin1Char('|') + m, QLatin1String(id) + QLatin1Char('|') + QString::fromUtf8(message)) << text;
+    }
+    EXPECT_EQ(BreedValueObjects::GetFateName(3), QStringLiteral("Dead"));
+    EXPECT_EQ(BreedValueObjects::GetFateName(4), QStringLiteral("4"));
+}
+
+} // namespace
