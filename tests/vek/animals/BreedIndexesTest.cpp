@@ -6,6 +6,7 @@
 #include "tests/vek/support/RawSQL.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/animals/BreedValueObjects.h"
+#include "vek/animals/TraitObjects.h"
 
 #include <QScopeGuard>
 
@@ -144,6 +145,88 @@ TEST_F(BreedIndexes, FatesAreFoundByNameThenByDisposalCode)
     }
     EXPECT_EQ(BreedValueObjects::GetFateName(3), QStringLiteral("Dead"));
     EXPECT_EQ(BreedValueObjects::GetFateName(4), QStringLiteral("4"));
+}
+
+// The loaders' order and null rules, and the look-ups on the definition tables.
+TEST_F(BreedIndexes, LoadersKeepTheirOrderAndNullRulesAndLookUpsAnswerByID)
+{
+    using namespace TraitObjects;
+    for (const char *row : {
+             "INSERT INTO SA_TraitList (TraitID, TraitLongName, TraitShortName, TraitType, CreateType, DecimalPlaces) "
+             "VALUES (31, 'Temper', 'TMP', 'L', 'S', 1)",
+             "INSERT INTO SA_TraitList (TraitID, TraitLongName, TraitType, CreateType) VALUES (32, 'Score', 'N', 'M')",
+             "INSERT INTO SA_TraitRecs (ClientID, AnimalID, JobNo, TraitID, TheDate, TextValue) VALUES (1, 1, 7, 31, "
+             "45002, 'Calm')",
+             "INSERT INTO SA_TraitRecs (ClientID, AnimalID, JobNo, TraitID, TheDate, Rate, IsValidTrait) VALUES (1, 1, "
+             "3, 31, 45001, 4, 0)",
+             "INSERT INTO SA_TraitRecs (ClientID, AnimalID, JobNo, TraitID, TheDate, Rate) VALUES (1, 1, 3, 32, 45000, "
+             "5)",
+             "UPDATE SA_BreedValueRecs SET Accuracy = 70, BreedID = 1, TheDate = 45010 WHERE BreedValueID = 12",
+             "INSERT INTO sa_BreedInfo (AnimalID, BreedID, Percentage) VALUES (1, 2, 25)",
+             "INSERT INTO sa_BreedInfo (AnimalID, BreedID, Percentage) VALUES (1, 1, 75)",
+             "INSERT INTO SA_WeightList (WeightID, WeightName, AllowMultiple, DecimalPlaces) VALUES (41, 'Birth', -1, 1)",
+             "INSERT INTO SA_WeightRecs (AnimalID, WeightID, Weight) VALUES (1, 41, 38.5)",
+             "INSERT INTO SA_LocalTraits (ClientID, TraitID) VALUES (1, 31)",
+         })
+        Exec(QString::fromLatin1(row));
+    TKeyedList<TTraitRecObj> traits;
+    LoadAnimalTraitRecs(1, traits, QStringLiteral("S"), QString());
+    QStringList rows;
+    for (int i = 0; i < traits.Count(); ++i) {
+        const TTraitRecObj &r = *traits.Objects(i);
+        rows << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(traits.Strings(i), r.TextValue).arg(r.Rate).arg(int(r.IsValid)).arg(r.TraitType).arg(r.ShortName);
+    }
+    EXPECT_EQ(rows, (QStringList{"31||4|0|2|TMP", "31|Calm|-999999|1|2|TMP"}));
+    LoadAnimalTraitRecs(1, traits, QStringLiteral("S"), QStringLiteral("SA_TraitRecs.JobNo = 7"));
+    EXPECT_EQ(traits.Count(), 1);
+
+    TKeyedList<TTraitRecObj> values;
+    LoadAnimalBreedValues(1, values);
+    rows.clear();
+    for (int i = 0; i < values.Count(); ++i) {
+        const TTraitRecObj &r = *values.Objects(i);
+        rows << QStringLiteral("%1|%2|%3|%4|%5").arg(values.Strings(i)).arg(r.Rate).arg(r.Accuracy).arg(int(r.IsValid)).arg(r.Breed);
+    }
+    EXPECT_EQ(rows.first(), QStringLiteral("12|6|70|1|Angus"));
+    EXPECT_TRUE(rows.contains(QStringLiteral("14|6|-99|0|")));
+    EXPECT_TRUE(rows.contains(QStringLiteral("11|10|-99|1|")));
+
+    TKeyedList<TBreedIndexRecObj> indexes;
+    Exec("UPDATE SA_BreedIndexesRecs SET IndexValue = NULL");
+    LoadAnimalBreedIndexes(1, indexes);
+    ASSERT_EQ(indexes.Count(), 1);
+    EXPECT_EQ(indexes.Strings(0) + QLatin1Char('|') + indexes.Objects(0)->IndexValue + QLatin1Char('|') +
+                  indexes.Objects(0)->LongName,
+              QStringLiteral("21|NULL|I21"));
+    TKeyedList<TBreedObj> breeds;
+    LoadAnimalBreeds(1, breeds);
+    ASSERT_EQ(breeds.Count(), 2);
+    EXPECT_EQ(breeds.Objects(0)->Breed + breeds.Objects(1)->Breed, QStringLiteral("AngusANGUS"));
+
+    AppContext::CurrentClientID = 1;
+    EXPECT_EQ(QStringList({GetWeightName(0), GetWeightName(41), GetWeightName(404), GetWeightIDByName(QString()),
+                           GetWeightIDByName(QStringLiteral("birth")), GetTraitName(0), GetTraitName(32),
+                           GetTraitIDByName(QStringLiteral("Temper")), GetTraitOrWeightName(41), GetTraitTypeCode(31),
+                           GetTraitTypeCode(41), GetTraitTypeCode(21), GetTraitTypeCode(404), GetBreedValueName(11),
+                           GetBreedIndexName(21), GetBreedValueIDByName(QStringLiteral("B")),
+                           GetBreedIDByName(QStringLiteral("Angus")), GetBreedName(2), GetBreedName(-1)}),
+              (QStringList{"Weight", "Birth", "", "", "41", "", "Score", "31", "Birth", "L", "N", "N", "", "A", "I21",
+                           "12", "1", "ANGUS", ""}));
+    EXPECT_TRUE(WeightAllowsMultiple(41));
+    EXPECT_FALSE(WeightAllowsMultiple(404));
+    EXPECT_EQ(GetWeightDecimalPlaces(41) + 10 * GetTraitDecimalPlaces(31) + 100 * GetTraitDecimalPlaces(404), 11);
+    EXPECT_EQ(GetAnimalWeight(1, 41), 38.5);
+    EXPECT_EQ(GetAnimalWeight(1, 0), 0);
+    for (const auto &[id, code, index] : std::initializer_list<std::tuple<int, const char *, int>>{
+             {0, "d", 4}, {0, "X", 1}, {0, "N", 0}, {0, "", 1}, {41, "T", 0}, {31, "N", 2}})
+        EXPECT_EQ(TraitTypeIndex(id, QLatin1String(code)), index) << id << code;
+    EXPECT_TRUE(IsLocalTrait(31));
+    EXPECT_FALSE(IsLocalTrait(32));
+    EXPECT_TRUE(IsReservedTrait(QStringLiteral("nb (number born)"), QStringLiteral("nb")));
+    EXPECT_FALSE(IsReservedTrait(QStringLiteral("NB (Number Born)"), QStringLiteral("NR")));
+    QList<int> ids;
+    EXPECT_EQ(GetBreedIndexesUsingValue(12, &ids), (QStringList{"I21", "I23", "I24"}));
+    EXPECT_EQ(ids, (QList<int>{21, 23, 24}));
 }
 
 } // namespace
