@@ -1,6 +1,7 @@
 #include "vek/animals/AnimalLifeCycle.h"
 
 #include "lib/ovdata/ovData.h"
+#include "vek/animals/RegisterQueries.h"
 #include "vek/animals/AnimalCodes.h"
 #include "vek/animals/AnimalJobs.h"
 #include "vek/animals/AnimalObjects.h"
@@ -48,12 +49,6 @@ void ExecIgnoringErrors(const QString &SQL, const dbUtil::TBoundValues &Values)
 int IntOrZero(TField *Field)
 {
     return Field && !Field->IsNull() ? Field->AsInteger() : 0;
-}
-
-QString OneText(const QString &SQL, const dbUtil::TBoundValues &Values)
-{
-    const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(SQL, Values);
-    return q->IsEmpty() ? QString() : q->Field(0)->AsString();
 }
 
 // The animal IDs as a list of numbers for an IN clause; anything that is not a number is left out.
@@ -195,14 +190,16 @@ bool CheckEIDAvailable(const QString &ElectronicID, int AnimalID, bool, QString 
 void SetVIDListAssignment(const QString &VisualID, bool Assigned, int AnimalID)
 {
     dbUtil::ExecBoundSQL(
-        QStringLiteral("UPDATE SA_VIDList SET Assigned = :Assigned, AssignedTo = :AssignedTo WHERE VisualID = :VisualID"),
+        QStringLiteral(
+            "UPDATE SA_VIDList SET Assigned = :Assigned, AssignedTo = :AssignedTo WHERE VisualID = :VisualID"),
         {{QStringLiteral("Assigned"), Assigned ? -1 : 0},
          {QStringLiteral("AssignedTo"), AnimalID},
          {QStringLiteral("VisualID"), VisualID.toUpper()}});
     if (AnimalID != 0)
-        dbUtil::ExecBoundSQL(QStringLiteral("UPDATE SA_VIDList SET Assigned = 0, AssignedTo = 0 WHERE AssignedTo = "
-                                            ":AnimalID AND VisualID <> :VisualID"),
-                             {{QStringLiteral("AnimalID"), AnimalID}, {QStringLiteral("VisualID"), VisualID.toUpper()}});
+        dbUtil::ExecBoundSQL(
+            QStringLiteral("UPDATE SA_VIDList SET Assigned = 0, AssignedTo = 0 WHERE AssignedTo = "
+                           ":AnimalID AND VisualID <> :VisualID"),
+            {{QStringLiteral("AnimalID"), AnimalID}, {QStringLiteral("VisualID"), VisualID.toUpper()}});
 }
 
 namespace {
@@ -215,9 +212,9 @@ void SetTagOnlyValue(const QString &Column, const QString &Value, const QString 
                              {{QStringLiteral("VisualID"), vid}});
         return;
     }
-    dbUtil::ExecBoundSQL(QStringLiteral("UPDATE SA_VIDList SET %1 = NULL WHERE %1 = :Value AND VisualID <> :VisualID")
-                             .arg(Column),
-                         {{QStringLiteral("Value"), Value}, {QStringLiteral("VisualID"), vid}});
+    dbUtil::ExecBoundSQL(
+        QStringLiteral("UPDATE SA_VIDList SET %1 = NULL WHERE %1 = :Value AND VisualID <> :VisualID").arg(Column),
+        {{QStringLiteral("Value"), Value}, {QStringLiteral("VisualID"), vid}});
     dbUtil::ExecBoundSQL(QStringLiteral("UPDATE SA_VIDList SET %1 = :Value WHERE VisualID = :VisualID").arg(Column),
                          {{QStringLiteral("Value"), Value}, {QStringLiteral("VisualID"), vid}});
 }
@@ -356,9 +353,9 @@ namespace {
 void ClearLinksTo(const QString &Condition, const dbUtil::TBoundValues &Values)
 {
     for (const char *column : {"DamAID", "SireAID", "RecipientDamAID"})
-        ExecIgnoringErrors(QStringLiteral("UPDATE SA_AllAnimals SET %1 = NULL WHERE %1 %2")
-                               .arg(QLatin1String(column), Condition),
-                           Values);
+        ExecIgnoringErrors(
+            QStringLiteral("UPDATE SA_AllAnimals SET %1 = NULL WHERE %1 %2").arg(QLatin1String(column), Condition),
+            Values);
     for (const char *column : {"SireAID", "DamAID"})
         ExecIgnoringErrors(
             QStringLiteral("UPDATE SA_Matings SET %1 = NULL WHERE %1 %2").arg(QLatin1String(column), Condition),
@@ -392,7 +389,8 @@ void DeleteAnimals(const QStringList &AnimalIDs)
         ClearLinksTo(QStringLiteral("IN (%1)").arg(list), {});
         unDBDelete::DBDelAll(QStringLiteral("SA_*"), QStringLiteral("AnimalID"), list, false, true, false, true);
         dbUtil::ExecBoundSQL(
-            QStringLiteral("UPDATE SA_VIDList SET Assigned = 0, AssignedTo = 0 WHERE AssignedTo IN (%1)").arg(list), {});
+            QStringLiteral("UPDATE SA_VIDList SET Assigned = 0, AssignedTo = 0 WHERE AssignedTo IN (%1)").arg(list),
+            {});
     });
 }
 
@@ -438,14 +436,15 @@ QString GetVIDByAnimalID(int AnimalID, int)
 
 QString GetVIDByEID(const QString &ElectronicID, int)
 {
-    return OneText(QStringLiteral("SELECT VisualID FROM SA_AllAnimals WHERE ElectronicID = :EID"),
-                   {{QStringLiteral("EID"), ElectronicID}});
+    return RegisterQueries::FirstText(QStringLiteral("SELECT VisualID FROM SA_AllAnimals WHERE ElectronicID = :EID"),
+                                      {{QStringLiteral("EID"), ElectronicID}});
 }
 
 QString GetAnimalField(int AnimalID, const QString &ColumnName)
 {
-    return OneText(QStringLiteral("SELECT [%1] FROM SA_AllAnimals WHERE AnimalID = :AnimalID").arg(ColumnName),
-                   {{QStringLiteral("AnimalID"), AnimalID}});
+    return RegisterQueries::FirstText(
+        QStringLiteral("SELECT [%1] FROM SA_AllAnimals WHERE AnimalID = :AnimalID").arg(ColumnName),
+        {{QStringLiteral("AnimalID"), AnimalID}});
 }
 
 QString GetAnimalSex(int AnimalID)
@@ -465,8 +464,9 @@ QString GetAnimalNickname(int AnimalID)
 
 bool LoadAnimalByIdentity(int Kind, const QString &Value, TAnimalObj &Animal)
 {
-    const QString column = Kind == 1 ? QStringLiteral("ElectronicID") : Kind == 2 ? QStringLiteral("AnimalID")
-                                                                                    : QStringLiteral("VisualID");
+    const QString column = Kind == 1   ? QStringLiteral("ElectronicID")
+                           : Kind == 2 ? QStringLiteral("AnimalID")
+                                       : QStringLiteral("VisualID");
     const QVariant value = Kind == 2 ? QVariant(Value.toInt()) : QVariant(Value);
     const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
         QStringLiteral("SELECT AnimalID, ElectronicID, VisualID, OtherID, NickName, NLISID, Tattoo, Sex FROM "

@@ -72,10 +72,11 @@ void TBVObj::LoadFromDataset(TDataSet *DataSet)
 
 void TBVObj::LoadBreeds()
 {
-    LoadBreedsFrom(QStringLiteral("SELECT QV_Breeds.Breed, SA_BreedValuesBreeds.BreedID FROM SA_BreedValuesBreeds INNER "
-                                  "JOIN QV_Breeds ON QV_Breeds.BreedID = SA_BreedValuesBreeds.BreedID WHERE "
-                                  "(SA_BreedValuesBreeds.BreedValueID = :ID) ORDER BY QV_Breeds.Breed"),
-                   BreedValueID, Breeds);
+    LoadBreedsFrom(
+        QStringLiteral("SELECT QV_Breeds.Breed, SA_BreedValuesBreeds.BreedID FROM SA_BreedValuesBreeds INNER "
+                       "JOIN QV_Breeds ON QV_Breeds.BreedID = SA_BreedValuesBreeds.BreedID WHERE "
+                       "(SA_BreedValuesBreeds.BreedValueID = :ID) ORDER BY QV_Breeds.Breed"),
+        BreedValueID, Breeds);
 }
 
 void TBIObj::LoadFromDataset(TDataSet *DataSet)
@@ -211,14 +212,14 @@ void RecalculateBreedIndexes(int AnimalID, const QString &VisualID, const QStrin
             index.BuildExpression(AnimalID, VisualID, shortMessage, longMessage);
             QVariant value;
             double result = 0;
-            if (shortMessage.isEmpty() && !index.Expression.isEmpty() &&
-                EvaluateExpression(index.Expression, result))
+            if (shortMessage.isEmpty() && !index.Expression.isEmpty() && EvaluateExpression(index.Expression, result))
                 value = result;
             if (!shortMessage.isEmpty())
                 lastFailure = longMessage;
             dbUtil::ExecBoundSQL(
-                QStringLiteral("INSERT INTO SA_BreedIndexesRecs (ClientID, AnimalID, BreedIndexID, LastDate, IndexValue, "
-                               "Comment) VALUES (:ClientID, :AnimalID, :ID, :LastDate, :IndexValue, :Comment)"),
+                QStringLiteral(
+                    "INSERT INTO SA_BreedIndexesRecs (ClientID, AnimalID, BreedIndexID, LastDate, IndexValue, "
+                    "Comment) VALUES (:ClientID, :AnimalID, :ID, :LastDate, :IndexValue, :Comment)"),
                 {{QStringLiteral("ClientID"), AppContext::CurrentClientID},
                  {QStringLiteral("AnimalID"), AnimalID},
                  {QStringLiteral("ID"), id},

@@ -1,6 +1,7 @@
 #include "vek/animals/RegisterUtils.h"
 
 #include "lib/ovdata/ovData.h"
+#include "vek/animals/RegisterQueries.h"
 #include "vek/animals/AnimalLifeCycle.h"
 #include "vek/animals/VisualIDFormat.h"
 #include "vek/db/dbUtil.h"
@@ -10,13 +11,6 @@
 namespace RegisterUtils {
 
 namespace {
-
-// The first column of the first row as text; empty without a row.
-QString FirstText(const QString &SQL, const dbUtil::TBoundValues &Values)
-{
-    const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(SQL, Values);
-    return q->IsEmpty() ? QString() : q->Field(0)->AsString();
-}
 
 // The category number of a mob code or tag: the two characters before the last, -1 when they are no number.
 int CategoryNumber(const QString &Code)
@@ -42,7 +36,8 @@ QString GetPaddockName(int PdkID)
 {
     if (PdkID == -1)
         return QStringLiteral("*Yards*");
-    return FirstText(QStringLiteral("SELECT Pdk FROM PdkStats WHERE PdkID = :PdkID"), {{QStringLiteral("PdkID"), PdkID}});
+    return RegisterQueries::FirstText(QStringLiteral("SELECT Pdk FROM PdkStats WHERE PdkID = :PdkID"),
+                                      {{QStringLiteral("PdkID"), PdkID}});
 }
 
 void GetMobCodeAndNickName(int MobID, QString &NickName, QString &MobCode)
@@ -78,26 +73,30 @@ QString LastCharacter(const QString &Text)
 
 QString GetFormulaIDByName(const QString &Name)
 {
-    return FirstText(QStringLiteral("SELECT FormulaID FROM SA_Formula WHERE FormulaName = :Name"),
-                     {{QStringLiteral("Name"), Name}});
+    return RegisterQueries::FirstText(QStringLiteral("SELECT FormulaID FROM SA_Formula WHERE FormulaName = :Name"),
+                                      {{QStringLiteral("Name"), Name}});
 }
 
 QString GetFormulaName(int FormulaID)
 {
-    return FirstText(QStringLiteral("SELECT FormulaName FROM SA_Formula WHERE FormulaID = :ID"),
-                     {{QStringLiteral("ID"), FormulaID}});
+    return RegisterQueries::FirstText(QStringLiteral("SELECT FormulaName FROM SA_Formula WHERE FormulaID = :ID"),
+                                      {{QStringLiteral("ID"), FormulaID}});
 }
 
 QString GetExportName(int ID)
 {
     if (ID <= 0)
         return QString();
-    return FirstText(
-        QStringLiteral("SELECT ExportName, 1 AS K FROM SA_TraitList WHERE TraitID = :A UNION ALL SELECT ExportName, 2 "
-                       "FROM SA_WeightList WHERE WeightID = :B UNION ALL SELECT ExportName, 3 FROM SA_Formula WHERE "
-                       "FormulaID = :C UNION ALL SELECT ExportName, 4 FROM SA_BreedValues WHERE BreedValueID = :D UNION "
-                       "ALL SELECT ExportName, 5 FROM SA_BreedIndexes WHERE BreedIndexID = :E ORDER BY K"),
-        {{QStringLiteral("A"), ID}, {QStringLiteral("B"), ID}, {QStringLiteral("C"), ID}, {QStringLiteral("D"), ID},
+    return RegisterQueries::FirstText(
+        QStringLiteral(
+            "SELECT ExportName, 1 AS K FROM SA_TraitList WHERE TraitID = :A UNION ALL SELECT ExportName, 2 "
+            "FROM SA_WeightList WHERE WeightID = :B UNION ALL SELECT ExportName, 3 FROM SA_Formula WHERE "
+            "FormulaID = :C UNION ALL SELECT ExportName, 4 FROM SA_BreedValues WHERE BreedValueID = :D UNION "
+            "ALL SELECT ExportName, 5 FROM SA_BreedIndexes WHERE BreedIndexID = :E ORDER BY K"),
+        {{QStringLiteral("A"), ID},
+         {QStringLiteral("B"), ID},
+         {QStringLiteral("C"), ID},
+         {QStringLiteral("D"), ID},
          {QStringLiteral("E"), ID}});
 }
 
@@ -211,10 +210,12 @@ int GetWeightIDForAnimal(int AnimalID, const QString &VisualID, int MobID, TDate
         category = CategoryNumber(GetMobCode(MobID));
     }
     if (MobID >= 0 && category < 0)
-        category = CategoryNumber(GetMobCode(AnimalLifeCycle::GetAnimalField(AnimalID, QStringLiteral("MobID")).toInt()));
+        category =
+            CategoryNumber(GetMobCode(AnimalLifeCycle::GetAnimalField(AnimalID, QStringLiteral("MobID")).toInt()));
     if (category < 0)
         return -1;
-    const QString type = FirstText(QStringLiteral("SELECT LivestockType FROM LS_Categories WHERE CatID = :CatID"),
+    const QString type =
+        RegisterQueries::FirstText(QStringLiteral("SELECT LivestockType FROM LS_Categories WHERE CatID = :CatID"),
                                    {{QStringLiteral("CatID"), category}});
     bool typed = false;
     const int livestockType = type.toInt(&typed);
@@ -222,9 +223,9 @@ int GetWeightIDForAnimal(int AnimalID, const QString &VisualID, int MobID, TDate
         return -1;
     double birth = BirthDate;
     if (birth <= 0) {
-        const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
-            QStringLiteral("SELECT BirthDate FROM SA_AllAnimals WHERE AnimalID = :AnimalID"),
-            {{QStringLiteral("AnimalID"), AnimalID}});
+        const std::unique_ptr<TovQuery> q =
+            dbUtil::OpenBoundQuery(QStringLiteral("SELECT BirthDate FROM SA_AllAnimals WHERE AnimalID = :AnimalID"),
+                                   {{QStringLiteral("AnimalID"), AnimalID}});
         birth = q->IsEmpty() || q->Field(0)->IsNull() ? 0 : q->Field(0)->AsFloat();
     }
     const double now = SysUtils::Now();
@@ -232,11 +233,10 @@ int GetWeightIDForAnimal(int AnimalID, const QString &VisualID, int MobID, TDate
         return -1;
     const double weighed = WeighDate != 0 ? double(WeighDate) : double(SysUtils::Date());
     const int age = int(std::trunc(weighed) - std::trunc(birth));
-    const QString id = FirstText(QStringLiteral("SELECT TOP 1 WeightID FROM SA_WeightList WHERE LivestockTypeID = :Type "
-                                                "AND StartAge <= :Age AND EndAge >= :Age2 ORDER BY StartAge, WeightID"),
-                                 {{QStringLiteral("Type"), livestockType},
-                                  {QStringLiteral("Age"), age},
-                                  {QStringLiteral("Age2"), age}});
+    const QString id = RegisterQueries::FirstText(
+        QStringLiteral("SELECT TOP 1 WeightID FROM SA_WeightList WHERE LivestockTypeID = :Type "
+                       "AND StartAge <= :Age AND EndAge >= :Age2 ORDER BY StartAge, WeightID"),
+        {{QStringLiteral("Type"), livestockType}, {QStringLiteral("Age"), age}, {QStringLiteral("Age2"), age}});
     return id.isEmpty() ? -1 : id.toInt();
 }
 

@@ -82,9 +82,9 @@ std::unique_ptr<TTagList> Load(int *AssignedCount, int *UnassignedCount)
 
 QString TagValue(const QString &Column, const QString &VisualID)
 {
-    const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
-        QStringLiteral("SELECT %1 FROM SA_VIDList WHERE VisualID = :VisualID").arg(Column),
-        {{QStringLiteral("VisualID"), VisualID}});
+    const std::unique_ptr<TovQuery> q =
+        dbUtil::OpenBoundQuery(QStringLiteral("SELECT %1 FROM SA_VIDList WHERE VisualID = :VisualID").arg(Column),
+                               {{QStringLiteral("VisualID"), VisualID}});
     return q->IsEmpty() ? QString() : q->Field(0)->AsString();
 }
 
@@ -123,8 +123,9 @@ QStringList StoreTagEntries(TTagList &Loaded, const TTagEntries &Entries, TStore
                 if (nlis.isEmpty() || vid.isEmpty())
                     continue;
                 AnimalLifeCycle::SetVIDListNLISID(nlis, vid);
-                dbUtil::ExecBoundSQL(QStringLiteral("UPDATE SA_AllAnimals SET NLISID = :NLISID WHERE VisualID = :VisualID"),
-                                     {{QStringLiteral("NLISID"), nlis}, {QStringLiteral("VisualID"), vid}});
+                dbUtil::ExecBoundSQL(
+                    QStringLiteral("UPDATE SA_AllAnimals SET NLISID = :NLISID WHERE VisualID = :VisualID"),
+                    {{QStringLiteral("NLISID"), nlis}, {QStringLiteral("VisualID"), vid}});
             }
         });
         return rejections;

@@ -1,18 +1,13 @@
 #include "vek/animals/TraitObjects.h"
 
 #include "lib/ovdata/ovData.h"
+#include "vek/animals/RegisterQueries.h"
 #include "vek/db/Context.h"
 #include "vek/db/dbUtil.h"
 
 namespace TraitObjects {
 
 namespace {
-
-QString FirstText(const QString &SQL, const dbUtil::TBoundValues &Values)
-{
-    const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(SQL, Values);
-    return q->IsEmpty() || q->Field(0)->IsNull() ? QString() : q->Field(0)->AsString();
-}
 
 QString Text(TDataSet *Q, const char *Name)
 {
@@ -140,36 +135,37 @@ QString GetWeightName(int WeightID)
 {
     if (WeightID <= 0)
         return QStringLiteral("Weight");
-    return FirstText(QStringLiteral("SELECT WeightName FROM SA_WeightList WHERE WeightID = :ID"),
-                     {{QStringLiteral("ID"), WeightID}});
+    return RegisterQueries::FirstText(QStringLiteral("SELECT WeightName FROM SA_WeightList WHERE WeightID = :ID"),
+                                      {{QStringLiteral("ID"), WeightID}});
 }
 
 QString GetWeightIDByName(const QString &Name)
 {
     if (Name.isEmpty())
         return QString();
-    return FirstText(QStringLiteral("SELECT WeightID FROM SA_WeightList WHERE WeightName = :Name"),
-                     {{QStringLiteral("Name"), Name}});
+    return RegisterQueries::FirstText(QStringLiteral("SELECT WeightID FROM SA_WeightList WHERE WeightName = :Name"),
+                                      {{QStringLiteral("Name"), Name}});
 }
 
 bool WeightAllowsMultiple(int WeightID)
 {
-    const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
-        QStringLiteral("SELECT AllowMultiple FROM SA_WeightList WHERE WeightID = :ID"), {{QStringLiteral("ID"), WeightID}});
+    const std::unique_ptr<TovQuery> q =
+        dbUtil::OpenBoundQuery(QStringLiteral("SELECT AllowMultiple FROM SA_WeightList WHERE WeightID = :ID"),
+                               {{QStringLiteral("ID"), WeightID}});
     return !q->IsEmpty() && q->Field(0)->AsBoolean();
 }
 
 int GetWeightDecimalPlaces(int WeightID)
 {
-    return FirstText(QStringLiteral("SELECT DecimalPlaces FROM SA_WeightList WHERE WeightID = :ID"),
-                     {{QStringLiteral("ID"), WeightID}})
+    return RegisterQueries::FirstText(QStringLiteral("SELECT DecimalPlaces FROM SA_WeightList WHERE WeightID = :ID"),
+                                      {{QStringLiteral("ID"), WeightID}})
         .toInt();
 }
 
 int GetTraitDecimalPlaces(int TraitID)
 {
-    return FirstText(QStringLiteral("SELECT DecimalPlaces FROM SA_TraitList WHERE TraitID = :ID"),
-                     {{QStringLiteral("ID"), TraitID}})
+    return RegisterQueries::FirstText(QStringLiteral("SELECT DecimalPlaces FROM SA_TraitList WHERE TraitID = :ID"),
+                                      {{QStringLiteral("ID"), TraitID}})
         .toInt();
 }
 
@@ -187,14 +183,14 @@ QString GetTraitName(int TraitID)
 {
     if (TraitID <= 0)
         return QString();
-    return FirstText(QStringLiteral("SELECT TraitLongName FROM SA_TraitList WHERE TraitID = :ID"),
-                     {{QStringLiteral("ID"), TraitID}});
+    return RegisterQueries::FirstText(QStringLiteral("SELECT TraitLongName FROM SA_TraitList WHERE TraitID = :ID"),
+                                      {{QStringLiteral("ID"), TraitID}});
 }
 
 QString GetTraitIDByName(const QString &LongName)
 {
-    return FirstText(QStringLiteral("SELECT TraitID FROM SA_TraitList WHERE TraitLongName = :Name"),
-                     {{QStringLiteral("Name"), LongName}});
+    return RegisterQueries::FirstText(QStringLiteral("SELECT TraitID FROM SA_TraitList WHERE TraitLongName = :Name"),
+                                      {{QStringLiteral("Name"), LongName}});
 }
 
 QString GetTraitOrWeightName(int ID)
@@ -247,33 +243,34 @@ bool IsReservedTrait(const QString &LongName, const QString &ShortName)
 
 QString GetBreedValueName(int BreedValueID)
 {
-    return FirstText(QStringLiteral("SELECT LongName FROM SA_BreedValues WHERE BreedValueID = :ID"),
-                     {{QStringLiteral("ID"), BreedValueID}});
+    return RegisterQueries::FirstText(QStringLiteral("SELECT LongName FROM SA_BreedValues WHERE BreedValueID = :ID"),
+                                      {{QStringLiteral("ID"), BreedValueID}});
 }
 
 QString GetBreedIndexName(int BreedIndexID)
 {
-    return FirstText(QStringLiteral("SELECT LongName FROM SA_BreedIndexes WHERE BreedIndexID = :ID"),
-                     {{QStringLiteral("ID"), BreedIndexID}});
+    return RegisterQueries::FirstText(QStringLiteral("SELECT LongName FROM SA_BreedIndexes WHERE BreedIndexID = :ID"),
+                                      {{QStringLiteral("ID"), BreedIndexID}});
 }
 
 QString GetBreedValueIDByName(const QString &LongName)
 {
-    return FirstText(QStringLiteral("SELECT BreedValueID FROM SA_BreedValues WHERE LongName = :Name"),
-                     {{QStringLiteral("Name"), LongName}});
+    return RegisterQueries::FirstText(QStringLiteral("SELECT BreedValueID FROM SA_BreedValues WHERE LongName = :Name"),
+                                      {{QStringLiteral("Name"), LongName}});
 }
 
 QString GetBreedIDByName(const QString &Breed)
 {
-    return FirstText(QStringLiteral("SELECT BreedID FROM QV_Breeds WHERE Breed = :Breed"),
-                     {{QStringLiteral("Breed"), Breed}});
+    return RegisterQueries::FirstText(QStringLiteral("SELECT BreedID FROM QV_Breeds WHERE Breed = :Breed"),
+                                      {{QStringLiteral("Breed"), Breed}});
 }
 
 QString GetBreedName(int BreedID)
 {
     if (BreedID == -1)
         return QString();
-    return FirstText(QStringLiteral("SELECT Breed FROM QV_Breeds WHERE BreedID = :ID"), {{QStringLiteral("ID"), BreedID}});
+    return RegisterQueries::FirstText(QStringLiteral("SELECT Breed FROM QV_Breeds WHERE BreedID = :ID"),
+                                      {{QStringLiteral("ID"), BreedID}});
 }
 
 QStringList GetBreedIndexesUsingValue(int BreedValueID, QList<int> *BreedIndexIDs)

@@ -35,20 +35,22 @@ protected:
             Exec(QString::fromLatin1(row));
         // Index: sex, breed, formula (type:value, type 7 a breeding value's ID, type 8 a constant).
         Index(21, "F", 1, {{7, 11}, {4, 0}, {8, 2.5}, {1, 0}, {5, 0}, {7, 12}, {3, 0}, {8, 3}, {6, 0}});
-        Index(22, "B", 1, {{7, 11}, {3, 0}, {8, 0}});                   // division by zero
-        Index(23, "F", 1, {{7, 11}, {4, 0}, {8, 0}, {1, 0}, {7, 12}});  // a constant 0 in the middle
-        Index(24, "F", 1, {{7, 12}, {2, 0}, {7, 11}, {4, 0}, {8, 0}});  // and at the end
-        Index(25, "M", 1, {{7, 11}});                                   // another sex
-        Index(26, "F", 2, {{7, 11}});                                   // a breed of another spelling
-        Index(27, "F", 1, {{7, 13}, {1, 0}, {7, 11}});                  // a missing value
-        Index(28, "B", 1, {{7, 14}, {129, 0}, {7, 11}});                // an invalid value; 129 has type 1
+        Index(22, "B", 1, {{7, 11}, {3, 0}, {8, 0}});                  // division by zero
+        Index(23, "F", 1, {{7, 11}, {4, 0}, {8, 0}, {1, 0}, {7, 12}}); // a constant 0 in the middle
+        Index(24, "F", 1, {{7, 12}, {2, 0}, {7, 11}, {4, 0}, {8, 0}}); // and at the end
+        Index(25, "M", 1, {{7, 11}});                                  // another sex
+        Index(26, "F", 2, {{7, 11}});                                  // a breed of another spelling
+        Index(27, "F", 1, {{7, 13}, {1, 0}, {7, 11}});                 // a missing value
+        Index(28, "B", 1, {{7, 14}, {129, 0}, {7, 11}});               // an invalid value; 129 has type 1
     }
     void Index(int ID, const char *Sex, int BreedID, std::initializer_list<std::pair<int, double>> Parts)
     {
         Exec(QStringLiteral("INSERT INTO SA_BreedIndexes (BreedIndexID, LongName, Sex) VALUES (%1, 'I%1', '%2')")
                  .arg(ID)
                  .arg(QLatin1String(Sex)));
-        Exec(QStringLiteral("INSERT INTO SA_BreedIndexesBreeds (BreedIndexID, BreedID) VALUES (%1, %2)").arg(ID).arg(BreedID));
+        Exec(QStringLiteral("INSERT INTO SA_BreedIndexesBreeds (BreedIndexID, BreedID) VALUES (%1, %2)")
+                 .arg(ID)
+                 .arg(BreedID));
         int order = 0;
         for (const auto &[type, value] : Parts)
             Exec(QStringLiteral("INSERT INTO SA_BreedIndexesValues (BreedIndexID, BreedValueID, ElementType, [Order], "
@@ -69,8 +71,8 @@ protected:
 TEST_F(BreedIndexes, TheFormulaAndTheExpressionAreBuiltFromTheComponents)
 {
     TBIObj index;
-    const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
-        QStringLiteral("SELECT * FROM SA_BreedIndexes WHERE BreedIndexID = 21"), {});
+    const std::unique_ptr<TovQuery> q =
+        dbUtil::OpenBoundQuery(QStringLiteral("SELECT * FROM SA_BreedIndexes WHERE BreedIndexID = 21"), {});
     index.LoadFromDataset(q.get());
     EXPECT_EQ(index.BreedValueID, 21);
     EXPECT_EQ(index.Breeds.value(QStringLiteral("Angus")), 1);
@@ -81,7 +83,8 @@ TEST_F(BreedIndexes, TheFormulaAndTheExpressionAreBuiltFromTheComponents)
     EXPECT_EQ(shortMessage + longMessage, QString());
     index.BuildExpression(2, QStringLiteral("V2"), shortMessage, longMessage);
     EXPECT_EQ(shortMessage, QStringLiteral("Unable to generate BI: Breed Value [A] is missing"));
-    EXPECT_EQ(longMessage, QStringLiteral("Unable to generate BI: Breed Value [A] is missing for Animal with VID [V2]"));
+    EXPECT_EQ(longMessage,
+              QStringLiteral("Unable to generate BI: Breed Value [A] is missing for Animal with VID [V2]"));
     TBIObj none;
     none.BuildFormulaText();
     EXPECT_EQ(none.FormulaText, QString());
@@ -118,9 +121,10 @@ TEST_F(BreedIndexes, AnAnimalsIndexesAreRecalculatedForItsBreedAndSex)
 TEST_F(BreedIndexes, AFailureAtTheSecondIndexKeepsTheOldValues)
 {
     const QStringList before = Stored();
-    RawSQL(ClientFile(), QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON SA_BreedIndexesRecs WHEN (SELECT "
-                                        "Count(*) FROM SA_BreedIndexesRecs) >= 1 BEGIN SELECT RAISE(ABORT, 'injected "
-                                        "fault'); END"));
+    RawSQL(ClientFile(),
+           QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON SA_BreedIndexesRecs WHEN (SELECT "
+                          "Count(*) FROM SA_BreedIndexesRecs) >= 1 BEGIN SELECT RAISE(ABORT, 'injected "
+                          "fault'); END"));
     QString message;
     EXPECT_ANY_THROW(BreedValueObjects::RecalculateBreedIndexes(1, QStringLiteral("V1"), QStringLiteral("Angus"),
                                                                 message, QStringLiteral("F")));
@@ -164,7 +168,8 @@ TEST_F(BreedIndexes, LoadersKeepTheirOrderAndNullRulesAndLookUpsAnswerByID)
              "UPDATE SA_BreedValueRecs SET Accuracy = 70, BreedID = 1, TheDate = 45010 WHERE BreedValueID = 12",
              "INSERT INTO sa_BreedInfo (AnimalID, BreedID, Percentage) VALUES (1, 2, 25)",
              "INSERT INTO sa_BreedInfo (AnimalID, BreedID, Percentage) VALUES (1, 1, 75)",
-             "INSERT INTO SA_WeightList (WeightID, WeightName, AllowMultiple, DecimalPlaces) VALUES (41, 'Birth', -1, 1)",
+             "INSERT INTO SA_WeightList (WeightID, WeightName, AllowMultiple, DecimalPlaces) VALUES (41, 'Birth', -1, "
+             "1)",
              "INSERT INTO SA_WeightRecs (AnimalID, WeightID, Weight) VALUES (1, 41, 38.5)",
              "INSERT INTO SA_LocalTraits (ClientID, TraitID) VALUES (1, 31)",
          })
@@ -174,7 +179,12 @@ TEST_F(BreedIndexes, LoadersKeepTheirOrderAndNullRulesAndLookUpsAnswerByID)
     QStringList rows;
     for (int i = 0; i < traits.Count(); ++i) {
         const TTraitRecObj &r = *traits.Objects(i);
-        rows << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(traits.Strings(i), r.TextValue).arg(r.Rate).arg(int(r.IsValid)).arg(r.TraitType).arg(r.ShortName);
+        rows << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                    .arg(traits.Strings(i), r.TextValue)
+                    .arg(r.Rate)
+                    .arg(int(r.IsValid))
+                    .arg(r.TraitType)
+                    .arg(r.ShortName);
     }
     EXPECT_EQ(rows, (QStringList{"31||4|0|2|TMP", "31|Calm|-999999|1|2|TMP"}));
     LoadAnimalTraitRecs(1, traits, QStringLiteral("S"), QStringLiteral("SA_TraitRecs.JobNo = 7"));
@@ -185,7 +195,12 @@ TEST_F(BreedIndexes, LoadersKeepTheirOrderAndNullRulesAndLookUpsAnswerByID)
     rows.clear();
     for (int i = 0; i < values.Count(); ++i) {
         const TTraitRecObj &r = *values.Objects(i);
-        rows << QStringLiteral("%1|%2|%3|%4|%5").arg(values.Strings(i)).arg(r.Rate).arg(r.Accuracy).arg(int(r.IsValid)).arg(r.Breed);
+        rows << QStringLiteral("%1|%2|%3|%4|%5")
+                    .arg(values.Strings(i))
+                    .arg(r.Rate)
+                    .arg(r.Accuracy)
+                    .arg(int(r.IsValid))
+                    .arg(r.Breed);
     }
     EXPECT_EQ(rows.first(), QStringLiteral("12|6|70|1|Angus"));
     EXPECT_TRUE(rows.contains(QStringLiteral("14|6|-99|0|")));

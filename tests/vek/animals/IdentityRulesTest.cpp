@@ -119,8 +119,9 @@ TEST_F(IdentityRules, TagUpdatesKeepEachIDOnOneTag)
     SetVIDListNLISID(QStringLiteral("N1"), QStringLiteral("T2"));
     SetVIDListEID(QStringLiteral("E1"), QStringLiteral("T3"));
     SetVIDListEID(QString(), QStringLiteral("T1"));
-    EXPECT_EQ(QueryRows("SELECT VisualID, Assigned, AssignedTo, NLISID, ElectronicID FROM SA_VIDList ORDER BY VisualID"),
-              (QStringList{"T1|False|0|-|-", "T2|True|7|N1|-", "T3|False|0|-|E1"}));
+    EXPECT_EQ(
+        QueryRows("SELECT VisualID, Assigned, AssignedTo, NLISID, ElectronicID FROM SA_VIDList ORDER BY VisualID"),
+        (QStringList{"T1|False|0|-|-", "T2|True|7|N1|-", "T3|False|0|-|E1"}));
 
     // A refused Visual ID raises with the check's message and writes nothing.
     Exec("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID) VALUES (1, 9, 'T9')");
@@ -131,8 +132,9 @@ TEST_F(IdentityRules, TagUpdatesKeepEachIDOnOneTag)
         EXPECT_EQ(e.Message(), QStringLiteral("Visual ID \"T9\" is already assigned to an animal"));
     }
     AssignVisualIDToAnimal(7, QStringLiteral("T3"), QStringLiteral("N1"), QString());
-    EXPECT_EQ(QueryRows("SELECT VisualID, Assigned, AssignedTo, NLISID, ElectronicID FROM SA_VIDList ORDER BY VisualID"),
-              (QStringList{"T1|False|0|-|-", "T2|True|7|-|-", "T3|True|7|N1|E1"}));
+    EXPECT_EQ(
+        QueryRows("SELECT VisualID, Assigned, AssignedTo, NLISID, ElectronicID FROM SA_VIDList ORDER BY VisualID"),
+        (QStringList{"T1|False|0|-|-", "T2|True|7|-|-", "T3|True|7|N1|E1"}));
 
     Exec("INSERT INTO SA_VIDList (ClientID, VisualID, Assigned, AssignedTo, VIDTag, VIDYear, VIDNumber) VALUES (1, "
          "'OLD', -1, 7, 'AB', 2024, 12)");
@@ -169,13 +171,14 @@ TEST_F(IdentityRules, AddingAnAnimalStoresAllOfItOrNothing)
     auto refused = Animal(QStringLiteral("taken"), 5, 7);
     EXPECT_FALSE(AddNewAnimal(*refused, true, message, day));
     EXPECT_EQ(message, QStringLiteral("Visual ID \"TAKEN\" is already assigned to an animal"));
-    EXPECT_EQ(QueryRows(QStringLiteral("SELECT VisualID, ClientID, MobID, PdkID, Sex, AnimalID - %1 FROM SA_AllAnimals "
-                                       "ORDER BY VisualID")
-                            .arg(placed->AnimalID)),
-              (QStringList{QStringLiteral("2025ABCDE0012|1|-99|3|F|%1").arg(free->AnimalID - placed->AnimalID),
-                           "2026NEW010007|1|5|7|F|0",
-                           QStringLiteral("%1|1|0|0|F|%2").arg(hostile[0].toUpper()).arg(odd->AnimalID - placed->AnimalID),
-                           QStringLiteral("TAKEN|1|-|-|-|%1").arg(50 - placed->AnimalID)}));
+    EXPECT_EQ(
+        QueryRows(QStringLiteral("SELECT VisualID, ClientID, MobID, PdkID, Sex, AnimalID - %1 FROM SA_AllAnimals "
+                                 "ORDER BY VisualID")
+                      .arg(placed->AnimalID)),
+        (QStringList{QStringLiteral("2025ABCDE0012|1|-99|3|F|%1").arg(free->AnimalID - placed->AnimalID),
+                     "2026NEW010007|1|5|7|F|0",
+                     QStringLiteral("%1|1|0|0|F|%2").arg(hostile[0].toUpper()).arg(odd->AnimalID - placed->AnimalID),
+                     QStringLiteral("TAKEN|1|-|-|-|%1").arg(50 - placed->AnimalID)}));
     EXPECT_EQ(QueryRows("SELECT T.VisualID, T.ClientID, T.Assigned, T.AssignedTo = A.AnimalID FROM SA_VIDList AS T "
                         "LEFT JOIN SA_AllAnimals AS A ON A.VisualID = T.VisualID ORDER BY T.VisualID"),
               (QStringList{"2025ABCDE0012|1|True|-1", "2026NEW010007|1|True|-1",
@@ -199,8 +202,7 @@ TEST_F(IdentityRules, AddingAnAnimalStoresAllOfItOrNothing)
         EXPECT_ANY_THROW(AddNewAnimal(*b, true, message, day)) << table;
         ASSERT_TRUE(db->InTransaction());
         db->Commit();
-        EXPECT_EQ(Scalar("SELECT Count(*) FROM SA_VIDList WHERE VisualID IN ('CALLER', 'FAULT2')"),
-                  QStringLiteral("1"))
+        EXPECT_EQ(Scalar("SELECT Count(*) FROM SA_VIDList WHERE VisualID IN ('CALLER', 'FAULT2')"), QStringLiteral("1"))
             << table;
         Exec("DELETE FROM SA_VIDList WHERE VisualID = 'CALLER'");
         NoFault();
@@ -275,12 +277,12 @@ TEST_F(IdentityRules, ParentChecksWalkStoredParentageOnce)
              {3, 1, 0, pcAcceptable},
              {1, 3, 0, pcChildIsAncestor}, // proposing a grandchild
              {2, 2, 0, pcSameAnimal},
-             {9, 3, 0, pcNotBornAfter},     // the same day
-             {9, 3, 42001, pcAcceptable},   // the given birth date counts
-             {7, 9, 0, pcNotBornAfter},     // no birth date: day 0
-             {7, 8, 0, pcChildIsAncestor},  // the cycle
+             {9, 3, 0, pcNotBornAfter},    // the same day
+             {9, 3, 42001, pcAcceptable},  // the given birth date counts
+             {7, 9, 0, pcNotBornAfter},    // no birth date: day 0
+             {7, 8, 0, pcChildIsAncestor}, // the cycle
              {3, 8, 0, pcAcceptable},
-             {3, 404, 0, pcAcceptable},     // a missing parent is born on day 0
+             {3, 404, 0, pcAcceptable}, // a missing parent is born on day 0
          }) {
         int code = -1;
         EXPECT_EQ(CheckParent(c.Child, c.Parent, code, c.ChildBirth), c.Code == pcAcceptable);

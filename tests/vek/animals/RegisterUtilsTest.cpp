@@ -148,21 +148,21 @@ TEST_F(RegisterLookups, TheWeightKindFollowsTheCategoryAndTheAgeAtTheWeighing)
         int Expected;
     };
     for (const TCase &c : std::initializer_list<TCase>{
-             {1, "", 5, born, born + 200, "", 101},      // mob 5's code CW12A: type 3, the weaning window
-             {1, "", 5, born, born + 230, "", 101},      // three windows hold it: the earliest start
-             {1, "", 5, born, born + 255, "", 98},       // two start together: the lower WeightID
+             {1, "", 5, born, born + 200, "", 101}, // mob 5's code CW12A: type 3, the weaning window
+             {1, "", 5, born, born + 230, "", 101}, // three windows hold it: the earliest start
+             {1, "", 5, born, born + 255, "", 98},  // two start together: the lower WeightID
              {1, "", 5, born, born + 280, "", 99},
-             {1, "", 5, born, born + 500, "", -1},       // no window
-             {1, "", 5, born, born + 200, "XX13Z", -1},  // type 4 has no window for 200 days
+             {1, "", 5, born, born + 500, "", -1},      // no window
+             {1, "", 5, born, born + 200, "XX13Z", -1}, // type 4 has no window for 200 days
              {1, "", 5, born, born + 350, "XX13Z", 102},
-             {1, "", 5, born, born + 200, "XXZZZ", 101}, // no number: the animal's own mob
-             {1, "", 5, 0, born + 200, "", 101},         // the stored birth date
-             {2, "", -99, born, born + 200, "", -1},     // its tag AB990: category 99 is unknown
+             {1, "", 5, born, born + 200, "XXZZZ", 101},     // no number: the animal's own mob
+             {1, "", 5, 0, born + 200, "", 101},             // the stored birth date
+             {2, "", -99, born, born + 200, "", -1},         // its tag AB990: category 99 is unknown
              {2, "2024A12Z", -99, born, born + 200, "", -1}, // a tag of four characters is not read
              {2, "2024AA13Z0001", -99, born, born + 350, "", 102},
              {-1, "2024AA13Z0001", -99, born, born + 350, "", -1},
-             {1, "", 6, born, born + 200, "", 101}, // mob 6 has no code: the animal's own mob
-             {2, "", 5, 0, born + 200, "CW12A", -1}, // no birth date
+             {1, "", 6, born, born + 200, "", 101},       // mob 6 has no code: the animal's own mob
+             {2, "", 5, 0, born + 200, "CW12A", -1},      // no birth date
              {1, "", 5, SysUtils::Date() + 5, 0, "", -1}, // born after today
          }) {
         EXPECT_EQ(GetWeightIDForAnimal(c.AnimalID, QLatin1String(c.VisualID), c.MobID, c.Birth, c.Weighed,

@@ -86,18 +86,19 @@ TEST_F(TagLists, StoringARunRejectsTagsInUseAndStoresTheRest)
     const QString hostile = TestSupport::HostileNames()[0];
     TTagEntries entries;
     Add(entries, QStringLiteral("2024AB0001"), QStringLiteral("E1"), QStringLiteral("N1"));
-    Add(entries, QStringLiteral("AFREE"));                                   // in the loaded list
-    Add(entries, QStringLiteral("2024AB0002"), QStringLiteral("EANIMAL"));   // on an animal
-    Add(entries, QStringLiteral("2024AB0003"), QStringLiteral("ETAG"));      // on an assigned tag
-    Add(entries, QStringLiteral("ONANIMAL"));                                // the Visual ID of an animal
-    Add(entries, QStringLiteral("2024AB0001"));                              // twice in the run
-    Add(entries, QStringLiteral("2024AB0004"), QStringLiteral("EFREE"));     // taken from a free tag
+    Add(entries, QStringLiteral("AFREE"));                                 // in the loaded list
+    Add(entries, QStringLiteral("2024AB0002"), QStringLiteral("EANIMAL")); // on an animal
+    Add(entries, QStringLiteral("2024AB0003"), QStringLiteral("ETAG"));    // on an assigned tag
+    Add(entries, QStringLiteral("ONANIMAL"));                              // the Visual ID of an animal
+    Add(entries, QStringLiteral("2024AB0001"));                            // twice in the run
+    Add(entries, QStringLiteral("2024AB0004"), QStringLiteral("EFREE"));   // taken from a free tag
     Add(entries, hostile);
     const QStringList rejected = TagList::StoreTagEntries(*list, entries, TagList::smAdd, free);
-    EXPECT_EQ(rejected, (QStringList{"Visual ID \"AFREE\" already exists",
-                                     "Electronic ID \"EANIMAL\" is already allocated to Visual ID \"ONANIMAL\"",
-                                     "Electronic ID \"ETAG\" is already allocated to Visual ID \"ZASSIGNED\"",
-                                     "Visual ID \"ONANIMAL\" already exists", "Visual ID \"2024AB0001\" already exists"}));
+    EXPECT_EQ(rejected,
+              (QStringList{"Visual ID \"AFREE\" already exists",
+                           "Electronic ID \"EANIMAL\" is already allocated to Visual ID \"ONANIMAL\"",
+                           "Electronic ID \"ETAG\" is already allocated to Visual ID \"ZASSIGNED\"",
+                           "Visual ID \"ONANIMAL\" already exists", "Visual ID \"2024AB0001\" already exists"}));
     EXPECT_EQ(TagList::RejectionReport(rejected).first(),
               QStringLiteral("These (5) tags already exist in VEK.  Tags must be unique throughout the system.\n"));
     EXPECT_EQ(free, 5);
@@ -106,11 +107,12 @@ TEST_F(TagLists, StoringARunRejectsTagsInUseAndStoresTheRest)
     // Split by the default format: four year digits, five of the prefix, four of the number.
     QStringList rows = Rows();
     rows.sort(Qt::CaseInsensitive);
-    EXPECT_EQ(rows, (QStringList{"2024AB0001|1|False|-|E1|N1|AB000|2024|1", "2024AB0004|1|False|-|EFREE|-|AB000|2024|4",
-                                 "afree|1|False|-|-|-|-|-|-", "BFREE|1|False|-|-|-|-|-|-",
-                                 QStringLiteral("%1|1|False|-|-|-|%2|2000|0")
-                                     .arg(hostile.toUpper(), hostile.toUpper().mid(4, 5)),
-                                 "ZASSIGNED|1|True|50|ETAG|NTAG|-|-|-"}));
+    EXPECT_EQ(
+        rows,
+        (QStringList{"2024AB0001|1|False|-|E1|N1|AB000|2024|1", "2024AB0004|1|False|-|EFREE|-|AB000|2024|4",
+                     "afree|1|False|-|-|-|-|-|-", "BFREE|1|False|-|-|-|-|-|-",
+                     QStringLiteral("%1|1|False|-|-|-|%2|2000|0").arg(hostile.toUpper(), hostile.toUpper().mid(4, 5)),
+                     "ZASSIGNED|1|True|50|ETAG|NTAG|-|-|-"}));
 }
 
 // A failure at the tenth tag stores none of the run and leaves the loaded list and count as they were.

@@ -36,7 +36,7 @@ TEST(VisualIDComposing, PartsGoInTheirPositionsWithTheSeparatorBetween)
     const std::vector<TCase> cases = {
         {{}, "AAAAA", 2024, 7, "2024AAAAA0007"},
         {With([](TVIDFormat &f) { f.LeadingZeros = false; }), "AAAAA", 2024, 7, "2024AAAAA7"},
-        {{}, "AAAAA", 2024, 123456, "2024AAAAA123456"}, // a longer number is kept whole
+        {{}, "AAAAA", 2024, 123456, "2024AAAAA123456"},          // a longer number is kept whole
         {{}, "TOOLONGPREFIX", 2024, 1, "2024TOOLONGPREFIX0001"}, // the prefix is neither cut nor padded
         {With([](TVIDFormat &f) { f.YearDigits = 2; }), "AB", 2024, 1, "24AB0001"},
         {With([](TVIDFormat &f) { f.YearDigits = 2; }), "AB", 5, 1, "05AB0001"},
@@ -147,9 +147,9 @@ TEST_F(VisualIDFormatStore, OnlyEnterpriseEditionsEnforceTheFormat)
         bool Enterprise, KZQ, Setting, Enforced;
     };
     for (const TCase &c : std::initializer_list<TCase>{{false, false, true, false},
-                                                        {true, false, true, true},
-                                                        {false, true, true, true},
-                                                        {true, false, false, false}}) {
+                                                       {true, false, true, true},
+                                                       {false, true, true, true},
+                                                       {true, false, false, false}}) {
         Version::Flags().UseEnterprise = c.Enterprise;
         Version::Flags().UseKZQ = c.KZQ;
         VIDFormat::SetEnforceVIDFormat(c.Setting);

@@ -165,8 +165,8 @@ bool ShowCheckList(const QString &FormCaption, const QString &Title, const QStri
     if (KeyForms::ShowModal(&form) != 1)
         return false;
     for (int i = 0; i < List.Count(); ++i)
-        List.SetObjects(i, reinterpret_cast<void *>(
-                               quintptr(form.clbItems->item(i)->checkState() == Qt::Checked ? 1 : 0)));
+        List.SetObjects(
+            i, reinterpret_cast<void *>(quintptr(form.clbItems->item(i)->checkState() == Qt::Checked ? 1 : 0)));
     return true;
 }
 

@@ -82,7 +82,7 @@ void TfmSA_VIDHistory::ShowVisualIDHistory(const QString &Title, int AnimalID)
 
 void TfmSA_VIDHistory::ShowElectronicIDHistory(const QString &Title, int AnimalID)
 {
-    ShowHistory(QStringLiteral("Electronic ID History"), QStringLiteral("OriginalEID"), QStringLiteral("SA_EID_Transfer"),
-                QStringLiteral("Old~Electronic ID"), QStringLiteral("There is no Electronic ID History for this animal."),
-                Title, AnimalID);
+    ShowHistory(QStringLiteral("Electronic ID History"), QStringLiteral("OriginalEID"),
+                QStringLiteral("SA_EID_Transfer"), QStringLiteral("Old~Electronic ID"),
+                QStringLiteral("There is no Electronic ID History for this animal."), Title, AnimalID);
 }

@@ -117,9 +117,12 @@ TfmVIDList::TfmVIDList(QWidget *Parent) : T_KeyForm(Parent)
     layout->addLayout(buttons);
     resize(420, 480);
 
-    connect(btnCreate, &QPushButton::clicked, this, [this] { Guarded("TfmVIDList.btnCreateClick()", [this] { CreateClick(); }); });
-    connect(miDelete, &QAction::triggered, this, [this] { Guarded("TfmVIDList.Delete1Click()", [this] { DeleteClick(); }); });
-    connect(miSelectAll, &QAction::triggered, this, [this] { Guarded("TfmVIDList.SelectAll1Click()", [this] { MarkAll(1); }); });
+    connect(btnCreate, &QPushButton::clicked, this,
+            [this] { Guarded("TfmVIDList.btnCreateClick()", [this] { CreateClick(); }); });
+    connect(miDelete, &QAction::triggered, this,
+            [this] { Guarded("TfmVIDList.Delete1Click()", [this] { DeleteClick(); }); });
+    connect(miSelectAll, &QAction::triggered, this,
+            [this] { Guarded("TfmVIDList.SelectAll1Click()", [this] { MarkAll(1); }); });
     connect(miUnselectAll, &QAction::triggered, this,
             [this] { Guarded("TfmVIDList.UnSelectAll1Click()", [this] { MarkAll(0); }); });
     connect(miInvertSelection, &QAction::triggered, this,

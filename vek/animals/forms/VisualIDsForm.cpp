@@ -245,8 +245,8 @@ void TfmVisualIDs::FormCreate()
     chkGenerateNLIS->setChecked(GetConfigBoolean(3, QStringLiteral("SA_VIDGenerateNLIS"), true));
     const VIDFormat::TVIDFormat &f = VIDFormat::Format();
     if (!FEnterprise) {
-        edtYear->setText(GetPrivateConfigString(QStringLiteral("SA_VIDYear"),
-                                                QString::number(QDate::currentDate().year())));
+        edtYear->setText(
+            GetPrivateConfigString(QStringLiteral("SA_VIDYear"), QString::number(QDate::currentDate().year())));
         chkLeadingZeros->setChecked(f.LeadingZeros);
         chkIncDashes->setChecked(!f.Separator.isEmpty());
     } else {
@@ -375,9 +375,10 @@ void TfmVisualIDs::GenerateNLISClick()
 void TfmVisualIDs::DefaultsClick()
 {
     if (!AppContext::UserIsAdmin()) {
-        VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Information"),
-                                   QStringLiteral("The Visual ID settings can only be modified by a VEK Administrator."),
-                                   VekMessage::mkNote, VekMessage::taCenter);
+        VekMessage::ShowMessageBox(
+            windowTitle(), QStringLiteral("Information"),
+            QStringLiteral("The Visual ID settings can only be modified by a VEK Administrator."), VekMessage::mkNote,
+            VekMessage::taCenter);
         return;
     }
     const QVariant ok = ScafoldCommands::OpenScreenFor(QStringLiteral("Program Settings"),

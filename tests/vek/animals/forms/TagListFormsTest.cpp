@@ -54,7 +54,7 @@ protected:
     void CaptureNotes()
     {
         Registry::Entry<NotesEditor::TNotesEditor>().Show = [this](TStringList &Lines, int Options, QTextEdit *,
-                                                                  const QString &) {
+                                                                   const QString &) {
             QStringList shown;
             for (int i = 0; i < Lines.Count(); ++i)
                 shown << Lines[i];
@@ -145,7 +145,8 @@ TEST_F(TagListForms, TheDialogPreviewsTheRunSwapsPositionsAndRemembersItsEntries
     QStringList made;
     for (int i = 0; i < entries.Count(); ++i) {
         const TVIDListObj &e = *entries.Objects(i);
-        made << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(entries.Strings(i), e.VisualID, e.NLISID, e.VIDTag)
+        made << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                    .arg(entries.Strings(i), e.VisualID, e.NLISID, e.VIDTag)
                     .arg(e.VIDYear)
                     .arg(e.VIDNumber);
     }
@@ -189,13 +190,14 @@ TEST_F(TagListForms, EnterpriseModeShowsTheClientsFormatAndOutsideAustraliaNoNLI
     EXPECT_FALSE(form.chkGenerateNLIS->isChecked());
     EXPECT_FALSE(form.chkGenerateNLIS->isEnabled());
     // The client's separator and widths stand in enterprise mode.
-    EXPECT_EQ(form.pnlLower->text(), QStringLiteral("%1/AAA/0001").arg(QDate::currentDate().year() % 100, 2, 10,
-                                                                        QLatin1Char('0')));
+    EXPECT_EQ(form.pnlLower->text(),
+              QStringLiteral("%1/AAA/0001").arg(QDate::currentDate().year() % 100, 2, 10, QLatin1Char('0')));
     SaveShot(&form, QStringLiteral("visual-ids-enterprise.png"));
     form.btnDefaults->click();
     ASSERT_EQ(Shell.Messages.size(), 1);
     EXPECT_EQ(Shell.Messages[0].Heading, QStringLiteral("Information"));
-    EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("The Visual ID settings can only be modified by a VEK Administrator."));
+    EXPECT_EQ(Shell.Messages[0].Text,
+              QStringLiteral("The Visual ID settings can only be modified by a VEK Administrator."));
 }
 
 // Through the main window as the program builds it: the tag list opens on "Un-Assigned", "C&reate..." stores a run
@@ -236,10 +238,11 @@ TEST_F(TagListForms, TheMenuOpensTheTagListAndACreatedRunIsStoredWithItsRejectio
     TScafoldForm main(nullptr, false);
     main.RunMenuCommand(QStringLiteral("SAVIDList"));
     const QString font = QStringLiteral("<font face=\"Arial\" size=\"8\">Number of Visual IDs: <b>%1</b></font>");
-    EXPECT_EQ(seen, (QStringList{"Un-Assigned", font.arg(1), font.arg(1), "FREE1|982 1|", "OLDTAG||", font.arg(20),
-                                 "20"}));
-    EXPECT_EQ(Notes, QStringList{QStringLiteral("48:These (1) tags already exist in VEK.  Tags must be unique "
-                                                "throughout the system.\n|Visual ID \"2024ABCDE0005\" already exists")});
+    EXPECT_EQ(seen,
+              (QStringList{"Un-Assigned", font.arg(1), font.arg(1), "FREE1|982 1|", "OLDTAG||", font.arg(20), "20"}));
+    EXPECT_EQ(Notes,
+              QStringList{QStringLiteral("48:These (1) tags already exist in VEK.  Tags must be unique "
+                                         "throughout the system.\n|Visual ID \"2024ABCDE0005\" already exists")});
     QStringList expected;
     for (int n = 1; n <= 20; ++n)
         if (n != 5)
@@ -269,7 +272,8 @@ TEST_F(TagListForms, MarkedFreeTagsAreDeletedWithoutAsking)
     w.MarkAll(1);
     w.DeleteClick();
     EXPECT_EQ(GridRows(w.grdUnassigned), QStringList{"||"});
-    EXPECT_EQ(w.lblUnassigned->Markup(), QStringLiteral("<font face=\"Arial\" size=\"8\">Number of Visual IDs: <b>0</b></font>"));
+    EXPECT_EQ(w.lblUnassigned->Markup(),
+              QStringLiteral("<font face=\"Arial\" size=\"8\">Number of Visual IDs: <b>0</b></font>"));
     // Shown in Arial at 8 points.
     EXPECT_EQ(w.lblUnassigned->text(), QStringLiteral("<font face=\"Arial\" style=\"font-size:8pt\">Number of Visual "
                                                       "IDs: <b>0</b></font>"));
@@ -381,9 +385,12 @@ TEST_F(TagListForms, TheCheckListSetsTicksAndTheHistoryWindowsShowOldIDsOrSayThe
     EXPECT_EQ(reports.Objects(0), nullptr);
     EXPECT_EQ(quintptr(reports.Objects(1)), quintptr(1));
 
-    Exec("INSERT INTO SA_VID_Transfer (ClientID, AnimalID, TransferDate, OriginalVisualID) VALUES (1, 7, 45000, 'OLD1')");
-    Exec("INSERT INTO SA_VID_Transfer (ClientID, AnimalID, TransferDate, OriginalVisualID) VALUES (1, 7, 45100, 'OLD2')");
-    Exec("INSERT INTO SA_VID_Transfer (ClientID, AnimalID, TransferDate, OriginalVisualID) VALUES (1, 8, 45100, 'NOT')");
+    Exec("INSERT INTO SA_VID_Transfer (ClientID, AnimalID, TransferDate, OriginalVisualID) VALUES (1, 7, 45000, "
+         "'OLD1')");
+    Exec("INSERT INTO SA_VID_Transfer (ClientID, AnimalID, TransferDate, OriginalVisualID) VALUES (1, 7, 45100, "
+         "'OLD2')");
+    Exec(
+        "INSERT INTO SA_VID_Transfer (ClientID, AnimalID, TransferDate, OriginalVisualID) VALUES (1, 8, 45100, 'NOT')");
     QStringList seen;
     KeyForms::SetModalRunner([&](QDialog *D) {
         auto *f = qobject_cast<TfmSA_VIDHistory *>(D);
@@ -399,8 +406,9 @@ TEST_F(TagListForms, TheCheckListSetsTicksAndTheHistoryWindowsShowOldIDsOrSayThe
                                  SysUtils::DateToStr(45000) + QStringLiteral("|OLD1")}));
     TfmSA_VIDHistory::ShowElectronicIDHistory(QStringLiteral("E7"), 7);
     ASSERT_EQ(Shell.Messages.size(), 1);
-    EXPECT_EQ(QStringList({Shell.Messages[0].Caption, Shell.Messages[0].Heading, Shell.Messages[0].Text}),
-              (QStringList{"Electronic ID History", "Information", "There is no Electronic ID History for this animal."}));
+    EXPECT_EQ(
+        QStringList({Shell.Messages[0].Caption, Shell.Messages[0].Heading, Shell.Messages[0].Text}),
+        (QStringList{"Electronic ID History", "Information", "There is no Electronic ID History for this animal."}));
     EXPECT_EQ(seen.size(), 5); // no window
 }
 
