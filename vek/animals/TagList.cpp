@@ -8,6 +8,7 @@
 #include "vek/db/dbUtil.h"
 
 #include <QScopeGuard>
+#include <QSet>
 
 #include <algorithm>
 
@@ -20,7 +21,7 @@ bool LessNoCase(const QString &A, const QString &B)
 
 QString Cut20(const QString &Text)
 {
-    return SysUtils::LeftChars(Text, 20);
+    return Text.size() <= 20 ? Text : SysUtils::LeftChars(Text, 20);
 }
 
 } // namespace
@@ -64,6 +65,7 @@ std::unique_ptr<TTagList> Load(int *AssignedCount, int *UnassignedCount)
     TField *isAssigned = q.FieldByName(QStringLiteral("Assigned"));
     TField *eid = q.FieldByName(QStringLiteral("ElectronicID"));
     TField *nlis = q.FieldByName(QStringLiteral("NLISID"));
+    list->Reserve(q.RecordCount());
     for (q.First(); !q.Eof(); q.Next()) {
         auto entry = std::make_unique<TVIDListObj>();
         entry->VisualID = Cut20(vid->AsString());
@@ -133,13 +135,13 @@ QStringList StoreTagEntries(TTagList &Loaded, const TTagEntries &Entries, TStore
     // The loaded list and the count change only once everything is stored.
     std::vector<std::unique_ptr<TVIDListObj>> stored;
     dbUtil::RunInSavepoint(dbUtil::MainDatabaseObject(), [&] {
-        QStringList storedIDs;
+        QSet<QString> storedIDs; // upper case
         for (int i = 0; i < Entries.Count(); ++i) {
             const TVIDListObj &e = *Entries.Objects(i);
             const QString vid = e.VisualID.toUpper();
             QString message;
             int client = 0;
-            if (Loaded.IndexOf(vid) >= 0 || storedIDs.contains(vid, Qt::CaseInsensitive)) {
+            if (Loaded.IndexOf(vid) >= 0 || storedIDs.contains(vid)) {
                 rejections << QStringLiteral("Visual ID \"%1\" already exists").arg(vid);
                 continue;
             }
@@ -149,13 +151,16 @@ QStringList StoreTagEntries(TTagList &Loaded, const TTagEntries &Entries, TStore
                 rejections << message;
                 continue;
             }
-            AnimalLifeCycle::SetVIDListEID(e.ElectronicID, vid);
-            AnimalLifeCycle::SetVIDListNLISID(e.NLISID, vid);
+            // The new row has neither ID yet: only given ones are stored (each then on this tag alone).
+            if (!e.ElectronicID.isEmpty())
+                AnimalLifeCycle::SetVIDListEID(e.ElectronicID, vid);
+            if (!e.NLISID.isEmpty())
+                AnimalLifeCycle::SetVIDListNLISID(e.NLISID, vid);
             auto copy = std::make_unique<TVIDListObj>(e);
             copy->VisualID = vid;
             copy->Assigned = false;
             copy->Marked = false;
-            storedIDs << vid;
+            storedIDs.insert(vid);
             stored.push_back(std::move(copy));
         }
     });

@@ -24,6 +24,7 @@ public:
     TVIDListObj *Add(std::unique_ptr<TVIDListObj> Entry);
     void Delete(int Index) { FItems.erase(FItems.begin() + Index); }
     void Clear() { FItems.clear(); }
+    void Reserve(int Count) { FItems.reserve(size_t(Count)); }
 
 private:
     std::vector<std::pair<QString, std::unique_ptr<TVIDListObj>>> FItems;
