@@ -10,6 +10,7 @@
 #include "vek/shell/ScafoldMenus.h"
 #include "vek/shell/ScafoldServices.h"
 #include "vek/shell/ScafoldStatusBar.h"
+#include "vek/animals/VisualIDFormat.h"
 #include "vek/base/VekMessage.h"
 
 #include "vek/clients/MultiClient.h"
@@ -200,6 +201,8 @@ void TScafoldForm::SetProgramOptions(bool AlsoLocalCompany)
     UserCaps::UpdateUserIsAdmin();
     dbRecs::CreateGlobalAreaUnitObject();
     ClientFeatures::SetClientSpecificFeatureFlags();
+    // The client's Visual ID format, as the options now applied may have changed it.
+    VIDFormat::LoadVIDFormat();
 
     ProgramOptions::TOptionInputs in = ProgramOptions::CurrentInputs();
     ProgramOptions::TProgramFlags &flags = ProgramOptions::Flags();
@@ -228,7 +231,8 @@ void TScafoldForm::SetProgramOptions(bool AlsoLocalCompany)
             if (!problems.isEmpty()) {
                 VekMessage::ShowMessageBox(in.AppTitle, QStringLiteral("Please Note"),
                                            QStringLiteral("Unable to locate the Chemical Database prerequisites \n\n") +
-                                               problems + QStringLiteral("\n\nPlease try reinstalling this Application."),
+                                               problems +
+                                               QStringLiteral("\n\nPlease try reinstalling this Application."),
                                            VekMessage::mkNote, VekMessage::taCenter);
                 flags.UseKestrabase = false;
             }
@@ -287,7 +291,8 @@ void TScafoldForm::SetProgramOptions(bool AlsoLocalCompany)
     Global::LoadLoggedOutState();
     SetDataMergeMenuItems();
     ClientFeatures::SetEditsAndDeletesRecording(in.CropDiary(), flags.LoginLogout);
-    Global::CopyMenuItemsToPopup(Item(QStringLiteral("BackUpandRestoreDataFiles1")), Popup(QStringLiteral("UtilitiesMenu")));
+    Global::CopyMenuItemsToPopup(Item(QStringLiteral("BackUpandRestoreDataFiles1")),
+                                 Popup(QStringLiteral("UtilitiesMenu")));
     Global::CopyMenuItemsToPopup(Item(QStringLiteral("Help1")), Popup(QStringLiteral("HelpMenu")));
     OptionBox(QStringLiteral("btnBackupRestore"))->SetDropDownMenu(Popup(QStringLiteral("UtilitiesMenu")));
     OptionBox(QStringLiteral("btnHelpMenu"))->SetDropDownMenu(Popup(QStringLiteral("HelpMenu")));
@@ -352,7 +357,8 @@ void TScafoldForm::SetCottonMenuItems()
     const auto states = ClientFeatures::CottonMenuStates(in);
     for (auto it = states.cbegin(); it != states.cend(); ++it)
         Apply(Item(it.key()), it.value());
-    Global::CopyMenuItemsToPopup(Item(QStringLiteral("BackUpandRestoreDataFiles1")), Popup(QStringLiteral("UtilitiesMenu")));
+    Global::CopyMenuItemsToPopup(Item(QStringLiteral("BackUpandRestoreDataFiles1")),
+                                 Popup(QStringLiteral("UtilitiesMenu")));
 }
 
 void TScafoldForm::SetDataMergeMenuItems()
@@ -362,7 +368,8 @@ void TScafoldForm::SetDataMergeMenuItems()
         QAction *item = Item(QString::fromLatin1(name));
         Global::SetMenuItemEnabledRecursive(item, item->isVisible());
     }
-    Global::CopyMenuItemsToPopup(Item(QStringLiteral("BackUpandRestoreDataFiles1")), Popup(QStringLiteral("UtilitiesMenu")));
+    Global::CopyMenuItemsToPopup(Item(QStringLiteral("BackUpandRestoreDataFiles1")),
+                                 Popup(QStringLiteral("UtilitiesMenu")));
 }
 
 void TScafoldForm::AfterDatasetSwitch(int Options)

@@ -1,9 +1,18 @@
 #include "vek/animals/forms/RegisterFormUtils.h"
 
 #include "platform/dbcontrols/Grids.h"
+#include "lib/ovdata/ConfigFiler.h"
+#include "platform/db/DB.h"
 #include "vek/base/Errors.h"
+#include "vek/base/VekMessage.h"
+#include "vek/db/Version.h"
+#include "vek/db/dbUtil.h"
+#include "vek/db/widgets/ListFill.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <QPalette>
 #include <QRegularExpression>
 
@@ -37,6 +46,104 @@ void SetMarkupLabelText(TMarkupLabel *Label, const QString &Text)
     Label->setContentsMargins(0, 0, 0, 0);
     Label->setMinimumHeight(13);
     Label->SetMarkup(QStringLiteral("<font face=\"Arial\" size=\"8\">") + Text + QStringLiteral("</font>"));
+}
+
+namespace {
+
+void Warn(QWidget *Control, const QString &Caption, const QString &Text)
+{
+    VekMessage::ShowMessageBox(Caption, QStringLiteral("Warning"), Text, VekMessage::mkWarning, VekMessage::taCenter);
+    Control->setFocus();
+}
+
+// An option of the breeding services, in force only where individual animal records are in use.
+bool ServiceOption(const char *Setting)
+{
+    return Version::Flags().UseSA && ConfigFiler::GetConfigBoolean(3, QLatin1String(Setting), false);
+}
+
+} // namespace
+
+bool WarnIfComboEmpty(QComboBox *Combo, const QString &Caption, const QString &Text)
+{
+    if (Combo->currentIndex() >= 0)
+        return false;
+    Warn(Combo, Caption, Text);
+    return true;
+}
+
+bool WarnIfEditEmpty(QLineEdit *Edit, const QString &Caption, const QString &Text)
+{
+    if (!Edit->text().isEmpty())
+        return false;
+    Warn(Edit, Caption, Text);
+    return true;
+}
+
+bool CheckEditUnique(TDataSet *Table, const QString &FieldName, QLineEdit *Edit, const QString &Caption,
+                     const QString &Text)
+{
+    if (!Table->Active())
+        Table->Open();
+    Table->DisableControls();
+    bool found = false;
+    try {
+        const TBookmark at = Table->GetBookmark();
+        found = Table->Locate(FieldName, Edit->text(), {loCaseInsensitive});
+        Table->GotoBookmark(at);
+    } catch (...) {
+        Table->EnableControls();
+        throw;
+    }
+    Table->EnableControls();
+    if (found)
+        Warn(Edit, Caption, Text);
+    return !found;
+}
+
+void ShowFeatureNotImplemented()
+{
+    VekMessage::ShowMessageBox(QStringLiteral("Sorry..."), QStringLiteral("Feature Not Implemented"),
+                               QStringLiteral("This feature has not yet been implemented in this release of ") +
+                                   QCoreApplication::applicationName() + QStringLiteral("\n\nThank you"),
+                               VekMessage::mkNote, VekMessage::taCenter);
+}
+
+void FillPaddockCombo(QComboBox *Combo)
+{
+    dBLists::FillObjectFromSQL(Combo,
+                               QStringLiteral("SELECT PdkID, Farm & ' : ' & Pdk AS FarmPdk FROM LSPaddockList ORDER BY "
+                                              "Farm, Pdk"),
+                               QStringLiteral("FarmPdk"), QStringLiteral("PdkID"), false, 0);
+}
+
+void FillMobCombo(QComboBox *Combo, const QString &Sex)
+{
+    QString sql = QStringLiteral("SELECT MobID, MobCode & ' : ' & Nickname AS MobText FROM LS_MobsList WHERE "
+                                 "([Current] <> 0) AND (MobCode IS NOT NULL)");
+    if (!Sex.isEmpty())
+        sql += QStringLiteral(" AND (Sex = ") + dbUtil::Quote(Sex) + QLatin1Char(')');
+    sql += QStringLiteral(" ORDER BY MobCode");
+    dBLists::FillObjectFromSQL(Combo, sql, QStringLiteral("MobText"), QStringLiteral("MobID"), false, 0);
+}
+
+void FillWeightCombo(QComboBox *Combo, bool BreedPlan, bool LambPlan, bool Ordinary)
+{
+    QString sql = QStringLiteral("SELECT WeightID, WeightName FROM SA_WeightList WHERE (IsCurrent <> 0)");
+    if (!(ServiceOption("SA_BreedPlan") && BreedPlan))
+        sql += QStringLiteral(" AND (IsBreedPlan = 0)");
+    if (!(ServiceOption("SA_LambPlan") && LambPlan))
+        sql += QStringLiteral(" AND (IsLambPlan = 0)");
+    if (!Ordinary)
+        sql += QStringLiteral(" AND ((IsBreedPlan <> 0) OR (IsLambPlan <> 0))");
+    sql += QStringLiteral(" ORDER BY WeightName");
+    dBLists::FillObjectFromSQL(Combo, sql, QStringLiteral("WeightName"), QStringLiteral("WeightID"), false, 0);
+}
+
+void FillBreedCombo(QComboBox *Combo, int Options)
+{
+    dBLists::FillObjectFromSQL(Combo, QStringLiteral("SELECT BreedID, Breed FROM QV_Breeds ORDER BY Breed"),
+                               QStringLiteral("Breed"), QStringLiteral("BreedID"), false, Options);
 }
 
 void Guarded(const char *Routine, const std::function<void()> &Work)
