@@ -231,8 +231,7 @@ void TScafoldForm::SetProgramOptions(bool AlsoLocalCompany)
             if (!problems.isEmpty()) {
                 VekMessage::ShowMessageBox(in.AppTitle, QStringLiteral("Please Note"),
                                            QStringLiteral("Unable to locate the Chemical Database prerequisites \n\n") +
-                                               problems +
-                                               QStringLiteral("\n\nPlease try reinstalling this Application."),
+                                               problems + QStringLiteral("\n\nPlease try reinstalling this Application."),
                                            VekMessage::mkNote, VekMessage::taCenter);
                 flags.UseKestrabase = false;
             }
@@ -291,8 +290,7 @@ void TScafoldForm::SetProgramOptions(bool AlsoLocalCompany)
     Global::LoadLoggedOutState();
     SetDataMergeMenuItems();
     ClientFeatures::SetEditsAndDeletesRecording(in.CropDiary(), flags.LoginLogout);
-    Global::CopyMenuItemsToPopup(Item(QStringLiteral("BackUpandRestoreDataFiles1")),
-                                 Popup(QStringLiteral("UtilitiesMenu")));
+    Global::CopyMenuItemsToPopup(Item(QStringLiteral("BackUpandRestoreDataFiles1")), Popup(QStringLiteral("UtilitiesMenu")));
     Global::CopyMenuItemsToPopup(Item(QStringLiteral("Help1")), Popup(QStringLiteral("HelpMenu")));
     OptionBox(QStringLiteral("btnBackupRestore"))->SetDropDownMenu(Popup(QStringLiteral("UtilitiesMenu")));
     OptionBox(QStringLiteral("btnHelpMenu"))->SetDropDownMenu(Popup(QStringLiteral("HelpMenu")));
@@ -357,8 +355,7 @@ void TScafoldForm::SetCottonMenuItems()
     const auto states = ClientFeatures::CottonMenuStates(in);
     for (auto it = states.cbegin(); it != states.cend(); ++it)
         Apply(Item(it.key()), it.value());
-    Global::CopyMenuItemsToPopup(Item(QStringLiteral("BackUpandRestoreDataFiles1")),
-                                 Popup(QStringLiteral("UtilitiesMenu")));
+    Global::CopyMenuItemsToPopup(Item(QStringLiteral("BackUpandRestoreDataFiles1")), Popup(QStringLiteral("UtilitiesMenu")));
 }
 
 void TScafoldForm::SetDataMergeMenuItems()
@@ -368,8 +365,7 @@ void TScafoldForm::SetDataMergeMenuItems()
         QAction *item = Item(QString::fromLatin1(name));
         Global::SetMenuItemEnabledRecursive(item, item->isVisible());
     }
-    Global::CopyMenuItemsToPopup(Item(QStringLiteral("BackUpandRestoreDataFiles1")),
-                                 Popup(QStringLiteral("UtilitiesMenu")));
+    Global::CopyMenuItemsToPopup(Item(QStringLiteral("BackUpandRestoreDataFiles1")), Popup(QStringLiteral("UtilitiesMenu")));
 }
 
 void TScafoldForm::AfterDatasetSwitch(int Options)
