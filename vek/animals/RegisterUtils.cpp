@@ -3,8 +3,11 @@
 #include "lib/ovdata/ovData.h"
 #include "vek/animals/RegisterQueries.h"
 #include "vek/animals/AnimalLifeCycle.h"
+#include "vek/animals/TraitObjects.h"
 #include "vek/animals/VisualIDFormat.h"
 #include "vek/db/dbUtil.h"
+
+#include <QFile>
 
 #include <cmath>
 
@@ -238,6 +241,70 @@ int GetWeightIDForAnimal(int AnimalID, const QString &VisualID, int MobID, TDate
                        "AND StartAge <= :Age AND EndAge >= :Age2 ORDER BY StartAge, WeightID"),
         {{QStringLiteral("Type"), livestockType}, {QStringLiteral("Age"), age}, {QStringLiteral("Age2"), age}});
     return id.isEmpty() ? -1 : id.toInt();
+}
+
+QString GetOperandName(quint8 Kind, const QString &ID)
+{
+    bool ok = false;
+    int id = ID.trimmed().toInt(&ok);
+    if (!ok)
+        id = -1;
+    switch (Kind) {
+    case 7:
+        return TraitObjects::GetTraitName(id);
+    case 9:
+        return TraitObjects::GetWeightName(id);
+    case 10:
+        return GetFormulaName(id);
+    case 11:
+        return TraitObjects::GetBreedValueName(id);
+    default:
+        return QString();
+    }
+}
+
+QString FormulaLine(const std::vector<TFormulaElement> &Elements)
+{
+    static const char *const formats[] = {"%1", "AVE(%1)", "SUM(%1)"};
+    QString line;
+    for (const TFormulaElement &e : Elements) {
+        if (e.Kind == 7 || e.Kind == 9 || e.Kind == 10 || e.Kind == 11)
+            line += QString::fromLatin1(formats[e.FormatIndex <= 2 ? e.FormatIndex : 0])
+                        .arg(GetOperandName(e.Kind, e.Text)) +
+                    QLatin1Char(' ');
+        else
+            line += e.Text;
+    }
+    return line;
+}
+
+void ReadFormulaDateDefinition(TFormulaDateDef &Definition, TDataSet *DataSet)
+{
+    const auto integer = [DataSet](const char *Name) {
+        TField *f = DataSet->FindField(QLatin1String(Name));
+        return f && !f->IsNull() ? f->AsInteger() : 0;
+    };
+    Definition.DateType = integer("DateType");
+    if (Definition.DateType == 1) {
+        TField *date = DataSet->FindField(QStringLiteral("TheDate"));
+        Definition.TheDate = date && !date->IsNull() ? date->AsFloat() : 0;
+    } else if (Definition.DateType == 2) {
+        Definition.Interval = integer("Interval");
+        Definition.IntervalType = integer("IntervalType");
+        Definition.BeforeAfter = integer("BeforeAfter");
+        Definition.FirstLast = integer("FirstLast");
+        Definition.TraitID = integer("TraitID");
+        Definition.ElementType = integer("ElementType");
+    }
+}
+
+void OpenTextFileForReading(QFile &File, const QString &FileName)
+{
+    File.setFileName(FileName);
+    if (!File.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw EInOutError(QStringLiteral("Unable to open the file named ") + FileName +
+                          QStringLiteral("\r\rThis file may have been opened by another application, or the file "
+                                         "path is invalid."));
 }
 
 void FillPickListFates(QStringList &Fates)

@@ -8,6 +8,27 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <vector>
+
+class QFile;
+class TDataSet;
+
+// One element of a trait browser formula: its kind (7 trait, 9 weight kind, 10 formula, 11 breeding value, others
+// their own text), its format (0 the value, 1 its average, 2 its sum), its text and where that text stands in the
+// displayed line.
+struct TFormulaElement {
+    quint8 Kind = 0, FormatIndex = 0;
+    QString Text;
+    int StartPos = 0, EndPos = 0;
+};
+
+// When a formula is worked out: a fixed date (DateType 1) or one relative to a trait record (DateType 2).
+struct TFormulaDateDef {
+    int DateType = 0;
+    TDateTime TheDate = 0;
+    int Interval = 0, IntervalType = 0, BeforeAfter = 0, FirstLast = 0, TraitID = 0, ElementType = 0;
+};
+
 namespace RegisterUtils {
 
 // "*Yards*" for -1; else the paddock's name, empty when missing.
@@ -46,6 +67,16 @@ void ParseImportDate(const QString &Text, bool NullDefault, bool YearFirst, QVar
 // start age, then WeightID); -1 when none.
 int GetWeightIDForAnimal(int AnimalID, const QString &VisualID, int MobID, TDateTime BirthDate, TDateTime WeighDate,
                          const QString &MobCode);
+// The name of an operand: kind 7 the trait's, 9 the weight kind's, 10 the formula's, 11 the breeding value's; an
+// ID that is not a number is -1; other kinds give the empty text.
+QString GetOperandName(quint8 Kind, const QString &ID);
+// The formula's line: operands by name in their format ("%s", "AVE(%s)", "SUM(%s)") and a blank, other elements
+// as their text.
+QString FormulaLine(const std::vector<TFormulaElement> &Elements);
+void ReadFormulaDateDefinition(TFormulaDateDef &Definition, TDataSet *DataSet);
+// Opens the file for reading; any failure raises naming the file.
+void OpenTextFileForReading(QFile &File, const QString &FileName);
+
 // The fates offered in pick lists (not for administrators only), as IDs, when the list is empty.
 void FillPickListFates(QStringList &Fates);
 

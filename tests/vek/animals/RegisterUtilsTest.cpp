@@ -4,8 +4,12 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "tests/support/HostileNames.h"
 #include "tests/vek/support/VekDataFixture.h"
+#include "lib/ovdata/ovData.h"
+#include "vek/db/dbUtil.h"
 #include "vek/animals/RegisterUtils.h"
 #include "vek/animals/VisualIDFormat.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -169,5 +173,48 @@ TEST_F(RegisterLookups, TheWeightKindFollowsTheCategoryAndTheAgeAtTheWeighing)
                                        QLatin1String(c.MobCode)),
                   c.Expected)
             << c.AnimalID << " " << c.MobID << " " << c.MobCode << " " << c.Weighed - c.Birth;
+    }
+}
+
+TEST_F(RegisterLookups, OperandsAreNamedByKindAndFormulasShowThem)
+{
+    Exec("INSERT INTO SA_BreedValues (BreedValueID, LongName) VALUES (501, 'Milk')");
+    for (const auto &[kind, id, name] :
+         std::initializer_list<std::tuple<int, const char *, const char *>>{{7, "201", "Scrotal circumference"},
+                                                                            {9, "101", "Weaning"},
+                                                                            {9, "x", "Weight"},
+                                                                            {10, "301", "Gain"},
+                                                                            {11, "501", "Milk"},
+                                                                            {8, "201", ""},
+                                                                            {7, "404", ""}})
+        EXPECT_EQ(GetOperandName(quint8(kind), QLatin1String(id)), QLatin1String(name)) << kind << id;
+    const std::vector<TFormulaElement> formula = {{9, 1, "101", 0, 0}, {0, 0, "+ ", 0, 0}, {7, 2, "201", 0, 0}};
+    EXPECT_EQ(FormulaLine(formula), QStringLiteral("AVE(Weaning) + SUM(Scrotal circumference) "));
+
+    Exec("INSERT INTO SA_Formula (FormulaID, FormulaName, DateType, Interval, IntervalType, BeforeAfter, FirstLast, "
+         "TraitID, ElementType, TheDate) VALUES (302, 'Relative', 2, 30, 1, 2, 1, 201, 7, 45000)");
+    const std::unique_ptr<TovQuery> q =
+        dbUtil::OpenBoundQuery(QStringLiteral("SELECT * FROM SA_Formula WHERE FormulaID = 302"), {});
+    TFormulaDateDef date;
+    ReadFormulaDateDefinition(date, q.get());
+    EXPECT_EQ(QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
+                  .arg(date.DateType)
+                  .arg(date.TheDate)
+                  .arg(date.Interval)
+                  .arg(date.IntervalType)
+                  .arg(date.BeforeAfter)
+                  .arg(date.FirstLast)
+                  .arg(date.TraitID)
+                  .arg(date.ElementType),
+              QStringLiteral("2 0 30 1 2 1 201 7")); // a relative date keeps no fixed date
+
+    QFile file;
+    try {
+        OpenTextFileForReading(file, Dir() + QStringLiteral("/missing.txt"));
+        ADD_FAILURE() << "no error";
+    } catch (const EInOutError &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Unable to open the file named ") + Dir() +
+                                   QStringLiteral("/missing.txt\r\rThis file may have been opened by another "
+                                                  "application, or the file path is invalid."));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/dbcontrols/Grids.h"
 #include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovglob/MultiOutline.h"
 #include "platform/db/DB.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
@@ -13,6 +14,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QPalette>
 #include <QRegularExpression>
 
@@ -144,6 +147,26 @@ void FillBreedCombo(QComboBox *Combo, int Options)
 {
     dBLists::FillObjectFromSQL(Combo, QStringLiteral("SELECT BreedID, Breed FROM QV_Breeds ORDER BY Breed"),
                                QStringLiteral("Breed"), QStringLiteral("BreedID"), false, Options);
+}
+
+void FillOutlineFromDataSet(TMultiOutline *Outline, TDataSet *DataSet, const QString &FieldName)
+{
+    Outline->Clear();
+    TField *field = DataSet->FieldByName(FieldName);
+    for (DataSet->First(); !DataSet->Eof(); DataSet->Next())
+        Outline->Add(0, field->AsString());
+}
+
+void ShowFormulaInRichEdit(QTextEdit *RichEdit, const std::vector<TFormulaElement> &Elements, int Selected)
+{
+    RichEdit->clear();
+    RichEdit->setPlainText(RegisterUtils::FormulaLine(Elements));
+    if (Selected < 0 || Selected >= int(Elements.size()))
+        return;
+    QTextCursor cursor = RichEdit->textCursor();
+    cursor.setPosition(Elements[size_t(Selected)].StartPos);
+    cursor.setPosition(Elements[size_t(Selected)].EndPos, QTextCursor::KeepAnchor);
+    RichEdit->setTextCursor(cursor);
 }
 
 void Guarded(const char *Routine, const std::function<void()> &Work)

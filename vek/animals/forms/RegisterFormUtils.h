@@ -6,7 +6,11 @@
 
 #include <functional>
 
+#include "vek/animals/RegisterUtils.h"
+
 class QComboBox;
+class QTextEdit;
+class TMultiOutline;
 class QLineEdit;
 class TDataSet;
 class TStringGrid;
@@ -51,6 +55,11 @@ void FillMobCombo(QComboBox *Combo, const QString &Sex);
 // for, and only those when ordinary kinds are not asked for.
 void FillWeightCombo(QComboBox *Combo, bool BreedPlan, bool LambPlan, bool Ordinary);
 void FillBreedCombo(QComboBox *Combo, int Options);
+
+// The outline holds the field's text of every record of the dataset, from the first.
+void FillOutlineFromDataSet(TMultiOutline *Outline, TDataSet *DataSet, const QString &FieldName);
+// The formula's line in the rich edit, the selected element's text selected.
+void ShowFormulaInRichEdit(QTextEdit *RichEdit, const std::vector<TFormulaElement> &Elements, int Selected);
 
 // A slot's work: an exception goes to the error trap under Routine and never leaves the slot.
 void Guarded(const char *Routine, const std::function<void()> &Work);

@@ -2,6 +2,8 @@
 
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
+#include "lib/ovdata/ovData.h"
+#include "vek/db/dbUtil.h"
 #include "platform/db/DBTables.h"
 #include "vek/animals/forms/RegisterFormUtils.h"
 #include "vek/db/Version.h"
@@ -10,6 +12,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTextEdit>
+#include "lib/ovglob/MultiOutline.h"
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -126,3 +130,21 @@ TEST_F(RegisterForms, FillersListTheirRowsWithTheirIDs)
 }
 
 } // namespace
+
+TEST_F(RegisterForms, TheFormulaLineShowsItsSelectedElement)
+{
+    Exec("INSERT INTO SA_WeightList (WeightID, WeightName) VALUES (41, 'Birth')");
+    QTextEdit edit;
+    edit.setPlainText(QStringLiteral("old"));
+    ShowFormulaInRichEdit(&edit, {{9, 0, "41", 0, 6}, {0, 0, "x 2", 6, 9}}, 1);
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("Birth x 2"));
+    EXPECT_EQ(edit.textCursor().selectedText(), QStringLiteral("x 2"));
+
+    TMultiOutline outline;
+    outline.Add(0, QStringLiteral("stale"));
+    const std::unique_ptr<TovQuery> q =
+        dbUtil::OpenBoundQuery(QStringLiteral("SELECT WeightName FROM SA_WeightList"), {});
+    FillOutlineFromDataSet(&outline, q.get(), QStringLiteral("WeightName"));
+    ASSERT_EQ(outline.ItemCount(), 1);
+    EXPECT_EQ(outline.Items(1)->Text, QStringLiteral("Birth"));
+}
