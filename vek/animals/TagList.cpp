@@ -4,6 +4,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "vek/animals/AnimalLifeCycle.h"
 #include "vek/base/BusyCursor.h"
+#include "vek/base/Progress.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/dbUtil.h"
 
@@ -112,14 +113,25 @@ QString GetTagElectronicID(const QString &VisualID)
     return TagValue(QStringLiteral("ElectronicID"), VisualID);
 }
 
-QStringList StoreTagEntries(TTagList &Loaded, const TTagEntries &Entries, TStoreMode Mode, int &UnassignedCount)
+QStringList StoreTagEntries(TTagList &Loaded, const TTagEntries &Entries, TStoreMode Mode, int &UnassignedCount,
+                            TProgress *Progress)
 {
+    if (Progress)
+        Progress->setMaximum(Entries.Count());
+    const auto step = [Progress] {
+        if (!Progress)
+            return;
+        if (Progress->isCancelled())
+            throw EAbort();
+        Progress->step();
+    };
     Global::BeginBusyCursor();
     const auto done = qScopeGuard([] { Global::EndBusyCursor(); });
     QStringList rejections;
     if (Mode == smNLISOnly) {
         dbUtil::RunInSavepoint(dbUtil::MainDatabaseObject(), [&] {
             for (int i = 0; i < Entries.Count(); ++i) {
+                step();
                 const TVIDListObj &e = *Entries.Objects(i);
                 const QString nlis = e.NLISID.trimmed(), vid = e.VisualID.trimmed();
                 if (nlis.isEmpty() || vid.isEmpty())
@@ -137,6 +149,7 @@ QStringList StoreTagEntries(TTagList &Loaded, const TTagEntries &Entries, TStore
     dbUtil::RunInSavepoint(dbUtil::MainDatabaseObject(), [&] {
         QSet<QString> storedIDs; // upper case
         for (int i = 0; i < Entries.Count(); ++i) {
+            step();
             const TVIDListObj &e = *Entries.Objects(i);
             const QString vid = e.VisualID.toUpper();
             QString message;

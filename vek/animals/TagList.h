@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+class TProgress;
+
 #include <memory>
 #include <utility>
 #include <vector>
@@ -48,8 +50,10 @@ enum TStoreMode { smAdd, smNLISOnly };
 // (its message in the answer); the others become free tags with their electronic and national IDs (each then on
 // that tag alone), join the loaded list and count as un-assigned. NLIS-only mode: each entry's national ID goes to
 // its tag and to the animal wearing its Visual ID; nothing is added or rejected. A failure stores nothing, leaves
-// the loaded list and the count as they were, and propagates.
-QStringList StoreTagEntries(TTagList &Loaded, const TTagEntries &Entries, TStoreMode Mode, int &UnassignedCount);
+// the loaded list and the count as they were, and propagates. With Progress each entry is a step, and a cancel stops
+// the store with EAbort, nothing stored.
+QStringList StoreTagEntries(TTagList &Loaded, const TTagEntries &Entries, TStoreMode Mode, int &UnassignedCount,
+                            TProgress *Progress = nullptr);
 // The report of rejected tags: a heading line with their number, then one message a line.
 QStringList RejectionReport(const QStringList &Rejections);
 // Deletes every marked un-assigned tag from the database and the loaded list; returns how many went.

@@ -8,6 +8,7 @@
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/animals/TagList.h"
 #include "vek/animals/VisualIDFormat.h"
+#include "vek/base/Progress.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,31 @@ TEST_F(TagLists, AFailingStoreLeavesTheListAsItWas)
     EXPECT_EQ(Rows(), before);
     EXPECT_EQ(list->Count(), 3);
     EXPECT_EQ(free, 2);
+}
+
+// Each entry is a step; a cancel half-way stores none of the run.
+TEST_F(TagLists, AStoreFollowsItsProgressAndACancelStoresNothing)
+{
+    int free = 2;
+    std::unique_ptr<TTagList> list = TagList::LoadTagList();
+    const QStringList before = Rows();
+    TTagEntries entries;
+    for (int n = 1; n <= 5; ++n)
+        Add(entries, QStringLiteral("P%1").arg(n));
+    TProgress progress;
+    QObject::connect(&progress, &TProgress::progressChanged, [&progress](int Position, int) {
+        if (Position == 3)
+            progress.cancel();
+    });
+    EXPECT_THROW(TagList::StoreTagEntries(*list, entries, TagList::smAdd, free, &progress), EAbort);
+    EXPECT_EQ(Rows(), before);
+    EXPECT_EQ(list->Count(), 3);
+    EXPECT_EQ(free, 2);
+
+    TProgress counted;
+    EXPECT_TRUE(TagList::StoreTagEntries(*list, entries, TagList::smAdd, free, &counted).isEmpty());
+    EXPECT_EQ(QStringLiteral("%1/%2").arg(counted.progress()).arg(counted.maximum()), QStringLiteral("5/5"));
+    EXPECT_EQ(free, 7);
 }
 
 TEST_F(TagLists, NLISOnlyPairsIDsWithTagsAndAnimalsAndMarkedFreeTagsAreDeleted)

@@ -6,6 +6,8 @@
 #include "vek/animals/forms/VisualIDsForm.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
+#include "vek/base/Progress.h"
+#include "vek/base/widgets/ProgressForm.h"
 #include "vek/db/widgets/JobNotesEdit.h"
 
 #include <QEvent>
@@ -45,6 +47,9 @@ TStringGrid *TagGrid(QWidget *Parent, const char *Name)
         g->SetCells(c, 0, QLatin1String(titles[c]));
     return g;
 }
+
+// Runs up to this size are stored without a progress window.
+constexpr int kQuietStore = 1000;
 
 QString CountText(int Count)
 {
@@ -196,7 +201,30 @@ void TfmVIDList::changeEvent(QEvent *Event)
 
 bool TfmVIDList::StoreEntries(const TTagEntries &Entries, TagList::TStoreMode Mode)
 {
-    const QStringList rejected = TagList::StoreTagEntries(*FList, Entries, Mode, FUnassigned);
+    QStringList rejected;
+    if (Entries.Count() <= kQuietStore) {
+        rejected = TagList::StoreTagEntries(*FList, Entries, Mode, FUnassigned);
+    } else {
+        // A long run shows its progress and may be cancelled, which stores none of it.
+        std::exception_ptr failure;
+        ProgressForm::RunWithProgress(
+            [&](bool &) {
+                try {
+                    TfmProgress *window = ProgressForm::fmProgress();
+                    rejected = TagList::StoreTagEntries(*FList, Entries, Mode, FUnassigned,
+                                                        window ? window->Progress() : nullptr);
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            },
+            windowTitle(), QStringLiteral("Storing Visual IDs"), QStringLiteral("Storing"), true);
+        try {
+            if (failure)
+                std::rethrow_exception(failure);
+        } catch (const EAbort &) {
+            return false;
+        }
+    }
     FillTagGrid(false);
     if (rejected.isEmpty())
         return false;

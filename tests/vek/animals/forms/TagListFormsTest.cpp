@@ -281,6 +281,23 @@ TEST_F(TagListForms, MarkedFreeTagsAreDeletedWithoutAsking)
     EXPECT_TRUE(Shell.Messages.isEmpty());
 }
 
+// A long run is stored under the progress window; all of it.
+TEST_F(TagListForms, ALongRunIsStoredUnderAProgressWindow)
+{
+    TfmVIDList w;
+    TTagEntries entries;
+    for (int n = 1; n <= 1001; ++n) {
+        const QString vid = QStringLiteral("L%1").arg(n, 5, 10, QLatin1Char('0'));
+        auto e = std::make_unique<TVIDListObj>();
+        e->VisualID = vid;
+        entries.Add(vid, std::move(e));
+    }
+    EXPECT_FALSE(w.StoreEntries(entries, TagList::smAdd));
+    EXPECT_EQ(w.UnassignedCount(), 1001);
+    EXPECT_EQ(Scalar("SELECT Count(*) FROM SA_VIDList"), QStringLiteral("1001"));
+    EXPECT_TRUE(Shell.Traps.isEmpty());
+}
+
 // Kinds 1 and 2 list free tags only, by Visual ID or NLIS ID; "Visual ID List..." reloads the list, which is handed
 // back on Cancel too; other kinds list the strings as they are.
 TEST_F(TagListForms, ThePickDialogListsFreeTagsByKindAndHandsItsListBack)
