@@ -2,8 +2,13 @@
 
 #include "lib/ovdata/ovData.h"
 #include "vek/animals/RegisterQueries.h"
+#include "vek/animals/sa_DataMod.h"
 #include "vek/db/Context.h"
 #include "vek/db/dbUtil.h"
+
+#include <QScopeGuard>
+
+#include <cmath>
 
 namespace TraitObjects {
 
@@ -129,6 +134,35 @@ void LoadAnimalBreeds(int AnimalID, TKeyedList<TBreedObj> &List)
         r->Breed = q->Field(3)->AsString();
         List.Add(QString(), std::move(r));
     }
+}
+
+void LoadTraitDefinition(TTraitObj &Trait, int TraitID)
+{
+    std::unique_ptr<TovQuery> own;
+    TovQuery *q = dm ? dm->qryTraitIsCurrent : nullptr;
+    if (!q) {
+        own = std::make_unique<TovQuery>();
+        own->SetDatabaseName(dbUtil::CurrentDataAlias);
+        own->SetSQL(QStringLiteral("SELECT *\nFROM SA_TraitList\nWHERE (IsCurrent <> 0)\nORDER BY TraitLongName"));
+        q = own.get();
+    }
+    q->Open();
+    const auto close = qScopeGuard([q] { q->Close(); });
+    if (!q->Locate(QStringLiteral("TraitID"), TraitID))
+        return;
+    const auto bound = [q](const char *Name) {
+        return qint64(std::llround(q->FieldByName(QLatin1String(Name))->AsFloat() * 10000));
+    };
+    Trait.ID = q->FieldByName(QStringLiteral("TraitID"))->AsInteger();
+    Trait.LongName = SysUtils::LeftChars(Text(q, "TraitLongName"), 50);
+    Trait.TraitType = quint8(TraitTypeIndex(0, Text(q, "TraitType")));
+    Trait.ListItem = Text(q, "ListItem");
+    Trait.ApplyRange = q->FieldByName(QStringLiteral("ApplyRange"))->AsBoolean();
+    Trait.RangeFrom = bound("RangeFrom");
+    Trait.RangeTo = bound("RangeTo");
+    Trait.Unit = Text(q, "Unit");
+    Trait.CreateType = Text(q, "CreateType");
+    Trait.ValidateOnImport = q->FieldByName(QStringLiteral("ValidateOnImport"))->AsBoolean();
 }
 
 QString GetWeightName(int WeightID)

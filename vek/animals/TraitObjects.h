@@ -80,6 +80,10 @@ void LoadAnimalBreedIndexes(int AnimalID, TKeyedList<TBreedIndexRecObj> &List);
 // The animal's breeds, the largest share first.
 void LoadAnimalBreeds(int AnimalID, TKeyedList<TBreedObj> &List);
 
+// The current trait's definition from the data module's current traits (or the same query when the module is not
+// made); a trait that is not current or not found leaves the object as it was.
+void LoadTraitDefinition(TTraitObj &Trait, int TraitID);
+
 // "Weight" for an ID of 0 or less; else the weight's name, empty when unknown.
 QString GetWeightName(int WeightID);
 QString GetWeightIDByName(const QString &Name);

@@ -239,6 +239,24 @@ TEST_F(BreedIndexes, LoadersKeepTheirOrderAndNullRulesAndLookUpsAnswerByID)
     EXPECT_FALSE(IsLocalTrait(32));
     EXPECT_TRUE(IsReservedTrait(QStringLiteral("nb (number born)"), QStringLiteral("nb")));
     EXPECT_FALSE(IsReservedTrait(QStringLiteral("NB (Number Born)"), QStringLiteral("NR")));
+    Exec("UPDATE SA_TraitList SET IsCurrent = -1, ListItem = 'Calm,Wild,', ApplyRange = -1, RangeFrom = 0.00005, "
+         "RangeTo = 12.3456, Unit = 'pts', ValidateOnImport = -1 WHERE TraitID = 31");
+    TTraitObj trait;
+    LoadTraitDefinition(trait, 31);
+    EXPECT_EQ(QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+                  .arg(trait.ID)
+                  .arg(trait.LongName)
+                  .arg(trait.TraitType)
+                  .arg(trait.ListItem)
+                  .arg(trait.RangeFrom)
+                  .arg(trait.RangeTo)
+                  .arg(trait.Unit, trait.CreateType)
+                  .arg(int(trait.ApplyRange && trait.ValidateOnImport)),
+              QStringLiteral("31|Temper|2|Calm,Wild,|1|123456|pts|S|1"));
+    TTraitObj kept;
+    kept.LongName = QStringLiteral("kept");
+    LoadTraitDefinition(kept, 32); // not current
+    EXPECT_EQ(kept.LongName + QString::number(kept.ID), QStringLiteral("kept0"));
     QList<int> ids;
     EXPECT_EQ(GetBreedIndexesUsingValue(12, &ids), (QStringList{"I21", "I23", "I24"}));
     EXPECT_EQ(ids, (QList<int>{21, 23, 24}));
