@@ -1,5 +1,6 @@
 #include "vek/StartupServices.h"
 
+#include "vek/animals/forms/AnimalsForms.h"
 #include "vek/animals/sa_DataMod.h"
 #include "vek/backup/forms/BackupForms.h"
 #include "vek/base/Screens.h"
@@ -127,6 +128,7 @@ void Connect()
     // A list item deleted with its data takes its activity records through the records' own deletion.
     RecDelete::Register();
     LSForms::Register(ScafoldCommands::RegisterScreen);
+    AnimalsForms::Register();
 
     // The program floor: the shell's editors and viewers, then the main window's steps.
     ShellWiring::Register();

@@ -800,6 +800,34 @@ void TEngine::RollbackTransaction(const void* owner) {
   FinishIfDone();
 }
 
+void TEngine::Savepoint(const void* owner) {
+  if (!InTransaction(owner)) throw EDatabaseError(QStringLiteral("No transaction is active"));
+  Exec(QStringLiteral("SAVEPOINT vek_sp%1").arg(FSavepoints.size()));
+  FSavepoints.push_back(FUndo.size());
+}
+
+void TEngine::ReleaseSavepoint(const void* owner) {
+  static_cast<void>(owner);
+  if (FSavepoints.empty()) throw EDatabaseError(QStringLiteral("No savepoint is active"));
+  const size_t level = FSavepoints.size() - 1;
+  FSavepoints.pop_back();
+  if (RealTransactionOpen()) Exec(QStringLiteral("RELEASE vek_sp%1").arg(level));
+}
+
+void TEngine::RollbackToSavepoint(const void* owner) {
+  static_cast<void>(owner);
+  if (FSavepoints.empty()) throw EDatabaseError(QStringLiteral("No savepoint is active"));
+  const size_t level = FSavepoints.size() - 1;
+  const size_t undo = FSavepoints.back();
+  FSavepoints.pop_back();
+  // SQLite may have ended the whole transaction already (a conflict clause): then nothing is left to undo here.
+  if (!RealTransactionOpen()) return;
+  Exec(QStringLiteral("ROLLBACK TO vek_sp%1").arg(level));
+  Exec(QStringLiteral("RELEASE vek_sp%1").arg(level));
+  // The rows undone here are no longer any owner's to undo.
+  if (FUndo.size() > undo) FUndo.resize(undo);
+}
+
 bool TEngine::InTransaction(const void* owner) {
   CheckTransactionEnded();
   return OpenIndex(owner) >= 0;
@@ -839,6 +867,7 @@ void TEngine::EndAll(const std::function<QString(const QString&)>& message, bool
       if (!t.Done && t.Owner) FEnded.insert(t.Owner, message(OwnerName(t.Name)));
   FTransactions.clear();
   FUndo.clear();
+  FSavepoints.clear();
   SetUndoHook(false);
   if (rollback && sqlite3_get_autocommit(FDb) == 0) sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
   if (rollback || message) {

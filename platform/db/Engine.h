@@ -96,6 +96,11 @@ class TEngine : public ICatalogInfo {
   void CommitTransaction(const void* owner);
   void RollbackTransaction(const void* owner);
   bool InTransaction(const void* owner);
+  // A savepoint of the owner's open transaction (raises without one): what is done after it can be undone alone,
+  // the rest of the transaction kept. Savepoints nest; each is released or rolled back, innermost first.
+  void Savepoint(const void* owner);
+  void ReleaseSavepoint(const void* owner);
+  void RollbackToSavepoint(const void* owner);
   bool AnyTransaction() const { return !FTransactions.empty(); }
   // True while the connection holds a real transaction open (SQLite is out of autocommit).
   bool RealTransactionOpen() const;
@@ -203,6 +208,8 @@ class TEngine : public ICatalogInfo {
     QVariantList Old;
   };
   std::vector<TUndo> FUndo;
+  // Open savepoints, innermost last: the undo log's length when each was set.
+  std::vector<size_t> FSavepoints;
   const void* FWorkOwner = nullptr;
   bool FUndoing = false;
   bool FHookOn = false;

@@ -121,6 +121,17 @@ void TStringGrid::SetObjects(int col, int row, void *object)
     m_objects[row][col] = object;
 }
 
+void TStringGrid::ClearRow(int row)
+{
+    if (row < 0 || row >= m_rowCount)
+        return;
+    for (int col = 0; col < m_colCount; ++col) {
+        m_cells[row][col].clear();
+        m_objects[row][col] = nullptr;
+    }
+    InvalidateGrid();
+}
+
 void TStringGrid::SetColCount(int n)
 {
     m_colCount = std::max(1, n);

@@ -51,6 +51,8 @@ public:
     // The caller's pointer kept with a cell; never freed here.
     void *Objects(int col, int row) const;
     void SetObjects(int col, int row, void *object);
+    // Empties every cell of the row and forgets its objects (a row out of range is left alone).
+    void ClearRow(int row);
 
     int ColCount() const { return m_colCount; }
     void SetColCount(int n);

@@ -3,7 +3,10 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include "vek/base/KeyedList.h"
+
 #include <QString>
+#include <QStringList>
 
 #include <QtGlobal>
 
@@ -46,7 +49,67 @@ struct TTraitRecObj {
     bool ApplyRange = false;
 };
 
+// One breed of an animal's breed composition.
+struct TBreedObj {
+    int AnimalID = 0, BreedID = 0;
+    QString Breed;
+    double Percentage = 0;
+};
+
+// One breed index value of an animal.
+struct TBreedIndexRecObj {
+    int AnimalID = 0, BreedIndexID = 0;
+    QString LongName;
+    int DecimalPlaces = 0;
+    TDateTime LastDate = 0;
+    QString IndexValue; // "NULL" without a value
+    QString Comment;    // why it could not be calculated
+};
+
 namespace TraitObjects {
+
+// Loaders: each empties the list and adds one object per row; the caller owns the list.
+// The animal's trait records of traits of that CreateType (and the extra condition, the program's own SQL), by
+// date and job; keyed by TraitID.
+void LoadAnimalTraitRecs(int AnimalID, TKeyedList<TTraitRecObj> &List, const QString &CreateType,
+                         const QString &ExtraCondition);
+// The animal's breeding values, newest first; keyed by BreedValueID.
+void LoadAnimalBreedValues(int AnimalID, TKeyedList<TTraitRecObj> &List);
+// The animal's breed index values as stored; keyed by BreedIndexID.
+void LoadAnimalBreedIndexes(int AnimalID, TKeyedList<TBreedIndexRecObj> &List);
+// The animal's breeds, the largest share first.
+void LoadAnimalBreeds(int AnimalID, TKeyedList<TBreedObj> &List);
+
+// The current trait's definition from the data module's current traits (or the same query when the module is not
+// made); a trait that is not current or not found leaves the object as it was.
+void LoadTraitDefinition(TTraitObj &Trait, int TraitID);
+
+// "Weight" for an ID of 0 or less; else the weight's name, empty when unknown.
+QString GetWeightName(int WeightID);
+QString GetWeightIDByName(const QString &Name);
+bool WeightAllowsMultiple(int WeightID);
+int GetWeightDecimalPlaces(int WeightID);
+int GetTraitDecimalPlaces(int TraitID);
+// The first weighing of that kind of the animal; 0 for a WeightID of 0 or none.
+double GetAnimalWeight(int AnimalID, int WeightID);
+QString GetTraitName(int TraitID);
+QString GetTraitIDByName(const QString &LongName);
+QString GetTraitOrWeightName(int ID);
+// The trait's type code; "N" for a weight, a formula or a breed index; empty otherwise or for an ID of 0 or less.
+QString GetTraitTypeCode(int ID);
+// The type index of the code (the ID's own code when the ID is above 0); anything unknown is text (1).
+int TraitTypeIndex(int ID, const QString &Code);
+// True when the current business unit has the trait among its local traits.
+bool IsLocalTrait(int TraitID);
+// The traits the breeding services reserve, by long and short name.
+bool IsReservedTrait(const QString &LongName, const QString &ShortName);
+QString GetBreedValueName(int BreedValueID);
+QString GetBreedIndexName(int BreedIndexID);
+QString GetBreedValueIDByName(const QString &LongName);
+QString GetBreedIDByName(const QString &Breed);
+QString GetBreedName(int BreedID);
+// The names of the breed indexes whose formulas use the breeding value, by name, with their IDs.
+QStringList GetBreedIndexesUsingValue(int BreedValueID, QList<int> *BreedIndexIDs = nullptr);
 
 // "Numeric", "Text", "List", "Yes/No" or "Date" for the capital codes N, T, L, B, D; empty otherwise.
 QString TraitTypeText(const QString &Code);

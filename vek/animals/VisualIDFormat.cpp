@@ -1,15 +1,44 @@
 #include "vek/animals/VisualIDFormat.h"
 
 #include "lib/ovdata/ConfigFiler.h"
+#include "platform/rtl/SysUtils.h"
+#include "vek/db/DataChanges.h"
+#include "vek/db/Version.h"
 
 #include <algorithm>
 
 namespace VIDFormat {
 
+namespace {
+bool gLoaded = false;
+}
+
 TVIDFormat &Format()
 {
     static TVIDFormat format;
     return format;
+}
+
+bool Loaded()
+{
+    return gLoaded;
+}
+
+void EnsureVIDFormat()
+{
+    if (!gLoaded)
+        LoadVIDFormat();
+}
+
+void UseFormat(const TVIDFormat &Value)
+{
+    Format() = Value;
+    gLoaded = true;
+}
+
+void UnloadVIDFormat()
+{
+    gLoaded = false;
 }
 
 void LoadVIDFormat()
@@ -27,10 +56,13 @@ void LoadVIDFormat()
     f.NumberOrder = GetConfigInteger(3, QStringLiteral("SA_VIDNumberOrder"), d.NumberOrder);
     f.LeadingZeros = GetConfigBoolean(3, QStringLiteral("SA_VIDLeadingZeros"), d.LeadingZeros);
     f.Separator = GetConfigString(3, QStringLiteral("SA_VIDSeparator"), d.Separator);
+    gLoaded = true;
 }
 
 void SaveVIDFormat()
 {
+    if (!gLoaded)
+        return;
     using namespace ConfigFiler;
     const TVIDFormat &f = Format();
     SetConfigBoolean(3, QStringLiteral("SA_VIDIncYear"), f.IncYear);
@@ -55,6 +87,21 @@ void SetEnforceVIDFormat(bool Value)
     ConfigFiler::SetConfigBoolean(4, QStringLiteral("EnforceVIDFormat"), Value);
 }
 
+bool IsVIDFormatEnforced()
+{
+    const Version::TVersionFlags &v = Version::Flags();
+    return (v.UseEnterprise || v.UseKZQ) && GetEnforceVIDFormat();
+}
+
+void WatchClientSwitches()
+{
+    static bool watching = false;
+    if (watching)
+        return;
+    watching = true;
+    QObject::connect(&DataChanges::Notifier(), &TDataChanges::ClientSwitched, [](int) { LoadVIDFormat(); });
+}
+
 } // namespace VIDFormat
 
 namespace VisualIDFormat {
@@ -66,8 +113,54 @@ int ExpandVIDYear(int Year)
     return Year <= 80 ? 2000 + Year : 1900 + Year;
 }
 
+QString FormatVIDYear(int Year)
+{
+    const int width = VIDFormat::Format().YearDigits;
+    // One or two letters give the two-digit year, more the four-digit one.
+    const QString pattern = width <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
+    return SysUtils::FormatDateTime(pattern, SysUtils::EncodeDate(ExpandVIDYear(Year), 1, 1));
+}
+
+QString ComposeVisualID(const QString &Prefix, int Year, int Number)
+{
+    VIDFormat::EnsureVIDFormat();
+    const VIDFormat::TVIDFormat &f = VIDFormat::Format();
+    QString result;
+    for (int position = 0; position < 3; ++position) {
+        QString part;
+        if (f.IncYear && f.YearOrder == position)
+            part = FormatVIDYear(Year);
+        else if (f.IncTag && f.TagOrder == position)
+            part = Prefix;
+        else if (f.NumberOrder == position)
+            part = f.LeadingZeros ? QStringLiteral("%1").arg(Number, f.NumDigits, 10, QLatin1Char('0'))
+                                  : QString::number(Number);
+        else
+            continue;
+        if (!result.isEmpty())
+            result += f.Separator;
+        result += part;
+    }
+    return result;
+}
+
+int IntOrZero(const QString &Text)
+{
+    bool ok = false;
+    const int value = Text.trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+QString ComposeVisualIDFromTexts(const QString &Prefix, const QString &Year, const QString &Number)
+{
+    if (Prefix.isEmpty() && Year.isEmpty() && Number.isEmpty())
+        return QString();
+    return ComposeVisualID(Prefix, IntOrZero(Year), IntOrZero(Number));
+}
+
 void SplitVisualID(const QString &VisualID, QString &Prefix, int &Year, int &Number)
 {
+    VIDFormat::EnsureVIDFormat();
     const VIDFormat::TVIDFormat &f = VIDFormat::Format();
     Prefix.clear();
     Year = Number = 0;

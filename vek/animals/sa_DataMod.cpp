@@ -168,6 +168,8 @@ namespace sa_DataMod {
 void Register()
 {
     DataModules::Register(DataModules::ModuleOf(80, QStringLiteral("SingleAnimals"), dm));
+    // Every client has its own Visual ID format.
+    VIDFormat::WatchClientSwitches();
 }
 
 } // namespace sa_DataMod

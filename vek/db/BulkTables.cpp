@@ -1,5 +1,6 @@
 // Statements over all tables, obsolete tables, table and record copies, values over tables and snapshots.
 #include "vek/db/BulkTables.h"
+#include "platform/db/Savepoints.h"
 
 #include "vek/db/EditOrDelete.h"
 #include "vek/db/Global.h"
@@ -315,6 +316,22 @@ void RunInTransaction(TDatabase *Database, const std::function<void()> &Work)
             Database->Rollback();
         throw;
     }
+}
+
+void RunInSavepoint(TDatabase *Database, const std::function<void()> &Work)
+{
+    if (!Database->InTransaction()) {
+        RunInTransaction(Database, Work);
+        return;
+    }
+    DBSavepoints::Start(Database);
+    try {
+        Work();
+    } catch (...) {
+        DBSavepoints::RollbackTo(Database);
+        throw;
+    }
+    DBSavepoints::Release(Database);
 }
 
 bool RunRefusableInTransaction(TDatabase *Database, const std::function<bool()> &Work)

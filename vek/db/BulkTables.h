@@ -42,6 +42,10 @@ TDatabase *WorkDatabaseObject();
 // Runs Work inside Database's transaction: the one already open (the caller's, who decides its end), or one
 // started here, committed afterwards and rolled back when Work raises.
 void RunInTransaction(TDatabase *Database, const std::function<void()> &Work);
+// Runs Work so that a failure undoes all of it and only it: in a transaction started here, or, when the caller
+// already holds one, in a savepoint of it (released when Work ends, rolled back to when Work raises; the caller's
+// earlier work stays). The error propagates.
+void RunInSavepoint(TDatabase *Database, const std::function<void()> &Work);
 // RunInTransaction for work the user may refuse (a deletion that asks first): Work says whether it went ahead. A
 // refusal, or an EAbort, rolls a transaction started here back and gives False; inside the caller's transaction
 // the caller decides (an EAbort passes on). Other errors propagate after the rollback.

@@ -181,7 +181,8 @@ std::vector<TTarget> TargetTables(const QString &TableMask, const QStringList &K
 }
 
 int Run(TMode Mode, const QString &MasterTable, const QString &TableMask, const QString &KeyFields,
-        const QString &KeyValues, bool CountOnly, bool UseInLists, bool StopWhenFound, const QString &Routine)
+        const QString &KeyValues, bool CountOnly, bool UseInLists, bool StopWhenFound, const QString &Routine,
+        bool RaiseOnFailure = false)
 {
     if (TableMask.isEmpty() || KeyFields.isEmpty() || KeyValues.isEmpty())
         throw EDBDeleteError(QStringLiteral("All procedure parameters must have a value"));
@@ -258,6 +259,8 @@ int Run(TMode Mode, const QString &MasterTable, const QString &TableMask, const 
                     total += std::max(0, query.RowsAffected());
                 }
             } catch (const EDatabaseError &) {
+                if (RaiseOnFailure)
+                    throw;
                 Errors::ShowErrorTrapDataSet(std::current_exception(), &query, Routine);
             }
             if (StopWhenFound && total > 1)
@@ -270,10 +273,10 @@ int Run(TMode Mode, const QString &MasterTable, const QString &TableMask, const 
 } // namespace
 
 int DBDelAll(const QString &TableMask, const QString &KeyFields, const QString &KeyValues, bool CountOnly,
-             bool UseInLists, bool StopWhenFound)
+             bool UseInLists, bool StopWhenFound, bool RaiseOnFailure)
 {
     return Run(TMode::Delete, QString(), TableMask, KeyFields, KeyValues, CountOnly, UseInLists, StopWhenFound,
-               QStringLiteral("unDBDelete.DBDelAll.ExecuteDelete()"));
+               QStringLiteral("unDBDelete.DBDelAll.ExecuteDelete()"), RaiseOnFailure);
 }
 
 int DBNullAll(const QString &MasterTable, const QString &TableMask, const QString &KeyFields, const QString &KeyValues,

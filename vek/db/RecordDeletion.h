@@ -27,10 +27,11 @@ namespace unDBDelete {
 // Deletes (or counts, with CountOnly) the rows matching KeyValues in every target table: TableMask "*" (all
 // registered tables), "X*" (registered tables whose names begin with X) or names separated by ";"; KeyFields and
 // KeyValues separated by ";", one value per field; with UseInLists each value is a comma-separated list. With
-// StopWhenFound the work ends once the total passes 1. A database error in one table is reported and skipped.
-// Returns the number of rows deleted (or counted).
+// StopWhenFound the work ends once the total passes 1. A database error in one table is reported and skipped, or,
+// with RaiseOnFailure, raised: the tables done before it are rolled back with it (inside the caller's
+// transaction the caller decides). Returns the number of rows deleted (or counted).
 int DBDelAll(const QString &TableMask, const QString &KeyFields, const QString &KeyValues, bool CountOnly,
-             bool UseInLists, bool StopWhenFound);
+             bool UseInLists, bool StopWhenFound, bool RaiseOnFailure = false);
 // As DBDelAll, but only MasterTable's rows are deleted; the other target tables get their key fields set to
 // NULL. Returns the number of rows changed (or counted).
 int DBNullAll(const QString &MasterTable, const QString &TableMask, const QString &KeyFields, const QString &KeyValues,

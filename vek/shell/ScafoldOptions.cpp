@@ -10,6 +10,7 @@
 #include "vek/shell/ScafoldMenus.h"
 #include "vek/shell/ScafoldServices.h"
 #include "vek/shell/ScafoldStatusBar.h"
+#include "vek/animals/VisualIDFormat.h"
 #include "vek/base/VekMessage.h"
 
 #include "vek/clients/MultiClient.h"
@@ -200,6 +201,8 @@ void TScafoldForm::SetProgramOptions(bool AlsoLocalCompany)
     UserCaps::UpdateUserIsAdmin();
     dbRecs::CreateGlobalAreaUnitObject();
     ClientFeatures::SetClientSpecificFeatureFlags();
+    // The client's Visual ID format, as the options now applied may have changed it.
+    VIDFormat::LoadVIDFormat();
 
     ProgramOptions::TOptionInputs in = ProgramOptions::CurrentInputs();
     ProgramOptions::TProgramFlags &flags = ProgramOptions::Flags();

@@ -52,7 +52,7 @@ TEST(VisualIDYears, SplittingReadsFixedWidthsInTheFormatsOrder)
     };
     const VIDFormat::TVIDFormat kept = VIDFormat::Format();
     for (const TCase &c : cases) {
-        VIDFormat::Format() = c.Format;
+        VIDFormat::UseFormat(c.Format);
         QString prefix = QStringLiteral("old");
         int year = -1, number = -1;
         VisualIDFormat::SplitVisualID(QLatin1String(c.VisualID), prefix, year, number);

@@ -2,6 +2,7 @@
 // snapshots.
 #include "lib/ovdata/ConfigFiler.h"
 #include "tests/vek/support/VekDataFixture.h"
+#include "platform/db/Savepoints.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/EditOrDelete.h"
 #include "vek/db/Version.h"
@@ -446,3 +447,58 @@ TEST_F(BulkTables, ASnapshotRestoreThatFailsHalfWayLeavesTheRowsAsTheyWere)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Farm FROM Farms WHERE FarmID = 5")), QStringLiteral("moved"));
     EXPECT_FALSE(dbUtil::MainDatabaseObject()->InTransaction());
 }
+
+namespace {
+
+// A savepoint undoes its own work alone: the caller's rows before and after it stay, nested ones unwind innermost
+// first, and without a caller's transaction the work has one of its own.
+TEST_F(BulkTables, SavepointsUndoOnlyTheirOwnWork)
+{
+    TDatabase *db = dbUtil::MainDatabaseObject();
+    const auto farm = [this](int ID) {
+        Exec(QStringLiteral("INSERT INTO Farms (FarmID, ClientID, Farm) VALUES (%1, 1, 'S%1')").arg(ID));
+    };
+    const auto fail = [] { throw EDatabaseError(QStringLiteral("injected")); };
+
+    EXPECT_THROW(dbUtil::RunInSavepoint(db, [&] {
+                     farm(101);
+                     fail();
+                 }),
+                 EDatabaseError);
+    EXPECT_FALSE(db->InTransaction());
+    dbUtil::RunInSavepoint(db, [&] { farm(102); });
+    EXPECT_FALSE(db->InTransaction());
+
+    db->StartTransaction();
+    farm(103);
+    EXPECT_THROW(dbUtil::RunInSavepoint(db, [&] {
+                     farm(104);
+                     dbUtil::RunInSavepoint(db, [&] { farm(105); });
+                     fail();
+                 }),
+                 EDatabaseError);
+    dbUtil::RunInSavepoint(db, [&] {
+        farm(106);
+        try {
+            dbUtil::RunInSavepoint(db, [&] {
+                farm(107);
+                fail();
+            });
+        } catch (const EDatabaseError &) {
+        }
+    });
+    ASSERT_TRUE(db->InTransaction());
+    farm(108);
+    db->Commit();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Farms WHERE FarmID > 100")), QStringLiteral("4"));
+    EXPECT_EQ(Count(QStringLiteral("Farms"), QStringLiteral("FarmID IN (102, 103, 106, 108)")), 4);
+
+    // A rollback of the whole transaction takes its savepoints' work too.
+    db->StartTransaction();
+    dbUtil::RunInSavepoint(db, [&] { farm(109); });
+    db->Rollback();
+    EXPECT_EQ(Count(QStringLiteral("Farms"), QStringLiteral("FarmID = 109")), 0);
+    EXPECT_THROW(DBSavepoints::Start(db), EDatabaseError);
+}
+
+} // namespace

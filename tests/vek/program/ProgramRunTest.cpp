@@ -309,3 +309,26 @@ TEST(ProgramRun, AStationMadeAndAMonthsRainRecordedThroughTheRainfallScreen)
     EXPECT_EQ(MainRows(home.path(), "SELECT DayNumber, Rainfall FROM WeatherStationData ORDER BY DayNumber"),
               (QStringList{"3|5.2", "30|0.4"}));
 }
+
+// The tag list from the main menu on a fresh home: a run of Visual IDs made with "C&reate..." is stored as free tags.
+TEST(ProgramRun, TheTagListMakesARunOfFreeTags)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("SAVIDList")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+          QStringLiteral("fmVIDList: btnCreate grab btnClose; fmVisualIDs: edtYear=2024 edtTag=qu%22te edtNumAnimals=3 grab "
+                         "btnOK")},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/tags-%1.png")}});
+    const QString all = run.Lines.join(u'\n');
+    ASSERT_TRUE(run.Finished) << all.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+    EXPECT_EQ(MainRows(home.path(), "SELECT VisualID, ClientID, Assigned, AssignedTo, VIDTag, VIDYear, VIDNumber FROM "
+                                    "SA_VIDList ORDER BY VisualID"),
+              (QStringList{"2024QU\"TE0001|1|0||QU\"TE|2024|1", "2024QU\"TE0002|1|0||QU\"TE|2024|2",
+                           "2024QU\"TE0003|1|0||QU\"TE|2024|3"}))
+        << all.toStdString();
+}

@@ -82,7 +82,7 @@ std::vector<TEntryCase> AreaEntries()
 
 const char *const kScreens[] = {"ShowPadView",           "ShowBackDater",          "PdkYearViewToDiary",
                                 "ShowWorkLists",         "ShowConsumablesList",    "ShowFarmsAndPaddocksList",
-                                "ShowPastureAssignment", "PickPaddockForMapObject"};
+                                "ShowPastureAssignment", "PickPaddockForMapObject", "ShowVIDList"};
 
 class AreaRegistrationTest : public testing::Test {
 protected:

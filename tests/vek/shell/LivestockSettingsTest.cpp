@@ -29,6 +29,7 @@ protected:
     {
         CompanySettings::ResetCompanySettingsState();
         VIDFormat::Format() = {};
+        VIDFormat::UnloadVIDFormat();
         TProgramSettingsFixture::TearDown();
     }
     static TOptionInputs Livestock() { return LivestockAdmin(); }
