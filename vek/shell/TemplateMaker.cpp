@@ -52,6 +52,7 @@ void MakeDatabase(const TTemplateFile &File, const QString &SchemaFolder, const 
         if (ddf.HasErrors)
             throw Exception(QStringLiteral("The schema \"%1\" of \"%2\" was applied with errors:\n%3")
                                 .arg(File.SchemaName, path, log.join(u'\n')));
+        bool firstSeed = true;
         for (const TTemplateFile::TSeed &seedFile : File.Seeds) {
             const QString seed = SeedFolder + seedFile.File;
             if (!QFileInfo::exists(seed))
@@ -65,8 +66,14 @@ void MakeDatabase(const TTemplateFile &File, const QString &SchemaFolder, const 
             TStringList tables;
             for (const QString &table : seedFile.Tables)
                 tables.Add(table);
+            // A later seed file adds to the tables an earlier one filled (several files of standard reports):
+            // only the first empties them.
+            const TBeforeTableClearEvent keep = [](QString &Clear, TDataSet &, const QString &) {
+                Clear += QStringLiteral(" WHERE 1 = 0");
+            };
             ovXMLDB::XMLtoDB(seed, database.DatabaseName(), seedFile.Tables.isEmpty() ? nullptr : &tables, {}, {},
-                             dbOlvenmar, {}, {});
+                             dbOlvenmar, firstSeed ? TBeforeTableClearEvent() : keep, {});
+            firstSeed = false;
             database.Close();
         }
         if (File.UserMap)

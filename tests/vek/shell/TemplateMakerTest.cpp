@@ -192,3 +192,12 @@ TEST(TemplateMaker, MissingSeedFileOrBrokenSchemaIsReported)
 }
 
 } // namespace
+
+TEST(TemplateMaker, EverySeedFileOfADatabaseAddsItsRows)
+{
+    // Two seed files fill the standard reports: the second keeps the first one's rows.
+    EXPECT_EQ(Column(Program() + QStringLiteral("VEKQueries.mdb"),
+                     QStringLiteral("SELECT Report FROM StandardReports WHERE Report IN ('qrep_MC_CroppedAreas', "
+                                    "'qrep_BatchUsageByChem') ORDER BY Report")),
+              (QStringList{QStringLiteral("qrep_BatchUsageByChem"), QStringLiteral("qrep_MC_CroppedAreas")}));
+}
