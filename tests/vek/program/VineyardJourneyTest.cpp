@@ -1,0 +1,66 @@
+// The vineyard models through the program itself, run as the viticulture edition on the demonstration data made
+// viticulture-only: the season estimates window opened from the main menu fills one row per current planting and
+// stores the applied bud-burst date; the weather station data maintenance reaches the conversion, which says its
+// outside program is missing.
+
+#include "tests/vek/support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+const QByteArray kViticultureEdition = "<?xml version=\"1.0\"?>\n<Function>\n  <Config>\n"
+                                       "    <UseViticulture>1</UseViticulture>\n"
+                                       "    <UseMultiClient>1</UseMultiClient>\n"
+                                       "    <UsePrecisionMaps>1</UsePrecisionMaps>\n  </Config>\n</Function>\n";
+
+TEST(VineyardJourney, SeasonEstimatesAreStoredAndTheWeatherMaintenanceReachesTheConversion)
+{
+    QTemporaryDir home;
+    const QString program = CopyProgramFolder(home.path() + QStringLiteral("/program"), kViticultureEdition);
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    const TRun first = RunProgram(home.path(), answers, {QStringLiteral("/nosplash")},
+                                  {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch")}}, program);
+    ASSERT_TRUE(first.Finished);
+    // A viticulture-only dataset with a block of Shiraz on one of its paddocks, and a weather station there.
+    const QStringList paddock = Rows(data, QStringLiteral("SELECT PdkID FROM PdkStats ORDER BY PdkID LIMIT 1"));
+    ASSERT_EQ(paddock.size(), 1);
+    for (const QString &sql :
+         {QStringLiteral("UPDATE Config SET Value1 = '1' WHERE Domain = 'VitOnly'"),
+          QStringLiteral("INSERT INTO CropNames (CropID, CropName, Viticulture, ClientID) VALUES (9007, 'Shiraz', -1, 2)"),
+          QStringLiteral("INSERT INTO CropVarieties (VarietyID, CropID, Variety) VALUES (9070, 9007, 'Clone 1654')"),
+          QStringLiteral("INSERT INTO PerennialCrops (AutoRecID, ClientID, PdkID, CropID, VarietyID, CropYear, Current, "
+                         "Area) VALUES (9001, 2, %1, 9007, 9070, '2004', -1, 2.5)")
+              .arg(paddock.first()),
+          QStringLiteral("INSERT INTO RainGauges (GaugeID, ClientID, Gauge, WeatherStationTypeID) VALUES (9501, 2, "
+                         "'Block \"A\" station', 1)"),
+          QStringLiteral("UPDATE PdkStats SET GaugeID = 9501 WHERE PdkID = %1").arg(paddock.first())})
+        ASSERT_EQ(Rows(data, sql, true), QStringList()) << sql.toStdString();
+
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const TRun run = RunProgram(
+        home.path(), answers, {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          QStringLiteral("DemoSwitch,CropSeasonEstimates1,WeatherStationDataMaintenance1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), QStringLiteral("fmCropSeasonEstimates: cbCrops=Shiraz grab btnApplyBB btnOK")},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/vineyard-%1.png")}},
+        program);
+    const QString transcript = run.Lines.join(u'\n');
+    ASSERT_TRUE(ScriptedRunDone(run, 1)) << transcript.toStdString();
+
+    // One estimate for the planting, its bud burst the applied date.
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT Count(*), Sum(IIf(EstimatedBudBurst IS NULL, 0, 1)) FROM "
+                                        "CropSeasonEstimates WHERE PerennialID = 9001")
+                             .replace(QStringLiteral("IIf("), QStringLiteral("iif("))),
+              QStringList{QStringLiteral("1|1")})
+        << transcript.toStdString();
+    // The conversion was asked for and found no outside program to run.
+    EXPECT_FALSE(Matching(run.Lines, QStringLiteral("Message: ")).filter(QStringLiteral("Unable to locate")).isEmpty())
+        << transcript.toStdString();
+}
+
+} // namespace
