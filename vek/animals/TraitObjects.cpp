@@ -22,6 +22,41 @@ QString Text(TDataSet *Q, const char *Name)
 
 } // namespace
 
+void LoadAnimalWeights(int AnimalID, TKeyedList<TWeightObj> &List)
+{
+    List.Clear();
+    const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+        QStringLiteral(
+            "SELECT DISTINCT SA_WeightRecs.ClientID, SA_WeightRecs.AnimalID, SA_WeightRecs.TheDate, "
+            "SA_WeightRecs.Weight, SA_WeightRecs.IsValidWeight, SA_WeightList.WeightName, SA_WeightList.WeightID, "
+            "CSTR(IIF(SA_WeightRecs.Comment IS NULL, '',SA_WeightRecs.Comment)) AS Comment, SA_WeightRecs.JobNo, "
+            "SA_WeightList.IsBreedPlan, SA_WeightList.IsLambPlan, SA_WeightList.DecimalPlaces, "
+            "SA_WeightList.ApplyRange, LS_WeightNames.WeightName AS MobWeightName FROM (((SA_WeightRecs LEFT JOIN "
+            "SA_WeightList ON SA_WeightRecs.WeightID = SA_WeightList.WeightID) LEFT JOIN LS_Attributes ON "
+            "SA_WeightRecs.JobNo = LS_Attributes.JobNo) LEFT JOIN LS_WeightNames ON LS_Attributes.WeightNameID = "
+            "LS_WeightNames.WeightNameID) WHERE SA_WeightRecs.AnimalID = :AnimalID ORDER BY SA_WeightRecs.TheDate, "
+            "SA_WeightRecs.JobNo"),
+        {{QStringLiteral("AnimalID"), AnimalID}});
+    for (q->First(); !q->Eof(); q->Next()) {
+        auto r = std::make_unique<TWeightObj>();
+        r->ClientID = q->FieldByName(QStringLiteral("ClientID"))->AsInteger();
+        r->AnimalID = q->FieldByName(QStringLiteral("AnimalID"))->AsInteger();
+        r->TheDate = q->FieldByName(QStringLiteral("TheDate"))->AsFloat();
+        r->Weight = q->FieldByName(QStringLiteral("Weight"))->AsFloat();
+        TField *valid = q->FieldByName(QStringLiteral("IsValidWeight"));
+        r->IsValidWeight = valid->IsNull() || valid->AsBoolean();
+        r->WeightName = Text(q.get(), "WeightName");
+        r->WeightID = q->FieldByName(QStringLiteral("WeightID"))->AsInteger();
+        r->Comment = Text(q.get(), "Comment");
+        r->IsBreedPlan = q->FieldByName(QStringLiteral("IsBreedPlan"))->AsBoolean();
+        r->IsLambPlan = q->FieldByName(QStringLiteral("IsLambPlan"))->AsBoolean();
+        r->DecimalPlaces = q->FieldByName(QStringLiteral("DecimalPlaces"))->AsInteger();
+        r->ApplyRange = q->FieldByName(QStringLiteral("ApplyRange"))->AsBoolean();
+        r->MobWeightName = Text(q.get(), "MobWeightName");
+        List.Add(QString(), std::move(r));
+    }
+}
+
 void LoadAnimalTraitRecs(int AnimalID, TKeyedList<TTraitRecObj> &List, const QString &CreateType,
                          const QString &ExtraCondition)
 {

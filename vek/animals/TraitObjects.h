@@ -49,6 +49,30 @@ struct TTraitRecObj {
     bool ApplyRange = false;
 };
 
+// One weighing of an animal, with its weight type and, for a weighing of a mob job, the mob weighing's name.
+struct TWeightObj {
+    int ClientID = 0, AnimalID = 0;
+    TDateTime TheDate = 0;
+    double Weight = 0;
+    QString WeightName;
+    int WeightID = 0;
+    bool IsBreedPlan = false, IsLambPlan = false;
+    QString Comment;
+    int DecimalPlaces = 0;
+    bool IsValidWeight = true; // also when the column is empty
+    bool ApplyRange = false;
+    QString MobWeightName;
+};
+
+// One weight type as the weight list editor keeps it.
+struct TWeightListObj {
+    int WeightID = 0;
+    QString WeightName;
+    bool ApplyRange = false;
+    float RangeFrom = 0, RangeTo = 0;
+    int DecimalPlaces = 0;
+};
+
 // One breed of an animal's breed composition.
 struct TBreedObj {
     int AnimalID = 0, BreedID = 0;
@@ -69,6 +93,8 @@ struct TBreedIndexRecObj {
 namespace TraitObjects {
 
 // Loaders: each empties the list and adds one object per row; the caller owns the list.
+// The animal's weighings by date and job, without keys.
+void LoadAnimalWeights(int AnimalID, TKeyedList<TWeightObj> &List);
 // The animal's trait records of traits of that CreateType (and the extra condition, the program's own SQL), by
 // date and job; keyed by TraitID.
 void LoadAnimalTraitRecs(int AnimalID, TKeyedList<TTraitRecObj> &List, const QString &CreateType,

@@ -262,4 +262,54 @@ TEST_F(BreedIndexes, LoadersKeepTheirOrderAndNullRulesAndLookUpsAnswerByID)
     EXPECT_EQ(ids, (QList<int>{21, 23, 24}));
 }
 
+// A weighing of a mob job carries the mob weighing's name from the job's attributes, one row however many of the
+// job's mobs were weighed under it; a weighing of no job, or of a weight type that is gone, still loads.
+TEST_F(BreedIndexes, AnAnimalsWeighingsLoadByDateAndJobWithTheMobWeighingsName)
+{
+    using namespace TraitObjects;
+    for (const char *row : {
+             "INSERT INTO SA_WeightList (WeightID, WeightName, IsBreedPlan, IsLambPlan, DecimalPlaces, ApplyRange) "
+             "VALUES (41, 'Birth', -1, 0, 1, -1)",
+             "INSERT INTO SA_WeightList (WeightID, WeightName, IsLambPlan) VALUES (42, 'Weaning', -1)",
+             "INSERT INTO LS_WeightNames (WeightNameID, WeightName) VALUES (5, 'Pre-joining \"O''Neil\"')",
+             "INSERT INTO LS_Attributes (ClientID, JobNo, MobID, PdkID, WeightNameID) VALUES (1, 8, 1, 1, 5)",
+             "INSERT INTO LS_Attributes (ClientID, JobNo, MobID, PdkID, WeightNameID) VALUES (1, 8, 2, 1, 5)",
+             "INSERT INTO LS_Attributes (ClientID, JobNo, MobID, PdkID, WeightNameID) VALUES (1, 3, 1, 1, -1)",
+             "INSERT INTO SA_WeightRecs (ClientID, AnimalID, JobNo, TheDate, WeightID, Weight, Comment) VALUES (1, 1, 8, "
+             "45100, 42, 210.25, 'in the yards')",
+             "INSERT INTO SA_WeightRecs (ClientID, AnimalID, JobNo, TheDate, WeightID, Weight, IsValidWeight) VALUES (1, "
+             "1, 3, 45100, 41, 190, 0)",
+             "INSERT INTO SA_WeightRecs (ClientID, AnimalID, TheDate, WeightID, Weight) VALUES (1, 1, 45000, 41, 38.5)",
+             "INSERT INTO SA_WeightRecs (ClientID, AnimalID, TheDate, WeightID, Weight) VALUES (1, 1, 45200, 404, 300)",
+             "INSERT INTO SA_WeightRecs (ClientID, AnimalID, TheDate, WeightID, Weight) VALUES (1, 2, 45000, 41, 40)",
+         })
+        Exec(QString::fromLatin1(row));
+    TKeyedList<TWeightObj> weights;
+    for (int pass = 0; pass < 2; ++pass) { // loading again starts from an empty list
+        LoadAnimalWeights(1, weights);
+        QStringList rows;
+        for (int i = 0; i < weights.Count(); ++i) {
+            const TWeightObj &w = *weights.Objects(i);
+            rows << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|%10")
+                        .arg(weights.Strings(i))
+                        .arg(w.TheDate)
+                        .arg(w.Weight)
+                        .arg(w.WeightName)
+                        .arg(w.WeightID)
+                        .arg(QString::number(int(w.IsBreedPlan)) + QString::number(int(w.IsLambPlan)) +
+                             QString::number(int(w.ApplyRange)) + QString::number(int(w.IsValidWeight)))
+                        .arg(w.DecimalPlaces)
+                        .arg(w.Comment, w.MobWeightName)
+                        .arg(w.ClientID * 10 + w.AnimalID);
+        }
+        EXPECT_EQ(rows, (QStringList{"|45000|38.5|Birth|41|1011|1|||11",
+                                     "|45100|190|Birth|41|1010|1|||11",
+                                     "|45100|210.25|Weaning|42|0101|0|in the yards|Pre-joining \"O'Neil\"|11",
+                                     "|45200|300||0|0001|0|||11"}))
+            << rows.join(QLatin1Char('\n')).toStdString();
+    }
+    LoadAnimalWeights(404, weights);
+    EXPECT_EQ(weights.Count(), 0);
+}
+
 } // namespace
