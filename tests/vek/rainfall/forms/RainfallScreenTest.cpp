@@ -137,6 +137,50 @@ TEST_F(RainfallScreenTest, SavingADayRollsItUpAndPageChangesDisableTheYearsTools
     EXPECT_TRUE(monthly.lblNote->text().contains(QStringLiteral("\"Monthly Totals\" basis")));
 }
 
+TEST_F(RainfallScreenTest, SavingKeepsTheStoredValuesTheEditsShowRounded)
+{
+    // A daily year with a quarter-point day: typing another day keeps it, not the shown "0.3".
+    Rainfall::CreateStationYear(7, QStringLiteral("2023"), true);
+    QList<double> april(31, 0.0);
+    april[0] = 0.25;
+    april[1] = 10.04;
+    ASSERT_TRUE(Rainfall::SaveDailyRow(7, QStringLiteral("2023"), 4, april, false));
+    {
+        TfrmRainfall form(1, 7, 2023);
+        form.ShowMonth(4);
+        EXPECT_EQ(form.DayEdits[0]->text(), QStringLiteral(".3"));
+        form.DayEdits[2]->setText(QStringLiteral("5.2"));
+        // A shown value typed over with another one is the typed one.
+        form.DayEdits[1]->setText(QStringLiteral("10.1"));
+        QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("btnSave")), Qt::LeftButton);
+    }
+    const auto fields = [this](const QString &Table, const QStringList &Fields, const QString &Where) {
+        QStringList values;
+        for (const QString &field : Fields)
+            values << Scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(field, Table, Where));
+        return values.join(u'|');
+    };
+    EXPECT_EQ(fields(QStringLiteral("DayTotal"), {"Day1", "Day2", "Day3", "MonthTot"},
+                     QStringLiteral("GaugeID = 7 AND [Month] = 4")),
+              QStringLiteral("0.25|10.1|5.2|15.55"));
+    // A monthly year: one month typed, the others as stored (hundredths and wet days kept).
+    Rainfall::CreateStationYear(8, QStringLiteral("2022"), false);
+    QList<double> totals(12, 0.0), wets(12, 0.0);
+    totals[2] = 12.34;
+    totals[3] = 0.25;
+    wets[2] = 3;
+    ASSERT_TRUE(Rainfall::SaveMonthlyRow(8, QStringLiteral("2022"), totals, wets));
+    {
+        TfrmRainfall form(2, 8, 2022);
+        EXPECT_EQ(form.MonthEdits[2]->text(), QStringLiteral("12.3"));
+        form.MonthEdits[1]->setText(QStringLiteral("7"));
+        QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("btnSaveMonth")), Qt::LeftButton);
+    }
+    EXPECT_EQ(fields(QStringLiteral("MonthTot"), {"FebTot", "MarTot", "AprTot", "Marwet", "Rain"},
+                     QStringLiteral("GaugeID = 8")),
+              QStringLiteral("7|12.34|0.25|3|19.59"));
+}
+
 TEST_F(RainfallScreenTest, AReadOnlyUserChangesNothing)
 {
     Rainfall::CreateStationYear(7, QStringLiteral("2023"), true);
