@@ -1081,13 +1081,20 @@ bool TfrmRainfall::SaveDecileCell(int Row)
 {
     if (!FCanWrite || Row < 0 || Row >= grdDeciles->rowCount())
         return false;
+    const int period = grdDeciles->item(Row, 0)->data(Qt::UserRole).toInt();
+    // A cell still showing its stored decile (shown whole) keeps the stored value.
+    const QList<double> stored = StoredValues(
+        QStringLiteral("SELECT * FROM DecileDet WHERE GaugeID = :G AND [Month] = :M"),
+        {{QStringLiteral("G"), SelectedGauge()}, {QStringLiteral("M"), period}},
+        {QStringLiteral("Decile1"), QStringLiteral("Decile5"), QStringLiteral("Decile9")});
     double values[3];
     for (int c = 1; c <= 3; ++c) {
         const QString text = grdDeciles->item(Row, c) ? grdDeciles->item(Row, c)->text().trimmed() : QString();
-        values[c - 1] = SysUtils::StrToFloat(text.isEmpty() ? QStringLiteral("0") : text);
+        values[c - 1] = text == SysUtils::FormatFloat(QStringLiteral("###0"), stored[c - 1])
+                            ? stored[c - 1]
+                            : SysUtils::StrToFloat(text.isEmpty() ? QStringLiteral("0") : text);
     }
-    return Rainfall::SaveDecileRow(SelectedGauge(), grdDeciles->item(Row, 0)->data(Qt::UserRole).toInt(), values[0],
-                                   values[1], values[2]);
+    return Rainfall::SaveDecileRow(SelectedGauge(), period, values[0], values[1], values[2]);
 }
 
 void TfrmRainfall::DrawDeciles()

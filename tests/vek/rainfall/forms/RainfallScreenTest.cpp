@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QtTest/QTest>
 
@@ -179,6 +180,26 @@ TEST_F(RainfallScreenTest, SavingKeepsTheStoredValuesTheEditsShowRounded)
     EXPECT_EQ(fields(QStringLiteral("MonthTot"), {"FebTot", "MarTot", "AprTot", "Marwet", "Rain"},
                      QStringLiteral("GaugeID = 8")),
               QStringLiteral("7|12.34|0.25|3|19.59"));
+    // The long-term averages the same way.
+    Exec(QStringLiteral("INSERT INTO LngtRmav (ClientID, GaugeID, Jan, Feb, LtJan) VALUES (1, 8, 20.04, 5, 2.26)"));
+    {
+        TfrmRainfall form(TfrmRainfall::pgLongTerm, 8, 2022);
+        EXPECT_EQ(form.LongTermEdits[0]->text(), QStringLiteral("20.0"));
+        form.LongTermEdits[1]->setText(QStringLiteral("6"));
+        QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("btnSaveLongTerm")), Qt::LeftButton);
+    }
+    EXPECT_EQ(fields(QStringLiteral("LngtRmav"), {"Jan", "Feb", "LtJan"}, QStringLiteral("GaugeID = 8")),
+              QStringLiteral("20.04|6|2.26"));
+    // And a decile row: typing one decile keeps the other two as stored, not as shown whole.
+    Exec(QStringLiteral("INSERT INTO DecileDet (ClientID, GaugeID, [Month], MonthLabel, Decile1, Decile5, Decile9) "
+                        "VALUES (1, 8, 1, 'Apr-Jun', 10.4, 20.6, 30.5)"));
+    {
+        TfrmRainfall form(TfrmRainfall::pgDeciles, 8, 2022);
+        ASSERT_GE(form.grdDeciles->rowCount(), 1);
+        form.grdDeciles->item(0, 1)->setText(QStringLiteral("12"));
+    }
+    EXPECT_EQ(fields(QStringLiteral("DecileDet"), {"Decile1", "Decile5", "Decile9"}, QStringLiteral("GaugeID = 8")),
+              QStringLiteral("12|20.6|30.5"));
 }
 
 TEST_F(RainfallScreenTest, AReadOnlyUserChangesNothing)
