@@ -153,6 +153,8 @@ TEST_F(RainReportFormsTest, GrowingSeasonRainfallOfTheChosenStationAndYears)
     for (const char *text : {"Growing Season Rainfall Report", "1995 1,234.6 1,000.0 234.6", "1996 300.0 250.5 49.5",
                              "1997 80.0 0.0 80.0", "Average 538.2 416.8 121.4"})
         EXPECT_TRUE(page.contains(QLatin1String(text))) << text << " in " << page.toStdString();
+    if (const QString shots = qEnvironmentVariable("VEK_SHOT_DIR"); !shots.isEmpty())
+        ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 60).save(shots + QStringLiteral("/rain-gsr-report.png"));
 }
 
 TEST_F(RainReportFormsTest, DailyTotalsPrintThirtyOneLinesAndTheLongTermComparison)
