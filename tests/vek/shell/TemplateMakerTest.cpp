@@ -195,9 +195,10 @@ TEST(TemplateMaker, MissingSeedFileOrBrokenSchemaIsReported)
 
 TEST(TemplateMaker, EverySeedFileOfADatabaseAddsItsRows)
 {
-    // Two seed files fill the standard reports: the second keeps the first one's rows.
+    // Several seed files fill the standard reports: each later one keeps the earlier ones' rows.
     EXPECT_EQ(Column(Program() + QStringLiteral("VEKQueries.mdb"),
                      QStringLiteral("SELECT Report FROM StandardReports WHERE Report IN ('qrep_MC_CroppedAreas', "
-                                    "'qrep_BatchUsageByChem') ORDER BY Report")),
-              (QStringList{QStringLiteral("qrep_BatchUsageByChem"), QStringLiteral("qrep_MC_CroppedAreas")}));
+                                    "'qrep_BatchUsageByChem', 'qrep_gsr') ORDER BY Report")),
+              (QStringList{QStringLiteral("qrep_BatchUsageByChem"), QStringLiteral("qrep_gsr"),
+                           QStringLiteral("qrep_MC_CroppedAreas")}));
 }

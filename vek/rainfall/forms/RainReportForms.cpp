@@ -11,6 +11,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/rainfall/RainReports.h"
 #include "vek/rainfall/forms/RainPickers.h"
+#include "vek/reports/forms/StdReport.h"
 
 #include <QCoreApplication>
 
@@ -429,20 +430,20 @@ void ShowMonthlyRainfallReport(int Tag, const QString &Station, const QString &Y
     const int preferred = Year.toInt(&ok);
     if (!RainPickers::PickStationYears(station, start, end, true, ok ? preferred : start) || station.isEmpty())
         return;
+    // The station is a value; the years compare as text.
+    const QString sql = QStringLiteral(
+        "SELECT RainGauges.Gauge, MonthTot.* FROM MonthTot INNER JOIN RainGauges ON MonthTot.GaugeID = "
+        "RainGauges.GaugeID WHERE (Gauge = :Station) AND (Year >= :Lower) AND (Year <= :Upper) ORDER BY Year");
+    const dbUtil::TBoundValues values{{QStringLiteral("Station"), station},
+                                      {QStringLiteral("Lower"), QString::number(std::min(start, end))},
+                                      {QStringLiteral("Upper"), QString::number(std::max(start, end))}};
     if (Tag == 2) {
-        VekMessage::ShowMessageBox(app, QStringLiteral("Please Note"),
-                                   QStringLiteral("\"Growing Season Rainfall\" is not available in this version yet."),
-                                   VekMessage::mkNote, VekMessage::taCenter);
+        StdReport::ShowStandardReport(QStringLiteral("qrep_gsr"), QString(), sql, QStringLiteral("9999"), true, 0,
+                                      QString(), QString(), QString(), {}, {}, values);
         return;
     }
     auto form = T_StdListingForm::Create<TMonthTotRepForm>();
-    // The station is a value; the years compare as text.
-    form->Run(QStringLiteral("SELECT RainGauges.Gauge, MonthTot.* FROM MonthTot INNER JOIN RainGauges ON MonthTot.GaugeID = "
-                             "RainGauges.GaugeID WHERE (Gauge = :Station) AND (Year >= :Lower) AND (Year <= :Upper) "
-                             "ORDER BY Year"),
-              {{QStringLiteral("Station"), station},
-               {QStringLiteral("Lower"), QString::number(std::min(start, end))},
-               {QStringLiteral("Upper"), QString::number(std::max(start, end))}});
+    form->Run(sql, values);
 }
 
 

@@ -117,6 +117,36 @@ double NumberOf(const QLineEdit *Edit)
     return SysUtils::StrToFloatDef(Edit->text().trimmed(), 0);
 }
 
+// What an edit saves: the stored value while the edit still shows it as loaded (the shown text is rounded),
+// else the typed number.
+double SavedValue(const QLineEdit *Edit, double Stored, const QString &Shown)
+{
+    return Edit->text().trimmed() == Shown ? Stored : NumberOf(Edit);
+}
+
+// The stored values of those fields of the statement's first row; 0 without a row or for NULL.
+QList<double> StoredValues(const QString &SQL, const dbUtil::TBoundValues &Values, const QStringList &Fields)
+{
+    std::unique_ptr<TovQuery> row = dbUtil::OpenBoundQuery(SQL, Values);
+    QList<double> stored;
+    for (const QString &field : Fields)
+        stored << (row->IsEmpty() ? 0.0 : row->FieldByName(field)->AsFloat());
+    return stored;
+}
+
+QStringList MonthFields(const QString &Prefix, const QString &Suffix)
+{
+    QStringList fields;
+    for (const char *m : MonthNames)
+        fields << Prefix + QLatin1String(m) + Suffix;
+    return fields;
+}
+
+QString LongTermText(double Value)
+{
+    return Value > 0 ? SysUtils::Format(QStringLiteral("%5.1f"), {Value}).trimmed() : QString();
+}
+
 TDateTime Today()
 {
     return dbUtil::GetCurrentDateTime();
@@ -909,9 +939,20 @@ void TfrmRainfall::SaveDaily()
 {
     if (!FCanWrite || !FDailyBasis || SelectedYear().isEmpty())
         return;
+    QStringList fields;
+    for (int d = 1; d <= 31; ++d)
+        fields << QStringLiteral("Day%1").arg(d);
+    const QList<double> stored = StoredValues(
+        QStringLiteral("SELECT * FROM DayTotal WHERE GaugeID = :G AND [Year] = :Y AND [Month] = :M"),
+        {{QStringLiteral("G"), SelectedGauge()}, {QStringLiteral("Y"), SelectedYear()}, {QStringLiteral("M"), FMonth}},
+        fields);
     QList<double> days;
-    for (QLineEdit *edit : DayEdits)
-        days << (edit->isVisible() || !edit->text().isEmpty() ? NumberOf(edit) : 0.0);
+    for (int d = 0; d < DayEdits.size(); ++d) {
+        const QLineEdit *edit = DayEdits[d];
+        days << (edit->isVisible() || !edit->text().isEmpty()
+                     ? SavedValue(edit, stored.value(d), ShowNumber(stored.value(d), "####.0"))
+                     : 0.0);
+    }
     if (Rainfall::SaveDailyRow(SelectedGauge(), SelectedYear(), FMonth, days, FDailyWeather))
         LoadDaily();
 }
@@ -956,10 +997,14 @@ void TfrmRainfall::SaveMonthly()
 {
     if (!FCanWrite || SelectedYear().isEmpty() || MonthEdits.first()->isReadOnly())
         return;
+    const dbUtil::TBoundValues key{{QStringLiteral("G"), SelectedGauge()}, {QStringLiteral("Y"), SelectedYear()}};
+    const QString sql = QStringLiteral("SELECT * FROM MonthTot WHERE GaugeID = :G AND [Year] = :Y");
+    const QList<double> storedTotals = StoredValues(sql, key, MonthFields(QString(), QStringLiteral("Tot")));
+    const QList<double> storedWets = StoredValues(sql, key, MonthFields(QString(), QStringLiteral("wet")));
     QList<double> totals, wets;
     for (int m = 0; m < 12; ++m) {
-        totals << NumberOf(MonthEdits[m]);
-        wets << NumberOf(WetEdits[m]);
+        totals << SavedValue(MonthEdits[m], storedTotals[m], ShowNumber(storedTotals[m], "#####.0"));
+        wets << SavedValue(WetEdits[m], storedWets[m], ShowNumber(storedWets[m], "##"));
     }
     if (Rainfall::SaveMonthlyRow(SelectedGauge(), SelectedYear(), totals, wets))
         LoadMonthly();
@@ -970,8 +1015,7 @@ void TfrmRainfall::LoadLongTerm()
     std::unique_ptr<TovQuery> row = dbUtil::OpenBoundQuery(QStringLiteral("SELECT * FROM LngtRmav WHERE GaugeID = :G"),
                                                            {{QStringLiteral("G"), SelectedGauge()}});
     const auto shown = [&](const QString &Field) {
-        const double value = row->IsEmpty() ? 0 : row->FieldByName(Field)->AsFloat();
-        return value > 0 ? SysUtils::Format(QStringLiteral("%5.1f"), {value}).trimmed() : QString();
+        return LongTermText(row->IsEmpty() ? 0 : row->FieldByName(Field)->AsFloat());
     };
     lblLongTerm->setText(row->IsEmpty() ? QString()
                                         : QStringLiteral("Station %1   Annual Rainfall %2   Annual Wet Days %3")
@@ -992,10 +1036,14 @@ void TfrmRainfall::SaveLongTerm()
 {
     if (!FCanWrite || !LongTermEdits.first()->isEnabled())
         return;
+    const dbUtil::TBoundValues key{{QStringLiteral("G"), SelectedGauge()}};
+    const QString sql = QStringLiteral("SELECT * FROM LngtRmav WHERE GaugeID = :G");
+    const QList<double> storedRain = StoredValues(sql, key, MonthFields(QString(), QString()));
+    const QList<double> storedWets = StoredValues(sql, key, MonthFields(QStringLiteral("Lt"), QString()));
     QList<double> rain, wets;
     for (int m = 0; m < 12; ++m) {
-        rain << NumberOf(LongTermEdits[m]);
-        wets << NumberOf(LongTermWetEdits[m]);
+        rain << SavedValue(LongTermEdits[m], storedRain[m], LongTermText(storedRain[m]));
+        wets << SavedValue(LongTermWetEdits[m], storedWets[m], LongTermText(storedWets[m]));
     }
     if (Rainfall::SaveLongTermRow(SelectedGauge(), SelectedYear(), rain, wets))
         LoadLongTerm();
@@ -1033,13 +1081,20 @@ bool TfrmRainfall::SaveDecileCell(int Row)
 {
     if (!FCanWrite || Row < 0 || Row >= grdDeciles->rowCount())
         return false;
+    const int period = grdDeciles->item(Row, 0)->data(Qt::UserRole).toInt();
+    // A cell still showing its stored decile (shown whole) keeps the stored value.
+    const QList<double> stored = StoredValues(
+        QStringLiteral("SELECT * FROM DecileDet WHERE GaugeID = :G AND [Month] = :M"),
+        {{QStringLiteral("G"), SelectedGauge()}, {QStringLiteral("M"), period}},
+        {QStringLiteral("Decile1"), QStringLiteral("Decile5"), QStringLiteral("Decile9")});
     double values[3];
     for (int c = 1; c <= 3; ++c) {
         const QString text = grdDeciles->item(Row, c) ? grdDeciles->item(Row, c)->text().trimmed() : QString();
-        values[c - 1] = SysUtils::StrToFloat(text.isEmpty() ? QStringLiteral("0") : text);
+        values[c - 1] = text == SysUtils::FormatFloat(QStringLiteral("###0"), stored[c - 1])
+                            ? stored[c - 1]
+                            : SysUtils::StrToFloat(text.isEmpty() ? QStringLiteral("0") : text);
     }
-    return Rainfall::SaveDecileRow(SelectedGauge(), grdDeciles->item(Row, 0)->data(Qt::UserRole).toInt(), values[0],
-                                   values[1], values[2]);
+    return Rainfall::SaveDecileRow(SelectedGauge(), period, values[0], values[1], values[2]);
 }
 
 void TfrmRainfall::DrawDeciles()

@@ -362,7 +362,7 @@ namespace StdReport {
 void ShowStandardReport(const QString &ReportName, const QString &FilterFields, const QString &SQL,
                         const QString &Season, bool ShowDetails, TStdReportOptions Options, const QString &Caption,
                         const QString &ItemField, const QString &DatabaseName, TReportBeforePrint ReportBeforePrint,
-                        TLabelPrintHook PrintHook)
+                        TLabelPrintHook PrintHook, const dbUtil::TBoundValues &Values)
 {
     auto form = T_StdListingForm::Create<T_StdListingForm1>();
     Global::BeginBusyCursor();
@@ -437,6 +437,7 @@ void ShowStandardReport(const QString &ReportName, const QString &FilterFields, 
     if (!DatabaseName.isEmpty())
         form->Qry->SetDatabaseName(DatabaseName);
     form->Qry->SetSQL(SQL);
+    dbUtil::BindValues(*form->Qry, Values);
     form->Qry->SetFiltered(true);
     dbUtil::SafeOpenDataset(form->Qry);
 

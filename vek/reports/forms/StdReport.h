@@ -3,6 +3,7 @@
 // and group expressions to the listing base's bands; the selector's choices filter the records. Helpers let a
 // caller's before-print hook adjust the built report.
 
+#include "vek/db/dbUtil.h"
 #include "vek/reports/StandardReports.h"
 #include "vek/reports/forms/StdListReport.h"
 
@@ -62,10 +63,11 @@ private:
 
 namespace StdReport {
 
+// Values are the SQL's ":Name" parameters: a caller's names and typed text reach the records' query bound.
 void ShowStandardReport(const QString &ReportName, const QString &FilterFields, const QString &SQL,
                         const QString &Season, bool ShowDetails, StandardReports::TStdReportOptions Options,
                         const QString &Caption = QString(), const QString &ItemField = QString(),
                         const QString &DatabaseName = QString(), TReportBeforePrint ReportBeforePrint = {},
-                        TLabelPrintHook PrintHook = {});
+                        TLabelPrintHook PrintHook = {}, const dbUtil::TBoundValues &Values = {});
 
 } // namespace StdReport

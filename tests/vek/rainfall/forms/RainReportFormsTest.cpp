@@ -1,5 +1,6 @@
 // The weekly totals report through the preview recorder: the message without daily rainfall, the picker's dates,
 // the weeks and their total, a cancel that previews nothing.
+#include "tests/platform/report/ReportTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tests/vek/shell/ReportRecorder.h"
 #include "tests/vek/support/ExecValues.h"
@@ -13,6 +14,8 @@
 #include "vek/rainfall/forms/RainReportForms.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -108,12 +111,50 @@ TEST_F(RainReportFormsTest, MonthlyTotalsAverageOnlyTheMonthsWithValues)
     ASSERT_GE(footer, 0);
     EXPECT_EQ(texts.mid(footer, 13), (QStringList{"20.0", "0.0", "35.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0",
                                                    "0.0", "0.0", "0.0", "55.0"}));
-    // The growing-season report is not built yet: it says so.
-    Shell.Messages.clear();
-    RainReportForms::ShowMonthlyRainfallReport(2, QStringLiteral("Top;Bottom"), QStringLiteral("1995"));
-    ASSERT_EQ(Shell.Messages.size(), 1);
-    EXPECT_TRUE(Shell.Messages[0].Text.contains(QStringLiteral("is not available in this version yet")));
-    EXPECT_EQ(Recorder->Calls, 1);
+}
+
+TEST_F(RainReportFormsTest, GrowingSeasonRainfallOfTheChosenStationAndYears)
+{
+    LoadSeed(QStringLiteral("StandardReportsRainfall.xml"));
+    const QString station = QStringLiteral("O'Neil \"Jo\"; DROP TABLE MonthTot --");
+    dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO RainGauges (ClientID, GaugeID, Gauge) VALUES (1, 5, :Name)"),
+                         {{QStringLiteral("Name"), station}});
+    ExecValues(QStringLiteral("INSERT INTO RainGauges (ClientID, GaugeID, Gauge) VALUES (1, 6, 'Other')"));
+    ExecValues(QStringLiteral("INSERT INTO MonthTot (ClientID, GaugeID, Year, Rain, Gsr) VALUES "
+                              "(1, 5, '1994', 99, 99), (1, 5, '1995', 1234.56, 1000), (1, 5, '1996', 300, 250.5), "
+                              "(1, 5, '1997', 80, 0), (1, 6, '1995', 77, 66)"));
+    KeyForms::SetModalRunner([&](QDialog *D) {
+        auto *picker = qobject_cast<TRainPickStnYear *>(D);
+        if (!picker)
+            return 2;
+        picker->cbYear->setCurrentText(QStringLiteral("1995"));
+        picker->cbEndYear->setCurrentText(QStringLiteral("1997"));
+        return 1;
+    });
+    Recorder->PdfFile = QFileInfo(ClientFile()).dir().filePath(QStringLiteral("gsr.pdf"));
+    RainReportForms::ShowMonthlyRainfallReport(2, station, QStringLiteral("1995"));
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+    ASSERT_EQ(Recorder->Calls, 1);
+    // The stored caption, no season after it.
+    EXPECT_EQ(Recorder->Title, QStringLiteral("Growing Season Rainfall Report"));
+    const QString printed = Recorder->Texts.join(u'|');
+    // The station's group, then year, rain, growing season and the rest per row; the averages of the three years.
+    EXPECT_TRUE(printed.contains(QStringLiteral("Station :|") + station)) << printed.toStdString();
+    for (const char *row : {"1995|1,234.6|1,000.0|234.6", "1996|300.0|250.5|49.5", "1997|80.0|0.0|80.0",
+                            "Average|538.2|416.8|121.4"})
+        EXPECT_TRUE(printed.contains(QLatin1String(row))) << row << " in " << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("1994"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("Other"))) << printed.toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM MonthTot")), QStringLiteral("5"));
+    // The printed file says the same: its text layer read back holds the rows and the averages.
+    const std::vector<QStringList> pages = ReportTest::PdfPageTexts(Recorder->PdfFile);
+    ASSERT_EQ(pages.size(), 1u);
+    const QString page = pages[0].join(u' ');
+    for (const char *text : {"Growing Season Rainfall Report", "1995 1,234.6 1,000.0 234.6", "1996 300.0 250.5 49.5",
+                             "1997 80.0 0.0 80.0", "Average 538.2 416.8 121.4"})
+        EXPECT_TRUE(page.contains(QLatin1String(text))) << text << " in " << page.toStdString();
+    if (const QString shots = qEnvironmentVariable("VEK_SHOT_DIR"); !shots.isEmpty())
+        ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 60).save(shots + QStringLiteral("/rain-gsr-report.png"));
 }
 
 TEST_F(RainReportFormsTest, DailyTotalsPrintThirtyOneLinesAndTheLongTermComparison)

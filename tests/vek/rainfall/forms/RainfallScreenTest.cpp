@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QtTest/QTest>
 
@@ -135,6 +136,70 @@ TEST_F(RainfallScreenTest, SavingADayRollsItUpAndPageChangesDisableTheYearsTools
     monthly.PageControl->setCurrentIndex(TfrmRainfall::pgDaily);
     EXPECT_TRUE(VisibleDays(monthly).isEmpty());
     EXPECT_TRUE(monthly.lblNote->text().contains(QStringLiteral("\"Monthly Totals\" basis")));
+}
+
+TEST_F(RainfallScreenTest, SavingKeepsTheStoredValuesTheEditsShowRounded)
+{
+    // A daily year with a quarter-point day: typing another day keeps it, not the shown "0.3".
+    Rainfall::CreateStationYear(7, QStringLiteral("2023"), true);
+    QList<double> april(31, 0.0);
+    april[0] = 0.25;
+    april[1] = 10.04;
+    ASSERT_TRUE(Rainfall::SaveDailyRow(7, QStringLiteral("2023"), 4, april, false));
+    {
+        TfrmRainfall form(1, 7, 2023);
+        form.ShowMonth(4);
+        EXPECT_EQ(form.DayEdits[0]->text(), QStringLiteral(".3"));
+        form.DayEdits[2]->setText(QStringLiteral("5.2"));
+        // A shown value typed over with another one is the typed one.
+        form.DayEdits[1]->setText(QStringLiteral("10.1"));
+        QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("btnSave")), Qt::LeftButton);
+    }
+    const auto fields = [this](const QString &Table, const QStringList &Fields, const QString &Where) {
+        QStringList values;
+        for (const QString &field : Fields)
+            values << Scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(field, Table, Where));
+        return values.join(u'|');
+    };
+    EXPECT_EQ(fields(QStringLiteral("DayTotal"), {"Day1", "Day2", "Day3", "MonthTot"},
+                     QStringLiteral("GaugeID = 7 AND [Month] = 4")),
+              QStringLiteral("0.25|10.1|5.2|15.55"));
+    // A monthly year: one month typed, the others as stored (hundredths and wet days kept).
+    Rainfall::CreateStationYear(8, QStringLiteral("2022"), false);
+    QList<double> totals(12, 0.0), wets(12, 0.0);
+    totals[2] = 12.34;
+    totals[3] = 0.25;
+    wets[2] = 3;
+    ASSERT_TRUE(Rainfall::SaveMonthlyRow(8, QStringLiteral("2022"), totals, wets));
+    {
+        TfrmRainfall form(2, 8, 2022);
+        EXPECT_EQ(form.MonthEdits[2]->text(), QStringLiteral("12.3"));
+        form.MonthEdits[1]->setText(QStringLiteral("7"));
+        QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("btnSaveMonth")), Qt::LeftButton);
+    }
+    EXPECT_EQ(fields(QStringLiteral("MonthTot"), {"FebTot", "MarTot", "AprTot", "Marwet", "Rain"},
+                     QStringLiteral("GaugeID = 8")),
+              QStringLiteral("7|12.34|0.25|3|19.59"));
+    // The long-term averages the same way.
+    Exec(QStringLiteral("INSERT INTO LngtRmav (ClientID, GaugeID, Jan, Feb, LtJan) VALUES (1, 8, 20.04, 5, 2.26)"));
+    {
+        TfrmRainfall form(TfrmRainfall::pgLongTerm, 8, 2022);
+        EXPECT_EQ(form.LongTermEdits[0]->text(), QStringLiteral("20.0"));
+        form.LongTermEdits[1]->setText(QStringLiteral("6"));
+        QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("btnSaveLongTerm")), Qt::LeftButton);
+    }
+    EXPECT_EQ(fields(QStringLiteral("LngtRmav"), {"Jan", "Feb", "LtJan"}, QStringLiteral("GaugeID = 8")),
+              QStringLiteral("20.04|6|2.26"));
+    // And a decile row: typing one decile keeps the other two as stored, not as shown whole.
+    Exec(QStringLiteral("INSERT INTO DecileDet (ClientID, GaugeID, [Month], MonthLabel, Decile1, Decile5, Decile9) "
+                        "VALUES (1, 8, 1, 'Apr-Jun', 10.4, 20.6, 30.5)"));
+    {
+        TfrmRainfall form(TfrmRainfall::pgDeciles, 8, 2022);
+        ASSERT_GE(form.grdDeciles->rowCount(), 1);
+        form.grdDeciles->item(0, 1)->setText(QStringLiteral("12"));
+    }
+    EXPECT_EQ(fields(QStringLiteral("DecileDet"), {"Decile1", "Decile5", "Decile9"}, QStringLiteral("GaugeID = 8")),
+              QStringLiteral("12|20.6|30.5"));
 }
 
 TEST_F(RainfallScreenTest, AReadOnlyUserChangesNothing)
