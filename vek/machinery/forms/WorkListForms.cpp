@@ -21,6 +21,7 @@
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/db/Version.h"
 #include "vek/db/widgets/ListControls.h"
+#include "vek/db/widgets/DiaryViews.h"
 #include "vek/db/widgets/ListFill.h"
 #include "vek/base/VekMessage.h"
 
@@ -501,6 +502,8 @@ bool ShowWorkRecordDialog(TWorkKind Kind, TDataSet *Query, bool Append)
                 return false;
             Query->Edit();
         }
+        const QString nameField = Kind == wkStaff ? QStringLiteral("LabrName") : QStringLiteral("Method");
+        const QString startName = Append ? QString() : Query->FieldByName(nameField)->AsString();
         TWorkRecordForm form(Kind, Query, Append);
         if (KeyForms::ShowModal(&form) != QDialog::Accepted) {
             if (Query->State() == dsEdit || Query->State() == dsInsert)
@@ -509,6 +512,10 @@ bool ShowWorkRecordDialog(TWorkKind Kind, TDataSet *Query, bool Append)
         }
         if (Query->State() == dsEdit || Query->State() == dsInsert)
             Query->Post();
+        // The docked diary shows these names: an edited machine refreshes it, a manual task or a person only when
+        // renamed.
+        if (!Append && (Kind == wkMachine || Query->FieldByName(nameField)->AsString() != startName))
+            Global::RefreshMainPanelView(0);
         return true;
     } catch (...) {
         if (Query->State() == dsEdit || Query->State() == dsInsert)
