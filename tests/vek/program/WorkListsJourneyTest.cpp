@@ -66,15 +66,19 @@ TEST(WorkListsJourney, AStaffMemberAndAProjectWithOddNamesAreAddedFromTheWorkLis
     // The name picture of the staff dialog takes no letters outside ASCII as typed; the project's name has none.
     const QString person = QStringLiteral("O'Neil \"Bo\"; Zoe 5%2");
     const QString project = QStringLiteral("Dam \"B\" O'Hara; 50%2 Été");
-    const QString script = QStringLiteral("Lists2Form: btAdd2 btAdd3 btClose; "
+    // No menu of this edition shows the lists' staff page (its tab stays hidden): its Add is pressed by name. The
+    // project is added from the main window's "Projects...".
+    const QString script = QStringLiteral("Lists2Form: btAdd2 btClose; "
                                           "WorkRecordForm: LabrName=%1 HourlyRate=32.5 btOK; "
+                                          "Lists2Form: btAdd3 btClose; "
                                           "frmProjects: edProjectName=%2 btOK")
                                .arg(Scripted(person), Scripted(project));
     const TRun run = RunProgram(home.path(), answers, {QStringLiteral("/nosplash")},
-                                {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,WorkingMethods1")},
+                                {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+                                  QStringLiteral("DemoSwitch,WorkingMethods1,Projects1")},
                                  {QStringLiteral("VEK_SCRIPTED_DIALOGS"), script}},
                                 program);
-    ASSERT_TRUE(ScriptedRunDone(run, 3));
+    ASSERT_TRUE(ScriptedRunDone(run, 4));
 
     const QString today = QString::number(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
     // The new person exactly as typed, bound: current, staff and certified as nobody unticked them, dated today.
