@@ -1,8 +1,8 @@
 // The work lists through the program itself, on the demonstration data of a fresh home folder: the main window's
 // "Machinery and Manual Tasks..." opens the lists; a machine is added, and their "Maintain Machinery Operations..."
 // makes "Any Operation" and adds an operation of the user's; with projects in use, a member of staff and a project
-// whose names hold both quote kinds, ";" and "%2" (the project's also letters outside ASCII) are added through their
-// dialogs. The stored rows are checked.
+// whose names hold both quote kinds, ";", "%2" and letters outside ASCII are added through their dialogs, typed through the
+// name pictures. The stored rows are checked.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -63,8 +63,7 @@ TEST(WorkListsJourney, AStaffMemberAndAProjectWithOddNamesAreAddedFromTheWorkLis
     ASSERT_TRUE(dump.open(QIODevice::WriteOnly));
     dump.close();
 
-    // The name picture of the staff dialog takes no letters outside ASCII as typed; the project's name has none.
-    const QString person = QStringLiteral("O'Neil \"Bo\"; Zoe 5%2");
+    const QString person = QStringLiteral("O'Neil \"Bo\"; Zoë 5%2");
     const QString project = QStringLiteral("Dam \"B\" O'Hara; 50%2 Été");
     // No menu of this edition shows the lists' staff page (its tab stays hidden): its Add is pressed by name. The
     // project is added from the main window's "Projects...".

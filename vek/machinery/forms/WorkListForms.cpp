@@ -204,7 +204,8 @@ public:
                     edit->setMaxLength(field && field->Size() > 0 ? field->Size() : 20);
                 if (spec.Kind == fkName) {
                     edit->setMaxLength(Kind == wkStaff ? 25 : 50);
-                    edit->setValidator(new TPictureValidator(Inputs::DefaultMask, QString(), edit));
+                    // The picture only raises the words' first letters: it refuses nothing, any script included.
+                    edit->setValidator(new TPictureValidator(Inputs::DefaultMask, QString(), edit, true));
                 }
                 if (field && !field->IsNull())
                     edit->setText(spec.Kind == fkName || spec.Kind == fkText ? field->AsString()
