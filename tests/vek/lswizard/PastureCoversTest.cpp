@@ -3,6 +3,7 @@
 // percentage kept in step; missing results confirmed; a failure half-way saves nothing and keeps what was typed.
 
 #include "tests/vek/lswizard/LSWizardFixture.h"
+#include "tests/vek/support/DockedView.h"
 #include "platform/db/DB.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/base/widgets/ActiveForm.h"
@@ -321,32 +322,15 @@ TEST_F(PastureCovers, AnOutPaddockTakesTheAreaLastRecordedWhenStockCameIn)
 
 TEST_F(PastureCovers, ASavedCoverRefreshesTheDockedViewOnOKAndTellsTheDiaries)
 {
-    QMainWindow main;
-    Global::SetMainForm(&main);
-    QWidget viewForm;
-    auto *panel = new QWidget(&viewForm);
-    int refreshes = 0;
-    Global::TDiaryView view;
-    view.Kind = Global::dvPdkYear;
-    view.Form = &viewForm;
-    view.ParentPanel = panel;
-    view.Refresh = [&refreshes](quint8) { ++refreshes; };
-    Global::RegisterDiaryView(view);
-    Global::SetMainPanel(panel);
+    TDockedView docked(Global::dvPdkYear);
+    int &refreshes = docked.Refreshes;
     QList<TRecordsChange> told;
     const QMetaObject::Connection listening = QObject::connect(&DataChanges::Notifier(), &TDataChanges::RecordsChanged,
                                                                [&told](const TRecordsChange &C) { told << C; });
     struct TUndo {
         QMetaObject::Connection C;
-        QWidget *Form;
-        ~TUndo()
-        {
-            QObject::disconnect(C);
-            Global::SetMainPanel(nullptr);
-            Global::UnregisterDiaryView(Form);
-            Global::SetMainForm(nullptr);
-        }
-    } undo{listening, &viewForm};
+        ~TUndo() { QObject::disconnect(C); }
+    } undo{listening};
 
     WhenShown<TPastureCoversForm>([&](TPastureCoversForm *F) {
         ASSERT_TRUE(GoTo(F, "PdkID", PdkTop));

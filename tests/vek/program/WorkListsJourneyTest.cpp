@@ -1,11 +1,15 @@
 // The work lists through the program itself, on the demonstration data of a fresh home folder: the main window's
 // "Machinery and Manual Tasks..." opens the lists; a machine is added, and their "Maintain Machinery Operations..."
-// makes "Any Operation" and adds an operation of the user's. The stored rows are checked.
+// makes "Any Operation" and adds an operation of the user's; with projects in use, a member of staff and a project
+// whose names hold both quote kinds, ";", "%2" and letters outside ASCII are added through their dialogs, typed through the
+// name pictures. The stored rows are checked.
 
 #include "tests/vek/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
+#include <QDate>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -36,6 +40,55 @@ TEST(WorkListsJourney, AMachineAndAnOperationAreAddedFromTheWorkLists)
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT InternalMachOpID, UserDefined, IsManual, IsCurrent, MachOpID > 12 FROM "
                                         "MachOps WHERE Description = 'Mulching'")),
               QStringList{QStringLiteral("0|-1|0|-1|1")});
+}
+
+// A name as a dialog script writes it: blanks, ";" and "%" escaped.
+QString Scripted(QString Name)
+{
+    return Name.replace(u'%', QStringLiteral("%25")).replace(u' ', QStringLiteral("%20")).replace(u';', QStringLiteral("%3B"));
+}
+
+TEST(WorkListsJourney, AStaffMemberAndAProjectWithOddNamesAreAddedFromTheWorkLists)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    // Projects are in use where the project data dump program stands beside the program.
+    const QString program = CopyProgramFolder(home.path() + QStringLiteral("/program"),
+                                              "<?xml version=\"1.0\"?>\n<Function>\n  <Config>\n"
+                                              "    <UseMultiClient>1</UseMultiClient>\n"
+                                              "    <UsePrecisionMaps>1</UsePrecisionMaps>\n"
+                                              "    <UseLivestock>1</UseLivestock>\n  </Config>\n</Function>\n");
+    QFile dump(QFileInfo(program).dir().filePath(QStringLiteral("ProjectDataDump.exe")));
+    ASSERT_TRUE(dump.open(QIODevice::WriteOnly));
+    dump.close();
+
+    const QString person = QStringLiteral("O'Neil \"Bo\"; Zoë 5%2");
+    const QString project = QStringLiteral("Dam \"B\" O'Hara; 50%2 Été");
+    // No menu of this edition shows the lists' staff page (its tab stays hidden): its Add is pressed by name. The
+    // project is added from the main window's "Projects...".
+    const QString script = QStringLiteral("Lists2Form: btAdd2 btClose; "
+                                          "WorkRecordForm: LabrName=%1 HourlyRate=32.5 btOK; "
+                                          "Lists2Form: btAdd3 btClose; "
+                                          "frmProjects: edProjectName=%2 btOK")
+                               .arg(Scripted(person), Scripted(project));
+    const TRun run = RunProgram(home.path(), answers, {QStringLiteral("/nosplash")},
+                                {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+                                  QStringLiteral("DemoSwitch,WorkingMethods1,Projects1")},
+                                 {QStringLiteral("VEK_SCRIPTED_DIALOGS"), script}},
+                                program);
+    ASSERT_TRUE(ScriptedRunDone(run, 4));
+
+    const QString today = QString::number(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+    // The new person exactly as typed, bound: current, staff and certified as nobody unticked them, dated today.
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT LabrName, HourlyRate, Staff, IsCurrent, ChemicalUseCertified, "
+                                        "CAST(TheDate AS INTEGER) FROM LabrList WHERE LabrName LIKE 'O''Neil%'")),
+              QStringList{person + QStringLiteral("|32.5|-1|-1|-1|") + today});
+    // The project exactly as typed, current, not capital, starting today with no end, under no client of its own.
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT ProjectName, IsCurrent, IsCapex, CAST(StartDate AS INTEGER), "
+                                        "COALESCE(EndDate, 0), ClientID FROM Projects")),
+              QStringList{project + QStringLiteral("|-1|0|") + today + QStringLiteral("|0|0")});
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT COUNT(*) FROM ClientProjects")), QStringList{QStringLiteral("0")});
 }
 
 } // namespace

@@ -98,7 +98,8 @@ TfrmMachOpsMaint::TfrmMachOpsMaint(TMode Mode, TDataSet *Row, bool Adding, bool 
     edtOperation = new QLineEdit(FStartName, body);
     edtOperation->setObjectName(QStringLiteral("edtOperation"));
     edtOperation->setMaxLength(60);
-    edtOperation->setValidator(new TPictureValidator(Inputs::DefaultMask, QString(), edtOperation));
+    // The picture only raises the words' first letters: it refuses nothing, any script included.
+    edtOperation->setValidator(new TPictureValidator(Inputs::DefaultMask, QString(), edtOperation, true));
     edtOperation->setEnabled(Adding || UserDefined);
     paName = Panel(body, "paName", lblOperation, edtOperation);
     column->addWidget(paName);

@@ -21,6 +21,7 @@
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/db/Version.h"
 #include "vek/db/widgets/ListControls.h"
+#include "vek/db/widgets/DiaryViews.h"
 #include "vek/db/widgets/ListFill.h"
 #include "vek/base/VekMessage.h"
 
@@ -203,7 +204,8 @@ public:
                     edit->setMaxLength(field && field->Size() > 0 ? field->Size() : 20);
                 if (spec.Kind == fkName) {
                     edit->setMaxLength(Kind == wkStaff ? 25 : 50);
-                    edit->setValidator(new TPictureValidator(Inputs::DefaultMask, QString(), edit));
+                    // The picture only raises the words' first letters: it refuses nothing, any script included.
+                    edit->setValidator(new TPictureValidator(Inputs::DefaultMask, QString(), edit, true));
                 }
                 if (field && !field->IsNull())
                     edit->setText(spec.Kind == fkName || spec.Kind == fkText ? field->AsString()
@@ -501,6 +503,8 @@ bool ShowWorkRecordDialog(TWorkKind Kind, TDataSet *Query, bool Append)
                 return false;
             Query->Edit();
         }
+        const QString nameField = Kind == wkStaff ? QStringLiteral("LabrName") : QStringLiteral("Method");
+        const QString startName = Append ? QString() : Query->FieldByName(nameField)->AsString();
         TWorkRecordForm form(Kind, Query, Append);
         if (KeyForms::ShowModal(&form) != QDialog::Accepted) {
             if (Query->State() == dsEdit || Query->State() == dsInsert)
@@ -509,6 +513,10 @@ bool ShowWorkRecordDialog(TWorkKind Kind, TDataSet *Query, bool Append)
         }
         if (Query->State() == dsEdit || Query->State() == dsInsert)
             Query->Post();
+        // The docked diary shows these names: an edited machine refreshes it, a manual task or a person only when
+        // renamed.
+        if (!Append && (Kind == wkMachine || Query->FieldByName(nameField)->AsString() != startName))
+            Global::RefreshMainPanelView(0);
         return true;
     } catch (...) {
         if (Query->State() == dsEdit || Query->State() == dsInsert)

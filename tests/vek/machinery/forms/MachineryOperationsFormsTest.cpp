@@ -252,4 +252,35 @@ TEST_F(MachineryOperationsForms, LocalUseRowIsKeptWhileItsBoxIsHidden)
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT MachOpID, ClientID FROM ClientMachOps")), QStringList{QStringLiteral("21|1")});
 }
 
+// Names with both quote kinds, ";", "%2" and letters outside ASCII are stored as the picture leaves them (each
+// word's first letter raised, in every script) and refused again when typed in another case, folded for every script.
+TEST_F(MachineryOperationsForms, OddNamesAreStoredAndFoundAgainInAnotherCase)
+{
+    TfrmMachOps form(omOperations);
+    form.Load();
+    const struct {
+        const char *typed, *stored;
+    } names[] = {{"O'Neil \"Bo\"; 5%2 zoë", "O'Neil \"Bo\"; 5%2 Zoë"},
+                 {"été 100%2; drop table MachOps", "Été 100%2; Drop Table MachOps"},
+                 {"\"%1\" and '%2'", "\"%1\" And '%2'"}};
+    for (const auto &name : names) {
+        const QString typed = QString::fromUtf8(name.typed), stored = QString::fromUtf8(name.stored);
+        SCOPED_TRACE(name.typed);
+        Shell.Messages.clear();
+        TypeName(typed);
+        form.btnAdd->click();
+        EXPECT_TRUE(Shell.Messages.isEmpty());
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT Description FROM MachOps WHERE MachOpID = (SELECT MAX(MachOpID) FROM "
+                                           "MachOps)")),
+                  QStringList{stored});
+        EXPECT_EQ(form.grdOperations->item(form.grdOperations->currentRow(), 0)->text(), stored);
+        TypeName(stored.toLower());
+        form.btnAdd->click();
+        ASSERT_EQ(Shell.Messages.size(), 1);
+        EXPECT_TRUE(Shell.Messages[0].Text.contains(QStringLiteral("already exists"))) << Shell.Messages[0].Text.toStdString();
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM MachOps WHERE MachOpID > 30")), QStringLiteral("3"));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace

@@ -4,7 +4,9 @@
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/VekDataFixture.h"
 
+#include "vek/base/widgets/KeyForms.h"
 #include "vek/db/Settings.h"
+#include "vek/machinery/MachineryErrors.h"
 #include "vek/machinery/forms/MachineryTypesForms.h"
 
 #include <QComboBox>
@@ -31,6 +33,7 @@ protected:
     }
     void TearDown() override
     {
+        KeyForms::SetModalRunner(nullptr);
         ProgramOptions::Flags().MachMaintenaceAndScheduling = false;
         CompanySettings::SetCompanySwitch(CompanySettings::csPemberlo, false);
         TVekDataFixture::TearDown();
@@ -112,6 +115,33 @@ TEST_F(MachineryTypesForms, TheListKeepsThePemberloTypesAndUsedTypes)
     form.Load(1);
     EXPECT_EQ(form.grdTypes->columnCount(), 1);
     EXPECT_TRUE(form.btnEdit->isEnabled());
+}
+
+// Names with both quote kinds, ";", "%2" and letters outside ASCII are stored as typed, and the same name in another
+// case, the case folded for every script, is refused as existing with nothing written.
+TEST_F(MachineryTypesForms, OddNamesAreStoredAndFoundAgainInAnotherCase)
+{
+    const char *names[] = {"O'Neil \"Bo\"; 5%2 zoë", "Été 100%2; drop table MachineryTypes", "\"%1\" and '%2'"};
+    for (const char *name : names) {
+        const QString typed = QString::fromUtf8(name);
+        SCOPED_TRACE(name);
+        QString answer = typed;
+        KeyForms::SetModalRunner([&answer](QDialog *Dialog) {
+            auto *form = static_cast<TfrmMachTypesMaint *>(Dialog);
+            form->edName->setText(answer);
+            form->btOK->click();
+            return form->result();
+        });
+        TMachineryType type;
+        ASSERT_TRUE(::MachineryTypesForms::AddMachineryType(type));
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT [Name] FROM MachineryTypes WHERE MachineryTypeID = %1")
+                                .arg(type.MachineryTypeID)),
+                  QStringList{typed});
+        answer = typed.toUpper();
+        TMachineryType twin;
+        EXPECT_THROW(::MachineryTypesForms::AddMachineryType(twin), ERecordExists);
+    }
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM MachineryTypes")), QStringList{QStringLiteral("6")});
 }
 
 } // namespace

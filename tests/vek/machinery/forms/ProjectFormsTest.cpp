@@ -211,4 +211,28 @@ TEST_F(Projects, AFailingBusinessUnitRowLeavesNoProject)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Projects WHERE ProjectName = 'Bores'")), QStringLiteral("0"));
 }
 
+// Names with both quote kinds, ";", "%2" and letters outside ASCII are stored as typed and listed by the list's
+// query; the same name in another case, the case folded for every script, is refused with nothing written.
+TEST_F(Projects, OddNamesAreStoredAndFoundAgainInAnotherCase)
+{
+    const char *names[] = {"O'Neil \"Bo\"; 5%2 zoë", "Été 100%2; drop table Projects", "\"%1\" and '%2'"};
+    for (const char *name : names) {
+        const QString typed = QString::fromUtf8(name);
+        SCOPED_TRACE(name);
+        TProject p = TProject::NewProject();
+        Answer([&](TfrmProjects *Form) { Form->edProjectName->setText(typed); });
+        ASSERT_TRUE(::ProjectForms::AddProjectDialog(p));
+        TProject loaded;
+        ASSERT_TRUE(loaded.Load(p.ProjectID));
+        EXPECT_EQ(loaded.ProjectName, typed);
+        EXPECT_TRUE(TProjectDA::NameExists(0, -1, typed.toUpper()));
+        const qsizetype traps = Shell.Traps.size();
+        TProject twin = TProject::NewProject();
+        Answer([&](TfrmProjects *Form) { Form->edProjectName->setText(typed.toLower()); });
+        EXPECT_FALSE(::ProjectForms::AddProjectDialog(twin));
+        EXPECT_EQ(Shell.Traps.size(), traps + 1);
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Projects")), QStringLiteral("5"));
+}
+
 } // namespace

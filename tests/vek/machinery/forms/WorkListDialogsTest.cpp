@@ -5,6 +5,7 @@
 #include "tests/vek/lists/ListsTestSupport.h"
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/DockedView.h"
 #include "tests/vek/support/RawSQL.h"
 #include "tests/vek/support/VekDataFixture.h"
 
@@ -470,6 +471,44 @@ TEST_F(WorkListDialogs, LayoutPanelsShownAndStored)
         CompanySettings::SetCompanySwitch(layout, false);
     }
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(QLatin1Char('\n')).toStdString();
+}
+
+// The docked diary shows the lists' names: an edited machine refreshes it, a manual task or a person only when
+// renamed; an added row or a cancelled edit leaves it alone.
+TEST_F(WorkListDialogs, EditsRefreshTheDockedDiary)
+{
+    Exec(QStringLiteral("INSERT INTO WorkList (ClientID, MethodID, Method, MachOpID, IsCurrent, Manual, LabourCostType, "
+                        "ContractCostType) VALUES (1, 3, 'Pruning', 0, True, True, 'A', 'A')"));
+    TDockedView docked(Global::dvPadDiary);
+
+    const struct {
+        TWorkKind kind;
+        bool append, ok;
+        const char *rename; // empty: the name kept
+        int refreshed;
+    } cases[] = {{wkMachine, false, true, "", 1},        {wkMachine, false, false, "Stripper", 0},
+                 {wkMachine, true, true, "Baler", 0},     {wkManualTask, false, true, "", 0},
+                 {wkManualTask, false, true, "Thinning", 1}, {wkStaff, false, true, "", 0},
+                 {wkStaff, false, true, "Jo Brown", 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.kind)) + (c.append ? " add " : " edit ") + c.rename + (c.ok ? " OK" : " Cancel"));
+        docked.Refreshes = 0;
+        std::unique_ptr<TovQuery> q = Rows(c.kind);
+        const char *field = c.kind == wkStaff ? "LabrName" : "Method";
+        KeyForms::SetModalRunner([&](QDialog *Dialog) {
+            if (*c.rename)
+                Type(Dialog, field, QLatin1String(c.rename));
+            if (!c.ok)
+                return int(QDialog::Rejected);
+            Dialog->findChild<QPushButton *>(QStringLiteral("btOK"))->click();
+            return Dialog->result();
+        });
+        EXPECT_EQ(ShowWorkRecordDialog(c.kind, q.get(), c.append), c.ok);
+        EXPECT_EQ(docked.Refreshes, c.refreshed);
+    }
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Method FROM WorkList ORDER BY MethodID")),
+              (QStringList{QStringLiteral("Header"), QStringLiteral("Thinning"), QStringLiteral("Baler")}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 }
 
 } // namespace
