@@ -32,6 +32,7 @@
 #include <QSpinBox>
 #include <QTextStream>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
@@ -209,6 +210,36 @@ bool SetStringGridCell(TovStringGrid *Grid, const QString &Address, const QStrin
     return accept;
 }
 
+// "table[col,row]=text" on a table of cells: the cell's drop-down chooses the item of that text (an activation, as
+// the user's choice is); any other cell has the text typed over it, which is then left.
+bool SetTableCell(QTableWidget *Table, const QString &Address, const QString &Text)
+{
+    const QStringList parts = Address.split(QLatin1Char(','));
+    bool col = false, row = false;
+    const int c = parts.size() == 2 ? parts[0].trimmed().toInt(&col) : -1;
+    const int r = parts.size() == 2 ? parts[1].trimmed().toInt(&row) : -1;
+    if (!col || !row || c < 0 || c >= Table->columnCount() || r < 0 || r >= Table->rowCount())
+        return false;
+    Table->setCurrentCell(r, c);
+    if (auto *combo = qobject_cast<QComboBox *>(Table->cellWidget(r, c))) {
+        const int index = combo->findText(Text);
+        if (index < 0)
+            return false;
+        combo->setCurrentIndex(index);
+        Q_EMIT combo->activated(index);
+        return true;
+    }
+    QTableWidgetItem *item = Table->item(r, c);
+    if (!item) {
+        item = new QTableWidgetItem;
+        Table->setItem(r, c, item);
+    }
+    if (!(item->flags() & Qt::ItemIsEditable))
+        return false;
+    item->setText(Text);
+    return true;
+}
+
 // "name@XxY" clicks the widget at that pixel of it, "name@@XxY" double-clicks there: the press, move and release
 // go to the innermost child under the pixel. False when the step is of another kind or names nothing.
 bool ClickAt(QWidget *Window, const QString &Step, bool &Handled)
@@ -311,6 +342,11 @@ QString RunDialogSteps(QWidget *Form, const QString &Steps)
         } else if (auto *cells = qobject_cast<TovStringGrid *>(child); cells && !address.isEmpty() && equals >= 0) {
             bool done = false;
             AppHooks::Guarded([&] { done = SetStringGridCell(cells, address, value); });
+            if (!done)
+                return step;
+        } else if (auto *table = qobject_cast<QTableWidget *>(child); table && !address.isEmpty() && equals >= 0) {
+            bool done = false;
+            AppHooks::Guarded([&] { done = SetTableCell(table, address, value); });
             if (!done)
                 return step;
         } else if (!address.isEmpty()) {

@@ -27,6 +27,8 @@
 // text into that cell and leaves it.
 // "name=text" on a list view clicks its row whose first column reads so; a plain "name" on a button box presses
 // its accepting button, so that a file dialog is answered by "fileNameEdit=/path/file buttonBox".
+// "table[col,row]=text" on a table of cells types the text into that cell, or chooses the item of that text where
+// the cell holds a drop-down.
 
 // VEK_SCRIPTED_COMMANDS (vek/main.cpp) may hold window steps besides menu commands: "@name: step step ..." runs
 // the dialog steps above on the shown window or docked screen of that object name; there a plain "name" also

@@ -1,6 +1,7 @@
 #include "vek/db/widgets/ListComboControls.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QStandardItemModel>
 
 TwwDBLookupCombo::TwwDBLookupCombo(QWidget *parent) : QComboBox(parent) {}
@@ -23,6 +24,25 @@ TCheckedComboBox::TCheckedComboBox(QWidget *parent) : QComboBox(parent)
                     item->setData(Qt::Unchecked, Qt::CheckStateRole);
             }
     });
+    // The pop-up menu of the box and of its drop-down list.
+    const auto menuItem = [this](const char *Name, const QString &Caption, bool Tick) {
+        auto *action = new QAction(Caption, this);
+        action->setObjectName(QString::fromLatin1(Name));
+        connect(action, &QAction::triggered, this, [this, Tick] { SetAllChecked(Tick); });
+        addAction(action);
+        view()->addAction(action);
+    };
+    menuItem("mniSelectAll", QStringLiteral("&Select All"), true);
+    menuItem("mniDeSelectAll", QStringLiteral("&DeSelect All"), false);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    view()->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void TCheckedComboBox::SetAllChecked(bool checked)
+{
+    for (int i = 0; i < count(); ++i)
+        if (Checked(i) != checked)
+            SetChecked(i, checked);
 }
 
 bool TCheckedComboBox::Checked(int index) const

@@ -41,6 +41,9 @@ public:
 
     bool Checked(int index) const;
     void SetChecked(int index, bool checked);
+    // Ticks or clears every item, as the pop-up menu's "&Select All" and "&DeSelect All" (actions "mniSelectAll",
+    // "mniDeSelectAll") do; each item that changes reports its change.
+    void SetAllChecked(bool checked);
 
     int DropDownWidth() const { return FDropDownWidth; }
     void SetDropDownWidth(int width);

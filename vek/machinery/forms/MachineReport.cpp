@@ -1,5 +1,6 @@
 #include "vek/machinery/forms/MachineReport.h"
 
+#include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
 #include "vek/machinery/MachineCosts.h"
 
@@ -139,7 +140,8 @@ void TMachinesreport::Fill()
     const QString unit = UnitWord(in.Units);
     for (const TLine &line : kLines)
         FAfter.value(QString::fromLatin1(line.Value))
-            ->SetCaption(QString::fromLatin1(line.After).replace(QStringLiteral("%unit%"), unit));
+            ->SetCaption(Global::TextToMeasurementSystem(
+                QString::fromLatin1(line.After).replace(QStringLiteral("%unit%"), unit)));
 }
 
 void TMachinesreport::Run(int MethodID)

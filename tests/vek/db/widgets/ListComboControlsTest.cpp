@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QFont>
 #include <QStyle>
 #include <QWidget>
@@ -86,6 +88,24 @@ TEST(ListComboControls, ACheckedComboShowsAtMostTwentyLines)
         combo->addItem(QString::number(i));
     Global::FitComboDropDownWidth(combo);
     EXPECT_EQ(combo->DropDownLines(), 20);
+
+    // The pop-up menu ticks every item, then clears every one; only the items that change report a change.
+    QAction *all = combo->findChild<QAction *>(QStringLiteral("mniSelectAll"));
+    QAction *none = combo->findChild<QAction *>(QStringLiteral("mniDeSelectAll"));
+    ASSERT_TRUE(all && none);
+    EXPECT_EQ(all->text(), QStringLiteral("&Select All"));
+    EXPECT_EQ(none->text(), QStringLiteral("&DeSelect All"));
+    EXPECT_TRUE(combo->actions().contains(all) && combo->view()->actions().contains(none));
+    int changes = 0;
+    QObject::connect(combo->model(), &QAbstractItemModel::dataChanged, [&changes] { ++changes; });
+    all->trigger();
+    for (int i = 0; i < combo->count(); ++i)
+        EXPECT_TRUE(combo->Checked(i)) << i;
+    EXPECT_EQ(changes, combo->count() - 1);
+    none->trigger();
+    for (int i = 0; i < combo->count(); ++i)
+        EXPECT_FALSE(combo->Checked(i)) << i;
+    EXPECT_EQ(changes, 2 * combo->count() - 1);
 
     // A checked combo that lies on no form measures nothing.
     TCheckedComboBox loose;

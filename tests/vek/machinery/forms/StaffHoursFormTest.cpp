@@ -12,6 +12,7 @@
 #include "vek/base/VekMessage.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/clients/UserCaps.h"
+#include "vek/db/Units.h"
 #include "vek/machinery/forms/AlternateContactsForm.h"
 #include "vek/machinery/forms/MachineCostsForm.h"
 #include "vek/machinery/forms/MachineReport.h"
@@ -239,8 +240,17 @@ TEST_F(StaffHoursForms, TheMachineReportPrintsItsOwnFigures)
     MachineReport::ShowMachineDetailsReport(6);
     EXPECT_EQ(recorder->ByName.value(QStringLiteral("valnVCLessFuelPerUnit")), QStringList{dollar + QStringLiteral(".00")});
     EXPECT_EQ(recorder->ByName.value(QStringLiteral("valnVCLessFuel")), QStringList{dollar + QStringLiteral("100.00")});
+    // In imperial units the words after the figures follow: gallons, and acres for a machine costed by area.
+    const bool metric = Units::UseMetricUnits;
+    Units::UseMetricUnits = false;
+    ExecValues(QStringLiteral("UPDATE WorkList SET Units = 'A' WHERE MethodID = 5"));
+    MachineReport::ShowMachineDetailsReport(5);
+    Units::UseMetricUnits = metric;
+    EXPECT_EQ(recorder->ByName.value(QStringLiteral("afterFuelPrice")), QStringList{QStringLiteral("cents per Gallon")});
+    EXPECT_EQ(recorder->ByName.value(QStringLiteral("afterFuelCons")), QStringList{QStringLiteral("Gallons per Acre")});
+    EXPECT_EQ(recorder->ByName.value(QStringLiteral("afternFuelCon")), QStringList{QStringLiteral("Gallons")});
     MachineReport::ShowMachineDetailsReport(99);
-    EXPECT_EQ(recorder->Calls, 2) << "no machine, no report";
+    EXPECT_EQ(recorder->Calls, 3) << "no machine, no report";
     QRPreview::RegisterPreviewHandler(nullptr);
 }
 
