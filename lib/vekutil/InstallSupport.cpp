@@ -1,7 +1,7 @@
 #include "lib/vekutil/InstallSupport.h"
 
 #include "lib/vekutil/SqlInstall.h"
-#include "platform/registry/Registry.h"
+#include "lib/ovutil/NTReg.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Win1252.h"
 
@@ -126,13 +126,7 @@ void WriteInstallLog(const QString &Text)
 
 QString MachineSetting(const QString &Key, const QString &Name)
 {
-    HKEY key = 0;
-    if (!Registry::OpenKey(HKEY_LOCAL_MACHINE, Key, KEY_READ, key))
-        return QString();
-    TRegValue value;
-    const bool found = Registry::QueryValue(key, Name, value);
-    Registry::CloseKey(key);
-    return found ? value.ToString() : QString();
+    return NTReg::GetRegistryString(HKEY_LOCAL_MACHINE, Key, Name, QString());
 }
 
 void ResetLibraryState()
