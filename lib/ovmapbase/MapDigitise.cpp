@@ -4,6 +4,7 @@
 #include "lib/ovmapbase/MapCoords.h"
 #include "lib/ovmapbase/MapImage.h"
 #include "lib/ovmapbase/MapManager.h"
+#include "lib/ovmapbase/MapStoreIntern.h"
 #include "lib/ovdata/ovData.h"
 #include "lib/ovutil/AppRequests.h"
 
@@ -124,27 +125,36 @@ void SaveDigitised(TMapImage &Image, const QList<TControlPoint> &Points, const T
                            "north aligned.   You can choose to rotate this image using a graphics package, re-enter "
                            "your coordinates again, or continue with the image as it is.")
                 .arg(Extent.Angle, 0, 'f', 6));
+    // The extent and the points are stored together or not at all: a failure part-way keeps the earlier ones.
+    MapStoreIntern::TStoreTransaction transaction(QStringLiteral("MapDigitiseSave"));
+    const TMapRect before = Image.BoundRect;
     Image.BoundRect = r;
-    Image.SaveImageInfo();
-    const int id = Image.ImageID;
-    TovQuery del;
-    del.SetDatabaseName(TMapManager::DatabaseName());
-    del.SetSQL(QStringLiteral("DELETE FROM ImageDigitise WHERE ImageID=:ImageID"));
-    del.ParamByName(QStringLiteral("ImageID")).SetValue(id);
-    del.ExecSQL();
-    TovQuery insert;
-    insert.SetDatabaseName(TMapManager::DatabaseName());
-    insert.SetSQL(QStringLiteral("INSERT INTO ImageDigitise (ClientID, ImageID, X, Y, North, East, Zone) VALUES "
-                                 "(:ClientID, :ImageID, :X, :Y, :North, :East, :Zone)"));
-    for (const TControlPoint &p : Points) {
-        insert.ParamByName(QStringLiteral("ClientID")).SetValue(Image.ClientID > 0 ? Image.ClientID : 0);
-        insert.ParamByName(QStringLiteral("ImageID")).SetValue(id);
-        insert.ParamByName(QStringLiteral("X")).SetValue(p.PixelX);
-        insert.ParamByName(QStringLiteral("Y")).SetValue(p.PixelY);
-        insert.ParamByName(QStringLiteral("North")).SetValue(p.Y);
-        insert.ParamByName(QStringLiteral("East")).SetValue(p.X);
-        insert.ParamByName(QStringLiteral("Zone")).SetValue(int(p.Zone));
-        insert.ExecSQL();
+    try {
+        Image.SaveImageInfo();
+        const int id = Image.ImageID;
+        TovQuery del;
+        del.SetDatabaseName(TMapManager::DatabaseName());
+        del.SetSQL(QStringLiteral("DELETE FROM ImageDigitise WHERE ImageID=:ImageID"));
+        del.ParamByName(QStringLiteral("ImageID")).SetValue(id);
+        del.ExecSQL();
+        TovQuery insert;
+        insert.SetDatabaseName(TMapManager::DatabaseName());
+        insert.SetSQL(QStringLiteral("INSERT INTO ImageDigitise (ClientID, ImageID, X, Y, North, East, Zone) VALUES "
+                                     "(:ClientID, :ImageID, :X, :Y, :North, :East, :Zone)"));
+        for (const TControlPoint &p : Points) {
+            insert.ParamByName(QStringLiteral("ClientID")).SetValue(Image.ClientID > 0 ? Image.ClientID : 0);
+            insert.ParamByName(QStringLiteral("ImageID")).SetValue(id);
+            insert.ParamByName(QStringLiteral("X")).SetValue(p.PixelX);
+            insert.ParamByName(QStringLiteral("Y")).SetValue(p.PixelY);
+            insert.ParamByName(QStringLiteral("North")).SetValue(p.Y);
+            insert.ParamByName(QStringLiteral("East")).SetValue(p.X);
+            insert.ParamByName(QStringLiteral("Zone")).SetValue(int(p.Zone));
+            insert.ExecSQL();
+        }
+        transaction.Commit();
+    } catch (...) {
+        Image.BoundRect = before;
+        throw;
     }
 }
 

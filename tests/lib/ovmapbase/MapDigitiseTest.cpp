@@ -4,6 +4,7 @@
 #include "lib/ovmapbase/MapDigitise.h"
 #include "lib/ovmapbase/MapImage.h"
 #include "tests/lib/ovmapbase/MapModelFixture.h"
+#include "tests/vek/support/RawSQL.h"
 
 #include <cmath>
 
@@ -105,4 +106,22 @@ TEST_F(MapDigitiser, PointsAcrossTwoZonesUseTheWestZoneAndTheSaveReplacesThePoin
     EXPECT_EQ(extent, QStringLiteral("55"));
     EXPECT_NEAR(image.BoundRect.West, 149.99, 0.001);
     EXPECT_NEAR(image.BoundRect.North, -33.0, 0.001);
+
+    // A save that fails at its second point keeps the stored points and extent as they were.
+    const QString stored = Rows(QStringLiteral("SELECT West, North, East, South FROM Images WHERE ImageID=%1")
+                                    .arg(image.ImageID));
+    RawSQL(Dir + QStringLiteral("/map.db"), QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON ImageDigitise "
+                                                           "WHEN NEW.X = 1000 BEGIN SELECT RAISE(ABORT, 'injected'); "
+                                                           "END"));
+    QList<TControlPoint> moved = points;
+    moved[0].X = 149.98;
+    TGridExtent other;
+    ASSERT_TRUE(RecalculateMeshEx(moved, false, 1000, 800, nullptr, other));
+    EXPECT_ANY_THROW(SaveDigitised(image, moved, other));
+    RawSQL(Dir + QStringLiteral("/map.db"), QStringLiteral("DROP TRIGGER InjectedFault"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT X, East FROM ImageDigitise WHERE ImageID=%1 ORDER BY X").arg(image.ImageID)),
+              QStringLiteral("0|149.99;1000|150.01"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT West, North, East, South FROM Images WHERE ImageID=%1").arg(image.ImageID)),
+              stored);
+    EXPECT_NEAR(image.BoundRect.West, 149.99, 0.001);
 }
