@@ -1,12 +1,15 @@
 #include "lib/kestrabase/KestrabaseGlobal.h"
 
 #include "lib/ovdata/DBAlias.h"
+#include "lib/ovdata/DataLocations.h"
 #include "lib/ovdata/ovData.h"
 #include "lib/ovdata/ovDBUtil.h"
 #include "lib/ovutil/ovSysUtils.h"
 #include "lib/ovutil/BusyCount.h"
 #include "lib/ovutil/Datefuncs.h"
+#include "lib/ovutil/MessageHooks.h"
 #include "lib/ovutil/NTReg.h"
+#include "lib/ovutil/ovFileUtils.h"
 #include "platform/rtl/Classes.h"
 
 #include <QCoreApplication>
@@ -703,6 +706,89 @@ QString FormatDateWithGetDayExtension(TDateTime Date, const QString &DayFormat, 
 {
     return SysUtils::FormatDateTime(DayFormat, Date) + GetDayExtension(Date) + QLatin1Char(' ') +
            SysUtils::FormatDateTime(MonthFormat, Date) + QLatin1Char(' ') + SysUtils::FormatDateTime(YearFormat, Date);
+}
+
+// ---- Data locations
+
+QString GetAppPath()
+{
+    return DataLocations::Folder(QCoreApplication::applicationDirPath());
+}
+
+QString GetMyDocumentsPath()
+{
+    return DataLocations::PersonalFolder(GetAppPath());
+}
+
+QString GetDataTemplatePath()
+{
+    return DataLocations::TemplateFolder(GetAppPath());
+}
+
+QString GetUserDataPath()
+{
+    return DataLocations::UserDataFolder(GetAppPath(), gMultiClientMultiUser, gSharedData);
+}
+
+QString GetVEKDataPath()
+{
+    const DataLocations::TDataFolder Data = DataLocations::DataFolder(GetAppPath(), gMultiClient, GetWindowsUserName());
+    gSharedData = Data.SharedData;
+    if (Data.MultiClientMultiUser) {
+        gMultiClientMultiUser = true;
+        gPrivateDataPath = Data.PrivateDataPath;
+        gSharedMappingData = false;
+    }
+    return Data.Folder;
+}
+
+QString GetTemporaryPath()
+{
+    return ovFileUtils::GetTemporaryPath();
+}
+
+QString GetWorkPath()
+{
+    DataLocations::TWorkFolderRules Rules;
+    Rules.AppFolder = GetAppPath();
+    Rules.ShellFolderValue = QStringLiteral("Local AppData");
+    Rules.MultiClientMultiUser = gMultiClientMultiUser;
+    Rules.SharedData = gSharedData;
+    Rules.SharedDataInProgramFolder = true;
+    Rules.UserName = GetWindowsUserName();
+    QString Folder;
+    try {
+        Folder = DataLocations::WorkFolderName(Rules);
+        SysUtils::ForceDirectories(Folder);
+    } catch (...) {
+        const QString Message = MessageHooks::ExceptionMessage(std::current_exception());
+        throw Exception(SysUtils::Format(QStringLiteral("Unable to determine work path (\"%s\")- Reason: %s"),
+                                         {Folder, Message}));
+    }
+    DataLocations::EnsureWorkFolder(Folder);
+    return Folder;
+}
+
+QStringList GetGlobalPathsInfo()
+{
+    const auto ZeroOne = [](bool Flag) { return Flag ? QStringLiteral("1") : QStringLiteral("0"); };
+    QString Work;
+    try {
+        Work = GetWorkPath();
+    } catch (...) {
+        Work = MessageHooks::ExceptionMessage(std::current_exception());
+    }
+    return {QStringLiteral("UserName=") + GetWindowsUserName(),
+            QStringLiteral("AppPath=") + gAppPath,
+            QStringLiteral("DBPath=") + gKestrabasePath,
+            QStringLiteral("TempPath=") + GetTemporaryPath(),
+            QStringLiteral("UserPath=") + GetUserDataPath(),
+            QStringLiteral("PrivateDataPath=") + gPrivateDataPath,
+            QStringLiteral("WorkPath=") + Work,
+            QStringLiteral("MultiClient=") + ZeroOne(gMultiClient),
+            QStringLiteral("MultiClientMultiUser=") + ZeroOne(gMultiClientMultiUser),
+            QStringLiteral("ShareData=") + ZeroOne(gSharedData),
+            QStringLiteral("ShareMap=") + ZeroOne(gSharedMappingData)};
 }
 
 QString GetComputerName()

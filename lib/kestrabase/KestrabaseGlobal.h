@@ -123,6 +123,25 @@ QString GetVekDBPath(TVekAlias Alias);
 // also when the key cannot be opened; false after the message when writing fails.
 bool SetVekDBPath(TVekAlias Alias, const QString &Path);
 
+// ---- Data locations, by the library's own flags (gSharedData, gMultiClient, gMultiClientMultiUser, ...)
+// The folder of the program file.
+QString GetAppPath();
+QString GetMyDocumentsPath();
+// The program folder + "Template/"; raises when it is missing.
+QString GetDataTemplatePath();
+QString GetUserDataPath();
+// Sets gSharedData from the machine settings; in multi-client mode a configured private data path is the data
+// folder (per-user data: gMultiClientMultiUser and gPrivateDataPath set, shared data and shared map data off).
+QString GetVEKDataPath();
+QString GetTemporaryPath();
+// The work folder: with per-user data the machine's "WorkPath" + the user's name; with shared data alone the
+// program folder; otherwise the user's local data folder + "Olvenmar/VEK/". Created. Raises "Unable to determine
+// work path (...)- Reason: ..." with the folder's message.
+QString GetWorkPath();
+// "UserName=...", "AppPath=", "DBPath=", "TempPath=", "UserPath=", "PrivateDataPath=", "WorkPath=",
+// "MultiClient=", "MultiClientMultiUser=", "ShareData=", "ShareMap=" (flags as 0 or 1).
+QStringList GetGlobalPathsInfo();
+
 // ---- Text helpers
 // Tidies the capitals of a provider's text, with the table of known words and their completions.
 QString StrProperTextWithKnownWords(const QString &Text);

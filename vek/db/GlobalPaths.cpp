@@ -1,6 +1,7 @@
 #include "vek/db/GlobalPaths.h"
 
 #include "lib/ovdata/DBAlias.h"
+#include "lib/ovdata/DataLocations.h"
 #include "lib/ovdata/unMDBUtil.h"
 #include "lib/ovmapbase/MapGlobal.h"
 #include "lib/ovutil/MessageHooks.h"
@@ -28,7 +29,6 @@ namespace Global {
 namespace {
 
 const QString kVekKey = QStringLiteral("\\Software\\Olvenmar\\VEK\\");
-const QString kShellFolders = QStringLiteral("\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
 const QString kAliasKey = QStringLiteral("\\Software\\Vazi\\DirectAccess\\Configuration\\Aliases\\");
 
 QString g_programFolder;
@@ -69,11 +69,6 @@ QString AppFolder()
     return AppPath.isEmpty() ? GetAppPath() : AppPath;
 }
 
-QString CleanedLogonName()
-{
-    return ovStrings::ValidateFileName(GetWindowsUserName());
-}
-
 QString MessageOf(std::exception_ptr E)
 {
     return MessageHooks::ExceptionMessage(E);
@@ -94,13 +89,6 @@ void CopyTemplate(const QString &Template, const QString &Destination, const QSt
 {
     ovFileUtils::SafeFileCopy(ResolveDatabaseFileName(Template, Name), ResolveDatabaseFileName(Destination, Name),
                               TSafeCopyOptions(TSafeCopyOption::scDontCopyIfExists));
-}
-
-QString UnableToLocateData(const QString &Folder)
-{
-    return SysUtils::Format(QStringLiteral("I was unable to locate your data at \"%s\".\r\nPlease contact your system "
-                                 "administrator."),
-                  {Folder});
 }
 
 QString OnOff(bool Value)
@@ -177,33 +165,15 @@ QString GetAppPath()
 
 QString GetPersonalFolder()
 {
-    try {
-        // The shell folder "Personal"; when it is missing, the user's own documents folder, never a guessable
-        // folder under the shared temporary folder.
-        return Folder(ovFileUtils::GetMyDocumentsPath());
-    } catch (...) {
-        return AppFolder();
-    }
+    return DataLocations::PersonalFolder(AppFolder());
 }
 
 QString GetWorkPath()
 {
-    const QString appData = Slashed(GetRegistryString(HKEY_CURRENT_USER, kShellFolders, QStringLiteral("AppData"),
-                                                      QString()));
-    QString base;
-    if (!appData.isEmpty() && SysUtils::DirectoryExists(appData))
-        base = appData;
-    else
-        base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (base.isEmpty())
-        base = QDir::homePath() + QStringLiteral("/.local/share");
-    const QString folder = Folder(base) + QStringLiteral("Olvenmar/VEK/");
-    SysUtils::ForceDirectories(folder);
-    if (!SysUtils::DirectoryExists(folder))
-        throw Exception(SysUtils::Format(QStringLiteral("I was unable to locate your work path at \"%s\".\r\nPlease contact "
-                                              "your system administrator."),
-                               {folder}));
-    return folder;
+    DataLocations::TWorkFolderRules Rules;
+    Rules.AppFolder = AppFolder();
+    Rules.UserName = GetWindowsUserName();
+    return DataLocations::WorkFolder(Rules);
 }
 
 QString GetDefaultDataPath()
@@ -212,7 +182,7 @@ QString GetDefaultDataPath()
         return AppFolder();
     const QString personal = GetPersonalFolder();
     if (!SysUtils::DirectoryExists(personal))
-        throw Exception(UnableToLocateData(personal));
+        throw Exception(DataLocations::UnableToLocateData(personal));
     const QString folder = personal + QStringLiteral("VEK/");
     SysUtils::ForceDirectories(folder);
     return folder;
@@ -220,45 +190,26 @@ QString GetDefaultDataPath()
 
 QString GetDatabasePath()
 {
-    SharedData = GetRegistryBoolean(HKEY_LOCAL_MACHINE, kVekKey, QStringLiteral("SharedData"), true);
-    if (Version::Flags().UseMultiClient) {
-        QString folder = GetRegistryString(HKEY_LOCAL_MACHINE, kVekKey, QStringLiteral("PrivateDataPath"), QString());
-        if (!folder.isEmpty()) {
-            folder = Folder(folder);
-            if (!SysUtils::DirectoryExists(folder))
-                throw Exception(UnableToLocateData(folder));
-            if (GetRegistryInteger(HKEY_LOCAL_MACHINE, kVekKey, QStringLiteral("PrivateDataPath_AppendUserName"), 0) !=
-                0)
-                folder += CleanedLogonName() + QLatin1Char('/');
-            MultiClientMultiUser = true;
-            Version::Flags().Network1 = true;
-            PrivateDataPath = folder;
-            SharedData = false;
-            SetSharedMapMode(false);
-            return folder;
-        }
+    const DataLocations::TDataFolder Data =
+        DataLocations::DataFolder(AppFolder(), Version::Flags().UseMultiClient, GetWindowsUserName());
+    SharedData = Data.SharedData;
+    if (Data.MultiClientMultiUser) {
+        MultiClientMultiUser = true;
+        Version::Flags().Network1 = true;
+        PrivateDataPath = Data.PrivateDataPath;
+        SetSharedMapMode(false);
     }
-    return GetDefaultDataPath();
+    return Data.Folder;
 }
 
 QString GetTemplatePath()
 {
-    const QString folder = AppFolder() + QStringLiteral("Template/");
-    if (!SysUtils::DirectoryExists(folder))
-        throw Exception(QStringLiteral("Template folder missing! (") + folder + QLatin1Char(')'));
-    return folder;
+    return DataLocations::TemplateFolder(AppFolder());
 }
 
 QString GetUserPath()
 {
-    if (!MultiClientMultiUser && SharedData)
-        return AppFolder();
-    const QString folder = GetPersonalFolder() + QStringLiteral("VEK/");
-    try {
-        SysUtils::ForceDirectories(folder);
-    } catch (...) {
-    }
-    return folder;
+    return DataLocations::UserDataFolder(AppFolder(), MultiClientMultiUser, SharedData);
 }
 
 QString GetMappingUserDataPath()

@@ -2,12 +2,17 @@
 
 #include "lib/kestrabase/forms/KestrabaseInputs.h"
 #include "lib/ovdata/ovData.h"
+#include "lib/ovglob/ControlTools.h"
+#include "lib/ovglob/FormLayout.h"
 #include "lib/ovglob/MultiOutline.h"
+#include "lib/ovutil/MessageHooks.h"
 #include "platform/dbcontrols/Grids.h"
 #include "platform/rtl/Classes.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QScreen>
 #include <QListWidget>
 #include <QTreeWidget>
 
@@ -159,6 +164,138 @@ void ClearObjects(QObject *Object)
         throw Exception(QStringLiteral("ClearObjects()\n\n") +
                         (ours ? ours->Message() : QString::fromLocal8Bit(e.what())));
     }
+}
+
+// ---- Forms and controls
+
+int FocusOn(QWidget *Control)
+{
+    return ControlTools::TrySetFocus(Control);
+}
+
+void PopMenu(QMenu *PopupMenu, QObject *Control)
+{
+    ControlTools::PopupMenuBelowControl(PopupMenu, Control);
+}
+
+namespace {
+
+QSize ScreenSize()
+{
+    const QScreen *Screen = QGuiApplication::primaryScreen();
+    return Screen ? Screen->size() : QSize(1024, 768);
+}
+
+} // namespace
+
+void SetFormLayout(int Location, const QString &Domain, QWidget *Form, bool Reset)
+{
+    try {
+        FormLayout::StoreFormLayout(Location, Domain, Form, Reset, ScreenSize());
+    } catch (...) {
+        ShowFailure(QStringLiteral("Error"), QStringLiteral("Set Form Layout..."),
+                    MessageHooks::ExceptionMessage(std::current_exception()));
+    }
+}
+
+void GetFormLayout(int Location, const QString &Domain, QWidget *Form)
+{
+    try {
+        FormLayout::RestoreFormLayout(Location, Domain, Form, ScreenSize());
+    } catch (...) {
+        ShowFailure(QStringLiteral("Error"), QStringLiteral("Get Form Layout..."),
+                    MessageHooks::ExceptionMessage(std::current_exception()));
+    }
+}
+
+void ClearMenuItem(QAction *Item)
+{
+    ControlTools::FreeMenuItem(Item);
+}
+
+void CopyMenuItemToMenu(QAction *Source, QMenu *Popup)
+{
+    ControlTools::CopyMenuItemsToPopup(Source, Popup);
+}
+
+void CopyMenuItemToMenuItem(QAction *Source, QAction *Dest)
+{
+    ControlTools::CopyMenuItems(Source, Dest);
+}
+
+QString MinimizeFileName(const QString &FileName, const QFontMetrics &Metrics, int MaxWidth)
+{
+    return ControlTools::MinimizeFileName(FileName, Metrics, MaxWidth);
+}
+
+void SetFormTableActive(QWidget *Form, bool Active)
+{
+    for (TDataSet *DataSet : ControlTools::OwnedDataSets(Form)) {
+        if (Active)
+            OpenTb(DataSet);
+        else if (dynamic_cast<TovTable *>(DataSet))
+            CloseTb(DataSet);
+        else
+            DataSet->Close();
+    }
+}
+
+void SetControlsEnabledStatus(QWidget *Container, bool Enabled)
+{
+    if (!Container)
+        return;
+    const QList<QWidget *> Children = Container->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    if (Children.isEmpty()) {
+        Container->setEnabled(Enabled);
+        return;
+    }
+    for (QWidget *Child : Children) {
+        if (!Child->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).isEmpty())
+            SetControlsEnabledStatus(Child, Enabled);
+        else
+            Child->setEnabled(Enabled);
+    }
+}
+
+void DoActiveFormUpdate(bool ProcessMessages)
+{
+    QWidget *Form = QApplication::activeWindow();
+    // A window on its way out is no longer visible.
+    if (!Form || QCoreApplication::closingDown() || !Form->isVisible())
+        return;
+    const QCursor *Override = QApplication::overrideCursor();
+    const bool Busy = Override && Override->shape() == Qt::WaitCursor;
+    Form->repaint();
+    if (ProcessMessages)
+        QCoreApplication::processEvents();
+    if (Busy && (!QApplication::overrideCursor() || QApplication::overrideCursor()->shape() != Qt::WaitCursor))
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void SetListBoxHorzScollBars(QListWidget *List, int Width)
+{
+    if (List)
+        List->setProperty("HorizontalExtent", Width);
+}
+
+int FindStrInObject(const TStringGrid &Grid, const QString &Text, bool Partial, int StartRow, int StartCol,
+                    bool CaseSensitive, int *Col, int *Position)
+{
+    const Qt::CaseSensitivity Case = CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (int Row = qMax(0, StartRow); Row < Grid.RowCount(); ++Row) {
+        for (int C = Row == StartRow ? qMax(0, StartCol) : 0; C < Grid.ColCount(); ++C) {
+            const QString Cell = Grid.Cells(C, Row);
+            const qsizetype At = Partial ? Cell.indexOf(Text, 0, Case) : (Cell.compare(Text, Case) == 0 ? 0 : -1);
+            if (At >= 0) {
+                if (Col)
+                    *Col = C;
+                if (Position)
+                    *Position = int(At);
+                return Row;
+            }
+        }
+    }
+    return -1;
 }
 
 bool GetKestrabasePassword()

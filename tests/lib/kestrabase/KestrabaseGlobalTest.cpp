@@ -5,7 +5,12 @@
 
 #include "lib/ovdata/DBAlias.h"
 #include "lib/ovutil/NTReg.h"
+#include "lib/ovutil/ovStrings.h"
 #include "platform/registry/RegistryStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 using namespace KestrabaseGlobal;
 
@@ -360,3 +365,67 @@ TEST_F(KestrabaseGlobalTest, MaintenancePasswordIsKeptAsASaltedHash)
 }
 
 } // namespace
+
+// The data, user and work folders follow the library's own flags, by the rules the program shares.
+TEST_F(KestrabaseGlobalTest, DataAndWorkFoldersFollowTheLibrarysFlags)
+{
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    const QString Shell = QStringLiteral("\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
+    const QString Vek = QStringLiteral("\\Software\\Olvenmar\\VEK\\");
+    const QString Local = Dir.path() + QStringLiteral("/local/");
+    QDir().mkpath(Local);
+    NTReg::SetRegistryString(HKEY_CURRENT_USER, Shell, QStringLiteral("Local AppData"), Local);
+    const QString App = GetAppPath();
+    EXPECT_TRUE(App.endsWith(QLatin1Char('/')));
+
+    // Shared data alone: the program folder; neither flag: the user's local data folder.
+    gSharedData = true;
+    EXPECT_EQ(GetWorkPath(), App);
+    EXPECT_EQ(GetUserDataPath(), App);
+    gSharedData = false;
+    EXPECT_EQ(GetWorkPath(), Local + QStringLiteral("Olvenmar/VEK/"));
+    EXPECT_TRUE(QFileInfo(Local + QStringLiteral("Olvenmar/VEK")).isDir());
+
+    // Per-user data from a private data path, with the user's name appended; the work folder is the machine's
+    // "WorkPath" + the user's name, created.
+    const QString Private = Dir.path() + QStringLiteral("/private/");
+    QDir().mkpath(Private);
+    const QString User = ovStrings::ValidateFileName(GetWindowsUserName());
+    NTReg::SetRegistryBoolean(HKEY_LOCAL_MACHINE, Vek, QStringLiteral("SharedData"), true);
+    NTReg::SetRegistryString(HKEY_LOCAL_MACHINE, Vek, QStringLiteral("PrivateDataPath"), Private);
+    NTReg::SetRegistryInteger(HKEY_LOCAL_MACHINE, Vek, QStringLiteral("PrivateDataPath_AppendUserName"), 1);
+    NTReg::SetRegistryString(HKEY_LOCAL_MACHINE, Vek, QStringLiteral("WorkPath"), Dir.path() + QStringLiteral("/work"));
+    gSharedMappingData = true;
+    EXPECT_EQ(GetVEKDataPath(), App) << "the private data path counts in multi-client mode only";
+    EXPECT_TRUE(gSharedData);
+    gMultiClient = true;
+    EXPECT_EQ(GetVEKDataPath(), Private + User + QLatin1Char('/'));
+    EXPECT_TRUE(gMultiClientMultiUser);
+    EXPECT_FALSE(gSharedData);
+    EXPECT_FALSE(gSharedMappingData);
+    EXPECT_EQ(gPrivateDataPath, Private + User + QLatin1Char('/'));
+    EXPECT_EQ(GetWorkPath(), Dir.path() + QStringLiteral("/work/") + User + QLatin1Char('/'));
+    EXPECT_TRUE(QFileInfo(Dir.path() + QStringLiteral("/work/") + User).isDir());
+
+    const QStringList Info = GetGlobalPathsInfo();
+    QStringList Keys;
+    for (const QString &Line : Info)
+        Keys << Line.section(QLatin1Char('='), 0, 0);
+    EXPECT_EQ(Keys, (QStringList{"UserName", "AppPath", "DBPath", "TempPath", "UserPath", "PrivateDataPath",
+                                 "WorkPath", "MultiClient", "MultiClientMultiUser", "ShareData", "ShareMap"}));
+    EXPECT_TRUE(Info.contains(QStringLiteral("MultiClientMultiUser=1")));
+    EXPECT_TRUE(Info.contains(QStringLiteral("ShareData=0")));
+    EXPECT_TRUE(Info.contains(QStringLiteral("WorkPath=") + Dir.path() + QStringLiteral("/work/") + User + '/'));
+
+    // A private data path that is gone gives the program's message.
+    NTReg::SetRegistryString(HKEY_LOCAL_MACHINE, Vek, QStringLiteral("PrivateDataPath"),
+                             Dir.path() + QStringLiteral("/gone"));
+    EXPECT_EQ(TestSupport::MessageOf([] { GetVEKDataPath(); }),
+              QStringLiteral("I was unable to locate your data at \"%1/gone/\".\r\nPlease contact your system "
+                             "administrator.")
+                  .arg(Dir.path()));
+    for (const char *Name : {"PrivateDataPath", "WorkPath"})
+        NTReg::SetRegistryString(HKEY_LOCAL_MACHINE, Vek, QString::fromLatin1(Name), QString());
+    NTReg::SetRegistryString(HKEY_CURRENT_USER, Shell, QStringLiteral("Local AppData"), QString());
+}

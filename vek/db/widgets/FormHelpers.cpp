@@ -28,15 +28,6 @@
 #include <QTextEdit>
 #include <QWidget>
 
-TDataSetComponent::TDataSetComponent(QObject *Owner, std::unique_ptr<TDataSet> DataSet)
-    : QObject(Owner), FOwned(std::move(DataSet)), FDataSet(FOwned.get())
-{
-}
-
-TDataSetComponent::TDataSetComponent(QObject *Owner, TDataSet *DataSet) : QObject(Owner), FDataSet(DataSet) {}
-
-TDataSetComponent::~TDataSetComponent() = default;
-
 namespace Global {
 
 namespace {
@@ -85,74 +76,7 @@ bool IsColourPanel(QWidget *Widget)
            qobject_cast<TDatePanel *>(Widget) || Widget->metaObject() == &QFrame::staticMetaObject;
 }
 
-void CloneMenuItems(QMenu *SourceMenu, QMenu *DestMenu, const QString &NamePrefix);
-
-QAction *CloneMenuItem(QAction *Source, QMenu *DestMenu, const QString &Name)
-{
-    auto *Clone = new QAction(DestMenu);
-    Clone->setObjectName(Name);
-    Clone->setText(Source->text());
-    // The clone runs the handlers of the original.
-    QObject::connect(Clone, &QAction::triggered, Source, &QAction::triggered);
-    Clone->setVisible(Source->isVisible());
-    Clone->setEnabled(Source->isEnabled());
-    Clone->setCheckable(Source->isCheckable());
-    Clone->setChecked(Source->isChecked());
-    Clone->setSeparator(Source->isSeparator());
-    Clone->setShortcuts(Source->shortcuts());
-    Clone->setProperty("HelpContext", Source->property("HelpContext"));
-    GlobalTools::SetTag(Clone, GlobalTools::Tag(Source));
-    Clone->setStatusTip(Source->statusTip());
-    Clone->setToolTip(Source->toolTip());
-    Clone->setIcon(Source->icon());
-    Clone->setIconVisibleInMenu(Source->isIconVisibleInMenu());
-    Clone->setProperty("GroupIndex", Source->property("GroupIndex"));
-    Clone->setProperty("RadioItem", Source->property("RadioItem"));
-    Clone->setMenuRole(Source->menuRole());
-    DestMenu->addAction(Clone);
-    if (QMenu *SubMenu = Source->menu()) {
-        auto *CloneMenu = new QMenu(DestMenu);
-        CloneMenu->setObjectName(Name + QStringLiteral("Menu"));
-        CloneMenu->setTitle(Source->text());
-        Clone->setMenu(CloneMenu);
-        CloneMenuItems(SubMenu, CloneMenu, Name);
-    }
-    return Clone;
-}
-
-void CloneMenuItems(QMenu *SourceMenu, QMenu *DestMenu, const QString &NamePrefix)
-{
-    const QList<QAction *> Items = SourceMenu->actions();
-    for (int I = 0; I < Items.size(); ++I) {
-        QAction *Clone = CloneMenuItem(Items[I], DestMenu, NamePrefix + QString::number(I));
-        if (SourceMenu->defaultAction() == Items[I])
-            DestMenu->setDefaultAction(Clone);
-    }
-}
-
-// Frees the sub-items of a menu (and their menus) that the menu owns; items it only shows are taken off it.
-void FreeMenuContents(QMenu *Menu)
-{
-    const QList<QAction *> Items = Menu->actions();
-    for (QAction *Item : Items) {
-        Menu->removeAction(Item);
-        if (Item->parent() == Menu)
-            FreeMenuItem(Item);
-    }
-}
-
 } // namespace
-
-QList<TDataSet *> OwnedDataSets(const QObject *Owner)
-{
-    QList<TDataSet *> Result;
-    if (!Owner)
-        return Result;
-    for (TDataSetComponent *Component : Owner->findChildren<TDataSetComponent *>())
-        if (Component->DataSet())
-            Result << Component->DataSet();
-    return Result;
-}
 
 // ---------------------------------------------------------------------------------------------------------------
 // Forms and controls
@@ -272,32 +196,11 @@ void SetParentColorRecursive(QWidget *Control)
         SetParentColorRecursive(Child);
 }
 
-int TrySetFocus(QWidget *Control)
-{
-    try {
-        if (Control && Control->isVisible() && Control->isEnabled() && Control->focusPolicy() != Qt::NoFocus) {
-            Control->setFocus();
-            return 1;
-        }
-    } catch (...) {
-        // A control that refuses the focus is not an error for the caller.
-    }
-    return 0;
-}
-
 int GetTagForControl(QObject *Component)
 {
     if (Component && (Component->isWidgetType() || qobject_cast<QAction *>(Component)))
         return GlobalTools::Tag(Component);
     throw Exception(QStringLiteral("Global.GetTagForControl()\n\nUnknown Control type!?"));
-}
-
-void PopupMenuBelowControl(QMenu *PopupMenu, QObject *Control)
-{
-    auto *Widget = qobject_cast<QWidget *>(Control);
-    if (!PopupMenu || !Widget)
-        return;
-    PopupMenu->popup(Widget->mapToGlobal(QPoint(0, Widget->height() + 1)));
 }
 
 TColor DarkenColor(TColor Color)
@@ -380,45 +283,6 @@ void UpdateNotesButton(QAbstractButton *Button, TDataSet *DataSet, const TString
 
 // ---------------------------------------------------------------------------------------------------------------
 // Menus
-
-void CopyMenuItemsToPopup(QAction *Source, QMenu *Popup)
-{
-    if (!Popup)
-        return;
-    FreeMenuContents(Popup);
-    if (Source && Source->menu())
-        CloneMenuItems(Source->menu(), Popup, Popup->objectName());
-}
-
-void CopyMenuItems(QAction *Source, QAction *Dest)
-{
-    if (!Dest)
-        return;
-    QMenu *DestMenu = Dest->menu();
-    if (DestMenu)
-        FreeMenuContents(DestMenu);
-    if (!Source || !Source->menu())
-        return;
-    if (!DestMenu) {
-        // The menu goes with the item.
-        DestMenu = new QMenu;
-        Dest->setMenu(DestMenu);
-        QObject::connect(Dest, &QObject::destroyed, DestMenu, &QObject::deleteLater);
-    }
-    CloneMenuItems(Source->menu(), DestMenu, Dest->objectName());
-}
-
-void FreeMenuItem(QAction *Item)
-{
-    if (!Item)
-        return;
-    if (QMenu *Menu = Item->menu()) {
-        FreeMenuContents(Menu);
-        Item->setMenu(nullptr);
-        delete Menu;
-    }
-    delete Item;
-}
 
 void SetMenuItemEnabledRecursive(QAction *Item, bool Enabled)
 {

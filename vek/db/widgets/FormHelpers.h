@@ -3,10 +3,10 @@
 // form read-only, enabling a panel's controls, showing or hiding the fields of an optional code, moving controls,
 // copying menus into pop-up menus, posting or cancelling safely, filling a value down a column, checking a date
 // edit, the notes button and the standard date-range choices.
-//
-// A form "owns" what sits below it in its QObject tree. Datasets are not QObjects, so a form (or data module) that
-// wants the form-wide helpers to see one places it through a TDataSetComponent.
+// The helpers shared with the libraries beside the program (focus, pop-up menus, menu copies, the datasets a form
+// owns) live in lib/ovglob/ControlTools.h under the same names.
 
+#include "lib/ovglob/ControlTools.h"
 #include "lib/ovutil/ovColors.h"
 
 #include <QObject>
@@ -25,27 +25,9 @@ class TDataSet;
 class TDatePanel;
 class TStringList;
 
-// Places a dataset on a form or data module: a child QObject of the owner that holds the dataset, owning it
-// when given by unique_ptr.
-class TDataSetComponent : public QObject {
-    Q_OBJECT
-public:
-    TDataSetComponent(QObject *Owner, std::unique_ptr<TDataSet> DataSet);
-    // Refers to a dataset that lives elsewhere (a member of the form); the caller keeps it alive.
-    TDataSetComponent(QObject *Owner, TDataSet *DataSet);
-    ~TDataSetComponent() override;
-
-    TDataSet *DataSet() const { return FDataSet; }
-
-private:
-    std::unique_ptr<TDataSet> FOwned;
-    TDataSet *FDataSet;
-};
-
 namespace Global {
 
-// Every dataset placed under Owner (at any depth), in creation order.
-QList<TDataSet *> OwnedDataSets(const QObject *Owner);
+using ControlTools::OwnedDataSets;
 
 // ---- Forms and controls
 // Switches off what changes data: tables read-only, queries not live, buttons and menu items whose caption
@@ -63,11 +45,10 @@ void SetControlsVisibleByFieldName(QWidget *Form, const QString &Text, bool Visi
 void ShiftPanelControls(QWidget *Container, int FromTop, int FromLeft, int DeltaTop, int DeltaLeft);
 // Panels, group boxes and date panels with Tag 0 take their parent's colour and get Tag 2, all the way down.
 void SetParentColorRecursive(QWidget *Control);
-// 1 when the control took the focus, else 0; never raises.
-int TrySetFocus(QWidget *Control);
+using ControlTools::TrySetFocus;
 // The Tag of a widget or menu item; raises for anything else.
 int GetTagForControl(QObject *Component);
-void PopupMenuBelowControl(QMenu *PopupMenu, QObject *Control);
+using ControlTools::PopupMenuBelowControl;
 TColor DarkenColor(TColor Color);
 // The twelve standard ranges (codes 100 to 111), applied to the panel.
 void FillDateRangeSelections(TDatePanel *DatePanel);
@@ -77,9 +58,9 @@ bool DateOK(QWidget *DateEdit, QLabel *ErrorLabel);
 void UpdateNotesButton(QAbstractButton *Button, TDataSet *DataSet, const TStringList *NotesList, QTextEdit *RichEdit);
 
 // ---- Menus. A menu item with sub-items is an action carrying a menu.
-void CopyMenuItemsToPopup(QAction *Source, QMenu *Popup);
-void CopyMenuItems(QAction *Source, QAction *Dest);
-void FreeMenuItem(QAction *Item);
+using ControlTools::CopyMenuItems;
+using ControlTools::CopyMenuItemsToPopup;
+using ControlTools::FreeMenuItem;
 void SetMenuItemEnabledRecursive(QAction *Item, bool Enabled);
 
 // ---- Datasets

@@ -6,7 +6,10 @@
 #include "lib/kestrabase/forms/KestrabaseMessage.h"
 #include "lib/kestrabase/forms/KestrabaseScreenSettings.h"
 #include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovglob/ControlTools.h"
 #include "lib/ovglob/GlobalTools.h"
+#include "lib/ovdata/ovData.h"
+#include "tests/lib/ovddf/SchemaFixture.h"
 #include "platform/dbcontrols/Grids.h"
 #include "platform/rtl/Classes.h"
 #include "tests/support/TestSupport.h"
@@ -27,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace KestrabaseMessage;
@@ -238,6 +242,106 @@ TEST_F(KestrabaseForms, ListFillsAndClearing)
     strings->AddObject("one", reinterpret_cast<void *>(quintptr(1)));
     EXPECT_TRUE(KestrabaseGlobal::Clearlist(strings, true, true));
     EXPECT_EQ(strings, nullptr);
+}
+
+TEST_F(KestrabaseForms, GridSearchAndControlHelpers)
+{
+    TStringGrid grid;
+    grid.SetColCount(3);
+    grid.SetRowCount(4);
+    grid.SetCells(0, 0, "Product");
+    grid.SetCells(1, 1, "Roundup Ultra");
+    grid.SetCells(2, 1, "roundup");
+    grid.SetCells(0, 3, "ROUNDUP");
+    struct Case {
+        const char *text;
+        bool partial, caseSensitive;
+        int startRow, startCol;
+        int row, col, position;
+    } cases[] = {
+        {"roundup", false, false, 0, 0, 1, 2, 0}, // the exact cell, any case: "Roundup Ultra" is not it
+        {"Ultra", true, true, 0, 0, 1, 1, 8},
+        {"roundup", false, true, 1, 0, 1, 2, 0},
+        {"roundup", false, false, 1, 3, 3, 0, 0}, // past the start column of the start row, then whole rows
+        {"ROUNDUP", false, true, 2, 0, 3, 0, 0},
+        {"Glyphosate", true, false, 0, 0, -1, -1, -1},
+    };
+    for (const Case &c : cases) {
+        int col = -1, position = -1;
+        EXPECT_EQ(KestrabaseGlobal::FindStrInObject(grid, c.text, c.partial, c.startRow, c.startCol, c.caseSensitive,
+                                                    &col, &position),
+                  c.row)
+            << c.text << " from " << c.startRow << "," << c.startCol;
+        EXPECT_EQ(col, c.col) << c.text;
+        EXPECT_EQ(position, c.position) << c.text;
+    }
+
+    // Containers with children are only descended into; leaves and empty containers are set.
+    QWidget form;
+    auto *panel = new QGroupBox(&form);
+    auto *inner = new QLineEdit(panel);
+    auto *empty = new QWidget(&form);
+    auto *button = new QPushButton(&form);
+    KestrabaseGlobal::SetControlsEnabledStatus(&form, false);
+    EXPECT_TRUE(panel->isEnabled());
+    EXPECT_FALSE(inner->isEnabled());
+    EXPECT_FALSE(empty->isEnabled());
+    EXPECT_FALSE(button->isEnabled());
+    KestrabaseGlobal::SetControlsEnabledStatus(&form, true);
+    EXPECT_TRUE(inner->isEnabled());
+    EXPECT_TRUE(button->isEnabled());
+
+    QListWidget list;
+    KestrabaseGlobal::SetListBoxHorzScollBars(&list, 240);
+    EXPECT_EQ(list.property("HorizontalExtent").toInt(), 240);
+}
+
+TEST_F(KestrabaseForms, FormTablesOpenAndCloseTogether)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ovData::Initialise();
+    const QString file = dir.filePath("Kestrabase.mdb");
+    SchemaFixture::CreateDatabase(QStringLiteral("Kestrabase"), file);
+    ovData::ovSession()->AddStandardAlias(KestrabaseGlobal::kKestrabaseAlias, file);
+    KestrabaseGlobal::ResetState();
+    QWidget form;
+    auto table = std::make_unique<TovTable>();
+    table->SetDatabaseName(KestrabaseGlobal::gDatabaseName);
+    table->SetTableName(QStringLiteral("Kestrabase_COMPANY"));
+    auto query = std::make_unique<TovQuery>();
+    query->SetDatabaseName(KestrabaseGlobal::gDatabaseName);
+    query->SetSQL(QStringLiteral("SELECT * FROM Kestrabase_PRODUCT"));
+    TDataSet *t = table.get(), *q = query.get();
+    new TDataSetComponent(&form, std::move(table));
+    new TDataSetComponent(&form, std::move(query));
+    KestrabaseGlobal::MakeDatabaseNameResolvable();
+    KestrabaseGlobal::SetFormTableActive(&form, true);
+    EXPECT_TRUE(t->Active());
+    EXPECT_TRUE(q->Active());
+    KestrabaseGlobal::SetFormTableActive(&form, false);
+    EXPECT_FALSE(t->Active());
+    EXPECT_FALSE(q->Active());
+}
+
+TEST(KestrabaseMinimizeFileName, ShortensFromTheFrontFolderByFolder)
+{
+    QFont font(QStringLiteral("Liberation Sans"), 9);
+    const QFontMetrics metrics(font);
+    const QString path = QStringLiteral("C:\\Program Files\\Olvenmar\\Data\\Kestrabase.mdb");
+    const auto width = [&](const char *text) { return metrics.horizontalAdvance(QString::fromLatin1(text)); };
+    struct Case {
+        int maxWidth;
+        const char *expected;
+    } cases[] = {
+        {width("C:/Program Files/Olvenmar/Data/Kestrabase.mdb"), "C:/Program Files/Olvenmar/Data/Kestrabase.mdb"},
+        {width("C:/.../Olvenmar/Data/Kestrabase.mdb"), "C:/.../Olvenmar/Data/Kestrabase.mdb"},
+        {width("C:/.../Kestrabase.mdb"), "C:/.../Kestrabase.mdb"},
+        {width(".../Kestrabase.mdb"), ".../Kestrabase.mdb"}, // the drive goes last
+        {1, "Kestrabase.mdb"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(KestrabaseGlobal::MinimizeFileName(path, metrics, c.maxWidth), c.expected) << c.maxWidth;
 }
 
 TEST_F(KestrabaseForms, ScreenSettingsSelectTheStoredSchemeAndApplyOnlyAClick)
