@@ -41,22 +41,29 @@ TSpan StartSpan(quint32 *Line, int Left, int Right, int Width, float U, float V,
     return {Line, x, std::min(Right, Width - 1), U, V, DU, DV};
 }
 
-// Draws the span up to pixel Until (inclusive). Kept out of line: inlined into the edge loop, its running
-// positions went through memory on every pixel. Positions truncate toward zero, as the conversion to int does.
+// Draws the span up to pixel Until (inclusive). The source position steps in 32.32 fixed point: exact integer
+// arithmetic, no float-to-int conversion per pixel, and closer to the true position than single-precision sums.
+// A position left of or above the picture takes its first column or row, as truncation toward zero and the
+// clamp give. Kept out of line: inlined into the edge loop, its running positions went through memory.
 __attribute__((noinline)) void DrawSpan(TSpan &S, int Until, const uchar *const *Rows, int W, int H)
 {
-    float u = S.U, v = S.V;
-    const float du = S.DU, dv = S.DV;
-    quint32 *line = S.Line;
     const int last = std::min(S.Last, Until);
     int x = S.X;
-    for (; x <= last; ++x, u += du, v += dv) {
-        const int sx = std::clamp(int(u), 0, W - 1), sy = std::clamp(int(v), 0, H - 1);
-        line[x] = reinterpret_cast<const quint32 *>(Rows[sy])[sx];
+    if (x <= last) {
+        constexpr double One = 4294967296.0;
+        qint64 u = qint64(std::llround(double(S.U) * One)), v = qint64(std::llround(double(S.V) * One));
+        const qint64 du = qint64(std::llround(double(S.DU) * One)), dv = qint64(std::llround(double(S.DV) * One));
+        const qint64 maxU = qint64(W - 1), maxV = qint64(H - 1);
+        quint32 *line = S.Line;
+        for (; x <= last; ++x, u += du, v += dv) {
+            const qint64 sx = std::clamp<qint64>(u >> 32, 0, maxU), sy = std::clamp<qint64>(v >> 32, 0, maxV);
+            line[x] = reinterpret_cast<const quint32 *>(Rows[sy])[sx];
+        }
+        const int steps = x - S.X;
+        S.U += float(steps) * S.DU;
+        S.V += float(steps) * S.DV;
     }
     S.X = x;
-    S.U = u;
-    S.V = v;
 }
 
 void SpanBytes(uchar *Line, const std::vector<const uchar *> &Rows, int Bytes, int Left, int Right, int Width, float U,
