@@ -1,36 +1,17 @@
 #pragma once
-// The date pickers over the month calendar: one day, or a range of days chosen by dragging or Shift+click.
+// The livestock screens' names for the "Select A Date" pickers (vek/db/widgets/PickDate.h).
 
-#include "platform/rtl/SysUtils.h"
-
-#include <QDialog>
-
-class QLabel;
-class QPushButton;
-class TovCalendar;
-
-class TPickDateForm2 : public QDialog {
-    Q_OBJECT
-public:
-    explicit TPickDateForm2(QWidget *Parent = nullptr);
-
-    QLabel *lblMonth, *lblInfo;
-    QPushButton *btPrior, *btNext, *OK, *Cancel;
-    TovCalendar *mc;
-
-    // The month and year shown above the days.
-    void ShowMonth();
-
-protected:
-    bool eventFilter(QObject *Watched, QEvent *Event) override;
-};
+#include "vek/db/widgets/PickDate.h"
 
 namespace LSPickDate {
-// True on OK (or a double click on a day); TheDate then holds the day. A date that cannot be shown starts on today.
-bool PickADate(TDateTime &TheDate);
-// True on OK; StartDate and EndDate then hold the first and last day chosen.
-bool PickADateRange(TDateTime &StartDate, TDateTime &EndDate);
-// The form as the pickers prepare it, for a caller that shows it itself.
-void PrepareRange(TPickDateForm2 &Form, TDateTime StartDate, TDateTime EndDate);
-void PrepareDate(TPickDateForm2 &Form, TDateTime TheDate);
+inline bool PickADate(TDateTime &TheDate)
+{
+    return Global::PickDate(TheDate);
+}
+inline bool PickADateRange(TDateTime &StartDate, TDateTime &EndDate)
+{
+    return Global::PickDateRange(StartDate, EndDate);
+}
+using Global::PrepareDate;
+using Global::PrepareRange;
 } // namespace LSPickDate

@@ -1,7 +1,8 @@
 #include "vek/machinery/forms/StaffHoursForm.h"
 
+#include "vek/db/widgets/PickDate.h"
+
 #include "lib/ovcont/DatePanel.h"
-#include "lib/ovcont/ovDateDlg.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "vek/base/Errors.h"
@@ -146,9 +147,10 @@ TStaffHoursMain::TStaffHoursMain(QWidget *Parent) : QWidget(Parent)
     connect(btDelete, &QPushButton::clicked, this, Guarded("TStaffHoursMain.DeleteSelected()", [this] { DeleteSelected(); }));
     connect(btDeleteDay, &QPushButton::clicked, this, Guarded("TStaffHoursMain.DeleteDay()", [this] { DeleteDay(); }));
     connect(btBulkAdd, &QPushButton::clicked, this, Guarded("AddNewDay", [this] {
-                const QString picked = TovCalender::PickDate(btBulkAdd, SysUtils::DateToStr(SysUtils::Date()));
-                if (!picked.isEmpty())
-                    BulkAdd(SysUtils::StrToDate(picked));
+                // Nothing is added when the calendar is cancelled.
+                TDateTime day = SysUtils::Date();
+                if (Global::PickDate(day))
+                    BulkAdd(day);
             }));
     connect(btStaffList, &QPushButton::clicked, this, Guarded("TStaffHoursMain.StaffList()", [this] {
                 if (StaffHoursForm::ShowStaffList())

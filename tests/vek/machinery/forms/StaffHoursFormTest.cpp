@@ -13,6 +13,8 @@
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/db/Units.h"
+#include "vek/db/widgets/PickDate.h"
+#include "lib/ovcont/ovCalendar.h"
 #include "vek/machinery/forms/AlternateContactsForm.h"
 #include "vek/machinery/forms/MachineCostsForm.h"
 #include "vek/machinery/forms/MachineReport.h"
@@ -108,6 +110,35 @@ TEST_F(StaffHoursForms, HoursAreEnteredCopiedDownAndDeletedDayByDay)
     EXPECT_EQ(screen.ShownDay(), Day(2026, 3, 2)) << "the latest day left";
     screen.SaveOptions();
     EXPECT_TRUE(ConfigFiler::GetConfigBoolean(2, QStringLiteral("SH_BulkAddCurr"), false));
+}
+
+// The bulk-add button asks for the day first: a cancelled calendar adds nothing, OK adds the chosen day's rows.
+TEST_F(StaffHoursForms, BulkAddTakesTheDayPickedAndNothingWhenCancelled)
+{
+    TStaffHoursMain screen;
+    screen.LoadDates();
+    screen.rbAllStaff->setChecked(true);
+    QStringList captions;
+    KeyForms::SetModalRunner([&](QDialog *Dialog) {
+        captions << Dialog->windowTitle();
+        return int(QDialog::Rejected);
+    });
+    screen.btBulkAdd->click();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM LabrHours")), QStringLiteral("0"));
+    KeyForms::SetModalRunner([&](QDialog *Dialog) {
+        captions << Dialog->windowTitle();
+        auto *form = qobject_cast<TPickDateForm2 *>(Dialog);
+        EXPECT_NE(form, nullptr);
+        if (form)
+            form->mc->SetCalendarDate(Day(2026, 4, 7));
+        return int(QDialog::Accepted);
+    });
+    screen.btBulkAdd->click();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT LabrID FROM LabrHours WHERE TheDate = ") +
+                        dbUtil::DateToSQL(Day(2026, 4, 7)) + QStringLiteral(" ORDER BY LabrID")),
+              (QStringList{"1", "2"}));
+    EXPECT_EQ(captions, (QStringList{"Select A Date", "Select A Date"}));
+    EXPECT_TRUE(Shell.TrapTexts().isEmpty());
 }
 
 TEST_F(StaffHoursForms, TheStaffListRefusesTakenNamesAndDeletesAfterTheQuestion)

@@ -1,10 +1,10 @@
-#include "vek/livestock/forms/LSPickDate.h"
+#include "vek/db/widgets/PickDate.h"
 
 #include "lib/ovcont/ovCalendar.h"
 #include "lib/ovglob/GlobalTools.h"
 #include "lib/ovutil/ovColors.h"
 #include "vek/base/widgets/KeyForms.h"
-#include "vek/livestock/LSJobServices.h"
+#include "vek/db/dbUtil.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -18,7 +18,7 @@ namespace {
 TDateTime Showable(TDateTime Date)
 {
     const TDateTime day = SysUtils::DateOf(Date);
-    return day >= 1 && day < 2958466 ? day : LSJobServices::GetTodaysDate();
+    return day >= 1 && day < 2958466 ? day : SysUtils::DateOf(dbUtil::GetCurrentDateTime());
 }
 
 } // namespace
@@ -93,7 +93,7 @@ bool TPickDateForm2::eventFilter(QObject *Watched, QEvent *Event)
     return QDialog::eventFilter(Watched, Event);
 }
 
-namespace LSPickDate {
+namespace Global {
 
 void PrepareDate(TPickDateForm2 &Form, TDateTime TheDate)
 {
@@ -110,7 +110,7 @@ void PrepareRange(TPickDateForm2 &Form, TDateTime StartDate, TDateTime EndDate)
     Form.resize(Form.width(), Form.height() + 30);
 }
 
-bool PickADate(TDateTime &TheDate)
+bool PickDate(TDateTime &TheDate)
 {
     TPickDateForm2 form;
     PrepareDate(form, TheDate);
@@ -120,7 +120,7 @@ bool PickADate(TDateTime &TheDate)
     return true;
 }
 
-bool PickADateRange(TDateTime &StartDate, TDateTime &EndDate)
+bool PickDateRange(TDateTime &StartDate, TDateTime &EndDate)
 {
     TPickDateForm2 form;
     PrepareRange(form, StartDate, EndDate);
@@ -131,4 +131,4 @@ bool PickADateRange(TDateTime &StartDate, TDateTime &EndDate)
     return true;
 }
 
-} // namespace LSPickDate
+} // namespace Global
