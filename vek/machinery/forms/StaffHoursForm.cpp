@@ -91,6 +91,9 @@ TStaffHoursMain::TStaffHoursMain(QWidget *Parent) : QWidget(Parent)
                                          QStringLiteral("Break Start Time"), QStringLiteral("Break End Time"),
                                          QStringLiteral("Day End Time")});
     grdHours->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    // The time columns as wide as their titles.
+    for (int column = 1; column < 5; ++column)
+        grdHours->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     grdHours->setSelectionBehavior(QAbstractItemView::SelectRows);
     outer->addWidget(grdHours, 1);
     auto *keys = new QHBoxLayout;
@@ -122,10 +125,15 @@ TStaffHoursMain::TStaffHoursMain(QWidget *Parent) : QWidget(Parent)
     btDelete = Button(buttons, this, "btDelete", "&Delete Selected Record");
     btDeleteDay = Button(buttons, this, "btDeleteDay", "Delete All &Records for Day");
     buttons->addStretch(1);
-    btStaffList = Button(buttons, this, "btStaffList", "Staff &List");
-    btExport = Button(buttons, this, "btExport", "&Export ");
-    btClose = Button(buttons, this, "btClose", "&Close");
     outer->addLayout(buttons);
+    // The list, export and close buttons on a row of their own, so that the screen fits the main window at 800
+    // pixels wide.
+    auto *others = new QHBoxLayout;
+    others->addStretch(1);
+    btStaffList = Button(others, this, "btStaffList", "Staff &List");
+    btExport = Button(others, this, "btExport", "&Export ");
+    btClose = Button(others, this, "btClose", "&Close");
+    outer->addLayout(others);
 
     const bool all = ConfigFiler::GetConfigBoolean(2, QStringLiteral("SH_BulkAddAll"), true);
     (all ? rbAllStaff : rbShownStaff)->setChecked(true);
