@@ -171,9 +171,13 @@ TfrmMachines::TfrmMachines(QWidget *Parent) : T_KeyForm(Parent)
                              QStringLiteral("Variable Costs less Fuel Costs")});
     cbFuelCosts = new QCheckBox(QStringLiteral("Update configuration Fuel Costs"), this);
     cbFuelCosts->setObjectName(QStringLiteral("cbFuelCosts"));
+    // Shown only while no machine is selected.
+    cbUpdateBUCosts = new QCheckBox(QStringLiteral("Update selected Costs for all assigned Business Units"), this);
+    cbUpdateBUCosts->setObjectName(QStringLiteral("cbUpdateBUCosts"));
     right->addWidget(cbMachCosts);
     right->addWidget(cbCostingType);
     right->addWidget(cbFuelCosts);
+    right->addWidget(cbUpdateBUCosts);
     auto *buttons = new QHBoxLayout;
     const auto button = [&](QPushButton *&B, const char *Name, const char *Text, const char *Hint) {
         B = new QPushButton(QString::fromLatin1(Text), this);
@@ -289,6 +293,7 @@ void TfrmMachines::SelectMachine(int MethodID)
         olMachines->setCurrentItem(chosen);
     }
     FMethodID = chosen ? chosen->data(0, Qt::UserRole).toInt() : 0;
+    cbUpdateBUCosts->setVisible(FMethodID == 0);
     ShowMachine();
 }
 

@@ -34,7 +34,7 @@ public:
     QLabel *Result(const char *Name) const { return FResults.value(QLatin1String(Name)); }
 
     QTreeWidget *olMachines;
-    QCheckBox *cbHideNonCurrent, *cbMachCosts, *cbFuelCosts;
+    QCheckBox *cbHideNonCurrent, *cbMachCosts, *cbFuelCosts, *cbUpdateBUCosts;
     QComboBox *cbCostingType, *cbUnits;
     QLabel *lbTitle;
     QPushButton *btReport, *btBrowse, *btNotes, *btClose;

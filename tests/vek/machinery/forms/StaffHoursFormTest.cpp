@@ -219,6 +219,13 @@ TEST_F(StaffHoursForms, AlternatesAskOnlyOnARealChange)
 
 TEST_F(StaffHoursForms, TheCalculatorKeepsPairsAndWritesTheRunningRate)
 {
+    {
+        // The business-unit box shows only while no machine is selected.
+        TfrmMachines none;
+        none.FillOutline();
+        none.SelectMachine(-999);
+        EXPECT_FALSE(none.cbUpdateBUCosts->isHidden());
+    }
     ExecValues(QStringLiteral("INSERT INTO WorkList (ClientID, MethodID, Method, Manual, IsCurrent, WorkCostType, "
                               "FuelCostType, DefaultHaHr, WorkCost, Fuel, Price, SaleValue, Life, Useage, Units, FuelPrice, "
                               "FuelCons, nRepairs) VALUES (1, 5, 'Tractor', False, True, 'A', 'T', 2, 1, 1, 100000, "
@@ -234,6 +241,7 @@ TEST_F(StaffHoursForms, TheCalculatorKeepsPairsAndWritesTheRunningRate)
     EXPECT_EQ(form.olMachines->topLevelItem(0)->foreground(0).color(), QColor(Qt::darkGray)) << "Old ute";
     EXPECT_EQ(form.MethodID(), 6);
     form.SelectMachine(5);
+    EXPECT_TRUE(form.cbUpdateBUCosts->isHidden());
     EXPECT_EQ(form.lbTitle->text(), QStringLiteral("Tractor"));
     EXPECT_EQ(form.Result("nDepreciation")->text(), QStringLiteral("8,000.00"));
     // 500 a year typed for insurance at a price of 100000 is 0.5 %; the price halved keeps the amount.
