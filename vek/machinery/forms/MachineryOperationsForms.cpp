@@ -29,6 +29,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 using namespace MachineryOperations;
@@ -297,9 +298,11 @@ void TfrmMachOps::Load(int MachOpID)
     grdOperations->setColumnCount(int(headings.size()));
     grdOperations->setHorizontalHeaderLabels(headings);
     const int widths[] = {35, 40, 8};
+    // Never narrower than the column's title.
     for (int c = 0; c < headings.size(); ++c)
         grdOperations->setColumnWidth(
-            c, (c == headings.size() - 1 ? widths[2] : widths[c]) * fontMetrics().averageCharWidth() + 8);
+            c, std::max((c == headings.size() - 1 ? widths[2] : widths[c]) * fontMetrics().averageCharWidth() + 8,
+                        grdOperations->horizontalHeader()->sectionSizeHint(c)));
     FRows.clear();
     grdOperations->setRowCount(0);
     for (q->First(); !q->Eof(); q->Next()) {

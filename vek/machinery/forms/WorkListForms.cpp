@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
@@ -42,6 +43,14 @@ namespace WorkListForms {
 using namespace WorkListRecords;
 
 namespace {
+
+// A row label whose mnemonic reaches the row's box (the form's own labels get no buddy when the row is a layout).
+QLabel *BuddyLabel(const QString &Text, QWidget *Buddy, QWidget *Parent)
+{
+    auto *Label = new QLabel(Text, Parent);
+    Label->setBuddy(Buddy);
+    return Label;
+}
 
 enum TFieldKind { fkName, fkMoney, fkFloat, fkLetter, fkBool, fkOperation, fkText, fkType };
 
@@ -267,7 +276,7 @@ public:
                 }
                 connect(add, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { NewOperation(); }); });
                 row->addWidget(add);
-                form->addRow(spec.Label, row);
+                form->addRow(BuddyLabel(spec.Label, w, body), row);
             } else if (spec.Kind == fkType) {
                 auto *row = new QHBoxLayout;
                 row->addWidget(w, 1);
@@ -275,7 +284,7 @@ public:
                 add->setObjectName(QStringLiteral("btnNewType"));
                 connect(add, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { NewType(); }); });
                 row->addWidget(add);
-                form->addRow(spec.Label, row);
+                form->addRow(BuddyLabel(spec.Label, w, body), row);
             } else {
                 form->addRow(spec.Label, w);
             }

@@ -4,6 +4,7 @@
 // machines to "Any Operation" and the operations that counted as the deleted one to what it counted as.
 #include "tests/vek/lists/ListsTestSupport.h"
 #include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/VekDataFixture.h"
 
 #include "vek/base/VekMessage.h"
@@ -70,6 +71,7 @@ protected:
             if (Look)
                 Look(form);
             form->edtOperation->setText(Name);
+            SaveShot(form, QStringLiteral("operation-dialog.png"));
             form->btOK()->click();
             return form->result();
         });
@@ -96,6 +98,7 @@ TEST_F(MachineryOperationsForms, RowZeroIsMadeAndListedFirstInBothModes)
                                                   QStringLiteral("Weed Wiping")}));
     EXPECT_EQ(Column(operations, 1), (QStringList{QString(), QStringLiteral("Ploughing"), QString(), QString(),
                                                   QStringLiteral("Mulching")}));
+    SaveShot(&operations, QStringLiteral("operations-list.png"));
 
     TfrmMachOps categories(omCategories);
     categories.Load();

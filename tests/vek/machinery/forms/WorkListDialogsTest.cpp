@@ -7,6 +7,7 @@
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/DockedView.h"
 #include "tests/vek/support/RawSQL.h"
+#include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/VekDataFixture.h"
 
 #include "lib/ovdata/ovData.h"
@@ -365,6 +366,10 @@ TEST_F(WorkListDialogs, PanelsShownByTheOptions)
         KeyForms::SetModalRunner([&](QDialog *Dialog) {
             seen = true;
             heights.push_back(Dialog->height());
+            SaveShot(Dialog, QStringLiteral("work-record-%1%2%3.png")
+                                 .arg(c.Kind == wkMachine ? QStringLiteral("machine") : QStringLiteral("task"))
+                                 .arg(c.Maintenance ? QStringLiteral("-maintenance") : QString())
+                                 .arg(c.CACode ? QStringLiteral("-code") : QString()));
             const bool typePanel = c.Kind == wkMachine && c.Maintenance;
             EXPECT_EQ(Dialog->findChild<QComboBox *>(QStringLiteral("MachineryTypeID")) != nullptr, typePanel);
             EXPECT_EQ(Dialog->findChild<QPushButton *>(QStringLiteral("btnNewType")) != nullptr, typePanel);
