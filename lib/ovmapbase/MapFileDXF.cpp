@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QHash>
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -66,6 +67,7 @@ private:
 struct TEntity {
     QString Type;
     QString Layer;
+    QByteArray LayerBytes;
     bool Continuous = false;
     TValueList X, Y;
     QHash<int, QString> Groups;
@@ -73,6 +75,7 @@ struct TEntity {
     {
         Type.clear();
         Layer.clear();
+        LayerBytes.clear();
         Continuous = false;
         X.Clear();
         Y.Clear();
@@ -102,10 +105,47 @@ struct TImportState {
     int Checked = 0;
 };
 
+// The lines of the drawing in memory, ended by CR LF, LF or CR; a final line end adds no empty line.
+class TLineCursor {
+public:
+    explicit TLineCursor(const QByteArray &Bytes) : FBytes(Bytes) {}
+    bool Next(QByteArrayView &Line)
+    {
+        const qsizetype size = FBytes.size();
+        if (FPos >= size)
+            return false;
+        const char *d = FBytes.constData();
+        const qsizetype start = FPos;
+        while (FPos < size && d[FPos] != '\n' && d[FPos] != '\r')
+            ++FPos;
+        Line = QByteArrayView(d + start, FPos - start);
+        if (FPos < size)
+            FPos += d[FPos] == '\r' && FPos + 1 < size && d[FPos + 1] == '\n' ? 2 : 1;
+        ++FLine;
+        return true;
+    }
+    int LineNo() const { return FLine; }
+
+private:
+    const QByteArray &FBytes;
+    qsizetype FPos = 0;
+    int FLine = 0;
+};
+
+QByteArrayView Trimmed(QByteArrayView V)
+{
+    qsizetype a = 0, b = V.size();
+    while (a < b && (V[a] == ' ' || V[a] == '\t'))
+        ++a;
+    while (b > a && (V[b - 1] == ' ' || V[b - 1] == '\t'))
+        --b;
+    return V.sliced(a, b - a);
+}
+
 class TDXFPass {
 public:
-    TDXFPass(TImportState &State, const QStringList &Lines, bool Blocks)
-        : FState(State), FLines(Lines), FBlocks(Blocks)
+    TDXFPass(TImportState &State, const QByteArray &Bytes, bool Blocks)
+        : FState(State), FLines(Bytes), FBlocks(Blocks)
     {
         FDot = SysUtils::FormatSettings();
         FDot.DecimalSeparator = QLatin1Char('.');
@@ -116,8 +156,10 @@ public:
 private:
     struct TPair {
         int Code = 0;
-        QString Value;
+        QByteArrayView Raw;
         double Float = 0;
+        QString Value() const { return Win1252::Decode(Code == 1 ? Raw.toByteArray() : Trimmed(Raw).toByteArray()); }
+        bool Is(const char *Text) const { return Trimmed(Raw) == QByteArrayView(Text); }
     };
     bool NextPair(TPair &Pair);
     void ReadSection();
@@ -125,9 +167,8 @@ private:
     TMapLayer *LayerFor(const QString &Name);
 
     TImportState &FState;
-    const QStringList &FLines;
+    TLineCursor FLines;
     bool FBlocks;
-    qsizetype FPos = 0;
     TFormatSettings FDot;
     TEntity FEntity;
     QHash<QString, TMapLayer *> FLayers;
@@ -138,29 +179,34 @@ private:
 
 bool TDXFPass::NextPair(TPair &Pair)
 {
+    QByteArrayView line;
     for (;;) {
-        if (FPos >= FLines.size())
+        if (!FLines.Next(line))
             return false;
-        bool ok = false;
-        const int code = FLines.at(FPos++).trimmed().toInt(&ok);
-        if (!ok) {
+        const QByteArrayView code = Trimmed(line);
+        int value = 0;
+        const auto [end, error] = std::from_chars(code.data(), code.data() + code.size(), value);
+        if (error != std::errc() || end != code.data() + code.size() || code.isEmpty()) {
             AppHooks::ShowMessage(QStringLiteral("Non-numeric where group code expected") + QStringLiteral(" at line ") +
-                                  QString::number(FPos));
+                                  QString::number(FLines.LineNo()));
             continue;
         }
-        if (FPos >= FLines.size())
+        if (!FLines.Next(line))
             return false;
-        const QString &value = FLines.at(FPos++);
-        Pair.Code = code;
-        // Texts keep their leading blanks.
-        Pair.Value = code == 1 ? value : value.trimmed();
+        Pair.Code = value;
+        Pair.Raw = line;
         try {
-            if (code >= 10 && code <= 59)
-                Pair.Float = SysUtils::StrToFloat(Pair.Value, FDot);
-            else if (code >= 60 && code <= 99)
-                Pair.Float = SysUtils::StrToInt(Pair.Value);
+            if (value >= 10 && value <= 59) {
+                const QByteArrayView v = Trimmed(line);
+                const auto [e, err] = std::from_chars(v.data(), v.data() + v.size(), Pair.Float);
+                // Anything from_chars does not take whole goes through the runtime's conversion and its message.
+                if (err != std::errc() || e != v.data() + v.size() || v.isEmpty())
+                    Pair.Float = SysUtils::StrToFloat(Pair.Value(), FDot);
+            } else if (value >= 60 && value <= 99) {
+                Pair.Float = SysUtils::StrToInt(Pair.Value());
+            }
         } catch (const EConvertError &e) {
-            AppHooks::ShowMessage(e.Message() + QStringLiteral(" at line ") + QString::number(FPos));
+            AppHooks::ShowMessage(e.Message() + QStringLiteral(" at line ") + QString::number(FLines.LineNo()));
             continue;
         }
         return true;
@@ -173,15 +219,15 @@ void TDXFPass::Run()
     while (NextPair(pair)) {
         if (pair.Code != 0)
             continue;
-        if (pair.Value == QLatin1String("EOF"))
+        if (pair.Is("EOF"))
             break;
-        if (pair.Value != QLatin1String("SECTION") || !NextPair(pair))
+        if (!pair.Is("SECTION") || !NextPair(pair))
             continue;
-        if (pair.Value == QLatin1String("ENTITIES") || (FBlocks && pair.Value == QLatin1String("BLOCKS"))) {
+        if (pair.Is("ENTITIES") || (FBlocks && pair.Is("BLOCKS"))) {
             ReadSection();
             continue;
         }
-        while (NextPair(pair) && !(pair.Code == 0 && pair.Value == QLatin1String("ENDSEC"))) {
+        while (NextPair(pair) && !(pair.Code == 0 && pair.Is("ENDSEC"))) {
         }
     }
     FinishEntity();
@@ -193,22 +239,26 @@ void TDXFPass::ReadSection()
     while (NextPair(pair)) {
         const int code = pair.Code;
         if (code == 0) {
-            if (pair.Value == QLatin1String("VERTEX"))
+            if (pair.Is("VERTEX"))
                 continue;
             FinishEntity();
-            if (pair.Value == QLatin1String("ENDSEC"))
+            if (pair.Is("ENDSEC"))
                 return;
-            FEntity.Type = pair.Value;
+            FEntity.Type = pair.Value();
         } else if (code >= 10 && code <= 18) {
             FEntity.X.Add(pair.Float);
         } else if (code >= 20 && code <= 29) {
             FEntity.Y.Add(pair.Float);
         } else if (code == 8) {
-            FEntity.Layer = pair.Value;
+            // A vertex names its polyline's layer again.
+            if (FEntity.LayerBytes != Trimmed(pair.Raw)) {
+                FEntity.LayerBytes = Trimmed(pair.Raw).toByteArray();
+                FEntity.Layer = pair.Value();
+            }
         } else if (code == 6) {
-            FEntity.Continuous = pair.Value == QLatin1String("CONTINUOUS");
+            FEntity.Continuous = pair.Is("CONTINUOUS");
         } else if (!FEntity.Groups.contains(code)) {
-            FEntity.Groups.insert(code, pair.Value);
+            FEntity.Groups.insert(code, pair.Value());
         }
     }
 }
@@ -329,8 +379,6 @@ void DoDXFImport(TMapLayerGroup *Group, const QString &FileName, const std::func
         AppHooks::ShowMessage(BinaryDXFText);
         return;
     }
-    const QStringList lines = TextFiles::SplitLines(Win1252::Decode(bytes));
-    bytes.clear();
     TImportState state;
     state.Group = Group;
     state.ShowLayer = ShowLayer;
@@ -338,7 +386,7 @@ void DoDXFImport(TMapLayerGroup *Group, const QString &FileName, const std::func
         {
             TMapWaitCursor wait;
             TFastAdd fast;
-            TDXFPass(state, lines, pass == 2).Run();
+            TDXFPass(state, bytes, pass == 2).Run();
         }
         Group->UpdateBounds();
         QList<TMapLayer *> empty;

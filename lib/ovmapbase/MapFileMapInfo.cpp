@@ -6,6 +6,7 @@
 #include "lib/ovutil/AppRequests.h"
 #include "platform/rtl/TextFiles.h"
 
+#include <charconv>
 #include <vector>
 
 namespace MapFileMapInfo {
@@ -41,6 +42,36 @@ std::uint8_t FillStyleOfBrush(int Pattern)
     }
 }
 
+// Two plain numbers separated by blanks or a comma, the common form of a point line; false for anything else,
+// which then goes through the tokens and the runtime's conversion.
+bool PlainPair(QStringView Line, double &X, double &Y)
+{
+    char buffer[96];
+    const qsizetype n = Line.size();
+    if (n >= qsizetype(sizeof buffer))
+        return false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = Line[i].unicode();
+        if (c > 127)
+            return false;
+        buffer[i] = char(c);
+    }
+    const char *p = buffer, *end = buffer + n;
+    const auto separators = [&] {
+        while (p < end && (*p == ' ' || *p == '\t' || *p == ','))
+            ++p;
+    };
+    for (double *value : {&X, &Y}) {
+        separators();
+        const auto [next, error] = std::from_chars(p, end, *value);
+        if (error != std::errc() || next == p)
+            return false;
+        p = next;
+    }
+    separators();
+    return p == end;
+}
+
 class TMifReader {
 public:
     TMifReader(TMap *Map, TMapLayer *Layer, QStringList Lines) : FMap(Map), FLayer(Layer), FLines(std::move(Lines))
@@ -64,7 +95,13 @@ private:
     // The next line's X and Y, converted into the map's system.
     void ReadPoint(double &X, double &Y)
     {
-        const QStringList t = StatementTokens(NextLine());
+        const QString line = NextLine();
+        double x = 0, y = 0;
+        if (PlainPair(line, x, y)) {
+            Convert(x, y, X, Y);
+            return;
+        }
+        const QStringList t = StatementTokens(line);
         if (t.size() < 2)
             throw ELineSkipped{};
         Convert(Number(t.at(0)), Number(t.at(1)), X, Y);
