@@ -202,6 +202,15 @@ TEST_F(MapFileDXFTest, BadLinesBinaryAndDamagedFiles)
                            QStringLiteral("'red' is not a valid integer value at line 17")}));
     EXPECT_EQ(LayerNames(group), QStringList{QStringLiteral("P=1")});
 
+    // Windows-1252 texts and line ends of a lone CR.
+    Hooks.Messages.clear();
+    Write(file, "  0\rSECTION\r  2\rENTITIES\r  0\rTEXT\r  8\rN\xe4mes\r  1\rCaf\xe9 gate\r 40\r5\r"
+                " 10\r150\r 20\r-30\r  0\rENDSEC\r  0\rEOF\r");
+    TMapLayerGroup *texts = Import(file);
+    EXPECT_EQ(LayerNames(texts), QStringList{QStringLiteral("N\u00e4mes=1")});
+    EXPECT_EQ(texts->Layers().GetLayer(0)->Objects().GetObject(0)->GetText(), QStringLiteral("Caf\u00e9 gate"));
+    EXPECT_TRUE(Hooks.Messages.isEmpty());
+
     // A binary drawing: one message.
     Hooks.Messages.clear();
     Write(file, QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22) + QByteArray(200, '\x01'));
