@@ -64,7 +64,7 @@ private:
     int FCount = 0;
 };
 
-struct TEntity {
+struct TDXFParam {
     QString Type;
     QString Layer;
     QByteArray LayerBytes;
@@ -170,7 +170,7 @@ private:
     TLineCursor FLines;
     bool FBlocks;
     TFormatSettings FDot;
-    TEntity FEntity;
+    TDXFParam FEntity;
     QHash<QString, TMapLayer *> FLayers;
     bool FConvert = false;
     TMapCoordSystem FSystem = mcWGS84;
@@ -280,10 +280,10 @@ TMapLayer *TDXFPass::LayerFor(const QString &Name)
 void TDXFPass::FinishEntity()
 {
     struct TClear {
-        TEntity &E;
+        TDXFParam &E;
         ~TClear() { E.Clear(); }
     } clear{FEntity};
-    TEntity &e = FEntity;
+    TDXFParam &e = FEntity;
     int type = ObjectTypeOf(e.Type);
     if (e.X.Count() == 0 || e.X.Count() != e.Y.Count() || type == 0 || e.Layer.isEmpty())
         return;
