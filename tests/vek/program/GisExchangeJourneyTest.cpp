@@ -1,6 +1,7 @@
 // A drawing exchange file and a MapInfo file imported through the farm map's GIS Data menu in the program itself
 // on a fresh home folder: the drawing's layer in its "(DXF)" group and the MapInfo region in the "MapInfo" group
-// stored with their vertices once the map is saved.
+// stored with their vertices once the map is saved; then the map's layers exported to a drawing through the export
+// dialog and the system question.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -39,14 +40,16 @@ TEST(GisExchangeJourney, ADrawingAndAMapInfoFileImportedFromTheFarmMapAreStored)
                "Region 1\n  3\n150.125 -30.125\n150.25 -30.125\n150.25 -30.375\n"
                "    Pen (1,2,255)\n    Brush (2,16711680,0)\n");
 
+    const QString out = home.path() + QStringLiteral("/farm.dxf");
     const TRun run = RunProgram(
         home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
         {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
           QStringLiteral("DisplayFarmMap1,@FarmMapPanel: ImportDXF,@FarmMapPanel: ImportMapInfo,"
-                         "@FarmMapPanel: SaveMap")},
+                         "@FarmMapPanel: ExportDXF,@FarmMapPanel: SaveMap")},
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
           QStringLiteral("dlgMapFile: fileNameEdit=") + Escaped(dxf) + QStringLiteral(" btnAccept;dlgMapFile: fileNameEdit=") +
-              Escaped(mif) + QStringLiteral(" btnAccept")}});
+              Escaped(mif) + QStringLiteral(" btnAccept;MapExportLayersForm: rbAll edDir=") + Escaped(out) +
+              QStringLiteral(" btnOK;MapPickCoordsForm1: cbSystem=WGS84 btnOK")}});
     ASSERT_TRUE(run.Finished);
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_EQ(run.Lines.filter(QStringLiteral("Trap:")), QStringList()) << run.Lines.join(u'\n').toStdString();
@@ -70,6 +73,15 @@ TEST(GisExchangeJourney, ADrawingAndAMapInfoFileImportedFromTheFarmMapAreStored)
                                          "Points3d.PointID")),
               (QStringList{QStringLiteral("150.125|-30.25"), QStringLiteral("150.5|-30.25"),
                            QStringLiteral("150.5|-30.75")}));
+    // The drawing holds the imported layers, each polygon a closed polyline, written with "." in WGS 84.
+    QFile drawing(out);
+    ASSERT_TRUE(drawing.open(QIODevice::ReadOnly)) << run.Lines.join(u'\n').toStdString();
+    const QByteArray written = drawing.readAll();
+    EXPECT_TRUE(written.startsWith("  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1009\r\n"));
+    for (const char *layer : {"BOUNDARY", "TRACKS", "dams.mif"})
+        EXPECT_TRUE(written.contains(QByteArray(QByteArray("  0\r\nLAYER\r\n  2\r\n") + layer + "\r\n"))) << layer;
+    EXPECT_TRUE(written.contains("  0\r\nVERTEX\r\n  8\r\nBOUNDARY\r\n  10\r\n150.125000000\r\n  20\r\n-30.250000000\r\n"));
+    EXPECT_EQ(run.Lines.filter(QStringLiteral("objects to ") + out).size(), 1) << run.Lines.join(u'\n').toStdString();
 }
 
 } // namespace
