@@ -77,6 +77,13 @@ TMapExportLayersForm::TMapExportLayersForm(const QString &Extension, const QStri
         MapDialogFrame::Build(this, QStringLiteral("Export"), QStringLiteral("Export"), body, 34700);
     btnOK = buttons.OK;
     btnCancel = buttons.Cancel;
+    // Names a scripted run gives its steps to.
+    setObjectName(QStringLiteral("MapExportLayersForm"));
+    rbRestrict->setObjectName(QStringLiteral("rbRestrict"));
+    rbAll->setObjectName(QStringLiteral("rbAll"));
+    cbRestrict->setObjectName(QStringLiteral("cbRestrict"));
+    edDir->setObjectName(QStringLiteral("edDir"));
+    btnOK->setObjectName(QStringLiteral("btnOK"));
     connect(rbRestrict, &QRadioButton::toggled, this, [this](bool On) { cbRestrict->setEnabled(On); });
     connect(btDir, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { PickClick(); }); });
     connect(edDir, &QLineEdit::editingFinished, this, [this] { EditExit(); });

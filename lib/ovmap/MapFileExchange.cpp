@@ -157,4 +157,71 @@ bool MapImportVDX(TMapView *View, const QString &FileName, TMapLayerGroup *Layer
     return true;
 }
 
+bool ImportMapInfoFile(TMapView *View)
+{
+    MapFileChoice::TFileChoice choice;
+    choice.Title = QStringLiteral("Import MapInfo...");
+    choice.DefaultExt = QStringLiteral("MIF");
+    choice.Filter = QStringLiteral("MapInfo Files (*.MIF)|*.MIF|All Files (*.*)|*.*");
+    if (!MapFileChoice::Choose(choice))
+        return false;
+    const QString file = choice.Files.first();
+    TMapLayerGroup *group = TMapManager::Instance()->FindLayerGroup(QStringLiteral("MapInfo"));
+    if (!group)
+        group = View->GetDefaultMap()->CreateLayerGroup(QStringLiteral("MapInfo"));
+    TMapLayer *layer = group->Map()->CreateLayer(group, GetUniqueLayerName(QFileInfo(file).fileName()));
+    View->AddVisibleLayer(layer, true);
+    // Into the system of the map that holds the group.
+    MapFileMapInfo::DoMapInfoImport(group->Map(), layer, file);
+    layer->UpdateBounds();
+    View->ZoomToObject(layer);
+    View->InvalidateMap();
+    return true;
+}
+
+bool MapImportDXFFile(TMapView *View)
+{
+    MapFileChoice::TFileChoice choice;
+    choice.Title = QStringLiteral("Import AutoCad DXF...");
+    choice.DefaultExt = QStringLiteral("DXF");
+    choice.Filter = QStringLiteral("AutoCad DXF files (*.DXF)|*.DXF|All Files (*.*)|*.*");
+    if (!MapFileChoice::Choose(choice))
+        return false;
+    const QString file = choice.Files.first();
+    TMapLayerGroup *group = View->GetDefaultMap()->CreateLayerGroup(
+        GetUniqueLayerGroupName(QFileInfo(file).completeBaseName() + QStringLiteral(" (DXF)")));
+    DoDXFImport(View, group, file);
+    View->ZoomToObject(group);
+    View->InvalidateMap();
+    return true;
+}
+
+void DoDXFImport(TMapView *View, TMapLayerGroup *Group, const QString &FileName)
+{
+    MapFileDXF::DoDXFImport(Group, FileName, [View](TMapLayer *Layer) { View->AddVisibleLayer(Layer, true); });
+}
+
+bool MapExportDXFFile(TMapView *View)
+{
+    QString file;
+    bool restrict = false, partial = false;
+    if (!MapExportLayers::ShowMapExportLayersDlg(file, restrict, partial, QStringLiteral(".dxf")))
+        return false;
+    TMapCoordSystem target = View->CoordSystem();
+    double zone = 0;
+    if (!MapPickCoords::ShowPickZoneDlg(target, zone, CommonCoordSystems))
+        return false;
+    MapFileDXF::TDXFExport e;
+    e.Layers = ExportableLayers(View);
+    e.VisibleLayerCount = View->VisibleLayerCount();
+    e.From = View->CoordSystem();
+    e.Target = target;
+    e.Filter.Restrict = restrict;
+    e.Filter.IncludePartial = partial;
+    e.Filter.Visible = View->MapWindow();
+    const int written = MapFileDXF::WriteDXF(file, e);
+    AppHooks::ShowMessage(SysUtils::Format(QStringLiteral("Exported %s objects to %s"), {QString::number(written), file}));
+    return true;
+}
+
 } // namespace MapFileExchange

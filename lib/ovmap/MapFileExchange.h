@@ -1,8 +1,10 @@
 #pragma once
-// The interactive imports and exports of GIS data from a map view: ESRI shapefiles (with the ArcXML project) and
-// the layer exchange text. Files are chosen through MapFileChoice, options in the export dialog, the target system
+// The interactive imports and exports of GIS data from a map view: ESRI shapefiles (with the ArcXML project), the
+// layer exchange text, MapInfo interchange files and drawing exchange (DXF) files. Files are chosen through MapFileChoice, options in the export dialog, the target system
 // in the coordinate-system choice; the formats are lib/ovmapbase's.
 
+#include "lib/ovmapbase/MapFileDXF.h"
+#include "lib/ovmapbase/MapFileMapInfo.h"
 #include "lib/ovmapbase/MapFileShape.h"
 #include "lib/ovmapbase/MapFileVDX.h"
 
@@ -28,5 +30,13 @@ void MapExportVDX(TMapView *View, const QString &FileName, bool Restrict, bool I
 // With an empty FileName the group import dialog asks for it and names the new group; false when cancelled.
 bool MapImportVDX(TMapView *View, const QString &FileName, TMapLayerGroup *LayerGroup,
                   const TMapVDXDataEvent &OnObject);
+
+// A chosen .MIF becomes a new layer of the "MapInfo" group; false when the file choice was cancelled.
+bool ImportMapInfoFile(TMapView *View);
+// A chosen .DXF becomes a new "<name> (DXF)" group of the view's default map; false when cancelled.
+bool MapImportDXFFile(TMapView *View);
+void DoDXFImport(TMapView *View, TMapLayerGroup *Group, const QString &FileName);
+// The exportable layers into one chosen .dxf in a chosen system; false when a dialog was cancelled.
+bool MapExportDXFFile(TMapView *View);
 
 } // namespace MapFileExchange

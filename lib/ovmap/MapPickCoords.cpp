@@ -44,6 +44,11 @@ TMapPickCoordsForm1::TMapPickCoordsForm1(TMapCoordSystems Systems, QWidget *Pare
     btnOK =
         MapDialogFrame::Build(this, QStringLiteral("Coordinate Selector"), QStringLiteral("Coordinate System"), body, 0)
             .OK;
+    // Names a scripted run gives its steps to.
+    setObjectName(QStringLiteral("MapPickCoordsForm1"));
+    cbSystem->setObjectName(QStringLiteral("cbSystem"));
+    edZone->setObjectName(QStringLiteral("edZone"));
+    btnOK->setObjectName(QStringLiteral("btnOK"));
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(cbSystem, &QComboBox::currentIndexChanged, this, [this] { SystemChange(); });
     connect(btnPickZone, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { PickZoneClick(); }); });

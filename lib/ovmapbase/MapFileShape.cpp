@@ -560,14 +560,6 @@ QByteArray PaddedField(const QString &Text, int Length)
     return b + QByteArray(Length - b.size(), ' ');
 }
 
-bool PassesFilter(const TMapObject *Object, const TShapeFilter &Filter)
-{
-    if (!Filter.Restrict)
-        return true;
-    return Filter.IncludePartial ? MapCoords::DoMapRectIntersect(Object->BoundRect(), Filter.Visible)
-                                 : MapCoords::IsRectInside(Object->BoundRect(), Filter.Visible);
-}
-
 QString ShapeWord(int ShapeType)
 {
     switch (ShapeType) {
@@ -620,6 +612,14 @@ double SignedArea(const std::vector<std::pair<double, double>> &P)
 }
 
 } // namespace
+
+bool PassesFilter(const TMapObject *Object, const TShapeFilter &Filter)
+{
+    if (!Filter.Restrict)
+        return true;
+    return Filter.IncludePartial ? MapCoords::DoMapRectIntersect(Object->BoundRect(), Filter.Visible)
+                                 : MapCoords::IsRectInside(Object->BoundRect(), Filter.Visible);
+}
 
 int WriteShapeFile(const QString &FileName, TMapLayer *Layer, int ObjectType, int ShapeType, TMapCoordSystem Target,
                    const TShapeFilter &Filter, const TMapSHPDataEvent &Event)

@@ -95,6 +95,9 @@ struct TShapeFilter {
     bool IncludePartial = false;
     TMapRect Visible;
 };
+// With the restriction on, the object's bounds must meet the visible rectangle (partly shown included) or lie
+// inside it.
+bool PassesFilter(const TMapObject *Object, const TShapeFilter &Filter);
 
 // The unit's export state between calls: the project of the current interactive export.
 struct TShapeProjectLayer {

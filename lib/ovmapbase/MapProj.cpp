@@ -769,3 +769,90 @@ void TMapTM::XYtoLL(double PX, double PY, double &X, double &Y)
         X = Y = 0;
     }
 }
+
+// ---- Sliding zone ------------------------------------------------------------------------------------------------
+
+void TMapSliding::InitParams()
+{
+    TMapProjection::InitParams();
+    MaxHeight = 180;
+}
+
+bool TMapSliding::ClipWindow(double &, double &, double &, double &)
+{
+    return false;
+}
+
+int TMapSliding::UTMZoneOf(double Longitude)
+{
+    return int(std::floor((Longitude + 180) / 6)) + 1;
+}
+
+void TMapSliding::LLToXY(double X, double Y, double &PX, double &PY)
+{
+    const TPt p = Geographic.Direct(TPt(X, Y));
+    PX = p.X;
+    PY = p.Y;
+}
+
+void TMapSliding::XYtoLL(double PX, double PY, double &X, double &Y)
+{
+    const TPt p = Geographic.Inverse(TPt(PX, PY));
+    X = p.X;
+    Y = p.Y;
+}
+
+void TMapSliding::MapLPtoDP(double X, double Y, int &DX, int &DY)
+{
+    const TPt d = Device.Direct(Geographic.Direct(TPt(X, Y)));
+    if (!std::isfinite(d.X) || !std::isfinite(d.Y) || std::fabs(d.X) > 2e9 || std::fabs(d.Y) > 2e9) {
+        DX = DY = CannotDraw;
+        return;
+    }
+    DX = int(std::lround(d.X));
+    DY = int(std::lround(d.Y));
+}
+
+void TMapSliding::MapDPtoLP(int DX, int DY, double &X, double &Y)
+{
+    const TPt p = Geographic.Inverse(Device.Inverse(TPt(DX, DY)));
+    if (!std::isfinite(p.X) || !std::isfinite(p.Y)) {
+        X = Y = CannotCompute;
+        return;
+    }
+    X = p.X;
+    Y = p.Y;
+}
+
+void TMapSliding::SetMapWindow(TMapCoordSystem, double &Left, double &Top, double &Right, double &Bottom,
+                               int DevLeft, int DevTop, int DevRight, int DevBottom)
+{
+    WindowRect = TMBR(Left, Bottom, Right, Top);
+    DeviceRect = TMBR(DevLeft, DevTop, DevRight, DevBottom);
+    const int zone = UTMZoneOf((Left + Right) / 2);
+    const double midLat = (Top + Bottom) / 2, midLng = (Left + Right) / 2;
+    const auto utm = [zone](double Lng, double Lat, double &E, double &N) {
+        if (!CoordConverter::TranslateCoords(mcWGS84, Lng, Lat, zone, mcUTM, E, N))
+            E = N = 0;
+    };
+    double e1 = 0, n1 = 0, e2 = 0, n2 = 0;
+    utm(Left, midLat, e1, n1);
+    utm(Right, midLat, e2, n2);
+    const double width = std::fabs(e2 - e1);
+    utm(midLng, Top, e1, n1);
+    utm(midLng, Bottom, e2, n2);
+    const double height = std::fabs(n2 - n1);
+    MetricRect = TMBR(TPt(0, 0), width, height);
+    Geographic = TTransform(WindowRect, MetricRect);
+    Device = TTransform();
+    Device.Fit(MetricRect, DeviceRect);
+    Device.FlipVertical(0);
+    CentreLongitude = midLng;
+    // The metres per pixel the device transform draws with, on both axes.
+    ScaleX = ScaleY = Device.Scale.X != 0 ? 1 / Device.Scale.X : 0;
+    DevCentreX = int(DevLeft + std::abs(DevRight - DevLeft) / 2.0);
+    DevCentreY = int(DevTop + std::abs(DevBottom - DevTop) / 2.0);
+    CentreX = midLng;
+    CentreY = midLat;
+    Zone = zone;
+}

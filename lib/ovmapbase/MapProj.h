@@ -5,6 +5,7 @@
 // UTM, AMG), the one-zone New Zealand grids, Mercator and transverse Mercator. Conversions never raise to the
 // caller: pixels fall back to -32000, map values to 1.7E308.
 
+#include "lib/ovmapbase/GeometryUtils.h"
 #include "lib/ovmapbase/MapCoords.h"
 #include "lib/ovmapbase/MapManager.h"
 
@@ -187,4 +188,26 @@ public:
     void InitParams() override;
     void LLToXY(double X, double Y, double &PX, double &PY) override;
     void XYtoLL(double PX, double PY, double &X, double &Y) override;
+};
+
+// WGS 84 longitude and latitude on a local metric plane measured on the UTM grid of the window centre's zone,
+// built afresh for every window: a window anywhere is drawn in true proportions without zone boundaries. ScaleX
+// and ScaleY both hold the metres per pixel of the device transform, so ScaleLPtoDP matches what is drawn.
+class TMapSliding : public TMapProjection {
+public:
+    TMapSliding() { TMapSliding::InitParams(); }
+    TMapCoordSystem GetCoordSystem() const override { return mcWGS84; }
+    void InitParams() override;
+    bool ClipWindow(double &Left, double &Top, double &Right, double &Bottom) override;
+    void LLToXY(double X, double Y, double &PX, double &PY) override;
+    void XYtoLL(double PX, double PY, double &X, double &Y) override;
+    void MapLPtoDP(double X, double Y, int &DX, int &DY) override;
+    void MapDPtoLP(int DX, int DY, double &X, double &Y) override;
+    // The window is not changed.
+    void SetMapWindow(TMapCoordSystem System, double &Left, double &Top, double &Right, double &Bottom, int DevLeft,
+                      int DevTop, int DevRight, int DevBottom) override;
+    static int UTMZoneOf(double Longitude);
+
+    TMBR WindowRect, MetricRect, DeviceRect;
+    TTransform Geographic, Device;
 };

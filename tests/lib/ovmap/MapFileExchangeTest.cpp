@@ -1,6 +1,7 @@
 // The GIS exchange windows of the map view: the shapefile import with its label fields, the export dialog in file
-// and folder modes, the shapefile and layer-exchange exports and imports through them, the group import dialog and
-// the waypoint prefix dialog. Files are chosen through the file-choice seam.
+// and folder modes, the shapefile and layer-exchange exports and imports through them, the MapInfo and drawing
+// imports and the drawing export, the group import dialog and the waypoint prefix dialog. Files are chosen through
+// the file-choice seam.
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovmap/MapExportLayers.h"
@@ -9,6 +10,7 @@
 #include "lib/ovmap/MapFileShapeFieldSelector.h"
 #include "lib/ovmap/MapImportLayers.h"
 #include "lib/ovmap/MapPickCoordSystem.h"
+#include "lib/ovmap/MapPickCoords.h"
 #include "lib/ovmap/MapWayPointPrefix.h"
 #include "lib/ovmapbase/MapWaypoints.h"
 #include "tests/lib/ovmap/MapViewFixture.h"
@@ -223,6 +225,67 @@ TEST_F(MapFileExchangeTest, TheInteractiveExportsAndTheGroupImport)
     EXPECT_EQ(next.edDir->text(), vdx); // the last file is offered again
     WhenShown<TMapImportLayersForm>([](TMapImportLayersForm *F) { F->btnCancel->click(); });
     EXPECT_FALSE(MapFileExchange::MapImportVDX(View.get(), QString(), nullptr, {}));
+}
+
+TEST_F(MapFileExchangeTest, TheMapInfoAndDrawingImportsAndTheDrawingExport)
+{
+    const QString mif = Dir + QStringLiteral("/dams.mif");
+    QFile m(mif);
+    ASSERT_TRUE(m.open(QIODevice::WriteOnly));
+    m.write("Data\nPoint 150.125 -30.125\n");
+    m.close();
+    // Two imports: one "MapInfo" group, a layer each, named by the file with its extension, shown in the view.
+    Answer({{mif}, {mif}});
+    ASSERT_TRUE(MapFileExchange::ImportMapInfoFile(View.get()));
+    ASSERT_TRUE(MapFileExchange::ImportMapInfoFile(View.get()));
+    TMapLayerGroup *mapInfo = Farm->FindLayerGroup(QStringLiteral("MapInfo"));
+    ASSERT_NE(mapInfo, nullptr);
+    ASSERT_EQ(mapInfo->Layers().Count(), 2);
+    EXPECT_EQ(mapInfo->Layers().GetLayer(0)->Description(), QStringLiteral("dams.mif"));
+    EXPECT_EQ(mapInfo->Layers().GetLayer(1)->Description(), QStringLiteral("dams.mif (2)"));
+    EXPECT_GE(View->VisibleLayerIndexOf(mapInfo->Layers().GetLayer(1)), 0);
+    EXPECT_EQ(mapInfo->Layers().GetLayer(1)->Objects().Count(), 1);
+    EXPECT_FALSE(MapFileExchange::ImportMapInfoFile(View.get()));
+    EXPECT_EQ(Choices.first(), QStringLiteral("0|Import MapInfo...|MapInfo Files (*.MIF)|*.MIF|All Files (*.*)|*.*"));
+
+    // The view's layers out to a drawing in a chosen system, then in again: a new "(DXF)" group each time.
+    TMapObject *paddock = Shape(Lower, 1, {{150.1, -30.1}, {150.2, -30.1}, {150.2, -30.2}});
+    paddock->UpdateBounds();
+    const QString dxf = Dir + QStringLiteral("/plan.dxf");
+    WhenShown<TMapExportLayersForm>([dxf](TMapExportLayersForm *F) {
+        F->edDir->setText(dxf);
+        F->rbAll->setChecked(true);
+        F->btnOK->click();
+        WhenShown<TMapPickCoordsForm1>([](TMapPickCoordsForm1 *P) {
+            P->cbSystem->setCurrentIndex(P->cbSystem->findText(MapCoords::CoordSystemAsText(mcWGS84)));
+            P->btnOK->click();
+        });
+    });
+    ASSERT_TRUE(MapFileExchange::MapExportDXFFile(View.get()));
+    EXPECT_EQ(Shell.Messages.last(), QStringLiteral("Exported 3 objects to ") + dxf);
+    Choices.clear();
+    Answer({{dxf}, {dxf}});
+    ASSERT_TRUE(MapFileExchange::MapImportDXFFile(View.get()));
+    ASSERT_TRUE(MapFileExchange::MapImportDXFFile(View.get()));
+    EXPECT_EQ(Choices.first(), QStringLiteral("0|Import AutoCad DXF...|AutoCad DXF files (*.DXF)|*.DXF|All Files (*.*)|*.*"));
+    TMapLayerGroup *first = Farm->FindLayerGroup(QStringLiteral("plan (DXF)"));
+    TMapLayerGroup *second = Farm->FindLayerGroup(QStringLiteral("plan (DXF) (2)"));
+    ASSERT_TRUE(first && second);
+    TMapLayer *paddocks = first->Layers().GetLayer(0);
+    EXPECT_EQ(paddocks->Description(), QStringLiteral("Paddocks (2)"));
+    ASSERT_EQ(paddocks->Objects().Count(), 1);
+    EXPECT_EQ(paddocks->Objects().GetObject(0)->ObjectType, 1);
+    EXPECT_GE(View->VisibleLayerIndexOf(paddocks), 0);
+    EXPECT_FALSE(MapFileExchange::MapImportDXFFile(View.get()));
+    // Cancelling the system question writes nothing.
+    QFile::remove(dxf);
+    WhenShown<TMapExportLayersForm>([dxf](TMapExportLayersForm *F) {
+        F->edDir->setText(dxf);
+        F->btnOK->click();
+        WhenShown<TMapPickCoordsForm1>([](TMapPickCoordsForm1 *P) { P->reject(); });
+    });
+    EXPECT_FALSE(MapFileExchange::MapExportDXFFile(View.get()));
+    EXPECT_FALSE(QFile::exists(dxf));
 }
 
 TEST_F(MapFileExchangeTest, TheWaypointPrefixDialogKeepsItsSetting)

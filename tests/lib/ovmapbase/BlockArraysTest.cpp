@@ -1,6 +1,8 @@
-// The block arrays: block counts, range checks by block, the integer array's Size + 1 elements, the grid files
-// compared byte for byte with fixtures, and the self tests.
+// The block arrays: block counts, range checks by block, the integer and paged arrays' Size + 1 elements, the
+// grid files compared byte for byte with fixtures, the four-dimensional cells, and the self tests.
+#include "lib/ovmapbase/Double1d.h"
 #include "lib/ovmapbase/Double2d.h"
+#include "lib/ovmapbase/Double4d.h"
 #include "lib/ovmapbase/GridText.h"
 #include "lib/ovmapbase/Integer1d.h"
 #include "tests/lib/ovutil/RecordingRequests.h"
@@ -147,4 +149,121 @@ TEST(BlockArrays, SelfTestsReportNoErrors)
     Integer1d::Test1DArray();
     EXPECT_EQ(hooks.Messages, (QStringList{QStringLiteral("0 errors in array of size 250000"),
                                            QStringLiteral("0 errors in array of size 150000")}));
+}
+
+TEST(BlockArrays, PagedDoublesGrowByBlocksAndCheckTheirRange)
+{
+    TDouble1DArray empty(0);
+    EXPECT_EQ(empty.BlockCount(), 1);
+    empty.SetItem(0, 2.5);
+    EXPECT_EQ(empty.GetItem(0), 2.5);
+    EXPECT_EQ(TestSupport::MessageOf([&] { empty.GetItem(1); }), QStringLiteral("1d Index 1 out of range 0 to 0"));
+    EXPECT_THROW(empty.SetItem(-1, 0), EDoubleIndexErr);
+
+    TDouble1DArray a(50);
+    for (int i = 0; i <= 50; ++i)
+        a.SetItem(i, i * 0.5);
+    a.Redim(5000);
+    EXPECT_EQ(a.BlockCount(), 2);
+    // Values across the block end: 4095 is the last of block 0, 4096 the first of block 1.
+    a.SetItem(4095, -1);
+    EXPECT_EQ(a.LastBlock(), 0);
+    a.SetItem(4096, -2);
+    EXPECT_EQ(a.LastBlock(), 1);
+    EXPECT_EQ(a.GetItem(4095), -1);
+    EXPECT_EQ(a.GetItem(4096), -2);
+    EXPECT_EQ(a.GetItem(50), 25);
+    // Shrinking keeps the blocks and the values; past the new size is out of range.
+    a.Redim(10);
+    EXPECT_EQ(a.BlockCount(), 2);
+    EXPECT_EQ(TestSupport::MessageOf([&] { a.GetItem(11); }), QStringLiteral("1d Index 11 out of range 0 to 10"));
+    a.Redim(5000);
+    EXPECT_EQ(a.GetItem(4096), -2);
+    a.Zero();
+    EXPECT_EQ(a.GetItem(4999), 0);
+    // The index equal to Size lies in a block that exists only for it.
+    TDouble1DArray edge(4095);
+    EXPECT_EQ(edge.BlockCount(), 1);
+    edge.SetItem(4095, 1);
+    edge.FreeArrayMem();
+    EXPECT_EQ(TestSupport::MessageOf([&] { edge.GetItem(3); }),
+              QStringLiteral("1d Index out of range - (Block 0 > 0)"));
+}
+
+TEST(BlockArrays, PagedDoublesTextAndFilesStatingTooMuch)
+{
+    TDouble1DArray a(3);
+    a.SetItem(0, 1.5);
+    a.SetItem(1, -2.25);
+    a.SetItem(2, 12345678);
+    a.SaveToFile(Scratch("doubles.txt"));
+    EXPECT_EQ(TestSupport::FileBytes(Scratch("doubles.txt")),
+              QByteArray("3\r\n 1.50000000000000E+0000\r-2.25000000000000E+0000\r 1.23456780000000E+0007\r"));
+    TDouble1DArray back(0);
+    back.ReadFromFile(Scratch("doubles.txt"));
+    EXPECT_EQ(back.Size(), 3);
+    EXPECT_EQ(back.GetItem(1), -2.25);
+    EXPECT_EQ(back.GetItem(2), 12345678);
+
+    // A file stating a size it cannot hold is refused before anything is allocated.
+    QFile f(Scratch("huge.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("2000000000\r\n1\r2\r");
+    f.close();
+    TDouble1DArray small(2);
+    EXPECT_EQ(TestSupport::MessageOf([&] { small.ReadFromFile(Scratch("huge.txt")); }),
+              QStringLiteral("1d Index 2000000000 out of range 0 to 8"));
+    EXPECT_EQ(small.BlockCount(), 1);
+    EXPECT_EQ(small.Size(), 2);
+    // A size it could hold but does not: the runtime's read error.
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("3\r\n1\r2\r");
+    f.close();
+    EXPECT_THROW(small.ReadFromFile(Scratch("huge.txt")), EInOutError);
+}
+
+TEST(BlockArrays, FourDimensionsEveryCellAndTheBlockCheck)
+{
+    TDouble4DArray one(1, 1, 1, 1);
+    EXPECT_EQ(one.BlockCount(), 1);
+    one.SetItem(0, 0, 0, 0, 3.25);
+    EXPECT_EQ(one.GetItem(0, 0, 0, 0), 3.25);
+
+    TDouble4DArray a(20, 10, 6, 5); // 6000 cells, two blocks
+    EXPECT_EQ(a.BlockCount(), 2);
+    double v = 0;
+    for (int i4 = 0; i4 < 5; ++i4)
+        for (int i3 = 0; i3 < 6; ++i3)
+            for (int i2 = 0; i2 < 10; ++i2)
+                for (int i1 = 0; i1 < 20; ++i1)
+                    a.SetItem(i1, i2, i3, i4, v++);
+    v = 0;
+    int wrong = 0;
+    for (int i4 = 0; i4 < 5; ++i4)
+        for (int i3 = 0; i3 < 6; ++i3)
+            for (int i2 = 0; i2 < 10; ++i2)
+                for (int i1 = 0; i1 < 20; ++i1)
+                    wrong += a.GetItem(i1, i2, i3, i4) != v++;
+    EXPECT_EQ(wrong, 0);
+    // Position 4096 (= 16 + 20 × (4 + 10 × (2 + 6 × 3))) starts block 1.
+    EXPECT_EQ(a.GetItem(16, 4, 2, 3), 4096);
+    EXPECT_EQ(a.LastBlock(), 1);
+    // Past a dimension but inside the blocks: no check.
+    EXPECT_NO_THROW(a.GetItem(25, 0, 0, 0));
+    EXPECT_EQ(TestSupport::MessageOf([&] { a.GetItem(0, 0, 0, 7); }),
+              QStringLiteral("Index out of range - (Block 2 > 2)"));
+    a.Zero();
+    EXPECT_EQ(a.GetItem(19, 9, 5, 4), 0);
+    a.Redim(2, 2, 2, 2);
+    EXPECT_EQ(a.BlockCount(), 1);
+    EXPECT_EQ(a.D4(), 2);
+}
+
+TEST(BlockArrays, PagedAndFourDimensionalSelfTests)
+{
+    TRecordingRequests hooks;
+    Double1d::Test1DArray();
+    Double4d::Test4DArray();
+    EXPECT_EQ(hooks.Messages, (QStringList{QStringLiteral("0 errors in array of size 150000"),
+                                           QStringLiteral("0 errors in array of size 15000")}));
 }

@@ -4,6 +4,7 @@
 #include "lib/ovmapbase/MapProj.h"
 
 #include <cmath>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -242,4 +243,69 @@ TEST(MapProj, MercatorAndTransverseMercator)
     tm.LLToXY(120, 90, px, py);
     EXPECT_EQ(px, 0);
     EXPECT_NEAR(py, 0.9996 * 10001965.729, 1);
+}
+
+TEST(MapProj, SlidingZoneFollowsTheWindowCentre)
+{
+    EXPECT_EQ(TMapSliding::UTMZoneOf(150), 56);
+    EXPECT_EQ(TMapSliding::UTMZoneOf(-180), 1);
+    EXPECT_EQ(TMapSliding::UTMZoneOf(179.99), 60);
+    EXPECT_EQ(TMapSliding::UTMZoneOf(3), 31);
+
+    TMapSliding p;
+    EXPECT_EQ(p.GetCoordSystem(), mcWGS84);
+    EXPECT_EQ(p.MaxHeight, 180);
+    // One degree square on the equator: about 111 km on both axes of the metric plane.
+    double l = 2.5, t = 0.5, r = 3.5, b = -0.5;
+    p.SetMapWindow(mcWGS84, l, t, r, b, 0, 0, 800, 600);
+    EXPECT_EQ(l, 2.5);
+    EXPECT_EQ(b, -0.5);
+    EXPECT_FALSE(p.ClipWindow(l, t, r, b));
+    EXPECT_NEAR(p.MetricRect.Width(), 111300, 700);
+    EXPECT_NEAR(p.MetricRect.Height(), 110600, 700);
+    EXPECT_NEAR(p.MetricRect.Width() / p.MetricRect.Height(), 1, 0.01);
+    double px = 0, py = 0;
+    p.LLToXY(3, 0, px, py);
+    EXPECT_NEAR(px, 0, 1e-6);
+    EXPECT_NEAR(py, 0, 1e-6);
+    double x = 0, y = 0;
+    p.XYtoLL(p.MetricRect.XMax, p.MetricRect.YMax, x, y);
+    EXPECT_NEAR(x, 3.5, 1e-9);
+    EXPECT_NEAR(y, 0.5, 1e-9);
+    EXPECT_EQ(p.DevCentreX, 400);
+    EXPECT_EQ(p.DevCentreY, 300);
+    EXPECT_EQ(p.CentreX, 3);
+
+    // The window's centre on the device centre, north up; a round trip within a pixel's worth of degrees.
+    int dx = 0, dy = 0;
+    p.MapLPtoDP(3, 0, dx, dy);
+    EXPECT_EQ(dx, 400);
+    EXPECT_EQ(dy, 300);
+    p.MapLPtoDP(3, 0.25, dx, dy);
+    EXPECT_LT(dy, 300);
+    for (const auto &[lx, ly] : {std::pair{2.7, 0.3}, {3.41, -0.44}, {3.0001, 0.0002}}) {
+        p.MapLPtoDP(lx, ly, dx, dy);
+        p.MapDPtoLP(dx, dy, x, y);
+        const double pixel = p.ScaleX / 111000;
+        EXPECT_NEAR(x, lx, pixel) << lx;
+        EXPECT_NEAR(y, ly, pixel) << ly;
+    }
+    // The scales are the metres per pixel drawn with, the same on both axes: a window's width in metres scaled
+    // back gives the pixels it covers.
+    EXPECT_EQ(p.ScaleX, p.ScaleY);
+    int w = 0, h = 0;
+    p.ScaleLPtoDP(p.MetricRect.Width(), p.MetricRect.Height(), w, h);
+    int west = 0, east = 0, north = 0, south = 0;
+    p.MapLPtoDP(2.5, 0, west, dy);
+    p.MapLPtoDP(3.5, 0, east, dy);
+    p.MapLPtoDP(3, 0.5, dx, north);
+    p.MapLPtoDP(3, -0.5, dx, south);
+    EXPECT_NEAR(w, east - west, 1);
+    EXPECT_NEAR(h, south - north, 1);
+
+    // Far south, one degree of longitude is much narrower than one of latitude.
+    double l2 = 149.5, t2 = -59.5, r2 = 150.5, b2 = -60.5;
+    p.SetMapWindow(mcWGS84, l2, t2, r2, b2, 0, 0, 800, 600);
+    EXPECT_NEAR(p.MetricRect.Width() / p.MetricRect.Height(), 0.5, 0.02);
+    EXPECT_EQ(p.Zone, 56);
 }

@@ -31,6 +31,12 @@ void AddCommands(TFarmMapViewForm *Form, QMenuBar *Bar)
         [](TMapView *View) { MapFileExchange::MapImportShapeFile(View); });
     add("ExportShapeFiles", QStringLiteral("Export ESRI &Shape Files..."),
         [](TMapView *View) { MapFileExchange::MapExportShapeFile(View); });
+    add("ImportMapInfo", QStringLiteral("Import &MapInfo File..."),
+        [](TMapView *View) { MapFileExchange::ImportMapInfoFile(View); });
+    add("ImportDXF", QStringLiteral("Import AutoCad &DXF File..."),
+        [](TMapView *View) { MapFileExchange::MapImportDXFFile(View); });
+    add("ExportDXF", QStringLiteral("Export AutoCad DXF Export AutoCad D&XF File...File..."),
+        [](TMapView *View) { MapFileExchange::MapExportDXFFile(View); });
     menu->addSeparator();
     add("ImportLayers", QStringLiteral("&Import Layers..."),
         [](TMapView *View) { MapFileExchange::MapImportVDX(View, QString(), nullptr, {}); });

@@ -1,6 +1,6 @@
 #pragma once
-// The farm map window's GIS data commands: ESRI shapefiles in and out, and layers in and out through the layer
-// exchange file.
+// The farm map window's GIS data commands: ESRI shapefiles in and out, MapInfo files in, drawing exchange (DXF)
+// files in and out, and layers in and out through the layer exchange file.
 
 class QMenuBar;
 class TFarmMapViewForm;
