@@ -461,6 +461,9 @@ TEST_F(WorkListDialogs, LayoutPanelsShownAndStored)
                 Type(Dialog, "DeliveryVehicleTareWeight", QStringLiteral("8200"));
                 Dialog->findChild<QCheckBox *>(QStringLiteral("IsDeliveryVehicle"))->setChecked(true);
             }
+            SaveShot(Dialog, pemberlo   ? QStringLiteral("work-record-machine-pemberlo.png")
+                             : wendmoor ? QStringLiteral("work-record-machine-wendmoor.png")
+                                        : QStringLiteral("work-record-machine-standard.png"));
         });
         EXPECT_TRUE(ShowWorkRecordDialog(wkMachine, q.get(), true));
         EXPECT_EQ(QueryRows(QStringLiteral("SELECT COALESCE(ChargeOutRate, ''), COALESCE(ChargeOutRateType, ''), "
