@@ -48,7 +48,7 @@ TEST_F(VineyardScreens, TheWeatherScreensRunTheConverterAndKeepItsSettings)
     VineyardForms::Register([&](const QString &Name, std::function<QVariant(const QVariantList &)> Screen) {
         screens.insert(Name, std::move(Screen));
     });
-    EXPECT_EQ(screens.keys(), (QStringList{"GetWeatherStationDefaults", "RunWeatherConversion",
+    EXPECT_EQ(screens.keys(), (QStringList{"GetWeatherStationDefaults", "RunWeatherConversion", "ShowBudCounts",
                                            "ShowCropSeasonEstimates"}));
     // Nothing saved yet.
     EXPECT_EQ(screens["GetWeatherStationDefaults"]({}).toList(), (QVariantList{-999, -999, -999, QString(), QString()}));
