@@ -3,6 +3,7 @@
 #include "vek/vineyard/MeradoWeatherAndModels.h"
 #include "vek/vineyard/forms/BudCountsForm.h"
 #include "vek/vineyard/forms/CropSeasonEstimatesForm.h"
+#include "vek/vineyard/forms/IrrigationSchedulingForm.h"
 
 namespace VineyardForms {
 
@@ -12,6 +13,8 @@ void Register(const TScreenRegistrar &Register)
              [](const QVariantList &) { return QVariant(CropSeasonEstimatesForm::ShowCropSeasonEstimates()); });
     Register(QStringLiteral("ShowBudCounts"),
              [](const QVariantList &) { return QVariant(BudCountsForm::ShowBudCounts()); });
+    Register(QStringLiteral("ShowIrrigationScheduling"),
+             [](const QVariantList &) { return QVariant(IrrigationSchedulingForm::ShowIrrigationScheduling()); });
     Register(QStringLiteral("GetWeatherStationDefaults"), [](const QVariantList &) {
         int gauge = -999, pdk = -999, block = -999;
         QString season, crop;
