@@ -285,9 +285,9 @@ TfmMeradoIrriSched::TfmMeradoIrriSched(QWidget *Parent)
     for (QCheckBox *c : {cbxSandyProfile, cbxWaterLimited, cbxFrostControlStrategy})
         connect(c, &QCheckBox::clicked, this, [=, this] { changed(c); });
     for (QLineEdit *e : edTension)
-        connect(e, &QLineEdit::textEdited, this, [=, this] { changed(e); });
+        connect(e, &QLineEdit::textChanged, this, [=, this] { changed(e); });
     for (QLineEdit *e : edShoot)
-        connect(e, &QLineEdit::textEdited, this, [=, this] { changed(e); });
+        connect(e, &QLineEdit::textChanged, this, [=, this] { changed(e); });
 
     connect(rbByYear, &QRadioButton::toggled, this, [this] { Guard(QStringLiteral("grpSortByClick"), [this] { grpSortByClick(); }); });
     connect(btnAdd, &QPushButton::clicked, this, [this] { Guard(QStringLiteral("btnAddClick"), [this] { btnAddClick(); }); });
