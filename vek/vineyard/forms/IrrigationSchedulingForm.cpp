@@ -1,5 +1,7 @@
 #include "vek/vineyard/forms/IrrigationSchedulingForm.h"
 
+#include "vek/vineyard/forms/SoilMoistureForms.h"
+
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/MultiOutline.h"
 #include "platform/rtl/Classes.h"
@@ -28,6 +30,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -250,6 +253,14 @@ TfmMeradoIrriSched::TfmMeradoIrriSched(QWidget *Parent)
         buttons->addWidget(b);
         return b;
     };
+    Tools = button(QStringLiteral("&Tools"), "Tools");
+    ToolsMenu = new QMenu(this);
+    ToolsMenu->setObjectName(QStringLiteral("ToolsMenu"));
+    mniSetupPlan = ToolsMenu->addAction(QStringLiteral("Setup Soil Moisture Plans..."));
+    mniSetupPlan->setObjectName(QStringLiteral("mniSetupPlan"));
+    mniGraphSoilMoistureData = ToolsMenu->addAction(QStringLiteral("Graph Soil Moisture Data..."));
+    mniGraphSoilMoistureData->setObjectName(QStringLiteral("mniGraphSoilMoistureData"));
+    Tools->setMenu(ToolsMenu);
     btnFirst = button(QStringLiteral("|<"), "btnFirst");
     btnPrior = button(QStringLiteral("<"), "btnPrior");
     btnNext = button(QStringLiteral(">"), "btnNext");
@@ -289,6 +300,22 @@ TfmMeradoIrriSched::TfmMeradoIrriSched(QWidget *Parent)
     for (QLineEdit *e : edShoot)
         connect(e, &QLineEdit::textChanged, this, [=, this] { changed(e); });
 
+    connect(ToolsMenu, &QMenu::aboutToShow, this, [this] { Guard(QStringLiteral("ToolsClick"), [this] { PostPending(); }); });
+    connect(mniSetupPlan, &QAction::triggered, this, [this] {
+        Guard(QStringLiteral("mniSetupPlanClick"), [this] {
+            if (PostPending())
+                SoilMoistureForms::ShowSoilMoisturePlans();
+        });
+    });
+    connect(mniGraphSoilMoistureData, &QAction::triggered, this, [this] {
+        Guard(QStringLiteral("mniGraphSoilMoistureDataClick"), [this] {
+            if (PostPending())
+                SoilMoistureForms::ShowSoilMoistureChart(GetSelectedSeason());
+        });
+    });
+    mol->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(mol, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &At) { ToolsMenu->popup(mol->mapToGlobal(At)); });
     connect(rbByYear, &QRadioButton::toggled, this, [this] { Guard(QStringLiteral("grpSortByClick"), [this] { grpSortByClick(); }); });
     connect(btnAdd, &QPushButton::clicked, this, [this] { Guard(QStringLiteral("btnAddClick"), [this] { btnAddClick(); }); });
     connect(btnDelete, &QPushButton::clicked, this,
@@ -879,6 +906,7 @@ void TfmMeradoIrriSched::UpdateControlStates()
     for (QPushButton *b : {btnFirst, btnPrior, btnNext, btnLast, btnPost, btnCancel})
         b->setEnabled(onReading || editing);
     btnAdd->setEnabled(!editing);
+    mniGraphSoilMoistureData->setEnabled(hasItems);
     btnSuggest->setEnabled((onReading || editing) && edTheDate->date().isValid() && cbCrops->currentIndex() >= 0 &&
                            cbGrowthStage->currentIndex() >= 0);
 }

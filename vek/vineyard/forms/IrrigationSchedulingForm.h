@@ -13,7 +13,9 @@ class QComboBox;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
+class QAction;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QSlider;
@@ -68,6 +70,10 @@ public:
     QPushButton *btnAdd = nullptr;
     QPushButton *btnDelete = nullptr;
     QPushButton *btClose = nullptr;
+    QPushButton *Tools = nullptr;
+    QMenu *ToolsMenu = nullptr;
+    QAction *mniSetupPlan = nullptr;
+    QAction *mniGraphSoilMoistureData = nullptr;
     TovQuery *SoilMoistureRecs() const { return FReadings.get(); }
     TovQuery *qryPerennials() const { return FPlanting.get(); }
 

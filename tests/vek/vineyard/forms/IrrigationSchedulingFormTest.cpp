@@ -10,6 +10,10 @@
 #include "vek/db/dbUtil.h"
 #include "vek/vineyard/MeradoWeatherAndModels.h"
 #include "vek/vineyard/forms/IrrigationSchedulingForm.h"
+#include "vek/vineyard/forms/SoilMoistureForms.h"
+#include "platform/charts/Chart.h"
+#include "platform/dbcontrols/DBGrid.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -66,6 +70,7 @@ protected:
     void TearDown() override
     {
         MeradoWeatherAndModels::ResetSettings();
+        KeyForms::SetModalRunner(nullptr);
         FormatSettings() = m_format;
         SettingsStoreFixture::Release();
         TVekDataFixture::TearDown();
@@ -195,5 +200,92 @@ TEST_F(SchedulingWindow, SuggestScheduleShowsTheAdviceAndTheNextIrrigation)
     EXPECT_EQ(form.lblIrriDays->text(), QStringLiteral("2 days"));
     EXPECT_EQ(form.lblIrriDate->text(), QStringLiteral("Sun. 7 Mar 2010"));
     EXPECT_TRUE(log->Asserted.contains(QStringLiteral("(tens 50)")));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join("; ").toStdString();
+}
+
+TEST_F(SchedulingWindow, ThePlansKeepRowsWithTheirKeysOnly)
+{
+    Exec(QStringLiteral("INSERT INTO Formulae (Year1, Year2) VALUES ('2009', '2010')"));
+    TfmSoilMoisturePlan form;
+    form.Prepare();
+    EXPECT_EQ(form.cbSeasons->currentText(), QStringLiteral("2010"));
+    ASSERT_TRUE(form.cbCrops->currentText().startsWith(QStringLiteral("Top Block")));
+    ASSERT_TRUE(form.qry()->Active());
+    EXPECT_EQ(form.grd->PickList(QStringLiteral("GrowthID")).size(), 3);
+    TDataSet *q = form.qry();
+    // A row without an estimated date is discarded; one without a tension is kept with the planting's keys.
+    form.NavigatorClick(QStringLiteral("nbInsert"));
+    q->FieldByName(QStringLiteral("GrowthID"))->SetAsInteger(41);
+    q->FieldByName(QStringLiteral("Tension"))->SetAsFloat(40);
+    EXPECT_THROW(q->Post(), EAbort);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM SoilMoisturePlans")), QStringLiteral("0"));
+    form.NavigatorClick(QStringLiteral("nbInsert"));
+    q->FieldByName(QStringLiteral("GrowthID"))->SetAsInteger(43);
+    q->FieldByName(QStringLiteral("TheDate"))->SetAsDateTime(EncodeDate(2010, 1, 20));
+    form.NavigatorClick(QStringLiteral("nbPost"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT [Year] & '|' & PdkId & '|' & CropCode & '|' & GrowthID & '|' & "
+                                    "IIf(Tension IS NULL, 'null', Tension) FROM SoilMoisturePlans")),
+              QStringLiteral("2010|1005|A|43|null"));
+    SaveShot(&form, QStringLiteral("soil-moisture-plans.png"));
+    // Delete on an empty result only refreshes.
+    form.cbSeasons->setCurrentIndex(form.cbSeasons->findText(QStringLiteral("2009")));
+    EXPECT_NO_THROW(form.NavigatorClick(QStringLiteral("nbDelete")));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM SoilMoisturePlans")), QStringLiteral("1"));
+}
+
+TEST_F(SchedulingWindow, TheChartDrawsTheReadingsAndTheStrategy)
+{
+    struct Case {
+        int index;
+        double value;
+    } cases[] = {{0, 25}, {1, 8}, {2, 0}, {3, -8}, {4, -10}, {5, -12}, {6, -25}, {7, -1}, {-1, -1}};
+    for (const Case &c : cases)
+        EXPECT_EQ(SoilMoistureForms::AppearanceValue(c.index), c.value) << c.index;
+    Exec(QStringLiteral("UPDATE SoilMoistureRecs SET TensionAtDepth1 = 20, TensionAtDepth3 = 60, AverageShootLength = "
+                        "11.5 WHERE JobNo = 801"));
+    Exec(QStringLiteral("INSERT INTO SoilMoisturePlans ([Year], PdkId, CropCode, GrowthID, TheDate, Tension) VALUES "
+                        "('2010', 1005, 'A', 41, #2/20/2010#, 35)"));
+    TgraMeradoSoilMoisture chart;
+    // A season without readings: the newest is chosen.
+    ASSERT_TRUE(chart.Prepare(QStringLiteral("1999")));
+    EXPECT_EQ(chart.YearList->currentText(), QStringLiteral("2010"));
+    EXPECT_EQ(chart.windowTitle(), QStringLiteral("Soil Moisture and Vine Growth - Water Management Chart"));
+    const auto points = [](TChartSeries *Series) {
+        QStringList texts;
+        for (int i = 0; i < Series->Count(); ++i)
+            texts << FormatDateTime(QStringLiteral("d/m"), Series->Point(i).X) + QLatin1Char('=') +
+                         FloatToStr(Series->Point(i).Y);
+        return texts;
+    };
+    // Appearance index 2 of the first reading is not plotted; 4 is -10.
+    EXPECT_EQ(points(chart.Series2), QStringList{"5/3=-10"});
+    EXPECT_EQ(points(chart.Series1), (QStringList{"1/3=20", "5/3=0"}));
+    EXPECT_EQ(points(chart.Series4), (QStringList{"1/3=30", "5/3=50"}));
+    EXPECT_EQ(points(chart.Series5), (QStringList{"1/3=60", "5/3=0"}));
+    EXPECT_EQ(points(chart.Series3), (QStringList{"1/3=11.5", "5/3=0"}));
+    EXPECT_EQ(points(chart.Series6), QStringList{"20/2=35"});
+    EXPECT_EQ(chart.Series2->VerticalAxis, apRight);
+    EXPECT_EQ(chart.Chart().RightAxis().Minimum, -25);
+    EXPECT_EQ(chart.Chart().RightAxis().Maximum, 25);
+    ASSERT_EQ(chart.Chart().Title.size(), 2);
+    EXPECT_TRUE(chart.Chart().Title[1].startsWith(QStringLiteral("Top Block")));
+    EXPECT_TRUE(chart.Chart().Title[1].endsWith(QStringLiteral(" 2010")));
+    SaveShot(&chart, QStringLiteral("soil-moisture-chart.png"));
+
+    // The Tools menu of the scheduling window opens it for the selected season; without readings nothing opens.
+    QStringList shown;
+    KeyForms::SetModalRunner([&](QDialog *Dialog) {
+        shown << Dialog->objectName();
+        return 0;
+    });
+    TfmMeradoIrriSched form;
+    form.Prepare();
+    form.mniGraphSoilMoistureData->trigger();
+    form.mniSetupPlan->trigger();
+    EXPECT_EQ(shown, (QStringList{"graMeradoSoilMoisture", "fmSoilMoisturePlan"}));
+    Exec(QStringLiteral("DELETE FROM SoilMoistureRecs"));
+    shown.clear();
+    SoilMoistureForms::ShowSoilMoistureChart(QStringLiteral("2010"));
+    EXPECT_EQ(shown, QStringList());
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join("; ").toStdString();
 }
