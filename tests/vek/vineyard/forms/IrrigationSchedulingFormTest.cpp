@@ -1,5 +1,6 @@
 // The vine growth and irrigation scheduling window: the outline in both orders, a reading loaded into the
 // controls, a new reading with its checks and derived fields, the advice with the predicted irrigation, delete.
+#include "tests/support/TestSupport.h"
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/VekDataFixture.h"
@@ -16,6 +17,8 @@
 #include "vek/base/widgets/KeyForms.h"
 
 #include <QComboBox>
+#include <QImage>
+#include <QPainter>
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
@@ -271,6 +274,28 @@ TEST_F(SchedulingWindow, TheChartDrawsTheReadingsAndTheStrategy)
     EXPECT_TRUE(chart.Chart().Title[1].startsWith(QStringLiteral("Top Block")));
     EXPECT_TRUE(chart.Chart().Title[1].endsWith(QStringLiteral(" 2010")));
     SaveShot(&chart, QStringLiteral("soil-moisture-chart.png"));
+    // The chart drawn at 800 x 500 against its control image: at most 2 per cent of the pixels may differ by more
+    // than 64 in a channel (font rendering). VEK_UPDATE_VINEYARD_CONTROLS writes the control instead.
+    QImage drawn(800, 500, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    {
+        QPainter painter(&drawn);
+        chart.Chart().Draw(painter, QRectF(0, 0, 800, 500));
+    }
+    const QString controlPath = TestSupport::FixturePath(QStringLiteral("vineyard/soil-moisture-chart.png"));
+    if (!qEnvironmentVariableIsEmpty("VEK_UPDATE_VINEYARD_CONTROLS"))
+        drawn.save(controlPath);
+    const QImage control = QImage(controlPath).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(control.size(), drawn.size()) << controlPath.toStdString();
+    qint64 different = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb a = drawn.pixel(x, y), b = control.pixel(x, y);
+            if (std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))}) >
+                64)
+                ++different;
+        }
+    EXPECT_LE(different, qint64(0.02 * 800 * 500));
 
     // The Tools menu of the scheduling window opens it for the selected season; without readings nothing opens.
     QStringList shown;
