@@ -569,6 +569,9 @@ void TfmMeradoIrriSched::FillPlantings(bool Preselect)
 
 void TfmMeradoIrriSched::LoadPlanting()
 {
+    // A ticked attribute of the planting shown before belongs to that planting: it is kept.
+    if (Editing(FPlanting.get()))
+        FPlanting->Post();
     FPlanting->Close();
     const int index = cbCrops->currentIndex();
     auto *area = index >= 0 ? static_cast<TAreaInfo *>(Global::ItemObject(cbCrops, index)) : nullptr;
@@ -919,6 +922,14 @@ void TfmMeradoIrriSched::closeEvent(QCloseEvent *Event)
         Event->accept();
     else
         Event->ignore();
+}
+
+void TfmMeradoIrriSched::reject()
+{
+    bool posted = false;
+    Guard(QStringLiteral("FormCloseQuery"), [&] { posted = PostPending(); });
+    if (posted)
+        accept();
 }
 
 namespace IrrigationSchedulingForm {

@@ -86,6 +86,9 @@ public:
     void btnSuggestClick();
     void Navigate(int Step);
 
+    // Esc is "&Close": the pending reading is posted first, and the window stays while it cannot be.
+    void reject() override;
+
     int GetSelectedPdkID() const;
     QString GetSelectedSeason() const;
     QString GetSelectedPaddockName() const;

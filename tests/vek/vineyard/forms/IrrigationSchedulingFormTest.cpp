@@ -16,6 +16,7 @@
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/base/widgets/KeyForms.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QPainter>
@@ -180,6 +181,36 @@ TEST_F(SchedulingWindow, ANewReadingIsCheckedAndStoredWithItsDerivedFields)
     form.btnDelete->click();
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM SoilMoistureRecs WHERE TheDate = #3/20/2010#")),
               QStringLiteral("0"));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join("; ").toStdString();
+}
+
+TEST_F(SchedulingWindow, TheSeasonMovesTheDateAndThePlantingAttributesAreSaved)
+{
+    Exec(QStringLiteral("INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, CropID, VarietyID, PerennialID, Area) "
+                        "VALUES (1, 1005, '2011', 'A', 7, 70, 5, 2.5)"));
+    TfmMeradoIrriSched form;
+    form.Prepare();
+    // The planting's attribute boxes write the planting row, which is saved with the reading.
+    form.cbxWaterLimited->click();
+    EXPECT_EQ(form.SoilMoistureRecs()->State(), dsEdit);
+    // A new season keeps the day and month; the plantings are those of the new season.
+    form.edSeason->setValue(2011);
+    EXPECT_EQ(form.edTheDate->date(), QDate(2011, 3, 1));
+    ASSERT_GE(form.cbCrops->count(), 1);
+    form.cbCrops->setCurrentIndex(0);
+    form.btnPost->click();
+    EXPECT_TRUE(Shell.Messages.isEmpty()) << Shell.Messages.value(0).Text.toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT [Year] & '|' & TheDate FROM SoilMoistureRecs WHERE JobNo = 801")),
+              QStringLiteral("2011|1/03/2011"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT AttrWaterLimited FROM PerennialCrops WHERE AutoRecID = 5")),
+              QStringLiteral("True"));
+    // Escape with a reading that cannot be posted keeps the window open.
+    form.btnAdd->click();
+    Shell.Messages.clear();
+    form.reject();
+    EXPECT_EQ(form.result(), 0);
+    EXPECT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(form.SoilMoistureRecs()->State(), dsInsert);
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join("; ").toStdString();
 }
 
