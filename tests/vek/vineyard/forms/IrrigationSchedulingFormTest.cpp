@@ -12,6 +12,8 @@
 #include "vek/vineyard/MeradoWeatherAndModels.h"
 #include "vek/vineyard/forms/IrrigationSchedulingForm.h"
 #include "vek/vineyard/forms/SoilMoistureForms.h"
+#include "vek/db/widgets/JobNotesEdit.h"
+#include "platform/rtl/Classes.h"
 #include "platform/charts/Chart.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/base/widgets/KeyForms.h"
@@ -204,6 +206,20 @@ TEST_F(SchedulingWindow, TheSeasonMovesTheDateAndThePlantingAttributesAreSaved)
               QStringLiteral("2011|1/03/2011"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT AttrWaterLimited FROM PerennialCrops WHERE AutoRecID = 5")),
               QStringLiteral("True"));
+    // The notes: typed lines are stored with the reading; an emptied editor stores NULL.
+    QString typed = QStringLiteral("Dry week");
+    Registry::Entry<NotesEditor::TNotesEditor>().Show = [&typed](TStringList &Lines, int, QTextEdit *, const QString &) {
+        Lines.SetText(typed);
+        return true;
+    };
+    form.btnNotes->click();
+    form.btnPost->click();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Notes FROM SoilMoistureRecs WHERE JobNo = 801")).trimmed(),
+              QStringLiteral("Dry week"));
+    typed.clear();
+    form.btnNotes->click();
+    form.btnPost->click();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Notes FROM SoilMoistureRecs WHERE JobNo = 801")), QStringLiteral("<null>"));
     // Escape with a reading that cannot be posted keeps the window open.
     form.btnAdd->click();
     Shell.Messages.clear();
