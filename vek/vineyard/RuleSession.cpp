@@ -36,6 +36,8 @@ bool TScriptedRuleSession::Assert(const QString &FactText)
 long TScriptedRuleSession::Run(long)
 {
     m_log->Calls << QStringLiteral("Run");
+    if (m_script->OnRun)
+        m_script->OnRun();
     for (const QString &fact : m_script->ResultFacts)
         m_facts << QStringLiteral("f-%1     %2").arg(m_facts.size()).arg(fact);
     return m_script->Fired;

@@ -46,6 +46,8 @@ public:
         QStringList ResultFacts;
         // Fact texts the "engine" does not parse.
         QStringList Refused;
+        // What the rules do outside the engine during a run (the files they write); may raise.
+        std::function<void()> OnRun;
     };
     struct TLog {
         QStringList Calls;    // "Open", "Load <file> text|image", "Reset", "Assert", "Run", "Facts", ...

@@ -64,3 +64,107 @@ TEST(VineyardJourney, SeasonEstimatesAreStoredAndTheWeatherMaintenanceReachesThe
 }
 
 } // namespace
+
+namespace {
+
+// The bud counts from the "Bud Counts" menu: a target typed in the grid is saved with OK, and "Add New Vintage"
+// adds a pair for the cropped block.
+TEST(VineyardJourney, BudCountsAreSavedAndANewVintageAdded)
+{
+    QTemporaryDir home;
+    const QString program = CopyProgramFolder(home.path() + QStringLiteral("/program"), kViticultureEdition);
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7,Save Changes=6");
+    const TRun first = RunProgram(home.path(), answers, {QStringLiteral("/nosplash")},
+                                  {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch")}}, program);
+    ASSERT_TRUE(first.Finished);
+    const QStringList paddock =
+        Rows(data, QStringLiteral("SELECT PdkID FROM PdkStats WHERE ClientID = 2 ORDER BY PdkID LIMIT 1"));
+    ASSERT_EQ(paddock.size(), 1);
+    // Vintage 2001 holds the block's pair (target 100, actual 90); crops are recorded for 2002.
+    const QString pdk = paddock.first();
+    for (const QString &sql :
+         {QStringLiteral("UPDATE Config SET Value1 = '1' WHERE Domain = 'VitOnly'"),
+          QStringLiteral("INSERT INTO CropNames (CropID, CropName, Viticulture, ClientID) VALUES (9007, 'Shiraz', -1, 2)"),
+          QStringLiteral("INSERT INTO CropStats (ClientID, PdkID, Year, CropCode, CropID, VarietyID) VALUES (2, %1, "
+                         "'2002', 'A', 9007, 0)")
+              .arg(pdk),
+          QStringLiteral("INSERT INTO CMonRecs (ClientID, JobNo, PdkID, Year, CropCode, CmonType, ProblemID, Reading, "
+                         "CropId, VarietyId, PABRID) VALUES (2, 99001, %1, '2001', 'A', 3, -102, 100, 9007, 0, 0)")
+              .arg(pdk),
+          QStringLiteral("INSERT INTO CMonRecs (ClientID, JobNo, PdkID, Year, CropCode, CmonType, ProblemID, Reading, "
+                         "CropId, VarietyId, PABRID) VALUES (2, 99001, %1, '2001', 'A', 3, -103, 90, 9007, 0, 0)")
+              .arg(pdk)})
+        ASSERT_EQ(Rows(data, sql, true), QStringList()) << sql.toStdString();
+
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const TRun run = RunProgram(
+        home.path(), answers, {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,BudCounts1,BudCounts1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+          QStringLiteral("frmMeradoBudCounts: wwDBGrid1[0,TargetCount]=120 grab btnOK;frmMeradoBudCounts: "
+                         "btAddVintage;frmMeradoAddBudCount: grab BitBtn1;frmMeradoBudCounts: grab btnOK")},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/budcounts-%1.png")}},
+        program);
+    const QString transcript = run.Lines.join(u'\n');
+    ASSERT_TRUE(ScriptedRunDone(run, 4)) << transcript.toStdString();
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT Year, ProblemID, Reading, CropId, CmonType FROM CMonRecs WHERE "
+                                        "ProblemID IN (-102, -103) ORDER BY Year, ProblemID")),
+              (QStringList{"2001|-103|90.0|9007|3", "2001|-102|120.0|9007|3", "2002|-103|0.0|9007|3",
+                           "2002|-102|0.0|9007|3"}))
+        << transcript.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The vine growth and irrigation scheduling from its menu: the block's reading group is selected, a tension typed
+// and the reading saved with its average shoot length.
+TEST(VineyardJourney, ASoilMoistureReadingIsEditedAndSaved)
+{
+    QTemporaryDir home;
+    const QString program = CopyProgramFolder(home.path() + QStringLiteral("/program"), kViticultureEdition);
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    const TRun first = RunProgram(home.path(), answers, {QStringLiteral("/nosplash")},
+                                  {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch")}}, program);
+    ASSERT_TRUE(first.Finished);
+    const QStringList paddock =
+        Rows(data, QStringLiteral("SELECT PdkID FROM PdkStats WHERE ClientID = 2 ORDER BY PdkID LIMIT 1"));
+    ASSERT_EQ(paddock.size(), 1);
+    const QString pdk = paddock.first();
+    for (const QString &sql :
+         {QStringLiteral("UPDATE Config SET Value1 = '1' WHERE Domain = 'VitOnly'"),
+          QStringLiteral("INSERT INTO CropNames (CropID, CropName, Viticulture, ClientID) VALUES (9007, 'Shiraz', -1, 2)"),
+          QStringLiteral("INSERT INTO PerennialCrops (AutoRecID, ClientID, PdkID, CropID, VarietyID, CropYear, Current, "
+                         "GrowthID) VALUES (9001, 2, %1, 9007, 0, '1999', -1, 9041)")
+              .arg(pdk),
+          QStringLiteral("INSERT INTO CropStats (ClientID, PdkID, Year, CropCode, CropID, VarietyID, PerennialID, Area) "
+                         "VALUES (2, %1, '2001', 'A', 9007, 0, 9001, 2.5)")
+              .arg(pdk),
+          QStringLiteral("INSERT INTO GrowthStagesMaster (GrowthID, Stage, MeradoGrowthStageID) VALUES (9041, "
+                         "'Flowering', 12)"),
+          QStringLiteral("INSERT INTO GrowthStages (CropID, GrowthID) VALUES (-999, 9041)"),
+          QStringLiteral("INSERT INTO SoilMoistureRecs (JobNo, PdkID, Year, CropCode, TheDate, GrowthID, "
+                         "TensionAtDepth2, TensionUsedIndex, SurfaceIsDry, AppearanceIndex, ShootLength1, ShootLength2) "
+                         "VALUES (99101, %1, '2001', 'A', 36951, 9041, 30, 1, 0, 2, 10, 14)")
+              .arg(pdk)})
+        ASSERT_EQ(Rows(data, sql, true), QStringList()) << sql.toStdString();
+
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const TRun run = RunProgram(
+        home.path(), answers, {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,MeradoIrriSched1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), QStringLiteral("fmMeradoIrriSched: DBEdit3=45 btnPost grab btClose")},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/irrisched-%1.png")}},
+        program);
+    const QString transcript = run.Lines.join(u'\n');
+    ASSERT_TRUE(ScriptedRunDone(run, 1)) << transcript.toStdString();
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT JobNo, PdkID, Year, CropCode, GrowthID, TensionAtDepth2, "
+                                        "AverageShootLength FROM SoilMoistureRecs")),
+              QStringList{QStringLiteral("99101|%1|2001|A|9041|45.0|12.0").arg(pdk)})
+        << transcript.toStdString();
+}
+
+} // namespace

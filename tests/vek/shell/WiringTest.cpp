@@ -229,8 +229,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowVirusTestReports", "issue 142"},
     {"ShowWaterTestReports", "issue 142"},
     {"ShowPestDiseaseModels", "issue 143"},
-    {"ShowBudCounts", "issue 144"},
-    {"ShowIrrigationScheduling", "issue 144"},
     {"ShowPhenologyReports", "issue 144"},
     {"ScafoldServices::TServices::PastureBudgetCanClose", "issue 146"},
     {"ShowPastureBudget", "issue 146"},

@@ -1,7 +1,9 @@
 #include "vek/vineyard/forms/VineyardForms.h"
 
 #include "vek/vineyard/MeradoWeatherAndModels.h"
+#include "vek/vineyard/forms/BudCountsForm.h"
 #include "vek/vineyard/forms/CropSeasonEstimatesForm.h"
+#include "vek/vineyard/forms/IrrigationSchedulingForm.h"
 
 namespace VineyardForms {
 
@@ -9,6 +11,10 @@ void Register(const TScreenRegistrar &Register)
 {
     Register(QStringLiteral("ShowCropSeasonEstimates"),
              [](const QVariantList &) { return QVariant(CropSeasonEstimatesForm::ShowCropSeasonEstimates()); });
+    Register(QStringLiteral("ShowBudCounts"),
+             [](const QVariantList &) { return QVariant(BudCountsForm::ShowBudCounts()); });
+    Register(QStringLiteral("ShowIrrigationScheduling"),
+             [](const QVariantList &) { return QVariant(IrrigationSchedulingForm::ShowIrrigationScheduling()); });
     Register(QStringLiteral("GetWeatherStationDefaults"), [](const QVariantList &) {
         int gauge = -999, pdk = -999, block = -999;
         QString season, crop;

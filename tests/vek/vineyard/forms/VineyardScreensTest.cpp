@@ -48,8 +48,8 @@ TEST_F(VineyardScreens, TheWeatherScreensRunTheConverterAndKeepItsSettings)
     VineyardForms::Register([&](const QString &Name, std::function<QVariant(const QVariantList &)> Screen) {
         screens.insert(Name, std::move(Screen));
     });
-    EXPECT_EQ(screens.keys(), (QStringList{"GetWeatherStationDefaults", "RunWeatherConversion",
-                                           "ShowCropSeasonEstimates"}));
+    EXPECT_EQ(screens.keys(), (QStringList{"GetWeatherStationDefaults", "RunWeatherConversion", "ShowBudCounts",
+                                           "ShowCropSeasonEstimates", "ShowIrrigationScheduling"}));
     // Nothing saved yet.
     EXPECT_EQ(screens["GetWeatherStationDefaults"]({}).toList(), (QVariantList{-999, -999, -999, QString(), QString()}));
     // Without the converter: the box, nothing saved.
