@@ -3,6 +3,8 @@
 // its storage-locations command opens the locations page, where a store is added. The stored rows are checked.
 // Staff hours are recorded on the docked staff hours screen, for two members of staff (one working past midnight),
 // and exported as the payroll file to a folder not made yet; the stored hours and the file's lines are checked.
+// The client data updates make contacts of a staff list that has not been moved yet, and the vendors command's
+// screen filtered to staff shows them.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -96,6 +98,41 @@ TEST(ContactsJourney, StaffHoursRecordedOnTheDockedScreenAreExportedAsThePayroll
                                   QStringLiteral("S01,%1,07:30,12:00,12:30,16:15,8.25").arg(date)}));
     EXPECT_EQ(run.Lines.filter(QStringLiteral("Created file ") + file.fileName()).size(), 1)
         << run.Lines.join(u'\n').toStdString();
+}
+
+TEST(ContactsJourney, TheUpdatesMakeContactsOfTheStaffListAndTheVendorsScreenFiltersThem)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    const TRun first = RunProgram(home.path(), answers, {QStringLiteral("/nosplash")},
+                                  {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch")}});
+    ASSERT_TRUE(first.Finished);
+    // The move ran on the first opening; a staff list kept from an older version is moved when it is marked undone.
+    ASSERT_EQ(Rows(data, QStringLiteral("SELECT COUNT(*) FROM Config WHERE Domain = 'MigrateLabrListToContacts2'")),
+              QStringList{QStringLiteral("1")});
+    for (const char *sql :
+         {"DELETE FROM Config WHERE Domain = 'MigrateLabrListToContacts2'",
+          "INSERT INTO LabrList (LabrID, LabrName, IsCurrent, Staff, ClientID) VALUES (9101, 'Ngaio O''Brien', -1, -1, 2)",
+          "INSERT INTO LabrList (LabrID, LabrName, IsCurrent, Staff, ClientID) VALUES (9102, 'Zoë \"Z\" Hart', -1, -1, 2)",
+          "INSERT INTO LabrList (LabrID, LabrName, IsCurrent, Staff, ClientID) VALUES (9103, 'Dig It Contracting', -1, 0, 2)"})
+        ASSERT_EQ(Rows(data, QString::fromUtf8(sql), true), QStringList()) << sql;
+
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const TRun run = RunProgram(home.path(), answers, {QStringLiteral("/nosplash")},
+                                {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,mniVendors")},
+                                 {QStringLiteral("VEK_SCRIPTED_DIALOGS"), QStringLiteral("fmInvLists: cbFilter=Staff grab btClose")},
+                                 {QStringLiteral("VEK_SCREENSHOT"),
+                                  shots.isEmpty() ? QString() : shots + QStringLiteral("/contacts-staff-%1.png")}});
+    ASSERT_TRUE(ScriptedRunDone(run, 1)) << run.Lines.join(u'\n').toStdString();
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT COUNT(*) FROM Config WHERE Domain = 'MigrateLabrListToContacts2'")),
+              QStringList{QStringLiteral("1")})
+        << "the step is marked done again";
+    // One contact a person, named as the list names them: the staff marked staff, the contractor a contractor.
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT Supplier, Is_Staff, Is_Contractor FROM InvSuppliers WHERE Supplier IN "
+                                        "('Ngaio O''Brien', 'Zoë \"Z\" Hart', 'Dig It Contracting') ORDER BY Supplier")),
+              (QStringList{QStringLiteral("Dig It Contracting||-1"), QStringLiteral("Ngaio O'Brien|-1|"),
+                           QString::fromUtf8("Zoë \"Z\" Hart|-1|")}));
 }
 
 } // namespace
