@@ -1,6 +1,7 @@
 #include "vek/lspages/LSMobSelections.h"
 
 #include "lib/ovdata/ovData.h"
+#include "vek/clients/MultiClient.h"
 #include "vek/db/Context.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalText.h"
@@ -11,6 +12,9 @@
 #include "vek/livestock/LSStockingEngine.h"
 
 #include <QMap>
+#include <QSet>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -318,8 +322,34 @@ double JobMiscCosts(int RecsID, int JobNo)
     return q->Eof() ? 0 : q->Fields()[0]->AsFloat();
 }
 
-LSLookups::TLookupItems SupplierItems(int RecsID, bool Editing)
+LSLookups::TLookupItems SupplierItems(int RecsID, bool Editing, bool Internal)
 {
+    if (RecsID == 37 && Internal) {
+        LSLookups::TLookupItems items;
+        QSet<int> units;
+        std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
+            QStringLiteral("SELECT Pdk, PdkID, AgistedToClientID FROM PdkStats WHERE (FarmID = :f) AND (ClientID = :c) "
+                           "AND (AgistedToClientID > 0) AND ((:all <> 0) OR (IsCurrent <> 0))"),
+            {{QStringLiteral("f"), LSLookups::kAgistmentFarmID},
+             {QStringLiteral("c"), AppContext::CurrentClientID},
+             {QStringLiteral("all"), Editing ? 1 : 0}});
+        for (; !q->Eof(); q->Next()) {
+            items.append({q->Fields()[0]->AsString(), q->Fields()[1]->AsInteger()});
+            units.insert(q->Fields()[2]->AsInteger());
+        }
+        std::unique_ptr<TovQuery> register_ = MultiClient::OpenClientsQuery(
+            QStringLiteral("SELECT ChildName, ID FROM ClientBudget WHERE (ID <> %1)%2")
+                .arg(AppContext::CurrentClientID)
+                .arg(Editing ? QString() : QStringLiteral(" AND (IsActive <> 0)")),
+            false);
+        for (; !register_->Eof(); register_->Next())
+            if (const int id = register_->Fields()[1]->AsInteger(); !units.contains(id))
+                items.append({register_->Fields()[0]->AsString(), -id});
+        std::stable_sort(items.begin(), items.end(), [](const LSLookups::TLookupItem &A, const LSLookups::TLookupItem &B) {
+            return A.Text.compare(B.Text, Qt::CaseInsensitive) < 0;
+        });
+        return items;
+    }
     const QString sql =
         RecsID == 37
             ? QStringLiteral("SELECT Pdk, PdkID FROM PdkStats WHERE (FarmID = :f) AND ((AgistedToClientID IS NULL) OR "

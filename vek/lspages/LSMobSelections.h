@@ -55,8 +55,11 @@ void PostSelections(const TSelectionJob &Job);
 double JobMiscCosts(int RecsID, int JobNo);
 
 // What a line's SupplierID picks from: on an agistment away the agistment farm's paddocks not agisted to another
-// client, else the contacts that sell or buy; current ones only for a new job.
-LSLookups::TLookupItems SupplierItems(int RecsID, bool Editing);
+// client, else the contacts that sell or buy; current ones only for a new job. An internal agistment away picks
+// from this client's agistment paddocks that stand for another business unit and the other active business units
+// of the client register that have none yet (these by minus their register ID, so never taken for a paddock),
+// ordered by name.
+LSLookups::TLookupItems SupplierItems(int RecsID, bool Editing, bool Internal = false);
 
 // ---- The arrivals of a mob agisted in
 struct TArrival {

@@ -8,7 +8,15 @@
 #include "platform/dbcontrols/DBGrid.h"
 #include "tests/vek/lswizard/LSWizardFixture.h"
 #include "vek/db/Settings.h"
+#include "vek/livestock/LSAgistment.h"
+#include "vek/livestock/LSNoticeHooks.h"
+#include "vek/livestock/forms/LSProduceDialogs.h"
+#include "vek/paddocks/PaddockServices.h"
+#include "vek/base/Screens.h"
 #include "vek/livestock/LSEditRecs.h"
+#include "vek/livestock/LSJobServices.h"
+#include "vek/livestock/LSSettings.h"
+#include "vek/base/Registry.h"
 #include "vek/lspages/forms/AgistArrival.h"
 #include "vek/lspages/forms/LSPagesForms.h"
 #include "vek/lspages/forms/SelectTreatMobs.h"
@@ -442,4 +450,212 @@ TEST_F(TradingPages, AnAgistmentAwayGoesIntoANewAgistmentPaddockAndRebuildsToThe
     EXPECT_EQ(mob->MobID, MobEwes);
     EXPECT_EQ(QString::number(mob->PdkID), dest);
     EXPECT_EQ(mob->HeadStanding(), 20);
+}
+
+// A cattle station's agistment away and its stock advice notice, made through the notice button (the dialog's
+// place taken by CreateSANForJob).
+class StationAgistmentAway : public TradingPages {
+protected:
+    static constexpr int kJob = 880001;
+    int Dest = 0;
+    QList<int> Modes;
+    void SetUp() override
+    {
+        TradingPages::SetUp();
+        ProgramOptions::Flags().CattleStation = true;
+        ASSERT_TRUE(LSAgistment::MakeAgistmentFarm());
+        ASSERT_TRUE(LSAgistment::MakeAgistmentPdkUsingQuvoStation(QStringLiteral("Station Creek"), Dest, false, -1));
+        Registry::Entry<LSJobServices::TShowSANForJob>() = [this](int JobNo, int Mode, TDateTime TheDate) {
+            Modes << Mode;
+            int display = 0;
+            LSJobServices::CreateSANForJob(JobNo, 7, QString(), TheDate, display, QString(), 0);
+        };
+    }
+    void TearDown() override
+    {
+        Registry::Entry<LSJobServices::TShowSANForJob>() = nullptr;
+        ProgramOptions::Flags().CattleStation = false;
+        TradingPages::TearDown();
+    }
+    static std::function<void()> AwayPage()
+    {
+        return [] {
+            auto *s = Page<TfmAgistmentSelector>();
+            ASSERT_TRUE(s);
+            s->rbAgistmentAway->click();
+            WizardForm->Next->click();
+        };
+    }
+    // The ewes and the rams to the station's paddock; the job numbered as the notice dialog would.
+    std::function<void()> AwayLines()
+    {
+        return [this] {
+            LSJobServices::LSWizardData().JobNo = kJob;
+            TSelectTreatMobs *p = Riverbend();
+            ASSERT_TRUE(p);
+            // A cattle station chooses its mobs category by category.
+            QComboBox *category = p->MobChoice.Category;
+            category->setCurrentIndex(category->findText(QStringLiteral("Sheep")));
+            Q_EMIT category->activated(category->currentIndex());
+            p->SelectMob(MobEwes, PdkTop);
+            p->SelectMob(MobRams, PdkTop);
+            ASSERT_EQ(p->tbSel->RecordCount(), 2);
+            SetLine(p, 0, "SupplierID", Dest);
+            SetLine(p, 1, "SupplierID", Dest);
+            SetLine(p, 0, "Tally", 20);
+        };
+    }
+    static int Notices()
+    {
+        return QueryRows(QStringLiteral("SELECT COUNT(*) FROM QV_san WHERE JobNo = %1").arg(kJob)).value(0).toInt();
+    }
+};
+
+TEST_F(StationAgistmentAway, TheNoticeIsMadeByItsButtonDeletedGoingBackNeedsAHerdAndGetsTheFirstLinesHerds)
+{
+    const QString word = LSSettings::ShortSANWord();
+    QList<int> firstMobs;
+    ASSERT_TRUE(Run({Choose("Agistment"), AwayPage(), AwayLines(),
+                     [this, word] {
+                         TSelectTreatMobs *p = Page<TSelectTreatMobs>();
+                         ASSERT_TRUE(p);
+                         EXPECT_TRUE(p->btnSAN->isVisible());
+                         EXPECT_EQ(p->btnSAN->text(), QStringLiteral("&%1 Details (F9)").arg(word));
+                         EXPECT_TRUE(p->NewBreed->isVisible());
+                         // Without its notice the job cannot be saved.
+                         EXPECT_TRUE(p->lblSANNote->isVisible());
+                         EXPECT_EQ(p->lblSANNote->text(), QStringLiteral("%1 details not yet entered...").arg(word));
+                         EXPECT_FALSE(WizardForm->Commit->isEnabled());
+                         p->btnSAN->click();
+                         EXPECT_EQ(Modes, QList<int>{7});
+                         EXPECT_EQ(Notices(), 1);
+                         EXPECT_FALSE(p->lblSANNote->isVisible());
+                         EXPECT_TRUE(WizardForm->Commit->isEnabled());
+                         Shot(WizardForm, QStringLiteral("ls_station_agistment_away.png"));
+                         // Going back from a new job drops the notice made for it.
+                         WizardForm->Previous->click();
+                         EXPECT_EQ(Notices(), 0);
+                     },
+                     Choose("Agistment"), AwayPage(), AwayLines(),
+                     [this, word, &firstMobs] {
+                         TSelectTreatMobs *p = Page<TSelectTreatMobs>();
+                         ASSERT_TRUE(p);
+                         EXPECT_TRUE(p->lblSANNote->isVisible());
+                         EXPECT_FALSE(WizardForm->Commit->isEnabled());
+                         // F9 does what the button does.
+                         p->SANDetails->trigger();
+                         EXPECT_EQ(Notices(), 1);
+                         ASSERT_TRUE(WizardForm->Commit->isEnabled());
+                         // The notice names no herd yet: the message, and the page stays.
+                         Shell.Messages.clear();
+                         WizardForm->Commit->click();
+                         ASSERT_EQ(Shell.Messages.size(), 1);
+                         EXPECT_EQ(Shell.Messages[0].Text,
+                                   QStringLiteral("Please specify a Herd name in the %1 details form before continuing.")
+                                       .arg(word));
+                         EXPECT_EQ(Shell.Messages[0].Heading, QStringLiteral("Please Note"));
+                         EXPECT_EQ(Page<TSelectTreatMobs>(), p);
+                         EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM LS_MobStats WHERE ActivityID = 1172")),
+                                   QStringList{QStringLiteral("0")});
+                         Exec(QStringLiteral("UPDATE QV_san SET ConsignedToID = 5 WHERE JobNo = %1").arg(kJob));
+                         const LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+                         for (int i = 0; i < w.Mobs.Count(); ++i)
+                             firstMobs << w.Mobs.Objects(i)->MobID;
+                         // The second line's mob counted as cattle now: the herds are the first line's alone.
+                         Exec(QStringLiteral("UPDATE LS_MobsList SET CatID = %1 WHERE MobID = %2")
+                                  .arg(CatCattle)
+                                  .arg(w.Mobs.Objects(1)->MobID));
+                         WizardForm->Commit->click();
+                     }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    ASSERT_EQ(firstMobs.size(), 2);
+    // Saved, the notice stays after the wizard closes; its herds are the first line's, once.
+    EXPECT_EQ(Notices(), 1);
+    const QString herd = QString::number(CatSheep);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT HerdIDFrom, HerdIDTo, ConsignedToID FROM QV_san WHERE JobNo = %1")
+                            .arg(kJob)),
+              QStringList{herd + QLatin1Char('|') + herd + QStringLiteral("|5")});
+    // The leaving rows carry the notice's number, the arriving rows none.
+    const QString san = QueryRows(QStringLiteral("SELECT DisplaySANID FROM QV_san WHERE JobNo = %1").arg(kJob)).value(0);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, Agistments, SANID FROM LS_MobStats WHERE JobNo = %1 ORDER BY "
+                                       "Agistments, MobID")
+                            .arg(kJob)),
+              (QStringList{QStringLiteral("101|-50|") + san, QStringLiteral("102|-20|") + san,
+                           QStringLiteral("102|20|0"), QStringLiteral("101|50|0")}));
+    // The second mob a sheep again, as it was stocked.
+    Exec(QStringLiteral("UPDATE LS_MobsList SET CatID = %1 WHERE MobID = %2").arg(CatSheep).arg(firstMobs[1]));
+    ExpectRebuildKeepsStocking();
+}
+
+TEST_F(StationAgistmentAway, AFailedSaveForgetsTheNoticeWasKeptSoCancelDeletesIt)
+{
+    ASSERT_FALSE(Run({Choose("Agistment"), AwayPage(), AwayLines(), [this] {
+                          TSelectTreatMobs *p = Page<TSelectTreatMobs>();
+                          ASSERT_TRUE(p);
+                          p->btnSAN->click();
+                          Exec(QStringLiteral("UPDATE QV_san SET ConsignedToID = 5 WHERE JobNo = %1").arg(kJob));
+                          Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON LS_MobStats WHEN "
+                                             "(SELECT Count(*) FROM LS_MobStats WHERE ActivityID = 1172) >= 2 "
+                                             "BEGIN SELECT RAISE(ABORT, 'injected fault'); END"));
+                          WizardForm->Commit->click();
+                          EXPECT_EQ(Page<TSelectTreatMobs>(), p);
+                          EXPECT_EQ(Notices(), 1);
+                          Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+                          WizardForm->Cancel->click();
+                      }}));
+    EXPECT_EQ(Notices(), 0);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM LS_MobStats WHERE ActivityID = 1172")),
+              QStringList{QStringLiteral("0")});
+}
+
+TEST_F(StationAgistmentAway, TheToolsAddABreedReturnToTheLineLeftAndRefillTheDestinations)
+{
+    QVariantList listsAsked;
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowLSProduceConfig"), [this, &listsAsked](const QVariantList &Args) {
+        listsAsked << Args;
+        Exec(QStringLiteral("INSERT INTO QV_Breeds (BreedID, ClientID, Breed) VALUES (7701, 1, 'Angus')"));
+        return QVariant();
+    });
+    Registry::Entry<PaddockServices::TShowFarmsAndPaddocksListHook>() = [](int) {
+        int pdk = 0;
+        return LSAgistment::MakeAgistmentPdkUsingQuvoStation(QStringLiteral("North Block"), pdk, false, -1);
+    };
+    const auto restore = qScopeGuard([] {
+        ScafoldCommands::RegisterScreen(QStringLiteral("ShowLSProduceConfig"), {});
+        Registry::Entry<PaddockServices::TShowFarmsAndPaddocksListHook>() = nullptr;
+    });
+    const auto texts = [](TSelectTreatMobs *P, const char *Field) {
+        QStringList out;
+        for (const TDBGrid::TPickItem &i : P->grdSel->PickList(QLatin1String(Field)))
+            out << i.Text;
+        return out;
+    };
+    Run({Choose("Agistment"), AwayPage(), AwayLines(), [&] {
+             TSelectTreatMobs *p = Page<TSelectTreatMobs>();
+             ASSERT_TRUE(p);
+             // The station's items; this kind maintains no contacts.
+             EXPECT_FALSE(p->MaintainCustomers->isVisible());
+             for (QAction *a : {p->NewBreed, p->MaintainBreeds, p->NewAgistmentPaddock, p->MaintainAgistmentPaddocks})
+                 EXPECT_TRUE(a->isVisible()) << a->objectName().toStdString();
+             EXPECT_EQ(texts(p, "BreedID"), QStringList{QString()});
+             InNextModal<TNewClassForm>([](TNewClassForm *d) {
+                 d->edtClassName->setText(QStringLiteral("Brahman"));
+                 d->btOK()->click();
+             });
+             p->NewBreedClick();
+             EXPECT_EQ(texts(p, "BreedID"), (QStringList{QString(), QStringLiteral("Brahman")}));
+             // From the second line to the breeds list and back to the second line.
+             p->tbSel->First();
+             p->tbSel->Next();
+             const int line = p->tbSel->FieldByName(QStringLiteral("AutoID"))->AsInteger();
+             ASSERT_EQ(line, 2);
+             p->MaintainBreedsClick();
+             EXPECT_EQ(listsAsked, QVariantList{2});
+             EXPECT_EQ(p->tbSel->FieldByName(QStringLiteral("AutoID"))->AsInteger(), line);
+             EXPECT_EQ(texts(p, "BreedID"), (QStringList{QString(), QStringLiteral("Angus"), QStringLiteral("Brahman")}));
+             p->MaintainAgistmentPaddocksClick();
+             EXPECT_EQ(texts(p, "SupplierID"),
+                       (QStringList{QString(), QStringLiteral("North Block"), QStringLiteral("Station Creek")}));
+         }});
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 }
