@@ -618,10 +618,8 @@ void TSelectTreatMobs::FillGridCombos()
     grdSel->SetPickList(QStringLiteral("SupplierID"), items);
     if (LSSettings::IsCattleStation()) {
         QList<TDBGrid::TPickItem> breeds{{QString(), -1}};
-        std::unique_ptr<TovQuery> q =
-            dbUtil::OpenQuery(QStringLiteral("SELECT Breed, BreedID FROM QV_Breeds ORDER BY Breed"), dbUtil::ooReRaise);
-        for (; !q->Eof(); q->Next())
-            breeds.append({q->Fields()[0]->AsString(), q->Fields()[1]->AsInteger()});
+        for (const LSLookups::TLookupItem &i : LSMobSelections::BreedItems())
+            breeds.append({i.Text, i.ID});
         grdSel->SetPickList(QStringLiteral("BreedID"), breeds);
     }
 }

@@ -18,6 +18,8 @@
 #include "vek/livestock/LSSettings.h"
 #include "vek/base/Registry.h"
 #include "vek/lspages/forms/AgistArrival.h"
+#include "vek/lspages/forms/AgistmentIn.h"
+#include "vek/livestock/forms/LSNewMobForm.h"
 #include "vek/lspages/forms/LSPagesForms.h"
 #include "vek/lspages/forms/SelectTreatMobs.h"
 #include "vek/lswizard/AgistmentSelector.h"
@@ -658,4 +660,144 @@ TEST_F(StationAgistmentAway, TheToolsAddABreedReturnToTheLineLeftAndRefillTheDes
                        (QStringList{QString(), QStringLiteral("North Block"), QStringLiteral("Station Creek")}));
          }});
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+}
+
+// Other owners' stock taken in on agistment: page 111 through the agistment page.
+class AgistmentInPage : public TradingPages {
+protected:
+    void SetUp() override
+    {
+        TradingPages::SetUp();
+        Exec(QStringLiteral("INSERT INTO Operations (OperationID, GroupID, Operation) VALUES (1156, 1, 'Agistment In')"));
+    }
+    void TearDown() override
+    {
+        LSWizard::UnregisterPageFactory(111);
+        TradingPages::TearDown();
+    }
+    // A line: a new crossbred mob of the tag made in the mob dialog, its head and income a head a week.
+    static void AddLine(TAgistmentInFrm *P, const char *Tag, int Head, double Income)
+    {
+        P->NewRecs->Append();
+        InNextModal<TNewExistingMobFrm>([Tag](TNewExistingMobFrm *d) {
+            // Closed whatever happens, so that the test never waits for a user.
+            const auto close = qScopeGuard([d] {
+                if (d->isVisible())
+                    d->reject();
+            });
+            d->SpeedButton2->click();
+            const auto choose = [](QComboBox *Combo, const char *Text) {
+                Combo->setCurrentIndex(Combo->findText(QLatin1String(Text)));
+                Q_EMIT Combo->activated(Combo->currentIndex());
+            };
+            choose(d->cbCategory, "Sheep");
+            choose(d->cbSubCats, "Crossbred");
+            choose(d->cbSex, "Male");
+            choose(d->cbYearBorn, "Mixed");
+            d->eTag->setText(QLatin1String(Tag));
+            ASSERT_TRUE(d->Ok_Btn->isEnabled());
+            d->Ok_Btn->click();
+        });
+        P->MobCodeDialog();
+        P->NewRecs->FieldByName(QStringLiteral("Tally"))->SetAsInteger(Head);
+        P->NewRecs->FieldByName(QStringLiteral("CostPerHead"))->SetAsFloat(Income);
+        P->NewRecs->Post();
+    }
+    static QStringList Stats()
+    {
+        return QueryRows(QStringLiteral("SELECT MobID, PdkID, Agistments, TotVal, CostPerHead, SaleGroup, MiscIncome "
+                                        "FROM LS_MobStats WHERE ActivityID = 1156 ORDER BY Agistments"));
+    }
+    QStringList Yards(const QList<int> &Mobs)
+    {
+        return QueryRows(QStringLiteral("SELECT MobID, Tally FROM LS_StkdPdks WHERE [Current] <> 0 AND PdkID = -1 AND "
+                                        "MobID IN (%1, %2) ORDER BY MobID, Tally")
+                             .arg(Mobs.value(0))
+                             .arg(Mobs.value(1)));
+    }
+};
+
+TEST_F(AgistmentInPage, TwoMobsTakenInAreStockedInTheYardsAndAnEditRewritesThemOnce)
+{
+    QList<int> mobs;
+    ASSERT_TRUE(Run({Choose("Agistment"),
+                     [] {
+                         auto *s = Page<TfmAgistmentSelector>();
+                         ASSERT_TRUE(s);
+                         ASSERT_TRUE(s->rbAgistmentIn->isEnabled());
+                         s->rbAgistmentIn->click();
+                         WizardForm->Next->click();
+                     },
+                     [this, &mobs] {
+                         auto *p = Page<TAgistmentInFrm>();
+                         ASSERT_TRUE(p) << Shell.TrapTexts().join(u'\n').toStdString();
+                         EXPECT_FALSE(WizardForm->Commit->isEnabled());
+                         AddLine(p, "AG", 10, 5);
+                         AddLine(p, "BG", 30, 3);
+                         for (p->NewRecs->First(); !p->NewRecs->Eof(); p->NewRecs->Next())
+                             mobs << p->NewRecs->FieldByName(QStringLiteral("MobID"))->AsInteger();
+                         ASSERT_EQ(mobs.size(), 2);
+                         EXPECT_NE(mobs[0], mobs[1]);
+                         EXPECT_GT(mobs[0], 0);
+                         // 40 head bringing 140.00 a week: 3.50 a head on average.
+                         EXPECT_EQ(p->lblTotal->text(),
+                                   SysUtils::Format(QStringLiteral("Total Agistments In: %d head at %m per head per "
+                                                                   "week (Avg.) "),
+                                                    {40, 3.5}));
+                         EXPECT_TRUE(WizardForm->Commit->isEnabled());
+                         // A negative head count is stored as none, and a line without head cannot finish.
+                         p->NewRecs->Edit();
+                         p->NewRecs->FieldByName(QStringLiteral("Tally"))->SetAsInteger(-4);
+                         EXPECT_EQ(p->NewRecs->FieldByName(QStringLiteral("Tally"))->AsInteger(), 0);
+                         p->NewRecs->Post();
+                         EXPECT_FALSE(WizardForm->Commit->isEnabled());
+                         p->NewRecs->Edit();
+                         p->NewRecs->FieldByName(QStringLiteral("Tally"))->SetAsInteger(30);
+                         p->NewRecs->Post();
+                         EXPECT_TRUE(WizardForm->Commit->isEnabled());
+                         Shot(WizardForm, QStringLiteral("ls_agistment_in.png"));
+                         WizardForm->Commit->click();
+                     }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    ASSERT_EQ(mobs.size(), 2);
+    EXPECT_EQ(Stats(), (QStringList{QStringLiteral("%1|-1|10|50|5|I|0").arg(mobs[0]),
+                                    QStringLiteral("%1|-1|30|90|3|I|0").arg(mobs[1])}));
+    const QStringList yards = Yards(mobs);
+    ExpectRebuildKeepsStocking();
+
+    const auto edit = [this](std::vector<std::function<void()>> Steps) {
+        return RunWizardSteps(Steps, [] {
+            std::unique_ptr<TovQuery> entry = dbUtil::OpenQuery(
+                QStringLiteral("SELECT JobNo, Sequence, TheDate, SelectByIAR FROM LS_MobStats WHERE ActivityID = 1156"),
+                dbUtil::ooReRaise);
+            return LSEditRecs::EditLSDiaryEntry(entry.get(), 28);
+        });
+    };
+    // The income of the first line changed: the job is written again, its head in the yards once.
+    ASSERT_TRUE(edit({[] { WizardForm->Next->click(); },
+                      [] {
+                          auto *p = Page<TAgistmentInFrm>();
+                          ASSERT_TRUE(p);
+                          ASSERT_EQ(p->NewRecs->RecordCount(), 2);
+                          EXPECT_EQ(p->TotalHead, 40);
+                          p->NewRecs->First();
+                          p->NewRecs->Edit();
+                          p->NewRecs->FieldByName(QStringLiteral("CostPerHead"))->SetAsFloat(6);
+                          p->NewRecs->Post();
+                          WizardForm->Commit->click();
+                      }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Stats(), (QStringList{QStringLiteral("%1|-1|10|60|6|I|0").arg(mobs[0]),
+                                    QStringLiteral("%1|-1|30|90|3|I|0").arg(mobs[1])}));
+    EXPECT_EQ(Yards(mobs), yards);
+    ExpectRebuildKeepsStocking();
+    // Unchanged, an edit writes nothing.
+    const QStringList keys = QueryRows(QStringLiteral("SELECT AutoID FROM LS_MobStats ORDER BY AutoID"));
+    EXPECT_FALSE(edit({[] { WizardForm->Next->click(); },
+                       [] {
+                           ASSERT_TRUE(Page<TAgistmentInFrm>());
+                           WizardForm->Commit->click();
+                       }}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AutoID FROM LS_MobStats ORDER BY AutoID")), keys);
+    EXPECT_EQ(Yards(mobs), yards);
 }
