@@ -801,3 +801,55 @@ TEST_F(AgistmentInPage, TwoMobsTakenInAreStockedInTheYardsAndAnEditRewritesThemO
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT AutoID FROM LS_MobStats ORDER BY AutoID")), keys);
     EXPECT_EQ(Yards(mobs), yards);
 }
+
+TEST_F(AgistmentInPage, AnEditedJobWhoseSaveFailsHalfWayIsLeftAsItWasAndTheWizardStaysOpen)
+{
+    ASSERT_TRUE(Run({Choose("Agistment"),
+                     [] {
+                         Page<TfmAgistmentSelector>()->rbAgistmentIn->click();
+                         WizardForm->Next->click();
+                     },
+                     [] {
+                         auto *p = Page<TAgistmentInFrm>();
+                         ASSERT_TRUE(p);
+                         AddLine(p, "AG", 10, 5);
+                         AddLine(p, "BG", 30, 3);
+                         WizardForm->Commit->click();
+                     }}));
+    const auto rows = [this] {
+        QStringList all;
+        for (const char *table : {"LS_MobStats", "LS_StkdPdks", "LS_Moves"})
+            all << QueryRows(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2, 3").arg(QLatin1String(table)));
+        return all;
+    };
+    const QStringList before = rows();
+    std::unique_ptr<TovQuery> entry = dbUtil::OpenQuery(
+        QStringLiteral("SELECT JobNo, Sequence, TheDate, SelectByIAR FROM LS_MobStats WHERE ActivityID = 1156"),
+        dbUtil::ooReRaise);
+    const bool saved = RunWizardSteps(
+        {[] { WizardForm->Next->click(); },
+         [this, &rows, &before] {
+             auto *p = Page<TAgistmentInFrm>();
+             ASSERT_TRUE(p);
+             p->NewRecs->First();
+             p->NewRecs->Edit();
+             p->NewRecs->FieldByName(QStringLiteral("CostPerHead"))->SetAsFloat(6);
+             p->NewRecs->Post();
+             // The second line's row refused, after the job was deleted and the first line written again.
+             Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON LS_MobStats WHEN (SELECT Count(*) FROM "
+                                "LS_MobStats WHERE ActivityID = 1156) >= 1 BEGIN SELECT RAISE(ABORT, 'injected fault'); "
+                                "END"));
+             Shell.Traps.clear();
+             WizardForm->Commit->click();
+             ASSERT_EQ(Shell.Traps.size(), 1);
+             EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("Error occurred in Agistment In PanelPost, please report"));
+             EXPECT_EQ(Page<TAgistmentInFrm>(), p);
+             EXPECT_EQ(rows(), before);
+             EXPECT_EQ(p->NewRecs->RecordCount(), 2);
+             Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+             WizardForm->Cancel->click();
+         }},
+        [&entry] { return LSEditRecs::EditLSDiaryEntry(entry.get(), 28); });
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(rows(), before);
+}
