@@ -47,6 +47,18 @@ TEST(LSPageKindsLayout, EachTradingKindShowsItsColumnsWithItsTitles)
                      "Weight, DressedOrLiveWeight=Dressed ?, PriceDetails=Price Details, Comments=Comments");
 }
 
+TEST(LSPageKindsLayout, TheUnknownKindHasNoPage)
+{
+    try {
+        LSPageKinds::IsDetailGridKind(1);
+        ADD_FAILURE() << "kind 1 answered";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Unable to retrieve record set for Livestock Activity."));
+    }
+    EXPECT_TRUE(LSPageKinds::IsDetailGridKind(37));
+    EXPECT_FALSE(LSPageKinds::IsDetailGridKind(23));
+}
+
 TEST(LSMobSelectionsLines, TotalsHeldCountsAndSaleGroupsByKind)
 {
     const struct {

@@ -29,6 +29,8 @@
 #include "vek/livestock/forms/LSProduceDialogs.h"
 #include "vek/paddocks/PaddockServices.h"
 #include "vek/base/Registry.h"
+#include "lib/ovglob/GlobalTools.h"
+#include "lib/ovutil/ovColors.h"
 #include "vek/db/GlobalText.h"
 #include <QMouseEvent>
 #include <QScopeGuard>
@@ -238,8 +240,9 @@ TSelectTreatMobs::TSelectTreatMobs(QWidget *Parent) : QWidget(Parent)
         if (!F || Highlight || (State & gsFocused))
             return;
         const QString name = F->FieldName();
+        // The read-only colour of the grids' colour scheme.
         if (name == QLatin1String("Tally") && ViewOnly())
-            A.Brush = QColor(Qt::lightGray);
+            A.Brush = ovGlobal ? ovColors::ToQColor(ovGlobal->DBGridStyle.ReadOnly.Color) : QColor(Qt::lightGray);
         else if ((name == QLatin1String("Tally") || name == QLatin1String("SupplierID") ||
                   (name == QLatin1String("AvgWeight") && LSSettings::IsQuvoClient())) &&
                  !F->ReadOnly())
@@ -259,6 +262,9 @@ TSelectTreatMobs::TSelectTreatMobs(QWidget *Parent) : QWidget(Parent)
         SANKept = false;
         RecsID = dbRecs::GetRecsIDForActivityID(LSWizardData().OperationID);
         LSPageControls::SetWizardCaption();
+        // An agistment between the business units says so.
+        if (ovWizard::WizardForm && LSWizardData().IsInternalAgistment)
+            ovWizard::WizardForm->setWindowTitle(QStringLiteral("Internal ") + ovWizard::WizardForm->windowTitle());
         if (IsGridKind() && tbSel)
             FillWorkTable();
     };

@@ -155,6 +155,24 @@ protected:
                                 true),
                       QStringList{QStringLiteral("3")});
             Shot(WizardForm, QStringLiteral("ls_transfer_out_mobs.png"));
+            // The count and the destination are the cells to fill: yellow; read-only counts when only looking.
+            const auto brush = [p](const char *Field) {
+                TCellAttributes a;
+                a.Brush = QColor(Qt::white);
+                p->grdSel->OnCalcCellColors(p->grdSel, p->tbSel->FieldByName(QLatin1String(Field)), 0, false, a);
+                return a.Brush;
+            };
+            EXPECT_EQ(brush("Tally"), QColor(Qt::yellow));
+            EXPECT_EQ(brush("SupplierID"), QColor(Qt::yellow));
+            EXPECT_EQ(brush("Comments"), QColor(Qt::white));
+            p->stOnlyView->setVisible(true);
+            EXPECT_NE(brush("Tally"), QColor(Qt::yellow));
+            EXPECT_NE(brush("Tally"), QColor(Qt::white));
+            p->stOnlyView->setVisible(false);
+            // The Tools menu opens below its button.
+            p->btnTools->click();
+            EXPECT_TRUE(p->ToolsMenu->isVisible());
+            p->ToolsMenu->hide();
             // The rams' line removed by a double click: the others renumbered in the order of the chosen mobs.
             p->tbSel->First();
             p->tbSel->MoveBy(rams);
@@ -209,6 +227,9 @@ TEST_F(TradingPages, AClientCompanySaleOfPartOfAMobEndsOnThePageAndMovesTheHeadO
                          // The estimated weight, hidden outside cattle-station mode, is not asked for.
                          SetLine(p, 0, "Tally", 20);
                          EXPECT_EQ(LSJobServices::LSWizardData().TotalTally, 20);
+                         // A client company's sale has nothing to maintain here.
+                         p->btnTools->click();
+                         EXPECT_FALSE(p->ToolsMenu->isVisible());
                          EXPECT_TRUE(WizardForm->Commit->isEnabled());
                          EXPECT_FALSE(WizardForm->Next->isEnabled());
                          WizardForm->Commit->click();
@@ -397,6 +418,8 @@ TEST_F(TradingPages, AnAgistmentAwayGoesIntoANewAgistmentPaddockAndRebuildsToThe
                      [] {
                          TSelectTreatMobs *p = Riverbend();
                          ASSERT_TRUE(p);
+                         EXPECT_TRUE(WizardForm->windowTitle().startsWith(QStringLiteral("Agistment Away for ")))
+                             << WizardForm->windowTitle().toStdString();
                          EXPECT_FALSE(p->MaintainCustomers->isVisible());
                          p->SelectMob(MobEwes, PdkTop);
                          ASSERT_EQ(p->tbSel->RecordCount(), 1);
@@ -591,9 +614,18 @@ TEST_F(StationAgistmentAway, TheNoticeIsMadeByItsButtonDeletedGoingBackNeedsAHer
 
 TEST_F(StationAgistmentAway, AFailedSaveForgetsTheNoticeWasKeptSoCancelDeletesIt)
 {
-    ASSERT_FALSE(Run({Choose("Agistment"), AwayPage(), AwayLines(), [this] {
+    // Sent away to another business unit of the client (the caption says so).
+    const auto internalAway = [] {
+        Page<TfmAgistmentSelector>()->rbAgistmentAway->click();
+        LSJobServices::LSWizardData().IsInternalAgistment = true;
+        WizardForm->Next->click();
+    };
+    ASSERT_FALSE(Run({Choose("Agistment"), internalAway, AwayLines(), [this] {
                           TSelectTreatMobs *p = Page<TSelectTreatMobs>();
                           ASSERT_TRUE(p);
+                          EXPECT_TRUE(WizardForm->windowTitle().startsWith(QStringLiteral("Internal Agistment Away for ")))
+                              << WizardForm->windowTitle().toStdString();
+                          EXPECT_FALSE(p->NewAgistmentPaddock->isVisible());
                           p->btnSAN->click();
                           Exec(QStringLiteral("UPDATE QV_san SET ConsignedToID = 5 WHERE JobNo = %1").arg(kJob));
                           Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON LS_MobStats WHEN "
