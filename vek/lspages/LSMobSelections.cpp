@@ -1,6 +1,7 @@
 #include "vek/lspages/LSMobSelections.h"
 
 #include "lib/ovdata/ovData.h"
+#include "vek/clients/MultiClient.h"
 #include "vek/db/Context.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalText.h"
@@ -11,6 +12,9 @@
 #include "vek/livestock/LSStockingEngine.h"
 
 #include <QMap>
+#include <QSet>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -309,6 +313,59 @@ void PostSelections(const TSelectionJob &Job)
     }
 }
 
+void PostAgistmentsIn(const TSelectionJob &Job)
+{
+    LSBoundSQL::Exec(QStringLiteral("DELETE FROM LS_MobStats WHERE (JobNo = :j) AND (ClientID = :c)"),
+                     {{QStringLiteral("j"), Job.JobNo}, {QStringLiteral("c"), AppContext::CurrentClientID}});
+    QString sanText;
+    LSJobServices::GetSANFieldForJob(AppContext::CurrentClientID, QStringLiteral("SAN No"), Job.JobNo, sanText);
+    const int sanNo = sanText.trimmed().toInt();
+    std::unique_ptr<TovQuery> lines =
+        dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM ") + WorkTable + QStringLiteral(" ORDER BY AutoID"));
+    const QStringList shared = SharedColumns(*lines);
+    bool herdWritten = false;
+    for (; !lines->Eof(); lines->Next()) {
+        TDataSet &l = *lines;
+        const int tally = I(l, "Tally"), mobID = I(l, "MobID");
+        if (mobID <= 0 || tally <= 0)
+            continue;
+        TRow row;
+        for (const QString &c : shared)
+            row.Set(c, l.FieldByName(c)->Value());
+        Common(row, Job, 0);
+        const double total = tally * F(l, "CostPerHead");
+        row.Set(QStringLiteral("SaleGroup"), QStringLiteral("I"));
+        row.Set(QStringLiteral("MiscIncome"), 0);
+        row.Set(QStringLiteral("Agistments"), tally);
+        row.Set(QStringLiteral("TotVal"), total);
+        row.Set(QStringLiteral("CostPerHead"), Global::SafeDivide(total, tally));
+        row.Set(QStringLiteral("TotalDays"), 0);
+        if (Job.CattleStation && sanNo > 0)
+            row.Set(QStringLiteral("SANID"), sanNo);
+        LSBoundSQL::Insert(QStringLiteral("LS_MobStats"), row.Binds());
+        if (Job.CattleStation && !herdWritten)
+            SetHerd(QStringLiteral("HerdIDFrom"), Job.JobNo, Job.SANID, mobID, false);
+        herdWritten = true;
+        // Into the yards from the owner, as a rebuild replays the row.
+        LSStockingEngine::MoveTheseIn(I(l, "SupplierID"), I(l, "PdkID"), mobID, Job.JobDate, Job.JobTime, tally,
+                                      S(l, "Group"), 0, F(l, "AvgWeight"), 0, 0, QStringLiteral("N"), 0, 0, 0,
+                                      Job.JobNo, Job.Sequence, false, 0);
+    }
+}
+
+QString AgistmentsInTotalText(int TotalHead, double TotalWeeklyIncome)
+{
+    return SysUtils::Format(QStringLiteral("Total Agistments In: %d head at %m per head per week (Avg.) "),
+                            {TotalHead, Global::SafeDivide(TotalWeeklyIncome, TotalHead)});
+}
+
+int NextLineNo()
+{
+    std::unique_ptr<TovQuery> q =
+        dbUtil::OpenWorkQuery(QStringLiteral("SELECT MAX([LineNo]) FROM ") + WorkTable);
+    return (q->Eof() ? 0 : q->Fields()[0]->AsInteger()) + 1;
+}
+
 double JobMiscCosts(int RecsID, int JobNo)
 {
     std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
@@ -318,8 +375,34 @@ double JobMiscCosts(int RecsID, int JobNo)
     return q->Eof() ? 0 : q->Fields()[0]->AsFloat();
 }
 
-LSLookups::TLookupItems SupplierItems(int RecsID, bool Editing)
+LSLookups::TLookupItems SupplierItems(int RecsID, bool Editing, bool Internal)
 {
+    if (RecsID == 37 && Internal) {
+        LSLookups::TLookupItems items;
+        QSet<int> units;
+        std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
+            QStringLiteral("SELECT Pdk, PdkID, AgistedToClientID FROM PdkStats WHERE (FarmID = :f) AND (ClientID = :c) "
+                           "AND (AgistedToClientID > 0) AND ((:all <> 0) OR (IsCurrent <> 0))"),
+            {{QStringLiteral("f"), LSLookups::kAgistmentFarmID},
+             {QStringLiteral("c"), AppContext::CurrentClientID},
+             {QStringLiteral("all"), Editing ? 1 : 0}});
+        for (; !q->Eof(); q->Next()) {
+            items.append({q->Fields()[0]->AsString(), q->Fields()[1]->AsInteger()});
+            units.insert(q->Fields()[2]->AsInteger());
+        }
+        std::unique_ptr<TovQuery> register_ = MultiClient::OpenClientsQuery(
+            QStringLiteral("SELECT ChildName, ID FROM ClientBudget WHERE (ID <> %1)%2")
+                .arg(AppContext::CurrentClientID)
+                .arg(Editing ? QString() : QStringLiteral(" AND (IsActive <> 0)")),
+            false);
+        for (; !register_->Eof(); register_->Next())
+            if (const int id = register_->Fields()[1]->AsInteger(); !units.contains(id))
+                items.append({register_->Fields()[0]->AsString(), -id});
+        std::stable_sort(items.begin(), items.end(), [](const LSLookups::TLookupItem &A, const LSLookups::TLookupItem &B) {
+            return A.Text.compare(B.Text, Qt::CaseInsensitive) < 0;
+        });
+        return items;
+    }
     const QString sql =
         RecsID == 37
             ? QStringLiteral("SELECT Pdk, PdkID FROM PdkStats WHERE (FarmID = :f) AND ((AgistedToClientID IS NULL) OR "
@@ -331,6 +414,15 @@ LSLookups::TLookupItems SupplierItems(int RecsID, bool Editing)
     binds << (RecsID == 37 ? qMakePair(QStringLiteral("f"), QVariant(LSLookups::kAgistmentFarmID))
                            : qMakePair(QStringLiteral("c"), QVariant(AppContext::CurrentClientID)));
     std::unique_ptr<TovQuery> q = LSBoundSQL::Open(sql, binds);
+    for (; !q->Eof(); q->Next())
+        items.append({q->Fields()[0]->AsString(), q->Fields()[1]->AsInteger()});
+    return items;
+}
+
+LSLookups::TLookupItems BreedItems()
+{
+    LSLookups::TLookupItems items;
+    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(QStringLiteral("SELECT Breed, BreedID FROM QV_Breeds ORDER BY Breed"), {});
     for (; !q->Eof(); q->Next())
         items.append({q->Fields()[0]->AsString(), q->Fields()[1]->AsInteger()});
     return items;

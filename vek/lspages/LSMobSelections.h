@@ -51,12 +51,27 @@ struct TSelectionJob {
 // mob) and the head moved out of their paddocks, in the caller's transaction; a failure is raised.
 void PostSelections(const TSelectionJob &Job);
 
+// ---- Agistment in: other owners' stock taken onto the farm for a weekly fee, one line per mob
+// The job's LS_MobStats rows replaced by one per line with a mob and head (its income a head a week, sale group
+// "I") and the head stocked into the yards, in the caller's transaction; a failure is raised. Job.RecsID unused.
+void PostAgistmentsIn(const TSelectionJob &Job);
+// "Total Agistments In: <head> head at <money> per head per week (Avg.) ".
+QString AgistmentsInTotalText(int TotalHead, double TotalWeeklyIncome);
+// 1 + the largest LineNo of the lines.
+int NextLineNo();
+
 // The miscellaneous costs of a saved job (its income on an agistment out): the sum over its statistics rows.
 double JobMiscCosts(int RecsID, int JobNo);
 
 // What a line's SupplierID picks from: on an agistment away the agistment farm's paddocks not agisted to another
-// client, else the contacts that sell or buy; current ones only for a new job.
-LSLookups::TLookupItems SupplierItems(int RecsID, bool Editing);
+// client, else the contacts that sell or buy; current ones only for a new job. An internal agistment away picks
+// from this client's agistment paddocks that stand for another business unit and the other active business units
+// of the client register that have none yet (these by minus their register ID, so never taken for a paddock),
+// ordered by name.
+LSLookups::TLookupItems SupplierItems(int RecsID, bool Editing, bool Internal = false);
+
+// The breeds a line's BreedID picks from, by name.
+LSLookups::TLookupItems BreedItems();
 
 // ---- The arrivals of a mob agisted in
 struct TArrival {

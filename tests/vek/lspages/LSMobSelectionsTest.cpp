@@ -4,6 +4,7 @@
 
 #include "tests/vek/livestock/LivestockTestBase.h"
 #include "vek/db/Formulae.h"
+#include "vek/db/dbUtil.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/lspages/LSMobSelections.h"
 #include "vek/lspages/LSPageKinds.h"
@@ -44,6 +45,18 @@ TEST(LSPageKindsLayout, EachTradingKindShowsItsColumnsWithItsTitles)
     EXPECT_EQ(shown(37, true, false),
               head + "BreedID=Breed, Tally=Number~Agisted Away, SupplierID=Destination~Paddock, AvgWeight=Est. "
                      "Weight, DressedOrLiveWeight=Dressed ?, PriceDetails=Price Details, Comments=Comments");
+}
+
+TEST(LSPageKindsLayout, TheUnknownKindHasNoPage)
+{
+    try {
+        LSPageKinds::IsDetailGridKind(1);
+        ADD_FAILURE() << "kind 1 answered";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Unable to retrieve record set for Livestock Activity."));
+    }
+    EXPECT_TRUE(LSPageKinds::IsDetailGridKind(37));
+    EXPECT_FALSE(LSPageKinds::IsDetailGridKind(23));
 }
 
 TEST(LSMobSelectionsLines, TotalsHeldCountsAndSaleGroupsByKind)
@@ -246,6 +259,32 @@ TEST_F(LSMobSelectionsTest, ArrivalsAreListedNewestFirstAndGiveTheirIncomeAndWho
     EXPECT_EQ(cost, -1);
     EXPECT_EQ(days, -1);
     EXPECT_TRUE(LSMobSelections::Arrivals(MobEwes, Day(19)).isEmpty());
+}
+
+TEST_F(LSMobSelectionsTest, AnAgistmentAwayPicksItsDestinationFromTheAgistmentFarmOrTheOtherBusinessUnits)
+{
+    // Agistment paddocks: one of this client standing for unit 7, one for nobody, one retired, one of another client.
+    InsertRows(QStringLiteral("INSERT INTO PdkStats (ClientID, FarmID, PdkID, Pdk, IsCurrent, AgistedToClientID)"),
+               {QStringLiteral("1, -10, 901, 'Seven Hills', True, 7"), QStringLiteral("1, -10, 902, 'Creek', True, NULL"),
+                QStringLiteral("1, -10, 903, 'Old Yards', False, NULL"),
+                QStringLiteral("2, -10, 904, 'Elsewhere', True, 8")});
+    // The register: this client, unit 7 (has its paddock), unit 8, and unit 9 no longer active.
+    for (const char *row : {"1, 'Home Farm', True", "7, 'Seven Hills', True", "8, 'Brookvale', True",
+                            "9, 'Archived', False"})
+        Exec(QStringLiteral("INSERT INTO ClientBudget (ID, ChildName, IsActive) VALUES (%1)").arg(QLatin1String(row)),
+             dbUtil::ClientsAndBudgetsAlias);
+    const auto items = [](bool Editing, bool Internal) {
+        QStringList out;
+        for (const LSLookups::TLookupItem &i : LSMobSelections::SupplierItems(37, Editing, Internal))
+            out << i.Text + QLatin1Char('=') + i.ID.toString();
+        return out;
+    };
+    EXPECT_EQ(items(false, false), (QStringList{QStringLiteral("Creek=902"), QStringLiteral("Station Creek=60")}));
+    EXPECT_EQ(items(true, false), (QStringList{QStringLiteral("Creek=902"), QStringLiteral("Old Yards=903"),
+                                               QStringLiteral("Station Creek=60")}));
+    EXPECT_EQ(items(false, true), (QStringList{QStringLiteral("Brookvale=-8"), QStringLiteral("Seven Hills=901")}));
+    EXPECT_EQ(items(true, true), (QStringList{QStringLiteral("Archived=-9"), QStringLiteral("Brookvale=-8"),
+                                              QStringLiteral("Seven Hills=901")}));
 }
 
 } // namespace

@@ -112,6 +112,7 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowVRTProject", "issue 91"},
     {"DisplaySANList", "issue 97"},
     {"ShowTransportAndChargesLists", "issue 97"},
+    {"LSJobServices::TShowSANForJob", "issue 97"},
     {"LSJobServices::TContributingMobsUpdate", "issue 98"},
     {"LSSetupLists::TSetupHooks::AddWoolBrand", "issue 98"},
     {"LSSetupLists::TSetupHooks::EditWoolBrand", "issue 98"},

@@ -1,5 +1,6 @@
 #include "vek/lspages/forms/LSPagesForms.h"
 
+#include "vek/lspages/forms/AgistmentIn.h"
 #include "vek/lspages/forms/SelectTreatMobs.h"
 #include "vek/lspages/forms/TreatDetails.h"
 #include "vek/lswizard/LSWizard.h"
@@ -12,6 +13,7 @@ void Register()
     for (int page : {101, 105, 112, 114, 123, 125})
         LSWizard::RegisterPageFactory(page, [] { return new TSelectTreatMobs; });
     LSWizard::RegisterPageFactory(122, [] { return new TTreatDetailsForm; });
+    LSWizard::RegisterPageFactory(111, [] { return new TAgistmentInFrm; });
 }
 
 } // namespace LSPagesForms

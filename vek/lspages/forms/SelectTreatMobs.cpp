@@ -25,6 +25,15 @@
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/livestock/LSAgistment.h"
+#include "vek/livestock/LSNoticeHooks.h"
+#include "vek/livestock/forms/LSProduceDialogs.h"
+#include "vek/paddocks/PaddockServices.h"
+#include "vek/base/Registry.h"
+#include "lib/ovglob/GlobalTools.h"
+#include "lib/ovutil/ovColors.h"
+#include "vek/db/GlobalText.h"
+#include <QMouseEvent>
+#include <QScopeGuard>
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -84,7 +93,7 @@ TSelectTreatMobs::TSelectTreatMobs(QWidget *Parent) : QWidget(Parent)
     Selected->SetColCount(5);
     Selected->SetRowCount(2);
     Selected->SetReadOnlyCols({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
-    for (const auto &[col, width] : QList<std::pair<int, int>>{{0, 140}, {1, 180}, {2, 150}, {3, 60}, {4, 90}})
+    for (const auto &[col, width] : QList<std::pair<int, int>>{{0, 140}, {1, 180}, {2, 150}, {3, 60}, {4, 115}})
         Selected->SetColWidths(col, width);
     Selected->setMinimumHeight(110);
     main->addWidget(Selected);
@@ -124,8 +133,30 @@ TSelectTreatMobs::TSelectTreatMobs(QWidget *Parent) : QWidget(Parent)
     MaintainCustomers->setObjectName(QStringLiteral("MaintainCustomers"));
     NewAgistmentPaddock = ToolsMenu->addAction(QStringLiteral("New Agistment Paddock..."));
     NewAgistmentPaddock->setObjectName(QStringLiteral("NewAgistmentPaddock"));
+    MaintainAgistmentPaddocks = ToolsMenu->addAction(QStringLiteral("Maintain Agistment Paddocks..."));
+    MaintainAgistmentPaddocks->setObjectName(QStringLiteral("MaintainAgistmentPaddocks"));
+    NewBreed = ToolsMenu->addAction(QStringLiteral("New Breed..."));
+    NewBreed->setObjectName(QStringLiteral("NewBreed"));
+    MaintainBreeds = ToolsMenu->addAction(QStringLiteral("Maintain Breeds..."));
+    MaintainBreeds->setObjectName(QStringLiteral("MaintainBreeds"));
+    // The menu's "San Details" is not shown; its F9 works wherever the page has the focus.
+    SANDetails = new QAction(QStringLiteral("San Details"), ovWizardPanel1);
+    SANDetails->setObjectName(QStringLiteral("SANDetails"));
+    SANDetails->setShortcut(QKeySequence(Qt::Key_F9));
+    SANDetails->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    SANDetails->setEnabled(false);
+    ovWizardPanel1->addAction(SANDetails);
     btnTools->hide();
     bottom->addWidget(btnTools);
+    btnSAN = new QPushButton(ovWizardPanel1);
+    btnSAN->setObjectName(QStringLiteral("btnSAN"));
+    btnSAN->hide();
+    bottom->addWidget(btnSAN);
+    lblSANNote = new QLabel(ovWizardPanel1);
+    lblSANNote->setObjectName(QStringLiteral("lblSANNote"));
+    lblSANNote->setStyleSheet(QStringLiteral("color: red"));
+    lblSANNote->hide();
+    bottom->addWidget(lblSANNote);
     bottom->addStretch(1);
     bottom->addWidget(lblTotal);
     bottom->addWidget(stTotal);
@@ -170,11 +201,21 @@ TSelectTreatMobs::TSelectTreatMobs(QWidget *Parent) : QWidget(Parent)
             }));
     connect(MaintainCustomers, &QAction::triggered, this, guarded([this] {
                 Global::PostIfEditing(tbSel.get());
-                if (const auto screen = ScafoldCommands::FindScreen(ScafoldCommands::Screen<"ShowContacts">()))
-                    screen({0, 0});
+                // An agistment away of a cattle station keeps its destinations in the stations lists.
+                const bool stations = RecsID == 37 && LSSettings::IsCattleStation();
+                if (const auto screen = ScafoldCommands::FindScreen(
+                        stations ? ScafoldCommands::Screen<"ShowTransportAndChargesLists">()
+                                 : ScafoldCommands::Screen<"ShowContacts">()))
+                    screen(stations ? QVariantList{1} : QVariantList{0, 0});
                 FillGridCombos();
             }));
     connect(NewAgistmentPaddock, &QAction::triggered, this, guarded([this] { NewAgistmentPaddockClick(); }));
+    connect(MaintainAgistmentPaddocks, &QAction::triggered, this, guarded([this] { MaintainAgistmentPaddocksClick(); }));
+    connect(NewBreed, &QAction::triggered, this, guarded([this] { NewBreedClick(); }));
+    connect(MaintainBreeds, &QAction::triggered, this, guarded([this] { MaintainBreedsClick(); }));
+    connect(SANDetails, &QAction::triggered, this, guarded([this] { SANDetailsClick(); }));
+    connect(btnSAN, &QPushButton::clicked, this, guarded([this] { SANDetailsClick(); }));
+    Selected->viewport()->installEventFilter(this);
     connect(edMiscCosts, &QLineEdit::editingFinished, this, guarded([this] {
                 if (Updating)
                     return;
@@ -199,8 +240,9 @@ TSelectTreatMobs::TSelectTreatMobs(QWidget *Parent) : QWidget(Parent)
         if (!F || Highlight || (State & gsFocused))
             return;
         const QString name = F->FieldName();
+        // The read-only colour of the grids' colour scheme.
         if (name == QLatin1String("Tally") && ViewOnly())
-            A.Brush = QColor(Qt::lightGray);
+            A.Brush = ovGlobal ? ovColors::ToQColor(ovGlobal->DBGridStyle.ReadOnly.Color) : QColor(Qt::lightGray);
         else if ((name == QLatin1String("Tally") || name == QLatin1String("SupplierID") ||
                   (name == QLatin1String("AvgWeight") && LSSettings::IsQuvoClient())) &&
                  !F->ReadOnly())
@@ -216,8 +258,13 @@ TSelectTreatMobs::TSelectTreatMobs(QWidget *Parent) : QWidget(Parent)
     };
     ovWizardPanel1->OnNew = [this](QObject *) { PanelNew(); };
     ovWizardPanel1->OnEntry = [this](QObject *) {
+        ForgetFailedPost();
+        SANKept = false;
         RecsID = dbRecs::GetRecsIDForActivityID(LSWizardData().OperationID);
         LSPageControls::SetWizardCaption();
+        // An agistment between the business units says so.
+        if (ovWizard::WizardForm && LSWizardData().IsInternalAgistment)
+            ovWizard::WizardForm->setWindowTitle(QStringLiteral("Internal ") + ovWizard::WizardForm->windowTitle());
         if (IsGridKind() && tbSel)
             FillWorkTable();
     };
@@ -235,8 +282,15 @@ TSelectTreatMobs::TSelectTreatMobs(QWidget *Parent) : QWidget(Parent)
         CanFinish = complete && LSPageKinds::KindMayFinish(RecsID, LSSettings::IsQuvoClient());
     };
     ovWizardPanel1->OnExit = [this](QObject *) { PanelExit(); };
+    ovWizardPanel1->OnAfterPost = [this](QObject *) { FPostPending = false; };
+    ovWizardPanel1->OnCancel = [this](QObject *) {
+        ForgetFailedPost();
+        DeleteUnkeptNotice();
+    };
     ovWizardPanel1->OnDestroy = [this](QObject *) {
         try {
+            ForgetFailedPost();
+            DeleteUnkeptNotice();
             for (TMultiOutline *o : {MobChoice.Groups, MobChoice.MobCodes, MobChoice.MobCodesPdk})
                 o->Clear();
             LSPickLists::ClearWizardMobLists();
@@ -280,7 +334,17 @@ void TSelectTreatMobs::SetDataEntryFormLayout()
     lblCosts->setText(RecsID == 28 ? QStringLiteral("Miscellaneous Inc&ome") : QStringLiteral("Miscellaneous C&osts"));
     edMiscCosts->setText(QStringLiteral("0"));
     MaintainCustomers->setVisible(RecsID != 37);
+    MaintainCustomers->setEnabled(!(RecsID == 37 && LSSettings::IsCattleStation()) ||
+                                  ScafoldCommands::ScreenAvailable(QStringLiteral("ShowTransportAndChargesLists")));
     NewAgistmentPaddock->setVisible(RecsID == 37 && !w.IsInternalAgistment);
+    MaintainAgistmentPaddocks->setVisible(RecsID == 37 && !w.IsInternalAgistment);
+    NewBreed->setVisible(LSSettings::IsCattleStation());
+    MaintainBreeds->setVisible(LSSettings::IsCattleStation());
+    lblSANNote->setText(QStringLiteral("%1 details not yet entered...").arg(LSSettings::ShortSANWord()));
+    lblSANNote->hide();
+    btnSAN->setText(QStringLiteral("&%1 Details (F9)").arg(LSSettings::ShortSANWord()));
+    btnSAN->setVisible(grid && NoticeButtonShown());
+    SANDetails->setEnabled(grid && NoticeButtonShown());
     if (grid) {
         MobChoice.Notebook->setCurrentIndex(1);
         SetupGridFields();
@@ -554,9 +618,16 @@ void TSelectTreatMobs::FillGridCombos()
 {
     // A line going nowhere yet shows an empty cell, not its number.
     QList<TDBGrid::TPickItem> items{{QString(), 0}};
-    for (const LSLookups::TLookupItem &i : LSMobSelections::SupplierItems(RecsID, LSWizardData().IsEdit))
+    const TLSWizardData &w = LSWizardData();
+    for (const LSLookups::TLookupItem &i : LSMobSelections::SupplierItems(RecsID, w.IsEdit, w.IsInternalAgistment))
         items.append({i.Text, i.ID});
     grdSel->SetPickList(QStringLiteral("SupplierID"), items);
+    if (LSSettings::IsCattleStation()) {
+        QList<TDBGrid::TPickItem> breeds{{QString(), -1}};
+        for (const LSLookups::TLookupItem &i : LSMobSelections::BreedItems())
+            breeds.append({i.Text, i.ID});
+        grdSel->SetPickList(QStringLiteral("BreedID"), breeds);
+    }
 }
 
 double TSelectTreatMobs::MiscCosts() const
@@ -654,7 +725,9 @@ void TSelectTreatMobs::PanelPost()
     if (!IsGridKind() || ViewOnly())
         return;
     Global::PostIfEditing(tbSel.get());
+    FPostPending = true;
     if (w.IsEdit && !w.JobChanged) {
+        SANKept = true;
         w.EntryRowCount = 1;
         return;
     }
@@ -676,8 +749,10 @@ void TSelectTreatMobs::PanelPost()
         job.CattleStation = LSSettings::IsCattleStation();
         job.SANID = w.SANID;
         LSMobSelections::PostSelections(job);
-        if (w.TotalTally > 0)
+        if (w.TotalTally > 0) {
+            SANKept = true;
             w.EntryRowCount = 1;
+        }
     } catch (const EAbort &) {
         throw;
     } catch (...) {
@@ -751,6 +826,14 @@ bool TSelectTreatMobs::TestExitStatus()
         bool complete = w.Mobs.Count() > 0 && total >= 1 && !zeroLine;
         if (RecsID == 37 && complete && tbSel && tbSel->Active())
             complete = !tbSel->IsEmpty() && tbSel->FieldByName(QStringLiteral("SupplierID"))->AsInteger() > 0;
+        // A cattle station's trading job names its notice; but for a sale or group transfer the page is complete
+        // only once the notice exists.
+        const bool trading = LSSettings::IsCattleStation() && LSPageSupport::JobNeedsSAN(RecsID);
+        int sanType = 0;
+        const bool hasNotice = trading && LSJobServices::DoesSANExistForJobNo(w.JobNo, sanType, 0);
+        lblSANNote->setVisible(trading && !hasNotice);
+        if (trading && RecsID != 25 && RecsID != 38)
+            complete = complete && hasNotice;
         stTotal->setText(QString::number(total) + QLatin1Char(' '));
         if (ovWizard::WizardForm && ovWizard::WizardForm->CurrentForm == this) {
             const bool ends = RecsID == 28 || RecsID == 32 || RecsID == 37;
@@ -776,8 +859,12 @@ bool TSelectTreatMobs::TestExitStatus()
 
 void TSelectTreatMobs::PanelExit()
 {
-    if (!ovWizard::WizardForm || !ovWizard::WizardForm->MovingForwards)
+    if (!ovWizard::WizardForm)
         return;
+    if (!ovWizard::WizardForm->MovingForwards) {
+        DeleteUnkeptNotice();
+        return;
+    }
     if (!TestExitStatus())
         throw EAbort();
     if (IsGridKind() && tbSel) {
@@ -790,6 +877,21 @@ void TSelectTreatMobs::PanelExit()
             throw EAbort();
     }
     TLSWizardData &w = LSWizardData();
+    // A cattle station's agistment away names the herd it goes to on its notice.
+    if (RecsID == 37 && LSSettings::IsCattleStation() && !LSSettings::IsQuvoClient()) {
+        QString herd;
+        LSJobServices::GetSANFieldForJob(AppContext::CurrentClientID, QStringLiteral("ConsignedToID"), w.JobNo, herd);
+        if (herd.trimmed().isEmpty()) {
+            VekMessage::ShowMessageBox(
+                w.OperationName, QStringLiteral("Please Note"),
+                QStringLiteral("Please specify a Herd name in the %1 details form before continuing.")
+                    .arg(LSSettings::ShortSANWord()),
+                5, 2);
+            throw EAbort();
+        }
+    }
+    if (!w.IsEdit && LSPageSupport::JobNeedsSAN(RecsID))
+        SANKept = true;
     if (w.TotalTally != OriginalTotal || w.Mobs.Count() != OriginalLineCount)
         w.JobChanged = true;
     // The choices are remembered from an edited job that was changed.
@@ -800,4 +902,142 @@ void TSelectTreatMobs::PanelExit()
         ConfigFiler::SetConfigInteger(2, QStringLiteral("WizSortbyMobsorPdk"), MobChoice.SortMob->isChecked() ? 1 : 0);
         LSPageSupport::SaveLastLSPage(0);
     }
+}
+
+void TSelectTreatMobs::ForgetFailedPost()
+{
+    // A save that ran this page's post and then failed has kept nothing: a later Cancel deletes a new job's notice.
+    if (FPostPending)
+        SANKept = false;
+    FPostPending = false;
+}
+
+void TSelectTreatMobs::DeleteUnkeptNotice()
+{
+    const TLSWizardData &w = LSWizardData();
+    if (!w.IsEdit && !SANKept && LSPageSupport::JobNeedsSAN(RecsID) && LSJobServices::IsValidRecordID(w.JobNo))
+        LSJobServices::DeleteSANViaField(false, QStringLiteral("jobno"), w.JobNo);
+}
+
+bool TSelectTreatMobs::NoticeButtonShown() const
+{
+    return LSSettings::IsCattleStation() && LSPageSupport::JobNeedsSAN(RecsID) &&
+           bool(Registry::Entry<LSJobServices::TShowSANForJob>());
+}
+
+void TSelectTreatMobs::SANDetailsClick()
+{
+    if (!tbSel || !tbSel->Active())
+        return;
+    Global::PostIfEditing(tbSel.get());
+    TLSWizardData &w = LSWizardData();
+    const QString word = LSSettings::ShortSANWord();
+    int mode = -1;
+    switch (RecsID) {
+    case 25:
+        mode = 0;
+        break;
+    case 28:
+        mode = 5;
+        break;
+    case 32:
+        // As the diary opens the notice of a transfer out.
+        mode = 3;
+        break;
+    case 37:
+        mode = 7;
+        break;
+    case 38:
+        mode = 3;
+        break;
+    default:
+        break;
+    }
+    const auto end = qScopeGuard([this] { TestExitStatus(); });
+    if (RecsID == 37 && LSSettings::IsQuvoClient() && tbSel->IsEmpty()) {
+        VekMessage::ShowMessageBox(w.OperationName, QStringLiteral("Please Note"),
+                                   QStringLiteral("\nPlease select at least one %1 before proceeding.\n")
+                                       .arg(QStringLiteral("Mob")),
+                                   5, 2);
+        return;
+    }
+    if (mode < 0) {
+        VekMessage::ShowMessageBox(w.OperationName, QStringLiteral("Please Note"),
+                                   QStringLiteral("\nUnknown Livestock Activity for %1").arg(word), 5, 2);
+        return;
+    }
+    if (const auto &show = Registry::Entry<LSJobServices::TShowSANForJob>())
+        show(w.JobNo, mode, w.GetJobDate());
+    if (ovWizard::WizardForm) {
+        if (ovWizard::WizardForm->Next->isEnabled())
+            ovWizard::WizardForm->Next->setFocus();
+        else
+            ovWizard::WizardForm->Commit->setFocus();
+    }
+    tbSel->Close();
+    tbSel->Open();
+}
+
+void TSelectTreatMobs::NewBreedClick()
+{
+    std::unique_ptr<TovQuery> breeds =
+        dbUtil::OpenQuery(QStringLiteral("SELECT * FROM QV_Breeds ORDER BY Breed"), dbUtil::ooReRaise | dbUtil::ooLive);
+    if (LSProduceDialogs::ShowNewClassDialog(breeds.get(), QStringLiteral("Livestock Breed"),
+                                             QStringLiteral("Breed Name") + QStringLiteral(" :"),
+                                             QStringLiteral("LS_Mobrecs"), QStringLiteral("BreedID"),
+                                             QStringLiteral("QV_Breeds"), QStringLiteral("Breed")))
+        FillGridCombos();
+}
+
+void TSelectTreatMobs::MaintainBreedsClick()
+{
+    try {
+        Global::PostIfEditing(tbSel.get());
+        const int autoID = tbSel && !tbSel->IsEmpty() ? tbSel->FieldByName(QStringLiteral("AutoID"))->AsInteger() : 0;
+        if (const auto screen = ScafoldCommands::FindScreen(ScafoldCommands::Screen<"ShowLSProduceConfig">()))
+            screen({2});
+        if (tbSel) {
+            tbSel->Close();
+            tbSel->Open();
+            // Back on the line the user left.
+            while (autoID > 0 && !tbSel->Eof() && tbSel->FieldByName(QStringLiteral("AutoID"))->AsInteger() != autoID)
+                tbSel->Next();
+            if (tbSel->Eof())
+                tbSel->First();
+        }
+        FillGridCombos();
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), windowTitle() + QStringLiteral(" - Maintain Breeds"));
+    }
+}
+
+void TSelectTreatMobs::MaintainAgistmentPaddocksClick()
+{
+    Global::PostIfEditing(tbSel.get());
+    PaddockServices::ShowFarmsAndPaddocksList(0);
+    FillGridCombos();
+    TestExitStatus();
+}
+
+bool TSelectTreatMobs::eventFilter(QObject *Watched, QEvent *Event)
+{
+    // A double click on a line of the string grid unselects its mob.
+    if (Watched == Selected->viewport() && Event->type() == QEvent::MouseButtonDblClick) {
+        const auto *e = static_cast<QMouseEvent *>(Event);
+        int col = 0, row = 0;
+        if (Selected->MouseToCell(e->position().toPoint(), col, row) && row > 0 && RemoveAllItems->isEnabled() &&
+            !IsGridKind()) {
+            AppHooks::Guarded([this, row] {
+                try {
+                    RemoveGridItem(row);
+                    RemoveAllItems->setEnabled(!Selected->Cells(0, 1).isEmpty() && !ViewOnly());
+                    TestExitStatus();
+                } catch (...) {
+                    Errors::ShowErrorTrap(std::current_exception(), windowTitle() + QStringLiteral(" - Remove Grid item"));
+                }
+            });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(Watched, Event);
 }

@@ -44,7 +44,12 @@ public:
     QLineEdit *edMiscCosts;
     QPushButton *btnTools;
     QMenu *ToolsMenu;
-    QAction *MaintainCustomers, *NewAgistmentPaddock;
+    QAction *MaintainCustomers, *NewAgistmentPaddock, *MaintainAgistmentPaddocks, *NewBreed, *MaintainBreeds;
+    // The job's stock advice notice (cattle-station mode, the kinds that carry one): the button, the Tools item
+    // with its F9 shortcut (the item itself hidden) and the note shown while the job has none.
+    QPushButton *btnSAN;
+    QAction *SANDetails;
+    QLabel *lblSANNote;
 
     // The record kind of the wizard's operation.
     int RecsID = 0;
@@ -54,6 +59,9 @@ public:
     bool InTallyChange = false;
     // The total head and the number of rows of the edited job as loaded.
     int OriginalTotal = 0, OriginalLineCount = 0;
+    // A new job's notice is kept when the page is left, cancelled or destroyed: set by leaving forward and by the
+    // save, cleared on every entry and when the save does not go through.
+    bool SANKept = false;
 
     void FillMobLists();
     void BuildSelectionList();
@@ -81,12 +89,27 @@ public:
     void TitleClick(int Column);
     void NewAgistmentPaddockClick();
     double MiscCosts() const;
+    // Whether the notice button is offered: cattle-station mode, a kind that carries a notice, and the notice
+    // dialog installed.
+    bool NoticeButtonShown() const;
+    void SANDetailsClick();
+    void NewBreedClick();
+    void MaintainBreedsClick();
+    void MaintainAgistmentPaddocksClick();
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
     LSPickLists::TMobItems FMobItems, FMobItemsByMob;
     void PanelNew();
     void PanelExit();
     void PanelPost();
+    // The notice of a new job on a kind that carries one deleted unless it is kept.
+    void DeleteUnkeptNotice();
+    // The save ran this page's post and has not reported success yet.
+    bool FPostPending = false;
+    void ForgetFailedPost();
     void SetDataEntryFormLayout();
     void SetupGridFields();
 };

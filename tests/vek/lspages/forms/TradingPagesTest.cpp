@@ -8,8 +8,18 @@
 #include "platform/dbcontrols/DBGrid.h"
 #include "tests/vek/lswizard/LSWizardFixture.h"
 #include "vek/db/Settings.h"
+#include "vek/livestock/LSAgistment.h"
+#include "vek/livestock/LSNoticeHooks.h"
+#include "vek/livestock/forms/LSProduceDialogs.h"
+#include "vek/paddocks/PaddockServices.h"
+#include "vek/base/Screens.h"
 #include "vek/livestock/LSEditRecs.h"
+#include "vek/livestock/LSJobServices.h"
+#include "vek/livestock/LSSettings.h"
+#include "vek/base/Registry.h"
 #include "vek/lspages/forms/AgistArrival.h"
+#include "vek/lspages/forms/AgistmentIn.h"
+#include "vek/livestock/forms/LSNewMobForm.h"
 #include "vek/lspages/forms/LSPagesForms.h"
 #include "vek/lspages/forms/SelectTreatMobs.h"
 #include "vek/lswizard/AgistmentSelector.h"
@@ -145,6 +155,24 @@ protected:
                                 true),
                       QStringList{QStringLiteral("3")});
             Shot(WizardForm, QStringLiteral("ls_transfer_out_mobs.png"));
+            // The count and the destination are the cells to fill: yellow; read-only counts when only looking.
+            const auto brush = [p](const char *Field) {
+                TCellAttributes a;
+                a.Brush = QColor(Qt::white);
+                p->grdSel->OnCalcCellColors(p->grdSel, p->tbSel->FieldByName(QLatin1String(Field)), 0, false, a);
+                return a.Brush;
+            };
+            EXPECT_EQ(brush("Tally"), QColor(Qt::yellow));
+            EXPECT_EQ(brush("SupplierID"), QColor(Qt::yellow));
+            EXPECT_EQ(brush("Comments"), QColor(Qt::white));
+            p->stOnlyView->setVisible(true);
+            EXPECT_NE(brush("Tally"), QColor(Qt::yellow));
+            EXPECT_NE(brush("Tally"), QColor(Qt::white));
+            p->stOnlyView->setVisible(false);
+            // The Tools menu opens below its button.
+            p->btnTools->click();
+            EXPECT_TRUE(p->ToolsMenu->isVisible());
+            p->ToolsMenu->hide();
             // The rams' line removed by a double click: the others renumbered in the order of the chosen mobs.
             p->tbSel->First();
             p->tbSel->MoveBy(rams);
@@ -199,6 +227,9 @@ TEST_F(TradingPages, AClientCompanySaleOfPartOfAMobEndsOnThePageAndMovesTheHeadO
                          // The estimated weight, hidden outside cattle-station mode, is not asked for.
                          SetLine(p, 0, "Tally", 20);
                          EXPECT_EQ(LSJobServices::LSWizardData().TotalTally, 20);
+                         // A client company's sale has nothing to maintain here.
+                         p->btnTools->click();
+                         EXPECT_FALSE(p->ToolsMenu->isVisible());
                          EXPECT_TRUE(WizardForm->Commit->isEnabled());
                          EXPECT_FALSE(WizardForm->Next->isEnabled());
                          WizardForm->Commit->click();
@@ -387,6 +418,8 @@ TEST_F(TradingPages, AnAgistmentAwayGoesIntoANewAgistmentPaddockAndRebuildsToThe
                      [] {
                          TSelectTreatMobs *p = Riverbend();
                          ASSERT_TRUE(p);
+                         EXPECT_TRUE(WizardForm->windowTitle().startsWith(QStringLiteral("Agistment Away for ")))
+                             << WizardForm->windowTitle().toStdString();
                          EXPECT_FALSE(p->MaintainCustomers->isVisible());
                          p->SelectMob(MobEwes, PdkTop);
                          ASSERT_EQ(p->tbSel->RecordCount(), 1);
@@ -442,4 +475,413 @@ TEST_F(TradingPages, AnAgistmentAwayGoesIntoANewAgistmentPaddockAndRebuildsToThe
     EXPECT_EQ(mob->MobID, MobEwes);
     EXPECT_EQ(QString::number(mob->PdkID), dest);
     EXPECT_EQ(mob->HeadStanding(), 20);
+}
+
+// A cattle station's agistment away and its stock advice notice, made through the notice button (the dialog's
+// place taken by CreateSANForJob).
+class StationAgistmentAway : public TradingPages {
+protected:
+    static constexpr int kJob = 880001;
+    int Dest = 0;
+    QList<int> Modes;
+    void SetUp() override
+    {
+        TradingPages::SetUp();
+        ProgramOptions::Flags().CattleStation = true;
+        ASSERT_TRUE(LSAgistment::MakeAgistmentFarm());
+        ASSERT_TRUE(LSAgistment::MakeAgistmentPdkUsingQuvoStation(QStringLiteral("Station Creek"), Dest, false, -1));
+        Registry::Entry<LSJobServices::TShowSANForJob>() = [this](int JobNo, int Mode, TDateTime TheDate) {
+            Modes << Mode;
+            int display = 0;
+            LSJobServices::CreateSANForJob(JobNo, 7, QString(), TheDate, display, QString(), 0);
+        };
+    }
+    void TearDown() override
+    {
+        Registry::Entry<LSJobServices::TShowSANForJob>() = nullptr;
+        ProgramOptions::Flags().CattleStation = false;
+        TradingPages::TearDown();
+    }
+    static std::function<void()> AwayPage()
+    {
+        return [] {
+            auto *s = Page<TfmAgistmentSelector>();
+            ASSERT_TRUE(s);
+            s->rbAgistmentAway->click();
+            WizardForm->Next->click();
+        };
+    }
+    // The ewes and the rams to the station's paddock; the job numbered as the notice dialog would.
+    std::function<void()> AwayLines()
+    {
+        return [this] {
+            LSJobServices::LSWizardData().JobNo = kJob;
+            TSelectTreatMobs *p = Riverbend();
+            ASSERT_TRUE(p);
+            // A cattle station chooses its mobs category by category.
+            QComboBox *category = p->MobChoice.Category;
+            category->setCurrentIndex(category->findText(QStringLiteral("Sheep")));
+            Q_EMIT category->activated(category->currentIndex());
+            p->SelectMob(MobEwes, PdkTop);
+            p->SelectMob(MobRams, PdkTop);
+            ASSERT_EQ(p->tbSel->RecordCount(), 2);
+            SetLine(p, 0, "SupplierID", Dest);
+            SetLine(p, 1, "SupplierID", Dest);
+            SetLine(p, 0, "Tally", 20);
+        };
+    }
+    static int Notices()
+    {
+        return QueryRows(QStringLiteral("SELECT COUNT(*) FROM QV_san WHERE JobNo = %1").arg(kJob)).value(0).toInt();
+    }
+};
+
+TEST_F(StationAgistmentAway, TheNoticeIsMadeByItsButtonDeletedGoingBackNeedsAHerdAndGetsTheFirstLinesHerds)
+{
+    const QString word = LSSettings::ShortSANWord();
+    QList<int> firstMobs;
+    ASSERT_TRUE(Run({Choose("Agistment"), AwayPage(), AwayLines(),
+                     [this, word] {
+                         TSelectTreatMobs *p = Page<TSelectTreatMobs>();
+                         ASSERT_TRUE(p);
+                         EXPECT_TRUE(p->btnSAN->isVisible());
+                         EXPECT_EQ(p->btnSAN->text(), QStringLiteral("&%1 Details (F9)").arg(word));
+                         EXPECT_TRUE(p->NewBreed->isVisible());
+                         // Without its notice the job cannot be saved.
+                         EXPECT_TRUE(p->lblSANNote->isVisible());
+                         EXPECT_EQ(p->lblSANNote->text(), QStringLiteral("%1 details not yet entered...").arg(word));
+                         EXPECT_FALSE(WizardForm->Commit->isEnabled());
+                         p->btnSAN->click();
+                         EXPECT_EQ(Modes, QList<int>{7});
+                         EXPECT_EQ(Notices(), 1);
+                         EXPECT_FALSE(p->lblSANNote->isVisible());
+                         EXPECT_TRUE(WizardForm->Commit->isEnabled());
+                         Shot(WizardForm, QStringLiteral("ls_station_agistment_away.png"));
+                         // Going back from a new job drops the notice made for it.
+                         WizardForm->Previous->click();
+                         EXPECT_EQ(Notices(), 0);
+                     },
+                     Choose("Agistment"), AwayPage(), AwayLines(),
+                     [this, word, &firstMobs] {
+                         TSelectTreatMobs *p = Page<TSelectTreatMobs>();
+                         ASSERT_TRUE(p);
+                         EXPECT_TRUE(p->lblSANNote->isVisible());
+                         EXPECT_FALSE(WizardForm->Commit->isEnabled());
+                         // F9 does what the button does.
+                         p->SANDetails->trigger();
+                         EXPECT_EQ(Notices(), 1);
+                         ASSERT_TRUE(WizardForm->Commit->isEnabled());
+                         // The notice names no herd yet: the message, and the page stays.
+                         Shell.Messages.clear();
+                         WizardForm->Commit->click();
+                         ASSERT_EQ(Shell.Messages.size(), 1);
+                         EXPECT_EQ(Shell.Messages[0].Text,
+                                   QStringLiteral("Please specify a Herd name in the %1 details form before continuing.")
+                                       .arg(word));
+                         EXPECT_EQ(Shell.Messages[0].Heading, QStringLiteral("Please Note"));
+                         EXPECT_EQ(Page<TSelectTreatMobs>(), p);
+                         EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM LS_MobStats WHERE ActivityID = 1172")),
+                                   QStringList{QStringLiteral("0")});
+                         Exec(QStringLiteral("UPDATE QV_san SET ConsignedToID = 5 WHERE JobNo = %1").arg(kJob));
+                         const LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+                         for (int i = 0; i < w.Mobs.Count(); ++i)
+                             firstMobs << w.Mobs.Objects(i)->MobID;
+                         // The second line's mob counted as cattle now: the herds are the first line's alone.
+                         Exec(QStringLiteral("UPDATE LS_MobsList SET CatID = %1 WHERE MobID = %2")
+                                  .arg(CatCattle)
+                                  .arg(w.Mobs.Objects(1)->MobID));
+                         WizardForm->Commit->click();
+                     }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    ASSERT_EQ(firstMobs.size(), 2);
+    // Saved, the notice stays after the wizard closes; its herds are the first line's, once.
+    EXPECT_EQ(Notices(), 1);
+    const QString herd = QString::number(CatSheep);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT HerdIDFrom, HerdIDTo, ConsignedToID FROM QV_san WHERE JobNo = %1")
+                            .arg(kJob)),
+              QStringList{herd + QLatin1Char('|') + herd + QStringLiteral("|5")});
+    // The leaving rows carry the notice's number, the arriving rows none.
+    const QString san = QueryRows(QStringLiteral("SELECT DisplaySANID FROM QV_san WHERE JobNo = %1").arg(kJob)).value(0);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, Agistments, SANID FROM LS_MobStats WHERE JobNo = %1 ORDER BY "
+                                       "Agistments, MobID")
+                            .arg(kJob)),
+              (QStringList{QStringLiteral("101|-50|") + san, QStringLiteral("102|-20|") + san,
+                           QStringLiteral("102|20|0"), QStringLiteral("101|50|0")}));
+    // The second mob a sheep again, as it was stocked.
+    Exec(QStringLiteral("UPDATE LS_MobsList SET CatID = %1 WHERE MobID = %2").arg(CatSheep).arg(firstMobs[1]));
+    ExpectRebuildKeepsStocking();
+}
+
+TEST_F(StationAgistmentAway, AFailedSaveForgetsTheNoticeWasKeptSoCancelDeletesIt)
+{
+    // Sent away to another business unit of the client (the caption says so).
+    const auto internalAway = [] {
+        Page<TfmAgistmentSelector>()->rbAgistmentAway->click();
+        LSJobServices::LSWizardData().IsInternalAgistment = true;
+        WizardForm->Next->click();
+    };
+    ASSERT_FALSE(Run({Choose("Agistment"), internalAway, AwayLines(), [this] {
+                          TSelectTreatMobs *p = Page<TSelectTreatMobs>();
+                          ASSERT_TRUE(p);
+                          EXPECT_TRUE(WizardForm->windowTitle().startsWith(QStringLiteral("Internal Agistment Away for ")))
+                              << WizardForm->windowTitle().toStdString();
+                          EXPECT_FALSE(p->NewAgistmentPaddock->isVisible());
+                          p->btnSAN->click();
+                          Exec(QStringLiteral("UPDATE QV_san SET ConsignedToID = 5 WHERE JobNo = %1").arg(kJob));
+                          Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON LS_MobStats WHEN "
+                                             "(SELECT Count(*) FROM LS_MobStats WHERE ActivityID = 1172) >= 2 "
+                                             "BEGIN SELECT RAISE(ABORT, 'injected fault'); END"));
+                          WizardForm->Commit->click();
+                          EXPECT_EQ(Page<TSelectTreatMobs>(), p);
+                          EXPECT_EQ(Notices(), 1);
+                          Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+                          WizardForm->Cancel->click();
+                      }}));
+    EXPECT_EQ(Notices(), 0);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM LS_MobStats WHERE ActivityID = 1172")),
+              QStringList{QStringLiteral("0")});
+}
+
+TEST_F(StationAgistmentAway, TheToolsAddABreedReturnToTheLineLeftAndRefillTheDestinations)
+{
+    QVariantList listsAsked;
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowLSProduceConfig"), [this, &listsAsked](const QVariantList &Args) {
+        listsAsked << Args;
+        Exec(QStringLiteral("INSERT INTO QV_Breeds (BreedID, ClientID, Breed) VALUES (7701, 1, 'Angus')"));
+        return QVariant();
+    });
+    Registry::Entry<PaddockServices::TShowFarmsAndPaddocksListHook>() = [](int) {
+        int pdk = 0;
+        return LSAgistment::MakeAgistmentPdkUsingQuvoStation(QStringLiteral("North Block"), pdk, false, -1);
+    };
+    const auto restore = qScopeGuard([] {
+        ScafoldCommands::RegisterScreen(QStringLiteral("ShowLSProduceConfig"), {});
+        Registry::Entry<PaddockServices::TShowFarmsAndPaddocksListHook>() = nullptr;
+    });
+    const auto texts = [](TSelectTreatMobs *P, const char *Field) {
+        QStringList out;
+        for (const TDBGrid::TPickItem &i : P->grdSel->PickList(QLatin1String(Field)))
+            out << i.Text;
+        return out;
+    };
+    Run({Choose("Agistment"), AwayPage(), AwayLines(), [&] {
+             TSelectTreatMobs *p = Page<TSelectTreatMobs>();
+             ASSERT_TRUE(p);
+             // The station's items; this kind maintains no contacts.
+             EXPECT_FALSE(p->MaintainCustomers->isVisible());
+             for (QAction *a : {p->NewBreed, p->MaintainBreeds, p->NewAgistmentPaddock, p->MaintainAgistmentPaddocks})
+                 EXPECT_TRUE(a->isVisible()) << a->objectName().toStdString();
+             EXPECT_EQ(texts(p, "BreedID"), QStringList{QString()});
+             InNextModal<TNewClassForm>([](TNewClassForm *d) {
+                 d->edtClassName->setText(QStringLiteral("Brahman"));
+                 d->btOK()->click();
+             });
+             p->NewBreedClick();
+             EXPECT_EQ(texts(p, "BreedID"), (QStringList{QString(), QStringLiteral("Brahman")}));
+             // From the second line to the breeds list and back to the second line.
+             p->tbSel->First();
+             p->tbSel->Next();
+             const int line = p->tbSel->FieldByName(QStringLiteral("AutoID"))->AsInteger();
+             ASSERT_EQ(line, 2);
+             p->MaintainBreedsClick();
+             EXPECT_EQ(listsAsked, QVariantList{2});
+             EXPECT_EQ(p->tbSel->FieldByName(QStringLiteral("AutoID"))->AsInteger(), line);
+             EXPECT_EQ(texts(p, "BreedID"), (QStringList{QString(), QStringLiteral("Angus"), QStringLiteral("Brahman")}));
+             p->MaintainAgistmentPaddocksClick();
+             EXPECT_EQ(texts(p, "SupplierID"),
+                       (QStringList{QString(), QStringLiteral("North Block"), QStringLiteral("Station Creek")}));
+         }});
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+}
+
+// Other owners' stock taken in on agistment: page 111 through the agistment page.
+class AgistmentInPage : public TradingPages {
+protected:
+    void SetUp() override
+    {
+        TradingPages::SetUp();
+        Exec(QStringLiteral("INSERT INTO Operations (OperationID, GroupID, Operation) VALUES (1156, 1, 'Agistment In')"));
+    }
+    void TearDown() override
+    {
+        LSWizard::UnregisterPageFactory(111);
+        TradingPages::TearDown();
+    }
+    // A line: a new crossbred mob of the tag made in the mob dialog, its head and income a head a week.
+    static void AddLine(TAgistmentInFrm *P, const char *Tag, int Head, double Income)
+    {
+        P->NewRecs->Append();
+        InNextModal<TNewExistingMobFrm>([Tag](TNewExistingMobFrm *d) {
+            // Closed whatever happens, so that the test never waits for a user.
+            const auto close = qScopeGuard([d] {
+                if (d->isVisible())
+                    d->reject();
+            });
+            d->SpeedButton2->click();
+            const auto choose = [](QComboBox *Combo, const char *Text) {
+                Combo->setCurrentIndex(Combo->findText(QLatin1String(Text)));
+                Q_EMIT Combo->activated(Combo->currentIndex());
+            };
+            choose(d->cbCategory, "Sheep");
+            choose(d->cbSubCats, "Crossbred");
+            choose(d->cbSex, "Male");
+            choose(d->cbYearBorn, "Mixed");
+            d->eTag->setText(QLatin1String(Tag));
+            ASSERT_TRUE(d->Ok_Btn->isEnabled());
+            d->Ok_Btn->click();
+        });
+        P->MobCodeDialog();
+        P->NewRecs->FieldByName(QStringLiteral("Tally"))->SetAsInteger(Head);
+        P->NewRecs->FieldByName(QStringLiteral("CostPerHead"))->SetAsFloat(Income);
+        P->NewRecs->Post();
+    }
+    static QStringList Stats()
+    {
+        return QueryRows(QStringLiteral("SELECT MobID, PdkID, Agistments, TotVal, CostPerHead, SaleGroup, MiscIncome "
+                                        "FROM LS_MobStats WHERE ActivityID = 1156 ORDER BY Agistments"));
+    }
+    QStringList Yards(const QList<int> &Mobs)
+    {
+        return QueryRows(QStringLiteral("SELECT MobID, Tally FROM LS_StkdPdks WHERE [Current] <> 0 AND PdkID = -1 AND "
+                                        "MobID IN (%1, %2) ORDER BY MobID, Tally")
+                             .arg(Mobs.value(0))
+                             .arg(Mobs.value(1)));
+    }
+};
+
+TEST_F(AgistmentInPage, TwoMobsTakenInAreStockedInTheYardsAndAnEditRewritesThemOnce)
+{
+    QList<int> mobs;
+    ASSERT_TRUE(Run({Choose("Agistment"),
+                     [] {
+                         auto *s = Page<TfmAgistmentSelector>();
+                         ASSERT_TRUE(s);
+                         ASSERT_TRUE(s->rbAgistmentIn->isEnabled());
+                         s->rbAgistmentIn->click();
+                         WizardForm->Next->click();
+                     },
+                     [this, &mobs] {
+                         auto *p = Page<TAgistmentInFrm>();
+                         ASSERT_TRUE(p) << Shell.TrapTexts().join(u'\n').toStdString();
+                         EXPECT_FALSE(WizardForm->Commit->isEnabled());
+                         AddLine(p, "AG", 10, 5);
+                         AddLine(p, "BG", 30, 3);
+                         for (p->NewRecs->First(); !p->NewRecs->Eof(); p->NewRecs->Next())
+                             mobs << p->NewRecs->FieldByName(QStringLiteral("MobID"))->AsInteger();
+                         ASSERT_EQ(mobs.size(), 2);
+                         EXPECT_NE(mobs[0], mobs[1]);
+                         EXPECT_GT(mobs[0], 0);
+                         // 40 head bringing 140.00 a week: 3.50 a head on average.
+                         EXPECT_EQ(p->lblTotal->text(),
+                                   SysUtils::Format(QStringLiteral("Total Agistments In: %d head at %m per head per "
+                                                                   "week (Avg.) "),
+                                                    {40, 3.5}));
+                         EXPECT_TRUE(WizardForm->Commit->isEnabled());
+                         // A negative head count is stored as none, and a line without head cannot finish.
+                         p->NewRecs->Edit();
+                         p->NewRecs->FieldByName(QStringLiteral("Tally"))->SetAsInteger(-4);
+                         EXPECT_EQ(p->NewRecs->FieldByName(QStringLiteral("Tally"))->AsInteger(), 0);
+                         p->NewRecs->Post();
+                         EXPECT_FALSE(WizardForm->Commit->isEnabled());
+                         p->NewRecs->Edit();
+                         p->NewRecs->FieldByName(QStringLiteral("Tally"))->SetAsInteger(30);
+                         p->NewRecs->Post();
+                         EXPECT_TRUE(WizardForm->Commit->isEnabled());
+                         Shot(WizardForm, QStringLiteral("ls_agistment_in.png"));
+                         WizardForm->Commit->click();
+                     }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    ASSERT_EQ(mobs.size(), 2);
+    EXPECT_EQ(Stats(), (QStringList{QStringLiteral("%1|-1|10|50|5|I|0").arg(mobs[0]),
+                                    QStringLiteral("%1|-1|30|90|3|I|0").arg(mobs[1])}));
+    const QStringList yards = Yards(mobs);
+    ExpectRebuildKeepsStocking();
+
+    const auto edit = [this](std::vector<std::function<void()>> Steps) {
+        return RunWizardSteps(Steps, [] {
+            std::unique_ptr<TovQuery> entry = dbUtil::OpenQuery(
+                QStringLiteral("SELECT JobNo, Sequence, TheDate, SelectByIAR FROM LS_MobStats WHERE ActivityID = 1156"),
+                dbUtil::ooReRaise);
+            return LSEditRecs::EditLSDiaryEntry(entry.get(), 28);
+        });
+    };
+    // The income of the first line changed: the job is written again, its head in the yards once.
+    ASSERT_TRUE(edit({[] { WizardForm->Next->click(); },
+                      [] {
+                          auto *p = Page<TAgistmentInFrm>();
+                          ASSERT_TRUE(p);
+                          ASSERT_EQ(p->NewRecs->RecordCount(), 2);
+                          EXPECT_EQ(p->TotalHead, 40);
+                          p->NewRecs->First();
+                          p->NewRecs->Edit();
+                          p->NewRecs->FieldByName(QStringLiteral("CostPerHead"))->SetAsFloat(6);
+                          p->NewRecs->Post();
+                          WizardForm->Commit->click();
+                      }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Stats(), (QStringList{QStringLiteral("%1|-1|10|60|6|I|0").arg(mobs[0]),
+                                    QStringLiteral("%1|-1|30|90|3|I|0").arg(mobs[1])}));
+    EXPECT_EQ(Yards(mobs), yards);
+    ExpectRebuildKeepsStocking();
+    // Unchanged, an edit writes nothing.
+    const QStringList keys = QueryRows(QStringLiteral("SELECT AutoID FROM LS_MobStats ORDER BY AutoID"));
+    EXPECT_FALSE(edit({[] { WizardForm->Next->click(); },
+                       [] {
+                           ASSERT_TRUE(Page<TAgistmentInFrm>());
+                           WizardForm->Commit->click();
+                       }}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AutoID FROM LS_MobStats ORDER BY AutoID")), keys);
+    EXPECT_EQ(Yards(mobs), yards);
+}
+
+TEST_F(AgistmentInPage, AnEditedJobWhoseSaveFailsHalfWayIsLeftAsItWasAndTheWizardStaysOpen)
+{
+    ASSERT_TRUE(Run({Choose("Agistment"),
+                     [] {
+                         Page<TfmAgistmentSelector>()->rbAgistmentIn->click();
+                         WizardForm->Next->click();
+                     },
+                     [] {
+                         auto *p = Page<TAgistmentInFrm>();
+                         ASSERT_TRUE(p);
+                         AddLine(p, "AG", 10, 5);
+                         AddLine(p, "BG", 30, 3);
+                         WizardForm->Commit->click();
+                     }}));
+    const auto rows = [this] {
+        QStringList all;
+        for (const char *table : {"LS_MobStats", "LS_StkdPdks", "LS_Moves"})
+            all << QueryRows(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2, 3").arg(QLatin1String(table)));
+        return all;
+    };
+    const QStringList before = rows();
+    std::unique_ptr<TovQuery> entry = dbUtil::OpenQuery(
+        QStringLiteral("SELECT JobNo, Sequence, TheDate, SelectByIAR FROM LS_MobStats WHERE ActivityID = 1156"),
+        dbUtil::ooReRaise);
+    const bool saved = RunWizardSteps(
+        {[] { WizardForm->Next->click(); },
+         [this, &rows, &before] {
+             auto *p = Page<TAgistmentInFrm>();
+             ASSERT_TRUE(p);
+             p->NewRecs->First();
+             p->NewRecs->Edit();
+             p->NewRecs->FieldByName(QStringLiteral("CostPerHead"))->SetAsFloat(6);
+             p->NewRecs->Post();
+             // The second line's row refused, after the job was deleted and the first line written again.
+             Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON LS_MobStats WHEN (SELECT Count(*) FROM "
+                                "LS_MobStats WHERE ActivityID = 1156) >= 1 BEGIN SELECT RAISE(ABORT, 'injected fault'); "
+                                "END"));
+             Shell.Traps.clear();
+             WizardForm->Commit->click();
+             ASSERT_EQ(Shell.Traps.size(), 1);
+             EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("Error occurred in Agistment In PanelPost, please report"));
+             EXPECT_EQ(Page<TAgistmentInFrm>(), p);
+             EXPECT_EQ(rows(), before);
+             EXPECT_EQ(p->NewRecs->RecordCount(), 2);
+             Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+             WizardForm->Cancel->click();
+         }},
+        [&entry] { return LSEditRecs::EditLSDiaryEntry(entry.get(), 28); });
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(rows(), before);
 }

@@ -315,3 +315,52 @@ TEST_F(TreatmentWizard, AMixWhoseNameHoldsBothQuotesFillsTheLinesAndTheLinesSave
                                        "MixName = 'Autumn'")),
               QStringList{QStringLiteral("1|5|300|7|3")});
 }
+
+TEST_F(TreatmentWizard, ADoubleClickOnALineUnselectsItsMobAndAUserWhoMayNotWriteOnlyLooks)
+{
+    Run({ChooseTreatment(), [] {
+             auto *p = Page<TSelectTreatMobs>();
+             ASSERT_TRUE(p);
+             QComboBox *farm = p->MobChoice.Farm;
+             farm->setCurrentIndex(farm->findText(FarmRiverName));
+             Q_EMIT farm->activated(farm->currentIndex());
+             p->SelectMob(MobEwes, PdkTop);
+             p->SelectMob(MobWethers, PdkFlat);
+             const LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+             ASSERT_EQ(w.Mobs.Count(), 2);
+             const int kept = w.Mobs.Objects(1)->MobID;
+             // The titles' row removes nothing; the first line's mob is unselected.
+             QTest::mouseDClick(p->Selected->viewport(), Qt::LeftButton, {}, p->Selected->CellRect(1, 0).center());
+             ASSERT_EQ(w.Mobs.Count(), 2);
+             QTest::mouseDClick(p->Selected->viewport(), Qt::LeftButton, {}, p->Selected->CellRect(1, 1).center());
+             ASSERT_EQ(w.Mobs.Count(), 1);
+             EXPECT_EQ(w.Mobs.Objects(0)->MobID, kept);
+             EXPECT_EQ(p->Selected->Cells(4, 1), QStringLiteral("50"));
+             EXPECT_TRUE(p->Selected->Cells(0, 2).isEmpty());
+             EXPECT_EQ(w.TotalTally, 50);
+             EXPECT_TRUE(p->RemoveAllItems->isEnabled());
+             // The last line too: nothing left to clear, and nothing to go on with.
+             QTest::mouseDClick(p->Selected->viewport(), Qt::LeftButton, {}, p->Selected->CellRect(1, 1).center());
+             EXPECT_EQ(w.Mobs.Count(), 0);
+             EXPECT_FALSE(p->RemoveAllItems->isEnabled());
+             EXPECT_FALSE(WizardForm->Next->isEnabled());
+         }});
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+
+    UserCaps::Permissions()->Livestock->SetWrite(false);
+    Run({ChooseTreatment(), [] {
+             auto *p = Page<TSelectTreatMobs>();
+             ASSERT_TRUE(p);
+             EXPECT_TRUE(p->stOnlyView->isVisible());
+             EXPECT_EQ(p->stOnlyView->text(), QStringLiteral("View Mode Only"));
+             for (QWidget *control : QList<QWidget *>{p->MobChoice.Farm, p->MobChoice.Category, p->MobChoice.SortMob,
+                                                      p->RemoveAllItems})
+                 EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+             EXPECT_FALSE(p->Selected->Options() & goEditing);
+             bool canFinish = true;
+             p->ovWizardPanel1->OnCanFinish(nullptr, canFinish);
+             EXPECT_FALSE(canFinish);
+             Shot(WizardForm, QStringLiteral("ls_treatment_mobs_view_only.png"));
+         }});
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+}
