@@ -3,6 +3,8 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QStandardItemModel>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 TwwDBLookupCombo::TwwDBLookupCombo(QWidget *parent) : QComboBox(parent) {}
 
@@ -53,6 +55,27 @@ bool TCheckedComboBox::Checked(int index) const
 void TCheckedComboBox::SetChecked(int index, bool checked)
 {
     setItemData(index, checked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+}
+
+QString TCheckedComboBox::CheckedText() const
+{
+    QStringList texts;
+    for (int i = 0; i < count(); ++i)
+        if (Checked(i))
+            texts << itemText(i);
+    return texts.join(QStringLiteral(", "));
+}
+
+void TCheckedComboBox::paintEvent(QPaintEvent *)
+{
+    // The ticks, not the item the list last stood on.
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText = CheckedText();
+    option.currentIcon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 void TCheckedComboBox::SetDropDownWidth(int width)

@@ -50,6 +50,11 @@ public:
     // Rows shown before the drop-down scrolls.
     int DropDownLines() const { return maxVisibleItems(); }
     void SetDropDownLines(int lines) { setMaxVisibleItems(lines); }
+    // What the closed box shows: the ticked items' texts, separated by ", ".
+    QString CheckedText() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     int FDropDownWidth = 0;

@@ -140,10 +140,14 @@ void TfmInvLists::BuildContactsPage()
     btClearSearch = new QPushButton(QStringLiteral("Clear"), page);
     btClearSearch->setObjectName(QStringLiteral("btClearSearch"));
     btClearSearch->setEnabled(false);
-    bar->addWidget(new QLabel(QStringLiteral("Fil&ter On"), page));
+    auto *filterLabel = new QLabel(QStringLiteral("Fil&ter On"), page);
+    bar->addWidget(filterLabel);
     bar->addWidget(cbFilter);
-    bar->addWidget(new QLabel(QStringLiteral("S&ort On"), page));
+    auto *sortLabel = new QLabel(QStringLiteral("S&ort On"), page);
+    bar->addWidget(sortLabel);
     bar->addWidget(cbSort);
+    filterLabel->setBuddy(cbFilter);
+    sortLabel->setBuddy(cbSort);
     bar->addWidget(edSearch, 1);
     bar->addWidget(btClearSearch);
     layout->addLayout(bar);

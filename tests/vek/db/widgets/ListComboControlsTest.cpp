@@ -79,6 +79,11 @@ TEST(ListComboControls, ACheckedComboShowsAtMostTwentyLines)
     combo->SetChecked(1, true);
     EXPECT_TRUE(combo->Checked(1));
     EXPECT_FALSE(combo->Checked(0));
+    // The closed box shows the ticks, whichever item the list stands on.
+    combo->SetChecked(3, true);
+    combo->setCurrentIndex(0);
+    EXPECT_EQ(combo->CheckedText(), QStringLiteral("Item 1, the widest item"));
+    combo->SetChecked(3, false);
 
     Global::FitComboDropDownWidth(combo);
     EXPECT_EQ(combo->DropDownLines(), 4);
