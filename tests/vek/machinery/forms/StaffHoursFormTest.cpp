@@ -1,6 +1,7 @@
 // The staff hours screen, the staff list, the payroll dialog, the alternate contacts dialog and the machinery costs
 // calculator offscreen: what each stores as a user works it, the questions asked and what a refusal keeps.
 
+#include "tests/platform/report/ReportTestSupport.h"
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/QueryRows.h"
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -269,8 +271,15 @@ TEST_F(StaffHoursForms, TheMachineReportPrintsItsOwnFigures)
     ExecValues(QStringLiteral("INSERT INTO WorkList (ClientID, MethodID, Method, Manual, Price, Useage, Units, FuelPrice, "
                               "FuelCons, OilGrease, Repairs) VALUES (1, 5, 'Header \"big\"', False, 100000, 500, 'T', 2, "
                               "2, 0.1, 2), (1, 6, 'Idle', False, 1000, 0, 'T', 0, 0, 0, 10)"));
+    QTemporaryDir pdfDir;
+    ASSERT_TRUE(pdfDir.isValid());
+    recorder->PdfFile = pdfDir.filePath(QStringLiteral("machine.pdf"));
     MachineReport::ShowMachineDetailsReport(5);
     ASSERT_EQ(recorder->Calls, 1);
+    // The printed page as the PDF holds it, against its control image (fonts may move a few pixels).
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(recorder->PdfFile, 1, 72),
+                                           QStringLiteral("machine-report.png"), 0.01));
+    recorder->PdfFile.clear();
     EXPECT_EQ(recorder->Title, QStringLiteral("Machine Details and Costs Report - Header \"big\""));
     const QString dollar = SysUtils::FormatSettings().CurrencyString;
     EXPECT_EQ(recorder->ByName.value(QStringLiteral("valnFuelCost")), QStringList{dollar + QStringLiteral("20.00")});
