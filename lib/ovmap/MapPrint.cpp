@@ -109,14 +109,10 @@ void StoreConfigBool(const QString &Key, bool Value)
     }
 }
 
-// A Yes/No box (Kind 0 warning, 4 confirmation); True on Yes.
-bool AskYesNo(const QString &Text, int Kind)
+// The application's question; only Yes counts.
+bool AskYesNo(const QString &Text)
 {
-    TAppMessageRequest request;
-    request.Text = Text;
-    request.Kind = Kind;
-    request.Buttons = TAppButtons::YesNo;
-    return AppHooks::ShowMessageBox(request) == 6;
+    return AppHooks::AskYesNoCancel(Text) == TAppAnswer::Yes;
 }
 
 } // namespace
@@ -766,8 +762,7 @@ void TMapPrintForm::CopyMapViewObjects()
                                        std::abs(area.North - home.North) > ty ||
                                        std::abs(area.South - home.South) > ty;
                     if (moved && AskYesNo(QStringLiteral("Your print area definition has moved!\r\n\r\nWould you "
-                                                         "like to update the Map view on this print out?"),
-                                          4)) {
+                                                         "like to update the Map view on this print out?"))) {
                         kept->Point(0)->SetX(pi.DrawWidth / 2.0 - w / 2);
                         kept->Point(0)->SetY(pi.DrawHeight / 2.0 + h / 2);
                         kept->Point(1)->SetX(pi.DrawWidth / 2.0 + w / 2);
