@@ -301,6 +301,17 @@ void TMapPrintForm::BuildMenus()
     miScreenInfo = item(HelpMenu, QStringLiteral("Screen Info..."), &TMapPrintForm::ScreenInfoClick);
     for (QAction *hidden : {miHelpSep, miPrinterInfo, miScreenInfo})
         hidden->setVisible(false);
+    const std::pair<QAction *, const char *> names[] = {
+        {miNewLayout, "miNewLayout"},       {miOpenLayout, "miOpenLayout"},     {miSaveLayout, "miSaveLayout"},
+        {miSaveLayoutAs, "miSaveLayoutAs"}, {miPrint, "miPrint"},               {miPrinterSetup, "miPrinterSetup"},
+        {miClose, "miClose"},               {miNorthArrow, "miNorthArrow"},     {miAddScaleBars, "miAddScaleBars"},
+        {miAddImages, "miAddImages"},       {miAddPrecision, "miAddPrecision"}, {miMapOptions, "miMapOptions"},
+        {miTitleBlock, "miTitleBlock"},     {miWholePage, "miWholePage"},       {miZoomTitle, "miZoomTitle"},
+        {miScalesStick, "miScalesStick"},   {miGridVisible, "miGridVisible"},   {miDrawBorder, "miDrawBorder"},
+        {miBorderVisible, "miBorderVisible"}, {miShadowVisible, "miShadowVisible"}, {miSnapToGrid, "miSnapToGrid"},
+        {miHelpDesigner, "miHelpDesigner"}, {miPrinterInfo, "miPrinterInfo"},   {miScreenInfo, "miScreenInfo"}};
+    for (const auto &[action, name] : names)
+        action->setObjectName(QLatin1String(name));
 }
 
 void TMapPrintForm::BuildToolbars()
@@ -1079,15 +1090,24 @@ void TMapPrintForm::SaveLayoutAs()
         SavePrintLayout(LayoutView->GetViewID());
     };
     try {
+        // The sections' views not stored before this save: the copy under their old IDs is nobody's afterwards.
+        QList<int> unstored;
+        for (TMapObject *section : UserObjects(10))
+            if (TMapView *embedded = section->EmbeddedView)
+                if (dbMapUtil::MapSQLScalar(
+                        QStringLiteral("SELECT Count(*) FROM Views WHERE ViewID=%1").arg(embedded->GetViewID())) == 0)
+                    unstored << embedded->GetViewID();
         if (LayoutView->SaveAsViewToFile(false)) {
             for (TMapObject *section : UserObjects(10))
                 if (TMapView *embedded = section->EmbeddedView) {
-                    const int old = section->ExtraID;
+                    const int old = embedded->GetViewID();
                     const int id = embedded->AssignNewViewID();
-                    if (old == section->ExtraID)
+                    if (section->ExtraID == old)
                         section->ExtraID = id;
                     section->SetFlags(section->Flags() | ofModified);
                     embedded->SaveViewToFile();
+                    if (unstored.contains(old))
+                        MapViewDelete(old);
                 }
             LayoutMap->SaveToFile();
         }

@@ -63,6 +63,8 @@ public:
     // The Label objects of "User" inside the title block.
     QList<TMapObject *> GetTitleBlockLabels();
     void UpdateScalesToMap(bool Value);
+    // The objects of that type on "User".
+    QList<TMapObject *> UserObjects(int Type) const;
 
     // ---- Commands
     void EditTitleBlock();
@@ -148,7 +150,6 @@ private:
     void BuildMenus();
     void BuildToolbars();
     void ApplySnap();
-    QList<TMapObject *> UserObjects(int Type) const;
     TMapObject *AddTrimmingsLine(const std::vector<TLogPoint> &Points);
     bool FShown = false;
 };

@@ -8,13 +8,17 @@
 #include "lib/ovmap/MapPrintTitle.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovmapbase/MapGlobal.h"
+#include "lib/ovmapbase/MapLegend.h"
+#include "lib/ovmapbase/dbMapUtil.h"
 #include "tests/lib/ovmap/MapViewFixture.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -223,6 +227,16 @@ TEST_F(MapPrintDesigner, TheA4PortraitPageWithTheMapAsOneSection)
         EXPECT_EQ(tb.North, 305);
         EXPECT_EQ(form->HeadingStrip.South, 255);
         EXPECT_EQ(form->DateStrip.East, 1690);
+        // Windows in metres fitted to the portrait drawing area: the width fills it.
+        const struct {
+            double W, H, PageW, PageH;
+        } sizes[] = {{2000, 1000, 2085, 1042.5}, {1000, 2000, 2085, 4170}, {0, 100, 2085, 0}};
+        for (const auto &c : sizes) {
+            double w = 0, h = 0;
+            form->NormaliseSize(mcMGA94, {400000, 6000000 + c.H, 400000 + c.W, 6000000}, w, h);
+            EXPECT_NEAR(w, c.PageW, 1e-6) << c.W;
+            EXPECT_NEAR(h, c.PageH, 1e-6) << c.W;
+        }
         EXPECT_EQ(form->LayoutMap->MapType, mtPrintMap);
         EXPECT_EQ(form->LayoutMap->Description, QStringLiteral("Print Layout %1").arg(form->LayoutMap->MapID()));
         TMapLayerGroup *group = form->LayoutGroup;
@@ -360,6 +374,205 @@ TEST_F(MapPrintDesigner, A3LandscapeWithBorderAndTitleBlockSavedAndOpenedAgain)
         EXPECT_EQ(form->Printer->printerName(), QString());
     });
     EXPECT_TRUE(Hooks.Messages.join(QLatin1Char('|')).contains(QStringLiteral("was not found on your system")));
+}
+
+TEST_F(MapPrintDesigner, PrintAreasAreStackedAndTheCommandsOfTheDesigner)
+{
+    // Three print areas across the window, taller together than the page: scaled down to 85 % of it.
+    TMapLayer *areas = Layer(QStringLiteral("Marks"));
+    ASSERT_TRUE(areas);
+    areas->SetDescription(QStringLiteral("Print Areas"));
+    const double x1 = 149.996, x2 = 150.004;
+    QList<TMapObject *> rects;
+    for (double top : {-29.990, -29.997, -30.004}) {
+        TMapObject *r = Shape(areas, 11, {{x1, top}, {x2, top - 0.0066}});
+        r->UpdateBounds();
+        rects << r;
+    }
+    Design(
+        [&](TMapPrintForm *form) {
+            QList<TMapObject *> sections;
+            for (TMapObject *o : form->UserLayer->Objects())
+                if (o->ObjectType == 10)
+                    sections << o;
+            ASSERT_EQ(sections.size(), 3);
+            // Stacked downwards from 95 % of the page, centred across it, each scaled to a round scale.
+            const double top = 0.95 * form->LayoutView->PrintInfo.DrawHeight;
+            double w = 0, h = 0, sum = 0;
+            for (TMapObject *area : rects) {
+                form->NormaliseSize(mcWGS84, area->BoundRect(), w, h);
+                sum += h;
+            }
+            const double adjust = std::min(1.0, 0.85 * 2955 / sum);
+            EXPECT_LT(adjust, 0.5);
+            form->NormaliseSize(mcWGS84, rects[0]->BoundRect(), w, h);
+            const double first = h * adjust;
+            EXPECT_NEAR(sections[0]->Point(0)->GetY(), top - first * 0.05, 1e-6) << "the top inside the 5 % shrink";
+            double w2 = 0, h2 = 0;
+            form->NormaliseSize(mcWGS84, rects[1]->BoundRect(), w2, h2);
+            EXPECT_NEAR(sections[1]->BoundRect().North, top - first - h2 * adjust * 0.05, 1e-6) << "the next below";
+            EXPECT_NEAR(sections[0]->Point(0)->GetX(), 2085 / 2.0 - w * adjust / 2 + w * adjust * 0.05, 1e-6)
+                << "centred across the page";
+            EXPECT_EQ(form->UserObjects(9).size(), 3);
+
+            // "Add Scale Bars to Embedded Maps" adds none to sections that have one; a section without gets one.
+            form->AddScaleBarsClick();
+            EXPECT_EQ(form->UserObjects(9).size(), 3);
+            sections[2]->EmbeddedView->OwnerObject = nullptr;
+            form->AddScaleBarsClick();
+            EXPECT_EQ(form->UserObjects(9).size(), 4);
+
+            // The selection: nothing, a scale bar (its section), a section without view, another object.
+            TMapEdit *edit = form->LayoutView->Edit();
+            TMapObject *section = nullptr;
+            TMapView *embedded = nullptr;
+            edit->SetActiveObject(nullptr);
+            Hooks.Messages.clear();
+            EXPECT_FALSE(form->GetEmbeddedMapView(section, embedded));
+            EXPECT_EQ(Hooks.Messages.value(0),
+                      QStringLiteral("This button will only work when you have selected a Map View object..."));
+            edit->SetActiveObject(sections[0]->EmbeddedView->OwnerObject);
+            EXPECT_TRUE(form->GetEmbeddedMapView(section, embedded));
+            EXPECT_EQ(section, sections[0]);
+            EXPECT_EQ(embedded, sections[0]->EmbeddedView.data());
+            TMapObject *blind = Shape(form->UserLayer, 10, {{10, 10}, {20, 5}});
+            edit->SetActiveObject(blind);
+            EXPECT_EQ(TestSupport::MessageOf([&] { form->GetEmbeddedMapView(section, embedded); }),
+                      QStringLiteral("MapView is Nil!"));
+            edit->SetActiveObject(form->UserObjects(12).value(0));
+            EXPECT_FALSE(form->GetEmbeddedMapView(section, embedded));
+            EXPECT_EQ(Hooks.Messages.size(), 2);
+            delete blind;
+            edit->SetActiveObject(nullptr);
+
+            // Layers and Scale follow the selection.
+            form->PrintMapViewStatistics(form->LayoutView, siObjectChanged, sections[0]);
+            EXPECT_TRUE(form->btLayerMan->isEnabled());
+            EXPECT_TRUE(form->miDrawBorder->isChecked()) << "sections are drawn with a border";
+            form->PrintMapViewStatistics(form->LayoutView, siObjectChanged, form->UserObjects(12).value(0));
+            EXPECT_FALSE(form->btLayerMan->isEnabled());
+            EXPECT_TRUE(form->btScale->isEnabled());
+            form->PrintMapViewStatistics(form->LayoutView, siObjectChanged, nullptr);
+            EXPECT_FALSE(form->btScale->isEnabled());
+
+            // The grid every 5 mm on a layer of its own below "User", and gone again.
+            form->miGridVisible->setChecked(true);
+            form->GridVisibleClick();
+            ASSERT_TRUE(form->GridLayer);
+            EXPECT_EQ(form->GridLayer->Objects().Count(), 2955 / 50 + 2085 / 50);
+            EXPECT_EQ(form->LayoutGroup->Layers().IndexOf(form->GridLayer) + 1,
+                      form->LayoutGroup->Layers().IndexOf(form->UserLayer));
+            form->miGridVisible->setChecked(false);
+            form->GridVisibleClick();
+            EXPECT_EQ(form->GridLayer, nullptr);
+            EXPECT_EQ(form->LayoutGroup->Layers().Count(), 2);
+
+            // Snapping to a 5 mm raster, the stored shadow switch, an unknown object type.
+            form->miSnapToGrid->setChecked(true);
+            form->SnapToGridClick();
+            EXPECT_EQ(form->LayoutView->SnapStyle, ssSnapToLogCoords);
+            EXPECT_EQ(form->LayoutView->SnapToleranceX, 50.0);
+            form->miShadowVisible->setChecked(false);
+            form->ShadowVisibleClick();
+            EXPECT_FALSE(form->ShadowObject->Flags() & ofVisible);
+            EXPECT_FALSE(ConfigFiler::GetConfigBoolean(2, QStringLiteral("Shadow_Visible"), true));
+            EXPECT_EQ(TestSupport::MessageOf([&] { form->ObjectTypeClick(2003); }),
+                      QStringLiteral("Unknown object type selected."));
+
+            // A label the user drew goes when the printer changes; sections, bars and the north arrow come back.
+            TMapObject::CreateLabel(form->UserLayer, 500, 500, 0, QStringLiteral("Mine"), 0, 5, fuFontMillimetres);
+            Orientation = QPageLayout::Landscape;
+            TMapPrintForm::Seams().PageSetupDialog = [](QPrinter *Printer) {
+                Printer->setPageOrientation(QPageLayout::Landscape);
+                return true;
+            };
+            form->PrinterSetupClick();
+            EXPECT_EQ(form->LayoutView->PrintInfo.PageWidth, 2960);
+            EXPECT_EQ(form->UserObjects(6).size(), 0);
+            EXPECT_EQ(form->UserObjects(10).size(), 3);
+            EXPECT_EQ(form->UserObjects(12).size(), 1);
+        },
+        TMapView::pdViaPrintRects);
+    EXPECT_FALSE(ConfigFiler::GetConfigBoolean(2, QStringLiteral("Shadow_Visible"), true)) << "kept for the next time";
+
+    // Areas of no height cannot be stacked on a portrait page.
+    Orientation = QPageLayout::Portrait;
+    for (TMapObject *r : rects) {
+        r->Point(1)->SetY(r->Point(0)->GetY());
+        r->UpdateBounds();
+    }
+    EXPECT_EQ(TestSupport::MessageOf([&] { View->PrintDesignDlg(TMapView::pdViaPrintRects); }),
+              QStringLiteral("Total Height of Maps = 0?"));
+    EXPECT_FALSE(gPrinting);
+}
+
+TEST_F(MapPrintDesigner, ReportModeLegendsDeviceInformationAndTheSettingsCleanUp)
+{
+    TMapLegend *legend = TMapLegend::Create();
+    legend->LegendType = ltMinMax;
+    legend->Max = 10;
+    legend->SetDefaultTitle(QStringLiteral("Yield"));
+    TMapLegend::Create()->SetDefaultTitle(QString()); // no title: no legend object
+    // A stale setting of a view that is gone and one of a view that is there, as the clean-up finds them.
+    dbMapUtil::MapSQLExec(QStringLiteral("INSERT INTO Config (Domain, UserName, ClientID, Value1, Value2) VALUES "
+                                         "('PrintLayout424242', 'Tester', 0, 'PrintViewSettings', '424242')"));
+    Design(
+        [&](TMapPrintForm *form) {
+            for (QAction *a : {form->miNewLayout, form->miOpenLayout, form->miSaveLayout, form->miSaveLayoutAs,
+                               form->miAddImages, form->miFileSep1})
+                EXPECT_FALSE(a->isVisible()) << a->text().toStdString();
+            EXPECT_TRUE(form->miPrint->isVisible());
+            EXPECT_FALSE(form->miPrinterInfo->isVisible()) << "a hidden item stays hidden";
+            QList<TMapObject *> legends = form->UserObjects(13);
+            ASSERT_EQ(legends.size(), 1);
+            EXPECT_EQ(legends[0]->Point(0)->GetX(), 5);
+            EXPECT_EQ(legends[0]->Point(1)->GetY(), 305);
+            EXPECT_NE(legends[0]->ExtraID, legend->LegendID) << "a copy of its own";
+            EXPECT_TRUE(TMapManager::Instance()->FindLegendID(legends[0]->ExtraID));
+            form->UpdateLegendObjects();
+            EXPECT_EQ(form->UserObjects(13).size(), 1) << "a legend already on the page is not added twice";
+
+            // Device information of the printer, inside a print job.
+            QStringList shown;
+            TMapPrintForm::Seams().DeviceInfo = [&](QPaintDevice *Device) {
+                shown = MapPrintInfo::DeviceInfoLines(MapPrintInfo::DeviceCaps(Device));
+                return true;
+            };
+            form->PrinterInfoClick();
+            EXPECT_TRUE(shown.value(1).startsWith(QStringLiteral("210:     "))) << shown.value(1).toStdString();
+
+            form->SavePrintLayout(31337);
+        },
+        TMapView::pdReportMode);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Domain FROM Config WHERE Value1 = 'PrintViewSettings'")), QString())
+        << "the stale setting is cleared";
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Value1, Value3 FROM Config WHERE Domain = 'PrintLayout31337'")),
+              QStringLiteral("PrintingViewSettings|No"));
+}
+
+TEST_F(MapPrintDesigner, TheSmallWindowsLookRight)
+{
+    const QString out = QCoreApplication::applicationDirPath() + QStringLiteral("/ovmap-output-");
+    {
+        TMapPickScaleForm form;
+        form.FillScaleSizes(600000, 1, 20, 5000);
+        form.resize(320, 360);
+        form.grab().save(out + QStringLiteral("scale-picker.png"));
+        TMapPrintTitleForm title;
+        title.edTitle->setText(QStringLiteral("Home farm"));
+        title.SetLabelLine(1, QStringLiteral("Paddocks and tanks"));
+        title.resize(420, 380);
+        title.grab().save(out + QStringLiteral("title-block.png"));
+        TMapPrintInfoForm info;
+        QImage screen(800, 600, QImage::Format_RGB32);
+        info.Memo1->setPlainText(
+            MapPrintInfo::DeviceInfoLines(MapPrintInfo::DeviceCaps(&screen)).join(QLatin1Char('\n')));
+        info.grab().save(out + QStringLiteral("device-info.png"));
+        TMapCoordEntryForm entry;
+        entry.grab().save(out + QStringLiteral("coord-entry.png"));
+    }
+    for (const char *name : {"scale-picker.png", "title-block.png", "device-info.png", "coord-entry.png"})
+        EXPECT_FALSE(QImage(out + QLatin1String(name)).isNull()) << name;
 }
 
 } // namespace
