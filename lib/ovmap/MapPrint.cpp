@@ -153,6 +153,12 @@ TMapPrintForm::TSeams &TMapPrintForm::Seams()
     return seams;
 }
 
+std::function<void(TMapPrintForm *Form)> &TMapPrintForm::PrecisionLegendsHook()
+{
+    static std::function<void(TMapPrintForm *)> hook;
+    return hook;
+}
+
 TMapPrintForm *TMapPrintForm::Instance()
 {
     return gDesigner;
@@ -867,6 +873,8 @@ void TMapPrintForm::ScaleMapViewObject(TMapObject *MapSection, double Scale)
 void TMapPrintForm::UpdateLegendObjects()
 {
     Assertion(UserLayer, "UserLayer");
+    if (const auto &precision = PrecisionLegendsHook())
+        precision(this);
     TMapManager *m = TMapManager::Instance();
     std::vector<TMapLegend *> legends;
     for (const auto &legend : m->Legends)

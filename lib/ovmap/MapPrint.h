@@ -137,6 +137,9 @@ public:
         std::function<QString()> LogoFolder;
     };
     static TSeams &Seams();
+    // The main program's precision-data outputs: their legends counted as the layout's copies, legend objects
+    // added for the shown layers and dropped for the hidden ones. The farm map window fills it; empty until then.
+    static std::function<void(TMapPrintForm *Form)> &PrecisionLegendsHook();
     // The live designer (one at a time), nullptr when none.
     static TMapPrintForm *Instance();
 

@@ -107,6 +107,7 @@ TMapPrintTitleForm::TMapPrintTitleForm(QWidget *Parent) : QDialog(Parent)
     sgLabels->SetRowCount(MaxLabels + 1);
     sgLabels->SetTitles({QStringLiteral("Label Lines")});
     sgLabels->setEllipseColumn(0);
+    sgLabels->SetColWidths(0, 360);
     sgLabels->setMinimumHeight(190);
     RowStyles.resize(MaxLabels + 1, DefaultStyle());
     btAll = new QPushButton(QStringLiteral("&Choose 1 font for all..."), this);

@@ -18,9 +18,14 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QToolButton>
 
 #include <cmath>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace MapViewFixture;
 
@@ -158,6 +163,7 @@ protected:
         ConfigFiler::SetConfigUserName(QStringLiteral("Tester"), true);
         ConfigFiler::SetConfigDatabase(2, MapAlias);
         Saved = TMapPrintForm::Seams();
+        SavedFont = TMapPrintTitleForm::PickFont();
         TMapPrintForm::Seams().CurrentPrinter = [this] {
             auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
             printer->setOutputFormat(QPrinter::PdfFormat);
@@ -176,6 +182,7 @@ protected:
     void TearDown() override
     {
         TMapPrintForm::Seams() = Saved;
+        TMapPrintTitleForm::PickFont() = SavedFont;
         FarmViewTest::TearDown();
     }
     // Opens the designer through the view's own command and runs Script on it.
@@ -201,6 +208,7 @@ protected:
         return n;
     }
     TMapPrintForm::TSeams Saved;
+    std::function<bool(TMapObjectStyle &)> SavedFont;
     QPageSize::PageSizeId Paper = QPageSize::A4;
     QPageLayout::Orientation Orientation = QPageLayout::Portrait;
 };
@@ -264,6 +272,23 @@ TEST_F(MapPrintDesigner, TheA4PortraitPageWithTheMapAsOneSection)
         EXPECT_EQ(section->SectionScale, RoundScale(section->SectionScale));
         EXPECT_NEAR(GetMapViewObjectScale(section, section->EmbeddedView), section->SectionScale, 1);
         EXPECT_NEAR(section->Point(0)->GetX(), 2085 * 0.05, 1) << "the first corner stays where the shrink put it";
+        // The window.
+        form->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/ovmap-output-print-designer.png"));
+        // Print: the dialog says yes and the page goes to the PDF file.
+        form->PrintClick();
+        // "Scale" with the picker: the first (largest) entry is taken and the section and its bar follow.
+        form->LayoutView->Edit()->SetActiveObject(section);
+        int picked = 0;
+        WhenShown<TMapPickScaleForm>([&](TMapPickScaleForm *picker) {
+            picker->lbScales->setCurrentRow(0);
+            picked = picker->edScale->text().toInt();
+            picker->OKClick();
+        });
+        form->ScaleClick();
+        EXPECT_GT(picked, 0);
+        EXPECT_EQ(section->SectionScale, picked);
+        EXPECT_NEAR(section->EmbeddedView->OwnerObject->Point(0)->GetX(),
+                    (section->BoundRect().West + section->BoundRect().East) / 2 - 330, 1e-6);
         // Scaled to 1:5,000 the section is as wide as its ground over 5,000.
         form->ScaleMapViewObject(section, 5000);
         const TMapRect w = section->EmbeddedView->MapWindow();
@@ -277,13 +302,20 @@ TEST_F(MapPrintDesigner, TheA4PortraitPageWithTheMapAsOneSection)
         const TMapRect b = section->BoundRect();
         EXPECT_NEAR(bar->Point(0)->GetX(), (b.West + b.East) / 2 - 330, 1e-6);
         EXPECT_NEAR(bar->Point(0)->GetY(), std::min(b.North, b.South), 1e-6);
-        // The window.
-        form->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/ovmap-output-print-designer.png"));
-        // Print: the dialog says yes and the page goes to the PDF file.
-        form->PrintClick();
     });
     const QByteArray pdf = TestSupport::FileBytes(Dir + QStringLiteral("/layout.pdf"));
     EXPECT_TRUE(pdf.startsWith("%PDF"));
+    // The page as a picture, compared with its control image.
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed: the printed page is not compared";
+    QProcess convert;
+    convert.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"),
+                                               QStringLiteral("-singlefile"), Dir + QStringLiteral("/layout.pdf"),
+                                               Dir + QStringLiteral("/page")});
+    ASSERT_TRUE(convert.waitForFinished(60000));
+    const QImage page(Dir + QStringLiteral("/page.png"));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_TRUE(MatchesControl(page, QStringLiteral("print-a4-portrait.png"), 0.02));
 }
 
 TEST_F(MapPrintDesigner, A3LandscapeWithBorderAndTitleBlockSavedAndOpenedAgain)
@@ -336,6 +368,28 @@ TEST_F(MapPrintDesigner, A3LandscapeWithBorderAndTitleBlockSavedAndOpenedAgain)
         });
         form->EditTitleBlock();
         EXPECT_EQ(Count(form->UserLayer, 6), 3);
+        // One font for all the label lines; more than six plain labels are refused.
+        TMapPrintTitleForm::PickFont() = [](TMapObjectStyle &Style) {
+            Style.stFontHeight = 8;
+            Style.stFontUnits = fuFontMillimetres;
+            return true;
+        };
+        WhenShown<TMapPrintTitleForm>([](TMapPrintTitleForm *title) {
+            title->btAll->click();
+            for (int row = 1; row <= 6; ++row)
+                EXPECT_EQ(title->RowStyles[size_t(row)].stFontHeight, 8) << row;
+            title->reject();
+        });
+        form->EditTitleBlock();
+        QList<TMapObject *> seven;
+        for (int i = 0; i < 7; ++i)
+            seven << TMapObject::CreateLabel(form->UserLayer, 3000, 100, 0, QStringLiteral("x"), 0, 5, fuFontMillimetres);
+        EXPECT_EQ(TestSupport::MessageOf([&] {
+                      MapPrintTitle::ShowMapPrintTitleDlg(form->UserLayer, seven, form->GetTitleBlockRect(), nullptr,
+                                                          nullptr, nullptr);
+                  }),
+                  QStringLiteral("Sorry - maximum of 6 labels"));
+        qDeleteAll(seven);
         form->SaveLayout();
         viewID = form->LayoutView->GetViewID();
         EXPECT_EQ(form->LayoutView->ActiveView, QStringLiteral("Farm A3"));
@@ -573,6 +627,67 @@ TEST_F(MapPrintDesigner, TheSmallWindowsLookRight)
     }
     for (const char *name : {"scale-picker.png", "title-block.png", "device-info.png", "coord-entry.png"})
         EXPECT_FALSE(QImage(out + QLatin1String(name)).isNull()) << name;
+}
+
+TEST_F(MapPrintDesigner, ALayoutSaveKilledBetweenTwoSectionSavesLeavesTheOldRowsWhole)
+{
+    TMapLayer *areas = Layer(QStringLiteral("Marks"));
+    areas->SetDescription(QStringLiteral("Print Areas"));
+    for (double top : {-29.996, -30.0})
+        Shape(areas, 11, {{149.996, top}, {150.004, top - 0.002}})->UpdateBounds();
+    MapViewDialogs().MapViewSaveAsDlg = [](QString &Name, int &Overwrite, TMapViewType) {
+        Name = QStringLiteral("Two areas");
+        Overwrite = -1;
+        return true;
+    };
+    int viewID = 0, mapID = 0;
+    QString before;
+    bool killed = false;
+    const QString objects = QStringLiteral(
+        "SELECT Objects.ObjectID, Objects.ObjectType, Objects.North, (SELECT Count(*) FROM Points3d WHERE "
+        "Points3d.ObjectID = Objects.ObjectID) FROM Objects INNER JOIN Layers ON Objects.LayerID = Layers.LayerID "
+        "WHERE Layers.MapID = %1 ORDER BY Objects.ObjectID");
+    Design(
+        [&](TMapPrintForm *form) {
+            form->SaveLayout();
+            viewID = form->LayoutView->GetViewID();
+            mapID = TMapPrintForm::GetPrintMapIDforViewID(viewID);
+            before = Rows(objects.arg(mapID));
+            // Both sections moved up the page, then a save that dies once the first section's view is stored.
+            for (TMapObject *section : form->UserObjects(10))
+                for (TMapPoint *p : section->Points())
+                    p->SetY(p->GetY() + 100);
+            const auto saved = ViewManager::SectionViews();
+            int saves = 0;
+            ViewManager::SectionViews().Save = [&](TMapObject *Section) {
+                if (++saves == 2)
+                    ::raise(SIGKILL);
+                saved.Save(Section);
+            };
+            const pid_t child = ::fork();
+            if (child == 0) {
+                try {
+                    form->SaveLayout();
+                } catch (...) {
+                }
+                ::_exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+            ViewManager::SectionViews() = saved;
+        },
+        TMapView::pdViaPrintRects);
+    ASSERT_TRUE(killed) << "the save went through without reaching the second section";
+    // The store reads back whole: the layout map's rows are the old set, each object with its points.
+    EXPECT_EQ(Rows(objects.arg(mapID)), before);
+    EXPECT_EQ(TMapPrintForm::GetPrintMapIDforViewID(viewID), mapID);
+    Hooks.Messages.clear();
+    Design([&](TMapPrintForm *form) {
+        form->OpenLayout(viewID);
+        EXPECT_EQ(form->UserObjects(10).size(), 2);
+    });
+    EXPECT_EQ(Hooks.Messages.filter(QStringLiteral("damaged"), Qt::CaseInsensitive), QStringList());
 }
 
 } // namespace
