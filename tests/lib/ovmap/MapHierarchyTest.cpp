@@ -3,10 +3,13 @@
 // tree saved as text.
 
 #include "lib/ovmap/MapHierarchy.h"
+#include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovmapbase/MapSettings.h"
 #include "tests/lib/ovmap/MapViewFixture.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QSplitter>
 #include <QTreeWidget>
 
 using namespace MapViewFixture;
@@ -111,6 +114,36 @@ TEST_F(MapHierarchy, TheTreesAndTheirLimits)
     EXPECT_TRUE(layerLine(QStringLiteral("Empty")).endsWith(QStringLiteral("   (BOUNDS INVALID)")));
     EXPECT_EQ(Find(Form->MapTree, QStringLiteral("Paddocks"))->childCount(), 60);
     EXPECT_TRUE(Lines(Form->ViewTree)[4].endsWith(QStringLiteral(")"))) << "maps with their bounds";
+    Form->resize(900, 600);
+    Form->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/ovmap-output-map-hierarchy.png"));
+}
+
+TEST_F(MapHierarchy, ReportObjectsAndTheWindowsPlace)
+{
+    TMapObject *label = TMapObject::CreateLabel(Upper, 150.1, -30.1, 0, QStringLiteral("Shed"), 0, 12, fuFontFixed);
+    std::vector<TMapReportObject> reports(1);
+    reports[0].ObjectID = label->GetID();
+    reports[0].MapObject = label;
+    View->SetReportObjects(&reports);
+    Form->UpdateHeirarchy();
+    const QStringList lines = Lines(Form->ReportTree);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0], QStringLiteral("Sheds    ID#%1    1 Points   %2FontHeight: 12")
+                            .arg(label->GetID())
+                            .arg(label->FlagsToStr()));
+    View->SetReportObjects(nullptr);
+    // The panel width and the place are kept when the window goes, and read when the next one is made.
+    ConfigFiler::SetConfigUserName(QStringLiteral("Tester"), true);
+    ConfigFiler::SetConfigDatabase(2, MapAlias);
+    Form->MainSplitter->setSizes({300, 700});
+    Form->move(40, 30);
+    const int width = Form->MainSplitter->sizes().value(0);
+    Form.reset();
+    EXPECT_EQ(MapSettings::ConfigInteger(QStringLiteral("MH_LPW"), 0), width);
+    EXPECT_EQ(MapSettings::ConfigInteger(QStringLiteral("MH_LEFT"), 0), 40);
+    EXPECT_EQ(MapSettings::ConfigInteger(QStringLiteral("MH_TOP"), -1), 30);
+    Form = std::make_unique<TMapHierarchyForm>();
+    EXPECT_EQ(Form->x(), 40);
 }
 
 TEST_F(MapHierarchy, UpdateBoundsDeleteObjectAndSaveToFile)

@@ -13,6 +13,7 @@
 #include "tests/lib/ovmap/MapViewFixture.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -390,9 +391,15 @@ TEST_F(MapPrintDesigner, A3LandscapeWithBorderAndTitleBlockSavedAndOpenedAgain)
                   }),
                   QStringLiteral("Sorry - maximum of 6 labels"));
         qDeleteAll(seven);
+        // Save needs a stored layout, Save As does not.
+        form->FileMenuShow();
+        EXPECT_FALSE(form->miSaveLayout->isEnabled());
+        EXPECT_TRUE(form->miSaveLayoutAs->isEnabled());
         form->SaveLayout();
         viewID = form->LayoutView->GetViewID();
         EXPECT_EQ(form->LayoutView->ActiveView, QStringLiteral("Farm A3"));
+        form->FileMenuShow();
+        EXPECT_TRUE(form->miSaveLayout->isEnabled());
     });
     ASSERT_GT(viewID, 0);
     EXPECT_EQ(Rows(QStringLiteral("SELECT Printer, PageWidth, Orientation FROM ViewsPrintInfo WHERE ViewID=%1")
@@ -596,6 +603,20 @@ TEST_F(MapPrintDesigner, ReportModeLegendsDeviceInformationAndTheSettingsCleanUp
             EXPECT_TRUE(shown.value(1).startsWith(QStringLiteral("210:     "))) << shown.value(1).toStdString();
 
             form->SavePrintLayout(31337);
+
+            // The pointer's place in millimetres from the left and the top of the page.
+            TLogPoint at{1000, 960};
+            form->PrintMapViewStatistics(form->LayoutView, siCoordsChanged, &at);
+            EXPECT_EQ(form->StatusPanels[1]->text(), QStringLiteral("X: 100.0mm  Y: 200.0mm"));
+            // The title box fills the window, widened by a tenth a side.
+            form->ZoomTitleBoxClick();
+            const TMapRect w = form->LayoutView->MapWindow();
+            EXPECT_LE(w.West, 1290 - 80 + 1e-6);
+            EXPECT_GE(w.East, 2090 + 80 - 1e-6);
+            // A new layout: the page with its north arrow only.
+            form->NewLayoutClick();
+            EXPECT_EQ(form->UserObjects(10).size(), 0);
+            EXPECT_EQ(form->UserObjects(12).size(), 1);
         },
         TMapView::pdReportMode);
     EXPECT_EQ(Rows(QStringLiteral("SELECT Domain FROM Config WHERE Value1 = 'PrintViewSettings'")), QString())
