@@ -3,6 +3,7 @@
 // dialogs of printing (scale picker, title block, device information) and the view rectangle entry.
 
 #include "lib/ovmap/MapCoordEntry.h"
+#include "lib/ovmap/MapOpenDialogs.h"
 #include "lib/ovmap/MapPrint.h"
 #include "lib/ovmap/MapPrintInfo.h"
 #include "lib/ovmap/MapPrintTitle.h"
@@ -419,7 +420,14 @@ TEST_F(MapPrintDesigner, A3LandscapeWithBorderAndTitleBlockSavedAndOpenedAgain)
     // current printer.
     dbMapUtil::MapSQLExec(QStringLiteral("UPDATE ViewsPrintInfo SET Printer = 'Plotter' WHERE ViewID=%1").arg(viewID));
     Design([&](TMapPrintForm *form) {
-        form->OpenLayout(viewID);
+        QStringList offered;
+        WhenShown<TMapListForm>([&](TMapListForm *open) {
+            for (int i = 0; i < open->List->count(); ++i)
+                offered << open->List->item(i)->text();
+            open->btnOK->click();
+        });
+        form->OpenLayoutClick();
+        EXPECT_EQ(offered, QStringList{QStringLiteral("Farm A3")}) << "print layouts only";
         EXPECT_EQ(form->LayoutMap->MapID(), mapID);
         EXPECT_EQ(form->LayoutView->ActiveView, QStringLiteral("Farm A3"));
         TMapLayer *user = form->LayoutMap->FindLayer(QStringLiteral("User"));
@@ -433,7 +441,20 @@ TEST_F(MapPrintDesigner, A3LandscapeWithBorderAndTitleBlockSavedAndOpenedAgain)
         }
         EXPECT_TRUE(form->miBorderVisible->isChecked()) << "the layout's own setting";
         EXPECT_EQ(form->Printer->printerName(), QString());
+        // The page printed: landscape A3, with the border and title block.
+        form->PrintClick();
     });
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed: the printed page is not compared";
+    QProcess convert;
+    convert.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"),
+                                               QStringLiteral("-singlefile"), Dir + QStringLiteral("/layout.pdf"),
+                                               Dir + QStringLiteral("/page")});
+    ASSERT_TRUE(convert.waitForFinished(60000));
+    const QImage page(Dir + QStringLiteral("/page.png"));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_GT(page.width(), page.height()) << "landscape";
+    EXPECT_TRUE(MatchesControl(page, QStringLiteral("print-a3-landscape.png"), 0.02));
     EXPECT_TRUE(Hooks.Messages.join(QLatin1Char('|')).contains(QStringLiteral("was not found on your system")));
 }
 
@@ -515,6 +536,13 @@ TEST_F(MapPrintDesigner, PrintAreasAreStackedAndTheCommandsOfTheDesigner)
             EXPECT_TRUE(form->btScale->isEnabled());
             form->PrintMapViewStatistics(form->LayoutView, siObjectChanged, nullptr);
             EXPECT_FALSE(form->btScale->isEnabled());
+            // "Draw Border around Map" for the selected section.
+            edit->SetActiveObject(sections[1]);
+            form->DrawBorderClick();
+            EXPECT_FALSE(sections[1]->EmbeddedView->ViewOptions & voDrawBorderOnPrint);
+            form->DrawBorderClick();
+            EXPECT_TRUE(sections[1]->EmbeddedView->ViewOptions & voDrawBorderOnPrint);
+            edit->SetActiveObject(nullptr);
 
             // The grid every 5 mm on a layer of its own below "User", and gone again.
             form->miGridVisible->setChecked(true);
@@ -601,6 +629,9 @@ TEST_F(MapPrintDesigner, ReportModeLegendsDeviceInformationAndTheSettingsCleanUp
             };
             form->PrinterInfoClick();
             EXPECT_TRUE(shown.value(1).startsWith(QStringLiteral("210:     "))) << shown.value(1).toStdString();
+            form->ScreenInfoClick();
+            EXPECT_TRUE(shown.value(3).startsWith(QString::number(form->width()) + QLatin1Char(':')))
+                << "the designer's own width in pixels: " << shown.value(3).toStdString();
 
             form->SavePrintLayout(31337);
 
