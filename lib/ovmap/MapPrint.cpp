@@ -1057,6 +1057,7 @@ void TMapPrintForm::SavePrintLayout(int ViewID)
 
 void TMapPrintForm::SaveLayout()
 {
+    Assertion(TrimmingsLayer && UserLayer && LayoutMap, "Layout");
     TrimmingsLayer->SetFlags(TrimmingsLayer->Flags() | lfSystemWork);
     const auto finish = [this] {
         if (TrimmingsLayer)
@@ -1091,6 +1092,7 @@ void TMapPrintForm::SaveLayout()
 
 void TMapPrintForm::SaveLayoutAs()
 {
+    Assertion(TrimmingsLayer && UserLayer && LayoutMap, "Layout");
     TrimmingsLayer->SetFlags(TrimmingsLayer->Flags() | lfSystemWork);
     const auto finish = [this] {
         if (TrimmingsLayer)
