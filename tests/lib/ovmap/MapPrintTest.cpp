@@ -536,8 +536,16 @@ TEST_F(MapPrintDesigner, PrintAreasAreStackedAndTheCommandsOfTheDesigner)
             EXPECT_TRUE(form->btScale->isEnabled());
             form->PrintMapViewStatistics(form->LayoutView, siObjectChanged, nullptr);
             EXPECT_FALSE(form->btScale->isEnabled());
-            // "Draw Border around Map" for the selected section.
+            // "Layers": the layer manager for the selected section's own view.
+            TMapView *managed = nullptr;
+            MapViewDialogs().ChooseLayer = [&](TMapView *Of, TMap *, int, TMapLayer *&) {
+                managed = Of;
+                return false;
+            };
             edit->SetActiveObject(sections[1]);
+            form->LayersClick();
+            EXPECT_EQ(managed, sections[1]->EmbeddedView.data());
+            // "Draw Border around Map" for the selected section.
             form->DrawBorderClick();
             EXPECT_FALSE(sections[1]->EmbeddedView->ViewOptions & voDrawBorderOnPrint);
             form->DrawBorderClick();
