@@ -1,3 +1,4 @@
+#include "lib/ovmap/MapHierarchy.h"
 #include "lib/ovmap/MapOpenDialogs.h"
 #include "lib/ovmap/MapPickCoords.h"
 #include "lib/ovmap/MapPickZone.h"
@@ -290,6 +291,8 @@ void FreeSectionViews()
                                            view->SaveViewToFile();
                                    },
                                    &FreeSectionViews};
+    // The manager's "hierarchy" command opens the window of loaded maps.
+    TMapManager::ShowHeirarchyHook() = &MapHierarchy::MapShowHeirarchy;
     return true;
 }();
 

@@ -573,6 +573,8 @@ public:
         QString Printer;
         int Orientation = 0, MarginX = 0, MarginY = 0, DrawWidth = 0, DrawHeight = 0, PageWidth = 0, PageHeight = 0;
     } PrintInfo;
+    // The page information from a printer: its printable area in whole millimetres less 1 mm, 0.5 mm margins.
+    void UpdatePrintInfo(QPrinter *Printer);
 
     // ---- Keys
     TMapKeyState KeyState() const;

@@ -26,6 +26,8 @@ TMapViewSaveAsForm::TMapViewSaveAsForm(const QString &Name, TMapViewType ViewTyp
     const MapDialogFrame::TButtons buttons =
         MapDialogFrame::Build(this, QStringLiteral("Save As..."), QStringLiteral("Save As"), body, 0);
     btnOK = buttons.OK;
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    setObjectName(QStringLiteral("MapViewSaveAsForm"));
     btnDelete = new QPushButton(QStringLiteral("&Delete"), this);
     btnDelete->setObjectName(QStringLiteral("btnDelete"));
     if (auto *row = qobject_cast<QBoxLayout *>(layout()->itemAt(2)->layout()))

@@ -7,6 +7,7 @@
 #include "lib/ovmap/ExportBMP.h"
 #include "lib/ovmap/MapDeleteObjects.h"
 #include "lib/ovmap/MapGetCoords.h"
+#include "lib/ovmap/MapPrint.h"
 #include "lib/ovmap/MapGetNote.h"
 #include "lib/ovmap/MapGetText.h"
 #include "lib/ovmap/MapLayerManager.h"
@@ -387,7 +388,7 @@ TMapViewDialogs::TMapViewDialogs()
               AppHooks::ShowMessage(text);
       }),
       ChooseLayer(MapLayerManager::ChooseLayer), ShowExportImageDlg(MapExportImage::ShowExportImageDlg),
-      ShowMapGetCoordsDlg(MapGetCoords::ShowMapGetCoordsDlg),
+      ShowMapPrintDlg(MapPrint::ShowMapPrintDlg), ShowMapGetCoordsDlg(MapGetCoords::ShowMapGetCoordsDlg),
       MapViewSaveAsDlg(MapViewSaveAs::MapViewSaveAsDlg),
       ShowMapDeleteObjectsDlg(MapDeleteObjects::ShowMapDeleteObjectsDlg)
 {

@@ -14,6 +14,7 @@
 
 QString gMapDatabaseName;
 bool gMetric = false;
+bool gPrinting = false;
 int gAreaUnit = 0;
 bool gAlternateHost = false;
 QChar gCurrentDecimalSeparator = QLatin1Char('.');

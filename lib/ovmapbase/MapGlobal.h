@@ -16,6 +16,8 @@ class TUnitsList;
 extern QString gMapDatabaseName;
 // Set by the host from the client's measurement system; read by the coordinate, distance and area texts.
 extern bool gMetric;
+// True while the print designer is open.
+extern bool gPrinting;
 // A UnitID of the core units list; 0 for none.
 extern int gAreaUnit;
 // Set by a host that hides layers from the map's own walks over its objects.

@@ -893,8 +893,17 @@ public:
     // "Area / Group" of the IDs, a blank and the year.
     static QString GetGroupAreaYear(int GroupID, int AreaID, int Year);
     static QString GetGroupAreaYear(int GroupID, int AreaID, const QString &YearText);
-    // The window of loaded maps, once it exists.
-    void ShowHeirarchy() {}
+    // The window of loaded maps, through the hook the widget library fills (nothing until it does).
+    void ShowHeirarchy()
+    {
+        if (ShowHeirarchyHook())
+            ShowHeirarchyHook()();
+    }
+    static std::function<void()> &ShowHeirarchyHook()
+    {
+        static std::function<void()> hook;
+        return hook;
+    }
 
     // Time and modes.
     TDateTime GetNow() const;

@@ -85,6 +85,8 @@ TFarmMapViewForm::TFarmMapViewForm(QWidget *Parent) : QWidget(Parent)
     add("OpenMap", QStringLiteral("Ope&n Map..."), QKeySequence(), [this] { OpenMapClick(); });
     add("SaveMapAs", QStringLiteral("Sa&ve Map As..."), QKeySequence(), [this] { SaveMapAsClick(); });
     add("OpenView", QStringLiteral("Open Vie&w..."), QKeySequence(), [this] { OpenViewClick(); });
+    // The print designer for the map as it is shown.
+    add("PrintMap", QStringLiteral("&Print Map..."), QKeySequence(), [this] { MapView->PrintDesignDlg(0); });
     // The paddock register's map links: the selected object becomes a paddock's boundary or arable area.
     add("AssignToPaddock", QStringLiteral("&Assign to Paddock..."), QKeySequence(Qt::CTRL | Qt::Key_P), [this] {
         if (TMapObject *object = MapView->Edit()->ActiveObject())
