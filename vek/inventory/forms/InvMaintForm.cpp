@@ -677,7 +677,7 @@ bool TInventoryMaintenanceForm::Confirm()
     BeforePost();
     const QString newBatch = Row->FieldByName(QStringLiteral("BatchNo"))->AsString();
     Row->Post();
-    if (IsPurchase && cbDefaultPrice->isVisible() && cbDefaultPrice->isChecked()) {
+    if (IsPurchase && cbDefaultPrice->isVisibleTo(this) && cbDefaultPrice->isChecked()) {
         // The item's default price follows this purchase.
         const bool seed = Kind == InvStock::ikSeed;
         const QString table = seed ? QStringLiteral("CropVarieties") : QStringLiteral("Consumables");

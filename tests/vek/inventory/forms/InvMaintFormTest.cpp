@@ -1,0 +1,293 @@
+// The inventory entry dialog offscreen, answered by a scripted user: a purchase in packages stored in purchase units
+// with the default price written back; a write-off stored negative (also after a refused tracking check); a
+// transfer's two halves; a fault at the receiving half leaving every row as it was with the dialog open; a refused
+// destination writing nothing; Cancel removing the posted copy; the layouts; the seed batch proposal.
+#include "tests/vek/support/ExecValues.h"
+#include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/ScriptedShell.h"
+#include "tests/vek/support/VekDataFixture.h"
+
+#include "lib/ovcont/RightEdit.h"
+#include "lib/ovdata/ovData.h"
+#include "vek/base/widgets/KeyForms.h"
+#include "vek/db/Context.h"
+#include "vek/db/Settings.h"
+#include "vek/db/dbUtil.h"
+#include "vek/inventory/forms/InvMaintForm.h"
+#include "vek/records/WorkTables.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Columns = QStringLiteral(
+    "SELECT ConID, Quantity, Cost, BatchNo, LocID, Purchase, TransactionType, PackID, UseThisCost FROM Inventory "
+    "ORDER BY InvID");
+
+class InvMaintFormTest : public TVekDataFixture {
+protected:
+    void SetUp() override
+    {
+        TVekDataFixture::SetUp();
+        const QString client = QString::number(AppContext::CurrentClientID);
+        ExecValues(QStringLiteral("INSERT INTO Units (UnitID, Unit, LongUnit, Type, Scale) VALUES (9101, 'roll', "
+                                  "'rolls', 'Q', 1)"));
+        ExecValues(QStringLiteral("INSERT INTO Consumables (ClientID, ConID, Consumable, Type, ChemType, PurchUnits, "
+                                  "Cost, CurrentlyInUse, TheDate) VALUES (%1, 9201, 'Baling Twine', 4, NULL, 9101, "
+                                  "2.5, -1, 40000), (%1, 9202, 'Glyphosate', 2, 'H', 9101, 8, -1, 40000)")
+                       .arg(client));
+        ExecValues(QStringLiteral("INSERT INTO Packages (PackID, PackName, Multiples, UnitID, HarvestUnit) VALUES "
+                                  "(9301, 'Box of 20', 20, 9101, 0), (9302, 'Box of 5', 5, 9101, 0)"));
+        ExecValues(QStringLiteral("INSERT INTO HarDsLst (ClientID, HarvDestID, Destination, OnFarm, InventoryStore) "
+                                  "VALUES (%1, 9401, 'Shed A', 0, -1), (%1, 9402, 'Shed B', 0, -1)")
+                       .arg(client));
+    }
+    void TearDown() override
+    {
+        KeyForms::SetModalRunner(nullptr);
+        InvMaintForm::TransferFaultHook() = nullptr;
+        ProgramOptions::Flags().InvLocationTracking = false;
+        PadGlobals::InventoryInUse = false;
+        PadGlobals::InvLocationTracking = false;
+        TVekDataFixture::TearDown();
+    }
+    // The user's part: Fill runs on the shown dialog, then OK is pressed; when OK left it open WhileOpen runs, and
+    // Cancel follows unless that closed it.
+    static void Answer(std::function<void(TInventoryMaintenanceForm &)> Fill, int *ClicksLeftOpen = nullptr,
+                       std::function<void(TInventoryMaintenanceForm &)> WhileOpen = nullptr)
+    {
+        KeyForms::SetModalRunner([=](QDialog *Dialog) {
+            auto &form = *qobject_cast<TInventoryMaintenanceForm *>(Dialog);
+            Fill(form);
+            form.setResult(0);
+            form.btOK()->click();
+            if (form.result() == 1)
+                return 1;
+            if (ClicksLeftOpen)
+                ++*ClicksLeftOpen;
+            if (WhileOpen)
+                WhileOpen(form);
+            return form.result() == 1 ? 1 : 2;
+        });
+    }
+    // A purchase of 40 rolls of twine at Shed A, batch TW-1, as the register lists it.
+    std::unique_ptr<TovQuery> Purchase()
+    {
+        ExecValues(QStringLiteral("INSERT INTO Inventory (ClientID, ConID, TheDate, Quantity, Cost, BatchNo, LocID, "
+                                  "Purchase, PackID, Package, InventoryID, MergeJobNo, TransactionType) VALUES "
+                                  "(%1, 9201, 46000, 40, 3, 'TW-1', 9401, -1, 9301, 'Box of 20', 7001, 7002, 'P')")
+                       .arg(AppContext::CurrentClientID));
+        return dbUtil::OpenQuery(QStringLiteral("SELECT * FROM InventoryRecords WHERE InventoryID = 7001"));
+    }
+};
+
+TEST_F(InvMaintFormTest, APurchaseInPackagesIsStoredInPurchaseUnitsAndSetsTheDefaultPrice)
+{
+    TScriptedShell shell;
+    Answer([](TInventoryMaintenanceForm &F) {
+        F.cbKind->setCurrentText(QStringLiteral("Sundry Item"));
+        F.cbItem->setCurrentText(QStringLiteral("Baling Twine"));
+        // The unit price stays when the package changes: 2.50 a roll is 50.00 a box.
+        F.cbPackage->setCurrentText(QStringLiteral("Box of 20"));
+        EXPECT_DOUBLE_EQ(F.edPrice->Value(), 50);
+        F.edQuantity->setText(QStringLiteral("2"));
+        F.edPrice->setText(QStringLiteral("60"));
+        EXPECT_EQ(F.lbTotal->text(), QStringLiteral("(Total roll : 40)"));
+        F.edBatchNo->setText(QStringLiteral("TW-1"));
+        F.cbLocation->setCurrentText(QStringLiteral("Shed A"));
+    });
+    ASSERT_TRUE(InvMaintForm::AddPurchase(2, 1));
+    EXPECT_EQ(QueryRows(Columns), QStringList{QStringLiteral("9201|40|3|TW-1|9401|True|P|9301|True")});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT InventoryID > 0, MergeJobNo > 0, InventoryID <> MergeJobNo, Package "
+                                       "FROM Inventory")),
+              QStringList{QStringLiteral("-1|-1|-1|Box of 20")});
+    // The price of the item follows, dated today and current.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Cost, TheDate > 40000, CurrentlyInUse FROM Consumables WHERE ConID = "
+                                       "9201")),
+              QStringList{QStringLiteral("3|-1|True")});
+    EXPECT_TRUE(shell.Traps.isEmpty());
+}
+
+TEST_F(InvMaintFormTest, AWriteOffIsStoredNegativeAlsoAfterARefusedTrackingCheck)
+{
+    TScriptedShell shell;
+    std::unique_ptr<TovQuery> source = Purchase();
+    // Locations tracked: the write-off is checked; the first answer refuses, the second goes on.
+    ProgramOptions::Flags().InvLocationTracking = PadGlobals::InventoryInUse = PadGlobals::InvLocationTracking = true;
+    int leftOpen = 0;
+    Answer(
+        [](TInventoryMaintenanceForm &F) {
+            EXPECT_TRUE(F.rbWriteOff->isChecked());
+            F.edQuantity->setText(QStringLiteral("5"));
+            F.cbLocation->setCurrentIndex(-1);
+        },
+        &leftOpen,
+        [](TInventoryMaintenanceForm &F) {
+            F.btOK()->click();
+            EXPECT_EQ(F.result(), 1);
+        });
+    shell.MessageAnswers = {7, 6};
+    ASSERT_TRUE(InvMaintForm::AddAdjustment(source.get(), 4, 1));
+    EXPECT_EQ(leftOpen, 1);
+    EXPECT_EQ(shell.Messages.size(), 2);
+    // The second press posted the write-off as -5, not +5 or -(-5).
+    EXPECT_EQ(QueryRows(Columns), (QStringList{QStringLiteral("9201|40|3|TW-1|9401|True|P|9301|False"),
+                                               QStringLiteral("9201|-5|3|TW-1|-|False|W|9301|False")}));
+}
+
+TEST_F(InvMaintFormTest, WriteOnLiftsTheLimitAndAnEditedWriteOnKeepsItsSign)
+{
+    TScriptedShell shell;
+    std::unique_ptr<TovQuery> source = Purchase();
+    Answer([](TInventoryMaintenanceForm &F) {
+        // Stock of 40 on hand: a write-off is limited to it, a write-on is not.
+        EXPECT_EQ(F.lbTotal->text(), QStringLiteral("(Stock On Hand : 40.00)"));
+        EXPECT_DOUBLE_EQ(F.edQuantity->EdtMax(), 40);
+        F.rbWriteOn->setChecked(true);
+        EXPECT_DOUBLE_EQ(F.edQuantity->EdtMax(), 9999999);
+        F.edQuantity->setText(QStringLiteral("7"));
+    });
+    ASSERT_TRUE(InvMaintForm::AddAdjustment(source.get(), 4, 1));
+    std::unique_ptr<TovQuery> writeOn =
+        dbUtil::OpenQuery(QStringLiteral("SELECT * FROM InventoryRecords WHERE TransactionType = 'W'"));
+    Answer([](TInventoryMaintenanceForm &F) {
+        EXPECT_TRUE(F.rbWriteOn->isChecked());
+        EXPECT_EQ(F.windowTitle(), QStringLiteral("Edit an Inventory Write-On / Write-Off Record..."));
+    });
+    ASSERT_TRUE(InvMaintForm::EditPurchaseOrAdjustment(writeOn.get(), 4, 1));
+    EXPECT_EQ(QueryRows(Columns), (QStringList{QStringLiteral("9201|40|3|TW-1|9401|True|P|9301|False"),
+                                               QStringLiteral("9201|7|3|TW-1|9401|False|W|9301|False")}));
+}
+
+TEST_F(InvMaintFormTest, ATransferWritesBothHalvesOrNothing)
+{
+    TScriptedShell shell;
+    std::unique_ptr<TovQuery> source = Purchase();
+    const QStringList before = QueryRows(Columns);
+    // A fault at the receiving half: the sending half rolls back to the zero copy and the dialog stays open.
+    InvMaintForm::TransferFaultHook() = [] { throw EDatabaseError(QStringLiteral("disk full")); };
+    int leftOpen = 0;
+    Answer(
+        [](TInventoryMaintenanceForm &F) {
+            EXPECT_EQ(F.lbFromLocation->text(), QStringLiteral(" Shed A"));
+            EXPECT_EQ(F.cbLocation->findText(QStringLiteral("Shed A")), -1);
+            F.edQuantity->setText(QStringLiteral("3"));
+            F.cbLocation->setCurrentText(QStringLiteral("Shed B"));
+        },
+        &leftOpen,
+        [&](TInventoryMaintenanceForm &) {
+            EXPECT_EQ(QueryRows(Columns), QStringList(before) << QStringLiteral("9201|0|3|TW-1|9401|False|T|9301|False"));
+        });
+    EXPECT_FALSE(InvMaintForm::AddTransfer(source.get(), 4, 1));
+    EXPECT_EQ(leftOpen, 1);
+    EXPECT_EQ(shell.TrapTexts().size(), 1);
+    // Cancel deleted the copy.
+    EXPECT_EQ(QueryRows(Columns), before);
+
+    // Without the fault both halves are written, sharing the merge number.
+    InvMaintForm::TransferFaultHook() = nullptr;
+    Answer([](TInventoryMaintenanceForm &F) {
+        F.edQuantity->setText(QStringLiteral("3"));
+        F.cbLocation->setCurrentText(QStringLiteral("Shed B"));
+    });
+    ASSERT_TRUE(InvMaintForm::AddTransfer(source.get(), 4, 1));
+    EXPECT_EQ(QueryRows(Columns), QStringList(before) << QStringLiteral("9201|-3|3|TW-1|9401|False|T|9301|False")
+                                                      << QStringLiteral("9201|3|3|TW-1|9402|False|T|9301|False"));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(DISTINCT MergeJobNo), COUNT(DISTINCT InventoryID) FROM "
+                                       "Inventory WHERE TransactionType = 'T'")),
+              QStringList{QStringLiteral("1|2")});
+}
+
+TEST_F(InvMaintFormTest, ARefusedDestinationWritesNothing)
+{
+    TScriptedShell shell;
+    std::unique_ptr<TovQuery> source = Purchase();
+    const QStringList before = QueryRows(Columns);
+    ProgramOptions::Flags().InvLocationTracking = PadGlobals::InventoryInUse = PadGlobals::InvLocationTracking = true;
+    shell.MessageAnswers = {7};
+    int leftOpen = 0;
+    Answer([](TInventoryMaintenanceForm &F) { F.edQuantity->setText(QStringLiteral("3")); }, &leftOpen,
+           [&](TInventoryMaintenanceForm &) {
+               EXPECT_EQ(QueryRows(Columns).size(), before.size() + 1);
+           });
+    EXPECT_FALSE(InvMaintForm::AddTransfer(source.get(), 4, 1));
+    EXPECT_EQ(leftOpen, 1);
+    EXPECT_EQ(shell.Messages.size(), 1);
+    EXPECT_EQ(QueryRows(Columns), before);
+}
+
+TEST_F(InvMaintFormTest, EachMovementHasItsLayout)
+{
+    std::unique_ptr<TovQuery> source = Purchase();
+    const struct {
+        int Movement; // 0 purchase, 1 adjustment, 2 transfer, 3 edit
+        const char *Caption, *Quantity, *Date;
+        bool Supplier, Price, Adjust, FromLocation, Package;
+    } cases[] = {
+        {0, "Add a Inventory Stock Addition Record...", "Quantity of Packages or Units", "Purchase Date", true, true,
+         false, false, true},
+        {1, "Add an Inventory Write-On / Write-Off Record...", "Quantity to Adjust", "Adjustment Date", false, false,
+         true, false, false},
+        {2, "Add a Inventory Transfer Record...", "Quantity to Transfer", "Transfer Date", false, false, false, true,
+         false},
+        {3, "Edit a Inventory Stock Addition Record...", "Quantity of Packages or Units", "Purchase Date", true, true,
+         false, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Movement);
+        KeyForms::SetModalRunner([&](QDialog *Dialog) {
+            auto &F = *qobject_cast<TInventoryMaintenanceForm *>(Dialog);
+            if (c.Movement == 0) {
+                F.cbKind->setCurrentText(QStringLiteral("Sundry Item"));
+                F.cbItem->setCurrentText(QStringLiteral("Baling Twine"));
+            }
+            EXPECT_EQ(F.windowTitle(), QLatin1String(c.Caption));
+            EXPECT_EQ(F.lbQuantity->text(), QLatin1String(c.Quantity));
+            EXPECT_EQ(F.lbDate->text(), QLatin1String(c.Date));
+            EXPECT_EQ(F.paSupplier->isVisibleTo(&F), c.Supplier);
+            EXPECT_EQ(F.paPrice->isVisibleTo(&F), c.Price);
+            EXPECT_EQ(F.paAdjustType->isVisibleTo(&F), c.Adjust);
+            EXPECT_EQ(F.paFromLocation->isVisibleTo(&F), c.FromLocation);
+            EXPECT_EQ(F.paPackage->isVisibleTo(&F), c.Package);
+            EXPECT_EQ(F.cbKind->isEnabled(), c.Movement == 0);
+            EXPECT_EQ(F.edBatchNo->isEnabled(), c.Movement == 0 || c.Movement == 3);
+            return 2;
+        });
+        switch (c.Movement) {
+        case 0:
+            InvMaintForm::AddPurchase(2, 1);
+            break;
+        case 1:
+            InvMaintForm::AddAdjustment(source.get(), 4, 1);
+            break;
+        case 2:
+            InvMaintForm::AddTransfer(source.get(), 4, 1);
+            break;
+        default:
+            InvMaintForm::EditPurchaseOrAdjustment(source.get(), 4, 1);
+        }
+    }
+    // Every cancelled copy is gone again.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM Inventory")), QStringList{QStringLiteral("1")});
+}
+
+TEST_F(InvMaintFormTest, TheSeedBatchProposal)
+{
+    const struct {
+        const char *Certification, *Generation, *Proposal;
+    } cases[] = {{"ABC123", "2", "ABC123 - 2"}, {"CERT-9", "", "CERT-9"}, {"", "3", "3"}, {" ", " ", ""},
+                 {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", "12", "ABCDEFGHIJKLMNOPQRSTUVWXY - 12"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(InvMaintForm::ProposeSeedBatchNumber(QLatin1String(c.Certification), QLatin1String(c.Generation)),
+                  QLatin1String(c.Proposal))
+            << c.Certification;
+}
+
+} // namespace
