@@ -676,7 +676,27 @@ bool TInventoryMaintenanceForm::Confirm()
     Row->FieldByName(QStringLiteral("Quantity"))->SetAsFloat(IsAdjustment ? signedQuantity : quantity);
     BeforePost();
     const QString newBatch = Row->FieldByName(QStringLiteral("BatchNo"))->AsString();
-    Row->Post();
+    // A changed batch number of an edited purchase: the question first, then the row and the renames together.
+    const bool rename = IsEdit && IsPurchase && !OldBatchNo.trimmed().isEmpty() && !newBatch.trimmed().isEmpty() &&
+                        OldBatchNo.compare(newBatch, Qt::CaseInsensitive) != 0 &&
+                        InvMaintForm::BatchRenameAsked(Kind, Item()->ConID, OldBatchNo, newBatch, caption);
+    TDatabase *db = dbUtil::MainDatabaseObject();
+    const bool own = rename && !db->InTransaction();
+    if (own)
+        db->StartTransaction();
+    try {
+        Row->Post();
+        if (rename)
+            InvMaintForm::RenameBatch(Kind, Item()->ConID, OldBatchNo, newBatch);
+        if (own)
+            db->Commit();
+    } catch (...) {
+        if (own && db->InTransaction())
+            db->Rollback();
+        if (Row->State() == dsBrowse)
+            Row->Edit();
+        throw;
+    }
     if (IsPurchase && cbDefaultPrice->isVisibleTo(this) && cbDefaultPrice->isChecked()) {
         // The item's default price follows this purchase.
         const bool seed = Kind == InvStock::ikSeed;
@@ -694,7 +714,6 @@ bool TInventoryMaintenanceForm::Confirm()
             master->Post();
         }
     }
-    Q_UNUSED(newBatch)
     return true;
 }
 
@@ -737,6 +756,114 @@ void TInventoryMaintenanceForm::PostTransfer(double Quantity)
 }
 
 namespace InvMaintForm {
+
+std::function<void()> &BatchRenameFaultHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+namespace {
+
+struct TRenameStatements {
+    QString Table, Usage, BatchRows, Inventory;
+    dbUtil::TBoundValues Values;
+};
+
+TRenameStatements RenameStatements(int Kind, int ItemID, const QString &Old)
+{
+    TRenameStatements r;
+    switch (Kind) {
+    case InvStock::ikFertiliser:
+    case InvStock::ikLiquidFertiliser:
+        r.Table = QStringLiteral("FertRecs");
+        break;
+    case InvStock::ikChemical:
+        r.Table = QStringLiteral("ChemRecs");
+        break;
+    case InvStock::ikSundry:
+        r.Table = QStringLiteral("SundRecs");
+        break;
+    case InvStock::ikSeed:
+        r.Table = QStringLiteral("CropRecs");
+        break;
+    case InvStock::ikTreatment:
+    case InvStock::ikFeed:
+        // The livestock activity records carry no batch numbers of their own in this database.
+        break;
+    default:
+        throw Exception(QStringLiteral("InvMaintForm.UpdateUsageRecordsOnBatchNumberChange() - Unknown Inventory Type "
+                                       "for Batch Number Change"));
+    }
+    const QString key = Kind == InvStock::ikSeed ? QStringLiteral("VarietyID") : QStringLiteral("ConID");
+    r.Values = {{QStringLiteral("Old"), Old}, {QStringLiteral("Item"), ItemID}};
+    r.Usage = QStringLiteral("(BatchNo = :Old) AND (%1 = :Item)").arg(key);
+    r.BatchRows =
+        QStringLiteral("(BatchNo = :Old) AND BatchID IN (SELECT BatchID FROM %1 WHERE %2 = :Item)").arg(r.Table, key);
+    r.Inventory = QStringLiteral("(BatchNo = :Old) AND (Purchase = 0) AND (%1 = :Item)").arg(key);
+    return r;
+}
+
+} // namespace
+
+bool BatchRenameAsked(int Kind, int ItemID, const QString &Old, const QString &New, const QString &Caption)
+{
+    const TRenameStatements r = RenameStatements(Kind, ItemID, Old);
+    const auto count = [&](const QString &From, const QString &Where) {
+        std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+            QStringLiteral("SELECT COUNT(*) FROM ") + From + QStringLiteral(" WHERE ") + Where, r.Values);
+        return q->Fields()[0]->AsInteger();
+    };
+    const bool inUse = (!r.Table.isEmpty() && (count(r.Table, r.Usage) > 0 ||
+                                               count(QStringLiteral("ChemRecsBatch"), r.BatchRows) > 0)) ||
+                       count(QStringLiteral("Inventory"), r.Inventory) > 0;
+    if (!inUse)
+        return false;
+    const QString text =
+        QStringLiteral("The Batch Number for this Inventory Stock Addition Record has changed from...\n\n\"%1\"\n\nto\n\n"
+                       "\"%2\"\n\nSelect the \"Yes\" button to update all Usage Records and Inventory "
+                       "Adjustment/Transfer records to the new Batch Number.\n\nSelect the \"No\" button to save "
+                       "changes to this Inventory Stock Addition Record only.")
+            .arg(Old, New);
+    return VekMessage::AskYesNoYesDefault(Caption, QStringLiteral("Confirmation"), text, VekMessage::mkQuestion,
+                                          VekMessage::taCenter) == 6;
+}
+
+void RenameBatch(int Kind, int ItemID, const QString &Old, const QString &New)
+{
+    const TRenameStatements r = RenameStatements(Kind, ItemID, Old);
+    dbUtil::TBoundValues values = r.Values;
+    values.append({QStringLiteral("New"), New});
+    TDatabase *db = dbUtil::MainDatabaseObject();
+    const bool own = !db->InTransaction();
+    if (own)
+        db->StartTransaction();
+    try {
+        if (!r.Table.isEmpty()) {
+            // The batch rows first: their condition reads the usage rows' item, not their batch number.
+            dbUtil::ExecBoundSQL(QStringLiteral("UPDATE ChemRecsBatch SET BatchNo = :New WHERE ") + r.BatchRows, values);
+            if (BatchRenameFaultHook())
+                BatchRenameFaultHook()();
+            dbUtil::ExecBoundSQL(QStringLiteral("UPDATE ") + r.Table + QStringLiteral(" SET BatchNo = :New WHERE ") +
+                                     r.Usage,
+                                 values);
+        }
+        dbUtil::ExecBoundSQL(QStringLiteral("UPDATE Inventory SET BatchNo = :New WHERE ") + r.Inventory, values);
+        if (own)
+            db->Commit();
+    } catch (...) {
+        if (own && db->InTransaction())
+            db->Rollback();
+        throw;
+    }
+}
+
+void UpdateUsageRecordsOnBatchNumberChange(int Kind, int ItemID, const QString &Old, const QString &New,
+                                           const QString &Caption)
+{
+    if (BatchRenameAsked(Kind, ItemID, Old, New, Caption))
+        RenameBatch(Kind, ItemID, Old, New);
+}
 
 std::function<void()> &TransferFaultHook()
 {

@@ -108,6 +108,17 @@ bool EditPurchaseOrAdjustment(TDataSet *Source, int Kind, unsigned char Mode);
 // The crop seed batch number made of a certification number and a seed generation ("ABC123 - 2").
 QString ProposeSeedBatchNumber(const QString &CertificationNo, const QString &SeedGeneration);
 
+// After an edited purchase's batch number changed from Old to New: when this item's usage rows, their batch rows or
+// its non-purchase inventory rows carry Old, asks, and on Yes renames them in one transaction. Another item's batch
+// of the same number is left alone. Raises for an unknown kind.
+void UpdateUsageRecordsOnBatchNumberChange(int Kind, int ItemID, const QString &Old, const QString &New,
+                                           const QString &Caption);
+// Its two steps: whether this item's rows carry Old and the user agreed; the renames in one transaction.
+bool BatchRenameAsked(int Kind, int ItemID, const QString &Old, const QString &New, const QString &Caption);
+void RenameBatch(int Kind, int ItemID, const QString &Old, const QString &New);
+// Test seam: runs between the rename's first and second statement.
+std::function<void()> &BatchRenameFaultHook();
+
 // Test seam: runs between the sending half's post and the receiving half's insert of a transfer.
 std::function<void()> &TransferFaultHook();
 

@@ -53,6 +53,7 @@ protected:
     {
         KeyForms::SetModalRunner(nullptr);
         InvMaintForm::TransferFaultHook() = nullptr;
+        InvMaintForm::BatchRenameFaultHook() = nullptr;
         ProgramOptions::Flags().InvLocationTracking = false;
         PadGlobals::InventoryInUse = false;
         PadGlobals::InvLocationTracking = false;
@@ -276,6 +277,82 @@ TEST_F(InvMaintFormTest, EachMovementHasItsLayout)
     }
     // Every cancelled copy is gone again.
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM Inventory")), QStringList{QStringLiteral("1")});
+}
+
+// Glyphosate and twine both have a batch "G'1%"; the glyphosate's is used by a spray (with a batch row) and a
+// write-off, the twine's by a sundry record (with its own batch row) and a write-off.
+class BatchRenameTest : public InvMaintFormTest {
+protected:
+    void SetUp() override
+    {
+        InvMaintFormTest::SetUp();
+        const QString client = QString::number(AppContext::CurrentClientID);
+        ExecValues(QStringLiteral("INSERT INTO Inventory (ClientID, ConID, TheDate, Quantity, Cost, BatchNo, Purchase, "
+                                  "InventoryID, MergeJobNo, TransactionType) VALUES (%1, 9202, 46000, 10, 8, 'G''1%', "
+                                  "-1, 7101, 7102, 'P'), (%1, 9202, 46001, -1, 8, 'G''1%', 0, 7103, 7104, 'W'), "
+                                  "(%1, 9201, 46000, 10, 3, 'G''1%', -1, 7105, 7106, 'P'), (%1, 9201, 46001, -1, 3, "
+                                  "'G''1%', 0, 7107, 7108, 'W')")
+                       .arg(client));
+        ExecValues(QStringLiteral("INSERT INTO ChemRecs (ClientID, JobNo, PdkID, TheDate, ConID, BatchNo, BatchID) "
+                                  "VALUES (%1, 800, 10, 46002, 9202, 'G''1%', 800)")
+                       .arg(client));
+        ExecValues(QStringLiteral("INSERT INTO SundRecs (ClientID, JobNo, PdkID, TheDate, ConID, BatchNo, BatchID) "
+                                  "VALUES (%1, 801, 10, 46002, 9201, 'G''1%', 801)")
+                       .arg(client));
+        ExecValues(QStringLiteral("INSERT INTO ChemRecsBatch (ClientID, JobNo, BatchID, BatchNo, BatchPC) VALUES (%1, "
+                                  "800, 800, 'G''1%', 100), (%1, 801, 801, 'G''1%', 100)")
+                       .arg(client));
+    }
+    static QStringList Batches()
+    {
+        return QueryRows(QStringLiteral("SELECT 'I', InventoryID, BatchNo FROM Inventory UNION ALL SELECT 'C', JobNo, "
+                                        "BatchNo FROM ChemRecs UNION ALL SELECT 'S', JobNo, BatchNo FROM SundRecs "
+                                        "UNION ALL SELECT 'B', BatchID, BatchNo FROM ChemRecsBatch ORDER BY 1, 2"));
+    }
+    // Edits the glyphosate purchase to the batch New.
+    static bool Edit(const QString &New)
+    {
+        Answer([New](TInventoryMaintenanceForm &F) { F.edBatchNo->setText(New); });
+        std::unique_ptr<TovQuery> source =
+            dbUtil::OpenQuery(QStringLiteral("SELECT * FROM InventoryRecords WHERE InventoryID = 7101"));
+        return InvMaintForm::EditPurchaseOrAdjustment(source.get(), 2, 1);
+    }
+};
+
+TEST_F(BatchRenameTest, YesRenamesThisItemsRowsOnlyAndAFaultLeavesThemAll)
+{
+    TScriptedShell shell;
+    const QStringList before = Batches();
+    // A fault at the second statement: the purchase and every usage row keep the old number.
+    InvMaintForm::BatchRenameFaultHook() = [] { throw EDatabaseError(QStringLiteral("disk full")); };
+    shell.MessageAnswers = {6};
+    EXPECT_FALSE(Edit(QStringLiteral("G;2 [x]")));
+    EXPECT_EQ(Batches(), before);
+    EXPECT_EQ(shell.TrapTexts().size(), 1);
+    InvMaintForm::BatchRenameFaultHook() = nullptr;
+
+    shell.MessageAnswers = {6};
+    ASSERT_TRUE(Edit(QStringLiteral("G;2 [x]")));
+    ASSERT_EQ(shell.Messages.size(), 2);
+    EXPECT_EQ(shell.Messages.back().Heading, QStringLiteral("Confirmation"));
+    EXPECT_EQ(Batches(), (QStringList{"B|800|G;2 [x]", "B|801|G'1%", "C|800|G;2 [x]", "I|7101|G;2 [x]",
+                                      "I|7103|G;2 [x]", "I|7105|G'1%", "I|7107|G'1%", "S|801|G'1%"}));
+}
+
+TEST_F(BatchRenameTest, NoOrACaseOnlyChangeOrAnUnusedNumberRenamesOnlyThePurchase)
+{
+    TScriptedShell shell;
+    // A change of letter case only asks nothing.
+    ASSERT_TRUE(Edit(QStringLiteral("g'1%")));
+    EXPECT_TRUE(shell.Messages.isEmpty());
+    shell.MessageAnswers = {7};
+    ASSERT_TRUE(Edit(QStringLiteral("G-3")));
+    EXPECT_EQ(shell.Messages.size(), 1);
+    EXPECT_EQ(Batches(), (QStringList{"B|800|G'1%", "B|801|G'1%", "C|800|G'1%", "I|7101|G-3", "I|7103|G'1%",
+                                      "I|7105|G'1%", "I|7107|G'1%", "S|801|G'1%"}));
+    // G-3 is carried by nothing else: no question.
+    ASSERT_TRUE(Edit(QStringLiteral("G-4")));
+    EXPECT_EQ(shell.Messages.size(), 1);
 }
 
 TEST_F(InvMaintFormTest, TheSeedBatchProposal)
