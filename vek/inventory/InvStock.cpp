@@ -340,6 +340,12 @@ void BuildStockOnHandTable(int Options, const QString &ItemIDs, const QString &L
                 target->SetValue(f->Value());
         }
         soh->FieldByName(QStringLiteral("SOH"))->SetAsFloat(stock);
+        if (Options & stLocation) {
+            // No location reads as the pick lists' "Un-specified" (-2).
+            soh->FieldByName(QStringLiteral("LocID"))->SetAsInteger(loc);
+            if (loc < 1)
+                soh->FieldByName(QStringLiteral("Location"))->SetAsString(QStringLiteral("Un-specified"));
+        }
         soh->Post();
     }
 }

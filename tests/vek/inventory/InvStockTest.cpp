@@ -200,6 +200,44 @@ TEST_F(InvStockTest, FirstPurchaseDateReadsStoredTrueAndTheInterfacingWalkCounts
     InvStock::ForceConsumableInterfacingForTests(false);
 }
 
+// The report's work table: one row per item (by location, by batch), stock as at the day; the -2 of the location list
+// standing for no location; zero rows left out with option 4; a seed name longer than 40 characters stored whole.
+TEST_F(InvStockTest, StockOnHandTableByItemLocationAndBatch)
+{
+    ExecValues(QStringLiteral("INSERT INTO Consumables (ClientID, ConID, Consumable, Type, ChemType, ACCode) VALUES "
+                              "(1, 301, 'Glyphosate', 2, 'H', 'GLY'), (1, 305, 'Twine', 4, NULL, 'TW')"));
+    ExecValues(QStringLiteral("INSERT INTO CropNames (CropID, CropName) VALUES (77, 'Wheat of the long northern "
+                              "paddocks')"));
+    ExecValues(QStringLiteral("INSERT INTO CropVarieties (ClientID, VarietyID, CropID, Variety) VALUES (1, 78, 77, "
+                              "'Mace of the river flats')"));
+    ExecValues(QStringLiteral(
+        "INSERT INTO Inventory (ClientID, ConID, VarietyID, TheDate, Quantity, BatchNo, LocID, Purchase, MergeJobNo) "
+        "VALUES (1, 301, NULL, 45443, 100, 'G-17', 3, -1, 1), (1, 301, NULL, 45448, 50, 'G-18', 4, -1, 2), "
+        "(1, 301, NULL, 45451, -150, 'G-18', NULL, 0, 3), (1, 305, NULL, 45443, 12, 'T-1', 3, -1, 4), "
+        "(1, 305, NULL, 45443, -12, 'T-1', 3, 0, 5), (1, NULL, 78, 45443, 8, NULL, NULL, -1, 6), "
+        "(1, 305, NULL, 45460, 99, NULL, 3, -1, 7)"));
+    const QString columns = QStringLiteral("SELECT ConID, Consumable, ItemNo, LocID, BatchNo, SOH, Type FROM InvSOH "
+                                           "ORDER BY Type, ConID, LocID, BatchNo");
+    using namespace InvStock;
+    InvStock::BuildStockOnHandTable(0, QString(), QString(), Day);
+    const QString seed = QStringLiteral("78|Wheat of the long northern paddocks : Mace of the river flats|-|0|-|8|64");
+    ASSERT_GT(seed.section(u'|', 1, 1).size(), 40);
+    EXPECT_EQ(QueryRows(columns, true), (QStringList{"301|Glyphosate|GLY|0|-|0|2", "305|Twine|TW|0|-|0|4", seed}));
+    // By batch (herbicides and sundries tracked) and location; the later twine is after the day.
+    InvStock::BuildStockOnHandTable(stBatch | stLocation, QString(), QString(), Day);
+    EXPECT_EQ(QueryRows(columns, true),
+              (QStringList{"301|Glyphosate|GLY|-2|G-18|-150|2", "301|Glyphosate|GLY|3|G-17|100|2",
+                           "301|Glyphosate|GLY|4|G-18|50|2", "305|Twine|TW|3|T-1|0|4", "78|" + seed.section(u'|', 1, 1) +
+                           "|-|-2|-|8|64"}));
+    // No zero rows; one item; the rows without a location (-2) and location 4.
+    InvStock::BuildStockOnHandTable(stBatch | stLocation | stLeaveOutZero, QStringLiteral("301, 305"),
+                                    QStringLiteral("-2,4"), Day);
+    EXPECT_EQ(QueryRows(columns, true),
+              (QStringList{"301|Glyphosate|GLY|-2|G-18|-150|2", "301|Glyphosate|GLY|4|G-18|50|2"}));
+    InvStock::BuildStockOnHandTable(stLocation, QStringLiteral("305"), QStringLiteral("-2"), Day);
+    EXPECT_EQ(QueryRows(columns, true), QStringList());
+}
+
 } // namespace
 
 // Fertiliser and seed taken by actual records: rate x area in the application (or the crop's plant) unit, converted
