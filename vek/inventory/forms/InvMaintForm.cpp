@@ -14,6 +14,8 @@
 #include "vek/db/widgets/ListControls.h"
 #include "vek/db/widgets/ListFill.h"
 #include "vek/inventory/InvStock.h"
+#include "vek/inventory/forms/inv_ActivesForm.h"
+#include "vek/inventory/inv_Actives.h"
 #include "vek/machinery/forms/ContactsFill.h"
 #include "vek/records/WorkTables.h"
 
@@ -125,6 +127,8 @@ TInventoryMaintenanceForm::TInventoryMaintenanceForm(QWidget *Parent) : T_KeyDlg
     lbItem = Label(QStringLiteral("Item"), "lbItem", item);
     itemForm->addRow(Label(QStringLiteral("Inventory Type"), "lbKind", item), cbKind);
     itemForm->addRow(lbItem, cbItem);
+    btnActives = Named(new QPushButton(QStringLiteral("Active Ingredients..."), item), "btnActives");
+    itemForm->addRow(QString(), btnActives);
 
     auto [batch, batchForm] = panel("paBatch");
     paBatch = batch;
@@ -239,6 +243,10 @@ TInventoryMaintenanceForm::TInventoryMaintenanceForm(QWidget *Parent) : T_KeyDlg
     });
     edPrice->SetOnChange([this] { CostChange(); });
     edQuantity->SetOnChange([this] { CostChange(); });
+    connect(btnActives, &QPushButton::clicked, this, [this] {
+        if (Row)
+            inv_ActivesForm::ShowInventoryActives(Row);
+    });
     connect(rbWriteOn, &QRadioButton::toggled, this, [this](bool On) {
         // Write On lifts the limit; Write Off puts the stock on hand back.
         if (On)
@@ -381,6 +389,9 @@ void TInventoryMaintenanceForm::ResetForm()
     edBatchNo->clear();
     edCertificationNo->clear();
     edSeedGeneration->clear();
+    // A purchase's actives belong to its item.
+    if (IsPurchase && Row && Row->FieldByName(QStringLiteral("InventoryID"))->AsInteger() > 0)
+        inv_Actives::DeleteInvActiveRecsForInvID(Row->FieldByName(QStringLiteral("InventoryID"))->AsInteger());
     if (Row && (Row->State() == dsEdit || Row->State() == dsInsert)) {
         for (const char *f : {"ConID", "VarietyID", "PackID"})
             Row->FieldByName(QLatin1String(f))->Clear();
@@ -519,8 +530,10 @@ void TInventoryMaintenanceForm::SetFormLayout()
     lbLocation->setText(IsTransfer ? (Version::Flags().UseEnterprise ? QStringLiteral("Destination Storage Location")
                                                                      : QStringLiteral("Relocated to"))
                                    : QStringLiteral("Storage Location"));
-    for (QWidget *w : std::initializer_list<QWidget *>{cbSupplier, cbManufacturer, cbRecordedBy, cbLocation, static_cast<QWidget *>(btOK())})
+    for (QWidget *w : std::initializer_list<QWidget *>{cbSupplier, cbManufacturer, cbRecordedBy, cbLocation,
+                                                       static_cast<QWidget *>(btOK()), btnActives})
         w->setEnabled(hasItem);
+    btnActives->setVisible(IsPurchase && (Kind == InvStock::ikChemical || Kind == InvStock::ikTreatment));
     adjustSize();
 }
 
@@ -993,12 +1006,18 @@ bool AddPurchase(int Kind, unsigned char Mode)
         TLoadingGuard guard(form.Loading);
         form.edQuantity->SetValue(1);
     }
-    q->AfterInsert = [](TDataSet *Row) {
+    int drawn = 0;
+    q->AfterInsert = [&drawn](TDataSet *Row) {
         Row->FieldByName(QStringLiteral("Purchase"))->SetAsBoolean(true);
         Row->FieldByName(QStringLiteral("UseThisCost"))->SetAsBoolean(true);
         DrawIDs(Row);
+        drawn = Row->FieldByName(QStringLiteral("InventoryID"))->AsInteger();
     };
-    return Run(form, q.get(), true);
+    const bool ok = Run(form, q.get(), true);
+    // Actives written under the new row's ID go with it when the purchase is not saved.
+    if (!ok)
+        inv_Actives::DeleteInvActiveRecsForInvID(drawn);
+    return ok;
 }
 
 bool AddAdjustment(TDataSet *Source, int Kind, unsigned char Mode)

@@ -17,6 +17,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class QWidget;
 class TDataSet;
@@ -77,6 +78,7 @@ public:
     TRightEdit *edQuantity, *edPrice;
     QRadioButton *rbWriteOff, *rbWriteOn;
     QCheckBox *cbDefaultPrice;
+    QPushButton *btnActives;
     QDateEdit *edDate, *edExpiry, *edManufacture;
     QWidget *paItem, *paBatch, *paSupplier, *paFromLocation, *paPrice, *paAdjustType, *paPackage, *paExpiry, *paSeed;
 

@@ -14,6 +14,7 @@
 #include "vek/db/Settings.h"
 #include "vek/db/dbUtil.h"
 #include "vek/inventory/forms/InvMaintForm.h"
+#include "vek/inventory/forms/inv_ActivesForm.h"
 #include "vek/records/WorkTables.h"
 
 #include <QCheckBox>
@@ -353,6 +354,52 @@ TEST_F(BatchRenameTest, NoOrACaseOnlyChangeOrAnUnusedNumberRenamesOnlyThePurchas
     // G-3 is carried by nothing else: no question.
     ASSERT_TRUE(Edit(QStringLiteral("G-4")));
     EXPECT_EQ(shell.Messages.size(), 1);
+}
+
+// The actives of a chemical purchase: the consumable's defaults copied once, a row without an active dropped without
+// a word, an active from the master list added to the client's own; cancelling the purchase takes them away.
+TEST_F(InvMaintFormTest, ActivesOfAPurchaseFollowItsRow)
+{
+    TScriptedShell shell;
+    for (const char *row : {"501, 'Glyphosate acid'", "502, 'Diquat'"})
+        Exec(QStringLiteral("INSERT INTO Actives (ActiveID, Active) VALUES (%1)").arg(QLatin1String(row)),
+             QStringLiteral("VEKCBLocal"));
+    ExecValues(QStringLiteral("INSERT INTO ConsumablesActiveIngredients (ConID, ActiveID, Quantity, NumeratorUnitID, "
+                              "DenominatorUnitID) VALUES (9202, 501, 360, 9101, 9101)"));
+    const QString actives = QStringLiteral("SELECT ActiveID, Quantity, InventoryID > 0 FROM InvActiveIngredients "
+                                           "ORDER BY ActiveID");
+    int opened = 0;
+    KeyForms::SetModalRunner([&](QDialog *Dialog) {
+        if (auto *a = qobject_cast<TinvActives *>(Dialog)) {
+            ++opened;
+            EXPECT_EQ(a->lbTitle->text(), QStringLiteral("Glyphosate"));
+            if (opened == 1) {
+                EXPECT_EQ(a->Actives()->RecordCount(), 1);
+                a->btnAdd->click();
+                a->btnAdd->click(); // the empty row goes without a word
+                a->Actives()->FieldByName(QStringLiteral("ActiveID"))->SetAsInteger(502);
+                a->Actives()->FieldByName(QStringLiteral("Quantity"))->SetAsFloat(5);
+                a->btnAdd->click();
+            } else
+                EXPECT_EQ(a->Actives()->RecordCount(), 2);
+            return 1;
+        }
+        auto &F = *qobject_cast<TInventoryMaintenanceForm *>(Dialog);
+        F.cbKind->setCurrentText(QStringLiteral("Chemical"));
+        F.cbItem->setCurrentText(QStringLiteral("Glyphosate"));
+        EXPECT_TRUE(F.btnActives->isVisibleTo(&F));
+        F.btnActives->click();
+        F.btnActives->click();
+        EXPECT_EQ(QueryRows(actives), (QStringList{"501|360|-1", "502|5|-1"}));
+        return 2;
+    });
+    EXPECT_FALSE(InvMaintForm::AddPurchase(2, 1));
+    EXPECT_EQ(opened, 2);
+    EXPECT_TRUE(shell.Messages.isEmpty());
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT ActiveID, Active FROM Actives")), QStringList{"502|Diquat"});
+    // The purchase was cancelled: its actives went with it.
+    EXPECT_EQ(QueryRows(actives), QStringList());
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM Inventory")), QStringList{"0"});
 }
 
 TEST_F(InvMaintFormTest, TheSeedBatchProposal)
