@@ -13,6 +13,9 @@
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/ListControls.h"
 #include "vek/db/widgets/ListFill.h"
+#include "vek/base/Screens.h"
+#include "vek/base/widgets/Inputs.h"
+#include "vek/clients/UnitsOfMeasure.h"
 #include "vek/inventory/InvStock.h"
 #include "vek/inventory/forms/inv_ActivesForm.h"
 #include "vek/inventory/inv_Actives.h"
@@ -111,6 +114,17 @@ TInventoryMaintenanceForm::TInventoryMaintenanceForm(QWidget *Parent) : T_KeyDlg
     lbTitle->setFont(bold);
     outer->addWidget(lbTitle);
 
+    const auto withNew = [](QWidget *Field, QPushButton *&Button, const char *Name, QWidget *Parent) {
+        auto *row = new QWidget(Parent);
+        auto *h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        Field->setParent(row);
+        h->addWidget(Field, 1);
+        Button = new QPushButton(QStringLiteral("New..."), row);
+        Button->setObjectName(QLatin1String(Name));
+        h->addWidget(Button);
+        return row;
+    };
     auto panel = [&](const char *Name) {
         auto *w = new QWidget(data);
         w->setObjectName(QLatin1String(Name));
@@ -126,7 +140,7 @@ TInventoryMaintenanceForm::TInventoryMaintenanceForm(QWidget *Parent) : T_KeyDlg
     cbItem = Named(new QComboBox(item), "cbItem");
     lbItem = Label(QStringLiteral("Item"), "lbItem", item);
     itemForm->addRow(Label(QStringLiteral("Inventory Type"), "lbKind", item), cbKind);
-    itemForm->addRow(lbItem, cbItem);
+    itemForm->addRow(lbItem, withNew(cbItem, btnNewItem, "btnNewItem", item));
     btnActives = Named(new QPushButton(QStringLiteral("Active Ingredients..."), item), "btnActives");
     itemForm->addRow(QString(), btnActives);
 
@@ -143,8 +157,10 @@ TInventoryMaintenanceForm::TInventoryMaintenanceForm(QWidget *Parent) : T_KeyDlg
     cbManufacturer = Named(new QComboBox(supplier), "cbManufacturer");
     edVendorDeclaration = Named(new QLineEdit(supplier), "edVendorDeclaration");
     edVendorDeclaration->setMaxLength(20);
-    supplierForm->addRow(Label(QStringLiteral("Supplier"), "lbSupplier", supplier), cbSupplier);
-    supplierForm->addRow(Label(QStringLiteral("Manufacturer"), "lbManufacturer", supplier), cbManufacturer);
+    supplierForm->addRow(Label(QStringLiteral("Supplier"), "lbSupplier", supplier),
+                         withNew(cbSupplier, btnNewSupplier, "btnNewSupplier", supplier));
+    supplierForm->addRow(Label(QStringLiteral("Manufacturer"), "lbManufacturer", supplier),
+                         withNew(cbManufacturer, btnNewManufacturer, "btnNewManufacturer", supplier));
     supplierForm->addRow(Label(QStringLiteral("Vendor Declaration"), "lbVendorDeclaration", supplier),
                          edVendorDeclaration);
 
@@ -156,7 +172,8 @@ TInventoryMaintenanceForm::TInventoryMaintenanceForm(QWidget *Parent) : T_KeyDlg
     auto [package, packageForm] = panel("paPackage");
     paPackage = package;
     cbPackage = Named(new QComboBox(package), "cbPackage");
-    packageForm->addRow(Label(QStringLiteral("Package"), "lbPackage", package), cbPackage);
+    packageForm->addRow(Label(QStringLiteral("Package"), "lbPackage", package),
+                        withNew(cbPackage, btnNewPackage, "btnNewPackage", package));
 
     auto [price, priceForm] = panel("paPrice");
     paPrice = price;
@@ -200,9 +217,10 @@ TInventoryMaintenanceForm::TInventoryMaintenanceForm(QWidget *Parent) : T_KeyDlg
     edDate->setCalendarPopup(true);
     lbLocation = Label(QStringLiteral("Storage Location"), "lbLocation", common);
     lbDate = Label(QStringLiteral("Purchase Date"), "lbDate", common);
-    commonForm->addRow(Label(QStringLiteral("Recorded By"), "lbRecordedBy", common), cbRecordedBy);
+    commonForm->addRow(Label(QStringLiteral("Recorded By"), "lbRecordedBy", common),
+                       withNew(cbRecordedBy, btnNewRecordedBy, "btnNewRecordedBy", common));
     commonForm->addRow(Label(QStringLiteral("Comment"), "lbComment", common), edComment);
-    commonForm->addRow(lbLocation, cbLocation);
+    commonForm->addRow(lbLocation, withNew(cbLocation, btnNewLocation, "btnNewLocation", common));
     commonForm->addRow(lbDate, edDate);
 
     auto [expiry, expiryForm] = panel("paExpiry");
@@ -243,6 +261,12 @@ TInventoryMaintenanceForm::TInventoryMaintenanceForm(QWidget *Parent) : T_KeyDlg
     });
     edPrice->SetOnChange([this] { CostChange(); });
     edQuantity->SetOnChange([this] { CostChange(); });
+    connect(btnNewItem, &QPushButton::clicked, this, [this] { NewItem(); });
+    connect(btnNewPackage, &QPushButton::clicked, this, [this] { NewPackage(); });
+    connect(btnNewLocation, &QPushButton::clicked, this, [this] { NewLocation(); });
+    connect(btnNewSupplier, &QPushButton::clicked, this, [this] { NewContact(cbSupplier, 1); });
+    connect(btnNewManufacturer, &QPushButton::clicked, this, [this] { NewContact(cbManufacturer, 3); });
+    connect(btnNewRecordedBy, &QPushButton::clicked, this, [this] { NewContact(cbRecordedBy, 4); });
     connect(btnActives, &QPushButton::clicked, this, [this] {
         if (Row)
             inv_ActivesForm::ShowInventoryActives(Row);
@@ -534,7 +558,128 @@ void TInventoryMaintenanceForm::SetFormLayout()
                                                        static_cast<QWidget *>(btOK()), btnActives})
         w->setEnabled(hasItem);
     btnActives->setVisible(IsPurchase && (Kind == InvStock::ikChemical || Kind == InvStock::ikTreatment));
+    const bool admin = AppContext::UserIsAdmin();
+    btnNewItem->setVisible(admin && IsPurchase && (Mode & 1));
+    btnNewPackage->setEnabled(admin && hasItem && Kind != InvStock::ikSeed);
+    for (QPushButton *b : {btnNewSupplier, btnNewRecordedBy, btnNewLocation}) {
+        b->setVisible(admin);
+        b->setEnabled(hasItem);
+    }
+    btnNewManufacturer->setVisible(admin && IsPurchase);
+    btnNewManufacturer->setEnabled(hasItem);
     adjustSize();
+}
+
+void TInventoryMaintenanceForm::NewItem()
+{
+    try {
+        const int kept = Item() ? Item()->ConID : 0;
+        Kind = cbKind->currentIndex() < 0 ? 2 : cbKind->currentData().toInt();
+        // The lists' pages by kind; crop seed is the crop setup's.
+        const int page = Kind == InvStock::ikFertiliser || Kind == InvStock::ikLiquidFertiliser ? 2
+                         : Kind == InvStock::ikSundry                                         ? 4
+                         : Kind == InvStock::ikTreatment                                      ? 5
+                         : Kind == InvStock::ikFeed                                           ? 6
+                                                                                              : 0;
+        constexpr int FromInventory = 4;
+        if (Kind == InvStock::ikSeed)
+            ScafoldCommands::OpenScreenFor(QStringLiteral("Crop Setup"), ScafoldCommands::Screen<"ShowCropSetup">(),
+                                           {FromInventory}, QStringLiteral("InvMaintForm.btnNewItemClick()"));
+        else
+            ScafoldCommands::OpenScreenFor(QStringLiteral("Consumables"),
+                                           ScafoldCommands::Screen<"ShowConsumablesList">(), {page, kept, FromInventory},
+                                           QStringLiteral("InvMaintForm.btnNewItemClick()"));
+        {
+            TLoadingGuard guard(Loading);
+            FillItemCombo();
+        }
+        if (kept > 0 && FindItemID(kept) >= 0)
+            SelectItem(kept);
+        else
+            ResetForm();
+        SetFormLayout();
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("InvMaintForm.btnNewItemClick()"));
+    }
+}
+
+void TInventoryMaintenanceForm::NewPackage()
+{
+    try {
+        const TConInfo *item = Item();
+        QString name;
+        if (!item || !UnitsOfMeasure::UnitsDialogs().ShowNewPackage ||
+            !UnitsOfMeasure::UnitsDialogs().ShowNewPackage(false, name))
+            return;
+        {
+            TLoadingGuard guard(Loading);
+            dBLists::FillPackages(cbPackage, item->PurchUnits, 0);
+            cbPackage->setCurrentIndex(cbPackage->findText(name));
+        }
+        const int index = cbPackage->currentIndex();
+        Multiples = index < 0 ? 1 : static_cast<const TUnitPackageItem *>(Global::ItemObject(cbPackage, index))->Multiples;
+        if (edQuantity->Value() == 0)
+            edQuantity->SetValue(1);
+        // The package price stays; the unit price follows.
+        CostChange();
+        edQuantity->setFocus();
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("InvMaintForm.btnNewPackageClick()"));
+    }
+}
+
+void TInventoryMaintenanceForm::NewLocation()
+{
+    try {
+        QString name;
+        if (!Inputs::AskForNewText(QString(), name, 20, QString(), QStringLiteral("New %1").arg(QStringLiteral("Inventory Location"))) ||
+            name.trimmed().isEmpty())
+            return;
+        name = name.trimmed();
+        // Found again whatever the case of its letters; the name reaches SQL only as a value.
+        if (dbUtil::NameTaken(QStringLiteral("HarDsLst"), QStringLiteral("Destination"), name,
+                              {QStringLiteral("ClientID")}, {AppContext::CurrentClientID})) {
+            VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"),
+                                       QStringLiteral("%1 \"%2\" already exists").arg(QStringLiteral("Delivery Destination"), name) +
+                                           QStringLiteral("\n\nPlease try again."),
+                                       VekMessage::mkNote, VekMessage::taCenter);
+            return;
+        }
+        const int id = Formulae::GetNextPrimaryID();
+        dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO HarDsLst (ClientID, HarvDestID, InventoryStore, OnFarm, "
+                                            "Destination) VALUES (:ClientID, :ID, -1, :OnFarm, :Name)"),
+                             {{QStringLiteral("ClientID"), AppContext::CurrentClientID},
+                              {QStringLiteral("ID"), id},
+                              {QStringLiteral("OnFarm"), Kind == InvStock::ikSeed ? -1 : 0},
+                              {QStringLiteral("Name"), name}});
+        if (!IsTransfer && Row && (Row->State() == dsEdit || Row->State() == dsInsert))
+            Row->FieldByName(QStringLiteral("LocID"))->SetAsInteger(id);
+        {
+            TLoadingGuard guard(Loading);
+            FillLocations();
+            SelectComboID(cbLocation, id);
+        }
+        edComment->setFocus();
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("InvMaintForm.btnNewLocationClick()"));
+    }
+}
+
+void TInventoryMaintenanceForm::NewContact(QComboBox *Combo, int Filter)
+{
+    try {
+        const int kept = ComboID(Combo);
+        ScafoldCommands::OpenScreenFor(QStringLiteral("Contacts"), ScafoldCommands::Screen<"ShowContacts">(),
+                                       {Filter, false}, QStringLiteral("InvMaintForm.btnNewContactClick()"));
+        TLoadingGuard guard(Loading);
+        if (Combo == cbRecordedBy)
+            dBLists::FillLabour(cbRecordedBy, IsEdit ? 0 : 1);
+        else
+            ContactsFill::FillContactsCombo(Combo, {Filter}, !IsEdit);
+        SelectComboID(Combo, kept);
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("InvMaintForm.btnNewContactClick()"));
+    }
 }
 
 void TInventoryMaintenanceForm::done(int Result)

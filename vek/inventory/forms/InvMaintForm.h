@@ -78,13 +78,20 @@ public:
     TRightEdit *edQuantity, *edPrice;
     QRadioButton *rbWriteOff, *rbWriteOn;
     QCheckBox *cbDefaultPrice;
-    QPushButton *btnActives;
+    QPushButton *btnActives, *btnNewItem, *btnNewPackage, *btnNewLocation, *btnNewSupplier, *btnNewManufacturer,
+        *btnNewRecordedBy;
     QDateEdit *edDate, *edExpiry, *edManufacture;
     QWidget *paItem, *paBatch, *paSupplier, *paFromLocation, *paPrice, *paAdjustType, *paPackage, *paExpiry, *paSeed;
 
 protected:
     // OK runs the checks and writes the row; the dialog closes only when they pass.
     void done(int Result) override;
+
+    // The "New..." buttons.
+    void NewItem();
+    void NewPackage();
+    void NewLocation();
+    void NewContact(QComboBox *Combo, int Filter);
 
 private:
     void KindChange();

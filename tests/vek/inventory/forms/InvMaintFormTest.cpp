@@ -402,6 +402,36 @@ TEST_F(InvMaintFormTest, ActivesOfAPurchaseFollowItsRow)
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM Inventory")), QStringList{"0"});
 }
 
+// A new storage location from the dialog: a name with both quote kinds and SQL's own characters is stored and chosen
+// as typed; one differing from an existing store only in letter case is refused.
+TEST_F(InvMaintFormTest, ANewLocationIsStoredAsTypedAndACaseOnlyDuplicateRefused)
+{
+    TScriptedShell shell;
+    const QString hostile = QStringLiteral(" O'Neil \"B\" %_*[;");
+    QStringList typed{hostile, QStringLiteral("SHED A")};
+    KeyForms::SetModalRunner([&](QDialog *Dialog) {
+        auto *form = qobject_cast<TInventoryMaintenanceForm *>(Dialog);
+        if (!form) {
+            Dialog->findChild<QLineEdit *>()->setText(typed.takeFirst());
+            return 1;
+        }
+        form->cbKind->setCurrentText(QStringLiteral("Sundry Item"));
+        form->cbItem->setCurrentText(QStringLiteral("Baling Twine"));
+        form->btnNewLocation->click();
+        EXPECT_EQ(form->cbLocation->currentText(), hostile.trimmed());
+        form->btnNewLocation->click();
+        EXPECT_EQ(form->cbLocation->currentText(), hostile.trimmed());
+        form->btOK()->click();
+        return form->result();
+    });
+    ASSERT_TRUE(InvMaintForm::AddPurchase(2, 1));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT HarDsLst.Destination, HarDsLst.InventoryStore, HarDsLst.OnFarm FROM "
+                                       "Inventory INNER JOIN HarDsLst ON Inventory.LocID = HarDsLst.HarvDestID")),
+              QStringList{hostile.trimmed() + QStringLiteral("|True|False")});
+    ASSERT_EQ(shell.Messages.size(), 1);
+    EXPECT_EQ(shell.Messages[0].Text, QStringLiteral("Delivery Destination \"SHED A\" already exists\n\nPlease try again."));
+}
+
 TEST_F(InvMaintFormTest, TheSeedBatchProposal)
 {
     const struct {
