@@ -3,6 +3,7 @@
 // transfer's two halves; a fault at the receiving half leaving every row as it was with the dialog open; a refused
 // destination writing nothing; Cancel removing the posted copy; the layouts; the seed batch proposal.
 #include "tests/vek/support/ExecValues.h"
+#include "tests/vek/support/KilledChild.h"
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/ScriptedShell.h"
 #include "tests/vek/support/VekDataFixture.h"
@@ -18,6 +19,7 @@
 #include "vek/records/WorkTables.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -430,6 +432,47 @@ TEST_F(InvMaintFormTest, ANewLocationIsStoredAsTypedAndACaseOnlyDuplicateRefused
               QStringList{hostile.trimmed() + QStringLiteral("|True|False")});
     ASSERT_EQ(shell.Messages.size(), 1);
     EXPECT_EQ(shell.Messages[0].Text, QStringLiteral("Delivery Destination \"SHED A\" already exists\n\nPlease try again."));
+}
+
+// Transfers posted by a child process killed at moments spread over its run: reopened, every transfer has both its
+// halves or neither (the zero copies a dialog posts while open aside).
+TEST_F(InvMaintFormTest, TransfersKilledAnywhereHaveBothHalvesOrNeither)
+{
+    Purchase();
+    constexpr int Transfers = 20;
+    const auto post = [] {
+        std::unique_ptr<TovQuery> source =
+            dbUtil::OpenQuery(QStringLiteral("SELECT * FROM InventoryRecords WHERE InventoryID = 7001"));
+        KeyForms::SetModalRunner([](QDialog *Dialog) {
+            auto &F = *qobject_cast<TInventoryMaintenanceForm *>(Dialog);
+            F.edQuantity->setText(QStringLiteral("1"));
+            F.cbLocation->setCurrentText(QStringLiteral("Shed B"));
+            F.btOK()->click();
+            return F.result();
+        });
+        for (int i = 0; i < Transfers; ++i)
+            if (!InvMaintForm::AddTransfer(source.get(), 4, 1))
+                throw Exception(QStringLiteral("a transfer was not posted"));
+    };
+    const char *unpaired = "SELECT (SELECT COUNT(*) FROM (SELECT MergeJobNo FROM Inventory WHERE TransactionType = 'T' "
+                           "AND Quantity <> 0 GROUP BY MergeJobNo HAVING COUNT(*) <> 2 OR SUM(Quantity) <> 0)) * 100000 "
+                           "+ (SELECT COUNT(*) FROM Inventory WHERE TransactionType = 'T' AND Quantity <> 0)";
+    const char *clear = "DELETE FROM Inventory WHERE TransactionType = 'T'";
+    dbUtil::CloseAllDatabases();
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(KilledChild::RunKilledAfter(0, post));
+    const long span = long(clock.nsecsElapsed() / 1000);
+    ASSERT_EQ(KilledChild::Read(ClientFile(), unpaired, clear), 2 * Transfers);
+    constexpr int Runs = 8;
+    int killed = 0;
+    for (int run = 1; run <= Runs; ++run) {
+        killed += KilledChild::RunKilledAfter(span * run / (Runs + 1), post) ? 0 : 1;
+        const long long found = KilledChild::Read(ClientFile(), unpaired, clear);
+        EXPECT_LT(found, 100000) << "run " << run << ": a transfer with one half";
+        EXPECT_EQ(found % 2, 0) << "run " << run;
+    }
+    EXPECT_GT(killed, 0) << "no run was cut short";
 }
 
 TEST_F(InvMaintFormTest, TheSeedBatchProposal)
