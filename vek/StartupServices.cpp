@@ -20,6 +20,7 @@
 #include "vek/farmmap/FarmMap.h"
 #include "vek/farmmap/MapLinks.h"
 #include "vek/farmmap/forms/FarmMapForms.h"
+#include "vek/inventory/forms/InventoryForms.h"
 #include "vek/lists/RecDelete.h"
 #include "vek/lists/forms/ListsForms.h"
 #include "vek/livestock/LSData.h"
@@ -104,6 +105,8 @@ void Connect()
     ReportsForms::Register(ScafoldCommands::RegisterScreen);
     BackupForms::Register();
     MachineryForms::Register(ScafoldCommands::RegisterScreen);
+    // The register of purchases and adjustments, the door to the inventory entry dialog.
+    InventoryForms::Register(ScafoldCommands::RegisterScreen);
     PaddocksForms::Register(ScafoldCommands::RegisterScreen);
     // The rainfall screens, and the daily weather rebuild of the client data updates.
     RainfallForms::Register(ScafoldCommands::RegisterScreen);

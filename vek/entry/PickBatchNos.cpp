@@ -56,11 +56,10 @@ QString LookupSQL(int ItemID, int Kind, TDateTime JobDate, bool LeaveOutFinished
     else
         sql += QStringLiteral(", Date() AS ExpieryDate, Date() AS ManufactureDate ");
     const QString date = dbUtil::DateToSQL(JobDate);
-    // The batch expression reads the consumable's type. A variety and a consumable may carry the same number, so
-    // seed is found by its variety only and everything else by its consumable.
+    // The batch expression reads the row's own kind and chemical type, seed included. A variety and a consumable may
+    // carry the same number, so seed is found by its variety only and everything else by its consumable.
     const QString item = Kind == InvStock::ikSeed ? QStringLiteral("VarietyID") : QStringLiteral("ConID");
-    sql += QStringLiteral(" FROM InventoryRecords LEFT JOIN Consumables ON InventoryRecords.ConID = Consumables.ConID "
-                          "WHERE (InventoryRecords.%3 = %1) AND (InventoryRecords.TheDate <= %2) AND "
+    sql += QStringLiteral(" FROM InventoryRecords WHERE (InventoryRecords.%3 = %1) AND (InventoryRecords.TheDate <= %2) AND "
                           "((InventoryRecords.ExpieryDate IS NULL) OR (InventoryRecords.ExpieryDate >= %2))")
                .arg(QString::number(ItemID), date, item);
     if (LeaveOutFinished)

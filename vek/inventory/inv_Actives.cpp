@@ -3,10 +3,49 @@
 #include "lib/ovdata/ovData.h"
 #include "vek/db/Context.h"
 #include "vek/db/URI.h"
+#include "vek/db/BulkTables.h"
 #include "vek/db/dbUtil.h"
 #include "vek/base/Errors.h"
 
 namespace inv_Actives {
+
+void DeleteInvActiveRecsForInvID(int InventoryID)
+{
+    if (InventoryID <= 0)
+        return;
+    try {
+        dbUtil::ExecBoundSQL(QStringLiteral("DELETE FROM InvActiveIngredients WHERE (InventoryID = :ID)"),
+                             {{QStringLiteral("ID"), InventoryID}});
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("inv_Actives.DeleteInvActiveRecsForInvID()"));
+    }
+}
+
+void InsertDefaultActivesForConsumable(int InventoryID, int ConID)
+{
+    if (InventoryID <= 0 || ConID <= 0)
+        return;
+    try {
+        std::unique_ptr<TovQuery> target = dbUtil::OpenQuery(
+            QStringLiteral("SELECT * FROM InvActiveIngredients WHERE (InventoryID = %1)").arg(InventoryID),
+            dbUtil::ooLive | dbUtil::ooReRaise);
+        if (!target->IsEmpty())
+            return;
+        std::unique_ptr<TovQuery> defaults = dbUtil::OpenBoundQuery(
+            QStringLiteral("SELECT * FROM ConsumablesActiveIngredients WHERE (ConID = :ConID) ORDER BY URI"),
+            {{QStringLiteral("ConID"), ConID}});
+        for (defaults->First(); !defaults->Eof(); defaults->Next()) {
+            target->Append();
+            dbUtil::CopyRecordFields(defaults.get(), target.get(), QString());
+            target->FieldByName(QStringLiteral("InventoryID"))->SetAsInteger(InventoryID);
+            target->FieldByName(QStringLiteral("URI"))->Clear();
+            target->Post();
+        }
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(),
+                              QStringLiteral("inv_Actives.InsertDefaultActivesForConsumable()"));
+    }
+}
 
 int DeleteInvActiveRecsForConID(int ConID)
 {

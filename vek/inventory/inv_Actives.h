@@ -6,6 +6,12 @@
 
 namespace inv_Actives {
 
+// Deletes the actives of the inventory row; nothing for an ID of 0 or less. Errors go to the error trap.
+void DeleteInvActiveRecsForInvID(int InventoryID);
+// Copies the consumable's default actives to the inventory row when it has none yet; nothing unless both IDs are
+// above 0. Errors go to the error trap.
+void InsertDefaultActivesForConsumable(int InventoryID, int ConID);
+
 // Deletes the InvActiveIngredients rows of every purchase of the consumable; nothing for an ID of 0 or less.
 // Returns the number of rows removed; a failure goes to the error trap and gives -1. Joins the caller's
 // transaction on the client database.

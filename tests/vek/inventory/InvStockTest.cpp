@@ -70,6 +70,9 @@ TEST_F(InvStockTest, StockOnHandByBatchLocationAndDay)
 {
     // Purchases of two batches in two stores, an unbatched adjustment, a later purchase, another client's purchase;
     // seed of variety 51 beside a consumable numbered 51.
+    ExecValues(QStringLiteral("INSERT INTO Consumables (ClientID, ConID, Consumable, Type, ChemType) VALUES "
+                              "(1, 301, 'Glyphosate', 2, 'H'), (1, 303, 'Trace', 2, 'H'), (1, 305, 'Twine', 4, NULL), "
+                              "(1, 51, 'Fifty-one', 2, 'F')"));
     ExecValues(QStringLiteral(
         "INSERT INTO Inventory (ClientID, ConID, VarietyID, TheDate, Quantity, BatchNo, LocID, Purchase) VALUES "
         "(1, 301, NULL, 45443, 100, 'G-17', 3, -1), (1, 301, NULL, 45448, 50, 'G-18', 4, -1), "
@@ -102,7 +105,7 @@ TEST_F(InvStockTest, StockOnHandByBatchLocationAndDay)
         {soLocation, ConHerbicide, -2, Day, "", ikChemical, -5}, // no location
         {soBatch | soLocation, ConHerbicide, 3, Day, "G-17", ikChemical, 88},
         {soBatch | soLocation, ConHerbicide, 4, Day, "G-17", ikChemical, 0},
-        {0, 305, 0, Day, "", ikSundry, -7},
+        {0, 305, 0, Day, "", ikSundry, 0}, // usage before its first stock row does not count
         {0, 51, 0, Day, "", ikSeed, 10},
         {0, 51, 0, Day, "", ikChemical, 99},
         {0, ConTiny, 0, Day, "", ikChemical, 0}, // within the tolerance of 0
@@ -119,21 +122,120 @@ TEST_F(InvStockTest, BatchExpressionReadsTrackedTypesOnly)
     ExecValues(
         QStringLiteral("INSERT INTO Consumables (ClientID, ConID, Consumable, Type, ChemType) VALUES "
                        "(1, 301, 'Glyphosate', 2, 'H'), (1, 302, 'Wetter', 2, 'W'), (1, 304, 'Gloves', 4, NULL)"));
-    ExecValues(QStringLiteral("INSERT INTO ChemRecs (ClientID, JobNo, ConID, BatchNo) VALUES (1, 950, 301, 'G-17'), "
-                              "(1, 950, 302, 'W-1'), (1, 950, 304, 'S-1')"));
+    ExecValues(QStringLiteral("INSERT INTO Inventory (ClientID, ConID, VarietyID, TheDate, Quantity, BatchNo) VALUES "
+                              "(1, 301, NULL, 45443, 1, 'G-17'), (1, 302, NULL, 45443, 1, 'W-1'), "
+                              "(1, 304, NULL, 45443, 1, 'S-1'), (1, NULL, 51, 45443, 1, 'SEED-1')"));
     const auto rows = [](const QString &Expression) {
-        return QueryRows(QStringLiteral("SELECT ChemRecs.ConID, %1 FROM ChemRecs INNER JOIN Consumables ON "
-                                        "ChemRecs.ConID = Consumables.ConID WHERE JobNo = 950 ORDER BY ChemRecs.ConID")
+        return QueryRows(QStringLiteral("SELECT ConID, %1 FROM InventoryTransactions WHERE TableType = 'Z' AND "
+                                        "ConID IN (301, 302, 304, 51) ORDER BY Type, ConID")
                              .arg(Expression));
     };
-    EXPECT_EQ(rows(InvStock::GetInvBatchNoExpression(QStringLiteral("ChemRecs"), true, QStringLiteral("n/a"))),
-              (QStringList{"301|G-17", "302|n/a", "304|S-1"}));
-    EXPECT_EQ(rows(InvStock::GetInvBatchNoExpression(QStringLiteral("ChemRecs"), false, QString())),
-              (QStringList{"301|G-17", "302|-", "304|S-1"}));
-    // With nothing tracked the expression is the default alone.
+    // Herbicides and sundries tracked: the wetter's batch does not count, seed (untracked here) neither.
+    EXPECT_EQ(InvStock::GetBatchTrackedConsumableTypes(), QStringLiteral("4, 2"));
+    EXPECT_EQ(InvStock::GetBatchTrackedChemicalTypes(), QStringLiteral("'H'"));
+    EXPECT_EQ(rows(InvStock::BatchNoSQLExpression(QStringLiteral("InventoryTransactions"), true, QStringLiteral("n/a"))),
+              (QStringList{"301|G-17", "302|n/a", "304|S-1", "51|n/a"}));
+    EXPECT_EQ(rows(InvStock::BatchNoSQLExpression(QStringLiteral("InventoryTransactions"), false)),
+              (QStringList{"301|G-17", "302|-", "304|S-1", "51|-"}));
+    EXPECT_EQ(InvStock::BatchNoSQLExpression(QStringLiteral("T"), false),
+              QStringLiteral("(IIF(T.Type IN (4, 2), IIF((T.Type <> 2) OR ((T.Type = 2) AND T.ChemType IN ('H')), "
+                             "T.BatchNo, NULL), NULL) )"));
+    // Seed and fertilisers (liquid ones too) tracked, no chemical: the one-level form.
+    BatchNoTracking::InventoryBatchNoTracking()->Chemicals.Herbicide.Mandatory = false;
+    BatchNoTracking::InventoryBatchNoTracking()->CropSeeds.Mandatory = true;
+    BatchNoTracking::InventoryBatchNoTracking()->Fertilisers.Mandatory = true;
+    EXPECT_EQ(InvStock::GetBatchTrackedConsumableTypes(), QStringLiteral("1, 9, 4, 64"));
+    EXPECT_EQ(InvStock::BatchNoSQLExpression(QStringLiteral("T"), true),
+              QStringLiteral("(IIF(T.Type IN (1, 9, 4, 64), T.BatchNo, NULL) ) AS BatchNo "));
+    EXPECT_EQ(rows(InvStock::BatchNoSQLExpression(QStringLiteral("InventoryTransactions"), false)),
+              (QStringList{"301|-", "302|-", "304|S-1", "51|SEED-1"}));
+    // With nothing tracked the expression is NULL, or the replacement quoted.
     Version::Flags().UseCropOnly = true;
-    EXPECT_EQ(InvStock::GetInvBatchNoExpression(QStringLiteral("ChemRecs"), true, QStringLiteral("it's")),
-              QStringLiteral("'it''s' AS BatchNo"));
+    EXPECT_EQ(InvStock::BatchNoSQLExpression(QStringLiteral("T"), false), QStringLiteral("(NULL)"));
+    EXPECT_EQ(InvStock::BatchNoSQLExpression(QStringLiteral("T"), true, QStringLiteral("it's")),
+              QStringLiteral("('it''s') AS BatchNo "));
+}
+
+TEST_F(InvStockTest, MovementCaptionsAndTheTransferTest)
+{
+    const struct {
+        const char *Code;
+        bool Purchase;
+        const char *Caption;
+    } captions[] = {{"p", true, "Purchase"},  {"p", false, ""},           {"a", true, ""},
+                    {"A", false, "Adjustment"}, {"", true, "Purchase"},   {" ", false, "Adjustment"},
+                    {"w", true, "Write On/Off"}, {"Transfer", false, "Transfer"}, {"S", true, "StockTake"},
+                    {"C", false, "Consumption"}, {"X", false, ""}};
+    for (const auto &c : captions)
+        EXPECT_EQ(InvStock::GetInventoryTransactionTypeCaption(QLatin1String(c.Code), c.Purchase),
+                  QLatin1String(c.Caption))
+            << c.Code << c.Purchase;
+    EXPECT_TRUE(InvStock::IsIventoryTransferRecord(nullptr, QStringLiteral("t")));
+    EXPECT_TRUE(InvStock::IsIventoryTransferRecord(nullptr, QStringLiteral("Transfer")));
+    EXPECT_FALSE(InvStock::IsIventoryTransferRecord(nullptr, QStringLiteral(" T")));
+    EXPECT_FALSE(InvStock::IsIventoryTransferRecord(nullptr, QStringLiteral("W")));
+    try {
+        InvStock::IsIventoryTransferRecord(nullptr, QStringLiteral("  "));
+        ADD_FAILURE() << "a blank code without a dataset must raise";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Inv_Globals.IsIventoryTransferRecord  - Dataset is nil and TypeCode is empty!?"));
+    }
+}
+
+TEST_F(InvStockTest, FirstPurchaseDateReadsStoredTrueAndTheInterfacingWalkCountsEarlierUsage)
+{
+    ExecValues(QStringLiteral("INSERT INTO Consumables (ClientID, ConID, Consumable, Type) VALUES (1, 305, 'Twine', 4), "
+                              "(1, 306, 'Tape', 4)"));
+    EXPECT_DOUBLE_EQ(InvStock::FirstPurchaseDate(), 0);
+    // A purchase of another item on day 45440 (True stored as -1); the twine's own stock arrives on 45450.
+    ExecValues(QStringLiteral("INSERT INTO Inventory (ClientID, ConID, TheDate, Quantity, Purchase) VALUES "
+                              "(1, 306, 45440, 3, -1), (1, 305, 45450, 20, 0)"));
+    ExecValues(QStringLiteral("INSERT INTO SundRecs (ClientID, JobNo, ConID, TheDate, Quantity, PABRID) VALUES "
+                              "(1, 960, 305, 45445, 4, 0), (1, 961, 305, 45430, 1, 0)"));
+    EXPECT_DOUBLE_EQ(InvStock::FirstPurchaseDate(), 45440);
+    EXPECT_DOUBLE_EQ(InvStock::CalculateStockOnHand(0, 1, 305, 0, Day, QString(), InvStock::ikSundry), 20);
+    InvStock::ForceConsumableInterfacingForTests(true);
+    // Usage since the first purchase of any item counts; the earlier one still does not.
+    EXPECT_DOUBLE_EQ(InvStock::CalculateStockOnHand(0, 1, 305, 0, Day, QString(), InvStock::ikSundry), 16);
+    InvStock::ForceConsumableInterfacingForTests(false);
+}
+
+// The report's work table: one row per item (by location, by batch), stock as at the day; the -2 of the location list
+// standing for no location; zero rows left out with option 4; a seed name longer than 40 characters stored whole.
+TEST_F(InvStockTest, StockOnHandTableByItemLocationAndBatch)
+{
+    ExecValues(QStringLiteral("INSERT INTO Consumables (ClientID, ConID, Consumable, Type, ChemType, ACCode) VALUES "
+                              "(1, 301, 'Glyphosate', 2, 'H', 'GLY'), (1, 305, 'Twine', 4, NULL, 'TW')"));
+    ExecValues(QStringLiteral("INSERT INTO CropNames (CropID, CropName) VALUES (77, 'Wheat of the long northern "
+                              "paddocks')"));
+    ExecValues(QStringLiteral("INSERT INTO CropVarieties (ClientID, VarietyID, CropID, Variety) VALUES (1, 78, 77, "
+                              "'Mace of the river flats')"));
+    ExecValues(QStringLiteral(
+        "INSERT INTO Inventory (ClientID, ConID, VarietyID, TheDate, Quantity, BatchNo, LocID, Purchase, MergeJobNo) "
+        "VALUES (1, 301, NULL, 45443, 100, 'G-17', 3, -1, 1), (1, 301, NULL, 45448, 50, 'G-18', 4, -1, 2), "
+        "(1, 301, NULL, 45451, -150, 'G-18', NULL, 0, 3), (1, 305, NULL, 45443, 12, 'T-1', 3, -1, 4), "
+        "(1, 305, NULL, 45443, -12, 'T-1', 3, 0, 5), (1, NULL, 78, 45443, 8, NULL, NULL, -1, 6), "
+        "(1, 305, NULL, 45460, 99, NULL, 3, -1, 7)"));
+    const QString columns = QStringLiteral("SELECT ConID, Consumable, ItemNo, LocID, BatchNo, SOH, Type FROM InvSOH "
+                                           "ORDER BY Type, ConID, LocID, BatchNo");
+    using namespace InvStock;
+    InvStock::BuildStockOnHandTable(0, QString(), QString(), Day);
+    const QString seed = QStringLiteral("78|Wheat of the long northern paddocks : Mace of the river flats|-|0|-|8|64");
+    ASSERT_GT(seed.section(u'|', 1, 1).size(), 40);
+    EXPECT_EQ(QueryRows(columns, true), (QStringList{"301|Glyphosate|GLY|0|-|0|2", "305|Twine|TW|0|-|0|4", seed}));
+    // By batch (herbicides and sundries tracked) and location; the later twine is after the day.
+    InvStock::BuildStockOnHandTable(stBatch | stLocation, QString(), QString(), Day);
+    EXPECT_EQ(QueryRows(columns, true),
+              (QStringList{"301|Glyphosate|GLY|-2|G-18|-150|2", "301|Glyphosate|GLY|3|G-17|100|2",
+                           "301|Glyphosate|GLY|4|G-18|50|2", "305|Twine|TW|3|T-1|0|4", "78|" + seed.section(u'|', 1, 1) +
+                           "|-|-2|-|8|64"}));
+    // No zero rows; one item; the rows without a location (-2) and location 4.
+    InvStock::BuildStockOnHandTable(stBatch | stLocation | stLeaveOutZero, QStringLiteral("301, 305"),
+                                    QStringLiteral("-2,4"), Day);
+    EXPECT_EQ(QueryRows(columns, true),
+              (QStringList{"301|Glyphosate|GLY|-2|G-18|-150|2", "301|Glyphosate|GLY|4|G-18|50|2"}));
+    InvStock::BuildStockOnHandTable(stLocation, QStringLiteral("305"), QStringLiteral("-2"), Day);
+    EXPECT_EQ(QueryRows(columns, true), QStringList());
 }
 
 } // namespace
@@ -163,6 +265,8 @@ TEST_F(InvStockTest, FertiliserAndSeedUsageInPurchaseUnits)
                               "VALUES (1, 910, 910, 'F-1', 75, 3, 999), (1, 910, 910, 'F-2', 25, 3, 999)"));
     ExecValues(QStringLiteral("INSERT INTO CropRecs (ClientID, JobNo, PdkID, TheDate, CropID, VarietyID, SowRate, "
                               "Area, PABRID) VALUES (1, 913, 10, 45453, 6, 59, 80, 25, 0)"));
+    // A batch condition holds only where the kind's batches are tracked.
+    BatchNoTracking::InventoryBatchNoTracking()->Fertilisers.Mandatory = true;
     using namespace InvStock;
     const struct {
         int Options, Item;

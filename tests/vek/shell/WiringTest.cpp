@@ -201,7 +201,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowMatedMobsReports", "issue 130"},
     {"ShowProduceReports", "issue 130"},
     {"ShowTreatmentReports", "issue 130"},
-    {"ShowInventoryOfConsumables", "issue 133"},
     {"ShowInventoryTransactionsReport", "issue 134"},
     {"ShowStockOnHandReport", "issue 134"},
     {"ShowStockTake", "issue 134"},

@@ -281,7 +281,7 @@ TEST_F(BrowseQueriesTest, ListsFilterTheirRowsAndNameWhatTheyPointAt)
     Inventory->Open();
     QStringList Units = Rows(Inventory, {QStringLiteral("DisplayItem"), QStringLiteral("Unit")});
     Units.sort();
-    EXPECT_EQ(Units, (QStringList{QStringLiteral("Glyphosate|L"), QStringLiteral("Oats Yarran|kg"),
+    EXPECT_EQ(Units, (QStringList{QStringLiteral("Glyphosate|L"), QStringLiteral("Oats : Yarran|kg"),
                                   QStringLiteral("Twine|each")}));
 
     TovQuery *Chemicals = Module->Query(QStringLiteral("ChemList"));

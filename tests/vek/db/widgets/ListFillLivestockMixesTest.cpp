@@ -103,15 +103,15 @@ TEST_F(ListFillLivestockMixes, InventoryItemsAndHarvestedCrops)
     QListWidget list;
     FillInventoryItemsByType(&list, 0);
     EXPECT_EQ(Items(&list), (QStringList{"Urea(Fertiliser)=1", "Roundup(Chemical)=2",
-                                         "Drench(Veterinary Treatment)=20", "Barley Spartacus(Crop Seed)=21",
-                                         "Wheat Mace(Crop Seed)=11", "Wheat Scepter(Crop Seed)=12"}));
+                                         "Drench(Veterinary Treatment)=20", "Barley : Spartacus(Crop Seed)=21",
+                                         "Wheat : Mace(Crop Seed)=11", "Wheat : Scepter(Crop Seed)=12"}));
     FillInventoryItemsByType(&list, 2);
     EXPECT_EQ(Items(&list), (QStringList{"Roundup(Chemical)=2"}));
     TMultiOutline outline;
     FillInventoryItemsByType(&outline, 0);
     EXPECT_EQ(Items(&outline), (QStringList{"Fertiliser=-", "  Urea=1", "Chemical=-", "  Roundup=2",
                                             "Veterinary Treatment=-", "  Drench=20", "Crop Seed=-",
-                                            "  Barley Spartacus=21", "  Wheat Mace=11", "  Wheat Scepter=12"}));
+                                            "  Barley : Spartacus=21", "  Wheat : Mace=11", "  Wheat : Scepter=12"}));
 
     // Scepter's stock is used up.
     TMultiOutline stock;

@@ -1,0 +1,17 @@
+#pragma once
+// The inventory screens' library: what it connects at start-up.
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <functional>
+
+namespace InventoryForms {
+
+using TScreenRegistrar =
+    std::function<void(const QString &Creator, std::function<QVariant(const QVariantList &Args)> Screen)>;
+// Connects "ShowInventoryOfConsumables" (argument: the mode) through Register.
+void Register(const TScreenRegistrar &Register);
+
+} // namespace InventoryForms
