@@ -1,0 +1,268 @@
+// The animal register window through the program's wiring: docked from the main menu's command, empty at first,
+// the show items' counts and texts, sorting from the title menu with its captions, the quick filter (a text the
+// database cannot quote is reported and changes nothing), docking the livestock diary and back, the highlight,
+// "Delete Animal..." with its questions and its menu rule, and the tag-file dialog's previews, clash and Cancel.
+
+#include "tests/vek/shell/SettingsStoreFixture.h"
+#include "tests/vek/support/AnimalFixture.h"
+#include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/SaveShot.h"
+#include "tests/vek/support/VekDataFixture.h"
+#include "platform/dbcontrols/DBGrid.h"
+#include "lib/ovdata/ovData.h"
+#include "vek/StartupServices.h"
+#include "vek/animals/AnimalRegister.h"
+#include "vek/animals/forms/IARMainForm.h"
+#include "vek/animals/forms/SelectVIDFromCSVForm.h"
+#include "vek/base/Registry.h"
+#include "vek/base/Screens.h"
+#include "vek/base/widgets/KeyForms.h"
+#include "vek/db/widgets/DiaryViews.h"
+#include "vek/shell/ScafoldForm.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AnimalRegisterForm : public TVekDataFixture {
+protected:
+    void SetUp() override
+    {
+        TVekDataFixture::SetUp();
+        SettingsStoreFixture::Use();
+        SettingsStoreFixture::AddMainDataset();
+        Registry::Entry<dbUtil::TClock>() = [] { return SysUtils::EncodeDate(2024, 8, 1) + 0.5; };
+        AnimalFixture::Build();
+    }
+    void TearDown() override
+    {
+        delete IARMainForm::Instance();
+        KeyForms::SetModalRunner(nullptr);
+        Registry::Reset();
+        ScafoldCommands::ResetScreens();
+        SettingsStoreFixture::Release();
+        TVekDataFixture::TearDown();
+    }
+    static QStringList ShownIDs(TfmIARMain *W)
+    {
+        QStringList ids;
+        TovQuery *q = W->Query();
+        for (int r = 0; r < q->RecordCount(); ++r)
+            ids << q->ValueAt(r, q->FieldByName(QStringLiteral("AnimalID"))).toString();
+        return ids;
+    }
+};
+
+TEST_F(AnimalRegisterForm, TheMenuDocksTheRegisterWhichShowsSortsAndFilters)
+{
+    StartupServices::Connect();
+    TScafoldForm main(nullptr, false);
+    main.RunMenuCommand(QStringLiteral("SARecord"));
+    TfmIARMain *w = IARMainForm::Instance();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(Global::MainPanel(), w->ParentPanel);
+    EXPECT_TRUE(main.isEnabled());
+    // The first opening: nothing chosen, nothing shown.
+    EXPECT_EQ(w->PanelText(0), QStringLiteral(" Number of Animals: 0"));
+    EXPECT_FALSE(w->btnAddTransaction->isEnabled());
+    EXPECT_EQ(w->GetCheckedShowItem(), nullptr);
+    EXPECT_EQ(w->GetShownAnimalCount(), 0);
+    // Text typed before a show item has no effect; picking one clears it.
+    w->edQuickFilter->setText(QStringLiteral("AF00001"));
+    w->ApplyQuickFilter();
+    EXPECT_EQ(w->GetShownAnimalCount(), 0);
+
+    w->ShowItem(AnimalRegister::stMales)->trigger();
+    EXPECT_EQ(w->edQuickFilter->text(), QString());
+    EXPECT_EQ(ShownIDs(w), (QStringList{"1", "6", "8", "10"}));
+    EXPECT_EQ(w->PanelText(0), QStringLiteral(" Number of Animals: 4"));
+    EXPECT_EQ(w->PanelText(3), QStringLiteral(" All Males"));
+    EXPECT_EQ(w->PanelText(4), QStringLiteral(" Not Sorted"));
+    EXPECT_EQ(w->ShowStatement(), QStringLiteral("SELECT SA_AllAnimalsDetails.* FROM SA_AllAnimalsDetails WHERE  "
+                                                 "(SA_AllAnimalsDetails.Sex = 'M')"));
+    EXPECT_EQ(w->lblCurrentVID->text(), AnimalFixture::VisualIDOf(1));
+
+    // Sorting by Visual ID descending: the caption and the status text; the current animal stays current.
+    w->Query()->Locate(QStringLiteral("AnimalID"), 6);
+    w->SortByField(QStringLiteral("VisualID"), 2);
+    EXPECT_EQ(ShownIDs(w), (QStringList{"10", "8", "6", "1"}));
+    EXPECT_EQ(w->PanelText(4), QStringLiteral(" Sorted by Visual ID (Z-A) 1"));
+    EXPECT_EQ(w->Query()->FieldByName(QStringLiteral("VisualID"))->DisplayLabel(), QStringLiteral("Visual ID~(Z-A) 1"));
+    EXPECT_EQ(w->Query()->FieldByName(QStringLiteral("AnimalID"))->AsInteger(), 6);
+    SaveShot(&main, QStringLiteral("animal-register-sorted.png"));
+    w->SortByField(QStringLiteral("VisualID"), 3);
+    EXPECT_EQ(w->PanelText(4), QStringLiteral(" Not Sorted"));
+    EXPECT_EQ(w->Query()->FieldByName(QStringLiteral("VisualID"))->DisplayLabel(), QStringLiteral("Visual ID"));
+
+    // The quick filter narrows the shown males; a text holding both quotes is reported and changes nothing.
+    w->edQuickFilter->setText(QStringLiteral("AF0000"));
+    w->ApplyQuickFilter();
+    EXPECT_EQ(ShownIDs(w), (QStringList{"1", "6", "8"}));
+    EXPECT_EQ(w->QuickFilterCondition(), QStringLiteral("(VisualID LIKE 'AF0000*')"));
+    w->edQuickFilter->setText(QStringLiteral("O'Neil \"Ram\""));
+    // The timer's own handler runs it.
+    ASSERT_TRUE(w->tmQuickFilter->isActive());
+    ASSERT_TRUE(QTest::qWaitFor([w] { return !w->tmQuickFilter->isActive(); }, 5000));
+    EXPECT_EQ(Shell.Traps.size(), 1);
+    EXPECT_EQ(ShownIDs(w), (QStringList{"1", "6", "8"}));
+    EXPECT_EQ(w->QuickFilterCondition(), QStringLiteral("(VisualID LIKE 'AF0000*')"));
+    Shell.Traps.clear();
+    // The same item again clears the quick filter.
+    w->ShowItem(AnimalRegister::stMales)->trigger();
+    EXPECT_EQ(ShownIDs(w).size(), 4);
+
+    // Another docked screen hides the register; the command brings it back with the same animals.
+    main.RunMenuCommand(QStringLiteral("LivestockActivitiesDiary1"));
+    EXPECT_NE(Global::MainPanel(), w->ParentPanel);
+    EXPECT_FALSE(w->Query()->Active());
+    main.RunMenuCommand(QStringLiteral("SARecord"));
+    EXPECT_EQ(Global::MainPanel(), w->ParentPanel);
+    EXPECT_EQ(ShownIDs(w).size(), 4);
+    EXPECT_EQ(IARMainForm::Instance(), w);
+
+    // Data routines refresh the register through the registry.
+    Exec("UPDATE SA_AllAnimals SET Sex = 'M' WHERE AnimalID = 3");
+    AnimalRegister::RefreshAnimalRegister();
+    EXPECT_EQ(ShownIDs(w), (QStringList{"1", "3", "6", "8", "10"}));
+    EXPECT_TRUE(Shell.Traps.isEmpty());
+}
+
+TEST_F(AnimalRegisterForm, QuarantinedAnimalsAreDrawnRedWhileHighlighting)
+{
+    StartupServices::Connect();
+    TScafoldForm main(nullptr, false);
+    main.resize(900, 600);
+    main.RunMenuCommand(QStringLiteral("SARecord"));
+    TfmIARMain *w = IARMainForm::Instance();
+    w->ShowItem(AnimalRegister::stFemales)->trigger();
+    w->miHighlightQuarantined->setChecked(true);
+    const auto colourOf = [&](int AnimalID) {
+        TovQuery *q = w->Query();
+        int row = -1;
+        for (int r = 0; r < q->RecordCount(); ++r)
+            if (q->ValueAt(r, q->FieldByName(QStringLiteral("AnimalID"))).toInt() == AnimalID)
+                row = r;
+        return w->grdAnimals->CellAttributes(w->grdAnimals->model()->index(row, 0)).FontColor;
+    };
+    EXPECT_EQ(colourOf(AnimalFixture::Daughter), QColor(Qt::red));
+    EXPECT_NE(colourOf(AnimalFixture::Dam), QColor(Qt::red));
+    SaveShot(&main, QStringLiteral("animal-register-quarantine.png"));
+    w->miHighlightQuarantined->setChecked(false);
+    EXPECT_NE(colourOf(AnimalFixture::Daughter), QColor(Qt::red));
+}
+
+TEST_F(AnimalRegisterForm, DeleteAnimalAsksOnceWithoutJobsTwiceWithJobsAndKeepsTheAnimalOnNo)
+{
+    StartupServices::Connect();
+    TScafoldForm main(nullptr, false);
+    main.RunMenuCommand(QStringLiteral("SARecord"));
+    TfmIARMain *w = IARMainForm::Instance();
+    Exec("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, Sex, Status) VALUES (1, 77, 'AA-NOJOBS', 'M', 0)");
+    Exec("INSERT INTO SA_VIDList (ClientID, VisualID, Assigned, AssignedTo) VALUES (1, 'AA-NOJOBS', True, 77)");
+    w->ShowItem(AnimalRegister::stMales)->trigger();
+    ASSERT_EQ(w->Query()->FieldByName(QStringLiteral("AnimalID"))->AsInteger(), 77);
+
+    // No keeps it; Yes to the one question deletes it and frees its tag.
+    Shell.MessageAnswers = {7};
+    w->miDeleteAnimal->trigger();
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SA_AllAnimals WHERE AnimalID = 77"), QStringLiteral("1"));
+    Shell.MessageAnswers = {6};
+    w->miDeleteAnimal->trigger();
+    ASSERT_EQ(Shell.Messages.size(), 2);
+    EXPECT_EQ(Shell.Messages[1].Heading, QStringLiteral("Delete"));
+    EXPECT_EQ(Shell.Messages[1].Text, QStringLiteral("Do you want to delete animal \"AA-NOJOBS\"?"));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SA_AllAnimals WHERE AnimalID = 77"), QStringLiteral("0"));
+    EXPECT_EQ(QueryRows("SELECT Assigned, AssignedTo FROM SA_VIDList WHERE VisualID = 'AA-NOJOBS'"),
+              QStringList{"False|0"});
+    EXPECT_EQ(ShownIDs(w), (QStringList{"1", "6", "8", "10"}));
+
+    // The sire has jobs: two questions, a No to the second keeps him.
+    Shell.Messages.clear();
+    Shell.MessageAnswers = {6, 7};
+    w->miDeleteAnimal->trigger();
+    ASSERT_EQ(Shell.Messages.size(), 2);
+    EXPECT_EQ(Shell.Messages[0].Heading, QStringLiteral("Delete"));
+    EXPECT_TRUE(Shell.Messages[0].Text.startsWith(QStringLiteral("WARNING: \"AF00001\" has livestock transactions")));
+    EXPECT_EQ(Shell.Messages[1].Heading, QStringLiteral("Important"));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SA_AllAnimals WHERE AnimalID = 1"), QStringLiteral("1"));
+
+    // The menu rule: an external animal, or two rows selected, cannot be deleted.
+    w->grdAnimals->SetRowSelected(0, true);
+    w->grdAnimals->SetRowSelected(1, true);
+    Q_EMIT w->pmTools->aboutToShow();
+    EXPECT_FALSE(w->miDeleteAnimal->isEnabled());
+    w->grdAnimals->UnselectAllRows();
+    Q_EMIT w->pmTools->aboutToShow();
+    EXPECT_TRUE(w->miDeleteAnimal->isEnabled());
+    Exec("UPDATE SA_AllAnimals SET OffFarm = True WHERE AnimalID = 1");
+    w->RefreshCurrentAnimal();
+    Q_EMIT w->pmTools->aboutToShow();
+    EXPECT_FALSE(w->miDeleteAnimal->isEnabled());
+    EXPECT_TRUE(Shell.Traps.isEmpty());
+}
+
+TEST_F(AnimalRegisterForm, TheTagFileDialogPreviewsRefusesClashesAndCancelsEmpty)
+{
+    const QString file = Dir() + QStringLiteral("/tags.csv");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Tag,Weight,Price\naf00003,40.5,$12.50\n\"AF 00006\",41,$3\naf00003,42,$1\n");
+    }
+    QStringList previews;
+    KeyForms::SetModalRunner([&](QDialog *D) {
+        auto *f = qobject_cast<TfmSelectVIDFromCSV *>(D);
+        if (!f)
+            return 2;
+        previews << f->lblFirstTag->text() << f->lblFirstWeight->text() << f->lblFirstPrice->text();
+        f->edFileName->setText(file);
+        previews << f->lblFirstTag->text() << QString::number(f->seTagColumn->maximum());
+        f->seHeaderLines->setValue(1);
+        previews << f->lblFirstTag->text() << f->lblFirstWeight->text() << f->lblFirstPrice->text();
+        f->seWeightColumn->setValue(2);
+        f->sePriceColumn->setValue(2);
+        previews << f->lblFirstWeight->text() << f->lblFirstPrice->text();
+        SaveShot(f, QStringLiteral("tag-file-dialog.png"));
+        f->btnContinue->click(); // the clash
+        f->sePriceColumn->setValue(3);
+        f->btnContinue->click();
+        return f->result();
+    });
+    TagFile::TTagItems tags;
+    int kind = -1, extra = 0;
+    ASSERT_TRUE(SelectVIDFromCSVForm::SelectTagsEx(&tags, 3, true, kind, true, false, false, extra));
+    EXPECT_EQ(previews, (QStringList{"", "Not Imported", "Not Imported", "Tag", "3", "af00003", "Not Imported",
+                                     "Not Imported", "40.5", "40.5"}));
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages[0].Text,
+              QStringLiteral("Please select different column numbers for each field you want to import"));
+    EXPECT_EQ(kind, 0);
+    EXPECT_EQ(extra, 3);
+    // Weights offered: the repeated tag takes the later line's values.
+    ASSERT_EQ(tags.Count(), 2);
+    EXPECT_EQ(tags.Strings(0), QStringLiteral("af00003"));
+    EXPECT_EQ(tags.Objects(0)->Weight, 42);
+    EXPECT_EQ(tags.Objects(0)->Price, 1);
+    EXPECT_EQ(tags.Objects(0)->EntryFlags, 3);
+    EXPECT_EQ(tags.Strings(1), QStringLiteral("af00006"));
+    EXPECT_EQ(tags.Objects(1)->VisualID, QStringLiteral("AF00006"));
+
+    // Cancel leaves the caller's list empty.
+    KeyForms::SetModalRunner([](QDialog *) { return 2; });
+    EXPECT_FALSE(SelectVIDFromCSVForm::SelectTagsEx(&tags, 0, true, kind, true, false, false, extra));
+    EXPECT_EQ(tags.Count(), 0);
+    EXPECT_EQ(extra, 0);
+}
+
+} // namespace
