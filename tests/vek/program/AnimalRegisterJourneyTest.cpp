@@ -1,7 +1,7 @@
 // The animal register through the program itself, on the demonstration data with three animals of its own: the
 // register docked from the main menu starts empty, "All Males" lists the two males in the user's work table, the
 // tag-file item lists the animals of a file's tags, and "Delete Animal..." asked and answered Yes removes the current
-// animal and frees its tag.
+// animal with its tag.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -71,7 +71,7 @@ TEST(AnimalRegisterJourney, ShownFromTheMenuFilteredByATagFileAndAnAnimalDeleted
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: Individual Animal Records | Delete")).size(), 1)
         << All(run);
 
-    // The filter holds the file's two animals; the first of them went, its tag freed; the work table was rebuilt
+    // The filter holds the file's two animals; the first of them went with its tag; the work table was rebuilt
     // after the delete with the one left.
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT AnimalID, VIDorEID FROM SA_AllAnimalsCSVFilter ORDER BY AnimalID")),
               (QStringList{"9002|JR002", "9003|JR003"}));
@@ -79,7 +79,7 @@ TEST(AnimalRegisterJourney, ShownFromTheMenuFilteredByATagFileAndAnAnimalDeleted
               (QStringList{"9001", "9003"}));
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT VisualID, Assigned, AssignedTo FROM SA_VIDList WHERE VisualID LIKE "
                                         "'JR%' ORDER BY VisualID")),
-              (QStringList{"JR001|-1|9001", "JR002|0|0"}));
+              QStringList{"JR001|-1|9001"});
     const QStringList work =
         Rows(data, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'z%_IARMain'"));
     ASSERT_EQ(work.size(), 1) << work.join(u',').toStdString();

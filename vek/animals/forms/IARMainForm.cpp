@@ -242,6 +242,7 @@ TfmIARMain::TfmIARMain(QWidget *Parent) : QWidget(Parent), FQuery(std::make_uniq
     splDetails = new QSplitter(Qt::Vertical, ParentPanel);
     grdAnimals = new TDBGrid(splDetails);
     grdAnimals->setObjectName(QStringLiteral("grdAnimals"));
+    FGrid = grdAnimals;
     grdAnimals->SetOptions(dgTitles | dgIndicator | dgColLines | dgRowLines | dgRowSelect | dgAlwaysShowSelection |
                            dgMultiSelect);
     grdAnimals->setToolTip(QStringLiteral("Right click on column title to sort"));
@@ -357,7 +358,9 @@ TfmIARMain::~TfmIARMain()
 {
     Global::UnregisterDiaryView(this);
     FQuery->AfterScroll = nullptr;
-    grdAnimals->SetDataSource(nullptr);
+    // The docked panel (and the grid on it) may have gone with the main window already.
+    if (FGrid)
+        FGrid->SetDataSource(nullptr);
     try {
         AnimalRegister::SaveSortList(FSortList);
         ConfigFiler::SetConfigBoolean(2, QStringLiteral("SA_Quarantined1"), miHighlightQuarantined->isChecked());
@@ -400,6 +403,7 @@ void TfmIARMain::BuildWorkTableAndOpen(const QString &Condition, const QString &
     dbUtil::SafeOpenDataset(FQuery.get());
     if (!FSettingsApplied)
         ApplyColumnSettings();
+    ApplyLayout();
     SetFieldTexts();
     UpdateSortCaptions();
     Global::SetGridColumnsFromFields(FQuery.get(), grdAnimals);
@@ -528,46 +532,74 @@ void TfmIARMain::UpdateSortCaptions()
 
 void TfmIARMain::ApplyColumnSettings()
 {
+    FLayout.clear();
     for (TField *f : FQuery->Fields()) {
         const QString name = f->FieldName();
         const TColumnDef *def = ColumnDef(name);
         const bool fixed = DetailColumns::IsFixedAnimalColumn(name);
-        QString caption = def ? QLatin1String(def->Caption) : name;
+        TFieldLayout layout;
+        layout.Caption = def ? QLatin1String(def->Caption) : name;
+        layout.Width = def ? def->Width : f->DisplayWidth();
         bool offered = fixed;
         if (!fixed && def && def->Tag > 0) {
             QString lifetime;
             offered = LifetimeColumnCaption(name, lifetime);
             if (offered && lifetime != name)
-                caption = lifetime;
+                layout.Caption = lifetime;
         }
         if (fixed)
-            caption = DetailColumns::GetDefaultColumnCaption(name, caption, false);
-        f->SetDisplayLabel(caption);
-        if (def)
-            f->SetDisplayWidth(def->Width);
-        QString width, visible, v3, v4, v5;
-        width = ConfigFiler::GetConfigStringMultiple(2, QStringLiteral("IAR_") + name, QString(), visible, v3, v4, v5);
+            layout.Caption = DetailColumns::GetDefaultColumnCaption(name, layout.Caption, false);
+        QString visible, v3, v4, v5;
+        const QString width =
+            ConfigFiler::GetConfigStringMultiple(2, QStringLiteral("IAR_") + name, QString(), visible, v3, v4, v5);
         bool ok = false;
         const int w = width.toInt(&ok);
         if (ok && w > 0)
-            f->SetDisplayWidth(w);
-        f->SetVisible(offered && visible == QLatin1String("1"));
+            layout.Width = w;
+        layout.Visible = offered && visible == QLatin1String("1");
+        FLayout.insert(name.toLower(), layout);
     }
-    if (TField *vid = FQuery->FindField(QStringLiteral("VisualID")))
-        vid->SetVisible(true);
+    FLayout[QStringLiteral("visualid")].Visible = true;
     grdAnimals->CheckBoxFields = {QStringLiteral("Flagged"), QStringLiteral("BLUP")};
     FSettingsApplied = true;
+}
+
+void TfmIARMain::ApplyLayout()
+{
+    for (TField *f : FQuery->Fields()) {
+        const auto at = FLayout.constFind(f->FieldName().toLower());
+        if (at == FLayout.constEnd()) {
+            f->SetVisible(false);
+            continue;
+        }
+        f->SetDisplayLabel(at->Caption);
+        f->SetDisplayWidth(at->Width);
+        f->SetVisible(at->Visible);
+    }
 }
 
 void TfmIARMain::SaveColumnSettings()
 {
     if (!FQuery->Active())
         return;
-    for (TField *f : FQuery->Fields())
+    for (TField *f : FQuery->Fields()) {
+        // The grid's column width, in characters, goes back into the layout.
+        const int column = grdAnimals->ColumnCount() > 0 ? [&] {
+            for (int c = 0; c < grdAnimals->ColumnCount(); ++c)
+                if (grdAnimals->ColumnField(c) == f)
+                    return c;
+            return -1;
+        }() : -1;
+        if (column >= 0 && grdAnimals->columnWidth(column) > 0) {
+            const int chars = qMax(1, grdAnimals->columnWidth(column) / qMax(1, grdAnimals->fontMetrics().averageCharWidth()));
+            f->SetDisplayWidth(chars);
+            FLayout[f->FieldName().toLower()].Width = chars;
+        }
         ConfigFiler::SetConfigStringMultiple(2, QStringLiteral("IAR_") + f->FieldName(),
                                              QString::number(f->DisplayWidth()),
                                              f->Visible() ? QStringLiteral("1") : QStringLiteral("0"),
                                              QString::number(f->Index()), QString(), QString());
+    }
     FSettingsSaved = true;
 }
 
@@ -634,8 +666,10 @@ void TfmIARMain::RefreshCurrentAnimal()
     FQuery->Close();
     FReShowing = false;
     dbUtil::SafeOpenDataset(FQuery.get());
+    ApplyLayout();
     SetFieldTexts();
     UpdateSortCaptions();
+    Global::SetGridColumnsFromFields(FQuery.get(), grdAnimals);
     if (!FQuery->Locate(QStringLiteral("AnimalID"), id))
         FQuery->First();
     AfterScroll();
@@ -712,7 +746,8 @@ TfmIARMain *Instance()
 TfmIARMain *Window()
 {
     if (!g_window) {
-        g_window = new TfmIARMain(Global::MainForm());
+        // A window of its own, hidden: only its panel is shown, docked in the main window.
+        g_window = new TfmIARMain();
         g_window->hide();
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, g_window.data(), [] { delete g_window.data(); });
     }

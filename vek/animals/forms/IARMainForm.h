@@ -6,6 +6,8 @@
 
 #include "vek/animals/AnimalRegister.h"
 
+#include <QHash>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -83,12 +85,21 @@ protected:
 private:
     void BuildWorkTableAndOpen(const QString &Condition, const QString &Join);
     void ApplyColumnSettings();
+    // The layout kept for the fields, given to them again after every open (the query makes its fields anew).
+    void ApplyLayout();
     void SetFieldTexts();
     void UpdateSortCaptions();
     void AfterScroll();
     void PrepareToolsMenu();
     void ShowTitleMenu(const QPoint &At);
 
+    struct TFieldLayout {
+        QString Caption;
+        int Width = 0;
+        bool Visible = false;
+    };
+    QHash<QString, TFieldLayout> FLayout;
+    QPointer<TDBGrid> FGrid;
     std::unique_ptr<TovQuery> FQuery;
     std::unique_ptr<TDataSource> FSource;
     AnimalRegister::TSortList FSortList;

@@ -122,6 +122,7 @@ TfmSelectVIDFromCSV::TfmSelectVIDFromCSV(int Options, QWidget *Parent) : T_KeyFo
           QStringLiteral("<b>Prices</b> are in column (0 = don't import Prices)"), QStringLiteral("The first price is"));
     pnlWeight->setVisible(FOptions & 1);
     pnlPrice->setVisible(FOptions & 2);
+    RefreshPreviews();
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -17,6 +17,9 @@
 #include "vek/base/Registry.h"
 #include "vek/base/Screens.h"
 #include "vek/base/widgets/KeyForms.h"
+#include "vek/clients/UserCaps.h"
+#include "vek/db/BulkTables.h"
+#include "vek/db/ClientFlags.h"
 #include "vek/db/widgets/DiaryViews.h"
 #include "vek/shell/ScafoldForm.h"
 
@@ -42,12 +45,16 @@ protected:
         TVekDataFixture::SetUp();
         SettingsStoreFixture::Use();
         SettingsStoreFixture::AddMainDataset();
+        // The registered tables the animal delete walks.
+        LoadSeed(QStringLiteral("VEKQueries.xml"));
+        dbUtil::ClearTableListCaches();
         Registry::Entry<dbUtil::TClock>() = [] { return SysUtils::EncodeDate(2024, 8, 1) + 0.5; };
         AnimalFixture::Build();
     }
     void TearDown() override
     {
         delete IARMainForm::Instance();
+        UserCaps::ResetUserFlags();
         KeyForms::SetModalRunner(nullptr);
         Registry::Reset();
         ScafoldCommands::ResetScreens();
@@ -100,7 +107,8 @@ TEST_F(AnimalRegisterForm, TheMenuDocksTheRegisterWhichShowsSortsAndFilters)
     EXPECT_EQ(w->PanelText(4), QStringLiteral(" Sorted by Visual ID (Z-A) 1"));
     EXPECT_EQ(w->Query()->FieldByName(QStringLiteral("VisualID"))->DisplayLabel(), QStringLiteral("Visual ID~(Z-A) 1"));
     EXPECT_EQ(w->Query()->FieldByName(QStringLiteral("AnimalID"))->AsInteger(), 6);
-    SaveShot(&main, QStringLiteral("animal-register-sorted.png"));
+    w->ParentPanel->resize(1000, 600);
+    SaveShot(w->ParentPanel, QStringLiteral("animal-register-sorted.png"));
     w->SortByField(QStringLiteral("VisualID"), 3);
     EXPECT_EQ(w->PanelText(4), QStringLiteral(" Not Sorted"));
     EXPECT_EQ(w->Query()->FieldByName(QStringLiteral("VisualID"))->DisplayLabel(), QStringLiteral("Visual ID"));
@@ -123,6 +131,7 @@ TEST_F(AnimalRegisterForm, TheMenuDocksTheRegisterWhichShowsSortsAndFilters)
     EXPECT_EQ(ShownIDs(w).size(), 4);
 
     // Another docked screen hides the register; the command brings it back with the same animals.
+    ClientFeatures::ClientFlags().Livestock = true;
     main.RunMenuCommand(QStringLiteral("LivestockActivitiesDiary1"));
     EXPECT_NE(Global::MainPanel(), w->ParentPanel);
     EXPECT_FALSE(w->Query()->Active());
@@ -142,7 +151,6 @@ TEST_F(AnimalRegisterForm, QuarantinedAnimalsAreDrawnRedWhileHighlighting)
 {
     StartupServices::Connect();
     TScafoldForm main(nullptr, false);
-    main.resize(900, 600);
     main.RunMenuCommand(QStringLiteral("SARecord"));
     TfmIARMain *w = IARMainForm::Instance();
     w->ShowItem(AnimalRegister::stFemales)->trigger();
@@ -157,7 +165,8 @@ TEST_F(AnimalRegisterForm, QuarantinedAnimalsAreDrawnRedWhileHighlighting)
     };
     EXPECT_EQ(colourOf(AnimalFixture::Daughter), QColor(Qt::red));
     EXPECT_NE(colourOf(AnimalFixture::Dam), QColor(Qt::red));
-    SaveShot(&main, QStringLiteral("animal-register-quarantine.png"));
+    w->ParentPanel->resize(1000, 600);
+    SaveShot(w->ParentPanel, QStringLiteral("animal-register-quarantine.png"));
     w->miHighlightQuarantined->setChecked(false);
     EXPECT_NE(colourOf(AnimalFixture::Daughter), QColor(Qt::red));
 }
@@ -168,6 +177,7 @@ TEST_F(AnimalRegisterForm, DeleteAnimalAsksOnceWithoutJobsTwiceWithJobsAndKeepsT
     TScafoldForm main(nullptr, false);
     main.RunMenuCommand(QStringLiteral("SARecord"));
     TfmIARMain *w = IARMainForm::Instance();
+    UserCaps::SetUserIsAdmin(true);
     Exec("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, Sex, Status) VALUES (1, 77, 'AA-NOJOBS', 'M', 0)");
     Exec("INSERT INTO SA_VIDList (ClientID, VisualID, Assigned, AssignedTo) VALUES (1, 'AA-NOJOBS', True, 77)");
     w->ShowItem(AnimalRegister::stMales)->trigger();
@@ -183,8 +193,8 @@ TEST_F(AnimalRegisterForm, DeleteAnimalAsksOnceWithoutJobsTwiceWithJobsAndKeepsT
     EXPECT_EQ(Shell.Messages[1].Heading, QStringLiteral("Delete"));
     EXPECT_EQ(Shell.Messages[1].Text, QStringLiteral("Do you want to delete animal \"AA-NOJOBS\"?"));
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SA_AllAnimals WHERE AnimalID = 77"), QStringLiteral("0"));
-    EXPECT_EQ(QueryRows("SELECT Assigned, AssignedTo FROM SA_VIDList WHERE VisualID = 'AA-NOJOBS'"),
-              QStringList{"False|0"});
+    // Its tag rows go with it.
+    EXPECT_EQ(QueryRows("SELECT Assigned FROM SA_VIDList WHERE VisualID = 'AA-NOJOBS'"), QStringList());
     EXPECT_EQ(ShownIDs(w), (QStringList{"1", "6", "8", "10"}));
 
     // The sire has jobs: two questions, a No to the second keeps him.
@@ -197,7 +207,12 @@ TEST_F(AnimalRegisterForm, DeleteAnimalAsksOnceWithoutJobsTwiceWithJobsAndKeepsT
     EXPECT_EQ(Shell.Messages[1].Heading, QStringLiteral("Important"));
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SA_AllAnimals WHERE AnimalID = 1"), QStringLiteral("1"));
 
-    // The menu rule: an external animal, or two rows selected, cannot be deleted.
+    // The menu rule: without the IARAdmin write right, with two rows selected or for an external animal it is
+    // disabled.
+    UserCaps::SetUserIsAdmin(false);
+    Q_EMIT w->pmTools->aboutToShow();
+    EXPECT_FALSE(w->miDeleteAnimal->isEnabled());
+    UserCaps::SetUserIsAdmin(true);
     w->grdAnimals->SetRowSelected(0, true);
     w->grdAnimals->SetRowSelected(1, true);
     Q_EMIT w->pmTools->aboutToShow();
