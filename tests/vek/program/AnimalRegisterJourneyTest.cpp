@@ -71,10 +71,10 @@ TEST(AnimalRegisterJourney, ShownFromTheMenuFilteredByATagFileAndAnAnimalDeleted
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: Individual Animal Records | Delete")).size(), 1)
         << All(run);
 
-    // The filter holds the file's two animals; the first of them went with its tag; the work table was rebuilt
-    // after the delete with the one left.
+    // The file's first animal went with its tag and its filter row; the filter and the work table, rebuilt after
+    // the delete, hold the one left.
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT AnimalID, VIDorEID FROM SA_AllAnimalsCSVFilter ORDER BY AnimalID")),
-              (QStringList{"9002|JR002", "9003|JR003"}));
+              QStringList{"9003|JR003"});
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT AnimalID FROM SA_AllAnimals WHERE AnimalID > 9000 ORDER BY AnimalID")),
               (QStringList{"9001", "9003"}));
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT VisualID, Assigned, AssignedTo FROM SA_VIDList WHERE VisualID LIKE "

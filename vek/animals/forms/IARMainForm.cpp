@@ -15,6 +15,7 @@
 #include "vek/clients/UserCaps.h"
 #include "vek/db/Context.h"
 #include "vek/db/DataChanges.h"
+#include "vek/db/GlobalEnvironment.h"
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/DiaryViews.h"
 #include "vek/db/widgets/ListGridFields.h"
@@ -26,6 +27,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
@@ -73,6 +75,9 @@ const TColumnDef kColumns[] = {
     {"Pdk", "Paddock", 15, 1},
     {"Status", "Status", 20, 1},
     {"FateName", "Fate", 20, 2},
+    {"FateDate", "Fate Date", 10, 2},
+    {"Flagged", "Flagged", 5, 3},
+    {"FlaggedComment", "Flagged~Comment", 20, 3},
     {"AgeDays", "Age~(Days)", 10, 0},
     {"SireVID", "Sire~Visual ID", 20, 0},
     {"DamVID", "Dam~Visual ID", 20, 0},
@@ -111,6 +116,99 @@ bool LifetimeColumnCaption(const QString &Field, QString &Caption)
 }
 
 } // namespace
+
+TfmIARMainColumns::TfmIARMainColumns(QWidget *Parent) : T_KeyForm(Parent)
+{
+    setObjectName(QStringLiteral("fmIARMainColumns"));
+    setWindowTitle(QStringLiteral("Select Columns"));
+    auto *layout = new QVBoxLayout(this);
+    auto *box = new QGroupBox(QStringLiteral("Columns"), this);
+    auto *boxLayout = new QVBoxLayout(box);
+    lbColumns = new QListWidget(box);
+    lbColumns->setObjectName(QStringLiteral("lbColumns"));
+    lbColumns->setSortingEnabled(true);
+    boxLayout->addWidget(lbColumns);
+    layout->addWidget(box, 1);
+    auto *buttons = new QHBoxLayout;
+    const auto button = [this, buttons](const char *Name, const char *Text) {
+        auto *b = new QPushButton(QLatin1String(Text), this);
+        b->setObjectName(QLatin1String(Name));
+        buttons->addWidget(b);
+        return b;
+    };
+    btnSelectAll = button("btnSelectAll", "Select &All");
+    btnDeselectAll = button("btnDeselectAll", "&Deselect All");
+    buttons->addStretch(1);
+    btnOK = button("btnOK", "OK");
+    btnCancel = button("btnCancel", "&Cancel");
+    layout->addLayout(buttons);
+    resize(300, 420);
+    connect(lbColumns, &QListWidget::itemChanged, this, [this](QListWidgetItem *Item) { TickChanged(lbColumns->row(Item)); });
+    connect(btnSelectAll, &QPushButton::clicked, this, [this] { SetAll(true); });
+    connect(btnDeselectAll, &QPushButton::clicked, this, [this] { SetAll(false); });
+    connect(btnOK, &QPushButton::clicked, this, [this] { done(1); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
+}
+
+void TfmIARMainColumns::AddColumn(const QString &Field, const QString &Caption, bool Ticked)
+{
+    const QSignalBlocker block(lbColumns);
+    auto *item = new QListWidgetItem(QString(Caption).replace(QLatin1Char('~'), QLatin1Char(' ')));
+    item->setData(Qt::UserRole, Field);
+    item->setData(Qt::UserRole + 1, Ticked); // the field's visibility the rules compare with
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Ticked ? Qt::Checked : Qt::Unchecked);
+    lbColumns->addItem(item);
+}
+
+QList<QPair<QString, bool>> TfmIARMainColumns::Ticks() const
+{
+    QList<QPair<QString, bool>> ticks;
+    for (int i = 0; i < lbColumns->count(); ++i)
+        ticks.append({lbColumns->item(i)->data(Qt::UserRole).toString(), lbColumns->item(i)->checkState() == Qt::Checked});
+    return ticks;
+}
+
+void TfmIARMainColumns::SetAll(bool Ticked)
+{
+    for (int i = 0; i < lbColumns->count(); ++i)
+        lbColumns->item(i)->setCheckState(Ticked ? Qt::Checked : Qt::Unchecked);
+}
+
+void TfmIARMainColumns::TickChanged(int Row)
+{
+    if (FApplying || Row < 0)
+        return;
+    FApplying = true;
+    const auto done = qScopeGuard([this] { FApplying = false; });
+    QListWidgetItem *item = lbColumns->item(Row);
+    const QString field = item->data(Qt::UserRole).toString().toLower();
+    if (field == QLatin1String("visualid")) {
+        item->setCheckState(Qt::Checked);
+        return;
+    }
+    const auto find = [this](const char *Name) -> QListWidgetItem * {
+        for (int i = 0; i < lbColumns->count(); ++i)
+            if (lbColumns->item(i)->data(Qt::UserRole).toString().compare(QLatin1String(Name), Qt::CaseInsensitive) == 0)
+                return lbColumns->item(i);
+        return nullptr;
+    };
+    // The pairs are kept together: the changed one's partner takes its tick, one partner per change.
+    const std::pair<const char *, const char *> pairs[] = {
+        {"flagged", "flaggedcomment"}, {"flaggedcomment", "flagged"}, {"fatename", "fatedate"}, {"fatedate", "fatename"}};
+    for (const auto &[changed, partner] : pairs) {
+        QListWidgetItem *c = find(changed), *p = find(partner);
+        if (!c || c != item)
+            continue;
+        const bool tick = c->checkState() == Qt::Checked;
+        c->setData(Qt::UserRole + 1, tick);
+        if (p && (p->checkState() == Qt::Checked) != tick) {
+            p->setCheckState(tick ? Qt::Checked : Qt::Unchecked);
+            p->setData(Qt::UserRole + 1, tick);
+        }
+        break;
+    }
+}
 
 TfmIARMain::TfmIARMain(QWidget *Parent) : QWidget(Parent), FQuery(std::make_unique<TovQuery>())
 {
@@ -158,7 +256,8 @@ TfmIARMain::TfmIARMain(QWidget *Parent) : QWidget(Parent), FQuery(std::make_uniq
     panelLayout->addWidget(bar);
 
     // The show menu: radio items of one group.
-    pmShowAnimals = new QMenu(this);
+    // The menus live on the panel, which is what the main window shows.
+    pmShowAnimals = new QMenu(ParentPanel);
     agShowAnimals = new QActionGroup(this);
     agShowAnimals->setExclusive(true);
     const struct {
@@ -188,12 +287,16 @@ TfmIARMain::TfmIARMain(QWidget *Parent) : QWidget(Parent), FQuery(std::make_uniq
             [this] { pmShowAnimals->popup(btnShowAnimals->mapToGlobal(QPoint(0, btnShowAnimals->height()))); });
 
     // The Tools menu.
-    pmTools = new QMenu(this);
+    pmTools = new QMenu(ParentPanel);
     miDeleteAnimal = pmTools->addAction(QStringLiteral("Delete Animal..."));
     miDeleteAnimal->setObjectName(QStringLiteral("miDeleteAnimal"));
     miResetAllFlags = pmTools->addAction(QStringLiteral("Reset All Flags"));
     miResetAllFlags->setObjectName(QStringLiteral("miResetAllFlags"));
     pmTools->addSeparator();
+    QAction *miColumns = pmTools->addAction(QStringLiteral("Show/Hide Columns..."));
+    miColumns->setObjectName(QStringLiteral("miShowHideColumns"));
+    connect(miColumns, &QAction::triggered, this,
+            [this] { Trapped("TfmIARMain.ShowHideColumns()", [&] { ChooseColumns(); }); });
     miHighlightQuarantined = pmTools->addAction(QStringLiteral("Highlight Quarantined Animals"));
     miHighlightQuarantined->setObjectName(QStringLiteral("miHighlightQuarantined"));
     miHighlightQuarantined->setCheckable(true);
@@ -208,7 +311,7 @@ TfmIARMain::TfmIARMain(QWidget *Parent) : QWidget(Parent), FQuery(std::make_uniq
     });
 
     // The quick filter's field menu.
-    pmQuickFilterField = new QMenu(this);
+    pmQuickFilterField = new QMenu(ParentPanel);
     const struct {
         const char *Name, *Caption;
         int Tag;
@@ -311,10 +414,13 @@ TfmIARMain::TfmIARMain(QWidget *Parent) : QWidget(Parent), FQuery(std::make_uniq
     panelLayout->addWidget(status);
 
     // The sort menu of the column titles.
-    pmSort = new QMenu(this);
+    pmSort = new QMenu(ParentPanel);
     miSortAscending = pmSort->addAction(QStringLiteral("Sort Ascending"));
     miSortDescending = pmSort->addAction(QStringLiteral("Sort Descending"));
     miNoSort = pmSort->addAction(QStringLiteral("No Sort"));
+    pmSort->addSeparator();
+    connect(pmSort->addAction(QStringLiteral("Select Columns...")), &QAction::triggered, this,
+            [this] { Trapped("TfmIARMain.SelectColumns()", [&] { ChooseColumns(); }); });
     for (auto [a, tag] : {std::pair{miSortAscending, 1}, std::pair{miSortDescending, 2}, std::pair{miNoSort, 3}})
         connect(a, &QAction::triggered, this,
                 [this, tag] { Trapped("TfmIARMain.SortClick()", [&] { SortByField(FTitleField, tag); }); });
@@ -601,6 +707,47 @@ void TfmIARMain::SaveColumnSettings()
                                              QString::number(f->Index()), QString(), QString());
     }
     FSettingsSaved = true;
+}
+
+bool TfmIARMain::ChooseColumns()
+{
+    if (!FSettingsApplied)
+        return false;
+    TfmIARMainColumns chooser(this);
+    static const QStringList never{QStringLiteral("vidtag"), QStringLiteral("vidnumber"), QStringLiteral("animalid"),
+                                   QStringLiteral("vidyear"), QStringLiteral("currentperformancegroup")};
+    for (TField *f : FQuery->Fields()) {
+        const QString name = f->FieldName();
+        if (never.contains(name.toLower()))
+            continue;
+        const TColumnDef *def = ColumnDef(name);
+        QString caption;
+        if (DetailColumns::IsFixedAnimalColumn(name))
+            caption = DetailColumns::GetDefaultColumnCaption(name, def ? QLatin1String(def->Caption) : name, true);
+        else if (def && def->Tag > 0 && LifetimeColumnCaption(name, caption))
+            caption.replace(QLatin1Char('~'), QLatin1Char(' ')).replace(QStringLiteral(" / "), QStringLiteral("/ "));
+        else
+            continue;
+        const auto at = FLayout.constFind(name.toLower());
+        chooser.AddColumn(name, caption, at != FLayout.constEnd() && at->Visible);
+    }
+    const bool ok = KeyForms::ShowModal(&chooser) == 1;
+    // OK or Cancel, the ticks are taken and stored.
+    for (const auto &[field, ticked] : chooser.Ticks()) {
+        TFieldLayout &layout = FLayout[field.toLower()];
+        layout.Visible = ticked || field.compare(QStringLiteral("VisualID"), Qt::CaseInsensitive) == 0;
+        const TField *f = FQuery->FindField(field);
+        ConfigFiler::SetConfigStringMultiple(2, QStringLiteral("IAR_") + field, QString::number(layout.Width),
+                                             layout.Visible ? QStringLiteral("1") : QStringLiteral("0"),
+                                             QString::number(f ? f->Index() : -1), QString(), QString());
+    }
+    if (ok) {
+        ApplyLayout();
+        UpdateSortCaptions();
+        Global::SetGridColumnsFromFields(FQuery.get(), grdAnimals);
+    }
+    FSettingsSaved = false;
+    return ok;
 }
 
 void TfmIARMain::SetFieldTexts()

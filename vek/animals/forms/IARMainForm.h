@@ -5,6 +5,7 @@
 // One instance lives for the program's run, its panel docked in the main window.
 
 #include "vek/animals/AnimalRegister.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QHash>
 #include <QPointer>
@@ -25,6 +26,27 @@ class TDBGrid;
 class TDataSource;
 class TField;
 class TovQuery;
+
+class QListWidget;
+
+// "Select Columns": the offered columns of the register's grid, ticked when shown. Visual ID stays ticked; the
+// flag and its comment, and the fate and its date, are ticked together.
+class TfmIARMainColumns : public T_KeyForm {
+    Q_OBJECT
+public:
+    explicit TfmIARMainColumns(QWidget *Parent = nullptr);
+    QListWidget *lbColumns;
+    QPushButton *btnOK, *btnCancel, *btnSelectAll, *btnDeselectAll;
+    // One entry per offered column: its field name and caption; ticked as given.
+    void AddColumn(const QString &Field, const QString &Caption, bool Ticked);
+    // The entries' fields and ticks.
+    QList<QPair<QString, bool>> Ticks() const;
+    void SetAll(bool Ticked);
+
+private:
+    void TickChanged(int Row);
+    bool FApplying = false;
+};
 
 class TfmIARMain : public QWidget {
     Q_OBJECT
@@ -77,6 +99,8 @@ public:
     void SetUp();
     // Writes the "IAR_" rows of the fields (width, visibility, position).
     void SaveColumnSettings();
+    // The column chooser; the ticks are applied (and stored) after OK and after Cancel; True for OK.
+    bool ChooseColumns();
     void UpdateSelectedCount();
 
 protected:

@@ -10,6 +10,7 @@
 #include "tests/vek/support/VekDataFixture.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "lib/ovdata/ovData.h"
+#include "lib/ovdata/ConfigFiler.h"
 #include "vek/StartupServices.h"
 #include "vek/animals/AnimalRegister.h"
 #include "vek/animals/forms/IARMainForm.h"
@@ -27,6 +28,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -224,6 +226,68 @@ TEST_F(AnimalRegisterForm, DeleteAnimalAsksOnceWithoutJobsTwiceWithJobsAndKeepsT
     w->RefreshCurrentAnimal();
     Q_EMIT w->pmTools->aboutToShow();
     EXPECT_FALSE(w->miDeleteAnimal->isEnabled());
+    EXPECT_TRUE(Shell.Traps.isEmpty());
+}
+
+TEST_F(AnimalRegisterForm, TheColumnChooserKeepsVisualIDAndPairsAndCancelStillStoresTheTicks)
+{
+    for (const char *column : {"Flagged", "FlaggedComment", "FateName", "FateDate"})
+        ConfigFiler::SetConfigStringMultiple(4, QStringLiteral("LT_") + QLatin1String(column), QLatin1String(column),
+                                             QStringLiteral("True"), {}, {}, {});
+    StartupServices::Connect();
+    TScafoldForm main(nullptr, false);
+    main.RunMenuCommand(QStringLiteral("SARecord"));
+    TfmIARMain *w = IARMainForm::Instance();
+    w->ShowItem(AnimalRegister::stMales)->trigger();
+    const auto ticked = [](TfmIARMainColumns *C) {
+        QStringList on;
+        for (const auto &[field, tick] : C->Ticks())
+            if (tick)
+                on << field;
+        on.sort();
+        return on;
+    };
+    QStringList seen;
+    int answer = 2;
+    KeyForms::SetModalRunner([&](QDialog *D) {
+        auto *c = qobject_cast<TfmIARMainColumns *>(D);
+        if (!c)
+            return 2;
+        const auto item = [c](const char *Field) {
+            for (int i = 0; i < c->lbColumns->count(); ++i)
+                if (c->lbColumns->item(i)->data(Qt::UserRole).toString() == QLatin1String(Field))
+                    return c->lbColumns->item(i);
+            return static_cast<QListWidgetItem *>(nullptr);
+        };
+        seen << ticked(c).join(u',');
+        item("VisualID")->setCheckState(Qt::Unchecked);
+        item("Flagged")->setCheckState(Qt::Checked);
+        item("FateDate")->setCheckState(Qt::Checked);
+        item("Sex")->setCheckState(Qt::Checked);
+        seen << ticked(c).join(u',');
+        item("FlaggedComment")->setCheckState(Qt::Unchecked);
+        seen << ticked(c).join(u',');
+        SaveShot(c, QStringLiteral("column-chooser.png"));
+        return answer;
+    });
+    EXPECT_FALSE(w->ChooseColumns());
+    EXPECT_EQ(seen, (QStringList{"VisualID", "FateDate,FateName,Flagged,FlaggedComment,Sex,VisualID",
+                                 "FateDate,FateName,Sex,VisualID"}));
+    // Cancelled: stored, and shown at the next re-show.
+    EXPECT_FALSE(w->Query()->FieldByName(QStringLiteral("Sex"))->Visible());
+    EXPECT_EQ(Scalar("SELECT Value2 FROM Config WHERE Domain = 'IAR_Sex'", QStringLiteral("VEKCBLocal")),
+              QStringLiteral("1"));
+    w->ReShow();
+    EXPECT_TRUE(w->Query()->FieldByName(QStringLiteral("Sex"))->Visible());
+    EXPECT_TRUE(w->Query()->FieldByName(QStringLiteral("FateName"))->Visible());
+    EXPECT_FALSE(w->Query()->FieldByName(QStringLiteral("Flagged"))->Visible());
+    EXPECT_EQ(w->grdAnimals->ColumnCount(), 4);
+    // OK applies at once.
+    answer = 1;
+    seen.clear();
+    EXPECT_TRUE(w->ChooseColumns());
+    EXPECT_EQ(seen.first(), QStringLiteral("FateDate,FateName,Sex,VisualID"));
+    EXPECT_EQ(w->grdAnimals->ColumnCount(), 4);
     EXPECT_TRUE(Shell.Traps.isEmpty());
 }
 
