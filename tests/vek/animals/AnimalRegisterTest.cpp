@@ -9,6 +9,7 @@
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/RawSQL.h"
 #include "tests/vek/support/VekDataFixture.h"
+#include "vek/animals/AnimalHistory.h"
 #include "vek/animals/AnimalObjects.h"
 #include "vek/animals/AnimalRegister.h"
 #include "vek/animals/TagFile.h"
@@ -257,6 +258,172 @@ TEST_F(RegisterWorkTable, TextAfterWhereAndJobs)
     EXPECT_TRUE(AnimalHasJobs(AnimalFixture::Daughter));
     Exec("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID) VALUES (1, 77, 'NOJOBS')");
     EXPECT_FALSE(AnimalHasJobs(77));
+}
+
+} // namespace
+
+namespace {
+
+TEST(TagFileColumns, ValuesOfAColumnAndTheColumnCount)
+{
+    const struct {
+        const char *Line;
+        int Column, PriceColumn;
+        bool Found;
+        const char *Value;
+    } cases[] = {
+        {"af 001,40,$12.50", 1, 0, true, "af001"},   {"af 001,40,$12.50", 3, 3, true, "12.50"},
+        {"af 001,40,$12.50", 3, 0, true, "$12.50"},  {"\"a,b\",c", 1, 0, true, "a,b"},
+        {"\"a,b\",c", 2, 0, true, "c"},              {"x,,z", 2, 0, false, ""},
+        {"x", 2, 0, false, ""},                      {"  ", 1, 0, false, ""},
+    };
+    for (const auto &c : cases) {
+        QString value;
+        EXPECT_EQ(TagFile::GetCSVColumnValue(QLatin1String(c.Line), c.Column, c.PriceColumn, value), c.Found) << c.Line;
+        EXPECT_EQ(value, QLatin1String(c.Value)) << c.Line << " " << c.Column;
+    }
+    EXPECT_EQ(TagFile::ColumnCount(QStringLiteral("a,b,c")), 3);
+    EXPECT_EQ(TagFile::ColumnCount(QStringLiteral("a,,c")), 1);
+}
+
+TEST(TagFileColumns, RepeatedTagsSkippedOrTakingTheLaterLine)
+{
+    const QStringList lines{QStringLiteral("AF1,10,$1"), QStringLiteral("af1,20,$2"), QStringLiteral("BAD TAG,5,$5")};
+    TagFile::TReadOptions o;
+    o.WeightColumn = 2;
+    o.PriceColumn = 3;
+    o.OfferPrices = true;
+    o.SkipDuplicates = true;
+    TagFile::TTagItems tags;
+    QStringList rejected;
+    TagFile::ReadTags(lines, o, tags, rejected);
+    ASSERT_EQ(tags.Count(), 2);
+    EXPECT_EQ(tags.Strings(0), QStringLiteral("af1"));
+    EXPECT_EQ(tags.Objects(0)->Price, 1); // skipped: the first line's
+    EXPECT_EQ(tags.Objects(0)->EntryFlags, 2);
+    EXPECT_EQ(tags.Strings(1), QStringLiteral("badtag"));
+    o.OfferWeights = true; // weights offered: no skipping
+    TagFile::ReadTags(lines, o, tags, rejected);
+    EXPECT_EQ(tags.Objects(0)->Weight, 20);
+    EXPECT_EQ(tags.Objects(0)->Price, 2);
+    EXPECT_EQ(tags.Objects(0)->EntryFlags, 3);
+    EXPECT_EQ(tags.Objects(0)->VisualID, QStringLiteral("af1"));
+    o.VisualIDs = false;
+    TagFile::ReadTags(lines, o, tags, rejected);
+    EXPECT_EQ(tags.Objects(0)->ElectronicID, QStringLiteral("af1"));
+    EXPECT_EQ(tags.Objects(0)->VisualID, QString());
+}
+
+TEST_F(RegisterWorkTable, TheFilterIsFilledInBatchesByVisualOrElectronicTagsHostileOnesIncluded)
+{
+    const QStringList hostile = TestSupport::HostileNames();
+    TagFile::TTagItems tags;
+    for (int i = 0; i < 401; ++i) {
+        const int id = 5000 + i;
+        const QString vid = i < hostile.size() ? hostile[i].toUpper() : QStringLiteral("B%1").arg(i);
+        dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, ElectronicID) "
+                                            "VALUES (1, :A, :V, :E)"),
+                             {{QStringLiteral("A"), id}, {QStringLiteral("V"), vid},
+                              {QStringLiteral("E"), QStringLiteral("982%1").arg(id)}});
+        tags.Add(vid.toLower(), std::make_unique<TAnimalObj>());
+    }
+    QStringList rejected;
+    EXPECT_EQ(TagFile::FillCSVFilter(tags, TagFile::kkVisualID, false, rejected), 2);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SA_AllAnimalsCSVFilter WHERE UserID = 5 AND AnimalID >= 5000"),
+              QStringLiteral("401"));
+    // Electronic tags: the rows carry them; no tags without an animal are added.
+    TagFile::TTagItems eids;
+    for (const QString &e : {QStringLiteral("9825000"), QStringLiteral("9825001"), QStringLiteral("NOSUCH")})
+        eids.Add(e.toLower(), std::make_unique<TAnimalObj>());
+    EXPECT_EQ(TagFile::FillCSVFilter(eids, TagFile::kkElectronicID, true, rejected), 1);
+    EXPECT_EQ(QueryRows("SELECT AnimalID, VIDorEID FROM SA_AllAnimalsCSVFilter ORDER BY AnimalID"),
+              (QStringList{"5000|9825000", "5001|9825001"}));
+    // Visual tags with new tags added: a tag of no animal goes in without one.
+    TagFile::TTagItems vids;
+    for (const QString &v : {AnimalFixture::VisualIDOf(3), QStringLiteral("BRAND-NEW")})
+        vids.Add(v.toLower(), std::make_unique<TAnimalObj>());
+    TagFile::FillCSVFilter(vids, TagFile::kkVisualID, true, rejected);
+    EXPECT_EQ(QueryRows("SELECT AnimalID, VIDorEID FROM SA_AllAnimalsCSVFilter ORDER BY AnimalID"),
+              (QStringList{"-1|BRAND-NEW", "3|AF00003"}));
+    TagFile::FilterUnassignedVIDs();
+    EXPECT_EQ(QueryRows("SELECT AnimalID, VIDorEID FROM SA_AllAnimalsCSVFilter"), QStringList{"-1|FREE-1"});
+    TagFile::ClearCSVFilter();
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SA_AllAnimalsCSVFilter"), QStringLiteral("0"));
+}
+
+TEST_F(RegisterWorkTable, HistoryLoadersListTheAnimalsRecordsInOrder)
+{
+    using namespace AnimalHistory;
+    ConfigFiler::SetConfigInteger(3, QStringLiteral("SA_WeightBirths"), 2002);
+    TKeyedList<TAnimalObj> progeny;
+    LoadProgeny(AnimalFixture::Sire, progeny);
+    QStringList kids;
+    for (int i = 0; i < progeny.Count(); ++i)
+        kids << progeny.Strings(i) + QLatin1Char(':') + QString::number(progeny.Objects(i)->Weight);
+    EXPECT_EQ(kids, (QStringList{"3:41.5", "4:0", "5:0", "6:0"}));
+    LoadProgeny(AnimalFixture::Grandson, progeny);
+    EXPECT_EQ(progeny.Count(), 0);
+
+    // Movements: the alter-number row of comment 2 is not listed; a transfer out written by another unit reads as a
+    // transfer in from it, its ID standing in when the unit is gone.
+    Exec(QStringLiteral("INSERT INTO SA_StkdPdks (ClientID, AnimalID, JobNo, Sequence, TheDate, FromMobID, FromPdkID, "
+                        "ToMobID, ToPdkID) VALUES (2, 3, 950, 1, 46000, 0, 0, 0, 0)"));
+    Exec(QStringLiteral("INSERT INTO SA_Jobs (ClientID, AnimalID, JobNo, Sequence, TheDate, OperationID) VALUES (2, 3, "
+                        "950, 1, 46000, 1166)"));
+    TKeyedList<TMovementsObj> moves;
+    LoadMovements(AnimalFixture::Daughter, moves);
+    QStringList texts;
+    for (int i = 0; i < moves.Count(); ++i)
+        texts << QStringLiteral("%1|%2|%3").arg(moves.Objects(i)->JobNo).arg(moves.Objects(i)->MovementText,
+                                                                             moves.Objects(i)->OtherParty);
+    EXPECT_EQ(texts, (QStringList{"900||", "950|Transfered In|2"}));
+    LoadMovements(AnimalFixture::Neuter, moves);
+    EXPECT_EQ(moves.Count(), 0);
+
+    const struct {
+        int Operation, Comment;
+        const char *Text;
+    } words[] = {{1154, 0, "Add (Alter Mob Number)"}, {1154, 6, "Lost (Alter Mob Number)"},
+                 {1154, 7, "Found (Alter Mob Number)"}, {1154, 3, ""}, {1160, 0, "Sold"}, {1165, 0, "Transfered In"},
+                 {1174, 0, "Transfered Out"}, {1176, 0, "Split/Join to Stock Class"}, {1153, 0, ""}};
+    for (const auto &w : words)
+        EXPECT_EQ(MovementText(w.Operation, w.Comment), QLatin1String(w.Text)) << w.Operation;
+
+    TKeyedList<TVetManuTaskObj> treatments;
+    LoadVetManuTasks(AnimalFixture::Daughter, treatments, QString());
+    ASSERT_EQ(treatments.Count(), 1);
+    EXPECT_EQ(treatments.Objects(0)->JobNo, AnimalFixture::JobTreat);
+    EXPECT_DOUBLE_EQ(treatments.Objects(0)->TotalCost, 10);
+    LoadVetManuTasks(AnimalFixture::Daughter, treatments, QStringLiteral("(JobNo = -5)"));
+    EXPECT_EQ(treatments.Count(), 0);
+    TKeyedList<TSuppFeedObj> feeds;
+    LoadSuppFeeds(AnimalFixture::Daughter, feeds, QString());
+    ASSERT_EQ(feeds.Count(), 1);
+    EXPECT_DOUBLE_EQ(feeds.Objects(0)->FeedCost, 10);
+
+    TKeyedList<TPregTestObj> tests;
+    LoadPregnancyTests(AnimalFixture::Dam, tests);
+    EXPECT_EQ(tests.Count(), 2);
+
+    // Matings: the dam's partner is the sire; the sire's the dams of the job; a mating without its mob record is
+    // not listed.
+    TKeyedList<TMatingsObj> matings;
+    LoadMatings(AnimalFixture::Dam, matings);
+    EXPECT_EQ(matings.Count(), 0);
+    Exec(QStringLiteral("INSERT INTO ls_MobRecs (ClientID, JobNo, MobID, PdkID, TheDate) VALUES (1, %1, 1, 1, 45000)")
+             .arg(AnimalFixture::JobMating));
+    Exec(QStringLiteral("INSERT INTO SA_MatingDams (ClientID, JobNo, AnimalID, MatingType) VALUES (1, %1, 2, 1)")
+             .arg(AnimalFixture::JobMating));
+    Exec(QStringLiteral("INSERT INTO SA_MatingSires (ClientID, JobNo, AnimalID, MatingType, OutDate) VALUES (1, %1, 1, "
+                        "1, 45010)")
+             .arg(AnimalFixture::JobMating));
+    LoadMatings(AnimalFixture::Dam, matings);
+    ASSERT_EQ(matings.Count(), 1);
+    EXPECT_EQ(matings.Objects(0)->SireVID, AnimalFixture::VisualIDOf(1));
+    EXPECT_EQ(matings.Objects(0)->OutDate, 45010);
+    LoadMatings(AnimalFixture::Sire, matings);
+    ASSERT_EQ(matings.Count(), 1);
+    EXPECT_EQ(matings.Objects(0)->DamVID, AnimalFixture::VisualIDOf(2));
 }
 
 } // namespace
