@@ -21,6 +21,7 @@
 #include "vek/db/widgets/ListGridFields.h"
 
 #include <QActionGroup>
+#include <algorithm>
 #include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -210,7 +211,8 @@ void TfmIARMainColumns::TickChanged(int Row)
     }
 }
 
-TfmIARMain::TfmIARMain(QWidget *Parent) : QWidget(Parent), FQuery(std::make_unique<TovQuery>())
+TfmIARMain::TfmIARMain(QWidget *Parent)
+    : QWidget(Parent), FSelected(std::make_unique<TAnimalList>()), FQuery(std::make_unique<TovQuery>())
 {
     setObjectName(QStringLiteral("fmIARMain"));
     setWindowTitle(kCaption);
@@ -820,6 +822,67 @@ void TfmIARMain::RefreshCurrentAnimal()
     if (!FQuery->Locate(QStringLiteral("AnimalID"), id))
         FQuery->First();
     AfterScroll();
+}
+
+bool TfmIARMain::CollectSelectedAnimals(int Mode)
+{
+    FSelected->Clear();
+    const QList<int> rows = FQuery->Active() ? grdAnimals->SelectedRows() : QList<int>();
+    if (rows.isEmpty()) {
+        AnimalRegister::CollectWorkTableAnimals(Mode, *FSelected);
+        return true;
+    }
+    const auto value = [this](int Row, const char *Field) {
+        return FQuery->ValueAt(Row, FQuery->FieldByName(QLatin1String(Field)));
+    };
+    // Rows are kept sorted by Visual ID, as the list is keyed.
+    std::vector<std::unique_ptr<TAnimalObj>> taken;
+    for (int row : rows) {
+        if (row < 0 || row >= FQuery->RecordCount())
+            continue;
+        const bool external = value(row, "OffFarm").toInt() != 0;
+        const int mob = value(row, "MobID").toInt(), pdk = value(row, "PdkID").toInt();
+        if ((Mode == 1 && external) || (Mode == 2 && mob == -99 && pdk == -99))
+            continue;
+        auto a = std::make_unique<TAnimalObj>();
+        a->AnimalID = value(row, "AnimalID").toInt();
+        a->ElectronicID = SysUtils::LeftChars(value(row, "ElectronicID").toString(), 20);
+        a->VisualID = SysUtils::LeftChars(value(row, "VisualID").toString(), 20);
+        a->OtherID = SysUtils::LeftChars(value(row, "OtherID").toString(), 20);
+        a->NickName = SysUtils::LeftChars(value(row, "NickName").toString(), 25);
+        a->NLISID = value(row, "NLISID").toString();
+        a->Tattoo = SysUtils::LeftChars(value(row, "Tattoo").toString(), 20);
+        a->SetSexText(value(row, "Sex").toString());
+        a->Selected = true;
+        a->SAID = 0;
+        if (Mode == 1) {
+            a->MobID = mob;
+            a->PdkID = pdk;
+        }
+        taken.push_back(std::move(a));
+    }
+    std::sort(taken.begin(), taken.end(), [](const auto &A, const auto &B) { return A->VisualID < B->VisualID; });
+    for (auto &a : taken)
+        FSelected->Add(std::move(a));
+    return false;
+}
+
+void TfmIARMain::RestoreSelection()
+{
+    if (FQuery->Active()) {
+        TField *vid = FQuery->FieldByName(QStringLiteral("VisualID"));
+        int last = -1;
+        for (int i = 0; i < FSelected->Count(); ++i)
+            for (int r = 0; r < FQuery->RecordCount(); ++r)
+                if (FQuery->ValueAt(r, vid).toString().compare(FSelected->Items(i)->VisualID, Qt::CaseInsensitive) == 0) {
+                    grdAnimals->SetRowSelected(r, true);
+                    last = r;
+                    break;
+                }
+        if (last >= 0)
+            FQuery->SetRecNo(last + 1);
+    }
+    FSelected->Clear();
 }
 
 void TfmIARMain::DeleteAnimal()

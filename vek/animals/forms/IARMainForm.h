@@ -4,6 +4,7 @@
 // the current animal's Visual ID and status below; the count, selection, show and sort texts in the status bar.
 // One instance lives for the program's run, its panel docked in the main window.
 
+#include "vek/animals/AnimalObjects.h"
 #include "vek/animals/AnimalRegister.h"
 #include "vek/base/widgets/KeyForms.h"
 
@@ -92,6 +93,12 @@ public:
     void SortByField(const QString &Field, int Tag);
     // The current animal's row read again from the view, the grid staying on it.
     void RefreshCurrentAnimal();
+    // The animals of a group operation (Mode 0 plain, 1 group delete, 2 detach) from the grid's selected rows, or
+    // every shown animal of the mode's kind when none is selected; True when it fell back so.
+    bool CollectSelectedAnimals(int Mode);
+    TAnimalList &SelectedAnimals() { return *FSelected; }
+    // After an operation that did not fall back: the collected animals selected again, the cursor on the last.
+    void RestoreSelection();
     void DeleteAnimal();
     void ResetAllFlags();
     void ToggleDetails();
@@ -124,6 +131,7 @@ private:
     };
     QHash<QString, TFieldLayout> FLayout;
     QPointer<TDBGrid> FGrid;
+    std::unique_ptr<TAnimalList> FSelected;
     std::unique_ptr<TovQuery> FQuery;
     std::unique_ptr<TDataSource> FSource;
     AnimalRegister::TSortList FSortList;

@@ -291,6 +291,45 @@ TEST_F(AnimalRegisterForm, TheColumnChooserKeepsVisualIDAndPairsAndCancelStillSt
     EXPECT_TRUE(Shell.Traps.isEmpty());
 }
 
+TEST_F(AnimalRegisterForm, SelectedRowsAreCollectedByModeAndSelectedAgainAfterAReSort)
+{
+    StartupServices::Connect();
+    TScafoldForm main(nullptr, false);
+    main.RunMenuCommand(QStringLiteral("SARecord"));
+    TfmIARMain *w = IARMainForm::Instance();
+    Exec("UPDATE SA_AllAnimals SET MobID = -99, PdkID = -99 WHERE AnimalID = 6");
+    Exec("UPDATE SA_AllAnimals SET OffFarm = True WHERE AnimalID = 8");
+    w->ShowItem(AnimalRegister::stMales)->trigger();
+    const auto ids = [w] {
+        QStringList out;
+        for (int i = 0; i < w->SelectedAnimals().Count(); ++i)
+            out << QString::number(w->SelectedAnimals().Items(i)->AnimalID);
+        return out;
+    };
+    // Rows 1, 6, 8 and 10 in Visual ID order: 6, 8 and 10 selected.
+    for (int row : {3, 1, 2})
+        w->grdAnimals->SetRowSelected(row, true);
+    const struct {
+        int Mode;
+        QStringList IDs;
+    } cases[] = {{0, {"6", "8", "10"}}, {1, {"6", "10"}}, {2, {"8", "10"}}};
+    for (const auto &c : cases) {
+        EXPECT_FALSE(w->CollectSelectedAnimals(c.Mode)) << c.Mode;
+        EXPECT_EQ(ids(), c.IDs) << c.Mode;
+    }
+    // After a re-sort the same animals are selected again, the cursor on the last.
+    w->CollectSelectedAnimals(0);
+    w->SortByField(QStringLiteral("VisualID"), 2);
+    EXPECT_TRUE(w->grdAnimals->SelectedRows().isEmpty());
+    w->RestoreSelection();
+    EXPECT_EQ(w->grdAnimals->SelectedRows(), (QList<int>{0, 1, 2}));
+    EXPECT_EQ(w->SelectedAnimals().Count(), 0);
+    // No rows selected: every shown animal of the work table, and the fall-back flag.
+    w->grdAnimals->UnselectAllRows();
+    EXPECT_TRUE(w->CollectSelectedAnimals(0));
+    EXPECT_EQ(ids(), (QStringList{"1", "6", "8", "10"}));
+}
+
 TEST_F(AnimalRegisterForm, TheTagFileDialogPreviewsRefusesClashesAndCancelsEmpty)
 {
     const QString file = Dir() + QStringLiteral("/tags.csv");
