@@ -118,7 +118,6 @@ const TLeftEmpty kFilledLater[] = {
     {"LSSetupLists::TSetupHooks::EditWoolBrand", "issue 98"},
     {"ShowWoolSystem", "issue 98"},
     {"ShowWoolReports", "issue 99"},
-    {"ShowAnimalRecords", "issue 102"},
     {"ShowAssignIdentity", "issue 105"},
     {"ShowSATraitsSetup", "issue 108"},
     {"ShowBulkAdd", "issue 109"},

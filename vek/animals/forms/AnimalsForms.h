@@ -3,7 +3,8 @@
 
 namespace AnimalsForms {
 
-// Connects "ShowVIDList" (the tag list window).
+// Connects "ShowVIDList" (the tag list window), "ShowAnimalRecords" (argument Embedded, the animal register
+// window docked in the main window) and the register's refresh.
 void Register();
 
 } // namespace AnimalsForms
