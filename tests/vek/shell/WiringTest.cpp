@@ -232,8 +232,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowBudCounts", "issue 144"},
     {"ShowIrrigationScheduling", "issue 144"},
     {"ShowPhenologyReports", "issue 144"},
-    {"ScafoldServices::TServices::PastureBudgetCanClose", "issue 146"},
-    {"ShowPastureBudget", "issue 146"},
     {"MultiClientCommands::TMultiClientCommandHooks::ExportRecommendations", "issue 149"},
     {"MultiClientCommands::TMultiClientCommandHooks::ImportRecommendations", "issue 149"},
     {"ShowExportRecommendations", "issue 149"},
