@@ -197,8 +197,10 @@ void TPBGridView::GridMouseUp(QMouseEvent *e)
     FPressCell = QPoint(-1, -1);
     // The grid under the pointer, and its cell there.
     TPBGridView *target = nullptr;
-    for (QWidget *w = QApplication::widgetAt(global); w && !target; w = w->parentWidget())
-        target = qobject_cast<TPBGridView *>(w);
+    for (TPBGridView *g : {FOwner->grdBudget, FOwner->grdPaddock, FOwner->grdPdkFooter, FOwner->grdPaddockPGR,
+                           FOwner->grdSupplements})
+        if (g->isVisible() && g->viewport()->rect().contains(g->viewport()->mapFromGlobal(global)))
+            target = g;
     int c = -1, r = -1;
     if (target && !target->MouseToCell(target->viewport()->mapFromGlobal(global), c, r)) {
         c = -1;
