@@ -67,6 +67,12 @@ TPBGridView::TPBGridView(TfmPastureBudgetView *Owner, TGridKind Kind, const QStr
     OnDrawCell = [this](int c, int r, QPainter &p, const QRect &rect, TGridDrawState st) {
         DrawModelCell(c, r, p, rect, st);
     };
+    OnJoinedRight = [this](int c, int r) {
+        return Data.Valid(c + 1, r) && Data.Valid(c, r) && Origin(c + 1, r) == Origin(c, r);
+    };
+    OnJoinedBelow = [this](int c, int r) {
+        return Data.Valid(c, r + 1) && Data.Valid(c, r) && Origin(c, r + 1) == Origin(c, r);
+    };
     OnCellExit = [this](TovStringGrid *, int oldCol, int oldRow, int, int, bool &) {
         FOwner->CellEntered(this, oldCol, oldRow);
     };
@@ -86,6 +92,17 @@ void TPBGridView::ShowData(const TPBGrid &Grid)
     if (col < ColCount() && row < RowCount())
         MoveCurrent(col, row, false);
     InvalidateGrid();
+}
+
+QPoint TPBGridView::Origin(int Col, int Row) const
+{
+    for (int r = Row; r >= std::max(0, Row - 2); --r)
+        for (int c = Col; c >= std::max(0, Col - 3); --c) {
+            const TPBCell &cell = Data.At(c, r);
+            if (cell.ColSpan > 0 && c + cell.ColSpan > Col && r + cell.RowSpan > Row)
+                return QPoint(c, r);
+        }
+    return QPoint(Col, Row);
 }
 
 QString TPBGridView::RichHint(int Col, int Row) const
@@ -109,24 +126,8 @@ void TPBGridView::DrawModelCell(int Col, int Row, QPainter &P, const QRect &Rect
         return;
     }
     // A joined cell: the cell that starts it, and the rectangle of the whole join around this part.
-    int c0 = Col, r0 = Row;
-    while (c0 > 0 && Data.At(c0, r0).ColSpan == 0 && Data.At(c0, r0).RowSpan == 0) {
-        bool moved = false;
-        for (int c = c0 - 1; c >= 0 && !moved; --c)
-            if (Data.At(c, r0).ColSpan > Col - c) {
-                c0 = c;
-                moved = true;
-            }
-        if (!moved) {
-            for (int r = r0 - 1; r >= 0 && !moved; --r)
-                if (Data.At(c0, r).RowSpan > Row - r) {
-                    r0 = r;
-                    moved = true;
-                }
-        }
-        if (!moved)
-            break;
-    }
+    const QPoint origin = Origin(Col, Row);
+    const int c0 = origin.x(), r0 = origin.y();
     const TPBCell &cell = Data.At(c0, r0);
     QRect whole = Rect;
     for (int c = c0; c < Col; ++c)

@@ -39,6 +39,8 @@ public:
     void ShowData(const PB_Grids::TPBGrid &Grid);
     // The hint at a cell as rich text ("\r\n" as line breaks, "<B>" kept).
     QString RichHint(int Col, int Row) const;
+    // The first cell of the join holding a cell (the cell itself when it stands alone).
+    QPoint Origin(int Col, int Row) const;
 
 protected:
     bool SelectCell(int col, int row) override;
