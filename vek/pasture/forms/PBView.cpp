@@ -17,6 +17,7 @@
 #include "vek/db/widgets/DiaryViews.h"
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/pasture/PBGlobals.h"
+#include "vek/pasture/forms/PBApplyFeedsForm.h"
 #include "vek/pasture/forms/PBConfig.h"
 #include "vek/pasture/forms/PBDialogs.h"
 #include "vek/pasture/forms/PBStockClasses.h"
@@ -35,7 +36,9 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QStyle>
+#include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -76,6 +79,26 @@ TPBGridView::TPBGridView(TfmPastureBudgetView *Owner, TGridKind Kind, const QStr
     OnCellExit = [this](TovStringGrid *, int oldCol, int oldRow, int, int, bool &) {
         FOwner->CellEntered(this, oldCol, oldRow);
     };
+    if (Kind == gkSupplements) {
+        btnCell = new QToolButton(viewport());
+        btnCell->setObjectName(QStringLiteral("btnCell"));
+        btnCell->setText(QStringLiteral("."));
+        btnCell->setFixedSize(13, 13);
+        btnCell->hide();
+        connect(btnCell, &QToolButton::clicked, this,
+                [this] { AppHooks::Guarded([&] { FOwner->OpenApplyFeeds(Col(), Row()); }); });
+    }
+}
+
+void TPBGridView::PlaceCellButton()
+{
+    if (!btnCell)
+        return;
+    const QRect r = CellRect(Col(), Row());
+    const bool data = Data.Valid(Col(), Row()) && Col() >= 2 && Row() >= 1 && FOwner->Model && !FOwner->ReadOnly;
+    btnCell->setVisible(data && !r.isEmpty());
+    if (btnCell->isVisible())
+        btnCell->move(r.left() + 1, r.top() + (r.height() - btnCell->height()) / 2);
 }
 
 void TPBGridView::ShowData(const TPBGrid &Grid)
@@ -92,6 +115,7 @@ void TPBGridView::ShowData(const TPBGrid &Grid)
     if (col < ColCount() && row < RowCount())
         MoveCurrent(col, row, false);
     InvalidateGrid();
+    PlaceCellButton();
 }
 
 QPoint TPBGridView::Origin(int Col, int Row) const
@@ -168,6 +192,8 @@ bool TPBGridView::SelectCell(int col, int row)
     SetOptions(editable ? (Options() | goEditing) : (Options() & ~goEditing));
     const bool ok = TovStringGrid::SelectCell(col, row);
     InvalidateGrid();
+    if (ok && btnCell)
+        QTimer::singleShot(0, this, [this] { PlaceCellButton(); });
     return ok;
 }
 
@@ -718,6 +744,21 @@ void TfmPastureBudgetView::PopupAt(TPBGridView *Grid, int Col, int Row, const QP
         pmBudget->popup(Global);
     else if (Grid->Kind == gkPaddock)
         pmPaddock->popup(Global);
+}
+
+void TfmPastureBudgetView::OpenApplyFeeds(int Col, int Row)
+{
+    if (!Model || ReadOnly)
+        return;
+    TPaddockObj *paddock = Model->PaddockOfListRow(Row);
+    const TDateTime date = Model->PGRDateOfColumn(Col);
+    if (!paddock || date == 0 || !PB_ApplyFeedsForm::ShowApplyFeeds(paddock, date))
+        return;
+    Modified = CurrentPlan->IsModified();
+    CurrentPlan->Paddocks.RecalcCapacity();
+    RebuildPage();
+    grdSupplements->MoveCurrent(Col, Row, false);
+    grdSupplements->PlaceCellButton();
 }
 
 void TfmPastureBudgetView::GridFocus(bool In)

@@ -24,6 +24,7 @@ class QMenu;
 class QPushButton;
 class QSplitter;
 class QStackedWidget;
+class QToolButton;
 class TfmPastureBudgetView;
 
 // One of the planner's grids: draws the model's cells (joined cells, colours, bold text), shows their hints,
@@ -41,6 +42,9 @@ public:
     QString RichHint(int Col, int Row) const;
     // The first cell of the join holding a cell (the cell itself when it stands alone).
     QPoint Origin(int Col, int Row) const;
+    // The supplements grid's button in its current data cell (hidden elsewhere).
+    QToolButton *btnCell = nullptr;
+    void PlaceCellButton();
 
 protected:
     bool SelectCell(int col, int row) override;
@@ -128,6 +132,8 @@ public:
     void DragEnded(TPBGridView *Target, int Col, int Row);
     void GridFocus(bool In);
     void PopupAt(TPBGridView *Grid, int Col, int Row, const QPoint &Global);
+    // The feeding dialog of the supplements grid's cell; the page rebuilt after OK.
+    void OpenApplyFeeds(int Col, int Row);
     PB_Grids::TPBScheme Scheme() const;
 
 protected:
