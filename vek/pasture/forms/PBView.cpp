@@ -164,7 +164,11 @@ void TPBGridView::DrawModelCell(int Col, int Row, QPainter &P, const QRect &Rect
         whole.setBottom(whole.bottom() + RowHeights(r) + GridLineWidth());
 
     const TPBLook look = FOwner->Model->CellLook(Kind, Data, c0, r0, this->Col(), this->Row(), FOwner->Scheme());
-    P.fillRect(Rect, Colour(look.Background));
+    // Inside a join the grid line's place is part of the cell.
+    const QRect area = Rect.adjusted(0, 0, OnJoinedRight(Col, Row) ? GridLineWidth() : 0,
+                                     OnJoinedBelow(Col, Row) ? GridLineWidth() : 0);
+    P.setClipRect(area);
+    P.fillRect(area, Colour(look.Background));
     // The first column of each period carries a line in the budget grid's fixed colour.
     if ((Kind == gkBudget || Kind == gkPaddock || Kind == gkFooter) && Col >= 2 && Col < Data.ColCount - 1 &&
         (Col - 2) % 3 == 0) {
