@@ -20,6 +20,7 @@
 #include "vek/pasture/forms/PBApplyFeedsForm.h"
 #include "vek/pasture/forms/PBConfig.h"
 #include "vek/pasture/forms/PBDialogs.h"
+#include "vek/pasture/forms/PBPlanGraphs.h"
 #include "vek/pasture/forms/PBStockClasses.h"
 
 #include <QActionGroup>
@@ -331,11 +332,12 @@ TfmPastureBudgetView::TfmPastureBudgetView(QWidget *Parent) : QWidget(Parent, Qt
     btnUndo = Button(pnlButtons, "btnUndo", QStringLiteral("&Undo"));
     btnView = Button(pnlButtons, "btnView", QStringLiteral("&VIew"));
     btnTools = Button(pnlButtons, "btnTools", QStringLiteral("&Tools"));
+    btnReports = Button(pnlButtons, "btnReports", QStringLiteral("&Reports"));
     btnClose = Button(pnlButtons, "btnClose", QStringLiteral("Cl&ose"), QStringLiteral("Close the form"));
     bar->addWidget(lblPlan);
     bar->addWidget(cbxBudget);
     bar->addWidget(pnlFarm);
-    for (QPushButton *b : {btnAdd, btnSave, btnUndo, btnView, btnTools})
+    for (QPushButton *b : {btnAdd, btnSave, btnUndo, btnView, btnTools, btnReports})
         bar->addWidget(b);
     bar->addStretch();
     bar->addWidget(btnClose);
@@ -422,6 +424,11 @@ TfmPastureBudgetView::TfmPastureBudgetView(QWidget *Parent) : QWidget(Parent, Qt
     pmTools->addAction(actEdit);
     pmTools->addAction(actDelete);
     pmTools->addAction(actSaveAs);
+    pmReports = new QMenu(this);
+    actSupplyDemand = Action(this, "actSupplyDemand", QStringLiteral("Feed Supply vs Demand Graph..."));
+    actPastureCover = Action(this, "actPastureCover", QStringLiteral("Budgeted Feed on Offer Graph..."));
+    pmReports->addAction(actSupplyDemand);
+    pmReports->addAction(actPastureCover);
     pmBudget = new QMenu(this);
     actFillBudgetRight = Action(this, "actFillBudgetRight", QStringLiteral("Fill Tally && DSE Values Right"));
     pmBudget->addAction(actFillBudgetRight);
@@ -431,7 +438,7 @@ TfmPastureBudgetView::TfmPastureBudgetView(QWidget *Parent) : QWidget(Parent, Qt
     for (QAction *a : {actSave, actUndo, actViewIntake, actViewCC, actViewDSETotals, actConfigSC, actConList,
                        actDQSettings, actPGRActuals, actPGRDefault, actPGRDefaultPdk, actPGRAverage, actPGRCopyFirst,
                        actRetrieveTallies, actEdit, actDelete, actSaveAs, actFillBudgetRight, actFillPaddockRight,
-                       mnuPage[0], mnuPage[1], mnuPage[2]})
+                       actSupplyDemand, actPastureCover, mnuPage[0], mnuPage[1], mnuPage[2]})
         addAction(a);
 
     auto guarded = [this](void (TfmPastureBudgetView::*Method)()) {
@@ -445,6 +452,19 @@ TfmPastureBudgetView::TfmPastureBudgetView(QWidget *Parent) : QWidget(Parent, Qt
     connect(btnClose, &QPushButton::clicked, this, guarded(&TfmPastureBudgetView::DoClose));
     connect(btnView, &QPushButton::clicked, this, [this] { pmView->popup(btnView->mapToGlobal(QPoint(0, btnView->height()))); });
     connect(btnTools, &QPushButton::clicked, this, [this] { pmTools->popup(btnTools->mapToGlobal(QPoint(0, btnTools->height()))); });
+    connect(btnReports, &QPushButton::clicked, this, [this] { pmReports->popup(btnReports->mapToGlobal(QPoint(0, btnReports->height()))); });
+    connect(actSupplyDemand, &QAction::triggered, this, [this] {
+        AppHooks::Guarded([&] {
+            if (CurrentPlan)
+                PB_PlanGraphs::ShowSupplyDemandGraph(CurrentPlan.get());
+        });
+    });
+    connect(actPastureCover, &QAction::triggered, this, [this] {
+        AppHooks::Guarded([&] {
+            if (CurrentPlan)
+                PB_PlanGraphs::ShowPastureCoverGraph(CurrentPlan.get());
+        });
+    });
     connect(actConfigSC, &QAction::triggered, this, guarded(&TfmPastureBudgetView::DoConfigSC));
     connect(actConList, &QAction::triggered, this, guarded(&TfmPastureBudgetView::DoConList));
     connect(actDQSettings, &QAction::triggered, this, guarded(&TfmPastureBudgetView::DoDQSettings));
@@ -553,7 +573,7 @@ void TfmPastureBudgetView::UpdateActions()
     btnUndo->setEnabled(actUndo->isEnabled());
     btnAdd->setEnabled(!ReadOnly);
     for (QAction *a : {actViewIntake, actViewCC, actViewDSETotals, actPGRDefault, actPGRDefaultPdk, actPGRAverage,
-                       actPGRCopyFirst, actEdit, actDelete, actSaveAs})
+                       actPGRCopyFirst, actEdit, actDelete, actSaveAs, actSupplyDemand, actPastureCover})
         a->setEnabled(plan);
     const bool actual = plan && PB_Globals::BudgetInfo().BudgetType;
     actPGRActuals->setEnabled(actual);

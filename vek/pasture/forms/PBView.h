@@ -70,15 +70,16 @@ public:
     QWidget *ParentPanel;
     QComboBox *cbxBudget;
     QLabel *pnlFarm;
-    QPushButton *btnAdd, *btnSave, *btnUndo, *btnView, *btnTools, *btnClose;
+    QPushButton *btnAdd, *btnSave, *btnUndo, *btnView, *btnTools, *btnReports, *btnClose;
     QStackedWidget *Notebook1;
     QSplitter *Splitter1;
     QWidget *pnlPaddock;
     TPBGridView *grdBudget, *grdPaddock, *grdPdkFooter, *grdPaddockPGR, *grdSupplements;
-    QMenu *pmView, *pmTools, *pmBudget, *pmPaddock;
+    QMenu *pmView, *pmTools, *pmReports, *pmBudget, *pmPaddock;
     QAction *actSave, *actUndo, *actViewIntake, *actViewCC, *actViewDSETotals, *actConfigSC, *actConList,
         *actDQSettings, *actPGRActuals, *actPGRDefault, *actPGRDefaultPdk, *actPGRAverage, *actPGRCopyFirst,
-        *actRetrieveTallies, *actEdit, *actDelete, *actSaveAs, *actFillBudgetRight, *actFillPaddockRight;
+        *actRetrieveTallies, *actEdit, *actDelete, *actSaveAs, *actFillBudgetRight, *actFillPaddockRight,
+        *actSupplyDemand, *actPastureCover;
     QAction *mnuPage[3];
 
     // ---- State
