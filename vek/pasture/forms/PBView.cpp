@@ -497,6 +497,9 @@ TfmPastureBudgetView::TfmPastureBudgetView(QWidget *Parent) : QWidget(Parent, Qt
     connect(cbxBudget, &QComboBox::activated, this, [this] { AppHooks::Guarded([&] { PlanChanged(); }); });
 
     // Creation.
+    ovGlobalForm1 = new TovGlobalForm(this);
+    ovGlobalForm1->setObjectName(QStringLiteral("ovGlobalForm1"));
+    ovGlobalForm1->SetFormOptions(ovGlobalForm1->FormOptions() | FormOption(foEnterToTab));
     PlanCache = std::make_unique<TMasterListObj>();
     mnuPage[0]->setChecked(true);
     ReadOnly = !UserCaps::Permissions()->Livestock->Budgeting->Write();
@@ -787,9 +790,13 @@ void TfmPastureBudgetView::OpenApplyFeeds(int Col, int Row)
 
 void TfmPastureBudgetView::GridFocus(bool In)
 {
-    // Enter moves between grid cells while a grid has the focus.
-    QWidget *host = Docked && Global::MainForm() ? Global::MainForm() : this;
-    host->setProperty("EnterToTab", !In);
+    // Enter moves between grid cells while a grid has the focus; docked, the main window's styling decides.
+    TovGlobalForm *styler = ovGlobalForm1;
+    if (Docked && Global::MainForm())
+        if (auto *main = Global::MainForm()->findChild<TovGlobalForm *>(QString(), Qt::FindDirectChildrenOnly))
+            styler = main;
+    const int option = FormOption(foEnterToTab);
+    styler->SetFormOptions(In ? styler->FormOptions() & ~option : styler->FormOptions() | option);
 }
 
 // ---- Pages and the status bar

@@ -26,6 +26,7 @@ class QSplitter;
 class QStackedWidget;
 class QToolButton;
 class TfmPastureBudgetView;
+class TovGlobalForm;
 
 // One of the planner's grids: draws the model's cells (joined cells, colours, bold text), shows their hints,
 // hands typed entries on, and starts and ends drags across the planner's grids.
@@ -75,6 +76,7 @@ public:
     QSplitter *Splitter1;
     QWidget *pnlPaddock;
     TPBGridView *grdBudget, *grdPaddock, *grdPdkFooter, *grdPaddockPGR, *grdSupplements;
+    TovGlobalForm *ovGlobalForm1;
     QMenu *pmView, *pmTools, *pmReports, *pmBudget, *pmPaddock;
     QAction *actSave, *actUndo, *actViewIntake, *actViewCC, *actViewDSETotals, *actConfigSC, *actConList,
         *actDQSettings, *actPGRActuals, *actPGRDefault, *actPGRDefaultPdk, *actPGRAverage, *actPGRCopyFirst,

@@ -6,6 +6,7 @@
 #include "tests/vek/pasture/PastureFixture.h"
 #include "tests/vek/support/SaveShot.h"
 
+#include "lib/ovglob/GlobalTools.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/Errors.h"
 #include "vek/base/widgets/KeyForms.h"
@@ -118,6 +119,13 @@ TEST_F(TPlannerWindowTest, CommandsFollowThePlanAndEditsSurviveSwitchingUntilUnd
     EXPECT_FALSE(View->Modified);
     EXPECT_EQ(View->cbxBudget->currentText(), QStringLiteral("July plan"));
     EXPECT_EQ(View->grdBudget->Cells(2, EwesRow), QString());
+
+    // Enter moves between cells while a grid has the focus, and between controls again after.
+    EXPECT_TRUE(View->ovGlobalForm1->HasOption(foEnterToTab));
+    View->GridFocus(true);
+    EXPECT_FALSE(View->ovGlobalForm1->HasOption(foEnterToTab));
+    View->GridFocus(false);
+    EXPECT_TRUE(View->ovGlobalForm1->HasOption(foEnterToTab));
 
     // Deleting the plan leaves nothing selected, and the cache does not bring it back.
     View->actDelete->trigger();
