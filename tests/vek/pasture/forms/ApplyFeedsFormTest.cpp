@@ -2,13 +2,9 @@
 // split's labels and groups, two slider moves recalculating once when the timer fires, "C&lear", OK refused for an
 // unfinished share, and OK writing the entries and the split, after which the page shows the cell in bold.
 
-#include "tests/vek/pasture/PastureFixture.h"
+#include "tests/vek/pasture/forms/PastureFormsFixture.h"
 #include "tests/vek/support/SaveShot.h"
 
-#include "vek/base/VekMessage.h"
-#include "vek/base/Errors.h"
-#include "vek/base/widgets/KeyForms.h"
-#include "vek/clients/UserCaps.h"
 #include "vek/pasture/forms/PBApplyFeedsForm.h"
 #include "vek/pasture/forms/PBView.h"
 
@@ -24,20 +20,11 @@
 
 using namespace PB_Classes;
 
-class TApplyFeedsFormTest : public TPastureTest {
+class TApplyFeedsFormTest : public TPastureFormsTest {
 protected:
     void SetUp() override
     {
-        TPastureTest::SetUp();
-        UserCaps::Permissions()->Livestock->Budgeting->SetWrite(true);
-        VekMessage::SetPresenter([this](const VekMessage::TMessageRequest &R) {
-            Messages << R.Heading + QStringLiteral(": ") + R.Text;
-            return 6;
-        });
-        Errors::SetPresenter([this](const Errors::TErrorTrapRequest &R) {
-            Traps << R.Message;
-            return 1;
-        });
+        TPastureFormsTest::SetUp();
         Exec(QStringLiteral("UPDATE Units SET Type = 'M'"));
         InsertRows(QStringLiteral("INSERT INTO Consumables (ClientID, ConID, Consumable, Type, ApplUnits, FeedKgPerDay)"),
                    {QStringLiteral("1, 505, 'Silage', 32, 71, 2")});
@@ -56,13 +43,9 @@ protected:
     void TearDown() override
     {
         View.reset();
-        KeyForms::SetModalRunner(nullptr);
-        VekMessage::SetPresenter(nullptr);
-        Errors::SetPresenter(nullptr);
-        TPastureTest::TearDown();
+        TPastureFormsTest::TearDown();
     }
     std::unique_ptr<TfmPastureBudgetView> View;
-    QStringList Messages, Traps;
 };
 
 TEST_F(TApplyFeedsFormTest, TheDialogSplitsRecalculatesOnceAndOKWritesTheEntriesAndTheSplit)
@@ -101,7 +84,7 @@ TEST_F(TApplyFeedsFormTest, TheDialogSplitsRecalculatesOnceAndOKWritesTheEntries
         qobject_cast<QSpinBox *>(form->grdFeed->cellWidget(1, 0))->setValue(30);
         form->btOK()->click();
         EXPECT_EQ(form->result(), 0);
-        EXPECT_EQ(Messages, QStringList{QStringLiteral("Problem: Please finish selecting the Supplementary Feeding to use")});
+        EXPECT_EQ(Headed, QStringList{QStringLiteral("Problem: Please finish selecting the Supplementary Feeding to use")});
         // "C&lear", then 60 + 40, repeated for one more month.
         form->btnClear->click();
         EXPECT_EQ(form->lblPcntTotal->text(), QStringLiteral("Total: 0%"));
@@ -157,7 +140,7 @@ TEST_F(TApplyFeedsFormTest, WithoutAnimalsOnlyNitrogenAndAFailedSplitKeepsTheTab
     });
     EXPECT_TRUE(PB_ApplyFeedsForm::ShowApplyFeeds(top, Day(1, 8)));
     EXPECT_EQ(Snapshot(), before);
-    EXPECT_EQ(Traps, QStringList{QStringLiteral("injected failure")});
+    EXPECT_EQ(Traps, QStringList{QStringLiteral("TfmPBApplySuppFeeds.OK_BtnClick: injected failure")});
     EXPECT_EQ(top->Supplements.CountAtDate(Day(1, 8)), 1);
     EXPECT_TRUE(View->CurrentPlan->IsModified());
 }

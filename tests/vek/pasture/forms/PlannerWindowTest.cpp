@@ -3,14 +3,10 @@
 // when it fails half-way, hostile names copied, the unsaved-plans check saving the ticked plans and answering false
 // when one fails, and the read-only mode.
 
-#include "tests/vek/pasture/PastureFixture.h"
+#include "tests/vek/pasture/forms/PastureFormsFixture.h"
 #include "tests/vek/support/SaveShot.h"
 
 #include "lib/ovglob/GlobalTools.h"
-#include "vek/base/VekMessage.h"
-#include "vek/base/Errors.h"
-#include "vek/base/widgets/KeyForms.h"
-#include "vek/clients/UserCaps.h"
 #include "vek/pasture/forms/PBDialogs.h"
 #include "vek/pasture/forms/PBView.h"
 
@@ -25,20 +21,11 @@
 
 using namespace PB_Globals;
 
-class TPlannerWindowTest : public TPastureTest {
+class TPlannerWindowTest : public TPastureFormsTest {
 protected:
     void SetUp() override
     {
-        TPastureTest::SetUp();
-        UserCaps::Permissions()->Livestock->Budgeting->SetWrite(true);
-        VekMessage::SetPresenter([this](const VekMessage::TMessageRequest &R) {
-            Messages << R.Text;
-            return 6;
-        });
-        Errors::SetPresenter([this](const Errors::TErrorTrapRequest &R) {
-            Traps << R.Routine + QStringLiteral(": ") + R.Message;
-            return 1;
-        });
+        TPastureFormsTest::SetUp();
         MakePlan(10, QStringLiteral("July plan"), Day(1, 7), 0, 12, 0, {LivestockFixture::PdkTop,
                  LivestockFixture::PdkRidge}, {ClassEwes, ClassSteers}, 1500);
         MakePlan(11, QStringLiteral("Weekly actual"), Day(7, 7), 1, 4, 0, {LivestockFixture::PdkTop}, {ClassEwes});
@@ -51,10 +38,7 @@ protected:
     void TearDown() override
     {
         View.reset();
-        KeyForms::SetModalRunner(nullptr);
-        VekMessage::SetPresenter(nullptr);
-        Errors::SetPresenter(nullptr);
-        TPastureTest::TearDown();
+        TPastureFormsTest::TearDown();
     }
     void Choose(const QString &Name)
     {
@@ -74,7 +58,6 @@ protected:
                               .arg(BudgetID));
     }
     std::unique_ptr<TfmPastureBudgetView> View;
-    QStringList Messages, Traps;
     static constexpr int EwesRow = 3; // steers (cattle) first
 };
 
