@@ -1075,20 +1075,12 @@ void TfmPastureBudgetView::DoEdit()
         return;
     PB_Globals::LoadBudgetInfo(id);
     FillPlanList(id, false);
-    if (CurrentPlan) {
-        CurrentPlan->RefreshStockClasses();
-        CurrentPlan->SyncPaddocks();
-        CurrentPlan->RecalcPaddockDSE();
-        CurrentPlan->Paddocks.RecalcCapacity();
-        Model = std::make_unique<TPBGridModel>(CurrentPlan.get());
-        SetModelFlags();
-        RebuildPage();
-    }
+    RefreshStockClassesAndPaddocks();
 }
 
-void TfmPastureBudgetView::DoConfigSC()
+void TfmPastureBudgetView::RefreshStockClassesAndPaddocks()
 {
-    if (!PB_StockClasses::ShowStockClassEditor() || !CurrentPlan)
+    if (!CurrentPlan)
         return;
     CurrentPlan->RefreshStockClasses();
     CurrentPlan->SyncPaddocks();
@@ -1099,19 +1091,30 @@ void TfmPastureBudgetView::DoConfigSC()
     RebuildPage();
 }
 
+void TfmPastureBudgetView::DoConfigSC()
+{
+    if (PB_StockClasses::ShowStockClassEditor())
+        RefreshStockClassesAndPaddocks();
+}
+
 void TfmPastureBudgetView::DoConList()
 {
-    const QVariant ok = ScafoldCommands::OpenScreenFor(QStringLiteral("Consumables List"), ScafoldCommands::Screen<"ShowConsumablesList">(), {2, -1, 7}, QStringLiteral("TfmPastureBudgetView.actConListExecute"));
-    if (ok.toBool() && CurrentPlan) {
-        CurrentPlan->RefreshDefaults();
-        RebuildPage();
-    }
+    AfterSettingsScreen(ScafoldCommands::OpenScreenFor(
+        QStringLiteral("Consumables List"), ScafoldCommands::Screen<"ShowConsumablesList">(), {2, -1, 7},
+        QStringLiteral("TfmPastureBudgetView.actConListExecute")));
 }
 
 void TfmPastureBudgetView::DoDQSettings()
 {
-    const QVariant ok = ScafoldCommands::OpenScreenFor(QStringLiteral("Settings"), ScafoldCommands::Screen<"ShowProgramSettings">(), {6}, QStringLiteral("TfmPastureBudgetView.actDQSettingsExecute"));
-    if (ok.toBool() && CurrentPlan) {
+    AfterSettingsScreen(ScafoldCommands::OpenScreenFor(QStringLiteral("Settings"),
+                                                       ScafoldCommands::Screen<"ShowProgramSettings">(), {6},
+                                                       QStringLiteral("TfmPastureBudgetView.actDQSettingsExecute")));
+}
+
+void TfmPastureBudgetView::AfterSettingsScreen(const QVariant &Answer)
+{
+    // Consumables and intake settings feed the plan's defaults.
+    if (Answer.toBool() && CurrentPlan) {
         CurrentPlan->RefreshDefaults();
         RebuildPage();
     }

@@ -125,6 +125,9 @@ public:
     void DoConfigSC();
     void DoConList();
     void DoDQSettings();
+    // After the stock-class editor and the plan's set-up: classes and paddocks read again, the page rebuilt.
+    void RefreshStockClassesAndPaddocks();
+    void AfterSettingsScreen(const QVariant &Answer);
     // Save As after the name was chosen; false (with "Could not finish saving this Plan") when nothing was written.
     bool SaveAsName(const QString &Name);
 
