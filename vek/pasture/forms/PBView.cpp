@@ -363,6 +363,8 @@ TfmPastureBudgetView::TfmPastureBudgetView(QWidget *Parent) : QWidget(Parent, Qt
     Splitter1->addWidget(pnlPaddock);
     Splitter1->setSizes({300, 258});
     Notebook1->addWidget(Splitter1);
+    Splitter1->installEventFilter(this);
+    connect(Splitter1, &QSplitter::splitterMoved, this, [this] { AppHooks::Guarded([&] { ParentPanelResize(); }); });
     grdPaddockPGR = new TPBGridView(this, gkPGR, QStringLiteral("grdPaddockPGR"));
     grdSupplements = new TPBGridView(this, gkSupplements, QStringLiteral("grdSupplements"));
     Notebook1->addWidget(grdPaddockPGR);
@@ -847,8 +849,23 @@ void TfmPastureBudgetView::RelayoutStatusPanels()
         ShowPageTabs(true, true, CurrentPage);
 }
 
+void TfmPastureBudgetView::ParentPanelResize()
+{
+    // The paddock panel keeps between 30 % and 80 % of the page's height.
+    const int total = Splitter1->height();
+    if (total <= 0)
+        return;
+    const int low = static_cast<int>(total * 0.3), high = static_cast<int>(total * 0.8);
+    const int height = pnlPaddock->height();
+    const int held = std::clamp(height, low, high);
+    if (held != height)
+        Splitter1->setSizes({total - held - Splitter1->handleWidth(), held});
+}
+
 bool TfmPastureBudgetView::eventFilter(QObject *Watched, QEvent *Event)
 {
+    if (Event->type() == QEvent::Resize && Watched == Splitter1)
+        AppHooks::Guarded([&] { ParentPanelResize(); });
     if (Event->type() == QEvent::Resize && Watched == Global::MainForm())
         AppHooks::Guarded([&] { RelayoutStatusPanels(); });
     return QWidget::eventFilter(Watched, Event);

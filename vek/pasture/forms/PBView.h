@@ -104,6 +104,8 @@ public:
     void ShowPageTabs(bool Visible, bool MarkCurrent, int Page);
     void SelectPageFromStatusPanel(int Panel);
     void RelayoutStatusPanels();
+    // The splitter's limits: the paddock panel held between 30 % and 80 % of the page's height.
+    void ParentPanelResize();
     void RebuildPage();
     void RebuildMain();
     void UpdateActions();

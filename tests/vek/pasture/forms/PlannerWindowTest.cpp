@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <QSplitter>
 #include <QTest>
 
 using namespace PB_Globals;
@@ -102,6 +103,16 @@ TEST_F(TPlannerWindowTest, CommandsFollowThePlanAndEditsSurviveSwitchingUntilUnd
     EXPECT_FALSE(View->Modified);
     EXPECT_EQ(View->cbxBudget->currentText(), QStringLiteral("July plan"));
     EXPECT_EQ(View->grdBudget->Cells(2, EwesRow), QString());
+
+    // The paddock panel is held between 30 % and 80 % of the page.
+    View->show();
+    const int page = View->Splitter1->height();
+    for (const auto &[asked, held] : {std::pair(0.1, 0.3), std::pair(0.95, 0.8), std::pair(0.5, 0.5)}) {
+        View->Splitter1->setSizes({page - int(page * asked), int(page * asked)});
+        View->ParentPanelResize();
+        EXPECT_NEAR(View->pnlPaddock->height(), int(page * held), 2) << asked;
+    }
+    View->hide();
 
     // Enter moves between cells while a grid has the focus, and between controls again after.
     EXPECT_TRUE(View->ovGlobalForm1->HasOption(foEnterToTab));
