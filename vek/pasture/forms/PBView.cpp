@@ -982,17 +982,8 @@ void TfmPastureBudgetView::DoDelete()
 bool TfmPastureBudgetView::SaveAsName(const QString &Name)
 {
     const int newID = Formulae::GetNextPrimaryID();
-    bool saved = false;
-    try {
-        // The copy's plan row, its links and its series are written together or not at all.
-        dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
-            if (!PB_Globals::CopyBudget(newID, Name) || !CurrentPlan->Save(newID))
-                throw EAbort(QString());
-        });
-        saved = true;
-    } catch (const EAbort &) {
-    }
-    if (!saved) {
+    // The copy's plan row, its links and its series are written together or not at all.
+    if (!CurrentPlan->SaveAs(newID, Name)) {
         VekMessage::ShowMessageBox(Caption, QStringLiteral("Save Plan As"),
                                    QStringLiteral("Could not finish saving this Plan"), VekMessage::mkError,
                                    VekMessage::taCenter);
