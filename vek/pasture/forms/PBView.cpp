@@ -195,7 +195,10 @@ bool TPBGridView::SelectCell(int col, int row)
 {
     const bool editable = FOwner->Model && !FOwner->ReadOnly && FOwner->Model->IsEditable(Kind, Data, col, row);
     SetOptions(editable ? (Options() | goEditing) : (Options() & ~goEditing));
+    const int oldCol = Col();
     const bool ok = TovStringGrid::SelectCell(col, row);
+    if (ok && col != oldCol)
+        FOwner->CurrentColumnMoved(this, oldCol, col);
     InvalidateGrid();
     if (ok && btnCell)
         QTimer::singleShot(0, this, [this] { PlaceCellButton(); });
@@ -788,6 +791,27 @@ void TfmPastureBudgetView::OpenApplyFeeds(int Col, int Row)
     RebuildPage();
     grdSupplements->MoveCurrent(Col, Row, false);
     grdSupplements->PlaceCellButton();
+}
+
+void TfmPastureBudgetView::CurrentColumnMoved(TPBGridView *Grid, int OldCol, int NewCol)
+{
+    if (FFollowing || NewCol < 2)
+        return;
+    FFollowing = true;
+    auto done = qScopeGuard([this] { FFollowing = false; });
+    const int period = TPBGridModel::PeriodStartColumn(NewCol);
+    if (Grid == grdBudget) {
+        // The paddock grid goes to the period's first column.
+        if (period < grdPaddock->ColCount())
+            grdPaddock->MoveCurrent(period, grdPaddock->Row(), false);
+    } else if ((Grid == grdPaddock || Grid == grdPdkFooter) && period != TPBGridModel::PeriodStartColumn(OldCol)) {
+        // The budget grid keeps its place within the period.
+        const int offset = grdBudget->Col() - TPBGridModel::PeriodStartColumn(grdBudget->Col());
+        if (period + offset < grdBudget->ColCount())
+            grdBudget->MoveCurrent(period + offset, grdBudget->Row(), false);
+    }
+    grdBudget->InvalidateGrid();
+    grdPaddock->InvalidateGrid();
 }
 
 void TfmPastureBudgetView::GridFocus(bool In)

@@ -139,6 +139,8 @@ public:
     // Target nullptr: the mouse was released outside every planner grid.
     void DragEnded(TPBGridView *Target, int Col, int Row);
     void GridFocus(bool In);
+    // The budget grid's current column and the paddock grid's follow each other by period.
+    void CurrentColumnMoved(TPBGridView *Grid, int OldCol, int NewCol);
     void PopupAt(TPBGridView *Grid, int Col, int Row, const QPoint &Global);
     // The feeding dialog of the supplements grid's cell; the page rebuilt after OK.
     void OpenApplyFeeds(int Col, int Row);
@@ -154,6 +156,7 @@ private:
     void SetModelFlags();
     int FPopupCol = -1, FPopupRow = -1;
     TPBGridView *FDragSource = nullptr;
+    bool FFollowing = false;
 };
 
 namespace PastureBudgetView {

@@ -104,6 +104,15 @@ TEST_F(TPlannerWindowTest, CommandsFollowThePlanAndEditsSurviveSwitchingUntilUnd
     EXPECT_EQ(View->cbxBudget->currentText(), QStringLiteral("July plan"));
     EXPECT_EQ(View->grdBudget->Cells(2, EwesRow), QString());
 
+    // The current columns follow by period: the paddock grid to the period's start, the budget grid keeping its
+    // offset (the DSE column) in the paddock grid's new period.
+    View->grdBudget->MoveCurrent(6, EwesRow, true);
+    EXPECT_EQ(View->grdPaddock->Col(), 5);
+    View->grdPaddock->MoveCurrent(9, 1, true);
+    EXPECT_EQ(View->grdBudget->Col(), 9);
+    View->grdPaddock->MoveCurrent(10, 1, true); // the same period: the budget grid stays
+    EXPECT_EQ(View->grdBudget->Col(), 9);
+
     // The paddock panel is held between 30 % and 80 % of the page.
     View->show();
     const int page = View->Splitter1->height();
