@@ -110,7 +110,7 @@ void Connect()
     PaddocksForms::Register(ScafoldCommands::RegisterScreen);
     // The rainfall screens, and the daily weather rebuild of the client data updates.
     RainfallForms::Register(ScafoldCommands::RegisterScreen);
-    PastureForms::Register();
+    PastureForms::Register(ScafoldCommands::RegisterScreen);
     // The season estimates and the weather conversion of the vineyard models.
     VineyardForms::Register(ScafoldCommands::RegisterScreen);
 

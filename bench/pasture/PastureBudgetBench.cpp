@@ -2,7 +2,8 @@
 // supply, demand, feed on offer, surplus, capacity and cover; per period the whole-farm feed on offer, surplus
 // and cover) for a weekly plan of 52 periods, 60 paddocks and 10 stock classes. Goal: under 200 ms on an
 // optimised build; printed beside it, its ratio to loading the same plan from its tables in the same run. A plan
-// of 999 monthly periods on 2 paddocks is reported too.
+// of 999 monthly periods on 2 paddocks is reported too. Building the planner's five grids of the weekly plan (goal
+// under 150 ms) and one drop of a class onto a paddock (goal under 30 ms) are reported as ratios to the recompute.
 // Run: pasture_budget_bench (on an optimised build)
 
 #include "bench/RatioReporter.h"
@@ -11,6 +12,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/pasture/PBClasses.h"
 #include "vek/pasture/PBGlobals.h"
+#include "vek/pasture/PBGridModel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -137,8 +139,43 @@ void BM_Recompute999Months(benchmark::State &State)
         benchmark::DoNotOptimize(Recompute(plan));
 }
 
+// The planner's five grids built whole, as a plan change or a page rebuild does.
+void BM_GridsWeekly(benchmark::State &State)
+{
+    MakeClient();
+    TMasterObj plan(1);
+    PB_Grids::TPBGridModel model(&plan);
+    model.ViewCC = true;
+    model.ViewDSETotals = true;
+    for (auto _ : State) {
+        benchmark::DoNotOptimize(model.BuildBudgetGrid().Cells.size());
+        benchmark::DoNotOptimize(model.BuildPaddockGrid().Cells.size());
+        benchmark::DoNotOptimize(model.BuildPaddockFooter().Cells.size());
+        benchmark::DoNotOptimize(model.BuildPGRGrid().Cells.size());
+        benchmark::DoNotOptimize(model.BuildSupplementsGrid().Cells.size());
+    }
+}
+
+// One drop of a class from the budget grid onto a paddock slot, with the recomputation it starts (the grids are
+// rebuilt apart).
+void BM_DropWeekly(benchmark::State &State)
+{
+    MakeClient();
+    TMasterObj plan(1);
+    PB_Grids::TPBGridModel model(&plan);
+    const PB_Grids::TPBGrid budget = model.BuildBudgetGrid();
+    int period = 0;
+    for (auto _ : State) {
+        const int col = 2 + 3 * (period++ % 52);
+        model.StartDrag(PB_Grids::gkBudget, budget, col, 2);
+        benchmark::DoNotOptimize(model.Drop(PB_Grids::gkPaddock, col + 1, 1 + period % 60));
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_GridsWeekly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DropWeekly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecomputeWeekly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadWeekly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Recompute999Months)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -149,6 +186,8 @@ int main(int argc, char **argv)
     TRatioReporter reporter;
     reporter.RunAll(argc, argv);
     reporter.Print("recompute / load", "BM_RecomputeWeekly", "BM_LoadWeekly", "the recompute's goal is under 200 ms");
+    reporter.Print("grids / recompute", "BM_GridsWeekly", "BM_RecomputeWeekly", "the five grids' goal is under 150 ms");
+    reporter.Print("drop / recompute", "BM_DropWeekly", "BM_RecomputeWeekly", "a drop's goal is under 30 ms");
     benchmark::Shutdown();
     return 0;
 }

@@ -436,7 +436,9 @@ void TChart::DrawMarks(QPainter &Painter, QChart &Built, const QPointF &Origin)
             const int place = s->VerticalAxis;
             auto *bar = qobject_cast<QAbstractBarSeries *>(findQSeries([&](QAbstractSeries *q) {
                 auto *b = qobject_cast<QAbstractBarSeries *>(q);
-                return b && std::any_of(b->barSets().begin(), b->barSets().end(),
+                // barSets() answers a copy: both ends must come from the same one.
+                const QList<QBarSet *> sets = b ? b->barSets() : QList<QBarSet *>();
+                return b && std::any_of(sets.begin(), sets.end(),
                                         [&](QBarSet *set) { return set->label() == s->Title; });
             }));
             const int index = setsBefore[place]++;

@@ -599,9 +599,11 @@ void TStringGrid::paintEvent(QPaintEvent *)
             } catch (const std::exception &) {
             }
             if (m_gridLineWidth > 0) {
-                p.fillRect(QRect(rect.right() + 1, rect.top(), m_gridLineWidth, rect.height() + m_gridLineWidth),
-                           lineColour);
-                p.fillRect(QRect(rect.left(), rect.bottom() + 1, rect.width(), m_gridLineWidth), lineColour);
+                if (!OnJoinedRight || !OnJoinedRight(c, r))
+                    p.fillRect(QRect(rect.right() + 1, rect.top(), m_gridLineWidth, rect.height() + m_gridLineWidth),
+                               lineColour);
+                if (!OnJoinedBelow || !OnJoinedBelow(c, r))
+                    p.fillRect(QRect(rect.left(), rect.bottom() + 1, rect.width(), m_gridLineWidth), lineColour);
             }
         }
         if (CellRect(0, r).top() > viewport()->height())

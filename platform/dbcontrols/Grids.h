@@ -105,6 +105,9 @@ public:
     std::function<void(int col, int row, QPainter &p, const QRect &rect, TGridDrawState state)> OnDrawCell;
     std::function<void(int col, int row, bool &canSelect)> OnSelectCell;
     std::function<void()> OnClick;
+    // Joined cells: a cell joined to the one on its right (or below) draws no grid line between them.
+    std::function<bool(int col, int row)> OnJoinedRight;
+    std::function<bool(int col, int row)> OnJoinedBelow;
 
     // Called by the in-place editor for each typed character; a null key is dropped.
     virtual void KeyPress(QChar &key);

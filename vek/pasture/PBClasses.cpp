@@ -1329,6 +1329,23 @@ bool TMasterObj::Save(int AsBudgetID)
     return saved;
 }
 
+bool TMasterObj::SaveAs(int NewBudgetID, const QString &Name)
+{
+    try {
+        dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
+            if (!CopyBudget(NewBudgetID, Name) || !Save(NewBudgetID))
+                throw EAbort(QString());
+        });
+        return true;
+    } catch (const EAbort &) {
+        Global::ResetBusyCursor();
+    } catch (...) {
+        Global::ResetBusyCursor();
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TMasterObj.SaveAs"));
+    }
+    return false;
+}
+
 void TMasterObj::Reload()
 {
     Budgets.Load();

@@ -298,6 +298,9 @@ public:
     // AsBudgetID 0 saves into the plan's own rows (only modified series); another ID writes the whole plan there.
     // One transaction: on a failure nothing is written, every Modified flag stays, and the answer is false.
     bool Save(int AsBudgetID);
+    // "Save As": the plan's record and links copied to NewBudgetID under Name (PB_Globals::CopyBudget) and the
+    // working copy's series written there, in one transaction; false, with nothing written, when any part fails.
+    bool SaveAs(int NewBudgetID, const QString &Name);
     void Reload();
     void RefreshStockClasses();
     void RefreshDefaults();

@@ -295,7 +295,10 @@ void TScafoldForm::BuildStatusBar()
             return TDockedViewKind::PadDiary;
         if (docked(Global::dvLSDiary))
             return TDockedViewKind::LSDiary;
-        if (QWidget *panel = Global::MainPanel(); panel && panel->window()->objectName() == QLatin1String("fmPastureBudgetView"))
+        // A docked panel's own window is the main window: its form is the control it came from.
+        if (QWidget *home = Global::MainPanelHome();
+            home && (home->objectName() == QLatin1String("fmPastureBudgetView") ||
+                     home->window()->objectName() == QLatin1String("fmPastureBudgetView")))
             return TDockedViewKind::PastureBudget;
         return TDockedViewKind::Other;
     };
@@ -316,6 +319,11 @@ void TScafoldForm::BuildStatusBar()
         runViewCommand(Panel == 2 ? QStringLiteral("ShowActuals1")
                        : Panel == 3 ? QStringLiteral("ShowPlans1")
                                     : QStringLiteral("ShowRecommendations1"));
+    };
+    FStatusBar->PastureBudgetPanelClick = [](int Panel) {
+        const auto &planner = Registry::Entry<Global::TPastureBudgetViewHooks>();
+        if (planner.SelectPageFromStatusPanel)
+            AppHooks::Guarded([&] { planner.SelectPageFromStatusPanel(Panel); });
     };
     FStatusBar->RebuildLivestockNumbers = [runViewCommand] { runViewCommand(QStringLiteral("RebuildStockNumbers1")); };
     FProgress = new QProgressBar(this);

@@ -34,6 +34,7 @@
 #include "vek/shell/ScafoldCommands.h"
 #include "vek/shell/ScafoldForm.h"
 #include "vek/shell/ScafoldServices.h"
+#include "vek/shell/ScafoldStatusBar.h"
 #include "vek/shell/ShowTip.h"
 
 namespace ScafoldServices {
@@ -127,6 +128,38 @@ void Register()
         if (form && ClearPanel && Global::MainPanel() == form->ParentPanel)
             Global::SetMainPanel(nullptr);
         FarmMapView::FreeFarmMapView();
+    };
+    // The docked pasture planner: the unsaved-plans check, its page panels on the status bar and their clicks.
+    window.PastureBudgetCanClose = [](bool Ask) {
+        const auto &planner = Registry::Entry<Global::TPastureBudgetViewHooks>();
+        if (!planner.CheckUnsavedPlans || !planner.Docked || !planner.Docked())
+            return true;
+        return planner.CheckUnsavedPlans(Ask);
+    };
+    auto &bar = Registry::Entry<Global::TViewStatusBar>();
+    bar.ClientWidth = [] {
+        TScafoldForm *form = ScafoldFormInstance();
+        return form && form->StatusBar1() ? form->StatusBar1()->width() : 0;
+    };
+    bar.FirstPanelWidth = [] {
+        TScafoldForm *form = ScafoldFormInstance();
+        return form && form->StatusBar1() && form->StatusBar1()->PanelCount() > 0
+                   ? form->StatusBar1()->Panels()[0].Width
+                   : 0;
+    };
+    bar.SetPanels = [](int Panel1Width, const QList<Global::TViewStatusPanel> &Panels) {
+        TScafoldForm *form = ScafoldFormInstance();
+        TScafoldStatusBar *status = form ? form->StatusBar1() : nullptr;
+        if (!status)
+            return;
+        QList<TStatusPanel> &panels = status->Panels();
+        while (panels.size() > 2)
+            panels.removeLast();
+        if (panels.size() > 1)
+            panels[1].Width = std::max(0, Panel1Width);
+        for (const Global::TViewStatusPanel &p : Panels)
+            panels << TStatusPanel{p.Width, p.Text, p.Lowered, true};
+        status->update();
     };
     window.ShowReminderPopup = [] { Reminders::ShowReminderPopup(); };
     window.ShowMachineServicePopup = [] { Reminders::ShowMachineServicePopup(); };

@@ -240,6 +240,40 @@ bool SetTableCell(QTableWidget *Table, const QString &Address, const QString &Te
     return true;
 }
 
+// "grid[col,row]>>other[col,row]" drags from the middle of a string grid's cell to the middle of another grid's
+// (or the same grid's) cell, as the user's press, move and release do; False when a grid or a cell is not there.
+bool DragCell(QWidget *Window, const QString &Step, bool &Handled)
+{
+    static const QRegularExpression form(QStringLiteral("^([^\\[]+)\\[(\\d+),(\\d+)\\]>>([^\\[]+)\\[(\\d+),(\\d+)\\]$"));
+    const QRegularExpressionMatch match = form.match(Step);
+    Handled = match.hasMatch();
+    if (!Handled)
+        return false;
+    auto *from = Window->findChild<TStringGrid *>(match.captured(1));
+    auto *to = Window->findChild<TStringGrid *>(match.captured(4));
+    if (!from || !to)
+        return false;
+    const int c0 = match.captured(2).toInt(), r0 = match.captured(3).toInt();
+    const int c1 = match.captured(5).toInt(), r1 = match.captured(6).toInt();
+    const QRect source = from->CellRect(c0, r0), target = to->CellRect(c1, r1);
+    if (source.isEmpty() || target.isEmpty())
+        return false;
+    QWidget *view = from->viewport();
+    const QPoint press = source.center();
+    const QPoint global = to->viewport()->mapToGlobal(target.center());
+    const QPoint release = view->mapFromGlobal(global);
+    AppHooks::Guarded([&] {
+        QMouseEvent down(QEvent::MouseButtonPress, press, view->mapToGlobal(press), Qt::LeftButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(view, &down);
+        QMouseEvent move(QEvent::MouseMove, release, global, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+        QMouseEvent up(QEvent::MouseButtonRelease, release, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &up);
+    });
+    return true;
+}
+
 // "name@XxY" clicks the widget at that pixel of it, "name@@XxY" double-clicks there: the press, move and release
 // go to the innermost child under the pixel. False when the step is of another kind or names nothing.
 bool ClickAt(QWidget *Window, const QString &Step, bool &Handled)
@@ -306,6 +340,10 @@ QString RunDialogSteps(QWidget *Form, const QString &Steps)
             return step;
         bool click = false;
         if (ClickAt(dialog, step, click))
+            continue;
+        if (click)
+            return step;
+        if (DragCell(dialog, step, click))
             continue;
         if (click)
             return step;
@@ -433,7 +471,7 @@ QString RunDialogSteps(QWidget *Form, const QString &Steps)
 }
 
 // The window or docked form an entry names: the open dialog of that name, or, with no dialog open, a shown form of
-// that name in a window of the program.
+// that name in a window of the program, or the docked panel of a view's form of that name.
 QWidget *EntryTarget(const QString &Name)
 {
     if (QWidget *modal = QApplication::activeModalWidget())
@@ -447,6 +485,10 @@ QWidget *EntryTarget(const QString &Name)
             if (form->isVisible())
                 return form;
     }
+    // A view's form stays hidden while its panel is docked in the main window: its name finds the panel.
+    if (QWidget *home = Global::MainPanelHome(), *panel = Global::MainPanel();
+        home && panel && panel->isVisible() && (home->objectName() == Name || home->window()->objectName() == Name))
+        return panel;
     return nullptr;
 }
 

@@ -29,6 +29,8 @@
 // its accepting button, so that a file dialog is answered by "fileNameEdit=/path/file buttonBox".
 // "table[col,row]=text" on a table of cells types the text into that cell, or chooses the item of that text where
 // the cell holds a drop-down.
+// "grid[col,row]>>other[col,row]" drags from a string grid's cell onto another grid's cell (a press, a move and a
+// release of the left button).
 
 // VEK_SCRIPTED_COMMANDS (vek/main.cpp) may hold window steps besides menu commands: "@name: step step ..." runs
 // the dialog steps above on the shown window or docked screen of that object name; there a plain "name" also

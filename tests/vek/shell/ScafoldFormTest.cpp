@@ -14,6 +14,8 @@
 #include "vek/shell/ScafoldMenus.h"
 #include "vek/shell/ScafoldServices.h"
 #include "vek/shell/ScafoldStatusBar.h"
+#include "vek/shell/ScafoldWiring.h"
+#include "vek/db/widgets/DiaryViews.h"
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/records/AreaInfo.h"
@@ -549,6 +551,67 @@ TEST_F(ScafoldFormTest, ProgramOptionsReachTheAreaRecords)
     ConfigFiler::SetConfigBoolean(4, QStringLiteral("GeneralOverheads"), true);
     form->SetProgramOptions(false);
     EXPECT_TRUE(AreaInfo::OverheadPaddocksInUse);
+}
+
+} // namespace
+
+namespace {
+
+// The pasture planner as the main window sees it: a form of that name whose panel is docked, and its hooks.
+TEST_F(ScafoldFormTest, TheDockedPlannerSetsItsPagePanelsAndTakesTheirClicks)
+{
+    TScafoldForm *form = Make();
+    form->resize(900, 600);
+    ScafoldWiring::Register();
+    auto &services = Registry::Entry<ScafoldServices::TServices>();
+    auto &planner = Registry::Entry<Global::TPastureBudgetViewHooks>();
+    bool docked = false;
+    QList<int> clicked;
+    int asked = 0;
+    planner.Docked = [&] { return docked; };
+    planner.CheckUnsavedPlans = [&](bool) {
+        ++asked;
+        return false;
+    };
+    planner.SelectPageFromStatusPanel = [&](int Panel) { clicked << Panel; };
+    auto reset = qScopeGuard([&] { planner = Global::TPastureBudgetViewHooks(); });
+    // Not docked: the close check answers true without asking.
+    EXPECT_TRUE(services.PastureBudgetCanClose(false));
+    EXPECT_EQ(asked, 0);
+
+    QWidget view;
+    view.setObjectName(QStringLiteral("fmPastureBudgetView"));
+    auto *panel = new QWidget(&view);
+    Global::SetMainPanel(panel);
+    auto undock = qScopeGuard([] { Global::SetMainPanel(nullptr); });
+    docked = true;
+    EXPECT_FALSE(services.PastureBudgetCanClose(false));
+    EXPECT_EQ(asked, 1);
+
+    const auto &bar = Registry::Entry<Global::TViewStatusBar>();
+    ASSERT_TRUE(bar.SetPanels && bar.ClientWidth && bar.FirstPanelWidth);
+    TScafoldStatusBar *status = form->StatusBar1();
+    status->resize(900, 24);
+    const int width = bar.ClientWidth();
+    EXPECT_EQ(width, status->width());
+    QList<Global::TViewStatusPanel> pages;
+    for (const char *text : {"Main", "Paddock PGR", "Supplements"})
+        pages << Global::TViewStatusPanel{QString::fromLatin1(text), 80, QLatin1String(text) == QLatin1String("Main"), true};
+    pages << Global::TViewStatusPanel{QString(), 20, false, false};
+    bar.SetPanels(width - bar.FirstPanelWidth() - 260, pages);
+    ASSERT_EQ(status->PanelCount(), 6);
+    EXPECT_EQ(status->PanelText(3), QStringLiteral("Paddock PGR"));
+    EXPECT_EQ(status->Panels()[1].Width, width - bar.FirstPanelWidth() - 260);
+    EXPECT_TRUE(status->Panels()[2].Lowered);
+    EXPECT_TRUE(status->PanelLook(2).Bold); // the planner's look: the current page stands out
+
+    // A click on a raised page panel goes to the planner; the lowered one does nothing.
+    status->StatusBar1MouseDown(status->PanelRect(3).center().x(), 5);
+    status->StatusBar1MouseDown(status->PanelRect(2).center().x(), 5);
+    EXPECT_EQ(clicked, QList<int>{3});
+    // Panels after the first two go when the planner takes them away.
+    bar.SetPanels(width - bar.FirstPanelWidth(), {});
+    EXPECT_EQ(status->PanelCount(), 2);
 }
 
 } // namespace

@@ -229,8 +229,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowWaterTestReports", "issue 142"},
     {"ShowPestDiseaseModels", "issue 143"},
     {"ShowPhenologyReports", "issue 144"},
-    {"ScafoldServices::TServices::PastureBudgetCanClose", "issue 146"},
-    {"ShowPastureBudget", "issue 146"},
     {"MultiClientCommands::TMultiClientCommandHooks::ExportRecommendations", "issue 149"},
     {"MultiClientCommands::TMultiClientCommandHooks::ImportRecommendations", "issue 149"},
     {"ShowExportRecommendations", "issue 149"},

@@ -11,6 +11,7 @@
 #include "vek/base/Registry.h"
 #include "vek/db/DiaryDatasetHooks.h"
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -66,6 +67,29 @@ enum TCloseDiaryDatasetsOption {
     cddo_IgnorePADDatasets
 };
 using TCloseDiaryDatasetsOptions = TSet<TCloseDiaryDatasetsOption>;
+
+// ---- The pasture planner, docked like a view (its form's object name is "fmPastureBudgetView")
+// The main window's status-bar panels after the first two, set by a docked view: panel 1 takes Panel1Width and
+// the given panels follow it (an empty list removes them). Filled by the shell's wiring.
+struct TViewStatusPanel {
+    QString Text;
+    int Width = 20;
+    bool Lowered = false;
+    bool Raised = true;
+};
+struct TViewStatusBar {
+    std::function<void(int Panel1Width, const QList<TViewStatusPanel> &Panels)> SetPanels;
+    // The bar's client width and panel 0's width; 0 while there is no bar.
+    std::function<int()> ClientWidth;
+    std::function<int()> FirstPanelWidth;
+};
+// What the main window asks of the planner; filled by the planner's library, empty without it.
+struct TPastureBudgetViewHooks {
+    // True while the planner exists and is docked.
+    std::function<bool()> Docked;
+    std::function<bool(bool ForgetAfter)> CheckUnsavedPlans;
+    std::function<void(int Panel)> SelectPageFromStatusPanel;
+};
 
 void CloseDiaryDatasets(TCloseDiaryDatasetsOptions Options);
 // "None", or the names of the flags set, in number order, joined by ", ".

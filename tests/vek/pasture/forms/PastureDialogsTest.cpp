@@ -2,7 +2,7 @@
 // cells, and the stock-class editor (types, new rows, program classes, duplicate names, deletion, OK writing the
 // rows, and an OK failing half-way).
 
-#include "tests/vek/pasture/PastureFixture.h"
+#include "tests/vek/pasture/forms/PastureFormsFixture.h"
 #include "tests/vek/support/SaveShot.h"
 
 #include "lib/ovglob/GlobalTools.h"
@@ -20,29 +20,8 @@
 #include <QTest>
 #include <QTextEdit>
 
-class TPastureDialogsTest : public TPastureTest {
+class TPastureDialogsTest : public TPastureFormsTest {
 protected:
-    void SetUp() override
-    {
-        TPastureTest::SetUp();
-        Messages.clear();
-        Traps.clear();
-        VekMessage::SetPresenter([this](const VekMessage::TMessageRequest &R) {
-            Messages << R.Text;
-            return 6;
-        });
-        Errors::SetPresenter([this](const Errors::TErrorTrapRequest &R) {
-            Traps << R.Routine + QStringLiteral(": ") + R.Message;
-            return 1;
-        });
-    }
-    void TearDown() override
-    {
-        KeyForms::SetModalRunner(nullptr);
-        VekMessage::SetPresenter(nullptr);
-        Errors::SetPresenter(nullptr);
-        TPastureTest::TearDown();
-    }
     // The editor's rows as "type|name|colour|ID|user" in the table's order, every type.
     static QStringList EditorRows(TfmPBStockClasses &Form)
     {
@@ -70,7 +49,6 @@ protected:
             Form.memSC.Cancel();
         }
     }
-    QStringList Messages, Traps;
 };
 
 TEST_F(TPastureDialogsTest, CheckListButtonsAndTheUnsavedPlansList)

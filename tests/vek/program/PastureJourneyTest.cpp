@@ -1,0 +1,137 @@
+// The pasture planner through the program itself, on the demonstration data of a fresh home folder given two
+// stock classes, monthly intake and growth defaults and two plans (a monthly budget and a weekly actual plan): the
+// main window's "Livestock and Pasture Planner..." docks the planner; plan A is chosen, tallies and DSE ratings are
+// typed into the budget grid, the classes are dragged onto paddock slots, an allocation is moved to another
+// paddock and another to the next month; plan B is opened and A chosen again, its edits still there, and saved:
+// the plan's stored rows are checked. Then A and B are edited and the program closed: the unsaved-plans dialog
+// lists both, B is unticked, and only A's change is stored.
+
+#include "tests/vek/support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QTemporaryDir>
+
+namespace {
+
+int DayNumber(const QDate &Date)
+{
+    return int(QDate(1899, 12, 30).daysTo(Date));
+}
+
+constexpr int PlanA = 9101, PlanB = 9102, Steers = 9201, Ewes = 9202;
+constexpr int HomePaddock = 2 /* Riverside, 38 ha */, BackRun = 6 /* Hilltop, 150 ha */;
+
+TRun RunPlanner(const QString &Home, const QString &Commands, const QString &Dialogs, const QString &Shots)
+{
+    QList<QPair<QString, QString>> extra{{QStringLiteral("VEK_SCRIPTED_COMMANDS"), Commands},
+                                         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), Dialogs}};
+    if (const QString dir = qEnvironmentVariable("VEK_SHOT_DIR"); !dir.isEmpty())
+        extra.append({QStringLiteral("VEK_SCREENSHOT"), dir + QStringLiteral("/") + Shots + QStringLiteral("-%1.png")});
+    return RunProgram(Home, QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")}, extra);
+}
+
+} // namespace
+
+TEST(PastureJourney, AllocationsMadeOnTheDockedPlannerAreSavedAndTheCloseAsksForUnsavedPlans)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const TRun first = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
+                                  {QStringLiteral("/nosplash")},
+                                  {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch")}});
+    ASSERT_TRUE(first.Finished);
+    const QDate july(QDate::currentDate().year(), 7, 1), august = july.addMonths(1);
+    // The Sunday on or after the first of July starts the weekly plan.
+    const QDate sunday = july.addDays((7 - july.dayOfWeek()) % 7);
+    QStringList setup = {
+        QStringLiteral("INSERT INTO LivestockTypes (TypeID, TypeName) VALUES (0, 'Cattle'), (1, 'Sheep')"),
+        QStringLiteral("INSERT INTO PB_StockClasses (ClientID, LivestockType, StockClassID, StockClass, Color, "
+                       "UserDefined) VALUES (2, 0, %1, 'Steers', 16711680, -1), (2, 1, %2, 'Ewes', 255, -1)")
+            .arg(Steers)
+            .arg(Ewes),
+        QStringLiteral("INSERT INTO PB_Budgets (BudgetID, BudgetName, StartDate, LinkedMobs, ExistingCover, "
+                       "ResidualCover, BudgetMode, Periods, BudgetType, FarmID) VALUES (%1, 'Plan A', %2, 0, 1500, 0, "
+                       "0, 12, 0, 0), (%3, 'Plan B', %4, 0, 1200, 0, 1, 4, 1, 0)")
+            .arg(PlanA)
+            .arg(DayNumber(july))
+            .arg(PlanB)
+            .arg(DayNumber(sunday)),
+    };
+    for (int plan : {PlanA, PlanB}) {
+        for (int pdk : {HomePaddock, BackRun})
+            setup << QStringLiteral("INSERT INTO PB_Paddocks (BudgetID, PdkID) VALUES (%1, %2)").arg(plan).arg(pdk);
+        for (int sc : {Steers, Ewes})
+            setup << QStringLiteral("INSERT INTO PB_UsedStockClasses (ClientID, BudgetID, StockClassID) VALUES (2, "
+                                    "%1, %2)")
+                         .arg(plan)
+                         .arg(sc);
+    }
+    for (int m = 1; m <= 12; ++m)
+        setup << QStringLiteral("INSERT INTO IntakeDefaults (TheMonth, Intake) VALUES (%1, 1.2)").arg(m)
+              << QStringLiteral("INSERT INTO PGRDefaults (TheMonth, PGR) VALUES (%1, 10)").arg(m);
+    for (const QString &sql : setup)
+        ASSERT_EQ(Rows(data, sql, true), QStringList()) << sql.toStdString();
+
+    // Plan A's grids: the budget grid's rows 2 steers and 3 ewes; the paddock grid's rows 1 Back Run (Hilltop)
+    // and 2 Home Paddock (Riverside); July's columns 2 to 4, August's 5 to 7.
+    const QString edits = QStringLiteral(
+        "fmPastureBudgetView: cbxBudget=Plan%20A grdBudget[2,3]=100 grdBudget[3,3]=1.5 grdBudget[2,2]=20 "
+        "grdBudget[3,2]=8 grdBudget[5,3]=80 grdBudget[6,3]=1.5 "
+        "grdBudget[2,3]>>grdPaddock[2,2] grdBudget[2,2]>>grdPaddock[3,2] grdPaddock[2,2]>>grdPaddock[2,1] "
+        "grdPaddock[2,1]>>grdPaddock[5,1] grab cbxBudget=Plan%20B cbxBudget=Plan%20A grab btnSave");
+    // A plan whose growth rates came from the defaults counts as changed: the close asks about plan B, which is
+    // unticked.
+    const TRun run = RunPlanner(home.path(), QStringLiteral("DemoSwitch,PastureBudget1"),
+                                edits + QStringLiteral("; ScafoldForm: EXitfromVEK1; fmPastureBudgetSave: lstBox-=Plan%20B btOK"),
+                                QStringLiteral("planner"));
+    ASSERT_TRUE(ScriptedRunDone(run, 3));
+
+    // The classes' series: tally, DSE rating and intake (DSE x 1.2) of each month typed.
+    const QString stats = QStringLiteral("SELECT StockClassID, CAST(TheDate AS INTEGER), TallyType, printf('%.4f', Tally) "
+                                         "FROM PB_Stats WHERE BudgetID = %1 ORDER BY StockClassID, TheDate, TallyType");
+    const int j = DayNumber(july), a = DayNumber(august);
+    EXPECT_EQ(Rows(data, stats.arg(PlanA)),
+              (QStringList{QStringLiteral("%1|%2|1|20.0000").arg(Steers).arg(j), QStringLiteral("%1|%2|2|8.0000").arg(Steers).arg(j),
+                           QStringLiteral("%1|%2|3|9.6000").arg(Steers).arg(j), QStringLiteral("%1|%2|1|100.0000").arg(Ewes).arg(j),
+                           QStringLiteral("%1|%2|2|1.5000").arg(Ewes).arg(j), QStringLiteral("%1|%2|3|1.8000").arg(Ewes).arg(j),
+                           QStringLiteral("%1|%2|1|80.0000").arg(Ewes).arg(a), QStringLiteral("%1|%2|2|1.5000").arg(Ewes).arg(a),
+                           QStringLiteral("%1|%2|3|1.8000").arg(Ewes).arg(a)}));
+    // The allocations (the ewes moved from Home Paddock to Back Run in July, 80 of them carried into August, capped
+    // at August's tally) and the stocking rates they give.
+    const QString pdk = QStringLiteral("SELECT PdkID, CAST(TheDate AS INTEGER), TallyType, printf('%.4f', Tally), "
+                                       "StockClassID, ColumnNum FROM PB_PdkStats WHERE BudgetID = %1 AND TallyType IN "
+                                       "(1, 3) ORDER BY TallyType, PdkID, TheDate, ColumnNum");
+    EXPECT_EQ(Rows(data, pdk.arg(PlanA)),
+              (QStringList{QStringLiteral("%1|%2|1|4.2105|0|0").arg(HomePaddock).arg(j),
+                           QStringLiteral("%1|%2|1|1.0000|0|0").arg(BackRun).arg(j),
+                           QStringLiteral("%1|%2|1|0.8000|0|0").arg(BackRun).arg(a),
+                           QStringLiteral("%1|%2|3|20.0000|%3|1").arg(HomePaddock).arg(j).arg(Steers),
+                           QStringLiteral("%1|%2|3|100.0000|%3|0").arg(BackRun).arg(j).arg(Ewes),
+                           QStringLiteral("%1|%2|3|80.0000|%3|0").arg(BackRun).arg(a).arg(Ewes)}));
+    // The growth rates: the farm defaults for each paddock and month.
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT PdkID, COUNT(*), MIN(PGR), MAX(PGR) FROM PB_PdkPGR WHERE BudgetID = %1 "
+                                        "GROUP BY PdkID ORDER BY PdkID")
+                             .arg(PlanA)),
+              (QStringList{QStringLiteral("%1|12|10.0|10.0").arg(HomePaddock), QStringLiteral("%1|12|10.0|10.0").arg(BackRun)}));
+    // Plan B was only looked at.
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT COUNT(*) FROM PB_PdkStats WHERE BudgetID = %1 AND TallyType = 3").arg(PlanB)),
+              QStringList{QStringLiteral("0")});
+
+    // Both plans edited, then the program closes: both are listed, B is unticked, only A is saved.
+    const QString more = QStringLiteral(
+        "fmPastureBudgetView: cbxBudget=Plan%20A grdBudget[2,3]=120 cbxBudget=Plan%20B grdBudget[2,3]=7 "
+        "grdBudget[3,3]=1");
+    const TRun closing = RunPlanner(home.path(), QStringLiteral("DemoSwitch,PastureBudget1"),
+                                    more + QStringLiteral("; ScafoldForm: EXitfromVEK1; fmPastureBudgetSave: grab lstBox-=Plan%20B btOK"),
+                                    QStringLiteral("planner-close"));
+    ASSERT_TRUE(ScriptedRunDone(closing, 3)) << closing.Lines.join(u'\n').toStdString();
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT printf('%.4f', Tally) FROM PB_Stats WHERE BudgetID = %1 AND "
+                                        "StockClassID = %2 AND TallyType = 1 ORDER BY TheDate")
+                             .arg(PlanA)
+                             .arg(Ewes)),
+              (QStringList{QStringLiteral("120.0000"), QStringLiteral("80.0000")}));
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT COUNT(*) FROM PB_Stats WHERE BudgetID = %1").arg(PlanB)),
+              QStringList{QStringLiteral("0")});
+}
