@@ -5,6 +5,7 @@
 #include "lib/ovdata/ovData.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/records/PABR.h"
+#include "vek/db/dbUtil.h"
 
 #include <QDate>
 #include <QVariant>
@@ -629,6 +630,43 @@ int BuildWithSettingsIn(std::initializer_list<int> Locations, const TSize &Size)
     for (int location : Locations)
         ConfigFiler::SetConfigDatabase(location, QStringLiteral("VekLocal"));
     return Build(Size);
+}
+
+void AddGraphData()
+{
+    auto exec = [](const QString &SQL, const dbUtil::TBoundValues &Values = {}) { dbUtil::ExecBoundSQL(SQL, Values); };
+    const QString year = SeasonNew;
+    exec(QStringLiteral("UPDATE fpystats SET Income = 5000, OtherIncome = 300, Seed = 400, Fert = 600, Chem = 250, "
+                        "InsCst = 90, Machinery = 300, Contract = 110, Labour = 150, Fuel = 120, Irrigation = 80, "
+                        "Sundries = 30, Other1 = 50, CarriedCosts = 20, Total = 2300 WHERE PdkID = :P AND [Year] = :Y"),
+         {{QStringLiteral("P"), PdkTop}, {QStringLiteral("Y"), year}});
+    exec(QStringLiteral("UPDATE fpystats SET Seed = 100, Fert = 200, Chem = -20, Total = 280 WHERE PdkID = :P AND "
+                        "[Year] = :Y"),
+         {{QStringLiteral("P"), PdkCreek}, {QStringLiteral("Y"), year}});
+    exec(QStringLiteral("UPDATE fpystats SET Fert = 40, Chem = -40, Total = 0 WHERE PdkID = :P AND [Year] = :Y"),
+         {{QStringLiteral("P"), PdkVines}, {QStringLiteral("Y"), year}});
+    exec(QStringLiteral("UPDATE CropStats SET TotInc = 4000, OtherIncome = 100, SeedCost = 350, SeedCostsMain = 300, "
+                        "SeedCostsSecondary = 50, FertCost = 400, ChemCost = 200, WorkCosts = 500, LabrCosts = 100, "
+                        "FuelCosts = 80, SundCost = 20, Other1 = 30 WHERE PdkID = :P AND [Year] = :Y AND CropCode = 'A'"),
+         {{QStringLiteral("P"), PdkTop}, {QStringLiteral("Y"), year}});
+    exec(QStringLiteral("UPDATE CropStats SET TotInc = 1000, FertCost = 200 WHERE PdkID = :P AND [Year] = :Y AND "
+                        "CropCode = 'B'"),
+         {{QStringLiteral("P"), PdkTop}, {QStringLiteral("Y"), year}});
+    exec(QStringLiteral("UPDATE CropStats SET FertCost = 150, ChemCost = 60 WHERE PdkID = :P AND [Year] = :Y"),
+         {{QStringLiteral("P"), PdkCreek}, {QStringLiteral("Y"), year}});
+    exec(QStringLiteral("UPDATE fpystats_Budget SET Income = 4500, Fert = 700, Total = 700 WHERE PdkID = :P AND "
+                        "BudgetID = :B"),
+         {{QStringLiteral("P"), PdkTop}, {QStringLiteral("B"), BudgetID}});
+    const QString pdk = QStringLiteral("INSERT INTO PdkStats (ClientID, FarmID, PdkID, Pdk, [Size], AArea, IsCurrent, "
+                                       "LifeEnd) VALUES (:C, :F, :P, :N, :S, :A, :Cur, :E)");
+    exec(pdk, {{QStringLiteral("C"), ClientID}, {QStringLiteral("F"), FarmNorth}, {QStringLiteral("P"), PdkFallow},
+               {QStringLiteral("N"), QStringLiteral("Fallow")}, {QStringLiteral("S"), 30.0}, {QStringLiteral("A"), 25.0},
+               {QStringLiteral("Cur"), true}, {QStringLiteral("E"), QVariant()}});
+    exec(pdk, {{QStringLiteral("C"), ClientID}, {QStringLiteral("F"), FarmNorth}, {QStringLiteral("P"), PdkSold},
+               {QStringLiteral("N"), QStringLiteral("Sold")}, {QStringLiteral("S"), 45.0}, {QStringLiteral("A"), 40.0},
+               {QStringLiteral("Cur"), true}, {QStringLiteral("E"), SysUtils::EncodeDate(2024, 3, 1)}});
+    exec(QStringLiteral("UPDATE PdkStats SET LifeEnd = :E WHERE PdkID = :P"),
+         {{QStringLiteral("E"), SysUtils::EncodeDate(2025, 6, 1)}, {QStringLiteral("P"), PdkHill}});
 }
 
 } // namespace CroppingFixture

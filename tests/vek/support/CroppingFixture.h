@@ -105,4 +105,14 @@ QDate WithholdToday();
 // Adds the products, crop periods, targets, operators, weather, batches, a mob and the withholding jobs above.
 void AddReportData();
 
+// ---- What the paddock-season graphs read besides (added to a built client by AddGraphData)
+
+// Money of the new season: Top's paddock-season (income 5000, other income 300, every cost, total 2300), Creek's
+// with a credit on chemicals (-20, total 280) and no income, Vines' with a zero total; the crops of Top (wheat with
+// income 4000, barley with income 1000) and Creek (wheat, costs only); Top's budget (income 4500, fertiliser 700).
+// Two paddocks of farm North without crops: Fallow (current, arable 25) and Sold (current but ended 1 March 2024,
+// arable 40); Hill, no longer current, ended 1 June 2025.
+constexpr int PdkFallow = 16, PdkSold = 17;
+void AddGraphData();
+
 } // namespace CroppingFixture
