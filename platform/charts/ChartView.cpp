@@ -22,3 +22,15 @@ QImage TChartView::Grab()
     FChart.Draw(painter, QRectF(QPointF(0, 0), QSizeF(size())));
     return image;
 }
+
+QString TChartView::ShownText() const
+{
+    QString text = FChart.Title.join(QStringLiteral(" / "));
+    for (int s = 0; s < FChart.SeriesCount(); ++s) {
+        const TChartSeries &series = *FChart.Series(s);
+        text += QStringLiteral("; ") + series.Title + QLatin1Char(':');
+        for (int i = 0; i < series.Count(); ++i)
+            text += QLatin1Char(' ') + series.Point(i).Label + QLatin1Char('=') + series.FormatValue(series.Point(i).Y);
+    }
+    return text;
+}

@@ -29,6 +29,8 @@
 // its accepting button, so that a file dialog is answered by "fileNameEdit=/path/file buttonBox".
 // "table[col,row]=text" on a table of cells types the text into that cell, or chooses the item of that text where
 // the cell holds a drop-down.
+// "name?=text" checks what a widget shows: a label's, button's, edit's or combo box's text, or its "shownText"
+// (a chart's titles and points); the step fails unless that holds the text.
 
 // VEK_SCRIPTED_COMMANDS (vek/main.cpp) may hold window steps besides menu commands: "@name: step step ..." runs
 // the dialog steps above on the shown window or docked screen of that object name; there a plain "name" also
