@@ -667,6 +667,72 @@ void AddGraphData()
                {QStringLiteral("Cur"), true}, {QStringLiteral("E"), SysUtils::EncodeDate(2024, 3, 1)}});
     exec(QStringLiteral("UPDATE PdkStats SET LifeEnd = :E WHERE PdkID = :P"),
          {{QStringLiteral("E"), SysUtils::EncodeDate(2025, 6, 1)}, {QStringLiteral("P"), PdkHill}});
+
+    // One row per statement, as the dialect takes them.
+    const auto row = [&](const QString &Table, const QStringList &Columns, const QVariantList &Values) {
+        QStringList params;
+        dbUtil::TBoundValues bound;
+        for (int i = 0; i < Columns.size(); ++i) {
+            params << QStringLiteral(":V%1").arg(i);
+            bound.append({QStringLiteral("V%1").arg(i), Values.value(i)});
+        }
+        exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                 .arg(Table, Columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))),
+             bound);
+    };
+    for (const auto &[id, name] : {std::pair<int, const char *>{ItemPlantCount, "Plant count"}, {ItemTillers, "Tillers"}}) {
+        row(QStringLiteral("CMonItemsMaster"), {QStringLiteral("ItemID"), QStringLiteral("Item")},
+            {id, QString::fromLatin1(name)});
+        row(QStringLiteral("CMonItems"), {QStringLiteral("ClientID"), QStringLiteral("ItemID"), QStringLiteral("CropID")},
+            {ClientID, id, CropWheat});
+    }
+    struct TStage {
+        int ID;
+        const char *Name;
+        int Days;
+        double Low, High;
+    };
+    const TStage stages[] = {{StageFlowering, "Flowering", 60, 30, 60},
+                             {StageEmergence, "Emergence", 10, 50, 80},
+                             {StageTillering, "Tillering", 30, 40, 70}};
+    for (const TStage &st : stages) {
+        row(QStringLiteral("GrowthStagesMaster"), {QStringLiteral("GrowthID"), QStringLiteral("Stage")},
+            {st.ID, QString::fromLatin1(st.Name)});
+        row(QStringLiteral("GrowthStages"),
+            {QStringLiteral("ClientID"), QStringLiteral("CropID"), QStringLiteral("GrowthID"),
+             QStringLiteral("DaysFromOrigin")},
+            {ClientID, CropWheat, st.ID, st.Days});
+        row(QStringLiteral("CropMIGSGuide"),
+            {QStringLiteral("ClientID"), QStringLiteral("VarietyID"), QStringLiteral("ItemID"),
+             QStringLiteral("GrowthID"), QStringLiteral("LowValue"), QStringLiteral("HighValue")},
+            {ClientID, VarietyMace, ItemPlantCount, st.ID, st.Low, st.High});
+    }
+    const QString reading = QStringLiteral(
+        "INSERT INTO CMonRecs (ClientID, JobNo, PdkID, [Year], CropCode, TheDate, PABRID, CmonType, ProblemID, "
+        "GrowthID, Reading, CropId, VarietyId) VALUES (1, :J, :P, :Y, 'A', :D, 0, 0, :I, :G, :R, :W, :V)");
+    struct TReading {
+        int Job, Pdk;
+        const char *Year;
+        QDate Date;
+        int Item;
+        QVariant Stage;
+        double Value;
+    };
+    const TReading readings[] = {{40, PdkTop, "2024", QDate(2024, 5, 10), ItemPlantCount, StageEmergence, 65},
+                                 {41, PdkTop, "2024", QDate(2024, 8, 1), ItemPlantCount, StageFlowering, 45},
+                                 {42, PdkTop, "2023", QDate(2023, 5, 10), ItemPlantCount, QVariant(), 70},
+                                 {43, PdkTop, "2024", QDate(2024, 6, 15), ItemTillers, StageTillering, 4},
+                                 {44, PdkCreek, "2024", QDate(2024, 5, 12), ItemPlantCount, StageEmergence, 55}};
+    for (const TReading &r : readings)
+        exec(reading, {{QStringLiteral("J"), r.Job},
+                       {QStringLiteral("P"), r.Pdk},
+                       {QStringLiteral("Y"), QString::fromLatin1(r.Year)},
+                       {QStringLiteral("D"), SysUtils::EncodeDate(r.Date.year(), r.Date.month(), r.Date.day())},
+                       {QStringLiteral("I"), r.Item},
+                       {QStringLiteral("G"), r.Stage},
+                       {QStringLiteral("R"), r.Value},
+                       {QStringLiteral("W"), CropWheat},
+                       {QStringLiteral("V"), VarietyMace}});
 }
 
 } // namespace CroppingFixture

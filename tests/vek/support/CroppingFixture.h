@@ -113,6 +113,13 @@ void AddReportData();
 // Two paddocks of farm North without crops: Fallow (current, arable 25) and Sold (current but ended 1 March 2024,
 // arable 40); Hill, no longer current, ended 1 June 2025.
 constexpr int PdkFallow = 16, PdkSold = 17;
+// Monitoring: the observation items "Plant count" and "Tillers" of wheat; growth stages Emergence, Tillering and
+// Flowering of wheat (10, 30 and 60 days); Mace's plant count guides 50-80, 40-70 and 30-60 by stage. Readings of
+// Top's wheat: plant count 65 at emergence (10 May 2024), 45 at flowering (1 August 2024) and 70 in the old season
+// (10 May 2023, no stage), tillers 4 at tillering (15 June 2024); Creek's wheat plant count 55 (12 May 2024). The
+// base data's observation (job 11, 6 May 2024, reading 3) is a plant count too.
+constexpr int ItemPlantCount = 1, ItemTillers = 2;
+constexpr int StageEmergence = 1, StageTillering = 2, StageFlowering = 3;
 void AddGraphData();
 
 } // namespace CroppingFixture

@@ -4,6 +4,7 @@
 #include "vek/livestock/LSReportHooks.h"
 #include "vek/records/DiaryServices.h"
 #include "vek/reports/CropReportHooks.h"
+#include "vek/reports/forms/CmonGraph.h"
 #include "vek/reports/forms/DiaryReports.h"
 #include "vek/reports/forms/GraphList.h"
 #include "vek/reports/forms/LADiaryReports.h"
@@ -22,6 +23,7 @@ void Register()
     // The paddock diary's day listings of the Reports menu.
     Registry::Entry<PadView::TDayReport>() = &DiaryReports::ShowDayReport;
     PdkYearGraph::RegisterGraphs();
+    CmonGraph::RegisterGraphs();
 }
 
 void Register(const TScreenRegistrar &Register)
