@@ -11,6 +11,8 @@ TChartView::TChartView(QWidget *Parent) : QWidget(Parent)
 void TChartView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    // The widget paints opaquely: what the chart leaves uncovered (round its plot) is cleared first.
+    painter.fillRect(rect(), palette().window());
     FChart.Draw(painter, QRectF(rect()));
 }
 

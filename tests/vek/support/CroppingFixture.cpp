@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -707,6 +708,25 @@ void AddGraphData()
              QStringLiteral("GrowthID"), QStringLiteral("LowValue"), QStringLiteral("HighValue")},
             {ClientID, VarietyMace, ItemPlantCount, st.ID, st.Low, st.High});
     }
+    for (const auto &[id, unit, scale] : {std::tuple<int, const char *, double>{UnitKg, "kg", 1.0},
+                                          {UnitTonne, "t", 1000.0},
+                                          {UnitBale, "bale", 227.0}})
+        row(QStringLiteral("Units"),
+            {QStringLiteral("UnitID"), QStringLiteral("Unit"), QStringLiteral("LongUnit"), QStringLiteral("Type"),
+             QStringLiteral("Scale"), QStringLiteral("IsMetric")},
+            {id, QString::fromLatin1(unit), QString::fromLatin1(unit), QStringLiteral("W"), scale, true});
+    exec(QStringLiteral("UPDATE CropNames SET HarvestUnit = :U, PotentialYieldGS = 20, LossToRunoff = 0, "
+                        "CropEndMonth = 12 WHERE CropID = :W"),
+         {{QStringLiteral("U"), UnitTonne}, {QStringLiteral("W"), CropWheat}});
+    exec(QStringLiteral("UPDATE CropStats SET TotYield = 120, AvgHarvPrice = 250, SoilMoisture = 50 WHERE PdkID = :P "
+                        "AND [Year] = :Y AND CropCode = 'A'"),
+         {{QStringLiteral("P"), PdkTop}, {QStringLiteral("Y"), year}});
+    exec(QStringLiteral("UPDATE CropStats SET TotYield = 40, SoilMoisture = 40 WHERE PdkID = :P AND [Year] = :Y"),
+         {{QStringLiteral("P"), PdkCreek}, {QStringLiteral("Y"), year}});
+    row(QStringLiteral("HarvRecs"),
+        {QStringLiteral("ClientID"), QStringLiteral("JobNo"), QStringLiteral("PdkID"), QStringLiteral("Year"),
+         QStringLiteral("CropCode"), QStringLiteral("TheDate"), QStringLiteral("PABRID"), QStringLiteral("CropID")},
+        {ClientID, 45, PdkCreek, year, QStringLiteral("A"), SysUtils::EncodeDate(2024, 6, 20), 0, CropWheat});
     const QString reading = QStringLiteral(
         "INSERT INTO CMonRecs (ClientID, JobNo, PdkID, [Year], CropCode, TheDate, PABRID, CmonType, ProblemID, "
         "GrowthID, Reading, CropId, VarietyId) VALUES (1, :J, :P, :Y, 'A', :D, 0, 0, :I, :G, :R, :W, :V)");

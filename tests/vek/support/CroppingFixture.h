@@ -119,6 +119,10 @@ constexpr int PdkFallow = 16, PdkSold = 17;
 // (10 May 2023, no stage), tillers 4 at tillering (15 June 2024); Creek's wheat plant count 55 (12 May 2024). The
 // base data's observation (job 11, 6 May 2024, reading 3) is a plant count too.
 constexpr int ItemPlantCount = 1, ItemTillers = 2;
+// Water use: the units kg (2), t (3) and a 227 kg bale (9); wheat harvested in tonnes, potential yield 20 kg/ha/mm,
+// no run-off; Top's wheat 120 t sold at 250 with 50 mm of stored soil moisture (its base harvest, job 6), Creek's
+// wheat 40 t with 40 mm and a harvest of 20 June 2024 (job 45). No paddock has a rain gauge.
+constexpr int UnitKg = 2, UnitTonne = 3, UnitBale = 9;
 constexpr int StageEmergence = 1, StageTillering = 2, StageFlowering = 3;
 void AddGraphData();
 

@@ -12,6 +12,7 @@
 #include "vek/reports/forms/PdkSelector.h"
 #include "vek/reports/forms/PdkYearGraph.h"
 #include "vek/reports/forms/StdReport.h"
+#include "vek/reports/forms/WUEGraph.h"
 #include "vek/reports/forms/ovRepPreview.h"
 
 namespace ReportsForms {
@@ -24,6 +25,7 @@ void Register()
     Registry::Entry<PadView::TDayReport>() = &DiaryReports::ShowDayReport;
     PdkYearGraph::RegisterGraphs();
     CmonGraph::RegisterGraphs();
+    WUEGraph::RegisterGraphs();
 }
 
 void Register(const TScreenRegistrar &Register)

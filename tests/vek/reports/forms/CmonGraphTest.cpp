@@ -8,7 +8,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/SaveShot.h"
-#include "tests/vek/support/VekDataFixture.h"
+#include "tests/vek/reports/forms/GraphFixture.h"
 #include "vek/base/VekMessage.h"
 #include "vek/db/dbUtil.h"
 #include "vek/base/widgets/KeyForms.h"
@@ -28,21 +28,8 @@ namespace {
 
 using namespace CroppingFixture;
 
-class CmonGraphTest : public TVekDataFixture {
+class CmonGraphTest : public TGraphFixture {
 protected:
-    void SetUp() override
-    {
-        TVekDataFixture::SetUp();
-        TestSupport::PinFormatSettings();
-        BuildWithSettingsIn({3, 4});
-        AddGraphData();
-    }
-    void TearDown() override
-    {
-        KeyForms::SetModalRunner(nullptr);
-        VekMessage::SetPresenter(nullptr);
-        TVekDataFixture::TearDown();
-    }
     // Top's and Creek's wheat of the new season.
     static void AddArea(TAreaList &Areas, QStringList &Texts, int Pdk, const QString &Farm, const QString &Name)
     {

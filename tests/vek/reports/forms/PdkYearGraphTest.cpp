@@ -8,7 +8,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/SaveShot.h"
-#include "tests/vek/support/VekDataFixture.h"
+#include "tests/vek/reports/forms/GraphFixture.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Registry.h"
 #include "vek/base/widgets/KeyForms.h"
@@ -38,21 +38,8 @@ namespace {
 
 using namespace CroppingFixture;
 
-class PdkYearGraphTest : public TVekDataFixture {
+class PdkYearGraphTest : public TGraphFixture {
 protected:
-    void SetUp() override
-    {
-        TVekDataFixture::SetUp();
-        TestSupport::PinFormatSettings();
-        BuildWithSettingsIn({3, 4});
-        AddGraphData();
-    }
-    void TearDown() override
-    {
-        KeyForms::SetModalRunner(nullptr);
-        Registry::Entry<Global::TPrintDevice>() = nullptr;
-        TVekDataFixture::TearDown();
-    }
     // The paddock selector, when it shows, gets the list entries that hold these texts selected and OK.
     static void ChooseInSelector(QStringList Starts)
     {
