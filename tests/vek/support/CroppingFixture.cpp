@@ -727,6 +727,14 @@ void AddGraphData()
         {QStringLiteral("ClientID"), QStringLiteral("JobNo"), QStringLiteral("PdkID"), QStringLiteral("Year"),
          QStringLiteral("CropCode"), QStringLiteral("TheDate"), QStringLiteral("PABRID"), QStringLiteral("CropID")},
         {ClientID, 45, PdkCreek, year, QStringLiteral("A"), SysUtils::EncodeDate(2024, 6, 20), 0, CropWheat});
+    for (const auto &[job, date, rate, pabr] : {std::tuple<int, QDate, double, int>{46, QDate(2024, 5, 20), 8, 0},
+                                                {47, QDate(2024, 6, 3), 5, 0},
+                                                {48, QDate(2024, 7, 1), 30, BudgetID}})
+        row(QStringLiteral("IrriRecs"),
+            {QStringLiteral("ClientID"), QStringLiteral("JobNo"), QStringLiteral("PdkID"), QStringLiteral("Year"),
+             QStringLiteral("CropCode"), QStringLiteral("TheDate"), QStringLiteral("PABRID"), QStringLiteral("AppRate")},
+            {ClientID, job, PdkTop, year, QStringLiteral("A"),
+             SysUtils::EncodeDate(date.year(), date.month(), date.day()), pabr, rate});
     const QString reading = QStringLiteral(
         "INSERT INTO CMonRecs (ClientID, JobNo, PdkID, [Year], CropCode, TheDate, PABRID, CmonType, ProblemID, "
         "GrowthID, Reading, CropId, VarietyId) VALUES (1, :J, :P, :Y, 'A', :D, 0, 0, :I, :G, :R, :W, :V)");

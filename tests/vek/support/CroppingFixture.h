@@ -123,6 +123,8 @@ constexpr int ItemPlantCount = 1, ItemTillers = 2;
 // no run-off; Top's wheat 120 t sold at 250 with 50 mm of stored soil moisture (its base harvest, job 6), Creek's
 // wheat 40 t with 40 mm and a harvest of 20 June 2024 (job 45). No paddock has a rain gauge.
 constexpr int UnitKg = 2, UnitTonne = 3, UnitBale = 9;
+// Irrigation of Top's wheat besides the base record (12 mm, 6 May 2024): 8 mm on 20 May and 5 mm on 3 June 2024
+// (jobs 46, 47); the budget's 30 mm on 1 July 2024 (job 48).
 constexpr int StageEmergence = 1, StageTillering = 2, StageFlowering = 3;
 void AddGraphData();
 

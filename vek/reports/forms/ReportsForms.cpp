@@ -7,6 +7,7 @@
 #include "vek/reports/forms/CmonGraph.h"
 #include "vek/reports/forms/DiaryReports.h"
 #include "vek/reports/forms/GraphList.h"
+#include "vek/reports/forms/IrriGraph.h"
 #include "vek/reports/forms/LADiaryReports.h"
 #include "vek/reports/forms/LSReconReport.h"
 #include "vek/reports/forms/PdkSelector.h"
@@ -26,6 +27,7 @@ void Register()
     PdkYearGraph::RegisterGraphs();
     CmonGraph::RegisterGraphs();
     WUEGraph::RegisterGraphs();
+    IrriGraph::RegisterGraphs();
 }
 
 void Register(const TScreenRegistrar &Register)
@@ -54,6 +56,11 @@ void Register(const TScreenRegistrar &Register)
     Register(QStringLiteral("ShowBudgetExpensesGraph"), [](const QVariantList &Args) {
         PdkYearGraph::ShowPaddockBudgetGraph(Args.value(1).toString(), Args.value(2).toString(),
                                              Args.value(0).toString());
+        return QVariant();
+    });
+    // The paddock/season view's budget irrigation against the actual records: budget, paddock.
+    Register(QStringLiteral("ShowBudgetIrrigationGraph"), [](const QVariantList &Args) {
+        IrriGraph::ShowBudgetIrrigationGraph(Args.value(0).toInt(), Args.value(1).toInt());
         return QVariant();
     });
     // The launcher runs the crop reports' QA reports: it is offered once their Register() has filled the hooks

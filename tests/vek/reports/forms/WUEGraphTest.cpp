@@ -86,9 +86,10 @@ TEST_F(WUEGraphTest, AppliedIrrigationAndChosenAreas)
     TWUEGraphForm form(4);
     form.YearList->addItem(SeasonNew);
     form.YearListChange();
-    // Top's irrigation record of 12 mm.
+    // Top's irrigation records of 12, 8 and 5 mm and the budget's 30 (the water-use sum counts every record of
+    // the crop, plans and budgets too).
     form.Irrigation->setChecked(true);
-    EXPECT_EQ(Bars(*form.Series1), (QStringList{"Creek:Wheat/Mace=40", "Top:Wheat/Mace=62"}));
+    EXPECT_EQ(Bars(*form.Series1), (QStringList{"Creek:Wheat/Mace=40", "Top:Wheat/Mace=105"}));
     EXPECT_TRUE(form.Chart().Title.value(0).endsWith(QStringLiteral("(Incl. Applied Irrigation Water)")));
     QTimer::singleShot(0, [] {
         auto *d = qobject_cast<TPdkSelector *>(QApplication::activeModalWidget());
