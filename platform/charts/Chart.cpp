@@ -103,13 +103,18 @@ QString TChartSeries::DefaultMarkText(int Index) const
 {
     const TChartPoint &p = Point(Index);
     switch (MarkStyle) {
-    case msValue: return Number(p.Y);
+    case msValue: return FormatValue(p.Y);
     case msLabel: return p.Label;
     case msPercent: return Percent(p.Y, Total());
     case msLabelPercent: return p.Label + QLatin1Char(' ') + Percent(p.Y, Total());
-    case msLabelValue: return p.Label + QLatin1Char(' ') + Number(p.Y);
+    case msLabelValue: return p.Label + QLatin1Char(' ') + FormatValue(p.Y);
     }
     return QString();
+}
+
+QString TChartSeries::FormatValue(double Value) const
+{
+    return ValueText ? ValueText(Value) : Number(Value);
 }
 
 QString TChartSeries::MarkText(int Index)
@@ -337,8 +342,8 @@ std::unique_ptr<QChart> TChart::Build(const QSizeF &Size)
                 const TChartPoint &p = s->Point(i);
                 QString label = p.Label;
                 if (desc->LegendValues)
-                    label += QLatin1Char(' ') + Number(p.Y);
-                auto *slice = pie->append(label, p.Null ? 0 : p.Y);
+                    label += QLatin1Char(' ') + s->FormatValue(p.Y);
+                auto *slice = pie->append(label, p.Null ? 0 : std::abs(p.Y));
                 const QColor colour = p.Color.isValid() ? p.Color : PaletteColor(i);
                 slice->setBrush(colour);
                 slice->setPen(QPen(Qt::black, 1));

@@ -58,6 +58,10 @@ public:
     bool MarksVisible = false;
     TMarkStyle MarkStyle = msValue;
     TMarkTextHook OnGetMarkText;
+    // How the series writes a value in its marks and legend (a money or area format); empty: plain.
+    std::function<QString(double)> ValueText;
+    // The value as the series writes it.
+    QString FormatValue(double Value) const;
     TAxisPlace VerticalAxis = apLeft;
     TAxisPlace HorizontalAxis = apBottom;
 
@@ -107,7 +111,8 @@ public:
     explicit TPieSeries(const QString &Name = QString()) : TChartSeries(skPie, Name) { MarksVisible = true; MarkStyle = msLabelPercent; }
     // Degrees, clockwise from twelve o'clock, where the first slice starts; the chart's rotation adds to it.
     int StartAngle = 0;
-    // The legend names each slice with its value after its label.
+    // The legend names each slice with its value after its label. A negative value is drawn as its size, its label
+    // and legend keeping the sign.
     bool LegendValues = false;
     // Where the pie stands in the plot area (fractions of its width and height) and its diameter (a fraction of
     // the smaller side), so that several pies can share a chart.

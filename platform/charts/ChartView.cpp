@@ -11,6 +11,8 @@ TChartView::TChartView(QWidget *Parent) : QWidget(Parent)
 void TChartView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    // The widget paints opaquely: what the chart leaves uncovered (round its plot) is cleared first.
+    painter.fillRect(rect(), palette().window());
     FChart.Draw(painter, QRectF(rect()));
 }
 
@@ -21,4 +23,16 @@ QImage TChartView::Grab()
     QPainter painter(&image);
     FChart.Draw(painter, QRectF(QPointF(0, 0), QSizeF(size())));
     return image;
+}
+
+QString TChartView::ShownText() const
+{
+    QString text = FChart.Title.join(QStringLiteral(" / "));
+    for (int s = 0; s < FChart.SeriesCount(); ++s) {
+        const TChartSeries &series = *FChart.Series(s);
+        text += QStringLiteral("; ") + series.Title + QLatin1Char(':');
+        for (int i = 0; i < series.Count(); ++i)
+            text += QLatin1Char(' ') + series.Point(i).Label + QLatin1Char('=') + series.FormatValue(series.Point(i).Y);
+    }
+    return text;
 }

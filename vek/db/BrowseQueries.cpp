@@ -693,25 +693,42 @@ const TStatements &BrowseStatements()
                     QString()));
         Add("CropstatsPerHa", CropStatsPerHa(QStringLiteral("CropStatsBrowse")));
         Add("HerbResGroups", QStringLiteral("SELECT * FROM HerbResGroupsBrowse ORDER BY Farm, Paddock, [Date]"));
+        // One row per cropped area with its latest actual harvest; the text ends with its GROUP BY, so that a
+        // HAVING clause can follow it.
         Add("CropRain",
-            Select({QStringLiteral("CropStats.SoilMoisture"), QStringLiteral("CropStats.Area"),
-                    QStringLiteral("CropStats.TotYield"),     QStringLiteral("PaddockList.GaugeId"),
-                    QStringLiteral("RainGauges.Gauge"),       QStringLiteral("CropNames.CropType"),
-                    QStringLiteral("CropNames.CropEndMonth"), QStringLiteral("CropNames.PercRain01"),
-                    QStringLiteral("CropNames.PercRain02"),   QStringLiteral("CropNames.PercRain03"),
-                    QStringLiteral("CropNames.PercRain04"),   QStringLiteral("CropNames.PercRain05"),
-                    QStringLiteral("CropNames.PercRain06"),   QStringLiteral("CropNames.PercRain07"),
-                    QStringLiteral("CropNames.PercRain08"),   QStringLiteral("CropNames.PercRain09"),
-                    QStringLiteral("CropNames.PercRain10"),   QStringLiteral("CropNames.PercRain11"),
-                    QStringLiteral("CropNames.PercRain12"),   QStringLiteral("CropNames.PotentialYieldGS"),
-                    QStringLiteral("CropNames.LossToRunoff"), QStringLiteral("CropNames.HarvestUnit"),
-                    QStringLiteral("CropStats.[Year]"),       QStringLiteral("CropStats.CropCode"),
-                    QStringLiteral("CropStats.PdkID"),        QStringLiteral("PaddockList.FarmID"),
-                    QStringLiteral("CropStats.ClientID")},
-                   Joins(QStringLiteral("CropStats"),
-                         {Pdk(QStringLiteral("CropStats")),
-                          QStringLiteral("INNER JOIN CropNames ON CropStats.CropID = CropNames.CropID"),
-                          QStringLiteral("LEFT JOIN RainGauges ON PaddockList.GaugeId = RainGauges.GaugeID")})));
+            Grouped({QStringLiteral("CropStats.SoilMoisture"), QStringLiteral("CropStats.Area"),
+                     QStringLiteral("CropStats.TotYield"),     QStringLiteral("PaddockList.GaugeId"),
+                     QStringLiteral("RainGauges.Gauge"),       QStringLiteral("CropNames.CropType"),
+                     QStringLiteral("CropNames.CropEndMonth"), QStringLiteral("CropNames.PercRain01"),
+                     QStringLiteral("CropNames.PercRain02"),   QStringLiteral("CropNames.PercRain03"),
+                     QStringLiteral("CropNames.PercRain04"),   QStringLiteral("CropNames.PercRain05"),
+                     QStringLiteral("CropNames.PercRain06"),   QStringLiteral("CropNames.PercRain07"),
+                     QStringLiteral("CropNames.PercRain08"),   QStringLiteral("CropNames.PercRain09"),
+                     QStringLiteral("CropNames.PercRain10"),   QStringLiteral("CropNames.PercRain11"),
+                     QStringLiteral("CropNames.PercRain12"),   QStringLiteral("CropNames.PotentialYieldGS"),
+                     QStringLiteral("CropNames.LossToRunoff"), QStringLiteral("CropNames.HarvestUnit"),
+                     QStringLiteral("CropStats.[Year]"),       QStringLiteral("CropStats.CropCode"),
+                     QStringLiteral("CropStats.PdkID"),        QStringLiteral("PaddockList.FarmID"),
+                     QStringLiteral("CropStats.ClientID"),     QStringLiteral("PaddockList.Farm"),
+                     QStringLiteral("PaddockList.Pdk"),        QStringLiteral("CropNames.CropName AS Crop"),
+                     QStringLiteral("CropVarieties.Variety"),
+                     QStringLiteral("Nz(CropStats.AvgHarvPrice, 0) * Nz(CropStats.TotYield, 0) AS Income"),
+                     QStringLiteral("Nz(CropStats.FertCost, 0) + Nz(CropStats.ChemCost, 0) + Nz(CropStats.IrriCost, 0) "
+                                    "+ Nz(CropStats.SundCost, 0) + Nz(CropStats.InsCost, 0) + "
+                                    "Nz(CropStats.SeedCostsMain, 0) + Nz(CropStats.WorkCosts, 0) + "
+                                    "Nz(CropStats.LabrCosts, 0) + Nz(CropStats.ContractCosts, 0) + "
+                                    "Nz(CropStats.FuelCosts, 0) AS TotalCosts"),
+                     QStringLiteral("Units.Unit AS HarvestUnitPer")},
+                    {QStringLiteral("Max(HarvRecs.TheDate) AS MaxOfTheDate")},
+                    Joins(QStringLiteral("CropStats"),
+                          {Pdk(QStringLiteral("CropStats")),
+                           QStringLiteral("INNER JOIN CropNames ON CropStats.CropID = CropNames.CropID"),
+                           QStringLiteral("LEFT JOIN CropVarieties ON CropStats.VarietyID = CropVarieties.VarietyID"),
+                           QStringLiteral("LEFT JOIN Units ON CropNames.HarvestUnit = Units.UnitID"),
+                           QStringLiteral("LEFT JOIN RainGauges ON PaddockList.GaugeId = RainGauges.GaugeID"),
+                           QStringLiteral("LEFT JOIN HarvRecs ON (CropStats.PdkID = HarvRecs.PdkID) AND "
+                                          "(CropStats.[Year] = HarvRecs.[Year]) AND (CropStats.CropCode = "
+                                          "HarvRecs.CropCode) AND (HarvRecs.PABRID = 0)")})));
         Add("Irri_TotalRainEquiv",
             Grouped(
                 {QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk AS Paddock"),

@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <functional>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -274,6 +275,19 @@ bool DragCell(QWidget *Window, const QString &Step, bool &Handled)
     return true;
 }
 
+QString ShownText(QWidget *Widget)
+{
+    if (auto *label = qobject_cast<QLabel *>(Widget))
+        return label->text();
+    if (auto *button = qobject_cast<QAbstractButton *>(Widget))
+        return button->text();
+    if (auto *edit = qobject_cast<QLineEdit *>(Widget))
+        return edit->text();
+    if (auto *combo = qobject_cast<QComboBox *>(Widget))
+        return combo->currentText();
+    return Widget->property("shownText").toString();
+}
+
 // "name@XxY" clicks the widget at that pixel of it, "name@@XxY" double-clicks there: the press, move and release
 // go to the innermost child under the pixel. False when the step is of another kind or names nothing.
 bool ClickAt(QWidget *Window, const QString &Step, bool &Handled)
@@ -353,6 +367,14 @@ QString RunDialogSteps(QWidget *Form, const QString &Steps)
         const QString value =
             equals < 0 ? QString() : QUrl::fromPercentEncoding(step.mid(equals + 1).toUtf8());
         // "name+=text" ticks the item of a check list, "name-=text" clears it.
+        // "name?=text" checks what the widget shows (a label's, button's, edit's or combo box's text, or a
+        // widget's "shownText"): the step fails unless that holds the text.
+        if (name.endsWith(QLatin1Char('?')) && equals >= 0) {
+            QWidget *shown = dialog->findChild<QWidget *>(name.chopped(1));
+            if (!shown || !ShownText(shown).contains(value))
+                return step;
+            continue;
+        }
         QChar tick;
         if (name.endsWith(QLatin1Char('+')) || name.endsWith(QLatin1Char('-'))) {
             tick = name.back();

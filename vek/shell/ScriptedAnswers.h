@@ -31,6 +31,8 @@
 // the cell holds a drop-down.
 // "grid[col,row]>>other[col,row]" drags from a string grid's cell onto another grid's cell (a press, a move and a
 // release of the left button).
+// "name?=text" checks what a widget shows: a label's, button's, edit's or combo box's text, or its "shownText"
+// (a chart's titles and points); the step fails unless that holds the text.
 
 // VEK_SCRIPTED_COMMANDS (vek/main.cpp) may hold window steps besides menu commands: "@name: step step ..." runs
 // the dialog steps above on the shown window or docked screen of that object name; there a plain "name" also

@@ -219,6 +219,25 @@ TEST(ChartLayer, TwoPiesTurnWithTheRotationAndShowLegendValues)
     EXPECT_TRUE(ReportTest::MatchesControl(Render(chart), QStringLiteral("chart-pies.png"), 0.01));
 }
 
+// A series' own value format reaches its legend and value marks; a negative slice is drawn at its size and keeps
+// its sign in the legend.
+TEST(ChartLayer, APieWritesItsValuesInItsFormatAndDrawsACreditAtItsSize)
+{
+    TChart chart;
+    auto *pie = chart.Add<TPieSeries>(QStringLiteral("Money"));
+    pie->LegendValues = true;
+    pie->ValueText = [](double V) -> QString { return QStringLiteral("$") + QString::number(V, 'f', 2); };
+    pie->AddY(300, QStringLiteral("Income"));
+    pie->AddY(-60, QStringLiteral("Chemicals"));
+    auto built = chart.Build(QSizeF(480, 320));
+    auto *drawn = qobject_cast<QPieSeries *>(built->series()[0]);
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->slices()[1]->label(), QStringLiteral("Chemicals $-60.00"));
+    EXPECT_EQ(drawn->slices()[1]->value(), 60);
+    pie->MarkStyle = msLabelValue;
+    EXPECT_EQ(pie->MarkText(0), QStringLiteral("Income $300.00"));
+}
+
 TEST(ChartLayer, TheAfterDrawHookPaintsOverTheChart)
 {
     TChart chart;

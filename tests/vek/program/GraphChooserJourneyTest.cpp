@@ -1,13 +1,42 @@
 // The main window's graph menus through the program itself: each opens the graph chooser of its kind, which is
-// closed by its own button.
+// closed by its own button; a row clicked and "Show Graph..." open its graph on the demonstration data, whose chart shows
+// the totals worked out here from the shipped data.
 
 #include "tests/vek/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryDir>
 
+#include <cmath>
+
 namespace {
+
+QString Shipped()
+{
+    return QFileInfo(QStringLiteral(VEK_PROGRAM)).absolutePath() + QStringLiteral("/Template/Budgets/Budget1.mdb");
+}
+
+// A dialog step's text: blanks and ";" written as the script wants them.
+QString Step(QString Text)
+{
+    return Text.replace(QLatin1Char('%'), QStringLiteral("%25"))
+        .replace(QLatin1Char(' '), QStringLiteral("%20"))
+        .replace(QLatin1Char(';'), QStringLiteral("%3B"));
+}
+
+double Sum(const QString &Sql)
+{
+    return Rows(Shipped(), Sql).value(0).toDouble();
+}
+
+// Money as the scripted run writes it: no currency symbol in its settings, cents rounded half up.
+QString Money(double Value)
+{
+    return QLocale(QLocale::English).toString(std::floor(Value * 100 + 0.5 + 1e-6) / 100, 'f', 2);
+}
 
 TEST(GraphChooserJourney, TheGraphMenusOpenTheChooser)
 {
@@ -28,6 +57,60 @@ TEST(GraphChooserJourney, TheGraphMenusOpenTheChooser)
                            QStringLiteral("Dialog: Graphs: btCancel -> done")}))
         << all.toStdString();
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("not available")), QStringList()) << all.toStdString();
+}
+
+// The paddock graphs' first row, the season's income and expenses of every paddock, and the crop graphs' second,
+// the season's crop areas with the paddocks out of crop.
+TEST(GraphChooserJourney, TheChoosersRowsOpenTheirPiesOnTheDemonstrationData)
+{
+    const QString season = QStringLiteral("2026");
+    const QString where = QStringLiteral(" FROM fpystats WHERE [Year] = '2026'");
+    const double fert = Sum(QStringLiteral("SELECT Sum(Fert)") + where);
+    const double income = Sum(QStringLiteral("SELECT Sum(Income) + Sum(IfNull(OtherIncome, 0))") + where);
+    const double costs = Sum(QStringLiteral("SELECT Sum(Total)") + where);
+    ASSERT_GT(fert, 0);
+    ASSERT_GT(income, 0);
+    const double wheat = Sum(QStringLiteral("SELECT Sum(Area) FROM PdkYearCrops WHERE [Year] = '2026' AND CropName = 'Wheat'"));
+    const double uncropped = Sum(QStringLiteral(
+        "SELECT Sum(AArea) FROM PaddockList WHERE IsCurrent <> 0 AND (LifeEnd IS NULL OR LifeEnd <= 0) AND PdkID NOT IN "
+        "(SELECT PdkID FROM PdkYearCrops WHERE [Year] = '2026')"));
+    ASSERT_GT(wheat, 0);
+    const QString income1 = QStringLiteral("Income and Expenses for All Areas (2026)");
+    const QString totals = QStringLiteral("(Total Income : %1  Total Costs : %2  Net : %3)")
+                               .arg(Money(income), Money(costs), Money(income - costs));
+    const QString fertSlice = QStringLiteral("Fertilisers=") + Money(fert);
+    const QString usage = QStringLiteral("Wheat=%1").arg(QLocale(QLocale::English).toString(wheat, 'f', 2));
+    const QString outOfCrop = QStringLiteral("Out Of Crop=%1").arg(QLocale(QLocale::English).toString(uncropped, 'f', 2));
+
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QStringList dialogs = {
+        QStringLiteral("Graphs: GraphList@50x35 btnShowGraph btCancel"),
+        QStringLiteral("PdkYearGraphForm: YearList=") + season + QStringLiteral(" Chart1?=") + Step(income1) +
+            QStringLiteral(" Chart1?=") + Step(totals) + QStringLiteral(" Chart1?=") + Step(fertSlice) +
+            QStringLiteral(" grab CloseButton"),
+        QStringLiteral("Graphs: GraphList@50x105 btnShowGraph btCancel"),
+        QStringLiteral("PdkYearGraphForm: YearList=") + season + QStringLiteral(" Chart1?=") +
+            Step(QStringLiteral("Area Usage for Season: 2026")) + QStringLiteral(" Chart1?=") + Step(usage) +
+            QStringLiteral(" Chart1?=") + Step(outOfCrop) + QStringLiteral(" grab CloseButton"),
+    };
+    const TRun run =
+        RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+                   {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,GraphsPaddock,GraphsCropped")},
+                    {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs.join(u';')},
+                    {QStringLiteral("VEK_SCREENSHOT"),
+                     shots.isEmpty() ? QString() : shots + QStringLiteral("/graph-pies-%1.png")}});
+    const QString all = run.Lines.join(u'\n');
+    ASSERT_TRUE(run.Finished) << all.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+    // Each graph's entry ends before its chooser's.
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ")),
+              QStringList({QStringLiteral("Dialog: ") + dialogs[1] + QStringLiteral(" -> done"),
+                           QStringLiteral("Dialog: ") + dialogs[0] + QStringLiteral(" -> done"),
+                           QStringLiteral("Dialog: ") + dialogs[3] + QStringLiteral(" -> done"),
+                           QStringLiteral("Dialog: ") + dialogs[2] + QStringLiteral(" -> done")}))
+        << all.toStdString();
 }
 
 } // namespace

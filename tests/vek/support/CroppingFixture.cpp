@@ -5,12 +5,14 @@
 #include "lib/ovdata/ovData.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/records/PABR.h"
+#include "vek/db/dbUtil.h"
 
 #include <QDate>
 #include <QVariant>
 
 #include <map>
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -629,6 +631,136 @@ int BuildWithSettingsIn(std::initializer_list<int> Locations, const TSize &Size)
     for (int location : Locations)
         ConfigFiler::SetConfigDatabase(location, QStringLiteral("VekLocal"));
     return Build(Size);
+}
+
+void AddGraphData()
+{
+    auto exec = [](const QString &SQL, const dbUtil::TBoundValues &Values = {}) { dbUtil::ExecBoundSQL(SQL, Values); };
+    const QString year = SeasonNew;
+    exec(QStringLiteral("UPDATE fpystats SET Income = 5000, OtherIncome = 300, Seed = 400, Fert = 600, Chem = 250, "
+                        "InsCst = 90, Machinery = 300, Contract = 110, Labour = 150, Fuel = 120, Irrigation = 80, "
+                        "Sundries = 30, Other1 = 50, CarriedCosts = 20, Total = 2300 WHERE PdkID = :P AND [Year] = :Y"),
+         {{QStringLiteral("P"), PdkTop}, {QStringLiteral("Y"), year}});
+    exec(QStringLiteral("UPDATE fpystats SET Seed = 100, Fert = 200, Chem = -20, Total = 280 WHERE PdkID = :P AND "
+                        "[Year] = :Y"),
+         {{QStringLiteral("P"), PdkCreek}, {QStringLiteral("Y"), year}});
+    exec(QStringLiteral("UPDATE fpystats SET Fert = 40, Chem = -40, Total = 0 WHERE PdkID = :P AND [Year] = :Y"),
+         {{QStringLiteral("P"), PdkVines}, {QStringLiteral("Y"), year}});
+    exec(QStringLiteral("UPDATE CropStats SET TotInc = 4000, OtherIncome = 100, SeedCost = 350, SeedCostsMain = 300, "
+                        "SeedCostsSecondary = 50, FertCost = 400, ChemCost = 200, WorkCosts = 500, LabrCosts = 100, "
+                        "FuelCosts = 80, SundCost = 20, Other1 = 30 WHERE PdkID = :P AND [Year] = :Y AND CropCode = 'A'"),
+         {{QStringLiteral("P"), PdkTop}, {QStringLiteral("Y"), year}});
+    exec(QStringLiteral("UPDATE CropStats SET TotInc = 1000, FertCost = 200 WHERE PdkID = :P AND [Year] = :Y AND "
+                        "CropCode = 'B'"),
+         {{QStringLiteral("P"), PdkTop}, {QStringLiteral("Y"), year}});
+    exec(QStringLiteral("UPDATE CropStats SET FertCost = 150, ChemCost = 60 WHERE PdkID = :P AND [Year] = :Y"),
+         {{QStringLiteral("P"), PdkCreek}, {QStringLiteral("Y"), year}});
+    exec(QStringLiteral("UPDATE fpystats_Budget SET Income = 4500, Fert = 700, Total = 700 WHERE PdkID = :P AND "
+                        "BudgetID = :B"),
+         {{QStringLiteral("P"), PdkTop}, {QStringLiteral("B"), BudgetID}});
+    const QString pdk = QStringLiteral("INSERT INTO PdkStats (ClientID, FarmID, PdkID, Pdk, [Size], AArea, IsCurrent, "
+                                       "LifeEnd) VALUES (:C, :F, :P, :N, :S, :A, :Cur, :E)");
+    exec(pdk, {{QStringLiteral("C"), ClientID}, {QStringLiteral("F"), FarmNorth}, {QStringLiteral("P"), PdkFallow},
+               {QStringLiteral("N"), QStringLiteral("Fallow")}, {QStringLiteral("S"), 30.0}, {QStringLiteral("A"), 25.0},
+               {QStringLiteral("Cur"), true}, {QStringLiteral("E"), QVariant()}});
+    exec(pdk, {{QStringLiteral("C"), ClientID}, {QStringLiteral("F"), FarmNorth}, {QStringLiteral("P"), PdkSold},
+               {QStringLiteral("N"), QStringLiteral("Sold")}, {QStringLiteral("S"), 45.0}, {QStringLiteral("A"), 40.0},
+               {QStringLiteral("Cur"), true}, {QStringLiteral("E"), SysUtils::EncodeDate(2024, 3, 1)}});
+    exec(QStringLiteral("UPDATE PdkStats SET LifeEnd = :E WHERE PdkID = :P"),
+         {{QStringLiteral("E"), SysUtils::EncodeDate(2025, 6, 1)}, {QStringLiteral("P"), PdkHill}});
+
+    // One row per statement, as the dialect takes them.
+    const auto row = [&](const QString &Table, const QStringList &Columns, const QVariantList &Values) {
+        QStringList params;
+        dbUtil::TBoundValues bound;
+        for (int i = 0; i < Columns.size(); ++i) {
+            params << QStringLiteral(":V%1").arg(i);
+            bound.append({QStringLiteral("V%1").arg(i), Values.value(i)});
+        }
+        exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                 .arg(Table, Columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))),
+             bound);
+    };
+    for (const auto &[id, name] : {std::pair<int, const char *>{ItemPlantCount, "Plant count"}, {ItemTillers, "Tillers"}}) {
+        row(QStringLiteral("CMonItemsMaster"), {QStringLiteral("ItemID"), QStringLiteral("Item")},
+            {id, QString::fromLatin1(name)});
+        row(QStringLiteral("CMonItems"), {QStringLiteral("ClientID"), QStringLiteral("ItemID"), QStringLiteral("CropID")},
+            {ClientID, id, CropWheat});
+    }
+    struct TStage {
+        int ID;
+        const char *Name;
+        int Days;
+        double Low, High;
+    };
+    const TStage stages[] = {{StageFlowering, "Flowering", 60, 30, 60},
+                             {StageEmergence, "Emergence", 10, 50, 80},
+                             {StageTillering, "Tillering", 30, 40, 70}};
+    for (const TStage &st : stages) {
+        row(QStringLiteral("GrowthStagesMaster"), {QStringLiteral("GrowthID"), QStringLiteral("Stage")},
+            {st.ID, QString::fromLatin1(st.Name)});
+        row(QStringLiteral("GrowthStages"),
+            {QStringLiteral("ClientID"), QStringLiteral("CropID"), QStringLiteral("GrowthID"),
+             QStringLiteral("DaysFromOrigin")},
+            {ClientID, CropWheat, st.ID, st.Days});
+        row(QStringLiteral("CropMIGSGuide"),
+            {QStringLiteral("ClientID"), QStringLiteral("VarietyID"), QStringLiteral("ItemID"),
+             QStringLiteral("GrowthID"), QStringLiteral("LowValue"), QStringLiteral("HighValue")},
+            {ClientID, VarietyMace, ItemPlantCount, st.ID, st.Low, st.High});
+    }
+    for (const auto &[id, unit, scale] : {std::tuple<int, const char *, double>{UnitKg, "kg", 1.0},
+                                          {UnitTonne, "t", 1000.0},
+                                          {UnitBale, "bale", 227.0}})
+        row(QStringLiteral("Units"),
+            {QStringLiteral("UnitID"), QStringLiteral("Unit"), QStringLiteral("LongUnit"), QStringLiteral("Type"),
+             QStringLiteral("Scale"), QStringLiteral("IsMetric")},
+            {id, QString::fromLatin1(unit), QString::fromLatin1(unit), QStringLiteral("W"), scale, true});
+    exec(QStringLiteral("UPDATE CropNames SET HarvestUnit = :U, PotentialYieldGS = 20, LossToRunoff = 0, "
+                        "CropEndMonth = 12 WHERE CropID = :W"),
+         {{QStringLiteral("U"), UnitTonne}, {QStringLiteral("W"), CropWheat}});
+    exec(QStringLiteral("UPDATE CropStats SET TotYield = 120, AvgHarvPrice = 250, SoilMoisture = 50 WHERE PdkID = :P "
+                        "AND [Year] = :Y AND CropCode = 'A'"),
+         {{QStringLiteral("P"), PdkTop}, {QStringLiteral("Y"), year}});
+    exec(QStringLiteral("UPDATE CropStats SET TotYield = 40, SoilMoisture = 40 WHERE PdkID = :P AND [Year] = :Y"),
+         {{QStringLiteral("P"), PdkCreek}, {QStringLiteral("Y"), year}});
+    row(QStringLiteral("HarvRecs"),
+        {QStringLiteral("ClientID"), QStringLiteral("JobNo"), QStringLiteral("PdkID"), QStringLiteral("Year"),
+         QStringLiteral("CropCode"), QStringLiteral("TheDate"), QStringLiteral("PABRID"), QStringLiteral("CropID")},
+        {ClientID, 45, PdkCreek, year, QStringLiteral("A"), SysUtils::EncodeDate(2024, 6, 20), 0, CropWheat});
+    for (const auto &[job, date, rate, pabr] : {std::tuple<int, QDate, double, int>{46, QDate(2024, 5, 20), 8, 0},
+                                                {47, QDate(2024, 6, 3), 5, 0},
+                                                {48, QDate(2024, 7, 1), 30, BudgetID}})
+        row(QStringLiteral("IrriRecs"),
+            {QStringLiteral("ClientID"), QStringLiteral("JobNo"), QStringLiteral("PdkID"), QStringLiteral("Year"),
+             QStringLiteral("CropCode"), QStringLiteral("TheDate"), QStringLiteral("PABRID"), QStringLiteral("AppRate")},
+            {ClientID, job, PdkTop, year, QStringLiteral("A"),
+             SysUtils::EncodeDate(date.year(), date.month(), date.day()), pabr, rate});
+    const QString reading = QStringLiteral(
+        "INSERT INTO CMonRecs (ClientID, JobNo, PdkID, [Year], CropCode, TheDate, PABRID, CmonType, ProblemID, "
+        "GrowthID, Reading, CropId, VarietyId) VALUES (1, :J, :P, :Y, 'A', :D, 0, 0, :I, :G, :R, :W, :V)");
+    struct TReading {
+        int Job, Pdk;
+        const char *Year;
+        QDate Date;
+        int Item;
+        QVariant Stage;
+        double Value;
+    };
+    const TReading readings[] = {{40, PdkTop, "2024", QDate(2024, 5, 10), ItemPlantCount, StageEmergence, 65},
+                                 {41, PdkTop, "2024", QDate(2024, 8, 1), ItemPlantCount, StageFlowering, 45},
+                                 {42, PdkTop, "2023", QDate(2023, 5, 10), ItemPlantCount, QVariant(), 70},
+                                 {43, PdkTop, "2024", QDate(2024, 6, 15), ItemTillers, StageTillering, 4},
+                                 {44, PdkCreek, "2024", QDate(2024, 5, 12), ItemPlantCount, StageEmergence, 55}};
+    for (const TReading &r : readings)
+        exec(reading, {{QStringLiteral("J"), r.Job},
+                       {QStringLiteral("P"), r.Pdk},
+                       {QStringLiteral("Y"), QString::fromLatin1(r.Year)},
+                       {QStringLiteral("D"), SysUtils::EncodeDate(r.Date.year(), r.Date.month(), r.Date.day())},
+                       {QStringLiteral("I"), r.Item},
+                       {QStringLiteral("G"), r.Stage},
+                       {QStringLiteral("R"), r.Value},
+                       {QStringLiteral("W"), CropWheat},
+                       {QStringLiteral("V"), VarietyMace}});
 }
 
 } // namespace CroppingFixture

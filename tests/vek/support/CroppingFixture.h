@@ -105,4 +105,27 @@ QDate WithholdToday();
 // Adds the products, crop periods, targets, operators, weather, batches, a mob and the withholding jobs above.
 void AddReportData();
 
+// ---- What the paddock-season graphs read besides (added to a built client by AddGraphData)
+
+// Money of the new season: Top's paddock-season (income 5000, other income 300, every cost, total 2300), Creek's
+// with a credit on chemicals (-20, total 280) and no income, Vines' with a zero total; the crops of Top (wheat with
+// income 4000, barley with income 1000) and Creek (wheat, costs only); Top's budget (income 4500, fertiliser 700).
+// Two paddocks of farm North without crops: Fallow (current, arable 25) and Sold (current but ended 1 March 2024,
+// arable 40); Hill, no longer current, ended 1 June 2025.
+constexpr int PdkFallow = 16, PdkSold = 17;
+// Monitoring: the observation items "Plant count" and "Tillers" of wheat; growth stages Emergence, Tillering and
+// Flowering of wheat (10, 30 and 60 days); Mace's plant count guides 50-80, 40-70 and 30-60 by stage. Readings of
+// Top's wheat: plant count 65 at emergence (10 May 2024), 45 at flowering (1 August 2024) and 70 in the old season
+// (10 May 2023, no stage), tillers 4 at tillering (15 June 2024); Creek's wheat plant count 55 (12 May 2024). The
+// base data's observation (job 11, 6 May 2024, reading 3) is a plant count too.
+constexpr int ItemPlantCount = 1, ItemTillers = 2;
+// Water use: the units kg (2), t (3) and a 227 kg bale (9); wheat harvested in tonnes, potential yield 20 kg/ha/mm,
+// no run-off; Top's wheat 120 t sold at 250 with 50 mm of stored soil moisture (its base harvest, job 6), Creek's
+// wheat 40 t with 40 mm and a harvest of 20 June 2024 (job 45). No paddock has a rain gauge.
+constexpr int UnitKg = 2, UnitTonne = 3, UnitBale = 9;
+// Irrigation of Top's wheat besides the base record (12 mm, 6 May 2024): 8 mm on 20 May and 5 mm on 3 June 2024
+// (jobs 46, 47); the budget's 30 mm on 1 July 2024 (job 48).
+constexpr int StageEmergence = 1, StageTillering = 2, StageFlowering = 3;
+void AddGraphData();
+
 } // namespace CroppingFixture

@@ -50,12 +50,13 @@ public:
     bool Busy = false;
 
     // The drop-down's season: title, both views refilled, the views and buttons enabled.
-    void SeasonComboChange();
+    virtual void SeasonComboChange();
     // The season drop-down shown and filled with the years, the entry of Wanted chosen (the first when missing) and
     // the season change run once; the views stay disabled while there is no year.
     void OfferSeasons(const QString &Wanted);
-    // Both views with the season's paddocks in use (ByPaddock) or cropped areas.
-    void FillViews(bool PaddocksInUse);
+    // Both views with the season's paddocks in use (ByPaddock) or cropped areas; selectors of other areas fill
+    // their own.
+    virtual void FillViews(bool PaddocksInUse);
     // The shown view's selection copied to the other.
     void SyncViews();
     // 0 select, 1 de-select every paddock or area; 2 inverts every node (farms too) and every entry.
@@ -68,9 +69,12 @@ public:
     // The area object of list entry Row, or nullptr when it carries none.
     class TAreaInfo *EntryArea(int Row) const;
 
+protected:
+    // The area objects the views' entries carry, freed.
+    void FreeItemObjects();
+
 private:
     bool FSeasonEventAttached = true;
-    void FreeItemObjects();
 };
 
 namespace PdkSelector {

@@ -4,12 +4,16 @@
 #include "vek/livestock/LSReportHooks.h"
 #include "vek/records/DiaryServices.h"
 #include "vek/reports/CropReportHooks.h"
+#include "vek/reports/forms/CmonGraph.h"
 #include "vek/reports/forms/DiaryReports.h"
 #include "vek/reports/forms/GraphList.h"
+#include "vek/reports/forms/IrriGraph.h"
 #include "vek/reports/forms/LADiaryReports.h"
 #include "vek/reports/forms/LSReconReport.h"
 #include "vek/reports/forms/PdkSelector.h"
+#include "vek/reports/forms/PdkYearGraph.h"
 #include "vek/reports/forms/StdReport.h"
+#include "vek/reports/forms/WUEGraph.h"
 #include "vek/reports/forms/ovRepPreview.h"
 
 namespace ReportsForms {
@@ -20,6 +24,10 @@ void Register()
     RegisterLivestockReports();
     // The paddock diary's day listings of the Reports menu.
     Registry::Entry<PadView::TDayReport>() = &DiaryReports::ShowDayReport;
+    PdkYearGraph::RegisterGraphs();
+    CmonGraph::RegisterGraphs();
+    WUEGraph::RegisterGraphs();
+    IrriGraph::RegisterGraphs();
 }
 
 void Register(const TScreenRegistrar &Register)
@@ -37,6 +45,22 @@ void Register(const TScreenRegistrar &Register)
     // The graph chooser of a kind: 0 paddocks, 1 crops, 2 rainfall, 3 livestock.
     Register(QStringLiteral("ShowGraphList"), [](const QVariantList &Args) {
         GraphList::ShowGraphList(Args.value(0).toInt());
+        return QVariant();
+    });
+    // The paddock/season view's pies: farm, paddock and season; budget, farm and paddock.
+    Register(QStringLiteral("ShowPdkYearGraph"), [](const QVariantList &Args) {
+        PdkYearGraph::ShowPaddockSeasonGraph(Args.value(0).toString(), Args.value(1).toString(),
+                                             Args.value(2).toString());
+        return QVariant();
+    });
+    Register(QStringLiteral("ShowBudgetExpensesGraph"), [](const QVariantList &Args) {
+        PdkYearGraph::ShowPaddockBudgetGraph(Args.value(1).toString(), Args.value(2).toString(),
+                                             Args.value(0).toString());
+        return QVariant();
+    });
+    // The paddock/season view's budget irrigation against the actual records: budget, paddock.
+    Register(QStringLiteral("ShowBudgetIrrigationGraph"), [](const QVariantList &Args) {
+        IrriGraph::ShowBudgetIrrigationGraph(Args.value(0).toInt(), Args.value(1).toInt());
         return QVariant();
     });
     // The launcher runs the crop reports' QA reports: it is offered once their Register() has filled the hooks

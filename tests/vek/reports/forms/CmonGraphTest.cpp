@@ -1,0 +1,189 @@
+// The crop monitoring graphs on the cropping fixture's readings: lines over dates of every season of the chosen
+// area, the guide path by growth stage with a gap, bars comparing areas with a gap, the legend of many items, the
+// selector's lists, refusals and its way to the graph, and the chooser's rows.
+#include "vek/reports/forms/CmonGraph.h"
+
+#include "platform/charts/Chart.h"
+#include "platform/rtl/SysUtils.h"
+#include "tests/support/TestSupport.h"
+#include "tests/vek/support/CroppingFixture.h"
+#include "tests/vek/support/SaveShot.h"
+#include "tests/vek/reports/forms/GraphFixture.h"
+#include "vek/base/VekMessage.h"
+#include "vek/db/dbUtil.h"
+#include "vek/base/widgets/KeyForms.h"
+#include "vek/records/AreaInfo.h"
+#include "vek/reports/GraphChooser.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace CroppingFixture;
+
+class CmonGraphTest : public TGraphFixture {
+protected:
+    // Top's and Creek's wheat of the new season.
+    static void AddArea(TAreaList &Areas, QStringList &Texts, int Pdk, const QString &Farm, const QString &Name)
+    {
+        auto area = std::make_unique<TAreaInfo>();
+        area->PdkID = Pdk;
+        area->Pdk = Name;
+        area->Farm = Farm;
+        area->Year = SeasonNew;
+        area->CropCode = QStringLiteral("A");
+        area->CropID = CropWheat;
+        area->VarietyID = VarietyMace;
+        Areas.Add(std::move(area));
+        Texts << QStringLiteral("Wheat Mace - ") + Farm + QStringLiteral(": ") + Name;
+    }
+    // Opens the graph and returns what its chart held when shown.
+    struct TShown {
+        QStringList Title;
+        QList<QStringList> Series;
+        QString BottomTitle;
+        TLegendAlign Legend = laTop;
+        bool AreasShown = false;
+    };
+    TShown Show(const QStringList &Items, int DateAxis, int Kind, bool BothAreas = true)
+    {
+        TAreaList areas;
+        QStringList texts;
+        AddArea(areas, texts, PdkTop, QStringLiteral("North"), QStringLiteral("Top"));
+        if (BothAreas)
+            AddArea(areas, texts, PdkCreek, QStringLiteral("North"), QStringLiteral("Creek"));
+        TShown shown;
+        KeyForms::SetModalRunner([&](QDialog *d) {
+            if (auto *form = qobject_cast<TCmonGraph *>(d)) {
+                shown.Title = form->Chart().Title;
+                shown.BottomTitle = form->Chart().BottomAxis().Title;
+                shown.Legend = form->Chart().LegendAlign;
+                shown.AreasShown = form->Areas->isVisibleTo(form);
+                for (int s = 0; s < form->Chart().SeriesCount(); ++s) {
+                    const TChartSeries &series = *form->Chart().Series(s);
+                    QStringList points{series.Title};
+                    for (int i = 0; i < series.Count(); ++i) {
+                        const TChartPoint &p = series.Point(i);
+                        const QString x = series.Kind() == skLine && p.Label.isEmpty()
+                                              ? SysUtils::FormatDateTime(QStringLiteral("d/mm/yyyy"), p.X)
+                                              : p.Label;
+                        points << x + QLatin1Char('=') + (p.Null ? QStringLiteral("gap") : QString::number(p.Y, 'g', 4));
+                    }
+                    shown.Series << points;
+                }
+                SaveShot(form, QStringLiteral("cmon-graph-%1-%2.png").arg(Kind).arg(Items.size()));
+            }
+            return int(QDialog::Rejected);
+        });
+        CmonGraph::ShowMonitoringGraph(SeasonNew, Items, areas, texts, DateAxis, Kind, 0);
+        areas.ClearAndFree();
+        return shown;
+    }
+};
+
+TEST_F(CmonGraphTest, LinesOverDatesTakeEverySeasonOfTheArea)
+{
+    const TShown shown = Show({QStringLiteral("Plant count"), QStringLiteral("Tillers")}, 0, 1);
+    EXPECT_EQ(shown.Title, (QStringList{"Crop Observation Items Graph : 2024", "Wheat Mace - North: Top"}));
+    // Top's wheat only (the first area); the old season's reading of the same paddock and crop code too.
+    ASSERT_EQ(shown.Series.size(), 2);
+    EXPECT_EQ(shown.Series[0], (QStringList{"Plant count", "10/05/2023=70", "6/05/2024=3", "10/05/2024=65",
+                                            "1/08/2024=45"}));
+    EXPECT_EQ(shown.Series[1], (QStringList{"Tillers", "15/06/2024=4"}));
+    EXPECT_EQ(shown.BottomTitle, QStringLiteral("Dates"));
+    EXPECT_TRUE(shown.AreasShown);
+}
+
+TEST_F(CmonGraphTest, OneItemWithGuidesIsDrawnByGrowthStageEvenOnDates)
+{
+    const TShown shown = Show({QStringLiteral("Plant count")}, 0, 1);
+    EXPECT_EQ(shown.Title[1], QStringLiteral("Wheat Mace - North: Top : Plant count"));
+    ASSERT_EQ(shown.Series.size(), 3);
+    // The stages by days from origin; no plant count at tillering: a gap.
+    EXPECT_EQ(shown.Series[0], (QStringList{"Plant count", "Emergence=65", "Tillering=gap", "Flowering=45"}));
+    EXPECT_EQ(shown.Series[1], (QStringList{"Low Guide Values", "Emergence=50", "Tillering=40", "Flowering=30"}));
+    EXPECT_EQ(shown.Series[2], (QStringList{"High Guide Values", "Emergence=80", "Tillering=70", "Flowering=60"}));
+    EXPECT_EQ(shown.BottomTitle, QStringLiteral("Growth Stage"));
+}
+
+TEST_F(CmonGraphTest, BarsCompareTheAreasAverageReadingsWithGaps)
+{
+    const TShown shown = Show({QStringLiteral("Plant count"), QStringLiteral("Tillers")}, 0, 2);
+    EXPECT_EQ(shown.Title, (QStringList{"Crop Observation Items Graph : 2024", "Paddock Comparisons"}));
+    ASSERT_EQ(shown.Series.size(), 2);
+    // The season's readings only: Top's average of 3, 65 and 45.
+    EXPECT_EQ(shown.Series[0], (QStringList{"Plant count", "Creek=55", "Top=37.67"}));
+    EXPECT_EQ(shown.Series[1], (QStringList{"Tillers", "Creek=gap", "Top=4"}));
+    EXPECT_EQ(shown.BottomTitle, QStringLiteral("Paddocks"));
+    EXPECT_FALSE(shown.AreasShown);
+    EXPECT_EQ(shown.Legend, laTop);
+
+    // Seven items put the legend on the right; an area without readings leaves the sorry line.
+    QStringList seven{QStringLiteral("Plant count")};
+    for (int i = 1; i < 7; ++i)
+        seven << QStringLiteral("Item %1").arg(i);
+    EXPECT_EQ(Show(seven, 0, 2).Legend, laRight);
+    dbUtil::ExecBoundSQL(QStringLiteral("DELETE FROM CMonRecs WHERE CmonType = 0"), {});
+    EXPECT_EQ(Show({QStringLiteral("Plant count")}, 0, 1).Title[1],
+              QStringLiteral(" Sorry... No data in your selected areas - season range "));
+    EXPECT_THROW(Show({}, 0, 1), Exception);
+}
+
+TEST_F(CmonGraphTest, TheSelectorOffersItemsAndAreasAndOpensTheGraph)
+{
+    QStringList messages, items, areas, title;
+    QList<QStringList> series;
+    VekMessage::SetPresenter([&](const VekMessage::TMessageRequest &r) {
+        messages << r.Caption + QStringLiteral(" | ") + r.Text;
+        return 1;
+    });
+    KeyForms::SetModalRunner([&](QDialog *d) {
+        if (auto *selector = qobject_cast<TPdkSelector1 *>(d)) {
+            EXPECT_EQ(selector->pnlTitle->text(), QStringLiteral("Crop Monitoring : Line Graphs"));
+            selector->SeasonCombo->setCurrentText(SeasonNew);
+            for (int i = 0; i < selector->AvailableItems->count(); ++i)
+                items << selector->AvailableItems->item(i)->text();
+            for (int i = 0; i < selector->AvailablePdks->count(); ++i)
+                areas << selector->AvailablePdks->item(i)->text().trimmed();
+            // Weed densities: no items, refused.
+            selector->ReportGroup->button(2)->click();
+            selector->GraphsBtn->click();
+            selector->ReportGroup->button(0)->click();
+            // Creek's wheat chosen, every item.
+            for (int i = 0; i < selector->AvailablePdks->count(); ++i)
+                selector->AvailablePdks->item(i)->setSelected(
+                    selector->AvailablePdks->item(i)->text().contains(QStringLiteral("Creek")));
+            selector->GraphsBtn->click();
+        } else if (auto *graph = qobject_cast<TCmonGraph *>(d)) {
+            title = graph->Chart().Title;
+            for (int s = 0; s < graph->Chart().SeriesCount(); ++s)
+                series << QStringList{graph->Chart().Series(s)->Title,
+                                      QString::number(graph->Chart().Series(s)->Count())};
+        }
+        return int(QDialog::Rejected);
+    });
+    CmonGraph::ShowCropMonitoringGraphSelector(1);
+    EXPECT_EQ(items, (QStringList{"Plant count", "Tillers"}));
+    ASSERT_EQ(areas.size(), 2) << areas.join(u'|').toStdString();
+    EXPECT_EQ(messages, QStringList{"Crop Monitoring Graphs  | Please select a Test Item before proceeding."});
+    EXPECT_EQ(title, (QStringList{"Crop Observation Items Graph : 2024", "Wheat Mace - North: Creek"}));
+    EXPECT_EQ(series, (QList<QStringList>{{"Plant count", "1"}, {"Tillers", "0"}}));
+
+    // The chooser's two monitoring rows open the selector of their kind.
+    CmonGraph::RegisterGraphs();
+    GraphChooser::TConditions conditions;
+    conditions.Flags.Cmon = true;
+    QStringList rows;
+    for (const GraphChooser::TEntry &e : GraphChooser::LoadStrings(1, conditions))
+        rows << GraphChooser::SplitEntry(e.Text).Title;
+    EXPECT_TRUE(rows.contains(QStringLiteral("Crop Monitoring Bar Graphs")));
+}
+
+} // namespace

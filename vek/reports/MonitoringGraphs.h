@@ -1,0 +1,26 @@
+#pragma once
+// What the crop monitoring graphs read: the items of a monitoring category, the cropped areas of a season with
+// readings of it, the readings (a crosstab of the average reading per item for bars, the readings in date order
+// for lines) and the growth-stage guide values of a variety's item.
+
+#include <QString>
+
+namespace MonitoringGraphs {
+
+// Monitoring categories, the CmonType of the readings.
+enum TCategory { mcObservations = 0, mcPests = 1, mcWeeds = 2, mcPestsAndInsecticides = 3 };
+
+// ItemName and ItemID of the category's items.
+QString ItemsSQL(int Category);
+// The cropped areas of Season with readings of the category.
+QString AreasSQL(int Category, const QString &Season);
+// The readings: the crosstab of the season (Bar) or every season's readings of the category in item and date order.
+QString ReadingsSQL(bool Bar, int Category, const QString &Season);
+// The guide values of the variety's item by growth stage (the item's name bound as :Item).
+QString GuideSQL(int VarietyID);
+// The key an area and a reading row are matched by: crop, variety, paddock and crop code.
+QString AreaKey(int CropID, int VarietyID, int PdkID, const QString &CropCode);
+// The chart's first title line.
+QString Title(int Category, const QString &Season);
+
+} // namespace MonitoringGraphs

@@ -1,0 +1,391 @@
+#include "vek/reports/forms/CmonGraph.h"
+
+#include "lib/ovdata/ovData.h"
+#include "lib/ovglob/AppHooks.h"
+#include "lib/ovglob/MultiOutline.h"
+#include "platform/rtl/SysUtils.h"
+#include "vek/base/BusyCursor.h"
+#include "vek/base/VekMessage.h"
+#include "vek/db/Terminology.h"
+#include "vek/db/dbUtil.h"
+#include "vek/db/widgets/ListFill.h"
+#include "vek/db/widgets/ListFillPaddocks.h"
+#include "vek/records/AreaInfo.h"
+#include "vek/reports/GraphChooser.h"
+#include "vek/reports/MonitoringGraphs.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+QString FieldText(TDataSet &Data, const char *Name)
+{
+    TField *field = Data.FindField(QLatin1String(Name));
+    return field ? field->AsString() : QString();
+}
+
+int FieldInt(TDataSet &Data, const char *Name)
+{
+    TField *field = Data.FindField(QLatin1String(Name));
+    return field ? field->AsInteger() : 0;
+}
+
+QString KeyOf(const TAreaInfo &A)
+{
+    return MonitoringGraphs::AreaKey(A.CropID, A.VarietyID, A.PdkID, A.CropCode);
+}
+
+} // namespace
+
+// ---- The selector
+
+TPdkSelector1::TPdkSelector1(int Kind, QWidget *Parent) : TPdkSelector(Parent), Kind(Kind)
+{
+    setObjectName(QStringLiteral("PdkSelector1"));
+    setWindowTitle(QStringLiteral("Crop Monitoring Graphs "));
+    ByPaddock = false;
+    pnlTitle->setText(QStringLiteral("Crop Monitoring") + QStringLiteral(" : ") +
+                      (Kind == 2 ? QStringLiteral("Bar Graphs") : QStringLiteral("Line Graphs")));
+    pnlOptions->hide();
+    btnOK->hide();
+    btnHelp->show();
+    btnCancel->setText(QStringLiteral("&Close"));
+    GraphsBtn = new QPushButton(QStringLiteral("&Generate Graph"), this);
+    GraphsBtn->setObjectName(QStringLiteral("GraphsBtn"));
+    GraphsBtn->setToolTip(QStringLiteral("Generate the selected graph"));
+
+    ReportGroupBox = new QGroupBox(QStringLiteral("Step 1 : Select Monitoring Category "), this);
+    auto *groups = new QVBoxLayout(ReportGroupBox);
+    ReportGroup = new QButtonGroup(this);
+    // The pest counts against insecticide applications are not offered: that graph is not part of the program yet.
+    const char *categories[] = {"Observations ", "Pests && Diseases", "Weed Densities"};
+    for (int i = 0; i < 3; ++i) {
+        auto *radio = new QRadioButton(QString::fromLatin1(categories[i]).replace(QStringLiteral("&&"), QStringLiteral("&")),
+                                       ReportGroupBox);
+        radio->setObjectName(QStringLiteral("ReportGroup%1").arg(i));
+        ReportGroup->addButton(radio, i);
+        groups->addWidget(radio);
+    }
+    ReportGroup->button(0)->setChecked(true);
+    XAxisBox = new QGroupBox(QStringLiteral("Step 2 : Select \"X\" Axis Data"), this);
+    auto *axis = new QHBoxLayout(XAxisBox);
+    XAxis = new QButtonGroup(this);
+    for (int i = 0; i < 2; ++i) {
+        auto *radio = new QRadioButton(i ? QStringLiteral("Growth stages") : QStringLiteral("Dates"), XAxisBox);
+        radio->setObjectName(QStringLiteral("XAxis%1").arg(i));
+        XAxis->addButton(radio, i);
+        axis->addWidget(radio);
+    }
+    XAxis->button(0)->setChecked(true);
+    ItemsBox = new QGroupBox(QStringLiteral("Step 4: Select Items "), this);
+    auto *items = new QVBoxLayout(ItemsBox);
+    AvailableItems = new QListWidget(ItemsBox);
+    AvailableItems->setObjectName(QStringLiteral("AvailableItems"));
+    AvailableItems->setSelectionMode(QAbstractItemView::MultiSelection);
+    items->addWidget(AvailableItems);
+
+    AreasCaption = new QLabel(this);
+    AreasCaption->setObjectName(QStringLiteral("AreasCaption"));
+    auto *v = static_cast<QVBoxLayout *>(layout());
+    v->insertWidget(1, ReportGroupBox);
+    v->insertWidget(2, XAxisBox);
+    v->insertWidget(3, AreasCaption);
+    v->insertWidget(v->indexOf(pnlOptions), ItemsBox);
+    if (auto *bottom = qobject_cast<QHBoxLayout *>(v->itemAt(v->count() - 1)->layout()))
+        bottom->insertWidget(bottom->indexOf(btnCancel), GraphsBtn);
+    resize(440, 720);
+
+    connect(ReportGroup, &QButtonGroup::idClicked, this, [this] { AppHooks::Guarded([this] { ReportGroupClick(); }); });
+    connect(GraphsBtn, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { GraphsBtnClick(); }); });
+    dBLists::FillObjectFromSQLEx(AvailableItems, MonitoringGraphs::ItemsSQL(Category()), QStringLiteral("ItemName"),
+                                 QStringLiteral("ItemID"), 0);
+    OfferSeasons(QString());
+    GraphsBtn->setEnabled(SeasonCombo->count() > 0);
+}
+
+int TPdkSelector1::Category() const
+{
+    return ReportGroup->checkedId();
+}
+
+void TPdkSelector1::FillViews(bool)
+{
+    const bool saved = Busy;
+    Busy = true;
+    const auto restore = qScopeGuard([&] { Busy = saved; });
+    FreeItemObjects();
+    const QString sql = MonitoringGraphs::AreasSQL(Category(), Season);
+    // The season is in the text already: the fill adds no condition of its own on it.
+    dBLists::FillAreasEx(PdksMO, 0, QString(), sql, 0, -999);
+    dBLists::FillAreasEx(AvailablePdks, 0, QString(), sql, 0, -999);
+    PdksMO->FullExpand();
+    GraphsBtn->setEnabled(true);
+}
+
+void TPdkSelector1::SeasonComboChange()
+{
+    const QString heading = pnlTitle->text();
+    TPdkSelector::SeasonComboChange();
+    pnlTitle->setText(heading);
+    AreasCaption->setText(QStringLiteral("Step 3 : Select Cropped Areas in ") + Season + QLatin1Char(' '));
+}
+
+void TPdkSelector1::ReportGroupClick()
+{
+    Global::BeginBusyCursor();
+    const auto lower = qScopeGuard([] { Global::EndBusyCursor(); });
+    dBLists::FillObjectFromSQLEx(AvailableItems, MonitoringGraphs::ItemsSQL(Category()), QStringLiteral("ItemName"),
+                                 QStringLiteral("ItemID"), 0);
+    XAxisBox->setEnabled(Category() != MonitoringGraphs::mcPestsAndInsecticides);
+    if (SeasonCombo->count() > 0)
+        FillViews(false);
+}
+
+void TPdkSelector1::GraphsBtnClick()
+{
+    const auto refuse = [this](const QString &What) {
+        VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"),
+                                   QStringLiteral("Please select a %1 before proceeding.").arg(What),
+                                   VekMessage::mkNote, VekMessage::taCenter);
+    };
+    if (AvailableItems->count() == 0)
+        return refuse(QStringLiteral("Test Item"));
+    if (AvailablePdks->count() == 0)
+        return refuse(QStringLiteral("Area"));
+    TAreaList areas;
+    QStringList texts;
+    for (const int row : ChosenEntries()) {
+        TAreaInfo *area = EntryArea(row);
+        if (!area)
+            continue;
+        texts << AreaInfo::GetAreaInfoCropName(*area) + QLatin1Char(' ') + AreaInfo::GetAreaInfoVarietyName(*area) +
+                     QStringLiteral(" - ") + area->Farm + QStringLiteral(": ") + area->Pdk;
+        areas.Add(AreaInfo::CloneAreaInfo(*area));
+    }
+    QStringList items;
+    for (int i = 0; i < AvailableItems->count(); ++i)
+        if (AvailableItems->item(i)->isSelected())
+            items << AvailableItems->item(i)->text();
+    if (items.isEmpty())
+        for (int i = 0; i < AvailableItems->count(); ++i)
+            items << AvailableItems->item(i)->text();
+    CmonGraph::ShowMonitoringGraph(Season, items, areas, texts, XAxis->checkedId(), Kind, Category());
+}
+
+// ---- The graph
+
+TCmonGraph::TCmonGraph(QWidget *Parent) : TGraphForm(Parent), AreaObjects(std::make_unique<TAreaList>())
+{
+    setObjectName(QStringLiteral("CmonGraph"));
+    setWindowTitle(QStringLiteral("Crop Monitoring Graphs"));
+    auto *bar = static_cast<QHBoxLayout *>(Panel2->layout());
+    AreasLabel = new QLabel(QStringLiteral("Areas :"), Panel2);
+    Areas = new QComboBox(Panel2);
+    Areas->setObjectName(QStringLiteral("Areas"));
+    Areas->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    bar->insertWidget(0, AreasLabel);
+    bar->insertWidget(1, Areas);
+    bar->insertStretch(2);
+    TChart &chart = Chart();
+    chart.BottomAxis().DateFormat = QStringLiteral("d/MM/yyyy");
+    chart.BottomAxis().LabelAngle = 90;
+    chart.Title = {QString(), QString()};
+    qry = std::make_unique<TovQuery>();
+    Guides = std::make_unique<TovQuery>();
+    for (TovQuery *q : {qry.get(), Guides.get()})
+        q->SetDatabaseName(dbUtil::CurrentDataAlias);
+    qry->OnFilterRecord = [this](TDataSet *DataSet, bool &Accept) { qryFilterRecord(DataSet, Accept); };
+    connect(Areas, &QComboBox::currentIndexChanged, this, [this] { AppHooks::Guarded([this] { AreasChange(); }); });
+}
+
+TCmonGraph::~TCmonGraph()
+{
+    AreaObjects->ClearAndFree();
+}
+
+TAreaInfo *TCmonGraph::SelectedArea() const
+{
+    return static_cast<TAreaInfo *>(Areas->currentData().value<void *>());
+}
+
+void TCmonGraph::qryFilterRecord(TDataSet *DataSet, bool &Accept)
+{
+    const QString key = MonitoringGraphs::AreaKey(FieldInt(*DataSet, "CropID"), FieldInt(*DataSet, "VarietyID"),
+                                                  FieldInt(*DataSet, "PdkID"), FieldText(*DataSet, "CropCode"));
+    Accept = AreaKeys.contains(key);
+    if (Accept && !Bar) {
+        const TAreaInfo *area = SelectedArea();
+        Accept = area && KeyOf(*area) == key;
+    }
+}
+
+void TCmonGraph::AreasChange()
+{
+    if (!Busy)
+        DrawMonitoringGraph();
+}
+
+void TCmonGraph::DrawMonitoringGraph()
+{
+    TChart &chart = Chart();
+    chart.RemoveAllSeries();
+    while (chart.Title.size() < 2)
+        chart.Title << QString();
+    chart.Title[1] = QStringLiteral(" Sorry... No data in your selected areas - season range ");
+    const TAreaInfo *area = SelectedArea();
+    bool guidePath = false;
+    if (!Bar && Items.size() == 1 && area) {
+        Guides->Close();
+        Guides->SetSQL(MonitoringGraphs::GuideSQL(area->VarietyID));
+        dbUtil::BindValues(*Guides, {{QStringLiteral("Item"), Items.first()}});
+        Guides->Open();
+        Guides->First();
+        guidePath = !Guides->Eof();
+    }
+    qry->Close();
+    qry->SetFiltered(true);
+    qry->SetSQL(MonitoringGraphs::ReadingsSQL(Bar, Category, Season));
+    qry->Open();
+    const auto done = qScopeGuard([this] {
+        qry->Close();
+        qry->SetFiltered(false);
+        Guides->Close();
+        Chart1->update();
+    });
+    qry->First();
+    if (qry->Eof())
+        return;
+
+    if (guidePath) {
+        const QString item = Items.first();
+        chart.Title[1] = Areas->currentText();
+        auto *reading = chart.Add<TLineSeries>(QStringLiteral("Item"));
+        reading->Title = item;
+        reading->PointersVisible = true;
+        auto *low = chart.Add<TLineSeries>(QStringLiteral("Low"));
+        low->Title = QStringLiteral("Low Guide Values");
+        low->ShowInLegend = false;
+        auto *high = chart.Add<TLineSeries>(QStringLiteral("High"));
+        high->Title = QStringLiteral("High Guide Values");
+        high->ShowInLegend = false;
+        for (Guides->First(); !Guides->Eof(); Guides->Next()) {
+            const QString stage = FieldText(*Guides, "Stage");
+            const int x = low->Count();
+            low->AddXY(x, Guides->FieldByName(QStringLiteral("LowValue"))->AsFloat(), stage);
+            high->AddXY(x, Guides->FieldByName(QStringLiteral("HighValue"))->AsFloat(), stage);
+            bool found = false;
+            // The item's own reading at that stage: the readings of the other items of the category are not it.
+            for (qry->First(); !qry->Eof() && !found; qry->Next())
+                if (FieldText(*qry, "Stage") == stage && FieldText(*qry, "Item") == item) {
+                    reading->AddXY(x, qry->FieldByName(QStringLiteral("Reading"))->AsFloat(), stage);
+                    found = true;
+                }
+            if (!found)
+                reading->AddNullXY(x, stage);
+        }
+        chart.Title[1] += QStringLiteral(" : ") + item;
+        chart.BottomAxis().Title = QStringLiteral("Growth Stage");
+        chart.BottomAxis().LabelAngle = 0;
+        chart.BottomAxis().Scale = asCategory;
+        return;
+    }
+
+    chart.LegendAlign = Items.size() >= 6 ? laRight : laTop;
+    chart.Title[1] = Bar ? QStringLiteral("%1 Comparisons").arg(Global::FarmPaddockTermsCapitalised().Paddock)
+                         : Areas->currentText();
+    chart.LegendVisible = true;
+    for (const QString &item : Items) {
+        TChartSeries *series = nullptr;
+        if (Bar) {
+            series = chart.Add<TBarSeries>();
+        } else {
+            auto *line = chart.Add<TLineSeries>();
+            line->PointersVisible = true;
+            series = line;
+        }
+        series->Title = item;
+        for (qry->First(); !qry->Eof(); qry->Next()) {
+            if (Bar) {
+                const QString pdk = FieldText(*qry, "Pdk");
+                TField *value = qry->FindField(item);
+                if (value && value->AsFloat() != 0)
+                    series->AddY(value->AsFloat(), pdk);
+                else
+                    series->AddNullXY(series->Count(), pdk);
+            } else if (FieldText(*qry, "Item") == item) {
+                series->AddXY(std::floor(qry->FieldByName(QStringLiteral("TheDate"))->AsFloat()),
+                              qry->FieldByName(QStringLiteral("Reading"))->AsFloat());
+            }
+        }
+    }
+    TChartAxis &bottom = chart.BottomAxis();
+    if (Bar) {
+        bottom.Title = Global::FarmPaddockTermsCapitalised().PaddockPlural;
+        bottom.LabelAngle = 90;
+        bottom.Scale = asCategory;
+    } else if (DateAxis) {
+        bottom.Title = QStringLiteral("Dates");
+        bottom.Scale = asDateTime;
+        bottom.LabelAngle = 90;
+    } else {
+        bottom.Title = QStringLiteral("Growth Stage");
+        bottom.Scale = asDateTime;
+        bottom.LabelAngle = 0;
+    }
+}
+
+namespace CmonGraph {
+
+void ShowCropMonitoringGraphSelector(int Kind)
+{
+    TPdkSelector1 selector(Kind);
+    KeyForms::ShowModal(&selector);
+}
+
+void ShowMonitoringGraph(const QString &Season, const QStringList &Items, const TAreaList &Areas,
+                         const QStringList &Texts, int DateAxis, int Kind, int Category)
+{
+    if (Items.isEmpty())
+        throw Exception(QStringLiteral("Please select an item before proceeding."));
+    TCmonGraph form;
+    form.Season = Season;
+    form.Items = Items;
+    form.Category = Category;
+    form.DateAxis = DateAxis == 0;
+    form.Bar = Kind == 2;
+    form.Busy = true;
+    for (int i = 0; i < Areas.Count(); ++i) {
+        TAreaInfo *copy = form.AreaObjects->Items(form.AreaObjects->Add(AreaInfo::CloneAreaInfo(*Areas.Items(i))));
+        form.Areas->addItem(Texts.value(i), QVariant::fromValue<void *>(copy));
+        form.AreaKeys << KeyOf(*copy);
+    }
+    form.Chart().Title = {MonitoringGraphs::Title(Category, Season), QString()};
+    form.Areas->setCurrentIndex(form.Areas->count() > 0 ? 0 : -1);
+    form.Busy = false;
+    if (form.Bar) {
+        form.Areas->hide();
+        form.AreasLabel->hide();
+    }
+    form.DrawMonitoringGraph();
+    KeyForms::ShowModal(&form);
+}
+
+void RegisterGraphs()
+{
+    GraphChooser::RegisterGraphCreator(QStringLiteral("ShowCropMonitoringGraphSelector"),
+                                       [](int Kind) { ShowCropMonitoringGraphSelector(Kind); });
+}
+
+} // namespace CmonGraph

@@ -1,0 +1,76 @@
+#pragma once
+// The crop monitoring graphs: the selector of a category, season, cropped areas and items, and the graph of the
+// readings as lines over dates (or against the variety's growth-stage guide values) or as bars comparing areas.
+
+#include "vek/reports/forms/GraphForm.h"
+#include "vek/reports/forms/PdkSelector.h"
+
+#include <memory>
+
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class TAreaInfo;
+class TAreaList;
+class TDataSet;
+class TovQuery;
+
+// The selector of monitoring graphs: Kind 1 line graphs, 2 bar graphs.
+class TPdkSelector1 : public TPdkSelector {
+    Q_OBJECT
+public:
+    explicit TPdkSelector1(int Kind, QWidget *Parent = nullptr);
+
+    QGroupBox *ReportGroupBox, *XAxisBox, *ItemsBox;
+    QLabel *AreasCaption;
+    QButtonGroup *ReportGroup, *XAxis;
+    QListWidget *AvailableItems;
+    QPushButton *GraphsBtn;
+    int Kind;
+
+    int Category() const;
+    void SeasonComboChange() override;
+    void FillViews(bool PaddocksInUse) override;
+    void ReportGroupClick();
+    void GraphsBtnClick();
+};
+
+class TCmonGraph : public TGraphForm {
+    Q_OBJECT
+public:
+    explicit TCmonGraph(QWidget *Parent = nullptr);
+    ~TCmonGraph() override;
+
+    QLabel *AreasLabel;
+    QComboBox *Areas;
+    std::unique_ptr<TovQuery> qry, Guides;
+
+    int Category = 0;
+    QString Season;
+    bool DateAxis = true;
+    bool Bar = false;
+    bool Busy = false;
+    QStringList Items;
+    QStringList AreaKeys;
+    // The chosen areas, owned; Areas' entries point at them.
+    std::unique_ptr<TAreaList> AreaObjects;
+
+    TAreaInfo *SelectedArea() const;
+    void qryFilterRecord(TDataSet *DataSet, bool &Accept);
+    void DrawMonitoringGraph();
+    void AreasChange();
+};
+
+namespace CmonGraph {
+
+void ShowCropMonitoringGraphSelector(int Kind);
+// Texts: the areas' entries (one per area of Areas, in order). DateAxis 0 for dates; Kind 1 lines, 2 bars.
+void ShowMonitoringGraph(const QString &Season, const QStringList &Items, const TAreaList &Areas,
+                         const QStringList &Texts, int DateAxis, int Kind, int Category);
+
+void RegisterGraphs();
+
+} // namespace CmonGraph
