@@ -228,7 +228,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowSoilLeafReports", "issue 142"},
     {"ShowVirusTestReports", "issue 142"},
     {"ShowWaterTestReports", "issue 142"},
-    {"ShowPestDiseaseModels", "issue 143"},
     {"ShowPhenologyReports", "issue 144"},
     {"ScafoldServices::TServices::PastureBudgetCanClose", "issue 146"},
     {"ShowPastureBudget", "issue 146"},
