@@ -279,3 +279,49 @@ TEST_F(ModelWizard, FinishWritesTheJobInOneTransactionAndAFailureLeavesNothing)
     EXPECT_TRUE(Shell.TrapTexts().filter(QStringLiteral("AfterPost")).isEmpty())
         << Shell.TrapTexts().join("; ").toStdString();
 }
+
+TEST_F(ModelWizard, TheDownyMildewRunAsksForALocationUnlessTheStationHasAWholeOne)
+{
+    Exec(QStringLiteral("INSERT INTO MeradoLocations (LocationID, Location, Latitude, Longitude, TimeZone) VALUES "
+                        "(4, 'Clare', -33.8, 138.6, 9.5)"),
+         QStringLiteral("VEKCBLocal"));
+    Exec(QStringLiteral("INSERT INTO MeradoLocations (LocationID, Location, Latitude, Longitude, TimeZone) VALUES "
+                        "(5, 'Nowhere', -33.8, 138.6, 0)"),
+         QStringLiteral("VEKCBLocal"));
+    // A location without its time zone: asked again; No leaves the station as it was.
+    Exec(QStringLiteral("UPDATE RainGauges SET MeradoLocationID = 5 WHERE GaugeID = 1"));
+    Shell.MessageAnswers = {VekMessage::mrNo};
+    EXPECT_FALSE(MeradoModelWizard::EnsureStationLocation(1));
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages.first().Heading, QStringLiteral("Please Note"));
+    EXPECT_TRUE(Shell.Messages.first().Text.startsWith(QStringLiteral("The Downy Mildew model requires a location")));
+    // A whole location: no question, the run takes its place.
+    Exec(QStringLiteral("UPDATE RainGauges SET MeradoLocationID = 4 WHERE GaugeID = 1"));
+    Shell.Messages.clear();
+    EXPECT_TRUE(MeradoModelWizard::EnsureStationLocation(1));
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+    EXPECT_EQ(Settings().Run.TimeZone, 9.5);
+    EXPECT_EQ(Settings().Run.Latitude, -33.8);
+}
+
+TEST_F(ModelWizard, TheLastModelRunIsShownWithTheUpdateHintWhenTheWeatherIsNewer)
+{
+    TfmMeradoCMonWizard options;
+    StartJob(options, {1});
+    TfmMeradoCMonBS page;
+    MeradoModelWizard::ShowLastModelUpdate(1, page.lblLastUpdated, page.lblUpdate);
+    EXPECT_EQ(page.lblLastUpdated->text(), QStringLiteral("** Unavailable for this Paddock/Season **"));
+    const QString site = QStringLiteral("[Main Dataset Block A 2007]");
+    TextFiles::WriteAllText(ModelsFolder() + QStringLiteral("bs.ini"),
+                            site + QStringLiteral("\r\ninfval=Medium\r\nStart=2006.11.09 14:30\r\n"));
+    MeradoModelWizard::ShowLastModelUpdate(1, page.lblLastUpdated, page.lblUpdate);
+    const TDateTime last = GetLastModelDate(1, QStringLiteral("Block A"), QStringLiteral("2007"));
+    ASSERT_GT(last, 0);
+    EXPECT_EQ(page.lblLastUpdated->text(), QStringLiteral("Thursday, 9 November 2006 2:30 pm"));
+    WizardData().WeatherDataEndTime = last - 1;
+    MeradoModelWizard::ShowLastModelUpdate(1, page.lblLastUpdated, page.lblUpdate);
+    EXPECT_TRUE(page.lblUpdate->isHidden());
+    WizardData().WeatherDataEndTime = last + 1;
+    MeradoModelWizard::ShowLastModelUpdate(1, page.lblLastUpdated, page.lblUpdate);
+    EXPECT_FALSE(page.lblUpdate->isHidden());
+}
