@@ -3,6 +3,7 @@
 // rolled back whole when a page fails or the recommendations cannot be produced, written once when run again.
 #include "tests/vek/vineyard/MeradoFixture.h"
 #include "tests/vek/support/RawSQL.h"
+#include "tests/vek/support/SaveShot.h"
 #include "lib/ovcont/ovDBDate.h"
 #include "platform/dbcontrols/DBSpinEdit.h"
 #include "platform/rtl/TextFiles.h"
@@ -243,6 +244,8 @@ TEST_F(ModelWizard, FinishWritesTheJobInOneTransactionAndAFailureLeavesNothing)
     mealybugs.ovWizardPanel1Entry();
     static_cast<QLineEdit *>(mealybugs.Control(QStringLiteral("LeavesWithMealyBugs")))->setText(QStringLiteral("20"));
     mealybugs.ovWizardPanel1Exit();
+    SaveShot(&blackSpot, QStringLiteral("model-wizard-black-spot.png"));
+    SaveShot(&mealybugs, QStringLiteral("model-wizard-mealybugs.png"));
     const QStringList before = Snapshot();
 
     // A page failing half-way: its trap, nothing kept, the wizard stays.
