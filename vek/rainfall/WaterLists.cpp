@@ -425,4 +425,22 @@ int CalcValveEmitters(int ClientID, int PdkID, double &Area)
     return count;
 }
 
+bool LoadStationLocation(int GaugeID, TStationLocation &Location)
+{
+    const int id = dbUtil::GetSQLIntegerDef(
+        QStringLiteral("Select Max(MeradoLocationID) from RainGauges Where GaugeID = %1").arg(GaugeID), 0);
+    if (id <= 0)
+        return false;
+    std::unique_ptr<TovQuery> q = MultiClient::OpenClientsQuery(
+        QStringLiteral("Select * from MeradoLocations Where LocationID = ") + QString::number(id), false);
+    if (!q || !q->Active() || q->Eof())
+        return false;
+    Location.LocationID = id;
+    Location.Location = q->FieldByName(QStringLiteral("Location"))->AsString();
+    Location.Latitude = q->FieldByName(QStringLiteral("Latitude"))->AsFloat();
+    Location.Longitude = q->FieldByName(QStringLiteral("Longitude"))->AsFloat();
+    Location.TimeZone = q->FieldByName(QStringLiteral("TimeZone"))->AsFloat();
+    return true;
+}
+
 } // namespace WaterLists

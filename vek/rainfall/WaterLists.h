@@ -93,6 +93,15 @@ int DeleteDetailRowsOf(TWaterPage Page, int ID);
 
 // ---- Stations
 
+// The weather location of a station for the vineyard models: the station's MeradoLocationID and, when above 0, its
+// row of the clients database's MeradoLocations. False (Location unchanged) when the station has none.
+struct TStationLocation {
+    int LocationID = -1;
+    QString Location;
+    double Latitude = 0, Longitude = 0, TimeZone = 0;
+};
+bool LoadStationLocation(int GaugeID, TStationLocation &Location);
+
 // Rebuilds a station's twelve Temperatures rows (viticulture-only datasets only): the location's defaults when a
 // location is named, an empty row for every month still missing. A failing row goes to the error trap and the
 // others go on.

@@ -168,3 +168,40 @@ TEST(VineyardJourney, ASoilMoistureReadingIsEditedAndSaved)
 }
 
 } // namespace
+
+namespace {
+
+// The pest and disease models from the vineyard menu: the options page offers the models with a target (black spot
+// here), its date and season lead to the area page of the operation, which asks for the block's weather before
+// going on; cancelling keeps no crop-monitoring row.
+TEST(VineyardJourney, ThePestAndDiseaseModelsOpenFromTheMenuAndReachTheAreaPage)
+{
+    QTemporaryDir home;
+    const QString program = CopyProgramFolder(home.path() + QStringLiteral("/program"), kViticultureEdition);
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7,Cancel=6");
+    const TRun first = RunProgram(home.path(), answers, {QStringLiteral("/nosplash")},
+                                  {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch")}}, program);
+    ASSERT_TRUE(first.Finished);
+    const QStringList before = Rows(data, QStringLiteral("SELECT Count(*) FROM CMonRecs"));
+    for (const QString &sql :
+         {QStringLiteral("UPDATE Config SET Value1 = '1' WHERE Domain = 'VitOnly'"),
+          QStringLiteral("INSERT INTO TargetsList (ClientID, ItemID, ItemName, MeradoID) VALUES (2, 9301, 'Black "
+                         "Spot', 1)")})
+        ASSERT_EQ(Rows(data, sql, true), QStringList()) << sql.toStdString();
+
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const TRun run = RunProgram(
+        home.path(), answers, {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,PestandDiseaseModelling1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+          QStringLiteral("WizardForm: edTheDate=10/11/2026 edSeason=2027 grab Next grab Cancel")},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/models-%1.png")}},
+        program);
+    const QString transcript = run.Lines.join(u'\n');
+    ASSERT_TRUE(ScriptedRunDone(run, 1)) << transcript.toStdString();
+    EXPECT_TRUE(Matching(run.Lines, QStringLiteral("Trap:")).isEmpty()) << transcript.toStdString();
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT Count(*) FROM CMonRecs")), before) << transcript.toStdString();
+}
+
+} // namespace

@@ -1,4 +1,5 @@
 #include "vek/rainfall/forms/WaterPickers.h"
+#include "vek/rainfall/WaterLists.h"
 
 #include "lib/ovdata/ovData.h"
 #include "platform/db/DB.h"
@@ -8,7 +9,6 @@
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/ListControls.h"
 #include "vek/db/widgets/ListFill.h"
-#include "vek/rainfall/WaterLists.h"
 #include "vek/rainfall/forms/RainfallFormHelpers.h"
 #include "vek/vineyard/MeradoWeatherAndModels.h"
 
@@ -465,20 +465,14 @@ bool PickMeradoLocation(int &LocationID, QString &Location, double &Latitude, do
 
 bool GetStationMeradoLocation(int StationID, TMeradoLocationInfo &Info)
 {
-    QVariant location;
-    MeradoWeatherAndModels::GetRainGaugeMax(StationID, QStringLiteral("MeradoLocationID"), location);
-    const int id = location.toInt();
-    if (id <= 0)
+    WaterLists::TStationLocation location;
+    if (!WaterLists::LoadStationLocation(StationID, location))
         return false;
-    std::unique_ptr<TovQuery> q = MultiClient::OpenClientsQuery(
-        QStringLiteral("Select * from MeradoLocations Where LocationID = ") + QString::number(id), false);
-    if (!q || !q->Active() || q->Eof())
-        return false;
-    Info.LocationID = id;
-    Info.Location = q->FieldByName(QStringLiteral("Location"))->AsString();
-    Info.Latitude = q->FieldByName(QStringLiteral("Latitude"))->AsFloat();
-    Info.Longitude = q->FieldByName(QStringLiteral("Longitude"))->AsFloat();
-    Info.TimeZone = q->FieldByName(QStringLiteral("TimeZone"))->AsFloat();
+    Info.LocationID = location.LocationID;
+    Info.Location = location.Location;
+    Info.Latitude = location.Latitude;
+    Info.Longitude = location.Longitude;
+    Info.TimeZone = location.TimeZone;
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "vek/vineyard/forms/BudCountsForm.h"
 #include "vek/vineyard/forms/CropSeasonEstimatesForm.h"
 #include "vek/vineyard/forms/IrrigationSchedulingForm.h"
+#include "vek/vineyard/forms/MeradoModelWizard.h"
 
 namespace VineyardForms {
 
@@ -15,6 +16,8 @@ void Register(const TScreenRegistrar &Register)
              [](const QVariantList &) { return QVariant(BudCountsForm::ShowBudCounts()); });
     Register(QStringLiteral("ShowIrrigationScheduling"),
              [](const QVariantList &) { return QVariant(IrrigationSchedulingForm::ShowIrrigationScheduling()); });
+    Register(QStringLiteral("ShowPestDiseaseModels"),
+             [](const QVariantList &) { return QVariant(MeradoModelWizard::ShowMeradoModelWizard()); });
     Register(QStringLiteral("GetWeatherStationDefaults"), [](const QVariantList &) {
         int gauge = -999, pdk = -999, block = -999;
         QString season, crop;

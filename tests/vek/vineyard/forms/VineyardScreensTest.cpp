@@ -49,7 +49,7 @@ TEST_F(VineyardScreens, TheWeatherScreensRunTheConverterAndKeepItsSettings)
         screens.insert(Name, std::move(Screen));
     });
     EXPECT_EQ(screens.keys(), (QStringList{"GetWeatherStationDefaults", "RunWeatherConversion", "ShowBudCounts",
-                                           "ShowCropSeasonEstimates", "ShowIrrigationScheduling"}));
+                                           "ShowCropSeasonEstimates", "ShowIrrigationScheduling", "ShowPestDiseaseModels"}));
     // Nothing saved yet.
     EXPECT_EQ(screens["GetWeatherStationDefaults"]({}).toList(), (QVariantList{-999, -999, -999, QString(), QString()}));
     // Without the converter: the box, nothing saved.
