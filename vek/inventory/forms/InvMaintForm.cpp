@@ -15,9 +15,9 @@
 #include "vek/db/widgets/ListFill.h"
 #include "vek/base/Screens.h"
 #include "vek/base/widgets/Inputs.h"
-#include "vek/clients/UnitsOfMeasure.h"
 #include "vek/inventory/InvStock.h"
 #include "vek/inventory/forms/inv_ActivesForm.h"
+#include "vek/inventory/forms/inv_AddNewPackage.h"
 #include "vek/inventory/inv_Actives.h"
 #include "vek/machinery/forms/ContactsFill.h"
 #include "vek/records/WorkTables.h"
@@ -608,8 +608,9 @@ void TInventoryMaintenanceForm::NewPackage()
     try {
         const TConInfo *item = Item();
         QString name;
-        if (!item || !UnitsOfMeasure::UnitsDialogs().ShowNewPackage ||
-            !UnitsOfMeasure::UnitsDialogs().ShowNewPackage(false, name))
+        int unitID = -1;
+        // A package of the item's own purchase unit: the unit cannot be changed.
+        if (!item || !inv_AddNewPackage::ShowNewPackage(item->PurchUnits, unitID, name, true, true))
             return;
         {
             TLoadingGuard guard(Loading);

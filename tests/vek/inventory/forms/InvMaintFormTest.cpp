@@ -5,17 +5,20 @@
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/KilledChild.h"
 #include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/ScriptedShell.h"
 #include "tests/vek/support/VekDataFixture.h"
 
 #include "lib/ovcont/RightEdit.h"
 #include "lib/ovdata/ovData.h"
+#include "platform/dbcontrols/DBSpinEdit.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/db/Context.h"
 #include "vek/db/Settings.h"
 #include "vek/db/dbUtil.h"
 #include "vek/inventory/forms/InvMaintForm.h"
 #include "vek/inventory/forms/inv_ActivesForm.h"
+#include "vek/inventory/forms/inv_AddNewPackage.h"
 #include "vek/records/WorkTables.h"
 
 #include <QCheckBox>
@@ -25,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +121,52 @@ TEST_F(InvMaintFormTest, APurchaseInPackagesIsStoredInPurchaseUnitsAndSetsTheDef
                                        "9201")),
               QStringList{QStringLiteral("3|-1|True")});
     EXPECT_TRUE(shell.Traps.isEmpty());
+}
+
+// "New..." beside the packages: a package of the item's own unit, which cannot be changed; the new package is
+// chosen, its multiples taken, the quantity set to 1 and the package price kept.
+TEST_F(InvMaintFormTest, ANewPackageFromTheEntryHasTheItemsUnitFixed)
+{
+    TScriptedShell shell;
+    Registry::Entry<AppContext::TUserIsAdminSource>() = [] { return true; };
+    const auto admin = qScopeGuard([] { Registry::Entry<AppContext::TUserIsAdminSource>() = nullptr; });
+    QStringList units;
+    bool unitFixed = false;
+    KeyForms::SetModalRunner([&](QDialog *Dialog) {
+        if (auto *pack = qobject_cast<TNewPackFprm *>(Dialog)) {
+            for (int i = 0; i < pack->cboUnits()->count(); ++i)
+                units << pack->cboUnits()->itemText(i);
+            unitFixed = !pack->cboUnits()->isEnabled() && !pack->btnNewUnit()->isEnabled();
+            pack->edtPackName()->setText(QStringLiteral("Pallet of 100"));
+            pack->edtMultiples()->setText(QStringLiteral("100"));
+            SaveShot(pack, QStringLiteral("package-from-entry.png"));
+            pack->setResult(0);
+            pack->btOK()->click();
+            return pack->result() == 1 ? 1 : 2;
+        }
+        auto &F = *qobject_cast<TInventoryMaintenanceForm *>(Dialog);
+        F.cbKind->setCurrentText(QStringLiteral("Sundry Item"));
+        F.cbItem->setCurrentText(QStringLiteral("Baling Twine"));
+        F.edPrice->setText(QStringLiteral("200"));
+        EXPECT_TRUE(F.btnNewPackage->isEnabled());
+        F.btnNewPackage->click();
+        EXPECT_EQ(F.cbPackage->currentText(), QStringLiteral("Pallet of 100"));
+        EXPECT_DOUBLE_EQ(F.edQuantity->Value(), 1);
+        EXPECT_DOUBLE_EQ(F.edPrice->Value(), 200);
+        F.setResult(0);
+        F.btOK()->click();
+        return F.result() == 1 ? 1 : 2;
+    });
+    ASSERT_TRUE(InvMaintForm::AddPurchase(2, 1));
+    EXPECT_EQ(units, QStringList{QStringLiteral("rolls")});
+    EXPECT_TRUE(unitFixed);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT PackName, UnitID, Multiples, HarvestUnit FROM Packages WHERE PackName "
+                                       "= 'Pallet of 100'")),
+              QStringList{QStringLiteral("Pallet of 100|9101|100|False")});
+    // One pallet at 200: 100 rolls at 2 each.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Quantity, Cost, Package FROM Inventory")),
+              QStringList{QStringLiteral("100|2|Pallet of 100")});
+    EXPECT_TRUE(shell.Traps.isEmpty()) << shell.TrapTexts().join(u'\n').toStdString();
 }
 
 TEST_F(InvMaintFormTest, AWriteOffIsStoredNegativeAlsoAfterARefusedTrackingCheck)
