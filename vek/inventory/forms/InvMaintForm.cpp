@@ -721,7 +721,7 @@ void TInventoryMaintenanceForm::WriteRow(bool WithLocation)
         id("SupplierID", cbSupplier);
         id("ManufacturerID", cbManufacturer);
         Row->FieldByName(QStringLiteral("VendorDeclaration"))->SetAsString(edVendorDeclaration->text());
-        Row->FieldByName(QStringLiteral("BatchNo"))->SetAsString(edBatchNo->text().trimmed());
+        Row->FieldByName(QStringLiteral("BatchNo"))->SetAsString(edBatchNo->text());
         for (auto [field, edit] : {std::pair{"ExpieryDate", edExpiry}, std::pair{"ManufactureDate", edManufacture}}) {
             if (edit->date() == edit->minimumDate())
                 Row->FieldByName(QLatin1String(field))->Clear();

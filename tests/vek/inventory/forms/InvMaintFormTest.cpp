@@ -13,9 +13,11 @@
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBSpinEdit.h"
 #include "vek/base/widgets/KeyForms.h"
+#include "vek/db/BatchNoTracking.h"
 #include "vek/db/Context.h"
 #include "vek/db/Settings.h"
 #include "vek/db/dbUtil.h"
+#include "vek/inventory/InvStock.h"
 #include "vek/inventory/forms/InvMaintForm.h"
 #include "vek/inventory/forms/inv_ActivesForm.h"
 #include "vek/inventory/forms/inv_AddNewPackage.h"
@@ -482,6 +484,58 @@ TEST_F(InvMaintFormTest, ANewLocationIsStoredAsTypedAndACaseOnlyDuplicateRefused
               QStringList{hostile.trimmed() + QStringLiteral("|True|False")});
     ASSERT_EQ(shell.Messages.size(), 1);
     EXPECT_EQ(shell.Messages[0].Text, QStringLiteral("Delivery Destination \"SHED A\" already exists\n\nPlease try again."));
+}
+
+// Items and batch numbers users name with quotes, wildcards, a separator, a leading blank or letters beyond ASCII:
+// the item is found in the list by its name, the purchase stores the batch as typed, and the stock of exactly that
+// batch is found again.
+TEST_F(InvMaintFormTest, HostileItemAndBatchNamesAreStoredAndFoundAgain)
+{
+    TScriptedShell shell;
+    BatchNoTracking::CreateInventoryBatchNoTracking(false)->Mandatory = true;
+    BatchNoTracking::InventoryBatchNoTracking()->Sundries.Mandatory = true;
+    const auto rules = qScopeGuard([] { BatchNoTracking::FreeInventoryBatchNoTracking(); });
+    const QStringList names{QStringLiteral("O'Neil's \"twine\""), QStringLiteral("50% wire"),
+                            QStringLiteral("net_2"),     QStringLiteral("*clips*"),
+                            QStringLiteral("[ties]"),    QStringLiteral("tags; DELETE FROM Inventory"),
+                            QStringLiteral(" leading"),  QStringLiteral("Ölçü fût")};
+    int id = 9600;
+    for (const QString &name : names) {
+        ++id;
+        dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO Consumables (ClientID, ConID, Consumable, Type, PurchUnits, "
+                                            "Cost, CurrentlyInUse, TheDate) VALUES (:ClientID, :ConID, :Name, 4, "
+                                            "9101, 1, -1, 40000)"),
+                             {{QStringLiteral("ClientID"), AppContext::CurrentClientID},
+                              {QStringLiteral("ConID"), id},
+                              {QStringLiteral("Name"), name}});
+    }
+    id = 9600;
+    for (const QString &name : names) {
+        ++id;
+        const std::string at = name.toStdString();
+        Answer([&](TInventoryMaintenanceForm &F) {
+            F.cbKind->setCurrentText(QStringLiteral("Sundry Item"));
+            F.cbItem->setCurrentText(name);
+            EXPECT_EQ(F.cbItem->currentText(), name) << at;
+            F.edQuantity->setText(QStringLiteral("3"));
+            F.edBatchNo->setText(name);
+            F.cbLocation->setCurrentText(QStringLiteral("Shed A"));
+        });
+        ASSERT_TRUE(InvMaintForm::AddPurchase(4, 1)) << at;
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT BatchNo, Quantity FROM Inventory WHERE ConID = %1").arg(id)),
+                  QStringList{name + QStringLiteral("|3")})
+            << at;
+        EXPECT_DOUBLE_EQ(InvStock::CalculateStockOnHand(InvStock::soBatch, AppContext::CurrentClientID, id, 0, 80000,
+                                                        name, InvStock::ikSundry),
+                         3)
+            << at;
+        EXPECT_DOUBLE_EQ(InvStock::CalculateStockOnHand(InvStock::soBatch, AppContext::CurrentClientID, id, 0, 80000,
+                                                        name.toUpper() + QStringLiteral("x"), InvStock::ikSundry),
+                         0)
+            << at;
+    }
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Count(*) FROM Inventory")), QStringList{QString::number(names.size())});
+    EXPECT_TRUE(shell.Traps.isEmpty()) << shell.TrapTexts().join(u'\n').toStdString();
 }
 
 // Transfers posted by a child process killed at moments spread over its run: reopened, every transfer has both its
