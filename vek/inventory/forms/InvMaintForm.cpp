@@ -34,6 +34,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -245,6 +246,20 @@ TInventoryMaintenanceForm::TInventoryMaintenanceForm(QWidget *Parent) : T_KeyDlg
     seedForm->addRow(Label(QStringLiteral("Certification Number"), "lbCertificationNo", seed), edCertificationNo);
     seedForm->addRow(Label(QStringLiteral("Seed Generation Number"), "lbSeedGeneration", seed), edSeedGeneration);
     outer->addStretch();
+    // The panels' labels share one width, so their fields line up.
+    {
+        const QList<QFormLayout *> forms = data->findChildren<QFormLayout *>();
+        // The quantity's longest caption is set with the layout.
+        int width = lbQuantity->fontMetrics().horizontalAdvance(QStringLiteral("Quantity of Packages or Units")) + 4;
+        for (QFormLayout *f : forms)
+            for (int r = 0; r < f->rowCount(); ++r)
+                if (QLayoutItem *l = f->itemAt(r, QFormLayout::LabelRole); l && l->widget())
+                    width = std::max(width, l->widget()->sizeHint().width());
+        for (QFormLayout *f : forms)
+            for (int r = 0; r < f->rowCount(); ++r)
+                if (QLayoutItem *l = f->itemAt(r, QFormLayout::LabelRole); l && l->widget())
+                    l->widget()->setMinimumWidth(width);
+    }
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(data);

@@ -314,6 +314,7 @@ TEST_F(InvMaintFormTest, EachMovementHasItsLayout)
             EXPECT_EQ(F.paPackage->isVisibleTo(&F), c.Package);
             EXPECT_EQ(F.cbKind->isEnabled(), c.Movement == 0);
             EXPECT_EQ(F.edBatchNo->isEnabled(), c.Movement == 0 || c.Movement == 3);
+            SaveShot(&F, QStringLiteral("inventory-entry-%1.png").arg(c.Movement));
             return 2;
         });
         switch (c.Movement) {
@@ -434,8 +435,10 @@ TEST_F(InvMaintFormTest, ActivesOfAPurchaseFollowItsRow)
                 a->Actives()->FieldByName(QStringLiteral("ActiveID"))->SetAsInteger(502);
                 a->Actives()->FieldByName(QStringLiteral("Quantity"))->SetAsFloat(5);
                 a->btnAdd->click();
-            } else
+            } else {
                 EXPECT_EQ(a->Actives()->RecordCount(), 2);
+                SaveShot(a, QStringLiteral("inventory-actives.png"));
+            }
             return 1;
         }
         auto &F = *qobject_cast<TInventoryMaintenanceForm *>(Dialog);
