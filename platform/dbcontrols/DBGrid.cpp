@@ -92,8 +92,11 @@ protected:
             option->text.clear();
             option->displayAlignment = Qt::AlignCenter;
         }
-        if (FGrid->PickListAt(index))
+        // A pick list shows the chosen entry's text, read from the left whatever the stored value's type.
+        if (FGrid->PickListAt(index)) {
             option->text = FGrid->CellText(index);
+            option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        }
     }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override

@@ -196,15 +196,15 @@ double CalculateStockOnHand(int Options, int ClientID, int ItemID, int LocationI
         // Rows of tracked kinds must carry the batch; rows of the others always count.
         QString condition = BatchNoSQLExpression(QStringLiteral("InventoryTransactions"), false);
         condition.replace(QStringLiteral("NULL"), QStringLiteral("True"));
-        const QString batch = BatchNo.trimmed();
-        if (batch.isEmpty())
+        if (BatchNo.trimmed().isEmpty())
             condition.replace(QStringLiteral(", InventoryTransactions.BatchNo"),
                               QStringLiteral(", ((InventoryTransactions.BatchNo = \"\") OR "
                                              "(InventoryTransactions.BatchNo IS NULL)) "));
         else {
             condition.replace(QStringLiteral(", InventoryTransactions.BatchNo"),
                               QStringLiteral(", InventoryTransactions.BatchNo = :BatchNo"));
-            values.append({QStringLiteral("BatchNo"), batch});
+            // The batch as stored, a leading blank included.
+            values.append({QStringLiteral("BatchNo"), BatchNo});
         }
         sql += QStringLiteral(" AND ") + condition;
     }

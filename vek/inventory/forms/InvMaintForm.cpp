@@ -15,9 +15,9 @@
 #include "vek/db/widgets/ListFill.h"
 #include "vek/base/Screens.h"
 #include "vek/base/widgets/Inputs.h"
-#include "vek/clients/UnitsOfMeasure.h"
 #include "vek/inventory/InvStock.h"
 #include "vek/inventory/forms/inv_ActivesForm.h"
+#include "vek/inventory/forms/inv_AddNewPackage.h"
 #include "vek/inventory/inv_Actives.h"
 #include "vek/machinery/forms/ContactsFill.h"
 #include "vek/records/WorkTables.h"
@@ -34,6 +34,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -245,6 +246,20 @@ TInventoryMaintenanceForm::TInventoryMaintenanceForm(QWidget *Parent) : T_KeyDlg
     seedForm->addRow(Label(QStringLiteral("Certification Number"), "lbCertificationNo", seed), edCertificationNo);
     seedForm->addRow(Label(QStringLiteral("Seed Generation Number"), "lbSeedGeneration", seed), edSeedGeneration);
     outer->addStretch();
+    // The panels' labels share one width, so their fields line up.
+    {
+        const QList<QFormLayout *> forms = data->findChildren<QFormLayout *>();
+        // The quantity's longest caption is set with the layout.
+        int width = lbQuantity->fontMetrics().horizontalAdvance(QStringLiteral("Quantity of Packages or Units")) + 4;
+        for (QFormLayout *f : forms)
+            for (int r = 0; r < f->rowCount(); ++r)
+                if (QLayoutItem *l = f->itemAt(r, QFormLayout::LabelRole); l && l->widget())
+                    width = std::max(width, l->widget()->sizeHint().width());
+        for (QFormLayout *f : forms)
+            for (int r = 0; r < f->rowCount(); ++r)
+                if (QLayoutItem *l = f->itemAt(r, QFormLayout::LabelRole); l && l->widget())
+                    l->widget()->setMinimumWidth(width);
+    }
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(data);
@@ -608,8 +623,9 @@ void TInventoryMaintenanceForm::NewPackage()
     try {
         const TConInfo *item = Item();
         QString name;
-        if (!item || !UnitsOfMeasure::UnitsDialogs().ShowNewPackage ||
-            !UnitsOfMeasure::UnitsDialogs().ShowNewPackage(false, name))
+        int unitID = -1;
+        // A package of the item's own purchase unit: the unit cannot be changed.
+        if (!item || !inv_AddNewPackage::ShowNewPackage(item->PurchUnits, unitID, name, true, true))
             return;
         {
             TLoadingGuard guard(Loading);
@@ -720,7 +736,7 @@ void TInventoryMaintenanceForm::WriteRow(bool WithLocation)
         id("SupplierID", cbSupplier);
         id("ManufacturerID", cbManufacturer);
         Row->FieldByName(QStringLiteral("VendorDeclaration"))->SetAsString(edVendorDeclaration->text());
-        Row->FieldByName(QStringLiteral("BatchNo"))->SetAsString(edBatchNo->text().trimmed());
+        Row->FieldByName(QStringLiteral("BatchNo"))->SetAsString(edBatchNo->text());
         for (auto [field, edit] : {std::pair{"ExpieryDate", edExpiry}, std::pair{"ManufactureDate", edManufacture}}) {
             if (edit->date() == edit->minimumDate())
                 Row->FieldByName(QLatin1String(field))->Clear();

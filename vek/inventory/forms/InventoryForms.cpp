@@ -1,5 +1,7 @@
 #include "vek/inventory/forms/InventoryForms.h"
 
+#include "vek/clients/UnitsOfMeasure.h"
+#include "vek/inventory/forms/inv_AddNewPackage.h"
 #include "vek/inventory/forms/inv_purchase.h"
 
 namespace InventoryForms {
@@ -10,6 +12,11 @@ void Register(const TScreenRegistrar &Register)
         inv_purchase::ShowInventoryOfConsumables(static_cast<unsigned char>(Args.value(0).toInt()));
         return QVariant();
     });
+    UnitsOfMeasure::TUnitsDialogs &dialogs = UnitsOfMeasure::UnitsDialogs();
+    dialogs.ShowNewPackage = [](bool HarvestUnit, QString &PackName) {
+        return inv_AddNewPackage::ShowNewPackage(HarvestUnit, PackName);
+    };
+    dialogs.EditPackage = inv_AddNewPackage::EditPackage;
 }
 
 } // namespace InventoryForms

@@ -11,7 +11,8 @@ namespace InventoryForms {
 
 using TScreenRegistrar =
     std::function<void(const QString &Creator, std::function<QVariant(const QVariantList &Args)> Screen)>;
-// Connects "ShowInventoryOfConsumables" (argument: the mode) through Register.
+// Connects "ShowInventoryOfConsumables" (argument: the mode) through Register, and the package dialog to
+// UnitsOfMeasure::UnitsDialogs().
 void Register(const TScreenRegistrar &Register);
 
 } // namespace InventoryForms

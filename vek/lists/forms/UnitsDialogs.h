@@ -1,48 +1,28 @@
 #pragma once
-// Connects the units of measure screen to its dialogs: the add, edit and delete of user-defined units
-// (fmUnitsMaint) and the package dialog below. Start-up calls RegisterUnitsDialogs once.
-//
-// TfrmPackageMaint is the least form of the inventory's package dialog: the package name, its short name, the
-// unit and how many of the unit one package holds. Names are unique among all packages.
+// Connects the units of measure screen to the add, edit and delete of user-defined units (fmUnitsMaint). Start-up
+// calls RegisterUnitsDialogs once. The package dialog lives with the inventory screens (inv_AddNewPackage.h), which
+// fill the package entries of UnitsOfMeasure::UnitsDialogs(); the two routines below forward to them.
 
-#include "vek/base/widgets/KeyForms.h"
+#include "vek/clients/UnitsOfMeasure.h"
 
 #include <QString>
 
-class QComboBox;
-class QLineEdit;
-
-class TfrmPackageMaint : public T_KeyDlgForm {
-    Q_OBJECT
-public:
-    // PackID 0: a new package (HarvestUnit says which list it joins).
-    TfrmPackageMaint(int PackID, bool HarvestUnit, QWidget *Parent = nullptr);
-
-    QLineEdit *edtPackName() const { return FName; }
-    QLineEdit *edtShortName() const { return FShort; }
-    QComboBox *cboUnit() const { return FUnit; }
-    QLineEdit *edtMultiples() const { return FMultiples; }
-
-    // Checks and stores the row; False (with the reason shown) leaves the dialog open.
-    bool Save();
-    QString SavedName() const { return FSavedName; }
-
-private:
-    int FPackID;
-    bool FHarvestUnit;
-    QString FSavedName;
-    QLineEdit *FName, *FShort, *FMultiples;
-    QComboBox *FUnit;
-};
-
 namespace UnitsDialogs {
 
-// A new package; True on OK with PackName the stored name.
-bool ShowNewPackage(bool HarvestUnit, QString &PackName);
+// A new package or harvest unit; True on OK with PackName the stored name.
+inline bool ShowNewPackage(bool HarvestUnit, QString &PackName)
+{
+    const auto &show = UnitsOfMeasure::UnitsDialogs().ShowNewPackage;
+    return show && show(HarvestUnit, PackName);
+}
 // Edits the package of that name; PackName comes back as stored. True on OK.
-bool EditPackage(int UnitID, QString &PackName, const QString &LongUnit);
+inline bool EditPackage(int UnitID, QString &PackName, const QString &LongUnit)
+{
+    const auto &edit = UnitsOfMeasure::UnitsDialogs().EditPackage;
+    return edit && edit(UnitID, PackName, LongUnit);
+}
 
-// Fills UnitsOfMeasure::UnitsDialogs().
+// Fills the unit entries of UnitsOfMeasure::UnitsDialogs().
 void RegisterUnitsDialogs();
 
 } // namespace UnitsDialogs

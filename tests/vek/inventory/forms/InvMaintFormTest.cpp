@@ -5,17 +5,22 @@
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/KilledChild.h"
 #include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/ScriptedShell.h"
 #include "tests/vek/support/VekDataFixture.h"
 
 #include "lib/ovcont/RightEdit.h"
 #include "lib/ovdata/ovData.h"
+#include "platform/dbcontrols/DBSpinEdit.h"
 #include "vek/base/widgets/KeyForms.h"
+#include "vek/db/BatchNoTracking.h"
 #include "vek/db/Context.h"
 #include "vek/db/Settings.h"
 #include "vek/db/dbUtil.h"
+#include "vek/inventory/InvStock.h"
 #include "vek/inventory/forms/InvMaintForm.h"
 #include "vek/inventory/forms/inv_ActivesForm.h"
+#include "vek/inventory/forms/inv_AddNewPackage.h"
 #include "vek/records/WorkTables.h"
 
 #include <QCheckBox>
@@ -25,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +123,52 @@ TEST_F(InvMaintFormTest, APurchaseInPackagesIsStoredInPurchaseUnitsAndSetsTheDef
                                        "9201")),
               QStringList{QStringLiteral("3|-1|True")});
     EXPECT_TRUE(shell.Traps.isEmpty());
+}
+
+// "New..." beside the packages: a package of the item's own unit, which cannot be changed; the new package is
+// chosen, its multiples taken, the quantity set to 1 and the package price kept.
+TEST_F(InvMaintFormTest, ANewPackageFromTheEntryHasTheItemsUnitFixed)
+{
+    TScriptedShell shell;
+    Registry::Entry<AppContext::TUserIsAdminSource>() = [] { return true; };
+    const auto admin = qScopeGuard([] { Registry::Entry<AppContext::TUserIsAdminSource>() = nullptr; });
+    QStringList units;
+    bool unitFixed = false;
+    KeyForms::SetModalRunner([&](QDialog *Dialog) {
+        if (auto *pack = qobject_cast<TNewPackFprm *>(Dialog)) {
+            for (int i = 0; i < pack->cboUnits()->count(); ++i)
+                units << pack->cboUnits()->itemText(i);
+            unitFixed = !pack->cboUnits()->isEnabled() && !pack->btnNewUnit()->isEnabled();
+            pack->edtPackName()->setText(QStringLiteral("Pallet of 100"));
+            pack->edtMultiples()->setText(QStringLiteral("100"));
+            SaveShot(pack, QStringLiteral("package-from-entry.png"));
+            pack->setResult(0);
+            pack->btOK()->click();
+            return pack->result() == 1 ? 1 : 2;
+        }
+        auto &F = *qobject_cast<TInventoryMaintenanceForm *>(Dialog);
+        F.cbKind->setCurrentText(QStringLiteral("Sundry Item"));
+        F.cbItem->setCurrentText(QStringLiteral("Baling Twine"));
+        F.edPrice->setText(QStringLiteral("200"));
+        EXPECT_TRUE(F.btnNewPackage->isEnabled());
+        F.btnNewPackage->click();
+        EXPECT_EQ(F.cbPackage->currentText(), QStringLiteral("Pallet of 100"));
+        EXPECT_DOUBLE_EQ(F.edQuantity->Value(), 1);
+        EXPECT_DOUBLE_EQ(F.edPrice->Value(), 200);
+        F.setResult(0);
+        F.btOK()->click();
+        return F.result() == 1 ? 1 : 2;
+    });
+    ASSERT_TRUE(InvMaintForm::AddPurchase(2, 1));
+    EXPECT_EQ(units, QStringList{QStringLiteral("rolls")});
+    EXPECT_TRUE(unitFixed);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT PackName, UnitID, Multiples, HarvestUnit FROM Packages WHERE PackName "
+                                       "= 'Pallet of 100'")),
+              QStringList{QStringLiteral("Pallet of 100|9101|100|False")});
+    // One pallet at 200: 100 rolls at 2 each.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Quantity, Cost, Package FROM Inventory")),
+              QStringList{QStringLiteral("100|2|Pallet of 100")});
+    EXPECT_TRUE(shell.Traps.isEmpty()) << shell.TrapTexts().join(u'\n').toStdString();
 }
 
 TEST_F(InvMaintFormTest, AWriteOffIsStoredNegativeAlsoAfterARefusedTrackingCheck)
@@ -262,6 +314,7 @@ TEST_F(InvMaintFormTest, EachMovementHasItsLayout)
             EXPECT_EQ(F.paPackage->isVisibleTo(&F), c.Package);
             EXPECT_EQ(F.cbKind->isEnabled(), c.Movement == 0);
             EXPECT_EQ(F.edBatchNo->isEnabled(), c.Movement == 0 || c.Movement == 3);
+            SaveShot(&F, QStringLiteral("inventory-entry-%1.png").arg(c.Movement));
             return 2;
         });
         switch (c.Movement) {
@@ -382,8 +435,10 @@ TEST_F(InvMaintFormTest, ActivesOfAPurchaseFollowItsRow)
                 a->Actives()->FieldByName(QStringLiteral("ActiveID"))->SetAsInteger(502);
                 a->Actives()->FieldByName(QStringLiteral("Quantity"))->SetAsFloat(5);
                 a->btnAdd->click();
-            } else
+            } else {
                 EXPECT_EQ(a->Actives()->RecordCount(), 2);
+                SaveShot(a, QStringLiteral("inventory-actives.png"));
+            }
             return 1;
         }
         auto &F = *qobject_cast<TInventoryMaintenanceForm *>(Dialog);
@@ -432,6 +487,58 @@ TEST_F(InvMaintFormTest, ANewLocationIsStoredAsTypedAndACaseOnlyDuplicateRefused
               QStringList{hostile.trimmed() + QStringLiteral("|True|False")});
     ASSERT_EQ(shell.Messages.size(), 1);
     EXPECT_EQ(shell.Messages[0].Text, QStringLiteral("Delivery Destination \"SHED A\" already exists\n\nPlease try again."));
+}
+
+// Items and batch numbers users name with quotes, wildcards, a separator, a leading blank or letters beyond ASCII:
+// the item is found in the list by its name, the purchase stores the batch as typed, and the stock of exactly that
+// batch is found again.
+TEST_F(InvMaintFormTest, HostileItemAndBatchNamesAreStoredAndFoundAgain)
+{
+    TScriptedShell shell;
+    BatchNoTracking::CreateInventoryBatchNoTracking(false)->Mandatory = true;
+    BatchNoTracking::InventoryBatchNoTracking()->Sundries.Mandatory = true;
+    const auto rules = qScopeGuard([] { BatchNoTracking::FreeInventoryBatchNoTracking(); });
+    const QStringList names{QStringLiteral("O'Neil's \"twine\""), QStringLiteral("50% wire"),
+                            QStringLiteral("net_2"),     QStringLiteral("*clips*"),
+                            QStringLiteral("[ties]"),    QStringLiteral("tags; DELETE FROM Inventory"),
+                            QStringLiteral(" leading"),  QStringLiteral("Ölçü fût")};
+    int id = 9600;
+    for (const QString &name : names) {
+        ++id;
+        dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO Consumables (ClientID, ConID, Consumable, Type, PurchUnits, "
+                                            "Cost, CurrentlyInUse, TheDate) VALUES (:ClientID, :ConID, :Name, 4, "
+                                            "9101, 1, -1, 40000)"),
+                             {{QStringLiteral("ClientID"), AppContext::CurrentClientID},
+                              {QStringLiteral("ConID"), id},
+                              {QStringLiteral("Name"), name}});
+    }
+    id = 9600;
+    for (const QString &name : names) {
+        ++id;
+        const std::string at = name.toStdString();
+        Answer([&](TInventoryMaintenanceForm &F) {
+            F.cbKind->setCurrentText(QStringLiteral("Sundry Item"));
+            F.cbItem->setCurrentText(name);
+            EXPECT_EQ(F.cbItem->currentText(), name) << at;
+            F.edQuantity->setText(QStringLiteral("3"));
+            F.edBatchNo->setText(name);
+            F.cbLocation->setCurrentText(QStringLiteral("Shed A"));
+        });
+        ASSERT_TRUE(InvMaintForm::AddPurchase(4, 1)) << at;
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT BatchNo, Quantity FROM Inventory WHERE ConID = %1").arg(id)),
+                  QStringList{name + QStringLiteral("|3")})
+            << at;
+        EXPECT_DOUBLE_EQ(InvStock::CalculateStockOnHand(InvStock::soBatch, AppContext::CurrentClientID, id, 0, 80000,
+                                                        name, InvStock::ikSundry),
+                         3)
+            << at;
+        EXPECT_DOUBLE_EQ(InvStock::CalculateStockOnHand(InvStock::soBatch, AppContext::CurrentClientID, id, 0, 80000,
+                                                        name.toUpper() + QStringLiteral("x"), InvStock::ikSundry),
+                         0)
+            << at;
+    }
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Count(*) FROM Inventory")), QStringList{QString::number(names.size())});
+    EXPECT_TRUE(shell.Traps.isEmpty()) << shell.TrapTexts().join(u'\n').toStdString();
 }
 
 // Transfers posted by a child process killed at moments spread over its run: reopened, every transfer has both its

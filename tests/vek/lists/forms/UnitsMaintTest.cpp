@@ -117,27 +117,6 @@ protected:
         UserCaps::SetUserIsAdmin(false);
         UnitsMaint::TearDown();
     }
-    // The package dialog is filled and OK pressed; what it returns (1 stored, 0 still open) is kept.
-    void Package(const QString &Name, const QString &Short, const QString &Unit, const QString &Multiples)
-    {
-        KeyForms::SetModalRunner([=, this](QDialog *Dialog) {
-            auto *form = qobject_cast<TfrmPackageMaint *>(Dialog);
-            EXPECT_NE(form, nullptr);
-            if (!form)
-                return 2;
-            Type(form->edtPackName(), Name);
-            Type(form->edtShortName(), Short);
-            form->cboUnit()->setCurrentIndex(form->cboUnit()->findText(Unit));
-            Type(form->edtMultiples(), Multiples);
-            if (qEnvironmentVariableIsSet("VEK_SHOT_DIR"))
-                form->grab().save(qEnvironmentVariable("VEK_SHOT_DIR") + QStringLiteral("/packagemaint.png"));
-            form->setResult(0);
-            form->btOK()->click();
-            Results << form->result();
-            return form->result() == 1 ? 1 : 2;
-        });
-    }
-    QList<int> Results;
 };
 
 } // namespace
@@ -415,51 +394,3 @@ TEST_F(UnitsDialogsTest, UserUnitsAreAddedEditedAndDeletedFromTheScreen)
     EXPECT_EQ(form.qryUserUnits()->RecordCount(), 1);
 }
 
-TEST_F(UnitsDialogsTest, PackagesJoinTheirListAndKeepUniqueNames)
-{
-    TUnitsForm form;
-    form.Prepare(true);
-    EXPECT_TRUE(form.PackButton(0)->isEnabled());
-    EXPECT_TRUE(form.PackButton(3)->isEnabled());
-    EXPECT_FALSE(form.PackButton(1)->isEnabled()); // nothing to edit yet
-
-    Package(QStringLiteral("Drum 200"), QStringLiteral("D200"), QStringLiteral("Litre"), QStringLiteral("200"));
-    form.PackButton(0)->click();
-    Package(QStringLiteral("Bale"), QStringLiteral("BL"), QStringLiteral("Kilogram"), QStringLiteral("250"));
-    form.PackButton(3)->click();
-    EXPECT_EQ(Results, (QList<int>{1, 1}));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT PackName & '|' & ShortName & '|' & UnitID & '|' & Multiples & '|' & "
-                                    "HarvestUnit FROM Packages ORDER BY PackName")),
-              QStringLiteral("Bale|BL|2|250|-1"));
-    EXPECT_EQ(form.qryInvPackages()->FieldByName(QStringLiteral("PackName"))->AsString(), QStringLiteral("Drum 200"));
-    EXPECT_EQ(form.qryHarvestUnits()->RecordCount(), 1);
-    EXPECT_TRUE(form.PackButton(1)->isEnabled());
-
-    // Refusals keep the dialog open: a name in use (in either list), no name, multiples that are no number.
-    struct {
-        const char *name, *multiples, *note;
-    } refused[] = {
-        {"bale", "1", "Package \"bale\" already exists"},
-        {"", "1", "\"Package Name\" must have a value"},
-        {"Tote", "many", "\"Multiples\" must be a number above 0"},
-        {"Tote", "0", "\"Multiples\" must be a number above 0"},
-    };
-    for (const auto &r : refused) {
-        Results.clear();
-        Shell.Messages.clear();
-        Package(QLatin1String(r.name), QString(), QStringLiteral("Litre"), QLatin1String(r.multiples));
-        form.PackButton(0)->click();
-        EXPECT_EQ(Results, QList<int>{0}) << r.note;
-        ASSERT_EQ(Shell.Messages.size(), 1) << r.note;
-        EXPECT_EQ(Shell.Messages[0].Text, QLatin1String(r.note));
-    }
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Packages")), QStringLiteral("2"));
-
-    // Editing renames the package in place; the list follows the new name.
-    Package(QStringLiteral("Drum 205"), QStringLiteral("D205"), QStringLiteral("Litre"), QStringLiteral("205"));
-    form.PackButton(1)->click();
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT PackName & '|' & Multiples & '|' & HarvestUnit FROM Packages WHERE "
-                                    "HarvestUnit = 0")),
-              QStringLiteral("Drum 205|205|0"));
-    EXPECT_EQ(form.qryInvPackages()->FieldByName(QStringLiteral("PackName"))->AsString(), QStringLiteral("Drum 205"));
-}
