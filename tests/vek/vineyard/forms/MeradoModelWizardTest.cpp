@@ -4,6 +4,7 @@
 #include "tests/vek/vineyard/MeradoFixture.h"
 #include "tests/vek/support/RawSQL.h"
 #include "tests/vek/support/SaveShot.h"
+#include "tests/vek/support/KilledChild.h"
 #include "lib/ovcont/ovDBDate.h"
 #include "platform/dbcontrols/DBSpinEdit.h"
 #include "platform/rtl/TextFiles.h"
@@ -14,6 +15,8 @@
 #include "vek/vineyard/forms/MeradoModelWizard.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 
@@ -327,4 +330,81 @@ TEST_F(ModelWizard, TheLastModelRunIsShownWithTheUpdateHintWhenTheWeatherIsNewer
     WizardData().WeatherDataEndTime = last + 1;
     MeradoModelWizard::ShowLastModelUpdate(1, page.lblLastUpdated, page.lblUpdate);
     EXPECT_FALSE(page.lblUpdate->isHidden());
+}
+
+namespace {
+
+// The job's own rows in their own digits: monitoring rows, notes, and the settings rows keyed to a job or still
+// waiting as the working row.
+const char *kJobSignature =
+    "SELECT (SELECT Count(*) FROM CMonRecs) + 100 * (SELECT Count(*) FROM JobNotes) + 10000 * ((SELECT Count(*) FROM "
+    "MeradoBlackSpot WHERE JobNo > 0) + (SELECT Count(*) FROM MeradoMealyBugs WHERE JobNo > 0)) + 1000000 * "
+    "((SELECT Count(*) FROM MeradoBlackSpot WHERE JobNo = -999) + (SELECT Count(*) FROM MeradoMealyBugs WHERE JobNo "
+    "= -999))";
+const char *kDiarySignature = "SELECT Count(*) FROM PA_Diary";
+
+} // namespace
+
+TEST_F(ModelWizard, AFinishKilledAnywhereLeavesTheWholeJobOrNone)
+{
+    TfmMeradoCMonWizard options;
+    StartJob(options, {1, 6});
+    TfmMeradoCMonBS blackSpot;
+    TfmMeradoCMonMBugs mealybugs;
+    blackSpot.ovWizardPanel1New();
+    blackSpot.ovWizardPanel1Entry();
+    static_cast<QComboBox *>(blackSpot.Control(QStringLiteral("Incidence")))->setCurrentIndex(2);
+    static_cast<QComboBox *>(blackSpot.Control(QStringLiteral("GrowthRateAfterFlowering")))->setCurrentIndex(1);
+    blackSpot.ovWizardPanel1Exit();
+    mealybugs.ovWizardPanel1New();
+    mealybugs.ovWizardPanel1Entry();
+    static_cast<QLineEdit *>(mealybugs.Control(QStringLiteral("LeavesWithMealyBugs")))->setText(QStringLiteral("20"));
+    mealybugs.ovWizardPanel1Exit();
+    if (!WizardData().JobNotes)
+        WizardData().JobNotes = std::make_unique<TStringList>();
+    WizardData().JobNotes->Add(QStringLiteral("Checked after the rain"));
+    dbUtil::CloseAllDatabases();
+    const QString old = ClientFile() + QStringLiteral(".old");
+    ASSERT_TRUE(QFile::copy(ClientFile(), old));
+    const long long oldJob = KilledChild::Read(ClientFile(), kJobSignature);
+    const long long oldDiary = KilledChild::Read(ClientFile(), kDiarySignature);
+    auto restore = [&] {
+        QFile::remove(ClientFile());
+        QFile::copy(old, ClientFile());
+    };
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(KilledChild::RunKilledAfter(0, [&] {
+        if (!Finish(options, {&blackSpot, &mealybugs}))
+            throw EAbort(QString());
+    }));
+    const long span = long(clock.nsecsElapsed() / 1000);
+    const long long newJob = KilledChild::Read(ClientFile(), kJobSignature);
+    const long long newDiary = KilledChild::Read(ClientFile(), kDiarySignature);
+    // Two monitoring rows, one note, both settings rows keyed to the job, the diary day.
+    ASSERT_EQ(oldJob, 2000000);
+    ASSERT_EQ(newJob, 20102);
+    ASSERT_EQ(newDiary, oldDiary + 1);
+    constexpr int Runs = 12;
+    int killed = 0;
+    int written = 0;
+    for (int run = 1; run <= Runs; ++run) {
+        restore();
+        const bool finished =
+            KilledChild::RunKilledAfter(span * run / (Runs + 1), [&] { Finish(options, {&blackSpot, &mealybugs}); });
+        killed += finished ? 0 : 1;
+        const long long job = KilledChild::Read(ClientFile(), kJobSignature);
+        const long long diary = KilledChild::Read(ClientFile(), kDiarySignature);
+        EXPECT_TRUE(job == oldJob || job == newJob) << "run " << run << ": " << job;
+        written += job == newJob ? 1 : 0;
+        // The diary day is rebuilt from the committed job: never ahead of it.
+        EXPECT_TRUE(diary == oldDiary || (diary == newDiary && job == newJob)) << "run " << run << ": " << diary;
+        if (finished) {
+            EXPECT_EQ(job, newJob) << run;
+            EXPECT_EQ(diary, newDiary) << run;
+        }
+    }
+    EXPECT_GT(killed, 0) << "no run was cut short";
+    EXPECT_LT(written, Runs) << "every run finished its commit before the kill";
+    restore();
 }
