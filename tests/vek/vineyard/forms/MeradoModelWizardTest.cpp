@@ -16,7 +16,6 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 
@@ -125,6 +124,18 @@ protected:
             return false;
         }
         return success;
+    }
+
+    // Black spot "Heaps" with the block's growth rate answered, mealybugs on 20% of leaves; black spot entered.
+    static void Answer(TfmMeradoCMonBS &BlackSpot, TfmMeradoCMonMBugs &Mealybugs)
+    {
+        static_cast<QComboBox *>(BlackSpot.Control(QStringLiteral("Incidence")))->setCurrentIndex(2);
+        static_cast<QComboBox *>(BlackSpot.Control(QStringLiteral("GrowthRateAfterFlowering")))->setCurrentIndex(1);
+        BlackSpot.ovWizardPanel1Exit();
+        Mealybugs.ovWizardPanel1New();
+        Mealybugs.ovWizardPanel1Entry();
+        static_cast<QLineEdit *>(Mealybugs.Control(QStringLiteral("LeavesWithMealyBugs")))->setText(QStringLiteral("20"));
+        Mealybugs.ovWizardPanel1Exit();
     }
 
     QStringList Snapshot() const
@@ -240,13 +251,7 @@ TEST_F(ModelWizard, FinishWritesTheJobInOneTransactionAndAFailureLeavesNothing)
     // The latest job's answer is offered; the perennial block's answers show.
     EXPECT_EQ(static_cast<QComboBox *>(blackSpot.Control(QStringLiteral("Incidence")))->currentIndex(), 1);
     EXPECT_TRUE(blackSpot.Control(QStringLiteral("GrowthRateAfterFlowering"))->isEnabled());
-    static_cast<QComboBox *>(blackSpot.Control(QStringLiteral("Incidence")))->setCurrentIndex(2);
-    static_cast<QComboBox *>(blackSpot.Control(QStringLiteral("GrowthRateAfterFlowering")))->setCurrentIndex(1);
-    blackSpot.ovWizardPanel1Exit();
-    mealybugs.ovWizardPanel1New();
-    mealybugs.ovWizardPanel1Entry();
-    static_cast<QLineEdit *>(mealybugs.Control(QStringLiteral("LeavesWithMealyBugs")))->setText(QStringLiteral("20"));
-    mealybugs.ovWizardPanel1Exit();
+    Answer(blackSpot, mealybugs);
     SaveShot(&blackSpot, QStringLiteral("model-wizard-black-spot.png"));
     SaveShot(&mealybugs, QStringLiteral("model-wizard-mealybugs.png"));
     const QStringList before = Snapshot();
@@ -353,25 +358,15 @@ TEST_F(ModelWizard, AFinishKilledAnywhereLeavesTheWholeJobOrNone)
     TfmMeradoCMonMBugs mealybugs;
     blackSpot.ovWizardPanel1New();
     blackSpot.ovWizardPanel1Entry();
-    static_cast<QComboBox *>(blackSpot.Control(QStringLiteral("Incidence")))->setCurrentIndex(2);
-    static_cast<QComboBox *>(blackSpot.Control(QStringLiteral("GrowthRateAfterFlowering")))->setCurrentIndex(1);
-    blackSpot.ovWizardPanel1Exit();
-    mealybugs.ovWizardPanel1New();
-    mealybugs.ovWizardPanel1Entry();
-    static_cast<QLineEdit *>(mealybugs.Control(QStringLiteral("LeavesWithMealyBugs")))->setText(QStringLiteral("20"));
-    mealybugs.ovWizardPanel1Exit();
+    Answer(blackSpot, mealybugs);
     if (!WizardData().JobNotes)
         WizardData().JobNotes = std::make_unique<TStringList>();
     WizardData().JobNotes->Add(QStringLiteral("Checked after the rain"));
     dbUtil::CloseAllDatabases();
-    const QString old = ClientFile() + QStringLiteral(".old");
-    ASSERT_TRUE(QFile::copy(ClientFile(), old));
+    const KilledChild::TSavedFile saved(ClientFile());
+    ASSERT_TRUE(saved.Saved);
     const long long oldJob = KilledChild::Read(ClientFile(), kJobSignature);
     const long long oldDiary = KilledChild::Read(ClientFile(), kDiarySignature);
-    auto restore = [&] {
-        QFile::remove(ClientFile());
-        QFile::copy(old, ClientFile());
-    };
     QElapsedTimer clock;
     clock.start();
     ASSERT_TRUE(KilledChild::RunKilledAfter(0, [&] {
@@ -389,7 +384,7 @@ TEST_F(ModelWizard, AFinishKilledAnywhereLeavesTheWholeJobOrNone)
     int killed = 0;
     int written = 0;
     for (int run = 1; run <= Runs; ++run) {
-        restore();
+        saved.Restore();
         const bool finished =
             KilledChild::RunKilledAfter(span * run / (Runs + 1), [&] { Finish(options, {&blackSpot, &mealybugs}); });
         killed += finished ? 0 : 1;
@@ -406,5 +401,5 @@ TEST_F(ModelWizard, AFinishKilledAnywhereLeavesTheWholeJobOrNone)
     }
     EXPECT_GT(killed, 0) << "no run was cut short";
     EXPECT_LT(written, Runs) << "every run finished its commit before the kill";
-    restore();
+    saved.Restore();
 }
