@@ -15,6 +15,9 @@
 #include "vek/vineyard/forms/MeradoModelWizard.h"
 
 #include <QComboBox>
+#include <QLayout>
+#include <QTimer>
+#include "lib/ovcont/ovWizard.h"
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
@@ -402,4 +405,35 @@ TEST_F(ModelWizard, AFinishKilledAnywhereLeavesTheWholeJobOrNone)
     EXPECT_GT(killed, 0) << "no run was cut short";
     EXPECT_LT(written, Runs) << "every run finished its commit before the kill";
     saved.Restore();
+}
+
+TEST_F(ModelWizard, TheWizardTakesTheOptionsPagesSizeAndKeepsItsControlsInTheMiddle)
+{
+    QSize first;
+    struct TPlace {
+        int Left, Back, Width;
+    };
+    QList<TPlace> places;
+    QTimer::singleShot(0, [&] {
+        TWizardForm *w = ovWizard::WizardForm;
+        first = w->size();
+        QWidget *main = w->findChild<QWidget *>(QStringLiteral("paMain"));
+        for (int width : {first.width(), 900, 731}) {
+            w->resize(width, first.height());
+            QCoreApplication::sendPostedEvents();
+            w->layout()->activate();
+            QCoreApplication::sendPostedEvents();
+            places.append({main->x(), main->parentWidget()->width(), main->width()});
+        }
+        w->done(QDialog::Rejected);
+    });
+    EXPECT_FALSE(MeradoModelWizard::ShowMeradoModelWizard());
+    // The page's own size with the button bar and 5 pixels below, not the wizard's usual 800 by 600.
+    EXPECT_EQ(first, QSize(560, 400 + 38 + 5));
+    ASSERT_EQ(places.size(), 3);
+    for (const TPlace &p : places) {
+        EXPECT_EQ(p.Width, 560);
+        EXPECT_EQ(p.Left, (p.Back - p.Width) / 2) << p.Back;
+    }
+    EXPECT_GT(places[1].Back, 800);
 }
