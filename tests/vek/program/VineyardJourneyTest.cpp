@@ -4,6 +4,8 @@
 // outside program is missing.
 
 #include "tests/vek/support/ProgramRun.h"
+#include "tests/support/TestSupport.h"
+#include "vek/vineyard/RuleSession.h"
 
 #include <gtest/gtest.h>
 
@@ -202,6 +204,87 @@ TEST(VineyardJourney, ThePestAndDiseaseModelsOpenFromTheMenuAndReachTheAreaPage)
     ASSERT_TRUE(ScriptedRunDone(run, 1)) << transcript.toStdString();
     EXPECT_TRUE(Matching(run.Lines, QStringLiteral("Trap:")).isEmpty()) << transcript.toStdString();
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT Count(*) FROM CMonRecs")), before) << transcript.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A black spot job to its end: a block of Shiraz in the 2027 vintage whose station has converted weather up to the
+// job date, and the recommendation rules in the data folder's "Merado/Clips/". Finish stores the monitoring row and
+// the black spot answers under the job, and shows the recommendations.
+TEST(VineyardJourney, APestAndDiseaseJobIsStoredWithItsModelAnswers)
+{
+    QTemporaryDir home;
+    const QString program = CopyProgramFolder(home.path() + QStringLiteral("/program"), kViticultureEdition);
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    const TRun first = RunProgram(home.path(), answers, {QStringLiteral("/nosplash")},
+                                  {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch")}}, program);
+    ASSERT_TRUE(first.Finished);
+    const QStringList paddock = Rows(data, QStringLiteral("SELECT PdkID FROM PdkStats ORDER BY PdkID LIMIT 1"));
+    ASSERT_EQ(paddock.size(), 1);
+    for (const QString &sql :
+         {QStringLiteral("UPDATE Config SET Value1 = '1' WHERE Domain = 'VitOnly'"),
+          QStringLiteral("INSERT INTO TargetsList (ClientID, ItemID, ItemName, MeradoID) VALUES (2, 9301, 'Black "
+                         "Spot', 1)"),
+          QStringLiteral("INSERT INTO CropNames (CropID, CropName, Viticulture, ClientID) VALUES (9007, 'Shiraz', -1, 2)"),
+          QStringLiteral("INSERT INTO CropVarieties (VarietyID, CropID, Variety) VALUES (9070, 9007, 'Clone 1654')"),
+          QStringLiteral("INSERT INTO PerennialCrops (AutoRecID, ClientID, PdkID, CropID, VarietyID, CropYear, Current, "
+                         "Area) VALUES (9001, 2, %1, 9007, 9070, '2004', -1, 2.5)")
+              .arg(paddock.first()),
+          QStringLiteral("INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, CropID, VarietyID, PerennialID, "
+                         "Area) VALUES (2, %1, '2027', 'A', 9007, 9070, 9001, 2.5)")
+              .arg(paddock.first()),
+          QStringLiteral("INSERT INTO RainGauges (GaugeID, ClientID, Gauge, WeatherStationTypeID) VALUES (9501, 2, "
+                         "'Valley', 1)"),
+          QStringLiteral("INSERT INTO GrowthStagesMaster (GrowthID, Stage, MeradoGrowthStageID) VALUES (9400, "
+                         "'Berry set test', 27)"),
+          QStringLiteral("UPDATE PdkStats SET GaugeID = 9501 WHERE PdkID = %1").arg(paddock.first())})
+        ASSERT_EQ(Rows(data, sql, true), QStringList()) << sql.toStdString();
+    const QString merado = home.path() + QStringLiteral("/Documents/VEK/Merado/");
+    ASSERT_TRUE(QDir().mkpath(merado + QStringLiteral("Valley")));
+    ASSERT_TRUE(QDir().mkpath(merado + QStringLiteral("Clips")));
+    {
+        QFile ini(merado + QStringLiteral("Valley/convert.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Merado]\r\nEndTime=2026-11-12 06:00\r\n");
+    }
+    // The black spot model's last run for the block: the infection potential the rules read.
+    const QStringList pdk = Rows(data, QStringLiteral("SELECT Pdk FROM PdkStats WHERE PdkID = %1").arg(paddock.first()));
+    ASSERT_EQ(pdk.size(), 1);
+    ASSERT_TRUE(QDir().mkpath(merado + QStringLiteral("Exe")));
+    {
+        QFile ini(merado + QStringLiteral("Exe/bs.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[Demonstration Data %1 2027]\r\ninfval=Medium\r\n").arg(pdk.first()).toUtf8());
+    }
+    ASSERT_TRUE(BsaveRuleFile(TestSupport::FixturePath(QStringLiteral("vineyard/merado5.clp")),
+                              merado + QStringLiteral("Clips/merado5.bin")));
+
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const TRun run = RunProgram(
+        home.path(), answers, {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,PestandDiseaseModelling1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+          QStringLiteral("WizardForm: edTheDate=10/11/2026 edSeason=2027 lb-=Botrytis lb-=Downy%20Mildew "
+                         "lb-=Light%20Brown%20Apple%20Moth lb-=Powdery%20Mildew lb-=Mealybugs Next "
+                         "moCroppedAreas=Shiraz\\Clone* "
+                         "cbPhenology=Berry%20set%20test grab Next Incidence=Heaps grab Commit;"
+                         "fmMeradoRecmd: stBS?=HIGH grab btnOk")},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/models-job-%1.png")}},
+        program);
+    const QString transcript = run.Lines.join(u'\n');
+    ASSERT_TRUE(ScriptedRunDone(run, 2)) << transcript.toStdString();
+    EXPECT_TRUE(Matching(run.Lines, QStringLiteral("Trap:")).isEmpty()) << transcript.toStdString();
+    const QStringList job = Rows(data, QStringLiteral("SELECT JobNo FROM MeradoBlackSpot WHERE JobNo > 0"));
+    ASSERT_EQ(job.size(), 1) << transcript.toStdString();
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT JobNo, PdkID, [Year], CropCode, ProblemID, Reading, Comment FROM "
+                                        "CMonRecs WHERE ProblemID = 9301")),
+              QStringList{job.first() + QStringLiteral("|%1|2027|A|9301|10.0|Heaps").arg(paddock.first())})
+        << transcript.toStdString();
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT Incidence FROM MeradoBlackSpot WHERE JobNo > 0")),
+              QStringList{QStringLiteral("2")});
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // never). The parent then reads the database file with a connection of its own, which also rolls back what the
 // killed child left in its journal.
 
+#include <QFile>
 #include <QString>
 
 #include <sqlite3.h>
@@ -66,5 +67,25 @@ inline long long Read(const QString &File, const char *SQL, const char *Also = n
     sqlite3_close(db);
     return value;
 }
+
+// A copy of a database file beside it, put back before each run.
+class TSavedFile {
+public:
+    explicit TSavedFile(const QString &File) : m_file(File), m_copy(File + QStringLiteral(".old"))
+    {
+        QFile::remove(m_copy);
+        Saved = QFile::copy(m_file, m_copy);
+    }
+    void Restore() const
+    {
+        QFile::remove(m_file);
+        QFile::copy(m_copy, m_file);
+    }
+    bool Saved = false;
+
+private:
+    QString m_file;
+    QString m_copy;
+};
 
 } // namespace KilledChild

@@ -12,6 +12,7 @@
 #include "vek/db/GlobalText.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
+#include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/widgets/JobNotesEdit.h"
 #include "vek/db/widgets/ListControls.h"
 #include "vek/db/widgets/ListFill.h"
@@ -27,6 +28,8 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +49,19 @@ namespace IS = IrrigationScheduling;
 namespace {
 
 const QString kCaption = QStringLiteral("Vine Growth and Irrigation Scheduling");
+
+// The appearance index's colour bar: green, yellow and red across the bar's width.
+QPixmap StressColourBar(const QSize &Size)
+{
+    QPixmap image(Size);
+    QPainter painter(&image);
+    QLinearGradient colours(0, 0, Size.width(), 0);
+    colours.setColorAt(0, QColor(0, 160, 0));
+    colours.setColorAt(0.5, QColor(240, 220, 0));
+    colours.setColorAt(1, QColor(210, 0, 0));
+    painter.fillRect(image.rect(), colours);
+    return image;
+}
 
 bool Editing(TDataSet *Set)
 {
@@ -207,7 +223,17 @@ TfmMeradoIrriSched::TfmMeradoIrriSched(QWidget *Parent)
     tbAppearanceIndex->setRange(0, 6);
     tbAppearanceIndex->setValue(3);
     tbAppearanceIndex->setTickPosition(QSlider::TicksBelow);
-    appearanceLayout->addWidget(tbAppearanceIndex, 1);
+    // Above the bar, its colours: green for no stress through yellow to red for extreme stress.
+    imgStressBar = new QLabel(appearance);
+    imgStressBar->setObjectName(QStringLiteral("imgStressBar"));
+    imgStressBar->setPixmap(StressColourBar(QSize(180, 10)));
+    imgStressBar->setScaledContents(true);
+    imgStressBar->setFixedHeight(10);
+    auto *bar = new QVBoxLayout;
+    bar->setSpacing(2);
+    bar->addWidget(imgStressBar);
+    bar->addWidget(tbAppearanceIndex);
+    appearanceLayout->addLayout(bar, 1);
     appearanceLayout->addWidget(new QLabel(QStringLiteral("Extreme"), appearance));
     grid->addWidget(appearance, 4, 0, 1, 2);
 
@@ -516,6 +542,7 @@ void TfmMeradoIrriSched::LoadReading()
     Loading = true;
     try {
         ClearRecordControls(false);
+        Global::UpdateNotesButton(btnNotes, FReadings.get(), nullptr, nullptr);
         if (!FReadings->Active() || FReadings->IsEmpty()) {
             Loading = false;
             return;

@@ -51,6 +51,7 @@ public:
     QLineEdit *DBEdit15 = nullptr;
     QLabel *lblAvgShootLengthUnit = nullptr;
     QGroupBox *grpShootLength = nullptr;
+    QLabel *imgStressBar = nullptr;
     QSlider *tbAppearanceIndex = nullptr;
     QGroupBox *grpPlanting = nullptr;
     QCheckBox *cbxSandyProfile = nullptr;

@@ -53,6 +53,9 @@ using namespace MeradoWeatherAndModels;
 namespace {
 
 const QString kCaption = QStringLiteral("Pests and Diseases Models");
+// The options page's own size, which the wizard window takes.
+constexpr int kOptionsWidth = 560;
+constexpr int kOptionsHeight = 400;
 constexpr int kOperationID = 1179;
 constexpr int kMonitoringActivity = 6;
 // Check-list item i: model i + 1, page activity kActivities[i]; the saved choice kChoices[i].
@@ -138,7 +141,15 @@ TfmMeradoCMonWizard::TfmMeradoCMonWizard(QWidget *Parent) : QWidget(Parent)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(ovWizardPanel1);
-    auto *v = new QVBoxLayout(ovWizardPanel1);
+    // The page's controls sit on a main panel of the page's own width, centred on the back panel however wide the
+    // wizard is made.
+    auto *back = new QHBoxLayout(ovWizardPanel1);
+    back->setContentsMargins(0, 0, 0, 0);
+    paMain = new QWidget(ovWizardPanel1);
+    paMain->setObjectName(QStringLiteral("paMain"));
+    paMain->setFixedWidth(kOptionsWidth);
+    back->addWidget(paMain, 0, Qt::AlignHCenter);
+    auto *v = new QVBoxLayout(paMain);
     paTitle = new QLabel(QStringLiteral("Recommendation Options"), ovWizardPanel1);
     QFont title = paTitle->font();
     title.setBold(true);
@@ -188,7 +199,7 @@ TfmMeradoCMonWizard::TfmMeradoCMonWizard(QWidget *Parent) : QWidget(Parent)
     v->addLayout(row);
     LinkedDocuments = new QTextEdit(ovWizardPanel1);
     LinkedDocuments->setVisible(false);
-    resize(520, 400);
+    resize(kOptionsWidth, kOptionsHeight);
 
     connect(DoToday, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { DoTodayClick(); }); });
     edTheDate->OnChange = [this] { AppHooks::Guarded([this] { edTheDateChange(); }); };
@@ -296,6 +307,9 @@ void TfmMeradoCMonWizard::FormCreate()
     FOperation->NeedArea = true;
     d.Operation = FOperation;
     if (TWizardForm *w = ovWizard::WizardForm) {
+        // The wizard takes the size of this page with its button bar below.
+        w->setMinimumSize(0, 0);
+        w->resize(width(), height() + w->WizActionsPanel->height() + 5);
         w->Help->setEnabled(false);
         for (QPushButton *b : {w->Help, w->UserButton, w->Previous, w->Next, w->Commit, w->Cancel})
             b->setFont(font());

@@ -33,6 +33,7 @@ public:
 
     TovWizardPanel *ovWizardPanel1;
     TovWizardGlobal *ovWizardGlobal1;
+    QWidget *paMain;
     QLabel *paTitle;
     QListWidget *lb;
     TovDBDateEdit *edTheDate;

@@ -17,10 +17,13 @@
 #include "platform/charts/Chart.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/base/widgets/KeyForms.h"
+#include "vek/base/widgets/ActiveForm.h"
+#include "lib/ovcont/ovOutlookBar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QScopeGuard>
 #include <QPainter>
 #include <QDateEdit>
 #include <QDir>
@@ -190,8 +193,16 @@ TEST_F(SchedulingWindow, TheSeasonMovesTheDateAndThePlantingAttributesAreSaved)
 {
     Exec(QStringLiteral("INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, CropID, VarietyID, PerennialID, Area) "
                         "VALUES (1, 1005, '2011', 'A', 7, 70, 5, 2.5)"));
+    // The main window's notes images, which the notes button shows.
+    QWidget main;
+    auto *images = new TImageList(QSize(16, 16), &main);
+    images->setObjectName(QStringLiteral("ImageList_Notes"));
+    images->Images << QPixmap(16, 16) << QPixmap(16, 16);
+    Global::SetMainForm(&main);
+    auto unset = qScopeGuard([] { Global::SetMainForm(nullptr); });
     TfmMeradoIrriSched form;
     form.Prepare();
+    EXPECT_EQ(form.btnNotes->property("NotesImageIndex"), QVariant(0));
     // The planting's attribute boxes write the planting row, which is saved with the reading.
     form.cbxWaterLimited->click();
     EXPECT_EQ(form.SoilMoistureRecs()->State(), dsEdit);
@@ -206,7 +217,8 @@ TEST_F(SchedulingWindow, TheSeasonMovesTheDateAndThePlantingAttributesAreSaved)
               QStringLiteral("2011|1/03/2011"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT AttrWaterLimited FROM PerennialCrops WHERE AutoRecID = 5")),
               QStringLiteral("True"));
-    // The notes: typed lines are stored with the reading; an emptied editor stores NULL.
+    // The notes: typed lines are stored with the reading and the button shows it has notes; an emptied editor
+    // stores NULL and the button shows none.
     QString typed = QStringLiteral("Dry week");
     Registry::Entry<NotesEditor::TNotesEditor>().Show = [&typed](TStringList &Lines, int, QTextEdit *, const QString &) {
         Lines.SetText(typed);
@@ -216,10 +228,17 @@ TEST_F(SchedulingWindow, TheSeasonMovesTheDateAndThePlantingAttributesAreSaved)
     form.btnPost->click();
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Notes FROM SoilMoistureRecs WHERE JobNo = 801")).trimmed(),
               QStringLiteral("Dry week"));
+    EXPECT_EQ(form.btnNotes->property("NotesImageIndex"), QVariant(1));
     typed.clear();
     form.btnNotes->click();
     form.btnPost->click();
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Notes FROM SoilMoistureRecs WHERE JobNo = 801")), QStringLiteral("<null>"));
+    EXPECT_EQ(form.btnNotes->property("NotesImageIndex"), QVariant(0));
+    // The appearance index's colour bar runs from green (no stress) to red (extreme).
+    const QImage bar = form.imgStressBar->pixmap().toImage();
+    const QColor none = bar.pixelColor(0, bar.height() / 2), extreme = bar.pixelColor(bar.width() - 1, bar.height() / 2);
+    EXPECT_GT(none.green(), none.red());
+    EXPECT_GT(extreme.red(), extreme.green());
     // Escape with a reading that cannot be posted keeps the window open.
     form.btnAdd->click();
     Shell.Messages.clear();

@@ -4,6 +4,7 @@
 #include "tests/vek/vineyard/MeradoFixture.h"
 #include "tests/vek/support/RawSQL.h"
 #include "tests/vek/support/SaveShot.h"
+#include "tests/vek/support/KilledChild.h"
 #include "lib/ovcont/ovDBDate.h"
 #include "platform/dbcontrols/DBSpinEdit.h"
 #include "platform/rtl/TextFiles.h"
@@ -14,6 +15,10 @@
 #include "vek/vineyard/forms/MeradoModelWizard.h"
 
 #include <QComboBox>
+#include <QLayout>
+#include <QTimer>
+#include "lib/ovcont/ovWizard.h"
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 
@@ -122,6 +127,18 @@ protected:
             return false;
         }
         return success;
+    }
+
+    // Black spot "Heaps" with the block's growth rate answered, mealybugs on 20% of leaves; black spot entered.
+    static void Answer(TfmMeradoCMonBS &BlackSpot, TfmMeradoCMonMBugs &Mealybugs)
+    {
+        static_cast<QComboBox *>(BlackSpot.Control(QStringLiteral("Incidence")))->setCurrentIndex(2);
+        static_cast<QComboBox *>(BlackSpot.Control(QStringLiteral("GrowthRateAfterFlowering")))->setCurrentIndex(1);
+        BlackSpot.ovWizardPanel1Exit();
+        Mealybugs.ovWizardPanel1New();
+        Mealybugs.ovWizardPanel1Entry();
+        static_cast<QLineEdit *>(Mealybugs.Control(QStringLiteral("LeavesWithMealyBugs")))->setText(QStringLiteral("20"));
+        Mealybugs.ovWizardPanel1Exit();
     }
 
     QStringList Snapshot() const
@@ -237,13 +254,7 @@ TEST_F(ModelWizard, FinishWritesTheJobInOneTransactionAndAFailureLeavesNothing)
     // The latest job's answer is offered; the perennial block's answers show.
     EXPECT_EQ(static_cast<QComboBox *>(blackSpot.Control(QStringLiteral("Incidence")))->currentIndex(), 1);
     EXPECT_TRUE(blackSpot.Control(QStringLiteral("GrowthRateAfterFlowering"))->isEnabled());
-    static_cast<QComboBox *>(blackSpot.Control(QStringLiteral("Incidence")))->setCurrentIndex(2);
-    static_cast<QComboBox *>(blackSpot.Control(QStringLiteral("GrowthRateAfterFlowering")))->setCurrentIndex(1);
-    blackSpot.ovWizardPanel1Exit();
-    mealybugs.ovWizardPanel1New();
-    mealybugs.ovWizardPanel1Entry();
-    static_cast<QLineEdit *>(mealybugs.Control(QStringLiteral("LeavesWithMealyBugs")))->setText(QStringLiteral("20"));
-    mealybugs.ovWizardPanel1Exit();
+    Answer(blackSpot, mealybugs);
     SaveShot(&blackSpot, QStringLiteral("model-wizard-black-spot.png"));
     SaveShot(&mealybugs, QStringLiteral("model-wizard-mealybugs.png"));
     const QStringList before = Snapshot();
@@ -327,4 +338,102 @@ TEST_F(ModelWizard, TheLastModelRunIsShownWithTheUpdateHintWhenTheWeatherIsNewer
     WizardData().WeatherDataEndTime = last + 1;
     MeradoModelWizard::ShowLastModelUpdate(1, page.lblLastUpdated, page.lblUpdate);
     EXPECT_FALSE(page.lblUpdate->isHidden());
+}
+
+namespace {
+
+// The job's own rows in their own digits: monitoring rows, notes, and the settings rows keyed to a job or still
+// waiting as the working row.
+const char *kJobSignature =
+    "SELECT (SELECT Count(*) FROM CMonRecs) + 100 * (SELECT Count(*) FROM JobNotes) + 10000 * ((SELECT Count(*) FROM "
+    "MeradoBlackSpot WHERE JobNo > 0) + (SELECT Count(*) FROM MeradoMealyBugs WHERE JobNo > 0)) + 1000000 * "
+    "((SELECT Count(*) FROM MeradoBlackSpot WHERE JobNo = -999) + (SELECT Count(*) FROM MeradoMealyBugs WHERE JobNo "
+    "= -999))";
+const char *kDiarySignature = "SELECT Count(*) FROM PA_Diary";
+
+} // namespace
+
+TEST_F(ModelWizard, AFinishKilledAnywhereLeavesTheWholeJobOrNone)
+{
+    TfmMeradoCMonWizard options;
+    StartJob(options, {1, 6});
+    TfmMeradoCMonBS blackSpot;
+    TfmMeradoCMonMBugs mealybugs;
+    blackSpot.ovWizardPanel1New();
+    blackSpot.ovWizardPanel1Entry();
+    Answer(blackSpot, mealybugs);
+    if (!WizardData().JobNotes)
+        WizardData().JobNotes = std::make_unique<TStringList>();
+    WizardData().JobNotes->Add(QStringLiteral("Checked after the rain"));
+    dbUtil::CloseAllDatabases();
+    const KilledChild::TSavedFile saved(ClientFile());
+    ASSERT_TRUE(saved.Saved);
+    const long long oldJob = KilledChild::Read(ClientFile(), kJobSignature);
+    const long long oldDiary = KilledChild::Read(ClientFile(), kDiarySignature);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(KilledChild::RunKilledAfter(0, [&] {
+        if (!Finish(options, {&blackSpot, &mealybugs}))
+            throw EAbort(QString());
+    }));
+    const long span = long(clock.nsecsElapsed() / 1000);
+    const long long newJob = KilledChild::Read(ClientFile(), kJobSignature);
+    const long long newDiary = KilledChild::Read(ClientFile(), kDiarySignature);
+    // Two monitoring rows, one note, both settings rows keyed to the job, the diary day.
+    ASSERT_EQ(oldJob, 2000000);
+    ASSERT_EQ(newJob, 20102);
+    ASSERT_EQ(newDiary, oldDiary + 1);
+    constexpr int Runs = 12;
+    int killed = 0;
+    int written = 0;
+    for (int run = 1; run <= Runs; ++run) {
+        saved.Restore();
+        const bool finished =
+            KilledChild::RunKilledAfter(span * run / (Runs + 1), [&] { Finish(options, {&blackSpot, &mealybugs}); });
+        killed += finished ? 0 : 1;
+        const long long job = KilledChild::Read(ClientFile(), kJobSignature);
+        const long long diary = KilledChild::Read(ClientFile(), kDiarySignature);
+        EXPECT_TRUE(job == oldJob || job == newJob) << "run " << run << ": " << job;
+        written += job == newJob ? 1 : 0;
+        // The diary day is rebuilt from the committed job: never ahead of it.
+        EXPECT_TRUE(diary == oldDiary || (diary == newDiary && job == newJob)) << "run " << run << ": " << diary;
+        if (finished) {
+            EXPECT_EQ(job, newJob) << run;
+            EXPECT_EQ(diary, newDiary) << run;
+        }
+    }
+    EXPECT_GT(killed, 0) << "no run was cut short";
+    EXPECT_LT(written, Runs) << "every run finished its commit before the kill";
+    saved.Restore();
+}
+
+TEST_F(ModelWizard, TheWizardTakesTheOptionsPagesSizeAndKeepsItsControlsInTheMiddle)
+{
+    QSize first;
+    struct TPlace {
+        int Left, Back, Width;
+    };
+    QList<TPlace> places;
+    QTimer::singleShot(0, [&] {
+        TWizardForm *w = ovWizard::WizardForm;
+        first = w->size();
+        QWidget *main = w->findChild<QWidget *>(QStringLiteral("paMain"));
+        for (int width : {first.width(), 900, 731}) {
+            w->resize(width, first.height());
+            QCoreApplication::sendPostedEvents();
+            w->layout()->activate();
+            QCoreApplication::sendPostedEvents();
+            places.append({main->x(), main->parentWidget()->width(), main->width()});
+        }
+        w->done(QDialog::Rejected);
+    });
+    EXPECT_FALSE(MeradoModelWizard::ShowMeradoModelWizard());
+    // The page's own size with the button bar and 5 pixels below, not the wizard's usual 800 by 600.
+    EXPECT_EQ(first, QSize(560, 400 + 38 + 5));
+    ASSERT_EQ(places.size(), 3);
+    for (const TPlace &p : places) {
+        EXPECT_EQ(p.Width, 560);
+        EXPECT_EQ(p.Left, (p.Back - p.Width) / 2) << p.Back;
+    }
+    EXPECT_GT(places[1].Back, 800);
 }
