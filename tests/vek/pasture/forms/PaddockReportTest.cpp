@@ -4,8 +4,10 @@
 
 #include "tests/vek/pasture/PastureFixture.h"
 #include "tests/vek/shell/ReportRecorder.h"
+#include "tests/vek/support/SaveShot.h"
 
 #include "lib/ovcont/ovTreeView.h"
+#include "platform/report/QRPrepared.h"
 #include "vek/base/VekMessage.h"
 #include "vek/db/Terminology.h"
 #include "vek/pasture/PBClasses.h"
@@ -47,6 +49,9 @@ public:
             band.remove(QRegularExpression(QStringLiteral("#\\d+")));
             Printed << band + QStringLiteral(": ") + lines[k].join(u'|');
         }
+        const QString dir = qEnvironmentVariable("VEK_SHOT_DIR");
+        if (!dir.isEmpty() && !Report.PreparedPages().Pages.empty())
+            QRPaint::RenderPage(Report.PreparedPages().Pages.front(), 96).save(dir + QStringLiteral("/pasture-paddock-report.png"));
     }
     QStringList Printed;
 };
@@ -198,6 +203,8 @@ TEST_F(TPaddockReportTest, TheSelectorOffersOneReportAndPassesTheTickedPaddocks)
         EXPECT_FALSE(w->isEnabled());
     EXPECT_EQ(form->AvailableItems->palette().color(QPalette::Base), QColor(0xC0, 0xC0, 0xC0));
 
+    SaveShot(form.get(), QStringLiteral("pasture-report-selector.png"));
+    form->show();
     // Nothing ticked: every paddock.
     EXPECT_EQ(form->GetSelectedPaddockNames(), QStringList());
     form->btDoIt->click();
