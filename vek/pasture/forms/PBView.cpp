@@ -373,15 +373,17 @@ TfmPastureBudgetView::TfmPastureBudgetView(QWidget *Parent) : QWidget(Parent, Qt
     grdSupplements = new TPBGridView(this, gkSupplements, QStringLiteral("grdSupplements"));
     Notebook1->addWidget(grdPaddockPGR);
     Notebook1->addWidget(grdSupplements);
-    // The budget and paddock grids scroll across with the footer's bar.
+    // The budget and paddock grids scroll across with the footer's bar, and with each other (moving the current
+    // cell out of sight scrolls a grid without the bar).
     grdBudget->SetScrollBars(ssVertical);
     grdPaddock->SetScrollBars(ssVertical);
     grdPdkFooter->SetScrollBars(ssHorizontal);
-    connect(grdPdkFooter->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
-        for (TPBGridView *g : {grdBudget, grdPaddock})
-            if (g->horizontalScrollBar()->maximum() >= v)
-                g->horizontalScrollBar()->setValue(v);
-    });
+    for (TPBGridView *from : {grdBudget, grdPaddock, grdPdkFooter})
+        connect(from->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this, from](int v) {
+            for (TPBGridView *g : {grdBudget, grdPaddock, grdPdkFooter})
+                if (g != from && g->horizontalScrollBar()->maximum() >= v)
+                    g->horizontalScrollBar()->setValue(v);
+        });
 
     // ---- Commands
     actSave = Action(this, "actSave", QStringLiteral("&Save"));
