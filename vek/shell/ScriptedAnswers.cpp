@@ -328,6 +328,10 @@ QAction *FindAction(QWidget *Form, const QString &Name)
 {
     if (QAction *action = Form->findChild<QAction *>(Name))
         return action;
+    // A docked screen's commands stay with its form while its panel sits in the main window.
+    if (QWidget *home = Global::MainPanelHome(); home && Form == Global::MainPanel())
+        if (QAction *action = home->window()->findChild<QAction *>(Name))
+            return action;
     const std::function<QAction *(QMenu *)> inMenu = [&](QMenu *Menu) -> QAction * {
         for (QAction *action : Menu->actions()) {
             if (action->objectName() == Name)

@@ -32,17 +32,15 @@ TRun RunPlanner(const QString &Home, const QString &Commands, const QString &Dia
     return RunProgram(Home, QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")}, extra);
 }
 
-} // namespace
-
-TEST(PastureJourney, AllocationsMadeOnTheDockedPlannerAreSavedAndTheCloseAsksForUnsavedPlans)
+// The demonstration data of a fresh home folder with the two classes, the defaults and the two plans.
+QString SeedPlans(const QString &Home)
 {
-    QTemporaryDir home;
-    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
-    const TRun first = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
+    const QString data = Home + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const TRun first = RunProgram(Home, QStringLiteral("Update Financials=7,Backup Data=7"),
                                   {QStringLiteral("/nosplash")},
                                   {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch")}});
-    ASSERT_TRUE(first.Finished);
-    const QDate july(QDate::currentDate().year(), 7, 1), august = july.addMonths(1);
+    EXPECT_TRUE(first.Finished);
+    const QDate july(QDate::currentDate().year(), 7, 1);
     // The Sunday on or after the first of July starts the weekly plan.
     const QDate sunday = july.addDays((7 - july.dayOfWeek()) % 7);
     QStringList setup = {
@@ -72,8 +70,17 @@ TEST(PastureJourney, AllocationsMadeOnTheDockedPlannerAreSavedAndTheCloseAsksFor
         setup << QStringLiteral("INSERT INTO IntakeDefaults (TheMonth, Intake) VALUES (%1, 1.2)").arg(m)
               << QStringLiteral("INSERT INTO PGRDefaults (TheMonth, PGR) VALUES (%1, 10)").arg(m);
     for (const QString &sql : setup)
-        ASSERT_EQ(Rows(data, sql, true), QStringList()) << sql.toStdString();
+        EXPECT_EQ(Rows(data, sql, true), QStringList()) << sql.toStdString();
+    return data;
+}
 
+} // namespace
+
+TEST(PastureJourney, AllocationsMadeOnTheDockedPlannerAreSavedAndTheCloseAsksForUnsavedPlans)
+{
+    QTemporaryDir home;
+    const QString data = SeedPlans(home.path());
+    const QDate july(QDate::currentDate().year(), 7, 1), august = july.addMonths(1);
     // Plan A's grids: the budget grid's rows 2 steers and 3 ewes; the paddock grid's rows 1 Back Run (Hilltop)
     // and 2 Home Paddock (Riverside); July's columns 2 to 4, August's 5 to 7.
     const QString edits = QStringLiteral(
@@ -133,5 +140,29 @@ TEST(PastureJourney, AllocationsMadeOnTheDockedPlannerAreSavedAndTheCloseAsksFor
                              .arg(Ewes)),
               (QStringList{QStringLiteral("120.0000"), QStringLiteral("80.0000")}));
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT COUNT(*) FROM PB_Stats WHERE BudgetID = %1").arg(PlanB)),
+              QStringList{QStringLiteral("0")});
+}
+
+// Ewes typed and placed on Back Run in July, not saved: the planner's "Pasture Budgeting Reports..." opens the
+// selector, "Generate Report" previews the paddock report of the plan on screen, and its work table holds Back Run's
+// July only.
+TEST(PastureJourney, ThePaddockReportOfTheUnsavedPlanOpensFromThePlannersReportsCommand)
+{
+    QTemporaryDir home;
+    const QString data = SeedPlans(home.path());
+    const QDate july(QDate::currentDate().year(), 7, 1);
+    const QString steps = QStringLiteral(
+        "fmPastureBudgetView: cbxBudget=Plan%20A grdBudget[2,3]=100 grdBudget[3,3]=1.5 "
+        "grdBudget[2,3]>>grdPaddock[2,1] actPBReports; fmPBPdkSRSelect: grab btDoIt; ovPreviewForm: grab CloseBtn; "
+        "fmPBPdkSRSelect: btCancel; ScafoldForm: EXitfromVEK1; fmPastureBudgetSave: lstBox-=Plan%20A btOK");
+    const TRun run = RunPlanner(home.path(), QStringLiteral("DemoSwitch,PastureBudget1"), steps,
+                                QStringLiteral("paddock-report"));
+    ASSERT_TRUE(ScriptedRunDone(run, 6));
+    const QString work = home.path() + QStringLiteral("/.local/share/Olvenmar/VEK/VEKWork.mdb");
+    EXPECT_EQ(Rows(work, QStringLiteral("SELECT PaddockID, Paddock, CAST(TheDate AS INTEGER), printf('%.1f', Area) "
+                                        "FROM PB_PaddockRpt")),
+              QStringList{QStringLiteral("%1|Back Run|%2|150.0").arg(BackRun).arg(DayNumber(july))});
+    // Nothing was saved.
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT COUNT(*) FROM PB_PdkStats WHERE BudgetID = %1").arg(PlanA)),
               QStringList{QStringLiteral("0")});
 }

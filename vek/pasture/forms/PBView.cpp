@@ -21,6 +21,7 @@
 #include "vek/pasture/forms/PBConfig.h"
 #include "vek/pasture/forms/PBDialogs.h"
 #include "vek/pasture/forms/PBPlanGraphs.h"
+#include "vek/pasture/forms/PBRptSelect.h"
 #include "vek/pasture/forms/PBStockClasses.h"
 
 #include <QActionGroup>
@@ -372,15 +373,17 @@ TfmPastureBudgetView::TfmPastureBudgetView(QWidget *Parent) : QWidget(Parent, Qt
     grdSupplements = new TPBGridView(this, gkSupplements, QStringLiteral("grdSupplements"));
     Notebook1->addWidget(grdPaddockPGR);
     Notebook1->addWidget(grdSupplements);
-    // The budget and paddock grids scroll across with the footer's bar.
+    // The budget and paddock grids scroll across with the footer's bar, and with each other (moving the current
+    // cell out of sight scrolls a grid without the bar).
     grdBudget->SetScrollBars(ssVertical);
     grdPaddock->SetScrollBars(ssVertical);
     grdPdkFooter->SetScrollBars(ssHorizontal);
-    connect(grdPdkFooter->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
-        for (TPBGridView *g : {grdBudget, grdPaddock})
-            if (g->horizontalScrollBar()->maximum() >= v)
-                g->horizontalScrollBar()->setValue(v);
-    });
+    for (TPBGridView *from : {grdBudget, grdPaddock, grdPdkFooter})
+        connect(from->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this, from](int v) {
+            for (TPBGridView *g : {grdBudget, grdPaddock, grdPdkFooter})
+                if (g != from && g->horizontalScrollBar()->maximum() >= v)
+                    g->horizontalScrollBar()->setValue(v);
+        });
 
     // ---- Commands
     actSave = Action(this, "actSave", QStringLiteral("&Save"));
@@ -434,6 +437,8 @@ TfmPastureBudgetView::TfmPastureBudgetView(QWidget *Parent) : QWidget(Parent, Qt
     actPastureCover = Action(this, "actPastureCover", QStringLiteral("Budgeted Feed on Offer Graph..."));
     pmReports->addAction(actSupplyDemand);
     pmReports->addAction(actPastureCover);
+    actPBReports = Action(this, "actPBReports", QStringLiteral("Pasture Budgeting Reports..."));
+    pmReports->addAction(actPBReports);
     pmBudget = new QMenu(this);
     actFillBudgetRight = Action(this, "actFillBudgetRight", QStringLiteral("Fill Tally && DSE Values Right"));
     pmBudget->addAction(actFillBudgetRight);
@@ -443,7 +448,7 @@ TfmPastureBudgetView::TfmPastureBudgetView(QWidget *Parent) : QWidget(Parent, Qt
     for (QAction *a : {actSave, actUndo, actViewIntake, actViewCC, actViewDSETotals, actConfigSC, actConList,
                        actDQSettings, actPGRActuals, actPGRDefault, actPGRDefaultPdk, actPGRAverage, actPGRCopyFirst,
                        actRetrieveTallies, actEdit, actDelete, actSaveAs, actFillBudgetRight, actFillPaddockRight,
-                       actSupplyDemand, actPastureCover, mnuPage[0], mnuPage[1], mnuPage[2]})
+                       actSupplyDemand, actPastureCover, actPBReports, mnuPage[0], mnuPage[1], mnuPage[2]})
         addAction(a);
 
     auto guarded = [this](void (TfmPastureBudgetView::*Method)()) {
@@ -468,6 +473,12 @@ TfmPastureBudgetView::TfmPastureBudgetView(QWidget *Parent) : QWidget(Parent, Qt
         AppHooks::Guarded([&] {
             if (CurrentPlan)
                 PB_PlanGraphs::ShowPastureCoverGraph(CurrentPlan.get());
+        });
+    });
+    connect(actPBReports, &QAction::triggered, this, [this] {
+        AppHooks::Guarded([&] {
+            if (CurrentPlan)
+                PB_RptSelect::ShowPBReportSelector(CurrentPlan.get());
         });
     });
     connect(actConfigSC, &QAction::triggered, this, guarded(&TfmPastureBudgetView::DoConfigSC));
@@ -581,7 +592,7 @@ void TfmPastureBudgetView::UpdateActions()
     btnUndo->setEnabled(actUndo->isEnabled());
     btnAdd->setEnabled(!ReadOnly);
     for (QAction *a : {actViewIntake, actViewCC, actViewDSETotals, actPGRDefault, actPGRDefaultPdk, actPGRAverage,
-                       actPGRCopyFirst, actEdit, actDelete, actSaveAs, actSupplyDemand, actPastureCover})
+                       actPGRCopyFirst, actEdit, actDelete, actSaveAs, actSupplyDemand, actPastureCover, actPBReports})
         a->setEnabled(plan);
     const bool actual = plan && PB_Globals::BudgetInfo().BudgetType;
     actPGRActuals->setEnabled(actual);

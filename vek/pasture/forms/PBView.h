@@ -81,7 +81,7 @@ public:
     QAction *actSave, *actUndo, *actViewIntake, *actViewCC, *actViewDSETotals, *actConfigSC, *actConList,
         *actDQSettings, *actPGRActuals, *actPGRDefault, *actPGRDefaultPdk, *actPGRAverage, *actPGRCopyFirst,
         *actRetrieveTallies, *actEdit, *actDelete, *actSaveAs, *actFillBudgetRight, *actFillPaddockRight,
-        *actSupplyDemand, *actPastureCover;
+        *actSupplyDemand, *actPastureCover, *actPBReports;
     QAction *mnuPage[3];
 
     // ---- State

@@ -117,9 +117,9 @@ public:
 
     // ---- Life cycle and events
     virtual void FormCreate();
-    void FormShow();
+    virtual void FormShow();
     void FormActivate();
-    void cbReportListChange();
+    virtual void cbReportListChange();
     // Generate, base part: "Group by Business Unit", the stock-number question. Raises EAbort to stop.
     virtual void btDoItClick();
     void GrpReportDateTypeClick();

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
 
@@ -112,6 +113,16 @@ TEST_F(TPlannerWindowTest, CommandsFollowThePlanAndEditsSurviveSwitchingUntilUnd
     EXPECT_EQ(View->grdBudget->Col(), 9);
     View->grdPaddock->MoveCurrent(10, 1, true); // the same period: the budget grid stays
     EXPECT_EQ(View->grdBudget->Col(), 9);
+    // The first visible column: the budget and paddock grids follow each other, the footer follows both and
+    // drives them.
+    View->show();
+    for (TPBGridView *from : {View->grdBudget, View->grdPaddock, View->grdPdkFooter}) {
+        const int to = from == View->grdPaddock ? 6 : 3;
+        from->horizontalScrollBar()->setValue(to);
+        for (TPBGridView *g : {View->grdBudget, View->grdPaddock, View->grdPdkFooter})
+            EXPECT_EQ(g->horizontalScrollBar()->value(), to) << g->objectName().toStdString();
+    }
+    View->hide();
 
     // The paddock panel is held between 30 % and 80 % of the page.
     View->show();
