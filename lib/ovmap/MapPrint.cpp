@@ -1,5 +1,7 @@
 #include "lib/ovmap/MapPrint.h"
 
+#include <functional>
+
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovmap/MapCoords.h"
@@ -1055,9 +1057,10 @@ void TMapPrintForm::SavePrintLayout(int ViewID)
         ConfigFiler::ClearConfigDomain(2, q->FieldByName(QStringLiteral("Dead"))->AsString());
 }
 
-void TMapPrintForm::SaveLayout()
+void TMapPrintForm::SaveWithTrimmingsAside(const std::function<void()> &Save)
 {
     Assertion(TrimmingsLayer && UserLayer && LayoutMap, "Layout");
+    // The trimmings are the designer's own work layer: never stored with the layout.
     TrimmingsLayer->SetFlags(TrimmingsLayer->Flags() | lfSystemWork);
     const auto finish = [this] {
         if (TrimmingsLayer)
@@ -1065,6 +1068,17 @@ void TMapPrintForm::SaveLayout()
         SavePrintLayout(LayoutView->GetViewID());
     };
     try {
+        Save();
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+void TMapPrintForm::SaveLayout()
+{
+    SaveWithTrimmingsAside([this] {
         TMap *map = LayoutView->GetDefaultMap();
         for (TMapLayerGroup *group : map->Groups())
             for (TMapLayer *layer : group->Layers()) {
@@ -1083,23 +1097,12 @@ void TMapPrintForm::SaveLayout()
                 if (TMapView *embedded = o->EmbeddedView)
                     embedded->SaveViewToFile();
         }
-    } catch (...) {
-        finish();
-        throw;
-    }
-    finish();
+    });
 }
 
 void TMapPrintForm::SaveLayoutAs()
 {
-    Assertion(TrimmingsLayer && UserLayer && LayoutMap, "Layout");
-    TrimmingsLayer->SetFlags(TrimmingsLayer->Flags() | lfSystemWork);
-    const auto finish = [this] {
-        if (TrimmingsLayer)
-            TrimmingsLayer->SetFlags(TrimmingsLayer->Flags() & ~lfSystemWork);
-        SavePrintLayout(LayoutView->GetViewID());
-    };
-    try {
+    SaveWithTrimmingsAside([this] {
         // The sections' views not stored before this save: the copy under their old IDs is nobody's afterwards.
         QList<int> unstored;
         for (TMapObject *section : UserObjects(10))
@@ -1121,11 +1124,7 @@ void TMapPrintForm::SaveLayoutAs()
                 }
             LayoutMap->SaveToFile();
         }
-    } catch (...) {
-        finish();
-        throw;
-    }
-    finish();
+    });
 }
 
 void TMapPrintForm::OpenLayout(int ViewID)

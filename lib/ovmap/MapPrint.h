@@ -58,6 +58,8 @@ public:
     void LoadPrintLayout(int ViewID);
     void SavePrintLayout(int ViewID);
     void SaveLayout();
+    // Runs Save with the trimmings layer kept out of the store, then stores the print settings, also after a failure.
+    void SaveWithTrimmingsAside(const std::function<void()> &Save);
     void SaveLayoutAs();
     void OpenLayout(int ViewID);
     // The Label objects of "User" inside the title block.
