@@ -854,19 +854,13 @@ bool TInventoryMaintenanceForm::Confirm()
     const bool rename = IsEdit && IsPurchase && !OldBatchNo.trimmed().isEmpty() && !newBatch.trimmed().isEmpty() &&
                         OldBatchNo.compare(newBatch, Qt::CaseInsensitive) != 0 &&
                         InvMaintForm::BatchRenameAsked(Kind, Item()->ConID, OldBatchNo, newBatch, caption);
-    TDatabase *db = dbUtil::MainDatabaseObject();
-    const bool own = rename && !db->InTransaction();
-    if (own)
-        db->StartTransaction();
     try {
-        Row->Post();
-        if (rename)
-            InvMaintForm::RenameBatch(Kind, Item()->ConID, OldBatchNo, newBatch);
-        if (own)
-            db->Commit();
+        dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
+            Row->Post();
+            if (rename)
+                InvMaintForm::RenameBatch(Kind, Item()->ConID, OldBatchNo, newBatch);
+        });
     } catch (...) {
-        if (own && db->InTransaction())
-            db->Rollback();
         if (Row->State() == dsBrowse)
             Row->Edit();
         throw;
@@ -894,34 +888,28 @@ bool TInventoryMaintenanceForm::Confirm()
 void TInventoryMaintenanceForm::PostTransfer(double Quantity)
 {
     // The destination is checked first; then the sending half and the receiving half stand or fall together.
-    TDatabase *db = dbUtil::MainDatabaseObject();
-    const bool own = !db->InTransaction();
-    if (own)
-        db->StartTransaction();
     try {
-        WriteRow(false);
-        Row->FieldByName(QStringLiteral("Quantity"))->SetAsFloat(-std::fabs(Quantity));
-        BeforePost();
-        Row->Post();
-        if (InvMaintForm::TransferFaultHook())
-            InvMaintForm::TransferFaultHook()();
-        std::unique_ptr<TovQuery> receiving = LiveInventory(QStringLiteral("(InventoryID = -999)"));
-        receiving->Append();
-        dbUtil::CopyRecordFields(Row, receiving.get(), QString());
-        receiving->FieldByName(QStringLiteral("ClientID"))->SetAsInteger(AppContext::CurrentClientID);
-        receiving->FieldByName(QStringLiteral("InventoryID"))->SetAsInteger(Formulae::GetNextPrimaryID());
-        receiving->FieldByName(QStringLiteral("Quantity"))->SetAsFloat(std::fabs(Quantity));
-        const int destination = ComboID(cbLocation);
-        if (destination > 0)
-            receiving->FieldByName(QStringLiteral("LocID"))->SetAsInteger(destination);
-        else
-            receiving->FieldByName(QStringLiteral("LocID"))->Clear();
-        receiving->Post();
-        if (own)
-            db->Commit();
+        dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
+            WriteRow(false);
+            Row->FieldByName(QStringLiteral("Quantity"))->SetAsFloat(-std::fabs(Quantity));
+            BeforePost();
+            Row->Post();
+            if (InvMaintForm::TransferFaultHook())
+                InvMaintForm::TransferFaultHook()();
+            std::unique_ptr<TovQuery> receiving = LiveInventory(QStringLiteral("(InventoryID = -999)"));
+            receiving->Append();
+            dbUtil::CopyRecordFields(Row, receiving.get(), QString());
+            receiving->FieldByName(QStringLiteral("ClientID"))->SetAsInteger(AppContext::CurrentClientID);
+            receiving->FieldByName(QStringLiteral("InventoryID"))->SetAsInteger(Formulae::GetNextPrimaryID());
+            receiving->FieldByName(QStringLiteral("Quantity"))->SetAsFloat(std::fabs(Quantity));
+            const int destination = ComboID(cbLocation);
+            if (destination > 0)
+                receiving->FieldByName(QStringLiteral("LocID"))->SetAsInteger(destination);
+            else
+                receiving->FieldByName(QStringLiteral("LocID"))->Clear();
+            receiving->Post();
+        });
     } catch (...) {
-        if (own && db->InTransaction())
-            db->Rollback();
         // The sending half is the zero copy again, to be deleted on Cancel.
         if (Row->State() == dsBrowse)
             Row->Edit();
