@@ -11,6 +11,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
@@ -456,7 +457,7 @@ TEST(ProgramSchema, CreatesEveryDatabaseAndLeavesItAloneNextTime)
     QTemporaryDir dir;
     for (const QString &kind : SchemaFixture::Kinds()) {
         const QString path = dir.filePath(kind + QStringLiteral(".mdb"));
-        SchemaFixture::CreateDatabase(kind, path);
+        SchemaFixture::ApplySchema(kind, path);
         const QString alias = QStringLiteral("Again") + kind;
         DBAlias::SetUserDatabaseAlias(alias, path);
         TAccessDDF ddf;
@@ -478,6 +479,63 @@ TEST(ProgramSchema, CreatesEveryDatabaseAndLeavesItAloneNextTime)
         EXPECT_GE(tables.IndexOf(QLatin1String(t)), 0) << t;
     db.reset();
     DBAlias::DeleteDatabaseAlias(alias, true);
+}
+
+// Everything a database file holds, as text: its schema rows and every table's rows, sorted (the processor's own
+// runs differ in the order they write the rows of its catalogue).
+QString FileContents(const QString &path)
+{
+    QStringList out;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return QStringLiteral("<cannot open>");
+    }
+    const auto rows = [&](const QString &sql) {
+        QStringList result;
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+            return QStringList{QStringLiteral("<cannot read> ") + sql};
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QStringList fields;
+            for (int i = 0; i < sqlite3_column_count(st); ++i)
+                fields << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
+            result << fields.join(u'|');
+        }
+        sqlite3_finalize(st);
+        return result;
+    };
+    const QStringList master =
+        rows(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY name"));
+    out << master;
+    for (const QString &table :
+         rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))) {
+        QStringList content = rows(QStringLiteral("SELECT * FROM \"%1\"").arg(table));
+        content.sort();
+        out << table + QStringLiteral(":") << content;
+    }
+    sqlite3_close(db);
+    return out.join(u'\n');
+}
+
+// The fixtures' databases are copies of the build's; a copy holds what the processor itself makes.
+TEST(ProgramSchema, AFixtureDatabaseHoldsWhatTheProcessorMakes)
+{
+    QTemporaryDir dir;
+    for (const QString &kind : SchemaFixture::Kinds()) {
+        const QString applied = dir.filePath(kind + QStringLiteral("-applied.db"));
+        const QString copied = dir.filePath(kind + QStringLiteral("-copied.db"));
+        SchemaFixture::ApplySchema(kind, applied);
+        SchemaFixture::CreateDatabase(kind, copied);
+        const QString made = FileContents(applied);
+        EXPECT_TRUE(made.contains(QStringLiteral("ZDDFInfo:"))) << kind.toStdString();
+        EXPECT_EQ(FileContents(copied), made) << kind.toStdString();
+    }
+    // An empty file left by a caller is replaced the same way; a database that has tables gets the schema applied.
+    const QString empty = dir.filePath(QStringLiteral("empty.db"));
+    QFile(empty).open(QIODevice::WriteOnly);
+    SchemaFixture::CreateDatabase(QStringLiteral("Mapping"), empty);
+    EXPECT_EQ(FileContents(empty), FileContents(dir.filePath(QStringLiteral("Mapping-applied.db"))));
 }
 
 // The queries database shares table names with the client database (Activities, Units, ...) but not all their
@@ -505,8 +563,8 @@ TEST(ProgramSchema, AnOpenFileWithTablesOfTheSameNamesDoesNotHideAnotherFilesCol
 
     // Made and then verified by a forced application while the queries file stays open.
     const QString clientPath = dir.filePath(QStringLiteral("VEK.mdb"));
-    EXPECT_NO_THROW(SchemaFixture::CreateDatabase(QStringLiteral("VEK"), clientPath));
-    EXPECT_NO_THROW(SchemaFixture::CreateDatabase(QStringLiteral("VEK"), clientPath));
+    EXPECT_NO_THROW(SchemaFixture::ApplySchema(QStringLiteral("VEK"), clientPath));
+    EXPECT_NO_THROW(SchemaFixture::ApplySchema(QStringLiteral("VEK"), clientPath));
     const QString clientAlias = QStringLiteral("OpenClient");
     DBAlias::SetUserDatabaseAlias(clientAlias, clientPath);
     auto client = TAccessDDF::OpenDatabase(clientAlias);
