@@ -1,7 +1,10 @@
 // The area page's pattern: a layer of 5,000 polygons of 50 vertices built in fast-add mode (one bounds pass at the
-// end), then the sum of their areas on a geographic map. The map store: that map saved to a map database made from
-// the schema (250,000 point rows, one savepoint an object); loaded again with its objects and points; and one such
-// layer of a map of two loaded.
+// end), then the sum of their areas on a geographic map. The map store: a layer of 400, 2,000 or 5,000 such
+// polygons (20,000, 100,000 or 250,000 point rows) saved to a map database made from the schema, against raw
+// sqlite3 writing the same rows (one prepared INSERT a table, one transaction); the map loaded again with its
+// objects and points, against raw sqlite3 reading them with the store's queries; and one layer of a map of two
+// loaded.
+#include "bench/RatioReporter.h"
 #include "lib/ovdata/ovData.h"
 #include "lib/ovmapbase/MapStore.h"
 #include "tests/lib/ovddf/SchemaFixture.h"
@@ -10,6 +13,8 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <cmath>
 #include <functional>
@@ -31,13 +36,13 @@ void AddPolygon(TMapLayer *Layer, int Index)
     }
 }
 
-TMapLayer *BuildLayer(TMap *Map, const QString &Name = QStringLiteral("Areas"))
+TMapLayer *BuildLayer(TMap *Map, const QString &Name = QStringLiteral("Areas"), int Count = Polygons)
 {
     TMapManager *manager = TMapManager::Instance();
     manager->SetFastAdd(true);
     TMapLayerGroup *group = Map->FindLayerGroup(QStringLiteral("Paddocks"));
     TMapLayer *layer = Map->CreateLayer(group ? group : Map->CreateLayerGroup(QStringLiteral("Paddocks")), Name);
-    for (int i = 0; i < Polygons; ++i)
+    for (int i = 0; i < Count; ++i)
         AddPolygon(layer, i);
     manager->SetFastAdd(false);
     return layer;
@@ -68,7 +73,7 @@ void BM_SumOfAreas(benchmark::State &state)
 }
 
 // A fresh map database for each save, so every save appends all its rows.
-QString NewStore(QTemporaryDir &Dir)
+QString NewStore(QTemporaryDir &Dir, QString *File = nullptr)
 {
     static int n = 0;
     const QString file = Dir.filePath(QStringLiteral("map%1.db").arg(++n));
@@ -77,15 +82,17 @@ QString NewStore(QTemporaryDir &Dir)
     ovData::ovSession()->AddStandardAlias(alias, file);
     MapStore::FillPointTables(alias);
     TMapManager::SetDatabaseName(alias);
+    if (File)
+        *File = file;
     return alias;
 }
 
-// A map of Layers layers of 5,000 polygons each, marked for saving as an importer marks what it made.
-TMap *BuildMap(int Layers)
+// A map of Layers layers of Count polygons each, marked for saving as an importer marks what it made.
+TMap *BuildMap(int Layers, int Count = Polygons)
 {
     auto *map = new TMap();
     for (int l = 0; l < Layers; ++l) {
-        TMapLayer *layer = BuildLayer(map, l == 0 ? QStringLiteral("Areas") : QStringLiteral("Areas %1").arg(l));
+        TMapLayer *layer = BuildLayer(map, l == 0 ? QStringLiteral("Areas") : QStringLiteral("Areas %1").arg(l), Count);
         for (TMapObject *object : layer->Objects())
             object->SetFlags(object->Flags() | ofModified);
     }
@@ -112,12 +119,13 @@ void Finish()
 
 void BM_SaveMap(benchmark::State &state)
 {
+    const int count = int(state.range(0));
     QTemporaryDir dir;
     for (auto _ : state) {
         state.PauseTiming();
         NewStore(dir);
         TMapManager::Instance()->Clear();
-        TMap *map = BuildMap(1);
+        TMap *map = BuildMap(1, count);
         state.ResumeTiming();
         map->SaveToFile();
         state.PauseTiming();
@@ -126,8 +134,153 @@ void BM_SaveMap(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["rows"] =
-        benchmark::Counter(double(Polygons * Vertices), benchmark::Counter::kIsIterationInvariantRate);
+        benchmark::Counter(double(count * Vertices), benchmark::Counter::kIsIterationInvariantRate);
     Finish();
+}
+
+// ---- Raw sqlite3, the baseline -------------------------------------------------------------------------------
+
+// A connection of its own, set as the data layer sets the files it opens.
+sqlite3 *OpenRaw(const QString &File)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(File.toUtf8().constData(), &db) != SQLITE_OK)
+        return nullptr;
+    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size=-65536", nullptr, nullptr,
+                 nullptr);
+    return db;
+}
+
+struct TRawValue {
+    int Type = SQLITE_NULL;
+    sqlite3_int64 Integer = 0;
+    double Float = 0;
+    QByteArray Text;
+};
+using TRawRow = std::vector<TRawValue>;
+
+struct TRawTable {
+    std::string Name;
+    int Columns = 0;
+    std::vector<TRawRow> Rows;
+};
+
+// The rows the store wrote for the map: every row of the tables that a fresh store (Fresh) leaves empty.
+std::vector<TRawTable> StoredRows(const QString &File, const QString &Fresh)
+{
+    std::vector<TRawTable> tables;
+    sqlite3 *fresh = OpenRaw(Fresh);
+    sqlite3 *db = OpenRaw(File);
+    sqlite3_stmt *names = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'", -1,
+                       &names, nullptr);
+    std::vector<std::string> all;
+    while (sqlite3_step(names) == SQLITE_ROW)
+        all.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(names, 0)));
+    sqlite3_finalize(names);
+    for (const std::string &name : all) {
+        sqlite3_stmt *held = nullptr;
+        sqlite3_prepare_v2(fresh, ("SELECT 1 FROM \"" + name + "\" LIMIT 1").c_str(), -1, &held, nullptr);
+        const bool filled = sqlite3_step(held) == SQLITE_ROW;
+        sqlite3_finalize(held);
+        if (filled)
+            continue;
+        TRawTable table{name, 0, {}};
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, ("SELECT * FROM \"" + name + "\"").c_str(), -1, &st, nullptr);
+        table.Columns = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            TRawRow row(table.Columns);
+            for (int c = 0; c < table.Columns; ++c) {
+                TRawValue &v = row[c];
+                v.Type = sqlite3_column_type(st, c);
+                if (v.Type == SQLITE_INTEGER)
+                    v.Integer = sqlite3_column_int64(st, c);
+                else if (v.Type == SQLITE_FLOAT)
+                    v.Float = sqlite3_column_double(st, c);
+                else if (v.Type != SQLITE_NULL)
+                    v.Text = QByteArray(reinterpret_cast<const char *>(sqlite3_column_blob(st, c)),
+                                        sqlite3_column_bytes(st, c));
+            }
+            table.Rows.push_back(std::move(row));
+        }
+        sqlite3_finalize(st);
+        if (!table.Rows.empty())
+            tables.push_back(std::move(table));
+    }
+    sqlite3_close(db);
+    sqlite3_close(fresh);
+    return tables;
+}
+
+// The same rows written to a fresh store by raw sqlite3: one prepared INSERT a table, one transaction.
+bool WriteRaw(const QString &File, const std::vector<TRawTable> &Tables)
+{
+    sqlite3 *db = OpenRaw(File);
+    bool ok = db && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (const TRawTable &table : Tables) {
+        std::string sql = "INSERT INTO \"" + table.Name + "\" VALUES (?";
+        for (int c = 1; c < table.Columns; ++c)
+            sql += ",?";
+        sql += ")";
+        sqlite3_stmt *st = nullptr;
+        ok = ok && sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK;
+        for (size_t r = 0; ok && r < table.Rows.size(); ++r) {
+            const TRawRow &row = table.Rows[r];
+            for (int c = 0; c < table.Columns; ++c) {
+                const TRawValue &v = row[c];
+                if (v.Type == SQLITE_INTEGER)
+                    sqlite3_bind_int64(st, c + 1, v.Integer);
+                else if (v.Type == SQLITE_FLOAT)
+                    sqlite3_bind_double(st, c + 1, v.Float);
+                else if (v.Type == SQLITE_TEXT)
+                    sqlite3_bind_text(st, c + 1, v.Text.constData(), int(v.Text.size()), SQLITE_STATIC);
+                else if (v.Type == SQLITE_BLOB)
+                    sqlite3_bind_blob(st, c + 1, v.Text.constData(), int(v.Text.size()), SQLITE_STATIC);
+                else
+                    sqlite3_bind_null(st, c + 1);
+            }
+            ok = sqlite3_step(st) == SQLITE_DONE;
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+    }
+    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok && db)
+        std::fprintf(stderr, "raw write: %s\n", sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return ok;
+}
+
+void BM_SaveMapRaw(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    QTemporaryDir dir;
+    QString saved;
+    NewStore(dir, &saved);
+    TMapManager::Instance()->Clear();
+    BuildMap(1, count)->SaveToFile();
+    Finish();
+    QString fresh;
+    NewStore(dir, &fresh);
+    Finish();
+    const std::vector<TRawTable> rows = StoredRows(saved, fresh);
+    size_t points = 0;
+    for (const TRawTable &table : rows)
+        points = std::max(points, table.Rows.size());
+    if (points != size_t(count * Vertices))
+        state.SkipWithError("the store did not hold the map's points");
+    for (auto _ : state) {
+        state.PauseTiming();
+        QString file;
+        NewStore(dir, &file);
+        Finish();
+        state.ResumeTiming();
+        if (!WriteRaw(file, rows))
+            state.SkipWithError("raw sqlite3 could not write the rows");
+    }
+    state.counters["rows"] =
+        benchmark::Counter(double(count * Vertices), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // Load timed on a stored map of Layers layers, each time on an empty manager; Load gives the points it read.
@@ -171,10 +324,65 @@ void BM_LoadOneLayer(benchmark::State &state)
     });
 }
 
+// The stored map read by raw sqlite3 with the store's queries: its header rows, the layer's objects, then each
+// object's points in order.
+void BM_LoadMapRaw(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    QString file;
+    NewStore(dir, &file);
+    TMap *map = BuildMap(1);
+    map->SaveToFile();
+    const int id = map->GetID();
+    Finish();
+    sqlite3 *db = OpenRaw(file);
+    for (auto _ : state) {
+        int points = 0;
+        const auto each = [&](const char *sql, sqlite3_int64 key, const std::function<void(sqlite3_stmt *)> &row) {
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+            sqlite3_bind_int64(st, 1, key);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                row(st);
+            sqlite3_finalize(st);
+        };
+        std::vector<sqlite3_int64> layers, objects;
+        each("SELECT * FROM Maps WHERE MapID=?", id, [](sqlite3_stmt *) {});
+        each("SELECT * FROM LayerGroups WHERE MapID=?", id, [](sqlite3_stmt *) {});
+        each("SELECT * FROM Layers WHERE MapID=?", id,
+             [&](sqlite3_stmt *st) { layers.push_back(sqlite3_column_int64(st, 0)); });
+        for (const sqlite3_int64 layer : layers)
+            each("SELECT * FROM Objects WHERE LayerID=?", layer,
+                 [&](sqlite3_stmt *st) { objects.push_back(sqlite3_column_int64(st, 0)); });
+        std::vector<double> xyz;
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT * FROM Points3d WHERE ObjectID=? ORDER BY PointID", -1, &st, nullptr);
+        const int x = 3;
+        for (const sqlite3_int64 object : objects) {
+            sqlite3_bind_int64(st, 1, object);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                for (int c = x; c < x + 3; ++c)
+                    xyz.push_back(sqlite3_column_double(st, c));
+                ++points;
+            }
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(xyz.data());
+        if (points != Polygons * Vertices)
+            state.SkipWithError("the raw load lost points");
+    }
+    sqlite3_close(db);
+    state.counters["rows"] =
+        benchmark::Counter(double(Polygons * Vertices), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 BENCHMARK(BM_BuildLayerFastAdd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SumOfAreas)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveMap)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveMap)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(400)->Arg(2000)->Arg(5000);
+BENCHMARK(BM_SaveMapRaw)->Unit(benchmark::kMillisecond)->Arg(400)->Arg(2000)->Arg(5000);
 BENCHMARK(BM_LoadMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMapRaw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadOneLayer)->Unit(benchmark::kMillisecond);
 
 } // namespace
@@ -183,8 +391,12 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     ovData::Initialise();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    TRatioReporter reporter;
+    reporter.RunAll(argc, argv);
+    reporter.Print("map save of 20,000 points / raw sqlite3", "BM_SaveMap/400/", "BM_SaveMapRaw/400", "1.5");
+    reporter.Print("map save of 100,000 points / raw sqlite3", "BM_SaveMap/2000/", "BM_SaveMapRaw/2000", "1.5");
+    reporter.Print("map save of 250,000 points / raw sqlite3", "BM_SaveMap/5000/", "BM_SaveMapRaw/5000", "1.5");
+    reporter.Print("map load of 250,000 points / raw sqlite3", "BM_LoadMap", "BM_LoadMapRaw", "1.5");
     benchmark::Shutdown();
     MapStore::Finalise();
     return 0;

@@ -398,20 +398,22 @@ int TMapManager::GetNextID(const QString &KeyName)
     db.SetAliasName(DatabaseAlias());
     db.StartTransaction();
     try {
-        std::unique_ptr<TovQuery> q = dbMapUtil::MapCreateQuery(
-            QStringLiteral("SELECT KeyName, ID FROM ID WHERE KeyName=") + dbMapUtil::Quote(key),
-            {spMapRequestLive, spMapNoClientID});
-        if (q->IsEmpty()) {
-            q->Append();
-            q->FieldByName(QStringLiteral("KeyName"))->SetAsString(key);
-            q->FieldByName(QStringLiteral("ID"))->SetAsInteger(10000);
-        } else {
-            q->Edit();
-        }
-        const int id = q->FieldByName(QStringLiteral("ID"))->AsInteger() + 1;
-        q->FieldByName(QStringLiteral("ID"))->SetAsInteger(id);
-        q->Post();
-        q.reset();
+        // A counter row is made on a key's first draw; after that each draw is one update and one read.
+        const auto statement = [&](const QString &SQL) {
+            auto q = std::make_unique<TovQuery>();
+            q->SetDatabaseName(DatabaseName());
+            q->SetSQL(SQL);
+            q->ParamByName(QStringLiteral("KeyName")).SetValue(key);
+            return q;
+        };
+        auto bump = statement(QStringLiteral("UPDATE ID SET ID=ID+1 WHERE KeyName=:KeyName"));
+        bump->ExecSQL();
+        if (bump->RowsAffected() == 0)
+            statement(QStringLiteral("INSERT INTO ID (KeyName, ID) VALUES (:KeyName, 10001)"))->ExecSQL();
+        auto read = statement(QStringLiteral("SELECT ID FROM ID WHERE KeyName=:KeyName"));
+        read->Open();
+        const int id = read->Field(0)->AsInteger();
+        read.reset();
         db.Commit();
         return id;
     } catch (...) {

@@ -127,6 +127,11 @@ void LoadBoundRect(TMapRect &Rect, TDataSet *DataSet)
     CheckBoundRect(Rect);
 }
 
+void NormaliseBoundRect(TMapRect &Rect)
+{
+    CheckBoundRect(Rect);
+}
+
 void SaveBoundRect(TMapRect &Rect, TDataSet *DataSet)
 {
     CheckBoundRect(Rect);

@@ -89,6 +89,8 @@ void UnionBoundRect(TMapRect &Dest, const TMapRect &Source);
 void LoadBoundRect(TMapRect &Rect, TDataSet *DataSet);
 // Normalises Rect, then writes it into the current row (edit or insert state).
 void SaveBoundRect(TMapRect &Rect, TDataSet *DataSet);
+// The normalising of SaveBoundRect alone: an inverted or absurd rectangle is cleared.
+void NormaliseBoundRect(TMapRect &Rect);
 
 // ---- Flags ---------------------------------------------------------------------------------------------------
 

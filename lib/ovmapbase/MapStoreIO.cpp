@@ -32,7 +32,6 @@ struct TWaitCursor {
     TWaitCursor &operator=(const TWaitCursor &) = delete;
 };
 
-
 std::unique_ptr<TovQuery> LiveRow(const QString &SQL)
 {
     return dbMapUtil::MapCreateQuery(SQL, {spMapRequestLive, spMapNoClientID});
@@ -47,14 +46,6 @@ void AppendOrEdit(TovQuery *Query, const QString &Key, int ID)
     } else {
         Query->Edit();
     }
-}
-
-void SetDateOrNull(TField *Field, TDateTime Value)
-{
-    if (Value > 0)
-        Field->SetAsDateTime(Value);
-    else
-        Field->Clear();
 }
 
 TDateTime DateOrZero(const TField *Field)
@@ -73,19 +64,134 @@ QString Message()
     return AppHooks::ExceptionMessage(std::current_exception());
 }
 
-// The marker row of a part break, exactly as it is written; a real vertex never matches all of it.
-bool IsMarker(TovQuery *Rows, int TableID)
+// The statements of objects' saves, prepared once and run for every object of a layer: the object's row
+// (updated, or inserted when it is not stored yet) and its points, many rows to a statement.
+class TObjectWriter {
+public:
+    TObjectWriter()
+    {
+        QStringList columns = ObjectColumns();
+        QStringList sets;
+        for (const QString &column : columns)
+            sets << column + QStringLiteral("=:") + column;
+        Prepare(FUpdate, QStringLiteral("UPDATE Objects SET %1 WHERE ObjectID=:ObjectID").arg(sets.join(u',')));
+        columns.prepend(QStringLiteral("ObjectID"));
+        Prepare(FInsert, QStringLiteral("INSERT INTO Objects (%1) VALUES (:%2)")
+                             .arg(columns.join(u','), columns.join(QStringLiteral(",:"))));
+    }
+
+    // Sets the row's values by column name; then Write stores them.
+    void Set(const QString &Column, const QVariant &Value)
+    {
+        FUpdate.ParamByName(Column).SetValue(Value);
+        FInsert.ParamByName(Column).SetValue(Value);
+    }
+
+    void Write()
+    {
+        FUpdate.ExecSQL();
+        if (FUpdate.RowsAffected() == 0)
+            FInsert.ExecSQL();
+    }
+
+    // Point rows go Chunk to a statement: the fixed cost of a statement is shared by its rows.
+    static constexpr int Chunk = 32;
+
+    // The insert of Rows point rows into a point table, its parameters row by row in the order the columns go.
+    struct TPointInsert {
+        TovQuery Query;
+        std::vector<TParam *> Params;
+        int PerRow = 0;
+    };
+
+    TPointInsert &Points(int TableID, bool Text, int Values, int Rows)
+    {
+        std::unique_ptr<TPointInsert> &held = FPoints[{TableID, Rows}];
+        if (held)
+            return *held;
+        held = std::make_unique<TPointInsert>();
+        QStringList columns = {QStringLiteral("ClientID"), QStringLiteral("PointID"), QStringLiteral("ObjectID"),
+                               QStringLiteral("X"),        QStringLiteral("Y"),       QStringLiteral("Z")};
+        QStringList params = {QStringLiteral("C"), QStringLiteral("P"), QStringLiteral("O"),
+                              QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
+        if (Text) {
+            columns << QStringLiteral("[Text]");
+            params << QStringLiteral("T");
+        }
+        if (Values) {
+            columns << QStringLiteral("DatasetID");
+            params << QStringLiteral("D");
+            for (int v = 0; v < Values; ++v) {
+                columns << QStringLiteral("Value%1").arg(v);
+                params << QStringLiteral("V%1_").arg(v);
+            }
+        }
+        held->PerRow = int(params.size());
+        QStringList rows;
+        QStringList names;
+        for (int r = 0; r < Rows; ++r) {
+            QStringList row;
+            for (const QString &param : std::as_const(params)) {
+                names << param + QString::number(r);
+                row << QLatin1Char(':') + names.back();
+            }
+            rows << QStringLiteral("SELECT ") + row.join(u',');
+        }
+        Prepare(held->Query, QStringLiteral("INSERT INTO %1 (%2) %3")
+                                 .arg(TMap::GetTableIDName(TableID), columns.join(u','),
+                                      rows.join(QStringLiteral(" UNION ALL "))));
+        for (const QString &name : std::as_const(names))
+            held->Params.push_back(&held->Query.ParamByName(name));
+        return *held;
+    }
+
+    // The writer of the layer being saved, else null (an object saved alone makes its own).
+    static TObjectWriter *&Current()
+    {
+        static TObjectWriter *current = nullptr;
+        return current;
+    }
+
+private:
+    static QStringList ObjectColumns()
+    {
+        QStringList columns = {QStringLiteral("ExtraID"),    QStringLiteral("LayerID"),
+                               QStringLiteral("ObjectType"), QStringLiteral("PointTableID"),
+                               QStringLiteral("Tag"),        QStringLiteral("CreateDate"),
+                               QStringLiteral("ExpiryDate"), QStringLiteral("UserID")};
+        for (const auto &[column, value] : StyleColumns(TMapObjectStyle()))
+            columns << QString(column);
+        columns << QStringLiteral("West") << QStringLiteral("North") << QStringLiteral("East")
+                << QStringLiteral("South");
+        return columns;
+    }
+
+    static void Prepare(TovQuery &Query, const QString &SQL)
+    {
+        Query.SetDatabaseName(TMapManager::DatabaseName());
+        Query.SetSQL(SQL);
+    }
+
+    TovQuery FUpdate, FInsert;
+    std::map<std::pair<int, int>, std::unique_ptr<TPointInsert>> FPoints;
+};
+
+// Makes a layer's objects share one writer while it lives.
+class TWriterScope {
+public:
+    TWriterScope() : FPrevious(TObjectWriter::Current()) { TObjectWriter::Current() = &FWriter; }
+    ~TWriterScope() { TObjectWriter::Current() = FPrevious; }
+    TWriterScope(const TWriterScope &) = delete;
+    TWriterScope &operator=(const TWriterScope &) = delete;
+
+private:
+    TObjectWriter FWriter;
+    TObjectWriter *FPrevious;
+};
+
+QVariant DateOrNull(TDateTime Value)
 {
-    if (Rows->FieldByName(QStringLiteral("X"))->AsFloat() != 999 ||
-        Rows->FieldByName(QStringLiteral("Y"))->AsFloat() != 999 ||
-        Rows->FieldByName(QStringLiteral("Z"))->AsFloat() != 0)
-        return false;
-    if (TableID == 2 || TableID == 3)
-        return Rows->FieldByName(QStringLiteral("Text"))->IsNull();
-    if (TableID >= 4 && TableID <= 7)
-        return Rows->FieldByName(QStringLiteral("DatasetID"))->IsNull() &&
-               Rows->FieldByName(QStringLiteral("Value0"))->IsNull();
-    return true;
+    return Value > 0 ? QVariant(double(Value)) : QVariant();
 }
 
 } // namespace
@@ -269,6 +375,8 @@ bool TMapLayer::SaveToFile()
         FMap->SaveStage = QStringLiteral("Saving Objects for Layer ") + FDescription;
         QList<int> aside;
         int saved = 0;
+        std::optional<TWriterScope> writer;
+        writer.emplace();
         for (int i = 0; i < FObjects->Count(); ++i) {
             TMapObject *object = FObjects->GetObject(i);
             if (!(object->Flags() & ofInMemory))
@@ -284,6 +392,7 @@ bool TMapLayer::SaveToFile()
                 }
             }
         }
+        writer.reset();
         if (saved > 0) {
             auto q = LiveRow(QStringLiteral("SELECT * FROM Layers WHERE LayerID = %1").arg(GetID()));
             if (!q->IsEmpty()) {
@@ -353,26 +462,29 @@ void TMapObject::SaveToFile()
     // The row and its points stand or fall together.
     {
         TStoreTransaction transaction(QStringLiteral("MapObjectSave"));
-        {
-            auto q = LiveRow(QStringLiteral("SELECT * FROM Objects WHERE ObjectID=%1").arg(id));
-            AppendOrEdit(q.get(), QStringLiteral("ObjectID"), id);
-            q->FieldByName(QStringLiteral("ExtraID"))->SetAsInteger(ExtraID);
-            q->FieldByName(QStringLiteral("LayerID"))->SetAsInteger(FLayer->GetID());
-            q->FieldByName(QStringLiteral("ObjectType"))->SetAsInteger(ObjectType);
-            q->FieldByName(QStringLiteral("PointTableID"))->SetAsInteger(PointTableID);
-            q->FieldByName(QStringLiteral("Tag"))->SetAsInteger(Tag);
-            SetDateOrNull(q->FieldByName(QStringLiteral("CreateDate")), CreateDate);
-            SetDateOrNull(q->FieldByName(QStringLiteral("ExpiryDate")), ExpiryDate);
-            if (UserID > 0)
-                q->FieldByName(QStringLiteral("UserID"))->SetAsInteger(UserID);
-            else
-                q->FieldByName(QStringLiteral("UserID"))->Clear();
-            SaveStyle(FStyle, q.get());
-            UpdateBounds();
-            TMapRect bounds = FBoundRect;
-            SaveBoundRect(bounds, q.get());
-            q->Post();
-        }
+        std::optional<TObjectWriter> own;
+        TObjectWriter *writer = TObjectWriter::Current();
+        if (!writer)
+            writer = &own.emplace();
+        writer->Set(QStringLiteral("ObjectID"), id);
+        writer->Set(QStringLiteral("ExtraID"), ExtraID);
+        writer->Set(QStringLiteral("LayerID"), FLayer->GetID());
+        writer->Set(QStringLiteral("ObjectType"), ObjectType);
+        writer->Set(QStringLiteral("PointTableID"), PointTableID);
+        writer->Set(QStringLiteral("Tag"), Tag);
+        writer->Set(QStringLiteral("CreateDate"), DateOrNull(CreateDate));
+        writer->Set(QStringLiteral("ExpiryDate"), DateOrNull(ExpiryDate));
+        writer->Set(QStringLiteral("UserID"), UserID > 0 ? QVariant(UserID) : QVariant());
+        for (const auto &[column, value] : StyleColumns(FStyle))
+            writer->Set(QString(column), value);
+        UpdateBounds();
+        TMapRect bounds = FBoundRect;
+        NormaliseBoundRect(bounds);
+        writer->Set(QStringLiteral("West"), bounds.West);
+        writer->Set(QStringLiteral("North"), bounds.North);
+        writer->Set(QStringLiteral("East"), bounds.East);
+        writer->Set(QStringLiteral("South"), bounds.South);
+        writer->Write();
         if (map)
             Progress(nullptr, psProgressing, ++map->ProgressCount);
         if (map)
@@ -381,54 +493,46 @@ void TMapObject::SaveToFile()
         dbMapUtil::MapSQLExec(QStringLiteral("DELETE FROM %1 WHERE ObjectID=%2").arg(table).arg(id), {spMapNoClientID});
         const bool text = PointTableID == 2 || PointTableID == 3;
         const int values = PointTableID >= 4 && PointTableID <= 7 ? PointTableFieldCount(PointTableID) : 0;
-        QString columns = QStringLiteral("ClientID, PointID, ObjectID, X, Y, Z");
-        QString params = QStringLiteral(":ClientID, :PointID, :ObjectID, :X, :Y, :Z");
-        if (text) {
-            columns += QStringLiteral(", [Text]");
-            params += QStringLiteral(", :PointText");
-        }
-        if (values) {
-            columns += QStringLiteral(", DatasetID");
-            params += QStringLiteral(", :DatasetID");
-            for (int v = 0; v < values; ++v) {
-                columns += QStringLiteral(", Value%1").arg(v);
-                params += QStringLiteral(", :Value%1").arg(v);
-            }
-        }
-        TovQuery insert;
-        insert.SetDatabaseName(TMapManager::DatabaseName());
-        insert.SetSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns, params));
-        TovQuery marker;
-        marker.SetDatabaseName(TMapManager::DatabaseName());
-        marker.SetSQL(QStringLiteral("INSERT INTO %1 (ClientID, PointID, ObjectID, X, Y, Z) VALUES (0, :PointID, %2, "
-                                     "999, 999, 0)")
-                          .arg(table)
-                          .arg(id));
-        int pointID = 0;
+        // The rows in order, a part break as a marker row of its own (999, 999, 0 and nothing else).
+        struct TRow {
+            double X, Y, Z;
+            const TMapPoint *Point;
+        };
+        std::vector<TRow> rows;
+        rows.reserve(size_t(PointCount()) + 1);
         for (int i = 0; i < PointCount(); ++i) {
             const TMapPoint *p = Point(i);
-            if (i > 0 && (p->Flags() & pfBreak)) {
-                marker.ParamByName(QStringLiteral("PointID")).SetValue(pointID++);
-                marker.ExecSQL();
+            if (i > 0 && (p->Flags() & pfBreak))
+                rows.push_back({999, 999, 0, nullptr});
+            rows.push_back({p->GetX(), p->GetY(), p->GetZ(), p});
+        }
+        for (size_t first = 0; first < rows.size(); first += TObjectWriter::Chunk) {
+            const int count = int(std::min(rows.size() - first, size_t(TObjectWriter::Chunk)));
+            TObjectWriter::TPointInsert &insert = writer->Points(PointTableID, text, values, count);
+            TParam *const *param = insert.Params.data();
+            for (int r = 0; r < count; ++r) {
+                const TRow &row = rows[first + size_t(r)];
+                const TMapPoint *p = row.Point;
+                param[0]->SetValue(0);
+                param[1]->SetValue(int(first) + r);
+                param[2]->SetValue(id);
+                param[3]->SetValue(row.X);
+                param[4]->SetValue(row.Y);
+                param[5]->SetValue(row.Z);
+                int next = 6;
+                if (text) {
+                    const auto *t = dynamic_cast<const TMapPointText *>(p);
+                    param[next++]->SetValue(t ? QVariant(t->Text()) : (p ? QVariant(QString()) : QVariant()));
+                }
+                if (values) {
+                    const auto *v = dynamic_cast<const TMapPointVar *>(p);
+                    param[next++]->SetValue(v ? QVariant(v->DatasetID) : QVariant());
+                    for (int k = 0; k < values; ++k)
+                        param[next++]->SetValue(v && k < v->Values.size() ? v->Values[k] : QVariant());
+                }
+                param += insert.PerRow;
             }
-            insert.ParamByName(QStringLiteral("ClientID")).SetValue(0);
-            insert.ParamByName(QStringLiteral("PointID")).SetValue(pointID++);
-            insert.ParamByName(QStringLiteral("ObjectID")).SetValue(id);
-            insert.ParamByName(QStringLiteral("X")).SetValue(p->GetX());
-            insert.ParamByName(QStringLiteral("Y")).SetValue(p->GetY());
-            insert.ParamByName(QStringLiteral("Z")).SetValue(p->GetZ());
-            if (text) {
-                const auto *t = dynamic_cast<const TMapPointText *>(p);
-                insert.ParamByName(QStringLiteral("PointText")).SetValue(t ? t->Text() : QString());
-            }
-            if (values) {
-                const auto *v = dynamic_cast<const TMapPointVar *>(p);
-                insert.ParamByName(QStringLiteral("DatasetID")).SetValue(v ? QVariant(v->DatasetID) : QVariant());
-                for (int k = 0; k < values; ++k)
-                    insert.ParamByName(QStringLiteral("Value%1").arg(k))
-                        .SetValue(v && k < v->Values.size() ? v->Values[k] : QVariant());
-            }
-            insert.ExecSQL();
+            insert.Query.ExecSQL();
         }
         transaction.Commit();
     }
@@ -660,15 +764,43 @@ void TMapObject::LoadFromFile()
     rows.SetSQL(QStringLiteral("SELECT * FROM %1 WHERE ObjectID=:ObjectID ORDER BY PointID").arg(definition.TableName));
     rows.ParamByName(QStringLiteral("ObjectID")).SetValue(FObjectID);
     rows.Open();
+    // The columns are found once; every row reads through them.
+    const TField *fx = rows.FieldByName(QStringLiteral("X"));
+    const TField *fy = rows.FieldByName(QStringLiteral("Y"));
+    const TField *fz = rows.FieldByName(QStringLiteral("Z"));
+    const bool text = PointTableID == 2 || PointTableID == 3;
+    const bool var = PointTableID >= 4 && PointTableID <= 7;
+    const int count = var ? PointTableFieldCount(PointTableID) : 0;
+    const TField *ftext = text ? rows.FieldByName(QStringLiteral("Text")) : nullptr;
+    const auto varFailure = [&](const QString &Why) {
+        return EMapError(QStringLiteral("MapObject #%1 Load failure - %2, (PointTable #%3, %4 fields)")
+                             .arg(FObjectID)
+                             .arg(Why)
+                             .arg(PointTableID)
+                             .arg(count));
+    };
+    const TField *fdataset = nullptr;
+    std::vector<const TField *> fvalues;
+    if (var) {
+        try {
+            fdataset = rows.FieldByName(QStringLiteral("DatasetID"));
+            for (int k = 0; k < count; ++k)
+                fvalues.push_back(rows.FieldByName(QStringLiteral("Value%1").arg(k)));
+        } catch (const std::exception &) {
+            throw varFailure(Message());
+        }
+    }
     bool pending = false;
     for (rows.First(); !rows.Eof(); rows.Next()) {
-        if (IsMarker(&rows, PointTableID)) {
+        const double x = fx->AsFloat();
+        const double y = fy->AsFloat();
+        const double z = fz->AsFloat();
+        // The marker row of a part break, exactly as it is written; a real vertex never matches all of it.
+        if (x == 999 && y == 999 && z == 0 &&
+            (text ? ftext->IsNull() : !var || (fdataset->IsNull() && (count == 0 || fvalues[0]->IsNull())))) {
             pending = true;
             continue;
         }
-        const double x = rows.FieldByName(QStringLiteral("X"))->AsFloat();
-        const double y = rows.FieldByName(QStringLiteral("Y"))->AsFloat();
-        const double z = rows.FieldByName(QStringLiteral("Z"))->AsFloat();
         TMapPoint *point = nullptr;
         switch (PointTableID) {
         case 1:
@@ -676,27 +808,21 @@ void TMapObject::LoadFromFile()
             break;
         case 2:
         case 3:
-            point = TMapPointText::Create(this, x, y, z, rows.FieldByName(QStringLiteral("Text"))->AsString());
+            point = TMapPointText::Create(this, x, y, z, ftext->AsString());
             break;
         case 4:
         case 5:
         case 6:
         case 7: {
-            const int count = PointTableFieldCount(PointTableID);
             try {
-                auto *var =
-                    TMapPointVar::Create(this, x, y, z, rows.FieldByName(QStringLiteral("DatasetID"))->AsInteger());
+                auto *point3 = TMapPointVar::Create(this, x, y, z, fdataset->AsInteger());
                 for (int k = 0; k < count; ++k) {
-                    const TField *value = rows.FieldByName(QStringLiteral("Value%1").arg(k));
-                    var->Values[k] = value->IsNull() ? QVariant() : QVariant(value->AsFloat());
+                    const TField *value = fvalues[size_t(k)];
+                    point3->Values[k] = value->IsNull() ? QVariant() : QVariant(value->AsFloat());
                 }
-                point = var;
+                point = point3;
             } catch (const std::exception &) {
-                throw EMapError(QStringLiteral("MapObject #%1 Load failure - %2, (PointTable #%3, %4 fields)")
-                                    .arg(FObjectID)
-                                    .arg(Message())
-                                    .arg(PointTableID)
-                                    .arg(count));
+                throw varFailure(Message());
             }
             break;
         }

@@ -101,26 +101,34 @@ void LoadStyle(TMapObjectStyle &Style, TDataSet *DataSet)
     read("stFontUnits", Style.stFontUnits);
 }
 
+QList<std::pair<QLatin1StringView, QVariant>> StyleColumns(const TMapObjectStyle &Style)
+{
+    return {{QLatin1StringView("stLineColor"), int(Style.stLineColor)},
+            {QLatin1StringView("stLineWidth"), int(Style.stLineWidth)},
+            {QLatin1StringView("stLineStyle"), int(Style.stLineStyle)},
+            {QLatin1StringView("stFillColor"), int(Style.stFillColor)},
+            {QLatin1StringView("stFillStyle"), int(Style.stFillStyle)},
+            {QLatin1StringView("stFillChar"), QString(QChar(Style.stFillChar))},
+            {QLatin1StringView("stFontColor"), int(Style.stFontColor)},
+            {QLatin1StringView("stFontID"), int(Style.stFontID)},
+            {QLatin1StringView("stFontStyle"), FontStyleToColumn(Style.stFontStyle)},
+            {QLatin1StringView("stFontHeight"), int(Style.stFontHeight)},
+            {QLatin1StringView("stFontEscapement"), int(Style.stFontEscapement)},
+            {QLatin1StringView("stFontOrientation"), int(Style.stFontOrientation)},
+            {QLatin1StringView("stFontUnits"), int(Style.stFontUnits)}};
+}
+
 void SaveStyle(const TMapObjectStyle &Style, TDataSet *DataSet)
 {
-    auto write = [DataSet](const char *Name, int Value) {
-        if (TField *f = DataSet->FindField(QLatin1String(Name)))
-            f->SetAsInteger(Value);
-    };
-    write("stLineColor", Style.stLineColor);
-    write("stLineWidth", Style.stLineWidth);
-    write("stLineStyle", Style.stLineStyle);
-    write("stFillColor", Style.stFillColor);
-    write("stFillStyle", Style.stFillStyle);
-    if (TField *f = DataSet->FindField(QStringLiteral("stFillChar")))
-        f->SetAsString(QString(QChar(Style.stFillChar)));
-    write("stFontColor", Style.stFontColor);
-    write("stFontID", Style.stFontID);
-    write("stFontStyle", FontStyleToColumn(Style.stFontStyle));
-    write("stFontHeight", Style.stFontHeight);
-    write("stFontEscapement", Style.stFontEscapement);
-    write("stFontOrientation", Style.stFontOrientation);
-    write("stFontUnits", Style.stFontUnits);
+    for (const auto &[column, value] : StyleColumns(Style)) {
+        TField *f = DataSet->FindField(column);
+        if (!f)
+            continue;
+        if (value.typeId() == QMetaType::QString)
+            f->SetAsString(value.toString());
+        else
+            f->SetAsInteger(value.toInt());
+    }
 }
 
 QByteArray StyleToImage(const TMapObjectStyle &Style)

@@ -79,6 +79,8 @@ void CopyStyle(const TMapObjectStyle &Source, TMapObjectStyle &Dest);
 void LoadStyle(TMapObjectStyle &Style, TDataSet *DataSet);
 // Into the current row, which must be in edit or insert state; the caller posts.
 void SaveStyle(const TMapObjectStyle &Style, TDataSet *DataSet);
+// The thirteen columns SaveStyle writes and their stored values, in the table's order.
+QList<std::pair<QLatin1StringView, QVariant>> StyleColumns(const TMapObjectStyle &Style);
 // The 44-byte registry image (pad bytes 0) and back; another size is not read.
 QByteArray StyleToImage(const TMapObjectStyle &Style);
 bool StyleFromImage(const QByteArray &Image, TMapObjectStyle &Style);

@@ -6,6 +6,7 @@
 #include "platform/registry/RegistryStore.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringEncoder>
 
@@ -635,9 +636,44 @@ QStringList ScanParamNames(const QString& sql) {
 
 // Binds a statement's parameters from a parameter list: by ':name', by '?N' through the translation's names, or
 // by position.
+// The names of a statement's parameters by index (null for a plain '?'). SQLite looks a name up by walking its
+// list from the start, so a statement of many parameters has its names read once per text and kept.
+const std::vector<const char*>& RawParamNames(sqlite3_stmt* s, int count) {
+  static std::vector<const char*> small;
+  struct TNames {
+    std::vector<QByteArray> Text;
+    std::vector<const char*> Raw;
+  };
+  static QHash<QByteArray, TNames> kept;
+  const auto read = [&](std::vector<const char*>& out) {
+    out.resize(size_t(count) + 1);
+    for (int i = 1; i <= count; ++i) out[size_t(i)] = sqlite3_bind_parameter_name(s, i);
+  };
+  if (count <= 16) {
+    read(small);
+    return small;
+  }
+  const QByteArray sql(sqlite3_sql(s));
+  auto found = kept.find(sql);
+  if (found != kept.end() && found->Raw.size() == size_t(count) + 1) return found->Raw;
+  if (kept.size() > 256) kept.clear();
+  TNames& names = kept[sql];
+  std::vector<const char*> raw;
+  read(raw);
+  names.Text.assign(size_t(count) + 1, QByteArray());
+  names.Raw.assign(size_t(count) + 1, nullptr);
+  for (int i = 1; i <= count; ++i)
+    if (raw[size_t(i)]) {
+      names.Text[size_t(i)] = QByteArray(raw[size_t(i)]);
+      names.Raw[size_t(i)] = names.Text[size_t(i)].constData();
+    }
+  return names.Raw;
+}
+
 void BindParams(sqlite3_stmt* s, TParams& params, const TTranslation& t) {
   const QStringList& names = t.ParamNames;
   const int count = sqlite3_bind_parameter_count(s);
+  const std::vector<const char*>& raws = RawParamNames(s, count);
   // A statement run for every record binds here each time: names are read without copies, and a parameter is
   // looked for first at its own place in the list, where the text's order puts it.
   auto named = [&](const QString& name, int place) -> TParam* {
@@ -646,7 +682,7 @@ void BindParams(sqlite3_stmt* s, TParams& params, const TTranslation& t) {
     return params.FindParam(name);
   };
   for (int i = 1; i <= count; ++i) {
-    const char* raw = sqlite3_bind_parameter_name(s, i);
+    const char* raw = raws[size_t(i)];
     QString name;
     TParam* p = nullptr;
     if (raw && (raw[0] == ':' || raw[0] == '@' || raw[0] == '$')) {

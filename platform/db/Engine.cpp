@@ -774,6 +774,13 @@ void TEngine::CommitTransaction(const void* owner) {
   // Its changes now belong to the transaction that holds them; only a rollback of the whole can undo them.
   FUndo.erase(std::remove_if(FUndo.begin(), FUndo.end(), [&](const TUndo& u) { return u.Owner == owner; }),
               FUndo.end());
+  // A part inside another has nothing left to do and goes from the list, which every statement's undo record and
+  // every look-up walks: a save that commits a part per row must not slow down with each row it has written.
+  // The first owner's entry stays: a rollback of it ends the whole.
+  if (i > 0 && i < FTransactions.size() && FTransactions[i].Owner == owner && FTransactions[i].Done) {
+    FTransactions.removeAt(i);
+    SetUndoHook(FTransactions.size() > 1);
+  }
 }
 
 void TEngine::RollbackTransaction(const void* owner) {
