@@ -6,6 +6,7 @@
 // the client register keeps its file and kind.
 #include "lib/ovdata/ovData.h"
 #include "tests/vek/support/CroppingFixture.h"
+#include "vek/records/PADiary.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -50,9 +51,16 @@ int main(int argc, char **argv)
         constexpr int seasons = 4, perPaddock = 50;
         const int paddocks = std::max(3, (jobs + seasons * perPaddock - 1) / (seasons * perPaddock));
         const int written = CroppingFixture::Build({paddocks - 3, seasons - 2, jobs > 0 ? perPaddock : 0});
+        // The diary's quick-reference rows, as the program keeps them for the jobs it records.
+        PadGlobals::ValidatePAD(1, 0, 0);
         cb.Execute(QStringLiteral("DELETE FROM ClientBudget WHERE ID = 1"));
         cb.Execute(QStringLiteral("UPDATE ClientBudget SET ID = 1, ChildName = 'Red & Gum Creek' WHERE ID = -1"));
-        std::printf("%d scaled jobs written into %s\n", written, qPrintable(client));
+        TovQuery days;
+        days.SetDatabaseName(QStringLiteral("VekLocal"));
+        days.SetSQL(QStringLiteral("SELECT Count(*) FROM PA_Diary WHERE ClientID = 1"));
+        days.Open();
+        std::printf("%d scaled jobs written into %s, %d diary days\n", written, qPrintable(client),
+                    days.Field(0)->AsInteger());
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
