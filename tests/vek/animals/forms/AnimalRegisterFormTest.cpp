@@ -273,8 +273,9 @@ TEST_F(AnimalRegisterForm, TheColumnChooserKeepsVisualIDAndPairsAndCancelStillSt
     EXPECT_FALSE(w->ChooseColumns());
     EXPECT_EQ(seen, (QStringList{"VisualID", "FateDate,FateName,Flagged,FlaggedComment,Sex,VisualID",
                                  "FateDate,FateName,Sex,VisualID"}));
-    // Cancelled: stored, and shown at the next re-show.
-    EXPECT_FALSE(w->Query()->FieldByName(QStringLiteral("Sex"))->Visible());
+    // Cancelled: the fields take the ticks and the rows are stored; the grid's columns change at the next re-show.
+    EXPECT_TRUE(w->Query()->FieldByName(QStringLiteral("Sex"))->Visible());
+    EXPECT_EQ(w->grdAnimals->ColumnCount(), 1);
     EXPECT_EQ(Scalar("SELECT Value2 FROM Config WHERE Domain = 'IAR_Sex'", QStringLiteral("VEKCBLocal")),
               QStringLiteral("1"));
     w->ReShow();
