@@ -9,7 +9,7 @@
 #include "tests/support/HostileNames.h"
 #include "tests/vek/support/AnimalFixture.h"
 #include "tests/vek/support/QueryRows.h"
-#include "tests/vek/support/VekDataFixture.h"
+#include "tests/vek/support/AnimalDataFixture.h"
 #include "vek/animals/DetailRecords.h"
 #include "vek/animals/GridColumns.h"
 #include "vek/animals/TraitObjects.h"
@@ -23,22 +23,12 @@ namespace {
 
 using namespace DetailRecords;
 
-class DetailRecordsTest : public TVekDataFixture {
+class DetailRecordsTest : public TAnimalDataFixture {
 protected:
     void SetUp() override
     {
-        TVekDataFixture::SetUp();
-        ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
-        for (int location : {1, 2, 3, 4})
-            ConfigFiler::SetConfigDatabase(location, QStringLiteral("VekLocal"));
+        TAnimalDataFixture::SetUp();
         ConfigFiler::SetConfigUserName(QStringLiteral("tester"), true);
-        Registry::Entry<dbUtil::TClock>() = [] { return SysUtils::EncodeDate(2024, 8, 1) + 0.5; };
-        AnimalFixture::Build();
-    }
-    void TearDown() override
-    {
-        ConfigFiler::FinaliseConfigFiler();
-        TVekDataFixture::TearDown();
     }
     static QStringList TraitRows()
     {

@@ -5,7 +5,7 @@
 // value only after Yes), the cell colours and the title-click sorting.
 
 #include "tests/support/HostileNames.h"
-#include "tests/vek/shell/SettingsStoreFixture.h"
+#include "tests/vek/animals/forms/RegisterFormFixture.h"
 #include "tests/vek/support/AnimalFixture.h"
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/SaveShot.h"
@@ -33,29 +33,13 @@
 
 namespace {
 
-class DetailPagesForm : public TVekDataFixture {
+class DetailPagesForm : public TRegisterFormFixture {
 protected:
-    void SetUp() override
-    {
-        TVekDataFixture::SetUp();
-        SettingsStoreFixture::Use();
-        SettingsStoreFixture::AddMainDataset();
-        LoadSeed(QStringLiteral("VEKQueries.xml"));
-        dbUtil::ClearTableListCaches();
-        Registry::Entry<dbUtil::TClock>() = [] { return SysUtils::EncodeDate(2024, 8, 1) + 0.5; };
-        AnimalFixture::Build();
-    }
     void TearDown() override
     {
-        delete IARMainForm::Instance();
-        UserCaps::ResetUserFlags();
-        KeyForms::SetModalRunner(nullptr);
         ProgramOptions::Flags().SA_BreedPlan = false;
         ProgramOptions::Flags().SA_LambPlan = false;
-        Registry::Reset();
-        ScafoldCommands::ResetScreens();
-        SettingsStoreFixture::Release();
-        TVekDataFixture::TearDown();
+        TRegisterFormFixture::TearDown();
     }
     // The register docked with the females shown and the daughter current.
     TfmIARMain *Open(TScafoldForm &Main)
