@@ -121,6 +121,9 @@ class TField {
   static TField* Attach(std::unique_ptr<TField> field, TDataSet* dataSet);
 
   int Index() const;       // position in the dataset's Fields
+  // Moves the field to that position of the dataset's Fields (clamped to the list); the others keep their order.
+  // Values stay bound to their result columns, so only the order of the list changes.
+  void SetIndex(int index);
   int FieldNo() const { return FFieldNo; }  // 1-based column of the result, 0 for calculated/lookup
 
   bool ReadOnly() const { return FReadOnly; }

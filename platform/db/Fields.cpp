@@ -1,5 +1,7 @@
 #include "platform/db/DB.h"
 
+#include <algorithm>
+
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
@@ -69,6 +71,17 @@ TField* TField::Attach(std::unique_ptr<TField> field, TDataSet* dataSet) {
 }
 
 int TField::Index() const { return FDataSet ? FDataSet->FFields.IndexOf(this) : -1; }
+
+void TField::SetIndex(int index) {
+  if (!FDataSet) return;
+  std::vector<TField*>& list = FDataSet->FFields.FList;
+  const int from = FDataSet->FFields.IndexOf(this);
+  if (from < 0) return;
+  const int to = std::clamp(index, 0, int(list.size()) - 1);
+  if (to == from) return;
+  list.erase(list.begin() + from);
+  list.insert(list.begin() + to, this);
+}
 
 int TField::DisplayWidth() const {
   if (FDisplayWidth > 0) return FDisplayWidth;

@@ -1,5 +1,7 @@
 #include "vek/animals/AnimalJobs.h"
 
+#include "lib/ovdata/ovData.h"
+#include "vek/db/BulkTables.h"
 #include "vek/db/Context.h"
 #include "vek/db/URI.h"
 #include "vek/db/dbUtil.h"
@@ -27,6 +29,49 @@ void InsertSAJob(int AnimalID, int JobNo, int Sequence, TDateTime Date, int Oper
          {QStringLiteral("SalePrice"), SalePrice},
          {QStringLiteral("PurchasePrice"), PurchasePrice},
          {QStringLiteral("URI"), URI::GenerateURI()}});
+}
+
+void SetAnimalJobWeight(int AnimalID, int JobNo, TDateTime Date, double Weight)
+{
+    const TDateTime day = std::trunc(Date);
+    dbUtil::RunInSavepoint(dbUtil::MainDatabaseObject(), [&] {
+        dbUtil::ExecBoundSQL(QStringLiteral("DELETE FROM SA_WeightRecs WHERE (AnimalID = :AnimalID) AND (TheDate = :TheDate)"),
+                             {{QStringLiteral("AnimalID"), AnimalID}, {QStringLiteral("TheDate"), day}});
+        dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO SA_WeightRecs (ClientID, AnimalID, TheDate, WeightID, Weight, "
+                                            "JobNo) VALUES (:ClientID, :AnimalID, :TheDate, NULL, :Weight, :JobNo)"),
+                             {{QStringLiteral("ClientID"), AppContext::CurrentClientID},
+                              {QStringLiteral("AnimalID"), AnimalID},
+                              {QStringLiteral("TheDate"), day},
+                              {QStringLiteral("Weight"), Weight},
+                              {QStringLiteral("JobNo"), JobNo}});
+    });
+}
+
+bool IsIndividualAnimalMob(int)
+{
+    return true;
+}
+
+namespace {
+
+bool FateFlag(int FateID, const char *Column)
+{
+    const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT %1 FROM LS_Fates WHERE FateID = :FateID").arg(QLatin1String(Column)),
+        {{QStringLiteral("FateID"), FateID}});
+    return !q->IsEmpty() && !q->Field(0)->IsNull() && q->Field(0)->AsInteger() != 0;
+}
+
+} // namespace
+
+bool FateInPickList(int FateID)
+{
+    return FateFlag(FateID, "InPickList");
+}
+
+bool FateMakesAnimalInactive(int FateID)
+{
+    return FateFlag(FateID, "MakesAnimalInactive");
 }
 
 } // namespace AnimalJobs

@@ -64,6 +64,35 @@ TEST_F(DataSetTest, FieldLookupByNameRaisesForMissingAndFindFieldGivesNull)
     EXPECT_EQ(q->FieldByName("JobNo")->DataType(), ftInteger);
 }
 
+TEST_F(DataSetTest, SetIndexMovesAFieldAndValuesStayWithTheirColumns)
+{
+    auto q = Query("SELECT JobNo, Name, UserName, Domain FROM Jobs ORDER BY JobID");
+    q->Open();
+    const auto names = [&] {
+        QStringList n;
+        for (TField *f : q->Fields())
+            n << f->FieldName();
+        return n;
+    };
+    q->FieldByName("Domain")->SetIndex(0);
+    EXPECT_EQ(names(), QStringList({"Domain", "JobNo", "Name", "UserName"}));
+    EXPECT_EQ(q->FieldByName("Domain")->Index(), 0);
+    // Out of range is clamped; the moved field keeps reading its own column on every row.
+    q->FieldByName("JobNo")->SetIndex(99);
+    EXPECT_EQ(names(), QStringList({"Domain", "Name", "UserName", "JobNo"}));
+    EXPECT_EQ(q->Field(0)->AsString(), "FormLayout");
+    EXPECT_EQ(q->Field(3)->AsInteger(), 3);
+    q->Next();
+    EXPECT_EQ(q->Field(0)->AsString(), "Backup");
+    EXPECT_EQ(q->Field(1)->AsString(), "apple");
+    q->FieldByName("Name")->SetIndex(-5);
+    EXPECT_EQ(names(), QStringList({"Name", "Domain", "UserName", "JobNo"}));
+    // A fresh open gives the result's order again.
+    q->Close();
+    q->Open();
+    EXPECT_EQ(names(), QStringList({"JobNo", "Name", "UserName", "Domain"}));
+}
+
 TEST_F(DataSetTest, EventsFireInTheEngineOrder)
 {
     auto t = Table("Jobs");

@@ -8,7 +8,7 @@
 #include "tests/vek/support/AnimalFixture.h"
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/RawSQL.h"
-#include "tests/vek/support/VekDataFixture.h"
+#include "tests/vek/support/AnimalDataFixture.h"
 #include "vek/animals/AnimalHistory.h"
 #include "vek/animals/AnimalObjects.h"
 #include "vek/animals/AnimalRegister.h"
@@ -22,22 +22,8 @@ namespace {
 
 using namespace AnimalRegister;
 
-class RegisterWorkTable : public TVekDataFixture {
+class RegisterWorkTable : public TAnimalDataFixture {
 protected:
-    void SetUp() override
-    {
-        TVekDataFixture::SetUp();
-        ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
-        for (int location : {1, 2, 3, 4})
-            ConfigFiler::SetConfigDatabase(location, QStringLiteral("VekLocal"));
-        Registry::Entry<dbUtil::TClock>() = [] { return SysUtils::EncodeDate(2024, 8, 1) + 0.5; };
-        AnimalFixture::Build();
-    }
-    void TearDown() override
-    {
-        ConfigFiler::FinaliseConfigFiler();
-        TVekDataFixture::TearDown();
-    }
     // The AnimalIDs the work table holds after a show of the item (plus a quick-filter condition).
     static QStringList Shown(int Tag, const QString &QuickFilter = QString())
     {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <initializer_list>
 #include <QTemporaryDir>
 
 namespace {
@@ -27,6 +28,16 @@ TRun Journey(const QString &Home, const QString &Answers, const QString &Command
                        {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QLatin1Char('/') + Shots}});
 }
 
+// A first run makes the demonstration data; then the rows the journey starts from are written into it.
+void PrepareDemo(const QString &Home, const QString &Answers, const QString &Data,
+                 std::initializer_list<const char *> Sql)
+{
+    const TRun first = Journey(Home, Answers, QStringLiteral("DemoSwitch"), QString(), QString());
+    ASSERT_TRUE(first.Finished) << All(first);
+    for (const char *sql : Sql)
+        ASSERT_EQ(Rows(Data, QLatin1String(sql), true), QStringList()) << sql;
+}
+
 } // namespace
 
 TEST(AnimalRegisterJourney, ShownFromTheMenuFilteredByATagFileAndAnAnimalDeleted)
@@ -34,9 +45,7 @@ TEST(AnimalRegisterJourney, ShownFromTheMenuFilteredByATagFileAndAnAnimalDeleted
     QTemporaryDir home;
     const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
     const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
-    const TRun first = Journey(home.path(), answers, QStringLiteral("DemoSwitch"), QString(), QString());
-    ASSERT_TRUE(first.Finished) << All(first);
-    for (const char *sql : {
+    PrepareDemo(home.path(), answers, data, {
              "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm) "
              "VALUES (2, 9001, 'JR001', 'Bo''s \"Ram\"', 'M', 0, -99, -99, 0)",
              "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm) "
@@ -45,8 +54,9 @@ TEST(AnimalRegisterJourney, ShownFromTheMenuFilteredByATagFileAndAnAnimalDeleted
              "VALUES (2, 9003, 'JR003', 'Ram two', 'M', 0, -99, -99, 0)",
              "INSERT INTO SA_VIDList (ClientID, VisualID, Assigned, AssignedTo) VALUES (2, 'JR001', -1, 9001)",
              "INSERT INTO SA_VIDList (ClientID, VisualID, Assigned, AssignedTo) VALUES (2, 'JR002', -1, 9002)",
-         })
-        ASSERT_EQ(Rows(data, QLatin1String(sql), true), QStringList()) << sql;
+         });
+    if (HasFatalFailure())
+        return;
     const QString tags = home.path() + QStringLiteral("/tags.csv");
     {
         QFile f(tags);
@@ -85,4 +95,44 @@ TEST(AnimalRegisterJourney, ShownFromTheMenuFilteredByATagFileAndAnAnimalDeleted
     ASSERT_EQ(work.size(), 1) << work.join(u',').toStdString();
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT AnimalID, VisualID, NickName, Sex FROM ") + work.first()),
               QStringList{"9003|JR003|Ram two|M"});
+}
+
+TEST(AnimalRegisterJourney, DetailPagesDeleteTheWeighingAndTraitRecordChosen)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    // A ewe with two weighings and two records of one trait; one of each holds a value that 15-digit text does not
+    // give back (41.1 + 0.2, 0.1 + 0.2).
+    PrepareDemo(home.path(), answers, data, {
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm, "
+             "BirthDate) VALUES (2, 9002, 'JR002', 'Ewe', 'F', 0, -99, -99, 0, 45000)",
+             "INSERT INTO SA_TraitList (ClientID, TraitID, TraitLongName, TraitType, CreateType, IsCurrent, Unit, "
+             "DecimalPlaces) VALUES (2, 9101, 'JourneyScore', 'N', 'S', -1, 'pts', 1)",
+             "INSERT INTO SA_WeightRecs (ClientID, AnimalID, TheDate, WeightID, Weight) VALUES (2, 9002, 45300, 0, "
+             "41.300000000000004)",
+             "INSERT INTO SA_WeightRecs (ClientID, AnimalID, TheDate, WeightID, Weight) VALUES (2, 9002, 45310, 0, 50)",
+             "INSERT INTO SA_TraitRecs (ClientID, AnimalID, TheDate, TraitID, Rate) VALUES (2, 9002, 45300, 9101, "
+             "0.30000000000000004)",
+             "INSERT INTO SA_TraitRecs (ClientID, AnimalID, TheDate, TraitID, Rate) VALUES (2, 9002, 45310, 9101, 7)",
+         });
+    if (HasFatalFailure())
+        return;
+
+    const TRun run = Journey(home.path(), answers,
+                             QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFemales pcDetails=2 grdWeights=41.3Kg "
+                                            "grab miDeleteWeight,@fmIARMain: pcDetails=3 grdTraitsS=0.3%20pts "
+                                            "miDeleteTraitS grab"),
+                             QString(), QStringLiteral("pages-%1.png"));
+    ASSERT_TRUE(run.Finished) << All(run);
+    EXPECT_EQ(run.ExitCode, 0) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Window: ")).filter(QStringLiteral(" -> done")).size(), 2)
+        << All(run);
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT AnimalID, TheDate, WeightID, Weight FROM SA_WeightRecs WHERE AnimalID "
+                                        "= 9002")),
+              QStringList{"9002|45310|0|50.0"});
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT AnimalID, TheDate, TraitID, Rate FROM SA_TraitRecs WHERE AnimalID = "
+                                        "9002")),
+              QStringList{"9002|45310|9101|7.0"});
 }

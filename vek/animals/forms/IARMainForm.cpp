@@ -3,9 +3,12 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
+#include "platform/rtl/Classes.h"
 #include "vek/animals/AnimalCodes.h"
 #include "vek/animals/AnimalLifeCycle.h"
 #include "vek/animals/DetailColumns.h"
+#include "vek/animals/GridColumns.h"
+#include "vek/animals/forms/IARDetailPages.h"
 #include "vek/animals/forms/SelectVIDFromCSVForm.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
@@ -57,63 +60,6 @@ template <class F> void Trapped(const char *Routine, F &&Work)
         Global::ResetBusyCursor();
         Errors::ShowErrorTrap(std::current_exception(), QLatin1String(Routine));
     }
-}
-
-// The catalogue's captions and widths of the columns shown by default names; the rest keep their field name.
-struct TColumnDef {
-    const char *Field, *Caption;
-    int Width, Tag;
-};
-const TColumnDef kColumns[] = {
-    {"VisualID", "Visual ID", 20, 0},
-    {"VIDTag", "Visual ID~Prefix", 7, 0},
-    {"VIDYear", "Visual ID~Year", 10, 0},
-    {"VIDNumber", "Visual ID~Number", 10, 0},
-    {"NickName", "Nickname", 41, 1},
-    {"Age", "Age~(Years)", 8, 0},
-    {"Sex", "Sex", 10, 0},
-    {"MobCode", "Mob Code", 12, 1},
-    {"Pdk", "Paddock", 15, 1},
-    {"Status", "Status", 20, 1},
-    {"FateName", "Fate", 20, 2},
-    {"FateDate", "Fate Date", 10, 2},
-    {"Flagged", "Flagged", 5, 3},
-    {"FlaggedComment", "Flagged~Comment", 20, 3},
-    {"AgeDays", "Age~(Days)", 10, 0},
-    {"SireVID", "Sire~Visual ID", 20, 0},
-    {"DamVID", "Dam~Visual ID", 20, 0},
-    {"ElectronicID", "Electronic ID", 20, 0},
-    {"OtherID", "Other ID", 20, 1},
-    {"NLISID", "NLIS ID", 20, 1},
-    {"BirthDate", "Birth Date", 10, 1},
-    {"Tattoo", "Tattoo", 20, 1},
-    {"StatusDate", "Status Date", 10, 1},
-    {"Comments", "Comments", 10, 0},
-    {"OffFarm", "External~Animal", 5, 0},
-    {"SafeDate", "Safe~Date", 10, 2},
-    {"BreedName", "Primary~Breed", 10, 0},
-};
-
-const TColumnDef *ColumnDef(const QString &Name)
-{
-    for (const TColumnDef &c : kColumns)
-        if (Name.compare(QLatin1String(c.Field), Qt::CaseInsensitive) == 0)
-            return &c;
-    return nullptr;
-}
-
-// Whether a column other than the fixed ones is offered ("LT_" Value2 "True"), with its caption for the grid title.
-bool LifetimeColumnCaption(const QString &Field, QString &Caption)
-{
-    QString v2, v3, v4, v5;
-    Caption = ConfigFiler::GetConfigStringMultiple(4, QStringLiteral("LT_") + Field, Field, v2, v3, v4, v5);
-    if (v2.compare(QStringLiteral("True"), Qt::CaseInsensitive) != 0)
-        return false;
-    if (Caption.contains(QStringLiteral(" / ")))
-        Caption.replace(QStringLiteral(" / "), QStringLiteral(" /~"));
-    else
-        Caption.replace(QLatin1Char(' '), QLatin1Char('~'));
-    return true;
 }
 
 } // namespace
@@ -239,6 +185,8 @@ TfmIARMain::TfmIARMain(QWidget *Parent)
     btnHelp = button("btnHelp", "&Help");
     btnShowAnimals = button("btnShowAnimals", "&Show Animals");
     btnTools = button("btnTools", "&Tools");
+    btnReports = button("btnReports", "&Reports");
+    btnReports->setVisible(false);
     auto *quick = new QGroupBox(QStringLiteral("Quick Filter"), bar);
     auto *quickLayout = new QHBoxLayout(quick);
     quickLayout->setContentsMargins(4, 0, 4, 2);
@@ -310,6 +258,14 @@ TfmIARMain::TfmIARMain(QWidget *Parent)
     connect(btnTools, &QPushButton::clicked, this, [this] {
         PrepareToolsMenu();
         pmTools->popup(btnTools->mapToGlobal(QPoint(0, btnTools->height())));
+    });
+
+    // The Reports menu, filled by the report screens.
+    pmReports = new QMenu(ParentPanel);
+    connect(pmReports, &QMenu::aboutToShow, this, [this] { PrepareReportsMenu(); });
+    connect(btnReports, &QPushButton::clicked, this, [this] {
+        PrepareReportsMenu();
+        pmReports->popup(btnReports->mapToGlobal(QPoint(0, btnReports->height())));
     });
 
     // The quick filter's field menu.
@@ -386,13 +342,6 @@ TfmIARMain::TfmIARMain(QWidget *Parent)
     detailsLayout->addLayout(strip);
     pcDetails = new QTabWidget(pnlDetails);
     pcDetails->setObjectName(QStringLiteral("pcDetails"));
-    auto *other = new QWidget;
-    auto *otherLayout = new QVBoxLayout(other);
-    lblStatus = new QLabel(QStringLiteral(" Status"), other);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    otherLayout->addWidget(lblStatus);
-    otherLayout->addStretch(1);
-    pcDetails->addTab(other, QStringLiteral("Other Details"));
     detailsLayout->addWidget(pcDetails, 1);
     splDetails->addWidget(grdAnimals);
     splDetails->addWidget(pnlDetails);
@@ -405,6 +354,7 @@ TfmIARMain::TfmIARMain(QWidget *Parent)
     panelLayout->addWidget(splDetails, 1);
 
     auto *status = new QStatusBar(ParentPanel);
+    // The status bar's panels exist before the pages, which write panel 2.
     status->setSizeGripEnabled(false);
     for (int width : {200, 150, 150, 225, 50}) {
         auto *l = new QLabel(status);
@@ -414,6 +364,10 @@ TfmIARMain::TfmIARMain(QWidget *Parent)
         StatusPanels.append(l);
     }
     panelLayout->addWidget(status);
+    Pages = new TIARDetailPages(this, pcDetails);
+    lblStatus = Pages->OtherValues.value(QStringLiteral("Status"));
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setText(QStringLiteral(" Status"));
 
     // The sort menu of the column titles.
     pmSort = new QMenu(ParentPanel);
@@ -640,40 +594,29 @@ void TfmIARMain::UpdateSortCaptions()
 
 void TfmIARMain::ApplyColumnSettings()
 {
-    FLayout.clear();
-    for (TField *f : FQuery->Fields()) {
-        const QString name = f->FieldName();
-        const TColumnDef *def = ColumnDef(name);
-        const bool fixed = DetailColumns::IsFixedAnimalColumn(name);
-        TFieldLayout layout;
-        layout.Caption = def ? QLatin1String(def->Caption) : name;
-        layout.Width = def ? def->Width : f->DisplayWidth();
-        bool offered = fixed;
-        if (!fixed && def && def->Tag > 0) {
-            QString lifetime;
-            offered = LifetimeColumnCaption(name, lifetime);
-            if (offered && lifetime != name)
-                layout.Caption = lifetime;
-        }
-        if (fixed)
-            layout.Caption = DetailColumns::GetDefaultColumnCaption(name, layout.Caption, false);
-        QString visible, v3, v4, v5;
-        const QString width =
-            ConfigFiler::GetConfigStringMultiple(2, QStringLiteral("IAR_") + name, QString(), visible, v3, v4, v5);
-        bool ok = false;
-        const int w = width.toInt(&ok);
-        if (ok && w > 0)
-            layout.Width = w;
-        layout.Visible = offered && visible == QLatin1String("1");
-        FLayout.insert(name.toLower(), layout);
-    }
-    FLayout[QStringLiteral("visualid")].Visible = true;
+    GridColumns::ApplyColumnSettings(FQuery.get());
+    TakeLayout();
     grdAnimals->CheckBoxFields = {QStringLiteral("Flagged"), QStringLiteral("BLUP")};
     FSettingsApplied = true;
 }
 
+void TfmIARMain::TakeLayout()
+{
+    FLayout.clear();
+    for (TField *f : FQuery->Fields()) {
+        TFieldLayout layout;
+        layout.Caption = AnimalRegister::UnsortedCaption(f->DisplayLabel());
+        layout.Width = f->DisplayWidth();
+        layout.Visible = f->Visible();
+        layout.Tag = f->Tag();
+        layout.Position = f->Index();
+        FLayout.insert(f->FieldName().toLower(), layout);
+    }
+}
+
 void TfmIARMain::ApplyLayout()
 {
+    QList<QPair<int, TField *>> order;
     for (TField *f : FQuery->Fields()) {
         const auto at = FLayout.constFind(f->FieldName().toLower());
         if (at == FLayout.constEnd()) {
@@ -683,67 +626,86 @@ void TfmIARMain::ApplyLayout()
         f->SetDisplayLabel(at->Caption);
         f->SetDisplayWidth(at->Width);
         f->SetVisible(at->Visible);
+        f->SetTag(at->Tag);
+        order.append({at->Position, f});
     }
+    // Placing the fields in ascending order of their positions gives each its own.
+    std::stable_sort(order.begin(), order.end(), [](const auto &A, const auto &B) { return A.first < B.first; });
+    for (const auto &[position, f] : order)
+        f->SetIndex(position);
+}
+
+QList<GridColumns::TGridColumn> TfmIARMain::GridColumnsShown() const
+{
+    QList<GridColumns::TGridColumn> columns;
+    const int chars = qMax(1, grdAnimals->fontMetrics().averageCharWidth());
+    QHeaderView *header = grdAnimals->horizontalHeader();
+    for (int v = 0; v < grdAnimals->ColumnCount(); ++v) {
+        const int c = header->logicalIndex(v);
+        const TField *f = grdAnimals->ColumnField(c);
+        if (!f)
+            continue;
+        columns.append({f->DisplayLabel(), qMax(1, grdAnimals->columnWidth(c) / chars)});
+    }
+    return columns;
 }
 
 void TfmIARMain::SaveColumnSettings()
 {
     if (!FQuery->Active())
         return;
-    for (TField *f : FQuery->Fields()) {
-        // The grid's column width, in characters, goes back into the layout.
-        const int column = grdAnimals->ColumnCount() > 0 ? [&] {
-            for (int c = 0; c < grdAnimals->ColumnCount(); ++c)
-                if (grdAnimals->ColumnField(c) == f)
-                    return c;
-            return -1;
-        }() : -1;
-        if (column >= 0 && grdAnimals->columnWidth(column) > 0) {
-            const int chars = qMax(1, grdAnimals->columnWidth(column) / qMax(1, grdAnimals->fontMetrics().averageCharWidth()));
-            f->SetDisplayWidth(chars);
-            FLayout[f->FieldName().toLower()].Width = chars;
-        }
-        ConfigFiler::SetConfigStringMultiple(2, QStringLiteral("IAR_") + f->FieldName(),
-                                             QString::number(f->DisplayWidth()),
-                                             f->Visible() ? QStringLiteral("1") : QStringLiteral("0"),
-                                             QString::number(f->Index()), QString(), QString());
-    }
+    GridColumns::SaveColumnSettings(FQuery.get(), GridColumnsShown());
     FSettingsSaved = true;
+}
+
+void TfmIARMain::SyncColumnWidths()
+{
+    if (!FQuery->Active())
+        return;
+    GridColumns::SyncColumnWidths(FQuery.get(), GridColumnsShown());
+    for (TField *f : FQuery->Fields())
+        FLayout[f->FieldName().toLower()].Width = f->DisplayWidth();
+    FLayout[QStringLiteral("currentperformancegroup")].Visible = false;
 }
 
 bool TfmIARMain::ChooseColumns()
 {
-    if (!FSettingsApplied)
+    if (!FSettingsApplied || !FQuery->Active())
         return false;
     TfmIARMainColumns chooser(this);
     static const QStringList never{QStringLiteral("vidtag"), QStringLiteral("vidnumber"), QStringLiteral("animalid"),
                                    QStringLiteral("vidyear"), QStringLiteral("currentperformancegroup")};
+    TStringList names, captions;
+    DetailColumns::GetAnimalDetailFields(names, false, true, nullptr, false, captions);
+    QStringList offered;
+    for (int i = 0; i < names.Count(); ++i)
+        offered.append(names.Strings(i).toLower());
     for (TField *f : FQuery->Fields()) {
         const QString name = f->FieldName();
-        if (never.contains(name.toLower()))
+        if (never.contains(name.toLower()) || !offered.contains(name.toLower()))
             continue;
-        const TColumnDef *def = ColumnDef(name);
         QString caption;
-        if (DetailColumns::IsFixedAnimalColumn(name))
-            caption = DetailColumns::GetDefaultColumnCaption(name, def ? QLatin1String(def->Caption) : name, true);
-        else if (def && def->Tag > 0 && LifetimeColumnCaption(name, caption))
-            caption.replace(QLatin1Char('~'), QLatin1Char(' ')).replace(QStringLiteral(" / "), QStringLiteral("/ "));
-        else
+        if (f->Tag() >= 1 && f->Tag() <= 3) {
+            QString v2, v3, v4, v5;
+            caption = ConfigFiler::GetConfigStringMultiple(4, QStringLiteral("LT_") + name, name, v2, v3, v4, v5);
+            if (v2.compare(QStringLiteral("True"), Qt::CaseInsensitive) != 0)
+                continue;
+        } else if (GridColumns::IsSystemColumn(f)) {
+            caption = DetailColumns::GetDefaultColumnCaption(name, QString(), false);
+        } else if (f->Tag() == 5) {
+            caption = f->DisplayLabel();
+        } else
             continue;
-        const auto at = FLayout.constFind(name.toLower());
-        chooser.AddColumn(name, caption, at != FLayout.constEnd() && at->Visible);
+        chooser.AddColumn(name, caption, f->Visible());
     }
     const bool ok = KeyForms::ShowModal(&chooser) == 1;
     // OK or Cancel, the ticks are taken and stored.
-    for (const auto &[field, ticked] : chooser.Ticks()) {
-        TFieldLayout &layout = FLayout[field.toLower()];
-        layout.Visible = ticked || field.compare(QStringLiteral("VisualID"), Qt::CaseInsensitive) == 0;
-        const TField *f = FQuery->FindField(field);
-        ConfigFiler::SetConfigStringMultiple(2, QStringLiteral("IAR_") + field, QString::number(layout.Width),
-                                             layout.Visible ? QStringLiteral("1") : QStringLiteral("0"),
-                                             QString::number(f ? f->Index() : -1), QString(), QString());
-    }
+    for (const auto &[field, ticked] : chooser.Ticks())
+        if (TField *f = FQuery->FindField(field))
+            GridColumns::ApplyTick(f, ticked || field.compare(QStringLiteral("VisualID"), Qt::CaseInsensitive) == 0);
+    TakeLayout();
     if (ok) {
+        SyncColumnWidths();
         ApplyLayout();
         UpdateSortCaptions();
         Global::SetGridColumnsFromFields(FQuery.get(), grdAnimals);
@@ -772,6 +734,8 @@ void TfmIARMain::AfterScroll()
     lblCurrentVID->setText(rows ? FQuery->FieldByName(QStringLiteral("VisualID"))->AsString() : QString());
     lblStatus->setText(rows ? QLatin1Char(' ') + FQuery->FieldByName(QStringLiteral("Status"))->DisplayText()
                             : QStringLiteral(" Status"));
+    if (!FReShowing)
+        Pages->AnimalChanged();
 }
 
 void TfmIARMain::UpdateSelectedCount()
@@ -799,6 +763,33 @@ void TfmIARMain::PrepareToolsMenu()
                                admin);
     miResetAllFlags->setEnabled(!FTransferredOutView);
     miHighlightQuarantined->setEnabled(!FTransferredOutView);
+}
+
+QAction *TfmIARMain::AddReportItem(const QString &Name, const QString &Caption, bool NeedsAnimals,
+                                   std::function<void()> Run)
+{
+    QAction *a = pmReports->addAction(Caption);
+    a->setObjectName(Name);
+    a->setProperty("NeedsAnimals", NeedsAnimals);
+    connect(a, &QAction::triggered, this, [Run, Name] { Trapped("TfmIARMain.Reports()", [&] { Run(); }); });
+    btnReports->setVisible(true);
+    return a;
+}
+
+void TfmIARMain::UpdateDetailsReportItem(const QString &PageCaption, bool Offered)
+{
+    if (QAction *a = pmReports->findChild<QAction *>(QStringLiteral("miDetailsReport"))) {
+        a->setText(PageCaption + QStringLiteral(" for Selected Animal..."));
+        a->setVisible(Offered);
+    }
+}
+
+void TfmIARMain::PrepareReportsMenu()
+{
+    const bool rows = FQuery->Active() && !FQuery->IsEmpty();
+    for (QAction *a : pmReports->actions())
+        if (a->property("NeedsAnimals").toBool())
+            a->setEnabled(rows);
 }
 
 void TfmIARMain::RefreshCurrentAnimal()

@@ -6,12 +6,14 @@
 
 #include "vek/animals/AnimalObjects.h"
 #include "vek/animals/AnimalRegister.h"
+#include "vek/animals/GridColumns.h"
 #include "vek/base/widgets/KeyForms.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -24,6 +26,7 @@ class QSplitter;
 class QTabWidget;
 class QTimer;
 class TDBGrid;
+class TIARDetailPages;
 class TDataSource;
 class TField;
 class TovQuery;
@@ -56,10 +59,10 @@ public:
     ~TfmIARMain() override;
 
     QWidget *ParentPanel;
-    QPushButton *btnClose, *btnHelp, *btnShowAnimals, *btnTools, *btnQuickFilterField, *btnAddTransaction,
-        *btnHideDetails;
+    QPushButton *btnClose, *btnHelp, *btnShowAnimals, *btnTools, *btnReports, *btnQuickFilterField,
+        *btnAddTransaction, *btnHideDetails;
     QLineEdit *edQuickFilter;
-    QMenu *pmShowAnimals, *pmTools, *pmQuickFilterField, *pmSort;
+    QMenu *pmShowAnimals, *pmTools, *pmReports, *pmQuickFilterField, *pmSort;
     QActionGroup *agShowAnimals;
     QAction *miDeleteAnimal, *miResetAllFlags, *miHighlightQuarantined, *miSortAscending, *miSortDescending,
         *miNoSort;
@@ -68,6 +71,7 @@ public:
     QWidget *pnlDetails;
     QLabel *lblCurrentVID, *lblStatus;
     QTabWidget *pcDetails;
+    TIARDetailPages *Pages;
     QList<QLabel *> StatusPanels;
     QTimer *tmQuickFilter;
 
@@ -106,9 +110,20 @@ public:
     void SetUp();
     // Writes the "IAR_" rows of the fields (width, visibility, position).
     void SaveColumnSettings();
+    // The grid's column widths into the fields.
+    void SyncColumnWidths();
     // The column chooser; the ticks are applied (and stored) after OK and after Cancel; True for OK.
     bool ChooseColumns();
     void UpdateSelectedCount();
+    bool TransferredOutView() const { return FTransferredOutView; }
+
+    // The Reports menu's entries come with their report screens: each adds its item here (Name "miDetailsReport"
+    // for the details report of the current page). An item that needs animals is enabled only while some are
+    // shown. The button is shown once the menu has an entry.
+    QAction *AddReportItem(const QString &Name, const QString &Caption, bool NeedsAnimals,
+                           std::function<void()> Run);
+    // The details report item follows the active page: its caption and whether it is offered.
+    void UpdateDetailsReportItem(const QString &PageCaption, bool Offered);
 
 protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
@@ -122,13 +137,19 @@ private:
     void UpdateSortCaptions();
     void AfterScroll();
     void PrepareToolsMenu();
+    void PrepareReportsMenu();
     void ShowTitleMenu(const QPoint &At);
 
     struct TFieldLayout {
         QString Caption;
         int Width = 0;
         bool Visible = false;
+        int Tag = 0, Position = 0;
     };
+    // The fields' layout as it stands, kept for the next open.
+    void TakeLayout();
+    // The grid's columns in their shown order with their titles and widths in characters.
+    QList<GridColumns::TGridColumn> GridColumnsShown() const;
     QHash<QString, TFieldLayout> FLayout;
     QPointer<TDBGrid> FGrid;
     std::unique_ptr<TAnimalList> FSelected;

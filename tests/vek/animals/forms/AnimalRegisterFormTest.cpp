@@ -3,6 +3,7 @@
 // database cannot quote is reported and changes nothing), docking the livestock diary and back, the highlight,
 // "Delete Animal..." with its questions and its menu rule, and the tag-file dialog's previews, clash and Cancel.
 
+#include "tests/vek/animals/forms/RegisterFormFixture.h"
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/AnimalFixture.h"
 #include "tests/vek/support/QueryRows.h"
@@ -40,29 +41,8 @@
 
 namespace {
 
-class AnimalRegisterForm : public TVekDataFixture {
+class AnimalRegisterForm : public TRegisterFormFixture {
 protected:
-    void SetUp() override
-    {
-        TVekDataFixture::SetUp();
-        SettingsStoreFixture::Use();
-        SettingsStoreFixture::AddMainDataset();
-        // The registered tables the animal delete walks.
-        LoadSeed(QStringLiteral("VEKQueries.xml"));
-        dbUtil::ClearTableListCaches();
-        Registry::Entry<dbUtil::TClock>() = [] { return SysUtils::EncodeDate(2024, 8, 1) + 0.5; };
-        AnimalFixture::Build();
-    }
-    void TearDown() override
-    {
-        delete IARMainForm::Instance();
-        UserCaps::ResetUserFlags();
-        KeyForms::SetModalRunner(nullptr);
-        Registry::Reset();
-        ScafoldCommands::ResetScreens();
-        SettingsStoreFixture::Release();
-        TVekDataFixture::TearDown();
-    }
     static QStringList ShownIDs(TfmIARMain *W)
     {
         QStringList ids;
@@ -273,8 +253,9 @@ TEST_F(AnimalRegisterForm, TheColumnChooserKeepsVisualIDAndPairsAndCancelStillSt
     EXPECT_FALSE(w->ChooseColumns());
     EXPECT_EQ(seen, (QStringList{"VisualID", "FateDate,FateName,Flagged,FlaggedComment,Sex,VisualID",
                                  "FateDate,FateName,Sex,VisualID"}));
-    // Cancelled: stored, and shown at the next re-show.
-    EXPECT_FALSE(w->Query()->FieldByName(QStringLiteral("Sex"))->Visible());
+    // Cancelled: the fields take the ticks and the rows are stored; the grid's columns change at the next re-show.
+    EXPECT_TRUE(w->Query()->FieldByName(QStringLiteral("Sex"))->Visible());
+    EXPECT_EQ(w->grdAnimals->ColumnCount(), 1);
     EXPECT_EQ(Scalar("SELECT Value2 FROM Config WHERE Domain = 'IAR_Sex'", QStringLiteral("VEKCBLocal")),
               QStringLiteral("1"));
     w->ReShow();

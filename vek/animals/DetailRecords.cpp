@@ -1,0 +1,197 @@
+#include "vek/animals/DetailRecords.h"
+
+#include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovdata/ovData.h"
+#include "vek/animals/AnimalCodes.h"
+#include "vek/animals/RegisterUtils.h"
+#include "vek/db/Settings.h"
+#include "vek/db/dbUtil.h"
+
+#include <cmath>
+#include <memory>
+
+namespace DetailRecords {
+
+TPlanFlags PlanFlags(bool BreedPlanOption, bool LambPlanOption, bool BreedPlanSetting, bool LambPlanSetting,
+                     bool OtherSetting)
+{
+    TPlanFlags f;
+    f.BreedPlanOffered = BreedPlanOption;
+    f.LambPlanOffered = LambPlanOption;
+    f.OtherOffered = BreedPlanOption || LambPlanOption;
+    f.BreedPlan = BreedPlanOption && BreedPlanSetting;
+    f.LambPlan = LambPlanOption && LambPlanSetting;
+    f.Other = OtherSetting || !f.OtherOffered;
+    return f;
+}
+
+TPlanFlags LoadPlanFlags(const QString &Suffix)
+{
+    const auto &options = ProgramOptions::Flags();
+    return PlanFlags(options.SA_BreedPlan, options.SA_LambPlan,
+                     ConfigFiler::GetConfigBoolean(1, QStringLiteral("SA_MainShowBP") + Suffix, true),
+                     ConfigFiler::GetConfigBoolean(1, QStringLiteral("SA_MainShowLP") + Suffix, true),
+                     ConfigFiler::GetConfigBoolean(1, QStringLiteral("SA_MainShowOthers") + Suffix, true));
+}
+
+bool RowListed(const TPlanFlags &Flags, bool IsBreedPlan, bool IsLambPlan)
+{
+    return (Flags.BreedPlan && IsBreedPlan) || (Flags.LambPlan && IsLambPlan) ||
+           (!IsBreedPlan && !IsLambPlan && Flags.Other);
+}
+
+QList<QPair<QString, int>> TraitFilterChoices()
+{
+    QList<QPair<QString, int>> choices{{QStringLiteral("All"), 0}};
+    const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT TraitID, TraitLongName, CreateType FROM SA_TraitList WHERE (IsCurrent <> 0) ORDER BY "
+                       "TraitLongName"),
+        {});
+    for (q->First(); !q->Eof(); q->Next())
+        if (q->FieldByName(QStringLiteral("CreateType"))->AsString().compare(QStringLiteral("M"), Qt::CaseInsensitive) == 0)
+            choices.append({q->FieldByName(QStringLiteral("TraitLongName"))->AsString(),
+                            q->FieldByName(QStringLiteral("TraitID"))->AsInteger()});
+    return choices;
+}
+
+QString TraitFilterCondition(int TraitID)
+{
+    return TraitID == 0 ? QString() : QStringLiteral("(SA_TraitRecs.TraitID=%1)").arg(TraitID);
+}
+
+QString DateText(TDateTime Date)
+{
+    return Date > 0 ? SysUtils::DateToStr(Date) : QString();
+}
+
+QString WeightAgeDays(TDateTime BirthDate, TDateTime WeighDate)
+{
+    if (BirthDate <= 0 || WeighDate <= 0)
+        return QString();
+    return QString::number(qint64(std::trunc(WeighDate - BirthDate)));
+}
+
+QString WeightText(double Weight)
+{
+    return QString::asprintf("%.1f", Weight) + QStringLiteral("Kg");
+}
+
+QString TraitValueText(const TTraitRecObj &Record, bool MultiplePage)
+{
+    switch (Record.TraitType) {
+    case 0:
+        if (MultiplePage && Record.Rate == -999999)
+            return QStringLiteral("-");
+        return SysUtils::FormatFloat(RegisterUtils::DecimalFormatMask(Record.DecimalPlaces), Record.Rate) +
+               QLatin1Char(' ') + Record.Unit;
+    case 1:
+    case 2:
+        return Record.TextValue;
+    case 3:
+        return AnimalCodes::YesNoText(Record.Boolean);
+    default:
+        return DateText(Record.Date);
+    }
+}
+
+QString BreedValueText(const TTraitRecObj &Record)
+{
+    return SysUtils::FormatFloat(RegisterUtils::DecimalFormatMask(Record.DecimalPlaces), Record.Rate);
+}
+
+QString AccuracyText(double Accuracy)
+{
+    return Accuracy > -99 ? SysUtils::FormatFloat(RegisterUtils::DecimalFormatMask(0), Accuracy) : QStringLiteral("-");
+}
+
+QString BreedIndexValueText(const TBreedIndexRecObj &Record)
+{
+    if (Record.IndexValue == QLatin1String("NULL"))
+        return Record.IndexValue;
+    bool ok = false;
+    const double v = Record.IndexValue.toDouble(&ok);
+    return ok ? SysUtils::FormatFloat(RegisterUtils::DecimalFormatMask(Record.DecimalPlaces), v) : Record.IndexValue;
+}
+
+QString BreedPercentText(double Percentage)
+{
+    return SysUtils::FormatFloat(QStringLiteral("0.0##%"), Percentage);
+}
+
+QString WeightKindText(const TWeightObj &Weight, const QString &VisualID, int MobID, const QString &MobCode,
+                       TDateTime BirthDate)
+{
+    if (Weight.WeightName.isEmpty())
+        return QString();
+    const int kind = RegisterUtils::GetWeightIDForAnimal(Weight.AnimalID, VisualID, MobID, BirthDate, Weight.TheDate,
+                                                         MobCode);
+    return kind >= 0 ? TraitObjects::GetWeightName(kind) : QString();
+}
+
+namespace {
+
+int Exec(const QString &SQL, const dbUtil::TBoundValues &Values)
+{
+    ovData::Initialise();
+    TovQuery q;
+    q.SetDatabaseName(dbUtil::CurrentDataAlias);
+    q.SetSQL(SQL);
+    dbUtil::BindValues(q, Values);
+    q.ExecSQL();
+    return q.RowsAffected();
+}
+
+} // namespace
+
+int DeleteTraitRecord(int AnimalID, const TTraitRecObj &Record)
+{
+    QString sql = QStringLiteral("DELETE FROM SA_TraitRecs WHERE (AnimalID = %1) AND (TraitID = %2) AND (TheDate = %3) ")
+                      .arg(AnimalID)
+                      .arg(Record.TraitID)
+                      .arg(dbUtil::DateToSQL(Record.TheDate));
+    dbUtil::TBoundValues values;
+    switch (Record.TraitType) {
+    case 0:
+        sql += QStringLiteral("AND (Rate = :Value)");
+        values.append({QStringLiteral("Value"), Record.Rate});
+        break;
+    case 1:
+    case 2:
+        sql += QStringLiteral("AND (TextValue = :Value)");
+        values.append({QStringLiteral("Value"), Record.TextValue.isEmpty() ? QVariant() : QVariant(Record.TextValue)});
+        break;
+    case 3:
+        sql += QStringLiteral("AND (Boolean = %1)").arg(Record.Boolean ? -1 : 0);
+        break;
+    default:
+        sql += QStringLiteral("AND (Date = %1)").arg(dbUtil::DateToSQL(Record.Date));
+        break;
+    }
+    return Exec(sql, values);
+}
+
+int DeleteWeightRecord(int AnimalID, const TWeightObj &Weight)
+{
+    if (Weight.WeightID > 0)
+        return Exec(QStringLiteral("DELETE FROM SA_WeightRecs WHERE (AnimalID = %1) AND (WeightID = %2) AND (TheDate = "
+                                   "%3) AND (Weight = :Weight)")
+                        .arg(AnimalID)
+                        .arg(Weight.WeightID)
+                        .arg(dbUtil::DateToSQL(Weight.TheDate)),
+                    {{QStringLiteral("Weight"), Weight.Weight}});
+    return Exec(QStringLiteral("DELETE FROM SA_WeightRecs WHERE (AnimalID = %1) AND (TheDate = %2) AND (Weight = "
+                               ":Weight)")
+                    .arg(AnimalID)
+                    .arg(dbUtil::DateToSQL(Weight.TheDate)),
+                {{QStringLiteral("Weight"), Weight.Weight}});
+}
+
+int DeleteBreedValueRecords(int AnimalID, int BreedValueID)
+{
+    return Exec(QStringLiteral("DELETE FROM SA_BreedValueRecs WHERE (AnimalID = %1) AND (BreedValueID = %2) ")
+                    .arg(AnimalID)
+                    .arg(BreedValueID),
+                {});
+}
+
+} // namespace DetailRecords

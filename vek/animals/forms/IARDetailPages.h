@@ -1,0 +1,145 @@
+#pragma once
+// The register's detail pages below the animal grid: the current animal's other details, breed composition,
+// weights, single and multiple traits, breeding values and indexes, and progeny. Only the active page loads its
+// records, again whenever the current animal changes; each page's Tools menu deletes the record of the grid's
+// current row, and every grid sorts by a click on a column title.
+
+#include "platform/dbcontrols/Grids.h"
+#include "vek/animals/AnimalObjects.h"
+#include "vek/animals/DetailRecords.h"
+#include "vek/animals/TraitObjects.h"
+#include "vek/base/KeyedList.h"
+
+#include <QColor>
+#include <QMap>
+#include <QObject>
+
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class TfmIARMain;
+
+// A string grid of records: one title row, the record object kept with each row's first cell, a title click sorts
+// the rows (again reverses), colours and alignment per cell.
+class TRecordGrid : public TStringGrid {
+    Q_OBJECT
+public:
+    explicit TRecordGrid(const QStringList &Titles, int SortColumn, QWidget *Parent = nullptr);
+    // The object of the current row, or null when the row holds no record.
+    void *CurrentObject() const { return Objects(0, Row()); }
+    void SortBy(int Column);
+    int SortColumn() const { return FSortColumn; }
+    bool SortDescending() const { return FDescending; }
+    // The colour of a data cell's text (invalid for the default) and whether it is right-aligned.
+    std::function<QColor(int Col, int Row)> CellColour;
+    QList<int> RightAligned;
+    std::function<void()> OnDoubleClick;
+    // The rows as they stand: the first-row-cleared grid takes records from row 1.
+    void ClearRecords(int Records);
+    // The colour a cell is drawn with (tests).
+    QColor DrawnColour(int Col, int Row) const;
+
+protected:
+    void DrawCell(int Col, int Row, QPainter &P, const QRect &Rect, TGridDrawState State) override;
+    void GridMouseDown(QMouseEvent *E) override;
+    void GridDblClick(QMouseEvent *E) override;
+
+private:
+    void SortRows();
+    int FSortColumn = 0;
+    bool FDescending = false;
+};
+
+class TIARDetailPages : public QObject {
+    Q_OBJECT
+public:
+    // The page numbers; the five livestock job pages come with their own screens.
+    enum TPage {
+        pgOtherDetails = 0,
+        pgBreedComposition = 1,
+        pgWeights = 2,
+        pgTraitsSingle = 3,
+        pgTraitsMultiple = 4,
+        pgBreedValues = 5,
+        pgBreedIndexes = 6,
+        pgProgeny = 9
+    };
+
+    TIARDetailPages(TfmIARMain *Owner, QTabWidget *Pages);
+
+    QTabWidget *Pages;
+    // Other Details: the value label of each caption.
+    QMap<QString, QLabel *> OtherValues;
+    QPushButton *btnVIDHistory, *btnEIDHistory;
+    QLabel *lblBreedComposition;
+    TRecordGrid *grdBreeds, *grdWeights, *grdTraitsS, *grdTraitsM, *grdBreedValues, *grdBreedIndexes, *grdProgeny;
+    QComboBox *cbTraitFilter;
+    QMenu *pmWeights, *pmTraitsS, *pmTraitsM, *pmBreedValues, *pmBreedIndexes;
+    QAction *miDeleteWeight, *miDeleteTraitS, *miDeleteTraitM, *miDeleteBreedValue, *miGenerateBreedIndex;
+    // The page options of weights (0), single traits (1) and multiple traits (2): BreedPlan, LambPlan, other.
+    QAction *miShowPlan[3][3];
+    QAction *miShowWeightNames;
+    // Progeny details: the eight value labels and the two parent captions.
+    QList<QLabel *> ProgenyValues;
+    QLabel *lblParentVID, *lblParentNickname;
+
+    // The number of the active page.
+    int ActivePage() const;
+    // Makes the page of that number active (when shown).
+    void SetActivePage(int Page);
+    // Whether the page is among the tabs.
+    bool PageShown(int Page) const;
+    // Empties the record lists (the current animal changed) and loads the active page.
+    void AnimalChanged();
+    // Loads and fills the active page.
+    void PageChanged();
+
+    void DeleteWeight();
+    // Page 3 or 4.
+    void DeleteTrait(int Page);
+    void DeleteBreedValue();
+    void GenerateBreedIndexValues();
+    // Toggles one page option (List 0 weights, 1 single, 2 multiple; Kind 0 BreedPlan, 1 LambPlan, 2 other).
+    void TogglePlanOption(int List, int Kind);
+    void ChooseTraitFilter(int Index);
+    void FillTraitFilter();
+    void ShowProgenyDetails();
+
+    const TKeyedList<TWeightObj> &Weights() const { return FWeights; }
+    const TKeyedList<TTraitRecObj> &TraitsS() const { return FTraitsS; }
+    const TKeyedList<TTraitRecObj> &TraitsM() const { return FTraitsM; }
+
+private:
+    QWidget *AddPage(int Number, const QString &Caption);
+    QPushButton *ToolsButton(QWidget *Page, QMenu *Menu);
+    int CurrentAnimalID() const;
+    QString CurrentField(const char *Name) const;
+    // The enabling rule: visible items are enabled exactly when the transferred-out view is off.
+    void ApplyEnablingRule(const QList<QAction *> &Items);
+    // True (after the refusal) when the record belongs to another business unit.
+    bool RefuseTransferredIn(int ClientID);
+    void FillOtherDetails();
+    void FillBreeds();
+    void FillWeights();
+    void FillTraits(int Page);
+    void FillBreedValues();
+    void FillBreedIndexes();
+    void FillProgeny();
+
+    TfmIARMain *FOwner;
+    QMap<int, QWidget *> FPageWidgets;
+    QMap<int, QString> FPageCaptions;
+    TKeyedList<TBreedObj> FBreeds;
+    TKeyedList<TWeightObj> FWeights;
+    TKeyedList<TTraitRecObj> FTraitsS, FTraitsM, FBreedValues;
+    TKeyedList<TBreedIndexRecObj> FBreedIndexes;
+    TKeyedList<TAnimalObj> FProgeny;
+    DetailRecords::TPlanFlags FPlan[3];
+    int FTraitFilterID = 0;
+    bool FLoaded = false;
+};
