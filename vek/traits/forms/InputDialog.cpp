@@ -55,6 +55,7 @@ bool InputValueDialog(const QString &Caption, const QString &Title, const QStrin
     if (EditType == 2)
         form.edtValue->SetPrecision(2);
     form.edtValue->SetNegs(AllowNegative);
+    form.edtValue->SetedtAlign(EditType == 1 || EditType == 2 ? edtRight : edtLeft);
     if (EditType == 1 || EditType == 2)
         form.edtValue->SetValue(Value.toDouble());
     else

@@ -6,6 +6,7 @@
 #include "vek/animals/forms/RegisterFormUtils.h"
 #include "vek/base/Screens.h"
 #include "vek/base/VekMessage.h"
+#include "vek/db/GlobalEnvironment.h"
 #include "vek/traits/forms/LifetimePage.h"
 #include "vek/traits/forms/LocalTraitsForm.h"
 #include "vek/traits/forms/TaskEditForm.h"
@@ -381,6 +382,7 @@ TfmSetup::TfmSetup(QWidget *Parent) : T_KeyForm(Parent)
                                        {QStringLiteral("Individual Animal Weights")}, QStringLiteral("TfmSetup.miMergeWeightsClick()"));
     });
     connect(btnClose, &QPushButton::clicked, this, [this] { done(2); });
+    connect(btnHelp, &QPushButton::clicked, this, [] { Global::ShowHelpContext(40005); });
 }
 
 TfmSetup::~TfmSetup()

@@ -68,6 +68,7 @@ TfmTaskEdit::TfmTaskEdit(int TaskID, QWidget *Parent) : T_KeyForm(Parent)
     edtTaskName = new TRightEdit(this);
     edtTaskName->setObjectName(QStringLiteral("edtTaskName"));
     edtTaskName->setMaxLength(30);
+    edtTaskName->SetedtAlign(edtLeft);
     mmComment = new QPlainTextEdit(this);
     mmComment->setObjectName(QStringLiteral("mmComment"));
     mmComment->setMaximumHeight(50);
@@ -104,8 +105,12 @@ TfmTaskEdit::TfmTaskEdit(int TaskID, QWidget *Parent) : T_KeyForm(Parent)
     top->addWidget(mmComment, 1, 1);
     layout->addLayout(top);
     auto *grids = new QGridLayout;
-    grids->addWidget(new QLabel(QStringLiteral("&Available Traits"), this), 0, 0);
-    grids->addWidget(new QLabel(QStringLiteral("Cho&sen Traits"), this), 0, 2);
+    auto *available = new QLabel(QStringLiteral("&Available Traits"), this);
+    available->setBuddy(grdAvailable);
+    grids->addWidget(available, 0, 0);
+    auto *chosen = new QLabel(QStringLiteral("Cho&sen Traits"), this);
+    chosen->setBuddy(grdChosen);
+    grids->addWidget(chosen, 0, 2);
     grids->addWidget(grdAvailable, 1, 0);
     auto *moves = new QVBoxLayout;
     for (QPushButton *b : {btnAddSelected, btnAddAll, btnRemoveSelected, btnRemoveAll})

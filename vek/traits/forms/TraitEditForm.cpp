@@ -39,6 +39,8 @@ TfmTraitListEdit::TfmTraitListEdit(int TraitID, QWidget *Parent) : T_KeyForm(Par
         auto *e = new TRightEdit(this);
         e->setObjectName(QLatin1String(Name));
         e->SetedtType(Type);
+        if (Type == edtString)
+            e->SetedtAlign(edtLeft);
         if (Length > 0)
             e->setMaxLength(Length);
         return e;
@@ -113,34 +115,41 @@ TfmTraitListEdit::TfmTraitListEdit(int TraitID, QWidget *Parent) : T_KeyForm(Par
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pnlTitle);
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("&Long Name"), edtLongName);
+    FForm = form;
+    // A row whose caption's accelerator goes to Buddy.
+    const auto row = [this, form](QLabel *Caption, QWidget *Buddy, auto *Field) {
+        Caption->setBuddy(Buddy);
+        form->addRow(Caption, Field);
+    };
+    const auto caption = [this](const char *Text) { return new QLabel(QLatin1String(Text), this); };
+    row(caption("&Long Name"), edtLongName, edtLongName);
     auto *shortRow = new QHBoxLayout;
     shortRow->addWidget(edtShortName);
     shortRow->addWidget(new QLabel(QStringLiteral("(8 characters)"), this));
-    form->addRow(QStringLiteral("Short &Name"), shortRow);
+    row(caption("Short &Name"), edtShortName, shortRow);
     auto *typeRow = new QHBoxLayout;
-    typeRow->addWidget(cbxTraitType);
-    typeRow->addWidget(lblTraitType);
-    form->addRow(QStringLiteral("&Trait Type"), typeRow);
-    form->addRow(QStringLiteral("Co&mment"), mmComment);
-    auto *listRow = new QHBoxLayout;
-    listRow->addWidget(lbxListItems, 1);
-    listRow->addWidget(btnTools, 0, Qt::AlignTop);
-    form->addRow(lblListItems, listRow);
+    typeRow->addWidget(cbxTraitType, 1);
+    typeRow->addWidget(lblTraitType, 1);
+    row(caption("&Trait Type"), cbxTraitType, typeRow);
+    row(caption("Co&mment"), mmComment, mmComment);
+    FListRow = new QHBoxLayout;
+    FListRow->addWidget(lbxListItems, 1);
+    FListRow->addWidget(btnTools, 0, Qt::AlignTop);
+    row(lblListItems, lbxListItems, FListRow);
     auto *createRow = new QHBoxLayout;
     createRow->addWidget(cbxCreateType);
     createRow->addWidget(lblCreateType);
-    createRow->addWidget(new QLabel(QStringLiteral("record(s) of this trait."), this));
-    form->addRow(QStringLiteral("&Each animal can have"), createRow);
+    createRow->addWidget(new QLabel(QStringLiteral("record(s) of this trait."), this), 1);
+    row(caption("&Each animal can have"), cbxCreateType, createRow);
     form->addRow(QString(), chbxApplyRange);
-    auto *rangeRow = new QHBoxLayout;
-    rangeRow->addWidget(edtRangeFrom);
-    rangeRow->addWidget(lblRangeTo);
-    rangeRow->addWidget(edtRangeTo);
-    form->addRow(lblRangeFrom, rangeRow);
-    form->addRow(lblUnit, edtUnit);
-    form->addRow(lblDecimalPlaces, spnDecimalPlaces);
-    form->addRow(QStringLiteral("Name for E&xport File"), edtExportName);
+    FRangeRow = new QHBoxLayout;
+    FRangeRow->addWidget(edtRangeFrom);
+    FRangeRow->addWidget(lblRangeTo);
+    FRangeRow->addWidget(edtRangeTo);
+    row(lblRangeFrom, edtRangeFrom, FRangeRow);
+    row(lblUnit, edtUnit, edtUnit);
+    row(lblDecimalPlaces, spnDecimalPlaces, spnDecimalPlaces);
+    row(caption("Name for E&xport File"), edtExportName, edtExportName);
     layout->addLayout(form);
     for (QCheckBox *c : {chkCurrent, chkDeletable, chkUseClient, chkValidateOnImport})
         layout->addWidget(c);
@@ -149,7 +158,7 @@ TfmTraitListEdit::TfmTraitListEdit(int TraitID, QWidget *Parent) : T_KeyForm(Par
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
     layout->addLayout(buttons);
-    resize(470, 560);
+    resize(470, 520);
 
     // The client's use: in the enterprise editions ticked, and changeable only by a user without the
     // animal-records administration right; elsewhere hidden and ticked.
@@ -271,12 +280,12 @@ int TfmTraitListEdit::TypeIndex() const
 void TfmTraitListEdit::ApplyLayout()
 {
     const bool numeric = TypeIndex() == 0, list = TypeIndex() == 2;
-    for (QWidget *w : std::initializer_list<QWidget *>{chbxApplyRange, lblRangeFrom, lblRangeTo, edtRangeFrom,
-                                                        edtRangeTo, lblUnit, edtUnit, lblDecimalPlaces,
-                                                        spnDecimalPlaces, chkValidateOnImport})
-        w->setVisible(numeric);
-    for (QWidget *w : std::initializer_list<QWidget *>{lblListItems, lbxListItems, btnTools})
-        w->setVisible(list);
+    for (QWidget *w : std::initializer_list<QWidget *>{chbxApplyRange, edtUnit, spnDecimalPlaces})
+        FForm->setRowVisible(w, numeric);
+    FForm->setRowVisible(FRangeRow, numeric);
+    chkValidateOnImport->setVisible(numeric);
+    FForm->setRowVisible(FListRow, list);
+    adjustSize();
     if (FService)
         // A breeding service's trait: only the comment, the list items and the export name change here.
         for (QWidget *w : std::initializer_list<QWidget *>{edtLongName, edtShortName, chbxApplyRange, edtRangeFrom,

@@ -7,6 +7,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
+class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -50,6 +52,8 @@ private:
     void ApplyLayout();
     void RangeEnabling();
     bool RangeChecks();
+    QFormLayout *FForm;
+    QHBoxLayout *FListRow, *FRangeRow;
     bool FAdd;
     bool FService = false, FSystem = false;
     TraitDefs::TTraitDef FTrait;

@@ -28,6 +28,7 @@ TfmWeightListEdit::TfmWeightListEdit(bool Add, int WeightID, QWidget *Parent) : 
         e->setObjectName(QLatin1String(Name));
         e->SetedtType(Type);
         if (Type == edtString) {
+            e->SetedtAlign(edtLeft);
             e->SetCapWords(true);
             e->setMaxLength(30);
         } else {
