@@ -7,6 +7,8 @@
 #include "vek/db/Formulae.h"
 #include "vek/db/dbUtil.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace TraitDefs {
@@ -24,9 +26,15 @@ QString S(const char *Text)
     return QString::fromLatin1(Text);
 }
 
+// Runs the statement with those of the values it names (an insert and an update of one row share one list).
 void Exec(const char *Sql, const TBoundValues &Values)
 {
-    dbUtil::ExecBoundSQL(S(Sql), Values);
+    const QString sql = S(Sql);
+    TBoundValues used;
+    for (const auto &value : Values)
+        if (sql.contains(QRegularExpression(QStringLiteral(":%1\\b").arg(value.first))))
+            used << value;
+    dbUtil::ExecBoundSQL(sql, used);
 }
 
 std::unique_ptr<TovQuery> Open(const QString &Sql, const TBoundValues &Values = {})
@@ -220,7 +228,7 @@ void SaveTrait(TTraitDef &Trait, bool Add, int ClientID, bool UsedByClient)
                  "Unit = :Unit, DecimalPlaces = :DecimalPlaces, ExportName = :ExportName, IsCurrent = :IsCurrent, "
                  "IsNotDeletable = :IsNotDeletable, ValidateOnImport = :ValidateOnImport, IARColumn = :IARColumn, "
                  "IARColumnHeading = :Heading WHERE TraitID = :TraitID",
-                 values.mid(1));
+                 values);
         const TBoundValues local = {{QStringLiteral("ClientID"), ClientID}, {QStringLiteral("TraitID"), Trait.TraitID}};
         Exec("DELETE FROM SA_LocalTraits WHERE ClientID = :ClientID AND TraitID = :TraitID", local);
         if (UsedByClient)
@@ -595,7 +603,7 @@ void SaveWeight(TWeightDef &Weight, bool Add, int ClientID)
         else
             Exec("UPDATE SA_WeightList SET WeightName = :Name, WeightShortName = :Short, LivestockTypeID = :Type, "
                  "StartAge = :Start, EndAge = :End WHERE WeightID = :ID",
-                 values.mid(1));
+                 values);
         Exec("DELETE FROM SA_LocalTraits WHERE ClientID = :ClientID AND TraitID = :ID",
              {{QStringLiteral("ClientID"), ClientID}, {QStringLiteral("ID"), Weight.WeightID}});
     });
