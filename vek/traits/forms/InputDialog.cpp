@@ -59,7 +59,7 @@ bool InputValueDialog(const QString &Caption, const QString &Title, const QStrin
     if (EditType == 1 || EditType == 2)
         form.edtValue->SetValue(Value.toDouble());
     else
-        form.edtValue->setText(Value);
+        form.edtValue->SetDefaultText(Value);
     if (KeyForms::ShowModal(&form) != 1)
         return false;
     Value = form.edtValue->text();

@@ -68,7 +68,9 @@ TfmTaskEdit::TfmTaskEdit(int TaskID, QWidget *Parent) : T_KeyForm(Parent)
     edtTaskName = new TRightEdit(this);
     edtTaskName->setObjectName(QStringLiteral("edtTaskName"));
     edtTaskName->setMaxLength(30);
+    edtTaskName->SetedtType(edtString);
     edtTaskName->SetedtAlign(edtLeft);
+    edtTaskName->SetDefaultText(QString());
     mmComment = new QPlainTextEdit(this);
     mmComment->setObjectName(QStringLiteral("mmComment"));
     mmComment->setMaximumHeight(50);

@@ -39,8 +39,10 @@ TfmTraitListEdit::TfmTraitListEdit(int TraitID, QWidget *Parent) : T_KeyForm(Par
         auto *e = new TRightEdit(this);
         e->setObjectName(QLatin1String(Name));
         e->SetedtType(Type);
-        if (Type == edtString)
+        if (Type == edtString) {
             e->SetedtAlign(edtLeft);
+            e->SetDefaultText(QString());
+        }
         if (Length > 0)
             e->setMaxLength(Length);
         return e;

@@ -29,6 +29,7 @@ TfmWeightListEdit::TfmWeightListEdit(bool Add, int WeightID, QWidget *Parent) : 
         e->SetedtType(Type);
         if (Type == edtString) {
             e->SetedtAlign(edtLeft);
+            e->SetDefaultText(QString());
             e->SetCapWords(true);
             e->setMaxLength(30);
         } else {
