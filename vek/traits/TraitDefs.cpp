@@ -8,6 +8,7 @@
 #include "vek/db/dbUtil.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
@@ -140,7 +141,15 @@ bool TraitNameTaken(const QString &LongName)
 
 QStringList TraitOutlineNames(const TTraitOutline &Filter)
 {
-    QString sql = S("SELECT SA_TraitList.TraitLongName, SA_TraitList.TraitType FROM SA_TraitList");
+    QStringList out;
+    for (const auto &[id, name] : TraitOutline(Filter))
+        out << name;
+    return out;
+}
+
+QList<std::pair<int, QString>> TraitOutline(const TTraitOutline &Filter)
+{
+    QString sql = S("SELECT SA_TraitList.TraitLongName, SA_TraitList.TraitType, SA_TraitList.TraitID FROM SA_TraitList");
     TBoundValues values;
     if (Filter.ClientOnly) {
         sql += S(" INNER JOIN SA_LocalTraits ON SA_TraitList.TraitID = SA_LocalTraits.TraitID");
@@ -152,12 +161,16 @@ QStringList TraitOutlineNames(const TTraitOutline &Filter)
     sql += ServiceConditions(Filter.Services, QStringLiteral("SA_TraitList"));
     sql += Filter.ByType ? S(" ORDER BY SA_TraitList.TraitType, SA_TraitList.TraitLongName")
                          : S(" ORDER BY SA_TraitList.TraitLongName");
-    QStringList out;
+    QList<std::pair<int, QString>> out;
+    QSet<int> seen;
     const std::unique_ptr<TovQuery> q = Open(sql, values);
     for (q->First(); !q->Eof(); q->Next()) {
         const QString name = q->Field(0)->AsString();
-        if (!Listed(Filter.HiddenNames, name) && !out.contains(name))
-            out << name;
+        const int id = q->Field(2)->AsInteger();
+        if (!Listed(Filter.HiddenNames, name) && !seen.contains(id)) {
+            seen.insert(id);
+            out << std::pair(id, name);
+        }
     }
     return out;
 }

@@ -49,6 +49,8 @@ struct TTraitOutline {
     QStringList HiddenNames;
 };
 QStringList TraitOutlineNames(const TTraitOutline &Filter);
+// The same with each trait's ID.
+QList<std::pair<int, QString>> TraitOutline(const TTraitOutline &Filter);
 
 // The list items of a ListItem text: cut at each comma, a last piece without its comma is an item too.
 QStringList SplitListItems(const QString &ListItem);

@@ -81,6 +81,7 @@ TLifetimePage::TLifetimePage(QWidget *Parent) : QWidget(Parent)
     layout->addWidget(splSystem, 2);
 
     const int height = ConfigFiler::GetConfigInteger(2, QStringLiteral("pnlSystemFieldsHeight"), -1);
+    FHeightAtOpening = height;
     if (height >= 0)
         splSystem->setSizes({400, std::max(height, 50)});
 
@@ -107,8 +108,9 @@ TLifetimePage::TLifetimePage(QWidget *Parent) : QWidget(Parent)
 
 TLifetimePage::~TLifetimePage()
 {
+    // The panel's height is kept once the page has been laid out, and written when it changed.
     const QList<int> sizes = splSystem->sizes();
-    if (sizes.size() == 2)
+    if (FLoaded && sizes.size() == 2 && sizes[1] > 0 && sizes[1] != FHeightAtOpening)
         ConfigFiler::SetConfigInteger(2, QStringLiteral("pnlSystemFieldsHeight"), sizes[1]);
 }
 

@@ -35,5 +35,6 @@ private:
     void FillOutlines();
     void Ticked(int Row);
     bool FLoaded = false, FFilling = false;
+    int FHeightAtOpening = -1;
     QList<LifetimeTraits::TLifetimeRow> FSnapshot;
 };

@@ -29,6 +29,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using RegisterFormUtils::Guarded;
 using VekMessage::taCenter;
 
@@ -307,8 +309,9 @@ TfmSetup::TfmSetup(QWidget *Parent) : T_KeyForm(Parent)
     resize(760, 540);
 
     // The edition and the right decide what is offered.
+    FShowAllAtOpening = ConfigFiler::GetConfigBoolean(2, QStringLiteral("SA_ShowAllTraits"), false);
     if (enterprise) {
-        chkShowAll->setChecked(ConfigFiler::GetConfigBoolean(2, QStringLiteral("SA_ShowAllTraits"), false));
+        chkShowAll->setChecked(FShowAllAtOpening);
         btnDeleteBreedValue->setEnabled(admin);
         btnDeleteBreedIndex->setEnabled(admin);
         btnTools->setVisible(admin);
@@ -326,6 +329,7 @@ TfmSetup::TfmSetup(QWidget *Parent) : T_KeyForm(Parent)
     FillTraits(QString());
     FillTasks(QString());
     FCreating = false;
+    FFresh = true;
 
     connect(pgcSetup, &QTabWidget::currentChanged, this,
             [this] { Guarded("TfmSetup.pgcSetupChange()", [this] { PageChanged(); }); });
@@ -387,13 +391,14 @@ TfmSetup::TfmSetup(QWidget *Parent) : T_KeyForm(Parent)
 
 TfmSetup::~TfmSetup()
 {
-    if (TraitsSession::Enterprise())
+    // Written when it changed (each write is a database write).
+    if (chkShowAll->isChecked() != FShowAllAtOpening)
         ConfigFiler::SetConfigBoolean(2, QStringLiteral("SA_ShowAllTraits"), chkShowAll->isChecked());
 }
 
 int TfmSetup::CurrentTraitID() const
 {
-    return molTraits->currentItem() ? TraitDefs::TraitIDByName(molTraits->currentItem()->text()) : 0;
+    return molTraits->currentItem() ? molTraits->currentItem()->data(Qt::UserRole).toInt() : 0;
 }
 
 int TfmSetup::CurrentTaskID() const
@@ -409,12 +414,16 @@ int TfmSetup::CurrentWeightID() const
 
 void TfmSetup::PageChanged()
 {
+    // The outlines the window's creation has just filled need no second reading.
+    const bool fresh = std::exchange(FFresh, false);
     switch (pgcSetup->currentIndex()) {
     case 0:
-        FillTraits(molTraits->currentItem() ? molTraits->currentItem()->text() : QString());
+        if (!fresh)
+            FillTraits(molTraits->currentItem() ? molTraits->currentItem()->text() : QString());
         break;
     case 1:
-        FillTasks(molTasks->currentItem() ? molTasks->currentItem()->text() : QString());
+        if (!fresh)
+            FillTasks(molTasks->currentItem() ? molTasks->currentItem()->text() : QString());
         break;
     case 2:
         FillWeights(CurrentWeightID() ? grdWeights->item(grdWeights->currentRow(), 0)->text() : QString());
@@ -450,7 +459,8 @@ void TfmSetup::FillTraits(const QString &Select)
     {
         const QSignalBlocker block(molTraits);
         molTraits->clear();
-        molTraits->addItems(TraitDefs::TraitOutlineNames(filter));
+        for (const auto &[id, name] : TraitDefs::TraitOutline(filter))
+            (new QListWidgetItem(name, molTraits))->setData(Qt::UserRole, id);
         ::Select(molTraits, Select);
     }
     ShowTrait();
@@ -459,7 +469,8 @@ void TfmSetup::FillTraits(const QString &Select)
 void TfmSetup::ShowTrait()
 {
     TraitDefs::TTraitDef t;
-    const bool shown = CurrentTraitID() != 0 && TraitDefs::LoadTrait(CurrentTraitID(), t);
+    const int id = CurrentTraitID();
+    const bool shown = id != 0 && TraitDefs::LoadTrait(id, t);
     if (!shown) {
         t = TraitDefs::TTraitDef{};
         t.TraitType.clear();
@@ -778,9 +789,11 @@ namespace SetupForm {
 void ShowSATraitsSetup(int Page)
 {
     TfmSetup form;
-    if (Page >= 0 && Page < form.pgcSetup->count() && form.pgcSetup->isTabVisible(Page))
+    // Another page is prepared by the page change itself.
+    if (Page > 0 && Page < form.pgcSetup->count() && form.pgcSetup->isTabVisible(Page))
         form.pgcSetup->setCurrentIndex(Page);
-    form.PageChanged();
+    else
+        form.PageChanged();
     KeyForms::ShowModal(&form);
 }
 

@@ -81,7 +81,7 @@ public:
 
 private:
     QStringList FHidden;
-    bool FCreating = true;
+    bool FCreating = true, FFresh = false, FShowAllAtOpening = false;
     QList<TraitDefs::TBreedDef> FBreedValues, FBreedIndexes;
 };
 

@@ -502,4 +502,21 @@ TEST_F(TraitsForms, TheScreenIsConnectedByRegister)
     EXPECT_TRUE(Shell.Messages.isEmpty());
 }
 
+TEST_F(TraitsForms, TheMergeToolsOpenTheMergeWindowWithTheirItemTypes)
+{
+    Version::Flags().UseEnterprise = true;
+    UserCaps::Permissions()->GlobalRoles->IARAdmin->SetWrite(true);
+    QStringList opened;
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowMergeItems"), [&opened](const QVariantList &Args) {
+        opened << Args.value(0).toString();
+        return QVariant(0);
+    });
+    TfmSetup form;
+    ASSERT_FALSE(form.btnTools->isHidden());
+    form.miMergeTraits->trigger();
+    form.miMergeWeights->trigger();
+    EXPECT_EQ(opened, (QStringList{"Individual Animal Traits", "Individual Animal Weights"}));
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+}
+
 } // namespace
