@@ -29,7 +29,8 @@ TfmLocalTraits::TfmLocalTraits(const QStringList &Excluded, QWidget *Parent) : T
     setObjectName(QStringLiteral("fmLocalTraits"));
     setWindowTitle(QStringLiteral("Traits & Weights Used At ") +
                    MultiClient::GetClientNameForID(TraitsSession::ClientID()));
-    pnlTitle = new QLabel(QStringLiteral("Select Traits && Weights"), this);
+    // The caption shows one ampersand (a label is plain text).
+    pnlTitle = new QLabel(QStringLiteral("Select Traits & Weights"), this);
     RegisterFormUtils::MakeTitle(pnlTitle);
     pgcPages = new QTabWidget(this);
     pgcPages->setObjectName(QStringLiteral("pgcPages"));

@@ -360,6 +360,26 @@ void TfmTraitListEdit::DeleteListItem()
     delete item;
 }
 
+bool TfmTraitListEdit::FormKeyPress(QKeyEvent *Event)
+{
+    if (!lbxListItems->hasFocus() || lbxListItems->count() == 0 || !lbxListItems->currentItem())
+        return T_KeyForm::FormKeyPress(Event);
+    switch (Event->key()) {
+    case Qt::Key_Insert:
+        Guarded("TfmTraitListEdit.lbxListItemsKeyDown()", [this] { AddListItem(); });
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        Guarded("TfmTraitListEdit.lbxListItemsKeyDown()", [this] { EditListItem(); });
+        return true;
+    case Qt::Key_Delete:
+        Guarded("TfmTraitListEdit.lbxListItemsKeyDown()", [this] { DeleteListItem(); });
+        return true;
+    default:
+        return T_KeyForm::FormKeyPress(Event);
+    }
+}
+
 bool TfmTraitListEdit::RangeChecks()
 {
     if (FAdd || !chbxApplyRange->isEnabled() || TypeIndex() != 0)

@@ -48,6 +48,10 @@ public:
     void EditListItem();
     void DeleteListItem();
 
+protected:
+    // Insert, Enter and Delete on the list items add, edit and delete one.
+    bool FormKeyPress(QKeyEvent *Event) override;
+
 private:
     void ApplyLayout();
     void RangeEnabling();

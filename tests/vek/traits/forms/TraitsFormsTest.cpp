@@ -175,6 +175,59 @@ TEST_F(TraitsForms, DeletingATraitAsksOrRefusesAndTheAnswerDecides)
     EXPECT_TRUE(Shell.Traps.isEmpty());
 }
 
+TEST_F(TraitsForms, AWeightTypeIsDeletedWithItsWeighingsOnYesAndItsTaskEntriesStay)
+{
+    Exec(QStringLiteral("INSERT INTO SA_WeightRecs (ClientID, AnimalID, WeightID, Weight) VALUES (1, 1, 20, 30)"));
+    Exec(QStringLiteral("INSERT INTO SA_TaskList (ClientID, TaskID, TaskName) VALUES (1, 30, 'Lamb & Ewe')"));
+    Exec(QStringLiteral("INSERT INTO SA_TaskRecs (ClientID, TaskID, [Order], TraitID, TraitType) VALUES (1, 30, 1, 20, "
+                        "'W')"));
+    TfmSetup form;
+    form.pgcSetup->setCurrentIndex(2);
+    ASSERT_EQ(form.grdWeights->rowCount(), 2);
+    EXPECT_EQ(form.grdWeights->item(1, 2)->text(), QStringLiteral("Sheep"));
+    SaveShot(&form, QStringLiteral("traits-setup-weights.png"));
+    form.grdWeights->selectRow(1);
+    Shell.MessageAnswers = {6};
+    form.btnDeleteWeight->click();
+    EXPECT_EQ(Shown(), QStringList{"All weight records of weight type \"Weaning\" will be deleted\r\rAre you sure you "
+                                   "want to delete it from the weight list?"});
+    EXPECT_EQ(form.grdWeights->rowCount(), 1);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Count(*) FROM SA_WeightRecs")), QStringList{"0"});
+    // The task keeps its entry, shown without a name; its title shows the ampersand as it is.
+    form.pgcSetup->setCurrentIndex(1);
+    EXPECT_EQ(form.pnlTaskTitle->text(), QStringLiteral("Lamb & Ewe"));
+    ASSERT_EQ(form.grdTaskTraits->rowCount(), 1);
+    EXPECT_EQ(form.grdTaskTraits->item(0, 0)->text(), QString());
+    EXPECT_EQ(form.grdTaskTraits->item(0, 1)->text(), QStringLiteral("Weight"));
+    SaveShot(&form, QStringLiteral("traits-setup-tasks.png"));
+}
+
+TEST_F(TraitsForms, ANewTraitNamedLikeABreedPlanTraitReplacesItAskingOnlyWhenItHasRecords)
+{
+    // No records or task entries: replaced without a question.
+    TfmTraitListEdit quiet(0);
+    quiet.edtLongName->setText(QStringLiteral("slaughter date"));
+    quiet.edtShortName->setText(QStringLiteral("SD"));
+    EXPECT_TRUE(quiet.CheckOK());
+    EXPECT_TRUE(Shown().isEmpty());
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Count(*) FROM SA_TraitList WHERE TraitID = 12")), QStringList{"0"});
+    // With records the user is asked, and No leaves it.
+    Exec(QStringLiteral("INSERT INTO SA_TraitList (ClientID, TraitID, TraitLongName, TraitShortName, TraitType, "
+                        "IsBreedPlan) VALUES (1, 13, 'EMA', 'EMA', 'N', -1)"));
+    Exec(QStringLiteral("INSERT INTO SA_TraitRecs (ClientID, AnimalID, TraitID, Rate) VALUES (1, 1, 13, 60)"));
+    TfmTraitListEdit asked(0);
+    asked.edtLongName->setText(QStringLiteral("EMA"));
+    asked.edtShortName->setText(QStringLiteral("E"));
+    Shell.MessageAnswers = {7};
+    EXPECT_FALSE(asked.CheckOK());
+    EXPECT_EQ(Shown().size(), 1);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Count(*) FROM SA_TraitRecs WHERE TraitID = 13")), QStringList{"1"});
+    // With BreedPlan on the name is simply taken.
+    ProgramOptions::Flags().SA_BreedPlan = true;
+    EXPECT_FALSE(asked.CheckOK());
+    EXPECT_EQ(Shown(), QStringList{"The trait name \"EMA\" already exists.\r\rPlease enter another name for this trait."});
+}
+
 TEST_F(TraitsForms, ABreedValueUsedByTwoIndexesIsRefusedWithBothNames)
 {
     for (const char *row : {
@@ -457,6 +510,9 @@ TEST_F(TraitsForms, TheLifetimePageKeepsPairsAppliesForAnAdministratorAndOnlySho
     EXPECT_TRUE(page.btnApply->isEnabled());
     grid->item(row(QStringLiteral("Flagged")), 3)->setCheckState(Qt::Unchecked);
     EXPECT_FALSE(page.btnApply->isEnabled());
+    // An emptied display name gets its column name back.
+    grid->item(row(QStringLiteral("Tattoo")), 1)->setText(QString());
+    EXPECT_EQ(grid->item(row(QStringLiteral("Tattoo")), 1)->text(), QStringLiteral("Tattoo"));
     // Two rows of one display name: the lower one gets its column name back.
     grid->item(row(QStringLiteral("Pdk") + QChar(0xA0)), 1)->setText(QStringLiteral("Paddock"));
     grid->item(row(QStringLiteral("Tattoo")), 1)->setText(QStringLiteral("paddock"));
