@@ -21,7 +21,9 @@
 #include "vek/traits/forms/TraitsForms.h"
 #include "vek/traits/forms/WeightEditForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QSplitter>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -536,6 +538,25 @@ TEST_F(TraitsForms, TheLifetimePageKeepsPairsAppliesForAnAdministratorAndOnlySho
     EXPECT_FALSE(other.grdLifetime->item(0, 3)->flags() & Qt::ItemIsUserCheckable);
     other.Apply();
     EXPECT_FALSE(other.btnApply->isEnabled());
+}
+
+TEST_F(TraitsForms, TheSystemFieldsPanelKeepsItsHeight)
+{
+    {
+        TLifetimePage page;
+        page.resize(700, 500);
+        page.show();
+        page.Load();
+        QApplication::processEvents();
+        page.splSystem->setSizes({300, 120});
+    }
+    const int kept = ConfigFiler::GetConfigInteger(2, QStringLiteral("pnlSystemFieldsHeight"), -1);
+    EXPECT_GE(kept, 50);
+    TLifetimePage again;
+    again.resize(700, 500);
+    again.show();
+    QApplication::processEvents();
+    EXPECT_NEAR(again.splSystem->sizes().value(1), kept, 40);
 }
 
 TEST_F(TraitsForms, TheScreenIsConnectedByRegister)
