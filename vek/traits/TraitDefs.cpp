@@ -675,48 +675,27 @@ void SaveClientTraits(int ClientID, const QList<int> &IDs)
 // Breed values and indexes
 
 namespace {
-QList<TBreedDef> Breeds(const char *Table, const char *Key, const char *BreedTable)
+template <typename T> std::vector<std::unique_ptr<TBVObj>> LoadAll(const char *Table)
 {
-    QList<TBreedDef> out;
+    std::vector<std::unique_ptr<TBVObj>> out;
     const std::unique_ptr<TovQuery> q = Open(QStringLiteral("SELECT * FROM %1 ORDER BY LongName").arg(S(Table)));
     for (q->First(); !q->Eof(); q->Next()) {
-        TBreedDef d;
-        d.ID = q->FieldByName(S(Key))->AsInteger();
-        d.LongName = Text(*q, "LongName");
-        d.ShortName = Text(*q, "ShortName");
-        d.Sex = Text(*q, "Sex");
-        d.ExportName = Text(*q, "ExportName");
-        d.Comment = Text(*q, "Comment");
-        d.DecimalPlaces = q->FieldByName(S("DecimalPlaces"))->AsInteger();
-        d.RangeFrom = q->FieldByName(S("RangeFrom"))->AsFloat();
-        d.RangeTo = q->FieldByName(S("RangeTo"))->AsFloat();
-        d.IsCurrent = Bool(*q, "IsCurrent");
-        d.IsNotDeletable = Bool(*q, "IsNotDeletable");
-        if (q->FindField(S("ValidateOnImport")))
-            d.ValidateOnImport = Bool(*q, "ValidateOnImport");
-        out << d;
-    }
-    for (TBreedDef &d : out) {
-        const std::unique_ptr<TovQuery> b =
-            Open(QStringLiteral("SELECT B.Breed FROM %1 AS X INNER JOIN QV_Breeds AS B ON X.BreedID = B.BreedID "
-                                "WHERE X.%2 = :ID ORDER BY B.Breed")
-                     .arg(S(BreedTable), S(Key)),
-                 {{QStringLiteral("ID"), d.ID}});
-        for (b->First(); !b->Eof(); b->Next())
-            d.Breeds << b->Field(0)->AsString();
+        auto item = std::make_unique<T>();
+        item->LoadFromDataset(q.get());
+        out.push_back(std::move(item));
     }
     return out;
 }
 } // namespace
 
-QList<TBreedDef> BreedValues()
+std::vector<std::unique_ptr<TBVObj>> LoadBreedValues()
 {
-    return Breeds("SA_BreedValues", "BreedValueID", "SA_BreedValuesBreeds");
+    return LoadAll<TBVObj>("SA_BreedValues");
 }
 
-QList<TBreedDef> BreedIndexes()
+std::vector<std::unique_ptr<TBVObj>> LoadBreedIndexes()
 {
-    return Breeds("SA_BreedIndexes", "BreedIndexID", "SA_BreedIndexesBreeds");
+    return LoadAll<TBIObj>("SA_BreedIndexes");
 }
 
 void DeleteBreedValue(int BreedValueID)

@@ -4,9 +4,14 @@
 // breed value and breed index definitions as the setup window lists and deletes them. Every save and every
 // deletion is one transaction: a failure undoes all of it and propagates. Every text reaches SQL bound.
 
+#include "vek/animals/BreedValueObjects.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
+#include <vector>
 
 namespace TraitDefs {
 
@@ -162,16 +167,9 @@ void SaveClientTraits(int ClientID, const QList<int> &IDs);
 // ---------------------------------------------------------------------------------------------------------------
 // Breed values and indexes as the setup window shows and deletes them
 
-struct TBreedDef {
-    int ID = 0;
-    QString LongName, ShortName, Sex, ExportName, Comment;
-    int DecimalPlaces = 0;
-    double RangeFrom = 0, RangeTo = 0;
-    bool IsCurrent = false, IsNotDeletable = false, ValidateOnImport = false;
-    QStringList Breeds;
-};
-QList<TBreedDef> BreedValues();
-QList<TBreedDef> BreedIndexes();
+// Every breed value (TBVObj) and every breed index (TBIObj, with its formula text), by long name.
+std::vector<std::unique_ptr<TBVObj>> LoadBreedValues();
+std::vector<std::unique_ptr<TBVObj>> LoadBreedIndexes();
 // The breed value's definition and breeds; its records stay.
 void DeleteBreedValue(int BreedValueID);
 // The breed index's definition, breeds and values.

@@ -77,13 +77,10 @@ void Select(QListWidget *List, const QString &Name)
         List->setCurrentRow(0);
 }
 
-QString Breeds(const TraitDefs::TBreedDef &Def)
+QString BreedDetails(const TBVObj &Def)
 {
-    return Def.Breeds.join(u'\n');
-}
-
-QString BreedDetails(const TraitDefs::TBreedDef &Def, bool Index)
-{
+    const auto *index = dynamic_cast<const TBIObj *>(&Def);
+    // Decimal places "#": none shows empty; the range shows whether or not it applies.
     const QString places = Def.DecimalPlaces == 0 ? QString() : QString::number(Def.DecimalPlaces);
     QStringList lines{
         Def.LongName,
@@ -93,12 +90,15 @@ QString BreedDetails(const TraitDefs::TBreedDef &Def, bool Index)
             .arg(QString::number(Def.RangeFrom, 'f', Def.DecimalPlaces),
                  QString::number(Def.RangeTo, 'f', Def.DecimalPlaces)),
         QStringLiteral("Sex: ") + Def.Sex,
-        QStringLiteral("Breeds:\n") + Breeds(Def),
+        QStringLiteral("Breeds:\n") + QStringList(Def.Breeds.keys()).join(u'\n'),
         QStringLiteral("Comment: ") + Def.Comment,
         QStringLiteral("Export Name: ") + Def.ExportName,
-        QStringLiteral("Include in current data entry picklist? ") + (Def.IsCurrent ? QStringLiteral("Yes") : QStringLiteral("No")),
+        QStringLiteral("Include in current data entry picklist? ") +
+            (Def.IsCurrent ? QStringLiteral("Yes") : QStringLiteral("No")),
     };
-    if (!Index)
+    if (index)
+        lines << QStringLiteral("Calculation: ") + index->FormulaText;
+    else
         lines << QStringLiteral("Validate Breed Value On Import? ") +
                      (Def.ValidateOnImport ? QStringLiteral("Yes") : QStringLiteral("No"));
     return lines.join(u'\n');
@@ -686,13 +686,13 @@ void TfmSetup::DeleteWeight()
 
 void TfmSetup::FillBreedValues(int Select)
 {
-    FBreedValues = TraitDefs::BreedValues();
+    FBreedValues = TraitDefs::LoadBreedValues();
     const QSignalBlocker block(molBreedValues);
     molBreedValues->clear();
-    int chosen = FBreedValues.isEmpty() ? -1 : 0;
-    for (int i = 0; i < FBreedValues.size(); ++i) {
-        molBreedValues->addItem(FBreedValues[i].LongName);
-        if (FBreedValues[i].ID == Select)
+    int chosen = FBreedValues.empty() ? -1 : 0;
+    for (int i = 0; i < int(FBreedValues.size()); ++i) {
+        molBreedValues->addItem(FBreedValues[i]->LongName);
+        if (FBreedValues[i]->BreedValueID == Select)
             chosen = i;
     }
     molBreedValues->setCurrentRow(chosen);
@@ -702,15 +702,15 @@ void TfmSetup::FillBreedValues(int Select)
 void TfmSetup::ShowBreedValue()
 {
     const int row = molBreedValues->currentRow();
-    lblBreedValue->setText(row >= 0 && row < FBreedValues.size() ? BreedDetails(FBreedValues[row], false) : QString());
+    lblBreedValue->setText(row >= 0 && row < int(FBreedValues.size()) ? BreedDetails(*FBreedValues[row]) : QString());
 }
 
 void TfmSetup::DeleteBreedValue()
 {
     const int row = molBreedValues->currentRow();
-    if (row < 0 || row >= FBreedValues.size())
+    if (row < 0 || row >= int(FBreedValues.size()))
         return;
-    const TraitDefs::TBreedDef &b = FBreedValues[row];
+    const TBVObj &b = *FBreedValues[row];
     if (b.IsNotDeletable) {
         VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Error"),
                                    QStringLiteral("You cannot delete this breed value.\r\n(To delete this breed value, "
@@ -718,7 +718,7 @@ void TfmSetup::DeleteBreedValue()
                                    1, taCenter);
         return;
     }
-    const QStringList indexes = TraitObjects::GetBreedIndexesUsingValue(b.ID);
+    const QStringList indexes = TraitObjects::GetBreedIndexesUsingValue(b.BreedValueID);
     if (!indexes.isEmpty()) {
         VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Error"),
                                    QStringLiteral("Cannot delete this breed value as its used in the following breed "
@@ -731,19 +731,19 @@ void TfmSetup::DeleteBreedValue()
                                             QStringLiteral("Do you want to delete breed value \"%1\"?").arg(b.LongName),
                                             4, taCenter) != 6)
         return;
-    TraitDefs::DeleteBreedValue(b.ID);
+    TraitDefs::DeleteBreedValue(b.BreedValueID);
     FillBreedValues(0);
 }
 
 void TfmSetup::FillBreedIndexes(int Select)
 {
-    FBreedIndexes = TraitDefs::BreedIndexes();
+    FBreedIndexes = TraitDefs::LoadBreedIndexes();
     const QSignalBlocker block(molBreedIndexes);
     molBreedIndexes->clear();
-    int chosen = FBreedIndexes.isEmpty() ? -1 : 0;
-    for (int i = 0; i < FBreedIndexes.size(); ++i) {
-        molBreedIndexes->addItem(FBreedIndexes[i].LongName);
-        if (FBreedIndexes[i].ID == Select)
+    int chosen = FBreedIndexes.empty() ? -1 : 0;
+    for (int i = 0; i < int(FBreedIndexes.size()); ++i) {
+        molBreedIndexes->addItem(FBreedIndexes[i]->LongName);
+        if (FBreedIndexes[i]->BreedValueID == Select)
             chosen = i;
     }
     molBreedIndexes->setCurrentRow(chosen);
@@ -753,15 +753,15 @@ void TfmSetup::FillBreedIndexes(int Select)
 void TfmSetup::ShowBreedIndex()
 {
     const int row = molBreedIndexes->currentRow();
-    lblBreedIndex->setText(row >= 0 && row < FBreedIndexes.size() ? BreedDetails(FBreedIndexes[row], true) : QString());
+    lblBreedIndex->setText(row >= 0 && row < int(FBreedIndexes.size()) ? BreedDetails(*FBreedIndexes[row]) : QString());
 }
 
 void TfmSetup::DeleteBreedIndex()
 {
     const int row = molBreedIndexes->currentRow();
-    if (!TraitsSession::IARAdmin() || row < 0 || row >= FBreedIndexes.size())
+    if (!TraitsSession::IARAdmin() || row < 0 || row >= int(FBreedIndexes.size()))
         return;
-    const TraitDefs::TBreedDef &b = FBreedIndexes[row];
+    const TBVObj &b = *FBreedIndexes[row];
     if (b.IsNotDeletable) {
         VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Error"),
                                    QStringLiteral("You cannot delete this breed index.\r\n(To delete this breed index, "
@@ -773,7 +773,7 @@ void TfmSetup::DeleteBreedIndex()
                                             QStringLiteral("Do you want to delete breed index \"%1\"?").arg(b.LongName),
                                             4, taCenter) != 6)
         return;
-    TraitDefs::DeleteBreedIndex(b.ID);
+    TraitDefs::DeleteBreedIndex(b.BreedValueID);
     FillBreedIndexes(0);
 }
 

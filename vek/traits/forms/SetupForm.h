@@ -82,7 +82,7 @@ public:
 private:
     QStringList FHidden;
     bool FCreating = true, FFresh = false, FShowAllAtOpening = false;
-    QList<TraitDefs::TBreedDef> FBreedValues, FBreedIndexes;
+    std::vector<std::unique_ptr<TBVObj>> FBreedValues, FBreedIndexes;
 };
 
 namespace SetupForm {

@@ -236,8 +236,8 @@ TEST_F(TraitsForms, ABreedValueUsedByTwoIndexesIsRefusedWithBothNames)
              "INSERT INTO SA_BreedValues (ClientID, BreedValueID, LongName, IsNotDeletable) VALUES (1, 50, 'EBV', 0)",
              "INSERT INTO SA_BreedIndexes (ClientID, BreedIndexID, LongName) VALUES (1, 60, 'Index B')",
              "INSERT INTO SA_BreedIndexes (ClientID, BreedIndexID, LongName) VALUES (1, 61, 'Index A')",
-             "INSERT INTO SA_BreedIndexesValues (ClientID, BreedIndexID, BreedValueID, ElementType) VALUES (1, 60, "
-             "50, 7)",
+             "INSERT INTO SA_BreedIndexesValues (ClientID, BreedIndexID, BreedValueID, ElementType, [Order]) VALUES (1, "
+             "60, 50, 7, 1)",
              "INSERT INTO SA_BreedIndexesValues (ClientID, BreedIndexID, BreedValueID, ElementType) VALUES (1, 61, "
              "50, 7)",
          })
@@ -245,6 +245,11 @@ TEST_F(TraitsForms, ABreedValueUsedByTwoIndexesIsRefusedWithBothNames)
     TfmSetup form;
     form.pgcSetup->setCurrentIndex(3);
     EXPECT_EQ(Items(form.molBreedValues), QStringList{"EBV"});
+    form.pgcSetup->setCurrentIndex(4);
+    // The index's details end with its calculation.
+    form.molBreedIndexes->setCurrentRow(1);
+    EXPECT_TRUE(form.lblBreedIndex->text().contains(QStringLiteral("Calculation: EBV"))) << form.lblBreedIndex->text().toStdString();
+    form.pgcSetup->setCurrentIndex(3);
     form.btnDeleteBreedValue->click();
     EXPECT_EQ(Shown(), QStringList{"Cannot delete this breed value as its used in the following breed indexes:\r\rIndex "
                                    "A\rIndex B"});
@@ -254,6 +259,7 @@ TEST_F(TraitsForms, ABreedValueUsedByTwoIndexesIsRefusedWithBothNames)
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT Count(*) FROM SA_BreedValues")), QStringList{"0"});
     UserCaps::Permissions()->GlobalRoles->IARAdmin->SetWrite(true);
     form.pgcSetup->setCurrentIndex(4);
+    form.molBreedIndexes->setCurrentRow(0);
     Shell.MessageAnswers = {6};
     form.btnDeleteBreedIndex->click();
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT LongName FROM SA_BreedIndexes")), QStringList{"Index B"});
