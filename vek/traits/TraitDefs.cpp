@@ -127,13 +127,6 @@ bool LoadTrait(int TraitID, TTraitDef &Trait)
     return true;
 }
 
-int TraitIDByName(const QString &LongName)
-{
-    return IDByName("SELECT TraitID FROM SA_TraitList WHERE (UCase(Trim(TraitLongName)) = UCase(Trim(:Name))) "
-                    "ORDER BY TraitID",
-                    LongName);
-}
-
 bool TraitNameTaken(const QString &LongName)
 {
     return dbUtil::NameTaken(QStringLiteral("SA_TraitList"), QStringLiteral("TraitLongName"), LongName);
@@ -511,8 +504,8 @@ void SaveTask(int &TaskID, const QString &Name, const QString &Comment, const QL
         for (int i = 0; i < Entries.size(); ++i) {
             const bool weight = Entries[i].Type == QLatin1String("Weight");
             const int entry = Entries[i].Name.isEmpty() ? 0
-                              : weight                  ? WeightIDByName(Entries[i].Name)
-                                                        : TraitIDByName(Entries[i].Name);
+                              : weight                  ? TraitObjects::GetWeightIDByName(Entries[i].Name).toInt()
+                                                        : TraitObjects::GetTraitIDByName(Entries[i].Name).toInt();
             if (entry == 0)
                 continue;
             Exec("INSERT INTO SA_TaskRecs (ClientID, TaskID, [Order], TraitID, TraitType) VALUES (:ClientID, :ID, "
@@ -569,13 +562,6 @@ bool LoadWeight(int WeightID, TWeightDef &Weight)
     Weight.StartAge = q->FieldByName(S("StartAge"))->AsInteger();
     Weight.EndAge = q->FieldByName(S("EndAge"))->AsInteger();
     return true;
-}
-
-int WeightIDByName(const QString &Name)
-{
-    return IDByName("SELECT WeightID FROM SA_WeightList WHERE UCase(Trim(WeightName)) = UCase(Trim(:Name)) "
-                    "ORDER BY WeightID",
-                    Name);
 }
 
 bool WeightNameTaken(const QString &Name)

@@ -38,8 +38,6 @@ struct TTraitDef {
 
 // The trait of that ID; False when there is none.
 bool LoadTrait(int TraitID, TTraitDef &Trait);
-// The ID of the trait of that long name, letter case ignored; 0 when none.
-int TraitIDByName(const QString &LongName);
 // True when a trait has that long name, letter case ignored (the editors ask only when the name changed, so a
 // change of letter case alone is refused as the trait's own name).
 bool TraitNameTaken(const QString &LongName);
@@ -141,7 +139,6 @@ struct TWeightRow {
 // The weights grid: all weight types by name with their livestock type's name, service ones only while on.
 QList<TWeightRow> WeightRows(const TServiceFilter &Services);
 bool LoadWeight(int WeightID, TWeightDef &Weight);
-int WeightIDByName(const QString &Name);
 bool WeightNameTaken(const QString &Name);
 // The livestock types by name: (TypeID, TypeName).
 QList<std::pair<int, QString>> LivestockTypeItems();

@@ -7,6 +7,7 @@
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/RawSQL.h"
 #include "tests/vek/support/VekDataFixture.h"
+#include "vek/animals/TraitObjects.h"
 #include "vek/db/Context.h"
 #include "vek/traits/TraitDefs.h"
 
@@ -146,7 +147,7 @@ TEST_F(TraitDefinitions, NamesOfEveryKindAreStoredFoundRenamedAndDeletedAsTyped)
         EXPECT_EQ(back.Comment, name);
         EXPECT_EQ(back.Unit, SysUtils::LeftChars(name, 15));
         EXPECT_EQ(SplitListItems(back.ListItem), QStringList{name.trimmed()});
-        EXPECT_EQ(TraitIDByName(name.toUpper()), t.TraitID);
+        EXPECT_EQ(TraitObjects::GetTraitIDByName(name).toInt(), t.TraitID);
         EXPECT_TRUE(TraitNameTaken(name.toLower()));
         // A record of the item, renamed and deleted; the other traits' records are untouched.
         dbUtil::ExecBoundSQL(
@@ -173,7 +174,8 @@ TEST_F(TraitDefinitions, NamesOfEveryKindAreStoredFoundRenamedAndDeletedAsTyped)
         w.LivestockTypeID = 5;
         w.StartAge = 1;
         SaveWeight(w, true, 1);
-        EXPECT_EQ(WeightIDByName(name.toLower() + QStringLiteral(" w")), w.WeightID);
+        EXPECT_EQ(TraitObjects::GetWeightIDByName(name + QStringLiteral(" W")).toInt(), w.WeightID);
+        EXPECT_TRUE(WeightNameTaken(name.toLower() + QStringLiteral(" w")));
         DeleteWeight(w.WeightID);
         DeleteTask(task);
         DeleteTrait(t.TraitID);

@@ -1,6 +1,7 @@
 #include "vek/traits/forms/TaskEditForm.h"
 
 #include "lib/ovcont/RightEdit.h"
+#include "vek/animals/TraitObjects.h"
 #include "vek/animals/forms/RegisterFormUtils.h"
 #include "vek/base/VekMessage.h"
 #include "vek/traits/forms/TraitEditForm.h"
@@ -238,7 +239,7 @@ void TfmTaskEdit::SetButtons()
     btnDown->setEnabled(grdChosen->rowCount() >= 2 && row >= 0 && row < grdChosen->rowCount() - 1);
     // Only a trait of the list can be edited: not a weight type, not an entry naming nothing.
     const bool trait = row >= 0 && Cell(grdChosen, row, 1) != QLatin1String("Weight") &&
-                       TraitDefs::TraitIDByName(Cell(grdChosen, row, 0)) != 0;
+                       TraitObjects::GetTraitIDByName(Cell(grdChosen, row, 0)).toInt() != 0;
     btnEditTrait->setEnabled(trait);
 }
 
@@ -263,7 +264,7 @@ void TfmTaskEdit::EditTrait()
     }
     if (Cell(grdChosen, row, 1) == QLatin1String("Weight"))
         return;
-    const int id = TraitDefs::TraitIDByName(Cell(grdChosen, row, 0));
+    const int id = TraitObjects::GetTraitIDByName(Cell(grdChosen, row, 0)).toInt();
     if (id == 0)
         return;
     grdChosen->setFocus();
