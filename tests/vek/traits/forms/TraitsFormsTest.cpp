@@ -230,6 +230,45 @@ TEST_F(TraitsForms, ANewTraitNamedLikeABreedPlanTraitReplacesItAskingOnlyWhenItH
     EXPECT_EQ(Shown(), QStringList{"The trait name \"EMA\" already exists.\r\rPlease enter another name for this trait."});
 }
 
+TEST_F(TraitsForms, ATraitAddedAndEditedFromTheWindowIsStoredWithTheClientsChoiceInBothEditions)
+{
+    for (const bool enterprise : {false, true}) {
+        SCOPED_TRACE(enterprise);
+        Version::Flags().UseEnterprise = enterprise;
+        const QString name = enterprise ? QStringLiteral("Scrotal Size") : QStringLiteral("Horn Type");
+        KeyForms::SetModalRunner([&](QDialog *D) {
+            auto *edit = static_cast<TfmTraitListEdit *>(D);
+            edit->edtLongName->setText(name);
+            edit->edtShortName->setText(QStringLiteral("S"));
+            edit->cbxTraitType->setCurrentIndex(1);
+            // A user without the animal-records right chooses the client's use in the enterprise editions.
+            EXPECT_EQ(!edit->chkUseClient->isHidden(), enterprise);
+            EXPECT_TRUE(edit->chkUseClient->isChecked());
+            return edit->CheckOK() ? 1 : 2;
+        });
+        TfmSetup form;
+        form.chkShowAll->setChecked(true);
+        form.btnAddTrait->click();
+        EXPECT_EQ(form.molTraits->currentItem()->text(), name);
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT T.TraitType, T.CreateType, L.ClientID FROM SA_TraitList AS T LEFT JOIN "
+                                           "SA_LocalTraits AS L ON L.TraitID = T.TraitID WHERE T.TraitLongName = '%1'")
+                                .arg(name)),
+                  QStringList{"T|S|1"});
+        // Edited: the new name is stored and selected.
+        KeyForms::SetModalRunner([&](QDialog *D) {
+            auto *edit = static_cast<TfmTraitListEdit *>(D);
+            EXPECT_EQ(edit->lblTraitType->text(), QStringLiteral("Text"));
+            edit->edtLongName->setText(name + QStringLiteral(" 2"));
+            return edit->CheckOK() ? 1 : 2;
+        });
+        form.btnEditTrait->click();
+        EXPECT_EQ(form.molTraits->currentItem()->text(), name + QStringLiteral(" 2"));
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT Count(*) FROM SA_TraitList WHERE TraitLongName = '%1 2'").arg(name)),
+                  QStringList{"1"});
+    }
+    EXPECT_TRUE(Shell.Traps.isEmpty());
+}
+
 TEST_F(TraitsForms, ABreedValueUsedByTwoIndexesIsRefusedWithBothNames)
 {
     for (const char *row : {
