@@ -362,7 +362,22 @@ void TfmTraitListEdit::DeleteListItem()
 
 bool TfmTraitListEdit::FormKeyPress(QKeyEvent *Event)
 {
-    if (!lbxListItems->hasFocus() || lbxListItems->count() == 0 || !lbxListItems->currentItem())
+    // F10 confirms as OK does.
+    if (Event->key() == Qt::Key_F10) {
+        btnOK->click();
+        return true;
+    }
+    if (focusWidget() != lbxListItems) {
+        // Enter moves to the next field (the comment takes its own line breaks; a button is pressed).
+        const bool enter = Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter;
+        QWidget *focus = focusWidget();
+        if (enter && focus && focus != mmComment && !qobject_cast<QPushButton *>(focus)) {
+            focusNextChild();
+            return true;
+        }
+        return T_KeyForm::FormKeyPress(Event);
+    }
+    if (lbxListItems->count() == 0 || !lbxListItems->currentItem())
         return T_KeyForm::FormKeyPress(Event);
     switch (Event->key()) {
     case Qt::Key_Insert:

@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QSplitter>
 #include <QComboBox>
 #include <QLabel>
@@ -369,6 +370,34 @@ TEST_F(TraitsForms, ListItemsAreSortedRenamedAndDeletedWithTheirRecordsAtOnce)
     EXPECT_EQ(Shown().size(), 1);
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT Count(*) FROM SA_TraitRecs WHERE TraitID = 10")), QStringList{"0"});
     EXPECT_EQ(form.Result().ListItem, QStringLiteral("Single,"));
+}
+
+TEST_F(TraitsForms, TheTraitEditorsKeysF10ConfirmsEnterMovesOnAndInsertAddsAnItem)
+{
+    QStringList inputs{QStringLiteral("Triplet")};
+    KeyForms::SetModalRunner([&](QDialog *D) {
+        auto *input = qobject_cast<TfmInputDialog *>(D);
+        if (!input || inputs.isEmpty())
+            return 2;
+        input->edtValue->setText(inputs.takeFirst());
+        return 1;
+    });
+    TfmTraitListEdit form(10);
+    form.show();
+    form.activateWindow();
+    form.lbxListItems->setFocus();
+    QKeyEvent insert(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+    QApplication::sendEvent(form.lbxListItems, &insert);
+    EXPECT_EQ(Items(form.lbxListItems), (QStringList{"Single", "Triplet", "Twin"}));
+    form.edtShortName->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(form.edtShortName, &enter);
+    EXPECT_NE(form.focusWidget(), form.edtShortName);
+    form.edtShortName->setText(QString());
+    QKeyEvent f10(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
+    QApplication::sendEvent(form.edtLongName, &f10);
+    EXPECT_EQ(Shown(), QStringList{"\"Short Name\" must have a value."});
+    EXPECT_TRUE(form.isVisible());
 }
 
 TEST_F(TraitsForms, ANewRangeAsksHowManyRecordsChangeAndNoKeepsThemAsTheyWere)
