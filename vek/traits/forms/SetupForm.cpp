@@ -325,6 +325,9 @@ TfmSetup::TfmSetup(QWidget *Parent) : T_KeyForm(Parent)
     chkLambPlan->setVisible(TraitsSession::LambPlan());
     chkBreedPlan->setVisible(TraitsSession::BreedPlan());
     FHidden = TraitsSession::HiddenNames();
+    // The grids take the outlines' colours.
+    grdTaskTraits->setPalette(molTasks->palette());
+    grdWeights->setPalette(molTasks->palette());
 
     FillTraits(QString());
     FillTasks(QString());
