@@ -1,6 +1,7 @@
 #include "vek/StartupServices.h"
 
 #include "vek/animals/forms/AnimalsForms.h"
+#include "vek/traits/forms/TraitsForms.h"
 #include "vek/animals/sa_DataMod.h"
 #include "vek/backup/forms/BackupForms.h"
 #include "vek/base/Screens.h"
@@ -132,6 +133,7 @@ void Connect()
     RecDelete::Register();
     LSForms::Register(ScafoldCommands::RegisterScreen);
     AnimalsForms::Register();
+    TraitsForms::Register();
 
     // The program floor: the shell's editors and viewers, then the main window's steps.
     ShellWiring::Register();

@@ -119,7 +119,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowWoolSystem", "issue 98"},
     {"ShowWoolReports", "issue 99"},
     {"ShowAssignIdentity", "issue 105"},
-    {"ShowSATraitsSetup", "issue 108"},
     {"ShowBulkAdd", "issue 109"},
     {"ShowTraitBrowseSelect", "issue 111"},
     {"ShowDLWGReport", "issue 112"},
