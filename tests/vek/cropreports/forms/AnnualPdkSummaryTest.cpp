@@ -14,6 +14,7 @@
 #include "vek/base/Registry.h"
 #include "vek/cropreports/AnnualSections.h"
 #include "vek/cropreports/AnnualSummary.h"
+#include "vek/cropreports/OverheadAllocation.h"
 #include "vek/cropreports/forms/AnnualPdkSummary.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/dbUtil.h"
@@ -22,7 +23,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
+#include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <cmath>
 
@@ -420,4 +422,59 @@ TEST_F(AnnualPdkSummaryTest, NothingSelectedGivesTheNote)
     ASSERT_FALSE(Notes().isEmpty());
     EXPECT_EQ(Notes().last(), QStringLiteral("There were no records found using your Report Options.\n\nPlease adjust "
                                              "your Report Options and try again."));
+}
+
+// A weekly budget: its caption, the month and week of the month as dates, no carried costs, the budget's statistics.
+TEST_F(AnnualPdkSummaryTest, ABudgetListsItsOwnRecords)
+{
+    Select({PdkTop}, {SeasonNew}, AllOperations());
+    ShowAnnualPaddockSummaryReport(BudgetID, true, false, false, false, true, false, false, false);
+    EXPECT_EQ(Recorder->Title, QStringLiteral("Paddock Budget Summary Report - Budget 2024"));
+    const std::vector<TBlock> blocks = Blocks();
+    ASSERT_EQ(blocks.size(), 1u);
+    QStringList dates;
+    for (const TQRPage &p : Recorder->Pages)
+        for (const TQRPageItem &item : p.Items) {
+            if (item.Band() == QLatin1String("info") && item.Printable() == QLatin1String("lbldate"))
+                dates << item.Text;
+            EXPECT_NE(item.Text, QStringLiteral("Carried Costs from Prior Seasons:"));
+        }
+    ASSERT_FALSE(dates.isEmpty());
+    for (const QString &d : dates)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Z][a-z]{2} Week [1-5]$")).match(d).hasMatch()) << d.toStdString();
+    const double c = Sum(blocks[0].Costs);
+    EXPECT_GT(c, 0);
+    EXPECT_EQ(blocks[0].Footer.value(QStringLiteral("lblDiscCost")), F2(c - 700));
+}
+
+// The third overhead section query fails: reported under its routine, the report goes on; afterwards the work
+// table is empty (checked on tear-down). The same when the preview itself fails.
+TEST_F(AnnualPdkSummaryTest, AFailureHalfWayLeavesNoWorkRows)
+{
+    Select({PdkTop}, {SeasonNew}, AllOperations());
+    OverheadAllocation::SetSectionQueryHook([](int Number) {
+        if (Number == 3)
+            throw Exception(QStringLiteral("injected"));
+    });
+    const auto unhook = qScopeGuard([] { OverheadAllocation::SetSectionQueryHook(nullptr); });
+    Run(true, false, false, false, true, true);
+    EXPECT_EQ(Recorder->Calls, 1);
+    ASSERT_FALSE(Shell.Traps.isEmpty());
+    EXPECT_EQ(Shell.Traps.last().Routine, OverheadAllocation::PopulateRoutine);
+    EXPECT_FALSE(Blocks().empty());
+
+    struct TFailing : TQRPreviewHandler {
+        void Preview(TQRBaseReport &Report) override
+        {
+            Report.Prepare();
+            Rows = QueryRows(QStringLiteral("SELECT * FROM AnnualReportWork"), true).size();
+            throw Exception(QStringLiteral("printer gone"));
+        }
+        int Rows = 0;
+    };
+    OverheadAllocation::SetSectionQueryHook(nullptr);
+    auto failing = std::make_shared<TFailing>();
+    QRPreview::RegisterPreviewHandler(failing);
+    EXPECT_THROW(Run(true, false, false, false, true, true), Exception);
+    EXPECT_GT(failing->Rows, 0);
 }
