@@ -7,6 +7,7 @@
 #include "platform/report/QRExport.h"
 #include "platform/report/QRPreview.h"
 #include "tests/platform/report/ReportTestSupport.h"
+#include "tests/vek/cropreports/forms/SelectPaddocks.h"
 #include "tests/vek/support/CroppingClientTest.h"
 #include "tests/vek/support/QueryRows.h"
 #include "vek/StartupServices.h"
@@ -105,21 +106,7 @@ protected:
                        bool All = true)
     {
         using namespace ReportSelections;
-        SelectedAreas().Clear();
-        SelectedAreas().SetOwnsObjects(true);
-        for (int id : Pdks) {
-            auto *a = new TReportAreaObject;
-            a->ClientID = ClientID;
-            a->PdkID = id;
-            const QStringList row = QueryRows(QStringLiteral(
-                "SELECT PdkStats.FarmID, Farms.Farm, PdkStats.Pdk FROM PdkStats LEFT JOIN Farms ON Farms.FarmID = "
-                "PdkStats.FarmID WHERE PdkStats.PdkID = %1").arg(id));
-            const QStringList cells = row.value(0, QStringLiteral("99|Elsewhere|Gone")).split(u'|');
-            a->FarmID = cells.value(0).toInt();
-            a->Farm = cells.value(1);
-            a->Pdk = cells.value(2);
-            SelectedAreas().AddObject(a->Pdk, a);
-        }
+        SelectPaddocks(Pdks);
         SelectedYears().Clear();
         SelectedYears().AddStrings(Seasons);
         SelectedItems().Clear();
