@@ -17,6 +17,7 @@
 #include "vek/cropreports/AnnualSummary.h"
 #include "vek/cropreports/OverheadAllocation.h"
 #include "vek/cropreports/forms/AnnualPdkSummary.h"
+#include "vek/cropreports/forms/OpsFinancialSummary.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/PadOperations.h"
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -464,4 +466,45 @@ TEST_F(AnnualPdkSummaryTest, AFailureHalfWayLeavesNoWorkRows)
     QRPreview::RegisterPreviewHandler(failing);
     EXPECT_THROW(Run(true, false, false, false, true, true), Exception);
     EXPECT_GT(failing->Rows, 0);
+}
+
+// From a small driver with the program's services connected: the annual summary and the operations and financial
+// summary exported to PDF; the footers' T, DC and DI of Top and the operations report's $/ha read back from the
+// page they are on, against the printed pages.
+TEST_F(AnnualPdkSummaryTest, ThroughTheProgramIntoPdf)
+{
+    StartupServices::Connect();
+    QRPreview::RegisterPreviewHandler(Recorder);
+    QTemporaryDir dir;
+    Recorder->PdfFile = dir.filePath(QStringLiteral("annual.pdf"));
+    Select({PdkTop}, {SeasonNew}, AllOperations());
+    Run();
+    const std::vector<TBlock> blocks = Blocks();
+    ASSERT_EQ(blocks.size(), 1u);
+    const std::vector<QStringList> pages = ReportTest::PdfPageTexts(Recorder->PdfFile);
+    ASSERT_EQ(pages.size(), Recorder->Pages.size());
+    // The footer's page: the one whose prepared items hold the paddock footer.
+    size_t footerPage = 0;
+    for (size_t p = 0; p < Recorder->Pages.size(); ++p)
+        for (const TQRPageItem &item : Recorder->Pages[p].Items)
+            if (item.Band() == QLatin1String("grpPdkFooter"))
+                footerPage = p;
+    const QString text = pages[footerPage].join(u'\n');
+    const double t = Sum(blocks[0].Costs) + 50 + 90 + 20;
+    for (const QString &figure : {F2(t), F2(t - 2300), blocks[0].Footer.value(QStringLiteral("lblDiscInc"))})
+        EXPECT_TRUE(text.contains(figure)) << figure.toStdString();
+
+    Recorder->PdfFile = dir.filePath(QStringLiteral("ops.pdf"));
+    ShowOpsAndFinancialSummaryReport(0, true, false, SysUtils::EncodeDate(2024, 1, 1), SysUtils::EncodeDate(2024, 12, 31));
+    QString ha;
+    for (const TQRPageItem &item : Recorder->Pages.at(0).Items)
+        if (item.Band() == QLatin1String("grpPdkFooter") && item.Printable() == QLatin1String("lblPdkHa"))
+            ha = item.Text;
+    ASSERT_FALSE(ha.isEmpty());
+    QString total;
+    for (const TQRPageItem &item : Recorder->Pages.at(0).Items)
+        if (item.Band() == QLatin1String("grpPdkFooter") && item.Printable() == QLatin1String("lblPdkTotal"))
+            total = item.Text;
+    EXPECT_EQ(ha, F2(total.toDouble() / 90));
+    EXPECT_TRUE(ReportTest::PdfPageTexts(Recorder->PdfFile).at(0).join(u'\n').contains(ha));
 }
