@@ -19,6 +19,7 @@
 #include "vek/cropreports/forms/AnnualPdkSummary.h"
 #include "vek/cropreports/forms/OpsFinancialSummary.h"
 #include "vek/db/GlobalPaths.h"
+#include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/PadOperations.h"
 #include "vek/reports/ReportSelections.h"
@@ -27,6 +28,9 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QWidget>
+#include <QTest>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -507,4 +511,51 @@ TEST_F(AnnualPdkSummaryTest, ThroughTheProgramIntoPdf)
             total = item.Text;
     EXPECT_EQ(ha, F2(total.toDouble() / 90));
     EXPECT_TRUE(ReportTest::PdfPageTexts(Recorder->PdfFile).at(0).join(u'\n').contains(ha));
+}
+
+// Discrepancy mode disables the active window's controls while it prepares and enables them afterwards, also when
+// the preparation fails half-way.
+TEST_F(AnnualPdkSummaryTest, DiscrepancyModeDisablesTheActiveFormWhilePreparing)
+{
+    Registry::Entry<LogViewer::TLogViewer>().Show = [](const QString &, const QString &, int, int, bool, int) { return true; };
+    QWidget window;
+    auto *button = new QPushButton(QStringLiteral("Generate"), &window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QList<bool> enabledWhilePreparing;
+    OverheadAllocation::SetSectionQueryHook([&](int Number) {
+        enabledWhilePreparing << button->isEnabled();
+        if (Number == 2)
+            throw Exception(QStringLiteral("injected"));
+    });
+    const auto unhook = qScopeGuard([] { OverheadAllocation::SetSectionQueryHook(nullptr); });
+    Select({PdkTop}, {SeasonNew}, AllOperations());
+    Run(true, false, false, true, true, true);
+    EXPECT_FALSE(enabledWhilePreparing.isEmpty());
+    EXPECT_FALSE(enabledWhilePreparing.contains(true));
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(Recorder->Calls, 0);
+    QFile::remove(AnnualPdkSummary::DiscrepancyFile());
+}
+
+// With the Marrick client flag forced on the paddock header carries the season's grades instead of the areas.
+TEST_F(AnnualPdkSummaryTest, MarrickGradesInThePaddockHeader)
+{
+    Exec(QStringLiteral("UPDATE CropStats SET ForecastGrade = 'APW1' WHERE PdkID = %1 AND [Year] = '%2'").arg(PdkTop).arg(SeasonNew));
+    Exec(QStringLiteral("UPDATE HarvRecs SET Class = 'H2' WHERE PdkID = %1 AND [Year] = '%2'").arg(PdkTop).arg(SeasonNew));
+    for (const char *t : {"CropStats", "HarvRecs"})
+        Before[QLatin1String(t)] = QueryRows(QStringLiteral("SELECT * FROM ") + QLatin1String(t));
+    Version::SetCompanyFlag("marrick", true);
+    const auto off = qScopeGuard([] { Version::CompanyFlags() = {}; });
+    Select({PdkTop}, {SeasonNew}, {PadOperations::GetOperationName(opSowing)});
+    Run();
+    QStringList header;
+    for (const TQRPageItem &item : Recorder->Pages.at(0).Items)
+        if (item.Band() == QLatin1String("grpPdk"))
+            header << item.Printable() + u'=' + item.Text;
+    EXPECT_TRUE(header.contains(QStringLiteral("lblArable=Forecast Grade:APW1"))) << header.join(u',').toStdString();
+    EXPECT_TRUE(header.contains(QStringLiteral("lblRain1=Actual Grade:H2"))) << header.join(u',').toStdString();
+    for (const QString &h : header)
+        EXPECT_FALSE(h.startsWith(QLatin1String("dbtArable="))) << h.toStdString();
 }
