@@ -497,6 +497,12 @@ TEST_F(AnnualPdkSummaryTest, ThroughTheProgramIntoPdf)
     const double t = Sum(blocks[0].Costs) + 50 + 90 + 20;
     for (const QString &figure : {F2(t), F2(t - 2300), blocks[0].Footer.value(QStringLiteral("lblDiscInc"))})
         EXPECT_TRUE(text.contains(figure)) << figure.toStdString();
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 72),
+                                           QStringLiteral("annual-summary.png"), 0.01));
+    Recorder->PdfFile = dir.filePath(QStringLiteral("annual-units.pdf"));
+    Run(false);
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 72),
+                                           QStringLiteral("annual-summary-units.png"), 0.01));
 
     Recorder->PdfFile = dir.filePath(QStringLiteral("ops.pdf"));
     ShowOpsAndFinancialSummaryReport(0, true, false, SysUtils::EncodeDate(2024, 1, 1), SysUtils::EncodeDate(2024, 12, 31));
@@ -511,6 +517,8 @@ TEST_F(AnnualPdkSummaryTest, ThroughTheProgramIntoPdf)
             total = item.Text;
     EXPECT_EQ(ha, F2(total.toDouble() / 90));
     EXPECT_TRUE(ReportTest::PdfPageTexts(Recorder->PdfFile).at(0).join(u'\n').contains(ha));
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 72),
+                                           QStringLiteral("operations-financial.png"), 0.01));
 }
 
 // Discrepancy mode disables the active window's controls while it prepares and enables them afterwards, also when
