@@ -18,7 +18,9 @@
 #include "vek/cropreports/OverheadAllocation.h"
 #include "vek/cropreports/forms/AnnualPdkSummary.h"
 #include "vek/cropreports/forms/OpsFinancialSummary.h"
+#include "lib/ovdata/ConfigFiler.h"
 #include "vek/db/GlobalPaths.h"
+#include "vek/db/Units.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/PadOperations.h"
@@ -566,4 +568,39 @@ TEST_F(AnnualPdkSummaryTest, MarrickGradesInThePaddockHeader)
     EXPECT_TRUE(header.contains(QStringLiteral("lblRain1=Actual Grade:H2"))) << header.join(u',').toStdString();
     for (const QString &h : header)
         EXPECT_FALSE(h.startsWith(QLatin1String("dbtArable="))) << h.toStdString();
+}
+
+// The rain figures show in metric units with the crop cycle starting by May, not otherwise; shaded rows change
+// colour with the job.
+TEST_F(AnnualPdkSummaryTest, RainLabelsAndBandingByJob)
+{
+    Select({PdkTop}, {SeasonNew}, {PadOperations::GetOperationName(opChemicals)});
+    auto rainShown = [&] {
+        for (const TQRPageItem &item : Recorder->Pages.at(0).Items)
+            if (item.Printable() == QLatin1String("lblRain1"))
+                return true;
+        return false;
+    };
+    const bool metric = Units::UseMetricUnits;
+    const auto restore = qScopeGuard([metric] { Units::UseMetricUnits = metric; });
+    Units::UseMetricUnits = true;
+    Run();
+    EXPECT_TRUE(rainShown());
+    ConfigFiler::SetConfigInteger(3, QStringLiteral("CropCycleMonth"), 7);
+    Run();
+    EXPECT_FALSE(rainShown());
+    ConfigFiler::SetConfigInteger(3, QStringLiteral("CropCycleMonth"), 5);
+    Units::UseMetricUnits = false;
+    Run();
+    EXPECT_FALSE(rainShown());
+
+    // Shaded: the detail rows' fills follow the jobs (three rows of three jobs: green, white, green).
+    ShowAnnualPaddockSummaryReport(0, true, false, false, false, true, true, false, false);
+    QStringList fills;
+    for (const TQRPage &p : Recorder->Pages)
+        for (const TQRPageItem &item : p.Items)
+            if (item.Kind == ikRect && item.Band() == QLatin1String("info"))
+                fills << item.Fill().name();
+    const QString green = QColor(0xC0, 0xDC, 0xC0).name(), white = QColor(Qt::white).name();
+    EXPECT_EQ(fills, QStringList({green, white, green}));
 }

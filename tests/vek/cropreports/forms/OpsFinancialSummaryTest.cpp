@@ -254,6 +254,23 @@ TEST_F(OpsFinancialTest, ProjectsAsAreas)
     for (const auto &i : Recorder->Items)
         projectCaption |= i.Band == QLatin1String("grpPdk") && i.Text == QLatin1String("Project : Trial");
     EXPECT_TRUE(projectCaption);
+    // Without grouping the project is its own farm; grouped by business unit the farm is the client's unit.
+    const QString farmTerm = Global::FarmPaddockTerms().Farm;
+    auto farms = [&] {
+        QStringList out;
+        for (const auto &i : Recorder->Items)
+            if (i.Band == QLatin1String("grpFarm"))
+                out << i.Text;
+        return out;
+    };
+    EXPECT_EQ(farms(), QStringList({farmTerm + QStringLiteral(" : Trial")}));
+    ReportSelections::GroupByBusinessUnit = true;
+    const QString unit = QueryRows(QStringLiteral("SELECT ChildName FROM ClientBudget WHERE ID = 1")).value(0);
+    ShowOpsAndFinancialProjectsReport(0, true, true, From, To, false, false, projects);
+    ASSERT_EQ(ReportSelections::SelectedAreas().Count(), 1);
+    EXPECT_EQ(ReportSelections::AsAreaObject(ReportSelections::SelectedAreas().Objects(0))->Farm, unit);
+    EXPECT_EQ(farms(), QStringList({farmTerm + QStringLiteral(" : ") + unit}));
+    EXPECT_EQ(Sections(QStringLiteral("Trial")).size(), 1);
 }
 
 TEST_F(OpsFinancialTest, NothingFoundGivesTheNote)
