@@ -15,26 +15,13 @@ using PadOperations::GetOperationName;
 
 namespace {
 
-constexpr int ProjectID = 900;
-
 class OpsFinancialSectionsTest : public TCroppingClientTest {
 protected:
     void SetUp() override
     {
         TCroppingClientTest::SetUp();
         AddReportData();
-        // A capital project holding the fertiliser job, and an operating one holding the sowing.
-        for (const auto &[id, name, capex, job] : {std::tuple{ProjectID, "Dam", -1, int(JobFert)},
-                                                   std::tuple{ProjectID + 1, "Trial", 0, int(JobSowing)}}) {
-            Exec(QStringLiteral("INSERT INTO Projects (ProjectID, ClientID, ProjectName, IsCapex) VALUES (%1, 1, '%2', %3)")
-                     .arg(id)
-                     .arg(QLatin1String(name))
-                     .arg(capex));
-            Exec(QStringLiteral("INSERT INTO ProjectJobs (ClientID, ProjectJobID, ProjectID, JobNo) VALUES (1, %1, %1, %2)")
-                     .arg(id)
-                     .arg(job));
-            Exec(QStringLiteral("INSERT INTO ClientProjects (ClientID, ProjectID) VALUES (1, %1)").arg(id));
-        }
+        AddProjectData();
     }
     static TSQLData *Find(TSQLDataList &List, const QString &Caption)
     {
@@ -131,11 +118,11 @@ TEST_F(OpsFinancialSectionsTest, TheCompletionsSelectTheirRecords)
                        QStringLiteral("T.PdkID IN (SELECT PdkID FROM PdkStats WHERE FarmID = %1) AND ").arg(FarmNorth) + range));
     TArea project = Range();
     project.ProjectsMode = true;
-    project.ProjectID = ProjectID + 1;
+    project.ProjectID = ProjectTrial;
     EXPECT_EQ(Figures(BuildSectionSQL(sowing, project)),
               Expected(QStringLiteral("CropRecs"), QStringLiteral("T.JobNo = %1 AND ").arg(JobSowing) + range));
     project.ByPaddock = false;
-    project.ProjectID = ProjectID;
+    project.ProjectID = ProjectDam;
     EXPECT_EQ(Figures(BuildSectionSQL(ferts, project)),
               Expected(QStringLiteral("FertRecs"), QStringLiteral("T.JobNo = %1 AND ").arg(JobFert) + range));
 

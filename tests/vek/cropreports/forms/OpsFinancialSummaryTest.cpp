@@ -230,10 +230,7 @@ TEST_F(OpsFinancialTest, FarmSummaryZeroAreaAndVines)
 // Projects as areas: the listed project of the client of the farm filter becomes the block, with its own records.
 TEST_F(OpsFinancialTest, ProjectsAsAreas)
 {
-    Exec(QStringLiteral("INSERT INTO Projects (ProjectID, ClientID, ProjectName, IsCapex) VALUES (901, 1, 'Trial', 0)"));
-    Exec(QStringLiteral("INSERT INTO ProjectJobs (ClientID, ProjectJobID, ProjectID, JobNo) VALUES (1, 1, 901, %1)").arg(JobSowing));
-    Exec(QStringLiteral("INSERT INTO ClientProjects (ClientID, ProjectID) VALUES (1, 901)"));
-    Exec(QStringLiteral("INSERT INTO ProjectPdks (ClientID, ProjectID, PdkID) VALUES (1, 901, %1)").arg(PdkTop));
+    AddProjectData();
     Exec(QStringLiteral("INSERT INTO rptFarmFilter (UserID, ClientID, Filter) VALUES (%1, 1, 0)").arg(MultiClient::GetUserID()));
     if (QueryRows(QStringLiteral("SELECT ID FROM ClientBudget WHERE ID = 1")).isEmpty())
         Exec(QStringLiteral("INSERT INTO ClientBudget (ID, ChildName) VALUES (1, 'Home')"));
@@ -242,8 +239,8 @@ TEST_F(OpsFinancialTest, ProjectsAsAreas)
     Select({}, {GetOperationName(1144)});
     TStringList projects;
     projects.SetOwnsObjects(true);
-    projects.AddObject(QStringLiteral("Trial"), new TIntegerObj(901));
-    projects.AddObject(QStringLiteral("Elsewhere"), new TIntegerObj(902));
+    projects.AddObject(QStringLiteral("Trial"), new TIntegerObj(ProjectTrial));
+    projects.AddObject(QStringLiteral("Elsewhere"), new TIntegerObj(ProjectTrial + 1));
     ShowOpsAndFinancialProjectsReport(0, true, true, From, To, false, false, projects);
     ASSERT_EQ(ReportSelections::SelectedAreas().Count(), 1);
     const double sowing = Sum(QStringLiteral("SELECT Sum(TotCst) FROM CropRecs WHERE JobNo = %1").arg(JobSowing));
