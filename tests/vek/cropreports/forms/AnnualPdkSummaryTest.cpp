@@ -20,6 +20,7 @@
 #include "vek/cropreports/forms/OpsFinancialSummary.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/db/GlobalPaths.h"
+#include "vek/db/Settings.h"
 #include "vek/db/Units.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
@@ -603,4 +604,23 @@ TEST_F(AnnualPdkSummaryTest, RainLabelsAndBandingByJob)
                 fills << item.Fill().name();
     const QString green = QColor(0xC0, 0xDC, 0xC0).name(), white = QColor(Qt::white).name();
     EXPECT_EQ(fills, QStringList({green, white, green}));
+}
+
+// With band and configuration percentages switched on, a chemical row whose spray is not at 100 % shows both.
+TEST_F(AnnualPdkSummaryTest, BandAndConfigurationPercentages)
+{
+    Exec(QStringLiteral("UPDATE ChemRecs SET SprayID = 77 WHERE JobNo = %1").arg(JobSprayBarley));
+    Exec(QStringLiteral("INSERT INTO ChemRecsSpray (ClientID, SprayID, BandPc, ConfigPc) VALUES (1, 77, 50, 100)"));
+    Before[QStringLiteral("ChemRecs")] = QueryRows(QStringLiteral("SELECT * FROM ChemRecs"));
+    ProgramOptions::Flags().ChemicalsBAndC = true;
+    const auto off = qScopeGuard([] { ProgramOptions::Flags().ChemicalsBAndC = false; });
+    Select({PdkTop}, {SeasonNew}, {PadOperations::GetOperationName(opChemicals)});
+    Run();
+    QStringList shown;
+    for (const TQRPage &p : Recorder->Pages)
+        for (const TQRPageItem &item : p.Items)
+            if (item.Band() == QLatin1String("info") &&
+                (item.Printable() == QLatin1String("lblBand") || item.Printable() == QLatin1String("lblconfig")))
+                shown << item.Text;
+    EXPECT_EQ(shown, QStringList({QStringLiteral("B%: 50"), QStringLiteral("C%: 100")}));
 }
