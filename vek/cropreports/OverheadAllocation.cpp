@@ -60,6 +60,25 @@ void AddOnFarmOverheadARDIToList(TARDIList &List, bool AllocateOverheads, int PA
     }
 }
 
+int AppendOverheadRows(TDataSet *Rows, TDataSet *Work, const QString &Pdk, int PABRID, int ClientID)
+{
+    int written = 0;
+    for (Rows->First(); !Rows->Eof(); Rows->Next()) {
+        Work->Append();
+        Work->FieldByName(QStringLiteral("RecordType"))->SetAsInteger(1);
+        dbUtil::CopyRecordFields(Rows, Work, QStringLiteral("Rate, Cost, Costperha, Incperha"));
+        for (const char *zero : {"Rate", "Cost", "CostperHa", "IncomeperHa"})
+            Work->FieldByName(QLatin1String(zero))->SetAsFloat(0);
+        Work->FieldByName(QStringLiteral("Unit"))->SetAsString(QString());
+        Work->FieldByName(QStringLiteral("Item"))->SetAsString(Pdk);
+        Work->FieldByName(QStringLiteral("PABRID"))->SetAsInteger(PABRID);
+        Work->FieldByName(QStringLiteral("ClientID"))->SetAsInteger(ClientID);
+        Work->Post();
+        ++written;
+    }
+    return written;
+}
+
 void ClearOverheadsWorkTable()
 {
     dbUtil::ExecWorkSQLNoError(QStringLiteral("DELETE FROM AnnualReportWork"));
@@ -89,19 +108,7 @@ int PopulateOverheadsWorkTable(const TPopulateRequest &R)
                     Hook()(++number);
                 std::unique_ptr<TovQuery> rows = dbUtil::OpenQuery(
                     BuildSectionSQL(*section, R.ClientID, R.Season, pdkID, R.PABRID), dbUtil::ooReRaise);
-                for (rows->First(); !rows->Eof(); rows->Next()) {
-                    work->Append();
-                    work->FieldByName(QStringLiteral("RecordType"))->SetAsInteger(1);
-                    dbUtil::CopyRecordFields(rows.get(), work.get(), QStringLiteral("Rate, Cost, Costperha, Incperha"));
-                    for (const char *zero : {"Rate", "Cost", "CostperHa", "IncomeperHa"})
-                        work->FieldByName(QLatin1String(zero))->SetAsFloat(0);
-                    work->FieldByName(QStringLiteral("Unit"))->SetAsString(QString());
-                    work->FieldByName(QStringLiteral("Item"))->SetAsString(pdk);
-                    work->FieldByName(QStringLiteral("PABRID"))->SetAsInteger(R.PABRID);
-                    work->FieldByName(QStringLiteral("ClientID"))->SetAsInteger(R.ClientID);
-                    work->Post();
-                    ++written;
-                }
+                written += AppendOverheadRows(rows.get(), work.get(), pdk, R.PABRID, R.ClientID);
             }
         }
     } catch (...) {

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class TDataSet;
+
 namespace OverheadAllocation {
 
 // The work table's rows grouped to one per record, with their summed cost and income.
@@ -36,6 +38,9 @@ struct TPopulateRequest {
 // with that paddock's name. Failures reach the error trap under PopulateRoutine; the rows written stay. Returns the
 // rows written.
 int PopulateOverheadsWorkTable(const TPopulateRequest &Request);
+// Appends every row of Rows to the open work table as an on-farm overhead row (record type 1) of the overhead
+// paddock Pdk: the same-named fields copied, the item the paddock's name, rate, unit and per-area figures cleared.
+int AppendOverheadRows(TDataSet *Rows, TDataSet *Work, const QString &Pdk, int PABRID, int ClientID);
 // Empties the work table; never reports an error.
 void ClearOverheadsWorkTable();
 

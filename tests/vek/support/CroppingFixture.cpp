@@ -633,6 +633,24 @@ int BuildWithSettingsIn(std::initializer_list<int> Locations, const TSize &Size)
     return Build(Size);
 }
 
+void AddProjectData()
+{
+    auto exec = [](const QString &SQL, const dbUtil::TBoundValues &Values) { dbUtil::ExecBoundSQL(SQL, Values); };
+    for (const auto &[id, name, capex, job] : {std::tuple{ProjectDam, "Dam", true, int(JobFert)},
+                                               std::tuple{ProjectTrial, "Trial", false, int(JobSowing)}}) {
+        exec(QStringLiteral("INSERT INTO Projects (ProjectID, ClientID, ProjectName, IsCapex, IsCurrent) VALUES (:P, :C, "
+                            ":N, :X, -1)"),
+             {{QStringLiteral("P"), id}, {QStringLiteral("C"), ClientID}, {QStringLiteral("N"), QLatin1String(name)},
+              {QStringLiteral("X"), capex}});
+        exec(QStringLiteral("INSERT INTO ProjectJobs (ClientID, ProjectJobID, ProjectID, JobNo) VALUES (:C, :P, :P, :J)"),
+             {{QStringLiteral("C"), ClientID}, {QStringLiteral("P"), id}, {QStringLiteral("J"), job}});
+        exec(QStringLiteral("INSERT INTO ClientProjects (ClientID, ProjectID) VALUES (:C, :P)"),
+             {{QStringLiteral("C"), ClientID}, {QStringLiteral("P"), id}});
+    }
+    exec(QStringLiteral("INSERT INTO ProjectPdks (ClientID, ProjectID, PdkID) VALUES (:C, :P, :K)"),
+         {{QStringLiteral("C"), ClientID}, {QStringLiteral("P"), ProjectTrial}, {QStringLiteral("K"), PdkTop}});
+}
+
 void AddGraphData()
 {
     auto exec = [](const QString &SQL, const dbUtil::TBoundValues &Values = {}) { dbUtil::ExecBoundSQL(SQL, Values); };

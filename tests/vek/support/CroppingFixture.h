@@ -105,6 +105,11 @@ QDate WithholdToday();
 // Adds the products, crop periods, targets, operators, weather, batches, a mob and the withholding jobs above.
 void AddReportData();
 
+// ---- Projects (added to a built client by AddProjectData): the capital project Dam holding the fertiliser job
+// and the operating project Trial holding the sowing, both listed for the client; Trial takes in Top.
+constexpr int ProjectDam = 900, ProjectTrial = 901;
+void AddProjectData();
+
 // ---- What the paddock-season graphs read besides (added to a built client by AddGraphData)
 
 // Money of the new season: Top's paddock-season (income 5000, other income 300, every cost, total 2300), Creek's
