@@ -1,0 +1,9 @@
+#include "vek/animalio/forms/AnimalioForms.h"
+
+namespace AnimalioForms {
+
+void Register()
+{
+}
+
+} // namespace AnimalioForms
