@@ -186,7 +186,7 @@ void TWriterRun::CheckRecord(const TCSVRecord *Record) const
         if (!Columns || i >= int(Columns->size()) || (*Columns)[size_t(i)].Column.ColumnType != kAnimal)
             continue;
         const auto f = FFields.constFind(name.toUpper());
-        if (f != FFields.cend() && (f->Type == ftString || f->Type == ftWideString || f->Type == ftFixedChar) &&
+        if (f != FFields.cend() && name.toUpper() != QLatin1String("SEX") && (f->Type == ftString || f->Type == ftWideString || f->Type == ftFixedChar) &&
             f->Size > 0 && text.trimmed().length() > f->Size)
             throw EDatabaseError(QStringLiteral("The value of column \"%1\" is longer than its %2 characters")
                                      .arg(name)
@@ -604,7 +604,7 @@ void TWriterRun::UpdateCSVAnimal(const QString &ExistingVID, const QString &Inco
                 if (!AnimalLifeCycle::CheckVisualIDAvailable(recordVID, ExistingVID, id, AnimalLifeCycle::vcChangeAnimal,
                                                              client, message))
                     throw EDatabaseError(message);
-                SetAnimalValue(id, QStringLiteral("VisualID"), recordVID.toUpper());
+                SetAnimalValue(id, QStringLiteral("VisualID"), recordVID);
             }
             TDateTime birth = 0;
             if (M.UpdateData.Checked) {
@@ -618,6 +618,10 @@ void TWriterRun::UpdateCSVAnimal(const QString &ExistingVID, const QString &Inco
             FIDs.append(id);
             FinishAnimal(id, Record, recordVID, birth);
             ++FUpdated;
+            if (IsDuplicate)
+                Log(IncomingID, TImportEventLog::ekInformation,
+                    QStringLiteral("Animal details updated in [%1]")
+                        .arg(MultiClient::GetClientNameForID(AnimalValue(id, QStringLiteral("ClientID")).toInt())));
         });
     } catch (const EAbort &) {
         throw;
@@ -630,12 +634,7 @@ void TWriterRun::UpdateCSVAnimal(const QString &ExistingVID, const QString &Inco
             FIDs.removeLast();
         Log(animalVID, TImportEventLog::ekError,
             QStringLiteral("An error occured while updating animal; ") + QString::fromUtf8(e.what()));
-        return;
     }
-    if (IsDuplicate)
-        Log(IncomingID, TImportEventLog::ekInformation,
-            QStringLiteral("Animal details updated in [%1]")
-                .arg(MultiClient::GetClientNameForID(AnimalValue(id, QStringLiteral("ClientID")).toInt())));
 }
 
 void TWriterRun::AddCSVAnimal(TCSVRecord *Record)
@@ -664,7 +663,7 @@ void TWriterRun::AddCSVAnimal(TCSVRecord *Record)
                                                 "'U', False, True, :V, 0)"),
                                  {{QStringLiteral("C"), AppContext::CurrentClientID},
                                   {QStringLiteral("A"), id},
-                                  {QStringLiteral("V"), vid.isEmpty() ? QVariant() : QVariant(vid.toUpper())}});
+                                  {QStringLiteral("V"), vid.isEmpty() ? QVariant() : QVariant(vid)}});
             TDateTime birth = 0;
             SaveCSVAnimalDetails(id, vid, Record, birth, false);
             const QString eid = AnimalValue(id, QStringLiteral("ElectronicID")).toString();
@@ -672,7 +671,7 @@ void TWriterRun::AddCSVAnimal(TCSVRecord *Record)
                 if (!AnimalLifeCycle::CheckVisualIDAvailable(eid, QString(), id, AnimalLifeCycle::vcAddAnimal, client,
                                                              message))
                     throw EDatabaseError(message);
-                SetAnimalValue(id, QStringLiteral("VisualID"), eid.toUpper());
+                SetAnimalValue(id, QStringLiteral("VisualID"), eid);
             }
             if (!AnimalLifeCycle::CheckEIDAvailable(eid, id, false, message))
                 throw EDatabaseError(message);

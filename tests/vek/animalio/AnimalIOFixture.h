@@ -3,6 +3,7 @@
 // traits of every type, a weight type, a breed value and breeds; and incoming records built as the import screen
 // hands them to the matching engine.
 
+#include "lib/ovdata/ConfigFiler.h"
 #include "tests/vek/support/AnimalFixture.h"
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/VekDataFixture.h"
@@ -26,7 +27,10 @@ protected:
         LSJobServices::LSWizardData().reset();
         LSSequencedTables::ResetLSSequencedTables();
         ImportPrompts::TKnownAnswersObj::Reset();
+        ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
+        ConfigFiler::SetConfigDatabase(3, QStringLiteral("VekLocal"));
         AnimalFixture::Build(0);
+        Exec(QStringLiteral("INSERT INTO ClientBudget (ID, ChildName) VALUES (1, 'Home Farm')"), QStringLiteral("VEKCBLocal"));
         for (const char *sql : {
                  "UPDATE SA_AllAnimals SET ElectronicID = '982000001' WHERE AnimalID = 1",
                  "UPDATE SA_AllAnimals SET ElectronicID = '982000002' WHERE AnimalID = 2",
@@ -50,6 +54,7 @@ protected:
         ImportPrompts::TKnownAnswersObj::Reset();
         LSJobServices::LSWizardData().reset();
         LSSequencedTables::ResetLSSequencedTables();
+        ConfigFiler::FinaliseConfigFiler();
         TVekDataFixture::TearDown();
     }
 
