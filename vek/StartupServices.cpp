@@ -1,5 +1,6 @@
 #include "vek/StartupServices.h"
 
+#include "vek/animalio/forms/AnimalioForms.h"
 #include "vek/animals/forms/AnimalsForms.h"
 #include "vek/animals/sa_DataMod.h"
 #include "vek/backup/forms/BackupForms.h"
@@ -132,6 +133,7 @@ void Connect()
     RecDelete::Register();
     LSForms::Register(ScafoldCommands::RegisterScreen);
     AnimalsForms::Register();
+    AnimalioForms::Register();
 
     // The program floor: the shell's editors and viewers, then the main window's steps.
     ShellWiring::Register();

@@ -5,6 +5,7 @@
 #include "vek/animalio/VisualIDParts.h"
 #include "vek/animals/VisualIDFormat.h"
 #include "vek/base/Progress.h"
+#include "vek/base/Registry.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/Errors.h"
 #include "vek/db/BulkTables.h"
@@ -559,6 +560,35 @@ void TImportMatchModel::StepProgress()
 {
     if (Progress)
         Progress->step();
+}
+
+bool ImportAnimalData(const TImportInputs &Inputs)
+{
+    TImportMatchModel model(Inputs);
+    model.Build();
+    const auto &screen = Registry::Entry<TImportMatchScreen>();
+    return screen && screen(model);
+}
+
+bool ImportCSVAnimalData(TIncomingList &Records, const QString &FileName, const QString &Caption,
+                         const std::array<int, 4> &KeyColumns, TDateTime ImportDate, TColumnList &Columns,
+                         const std::array<const TCSVVIDObj *, 3> &VIDParts, int FileImportType,
+                         bool ImportDupTraitWeight)
+{
+    const int kind = KindOfFileImportType(FileImportType);
+    if (kind == 0)
+        return false;
+    TImportInputs inputs;
+    inputs.Kind = kind;
+    inputs.FileName = FileName;
+    inputs.Caption = Caption;
+    inputs.KeyColumns = KeyColumns;
+    inputs.ImportDate = ImportDate;
+    inputs.Records = &Records;
+    inputs.Columns = &Columns;
+    inputs.VIDParts = VIDParts;
+    inputs.ImportDupTraitWeight = ImportDupTraitWeight;
+    return ImportAnimalData(inputs);
 }
 
 } // namespace ImportMatching

@@ -202,4 +202,19 @@ private:
     int FVisualIDColumn = -1;
 };
 
+// The matching screen, filled by the import screens' library: shows the model modally and answers whether it was
+// closed by Import. Empty: nothing is imported.
+struct TImportMatchScreen : std::function<bool(TImportMatchModel &)> {
+    using std::function<bool(TImportMatchModel &)>::function;
+};
+
+// Builds the matching state of the inputs and shows the matching screen; true when it closed by Import.
+bool ImportAnimalData(const TImportInputs &Inputs);
+// The entry of the animal file import screen: the file import type gives the kind (false, showing nothing, for a
+// type without one).
+bool ImportCSVAnimalData(TIncomingList &Records, const QString &FileName, const QString &Caption,
+                         const std::array<int, 4> &KeyColumns, TDateTime ImportDate, TColumnList &Columns,
+                         const std::array<const TCSVVIDObj *, 3> &VIDParts, int FileImportType,
+                         bool ImportDupTraitWeight);
+
 } // namespace ImportMatching

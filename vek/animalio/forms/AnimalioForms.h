@@ -3,7 +3,8 @@
 
 namespace AnimalioForms {
 
-// Connects the "Unknown Value" dialog of the import prompts and the matching screen of the animal imports.
+// Connects the "Unknown Value" dialog of the import prompts, the matching screen of the animal imports and the
+// screen "ShowSavedImportFormats" (arguments save mode and file type; the chosen FormatID or -1).
 void Register();
 
 } // namespace AnimalioForms
