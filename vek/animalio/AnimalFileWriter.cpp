@@ -21,6 +21,7 @@
 #include "vek/livestock/LSJobServices.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <cmath>
 #include <map>
@@ -857,18 +858,23 @@ void TWriterRun::Run()
             if (M.UpdateData.Checked || M.UpdateVIDs.Checked) {
                 if (M.GridEnabled()) {
                     M.StartProgress(int(M.Rows().size()), QStringLiteral("Updating Existing Animals..."));
+                    // Each match takes the first incoming record of its text (ignoring case) out of the caller's list.
+                    QHash<QString, int> taken;
                     for (const TMatchRow &row : M.Rows()) {
                         M.StepProgress();
                         if (row.MatchedTo.isEmpty())
                             continue;
                         UpdateCSVAnimal(row.Existing, row.MatchedTo, row.Record, false);
-                        if (records)
-                            for (auto r = records->begin(); r != records->end(); ++r)
-                                if (r->ID.compare(row.MatchedTo, Qt::CaseInsensitive) == 0) {
-                                    records->erase(r);
-                                    break;
-                                }
+                        ++taken[row.MatchedTo.toLower()];
                     }
+                    if (records)
+                        std::erase_if(*records, [&](const TIncomingRecord &r) {
+                            const auto t = taken.find(r.ID.toLower());
+                            if (t == taken.end() || *t == 0)
+                                return false;
+                            --*t;
+                            return true;
+                        });
                 } else if ((M.Inputs().KeyColumns[2] >= 0 || M.Inputs().KeyColumns[3] >= 0) && records) {
                     M.StartProgress(int(records->size()), QStringLiteral("Updating Existing Animals..."));
                     for (const TIncomingRecord &r : *records) {
@@ -880,10 +886,13 @@ void TWriterRun::Run()
             if (M.CreateNew.Checked && records) {
                 if (FUseEIDAsVID)
                     M.UseElectronicIDAsVisualID();
+                QSet<QString> unmatched;
+                for (const TListItem &item : M.Unmatched())
+                    unmatched.insert(item.Text.toLower());
                 M.StartProgress(int(records->size()), QStringLiteral("Adding New Animals..."));
                 for (const TIncomingRecord &r : *records) {
                     M.StepProgress();
-                    if (M.ListsEnabled() && M.FindUnmatched(r.ID) < 0)
+                    if (M.ListsEnabled() && !unmatched.contains(r.ID.toLower()))
                         continue;
                     AddCSVAnimal(r.Record);
                 }

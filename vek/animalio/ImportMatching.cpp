@@ -141,12 +141,11 @@ void TImportMatchModel::LoadGrid()
     const auto q = dbUtil::OpenBoundQuery(QStringLiteral("SELECT VisualID, AnimalID FROM SA_AllAnimals ORDER BY VisualID"), {});
     for (; !q->Eof(); q->Next()) {
         const QString vid = q->Field(0)->AsString();
-        FExistingIndex.insert(Key(vid), int(FRows.size())); // insert keeps the later; fixed below
+        const QString key = Key(vid);
+        if (!FExistingIndex.contains(key)) // the first row of a text
+            FExistingIndex.insert(key, int(FRows.size()));
         FRows.push_back({vid, q->Field(1)->AsInteger(), QString(), nullptr});
     }
-    FExistingIndex.clear();
-    for (int i = int(FRows.size()) - 1; i >= 0; --i)
-        FExistingIndex.insert(Key(FRows[size_t(i)].Existing), i);
     FGridEnabled = !FRows.empty();
 }
 
@@ -183,19 +182,6 @@ void TImportMatchModel::SetMatch(int Row, const QString &Text, TCSVRecord *Recor
         FMatchedIndex[Key(Text)].insert(Row);
 }
 
-QString TImportMatchModel::FindTransferredVID(const QString &IncomingID)
-{
-    const auto q = dbUtil::OpenBoundQuery(QStringLiteral("SELECT TOP 1 AnimalID FROM sa_vid_transfer WHERE "
-                                                         "OriginalVisualID = :ID ORDER BY TransferDate DESC"),
-                                          {{QStringLiteral("ID"), IncomingID}});
-    if (q->Eof() || q->Field(0)->IsNull() || q->Field(0)->AsInteger() < 0)
-        return QString();
-    const auto v = dbUtil::OpenBoundQuery(QStringLiteral("SELECT VisualID FROM SA_AllAnimals WHERE AnimalID = :ID"),
-                                          {{QStringLiteral("ID"), q->Field(0)->AsInteger()}});
-    const QString vid = v->Eof() ? QString() : v->Field(0)->AsString();
-    return vid.isEmpty() || vid == IncomingID ? QString() : vid;
-}
-
 void TImportMatchModel::AutoMatch()
 {
     int top = -1;
@@ -203,39 +189,53 @@ void TImportMatchModel::AutoMatch()
         if (row >= 0 && (top < 0 || row < top))
             top = row;
     };
+    // The replaced tags, latest first per old tag, and the animals' current visual IDs, read once.
+    QHash<QString, int> transferred;
+    QHash<int, QString> current;
+    if (FGridEnabled) {
+        const auto q = dbUtil::OpenBoundQuery(
+            QStringLiteral("SELECT OriginalVisualID, AnimalID FROM sa_vid_transfer ORDER BY TransferDate DESC"), {});
+        for (; !q->Eof(); q->Next()) {
+            const QString key = Key(q->Field(0)->AsString());
+            if (!transferred.contains(key))
+                transferred.insert(key, q->Field(1)->IsNull() ? -1 : q->Field(1)->AsInteger());
+        }
+        for (const TMatchRow &r : FRows)
+            current.insert(r.AnimalID, r.Existing);
+    }
+    std::vector<TListItem> kept;
+    kept.reserve(FUnmatched.size());
     size_t i = 0;
     while (i < FUnmatched.size()) {
         const TListItem item = FUnmatched[i];
         const int row = FGridEnabled ? FindRow(item.Text) : -1;
         note(row);
+        ++i;
         if (row >= 0 && FRows[size_t(row)].MatchedTo.isEmpty()) {
             SetMatch(row, item.Text, item.Record);
-            FUnmatched.erase(FUnmatched.begin() + long(i));
             continue;
         }
         if (row >= 0) {
             FDuplicates.push_back(item);
-            FUnmatched.erase(FUnmatched.begin() + long(i));
             continue;
         }
-        if (i + 1 < FUnmatched.size() && FUnmatched[i + 1].Text == item.Text) {
-            FDuplicates.push_back(FUnmatched[i + 1]);
-            FUnmatched.erase(FUnmatched.begin() + long(i + 1));
-            continue;
-        }
+        // The same ID again (case-sensitive) right after it: set aside.
+        while (i < FUnmatched.size() && FUnmatched[i].Text == item.Text)
+            FDuplicates.push_back(FUnmatched[i++]);
         if (FGridEnabled) {
-            const QString current = FindTransferredVID(item.Text);
-            const int moved = current.isEmpty() ? -1 : FindRow(current);
+            const int animal = transferred.value(Key(item.Text), -1);
+            const QString vid = animal >= 0 ? current.value(animal) : QString();
+            const int moved = vid.isEmpty() || vid == item.Text ? -1 : FindRow(vid);
             note(moved);
             if (moved >= 0 && FRows[size_t(moved)].MatchedTo.isEmpty()) {
                 SetMatch(moved, item.Text + u'*', item.Record);
-                FUnmatched.erase(FUnmatched.begin() + long(i));
                 continue;
             }
         }
         // No row, or the replaced tag leads to a matched row or to none: the item stays and matching goes on.
-        ++i;
+        kept.push_back(item);
     }
+    FUnmatched = std::move(kept);
     if (top >= 0)
         FTopRow = top;
     if (FUnmatched.empty()) {

@@ -131,9 +131,9 @@ public:
     int FindUnmatched(const QString &Text) const;
 
     // ---- Matching
+    // Exact and case matches, repeated IDs set aside, replaced tags (the latest transfer of the old tag, shown with
+    // "*" against the animal's current visual ID); whatever leads nowhere stays unmatched.
     void AutoMatch();
-    // The current visual ID of an animal whose replaced tag was the ID; empty when none or the same.
-    static QString FindTransferredVID(const QString &IncomingID);
     enum TMappingMode { mmLoad = 0, mmSave = 1, mmDelete = 2 };
     void MaintainMappings(int Mode);
 
