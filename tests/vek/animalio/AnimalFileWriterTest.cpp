@@ -312,3 +312,61 @@ TEST_F(Writer, WeighingsMakeMobAttributeRecordsInTheSameRun)
     EXPECT_TRUE(Events(m).join(u'\n').contains(QStringLiteral("(Number Weighed: 2; Ave: 325.5Kg; Min: 300Kg; Max: 351Kg)")))
         << Events(m).join(u'\n').toStdString();
 }
+
+TEST_F(Writer, CalculatedAndManualBreedCompositionGoThroughTheirServicesForEveryAnimal)
+{
+    SetColumns({{"VisualID", "Animal"}, {"SireVID", "Animal"}, {"DamVID", "Animal"}});
+    AddRecord({"CALF-1", VisualIDOf(1), VisualIDOf(2)});
+    AddRecord({"CALF-2", "", ""}); // no parents: no composition, the next animal still gets one
+    AddRecord({"CALF-3", VisualIDOf(1), VisualIDOf(3)});
+    QStringList calculated, asked;
+    auto &services = Registry::Entry<TBreedCompositionServices>();
+    services.CalculateBreedFromParents = [&](int AnimalID) {
+        calculated << Scalar(QStringLiteral("SELECT VisualID FROM SA_AllAnimals WHERE AnimalID = %1").arg(AnimalID));
+    };
+    TImportMatchModel model(Inputs());
+    model.Build();
+    EXPECT_TRUE(model.BreedCalculatedEnabled);
+    model.BreedComposition = bcCalculated;
+    AnimalFileWriter::ImportAnimalFile(model);
+    EXPECT_EQ(calculated, (QStringList{"CALF-1", "CALF-3"}));
+
+    // Manual: asked per animal until "apply to all", then that answer for the rest.
+    Exec(QStringLiteral("DELETE FROM SA_VIDList WHERE VisualID LIKE 'CALF%'"));
+    Exec(QStringLiteral("DELETE FROM SA_AllAnimals WHERE VisualID LIKE 'CALF%'"));
+    Records.clear();
+    AddRecord({"CALF-4", "", ""});
+    AddRecord({"CALF-5", "", ""});
+    AddRecord({"CALF-6", "", ""});
+    services.AskManualBreedComposition = [&](int, const QString &VisualID) {
+        asked << VisualID;
+        return TManualBreedAnswer{true, asked.size() == 2, {{41, QStringLiteral("75")}, {42, QStringLiteral("25")}}};
+    };
+    TImportMatchModel manual(Inputs());
+    manual.Build();
+    manual.BreedComposition = bcManual;
+    AnimalFileWriter::ImportAnimalFile(manual);
+    services = {};
+    EXPECT_EQ(asked, (QStringList{"CALF-4", "CALF-5"}));
+    EXPECT_EQ(QueryRows("SELECT a.VisualID, b.BreedID, b.Percentage, b.ClientID FROM SA_BreedInfo b INNER JOIN "
+                        "SA_AllAnimals a ON a.AnimalID = b.AnimalID ORDER BY a.VisualID, b.BreedID"),
+              (QStringList{"CALF-4|41|75|1", "CALF-4|42|25|1", "CALF-5|41|75|1", "CALF-5|42|25|1", "CALF-6|41|75|1",
+                           "CALF-6|42|25|1"}));
+}
+
+TEST_F(Writer, AFailingMobAttributeStepRollsTheWholeRunBack)
+{
+    SetColumns({{"VisualID", "Animal"}, {"Weaning", "Weight"}});
+    AddRecord({VisualIDOf(1), "300"});
+    AddRecord({"NEW-W", "280"});
+    RawSQL(ClientFile(), QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON LS_Attributes BEGIN SELECT "
+                                        "RAISE(ABORT, 'injected fault'); END"));
+    const QStringList before = Snapshot();
+    TImportMatchModel m(Inputs());
+    m.Build();
+    m.CreateMobAttribs.Checked = true;
+    AnimalFileWriter::ImportAnimalFile(m);
+    EXPECT_TRUE(m.Aborted);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_TRUE(m.Log.Lines.ToStringList().join(u'\n').contains(QStringLiteral("Import Aborted")));
+}
