@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -207,6 +208,19 @@ TfmImportBreedPlanMatch::TfmImportBreedPlanMatch(TImportMatchModel &Model, QWidg
     layout->addWidget(notes);
     layout->addLayout(buttons);
 
+    // A match through a replaced tag stands out; an exact match, which cannot move, is greyed.
+    grd->OnDrawCell = [this](int col, int row, QPainter &p, const QRect &rect, TGridDrawState state) {
+        if (col != 1 || row < 1 || (state & gdSelected))
+            return;
+        const QString text = grd->Cells(1, row);
+        const bool replaced = text.endsWith(u'*');
+        const bool exact = !text.isEmpty() && text == grd->Cells(0, row);
+        if (!replaced && !exact)
+            return;
+        p.fillRect(rect, replaced ? QColor(255, 244, 204) : palette().color(QPalette::Base));
+        p.setPen(replaced ? QColor(0, 0, 128) : palette().color(QPalette::Disabled, QPalette::Text));
+        p.drawText(rect.adjusted(2, 2, -2, -2), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    };
     grd->OnMouseDown = [this](int col, int row) { grdMouseDown(col, row); };
     grd->OnDblClick = [this] { MoveMatchedItem(true); };
     grd->OnStartDrag = [this] {
