@@ -27,6 +27,7 @@ protected:
         LSJobServices::LSWizardData().reset();
         LSSequencedTables::ResetLSSequencedTables();
         ImportPrompts::TKnownAnswersObj::Reset();
+        AppContext::Current.Session.Paths.TempPath = Dir() + u'/'; // the import logs' folder
         ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
         ConfigFiler::SetConfigDatabase(3, QStringLiteral("VekLocal"));
         AnimalFixture::Build(0);

@@ -146,7 +146,6 @@ TEST_F(Screens, KeyedImportShowsItsPanelAndImportShowsTheSummary)
     Shot(&f, QStringLiteral("animal-import-match-eid.png"));
     // Import: the question, then the summary box instead of the notes editor.
     f.chkViewLog->setChecked(false);
-    AppContext::Current.Session.Paths.TempPath = Dir() + u'/';
     Shell.MessageAnswers = {VekMessage::mrYes};
     f.actImportExecute();
     EXPECT_EQ(f.result(), QDialog::Accepted);
