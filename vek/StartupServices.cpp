@@ -1,5 +1,6 @@
 #include "vek/StartupServices.h"
 
+#include "vek/animalio/forms/AnimalioForms.h"
 #include "vek/animals/forms/AnimalsForms.h"
 #include "vek/traits/forms/TraitsForms.h"
 #include "vek/animals/sa_DataMod.h"
@@ -134,6 +135,7 @@ void Connect()
     LSForms::Register(ScafoldCommands::RegisterScreen);
     AnimalsForms::Register();
     TraitsForms::Register();
+    AnimalioForms::Register();
 
     // The program floor: the shell's editors and viewers, then the main window's steps.
     ShellWiring::Register();

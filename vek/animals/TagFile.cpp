@@ -155,7 +155,8 @@ void ReadTags(const QStringList &Lines, const TReadOptions &Options, TTagItems &
 
 void ClearCSVFilter()
 {
-    dbUtil::ExecSQL(QStringLiteral("DELETE FROM SA_AllAnimalsCSVFilter"));
+    dbUtil::ExecBoundSQL(QStringLiteral("DELETE FROM SA_AllAnimalsCSVFilter WHERE UserID = :UserID"),
+                         {{QStringLiteral("UserID"), AppContext::UserID()}});
 }
 
 int FillCSVFilter(const TTagItems &Tags, int KeyKind, bool AddNewTags, QStringList &Rejected)

@@ -34,7 +34,7 @@ struct TReadOptions {
 // weights are not offered (a repeated tag otherwise takes the later line's values). Rejected: sorted, once each.
 void ReadTags(const QStringList &Lines, const TReadOptions &Options, TTagItems &Tags, QStringList &Rejected);
 
-// Empties the filter of every user.
+// Empties the current user's filter; other users' lists stay.
 void ClearCSVFilter();
 // Fills the current user's filter from the tags, in batches (the first of 201 tags, then 200 each); the number of
 // batches sent. With AddNewTags and visual tags, a tag of no animal that is free to use goes in without an animal

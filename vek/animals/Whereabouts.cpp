@@ -238,4 +238,10 @@ TDateTime GetMobPdkLastStockingDate(int MobID, int PdkID)
     return q->Field(0)->AsDateTime();
 }
 
+bool GetAnimalWhereabouts(int AnimalID, int Sequence, int &MobID, QString &PdkName, QString &MobCode, int &PdkID,
+                          TDateTime Date)
+{
+    return GetAnimalPositionAt(AnimalID, Sequence, MobID, Date, PdkID, MobCode, PdkName);
+}
+
 } // namespace Whereabouts

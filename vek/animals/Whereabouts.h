@@ -59,6 +59,10 @@ void GetAnimalPositionDetails(int AnimalID, int Sequence, TDateTime Date, TAnima
 // numbers. False, with -99, -99 and empty names, for an AnimalID below 1 or without an earlier row.
 bool GetAnimalPositionAt(int AnimalID, int Sequence, int &MobID, TDateTime Date, int &PdkID, QString &MobCode,
                          QString &PdkName);
+// The animal's mob and paddock at the date and sequence, with the mob code and paddock name, as the imports ask
+// for it: GetAnimalPositionAt's rule; false with -99, -99 when there is none.
+bool GetAnimalWhereabouts(int AnimalID, int Sequence, int &MobID, QString &PdkName, QString &MobCode, int &PdkID,
+                          TDateTime Date);
 // The position just before (Date, Sequence) of each selected stored animal of the list.
 void FillAnimalPositions(const TAnimalList &Animals, int Sequence, TDateTime Date);
 

@@ -333,8 +333,13 @@ TEST_F(RegisterWorkTable, TheFilterIsFilledInBatchesByVisualOrElectronicTagsHost
               (QStringList{"-1|BRAND-NEW", "3|AF00003"}));
     TagFile::FilterUnassignedVIDs();
     EXPECT_EQ(QueryRows("SELECT AnimalID, VIDorEID FROM SA_AllAnimalsCSVFilter"), QStringList{"-1|FREE-1"});
+    // Clearing takes the current user's rows only: another user's register filter keeps its list.
+    Exec(QStringLiteral("INSERT INTO SA_AllAnimalsCSVFilter (ClientID, UserID, AnimalID, VIDorEID) "
+                        "VALUES (1, 77, 3, 'OTHER-USER')"));
     TagFile::ClearCSVFilter();
-    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SA_AllAnimalsCSVFilter"), QStringLiteral("0"));
+    EXPECT_EQ(QueryRows("SELECT UserID, VIDorEID FROM SA_AllAnimalsCSVFilter"), QStringList{"77|OTHER-USER"});
+    TagFile::FillCSVFilter(vids, TagFile::kkVisualID, false, rejected);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SA_AllAnimalsCSVFilter WHERE UserID = 77"), QStringLiteral("1"));
 }
 
 TEST_F(RegisterWorkTable, HistoryLoadersListTheAnimalsRecordsInOrder)

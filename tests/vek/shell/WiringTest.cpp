@@ -107,6 +107,8 @@ const TLeftEmpty kByDesign[] = {
 
 // Entries and screens that later work fills (issue numbers).
 const TLeftEmpty kFilledLater[] = {
+    {"TBreedCompositionServices::CalculateBreedFromParents", "issue 112"},
+    {"TBreedCompositionServices::AskManualBreedComposition", "issue 112"},
     {"ReactivateLivestockEntry", "issue 155"},
     {"PickVRTProject", "issue 91"},
     {"ShowVRTProject", "issue 91"},

@@ -63,6 +63,11 @@ TImportMatchGrid::TImportMatchGrid(QWidget *parent) : TStringGrid(parent)
     viewport()->setAcceptDrops(true);
 }
 
+const QString &TImportMatchGrid::DragFormat()
+{
+    return kDragFormat;
+}
+
 bool TImportMatchGrid::SelectCell(int col, int row)
 {
     return row >= 1 && TStringGrid::SelectCell(col, row);

@@ -19,6 +19,9 @@ class TImportMatchGrid : public TStringGrid {
 public:
     explicit TImportMatchGrid(QWidget *parent = nullptr);
 
+    // The data format of the drags the grid accepts; screens that drag into it from their lists start theirs so.
+    static const QString &DragFormat();
+
     std::function<void(QKeyEvent *e, bool &handled)> OnKeyDown;
     std::function<void(int col, int row)> OnMouseDown;
     std::function<void()> OnDblClick;

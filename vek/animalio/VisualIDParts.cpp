@@ -1,0 +1,6 @@
+#include "vek/animalio/VisualIDParts.h"
+
+QString TCSVVIDObj::GetValue(const TCSVRecord *) const
+{
+    return FPrefix;
+}

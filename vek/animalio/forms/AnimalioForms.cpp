@@ -1,0 +1,31 @@
+#include "vek/animalio/forms/AnimalioForms.h"
+
+#include "vek/animalio/ImportMatching.h"
+#include "vek/animalio/ImportPrompts.h"
+#include "vek/animalio/forms/ImportMatchForm.h"
+#include "vek/animalio/forms/UnknownValueForm.h"
+#include "vek/base/Registry.h"
+#include "vek/base/Screens.h"
+#include "vek/base/widgets/KeyForms.h"
+#include "vek/animalio/forms/ImportFormatsForm.h"
+
+#include <QApplication>
+
+namespace AnimalioForms {
+
+void Register()
+{
+    Registry::Entry<ImportPrompts::TUnknownValuePrompt>() = &TfmCSVPrompUser::Ask;
+    Registry::Entry<ImportMatching::TImportMatchScreen>() = &ImportMatchForm::ShowImportMatch;
+    // Save mode, file type -> the chosen format's ID, -1 when none was chosen.
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowSavedImportFormats"), [](const QVariantList &Args) {
+        TfrmSaveLoadImportFormat dialog(QApplication::activeWindow());
+        dialog.SetSaveMode(Args.value(0).toBool());
+        dialog.Frame->SetCSVType(Args.value(1).toInt());
+        dialog.Frame->CreatedJustNow = false;
+        KeyForms::ShowModal(&dialog);
+        return QVariant(dialog.Chosen() ? dialog.Frame->GetSelectedFormatID() : -1);
+    });
+}
+
+} // namespace AnimalioForms
