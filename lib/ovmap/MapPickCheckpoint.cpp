@@ -132,8 +132,9 @@ void TMapCheckpointsForm::FillList()
     if (map) {
         QString sql = QStringLiteral("SELECT Description, CheckpointID, CheckpointDate FROM Checkpoints WHERE MapID=") +
                       QString::number(map->GetID());
+        // The store writes no Hidden value: a checkpoint without one has never been hidden.
         if (!cbShowAll->isChecked())
-            sql += QStringLiteral(" AND Hidden=0 ");
+            sql += QStringLiteral(" AND (Hidden=0 OR Hidden IS NULL) ");
         sql += QStringLiteral(" ORDER BY CheckpointDate DESC");
         TovQuery *q = dbMapUtil::MapFetchSQL(sql, {spMapNoClientID});
         try {
@@ -149,6 +150,10 @@ void TMapCheckpointsForm::FillList()
         dbMapUtil::MapClearSQL();
     }
     AddRow(lvCheckpoints, QStringLiteral("Start"), QStringLiteral("Show starting map"), 0, 1.0);
+    // The dates in full, whatever the font.
+    lvCheckpoints->resizeColumnToContents(0);
+    if (lvCheckpoints->columnWidth(0) < 140)
+        lvCheckpoints->setColumnWidth(0, 140);
 }
 
 void TMapCheckpointsForm::ShowClick()
