@@ -1,6 +1,7 @@
 #include "lib/ovmap/MapRelocate.h"
 
 #include "lib/ovglob/AppHooks.h"
+#include "lib/ovmap/MapUpDown.h"
 #include "lib/ovmap/MapView.h"
 #include "lib/ovmapbase/MapCoords.h"
 #include "lib/ovmapbase/MapGlobal.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -29,12 +31,7 @@ QLineEdit *NumberBox(QGridLayout *Grid, int Row, const QString &Caption, const Q
     Grid->addWidget(new QLabel(Caption, Parent), Row, 0);
     auto *edit = new QLineEdit(QStringLiteral("0"), Parent);
     edit->setMaximumWidth(90);
-    auto *updown = new QSpinBox(Parent);
-    updown->setRange(Min, Max);
-    updown->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    updown->setMaximumWidth(18);
-    updown->setMinimumWidth(18);
-    updown->setStyleSheet(QStringLiteral("QSpinBox { color: transparent; background: transparent; }"));
+    auto *updown = new TMapUpDown(Min, Max, Parent);
     QObject::connect(updown, &QSpinBox::valueChanged, edit, [edit](int Value) {
         if (edit->text().toDouble() != Value)
             edit->setText(QString::number(Value));
@@ -98,8 +95,8 @@ TMapRelocateForm::TMapRelocateForm(TMapView *MapView, const QList<TMapObject *> 
         buttons->addWidget(b);
     outer->addLayout(buttons);
     for (QLineEdit *edit : {Edit1, Edit2, Edit3})
-        connect(edit, &QLineEdit::textEdited, this, [this] {
-            if (cbUpdate->isChecked())
+        connect(edit, &QLineEdit::textChanged, this, [this] {
+            if (cbUpdate->isChecked() && !FApplying)
                 AppHooks::Guarded([this] { ApplyClick(); });
         });
     connect(btnApply, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { ApplyClick(); }); });
@@ -149,6 +146,7 @@ void TMapRelocateForm::RelocateMap(double DEast, double DNorth, double DAngle)
 
 void TMapRelocateForm::ApplyClick()
 {
+    const QScopedValueRollback<bool> busy(FApplying, true);
     try {
         for (QLineEdit *edit : {Edit1, Edit2, Edit3})
             if (edit->text().trimmed().isEmpty())

@@ -43,6 +43,7 @@ private:
     TMapView *FView;
     QList<TMapObject *> FCandidates;
     std::vector<std::vector<QPointF>> FOriginals;
+    bool FApplying = false;
 };
 
 namespace MapRelocate {

@@ -1,6 +1,7 @@
 #include "lib/ovmap/MapRemoveExcess.h"
 
 #include "lib/ovglob/AppHooks.h"
+#include "lib/ovmap/MapUpDown.h"
 #include "lib/ovmap/MapView.h"
 #include "lib/ovmapbase/MapCoords.h"
 #include "lib/ovmapbase/MapLayerUtil.h"
@@ -174,9 +175,8 @@ TfrmMapRemoveExcessPoints::TfrmMapRemoveExcessPoints(QWidget *Parent) : QDialog(
     edBearingChange->setValidator(new QIntValidator(0, 360, edBearingChange));
     edBearingChange->setMaximumWidth(60);
     row->addWidget(edBearingChange);
-    udChangeAmount = new QSpinBox(this);
+    udChangeAmount = new TMapUpDown(0, 180, this);
     udChangeAmount->setObjectName(QStringLiteral("udChangeAmount"));
-    udChangeAmount->setRange(0, 180);
     row->addWidget(udChangeAmount);
     row->addStretch();
     outer->addLayout(row);
@@ -316,14 +316,13 @@ TMapSubSampleForm::TMapSubSampleForm(TMapView *View, QWidget *Parent) : QDialog(
     setWindowTitle(QStringLiteral("Sub Sample"));
     auto *outer = new QVBoxLayout(this);
     auto *row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("Percentage of points to remove:"), this));
+    row->addWidget(new QLabel(QStringLiteral("Percentage of points to keep:"), this));
     edPercent = new QLineEdit(QStringLiteral("100"), this);
     edPercent->setObjectName(QStringLiteral("edPercent"));
     edPercent->setMaximumWidth(60);
     row->addWidget(edPercent);
-    udPercent = new QSpinBox(this);
+    udPercent = new TMapUpDown(50, 100, this);
     udPercent->setObjectName(QStringLiteral("udPercent"));
-    udPercent->setRange(50, 100);
     udPercent->setValue(100);
     row->addWidget(udPercent);
     row->addWidget(new QLabel(QStringLiteral("%"), this));

@@ -55,6 +55,11 @@ protected:
         double zone = 0;
         MapCoords::ConvertCoords(mcWGS84, Point->GetX(), Point->GetY(), -1, mcMGA94, E, N, zone);
     }
+    static void Shot(QWidget *Form, const char *Name)
+    {
+        if (qEnvironmentVariableIsSet("VEK_SCREENSHOT_DIR"))
+            Form->grab().save(qEnvironmentVariable("VEK_SCREENSHOT_DIR") + QLatin1Char('/') + QLatin1String(Name));
+    }
     // Whatever a script fails to do, the dialog still ends.
     static void Bail(QDialog *Form)
     {
@@ -165,6 +170,7 @@ TEST_F(MapObjectTools, TheAngleWorksOnCopiesUntilApplyAndCancelLeavesTheMap)
         TMapObject *copy = Form->Copies[0];
         Form->udChangeAmount->setValue(1);
         EXPECT_EQ(copy->PointCount(), 2) << "every inner point of a straight run";
+        Shot(Form, "MapRemoveExcess.png");
         EXPECT_EQ(Vertices(copy), (std::vector<std::pair<double, double>>{start.front(), start.back()}));
         EXPECT_EQ(Form->edBearingChange->text(), QStringLiteral("1"));
         Form->udChangeAmount->setValue(0);
@@ -233,6 +239,7 @@ TEST_F(MapObjectTools, SubSampleThinsTheObjectOrTheLayersPoints)
         Form->btnApply->click();
         EXPECT_EQ(line->PointCount(), 10);
         Form->udPercent->setValue(50);
+        Shot(Form, "MapSubSample.png");
         Form->btnApply->click();
         EXPECT_EQ(line->PointCount(), 5);
         EXPECT_EQ(View->Edit()->ActiveObject(), line);
@@ -340,6 +347,7 @@ TEST_F(MapRelocateTest, OffsetsAndTurnsComposeAndCancelRestoresEveryVertex)
         };
         Form->Edit1->clear();
         QTest::keyClicks(Form->Edit1, QStringLiteral("10"));
+        Shot(Form, "MapRelocate.png");
         EXPECT_NEAR(at(Line, 1).first, 10, 1e-4);
         EXPECT_NEAR(at(Line, 1).second, 0, 1e-4);
         Form->Edit1->clear();
@@ -358,10 +366,14 @@ TEST_F(MapRelocateTest, OffsetsAndTurnsComposeAndCancelRestoresEveryVertex)
         Mga(Circle->Point(0), ae, an);
         EXPECT_NEAR(ae, de, 1e-3) << "circles move but never turn";
         EXPECT_NEAR(an, dn, 1e-3);
+        // The arrows count as a change of the box.
+        Form->findChildren<QSpinBox *>().at(1)->stepUp();
+        EXPECT_EQ(Form->Edit2->text(), QStringLiteral("1"));
+        EXPECT_NEAR(Form->AppliedN, 1, 1e-12);
         // A half-typed number changes nothing.
         Form->Edit2->setText(QStringLiteral("-"));
         Form->btnApply->click();
-        EXPECT_EQ(Form->AppliedN, 0);
+        EXPECT_NEAR(Form->AppliedN, 1, 1e-12);
         Form->btnCancel->click();
     });
     EXPECT_FALSE(MapRelocate::ShowMapRelocateDlg(View.get()));
