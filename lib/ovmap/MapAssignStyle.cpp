@@ -5,46 +5,18 @@
 #include "lib/ovmap/MapPickStyle.h"
 #include "lib/ovmapbase/MapPickStyle.h"
 #include "platform/db/DB.h"
+#include "platform/dbcontrols/Grids.h"
 #include "platform/rtl/SysUtils.h"
 
-#include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QPainter>
-#include <QStyledItemDelegate>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int PolygonType = 1;
-
-// Column 0: the text 2 pixels in; column 1: the row's style sample.
-class TStyleDelegate : public QStyledItemDelegate {
-public:
-    TStyleDelegate(TMapAssignStyleForm *Form) : QStyledItemDelegate(Form), FForm(Form) {}
-    void paint(QPainter *Painter, const QStyleOptionViewItem &Option, const QModelIndex &Index) const override
-    {
-        Painter->save();
-        if (Option.state & QStyle::State_Selected)
-            Painter->fillRect(Option.rect, Option.palette.highlight());
-        if (Index.column() == 0) {
-            Painter->setClipRect(Option.rect);
-            Painter->setPen(Option.state & QStyle::State_Selected ? Option.palette.highlightedText().color()
-                                                                  : Option.palette.text().color());
-            Painter->drawText(Option.rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                              Index.data().toString());
-        } else {
-            MapPickStyle::DrawStyle(*Painter, Option.rect.adjusted(1, 1, -1, -1), FForm->Style(Index.row()),
-                                    PolygonType);
-        }
-        Painter->restore();
-    }
-
-private:
-    TMapAssignStyleForm *FForm;
-};
 
 } // namespace
 
@@ -52,17 +24,30 @@ TMapAssignStyleForm::TMapAssignStyleForm(QWidget *Parent) : QDialog(Parent)
 {
     setObjectName(QStringLiteral("MapAssignStyleForm"));
     auto *body = new QVBoxLayout;
-    TheGrid = new QTableWidget(0, 2, this);
+    TheGrid = new TStringGrid(this);
     TheGrid->setObjectName(QStringLiteral("TheGrid"));
-    TheGrid->horizontalHeader()->hide();
-    TheGrid->verticalHeader()->hide();
-    TheGrid->setColumnWidth(0, 225);
-    TheGrid->setColumnWidth(1, 84);
-    TheGrid->verticalHeader()->setDefaultSectionSize(18);
-    TheGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TheGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    TheGrid->setItemDelegate(new TStyleDelegate(this));
-    TheGrid->setMinimumSize(330, 260);
+    TheGrid->SetColCount(2);
+    TheGrid->SetRowCount(0);
+    TheGrid->SetFixedCols(0);
+    TheGrid->SetFixedRows(0);
+    TheGrid->SetDefaultRowHeight(18);
+    TheGrid->SetColWidths(0, 225);
+    TheGrid->SetColWidths(1, 84);
+    TheGrid->SetDefaultDrawing(false);
+    TheGrid->SetScrollBars(ssVertical);
+    TheGrid->setMinimumSize(335, 260);
+    // Column 0: the text clipped to the cell, 2 pixels in; column 1: the row's style as a polygon.
+    TheGrid->OnDrawCell = [this](int Col, int Row, QPainter &P, const QRect &Rect, TGridDrawState State) {
+        P.fillRect(Rect, (State & gdSelected) && Col == 0 ? palette().highlight() : palette().base());
+        if (Col == 0) {
+            P.setPen((State & gdSelected) ? palette().highlightedText().color() : palette().text().color());
+            P.drawText(Rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, TheGrid->Cells(0, Row));
+        } else if (Row < RowCount()) {
+            MapPickStyle::DrawStyle(P, Rect.adjusted(1, 1, -1, -1), Style(Row), PolygonType);
+            P.setBrush(QBrush(palette().window().color(), Qt::SolidPattern));
+            P.setPen(QPen(Qt::SolidLine));
+        }
+    };
     TheGrid->viewport()->installEventFilter(this);
     body->addWidget(TheGrid);
     laHint = new QLabel(QStringLiteral("Click on a style to change it, or drag styles from one row to another..."), this);
@@ -70,29 +55,29 @@ TMapAssignStyleForm::TMapAssignStyleForm(QWidget *Parent) : QDialog(Parent)
     const MapDialogFrame::TButtons buttons =
         MapDialogFrame::Build(this, QStringLiteral("Assign Styles"), QStringLiteral("Assign Styles"), body, 0);
     btnOK = buttons.OK;
+    btnOK->setObjectName(QStringLiteral("btnOK"));
     btnCancel = buttons.Cancel;
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void TMapAssignStyleForm::AddRow(const QString &Text, int Key, const TMapObjectStyle &Style)
 {
-    const int row = TheGrid->rowCount();
-    TheGrid->insertRow(row);
-    auto *text = new QTableWidgetItem(Text);
-    text->setData(Qt::UserRole, Key);
-    TheGrid->setItem(row, 0, text);
-    TheGrid->setItem(row, 1, new QTableWidgetItem(QString()));
+    const int row = int(FStyles.size());
     FStyles.push_back(Style);
+    FKeys.push_back(Key);
+    TheGrid->SetRowCount(row + 1);
+    TheGrid->SetCells(0, row, Text);
 }
 
 int TMapAssignStyleForm::RowCount() const
 {
-    return TheGrid->rowCount();
+    return int(FStyles.size());
 }
 
 int TMapAssignStyleForm::Key(int Row) const
 {
-    return TheGrid->item(Row, 0)->data(Qt::UserRole).toInt();
+    return FKeys.at(size_t(Row));
 }
 
 void TMapAssignStyleForm::DropOn(int Source, int Target)
@@ -100,7 +85,7 @@ void TMapAssignStyleForm::DropOn(int Source, int Target)
     if (Source < 0 || Target < 0 || Source >= RowCount() || Target >= RowCount())
         return;
     FStyles.at(size_t(Target)) = FStyles.at(size_t(Source));
-    TheGrid->viewport()->update();
+    TheGrid->InvalidateGrid();
 }
 
 void TMapAssignStyleForm::EditRow(int Row)
@@ -108,27 +93,30 @@ void TMapAssignStyleForm::EditRow(int Row)
     if (Row < 0 || Row >= RowCount())
         return;
     MapPickStyle::EditStyle(Style(Row), PolygonType, mcWGS84, {});
-    TheGrid->viewport()->update();
+    TheGrid->InvalidateGrid();
 }
 
 bool TMapAssignStyleForm::eventFilter(QObject *Watched, QEvent *Event)
 {
-    if (Watched == TheGrid->viewport()) {
+    // A press on a row's text starts a drag of its style; releasing it on a row drops the style there. A press and
+    // release on a sample opens the editor on the current row's style.
+    if (Watched == TheGrid->viewport() &&
+        (Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonRelease)) {
+        const QPoint at = static_cast<QMouseEvent *>(Event)->position().toPoint();
+        int col = -1, row = -1;
+        const bool onCell = TheGrid->MouseToCell(at, col, row) && row >= 0 && row < RowCount();
         if (Event->type() == QEvent::MouseButtonPress) {
-            const QModelIndex index = TheGrid->indexAt(static_cast<QMouseEvent *>(Event)->position().toPoint());
-            FDragRow = index.isValid() && index.column() == 0 ? index.row() : -1;
-        } else if (Event->type() == QEvent::MouseButtonRelease) {
-            const QModelIndex index = TheGrid->indexAt(static_cast<QMouseEvent *>(Event)->position().toPoint());
+            FDragRow = onCell && col == 0 ? row : -1;
+        } else {
             const int from = FDragRow;
             FDragRow = -1;
-            if (index.isValid()) {
+            if (onCell)
                 AppHooks::Guarded([&] {
                     if (from >= 0)
-                        DropOn(from, index.row());
-                    else if (index.column() == 1)
-                        EditRow(TheGrid->currentRow());
+                        DropOn(from, row);
+                    else if (col == 1)
+                        EditRow(TheGrid->Row());
                 });
-            }
         }
     }
     return QDialog::eventFilter(Watched, Event);

@@ -10,7 +10,7 @@
 
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class TStringGrid;
 class TDataSet;
 
 class TMapAssignStyleForm : public QDialog {
@@ -26,7 +26,7 @@ public:
     TMapObjectStyle &Style(int Row) { return FStyles.at(size_t(Row)); }
     int RowCount() const;
 
-    QTableWidget *TheGrid;
+    TStringGrid *TheGrid;
     QLabel *laHint;
     QPushButton *btnOK;
     QPushButton *btnCancel;
@@ -36,6 +36,7 @@ protected:
 
 private:
     std::vector<TMapObjectStyle> FStyles;
+    std::vector<int> FKeys;
     int FDragRow = -1;
 };
 

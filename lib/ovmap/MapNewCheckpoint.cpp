@@ -23,7 +23,9 @@ TMapNewCheckpointForm::TMapNewCheckpointForm(int MapID, QWidget *Parent) : QDial
     const MapDialogFrame::TButtons buttons =
         MapDialogFrame::Build(this, QStringLiteral("New Checkpoint"), QStringLiteral("New Checkpoint"), body, 0);
     btnOK = buttons.OK;
+    btnOK->setObjectName(QStringLiteral("btnOK"));
     btnCancel = buttons.Cancel;
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
     connect(btnOK, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { OKClick(); }); });
     edDesc->setFocus();
 }

@@ -61,18 +61,23 @@ TMapCheckpointsForm::TMapCheckpointsForm(QWidget *Parent)
     lvCheckpoints->setMinimumWidth(300);
     outer->addWidget(lvCheckpoints, 1);
     cbShowAll = new QCheckBox(QStringLiteral("Show All"), this);
+    cbShowAll->setObjectName(QStringLiteral("cbShowAll"));
     cbShowAll->setChecked(MapSettings::ConfigInteger(ShowAllKey, 1) != 0);
     cbHighlight = new QCheckBox(QStringLiteral("Highlight New && Changed Objects "), this);
+    cbHighlight->setObjectName(QStringLiteral("cbHighlight"));
     outer->addWidget(cbShowAll);
     outer->addWidget(cbHighlight);
     auto *buttons = new QHBoxLayout;
     btnShow = new QPushButton(QStringLiteral("Show"), this);
+    btnShow->setObjectName(QStringLiteral("btnShow"));
     btDelete = new QToolButton(this);
     btDelete->setObjectName(QStringLiteral("btDelete"));
     btDelete->setText(QStringLiteral("Hide"));
     btDelete->setToolTip(QStringLiteral("Hide the selected checkpoint"));
     btnCreate = new QPushButton(QStringLiteral("Create..."), this);
+    btnCreate->setObjectName(QStringLiteral("btnCreate"));
     btnClose = new QPushButton(QStringLiteral("Close"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
     buttons->addWidget(btnShow);
     buttons->addWidget(btDelete);
     buttons->addStretch();
@@ -215,8 +220,8 @@ void TMapCheckpointsForm::closeEvent(QCloseEvent *Event)
             FView->SetReadOnly(true);
         FView->InvalidateMap();
     });
-    Event->ignore();
-    hide();
+    // Accepted: the window is hidden and kept (it is not deleted on close).
+    QWidget::closeEvent(Event);
 }
 
 void TMapCheckpointsForm::keyPressEvent(QKeyEvent *Event)

@@ -76,10 +76,14 @@ TMapRelocateForm::TMapRelocateForm(TMapView *MapView, const QList<TMapObject *> 
     Edit2 = NumberBox(grid, 1, QStringLiteral("North/South Offset from original location:"),
                       QStringLiteral("m    North is +"), -30000, 30000, this);
     Edit3 = NumberBox(grid, 2, QStringLiteral("Clockwise Rotation (0.00-360.00):"), QString(), -360, 360, this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit3->setObjectName(QStringLiteral("Edit3"));
     grid->addWidget(new QLabel(QStringLiteral("(Rotation relative to left most point of valid objects)"), this), 3, 0,
                     1, 3);
     outer->addLayout(grid);
     cbUpdate = new QCheckBox(QStringLiteral("Instant update when values change"), this);
+    cbUpdate->setObjectName(QStringLiteral("cbUpdate"));
     cbUpdate->setChecked(true);
     outer->addWidget(cbUpdate);
     laHowMany = new QLabel(QStringLiteral("(%1 objects)").arg(FCandidates.size()), this);
@@ -88,8 +92,11 @@ TMapRelocateForm::TMapRelocateForm(TMapView *MapView, const QList<TMapObject *> 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     btnApply = new QPushButton(QStringLiteral("&Apply"), this);
+    btnApply->setObjectName(QStringLiteral("btnApply"));
     btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
     btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnOK->setDefault(true);
     for (QPushButton *b : {btnApply, btnOK, btnCancel})
         buttons->addWidget(b);

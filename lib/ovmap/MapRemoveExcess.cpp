@@ -192,8 +192,11 @@ TfrmMapRemoveExcessPoints::TfrmMapRemoveExcessPoints(QWidget *Parent) : QDialog(
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     btnApply = new QPushButton(QStringLiteral("&Apply"), this);
+    btnApply->setObjectName(QStringLiteral("btnApply"));
     btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
     btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
     for (QPushButton *b : {btnApply, btnOK, btnCancel})
         buttons->addWidget(b);
     outer->addLayout(buttons);
@@ -341,8 +344,10 @@ TMapSubSampleForm::TMapSubSampleForm(TMapView *View, QWidget *Parent) : QDialog(
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     btnApply = new QPushButton(QStringLiteral("&Sub Sample"), this);
+    btnApply->setObjectName(QStringLiteral("btnApply"));
     btnApply->setDefault(true);
     btnClose = new QPushButton(QStringLiteral("&Close"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
     buttons->addWidget(btnApply);
     buttons->addWidget(btnClose);
     outer->addLayout(buttons);

@@ -8,7 +8,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
-#include <QTableWidget>
+#include "platform/dbcontrols/Grids.h"
 #include <QTest>
 #include <QTimer>
 
@@ -62,7 +62,7 @@ protected:
     }
     static QPoint Cell(TMapAssignStyleForm *Form, int Row, int Column)
     {
-        return Form->TheGrid->visualRect(Form->TheGrid->model()->index(Row, Column)).center();
+        return Form->TheGrid->CellRect(Column, Row).center();
     }
     static void Drag(TMapAssignStyleForm *Form, int From, int To)
     {
@@ -105,13 +105,13 @@ TEST_F(MapAssignStyleTest, DragCopiesAClickEditsAndOKWritesEveryRow)
         QTimer::singleShot(0, Form, [Form] { Form->reject(); });
         ++shown;
         ASSERT_EQ(Form->RowCount(), 3);
-        EXPECT_EQ(Form->TheGrid->item(0, 0)->text(), QStringLiteral("Barley Hindmarsh"));
-        EXPECT_EQ(Form->TheGrid->item(2, 0)->text(), QStringLiteral("Wheat Scepter"));
+        EXPECT_EQ(Form->TheGrid->Cells(0, 0), QStringLiteral("Barley Hindmarsh"));
+        EXPECT_EQ(Form->TheGrid->Cells(0, 2), QStringLiteral("Wheat Scepter"));
         EXPECT_EQ(Form->Key(0), 21);
         EXPECT_EQ(Form->Style(0).stFillColor, 16711680u);
         EXPECT_EQ(Form->Style(1).stLineWidth, 1);
-        EXPECT_EQ(Form->TheGrid->columnWidth(0), 225);
-        EXPECT_EQ(Form->TheGrid->columnWidth(1), 84);
+        EXPECT_EQ(Form->TheGrid->ColWidths(0), 225);
+        EXPECT_EQ(Form->TheGrid->ColWidths(1), 84);
         if (qEnvironmentVariableIsSet("VEK_SCREENSHOT_DIR"))
             Form->grab().save(qEnvironmentVariable("VEK_SCREENSHOT_DIR") + QStringLiteral("/MapAssignStyle.png"));
         Drag(Form, 1, 1); // onto itself
