@@ -86,3 +86,29 @@ TEST(MapObjectToolsJourney, ThinnedMovedAndCheckpointedPaddockIsStored)
 }
 
 } // namespace
+
+// The crop set-up's "Map Style..." button over the client's varieties: Mace's style dragged onto Scepter, saved
+// to its row.
+TEST(MapObjectToolsJourney, AVarietysMapStyleIsAssignedFromTheCropSetup)
+{
+    QTemporaryDir home;
+    ASSERT_EQ(RunTools(home.path(), QString(), QString()).ExitCode, 0);
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/VEK.mdb");
+    for (const char *sql : {"INSERT INTO CropNames (ClientID, CropID, CropName) VALUES (1, 9001, 'Wheat')",
+                            "INSERT INTO CropVarieties (ClientID, VarietyID, CropID, Variety, IsCurrent, stFillColor, "
+                            "stLineWidth) VALUES (1, 9101, 9001, 'Mace', -1, 255, 1)",
+                            "INSERT INTO CropVarieties (ClientID, VarietyID, CropID, Variety, IsCurrent, stFillColor, "
+                            "stLineWidth) VALUES (1, 9102, 9001, 'Scepter', -1, 65280, 2)"})
+        ASSERT_EQ(Rows(data, QLatin1String(sql), true), QStringList()) << sql;
+    const TRun run = RunTools(home.path(), QStringLiteral("Crops1"),
+                              QStringLiteral("CropSetupForm: btMapStyle;"
+                                             "MapAssignStyleForm: TheGrid[0,0]>>TheGrid[0,1] grab btnOK"));
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Lines.filter(QStringLiteral("Trap:")), QStringList()) << run.Lines.join(u'\n').toStdString();
+    EXPECT_EQ(run.Lines.filter(QStringLiteral("Dialog: MapAssignStyleForm")).size(), 1)
+        << run.Lines.join(u'\n').toStdString();
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT Variety, stFillColor, stLineWidth FROM CropVarieties WHERE CropID = "
+                                        "9001 ORDER BY Variety")),
+              (QStringList{QStringLiteral("Mace|255|1"), QStringLiteral("Scepter|255|1")}));
+}
