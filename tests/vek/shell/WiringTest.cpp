@@ -108,8 +108,8 @@ const TLeftEmpty kByDesign[] = {
 // Entries and screens that later work fills (issue numbers).
 const TLeftEmpty kFilledLater[] = {
     {"ReactivateLivestockEntry", "issue 155"},
-    {"PickVRTProject", "issue 91"},
-    {"ShowVRTProject", "issue 91"},
+    {"PickVRTProject", "the variable-rate screens, on the prescription units of issue 91"},
+    {"ShowVRTProject", "the variable-rate screens, on the prescription units of issue 91"},
     {"DisplaySANList", "issue 97"},
     {"ShowTransportAndChargesLists", "issue 97"},
     {"LSJobServices::TShowSANForJob", "issue 97"},
