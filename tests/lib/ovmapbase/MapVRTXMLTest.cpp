@@ -6,6 +6,7 @@
 
 #include "lib/ovmapbase/MapVRTXML.h"
 #include "lib/ovmapbase/CoordConverter.h"
+#include "lib/ovmapbase/MapColorReduce.h"
 #include "lib/ovxml/XMLSAX.h"
 #include "lib/ovxml/XMLSimpleDoc.h"
 #include "tests/lib/ovmapbase/MapModelFixture.h"
@@ -290,6 +291,53 @@ TEST_F(MapVRTXMLTest, ABitmapJobWritesItsColourGrid)
     EXPECT_EQ(TestSupport::MessageOf([&] { missing.DoBitmapExport(1, Out); }),
               QStringLiteral("The image file %1 could not be found!").arg(file));
     EXPECT_EQ(Written().constLast(), QStringLiteral("      <ID>1</ID>"));
+}
+
+TEST_F(MapVRTXMLTest, MoreThan256EntriesWriteTheLowByteAndVRT256ChoosesTheDepth)
+{
+    // One pixel of the colour of entry 257 (ColorID 257: red 1, green 1).
+    QImage one(1, 1, QImage::Format_RGB32);
+    one.setPixel(0, 0, qRgb(1, 1, 0));
+    const QString file = Dir + QStringLiteral("/one.bmp");
+    ASSERT_TRUE(one.save(file, "BMP"));
+    dbMapUtil::MapSQLExec(QStringLiteral("INSERT INTO Images (ImageID, Description, ImagePath, North, South, East, "
+                                         "West, CoordSystem) VALUES (71, 'One', '%1', -30.5, -30.501, 150.501, "
+                                         "150.5, 'WGS84')")
+                              .arg(file));
+    dbMapUtil::MapSQLExec(QStringLiteral("DELETE FROM VRTApplicant"));
+    Bin(0, 0, 71, 2, 5, "Kg/Ha", 80);
+    for (int k = 1; k <= 300; ++k)
+        dbMapUtil::MapSQLExec(QStringLiteral("INSERT INTO VRTColorRatesTemp (BinNum, ColorID, ActualRate, PolyArea) "
+                                             "VALUES (0, %1, %2, 1)")
+                                  .arg(k)
+                                  .arg(k + 0.5));
+    TMapVRTXML xml;
+    xml.DoBitmapExport(1, Out);
+    const QStringList lines = Written();
+    EXPECT_EQ(lines.filter(QStringLiteral("<Rate>")).size(), 301);
+    EXPECT_EQ(lines.filter(QStringLiteral("<Row>")), QStringList{QStringLiteral("        <Row>01</Row>")});
+
+    // A picture of many colours: 16 without VRT256, up to 256 with it; a 16-colour picture is kept as it is.
+    QImage many(40, 10, QImage::Format_RGB32);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 40; ++x)
+            many.setPixel(x, y, qRgb(x * 6, y * 25, (x * y) % 256));
+    const QString manyFile = Dir + QStringLiteral("/many.bmp");
+    ASSERT_TRUE(many.save(manyFile, "BMP"));
+    QImage loaded;
+    M->VRT256 = false;
+    TMapVRTXML::LoadBitmapAndReduceColors(loaded, manyFile);
+    EXPECT_LE(loaded.colorCount(), 16);
+    EXPECT_EQ(loaded.format(), QImage::Format_Indexed8);
+    M->VRT256 = true;
+    TMapVRTXML::LoadBitmapAndReduceColors(loaded, manyFile);
+    EXPECT_GT(loaded.colorCount(), 16);
+    EXPECT_LE(loaded.colorCount(), 256);
+    M->VRT256 = false;
+    const QString sixteen = Dir + QStringLiteral("/sixteen.bmp");
+    ASSERT_TRUE(MapColorReduce::ReduceColors(many, 4).save(sixteen, "BMP"));
+    TMapVRTXML::LoadBitmapAndReduceColors(loaded, sixteen);
+    EXPECT_EQ(loaded.colorTable(), QImage(sixteen).colorTable()) << "already 4-bit";
 }
 
 TEST_F(MapVRTXMLTest, FailuresStopWithTheLinesWrittenBeforeThem)
