@@ -15,6 +15,9 @@
 #include "lib/ovmap/MapPickRadius.h"
 #include "lib/ovmap/MapPickSymbol.h"
 #include "lib/ovmap/MapPolyAreasDlg.h"
+#include "lib/ovmap/MapPickCheckpoint.h"
+#include "lib/ovmap/MapRelocate.h"
+#include "lib/ovmap/MapRemoveExcess.h"
 #include "lib/ovmap/MapView.h"
 #include "lib/ovmap/MapViewSaveAs.h"
 
@@ -392,6 +395,9 @@ TMapViewDialogs::TMapViewDialogs()
       MapViewSaveAsDlg(MapViewSaveAs::MapViewSaveAsDlg),
       ShowMapDeleteObjectsDlg(MapDeleteObjects::ShowMapDeleteObjectsDlg)
 {
+    ShowMapCheckpointsForm = MapPickCheckpoint::ShowMapCheckpointsForm;
+    ShowMapRelocateDlg = MapRelocate::ShowMapRelocateDlg;
+    ShowMapRemoveExcessDlg = [](TMapView *View) { MapRemoveExcess::ShowMapRemoveExcessDlg(View); };
     ShowFormExportBMP = [](QString &FileName, QString &Description, bool &WriteMetadata, bool &ForPrescription) {
         return ExportBMP::ShowFormExportBMP(WriteMetadata, ForPrescription, Description, FileName);
     };

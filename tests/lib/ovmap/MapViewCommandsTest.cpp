@@ -1,5 +1,6 @@
 // The object and layer commands of the view with their dialogs scripted.
 
+#include "lib/ovmap/MapPickCheckpoint.h"
 #include "lib/ovmap/MapExportImage.h"
 #include "tests/lib/ovmap/MapViewFixture.h"
 
@@ -139,7 +140,11 @@ TEST_F(MapViewCommands, APointByCoordinatesAndTheDrawingOrder)
 
 TEST_F(MapViewCommands, DialogCommandsGiveTheirDialogsAnswers)
 {
-    EXPECT_FALSE(View->ShowCheckpointToolbar());
+    // The checkpoints window is the default; the relocation's first question is answered No.
+    EXPECT_TRUE(View->ShowCheckpointToolbar());
+    ASSERT_NE(MapPickCheckpoint::CheckpointsForm(), nullptr);
+    EXPECT_EQ(MapPickCheckpoint::CheckpointsForm()->MapView(), View.get());
+    MapPickCheckpoint::FreeCheckpointsForm();
     // The export window is the default; its Close ends it with Cancel.
     MapModelFixture::WhenShown<TMapExportImageForm>([](TMapExportImageForm *F) { F->btnClose->click(); });
     EXPECT_FALSE(View->ShowExportImageDlg());

@@ -2,6 +2,7 @@
 #include "vek/farmmap/forms/FarmMapExchange.h"
 
 #include "lib/ovmap/MapDrawBar.h"
+#include "lib/ovmap/MapRemoveExcess.h"
 #include "lib/ovmap/MapStoreFill.h"
 #include "lib/ovmap/MapView.h"
 #include "lib/ovmap/MapViewOptions.h"
@@ -100,6 +101,17 @@ TFarmMapViewForm::TFarmMapViewForm(QWidget *Parent) : QWidget(Parent)
     add("DeleteObject", QStringLiteral("D&elete Object"), QKeySequence(Qt::Key_Delete),
         [this] { DeleteButtonClick(); });
     add("SaveMap", QStringLiteral("&Save Map"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveClick(); });
+    ToolsMenu->addSeparator();
+    // Editing whole objects: thinning their points, moving and turning them, and the map's checkpoints.
+    add("RemoveExcessPoints", QStringLiteral("Remove Excess Poin&ts..."), QKeySequence(),
+        [this] { MapView->ShowMapRemoveExcessDlg(); });
+    add("SubSample", QStringLiteral("Su&b Sample..."), QKeySequence(), [this] {
+        MapRemoveExcess::ShowSubSampleDlg(MapView);
+        ShowSelectedArea();
+    });
+    add("RelocateObjects", QStringLiteral("&Relocate Objects..."), QKeySequence(),
+        [this] { MapView->ShowMapRelocateDlg(); });
+    add("Checkpoints", QStringLiteral("C&heckpoints..."), QKeySequence(), [this] { MapView->ShowCheckpointToolbar(); });
     FarmMapExchange::AddCommands(this, bar);
     layout->addWidget(bar);
 

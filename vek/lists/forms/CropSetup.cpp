@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
+#include "lib/ovmap/MapAssignStyle.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
@@ -73,11 +74,15 @@ void Note(const QString &Caption, const QString &Text)
     VekMessage::ShowMessageBox(Caption, QStringLiteral("Please Note"), Text, VekMessage::mkNote, VekMessage::taCenter);
 }
 
-// The style assignment of the map dialogs is not part of this build: the command reports it through the trap.
+// The map styles of every variety, each captioned with its crop's name, written back into the varieties.
 void ShowAssignStyleDlg()
 {
     try {
-        throw EUnsupported(QStringLiteral("Assigning map styles is not available in this version."));
+        std::unique_ptr<TovQuery> varieties = dbUtil::OpenQuery(
+            QStringLiteral("SELECT CropVarieties.*, CropNames.CropName FROM CropVarieties INNER JOIN CropNames ON "
+                           "CropVarieties.CropID = CropNames.CropID ORDER BY CropNames.CropName, CropVarieties.Variety"),
+            dbUtil::ooLive | dbUtil::ooReRaise);
+        MapAssignStyle::ShowAssignStyleDlg(varieties.get(), QStringLiteral("VarietyID"), QStringLiteral("cropvar"));
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("ShowAssignStyleDlg()"));
     }

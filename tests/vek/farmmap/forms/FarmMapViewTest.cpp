@@ -111,7 +111,8 @@ TEST_F(FarmMapViewTest, OpensOnTheUserMapWithItsLayersAndTheToolsMenu)
     EXPECT_EQ(menu, (QStringList{"DrawingTools=Ctrl+D", "LayerManager=Ctrl+L", "ViewOptions=Ctrl+O", "ZoomIn=Ctrl++",
                                  "ZoomOut=Ctrl+-", "ZoomToSelected=Ctrl+Z", "ShowImageManager=Ctrl+I",
                                  "LoadImage=", "ExportImage=", "OpenMap=", "SaveMapAs=", "OpenView=",
-                                 "PrintMap=", "AssignToPaddock=Ctrl+P", "MoveMob=Ctrl+M", "DeleteObject=Del", "SaveMap=Ctrl+S"}));
+                                 "PrintMap=", "AssignToPaddock=Ctrl+P", "MoveMob=Ctrl+M", "DeleteObject=Del", "SaveMap=Ctrl+S",
+                                 "RemoveExcessPoints=", "SubSample=", "RelocateObjects=", "Checkpoints="}));
 
     // Unticking a layer hides it; the list follows the view.
     form->LayerList->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
