@@ -9,6 +9,7 @@
 #include "vek/livestock/LSBoundSQL.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSPickLists.h"
+#include "vek/livestock/LSSettings.h"
 #include "vek/livestock/LSStockingEngine.h"
 
 #include <QMap>
@@ -92,7 +93,10 @@ void Common(TRow &Row, const TSelectionJob &Job, double MiscShare)
     Row.Set(QStringLiteral("SelectByIAR"), LSBoundSQL::YesNo(Job.SelectByIAR));
 }
 
-void SetHerd(const QString &Field, int JobNo, int SANID, int MobID, bool ConsignedToo)
+// The herd field of the job's notice (and of the wizard's notice when there is one) set to the mob's category; with
+// AlsoField, that field of the wizard's notice too.
+void SetHerd(const QString &Field, int JobNo, int SANID, int MobID, bool ConsignedToo,
+             const QString &AlsoField = QStringLiteral("ConsignedToID"))
 {
     const QString cat = LSPickLists::GetMobField(MobID, QStringLiteral("CatID"));
     bool cleared = false;
@@ -100,8 +104,7 @@ void SetHerd(const QString &Field, int JobNo, int SANID, int MobID, bool Consign
     if (SANID != -1) {
         LSJobServices::SetSANFieldViaField(QStringLiteral("SANID"), SANID, Field, cat, cleared);
         if (ConsignedToo)
-            LSJobServices::SetSANFieldViaField(QStringLiteral("SANID"), SANID, QStringLiteral("ConsignedToID"), cat,
-                                               cleared);
+            LSJobServices::SetSANFieldViaField(QStringLiteral("SANID"), SANID, AlsoField, cat, cleared);
     }
 }
 
@@ -351,6 +354,121 @@ void PostAgistmentsIn(const TSelectionJob &Job)
                                       S(l, "Group"), 0, F(l, "AvgWeight"), 0, 0, QStringLiteral("N"), 0, 0, 0,
                                       Job.JobNo, Job.Sequence, false, 0);
     }
+}
+
+double PurchaseTotalCost(int RecsID, int Tally, double CostPerHead, int TotalDays)
+{
+    return RecsID == 36 ? Tally * (CostPerHead / 7) * TotalDays : Tally * CostPerHead;
+}
+
+QString PurchasesTotalText(int RecsID, int TotalHead, double TotalCost)
+{
+    const QString perHead = RecsID == 36 ? QStringLiteral("%s per Head per week") : QStringLiteral("%s per Head");
+    return SysUtils::Format(
+               QStringLiteral("%d at %s"),
+               {TotalHead, SysUtils::Format(perHead, {SysUtils::Format(QStringLiteral("%m"),
+                                                                       {Global::SafeDivide(TotalCost, TotalHead)})})}) +
+           QLatin1Char(' ');
+}
+
+void PostPurchases(const TSelectionJob &Job)
+{
+    LSBoundSQL::Exec(QStringLiteral("DELETE FROM LS_MobStats WHERE (JobNo = :j) AND (ClientID = :c)"),
+                     {{QStringLiteral("j"), Job.JobNo}, {QStringLiteral("c"), AppContext::CurrentClientID}});
+    QString sanText;
+    LSJobServices::GetSANFieldForJob(AppContext::CurrentClientID, QStringLiteral("SAN No"), Job.JobNo, sanText);
+    const int sanNo = sanText.trimmed().toInt();
+    std::unique_ptr<TovQuery> lines =
+        dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM ") + WorkTable + QStringLiteral(" ORDER BY AutoID"));
+    const QStringList shared = SharedColumns(*lines);
+    const bool returning = Job.RecsID == 36;
+    bool herdsWritten = false;
+    for (; !lines->Eof(); lines->Next()) {
+        TDataSet &l = *lines;
+        const int tally = I(l, "Tally"), mobID = I(l, "MobID"), pdkID = I(l, "PdkID");
+        // A mob made in the mob dialog and not yet written carries a provisional key below -999.
+        if (!(mobID > 0 || mobID < -999) || tally <= 0)
+            continue;
+        const double misc = Job.MiscCosts * Global::SafeDivide(tally, Job.TotalTally);
+        const double cost = F(l, "CostPerHead");
+        const int days = I(l, "TotalDays");
+        // On a return the line's mob is the one agisted; it arrives as its NewMobID.
+        const int arriving = returning ? I(l, "NewMobID") : mobID;
+        const QString group = returning ? LSPickLists::GetMobNickName(arriving) : S(l, "Group");
+        TRow row;
+        for (const QString &c : shared)
+            row.Set(c, l.FieldByName(c)->Value());
+        Common(row, Job, misc);
+        const double total = (returning ? days * tally * cost / 7 : cost * tally) + misc;
+        row.Set(Job.RecsID == 26 ? QStringLiteral("Purchases")
+                                 : Job.RecsID == 32 ? QStringLiteral("Transfers") : QStringLiteral("Agistments"),
+                tally);
+        row.Set(QStringLiteral("NewMobID"), returning ? mobID : 0);
+        row.Set(QStringLiteral("MobID"), arriving);
+        row.Set(QStringLiteral("Group"), group);
+        if (returning)
+            row.Set(QStringLiteral("SaleGroup"), QStringLiteral("E"));
+        row.Set(QStringLiteral("SANID"), Job.CattleStation && sanNo > 0 ? QVariant(sanNo) : QVariant());
+        row.Set(QStringLiteral("TotVal"), total);
+        row.Set(QStringLiteral("CostPerHead"), Global::SafeDivide(total, tally));
+        row.Set(QStringLiteral("NationalLivestockNumber"), S(l, "NationalLivestockNumber").trimmed().toUpper());
+        LSBoundSQL::Insert(QStringLiteral("LS_MobStats"), row.Binds());
+        if (Job.CattleStation && !herdsWritten)
+            SetHerd(QStringLiteral("HerdIDFrom"), Job.JobNo, Job.SANID, mobID, false);
+        const TDateTime date = Job.JobDate, time = Job.JobTime;
+        if (!returning) {
+            // As a rebuild replays the row: from nowhere into the destination.
+            LSStockingEngine::MoveTheseIn(0, pdkID, mobID, date, time, tally, group, 0, F(l, "AvgWeight"), 0, 0,
+                                          QStringLiteral("N"), 0, 0, 0, Job.JobNo, Job.Sequence,
+                                          Job.RecsID == 32 && !LSSettings::IsQuvoClient(), 0);
+            herdsWritten = true;
+            continue;
+        }
+        if (Job.CattleStation && !herdsWritten)
+            SetHerd(QStringLiteral("HerdIDTo"), Job.JobNo, Job.SANID, arriving, true, QStringLiteral("ConsigneeID"));
+        herdsWritten = true;
+        // The head leaving the agistment paddock.
+        const int agistPdk = std::abs(I(l, "SupplierID"));
+        TRow away;
+        for (const QString &c : shared)
+            away.Set(c, l.FieldByName(c)->Value());
+        Common(away, Job, misc);
+        away.Set(QStringLiteral("MobID"), mobID);
+        away.Set(QStringLiteral("PdkID"), agistPdk);
+        away.Set(QStringLiteral("NewMobID"), mobID);
+        away.Set(QStringLiteral("SANID"), 0);
+        away.Set(QStringLiteral("SaleGroup"), QStringLiteral("I"));
+        away.Set(QStringLiteral("Group"), S(l, "Group"));
+        away.Set(QStringLiteral("Agistments"), -tally);
+        for (const char *c : {"MiscCosts", "CostPerHead", "TotVal", "MiscIncome"})
+            away.Set(QLatin1String(c), 0);
+        LSBoundSQL::Insert(QStringLiteral("LS_MobStats"), away.Binds());
+        // As a rebuild replays the two rows.
+        LSStockingEngine::MoveTheseOut(agistPdk, I(l, "SupplierID"), mobID, date, time, S(l, "Group"), tally, 0, false,
+                                       false, Job.JobNo, Job.Sequence, false, Job.SelectByIAR, 0);
+        LSStockingEngine::MoveTheseIn(I(l, "SupplierID"), pdkID, arriving, date, time, tally, group, 0,
+                                      F(l, "AvgWeight"), 0, 0, QStringLiteral("N"), 0, 0, 0, Job.JobNo, Job.Sequence,
+                                      false, 0);
+    }
+}
+
+bool AgistedAwayTerms(int MobID, int AgistPdkID, TDateTime Date, double &CostPerHead, int &DaysAway)
+{
+    // The row of the mob arriving on the agistment paddock, and the expenses of the same job's leaving row.
+    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
+        QStringLiteral("SELECT a.TheDate, (SELECT MAX(e.CostPerHead) FROM LS_MobStats e WHERE e.JobNo = a.JobNo AND "
+                       "e.ClientID = a.ClientID AND e.SaleGroup = 'E' AND (e.MobID = :m OR e.NewMobID = :m)) FROM "
+                       "LS_MobStats a WHERE a.MobID = :m AND a.PdkID = :p AND a.ClientID = :c AND a.ActivityID = 1172 "
+                       "AND a.Agistments > 0 AND a.TheDate <= :d ORDER BY a.TheDate DESC, a.JobNo DESC"),
+        {{QStringLiteral("m"), MobID},
+         {QStringLiteral("p"), AgistPdkID},
+         {QStringLiteral("c"), AppContext::CurrentClientID},
+         {QStringLiteral("d"), LSBoundSQL::DateOrNull(Date)}});
+    if (q->Eof())
+        return false;
+    DaysAway = int(std::trunc(Date - q->Fields()[0]->AsDateTime()));
+    CostPerHead = q->Fields()[1]->AsFloat();
+    return true;
 }
 
 QString AgistmentsInTotalText(int TotalHead, double TotalWeeklyIncome)

@@ -57,6 +57,21 @@ void PostSelections(const TSelectionJob &Job);
 void PostAgistmentsIn(const TSelectionJob &Job);
 // "Total Agistments In: <head> head at <money> per head per week (Avg.) ".
 QString AgistmentsInTotalText(int TotalHead, double TotalWeeklyIncome);
+// ---- Purchases (kind 26), transfers in (32) and agistment returns (36): stock coming onto the farm, one line per
+// mob with its head and destination paddock
+// The job's LS_MobStats rows replaced by one per line with a mob and head (two on an agistment return: the mob
+// arriving and the mob leaving the agistment paddock), the herds of the job's notice once, and the head stocked into
+// the destination paddocks, in the caller's transaction; a failure is raised.
+void PostPurchases(const TSelectionJob &Job);
+// A line's total: on an agistment return Tally x CostPerHead / 7 x TotalDays (expenses a head a week), else
+// Tally x CostPerHead.
+double PurchaseTotalCost(int RecsID, int Tally, double CostPerHead, int TotalDays);
+// "<head> at <money> per Head " ("per Head per week" on an agistment return), the average of TotalCost.
+QString PurchasesTotalText(int RecsID, int TotalHead, double TotalCost);
+// What a mob agisted away brings home: the expenses a head a week and the days since it went, from its latest
+// agistment-away job into that paddock up to Date; false (the outputs untouched) when there is none.
+bool AgistedAwayTerms(int MobID, int AgistPdkID, TDateTime Date, double &CostPerHead, int &DaysAway);
+
 // 1 + the largest LineNo of the lines.
 int NextLineNo();
 
