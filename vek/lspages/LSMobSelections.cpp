@@ -108,6 +108,17 @@ void SetHerd(const QString &Field, int JobNo, int SANID, int MobID, bool Consign
     }
 }
 
+// The job's statistics rows deleted, its notice number read, and its lines opened in their order.
+std::unique_ptr<TovQuery> StartJobRows(const TSelectionJob &Job, int &SANNo)
+{
+    LSBoundSQL::Exec(QStringLiteral("DELETE FROM LS_MobStats WHERE (JobNo = :j) AND (ClientID = :c)"),
+                     {{QStringLiteral("j"), Job.JobNo}, {QStringLiteral("c"), AppContext::CurrentClientID}});
+    QString sanText;
+    LSJobServices::GetSANFieldForJob(AppContext::CurrentClientID, QStringLiteral("SAN No"), Job.JobNo, sanText);
+    SANNo = sanText.trimmed().toInt();
+    return dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM ") + WorkTable + QStringLiteral(" ORDER BY AutoID"));
+}
+
 } // namespace
 
 QString SaleGroupOf(int RecsID, const TMobObj &Mob, bool CattleStation)
@@ -318,13 +329,8 @@ void PostSelections(const TSelectionJob &Job)
 
 void PostAgistmentsIn(const TSelectionJob &Job)
 {
-    LSBoundSQL::Exec(QStringLiteral("DELETE FROM LS_MobStats WHERE (JobNo = :j) AND (ClientID = :c)"),
-                     {{QStringLiteral("j"), Job.JobNo}, {QStringLiteral("c"), AppContext::CurrentClientID}});
-    QString sanText;
-    LSJobServices::GetSANFieldForJob(AppContext::CurrentClientID, QStringLiteral("SAN No"), Job.JobNo, sanText);
-    const int sanNo = sanText.trimmed().toInt();
-    std::unique_ptr<TovQuery> lines =
-        dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM ") + WorkTable + QStringLiteral(" ORDER BY AutoID"));
+    int sanNo = 0;
+    std::unique_ptr<TovQuery> lines = StartJobRows(Job, sanNo);
     const QStringList shared = SharedColumns(*lines);
     bool herdWritten = false;
     for (; !lines->Eof(); lines->Next()) {
@@ -373,13 +379,8 @@ QString PurchasesTotalText(int RecsID, int TotalHead, double TotalCost)
 
 void PostPurchases(const TSelectionJob &Job)
 {
-    LSBoundSQL::Exec(QStringLiteral("DELETE FROM LS_MobStats WHERE (JobNo = :j) AND (ClientID = :c)"),
-                     {{QStringLiteral("j"), Job.JobNo}, {QStringLiteral("c"), AppContext::CurrentClientID}});
-    QString sanText;
-    LSJobServices::GetSANFieldForJob(AppContext::CurrentClientID, QStringLiteral("SAN No"), Job.JobNo, sanText);
-    const int sanNo = sanText.trimmed().toInt();
-    std::unique_ptr<TovQuery> lines =
-        dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM ") + WorkTable + QStringLiteral(" ORDER BY AutoID"));
+    int sanNo = 0;
+    std::unique_ptr<TovQuery> lines = StartJobRows(Job, sanNo);
     const QStringList shared = SharedColumns(*lines);
     const bool returning = Job.RecsID == 36;
     bool herdsWritten = false;

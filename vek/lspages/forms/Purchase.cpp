@@ -55,20 +55,13 @@ TField *Field(TDataSet *D, const char *Name)
 
 } // namespace
 
-TPurchaseFrm::TPurchaseFrm(int PageID, QWidget *Parent) : TMultiPanelForm(PageID, LSMobSelections::WorkTable, Parent)
+TPurchaseFrm::TPurchaseFrm(int PageID, QWidget *Parent) : TMobLinesPage(PageID, Parent)
 {
     setObjectName(QStringLiteral("PurchaseFrm"));
     setWindowTitle(QStringLiteral("Livestock Purchases ..."));
-    stOnlyView = new QLabel(QStringLiteral("View Mode Only"), ovWizardPanel1);
-    stOnlyView->setObjectName(QStringLiteral("stOnlyView"));
-    stOnlyView->hide();
-    Body->addWidget(stOnlyView);
-    MaintainConsignees = ToolsMenu->addAction(QStringLiteral("Maintain Consignees..."));
-    MaintainConsignees->setObjectName(QStringLiteral("MaintainConsignees"));
+    RecordSetID = 26;
     MaintainBreeds = ToolsMenu->addAction(QStringLiteral("Maintain Breeds..."));
     MaintainBreeds->setObjectName(QStringLiteral("MaintainBreeds"));
-    AllocateCosts1->setVisible(false);
-    ShowTips->setVisible(false);
     for (QAction *mix : {SaveAsMix1, BrowseRenameDeleteMixes1}) {
         mix->setVisible(false);
         mix->setEnabled(false);
@@ -90,69 +83,27 @@ TPurchaseFrm::TPurchaseFrm(int PageID, QWidget *Parent) : TMultiPanelForm(PageID
     costs->addStretch(1);
     rows->addLayout(costs);
     auto *row = new QHBoxLayout;
-    btnSAN = new QPushButton(below);
-    btnSAN->setObjectName(QStringLiteral("btnSAN"));
-    btnSAN->hide();
-    lblSANWarning = new QLabel(below);
-    lblSANWarning->setObjectName(QStringLiteral("lblSANWarning"));
-    lblSANWarning->setStyleSheet(QStringLiteral("color: red"));
-    lblSANWarning->hide();
-    lblTotal = new QLabel(below);
-    lblTotal->setObjectName(QStringLiteral("lblTotal"));
     lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(btnSAN);
     row->addWidget(lblSANWarning);
-    row->addStretch(1);
-    row->addWidget(lblTotal);
+    // The label takes the free width, so that a longer total is never cut.
+    row->addWidget(lblTotal, 1);
     row->addSpacing(15);
     rows->addLayout(row);
     PlaceEntryGrid(below);
     Selections->CheckBoxFields = {QStringLiteral("DressedOrLiveWeight")};
 
     // The lines' own fields and the two the page works out, in the grid's order.
+    AttachLineFields({"MobCode", "Descr", "BreedID", "Supplier", "Tally", "AvgWeight", "PdkID", "DressedOrLiveWeight",
+                      "CostPerHead", "TotalDays", "TotalCost", "PriceDetails", "SupplierID", "NationalLivestockNumber",
+                      "Comments"},
+                     [this](TDataSet *D) {
+                         return LSMobSelections::PurchaseTotalCost(RecordSetID, Field(D, "Tally")->AsInteger(),
+                                                                   Field(D, "CostPerHead")->AsFloat(),
+                                                                   Field(D, "TotalDays")->AsInteger());
+                     },
+                     [] { return QStringLiteral("NewRecs - Calculate Fields"); });
     TovQuery *q = NewRecs.get();
-    struct TDesc {
-        TFieldType Type;
-        QString Name;
-        int Size;
-    };
-    QList<TDesc> defs;
-    for (int i = 0; i < q->Fields().Count(); ++i)
-        defs.append({q->Fields()[i]->DataType(), q->Fields()[i]->FieldName(), q->Fields()[i]->Size()});
-    q->Close();
-    const auto attach = [q, &defs](const QString &Name) {
-        if (Name == QLatin1String("TotalCost") || Name == QLatin1String("Descr")) {
-            std::unique_ptr<TField> f = Name == QLatin1String("Descr")
-                                            ? std::unique_ptr<TField>(std::make_unique<TStringField>(Name, 20))
-                                            : std::unique_ptr<TField>(std::make_unique<TFloatField>(Name));
-            TField::Attach(std::move(f), q)->SetFieldKind(fkCalculated);
-            return;
-        }
-        for (int i = 0; i < defs.size(); ++i)
-            if (defs[i].Name.compare(Name, Qt::CaseInsensitive) == 0) {
-                const TDesc d = defs.takeAt(i);
-                TField::Attach(CreateFieldOfType(d.Type == ftAutoInc ? ftInteger : d.Type, d.Name, d.Size), q);
-                return;
-            }
-    };
-    for (const char *name : {"MobCode", "Descr", "BreedID", "Supplier", "Tally", "AvgWeight", "PdkID",
-                             "DressedOrLiveWeight", "CostPerHead", "TotalDays", "TotalCost", "PriceDetails",
-                             "SupplierID", "NationalLivestockNumber", "Comments"})
-        attach(QLatin1String(name));
-    while (!defs.isEmpty())
-        attach(defs.first().Name);
-    q->OnCalcFields = [this](TDataSet *D) {
-        try {
-            Field(D, "TotalCost")
-                ->SetAsFloat(LSMobSelections::PurchaseTotalCost(RecordSetID, Field(D, "Tally")->AsInteger(),
-                                                                Field(D, "CostPerHead")->AsFloat(),
-                                                                Field(D, "TotalDays")->AsInteger()));
-            Field(D, "Descr")->SetAsString(Field(D, "Group")->AsString());
-        } catch (...) {
-            Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("NewRecs - Calculate Fields"));
-        }
-    };
-    q->Open();
     // The station and the PIC are short texts; a destination shows its paddock and farm.
     for (const auto &[name, width] :
          QList<std::pair<const char *, int>>{{"Supplier", 15}, {"PdkID", 20}, {"NationalLivestockNumber", 12}})
@@ -160,11 +111,7 @@ TPurchaseFrm::TPurchaseFrm(int PageID, QWidget *Parent) : TMultiPanelForm(PageID
     Field(q, "AvgWeight")->OnGetText = [](TField *Sender, QString &Text, bool) {
         Text = SysUtils::FormatFloat(QStringLiteral("#,##0.00"), Sender->AsFloat());
     };
-    for (const char *name : {"CostPerHead", "TotalCost"})
-        Field(q, name)->OnGetText = [](TField *Sender, QString &Text, bool Display) {
-            Text = Display ? SysUtils::Format(QStringLiteral("%m"), Sender->AsFloat())
-                           : SysUtils::FormatFloat(QStringLiteral("0.00"), Sender->AsFloat());
-        };
+    ShowAsMoney({"CostPerHead", "TotalCost"});
 
     q->OnNewRecord = [previous = q->OnNewRecord, this](TDataSet *D) {
         if (previous)
@@ -187,7 +134,7 @@ TPurchaseFrm::TPurchaseFrm(int PageID, QWidget *Parent) : TMultiPanelForm(PageID
         Field(D, "Comments")->SetAsString(FLastComments);
         Field(D, "Year")->SetAsInteger(0);
         Field(D, "AttributesEntered")->SetAsBoolean(false);
-        SyncRowMob();
+        SyncLineMob();
         UpdateTotals();
     };
     for (const char *name : {"Tally", "CostPerHead", "TotalDays", "PdkID", "SupplierID", "AvgWeight"})
@@ -201,45 +148,6 @@ TPurchaseFrm::TPurchaseFrm(int PageID, QWidget *Parent) : TMultiPanelForm(PageID
         if (previous)
             previous(D);
     };
-    q->BeforeDelete = [this](TDataSet *) { DeleteRowMob(); };
-    q->BeforeCancel = [previous = q->BeforeCancel, this](TDataSet *D) {
-        if (previous)
-            previous(D);
-        if (D->State() == dsInsert)
-            DeleteRowMob();
-        else
-            SyncRowMob();
-    };
-    const auto changed = [] {
-        TLSWizardData &w = LSWizardData();
-        if (w.IsEdit && w.LoadState == 2)
-            w.JobChanged = true;
-    };
-    q->AfterDelete = [previous = q->AfterDelete, this, changed](TDataSet *D) {
-        if (previous)
-            previous(D);
-        if (D->IsEmpty())
-            LSWizardData().Mobs.Clear();
-        changed();
-        UpdateTotals();
-    };
-    q->AfterCancel = [previous = q->AfterCancel, this](TDataSet *D) {
-        if (previous)
-            previous(D);
-        UpdateTotals();
-    };
-    q->AfterPost = [previous = q->AfterPost, this, changed](TDataSet *D) {
-        if (previous)
-            previous(D);
-        changed();
-        LSWizardData().SupplierID = Field(D, "SupplierID")->AsInteger();
-        FLastBreedID = Field(D, "BreedID")->AsInteger();
-        FLastPriceDetails = Field(D, "PriceDetails")->AsString();
-        FLastComments = Field(D, "Comments")->AsString();
-        FLastWeight = Field(D, "AvgWeight")->AsFloat();
-        FLastCost = Field(D, "CostPerHead")->AsFloat();
-        UpdateTotals();
-    };
     Selections->SetCellDialog(QStringLiteral("MobCode"),
                               [this](TDBGrid *, TField *) { AppHooks::Guarded([this] { MobCodeDialog(); }); });
     Selections->OnCalcCellColors = [this](TDBGrid *, TField *F, int State, bool Highlight, TCellAttributes &A) {
@@ -250,20 +158,6 @@ TPurchaseFrm::TPurchaseFrm(int PageID, QWidget *Parent) : TMultiPanelForm(PageID
             (name == QLatin1String("AvgWeight") && LSSettings::IsQuvoClient() && LSPageSupport::JobNeedsSAN(RecordSetID)))
             A.Brush = QColor(Qt::yellow);
     };
-    connect(ClearAll, &QAction::triggered, this, [this] {
-        AppHooks::Guarded([this] {
-            LSWizardData().Mobs.Clear();
-            UpdateTotals();
-        });
-    });
-    connect(MaintainConsignees, &QAction::triggered, this, [this] {
-        AppHooks::Guarded([this] {
-            PostPendingRow();
-            if (const auto screen = ScafoldCommands::FindScreen(ScafoldCommands::Screen<"ShowContacts">()))
-                screen({0, 0});
-            FillPickLists();
-        });
-    });
     connect(MaintainBreeds, &QAction::triggered, this, [this] {
         AppHooks::Guarded([this] {
             try {
@@ -307,24 +201,11 @@ TPurchaseFrm::TPurchaseFrm(int PageID, QWidget *Parent) : TMultiPanelForm(PageID
         LSPageControls::SetWizardCaption();
         UpdateTotals();
     };
-    ovWizardPanel1->OnAfterPost = [this](QObject *) { FPostPending = false; };
-    ovWizardPanel1->OnCancel = [this](QObject *) { DeleteUnpostedNotice(); };
-    ovWizardPanel1->OnDestroy = [this, destroy = ovWizardPanel1->OnDestroy](QObject *Sender) {
-        if (destroy)
-            destroy(Sender);
-        LSPickLists::ClearWizardMobLists();
-        DeleteUnpostedNotice();
-    };
 }
 
 TPurchaseFrm::~TPurchaseFrm()
 {
     FreeControls();
-}
-
-bool TPurchaseFrm::ViewOnly() const
-{
-    return !stOnlyView->isHidden();
 }
 
 double TPurchaseFrm::MiscCosts() const
@@ -372,7 +253,7 @@ void TPurchaseFrm::PanelNew()
             // The loaded lines are the job's: each becomes its mob as typed lines do.
             w.Mobs.Clear();
             for (NewRecs->First(); !NewRecs->Eof(); NewRecs->Next())
-                SyncRowMob();
+                SyncLineMob();
             AddEntryRowCount(NewRecs->RecordCount());
             NewRecs->First();
             w.LoadState = 2;
@@ -383,17 +264,6 @@ void TPurchaseFrm::PanelNew()
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("ovWizardPanel1New"));
     }
-    UpdateTotals();
-}
-
-void TPurchaseFrm::PanelEntry()
-{
-    TMultiPanelForm::PanelEntry();
-    btnSAN->setText(QStringLiteral("&%1 Details").arg(LSSettings::ShortSANWord()));
-    // An entry after a failed save: the notice is the unsaved job's again.
-    if (FPostPending)
-        Posted = false;
-    FPostPending = false;
     UpdateTotals();
 }
 
@@ -449,20 +319,7 @@ void TPurchaseFrm::SetupPage()
         q->Fields()[i]->SetReadOnly(false);
     for (const char *name : {"Descr", "TotalCost", "Supplier"})
         Field(q, name)->SetReadOnly(true);
-    const bool viewOnly = !LSSettings::LSLivestockWrite();
-    stOnlyView->setVisible(viewOnly);
-    Tools->setEnabled(!viewOnly);
-    edMiscCosts->setEnabled(!viewOnly);
-    DBNavigator1->setVisible(!viewOnly);
-    if (viewOnly) {
-        Selections->setEnabled(false);
-        for (int i = 0; i < q->Fields().Count(); ++i)
-            if (q->Fields()[i]->FieldName() != QLatin1String("AutoID"))
-                q->Fields()[i]->SetReadOnly(true);
-    }
-    if (w.IsEdit && !w.CanWrite)
-        for (const char *name : {"MobCode", "Tally", "PdkID"})
-            Field(q, name)->SetReadOnly(true);
+    edMiscCosts->setEnabled(!ApplyViewMode({"MobCode", "Tally", "PdkID"}));
     FillPickLists();
     Global::SetGridColumnsFromFields(q, Selections);
 }
@@ -471,16 +328,10 @@ void TPurchaseFrm::FillPickLists()
 {
     const TLSWizardData &w = LSWizardData();
     if (LSSettings::IsCattleStation()) {
-        QList<TDBGrid::TPickItem> breeds{{QString(), -1}};
-        for (const LSLookups::TLookupItem &i : LSMobSelections::BreedItems())
-            breeds.append({i.Text, i.ID});
-        Selections->SetPickList(QStringLiteral("BreedID"), breeds);
+        SetPickItems(QStringLiteral("BreedID"), LSMobSelections::BreedItems(), -1);
     }
     if (!LSSettings::IsCattleStation() && RecordSetID != 36) {
-        QList<TDBGrid::TPickItem> suppliers{{QString(), 0}};
-        for (const LSLookups::TLookupItem &i : LSMobSelections::SupplierItems(RecordSetID, w.IsEdit))
-            suppliers.append({i.Text, i.ID});
-        Selections->SetPickList(QStringLiteral("SupplierID"), suppliers);
+        SetPickItems(QStringLiteral("SupplierID"), LSMobSelections::SupplierItems(RecordSetID, w.IsEdit), 0);
     }
     // The livestock paddocks, the current line's kept when it is no longer current.
     TovQuery *q = NewRecs.get();
@@ -494,38 +345,19 @@ void TPurchaseFrm::FillPickLists()
     Selections->SetPickList(QStringLiteral("PdkID"), paddocks);
 }
 
-void TPurchaseFrm::SyncRowMob()
+void TPurchaseFrm::SyncLineMob()
 {
-    TovQuery *q = NewRecs.get();
-    if (!q || !q->Active())
-        return;
-    TLSWizardData &w = LSWizardData();
-    const int autoID = Field(q, "AutoID")->AsInteger();
-    int index = LSPickLists::FindMobObjByRowID(&w.Mobs, autoID);
-    if (index < 0) {
-        auto mob = std::make_unique<TMobObj>();
-        mob->BodyWgt = autoID;
-        w.Mobs.Add(Field(q, "MobCode")->AsString(), std::move(mob));
-        index = w.Mobs.Count() - 1;
-    }
-    TMobObj *mob = w.Mobs.Objects(index);
-    mob->MobCode = Field(q, "MobCode")->AsString();
-    mob->MobID = Field(q, "MobID")->IsNull() ? -1 : Field(q, "MobID")->AsInteger();
-    mob->PdkID = Field(q, "PdkID")->AsInteger();
-    mob->Group = Field(q, "Group")->AsString();
-    mob->OriginalTally = std::abs(Field(q, "Tally")->AsInteger());
-    mob->Tally = std::abs(Field(q, "CurrentMobTally")->AsInteger());
-    mob->CSin = Field(q, "CostPerHead")->AsFloat();
-    // The mob object's DSE carries the line's supplier (on a return the agistment paddock).
-    mob->SetDSE(Field(q, "SupplierID")->AsInteger());
+    if (TMobObj *mob = SyncRowMob())
+        mob->SetDSE(Field(NewRecs.get(), "SupplierID")->AsInteger());
 }
 
-void TPurchaseFrm::DeleteRowMob()
+void TPurchaseFrm::LinePosted(TDataSet *D)
 {
-    TLSWizardData &w = LSWizardData();
-    const int index = LSPickLists::FindMobObjByRowID(&w.Mobs, Field(NewRecs.get(), "AutoID")->AsInteger());
-    if (index >= 0)
-        w.Mobs.Delete(index);
+    FLastBreedID = Field(D, "BreedID")->AsInteger();
+    FLastPriceDetails = Field(D, "PriceDetails")->AsString();
+    FLastComments = Field(D, "Comments")->AsString();
+    FLastWeight = Field(D, "AvgWeight")->AsFloat();
+    FLastCost = Field(D, "CostPerHead")->AsFloat();
 }
 
 void TPurchaseFrm::Recompute(TField *F)
@@ -540,7 +372,7 @@ void TPurchaseFrm::Recompute(TField *F)
         // A return brings home at most the head away.
         if (RecordSetID == 36 && tally->AsInteger() > Field(q, "CurrentMobTally")->AsInteger())
             tally->SetAsInteger(Field(q, "CurrentMobTally")->AsInteger());
-        SyncRowMob();
+        SyncLineMob();
         Selections->viewport()->update();
         UpdateTotals();
     } else if (name == QLatin1String("PdkID")) {
@@ -548,7 +380,7 @@ void TPurchaseFrm::Recompute(TField *F)
             Field(q, "CurrentMobTally")
                 ->SetAsInteger(LSStockingQueries::GetMobTallyBefore(w.Sequence(), F->AsInteger(),
                                                                     Field(q, "MobID")->AsInteger(), w.GetJobDate()));
-            SyncRowMob();
+            SyncLineMob();
         }
     } else if (name == QLatin1String("SupplierID")) {
         if (!LSSettings::IsCattleStation())
@@ -602,7 +434,7 @@ void TPurchaseFrm::MobCodeDialog()
         if (!LSSettings::IsQuvoClient() && mob->TotalWeight > 0)
             Field(q, "AvgWeight")->SetAsFloat(mob->GetAverageWeight());
         Field(q, "CatID")->SetAsInteger(mob->CatID);
-        SyncRowMob();
+        SyncLineMob();
         Selections->viewport()->update();
         UpdateTotals();
         return;
@@ -634,7 +466,7 @@ void TPurchaseFrm::MobCodeDialog()
         Field(q, "CurrentMobTally")
             ->SetAsInteger(LSStockingQueries::GetMobTallyBefore(w.Sequence(), Field(q, "PdkID")->AsInteger(),
                                                                 mob.MobID, w.GetJobDate()));
-        SyncRowMob();
+        SyncLineMob();
         PostPendingRow();
     }
     Selections->viewport()->update();
@@ -643,14 +475,7 @@ void TPurchaseFrm::MobCodeDialog()
 
 void TPurchaseFrm::UpdateTotals()
 {
-    TotalHead = 0;
-    TotalCost = 0;
-    const TLSWizardData &w = LSWizardData();
-    for (int i = 0; i < w.Mobs.Count(); ++i)
-        if (const TMobObj *m = w.Mobs.Objects(i); m && m->MobID != -1) {
-            TotalHead += m->HeadInJob();
-            TotalCost += m->HeadInJob() * m->CSin;
-        }
+    TotalCost = CountLineMobs();
     lblTotal->setText(LSMobSelections::PurchasesTotalText(RecordSetID, TotalHead, TotalCost));
     CheckCanFinish();
 }
@@ -744,55 +569,14 @@ void TPurchaseFrm::PanelExit()
     }
 }
 
-void TPurchaseFrm::DeleteUnpostedNotice()
-{
-    const TLSWizardData &w = LSWizardData();
-    if (FPostPending)
-        Posted = false;
-    if (!w.IsEdit && LSPageSupport::JobNeedsSAN(RecordSetID) && !Posted && LSJobServices::IsValidRecordID(w.JobNo))
-        LSJobServices::DeleteSANViaField(false, QStringLiteral("jobno"), w.JobNo);
-}
-
 void TPurchaseFrm::SaveRecords()
 {
     if (ViewOnly())
         return;
-    TLSWizardData &w = LSWizardData();
-    PostPendingRow();
-    FPostPending = true;
-    if (w.IsEdit && !w.JobChanged) {
-        Posted = true;
-        w.EntryRowCount = 1;
-        return;
-    }
-    Global::BeginBusyCursor();
-    const auto end = qScopeGuard([] { Global::EndBusyCursor(); });
-    try {
-        // An edited job is deleted whole first, its stocking and moves with it.
-        if (w.IsEdit && w.CanWrite && !LSJobServices::DeleteLSJob(w.JobNo, AppContext::CurrentClientID))
-            throw EAbort();
-        LSMobSelections::TSelectionJob job;
-        job.RecsID = RecordSetID;
-        job.OperationID = w.OperationID;
-        job.JobNo = w.JobNo;
-        job.Sequence = w.Sequence();
-        job.JobDate = w.GetJobDate();
-        job.JobTime = w.GetJobTime();
-        job.TotalTally = TotalHead;
-        job.MiscCosts = MiscCosts();
-        job.SelectByIAR = w.SelectByIAR;
-        job.CattleStation = LSSettings::IsCattleStation();
-        job.SANID = w.SANID;
-        LSMobSelections::PostPurchases(job);
-        if (TotalHead > 0) {
-            Posted = true;
-            w.EntryRowCount = 1;
-        }
-    } catch (const EAbort &) {
-        throw;
-    } catch (...) {
-        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Wizard Panel Post"));
-        // The wizard rolls the whole job back.
-        throw EAbort();
-    }
+    SaveLines(
+        [this](LSMobSelections::TSelectionJob &Job) {
+            Job.MiscCosts = MiscCosts();
+            LSMobSelections::PostPurchases(Job);
+        },
+        QStringLiteral("Wizard Panel Post"));
 }

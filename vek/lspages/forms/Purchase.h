@@ -4,36 +4,28 @@
 // mob dialog, or on a return the mob agisted away) with its head, destination paddock and trade details; saved as
 // one LS_MobStats row per line (two on a return) with the head stocked into the destination paddocks.
 
-#include "vek/entry/panels/MultiPanel.h"
+#include "vek/lspages/forms/MobLinesPage.h"
 
 class QLineEdit;
-class QPushButton;
 
-class TPurchaseFrm : public TMultiPanelForm {
+class TPurchaseFrm : public TMobLinesPage {
     Q_OBJECT
 public:
     explicit TPurchaseFrm(int PageID, QWidget *Parent = nullptr);
     ~TPurchaseFrm() override;
 
-    QLabel *stOnlyView, *lblTotal, *lblSANWarning, *lblCosts;
+    QLabel *lblCosts;
     QLineEdit *edMiscCosts;
-    QPushButton *btnSAN;
-    QAction *MaintainConsignees, *MaintainBreeds;
+    QAction *MaintainBreeds;
 
-    // The operation's record kind.
-    int RecordSetID = 26;
-    // The page's post ran (and the save has not failed since).
-    bool Posted = false;
-    // Head of the lines' mobs with a mob, and their total cost.
-    int TotalHead = 0;
+    // The total cost of the lines' mobs.
     double TotalCost = 0;
 
-    bool ViewOnly() const;
     double MiscCosts() const;
     // The current line's mob (or, for further mobs chosen, appended lines): on a return the mob agisted away, else
     // mobs chosen or made in the mob dialog.
     void MobCodeDialog();
-    void UpdateTotals();
+    void UpdateTotals() override;
     // Sets Finish: head on the page, on a return no mob returning more than it has away, the notice made
     // (cattle-station mode) and not view-only.
     bool CheckCanFinish();
@@ -43,19 +35,17 @@ protected:
     void SaveRecords() override;
     void RowsChanged() override;
     void PanelNew() override;
-    void PanelEntry() override;
     void PanelExit() override;
+    void FillPickLists() override;
+    void LinePosted(TDataSet *D) override;
 
 private:
-    void SyncRowMob();
-    void DeleteRowMob();
-    void DeleteUnpostedNotice();
+    // The line's mob object; its DSE carries the line's supplier (on a return the agistment paddock).
+    void SyncLineMob();
     void SetupPage();
-    void FillPickLists();
     // The row being typed posted; a row without a mob is dropped (its post abandoned silently).
     void PostPendingRow();
     void Recompute(TField *F);
-    bool FPostPending = false;
     // What a new line takes from the last posted one.
     int FLastBreedID = -1;
     double FLastWeight = 0, FLastCost = 0;

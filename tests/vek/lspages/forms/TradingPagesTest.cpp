@@ -97,6 +97,22 @@ protected:
         q->FieldByName(QLatin1String(Field))->SetValue(Value);
         q->Post();
     }
+    // A new crossbred mob of the tag made on the mob dialog's new-mob page.
+    static void MakeMob(TNewExistingMobFrm *D, const char *Tag)
+    {
+        D->SpeedButton2->click();
+        const auto choose = [](QComboBox *Combo, const char *Text) {
+            Combo->setCurrentIndex(Combo->findText(QLatin1String(Text)));
+            Q_EMIT Combo->activated(Combo->currentIndex());
+        };
+        choose(D->cbCategory, "Sheep");
+        choose(D->cbSubCats, "Crossbred");
+        choose(D->cbSex, "Male");
+        choose(D->cbYearBorn, "Mixed");
+        D->eTag->setText(QLatin1String(Tag));
+        ASSERT_TRUE(D->Ok_Btn->isEnabled());
+        D->Ok_Btn->click();
+    }
     static QStringList Lines()
     {
         return QueryRows(QStringLiteral("SELECT AutoID, MobID, Tally, Comments FROM lsMobSelections ORDER BY AutoID"),
@@ -718,18 +734,7 @@ protected:
                 if (d->isVisible())
                     d->reject();
             });
-            d->SpeedButton2->click();
-            const auto choose = [](QComboBox *Combo, const char *Text) {
-                Combo->setCurrentIndex(Combo->findText(QLatin1String(Text)));
-                Q_EMIT Combo->activated(Combo->currentIndex());
-            };
-            choose(d->cbCategory, "Sheep");
-            choose(d->cbSubCats, "Crossbred");
-            choose(d->cbSex, "Male");
-            choose(d->cbYearBorn, "Mixed");
-            d->eTag->setText(QLatin1String(Tag));
-            ASSERT_TRUE(d->Ok_Btn->isEnabled());
-            d->Ok_Btn->click();
+            MakeMob(d, Tag);
         });
         P->MobCodeDialog();
         P->NewRecs->FieldByName(QStringLiteral("Tally"))->SetAsInteger(Head);
@@ -940,18 +945,7 @@ protected:
                 d->Ok_Btn->click();
                 return;
             }
-            d->SpeedButton2->click();
-            const auto choose = [](QComboBox *Combo, const char *Text) {
-                Combo->setCurrentIndex(Combo->findText(QLatin1String(Text)));
-                Q_EMIT Combo->activated(Combo->currentIndex());
-            };
-            choose(d->cbCategory, "Sheep");
-            choose(d->cbSubCats, "Crossbred");
-            choose(d->cbSex, "Male");
-            choose(d->cbYearBorn, "Mixed");
-            d->eTag->setText(QLatin1String(Tag));
-            ASSERT_TRUE(d->Ok_Btn->isEnabled());
-            d->Ok_Btn->click();
+            MakeMob(d, Tag);
         });
         P->MobCodeDialog();
     }
