@@ -1224,3 +1224,72 @@ TEST_F(PurchasePages, AnAgistmentReturnBringsPartOfTheMobHomeCappedAtTheHeadAway
               (QStringList{QStringLiteral("10|30"), QStringLiteral("11|5"), QStringLiteral("%1|15").arg(away)}));
     ExpectRebuildKeepsStocking();
 }
+
+TEST_F(PurchasePages, OnACattleStationAPurchaseNeedsItsNoticeDropsItGoingBackAndGivesItTheHerd)
+{
+    constexpr int kJob = 880002;
+    ProgramOptions::Flags().CattleStation = true;
+    QList<int> modes;
+    Registry::Entry<LSJobServices::TShowSANForJob>() = [&modes](int JobNo, int Mode, TDateTime TheDate) {
+        modes << Mode;
+        int display = 0;
+        LSJobServices::CreateSANForJob(JobNo, 1, QString(), TheDate, display, QString(), 0);
+    };
+    const auto reset = qScopeGuard([] {
+        Registry::Entry<LSJobServices::TShowSANForJob>() = nullptr;
+        ProgramOptions::Flags().CattleStation = false;
+    });
+    const auto notices = [this] {
+        return QueryRows(QStringLiteral("SELECT COUNT(*) FROM QV_san WHERE JobNo = %1").arg(kJob)).value(0).toInt();
+    };
+    int mob = 0;
+    ASSERT_TRUE(Run({Choose("Livestock Purchases"),
+                     [&] {
+                         LSJobServices::LSWizardData().JobNo = kJob;
+                         auto *p = Page<TPurchaseFrm>();
+                         ASSERT_TRUE(p);
+                         EXPECT_TRUE(p->btnSAN->isVisible());
+                         EXPECT_TRUE(p->MaintainBreeds->isVisible());
+                         EXPECT_TRUE(p->NewRecs->FieldByName(QStringLiteral("BreedID"))->Visible());
+                         EXPECT_FALSE(p->NewRecs->FieldByName(QStringLiteral("SupplierID"))->Visible());
+                         AddLine(p, "ST");
+                         mob = p->NewRecs->FieldByName(QStringLiteral("MobID"))->AsInteger();
+                         SetRow(p, 0, "PdkID", PdkTop);
+                         SetRow(p, 0, "Tally", 8);
+                         // Without its notice the job cannot be saved.
+                         EXPECT_TRUE(p->lblSANWarning->isVisible());
+                         EXPECT_FALSE(WizardForm->Commit->isEnabled());
+                         p->btnSAN->click();
+                         EXPECT_EQ(modes, QList<int>{1});
+                         EXPECT_EQ(notices(), 1);
+                         EXPECT_FALSE(p->lblSANWarning->isVisible());
+                         EXPECT_TRUE(WizardForm->Commit->isEnabled());
+                         Shot(WizardForm, QStringLiteral("ls_station_purchase.png"));
+                         // Going back from a new job drops the notice made for it.
+                         WizardForm->Previous->click();
+                         EXPECT_EQ(notices(), 0);
+                     },
+                     Choose("Livestock Purchases"),
+                     [&] {
+                         LSJobServices::LSWizardData().JobNo = kJob;
+                         auto *p = Page<TPurchaseFrm>();
+                         ASSERT_TRUE(p);
+                         AddLine(p, "", mob);
+                         ASSERT_EQ(p->NewRecs->RecordCount(), 1);
+                         SetRow(p, 0, "PdkID", PdkTop);
+                         SetRow(p, 0, "Tally", 8);
+                         SetRow(p, 0, "CostPerHead", 60);
+                         p->btnSAN->click();
+                         ASSERT_TRUE(WizardForm->Commit->isEnabled());
+                         WizardForm->Commit->click();
+                     }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    // The row carries the notice's number; the notice the herd of the mob bought.
+    const QString san = QueryRows(QStringLiteral("SELECT DisplaySANID FROM QV_san WHERE JobNo = %1").arg(kJob)).value(0);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, Purchases, TotVal, SANID FROM LS_MobStats WHERE JobNo = %1")
+                            .arg(kJob)),
+              QStringList{QStringLiteral("%1|8|480|%2").arg(mob).arg(san)});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT HerdIDFrom FROM QV_san WHERE JobNo = %1").arg(kJob)),
+              QStringList{QString::number(CatSheep)});
+    ExpectRebuildKeepsStocking();
+}
