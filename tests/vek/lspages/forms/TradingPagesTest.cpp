@@ -996,6 +996,8 @@ protected:
             AddLine(p, "", MobWethers);
             ASSERT_EQ(p->NewRecs->RecordCount(), 2);
             SetRow(p, 1, "PdkID", PdkFlat);
+            // The head the wethers have in the flat before the job.
+            EXPECT_EQ(p->NewRecs->FieldByName(QStringLiteral("CurrentMobTally"))->AsInteger(), 50);
             SetRow(p, 1, "Tally", 4);
             SetRow(p, 1, "CostPerHead", 50);
             // The vendor brings its PIC.
@@ -1069,6 +1071,17 @@ TEST_F(PurchasePages, APurchaseSharesItsCostsByHeadStocksTheDestinationsAndAnEdi
                            WizardForm->Commit->click();
                        }}));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT AutoID FROM LS_MobStats ORDER BY AutoID")), keys);
+    // A user who may change only the prices of the job: written again, its head still stocked once.
+    ASSERT_TRUE(edit({[] { WizardForm->Next->click(); },
+                      [] {
+                          auto *p = Page<TPurchaseFrm>();
+                          ASSERT_TRUE(p);
+                          LSJobServices::LSWizardData().CanWrite = false;
+                          SetRow(p, 1, "CostPerHead", 55);
+                          WizardForm->Commit->click();
+                      }}));
+    EXPECT_EQ(Stats(1161).value(1), QStringLiteral("103|11|4|0|0|8|228|57|NSW123|-|0|71"));
+    EXPECT_EQ(Stocking(), stocking);
 }
 
 TEST_F(PurchasePages, APurchaseWhoseSecondRowFailsIsRolledBackAndTheWizardStaysOpen)
@@ -1115,6 +1128,7 @@ TEST_F(PurchasePages, ATransferInIsTitledForItsKindAndStoredAsTransfersIn)
                          SetRow(p, 0, "PdkID", PdkFlat);
                          SetRow(p, 0, "Tally", 15);
                          SetRow(p, 0, "CostPerHead", 3);
+                         Shot(WizardForm, QStringLiteral("ls_transfer_in.png"));
                          WizardForm->Commit->click();
                      }}));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
