@@ -472,6 +472,87 @@ bool AgistedAwayTerms(int MobID, int AgistPdkID, TDateTime Date, double &CostPer
     return true;
 }
 
+QList<LSSalesDetails::TSaleGroup> SaleGroups()
+{
+    QList<LSSalesDetails::TSaleGroup> groups;
+    std::unique_ptr<TovQuery> q = dbUtil::OpenWorkQuery(
+        QStringLiteral("SELECT SaleGroup, SUM(Tally) AS GrpSales FROM ") + WorkTable +
+        QStringLiteral(" WHERE SaleGroup IS NOT NULL GROUP BY SaleGroup ORDER BY SaleGroup"));
+    for (; !q->Eof(); q->Next()) {
+        const QString code = q->Fields()[0]->AsString();
+        groups.append({code, q->Fields()[1]->AsInteger(), QLatin1Char('[') + code + QLatin1Char(']')});
+    }
+    return groups;
+}
+
+void PostSaleRows(const TSelectionJob &Job, const TKeyedList<TMobObj> &Mobs, double MiscIncome,
+                  const QString &VendorDeclaration)
+{
+    int sanNo = 0;
+    std::unique_ptr<TovQuery> lines = StartJobRows(Job, sanNo);
+    const QStringList shared = SharedColumns(*lines);
+    // Each mob's line, by paddock and mob.
+    QList<int> lineOf;
+    QList<LSSalesDetails::TSoldMob> sold;
+    for (int k = 0; k < Mobs.Count(); ++k) {
+        const TMobObj *m = Mobs.Objects(k);
+        int found = -1;
+        if (m) {
+            int at = 0;
+            for (lines->First(); !lines->Eof(); lines->Next(), ++at)
+                if (I(*lines, "PdkID") == m->PdkID && I(*lines, "MobID") == m->MobID) {
+                    found = at;
+                    break;
+                }
+        }
+        lineOf << found;
+        LSSalesDetails::TSoldMob mob;
+        mob.HasLine = found >= 0;
+        mob.Head = m ? m->HeadInJob() : 0;
+        if (mob.HasLine) {
+            mob.SaleGroup = S(*lines, "SaleGroup");
+            mob.CurrentMobTally = I(*lines, "CurrentMobTally");
+        }
+        sold << mob;
+    }
+    std::unique_ptr<TovQuery> rows = dbUtil::OpenWorkQuery(
+        QStringLiteral("SELECT * FROM LSMobStatsWork ORDER BY SaleGroup, SalesClassID, AutoID"));
+    QList<LSSalesDetails::TSaleLine> saleRows;
+    for (; !rows->Eof(); rows->Next())
+        saleRows.append({S(*rows, "SaleGroup"), I(*rows, "Tally")});
+    const QList<LSSalesDetails::TShare> shares = LSSalesDetails::ShareOut(saleRows, sold, SaleGroups());
+    bool herdWritten = false;
+    for (const LSSalesDetails::TShare &share : shares) {
+        rows->First();
+        rows->MoveBy(share.Row);
+        lines->First();
+        lines->MoveBy(lineOf[share.Mob]);
+        TDataSet &r = *rows, &q = *lines;
+        TRow row;
+        for (const QString &c : shared)
+            row.Set(c, q.FieldByName(c)->Value());
+        Common(row, Job, Job.MiscCosts * share.Ratio);
+        row.Set(QStringLiteral("MiscIncome"), MiscIncome * share.Ratio);
+        row.Set(QStringLiteral("VendorDEC"), VendorDeclaration);
+        row.Set(Job.RecsID == 38 ? QStringLiteral("Transfers") : QStringLiteral("Sales"), share.Head);
+        row.Set(QStringLiteral("CurrentMobTally"), share.CurrentMobTally);
+        row.Set(QStringLiteral("TotVal"), F(r, "CostPerHead") * share.Head);
+        for (const char *c : {"CostPerHead", "SkinsPerHead", "PriceKg", "AveWeight", "ConditionScore", "Yield"})
+            row.Set(QLatin1String(c), F(r, c));
+        if (!Job.CattleStation)
+            row.Set(QStringLiteral("DressedOrLiveWeight"), LSBoundSQL::YesNo(r.FieldByName(QStringLiteral(
+                                                               "DressedorLiveWeight"))->AsBoolean()));
+        row.Set(QStringLiteral("SalesClassID"), I(r, "SalesClassID"));
+        row.Set(QStringLiteral("TotalDays"), 0);
+        if (Job.CattleStation && sanNo > 0)
+            row.Set(QStringLiteral("SANID"), sanNo);
+        LSBoundSQL::Insert(QStringLiteral("LS_MobStats"), row.Binds());
+        if (Job.CattleStation && !herdWritten)
+            SetHerd(QStringLiteral("HerdIDFrom"), Job.JobNo, Job.SANID, I(q, "MobID"), false);
+        herdWritten = true;
+    }
+}
+
 QString AgistmentsInTotalText(int TotalHead, double TotalWeeklyIncome)
 {
     return SysUtils::Format(QStringLiteral("Total Agistments In: %d head at %m per head per week (Avg.) "),

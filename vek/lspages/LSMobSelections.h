@@ -7,6 +7,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "vek/livestock/LSLookups.h"
 #include "vek/livestock/LSMobObjects.h"
+#include "vek/lspages/LSSalesDetails.h"
 
 #include <QList>
 #include <QString>
@@ -71,6 +72,16 @@ QString PurchasesTotalText(int RecsID, int TotalHead, double TotalCost);
 // What a mob agisted away brings home: the expenses a head a week and the days since it went, from its latest
 // agistment-away job into that paddock up to Date; false (the outputs untouched) when there is none.
 bool AgistedAwayTerms(int MobID, int AgistPdkID, TDateTime Date, double &CostPerHead, int &DaysAway);
+
+// ---- Sales and group transfers out: the sale rows of the work table LSMobStatsWork shared out over the mobs sold
+// The sale groups of the lines: head selected per group, labelled "[<group>]", in group order.
+QList<LSSalesDetails::TSaleGroup> SaleGroups();
+// The job's LS_MobStats rows replaced by one per sale row (in the order of group, class and key) and mob of its
+// group (LSSalesDetails::ShareOut over Mobs, found in the lines by paddock and mob), with the money shared by head
+// and the notice's herd once; in the caller's transaction, a failure raised. Job.RecsID 25 writes Sales, 38
+// Transfers.
+void PostSaleRows(const TSelectionJob &Job, const TKeyedList<TMobObj> &Mobs, double MiscIncome,
+                  const QString &VendorDeclaration);
 
 // 1 + the largest LineNo of the lines.
 int NextLineNo();
