@@ -7,6 +7,7 @@
 #include "vek/db/GlobalText.h"
 #include "vek/db/dbUtil.h"
 #include "vek/livestock/LSBoundSQL.h"
+#include "vek/livestock/LSData.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSPickLists.h"
 #include "vek/livestock/LSSettings.h"
@@ -539,6 +540,9 @@ void PostSaleRows(const TSelectionJob &Job, const TKeyedList<TMobObj> &Mobs, dou
         row.Set(QStringLiteral("TotVal"), F(r, "CostPerHead") * share.Head);
         for (const char *c : {"CostPerHead", "SkinsPerHead", "PriceKg", "AveWeight", "ConditionScore", "Yield"})
             row.Set(QLatin1String(c), F(r, c));
+        // The sale row's weight also as the mob's: the job is read back grouped by it.
+        row.Set(QStringLiteral("AvgWeight"), F(r, "AveWeight"));
+        row.Set(QStringLiteral("PriceSoldMethod"), I(r, "PriceSoldMethod"));
         if (!Job.CattleStation)
             row.Set(QStringLiteral("DressedOrLiveWeight"), LSBoundSQL::YesNo(r.FieldByName(QStringLiteral(
                                                                "DressedorLiveWeight"))->AsBoolean()));
@@ -550,6 +554,43 @@ void PostSaleRows(const TSelectionJob &Job, const TKeyedList<TMobObj> &Mobs, dou
         if (Job.CattleStation && !herdWritten)
             SetHerd(QStringLiteral("HerdIDFrom"), Job.JobNo, Job.SANID, I(q, "MobID"), false);
         herdWritten = true;
+    }
+}
+
+void LoadSaleRows(int RecsID, int JobNo, bool CattleStation, double &MiscCosts, double &MiscIncome)
+{
+    std::unique_ptr<TovQuery> money = LSBoundSQL::Open(
+        QStringLiteral("SELECT SUM(MiscCosts), SUM(MiscIncome) FROM LS_MobStats WHERE (JobNo = :j) AND (ClientID = :c)"),
+        {{QStringLiteral("j"), JobNo}, {QStringLiteral("c"), AppContext::CurrentClientID}});
+    MiscCosts = money->Eof() ? 0 : money->Fields()[0]->AsFloat();
+    MiscIncome = money->Eof() ? 0 : money->Fields()[1]->AsFloat();
+    dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM LSMobStatsWork"));
+    QString sql = LSDataModule::GetLSData()->DesignSQL(RecsID == 38 ? QStringLiteral("QuvoGroupSalesBySaleGroups")
+                                                                     : QStringLiteral("SalesBySaleGroups"));
+    dbUtil::InsertSQLWhere(sql, QStringLiteral("LS_MobStats.JobNo = ") + QString::number(JobNo));
+    std::unique_ptr<TovQuery> grouped = dbUtil::OpenQuery(sql, dbUtil::ooReRaise);
+    TovTable work;
+    work.SetDatabaseName(dbUtil::CurrentWorkAlias);
+    work.SetTableName(QStringLiteral("LSMobStatsWork"));
+    work.Open();
+    int key = 0;
+    for (; !grouped->Eof(); grouped->Next()) {
+        work.Append();
+        for (int i = 0; i < work.Fields().Count(); ++i) {
+            TField *target = work.Field(i);
+            if (target->FieldName().compare(QLatin1String("AutoID"), Qt::CaseInsensitive) == 0)
+                continue;
+            if (TField *source = grouped->FindField(target->FieldName()))
+                target->SetValue(source->Value());
+        }
+        work.FieldByName(QStringLiteral("Tally"))->SetAsInteger(grouped->FieldByName(QStringLiteral("Sales"))->AsInteger());
+        if (!CattleStation)
+            work.FieldByName(QStringLiteral("SaleGroup"))->SetAsString(QStringLiteral("A"));
+        work.Post();
+        const int assigned = work.FieldByName(QStringLiteral("AutoID"))->AsInteger();
+        if (assigned != ++key)
+            dbUtil::ExecWorkSQL(
+                QStringLiteral("UPDATE LSMobStatsWork SET AutoID = %1 WHERE AutoID = %2").arg(key).arg(assigned));
     }
 }
 

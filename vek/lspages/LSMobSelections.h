@@ -83,6 +83,11 @@ QList<LSSalesDetails::TSaleGroup> SaleGroups();
 void PostSaleRows(const TSelectionJob &Job, const TKeyedList<TMobObj> &Mobs, double MiscIncome,
                   const QString &VendorDeclaration);
 
+// An edited job's sale rows read back into LSMobStatsWork, grouped by sale group and sale details (record kind 25
+// through the livestock data module's SalesBySaleGroups, 38 through QuvoGroupSalesBySaleGroups), keys from 1;
+// outside the cattle-station mode every row in group "A". MiscCosts and MiscIncome get the job's sums.
+void LoadSaleRows(int RecsID, int JobNo, bool CattleStation, double &MiscCosts, double &MiscIncome);
+
 // 1 + the largest LineNo of the lines.
 int NextLineNo();
 

@@ -2,6 +2,7 @@
 
 #include "vek/lspages/forms/AgistmentIn.h"
 #include "vek/lspages/forms/Purchase.h"
+#include "vek/lspages/forms/SalesDetails.h"
 #include "vek/lspages/forms/SelectTreatMobs.h"
 #include "vek/lspages/forms/TreatDetails.h"
 #include "vek/lswizard/LSWizard.h"
@@ -18,6 +19,7 @@ void Register()
     // One purchases page for purchases, transfers in and agistment returns.
     for (int page : {107, 113, 124})
         LSWizard::RegisterPageFactory(page, [page] { return new TPurchaseFrm(page); });
+    LSWizard::RegisterPageFactory(119, [] { return new TSalesDetFrm; });
 }
 
 } // namespace LSPagesForms

@@ -20,6 +20,8 @@
 #include "vek/lspages/forms/AgistArrival.h"
 #include "vek/lspages/forms/AgistmentIn.h"
 #include "vek/lspages/forms/Purchase.h"
+#include "vek/lspages/forms/SalesDetails.h"
+#include <QTableWidget>
 #include "vek/livestock/forms/LSNewMobForm.h"
 #include "vek/lspages/forms/LSPagesForms.h"
 #include "vek/lspages/forms/SelectTreatMobs.h"
@@ -1305,5 +1307,121 @@ TEST_F(PurchasePages, OnACattleStationAPurchaseNeedsItsNoticeDropsItGoingBackAnd
               QStringList{QStringLiteral("%1|8|480|%2").arg(mob).arg(san)});
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT HerdIDFrom FROM QV_san WHERE JobNo = %1").arg(kJob)),
               QStringList{QString::number(CatSheep)});
+    ExpectRebuildKeepsStocking();
+}
+
+// A sale's head split into sale rows on the sales details page (page 119) after the mob selection page.
+class SalesDetailsPage : public TradingPages {
+protected:
+    void SetUp() override
+    {
+        TradingPages::SetUp();
+        Exec(QStringLiteral("INSERT INTO LS_SaleClasses (SalesClassID, ClientID, className) VALUES (1, 1, 'Prime')"));
+        Exec(QStringLiteral("INSERT INTO LS_SaleClasses (SalesClassID, ClientID, className) VALUES (2, 1, 'Store')"));
+    }
+    void TearDown() override
+    {
+        for (int page : {107, 111, 113, 119, 124})
+            LSWizard::UnregisterPageFactory(page);
+        TradingPages::TearDown();
+    }
+    static void SetSaleRow(TSalesDetFrm *P, int Row, const QList<std::pair<const char *, QVariant>> &Values)
+    {
+        TovQuery *q = P->NewRecs.get();
+        q->First();
+        q->MoveBy(Row);
+        q->Edit();
+        for (const auto &[field, value] : Values)
+            q->FieldByName(QLatin1String(field))->SetValue(value);
+        q->Post();
+    }
+    static QStringList Stats()
+    {
+        return QueryRows(QStringLiteral("SELECT MobID, PdkID, Sales, CurrentMobTally, MiscCosts, MiscIncome, TotVal, "
+                                        "CostPerHead, PriceKg, AveWeight, SalesClassID FROM LS_MobStats WHERE "
+                                        "ActivityID = 1160 ORDER BY AutoID"));
+    }
+};
+
+TEST_F(SalesDetailsPage, ASaleOfTwoMobsSplitIntoTwoClassesIsWrittenPerRowAndMobAndAnEditRewritesIt)
+{
+    TFormatSettings &f = SysUtils::FormatSettings();
+    const TFormatSettings kept = f;
+    f.CurrencyString = QStringLiteral("$");
+    f.ThousandSeparator = QLatin1Char(',');
+    f.DecimalSeparator = QLatin1Char('.');
+    const auto restore = qScopeGuard([&f, kept] { f = kept; });
+    ASSERT_TRUE(Run({Choose("Sales"),
+                     [] {
+                         TSelectTreatMobs *p = Riverbend();
+                         ASSERT_TRUE(p);
+                         p->SelectMob(MobEwes, PdkTop);
+                         p->SelectMob(MobRams, PdkTop);
+                         SetLine(p, 0, "Tally", 5);
+                         SetLine(p, 1, "Tally", 5);
+                         ASSERT_EQ(LSJobServices::LSWizardData().TotalTally, 10);
+                         ASSERT_TRUE(WizardForm->Next->isEnabled());
+                         WizardForm->Next->click();
+                     },
+                     [] {
+                         auto *s = Page<TSalesDetFrm>();
+                         ASSERT_TRUE(s);
+                         TovQuery *q = s->NewRecs.get();
+                         // One row of the group's 10 head; no further row while it holds them all.
+                         ASSERT_EQ(q->RecordCount(), 1);
+                         EXPECT_EQ(q->FieldByName(QStringLiteral("Tally"))->AsInteger(), 10);
+                         EXPECT_TRUE(WizardForm->Commit->isEnabled());
+                         EXPECT_THROW(q->Append(), EAbort);
+                         SetSaleRow(s, 0, {{"Tally", 5}, {"SalesClassID", 1}, {"AveWeight", 40.0}, {"PriceKg", 2.5}});
+                         EXPECT_DOUBLE_EQ(q->FieldByName(QStringLiteral("CostPerHead"))->AsFloat(), 100);
+                         EXPECT_DOUBLE_EQ(q->FieldByName(QStringLiteral("TotVal"))->AsFloat(), 500);
+                         EXPECT_FALSE(WizardForm->Commit->isEnabled());
+                         // The new row takes the head left.
+                         q->Append();
+                         EXPECT_EQ(q->FieldByName(QStringLiteral("Tally"))->AsInteger(), 5);
+                         EXPECT_EQ(q->FieldByName(QStringLiteral("SaleGroup"))->AsString(), QStringLiteral("A"));
+                         q->Post();
+                         SetSaleRow(s, 1, {{"SalesClassID", 2}, {"AveWeight", 40.0}, {"CostPerHead", 80.0}});
+                         q->First();
+                         q->MoveBy(1);
+                         EXPECT_DOUBLE_EQ(q->FieldByName(QStringLiteral("PriceKg"))->AsFloat(), 2);
+                         EXPECT_TRUE(WizardForm->Commit->isEnabled());
+                         QStringList strip;
+                         for (int c = 0; c < s->TotalsStrip->columnCount(); ++c)
+                             strip << s->TotalsStrip->item(0, c)->text();
+                         EXPECT_EQ(strip, (QStringList{"10", "40.00", "400.0", "$2.25", "$0.00", "$90.00", "$900.00"}));
+                         s->eMiscCosts->setText(QStringLiteral("100"));
+                         s->eMiscIncome->setText(QStringLiteral("20"));
+                         Shot(WizardForm, QStringLiteral("ls_sales_details.png"));
+                         WizardForm->Commit->click();
+                     }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    // Row 1 gives the ewes 2 (2.5 rounded to even) and the rams the rest; row 2, the last, what each has left.
+    EXPECT_EQ(Stats(), (QStringList{QStringLiteral("102|10|2|20|20|4|200|100|2.5|40|1"),
+                                    QStringLiteral("101|10|3|30|30|6|300|100|2.5|40|1"),
+                                    QStringLiteral("102|10|3|30|30|6|240|80|2|40|2"),
+                                    QStringLiteral("101|10|2|20|20|4|160|80|2|40|2")}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, Tally FROM LS_StkdPdks WHERE [Current] <> 0 AND PdkID = 10 AND "
+                                       "Tally > 0 ORDER BY MobID")),
+              (QStringList{QStringLiteral("101|45"), QStringLiteral("102|45")}));
+    ExpectRebuildKeepsStocking();
+
+    // Edited: the rows come back by class; the store price changed, the job is written again.
+    std::unique_ptr<TovQuery> entry = dbUtil::OpenQuery(
+        QStringLiteral("SELECT JobNo, Sequence, TheDate, SelectByIAR FROM LS_MobStats WHERE ActivityID = 1160"),
+        dbUtil::ooReRaise);
+    ASSERT_TRUE(RunWizardSteps({[] { WizardForm->Next->click(); },
+                                [] { WizardForm->Next->click(); },
+                                [] {
+                                    auto *s = Page<TSalesDetFrm>();
+                                    ASSERT_TRUE(s);
+                                    ASSERT_EQ(s->NewRecs->RecordCount(), 2);
+                                    EXPECT_EQ(s->eMiscCosts->text(), QStringLiteral("100.00"));
+                                    SetSaleRow(s, 1, {{"CostPerHead", 90.0}});
+                                    WizardForm->Commit->click();
+                                }},
+                               [&entry] { return LSEditRecs::EditLSDiaryEntry(entry.get(), 25); }));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Stats().value(2), QStringLiteral("102|10|3|30|30|6|270|90|2.25|40|2"));
     ExpectRebuildKeepsStocking();
 }
