@@ -1425,3 +1425,54 @@ TEST_F(SalesDetailsPage, ASaleOfTwoMobsSplitIntoTwoClassesIsWrittenPerRowAndMobA
     EXPECT_EQ(Stats().value(2), QStringLiteral("102|10|3|30|30|6|270|90|2.25|40|2"));
     ExpectRebuildKeepsStocking();
 }
+
+TEST_F(SalesDetailsPage, AnEditedSaleWhoseRowsFailHalfWayIsLeftAsItWasAndTheWizardStaysOpen)
+{
+    const auto sale = [] {
+        TSelectTreatMobs *p = Riverbend();
+        ASSERT_TRUE(p);
+        p->SelectMob(MobEwes, PdkTop);
+        p->SelectMob(MobRams, PdkTop);
+        SetLine(p, 0, "Tally", 5);
+        SetLine(p, 1, "Tally", 5);
+        WizardForm->Next->click();
+    };
+    ASSERT_TRUE(Run({Choose("Sales"), sale, [] {
+                         auto *s = Page<TSalesDetFrm>();
+                         ASSERT_TRUE(s);
+                         SetSaleRow(s, 0, {{"SalesClassID", 2}, {"CostPerHead", 50.0}});
+                         WizardForm->Commit->click();
+                     }}));
+    const auto rows = [this] {
+        QStringList all;
+        for (const char *table : {"LS_MobStats", "LS_StkdPdks", "LS_Moves"})
+            all << QueryRows(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2, 3").arg(QLatin1String(table)));
+        return all;
+    };
+    const QStringList before = rows();
+    std::unique_ptr<TovQuery> entry = dbUtil::OpenQuery(
+        QStringLiteral("SELECT JobNo, Sequence, TheDate, SelectByIAR FROM LS_MobStats WHERE ActivityID = 1160"),
+        dbUtil::ooReRaise);
+    EXPECT_FALSE(RunWizardSteps(
+        {[] { WizardForm->Next->click(); }, [] { WizardForm->Next->click(); },
+         [this, &rows, &before] {
+             auto *s = Page<TSalesDetFrm>();
+             ASSERT_TRUE(s);
+             SetSaleRow(s, 0, {{"CostPerHead", 60.0}});
+             // The page's second row refused, after the mob selection page wrote the job's moves again.
+             Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON LS_MobStats WHEN NEW.SalesClassID = 2 "
+                                "AND (SELECT Count(*) FROM LS_MobStats WHERE SalesClassID = 2) >= 1 BEGIN SELECT "
+                                "RAISE(ABORT, 'injected fault'); END"));
+             Shell.Traps.clear();
+             WizardForm->Commit->click();
+             ASSERT_EQ(Shell.Traps.size(), 1);
+             EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("Sales Panel Post"));
+             EXPECT_EQ(Page<TSalesDetFrm>(), s);
+             EXPECT_EQ(rows(), before);
+             EXPECT_EQ(s->NewRecs->RecordCount(), 1);
+             Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+             WizardForm->Cancel->click();
+         }},
+        [&entry] { return LSEditRecs::EditLSDiaryEntry(entry.get(), 25); }));
+    EXPECT_EQ(rows(), before);
+}
