@@ -473,7 +473,7 @@ bool AgistedAwayTerms(int MobID, int AgistPdkID, TDateTime Date, double &CostPer
     return true;
 }
 
-QList<LSSalesDetails::TSaleGroup> SaleGroups()
+QList<LSSalesDetails::TSaleGroup> SaleGroups(const TKeyedList<TMobObj> *Mobs)
 {
     QList<LSSalesDetails::TSaleGroup> groups;
     std::unique_ptr<TovQuery> q = dbUtil::OpenWorkQuery(
@@ -481,7 +481,20 @@ QList<LSSalesDetails::TSaleGroup> SaleGroups()
         QStringLiteral(" WHERE SaleGroup IS NOT NULL GROUP BY SaleGroup ORDER BY SaleGroup"));
     for (; !q->Eof(); q->Next()) {
         const QString code = q->Fields()[0]->AsString();
-        groups.append({code, q->Fields()[1]->AsInteger(), QLatin1Char('[') + code + QLatin1Char(']')});
+        QString label = QLatin1Char('[') + code + QLatin1Char(']');
+        for (int k = 0; Mobs && k < Mobs->Count(); ++k) {
+            const TMobObj *m = Mobs->Objects(k);
+            if (!m || code.isEmpty() || !m->MobCode.endsWith(code) || m->MobCode.size() < code.size() + 1)
+                continue;
+            bool number = false;
+            const int catID = m->MobCode.mid(m->MobCode.size() - code.size() - 1, 1).toInt(&number);
+            const QString name =
+                LSLookups::GetSubCategoryName(LSLookups::GetCategoryName(number ? catID : -1), code);
+            if (!name.isEmpty() && name != QLatin1String("@"))
+                label = name + QLatin1Char(' ') + label;
+            break;
+        }
+        groups.append({code, q->Fields()[1]->AsInteger(), label});
     }
     return groups;
 }

@@ -74,8 +74,10 @@ QString PurchasesTotalText(int RecsID, int TotalHead, double TotalCost);
 bool AgistedAwayTerms(int MobID, int AgistPdkID, TDateTime Date, double &CostPerHead, int &DaysAway);
 
 // ---- Sales and group transfers out: the sale rows of the work table LSMobStatsWork shared out over the mobs sold
-// The sale groups of the lines: head selected per group, labelled "[<group>]", in group order.
-QList<LSSalesDetails::TSaleGroup> SaleGroups();
+// The sale groups of the lines: head selected per group, in group order, labelled "[<group>]" with the name of the
+// sub-category it stands for in front: that of the first mob of Mobs whose code ends in the group, the character
+// before being its category's ID.
+QList<LSSalesDetails::TSaleGroup> SaleGroups(const TKeyedList<TMobObj> *Mobs = nullptr);
 // The job's LS_MobStats rows replaced by one per sale row (in the order of group, class and key) and mob of its
 // group (LSSalesDetails::ShareOut over Mobs, found in the lines by paddock and mob), with the money shared by head
 // and the notice's herd once; in the caller's transaction, a failure raised. Job.RecsID 25 writes Sales, 38

@@ -344,7 +344,11 @@ TEST_F(LSMobSelectionsTest, SaleRowsAreWrittenPerMobOfTheirGroupWithTheMoneyShar
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, SUM(Transfers), SUM(CurrentMobTally) FROM LS_MobStats WHERE "
                                        "JobNo = 7001 GROUP BY MobID ORDER BY MobID")),
               (QStringList{QStringLiteral("101|3|40"), QStringLiteral("102|6|50"), QStringLiteral("103|4|30")}));
-    EXPECT_EQ(LSMobSelections::SaleGroups().size(), 2);
+    // The groups named by the sub-category of the first mob whose code ends in them (category 1, the sheep).
+    QStringList labels;
+    for (const LSSalesDetails::TSaleGroup &g : LSMobSelections::SaleGroups(&groups))
+        labels << QStringLiteral("%1=%2 %3").arg(g.Code).arg(g.Count).arg(g.Label);
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("A=10 Merino [A]"), QStringLiteral("B=3 Crossbred [B]")}));
     EXPECT_EQ(LSMobSelections::SaleGroups().value(1).Label, QStringLiteral("[B]"));
 }
 

@@ -288,7 +288,7 @@ void TSalesDetFrm::FillPickLists()
 void TSalesDetFrm::FillSaleGroupList()
 {
     try {
-        Groups = LSMobSelections::SaleGroups();
+        Groups = LSMobSelections::SaleGroups(&LSWizardData().Mobs);
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Fill Sale Group List"));
     }
