@@ -3,7 +3,7 @@
 // (three dying on the way), and the livestock diary and the stored stocking rows after it. Moving more head than the
 // mob has, unconfirmed, and a move cancelled half-way leave nothing behind. A treatment of two mobs, one in part,
 // recorded through the wizard. A transfer out of part of a mob with its expenses. A purchase of a mob made in the mob
-// dialog, stocked into a paddock.
+// dialog, stocked into a paddock. A sale of part of a mob split into two sale rows on the sales details page.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -216,6 +216,34 @@ TEST(LivestockJourney, AMobMadeInTheMobDialogIsPurchasedIntoAPaddockWithItsCosts
               QStringList{QStringLiteral("1|12")});
     EXPECT_EQ(Rows(demo, "SELECT COUNT(*) FROM LA_Diary WHERE pchrecs <> 0 AND TheDate IN (SELECT TheDate FROM "
                          "LS_MobStats WHERE ActivityID = 1161)"),
+              QStringList{QStringLiteral("1")});
+}
+
+TEST(LivestockJourney, PartOfAMobSoldInTwoSaleRowsIsStoredPerRowWithItsPrices)
+{
+    QTemporaryDir home;
+    // 100 of the 120 maiden ewes sold: 60 of 45 kg at 3.00 a kilogram, the 40 left at 120.00 a head.
+    const QString dialogs = QStringLiteral(
+        "MoreGeneralSettingsForm: cbLivestock btOK; "
+        "WizardForm: lbActivity=Livestock%20Sales DoToday Next cbFromFarm=Riverside moMobCodes=F\u00ad25* "
+        "grdSel[0,Tally]=100 Next Selections[0,Tally]=60 Selections[0,AveWeight]=45 Selections[0,PriceKg]=3 "
+        "Selections[1,CostPerHead]=120 eMiscCosts=50 grab Commit Cancel");
+    const TRun run = RunJourney(
+        home.path(), QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"), dialogs);
+    ASSERT_TRUE(CleanRun(run));
+    EXPECT_EQ(DoneCount(Matching(run.Lines, QStringLiteral("Dialog: "))), 2) << All(run);
+
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    EXPECT_EQ(Rows(demo, "SELECT M.Nickname, S.PdkID, S.Sales, S.AveWeight, S.PriceKg, S.CostPerHead, S.TotVal, "
+                         "S.MiscCosts FROM LS_MobStats AS S INNER JOIN LS_MobsList AS M ON S.MobID = M.MobID WHERE "
+                         "S.ActivityID = 1160 ORDER BY S.Sales DESC"),
+              (QStringList{QStringLiteral("Maiden Ewes|2|60|45.0|3.0|135.0|8100.0|30.0"),
+                           QStringLiteral("Maiden Ewes|2|40|0.0|0.0|120.0|4800.0|20.0")}));
+    EXPECT_EQ(Rows(demo, "SELECT S.PdkID, S.Tally FROM LS_StkdPdks AS S INNER JOIN LS_MobsList AS M ON S.MobID = "
+                         "M.MobID WHERE S.[Current] <> 0 AND M.Nickname = 'Maiden Ewes'"),
+              QStringList{QStringLiteral("2|20")});
+    EXPECT_EQ(Rows(demo, "SELECT COUNT(*) FROM LA_Diary WHERE salrecs <> 0 AND TheDate IN (SELECT TheDate FROM "
+                         "LS_MobStats WHERE ActivityID = 1160)"),
               QStringList{QStringLiteral("1")});
 }
 
