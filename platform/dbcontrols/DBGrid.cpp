@@ -562,6 +562,15 @@ bool TDBGrid::OpenCellDialog()
     return true;
 }
 
+bool TDBGrid::OpenCellDialog(TField *Field)
+{
+    const auto it = Field ? FCellDialogs.constFind(Field->FieldName().toLower()) : FCellDialogs.constEnd();
+    if (it == FCellDialogs.constEnd() || !*it)
+        return false;
+    (*it)(this, Field);
+    return true;
+}
+
 void TDBGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
     const QModelIndex at = indexAt(event->position().toPoint());

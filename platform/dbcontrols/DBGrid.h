@@ -136,6 +136,9 @@ public:
     bool IsDialogOnlyColumn(int column) const;
     // Opens the dialog of the current cell; false when its column has none.
     bool OpenCellDialog();
+    // Opens the field's dialog for the dataset's current row (also a row being inserted, which has no cell yet);
+    // false when the field has none.
+    bool OpenCellDialog(TField *Field);
 
     // Rows picked under dgMultiSelect, as record numbers from 0 in the dataset's order, ascending. A click picks one
     // row, Shift+click the range from the last clicked row, Ctrl+click toggles a row.

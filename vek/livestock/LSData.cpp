@@ -151,14 +151,15 @@ const QString MobRecsColumns = QStringLiteral(
     "T.ConID) AS Consumable, (SELECT Max(U.Unit) FROM Units AS U WHERE U.UnitID = T.UnitID) AS Unit");
 
 // LS_MobStats rows of Where grouped by job, date, sale group (empty counts as "A") and the per-group sale details,
-// Head the head sold of a row; sales also group by sequence and sale agreement.
+// Head the head sold of a row; sales also group by sequence, sale agreement and selling method.
 QString SaleGroupsSQL(const QString &Head, const QString &Where, bool Sales)
 {
     const QString saleGroup = QStringLiteral("IIf(Nz(LS_MobStats.SaleGroup, '') = '', 'A', LS_MobStats.SaleGroup)");
     QString keys = QStringLiteral("LS_MobStats.ClientID, LS_MobStats.JobNo, LS_MobStats.TheDate, ");
     if (Sales)
-        keys += QStringLiteral("LS_MobStats.Sequence, LS_MobStats.SAID, ");
+        keys += QStringLiteral("LS_MobStats.Sequence, LS_MobStats.SAID, LS_MobStats.PriceSoldMethod, ");
     keys += QStringLiteral("LS_MobStats.SalesClassID, LS_MobStats.ConditionScore, LS_MobStats.AvgWeight, "
+                           "LS_MobStats.AveWeight, LS_MobStats.Yield, "
                            "LS_MobStats.PriceKg, LS_MobStats.SkinsPerHead, LS_MobStats.CostPerHead, "
                            "LS_MobStats.SRSubCatID, LS_MobStats.YearNumber");
     return QStringLiteral("SELECT ") + keys + QStringLiteral(", ") + saleGroup + QStringLiteral(" AS SaleGroup, ") +

@@ -7,8 +7,10 @@
 #include "vek/db/GlobalText.h"
 #include "vek/db/dbUtil.h"
 #include "vek/livestock/LSBoundSQL.h"
+#include "vek/livestock/LSData.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSPickLists.h"
+#include "vek/livestock/LSSettings.h"
 #include "vek/livestock/LSStockingEngine.h"
 
 #include <QMap>
@@ -92,7 +94,10 @@ void Common(TRow &Row, const TSelectionJob &Job, double MiscShare)
     Row.Set(QStringLiteral("SelectByIAR"), LSBoundSQL::YesNo(Job.SelectByIAR));
 }
 
-void SetHerd(const QString &Field, int JobNo, int SANID, int MobID, bool ConsignedToo)
+// The herd field of the job's notice (and of the wizard's notice when there is one) set to the mob's category; with
+// AlsoField, that field of the wizard's notice too.
+void SetHerd(const QString &Field, int JobNo, int SANID, int MobID, bool ConsignedToo,
+             const QString &AlsoField = QStringLiteral("ConsignedToID"))
 {
     const QString cat = LSPickLists::GetMobField(MobID, QStringLiteral("CatID"));
     bool cleared = false;
@@ -100,9 +105,19 @@ void SetHerd(const QString &Field, int JobNo, int SANID, int MobID, bool Consign
     if (SANID != -1) {
         LSJobServices::SetSANFieldViaField(QStringLiteral("SANID"), SANID, Field, cat, cleared);
         if (ConsignedToo)
-            LSJobServices::SetSANFieldViaField(QStringLiteral("SANID"), SANID, QStringLiteral("ConsignedToID"), cat,
-                                               cleared);
+            LSJobServices::SetSANFieldViaField(QStringLiteral("SANID"), SANID, AlsoField, cat, cleared);
     }
+}
+
+// The job's statistics rows deleted, its notice number read, and its lines opened in their order.
+std::unique_ptr<TovQuery> StartJobRows(const TSelectionJob &Job, int &SANNo)
+{
+    LSBoundSQL::Exec(QStringLiteral("DELETE FROM LS_MobStats WHERE (JobNo = :j) AND (ClientID = :c)"),
+                     {{QStringLiteral("j"), Job.JobNo}, {QStringLiteral("c"), AppContext::CurrentClientID}});
+    QString sanText;
+    LSJobServices::GetSANFieldForJob(AppContext::CurrentClientID, QStringLiteral("SAN No"), Job.JobNo, sanText);
+    SANNo = sanText.trimmed().toInt();
+    return dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM ") + WorkTable + QStringLiteral(" ORDER BY AutoID"));
 }
 
 } // namespace
@@ -315,13 +330,8 @@ void PostSelections(const TSelectionJob &Job)
 
 void PostAgistmentsIn(const TSelectionJob &Job)
 {
-    LSBoundSQL::Exec(QStringLiteral("DELETE FROM LS_MobStats WHERE (JobNo = :j) AND (ClientID = :c)"),
-                     {{QStringLiteral("j"), Job.JobNo}, {QStringLiteral("c"), AppContext::CurrentClientID}});
-    QString sanText;
-    LSJobServices::GetSANFieldForJob(AppContext::CurrentClientID, QStringLiteral("SAN No"), Job.JobNo, sanText);
-    const int sanNo = sanText.trimmed().toInt();
-    std::unique_ptr<TovQuery> lines =
-        dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM ") + WorkTable + QStringLiteral(" ORDER BY AutoID"));
+    int sanNo = 0;
+    std::unique_ptr<TovQuery> lines = StartJobRows(Job, sanNo);
     const QStringList shared = SharedColumns(*lines);
     bool herdWritten = false;
     for (; !lines->Eof(); lines->Next()) {
@@ -350,6 +360,250 @@ void PostAgistmentsIn(const TSelectionJob &Job)
         LSStockingEngine::MoveTheseIn(I(l, "SupplierID"), I(l, "PdkID"), mobID, Job.JobDate, Job.JobTime, tally,
                                       S(l, "Group"), 0, F(l, "AvgWeight"), 0, 0, QStringLiteral("N"), 0, 0, 0,
                                       Job.JobNo, Job.Sequence, false, 0);
+    }
+}
+
+double PurchaseTotalCost(int RecsID, int Tally, double CostPerHead, int TotalDays)
+{
+    return RecsID == 36 ? Tally * (CostPerHead / 7) * TotalDays : Tally * CostPerHead;
+}
+
+QString PurchasesTotalText(int RecsID, int TotalHead, double TotalCost)
+{
+    const QString perHead = RecsID == 36 ? QStringLiteral("%s per Head per week") : QStringLiteral("%s per Head");
+    return SysUtils::Format(
+               QStringLiteral("%d at %s"),
+               {TotalHead, SysUtils::Format(perHead, {SysUtils::Format(QStringLiteral("%m"),
+                                                                       {Global::SafeDivide(TotalCost, TotalHead)})})}) +
+           QLatin1Char(' ');
+}
+
+void PostPurchases(const TSelectionJob &Job)
+{
+    int sanNo = 0;
+    std::unique_ptr<TovQuery> lines = StartJobRows(Job, sanNo);
+    const QStringList shared = SharedColumns(*lines);
+    const bool returning = Job.RecsID == 36;
+    bool herdsWritten = false;
+    for (; !lines->Eof(); lines->Next()) {
+        TDataSet &l = *lines;
+        const int tally = I(l, "Tally"), mobID = I(l, "MobID"), pdkID = I(l, "PdkID");
+        // A mob made in the mob dialog and not yet written carries a provisional key below -999.
+        if (!(mobID > 0 || mobID < -999) || tally <= 0)
+            continue;
+        const double misc = Job.MiscCosts * Global::SafeDivide(tally, Job.TotalTally);
+        const double cost = F(l, "CostPerHead");
+        const int days = I(l, "TotalDays");
+        // On a return the line's mob is the one agisted; it arrives as its NewMobID.
+        const int arriving = returning ? I(l, "NewMobID") : mobID;
+        const QString group = returning ? LSPickLists::GetMobNickName(arriving) : S(l, "Group");
+        TRow row;
+        for (const QString &c : shared)
+            row.Set(c, l.FieldByName(c)->Value());
+        Common(row, Job, misc);
+        const double total = (returning ? days * tally * cost / 7 : cost * tally) + misc;
+        row.Set(Job.RecsID == 26 ? QStringLiteral("Purchases")
+                                 : Job.RecsID == 32 ? QStringLiteral("Transfers") : QStringLiteral("Agistments"),
+                tally);
+        row.Set(QStringLiteral("NewMobID"), returning ? mobID : 0);
+        row.Set(QStringLiteral("MobID"), arriving);
+        row.Set(QStringLiteral("Group"), group);
+        if (returning)
+            row.Set(QStringLiteral("SaleGroup"), QStringLiteral("E"));
+        row.Set(QStringLiteral("SANID"), Job.CattleStation && sanNo > 0 ? QVariant(sanNo) : QVariant());
+        row.Set(QStringLiteral("TotVal"), total);
+        row.Set(QStringLiteral("CostPerHead"), Global::SafeDivide(total, tally));
+        row.Set(QStringLiteral("NationalLivestockNumber"), S(l, "NationalLivestockNumber").trimmed().toUpper());
+        LSBoundSQL::Insert(QStringLiteral("LS_MobStats"), row.Binds());
+        if (Job.CattleStation && !herdsWritten)
+            SetHerd(QStringLiteral("HerdIDFrom"), Job.JobNo, Job.SANID, mobID, false);
+        const TDateTime date = Job.JobDate, time = Job.JobTime;
+        if (!returning) {
+            // As a rebuild replays the row: from nowhere into the destination.
+            LSStockingEngine::MoveTheseIn(0, pdkID, mobID, date, time, tally, group, 0, F(l, "AvgWeight"), 0, 0,
+                                          QStringLiteral("N"), 0, 0, 0, Job.JobNo, Job.Sequence,
+                                          Job.RecsID == 32 && !LSSettings::IsQuvoClient(), 0);
+            herdsWritten = true;
+            continue;
+        }
+        if (Job.CattleStation && !herdsWritten)
+            SetHerd(QStringLiteral("HerdIDTo"), Job.JobNo, Job.SANID, arriving, true, QStringLiteral("ConsigneeID"));
+        herdsWritten = true;
+        // The head leaving the agistment paddock.
+        const int agistPdk = std::abs(I(l, "SupplierID"));
+        TRow away;
+        for (const QString &c : shared)
+            away.Set(c, l.FieldByName(c)->Value());
+        Common(away, Job, misc);
+        away.Set(QStringLiteral("MobID"), mobID);
+        away.Set(QStringLiteral("PdkID"), agistPdk);
+        away.Set(QStringLiteral("NewMobID"), mobID);
+        away.Set(QStringLiteral("SANID"), 0);
+        away.Set(QStringLiteral("SaleGroup"), QStringLiteral("I"));
+        away.Set(QStringLiteral("Group"), S(l, "Group"));
+        away.Set(QStringLiteral("Agistments"), -tally);
+        for (const char *c : {"MiscCosts", "CostPerHead", "TotVal", "MiscIncome"})
+            away.Set(QLatin1String(c), 0);
+        LSBoundSQL::Insert(QStringLiteral("LS_MobStats"), away.Binds());
+        // As a rebuild replays the two rows.
+        LSStockingEngine::MoveTheseOut(agistPdk, I(l, "SupplierID"), mobID, date, time, S(l, "Group"), tally, 0, false,
+                                       false, Job.JobNo, Job.Sequence, false, Job.SelectByIAR, 0);
+        LSStockingEngine::MoveTheseIn(I(l, "SupplierID"), pdkID, arriving, date, time, tally, group, 0,
+                                      F(l, "AvgWeight"), 0, 0, QStringLiteral("N"), 0, 0, 0, Job.JobNo, Job.Sequence,
+                                      false, 0);
+    }
+}
+
+bool AgistedAwayTerms(int MobID, int AgistPdkID, TDateTime Date, double &CostPerHead, int &DaysAway)
+{
+    // The row of the mob arriving on the agistment paddock, and the expenses of the same job's leaving row.
+    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
+        QStringLiteral("SELECT a.TheDate, (SELECT MAX(e.CostPerHead) FROM LS_MobStats e WHERE e.JobNo = a.JobNo AND "
+                       "e.ClientID = a.ClientID AND e.SaleGroup = 'E' AND (e.MobID = :m OR e.NewMobID = :m)) FROM "
+                       "LS_MobStats a WHERE a.MobID = :m AND a.PdkID = :p AND a.ClientID = :c AND a.ActivityID = 1172 "
+                       "AND a.Agistments > 0 AND a.TheDate <= :d ORDER BY a.TheDate DESC, a.JobNo DESC"),
+        {{QStringLiteral("m"), MobID},
+         {QStringLiteral("p"), AgistPdkID},
+         {QStringLiteral("c"), AppContext::CurrentClientID},
+         {QStringLiteral("d"), LSBoundSQL::DateOrNull(Date)}});
+    if (q->Eof())
+        return false;
+    DaysAway = int(std::trunc(Date - q->Fields()[0]->AsDateTime()));
+    CostPerHead = q->Fields()[1]->AsFloat();
+    return true;
+}
+
+QList<LSSalesDetails::TSaleGroup> SaleGroups(const TKeyedList<TMobObj> *Mobs)
+{
+    QList<LSSalesDetails::TSaleGroup> groups;
+    std::unique_ptr<TovQuery> q = dbUtil::OpenWorkQuery(
+        QStringLiteral("SELECT SaleGroup, SUM(Tally) AS GrpSales FROM ") + WorkTable +
+        QStringLiteral(" WHERE SaleGroup IS NOT NULL GROUP BY SaleGroup ORDER BY SaleGroup"));
+    for (; !q->Eof(); q->Next()) {
+        const QString code = q->Fields()[0]->AsString();
+        QString label = QLatin1Char('[') + code + QLatin1Char(']');
+        for (int k = 0; Mobs && k < Mobs->Count(); ++k) {
+            const TMobObj *m = Mobs->Objects(k);
+            if (!m || code.isEmpty() || !m->MobCode.endsWith(code) || m->MobCode.size() < code.size() + 1)
+                continue;
+            bool number = false;
+            const int catID = m->MobCode.mid(m->MobCode.size() - code.size() - 1, 1).toInt(&number);
+            const QString name =
+                LSLookups::GetSubCategoryName(LSLookups::GetCategoryName(number ? catID : -1), code);
+            if (!name.isEmpty() && name != QLatin1String("@"))
+                label = name + QLatin1Char(' ') + label;
+            break;
+        }
+        groups.append({code, q->Fields()[1]->AsInteger(), label});
+    }
+    return groups;
+}
+
+void PostSaleRows(const TSelectionJob &Job, const TKeyedList<TMobObj> &Mobs, double MiscIncome,
+                  const QString &VendorDeclaration)
+{
+    int sanNo = 0;
+    std::unique_ptr<TovQuery> lines = StartJobRows(Job, sanNo);
+    const QStringList shared = SharedColumns(*lines);
+    // Each mob's line, by paddock and mob.
+    QList<int> lineOf;
+    QList<LSSalesDetails::TSoldMob> sold;
+    for (int k = 0; k < Mobs.Count(); ++k) {
+        const TMobObj *m = Mobs.Objects(k);
+        int found = -1;
+        if (m) {
+            int at = 0;
+            for (lines->First(); !lines->Eof(); lines->Next(), ++at)
+                if (I(*lines, "PdkID") == m->PdkID && I(*lines, "MobID") == m->MobID) {
+                    found = at;
+                    break;
+                }
+        }
+        lineOf << found;
+        LSSalesDetails::TSoldMob mob;
+        mob.HasLine = found >= 0;
+        mob.Head = m ? m->HeadInJob() : 0;
+        if (mob.HasLine) {
+            mob.SaleGroup = S(*lines, "SaleGroup");
+            mob.CurrentMobTally = I(*lines, "CurrentMobTally");
+        }
+        sold << mob;
+    }
+    std::unique_ptr<TovQuery> rows = dbUtil::OpenWorkQuery(
+        QStringLiteral("SELECT * FROM LSMobStatsWork ORDER BY SaleGroup, SalesClassID, AutoID"));
+    QList<LSSalesDetails::TSaleLine> saleRows;
+    for (; !rows->Eof(); rows->Next())
+        saleRows.append({S(*rows, "SaleGroup"), I(*rows, "Tally")});
+    const QList<LSSalesDetails::TShare> shares = LSSalesDetails::ShareOut(saleRows, sold, SaleGroups());
+    bool herdWritten = false;
+    for (const LSSalesDetails::TShare &share : shares) {
+        rows->First();
+        rows->MoveBy(share.Row);
+        lines->First();
+        lines->MoveBy(lineOf[share.Mob]);
+        TDataSet &r = *rows, &q = *lines;
+        TRow row;
+        for (const QString &c : shared)
+            row.Set(c, q.FieldByName(c)->Value());
+        Common(row, Job, Job.MiscCosts * share.Ratio);
+        row.Set(QStringLiteral("MiscIncome"), MiscIncome * share.Ratio);
+        row.Set(QStringLiteral("VendorDEC"), VendorDeclaration);
+        row.Set(Job.RecsID == 38 ? QStringLiteral("Transfers") : QStringLiteral("Sales"), share.Head);
+        row.Set(QStringLiteral("CurrentMobTally"), share.CurrentMobTally);
+        row.Set(QStringLiteral("TotVal"), F(r, "CostPerHead") * share.Head);
+        for (const char *c : {"CostPerHead", "SkinsPerHead", "PriceKg", "AveWeight", "ConditionScore", "Yield"})
+            row.Set(QLatin1String(c), F(r, c));
+        // The sale row's weight also as the mob's: the job is read back grouped by it.
+        row.Set(QStringLiteral("AvgWeight"), F(r, "AveWeight"));
+        row.Set(QStringLiteral("PriceSoldMethod"), I(r, "PriceSoldMethod"));
+        if (!Job.CattleStation)
+            row.Set(QStringLiteral("DressedOrLiveWeight"), LSBoundSQL::YesNo(r.FieldByName(QStringLiteral(
+                                                               "DressedorLiveWeight"))->AsBoolean()));
+        row.Set(QStringLiteral("SalesClassID"), I(r, "SalesClassID"));
+        row.Set(QStringLiteral("TotalDays"), 0);
+        if (Job.CattleStation && sanNo > 0)
+            row.Set(QStringLiteral("SANID"), sanNo);
+        LSBoundSQL::Insert(QStringLiteral("LS_MobStats"), row.Binds());
+        if (Job.CattleStation && !herdWritten)
+            SetHerd(QStringLiteral("HerdIDFrom"), Job.JobNo, Job.SANID, I(q, "MobID"), false);
+        herdWritten = true;
+    }
+}
+
+void LoadSaleRows(int RecsID, int JobNo, bool CattleStation, double &MiscCosts, double &MiscIncome)
+{
+    std::unique_ptr<TovQuery> money = LSBoundSQL::Open(
+        QStringLiteral("SELECT SUM(MiscCosts), SUM(MiscIncome) FROM LS_MobStats WHERE (JobNo = :j) AND (ClientID = :c)"),
+        {{QStringLiteral("j"), JobNo}, {QStringLiteral("c"), AppContext::CurrentClientID}});
+    MiscCosts = money->Eof() ? 0 : money->Fields()[0]->AsFloat();
+    MiscIncome = money->Eof() ? 0 : money->Fields()[1]->AsFloat();
+    dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM LSMobStatsWork"));
+    QString sql = LSDataModule::GetLSData()->DesignSQL(RecsID == 38 ? QStringLiteral("QuvoGroupSalesBySaleGroups")
+                                                                     : QStringLiteral("SalesBySaleGroups"));
+    dbUtil::InsertSQLWhere(sql, QStringLiteral("LS_MobStats.JobNo = ") + QString::number(JobNo));
+    std::unique_ptr<TovQuery> grouped = dbUtil::OpenQuery(sql, dbUtil::ooReRaise);
+    TovTable work;
+    work.SetDatabaseName(dbUtil::CurrentWorkAlias);
+    work.SetTableName(QStringLiteral("LSMobStatsWork"));
+    work.Open();
+    int key = 0;
+    for (; !grouped->Eof(); grouped->Next()) {
+        work.Append();
+        for (int i = 0; i < work.Fields().Count(); ++i) {
+            TField *target = work.Field(i);
+            if (target->FieldName().compare(QLatin1String("AutoID"), Qt::CaseInsensitive) == 0)
+                continue;
+            if (TField *source = grouped->FindField(target->FieldName()))
+                target->SetValue(source->Value());
+        }
+        work.FieldByName(QStringLiteral("Tally"))->SetAsInteger(grouped->FieldByName(QStringLiteral("Sales"))->AsInteger());
+        if (!CattleStation)
+            work.FieldByName(QStringLiteral("SaleGroup"))->SetAsString(QStringLiteral("A"));
+        work.Post();
+        const int assigned = work.FieldByName(QStringLiteral("AutoID"))->AsInteger();
+        if (assigned != ++key)
+            dbUtil::ExecWorkSQL(
+                QStringLiteral("UPDATE LSMobStatsWork SET AutoID = %1 WHERE AutoID = %2").arg(key).arg(assigned));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "vek/livestock/LSLookups.h"
 #include "vek/livestock/LSMobObjects.h"
+#include "vek/lspages/LSSalesDetails.h"
 
 #include <QList>
 #include <QString>
@@ -57,6 +58,38 @@ void PostSelections(const TSelectionJob &Job);
 void PostAgistmentsIn(const TSelectionJob &Job);
 // "Total Agistments In: <head> head at <money> per head per week (Avg.) ".
 QString AgistmentsInTotalText(int TotalHead, double TotalWeeklyIncome);
+// ---- Purchases (kind 26), transfers in (32) and agistment returns (36): stock coming onto the farm, one line per
+// mob with its head and destination paddock
+// The job's LS_MobStats rows replaced by one per line with a mob and head (two on an agistment return: the mob
+// arriving and the mob leaving the agistment paddock), the herds of the job's notice once, and the head stocked into
+// the destination paddocks, in the caller's transaction; a failure is raised.
+void PostPurchases(const TSelectionJob &Job);
+// A line's total: on an agistment return Tally x CostPerHead / 7 x TotalDays (expenses a head a week), else
+// Tally x CostPerHead.
+double PurchaseTotalCost(int RecsID, int Tally, double CostPerHead, int TotalDays);
+// "<head> at <money> per Head " ("per Head per week" on an agistment return), the average of TotalCost.
+QString PurchasesTotalText(int RecsID, int TotalHead, double TotalCost);
+// What a mob agisted away brings home: the expenses a head a week and the days since it went, from its latest
+// agistment-away job into that paddock up to Date; false (the outputs untouched) when there is none.
+bool AgistedAwayTerms(int MobID, int AgistPdkID, TDateTime Date, double &CostPerHead, int &DaysAway);
+
+// ---- Sales and group transfers out: the sale rows of the work table LSMobStatsWork shared out over the mobs sold
+// The sale groups of the lines: head selected per group, in group order, labelled "[<group>]" with the name of the
+// sub-category it stands for in front: that of the first mob of Mobs whose code ends in the group, the character
+// before being its category's ID.
+QList<LSSalesDetails::TSaleGroup> SaleGroups(const TKeyedList<TMobObj> *Mobs = nullptr);
+// The job's LS_MobStats rows replaced by one per sale row (in the order of group, class and key) and mob of its
+// group (LSSalesDetails::ShareOut over Mobs, found in the lines by paddock and mob), with the money shared by head
+// and the notice's herd once; in the caller's transaction, a failure raised. Job.RecsID 25 writes Sales, 38
+// Transfers.
+void PostSaleRows(const TSelectionJob &Job, const TKeyedList<TMobObj> &Mobs, double MiscIncome,
+                  const QString &VendorDeclaration);
+
+// An edited job's sale rows read back into LSMobStatsWork, grouped by sale group and sale details (record kind 25
+// through the livestock data module's SalesBySaleGroups, 38 through QuvoGroupSalesBySaleGroups), keys from 1;
+// outside the cattle-station mode every row in group "A". MiscCosts and MiscIncome get the job's sums.
+void LoadSaleRows(int RecsID, int JobNo, bool CattleStation, double &MiscCosts, double &MiscIncome);
+
 // 1 + the largest LineNo of the lines.
 int NextLineNo();
 

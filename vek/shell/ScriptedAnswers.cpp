@@ -182,6 +182,30 @@ bool SetDataGridCell(TDBGrid *Grid, const QString &Address, const QString &Text)
     return false;
 }
 
+// "grid[row,Field]" without a text: opens the dialog of that cell, as its "..." button does; the row after the
+// last is a new one.
+bool OpenDataGridCellDialog(TDBGrid *Grid, const QString &Address)
+{
+    const QStringList parts = Address.split(QLatin1Char(','));
+    TDataSet *data = Grid->DataSource() ? Grid->DataSource()->DataSet() : nullptr;
+    bool number = false;
+    const int row = parts.size() == 2 ? parts[0].trimmed().toInt(&number) : -1;
+    if (!data || !number || row < 0 || row > data->RecordCount())
+        return false;
+    TField *field = data->FindField(parts[1].trimmed());
+    if (!field)
+        return false;
+    if (row == data->RecordCount()) {
+        if (data->State() == dsEdit || data->State() == dsInsert)
+            data->Post();
+        data->Append();
+    } else {
+        data->First();
+        data->MoveBy(row);
+    }
+    return Grid->OpenCellDialog(field);
+}
+
 // Chooses the outline's item of that index, as a click on a single-choice outline does.
 bool SelectOutlineItem(TMultiOutline *Outline, int index)
 {
@@ -402,6 +426,11 @@ QString RunDialogSteps(QWidget *Form, const QString &Steps)
         }
         if (auto *grid = qobject_cast<TDBGrid *>(child); grid && !address.isEmpty() && equals >= 0) {
             if (!SetDataGridCell(grid, address, value))
+                return step;
+        } else if (auto *dialogGrid = qobject_cast<TDBGrid *>(child); dialogGrid && !address.isEmpty()) {
+            bool done = false;
+            AppHooks::Guarded([&] { done = OpenDataGridCellDialog(dialogGrid, address); });
+            if (!done)
                 return step;
         } else if (auto *cells = qobject_cast<TovStringGrid *>(child); cells && !address.isEmpty() && equals >= 0) {
             bool done = false;

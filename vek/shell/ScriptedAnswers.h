@@ -15,7 +15,8 @@
 // clicks the item of that text of an outline (an item below another also by its path, "Farm\Paddock") or the
 // first cell of that text of a string grid; "name+=text" ticks the item of that text of a check list and
 // "name-=text" clears it; "name[row,Field]=text" types the text into the data grid's cell of that row (from 0) and
-// field, choosing it where the column offers a drop-down, the row after the last being a new row; a plain "name"
+// field, choosing it where the column offers a drop-down, the row after the last being a new row, and without
+// "=text" opens that cell's dialog (as its "..." button does); a plain "name"
 // clicks that button or triggers that menu item (a disabled one fails the step); "name=2" on a page control shows
 // its page of that index; and "grab" saves a picture of the dialog where VEK_SCREENSHOT says ("%1" becoming
 // "dialog1", "dialog2" ...). In a text a blank is written "%20", ";" "%3B" and "%" "%25". "frmClientAdd:

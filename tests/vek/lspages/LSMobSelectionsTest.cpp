@@ -287,4 +287,69 @@ TEST_F(LSMobSelectionsTest, AnAgistmentAwayPicksItsDestinationFromTheAgistmentFa
                                               QStringLiteral("Seven Hills=901")}));
 }
 
+TEST_F(LSMobSelectionsTest, SaleRowsAreWrittenPerMobOfTheirGroupWithTheMoneySharedByHead)
+{
+    // Lines: MobID, PdkID, SaleGroup, head, head standing. Sale rows: SaleGroup, class, head, weight, price a
+    // kilogram, price a head.
+    const auto stage = [](const QStringList &Lines, const QStringList &Rows) {
+        LSMobSelections::ClearLines();
+        dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM LSMobStatsWork"));
+        int key = 0;
+        for (const QString &line : Lines) {
+            const QStringList v = line.split(u',');
+            dbUtil::ExecWorkSQL(QStringLiteral("INSERT INTO lsMobSelections (AutoID, [LineNo], MobID, PdkID, "
+                                               "SaleGroup, Tally, CurrentMobTally, [Group]) VALUES (%1, %1, %2, %3, "
+                                               "'%4', %5, %6, 'G')")
+                                    .arg(++key)
+                                    .arg(v[0], v[1], v[2], v[3], v[4]));
+        }
+        key = 0;
+        for (const QString &row : Rows) {
+            const QStringList v = row.split(u',');
+            dbUtil::ExecWorkSQL(QStringLiteral("INSERT INTO LSMobStatsWork (AutoID, SaleGroup, SalesClassID, Tally, "
+                                               "AveWeight, PriceKg, CostPerHead, DressedorLiveWeight) VALUES (%1, "
+                                               "'%2', %3, %4, %5, %6, %7, True)")
+                                    .arg(++key)
+                                    .arg(v[0], v[1], v[2], v[3], v[4], v[5]));
+        }
+    };
+    // Ewes and rams, 5 head each, in one group; two rows of 5 at 100 and 80 a head; costs 100 and income 20.
+    stage({QStringLiteral("102,10,A,5,50"), QStringLiteral("101,10,A,5,40")},
+          {QStringLiteral("A,2,5,40,2,80"), QStringLiteral("A,1,5,40,2.5,100")});
+    TKeyedList<TMobObj> mobs;
+    Choose(mobs, MobEwes, "E1", PdkTop, "Ewes", 50, 5);
+    Choose(mobs, MobRams, "R1", PdkTop, "Rams", 40, 5);
+    LSMobSelections::TSelectionJob job = Job(25, 1160, 10, 100);
+    LSMobSelections::PostSaleRows(job, mobs, 20, QStringLiteral("VD 1"));
+    // The rows in class order; the first row 2.5 of the ewes' 5 rounds to 2, the rams take the rest; the last row
+    // what each mob has left; the head standing shared the same way.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, PdkID, Sales, CurrentMobTally, MiscCosts, MiscIncome, TotVal, "
+                                       "CostPerHead, PriceKg, AveWeight, SalesClassID, VendorDEC, SaleGroup, "
+                                       "DressedOrLiveWeight, ActivityID FROM LS_MobStats WHERE JobNo = 7000 ORDER BY "
+                                       "AutoID")),
+              (QStringList{QStringLiteral("102|10|2|20|20|4|200|100|2.5|40|1|VD 1|A|True|1160"),
+                           QStringLiteral("101|10|3|24|30|6|300|100|2.5|40|1|VD 1|A|True|1160"),
+                           QStringLiteral("102|10|3|30|30|6|240|80|2|40|2|VD 1|A|True|1160"),
+                           QStringLiteral("101|10|2|16|20|4|160|80|2|40|2|VD 1|A|True|1160")}));
+    // Two groups, the last mob chosen in the other one: each mob's rows add up to its head (the head moved out).
+    stage({QStringLiteral("102,10,A,6,50"), QStringLiteral("103,11,A,4,30"), QStringLiteral("101,10,B,3,40")},
+          {QStringLiteral("A,1,7,0,0,10"), QStringLiteral("A,2,3,0,0,10"), QStringLiteral("B,1,3,0,0,10")});
+    TKeyedList<TMobObj> groups;
+    Choose(groups, MobEwes, "E1A", PdkTop, "Ewes", 50, 6);
+    Choose(groups, MobWethers, "W1A", PdkFlat, "Wethers", 30, 4);
+    Choose(groups, MobRams, "R1B", PdkTop, "Rams", 40, 3);
+    job = Job(38, 1174, 13, 0);
+    job.JobNo = 7001;
+    LSMobSelections::PostSaleRows(job, groups, 0, QString());
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, SUM(Transfers), SUM(CurrentMobTally) FROM LS_MobStats WHERE "
+                                       "JobNo = 7001 GROUP BY MobID ORDER BY MobID")),
+              (QStringList{QStringLiteral("101|3|40"), QStringLiteral("102|6|50"), QStringLiteral("103|4|30")}));
+    // The groups named by the sub-category of the first mob whose code ends in them (category 1, the sheep).
+    QStringList labels;
+    for (const LSSalesDetails::TSaleGroup &g : LSMobSelections::SaleGroups(&groups))
+        labels << QStringLiteral("%1=%2 %3").arg(g.Code).arg(g.Count).arg(g.Label);
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("A=10 Merino [A]"), QStringLiteral("B=3 Crossbred [B]")}));
+    EXPECT_EQ(LSMobSelections::SaleGroups().value(1).Label, QStringLiteral("[B]"));
+}
+
 } // namespace

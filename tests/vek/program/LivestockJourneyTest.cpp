@@ -2,7 +2,8 @@
 // made in the mobs window, part of it moved to a paddock of the demonstration data through the livestock wizard
 // (three dying on the way), and the livestock diary and the stored stocking rows after it. Moving more head than the
 // mob has, unconfirmed, and a move cancelled half-way leave nothing behind. A treatment of two mobs, one in part,
-// recorded through the wizard. A transfer out of part of a mob with its expenses.
+// recorded through the wizard. A transfer out of part of a mob with its expenses. A purchase of a mob made in the mob
+// dialog, stocked into a paddock. A sale of part of a mob split into two sale rows on the sales details page.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -185,6 +186,64 @@ TEST(LivestockJourney, PartOfAMobTransferredOutLeavesItsPaddockWithTheExpensesOn
               QStringList{QStringLiteral("2|20")});
     // One job for the one line.
     EXPECT_EQ(Rows(demo, "SELECT COUNT(DISTINCT JobNo) FROM LS_MobStats WHERE ActivityID = 1166"),
+              QStringList{QStringLiteral("1")});
+}
+
+TEST(LivestockJourney, AMobMadeInTheMobDialogIsPurchasedIntoAPaddockWithItsCostsOnItsStatisticsRow)
+{
+    QTemporaryDir home;
+    // 12 head of a new merino mob bought at 80.00 a head into the river flat, with 24.00 of other costs.
+    const QString dialogs = QStringLiteral(
+        "MoreGeneralSettingsForm: cbLivestock btOK; "
+        "WizardForm: lbActivity=Livestock%20Purchases DoToday Next Selections[0,MobCode] "
+        "Selections[0,PdkID]=River%20Flat%20:%20Riverside Selections[0,Tally]=12 Selections[0,CostPerHead]=80 "
+        "edMiscCosts=24 grab Commit Cancel; "
+        "NewExistingMobFrm: SpeedButton2 cbCategory=Sheep cbSubCats=Merino cbSex=Male cbYearBorn=Mixed eTag=PJ "
+        "Ok_Btn");
+    const TRun run = RunJourney(
+        home.path(), QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"), dialogs);
+    ASSERT_TRUE(CleanRun(run));
+    const std::string all = All(run);
+    EXPECT_EQ(DoneCount(Matching(run.Lines, QStringLiteral("Dialog: "))), 3) << all;
+
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    // Cost per head 80 + 24 / 12.
+    EXPECT_EQ(Rows(demo, "SELECT S.PdkID, S.Purchases, S.MiscCosts, S.TotVal, S.CostPerHead, S.JobNo > 0 FROM "
+                         "LS_MobStats AS S WHERE S.ActivityID = 1161 AND S.MobID IN " OWN_MOBS),
+              QStringList{QStringLiteral("1|12|24.0|984.0|82.0|1")});
+    EXPECT_EQ(Rows(demo, "SELECT S.PdkID, S.Tally FROM LS_StkdPdks AS S WHERE S.[Current] <> 0 AND S.Tally > 0 AND "
+                         "S.MobID IN " OWN_MOBS),
+              QStringList{QStringLiteral("1|12")});
+    EXPECT_EQ(Rows(demo, "SELECT COUNT(*) FROM LA_Diary WHERE pchrecs <> 0 AND TheDate IN (SELECT TheDate FROM "
+                         "LS_MobStats WHERE ActivityID = 1161)"),
+              QStringList{QStringLiteral("1")});
+}
+
+TEST(LivestockJourney, PartOfAMobSoldInTwoSaleRowsIsStoredPerRowWithItsPrices)
+{
+    QTemporaryDir home;
+    // 100 of the 120 maiden ewes sold: 60 of 45 kg at 3.00 a kilogram, the 40 left at 120.00 a head.
+    const QString dialogs = QStringLiteral(
+        "MoreGeneralSettingsForm: cbLivestock btOK; "
+        "WizardForm: lbActivity=Livestock%20Sales DoToday Next cbFromFarm=Riverside moMobCodes=F\u00ad25* "
+        "grdSel[0,Tally]=100 Next Selections[0,Tally]=60 Selections[0,AveWeight]=45 Selections[0,PriceKg]=3 "
+        "Selections[1,CostPerHead]=120 eMiscCosts=50 grab Commit Cancel");
+    const TRun run = RunJourney(
+        home.path(), QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"), dialogs);
+    ASSERT_TRUE(CleanRun(run));
+    EXPECT_EQ(DoneCount(Matching(run.Lines, QStringLiteral("Dialog: "))), 2) << All(run);
+
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    EXPECT_EQ(Rows(demo, "SELECT M.Nickname, S.PdkID, S.Sales, S.AveWeight, S.PriceKg, S.CostPerHead, S.TotVal, "
+                         "S.MiscCosts FROM LS_MobStats AS S INNER JOIN LS_MobsList AS M ON S.MobID = M.MobID WHERE "
+                         "S.ActivityID = 1160 ORDER BY S.Sales DESC"),
+              (QStringList{QStringLiteral("Maiden Ewes|2|60|45.0|3.0|135.0|8100.0|30.0"),
+                           QStringLiteral("Maiden Ewes|2|40|0.0|0.0|120.0|4800.0|20.0")}));
+    EXPECT_EQ(Rows(demo, "SELECT S.PdkID, S.Tally FROM LS_StkdPdks AS S INNER JOIN LS_MobsList AS M ON S.MobID = "
+                         "M.MobID WHERE S.[Current] <> 0 AND M.Nickname = 'Maiden Ewes'"),
+              QStringList{QStringLiteral("2|20")});
+    EXPECT_EQ(Rows(demo, "SELECT COUNT(*) FROM LA_Diary WHERE salrecs <> 0 AND TheDate IN (SELECT TheDate FROM "
+                         "LS_MobStats WHERE ActivityID = 1160)"),
               QStringList{QStringLiteral("1")});
 }
 

@@ -1,6 +1,8 @@
 #include "vek/lspages/forms/LSPagesForms.h"
 
 #include "vek/lspages/forms/AgistmentIn.h"
+#include "vek/lspages/forms/Purchase.h"
+#include "vek/lspages/forms/SalesDetails.h"
 #include "vek/lspages/forms/SelectTreatMobs.h"
 #include "vek/lspages/forms/TreatDetails.h"
 #include "vek/lswizard/LSWizard.h"
@@ -14,6 +16,10 @@ void Register()
         LSWizard::RegisterPageFactory(page, [] { return new TSelectTreatMobs; });
     LSWizard::RegisterPageFactory(122, [] { return new TTreatDetailsForm; });
     LSWizard::RegisterPageFactory(111, [] { return new TAgistmentInFrm; });
+    // One purchases page for purchases, transfers in and agistment returns.
+    for (int page : {107, 113, 124})
+        LSWizard::RegisterPageFactory(page, [page] { return new TPurchaseFrm(page); });
+    LSWizard::RegisterPageFactory(119, [] { return new TSalesDetFrm; });
 }
 
 } // namespace LSPagesForms

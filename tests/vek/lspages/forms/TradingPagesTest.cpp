@@ -19,6 +19,9 @@
 #include "vek/base/Registry.h"
 #include "vek/lspages/forms/AgistArrival.h"
 #include "vek/lspages/forms/AgistmentIn.h"
+#include "vek/lspages/forms/Purchase.h"
+#include "vek/lspages/forms/SalesDetails.h"
+#include <QTableWidget>
 #include "vek/livestock/forms/LSNewMobForm.h"
 #include "vek/lspages/forms/LSPagesForms.h"
 #include "vek/lspages/forms/SelectTreatMobs.h"
@@ -95,6 +98,22 @@ protected:
         q->Edit();
         q->FieldByName(QLatin1String(Field))->SetValue(Value);
         q->Post();
+    }
+    // A new crossbred mob of the tag made on the mob dialog's new-mob page.
+    static void MakeMob(TNewExistingMobFrm *D, const char *Tag)
+    {
+        D->SpeedButton2->click();
+        const auto choose = [](QComboBox *Combo, const char *Text) {
+            Combo->setCurrentIndex(Combo->findText(QLatin1String(Text)));
+            Q_EMIT Combo->activated(Combo->currentIndex());
+        };
+        choose(D->cbCategory, "Sheep");
+        choose(D->cbSubCats, "Crossbred");
+        choose(D->cbSex, "Male");
+        choose(D->cbYearBorn, "Mixed");
+        D->eTag->setText(QLatin1String(Tag));
+        ASSERT_TRUE(D->Ok_Btn->isEnabled());
+        D->Ok_Btn->click();
     }
     static QStringList Lines()
     {
@@ -717,18 +736,7 @@ protected:
                 if (d->isVisible())
                     d->reject();
             });
-            d->SpeedButton2->click();
-            const auto choose = [](QComboBox *Combo, const char *Text) {
-                Combo->setCurrentIndex(Combo->findText(QLatin1String(Text)));
-                Q_EMIT Combo->activated(Combo->currentIndex());
-            };
-            choose(d->cbCategory, "Sheep");
-            choose(d->cbSubCats, "Crossbred");
-            choose(d->cbSex, "Male");
-            choose(d->cbYearBorn, "Mixed");
-            d->eTag->setText(QLatin1String(Tag));
-            ASSERT_TRUE(d->Ok_Btn->isEnabled());
-            d->Ok_Btn->click();
+            MakeMob(d, Tag);
         });
         P->MobCodeDialog();
         P->NewRecs->FieldByName(QStringLiteral("Tally"))->SetAsInteger(Head);
@@ -883,5 +891,588 @@ TEST_F(AgistmentInPage, AnEditedJobWhoseSaveFailsHalfWayIsLeftAsItWasAndTheWizar
          }},
         [&entry] { return LSEditRecs::EditLSDiaryEntry(entry.get(), 28); });
     EXPECT_FALSE(saved);
+    EXPECT_EQ(rows(), before);
+}
+
+// Stock coming onto the farm on the purchases page: purchases (page 107), transfers in (113) and agistment returns
+// (124, through the agistment page).
+class PurchasePages : public TradingPages {
+protected:
+    void SetUp() override
+    {
+        TradingPages::SetUp();
+        for (const auto &[id, name] : QList<std::pair<int, const char *>>{{1161, "Livestock Purchases"},
+                                                                          {1165, "Stock Transfers In"},
+                                                                          {1173, "Agistments Return"}})
+            Exec(QStringLiteral("INSERT INTO Operations (OperationID, GroupID, Operation) VALUES (%1, 1, '%2')")
+                     .arg(id)
+                     .arg(QLatin1String(name)));
+        ProgramOptions::Flags().LSTransfersIn = true;
+        // Paddocks in use.
+        Exec(QStringLiteral("UPDATE PdkStats SET IsCurrent = -1"));
+        Exec(QStringLiteral("INSERT INTO InvSuppliers (SupplierID, ClientID, Supplier, IsCurrent, Is_Vendor, "
+                            "NationalLivestockNumber) VALUES (71, 1, 'Smith''s Stud', -1, -1, ' nsw123 ')"));
+    }
+    void TearDown() override
+    {
+        ProgramOptions::Flags().LSTransfersIn = false;
+        for (int page : {107, 113, 124})
+            LSWizard::UnregisterPageFactory(page);
+        TradingPages::TearDown();
+    }
+    static void SetRow(TPurchaseFrm *P, int Row, const char *Field, const QVariant &Value)
+    {
+        TovQuery *q = P->NewRecs.get();
+        q->First();
+        q->MoveBy(Row);
+        q->Edit();
+        q->FieldByName(QLatin1String(Field))->SetValue(Value);
+        q->Post();
+    }
+    // A line of the mob made in the mob dialog (a crossbred of the tag) or, with Mob, of that existing mob.
+    static void AddLine(TPurchaseFrm *P, const char *Tag, int Mob = 0)
+    {
+        P->NewRecs->Append();
+        InNextModal<TNewExistingMobFrm>([Tag, Mob](TNewExistingMobFrm *d) {
+            const auto close = qScopeGuard([d] {
+                if (d->isVisible())
+                    d->reject();
+            });
+            if (Mob) {
+                for (size_t i = 0; i < d->ListMobs.size(); ++i)
+                    if (d->ListMobs[i] && d->ListMobs[i]->MobID == Mob)
+                        d->MobListBox->item(int(i))->setSelected(true);
+                d->UpdateOK();
+                ASSERT_TRUE(d->Ok_Btn->isEnabled());
+                d->Ok_Btn->click();
+                return;
+            }
+            MakeMob(d, Tag);
+        });
+        P->MobCodeDialog();
+    }
+    static QStringList Stats(int Operation)
+    {
+        return QueryRows(QStringLiteral("SELECT MobID, PdkID, Purchases, Transfers, Agistments, MiscCosts, TotVal, "
+                                        "CostPerHead, NationalLivestockNumber, SaleGroup, NewMobID, SupplierID FROM "
+                                        "LS_MobStats WHERE ActivityID = %1 ORDER BY AutoID")
+                             .arg(Operation));
+    }
+    // The purchase of the Part's example: 6 head at 100 of a new mob into the top, 4 wethers at 50 into the flat
+    // from Smith's, miscellaneous costs of 20.
+    static std::function<void()> PurchaseLines(int &NewMob)
+    {
+        return [&NewMob] {
+            auto *p = Page<TPurchaseFrm>();
+            ASSERT_TRUE(p);
+            EXPECT_EQ(p->NewRecs->FieldByName(QStringLiteral("Tally"))->DisplayLabel(), QStringLiteral("Number~Purchased"));
+            EXPECT_EQ(p->NewRecs->FieldByName(QStringLiteral("SupplierID"))->DisplayLabel(),
+                      QStringLiteral("Purchased From"));
+            EXPECT_FALSE(p->NewRecs->FieldByName(QStringLiteral("TotalDays"))->Visible());
+            EXPECT_FALSE(WizardForm->Commit->isEnabled());
+            AddLine(p, "PB");
+            ASSERT_EQ(p->NewRecs->RecordCount(), 1);
+            NewMob = p->NewRecs->FieldByName(QStringLiteral("MobID"))->AsInteger();
+            ASSERT_GT(NewMob, MobSteers);
+            // The destinations are the livestock paddocks by name and farm.
+            const QList<TDBGrid::TPickItem> paddocks = p->Selections->PickList(QStringLiteral("PdkID"));
+            ASSERT_EQ(paddocks.size(), 4);
+            EXPECT_EQ(paddocks.value(2).Text, QStringLiteral("Flat : Riverbend"));
+            EXPECT_EQ(paddocks.value(2).Value.toInt(), PdkFlat);
+            SetRow(p, 0, "PdkID", PdkTop);
+            SetRow(p, 0, "Tally", 6);
+            SetRow(p, 0, "CostPerHead", 100);
+            SetRow(p, 0, "Comments", QStringLiteral("Bought in"));
+            SetRow(p, 0, "AvgWeight", 42.5);
+            EXPECT_EQ(p->NewRecs->FieldByName(QStringLiteral("TotalCost"))->AsFloat(), 600);
+            // A new line carries the last posted line's details, and one without a mob is dropped silently.
+            p->NewRecs->Append();
+            for (const auto &[field, value] : QList<std::pair<const char *, QVariant>>{
+                     {"Comments", QStringLiteral("Bought in")}, {"CostPerHead", 100.0}, {"AvgWeight", 42.5},
+                     {"MobID", -1}, {"PdkID", -1}, {"Tally", 0}})
+                EXPECT_EQ(p->NewRecs->FieldByName(QLatin1String(field))->Value().toString(), value.toString())
+                    << field;
+            p->NewRecs->FieldByName(QStringLiteral("Tally"))->SetAsInteger(5);
+            EXPECT_THROW(p->NewRecs->Post(), EAbort);
+            EXPECT_EQ(p->NewRecs->RecordCount(), 1);
+            AddLine(p, "", MobWethers);
+            ASSERT_EQ(p->NewRecs->RecordCount(), 2);
+            SetRow(p, 1, "PdkID", PdkFlat);
+            // The head the wethers have in the flat before the job.
+            EXPECT_EQ(p->NewRecs->FieldByName(QStringLiteral("CurrentMobTally"))->AsInteger(), 50);
+            SetRow(p, 1, "Tally", 4);
+            SetRow(p, 1, "CostPerHead", 50);
+            // The vendor brings its PIC.
+            SetRow(p, 1, "SupplierID", 71);
+            EXPECT_EQ(p->NewRecs->FieldByName(QStringLiteral("NationalLivestockNumber"))->AsString(),
+                      QStringLiteral(" nsw123 "));
+            // 10 head costing 800: 80.00 a head.
+            EXPECT_EQ(p->lblTotal->text(),
+                      SysUtils::Format(QStringLiteral("%d at %s"),
+                                       {10, SysUtils::Format(QStringLiteral("%s per Head"),
+                                                             {SysUtils::Format(QStringLiteral("%m"), {80.0})})}) +
+                          QLatin1Char(' '));
+            EXPECT_TRUE(WizardForm->Commit->isEnabled());
+            EXPECT_FALSE(WizardForm->Next->isEnabled());
+            p->edMiscCosts->setText(QStringLiteral("20"));
+            Shot(WizardForm, QStringLiteral("ls_purchases.png"));
+        };
+    }
+};
+
+TEST_F(PurchasePages, APurchaseSharesItsCostsByHeadStocksTheDestinationsAndAnEditRewritesIt)
+{
+    int mob = 0;
+    ASSERT_TRUE(Run({Choose("Livestock Purchases"), PurchaseLines(mob), [] { WizardForm->Commit->click(); }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    // Misc costs 12 and 8 (6 and 4 of 10 head); TotVal 612 and 208; the PIC trimmed and upper-cased; no sale group
+    // (the lines have none).
+    EXPECT_EQ(Stats(1161), (QStringList{QStringLiteral("%1|10|6|0|0|12|612|102||-|0|0").arg(mob),
+                                        QStringLiteral("103|11|4|0|0|8|208|52|NSW123|-|0|71")}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, PdkID, Tally FROM LS_StkdPdks WHERE [Current] <> 0 AND MobID IN "
+                                       "(%1, 103) AND Tally > 0 ORDER BY MobID, PdkID")
+                            .arg(mob)),
+              (QStringList{QStringLiteral("103|11|54"), QStringLiteral("%1|10|6").arg(mob)}));
+    ExpectRebuildKeepsStocking();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM LA_Diary WHERE pchrecs <> 0 AND TheDate = %1")
+                            .arg(dbUtil::DateToSQL(Day(20)))),
+              QStringList{QStringLiteral("1")});
+
+    const auto edit = [this](std::vector<std::function<void()>> Steps) {
+        return RunWizardSteps(Steps, [] {
+            std::unique_ptr<TovQuery> entry = dbUtil::OpenQuery(
+                QStringLiteral("SELECT JobNo, Sequence, TheDate, SelectByIAR FROM LS_MobStats WHERE ActivityID = 1161"),
+                dbUtil::ooReRaise);
+            return LSEditRecs::EditLSDiaryEntry(entry.get(), 26);
+        });
+    };
+    const QStringList stocking = Stocking();
+    // The lines come back with their own costs; a changed price rewrites the job, its head stocked once.
+    ASSERT_TRUE(edit({[] { WizardForm->Next->click(); },
+                      [] {
+                          auto *p = Page<TPurchaseFrm>();
+                          ASSERT_TRUE(p);
+                          ASSERT_EQ(p->NewRecs->RecordCount(), 2);
+                          EXPECT_EQ(p->TotalHead, 10);
+                          EXPECT_EQ(p->MiscCosts(), 20);
+                          p->NewRecs->First();
+                          EXPECT_EQ(p->NewRecs->FieldByName(QStringLiteral("CostPerHead"))->AsFloat(), 100);
+                          SetRow(p, 0, "CostPerHead", 110);
+                          WizardForm->Commit->click();
+                      }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Stats(1161), (QStringList{QStringLiteral("%1|10|6|0|0|12|672|112||-|0|0").arg(mob),
+                                        QStringLiteral("103|11|4|0|0|8|208|52|NSW123|-|0|71")}));
+    EXPECT_EQ(Stocking(), stocking);
+    ExpectRebuildKeepsStocking();
+    // Unchanged, an edit writes nothing.
+    const QStringList keys = QueryRows(QStringLiteral("SELECT AutoID FROM LS_MobStats ORDER BY AutoID"));
+    EXPECT_FALSE(edit({[] { WizardForm->Next->click(); },
+                       [] {
+                           ASSERT_TRUE(Page<TPurchaseFrm>());
+                           WizardForm->Commit->click();
+                       }}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AutoID FROM LS_MobStats ORDER BY AutoID")), keys);
+    // A user who may change only the prices of the job: written again, its head still stocked once.
+    ASSERT_TRUE(edit({[] { WizardForm->Next->click(); },
+                      [] {
+                          auto *p = Page<TPurchaseFrm>();
+                          ASSERT_TRUE(p);
+                          LSJobServices::LSWizardData().CanWrite = false;
+                          SetRow(p, 1, "CostPerHead", 55);
+                          WizardForm->Commit->click();
+                      }}));
+    EXPECT_EQ(Stats(1161).value(1), QStringLiteral("103|11|4|0|0|8|228|57|NSW123|-|0|71"));
+    EXPECT_EQ(Stocking(), stocking);
+}
+
+TEST_F(PurchasePages, APurchaseWhoseSecondRowFailsIsRolledBackAndTheWizardStaysOpen)
+{
+    const auto rows = [this] {
+        QStringList all;
+        for (const char *table : {"LS_MobStats", "LS_StkdPdks", "LS_Moves"})
+            all << QueryRows(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2, 3").arg(QLatin1String(table)));
+        return all;
+    };
+    int mob = 0;
+    QStringList before;
+    EXPECT_FALSE(Run({Choose("Livestock Purchases"), PurchaseLines(mob), [this, &rows, &before] {
+                          auto *p = Page<TPurchaseFrm>();
+                          before = rows();
+                          Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON LS_MobStats WHEN (SELECT "
+                                             "Count(*) FROM LS_MobStats WHERE ActivityID = 1161) >= 1 BEGIN SELECT "
+                                             "RAISE(ABORT, 'injected fault'); END"));
+                          Shell.Traps.clear();
+                          WizardForm->Commit->click();
+                          ASSERT_EQ(Shell.Traps.size(), 1);
+                          EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("Wizard Panel Post"));
+                          EXPECT_EQ(Page<TPurchaseFrm>(), p);
+                          EXPECT_EQ(rows(), before);
+                          EXPECT_EQ(p->NewRecs->RecordCount(), 2);
+                          Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+                          WizardForm->Cancel->click();
+                      }}));
+    EXPECT_EQ(rows(), before);
+}
+
+TEST_F(PurchasePages, ATransferInIsTitledForItsKindAndStoredAsTransfersIn)
+{
+    int mob = 0;
+    ASSERT_TRUE(Run({Choose("Stock Transfers In"), [&mob] {
+                         auto *p = Page<TPurchaseFrm>();
+                         ASSERT_TRUE(p);
+                         EXPECT_EQ(p->NewRecs->FieldByName(QStringLiteral("Tally"))->DisplayLabel(),
+                                   QStringLiteral("Number~Transferred"));
+                         EXPECT_EQ(p->NewRecs->FieldByName(QStringLiteral("SupplierID"))->DisplayLabel(),
+                                   QStringLiteral("Transferred From"));
+                         AddLine(p, "TI");
+                         mob = p->NewRecs->FieldByName(QStringLiteral("MobID"))->AsInteger();
+                         SetRow(p, 0, "PdkID", PdkFlat);
+                         SetRow(p, 0, "Tally", 15);
+                         SetRow(p, 0, "CostPerHead", 3);
+                         Shot(WizardForm, QStringLiteral("ls_transfer_in.png"));
+                         WizardForm->Commit->click();
+                     }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Stats(1165), QStringList{QStringLiteral("%1|11|0|15|0|0|45|3||-|0|0").arg(mob)});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT PdkID, Tally FROM LS_StkdPdks WHERE [Current] <> 0 AND MobID = %1 AND "
+                                       "Tally > 0")
+                            .arg(mob)),
+              QStringList{QStringLiteral("11|15")});
+    ExpectRebuildKeepsStocking();
+}
+
+TEST_F(PurchasePages, AnAgistmentReturnBringsPartOfTheMobHomeCappedAtTheHeadAway)
+{
+    // 20 ewes agisted away from the top with expenses of 12 (0.60 a head).
+    ASSERT_TRUE(Run({Choose("Agistment"),
+                     [] {
+                         Page<TfmAgistmentSelector>()->rbAgistmentAway->click();
+                         WizardForm->Next->click();
+                     },
+                     [] {
+                         TSelectTreatMobs *p = Riverbend();
+                         ASSERT_TRUE(p);
+                         p->SelectMob(MobEwes, PdkTop);
+                         SetLine(p, 0, "Tally", 20);
+                         WhenShown<QInputDialog>([](QInputDialog *d) {
+                             d->setTextValue(QStringLiteral("Far Hills"));
+                             d->accept();
+                         });
+                         p->NewAgistmentPaddockClick();
+                         SetLine(p, 0, "SupplierID", p->grdSel->PickList(QStringLiteral("SupplierID")).value(1).Value);
+                         p->edMiscCosts->setText(QStringLiteral("12"));
+                         WizardForm->Commit->click();
+                     }}));
+    const int away = QueryRows(QStringLiteral("SELECT PdkID FROM PdkStats WHERE FarmID = -10")).value(0).toInt();
+    ASSERT_GT(away, 0);
+    const auto pickEwes = [] {
+        WhenShown<TAgistArrivalForm>([](TAgistArrivalForm *d) {
+            const auto close = qScopeGuard([d] { d->btOK()->isEnabled() ? d->btOK()->click() : d->btCancel()->click(); });
+            d->moAgisted->SetSelectedItem(2);
+            d->OutlineClick();
+        });
+    };
+    ASSERT_TRUE(Run({Choose("Agistment"),
+                     [] {
+                         auto *s = Page<TfmAgistmentSelector>();
+                         ASSERT_TRUE(s->rbAgistmentReturn->isEnabled());
+                         s->rbAgistmentReturn->click();
+                         WizardForm->Next->click();
+                     },
+                     [&pickEwes] {
+                         auto *p = Page<TPurchaseFrm>();
+                         ASSERT_TRUE(p);
+                         EXPECT_EQ(p->NewRecs->FieldByName(QStringLiteral("Tally"))->DisplayLabel(),
+                                   QStringLiteral("Number~Returned"));
+                         EXPECT_TRUE(p->NewRecs->FieldByName(QStringLiteral("TotalDays"))->Visible());
+                         EXPECT_FALSE(p->NewRecs->FieldByName(QStringLiteral("SupplierID"))->Visible());
+                         EXPECT_FALSE(p->MaintainConsignees->isVisible());
+                         // The mob comes with all its head away and the expenses of its agistment.
+                         p->NewRecs->Append();
+                         pickEwes();
+                         p->MobCodeDialog();
+                         TovQuery *q = p->NewRecs.get();
+                         EXPECT_EQ(q->FieldByName(QStringLiteral("MobID"))->AsInteger(), MobEwes);
+                         EXPECT_EQ(q->FieldByName(QStringLiteral("Supplier"))->AsString(), QStringLiteral("Far Hills"));
+                         EXPECT_EQ(q->FieldByName(QStringLiteral("Tally"))->AsInteger(), 20);
+                         EXPECT_DOUBLE_EQ(q->FieldByName(QStringLiteral("CostPerHead"))->AsFloat(), 0.6);
+                         EXPECT_EQ(q->FieldByName(QStringLiteral("TotalDays"))->AsInteger(), 0);
+                         // No more than the head away.
+                         q->FieldByName(QStringLiteral("Tally"))->SetAsInteger(25);
+                         EXPECT_EQ(q->FieldByName(QStringLiteral("Tally"))->AsInteger(), 20);
+                         q->FieldByName(QStringLiteral("PdkID"))->SetAsInteger(PdkFlat);
+                         q->Post();
+                         SetRow(p, 0, "Tally", 12);
+                         // A second line of the same mob: 12 and 10 of 20 keep the page from finishing.
+                         p->NewRecs->Append();
+                         pickEwes();
+                         p->MobCodeDialog();
+                         q->FieldByName(QStringLiteral("Tally"))->SetAsInteger(10);
+                         q->FieldByName(QStringLiteral("PdkID"))->SetAsInteger(PdkTop);
+                         q->Post();
+                         EXPECT_FALSE(WizardForm->Commit->isEnabled());
+                         q->Last();
+                         q->Delete();
+                         // 5 head at 7 a head a week for 14 days: 70.
+                         SetRow(p, 0, "Tally", 5);
+                         SetRow(p, 0, "CostPerHead", 7);
+                         SetRow(p, 0, "TotalDays", 14);
+                         q->First();
+                         EXPECT_DOUBLE_EQ(q->FieldByName(QStringLiteral("TotalCost"))->AsFloat(), 70);
+                         EXPECT_EQ(p->lblTotal->text(),
+                                   SysUtils::Format(QStringLiteral("%d at %s"),
+                                                    {5, SysUtils::Format(QStringLiteral("%s per Head per week"),
+                                                                         {SysUtils::Format(QStringLiteral("%m"),
+                                                                                           {7.0})})}) +
+                                       QLatin1Char(' '));
+                         EXPECT_TRUE(WizardForm->Commit->isEnabled());
+                         Shot(WizardForm, QStringLiteral("ls_agistment_return.png"));
+                         WizardForm->Commit->click();
+                     }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    // The ewes arriving in the flat, and leaving the agistment paddock.
+    EXPECT_EQ(Stats(1173), (QStringList{QStringLiteral("102|11|0|0|5|0|70|14||E|102|%1").arg(away),
+                                        QStringLiteral("102|%1|0|0|-5|0|0|0||I|102|%1").arg(away)}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT PdkID, Tally FROM LS_StkdPdks WHERE [Current] <> 0 AND MobID = %1 AND "
+                                       "Tally > 0 ORDER BY PdkID")
+                            .arg(MobEwes)),
+              (QStringList{QStringLiteral("10|30"), QStringLiteral("11|5"), QStringLiteral("%1|15").arg(away)}));
+    ExpectRebuildKeepsStocking();
+}
+
+TEST_F(PurchasePages, OnACattleStationAPurchaseNeedsItsNoticeDropsItGoingBackAndGivesItTheHerd)
+{
+    constexpr int kJob = 880002;
+    ProgramOptions::Flags().CattleStation = true;
+    QList<int> modes;
+    Registry::Entry<LSJobServices::TShowSANForJob>() = [&modes](int JobNo, int Mode, TDateTime TheDate) {
+        modes << Mode;
+        int display = 0;
+        LSJobServices::CreateSANForJob(JobNo, 1, QString(), TheDate, display, QString(), 0);
+    };
+    const auto reset = qScopeGuard([] {
+        Registry::Entry<LSJobServices::TShowSANForJob>() = nullptr;
+        ProgramOptions::Flags().CattleStation = false;
+    });
+    const auto notices = [this] {
+        return QueryRows(QStringLiteral("SELECT COUNT(*) FROM QV_san WHERE JobNo = %1").arg(kJob)).value(0).toInt();
+    };
+    int mob = 0;
+    ASSERT_TRUE(Run({Choose("Livestock Purchases"),
+                     [&] {
+                         LSJobServices::LSWizardData().JobNo = kJob;
+                         auto *p = Page<TPurchaseFrm>();
+                         ASSERT_TRUE(p);
+                         EXPECT_TRUE(p->btnSAN->isVisible());
+                         EXPECT_TRUE(p->MaintainBreeds->isVisible());
+                         EXPECT_TRUE(p->NewRecs->FieldByName(QStringLiteral("BreedID"))->Visible());
+                         EXPECT_FALSE(p->NewRecs->FieldByName(QStringLiteral("SupplierID"))->Visible());
+                         AddLine(p, "ST");
+                         mob = p->NewRecs->FieldByName(QStringLiteral("MobID"))->AsInteger();
+                         SetRow(p, 0, "PdkID", PdkTop);
+                         SetRow(p, 0, "Tally", 8);
+                         // Without its notice the job cannot be saved.
+                         EXPECT_TRUE(p->lblSANWarning->isVisible());
+                         EXPECT_FALSE(WizardForm->Commit->isEnabled());
+                         p->btnSAN->click();
+                         EXPECT_EQ(modes, QList<int>{1});
+                         EXPECT_EQ(notices(), 1);
+                         EXPECT_FALSE(p->lblSANWarning->isVisible());
+                         EXPECT_TRUE(WizardForm->Commit->isEnabled());
+                         Shot(WizardForm, QStringLiteral("ls_station_purchase.png"));
+                         // Going back from a new job drops the notice made for it.
+                         WizardForm->Previous->click();
+                         EXPECT_EQ(notices(), 0);
+                     },
+                     Choose("Livestock Purchases"),
+                     [&] {
+                         LSJobServices::LSWizardData().JobNo = kJob;
+                         auto *p = Page<TPurchaseFrm>();
+                         ASSERT_TRUE(p);
+                         AddLine(p, "", mob);
+                         ASSERT_EQ(p->NewRecs->RecordCount(), 1);
+                         SetRow(p, 0, "PdkID", PdkTop);
+                         SetRow(p, 0, "Tally", 8);
+                         SetRow(p, 0, "CostPerHead", 60);
+                         p->btnSAN->click();
+                         ASSERT_TRUE(WizardForm->Commit->isEnabled());
+                         WizardForm->Commit->click();
+                     }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    // The row carries the notice's number; the notice the herd of the mob bought.
+    const QString san = QueryRows(QStringLiteral("SELECT DisplaySANID FROM QV_san WHERE JobNo = %1").arg(kJob)).value(0);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, Purchases, TotVal, SANID FROM LS_MobStats WHERE JobNo = %1")
+                            .arg(kJob)),
+              QStringList{QStringLiteral("%1|8|480|%2").arg(mob).arg(san)});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT HerdIDFrom FROM QV_san WHERE JobNo = %1").arg(kJob)),
+              QStringList{QString::number(CatSheep)});
+    ExpectRebuildKeepsStocking();
+}
+
+// A sale's head split into sale rows on the sales details page (page 119) after the mob selection page.
+class SalesDetailsPage : public TradingPages {
+protected:
+    void SetUp() override
+    {
+        TradingPages::SetUp();
+        Exec(QStringLiteral("INSERT INTO LS_SaleClasses (SalesClassID, ClientID, className) VALUES (1, 1, 'Prime')"));
+        Exec(QStringLiteral("INSERT INTO LS_SaleClasses (SalesClassID, ClientID, className) VALUES (2, 1, 'Store')"));
+    }
+    void TearDown() override
+    {
+        for (int page : {107, 111, 113, 119, 124})
+            LSWizard::UnregisterPageFactory(page);
+        TradingPages::TearDown();
+    }
+    static void SetSaleRow(TSalesDetFrm *P, int Row, const QList<std::pair<const char *, QVariant>> &Values)
+    {
+        TovQuery *q = P->NewRecs.get();
+        q->First();
+        q->MoveBy(Row);
+        q->Edit();
+        for (const auto &[field, value] : Values)
+            q->FieldByName(QLatin1String(field))->SetValue(value);
+        q->Post();
+    }
+    static QStringList Stats()
+    {
+        return QueryRows(QStringLiteral("SELECT MobID, PdkID, Sales, CurrentMobTally, MiscCosts, MiscIncome, TotVal, "
+                                        "CostPerHead, PriceKg, AveWeight, SalesClassID FROM LS_MobStats WHERE "
+                                        "ActivityID = 1160 ORDER BY AutoID"));
+    }
+};
+
+TEST_F(SalesDetailsPage, ASaleOfTwoMobsSplitIntoTwoClassesIsWrittenPerRowAndMobAndAnEditRewritesIt)
+{
+    TFormatSettings &f = SysUtils::FormatSettings();
+    const TFormatSettings kept = f;
+    f.CurrencyString = QStringLiteral("$");
+    f.ThousandSeparator = QLatin1Char(',');
+    f.DecimalSeparator = QLatin1Char('.');
+    const auto restore = qScopeGuard([&f, kept] { f = kept; });
+    ASSERT_TRUE(Run({Choose("Sales"),
+                     [] {
+                         TSelectTreatMobs *p = Riverbend();
+                         ASSERT_TRUE(p);
+                         p->SelectMob(MobEwes, PdkTop);
+                         p->SelectMob(MobRams, PdkTop);
+                         SetLine(p, 0, "Tally", 5);
+                         SetLine(p, 1, "Tally", 5);
+                         ASSERT_EQ(LSJobServices::LSWizardData().TotalTally, 10);
+                         ASSERT_TRUE(WizardForm->Next->isEnabled());
+                         WizardForm->Next->click();
+                     },
+                     [] {
+                         auto *s = Page<TSalesDetFrm>();
+                         ASSERT_TRUE(s);
+                         TovQuery *q = s->NewRecs.get();
+                         // One row of the group's 10 head; no further row while it holds them all.
+                         ASSERT_EQ(q->RecordCount(), 1);
+                         EXPECT_EQ(q->FieldByName(QStringLiteral("Tally"))->AsInteger(), 10);
+                         EXPECT_TRUE(WizardForm->Commit->isEnabled());
+                         EXPECT_THROW(q->Append(), EAbort);
+                         SetSaleRow(s, 0, {{"Tally", 5}, {"SalesClassID", 1}, {"AveWeight", 40.0}, {"PriceKg", 2.5}});
+                         EXPECT_DOUBLE_EQ(q->FieldByName(QStringLiteral("CostPerHead"))->AsFloat(), 100);
+                         EXPECT_DOUBLE_EQ(q->FieldByName(QStringLiteral("TotVal"))->AsFloat(), 500);
+                         EXPECT_FALSE(WizardForm->Commit->isEnabled());
+                         // The new row takes the head left.
+                         q->Append();
+                         EXPECT_EQ(q->FieldByName(QStringLiteral("Tally"))->AsInteger(), 5);
+                         EXPECT_EQ(q->FieldByName(QStringLiteral("SaleGroup"))->AsString(), QStringLiteral("A"));
+                         q->Post();
+                         SetSaleRow(s, 1, {{"SalesClassID", 2}, {"AveWeight", 40.0}, {"CostPerHead", 80.0}});
+                         q->First();
+                         q->MoveBy(1);
+                         EXPECT_DOUBLE_EQ(q->FieldByName(QStringLiteral("PriceKg"))->AsFloat(), 2);
+                         EXPECT_TRUE(WizardForm->Commit->isEnabled());
+                         QStringList strip;
+                         for (int c = 0; c < s->TotalsStrip->columnCount(); ++c)
+                             strip << s->TotalsStrip->item(0, c)->text();
+                         EXPECT_EQ(strip, (QStringList{"10", "40.00", "400.0", "$2.25", "$0.00", "$90.00", "$900.00"}));
+                         s->eMiscCosts->setText(QStringLiteral("100"));
+                         s->eMiscIncome->setText(QStringLiteral("20"));
+                         Shot(WizardForm, QStringLiteral("ls_sales_details.png"));
+                         WizardForm->Commit->click();
+                     }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    // Row 1 gives the ewes 2 (2.5 rounded to even) and the rams the rest; row 2, the last, what each has left.
+    EXPECT_EQ(Stats(), (QStringList{QStringLiteral("102|10|2|20|20|4|200|100|2.5|40|1"),
+                                    QStringLiteral("101|10|3|30|30|6|300|100|2.5|40|1"),
+                                    QStringLiteral("102|10|3|30|30|6|240|80|2|40|2"),
+                                    QStringLiteral("101|10|2|20|20|4|160|80|2|40|2")}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, Tally FROM LS_StkdPdks WHERE [Current] <> 0 AND PdkID = 10 AND "
+                                       "Tally > 0 ORDER BY MobID")),
+              (QStringList{QStringLiteral("101|45"), QStringLiteral("102|45")}));
+    ExpectRebuildKeepsStocking();
+
+    // Edited: the rows come back by class; the store price changed, the job is written again.
+    std::unique_ptr<TovQuery> entry = dbUtil::OpenQuery(
+        QStringLiteral("SELECT JobNo, Sequence, TheDate, SelectByIAR FROM LS_MobStats WHERE ActivityID = 1160"),
+        dbUtil::ooReRaise);
+    ASSERT_TRUE(RunWizardSteps({[] { WizardForm->Next->click(); },
+                                [] { WizardForm->Next->click(); },
+                                [] {
+                                    auto *s = Page<TSalesDetFrm>();
+                                    ASSERT_TRUE(s);
+                                    ASSERT_EQ(s->NewRecs->RecordCount(), 2);
+                                    EXPECT_EQ(s->eMiscCosts->text(), QStringLiteral("100.00"));
+                                    SetSaleRow(s, 1, {{"CostPerHead", 90.0}});
+                                    WizardForm->Commit->click();
+                                }},
+                               [&entry] { return LSEditRecs::EditLSDiaryEntry(entry.get(), 25); }));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Stats().value(2), QStringLiteral("102|10|3|30|30|6|270|90|2.25|40|2"));
+    ExpectRebuildKeepsStocking();
+}
+
+TEST_F(SalesDetailsPage, AnEditedSaleWhoseRowsFailHalfWayIsLeftAsItWasAndTheWizardStaysOpen)
+{
+    const auto sale = [] {
+        TSelectTreatMobs *p = Riverbend();
+        ASSERT_TRUE(p);
+        p->SelectMob(MobEwes, PdkTop);
+        p->SelectMob(MobRams, PdkTop);
+        SetLine(p, 0, "Tally", 5);
+        SetLine(p, 1, "Tally", 5);
+        WizardForm->Next->click();
+    };
+    ASSERT_TRUE(Run({Choose("Sales"), sale, [] {
+                         auto *s = Page<TSalesDetFrm>();
+                         ASSERT_TRUE(s);
+                         SetSaleRow(s, 0, {{"SalesClassID", 2}, {"CostPerHead", 50.0}});
+                         WizardForm->Commit->click();
+                     }}));
+    const auto rows = [this] {
+        QStringList all;
+        for (const char *table : {"LS_MobStats", "LS_StkdPdks", "LS_Moves"})
+            all << QueryRows(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2, 3").arg(QLatin1String(table)));
+        return all;
+    };
+    const QStringList before = rows();
+    std::unique_ptr<TovQuery> entry = dbUtil::OpenQuery(
+        QStringLiteral("SELECT JobNo, Sequence, TheDate, SelectByIAR FROM LS_MobStats WHERE ActivityID = 1160"),
+        dbUtil::ooReRaise);
+    EXPECT_FALSE(RunWizardSteps(
+        {[] { WizardForm->Next->click(); }, [] { WizardForm->Next->click(); },
+         [this, &rows, &before] {
+             auto *s = Page<TSalesDetFrm>();
+             ASSERT_TRUE(s);
+             SetSaleRow(s, 0, {{"CostPerHead", 60.0}});
+             // The page's second row refused, after the mob selection page wrote the job's moves again.
+             Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON LS_MobStats WHEN NEW.SalesClassID = 2 "
+                                "AND (SELECT Count(*) FROM LS_MobStats WHERE SalesClassID = 2) >= 1 BEGIN SELECT "
+                                "RAISE(ABORT, 'injected fault'); END"));
+             Shell.Traps.clear();
+             WizardForm->Commit->click();
+             ASSERT_EQ(Shell.Traps.size(), 1);
+             EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("Sales Panel Post"));
+             EXPECT_EQ(Page<TSalesDetFrm>(), s);
+             EXPECT_EQ(rows(), before);
+             EXPECT_EQ(s->NewRecs->RecordCount(), 1);
+             Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+             WizardForm->Cancel->click();
+         }},
+        [&entry] { return LSEditRecs::EditLSDiaryEntry(entry.get(), 25); }));
     EXPECT_EQ(rows(), before);
 }
