@@ -1,5 +1,6 @@
 #include "vek/StartupServices.h"
 
+#include "vek/advices/forms/AdvicesForms.h"
 #include "vek/animals/forms/AnimalsForms.h"
 #include "vek/animals/sa_DataMod.h"
 #include "vek/backup/forms/BackupForms.h"
@@ -119,6 +120,7 @@ void Connect()
     LSWizard::Register();
     // The mob selection and treatment pages of the livestock wizard.
     LSPagesForms::Register();
+    AdvicesForms::Register();
     // The entry pages, the back-dating dialog.
     EntryPanels::Register(ScafoldCommands::RegisterScreen);
     // The job editor answers the entry pages while it hosts them, and edits the diary's jobs.

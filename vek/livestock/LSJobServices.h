@@ -158,6 +158,8 @@ void ReOpenSANForJob(int JobNo);
 // The notices whose Field holds Value, with their dependent rows; the job rows pointing at them unlinked. Not while
 // a job is being edited, unless ForceAll.
 void DeleteSANViaField(bool ForceAll, const QString &Field, int Value);
+// The same without the mode checks, raising its errors (for a caller that keeps it inside its transaction).
+void DeleteSANViaFieldOrRaise(const QString &Field, int Value);
 // The notices of the jobs whose statistics rows name a paddock of the agistment farm (that paddock alone when
 // given), or the given mob.
 void DeleteSANsForAgistmentPaddocks(const QString &SupplierID);
