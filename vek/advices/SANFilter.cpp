@@ -155,9 +155,17 @@ void ReadUserFilter(TSANFilter &Filter, int UserID)
 
 void StoreUserFilter(const TSANFilter &Filter, int UserID)
 {
-    dbUtil::ExecBoundSQL(QStringLiteral("UPDATE CurrentUsers SET SANListFilter = :f WHERE UserID = :u"),
-                         {{QStringLiteral("f"), Filter.SaveToText()}, {QStringLiteral("u"), UserID}},
-                         QStringLiteral("VEKCBLocal"));
+    const dbUtil::TBoundValues values{{QStringLiteral("f"), Filter.SaveToText()}, {QStringLiteral("u"), UserID}};
+    const QString cb = QStringLiteral("VEKCBLocal");
+    // A user without a row yet gets one, so that the filter is kept rather than dropped unseen.
+    if (dbUtil::OpenBoundQuery(QStringLiteral("SELECT UserID FROM CurrentUsers WHERE UserID = :u"),
+                               {{QStringLiteral("u"), UserID}}, cb)
+            ->IsEmpty())
+        dbUtil::ExecBoundSQL(
+            QStringLiteral("INSERT INTO CurrentUsers (UserID, Active, SANListFilter) VALUES (:u, -1, :f)"), values, cb);
+    else
+        dbUtil::ExecBoundSQL(QStringLiteral("UPDATE CurrentUsers SET SANListFilter = :f WHERE UserID = :u"), values,
+                             cb);
 }
 
 QString SortSuffix(const QStringList &Columns)

@@ -140,3 +140,23 @@ TEST_F(SANFilterText, TheSortSuffix)
     EXPECT_EQ(SANFilter::SortSuffix({QStringLiteral("SAN No"), QStringLiteral("-SANTypeDisplay")}),
               QStringLiteral(" ORDER BY [SAN No] ASC, [SANTypeDisplay] DESC"));
 }
+
+TEST_F(SANFilterText, TheFilterIsKeptPerUser)
+{
+    TSANFilter f;
+    f.ConsignedTo = QStringLiteral("O'Neil");
+    // A user without a row gets one; a second store replaces the text.
+    SANFilter::StoreUserFilter(f, 7);
+    f.SANNo = 12;
+    SANFilter::StoreUserFilter(f, 7);
+    EXPECT_EQ(
+        Scalar(QStringLiteral("SELECT Count(*) FROM CurrentUsers WHERE UserID = 7"), QStringLiteral("VEKCBLocal")),
+        QStringLiteral("1"));
+    TSANFilter back;
+    SANFilter::ReadUserFilter(back, 7);
+    EXPECT_EQ(back.ConsignedTo, QStringLiteral("O'Neil"));
+    EXPECT_EQ(back.SANNo, 12);
+    TSANFilter none;
+    SANFilter::ReadUserFilter(none, 8);
+    EXPECT_EQ(none.GetWhereClause(), QStringLiteral("QV_AllSANs.Status IN ('O')"));
+}

@@ -162,8 +162,10 @@ void TLS_SupplierList::Prepare(int Page)
     ViewMode = !LSEditRecs::LSLivestockWrite();
     bool stationsShown = false;
     for (int i = 1; i <= 5; ++i) {
-        if (!SupplierLists::PageShown(i, cattle, corp))
+        if (!SupplierLists::PageShown(i, cattle, corp)) {
+            Pages[i - 1].Page->hide();
             continue;
+        }
         if (i == 1)
             stationsShown = true;
         pcLists->addTab(Pages[i - 1].Page, PageCaption(i));

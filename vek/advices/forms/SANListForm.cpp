@@ -224,6 +224,17 @@ void TSANList::RefreshSANList(int SANNo, int JobNo)
         if (TLSData *data = LSDataModule::GetLSData())
             if (TovQuery *kept = data->Query(QStringLiteral("SANS")); kept && kept->AfterOpen)
                 kept->AfterOpen(SANS.get());
+        const struct {
+            const char *Field;
+            int ClientCompany, Other;
+        } widths[] = {{"Station", 19, 25},
+                      {"San No", 0, 8},
+                      {"SANDisplayType", 0, 18},
+                      {"ConsignedFrom", 19, 22},
+                      {"ConsignedTo", 17, 22}};
+        for (const auto &w : widths)
+            if (TField *f = SANS->FindField(QLatin1String(w.Field)); f && (ClientCompany ? w.ClientCompany : w.Other))
+                f->SetDisplayWidth(ClientCompany ? w.ClientCompany : w.Other);
         if (!SANS->IsEmpty() && SANNo > 0) {
             if (JobNo > 0)
                 SANS->Locate(QStringLiteral("SAN No;JobNo"), QVariantList{SANNo, JobNo}, {});
@@ -434,7 +445,7 @@ TSANListFilterForm::TSANListFilterForm(QWidget *Parent) : T_KeyDlgForm(Parent)
     std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
         QStringLiteral("SELECT ChildName, [ID] FROM ClientBudget INNER JOIN UserClients ON ClientBudget.[ID] = "
                        "UserClients.ClientID WHERE UserClients.UserID = :u"),
-        {{QStringLiteral("u"), MultiClient::GetUserID()}}, QStringLiteral("VEKCBLocal"));
+        {{QStringLiteral("u"), MultiClient::GetUserID()}});
     for (q->First(); !q->Eof(); q->Next()) {
         auto *item = new QListWidgetItem(q->Field(0)->AsString(), lbStations);
         item->setData(Qt::UserRole, q->Field(1)->AsInteger());
