@@ -277,3 +277,23 @@ TEST_F(PickLists, AUsedYardIsRetiredAndAnUnusedOneDeleted)
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT Yard, IsCurrent FROM QV_Yards")),
               QStringList{QStringLiteral("Roma|False")});
 }
+
+TEST_F(Notices, TheDescriptionsQueryWritesTheStockingRowsGroup)
+{
+    // The description editor's rows: the stocking rows joined to their mobs on two columns, edited live.
+    TovQuery q;
+    q.SetDatabaseName(dbUtil::CurrentDataAlias);
+    q.SetRequestLive(true);
+    q.SetSQL(QStringLiteral(
+        "SELECT ls_stkdpdks.ClientID, ls_stkdpdks.Group, ls_stkdpdks.PdkID, ls_stkdpdks.JobNo, ls_stkdpdks.MobID, "
+        "ls_stkdpdks.Current, ls_mobslist.MobCode FROM ls_stkdpdks LEFT JOIN ls_mobslist ON (ls_stkdpdks.MobID = "
+        "ls_mobslist.MobID) AND (ls_stkdpdks.ClientID = ls_mobslist.ClientID) WHERE (((ls_stkdpdks.Current)<>0)) ORDER "
+        "BY ls_mobslist.MobCode"));
+    q.Open();
+    ASSERT_FALSE(q.IsEmpty());
+    q.Edit();
+    q.FieldByName(QStringLiteral("Group"))->SetAsString(QStringLiteral("Weaner O'Neil"));
+    q.Post();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM LS_StkdPdks WHERE [Group] = 'Weaner O''Neil'")),
+              QStringLiteral("1"));
+}

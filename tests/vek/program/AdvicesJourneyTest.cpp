@@ -143,4 +143,38 @@ TEST(AdvicesJourney, ANoticeEditedFromTheListGetsItsPartiesTransportAndAChargeAn
         << all;
 }
 
+TEST(AdvicesJourney, AMobsDescriptionIsTypedIntoTheDescriptionEditorFromTheDiary)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QString dialogs = QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
+                                           "AlterDecriptions: "
+                                           "grdDescriptions[0,Group]=Weaner%20O'Neil grab btOK");
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+         {QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: AlterMobDescriptions1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
+         {QStringLiteral("VEK_SCREENSHOT"),
+          shots.isEmpty() ? QString() : shots + QStringLiteral("/descriptions-%1.png")}});
+    const std::string all = run.Lines.join(u'\n').toStdString();
+    ASSERT_TRUE(run.Finished) << all;
+    EXPECT_EQ(run.ExitCode, 0) << all;
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
+    const QStringList editor = Matching(run.Lines, QStringLiteral("Dialog: AlterDecriptions: "));
+    ASSERT_EQ(editor.size(), 1) << all;
+    EXPECT_TRUE(editor[0].endsWith(QStringLiteral(" -> done"))) << all;
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    // The first current stocking row by mob code took the description.
+    const QString first = QStringLiteral(
+        "SELECT S.[Group], M.MobCode FROM LS_StkdPdks AS S LEFT JOIN LS_MobsList AS M ON S.MobID = M.MobID AND "
+        "S.ClientID = M.ClientID WHERE S.[Current] <> 0 ORDER BY M.MobCode LIMIT 1");
+    const QStringList row = Rows(demo, first);
+    ASSERT_EQ(row.size(), 1) << all;
+    EXPECT_TRUE(row[0].startsWith(QStringLiteral("Weaner O'Neil|"))) << row[0].toStdString();
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT COUNT(*) FROM LS_StkdPdks WHERE [Group] = 'Weaner O''Neil'")),
+              QStringList{QStringLiteral("1")});
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "vek/advices/forms/AdvicesForms.h"
 
+#include "vek/advices/forms/AlterDescriptions.h"
 #include "vek/advices/forms/LSSANRecs.h"
 #include "vek/advices/forms/LSSupplierList.h"
 #include "vek/advices/forms/SANListForm.h"
@@ -30,6 +31,10 @@ void Register()
     });
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowTransportAndChargesLists"), [](const QVariantList &Args) {
         LSSupplierList::ShowTransportAndChargesLists(Args.isEmpty() ? 1 : Args.value(0).toInt());
+        return QVariant();
+    });
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowAlterMobDescriptions"), [](const QVariantList &) {
+        AlterDescriptions::ShowAlterDescriptions();
         return QVariant();
     });
     Registry::Entry<LSJobServices::TShowSANForJob>() = [](int JobNo, int Mode, TDateTime TheDate) {

@@ -1,6 +1,6 @@
 #pragma once
 // Connects the stock advice notice screens: "DisplaySANList" (the notice to locate), "ShowTransportAndChargesLists"
-// (the page) and the notice dialog of the livestock pages (LSJobServices::TShowSANForJob).
+// (the page), "ShowAlterMobDescriptions" and the notice dialog of the livestock pages (LSJobServices::TShowSANForJob).
 
 #include <QString>
 

@@ -354,7 +354,19 @@ void TLS_DiaryForm::BuildMenus()
     connect(add(ToolsMenu, "Delete1", QStringLiteral("Delete...")), &QAction::triggered, this,
             [this] { RunGuarded(QStringLiteral("TLS_DiaryForm.DeleteClick()"), [this] { DeleteClick(); }); });
     add(ToolsMenu, "N3", QString())->setSeparator(true);
-    add(ToolsMenu, "AlterMobDescriptions1", QStringLiteral("Alter Mob Descriptions..."));
+    connect(add(ToolsMenu, "AlterMobDescriptions1", QStringLiteral("Alter Mob Descriptions...")), &QAction::triggered,
+            this, [this] {
+                RunGuarded(QStringLiteral("TLS_DiaryForm.AlterMobDescriptionsClick()"), [this] {
+                    repaint();
+                    ScafoldCommands::OpenScreenFor(QStringLiteral("Alter Mob Descriptions"),
+                                                   ScafoldCommands::Screen<"ShowAlterMobDescriptions">(), {},
+                                                   QStringLiteral("TLS_DiaryForm.AlterMobDescriptionsClick()"));
+                    repaint();
+                    TDateTime date = 0;
+                    if (GetSelectedDate(date))
+                        ShowDate(false, date);
+                });
+            });
     for (const auto &[name, text, mode] :
          {std::tuple{"RecordFoundStock1", "Record Found stock for any Mob...", 0},
           std::tuple{"RecordRecoveries1", "Record Recoveries for Non Existing Mobs...", 1}})
@@ -1178,8 +1190,8 @@ void ShowLSDiary(bool Embedded, TDateTime Date)
     f->CleanUp();
     f->Add->setEnabled(write && LSEditRecs::LSWizardAvailable());
     f->EditRec->setEnabled(false);
-    // The mob descriptions come with their own livestock screen.
-    f->Item(QStringLiteral("AlterMobDescriptions1"))->setEnabled(false);
+    f->Item(QStringLiteral("AlterMobDescriptions1"))
+        ->setEnabled(write && ScafoldCommands::ScreenAvailable(ScafoldCommands::Screen<"ShowAlterMobDescriptions">()));
     if (Embedded) {
         f->DateList->clear();
         Global::SetMainPanel(f->ParentPanel);
