@@ -164,8 +164,11 @@ void DeleteSANViaFieldOrRaise(const QString &Field, int Value);
 // given), or the given mob.
 void DeleteSANsForAgistmentPaddocks(const QString &SupplierID);
 void DeleteSANsForMob(const QString &MobID);
-// The notice FromSANID with its transport, charges and declaration rows copied over ToSANID's.
-void CopySANDetails(int FromSANID, int ToSANID);
+// The notice FromSANID with its transport, charges and declaration rows copied over ToSANID's (cattle stations of
+// the client-company mode); False when not copied (a failure is reported).
+bool CopySANDetails(int FromSANID, int ToSANID);
+// The copy alone, raising its errors, for a caller that keeps it in its transaction.
+void CopySANDetailsOrRaise(int FromSANID, int ToSANID);
 void SetSANDateToJobDate(int JobNo, TDateTime TheDate);
 // The cancelled notice chosen in the wizard (its SANID) takes the place of the one made for the job.
 void ReuseCancelledSANForJob(int JobNo);

@@ -210,25 +210,32 @@ void DeleteSANsForMob(const QString &MobID)
                      QStringLiteral("Delete \"%1\" For Mob Id").arg(LSSettings::ShortSANWord()));
 }
 
-void CopySANDetails(int FromSANID, int ToSANID)
+void CopySANDetailsOrRaise(int FromSANID, int ToSANID)
+{
+    const bool found =
+        dbUtil::GetSQLIntegerDef(QStringLiteral("SELECT Count(*) FROM QV_san WHERE SANID = %1").arg(FromSANID), 0) > 0;
+    dbUtil::DeleteWhere(QStringLiteral("QV_san"), QStringLiteral("SANID = %1").arg(ToSANID));
+    if (!found)
+        return;
+    CopyRows(QStringLiteral("QV_san"), FromSANID, ToSANID);
+    for (const QString &table : kDependants) {
+        dbUtil::DeleteWhere(table, QStringLiteral("SANID = %1").arg(ToSANID));
+        CopyRows(table, FromSANID, ToSANID);
+    }
+}
+
+bool CopySANDetails(int FromSANID, int ToSANID)
 {
     if (!LSSettings::IsCattleStation() || !LSSettings::IsQuvoClient())
-        return;
+        return false;
     try {
-        const bool found = dbUtil::GetSQLIntegerDef(
-                               QStringLiteral("SELECT Count(*) FROM QV_san WHERE SANID = %1").arg(FromSANID), 0) > 0;
-        dbUtil::DeleteWhere(QStringLiteral("QV_san"), QStringLiteral("SANID = %1").arg(ToSANID));
-        if (!found)
-            return;
-        CopyRows(QStringLiteral("QV_san"), FromSANID, ToSANID);
-        for (const QString &table : kDependants) {
-            dbUtil::DeleteWhere(table, QStringLiteral("SANID = %1").arg(ToSANID));
-            CopyRows(table, FromSANID, ToSANID);
-        }
+        CopySANDetailsOrRaise(FromSANID, ToSANID);
+        return true;
     } catch (...) {
         Global::ResetBusyCursor();
         Errors::ShowErrorTrap(std::current_exception(),
                               QStringLiteral("Copy") + LSSettings::ShortSANWord() + QStringLiteral("Details()"));
+        return false;
     }
 }
 

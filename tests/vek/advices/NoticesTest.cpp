@@ -5,6 +5,7 @@
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "vek/advices/SANList.h"
 #include "vek/advices/SANRecs.h"
+#include "vek/advices/SANReuse.h"
 #include "vek/advices/SupplierLists.h"
 #include "vek/db/Settings.h"
 #include "vek/shell/CompanySettings.h"
@@ -296,4 +297,39 @@ TEST_F(Notices, TheDescriptionsQueryWritesTheStockingRowsGroup)
     q.Post();
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM LS_StkdPdks WHERE [Group] = 'Weaner O''Neil'")),
               QStringLiteral("1"));
+}
+
+TEST_F(Notices, ACancelledNumberIsReusedWhollyOrNotAtAll)
+{
+    auto notice = [this](int SANID, int JobNo, int Type, int Cancelled, TDateTime Date) {
+        Exec(QStringLiteral("INSERT INTO QV_san (SANID, ClientID, DisplaySANID, JobNo, SANType, Status, Cancelled, "
+                            "TheDate, Waybill, EmailDate) VALUES (%1, 1, %1, %2, %3, 'B', %4, %5, 'W%1', %5)")
+                 .arg(SANID)
+                 .arg(JobNo)
+                 .arg(Type)
+                 .arg(Cancelled)
+                 .arg(double(Date)));
+    };
+    notice(10, 400, 3, -1, Day(3)); // the one to re-use
+    notice(11, 401, 3, -1, Day(4)); // another date
+    notice(12, 402, 0, -1, Day(3)); // another type
+    notice(13, 403, 3, 0, Day(3));  // not cancelled
+    notice(20, 500, 3, -1, Day(3)); // the open notice itself, also cancelled
+    Exec(QStringLiteral("INSERT INTO QV_Transport (ClientID, SANID, TransportModeID) VALUES (1, 10, 5)"));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT [SAN No] FROM (") + SANReuse::CancelledSANsSQL(20, 3, Day(3)) +
+                        QStringLiteral(")")),
+              QStringList{QStringLiteral("10")});
+    const QStringList before = NoticeRows();
+    // A failure half-way (the re-opening statement) leaves both notices as they were.
+    Raw(QStringLiteral("CREATE TRIGGER fail_reopen BEFORE UPDATE OF Cancelled ON QV_san BEGIN SELECT RAISE(ABORT, "
+                       "'injected'); END"));
+    EXPECT_THROW(SANReuse::ReuseCancelledSAN(10, 20, 500), std::exception);
+    EXPECT_EQ(NoticeRows(), before);
+    Raw(QStringLiteral("DROP TRIGGER fail_reopen"));
+    SANReuse::ReuseCancelledSAN(10, 20, 500);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT SANID, JobNo, Cancelled, Waybill, EmailDate IS NULL FROM QV_san WHERE "
+                                       "SANID = 20")),
+              QStringList{QStringLiteral("20|500|False|W10|-1")});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT SANID, TransportModeID FROM QV_Transport ORDER BY SANID")),
+              (QStringList{QStringLiteral("10|5"), QStringLiteral("20|5")}));
 }

@@ -1,6 +1,7 @@
 #include "vek/advices/forms/LSSANRecs.h"
 
 #include "vek/advices/forms/AdvicesForms.h"
+#include "vek/advices/forms/CancelledSANList.h"
 #include "lib/ovcont/ovWizard.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
@@ -222,7 +223,13 @@ Tls_SANRecs::Tls_SANRecs(QWidget *Parent) : T_KeyForm(Parent)
     btSave->setObjectName(QStringLiteral("btSave"));
     btCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     btCancel->setObjectName(QStringLiteral("btCancel"));
+    btReUse = new QPushButton(this);
+    btReUse->setObjectName(QStringLiteral("btReUse"));
+    btReUse->hide();
+    connect(btReUse, &QPushButton::clicked, this,
+            [this] { AdvicesForms::Guarded(QStringLiteral("Tls_SANRecs.btReUseClick()"), [this] { ReUseClick(); }); });
     buttons->addWidget(btUpdateLists);
+    buttons->addWidget(btReUse);
     buttons->addStretch();
     buttons->addWidget(btSave);
     buttons->addWidget(btCancel);
@@ -409,6 +416,9 @@ void Tls_SANRecs::Prepare(int AJobNo, int ASANType, TDateTime AJobDate)
                 c->parent() != pcSAN)
                 c->setEnabled(false);
     }
+    btReUse->setText(QStringLiteral("Re-Use Cancelled %1").arg(terms.LSShortSAN) + QStringLiteral("..."));
+    btReUse->setToolTip(btReUse->text());
+    btReUse->setVisible(ClientCompany && !ViewMode && !lblCancelled->isVisible() && cbConsignee->isEnabled());
     pmUpdateLists->actions()[2]->setVisible(SANType == 6 || SANType == 7);
     pmUpdateLists->actions()[3]->setVisible(SANType == 7);
     pmUpdateLists->actions()[4]->setVisible(SANType == 7);
@@ -554,6 +564,32 @@ void Tls_SANRecs::ShowSANNumber()
     else
         lblSANNo->setText(terms.LSShortSAN + QStringLiteral(" ") + QStringLiteral("Number") + QStringLiteral(" : ") +
                           SANRecs::NumberText(SANID) + QStringLiteral("  "));
+}
+
+void Tls_SANRecs::ReUseClick()
+{
+    const auto always = qScopeGuard([this] { ShowSANNumber(); });
+    dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [this] {
+        PostNotice();
+        for (TovQuery *q : {Transport.get(), Charges.get(), Decl.get()})
+            if (q->Active() && (q->State() == dsEdit || q->State() == dsInsert))
+                q->Post();
+    });
+    CancelledSANList::ShowReUseCancelledSANList(SANID, JobNo, SANType, JobDate);
+    std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(QStringLiteral("SELECT SANID FROM QV_san WHERE SANID = :san"),
+                                                         {{QStringLiteral("san"), SANID}});
+    if (q->IsEmpty()) {
+        LSJobServices::LSWizardData().SANID = -1;
+        throw Exception(QStringLiteral("Unable to locate existing SAN : ") + QString::number(SANID));
+    }
+    const bool loading = Loading;
+    Loading = true;
+    const auto restore = qScopeGuard([this, loading] { Loading = loading; });
+    LoadNotice();
+    for (TovQuery *d : {Transport.get(), Charges.get(), Decl.get()}) {
+        d->Close();
+        d->Open();
+    }
 }
 
 void Tls_SANRecs::ConsigneeChanged()

@@ -36,6 +36,8 @@ public:
     bool SaveClick();
     void CancelClick();
     void ShowSANNumber();
+    // Re-use of a cancelled notice's number (client-company mode).
+    void ReUseClick();
 
     int JobNo = 0;
     int SANType = 0;
@@ -81,6 +83,7 @@ public:
     QPushButton *btSave = nullptr;
     QPushButton *btCancel = nullptr;
     QPushButton *btUpdateLists = nullptr;
+    QPushButton *btReUse = nullptr;
     QMenu *pmUpdateLists = nullptr;
 
     std::unique_ptr<TovQuery> Transport, Charges, Decl;
