@@ -8,6 +8,8 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace {
 
 TEST(AdvicesJourney, ThePickListsAreFilledFromTheMainMenuAndTheListOpens)
@@ -103,7 +105,7 @@ TEST(AdvicesJourney, ANoticeEditedFromTheListGetsItsPartiesTransportAndAChargeAn
 
     const TRun second = run(
         QStringLiteral("ShowSAN"),
-        QStringLiteral("SANList: grab btnEdit; "
+        QStringLiteral("SANList: grab btnEdit miExportKVS; "
                        "ls_SANRecs: cbConsignee=Gulf%20Traders cbAgent=Gulf%20Traders edWaybill=W%2042 grab "
                        "pcSAN=1 grdTransport[0,TransportModeID]=Road%20Train grdTransport[0,CarrierID]=Gulf%20Traders "
                        "grdTransport[0,Decks]=2 grab pcSAN=2 grdCharges[0,OtherChargeID]=Rail%20Freight "
@@ -118,6 +120,13 @@ TEST(AdvicesJourney, ANoticeEditedFromTheListGetsItsPartiesTransportAndAChargeAn
         if (!entry.contains(u'|'))
             done << entry;
     EXPECT_EQ(done.size(), 2) << all;
+    // "Export to KVS" wrote the notice's file through the progress window and handed it to the send dialog.
+    const auto shown = [&second](const QString &Caption) {
+        return std::count_if(second.Lines.begin(), second.Lines.end(), [&Caption](const QString &Line) {
+            return Line.startsWith(QStringLiteral("Dialog: ")) && Line.contains(QStringLiteral(" | ") + Caption);
+        });
+    };
+    EXPECT_EQ(shown(QStringLiteral("Send Email")), 1) << all;
     for (const QString &entry : done)
         EXPECT_TRUE(entry.endsWith(QStringLiteral(" -> done"))) << entry.toStdString();
     // The notice keeps its number and station; the sale's consignee and agent are the contact.

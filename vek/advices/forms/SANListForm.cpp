@@ -6,6 +6,10 @@
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/advices/SANList.h"
 #include "vek/advices/forms/LSSANRecs.h"
+#include "vek/backup/KVSExport.h"
+#include "vek/backup/KVSStations.h"
+#include "vek/exchange/forms/XMLProgress.h"
+#include "vek/reports/ReportServices.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
@@ -24,6 +28,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateEdit>
+#include <QFile>
+#include <QProgressBar>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -68,7 +74,18 @@ TSANList::TSANList(QWidget *Parent) : T_KeyForm(Parent)
     btnDelete->setObjectName(QStringLiteral("btnDelete"));
     btnFilter = new QPushButton(this);
     btnFilter->setObjectName(QStringLiteral("btnFilter"));
-    for (QPushButton *b : {btnPrint, btnEdit, btnDelete, btnFilter})
+    btnExport = new QPushButton(QStringLiteral("E&xport"), this);
+    btnExport->setObjectName(QStringLiteral("btnExport"));
+    auto *exports = new QMenu(btnExport);
+    // Only the export to the livestock information system does anything; the text exports carry no action.
+    exports->addAction(QStringLiteral("Export to TXT"))->setObjectName(QStringLiteral("miExportTXT"));
+    exports->addAction(QStringLiteral("Export to CSV"))->setObjectName(QStringLiteral("miExportCSV"));
+    QAction *kvs = exports->addAction(QStringLiteral("Export to KVS"));
+    kvs->setObjectName(QStringLiteral("miExportKVS"));
+    btnExport->setMenu(exports);
+    connect(kvs, &QAction::triggered, this,
+            [this] { AdvicesForms::Guarded(QStringLiteral("ExportSANToXML"), [this] { ExportKVSClick(); }); });
+    for (QPushButton *b : {btnPrint, btnEdit, btnDelete, btnFilter, btnExport})
         buttons->addWidget(b);
     buttons->addStretch();
     main->addLayout(buttons);
@@ -255,6 +272,7 @@ void TSANList::UpdateDetails()
     btnPrint->setEnabled(any);
     btnEdit->setEnabled(any);
     btnDelete->setEnabled(any && CanWrite);
+    btnExport->setEnabled(any);
     Details->Close();
     if (!any)
         return;
@@ -341,6 +359,16 @@ void TSANList::DeleteClick()
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Delete") + QStringLiteral(" ") + LongName());
     }
     RefreshSANList(0);
+}
+
+void TSANList::ExportKVSClick()
+{
+    const int san = CurrentInt("SAN No");
+    if (san <= 0)
+        return;
+    XMLProgress::RegisterActivity(5, [san](TXMLProgressForm &Form) { SANListForm::ExportSANToXML(san, Form); });
+    XMLProgress::RunActivity(5);
+    RefreshSANList(san);
 }
 
 void TSANList::FilterClick()
@@ -619,6 +647,24 @@ void TSANListFilterForm::TakeFilter(TSANFilter &F) const
 }
 
 namespace SANListForm {
+
+void ExportSANToXML(int SANID, TXMLProgressForm &Form)
+{
+    Form.paCaption->setText(QStringLiteral("Data Export"));
+    Form.pgBar->setRange(0, 4);
+    Form.pgBar->setValue(0);
+    const QString file = Form.FileName;
+    // Whatever happens, the file does not stay behind.
+    const auto remove = qScopeGuard([file] { QFile::remove(file); });
+    KVSExport::WriteSANFile(SANID, file, [&Form] { Form.pgBar->setValue(Form.pgBar->value() + 1); });
+    QString recipient;
+    ReportServices::SendEmailWithAttachments(
+        {file},
+        QStringLiteral("Stock Advice Notice ") + QString::number(SANID) + QStringLiteral(" - ") +
+            KVSStations::GetCurrentStationName() + QStringLiteral(" ") +
+            SysUtils::FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), SysUtils::Now()),
+        false, false, recipient);
+}
 
 void DisplaySANList(int LocateSANNo)
 {

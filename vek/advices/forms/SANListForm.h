@@ -32,6 +32,8 @@ public:
     void EditClick();
     void DeleteClick();
     void FilterClick();
+    // The current notice exported for the livestock information system through the progress window.
+    void ExportKVSClick();
     // Sort: 1 ascending, -1 descending, 0 none, for a column of the list.
     void SortDataset(const QString &Column, int Direction);
 
@@ -47,6 +49,7 @@ public:
     QPushButton *btnEdit = nullptr;
     QPushButton *btnDelete = nullptr;
     QPushButton *btnFilter = nullptr;
+    QPushButton *btnExport = nullptr;
     QCheckBox *chkDisplayAll = nullptr;
     QPushButton *btnClose = nullptr;
     std::unique_ptr<TovQuery> SANS, Details;
@@ -80,7 +83,12 @@ public:
     QPushButton *btnClear = nullptr;
 };
 
+class TXMLProgressForm;
+
 namespace SANListForm {
+
+// Writes, mails and deletes the XML file of the notice (activity 5 of the XML progress window).
+void ExportSANToXML(int SANID, TXMLProgressForm &Form);
 
 void DisplaySANList(int LocateSANNo);
 // True on OK, after the filter was stored for the user.
