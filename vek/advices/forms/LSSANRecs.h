@@ -38,6 +38,8 @@ public:
     void ShowSANNumber();
     // Re-use of a cancelled notice's number (client-company mode).
     void ReUseClick();
+    // Cancel: an edited notice put back from its snapshots, a new one deleted.
+    void reject() override;
 
     int JobNo = 0;
     int SANType = 0;
@@ -87,9 +89,6 @@ public:
     QMenu *pmUpdateLists = nullptr;
 
     std::unique_ptr<TovQuery> Transport, Charges, Decl;
-
-protected:
-    void reject() override;
 
 private:
     void LoadNotice();
