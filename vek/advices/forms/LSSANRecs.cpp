@@ -24,6 +24,7 @@
 #include "vek/livestock/LSEditRecs.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSPageSupport.h"
+#include "vek/livestock/LSPickLists.h"
 #include "vek/livestock/LSSettings.h"
 #include "vek/paddocks/PaddockServices.h"
 #include "vek/clients/MultiClient.h"
@@ -353,6 +354,9 @@ void Tls_SANRecs::Prepare(int AJobNo, int ASANType, TDateTime AJobDate)
     bool created = false;
     SANID = SANRecs::OpenOrCreateNotice(JobNo, SANType, JobDate, station, created);
     Existing = !created;
+    // The herds once more, now that the notice's number names the job's stock.
+    if (SANType == 6 || SANType == 7)
+        FillLists();
 
     ViewMode = !LSEditRecs::LSLivestockWrite();
     lblConsignee->setText(SANRecs::ConsigneeCaption(SANType, windowTitle()));
@@ -416,6 +420,7 @@ void Tls_SANRecs::Prepare(int AJobNo, int ASANType, TDateTime AJobDate)
                 c->parent() != pcSAN)
                 c->setEnabled(false);
     }
+    SetConsigneesEnabled();
     btReUse->setText(QStringLiteral("Re-Use Cancelled %1").arg(terms.LSShortSAN) + QStringLiteral("..."));
     btReUse->setToolTip(btReUse->text());
     btReUse->setVisible(ClientCompany && !ViewMode && !lblCancelled->isVisible() && cbConsignee->isEnabled());
@@ -439,8 +444,13 @@ void Tls_SANRecs::FillLists()
         FillCombo(cbConsignee, PickItems(QStringLiteral("SELECT Station, StationID FROM QV_Stations") + current +
                                          QStringLiteral(" ORDER BY Station")));
     } else if (SANType == 6 || SANType == 7) {
-        FillCombo(cbConsignee,
-                  PickItems(QStringLiteral("SELECT Category, CatID FROM LS_Categories ORDER BY Category")));
+        QList<TDBGrid::TPickItem> herds =
+            PickItems(QStringLiteral("SELECT Category, CatID FROM LS_Categories ORDER BY Category"));
+        // In client-company mode the stock's own herd is not offered.
+        const QString own = GetCurrentHerdID();
+        if (ClientCompany && !own.isEmpty())
+            herds.removeIf([&own](const TDBGrid::TPickItem &I) { return I.Value.toString() == own; });
+        FillCombo(cbConsignee, herds);
     } else {
         FillCombo(cbConsignee, ContactItems(1 | 2, currentOnly));
     }
@@ -568,7 +578,10 @@ void Tls_SANRecs::ShowSANNumber()
 
 void Tls_SANRecs::ReUseClick()
 {
-    const auto always = qScopeGuard([this] { ShowSANNumber(); });
+    const auto always = qScopeGuard([this] {
+        SetConsigneesEnabled();
+        ShowSANNumber();
+    });
     dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [this] {
         PostNotice();
         for (TovQuery *q : {Transport.get(), Charges.get(), Decl.get()})
@@ -590,6 +603,37 @@ void Tls_SANRecs::ReUseClick()
         d->Close();
         d->Open();
     }
+}
+
+QString Tls_SANRecs::GetCurrentHerdID()
+{
+    if (!ClientCompany || (SANType != 6 && SANType != 7))
+        return QString();
+    try {
+        std::unique_ptr<TovQuery> q =
+            WizardRunning
+                ? dbUtil::OpenWorkQueryEx(
+                      QStringLiteral("select first(mobid) as amid from lsmobselections where (mobid <> -1)"),
+                      dbUtil::ooReRaise)
+                : dbUtil::OpenBoundQuery(QStringLiteral("select first(%1) as amid from ls_mobstats where (jobno = "
+                                                        ":job) and (SANID = :san)")
+                                             .arg(SANType == 7 ? QStringLiteral("mobid") : QStringLiteral("newmobid")),
+                                         {{QStringLiteral("job"), JobNo}, {QStringLiteral("san"), SANID}});
+        if (q->IsEmpty() || q->Field(0)->IsNull())
+            return QString();
+        return LSPickLists::GetMobField(q->Field(0)->AsInteger(), QStringLiteral("CatID"));
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("GetCurrentHerdID()"));
+        return QString();
+    }
+}
+
+void Tls_SANRecs::SetConsigneesEnabled()
+{
+    if (SANType != 6 && SANType != 7)
+        return;
+    cbConsignee->setEnabled(LSJobServices::LSWizardData().CanWrite && !ViewMode && WizardRunning &&
+                            !lblCancelled->isVisible());
 }
 
 void Tls_SANRecs::ConsigneeChanged()

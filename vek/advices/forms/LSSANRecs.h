@@ -36,6 +36,10 @@ public:
     bool SaveClick();
     void CancelClick();
     void ShowSANNumber();
+    // The herd of the job's stock (client-company mode, types 6 and 7), empty otherwise.
+    QString GetCurrentHerdID();
+    // Types 6 and 7: the herd may be changed only while the wizard runs, with write right, on a live notice.
+    void SetConsigneesEnabled();
     // Re-use of a cancelled notice's number (client-company mode).
     void ReUseClick();
     // Cancel: an edited notice put back from its snapshots, a new one deleted.

@@ -11,6 +11,7 @@
 #include "vek/shell/CompanySettings.h"
 
 #include <QCheckBox>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -179,4 +180,26 @@ TEST_F(SANRecsForm, APurchasesConsigneeFillsThePIC)
     EXPECT_EQ(
         QueryRows(QStringLiteral("SELECT SupplierID, NationalLivestockNumber FROM LS_MobStats WHERE JobNo = 500")),
         QStringList{QStringLiteral("31|QABC123")});
+}
+
+TEST_F(SANRecsForm, InClientCompanyModeTheStocksOwnHerdIsNotOffered)
+{
+    CompanySettings::SetCompanySwitch(CompanySettings::csQuvo, true);
+    const auto back = qScopeGuard([] { CompanySettings::SetCompanySwitch(CompanySettings::csQuvo, false); });
+    Exec(QStringLiteral("INSERT INTO QV_san (SANID, ClientID, DisplaySANID, JobNo, SANType, Status, Cancelled, "
+                        "StationID, TheDate) VALUES (77, 1, 77, 600, 7, 'O', 0, 900, %1)")
+             .arg(double(Day(3))));
+    Exec(QStringLiteral("INSERT INTO LS_MobStats (ClientID, JobNo, MobID, PdkID, TheDate, SANID, ActivityID) VALUES "
+                        "(1, 600, %1, 10, %2, 77, 1172)")
+             .arg(MobEwes)
+             .arg(double(Day(3))));
+    Tls_SANRecs form;
+    form.Prepare(600, 7, Day(3));
+    EXPECT_EQ(form.GetCurrentHerdID(), QString::number(CatSheep));
+    EXPECT_LT(form.cbConsignee->findText(QStringLiteral("Sheep")), 0);
+    EXPECT_GE(form.cbConsignee->findText(QStringLiteral("Cattle")), 0);
+    // Outside the wizard the herd is not changed.
+    EXPECT_FALSE(form.cbConsignee->isEnabled());
+    EXPECT_TRUE(form.lblSANNo->text().startsWith(QStringLiteral("SMA Number : 00077")));
+    form.reject();
 }
