@@ -1,6 +1,7 @@
 #include "vek/StartupServices.h"
 
 #include "vek/animalio/forms/AnimalioForms.h"
+#include "vek/advices/forms/AdvicesForms.h"
 #include "vek/animals/forms/AnimalsForms.h"
 #include "vek/traits/forms/TraitsForms.h"
 #include "vek/animals/sa_DataMod.h"
@@ -121,6 +122,7 @@ void Connect()
     LSWizard::Register();
     // The mob selection and treatment pages of the livestock wizard.
     LSPagesForms::Register();
+    AdvicesForms::Register();
     // The entry pages, the back-dating dialog.
     EntryPanels::Register(ScafoldCommands::RegisterScreen);
     // The job editor answers the entry pages while it hosts them, and edits the diary's jobs.

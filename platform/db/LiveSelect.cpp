@@ -101,8 +101,12 @@ QString LiveSelect::AddRowIds(const QString& sql, const QString& prefix) {
   // Table references: a name after FROM, JOIN, "," or "(" inside the FROM clause.
   QStringList refs;
   depth = 0;
+  // Inside a join's ON condition a bracket opens an expression, not a table reference.
+  bool inCondition = false;
   for (int i = from + 1; i < t.size(); ++i) {
     const TTok& k = t[i];
+    if (Is(k, "on")) inCondition = true;
+    if (Is(k, "join")) inCondition = false;
     if (k.K == TTok::Open) {
       if (i + 1 < t.size() && Is(t[i + 1], "select")) return QString();  // a subquery as a source
       ++depth;
@@ -114,7 +118,8 @@ QString LiveSelect::AddRowIds(const QString& sql, const QString& prefix) {
     }
     if (depth == 0 && k.K == TTok::Word && clauseEnd.contains(k.Text.toLower())) break;
     const TTok& prev = t[i - 1];
-    const bool starts = i == from + 1 || Is(prev, "join") || prev.K == TTok::Comma || prev.K == TTok::Open;
+    const bool starts = i == from + 1 || Is(prev, "join") ||
+                        (!inCondition && (prev.K == TTok::Comma || prev.K == TTok::Open));
     if (!starts || (k.K != TTok::Word && k.K != TTok::Name)) continue;
     if (k.K == TTok::Word && joinWords.contains(k.Text.toLower())) continue;
     // schema.table or table, then an optional alias.

@@ -797,8 +797,9 @@ void TLSData::AddReportQueries()
 void TLSData::AddNoticeBrowsers()
 {
     AddQuery(QStringLiteral("SANS"),
-             QStringLiteral("SELECT N.*, N.SANType AS SANDisplayType, N.Status AS StatusDisplay FROM QV_AllSANS AS N "
-                            "ORDER BY N.[Date] DESC, N.JobNo DESC, N.[San No] DESC"));
+             QStringLiteral("SELECT QV_ALLSANS.*, QV_ALLSANS.SANType AS SANDisplayType, QV_ALLSANS.Status AS "
+                            "StatusDisplay FROM QV_ALLSANS ORDER BY QV_ALLSANS.[Date] DESC, QV_ALLSANS.Jobno DESC, "
+                            "QV_ALLSANS.[SAN No] DESC"));
     TovQuery *sans = Query(QStringLiteral("SANS"));
     sans->AfterOpen = [](TDataSet *DataSet) {
         const QString word = LSSettings::ShortSANWord();

@@ -158,12 +158,17 @@ void ReOpenSANForJob(int JobNo);
 // The notices whose Field holds Value, with their dependent rows; the job rows pointing at them unlinked. Not while
 // a job is being edited, unless ForceAll.
 void DeleteSANViaField(bool ForceAll, const QString &Field, int Value);
+// The same without the mode checks, raising its errors (for a caller that keeps it inside its transaction).
+void DeleteSANViaFieldOrRaise(const QString &Field, int Value);
 // The notices of the jobs whose statistics rows name a paddock of the agistment farm (that paddock alone when
 // given), or the given mob.
 void DeleteSANsForAgistmentPaddocks(const QString &SupplierID);
 void DeleteSANsForMob(const QString &MobID);
-// The notice FromSANID with its transport, charges and declaration rows copied over ToSANID's.
-void CopySANDetails(int FromSANID, int ToSANID);
+// The notice FromSANID with its transport, charges and declaration rows copied over ToSANID's (cattle stations of
+// the client-company mode); False when not copied (a failure is reported).
+bool CopySANDetails(int FromSANID, int ToSANID);
+// The copy alone, raising its errors, for a caller that keeps it in its transaction.
+void CopySANDetailsOrRaise(int FromSANID, int ToSANID);
 void SetSANDateToJobDate(int JobNo, TDateTime TheDate);
 // The cancelled notice chosen in the wizard (its SANID) takes the place of the one made for the job.
 void ReuseCancelledSANForJob(int JobNo);

@@ -162,25 +162,29 @@ void ReOpenSANForJob(int JobNo)
     }
 }
 
+void DeleteSANViaFieldOrRaise(const QString &Field, int Value)
+{
+    const QString field = ColumnOf(QStringLiteral("QV_san"), Field);
+    if (field.isEmpty())
+        throw Exception(QStringLiteral("QV_san has no column %1").arg(Field));
+    const QString where = QStringLiteral("[%1] = %2").arg(field).arg(Value);
+    std::unique_ptr<TovQuery> q =
+        dbUtil::OpenQuery(QStringLiteral("SELECT SANID FROM QV_san WHERE ") + where, dbUtil::ooReRaise);
+    if (q->IsEmpty())
+        return;
+    for (q->First(); !q->Eof(); q->Next())
+        unDBDelete::DBDelAll(QStringLiteral("QV_SANOtherCharges;QV_Transport;QV_ManagerDecl"), QStringLiteral("sanid"),
+                             QString::number(q->Field(0)->AsInteger()), false, false, false, true);
+    dbUtil::ExecSQL(QStringLiteral("UPDATE LS_MobStats SET SupplierID = 0, SanID = 0 WHERE ") + where);
+    dbUtil::ExecSQL(QStringLiteral("DELETE FROM QV_san WHERE ") + where);
+}
+
 void DeleteSANViaField(bool ForceAll, const QString &Field, int Value)
 {
     if (!LSSettings::IsCattleStation() || (!ForceAll && LSWizardData().IsEdit))
         return;
     try {
-        const QString field = ColumnOf(QStringLiteral("QV_san"), Field);
-        if (field.isEmpty())
-            throw Exception(QStringLiteral("QV_san has no column %1").arg(Field));
-        const QString where = QStringLiteral("[%1] = %2").arg(field).arg(Value);
-        std::unique_ptr<TovQuery> q =
-            dbUtil::OpenQuery(QStringLiteral("SELECT SANID FROM QV_san WHERE ") + where, dbUtil::ooReRaise);
-        if (q->IsEmpty())
-            return;
-        for (q->First(); !q->Eof(); q->Next())
-            unDBDelete::DBDelAll(QStringLiteral("QV_SANOtherCharges;QV_Transport;QV_ManagerDecl"),
-                                 QStringLiteral("sanid"), QString::number(q->Field(0)->AsInteger()), false, false,
-                                 false);
-        dbUtil::ExecSQL(QStringLiteral("UPDATE LS_MobStats SET SupplierID = 0, SanID = 0 WHERE ") + where);
-        dbUtil::ExecSQL(QStringLiteral("DELETE FROM QV_san WHERE ") + where);
+        DeleteSANViaFieldOrRaise(Field, Value);
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(),
                               QStringLiteral("Delete") + LSSettings::ShortSANWord() + QStringLiteral("ViaField()"));
@@ -206,25 +210,32 @@ void DeleteSANsForMob(const QString &MobID)
                      QStringLiteral("Delete \"%1\" For Mob Id").arg(LSSettings::ShortSANWord()));
 }
 
-void CopySANDetails(int FromSANID, int ToSANID)
+void CopySANDetailsOrRaise(int FromSANID, int ToSANID)
+{
+    const bool found =
+        dbUtil::GetSQLIntegerDef(QStringLiteral("SELECT Count(*) FROM QV_san WHERE SANID = %1").arg(FromSANID), 0) > 0;
+    dbUtil::DeleteWhere(QStringLiteral("QV_san"), QStringLiteral("SANID = %1").arg(ToSANID));
+    if (!found)
+        return;
+    CopyRows(QStringLiteral("QV_san"), FromSANID, ToSANID);
+    for (const QString &table : kDependants) {
+        dbUtil::DeleteWhere(table, QStringLiteral("SANID = %1").arg(ToSANID));
+        CopyRows(table, FromSANID, ToSANID);
+    }
+}
+
+bool CopySANDetails(int FromSANID, int ToSANID)
 {
     if (!LSSettings::IsCattleStation() || !LSSettings::IsQuvoClient())
-        return;
+        return false;
     try {
-        const bool found = dbUtil::GetSQLIntegerDef(
-                               QStringLiteral("SELECT Count(*) FROM QV_san WHERE SANID = %1").arg(FromSANID), 0) > 0;
-        dbUtil::DeleteWhere(QStringLiteral("QV_san"), QStringLiteral("SANID = %1").arg(ToSANID));
-        if (!found)
-            return;
-        CopyRows(QStringLiteral("QV_san"), FromSANID, ToSANID);
-        for (const QString &table : kDependants) {
-            dbUtil::DeleteWhere(table, QStringLiteral("SANID = %1").arg(ToSANID));
-            CopyRows(table, FromSANID, ToSANID);
-        }
+        CopySANDetailsOrRaise(FromSANID, ToSANID);
+        return true;
     } catch (...) {
         Global::ResetBusyCursor();
         Errors::ShowErrorTrap(std::current_exception(),
                               QStringLiteral("Copy") + LSSettings::ShortSANWord() + QStringLiteral("Details()"));
+        return false;
     }
 }
 

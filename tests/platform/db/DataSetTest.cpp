@@ -164,6 +164,19 @@ TEST_F(DataSetTest, LiveJoinEditsEachColumnsOwnTable)
     EXPECT_EQ(check->FieldByName("GroupName")->AsString(), "North2");
     EXPECT_EQ(check->FieldByName("Pdk")->AsString(), "Top2");
     EXPECT_EQ(q->RecordCount(), 2);
+    // A condition in brackets, as the desktop engine writes joins on two columns, names no table.
+    auto bracketed = Query("SELECT PdkGroups.GroupName, Paddocks.Pdk FROM PdkGroups LEFT JOIN Paddocks ON "
+                           "(PdkGroups.PdkID = Paddocks.PdkID) AND (PdkGroups.GroupID > 0) WHERE "
+                           "(((PdkGroups.GroupID)<>2)) ORDER BY Paddocks.Pdk",
+                           true);
+    bracketed->Open();
+    ASSERT_TRUE(bracketed->CanModify());
+    bracketed->Edit();
+    bracketed->FieldByName("GroupName")->SetAsString("North3");
+    bracketed->Post();
+    check->Close();
+    check->Open();
+    EXPECT_EQ(check->FieldByName("GroupName")->AsString(), "North3");
 }
 
 TEST_F(DataSetTest, ResultsThatCannotBeLiveOpenReadOnly)

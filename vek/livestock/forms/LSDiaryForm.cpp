@@ -22,6 +22,10 @@
 #include "vek/livestock/LSEditRecs.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSSettings.h"
+#include "vek/db/dbUtil.h"
+#include "vek/livestock/LSNoticeHooks.h"
+#include "vek/base/Screens.h"
+#include "vek/base/Registry.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/db/widgets/ListFillRecords.h"
 
@@ -62,6 +66,8 @@ TLS_DiaryForm *g_form = nullptr;
 // Kinds whose records may not change before the minimum rebuild date, and the kinds the commands know.
 const QSet<int> LockedKinds = {24, 25, 26, 28, 30, 32, 33, 36, 37, 38, 40, 46};
 const QSet<int> StockKinds = {24, 25, 26, 28, 30, 32, 33, 34, 36, 37, 38, 40, 41, 42, 44, 48};
+// The kinds whose jobs carry a stock advice notice.
+const QSet<int> SANKinds = {25, 26, 28, 32, 33, 36, 37, 38};
 const QSet<int> OtherKinds = {23, 27, 29, 31, 35, 39, 45, 46};
 
 QPixmap Icon(int Number)
@@ -196,6 +202,8 @@ TLS_DiaryForm::TLS_DiaryForm(QWidget *Owner) : QWidget(Owner)
     button(ReportsButton, "ReportsButton", "Re&ports", "Reports Menu");
     button(CloseUp, "CloseUp", "Cl&ose", "Close the Diary");
     button(btnSANS, "btnSANS", "&SAN", "");
+    connect(btnSANS, &QPushButton::clicked, this,
+            [this] { RunGuarded(QStringLiteral("TLS_DiaryForm.btnSANSClick()"), [this] { SANListClick(); }); });
     buttons->addStretch(1);
     panelLayout->addWidget(pnlButtons);
 
@@ -334,7 +342,8 @@ void TLS_DiaryForm::BuildMenus()
     connect(add(ToolsMenu, "JobNotes1", QStringLiteral("Job Notes...")), &QAction::triggered, this,
             [this] { RunGuarded(QStringLiteral("TLS_DiaryForm.JobNotesClick()"), [this] { JobNotesClick(); }); });
     add(ToolsMenu, "N1", QString())->setSeparator(true);
-    add(ToolsMenu, "SANDetails1", QString());
+    connect(add(ToolsMenu, "SANDetails1", QString()), &QAction::triggered, this,
+            [this] { RunGuarded(QStringLiteral("TLS_DiaryForm.SANDetailsClick()"), [this] { SANDetailsClick(); }); });
     add(ToolsMenu, "SANReport1", QString());
     add(ToolsMenu, "ReOpenSAN1", QString());
     add(ToolsMenu, "N2", QString())->setSeparator(true);
@@ -345,7 +354,19 @@ void TLS_DiaryForm::BuildMenus()
     connect(add(ToolsMenu, "Delete1", QStringLiteral("Delete...")), &QAction::triggered, this,
             [this] { RunGuarded(QStringLiteral("TLS_DiaryForm.DeleteClick()"), [this] { DeleteClick(); }); });
     add(ToolsMenu, "N3", QString())->setSeparator(true);
-    add(ToolsMenu, "AlterMobDescriptions1", QStringLiteral("Alter Mob Descriptions..."));
+    connect(add(ToolsMenu, "AlterMobDescriptions1", QStringLiteral("Alter Mob Descriptions...")), &QAction::triggered,
+            this, [this] {
+                RunGuarded(QStringLiteral("TLS_DiaryForm.AlterMobDescriptionsClick()"), [this] {
+                    repaint();
+                    ScafoldCommands::OpenScreenFor(QStringLiteral("Alter Mob Descriptions"),
+                                                   ScafoldCommands::Screen<"ShowAlterMobDescriptions">(), {},
+                                                   QStringLiteral("TLS_DiaryForm.AlterMobDescriptionsClick()"));
+                    repaint();
+                    TDateTime date = 0;
+                    if (GetSelectedDate(date))
+                        ShowDate(false, date);
+                });
+            });
     for (const auto &[name, text, mode] :
          {std::tuple{"RecordFoundStock1", "Record Found stock for any Mob...", 0},
           std::tuple{"RecordRecoveries1", "Record Recoveries for Non Existing Mobs...", 1}})
@@ -831,8 +852,8 @@ void TLS_DiaryForm::PrepareToolsMenu()
         ->setText(QStringLiteral("Re-Open the currently selected ") + san + QStringLiteral(" Transaction"));
     for (const char *name : {"SANDetails1", "SANReport1", "N1", "N2"})
         Item(QLatin1String(name))->setVisible(station);
-    // The notice commands come with the stock advice subsystem.
     Item(QStringLiteral("SANDetails1"))->setEnabled(false);
+    // The printed notice comes with the notice reports.
     Item(QStringLiteral("SANReport1"))->setEnabled(false);
     TVekPermission *rights = UserCaps::Permissions();
     const bool regional = rights && rights->GlobalRoles && rights->GlobalRoles->RegionalAdmin &&
@@ -848,6 +869,9 @@ void TLS_DiaryForm::PrepareToolsMenu()
     const bool locked = IsLocked(*line);
     Item(QStringLiteral("Delete1"))->setEnabled(write && LSJobServices::CanDeleteLivestockJob(line->JobNo) && !locked);
     Item(QStringLiteral("CopyJob1"))->setEnabled(write && (line->RecsID == 23 || line->RecsID == 35));
+    Item(QStringLiteral("SANDetails1"))
+        ->setEnabled(station && SANKinds.contains(line->RecsID) &&
+                     bool(Registry::Entry<LSJobServices::TShowSANForJob>()));
     const bool hasSequence = line->Dataset->FindField(QStringLiteral("Sequence")) != nullptr;
     Item(QStringLiteral("AddBefore1"))
         ->setEnabled(hasSequence && !(MinRebuildDate > 0 && line->TheDate < MinRebuildDate) &&
@@ -883,6 +907,85 @@ void TLS_DiaryForm::AddClick()
     w.IsInsert = false;
     if (RunNewJobWizard(date))
         ShowDate(true, w.GetJobDate());
+}
+
+void TLS_DiaryForm::SANDetailsClick()
+{
+    const TDiaryLine *line = SelectedLine();
+    TDataSet *ds = GetSelectedRecordDataset();
+    if (!line || !ds || !ds->FindField(QStringLiteral("Tally")) || !ds->FindField(QStringLiteral("Jobno")) ||
+        !ds->FindField(QStringLiteral("TheDate")))
+        return;
+    int mode = -1;
+    if (!SANKinds.contains(line->RecsID) &&
+        !(LSSettings::IsPemberloClient() && LSJobServices::DoesSANExistForJobNo(line->JobNo, mode, 0)))
+        return;
+    const bool positive = ds->FieldByName(QStringLiteral("Tally"))->AsInteger() > 0;
+    switch (line->RecsID) {
+    case 25:
+        mode = 0;
+        break;
+    case 26:
+        mode = 1;
+        break;
+    case 28:
+        mode = positive ? 4 : 5;
+        break;
+    case 32:
+        mode = positive ? 2 : 3;
+        break;
+    case 38:
+        mode = 3;
+        break;
+    case 33:
+        mode = 11;
+        break;
+    case 36:
+        mode = 6;
+        break;
+    case 37:
+        mode = 7;
+        break;
+    default:
+        break;
+    }
+    const int jobNo = ds->FieldByName(QStringLiteral("Jobno"))->AsInteger();
+    const TDateTime date = ds->FieldByName(QStringLiteral("TheDate"))->AsDateTime();
+    int recsID = 0;
+    if (!LSJobServices::PrepareLSRecordEdit(ds, recsID, false))
+        return;
+    const auto &show = Registry::Entry<LSJobServices::TShowSANForJob>();
+    if (!show)
+        return;
+    dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM LSMobSelections"));
+    LSJobServices::LSWizardData().SANID = -1;
+    show(jobNo, mode, date);
+    LSJobServices::ReuseCancelledSANForJob(jobNo);
+    ShowDate(false, date);
+}
+
+void TLS_DiaryForm::SANListClick()
+{
+    if (Busy)
+        return;
+    repaint();
+    int number = -1;
+    const TDiaryLine *line = SelectedLine();
+    TDataSet *ds = GetSelectedRecordDataset();
+    if (line && ds && SANKinds.contains(line->RecsID) && ds->FindField(QStringLiteral("Jobno"))) {
+        QString value;
+        LSJobServices::GetSANFieldForJob(AppContext::CurrentClientID, QStringLiteral("San No"),
+                                         ds->FieldByName(QStringLiteral("Jobno"))->AsInteger(), value);
+        bool ok = false;
+        number = value.toInt(&ok);
+        if (!ok)
+            number = -1;
+        int recsID = 0;
+        LSJobServices::PrepareLSRecordEdit(ds, recsID, false);
+    }
+    ScafoldCommands::OpenScreenFor(QStringLiteral("Stock Advice List"), ScafoldCommands::Screen<"DisplaySANList">(),
+                                   {number}, QStringLiteral("TLS_DiaryForm.btnSANSClick()"));
+    LSDiaryForm::ShowLSDiary(true, 0);
 }
 
 void TLS_DiaryForm::EditRecClick()
@@ -1073,7 +1176,7 @@ void ShowLSDiary(bool Embedded, TDateTime Date)
     f->btnSANS->setVisible(station);
     if (station)
         f->btnSANS->setText(QStringLiteral("&") + LSSettings::ShortSANWord());
-    f->btnSANS->setEnabled(false); // the notice list comes with the stock advice subsystem
+    f->btnSANS->setEnabled(station && ScafoldCommands::ScreenAvailable(ScafoldCommands::Screen<"DisplaySANList">()));
     f->Item(QStringLiteral("DisplayMovementTimes1"))->setVisible(!quvo);
     f->Item(QStringLiteral("ShowTrafficLights1"))->setVisible(quvo);
     f->Item(QStringLiteral("RecordFoundStock1"))->setVisible(station && write);
@@ -1087,8 +1190,8 @@ void ShowLSDiary(bool Embedded, TDateTime Date)
     f->CleanUp();
     f->Add->setEnabled(write && LSEditRecs::LSWizardAvailable());
     f->EditRec->setEnabled(false);
-    // The mob descriptions come with their own livestock screen.
-    f->Item(QStringLiteral("AlterMobDescriptions1"))->setEnabled(false);
+    f->Item(QStringLiteral("AlterMobDescriptions1"))
+        ->setEnabled(write && ScafoldCommands::ScreenAvailable(ScafoldCommands::Screen<"ShowAlterMobDescriptions">()));
     if (Embedded) {
         f->DateList->clear();
         Global::SetMainPanel(f->ParentPanel);

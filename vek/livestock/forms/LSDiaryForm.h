@@ -69,6 +69,9 @@ public:
 
     // ---- Interfaces
     void ShowDate(bool ReloadYears, TDateTime Date);
+    // The notice of the selected job in its dialog; the notice list on it.
+    void SANDetailsClick();
+    void SANListClick();
     bool GetSelectedDate(TDateTime &Date) const;
     void ReloadYears(quint8 Options);
     void RefreshDiary(bool Rebuild);

@@ -1,0 +1,189 @@
+// Stock advice notices through the program itself on a fresh home folder, in cattle-station mode: the main menu's
+// transport, yards and charges lists get a transport mode, a yard and a charge (a second mode of the same name
+// refused), and the notice list opens from the main menu.
+
+#include "tests/vek/support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+namespace {
+
+TEST(AdvicesJourney, ThePickListsAreFilledFromTheMainMenuAndTheListOpens)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QString dialogs = QStringLiteral(
+        "MoreGeneralSettingsForm: cbLivestock PageControl1=3 cbCattleStation btOK; "
+        // The stations page first; then transport modes, yards and other charges.
+        "LS_SupplierList: btAdd1 edStations=Home%20Station btPost1 "
+        "pcLists=2 btAdd3 edTransportModes=Road%20Train btPost3 btAdd3 edTransportModes=Road%20Train btPost3 "
+        "btCancel3 btAdd3 edTransportModes=road%20train btPost3 "
+        "pcLists=3 btAdd4 edYards=Roma btPost4 "
+        "pcLists=1 btAdd2 edOtherCharges=Rail%20Freight btPost2 grab btClose; "
+        "SANList: grab btnFilter; "
+        "SANListFilterForm: cbStatus btOK");
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+         {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("Customise,LivestockServices1,ShowSAN")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/advices-%1.png")}});
+    const std::string all = run.Lines.join(u'\n').toStdString();
+    ASSERT_TRUE(run.Finished) << all;
+    EXPECT_EQ(run.ExitCode, 0) << all;
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
+    // Every scripted entry ran; the list, left standing after its filter, is closed by the run.
+    QStringList done;
+    for (const QString &entry : Matching(run.Lines, QStringLiteral("Dialog: ")))
+        if (!entry.contains(u'|'))
+            done << entry;
+    EXPECT_EQ(done.size(), 4) << all;
+    for (const QString &entry : done)
+        EXPECT_TRUE(entry.endsWith(QStringLiteral(" -> done"))) << entry.toStdString();
+    // The same name again is refused; another letter case is accepted.
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: Transport Modes, Destination Yards and Other Charges | "
+                                                 "Please Note | Transport Mode \"Road Train\" already exists"))
+                  .size(),
+              1)
+        << all;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/VEK.mdb");
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT Mode, IsCurrent FROM QV_TransportModes ORDER BY ModeID")),
+              (QStringList{QStringLiteral("Road Train|-1"), QStringLiteral("road train|-1")}))
+        << all;
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT Yard, IsCurrent FROM QV_Yards")),
+              QStringList{QStringLiteral("Roma|-1")});
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT OtherCharges FROM QV_OtherCharges")),
+              QStringList{QStringLiteral("Rail Freight")});
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT Station FROM QV_Stations")),
+              QStringList{QStringLiteral("Home Station")});
+    // The filter stored for the user: every status unticked.
+    const QStringList filter =
+        Rows(home.path() + QStringLiteral("/Documents/VEK/ClientsAndBudgets.mdb"),
+             QStringLiteral("SELECT SANListFilter FROM CurrentUsers WHERE SANListFilter IS NOT NULL"));
+    ASSERT_EQ(filter.size(), 1) << all;
+    EXPECT_TRUE(filter[0].contains(QStringLiteral(",Status=,"))) << filter[0].toStdString();
+}
+
+// The trading pages that make a sale's notice come with their own work: the notice a sale page would have made is
+// put into the client file between two runs, with the job's statistics row and a contact.
+TEST(AdvicesJourney, ANoticeEditedFromTheListGetsItsPartiesTransportAndAChargeAndTheJobItsSupplier)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const auto run = [&home, &shots](const QString &Commands, const QString &Dialogs, const QString &Shots) {
+        return RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
+                          {QStringLiteral("/nosplash")},
+                          {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+                           {QStringLiteral("VEK_SCRIPTED_COMMANDS"), Commands},
+                           {QStringLiteral("VEK_SCRIPTED_DIALOGS"), Dialogs},
+                           {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + Shots}});
+    };
+    const TRun first = run(QStringLiteral("Customise,LivestockServices1"),
+                           QStringLiteral("MoreGeneralSettingsForm: cbLivestock PageControl1=3 cbCattleStation btOK; "
+                                          "LS_SupplierList: btAdd1 edStations=Home%20Station btPost1 pcLists=2 btAdd3 "
+                                          "edTransportModes=Road%20Train btPost3 pcLists=1 btAdd2 "
+                                          "edOtherCharges=Rail%20Freight btPost2 btClose"),
+                           QStringLiteral("/setup-%1.png"));
+    ASSERT_TRUE(first.Finished);
+    EXPECT_EQ(Matching(first.Lines, QStringLiteral("Trap:")), QStringList()) << first.Lines.join(u'\n').toStdString();
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/VEK.mdb");
+    const QString client = Rows(data, QStringLiteral("SELECT ClientID FROM QV_Stations")).value(0);
+    const QString station = Rows(data, QStringLiteral("SELECT StationID FROM QV_Stations")).value(0);
+    ASSERT_FALSE(client.isEmpty());
+    for (const QString &sql :
+         {QStringLiteral("INSERT INTO InvSuppliers (SupplierID, ClientID, Supplier, Is_Vendor, Is_Client, Is_Agent, "
+                         "Is_Carrier, IsCurrent) VALUES (7001, %1, 'Gulf Traders', -1, -1, -1, -1, -1)"),
+          QStringLiteral("INSERT INTO QV_san (SANID, ClientID, DisplaySANID, JobNo, SANType, Status, Cancelled, "
+                         "StationID, TheDate) VALUES (42, %1, 42, 9001, 0, 'O', 0, %2, 46300)"),
+          QStringLiteral("INSERT INTO LS_MobStats (ClientID, JobNo, MobID, PdkID, TheDate, ActivityID, Sales, "
+                         "SupplierID, SANID) VALUES (%1, 9001, 5001, -99, 46300, 1160, 12, 0, 42)")})
+        EXPECT_EQ(Rows(data, sql.arg(client, station), true), QStringList()) << sql.toStdString();
+
+    const TRun second = run(
+        QStringLiteral("ShowSAN"),
+        QStringLiteral("SANList: grab btnEdit miExportKVS; "
+                       "ls_SANRecs: cbConsignee=Gulf%20Traders cbAgent=Gulf%20Traders edWaybill=W%2042 grab "
+                       "pcSAN=1 grdTransport[0,TransportModeID]=Road%20Train grdTransport[0,CarrierID]=Gulf%20Traders "
+                       "grdTransport[0,Decks]=2 grab pcSAN=2 grdCharges[0,OtherChargeID]=Rail%20Freight "
+                       "grdCharges[0,OCSupplierID]=Gulf%20Traders grdCharges[0,OCCost]=120 grab btSave"),
+        QStringLiteral("/notice-%1.png"));
+    const std::string all = second.Lines.join(u'\n').toStdString();
+    ASSERT_TRUE(second.Finished) << all;
+    EXPECT_EQ(second.ExitCode, 0) << all;
+    EXPECT_EQ(Matching(second.Lines, QStringLiteral("Trap:")), QStringList()) << all;
+    QStringList done;
+    for (const QString &entry : Matching(second.Lines, QStringLiteral("Dialog: ")))
+        if (!entry.contains(u'|'))
+            done << entry;
+    EXPECT_EQ(done.size(), 2) << all;
+    // "Export to KVS" wrote the notice's file through the progress window and handed it to the send dialog.
+    const auto shown = [&second](const QString &Caption) {
+        return std::count_if(second.Lines.begin(), second.Lines.end(), [&Caption](const QString &Line) {
+            return Line.startsWith(QStringLiteral("Dialog: ")) && Line.contains(QStringLiteral(" | ") + Caption);
+        });
+    };
+    EXPECT_EQ(shown(QStringLiteral("Send Email")), 1) << all;
+    for (const QString &entry : done)
+        EXPECT_TRUE(entry.endsWith(QStringLiteral(" -> done"))) << entry.toStdString();
+    // The notice keeps its number and station; the sale's consignee and agent are the contact.
+    EXPECT_EQ(
+        Rows(data, QStringLiteral("SELECT SANID, SANType, Status, StationID, ConsignedToID, AgentID, Waybill FROM "
+                                  "QV_san")),
+        QStringList{QStringLiteral("42|0|O|%1|7001|7001|W 42").arg(station)})
+        << all;
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT T.SANID, M.Mode, T.CarrierID, T.Decks, T.StationPaysCosts FROM "
+                                        "QV_Transport AS T LEFT JOIN QV_TransportModes AS M ON T.TransportModeID = "
+                                        "M.ModeID")),
+              QStringList{QStringLiteral("42|Road Train|7001|2.0|0")})
+        << all;
+    // The charge's supplier is stored by name and by its ID, which the printed notice joins through.
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT O.SANID, C.OtherCharges, O.OCSupplier, O.OCSupplierID, O.OCCost, "
+                                        "O.IsCostPerHead, O.StationPaysCosts FROM QV_SANOtherCharges AS O LEFT JOIN "
+                                        "QV_OtherCharges AS C ON O.OtherChargeID = C.OtherChargesID")),
+              QStringList{QStringLiteral("42|Rail Freight|Gulf Traders|7001|120.0|0|0")})
+        << all;
+    // A sale's supplier is its consignee; the row keeps the notice's number.
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT JobNo, SupplierID, SANID, NationalLivestockNumber FROM LS_MobStats")),
+              QStringList{QStringLiteral("9001|7001|42|")})
+        << all;
+}
+
+TEST(AdvicesJourney, AMobsDescriptionIsTypedIntoTheDescriptionEditorFromTheDiary)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QString dialogs = QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
+                                           "AlterDecriptions: "
+                                           "grdDescriptions[0,Group]=Weaner%20O'Neil grab btOK");
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+         {QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: AlterMobDescriptions1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
+         {QStringLiteral("VEK_SCREENSHOT"),
+          shots.isEmpty() ? QString() : shots + QStringLiteral("/descriptions-%1.png")}});
+    const std::string all = run.Lines.join(u'\n').toStdString();
+    ASSERT_TRUE(run.Finished) << all;
+    EXPECT_EQ(run.ExitCode, 0) << all;
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
+    const QStringList editor = Matching(run.Lines, QStringLiteral("Dialog: AlterDecriptions: "));
+    ASSERT_EQ(editor.size(), 1) << all;
+    EXPECT_TRUE(editor[0].endsWith(QStringLiteral(" -> done"))) << all;
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    // The first current stocking row by mob code took the description.
+    const QString first = QStringLiteral(
+        "SELECT S.[Group], M.MobCode FROM LS_StkdPdks AS S LEFT JOIN LS_MobsList AS M ON S.MobID = M.MobID AND "
+        "S.ClientID = M.ClientID WHERE S.[Current] <> 0 ORDER BY M.MobCode LIMIT 1");
+    const QStringList row = Rows(demo, first);
+    ASSERT_EQ(row.size(), 1) << all;
+    EXPECT_TRUE(row[0].startsWith(QStringLiteral("Weaner O'Neil|"))) << row[0].toStdString();
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT COUNT(*) FROM LS_StkdPdks WHERE [Group] = 'Weaner O''Neil'")),
+              QStringList{QStringLiteral("1")});
+}
+
+} // namespace

@@ -1,0 +1,45 @@
+#include "vek/advices/forms/AdvicesForms.h"
+
+#include "vek/advices/forms/AlterDescriptions.h"
+#include "vek/advices/forms/LSSANRecs.h"
+#include "vek/advices/forms/LSSupplierList.h"
+#include "vek/advices/forms/SANListForm.h"
+#include "vek/base/BusyCursor.h"
+#include "vek/base/Errors.h"
+#include "vek/base/Registry.h"
+#include "vek/base/Screens.h"
+#include "vek/livestock/LSNoticeHooks.h"
+
+namespace AdvicesForms {
+
+void Guarded(const QString &Routine, const std::function<void()> &Step)
+{
+    try {
+        Step();
+    } catch (const EAbort &) {
+    } catch (...) {
+        Global::ResetBusyCursor();
+        Errors::ShowErrorTrap(std::current_exception(), Routine);
+    }
+}
+
+void Register()
+{
+    ScafoldCommands::RegisterScreen(QStringLiteral("DisplaySANList"), [](const QVariantList &Args) {
+        SANListForm::DisplaySANList(Args.isEmpty() ? -1 : Args.value(0).toInt());
+        return QVariant();
+    });
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowTransportAndChargesLists"), [](const QVariantList &Args) {
+        LSSupplierList::ShowTransportAndChargesLists(Args.isEmpty() ? 1 : Args.value(0).toInt());
+        return QVariant();
+    });
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowAlterMobDescriptions"), [](const QVariantList &) {
+        AlterDescriptions::ShowAlterDescriptions();
+        return QVariant();
+    });
+    Registry::Entry<LSJobServices::TShowSANForJob>() = [](int JobNo, int Mode, TDateTime TheDate) {
+        LSSANRecs::ShowSANForJob(JobNo, Mode, TheDate);
+    };
+}
+
+} // namespace AdvicesForms
