@@ -10,6 +10,7 @@
 #include "vek/reports/forms/IrriGraph.h"
 #include "vek/reports/forms/LADiaryReports.h"
 #include "vek/reports/forms/LSReconReport.h"
+#include "vek/reports/forms/MarginGraph.h"
 #include "vek/reports/forms/PdkSelector.h"
 #include "vek/reports/forms/PdkYearGraph.h"
 #include "vek/reports/forms/StdReport.h"
@@ -28,6 +29,7 @@ void Register()
     CmonGraph::RegisterGraphs();
     WUEGraph::RegisterGraphs();
     IrriGraph::RegisterGraphs();
+    MarginGraph::RegisterGraphs();
 }
 
 void Register(const TScreenRegistrar &Register)
