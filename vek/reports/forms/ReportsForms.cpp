@@ -7,6 +7,7 @@
 #include "vek/reports/forms/CmonGraph.h"
 #include "vek/reports/forms/DiaryReports.h"
 #include "vek/reports/forms/GraphList.h"
+#include "vek/reports/forms/HarvestGraph.h"
 #include "vek/reports/forms/IrriGraph.h"
 #include "vek/reports/forms/LADiaryReports.h"
 #include "vek/reports/forms/LSReconReport.h"
@@ -30,6 +31,7 @@ void Register()
     WUEGraph::RegisterGraphs();
     IrriGraph::RegisterGraphs();
     MarginGraph::RegisterGraphs();
+    HarvestGraph::RegisterGraphs();
 }
 
 void Register(const TScreenRegistrar &Register)

@@ -2,6 +2,7 @@
 // formats, and the modal runner, print device and message presenter put back afterwards.
 #pragma once
 
+#include "platform/charts/Chart.h"
 #include "tests/support/TestSupport.h"
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
@@ -27,3 +28,12 @@ protected:
         TVekDataFixture::TearDown();
     }
 };
+
+// A series' points in order as "label=value", the value to Precision significant digits.
+inline QStringList ChartPoints(const TChartSeries &S, int Precision = 6)
+{
+    QStringList points;
+    for (int i = 0; i < S.Count(); ++i)
+        points << S.Point(i).Label + QLatin1Char('=') + QString::number(S.Point(i).Y, 'g', Precision);
+    return points;
+}

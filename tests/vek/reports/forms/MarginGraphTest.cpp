@@ -28,10 +28,7 @@ using TMarginGraphTest = TGraphFixture;
 
 QStringList Bars(const TChartSeries &S)
 {
-    QStringList bars;
-    for (int i = 0; i < S.Count(); ++i)
-        bars << S.Point(i).Label + QLatin1Char('=') + QString::number(S.Point(i).Y, 'g', 5);
-    return bars;
+    return ChartPoints(S, 5);
 }
 
 // Chooses, in the paddock selector the next step opens, the entries whose text holds Text.
