@@ -8,6 +8,7 @@
 #include "vek/reports/forms/DiaryReports.h"
 #include "vek/reports/forms/GraphList.h"
 #include "vek/reports/forms/HarvestGraph.h"
+#include "vek/reports/forms/HerbResGraph.h"
 #include "vek/reports/forms/IrriGraph.h"
 #include "vek/reports/forms/LADiaryReports.h"
 #include "vek/reports/forms/LSReconReport.h"
@@ -32,6 +33,7 @@ void Register()
     IrriGraph::RegisterGraphs();
     MarginGraph::RegisterGraphs();
     HarvestGraph::RegisterGraphs();
+    HerbResGraph::RegisterGraphs();
 }
 
 void Register(const TScreenRegistrar &Register)
@@ -60,6 +62,11 @@ void Register(const TScreenRegistrar &Register)
     Register(QStringLiteral("ShowBudgetExpensesGraph"), [](const QVariantList &Args) {
         PdkYearGraph::ShowPaddockBudgetGraph(Args.value(1).toString(), Args.value(2).toString(),
                                              Args.value(0).toString());
+        return QVariant();
+    });
+    // The main menu's herbicide resistance graph options (its argument is the graph kind, the one there is).
+    Register(QStringLiteral("ShowHerbicideResistanceReports"), [](const QVariantList &) {
+        HerbResGraph::ShowHerbicideResistanceGraphOptions();
         return QVariant();
     });
     // The paddock/season view's budget irrigation against the actual records: budget, paddock.
