@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class TDataSet;
 
 namespace WUEGraphs {
@@ -31,5 +33,26 @@ QString ComparisonAxisTitle(int Mode);
 // the bar value of the mode.
 double RowWater(TDataSet &Row, bool WithIrrigation);
 double ComparisonValue(TDataSet &Row, int Mode, bool WithIrrigation, const TMeasures &M);
+
+// ---- The listing ranking the cropped areas (0 by efficiency, 1 by percentage of potential yield, 2 by money per
+// area per mm of water).
+
+// The title after the report's own: the water counted and the ranking.
+QString ReportTitle(const QString &Title, bool Irrigation, bool Rain, bool SoilMoisture, int Ranking,
+                    const QString &MoneyLabel);
+// The cropped areas with an actual harvest (after 1 January 1990), one row each.
+QString ReportSourceSQL();
+// The work table in the ranking's order.
+QString ReportSQL(int Ranking);
+
+// One listing row of the current source row: the parts of its water that are counted; false when that water or
+// the potential yield is 0 (the row is left out).
+struct TReportRow {
+    double Water = 0, PotentialYield = 0, YieldInKgs = 0, Net = 0, DollarsPerMM = 0, WUE = 0, PCofPY = 0;
+};
+bool ReportRow(TDataSet &Row, bool Irrigation, bool Rain, bool SoilMoisture, const TMeasures &M, TReportRow &Out);
+// Empties the work table and fills it from the source rows that pass Accept (the chosen crops and seasons).
+void FillReportTable(TDataSet &Rows, bool Irrigation, bool Rain, bool SoilMoisture, const TMeasures &M,
+                     const std::function<bool(TDataSet &)> &Accept);
 
 } // namespace WUEGraphs

@@ -131,7 +131,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowLambPlanExport", "issue 115"},
     {"ShowLambPlanImport", "issue 115"},
     {"ShowNLISExport", "issue 115"},
-    {"ShowWUEReports", "issue 117"},
     {"PreviewPaddockPlans", "issue 118"},
     {"ShowPlansWorkSheetOptions", "issue 118"},
     {"ShowRecommendationsBetweenDates", "issue 118"},

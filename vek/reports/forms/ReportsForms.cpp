@@ -17,6 +17,7 @@
 #include "vek/reports/forms/PdkYearGraph.h"
 #include "vek/reports/forms/StdReport.h"
 #include "vek/reports/forms/WUEGraph.h"
+#include "vek/reports/forms/WUEReport.h"
 #include "vek/reports/forms/ovRepPreview.h"
 
 namespace ReportsForms {
@@ -62,6 +63,11 @@ void Register(const TScreenRegistrar &Register)
     Register(QStringLiteral("ShowBudgetExpensesGraph"), [](const QVariantList &Args) {
         PdkYearGraph::ShowPaddockBudgetGraph(Args.value(1).toString(), Args.value(2).toString(),
                                              Args.value(0).toString());
+        return QVariant();
+    });
+    // The main menu's water use efficiency listing options.
+    Register(QStringLiteral("ShowWUEReports"), [](const QVariantList &) {
+        WUEReport::ShowWUEvsYieldReportOptions();
         return QVariant();
     });
     // The main menu's herbicide resistance graph options (its argument is the graph kind, the one there is).
