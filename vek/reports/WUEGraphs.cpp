@@ -195,4 +195,60 @@ void FillReportTable(TDataSet &Rows, bool Irrigation, bool Rain, bool SoilMoistu
     }
 }
 
+QString SeasonsSQL()
+{
+    // The browse text's own order gives way to the season's.
+    QString sql = BrowseQueries::BrowseSQL(QStringLiteral("WUEQry"));
+    const qsizetype order = sql.lastIndexOf(QStringLiteral("ORDER BY"), -1, Qt::CaseInsensitive);
+    if (order >= 0)
+        sql.truncate(order);
+    return sql.trimmed() + QStringLiteral(" ORDER BY [CropStats].[Year]");
+}
+
+std::vector<TSeasonPoint> SeasonPoints(TDataSet &Rows, bool Irrigation, const TMeasures &M,
+                                       const std::function<bool(TDataSet &)> &Accept)
+{
+    const auto ratio = [](double A, double B) { return A != 0 && B != 0 ? A / B : 0.0; };
+    std::vector<TSeasonPoint> points;
+    struct TSums {
+        double Mass = 0, Area = 0, WaterArea = 0, Yield = 0, PotentialArea = 0;
+        int HarvestUnit = 0;
+    } sums;
+    QString season;
+    const auto close = [&] {
+        if (season.isNull())
+            return;
+        TSeasonPoint p;
+        p.Season = season;
+        p.Efficiency = ratio(ratio(sums.Mass, sums.Area), ratio(sums.WaterArea, sums.Area));
+        p.YieldPerArea = ratio(sums.Yield, sums.Area);
+        p.HasPotential = Units::UnitsCompatible(sums.HarvestUnit, M.MassUnit);
+        if (p.HasPotential)
+            p.PotentialPerArea = Units::UnitConvert(M.MassUnit, sums.HarvestUnit, ratio(sums.PotentialArea, sums.Area));
+        points.push_back(p);
+    };
+    for (Rows.First(); !Rows.Eof(); Rows.Next()) {
+        if (!Accept(Rows))
+            continue;
+        const QString year = Rows.FieldByName(QStringLiteral("Year"))->AsString();
+        if (season.isNull() || year.compare(season, Qt::CaseInsensitive) != 0) {
+            close();
+            season = year;
+            sums = TSums();
+            sums.HarvestUnit = int(Value(Rows, "HarvestUnit"));
+        }
+        const double area = Value(Rows, "Area");
+        const double water = RowWater(Rows, Irrigation);
+        TField *type = Rows.FindField(QStringLiteral("CropType"));
+        const bool cotton = type && dBLists::IsCottonCropName(type->AsString());
+        sums.Mass += YieldInMass(int(Value(Rows, "HarvestUnit")), Value(Rows, "TotYield"), M);
+        sums.Area += area;
+        sums.WaterArea += water * area;
+        sums.Yield += Value(Rows, "TotYield");
+        sums.PotentialArea += PotentialYield(Value(Rows, "PotentialYieldGS"), water, cotton, M) * area;
+    }
+    close();
+    return points;
+}
+
 } // namespace WUEGraphs

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class TDataSet;
 
@@ -54,5 +55,20 @@ bool ReportRow(TDataSet &Row, bool Irrigation, bool Rain, bool SoilMoisture, con
 // Empties the work table and fills it from the source rows that pass Accept (the chosen crops and seasons).
 void FillReportTable(TDataSet &Rows, bool Irrigation, bool Rain, bool SoilMoisture, const TMeasures &M,
                      const std::function<bool(TDataSet &)> &Accept);
+
+// ---- The line graph over seasons.
+
+// The harvested cropped areas of every season, oldest first.
+QString SeasonsSQL();
+// One season of the rows that pass Accept: efficiency (mass yield per area over water), yield in harvest units
+// per area, and the area-weighted potential yield in harvest units per area when the season's harvest unit is a
+// mass unit (HasPotential). A / B is 0 unless both are non-zero.
+struct TSeasonPoint {
+    QString Season;
+    double Efficiency = 0, YieldPerArea = 0, PotentialPerArea = 0;
+    bool HasPotential = false;
+};
+std::vector<TSeasonPoint> SeasonPoints(TDataSet &Rows, bool Irrigation, const TMeasures &M,
+                                       const std::function<bool(TDataSet &)> &Accept);
 
 } // namespace WUEGraphs

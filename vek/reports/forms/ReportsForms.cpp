@@ -35,6 +35,7 @@ void Register()
     MarginGraph::RegisterGraphs();
     HarvestGraph::RegisterGraphs();
     HerbResGraph::RegisterGraphs();
+    WUEReport::RegisterGraphs();
 }
 
 void Register(const TScreenRegistrar &Register)

@@ -9,6 +9,7 @@
 #include "vek/db/Terminology.h"
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
+#include "vek/reports/GraphChooser.h"
 #include "vek/reports/ReportSelections.h"
 #include "vek/reports/WUEGraphs.h"
 
@@ -130,7 +131,9 @@ void TREP_WUEvsYieldForm::btDoItClick()
     const auto lower = qScopeGuard([] { Global::ResetBusyCursor(); });
     QString season;
     GetSelections(season);
-    if (!GraphMode)
+    if (GraphMode)
+        WUEReport::ShowWUEvsYieldGraph(Irrigation2->isChecked());
+    else
         WUEReport::ShowWUEvsYieldReport(Irrigation->isChecked(), Rain->isChecked(), SoilMoisture->isChecked(),
                                         cbReportList->currentIndex());
 }
@@ -189,7 +192,75 @@ TWueVSYieldRepForm::TWueVSYieldRepForm() : T_StdListingForm(QStringLiteral("Wate
     }
 }
 
+TWUEvsYield::TWUEvsYield(QWidget *Parent) : TGraphForm(Parent)
+{
+    setObjectName(QStringLiteral("WUEvsYield"));
+    setWindowTitle(QStringLiteral("Crop Water Use Efficiency vs Yield Graph"));
+    TChart &chart = Chart();
+    chart.Title = {QStringLiteral("Water Use Efficiency ( Kg/Ha/mm) vs Actual and Potential Yield")};
+    chart.BottomAxis().Title = QStringLiteral("Years");
+    chart.BottomAxis().Scale = asCategory;
+    chart.LeftAxis().Title = QStringLiteral("Kg / Ha / mm. Available Water");
+    chart.RightAxis().Title = QStringLiteral("Yield/Ha");
+    const auto line = [&chart](const char *Name, const char *Title, TAxisPlace Axis) {
+        auto *s = chart.Add<TLineSeries>(QString::fromLatin1(Name));
+        s->Title = QString::fromLatin1(Title);
+        s->PointersVisible = true;
+        s->VerticalAxis = Axis;
+        return s;
+    };
+    Series1 = line("Series1", "Kg/Ha/Available Water ", apLeft);
+    Series2 = line("Series2", "Yield in Harvest Units/Ha", apRight);
+    Series3 = line("Series3", "Potential Yield /Ha", apRight);
+    Series3->Color = Qt::blue;
+}
+
+void TWUEvsYield::FillSeries(bool IncludeIrrigation)
+{
+    Global::BeginBusyCursor();
+    const auto lower = qScopeGuard([this] {
+        dbUtil::ClearSQL();
+        Global::ResetBusyCursor();
+        Chart1->update();
+    });
+    for (TLineSeries *s : {Series1, Series2, Series3})
+        s->Clear();
+    TovQuery *q = dbUtil::FetchSQL(WUEGraphs::SeasonsSQL());
+    const std::vector<WUEGraphs::TSeasonPoint> points =
+        WUEGraphs::SeasonPoints(*q, IncludeIrrigation, WUEGraphs::Measures(Units::UseMetricUnits), [](TDataSet &Row) {
+            return ReportSelections::FilterRecordBySelections(&Row, QStringLiteral("Variety;CropName;Year"));
+        });
+    for (size_t i = 0; i < points.size(); ++i) {
+        const WUEGraphs::TSeasonPoint &p = points[i];
+        Series1->AddXY(double(i), p.Efficiency, p.Season);
+        Series2->AddXY(double(i), p.YieldPerArea, p.Season);
+        if (p.HasPotential)
+            Series3->AddXY(double(i), p.PotentialPerArea, p.Season);
+        else
+            Series3->AddNullXY(double(i), p.Season);
+    }
+}
+
 namespace WUEReport {
+
+void ShowWUEvsYieldGraphOptions()
+{
+    auto form = T_ReportSelector::Create<TREP_WUEvsYieldForm>(true, QApplication::activeWindow());
+    KeyForms::ShowModal(form.get());
+}
+
+void ShowWUEvsYieldGraph(bool IncludeIrrigation)
+{
+    TWUEvsYield form;
+    form.FillSeries(IncludeIrrigation);
+    KeyForms::ShowModal(&form);
+}
+
+void RegisterGraphs()
+{
+    GraphChooser::RegisterGraphCreator(QStringLiteral("ShowWUEvsYieldGraphOptions"),
+                                       [](int) { ShowWUEvsYieldGraphOptions(); });
+}
 
 QString MoneyPerAreaPerRain()
 {

@@ -15,6 +15,9 @@
 #include "vek/reports/ReportSelections.h"
 #include "vek/reports/WUEGraphs.h"
 #include "vek/reports/forms/ReportsForms.h"
+#include "tests/vek/reports/forms/GraphFixture.h"
+#include "tests/vek/support/SaveShot.h"
+#include "vek/reports/GraphChooser.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -155,6 +158,48 @@ TEST_F(WUEReportTest, TheOptionsWindowKeepsItsBoxesAndRunsTheChosenRanking)
     EXPECT_TRUE(graph->Irrigation2->isChecked());
     EXPECT_TRUE(graph->Irrigation->isHidden());
     EXPECT_EQ(graph->btDoIt->text(), QStringLiteral("Generate Graph"));
+}
+
+TEST_F(WUEReportTest, TheLineGraphOverSeasonsAndItsOptions)
+{
+    // 2024: 160 t on 100 ha; water x area 50 x 60 + 40 x 40 = 4600; potential 20 kg/ha/mm x water, area-weighted
+    // (1000 x 60 + 800 x 40) / 100 = 920 kg/ha, 0.92 t/ha in the crop's harvest unit.
+    std::vector<QStringList> series;
+    QString caption;
+    KeyForms::SetModalRunner([&](QDialog *Dialog) {
+        caption = Dialog->windowTitle();
+        if (auto *graph = qobject_cast<TWUEvsYield *>(Dialog)) {
+            series.clear();
+            for (TChartSeries *s : {static_cast<TChartSeries *>(graph->Series1), static_cast<TChartSeries *>(graph->Series2),
+                                    static_cast<TChartSeries *>(graph->Series3)})
+                series.push_back(ChartPoints(*s, 5).filter(QStringLiteral("2024=")));
+            SaveShot(graph, QStringLiteral("wue-vs-yield.png"));
+        }
+        return 0;
+    });
+    WUEReport::ShowWUEvsYieldGraph(false);
+    EXPECT_EQ(caption, QStringLiteral("Crop Water Use Efficiency vs Yield Graph"));
+    ASSERT_EQ(series.size(), 3u);
+    EXPECT_EQ(series[0], QStringList{"2024=34.783"});
+    EXPECT_EQ(series[1], QStringList{"2024=1.6"});
+    EXPECT_EQ(series[2], QStringList{"2024=0.92"});
+    // With the irrigation (Top 55 mm more): water x area 4600 + 55 x 60.
+    WUEReport::ShowWUEvsYieldGraph(true);
+    EXPECT_EQ(series[0], QStringList{QStringLiteral("2024=") + QString::number(1600 / (7900 / 100.0), 'g', 5)});
+
+    // The graph mode of the options and the chooser's row.
+    series.clear();
+    WUEReport::RegisterGraphs();
+    GraphChooser::TConditions conditions;
+    conditions.Flags.WUE = true;
+    for (const GraphChooser::TEntry &e : GraphChooser::LoadStrings(1, conditions))
+        if (GraphChooser::SplitEntry(e.Text).Image == 6)
+            e.Creator();
+    EXPECT_EQ(caption, QStringLiteral("Crop Water Use Efficiency vs Yield"));
+    auto options = T_ReportSelector::Create<TREP_WUEvsYieldForm>(true);
+    options->btDoItClick();
+    EXPECT_EQ(caption, QStringLiteral("Crop Water Use Efficiency vs Yield Graph"));
+    EXPECT_EQ(series.size(), 3u);
 }
 
 } // namespace
