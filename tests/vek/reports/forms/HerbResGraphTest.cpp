@@ -121,6 +121,10 @@ TEST_F(HerbResGraphTest, TenSeasonsOfHitsPerGroupOnTheChosenPaddock)
                   QStringList{"Herbicide Group Hits for North: Top for 10 years starting 2015"});
         shown = Seasons(form);
         SaveShot(&form, QStringLiteral("herbicide-resistance.png"));
+        const QString printed = PrintedText(form);
+        for (const char *text : {"Herbicide Group Hits for North: Top for 10 years starting 2015", "Number of Hits",
+                                 "Herbicide Groups", "M Group", "2016", "2024"})
+            EXPECT_TRUE(printed.contains(QLatin1String(text))) << text << " in " << printed.toStdString();
 
         form.YearStart->setCurrentIndex(10); // 2014: the first hit comes in, the last goes out
         EXPECT_EQ(Seasons(form).first(), QStringLiteral("2014: D Group=0 M Group=1"));

@@ -114,6 +114,10 @@ TEST_F(TMarginGraphTest, CostsAndIncomePerHarvestUnitNameTheUnitOnlyWhenShared)
     EXPECT_EQ(form.Chart().LeftAxis().Title, QStringLiteral("$ Per Tonne"));
     EXPECT_EQ(form.Chart().RightAxis().Title, QStringLiteral("Tonnes Per ha"));
     SaveShot(&form, QStringLiteral("crop-costs.png"));
+    const QString printed = PrintedText(form);
+    for (const char *text : {"Crop Costs and Income vs Yields for ALL AREAS for the year : 2024", "Net Income Per Tonne",
+                             "Tonnes Per ha", "$ Per Tonne"})
+        EXPECT_TRUE(printed.contains(QLatin1String(text))) << text << " in " << printed.toStdString();
 
     // The titles' rule on its own: no rows at all keeps the named form with empty units.
     EXPECT_EQ(MarginGraphs::CostTitles(true, QString(), QString(), QStringLiteral("$")).Net,

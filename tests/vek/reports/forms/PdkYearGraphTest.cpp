@@ -241,21 +241,11 @@ TEST_F(PdkYearGraphTest, TheChooserOffersTheThreePiesAndTheGraphPrints)
     EXPECT_TRUE(crops.contains(QStringLiteral("Cropped Areas Graph")));
 
     // Printed through the window's button: the title, the season and the slices' names are on the page.
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("pie.pdf"));
-    std::unique_ptr<QPdfWriter> writer;
-    Registry::Entry<Global::TPrintDevice>() = [&]() -> QPagedPaintDevice * {
-        writer = std::make_unique<QPdfWriter>(pdf);
-        writer->setResolution(96);
-        return writer.get();
-    };
     TPdkYearGraphForm form;
     form.YearList->addItem(SeasonNew);
     form.SelectFirstQuietly(form.YearList);
     form.YearListChange();
-    form.btPrint->click();
-    writer.reset();
-    const QString text = ReportTest::PdfPageTexts(pdf).at(0).join(u' ');
+    const QString text = PrintedText(form);
     EXPECT_TRUE(text.contains(QStringLiteral("Income and Expenses for All Areas (2024)"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Fertilisers"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("$840.00"))) << text.toStdString();
