@@ -152,4 +152,35 @@ TEST(GraphChooserJourney, TheGrossMarginRowOpensItsBarsOnTheDemonstrationData)
         << all.toStdString();
 }
 
+// The main menu's water use efficiency reports: every kind of water ticked, the listing previewed and closed, the
+// options closed. The demonstration crops have no potential yield, so every cropped area is left out of the work
+// table (rows whose potential yield is 0 are not listed).
+TEST(GraphChooserJourney, TheWaterUseEfficiencyListingFromTheMainMenu)
+{
+    ASSERT_EQ(Rows(Shipped(), QStringLiteral("SELECT COUNT(*) FROM CropNames WHERE IfNull(PotentialYieldGS, 0) <> 0")),
+              QStringList{QStringLiteral("0")});
+    ASSERT_GT(Sum(QStringLiteral("SELECT COUNT(*) FROM HarvRecs WHERE PABRID = 0")), 0);
+    QTemporaryDir home;
+    const QStringList dialogs = {
+        QStringLiteral("REP_WUEvsYieldForm: Irrigation Rain SoilMoisture grab btDoIt"),
+        QStringLiteral("ovPreviewForm: grab CloseBtn"),
+        QStringLiteral("REP_WUEvsYieldForm: btCancel"),
+    };
+    const TRun run = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
+                                {QStringLiteral("/nosplash")},
+                                {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,WUEReps")},
+                                 {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs.join(u';')}});
+    const QString all = run.Lines.join(u'\n');
+    ASSERT_TRUE(run.Finished) << all.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ")),
+              QStringList({QStringLiteral("Dialog: ") + dialogs[1] + QStringLiteral(" -> done"),
+                           QStringLiteral("Dialog: ") + dialogs[0] + QStringLiteral(" -> done"),
+                           QStringLiteral("Dialog: ") + dialogs[2] + QStringLiteral(" -> done")}))
+        << all.toStdString();
+    const QString work = home.path() + QStringLiteral("/.local/share/Olvenmar/VEK/VEKWork.mdb");
+    EXPECT_EQ(Rows(work, QStringLiteral("SELECT COUNT(*) FROM WaterUseEfficiency")), QStringList{QStringLiteral("0")});
+}
+
 } // namespace
