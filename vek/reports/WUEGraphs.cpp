@@ -1,5 +1,7 @@
 #include "vek/reports/WUEGraphs.h"
 
+#include "vek/reports/ReportSelections.h"
+
 #include "platform/db/DB.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/db/BrowseQueries.h"
@@ -158,6 +160,16 @@ bool ReportRow(TDataSet &Row, bool Irrigation, bool Rain, bool SoilMoisture, con
     Out.WUE = RoundToDecimals(2, yieldPerArea / (cotton ? water * M.CottonFactor : water));
     Out.PCofPY = RoundToDecimals(2, yieldPerArea / py * 100);
     return true;
+}
+
+bool CropChosen(TDataSet &Row)
+{
+    using namespace ReportSelections;
+    if (SelectedAreas().IsEmpty())
+        return true;
+    const QString variety = Row.FieldByName(QStringLiteral("Variety"))->AsString();
+    return IsAreaNameSelected(&Row, variety) ||
+           IsAreaNameSelected(&Row, Row.FieldByName(QStringLiteral("CropName"))->AsString() + QStringLiteral(": ") + variety);
 }
 
 void FillReportTable(TDataSet &Rows, bool Irrigation, bool Rain, bool SoilMoisture, const TMeasures &M,

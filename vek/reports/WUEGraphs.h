@@ -52,6 +52,9 @@ struct TReportRow {
     double Water = 0, PotentialYield = 0, YieldInKgs = 0, Net = 0, DollarsPerMM = 0, WUE = 0, PCofPY = 0;
 };
 bool ReportRow(TDataSet &Row, bool Irrigation, bool Rain, bool SoilMoisture, const TMeasures &M, TReportRow &Out);
+// The row's crop is among the chosen ones (every row when none is chosen): the crop-variety selector's entries
+// name the variety, or the crop and the variety as "crop: variety".
+bool CropChosen(TDataSet &Row);
 // Empties the work table and fills it from the source rows that pass Accept (the chosen crops and seasons).
 void FillReportTable(TDataSet &Rows, bool Irrigation, bool Rain, bool SoilMoisture, const TMeasures &M,
                      const std::function<bool(TDataSet &)> &Accept);

@@ -227,9 +227,7 @@ void TWUEvsYield::FillSeries(bool IncludeIrrigation)
         s->Clear();
     TovQuery *q = dbUtil::FetchSQL(WUEGraphs::SeasonsSQL());
     const std::vector<WUEGraphs::TSeasonPoint> points =
-        WUEGraphs::SeasonPoints(*q, IncludeIrrigation, WUEGraphs::Measures(Units::UseMetricUnits), [](TDataSet &Row) {
-            return ReportSelections::FilterRecordBySelections(&Row, QStringLiteral("Variety;CropName;Year"));
-        });
+        WUEGraphs::SeasonPoints(*q, IncludeIrrigation, WUEGraphs::Measures(Units::UseMetricUnits), [](TDataSet &Row) { return WUEGraphs::CropChosen(Row); });
     for (size_t i = 0; i < points.size(); ++i) {
         const WUEGraphs::TSeasonPoint &p = points[i];
         Series1->AddXY(double(i), p.Efficiency, p.Season);
@@ -284,10 +282,7 @@ void ShowWUEvsYieldReport(bool IncludeIrrigation, bool IncludeRain, bool Include
     try {
         source.Open();
         WUEGraphs::FillReportTable(source, IncludeIrrigation, IncludeRain, IncludeSoilMoisture,
-                                   WUEGraphs::Measures(Units::UseMetricUnits), [](TDataSet &Row) {
-                                       return ReportSelections::FilterRecordBySelections(
-                                           &Row, QStringLiteral("Variety;CropName;Year"));
-                                   });
+                                   WUEGraphs::Measures(Units::UseMetricUnits), [](TDataSet &Row) { return WUEGraphs::CropChosen(Row); });
     } catch (...) {
         Global::ResetBusyCursor();
         Errors::ShowErrorTrapDataSet(std::current_exception(), &source,

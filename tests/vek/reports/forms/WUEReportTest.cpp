@@ -108,10 +108,13 @@ TEST_F(WUEReportTest, TheListingRanksItsRowsAndNamesTheWaterInItsTitle)
     EXPECT_EQ(Recorder->Column(QStringLiteral("lblYieldValue")), (QStringList{"1", "2"}));
     EXPECT_EQ(Recorder->Column(QStringLiteral("dbWater")), (QStringList{"40", "105"}));
 
-    // Only the chosen crops (the selector's crop-variety list): none of barley.
-    ReportSelections::SelectedAreas().Add(QStringLiteral("Barley: Spartacus"));
+    // Only the chosen crops: the selector's crop-variety list names the variety.
+    ReportSelections::SelectedAreas().Add(QStringLiteral("Spartacus"));
     WUEReport::ShowWUEvsYieldReport(true, false, true, 0);
     EXPECT_TRUE(WorkRows().isEmpty());
+    ReportSelections::SelectedAreas().Add(QStringLiteral("Mace"));
+    WUEReport::ShowWUEvsYieldReport(true, false, true, 0);
+    EXPECT_EQ(WorkRows().size(), 2);
 }
 
 TEST_F(WUEReportTest, AFailureWhileTheWorkTableIsFilledReachesTheErrorTrapWithoutAPreview)
