@@ -762,9 +762,11 @@ const TStatements &BrowseStatements()
             const QStringList Groups = {
                 QStringLiteral("CropStats.SoilMoisture"),
                 QStringLiteral("CropNames.CropName AS Crop"),
+                QStringLiteral("CropNames.CropName"),
                 QStringLiteral("CropVarieties.Variety"),
                 QStringLiteral("PaddockList.Farm"),
                 QStringLiteral("PaddockList.Pdk AS Paddock"),
+                QStringLiteral("PaddockList.Pdk"),
                 QStringLiteral("CropStats.[Year]"),
                 QStringLiteral("CropStats.Area"),
                 QStringLiteral("CropStats.TotYield"),

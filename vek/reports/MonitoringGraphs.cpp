@@ -80,4 +80,20 @@ QString Title(int Category, const QString &Season)
     return QLatin1String(Category >= 0 && Category <= 2 ? titles[Category] : titles[0]) + Season;
 }
 
+QString PestReadingsSQL(const QString &Season)
+{
+    return QStringLiteral(" select * from CmonReport where ((type = 1) and (year = ") + dbUtil::Quote(Season) +
+           QStringLiteral(")) order by year, item, thedate");
+}
+
+QString InsecticidesSQL()
+{
+    return QStringLiteral(
+        "SELECT PaddockList.Farm, PaddockList.Pdk, ChemRecs.Year, ChemRecs.TheDate, Consumables.Consumable, "
+        "Consumables.ChemType, ChemRecs.Rate, ChemRecs.CropCode FROM ((Consumables RIGHT JOIN ChemRecs ON "
+        "Consumables.ConID = ChemRecs.ConId) INNER JOIN PaddockList ON ChemRecs.PdkID = PaddockList.PdkID) LEFT JOIN "
+        "Units AS Units_1 ON Consumables.ApplUnits = Units_1.UnitID WHERE (((Consumables.ChemType)=\"I\")) Order By "
+        "Consumable, Chemrecs.TheDate");
+}
+
 } // namespace MonitoringGraphs

@@ -23,4 +23,8 @@ QString AreaKey(int CropID, int VarietyID, int PdkID, const QString &CropCode);
 // The chart's first title line.
 QString Title(int Category, const QString &Season);
 
+// The pest counts of a season and the insecticide applications of every season (in consumable and date order).
+QString PestReadingsSQL(const QString &Season);
+QString InsecticidesSQL();
+
 } // namespace MonitoringGraphs

@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <vector>
+
 class TDataSet;
 
 namespace WUEGraphs {
@@ -31,5 +34,44 @@ QString ComparisonAxisTitle(int Mode);
 // the bar value of the mode.
 double RowWater(TDataSet &Row, bool WithIrrigation);
 double ComparisonValue(TDataSet &Row, int Mode, bool WithIrrigation, const TMeasures &M);
+
+// ---- The listing ranking the cropped areas (0 by efficiency, 1 by percentage of potential yield, 2 by money per
+// area per mm of water).
+
+// The title after the report's own: the water counted and the ranking.
+QString ReportTitle(const QString &Title, bool Irrigation, bool Rain, bool SoilMoisture, int Ranking,
+                    const QString &MoneyLabel);
+// The cropped areas with an actual harvest (after 1 January 1990), one row each.
+QString ReportSourceSQL();
+// The work table in the ranking's order.
+QString ReportSQL(int Ranking);
+
+// One listing row of the current source row: the parts of its water that are counted; false when that water or
+// the potential yield is 0 (the row is left out).
+struct TReportRow {
+    double Water = 0, PotentialYield = 0, YieldInKgs = 0, Net = 0, DollarsPerMM = 0, WUE = 0, PCofPY = 0;
+};
+bool ReportRow(TDataSet &Row, bool Irrigation, bool Rain, bool SoilMoisture, const TMeasures &M, TReportRow &Out);
+// The row's crop is among the chosen ones (every row when none is chosen): the crop-variety selector's entries
+// name the variety, or the crop and the variety as "crop: variety".
+bool CropChosen(TDataSet &Row);
+// Empties the work table and fills it from the source rows that pass Accept (the chosen crops and seasons).
+void FillReportTable(TDataSet &Rows, bool Irrigation, bool Rain, bool SoilMoisture, const TMeasures &M,
+                     const std::function<bool(TDataSet &)> &Accept);
+
+// ---- The line graph over seasons.
+
+// The harvested cropped areas of every season, oldest first.
+QString SeasonsSQL();
+// One season of the rows that pass Accept: efficiency (mass yield per area over water), yield in harvest units
+// per area, and the area-weighted potential yield in harvest units per area when the season's harvest unit is a
+// mass unit (HasPotential). A / B is 0 unless both are non-zero.
+struct TSeasonPoint {
+    QString Season;
+    double Efficiency = 0, YieldPerArea = 0, PotentialPerArea = 0;
+    bool HasPotential = false;
+};
+std::vector<TSeasonPoint> SeasonPoints(TDataSet &Rows, bool Irrigation, const TMeasures &M,
+                                       const std::function<bool(TDataSet &)> &Accept);
 
 } // namespace WUEGraphs

@@ -10,6 +10,7 @@
 #include "vek/db/GlobalSystem.h"
 #include "vek/db/widgets/FormLayout.h"
 #include "vek/db/dbUtil.h"
+#include "vek/reports/forms/DateRangeDlg.h"
 #include "vek/shell/GPDiaryReports.h"
 #include "vek/base/VekMessage.h"
 
@@ -226,12 +227,7 @@ bool AskDiarySearch(QString &Text, TDateTime &FromDate, TDateTime &ToDate)
 
 bool AskDateRange(TDateTime &FromDate, TDateTime &ToDate)
 {
-    TGPDOptionsForm form(QStringLiteral("Select the Report Period"), 0);
-    form.setObjectName(QStringLiteral("AskDateRange"));
-    form.setWindowTitle(QStringLiteral("Report Options"));
-    if (KeyForms::ShowModal(&form) != 1)
-        return false;
-    return ReadDates(form, FromDate, ToDate);
+    return DateRangeDlg::AskDateRange(FromDate, ToDate);
 }
 
 QString NumericDataSQL(const QStringList &Types, TDateTime FromDate, TDateTime ToDate)

@@ -78,7 +78,7 @@ QStringList ReminderLabelNames();
 bool AskNumericDataOptions(QStringList &Types, TDateTime &FromDate, TDateTime &ToDate);
 bool AskReminderReportOptions(QStringList &Labels, TDateTime &FromDate, TDateTime &ToDate);
 bool AskDiarySearch(QString &Text, TDateTime &FromDate, TDateTime &ToDate);
-// A period alone (the notes print of the diary).
+// A period alone (the notes print of the diary): the reports' date selection.
 bool AskDateRange(TDateTime &FromDate, TDateTime &ToDate);
 
 // The reports' statements.

@@ -113,4 +113,74 @@ TEST(GraphChooserJourney, TheChoosersRowsOpenTheirPiesOnTheDemonstrationData)
         << all.toStdString();
 }
 
+// The paddock graphs' second row: the season's gross margin of each paddock per arable area.
+TEST(GraphChooserJourney, TheGrossMarginRowOpensItsBarsOnTheDemonstrationData)
+{
+    const QStringList row = Rows(Shipped(), QStringLiteral(
+        "SELECT PdkStats.Pdk, (IfNull(fpystats.Income, 0) + IfNull(fpystats.OtherIncome, 0) - IfNull(fpystats.Total, "
+        "0)) / PdkStats.AArea FROM fpystats INNER JOIN PdkStats ON PdkStats.PdkID = fpystats.PdkID WHERE "
+        "fpystats.[Year] = '2026' AND PdkStats.AArea > 0 AND IfNull(fpystats.Income, 0) > 0 ORDER BY PdkStats.Pdk"))
+                                .value(0)
+                                .split(u'|');
+    ASSERT_EQ(row.size(), 2) << row.join(u'|').toStdString();
+    // The bar's value to four decimals: the run writes it to fifteen digits.
+    const double net = row[1].toDouble();
+    ASSERT_GT(net, 0);
+    const QString bar = row[0] + QLatin1Char('=') + QString::number(std::trunc(net * 1e4) / 1e4, 'f', 4);
+
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QStringList dialogs = {
+        QStringLiteral("Graphs: GraphList@50x105 btnShowGraph btCancel"),
+        QStringLiteral("GrossMarginGraphForm: YearList=2026 Chart1?=") +
+            Step(QStringLiteral("Gross Margins for ALL AREAS for the year :   2026")) + QStringLiteral(" Chart1?=") +
+            Step(bar) + QStringLiteral(" grab CloseButton"),
+    };
+    const TRun run =
+        RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+                   {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,GraphsPaddock")},
+                    {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs.join(u';')},
+                    {QStringLiteral("VEK_SCREENSHOT"),
+                     shots.isEmpty() ? QString() : shots + QStringLiteral("/graph-margins-%1.png")}});
+    const QString all = run.Lines.join(u'\n');
+    ASSERT_TRUE(run.Finished) << all.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ")),
+              QStringList({QStringLiteral("Dialog: ") + dialogs[1] + QStringLiteral(" -> done"),
+                           QStringLiteral("Dialog: ") + dialogs[0] + QStringLiteral(" -> done")}))
+        << all.toStdString();
+}
+
+// The main menu's water use efficiency reports: every kind of water ticked, the listing previewed and closed, the
+// options closed. The demonstration crops have no potential yield, so every cropped area is left out of the work
+// table (rows whose potential yield is 0 are not listed).
+TEST(GraphChooserJourney, TheWaterUseEfficiencyListingFromTheMainMenu)
+{
+    ASSERT_EQ(Rows(Shipped(), QStringLiteral("SELECT COUNT(*) FROM CropNames WHERE IfNull(PotentialYieldGS, 0) <> 0")),
+              QStringList{QStringLiteral("0")});
+    ASSERT_GT(Sum(QStringLiteral("SELECT COUNT(*) FROM HarvRecs WHERE PABRID = 0")), 0);
+    QTemporaryDir home;
+    const QStringList dialogs = {
+        QStringLiteral("REP_WUEvsYieldForm: Irrigation Rain SoilMoisture grab btDoIt"),
+        QStringLiteral("ovPreviewForm: grab CloseBtn"),
+        QStringLiteral("REP_WUEvsYieldForm: btCancel"),
+    };
+    const TRun run = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
+                                {QStringLiteral("/nosplash")},
+                                {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,WUEReps")},
+                                 {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs.join(u';')}});
+    const QString all = run.Lines.join(u'\n');
+    ASSERT_TRUE(run.Finished) << all.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ")),
+              QStringList({QStringLiteral("Dialog: ") + dialogs[1] + QStringLiteral(" -> done"),
+                           QStringLiteral("Dialog: ") + dialogs[0] + QStringLiteral(" -> done"),
+                           QStringLiteral("Dialog: ") + dialogs[2] + QStringLiteral(" -> done")}))
+        << all.toStdString();
+    const QString work = home.path() + QStringLiteral("/.local/share/Olvenmar/VEK/VEKWork.mdb");
+    EXPECT_EQ(Rows(work, QStringLiteral("SELECT COUNT(*) FROM WaterUseEfficiency")), QStringList{QStringLiteral("0")});
+}
+
 } // namespace

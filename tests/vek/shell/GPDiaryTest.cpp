@@ -8,6 +8,7 @@
 #include "vek/db/widgets/DiaryViews.h"
 #include "vek/base/widgets/ActiveForm.h"
 #include "vek/db/GlobalEnvironment.h"
+#include "vek/reports/forms/DateRangeDlg.h"
 #include "vek/shell/GPDiary.h"
 #include "lib/ovcont/DatePanel.h"
 #include "vek/shell/GPDiaryReportForms.h"
@@ -299,13 +300,15 @@ TEST_F(GPDiaryTest, ReportsMenuSavesThePendingNoteAndPrintsNotesOfAPeriod)
     // The note typed is saved (with the question) before the period is asked; the period has no notes.
     diary->Note()->setPlainText(QStringLiteral("Typed for the 3rd"));
     Shell.MessageAnswers = {VekMessage::mrYes};
+    // The period is asked with the reports' date selection.
     KeyForms::SetModalRunner([](QDialog *Dialog) {
-        auto *form = qobject_cast<TGPDOptionsForm *>(Dialog);
+        auto *form = qobject_cast<TGPD_ReportInfoP *>(Dialog);
         EXPECT_NE(form, nullptr);
         if (!form)
             return 2;
-        form->DatePanel()->SetFromDate(SysUtils::EncodeDate(2024, 7, 1));
-        form->DatePanel()->SetToDate(SysUtils::EncodeDate(2024, 7, 31));
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("Date Selection..."));
+        form->DatePanel1->SetFromDate(SysUtils::EncodeDate(2024, 7, 1));
+        form->DatePanel1->SetToDate(SysUtils::EncodeDate(2024, 7, 31));
         return 1;
     });
     diary->btnReports()->menu()->actions()[4]->trigger();

@@ -69,9 +69,9 @@ TPdkSelector1::TPdkSelector1(int Kind, QWidget *Parent) : TPdkSelector(Parent), 
     ReportGroupBox = new QGroupBox(QStringLiteral("Step 1 : Select Monitoring Category "), this);
     auto *groups = new QVBoxLayout(ReportGroupBox);
     ReportGroup = new QButtonGroup(this);
-    // The pest counts against insecticide applications are not offered: that graph is not part of the program yet.
-    const char *categories[] = {"Observations ", "Pests && Diseases", "Weed Densities"};
-    for (int i = 0; i < 3; ++i) {
+    // The bar graphs have no pest counts against insecticide applications.
+    const char *categories[] = {"Observations ", "Pests && Diseases", "Weed Densities", "Pests && Insecticide Applications"};
+    for (int i = 0; i < (Kind == 2 ? 3 : 4); ++i) {
         auto *radio = new QRadioButton(QString::fromLatin1(categories[i]).replace(QStringLiteral("&&"), QStringLiteral("&")),
                                        ReportGroupBox);
         radio->setObjectName(QStringLiteral("ReportGroup%1").arg(i));
@@ -181,7 +181,10 @@ void TPdkSelector1::GraphsBtnClick()
     if (items.isEmpty())
         for (int i = 0; i < AvailableItems->count(); ++i)
             items << AvailableItems->item(i)->text();
-    CmonGraph::ShowMonitoringGraph(Season, items, areas, texts, XAxis->checkedId(), Kind, Category());
+    if (Category() == MonitoringGraphs::mcPestsAndInsecticides)
+        CmonGraph::ShowPestInsecticideGraph(Season, items, areas, texts);
+    else
+        CmonGraph::ShowMonitoringGraph(Season, items, areas, texts, XAxis->checkedId(), Kind, Category());
 }
 
 // ---- The graph
@@ -346,7 +349,141 @@ void TCmonGraph::DrawMonitoringGraph()
     }
 }
 
+// ---- The pest and insecticide graph
+
+TPestGraphForm::TPestGraphForm(QWidget *Parent) : TGraphForm(Parent), AreaObjects(std::make_unique<TAreaList>())
+{
+    setObjectName(QStringLiteral("PestGraphForm"));
+    setWindowTitle(QStringLiteral("Crop Monitoring Graphs"));
+    auto *bar = static_cast<QHBoxLayout *>(Panel2->layout());
+    Areas = new QComboBox(Panel2);
+    Areas->setObjectName(QStringLiteral("Areas"));
+    Areas->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    bar->insertWidget(0, new QLabel(QStringLiteral("Areas :"), Panel2));
+    bar->insertWidget(1, Areas);
+    bar->insertStretch(2);
+    TChart &chart = Chart();
+    chart.BottomAxis().Title = QStringLiteral("Dates");
+    chart.BottomAxis().Scale = asDateTime;
+    chart.BottomAxis().DateFormat = QStringLiteral("d/MM/yy");
+    chart.BottomAxis().LabelAngle = 270;
+    chart.LeftAxis().Title = QStringLiteral("Spray Rate");
+    chart.RightAxis().Title = QStringLiteral("Pest Population");
+    qry = std::make_unique<TovQuery>();
+    qry->SetDatabaseName(dbUtil::CurrentDataAlias);
+    qry->OnFilterRecord = [this](TDataSet *DataSet, bool &Accept) { qryFilterRecord(DataSet, Accept); };
+    Insecticides = std::make_unique<TovQuery>();
+    Insecticides->SetDatabaseName(dbUtil::CurrentDataAlias);
+    Insecticides->SetSQL(MonitoringGraphs::InsecticidesSQL());
+    Insecticides->OnFilterRecord = [this](TDataSet *DataSet, bool &Accept) { InsecticidesFilterRecord(DataSet, Accept); };
+    connect(Areas, &QComboBox::currentIndexChanged, this, [this] {
+        if (!Busy)
+            AppHooks::Guarded([this] { AreasChange(); });
+    });
+}
+
+TPestGraphForm::~TPestGraphForm()
+{
+    AreaObjects->ClearAndFree();
+}
+
+TAreaInfo *TPestGraphForm::SelectedArea() const
+{
+    return Areas->currentIndex() < 0 ? nullptr : static_cast<TAreaInfo *>(Areas->currentData().value<void *>());
+}
+
+void TPestGraphForm::qryFilterRecord(TDataSet *DataSet, bool &Accept)
+{
+    const TAreaInfo *area = SelectedArea();
+    Accept = area && DataSet->FieldByName(QStringLiteral("PdkID"))->AsInteger() == area->PdkID &&
+             DataSet->FieldByName(QStringLiteral("CropCode"))->AsString() == area->CropCode;
+}
+
+void TPestGraphForm::InsecticidesFilterRecord(TDataSet *DataSet, bool &Accept)
+{
+    const TAreaInfo *area = SelectedArea();
+    const auto text = [DataSet](const char *Name) { return DataSet->FieldByName(QLatin1String(Name))->AsString(); };
+    Accept = area && text("Farm") == area->Farm && text("Pdk") == area->Pdk && text("Year") == Season &&
+             text("CropCode") == area->CropCode;
+}
+
+void TPestGraphForm::AreasChange()
+{
+    DrawGraph();
+}
+
+void TPestGraphForm::DrawGraph()
+{
+    Global::BeginBusyCursor();
+    const auto lower = qScopeGuard([this] {
+        qry->Close();
+        Insecticides->Close();
+        Global::EndBusyCursor();
+        Chart1->update();
+    });
+    TChart &chart = Chart();
+    chart.RemoveAllSeries();
+    chart.Title = {chart.Title.value(0), QStringLiteral("****** SORRY... NO DATA IN SELECTED RANGE ******")};
+    chart.BottomAxis().Title = QStringLiteral("Dates");
+    chart.BottomAxis().DateFormat = SysUtils::FormatSettings().ShortDateFormat;
+    chart.BottomAxis().LabelAngle = 90;
+    qry->SetSQL(MonitoringGraphs::PestReadingsSQL(Season));
+    qry->SetFiltered(true);
+    qry->Open();
+    if (qry->IsEmpty())
+        return;
+    chart.Title[1] = QString();
+    chart.LegendAlign = Items.size() > 5 ? laRight : laTop;
+    Insecticides->SetFiltered(true);
+    Insecticides->Open();
+    TBarSeries *bars = nullptr;
+    QString consumable;
+    for (Insecticides->First(); !Insecticides->Eof(); Insecticides->Next()) {
+        const QString name = Insecticides->FieldByName(QStringLiteral("Consumable"))->AsString();
+        if (!bars || name != consumable) {
+            consumable = name;
+            bars = chart.Add<TBarSeries>();
+            bars->Title = name;
+            bars->BarStyle = bsGradientRect;
+            bars->VerticalAxis = apLeft;
+        }
+        const double rate = Insecticides->FieldByName(QStringLiteral("Rate"))->AsFloat();
+        if (rate != 0)
+            bars->AddXY(Insecticides->FieldByName(QStringLiteral("TheDate"))->AsDateTime(), rate);
+    }
+    for (const QString &item : Items) {
+        chart.Title[1] = Areas->currentText();
+        auto *line = chart.Add<TLineSeries>();
+        line->Title = item;
+        line->PointersVisible = true;
+        line->VerticalAxis = apRight;
+        for (qry->First(); !qry->Eof(); qry->Next()) {
+            const double reading = qry->FieldByName(QStringLiteral("Reading"))->AsFloat();
+            if (qry->FieldByName(QStringLiteral("item"))->AsString() == item && reading != 0)
+                line->AddXY(qry->FieldByName(QStringLiteral("thedate"))->AsDateTime(), reading);
+        }
+    }
+}
+
 namespace CmonGraph {
+
+void ShowPestInsecticideGraph(const QString &Season, const QStringList &Items, const TAreaList &Areas,
+                              const QStringList &Texts)
+{
+    TPestGraphForm form;
+    form.Season = Season;
+    form.Items = Items;
+    form.Busy = true;
+    for (int i = 0; i < Areas.Count(); ++i) {
+        TAreaInfo *copy = form.AreaObjects->Items(form.AreaObjects->Add(AreaInfo::CloneAreaInfo(*Areas.Items(i))));
+        form.Areas->addItem(Texts.value(i), QVariant::fromValue<void *>(copy));
+    }
+    form.Chart().Title = {QStringLiteral("Pest Counts and Insecticide Applications Graph : ") + Season};
+    form.Areas->setCurrentIndex(form.Areas->count() > 0 ? 0 : -1);
+    form.Busy = false;
+    form.DrawGraph();
+    KeyForms::ShowModal(&form);
+}
 
 void ShowCropMonitoringGraphSelector(int Kind)
 {

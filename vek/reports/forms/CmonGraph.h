@@ -64,12 +64,36 @@ public:
     void AreasChange();
 };
 
+// Pest counts of one chosen cropped area as lines (right axis) against its insecticide applications as bars.
+class TPestGraphForm : public TGraphForm {
+    Q_OBJECT
+public:
+    explicit TPestGraphForm(QWidget *Parent = nullptr);
+    ~TPestGraphForm() override;
+
+    QComboBox *Areas;
+    std::unique_ptr<TovQuery> qry, Insecticides;
+    QString Season;
+    QStringList Items;
+    std::unique_ptr<TAreaList> AreaObjects;
+    bool Busy = false;
+
+    TAreaInfo *SelectedArea() const;
+    void qryFilterRecord(TDataSet *DataSet, bool &Accept);
+    void InsecticidesFilterRecord(TDataSet *DataSet, bool &Accept);
+    void DrawGraph();
+    void AreasChange();
+};
+
 namespace CmonGraph {
 
 void ShowCropMonitoringGraphSelector(int Kind);
 // Texts: the areas' entries (one per area of Areas, in order). DateAxis 0 for dates; Kind 1 lines, 2 bars.
 void ShowMonitoringGraph(const QString &Season, const QStringList &Items, const TAreaList &Areas,
                          const QStringList &Texts, int DateAxis, int Kind, int Category);
+
+void ShowPestInsecticideGraph(const QString &Season, const QStringList &Items, const TAreaList &Areas,
+                              const QStringList &Texts);
 
 void RegisterGraphs();
 

@@ -7,13 +7,17 @@
 #include "vek/reports/forms/CmonGraph.h"
 #include "vek/reports/forms/DiaryReports.h"
 #include "vek/reports/forms/GraphList.h"
+#include "vek/reports/forms/HarvestGraph.h"
+#include "vek/reports/forms/HerbResGraph.h"
 #include "vek/reports/forms/IrriGraph.h"
 #include "vek/reports/forms/LADiaryReports.h"
 #include "vek/reports/forms/LSReconReport.h"
+#include "vek/reports/forms/MarginGraph.h"
 #include "vek/reports/forms/PdkSelector.h"
 #include "vek/reports/forms/PdkYearGraph.h"
 #include "vek/reports/forms/StdReport.h"
 #include "vek/reports/forms/WUEGraph.h"
+#include "vek/reports/forms/WUEReport.h"
 #include "vek/reports/forms/ovRepPreview.h"
 
 namespace ReportsForms {
@@ -28,6 +32,10 @@ void Register()
     CmonGraph::RegisterGraphs();
     WUEGraph::RegisterGraphs();
     IrriGraph::RegisterGraphs();
+    MarginGraph::RegisterGraphs();
+    HarvestGraph::RegisterGraphs();
+    HerbResGraph::RegisterGraphs();
+    WUEReport::RegisterGraphs();
 }
 
 void Register(const TScreenRegistrar &Register)
@@ -56,6 +64,16 @@ void Register(const TScreenRegistrar &Register)
     Register(QStringLiteral("ShowBudgetExpensesGraph"), [](const QVariantList &Args) {
         PdkYearGraph::ShowPaddockBudgetGraph(Args.value(1).toString(), Args.value(2).toString(),
                                              Args.value(0).toString());
+        return QVariant();
+    });
+    // The main menu's water use efficiency listing options.
+    Register(QStringLiteral("ShowWUEReports"), [](const QVariantList &) {
+        WUEReport::ShowWUEvsYieldReportOptions();
+        return QVariant();
+    });
+    // The main menu's herbicide resistance graph options (its argument is the graph kind, the one there is).
+    Register(QStringLiteral("ShowHerbicideResistanceReports"), [](const QVariantList &) {
+        HerbResGraph::ShowHerbicideResistanceGraphOptions();
         return QVariant();
     });
     // The paddock/season view's budget irrigation against the actual records: budget, paddock.

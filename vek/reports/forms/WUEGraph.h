@@ -3,38 +3,21 @@
 // paddock selector), valued by the mode: 1 net money per area per mm, 2 percentage of potential yield, 3 efficiency,
 // 4 available water.
 
-#include "vek/reports/forms/GraphForm.h"
-
-#include <memory>
+#include "vek/reports/forms/SeasonAreasGraph.h"
 
 class QCheckBox;
-class QComboBox;
-class QPushButton;
-class TAreaList;
 class TBarSeries;
-class TDataSet;
-class TovQuery;
 
-class TWUEGraphForm : public TGraphForm {
+class TWUEGraphForm : public TSeasonAreasGraph {
     Q_OBJECT
 public:
     explicit TWUEGraphForm(int Mode, QWidget *Parent = nullptr);
-    ~TWUEGraphForm() override;
 
-    QComboBox *YearList;
-    QPushButton *PdksList;
     QCheckBox *Irrigation;
     TBarSeries *Series1;
-    std::unique_ptr<TovQuery> Qry;
-    std::unique_ptr<TAreaList> Areas;
-    QStringList AreaKeys;
     int Mode;
-    bool Filling = false;
 
-    void YearListChange();
-    void PdksListClick();
-    void GrabData();
-    void QryFilterRecord(TDataSet *DataSet, bool &Accept);
+    void GrabData() override;
 };
 
 namespace WUEGraph {

@@ -186,4 +186,97 @@ TEST_F(CmonGraphTest, TheSelectorOffersItemsAndAreasAndOpensTheGraph)
     EXPECT_TRUE(rows.contains(QStringLiteral("Crop Monitoring Bar Graphs")));
 }
 
+// Each series: its title and axis, then its points as "x=y".
+QList<QStringList> SeriesPoints(TChart &Chart)
+{
+    QList<QStringList> all;
+    for (int i = 0; i < Chart.SeriesCount(); ++i) {
+        const TChartSeries &s = *Chart.Series(i);
+        QStringList points{s.Title + (s.VerticalAxis == apRight ? QStringLiteral(" (right)") : QStringLiteral(" (left)"))};
+        for (int p = 0; p < s.Count(); ++p)
+            points << QString::number(s.Point(p).X) + QLatin1Char('=') + QString::number(s.Point(p).Y);
+        all << points;
+    }
+    return all;
+}
+
+TEST_F(CmonGraphTest, PestCountsOfTheChosenAreaAgainstItsInsecticideApplications)
+{
+    const auto exec = [](const QString &SQL, const dbUtil::TBoundValues &Values) { dbUtil::ExecBoundSQL(SQL, Values); };
+    exec(QStringLiteral("INSERT INTO TargetsList (ClientID, ItemID, ItemName, ItemType) VALUES (1, 801, 'Heliothis', 1)"),
+         {});
+    exec(QStringLiteral("INSERT INTO Consumables (ClientID, ConID, Consumable, Type, ChemType) VALUES (1, 905, "
+                        "'Bug Spray', 1, 'I')"),
+         {});
+    struct TCount {
+        int Job, Pdk;
+        QDate Date;
+        double Reading;
+    };
+    // Top: two counts in the season and one of 0 (not drawn); Creek: one.
+    for (const TCount &c : {TCount{60, PdkTop, QDate(2024, 6, 1), 5}, TCount{61, PdkTop, QDate(2024, 6, 15), 0},
+                            TCount{62, PdkTop, QDate(2024, 7, 1), 8}, TCount{63, PdkCreek, QDate(2024, 6, 2), 3}})
+        exec(QStringLiteral("INSERT INTO CMonRecs (ClientID, JobNo, PdkID, [Year], CropCode, TheDate, PABRID, CmonType, "
+                            "ProblemID, Reading) VALUES (1, :J, :P, '2024', 'A', :D, 0, 1, 801, :R)"),
+             {{QStringLiteral("J"), c.Job},
+              {QStringLiteral("P"), c.Pdk},
+              {QStringLiteral("D"), SysUtils::EncodeDate(c.Date.year(), c.Date.month(), c.Date.day())},
+              {QStringLiteral("R"), c.Reading}});
+    // Top's insecticide sprays: 1.5 in June, a rate of 0 (not drawn), and one of the old season (left out).
+    for (const auto &[job, year, date, rate] :
+         {std::tuple<int, const char *, QDate, double>{70, "2024", QDate(2024, 6, 10), 1.5},
+          {71, "2024", QDate(2024, 6, 20), 0},
+          {72, "2023", QDate(2023, 6, 10), 4}})
+        exec(QStringLiteral("INSERT INTO ChemRecs (ClientID, JobNo, PdkID, [Year], CropCode, TheDate, PABRID, ConID, "
+                            "Rate) VALUES (1, :J, :P, :Y, 'A', :D, 0, :C, :R)"),
+             {{QStringLiteral("J"), job},
+              {QStringLiteral("P"), PdkTop},
+              {QStringLiteral("Y"), QString::fromLatin1(year)},
+              {QStringLiteral("D"), SysUtils::EncodeDate(date.year(), date.month(), date.day())},
+              {QStringLiteral("C"), 905},
+              {QStringLiteral("R"), rate}});
+    TAreaList areas;
+    QStringList texts;
+    AddArea(areas, texts, PdkTop, QStringLiteral("North"), QStringLiteral("Top"));
+    AddArea(areas, texts, PdkCreek, QStringLiteral("North"), QStringLiteral("Creek"));
+    const auto day = [](int M, int D) { return SysUtils::EncodeDate(2024, M, D); };
+    QList<QStringList> shown;
+    QStringList title;
+    KeyForms::SetModalRunner([&](QDialog *Dialog) {
+        auto &form = *static_cast<TPestGraphForm *>(Dialog);
+        const auto read = [&] {
+            shown = SeriesPoints(form.Chart());
+            title = form.Chart().Title;
+        };
+        read();
+        SaveShot(&form, QStringLiteral("pest-insecticide.png"));
+        form.Areas->setCurrentIndex(1);
+        read();
+        return 0;
+    });
+    // Creek: its count, no insecticide of its own in the season.
+    CmonGraph::ShowPestInsecticideGraph(SeasonNew, {QStringLiteral("Heliothis")}, areas, texts);
+    EXPECT_EQ(title, (QStringList{"Pest Counts and Insecticide Applications Graph : 2024", texts[1]}));
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.last(), (QStringList{"Heliothis (right)", QString::number(day(6, 2)) + "=3"}));
+
+    // Top first: the spray as a bar on the left axis, the counts as a line on the right.
+    KeyForms::SetModalRunner([&](QDialog *Dialog) {
+        auto &form = *static_cast<TPestGraphForm *>(Dialog);
+        shown = SeriesPoints(form.Chart());
+        return 0;
+    });
+    CmonGraph::ShowPestInsecticideGraph(SeasonNew, {QStringLiteral("Heliothis")}, areas, texts);
+    EXPECT_EQ(shown, (QList<QStringList>{{"Bug Spray (left)", QString::number(day(6, 10)) + "=1.5"},
+                                         {"Heliothis (right)", QString::number(day(6, 1)) + "=5",
+                                          QString::number(day(7, 1)) + "=8"}}));
+
+    // An area without counts keeps the sorry line and draws nothing.
+    TAreaList none;
+    QStringList noneText;
+    AddArea(none, noneText, PdkVines, QStringLiteral("South"), QStringLiteral("Vines"));
+    CmonGraph::ShowPestInsecticideGraph(SeasonNew, {QStringLiteral("Heliothis")}, none, noneText);
+    EXPECT_TRUE(shown.isEmpty());
+}
+
 } // namespace

@@ -18,14 +18,6 @@ using namespace CroppingFixture;
 
 class IrriGraphTest : public TGraphFixture {};
 
-QStringList Bars(const TChartSeries &S)
-{
-    QStringList bars;
-    for (int i = 0; i < S.Count(); ++i)
-        bars << S.Point(i).Label + QLatin1Char('=') + QString::number(S.Point(i).Y);
-    return bars;
-}
-
 TEST_F(IrriGraphTest, ACroppedAreasActualIrrigationByMonth)
 {
     TIrriGraphsForm form(1);
@@ -41,7 +33,7 @@ TEST_F(IrriGraphTest, ACroppedAreasActualIrrigationByMonth)
     ASSERT_GE(top, 0) << entries.join(u'|').toStdString();
     form.cbAreas->setCurrentIndex(top);
     // The base record and the one of 20 May in May; the budget's July record is no actual.
-    EXPECT_EQ(Bars(*form.Actual), (QStringList{"May '24=20", "Jun '24=5"}));
+    EXPECT_EQ(ChartPoints(*form.Actual), (QStringList{"May '24=20", "Jun '24=5"}));
     EXPECT_FALSE(form.Chart().LegendVisible);
     ASSERT_EQ(form.Chart().Title.size(), 3);
     EXPECT_EQ(form.Chart().Title[0], QStringLiteral("Crop Irrigation Records for Season : 2024"));
@@ -67,8 +59,8 @@ TEST_F(IrriGraphTest, TheBudgetAgainstTheActualRecordsFromTheViewsScreen)
     KeyForms::SetModalRunner([&](QDialog *d) {
         if (auto *form = qobject_cast<TIrriGraphsForm *>(d)) {
             title = form->Chart().Title;
-            actual = Bars(*form->Actual);
-            budget = Bars(*form->Budget);
+            actual = ChartPoints(*form->Actual);
+            budget = ChartPoints(*form->Budget);
             EXPECT_FALSE(form->YearList->isVisibleTo(form));
             EXPECT_TRUE(form->Chart().LegendVisible && form->Budget->ShowInLegend);
         }

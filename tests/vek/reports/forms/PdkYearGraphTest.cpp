@@ -61,14 +61,6 @@ protected:
     }
 };
 
-QStringList Slices(const TChartSeries &S)
-{
-    QStringList slices;
-    for (int i = 0; i < S.Count(); ++i)
-        slices << S.Point(i).Label + QLatin1Char('=') + QString::number(S.Point(i).Y);
-    return slices;
-}
-
 TEST_F(PdkYearGraphTest, TheSeasonsPaddocksAllChosenAndOnePicked)
 {
     TPdkYearGraphForm form;
@@ -77,7 +69,7 @@ TEST_F(PdkYearGraphTest, TheSeasonsPaddocksAllChosenAndOnePicked)
     form.YearListChange();
     // Every paddock-season of 2024 (Top, Creek, Vines and the overheads' Office): incomes above 0, costs not 0, in
     // their order; Creek's and Vines' chemical credits taken off.
-    EXPECT_EQ(Slices(*form.Series1),
+    EXPECT_EQ(ChartPoints(*form.Series1),
               (QStringList{"Production Income=5000", "Other Income=300", "Seeding and Planting=500", "Fertilisers=840",
                            "Chemicals=190", "Insurance=90", "Machinery=300", "Contract=110", "Labour=150", "Fuel=120",
                            "Irrigation=80", "Sundries=30", "Other Costs=50", "Carried Costs=20"}));
@@ -98,7 +90,7 @@ TEST_F(PdkYearGraphTest, TheSeasonsPaddocksAllChosenAndOnePicked)
     EXPECT_EQ(form.cbPdkList->itemText(0), QStringLiteral("All Selected Areas for 2024 season."));
     EXPECT_EQ(form.cbPdkList->itemText(2), QStringLiteral("Vines: South"));
     EXPECT_TRUE(form.cbPdkList->isVisibleTo(&form));
-    EXPECT_EQ(Slices(*form.Series1), (QStringList{"Seeding and Planting=100", "Fertilisers=240", "Chemicals=-60"}));
+    EXPECT_EQ(ChartPoints(*form.Series1), (QStringList{"Seeding and Planting=100", "Fertilisers=240", "Chemicals=-60"}));
     EXPECT_EQ(form.Chart().Title,
               (QStringList{"Expenses for 2 Selected Areas (2024)", "(Total Costs : $280.00)"}));
     SaveShot(&form, QStringLiteral("pdkyear-income-areas.png"));
@@ -106,7 +98,7 @@ TEST_F(PdkYearGraphTest, TheSeasonsPaddocksAllChosenAndOnePicked)
     // One area picked: its own record only; a zero total still titles the chart.
     form.cbPdkList->setCurrentIndex(2);
     EXPECT_TRUE(form.SingleAreaPicked);
-    EXPECT_EQ(Slices(*form.Series1), (QStringList{"Fertilisers=40", "Chemicals=-40"}));
+    EXPECT_EQ(ChartPoints(*form.Series1), (QStringList{"Fertilisers=40", "Chemicals=-40"}));
     EXPECT_EQ(form.Chart().Title, (QStringList{"Expenses for Vines: South (2024)", "(Total Costs : $0.00)"}));
 
     // Another season forgets the areas.
@@ -130,7 +122,7 @@ TEST_F(PdkYearGraphTest, CroppedAreasWithTheirCropsAndTheSelector)
     form.YearListChange();
     // Top's wheat and barley, Creek's wheat and Vines' shiraz; the costs total counts freight, carried and other
     // costs with the whole seed cost.
-    EXPECT_EQ(Slices(*form.Series1),
+    EXPECT_EQ(ChartPoints(*form.Series1),
               (QStringList{"Production Income=5000", "Other Income=100", "Seeding and Planting=300", "Seeding - Non Main=50",
                            "Fertilisers=750", "Chemicals=260", "Machinery=500", "Labour=100", "Fuel=80",
                            "Sundries=20", "Other Costs=30"}));
@@ -148,7 +140,7 @@ TEST_F(PdkYearGraphTest, CroppedAreasWithTheirCropsAndTheSelector)
     EXPECT_EQ(form.Chart().Title[1],
               QStringLiteral("(Total Income : $5,100.00  Total Costs : $1,880.00  Net : $3,220.00)"));
     form.cbPdkList->setCurrentIndex(1);
-    EXPECT_EQ(Slices(*form.Series1), (QStringList{"Production Income=1000", "Fertilisers=200"}));
+    EXPECT_EQ(ChartPoints(*form.Series1), (QStringList{"Production Income=1000", "Fertilisers=200"}));
 }
 
 TEST_F(PdkYearGraphTest, TheAreaUsagePieCountsUncroppedPaddocksThatStoodInTheSeason)
@@ -181,7 +173,7 @@ TEST_F(PdkYearGraphTest, TheAreaUsagePieCountsUncroppedPaddocksThatStoodInTheSea
             return int(QDialog::Rejected);
         caption << form->windowTitle() << form->Series1->Title;
         title = form->Chart().Title;
-        shown = Slices(*form->Series1);
+        shown = ChartPoints(*form->Series1);
         value = form->Series1->FormatValue(1234.5);
         EXPECT_FALSE(form->PdksList->isVisibleTo(form));
         SaveShot(form, QStringLiteral("pdkyear-area-usage.png"));
@@ -216,7 +208,7 @@ TEST_F(PdkYearGraphTest, OnePaddocksSeasonAndBudgetFromTheViewsScreens)
     KeyForms::SetModalRunner([&](QDialog *d) {
         if (auto *form = qobject_cast<TPdkYearGraphForm *>(d)) {
             titles << form->Chart().Title;
-            slices << Slices(*form->Series1);
+            slices << ChartPoints(*form->Series1);
             EXPECT_FALSE(form->YearList->isVisibleTo(form));
             EXPECT_FALSE(form->PdksList->isVisibleTo(form));
         }
@@ -249,21 +241,11 @@ TEST_F(PdkYearGraphTest, TheChooserOffersTheThreePiesAndTheGraphPrints)
     EXPECT_TRUE(crops.contains(QStringLiteral("Cropped Areas Graph")));
 
     // Printed through the window's button: the title, the season and the slices' names are on the page.
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("pie.pdf"));
-    std::unique_ptr<QPdfWriter> writer;
-    Registry::Entry<Global::TPrintDevice>() = [&]() -> QPagedPaintDevice * {
-        writer = std::make_unique<QPdfWriter>(pdf);
-        writer->setResolution(96);
-        return writer.get();
-    };
     TPdkYearGraphForm form;
     form.YearList->addItem(SeasonNew);
     form.SelectFirstQuietly(form.YearList);
     form.YearListChange();
-    form.btPrint->click();
-    writer.reset();
-    const QString text = ReportTest::PdfPageTexts(pdf).at(0).join(u' ');
+    const QString text = PrintedText(form);
     EXPECT_TRUE(text.contains(QStringLiteral("Income and Expenses for All Areas (2024)"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Fertilisers"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("$840.00"))) << text.toStdString();

@@ -44,9 +44,7 @@ protected:
 
 QStringList Bars(const TChartSeries &S)
 {
-    QStringList bars;
-    for (int i = 0; i < S.Count(); ++i)
-        bars << S.Point(i).Label + QLatin1Char('=') + QString::number(S.Point(i).Y, 'g', 5);
+    QStringList bars = ChartPoints(S, 5);
     bars.sort();
     return bars;
 }
