@@ -73,6 +73,8 @@ Tdm::Tdm(QObject *Owner) : QObject(Owner)
               "ON SA_SystemFlags.ClientID = ClientBudget.[ID])\nINNER JOIN sa_AllAnimals ON "
               "(SA_SystemFlags.ClientID = sa_AllAnimals.ClientID AND SA_SystemFlags.AnimalID = "
               "sa_AllAnimals.AnimalID)"));
+    // A list of flags with their business unit and animal: read, never written through.
+    qrSystemFlags->SetRequestLive(false);
 
     source(dsTraitList, "dsTraitList", tblTraitList);
     source(dsTraitIsCurrent, "dsTraitIsCurrent", qryTraitIsCurrent);
