@@ -260,7 +260,7 @@ void TfmSingleEdit::PrepareEdit(int AnimalID)
         return f->IsNull() ? Null : f->AsInteger();
     };
     FAnimalID = AnimalID;
-    FLoadedVID = FCurrentVID = text("VisualID");
+    FLoadedVID = text("VisualID");
     FLoadedNLIS = text("NLISID");
     FLoadedEID = text("ElectronicID");
     FStoredSex = AnimalCodes::SexCodeToText(text("Sex"));
@@ -304,10 +304,10 @@ void TfmSingleEdit::PickVisualID()
                                     1, true, false, chosen, list, QStringLiteral("Select")) ||
         chosen.isEmpty())
         return;
-    FCurrentVID = chosen.first();
-    edtVisualID_List->setText(FCurrentVID);
-    const QString eid = TagList::GetTagElectronicID(FCurrentVID);
-    const QString nlis = TagList::GetTagNLISID(FCurrentVID);
+    const QString vid = chosen.first();
+    edtVisualID_List->setText(vid);
+    const QString eid = TagList::GetTagElectronicID(vid);
+    const QString nlis = TagList::GetTagNLISID(vid);
     if (edtElectronicID->text() != eid &&
         VekMessage::AskYesNoCancel(windowTitle(), QStringLiteral("Confirm"),
                                    QStringLiteral("Do you want to update Electronic ID as well?\r\n\r\nNew Electronic "
@@ -476,11 +476,11 @@ void TfmSingleEdit::OKClick()
         done(1);
         return;
     }
-    if (FCurrentVID != FLoadedVID) {
+    if (edtVisualID_List->text() != FLoadedVID) {
         // A tag not in the list is added, assigned, by the save; one that another animal wears is refused.
         const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
             QStringLiteral("SELECT Assigned FROM SA_VIDList WHERE VisualID = :VisualID"),
-            {{QStringLiteral("VisualID"), FCurrentVID}});
+            {{QStringLiteral("VisualID"), edtVisualID_List->text()}});
         if (!q->IsEmpty() && q->Field(0)->AsInteger() != 0) {
             Problem(windowTitle(), QStringLiteral("The Visual ID entered has already been assigned to an animal"));
             return;

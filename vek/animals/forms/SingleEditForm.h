@@ -61,7 +61,7 @@ private:
 
     bool FEditing = false, FLoading = false, FSexChange = false;
     int FAnimalID = -1, FBreedID = -1;
-    QString FLoadedVID, FLoadedEID, FLoadedNLIS, FCurrentVID, FStoredSex, FStoredBornBy, FStoredMobCode;
+    QString FLoadedVID, FLoadedEID, FLoadedNLIS, FStoredSex, FStoredBornBy, FStoredMobCode;
     int FSireAID = 0, FDamAID = 0, FRecipientDamAID = -1;
     int FStoredFateID = -1, FFateID = -1;
     TDateTime FFateDate = 0;
