@@ -230,6 +230,7 @@ void TfmSingleEdit::PrepareAdd()
     }
     SetBirthDate(SysUtils::ProgramNow());
     lblNLISID->setText(SchemeWord() == QLatin1String("NAIT") ? QStringLiteral("NAIT ID") : QStringLiteral("N&LIS ID"));
+    setFixedSize(sizeHint().expandedTo(QSize(460, 0)));
 }
 
 void TfmSingleEdit::PrepareEdit(int AnimalID)
@@ -243,6 +244,7 @@ void TfmSingleEdit::PrepareEdit(int AnimalID)
     lblBirthType->setVisible(shown == QLatin1String("True"));
     cbBirthType->setVisible(shown == QLatin1String("True"));
     lblNLISID->setText(SchemeWord() == QLatin1String("NAIT") ? QStringLiteral("NAIT ID") : QStringLiteral("N&LIS ID"));
+    setFixedSize(sizeHint().expandedTo(QSize(460, 0)));
 
     FLoading = true;
     const auto done = qScopeGuard([this] { FLoading = false; });
