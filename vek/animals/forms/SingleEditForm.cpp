@@ -8,6 +8,7 @@
 #include "vek/animals/TagList.h"
 #include "vek/animals/forms/PickListForm.h"
 #include "vek/animals/forms/RegisterFormUtils.h"
+#include "vek/animals/forms/SearchAnimalForm.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/base/Screens.h"
@@ -111,14 +112,17 @@ TfmSingleEdit::TfmSingleEdit(QWidget *Parent) : T_KeyForm(Parent)
     cbBirthType->setCurrentIndex(-1);
     lblBirthType = line(QStringLiteral("Birth Type"), cbBirthType, {});
     edtSire = picker(box("edtSire"));
+    btnSire = button("btnSire", "...");
     btnClearSire = button("btnClearSire", "Clear");
-    line(QStringLiteral("&Sire"), edtSire, {btnClearSire});
+    line(QStringLiteral("&Sire"), edtSire, {btnSire, btnClearSire});
     edtDam = picker(box("edtDam"));
+    btnDam = button("btnDam", "...");
     btnClearDam = button("btnClearDam", "Clear");
-    line(QStringLiteral("&Dam"), edtDam, {btnClearDam});
+    line(QStringLiteral("&Dam"), edtDam, {btnDam, btnClearDam});
     edtRecipientDAM = picker(box("edtRecipientDAM"));
+    btnRecipientDam = button("btnRecipientDam", "...");
     btnClearRecipientDam = button("btnClearRecipientDam", "Clear");
-    line(QStringLiteral("&Recipient Dam"), edtRecipientDAM, {btnClearRecipientDam});
+    line(QStringLiteral("&Recipient Dam"), edtRecipientDAM, {btnRecipientDam, btnClearRecipientDam});
     memComments = named(new QTextEdit(this), "memComments");
     memComments->setAcceptRichText(false);
     memComments->setFixedHeight(60);
@@ -176,6 +180,10 @@ TfmSingleEdit::TfmSingleEdit(QWidget *Parent) : T_KeyForm(Parent)
     connect(cbxSex, &QComboBox::currentIndexChanged, this, guarded("TfmSingleEdit.cbxSexChange()", &TfmSingleEdit::SexChange));
     connect(chkExternalAnimal, &QCheckBox::clicked, this,
             guarded("TfmSingleEdit.chkExternalAnimalClick()", &TfmSingleEdit::ExternalAnimalClick));
+    for (auto [b, which] : {std::pair{btnSire, 0}, std::pair{btnDam, 1}, std::pair{btnRecipientDam, 2}})
+        connect(b, &QPushButton::clicked, this, [this, which] {
+            RegisterFormUtils::Guarded("TfmSingleEdit.PickParent()", [&] { PickParent(which); });
+        });
     connect(btnMobPdk, &QPushButton::clicked, this, guarded("TfmSingleEdit.PickMobPdk()", &TfmSingleEdit::PickMobPdk));
     connect(btnStatusFate, &QPushButton::clicked, this, guarded("TfmSingleEdit.PickFate()", &TfmSingleEdit::PickFate));
     connect(btnOK, &QPushButton::clicked, this, guarded("TfmSingleEdit.btnOKClick()", &TfmSingleEdit::OKClick));
@@ -416,6 +424,35 @@ void TfmSingleEdit::ExternalAnimalClick()
                            "continuing."),
             VekMessage::mkNote, VekMessage::taCenter);
     }
+}
+
+void TfmSingleEdit::PickParent(int Which)
+{
+    int *ids[3] = {&FSireAID, &FDamAID, &FRecipientDamAID};
+    QLineEdit *boxes[3] = {edtSire, edtDam, edtRecipientDAM};
+    int chosen = *ids[Which];
+    QString vid;
+    const bool picked = SearchAnimalForm::SearchForParent(Which == 0 ? QStringLiteral("M") : QStringLiteral("F"),
+                                                          chosen, vid, FBreedID);
+    if (picked) {
+        int code = AnimalLifeCycle::pcAcceptable;
+        if (FEditing && !AnimalLifeCycle::CheckParent(FAnimalID, chosen, code, BirthDate())) {
+            const QString texts[4] = {
+                QString(),
+                QStringLiteral("%1 is the ancestor of %2.\r\n\r\nAn animal cannot be an ancestor of itself.")
+                    .arg(FLoadedVID, vid),
+                QStringLiteral("An animal cannot be a parent of itself"),
+                QStringLiteral("A parent cannot be younger than it's offspring")};
+            VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Error"), texts[code >= 1 && code <= 3 ? code : 0],
+                                       VekMessage::mkError, VekMessage::taCenter);
+        } else {
+            *ids[Which] = chosen;
+            boxes[Which]->setText(vid);
+        }
+    }
+    // The recipient dam's notice follows every search for it, chosen or not.
+    if (Which == 2 && !cbBirthType->isHidden())
+        BirthTypeCloseUp();
 }
 
 void TfmSingleEdit::PickMobPdk()

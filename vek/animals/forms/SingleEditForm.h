@@ -25,7 +25,7 @@ public:
     QLineEdit *edtVisualID_List, *edtNLISID, *edtElectronicID, *edtOtherID, *edtNickname, *edtTattoo, *edtSire,
         *edtDam, *edtRecipientDAM, *edtMobPdk, *edtStatusFate;
     QLabel *lblNLISID, *lblBirthType, *lblMobPdk;
-    QPushButton *btnVisualID, *btnNLISID, *btnMobPdk, *btnStatusFate, *btnClearSire, *btnClearDam,
+    QPushButton *btnVisualID, *btnNLISID, *btnSire, *btnDam, *btnRecipientDam, *btnMobPdk, *btnStatusFate, *btnClearSire, *btnClearDam,
         *btnClearRecipientDam, *btnClearMobPdk, *btnClearFate, *btnOK, *btnCancel;
     QDateEdit *cbxBirthDate;
     QComboBox *cbxSex, *cbBirthType;
@@ -43,6 +43,8 @@ public:
     void BirthTypeCloseUp();
     void SexChange();
     void ExternalAnimalClick();
+    // 0 sire, 1 dam, 2 recipient dam.
+    void PickParent(int Which);
     void PickMobPdk();
     void PickFate();
     void OKClick();

@@ -9,13 +9,19 @@
 #include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/ScriptedShell.h"
 #include "vek/animals/MobPdkAnimals.h"
+#include "vek/animals/forms/SearchAnimalForm.h"
 #include "vek/animals/forms/SingleEditForm.h"
+#include "vek/base/widgets/KeyForms.h"
 #include "vek/db/dbUtil.h"
 #include "vek/livestock/LSJobAnimals.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +83,70 @@ TEST_F(SingleEditForm_, OKRefusesWhatTheFailureTableNamesAndStaysOpen)
             EXPECT_FALSE(Shell.Messages[0].Text.isEmpty());
         // The electronic ID loses its blanks whatever the answer.
         EXPECT_FALSE(form.edtElectronicID->text().contains(QLatin1Char(' ')));
+    }
+}
+
+TEST_F(SingleEditForm_, ParentsPickedFromTheSearchAreCheckedInOrderWhenEditing)
+{
+    QString pick, title;
+    int listed = 0;
+    KeyForms::SetModalRunner([&](QDialog *D) {
+        auto *search = qobject_cast<TfmSearchAnimal *>(D);
+        if (!search)
+            return 2;
+        title = search->pnlTitle->text();
+        listed = search->lbxFound->count();
+        for (int i = 0; i < search->lbxFound->count(); ++i)
+            if (search->lbxFound->item(i)->text().startsWith(pick))
+                search->lbxFound->setCurrentRow(i);
+        search->btnSelectClick();
+        return search->result();
+    });
+    struct TCase {
+        int AnimalID; // -1 adding
+        int Which;
+        const char *Pick;
+        bool LaterBirthDate;
+        const char *Text; // empty: accepted
+    } cases[] = {
+        {Sire, 0, "AF00006", false, "AF00001 is the ancestor of AF00006.\r\n\r\nAn animal cannot be an ancestor of itself."},
+        {Sire, 0, "AF00001", false, "An animal cannot be a parent of itself"},
+        {Daughter, 0, "AF00008", false, "A parent cannot be younger than it's offspring"},
+        // The stored cycle of CycleA and CycleB ends the walk; with a later birth date the parent passes.
+        {Daughter, 0, "AF00008", true, ""},
+        {Grandson, 1, "AF00007", true, ""},
+        // Adding takes any parent.
+        {-1, 0, "AF00006", false, ""},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Pick);
+        Shell.Messages.clear();
+        pick = QLatin1String(c.Pick);
+        TfmSingleEdit form;
+        if (c.AnimalID < 0)
+            form.PrepareAdd();
+        else
+            form.PrepareEdit(c.AnimalID);
+        if (c.LaterBirthDate)
+            form.cbxBirthDate->setDate(QDate(2024, 8, 1));
+        const LSJobAnimals::TSingleAnimal before = form.Values();
+        form.PickParent(c.Which);
+        EXPECT_EQ(title, c.Which == 0 ? QStringLiteral("Search for Sire") : QStringLiteral("Search for Dam"));
+        EXPECT_GT(listed, 0);
+        const LSJobAnimals::TSingleAnimal after = form.Values();
+        const int chosen = pick.right(5).toInt();
+        if (!*c.Text) {
+            EXPECT_TRUE(Shell.Messages.isEmpty());
+            EXPECT_EQ(c.Which == 0 ? after.SireAID : after.DamAID, chosen);
+            EXPECT_EQ((c.Which == 0 ? form.edtSire : form.edtDam)->text(), pick);
+            continue;
+        }
+        ASSERT_EQ(Shell.Messages.size(), 1);
+        EXPECT_EQ(Shell.Messages[0].Heading, QStringLiteral("Error"));
+        EXPECT_EQ(Shell.Messages[0].Text, QLatin1String(c.Text));
+        // The previous parent stays.
+        EXPECT_EQ(after.SireAID, before.SireAID);
+        EXPECT_EQ(after.DamAID, before.DamAID);
     }
 }
 
