@@ -1,5 +1,6 @@
 #include "vek/animals/forms/SearchAnimalForm.h"
 
+#include "lib/ovdata/ConfigFiler.h"
 #include "vek/animals/AnimalCodes.h"
 #include "vek/animals/forms/RegisterFormUtils.h"
 #include "vek/base/BusyCursor.h"
@@ -21,6 +22,26 @@
 #include <QVBoxLayout>
 
 namespace {
+
+const QString kDateText = QStringLiteral("dd/MM/yyyy");
+
+QString Key(int Tag)
+{
+    return QStringLiteral("SA_SearchParent%1").arg(Tag);
+}
+
+// A list restored by text selects the item of exactly that text, else its first item (First) or none.
+void RestoreComboText(QComboBox *Combo, const QString &Text, bool First)
+{
+    const int index = Text.isEmpty() ? -1 : Combo->findText(Text);
+    Combo->setCurrentIndex(index >= 0 ? index : (First && Combo->count() > 0 ? 0 : -1));
+}
+
+QDate RestoredDate(const QString &Text)
+{
+    const QDate d = QDate::fromString(Text, kDateText);
+    return d.isValid() ? d : QDate::currentDate();
+}
 
 int ComboID(const QComboBox *Combo)
 {
@@ -162,7 +183,9 @@ void TfmSearchAnimal::Prepare(const QString &SexCode, int PreselectedID, int Bre
         c->setCurrentIndex(c->count() > 0 ? 0 : -1);
     RegisterFormUtils::FillBreedCombo(cbxBreedParent, 0);
     cbxBreedParent->setCurrentIndex(-1);
-    if (BreedID != -1) {
+    if (BreedID == -1)
+        RestoreCriteria();
+    else {
         for (int i = 0; i < cbxBreedParent->count(); ++i)
             if (Global::SlotID(Global::ItemObject(cbxBreedParent, i)) == BreedID)
                 cbxBreedParent->setCurrentIndex(i);
@@ -170,6 +193,50 @@ void TfmSearchAnimal::Prepare(const QString &SexCode, int PreselectedID, int Bre
         TickClick(Tick(13));
     }
     btnSearchClick();
+}
+
+void TfmSearchAnimal::SaveCriteria() const
+{
+    const auto save = [this](int Tag, const QString &V2, const QString &V3 = QString()) {
+        ConfigFiler::SetConfigBooleanMultiple(2, Key(Tag), Tick(Tag)->isChecked(), V2, V3, QString(), QString());
+    };
+    const auto age = [](double Value) { return QString::number(Value, 'f', 1); };
+    save(1, cbxMobParent->currentText());
+    save(2, cbxPdkParent->currentText());
+    save(3, cbxBirthDateParentFrom->date().toString(kDateText), cbxBirthDateParentTo->date().toString(kDateText));
+    save(4, age(edtAgeFromParent->value()), age(edtAgeToParent->value()));
+    save(5, edtNicknameParent->text());
+    save(6, edtTattooParent->text());
+    save(7, cbxStatusParent->currentText());
+    save(8, edtVisualIDParent->text());
+    save(9, QString::number(cbxLocationParent->currentIndex()));
+    save(13, cbxBreedParent->currentText());
+}
+
+void TfmSearchAnimal::RestoreCriteria()
+{
+    QString values[14][4];
+    for (QCheckBox *box : Ticks) {
+        const int tag = box->property("Tag").toInt();
+        QString *v = values[tag];
+        box->setChecked(ConfigFiler::GetConfigBooleanMultiple(2, Key(tag), false, v[0], v[1], v[2], v[3]));
+        TickClick(box);
+    }
+    RestoreComboText(cbxMobParent, values[1][0], true);
+    RestoreComboText(cbxPdkParent, values[2][0], true);
+    cbxBirthDateParentFrom->setDate(RestoredDate(values[3][0]));
+    cbxBirthDateParentTo->setDate(RestoredDate(values[3][1]));
+    edtAgeFromParent->setValue(values[4][0].toDouble());
+    edtAgeToParent->setValue(values[4][1].toDouble());
+    edtNicknameParent->setText(values[5][0]);
+    edtTattooParent->setText(values[6][0]);
+    RestoreComboText(cbxStatusParent, values[7][0], true);
+    edtVisualIDParent->setText(values[8][0]);
+    bool number = false;
+    const int location = values[9][0].toInt(&number);
+    cbxLocationParent->setCurrentIndex(number && location >= 0 && location <= 2 ? location : 2);
+    if (!values[13][0].isEmpty())
+        RestoreComboText(cbxBreedParent, values[13][0], false);
 }
 
 AnimalSearch::TParentCriteria TfmSearchAnimal::Criteria() const
@@ -242,7 +309,10 @@ bool SearchForParent(const QString &SexCode, int &AnimalID, QString &VisualID, i
 {
     TfmSearchAnimal form;
     form.Prepare(SexCode, AnimalID >= 0 ? AnimalID : -1, BreedID);
-    if (KeyForms::ShowModal(&form) != 1 || !form.Picked())
+    const bool picked = KeyForms::ShowModal(&form) == 1 && form.Picked();
+    // The criteria are kept whatever the outcome.
+    form.SaveCriteria();
+    if (!picked)
         return false;
     AnimalID = form.Picked()->AnimalID;
     VisualID = form.Picked()->VisualID;

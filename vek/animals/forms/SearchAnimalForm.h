@@ -40,6 +40,9 @@ public:
     // breed criterion with that breed.
     void Prepare(const QString &SexCode, int PreselectedID, int BreedID);
     AnimalSearch::TParentCriteria Criteria() const;
+    // The parent criteria kept per user ("SA_SearchParent" + tag, location 2): tick, then the values.
+    void SaveCriteria() const;
+    void RestoreCriteria();
     void btnSearchClick();
     void btnSelectClick();
     // The picked animal, or null.

@@ -8,7 +8,10 @@
 #include "tests/vek/support/RawSQL.h"
 #include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/ScriptedShell.h"
+#include "vek/animals/AnimalObjects.h"
+#include "vek/animals/AnimalSearch.h"
 #include "vek/animals/MobPdkAnimals.h"
+#include "vek/animals/Whereabouts.h"
 #include "vek/animals/forms/SearchAnimalForm.h"
 #include "vek/animals/forms/SingleEditForm.h"
 #include "vek/base/widgets/KeyForms.h"
@@ -148,6 +151,41 @@ TEST_F(SingleEditForm_, ParentsPickedFromTheSearchAreCheckedInOrderWhenEditing)
         EXPECT_EQ(after.SireAID, before.SireAID);
         EXPECT_EQ(after.DamAID, before.DamAID);
     }
+}
+
+TEST_F(SingleEditForm_, TheParentSearchKeepsItsCriteriaUnlessGivenABreed)
+{
+    QStringList seen;
+    bool first = true;
+    KeyForms::SetModalRunner([&](QDialog *D) {
+        auto *search = qobject_cast<TfmSearchAnimal *>(D);
+        if (!search)
+            return 2;
+        QStringList ticked;
+        for (QCheckBox *b : search->Ticks)
+            if (b->isChecked())
+                ticked << b->objectName();
+        seen << ticked.join(u',') + QLatin1Char('|') + search->edtVisualIDParent->text() + QLatin1Char('|') +
+                    search->lblFound->text();
+        if (first) {
+            first = false;
+            search->findChild<QCheckBox *>(QStringLiteral("chkParent8"))->click();
+            search->edtVisualIDParent->setText(QStringLiteral("AF0000"));
+        }
+        return 2;
+    });
+    int id = -1;
+    QString vid;
+    // Cancelled: the criteria are kept all the same.
+    EXPECT_FALSE(SearchAnimalForm::SearchForParent(QStringLiteral("M"), id, vid, -1));
+    EXPECT_FALSE(SearchAnimalForm::SearchForParent(QStringLiteral("M"), id, vid, -1));
+    EXPECT_FALSE(SearchAnimalForm::SearchForParent(QStringLiteral("M"), id, vid, 0));
+    // Four males; restored, the Visual ID criterion leaves the three whose Visual IDs begin "AF0000" (AF00010 does
+    // not). Given a breed, only the breed criterion is ticked.
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen[0], QStringLiteral("||Found: 4"));
+    EXPECT_EQ(seen[1], QStringLiteral("chkParent8|AF0000|Found: 3"));
+    EXPECT_TRUE(seen[2].startsWith(QStringLiteral("chkParent13||"))) << seen[2].toStdString();
 }
 
 TEST_F(SingleEditForm_, SexChangeAsksForParentsAndAnimalsInAMob)
@@ -318,6 +356,24 @@ TEST_F(SingleEditForm_, NewAnimalRowsAndAFailureHalfWayStoresNothing)
               QStringList{"-1|-99|102|10"});
     EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM SA_PerformanceInfo WHERE AnimalID = %1").arg(id)),
               QStringList{"1"});
+    // The mob counts it, a recalculation of its whereabouts keeps it there, and the dam search finds it.
+    const TDateTime today = SysUtils::EncodeDate(2024, 8, 1);
+    const int counted =
+        MobPdkAnimals::CountAnimalsInMobPdk(LivestockFixture::MobEwes, LivestockFixture::PdkTop, -1, today, false, false);
+    Whereabouts::RecalculateWhereabouts(id);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT MobID, PdkID FROM SA_AllAnimals WHERE AnimalID = %1").arg(id)),
+              QStringList{"102|10"});
+    dbUtil::ExecSQL(QStringLiteral("DELETE FROM SA_StkdPdks WHERE AnimalID = %1").arg(id));
+    EXPECT_EQ(MobPdkAnimals::CountAnimalsInMobPdk(LivestockFixture::MobEwes, LivestockFixture::PdkTop, -1, today,
+                                                  false, false),
+              counted - 1);
+    AnimalSearch::TParentCriteria dams;
+    dams.SexCode = QStringLiteral("F");
+    dams.UseVisualID = true;
+    dams.VisualID = QStringLiteral("free-");
+    const auto found = AnimalSearch::LoadParentHits(dams);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->AnimalID, id);
 
     // An external animal joins no mob, whatever was chosen.
     LSJobAnimals::TSingleAnimal external;
