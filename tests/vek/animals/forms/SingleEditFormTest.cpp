@@ -8,6 +8,7 @@
 #include "tests/vek/support/RawSQL.h"
 #include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/ScriptedShell.h"
+#include "tests/vek/support/UseCountry.h"
 #include "vek/animals/AnimalObjects.h"
 #include "vek/animals/AnimalSearch.h"
 #include "vek/animals/MobPdkAnimals.h"
@@ -169,6 +170,7 @@ TEST_F(SingleEditForm_, TheParentSearchKeepsItsCriteriaUnlessGivenABreed)
                     search->lblFound->text();
         if (first) {
             first = false;
+            SaveShot(search, QStringLiteral("parent-search.png"));
             search->findChild<QCheckBox *>(QStringLiteral("chkParent8"))->click();
             search->edtVisualIDParent->setText(QStringLiteral("AF0000"));
         }
@@ -186,6 +188,21 @@ TEST_F(SingleEditForm_, TheParentSearchKeepsItsCriteriaUnlessGivenABreed)
     EXPECT_EQ(seen[0], QStringLiteral("||Found: 4"));
     EXPECT_EQ(seen[1], QStringLiteral("chkParent8|AF0000|Found: 3"));
     EXPECT_TRUE(seen[2].startsWith(QStringLiteral("chkParent13||"))) << seen[2].toStdString();
+}
+
+TEST_F(SingleEditForm_, TheNationalIDSpeaksOfNAITInCountryOne)
+{
+    for (const auto &[country, label] : {std::pair{0, "N&LIS ID"}, std::pair{1, "NAIT ID"}}) {
+        UseCountry(country);
+        TfmSingleEdit adding, editing;
+        adding.PrepareAdd();
+        editing.PrepareEdit(Sire);
+        EXPECT_EQ(adding.lblNLISID->text(), QLatin1String(label));
+        EXPECT_EQ(editing.lblNLISID->text(), QLatin1String(label));
+        if (country == 1)
+            SaveShot(&editing, QStringLiteral("single-edit-nait.png"));
+    }
+    Country::FreeCountryObject();
 }
 
 TEST_F(SingleEditForm_, SexChangeAsksForParentsAndAnimalsInAMob)
