@@ -148,6 +148,7 @@ TfmSingleEdit::TfmSingleEdit(QWidget *Parent) : T_KeyForm(Parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
+    layout->activate();
     setFixedSize(sizeHint().expandedTo(QSize(460, 0)));
 
     // The maximum lengths of the free texts are the columns' widths.
@@ -238,6 +239,7 @@ void TfmSingleEdit::PrepareAdd()
     }
     SetBirthDate(SysUtils::ProgramNow());
     lblNLISID->setText(SchemeWord() == QLatin1String("NAIT") ? QStringLiteral("NAIT ID") : QStringLiteral("N&LIS ID"));
+    layout()->activate();
     setFixedSize(sizeHint().expandedTo(QSize(460, 0)));
 }
 
@@ -252,6 +254,7 @@ void TfmSingleEdit::PrepareEdit(int AnimalID)
     lblBirthType->setVisible(shown == QLatin1String("True"));
     cbBirthType->setVisible(shown == QLatin1String("True"));
     lblNLISID->setText(SchemeWord() == QLatin1String("NAIT") ? QStringLiteral("NAIT ID") : QStringLiteral("N&LIS ID"));
+    layout()->activate();
     setFixedSize(sizeHint().expandedTo(QSize(460, 0)));
 
     FLoading = true;
