@@ -348,15 +348,19 @@ TEST_F(SingleEditForm_, NewAnimalRowsAndAFailureHalfWayStoresNothing)
     a.MobID = LivestockFixture::MobEwes;
     a.PdkID = LivestockFixture::PdkTop;
 
-    // A trigger fails the placement row: the animal, its tag and every other row stay as they were.
+    // A trigger fails the tag's update or the placement row: the animal, its tag and every other row stay as they
+    // were.
     const QStringList before = Snapshot();
-    RawSQL(ClientFile(), QStringLiteral("CREATE TRIGGER FailPlacement BEFORE INSERT ON SA_StkdPdks BEGIN SELECT "
-                                   "RAISE(ABORT, 'injected'); END"));
-    LSJobAnimals::TSingleAnimal failing = a;
     QString message;
-    EXPECT_ANY_THROW(LSJobAnimals::SaveNewSingleAnimal(failing, message));
-    EXPECT_EQ(Snapshot(), before);
-    RawSQL(ClientFile(), QStringLiteral("DROP TRIGGER FailPlacement"));
+    for (const char *at : {"UPDATE ON SA_VIDList", "INSERT ON SA_StkdPdks"}) {
+        SCOPED_TRACE(at);
+        RawSQL(ClientFile(), QStringLiteral("CREATE TRIGGER InjectedFault BEFORE %1 BEGIN SELECT RAISE(ABORT, "
+                                            "'injected'); END").arg(QLatin1String(at)));
+        LSJobAnimals::TSingleAnimal failing = a;
+        EXPECT_ANY_THROW(LSJobAnimals::SaveNewSingleAnimal(failing, message));
+        EXPECT_EQ(Snapshot(), before);
+        RawSQL(ClientFile(), QStringLiteral("DROP TRIGGER InjectedFault"));
+    }
 
     const int id = LSJobAnimals::SaveNewSingleAnimal(a, message);
     ASSERT_GT(id, 0) << message.toStdString();
