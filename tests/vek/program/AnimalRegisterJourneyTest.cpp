@@ -3,6 +3,7 @@
 // tag-file item lists the animals of a file's tags, and "Delete Animal..." asked and answered Yes removes the current
 // animal with its tag.
 
+#include "tests/support/HostileNames.h"
 #include "tests/vek/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,14 @@ void PrepareDemo(const QString &Home, const QString &Answers, const QString &Dat
     ASSERT_TRUE(first.Finished) << All(first);
     for (const char *sql : Sql)
         ASSERT_EQ(Rows(Data, QLatin1String(sql), true), QStringList()) << sql;
+}
+
+// A text as a dialog step writes it.
+QString StepText(QString Text)
+{
+    return Text.replace(QLatin1Char('%'), QStringLiteral("%25"))
+        .replace(QLatin1Char(' '), QStringLiteral("%20"))
+        .replace(QLatin1Char(';'), QStringLiteral("%3B"));
 }
 
 } // namespace
@@ -135,4 +144,96 @@ TEST(AnimalRegisterJourney, DetailPagesDeleteTheWeighingAndTraitRecordChosen)
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT AnimalID, TheDate, TraitID, Rate FROM SA_TraitRecs WHERE AnimalID = "
                                         "9002")),
               QStringList{"9002|45310|9101|7.0"});
+}
+
+// One animal added by hand from the register's Other Details page and then edited there: the tags picked from the
+// tag list carry their electronic and NLIS IDs over (both questions answered Yes), the animal joins a mob with
+// unidentified head, and its rows, tags and placement are stored; the edit gives it another tag and sex, with the
+// histories written and the mob left.
+TEST(AnimalRegisterJourney, AnimalAddedIntoAMobAndEditedByHand)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    PrepareDemo(home.path(), answers, data, {
+             "INSERT INTO SA_VIDList (ClientID, VisualID, Assigned, AssignedTo, ElectronicID, NLISID) VALUES (2, "
+             "'JA100', 0, 0, '982000100', 'NA100')",
+             "INSERT INTO SA_VIDList (ClientID, VisualID, Assigned, AssignedTo, ElectronicID, NLISID) VALUES (2, "
+             "'JA200', 0, 0, '982000200', 'NA200')",
+         });
+    if (HasFatalFailure())
+        return;
+    // The first female mob standing today, offered with all its head unidentified.
+    const QStringList mobs = Rows(
+        data, QStringLiteral("SELECT P.Pdk, M.MobCode, S.Tally, S.MobID, S.PdkID FROM (LS_StkdPdks AS S INNER JOIN "
+                             "LS_MobsList AS M ON S.MobID = M.MobID) INNER JOIN PaddockList AS P ON S.PdkID = P.PdkID "
+                             "WHERE S.[Current] <> 0 AND S.Tally > 0 AND M.Sex = 'F' ORDER BY P.Pdk, M.MobCode"));
+    ASSERT_FALSE(mobs.isEmpty());
+    const QStringList mob = mobs.first().split(QLatin1Char('|'));
+    const QString entry = QStringLiteral("%1 : %2 [%3 Unidentified]").arg(mob[0], mob[1], mob[2]);
+    const QString nickname = TestSupport::HostileNames().at(0), tattoo = TestSupport::HostileNames().at(1);
+
+    const TRun add = Journey(
+        home.path(), answers + QStringLiteral(",Add Animal's Details=6"),
+        QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miCurrent pcDetails=0 btnAddAnimal"),
+        QStringLiteral("fmSingleEdit: cbxSex=Female btnVisualID edtElectronicID=982%20000%20111 edtNickname=") +
+            StepText(nickname) + QStringLiteral(" edtTattoo=") + StepText(tattoo) +
+            QStringLiteral(" btnMobPdk grab btnOK;fmPickList: lbItems=JA100 btnOK;NewExistingMobFrm: MobListBox=") +
+            StepText(entry) + QStringLiteral(" grab Ok_Btn"),
+        QStringLiteral("single-add-%1.png"));
+    ASSERT_TRUE(add.Finished) << All(add);
+    EXPECT_EQ(add.ExitCode, 0) << All(add);
+    EXPECT_EQ(Matching(add.Lines, QStringLiteral("Trap:")), QStringList()) << All(add);
+    EXPECT_EQ(Matching(add.Lines, QStringLiteral("Dialog: ")).filter(QStringLiteral(" -> done")).size(), 3)
+        << All(add);
+    // Both questions of the picked tag, the electronic ID's answered Yes and then typed over.
+    EXPECT_EQ(Matching(add.Lines, QStringLiteral("Message: Add Animal's Details | Confirm")).size(), 2) << All(add);
+
+    const QStringList animal = Rows(data, QStringLiteral("SELECT AnimalID FROM SA_AllAnimals WHERE VisualID = 'JA100'"));
+    ASSERT_EQ(animal.size(), 1) << All(add);
+    const QString id = animal.first();
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT ClientID, VisualID, NLISID, ElectronicID, NickName, Tattoo, Sex, Status, "
+                                        "MobID, PdkID, OffFarm, BirthDate IS NOT NULL, FateID IS NULL FROM "
+                                        "SA_AllAnimals WHERE AnimalID = ") + id),
+              QStringList{QStringLiteral("2|JA100|NA100|982000111|%1|%2|F|0|%3|%4|0|1|1")
+                              .arg(nickname, tattoo, mob[3], mob[4])});
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT VisualID, Assigned, AssignedTo, ElectronicID, NLISID FROM SA_VIDList "
+                                        "WHERE VisualID LIKE 'JA%' ORDER BY VisualID")),
+              (QStringList{QStringLiteral("JA100|-1|") + id + QStringLiteral("|982000111|NA100"),
+                           QStringLiteral("JA200|0|0|982000200|NA200")}));
+    // The placement from no mob into the mob and paddock, as the register's own additions are placed.
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT JobNo, Sequence, FromMobID, FromPdkID, ToMobID, ToPdkID FROM "
+                                        "SA_StkdPdks WHERE AnimalID = ") + id),
+              QStringList{QStringLiteral("-1|-3|-99|-99|%1|%2").arg(mob[3], mob[4])});
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT ClientID, JobNo, OperationID FROM SA_Jobs WHERE AnimalID = ") + id),
+              QStringList{QStringLiteral("2|-1|-1")});
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT ClientID, PerformanceGroup FROM SA_PerformanceInfo WHERE AnimalID = ") +
+                             id),
+              QStringList{QStringLiteral("2|1")});
+
+    // The edit: the second tag with its IDs, and the sex changed, its warning answered Yes.
+    const TRun edit = Journey(
+        home.path(), answers + QStringLiteral(",Edit Animal's Details=6"),
+        QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miCurrent edQuickFilter=JA100,@fmIARMain: pcDetails=0 "
+                       "btnEditAnimal"),
+        QStringLiteral("fmSingleEdit: btnVisualID cbxSex=Male grab btnOK;fmPickList: lbItems=JA200 btnOK"),
+        QStringLiteral("single-edit-%1.png"));
+    ASSERT_TRUE(edit.Finished) << All(edit);
+    EXPECT_EQ(edit.ExitCode, 0) << All(edit);
+    EXPECT_EQ(Matching(edit.Lines, QStringLiteral("Trap:")), QStringList()) << All(edit);
+    EXPECT_EQ(Matching(edit.Lines, QStringLiteral("Dialog: ")).filter(QStringLiteral(" -> done")).size(), 2)
+        << All(edit);
+    EXPECT_EQ(Matching(edit.Lines, QStringLiteral("Message: Edit Animal's Details | Warning")).size(), 1)
+        << All(edit);
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT VisualID, NLISID, ElectronicID, NickName, Sex, MobID, PdkID FROM "
+                                        "SA_AllAnimals WHERE AnimalID = ") + id),
+              QStringList{QStringLiteral("JA200|NA200|982000200|%1|M|-99|-99").arg(nickname)});
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT VisualID, Assigned, AssignedTo, ElectronicID, NLISID FROM SA_VIDList "
+                                        "WHERE VisualID LIKE 'JA%' ORDER BY VisualID")),
+              (QStringList{QStringLiteral("JA100|0|0|982000111|NA100"),
+                           QStringLiteral("JA200|-1|") + id + QStringLiteral("|982000200|NA200")}));
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT ClientID, OriginalVisualID FROM SA_VID_Transfer WHERE AnimalID = ") + id),
+              QStringList{QStringLiteral("2|JA100")});
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT ClientID, OriginalEID FROM SA_EID_Transfer WHERE AnimalID = ") + id),
+              QStringList{QStringLiteral("2|982000111")});
 }

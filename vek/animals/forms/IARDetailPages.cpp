@@ -225,8 +225,14 @@ TIARDetailPages::TIARDetailPages(TfmIARMain *Owner, QTabWidget *PageControl)
     btnVIDHistory->setObjectName(QStringLiteral("btnVIDHistory"));
     btnEIDHistory = new QPushButton(QStringLiteral("&EID History"), other);
     btnEIDHistory->setObjectName(QStringLiteral("btnEIDHistory"));
+    btnEditAnimal = new QPushButton(QStringLiteral("&Edit Current Animal..."), other);
+    btnEditAnimal->setObjectName(QStringLiteral("btnEditAnimal"));
+    btnAddAnimal = new QPushButton(QStringLiteral("&Add New Animal..."), other);
+    btnAddAnimal->setObjectName(QStringLiteral("btnAddAnimal"));
     actions->addWidget(btnVIDHistory);
     actions->addWidget(btnEIDHistory);
+    actions->addWidget(btnEditAnimal);
+    actions->addWidget(btnAddAnimal);
     actions->addStretch(1);
     otherLayout->addLayout(actions, 9, 0, 1, 4);
     otherLayout->setColumnStretch(3, 1);
@@ -238,6 +244,11 @@ TIARDetailPages::TIARDetailPages(TfmIARMain *Owner, QTabWidget *PageControl)
                 if (CurrentAnimalID() > 0)
                     TfmSA_VIDHistory::ShowElectronicIDHistory(CurrentField("ElectronicID"), CurrentAnimalID());
             }));
+
+    connect(btnEditAnimal, &QPushButton::clicked, this,
+            guarded("TfmIARMain.EditCurrentAnimal()", [this] { FOwner->EditCurrentAnimal(); }));
+    connect(btnAddAnimal, &QPushButton::clicked, this,
+            guarded("TfmIARMain.AddNewAnimal()", [this] { FOwner->AddNewAnimal(); }));
 
     // Breed Composition.
     QWidget *breeds = AddPage(pgBreedComposition, QStringLiteral("Breed Composition"));

@@ -1,4 +1,5 @@
 #include "vek/animals/forms/IARMainForm.h"
+#include "vek/animals/forms/SingleEditForm.h"
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
@@ -321,10 +322,14 @@ TfmIARMain::TfmIARMain(QWidget *Parent)
             Attributes.FontColor = Qt::red;
     };
     connect(grdAnimals, &QAbstractItemView::doubleClicked, this, [this] {
-        if (!FQuery->IsEmpty() && FTransferredOutView)
+        if (!FQuery->Active() || FQuery->IsEmpty())
+            return;
+        if (FTransferredOutView)
             VekMessage::ShowMessageBox(kCaption, QStringLiteral("Transferred Out"),
                                        QStringLiteral("This animal has been transferred out and cannot be edited."), 5,
                                        0);
+        else
+            Trapped("TfmIARMain.EditCurrentAnimal()", [&] { EditCurrentAnimal(); });
     });
 
     pnlDetails = new QWidget(splDetails);
@@ -734,6 +739,8 @@ void TfmIARMain::AfterScroll()
     lblCurrentVID->setText(rows ? FQuery->FieldByName(QStringLiteral("VisualID"))->AsString() : QString());
     lblStatus->setText(rows ? QLatin1Char(' ') + FQuery->FieldByName(QStringLiteral("Status"))->DisplayText()
                             : QStringLiteral(" Status"));
+    for (QPushButton *b : {Pages->btnVIDHistory, Pages->btnEIDHistory, Pages->btnEditAnimal})
+        b->setEnabled(rows);
     if (!FReShowing)
         Pages->AnimalChanged();
 }
@@ -790,6 +797,31 @@ void TfmIARMain::PrepareReportsMenu()
     for (QAction *a : pmReports->actions())
         if (a->property("NeedsAnimals").toBool())
             a->setEnabled(rows);
+}
+
+void TfmIARMain::EditCurrentAnimal()
+{
+    if (!FQuery->Active() || FQuery->IsEmpty())
+        return;
+    const int id = FQuery->FieldByName(QStringLiteral("AnimalID"))->AsInteger();
+    const TField *client = FQuery->FindField(QStringLiteral("ClientID"));
+    if (client && !client->IsNull() && client->AsInteger() != AppContext::CurrentClientID) {
+        VekMessage::ShowMessageBox(QStringLiteral("Transferred Animal"), QStringLiteral("Problem"),
+                                   QStringLiteral("This animal has been transferred in and cannot be edited."),
+                                   VekMessage::mkNote, VekMessage::taCenter);
+        return;
+    }
+    if (SingleEditForm::EditSingleAnimal(id))
+        RefreshCurrentAnimal();
+}
+
+void TfmIARMain::AddNewAnimal()
+{
+    const int id = SingleEditForm::AddSingleAnimal();
+    if (id < 0)
+        return;
+    ReShow();
+    FQuery->Locate(QStringLiteral("AnimalID"), id);
 }
 
 void TfmIARMain::RefreshCurrentAnimal()

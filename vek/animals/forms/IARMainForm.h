@@ -104,6 +104,10 @@ public:
     // After an operation that did not fall back: the collected animals selected again, the cursor on the last.
     void RestoreSelection();
     void DeleteAnimal();
+    // The single animal editor on the current animal (refused for another business unit's animal), the row read
+    // again when saved; and adding one, the grid then on the new animal.
+    void EditCurrentAnimal();
+    void AddNewAnimal();
     void ResetAllFlags();
     void ToggleDetails();
     // Up to date with the client: a re-show when it changed since the last set-up.

@@ -67,6 +67,25 @@ void Register(const TScreenRegistrar &Register)
         return QVariant(true);
     });
     // The livestock setup lists.
+    // The single animal editor's paddock/mob picker: its entries in, the chosen row out (-1 none).
+    Register(QStringLiteral("SelectPaddockMob"), [](const QVariantList &Args) {
+        return QVariant(LSNewMobForm::SelectPaddockMob(Args.value(0).toStringList()));
+    });
+    // The fate pickers of the single animal editor: {FateID, name, date}; Cancel gives -1 (add) or the given fate
+    // with its name and date unchanged (edit).
+    Register(QStringLiteral("AddFateDetails"), [](const QVariantList &) {
+        QString name;
+        TDateTime date = 0;
+        const int id = LSFates::AddFateDetails(name, date);
+        return QVariant(QVariantList{id, name, double(date)});
+    });
+    Register(QStringLiteral("EditFateDetails"), [](const QVariantList &Args) {
+        QString name = Args.value(2).toString();
+        const TDateTime given = Args.value(3).toDouble();
+        TDateTime date = given;
+        const int id = LSFates::EditFateDetails(Args.value(0).toInt(), Args.value(1).toString(), name, given, date);
+        return QVariant(QVariantList{id, name, double(date)});
+    });
     Register(QStringLiteral("ShowLSFates"), [](const QVariantList &) {
         LSFates::ShowLSFates();
         return QVariant(true);

@@ -667,4 +667,27 @@ bool SelectSireMobs(TMobObjects &List, const QString &Category)
     return true;
 }
 
+int SelectPaddockMob(const QStringList &Entries)
+{
+    TNewExistingMobFrm form;
+    // The list is the caller's: the category does not refill it.
+    form.SireMode = true;
+    form.setWindowTitle(QStringLiteral("Select Paddock/Mob"));
+    for (QWidget *w : std::initializer_list<QWidget *>{form.SpeedButton1, form.SpeedButton2, form.lblCat,
+                                                       form.cbCategory1, form.lblAgist, form.CheckBox2})
+        w->hide();
+    form.Notebook1->setCurrentIndex(1);
+    for (const QString &entry : Entries) {
+        form.MobListBox->addItem(entry);
+        form.ListMobs.push_back(std::make_unique<TMobObj>());
+    }
+    form.UpdateOK();
+    if (KeyForms::ShowModal(&form) != QDialog::Accepted)
+        return -1;
+    for (int i = 0; i < form.MobListBox->count(); ++i)
+        if (form.MobListBox->item(i)->isSelected())
+            return i;
+    return -1;
+}
+
 } // namespace LSNewMobForm

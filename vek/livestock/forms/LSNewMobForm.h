@@ -89,4 +89,7 @@ bool SelectOrCreateMob(std::unique_ptr<TMobObj> &Mob, const TMobPickerOptions &O
 bool SelectMobCodes(TMobObjects &List, const TMobPickerOptions &Options, bool HideNewMobButtons);
 // Male mobs for a mating; "No Sire mobs available to choose from." and false when none, the dialog not shown.
 bool SelectSireMobs(TMobObjects &List, const QString &Category);
+// "Select Paddock/Mob": the existing-mob page listing the caller's entries, its category, agistment and new-mob
+// parts hidden. The row of the first selected entry, or -1 on Cancel.
+int SelectPaddockMob(const QStringList &Entries);
 } // namespace LSNewMobForm

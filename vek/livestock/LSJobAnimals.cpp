@@ -1,0 +1,168 @@
+#include "vek/livestock/LSJobAnimals.h"
+
+#include "lib/ovdata/ovData.h"
+#include "vek/animals/AnimalLifeCycle.h"
+#include "vek/animals/AnimalObjects.h"
+#include "vek/animals/VisualIDFormat.h"
+#include "vek/db/BulkTables.h"
+#include "vek/db/Context.h"
+#include "vek/db/dbUtil.h"
+#include "vek/animals/MobPdkAnimals.h"
+#include "vek/livestock/LSStockingQueries.h"
+
+namespace LSJobAnimals {
+
+namespace {
+
+QVariant TextOrNull(const QString &Text)
+{
+    return Text.isEmpty() ? QVariant() : QVariant(Text);
+}
+
+QVariant DateOrNull(TDateTime Date)
+{
+    return Date > 0 ? QVariant(double(SysUtils::DateOf(Date))) : QVariant();
+}
+
+// The columns both saves write from the dialog.
+dbUtil::TBoundValues DetailValues(const TSingleAnimal &Animal)
+{
+    return {{QStringLiteral("AnimalID"), Animal.AnimalID},
+            {QStringLiteral("VisualID"), Animal.VisualID},
+            {QStringLiteral("NLISID"), TextOrNull(Animal.NLISID)},
+            {QStringLiteral("ElectronicID"), TextOrNull(Animal.ElectronicID)},
+            {QStringLiteral("OtherID"), TextOrNull(Animal.OtherID)},
+            {QStringLiteral("NickName"), TextOrNull(Animal.Nickname)},
+            {QStringLiteral("Tattoo"), TextOrNull(Animal.Tattoo)},
+            {QStringLiteral("BirthDate"), DateOrNull(Animal.BirthDate)},
+            {QStringLiteral("Sex"), Animal.SexCode},
+            {QStringLiteral("BornBy"), Animal.BornBy},
+            {QStringLiteral("SireAID"), Animal.SireAID},
+            {QStringLiteral("DamAID"), Animal.DamAID},
+            {QStringLiteral("Comments"), TextOrNull(Animal.Comments)},
+            {QStringLiteral("OffFarm"), Animal.OffFarm ? 1 : 0}};
+}
+
+const QString kDetailColumns = QStringLiteral(
+    "VisualID = :VisualID, NLISID = :NLISID, ElectronicID = :ElectronicID, OtherID = :OtherID, NickName = :NickName, "
+    "Tattoo = :Tattoo, BirthDate = :BirthDate, Sex = :Sex, BornBy = :BornBy, SireAID = :SireAID, DamAID = :DamAID, "
+    "Comments = :Comments, OffFarm = :OffFarm");
+
+// The current tag takes the animal's NLIS and electronic IDs.
+void UpdateTagIDs(const TSingleAnimal &Animal)
+{
+    AnimalLifeCycle::SetVIDListNLISID(Animal.NLISID, Animal.VisualID);
+    AnimalLifeCycle::SetVIDListEID(Animal.ElectronicID, Animal.VisualID);
+}
+
+} // namespace
+
+std::vector<TPaddockMobEntry> PaddockMobEntries(const QString &SexCode, TDateTime Today)
+{
+    LSStockingQueries::TMobPdkListOptions options;
+    options.AtDate = SysUtils::DateOf(Today);
+    options.Sex = SexCode == QLatin1String("M") ? sexMales : SexCode == QLatin1String("F") ? sexFemales : sexNeuters;
+    options.IncludeMixedSex = false;
+    const LSStockingQueries::TMobPdkList list = LSStockingQueries::FillMobPdkList(LSStockingQueries::mtListBox, options);
+    std::vector<TPaddockMobEntry> entries;
+    for (const auto &item : list.Items) {
+        if (!item.Mob)
+            continue;
+        const TMobObj &mob = *item.Mob;
+        const int unidentified =
+            mob.Tally - MobPdkAnimals::CountAnimalsInMobPdk(mob.MobID, mob.PdkID, -1, options.AtDate, false, false);
+        if (unidentified <= 0)
+            continue;
+        entries.push_back({mob.MobID, mob.PdkID, mob.Pdk + QStringLiteral(" : ") + mob.MobCode,
+                           QStringLiteral("%1 : %2 [%3 Unidentified]").arg(mob.Pdk, mob.MobCode).arg(unidentified)});
+    }
+    return entries;
+}
+
+int SaveNewSingleAnimal(TSingleAnimal &Animal, QString &Message)
+{
+    Message.clear();
+    if (Animal.OffFarm) {
+        Animal.MobID = -99;
+        Animal.PdkID = -99;
+    }
+    bool added = false;
+    dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
+        TAnimalObj animal;
+        animal.VisualID = Animal.VisualID;
+        animal.SexCode = Animal.SexCode;
+        animal.MobID = Animal.MobID;
+        animal.PdkID = Animal.PdkID;
+        // The animal row with its client, the tag assigned to it, the placement and the performance row.
+        if (!AnimalLifeCycle::AddNewAnimal(animal, Animal.MobID > 0, Message, Animal.BirthDate))
+            return;
+        Animal.AnimalID = animal.AnimalID;
+        Animal.VisualID = animal.VisualID;
+        dbUtil::TBoundValues values = DetailValues(Animal);
+        values.append({QStringLiteral("FateID"), Animal.FateID > 0 ? QVariant(Animal.FateID) : QVariant()});
+        values.append({QStringLiteral("FateDate"), DateOrNull(Animal.FateDate)});
+        values.append({QStringLiteral("RecipientDamAID"),
+                       Animal.RecipientDamAID > 0 ? QVariant(Animal.RecipientDamAID) : QVariant()});
+        dbUtil::ExecBoundSQL(QStringLiteral("UPDATE SA_AllAnimals SET ") + kDetailColumns +
+                                 QStringLiteral(", Status = 0, FateID = :FateID, FateDate = :FateDate, "
+                                                "RecipientDamAID = :RecipientDamAID WHERE AnimalID = :AnimalID"),
+                             values);
+        UpdateTagIDs(Animal);
+        added = true;
+    });
+    return added ? Animal.AnimalID : -1;
+}
+
+void SaveEditedSingleAnimal(const TSingleAnimal &Animal, const QString &LoadedVisualID,
+                            const QString &LoadedElectronicID, bool SexChanged)
+{
+    const dbUtil::TBoundValues animal = {{QStringLiteral("AnimalID"), Animal.AnimalID}};
+    dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
+        if (Animal.VisualID != LoadedVisualID) {
+            AnimalLifeCycle::RecordVIDTransfer(Animal.AnimalID, LoadedVisualID, QString(), QString(), QString());
+            if (dbUtil::OpenBoundQuery(QStringLiteral("SELECT VisualID FROM SA_VIDList WHERE VisualID = :VisualID"),
+                                       {{QStringLiteral("VisualID"), Animal.VisualID}})
+                    ->IsEmpty()) {
+                QString tag;
+                int year = 0, number = 0;
+                VisualIDFormat::SplitVisualID(Animal.VisualID, tag, year, number);
+                dbUtil::ExecBoundSQL(
+                    QStringLiteral("INSERT INTO SA_VIDList (ClientID, VisualID, VIDTag, VIDYear, VIDNumber, Assigned, "
+                                   "AssignedTo, ElectronicID, NLISID) VALUES (:ClientID, :VisualID, :VIDTag, "
+                                   ":VIDYear, :VIDNumber, -1, 0, :ElectronicID, :NLISID)"),
+                    {{QStringLiteral("ClientID"), AppContext::CurrentClientID},
+                     {QStringLiteral("VisualID"), Animal.VisualID},
+                     {QStringLiteral("VIDTag"), TextOrNull(tag)},
+                     {QStringLiteral("VIDYear"), year},
+                     {QStringLiteral("VIDNumber"), number},
+                     {QStringLiteral("ElectronicID"), TextOrNull(Animal.ElectronicID)},
+                     {QStringLiteral("NLISID"), TextOrNull(Animal.NLISID)}});
+            }
+            AnimalLifeCycle::SetVIDListAssignment(Animal.VisualID, true, Animal.AnimalID);
+            AnimalLifeCycle::SetVIDListAssignment(LoadedVisualID, false, 0);
+        }
+        UpdateTagIDs(Animal);
+        if (Animal.ElectronicID != LoadedElectronicID && !LoadedElectronicID.isEmpty())
+            AnimalLifeCycle::InsertEIDTransferRow(Animal.AnimalID, LoadedElectronicID, -1);
+
+        dbUtil::TBoundValues values = DetailValues(Animal);
+        QString sql = QStringLiteral("UPDATE SA_AllAnimals SET ") + kDetailColumns;
+        if (SexChanged)
+            sql += QStringLiteral(", MobID = -99, PdkID = -99");
+        if (Animal.RecipientDamAID == 0)
+            sql += QStringLiteral(", RecipientDamAID = NULL");
+        else if (Animal.RecipientDamAID > 0) {
+            sql += QStringLiteral(", RecipientDamAID = :RecipientDamAID");
+            values.append({QStringLiteral("RecipientDamAID"), Animal.RecipientDamAID});
+        }
+        dbUtil::ExecBoundSQL(sql + QStringLiteral(" WHERE AnimalID = :AnimalID"), values);
+        if (SexChanged) {
+            dbUtil::ExecBoundSQL(QStringLiteral("UPDATE SA_AllAnimals SET SireAID = 0 WHERE SireAID = :AnimalID"),
+                                 animal);
+            dbUtil::ExecBoundSQL(QStringLiteral("UPDATE SA_AllAnimals SET DamAID = 0 WHERE DamAID = :AnimalID"),
+                                 animal);
+        }
+    });
+}
+
+} // namespace LSJobAnimals

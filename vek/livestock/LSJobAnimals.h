@@ -1,0 +1,58 @@
+#pragma once
+// Individual animals in livestock work: the single animal editor's two saves, each one transaction over the
+// animal row, its tag-list rows, its histories and (for a new animal placed in a mob) its placement rows.
+
+#include "platform/rtl/SysUtils.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace LSJobAnimals {
+
+// What the single animal editor holds of one animal.
+struct TSingleAnimal {
+    int AnimalID = -1;
+    QString VisualID, NLISID, ElectronicID, OtherID, Nickname, Tattoo, Comments;
+    // "N", "AI", "ET", "EA" or empty.
+    QString BornBy;
+    // "M", "F", "N", "U" or empty.
+    QString SexCode;
+    TDateTime BirthDate = 0;
+    // 0 none.
+    int SireAID = 0, DamAID = 0;
+    // -1 none chosen, 0 cleared.
+    int RecipientDamAID = -1;
+    bool OffFarm = false;
+    // -99 none; a new animal only.
+    int MobID = -99, PdkID = -99;
+    // -1 none.
+    int FateID = -1;
+    TDateTime FateDate = 0;
+};
+
+// One mob and paddock a new animal may join: the box text "paddock : mob code" and the picker's entry with the
+// number of head not yet identified.
+struct TPaddockMobEntry {
+    int MobID = 0, PdkID = 0;
+    QString BoxText, EntryText;
+};
+// Today's stocked mobs of every farm of the sex ("M", "F" or "N"), each with its head not identified at the end of
+// the day; a mob whose animals are all identified is left out.
+std::vector<TPaddockMobEntry> PaddockMobEntries(const QString &SexCode, TDateTime Today);
+
+// Stores a new animal of the current client with a new AnimalID: the animal row, its tag assigned to it with the
+// NLIS and electronic IDs (each then on that tag alone), its placement rows from no mob into its mob and paddock
+// when it has one (an external animal has none), and with a birth date its first performance row. All or nothing.
+// A refused Visual ID stores nothing and answers -1 with the reason in Message; errors propagate after the
+// rollback. Returns the new AnimalID.
+int SaveNewSingleAnimal(TSingleAnimal &Animal, QString &Message);
+
+// Stores the edited animal: a changed Visual ID goes to the history with the new tag assigned (inserted as an
+// assigned tag when the list lacks it) and the old one freed; the current tag takes the NLIS and electronic IDs; a
+// replaced electronic ID goes to its history; then the animal row, and with SexChanged the animal leaves its mob
+// and paddock and its offspring lose it as parent. All or nothing; errors propagate after the rollback.
+void SaveEditedSingleAnimal(const TSingleAnimal &Animal, const QString &LoadedVisualID,
+                            const QString &LoadedElectronicID, bool SexChanged);
+
+} // namespace LSJobAnimals
