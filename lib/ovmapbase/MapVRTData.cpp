@@ -6,14 +6,13 @@ namespace {
 
 QString ProductUnion(bool WithShortName)
 {
-    const QString shortName = WithShortName ? QStringLiteral(", ShortName") : QString();
-    return QStringLiteral("SELECT ConID, Consumable AS ConsumableName, 1 AS ConType") + shortName +
-           QStringLiteral(" FROM Consumables WHERE [Type] = 2 AND CurrentlyInUse <> 0 "
-                          "UNION SELECT VarietyID AS ConID, Variety AS ConsumableName, 2 AS ConType") +
-           shortName +
-           QStringLiteral(" FROM CropVarieties WHERE IsCurrent <> 0 "
-                          "UNION SELECT ConID, Consumable AS ConsumableName, 3 AS ConType") +
-           shortName + QStringLiteral(" FROM Consumables WHERE ([Type] = 1 OR [Type] = 9) AND CurrentlyInUse <> 0");
+    const QString columns = QStringLiteral(" AS ConsumableName, %1 AS ConType") +
+                            (WithShortName ? QStringLiteral(", ShortName") : QString());
+    return QStringLiteral("SELECT ConID, Consumable%1 FROM Consumables WHERE [Type] = 2 AND CurrentlyInUse <> 0 "
+                          "UNION SELECT VarietyID AS ConID, Variety%2 FROM CropVarieties WHERE IsCurrent <> 0 "
+                          "UNION SELECT ConID, Consumable%3 FROM Consumables WHERE ([Type] = 1 OR [Type] = 9) AND "
+                          "CurrentlyInUse <> 0")
+        .arg(columns.arg(1), columns.arg(2), columns.arg(3));
 }
 
 } // namespace
