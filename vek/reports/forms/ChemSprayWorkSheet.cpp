@@ -401,24 +401,6 @@ bool TChemSprayWorkForm::MachineNotesOn() const
     return Hort && !Field(QStringLiteral("CalibrationNotes")).trimmed().isEmpty();
 }
 
-void TChemSprayWorkForm::AppendFitting(TQRMemo *Memo, const QString &Text)
-{
-    QStringList lines = Memo->Lines();
-    if (!lines.isEmpty() && QRPaint::TextWidth(Memo->Font(), lines.last() + Text) <= Memo->Width())
-        lines.last() += Text;
-    else
-        lines << Text;
-    Memo->SetLines(lines);
-}
-
-void TChemSprayWorkForm::PlaceUnderline(TQRMemo *Memo, TQRShape *Line, TQRCustomBand *Band)
-{
-    const int bottom = Memo->Top() + std::max(MemoTextHeight(Memo), 17);
-    Line->SetLeft(Memo->Left());
-    Line->SetWidth(Memo->Width());
-    Line->SetTop(bottom - 4);
-    Band->SetHeight(std::max(Band->Height(), bottom + 4));
-}
 
 void TChemSprayWorkForm::QRStartReport()
 {
@@ -480,19 +462,7 @@ void TChemSprayWorkForm::ReportStart()
             Qry->First();
             PadGlobals::GetManagementGroupsAreasList(Groups.get(), -999, Field(QStringLiteral("Year")));
         }
-        for (int a = 0; a < Areas->Count(); ++a) {
-            const TAreaInfo *area = Areas->Items(a);
-            const QString key = QString::number(area->PdkID) + area->Year + area->CropCode;
-            for (int g = Groups->Count() - 1; g >= 0; --g) {
-                auto *list = static_cast<TAreaList *>(Groups->Objects(g));
-                const int n = Groups->Strings(g).section(PadGlobals::ManagementGroupSeparator, 1).toInt();
-                if (!PadGlobals::FindSameAreaObject(key, list) || n != Areas->Count()) {
-                    delete list;
-                    Groups->SetObjects(g, static_cast<void *>(nullptr));
-                    Groups->Delete(g);
-                }
-            }
-        }
+        ChemSprayWorkSheet::KeepGroupsOfTheJobsAreas(Groups.get(), *Areas);
         if (Groups->Count() > 0)
             lblAreas->SetCaption(QStringLiteral("Mngt Groups").toUpper() + QStringLiteral(" :"));
     }
@@ -669,7 +639,7 @@ void TChemSprayWorkForm::FillMachines()
     const int right = memMachines->Left() + memMachines->Width();
     memMachines->SetLeft(lblMachines->Left() + int(QRPaint::TextWidth(lblMachines->Font(), lblMachines->Caption())) + 5);
     memMachines->SetWidth(right - memMachines->Left());
-    PlaceUnderline(memMachines, lineMachines, ChildBand5);
+    ChemSprayWorkSheet::PlaceUnderline(*this, memMachines, lineMachines, ChildBand5);
 }
 
 void TChemSprayWorkForm::SpotSprayerLayout()
@@ -704,12 +674,12 @@ void TChemSprayWorkForm::ProblemBandBeforePrint()
         const QString target = q->FieldByName(QStringLiteral("Target"))->AsString();
         if (target.isEmpty() || memTargets->Lines().join(QLatin1Char('\n')).contains(target))
             continue;
-        AppendFitting(memTargets, target + QLatin1Char(','));
+        ChemSprayWorkSheet::AppendFitting(memTargets, target + QLatin1Char(','));
     }
     if (!memTargets->Lines().isEmpty())
         memTargets->Lines().last().chop(1);
     lblGrowthStage->SetCaption(Field(QStringLiteral("Growth Stage")));
-    PlaceUnderline(memTargets, lineTargets, ProblemBand);
+    ChemSprayWorkSheet::PlaceUnderline(*this, memTargets, lineTargets, ProblemBand);
 }
 
 QString TChemSprayWorkForm::AreaText(TAreaInfo &Area, bool WithFarm) const
@@ -758,7 +728,7 @@ void TChemSprayWorkForm::AreasBandBeforePrint()
         memAreas->SetLines({line + Blank});
     } else if (Groups && Groups->Count() > 0) {
         for (int g = 0; g < Groups->Count(); ++g)
-            AppendFitting(memAreas, Groups->Strings(g).section(PadGlobals::ManagementGroupSeparator, 0, 0) + Blank);
+            ChemSprayWorkSheet::AppendFitting(memAreas, Groups->Strings(g).section(PadGlobals::ManagementGroupSeparator, 0, 0) + Blank);
     } else {
         QString farm;
         bool first = true;
@@ -769,26 +739,20 @@ void TChemSprayWorkForm::AreasBandBeforePrint()
                 farm = a->Farm;
                 first = false;
             }
-            AppendFitting(memAreas, AreaText(*a, false) + Blank);
+            ChemSprayWorkSheet::AppendFitting(memAreas, AreaText(*a, false) + Blank);
         }
         memAreas->Lines() << QStringLiteral("%1 : %2").arg(QStringLiteral("Total"),
                                                            SysUtils::FormatFloat(AreaMask, TotalArea) + unit);
     }
-    PlaceUnderline(memAreas, lineAreas, AreasBand);
+    ChemSprayWorkSheet::PlaceUnderline(*this, memAreas, lineAreas, AreasBand);
 }
 
 void TChemSprayWorkForm::OperatorBandBeforePrint()
 {
     memOperators->SetLines({});
     memOperators->SetHeight(17);
-    auto q = Open(QStringLiteral("SELECT DISTINCT InvSuppliers.Supplier FROM (LabrRecs INNER JOIN MachRecs ON "
-                                 "LabrRecs.WorkRecsKey = MachRecs.WorkRecsKey) INNER JOIN InvSuppliers ON "
-                                 "LabrRecs.LabrId = InvSuppliers.SupplierID WHERE ") +
-                  JobCondition.trimmed().replace(QStringLiteral("(JobNo"), QStringLiteral("(MachRecs.JobNo")) +
-                  QStringLiteral(" ORDER BY InvSuppliers.Supplier"));
-    for (; q->Active() && !q->Eof(); q->Next())
-        memOperators->Lines() << q->FieldByName(QStringLiteral("Supplier"))->AsString();
-    PlaceUnderline(memOperators, lineOperators, OperatorBand);
+    memOperators->SetLines(ChemSprayWorkSheet::OperatorNames(JobCondition));
+    ChemSprayWorkSheet::PlaceUnderline(*this, memOperators, lineOperators, OperatorBand);
 }
 
 bool TChemSprayWorkForm::DetailsBeforePrint()
@@ -847,6 +811,55 @@ void TChemSprayWorkForm::FooterBeforePrint()
 }
 
 namespace ChemSprayWorkSheet {
+
+void KeepGroupsOfTheJobsAreas(TStringList *Groups, const TAreaList &Areas)
+{
+    for (int a = 0; a < Areas.Count(); ++a) {
+        const TAreaInfo *area = Areas.Items(a);
+        const QString key = QString::number(area->PdkID) + area->Year + area->CropCode;
+        for (int g = Groups->Count() - 1; g >= 0; --g) {
+            auto *list = static_cast<TAreaList *>(Groups->Objects(g));
+            const int n = Groups->Strings(g).section(PadGlobals::ManagementGroupSeparator, 1).toInt();
+            if (!PadGlobals::FindSameAreaObject(key, list) || n != Areas.Count()) {
+                delete list;
+                Groups->SetObjects(g, static_cast<void *>(nullptr));
+                Groups->Delete(g);
+            }
+        }
+    }
+}
+
+QStringList OperatorNames(const QString &JobCondition)
+{
+    QStringList names;
+    auto q = Open(QStringLiteral("SELECT DISTINCT InvSuppliers.Supplier FROM (LabrRecs INNER JOIN MachRecs ON "
+                                 "LabrRecs.WorkRecsKey = MachRecs.WorkRecsKey) INNER JOIN InvSuppliers ON "
+                                 "LabrRecs.LabrId = InvSuppliers.SupplierID WHERE ") +
+                  JobCondition.trimmed().replace(QStringLiteral("(JobNo"), QStringLiteral("(MachRecs.JobNo")) +
+                  QStringLiteral(" ORDER BY InvSuppliers.Supplier"));
+    for (; q->Active() && !q->Eof(); q->Next())
+        names << q->FieldByName(QStringLiteral("Supplier"))->AsString();
+    return names;
+}
+
+void PlaceUnderline(const T_StdListingForm &Form, TQRMemo *Memo, TQRShape *Line, TQRCustomBand *Band)
+{
+    const int bottom = Memo->Top() + std::max(Form.MemoTextHeight(Memo), 17);
+    Line->SetLeft(Memo->Left());
+    Line->SetWidth(Memo->Width());
+    Line->SetTop(bottom - 4);
+    Band->SetHeight(std::max(Band->Height(), bottom + 4));
+}
+
+void AppendFitting(TQRMemo *Memo, const QString &Text)
+{
+    QStringList lines = Memo->Lines();
+    if (!lines.isEmpty() && QRPaint::TextWidth(Memo->Font(), lines.last() + Text) <= Memo->Width())
+        lines.last() += Text;
+    else
+        lines << Text;
+    Memo->SetLines(lines);
+}
 
 namespace {
 

@@ -65,8 +65,6 @@ public:
 
     // Re-reads the area's totals (page per area) and the job's water.
     void CalcWaterTotals();
-    // Appends Text to the memo's last line when the widened line fits the memo, else starts a new line.
-    static void AppendFitting(TQRMemo *Memo, const QString &Text);
 
 protected:
     void QRStartReport() override;
@@ -75,7 +73,6 @@ private:
     void ReportStart();
     void Heading();
     void FillMachines();
-    void PlaceUnderline(TQRMemo *Memo, TQRShape *Line, TQRCustomBand *Band);
     void SpotSprayerLayout();
     void ProblemBandBeforePrint();
     void AreasBandBeforePrint();
@@ -90,6 +87,16 @@ private:
 };
 
 namespace ChemSprayWorkSheet {
+
+// What the planned work sheets share.
+// Keeps the management groups (from GetManagementGroupsAreasList) whose areas are exactly Areas; frees the others.
+void KeepGroupsOfTheJobsAreas(TStringList *Groups, const TAreaList &Areas);
+// The distinct operators of the machinery records under the job condition, by name.
+QStringList OperatorNames(const QString &JobCondition);
+// Puts Line under the memo's text (4 above its end) and lets the band hold both.
+void PlaceUnderline(const T_StdListingForm &Form, TQRMemo *Memo, TQRShape *Line, TQRCustomBand *Band);
+// Appends Text to the memo's last line when the widened line fits the memo, else starts a new line.
+void AppendFitting(TQRMemo *Memo, const QString &Text);
 
 // Preview the standard and the horticultural sheet of a planned job modally; a job number of 0 or less shows
 // nothing. TemplateID below 1 (or -999) prints the job's own notes.

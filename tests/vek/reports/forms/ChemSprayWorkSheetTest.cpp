@@ -3,12 +3,26 @@
 // as a table the test computes, page per area, band and configuration adjustment, the spot sprayer of the
 // horticultural layout, a job without a water rate, and the sheet's arithmetic on its own.
 #include "vek/reports/forms/ChemSprayWorkSheet.h"
+#include "vek/reports/forms/JobPlans.h"
+#include "vek/reports/forms/PlannedEventWorkSheet.h"
+#include "vek/reports/forms/PlansWorkSheet.h"
+#include "vek/reports/forms/ReportsForms.h"
+
+#include "lib/ovdata/ConfigFiler.h"
+#include "vek/base/Registry.h"
+#include "vek/base/Screens.h"
+#include "vek/clients/ClientData.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
 
 #include "tests/support/TestSupport.h"
 #include "tests/vek/reports/forms/NamedRecorder.h"
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/db/NameLookups.h"
+#include "vek/farmmap/JobMapAreas.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
@@ -55,7 +69,7 @@ protected:
     {
         TVekDataFixture::SetUp();
         TestSupport::PinFormatSettings();
-        Build();
+        BuildWithSettingsIn({2, 3, 4});
         AddReportData();
         FMetric = Units::UseMetricUnits;
         Units::UseMetricUnits = true;
@@ -261,6 +275,194 @@ TEST_F(ChemSprayWorkSheetTest, ATemplatesNotesReplaceTheJobsOnTheirOwnPage)
     ChemSprayWorkSheet::PreviewChemSprayWorkSheet(Job, false, false, 5, false);
     EXPECT_EQ(Named(QStringLiteral("memJobNotes")), QStringList{QStringLiteral("Wear a mask")});
     EXPECT_EQ(Recorder->Pages.size(), 2);
+}
+
+// Planned fertilising (61: the same fertiliser twice on Top, once on Creek, a sowing of Top), a machinery-only
+// plan (62), and two notes templates, one of another client.
+class PlansWorkSheetTest : public ChemSprayWorkSheetTest {
+protected:
+    static constexpr int JobFert = 61, JobMach = 62;
+    void SetUp() override
+    {
+        ChemSprayWorkSheetTest::SetUp();
+        const QString date = dbUtil::DateToSQL(SysUtils::EncodeDate(2024, 7, 9));
+        int id = 7100;
+        for (const auto &[pdk, area] : {std::pair{PdkTop, 30.0}, std::pair{PdkTop, 30.0}, std::pair{PdkCreek, 20.0}})
+            Exec(QStringLiteral("INSERT INTO FertRecs (ClientID, JobNo, PdkID, [Year], CropCode, Area, TheDate, URI, "
+                                "PABRID, Applied, ConID, Rate) VALUES (1, %1, %2, '2024', 'A', %3, %4, 'f%5', -1, 0, %6, 100)")
+                     .arg(JobFert)
+                     .arg(pdk)
+                     .arg(area)
+                     .arg(date)
+                     .arg(++id)
+                     .arg(ConFert));
+        Exec(QStringLiteral("INSERT INTO CropRecs (ClientID, JobNo, PdkID, [Year], CropCode, Area, TheDate, URI, PABRID, "
+                            "Applied, CropId, SowRate) VALUES (1, %1, %2, '2024', 'A', 30, %3, 'c1', -1, 0, %4, 80)")
+                 .arg(JobFert)
+                 .arg(PdkTop)
+                 .arg(date)
+                 .arg(CropWheat));
+        Exec(QStringLiteral("INSERT INTO MachRecs (ClientID, JobNo, PdkID, [Year], CropCode, Area, TheDate, URI, PABRID, "
+                            "MethodID, Hours, WorkRecsKey) VALUES (1, %1, %2, '2024', 'A', 30, %3, 'm9', -1, 2, 3, 8009)")
+                 .arg(JobMach)
+                 .arg(PdkTop)
+                 .arg(date));
+        for (const auto &[tid, name, client] : {std::tuple{5, "Safety", 1}, std::tuple{6, "Drift", 0},
+                                                std::tuple{7, "Other client", 2}})
+            Exec(QStringLiteral("INSERT INTO RecommendationNotesTemplates (TemplateID, TemplateName, Notes, ClientID) "
+                                "VALUES (%1, '%2', 'Notes %1', %3)")
+                     .arg(tid)
+                     .arg(QLatin1String(name))
+                     .arg(client));
+    }
+    void TearDown() override
+    {
+        ScafoldCommands::ResetScreens();
+        Registry::Entry<ClientData::THorticultureFlag>() = nullptr;
+        ChemSprayWorkSheetTest::TearDown();
+    }
+};
+
+TEST_F(PlansWorkSheetTest, TheOptionsKeepTheirSettingsAndCouple)
+{
+    ConfigFiler::SetConfigBoolean(2, QStringLiteral("RepChemWorkSheetMgntGroups"), true);
+    ConfigFiler::SetConfigBoolean(2, QStringLiteral("RepEventWorkSheetAddTemplate"), true);
+    ConfigFiler::SetConfigInteger(2, QStringLiteral("RepEventWorkSheetTemplateID"), 6);
+    Trep_PlansWorkSheetForm form;
+    form.Prepare(Job, SysUtils::EncodeDate(2024, 7, 2));
+    EXPECT_TRUE(form.pnlTemplates->isVisibleTo(&form));
+    EXPECT_TRUE(form.btnMap->isVisibleTo(&form));
+    // The client's and the shared templates by name, the stored one chosen.
+    QStringList names;
+    for (int i = 0; i < form.cbTemplates1->count(); ++i)
+        names << form.cbTemplates1->itemText(i);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Drift"), QStringLiteral("Safety")}));
+    EXPECT_EQ(form.cbTemplates1->currentText(), QStringLiteral("Drift"));
+    EXPECT_EQ(form.TemplateID, 6);
+    EXPECT_TRUE(form.cbxManagementGroups->isChecked());
+    // Page per area unchecks and disables the groups; unchecking it enables them again, unchecked.
+    form.cbxPagePerArea->click();
+    EXPECT_FALSE(form.cbxManagementGroups->isEnabled());
+    EXPECT_FALSE(form.cbxManagementGroups->isChecked());
+    EXPECT_TRUE(ConfigFiler::GetConfigBoolean(2, QStringLiteral("RepChemWorkSheetPerArea"), false));
+    form.cbxPagePerArea->click();
+    EXPECT_TRUE(form.cbxManagementGroups->isEnabled());
+    EXPECT_FALSE(form.cbxManagementGroups->isChecked());
+    form.cbxHideCropNames->click();
+    EXPECT_TRUE(ConfigFiler::GetConfigBoolean(2, QStringLiteral("RepChemWorkSheetHideCropNames"), false));
+    // Unchecking the template stores -999 at once and disables the list.
+    form.cbxUseTemplateNotes->click();
+    EXPECT_EQ(ConfigFiler::GetConfigInteger(2, QStringLiteral("RepEventWorkSheetTemplateID"), 0), -999);
+    EXPECT_FALSE(ConfigFiler::GetConfigBoolean(2, QStringLiteral("RepEventWorkSheetAddTemplate"), true));
+    EXPECT_FALSE(form.cbTemplates1->isEnabled());
+    // Opened again: no template, the stored -999 kept.
+    Trep_PlansWorkSheetForm again;
+    again.Prepare(Job, SysUtils::EncodeDate(2024, 7, 2));
+    EXPECT_EQ(again.cbTemplates1->currentIndex(), -1);
+    EXPECT_EQ(again.TemplateID, -999);
+    // A job without chemical records has no templates panel.
+    Trep_PlansWorkSheetForm fert;
+    fert.Prepare(JobFert, SysUtils::EncodeDate(2024, 7, 9));
+    EXPECT_FALSE(fert.pnlTemplates->isVisibleTo(&fert));
+}
+
+TEST_F(PlansWorkSheetTest, GenerateOpensTheSheetOfTheJobsRecords)
+{
+    Trep_PlansWorkSheetForm form;
+    form.Prepare(Job, SysUtils::EncodeDate(2024, 7, 2));
+    form.btDoItClick();
+    EXPECT_EQ(Recorder->Title, QStringLiteral("Planned Spraying Worksheet"));
+    EXPECT_TRUE(Named(QStringLiteral("txtCF")).isEmpty()); // the standard layout
+    Registry::Entry<ClientData::THorticultureFlag>() = [] { return true; };
+    form.btDoItClick();
+    EXPECT_EQ(Named(QStringLiteral("txtCF")).size(), 3); // the horticultural layout
+    Trep_PlansWorkSheetForm fert;
+    fert.Prepare(JobFert, SysUtils::EncodeDate(2024, 7, 9));
+    fert.btDoItClick();
+    EXPECT_EQ(Recorder->Title, QStringLiteral("Planned Event Worksheet"));
+    Trep_PlansWorkSheetForm mach;
+    mach.Prepare(JobMach, SysUtils::EncodeDate(2024, 7, 9));
+    mach.btDoItClick();
+    EXPECT_EQ(Recorder->Title, QStringLiteral("Paddock Plans "));
+    // Only the machinery job of that day: job 61 of the same date stays out.
+    EXPECT_EQ(Recorder->Rows.size(), 1);
+    EXPECT_TRUE(Recorder->Pages.join(QString()).contains(QStringLiteral("Paddock Plans  : ") +
+                                                          SysUtils::DateToStr(SysUtils::EncodeDate(2024, 7, 9))));
+    // The map of the job: its table, the plan's subtitle, the job, every paddock.
+    QVariantList mapArgs;
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowJobMapReport"), [&](const QVariantList &Args) {
+        mapArgs = Args;
+        return QVariant(true);
+    });
+    fert.btnMapClick();
+    ASSERT_EQ(mapArgs.size(), 4);
+    EXPECT_EQ(mapArgs[0].toString(), QStringLiteral("FertRecs"));
+    EXPECT_EQ(mapArgs[1].toString(),
+              FarmMap::JobMapReportSubtitle(8, SysUtils::EncodeDate(2024, 7, 9), QString(), SysUtils::Date()));
+    EXPECT_EQ(mapArgs[2].toInt(), JobFert);
+    EXPECT_EQ(mapArgs[3].toInt(), -1);
+}
+
+TEST_F(PlansWorkSheetTest, TheEventSheetPrintsAnItemOncePerHeading)
+{
+    Recorder->Shot = QStringLiteral("PlannedEventWorkSheet.png");
+    ChemSprayWorkSheet::PreviewPlannedEventWorkSheet(JobFert, false, false, false);
+    Recorder->Shot.clear();
+    ASSERT_EQ(Recorder->Pages.size(), 1);
+    // Creek's fertiliser first (its rows sort first), printed once for the job's 50 (100 x 50), then Top's sowing
+    // (80 x 50); Top's two fertiliser rows add nothing.
+    EXPECT_EQ(Recorder->Column(QStringLiteral("txtItem")).size(), 2);
+    QStringList totals;
+    for (const QString &t : Recorder->Column(QStringLiteral("cellTotal")))
+        totals << t.section(QLatin1Char(' '), 0, 0);
+    EXPECT_EQ(totals, (QStringList{QStringLiteral("5000"), QStringLiteral("4000")}));
+    EXPECT_EQ(Recorder->Column(QStringLiteral("lblSection")),
+              (QStringList{QStringLiteral("FERTILISER :"), QStringLiteral("CROP :")}));
+    EXPECT_TRUE(Recorder->Pages[0].contains(QStringLiteral("|Total : 50|"))) << Recorder->Pages[0].toStdString();
+    // Page per area: Creek's and Top's pages, each item with its area's amount.
+    ChemSprayWorkSheet::PreviewPlannedEventWorkSheet(JobFert, true, false, false);
+    ASSERT_EQ(Recorder->Pages.size(), 2);
+    EXPECT_EQ(Recorder->Column(QStringLiteral("cellTotal")).size(), 3);
+    EXPECT_EQ(Recorder->Column(QStringLiteral("cellTotal")).value(0).section(QLatin1Char(' '), 0, 0),
+              QStringLiteral("2000"));
+    ChemSprayWorkSheet::PreviewPlannedEventWorkSheet(0, false, false, false);
+    EXPECT_EQ(Recorder->Calls, 2);
+}
+
+TEST_F(PlansWorkSheetTest, ThePaddockPlansByJobByPaddockAndSeasonAndAll)
+{
+    const QString quoted = QStringLiteral("O'Neil \"North\"; %2");
+    const struct {
+        int Job;
+        const char *Pdk;
+        int Day;
+    } rows[] = {{70, "Top", 3}, {71, nullptr, 3}, {71, nullptr, 5}, {72, "Creek", 5}};
+    for (const auto &r : rows)
+        dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO PaDiaryReport (Farm, Pdk, TheDate, JobNo, Activity, Item, Rate, "
+                                            "Area, Season, Notes) VALUES ('North', :Pdk, :D, :J, 'Spray', 'Glyphosate', "
+                                            "'2.5', '30', '2024', 'n')"),
+                             {{QStringLiteral("Pdk"), r.Pdk ? QString::fromLatin1(r.Pdk) : quoted},
+                              {QStringLiteral("D"), SysUtils::EncodeDate(2024, 7, r.Day)},
+                              {QStringLiteral("J"), r.Job}},
+                             dbUtil::CurrentWorkAlias);
+    JobPlans::PreviewPaddockPlans(QStringLiteral("x"), QString(), QString(), 70);
+    EXPECT_EQ(Recorder->Rows.size(), 1);
+    EXPECT_EQ(Recorder->Column(QStringLiteral("txtRate")), QStringList{QStringLiteral("2.5")});
+    // By paddock and season (the name bound), grouped by date: two date headings, no farm.
+    Recorder->Shot = QStringLiteral("PaddockPlans.png");
+    JobPlans::PreviewPaddockPlans(QStringLiteral("2024 North : ") + quoted, quoted, QStringLiteral("2024"), 0);
+    Recorder->Shot.clear();
+    EXPECT_EQ(Recorder->Rows.size(), 2);
+    EXPECT_EQ(Named(QStringLiteral("txtPdk")).size(), 2);
+    EXPECT_EQ(Named(QStringLiteral("lblPaddock")).value(0), QStringLiteral("Date :"));
+    EXPECT_TRUE(Named(QStringLiteral("txtFarm")).isEmpty());
+    // All rows, from the registered screen as the diary calls it with its day.
+    ScafoldCommands::ResetScreens();
+    ReportsForms::Register(ScafoldCommands::RegisterScreen);
+    ScafoldCommands::OpenScreenFor(QStringLiteral("All Paddock Plans"), QStringLiteral("PreviewPaddockPlans"),
+                                   {double(SysUtils::EncodeDate(2024, 7, 3))}, QString());
+    EXPECT_EQ(Recorder->Rows.size(), 4);
+    EXPECT_TRUE(Recorder->Pages.join(QString()).contains(SysUtils::DateToStr(SysUtils::EncodeDate(2024, 7, 3))));
 }
 
 TEST(SprayWorkSheetArithmetic, FactorsWaterAndCells)
