@@ -847,7 +847,7 @@ void PlaceUnderline(const T_StdListingForm &Form, TQRMemo *Memo, TQRShape *Line,
     const int bottom = Memo->Top() + std::max(Form.MemoTextHeight(Memo), 17);
     Line->SetLeft(Memo->Left());
     Line->SetWidth(Memo->Width());
-    Line->SetTop(bottom - 4);
+    Line->SetTop(bottom + 1);
     Band->SetHeight(std::max(Band->Height(), bottom + 4));
 }
 

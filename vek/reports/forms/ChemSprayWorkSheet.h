@@ -93,7 +93,7 @@ namespace ChemSprayWorkSheet {
 void KeepGroupsOfTheJobsAreas(TStringList *Groups, const TAreaList &Areas);
 // The distinct operators of the machinery records under the job condition, by name.
 QStringList OperatorNames(const QString &JobCondition);
-// Puts Line under the memo's text (4 above its end) and lets the band hold both.
+// Puts Line just under the memo's text and lets the band hold both.
 void PlaceUnderline(const T_StdListingForm &Form, TQRMemo *Memo, TQRShape *Line, TQRCustomBand *Band);
 // Appends Text to the memo's last line when the widened line fits the memo, else starts a new line.
 void AppendFitting(TQRMemo *Memo, const QString &Text);

@@ -79,6 +79,13 @@ Trep_PlansWorkSheetForm::Trep_PlansWorkSheetForm(QWidget *Parent) : QDialog(Pare
     const auto guarded = [this](void (Trep_PlansWorkSheetForm::*Handler)()) {
         return [this, Handler] { AppHooks::Guarded([this, Handler] { (this->*Handler)(); }); };
     };
+    const std::pair<QWidget *, const char *> names[] = {
+        {cbxPagePerArea, "cbxPagePerArea"}, {cbxHideCropNames, "cbxHideCropNames"},
+        {cbxManagementGroups, "cbxManagementGroups"}, {pnlTemplates, "pnlTemplates"},
+        {cbxUseTemplateNotes, "cbxUseTemplateNotes"}, {cbTemplates1, "cbTemplates1"}, {btDoIt, "btDoIt"},
+        {btnMap, "btnMap"}, {btnClose, "btnClose"}};
+    for (const auto &[widget, name] : names)
+        widget->setObjectName(QLatin1String(name));
     connect(cbxPagePerArea, &QCheckBox::clicked, this, guarded(&Trep_PlansWorkSheetForm::cbxPagePerAreaClick));
     connect(cbxHideCropNames, &QCheckBox::clicked, this, guarded(&Trep_PlansWorkSheetForm::cbxHideCropNamesClick));
     connect(cbxManagementGroups, &QCheckBox::clicked, this,

@@ -268,6 +268,24 @@ TEST_F(ChemSprayWorkSheetTest, WithoutWaterRateTheWaterFieldsStayBlankAndNoJobSh
     EXPECT_EQ(Recorder->Calls, 1);
 }
 
+TEST_F(ChemSprayWorkSheetTest, OnlyTheManagementGroupsOfExactlyTheJobsAreasAreListed)
+{
+    // "Spray block" holds the job's two areas, "Big block" one more, the fixture's "Home block" only Top.
+    for (const auto &[group, pdk] : {std::pair{"Spray block", PdkTop}, std::pair{"Spray block", PdkCreek},
+                                     std::pair{"Big block", PdkTop}, std::pair{"Big block", PdkCreek},
+                                     std::pair{"Big block", PdkVines}})
+        Exec(QStringLiteral("INSERT INTO PdkGroups (ClientID, [Year], GroupName, PdkID, CropCode) VALUES (1, '2024', "
+                            "'%1', %2, 'A')")
+                 .arg(QLatin1String(group))
+                 .arg(pdk));
+    ChemSprayWorkSheet::PreviewChemSprayWorkSheet(Job, false, false, -999, true);
+    EXPECT_EQ(Named(QStringLiteral("lblAreas")), QStringList{QStringLiteral("MNGT GROUPS :")});
+    EXPECT_EQ(Named(QStringLiteral("memAreas")), QStringList{QStringLiteral("Spray block  ______  ")});
+    // Page per area ignores the groups.
+    ChemSprayWorkSheet::PreviewChemSprayWorkSheet(Job, true, false, -999, true);
+    EXPECT_EQ(Named(QStringLiteral("lblAreas")).value(0), QStringLiteral("AREA(S) :"));
+}
+
 TEST_F(ChemSprayWorkSheetTest, ATemplatesNotesReplaceTheJobsOnTheirOwnPage)
 {
     Exec(QStringLiteral("INSERT INTO RecommendationNotesTemplates (TemplateID, TemplateName, Notes, ClientID) VALUES "
