@@ -95,6 +95,9 @@ protected:
         for (int target : {TargetRyegrass, TargetOats})
             Exec(QStringLiteral("INSERT INTO ChemRecsTgt (ClientID, ChemRecsKey, TargetID) VALUES (1, 7001, %1)").arg(target));
         Exec(QStringLiteral("INSERT INTO JobNotes (ClientID, JobNo, Notes) VALUES (1, %1, 'Check the nozzles')").arg(Job));
+        Exec(QStringLiteral("INSERT INTO PlannedJobs (ClientID, JobNo, PlanNo, PABRName, Season) VALUES (1, %1, 7, "
+                            "'P-0007', '2024')")
+                 .arg(Job));
         Exec(QStringLiteral("UPDATE WorkList SET SprayerID = 'SP1', SprayerTypeID = 2 WHERE MethodID = 2"));
         for (const auto &[pdk, hours, key] : {std::tuple{PdkTop, 1.5, 8001}, std::tuple{PdkCreek, 1.0, 8002}})
             Exec(QStringLiteral("INSERT INTO MachRecs (ClientID, JobNo, PdkID, [Year], CropCode, Area, TheDate, URI, "
@@ -189,6 +192,7 @@ TEST_F(ChemSprayWorkSheetTest, TheStandardSheetOfTwoAreas)
               QStringLiteral("Boom spray (SP1) (2.5 Hours) - last calibrated ") +
                   SysUtils::DateToStr(SysUtils::EncodeDate(2024, 5, 20)));
     EXPECT_EQ(Named(QStringLiteral("memJobNotes")), QStringList{QStringLiteral("Check the nozzles")});
+    EXPECT_EQ(Named(QStringLiteral("lblPlan")), QStringList{QStringLiteral("Plan # : P-0007")});
     EXPECT_EQ(Named(QStringLiteral("valGROUNDSPEED")), QStringList{QStringLiteral("_______")});
     EXPECT_EQ(Named(QStringLiteral("valTemp")), QStringList{QStringLiteral("18")});
     EXPECT_TRUE(Named(QStringLiteral("lblBandNote")).isEmpty());
@@ -437,6 +441,7 @@ TEST_F(PlansWorkSheetTest, TheEventSheetPrintsAnItemOncePerHeading)
     EXPECT_EQ(Recorder->Column(QStringLiteral("lblSection")),
               (QStringList{QStringLiteral("FERTILISER :"), QStringLiteral("CROP :")}));
     EXPECT_TRUE(Recorder->Pages[0].contains(QStringLiteral("|Total : 50|"))) << Recorder->Pages[0].toStdString();
+    EXPECT_TRUE(Named(QStringLiteral("lblPlan")).isEmpty()); // the job has no plan name
     // Page per area: Creek's and Top's pages, each item with its area's amount.
     ChemSprayWorkSheet::PreviewPlannedEventWorkSheet(JobFert, true, false, false);
     ASSERT_EQ(Recorder->Pages.size(), 2);
