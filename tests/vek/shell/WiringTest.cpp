@@ -129,8 +129,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowLambPlanExport", "issue 115"},
     {"ShowLambPlanImport", "issue 115"},
     {"ShowNLISExport", "issue 115"},
-    {"PreviewPaddockPlans", "issue 118"},
-    {"ShowPlansWorkSheetOptions", "issue 118"},
     {"ShowRecommendationsBetweenDates", "issue 118"},
     {"ShowSprayOrderDefaults", "issue 118"},
     {"ShowAnnualPaddockSummaryReports", "issue 119"},

@@ -417,7 +417,8 @@ void TPdkYearCommands::BuildReportsMenu()
             OpenReport(QStringLiteral("All Plans for Selected Paddock/Season"),
                        ScafoldCommands::Screen<"PreviewPaddockPlans">(),
                        QVariantList{QString(F->Season + QLatin1Char(' ') +
-                                            QStringLiteral("%1 : %2").arg(F->SelFarmName, F->SelPdkName))});
+                                            QStringLiteral("%1 : %2").arg(F->SelFarmName, F->SelPdkName)),
+                                    F->SelPdkName, F->Season});
         });
     tagged(plans, "SprayOrder", QStringLiteral("Spray Order Form ..."), cmSprayOrder, 6);
     tagged(plans, "SprayOrderBMP", QStringLiteral("Spray Order Form with \"BMP\" Declaration..."), cmSprayOrder, 7);

@@ -10,11 +10,13 @@
 #include "vek/reports/forms/HarvestGraph.h"
 #include "vek/reports/forms/HerbResGraph.h"
 #include "vek/reports/forms/IrriGraph.h"
+#include "vek/reports/forms/JobPlans.h"
 #include "vek/reports/forms/LADiaryReports.h"
 #include "vek/reports/forms/LSReconReport.h"
 #include "vek/reports/forms/MarginGraph.h"
 #include "vek/reports/forms/PdkSelector.h"
 #include "vek/reports/forms/PdkYearGraph.h"
+#include "vek/reports/forms/PlansWorkSheet.h"
 #include "vek/reports/forms/StdReport.h"
 #include "vek/reports/forms/WUEGraph.h"
 #include "vek/reports/forms/WUEReport.h"
@@ -64,6 +66,20 @@ void Register(const TScreenRegistrar &Register)
     Register(QStringLiteral("ShowBudgetExpensesGraph"), [](const QVariantList &Args) {
         PdkYearGraph::ShowPaddockBudgetGraph(Args.value(1).toString(), Args.value(2).toString(),
                                              Args.value(0).toString());
+        return QVariant();
+    });
+    // A planned job's work-sheet options: job and date.
+    Register(QStringLiteral("ShowPlansWorkSheetOptions"), [](const QVariantList &Args) {
+        PlansWorkSheet::ShowPlansWorkSheetOptions(Args.value(0).toInt(), Args.value(1).toDouble());
+        return QVariant();
+    });
+    // The paddock plans of PaDiaryReport: title suffix (or the diary's day as a number), paddock, season, job.
+    Register(QStringLiteral("PreviewPaddockPlans"), [](const QVariantList &Args) {
+        const QVariant first = Args.value(0);
+        const QString title = first.typeId() == QMetaType::QString ? first.toString()
+                                                                     : SysUtils::DateToStr(first.toDouble());
+        JobPlans::PreviewPaddockPlans(title, Args.value(1).toString(), Args.value(2).toString(),
+                                      Args.value(3).toInt());
         return QVariant();
     });
     // The main menu's water use efficiency listing options.
