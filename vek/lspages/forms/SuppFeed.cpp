@@ -116,9 +116,6 @@ TSuppFeedForm::TSuppFeedForm(QWidget *Parent) : TMultiPanelForm(kFeedingPage, LS
         if (f && f->FieldName() == QLatin1String("Labour"))
             AppHooks::Guarded([this] { LabourDlgCustomDlg(); });
     });
-    // The cost per head is worked, never typed: entering it moves on to the feed cost.
-    connect(Selections->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &, const QModelIndex &) { SkipCostPerHeadColumn(); });
     Selections->OnEditorKeyPress = [](TDBGrid *Grid, TField *Field, QChar &Key, const QString &) {
         LSTreatments::TNumberLimit limit;
         if (!Field || !LSSuppFeeds::NumberLimitOf(Field->FieldName(), limit))
@@ -143,6 +140,14 @@ TSuppFeedForm::~TSuppFeedForm()
 bool TSuppFeedForm::ViewOnly() const
 {
     return !stOnlyView->isHidden();
+}
+
+void TSuppFeedForm::WatchCurrentCell()
+{
+    disconnect(FCurrentCell);
+    // The cost per head is worked, never typed: entering it moves on to the feed cost.
+    FCurrentCell = connect(Selections->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                           [this](const QModelIndex &, const QModelIndex &) { SkipCostPerHeadColumn(); });
 }
 
 void TSuppFeedForm::SkipCostPerHeadColumn()
@@ -268,6 +273,7 @@ void TSuppFeedForm::WireFields()
         }
     };
     Global::SetGridColumnsFromFields(q, Selections);
+    WatchCurrentCell();
 }
 
 void TSuppFeedForm::FillConsumableList()
@@ -520,6 +526,7 @@ void TSuppFeedForm::PanelEntry()
     DialogTitle->setText(QStringLiteral("Feeding Details for %1 livestock").arg(LSWizardData().TotalTally));
     SetupBatchColumn();
     Global::SetGridColumnsFromFields(NewRecs.get(), Selections);
+    WatchCurrentCell();
     TotCostHa->hide();
     UpdateWizardButtons();
 }

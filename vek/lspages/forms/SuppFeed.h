@@ -46,4 +46,7 @@ private:
     void AttachFields();
     void WireFields();
     void SkipCostPerHeadColumn();
+    // The grid's selection model is made again when its columns are: the column rule follows it.
+    void WatchCurrentCell();
+    QMetaObject::Connection FCurrentCell;
 };
