@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "vek/db/Context.h"
+#include "vek/db/dbUtil.h"
 #include "vek/livestock/LSBoundSQL.h"
 
 namespace LSSuppFeeds {
@@ -59,6 +60,9 @@ void PostFeeds(const LSTreatments::TTreatmentJob &Job, bool Editing, TDataSet &L
 {
     if (Editing)
         LSTreatments::DeleteJobTreatments(Job.JobNo, Lines);
+    // Every feed row is written with the feed line activity, whatever a mix's members carried.
+    dbUtil::ExecWorkSQL(QStringLiteral("UPDATE ") + LSTreatments::WorkTable +
+                        QStringLiteral(" SET ActivityID = %1").arg(kFeedLineActivity));
     LSTreatments::TTreatmentJob job = Job;
     job.ConsumableKind = kFeeds;
     LSTreatments::PostTreatments(job, Mobs);

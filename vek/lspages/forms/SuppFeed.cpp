@@ -372,7 +372,8 @@ void TSuppFeedForm::SaveAsMix1Click()
     });
     for (q->First(); !q->Eof(); q->Next()) {
         auto item = std::make_unique<TLSMixInfo>();
-        item->Items[0] = Field(q, "ActivityID")->AsInteger();
+        // A mix keeps the feeding activity, under which the mixes are listed.
+        item->Items[0] = dBLists::GetFeedingActivityID();
         item->Items[1] = Field(q, "ConID")->AsInteger();
         item->Items[2] = Field(q, "MethodID")->AsInteger();
         item->Values[0] = Field(q, "RateHd")->AsFloat();

@@ -8,6 +8,7 @@
 #include "tests/vek/lswizard/LSWizardFixture.h"
 #include "vek/db/Units.h"
 #include "vek/entry/dbDirect.h"
+#include "vek/entry/panels/Mixes.h"
 #include "vek/livestock/LSEditRecs.h"
 #include "vek/lspages/forms/LSPagesForms.h"
 #include "vek/lspages/forms/SelectTreatMobs.h"
@@ -201,4 +202,41 @@ TEST_F(FeedingWizard, AnEditLoadsOneLinePerFeedRewritesAChangeAndWritesNothingUn
     EXPECT_EQ(Feeds(), rewritten);
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT AutoRecID FROM ls_MobRecs ORDER BY AutoRecID")), keys);
     EXPECT_EQ(LSJobServices::LSWizardData().EntryRowCount, 1);
+}
+
+TEST_F(FeedingWizard, AMixWhoseNameHoldsBothQuotesFillsTheLinesWhichSaveAsANewMixAndWriteTheFeedActivity)
+{
+    const QString name = QStringLiteral("Bob's \"Best\" & Co");
+    Exec(QStringLiteral("INSERT INTO LS_SuppFeedMixes (ClientID, MixName, ActivityID, ConID, MethodID, RateHD) VALUES "
+                        "(1, 'Bob''s \"Best\" & Co', 8, 400, 5, 3)"));
+    auto direct = std::make_unique<TDirect>();
+    Direct = direct.get();
+    const auto undo = qScopeGuard([] { Direct = nullptr; });
+    EXPECT_TRUE(Run({ChooseFeeding(), ChooseMobs(), [this, name] {
+                         auto *p = Page<TSuppFeedForm>();
+                         ASSERT_TRUE(p);
+                         QAction item(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
+                         p->MixesSubMenuClick(&item);
+                         EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+                         TovQuery *q = p->NewRecs.get();
+                         ASSERT_EQ(q->RecordCount(), 1);
+                         q->First();
+                         EXPECT_EQ(F(q, "ConID")->AsInteger(), 400);
+                         EXPECT_EQ(F(q, "MethodID")->AsInteger(), 5);
+                         // 3 kg for each of 100 head is 0.3 t at 200.00.
+                         EXPECT_DOUBLE_EQ(F(q, "RateHd")->AsFloat(), 3);
+                         EXPECT_NEAR(F(q, "TotUnits")->AsFloat(), 0.3, 1e-9);
+                         EXPECT_NEAR(F(q, "TtlCst")->AsFloat(), 60, 1e-9);
+                         WhenShown<TMixesForm>([](TMixesForm *d) {
+                             d->MixName->setText(QStringLiteral("Autumn"));
+                             d->btOK()->click();
+                         });
+                         p->SaveAsMix1Click();
+                         WizardForm->Commit->click();
+                     }}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT ClientID, ActivityID, ConID, MethodID, RateHD FROM LS_SuppFeedMixes "
+                                       "WHERE MixName = 'Autumn'")),
+              QStringList{QStringLiteral("1|8|400|5|3")});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT DISTINCT ActivityID, ConID FROM ls_MobRecs")),
+              QStringList{QStringLiteral("1|400")});
 }
