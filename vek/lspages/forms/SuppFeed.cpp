@@ -431,7 +431,7 @@ void TSuppFeedForm::LabourDlgCustomDlg()
         q->Edit();
     double total = Field(q, "Labour")->AsFloat();
     const int key = Field(q, "MobRecsKey")->AsInteger();
-    if (PickLabour::ShowPickLabour(QStringLiteral("T"), key, total, 0, 0, ViewOnly() ? plo_ViewOnly : 0) &&
+    if (PickLabour::ShowPickLabour(QStringLiteral("T"), key, total, 0, 0, plo_KeepRateWithoutHours | (ViewOnly() ? plo_ViewOnly : 0)) &&
         !ViewOnly() && total != Field(q, "Labour")->AsFloat())
         Field(q, "Labour")->SetAsFloat(total);
 }
