@@ -144,24 +144,32 @@ bool TSuppFeedForm::ViewOnly() const
 
 void TSuppFeedForm::WatchCurrentCell()
 {
-    disconnect(FCurrentCell);
-    // The cost per head is worked, never typed: entering it moves on to the feed cost.
-    FCurrentCell = connect(Selections->selectionModel(), &QItemSelectionModel::currentChanged, this,
-                           [this](const QModelIndex &, const QModelIndex &) { SkipCostPerHeadColumn(); });
+    // In place of the base's rule for read-only columns, which would pass the worked cost per head on to the next
+    // row: that column moves back to the feed cost, any other read-only column as the base does.
+    disconnect(Selections->selectionModel(), &QItemSelectionModel::currentChanged, this, nullptr);
+    connect(Selections->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &Current, const QModelIndex &Previous) {
+                if (!Current.isValid() || Current.column() == Previous.column())
+                    return;
+                if (!SkipCostPerHeadColumn())
+                    Global::SelectNextEditableGridField(Selections, nullptr, BackwardNav, false);
+                Updating = false;
+                UpdateWizardButtons();
+            });
 }
 
-void TSuppFeedForm::SkipCostPerHeadColumn()
+bool TSuppFeedForm::SkipCostPerHeadColumn()
 {
     const QModelIndex current = Selections->currentIndex();
     TField *f = current.isValid() ? Selections->ColumnField(current.column()) : nullptr;
-    if (f && f->FieldName() == QLatin1String("CPH"))
-        for (int c = 0; c < Selections->model()->columnCount(); ++c)
-            if (TField *t = Selections->ColumnField(c); t && t->FieldName() == QLatin1String("TtlCst")) {
-                Selections->setCurrentIndex(Selections->model()->index(current.row(), c));
-                break;
-            }
-    Updating = false;
-    UpdateWizardButtons();
+    if (!f || f->FieldName() != QLatin1String("CPH"))
+        return false;
+    for (int c = 0; c < Selections->model()->columnCount(); ++c)
+        if (TField *t = Selections->ColumnField(c); t && t->FieldName() == QLatin1String("TtlCst")) {
+            Selections->setCurrentIndex(Selections->model()->index(current.row(), c));
+            return true;
+        }
+    return false;
 }
 
 void TSuppFeedForm::AttachFields()

@@ -45,8 +45,8 @@ private:
     void MethodChange();
     void AttachFields();
     void WireFields();
-    void SkipCostPerHeadColumn();
-    // The grid's selection model is made again when its columns are: the column rule follows it.
+    // The worked cost per head entered: the feed cost current instead (true).
+    bool SkipCostPerHeadColumn();
+    // The rule of the grid's current cell as it moves.
     void WatchCurrentCell();
-    QMetaObject::Connection FCurrentCell;
 };

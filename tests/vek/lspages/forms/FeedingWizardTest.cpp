@@ -111,6 +111,18 @@ protected:
             EXPECT_NEAR(F(q, "TtlCst")->AsFloat(), 50, 1e-9);
             q->Post();
             EXPECT_EQ(q->RecordCount(), 2);
+            // Entering the worked cost per head moves back to the feed cost.
+            TDBGrid *grid = p->Selections;
+            const auto column = [grid](const char *Name) {
+                for (int i = 0; i < grid->ColumnCount(); ++i)
+                    if (grid->ColumnField(i)->FieldName() == QLatin1String(Name))
+                        return i;
+                return -1;
+            };
+            ASSERT_GE(column("CPH"), 0);
+            grid->setCurrentIndex(grid->model()->index(0, column("CPH")));
+            EXPECT_EQ(grid->currentIndex().column(), column("TtlCst"));
+            EXPECT_EQ(grid->currentIndex().row(), 0);
             Shot(WizardForm, QStringLiteral("ls_feeding_details.png"));
         };
     }
