@@ -315,12 +315,13 @@ QString SavedRowsSQL(int RecsID, int JobNo)
                               "T.JobNo, T.DamMobID, T.SAID, T.PdkID, D.CatID ORDER BY T.SAID, T.PdkID")
             .arg(job);
     case 31:
-        return QStringLiteral("SELECT T.JobNo, T.TheDate, T.MobID, T.PdkID, M.MobCode, M.Nickname AS [Group], P.Farm, "
-                              "P.Pdk FROM (LS_Harvest AS T INNER JOIN LSPaddockList AS P ON (T.PdkID = P.PdkID AND "
-                              "T.ClientID = P.ClientID)) INNER JOIN LS_MobsList AS M ON T.MobID = M.MobID WHERE "
-                              "T.JobNo = %1 GROUP BY T.JobNo, T.TheDate, T.MobID, T.PdkID, M.MobCode, M.Nickname, "
-                              "P.Farm, P.Pdk ORDER BY T.PdkID")
-            .arg(job);
+        // The head and group of each mob as saved, for the mob selection page.
+        return QStringLiteral("SELECT T.JobNo, T.TheDate, T.MobID, T.PdkID, M.MobCode, %1 AS [Group], P.Farm, P.Pdk, "
+                              "Max(T.Tally) AS Tally, Max(T.CurrentMobTally) AS CurrentMobTally FROM (LS_Harvest AS T "
+                              "INNER JOIN LSPaddockList AS P ON (T.PdkID = P.PdkID AND T.ClientID = P.ClientID)) INNER "
+                              "JOIN LS_MobsList AS M ON T.MobID = M.MobID WHERE T.JobNo = %2 GROUP BY T.JobNo, "
+                              "T.TheDate, T.MobID, T.PdkID, M.MobCode, %1, P.Farm, P.Pdk ORDER BY T.PdkID")
+            .arg(group, job);
     case 34:
     case 44:
         return LSDataModule::GetLSData()->JobSQL(QStringLiteral("AttRecsFull"), JobNo);

@@ -110,12 +110,12 @@ void ClearEntryRow(TDataSet &Line)
         Set(Line, name, 0);
 }
 
-void LoadConsumableDefaults(TDataSet &Line, bool ApplyRate, bool KeepCost)
+void LoadConsumableDefaults(TDataSet &Line, bool ApplyRate, bool KeepCost, int Kind)
 {
     std::unique_ptr<TovQuery> product =
         LSBoundSQL::Open(QStringLiteral("SELECT DefaultRate, ApplUnits, PurchUnits, Cost FROM Consumables WHERE "
-                                        "(ConID = :c) AND (Type = 16)"),
-                         {{QStringLiteral("c"), I(Line, "ConID")}});
+                                        "(ConID = :c) AND (Type = :k)"),
+                         {{QStringLiteral("c"), I(Line, "ConID")}, {QStringLiteral("k"), Kind}});
     if (product->Eof())
         return;
     if (Line.State() != dsEdit && Line.State() != dsInsert)
@@ -249,14 +249,14 @@ void WriteRow(const TTreatmentJob &Job, const TLineRow &L, int MobID, int PdkID,
                         {QStringLiteral("SelectByIAR"), LSBoundSQL::YesNo(Job.SelectByIAR)}});
 }
 
-void CopyLabourAndBatches(const TLineRow &L)
+void CopyLabourAndBatches(const TLineRow &L, int Kind)
 {
     if (L.MobRecsKey > 0)
         PadGlobals::InsertLabrRecs(L.MobRecsKey, L.MobRecsKey, 1);
     if (L.BatchID > 0) {
         LSBoundSQL::Exec(QStringLiteral("DELETE FROM ChemRecsBatch WHERE BatchID = :b"),
                          {{QStringLiteral("b"), L.BatchID}});
-        if (!InvStock::IsBatchNoEntryRequired(kVetProducts, QString()))
+        if (!InvStock::IsBatchNoEntryRequired(Kind, QString()))
             PadGlobals::InsertBatchWorkRec(L.BatchID, L.BatchNo, L.TotUnits);
         PadGlobals::InsertBatchRecs(L.BatchID, L.BatchID);
     }
@@ -308,21 +308,22 @@ void PostTreatments(const TTreatmentJob &Job, const TKeyedList<TMobObj> &Mobs)
                 WriteRow(Job, lines[l], id, mob->PdkID, mob->Group, tally, mob->HeadStanding(), tally);
             if (!copied.contains(l)) {
                 copied.insert(l);
-                CopyLabourAndBatches(lines[l]);
+                CopyLabourAndBatches(lines[l], Job.ConsumableKind);
             }
         }
     }
 }
 
-QList<TMixMember> VetMixMembers(const QString &MixName)
+QList<TMixMember> MixMembers(const QString &MixTable, const QString &MixName)
 {
+    // MixTable is one of the program's own mix tables, never a user's text.
+    QString sql = QStringLiteral(
+        "SELECT M.ActivityID, M.ConID, M.MethodID, M.RateHD, Consumables.Consumable, LS_Method.Method FROM (((%1 AS M "
+        "INNER JOIN LS_Activity ON M.ActivityID = LS_Activity.ActivityId) LEFT JOIN Consumables ON M.ConID = "
+        "Consumables.ConID) LEFT JOIN LS_Method ON M.MethodID = LS_Method.MethodId) WHERE (M.MixName = :n) AND "
+        "(M.ClientID = :c) ORDER BY M.MixID");
     std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
-        QStringLiteral("SELECT LS_VetMixes.ActivityID, LS_VetMixes.ConID, LS_VetMixes.MethodID, LS_VetMixes.RateHD, "
-                       "Consumables.Consumable, LS_Method.Method FROM (((LS_VetMixes INNER JOIN LS_Activity ON "
-                       "LS_VetMixes.ActivityID = LS_Activity.ActivityId) LEFT JOIN Consumables ON LS_VetMixes.ConID = "
-                       "Consumables.ConID) LEFT JOIN LS_Method ON LS_VetMixes.MethodID = LS_Method.MethodId) WHERE "
-                       "(LS_VetMixes.MixName = :n) AND (LS_VetMixes.ClientID = :c) ORDER BY LS_VetMixes.MixID"),
-        {{QStringLiteral("n"), MixName}, {QStringLiteral("c"), AppContext::CurrentClientID}});
+        sql.arg(MixTable), {{QStringLiteral("n"), MixName}, {QStringLiteral("c"), AppContext::CurrentClientID}});
     QList<TMixMember> members;
     for (; !q->Eof(); q->Next())
         members.append({q->Fields()[0]->AsInteger(), q->Fields()[1]->IsNull() ? -1 : q->Fields()[1]->AsInteger(),
@@ -331,7 +332,12 @@ QList<TMixMember> VetMixMembers(const QString &MixName)
     return members;
 }
 
-void LoadTreatmentJob(int JobNo, TDataSet &Lines, int TotalTally)
+QList<TMixMember> VetMixMembers(const QString &MixName)
+{
+    return MixMembers(QStringLiteral("LS_VetMixes"), MixName);
+}
+
+void LoadTreatmentJob(int JobNo, TDataSet &Lines, int TotalTally, int Kind)
 {
     std::unique_ptr<TovQuery> rows = LSBoundSQL::Open(
         QStringLiteral("SELECT * FROM ls_MobRecs WHERE (JobNo = :j) AND (ClientID = :c) ORDER BY AutoRecID"),
@@ -364,7 +370,7 @@ void LoadTreatmentJob(int JobNo, TDataSet &Lines, int TotalTally)
             Lines.FieldByName(QLatin1String(name))->SetValue(r.FieldByName(QLatin1String(name))->Value());
         Lines.FieldByName(QStringLiteral("ExportStatusCode"))
             ->SetValue(r.FieldByName(QStringLiteral("ExportStatusCode"))->AsString().left(1));
-        LoadConsumableDefaults(Lines, false, true);
+        LoadConsumableDefaults(Lines, false, true, Kind);
         LabourRule(Lines, TotalTally);
         RateRule(Lines, TotalTally);
         Lines.Post();

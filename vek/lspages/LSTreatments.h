@@ -38,8 +38,8 @@ void ClearWork();
 // A new operation: no product, method, units or costs.
 void ClearEntryRow(TDataSet &Line);
 // The chosen product's units (and cost unless KeepCost) onto the line, with ApplyRate its default rate rounded to
-// two decimals (1 when it has none).
-void LoadConsumableDefaults(TDataSet &Line, bool ApplyRate, bool KeepCost);
+// two decimals (1 when it has none). Kind: the consumable kind of the page's products.
+void LoadConsumableDefaults(TDataSet &Line, bool ApplyRate, bool KeepCost, int Kind = kVetProducts);
 
 // ---- What a line picks from
 // The veterinary products of the activity, those in use unless a job is being edited.
@@ -53,6 +53,8 @@ struct TMixMember {
     QString Consumable, Method;
 };
 QList<TMixMember> VetMixMembers(const QString &MixName);
+// The same from another of the program's mix tables (LS_VetMixes, LS_SuppFeedMixes).
+QList<TMixMember> MixMembers(const QString &MixTable, const QString &MixName);
 
 // ---- The numbers typed into a line's columns
 struct TNumberLimit {
@@ -75,6 +77,8 @@ struct TTreatmentJob {
     TDateTime JobDate = 0;
     int TotalTally = 0;
     bool SelectByIAR = false, AnimalMode = false;
+    // The consumable kind whose batch rules the lines' batch rows follow.
+    int ConsumableKind = kVetProducts;
 };
 // One LS_MobRecs row per line of LSMobRecsWork (with an operation) and chosen mob, a group entry spread over the
 // group's mobs in the paddock at the job's moment; each line's labour and batch rows are copied with the first mob
@@ -85,7 +89,7 @@ void PostTreatments(const TTreatmentJob &Job, const TKeyedList<TMobObj> &Mobs);
 // other mobs with the same operation, product, method, rate and cost adding their labour to it; each line's units
 // from its product with the stored cost kept, its labour per head and quantity worked again for TotalTally; the
 // lines' labour rows and the job's batches into their work tables.
-void LoadTreatmentJob(int JobNo, TDataSet &Lines, int TotalTally);
+void LoadTreatmentJob(int JobNo, TDataSet &Lines, int TotalTally, int Kind = kVetProducts);
 // Before an edited job is written again (inside the save): the labour rows of its lines and its LS_MobRecs rows.
 void DeleteJobTreatments(int JobNo, TDataSet &Lines);
 

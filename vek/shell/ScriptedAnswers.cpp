@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QToolButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
@@ -366,6 +367,10 @@ QAction *FindAction(QWidget *Form, const QString &Name)
         return nullptr;
     };
     for (QPushButton *button : Form->findChildren<QPushButton *>())
+        if (QAction *found = button->menu() ? inMenu(button->menu()) : nullptr)
+            return found;
+    // A wizard page's Tools button sits in the wizard while its menu stays with the page's form.
+    for (QToolButton *button : Form->findChildren<QToolButton *>())
         if (QAction *found = button->menu() ? inMenu(button->menu()) : nullptr)
             return found;
     return nullptr;

@@ -3,7 +3,8 @@
 // (three dying on the way), and the livestock diary and the stored stocking rows after it. Moving more head than the
 // mob has, unconfirmed, and a move cancelled half-way leave nothing behind. A treatment of two mobs, one in part,
 // recorded through the wizard. A transfer out of part of a mob with its expenses. A purchase of a mob made in the mob
-// dialog, stocked into a paddock. A sale of part of a mob split into two sale rows on the sales details page.
+// dialog, stocked into a paddock. A sale of part of a mob split into two sale rows on the sales details page. A
+// feed made from the feeding page and given to two mobs.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -156,6 +157,36 @@ TEST(LivestockJourney, ATreatmentOfTwoMobsIsRecordedThroughTheWizardAndStoredPer
               stockingBefore);
     EXPECT_EQ(Rows(demo, "SELECT vetrecs <> 0 FROM LA_Diary WHERE TheDate IN (SELECT TheDate FROM ls_MobRecs)"),
               QStringList{QStringLiteral("1")});
+}
+
+TEST(LivestockJourney, AFeedMadeOnTheFeedingPageIsGivenToTwoMobsAndStoredPerMob)
+{
+    QTemporaryDir home;
+    // 100 of the 120 maiden ewes and all 250 wethers of Riverside fed through the wizard from the diary's Add, with a
+    // feed made through the page's "New Consumable..." at 2.00 a unit.
+    const QString dialogs = QStringLiteral(
+        "MoreGeneralSettingsForm: cbLivestock btOK; "
+        "WizardForm: lbActivity=Supplementary%20Feed DoToday Next cbFromFarm=Riverside "
+        "moMobCodes=F\u00ad25* moMobCodes=N\u00ad24* Selected[4,1]=100 Next NewConsumable "
+        "Selections[0,Consumable]=Lucerne%20Hay Commit Cancel; "
+        "TfrmLSConsum: edName=Lucerne%20Hay edCost=2 btOK");
+    const TRun run = RunJourney(
+        home.path(), QStringLiteral("Customise,DemoSwitch,mniLS_Act,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
+        dialogs);
+    ASSERT_TRUE(CleanRun(run));
+    const std::string all = All(run);
+    const QStringList done = Matching(run.Lines, QStringLiteral("Dialog: "));
+    EXPECT_EQ(DoneCount(done), 3) << all;
+
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    // One row per mob with its head fed, activity 1, the rate of 1 a head a chosen feed starts with and the
+    // feed's cost per unit.
+    EXPECT_EQ(Rows(demo, "SELECT M.Nickname, R.Tally, R.CurrentMobTally, R.ActivityID, C.Consumable, C.Type, R.RateHd, "
+                         "R.Cost, R.JobNo > 0 FROM (ls_MobRecs AS R INNER JOIN LS_MobsList AS M ON R.MobID = M.MobID) "
+                         "INNER JOIN Consumables AS C ON R.ConID = C.ConID ORDER BY M.Nickname"),
+              (QStringList{QStringLiteral("Maiden Ewes|100.0|120|1|Lucerne Hay|32|1.0|2.0|1"),
+                           QStringLiteral("Merino Wethers|250.0|250|1|Lucerne Hay|32|1.0|2.0|1")}));
+    EXPECT_EQ(Rows(demo, "SELECT COUNT(DISTINCT JobNo) FROM ls_MobRecs"), QStringList{QStringLiteral("1")});
 }
 
 TEST(LivestockJourney, PartOfAMobTransferredOutLeavesItsPaddockWithTheExpensesOnItsStatisticsRow)

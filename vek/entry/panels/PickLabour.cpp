@@ -328,7 +328,8 @@ void TPickLabourForm::DeriveRates(const QString &Trigger)
     } else if (Trigger == QLatin1String("RatePerItem")) {
         SetFloat(t, "Rate", Global::SafeDivide(total, FloatOf(t, "HoursWorked")));
     } else {
-        SetFloat(t, "Rate", Global::SafeDivide(total, FloatOf(t, "HoursWorked")));
+        if (!(Options & plo_KeepRateWithoutHours) || FloatOf(t, "HoursWorked") > 0)
+            SetFloat(t, "Rate", Global::SafeDivide(total, FloatOf(t, "HoursWorked")));
         if (ItemsShown())
             SetFloat(t, "RatePerItem", Global::SafeDivide(total, FloatOf(t, "NumItems")));
     }

@@ -8,8 +8,15 @@
 class QDoubleSpinBox;
 class QLabel;
 
-// Option bits of ShowPickLabour.
-enum TPickLabourOption : unsigned char { plo_PerArea = 1, plo_ViewOnly = 2, plo_Contractors = 4, plo_Staff = 8 };
+// Option bits of ShowPickLabour. plo_KeepRateWithoutHours: a typed total cost gives the rate only on a row with
+// hours; a row without hours keeps its rate.
+enum TPickLabourOption : unsigned char {
+    plo_PerArea = 1,
+    plo_ViewOnly = 2,
+    plo_Contractors = 4,
+    plo_Staff = 8,
+    plo_KeepRateWithoutHours = 16
+};
 
 class TPickLabourForm : public T_PickRecsForm {
     Q_OBJECT

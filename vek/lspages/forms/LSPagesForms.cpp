@@ -1,9 +1,11 @@
 #include "vek/lspages/forms/LSPagesForms.h"
 
 #include "vek/lspages/forms/AgistmentIn.h"
+#include "vek/lspages/forms/Commodity.h"
 #include "vek/lspages/forms/Purchase.h"
 #include "vek/lspages/forms/SalesDetails.h"
 #include "vek/lspages/forms/SelectTreatMobs.h"
+#include "vek/lspages/forms/SuppFeed.h"
 #include "vek/lspages/forms/TreatDetails.h"
 #include "vek/lswizard/LSWizard.h"
 
@@ -15,6 +17,8 @@ void Register()
     for (int page : {101, 105, 112, 114, 123, 125})
         LSWizard::RegisterPageFactory(page, [] { return new TSelectTreatMobs; });
     LSWizard::RegisterPageFactory(122, [] { return new TTreatDetailsForm; });
+    LSWizard::RegisterPageFactory(110, [] { return new TCommodityFrm2; });
+    LSWizard::RegisterPageFactory(117, [] { return new TSuppFeedForm; });
     LSWizard::RegisterPageFactory(111, [] { return new TAgistmentInFrm; });
     // One purchases page for purchases, transfers in and agistment returns.
     for (int page : {107, 113, 124})

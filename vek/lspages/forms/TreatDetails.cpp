@@ -26,6 +26,7 @@
 #include "vek/livestock/LSPageSupport.h"
 #include "vek/livestock/LSSettings.h"
 #include "vek/lspages/LSTreatments.h"
+#include "vek/lspages/forms/PickListItems.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -43,21 +44,8 @@ namespace {
 
 constexpr int kTreatmentPage = 122;
 
-QList<TDBGrid::TPickItem> PickItems(const LSLookups::TLookupItems &Items, bool ByName)
-{
-    QList<TDBGrid::TPickItem> items;
-    for (const LSLookups::TLookupItem &i : Items)
-        items.append({i.Text, ByName ? QVariant(i.Text) : i.ID});
-    return items;
-}
-
-int IDOfName(const LSLookups::TLookupItems &Items, const QString &Name)
-{
-    for (const LSLookups::TLookupItem &i : Items)
-        if (i.Text == Name)
-            return i.ID.toInt();
-    return -1;
-}
+using LSPickListItems::IDOfName;
+using LSPickListItems::PickItems;
 
 } // namespace
 

@@ -412,4 +412,35 @@ TEST_F(PickRowsTest, TheLabourPickerTakesAWorkersRowsAndPlants)
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
 
+TEST_F(PickRowsTest, ATypedTotalCostGivesTheRateOnlyWithHoursWhenTheRateIsKeptWithoutThem)
+{
+    ExecValues(QStringLiteral("INSERT INTO LabrList (LabrID, LabrName, IsCurrent, Staff, ClientID, HourlyRate) VALUES "
+                              "(5, 'Ann', -1, -1, 1, 30)"));
+    for (const char *row : {"1, 31, 5, 0, 30, 0", "1, 31, 5, 2, 30, 60"})
+        ExecValues(QStringLiteral("INSERT INTO LabrRecsWork (ClientID, WorkRecsKey, LabrID, HoursWorked, Rate, "
+                                  "TotalCost) VALUES (%1)")
+                       .arg(QLatin1String(row)),
+                   Work);
+    const struct {
+        unsigned char Options;
+        double RateWithoutHours, RateWithHours;
+    } cases[] = {{plo_KeepRateWithoutHours, 30, 20}, {0, 0, 20}};
+    for (const auto &c : cases) {
+        TPickLabourForm form(QStringLiteral("T"), 31, 0, 0, c.Options);
+        form.SetPickFilter(QStringLiteral("WorkRecsKey = 31"));
+        form.FillLabourCombo(false);
+        form.WireFields();
+        TovTable *t = form.tbPickRecs();
+        QList<double> rates;
+        for (t->First(); !t->Eof(); t->Next()) {
+            t->Edit();
+            t->FieldByName(QStringLiteral("TotalCost"))->SetAsFloat(40);
+            rates << t->FieldByName(QStringLiteral("Rate"))->AsFloat();
+            EXPECT_DOUBLE_EQ(t->FieldByName(QStringLiteral("HoursWorked"))->AsFloat(), rates.size() == 1 ? 0 : 2);
+            t->Cancel();
+        }
+        EXPECT_EQ(rates, (QList<double>{c.RateWithoutHours, c.RateWithHours})) << int(c.Options);
+    }
+}
+
 } // namespace

@@ -1,0 +1,27 @@
+#pragma once
+// The pick lists of a page's grid drop-downs from a lookup's items: the plain names, each carrying its name (a
+// text column) or its ID; and the ID of a chosen name.
+
+#include "platform/dbcontrols/DBGrid.h"
+#include "vek/livestock/LSLookups.h"
+
+namespace LSPickListItems {
+
+inline QList<TDBGrid::TPickItem> PickItems(const LSLookups::TLookupItems &Items, bool ByName)
+{
+    QList<TDBGrid::TPickItem> items;
+    for (const LSLookups::TLookupItem &i : Items)
+        items.append({i.Text, ByName ? QVariant(i.Text) : i.ID});
+    return items;
+}
+
+// -1 when the name is not listed.
+inline int IDOfName(const LSLookups::TLookupItems &Items, const QString &Name)
+{
+    for (const LSLookups::TLookupItem &i : Items)
+        if (i.Text == Name)
+            return i.ID.toInt();
+    return -1;
+}
+
+} // namespace LSPickListItems
