@@ -89,8 +89,9 @@ TEST_F(TAnimalIOFixture, AnImportKilledAnywhereLeavesTheTablesAsBeforeAndRunsAga
             continue;
         }
         ++killed;
-        EXPECT_EQ(after, before) << "killed at point " << k;
-        if (k == Points / 2) {
+        // A kill that lands after the commit but before the child reports leaves the whole import: never a part.
+        EXPECT_TRUE(after == before || after == complete) << "killed at point " << k;
+        if (k == Points / 2 && after == before) {
             // Run again on what the kill left: the rows of an uninterrupted run.
             Records = records;
             ASSERT_TRUE(KilledChild::RunKilledAfter(0, [&] { AnimalFileWriter::ImportAnimalFile(model); }));
