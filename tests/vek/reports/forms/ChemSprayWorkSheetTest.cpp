@@ -28,6 +28,8 @@
 #include "vek/db/dbUtil.h"
 #include "vek/reports/SprayWorkSheet.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using namespace CroppingFixture;
@@ -199,8 +201,14 @@ TEST_F(ChemSprayWorkSheetTest, TheStandardSheetOfTwoAreas)
     EXPECT_TRUE(Named(QStringLiteral("lblAdjusted")).isEmpty());
     EXPECT_EQ(Named(QStringLiteral("lblStartDate")),
               QStringList{SysUtils::FormatDateTime(QStringLiteral("ddd. d mmmm yyyy"), SysUtils::EncodeDate(2024, 7, 2))});
-    // A second preparation prints the same.
-    EXPECT_EQ(Recorder->Again, Recorder->Pages);
+    // A second preparation prints the same, but for the moment of printing, which may have moved on a second.
+    const auto timeless = [](QStringList Pages) {
+        static const QRegularExpression printed(QStringLiteral("\\d+/\\d+/\\d{4} \\d+:\\d\\d:\\d\\d [AP]M"));
+        for (QString &page : Pages)
+            page.replace(printed, QStringLiteral("<printed>"));
+        return Pages;
+    };
+    EXPECT_EQ(timeless(Recorder->Again), timeless(Recorder->Pages));
 }
 
 TEST_F(ChemSprayWorkSheetTest, PagePerAreaGivesEachAreaItsTotals)
