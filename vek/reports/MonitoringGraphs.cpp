@@ -35,8 +35,27 @@ QString AreasSQL(int Category, const QString &Season)
            QString::number(Category) + QLatin1Char(')');
 }
 
+QString TestedAreasSQL(int Kind, const QString &Season)
+{
+    const QString view = Kind == 2 ? QStringLiteral("SapTestedCrops") : QStringLiteral("LeafTestedCrops");
+    QString sql = QStringLiteral("SELECT %1.* FROM %1").arg(view);
+    if (!Season.isEmpty())
+        sql += QStringLiteral(" WHERE [YEAR] = ") + dbUtil::Quote(Season);
+    return sql;
+}
+
 QString ReadingsSQL(bool Bar, int Category, const QString &Season)
 {
+    if (IsTestCategory(Category)) {
+        // A stored view cannot have a column per item: the results are pivoted here.
+        const QString view = Category == mcSapTests ? QStringLiteral("SapRecsBrowse") : QStringLiteral("LeafRecsBrowse");
+        const QString rows = QStringLiteral("%1.Farm, %1.Pdk, %1.Season, %1.TheDate, %1.CropID, %1.VarietyID, %1.PdkID, "
+                                            "%1.CropCode, %1.Stage")
+                                 .arg(view);
+        return QStringLiteral("TRANSFORM Avg(%1.Result) AS AvgOfResult SELECT ").arg(view) + rows +
+               QStringLiteral(" FROM %1 GROUP BY ").arg(view) + rows +
+               QStringLiteral(" ORDER BY %1.Farm, %1.Pdk, %1.Season, %1.TheDate PIVOT %1.Item").arg(view);
+    }
     if (!Bar)
         return QStringLiteral(" SELECT * FROM CombinedCmonRecs WHERE cmontype =") + QString::number(Category) +
                QStringLiteral(" ORDER BY Item, TheDate, Farm, Pdk, Year");
@@ -53,8 +72,22 @@ QString ReadingsSQL(bool Bar, int Category, const QString &Season)
 }
 
 // The item's name is bound: item names are the user's.
-QString GuideSQL(int VarietyID)
+QString GuideSQL(int VarietyID, int Category)
 {
+    if (IsTestCategory(Category))
+        return QStringLiteral(
+                   "SELECT %1.VarietyID, GrowthStagesMaster.Stage, %2.LongName, %2.ID, %1.LowValue, %1.HighValue, "
+                   "GrowthStages.DaysFromOrigin FROM (((%2 INNER JOIN %1 ON %2.ID = %1.ItemId) INNER JOIN "
+                   "GrowthStagesMaster ON %1.GrowthID = GrowthStagesMaster.GrowthID) INNER JOIN CropVarieties ON "
+                   "%1.VarietyID = CropVarieties.VarietyID) INNER JOIN GrowthStages ON (GrowthStagesMaster.GrowthID = "
+                   "GrowthStages.GrowthID) AND (CropVarieties.CropID = GrowthStages.CropID) WHERE (((%1.VarietyID)=")
+                   .arg(Category == mcSapTests ? QStringLiteral("CropSTGSGuide") : QStringLiteral("CropLTGSGuide"),
+                        Category == mcSapTests ? QStringLiteral("SapTest") : QStringLiteral("LeafTest")) +
+               QString::number(VarietyID) +
+               QStringLiteral(") AND ((%1.LongName) = :Item and ((%2.LowValue + %2.HighValue) > 0))) ORDER BY "
+                              "GrowthStages.DaysFromOrigin")
+                   .arg(Category == mcSapTests ? QStringLiteral("SapTest") : QStringLiteral("LeafTest"),
+                        Category == mcSapTests ? QStringLiteral("CropSTGSGuide") : QStringLiteral("CropLTGSGuide"));
     return QStringLiteral(
                "SELECT CropMIGSGuide.VarietyID, GrowthStagesMaster.Stage, CMonItemsMaster.Item, CMonItemsMaster.ItemID, "
                "CropMIGSGuide.LowValue, CropMIGSGuide.HighValue, GrowthStages.DaysFromOrigin FROM (((CMonItemsMaster "
@@ -77,6 +110,9 @@ QString Title(int Category, const QString &Season)
 {
     const char *titles[] = {"Crop Observation Items Graph : ", "Crop Pests and Diseases Graph : ",
                             "Crop Weed Densities Graph : "};
+    if (IsTestCategory(Category))
+        return (Category == mcSapTests ? QStringLiteral("Sap Analysis Graph : ") : QStringLiteral("Leaf Test Graph : ")) +
+               Season;
     return QLatin1String(Category >= 0 && Category <= 2 ? titles[Category] : titles[0]) + Season;
 }
 

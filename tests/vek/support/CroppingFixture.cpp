@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <map>
+#include <vector>
 #include <memory>
 #include <tuple>
 #include <utility>
@@ -779,6 +780,51 @@ void AddGraphData()
                        {QStringLiteral("R"), r.Value},
                        {QStringLiteral("W"), CropWheat},
                        {QStringLiteral("V"), VarietyMace}});
+
+    // Leaf and sap tests.
+    for (const auto &[id, name] : {std::pair<int, const char *>{LeafNitrogen, "Nitrogen"}, {LeafPotassium, "Potassium"}})
+        row(QStringLiteral("LeafTest"), {QStringLiteral("Id"), QStringLiteral("LongName"), QStringLiteral("UserPick"),
+                                         QStringLiteral("ClientID")},
+            {id, QString::fromLatin1(name), id, ClientID});
+    row(QStringLiteral("SapTest"), {QStringLiteral("ID"), QStringLiteral("LongName"), QStringLiteral("UserPick"),
+                                    QStringLiteral("ClientID")},
+        {SapNitrate, QStringLiteral("Nitrate"), 1, ClientID});
+    for (const auto &[stage, low, high] : {std::tuple<int, double, double>{StageEmergence, 4, 5},
+                                           {StageTillering, 3.5, 4.5},
+                                           {StageFlowering, 3, 4}})
+        row(QStringLiteral("CropLTGSGuide"),
+            {QStringLiteral("ClientID"), QStringLiteral("VarietyID"), QStringLiteral("ItemID"),
+             QStringLiteral("GrowthID"), QStringLiteral("LowValue"), QStringLiteral("HighValue")},
+            {ClientID, VarietyMace, LeafNitrogen, stage, low, high});
+    struct TTest {
+        int Rec, Pdk;
+        QDate Date;
+        int Stage;
+        std::vector<std::pair<int, double>> Results;
+    };
+    const TTest leaf[] = {{1, PdkTop, QDate(2024, 5, 12), StageEmergence, {{LeafNitrogen, 4.5}, {LeafPotassium, 2}}},
+                          {2, PdkTop, QDate(2024, 6, 20), StageTillering, {{LeafNitrogen, 3.8}}},
+                          {3, PdkCreek, QDate(2024, 5, 14), StageEmergence, {{LeafNitrogen, 4}}}};
+    for (const TTest &t : leaf) {
+        row(QStringLiteral("LeafRecs"),
+            {QStringLiteral("LeafRecID"), QStringLiteral("ClientID"), QStringLiteral("PdkID"), QStringLiteral("Year"),
+             QStringLiteral("CropCode"), QStringLiteral("TheDate"), QStringLiteral("GrowthID")},
+            {t.Rec, ClientID, t.Pdk, year, QStringLiteral("A"),
+             SysUtils::EncodeDate(t.Date.year(), t.Date.month(), t.Date.day()), t.Stage});
+        for (const auto &[test, result] : t.Results)
+            row(QStringLiteral("LeafRecsDet"), {QStringLiteral("LeafRecID"), QStringLiteral("TestID"), QStringLiteral("Result")},
+                {t.Rec, test, result});
+    }
+    // Top's sap test; a planned one is no result.
+    for (const auto &[job, pabr, result] : {std::tuple<int, int, double>{50, 0, 800}, {51, -1, 900}}) {
+        row(QStringLiteral("SapRecs"),
+            {QStringLiteral("JobNo"), QStringLiteral("ClientID"), QStringLiteral("PdkID"), QStringLiteral("Year"),
+             QStringLiteral("CropCode"), QStringLiteral("TheDate"), QStringLiteral("PABRID"), QStringLiteral("GrowthID")},
+            {job, ClientID, PdkTop, year, QStringLiteral("A"), SysUtils::EncodeDate(2024, 6, 1), pabr, StageTillering});
+        row(QStringLiteral("SapRecsDet"), {QStringLiteral("JobNo"), QStringLiteral("ID"), QStringLiteral("Result"),
+                                           QStringLiteral("ClientID")},
+            {job, SapNitrate, result, ClientID});
+    }
 }
 
 } // namespace CroppingFixture

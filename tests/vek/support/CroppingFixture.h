@@ -131,6 +131,10 @@ constexpr int UnitKg = 2, UnitTonne = 3, UnitBale = 9;
 // Irrigation of Top's wheat besides the base record (12 mm, 6 May 2024): 8 mm on 20 May and 5 mm on 3 June 2024
 // (jobs 46, 47); the budget's 30 mm on 1 July 2024 (job 48).
 constexpr int StageEmergence = 1, StageTillering = 2, StageFlowering = 3;
+// Leaf tests "Nitrogen" and "Potassium", Mace's nitrogen guides 4-5, 3.5-4.5 and 3-4 by stage: Top's wheat tested
+// 12 May 2024 at emergence (N 4.5, K 2) and 20 June 2024 at tillering (N 3.8), Creek's 14 May 2024 (N 4). Sap test
+// "Nitrate": Top's wheat 800 on 1 June 2024 at tillering (job 50); a planned test of 900 (job 51).
+constexpr int LeafNitrogen = 1, LeafPotassium = 2, SapNitrate = 1;
 void AddGraphData();
 
 } // namespace CroppingFixture

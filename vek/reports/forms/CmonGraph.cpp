@@ -153,38 +153,124 @@ void TPdkSelector1::ReportGroupClick()
         FillViews(false);
 }
 
-void TPdkSelector1::GraphsBtnClick()
+namespace {
+
+// What a selector's "Generate Graph" takes: the chosen areas (all when none is chosen) with their texts and the
+// chosen items (likewise); false after the note of what is missing.
+struct TChoice {
+    TAreaList Areas;
+    QStringList Texts, Items;
+};
+
+bool Choose(TPdkSelector &Selector, QListWidget *Items, TChoice &Out)
 {
-    const auto refuse = [this](const QString &What) {
-        VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"),
+    const auto refuse = [&Selector](const QString &What) {
+        VekMessage::ShowMessageBox(Selector.windowTitle(), QStringLiteral("Please Note"),
                                    QStringLiteral("Please select a %1 before proceeding.").arg(What),
                                    VekMessage::mkNote, VekMessage::taCenter);
+        return false;
     };
-    if (AvailableItems->count() == 0)
+    if (Items->count() == 0)
         return refuse(QStringLiteral("Test Item"));
-    if (AvailablePdks->count() == 0)
+    if (Selector.AvailablePdks->count() == 0)
         return refuse(QStringLiteral("Area"));
-    TAreaList areas;
-    QStringList texts;
-    for (const int row : ChosenEntries()) {
-        TAreaInfo *area = EntryArea(row);
+    for (const int row : Selector.ChosenEntries()) {
+        TAreaInfo *area = Selector.EntryArea(row);
         if (!area)
             continue;
-        texts << AreaInfo::GetAreaInfoCropName(*area) + QLatin1Char(' ') + AreaInfo::GetAreaInfoVarietyName(*area) +
-                     QStringLiteral(" - ") + area->Farm + QStringLiteral(": ") + area->Pdk;
-        areas.Add(AreaInfo::CloneAreaInfo(*area));
+        Out.Texts << AreaInfo::GetAreaInfoCropName(*area) + QLatin1Char(' ') + AreaInfo::GetAreaInfoVarietyName(*area) +
+                         QStringLiteral(" - ") + area->Farm + QStringLiteral(": ") + area->Pdk;
+        Out.Areas.Add(AreaInfo::CloneAreaInfo(*area));
     }
-    QStringList items;
-    for (int i = 0; i < AvailableItems->count(); ++i)
-        if (AvailableItems->item(i)->isSelected())
-            items << AvailableItems->item(i)->text();
-    if (items.isEmpty())
-        for (int i = 0; i < AvailableItems->count(); ++i)
-            items << AvailableItems->item(i)->text();
+    for (int i = 0; i < Items->count(); ++i)
+        if (Items->item(i)->isSelected())
+            Out.Items << Items->item(i)->text();
+    if (Out.Items.isEmpty())
+        for (int i = 0; i < Items->count(); ++i)
+            Out.Items << Items->item(i)->text();
+    return true;
+}
+
+} // namespace
+
+void TPdkSelector1::GraphsBtnClick()
+{
+    TChoice choice;
+    if (!Choose(*this, AvailableItems, choice))
+        return;
+    const TAreaList &areas = choice.Areas;
+    const QStringList &texts = choice.Texts, &items = choice.Items;
     if (Category() == MonitoringGraphs::mcPestsAndInsecticides)
         CmonGraph::ShowPestInsecticideGraph(Season, items, areas, texts);
     else
         CmonGraph::ShowMonitoringGraph(Season, items, areas, texts, XAxis->checkedId(), Kind, Category());
+}
+
+// ---- The test graphs' selector
+
+TPdkSelector2::TPdkSelector2(int Kind, QWidget *Parent) : TPdkSelector(Parent), Kind(Kind)
+{
+    setObjectName(QStringLiteral("PdkSelector2"));
+    setWindowTitle(QStringLiteral("Analysis Graphs "));
+    ByPaddock = false;
+    pnlTitle->setText(Kind == 2 ? QStringLiteral("Sap Analysis Results") : QStringLiteral("Leaf Test Results"));
+    lblSeason->setText(QStringLiteral("Step 1 : Select Season  "));
+    btnInvert->setText(QStringLiteral("Invert "));
+    pnlOptions->hide();
+    btnOK->hide();
+    btnHelp->show();
+    btnCancel->setText(QStringLiteral("&Close"));
+    GraphsBtn = new QPushButton(QStringLiteral("&Generate Graph"), this);
+    GraphsBtn->setObjectName(QStringLiteral("GraphsBtn"));
+    GraphsBtn->setToolTip(QStringLiteral("Generate the selected graph"));
+    ItemsBox = new QGroupBox(QStringLiteral("Step 2 : Select Items "), this);
+    auto *items = new QVBoxLayout(ItemsBox);
+    AvailableItems = new QListWidget(ItemsBox);
+    AvailableItems->setObjectName(QStringLiteral("AvailableItems"));
+    AvailableItems->setSelectionMode(QAbstractItemView::MultiSelection);
+    items->addWidget(AvailableItems);
+    AreasCaption = new QLabel(QStringLiteral("Step 3 : Select Areas"), this);
+    AreasCaption->setObjectName(QStringLiteral("AreasCaption"));
+    // The season row heads the inner panel; the items and the areas' caption follow it.
+    auto *inner = static_cast<QVBoxLayout *>(pnlInner->layout());
+    inner->insertWidget(1, ItemsBox);
+    inner->insertWidget(2, AreasCaption);
+    auto *v = static_cast<QVBoxLayout *>(layout());
+    if (auto *bottom = qobject_cast<QHBoxLayout *>(v->itemAt(v->count() - 1)->layout()))
+        bottom->insertWidget(bottom->indexOf(btnCancel), GraphsBtn);
+    resize(440, 680);
+    connect(GraphsBtn, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { GraphsBtnClick(); }); });
+    dBLists::FillTestItems(AvailableItems, Kind == 2 ? 260 : 257);
+    OfferSeasons(QString());
+    GraphsBtn->setEnabled(SeasonCombo->count() > 0);
+}
+
+void TPdkSelector2::FillViews(bool)
+{
+    const bool saved = Busy;
+    Busy = true;
+    const auto restore = qScopeGuard([&] { Busy = saved; });
+    FreeItemObjects();
+    const QString sql = MonitoringGraphs::TestedAreasSQL(Kind, Season);
+    dBLists::FillAreasEx(PdksMO, 0, QString(), sql, 0, -999);
+    dBLists::FillAreasEx(AvailablePdks, 0, QString(), sql, 0, -999);
+    PdksMO->FullExpand();
+    GraphsBtn->setEnabled(true);
+}
+
+void TPdkSelector2::SeasonComboChange()
+{
+    const QString heading = pnlTitle->text();
+    TPdkSelector::SeasonComboChange();
+    pnlTitle->setText(heading);
+    AreasCaption->setText(QStringLiteral("Step 3 : Select Cropped Areas in ") + Season + QLatin1Char(' '));
+}
+
+void TPdkSelector2::GraphsBtnClick()
+{
+    TChoice choice;
+    if (Choose(*this, AvailableItems, choice))
+        CmonGraph::ShowMonitoringGraph(Season, choice.Items, choice.Areas, choice.Texts, 0, 1, 100 + Kind);
 }
 
 // ---- The graph
@@ -248,10 +334,11 @@ void TCmonGraph::DrawMonitoringGraph()
         chart.Title << QString();
     chart.Title[1] = QStringLiteral(" Sorry... No data in your selected areas - season range ");
     const TAreaInfo *area = SelectedArea();
+    const bool tests = MonitoringGraphs::IsTestCategory(Category);
     bool guidePath = false;
     if (!Bar && Items.size() == 1 && area) {
         Guides->Close();
-        Guides->SetSQL(MonitoringGraphs::GuideSQL(area->VarietyID));
+        Guides->SetSQL(MonitoringGraphs::GuideSQL(area->VarietyID, Category));
         dbUtil::BindValues(*Guides, {{QStringLiteral("Item"), Items.first()}});
         Guides->Open();
         Guides->First();
@@ -289,12 +376,23 @@ void TCmonGraph::DrawMonitoringGraph()
             low->AddXY(x, Guides->FieldByName(QStringLiteral("LowValue"))->AsFloat(), stage);
             high->AddXY(x, Guides->FieldByName(QStringLiteral("HighValue"))->AsFloat(), stage);
             bool found = false;
-            // The item's own reading at that stage: the readings of the other items of the category are not it.
-            for (qry->First(); !qry->Eof() && !found; qry->Next())
-                if (FieldText(*qry, "Stage") == stage && FieldText(*qry, "Item") == item) {
-                    reading->AddXY(x, qry->FieldByName(QStringLiteral("Reading"))->AsFloat(), stage);
+            if (tests) {
+                // The first test at that stage, its result of the item when it has one.
+                for (qry->First(); !qry->Eof() && FieldText(*qry, "Stage") != stage; qry->Next()) {
+                }
+                TField *value = qry->Eof() ? nullptr : qry->FindField(item);
+                if (value && !value->IsNull()) {
+                    reading->AddXY(x, value->AsFloat(), stage);
                     found = true;
                 }
+            } else {
+                // The item's own reading at that stage: the readings of the other items of the category are not it.
+                for (qry->First(); !qry->Eof() && !found; qry->Next())
+                    if (FieldText(*qry, "Stage") == stage && FieldText(*qry, "Item") == item) {
+                        reading->AddXY(x, qry->FieldByName(QStringLiteral("Reading"))->AsFloat(), stage);
+                        found = true;
+                    }
+            }
             if (!found)
                 reading->AddNullXY(x, stage);
         }
@@ -327,6 +425,10 @@ void TCmonGraph::DrawMonitoringGraph()
                     series->AddY(value->AsFloat(), pdk);
                 else
                     series->AddNullXY(series->Count(), pdk);
+            } else if (tests) {
+                TField *value = qry->FindField(item);
+                if (value && value->AsFloat() > 0)
+                    series->AddXY(std::floor(qry->FieldByName(QStringLiteral("TheDate"))->AsFloat()), value->AsFloat());
             } else if (FieldText(*qry, "Item") == item) {
                 series->AddXY(std::floor(qry->FieldByName(QStringLiteral("TheDate"))->AsFloat()),
                               qry->FieldByName(QStringLiteral("Reading"))->AsFloat());
@@ -491,6 +593,12 @@ void ShowCropMonitoringGraphSelector(int Kind)
     KeyForms::ShowModal(&selector);
 }
 
+void ShowLeafSapGraphSelector(int Kind)
+{
+    TPdkSelector2 selector(Kind);
+    KeyForms::ShowModal(&selector);
+}
+
 void ShowMonitoringGraph(const QString &Season, const QStringList &Items, const TAreaList &Areas,
                          const QStringList &Texts, int DateAxis, int Kind, int Category)
 {
@@ -523,6 +631,8 @@ void RegisterGraphs()
 {
     GraphChooser::RegisterGraphCreator(QStringLiteral("ShowCropMonitoringGraphSelector"),
                                        [](int Kind) { ShowCropMonitoringGraphSelector(Kind); });
+    GraphChooser::RegisterGraphCreator(QStringLiteral("ShowLeafSapGraphSelector"),
+                                       [](int Kind) { ShowLeafSapGraphSelector(Kind); });
 }
 
 } // namespace CmonGraph

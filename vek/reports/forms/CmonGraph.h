@@ -38,6 +38,23 @@ public:
     void GraphsBtnClick();
 };
 
+// The selector of leaf (Kind 1) or sap (Kind 2) test graphs: a season, test items and cropped areas with tests.
+class TPdkSelector2 : public TPdkSelector {
+    Q_OBJECT
+public:
+    explicit TPdkSelector2(int Kind, QWidget *Parent = nullptr);
+
+    QGroupBox *ItemsBox;
+    QLabel *AreasCaption;
+    QListWidget *AvailableItems;
+    QPushButton *GraphsBtn;
+    int Kind;
+
+    void SeasonComboChange() override;
+    void FillViews(bool PaddocksInUse) override;
+    void GraphsBtnClick();
+};
+
 class TCmonGraph : public TGraphForm {
     Q_OBJECT
 public:
@@ -88,6 +105,8 @@ public:
 namespace CmonGraph {
 
 void ShowCropMonitoringGraphSelector(int Kind);
+// Kind 1 leaf tests, 2 sap analysis.
+void ShowLeafSapGraphSelector(int Kind);
 // Texts: the areas' entries (one per area of Areas, in order). DateAxis 0 for dates; Kind 1 lines, 2 bars.
 void ShowMonitoringGraph(const QString &Season, const QStringList &Items, const TAreaList &Areas,
                          const QStringList &Texts, int DateAxis, int Kind, int Category);

@@ -51,8 +51,10 @@ protected:
         QString BottomTitle;
         TLegendAlign Legend = laTop;
         bool AreasShown = false;
+        QString Printed;
     };
-    TShown Show(const QStringList &Items, int DateAxis, int Kind, bool BothAreas = true)
+    TShown Show(const QStringList &Items, int DateAxis, int Kind, bool BothAreas = true, int Category = 0,
+                bool Print = false)
     {
         TAreaList areas;
         QStringList texts;
@@ -78,11 +80,13 @@ protected:
                     }
                     shown.Series << points;
                 }
-                SaveShot(form, QStringLiteral("cmon-graph-%1-%2.png").arg(Kind).arg(Items.size()));
+                SaveShot(form, QStringLiteral("cmon-graph-%1-%2-%3.png").arg(Category).arg(Kind).arg(Items.size()));
+                if (Print)
+                    shown.Printed = PrintedText(*form);
             }
             return int(QDialog::Rejected);
         });
-        CmonGraph::ShowMonitoringGraph(SeasonNew, Items, areas, texts, DateAxis, Kind, 0);
+        CmonGraph::ShowMonitoringGraph(SeasonNew, Items, areas, texts, DateAxis, Kind, Category);
         areas.ClearAndFree();
         return shown;
     }
@@ -184,6 +188,87 @@ TEST_F(CmonGraphTest, TheSelectorOffersItemsAndAreasAndOpensTheGraph)
     for (const GraphChooser::TEntry &e : GraphChooser::LoadStrings(1, conditions))
         rows << GraphChooser::SplitEntry(e.Text).Title;
     EXPECT_TRUE(rows.contains(QStringLiteral("Crop Monitoring Bar Graphs")));
+}
+
+TEST_F(CmonGraphTest, LeafAndSapResultsByGrowthStageOrOverDates)
+{
+    // One leaf item with guides: by growth stage, the first test of each stage, a gap at flowering; printed.
+    TShown shown = Show({QStringLiteral("Nitrogen")}, 0, 1, true, 101, true);
+    EXPECT_EQ(shown.Title, (QStringList{"Leaf Test Graph : 2024", "Wheat Mace - North: Top : Nitrogen"}));
+    ASSERT_EQ(shown.Series.size(), 3);
+    EXPECT_EQ(shown.Series[0], (QStringList{"Nitrogen", "Emergence=4.5", "Tillering=3.8", "Flowering=gap"}));
+    EXPECT_EQ(shown.Series[1], (QStringList{"Low Guide Values", "Emergence=4", "Tillering=3.5", "Flowering=3"}));
+    EXPECT_EQ(shown.Series[2], (QStringList{"High Guide Values", "Emergence=5", "Tillering=4.5", "Flowering=4"}));
+    EXPECT_EQ(shown.BottomTitle, QStringLiteral("Growth Stage"));
+    // The guide lines stay out of the legend.
+    for (const char *text : {"Leaf Test Graph : 2024", "Nitrogen", "Growth Stage", "Emergence", "Flowering"})
+        EXPECT_TRUE(shown.Printed.contains(QLatin1String(text))) << text << " in " << shown.Printed.toStdString();
+
+    // Two items: lines over the test dates of the area's results above 0, the potassium only where tested.
+    shown = Show({QStringLiteral("Nitrogen"), QStringLiteral("Potassium")}, 0, 1, true, 101);
+    ASSERT_EQ(shown.Series.size(), 2);
+    EXPECT_EQ(shown.Series[0], (QStringList{"Nitrogen", "12/05/2024=4.5", "20/06/2024=3.8"}));
+    EXPECT_EQ(shown.Series[1], (QStringList{"Potassium", "12/05/2024=2"}));
+    EXPECT_EQ(shown.BottomTitle, QStringLiteral("Dates"));
+
+    // Sap: no guides for nitrate, so its line over dates; the planned test is no result.
+    shown = Show({QStringLiteral("Nitrate")}, 0, 1, true, 102);
+    EXPECT_EQ(shown.Title, (QStringList{"Sap Analysis Graph : 2024", "Wheat Mace - North: Top"}));
+    ASSERT_EQ(shown.Series.size(), 1);
+    EXPECT_EQ(shown.Series[0], (QStringList{"Nitrate", "1/06/2024=800"}));
+}
+
+TEST_F(CmonGraphTest, TheAnalysisSelectorOffersTheTestsAndOpensTheLeafGraph)
+{
+    QStringList heads, items, areas, captions, title;
+    KeyForms::SetModalRunner([&](QDialog *d) {
+        if (auto *selector = qobject_cast<TPdkSelector2 *>(d)) {
+            heads << selector->windowTitle() + QStringLiteral(" | ") + selector->pnlTitle->text();
+            selector->SeasonCombo->setCurrentText(SeasonNew);
+            captions << selector->AreasCaption->text() << selector->btnInvert->text();
+            items.clear();
+            for (int i = 0; i < selector->AvailableItems->count(); ++i)
+                items << selector->AvailableItems->item(i)->text();
+            areas.clear();
+            for (int i = 0; i < selector->AvailablePdks->count(); ++i)
+                areas << selector->AvailablePdks->item(i)->text().trimmed();
+            // Creek's wheat and every item.
+            for (int i = 0; i < selector->AvailablePdks->count(); ++i)
+                selector->AvailablePdks->item(i)->setSelected(
+                    selector->AvailablePdks->item(i)->text().contains(QStringLiteral("Creek")));
+            selector->GraphsBtn->click();
+        } else if (auto *graph = qobject_cast<TCmonGraph *>(d)) {
+            title = graph->Chart().Title;
+            SaveShot(graph, QStringLiteral("leaf-graph.png"));
+        }
+        return int(QDialog::Rejected);
+    });
+    CmonGraph::ShowLeafSapGraphSelector(1);
+    EXPECT_EQ(heads, QStringList{"Analysis Graphs  | Leaf Test Results"});
+    EXPECT_EQ(captions, (QStringList{"Step 3 : Select Cropped Areas in 2024 ", "Invert "}));
+    EXPECT_EQ(items, (QStringList{"Nitrogen", "Potassium"}));
+    EXPECT_EQ(areas.size(), 2) << areas.join(u'|').toStdString();
+    // Both items: lines over dates of Creek's wheat.
+    EXPECT_EQ(title, (QStringList{"Leaf Test Graph : 2024", "Wheat Mace - North: Creek"}));
+
+    // Sap: only Top's wheat has an actual test.
+    heads.clear();
+    CmonGraph::ShowLeafSapGraphSelector(2);
+    EXPECT_EQ(heads, QStringList{"Analysis Graphs  | Sap Analysis Results"});
+    EXPECT_EQ(items, QStringList{"Nitrate"});
+    EXPECT_EQ(areas.size(), 1) << areas.join(u'|').toStdString();
+    EXPECT_EQ(title, (QStringList{"Sap Analysis Graph : 2024", "Wheat Mace - North: Top"}));
+
+    // The chooser's leaf and sap rows, shown by their features, open these selectors.
+    CmonGraph::RegisterGraphs();
+    GraphChooser::TConditions conditions;
+    conditions.Flags.LeafTests = true;
+    conditions.Flags.Sap = true;
+    QStringList rows;
+    for (const GraphChooser::TEntry &e : GraphChooser::LoadStrings(1, conditions))
+        rows << GraphChooser::SplitEntry(e.Text).Title;
+    EXPECT_TRUE(rows.contains(QStringLiteral("Leaf Test Results")));
+    EXPECT_TRUE(rows.contains(QStringLiteral("Sap Test Results")));
 }
 
 // Each series: its title and axis, then its points as "x=y".
