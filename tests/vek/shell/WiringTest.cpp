@@ -129,8 +129,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowLambPlanExport", "issue 115"},
     {"ShowLambPlanImport", "issue 115"},
     {"ShowNLISExport", "issue 115"},
-    {"ShowRecommendationsBetweenDates", "issue 118"},
-    {"ShowSprayOrderDefaults", "issue 118"},
     {"ShowAnnualPaddockSummaryReports", "issue 119"},
     {"CropReportHooks::THooks::ShowPaddockSummaryReport", "issue 120"},
     {"CropReportHooks::THooks::ShowProductsConsumedForAreas", "issue 120"},

@@ -17,6 +17,7 @@
 #include "vek/reports/forms/PdkSelector.h"
 #include "vek/reports/forms/PdkYearGraph.h"
 #include "vek/reports/forms/PlansWorkSheet.h"
+#include "vek/reports/forms/RecommendationReport.h"
 #include "vek/reports/forms/StdReport.h"
 #include "vek/reports/forms/WUEGraph.h"
 #include "vek/reports/forms/WUEReport.h"
@@ -81,6 +82,14 @@ void Register(const TScreenRegistrar &Register)
         JobPlans::PreviewPaddockPlans(title, Args.value(1).toString(), Args.value(2).toString(),
                                       Args.value(3).toInt());
         return QVariant();
+    });
+    // Every recommendation between two dates; the spray order defaults before a job's spray order (true on Preview).
+    Register(QStringLiteral("ShowRecommendationsBetweenDates"), [](const QVariantList &) {
+        RecommendationReport::ShowRecommendationsBetweenDates();
+        return QVariant();
+    });
+    Register(QStringLiteral("ShowSprayOrderDefaults"), [](const QVariantList &) {
+        return QVariant(RecommendationReport::ShowSprayOrderDefaults());
     });
     // The main menu's water use efficiency listing options.
     Register(QStringLiteral("ShowWUEReports"), [](const QVariantList &) {
