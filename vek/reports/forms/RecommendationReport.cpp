@@ -1,6 +1,7 @@
 #include "vek/reports/forms/RecommendationReport.h"
 
 #include "lib/ovcont/DatePanel.h"
+#include "lib/ovcont/Wwdate.h"
 #include "lib/ovcont/ovTimePicker.h"
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/AppHooks.h"
@@ -477,6 +478,8 @@ TRep_Pick2Dates::TRep_Pick2Dates(QWidget *Parent) : T_ReportSelector(Parent)
     cbTimingInfo = box("cbTimingInfo", "Display Job Timing Information?");
     cbReportLogo = box("cbReportLogo", "Display  Report Logo?");
     cbPageBreak = box("cbPageBreak", "Start Each Recommendation on a New Page");
+    DatePanel1->edFromDate->setObjectName(QStringLiteral("edFromDate"));
+    DatePanel1->edToDate->setObjectName(QStringLiteral("edToDate"));
     btnToday = new QPushButton(QStringLiteral("Today"), grpDateSelection);
     btnToday->setObjectName(QStringLiteral("btnToday"));
     connect(btnToday, &QPushButton::clicked, this, [this] {
@@ -509,6 +512,16 @@ void TRep_Pick2Dates::FormCreate()
         w->hide();
     grpDateSelection->show();
     grpDateSelection->setEnabled(true);
+    ArrangeSelectionControls();
+}
+
+void TRep_Pick2Dates::FormShow()
+{
+    T_ReportSelector::FormShow();
+    // The base shows its area lists again as it fills them: none of them is this dialog's.
+    for (QWidget *w : std::initializer_list<QWidget *>{grpSelect_2, pcPaddocks, grpYearSelection})
+        w->hide();
+    grpDateSelection->show();
     ArrangeSelectionControls();
 }
 

@@ -58,6 +58,7 @@ public:
     QPushButton *btnToday;
 
     void FormCreate() override;
+    void FormShow() override;
     void btDoItClick() override;
     void ArrangeSelectionControls() override;
     Recommendations::TOptions Chosen() const;

@@ -89,6 +89,13 @@ void TREP_WUEvsYieldForm::WriteSettings()
     }
 }
 
+void TREP_WUEvsYieldForm::FormCreate()
+{
+    T_ReportSelector::FormCreate();
+    // The base's set-up starts every selector on paddocks: this one chooses crops and varieties.
+    SelectorKind = 0;
+}
+
 void TREP_WUEvsYieldForm::FormShow()
 {
     T_ReportSelector::FormShow();

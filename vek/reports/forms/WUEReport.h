@@ -18,6 +18,7 @@ public:
     QCheckBox *Irrigation = nullptr, *Rain = nullptr, *SoilMoisture = nullptr, *Irrigation2 = nullptr;
     bool GraphMode;
 
+    void FormCreate() override;
     void FormShow() override;
     void cbReportListChange() override;
     void btDoItClick() override;

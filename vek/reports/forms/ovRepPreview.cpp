@@ -124,6 +124,16 @@ void TovPreviewPane::SetPageNumber(int Page)
     RefreshPage();
 }
 
+QString TovPreviewPane::ShownText() const
+{
+    QStringList texts;
+    if (FPages && FPage >= 1 && FPage <= FPages->PageCount())
+        for (const TQRPageItem &item : FPages->Pages[size_t(FPage - 1)].Items)
+            if (item.Kind == ikText)
+                texts << item.Text;
+    return texts.join(QLatin1Char(' '));
+}
+
 void TovPreviewPane::SetZoom(double Percent)
 {
     FZoom = std::clamp(Percent, 5.0, 800.0);

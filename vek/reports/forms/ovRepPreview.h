@@ -49,11 +49,14 @@ struct TShiftState : std::function<bool()> {
 // The page view: the current page drawn at the zoom, scrolled in both directions.
 class TovPreviewPane : public QAbstractScrollArea {
     Q_OBJECT
+    // The shown page's texts, joined by blanks (what a script reads of the page).
+    Q_PROPERTY(QString shownText READ ShownText)
 public:
     explicit TovPreviewPane(QWidget *parent = nullptr);
     void SetPages(const TPreparedReport *Pages) { FPages = Pages; }
     int PageNumber() const { return FPage; }
     void SetPageNumber(int Page);
+    QString ShownText() const;
     // Percent of 1:1 at 96 dpi.
     double Zoom() const { return FZoom; }
     void SetZoom(double Percent);

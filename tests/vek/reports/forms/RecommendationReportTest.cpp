@@ -26,6 +26,7 @@
 #include "vek/records/PABR.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -281,6 +282,11 @@ TEST_F(RecommendationReportTest, TheDateSpanDialogKeepsItsOptionsAndPrintsTheSpa
         if (!form)
             return int(QDialog::Rejected);
         seen << form->windowTitle();
+        // The dates and the options only, also once shown (the base refills its lists then).
+        form->FormShow();
+        EXPECT_TRUE(form->grpSelect_2->isHidden());
+        EXPECT_TRUE(form->grpYearSelection->isHidden());
+        EXPECT_FALSE(form->grpDateSelection->isHidden());
         // The stored and default settings; the logo box follows the program's logo setting.
         EXPECT_FALSE(form->cbContactInfo->isChecked());
         EXPECT_TRUE(form->cbTimingInfo->isChecked());

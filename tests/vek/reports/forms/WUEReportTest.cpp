@@ -20,6 +20,7 @@
 #include "vek/reports/GraphChooser.h"
 
 #include <QCheckBox>
+#include <QListWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -149,8 +150,15 @@ TEST_F(WUEReportTest, TheOptionsWindowKeepsItsBoxesAndRunsTheChosenRanking)
                                                     QStringLiteral(" of Water")))
             << form->TheStory->text().toStdString();
         form->Irrigation->setChecked(true);
+        // Shown, it offers crops and varieties (not the paddocks every selector starts on); none chosen is all.
+        form->FormShow();
+        QStringList offered;
+        for (int i = 0; i < form->AvailableAreas->count(); ++i)
+            offered << form->AvailableAreas->item(i)->text();
+        EXPECT_TRUE(offered.contains(QStringLiteral("Wheat: Mace"))) << offered.join(u'|').toStdString();
         form->btDoItClick();
         EXPECT_EQ(Recorder->Calls, 1);
+        EXPECT_EQ(WorkRows().size(), 2);
         EXPECT_TRUE(Recorder->Texts.join(u' ').contains(
             QStringLiteral("[Irrigation Water] [Stored Soil Moisture] Ranked by")));
         EXPECT_EQ(WUEGraphs::ReportTitle(QStringLiteral("T"), false, true, false, 2, QStringLiteral("$ / ha / mm")),
