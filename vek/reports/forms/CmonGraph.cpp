@@ -51,13 +51,10 @@ QString KeyOf(const TAreaInfo &A)
 
 // ---- The selector
 
-TPdkSelector1::TPdkSelector1(int Kind, QWidget *Parent) : TPdkSelector(Parent), Kind(Kind)
+TCropGraphSelector::TCropGraphSelector(int Kind, const QString &ItemsCaption, QWidget *Parent)
+    : TPdkSelector(Parent), Kind(Kind)
 {
-    setObjectName(QStringLiteral("PdkSelector1"));
-    setWindowTitle(QStringLiteral("Crop Monitoring Graphs "));
     ByPaddock = false;
-    pnlTitle->setText(QStringLiteral("Crop Monitoring") + QStringLiteral(" : ") +
-                      (Kind == 2 ? QStringLiteral("Bar Graphs") : QStringLiteral("Line Graphs")));
     pnlOptions->hide();
     btnOK->hide();
     btnHelp->show();
@@ -65,7 +62,55 @@ TPdkSelector1::TPdkSelector1(int Kind, QWidget *Parent) : TPdkSelector(Parent), 
     GraphsBtn = new QPushButton(QStringLiteral("&Generate Graph"), this);
     GraphsBtn->setObjectName(QStringLiteral("GraphsBtn"));
     GraphsBtn->setToolTip(QStringLiteral("Generate the selected graph"));
+    auto *v = static_cast<QVBoxLayout *>(layout());
+    if (auto *bottom = qobject_cast<QHBoxLayout *>(v->itemAt(v->count() - 1)->layout()))
+        bottom->insertWidget(bottom->indexOf(btnCancel), GraphsBtn);
+    ItemsBox = new QGroupBox(ItemsCaption, this);
+    auto *items = new QVBoxLayout(ItemsBox);
+    AvailableItems = new QListWidget(ItemsBox);
+    AvailableItems->setObjectName(QStringLiteral("AvailableItems"));
+    AvailableItems->setSelectionMode(QAbstractItemView::MultiSelection);
+    items->addWidget(AvailableItems);
+    AreasCaption = new QLabel(this);
+    AreasCaption->setObjectName(QStringLiteral("AreasCaption"));
+    connect(GraphsBtn, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { GraphsBtnClick(); }); });
+}
 
+void TCropGraphSelector::Start()
+{
+    OfferSeasons(QString());
+    GraphsBtn->setEnabled(SeasonCombo->count() > 0);
+}
+
+void TCropGraphSelector::FillViews(bool)
+{
+    const bool saved = Busy;
+    Busy = true;
+    const auto restore = qScopeGuard([&] { Busy = saved; });
+    FreeItemObjects();
+    const QString sql = AreasSQL();
+    // The season is in the text already: the fill adds no condition of its own on it.
+    dBLists::FillAreasEx(PdksMO, 0, QString(), sql, 0, -999);
+    dBLists::FillAreasEx(AvailablePdks, 0, QString(), sql, 0, -999);
+    PdksMO->FullExpand();
+    GraphsBtn->setEnabled(true);
+}
+
+void TCropGraphSelector::SeasonComboChange()
+{
+    const QString heading = pnlTitle->text();
+    TPdkSelector::SeasonComboChange();
+    pnlTitle->setText(heading);
+    AreasCaption->setText(QStringLiteral("Step 3 : Select Cropped Areas in ") + Season + QLatin1Char(' '));
+}
+
+TPdkSelector1::TPdkSelector1(int Kind, QWidget *Parent)
+    : TCropGraphSelector(Kind, QStringLiteral("Step 4: Select Items "), Parent)
+{
+    setObjectName(QStringLiteral("PdkSelector1"));
+    setWindowTitle(QStringLiteral("Crop Monitoring Graphs "));
+    pnlTitle->setText(QStringLiteral("Crop Monitoring") + QStringLiteral(" : ") +
+                      (Kind == 2 ? QStringLiteral("Bar Graphs") : QStringLiteral("Line Graphs")));
     ReportGroupBox = new QGroupBox(QStringLiteral("Step 1 : Select Monitoring Category "), this);
     auto *groups = new QVBoxLayout(ReportGroupBox);
     ReportGroup = new QButtonGroup(this);
@@ -89,30 +134,17 @@ TPdkSelector1::TPdkSelector1(int Kind, QWidget *Parent) : TPdkSelector(Parent), 
         axis->addWidget(radio);
     }
     XAxis->button(0)->setChecked(true);
-    ItemsBox = new QGroupBox(QStringLiteral("Step 4: Select Items "), this);
-    auto *items = new QVBoxLayout(ItemsBox);
-    AvailableItems = new QListWidget(ItemsBox);
-    AvailableItems->setObjectName(QStringLiteral("AvailableItems"));
-    AvailableItems->setSelectionMode(QAbstractItemView::MultiSelection);
-    items->addWidget(AvailableItems);
-
-    AreasCaption = new QLabel(this);
-    AreasCaption->setObjectName(QStringLiteral("AreasCaption"));
     auto *v = static_cast<QVBoxLayout *>(layout());
     v->insertWidget(1, ReportGroupBox);
     v->insertWidget(2, XAxisBox);
     v->insertWidget(3, AreasCaption);
     v->insertWidget(v->indexOf(pnlOptions), ItemsBox);
-    if (auto *bottom = qobject_cast<QHBoxLayout *>(v->itemAt(v->count() - 1)->layout()))
-        bottom->insertWidget(bottom->indexOf(btnCancel), GraphsBtn);
     resize(440, 720);
 
     connect(ReportGroup, &QButtonGroup::idClicked, this, [this] { AppHooks::Guarded([this] { ReportGroupClick(); }); });
-    connect(GraphsBtn, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { GraphsBtnClick(); }); });
     dBLists::FillObjectFromSQLEx(AvailableItems, MonitoringGraphs::ItemsSQL(Category()), QStringLiteral("ItemName"),
                                  QStringLiteral("ItemID"), 0);
-    OfferSeasons(QString());
-    GraphsBtn->setEnabled(SeasonCombo->count() > 0);
+    Start();
 }
 
 int TPdkSelector1::Category() const
@@ -120,26 +152,9 @@ int TPdkSelector1::Category() const
     return ReportGroup->checkedId();
 }
 
-void TPdkSelector1::FillViews(bool)
+QString TPdkSelector1::AreasSQL() const
 {
-    const bool saved = Busy;
-    Busy = true;
-    const auto restore = qScopeGuard([&] { Busy = saved; });
-    FreeItemObjects();
-    const QString sql = MonitoringGraphs::AreasSQL(Category(), Season);
-    // The season is in the text already: the fill adds no condition of its own on it.
-    dBLists::FillAreasEx(PdksMO, 0, QString(), sql, 0, -999);
-    dBLists::FillAreasEx(AvailablePdks, 0, QString(), sql, 0, -999);
-    PdksMO->FullExpand();
-    GraphsBtn->setEnabled(true);
-}
-
-void TPdkSelector1::SeasonComboChange()
-{
-    const QString heading = pnlTitle->text();
-    TPdkSelector::SeasonComboChange();
-    pnlTitle->setText(heading);
-    AreasCaption->setText(QStringLiteral("Step 3 : Select Cropped Areas in ") + Season + QLatin1Char(' '));
+    return MonitoringGraphs::AreasSQL(Category(), Season);
 }
 
 void TPdkSelector1::ReportGroupClick()
@@ -208,62 +223,27 @@ void TPdkSelector1::GraphsBtnClick()
 
 // ---- The test graphs' selector
 
-TPdkSelector2::TPdkSelector2(int Kind, QWidget *Parent) : TPdkSelector(Parent), Kind(Kind)
+TPdkSelector2::TPdkSelector2(int Kind, QWidget *Parent)
+    : TCropGraphSelector(Kind, QStringLiteral("Step 2 : Select Items "), Parent)
 {
     setObjectName(QStringLiteral("PdkSelector2"));
     setWindowTitle(QStringLiteral("Analysis Graphs "));
-    ByPaddock = false;
     pnlTitle->setText(Kind == 2 ? QStringLiteral("Sap Analysis Results") : QStringLiteral("Leaf Test Results"));
     lblSeason->setText(QStringLiteral("Step 1 : Select Season  "));
     btnInvert->setText(QStringLiteral("Invert "));
-    pnlOptions->hide();
-    btnOK->hide();
-    btnHelp->show();
-    btnCancel->setText(QStringLiteral("&Close"));
-    GraphsBtn = new QPushButton(QStringLiteral("&Generate Graph"), this);
-    GraphsBtn->setObjectName(QStringLiteral("GraphsBtn"));
-    GraphsBtn->setToolTip(QStringLiteral("Generate the selected graph"));
-    ItemsBox = new QGroupBox(QStringLiteral("Step 2 : Select Items "), this);
-    auto *items = new QVBoxLayout(ItemsBox);
-    AvailableItems = new QListWidget(ItemsBox);
-    AvailableItems->setObjectName(QStringLiteral("AvailableItems"));
-    AvailableItems->setSelectionMode(QAbstractItemView::MultiSelection);
-    items->addWidget(AvailableItems);
-    AreasCaption = new QLabel(QStringLiteral("Step 3 : Select Areas"), this);
-    AreasCaption->setObjectName(QStringLiteral("AreasCaption"));
+    AreasCaption->setText(QStringLiteral("Step 3 : Select Areas"));
     // The season row heads the inner panel; the items and the areas' caption follow it.
     auto *inner = static_cast<QVBoxLayout *>(pnlInner->layout());
     inner->insertWidget(1, ItemsBox);
     inner->insertWidget(2, AreasCaption);
-    auto *v = static_cast<QVBoxLayout *>(layout());
-    if (auto *bottom = qobject_cast<QHBoxLayout *>(v->itemAt(v->count() - 1)->layout()))
-        bottom->insertWidget(bottom->indexOf(btnCancel), GraphsBtn);
     resize(440, 680);
-    connect(GraphsBtn, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { GraphsBtnClick(); }); });
     dBLists::FillTestItems(AvailableItems, Kind == 2 ? 260 : 257);
-    OfferSeasons(QString());
-    GraphsBtn->setEnabled(SeasonCombo->count() > 0);
+    Start();
 }
 
-void TPdkSelector2::FillViews(bool)
+QString TPdkSelector2::AreasSQL() const
 {
-    const bool saved = Busy;
-    Busy = true;
-    const auto restore = qScopeGuard([&] { Busy = saved; });
-    FreeItemObjects();
-    const QString sql = MonitoringGraphs::TestedAreasSQL(Kind, Season);
-    dBLists::FillAreasEx(PdksMO, 0, QString(), sql, 0, -999);
-    dBLists::FillAreasEx(AvailablePdks, 0, QString(), sql, 0, -999);
-    PdksMO->FullExpand();
-    GraphsBtn->setEnabled(true);
-}
-
-void TPdkSelector2::SeasonComboChange()
-{
-    const QString heading = pnlTitle->text();
-    TPdkSelector::SeasonComboChange();
-    pnlTitle->setText(heading);
-    AreasCaption->setText(QStringLiteral("Step 3 : Select Cropped Areas in ") + Season + QLatin1Char(' '));
+    return MonitoringGraphs::TestedAreasSQL(Kind, Season);
 }
 
 void TPdkSelector2::GraphsBtnClick()

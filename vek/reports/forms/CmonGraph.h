@@ -18,31 +18,12 @@ class TAreaList;
 class TDataSet;
 class TovQuery;
 
-// The selector of monitoring graphs: Kind 1 line graphs, 2 bar graphs.
-class TPdkSelector1 : public TPdkSelector {
+// What the crop graph selectors share: the items, the caption of the season's cropped areas and "&Generate
+// Graph"; the areas are those of AreasSQL for the season.
+class TCropGraphSelector : public TPdkSelector {
     Q_OBJECT
 public:
-    explicit TPdkSelector1(int Kind, QWidget *Parent = nullptr);
-
-    QGroupBox *ReportGroupBox, *XAxisBox, *ItemsBox;
-    QLabel *AreasCaption;
-    QButtonGroup *ReportGroup, *XAxis;
-    QListWidget *AvailableItems;
-    QPushButton *GraphsBtn;
-    int Kind;
-
-    int Category() const;
-    void SeasonComboChange() override;
-    void FillViews(bool PaddocksInUse) override;
-    void ReportGroupClick();
-    void GraphsBtnClick();
-};
-
-// The selector of leaf (Kind 1) or sap (Kind 2) test graphs: a season, test items and cropped areas with tests.
-class TPdkSelector2 : public TPdkSelector {
-    Q_OBJECT
-public:
-    explicit TPdkSelector2(int Kind, QWidget *Parent = nullptr);
+    TCropGraphSelector(int Kind, const QString &ItemsCaption, QWidget *Parent);
 
     QGroupBox *ItemsBox;
     QLabel *AreasCaption;
@@ -52,7 +33,37 @@ public:
 
     void SeasonComboChange() override;
     void FillViews(bool PaddocksInUse) override;
-    void GraphsBtnClick();
+    virtual QString AreasSQL() const = 0;
+    virtual void GraphsBtnClick() = 0;
+
+protected:
+    // The seasons offered and the button enabled by them, once the descendant's design is complete.
+    void Start();
+};
+
+// The selector of monitoring graphs: Kind 1 line graphs, 2 bar graphs.
+class TPdkSelector1 : public TCropGraphSelector {
+    Q_OBJECT
+public:
+    explicit TPdkSelector1(int Kind, QWidget *Parent = nullptr);
+
+    QGroupBox *ReportGroupBox, *XAxisBox;
+    QButtonGroup *ReportGroup, *XAxis;
+
+    int Category() const;
+    QString AreasSQL() const override;
+    void ReportGroupClick();
+    void GraphsBtnClick() override;
+};
+
+// The selector of leaf (Kind 1) or sap (Kind 2) test graphs: a season, test items and cropped areas with tests.
+class TPdkSelector2 : public TCropGraphSelector {
+    Q_OBJECT
+public:
+    explicit TPdkSelector2(int Kind, QWidget *Parent = nullptr);
+
+    QString AreasSQL() const override;
+    void GraphsBtnClick() override;
 };
 
 class TCmonGraph : public TGraphForm {

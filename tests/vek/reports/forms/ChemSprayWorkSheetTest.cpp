@@ -39,32 +39,6 @@ namespace {
 constexpr int Job = 60;
 const int ConSeed = ConChemTypes + 0; // "S", a seed dressing
 
-// Every page's texts, and every text of each printable by name over all pages.
-class TPageRecorder : public TNamedRecorder {
-public:
-    void Preview(TQRBaseReport &Report) override
-    {
-        TNamedRecorder::Preview(Report);
-        Pages = Read(Report);
-        // Every report may be prepared again (printing after the preview).
-        Report.Prepare();
-        Again = Read(Report);
-    }
-    static QStringList Read(TQRBaseReport &Report)
-    {
-        QStringList pages;
-        for (const TQRPage &p : Report.PreparedPages().Pages) {
-            QStringList texts;
-            for (const TQRPageItem &item : p.Items)
-                if (item.Kind == ikText)
-                    texts << item.Text;
-            pages << texts.join(QLatin1Char('|'));
-        }
-        return pages;
-    }
-    QStringList Pages, Again;
-};
-
 class ChemSprayWorkSheetTest : public TVekDataFixture {
 protected:
     void SetUp() override

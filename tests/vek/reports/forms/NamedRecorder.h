@@ -25,3 +25,30 @@ public:
     QMap<QString, QStringList> ByName;
     QString Shot;
 };
+
+// Every page's texts joined by "|", and the same read again after a second preparation (every report may be
+// prepared again, as printing after the preview does); the footer's moment of printing, which may have moved on a
+// second between the two, is left out.
+class TPageRecorder : public TNamedRecorder {
+public:
+    void Preview(TQRBaseReport &Report) override
+    {
+        TNamedRecorder::Preview(Report);
+        Pages = Read(Report);
+        Report.Prepare();
+        Again = Read(Report);
+    }
+    static QStringList Read(TQRBaseReport &Report)
+    {
+        QStringList pages;
+        for (const TQRPage &p : Report.PreparedPages().Pages) {
+            QStringList texts;
+            for (const TQRPageItem &item : p.Items)
+                if (item.Kind == ikText && item.Printable() != QLatin1String("QRSysData1"))
+                    texts << item.Text;
+            pages << texts.join(QLatin1Char('|'));
+        }
+        return pages;
+    }
+    QStringList Pages, Again;
+};

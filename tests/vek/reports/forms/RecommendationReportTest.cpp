@@ -13,6 +13,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/vek/reports/forms/NamedRecorder.h"
 #include "tests/vek/support/CroppingFixture.h"
+#include "tests/vek/support/KilledChild.h"
 #include "tests/vek/support/RawSQL.h"
 #include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/VekDataFixture.h"
@@ -39,31 +40,6 @@ namespace {
 
 constexpr int JobSpray = 80, JobMachine = 81, JobFertilise = 82;
 constexpr int RecSpray = 510, RecMachine = 511, RecFertilise = 512;
-
-// Every page's texts joined by "|", read again after a second preparation.
-class TPageRecorder : public TNamedRecorder {
-public:
-    void Preview(TQRBaseReport &Report) override
-    {
-        TNamedRecorder::Preview(Report);
-        Pages = Read(Report);
-        Report.Prepare();
-        Again = Read(Report);
-    }
-    static QStringList Read(TQRBaseReport &Report)
-    {
-        QStringList pages;
-        for (const TQRPage &p : Report.PreparedPages().Pages) {
-            QStringList texts;
-            for (const TQRPageItem &item : p.Items)
-                if (item.Kind == ikText)
-                    texts << item.Text;
-            pages << texts.join(QLatin1Char('|'));
-        }
-        return pages;
-    }
-    QStringList Pages, Again;
-};
 
 class RecommendationReportTest : public TVekDataFixture {
 protected:
@@ -411,6 +387,22 @@ TEST_F(RecommendationReportTest, ASprayOrderDefaultsUpdateThatFailsLeavesTheTabl
     EXPECT_EQ(traps, QStringList{"TSprayOrderDefaults.btnPreviewClick()"});
     EXPECT_TRUE(DefaultsRow().isEmpty());
     Errors::SetPresenter(nullptr);
+}
+
+TEST_F(RecommendationReportTest, ASprayOrderDefaultsSaveKilledAfterTheInsertLeavesNoHalfRow)
+{
+    // The update made slow, so that the kill lands after the insert, while the update runs.
+    RawSQL(ClientFile(), QStringLiteral("CREATE TABLE SlowRows (N INTEGER)"));
+    RawSQL(ClientFile(), QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 3000) "
+                                        "INSERT INTO SlowRows SELECT x FROM c"));
+    RawSQL(ClientFile(), QStringLiteral("CREATE TRIGGER SlowUpdate BEFORE UPDATE ON ChemSprayOrderDefaults BEGIN SELECT "
+                                        "count(*) FROM SlowRows a, SlowRows b, SlowRows c; END"));
+    Recommendations::TSprayOrderDefaults values;
+    values.FaxTo = QStringLiteral("Air");
+    const int status = KilledChild::RunKilledAfterStatus(
+        400000, [&] { Recommendations::SaveSprayOrderDefaults(ClientID, values, true); });
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_EQ(KilledChild::Read(ClientFile(), "SELECT count(*) FROM ChemSprayOrderDefaults"), 0);
 }
 
 } // namespace
