@@ -4,6 +4,10 @@
 //   prepare it, against its bare query (the same SQL opened and stepped through with TovQuery); the same at a
 //   tenth of the paddocks (2,000 jobs). Goal: the ratio at 20,000 at most 1.2 times the ratio at 2,000 (nothing per
 //   row that grows with the client).
+// - every recommendation between two dates (the actual chemical, fertiliser, sowing, sundry, machinery and manual
+//   jobs of the scaled client made recommendations: about 10,000 jobs over the four seasons), prepared as the
+//   preview would, against its bare query; the same over a tenth of the span. Goal: the ratio at the whole span at
+//   most 1.2 times the ratio at the tenth.
 // - a chart of ten line series of 1,000 points rendered into an image through the chart layer, against a bare
 //   QPainter drawing the same polylines into the same image. Goal: at most 1.5.
 //
@@ -19,6 +23,8 @@
 #include "vek/clients/MultiClient.h"
 #include "vek/db/dbUtil.h"
 #include "vek/reports/ReportSelections.h"
+#include "vek/reports/Recommendations.h"
+#include "vek/reports/forms/RecommendationReport.h"
 #include "vek/reports/forms/StdReport.h"
 
 #include <benchmark/benchmark.h>
@@ -110,6 +116,55 @@ BENCHMARK(BM_BareQuery20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StandardReport2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareQuery2000)->Unit(benchmark::kMillisecond);
 
+// The scaled client's actual jobs of the recommendation views' tables made recommendations, once; the span of all
+// their dates, or its first tenth.
+std::pair<TDateTime, TDateTime> RecommendationSpan(bool Tenth)
+{
+    static const std::pair<TDateTime, TDateTime> whole = [] {
+        Preview();
+        for (const char *table : {"ChemRecs", "FertRecs", "CropRecs", "SundRecs", "MachRecs", "ManuRecs"})
+            dbUtil::RunSQL(QStringLiteral("UPDATE %1 SET PABRID = %2 WHERE PABRID = 0")
+                               .arg(QLatin1String(table))
+                               .arg(CroppingFixture::RecommendationID));
+        auto q = dbUtil::OpenQuery(QStringLiteral("SELECT Min(TheDate), Max(TheDate) FROM AllRecommendationsWithCrops2"),
+                                   dbUtil::ooReRaise);
+        return std::pair<TDateTime, TDateTime>(q->Fields()[0]->AsDateTime(), q->Fields()[1]->AsDateTime());
+    }();
+    return Tenth ? std::pair(whole.first, whole.first + (whole.second - whole.first) / 10) : whole;
+}
+
+void BM_Recommendations(benchmark::State &state, bool Tenth)
+{
+    TPreparingPreview &preview = *Preview();
+    const auto [from, to] = RecommendationSpan(Tenth);
+    for (auto _ : state)
+        RecommendationReport::PreviewRecommendationsBetweenDates(false, true, true, from, to, false, true, true, true);
+    state.counters["pages"] = preview.Pages;
+}
+
+void BM_BareRecommendations(benchmark::State &state, bool Tenth)
+{
+    const auto [from, to] = RecommendationSpan(Tenth);
+    const QString sql = Recommendations::BetweenDatesSQL(from, to);
+    int rows = 0;
+    for (auto _ : state) {
+        auto query = dbUtil::OpenQuery(sql, dbUtil::ooReRaise);
+        rows = 0;
+        for (query->First(); !query->Eof(); query->Next())
+            ++rows;
+    }
+    state.counters["rows"] = rows;
+}
+
+void BM_RecommendationsAll(benchmark::State &state) { BM_Recommendations(state, false); }
+void BM_BareRecommendationsAll(benchmark::State &state) { BM_BareRecommendations(state, false); }
+void BM_RecommendationsTenth(benchmark::State &state) { BM_Recommendations(state, true); }
+void BM_BareRecommendationsTenth(benchmark::State &state) { BM_BareRecommendations(state, true); }
+BENCHMARK(BM_RecommendationsAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareRecommendationsAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecommendationsTenth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareRecommendationsTenth)->Unit(benchmark::kMillisecond);
+
 // Ten series of 1,000 points each: smooth curves, apart.
 constexpr int kSeries = 10, kPoints = 1000;
 double Value(int Series, int Point)
@@ -173,6 +228,14 @@ int main(int argc, char **argv)
     const double small = reporter.RealRatio("BM_StandardReport2000", "BM_BareQuery2000");
     if (big > 0 && small > 0)
         std::printf("ratio growth 20,000 / 2,000 jobs: %.2f wall (target <= 1.2)\n", big / small);
+    reporter.Print("recommendations between dates / bare query, whole span", "BM_RecommendationsAll",
+                   "BM_BareRecommendationsAll", "1.2 x the ratio at a tenth");
+    reporter.Print("recommendations between dates / bare query, a tenth", "BM_RecommendationsTenth",
+                   "BM_BareRecommendationsTenth", "-");
+    const double all = reporter.RealRatio("BM_RecommendationsAll", "BM_BareRecommendationsAll");
+    const double tenth = reporter.RealRatio("BM_RecommendationsTenth", "BM_BareRecommendationsTenth");
+    if (all > 0 && tenth > 0)
+        std::printf("ratio growth whole span / a tenth: %.2f wall (target <= 1.2)\n", all / tenth);
     reporter.Print("chart of ten 1,000-point lines / bare polylines", "BM_ChartLayerLines", "BM_BarePolylines", "1.5");
     QRPreview::RegisterPreviewHandler(nullptr);
     benchmark::Shutdown();

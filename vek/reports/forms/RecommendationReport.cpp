@@ -33,7 +33,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -221,6 +223,7 @@ void TPdkYearRecRpt::QRStartReport()
 {
     T_StdListingForm::QRStartReport();
     memComments->SetLines({});
+    Consumables.clear();
     // Every preparation starts at the first job: between dates only it carries the full header.
     if (BetweenDates) {
         JobCondition.clear();
@@ -268,21 +271,39 @@ void TPdkYearRecRpt::JobHeader()
     TotalJobArea = 0;
     lblTitle->SetCaption(Caption());
     lblRecNo->SetCaption(QString());
-    auto areas = Rows(QStringLiteral("SELECT * FROM AllRecommendationsWithCrops WHERE ") + JobCondition, ConditionValues);
+    // The job's areas: its records' areas, each once (the areas view's rows), read from the records' view so that
+    // the job's condition reaches the record tables' indexes.
+    auto areas = Rows(QStringLiteral("SELECT Farm, Pdk, PdkID, [Year], CropCode, CropName, Variety, PABRName, JobArea "
+                                     "FROM AllRecommendationsWithCrops3 WHERE ") +
+                          JobCondition + QStringLiteral(" ORDER BY Farm, Pdk, CropCode"),
+                      ConditionValues);
     const QString unit = Global::GetAreaUnitShortName();
-    for (bool first = true; areas->Active() && !areas->Eof(); areas->Next(), first = false) {
+    struct TArea {
+        QString Key, Farm, Pdk, Crop, Variety;
+        double Area = 0;
+    };
+    std::vector<TArea> found;
+    for (; areas->Active() && !areas->Eof(); areas->Next()) {
         const auto text = [&areas](const char *Name) { return areas->FieldByName(QLatin1String(Name))->AsString(); };
-        if (first) {
+        if (found.empty()) {
             lblTitle->SetCaption(Caption() + QStringLiteral(" - ") + QStringLiteral("Season") + QStringLiteral(": ") +
                                  text("Year"));
             lblRecNo->SetCaption(QStringLiteral("Recommendation") + QStringLiteral(" #: ") + text("PABRName"));
         }
+        const QString key = text("PdkID") + QLatin1Char('|') + text("Year") + QLatin1Char('|') + text("CropCode");
         const double area = areas->FieldByName(QStringLiteral("JobArea"))->AsFloat();
-        FarmPdkLines << text("Farm").trimmed() + QStringLiteral(" / ") + text("Pdk") + QStringLiteral("  [") +
-                            SysUtils::FloatToStr(area) + unit + QLatin1Char(']');
-        if (!text("CropName").trimmed().isEmpty())
-            CropLines << text("CropName").trimmed() + QStringLiteral(" / ") + text("Variety");
-        TotalJobArea += area;
+        auto at = std::find_if(found.begin(), found.end(), [&key](const TArea &A) { return A.Key == key; });
+        if (at == found.end())
+            found.push_back({key, text("Farm"), text("Pdk"), text("CropName"), text("Variety"), area});
+        else
+            at->Area = std::max(at->Area, area);
+    }
+    for (const TArea &a : found) {
+        FarmPdkLines << a.Farm.trimmed() + QStringLiteral(" / ") + a.Pdk + QStringLiteral("  [") +
+                            SysUtils::FloatToStr(a.Area) + unit + QLatin1Char(']');
+        if (!a.Crop.trimmed().isEmpty())
+            CropLines << a.Crop.trimmed() + QStringLiteral(" / ") + a.Variety;
+        TotalJobArea += a.Area;
     }
     // 6.
     QString notes;
@@ -308,10 +329,9 @@ void TPdkYearRecRpt::JobHeader()
     headPer100->SetCaption(Units::UseMetricUnits ? QStringLiteral("Per 100L") : QStringLiteral("Per 100gl"));
     headRate->SetCaption(QStringLiteral("Rate"));
     QStringList pieces;
-    const QString view =
-        PdkName.isEmpty() ? QStringLiteral("AllRecommendationsWithCrops2") : QStringLiteral("AllRecommendationsWithCrops3");
-    QString machines = QStringLiteral("SELECT DISTINCT Item FROM %1 WHERE (TableName = 'MachRecs') AND (JobNo = %2)")
-                           .arg(view)
+    // The job's machines (of the records' view: its rows of a machine are the same in both views).
+    QString machines = QStringLiteral("SELECT DISTINCT Item FROM AllRecommendationsWithCrops3 WHERE (TableName = "
+                                      "'MachRecs') AND (JobNo = %1)")
                            .arg(job);
     dbUtil::TBoundValues values;
     if (!PdkName.isEmpty()) {
@@ -374,6 +394,32 @@ void TPdkYearRecRpt::Heading()
     lblStage->SetCaption(Field(QStringLiteral("GrowthStage")));
 }
 
+const TPdkYearRecRpt::TConsumable &TPdkYearRecRpt::ConsumableOf(const QString &Item)
+{
+    if (auto at = Consumables.constFind(Item); at != Consumables.constEnd())
+        return *at;
+    TConsumable c;
+    const dbUtil::TBoundValues name{{QStringLiteral("Item"), Item}};
+    auto type = Rows(QStringLiteral("SELECT DefaultRateType FROM Consumables WHERE Consumable = :Item"), name);
+    c.Per100 = type->Active() && !type->Eof() && type->Fields()[0]->AsInteger() == 1;
+    if (Options.Actives) {
+        auto q = Rows(QStringLiteral("SELECT ConsumablesActiveIngredients.Quantity, Num.Unit AS NumeratorUnit, Den.Unit "
+                                     "AS DenominatorUnit, Actives.Active FROM (((ConsumablesActiveIngredients INNER JOIN "
+                                     "Actives ON ConsumablesActiveIngredients.ActiveID = Actives.ActiveID) INNER JOIN "
+                                     "Consumables ON ConsumablesActiveIngredients.ConID = Consumables.ConID) LEFT JOIN "
+                                     "Units AS Num ON ConsumablesActiveIngredients.NumeratorUnitID = Num.UnitID) LEFT "
+                                     "JOIN Units AS Den ON ConsumablesActiveIngredients.DenominatorUnitID = Den.UnitID "
+                                     "WHERE Consumables.Consumable = :Item ORDER BY Actives.Active"),
+                      name);
+        for (; q->Active() && !q->Eof(); q->Next())
+            c.Actives << q->FieldByName(QStringLiteral("Quantity"))->AsString() +
+                             q->FieldByName(QStringLiteral("NumeratorUnit"))->AsString() + QLatin1Char('/') +
+                             q->FieldByName(QStringLiteral("DenominatorUnit"))->AsString() + QLatin1Char(' ') +
+                             q->FieldByName(QStringLiteral("Active"))->AsString();
+    }
+    return *Consumables.insert(Item, c);
+}
+
 bool TPdkYearRecRpt::DetailsBeforePrint()
 {
     // 1.
@@ -399,8 +445,8 @@ bool TPdkYearRecRpt::DetailsBeforePrint()
     if (ChemJob && table == QLatin1String("ChemRecs")) {
         const QString item = Field(QStringLiteral("Item"));
         const dbUtil::TBoundValues name{{QStringLiteral("Item"), item}};
-        auto type = Rows(QStringLiteral("SELECT DefaultRateType FROM Consumables WHERE Consumable = :Item"), name);
-        const bool per100 = type->Active() && !type->Eof() && type->Fields()[0]->AsInteger() == 1;
+        const TConsumable &consumable = ConsumableOf(item);
+        const bool per100 = consumable.Per100;
         cellPer100->SetEnabled(per100);
         cellRate->SetEnabled(!per100);
         cellUnit->SetEnabled(!per100);
@@ -424,24 +470,8 @@ bool TPdkYearRecRpt::DetailsBeforePrint()
                              q->FieldByName(QStringLiteral("Result"))->AsString();
             memTargets->SetLines(lines);
         }
-        if (Options.Actives) {
-            QStringList lines;
-            auto q = Rows(QStringLiteral("SELECT ConsumablesActiveIngredients.Quantity, Num.Unit AS NumeratorUnit, "
-                                         "Den.Unit AS DenominatorUnit, Actives.Active FROM (((ConsumablesActiveIngredients "
-                                         "INNER JOIN Actives ON ConsumablesActiveIngredients.ActiveID = Actives.ActiveID) "
-                                         "INNER JOIN Consumables ON ConsumablesActiveIngredients.ConID = Consumables.ConID) "
-                                         "LEFT JOIN Units AS Num ON ConsumablesActiveIngredients.NumeratorUnitID = "
-                                         "Num.UnitID) LEFT JOIN Units AS Den ON "
-                                         "ConsumablesActiveIngredients.DenominatorUnitID = Den.UnitID WHERE "
-                                         "Consumables.Consumable = :Item ORDER BY Actives.Active"),
-                          name);
-            for (; q->Active() && !q->Eof(); q->Next())
-                lines << q->FieldByName(QStringLiteral("Quantity"))->AsString() +
-                             q->FieldByName(QStringLiteral("NumeratorUnit"))->AsString() + QLatin1Char('/') +
-                             q->FieldByName(QStringLiteral("DenominatorUnit"))->AsString() + QLatin1Char(' ') +
-                             q->FieldByName(QStringLiteral("Active"))->AsString();
-            memActives->SetLines(lines);
-        }
+        if (Options.Actives)
+            memActives->SetLines(consumable.Actives);
     }
     // 4.-7.
     Details->SetHeight(memActives->Lines().isEmpty() ? 17 : 26);

@@ -8,6 +8,7 @@
 #include "vek/reports/forms/StdListReport.h"
 
 #include <QDialog>
+#include <QHash>
 
 class QCheckBox;
 class QLineEdit;
@@ -26,6 +27,12 @@ public:
     bool BetweenDates = false, ChemJob = false;
     double TotalJobArea = 0, BandPC = 100, ConfigPC = 100;
     QStringList FarmPdkLines, CropLines;
+    // What a consumable's rows print of it, read once per preparation: per-100 mode and its actives' lines.
+    struct TConsumable {
+        bool Per100 = false;
+        QStringList Actives;
+    };
+    QHash<QString, TConsumable> Consumables;
 
     TQRChildBand *QRChildBand1, *ChildBand1;
     TQRLabel *lblTitle, *lblRecNo, *lblClient, *lblContact, *lblAddress, *lblPhone, *lblEmail;
@@ -42,6 +49,7 @@ protected:
 
 private:
     QString Field(const QString &Name) const;
+    const TConsumable &ConsumableOf(const QString &Item);
     void JobHeader();
     void Heading();
     bool DetailsBeforePrint();

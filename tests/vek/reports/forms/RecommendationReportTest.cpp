@@ -148,8 +148,8 @@ TEST_F(RecommendationReportTest, OneSprayingJobWithItsAreasInstructionsAndRows)
     EXPECT_EQ(Named(QStringLiteral("lblAddress")), QStringList{"1 Creek Rd  Box 2 NSW    2800"});
     EXPECT_EQ(Named(QStringLiteral("lblPhone")), QStringList{"T:02 6300 0000 |  F:02 6300 0001 |  M:0400 000 000"});
     // The areas' lines (the memos' first lines by name, every line among the texts).
-    EXPECT_EQ(Named(QStringLiteral("memFarmPdk")), QStringList{"North / Top  [10ha]"});
-    EXPECT_TRUE(Recorder->Texts.contains(QStringLiteral("North / Creek  [5ha]")));
+    EXPECT_EQ(Named(QStringLiteral("memFarmPdk")), QStringList{"North / Creek  [5ha]"});
+    EXPECT_TRUE(Recorder->Texts.contains(QStringLiteral("North / Top  [10ha]")));
     EXPECT_EQ(Recorder->Texts.count(QStringLiteral("Wheat / Mace")), 2);
     // The machine, the water with its total (15 ha x 100), nozzle, pressure and speed; the band line (50 %); no
     // configuration line for 0.
