@@ -151,6 +151,10 @@ TEST_F(RecommendationReportTest, OneSprayingJobWithItsAreasInstructionsAndRows)
     EXPECT_EQ(Named(QStringLiteral("memFarmPdk")), QStringList{"North / Creek  [5ha]"});
     EXPECT_TRUE(Recorder->Texts.contains(QStringLiteral("North / Top  [10ha]")));
     EXPECT_EQ(Recorder->Texts.count(QStringLiteral("Wheat / Mace")), 2);
+    // The same areas as the view of one row per area of a recommendation job holds them.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) & '/' & Sum(JobArea) FROM AllRecommendationsWithCrops WHERE JobNo = %1")
+                         .arg(JobSpray)),
+              QStringLiteral("2/15"));
     // The machine, the water with its total (15 ha x 100), nozzle, pressure and speed; the band line (50 %); no
     // configuration line for 0.
     const QString machine = Scalar(QStringLiteral("SELECT Method FROM WorkList WHERE MethodID = 2"));
