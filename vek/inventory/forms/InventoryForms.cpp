@@ -1,6 +1,7 @@
 #include "vek/inventory/forms/InventoryForms.h"
 
 #include "vek/clients/UnitsOfMeasure.h"
+#include "vek/inventory/forms/InvSOHMaintenance.h"
 #include "vek/inventory/forms/inv_AddNewPackage.h"
 #include "vek/inventory/forms/inv_purchase.h"
 
@@ -11,6 +12,9 @@ void Register(const TScreenRegistrar &Register)
     Register(QStringLiteral("ShowInventoryOfConsumables"), [](const QVariantList &Args) {
         inv_purchase::ShowInventoryOfConsumables(static_cast<unsigned char>(Args.value(0).toInt()));
         return QVariant();
+    });
+    Register(QStringLiteral("ShowStockTake"), [](const QVariantList &Args) {
+        return QVariant(InvSOHMaintenance::ShowStockTake(Args.value(0, -1).toInt()));
     });
     UnitsOfMeasure::TUnitsDialogs &dialogs = UnitsOfMeasure::UnitsDialogs();
     dialogs.ShowNewPackage = [](bool HarvestUnit, QString &PackName) {
