@@ -182,6 +182,7 @@ TInvSOHMaintenance::TInvSOHMaintenance(int ConID, QWidget *Parent)
         QAction *a = mnuSort->addAction(QLatin1String(s.Caption));
         a->setCheckable(true);
         a->setData(s.Tag);
+        a->setObjectName(QStringLiteral("actSort") + QString::fromLatin1(s.Caption).remove(u' '));
         a->setVisible((s.Tag != 1 || FLocationTracking) && (s.Tag != 4 || FBatchTracking));
         group->addAction(a);
         connect(a, &QAction::triggered, this, &TInvSOHMaintenance::OpenWorkTable);
@@ -189,11 +190,6 @@ TInvSOHMaintenance::TInvSOHMaintenance(int ConID, QWidget *Parent)
     btnSortBy->setMenu(mnuSort);
     for (QCheckBox *box : {cbDisplayAll, cbHideFinished})
         connect(box, &QCheckBox::clicked, this, &TInvSOHMaintenance::OpenWorkTable);
-    for (QListWidget *list : {lbLocations, lbTypes})
-        connect(list, &QListWidget::itemChanged, this, [this] {
-            if (!FRunning)
-                OpenWorkTable();
-        });
 
     // The lists: the locations the inventory names with "Un-specified", the item types it holds.
     try {
@@ -248,6 +244,12 @@ TInvSOHMaintenance::TInvSOHMaintenance(int ConID, QWidget *Parent)
                    FWork->ValueAt(Grid->CellRow(), Field).toDouble() <= 0.000001)
             A.FontColor = QColor(Qt::red);
     };
+    // A tick changes what the grid shows (connected once the lists are filled).
+    for (QListWidget *list : {lbLocations, lbTypes})
+        connect(list, &QListWidget::itemChanged, this, [this] {
+            if (!FRunning)
+                OpenWorkTable();
+        });
     dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM InvSOH"));
     OpenWorkTable();
     grdSOH->setEnabled(false);
@@ -335,19 +337,18 @@ void TInvSOHMaintenance::OpenWorkTable()
         FWork = dbUtil::OpenWorkQuery(QStringLiteral("SELECT InvSOH.* FROM InvSOH WHERE ") + WorkFilter() +
                                           QStringLiteral(" ORDER BY ") + WorkOrder(),
                                       true);
-        for (int i = 0; i < FWork->Fields().Count(); ++i) {
+        for (int i = 0; i < FWork->Fields().Count(); ++i)
             FWork->Fields()[i]->SetVisible(false);
-            FWork->Fields()[i]->SetReadOnly(true);
-        }
         const struct {
             const char *Field, *Title;
             bool Shown;
-        } columns[] = {{"Location", "Location", FLocationTracking},
-                       {"Type", "Item Type", true},
-                       {"Consumable", "Item", true},
-                       {"BatchNo", "Batch~Number", FBatchTracking},
-                       {"SOH", "Stock On~Hand", true},
-                       {"ObservedSOH", "Observed Stock~On Hand", true}};
+            int Width;
+        } columns[] = {{"Location", "Location", FLocationTracking, 20},
+                       {"Type", "Item Type", true, 18},
+                       {"Consumable", "Item", true, 34},
+                       {"BatchNo", "Batch~Number", FBatchTracking, 14},
+                       {"SOH", "Stock On~Hand", true, 14},
+                       {"ObservedSOH", "Observed Stock~On Hand", true, 14}};
         // The columns follow the sort order, the counted stock last.
         int position = 0;
         for (const QString &name : WorkOrder().split(QStringLiteral(", ")))
@@ -356,6 +357,9 @@ void TInvSOHMaintenance::OpenWorkTable()
             TField *f = FWork->FieldByName(QLatin1String(c.Field));
             f->SetVisible(c.Shown);
             f->SetDisplayLabel(QLatin1String(c.Title));
+            f->SetDisplayWidth(c.Width);
+            // Only the counted stock is typed in the grid.
+            f->SetReadOnly(true);
         }
         FWork->FieldByName(QStringLiteral("SOH"))->SetIndex(position++);
         TField *observed = FWork->FieldByName(QStringLiteral("ObservedSOH"));

@@ -151,6 +151,9 @@ TInventoryForm::TInventoryForm(unsigned char Mode, QWidget *Parent) : T_KeyForm(
     actTransactions = mnuReports->addAction(QStringLiteral("Transactions Report..."), this, [open] {
         open(QStringLiteral("Transactions Report"), QStringLiteral("ShowInventoryTransactionsReport"), {2});
     });
+    actSOH->setObjectName(QStringLiteral("actSOH"));
+    actSOHByBatch->setObjectName(QStringLiteral("actSOHByBatch"));
+    actTransactions->setObjectName(QStringLiteral("actTransactions"));
     btnReports->setMenu(mnuReports);
     mnuTools = new QMenu(this);
     mnuTools->setObjectName(QStringLiteral("mnuTools"));
@@ -160,6 +163,7 @@ TInventoryForm::TInventoryForm(unsigned char Mode, QWidget *Parent) : T_KeyForm(
             EnableButtons();
         }
     });
+    actStockTake->setObjectName(QStringLiteral("actStockTake"));
     btnTools->setMenu(mnuTools);
     mnuSort = new QMenu(this);
     mnuSort->setObjectName(QStringLiteral("mnuSort"));
@@ -168,6 +172,7 @@ TInventoryForm::TInventoryForm(unsigned char Mode, QWidget *Parent) : T_KeyForm(
         QAction *a = mnuSort->addAction(QLatin1String(o.Caption));
         a->setCheckable(true);
         a->setData(o.Tag);
+        a->setObjectName(QStringLiteral("actSort") + QString::fromLatin1(o.Caption).remove(u' '));
         sorts->addAction(a);
         connect(a, &QAction::triggered, this, [this] {
             OpenList();
@@ -290,6 +295,14 @@ void TInventoryForm::OpenList()
             continue;
         f->SetVisible(tracking || QLatin1String(c.Field) != QLatin1String("BatchNo"));
         f->SetDisplayLabel(QLatin1String(c.Title));
+        // Names get room for a few words, the rest of the columns their title's.
+        const QLatin1String name(c.Field);
+        f->SetDisplayWidth(name == QLatin1String("DisplayItem") ? 30
+                           : name == QLatin1String("Comment")   ? 24
+                           : (name == QLatin1String("Destination") || name == QLatin1String("Staff") ||
+                              name == QLatin1String("Supplier") || name == QLatin1String("ManufacturedBy"))
+                               ? 16
+                               : 12);
     }
     // The columns of the sort order lead the grid, in its order.
     int position = 0;
