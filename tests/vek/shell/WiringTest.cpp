@@ -193,7 +193,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowTreatmentReports", "issue 130"},
     {"ShowInventoryTransactionsReport", "issue 134"},
     {"ShowStockOnHandReport", "issue 134"},
-    {"ShowStockTake", "issue 134"},
     {"ImportCottonGinningCSV", "issue 135"},
     {"ShowCottonGinResults", "issue 135"},
     {"ShowHarvestInventory", "issue 135"},
