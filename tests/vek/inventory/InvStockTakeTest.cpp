@@ -11,6 +11,7 @@
 #include "vek/db/Settings.h"
 #include "vek/db/dbUtil.h"
 #include "vek/inventory/InvRegister.h"
+#include "vek/inventory/InvSOHReport.h"
 #include "vek/inventory/InvStockTake.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +208,52 @@ TEST_F(InvStockTakeTest, AdjustingWritesACopyOfTheLatestRowPerDifferenceOrNothin
     InvStockTake::Generate(All(), true, 46020.5);
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT BatchNo, SOH, Finished FROM InvSOH ORDER BY Consumable, BatchNo"), true),
               (QStringList{"G-17|0|True", "G-18|50|False", "-|25|False"}));
+}
+
+TEST_F(InvStockTakeTest, TheStockOnHandReportsFiguresRoundHalfToEvenAndItsDayRunsToItsEnd)
+{
+    using namespace InvSOHReport;
+    const struct {
+        double X, Expected;
+    } rounding[] = {{1.00005, 1.0}, {1.00015, 1.0002}, {2.71828, 2.7183}, {-1.00005, -1.0}, {0.00004, 0}};
+    for (const auto &r : rounding)
+        EXPECT_DOUBLE_EQ(RoundHalfEven(r.X, 4), r.Expected) << r.X;
+    // The totals add the values as printed: 3 at 0.3334 (0.33335 to even) and 1 at 0.0000.
+    TTotals totals;
+    totals.StartGroup();
+    totals.StartItem();
+    EXPECT_DOUBLE_EQ(totals.Add(3, 0.33335), 1.0002);
+    EXPECT_DOUBLE_EQ(totals.Add(1, 0.00005), 0);
+    EXPECT_DOUBLE_EQ(totals.ItemValue, 1.0002);
+    EXPECT_DOUBLE_EQ(totals.ItemQuantity, 4);
+    const struct {
+        bool Batch, Prices, Summary, Zero, Location;
+        int Expected;
+    } options[] = {{true, true, false, true, false, 2 + 16 + 8 + 64},
+                   {false, false, true, false, true, 32 + 128},
+                   {false, true, false, false, false, 16 + 64}};
+    for (const auto &o : options)
+        EXPECT_EQ(Options(o.Batch, o.Prices, o.Summary, o.Zero, o.Location), o.Expected);
+    EXPECT_EQ(Title(2 + 128, 46005), QStringLiteral("Stock on Hand Report by Batch Number - Grouped by Location as at "
+                                                    "14/12/2025"));
+
+    // As at 5 December: the write-off of that day counts, the purchase of the 6th does not.
+    ExecValues(QStringLiteral("UPDATE Inventory SET Cost = 8 WHERE InventoryID = 702"));
+    QueryRows(Fill(roByType, {}, {}, 46005), true);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT ConID, SOH FROM InvSOH ORDER BY ConID"), true),
+              (QStringList{"301|90", "305|20"}));
+    // By location with "Un-specified": the twine has no store; excluding zero leaves out an emptied item.
+    ExecValues(QStringLiteral("INSERT INTO Inventory (ClientID, InventoryID, ConID, TheDate, Quantity, LocID, "
+                              "Purchase) VALUES (1, 720, 305, 46010, -20, NULL, 0)"));
+    const QString sql = Fill(roByLocation, {301, 305}, {-2, 3}, 46020);
+    EXPECT_EQ(QueryRows(sql.section(QStringLiteral(" ORDER BY"), 0, 0).replace(QStringLiteral("SELECT *"),
+                                                                            QStringLiteral("SELECT ConID, LocID, SOH")) +
+                            QStringLiteral(" ORDER BY ConID, LocID"),
+                        true),
+              (QStringList{"301|3|90", "305|-2|0"}));
+    QueryRows(Fill(roByLocation | roExcludeZero, {}, {}, 46020), true);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT ConID, LocID FROM InvSOH ORDER BY ConID, LocID"), true),
+              (QStringList{"301|3", "301|4"}));
 }
 
 } // namespace

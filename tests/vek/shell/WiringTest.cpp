@@ -192,7 +192,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowProduceReports", "issue 130"},
     {"ShowTreatmentReports", "issue 130"},
     {"ShowInventoryTransactionsReport", "issue 134"},
-    {"ShowStockOnHandReport", "issue 134"},
     {"ImportCottonGinningCSV", "issue 135"},
     {"ShowCottonGinResults", "issue 135"},
     {"ShowHarvestInventory", "issue 135"},

@@ -2,6 +2,7 @@
 
 #include "vek/clients/UnitsOfMeasure.h"
 #include "vek/inventory/forms/InvSOHMaintenance.h"
+#include "vek/inventory/forms/InvSOHReportForms.h"
 #include "vek/inventory/forms/inv_AddNewPackage.h"
 #include "vek/inventory/forms/inv_purchase.h"
 
@@ -15,6 +16,11 @@ void Register(const TScreenRegistrar &Register)
     });
     Register(QStringLiteral("ShowStockTake"), [](const QVariantList &Args) {
         return QVariant(InvSOHMaintenance::ShowStockTake(Args.value(0, -1).toInt()));
+    });
+    // The main window and the register ask for the options with 0, or 1 for the report by batch number.
+    Register(QStringLiteral("ShowStockOnHandReport"), [](const QVariantList &Args) {
+        InvSOHReportForms::ShowStockOnHandOptions(Args.value(0).toInt() == 1);
+        return QVariant();
     });
     UnitsOfMeasure::TUnitsDialogs &dialogs = UnitsOfMeasure::UnitsDialogs();
     dialogs.ShowNewPackage = [](bool HarvestUnit, QString &PackName) {
