@@ -191,7 +191,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowMatedMobsReports", "issue 130"},
     {"ShowProduceReports", "issue 130"},
     {"ShowTreatmentReports", "issue 130"},
-    {"ShowInventoryTransactionsReport", "issue 134"},
     {"ImportCottonGinningCSV", "issue 135"},
     {"ShowCottonGinResults", "issue 135"},
     {"ShowHarvestInventory", "issue 135"},

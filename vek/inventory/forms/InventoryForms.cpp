@@ -1,6 +1,7 @@
 #include "vek/inventory/forms/InventoryForms.h"
 
 #include "vek/clients/UnitsOfMeasure.h"
+#include "vek/inventory/forms/InvReps.h"
 #include "vek/inventory/forms/InvSOHMaintenance.h"
 #include "vek/inventory/forms/InvSOHReportForms.h"
 #include "vek/inventory/forms/inv_AddNewPackage.h"
@@ -20,6 +21,10 @@ void Register(const TScreenRegistrar &Register)
     // The main window and the register ask for the options with 0, or 1 for the report by batch number.
     Register(QStringLiteral("ShowStockOnHandReport"), [](const QVariantList &Args) {
         InvSOHReportForms::ShowStockOnHandOptions(Args.value(0).toInt() == 1);
+        return QVariant();
+    });
+    Register(QStringLiteral("ShowInventoryTransactionsReport"), [](const QVariantList &Args) {
+        InvReps::ShowInventoryTransactionsReport(Args.value(0).toInt());
         return QVariant();
     });
     UnitsOfMeasure::TUnitsDialogs &dialogs = UnitsOfMeasure::UnitsDialogs();
