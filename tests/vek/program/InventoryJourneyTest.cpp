@@ -89,6 +89,18 @@ TEST(InventoryJourney, APurchaseAWriteOffAndATransferFromTheRegister)
               QStringList{QStringLiteral("9201|-2.0|3.0|9401|0|0|||1")});
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT SUM(Quantity) FROM Inventory WHERE ConID = 9201")),
               QStringList{QStringLiteral("33.0")});
+
+    // The register's reports: the stock on hand by store and the month's transactions, each previewed and closed.
+    const TRun reports = RunProgram(
+        home.path(), answers, {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,mniInv")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+          QStringLiteral("InventoryForm: actSOH actTransactions btnClose; inv_SOHDate: rbByLocation btnSelectAll grab "
+                         "btOK btCancel; ovPreviewForm: grab CloseBtn; InventoryReportForm: grab btOK btCancel; "
+                         "ovPreviewForm: grab CloseBtn")},
+         {QStringLiteral("VEK_SCREENSHOT"),
+          shots.isEmpty() ? QString() : shots + QStringLiteral("/invreports-%1.png")}});
+    ASSERT_TRUE(ScriptedRunDone(reports, 5)) << reports.Lines.join(u'\n').toStdString();
 }
 
 } // namespace

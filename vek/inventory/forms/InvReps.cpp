@@ -63,6 +63,9 @@ Tqrep_inventory::Tqrep_inventory() : T_StdListingForm(QStringLiteral("Inventory 
     lblAdj = AddLabel(Details, QStringLiteral("lblAdj"), QString(), 1005, 1, 30);
     for (TQRLabel *l : {lblIn, lblOut, lblBalance, lblCost, lblTotal})
         l->SetAlignment(taRightJustify);
+    for (TQRLabel *h : FHeads)
+        if (QStringList{"hdIn", "hdOut", "hdBalance", "hdCost", "hdTotal"}.contains(h->Name()))
+            h->SetAlignment(taRightJustify);
 
     // One group per item, its name above its rows.
     lblItem = QRLabel22;
@@ -117,6 +120,7 @@ Tqrep_inventory::Tqrep_inventory() : T_StdListingForm(QStringLiteral("Inventory 
         ftBalance->SetCaption(QuantityText(FIn - FOut, FUnit));
         ftTotal->SetCaption(TotalCostText(FCost));
     };
+    Total->SetEnabled(false);
     smCaption = AddLabel(Summary, QStringLiteral("smCaption"), QStringLiteral("Report Totals :"), 0, 4, 165);
     smTotal = AddLabel(Summary, QStringLiteral("smTotal"), QString(), 700, 4, 80);
     smTotal->SetAlignment(taRightJustify);
