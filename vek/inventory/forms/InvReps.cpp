@@ -6,13 +6,15 @@
 #include "lib/ovglob/MultiOutline.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
-#include "vek/base/Screens.h"
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/widgets/ListControls.h"
 #include "vek/db/widgets/ListFillMixes.h"
 #include "vek/inventory/InvStock.h"
 #include "vek/inventory/InvTransactionsReport.h"
+#include "vek/reports/ReportSelections.h"
+#include "vek/reports/StandardReports.h"
+#include "vek/reports/forms/StdReport.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -267,9 +269,31 @@ void TInventoryReportForm::Print()
                 ConsumablesSQL(from, to, cbPurchasesOnly->isChecked(), SelectedItems()),
                 Title(from, to, cbPurchasesOnly->isChecked()), rbFull->isChecked(), cbFirst->isChecked(),
                 cbPurchasesOnly->isChecked());
-        else if (FKind == 0 || FKind == 1)
-            ScafoldCommands::ShowScreenNotAvailable(FKind == 0 ? QStringLiteral("Harvest Inventory Transactions Report")
-                                                               : QStringLiteral("Harvest Sales Records Report"));
+        else if (FKind == 0 || FKind == 1) {
+            // The harvest kinds take the period's days at midnight.
+            TStringList &items = ReportSelections::SelectedItems();
+            items.Clear();
+            for (int id : SelectedItems())
+                items.Add(QString::number(id));
+            QString sql = QStringLiteral("SELECT * FROM HarvStorageTransactions");
+            dbUtil::InsertSQLWhere(sql, QStringLiteral("(TheDate >= %1) AND (TheDate <= %2)")
+                                            .arg(dbUtil::DateToSQL(from), dbUtil::DateToSQL(to)));
+            if (FKind == 0) {
+                if (cbFirst->isChecked() && !cbPurchasesOnly->isChecked())
+                    dbUtil::InsertSQLWhere(sql, QStringLiteral("(QtyIn <> 0)"));
+                else if (cbPurchasesOnly->isChecked() && !cbFirst->isChecked())
+                    dbUtil::InsertSQLWhere(sql, QStringLiteral("(QtyOut <> 0)"));
+                dbUtil::SetSQLTextSortOrder(sql, QStringLiteral("Destination;TheDate;CropName;Variety"), QString());
+            } else {
+                dbUtil::InsertSQLWhere(sql, QStringLiteral("(SoldTo IS NOT NULL)"));
+                dbUtil::SetSQLTextSortOrder(sql, QStringLiteral("DestTo;TheDate;CropName;Variety"), QString());
+            }
+            StdReport::ShowStandardReport(FKind == 0 ? QStringLiteral("qrep_HarvStoreTrans")
+                                                     : QStringLiteral("qrep_HarvStoreSales"),
+                                          QStringLiteral("Filtered"), sql, QStringLiteral("9999"), rbFull->isChecked(),
+                                          StandardReports::sroItemFieldFilter, QString(),
+                                          QStringLiteral("VarietyID"));
+        }
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TInventoryReportForm.btOKClick()"));
     }

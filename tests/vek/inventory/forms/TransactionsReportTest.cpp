@@ -131,4 +131,73 @@ TEST_F(TransactionsReportTest, TheStockTakeKindPrintsNothingAndTheChoicesAreKept
     EXPECT_TRUE(sales.cbFirst->isHidden() && sales.cbPurchasesOnly->isHidden());
 }
 
+// Stored harvest: deliveries of actual harvest records into an on-farm inventory store, and the transactions of
+// every kind, whose quantities count the other way round; plans and deliveries elsewhere stay out.
+TEST_F(TransactionsReportTest, TheStoredHarvestViewsAndTheirReports)
+{
+    TScriptedShell shell;
+    ExecValues(QStringLiteral("INSERT INTO CropNames (CropID, CropName) VALUES (1, 'Wheat')"));
+    ExecValues(QStringLiteral("INSERT INTO CropVarieties (VarietyID, CropID, Variety) VALUES (11, 1, 'Mace'), (12, "
+                              "1, 'Scepter')"));
+    ExecValues(QStringLiteral("INSERT INTO HarDsLst (ClientID, HarvDestID, Destination, OnFarm, InventoryStore) VALUES "
+                              "(1, 5, 'Silo \"1\"', -1, -1), (1, 6, 'Silo 2', -1, -1), (1, 7, 'Buyer', 0, 0), (1, 8, "
+                              "'Shed', -1, 0)"));
+    ExecValues(QStringLiteral(
+        "INSERT INTO HarvRecs (ClientID, JobNo, PABRID, VarietyID, TotUnits, HarvDestID, Class, UnitPrice, TheDate) "
+        "VALUES (1, 1, 0, 11, 100, 5, 'H1', 300, 45995), (1, 2, 7, 11, 50, 5, 'H1', 300, 45995), (1, 3, 0, 11, 40, "
+        "7, 'H1', 300, 45995), (1, 4, 0, 11, 30, 8, 'H1', 300, 45995), (1, 5, NULL, 12, 60, 6, 'APW', 280, 45996)"));
+    ExecValues(QStringLiteral(
+        "INSERT INTO HarvInvSales (ClientID, HarvDestID, NewHarvDestID, VarietyID, Class, TotUnits, SoldTo, TheDate, "
+        "UnitPrice) VALUES (1, 5, 7, 11, 'H1', 20, 'C', 45997, 310), (1, 5, NULL, 11, 'H1', 5, 'F', 45997, 0), "
+        "(1, 5, 6, 11, 'H1', 10, 'T', 45998, 0), (1, 6, 5, 11, 'H1', -10, 'L', 45998, 0), (1, 5, NULL, 11, 'H1', 2, "
+        "'A', 45999, 0), (1, 6, NULL, 12, 'APW', -4, 'M', 45999, 0), (1, 6, NULL, 12, 'APW', 64, 'E', 46000, 0)"));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Destination, Variety, Class, Qty FROM StoredHarvestProduce ORDER BY "
+                                       "TheDate, Destination, Qty")),
+              (QStringList{"Silo \"1\"|Mace|H1|100", "Silo 2|Scepter|APW|60", "Silo \"1\"|Mace|H1|-20",
+                           "Silo \"1\"|Mace|H1|-5", "Silo \"1\"|Mace|H1|-10", "Silo 2|Mace|H1|10",
+                           "Silo \"1\"|Mace|H1|-2", "Silo 2|Scepter|APW|4", "Silo 2|Scepter|APW|-64"}));
+    // Scepter's silo is empty and left out; Mace is in both silos.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Destination, CropName, Variety, Class, SumOfTotUnits FROM "
+                                       "HarvestStockOnHand ORDER BY Destination")),
+              (QStringList{"Silo \"1\"|Wheat|Mace|H1|63", "Silo 2|Wheat|Mace|H1|10"}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT TheDate, QtyIn, QtyOut, SoldTo, Destination, DestTo FROM "
+                                       "HarvStorageTransactions WHERE Variety = 'Mace' ORDER BY TheDate, QtyOut, "
+                                       "QtyIn")),
+              (QStringList{"4/12/2025|100|0|-|Silo \"1\"|-", "6/12/2025|0|5|F|Silo \"1\"|-",
+                           "6/12/2025|0|20|C|Silo \"1\"|Buyer", "7/12/2025|10|0|L|Silo 2|Silo \"1\"",
+                           "7/12/2025|0|10|T|Silo \"1\"|Silo 2", "8/12/2025|0|2|A|Silo \"1\"|-"}));
+
+    // The stored-harvest transactions of one variety over the period, previewed as the standard report.
+    LoadSeed(QStringLiteral("StandardReportsHarvestStore.xml"));
+    TInventoryReportForm dialog(0);
+    EXPECT_EQ(dialog.cbPurchasesOnly->text(), QStringLiteral("Show Harvest Inventory Records?"));
+    dialog.DatePanel->SetFromDate(45995);
+    dialog.DatePanel->SetToDate(45998);
+    dialog.cbFirst->setChecked(true);
+    dialog.cbPurchasesOnly->setChecked(true);
+    dialog.olItems->Items(dialog.olItems->GetTextItem(QStringLiteral("Mace")))->SetSelect(true);
+    dialog.btOK()->click();
+    ASSERT_EQ(Recorder->Calls, 1);
+    ASSERT_EQ(Recorder->Rows.size(), 5u);
+    QStringList rows;
+    for (const auto &r : Recorder->Rows)
+        rows << QStringList(r.values()).join(u'|').replace(u'\n', u'|');
+    // Per store by date: in and out, the kind of each transaction.
+    EXPECT_EQ(rows, (QStringList{"4/12/2025|Wheat|Mace|100.0| ", "6/12/2025|Wheat|Mace| |20.0|C",
+                                 "6/12/2025|Wheat|Mace| |5.0|F", "7/12/2025|Wheat|Mace| |10.0|T",
+                                 "7/12/2025|Wheat|Mace|10.0| |L"}));
+    const QString printed = Recorder->Texts.join(u'#');
+    EXPECT_TRUE(printed.contains(QStringLiteral("Silo \"1\"#4/12/2025")) && printed.contains(QStringLiteral("Totals :#100.0#35.0")))
+        << printed.toStdString();
+    // The sales records: what left for a buyer or another store.
+    TInventoryReportForm sales(1);
+    sales.DatePanel->SetFromDate(45995);
+    sales.DatePanel->SetToDate(46000);
+    sales.btOK()->click();
+    ASSERT_EQ(Recorder->Calls, 2);
+    // Scepter has no stock left, so the dialog does not offer it: its rows stay out.
+    EXPECT_EQ(Recorder->Rows.size(), 5u);
+    EXPECT_TRUE(shell.Traps.isEmpty()) << shell.TrapTexts().join(u'\n').toStdString();
+}
+
 } // namespace
