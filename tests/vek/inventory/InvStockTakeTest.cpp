@@ -2,6 +2,7 @@
 // stock on hand it writes to the work table, Escape half-way, the variances and tolerance decisions, and the
 // adjustment records, all or none.
 #include "tests/vek/support/ExecValues.h"
+#include "tests/vek/support/KilledChild.h"
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/RawSQL.h"
 #include "tests/vek/support/VekDataFixture.h"
@@ -13,6 +14,8 @@
 #include "vek/inventory/InvRegister.h"
 #include "vek/inventory/InvSOHReport.h"
 #include "vek/inventory/InvStockTake.h"
+
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -254,6 +257,52 @@ TEST_F(InvStockTakeTest, TheStockOnHandReportsFiguresRoundHalfToEvenAndItsDayRun
     QueryRows(Fill(roByLocation | roExcludeZero, {}, {}, 46020), true);
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT ConID, LocID FROM InvSOH ORDER BY ConID, LocID"), true),
               (QStringList{"301|3", "301|4"}));
+}
+
+// "Adjust Stock" over 200 counted items in a child killed at moments spread over its run: reopened, the inventory
+// holds the rows before or those after, never some of the adjustments or some of the flags.
+TEST_F(InvStockTakeTest, AnAdjustmentKilledAnywhereLeavesTheStockBeforeOrAfter)
+{
+    constexpr int Items = 200;
+    for (int i = 0; i < Items; ++i) {
+        ExecValues(QStringLiteral("INSERT INTO Consumables (ClientID, ConID, Consumable, Type) VALUES (1, %1, 'Item "
+                                  "%1', 4)")
+                       .arg(1000 + i));
+        ExecValues(QStringLiteral("INSERT INTO Inventory (ClientID, InventoryID, MergeJobNo, ConID, TheDate, "
+                                  "Quantity, Cost, Purchase, Finished) VALUES (1, %1, %1, %1, 46000, 10, 1, -1, 0)")
+                       .arg(1000 + i));
+    }
+    QList<InvStockTake::TCountedRow> rows;
+    for (int i = 0; i < Items; ++i) {
+        InvStockTake::TCountedRow r;
+        r.ItemID = 1000 + i;
+        r.Type = 4;
+        r.Calculated = 10;
+        r.Observed = i % 2 ? 0 : 7;
+        rows << r;
+    }
+    const char *state = "SELECT COUNT(*) * 1000 + (SELECT COUNT(*) FROM Inventory WHERE Finished <> 0) FROM Inventory";
+    dbUtil::CloseAllDatabases();
+    const KilledChild::TSavedFile saved(ClientFile());
+    ASSERT_TRUE(saved.Saved);
+    const long long before = KilledChild::Read(ClientFile(), state);
+    const auto adjust = [&] { InvStockTake::AdjustStock(rows, false, Today); };
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(KilledChild::RunKilledAfter(0, adjust));
+    const long span = long(clock.nsecsElapsed() / 1000);
+    const long long after = KilledChild::Read(ClientFile(), state);
+    // The fixture's four rows, a copy per item, and the emptied half's purchases and copies marked consumed.
+    ASSERT_EQ(after, (4 + 2 * Items) * 1000 + Items);
+    constexpr int Runs = 8;
+    int killed = 0;
+    for (int run = 1; run <= Runs; ++run) {
+        saved.Restore();
+        killed += KilledChild::RunKilledAfter(span * run / (Runs + 1), adjust) ? 0 : 1;
+        const long long found = KilledChild::Read(ClientFile(), state);
+        EXPECT_TRUE(found == before || found == after) << "run " << run << ": " << found;
+    }
+    EXPECT_GT(killed, 0) << "no run was cut short";
 }
 
 } // namespace
