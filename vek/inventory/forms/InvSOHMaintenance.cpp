@@ -3,6 +3,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
+#include "vek/backup/forms/BrowsePrint.h"
 #include "vek/base/Errors.h"
 #include "vek/db/BatchNoTracking.h"
 #include "vek/db/NameLookups.h"
@@ -170,9 +171,9 @@ TInvSOHMaintenance::TInvSOHMaintenance(int ConID, QWidget *Parent)
     buttons->addStretch();
     btnClose = button(QStringLiteral("&Close"), "btnClose");
     layout->addLayout(buttons);
-    btnPrintForm->hide(); // the worksheet belongs to the printed listings, not yet in this version
     connect(btnGenerate, &QPushButton::clicked, this, &TInvSOHMaintenance::Generate);
     connect(btnApply, &QPushButton::clicked, this, &TInvSOHMaintenance::AdjustStock);
+    connect(btnPrintForm, &QPushButton::clicked, this, &TInvSOHMaintenance::PrintForm);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
 
     mnuSort = new QMenu(this);
@@ -451,6 +452,37 @@ void TInvSOHMaintenance::AdjustStock()
     // Only after success the grid shows the adjusted stock.
     if (adjusted)
         Generate();
+}
+
+void TInvSOHMaintenance::PrintForm()
+{
+    try {
+        if (FWork && FWork->Active() && (FWork->State() == dsEdit || FWork->State() == dsInsert))
+            FWork->Post();
+        // The counting sheet: the work table by type and item, the consumed items left off when they are hidden.
+        std::unique_ptr<TovQuery> sheet = dbUtil::OpenWorkQueryEx(
+            QStringLiteral("SELECT Location, Type, Consumable, ItemNo, BatchNo, SOH FROM InvSOH") +
+                (cbHideFinished->isChecked() ? QStringLiteral(" WHERE SOH <> 0.00") : QString()) +
+                QStringLiteral(" ORDER BY Type, Consumable"),
+            dbUtil::ooReRaise);
+        sheet->FieldByName(QStringLiteral("Type"))->OnGetText = [](TField *Sender, QString &Text, bool) {
+            Text = dBLists::GetConsumableTypeName(Sender->AsInteger());
+        };
+        QList<TBrowseColumn> columns;
+        if (FLocationTracking)
+            columns << TBrowseColumn{QStringLiteral("Location"), QStringLiteral("Location"), QString()};
+        columns << TBrowseColumn{QStringLiteral("Type"), QStringLiteral("Type"), QString()}
+                << TBrowseColumn{QStringLiteral("Consumable"), QStringLiteral("Item"), QString()};
+        if (FBatchTracking)
+            columns << TBrowseColumn{QStringLiteral("BatchNo"), QStringLiteral("Batch~Number"), QString()};
+        columns << TBrowseColumn{QStringLiteral("SOH"), QStringLiteral("SOH "), QStringLiteral("#0.0##")};
+        BrowsePrint::PreviewBrowseView(sheet.get(), QString(), columns,
+                                       QStringLiteral("Stock Take WorkSheet as at ") +
+                                           SysUtils::FormatDateTime(QStringLiteral("dddddd"), Now()),
+                                       70, 120, 3, QString(), false, true);
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TInvSOHMaintenance.btnPrintFormClick()"));
+    }
 }
 
 bool TInvSOHMaintenance::FormKeyPress(QKeyEvent *Event)

@@ -28,6 +28,8 @@ public:
     void Generate();
     // Writes the adjustment records of the shown rows, then generates again.
     void AdjustStock();
+    // Previews the counting sheet of the work table.
+    void PrintForm();
     // Re-opens the work table with the filter and the sort of the screen.
     void OpenWorkTable();
     int SortTag() const;
