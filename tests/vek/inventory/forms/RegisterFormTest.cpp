@@ -3,6 +3,7 @@
 // and the choices stored at close.
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/ScriptedShell.h"
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
@@ -52,6 +53,7 @@ TEST_F(RegisterFormTest, ButtonsFollowTheRowsAndTheUsersRights)
     TScriptedShell shell;
     {
         TInventoryForm empty(1);
+        SaveShot(&empty, QStringLiteral("register-empty.png"));
         EXPECT_TRUE(empty.btnAdd->isEnabled());
         for (QPushButton *b : {empty.btnAdjust, empty.btnEdit, empty.btnDelete, empty.btnTransfer, empty.btnReports})
             EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
@@ -73,6 +75,7 @@ TEST_F(RegisterFormTest, ButtonsFollowTheRowsAndTheUsersRights)
         EXPECT_TRUE(form.btnDelete->isEnabled() && form.btnTransfer->isEnabled());
         form.SetSortTag(5);
         form.OpenList();
+        SaveShot(&form, QStringLiteral("register-by-location.png"));
         EXPECT_EQ(form.grdInventory->ColumnField(0)->FieldName(), QStringLiteral("Destination"));
         EXPECT_EQ(form.grdInventory->ColumnField(1)->FieldName(), QStringLiteral("DisplayItem"));
         form.StoreSettings();
@@ -84,6 +87,7 @@ TEST_F(RegisterFormTest, ButtonsFollowTheRowsAndTheUsersRights)
     UserCaps::Permissions()->Livestock->SetWrite(false);
     TInventoryForm reader(1);
     EXPECT_TRUE(reader.ReadOnlyUser());
+    SaveShot(&reader, QStringLiteral("register-read-only.png"));
     for (QPushButton *b : {reader.btnAdd, reader.btnAdjust, reader.btnEdit, reader.btnDelete})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_TRUE(reader.btnTransfer->isHidden() && reader.btnTools->isHidden());

@@ -1,9 +1,11 @@
 // The stock-on-hand report through its options dialog and the listing's printed pages: the option bits from the
 // dialog's choices, grouping by item type and by location (with "Un-specified"), by batch number, a summary, and
 // prices left off; totals add the rounded values.
+#include "tests/platform/report/ReportTestSupport.h"
 #include "tests/vek/reports/forms/NamedRecorder.h"
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/ExecValues.h"
+#include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/ScriptedShell.h"
 #include "tests/vek/support/VekDataFixture.h"
 
@@ -21,6 +23,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +65,7 @@ TEST_F(SOHReportTest, TheDialogsChoicesMakeTheOptionsAndAreRemembered)
     ProgramOptions::Flags().InvLocationTracking = true;
     {
         Tinv_SOHDate dialog(true);
+        SaveShot(&dialog, QStringLiteral("soh-options.png"));
         EXPECT_EQ(dialog.lbTitle->text(), QStringLiteral("Stock on Hand by Batch Number"));
         EXPECT_EQ(dialog.ReportOptions(), 2 + 16 + 8 + 64);
         EXPECT_FALSE(dialog.lbLocations->isEnabled());
@@ -107,7 +111,13 @@ TEST_F(SOHReportTest, ThePagesByTypeByLocationByBatchAndAsSummary)
     // By batch and location: the twine under "Un-specified"; an item footer per item with its rounded total.
     ProgramOptions::Flags().InvLocationTracking = true;
     Recorder->Shot = QStringLiteral("soh-report-by-location.png");
+    QTemporaryDir pdfDir;
+    Recorder->PdfFile = pdfDir.filePath(QStringLiteral("soh.pdf"));
     ShowStockOnHandReport(2 + 16 + 128, {}, {-2, 3}, 46020);
+    // The printed page against its control image (fonts may move a few pixels; the footer's clock differs).
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 72),
+                                           QStringLiteral("soh-report-by-location.png"), 0.01));
+    Recorder->PdfFile.clear();
     EXPECT_EQ(Recorder->Title, QStringLiteral("Stock on Hand Report by Batch Number - Grouped by Location"));
     EXPECT_EQ(Recorder->ByName.value(QStringLiteral("QRLabel22")), (QStringList{"Shed A", "Un-specified"}));
     EXPECT_EQ(Recorder->Column(QStringLiteral("lblBatch")), (QStringList{"G-17", "G-18", ""}));

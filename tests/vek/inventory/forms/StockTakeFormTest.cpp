@@ -5,6 +5,7 @@
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/ScriptedShell.h"
 #include "tests/vek/support/VekDataFixture.h"
 
@@ -82,6 +83,8 @@ TEST_F(StockTakeFormTest, GenerateCountAdjustAndPrint)
         EXPECT_EQ(form.Work()->RecordCount(), 0);
         form.btnGenerate->click();
         ASSERT_EQ(form.Work()->RecordCount(), 2);
+        SaveShot(&form, QStringLiteral("stocktake-by-batch.png"));
+        form.show();
         EXPECT_TRUE(form.grdSOH->isEnabled());
         ASSERT_TRUE(form.Work()->Locate(QStringLiteral("ConID"), 305));
         form.Work()->Edit();
@@ -117,6 +120,7 @@ TEST_F(StockTakeFormTest, GenerateCountAdjustAndPrint)
     Tick(tracked.lbLocations, QStringLiteral("Shed \"A\"; %2"));
     tracked.btnGenerate->click();
     EXPECT_EQ(tracked.Work()->RecordCount(), 1);
+    SaveShot(&tracked, QStringLiteral("stocktake-by-location.png"));
     EXPECT_TRUE(shell.Traps.isEmpty()) << shell.TrapTexts().join(u'\n').toStdString();
 }
 

@@ -1,6 +1,7 @@
 // The consumables' inventory transactions report: the period's last day whole, the 1997 cut-off and the items
 // chosen in the dialog; the printed rows with their units, blanks for zero, the adjustment marker and the
 // manufacture-date rule; the item sums, the report total and the three options.
+#include "tests/platform/report/ReportTestSupport.h"
 #include "tests/vek/reports/forms/NamedRecorder.h"
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/ExecValues.h"
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -86,8 +88,13 @@ TEST_F(TransactionsReportTest, TheListingsRowsSumsAndOptions)
     dialog.DatePanel->SetToDate(46001);
     dialog.cbFirst->setChecked(true);
     dialog.cbPurchasesOnly->setChecked(false);
+    QTemporaryDir pdfDir;
+    Recorder->PdfFile = pdfDir.filePath(QStringLiteral("transactions.pdf"));
     dialog.btOK()->click();
     ASSERT_EQ(Recorder->Calls, 1);
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 72),
+                                           QStringLiteral("inventory-transactions.png"), 0.01));
+    Recorder->PdfFile.clear();
     EXPECT_TRUE(Recorder->Texts.contains(QStringLiteral("Inventory Transactions for Selected Period 1/12/2025 - "
                                                         "10/12/2025")));
     EXPECT_EQ(Recorder->ByName.value(QStringLiteral("QRLabel22")), (QStringList{"Glyphosate", "Twine"}));
