@@ -1,5 +1,8 @@
 #include "vek/shell/ProgramSettings.h"
 
+#include "vek/db/BatchNoTracking.h"
+#include "vek/db/InvSOH_Tolerances.h"
+
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/GlobalTools.h"
@@ -11,6 +14,7 @@
 #include "vek/db/widgets/CountryCombo.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
+#include "vek/db/InvSOH_Tolerances.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/widgets/ListControls.h"
@@ -1472,61 +1476,50 @@ bool ShowProgramSettings(int Page)
 QList<TDefaultTolerance> DefaultToleranceCategories()
 {
     QList<TDefaultTolerance> list;
-    const struct {
-        const char *Caption;
-        int ConType;
-        const char *ChemType;
-    } rows[] = {{"Fungicides", 2, "F"},          {"Herbicides", 2, "H"},
-                {"Insecticides", 2, "I"},        {" Wetters", 2, "W"},
-                {"Adjuvants", 2, "A"},           {"Spray Oils", 2, "O"},
-                {"Defoliants", 2, "D"},          {"Regulators", 2, "R"},
-                {"Rodenticides", 2, "E"},        {"Organics", 2, "G"},
-                {"Attractants", 2, "T"},         {"Liquid Fertilisers", 9, ""},
-                {"Granular Fertilisers", 1, ""}, {"Sundries", 4, ""}};
-    for (const auto &r : rows)
-        list << TDefaultTolerance{QString::fromLatin1(r.Caption), r.ConType, QString::fromLatin1(r.ChemType)};
+    for (const TInvSOH_Tolerances::TCategory &c : TInvSOH_Tolerances::Categories())
+        list << TDefaultTolerance{QString::fromLatin1(c.Caption), c.ConType, QString::fromLatin1(c.ChemType)};
     return list;
 }
+
+namespace {
+
+// The program's tolerances object, or a local one where the start-up did not make it (a screen shown alone).
+template <typename Work> void WithTolerances(Work &&Do)
+{
+    if (TInvSOH_Tolerances *global = BatchNoTracking::InvSOH_Tolerances()) {
+        Do(*global);
+        return;
+    }
+    TInvSOH_Tolerances local;
+    Do(local);
+}
+
+} // namespace
 
 QList<TDefaultTolerance> LoadDefaultTolerances()
 {
     QList<TDefaultTolerance> list = DefaultToleranceCategories();
-    for (TDefaultTolerance &t : list) {
-        const QString where = t.ConType == 2 ? QStringLiteral("ChemType = %1").arg(dbUtil::StrToSQL(t.ChemType))
-                                             : QStringLiteral("ConType = %1").arg(t.ConType);
-        t.Value =
-            dbUtil::GetSQLIntegerDef(QStringLiteral("SELECT ValueTolerance FROM InvTolerances WHERE ") + where, 0);
-        t.Percent =
-            dbUtil::GetSQLIntegerDef(QStringLiteral("SELECT PercentageTolerance FROM InvTolerances WHERE ") + where, 0);
-    }
+    WithTolerances([&](TInvSOH_Tolerances &T) {
+        T.LoadTolerances();
+        for (int i = 0; i < list.size(); ++i) {
+            const TInvSOH_Tolerances::TCategory &c = TInvSOH_Tolerances::Categories()[size_t(i)];
+            list[i].Value = T.*c.Value;
+            list[i].Percent = T.*c.Percent;
+        }
+    });
     return list;
 }
 
 void SaveDefaultTolerances(const QList<TDefaultTolerance> &Tolerances)
 {
-    // In one transaction: a failure part way must not leave the defaults half written.
-    TDatabase *db = dbUtil::MainDatabaseObject();
-    const bool own = !db->InTransaction();
-    if (own) {
-        db->SetConnected(true);
-        db->StartTransaction();
-    }
-    try {
-        dbUtil::ExecSQL(QStringLiteral("DELETE FROM InvTolerances"));
-        for (const TDefaultTolerance &t : Tolerances)
-            dbUtil::ExecSQL(QStringLiteral("INSERT INTO InvTolerances (ConType, ChemType, ValueTolerance, "
-                                           "PercentageTolerance) VALUES (%1, %2, %3, %4)")
-                                .arg(t.ConType)
-                                .arg(dbUtil::StrToSQL(t.ChemType))
-                                .arg(t.Value)
-                                .arg(t.Percent));
-    } catch (...) {
-        if (own)
-            db->Rollback();
-        throw;
-    }
-    if (own)
-        db->Commit();
+    WithTolerances([&](TInvSOH_Tolerances &T) {
+        for (int i = 0; i < Tolerances.size() && i < int(TInvSOH_Tolerances::Categories().size()); ++i) {
+            const TInvSOH_Tolerances::TCategory &c = TInvSOH_Tolerances::Categories()[size_t(i)];
+            T.*c.Value = Tolerances[i].Value;
+            T.*c.Percent = Tolerances[i].Percent;
+        }
+        T.SaveTolerances();
+    });
 }
 
 void AddRemoveDefaultEmitterConfigRecord(bool UseEmitters, bool Metric)

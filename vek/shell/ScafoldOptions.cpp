@@ -16,6 +16,7 @@
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/db/BatchNoTracking.h"
+#include "vek/db/InvSOH_Tolerances.h"
 #include "vek/db/BrowseSupport.h"
 #include "vek/db/Country.h"
 #include "vek/db/widgets/FormHelpers.h"
@@ -281,6 +282,9 @@ void TScafoldForm::SetProgramOptions(bool AlsoLocalCompany)
         Global::LoadOtherCostItemCaptions();
         if (TInventoryBatchNoTracking *tracking = BatchNoTracking::InventoryBatchNoTracking())
             tracking->LoadSettings({flags.Inventory, ListFillServices::CompanyFlag("marrick"), in.CropDiary()});
+        // The tolerances follow the client: the settings screen and the consumables list read them.
+        if (TInvSOH_Tolerances *tolerances = BatchNoTracking::InvSOH_Tolerances())
+            tolerances->LoadTolerances();
 
         ApplyMenuRules(in, flags, AlsoLocalCompany);
     }

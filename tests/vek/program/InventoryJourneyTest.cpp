@@ -68,6 +68,39 @@ TEST(InventoryJourney, APurchaseAWriteOffAndATransferFromTheRegister)
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT LocID, BatchNo, SUM(Quantity) FROM Inventory WHERE ConID = 9201 "
                                         "GROUP BY LocID, BatchNo ORDER BY LocID")),
               (QStringList{QStringLiteral("9401|TW-1|32.0"), QStringLiteral("9402|TW-1|3.0")}));
+
+    // A stock take from the register's Tools menu: the sundries of both stores listed, 30 rolls counted in Shed A
+    // where 32 were calculated, and the stock adjusted: the adjustment is a copy of the store's latest movement (the
+    // transfer's leaving half) for the difference.
+    const TRun take = RunProgram(
+        home.path(), answers, {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,mniInv")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+          QStringLiteral("InventoryForm: cbHideOld actSortLocation actStockTake grab btnClose; "
+                         "InvSOHMaintenance: lbLocations+=Shed%20A lbLocations+=Shed%20B lbTypes+=Sundry%20Item btnGenerate "
+                         "grdSOH[0,ObservedSOH]=30 grab btnApply "
+                         "grab btnClose")},
+         {QStringLiteral("VEK_SCREENSHOT"),
+          shots.isEmpty() ? QString() : shots + QStringLiteral("/stocktake-%1.png")}});
+    ASSERT_TRUE(ScriptedRunDone(take, 2)) << take.Lines.join(u'\n').toStdString();
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT ConID, Quantity, Cost, LocID, Purchase, UseThisCost, Package, "
+                                        "IIf(TransactionType IS NULL, '', TransactionType), MergeJobNo > 0 FROM "
+                                        "Inventory WHERE ConID = 9201 ORDER BY InvID DESC LIMIT 1")),
+              QStringList{QStringLiteral("9201|-2.0|3.0|9401|0|0|||1")});
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT SUM(Quantity) FROM Inventory WHERE ConID = 9201")),
+              QStringList{QStringLiteral("33.0")});
+
+    // The register's reports: the stock on hand by store and the month's transactions, each previewed and closed.
+    const TRun reports = RunProgram(
+        home.path(), answers, {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,mniInv")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+          QStringLiteral("InventoryForm: actSOH actTransactions btnClose; inv_SOHDate: rbByLocation btnSelectAll grab "
+                         "btOK btCancel; ovPreviewForm: grab CloseBtn; InventoryReportForm: grab btOK btCancel; "
+                         "ovPreviewForm: grab CloseBtn")},
+         {QStringLiteral("VEK_SCREENSHOT"),
+          shots.isEmpty() ? QString() : shots + QStringLiteral("/invreports-%1.png")}});
+    ASSERT_TRUE(ScriptedRunDone(reports, 5)) << reports.Lines.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "vek/inventory/forms/InventoryForms.h"
 
 #include "vek/clients/UnitsOfMeasure.h"
+#include "vek/inventory/forms/InvReps.h"
+#include "vek/inventory/forms/InvSOHMaintenance.h"
+#include "vek/inventory/forms/InvSOHReportForms.h"
 #include "vek/inventory/forms/inv_AddNewPackage.h"
 #include "vek/inventory/forms/inv_purchase.h"
 
@@ -10,6 +13,18 @@ void Register(const TScreenRegistrar &Register)
 {
     Register(QStringLiteral("ShowInventoryOfConsumables"), [](const QVariantList &Args) {
         inv_purchase::ShowInventoryOfConsumables(static_cast<unsigned char>(Args.value(0).toInt()));
+        return QVariant();
+    });
+    Register(QStringLiteral("ShowStockTake"), [](const QVariantList &Args) {
+        return QVariant(InvSOHMaintenance::ShowStockTake(Args.value(0, -1).toInt()));
+    });
+    // The main window and the register ask for the options with 0, or 1 for the report by batch number.
+    Register(QStringLiteral("ShowStockOnHandReport"), [](const QVariantList &Args) {
+        InvSOHReportForms::ShowStockOnHandOptions(Args.value(0).toInt() == 1);
+        return QVariant();
+    });
+    Register(QStringLiteral("ShowInventoryTransactionsReport"), [](const QVariantList &Args) {
+        InvReps::ShowInventoryTransactionsReport(Args.value(0).toInt());
         return QVariant();
     });
     UnitsOfMeasure::TUnitsDialogs &dialogs = UnitsOfMeasure::UnitsDialogs();

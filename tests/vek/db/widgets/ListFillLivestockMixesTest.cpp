@@ -98,8 +98,11 @@ TEST_F(ListFillLivestockMixes, InventoryItemsAndHarvestedCrops)
              "INSERT INTO CropNames (CropID, CropName) VALUES (1, 'Wheat'), (2, 'Barley')",
              "INSERT INTO CropVarieties (VarietyID, CropID, Variety) VALUES (11, 1, 'Mace'), (12, 1, 'Scepter'), "
              "(21, 2, 'Spartacus')",
-             "INSERT INTO HarvestInventory (ClientID, VarietyID, Quantity) VALUES (1, 11, 50), (1, 12, 20), "
-             "(1, 12, -20), (1, 21, 7)"});
+             "INSERT INTO HarDsLst (ClientID, HarvDestID, Destination, OnFarm, InventoryStore) VALUES (1, 5, 'Silo', "
+             "-1, -1), (1, 6, 'Buyer', 0, 0)",
+             "INSERT INTO HarvRecs (ClientID, JobNo, PABRID, VarietyID, TotUnits, HarvDestID) VALUES (1, 1, 0, 11, 50, "
+             "5), (1, 2, 0, 12, 20, 5), (1, 3, 0, 21, 7, 5), (1, 4, 0, 12, 30, 6)",
+             "INSERT INTO HarvInvSales (ClientID, HarvDestID, VarietyID, TotUnits, SoldTo) VALUES (1, 5, 12, 20, 'C')"});
     QListWidget list;
     FillInventoryItemsByType(&list, 0);
     EXPECT_EQ(Items(&list), (QStringList{"Urea(Fertiliser)=1", "Roundup(Chemical)=2",

@@ -1,0 +1,46 @@
+#pragma once
+// The plain listing of a dataset ("Browse View Report"): one column per entry, its width kept between the given
+// least and most, numbers to the right, dates in the given format, and a signature line under the page when asked.
+
+#include "vek/reports/forms/StdListReport.h"
+
+#include <QList>
+#include <QString>
+
+class TDataSet;
+
+// One printed column: the field, its heading (the field's name when empty) and a display format for numbers.
+struct TBrowseColumn {
+    QString Field;
+    QString Caption;
+    QString Format;
+};
+
+class TBrowsePrint : public T_StdListingForm {
+public:
+    TBrowsePrint();
+    QString ClassName() const override { return QStringLiteral("TBrowsePrint"); }
+    // Lays the columns out over the dataset (its rows as they stand: the report never moves them elsewhere).
+    void Layout(TDataSet *DataSet, const QList<TBrowseColumn> &Columns, int MinColumnWidth, int MaxColumnWidth,
+                const QString &DateFormat, bool ShowSignature);
+
+    TQRLabel *lblSignature;
+
+private:
+    struct TPrinted {
+        TField *Field;
+        TQRLabel *Label;
+        QString Format;
+    };
+    QList<TPrinted> FPrinted;
+    QString FDateFormat;
+};
+
+namespace BrowsePrint {
+
+// Previews DataSet, or without one the SQL on the client database (kind 0) or the work database (kind 3).
+void PreviewBrowseView(TDataSet *DataSet, const QString &SQL, const QList<TBrowseColumn> &Columns,
+                       const QString &Caption, int MinColumnWidth, int MaxColumnWidth, int DatabaseKind,
+                       const QString &DateFormat, bool ShowSignature, bool AllowExport);
+
+} // namespace BrowsePrint
