@@ -131,7 +131,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowNLISExport", "issue 115"},
     {"ShowRecommendationsBetweenDates", "issue 118"},
     {"ShowSprayOrderDefaults", "issue 118"},
-    {"ShowAnnualPaddockSummaryReports", "issue 119"},
     {"CropReportHooks::THooks::ShowPaddockSummaryReport", "issue 120"},
     {"CropReportHooks::THooks::ShowProductsConsumedForAreas", "issue 120"},
     {"MultiClientCommands::TMultiClientCommandHooks::ShowContractGrowerReport", "issue 120"},

@@ -1,5 +1,6 @@
 #include "vek/cropreports/forms/CropReportsForms.h"
 
+#include "vek/cropreports/forms/AnnualSummarySelector.h"
 #include "vek/cropreports/forms/WithholdingForms.h"
 
 namespace CropReportsForms {
@@ -19,6 +20,13 @@ void Register(const TScreenRegistrar &Register)
     // Batch numbers of chemicals (true) or of livestock treatments (false).
     Register(QStringLiteral("ShowBatchUsageReport"), [](const QVariantList &Args) {
         WithholdingForms::ShowBatchNumberUsageReports(Args.value(0).toBool());
+        return QVariant();
+    });
+    // The annual summaries' selector: budget (0 for actual records), paddock and season (-1 for none), and whether
+    // it opens on the crop summary.
+    Register(QStringLiteral("ShowAnnualPaddockSummaryReports"), [](const QVariantList &Args) {
+        AnnualSummarySelector::ShowAnnualPaddockSummaryReports(Args.value(0).toInt(), Args.value(1, -1).toInt(),
+                                                               Args.value(2, -1).toInt(), Args.value(3).toBool());
         return QVariant();
     });
 }

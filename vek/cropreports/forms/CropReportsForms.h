@@ -12,7 +12,8 @@ namespace CropReportsForms {
 using TScreenRegistrar =
     std::function<void(const QString &Creator, std::function<QVariant(const QVariantList &Args)> Screen)>;
 // Connects "ShowWithholdingReports", "ShowChemicalIntervalReport" (mode "WHP" or "REI") and
-// "ShowBatchUsageReport" (true for chemicals, false for livestock).
+// "ShowBatchUsageReport" (true for chemicals, false for livestock), "ShowAnnualPaddockSummaryReports" (budget,
+// paddock, season, crop report).
 void Register(const TScreenRegistrar &Register);
 
 } // namespace CropReportsForms
