@@ -650,6 +650,8 @@ void TovPreviewForm::ExportBtnClick()
             return;
     } else {
         QFileDialog dialog(this, QStringLiteral("Export Report to File"));
+        dialog.setObjectName(QStringLiteral("ExportReportDialog"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setNameFilters(QRExport::FilterList().split(QStringLiteral(";;")));
         dialog.setDefaultSuffix(QStringLiteral("PDF"));
