@@ -87,7 +87,7 @@ QString Chemicals(const QString &Filter, TGuard Guard)
     return RecordSelect(QStringLiteral("ChemRecs"), QStringLiteral("Consumables.Consumable"),
                         QStringLiteral("ChemRecs.Rate"), QStringLiteral("Units.Unit"), QStringLiteral("ChemRecs.Cost"),
                         Guard, true) +
-           QStringLiteral("(((ChemRecs LEFT JOIN Consumables ON ChemRecs.ConID = Consumables.ConID)") +
+           QStringLiteral("((((ChemRecs LEFT JOIN Consumables ON ChemRecs.ConID = Consumables.ConID)") +
            PaddockJoin(QStringLiteral("ChemRecs")) + QStringLiteral(" LEFT JOIN Units ON Consumables.ApplUnits = Units.UnitID)") +
            CropJoin(QStringLiteral("ChemRecs")) + Where(QStringLiteral("ChemRecs"), Filter);
 }
@@ -122,7 +122,7 @@ QString Monitoring(const QString &ItemSource, const QString &ItemJoin, const QSt
     return QStringLiteral("SELECT PaddockList.PdkID, PaddockList.Farm, PaddockList.Pdk, CmonRecs.TheDate, "
                           "CmonRecs.JobNo, %1 AS Item, CropStats.Area, CropStats.Area AS NewArea, CmonRecs.Reading AS "
                           "Rate, '' AS Unit, 0 AS Cost, 0 AS CostPerHa, 0 AS IncomePerHa, 0 AS TotalCost, 0 AS TotCst, "
-                          "0 AS TotInc, CmonRecs.[Year], PaddockList.AArea FROM (((CmonRecs")
+                          "0 AS TotInc, CmonRecs.[Year], PaddockList.AArea FROM ((CmonRecs")
                .arg(ItemSource) +
            PaddockJoin(QStringLiteral("CmonRecs")) +
            QStringLiteral(" INNER JOIN CropStats ON (CmonRecs.ClientID = CropStats.ClientID) AND (CmonRecs.PdkID = "

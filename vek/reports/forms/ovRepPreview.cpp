@@ -428,6 +428,8 @@ void TovPreviewForm::UpdateControls()
     // 1.
     FIdle = !FExporting && !FGenerating;
     FHasPages = FIdle && PageCount() > 0;
+    // Scripted runs serve the window once it is idle.
+    setProperty("vekBusy", !FIdle);
     // 2.
     PrintBtn->setEnabled(FHasPages);
     btnFavourites->setEnabled(FHasPages);

@@ -15,6 +15,7 @@
 #include "vek/cropreports/AnnualSections.h"
 #include "vek/cropreports/AnnualSelection.h"
 #include "vek/cropreports/CropFigures.h"
+#include "vek/cropreports/CropSections.h"
 #include "vek/cropreports/forms/AnnualCropSummary.h"
 #include "vek/cropreports/forms/AnnualSummarySelector.h"
 #include "vek/db/Units.h"
@@ -448,4 +449,24 @@ TEST_F(AnnualCropSummaryTest, TheClientsOwnEntriesSayTheyAreNotAvailable)
     auto budget = T_ReportSelector::Create<TREP_PdkIncExp2>(BudgetID, -1, 2024, false);
     EXPECT_EQ(budget->cbReportList->count(), 4);
     EXPECT_EQ(budget->windowTitle(), QStringLiteral("Budget Summary Report"));
+}
+
+// Every section query of the crop summary opens for a crop, for actual records and for the budget.
+TEST_F(AnnualCropSummaryTest, EverySectionQueryOpens)
+{
+    for (int pabr : {0, BudgetID}) {
+        CropSections::TSQLDataList sections;
+        QStringList ops;
+        for (int op : {1144, 1143, 1145, 1147, 1152, 1138, 1139, 1177, 1148, 1150, 1149, 1151, 1141, 1140, 1142})
+            ops << PadOperations::GetOperationName(op);
+        for (bool split : {false, true}) {
+            sections.clear();
+            CropSections::BuildSectionList(sections, split, ops, pabr);
+            ASSERT_GE(sections.size(), 15u);
+            for (const auto &s : sections) {
+                const QString sql = CropSections::BuildSectionSQL(*s, PdkTop, SeasonNew, QStringLiteral("A"), pabr);
+                EXPECT_NO_THROW(QueryRows(sql)) << s->Caption.toStdString() << "\n" << sql.toStdString();
+            }
+        }
+    }
 }
