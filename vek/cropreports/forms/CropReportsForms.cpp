@@ -1,7 +1,9 @@
 #include "vek/cropreports/forms/CropReportsForms.h"
 
 #include "vek/cropreports/forms/AnnualSummarySelector.h"
+#include "vek/cropreports/forms/PaddockSummary.h"
 #include "vek/cropreports/forms/WithholdingForms.h"
+#include "vek/reports/CropReportHooks.h"
 
 namespace CropReportsForms {
 
@@ -29,6 +31,22 @@ void Register(const TScreenRegistrar &Register)
                                                                Args.value(2, -1).toInt(), Args.value(3).toBool());
         return QVariant();
     });
+    // The paddock/season view's budget reports: the paddock summary with its timings, and the budget's consumables
+    // (budget, kind 3, the budget's name).
+    Register(QStringLiteral("ShowBudgetSummaryTimingsReport"), [](const QVariantList &Args) {
+        ShowBudgetPaddockSummaryReport(Args.value(0).toInt());
+        return QVariant();
+    });
+    Register(QStringLiteral("ShowProductsConsumedReport"), [](const QVariantList &Args) {
+        ShowProductsConsumedReport(Args.value(0).toInt(), Args.value(2).toString(), Args.value(1, 3).toInt(), 0, 0, 0);
+        return QVariant();
+    });
+    // The multi-client menu's paddock summary and products consumed of the chosen paddocks.
+    CropReportHooks::THooks &hooks = Registry::Entry<CropReportHooks::THooks>();
+    hooks.ShowPaddockSummaryReport = [](const QStringList &Keys) { ShowPaddockSummaryReport(Keys); };
+    hooks.ShowProductsConsumedForAreas = [](const QString &SQL, const QString &Season, const QStringList &Names) {
+        ShowProductsConsumedSummary(SQL, Season, Names);
+    };
 }
 
 } // namespace CropReportsForms
