@@ -131,7 +131,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowNLISExport", "issue 115"},
     {"ShowRecommendationsBetweenDates", "issue 118"},
     {"ShowSprayOrderDefaults", "issue 118"},
-    {"MultiClientCommands::TMultiClientCommandHooks::ShowContractGrowerReport", "issue 120"},
     {"AskCropRotationOptions", "issue 121"},
     {"PreviewCropRotationReport", "issue 121"},
     {"ShowBudgetConsumablesPerMonth", "issue 121"},

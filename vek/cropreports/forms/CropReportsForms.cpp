@@ -1,6 +1,8 @@
 #include "vek/cropreports/forms/CropReportsForms.h"
 
 #include "vek/cropreports/forms/AnnualSummarySelector.h"
+#include "vek/clients/forms/MultiClientCommands.h"
+#include "vek/cropreports/forms/ContractGrower.h"
 #include "vek/cropreports/forms/PaddockSummary.h"
 #include "vek/cropreports/forms/WithholdingForms.h"
 #include "vek/reports/CropReportHooks.h"
@@ -46,6 +48,10 @@ void Register(const TScreenRegistrar &Register)
     hooks.ShowPaddockSummaryReport = [](const QStringList &Keys) { ShowPaddockSummaryReport(Keys); };
     hooks.ShowProductsConsumedForAreas = [](const QString &SQL, const QString &Season, const QStringList &Names) {
         ShowProductsConsumedSummary(SQL, Season, Names);
+    };
+    // The multi-client menu's "Contract Grower Report...".
+    Registry::Entry<MultiClientCommands::TMultiClientCommandHooks>().ShowContractGrowerReport = [] {
+        ContractGrower::ShowContractGrowerReportSelection();
     };
 }
 
