@@ -8,7 +8,6 @@
 #include "vek/records/PadOperations.h"
 
 #include <QHash>
-#include <QScopeGuard>
 
 namespace CropSections {
 
@@ -308,15 +307,7 @@ void BuildSectionList(TSQLDataList &List, bool Split, const QStringList &Selecte
         if (!Split) {
             add(opManualTasks, op, op, QStringLiteral("ManTask"), QStringLiteral("Manurecs"));
         } else {
-            TovQuery *methods = dbUtil::FetchSQL(QStringLiteral("SELECT WorkList.Method FROM WorkList WHERE (Manual <> 0)"));
-            QStringList names;
-            {
-                const auto clear = qScopeGuard([] { dbUtil::ClearSQL(); });
-                if (methods)
-                    for (methods->First(); !methods->Eof(); methods->Next())
-                        names << methods->FieldByName(QStringLiteral("Method"))->AsString();
-            }
-            for (const QString &method : names)
+            for (const QString &method : ManualMethods())
                 add(opManualTasks, method, op, QStringLiteral("ManTask"), QStringLiteral("Manurecs"),
                     QStringLiteral("WorkList.Method = ") + dbUtil::QuoteSQLString(method));
         }

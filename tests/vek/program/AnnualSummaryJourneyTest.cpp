@@ -13,6 +13,16 @@
 
 namespace {
 
+// A run that ended by itself without an error trap or a command that is not there yet.
+void ExpectCleanRun(const TRun &Run)
+{
+    const QString all = Run.Lines.join(u'\n');
+    ASSERT_TRUE(Run.Finished) << all.toStdString();
+    EXPECT_EQ(Run.ExitCode, 0) << all.toStdString();
+    EXPECT_EQ(Matching(Run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+    EXPECT_EQ(Matching(Run.Lines, QStringLiteral("not available")), QStringList()) << all.toStdString();
+}
+
 TEST(AnnualSummaryJourney, TheMenuOpensTheSelectorWhoseEntriesPreviewTheirReports)
 {
     QTemporaryDir home;
@@ -30,10 +40,9 @@ TEST(AnnualSummaryJourney, TheMenuOpensTheSelectorWhoseEntriesPreviewTheirReport
                              "REP_PdkIncExp2: grab Select3 btDoIt btCancel; ovPreviewForm: CloseBtn")},
          {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/annual-%1.png")}});
     const QString all = run.Lines.join(u'\n');
-    ASSERT_TRUE(run.Finished) << all.toStdString();
-    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("not available")), QStringList()) << all.toStdString();
+    ExpectCleanRun(run);
+    if (!run.Finished)
+        return;
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ")),
               (QStringList{QStringLiteral("Dialog: ExportReportDialog: fileNameEdit=") + QString(pdf).replace(u' ', QStringLiteral("%20")) +
                                QStringLiteral(" buttonBox -> done"),
@@ -53,6 +62,40 @@ TEST(AnnualSummaryJourney, TheMenuOpensTheSelectorWhoseEntriesPreviewTheirReport
     const QString page = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(page.contains(QLatin1String("Annual Paddock Summary Report"))) << page.left(2000).toStdString();
     EXPECT_TRUE(page.contains(QLatin1String("Net Income or Loss:"))) << page.left(2000).toStdString();
+}
+
+// The multi-client menu's paddock summary and products consumed through the paddock selector, and the contract
+// grower report from its menu command over the demonstration client; the selector's crop and operations entries
+// pictured on the way.
+TEST(AnnualSummaryJourney, TheMultiClientMenusPaddockSummaryProductsAndContractGrowers)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          QStringLiteral("DemoSwitch,PaddockSummaryReport1,ProductsConsumed1,miGrowerRep,CropRep4")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+          QStringLiteral("PdkSelector: SeasonCombo=2026 btnOK; ovPreviewForm: grab CloseBtn; "
+                         "PdkSelector: SeasonCombo=2026 btnOK; ovPreviewForm: grab CloseBtn; "
+                         "QXRClientSelectForm: grab btnAll btnReport btnClose; ovPreviewForm: grab CloseBtn; "
+                         "REP_PdkIncExp2: cbReportList=Annual%20Cropping%20Summary grab "
+                         "cbReportList=Operations%20and%20Financial%20Summary%20Report grab btCancel")},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/multiclient-%1.png")}});
+    const QString all = run.Lines.join(u'\n');
+    ExpectCleanRun(run);
+    if (!run.Finished)
+        return;
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ")),
+              (QStringList{QStringLiteral("Dialog: ovPreviewForm: grab CloseBtn -> done"),
+                           QStringLiteral("Dialog: PdkSelector: SeasonCombo=2026 btnOK -> done"),
+                           QStringLiteral("Dialog: ovPreviewForm: grab CloseBtn -> done"),
+                           QStringLiteral("Dialog: PdkSelector: SeasonCombo=2026 btnOK -> done"),
+                           QStringLiteral("Dialog: ovPreviewForm: grab CloseBtn -> done"),
+                           QStringLiteral("Dialog: QXRClientSelectForm: grab btnAll btnReport btnClose -> done"),
+                           QStringLiteral("Dialog: REP_PdkIncExp2: cbReportList=Annual%20Cropping%20Summary grab "
+                                          "cbReportList=Operations%20and%20Financial%20Summary%20Report grab btCancel -> done")}))
+        << all.toStdString();
 }
 
 } // namespace

@@ -196,7 +196,8 @@ void TGrowerReport::WriteBands()
     q.SetDatabaseName(dbUtil::CurrentDataAlias);
     for (int i = 0; Clients && i < Clients->Count(); ++i) {
         const TClientInfo &client = *Clients->GetItem(i);
-        if (!Switching().ToGUID(client.GUID))
+        // The main dataset may have no GUID: it is switched to by its ID.
+        if (!(client.GUID.isEmpty() ? Switching().ToClient(client.ClientID) : Switching().ToGUID(client.GUID)))
             continue;
         q.Close();
         q.SetSQL(GrowerSQL(Season, AppContext::CurrentClientID));

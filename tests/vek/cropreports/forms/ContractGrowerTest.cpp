@@ -133,6 +133,15 @@ TEST_F(ContractGrowerTest, TheClientOpenBeforeIsBackOnEveryPath)
     EXPECT_EQ(AppContext::CurrentClientID, ClientID);
 }
 
+// A grower without a GUID (the main dataset of a register that never gave it one) is switched to by its ID.
+TEST_F(ContractGrowerTest, AGrowerWithoutAGUIDIsReachedByItsID)
+{
+    Clients.GetItem(1)->GUID.clear();
+    ContractGrower::ShowContractGrowerReport(Clients, SeasonNew);
+    EXPECT_EQ(Switches, (QStringList{SecondGUID, QStringLiteral("back 1"), QStringLiteral("back 1"), QStringLiteral("back 1")}));
+    EXPECT_EQ(Recorder->Texts(QStringLiteral("lblGrowerName")).size(), 4);
+}
+
 TEST_F(ContractGrowerTest, TheSelectionFormAsksForAClient)
 {
     TQXRClientSelectForm form;
