@@ -87,10 +87,10 @@ TEST(AnnualSummaryJourney, TheMultiClientMenusPaddockSummaryProductsAndContractG
     if (!run.Finished)
         return;
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ")),
-              (QStringList{QStringLiteral("Dialog: ovPreviewForm: grab CloseBtn -> done"),
-                           QStringLiteral("Dialog: PdkSelector: SeasonCombo=2026 btnOK -> done"),
+              (QStringList{QStringLiteral("Dialog: PdkSelector: SeasonCombo=2026 btnOK -> done"),
                            QStringLiteral("Dialog: ovPreviewForm: grab CloseBtn -> done"),
                            QStringLiteral("Dialog: PdkSelector: SeasonCombo=2026 btnOK -> done"),
+                           QStringLiteral("Dialog: ovPreviewForm: grab CloseBtn -> done"),
                            QStringLiteral("Dialog: ovPreviewForm: grab CloseBtn -> done"),
                            QStringLiteral("Dialog: QXRClientSelectForm: grab btnAll btnReport btnClose -> done"),
                            QStringLiteral("Dialog: REP_PdkIncExp2: cbReportList=Annual%20Cropping%20Summary grab "

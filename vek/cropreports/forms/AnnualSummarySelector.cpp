@@ -131,8 +131,9 @@ TREP_PdkIncExp2::TREP_PdkIncExp2(int BudgetID, int PdkID, int Season, bool OpenO
     FullorSummary->Box()->setTitle(QStringLiteral("Step &5 : Select Report Style"));
     FullorSummary->Item(0)->setText(QStringLiteral("Show Costs && Income"));
     FullorSummary->Item(1)->setText(QStringLiteral("Hide Financials"));
+    for (int i = 0; i < 2; ++i)
+        FullorSummary->Item(i)->setMinimumWidth(220);
     FullorSummary->SetItemIndex(0);
-    FullorSummary->setGeometry(8, 544 - 68, 330, 68);
     lblDiscrepancy = new QLabel(QStringLiteral("Discrepancy Reporting ON"), this);
     lblDiscrepancy->setObjectName(QStringLiteral("lblDiscrepancy"));
     lblDiscrepancy->setGeometry(270, 628, 120, 20);
@@ -159,9 +160,12 @@ TREP_PdkIncExp2::TREP_PdkIncExp2(int BudgetID, int PdkID, int Season, bool OpenO
     btnProjectsAll = Button(tsProjects, "btnProjectsAll", QStringLiteral("Select All"), 12);
     btnProjectsNone = Button(tsProjects, "btnProjectsNone", QStringLiteral("De-Select All"), 13);
     btnProjectsInvert = Button(tsProjects, "btnProjectsInvert", QStringLiteral("Invert Selections"), 14);
-    btnProjectsAll->move(264, 36);
-    btnProjectsNone->move(264, 64);
-    btnProjectsInvert->move(264, 92);
+    for (QPushButton *b : {btnProjectsAll, btnProjectsNone, btnProjectsInvert})
+        b->resize(100, 24);
+    btnProjectsAll->move(260, 36);
+    btnProjectsNone->move(260, 64);
+    btnProjectsInvert->move(260, 92);
+    lbProjects->resize(246, 300);
     for (QPushButton *b : {btnProjectsAll, btnProjectsNone, btnProjectsInvert})
         connect(b, &QPushButton::clicked, this, [this, b] {
             lbProjects->setUpdatesEnabled(false);
@@ -253,8 +257,11 @@ void TREP_PdkIncExp2::FormCreate()
         DatePanel1->cbDate->setCurrentIndex(3);
         DatePanel1->cbDateChange();
     }
-    grpDateSelection->setGeometry(grpYearSelection->geometry());
+    // The seasons or the dates take the hidden date type's place, the report style below them.
     GrpReportDateType->hide();
+    grpYearSelection->move(8, GrpReportDateType->y());
+    grpDateSelection->setGeometry(grpYearSelection->geometry());
+    FullorSummary->setGeometry(8, grpYearSelection->geometry().bottom() + 6, 330, 68);
     chkClientGrouping->setVisible(Global::VitOnly() && Version::Flags().UseEnterprise);
     if (ProjectsMode()) {
         pcPaddocks->addTab(tsProjects, QStringLiteral("Projects"));

@@ -103,6 +103,7 @@ TQXRClientSelectForm::TQXRClientSelectForm(QWidget *Parent) : QDialog(Parent)
     cbSeasons->setObjectName(QStringLiteral("cbSeasons"));
     cbSeasons->setGeometry(210, 312, 100, 24);
     step2->setBuddy(cbSeasons);
+    Label1->setBuddy(lbClients);
     btnReport = new QPushButton(QStringLiteral("&Report"), this);
     btnReport->setObjectName(QStringLiteral("btnReport"));
     btnReport->setGeometry(230, 380, 86, 28);
@@ -160,7 +161,6 @@ TGrowerReport::TGrowerReport() : T_StdListingForm(QStringLiteral("Contract Growe
                              static_cast<TQRCustomBand *>(PdkGroup), static_cast<TQRCustomBand *>(ProjectFooter)})
         b->SetEnabled(false);
     DisableBusinessUnitGroup();
-    QRTitle->SetCaption(QStringLiteral("Contract Grower Information"));
     struct TColumn {
         const char *Name, *Caption;
         int Left, Width;
@@ -243,6 +243,7 @@ void ShowContractGrowerReport(const TClientList &Clients, const QString &Season)
     const auto back = qScopeGuard([original] { Switching().ToClient(original); });
     auto form = T_StdListingForm::Create<TGrowerReport>();
     form->SetCaption(form->Caption() + QStringLiteral(" ") + Season);
+    form->QRTitle->SetCaption(QStringLiteral("Contract Grower Information"));
     form->Season = Season;
     form->Clients = &Clients;
     form->OriginalClientID = original;

@@ -18,6 +18,7 @@
 #include "vek/cropreports/CropSections.h"
 #include "vek/cropreports/forms/AnnualCropSummary.h"
 #include "vek/cropreports/forms/AnnualSummarySelector.h"
+#include "vek/db/Settings.h"
 #include "vek/db/Units.h"
 #include "vek/db/Version.h"
 #include "vek/records/PadOperations.h"
@@ -32,6 +33,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -389,6 +391,8 @@ TEST_F(AnnualCropSummaryTest, SelectorEntriesHandTheirArgumentsToTheReports)
             return int(QDialog::Rejected);
         for (int i = 0; i < list->lbItems->count(); ++i)
             listed << list->lbItems->item(i)->text();
+        if (const QString shots = qEnvironmentVariable("VEK_SHOT_DIR"); !shots.isEmpty())
+            list->grab().save(QDir(shots).filePath(QStringLiteral("select-crops.png")));
         list->lbItems->item(1)->setSelected(false);
         return int(QDialog::Rejected);
     });
@@ -469,4 +473,41 @@ TEST_F(AnnualCropSummaryTest, EverySectionQueryOpens)
             }
         }
     }
+}
+
+// Projects mode: the Projects page is offered for the operations and financial summary only; on it the farm summary
+// box is off; Generate without operating or capital paddocks explains itself and runs nothing.
+TEST_F(AnnualCropSummaryTest, TheProjectsPageInProjectsMode)
+{
+    CompanySettings::SetUseProjects(true);
+    const auto off = qScopeGuard([] { CompanySettings::SetUseProjects(false); });
+    int runs = 0;
+    AnnualSummarySelector::Creators().OpsProjects = [&](int, bool, bool, TDateTime, TDateTime, bool, bool,
+                                                        const TStringList &) { ++runs; };
+    auto form = T_ReportSelector::Create<TREP_PdkIncExp2>(0, -1, -1, false);
+    form->show();
+    QTest::qWait(20);
+    const int page = form->pcPaddocks->indexOf(form->tsProjects);
+    ASSERT_GE(page, 0);
+    EXPECT_FALSE(form->pcPaddocks->isTabVisible(page));
+    form->cbReportList->setCurrentIndex(AnnualSelection::reOpsFinancial);
+    EXPECT_TRUE(form->pcPaddocks->isTabVisible(page));
+    EXPECT_GT(form->cbProjectStartYear->count(), 0);
+    form->pcPaddocks->setCurrentIndex(page);
+    EXPECT_FALSE(form->cbSummaryReport->isEnabled());
+    form->btDoIt->click();
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(Notes().join(u'|').contains(QLatin1String("You must selected at least Operating or Capital")))
+        << Notes().join(u'|').toStdString();
+    form->cbOperatingPaddocks->setChecked(true);
+    form->btDoIt->click();
+    EXPECT_EQ(runs, 1);
+    if (const QString shots = qEnvironmentVariable("VEK_SHOT_DIR"); !shots.isEmpty())
+        form->grab().save(QDir(shots).filePath(QStringLiteral("selector-projects.png")));
+    // The crop entries in a budget: "Hide Water Use Info." is ticked.
+    auto budget = T_ReportSelector::Create<TREP_PdkIncExp2>(BudgetID, -1, 2024, true);
+    budget->show();
+    QTest::qWait(20);
+    EXPECT_TRUE(budget->HideWaterUseInfo->isChecked());
+    EXPECT_EQ(budget->Entry(), AnnualSelection::reAnnualPaddockCrop);
 }

@@ -105,6 +105,11 @@ TEST_F(ContractGrowerTest, RowsOfEachGrowerAndTheSwitchesBack)
     EXPECT_EQ(Recorder->Texts(QStringLiteral("lblYield")).value(top), QStringLiteral("12.3"));
     EXPECT_EQ(Recorder->Texts(QStringLiteral("lblAddress")).value(0), QStringLiteral("1 Mill Rd 5000 SA"));
     EXPECT_EQ(Recorder->Texts(QStringLiteral("lblRepresentative")).value(0), QStringLiteral("Ann Lee"));
+    QStringList titles;
+    for (const TQRPageItem &item : Recorder->Pages.front().Items)
+        if (item.Printable() == QLatin1String("QRTitle"))
+            titles << item.Text;
+    EXPECT_EQ(titles, QStringList{QStringLiteral("Contract Grower Information")});
 }
 
 TEST_F(ContractGrowerTest, TheClientOpenBeforeIsBackOnEveryPath)
