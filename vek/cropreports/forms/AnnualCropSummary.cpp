@@ -94,6 +94,12 @@ QString F2(double Value)
     return SysUtils::Format(QStringLiteral("%.2f"), {Value});
 }
 
+// A figure in a unit caption format ("%s / ha / mm"); the figure alone where the format is not known.
+QString InFormat(const QString &Format, const QString &Figure)
+{
+    return Format.isEmpty() ? Figure : SysUtils::Format(Format, {Figure});
+}
+
 QString Quoted(const QString &Text)
 {
     return dbUtil::QuoteSQLString(Text);
@@ -929,9 +935,9 @@ void TAnnualCropSummaryRep::WaterUseFigures(const CropFigures::THarvestUnits &Un
             avail += QStringLiteral(" (") + SysUtils::FormatFloat(QStringLiteral("#########0.####"), w.Volume) +
                      QStringLiteral(" ") + Global::GetVolumeUnitName() + QStringLiteral(")");
         lblWUEAvail->SetCaption(avail);
-        QString perRain = SysUtils::Format(Global::GetPerAreaPerRainFormat(), {F2(w.ReturnPerRain)});
+        QString perRain = InFormat(Global::GetPerAreaPerRainFormat(), F2(w.ReturnPerRain));
         if (Cotton)
-            perRain += QStringLiteral(" (") + SysUtils::Format(Global::GetPerAreaPerVolumeFormat(), {F2(w.ReturnPerVolume)}) +
+            perRain += QStringLiteral(" (") + InFormat(Global::GetPerAreaPerVolumeFormat(), F2(w.ReturnPerVolume)) +
                        QStringLiteral(")");
         lblWUEDperhapermm->SetCaption(perRain);
         if (Viticulture) {
@@ -939,7 +945,7 @@ void TAnnualCropSummaryRep::WaterUseFigures(const CropFigures::THarvestUnits &Un
             lblWUEPotYield->SetCaption(F2(PadGlobals::GetYieldPerPlant(a->ClientID, a->PdkID, FPerennialID, FVines, a->Season)));
             QRLabel19->SetCaption(QStringLiteral("Net Return Per Vine"));
             lblWUEPercPotYield->SetCaption(F2(Global::SafeDivide(FBlock.I - FBlock.T, FVines)));
-            lblWUE->SetCaption(SysUtils::Format(Global::GetMassPerAreaPerRainFormat(), {F2(0)}));
+            lblWUE->SetCaption(InFormat(Global::GetMassPerAreaPerRainFormat(), F2(0)));
             return;
         }
         if (Cotton)
@@ -952,8 +958,8 @@ void TAnnualCropSummaryRep::WaterUseFigures(const CropFigures::THarvestUnits &Un
             lblWUEPotYield->SetCaption(QStringLiteral("n/a"));
         lblWUEPercPotYield->SetCaption(w.HasMass ? SysUtils::Format(QStringLiteral("%.1f"), {w.PercentOfPotential}) + QStringLiteral("%")
                                                  : QStringLiteral("n/a"));
-        lblWUE->SetCaption(Cotton ? SysUtils::Format(Global::GetBalesPerAreaPerVolumeFormat(), {F2(w.Efficiency)})
-                                  : SysUtils::Format(Global::GetMassPerAreaPerRainFormat(), {F2(w.Efficiency)}));
+        lblWUE->SetCaption(Cotton ? InFormat(Global::GetBalesPerAreaPerVolumeFormat(), F2(w.Efficiency))
+                                  : InFormat(Global::GetMassPerAreaPerRainFormat(), F2(w.Efficiency)));
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Cannot retrieve Water Usage Efficiency figures.\n\n"));
     }

@@ -18,6 +18,7 @@
 #include "vek/cropreports/CropSections.h"
 #include "vek/cropreports/forms/AnnualCropSummary.h"
 #include "vek/cropreports/forms/AnnualSummarySelector.h"
+#include "vek/db/AreaUnit.h"
 #include "vek/db/Settings.h"
 #include "vek/db/Units.h"
 #include "vek/db/Version.h"
@@ -510,4 +511,46 @@ TEST_F(AnnualCropSummaryTest, TheProjectsPageInProjectsMode)
     QTest::qWait(20);
     EXPECT_TRUE(budget->HideWaterUseInfo->isChecked());
     EXPECT_EQ(budget->Entry(), AnnualSelection::reAnnualPaddockCrop);
+}
+
+// Creek's wheat in the new season: two harvests (40 t with protein 11 and 8 t with protein 16, at 250 a tonne), 40
+// mm of stored soil moisture and no gauge, the statistics' costs 210 on 40 ha. By hand: yield 48 t, 1.20 t/ha;
+// break-even (210 / 40) / 250 = 0.02; 48,000 kg over 40 ha is 1,200 kg/ha on 40 mm: efficiency 30.00 and 150.0 % of
+// the potential 20 x 40 = 800 kg/ha; the return (12,000 - 210) / 40 / 40 = 7.37 per mm; protein weighted 11.83.
+TEST_F(AnnualCropSummaryTest, TheCropFiguresWaterBoxAndHarvestMonitoring)
+{
+    Exec(QStringLiteral("UPDATE HarvRecs SET TotUnits = 40, UnitPrice = 250, HarvRecsKey = 700 WHERE JobNo = 45"));
+    Exec(QStringLiteral("INSERT INTO HarvRecs (ClientID, JobNo, PdkID, [Year], CropCode, TheDate, PABRID, CropID, TotUnits, "
+                        "UnitPrice, HarvRecsKey) VALUES (1, 71, %1, '2024', 'A', #2024-06-25#, 0, %2, 8, 250, 701)")
+             .arg(PdkCreek)
+             .arg(CropWheat));
+    Exec(QStringLiteral("INSERT INTO harvmonmaster (harvmonid, Item) VALUES (1, 'Protein')"));
+    for (const auto &[key, value] : {std::pair{700, 11}, std::pair{701, 16}})
+        Exec(QStringLiteral("INSERT INTO HarvRecsMon (ClientID, HarvRecsKey, HarvMonID, MonItemValue) VALUES (1, %1, 1, %2)")
+                 .arg(key)
+                 .arg(value));
+    Before[QStringLiteral("HarvRecs")] = QueryRows(QStringLiteral("SELECT * FROM HarvRecs"));
+    if (!Units::GetUnitsList())
+        Units::CreateUnitsList();
+    Units::RefreshUnitsList();
+    dbRecs::CreateGlobalAreaUnitObject();
+    const auto freeUnit = qScopeGuard([] { dbRecs::FreeGlobalAreaUnitObject(); });
+    AddArea(PdkCreek, QStringLiteral("Creek"), FarmNorth, QStringLiteral("A"), SeasonNew);
+    SelectOperations({AnnualSections::opHarvest}, false);
+    Run();
+    ASSERT_EQ(Recorder->Calls, 1);
+    const auto footer = [&](const char *Name) {
+        return Recorder->Texts(QStringLiteral("grpCropFooter"), QLatin1String(Name)).value(0);
+    };
+    EXPECT_TRUE(footer("lblCropYield").startsWith(QLatin1String("48.00 "))) << footer("lblCropYield").toStdString();
+    EXPECT_TRUE(footer("lblCropYieldperha").startsWith(QLatin1String("1.20 ")));
+    EXPECT_TRUE(footer("lblBreakEvenYieldperHa").startsWith(QLatin1String("0.02 ")));
+    EXPECT_TRUE(footer("lblWUEAvail").startsWith(QLatin1String("40.00 "))) << footer("lblWUEAvail").toStdString();
+    EXPECT_TRUE(footer("lblWUE").contains(QLatin1String("30.00"))) << footer("lblWUE").toStdString();
+    EXPECT_EQ(footer("lblWUEPercPotYield"), QStringLiteral("150.0%"));
+    EXPECT_TRUE(footer("lblWUEPotYield").startsWith(QLatin1String("0.8 "))) << footer("lblWUEPotYield").toStdString();
+    EXPECT_TRUE(footer("lblWUEDperhapermm").contains(QLatin1String("7.37"))) << footer("lblWUEDperhapermm").toStdString()
+                                                                              << " | " << footer("lbldperhapermm").toStdString();
+    EXPECT_EQ(footer("HarvMondetails"), QStringLiteral("Protein :"));
+    EXPECT_EQ(footer("HarvMonValues"), QStringLiteral("11.83"));
 }
