@@ -19,6 +19,7 @@
 #include "vek/cropreports/forms/AnnualCropSummary.h"
 #include "vek/cropreports/forms/AnnualSummarySelector.h"
 #include "vek/db/AreaUnit.h"
+#include "vek/db/NameLookups.h"
 #include "vek/db/Settings.h"
 #include "vek/db/Units.h"
 #include "vek/db/Version.h"
@@ -553,4 +554,28 @@ TEST_F(AnnualCropSummaryTest, TheCropFiguresWaterBoxAndHarvestMonitoring)
                                                                               << " | " << footer("lbldperhapermm").toStdString();
     EXPECT_EQ(footer("HarvMondetails"), QStringLiteral("Protein :"));
     EXPECT_EQ(footer("HarvMonValues"), QStringLiteral("11.83"));
+}
+
+// A cotton crop harvested in a unit that is no mass: the lint figures' conversion from bales raises, which ends the
+// crop footer's figures with the error trap; the cost block printed before it stays.
+TEST_F(AnnualCropSummaryTest, AnIncompatibleConversionEndsTheFooter)
+{
+    Exec(QStringLiteral("INSERT INTO Units (UnitID, Unit, LongUnit, Type, Scale, IsMetric, IsImperial) VALUES (900, 'kL', "
+                        "'Kilolitre', 'Q', 1000, -1, -1)"));
+    if (!Units::GetUnitsList())
+        Units::CreateUnitsList();
+    Units::RefreshUnitsList();
+    const QString other = QStringLiteral("900");
+    ASSERT_FALSE(Units::UnitsCompatible(900, UnitBale));
+    Exec(QStringLiteral("UPDATE CropNames SET CropType = 'Cotton', HarvestUnit = %1 WHERE CropID = %2").arg(other).arg(CropWheat));
+    dBLists::CottonCrops = true;
+    const auto off = qScopeGuard([] { dBLists::CottonCrops = false; });
+    AddArea(PdkCreek, QStringLiteral("Creek"), FarmNorth, QStringLiteral("A"), SeasonNew);
+    SelectOperations({AnnualSections::opSundries}, false);
+    Run();
+    ASSERT_EQ(Recorder->Calls, 1);
+    EXPECT_TRUE(Shell.TrapTexts().join(u'|').contains(QLatin1String("Cannot retrieve Water Usage Efficiency figures.")))
+        << Shell.TrapTexts().join(u'|').toStdString();
+    EXPECT_EQ(Recorder->Texts(QStringLiteral("grpCropFooter"), QStringLiteral("lblFootCropTotcost2")), QStringList{QStringLiteral("0.00")});
+    EXPECT_TRUE(Recorder->Texts(QStringLiteral("grpCropFooter"), QStringLiteral("lblCropNetdpHu")).isEmpty());
 }
