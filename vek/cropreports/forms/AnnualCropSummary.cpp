@@ -522,12 +522,12 @@ void TAnnualCropSummaryRep::WriteBands()
                     }
                     bool footer = true;
                     SubItemFooterBeforePrint(footer);
-                    if (footer)
-                        QR.PrintBand(SubItemFooter);
+                    // The operation totals print with the type footer, as its child.
                     bool ops = true;
                     ChildBand1BeforePrint(ops);
-                    if (ops)
-                        QR.PrintBand(ChildBand1);
+                    ChildBand1->SetEnabled(ops);
+                    if (footer)
+                        QR.PrintBand(SubItemFooter);
                 }
                 Qry->Close();
                 // The crop footer: the next crop of the same paddock follows, another paddock closes this one.
@@ -539,11 +539,10 @@ void TAnnualCropSummaryRep::WriteBands()
                 if (!AreaValid() || Area()->Pdk != pdkName || Area()->Season != season || Area()->FarmID != farmNow)
                     break;
             }
-            QR.PrintBand(grpPdkFooter);
             bool notes = true;
             grpPdkFooterNotesBeforePrint(notes);
-            if (notes)
-                QR.PrintBand(grpPdkFooterNotes);
+            grpPdkFooterNotes->SetEnabled(notes);
+            QR.PrintBand(grpPdkFooter);
             FBreakPending = PageBreaks && AreaValid();
         }
     }

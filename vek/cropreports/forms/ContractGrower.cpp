@@ -171,8 +171,8 @@ TGrowerReport::TGrowerReport() : T_StdListingForm(QStringLiteral("Contract Growe
                                {"lblGrowerName", "Grower Name", 74, 130, false, &lblGrowerName},
                                {"lblRepresentative", "Representative Name", 208, 130, false, &lblRepresentative},
                                {"lblAddress", "Address", 342, 250, false, &lblAddress},
-                               {"lblQty", "Qty/MT", 596, 60, true, &lblQty},
-                               {"lblContract", "Contract", 660, 90, false, &lblContract},
+                               {"lblQty", "Qty/MT", 596, 54, true, &lblQty},
+                               {"lblContract", "Contract", 664, 86, false, &lblContract},
                                {"lblPaddock", "Paddock", 754, 110, false, &lblPaddock},
                                {"lblVariety", "Variety", 868, 100, false, &lblVariety},
                                {"lblYield", "Yield", 972, 50, true, &lblYield}};

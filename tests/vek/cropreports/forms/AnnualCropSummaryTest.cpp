@@ -5,6 +5,7 @@
 // entries' note. No report writes client data.
 
 #include "platform/report/QRPreview.h"
+#include "platform/report/QRExport.h"
 #include "tests/platform/report/ReportTestSupport.h"
 #include "tests/vek/support/CroppingClientTest.h"
 #include "tests/vek/support/QueryRows.h"
@@ -36,6 +37,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -51,8 +53,11 @@ public:
         ++Calls;
         Report.Prepare();
         Pages = Report.PreparedPages().Pages;
+        if (!PdfFile.isEmpty())
+            QRExport::ExportPDF(Report.PreparedPages(), PdfFile, {Report.ReportTitle(), {}, {}, {}});
     }
     int Calls = 0;
+    QString PdfFile;
     std::vector<TQRPage> Pages;
     // The texts of a band's printable, in print order.
     QStringList Texts(const QString &Band, const QString &Name) const
@@ -554,6 +559,16 @@ TEST_F(AnnualCropSummaryTest, TheCropFiguresWaterBoxAndHarvestMonitoring)
                                                                               << " | " << footer("lbldperhapermm").toStdString();
     EXPECT_EQ(footer("HarvMondetails"), QStringLiteral("Protein :"));
     EXPECT_EQ(footer("HarvMonValues"), QStringLiteral("11.83"));
+
+    // The exported page reads back with the crop's figures, and looks as its control image.
+    QTemporaryDir dir;
+    Recorder->PdfFile = dir.filePath(QStringLiteral("crop.pdf"));
+    Run();
+    const QString page = ReportTest::PdfPageTexts(Recorder->PdfFile).at(0).join(u'\n');
+    for (const char *figure : {"1.20", "0.02", "30.00", "150.0%", "7.37", "11.83", "40.00"})
+        EXPECT_TRUE(page.contains(QLatin1String(figure))) << figure << "\n" << page.toStdString();
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 72),
+                                           QStringLiteral("crop-summary.png"), 0.01));
 }
 
 // A cotton crop harvested in a unit that is no mass: the lint figures' conversion from bales raises, which ends the

@@ -5,6 +5,7 @@
 // selection form's clients, seasons and its note without a client.
 
 #include "platform/report/QRPreview.h"
+#include "platform/report/QRExport.h"
 #include "tests/platform/report/ReportTestSupport.h"
 #include "tests/vek/support/CroppingClientTest.h"
 #include "tests/vek/support/QueryRows.h"
@@ -17,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QTemporaryDir>
+
 using namespace CroppingFixture;
 
 namespace {
@@ -28,6 +32,8 @@ public:
         for (int i = 0; i < Passes; ++i)
             Report.Prepare();
         Pages = Report.PreparedPages().Pages;
+        if (!PdfFile.isEmpty())
+            QRExport::ExportPDF(Report.PreparedPages(), PdfFile, {Report.ReportTitle(), {}, {}, {}});
         if (Fail)
             throw Exception(QStringLiteral("The preview failed"));
     }
@@ -41,6 +47,7 @@ public:
         return texts;
     }
     int Passes = 1;
+    QString PdfFile;
     bool Fail = false;
     std::vector<TQRPage> Pages;
 };
@@ -110,6 +117,15 @@ TEST_F(ContractGrowerTest, RowsOfEachGrowerAndTheSwitchesBack)
         if (item.Printable() == QLatin1String("QRTitle"))
             titles << item.Text;
     EXPECT_EQ(titles, QStringList{QStringLiteral("Contract Grower Information")});
+
+    QTemporaryDir dir;
+    Recorder->PdfFile = dir.filePath(QStringLiteral("growers.pdf"));
+    ContractGrower::ShowContractGrowerReport(Clients, SeasonNew);
+    const QString page = ReportTest::PdfPageTexts(Recorder->PdfFile).at(0).join(u'\n');
+    EXPECT_TRUE(page.contains(QLatin1String("12.3")) && page.contains(QLatin1String("C-77"))) << page.toStdString();
+    const QImage image = ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 72);
+    EXPECT_GT(image.width(), image.height());
+    EXPECT_TRUE(ReportTest::MatchesControl(image, QStringLiteral("contract-grower.png"), 0.01));
 }
 
 TEST_F(ContractGrowerTest, TheClientOpenBeforeIsBackOnEveryPath)

@@ -4,6 +4,7 @@
 // listing's conditions by kind, season and dates. No report writes client data.
 
 #include "platform/report/QRPreview.h"
+#include "platform/report/QRExport.h"
 #include "tests/platform/report/ReportTestSupport.h"
 #include "tests/vek/support/CroppingClientTest.h"
 #include "tests/vek/support/QueryRows.h"
@@ -14,6 +15,8 @@
 #include "vek/reports/CropReportHooks.h"
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 using namespace CroppingFixture;
 
@@ -26,6 +29,8 @@ public:
         ++Calls;
         Report.Prepare();
         Pages = Report.PreparedPages().Pages;
+        if (!PdfFile.isEmpty())
+            QRExport::ExportPDF(Report.PreparedPages(), PdfFile, {Report.ReportTitle(), {}, {}, {}});
         Title.clear();
         for (const TQRPageItem &item : Pages.empty() ? std::vector<TQRPageItem>() : Pages.front().Items)
             if (item.Kind == ikText && item.Printable() == QLatin1String("QRTitle"))
@@ -41,7 +46,7 @@ public:
         return texts;
     }
     int Calls = 0;
-    QString Title;
+    QString Title, PdfFile;
     std::vector<TQRPage> Pages;
 };
 
@@ -129,6 +134,14 @@ TEST_F(PaddockSummaryTest, TimingsOncePerRunAndTheCropHistory)
     EXPECT_EQ(Recorder->Texts(QStringLiteral("qrCropDetail"), QStringLiteral("lblCYear")),
               (QStringList{SeasonNew, SeasonNew, SeasonOld, SeasonOld}));
     EXPECT_TRUE(Recorder->Title.endsWith(QLatin1String(" - 2024"))) << Recorder->Title.toStdString();
+
+    QTemporaryDir dir;
+    Recorder->PdfFile = dir.filePath(QStringLiteral("summary.pdf"));
+    ShowPaddockSummaryReport({PaddockSummary::Key(QStringLiteral("Top"), QStringLiteral("North"), SeasonNew)});
+    const QString page = ReportTest::PdfPageTexts(Recorder->PdfFile).at(0).join(u'\n');
+    EXPECT_TRUE(page.contains(QLatin1String("Post Planting (June)"))) << page.toStdString();
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 72),
+                                           QStringLiteral("paddock-summary.png"), 0.01));
 }
 
 // The budget's consumables, one line per product: its Glyphosate of 15 units and 200.
@@ -139,6 +152,14 @@ TEST_F(PaddockSummaryTest, ProductsConsumedOneLinePerProduct)
     EXPECT_EQ(Recorder->Title, QStringLiteral("Products Consumed for Budget: Budget 2024"));
     EXPECT_EQ(Recorder->Texts(QStringLiteral("ProductFooter"), QStringLiteral("lblQty")), QStringList{QStringLiteral("15")});
     EXPECT_EQ(Recorder->Texts(QStringLiteral("ProductFooter"), QStringLiteral("lblCost")), QStringList{QStringLiteral("$200.00")});
+    QTemporaryDir dir;
+    Recorder->PdfFile = dir.filePath(QStringLiteral("products.pdf"));
+    ShowProductsConsumedReport(BudgetID, QStringLiteral("Budget 2024"), PaddockSummary::pkBudget, 0, 0, 0);
+    const QString page = ReportTest::PdfPageTexts(Recorder->PdfFile).at(0).join(u'\n');
+    EXPECT_TRUE(page.contains(QLatin1String("$200.00")) && page.contains(QLatin1String("15"))) << page.toStdString();
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 72),
+                                           QStringLiteral("products-consumed.png"), 0.01));
+    Recorder->PdfFile.clear();
 
     // The multi-client summary through the hooks the screens' registration fills: Top's season only, each product
     // once with the sums of its rows.
@@ -146,7 +167,7 @@ TEST_F(PaddockSummaryTest, ProductsConsumedOneLinePerProduct)
     const CropReportHooks::THooks &hooks = Registry::Entry<CropReportHooks::THooks>();
     ASSERT_TRUE(hooks.ShowProductsConsumedForAreas && hooks.ShowPaddockSummaryReport);
     hooks.ShowProductsConsumedForAreas(CropReportHooks::ConsumedSQL(ClientID), SeasonNew, {QStringLiteral("Top: North")});
-    ASSERT_EQ(Recorder->Calls, 2);
+    ASSERT_EQ(Recorder->Calls, 3);
     const QStringList expected = QueryRows(QStringLiteral("SELECT Consumable, SUM(Qty), SUM(TotCst) FROM ConsumablesTotal "
                                                           "WHERE ClientID = 1 AND PABRID = 0 AND Pdk = 'Top' AND [Year] = "
                                                           "'2024' GROUP BY SortOrder, Consumable ORDER BY SortOrder, Consumable"));
