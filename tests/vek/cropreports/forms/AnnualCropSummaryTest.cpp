@@ -36,6 +36,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -593,4 +594,51 @@ TEST_F(AnnualCropSummaryTest, AnIncompatibleConversionEndsTheFooter)
         << Shell.TrapTexts().join(u'|').toStdString();
     EXPECT_EQ(Recorder->Texts(QStringLiteral("grpCropFooter"), QStringLiteral("lblFootCropTotcost2")), QStringList{QStringLiteral("0.00")});
     EXPECT_TRUE(Recorder->Texts(QStringLiteral("grpCropFooter"), QStringLiteral("lblCropNetdpHu")).isEmpty());
+}
+
+// The budget variant: its caption with the budget's name, the budget's crop statistics, the yield-only box; summary
+// only: no detail rows, the type footers and the crop footer stay, the rate heading reads "Total Yield".
+TEST_F(AnnualCropSummaryTest, TheBudgetCaptionAndSummaryOnly)
+{
+    AddArea(PdkTop, QStringLiteral("Top"), FarmNorth, QStringLiteral("A"), SeasonNew);
+    SelectOperations({AnnualSections::opChemicals}, false);
+    ShowAnnualCropSummaryReport(BudgetID, true, true, false, false, false, true, false, false);
+    ASSERT_EQ(Recorder->Calls, 1);
+    QStringList titles, headings;
+    for (const TQRPageItem &item : Recorder->Pages.front().Items) {
+        if (item.Printable() == QLatin1String("QRTitle"))
+            titles << item.Text;
+        if (item.Band() == QLatin1String("ColHead"))
+            headings << item.Text;
+    }
+    EXPECT_EQ(titles, QStringList{QStringLiteral("Cropped Area Budget Summary Report - Budget 2024")});
+    EXPECT_TRUE(headings.contains(QStringLiteral("Total Yield")));
+    EXPECT_FALSE(headings.contains(QStringLiteral("Date")));
+    EXPECT_TRUE(Recorder->Texts(QStringLiteral("info"), QStringLiteral("lblitem")).isEmpty());
+    // The budget's Glyphosate (200 over its 10 of the crop's 60) is the crop's only cost.
+    EXPECT_EQ(Recorder->Texts(QStringLiteral("grpCropFooter"), QStringLiteral("lblFootCropTotcost")), QStringList{QStringLiteral("200.00")});
+    EXPECT_EQ(Recorder->Texts(QStringLiteral("grpCropFooter"), QStringLiteral("lblWUEHeading")), QStringList{QStringLiteral("Total Yield")});
+    EXPECT_TRUE(Recorder->Texts(QStringLiteral("grpCropFooter"), QStringLiteral("lblWUE")).isEmpty());
+}
+
+// "Select Crops" is offered for more than one crop area on one paddock in one season, and narrows the list.
+TEST(AnnualSelectionRules, TheCropChoiceAndItsNarrowing)
+{
+    using namespace AnnualSelection;
+    const auto areas = [](QStringList Keys) {
+        auto list = std::make_unique<TStringList>();
+        list->SetOwnsObjects(true);
+        for (const QString &k : Keys)
+            list->AddObject(k, new TReportAreaObject);
+        return list;
+    };
+    EXPECT_TRUE(OffersCropChoice(*areas({"1!KRN!10", "1!KRN!10"}), 1));
+    EXPECT_FALSE(OffersCropChoice(*areas({"1!KRN!10", "1!KRN!10"}), 2));
+    EXPECT_FALSE(OffersCropChoice(*areas({"1!KRN!10", "1!KRN!11"}), 1));
+    EXPECT_FALSE(OffersCropChoice(*areas({"1!KRN!10"}), 1));
+    auto three = areas({"a", "b", "c"});
+    KeepAreas(*three, {0, 2});
+    EXPECT_EQ(three->Text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts), (QStringList{"a", "c"}));
+    KeepAreas(*three, {});
+    EXPECT_EQ(three->Count(), 0);
 }
