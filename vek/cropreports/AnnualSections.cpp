@@ -163,6 +163,17 @@ QStringList SectionQueryNames()
     return names;
 }
 
+QStringList ManualMethods()
+{
+    TovQuery *methods = dbUtil::FetchSQL(QStringLiteral("SELECT WorkList.Method FROM WorkList WHERE (Manual <> 0)"));
+    const auto clear = qScopeGuard([] { dbUtil::ClearSQL(); });
+    QStringList names;
+    if (methods)
+        for (methods->First(); !methods->Eof(); methods->Next())
+            names << methods->FieldByName(QStringLiteral("Method"))->AsString();
+    return names;
+}
+
 void BuildARDIList(TARDIList &List, bool Split, const QStringList &SelectedItems, int PABRID)
 {
     const auto selected = [&](int op) { return SelectedItems.contains(GetOperationName(op)); };
@@ -238,16 +249,8 @@ void BuildARDIList(TARDIList &List, bool Split, const QStringList &SelectedItems
         if (!Split) {
             add(opManualTasks, op, op, QStringLiteral("ManTask"), QStringLiteral("Manurecs"), afManualTask);
         } else {
-            TovQuery *methods = dbUtil::FetchSQL(QStringLiteral("SELECT WorkList.Method FROM WorkList WHERE Manual <> 0"));
-            QStringList names;
-            {
-                const auto clear = qScopeGuard([] { dbUtil::ClearSQL(); });
-                if (methods)
-                    for (methods->First(); !methods->Eof(); methods->Next())
-                        names << methods->FieldByName(QStringLiteral("Method"))->AsString();
-            }
             // The method's name is spliced as a quoted literal, whatever quotes it holds.
-            for (const QString &method : names)
+            for (const QString &method : ManualMethods())
                 add(opManualTasks, method, op, QStringLiteral("ManTask"), QStringLiteral("Manurecs"), afManualTask,
                     QStringLiteral("Method = ") + dbUtil::QuoteSQLString(method));
         }

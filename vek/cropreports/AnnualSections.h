@@ -67,6 +67,9 @@ QString SectionQuery(const QString &Name);
 // Every name SectionQuery knows.
 QStringList SectionQueryNames();
 
+// The manual work methods of WorkList, one section each when manual tasks are split.
+QStringList ManualMethods();
+
 // Appends the paddock summary's sections for the selected operation names (exact match) in the report's order;
 // split manual tasks take their methods from WorkList on the data alias.
 void BuildARDIList(TARDIList &List, bool Split, const QStringList &SelectedItems, int PABRID);

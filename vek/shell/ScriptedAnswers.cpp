@@ -534,8 +534,9 @@ QString RunDialogSteps(QWidget *Form, const QString &Steps)
 // that name in a window of the program, or the docked panel of a view's form of that name.
 QWidget *EntryTarget(const QString &Name)
 {
+    // A dialog still at work (a preview generating its pages) is served once it is idle.
     if (QWidget *modal = QApplication::activeModalWidget())
-        return modal->objectName() == Name ? modal : nullptr;
+        return modal->objectName() == Name && !modal->property("vekBusy").toBool() ? modal : nullptr;
     for (QWidget *window : QApplication::topLevelWidgets()) {
         if (!window->isVisible())
             continue;
@@ -576,7 +577,7 @@ constexpr int UnscriptedTicks = 6;
 void CloseUnscriptedDialog(QWidget *Modal)
 {
     // A window that runs its work and closes by itself (a progress window) waits for no user.
-    if (Modal->property("vekClosesItself").toBool())
+    if (Modal->property("vekClosesItself").toBool() || Modal->property("vekBusy").toBool())
         return;
     if (Modal != g_unscripted) {
         g_unscripted = Modal;

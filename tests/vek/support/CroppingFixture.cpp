@@ -634,6 +634,40 @@ int BuildWithSettingsIn(std::initializer_list<int> Locations, const TSize &Size)
     return Build(Size);
 }
 
+void AddGrowerData()
+{
+    auto exec = [](const QString &SQL, const dbUtil::TBoundValues &Values) { dbUtil::ExecBoundSQL(SQL, Values); };
+    dbUtil::ExecBoundSQL(QStringLiteral("UPDATE ClientBudget SET GUID = :G, ContactFirstName = 'Ann', ContactLastName = "
+                                            "'Lee', Address1 = '1 Mill Rd', Address2 = '', PostCode = '5000', State = 'SA', "
+                                            "ChildType = 'CLIENT' WHERE ID = :C"),
+                         {{QStringLiteral("G"), FirstGUID}, {QStringLiteral("C"), ClientID}}, QStringLiteral("VEKCBLocal"));
+    TInserter(QStringLiteral("VEKCBLocal"))
+        .Row(QStringLiteral("ClientBudget"), {{QStringLiteral("ID"), SecondClientID},
+                                              {QStringLiteral("ChildName"), QStringLiteral("Hillside Growers")},
+                                              {QStringLiteral("GUID"), SecondGUID},
+                                              {QStringLiteral("ChildType"), QStringLiteral("CLIENT")},
+                                              {QStringLiteral("ContactFirstName"), QStringLiteral("Bo")},
+                                              {QStringLiteral("ContactLastName"), QStringLiteral("Kerr")},
+                                              {QStringLiteral("Address1"), QStringLiteral("PO Box 9")},
+                                              {QStringLiteral("State"), QStringLiteral("VIC")},
+                                              {QStringLiteral("IsActive"), true}});
+    exec(QStringLiteral("INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, CropID, VarietyID, Area, TotYield, "
+                        "PABRID) VALUES (:C, :P, :Y, 'A', :Crop, :V, 20, 50, 0)"),
+         {{QStringLiteral("C"), SecondClientID}, {QStringLiteral("P"), PdkHill}, {QStringLiteral("Y"), SeasonOld},
+          {QStringLiteral("Crop"), CropWheat}, {QStringLiteral("V"), VarietyMace}});
+    exec(QStringLiteral("INSERT INTO Acquirers (ClientID, AcquirerID, Acquirer, AcquirerClientCode) VALUES (:C, :A, "
+                        "'Mill', 'RGC-01')"),
+         {{QStringLiteral("C"), ClientID}, {QStringLiteral("A"), AcquirerMill}});
+    exec(QStringLiteral("UPDATE CropStats SET AcquirerID = :A, ContractNumber = 'C-77' WHERE ClientID = :C AND PdkID = :P "
+                        "AND [Year] = :Y AND CropCode = 'A'"),
+         {{QStringLiteral("A"), AcquirerMill}, {QStringLiteral("C"), ClientID}, {QStringLiteral("P"), PdkTop},
+          {QStringLiteral("Y"), SeasonNew}});
+    exec(QStringLiteral("INSERT INTO CMonRecs (ClientID, JobNo, PdkID, [Year], CropCode, TheDate, ItemID, Reading, CropId, "
+                        "PABRID, URI) VALUES (:C, 49, :P, :Y, 'A', #2024-09-01#, -1, 12.25, :Crop, 0, 'FIXGROW1')"),
+         {{QStringLiteral("C"), ClientID}, {QStringLiteral("P"), PdkTop}, {QStringLiteral("Y"), SeasonNew},
+          {QStringLiteral("Crop"), CropWheat}});
+}
+
 void AddProjectData()
 {
     auto exec = [](const QString &SQL, const dbUtil::TBoundValues &Values) { dbUtil::ExecBoundSQL(SQL, Values); };

@@ -110,6 +110,13 @@ void AddReportData();
 constexpr int ProjectDam = 900, ProjectTrial = 901;
 void AddProjectData();
 
+// ---- A second grower (added to a built client by AddGrowerData): client 3 "Hillside Growers" in the register
+// with its contact and address and one crop of the old season only; client 1 gets its GUID, contact, address,
+// an acquirer and Top's wheat a contract "C-77" with a yield estimate of 12.25.
+constexpr int SecondClientID = 3, AcquirerMill = 1;
+inline const QString FirstGUID = QStringLiteral("{G-0001}"), SecondGUID = QStringLiteral("{G-0003}");
+void AddGrowerData();
+
 // ---- What the paddock-season graphs read besides (added to a built client by AddGraphData)
 
 // Money of the new season: Top's paddock-season (income 5000, other income 300, every cost, total 2300), Creek's

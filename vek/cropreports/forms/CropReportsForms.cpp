@@ -1,6 +1,11 @@
 #include "vek/cropreports/forms/CropReportsForms.h"
 
+#include "vek/cropreports/forms/AnnualSummarySelector.h"
+#include "vek/clients/forms/MultiClientCommands.h"
+#include "vek/cropreports/forms/ContractGrower.h"
+#include "vek/cropreports/forms/PaddockSummary.h"
 #include "vek/cropreports/forms/WithholdingForms.h"
+#include "vek/reports/CropReportHooks.h"
 
 namespace CropReportsForms {
 
@@ -21,6 +26,33 @@ void Register(const TScreenRegistrar &Register)
         WithholdingForms::ShowBatchNumberUsageReports(Args.value(0).toBool());
         return QVariant();
     });
+    // The annual summaries' selector: budget (0 for actual records), paddock and season (-1 for none), and whether
+    // it opens on the crop summary.
+    Register(QStringLiteral("ShowAnnualPaddockSummaryReports"), [](const QVariantList &Args) {
+        AnnualSummarySelector::ShowAnnualPaddockSummaryReports(Args.value(0).toInt(), Args.value(1, -1).toInt(),
+                                                               Args.value(2, -1).toInt(), Args.value(3).toBool());
+        return QVariant();
+    });
+    // The paddock/season view's budget reports: the paddock summary with its timings, and the budget's consumables
+    // (budget, kind 3, the budget's name).
+    Register(QStringLiteral("ShowBudgetSummaryTimingsReport"), [](const QVariantList &Args) {
+        ShowBudgetPaddockSummaryReport(Args.value(0).toInt());
+        return QVariant();
+    });
+    Register(QStringLiteral("ShowProductsConsumedReport"), [](const QVariantList &Args) {
+        ShowProductsConsumedReport(Args.value(0).toInt(), Args.value(2).toString(), Args.value(1, 3).toInt(), 0, 0, 0);
+        return QVariant();
+    });
+    // The multi-client menu's paddock summary and products consumed of the chosen paddocks.
+    CropReportHooks::THooks &hooks = Registry::Entry<CropReportHooks::THooks>();
+    hooks.ShowPaddockSummaryReport = [](const QStringList &Keys) { ShowPaddockSummaryReport(Keys); };
+    hooks.ShowProductsConsumedForAreas = [](const QString &SQL, const QString &Season, const QStringList &Names) {
+        ShowProductsConsumedSummary(SQL, Season, Names);
+    };
+    // The multi-client menu's "Contract Grower Report...".
+    Registry::Entry<MultiClientCommands::TMultiClientCommandHooks>().ShowContractGrowerReport = [] {
+        ContractGrower::ShowContractGrowerReportSelection();
+    };
 }
 
 } // namespace CropReportsForms

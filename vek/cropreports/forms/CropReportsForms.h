@@ -12,7 +12,9 @@ namespace CropReportsForms {
 using TScreenRegistrar =
     std::function<void(const QString &Creator, std::function<QVariant(const QVariantList &Args)> Screen)>;
 // Connects "ShowWithholdingReports", "ShowChemicalIntervalReport" (mode "WHP" or "REI") and
-// "ShowBatchUsageReport" (true for chemicals, false for livestock).
+// "ShowBatchUsageReport" (true for chemicals, false for livestock), "ShowAnnualPaddockSummaryReports" (budget,
+// paddock, season, crop report), "ShowBudgetSummaryTimingsReport" (budget), "ShowProductsConsumedReport" (budget,
+// kind, budget name); fills the crop report hooks' paddock summary and products consumed.
 void Register(const TScreenRegistrar &Register);
 
 } // namespace CropReportsForms

@@ -438,6 +438,8 @@ void TovPreviewForm::UpdateControls()
     // 1.
     FIdle = !FExporting && !FGenerating;
     FHasPages = FIdle && PageCount() > 0;
+    // Scripted runs serve the window once it is idle.
+    setProperty("vekBusy", !FIdle);
     // 2.
     PrintBtn->setEnabled(FHasPages);
     btnFavourites->setEnabled(FHasPages);
@@ -660,6 +662,8 @@ void TovPreviewForm::ExportBtnClick()
             return;
     } else {
         QFileDialog dialog(this, QStringLiteral("Export Report to File"));
+        dialog.setObjectName(QStringLiteral("ExportReportDialog"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setNameFilters(QRExport::FilterList().split(QStringLiteral(";;")));
         dialog.setDefaultSuffix(QStringLiteral("PDF"));
