@@ -382,8 +382,8 @@ TLSData::TLSData(QObject *Owner) : QObject(Owner)
     // and code, then the animals off farm, then the individual animals.
     {
         const QString part = QStringLiteral(
-            "SELECT %1 AS Part, S.PdkID, S.MobID, M.MobCode, S.OffFarm, S.Tally, S.CurrentMobTally, S.SireOutDate, "
-            "P.Pdk FROM (LS_MateSires AS S LEFT JOIN LS_MobsList AS M ON S.MobID = M.MobID) LEFT JOIN LSPaddockList "
+            "SELECT %1 AS Part, S.PdkID AS PdkID, S.MobID AS MobID, M.MobCode AS MobCode, S.OffFarm, S.Tally, "
+            "S.CurrentMobTally, S.SireOutDate, P.Pdk FROM (LS_MateSires AS S LEFT JOIN LS_MobsList AS M ON S.MobID = M.MobID) LEFT JOIN LSPaddockList "
             "AS P ON (S.PdkID = P.PdkID AND S.ClientID = P.ClientID) WHERE S.JobNo = :j AND S.ClientID = :c AND %2");
         const QString individuals = QStringLiteral("S.MobID IN (-99, 0) AND S.PdkID IN (-99, 0)");
         AddQuery(QStringLiteral("MatSireEditRecs"),
