@@ -230,7 +230,13 @@ void PostBirths(const TBirthsJob &Job, const TKeyedList<TMobObj> &Dams)
         double dse = 0, cs = 0;
         LSWorkLines::ApplyWorkLineAttributesEx(l.LineNo, l.MobID, m.PdkID, total, inPaddock(m.PdkID), dse, cs, true,
                                                false);
-        LSStockingEngine::CrateNewMob(m.PdkID, l.MobID, l.Group, Job.JobDate, r.Births, QStringLiteral("B"), Job.JobNo,
+        // The young carry the code of their attribute row, as the stock-number replay reads it again.
+        QString code = QStringLiteral("#");
+        double x = 0, y = 0, z = 0, weight = 0, rowCS = 0, rowDSE = 0;
+        if (LSStockingEngine::ReadJobAttributes(Job.JobNo, l.MobID, m.PdkID, code, z, y, x, weight, rowCS, rowDSE) &&
+            code.trimmed().isEmpty())
+            code = QStringLiteral("#");
+        LSStockingEngine::CrateNewMob(m.PdkID, l.MobID, l.Group, Job.JobDate, r.Births, code.trimmed(), Job.JobNo,
                                       Job.Sequence, AppContext::CurrentClientID, dse, cs);
     }
 }

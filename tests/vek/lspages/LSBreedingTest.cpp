@@ -145,6 +145,7 @@ TEST_F(LSBreedingTest, ABirthsJobWritesARowPerLineAndDamMobStocksTheYoungAndTheD
     AddLine(1, MobRams, QStringLiteral("Ram lambs"), 6, QStringLiteral("2024"));
     AddLine(2, MobWethers, QStringLiteral("Wether lambs"), 4, QStringLiteral("2024"));
     WeighLine(0, 20, 55);
+    WeighLine(1, 4, 20);
     EXPECT_EQ(LSBreeding::NextLineNo(), 3);
     EXPECT_EQ(LSBreeding::OffspringTotal(), 10);
     EXPECT_EQ(LSBreeding::OffspringTotal(2, 7), 13);
@@ -171,11 +172,15 @@ TEST_F(LSBreedingTest, ABirthsJobWritesARowPerLineAndDamMobStocksTheYoungAndTheD
                            QStringLiteral("101|Ram lambs|9000|9001|1162|2|-1|36|1|2024|False|11|104|40|1|4"),
                            QStringLiteral("103|Wether lambs|9000|9001|1162|2|-1|54|1|2024|False|10|102|60|2|4"),
                            QStringLiteral("103|Wether lambs|9000|9001|1162|2|-1|36|0|2024|False|11|104|40|2|4")}));
-    // The young stand in their dams' paddocks, code "B"; the dams' weighing is an attribute change of theirs.
+    // The young stand in their dams' paddocks, weighed ones with code "B" as the replay reads it from their
+    // attribute rows, the others "#"; the dams' weighing is an attribute change of theirs.
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, PdkID, Tally, BCDExcept FROM LS_StkdPdks WHERE JobNo = 9000 "
                                        "AND [Current] <> 0 ORDER BY MobID, PdkID")),
               (QStringList{QStringLiteral("101|10|4|B"), QStringLiteral("101|11|2|B"), QStringLiteral("102|10|50|B"),
-                           QStringLiteral("103|10|2|B"), QStringLiteral("103|11|2|B"), QStringLiteral("104|11|50|B")}));
+                           QStringLiteral("103|10|2|#"), QStringLiteral("103|11|2|#"), QStringLiteral("104|11|50|B")}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, PdkID, TallyWeighed, BW FROM LS_Attributes WHERE JobNo = 9000 "
+                                       "AND MobID = 101 ORDER BY PdkID")),
+              (QStringList{QStringLiteral("101|10|2|20"), QStringLiteral("101|11|2|20")}));
     // The dams' weighed line shared by head: 12 of the 20 to the ewes, 8 to the mixed mob.
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, PdkID, TallyWeighed, BW, BCDExcept FROM LS_Attributes WHERE "
                                        "JobNo = 9000 AND MobID IN (102, 104) ORDER BY MobID")),

@@ -422,7 +422,8 @@ void TBirthsFrm::BuildDamSelection()
             if (!w.IsEdit)
                 copy->OriginalTally = copy->Tally;
             TotalDamTally += copy->HeadStanding();
-            w.Mobs.Add(copy->MobCode.trimmed() + QString::number(copy->PdkID), std::move(copy));
+            const QString key = copy->MobCode.trimmed() + QString::number(copy->PdkID);
+            w.Mobs.Add(key, std::move(copy));
         }
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Matings - Build Selection List"));

@@ -202,7 +202,7 @@ void TMatingFrm::RecalcSirePercentage()
     const int num = edtNum->ValueasInt();
     edtPerc->SetValue(num > 0 ? double(edtTotalSires->ValueasInt()) / num * 100 : 0);
     if (SireGridSum() != edtTotalSires->ValueasInt())
-        ClearSireGrid();
+        EmptySireGrid();
 }
 
 void TMatingFrm::RecalcTotalSires(bool FromNumber)
@@ -216,15 +216,20 @@ void TMatingFrm::RecalcTotalSires(bool FromNumber)
         edtTotalSires->SetValue(r);
     }
     if (s != edtTotalSires->ValueasInt())
-        ClearSireGrid();
+        EmptySireGrid();
+}
+
+void TMatingFrm::EmptySireGrid()
+{
+    LSWizardData().SireMobs.Clear();
+    sgSires->setRowCount(0);
 }
 
 void TMatingFrm::ClearSireGrid()
 {
     if (sgSires->rowCount() == 0)
         return;
-    LSWizardData().SireMobs.Clear();
-    sgSires->setRowCount(0);
+    EmptySireGrid();
     edtPerc->SetValue(0);
     edtTotalSires->SetValue(0);
 }

@@ -29,7 +29,10 @@ public:
     int SireGridSum() const;
     // The grid from the wizard's SireMobs.
     void FillSireGrid();
+    // The grid and SireMobs emptied, the percentage and total sires set to 0.
     void ClearSireGrid();
+    // The grid and SireMobs emptied, the figures kept: a percentage or total that disagrees with the sire mobs.
+    void EmptySireGrid();
     void btnSelectSiresClick();
     // A number used typed into row Row: held to the sire mob's head with the note.
     void SireTallyEdited(int Row);
