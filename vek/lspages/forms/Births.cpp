@@ -25,6 +25,7 @@
 #include "vek/livestock/forms/LSMatingSeasons.h"
 #include "vek/livestock/forms/LSNewMobForm.h"
 #include "vek/lspages/LSBreeding.h"
+#include "vek/lspages/forms/BreedingPage.h"
 #include "vek/lswizard/LSPageControls.h"
 #include "vek/lswizard/MobAttribsPage.h"
 
@@ -247,16 +248,16 @@ TBirthsFrm::TBirthsFrm(QWidget *Parent) : QWidget(Parent)
         UpdateWizardButtons();
     });
     for (TRightEdit *e : {edtMothers, edtLive, edtStillborn})
-        connect(e, &QLineEdit::textEdited, this, guarded([this, e] {
-                    if (Loading)
-                        return;
-                    if (e == edtMothers)
-                        edtMothers->SetMax(TotalDamTally);
-                    LSWizardData().JobChanged = true;
-                    UpdatePercentage();
-                    UpdateFooter();
-                    UpdateWizardButtons();
-                }));
+        ConnectUserEdit(e, this, [this, e] {
+            if (Loading)
+                return;
+            if (e == edtMothers)
+                edtMothers->SetMax(TotalDamTally);
+            LSWizardData().JobChanged = true;
+            UpdatePercentage();
+            UpdateFooter();
+            UpdateWizardButtons();
+        });
 
     ovWizardPanel1->OnCreate = [this](QObject *) {
         AttributesEdited = Activated = false;
@@ -523,6 +524,9 @@ void TBirthsFrm::AddOffspringMobs(const std::vector<const TMobObj *> &Mobs)
 {
     const TDateTime date = LSWizardData().GetJobDate();
     for (const TMobObj *m : Mobs) {
+        // A line being typed without a mob is given up for the chosen ones.
+        if (Editing() && (Field("MobID")->IsNull() || Field("MobID")->AsInteger() <= 0))
+            tbBirths->Cancel();
         if (Editing())
             tbBirths->Post();
         tbBirths->Append();

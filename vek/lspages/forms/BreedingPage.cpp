@@ -46,6 +46,18 @@ TRightEdit *BreedingNumberEdit(QWidget *Parent, const char *Name, int Decimals)
     return e;
 }
 
+void ConnectUserEdit(TRightEdit *Edit, QObject *Context, const std::function<void()> &Handler)
+{
+    auto edited = std::make_shared<bool>(false);
+    QObject::connect(Edit, &QLineEdit::textEdited, Context, [edited] { *edited = true; });
+    QObject::connect(Edit, &QLineEdit::textChanged, Context, [edited, Handler] {
+        if (!*edited)
+            return;
+        *edited = false;
+        AppHooks::Guarded(Handler);
+    });
+}
+
 TBreedingPage::TBreedingPage(const QString &Name, const QString &Caption, const QString &Title, QWidget *Parent)
     : QWidget(Parent)
 {
@@ -85,6 +97,7 @@ TBreedingPage::TBreedingPage(const QString &Name, const QString &Caption, const 
     lblNum->setBuddy(edtNum);
     pnlNumTot = new QLabel(QStringLiteral("0"), paDetails);
     pnlNumTot->setObjectName(QStringLiteral("pnlNumTot"));
+    pnlNumTot->setMinimumWidth(50);
     Details->addWidget(lblNum, 1, 0);
     Details->addWidget(edtNum, 1, 1);
     auto *outOf = new QHBoxLayout;
@@ -164,20 +177,18 @@ bool TBreedingPage::ViewOnly() const
 
 void TBreedingPage::WireNumberEdit(TRightEdit *Edit)
 {
-    connect(Edit, &QLineEdit::textEdited, this, [this, Edit] {
-        AppHooks::Guarded([this, Edit] {
-            if (Loading || ViewOnly())
-                return;
-            try {
-                NumberKeyUp(Edit);
-            } catch (...) {
-                LSWizardData().JobChanged = true;
-                CheckPage();
-                throw;
-            }
+    ConnectUserEdit(Edit, this, [this, Edit] {
+        if (Loading || ViewOnly())
+            return;
+        try {
+            NumberKeyUp(Edit);
+        } catch (...) {
             LSWizardData().JobChanged = true;
             CheckPage();
-        });
+            throw;
+        }
+        LSWizardData().JobChanged = true;
+        CheckPage();
     });
 }
 

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -76,5 +77,8 @@ private:
     std::vector<std::unique_ptr<TMobObj>> FMobs;
 };
 
+// Handler runs after each change the user makes to the box, once the box has read its new value (a box reads it
+// as its text changes, which comes after the user's edit is announced).
+void ConnectUserEdit(TRightEdit *Edit, QObject *Context, const std::function<void()> &Handler);
 // Makes an integer (Decimals 0) or decimal number box.
 TRightEdit *BreedingNumberEdit(QWidget *Parent, const char *Name, int Decimals);

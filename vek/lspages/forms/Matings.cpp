@@ -163,7 +163,9 @@ TMatingFrm::~TMatingFrm() = default;
 void TMatingFrm::ResetPage()
 {
     TBreedingPage::ResetPage();
-    lblCph->setText(QStringLiteral("Cost per &Head (%1)").arg(SysUtils::FormatSettings().CurrencyString));
+    const QString currency = SysUtils::FormatSettings().CurrencyString.trimmed();
+    lblCph->setText(currency.isEmpty() ? QStringLiteral("Cost per &Head")
+                                       : QStringLiteral("Cost per &Head (%1)").arg(currency));
     edtPerc->SetValue(0);
     edtTotalSires->SetValue(0);
     ClearSireGrid();

@@ -113,14 +113,12 @@ TPregTestForm::TPregTestForm(QWidget *Parent)
         });
     });
     for (TRightEdit *edit : {edt1, edt2, edt3, edt4})
-        connect(edit, &QLineEdit::textEdited, this, [this] {
-            AppHooks::Guarded([this] {
-                if (Loading)
-                    return;
-                UpdateEmbryoSummary();
-                LSWizardData().JobChanged = true;
-                CheckPage();
-            });
+        ConnectUserEdit(edit, this, [this] {
+            if (Loading)
+                return;
+            UpdateEmbryoSummary();
+            LSWizardData().JobChanged = true;
+            CheckPage();
         });
     edDueDate->OnChange = [this] {
         AppHooks::Guarded([this] {

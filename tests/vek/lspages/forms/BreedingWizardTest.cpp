@@ -77,10 +77,11 @@ protected:
         Category->setCurrentIndex(Category->findText(QStringLiteral("Sheep")));
         Q_EMIT Category->activated(Category->currentIndex());
     }
+    // Typed over what the box holds, as a user does.
     static void Type(TRightEdit *Edit, double Value)
     {
-        Edit->SetValue(Value);
-        Q_EMIT Edit->textEdited(Edit->text());
+        Edit->selectAll();
+        Edit->insert(QString::number(Value));
     }
     static const TMobObj *Mob(int MobID)
     {
