@@ -150,6 +150,7 @@ TBirthsFrm::TBirthsFrm(QWidget *Parent) : QWidget(Parent)
     lblToAssign->setObjectName(QStringLiteral("lblToAssign"));
     lblTotal = new QLabel(QStringLiteral("0"), paOffspring);
     lblTotal->setObjectName(QStringLiteral("lblTotal"));
+    lblTotal->setMinimumWidth(40);
     lblTotalText = new QLabel(QStringLiteral("Total (must match No. of Live Offspring) "), paOffspring);
     footer->addWidget(lblMobCount);
     footer->addWidget(lblToAssign);

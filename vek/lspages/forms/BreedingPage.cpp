@@ -81,7 +81,7 @@ TBreedingPage::TBreedingPage(const QString &Name, const QString &Caption, const 
     select->addLayout(pickers.Layout);
     MO = MakeMobOutline(paSelect, true);
     select->addWidget(MO, 1);
-    body->addWidget(paSelect, 3);
+    body->addWidget(paSelect, 1);
 
     paDetails = new QWidget(ovWizardPanel1);
     Details = new QGridLayout(paDetails);
@@ -118,7 +118,7 @@ TBreedingPage::TBreedingPage(const QString &Name, const QString &Caption, const 
     btnMobAttribs = new QPushButton(QStringLiteral("Mob Attributes..."), paDetails);
     btnMobAttribs->setObjectName(QStringLiteral("btnMobAttribs"));
     Details->addWidget(btnMobAttribs, 4, 0);
-    body->addWidget(paDetails, 2);
+    body->addWidget(paDetails, 1);
 
     const auto guarded = [](auto F) { return [F] { AppHooks::Guarded(F); }; };
     connect(cbFarm, &QComboBox::activated, this, guarded([this] { cbFarmChange(); }));

@@ -115,6 +115,8 @@ TMatingFrm::TMatingFrm(QWidget *Parent)
                                         QStringLiteral("Sire Out Date")});
     sgSires->verticalHeader()->hide();
     sgSires->horizontalHeader()->setStretchLastSection(true);
+    for (const auto &[col, width] : QList<std::pair<int, int>>{{0, 95}, {1, 95}, {2, 70}, {kTallyCol, 45}})
+        sgSires->setColumnWidth(col, width);
     sgSires->setItemDelegateForColumn(kDateCol, new TSireDateDelegate(this));
     sgSires->setMinimumHeight(110);
     Details->addWidget(sgSires, 8, 0, 1, 4);
@@ -265,6 +267,7 @@ void TMatingFrm::FillSireGrid()
         RecalcSirePercentage();
         CheckPage();
         sgSires->setCurrentCell(0, kTallyCol);
+        sgSires->scrollToItem(sgSires->item(0, 0));
     }
     RecalcSirePercentage();
 }
