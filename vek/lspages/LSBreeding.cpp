@@ -55,6 +55,29 @@ QVariant IdOrNull(int ID)
     return ID > 0 ? QVariant(ID) : QVariant();
 }
 
+// The columns a breeding job's mob record of a dam mob shares: Tally head at CostPerHead a head.
+LSBoundSQL::TBinds DamRecord(const TMobObj &M, int JobNo, int Sequence, TDateTime Date, int ActivityID, int Tally,
+                             double RateHd, double CostPerHead, bool SelectByIAR, int MatingID)
+{
+    return {{QStringLiteral("ClientID"), AppContext::CurrentClientID},
+            {QStringLiteral("MobID"), M.MobID},
+            {QStringLiteral("PdkID"), M.PdkID},
+            {QStringLiteral("Group"), LSBoundSQL::TextOrNull(M.Group)},
+            {QStringLiteral("JobNo"), JobNo},
+            {QStringLiteral("Sequence"), Sequence},
+            {QStringLiteral("TheDate"), LSBoundSQL::DateOrNull(Date)},
+            {QStringLiteral("ActivityID"), ActivityID},
+            {QStringLiteral("ConID"), -1},
+            {QStringLiteral("MethodID"), -1},
+            {QStringLiteral("Tally"), Tally},
+            {QStringLiteral("CurrentMobTally"), M.HeadStanding()},
+            {QStringLiteral("RateHd"), RateHd},
+            {QStringLiteral("Cost"), CostPerHead},
+            {QStringLiteral("TtlCst"), Tally * CostPerHead},
+            {QStringLiteral("SelectByIAR"), LSBoundSQL::YesNo(SelectByIAR)},
+            {QStringLiteral("MatingID"), IdOrNull(MatingID)}};
+}
+
 } // namespace
 
 QList<int> ShareByTally(const QList<int> &Tallies, int Head, int Total)
@@ -249,23 +272,8 @@ void PostMating(const TMatingJob &Job, const TKeyedList<TMobObj> &Dams, const TK
     for (int i = 0; i < dams.size(); ++i) {
         const TMobObj &m = *dams[i];
         LSBoundSQL::Insert(QStringLiteral("LS_MobRecs"),
-                           {{QStringLiteral("ClientID"), AppContext::CurrentClientID},
-                            {QStringLiteral("MobID"), m.MobID},
-                            {QStringLiteral("PdkID"), m.PdkID},
-                            {QStringLiteral("Group"), LSBoundSQL::TextOrNull(m.Group)},
-                            {QStringLiteral("JobNo"), Job.JobNo},
-                            {QStringLiteral("Sequence"), Job.Sequence},
-                            {QStringLiteral("TheDate"), LSBoundSQL::DateOrNull(Job.JobDate)},
-                            {QStringLiteral("ActivityID"), Job.ActivityID},
-                            {QStringLiteral("ConID"), -1},
-                            {QStringLiteral("MethodID"), -1},
-                            {QStringLiteral("Tally"), counts[i]},
-                            {QStringLiteral("CurrentMobTally"), m.HeadStanding()},
-                            {QStringLiteral("RateHd"), Job.PercentSires},
-                            {QStringLiteral("Cost"), Job.CostPerHead},
-                            {QStringLiteral("TtlCst"), counts[i] * Job.CostPerHead},
-                            {QStringLiteral("SelectByIAR"), LSBoundSQL::YesNo(Job.SelectByIAR)},
-                            {QStringLiteral("MatingID"), IdOrNull(Job.MatingID)}});
+                           DamRecord(m, Job.JobNo, Job.Sequence, Job.JobDate, Job.ActivityID, counts[i],
+                                     Job.PercentSires, Job.CostPerHead, Job.SelectByIAR, Job.MatingID));
         LSWorkLines::ApplyWorkLineAttributes(0, m.MobID, m.PdkID, total, m.HeadStanding(), true, false);
     }
     for (int i = 0; i < Sires.Count(); ++i) {
@@ -362,26 +370,11 @@ void PostPregTest(const TPregTestJob &Job, const TKeyedList<TMobObj> &Dams)
     for (int i = 0; i < dams.size(); ++i) {
         const TMobObj &m = *dams[i];
         const TPregTotals &q = shares[i];
-        LSBoundSQL::Insert(QStringLiteral("LS_MobRecs"),
-                           {{QStringLiteral("ClientID"), AppContext::CurrentClientID},
-                            {QStringLiteral("MobID"), m.MobID},
-                            {QStringLiteral("PdkID"), m.PdkID},
-                            {QStringLiteral("Group"), LSBoundSQL::TextOrNull(m.Group)},
-                            {QStringLiteral("JobNo"), Job.JobNo},
-                            {QStringLiteral("Sequence"), Job.Sequence},
-                            {QStringLiteral("TheDate"), LSBoundSQL::DateOrNull(Job.JobDate)},
-                            {QStringLiteral("ActivityID"), Job.ActivityID},
-                            {QStringLiteral("ConID"), -1},
-                            {QStringLiteral("MethodID"), -1},
-                            {QStringLiteral("Tally"), q[ptTested]},
-                            {QStringLiteral("CurrentMobTally"), m.HeadStanding()},
-                            {QStringLiteral("RateHd"), Job.ExpectedPercent},
-                            {QStringLiteral("ExtraData"), QString::number(multiples, 'g', 15)},
-                            {QStringLiteral("Cost"), Job.CostPerHead},
-                            {QStringLiteral("TtlCst"), q[ptTested] * Job.CostPerHead},
-                            {QStringLiteral("DueDate"), LSBoundSQL::DateOrNull(Job.DueDate)},
-                            {QStringLiteral("SelectByIAR"), LSBoundSQL::YesNo(Job.SelectByIAR)},
-                            {QStringLiteral("MatingID"), IdOrNull(Job.MatingID)}});
+        LSBoundSQL::TBinds row = DamRecord(m, Job.JobNo, Job.Sequence, Job.JobDate, Job.ActivityID, q[ptTested],
+                                           Job.ExpectedPercent, Job.CostPerHead, Job.SelectByIAR, Job.MatingID);
+        row << LSBoundSQL::TBinds{{QStringLiteral("ExtraData"), QString::number(multiples, 'g', 15)},
+                                  {QStringLiteral("DueDate"), LSBoundSQL::DateOrNull(Job.DueDate)}};
+        LSBoundSQL::Insert(QStringLiteral("LS_MobRecs"), row);
         LSJobRecords::TAttributeValues v;
         v.DSE = a.DSE;
         v.CS = a.CS;

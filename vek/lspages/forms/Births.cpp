@@ -49,17 +49,6 @@ void Problem(const QString &Caption, const QString &Text)
     VekMessage::ShowMessageBox(Caption, QStringLiteral("Problem"), Text, VekMessage::mkError, VekMessage::taCenter);
 }
 
-TRightEdit *NumberEdit(QWidget *Parent, const char *Name)
-{
-    auto *e = new TRightEdit(Parent);
-    e->setObjectName(QLatin1String(Name));
-    e->SetedtType(edtInteger);
-    e->SetNegs(false);
-    e->SetValue(0);
-    e->setMaximumWidth(80);
-    return e;
-}
-
 } // namespace
 
 TBirthsFrm::TBirthsFrm(QWidget *Parent) : QWidget(Parent)
@@ -94,9 +83,9 @@ TBirthsFrm::TBirthsFrm(QWidget *Parent) : QWidget(Parent)
     auto *numbers = new QGridLayout(paNumbers);
     numbers->setContentsMargins(0, 0, 0, 0);
     numbers->addWidget(new QLabel(QStringLiteral("Step 2 : Enter the numbers"), paNumbers), 0, 0, 1, 3);
-    edtMothers = NumberEdit(paNumbers, "edtMothers");
-    edtLive = NumberEdit(paNumbers, "edtLive");
-    edtStillborn = NumberEdit(paNumbers, "edtStillborn");
+    edtMothers = BreedingNumberEdit(paNumbers, "edtMothers", 0);
+    edtLive = BreedingNumberEdit(paNumbers, "edtLive", 0);
+    edtStillborn = BreedingNumberEdit(paNumbers, "edtStillborn", 0);
     lblOf = new QLabel(QStringLiteral("of 0"), paNumbers);
     lblOf->setObjectName(QStringLiteral("lblOf"));
     lblPercentage = new QLabel(QStringLiteral("0%"), paNumbers);
@@ -381,16 +370,8 @@ void TBirthsFrm::cbFarmChange()
 {
     ResetEntry();
     FMobs.clear();
-    if (!ViewOnly()) {
-        const TLSWizardData &w = LSWizardData();
-        LSStockingQueries::TMobPdkList list = LSStockingQueries::FillBreederMobPdkList(
-            LSStockingQueries::mtOutline, cbFarm->currentText(), cbStock->currentText(), false, w.GetJobDate(),
-            w.Sequence(), 0, true, LSSettings::IsQuvoClient());
-        std::vector<LSEditRecs::TLSEditNode> nodes;
-        for (LSStockingQueries::TMobPdkItem &item : list.Items)
-            nodes.push_back({item.Text, item.Level, std::move(item.Mob), false});
-        FillEditOutline(MO, std::move(nodes), FMobs, false);
-    }
+    if (!ViewOnly())
+        FillBreederOutline(MO, cbFarm->currentText(), cbStock->currentText(), true, LSSettings::IsQuvoClient(), FMobs);
     LSWizardData().Mobs.Clear();
     TotalDamTally = 0;
     CanFinishBirths();

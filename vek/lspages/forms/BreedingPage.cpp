@@ -4,6 +4,7 @@
 #include "lib/ovcont/ovWizard.h"
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovglob/MultiOutline.h"
+#include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
 #include "vek/db/GlobalText.h"
@@ -11,6 +12,7 @@
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSLookups.h"
 #include "vek/livestock/LSPageSupport.h"
+#include "vek/livestock/LSPickLists.h"
 #include "vek/livestock/LSSettings.h"
 #include "vek/livestock/LSStockingQueries.h"
 #include "vek/livestock/LSWorkLines.h"
@@ -25,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -44,6 +47,19 @@ TRightEdit *BreedingNumberEdit(QWidget *Parent, const char *Name, int Decimals)
     e->SetValue(0);
     e->setMaximumWidth(100);
     return e;
+}
+
+void FillBreederOutline(TMultiOutline *Outline, const QString &Farm, const QString &Category, bool ExcludeAgisted,
+                        bool BreedersOnly, std::vector<std::unique_ptr<TMobObj>> &Mobs)
+{
+    const TLSWizardData &w = LSWizardData();
+    LSStockingQueries::TMobPdkList list =
+        LSStockingQueries::FillBreederMobPdkList(LSStockingQueries::mtOutline, Farm, Category, false, w.GetJobDate(),
+                                                 w.Sequence(), 0, ExcludeAgisted, BreedersOnly);
+    std::vector<LSEditRecs::TLSEditNode> nodes;
+    for (LSStockingQueries::TMobPdkItem &item : list.Items)
+        nodes.push_back({item.Text, item.Level, std::move(item.Mob), false});
+    FillEditOutline(Outline, std::move(nodes), Mobs, false);
 }
 
 void ConnectUserEdit(TRightEdit *Edit, QObject *Context, const std::function<void()> &Handler)
@@ -235,13 +251,8 @@ void TBreedingPage::cbFarmChange()
     if (ViewOnly() || w.IsEdit)
         return;
     ResetPage();
-    LSStockingQueries::TMobPdkList list = LSStockingQueries::FillBreederMobPdkList(
-        LSStockingQueries::mtOutline, cbFarm->currentText(), cbStock->currentText(), false, w.GetJobDate(),
-        w.Sequence(), 0, FTestList, FTestList && LSSettings::IsQuvoClient());
-    std::vector<LSEditRecs::TLSEditNode> nodes;
-    for (LSStockingQueries::TMobPdkItem &item : list.Items)
-        nodes.push_back({item.Text, item.Level, std::move(item.Mob), false});
-    FillEditOutline(MO, std::move(nodes), FMobs, false);
+    FillBreederOutline(MO, cbFarm->currentText(), cbStock->currentText(), FTestList,
+                       FTestList && LSSettings::IsQuvoClient(), FMobs);
     RebuildSelectedDams();
 }
 
@@ -295,8 +306,13 @@ void TBreedingPage::RebuildSelectedDams()
     w.JobChanged = true;
 }
 
-bool TBreedingPage::AskSplit(int Number, const QString &Question)
+bool TBreedingPage::AskSplit(int Number, const QString &What)
 {
+    const QString question =
+        QStringLiteral("Some female mobs could not be allocated an amount %1.\n\nFemale mobs are allocated based on "
+                       "their respective percentages of the total female mob tally.\n\nDo you wish to continue?\n\n"
+                       "(nb. You can adjust these figures at any time by selecting the diary entry and Edit.)")
+            .arg(What);
     const TKeyedList<TMobObj> &dams = LSWizardData().Mobs;
     QList<int> tallies;
     for (int i = 0; i < dams.Count(); ++i)
@@ -306,8 +322,38 @@ bool TBreedingPage::AskSplit(int Number, const QString &Question)
     if (std::all_of(shares.begin(), shares.end(), [](int S) { return S > 0; }))
         return true;
     QApplication::beep();
-    return VekMessage::AskYesNoCancel(windowTitle(), QStringLiteral("Confirmation"), Question, VekMessage::mkQuestion,
+    return VekMessage::AskYesNoCancel(FTestList ? LSWizardData().OperationName : windowTitle(),
+                                      QStringLiteral("Confirmation"), question, VekMessage::mkQuestion,
                                       VekMessage::taCenter) == 6;
+}
+
+int TBreedingPage::SaveActivityID(const QString &Activity)
+{
+    const int activity = LSPickLists::GetLSActivityID(Activity);
+    if (activity != -999)
+        return activity;
+    QApplication::beep();
+    VekMessage::ShowMessageBox(LSWizardData().OperationName, QStringLiteral("Problem"),
+                               QStringLiteral("Unable to retrieve record set for Livestock Activity.\n\nProcess "
+                                              "Terminated"),
+                               VekMessage::mkError, VekMessage::taCenter);
+    throw EAbort();
+}
+
+void TBreedingPage::GuardedSave(const std::function<void()> &Save)
+{
+    try {
+        Global::BeginBusyCursor();
+        const auto idle = qScopeGuard([] { Global::EndBusyCursor(); });
+        Save();
+    } catch (const EAbort &) {
+        throw;
+    } catch (...) {
+        Global::ResetBusyCursor();
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Error occurred in %1 PanelPost, please report")
+                                                            .arg(LSWizardData().OperationName));
+        throw EAbort();
+    }
 }
 
 void TBreedingPage::MobAttributesClick()

@@ -51,8 +51,14 @@ public:
     void FillSeasons(int KeepMatingID);
     int SelectedMatingID() const;
     int CategoryLivestockType() const;
-    // The dam mobs' share of Number by head; false when one comes to nothing and the user does not go on.
-    bool AskSplit(int Number, const QString &Question);
+    // The dam mobs' share of Number by head; false when one comes to nothing and the user does not go on. What is
+    // the word the question uses for the share ("Mated", "pregnant").
+    bool AskSplit(int Number, const QString &What);
+    // The livestock activity of the save; an unknown one refused with its message (silent abort).
+    int SaveActivityID(const QString &Activity);
+    // The save's failures other than refusals reported under the operation and turned into the silent abort, so
+    // that the wizard rolls the whole job back.
+    void GuardedSave(const std::function<void()> &Save);
     void MobAttributesClick();
     // The dams' attribute line checked against the total female tally, with its message.
     bool CheckDamAttributes();
@@ -77,6 +83,10 @@ private:
     std::vector<std::unique_ptr<TMobObj>> FMobs;
 };
 
+// The female and mixed-sex mobs of the farm and category at the job's moment into the outline (the mobs kept in
+// Mobs); ExcludeAgisted leaves mobs on agistment out, BreedersOnly keeps breeders.
+void FillBreederOutline(TMultiOutline *Outline, const QString &Farm, const QString &Category, bool ExcludeAgisted,
+                        bool BreedersOnly, std::vector<std::unique_ptr<TMobObj>> &Mobs);
 // Handler runs after each change the user makes to the box, once the box has read its new value (a box reads it
 // as its text changes, which comes after the user's edit is announced).
 void ConnectUserEdit(TRightEdit *Edit, QObject *Context, const std::function<void()> &Handler);

@@ -478,11 +478,7 @@ void TMatingFrm::PanelExit()
         throw EAbort();
     SaveDefaults();
     LSPageSupport::SaveLastLSPage(0);
-    if (!AskSplit(edtNum->ValueasInt(),
-                  QStringLiteral("Some female mobs could not be allocated an amount Mated.\n\nFemale mobs are "
-                                 "allocated based on their respective percentages of the total female mob "
-                                 "tally.\n\nDo you wish to continue?\n\n(nb. You can adjust these figures at any time "
-                                 "by selecting the diary entry and Edit.)")))
+    if (!AskSplit(edtNum->ValueasInt(), QStringLiteral("Mated")))
         throw EAbort();
 }
 
@@ -493,18 +489,8 @@ void TMatingFrm::PanelPost()
         return;
     if (!CheckDamAttributes())
         throw EAbort();
-    const int activity = LSPickLists::GetLSActivityID(QStringLiteral("Mating"));
-    if (activity == -999) {
-        QApplication::beep();
-        VekMessage::ShowMessageBox(
-            w.OperationName, QStringLiteral("Problem"),
-            QStringLiteral("Unable to retrieve record set for Livestock Activity.\n\nProcess Terminated"),
-            VekMessage::mkError, VekMessage::taCenter);
-        throw EAbort();
-    }
-    try {
-        Global::BeginBusyCursor();
-        const auto idle = qScopeGuard([] { Global::EndBusyCursor(); });
+    const int activity = SaveActivityID(QStringLiteral("Mating"));
+    GuardedSave([&] {
         if (w.IsEdit) {
             if (!w.JobChanged) {
                 w.EntryRowCount = 1;
@@ -525,12 +511,5 @@ void TMatingFrm::PanelPost()
         job.MatingID = SelectedMatingID();
         LSBreeding::PostMating(job, w.Mobs, w.SireMobs);
         w.EntryRowCount = 1;
-    } catch (const EAbort &) {
-        throw;
-    } catch (...) {
-        Global::ResetBusyCursor();
-        Errors::ShowErrorTrap(std::current_exception(),
-                              QStringLiteral("Error occurred in %1 PanelPost, please report").arg(w.OperationName));
-        throw EAbort();
-    }
+    });
 }

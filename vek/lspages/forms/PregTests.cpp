@@ -352,11 +352,7 @@ void TPregTestForm::PanelExit()
         return;
     if (!CheckPage())
         throw EAbort();
-    if (!AskSplit(edtNum->ValueasInt(),
-                  QStringLiteral("Some female mobs could not be allocated an amount pregnant.\n\nFemale mobs are "
-                                 "allocated based on their respective percentages of the total female mob "
-                                 "tally.\n\nDo you wish to continue?\n\n(nb. You can adjust these figures at any time "
-                                 "by selecting the diary entry and Edit.)")))
+    if (!AskSplit(edtNum->ValueasInt(), QStringLiteral("pregnant")))
         throw EAbort();
 }
 
@@ -365,33 +361,23 @@ void TPregTestForm::PanelPost()
     TLSWizardData &w = LSWizardData();
     if (ViewOnly())
         return;
-    const int activity = LSPickLists::GetLSActivityID(QStringLiteral("Pregnancy"));
-    if (activity == -999) {
-        QApplication::beep();
-        VekMessage::ShowMessageBox(
-            w.OperationName, QStringLiteral("Problem"),
-            QStringLiteral("Unable to retrieve record set for Livestock Activity.\n\nProcess Terminated"),
-            VekMessage::mkError, VekMessage::taCenter);
-        throw EAbort();
-    }
+    // The activity is asked for before the weighed tally here, the other way round on the matings page.
+    const int activity = SaveActivityID(QStringLiteral("Pregnancy"));
     if (!CheckDamAttributes())
         throw EAbort();
     if (w.IsEdit && !w.JobChanged) {
         w.EntryRowCount = 1;
         return;
     }
-    try {
-        Global::BeginBusyCursor();
-        const auto idle = qScopeGuard([] { Global::EndBusyCursor(); });
+    GuardedSave([&] {
         LSBreeding::TPregTestJob job;
         job.JobNo = w.JobNo;
         job.Sequence = w.Sequence();
         job.ActivityID = activity;
         job.JobDate = w.GetJobDate();
         job.DueDate = edDueDate->Value();
-        job.Totals = {edtNum->ValueasInt(),  edt1->ValueasInt(),
-                      edt2->ValueasInt(),    edt3->ValueasInt(),
-                      edt4->ValueasInt(),    edtTotal->ValueasInt(),
+        job.Totals = {edtNum->ValueasInt(), edt1->ValueasInt(),     edt2->ValueasInt(),
+                      edt3->ValueasInt(),   edt4->ValueasInt(),     edtTotal->ValueasInt(),
                       edtTotalMultiples->ValueasInt(), 0};
         job.CostPerHead = edtcph->Value();
         job.ExpectedPercent = ExpectedPercent;
@@ -399,12 +385,5 @@ void TPregTestForm::PanelPost()
         job.Editing = w.IsEdit;
         LSBreeding::PostPregTest(job, w.Mobs);
         w.EntryRowCount = 1;
-    } catch (const EAbort &) {
-        throw;
-    } catch (...) {
-        Global::ResetBusyCursor();
-        Errors::ShowErrorTrap(std::current_exception(),
-                              QStringLiteral("Error occurred in %1 PanelPost, please report").arg(w.OperationName));
-        throw EAbort();
-    }
+    });
 }
