@@ -339,11 +339,7 @@ int TBirthsFrm::CategoryLivestockType() const
 
 void TBirthsFrm::FillSeasons(int KeepMatingID)
 {
-    LSMatingSeasons::FillMatingSeasonCombo(cbxMatingSeason, false, KeepMatingID, CategoryLivestockType(), false);
-    if (KeepMatingID > 0)
-        SelectID(cbxMatingSeason, KeepMatingID);
-    else
-        cbxMatingSeason->setCurrentIndex(-1);
+    FillSeasonCombo(cbxMatingSeason, KeepMatingID, CategoryLivestockType());
 }
 
 void TBirthsFrm::ResetEntry()

@@ -49,6 +49,15 @@ TRightEdit *BreedingNumberEdit(QWidget *Parent, const char *Name, int Decimals)
     return e;
 }
 
+void FillSeasonCombo(QComboBox *Combo, int KeepMatingID, int LivestockType)
+{
+    LSMatingSeasons::FillMatingSeasonCombo(Combo, false, KeepMatingID, LivestockType, false);
+    if (KeepMatingID > 0)
+        SelectID(Combo, KeepMatingID);
+    else
+        Combo->setCurrentIndex(-1);
+}
+
 void FillBreederOutline(TMultiOutline *Outline, const QString &Farm, const QString &Category, bool ExcludeAgisted,
                         bool BreedersOnly, std::vector<std::unique_ptr<TMobObj>> &Mobs)
 {
@@ -215,11 +224,31 @@ int TBreedingPage::CategoryLivestockType() const
 
 void TBreedingPage::FillSeasons(int KeepMatingID)
 {
-    LSMatingSeasons::FillMatingSeasonCombo(cbxMatingSeason, false, KeepMatingID, CategoryLivestockType(), false);
-    if (KeepMatingID > 0)
-        SelectID(cbxMatingSeason, KeepMatingID);
-    else
-        cbxMatingSeason->setCurrentIndex(-1);
+    FillSeasonCombo(cbxMatingSeason, KeepMatingID, CategoryLivestockType());
+}
+
+bool TBreedingPage::BeginCheck()
+{
+    if (ovWizard::WizardForm && ovWizard::WizardForm->CurrentForm == this)
+        ovWizard::WizardForm->Next->setEnabled(false);
+    if (ViewOnly()) {
+        SetFinish(false);
+        return false;
+    }
+    edtNum->setEnabled(LSWizardData().Mobs.Count() > 0);
+    if (!edtNum->isEnabled() && !Loading && (edtNum->ValueasInt() != 0 || TotalFemaleTally != 0))
+        ResetPage();
+    if (TotalFemaleTally < edtNum->ValueasInt()) {
+        edtNum->SetMax(TotalFemaleTally);
+        edtNum->SetValue(TotalFemaleTally);
+    }
+    return true;
+}
+
+void TBreedingPage::SetFinish(bool Answer)
+{
+    if (ovWizard::WizardForm && ovWizard::WizardForm->CurrentForm == this)
+        ovWizard::WizardForm->Commit->setEnabled(Answer);
 }
 
 int TBreedingPage::SelectedMatingID() const

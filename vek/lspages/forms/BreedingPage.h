@@ -64,6 +64,11 @@ public:
     bool CheckDamAttributes();
     // Sets the wizard's Finish (and Next off); the page's answer.
     virtual bool CheckPage() = 0;
+    // The start of the page check: Next off; false (Finish off) when view-only; the number box enabled with dam
+    // mobs (the page reset without them) and held to the total female tally.
+    bool BeginCheck();
+    // Finish follows the answer while the page is the wizard's current one.
+    void SetFinish(bool Answer);
 
 protected:
     // Page specifics of a reset, of the farm's mob list and of the number fields' key handling.
@@ -83,6 +88,9 @@ private:
     std::vector<std::unique_ptr<TMobObj>> FMobs;
 };
 
+// The current seasons of the livestock type into the combo, KeepMatingID (when above 0) kept and selected, else
+// none selected.
+void FillSeasonCombo(QComboBox *Combo, int KeepMatingID, int LivestockType);
 // The female and mixed-sex mobs of the farm and category at the job's moment into the outline (the mobs kept in
 // Mobs); ExcludeAgisted leaves mobs on agistment out, BreedersOnly keeps breeders.
 void FillBreederOutline(TMultiOutline *Outline, const QString &Farm, const QString &Category, bool ExcludeAgisted,

@@ -360,22 +360,9 @@ bool TMatingFrm::CheckPage()
 {
     bool ok = false;
     try {
-        const bool here = ovWizard::WizardForm && ovWizard::WizardForm->CurrentForm == this;
-        if (here)
-            ovWizard::WizardForm->Next->setEnabled(false);
-        if (ViewOnly()) {
-            if (here)
-                ovWizard::WizardForm->Commit->setEnabled(false);
+        if (!BeginCheck())
             return false;
-        }
         const TKeyedList<TMobObj> &dams = LSWizardData().Mobs;
-        edtNum->setEnabled(dams.Count() > 0);
-        if (!edtNum->isEnabled() && !Loading && (edtNum->ValueasInt() != 0 || TotalFemaleTally != 0))
-            ResetPage();
-        if (TotalFemaleTally < edtNum->ValueasInt()) {
-            edtNum->SetMax(TotalFemaleTally);
-            edtNum->SetValue(TotalFemaleTally);
-        }
         edtcph->setEnabled(edtNum->ValueasInt() > 0);
         for (QWidget *w : {static_cast<QWidget *>(edtTotalCost), static_cast<QWidget *>(edtPerc),
                            static_cast<QWidget *>(edtTotalSires)})
@@ -387,8 +374,7 @@ bool TMatingFrm::CheckPage()
             ClearSireGrid();
         ok = dams.Count() > 0 && edtNum->ValueasInt() > 0 && TotalFemaleTally > 0 && edtPerc->Value() > 0 &&
              edtTotalSires->ValueasInt() > 0;
-        if (here)
-            ovWizard::WizardForm->Commit->setEnabled(ok);
+        SetFinish(ok);
     } catch (...) {
         Global::ResetBusyCursor();
         Errors::ShowErrorTrap(std::current_exception(),

@@ -244,23 +244,10 @@ bool TPregTestForm::CheckPage()
 {
     bool ok = false;
     try {
-        const bool here = ovWizard::WizardForm && ovWizard::WizardForm->CurrentForm == this;
-        if (here)
-            ovWizard::WizardForm->Next->setEnabled(false);
         stEmpty->setPalette(pnlEmbryos->palette());
-        if (ViewOnly()) {
-            if (here)
-                ovWizard::WizardForm->Commit->setEnabled(false);
+        if (!BeginCheck())
             return false;
-        }
         const TKeyedList<TMobObj> &dams = LSWizardData().Mobs;
-        edtNum->setEnabled(dams.Count() > 0);
-        if (!edtNum->isEnabled() && !Loading && (edtNum->ValueasInt() != 0 || TotalFemaleTally != 0))
-            ResetPage();
-        if (TotalFemaleTally < edtNum->ValueasInt()) {
-            edtNum->SetMax(TotalFemaleTally);
-            edtNum->SetValue(TotalFemaleTally);
-        }
         const int num = edtNum->ValueasInt();
         edtcph->setEnabled(num > 0);
         edtTotalCost->setEnabled(edtcph->isEnabled());
@@ -280,8 +267,7 @@ bool TPregTestForm::CheckPage()
             ok = false;
         if (SelectedMatingID() <= 0)
             ok = false;
-        if (here)
-            ovWizard::WizardForm->Commit->setEnabled(ok);
+        SetFinish(ok);
     } catch (...) {
         Global::ResetBusyCursor();
         Errors::ShowErrorTrap(std::current_exception(),
