@@ -3,7 +3,8 @@
 // mobs (the number used held to a sire mob's head, an out date, the sire grid emptied by a disagreeing percentage),
 // a pregnancy test of the dams with its embryo counts and due date (Finish held back by over-counts and without a
 // season); each edited once unchanged (nothing written) and once changed (rewritten); a failing write half-way
-// rolls the whole job back and keeps the wizard open; a view-only births job cannot finish.
+// rolls the whole job back and keeps the wizard open (births and a pregnancy test new, a mating edited); a
+// view-only births job cannot finish.
 
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
@@ -208,6 +209,23 @@ protected:
             EXPECT_TRUE(WizardForm->Commit->isEnabled());
             Shot(WizardForm, QStringLiteral("ls_matings.png"));
             WizardForm->Commit->click();
+        };
+    }
+    // ---- Pregnancy test of the ewes (50, top) and the maidens (30, flat): 60 tested, 40 pregnant with 10 twins.
+    static std::function<void()> EnterTest()
+    {
+        return [] {
+            auto *p = Page<TPregTestForm>();
+            ASSERT_TRUE(p);
+            Farm(p->cbFarm, p->cbStock);
+            ASSERT_TRUE(p->SelectDam(MobEwes, PdkTop));
+            ASSERT_TRUE(p->SelectDam(MobMaidens, PdkFlat));
+            Type(p->edtNum, 60);
+            Type(p->edtTotalMultiples, 10);
+            Type(p->edtTotal, 40);
+            Type(p->edtTotalMultiples, 10);
+            EXPECT_EQ(p->edt1->ValueasInt(), 30);
+            EXPECT_TRUE(p->CheckPage());
         };
     }
     QStringList Matings() const
@@ -460,4 +478,31 @@ TEST_F(BreedingWizard, APregnancyTestListsTheDamsAscendingChecksItsCountsAndSave
                      }}));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT Sum(Tally), Sum(TtlCst) FROM LS_MobRecs WHERE ActivityID = 51")),
               QStringList{QStringLiteral("100|200")});
+}
+
+TEST_F(BreedingWizard, AFailingSecondMobRecordRollsTheTestBackAndKeepsTheWizardOpen)
+{
+    EXPECT_TRUE(Run({Choose(QStringLiteral("Pregnancy Tests")), EnterTest(), [this] {
+                          Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON LS_MobRecs WHEN (SELECT "
+                                             "Count(*) FROM LS_MobRecs) >= 1 BEGIN SELECT RAISE(ABORT, 'injected "
+                                             "fault'); END"));
+                          Shell.Traps.clear();
+                          auto *p = Page<TPregTestForm>();
+                          WizardForm->Commit->click();
+                          ASSERT_EQ(Shell.Traps.size(), 1);
+                          EXPECT_EQ(Shell.Traps[0].Routine,
+                                    QStringLiteral("Error occurred in Pregnancy Tests PanelPost, please report"));
+                          EXPECT_EQ(Page<TPregTestForm>(), p);
+                          EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM LS_MobRecs")),
+                                    QStringList{QStringLiteral("0")});
+                          EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM LS_Attributes WHERE Mated <> 0")),
+                                    QStringList{QStringLiteral("0")});
+                          Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+                          // The same entries go through once the fault is gone.
+                          WizardForm->Commit->click();
+                          EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, Tally FROM LS_MobRecs ORDER BY "
+                                                             "AutoRecID")),
+                                    (QStringList{QStringLiteral("106|22"), QStringLiteral("102|38")}));
+                          WizardForm->Cancel->click();
+                      }}));
 }
