@@ -506,3 +506,36 @@ TEST_F(BreedingWizard, AFailingSecondMobRecordRollsTheTestBackAndKeepsTheWizardO
                           WizardForm->Cancel->click();
                       }}));
 }
+
+TEST_F(BreedingWizard, MoreDamsWeighedThanStandAreRefusedWithTheirMessageAndNothingIsWritten)
+{
+    EXPECT_FALSE(Run({Choose(QStringLiteral("Mob Births")), EnterBirths(false), [this] {
+                          // The dams' line as the attributes dialog leaves it: 101 weighed of the 100 dams.
+                          dbUtil::ExecWorkSQL(QStringLiteral("INSERT INTO LSAttributes ([LineNo], Tally, AveWeight) "
+                                                             "VALUES (0, 101, 50)"));
+                          auto *p = Page<TBirthsFrm>();
+                          WizardForm->Commit->click();
+                          EXPECT_EQ(Shell.Messages.last().Text,
+                                    QStringLiteral("Number weighed (as entered via Mob Attributes) for Dam mobs must "
+                                                   "be between 1 and 100"));
+                          EXPECT_EQ(Page<TBirthsFrm>(), p);
+                          EXPECT_EQ(Births(), QStringList());
+                          WizardForm->Cancel->click();
+                      }}));
+    EXPECT_FALSE(Run({Choose(QStringLiteral("Record Matings")), [this] {
+                          auto *p = Page<TMatingFrm>();
+                          ASSERT_TRUE(p);
+                          Farm(p->cbFarm, p->cbStock);
+                          ASSERT_TRUE(p->SelectDam(MobEwes, PdkTop));
+                          Type(p->edtPerc, 2);
+                          dbUtil::ExecWorkSQL(QStringLiteral("INSERT INTO LSAttributes ([LineNo], Tally, AveWeight) "
+                                                             "VALUES (0, 51, 50)"));
+                          WizardForm->Commit->click();
+                          EXPECT_EQ(Shell.Messages.last().Text,
+                                    QStringLiteral("Number weighed (as entered via Mob Attributes) for Dam mobs must "
+                                                   "be between 1 and 50"));
+                          EXPECT_EQ(Page<TMatingFrm>(), p);
+                          WizardForm->Cancel->click();
+                      }}));
+    EXPECT_EQ(Matings(), QStringList());
+}
