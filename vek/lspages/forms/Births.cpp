@@ -33,6 +33,7 @@
 #include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -207,6 +208,13 @@ TBirthsFrm::TBirthsFrm(QWidget *Parent) : QWidget(Parent)
         if (Button == TPickNavigator::nbDelete && tbBirths->IsEmpty())
             throw EAbort();
     };
+    // A title click fills the current line's value of an editable column down into the lines below.
+    connect(grdOffspring->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int Column) {
+        AppHooks::Guarded([this, Column] {
+            if (TField *f = grdOffspring->ColumnField(Column); f && !f->ReadOnly() && !ViewOnly())
+                Global::FillDownFieldValue(tbBirths.get(), f->FieldName());
+        });
+    });
     grdOffspring->SetCellDialog(QStringLiteral("MobCode"),
                                 [this](TDBGrid *, TField *) { AppHooks::Guarded([this] { MobCodeDialog(); }); });
     grdOffspring->SetCellDialog(QStringLiteral("Attribs"),

@@ -106,6 +106,16 @@ TBreedingPage::TBreedingPage(const QString &Name, const QString &Caption, const 
     select->addLayout(pickers.Layout);
     MO = MakeMobOutline(paSelect, true);
     select->addWidget(MO, 1);
+    reHint = new QLabel(paSelect);
+    reHint->setObjectName(QStringLiteral("reHint"));
+    reSeasonHint = new QLabel(QStringLiteral("The reproductive season binds the matings, pregnancy tests and births of "
+                                             "the females together."),
+                              paSelect);
+    reSeasonHint->setObjectName(QStringLiteral("reSeasonHint"));
+    for (QLabel *l : {reHint, reSeasonHint}) {
+        l->setWordWrap(true);
+        select->addWidget(l);
+    }
     body->addWidget(paSelect, 1);
 
     paDetails = new QWidget(ovWizardPanel1);

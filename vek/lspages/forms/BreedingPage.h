@@ -30,6 +30,8 @@ public:
 
     TovWizardPanel *ovWizardPanel1;
     QLabel *paTitle, *stOnlyView, *Label8, *laCategory, *lblNum, *pnlNumTot, *lblCph;
+    // The notes under the mob list: the page's own, and the season's.
+    QLabel *reHint, *reSeasonHint;
     QWidget *paSelect, *paDetails;
     QComboBox *cbFarm, *cbStock, *cbxMatingSeason;
     TMultiOutline *MO;

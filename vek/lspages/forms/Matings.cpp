@@ -83,6 +83,11 @@ TMatingFrm::TMatingFrm(QWidget *Parent)
                     Parent)
 {
     lblNum->setText(QStringLiteral("&Number Mating"));
+    reHint->setText(QStringLiteral("Fewer than all the females may be mated. The sires may be given as a percentage "
+                                   "of the head mated, as a total, or by choosing the sire mobs and the number used "
+                                   "from each.\n\nChoosing female mobs from more than one paddock when sires are "
+                                   "recorded may make the mating reports meaningless: one paddock at a time is "
+                                   "better."));
     btnNewSeason = new QPushButton(QStringLiteral("New..."), paDetails);
     btnNewSeason->setObjectName(QStringLiteral("btnNewSeason"));
     Details->addWidget(btnNewSeason, 0, 3);

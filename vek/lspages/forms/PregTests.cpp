@@ -50,6 +50,9 @@ TPregTestForm::TPregTestForm(QWidget *Parent)
     FAscending = true;
     FTestList = true;
     lblNum->setText(QStringLiteral("&Number Tested"));
+    reHint->setText(QStringLiteral("Fewer than all the females may be tested. The total pregnant may be entered, and "
+                                   "for multiples the number of females carrying more than one embryo (out of the "
+                                   "total pregnant)."));
     lblCph->setText(QStringLiteral("Cost per &Head"));
 
     pnlEmbryos = new QGroupBox(QStringLiteral("Embryos"), paDetails);
