@@ -3,8 +3,8 @@
 // mobs (the number used held to a sire mob's head, an out date, the sire grid emptied by a disagreeing percentage),
 // a pregnancy test of the dams with its embryo counts and due date (Finish held back by over-counts and without a
 // season); each edited once unchanged (nothing written) and once changed (rewritten); a failing write half-way
-// rolls the whole job back and keeps the wizard open (births and a pregnancy test new, a mating edited); a
-// view-only births job cannot finish.
+// rolls the whole job back and keeps the wizard open (births new and edited, a pregnancy test new, a mating
+// edited); a view-only births job cannot finish; more dams weighed than stand are refused.
 
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
@@ -538,4 +538,28 @@ TEST_F(BreedingWizard, MoreDamsWeighedThanStandAreRefusedWithTheirMessageAndNoth
                           WizardForm->Cancel->click();
                       }}));
     EXPECT_EQ(Matings(), QStringList());
+}
+
+TEST_F(BreedingWizard, AnEditedBirthsJobWhoseRewriteFailsIsLeftAsItWasStockingIncluded)
+{
+    ASSERT_TRUE(Run({Choose(QStringLiteral("Mob Births")), EnterBirths()}));
+    const QStringList births = Births(), stocking = Stocking();
+    // The second statistics row of the rewrite fails, after the job was deleted and its first row written.
+    Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON LS_MobStats WHEN (SELECT Count(*) FROM "
+                       "LS_MobStats WHERE ActivityID = 1162) >= 1 AND NEW.ActivityID = 1162 BEGIN SELECT RAISE(ABORT, "
+                       "'injected fault'); END"));
+    EXPECT_FALSE(Edit(30, QStringLiteral("LS_MobStats WHERE ActivityID = 1162"), {Next(), [this] {
+                          auto *p = Page<TBirthsFrm>();
+                          ASSERT_TRUE(p);
+                          Type(p->edtStillborn, 1);
+                          Shell.Traps.clear();
+                          WizardForm->Commit->click();
+                          ASSERT_EQ(Shell.Traps.size(), 1);
+                          EXPECT_EQ(Shell.Traps[0].Routine,
+                                    QStringLiteral("Error occurred in Mob Births PanelPost, please report"));
+                          EXPECT_EQ(Page<TBirthsFrm>(), p);
+                          WizardForm->Cancel->click();
+                      }}));
+    EXPECT_EQ(Births(), births);
+    EXPECT_EQ(Stocking(), stocking);
 }
