@@ -370,12 +370,28 @@ TLSData::TLSData(QObject *Owner) : QObject(Owner)
     {
         TLSData::TRecordSQL r{QStringLiteral("LS_MateSires")};
         r.HasGroup = false;
-        r.Columns = {QStringLiteral("T.SireMobID"), QStringLiteral("SM.MobCode AS SireMobCode"),
+        // A sire row's mob is its MobID.
+        r.Columns = {QStringLiteral("T.MobID AS SireMobID"), QStringLiteral("SM.MobCode AS SireMobCode"),
                      QStringLiteral("SM.Nickname AS SireGroup"),
                      QStringLiteral("(SELECT Max(R.MobID) FROM LS_MatingRecords AS R WHERE R.ClientID = T.ClientID AND "
                                     "R.JobNo = T.JobNo) AS DamMobID")};
-        r.Joins = {QStringLiteral("LEFT JOIN LS_MobsList AS SM ON T.SireMobID = SM.MobID")};
+        r.Joins = {QStringLiteral("LEFT JOIN LS_MobsList AS SM ON T.MobID = SM.MobID")};
         AddQuery(QStringLiteral("MatSireRecs"), r);
+    }
+    // The sire rows of one mating (:j, client :c) as the matings page lists them: the sire mobs by paddock, mob
+    // and code, then the animals off farm, then the individual animals.
+    {
+        const QString part = QStringLiteral(
+            "SELECT %1 AS Part, S.PdkID AS PdkID, S.MobID AS MobID, M.MobCode AS MobCode, S.OffFarm, S.Tally, "
+            "S.CurrentMobTally, S.SireOutDate, P.Pdk FROM (LS_MateSires AS S LEFT JOIN LS_MobsList AS M ON S.MobID = M.MobID) LEFT JOIN LSPaddockList "
+            "AS P ON (S.PdkID = P.PdkID AND S.ClientID = P.ClientID) WHERE S.JobNo = :j AND S.ClientID = :c AND %2");
+        const QString individuals = QStringLiteral("S.MobID IN (-99, 0) AND S.PdkID IN (-99, 0)");
+        AddQuery(QStringLiteral("MatSireEditRecs"),
+                 part.arg(0).arg(QStringLiteral("Nz(S.OffFarm, 0) = 0 AND NOT (") + individuals + u')') +
+                     QStringLiteral(" UNION ALL ") + part.arg(1).arg(QStringLiteral("S.OffFarm <> 0")) +
+                     QStringLiteral(" UNION ALL ") +
+                     part.arg(2).arg(QStringLiteral("Nz(S.OffFarm, 0) = 0 AND ") + individuals) +
+                     QStringLiteral(" ORDER BY Part, PdkID, MobID, MobCode"));
     }
     {
         TLSData::TRecordSQL r{QStringLiteral("LS_Harvest")};

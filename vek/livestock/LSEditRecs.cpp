@@ -728,7 +728,7 @@ TLSEditResult SetupLSEdit(const TLSEditRequest &Request)
             case 30:
                 if (v[1] == 0)
                     v[1] = GetJobDamTally(jobNo);
-                v[2] = col("StillBorns"), v[3] = col("MatingID");
+                v[2] += col("StillBorns"), v[3] = col("MatingID");
                 break;
             case 31:
                 v[1] = col("HarvestID"), v[2] = col("TotalYield"), v[3] = col("UnitPrice");

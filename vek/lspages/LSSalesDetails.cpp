@@ -1,5 +1,8 @@
 #include "vek/lspages/LSSalesDetails.h"
 
+#include "lib/ovdata/ovData.h"
+#include "vek/livestock/LSBoundSQL.h"
+
 #include "platform/rtl/SysUtils.h"
 #include "vek/db/GlobalText.h"
 #include "vek/livestock/LSMovements.h"
@@ -228,6 +231,20 @@ QList<TShare> ShareOut(const QList<TSaleLine> &Rows, const QList<TSoldMob> &Mobs
         }
     }
     return shares;
+}
+
+QString GetVendorDeclaration(int JobNo, bool FromNotice)
+{
+    const auto first = [JobNo](const QString &SQL) {
+        std::unique_ptr<TovQuery> q = LSBoundSQL::Open(SQL, {{QStringLiteral("j"), JobNo}});
+        return q->Eof() ? QString() : q->Field(0)->AsString();
+    };
+    QString text;
+    if (FromNotice)
+        text = first(QStringLiteral("SELECT VendorDEC FROM QV_SAN WHERE JobNo = :j"));
+    if (text.isEmpty())
+        text = first(QStringLiteral("SELECT VendorDEC FROM LS_MobStats WHERE JobNo = :j ORDER BY AutoID"));
+    return text;
 }
 
 } // namespace LSSalesDetails

@@ -69,6 +69,10 @@ bool NewRowGroup(const TShadowRows &Rows, int TotalTally, const QList<TSaleGroup
 int GetSellingMethodIndex(int Stored);
 int SetSellingMethod(int Index);
 
+// The job's vendor declaration: with FromNotice its notice's, and when that is empty (or not asked for) its first
+// statistics row's; empty when neither has one.
+QString GetVendorDeclaration(int JobNo, bool FromNotice);
+
 // ---- The share-out of the save
 struct TSaleLine {
     QString SaleGroup;

@@ -3,6 +3,7 @@
 // share-out of the rows over the mobs sold (the stated splits, and several sale groups each keeping its head).
 
 #include "platform/rtl/SysUtils.h"
+#include "tests/vek/livestock/LivestockTestBase.h"
 #include "vek/lspages/LSSalesDetails.h"
 
 #include <gtest/gtest.h>
@@ -145,3 +146,18 @@ TEST(LSSalesDetails, TheRowsAreSharedOverTheMobsOfTheirGroup)
 }
 
 } // namespace
+
+class LSVendorDeclaration : public TLivestockTest {};
+
+TEST_F(LSVendorDeclaration, TheNoticesDeclarationComesFirstThenTheFirstStatisticsRowsThenNone)
+{
+    Exec(QStringLiteral("INSERT INTO LS_MobStats (ClientID, JobNo, MobID, VendorDEC) VALUES (1, 70, 102, 'NVD 1')"));
+    Exec(QStringLiteral("INSERT INTO LS_MobStats (ClientID, JobNo, MobID, VendorDEC) VALUES (1, 70, 103, 'NVD 2')"));
+    Exec(QStringLiteral("INSERT INTO LS_MobStats (ClientID, JobNo, MobID) VALUES (1, 71, 102)"));
+    Exec(QStringLiteral("INSERT INTO QV_san (SANID, ClientID, JobNo, VendorDEC) VALUES (5, 1, 70, 'From the notice')"));
+    Exec(QStringLiteral("INSERT INTO QV_san (SANID, ClientID, JobNo, VendorDEC) VALUES (6, 1, 72, '')"));
+    EXPECT_EQ(LSSalesDetails::GetVendorDeclaration(70, true), QStringLiteral("From the notice"));
+    EXPECT_EQ(LSSalesDetails::GetVendorDeclaration(70, false), QStringLiteral("NVD 1"));
+    EXPECT_EQ(LSSalesDetails::GetVendorDeclaration(71, true), QString());
+    EXPECT_EQ(LSSalesDetails::GetVendorDeclaration(72, true), QString());
+}

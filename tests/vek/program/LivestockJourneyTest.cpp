@@ -4,7 +4,8 @@
 // mob has, unconfirmed, and a move cancelled half-way leave nothing behind. A treatment of two mobs, one in part,
 // recorded through the wizard. A transfer out of part of a mob with its expenses. A purchase of a mob made in the mob
 // dialog, stocked into a paddock. A sale of part of a mob split into two sale rows on the sales details page. A
-// feed made from the feeding page and given to two mobs.
+// feed made from the feeding page and given to two mobs. Lambs of the maiden ewes born into a new mob, and the
+// ewes mated.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -276,6 +277,50 @@ TEST(LivestockJourney, PartOfAMobSoldInTwoSaleRowsIsStoredPerRowWithItsPrices)
     EXPECT_EQ(Rows(demo, "SELECT COUNT(*) FROM LA_Diary WHERE salrecs <> 0 AND TheDate IN (SELECT TheDate FROM "
                          "LS_MobStats WHERE ActivityID = 1160)"),
               QStringList{QStringLiteral("1")});
+}
+
+TEST(LivestockJourney, BirthsToTheMaidenEwesGoIntoANewMobInTheirPaddockAndAMatingIsStoredPerDamMob)
+{
+    QTemporaryDir home;
+    // A mating activity made in the activities setup; 90 lambs and 2 stillborn of 100 of the 120 maiden ewes into
+    // a mob made in the offspring mob dialog; then 100 of them mated at 2.00 a head with 3 % sires.
+    const QString dialogs = QStringLiteral(
+        "MoreGeneralSettingsForm: cbLivestock btOK; "
+        "frmJobsList: btAdd; "
+        "TfrmLSActivityMaint: edActivity=Mating btOK; "
+        "WizardForm: lbActivity=Livestock%20Births DoToday Next cbFarm=Riverside cbStock=Sheep MO=F\u00ad25* "
+        "edtMothers=100 edtLive=90 edtStillborn=2 grdOffspring[0,MobCode] grdOffspring[0,Tally]=90 grab Commit "
+        "lbActivity=Mating%20Records DoToday Next cbFarm=Riverside cbStock=Sheep MO=F\u00ad25* edtNum=100 edtcph=2 "
+        "edtPerc=3 grab Commit Cancel; "
+        "NewExistingMobFrm: SpeedButton2 cbCategory=Sheep cbSubCats=Merino cbSex=Male cbYearBorn=Mixed eTag=LB "
+        "Ok_Btn");
+    const TRun run = RunJourney(
+        home.path(), QStringLiteral("Customise,DemoSwitch,mniLS_Act,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
+        dialogs);
+    ASSERT_TRUE(CleanRun(run));
+    const std::string all = All(run);
+    EXPECT_EQ(DoneCount(Matching(run.Lines, QStringLiteral("Dialog: "))), 5) << all;
+
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    // One births row: the new mob's 90 lambs born to 100 of the maiden ewes in their paddock, with the season's
+    // year as the lambs' year born.
+    EXPECT_EQ(Rows(demo, "SELECT D.Nickname, S.PdkID, S.Births, S.DamTally, S.StillBorns, S.CurrentMobTally, "
+                         "length(S.SRYearBorn), S.JobNo > 0 FROM LS_MobStats AS S INNER JOIN LS_MobsList AS D ON "
+                         "S.DamMobID = D.MobID WHERE S.ActivityID = 1162 AND S.MobID IN " OWN_MOBS),
+              QStringList{QStringLiteral("Maiden Ewes|2|90|100|2|120|4|1")});
+    EXPECT_EQ(Rows(demo, "SELECT S.PdkID, S.Tally FROM LS_StkdPdks AS S WHERE S.[Current] <> 0 AND S.Tally > 0 AND "
+                         "S.MobID IN " OWN_MOBS),
+              QStringList{QStringLiteral("2|90")});
+    EXPECT_EQ(Rows(demo, "SELECT COUNT(*) FROM LA_Diary WHERE bthrecs <> 0 AND TheDate IN (SELECT TheDate FROM "
+                         "LS_MobStats WHERE ActivityID = 1162)"),
+              QStringList{QStringLiteral("1")});
+    // The mating: one mob record of the maiden ewes with the mating activity, no sire mobs.
+    EXPECT_EQ(Rows(demo, "SELECT M.Nickname, R.Tally, R.CurrentMobTally, R.RateHd, R.Cost, R.TtlCst, A.Activity, "
+                         "R.ConID, R.JobNo > 0 FROM (ls_MobRecs AS R INNER JOIN LS_MobsList AS M ON R.MobID = "
+                         "M.MobID) INNER JOIN LS_Activity AS A ON R.ActivityID = A.ActivityID"),
+              QStringList{QStringLiteral("Maiden Ewes|100.0|120|3.0|2.0|200.0|Mating|-1|1")})
+        << all;
+    EXPECT_EQ(Rows(demo, "SELECT COUNT(*) FROM LS_MateSires"), QStringList{QStringLiteral("0")});
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "vek/lspages/forms/LSPagesForms.h"
 
 #include "vek/lspages/forms/AgistmentIn.h"
+#include "vek/lspages/forms/Births.h"
 #include "vek/lspages/forms/Commodity.h"
+#include "vek/lspages/forms/Matings.h"
+#include "vek/lspages/forms/PregTests.h"
 #include "vek/lspages/forms/Purchase.h"
 #include "vek/lspages/forms/SalesDetails.h"
 #include "vek/lspages/forms/SelectTreatMobs.h"
@@ -24,6 +27,9 @@ void Register()
     for (int page : {107, 113, 124})
         LSWizard::RegisterPageFactory(page, [page] { return new TPurchaseFrm(page); });
     LSWizard::RegisterPageFactory(119, [] { return new TSalesDetFrm; });
+    LSWizard::RegisterPageFactory(106, [] { return new TBirthsFrm; });
+    LSWizard::RegisterPageFactory(108, [] { return new TMatingFrm; });
+    LSWizard::RegisterPageFactory(109, [] { return new TPregTestForm; });
 }
 
 } // namespace LSPagesForms

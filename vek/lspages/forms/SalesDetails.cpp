@@ -395,6 +395,7 @@ void TSalesDetFrm::LoadEditedJob()
     TovQuery *q = NewRecs.get();
     try {
         double costs = 0, income = 0;
+        eVendorDec->setText(LSSalesDetails::GetVendorDeclaration(w.JobNo, !btnSAN->isHidden()));
         LSMobSelections::LoadSaleRows(RecordSetID, w.JobNo, LSSettings::IsCattleStation(), costs, income);
         eMiscCosts->setText(QString::number(costs, 'f', 2));
         eMiscIncome->setText(QString::number(income, 'f', 2));
@@ -528,7 +529,10 @@ void TSalesDetFrm::SANDetailsClick()
     Global::PostIfEditing(NewRecs.get());
     const TLSWizardData &w = LSWizardData();
     if (const auto &show = Registry::Entry<LSJobServices::TShowSANForJob>())
+    {
         show(w.JobNo, RecordSetID == 38 ? 3 : 0, w.GetJobDate());
+        eVendorDec->setText(LSSalesDetails::GetVendorDeclaration(w.JobNo, true));
+    }
     CheckTotals();
 }
 

@@ -1392,6 +1392,7 @@ TEST_F(SalesDetailsPage, ASaleOfTwoMobsSplitIntoTwoClassesIsWrittenPerRowAndMobA
                          EXPECT_EQ(strip, (QStringList{"10", "40.00", "400.0", "$2.25", "$0.00", "$90.00", "$900.00"}));
                          s->eMiscCosts->setText(QStringLiteral("100"));
                          s->eMiscIncome->setText(QStringLiteral("20"));
+                         s->eVendorDec->setText(QStringLiteral("NVD 123"));
                          Shot(WizardForm, QStringLiteral("ls_sales_details.png"));
                          WizardForm->Commit->click();
                      }}));
@@ -1417,12 +1418,16 @@ TEST_F(SalesDetailsPage, ASaleOfTwoMobsSplitIntoTwoClassesIsWrittenPerRowAndMobA
                                     ASSERT_TRUE(s);
                                     ASSERT_EQ(s->NewRecs->RecordCount(), 2);
                                     EXPECT_EQ(s->eMiscCosts->text(), QStringLiteral("100.00"));
+                                    // The declaration comes back with the job and is written again.
+                                    EXPECT_EQ(s->eVendorDec->text(), QStringLiteral("NVD 123"));
                                     SetSaleRow(s, 1, {{"CostPerHead", 90.0}});
                                     WizardForm->Commit->click();
                                 }},
                                [&entry] { return LSEditRecs::EditLSDiaryEntry(entry.get(), 25); }));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
     EXPECT_EQ(Stats().value(2), QStringLiteral("102|10|3|30|30|6|270|90|2.25|40|2"));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT DISTINCT VendorDEC FROM LS_MobStats WHERE ActivityID = 1160")),
+              QStringList{QStringLiteral("NVD 123")});
     ExpectRebuildKeepsStocking();
 }
 

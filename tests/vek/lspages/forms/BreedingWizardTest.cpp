@@ -1,0 +1,565 @@
+// The breeding pages through the livestock wizard: births from two dam mobs into two offspring mobs with
+// stillborns (the young stocked and the stocking equal to a rebuild), a mating of three dam mobs with two sire
+// mobs (the number used held to a sire mob's head, an out date, the sire grid emptied by a disagreeing percentage),
+// a pregnancy test of the dams with its embryo counts and due date (Finish held back by over-counts and without a
+// season); each edited once unchanged (nothing written) and once changed (rewritten); a failing write half-way
+// rolls the whole job back and keeps the wizard open (births new and edited, a pregnancy test new, a mating
+// edited); a view-only births job cannot finish; more dams weighed than stand are refused.
+
+#include "lib/ovdata/ovData.h"
+#include "platform/dbcontrols/DBGrid.h"
+#include "tests/vek/lswizard/LSWizardFixture.h"
+#include "vek/db/Settings.h"
+#include "vek/livestock/LSEditRecs.h"
+#include "vek/lspages/LSBreeding.h"
+#include "vek/lspages/forms/Births.h"
+#include "vek/lspages/forms/LSPagesForms.h"
+#include "vek/lspages/forms/Matings.h"
+#include "vek/lspages/forms/PregTests.h"
+
+#include <QTableWidget>
+
+namespace {
+constexpr int MobMaidens = 106, MobSires = 107;
+} // namespace
+
+class BreedingWizard : public LSWizardRun {
+protected:
+    void SetUp() override
+    {
+        LSWizardRun::SetUp();
+        for (const auto &[id, name] : QList<std::pair<int, const char *>>{
+                 {1162, "Mob Births"}, {1157, "Record Matings"}, {1171, "Pregnancy Tests"}})
+            Exec(QStringLiteral("INSERT INTO Operations (OperationID, GroupID, Operation) VALUES (%1, 1, '%2')")
+                     .arg(id)
+                     .arg(QLatin1String(name)));
+        Exec(QStringLiteral("INSERT INTO LS_Activity (ActivityID, Activity, ClientID) VALUES (50, 'Mating', 1)"));
+        Exec(QStringLiteral("INSERT INTO LS_Activity (ActivityID, Activity, ClientID) VALUES (51, 'Pregnancy', 1)"));
+        // A default season per livestock type.
+        Exec(QStringLiteral("INSERT INTO LS_MatingSeasons (MatingID, ClientID, MatingSeason, LivestockTypeID, "
+                            "IsCurrent, [Default]) VALUES (4, 1, 'Spring 2024', 1, True, True)"));
+        Exec(QStringLiteral("INSERT INTO LS_MatingSeasons (MatingID, ClientID, MatingSeason, LivestockTypeID, "
+                            "IsCurrent, [Default]) VALUES (5, 1, 'Calving 2024', 0, True, True)"));
+        AddMob(MobMaidens, QStringLiteral("F-23-006-01A"), CatSheep, QStringLiteral("A"), QStringLiteral("F"), 30,
+               StartDate());
+        AddMob(MobSires, QStringLiteral("M-21-007-01A"), CatSheep, QStringLiteral("A"), QStringLiteral("M"), 10,
+               StartDate());
+        Move(MobMixed, Yards, {{PdkFlat, 50, 0}}, Day(10), QStringLiteral("Mixed"));
+        Move(MobMaidens, Yards, {{PdkFlat, 30, 0}}, Day(10), QStringLiteral("Maidens"));
+        Move(MobSires, Yards, {{PdkRidge, 10, 0}}, Day(10), QStringLiteral("Old rams"));
+        LSPagesForms::Register();
+        SavedBreeding = ProgramOptions::Flags().LSBreeding;
+        ProgramOptions::Flags().LSBreeding = true;
+    }
+    void TearDown() override
+    {
+        ProgramOptions::Flags().LSBreeding = SavedBreeding;
+        for (int page : {106, 108, 109})
+            LSWizard::UnregisterPageFactory(page);
+        LSWizardRun::TearDown();
+    }
+    bool SavedBreeding = false;
+
+    static std::function<void()> Choose(const QString &Operation)
+    {
+        return [Operation] {
+            TFirstPage *f = First();
+            ASSERT_TRUE(f);
+            const QList<QListWidgetItem *> found = f->lbActivity->findItems(Operation, Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1) << Operation.toStdString();
+            f->lbActivity->setCurrentItem(found[0]);
+            f->TheDate->SetValue(Day(20));
+            WizardForm->Next->click();
+        };
+    }
+    static void Farm(QComboBox *Farm, QComboBox *Category)
+    {
+        Farm->setCurrentIndex(Farm->findText(FarmRiverName));
+        Category->setCurrentIndex(Category->findText(QStringLiteral("Sheep")));
+        Q_EMIT Category->activated(Category->currentIndex());
+    }
+    // Typed over what the box holds, as a user does.
+    static void Type(TRightEdit *Edit, double Value)
+    {
+        Edit->selectAll();
+        Edit->insert(QString::number(Value));
+    }
+    static const TMobObj *Mob(int MobID)
+    {
+        std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(
+            QStringLiteral("SELECT MobID, MobCode, Nickname FROM LS_MobsList WHERE MobID = %1").arg(MobID),
+            dbUtil::ooReRaise);
+        static std::vector<std::unique_ptr<TMobObj>> kept;
+        auto m = std::make_unique<TMobObj>();
+        m->MobID = MobID;
+        m->MobCode = q->Field(1)->AsString();
+        m->Group = q->Field(2)->AsString();
+        m->YearBorn = MobID == MobWethers ? QStringLiteral("MX") : QStringLiteral("24");
+        kept.push_back(std::move(m));
+        return kept.back().get();
+    }
+    bool Edit(int RecsID, const QString &Table, std::vector<std::function<void()>> Steps)
+    {
+        return RunWizardSteps(Steps, [RecsID, Table] {
+            std::unique_ptr<TovQuery> entry = dbUtil::OpenQuery(
+                QStringLiteral("SELECT TOP 1 JobNo, Sequence, TheDate FROM %1").arg(Table), dbUtil::ooReRaise);
+            return LSEditRecs::EditLSDiaryEntry(entry.get(), RecsID);
+        });
+    }
+    static std::function<void()> Next()
+    {
+        return [] { WizardForm->Next->click(); };
+    }
+
+    // ---- Births: ewes (50, top) and the mixed mob (50, flat); rams 6 and wethers 4 born, 3 stillborn.
+    static std::function<void()> EnterBirths(bool Finish = true)
+    {
+        return [Finish] {
+            auto *p = Page<TBirthsFrm>();
+            ASSERT_TRUE(p);
+            Farm(p->cbFarm, p->cbStock);
+            ASSERT_TRUE(p->SelectDam(MobEwes, PdkTop));
+            ASSERT_TRUE(p->SelectDam(MobMixed, PdkFlat));
+            // The sheep's default season, chosen with the dams.
+            EXPECT_EQ(p->cbxMatingSeason->currentData().toInt(), 4);
+            EXPECT_EQ(p->TotalDamTally, 100);
+            EXPECT_EQ(p->lblOf->text(), QStringLiteral("of 100"));
+            Type(p->edtMothers, 90);
+            Type(p->edtLive, 10);
+            Type(p->edtStillborn, 3);
+            EXPECT_EQ(p->lblPercentage->text(), QStringLiteral("11%"));
+            // A dam mob cannot be an offspring mob; the same offspring mob twice is refused.
+            p->AddOffspringMobs({Mob(MobEwes)});
+            EXPECT_EQ(p->tbBirths->RecordCount(), 0);
+            p->AddOffspringMobs({Mob(MobRams), Mob(MobWethers)});
+            p->AddOffspringMobs({Mob(MobRams)});
+            ASSERT_EQ(p->tbBirths->RecordCount(), 2);
+            TovQuery *q = p->tbBirths.get();
+            q->First();
+            q->Edit();
+            q->FieldByName(QStringLiteral("Tally"))->SetAsInteger(6);
+            q->Post();
+            EXPECT_EQ(p->lblToAssign->text(), QStringLiteral("4 still to assign"));
+            EXPECT_FALSE(WizardForm->Commit->isEnabled());
+            q->Next();
+            q->Edit();
+            q->FieldByName(QStringLiteral("Tally"))->SetAsInteger(4);
+            q->Post();
+            // "MX" takes the job date's year.
+            EXPECT_EQ(q->FieldByName(QStringLiteral("YearBorn"))->AsString(), QStringLiteral("2024"));
+            EXPECT_EQ(p->lblToAssign->text(), QStringLiteral(" "));
+            EXPECT_EQ(p->lblMobCount->text(), QStringLiteral("Offspring Mobs: 2"));
+            EXPECT_EQ(p->lblTotal->text(), QStringLiteral("10"));
+            EXPECT_TRUE(WizardForm->Commit->isEnabled());
+            Shot(WizardForm, QStringLiteral("ls_births.png"));
+            if (Finish)
+                WizardForm->Commit->click();
+        };
+    }
+    QStringList Births() const
+    {
+        return QueryRows(QStringLiteral("SELECT MobID, PdkID, DamMobID, Births, DamTally, StillBorns, SAID, "
+                                        "MatingID, CurrentMobTally, SRYearBorn FROM LS_MobStats WHERE ActivityID = "
+                                        "1162 ORDER BY SAID, DamMobID"));
+    }
+    // ---- Mating: ewes (50), mixed (50), maidens (30); 100 mated, the rams 4 of 50 (out on day 25), old rams 2.
+    std::function<void()> EnterMating()
+    {
+        return [this] {
+            auto *p = Page<TMatingFrm>();
+            ASSERT_TRUE(p);
+            Farm(p->cbFarm, p->cbStock);
+            for (const auto &[mob, pdk] : QList<std::pair<int, int>>{
+                     {MobEwes, PdkTop}, {MobMixed, PdkFlat}, {MobMaidens, PdkFlat}})
+                ASSERT_TRUE(p->SelectDam(mob, pdk));
+            EXPECT_EQ(p->pnlNumTot->text(), QStringLiteral("130"));
+            EXPECT_EQ(p->edtNum->ValueasInt(), 130);
+            Type(p->edtNum, 100);
+            Type(p->edtcph, 2.5);
+            EXPECT_DOUBLE_EQ(p->edtTotalCost->Value(), 250);
+            EXPECT_TRUE(p->SireSelectionAvailable);
+            EXPECT_FALSE(p->lblSires->isVisible());
+            LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+            for (const auto &[mob, pdk, head] :
+                 QList<std::tuple<int, int, int>>{{MobRams, PdkTop, 50}, {MobSires, PdkRidge, 10}}) {
+                auto s = std::make_unique<TMobObj>();
+                s->MobID = mob;
+                s->PdkID = pdk;
+                s->MobCode = Mob(mob)->MobCode;
+                s->Tally = s->OriginalTally = head;
+                const QString key = s->MobCode;
+                w.SireMobs.Add(key, std::move(s));
+            }
+            p->FillSireGrid();
+            EXPECT_EQ(p->edtTotalSires->ValueasInt(), 60);
+            // A number used above the sire mob's head is held to it, with the note.
+            p->sgSires->item(0, 3)->setText(QStringLiteral("70"));
+            EXPECT_EQ(p->sgSires->item(0, 3)->text(), QStringLiteral("50"));
+            EXPECT_TRUE(Shell.Messages.last().Text.startsWith(
+                QStringLiteral("The total livestock tally for this sire mob is ...\n\n50\n\n")));
+            p->sgSires->item(0, 3)->setText(QStringLiteral("4"));
+            p->sgSires->item(1, 3)->setText(QStringLiteral("2"));
+            EXPECT_EQ(p->edtTotalSires->ValueasInt(), 6);
+            EXPECT_DOUBLE_EQ(p->edtPerc->Value(), 6);
+            // An out date before the job is not taken; one after it is.
+            p->SireDateEdited(0, Day(19));
+            EXPECT_EQ(w.SireMobs.Objects(0)->SireOutDate, 0);
+            p->SireDateEdited(0, Day(25));
+            EXPECT_EQ(w.SireMobs.Objects(0)->SireOutDate, Day(25));
+            EXPECT_TRUE(WizardForm->Commit->isEnabled());
+            Shot(WizardForm, QStringLiteral("ls_matings.png"));
+            WizardForm->Commit->click();
+        };
+    }
+    // ---- Pregnancy test of the ewes (50, top) and the maidens (30, flat): 60 tested, 40 pregnant with 10 twins.
+    static std::function<void()> EnterTest()
+    {
+        return [] {
+            auto *p = Page<TPregTestForm>();
+            ASSERT_TRUE(p);
+            Farm(p->cbFarm, p->cbStock);
+            ASSERT_TRUE(p->SelectDam(MobEwes, PdkTop));
+            ASSERT_TRUE(p->SelectDam(MobMaidens, PdkFlat));
+            Type(p->edtNum, 60);
+            Type(p->edtTotalMultiples, 10);
+            Type(p->edtTotal, 40);
+            Type(p->edtTotalMultiples, 10);
+            EXPECT_EQ(p->edt1->ValueasInt(), 30);
+            EXPECT_TRUE(p->CheckPage());
+        };
+    }
+    QStringList Matings() const
+    {
+        return QueryRows(QStringLiteral("SELECT MobID, PdkID, ActivityID, Tally, CurrentMobTally, RateHd, Cost, "
+                                        "TtlCst, MatingID FROM LS_MobRecs WHERE ActivityID = 50 ORDER BY AutoRecID"));
+    }
+    QStringList Sires() const
+    {
+        return QueryRows(QStringLiteral("SELECT MobID, PdkID, Tally, CurrentMobTally, SireOutDate = %1, SireOutDate "
+                                        "IS NULL FROM LS_MateSires ORDER BY AutoRecID")
+                             .arg(double(Day(25))));
+    }
+};
+
+TEST_F(BreedingWizard, BirthsOfTwoDamMobsAreSavedPerOffspringAndDamMobAndStockTheYoung)
+{
+    EXPECT_TRUE(Run({Choose(QStringLiteral("Mob Births")), EnterBirths()}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    // 6 rams: 3 and 3; stillborns 2 and 1 by the lines, each line's by head over the dams in the outline's order
+    // (the flat's mixed mob first: the wethers' 0.5 rounds to 0 there, the ewes take the rest).
+    const QStringList births{QStringLiteral("101|10|102|3|45|1|1|4|50|24"),
+                             QStringLiteral("101|11|104|3|45|1|1|4|50|24"),
+                             QStringLiteral("103|10|102|2|45|1|2|4|50|2024"),
+                             QStringLiteral("103|11|104|2|45|0|2|4|50|2024")};
+    EXPECT_EQ(Births(), births);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, PdkID, Tally FROM LS_StkdPdks WHERE [Current] <> 0 AND MobID IN "
+                                       "(101, 103) AND PdkID IN (10, 11) ORDER BY MobID, PdkID")),
+              (QStringList{QStringLiteral("101|10|53"), QStringLiteral("101|11|3"), QStringLiteral("103|10|2"),
+                           QStringLiteral("103|11|52")}));
+    ExpectRebuildKeepsStocking();
+
+    // Unchanged: nothing written again.
+    const QStringList keys = QueryRows(QStringLiteral("SELECT AutoID FROM LS_MobStats WHERE ActivityID = 1162"));
+    EXPECT_FALSE(Edit(30, QStringLiteral("LS_MobStats WHERE ActivityID = 1162"), {Next(), [] {
+                          auto *p = Page<TBirthsFrm>();
+                          ASSERT_TRUE(p);
+                          EXPECT_EQ(p->edtMothers->ValueasInt(), 90);
+                          EXPECT_EQ(p->edtLive->ValueasInt(), 10);
+                          EXPECT_EQ(p->edtStillborn->ValueasInt(), 3);
+                          EXPECT_EQ(p->tbBirths->RecordCount(), 2);
+                          EXPECT_EQ(LSJobServices::LSWizardData().Mobs.Count(), 2);
+                          WizardForm->Commit->click();
+                      }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AutoID FROM LS_MobStats WHERE ActivityID = 1162")), keys);
+    // Changed: the stillborns go and the job is written again.
+    EXPECT_TRUE(Edit(30, QStringLiteral("LS_MobStats WHERE ActivityID = 1162"), {Next(), [] {
+                         auto *p = Page<TBirthsFrm>();
+                         ASSERT_TRUE(p);
+                         Type(p->edtStillborn, 0);
+                         WizardForm->Commit->click();
+                     }}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Sum(StillBorns), Sum(Births) FROM LS_MobStats WHERE ActivityID = 1162")),
+              QStringList{QStringLiteral("0|10")});
+    ExpectRebuildKeepsStocking();
+}
+
+TEST_F(BreedingWizard, AFailingSecondRowRollsTheBirthsBackAndAViewOnlyJobCannotFinish)
+{
+    const QStringList stocking = Stocking();
+    EXPECT_FALSE(Run({Choose(QStringLiteral("Mob Births")), EnterBirths(false), [this, stocking] {
+                         Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON LS_MobStats WHEN (SELECT "
+                                            "Count(*) FROM LS_MobStats WHERE ActivityID = 1162) >= 1 BEGIN SELECT "
+                                            "RAISE(ABORT, 'injected fault'); END"));
+                         Shell.Traps.clear();
+                         auto *p = Page<TBirthsFrm>();
+                         WizardForm->Commit->click();
+                         ASSERT_EQ(Shell.Traps.size(), 1);
+                         EXPECT_EQ(Shell.Traps[0].Routine,
+                                   QStringLiteral("Error occurred in Mob Births PanelPost, please report"));
+                         EXPECT_EQ(Page<TBirthsFrm>(), p);
+                         EXPECT_EQ(Births(), QStringList());
+                         EXPECT_EQ(Stocking(), stocking);
+                         Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+                         WizardForm->Cancel->click();
+                     }}));
+    UserCaps::Permissions()->Livestock->SetWrite(false);
+    EXPECT_FALSE(Run({Choose(QStringLiteral("Mob Births")), [] {
+                          auto *p = Page<TBirthsFrm>();
+                          ASSERT_TRUE(p);
+                          EXPECT_TRUE(p->ViewOnly());
+                          EXPECT_FALSE(p->CanFinishBirths());
+                          EXPECT_FALSE(WizardForm->Commit->isEnabled());
+                          WizardForm->Cancel->click();
+                      }}));
+    EXPECT_EQ(Births(), QStringList());
+}
+
+TEST_F(BreedingWizard, AMatingOfThreeDamMobsWithTwoSireMobsIsSavedAndAnEditRewritesOnlyAChange)
+{
+    EXPECT_TRUE(Run({Choose(QStringLiteral("Record Matings")), EnterMating()}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    // 100 of 130 in the outline's order (the flat's maidens and mixed mob, then the top's ewes): 23, 38 and the
+    // 39 left; 6 % sires at 2.50 a head.
+    const QStringList matings{QStringLiteral("106|11|50|23|30|6|2.5|57.5|4"),
+                              QStringLiteral("104|11|50|38|50|6|2.5|95|4"),
+                              QStringLiteral("102|10|50|39|50|6|2.5|97.5|4")};
+    EXPECT_EQ(Matings(), matings);
+    EXPECT_EQ(Sires(), (QStringList{QStringLiteral("101|10|4|50|-1|0"), QStringLiteral("107|12|2|10|-|-1")}));
+
+    const QStringList keys = QueryRows(QStringLiteral("SELECT AutoRecID FROM LS_MobRecs"));
+    EXPECT_FALSE(Edit(27, QStringLiteral("LS_MobRecs"), {Next(), [] {
+                          auto *p = Page<TMatingFrm>();
+                          ASSERT_TRUE(p);
+                          EXPECT_EQ(p->edtNum->ValueasInt(), 100);
+                          EXPECT_DOUBLE_EQ(p->edtcph->Value(), 2.5);
+                          EXPECT_DOUBLE_EQ(p->edtPerc->Value(), 6);
+                          EXPECT_EQ(p->sgSires->rowCount(), 2);
+                          EXPECT_EQ(p->sgSires->item(0, 4)->text(), SysUtils::DateToStr(Day(25)));
+                          WizardForm->Commit->click();
+                      }}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AutoRecID FROM LS_MobRecs")), keys);
+    // A percentage that disagrees with the sire mobs empties the grid; the job is written again.
+    EXPECT_TRUE(Edit(27, QStringLiteral("LS_MobRecs"), {Next(), [] {
+                         auto *p = Page<TMatingFrm>();
+                         ASSERT_TRUE(p);
+                         Type(p->edtPerc, 3);
+                         EXPECT_EQ(p->edtTotalSires->ValueasInt(), 3);
+                         EXPECT_EQ(p->sgSires->rowCount(), 0);
+                         WizardForm->Commit->click();
+                     }}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Sum(Tally), Max(RateHd) FROM LS_MobRecs WHERE ActivityID = 50")),
+              QStringList{QStringLiteral("100|3")});
+    EXPECT_EQ(Sires(), QStringList());
+}
+
+TEST_F(BreedingWizard, AFailingEditedMatingIsRolledBackWholeAndAnUnknownActivityIsRefused)
+{
+    ASSERT_TRUE(Run({Choose(QStringLiteral("Record Matings")), EnterMating()}));
+    const QStringList matings = Matings(), sires = Sires();
+    Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON LS_MobRecs WHEN (SELECT Count(*) FROM "
+                       "LS_MobRecs) >= 1 BEGIN SELECT RAISE(ABORT, 'injected fault'); END"));
+    EXPECT_FALSE(Edit(27, QStringLiteral("LS_MobRecs"), {Next(), [this] {
+                          auto *p = Page<TMatingFrm>();
+                          ASSERT_TRUE(p);
+                          Type(p->edtcph, 3);
+                          Shell.Traps.clear();
+                          WizardForm->Commit->click();
+                          ASSERT_EQ(Shell.Traps.size(), 1);
+                          EXPECT_EQ(Shell.Traps[0].Routine,
+                                    QStringLiteral("Error occurred in Record Matings PanelPost, please report"));
+                          EXPECT_EQ(Page<TMatingFrm>(), p);
+                          WizardForm->Cancel->click();
+                      }}));
+    EXPECT_EQ(Matings(), matings);
+    EXPECT_EQ(Sires(), sires);
+    Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+    Exec(QStringLiteral("DELETE FROM LS_Activity WHERE ActivityID = 50"));
+    EXPECT_FALSE(Edit(27, QStringLiteral("LS_MobRecs"), {Next(), [this] {
+                          auto *p = Page<TMatingFrm>();
+                          ASSERT_TRUE(p);
+                          Type(p->edtcph, 3);
+                          Shell.Traps.clear();
+                          WizardForm->Commit->click();
+                          EXPECT_TRUE(Shell.Traps.isEmpty());
+                          EXPECT_EQ(Shell.Messages.last().Text,
+                                    QStringLiteral("Unable to retrieve record set for Livestock Activity.\n\nProcess "
+                                                   "Terminated"));
+                          EXPECT_EQ(Page<TMatingFrm>(), p);
+                          WizardForm->Cancel->click();
+                      }}));
+    EXPECT_EQ(Matings(), matings);
+}
+
+TEST_F(BreedingWizard, APregnancyTestListsTheDamsAscendingChecksItsCountsAndSavesTheirShares)
+{
+    EXPECT_TRUE(Run({Choose(QStringLiteral("Pregnancy Tests")), [] {
+                         auto *p = Page<TPregTestForm>();
+                         ASSERT_TRUE(p);
+                         Farm(p->cbFarm, p->cbStock);
+                         for (const auto &[mob, pdk] : QList<std::pair<int, int>>{
+                                  {MobEwes, PdkTop}, {MobMaidens, PdkFlat}, {MobMixed, PdkFlat}})
+                             ASSERT_TRUE(p->SelectDam(mob, pdk));
+                         const LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+                         ASSERT_EQ(w.Mobs.Count(), 3);
+                         EXPECT_EQ(w.Mobs.Objects(0)->MobID, MobMaidens);
+                         // Equal heads in the outline's order: the flat's mixed mob before the top's ewes.
+                         EXPECT_EQ(w.Mobs.Objects(1)->MobID, MobMixed);
+                         EXPECT_TRUE(w.Mobs.Strings(0).endsWith(QStringLiteral(" [30]")));
+                         Type(p->edtNum, 100);
+                         Type(p->edtcph, 1.5);
+                         Type(p->edtTotal, 70);
+                         EXPECT_EQ(p->edt1->ValueasInt(), 70);
+                         Type(p->edtTotalMultiples, 20);
+                         EXPECT_EQ(p->edt2->ValueasInt(), 20);
+                         // The two-embryo count is part of the pregnant: the one-embryo count follows.
+                         Type(p->edtTotal, 70);
+                         EXPECT_EQ(p->edt1->ValueasInt(), 50);
+                         EXPECT_EQ(p->edtPerc->text(), QStringLiteral("70.00"));
+                         EXPECT_EQ(p->edtExtra->text(), QStringLiteral("28.57"));
+                         EXPECT_EQ(p->stEmpty->text(), QStringLiteral("30"));
+                         EXPECT_EQ(p->stExpectedTally->text(), QStringLiteral("90"));
+                         EXPECT_EQ(p->stExpectedPcnt->text(), QStringLiteral("90.0 %"));
+                         EXPECT_TRUE(WizardForm->Commit->isEnabled());
+                         // Over-counts and a missing season hold Finish back.
+                         Type(p->edt3, 40);
+                         EXPECT_FALSE(p->CheckPage());
+                         Type(p->edt3, 0);
+                         EXPECT_TRUE(p->CheckPage());
+                         const int season = p->cbxMatingSeason->currentIndex();
+                         p->cbxMatingSeason->setCurrentIndex(-1);
+                         EXPECT_FALSE(p->CheckPage());
+                         p->cbxMatingSeason->setCurrentIndex(season);
+                         // Fewer tested than pregnant clears the totals and their counts.
+                         Type(p->edtNum, 60);
+                         EXPECT_EQ(p->edtTotal->ValueasInt(), 0);
+                         EXPECT_EQ(p->edt1->ValueasInt(), 0);
+                         EXPECT_EQ(p->edtTotalMultiples->ValueasInt(), 0);
+                         EXPECT_EQ(p->edt2->ValueasInt(), 0);
+                         Type(p->edtNum, 100);
+                         Type(p->edtTotalMultiples, 20);
+                         Type(p->edtTotal, 70);
+                         Type(p->edtTotalMultiples, 20);
+                         p->edDueDate->SetValue(Day(20, 12));
+                         EXPECT_TRUE(p->CheckPage());
+                         Shot(WizardForm, QStringLiteral("ls_pregtests.png"));
+                         WizardForm->Commit->click();
+                     }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    // 100 tested over 30, 50 and 50 head: 23, 38 and the 39 left.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, Tally, CurrentMobTally, RateHd, ExtraData, TtlCst, DueDate = %1, "
+                                       "MatingID FROM LS_MobRecs WHERE ActivityID = 51 ORDER BY AutoRecID")
+                            .arg(double(Day(20, 12)))),
+              (QStringList{QStringLiteral("106|23|30|90|28.5714285714286|34.5|-1|4"),
+                           QStringLiteral("104|38|50|90|28.5714285714286|57|-1|4"),
+                           QStringLiteral("102|39|50|90|28.5714285714286|58.5|-1|4")}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, OneEmbryo, TwoEmbryos, Pregnant FROM LS_Attributes WHERE JobNo "
+                                       "IN (SELECT JobNo FROM LS_MobRecs WHERE ActivityID = 51) ORDER BY MobID")),
+              (QStringList{QStringLiteral("102|19|7|True"), QStringLiteral("104|19|8|True"),
+                           QStringLiteral("106|12|5|True")}));
+    // Unchanged: nothing written; changed: the embryo counts read back and written again.
+    const QStringList keys = QueryRows(QStringLiteral("SELECT AutoRecID FROM LS_MobRecs"));
+    EXPECT_FALSE(Edit(29, QStringLiteral("LS_MobRecs"), {Next(), [] {
+                          auto *p = Page<TPregTestForm>();
+                          ASSERT_TRUE(p);
+                          EXPECT_EQ(p->edtNum->ValueasInt(), 100);
+                          EXPECT_EQ(p->edt1->ValueasInt(), 50);
+                          EXPECT_EQ(p->edt2->ValueasInt(), 20);
+                          EXPECT_EQ(p->edtTotal->ValueasInt(), 70);
+                          EXPECT_EQ(p->edDueDate->Value(), Day(20, 12));
+                          WizardForm->Commit->click();
+                      }}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AutoRecID FROM LS_MobRecs")), keys);
+    EXPECT_TRUE(Edit(29, QStringLiteral("LS_MobRecs"), {Next(), [] {
+                         auto *p = Page<TPregTestForm>();
+                         ASSERT_TRUE(p);
+                         Type(p->edtcph, 2);
+                         WizardForm->Commit->click();
+                     }}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Sum(Tally), Sum(TtlCst) FROM LS_MobRecs WHERE ActivityID = 51")),
+              QStringList{QStringLiteral("100|200")});
+}
+
+TEST_F(BreedingWizard, AFailingSecondMobRecordRollsTheTestBackAndKeepsTheWizardOpen)
+{
+    EXPECT_TRUE(Run({Choose(QStringLiteral("Pregnancy Tests")), EnterTest(), [this] {
+                          Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON LS_MobRecs WHEN (SELECT "
+                                             "Count(*) FROM LS_MobRecs) >= 1 BEGIN SELECT RAISE(ABORT, 'injected "
+                                             "fault'); END"));
+                          Shell.Traps.clear();
+                          auto *p = Page<TPregTestForm>();
+                          WizardForm->Commit->click();
+                          ASSERT_EQ(Shell.Traps.size(), 1);
+                          EXPECT_EQ(Shell.Traps[0].Routine,
+                                    QStringLiteral("Error occurred in Pregnancy Tests PanelPost, please report"));
+                          EXPECT_EQ(Page<TPregTestForm>(), p);
+                          EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM LS_MobRecs")),
+                                    QStringList{QStringLiteral("0")});
+                          EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM LS_Attributes WHERE Mated <> 0")),
+                                    QStringList{QStringLiteral("0")});
+                          Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+                          // The same entries go through once the fault is gone.
+                          WizardForm->Commit->click();
+                          EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, Tally FROM LS_MobRecs ORDER BY "
+                                                             "AutoRecID")),
+                                    (QStringList{QStringLiteral("106|22"), QStringLiteral("102|38")}));
+                          WizardForm->Cancel->click();
+                      }}));
+}
+
+TEST_F(BreedingWizard, MoreDamsWeighedThanStandAreRefusedWithTheirMessageAndNothingIsWritten)
+{
+    EXPECT_FALSE(Run({Choose(QStringLiteral("Mob Births")), EnterBirths(false), [this] {
+                          // The dams' line as the attributes dialog leaves it: 101 weighed of the 100 dams.
+                          dbUtil::ExecWorkSQL(QStringLiteral("INSERT INTO LSAttributes ([LineNo], Tally, AveWeight) "
+                                                             "VALUES (0, 101, 50)"));
+                          auto *p = Page<TBirthsFrm>();
+                          WizardForm->Commit->click();
+                          EXPECT_EQ(Shell.Messages.last().Text,
+                                    QStringLiteral("Number weighed (as entered via Mob Attributes) for Dam mobs must "
+                                                   "be between 1 and 100"));
+                          EXPECT_EQ(Page<TBirthsFrm>(), p);
+                          EXPECT_EQ(Births(), QStringList());
+                          WizardForm->Cancel->click();
+                      }}));
+    EXPECT_FALSE(Run({Choose(QStringLiteral("Record Matings")), [this] {
+                          auto *p = Page<TMatingFrm>();
+                          ASSERT_TRUE(p);
+                          Farm(p->cbFarm, p->cbStock);
+                          ASSERT_TRUE(p->SelectDam(MobEwes, PdkTop));
+                          Type(p->edtPerc, 2);
+                          dbUtil::ExecWorkSQL(QStringLiteral("INSERT INTO LSAttributes ([LineNo], Tally, AveWeight) "
+                                                             "VALUES (0, 51, 50)"));
+                          WizardForm->Commit->click();
+                          EXPECT_EQ(Shell.Messages.last().Text,
+                                    QStringLiteral("Number weighed (as entered via Mob Attributes) for Dam mobs must "
+                                                   "be between 1 and 50"));
+                          EXPECT_EQ(Page<TMatingFrm>(), p);
+                          WizardForm->Cancel->click();
+                      }}));
+    EXPECT_EQ(Matings(), QStringList());
+}
+
+TEST_F(BreedingWizard, AnEditedBirthsJobWhoseRewriteFailsIsLeftAsItWasStockingIncluded)
+{
+    ASSERT_TRUE(Run({Choose(QStringLiteral("Mob Births")), EnterBirths()}));
+    const QStringList births = Births(), stocking = Stocking();
+    // The second statistics row of the rewrite fails, after the job was deleted and its first row written.
+    Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON LS_MobStats WHEN (SELECT Count(*) FROM "
+                       "LS_MobStats WHERE ActivityID = 1162) >= 1 AND NEW.ActivityID = 1162 BEGIN SELECT RAISE(ABORT, "
+                       "'injected fault'); END"));
+    EXPECT_FALSE(Edit(30, QStringLiteral("LS_MobStats WHERE ActivityID = 1162"), {Next(), [this] {
+                          auto *p = Page<TBirthsFrm>();
+                          ASSERT_TRUE(p);
+                          Type(p->edtStillborn, 1);
+                          Shell.Traps.clear();
+                          WizardForm->Commit->click();
+                          ASSERT_EQ(Shell.Traps.size(), 1);
+                          EXPECT_EQ(Shell.Traps[0].Routine,
+                                    QStringLiteral("Error occurred in Mob Births PanelPost, please report"));
+                          EXPECT_EQ(Page<TBirthsFrm>(), p);
+                          WizardForm->Cancel->click();
+                      }}));
+    EXPECT_EQ(Births(), births);
+    EXPECT_EQ(Stocking(), stocking);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The births page of the livestock wizard: the dam mobs picked on a farm, the number of mothers, live and
+// stillborn young, the reproductive season and the dams' attributes, and the offspring mobs with the young born
+// into each (work table LSBirths); saved as one statistics row per offspring mob and dam mob with the young
+// stocked into the dam mob's paddock.
+
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class TDataSource;
+class TDBGrid;
+class TField;
+class TMobObj;
+class TMultiOutline;
+class TovQuery;
+class TovWizardPanel;
+class TPickNavigator;
+class TRightEdit;
+
+class TBirthsFrm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TBirthsFrm(QWidget *Parent = nullptr);
+    ~TBirthsFrm() override;
+
+    TovWizardPanel *ovWizardPanel1;
+    QLabel *paTitle, *stOnlyView, *lblStep1, *lblStep3, *laFarm, *laCategory, *lblOf, *lblPercentage, *lblMobCount,
+        *lblToAssign, *lblTotal, *lblTotalText;
+    QWidget *paDams, *paNumbers, *paSeason, *paOffspring;
+    QComboBox *cbFarm, *cbStock, *cbxMatingSeason;
+    TMultiOutline *MO;
+    TRightEdit *edtMothers, *edtLive, *edtStillborn;
+    QPushButton *btnMobAttribs, *btnNewSeason;
+    TDBGrid *grdOffspring;
+    TPickNavigator *DBNavigator1;
+    std::unique_ptr<TovQuery> tbBirths;
+    std::unique_ptr<TDataSource> dsBirths;
+
+    int TotalDamTally = 0;
+    bool Loading = false, AttributesEdited = false, Activated = false;
+
+    bool ViewOnly() const;
+    void cbFarmChange();
+    void cbStockChange();
+    void BuildDamSelection();
+    // The dam mob's node ticked as a click does; false when it is not listed.
+    bool SelectDam(int MobID, int PdkID);
+    void ResetEntry();
+    void UpdatePercentage();
+    void UpdateFooter();
+    int GetOffspringTotal() const;
+    bool CanFinishBirths();
+    bool CheckAttributeTallies();
+    void UpdateWizardButtons();
+    // The chosen mobs as offspring lines, each posted at once (a refused one and those after it dropped).
+    void AddOffspringMobs(const std::vector<const TMobObj *> &Mobs);
+    void MobCodeDialog();
+    // The attributes of the dams (Row false) or of the current offspring line.
+    void MobAttributes(bool Row);
+    void FillSeasons(int KeepMatingID);
+
+private:
+    std::vector<std::unique_ptr<TMobObj>> FMobs;
+    TField *Field(const char *Name) const;
+    bool Editing() const;
+    void SetupFields();
+    void PanelNew();
+    void LoadJob();
+    void PanelExit();
+    void PanelPost();
+    int CategoryLivestockType() const;
+};
