@@ -8,11 +8,20 @@
 #include "vek/db/Context.h"
 #include "vek/db/dbUtil.h"
 #include "vek/animals/MobPdkAnimals.h"
+#include "vek/animals/AnimalJobs.h"
+#include "vek/animals/Whereabouts.h"
+#include "vek/db/Formulae.h"
+#include "vek/livestock/LADiary.h"
+#include "vek/livestock/LSJobRecords.h"
+#include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSStockingQueries.h"
 
 namespace LSJobAnimals {
 
 namespace {
+
+// The livestock operation of a change in mob numbers by death or fate.
+constexpr int kFateOperation = 1154;
 
 QVariant TextOrNull(const QString &Text)
 {
@@ -114,9 +123,11 @@ int SaveNewSingleAnimal(TSingleAnimal &Animal, QString &Message)
 }
 
 void SaveEditedSingleAnimal(const TSingleAnimal &Animal, const QString &LoadedVisualID,
-                            const QString &LoadedElectronicID, bool SexChanged)
+                            const QString &LoadedElectronicID, bool SexChanged, bool FateEditable, int StoredFateID)
 {
     const dbUtil::TBoundValues animal = {{QStringLiteral("AnimalID"), Animal.AnimalID}};
+    bool fateMoved = false;
+    TDateTime fateDate = 0;
     dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
         if (Animal.VisualID != LoadedVisualID) {
             AnimalLifeCycle::RecordVIDTransfer(Animal.AnimalID, LoadedVisualID, QString(), QString(), QString());
@@ -155,6 +166,17 @@ void SaveEditedSingleAnimal(const TSingleAnimal &Animal, const QString &LoadedVi
             sql += QStringLiteral(", RecipientDamAID = :RecipientDamAID");
             values.append({QStringLiteral("RecipientDamAID"), Animal.RecipientDamAID});
         }
+        const bool fateChanged = FateEditable && StoredFateID != Animal.FateID;
+        if (fateChanged) {
+            const int status =
+                ApplyFateChange(Animal.AnimalID, StoredFateID, Animal.FateID, 0,
+                                Animal.FateDate > 0 ? SysUtils::DateToStr(Animal.FateDate) : QString(), fateMoved,
+                                fateDate);
+            sql += QStringLiteral(", FateID = :FateID, FateDate = :FateDate, Status = :Status");
+            values.append({QStringLiteral("FateID"), Animal.FateID >= 0 ? QVariant(Animal.FateID) : QVariant()});
+            values.append({QStringLiteral("FateDate"), DateOrNull(Animal.FateDate)});
+            values.append({QStringLiteral("Status"), std::max(status, 0)});
+        }
         dbUtil::ExecBoundSQL(sql + QStringLiteral(" WHERE AnimalID = :AnimalID"), values);
         if (SexChanged) {
             dbUtil::ExecBoundSQL(QStringLiteral("UPDATE SA_AllAnimals SET SireAID = 0 WHERE SireAID = :AnimalID"),
@@ -162,7 +184,97 @@ void SaveEditedSingleAnimal(const TSingleAnimal &Animal, const QString &LoadedVi
             dbUtil::ExecBoundSQL(QStringLiteral("UPDATE SA_AllAnimals SET DamAID = 0 WHERE DamAID = :AnimalID"),
                                  animal);
         }
+        // The stored row follows the adjustment's movement rows, not the mob it held before.
+        if (fateMoved)
+            Whereabouts::RecalculateWhereabouts(Animal.AnimalID);
     });
+    if (fateMoved)
+        LSJobServices::RebuildStockNumbersFromDate(0, nullptr, nullptr, fateDate, true, false, true);
+}
+
+void RecordFateMobAdjustment(int AnimalID, int MobID, int PdkID, TDateTime Date, int FateID, bool TakenOut)
+{
+    const int job = Formulae::GetNextPrimaryID();
+    const int sequence = Formulae::GetNextPrimaryID();
+    LSJobRecords::TMobStatValues values;
+    if (TakenOut)
+        values.Deaths = 1, values.DeathsSA = 1;
+    else
+        values.DeathsReinst = 1;
+    LSJobRecords::UpdateMobStatistics(job, sequence, kFateOperation, Date, MobID, PdkID, values);
+    if (TakenOut) {
+        dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO LS_DeathCauses (ClientID, JobNo, MobID, PdkID, FateID, "
+                                            "NumberOfDeaths) VALUES (:ClientID, :JobNo, :MobID, :PdkID, :FateID, 1)"),
+                             {{QStringLiteral("ClientID"), AppContext::CurrentClientID},
+                              {QStringLiteral("JobNo"), job},
+                              {QStringLiteral("MobID"), MobID},
+                              {QStringLiteral("PdkID"), PdkID},
+                              {QStringLiteral("FateID"), FateID}});
+        AnimalJobs::InsertSAJob(AnimalID, job, sequence, Date, kFateOperation, -1, QStringLiteral("2"), 2, 0, 0, 0);
+        Whereabouts::InsertSAStkdPdk(AnimalID, job, sequence, kFateOperation, Date, MobID, PdkID, 0, 0, 0);
+    } else {
+        AnimalJobs::InsertSAJob(AnimalID, job, sequence, Date, kFateOperation, -1, QStringLiteral("3"), 3, 0, 0, 0);
+        Whereabouts::InsertSAStkdPdk(AnimalID, job, sequence, kFateOperation, Date, 0, 0, MobID, PdkID, 0);
+    }
+}
+
+void RecordFateRemoval(int AnimalID, int MobID, int PdkID, TDateTime Date, int FateID)
+{
+    RecordFateMobAdjustment(AnimalID, MobID, PdkID, Date, FateID, true);
+}
+
+void RecordFateReinstatement(int AnimalID, int MobID, int PdkID, TDateTime Date, int FateID)
+{
+    RecordFateMobAdjustment(AnimalID, MobID, PdkID, Date, FateID, false);
+}
+
+int ApplyFateChange(int AnimalID, int OldFateID, int NewFateID, int, const QString &FateDateText, bool &Changed,
+                    TDateTime &Date)
+{
+    Changed = false;
+    const bool oldSet = OldFateID != -1, newSet = NewFateID != -1;
+    const bool newPick = newSet && AnimalJobs::FateInPickList(NewFateID);
+    const bool oldPick = oldSet && AnimalJobs::FateInPickList(OldFateID);
+    const bool dated = !FateDateText.isEmpty();
+    const bool moves = dated ? (!oldSet && newPick) || (oldSet && newSet && !oldPick && newPick) || (oldPick && !newPick)
+                             : !newSet && oldPick;
+    Date = dated ? SysUtils::StrToDate(FateDateText) : dbUtil::GetCurrentDateTime();
+    if (moves) {
+        TDateTime found = 0;
+        int mob = 0, pdk = 0;
+        Whereabouts::GetAnimalPositionBefore(AnimalID, 99999999, found, Date, mob, pdk);
+        const auto placed = [](int ID) { return ID != -9 && ID != -99 && ID != 0; };
+        if (placed(mob) && placed(pdk)) {
+            if (newPick)
+                RecordFateRemoval(AnimalID, mob, pdk, Date, NewFateID);
+            else if (oldPick)
+                RecordFateReinstatement(AnimalID, mob, pdk, Date, OldFateID);
+            Changed = newPick || oldPick;
+        }
+    }
+    if (newPick && oldPick) {
+        // The death cause of the animal's latest job that counted it under the old fate, in the mob and paddock it
+        // left by that job, takes the new fate.
+        const dbUtil::TBoundValues animal = {{QStringLiteral("AnimalID"), AnimalID}};
+        const std::unique_ptr<TovQuery> latest = dbUtil::OpenBoundQuery(
+            QStringLiteral("SELECT MAX(JobNo) FROM SA_Jobs WHERE AnimalID = :AnimalID"), animal);
+        if (!latest->Field(0)->IsNull()) {
+            const int job = latest->Field(0)->AsInteger();
+            const std::unique_ptr<TovQuery> cause = dbUtil::OpenBoundQuery(
+                QStringLiteral("SELECT TOP 1 D.AutoRecID FROM LS_DeathCauses AS D INNER JOIN SA_StkdPdks AS S ON "
+                               "(S.JobNo = D.JobNo AND S.FromMobID = D.MobID AND S.FromPdkID = D.PdkID) WHERE "
+                               "D.JobNo = :JobNo AND D.FateID = :FateID AND S.AnimalID = :AnimalID ORDER BY "
+                               "D.AutoRecID"),
+                {{QStringLiteral("JobNo"), job}, {QStringLiteral("FateID"), OldFateID}, {QStringLiteral("AnimalID"), AnimalID}});
+            if (!cause->IsEmpty())
+                dbUtil::ExecBoundSQL(QStringLiteral("UPDATE LS_DeathCauses SET FateID = :FateID WHERE AutoRecID = :ID"),
+                                     {{QStringLiteral("FateID"), NewFateID},
+                                      {QStringLiteral("ID"), cause->Field(0)->AsInteger()}});
+        }
+    }
+    if (!AnimalJobs::FateMakesAnimalInactive(NewFateID))
+        return 0;
+    return newPick ? 3 : 8;
 }
 
 } // namespace LSJobAnimals

@@ -51,8 +51,29 @@ int SaveNewSingleAnimal(TSingleAnimal &Animal, QString &Message);
 // Stores the edited animal: a changed Visual ID goes to the history with the new tag assigned (inserted as an
 // assigned tag when the list lacks it) and the old one freed; the current tag takes the NLIS and electronic IDs; a
 // replaced electronic ID goes to its history; then the animal row, and with SexChanged the animal leaves its mob
-// and paddock and its offspring lose it as parent. All or nothing; errors propagate after the rollback.
+// and paddock and its offspring lose it as parent. With FateEditable and a fate other than StoredFateID, the fate,
+// its date and the status it gives are written with the fate adjustment, and when that changed mob numbers the
+// animal's whereabouts are recalculated. All or nothing; errors propagate after the rollback. After the commit a
+// fate change that moved the animal rebuilds the stock numbers from its date with the diary.
 void SaveEditedSingleAnimal(const TSingleAnimal &Animal, const QString &LoadedVisualID,
-                            const QString &LoadedElectronicID, bool SexChanged);
+                            const QString &LoadedElectronicID, bool SexChanged, bool FateEditable = false,
+                            int StoredFateID = -1);
+
+// ---- Fate changes (joining the caller's transaction)
+
+// The animal leaves (TakenOut) or comes back to the mob and paddock on the date by its fate: a job of its own
+// with its mob statistics row (a death, or a reinstatement), when taken out the death cause, then the job row and
+// the movement row to or from 0, 0.
+void RecordFateMobAdjustment(int AnimalID, int MobID, int PdkID, TDateTime Date, int FateID, bool TakenOut);
+void RecordFateRemoval(int AnimalID, int MobID, int PdkID, TDateTime Date, int FateID);
+void RecordFateReinstatement(int AnimalID, int MobID, int PdkID, TDateTime Date, int FateID);
+
+// The mob adjustment of a fate changed from OldFateID to NewFateID (-1 none): a change into a pick-list fate takes
+// the animal out of the mob it stood in on the date (the date text, else now), a change out of one reinstates it
+// (without a date only a cleared pick-list fate does); both in the pick list move the death cause of its latest
+// job to the new fate. Changed tells whether mob numbers changed and Date the date used. Returns the status the
+// new fate gives: 0 unless it makes an animal inactive, then 3 for a pick-list fate, else 8. Status has no effect.
+int ApplyFateChange(int AnimalID, int OldFateID, int NewFateID, int Status, const QString &FateDateText, bool &Changed,
+                    TDateTime &Date);
 
 } // namespace LSJobAnimals
