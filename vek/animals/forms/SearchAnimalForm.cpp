@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QLocale>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -148,7 +149,20 @@ TfmSearchAnimal::TfmSearchAnimal(QWidget *Parent) : T_KeyForm(Parent)
     btnSearch = named(new QPushButton(QStringLiteral("S&earch"), this), "btnSearch");
     grid->addWidget(btnSearch, row++, 2);
     lblFound = named(new QLabel(QStringLiteral("Found: 0"), this), "lblFound");
-    parentLayout->addWidget(lblFound);
+    auto *foundRow = new QHBoxLayout;
+    foundRow->addWidget(lblFound, 1);
+    btnToolsLeft = named(new QPushButton(QStringLiteral("Too&ls"), this), "btnToolsLeft");
+    foundRow->addWidget(btnToolsLeft);
+    parentLayout->addLayout(foundRow);
+    pmTools = new QMenu(this);
+    int option = 1;
+    for (const char *caption : {"Show Nickname", "Show Other ID", "Show Tattoo", "Show Electronic ID", "Show Sex"}) {
+        QAction *a = pmTools->addAction(QLatin1String(caption));
+        a->setObjectName(QStringLiteral("miDisplayID%1").arg(option));
+        a->setCheckable(true);
+        a->setData(option++);
+        DisplayIDs << a;
+    }
     lbxFound = named(new QListWidget(this), "lbxFound");
     parentLayout->addWidget(lbxFound, 1);
     BuildFilterPage();
@@ -171,6 +185,11 @@ TfmSearchAnimal::TfmSearchAnimal(QWidget *Parent) : T_KeyForm(Parent)
     connect(btnSelect, &QPushButton::clicked, this, guarded("TfmSearchAnimal.btnSelectClick()", [this] { btnSelectClick(); }));
     connect(lbxFound, &QListWidget::itemDoubleClicked, this,
             guarded("TfmSearchAnimal.btnSelectClick()", [this] { btnSelectClick(); }));
+    connect(btnToolsLeft, &QPushButton::clicked, this,
+            [this] { pmTools->popup(btnToolsLeft->mapToGlobal(QPoint(0, btnToolsLeft->height()))); });
+    for (QAction *a : DisplayIDs)
+        connect(a, &QAction::triggered, this,
+                [this, a] { RegisterFormUtils::Guarded("TfmSearchAnimal.DisplayIDsClick()", [&] { DisplayIDsClick(a); }); });
     connect(btnTraitSelect, &QPushButton::clicked, this,
             guarded("TfmSearchAnimal.btnTraitSelectClick()", [this] { btnTraitSelectClick(); }));
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
@@ -205,6 +224,9 @@ void TfmSearchAnimal::Prepare(const QString &SexCode, int PreselectedID, int Bre
 {
     FMode = smParent;
     ShowPage(pgSearchForParent);
+    for (QAction *a : DisplayIDs)
+        a->setChecked(AnimalCodes::AnimalDisplayOption(a->data().toInt()));
+    DisplayIDs.last()->setVisible(false);
     FSexCode = SexCode;
     FPreselected = PreselectedID;
     setWindowTitle(QStringLiteral("Search for Parent"));
@@ -311,13 +333,29 @@ void TfmSearchAnimal::btnSearchClick()
     lbxFound->clear();
     FHits.clear();
     FHits = AnimalSearch::LoadParentHits(Criteria());
-    for (const auto &hit : FHits) {
-        auto *item = new QListWidgetItem(hit->GetDisplayName(), lbxFound);
-        if (hit->AnimalID == FPreselected)
-            item->setSelected(true);
-    }
+    ShowHits();
     lblFound->setText(QStringLiteral("Found: ") + QLocale(QLocale::English).toString(qlonglong(FHits.size())));
     btnSelect->setEnabled(!FHits.empty());
+}
+
+void TfmSearchAnimal::ShowHits()
+{
+    // The animal picked so far stays picked when the names change.
+    const int current = Picked() ? Picked()->AnimalID : FPreselected;
+    lbxFound->clear();
+    for (const auto &hit : FHits) {
+        auto *item = new QListWidgetItem(hit->GetDisplayName(), lbxFound);
+        if (hit->AnimalID == current) {
+            item->setSelected(true);
+            lbxFound->setCurrentItem(item);
+        }
+    }
+}
+
+void TfmSearchAnimal::DisplayIDsClick(QAction *Item)
+{
+    AnimalCodes::SetAnimalDisplayOption(Item->data().toInt(), Item->isChecked());
+    ShowHits();
 }
 
 const TAnimalObj *TfmSearchAnimal::Picked() const
@@ -653,6 +691,7 @@ void TfmSearchAnimal::ShowFilterFace()
     pnlTitle->setText(QStringLiteral("Filter Animals By..."));
     lblFound->setVisible(false);
     lbxFound->setVisible(false);
+    btnToolsLeft->setVisible(false);
     ShowFilterRows();
     btnSelect->setText(QStringLiteral("&OK"));
     btnSelect->setEnabled(true);

@@ -22,6 +22,8 @@ class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QAction;
+class QMenu;
 class QPushButton;
 class QSpinBox;
 class QStackedWidget;
@@ -44,7 +46,10 @@ public:
     QDoubleSpinBox *edtAgeFromParent, *edtAgeToParent;
     QLineEdit *edtNicknameParent, *edtTattooParent, *edtVisualIDParent;
     QListWidget *lbxFound;
-    QPushButton *btnSearch, *btnSelect, *btnCancel, *btnTraitSelect;
+    QPushButton *btnSearch, *btnSelect, *btnCancel, *btnTraitSelect, *btnToolsLeft;
+    // The hit list's display options, tagged 1 nickname, 2 other ID, 3 tattoo, 4 electronic ID, 5 sex.
+    QMenu *pmTools;
+    QList<QAction *> DisplayIDs;
 
     // Filter mode: the ticks tagged by criterion (1-12, 16-31) and their value controls.
     QList<QCheckBox *> FilterTicks;
@@ -69,6 +74,8 @@ public:
     void RestoreCriteria();
     void btnSearchClick();
     void btnSelectClick();
+    // A display option flipped and stored; the hits shown by their new display names.
+    void DisplayIDsClick(QAction *Item);
     // The picked animal, or null.
     const TAnimalObj *Picked() const;
 
@@ -98,6 +105,7 @@ private:
     QCheckBox *Tick(int Tag) const;
     void TickClick(QCheckBox *Box);
     void BuildFilterPage();
+    void ShowHits();
     void ShowPage(QWidget *Page);
     void PickParent(bool Sire);
     int FMode = smParent;

@@ -8,6 +8,8 @@
 #include "tests/vek/support/SaveShot.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/StartupServices.h"
+#include "tests/support/HostileNames.h"
+#include "vek/animals/AnimalCodes.h"
 #include "vek/animals/AnimalJobs.h"
 #include "vek/animals/AnimalRegister.h"
 #include "vek/animals/AnimalSearch.h"
@@ -16,6 +18,7 @@
 #include "vek/shell/ScafoldForm.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -256,6 +259,35 @@ TEST_F(SearchFilterForm, RowsFollowTheRegistersColumnSettings)
     }
     EXPECT_EQ(form.width(), 634);
     SaveShot(&form, QStringLiteral("search-filter-columns.png"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SearchFilterForm, TheParentHitsTakeTheDisplayOptionsOfTheToolsMenu)
+{
+    TfmSearchAnimal form;
+    AnimalCodes::SetAnimalDisplayOption(1, false);
+    form.Prepare(QStringLiteral("M"), AnimalFixture::Grandson, -2);
+    EXPECT_FALSE(form.DisplayIDs[0]->isChecked());
+    // The sex of a parent search is given: its option is not offered.
+    EXPECT_FALSE(form.DisplayIDs[4]->isVisible());
+    ASSERT_EQ(form.lbxFound->count(), 4);
+    const QString nickname = TestSupport::HostileNames().at(AnimalFixture::Grandson - 1);
+    const auto grandson = [&form] {
+        const QList<QListWidgetItem *> picked = form.lbxFound->selectedItems();
+        return picked.size() == 1 ? picked.first()->text() : QString();
+    };
+    EXPECT_FALSE(grandson().contains(nickname));
+    form.DisplayIDs[0]->trigger();
+    // Stored, and the hits renamed with the animal picked still picked.
+    EXPECT_TRUE(AnimalCodes::AnimalDisplayOption(1));
+    EXPECT_TRUE(grandson().contains(nickname)) << grandson().toStdString();
+    form.DisplayIDs[0]->trigger();
+    EXPECT_FALSE(AnimalCodes::AnimalDisplayOption(1));
+    EXPECT_FALSE(grandson().contains(nickname));
+    EXPECT_EQ(form.Picked()->AnimalID, AnimalFixture::Grandson);
 }
 
 } // namespace
