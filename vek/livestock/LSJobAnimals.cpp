@@ -14,7 +14,12 @@
 #include "vek/livestock/LADiary.h"
 #include "vek/livestock/LSJobRecords.h"
 #include "vek/livestock/LSJobServices.h"
+#include "vek/livestock/LSSequencedTables.h"
 #include "vek/livestock/LSStockingQueries.h"
+#include "platform/rtl/Classes.h"
+#include "vek/base/BusyCursor.h"
+
+#include <QScopeGuard>
 
 namespace LSJobAnimals {
 
@@ -275,6 +280,171 @@ int ApplyFateChange(int AnimalID, int OldFateID, int NewFateID, int, const QStri
     if (!AnimalJobs::FateMakesAnimalInactive(NewFateID))
         return 0;
     return newPick ? 3 : 8;
+}
+
+// ---- The wizard's shared lists
+
+namespace {
+
+std::unique_ptr<TStringList> OwningSortedList()
+{
+    auto list = std::make_unique<TStringList>();
+    list->SetOwnsObjects(true);
+    list->SetSorted(true);
+    return list;
+}
+
+QString Key(int AnimalID)
+{
+    return QString::number(AnimalID);
+}
+
+TAnimalObj *Listed(const TStringList &List, const QString &Key)
+{
+    const int at = List.IndexOf(Key);
+    return at < 0 ? nullptr : static_cast<TAnimalObj *>(List.Objects(at));
+}
+
+} // namespace
+
+TJobAnimalLists::TJobAnimalLists() = default;
+TJobAnimalLists::~TJobAnimalLists() = default;
+
+TStringList &TJobAnimalLists::JobAnimalList()
+{
+    if (!FJobAnimals)
+        FJobAnimals = OwningSortedList();
+    return *FJobAnimals;
+}
+
+TStringList &TJobAnimalLists::OriginalJobAnimalList()
+{
+    if (!FOriginalAnimals)
+        FOriginalAnimals = OwningSortedList();
+    return *FOriginalAnimals;
+}
+
+void TJobAnimalLists::reset()
+{
+    if (FJobAnimals)
+        FJobAnimals->Clear();
+    if (FOriginalAnimals)
+        FOriginalAnimals->Clear();
+    FByVisualID = false;
+}
+
+TJobAnimalLists &JobAnimals()
+{
+    static TJobAnimalLists lists;
+    return lists;
+}
+
+void LoadJobAnimalsForEdit(int JobNo)
+{
+    Global::BeginBusyCursor();
+    const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+    TStringList &job = JobAnimals().JobAnimalList();
+    TStringList &original = JobAnimals().OriginalJobAnimalList();
+    JobAnimals().reset();
+    const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT DISTINCT A.AnimalID, A.ElectronicID, A.VisualID, A.OtherID, A.NLISID, A.NickName, "
+                       "A.Tattoo, A.Sex, A.OffFarm, J.SAID, J.Comment, IIf(J.OperationID = 1160, J.SalePrice, "
+                       "J.PurchasePrice) AS Price, Nz(S.ToMobID, 0) AS ToMob, Nz(S.ToPdkID, 0) AS ToPdk, "
+                       "Nz(S.FromMobID, 0) AS FromMob, Nz(S.FromPdkID, 0) AS FromPdk, Nz(W.Weight, 0) AS JobWeight "
+                       "FROM ((SA_Jobs AS J INNER JOIN SA_AllAnimals AS A ON A.AnimalID = J.AnimalID) LEFT JOIN "
+                       "SA_StkdPdks AS S ON (S.JobNo = J.JobNo AND S.AnimalID = J.AnimalID)) LEFT JOIN SA_WeightRecs "
+                       "AS W ON (W.AnimalID = J.AnimalID AND W.JobNo = J.JobNo) WHERE J.JobNo = :JobNo ORDER BY "
+                       "A.VisualID"),
+        {{QStringLiteral("JobNo"), JobNo}});
+    const auto text = [&q](const char *Name) { return q->FieldByName(QLatin1String(Name))->AsString(); };
+    const auto number = [&q](const char *Name) { return q->FieldByName(QLatin1String(Name))->AsInteger(); };
+    for (q->First(); !q->Eof(); q->Next()) {
+        const QString key = Key(number("AnimalID"));
+        // A second movement row of the animal in the job lists it once.
+        if (job.IndexOf(key) >= 0)
+            continue;
+        auto a = std::make_unique<TAnimalObj>();
+        a->AnimalID = number("AnimalID");
+        a->ElectronicID = text("ElectronicID");
+        a->VisualID = text("VisualID");
+        a->OtherID = text("OtherID");
+        a->NLISID = text("NLISID");
+        a->NickName = text("NickName");
+        a->Tattoo = text("Tattoo");
+        a->SetSexText(text("Sex"));
+        a->SexCode = text("Sex");
+        a->SAID = number("SAID");
+        const bool arrived = number("ToMob") != 0 && number("ToPdk") != 0;
+        a->MobID = arrived ? number("ToMob") : number("FromMob");
+        a->PdkID = arrived ? number("ToPdk") : number("FromPdk");
+        a->Weight = q->FieldByName(QStringLiteral("JobWeight"))->AsFloat();
+        a->Price = q->FieldByName(QStringLiteral("Price"))->AsFloat();
+        a->OffFarm = number("OffFarm") != 0;
+        a->JobComment = text("Comment");
+        a->Selected = true;
+        auto copy = std::make_unique<TAnimalObj>();
+        copy->Assign(*a);
+        job.AddObject(key, a.release());
+        original.AddObject(key, copy.release());
+    }
+}
+
+void AddJobAnimalsToList(int JobNo)
+{
+    TStringList &original = JobAnimals().OriginalJobAnimalList();
+    const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT J.AnimalID, A.VisualID, J.SAID, J.Comment FROM SA_Jobs AS J LEFT JOIN SA_AllAnimals AS "
+                       "A ON A.AnimalID = J.AnimalID WHERE J.JobNo = :JobNo"),
+        {{QStringLiteral("JobNo"), JobNo}});
+    for (q->First(); !q->Eof(); q->Next()) {
+        const QString key = Key(q->FieldByName(QStringLiteral("AnimalID"))->AsInteger());
+        if (original.IndexOf(key) >= 0)
+            continue;
+        auto a = std::make_unique<TAnimalObj>();
+        a->AnimalID = q->FieldByName(QStringLiteral("AnimalID"))->AsInteger();
+        a->VisualID = q->FieldByName(QStringLiteral("VisualID"))->AsString();
+        a->SAID = q->FieldByName(QStringLiteral("SAID"))->AsInteger();
+        a->Comments = q->FieldByName(QStringLiteral("Comment"))->AsString();
+        original.AddObject(key, a.release());
+    }
+}
+
+void LoadSaleJobAnimals(int JobNo)
+{
+    TStringList &original = JobAnimals().OriginalJobAnimalList();
+    const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT J.AnimalID, J.SAID, J.SalePrice, Nz(W.Weight, 0) AS JobWeight FROM SA_Jobs AS J LEFT "
+                       "JOIN SA_WeightRecs AS W ON (W.AnimalID = J.AnimalID AND W.JobNo = J.JobNo) WHERE J.JobNo = "
+                       ":JobNo"),
+        {{QStringLiteral("JobNo"), JobNo}});
+    for (q->First(); !q->Eof(); q->Next()) {
+        const QString key = Key(q->FieldByName(QStringLiteral("AnimalID"))->AsInteger());
+        if (Listed(original, key))
+            continue;
+        auto a = std::make_unique<TAnimalObj>();
+        a->AnimalID = q->FieldByName(QStringLiteral("AnimalID"))->AsInteger();
+        a->SAID = q->FieldByName(QStringLiteral("SAID"))->AsInteger();
+        a->Price = q->FieldByName(QStringLiteral("SalePrice"))->AsFloat();
+        a->Weight = q->FieldByName(QStringLiteral("JobWeight"))->AsFloat();
+        original.AddObject(key, a.release());
+    }
+}
+
+void DeleteAnimalJobRecords(int AnimalID, int JobNo, bool WithMovements, bool Recalculate)
+{
+    for (const QString &table : LSSequencedTables::GetSAJobTables()) {
+        if (!WithMovements && table == QLatin1String("sa_stkdpdks"))
+            continue;
+        dbUtil::ExecBoundSQL(QStringLiteral("DELETE FROM [%1] WHERE AnimalID = :AnimalID AND JobNo = :JobNo").arg(table),
+                             {{QStringLiteral("AnimalID"), AnimalID}, {QStringLiteral("JobNo"), JobNo}});
+    }
+    if (Recalculate)
+        Whereabouts::RecalculateWhereabouts(AnimalID);
+}
+
+int CountJobLineAnimals(int JobNo, int SAID)
+{
+    return LSJobServices::CountJobSelectionAnimals(JobNo, SAID);
 }
 
 } // namespace LSJobAnimals

@@ -1,14 +1,59 @@
 #pragma once
 // Individual animals in livestock work: the single animal editor's two saves, each one transaction over the
-// animal row, its tag-list rows, its histories and (for a new animal placed in a mob) its placement rows.
+// animal row, its tag-list rows, its histories and (for a new animal placed in a mob) its placement rows; the fate
+// adjustments; the wizard's shared lists of a job's animals with their loaders and the per-animal delete of a
+// job's rows.
 
 #include "platform/rtl/SysUtils.h"
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
+class TStringList;
+
 namespace LSJobAnimals {
+
+// ---- The wizard's shared lists of a job's animals
+
+// The one owner of the lists a wizard run shares: the job's animals and the copies the edited job had when
+// loaded, each owning its TAnimalObj entries, created on first use. The job's animals are keyed by AnimalID text
+// as loaded; the animal selection frame re-keys them by Visual ID, which it says with SetKeyedByVisualID.
+class TJobAnimalLists {
+public:
+    TJobAnimalLists();
+    ~TJobAnimalLists();
+    TStringList &JobAnimalList();
+    TStringList &OriginalJobAnimalList();
+    bool HasJobAnimalList() const { return FJobAnimals != nullptr; }
+    bool KeyedByVisualID() const { return FByVisualID; }
+    void SetKeyedByVisualID(bool Value) { FByVisualID = Value; }
+    // Both lists emptied, their animals freed, the keying back to AnimalID text.
+    void reset();
+
+private:
+    std::unique_ptr<TStringList> FJobAnimals, FOriginalAnimals;
+    bool FByVisualID = false;
+};
+TJobAnimalLists &JobAnimals();
+// The names the livestock pages give the two lists.
+inline TStringList &WizardAnimals() { return JobAnimals().JobAnimalList(); }
+
+// The animals of the job for editing, by Visual ID: each with its identities, sex, the row's SAID and comment, the
+// price (the sale price of a sale, else the purchase price), the mob and paddock its movement row of the job took
+// it to (from, when that is 0), the weight the job recorded; selected, in the job's list and as a copy in the
+// originals, both under AnimalID text.
+void LoadJobAnimalsForEdit(int JobNo);
+// Adds every animal of the job's rows the originals do not hold yet (AnimalID, Visual ID, SAID, the row's comment).
+void AddJobAnimalsToList(int JobNo);
+// Adds to the originals one animal per row of a sale: its SAID, sale price and the weight that job recorded.
+void LoadSaleJobAnimals(int JobNo);
+// Deletes the animal's rows of the job from every animal job table, the movement table only WithMovements; then,
+// when asked, recalculates its whereabouts. Errors propagate.
+void DeleteAnimalJobRecords(int AnimalID, int JobNo, bool WithMovements, bool Recalculate);
+// The number of the job's SA_Jobs rows of the SAID.
+int CountJobLineAnimals(int JobNo, int SAID);
 
 // What the single animal editor holds of one animal.
 struct TSingleAnimal {
