@@ -8,6 +8,7 @@
 #include "vek/db/Context.h"
 #include "vek/db/dbUtil.h"
 #include "vek/animals/MobPdkAnimals.h"
+#include "vek/animals/RegisterUtils.h"
 #include "vek/animals/AnimalJobs.h"
 #include "vek/animals/Whereabouts.h"
 #include "vek/db/Formulae.h"
@@ -20,6 +21,7 @@
 #include "vek/base/BusyCursor.h"
 
 #include <QScopeGuard>
+#include <QSet>
 
 namespace LSJobAnimals {
 
@@ -330,7 +332,20 @@ void TJobAnimalLists::reset()
         FJobAnimals->Clear();
     if (FOriginalAnimals)
         FOriginalAnimals->Clear();
+    FMobPdkRows.reset();
     FByVisualID = false;
+}
+
+void TJobAnimalLists::InitMobPdkList()
+{
+    dbUtil::DebugLogLine(QStringLiteral("InitMobPdkList Entry"));
+    if (FMobPdkRows)
+        FMobPdkRows->Clear();
+    else {
+        FMobPdkRows = std::make_unique<TStringList>();
+        FMobPdkRows->SetOwnsObjects(true);
+    }
+    dbUtil::DebugLogLine(QStringLiteral("InitMobPdkList Exit"));
 }
 
 TJobAnimalLists &JobAnimals()
@@ -445,6 +460,137 @@ void DeleteAnimalJobRecords(int AnimalID, int JobNo, bool WithMovements, bool Re
 int CountJobLineAnimals(int JobNo, int SAID)
 {
     return LSJobServices::CountJobSelectionAnimals(JobNo, SAID);
+}
+
+void AddToMobPdkList(const QString &MobCode, const QString &Pdk, const QString &RowLabel, const QString &Caption,
+                     int MobID, int PdkID, qintptr Animals, void *Details, int Tally, int UnidentifiedCount,
+                     int CountB, int CountC, int CountD, int CountA)
+{
+    if (!JobAnimals().MobPdkList())
+        JobAnimals().InitMobPdkList();
+    TStringList &rows = *JobAnimals().MobPdkList();
+    auto row = std::make_unique<TGridObj>();
+    row->MobCode = MobCode;
+    row->Pdk = Pdk;
+    row->RowLabel = RowLabel.left(6);
+    row->Caption = Caption;
+    row->MobID = MobID;
+    row->PdkID = PdkID;
+    row->Animals = Animals;
+    row->Details = Details;
+    row->Tally = Tally;
+    row->UnidentifiedCount = UnidentifiedCount;
+    row->CountB = CountB;
+    row->CountC = CountC;
+    row->CountD = CountD;
+    row->CountA = CountA;
+    rows.AddObject(QString::number(rows.Count() + 1), row.release());
+}
+
+bool IsMobPdkInMoveList(int MobID, int PdkID)
+{
+    const TStringList *rows = JobAnimals().MobPdkList();
+    if (LSJobServices::LSWizardData().OperationID != 1153 || !rows)
+        return true;
+    try {
+        for (int i = 0; i < rows->Count(); ++i) {
+            const auto *row = rows->ObjectAs<TGridObj>(i);
+            // The moves page keeps a row's destination paddock in its Animals field.
+            if (row && row->MobID == MobID && row->Animals == PdkID)
+                return true;
+        }
+        return false;
+    } catch (...) {
+        return true;
+    }
+}
+
+void LoadMobPdkAnimalsForJob(int JobNo, int Sequence, int MobID, TDateTime Date, int PdkID, TStringList &Target,
+                             int &Count)
+{
+    Global::BeginBusyCursor();
+    const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+    const QString mobCode = RegisterUtils::GetMobCode(MobID);
+    const QString pdk = RegisterUtils::GetPaddockName(PdkID);
+    Target.SetOwnsObjects(true);
+    Target.SetSorted(true);
+    QSet<int> seen, keep, drop;
+    const QString columns = QStringLiteral("A.AnimalID, A.ElectronicID, A.VisualID, A.OtherID, A.NickName, A.Tattoo, "
+                                           "A.Sex");
+    const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT %1, 1 AS QryNum, 0 AS CanDelete, S.ToMobID, S.ToPdkID FROM SA_StkdPdks AS S INNER "
+                       "JOIN SA_AllAnimals AS A ON A.AnimalID = S.AnimalID WHERE S.JobNo = :JobNo AND S.FromMobID = "
+                       ":MobID AND S.FromPdkID = :PdkID "
+                       "UNION ALL SELECT %1, 2 AS QryNum, -1 AS CanDelete, S.ToMobID, S.ToPdkID FROM SA_StkdPdks AS S "
+                       "INNER JOIN SA_AllAnimals AS A ON A.AnimalID = S.AnimalID WHERE (A.Status IS NULL OR A.Status = "
+                       "0) AND S.ToMobID = :MobID AND S.ToPdkID = :PdkID AND (S.TheDate < :Date OR (S.TheDate = :Date "
+                       "AND S.Sequence <= :Sequence)) "
+                       "UNION ALL SELECT %1, 3 AS QryNum, 0 AS CanDelete, 0 AS ToMobID, 0 AS ToPdkID FROM SA_Jobs AS J "
+                       "INNER JOIN SA_AllAnimals AS A ON A.AnimalID = J.AnimalID WHERE J.JobNo = :JobNo "
+                       "ORDER BY 8, 3")
+            .arg(columns),
+        {{QStringLiteral("JobNo"), JobNo},
+         {QStringLiteral("MobID"), MobID},
+         {QStringLiteral("PdkID"), PdkID},
+         {QStringLiteral("Date"), double(SysUtils::DateOf(Date))},
+         {QStringLiteral("Sequence"), Sequence}});
+    const auto number = [&q](const char *Name) { return q->FieldByName(QLatin1String(Name))->AsInteger(); };
+    const auto text = [&q](const char *Name) { return q->FieldByName(QLatin1String(Name))->AsString(); };
+    for (q->First(); !q->Eof(); q->Next()) {
+        const int id = number("AnimalID");
+        const int part = number("QryNum");
+        if (number("CanDelete") == 0)
+            keep.insert(id);
+        if (part == 3 || Target.IndexOf(Key(id)) >= 0)
+            continue;
+        auto a = std::make_unique<TAnimalObj>();
+        a->QryNum = part;
+        a->AnimalID = id;
+        a->ElectronicID = text("ElectronicID");
+        a->VisualID = text("VisualID");
+        a->OtherID = text("OtherID");
+        a->NickName = text("NickName");
+        a->Tattoo = text("Tattoo");
+        a->SetSexText(text("Sex"));
+        a->SexCode = text("Sex");
+        a->MobID = MobID;
+        a->MobCode = mobCode;
+        a->PdkID = PdkID;
+        a->Pdk = pdk;
+        a->AdjustmentType = 8;
+        a->AdjustmentSubType = 8;
+        if (IsMobPdkInMoveList(number("ToMobID"), number("ToPdkID"))) {
+            a->ToMobID = number("ToMobID");
+            a->ToPdkID = number("ToPdkID");
+        }
+        Target.AddObject(Key(id), a.release());
+        seen.insert(id);
+    }
+    if (Target.Count() > 0)
+        for (const int id : std::as_const(seen)) {
+            if (keep.contains(id))
+                continue;
+            TDateTime found = 0;
+            int mob = 0, paddock = 0;
+            Whereabouts::GetAnimalPositionBefore(id, Sequence, found, Date, mob, paddock);
+            if (mob != MobID || (paddock != PdkID && mob != 0 && paddock != 0))
+                drop.insert(id);
+        }
+    for (const int id : std::as_const(drop)) {
+        const int at = Target.IndexOf(Key(id));
+        if (at >= 0)
+            Target.Delete(at);
+    }
+    Count = int(seen.size() - drop.size());
+    Target.SetSorted(false);
+}
+
+int CountMobPdkAnimalsForJob(int JobNo, int Sequence, int MobID, TDateTime Date, int PdkID)
+{
+    TStringList list;
+    int count = 0;
+    LoadMobPdkAnimalsForJob(JobNo, Sequence, MobID, Date, PdkID, list, count);
+    return count;
 }
 
 } // namespace LSJobAnimals

@@ -27,13 +27,17 @@ public:
     TStringList &JobAnimalList();
     TStringList &OriginalJobAnimalList();
     bool HasJobAnimalList() const { return FJobAnimals != nullptr; }
+    // The number pages' mob and paddock rows, each owning its TGridObj, keyed by its 1-based position; null until
+    // InitMobPdkList makes it.
+    TStringList *MobPdkList() const { return FMobPdkRows.get(); }
+    void InitMobPdkList();
     bool KeyedByVisualID() const { return FByVisualID; }
     void SetKeyedByVisualID(bool Value) { FByVisualID = Value; }
     // Both lists emptied, their animals freed, the keying back to AnimalID text.
     void reset();
 
 private:
-    std::unique_ptr<TStringList> FJobAnimals, FOriginalAnimals;
+    std::unique_ptr<TStringList> FJobAnimals, FOriginalAnimals, FMobPdkRows;
     bool FByVisualID = false;
 };
 TJobAnimalLists &JobAnimals();
@@ -54,6 +58,22 @@ void LoadSaleJobAnimals(int JobNo);
 void DeleteAnimalJobRecords(int AnimalID, int JobNo, bool WithMovements, bool Recalculate);
 // The number of the job's SA_Jobs rows of the SAID.
 int CountJobLineAnimals(int JobNo, int SAID);
+
+// Appends a row to the number pages' mob and paddock list (made when missing), the row label cut to 6 characters.
+void AddToMobPdkList(const QString &MobCode, const QString &Pdk, const QString &RowLabel, const QString &Caption,
+                     int MobID, int PdkID, qintptr Animals, void *Details, int Tally, int UnidentifiedCount,
+                     int CountB, int CountC, int CountD, int CountA);
+// True unless the wizard's job is a move with a mob and paddock list; then only when a row of that mob holds the
+// paddock as its destination (in Animals). A list that cannot be read gives True.
+bool IsMobPdkInMoveList(int MobID, int PdkID);
+// The animals of the mob and paddock for a job: those the job takes out of it, those that came into it up to and
+// including the job's sequence on its date (current ones only), and the job's own animals kept; an animal that only
+// passed through before the job is dropped by its position just before the job. Target is made sorted while it is
+// filled and left unsorted; an animal it holds already is not added again. Count: the animals found less those
+// dropped.
+void LoadMobPdkAnimalsForJob(int JobNo, int Sequence, int MobID, TDateTime Date, int PdkID, TStringList &Target,
+                             int &Count);
+int CountMobPdkAnimalsForJob(int JobNo, int Sequence, int MobID, TDateTime Date, int PdkID);
 
 // What the single animal editor holds of one animal.
 struct TSingleAnimal {

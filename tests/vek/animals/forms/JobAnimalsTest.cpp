@@ -1,7 +1,8 @@
 // The wizard's shared lists of a job's animals on the animal fixture's jobs: an edited job's animals with their
 // mob and paddock (where the job took them, or whence when it took them out), price, weight and comment, copied
 // into the originals; the animals of a sale and of a job added to the originals; the wizard's reset emptying both;
-// a job's rows of one animal deleted with and without its movement rows and a recalculation.
+// a job's rows of one animal deleted with and without its movement rows and a recalculation; the animals of a mob
+// and paddock for a job, kept and dropped; the number pages' row list and the move-list test.
 
 #include "tests/vek/animals/forms/RegisterFormFixture.h"
 #include "tests/vek/support/AnimalFixture.h"
@@ -11,6 +12,7 @@
 #include "vek/animals/AnimalJobs.h"
 #include "vek/animals/AnimalObjects.h"
 #include "vek/livestock/LSJobAnimals.h"
+#include "vek/animals/Whereabouts.h"
 #include "vek/livestock/LSJobServices.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +118,82 @@ TEST_F(JobAnimals, AJobsRowsOfOneAnimalDeletedWithAndWithoutItsMovements)
     EXPECT_EQ(rows("SA_StkdPdks"), QStringLiteral("0"));
     // Back where its placement put it.
     EXPECT_EQ(whereabouts(), QStringList{QStringLiteral("%1|%2").arg(MobEwes).arg(PdkTop)});
+}
+
+TEST_F(JobAnimals, AMobAndPaddocksAnimalsForAJobKeptAndDropped)
+{
+    using namespace LivestockFixture;
+    const TDateTime start = StartDate();
+    // The sire passes through the flat before the later job and is back on the top by then.
+    Whereabouts::InsertSAStkdPdk(Sire, 960, 1, 1153, start + 5, MobEwes, PdkTop, MobEwes, PdkFlat, 0);
+    Whereabouts::InsertSAStkdPdk(Sire, 961, 1, 1153, start + 8, MobEwes, PdkFlat, MobEwes, PdkTop, 0);
+    const auto load = [](int Job, int Sequence, TDateTime Date, int Pdk, int &Count) {
+        TStringList target;
+        LSJobAnimals::LoadMobPdkAnimalsForJob(Job, Sequence, MobEwes, Date, Pdk, target, Count);
+        EXPECT_FALSE(target.Sorted());
+        QStringList rows;
+        for (int i = 0; i < target.Count(); ++i) {
+            const auto *a = target.ObjectAs<TAnimalObj>(i);
+            rows << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                        .arg(a->AnimalID)
+                        .arg(a->QryNum)
+                        .arg(a->PdkID)
+                        .arg(a->ToMobID)
+                        .arg(a->ToPdkID)
+                        .arg(a->AdjustmentType)
+                        .arg(a->AdjustmentSubType);
+        }
+        rows.sort();
+        return rows;
+    };
+    struct {
+        const char *Name;
+        int Job, Sequence;
+        TDateTime Date;
+        int Pdk;
+        QStringList Expected;
+        int Count;
+    } cases[] = {
+        // The move's source: the daughter it took out (kept) and the sire standing there.
+        {"the move's source", JobMove, 1, start + 10, PdkTop,
+         {QStringLiteral("1|2|%1|%2|%1|8|8").arg(PdkTop).arg(MobEwes), QStringLiteral("3|1|%1|%2|%3|8|8").arg(PdkTop).arg(MobEwes).arg(PdkFlat)},
+         2},
+        // Its destination: the daughter's own row of the job's sequence counts (up to and including).
+        {"the move's destination", JobMove, 1, start + 10, PdkFlat,
+         {QStringLiteral("3|2|%1|%2|%1|8|8").arg(PdkFlat).arg(MobEwes)}, 1},
+        {"before the move's sequence", JobMove, 0, start + 10, PdkFlat, {}, 0},
+        // Another job of that sequence: the daughter came in by it, but just before it she stood on the top.
+        {"another job at the move's sequence", 971, 1, start + 10, PdkFlat, {}, 0},
+        // Later: the sire only passed through the flat and is dropped; the daughter stays.
+        {"a later job", 970, 1, start + 15, PdkFlat, {QStringLiteral("3|2|%1|%2|%1|8|8").arg(PdkFlat).arg(MobEwes)}, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        int count = -1;
+        EXPECT_EQ(load(c.Job, c.Sequence, c.Date, c.Pdk, count), c.Expected);
+        EXPECT_EQ(count, c.Count);
+        EXPECT_EQ(LSJobAnimals::CountMobPdkAnimalsForJob(c.Job, c.Sequence, MobEwes, c.Date, c.Pdk), c.Count);
+    }
+
+    // In a move with a row list, the destination is kept only for a row holding it.
+    LSJobServices::LSWizardData().OperationID = 1153;
+    EXPECT_TRUE(LSJobAnimals::IsMobPdkInMoveList(MobEwes, PdkFlat));
+    LSJobAnimals::AddToMobPdkList(QStringLiteral("EWES"), QStringLiteral("Top"), QStringLiteral("Female ewes"),
+                                  QString(), MobEwes, PdkTop, PdkFlat, nullptr, 50, 40, 0, 0, 0, 0);
+    LSJobAnimals::AddToMobPdkList(QStringLiteral("EWES"), QStringLiteral("Top"), QStringLiteral("Male"), QString(),
+                                  MobRams, PdkTop, PdkTop, nullptr, 5, 5, 0, 0, 0, 0);
+    const TStringList &rows = *LSJobAnimals::JobAnimals().MobPdkList();
+    ASSERT_EQ(rows.Count(), 2);
+    EXPECT_EQ(rows.Strings(1), QStringLiteral("2"));
+    EXPECT_EQ(rows.ObjectAs<TGridObj>(0)->RowLabel, QStringLiteral("Female"));
+    EXPECT_TRUE(LSJobAnimals::IsMobPdkInMoveList(MobEwes, PdkFlat));
+    EXPECT_FALSE(LSJobAnimals::IsMobPdkInMoveList(MobEwes, PdkTop));
+    int count = 0;
+    EXPECT_EQ(load(JobMove, 1, start + 10, PdkTop, count),
+              (QStringList{QStringLiteral("1|2|%1|0|0|8|8").arg(PdkTop),
+                           QStringLiteral("3|1|%1|%2|%3|8|8").arg(PdkTop).arg(MobEwes).arg(PdkFlat)}));
+    LSJobServices::LSWizardData().reset();
+    EXPECT_EQ(LSJobAnimals::JobAnimals().MobPdkList(), nullptr);
 }
 
 } // namespace
