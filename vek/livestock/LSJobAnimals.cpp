@@ -15,6 +15,7 @@
 #include "vek/livestock/LADiary.h"
 #include "vek/livestock/LSJobRecords.h"
 #include "vek/livestock/LSJobServices.h"
+#include "vek/livestock/LSMobObjects.h"
 #include "vek/livestock/LSSequencedTables.h"
 #include "vek/livestock/LSStockingQueries.h"
 #include "platform/rtl/Classes.h"
@@ -591,6 +592,149 @@ int CountMobPdkAnimalsForJob(int JobNo, int Sequence, int MobID, TDateTime Date,
     int count = 0;
     LoadMobPdkAnimalsForJob(JobNo, Sequence, MobID, Date, PdkID, list, count);
     return count;
+}
+
+void LoadAdjustmentJobAnimals(int JobNo, int Sequence, TStringList &Target, TDateTime Date)
+{
+    Global::BeginBusyCursor();
+    const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+    TStringList &original = JobAnimals().OriginalJobAnimalList();
+    original.SetSorted(true);
+    Target.SetOwnsObjects(true);
+    Target.SetSorted(true);
+    const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT A.AnimalID, A.ElectronicID, A.VisualID, A.OtherID, A.NickName, A.Tattoo, A.Sex, "
+                       "S.FromMobID, S.FromPdkID, S.ToMobID, S.ToPdkID, J.Comment, J.AlterType FROM (SA_Jobs AS J "
+                       "INNER JOIN SA_AllAnimals AS A ON A.AnimalID = J.AnimalID) INNER JOIN SA_StkdPdks AS S ON "
+                       "(S.JobNo = J.JobNo AND S.AnimalID = J.AnimalID) WHERE J.JobNo = :JobNo ORDER BY A.VisualID"),
+        {{QStringLiteral("JobNo"), JobNo}});
+    const auto number = [&q](const char *Name) { return q->FieldByName(QLatin1String(Name))->AsInteger(); };
+    const auto text = [&q](const char *Name) { return q->FieldByName(QLatin1String(Name))->AsString(); };
+    for (q->First(); !q->Eof(); q->Next()) {
+        const int id = number("AnimalID");
+        if (original.IndexOf(Key(id)) < 0) {
+            auto a = std::make_unique<TAnimalObj>();
+            a->AnimalID = id;
+            a->Comments = text("Comment");
+            original.AddObject(Key(id), a.release());
+        }
+        if (Target.IndexOf(Key(id)) >= 0)
+            continue;
+        auto a = std::make_unique<TAnimalObj>();
+        a->AnimalID = id;
+        a->ElectronicID = text("ElectronicID");
+        a->VisualID = text("VisualID");
+        a->OtherID = text("OtherID");
+        a->NickName = text("NickName");
+        a->Tattoo = text("Tattoo");
+        a->SetSexText(text("Sex"));
+        a->SexCode = text("Sex");
+        const int alter = number("AlterType");
+        if (alter == 1) {
+            // A found animal came from nowhere: the mob it stood in just before the job.
+            TDateTime found = 0;
+            int mob = 0, pdk = 0;
+            Whereabouts::GetAnimalPositionBefore(id, Sequence, found, Date, mob, pdk);
+            a->MobID = mob;
+            a->PdkID = pdk;
+        } else {
+            a->MobID = number("FromMobID");
+            a->PdkID = number("FromPdkID");
+            a->MobCode = RegisterUtils::GetMobCode(a->MobID);
+            a->Pdk = RegisterUtils::GetPaddockName(a->PdkID);
+            a->ToMobID = number("ToMobID");
+            a->ToPdkID = number("ToPdkID");
+        }
+        a->AdjustmentType = quint8(alter);
+        a->Selected = alter == 0;
+        a->AdjustmentSubType = alter == 3 ? 2 : alter == 5 ? 4 : alter == 7 ? 6 : 8;
+        Target.AddObject(Key(id), a.release());
+    }
+}
+
+TMobObj *AddAnimalToMobList(TAnimalObj &Animal, TKeyedList<TMobObj> &Mobs)
+{
+    if (Animal.MobID == 0)
+        Animal.MobID = -99;
+    if (Animal.PdkID == 0)
+        Animal.PdkID = -99;
+    TMobObj *mob = nullptr;
+    for (int i = 0; i < Mobs.Count() && !mob; ++i) {
+        TMobObj *m = Mobs.Objects(i);
+        if (m->OffFarm == Animal.OffFarm && m->MobID == Animal.MobID && m->PdkID == Animal.PdkID)
+            mob = m;
+    }
+    if (mob) {
+        if (mob->MobCode.isEmpty())
+            mob->MobCode = Animal.MobCode;
+        if (mob->Pdk.isEmpty())
+            mob->Pdk = Animal.Pdk;
+    } else {
+        auto made = std::make_unique<TMobObj>();
+        made->MobID = Animal.MobID;
+        made->PdkID = Animal.PdkID;
+        made->OffFarm = Animal.OffFarm;
+        const auto name = [&made](const char *Group, const char *Code) {
+            made->Group = QLatin1String(Group);
+            made->MobCode = QLatin1String(Code);
+            made->Pdk = QStringLiteral("N/A");
+        };
+        const auto real = [](int ID) { return ID != -99 && ID != 0; };
+        if (Animal.OffFarm)
+            name("Off Farm Animals", "* Off Farm");
+        else if (Animal.MobID == -999)
+            name("New Animals", "* Individuals");
+        else if (real(Animal.MobID) || real(Animal.PdkID)) {
+            const LSJobServices::TLSWizardData &wizard = LSJobServices::LSWizardData();
+            made->Tally = Animal.JobNo > 0 ? Animal.Tally
+                                           : LSStockingQueries::GetMobTallyBefore(wizard.Sequence(), Animal.PdkID,
+                                                                                  Animal.MobID, wizard.GetJobDate());
+            if (Animal.MobCode.isEmpty()) {
+                QString nickname, code;
+                RegisterUtils::GetMobCodeAndNickName(Animal.MobID, nickname, code);
+                Animal.MobCode = code;
+                made->Group = nickname;
+            }
+            made->MobCode = Animal.MobCode;
+            made->CatID = Animal.CatID;
+            made->SubCatID = Animal.SubCatID;
+            if (Animal.Pdk.isEmpty())
+                Animal.Pdk = RegisterUtils::GetPaddockName(Animal.PdkID);
+            made->Pdk = Animal.Pdk;
+        } else {
+            made->MobID = -99;
+            made->PdkID = -99;
+            name("Individual Animals", "* Individuals");
+        }
+        // In order of mob code, then paddock, by character code; a mob of a listed mob's code and paddock goes
+        // next to the first such mob (before it when it heads the list).
+        int at = Mobs.Count();
+        for (int i = 0; i < Mobs.Count(); ++i) {
+            const TMobObj *m = Mobs.Objects(i);
+            if (m->MobCode == made->MobCode && m->Pdk == made->Pdk) {
+                at = i == 0 ? 0 : i + 1;
+                break;
+            }
+        }
+        if (at == Mobs.Count())
+            for (int i = 0; i < Mobs.Count(); ++i) {
+                const TMobObj *m = Mobs.Objects(i);
+                const int byCode = QString::compare(m->MobCode, made->MobCode, Qt::CaseSensitive);
+                if (byCode > 0 || (byCode == 0 && QString::compare(m->Pdk, made->Pdk, Qt::CaseSensitive) > 0)) {
+                    at = i;
+                    break;
+                }
+            }
+        const QString key = made->MobCode;
+        mob = Mobs.Insert(at, key, std::move(made));
+    }
+    if (Animal.MobID == -999 || (Animal.MobID == -99 && Animal.PdkID == -99))
+        ++mob->Tally;
+    if (Animal.EntryFlags & 1)
+        mob->TotalWeight += Animal.Weight;
+    if (Animal.EntryFlags & 2)
+        mob->TotalCost += Animal.Price;
+    return mob;
 }
 
 } // namespace LSJobAnimals

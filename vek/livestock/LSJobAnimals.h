@@ -5,12 +5,15 @@
 // job's rows.
 
 #include "platform/rtl/SysUtils.h"
+#include "vek/base/KeyedList.h"
 
 #include <QString>
 
 #include <memory>
 #include <vector>
 
+class TAnimalObj;
+class TMobObj;
 class TStringList;
 
 namespace LSJobAnimals {
@@ -74,6 +77,16 @@ bool IsMobPdkInMoveList(int MobID, int PdkID);
 void LoadMobPdkAnimalsForJob(int JobNo, int Sequence, int MobID, TDateTime Date, int PdkID, TStringList &Target,
                              int &Count);
 int CountMobPdkAnimalsForJob(int JobNo, int Sequence, int MobID, TDateTime Date, int PdkID);
+
+// An alter-mob-numbers job's animals for editing: each added to the originals with its adjustment type as comment,
+// and to Target with its identities, the mob it left and went to (for a found animal the mob it stood in just
+// before the job), its adjustment type and the adjustment it reverses; ticked when it was not adjusted.
+void LoadAdjustmentJobAnimals(int JobNo, int Sequence, TStringList &Target, TDateTime Date);
+
+// Counts the animal into the mob object of its mob, paddock and off-farm state, made, named and put in order of
+// mob code and paddock when the list has none; an animal's mob or paddock of 0 becomes -99. Entered weights and
+// prices add to the mob's totals. Returns the mob object.
+TMobObj *AddAnimalToMobList(TAnimalObj &Animal, TKeyedList<TMobObj> &Mobs);
 
 // What the single animal editor holds of one animal.
 struct TSingleAnimal {

@@ -2,7 +2,8 @@
 // mob and paddock (where the job took them, or whence when it took them out), price, weight and comment, copied
 // into the originals; the animals of a sale and of a job added to the originals; the wizard's reset emptying both;
 // a job's rows of one animal deleted with and without its movement rows and a recalculation; the animals of a mob
-// and paddock for a job, kept and dropped; the number pages' row list and the move-list test.
+// and paddock for a job, kept and dropped; the number pages' row list and the move-list test; an alter-mob-numbers
+// job's animals; the mob objects the chosen animals are counted into, named and in order.
 
 #include "tests/vek/animals/forms/RegisterFormFixture.h"
 #include "tests/vek/support/AnimalFixture.h"
@@ -14,6 +15,7 @@
 #include "vek/livestock/LSJobAnimals.h"
 #include "vek/animals/Whereabouts.h"
 #include "vek/livestock/LSJobServices.h"
+#include "vek/livestock/LSMobObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +196,90 @@ TEST_F(JobAnimals, AMobAndPaddocksAnimalsForAJobKeptAndDropped)
                            QStringLiteral("3|1|%1|%2|%3|8|8").arg(PdkTop).arg(MobEwes).arg(PdkFlat)}));
     LSJobServices::LSWizardData().reset();
     EXPECT_EQ(LSJobAnimals::JobAnimals().MobPdkList(), nullptr);
+}
+
+TEST_F(JobAnimals, AnAlterMobNumbersJobsAnimalsForEditing)
+{
+    using namespace LivestockFixture;
+    const TDateTime start = StartDate();
+    // A found animal, a reinstated one and one the job left alone, beside the fixture's fate job.
+    for (const auto &[animal, alter, from, to] : {std::tuple{Unknown, 1, 0, PdkFlat}, std::tuple{Sold, 3, 0, PdkTop},
+                                                  std::tuple{Sire, 0, PdkTop, PdkTop}}) {
+        AnimalJobs::InsertSAJob(animal, 980, 1, start + 12, 1154, 1, QString::number(alter), alter, 0, 0, 0);
+        Whereabouts::InsertSAStkdPdk(animal, 980, 1, 1154, start + 12, from == 0 ? 0 : MobEwes, from,
+                                     MobEwes, to, 0);
+    }
+    TStringList target;
+    LSJobAnimals::LoadAdjustmentJobAnimals(980, 1, target, start + 12);
+    QStringList rows;
+    for (int i = 0; i < target.Count(); ++i) {
+        const auto *a = target.ObjectAs<TAnimalObj>(i);
+        rows << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+                    .arg(a->AnimalID)
+                    .arg(a->MobID)
+                    .arg(a->PdkID)
+                    .arg(a->ToMobID)
+                    .arg(a->ToPdkID)
+                    .arg(a->AdjustmentType)
+                    .arg(a->AdjustmentSubType)
+                    .arg(a->Selected);
+    }
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("1|102|10|102|10|0|8|1"),
+                                 // Found: where it stood just before the job.
+                                 QStringLiteral("5|102|10|0|0|1|8|0"),
+                                 // A reinstatement reverses a death.
+                                 QStringLiteral("9|0|0|102|10|3|2|0")}));
+    EXPECT_EQ(Entries(LSJobAnimals::JobAnimals().OriginalJobAnimalList()),
+              (QStringList{"1=1||-99|-99|0|0|0|0||0", "5=5||-99|-99|0|0|0|0||1", "9=9||-99|-99|0|0|0|0||3"}));
+}
+
+TEST_F(JobAnimals, ChosenAnimalsAreCountedIntoMobsNamedAndInOrder)
+{
+    using namespace LivestockFixture;
+    TKeyedList<TMobObj> mobs;
+    const auto animal = [](int MobID, int PdkID, bool OffFarm, const char *MobCode, const char *Pdk) {
+        auto a = std::make_unique<TAnimalObj>();
+        a->MobID = MobID, a->PdkID = PdkID, a->OffFarm = OffFarm;
+        a->MobCode = QLatin1String(MobCode), a->Pdk = QLatin1String(Pdk);
+        a->JobNo = 5, a->Tally = 7;
+        return a;
+    };
+    std::vector<std::unique_ptr<TAnimalObj>> animals;
+    animals.push_back(animal(MobEwes, PdkTop, false, "M2", "Top"));
+    animals.push_back(animal(0, 0, false, "", ""));            // no mob: individuals
+    animals.push_back(animal(-999, -99, false, "", ""));       // new animals
+    animals.push_back(animal(MobRams, PdkTop, false, "M1", "Top"));
+    animals.push_back(animal(MobRams, PdkFlat, false, "M1", "Flat"));
+    animals.push_back(animal(MobEwes, PdkTop, true, "", ""));  // off the farm
+    animals.push_back(animal(-99, -99, false, "", ""));        // again no mob: the same object
+    animals.push_back(animal(MobWethers, PdkTop, false, "M1", "Top")); // next to the first M1 on Top
+    animals[6]->EntryFlags = 3, animals[6]->Weight = 40, animals[6]->Price = 100;
+    for (const auto &a : animals)
+        LSJobAnimals::AddAnimalToMobList(*a, mobs);
+    QStringList rows;
+    for (int i = 0; i < mobs.Count(); ++i) {
+        const TMobObj *m = mobs.Objects(i);
+        rows << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+                    .arg(m->MobCode, m->Pdk, m->Group)
+                    .arg(m->MobID)
+                    .arg(m->PdkID)
+                    .arg(m->OffFarm)
+                    .arg(m->Tally)
+                    .arg(m->TotalWeight)
+                    .arg(m->TotalCost);
+    }
+    // The new animals share the individuals' code and paddock: they go next to them, before them as they head the
+    // list.
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("* Individuals|N/A|New Animals|-999|-99|0|1|0|0"),
+                                 QStringLiteral("* Individuals|N/A|Individual Animals|-99|-99|0|2|40|100"),
+                                 QStringLiteral("* Off Farm|N/A|Off Farm Animals|%1|%2|1|0|0|0").arg(MobEwes).arg(PdkTop),
+                                 QStringLiteral("M1|Flat||%1|%2|0|7|0|0").arg(MobRams).arg(PdkFlat),
+                                 QStringLiteral("M1|Top||%1|%2|0|7|0|0").arg(MobRams).arg(PdkTop),
+                                 QStringLiteral("M1|Top||%1|%2|0|7|0|0").arg(MobWethers).arg(PdkTop),
+                                 QStringLiteral("M2|Top||%1|%2|0|7|0|0").arg(MobEwes).arg(PdkTop)}));
+    // The animals' mob and paddock of 0 became -99.
+    EXPECT_EQ(animals[1]->MobID, -99);
+    EXPECT_EQ(animals[1]->PdkID, -99);
 }
 
 } // namespace
