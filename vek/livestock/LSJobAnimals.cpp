@@ -327,12 +327,21 @@ TStringList &TJobAnimalLists::OriginalJobAnimalList()
     return *FOriginalAnimals;
 }
 
+TStringList &TJobAnimalLists::PageAnimalList()
+{
+    if (!FPageAnimals)
+        FPageAnimals = OwningSortedList();
+    return *FPageAnimals;
+}
+
 void TJobAnimalLists::reset()
 {
     if (FJobAnimals)
         FJobAnimals->Clear();
     if (FOriginalAnimals)
         FOriginalAnimals->Clear();
+    if (FPageAnimals)
+        FPageAnimals->Clear();
     FMobPdkRows.reset();
     FByVisualID = false;
 }
@@ -735,6 +744,132 @@ TMobObj *AddAnimalToMobList(TAnimalObj &Animal, TKeyedList<TMobObj> &Mobs)
     if (Animal.EntryFlags & 2)
         mob->TotalCost += Animal.Price;
     return mob;
+}
+
+std::unique_ptr<TStringList> BuildJobAnimalVIDIndex()
+{
+    auto index = std::make_unique<TStringList>();
+    index->SetSorted(true);
+    if (!JobAnimals().HasJobAnimalList())
+        return index;
+    const TStringList &job = JobAnimals().JobAnimalList();
+    for (int i = 0; i < job.Count(); ++i)
+        index->AddObject(job.ObjectAs<TAnimalObj>(i)->VisualID, reinterpret_cast<void *>(qintptr(i)));
+    return index;
+}
+
+void DeleteNewAnimalJobRows()
+{
+    const LSJobServices::TLSWizardData &wizard = LSJobServices::LSWizardData();
+    if (wizard.IsEdit)
+        dbUtil::ExecBoundSQL(QStringLiteral("DELETE FROM SA_Jobs WHERE JobNo = :JobNo AND SAID = 999"),
+                             {{QStringLiteral("JobNo"), wizard.JobNo}});
+}
+
+void MergePageAnimalsIntoJob()
+{
+    TStringList &page = JobAnimals().PageAnimalList();
+    TStringList &job = JobAnimals().JobAnimalList();
+    for (int i = 0; i < page.Count(); ++i) {
+        auto *animal = page.ObjectAs<TAnimalObj>(i);
+        animal->SAID = 999;
+        TAnimalObj *found = Listed(job, Key(animal->AnimalID));
+        if (!found)
+            found = Listed(job, animal->VisualID);
+        if (found)
+            found->Assign(*animal);
+        else
+            job.AddObject(Key(animal->AnimalID), animal->Clone().release());
+    }
+}
+
+void SaveBirthJobAnimals(int PdkID)
+{
+    Global::BeginBusyCursor();
+    const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+    const LSJobServices::TLSWizardData &wizard = LSJobServices::LSWizardData();
+    const bool individual = wizard.SelectByIAR;
+    const TDateTime jobDate = wizard.GetJobDate();
+    TStringList &job = JobAnimals().JobAnimalList();
+    const TStringList &original = JobAnimals().OriginalJobAnimalList();
+    if (!individual)
+        MergePageAnimalsIntoJob();
+    DeleteNewAnimalJobRows();
+    if (individual) {
+        job.SetSorted(false);
+        for (int i = 0; i < job.Count(); ++i) {
+            auto *calf = job.ObjectAs<TAnimalObj>(i);
+            if (calf->AnimalID != -1 || !calf->Selected)
+                continue;
+            QString message;
+            // Each calf in a savepoint of its own: a refused one leaves the rest of the job to be saved.
+            if (AnimalLifeCycle::AddNewAnimal(*calf, false, message, calf->BirthDate))
+                job.SetStrings(i, Key(calf->AnimalID));
+            else {
+                // The ID the refused add drew is no animal's: the calf stays new.
+                calf->AnimalID = -1;
+                calf->Selected = false;
+            }
+        }
+    }
+    const auto nullable = [](int ID) { return ID > 0 ? QVariant(ID) : QVariant(); };
+    for (int i = 0; i < job.Count(); ++i) {
+        auto *a = job.ObjectAs<TAnimalObj>(i);
+        const dbUtil::TBoundValues animal = {{QStringLiteral("AnimalID"), a->AnimalID}};
+        const bool wasInJob = wizard.IsEdit && original.IndexOf(Key(a->AnimalID)) >= 0;
+        if (!a->Selected) {
+            if (wasInJob) {
+                dbUtil::ExecBoundSQL(QStringLiteral("UPDATE SA_AllAnimals SET SireAID = NULL, DamAID = NULL WHERE "
+                                                    "AnimalID = :AnimalID"),
+                                     animal);
+                Whereabouts::UpdateAnimalStatus(a->AnimalID, -99, -99, 0, QVariant(), QString(), 0);
+                DeleteAnimalJobRecords(a->AnimalID, wizard.JobNo, true, true);
+            }
+            continue;
+        }
+        if (individual && a->SAID <= 0)
+            continue;
+        if (!(individual && a->SAID == 999)) {
+            dbUtil::ExecBoundSQL(
+                QStringLiteral("UPDATE SA_AllAnimals SET SireAID = :SireAID, DamAID = :DamAID, BirthDate = "
+                               ":BirthDate, NickName = :NickName, Tattoo = :Tattoo, OtherID = :OtherID, MobID = "
+                               ":MobID, PdkID = :PdkID, Status = 0, StatusDate = :StatusDate, BirthWeight = :Weight "
+                               "WHERE AnimalID = :AnimalID"),
+                {{QStringLiteral("SireAID"), nullable(a->SireAID)},
+                 {QStringLiteral("DamAID"), nullable(a->DamAID)},
+                 {QStringLiteral("BirthDate"), DateOrNull(a->BirthDate)},
+                 {QStringLiteral("NickName"), TextOrNull(a->NickName)},
+                 {QStringLiteral("Tattoo"), TextOrNull(a->Tattoo)},
+                 {QStringLiteral("OtherID"), TextOrNull(a->OtherID)},
+                 {QStringLiteral("MobID"), a->MobID},
+                 {QStringLiteral("PdkID"), PdkID},
+                 {QStringLiteral("StatusDate"), double(jobDate)},
+                 {QStringLiteral("Weight"), a->Weight},
+                 {QStringLiteral("AnimalID"), a->AnimalID}});
+            const auto dropPerformance = [&](TDateTime Start) {
+                dbUtil::ExecBoundSQL(QStringLiteral("DELETE FROM SA_PerformanceInfo WHERE AnimalID = :AnimalID AND "
+                                                    "StartDate = :StartDate"),
+                                     {{QStringLiteral("AnimalID"), a->AnimalID},
+                                      {QStringLiteral("StartDate"), double(Start)}});
+            };
+            dropPerformance(jobDate);
+            if (wizard.IsEdit && wizard.GetOriginalJobDate() != jobDate)
+                dropPerformance(wizard.GetOriginalJobDate());
+            dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO SA_PerformanceInfo (ClientID, AnimalID, StartDate, "
+                                                "PerformanceGroup) VALUES (:ClientID, :AnimalID, :StartDate, 1)"),
+                                 {{QStringLiteral("ClientID"), AppContext::CurrentClientID},
+                                  {QStringLiteral("AnimalID"), a->AnimalID},
+                                  {QStringLiteral("StartDate"), double(jobDate)}});
+            if (wasInJob)
+                DeleteAnimalJobRecords(a->AnimalID, wizard.JobNo, true, false);
+            if (a->Weight > 0)
+                AnimalJobs::SetAnimalJobWeight(a->AnimalID, wizard.JobNo, a->BirthDate, a->Weight);
+            Whereabouts::InsertSAStkdPdk(a->AnimalID, wizard.JobNo, wizard.Sequence(), wizard.OperationID, jobDate, 0,
+                                         0, a->MobID, PdkID, 0);
+        }
+        AnimalJobs::InsertSAJob(a->AnimalID, wizard.JobNo, wizard.Sequence(), jobDate, wizard.OperationID, a->SAID,
+                                QString(), 0, 0, 0, 0);
+    }
 }
 
 } // namespace LSJobAnimals

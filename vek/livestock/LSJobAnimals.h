@@ -34,18 +34,21 @@ public:
     // InitMobPdkList makes it.
     TStringList *MobPdkList() const { return FMobPdkRows.get(); }
     void InitMobPdkList();
+    // The animals picked on the wizard's animal selection page (the births page's dams), owning, by AnimalID text.
+    TStringList &PageAnimalList();
     bool KeyedByVisualID() const { return FByVisualID; }
     void SetKeyedByVisualID(bool Value) { FByVisualID = Value; }
     // Both lists emptied, their animals freed, the keying back to AnimalID text.
     void reset();
 
 private:
-    std::unique_ptr<TStringList> FJobAnimals, FOriginalAnimals, FMobPdkRows;
+    std::unique_ptr<TStringList> FJobAnimals, FOriginalAnimals, FMobPdkRows, FPageAnimals;
     bool FByVisualID = false;
 };
 TJobAnimalLists &JobAnimals();
-// The names the livestock pages give the two lists.
+// The names the livestock pages give the lists.
 inline TStringList &WizardAnimals() { return JobAnimals().JobAnimalList(); }
+inline TStringList &BirthDams() { return JobAnimals().PageAnimalList(); }
 
 // The animals of the job for editing, by Visual ID: each with its identities, sex, the row's SAID and comment, the
 // price (the sale price of a sale, else the purchase price), the mob and paddock its movement row of the job took
@@ -82,6 +85,21 @@ int CountMobPdkAnimalsForJob(int JobNo, int Sequence, int MobID, TDateTime Date,
 // and to Target with its identities, the mob it left and went to (for a found animal the mob it stood in just
 // before the job), its adjustment type and the adjustment it reverses; ticked when it was not adjusted.
 void LoadAdjustmentJobAnimals(int JobNo, int Sequence, TStringList &Target, TDateTime Date);
+
+// A new sorted list (the caller's) of the job's animals' Visual IDs, each with its position in the job's list as
+// its object; empty without a job list.
+std::unique_ptr<TStringList> BuildJobAnimalVIDIndex();
+// When the wizard edits a job, deletes that job's rows of the animals a births job created (SAID 999).
+void DeleteNewAnimalJobRows();
+// The selection page's animals into the job's list, each marked as created by the births job (SAID 999): copied
+// into the job's entry of that AnimalID (or Visual ID), else added as a copy under its AnimalID.
+void MergePageAnimalsIntoJob();
+// Stores the animals of a births job from the job's list with the wizard's job data, inside the wizard's
+// transaction: on individual animals each new ticked calf is added first (a refused one is unticked and left out);
+// an unticked animal of the edited job is taken out of it; the others get their details, status, performance
+// row, weight and movement row into their mob and PdkID (unless they are dams ticked in a job on individual
+// animals), then their job row. Texts are bound.
+void SaveBirthJobAnimals(int PdkID);
 
 // Counts the animal into the mob object of its mob, paddock and off-farm state, made, named and put in order of
 // mob code and paddock when the list has none; an animal's mob or paddock of 0 becomes -99. Entered weights and

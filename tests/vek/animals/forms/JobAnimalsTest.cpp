@@ -3,17 +3,22 @@
 // into the originals; the animals of a sale and of a job added to the originals; the wizard's reset emptying both;
 // a job's rows of one animal deleted with and without its movement rows and a recalculation; the animals of a mob
 // and paddock for a job, kept and dropped; the number pages' row list and the move-list test; an alter-mob-numbers
-// job's animals; the mob objects the chosen animals are counted into, named and in order.
+// job's animals; the mob objects the chosen animals are counted into, named and in order; a births job's animals
+// stored on mobs and on individual animals.
 
 #include "tests/vek/animals/forms/RegisterFormFixture.h"
 #include "tests/vek/support/AnimalFixture.h"
 #include "tests/vek/support/LivestockFixture.h"
 #include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/RawSQL.h"
 #include "platform/rtl/Classes.h"
+#include "tests/support/HostileNames.h"
 #include "vek/animals/AnimalJobs.h"
 #include "vek/animals/AnimalObjects.h"
 #include "vek/livestock/LSJobAnimals.h"
 #include "vek/animals/Whereabouts.h"
+#include "vek/db/BulkTables.h"
+#include "vek/db/dbUtil.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSMobObjects.h"
 
@@ -280,6 +285,132 @@ TEST_F(JobAnimals, ChosenAnimalsAreCountedIntoMobsNamedAndInOrder)
     // The animals' mob and paddock of 0 became -99.
     EXPECT_EQ(animals[1]->MobID, -99);
     EXPECT_EQ(animals[1]->PdkID, -99);
+}
+
+class BirthsSave : public JobAnimals {
+protected:
+    void SetUp() override
+    {
+        JobAnimals::SetUp();
+        LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+        w.reset();
+        w.OperationID = 1159;
+        w.JobNo = 990;
+        w.SetSequence(4);
+        w.SetJobDate(LivestockFixture::StartDate() + 30);
+    }
+    void TearDown() override
+    {
+        LSJobServices::LSWizardData().reset();
+        JobAnimals::TearDown();
+    }
+    static TAnimalObj *Put(TStringList &List, int AnimalID, const QString &VisualID, int SAID)
+    {
+        auto a = std::make_unique<TAnimalObj>();
+        a->AnimalID = AnimalID;
+        a->VisualID = VisualID;
+        a->SAID = SAID;
+        a->Selected = true;
+        a->MobID = LivestockFixture::MobEwes;
+        a->BirthDate = LivestockFixture::StartDate() + 30;
+        a->SexCode = QStringLiteral("F");
+        a->SetSexText(QStringLiteral("F"));
+        TAnimalObj *raw = a.get();
+        List.AddObject(AnimalID > 0 ? QString::number(AnimalID) : VisualID, a.release());
+        return raw;
+    }
+    static QStringList JobRows()
+    {
+        return QueryRows(QStringLiteral("SELECT AnimalID, Sequence, OperationID, SAID FROM SA_Jobs WHERE JobNo = 990 "
+                                        "ORDER BY AnimalID"));
+    }
+};
+
+TEST_F(BirthsSave, OnMobsThePagesDamsJoinAndTheCalvesGetTheirRows)
+{
+    using namespace LivestockFixture;
+    TStringList &job = LSJobAnimals::WizardAnimals();
+    TAnimalObj *calf = Put(job, Daughter, AnimalFixture::VisualIDOf(Daughter), 5);
+    // Names holding both quote kinds are stored as typed.
+    calf->NickName = QStringLiteral("O'Neil \"Calf\"");
+    calf->Tattoo = TestSupport::HostileNames().at(1);
+    calf->OtherID = QStringLiteral("X'1\"");
+    calf->Weight = 4.5;
+    calf->SireAID = Sire;
+    Put(LSJobAnimals::BirthDams(), Dam, AnimalFixture::VisualIDOf(Dam), 0)->Weight = 0;
+    LSJobAnimals::SaveBirthJobAnimals(PdkTop);
+
+    // The page's dam was merged as made by the births job.
+    EXPECT_EQ(job.Count(), 2);
+    const QString day = SysUtils::DateToStr(StartDate() + 30);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT NickName, Tattoo, OtherID, SireAID, DamAID IS NULL, MobID, PdkID, "
+                                       "Status, StatusDate, BirthWeight FROM SA_AllAnimals WHERE AnimalID = 3")),
+              QStringList{QStringLiteral("O'Neil \"Calf\"|%1|X'1\"|1|-1|102|10|0|%2|4.5")
+                              .arg(TestSupport::HostileNames().at(1), day)});
+    EXPECT_EQ(JobRows(), (QStringList{"2|4|1159|999", "3|4|1159|5"}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID, FromMobID, FromPdkID, ToMobID, ToPdkID FROM SA_StkdPdks WHERE "
+                                       "JobNo = 990 ORDER BY AnimalID")),
+              (QStringList{"2|0|0|102|10", "3|0|0|102|10"}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT StartDate, PerformanceGroup FROM SA_PerformanceInfo WHERE AnimalID = 3 "
+                                       "AND StartDate = ") + QString::number(StartDate() + 30)),
+              QStringList{day + QStringLiteral("|1")});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT JobNo, Weight FROM SA_WeightRecs WHERE AnimalID = 3 AND JobNo = 990")),
+              QStringList{"990|4.5"});
+}
+
+TEST_F(BirthsSave, OnIndividualAnimalsNewCalvesFirstAndTickedDamsOnlyCounted)
+{
+    using namespace LivestockFixture;
+    LSJobServices::LSWizardData().SelectByIAR = true;
+    TStringList &job = LSJobAnimals::WizardAnimals();
+    Put(job, -1, QStringLiteral("CALF1"), 7);
+    // A calf given a Visual ID already worn is refused: unticked, no row.
+    Put(job, -1, AnimalFixture::VisualIDOf(Sire), 7);
+    // A dam ticked in the female frame is counted by its job row alone; an animal of no line is passed over.
+    Put(job, Dam, AnimalFixture::VisualIDOf(Dam), 999);
+    Put(job, Daughter, AnimalFixture::VisualIDOf(Daughter), 0);
+    const QStringList damBefore = QueryRows(QStringLiteral("SELECT * FROM SA_AllAnimals WHERE AnimalID = 2"));
+    LSJobAnimals::SaveBirthJobAnimals(-1);
+
+    const QStringList calf = QueryRows(QStringLiteral("SELECT AnimalID FROM SA_AllAnimals WHERE VisualID = 'CALF1'"));
+    ASSERT_EQ(calf.size(), 1);
+    EXPECT_EQ(JobRows(), (QStringList{QStringLiteral("2|4|1159|999"), calf.first() + QStringLiteral("|4|1159|7")}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID, ToMobID, ToPdkID FROM SA_StkdPdks WHERE JobNo = 990")),
+              QStringList{calf.first() + QStringLiteral("|102|-1")});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM SA_AllAnimals WHERE AnimalID = 2")), damBefore);
+    // The refused calf is unticked and keeps no AnimalID; the stored one is keyed by its new ID.
+    int refused = 0;
+    for (int i = 0; i < job.Count(); ++i) {
+        const auto *a = job.ObjectAs<TAnimalObj>(i);
+        if (a->VisualID == AnimalFixture::VisualIDOf(Sire) && a->AnimalID == -1 && !a->Selected)
+            ++refused;
+        if (a->VisualID == QLatin1String("CALF1")) {
+            EXPECT_EQ(job.Strings(i), calf.first());
+        }
+    }
+    EXPECT_EQ(refused, 1);
+}
+
+TEST_F(BirthsSave, AFailureAtTheThirdAnimalLeavesEveryTableAsItWas)
+{
+    using namespace LivestockFixture;
+    TStringList &job = LSJobAnimals::WizardAnimals();
+    for (const int animal : {Daughter, Neuter, Unknown})
+        Put(job, animal, AnimalFixture::VisualIDOf(animal), 5)->Weight = 3;
+    const auto snapshot = [] {
+        QStringList all;
+        for (const char *table : {"SA_AllAnimals", "SA_VIDList", "SA_StkdPdks", "SA_Jobs", "SA_PerformanceInfo",
+                                  "SA_WeightRecs", "LS_MobStats", "LS_StkdPdks"})
+            all << QLatin1String(table) << QueryRows(QStringLiteral("SELECT * FROM ") + QLatin1String(table));
+        return all;
+    };
+    const QStringList before = snapshot();
+    RawSQL(ClientFile(), QStringLiteral("CREATE TRIGGER FailThird BEFORE INSERT ON SA_Jobs WHEN NEW.AnimalID = 5 BEGIN "
+                                        "SELECT RAISE(ABORT, 'injected'); END"));
+    // The wizard's save holds the transaction.
+    EXPECT_ANY_THROW(dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [] { LSJobAnimals::SaveBirthJobAnimals(PdkTop); }));
+    EXPECT_EQ(snapshot(), before);
+    RawSQL(ClientFile(), QStringLiteral("DROP TRIGGER FailThird"));
 }
 
 } // namespace
