@@ -414,6 +414,54 @@ void LoadJobAnimalsForEdit(int JobNo)
     }
 }
 
+void LoadJobMatings(int JobNo)
+{
+    if (!JobAnimals().HasJobAnimalList() || JobAnimals().JobAnimalList().Count() == 0)
+        return;
+    const TStringList &job = JobAnimals().JobAnimalList();
+    const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT DamAID, SireAID, MatingType FROM SA_MatingPairs WHERE JobNo = :JobNo"),
+        {{QStringLiteral("JobNo"), JobNo}});
+    for (q->First(); !q->Eof(); q->Next()) {
+        const int dam = q->FieldByName(QStringLiteral("DamAID"))->AsInteger();
+        const int sire = q->FieldByName(QStringLiteral("SireAID"))->AsInteger();
+        // The pair's stored mating type.
+        const QString type = q->FieldByName(QStringLiteral("MatingType"))->AsString();
+        if (TAnimalObj *female = Listed(job, Key(dam))) {
+            auto m = std::make_unique<TMatingsObj>();
+            m->SireAID = sire;
+            m->MatingType = type;
+            female->Matings.push_back(std::move(m));
+        }
+        if (TAnimalObj *male = Listed(job, Key(sire))) {
+            auto m = std::make_unique<TMatingsObj>();
+            m->DamAID = dam;
+            m->MatingType = type;
+            male->Matings.push_back(std::move(m));
+        }
+    }
+}
+
+bool WizardHasIndividualMobs()
+{
+    const TKeyedList<TMobObj> &mobs = LSJobServices::LSWizardData().Mobs;
+    for (int i = 0; i < mobs.Count(); ++i)
+        if (AnimalJobs::IsIndividualAnimalMob(mobs.Objects(i)->MobID))
+            return true;
+    return false;
+}
+
+bool WizardMobTalliesMatch(int Mode)
+{
+    const TKeyedList<TMobObj> &mobs = LSJobServices::LSWizardData().Mobs;
+    if (Mode == 1 || mobs.Count() == 0)
+        return true;
+    for (int i = 0; i < mobs.Count(); ++i)
+        if (mobs.Objects(i)->HeadStanding() != mobs.Objects(i)->HeadInJob())
+            return false;
+    return true;
+}
+
 void AddJobAnimalsToList(int JobNo)
 {
     TStringList &original = JobAnimals().OriginalJobAnimalList();

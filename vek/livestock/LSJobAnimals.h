@@ -55,6 +55,14 @@ inline TStringList &BirthDams() { return JobAnimals().PageAnimalList(); }
 // it to (from, when that is 0), the weight the job recorded; selected, in the job's list and as a copy in the
 // originals, both under AnimalID text.
 void LoadJobAnimalsForEdit(int JobNo);
+// Each mating pair of the job gives the dam, when the job's list holds her, a mating with the sire, and the sire,
+// when held, one with the dam, each with the pair's mating type. Nothing without animals in the list.
+void LoadJobMatings(int JobNo);
+// Whether the wizard's mob list holds a mob (every mob's animals are recorded one by one).
+bool WizardHasIndividualMobs();
+// Mode 1, or no mob in the wizard's list: True. Otherwise whether every mob's head standing equals the head the
+// job takes from it.
+bool WizardMobTalliesMatch(int Mode);
 // Adds every animal of the job's rows the originals do not hold yet (AnimalID, Visual ID, SAID, the row's comment).
 void AddJobAnimalsToList(int JobNo);
 // Adds to the originals one animal per row of a sale: its SAID, sale price and the weight that job recorded.

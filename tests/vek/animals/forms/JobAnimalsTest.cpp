@@ -84,6 +84,18 @@ TEST_F(JobAnimals, AnEditedJobsAnimalsAndTheirOriginals)
         EXPECT_NE(LSJobAnimals::WizardAnimals().Objects(0), LSJobAnimals::JobAnimals().OriginalJobAnimalList().Objects(0));
     }
 
+    // The mating job's pair: each partner named in the other's matings.
+    LSJobAnimals::LoadJobAnimalsForEdit(JobMating);
+    LSJobAnimals::LoadJobMatings(JobMating);
+    const TStringList &mating = LSJobAnimals::WizardAnimals();
+    ASSERT_EQ(mating.Count(), 2);
+    const auto *sire = mating.ObjectAs<TAnimalObj>(0), *dam = mating.ObjectAs<TAnimalObj>(1);
+    ASSERT_EQ(sire->Matings.size(), 1u);
+    ASSERT_EQ(dam->Matings.size(), 1u);
+    EXPECT_EQ(sire->Matings[0]->DamAID, Dam);
+    EXPECT_EQ(dam->Matings[0]->SireAID, Sire);
+    EXPECT_EQ(dam->Matings[0]->MatingType, QStringLiteral("1"));
+
     // The job's other animals join the originals; one held already stays as it was.
     LSJobAnimals::LoadJobAnimalsForEdit(JobMove);
     LSJobAnimals::AddJobAnimalsToList(JobMating);
@@ -201,6 +213,20 @@ TEST_F(JobAnimals, AMobAndPaddocksAnimalsForAJobKeptAndDropped)
                            QStringLiteral("3|1|%1|%2|%3|8|8").arg(PdkTop).arg(MobEwes).arg(PdkFlat)}));
     LSJobServices::LSWizardData().reset();
     EXPECT_EQ(LSJobAnimals::JobAnimals().MobPdkList(), nullptr);
+
+    // The wizard's mobs: any mob is one of individual animals; the tallies match the head each job takes.
+    TKeyedList<TMobObj> &mobs = LSJobServices::LSWizardData().Mobs;
+    EXPECT_FALSE(LSJobAnimals::WizardHasIndividualMobs());
+    EXPECT_TRUE(LSJobAnimals::WizardMobTalliesMatch(0));
+    auto mob = std::make_unique<TMobObj>();
+    mob->MobID = MobEwes, mob->Tally = 5, mob->OriginalTally = 4;
+    mobs.Add(QStringLiteral("EWES"), std::move(mob));
+    EXPECT_TRUE(LSJobAnimals::WizardHasIndividualMobs());
+    EXPECT_FALSE(LSJobAnimals::WizardMobTalliesMatch(0));
+    EXPECT_TRUE(LSJobAnimals::WizardMobTalliesMatch(1));
+    mobs.Objects(0)->OriginalTally = 5;
+    EXPECT_TRUE(LSJobAnimals::WizardMobTalliesMatch(0));
+    LSJobServices::LSWizardData().reset();
 }
 
 TEST_F(JobAnimals, AnAlterMobNumbersJobsAnimalsForEditing)
