@@ -358,7 +358,7 @@ void TJobAnimalLists::InitMobPdkList()
     dbUtil::DebugLogLine(QStringLiteral("InitMobPdkList Exit"));
 }
 
-TJobAnimalLists &JobAnimals()
+TJobAnimalLists &SharedJobLists()
 {
     static TJobAnimalLists lists;
     return lists;
@@ -368,9 +368,9 @@ void LoadJobAnimalsForEdit(int JobNo)
 {
     Global::BeginBusyCursor();
     const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
-    TStringList &job = JobAnimals().JobAnimalList();
-    TStringList &original = JobAnimals().OriginalJobAnimalList();
-    JobAnimals().reset();
+    TStringList &job = SharedJobLists().JobAnimalList();
+    TStringList &original = SharedJobLists().OriginalJobAnimalList();
+    SharedJobLists().reset();
     const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
         QStringLiteral("SELECT DISTINCT A.AnimalID, A.ElectronicID, A.VisualID, A.OtherID, A.NLISID, A.NickName, "
                        "A.Tattoo, A.Sex, A.OffFarm, J.SAID, J.Comment, IIf(J.OperationID = 1160, J.SalePrice, "
@@ -416,9 +416,9 @@ void LoadJobAnimalsForEdit(int JobNo)
 
 void LoadJobMatings(int JobNo)
 {
-    if (!JobAnimals().HasJobAnimalList() || JobAnimals().JobAnimalList().Count() == 0)
+    if (!SharedJobLists().HasJobAnimalList() || SharedJobLists().JobAnimalList().Count() == 0)
         return;
-    const TStringList &job = JobAnimals().JobAnimalList();
+    const TStringList &job = SharedJobLists().JobAnimalList();
     const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
         QStringLiteral("SELECT DamAID, SireAID, MatingType FROM SA_MatingPairs WHERE JobNo = :JobNo"),
         {{QStringLiteral("JobNo"), JobNo}});
@@ -464,7 +464,7 @@ bool WizardMobTalliesMatch(int Mode)
 
 void AddJobAnimalsToList(int JobNo)
 {
-    TStringList &original = JobAnimals().OriginalJobAnimalList();
+    TStringList &original = SharedJobLists().OriginalJobAnimalList();
     const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
         QStringLiteral("SELECT J.AnimalID, A.VisualID, J.SAID, J.Comment FROM SA_Jobs AS J LEFT JOIN SA_AllAnimals AS "
                        "A ON A.AnimalID = J.AnimalID WHERE J.JobNo = :JobNo"),
@@ -484,7 +484,7 @@ void AddJobAnimalsToList(int JobNo)
 
 void LoadSaleJobAnimals(int JobNo)
 {
-    TStringList &original = JobAnimals().OriginalJobAnimalList();
+    TStringList &original = SharedJobLists().OriginalJobAnimalList();
     const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
         QStringLiteral("SELECT J.AnimalID, J.SAID, J.SalePrice, Nz(W.Weight, 0) AS JobWeight FROM SA_Jobs AS J LEFT "
                        "JOIN SA_WeightRecs AS W ON (W.AnimalID = J.AnimalID AND W.JobNo = J.JobNo) WHERE J.JobNo = "
@@ -524,9 +524,9 @@ void AddToMobPdkList(const QString &MobCode, const QString &Pdk, const QString &
                      int MobID, int PdkID, qintptr Animals, void *Details, int Tally, int UnidentifiedCount,
                      int CountB, int CountC, int CountD, int CountA)
 {
-    if (!JobAnimals().MobPdkList())
-        JobAnimals().InitMobPdkList();
-    TStringList &rows = *JobAnimals().MobPdkList();
+    if (!SharedJobLists().MobPdkList())
+        SharedJobLists().InitMobPdkList();
+    TStringList &rows = *SharedJobLists().MobPdkList();
     auto row = std::make_unique<TGridObj>();
     row->MobCode = MobCode;
     row->Pdk = Pdk;
@@ -547,7 +547,7 @@ void AddToMobPdkList(const QString &MobCode, const QString &Pdk, const QString &
 
 bool IsMobPdkInMoveList(int MobID, int PdkID)
 {
-    const TStringList *rows = JobAnimals().MobPdkList();
+    const TStringList *rows = SharedJobLists().MobPdkList();
     if (LSJobServices::LSWizardData().OperationID != 1153 || !rows)
         return true;
     try {
@@ -655,7 +655,7 @@ void LoadAdjustmentJobAnimals(int JobNo, int Sequence, TStringList &Target, TDat
 {
     Global::BeginBusyCursor();
     const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
-    TStringList &original = JobAnimals().OriginalJobAnimalList();
+    TStringList &original = SharedJobLists().OriginalJobAnimalList();
     original.SetSorted(true);
     Target.SetOwnsObjects(true);
     Target.SetSorted(true);
@@ -798,9 +798,9 @@ std::unique_ptr<TStringList> BuildJobAnimalVIDIndex()
 {
     auto index = std::make_unique<TStringList>();
     index->SetSorted(true);
-    if (!JobAnimals().HasJobAnimalList())
+    if (!SharedJobLists().HasJobAnimalList())
         return index;
-    const TStringList &job = JobAnimals().JobAnimalList();
+    const TStringList &job = SharedJobLists().JobAnimalList();
     for (int i = 0; i < job.Count(); ++i)
         index->AddObject(job.ObjectAs<TAnimalObj>(i)->VisualID, reinterpret_cast<void *>(qintptr(i)));
     return index;
@@ -816,8 +816,8 @@ void DeleteNewAnimalJobRows()
 
 void MergePageAnimalsIntoJob()
 {
-    TStringList &page = JobAnimals().PageAnimalList();
-    TStringList &job = JobAnimals().JobAnimalList();
+    TStringList &page = SharedJobLists().PageAnimalList();
+    TStringList &job = SharedJobLists().JobAnimalList();
     for (int i = 0; i < page.Count(); ++i) {
         auto *animal = page.ObjectAs<TAnimalObj>(i);
         animal->SAID = 999;
@@ -838,8 +838,8 @@ void SaveBirthJobAnimals(int PdkID)
     const LSJobServices::TLSWizardData &wizard = LSJobServices::LSWizardData();
     const bool individual = wizard.SelectByIAR;
     const TDateTime jobDate = wizard.GetJobDate();
-    TStringList &job = JobAnimals().JobAnimalList();
-    const TStringList &original = JobAnimals().OriginalJobAnimalList();
+    TStringList &job = SharedJobLists().JobAnimalList();
+    const TStringList &original = SharedJobLists().OriginalJobAnimalList();
     if (!individual)
         MergePageAnimalsIntoJob();
     DeleteNewAnimalJobRows();

@@ -45,10 +45,11 @@ private:
     std::unique_ptr<TStringList> FJobAnimals, FOriginalAnimals, FMobPdkRows, FPageAnimals;
     bool FByVisualID = false;
 };
-TJobAnimalLists &JobAnimals();
+TJobAnimalLists &SharedJobLists();
 // The names the livestock pages give the lists.
-inline TStringList &WizardAnimals() { return JobAnimals().JobAnimalList(); }
-inline TStringList &BirthDams() { return JobAnimals().PageAnimalList(); }
+inline TStringList &WizardAnimals() { return SharedJobLists().JobAnimalList(); }
+inline TStringList &JobAnimals() { return SharedJobLists().OriginalJobAnimalList(); }
+inline TStringList &BirthDams() { return SharedJobLists().PageAnimalList(); }
 
 // The animals of the job for editing, by Visual ID: each with its identities, sex, the row's SAID and comment, the
 // price (the sale price of a sale, else the purchase price), the mob and paddock its movement row of the job took
@@ -93,6 +94,11 @@ int CountMobPdkAnimalsForJob(int JobNo, int Sequence, int MobID, TDateTime Date,
 // and to Target with its identities, the mob it left and went to (for a found animal the mob it stood in just
 // before the job), its adjustment type and the adjustment it reverses; ticked when it was not adjusted.
 void LoadAdjustmentJobAnimals(int JobNo, int Sequence, TStringList &Target, TDateTime Date);
+// The name the livestock pages give it.
+inline void LoadJobAlterAnimals(int JobNo, int Sequence, TStringList &Target, TDateTime Date)
+{
+    LoadAdjustmentJobAnimals(JobNo, Sequence, Target, Date);
+}
 
 // A new sorted list (the caller's) of the job's animals' Visual IDs, each with its position in the job's list as
 // its object; empty without a job list.

@@ -126,7 +126,7 @@ TMobPdkList TLSWizardData::GetRebuildMobList() const
 
 void TLSWizardData::reset()
 {
-    LSJobAnimals::JobAnimals().reset();
+    LSJobAnimals::SharedJobLists().reset();
     LaterJobs.clear();
     OperationID = 0;
     OperationName.clear();

@@ -32,7 +32,7 @@ class JobAnimals : public TRegisterFormFixture {
 protected:
     void TearDown() override
     {
-        LSJobAnimals::JobAnimals().reset();
+        LSJobAnimals::SharedJobLists().reset();
         TRegisterFormFixture::TearDown();
     }
     // Key, AnimalID, Visual ID, MobID, PdkID, SAID, price, weight, selected, job comment, comments of each entry.
@@ -79,9 +79,9 @@ TEST_F(JobAnimals, AnEditedJobsAnimalsAndTheirOriginals)
         SCOPED_TRACE(c.Job);
         LSJobAnimals::LoadJobAnimalsForEdit(c.Job);
         EXPECT_EQ(Entries(LSJobAnimals::WizardAnimals()), c.Expected);
-        EXPECT_EQ(Entries(LSJobAnimals::JobAnimals().OriginalJobAnimalList()), c.Expected);
+        EXPECT_EQ(Entries(LSJobAnimals::SharedJobLists().OriginalJobAnimalList()), c.Expected);
         // The originals are copies.
-        EXPECT_NE(LSJobAnimals::WizardAnimals().Objects(0), LSJobAnimals::JobAnimals().OriginalJobAnimalList().Objects(0));
+        EXPECT_NE(LSJobAnimals::WizardAnimals().Objects(0), LSJobAnimals::SharedJobLists().OriginalJobAnimalList().Objects(0));
     }
 
     // The mating job's pair: each partner named in the other's matings.
@@ -100,16 +100,16 @@ TEST_F(JobAnimals, AnEditedJobsAnimalsAndTheirOriginals)
     LSJobAnimals::LoadJobAnimalsForEdit(JobMove);
     LSJobAnimals::AddJobAnimalsToList(JobMating);
     LSJobAnimals::AddJobAnimalsToList(JobMove);
-    EXPECT_EQ(Entries(LSJobAnimals::JobAnimals().OriginalJobAnimalList()),
+    EXPECT_EQ(Entries(LSJobAnimals::SharedJobLists().OriginalJobAnimalList()),
               (QStringList{"1=1|AF00001|-99|-99|1|0|0|0||", "2=2|AF00002|-99|-99|1|0|0|0||",
                            QStringLiteral("3=3|AF00003|%1|%2|1|0|0|1||").arg(MobEwes).arg(PdkFlat)}));
     // The wizard's reset empties both lists.
     LSJobServices::LSWizardData().reset();
     EXPECT_EQ(LSJobAnimals::WizardAnimals().Count(), 0);
-    EXPECT_EQ(LSJobAnimals::JobAnimals().OriginalJobAnimalList().Count(), 0);
+    EXPECT_EQ(LSJobAnimals::SharedJobLists().OriginalJobAnimalList().Count(), 0);
 
     LSJobAnimals::LoadSaleJobAnimals(950);
-    EXPECT_EQ(Entries(LSJobAnimals::JobAnimals().OriginalJobAnimalList()),
+    EXPECT_EQ(Entries(LSJobAnimals::SharedJobLists().OriginalJobAnimalList()),
               QStringList{"9=9||-99|-99|1|123.5|41|0||"});
     EXPECT_EQ(LSJobAnimals::CountJobLineAnimals(JobMating, 1), 2);
     EXPECT_EQ(LSJobAnimals::CountJobLineAnimals(JobMating, 2), 0);
@@ -201,7 +201,7 @@ TEST_F(JobAnimals, AMobAndPaddocksAnimalsForAJobKeptAndDropped)
                                   QString(), MobEwes, PdkTop, PdkFlat, nullptr, 50, 40, 0, 0, 0, 0);
     LSJobAnimals::AddToMobPdkList(QStringLiteral("EWES"), QStringLiteral("Top"), QStringLiteral("Male"), QString(),
                                   MobRams, PdkTop, PdkTop, nullptr, 5, 5, 0, 0, 0, 0);
-    const TStringList &rows = *LSJobAnimals::JobAnimals().MobPdkList();
+    const TStringList &rows = *LSJobAnimals::SharedJobLists().MobPdkList();
     ASSERT_EQ(rows.Count(), 2);
     EXPECT_EQ(rows.Strings(1), QStringLiteral("2"));
     EXPECT_EQ(rows.ObjectAs<TGridObj>(0)->RowLabel, QStringLiteral("Female"));
@@ -212,7 +212,7 @@ TEST_F(JobAnimals, AMobAndPaddocksAnimalsForAJobKeptAndDropped)
               (QStringList{QStringLiteral("1|2|%1|0|0|8|8").arg(PdkTop),
                            QStringLiteral("3|1|%1|%2|%3|8|8").arg(PdkTop).arg(MobEwes).arg(PdkFlat)}));
     LSJobServices::LSWizardData().reset();
-    EXPECT_EQ(LSJobAnimals::JobAnimals().MobPdkList(), nullptr);
+    EXPECT_EQ(LSJobAnimals::SharedJobLists().MobPdkList(), nullptr);
 
     // The wizard's mobs: any mob is one of individual animals; the tallies match the head each job takes.
     TKeyedList<TMobObj> &mobs = LSJobServices::LSWizardData().Mobs;
@@ -260,7 +260,7 @@ TEST_F(JobAnimals, AnAlterMobNumbersJobsAnimalsForEditing)
                                  QStringLiteral("5|102|10|0|0|1|8|0"),
                                  // A reinstatement reverses a death.
                                  QStringLiteral("9|0|0|102|10|3|2|0")}));
-    EXPECT_EQ(Entries(LSJobAnimals::JobAnimals().OriginalJobAnimalList()),
+    EXPECT_EQ(Entries(LSJobAnimals::SharedJobLists().OriginalJobAnimalList()),
               (QStringList{"1=1||-99|-99|0|0|0|0||0", "5=5||-99|-99|0|0|0|0||1", "9=9||-99|-99|0|0|0|0||3"}));
 }
 
