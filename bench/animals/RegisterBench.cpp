@@ -6,7 +6,9 @@
 // - a quick filter narrowing to about 1,000 animals, likewise (at most 2x);
 // - a sort re-show (Nickname) against the SELECT ... INTO and a bare read in that order (at most 2x);
 // - moving to the next animal with the Weights page active against that page's own query (at most 3x), over the
-//   weighed animals.
+//   weighed animals;
+// - the animal search of five kept criteria (about 500 animals) without its dialog, its statement read, against reading that statement
+//   bare (at most 1.5x).
 // Run: QT_QPA_PLATFORM=offscreen register_bench (on an optimised build)
 
 #include "bench/RatioReporter.h"
@@ -18,6 +20,7 @@
 #include "vek/animals/TraitObjects.h"
 #include "vek/animals/forms/IARDetailPages.h"
 #include "vek/animals/forms/IARMainForm.h"
+#include "vek/animals/forms/SearchAnimalForm.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Context.h"
 #include "vek/db/dbUtil.h"
@@ -26,6 +29,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
 
 namespace {
 
@@ -182,6 +190,58 @@ void BM_WeightsQuery(benchmark::State &State)
     }
 }
 
+// Five criteria kept for the search: females, current, of any age, a Visual ID prefix and a birth date range.
+QString KeepFiveCriteria()
+{
+    static const QString sql = [] {
+        Window();
+        TfmSearchAnimal form;
+        form.PrepareFilter();
+        for (int tag : {3, 4, 7, 8, 11})
+            form.FilterTick(tag)->click();
+        form.cbxBirthDateAnimalFrom->setDate(QDate(2020, 1, 1));
+        form.cbxBirthDateAnimalTo->setDate(QDate(2030, 1, 1));
+        form.cbxStatusAnimal->setCurrentText(QStringLiteral("Current"));
+        form.cbxSexAnimal->setCurrentText(QStringLiteral("Female"));
+        form.edtVisualIDAnimal->setText(QStringLiteral("AF01"));
+        form.edtAgeToAnimal->setValue(99);
+        form.SaveFilterCriteria();
+        QString statement, description, out, in;
+        SearchAnimalForm::SearchForAnimal(statement, description, true, out, in);
+        return statement;
+    }();
+    return sql;
+}
+
+int ReadAll(const QString &Sql)
+{
+    std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(Sql, dbUtil::ooReRaise);
+    int rows = 0;
+    for (q->First(); !q->Eof(); q->Next())
+        ++rows;
+    return rows;
+}
+
+void BM_FilterSearch(benchmark::State &State)
+{
+    KeepFiveCriteria();
+    int rows = 0;
+    for (auto _ : State) {
+        QString sql, description, out, in;
+        SearchAnimalForm::SearchForAnimal(sql, description, true, out, in);
+        rows = ReadAll(sql);
+        benchmark::DoNotOptimize(rows);
+    }
+    State.counters["animals"] = rows;
+}
+
+void BM_FilterSearchBare(benchmark::State &State)
+{
+    const QString sql = KeepFiveCriteria();
+    for (auto _ : State)
+        benchmark::DoNotOptimize(ReadAll(sql));
+}
+
 BENCHMARK(BM_ShowAll)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ShowAllBare)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_QuickFilter)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -190,6 +250,8 @@ BENCHMARK(BM_SortReShow)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SortReShowBare)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_NextWithWeights)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_WeightsQuery)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_FilterSearch)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FilterSearchBare)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 
@@ -203,6 +265,8 @@ int main(int argc, char **argv)
     reporter.Print("sort re-show / SELECT INTO and ordered read", "BM_SortReShow", "BM_SortReShowBare", "2.0");
     reporter.Print("next animal on the weights page / the page's query", "BM_NextWithWeights", "BM_WeightsQuery",
                    "3.0");
+    reporter.Print("animal search of five criteria / its statement read", "BM_FilterSearch", "BM_FilterSearchBare",
+                   "1.5");
     delete IARMainForm::Instance();
     benchmark::Shutdown();
     return 0;

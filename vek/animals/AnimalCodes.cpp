@@ -164,19 +164,37 @@ bool IsYesText(const QString &Text)
     return Text == QLatin1String("Yes");
 }
 
-void SetAnimalDisplayOption(int Option, bool Flag)
+namespace {
+
+// The display options' settings and the flags of animal names they set, numbered from 1.
+std::array<std::pair<const char *, bool *>, 5> DisplayOptions()
 {
     ProgramOptions::TProgramFlags &f = ProgramOptions::Flags();
-    const std::array<std::pair<const char *, bool *>, 5> options{{{"SA_ShowNickname", &f.SA_ShowNickname},
-                                                                  {"SA_ShowOtherID", &f.SA_ShowOtherID},
-                                                                  {"SA_ShowTattoo", &f.SA_ShowTattoo},
-                                                                  {"SA_ShowEID", &f.SA_ShowEID},
-                                                                  {"SA_ShowSex", &f.SA_ShowSex}}};
+    return {{{"SA_ShowNickname", &f.SA_ShowNickname},
+             {"SA_ShowOtherID", &f.SA_ShowOtherID},
+             {"SA_ShowTattoo", &f.SA_ShowTattoo},
+             {"SA_ShowEID", &f.SA_ShowEID},
+             {"SA_ShowSex", &f.SA_ShowSex}}};
+}
+
+} // namespace
+
+void SetAnimalDisplayOption(int Option, bool Flag)
+{
+    const auto options = DisplayOptions();
     if (Option < 1 || Option > int(options.size()))
         return;
     const auto &[key, flag] = options[size_t(Option - 1)];
     ConfigFiler::SetConfigBoolean(3, QLatin1String(key), Flag);
     *flag = ConfigFiler::GetConfigBoolean(3, QLatin1String(key), Option == 1);
+}
+
+bool AnimalDisplayOption(int Option)
+{
+    const auto options = DisplayOptions();
+    if (Option < 1 || Option > int(options.size()))
+        return false;
+    return ConfigFiler::GetConfigBoolean(3, QLatin1String(options[size_t(Option - 1)].first), Option == 1);
 }
 
 } // namespace AnimalCodes

@@ -50,5 +50,7 @@ bool IsYesText(const QString &Text);
 // Option 1 nickname, 2 other ID, 3 tattoo, 4 electronic ID, 5 sex: saves the business unit's setting and reads it
 // back into the display flags of animal names; other numbers do nothing.
 void SetAnimalDisplayOption(int Option, bool Flag);
+// The stored setting of a display option (numbered as above), as the display-option menus tick it.
+bool AnimalDisplayOption(int Option);
 
 } // namespace AnimalCodes

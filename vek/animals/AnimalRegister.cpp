@@ -24,9 +24,9 @@ QString IARMainTableName()
 
 QString TextAfterWhere(const QString &Text)
 {
-    const QString lower = Text.toLower();
-    const qsizetype at = lower.indexOf(QStringLiteral("where"));
-    return at < 0 ? QString() : lower.mid(at + 6);
+    // The rest keeps its letter case: it may name a file by its path, and paths are case-sensitive here.
+    const qsizetype at = Text.indexOf(QStringLiteral("where"), 0, Qt::CaseInsensitive);
+    return at < 0 ? QString() : Text.mid(at + 6);
 }
 
 bool AnimalHasJobs(int AnimalID)

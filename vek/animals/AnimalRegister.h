@@ -16,8 +16,8 @@ namespace AnimalRegister {
 
 // "z" + the current user's ID + "_IARMain".
 QString IARMainTableName();
-// The text lower-cased, with everything up to and including the first "where" and the character after it removed;
-// empty when the text holds no "where".
+// The text with everything up to and including the first "where" (any letter case) and the character after it
+// removed; empty when the text holds no "where".
 QString TextAfterWhere(const QString &Text);
 // True when the animal has a row in SA_Jobs.
 bool AnimalHasJobs(int AnimalID);

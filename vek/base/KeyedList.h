@@ -17,6 +17,10 @@ public:
         FItems.emplace_back(Text, std::move(Object));
         return FItems.back().second.get();
     }
+    T *Insert(int Index, const QString &Text, std::unique_ptr<T> Object)
+    {
+        return FItems.emplace(FItems.begin() + Index, Text, std::move(Object))->second.get();
+    }
     void Delete(int Index) { FItems.erase(FItems.begin() + Index); }
     void Clear() { FItems.clear(); }
 

@@ -1,14 +1,124 @@
 #pragma once
 // Individual animals in livestock work: the single animal editor's two saves, each one transaction over the
-// animal row, its tag-list rows, its histories and (for a new animal placed in a mob) its placement rows.
+// animal row, its tag-list rows, its histories and (for a new animal placed in a mob) its placement rows; the fate
+// adjustments; the wizard's shared lists of a job's animals with their loaders and the per-animal delete of a
+// job's rows.
 
 #include "platform/rtl/SysUtils.h"
+#include "vek/base/KeyedList.h"
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
+class TAnimalObj;
+class TMobObj;
+class TStringList;
+
 namespace LSJobAnimals {
+
+// ---- The wizard's shared lists of a job's animals
+
+// The one owner of the lists a wizard run shares: the job's animals and the copies the edited job had when
+// loaded, each owning its TAnimalObj entries, created on first use. The job's animals are keyed by AnimalID text
+// as loaded; the animal selection frame re-keys them by Visual ID, which it says with SetKeyedByVisualID.
+class TJobAnimalLists {
+public:
+    TJobAnimalLists();
+    ~TJobAnimalLists();
+    TStringList &JobAnimalList();
+    TStringList &OriginalJobAnimalList();
+    bool HasJobAnimalList() const { return FJobAnimals != nullptr; }
+    // The number pages' mob and paddock rows, each owning its TGridObj, keyed by its 1-based position; null until
+    // InitMobPdkList makes it.
+    TStringList *MobPdkList() const { return FMobPdkRows.get(); }
+    void InitMobPdkList();
+    // The animals picked on the wizard's animal selection page (the births page's dams), owning, by AnimalID text.
+    TStringList &PageAnimalList();
+    bool KeyedByVisualID() const { return FByVisualID; }
+    void SetKeyedByVisualID(bool Value) { FByVisualID = Value; }
+    // Both lists emptied, their animals freed, the keying back to AnimalID text.
+    void reset();
+
+private:
+    std::unique_ptr<TStringList> FJobAnimals, FOriginalAnimals, FMobPdkRows, FPageAnimals;
+    bool FByVisualID = false;
+};
+TJobAnimalLists &SharedJobLists();
+// The names the livestock pages give the lists.
+inline TStringList &WizardAnimals() { return SharedJobLists().JobAnimalList(); }
+inline TStringList &JobAnimals() { return SharedJobLists().OriginalJobAnimalList(); }
+inline TStringList &BirthDams() { return SharedJobLists().PageAnimalList(); }
+
+// The animals of the job for editing, by Visual ID: each with its identities, sex, the row's SAID and comment, the
+// price (the sale price of a sale, else the purchase price), the mob and paddock its movement row of the job took
+// it to (from, when that is 0), the weight the job recorded; selected, in the job's list and as a copy in the
+// originals, both under AnimalID text.
+void LoadJobAnimalsForEdit(int JobNo);
+// Each mating pair of the job gives the dam, when the job's list holds her, a mating with the sire, and the sire,
+// when held, one with the dam, each with the pair's mating type. Nothing without animals in the list.
+void LoadJobMatings(int JobNo);
+// Whether the wizard's mob list holds a mob (every mob's animals are recorded one by one).
+bool WizardHasIndividualMobs();
+// Mode 1, or no mob in the wizard's list: True. Otherwise whether every mob's head standing equals the head the
+// job takes from it.
+bool WizardMobTalliesMatch(int Mode);
+// Adds every animal of the job's rows the originals do not hold yet (AnimalID, Visual ID, SAID, the row's comment).
+void AddJobAnimalsToList(int JobNo);
+// Adds to the originals one animal per row of a sale: its SAID, sale price and the weight that job recorded.
+void LoadSaleJobAnimals(int JobNo);
+// Deletes the animal's rows of the job from every animal job table, the movement table only WithMovements; then,
+// when asked, recalculates its whereabouts. Errors propagate.
+void DeleteAnimalJobRecords(int AnimalID, int JobNo, bool WithMovements, bool Recalculate);
+// The number of the job's SA_Jobs rows of the SAID.
+int CountJobLineAnimals(int JobNo, int SAID);
+
+// Appends a row to the number pages' mob and paddock list (made when missing), the row label cut to 6 characters.
+void AddToMobPdkList(const QString &MobCode, const QString &Pdk, const QString &RowLabel, const QString &Caption,
+                     int MobID, int PdkID, qintptr Animals, void *Details, int Tally, int UnidentifiedCount,
+                     int CountB, int CountC, int CountD, int CountA);
+// True unless the wizard's job is a move with a mob and paddock list; then only when a row of that mob holds the
+// paddock as its destination (in Animals). A list that cannot be read gives True.
+bool IsMobPdkInMoveList(int MobID, int PdkID);
+// The animals of the mob and paddock for a job: those the job takes out of it, those that came into it up to and
+// including the job's sequence on its date (current ones only), and the job's own animals kept; an animal that only
+// passed through before the job is dropped by its position just before the job. Target is made sorted while it is
+// filled and left unsorted; an animal it holds already is not added again. Count: the animals found less those
+// dropped.
+void LoadMobPdkAnimalsForJob(int JobNo, int Sequence, int MobID, TDateTime Date, int PdkID, TStringList &Target,
+                             int &Count);
+int CountMobPdkAnimalsForJob(int JobNo, int Sequence, int MobID, TDateTime Date, int PdkID);
+
+// An alter-mob-numbers job's animals for editing: each added to the originals with its adjustment type as comment,
+// and to Target with its identities, the mob it left and went to (for a found animal the mob it stood in just
+// before the job), its adjustment type and the adjustment it reverses; ticked when it was not adjusted.
+void LoadAdjustmentJobAnimals(int JobNo, int Sequence, TStringList &Target, TDateTime Date);
+// The name the livestock pages give it.
+inline void LoadJobAlterAnimals(int JobNo, int Sequence, TStringList &Target, TDateTime Date)
+{
+    LoadAdjustmentJobAnimals(JobNo, Sequence, Target, Date);
+}
+
+// A new sorted list (the caller's) of the job's animals' Visual IDs, each with its position in the job's list as
+// its object; empty without a job list.
+std::unique_ptr<TStringList> BuildJobAnimalVIDIndex();
+// When the wizard edits a job, deletes that job's rows of the animals a births job created (SAID 999).
+void DeleteNewAnimalJobRows();
+// The selection page's animals into the job's list, each marked as created by the births job (SAID 999): copied
+// into the job's entry of that AnimalID (or Visual ID), else added as a copy under its AnimalID.
+void MergePageAnimalsIntoJob();
+// Stores the animals of a births job from the job's list with the wizard's job data, inside the wizard's
+// transaction: on individual animals each new ticked calf is added first (a refused one is unticked and left out);
+// an unticked animal of the edited job is taken out of it; the others get their details, status, performance
+// row, weight and movement row into their mob and PdkID (unless they are dams ticked in a job on individual
+// animals), then their job row. Texts are bound.
+void SaveBirthJobAnimals(int PdkID);
+
+// Counts the animal into the mob object of its mob, paddock and off-farm state, made, named and put in order of
+// mob code and paddock when the list has none; an animal's mob or paddock of 0 becomes -99. Entered weights and
+// prices add to the mob's totals. Returns the mob object.
+TMobObj *AddAnimalToMobList(TAnimalObj &Animal, TKeyedList<TMobObj> &Mobs);
 
 // What the single animal editor holds of one animal.
 struct TSingleAnimal {
@@ -51,8 +161,29 @@ int SaveNewSingleAnimal(TSingleAnimal &Animal, QString &Message);
 // Stores the edited animal: a changed Visual ID goes to the history with the new tag assigned (inserted as an
 // assigned tag when the list lacks it) and the old one freed; the current tag takes the NLIS and electronic IDs; a
 // replaced electronic ID goes to its history; then the animal row, and with SexChanged the animal leaves its mob
-// and paddock and its offspring lose it as parent. All or nothing; errors propagate after the rollback.
+// and paddock and its offspring lose it as parent. With FateEditable and a fate other than StoredFateID, the fate,
+// its date and the status it gives are written with the fate adjustment, and when that changed mob numbers the
+// animal's whereabouts are recalculated. All or nothing; errors propagate after the rollback. After the commit a
+// fate change that moved the animal rebuilds the stock numbers from its date with the diary.
 void SaveEditedSingleAnimal(const TSingleAnimal &Animal, const QString &LoadedVisualID,
-                            const QString &LoadedElectronicID, bool SexChanged);
+                            const QString &LoadedElectronicID, bool SexChanged, bool FateEditable = false,
+                            int StoredFateID = -1);
+
+// ---- Fate changes (joining the caller's transaction)
+
+// The animal leaves (TakenOut) or comes back to the mob and paddock on the date by its fate: a job of its own
+// with its mob statistics row (a death, or a reinstatement), when taken out the death cause, then the job row and
+// the movement row to or from 0, 0.
+void RecordFateMobAdjustment(int AnimalID, int MobID, int PdkID, TDateTime Date, int FateID, bool TakenOut);
+void RecordFateRemoval(int AnimalID, int MobID, int PdkID, TDateTime Date, int FateID);
+void RecordFateReinstatement(int AnimalID, int MobID, int PdkID, TDateTime Date, int FateID);
+
+// The mob adjustment of a fate changed from OldFateID to NewFateID (-1 none): a change into a pick-list fate takes
+// the animal out of the mob it stood in on the date (the date text, else now), a change out of one reinstates it
+// (without a date only a cleared pick-list fate does); both in the pick list move the death cause of its latest
+// job to the new fate. Changed tells whether mob numbers changed and Date the date used. Returns the status the
+// new fate gives: 0 unless it makes an animal inactive, then 3 for a pick-list fate, else 8. Status has no effect.
+int ApplyFateChange(int AnimalID, int OldFateID, int NewFateID, int Status, const QString &FateDateText, bool &Changed,
+                    TDateTime &Date);
 
 } // namespace LSJobAnimals

@@ -1,4 +1,5 @@
 #include "vek/livestock/LSJobServices.h"
+#include "vek/livestock/LSJobAnimals.h"
 
 #include "lib/ovdata/ovData.h"
 #include "vek/clients/MultiClient.h"
@@ -125,6 +126,7 @@ TMobPdkList TLSWizardData::GetRebuildMobList() const
 
 void TLSWizardData::reset()
 {
+    LSJobAnimals::SharedJobLists().reset();
     LaterJobs.clear();
     OperationID = 0;
     OperationName.clear();

@@ -237,9 +237,9 @@ TEST_F(RegisterWorkTable, GroupOperationsFallBackToTheShownAnimalsOfTheirMode)
 
 TEST_F(RegisterWorkTable, TextAfterWhereAndJobs)
 {
-    EXPECT_EQ(TextAfterWhere(QStringLiteral("SELECT * FROM X WHERE (Sex = 'M')")), QStringLiteral("(sex = 'm')"));
+    EXPECT_EQ(TextAfterWhere(QStringLiteral("SELECT * FROM X WHERE (Sex = 'M')")), QStringLiteral("(Sex = 'M')"));
     EXPECT_EQ(TextAfterWhere(QStringLiteral("SELECT * FROM X")), QString());
-    EXPECT_EQ(TextAfterWhere(QStringLiteral("SELECT Somewhere FROM X WHERE A = 1")), QStringLiteral("from x where a = 1"));
+    EXPECT_EQ(TextAfterWhere(QStringLiteral("SELECT Somewhere FROM X WHERE A = 1")), QStringLiteral("FROM X WHERE A = 1"));
     EXPECT_EQ(IARMainTableName(), QStringLiteral("z5_IARMain"));
     EXPECT_TRUE(AnimalHasJobs(AnimalFixture::Daughter));
     Exec("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID) VALUES (1, 77, 'NOJOBS')");

@@ -237,3 +237,55 @@ TEST(AnimalRegisterJourney, AnimalAddedIntoAMobAndEditedByHand)
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT ClientID, OriginalEID FROM SA_EID_Transfer WHERE AnimalID = ") + id),
               QStringList{QStringLiteral("2|982000111")});
 }
+
+// "Filter Animals By..." on the demonstration data with three animals of its own: the females whose Visual ID
+// begins "JR" fill the user's work table; in a second run the dialog comes back with those criteria ticked, and
+// unticking the Visual ID leaves every female.
+TEST(AnimalRegisterJourney, AnimalsFilteredByTheSearch)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    PrepareDemo(home.path(), answers, data, {
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm) "
+             "VALUES (2, 9001, 'JR001', 'Bo''s \"Ram\"', 'M', 0, -99, -99, 0)",
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm) "
+             "VALUES (2, 9002, 'JR002', 'Ewe', 'F', 0, -99, -99, 0)",
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm) "
+             "VALUES (2, 9003, 'JR003', 'Ewe two', 'F', 0, -99, -99, 0)",
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm) "
+             "VALUES (2, 9004, 'KJR04', 'Not JR', 'F', 0, -99, -99, 0)",
+         });
+    if (HasFatalFailure())
+        return;
+    const auto workTable = [&] {
+        const QStringList work =
+            Rows(data, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'z%_IARMain'"));
+        return work.size() == 1 ? Rows(data, QStringLiteral("SELECT AnimalID, VisualID, Sex FROM ") + work.first() +
+                                                 QStringLiteral(" ORDER BY AnimalID"))
+                                : work;
+    };
+    const TRun run = Journey(home.path(), answers,
+                             QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFilterAnimalsBy"),
+                             QStringLiteral("fmSearchAnimal: chkAnimal8 cbxSexAnimal=Female chkAnimal11 "
+                                            "edtVisualIDAnimal=JR grab btnSelect"),
+                             QStringLiteral("filter-%1.png"));
+    ASSERT_TRUE(run.Finished) << All(run);
+    EXPECT_EQ(run.ExitCode, 0) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: fmSearchAnimal")).filter(QStringLiteral(" -> done")).size(), 1)
+        << All(run);
+    EXPECT_EQ(workTable(), (QStringList{"9002|JR002|F", "9003|JR003|F"}));
+
+    ASSERT_EQ(Rows(data, QStringLiteral("UPDATE SA_AllAnimals SET Sex = 'F' WHERE AnimalID = 9001"), true), QStringList());
+    const TRun again = Journey(home.path(), answers,
+                               QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFilterAnimalsBy"),
+                               QStringLiteral("fmSearchAnimal: chkAnimal11 grab btnSelect"), QStringLiteral("refilter-%1.png"));
+    ASSERT_TRUE(again.Finished) << All(again);
+    EXPECT_EQ(Matching(again.Lines, QStringLiteral("Trap:")), QStringList()) << All(again);
+    const QStringList females =
+        Rows(data, QStringLiteral("SELECT AnimalID, VisualID, Sex FROM SA_AllAnimals WHERE Sex = 'F' ORDER BY "
+                                  "AnimalID"));
+    EXPECT_GE(females.size(), 4);
+    EXPECT_EQ(workTable(), females);
+}

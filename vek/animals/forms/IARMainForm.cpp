@@ -10,6 +10,7 @@
 #include "vek/animals/DetailColumns.h"
 #include "vek/animals/GridColumns.h"
 #include "vek/animals/forms/IARDetailPages.h"
+#include "vek/animals/forms/SearchAnimalForm.h"
 #include "vek/animals/forms/SelectVIDFromCSVForm.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
@@ -217,6 +218,7 @@ TfmIARMain::TfmIARMain(QWidget *Parent)
     } items[] = {{"miFromCSVFile", "From CSV File...", 16},
                  {"miAssignedOrOffFarm", "All Animals Assigned or \"Off Farm\"", 0},
                  {"miUnassigned", "All Current Animals Unassigned to a Mob", 1},
+                 {"miFilterAnimalsBy", "Filter Animals By...", 2},
                  {"miMales", "All &Males", 3},
                  {"miFemales", "All &Females", 4},
                  {"miNeuter", "All &Neuter", 5},
@@ -499,6 +501,17 @@ void TfmIARMain::ShowAnimals(QAction *Item, bool Keep)
     }
     AnimalRegister::TShowFilter filter;
     AnimalRegister::ShowItemFilter(tag, filter);
+    if (tag == AnimalRegister::stFilter) {
+        // A re-show repeats the last search without its dialog; a cancelled search keeps the animals shown.
+        QString sql, description, transferredOut, transferredIn;
+        if (!SearchAnimalForm::SearchForAnimal(sql, description, Keep, transferredOut, transferredIn)) {
+            FTransferredOutView = false;
+            return;
+        }
+        FTransferredOutView = !transferredOut.isEmpty();
+        filter.Condition = AnimalRegister::TextAfterWhere(sql);
+        FShowDescription = QStringLiteral("Filtered by ") + description;
+    }
     FShowCondition = AnimalRegister::JoinConditions({filter.Condition, FQuickFilter});
 
     const auto finish = qScopeGuard([&] {

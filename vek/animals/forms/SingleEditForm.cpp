@@ -302,11 +302,11 @@ void TfmSingleEdit::PrepareEdit(int AnimalID)
     chkExternalAnimal->setChecked(number("OffFarm", 0) != 0);
     edtStatusFate->setText(text("FateName"));
     edtRecipientDAM->setText(text("RecipientDamVID"));
-    // A fate of the pick list came from a livestock job and is changed there; changing any stored fate here
-    // needs the mob numbers to follow, which this dialog does not do yet.
-    btnStatusFate->setEnabled(false);
-    btnClearFate->setEnabled(false);
-    edtStatusFate->setEnabled(!AnimalJobs::FateInPickList(FStoredFateID));
+    // A fate of the pick list came from a livestock job and is changed there.
+    const bool fateEditable = !AnimalJobs::FateInPickList(FStoredFateID);
+    edtStatusFate->setEnabled(fateEditable);
+    btnStatusFate->setEnabled(fateEditable);
+    btnClearFate->setEnabled(fateEditable);
 }
 
 void TfmSingleEdit::PickVisualID()
@@ -594,7 +594,8 @@ bool EditSingleAnimal(int AnimalID)
         Global::BeginBusyCursor();
         const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
         LSJobAnimals::SaveEditedSingleAnimal(form.Values(), form.LoadedVisualID(), form.LoadedElectronicID(),
-                                             form.SexChangeAccepted());
+                                             form.SexChangeAccepted(), form.edtStatusFate->isEnabled(),
+                                             form.StoredFateID());
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TfmSingleEdit.SaveEditedAnimal()"));
         return false;

@@ -51,6 +51,8 @@ public:
 
     // The dialog's values as the save takes them.
     LSJobAnimals::TSingleAnimal Values() const;
+    // The fate the animal had when loaded (-1 none).
+    int StoredFateID() const { return FStoredFateID; }
     bool Editing() const { return FEditing; }
     const QString &LoadedVisualID() const { return FLoadedVID; }
     const QString &LoadedElectronicID() const { return FLoadedEID; }

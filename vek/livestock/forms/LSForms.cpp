@@ -71,6 +71,12 @@ void Register(const TScreenRegistrar &Register)
     Register(QStringLiteral("SelectPaddockMob"), [](const QVariantList &Args) {
         return QVariant(LSNewMobForm::SelectPaddockMob(Args.value(0).toStringList()));
     });
+    // The animal search's mob criterion: the mob-code picker refills the user's mob filter rows; the mobs shown
+    // ticked in, True when the user chose.
+    Register(QStringLiteral("SelectMobCodesFilter"), [](const QVariantList &Args) {
+        QStringList mobs = Args.value(0).toStringList();
+        return QVariant(LSMobNotesForm::SelectMobCodesFilter(mobs, false, false));
+    });
     // The fate pickers of the single animal editor: {FateID, name, date}; Cancel gives -1 (add) or the given fate
     // with its name and date unchanged (edit).
     Register(QStringLiteral("AddFateDetails"), [](const QVariantList &) {
