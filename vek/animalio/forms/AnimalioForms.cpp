@@ -8,6 +8,7 @@
 #include "vek/base/Screens.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/animalio/forms/ImportFormatsForm.h"
+#include "vek/animalio/forms/CSVImportForm.h"
 
 #include <QApplication>
 
@@ -25,6 +26,11 @@ void Register()
         dialog.Frame->CreatedJustNow = false;
         KeyForms::ShowModal(&dialog);
         return QVariant(dialog.Chosen() ? dialog.Frame->GetSelectedFormatID() : -1);
+    });
+    // Import type 0 delimited, 1 fixed width, 3 pregnancy tests, 5 Tru-Test.
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowAnimalImport"), [](const QVariantList &Args) {
+        CSVImportForm::ShowAnimalImport(Args.value(0).toInt());
+        return QVariant();
     });
 }
 
