@@ -9,6 +9,7 @@
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/animalio/forms/ImportFormatsForm.h"
 #include "vek/animalio/forms/CSVImportForm.h"
+#include "vek/animalio/forms/CSVExportForm.h"
 
 #include <QApplication>
 
@@ -30,6 +31,11 @@ void Register()
     // Import type 0 delimited, 1 fixed width, 3 pregnancy tests, 5 Tru-Test.
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowAnimalImport"), [](const QVariantList &Args) {
         CSVImportForm::ShowAnimalImport(Args.value(0).toInt());
+        return QVariant();
+    });
+    // Export kind 0 delimited, 1 fixed width, 4 SIL.
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowCSVExport"), [](const QVariantList &Args) {
+        CSVExportForm::ShowCSVExport(Args.value(0).toInt());
         return QVariant();
     });
 }
