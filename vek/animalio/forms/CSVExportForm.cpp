@@ -761,10 +761,12 @@ void TfmCSVExport::RefreshColumnRow(int Row)
             grdColumns->setItem(Row, col, new QTableWidgetItem(c.Title));
             break;
         case gfQuote: {
-            auto *item = new QTableWidgetItem;
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-            item->setCheckState(c.QuoteField ? Qt::Checked : Qt::Unchecked);
-            grdColumns->setItem(Row, col, item);
+            auto *quote = new QComboBox(grdColumns);
+            quote->addItems({QStringLiteral("No"), QStringLiteral("Yes")});
+            quote->setCurrentIndex(c.QuoteField ? 1 : 0);
+            grdColumns->setCellWidget(Row, col, quote);
+            connect(quote, &QComboBox::activated, this,
+                    [this, Row, quote] { Columns.at(size_t(Row)).QuoteField = quote->currentIndex() == 1; });
             break;
         }
         case gfDefault:
@@ -802,9 +804,6 @@ void TfmCSVExport::ReadColumnCell(int Row, int Col)
         break;
     case gfTitle:
         c.Title = text.left(100);
-        return;
-    case gfQuote:
-        c.QuoteField = item && item->checkState() == Qt::Checked;
         return;
     case gfDefault:
         c.DefaultValue = text.left(10);
