@@ -128,7 +128,12 @@ TCSVImportState::TCSVImportState(int ImportType)
 {
     ResetMaps();
     SetImportType(ImportType);
-    Engine = &ImportMatching::ImportCSVAnimalData;
+    Engine = [this](TIncomingList &Records, const QString &File, const QString &Caption, const std::array<int, 4> &Keys,
+                    TDateTime Date, TColumnList &Columns, const std::array<const TCSVVIDObj *, 3> &Parts, int Type,
+                    bool Duplicates) {
+        return ImportMatching::ImportCSVAnimalData(Records, File, Caption, Keys, Date, Columns, Parts, Type, Duplicates,
+                                                   FormatID, FLinesBefore);
+    };
 }
 
 void TCSVImportState::ResetMaps()
@@ -295,7 +300,8 @@ void TCSVImportState::SaveColumnsToFormat()
             CSVFormats::DeleteFormatRows(QStringLiteral("SA_CSVColumns"), FormatID);
             int order = 0;
             for (const CSVFormats::TLayoutRow &row : Layout) {
-                if (row.Title.isEmpty())
+                // A row without a field is no column of the format.
+                if (row.Title.isEmpty() || row.Field.isEmpty())
                     continue;
                 if (FImportType == itFixedWidth && (row.StartingPosition.isNull() || row.EndingPosition.isNull()))
                     continue;

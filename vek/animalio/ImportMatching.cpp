@@ -567,13 +567,26 @@ bool ImportAnimalData(const TImportInputs &Inputs)
     TImportMatchModel model(Inputs);
     model.Build();
     const auto &screen = Registry::Entry<TImportMatchScreen>();
-    return screen && screen(model);
+    if (!screen || !screen(model))
+        return false;
+    if (Inputs.RecordFile) {
+        try {
+            model.Log.ImportKind = Inputs.Kind;
+            model.Log.FormatID = Inputs.FormatID;
+            model.Log.LinesBeforeColHeadings = Inputs.LinesBefore;
+            model.Log.ImportDupTraitWeight = Inputs.ImportDupTraitWeight;
+            model.Log.RecordImportedFile(0);
+        } catch (const std::exception &) {
+            Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("RecordImportedFile"));
+        }
+    }
+    return true;
 }
 
 bool ImportCSVAnimalData(TIncomingList &Records, const QString &FileName, const QString &Caption,
                          const std::array<int, 4> &KeyColumns, TDateTime ImportDate, TColumnList &Columns,
                          const std::array<const TCSVVIDObj *, 3> &VIDParts, int FileImportType,
-                         bool ImportDupTraitWeight)
+                         bool ImportDupTraitWeight, int FormatID, int LinesBefore)
 {
     const int kind = KindOfFileImportType(FileImportType);
     if (kind == 0)
@@ -588,6 +601,9 @@ bool ImportCSVAnimalData(TIncomingList &Records, const QString &FileName, const 
     inputs.Columns = &Columns;
     inputs.VIDParts = VIDParts;
     inputs.ImportDupTraitWeight = ImportDupTraitWeight;
+    inputs.RecordFile = true;
+    inputs.FormatID = FormatID;
+    inputs.LinesBefore = LinesBefore;
     return ImportAnimalData(inputs);
 }
 

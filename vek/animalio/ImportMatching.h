@@ -85,6 +85,9 @@ struct TImportInputs {
     TColumnList *Columns = nullptr; // animal files only
     std::array<const TCSVVIDObj *, 3> VIDParts{};
     bool ImportDupTraitWeight = false;
+    // Files: recorded with the saved import format and the lines before the headings after an import.
+    bool RecordFile = false;
+    int FormatID = -1, LinesBefore = 0;
 };
 
 // A data row of the grid: an existing animal and the incoming ID matched to it (empty while unmatched).
@@ -208,13 +211,14 @@ struct TImportMatchScreen : std::function<bool(TImportMatchModel &)> {
     using std::function<bool(TImportMatchModel &)>::function;
 };
 
-// Builds the matching state of the inputs and shows the matching screen; true when it closed by Import.
+// Builds the matching state of the inputs and shows the matching screen; true when it closed by Import. A file's
+// import is then recorded with its text and log (SA_ImportedTextFiles).
 bool ImportAnimalData(const TImportInputs &Inputs);
 // The entry of the animal file import screen: the file import type gives the kind (false, showing nothing, for a
 // type without one).
 bool ImportCSVAnimalData(TIncomingList &Records, const QString &FileName, const QString &Caption,
                          const std::array<int, 4> &KeyColumns, TDateTime ImportDate, TColumnList &Columns,
                          const std::array<const TCSVVIDObj *, 3> &VIDParts, int FileImportType,
-                         bool ImportDupTraitWeight);
+                         bool ImportDupTraitWeight, int FormatID = -1, int LinesBefore = 0);
 
 } // namespace ImportMatching

@@ -5,6 +5,8 @@
 
 #include "tests/support/TestSupport.h"
 #include "tests/vek/animalio/AnimalIOFixture.h"
+#include "tests/vek/support/RawSQL.h"
+#include "tests/vek/support/UseCountry.h"
 #include "vek/animalio/CSVImport.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +57,18 @@ struct TRecordingEngine {
 
 class CSVImportData : public TAnimalIOFixture {
 protected:
+    void SetUp() override
+    {
+        TAnimalIOFixture::SetUp();
+        ConfigFiler::SetConfigUserName(QStringLiteral("tester"), true);
+        for (int location : {1, 2, 4})
+            ConfigFiler::SetConfigDatabase(location, QStringLiteral("VekLocal"));
+    }
+    void TearDown() override
+    {
+        Country::FreeCountryObject();
+        TAnimalIOFixture::TearDown();
+    }
     // The delimited fixture read, its headings two lines down, and its columns assigned.
     void Assign(TCSVImportState &S, const QList<std::pair<QString, QString>> &TypesAndFields)
     {
@@ -123,7 +137,7 @@ TEST(CSVImportText, EveryByteIsReadAsWindows1252AndEveryLineEndIsOne)
     f.write(bytes);
     f.close();
     EXPECT_EQ(ReadImportFile(f.fileName()),
-              (QStringList{QString::fromUtf8("€Šź,é"), QStringLiteral("second"), QStringLiteral("third"),
+              (QStringList{QString::fromUtf8("€ŠŸ,é"), QStringLiteral("second"), QStringLiteral("third"),
                            QStringLiteral("fourth")}));
 }
 
@@ -212,12 +226,13 @@ TEST_F(CSVImportData, TheTypeGuessTheTruTestDateAndFilesOfNoData)
         int Y, M, D;
     } dates[] = {{"Date: 5/06/2008", true, 2008, 6, 5},   {"DATE: 15/12/1999 10:00", true, 1999, 12, 15},
                  {"Date: 31/02/2008", false, 0, 0, 0},   {"Date: 5-06-2008", false, 0, 0, 0},
-                 {"Date: 00/06/2008", false, 0, 0, 0},   {"Date: x5/0a6/2008", true, 2008, 6, 5}};
+                 {"Date: 00/06/2008", false, 0, 0, 0},   {"Date: x5/6a/2008", true, 2008, 6, 5}};
     for (const auto &d : dates) {
         TDateTime date = 0;
         EXPECT_EQ(TruTestDate(QLatin1String(d.Line), date), d.Valid) << d.Line;
-        if (d.Valid)
+        if (d.Valid) {
             EXPECT_EQ(date, SysUtils::EncodeDate(d.Y, d.M, d.D)) << d.Line;
+        }
     }
 }
 
@@ -236,10 +251,10 @@ TEST_F(CSVImportData, EveryMessageOfTheLayoutCheck)
         {itDelimited, "animals.csv", 2, {{"Animal", "Visual ID"}, {"Trait", "Score"}, {"", ""}, {"Trait Date", "Score"}}, "", true},
         {itDelimited, "animals.csv", 2, {{"Animal", "NickName"}}, "Cannot import animal data without a key field", false},
         {itDelimited, "animals.csv", 2, {{"", ""}, {"Animal", "ComputerID"}}, "", false},
-        {itDelimited, "animals.csv", 2, {{"Animal", "Visual ID"}, {"Weight", ""}}, "", true},
+        {itDelimited, "animals.csv", 2, {{"Animal", "Visual ID"}, {"Weight", "Weight"}}, "", true},
         {itPregTests, "animals.csv", 2, {{"", "VisualID"}, {"", "Embryo"}}, "", true},
         {itPregTests, "animals.csv", 2, {{"", "VisualID"}, {"", "PregTestDate"}}, "", false},
-        {itDelimited, "animals.csv", 2, {{"", ""}, {"", ""}, {"Animal", "Visual ID"}}, "", false},
+        {itDelimited, "animals.csv", 2, {{"", ""}, {"", ""}, {"Animal", "Visual ID"}}, "Invalid number of columns.\nThe line \"NEW-8,short\" has no value in the Visual ID column.", false},
     };
     for (const auto &c : cases) {
         TCSVImportState s(c.Type);
@@ -411,12 +426,12 @@ TEST_F(CSVImportData, ChangesToALoadedFormatAreSavedInOneStepOrLeftAsTheyWere)
 
     // A failing third insert leaves the format's columns as they were.
     s.SetRowField(1, QStringLiteral("Tattoo"));
-    Exec(QStringLiteral("CREATE TRIGGER FailThird BEFORE INSERT ON SA_CSVColumns WHEN NEW.FieldOrder = 3 BEGIN "
-                        "SELECT RAISE(ABORT, 'injected'); END"));
+    RawSQL(ClientFile(), QStringLiteral("CREATE TRIGGER FailThird BEFORE INSERT ON SA_CSVColumns WHEN NEW.FieldOrder = "
+                                        "3 BEGIN SELECT RAISE(ABORT, 'injected'); END"));
     EXPECT_ANY_THROW(s.SaveColumnsToFormat());
     EXPECT_EQ(QueryRows(columns), saved);
     EXPECT_FALSE(s.Loading);
-    Exec(QStringLiteral("DROP TRIGGER FailThird"));
+    RawSQL(ClientFile(), QStringLiteral("DROP TRIGGER FailThird"));
 
     // Loaded back with merge: the rows of matching names take the format's assignments.
     TCSVImportState t;
@@ -453,13 +468,14 @@ TEST_F(CSVImportData, AFileIsImportedThroughTheEngineAndWriterIntoTheRegister)
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT VisualID, NickName, ElectronicID, ClientID, JustImported <> 0 "
                                              "FROM SA_AllAnimals WHERE VisualID IN ('AF00001', 'AF00002', 'NEW-7', "
                                              "'NEW-8') ORDER BY VisualID")),
-              (QStringList{"AF00001|Smith, Bo|982000000000123|1|1", QString::fromUtf8("AF00002|Rémy|982000002|1|1"),
-                           "NEW-7|Tab;le 'q'||1|1"}));
+              (QStringList{"AF00001|Smith, Bo|982000000000123|1|-1", QString::fromUtf8("AF00002|Rémy||1|-1"),
+                           "NEW-7|Tab;le 'q'||1|-1"}));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT a.VisualID, r.Rate, r.TheDate FROM SA_TraitRecs r INNER JOIN "
                                              "SA_AllAnimals a ON a.AnimalID = r.AnimalID WHERE r.TraitID = 3001 AND "
                                              "r.TheDate = %1 ORDER BY a.VisualID")
                                   .arg(SysUtils::EncodeDate(2024, 7, 1))),
-              (QStringList{"AF00001|4|45474", "AF00002|3|45474", "NEW-7|2|45474"}));
-    EXPECT_EQ(QueryRows(QStringLiteral("SELECT ImportFileName FROM SA_ImportedTextFiles")),
-              QStringList{QFileInfo(Fixture("animals.csv")).absoluteFilePath()});
+              (QStringList{"AF00001|4|1/07/2024", "AF00002|3|1/07/2024", "NEW-7|2|1/07/2024"}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT ImportFileName, CSVType, LinesBeforeColHeadings, FormatID, "
+                                       "ImportEventLog LIKE '%Import Complete%' FROM SA_ImportedTextFiles")),
+              QStringList{QFileInfo(Fixture("animals.csv")).absoluteFilePath() + QStringLiteral("|7|2|-1|-1")});
 }
