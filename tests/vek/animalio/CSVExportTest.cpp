@@ -3,12 +3,14 @@
 // rows, Save Format in one transaction and reloaded with renamed items, the date formats, and an export that fails
 // or is refused leaving the old file as it was.
 
+#include "tests/support/KilledWriter.h"
 #include "tests/support/TestSupport.h"
 #include "tests/vek/animalio/AnimalIOFixture.h"
 #include "tests/vek/support/RawSQL.h"
 #include "tests/vek/support/UseCountry.h"
 #include "vek/animalio/CSVExport.h"
 #include "vek/animalio/CSVFormats.h"
+#include "platform/rtl/TextFiles.h"
 #include "vek/base/Progress.h"
 
 #include <gtest/gtest.h>
@@ -412,4 +414,32 @@ TEST_F(CSVExportData, AFailedOrRefusedExportLeavesTheOldFileAsItWas)
     ConfigFiler::SetConfigString(2, QStringLiteral("SA_CSVExLastPath"), dir);
     EXPECT_EQ(ResolveExportFileName(QStringLiteral("plain.csv")), dir + QStringLiteral("/plain.csv"));
     EXPECT_EQ(ResolveExportFileName(Settings.FileName), Settings.FileName);
+}
+
+TEST_F(CSVExportData, AnExportKilledWhileWritingLeavesTheOldFileWhole)
+{
+    const QString dir = Dir() + QStringLiteral("/killed");
+    QDir().mkpath(dir);
+    Settings.FileName = dir + QStringLiteral("/animals.csv");
+    const QByteArray old = QByteArray("old,file\r\n").repeated(20);
+    {
+        QFile f(Settings.FileName);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    const TExportColumns columns{Col(ctAnimal, 0, "VisualID", "Tag"), Col(ctAnimal, 0, "NickName", "Name", true),
+                                 Col(ctWeight, 7201, "", "Wean"), Col(ctWeightDate, 7201, "", "Date")};
+    int count = 0;
+    const QStringList lines = BuildExportLines(ekDelimited, columns, Settings, nullptr, count, SysUtils::Date());
+    const long size = long(lines.join(QStringLiteral("\r\n")).size()) + 2;
+    int kills = 0;
+    for (long limit = 1; limit < size; limit += 7) {
+        // The export's last step, writing its lines, in a child stopped at the limit.
+        if (TestSupport::KilledWhileWriting(limit, [&] { TextFiles::WriteAllLines(Settings.FileName, lines); }))
+            ++kills;
+        ASSERT_EQ(FileBytes(Settings.FileName), old) << limit;
+    }
+    EXPECT_GT(kills, 5);
+    TextFiles::WriteAllLines(Settings.FileName, lines);
+    EXPECT_TRUE(FileBytes(Settings.FileName).startsWith("Tag,Name,Wean,Date\r\nEX1,"));
 }

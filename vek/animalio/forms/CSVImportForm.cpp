@@ -317,11 +317,11 @@ void TfmCSVImport::ReloadLists()
 
 QString TfmCSVImport::TraitFilter() const
 {
-    QString filter = QStringLiteral("(IsCurrent <> 0)");
+    QString filter = QStringLiteral("(Nz(IsCurrent, 0) <> 0)");
     if (!(Switch("SA_BreedPlan") && miShowBP->isChecked()))
-        filter += QStringLiteral(" AND (IsBreedPlan = 0)");
+        filter += QStringLiteral(" AND (Nz(IsBreedPlan, 0) = 0)");
     if (!(Switch("SA_LambPlan") && miShowLP->isChecked()))
-        filter += QStringLiteral(" AND (IsLambPlan = 0)");
+        filter += QStringLiteral(" AND (Nz(IsLambPlan, 0) = 0)");
     if (!miShowOther->isChecked())
         filter += QStringLiteral(" AND ((IsBreedPlan <> 0) OR (IsLambPlan <> 0))");
     return filter;
