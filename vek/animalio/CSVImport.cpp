@@ -132,7 +132,7 @@ TCSVImportState::TCSVImportState(int ImportType)
                     TDateTime Date, TColumnList &Columns, const std::array<const TCSVVIDObj *, 3> &Parts, int Type,
                     bool Duplicates) {
         return ImportMatching::ImportCSVAnimalData(Records, File, Caption, Keys, Date, Columns, Parts, Type, Duplicates,
-                                                   FormatID, FLinesBefore);
+                                                   FormatID, FLinesBefore, PregColumns, MatingID);
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "vek/animalio/AnimalFileWriter.h"
+#include "vek/animalio/PregTestWriter.h"
 #include "vek/animalio/VisualIDParts.h"
 #include "vek/animals/VisualIDFormat.h"
 #include "vek/base/Progress.h"
@@ -71,7 +72,8 @@ std::map<int, TImportWriter> &ImportWriters()
 {
     static std::map<int, TImportWriter> writers{{ikCSVAnimals, &AnimalFileWriter::ImportAnimalFile},
                                                 {ikFixedWidth, &AnimalFileWriter::ImportAnimalFile},
-                                                {ikTruTest, &AnimalFileWriter::ImportAnimalFile}};
+                                                {ikTruTest, &AnimalFileWriter::ImportAnimalFile},
+                                                {ikPregTests, &PregTestWriter::ImportPregnancyTests}};
     return writers;
 }
 
@@ -586,7 +588,8 @@ bool ImportAnimalData(const TImportInputs &Inputs)
 bool ImportCSVAnimalData(TIncomingList &Records, const QString &FileName, const QString &Caption,
                          const std::array<int, 4> &KeyColumns, TDateTime ImportDate, TColumnList &Columns,
                          const std::array<const TCSVVIDObj *, 3> &VIDParts, int FileImportType,
-                         bool ImportDupTraitWeight, int FormatID, int LinesBefore)
+                         bool ImportDupTraitWeight, int FormatID, int LinesBefore,
+                         const std::array<int, 9> &PregColumns, int MatingID)
 {
     const int kind = KindOfFileImportType(FileImportType);
     if (kind == 0)
@@ -604,6 +607,8 @@ bool ImportCSVAnimalData(TIncomingList &Records, const QString &FileName, const 
     inputs.RecordFile = true;
     inputs.FormatID = FormatID;
     inputs.LinesBefore = LinesBefore;
+    inputs.PregColumns = PregColumns;
+    inputs.MatingID = MatingID;
     return ImportAnimalData(inputs);
 }
 

@@ -88,6 +88,9 @@ struct TImportInputs {
     // Files: recorded with the saved import format and the lines before the headings after an import.
     bool RecordFile = false;
     int FormatID = -1, LinesBefore = 0;
+    // Pregnancy tests: the columns of the fields 1 VisualID ... 8 Weight (-1 when absent) and the season's MatingID.
+    std::array<int, 9> PregColumns{-1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int MatingID = -1;
 };
 
 // A data row of the grid: an existing animal and the incoming ID matched to it (empty while unmatched).
@@ -219,6 +222,8 @@ bool ImportAnimalData(const TImportInputs &Inputs);
 bool ImportCSVAnimalData(TIncomingList &Records, const QString &FileName, const QString &Caption,
                          const std::array<int, 4> &KeyColumns, TDateTime ImportDate, TColumnList &Columns,
                          const std::array<const TCSVVIDObj *, 3> &VIDParts, int FileImportType,
-                         bool ImportDupTraitWeight, int FormatID = -1, int LinesBefore = 0);
+                         bool ImportDupTraitWeight, int FormatID = -1, int LinesBefore = 0,
+                         const std::array<int, 9> &PregColumns = {-1, -1, -1, -1, -1, -1, -1, -1, -1},
+                         int MatingID = -1);
 
 } // namespace ImportMatching

@@ -690,7 +690,7 @@ void TfmCSVExport::RefreshColumns()
                                             {gfStart, QStringLiteral("Start Pos")},
                                             {gfEnd, QStringLiteral("End Pos")},
                                             {gfLength, QStringLiteral("Length")}};
-    const QList<int> widths = FKind == ekFixedWidth ? QList<int>{19, 23, 14, 8, 8, 6} : QList<int>{18, 20, 22, 5, 14};
+    const QList<int> widths = FKind == ekFixedWidth ? QList<int>{19, 23, 14, 8, 8, 6} : QList<int>{18, 20, 22, 7, 14};
     grdColumns->clear();
     grdColumns->setColumnCount(int(fields.size()));
     QStringList labels;

@@ -176,12 +176,12 @@ bool TfmFileEditor::LoadFile(const QString &Name)
             return false;
         }
         grdFile->LoadFromCSV(Name);
-        const int width = grdFile->fontMetrics().averageCharWidth();
+        const QFontMetrics metrics = grdFile->fontMetrics();
         for (int c = 0; c < grdFile->ColCount(); ++c) {
-            int longest = 4;
+            int widest = metrics.horizontalAdvance(QStringLiteral("0000"));
             for (int r = 0; r < grdFile->RowCount(); ++r)
-                longest = std::max(longest, int(grdFile->Cells(c, r).size()));
-            grdFile->SetColWidths(c, std::min(longest, 40) * width + 10);
+                widest = std::max(widest, metrics.horizontalAdvance(grdFile->Cells(c, r)));
+            grdFile->SetColWidths(c, std::min(widest, 40 * metrics.averageCharWidth()) + 12);
         }
         return true;
     } catch (...) {
