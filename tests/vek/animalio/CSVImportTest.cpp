@@ -7,6 +7,9 @@
 #include "tests/vek/animalio/AnimalIOFixture.h"
 #include "tests/vek/support/RawSQL.h"
 #include "tests/vek/support/UseCountry.h"
+#include "platform/rtl/TextFiles.h"
+#include "tests/support/HostileNames.h"
+#include "vek/animalio/CSVExport.h"
 #include "vek/animalio/CSVImport.h"
 
 #include <gtest/gtest.h>
@@ -478,4 +481,55 @@ TEST_F(CSVImportData, AFileIsImportedThroughTheEngineAndWriterIntoTheRegister)
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT ImportFileName, CSVType, LinesBeforeColHeadings, FormatID, "
                                        "ImportEventLog LIKE '%Import Complete%' FROM SA_ImportedTextFiles")),
               QStringList{QFileInfo(Fixture("animals.csv")).absoluteFilePath() + QStringLiteral("|7|2|-1|-1")});
+}
+
+TEST_F(CSVImportData, HostileNamesAreReadImportedAndExportedAsTyped)
+{
+    Registry::Entry<ImportMatching::TImportMatchScreen>() = [](ImportMatching::TImportMatchModel &M) {
+        return M.Import();
+    };
+    const QStringList names = TestSupport::HostileNames();
+    const QString dir = Dir() + QStringLiteral("/O'Neil [North] Éclat");
+    QDir().mkpath(dir);
+    const QString file = dir + QStringLiteral("/Top;Bottom 50% \"x\".csv");
+    QStringList lines{QStringLiteral("VID,") + names.value(14)};
+    for (int i = 0; i < names.size(); ++i)
+        lines << QStringLiteral("H-%1,").arg(i, 2, 10, QLatin1Char('0')) + names[i];
+    TextFiles::WriteAllLines(file, lines);
+    TCSVImportState s;
+    ASSERT_TRUE(s.LoadCSVFile(file));
+    EXPECT_EQ(s.Headings, (QStringList{"VID", names.value(14)}));
+    Assign(s, {{"Animal", "Visual ID"}, {"Animal", "NickName"}});
+    Shell.MessageAnswers = {VekMessage::mrNo, VekMessage::mrYes};
+    ASSERT_TRUE(s.Continue());
+    Registry::Entry<ImportMatching::TImportMatchScreen>() = nullptr;
+    // Stored as typed, but for the double quotes, which a delimited line never keeps in a value.
+    QStringList stored;
+    for (const QString &n : names)
+        stored << QString(n).remove(u'"');
+    QStringList got;
+    for (const QString &row : QueryRows(QStringLiteral("SELECT NickName FROM SA_AllAnimals WHERE VisualID LIKE 'H-%' "
+                                                       "ORDER BY VisualID")))
+        got << row;
+    EXPECT_EQ(got, stored);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT count(*) FROM SA_ImportedTextFiles WHERE ImportFileName = '%1'")
+                            .arg(QString(file).replace(u'\'', QStringLiteral("''")))),
+              QStringList{"1"});
+
+    // Exported to a file of a hostile name, quoted where asked: the same texts.
+    QList<int> ids;
+    for (const QString &row : QueryRows(QStringLiteral("SELECT AnimalID FROM SA_AllAnimals WHERE VisualID LIKE 'H-%' "
+                                                       "ORDER BY VisualID")))
+        ids << row.toInt();
+    CSVExport::WriteSelectionToFilter(ids, {}, nullptr);
+    CSVExport::TExportColumn nick;
+    nick.Type = QStringLiteral("Animal");
+    nick.Field = QStringLiteral("NickName");
+    CSVExport::PostColumn(nick);
+    CSVExport::TExportSettings settings;
+    settings.ColumnHeadings = false;
+    settings.FileName = dir + QStringLiteral("/Where Group By 'out'.csv");
+    EXPECT_EQ(CSVExport::ExportToFile(CSVExport::ekDelimited, {nick}, settings, nullptr, SysUtils::Date()),
+              int(names.size()));
+    EXPECT_EQ(TextFiles::ReadAllLines(settings.FileName), stored);
 }
