@@ -550,6 +550,16 @@ bool TImportMatchModel::Import()
     return true;
 }
 
+bool TImportMatchModel::LogAborted(TDateTime Started, const QString &Failure)
+{
+    if (!Aborted)
+        return false;
+    if (!Failure.isEmpty())
+        Log.LogEvent(QString(), QString(), TImportEventLog::ekError, Failure, false);
+    Log.LogImportAborted(SysUtils::Now(), Started);
+    return true;
+}
+
 void TImportMatchModel::StartProgress(int Maximum, const QString &Caption)
 {
     if (!Progress)

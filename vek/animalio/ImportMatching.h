@@ -186,6 +186,9 @@ public:
     bool Import();
     // Set by the writer: the run rolled back.
     bool Aborted = false;
+    // A writer's run that rolled back ends its log with "Import Aborted", the failure (when any) as an error line
+    // before it; false otherwise, for the writer's own closing block.
+    bool LogAborted(TDateTime Started, const QString &Failure);
 
     TProgress *Progress = nullptr;
     void StartProgress(int Maximum, const QString &Caption);

@@ -213,14 +213,8 @@ void ImportPregnancyTests(TImportMatchModel &M)
         if (!dynamic_cast<const EAbort *>(&e))
             failure = QString::fromUtf8(e.what());
     }
-    const TDateTime finished = SysUtils::Now();
-    if (M.Aborted) {
-        if (!failure.isEmpty())
-            M.Log.LogEvent(QString(), QString(), TImportEventLog::ekError, failure, false);
-        M.Log.LogImportAborted(finished, started);
-    } else {
-        M.Log.LogImportComplete(0, 0, started, finished);
-    }
+    if (!M.LogAborted(started, failure))
+        M.Log.LogImportComplete(0, 0, started, SysUtils::Now());
     M.StartProgress(0, QString());
     if (!M.Aborted) {
         try {

@@ -7,7 +7,6 @@
 #include "tests/support/TestSupport.h"
 #include "tests/vek/animalio/AnimalIOFixture.h"
 #include "tests/vek/support/RawSQL.h"
-#include "tests/vek/support/UseCountry.h"
 #include "vek/animalio/CSVExport.h"
 #include "vek/animalio/CSVFormats.h"
 #include "platform/rtl/TextFiles.h"
@@ -33,9 +32,6 @@ protected:
     void SetUp() override
     {
         TAnimalIOFixture::SetUp();
-        ConfigFiler::SetConfigUserName(QStringLiteral("tester"), true);
-        for (int location : {1, 2, 4})
-            ConfigFiler::SetConfigDatabase(location, QStringLiteral("VekLocal"));
         const TDateTime d1 = SysUtils::EncodeDate(2024, 3, 1), d2 = SysUtils::EncodeDate(2024, 5, 2),
                         d3 = SysUtils::EncodeDate(2024, 7, 3);
         const auto n = [](TDateTime D) { return QString::number(D); };
@@ -100,11 +96,6 @@ protected:
         Settings.YesText = QStringLiteral("Y");
         Settings.NoText = QStringLiteral("N");
         Select({7001, 7002, 7003});
-    }
-    void TearDown() override
-    {
-        Country::FreeCountryObject();
-        TAnimalIOFixture::TearDown();
     }
     void Select(const QList<int> &IDs)
     {

@@ -6,7 +6,6 @@
 #include "tests/support/TestSupport.h"
 #include "tests/vek/animalio/AnimalIOFixture.h"
 #include "tests/vek/support/RawSQL.h"
-#include "tests/vek/support/UseCountry.h"
 #include "platform/rtl/TextFiles.h"
 #include "tests/support/HostileNames.h"
 #include "vek/animalio/CSVExport.h"
@@ -60,18 +59,6 @@ struct TRecordingEngine {
 
 class CSVImportData : public TAnimalIOFixture {
 protected:
-    void SetUp() override
-    {
-        TAnimalIOFixture::SetUp();
-        ConfigFiler::SetConfigUserName(QStringLiteral("tester"), true);
-        for (int location : {1, 2, 4})
-            ConfigFiler::SetConfigDatabase(location, QStringLiteral("VekLocal"));
-    }
-    void TearDown() override
-    {
-        Country::FreeCountryObject();
-        TAnimalIOFixture::TearDown();
-    }
     // The delimited fixture read, its headings two lines down, and its columns assigned.
     void Assign(TCSVImportState &S, const QList<std::pair<QString, QString>> &TypesAndFields)
     {

@@ -6,7 +6,6 @@
 #include "tests/support/TestSupport.h"
 #include "tests/vek/animalio/AnimalIOFixture.h"
 #include "tests/vek/support/RawSQL.h"
-#include "tests/vek/support/UseCountry.h"
 #include "vek/animalio/CSVImport.h"
 #include "vek/animalio/PregTestWriter.h"
 #include "vek/db/BulkTables.h"
@@ -22,9 +21,6 @@ protected:
     void SetUp() override
     {
         TAnimalIOFixture::SetUp();
-        ConfigFiler::SetConfigUserName(QStringLiteral("tester"), true);
-        for (int location : {1, 2, 4})
-            ConfigFiler::SetConfigDatabase(location, QStringLiteral("VekLocal"));
         Registry::Entry<ImportMatching::TImportMatchScreen>() = [this](ImportMatching::TImportMatchModel &M) {
             const bool imported = M.Import();
             Log = M.Log.Lines.Text();
@@ -34,7 +30,6 @@ protected:
     void TearDown() override
     {
         Registry::Entry<ImportMatching::TImportMatchScreen>() = nullptr;
-        Country::FreeCountryObject();
         TAnimalIOFixture::TearDown();
     }
     // The fixture file imported with the fields assigned by position.

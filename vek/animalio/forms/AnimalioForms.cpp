@@ -10,6 +10,7 @@
 #include "vek/animalio/forms/ImportFormatsForm.h"
 #include "vek/animalio/forms/CSVImportForm.h"
 #include "vek/animalio/forms/CSVExportForm.h"
+#include "vek/animalio/forms/CSVFileEditor.h"
 
 #include <QApplication>
 
@@ -19,6 +20,9 @@ void Register()
 {
     Registry::Entry<ImportPrompts::TUnknownValuePrompt>() = &TfmCSVPrompUser::Ask;
     Registry::Entry<ImportMatching::TImportMatchScreen>() = &ImportMatchForm::ShowImportMatch;
+    Registry::Entry<CSVImportForm::TImportFileDialog>() = &CSVImportForm::QtImportFileDialog;
+    Registry::Entry<CSVExportForm::TExportFileDialog>() = &CSVExportForm::QtExportFileDialog;
+    Registry::Entry<CSVFileEditor::TFileEditorDialog>() = &CSVFileEditor::QtFileEditorDialog;
     // Save mode, file type -> the chosen format's ID, -1 when none was chosen.
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowSavedImportFormats"), [](const QVariantList &Args) {
         TfrmSaveLoadImportFormat dialog(QApplication::activeWindow());

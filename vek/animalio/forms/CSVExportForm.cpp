@@ -3,6 +3,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "platform/rtl/Classes.h"
 #include "vek/animalio/CSVFormats.h"
+#include "vek/animalio/forms/AnimalioFileDialog.h"
 #include "vek/animalio/forms/ImportFormatsForm.h"
 #include "vek/animals/AnimalCodes.h"
 #include "vek/animals/DetailColumns.h"
@@ -58,36 +59,6 @@ QList<TGridField> GridFields(int Kind)
     return {gfType, gfField, gfTitle, gfQuote, gfDefault};
 }
 
-bool QtSaveDialog(QString &FileName, const QString &Title, const QString &Filter, const QString &DefaultExt,
-                  int &FilterIndex)
-{
-    QFileDialog dialog(QApplication::activeWindow(), Title);
-    // Qt's own dialog, with names a scripted run can give its steps to.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setObjectName(QStringLiteral("dlgExportFile"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    QStringList filters;
-    const QStringList parts = Filter.split(u'|');
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        filters << QStringLiteral("%1 (%2)").arg(parts[i], parts[i + 1]);
-    dialog.setNameFilters(filters);
-    if (FilterIndex >= 1 && FilterIndex <= filters.size())
-        dialog.selectNameFilter(filters[FilterIndex - 1]);
-    dialog.setDefaultSuffix(DefaultExt);
-    dialog.setDirectory(QFileInfo(FileName).absolutePath());
-    dialog.selectFile(QFileInfo(FileName).fileName());
-    if (auto *box = dialog.findChild<QDialogButtonBox *>())
-        for (QAbstractButton *button : box->buttons())
-            if (box->buttonRole(button) == QDialogButtonBox::AcceptRole)
-                button->setObjectName(QStringLiteral("btnAccept"));
-    if (KeyForms::ShowModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    FileName = dialog.selectedFiles().constFirst();
-    FilterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
-    return true;
-}
-
 QStringList Column(const QString &SQL)
 {
     QStringList names;
@@ -113,6 +84,13 @@ template <class F> void Trapped(const char *Routine, F &&Work)
 } // namespace
 
 namespace CSVExportForm {
+
+bool QtExportFileDialog(QString &FileName, const QString &Title, const QString &Filter, const QString &DefaultExt,
+                        int &FilterIndex)
+{
+    return AnimalioFileDialog::Run({Title, QStringLiteral("dlgExportFile"), true, Filter, DefaultExt, QString()},
+                                   FileName, FilterIndex);
+}
 
 void ShowCSVExport(int Kind)
 {
@@ -874,7 +852,7 @@ void TfmCSVExport::BrowseClick()
                                             : QStringLiteral("CSV File|*.csv|Text File|*.txt");
     const QString ext = fixed ? QStringLiteral("DAT") : QStringLiteral("CSV");
     const auto &dialog = Registry::Entry<CSVExportForm::TExportFileDialog>();
-    if (dialog ? dialog(name, title, filter, ext, FFilterIndex) : QtSaveDialog(name, title, filter, ext, FFilterIndex))
+    if (dialog ? dialog(name, title, filter, ext, FFilterIndex) : CSVExportForm::QtExportFileDialog(name, title, filter, ext, FFilterIndex))
         edFileName->setText(name);
     QString typed = edFileName->text().trimmed();
     if (!typed.isEmpty() && !QFileInfo(typed).fileName().contains(u'.'))

@@ -32,6 +32,9 @@ struct TExportFileDialog : std::function<bool(QString &FileName, const QString &
                                               const QString &DefaultExt, int &FilterIndex)> {
     using std::function<bool(QString &, const QString &, const QString &, const QString &, int &)>::function;
 };
+// Qt's own dialog, the entry's filling.
+bool QtExportFileDialog(QString &FileName, const QString &Title, const QString &Filter, const QString &DefaultExt,
+                        int &FilterIndex);
 // The export screen of the kind (0 delimited, 1 fixed width, 4 SIL), modally.
 void ShowCSVExport(int Kind);
 } // namespace CSVExportForm

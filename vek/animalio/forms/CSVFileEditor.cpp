@@ -1,5 +1,7 @@
 #include "vek/animalio/forms/CSVFileEditor.h"
 
+#include "vek/animalio/forms/AnimalioFileDialog.h"
+
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/base/Registry.h"
@@ -25,40 +27,25 @@ struct TBusy {
     ~TBusy() { Global::EndBusyCursor(); }
 };
 
-bool QtFileDialog(QString &FileName, bool Save)
-{
-    QFileDialog dialog(QApplication::activeWindow(),
-                       Save ? QStringLiteral("Select file to save....") : QStringLiteral("Select file to open..."));
-    // Qt's own dialog, with names a scripted run can give its steps to.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setObjectName(Save ? QStringLiteral("dlgFileEditorSave") : QStringLiteral("dlgFileEditorOpen"));
-    dialog.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilters({QStringLiteral("Comma Separated Values (*.csv)"), QStringLiteral("All Files (*.*)")});
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    if (FileName.isEmpty())
-        dialog.setDirectory(Global::GetUserPath());
-    else
-        dialog.selectFile(FileName);
-    if (auto *box = dialog.findChild<QDialogButtonBox *>())
-        for (QAbstractButton *button : box->buttons())
-            if (box->buttonRole(button) == QDialogButtonBox::AcceptRole)
-                button->setObjectName(QStringLiteral("btnAccept"));
-    if (KeyForms::ShowModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    FileName = dialog.selectedFiles().constFirst();
-    return true;
-}
-
 bool AskFile(QString &FileName, bool Save)
 {
     const auto &dialog = Registry::Entry<CSVFileEditor::TFileEditorDialog>();
-    return dialog ? dialog(FileName, Save) : QtFileDialog(FileName, Save);
+    return dialog ? dialog(FileName, Save) : CSVFileEditor::QtFileEditorDialog(FileName, Save);
 }
 
 } // namespace
 
 namespace CSVFileEditor {
+
+bool QtFileEditorDialog(QString &FileName, bool Save)
+{
+    int filter = 1;
+    return AnimalioFileDialog::Run({Save ? QStringLiteral("Select file to save....") : QStringLiteral("Select file to open..."),
+                                    Save ? QStringLiteral("dlgFileEditorSave") : QStringLiteral("dlgFileEditorOpen"),
+                                    Save, QStringLiteral("Comma Separated Values (*.CSV)|*.csv|All Files (*.*)|*.*"),
+                                    QStringLiteral("csv"), FileName.isEmpty() ? Global::GetUserPath() : QString()},
+                                   FileName, filter);
+}
 
 bool ShowFileEditor(const QString &FileName, int FileKind)
 {

@@ -19,6 +19,8 @@ namespace CSVFileEditor {
 struct TFileEditorDialog : std::function<bool(QString &FileName, bool Save)> {
     using std::function<bool(QString &, bool)>::function;
 };
+// Qt's own dialogs, the entry's filling.
+bool QtFileEditorDialog(QString &FileName, bool Save);
 // The editor on the file (kind 1, delimited); true when it closed with OK after "&Edit" was pressed.
 bool ShowFileEditor(const QString &FileName, int FileKind = 1);
 } // namespace CSVFileEditor

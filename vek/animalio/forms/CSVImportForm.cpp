@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "platform/rtl/Classes.h"
+#include "vek/animalio/forms/AnimalioFileDialog.h"
 #include "vek/animalio/forms/CSVFileEditor.h"
 #include "vek/animals/DetailColumns.h"
 #include "vek/base/BusyCursor.h"
@@ -41,42 +42,6 @@ const QString kDelimitedFilter = QStringLiteral("CSV Files|*.CSV|Text Files|*.TX
 const QString kFixedFilter = QStringLiteral("Fixed Width Files|*.DAT|All Files|*.*");
 enum TGridColumn { gcName = 0, gcType = 1, gcField = 2, gcStart = 3, gcEnd = 4, gcLength = 5 };
 
-// "Name|pattern|Name|pattern" as Qt's filter list.
-QStringList QtFilters(const QString &Filter)
-{
-    const QStringList parts = Filter.split(u'|');
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        filters << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(u';', u' '));
-    return filters;
-}
-
-bool QtFileDialog(QString &FileName, const QString &Folder, const QString &Filter, int &FilterIndex)
-{
-    QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("Select File to Import"));
-    // Qt's own dialog, with names a scripted run can give its steps to.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setObjectName(QStringLiteral("dlgImportFile"));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    const QStringList filters = QtFilters(Filter);
-    dialog.setNameFilters(filters);
-    if (FilterIndex >= 1 && FilterIndex <= filters.size())
-        dialog.selectNameFilter(filters[FilterIndex - 1]);
-    dialog.setDirectory(Folder);
-    if (!FileName.isEmpty())
-        dialog.selectFile(QFileInfo(FileName).fileName());
-    if (auto *box = dialog.findChild<QDialogButtonBox *>())
-        for (QAbstractButton *button : box->buttons())
-            if (box->buttonRole(button) == QDialogButtonBox::AcceptRole)
-                button->setObjectName(QStringLiteral("btnAccept"));
-    if (KeyForms::ShowModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    FileName = dialog.selectedFiles().constFirst();
-    FilterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
-    return true;
-}
-
 QStringList Column(const QString &SQL)
 {
     QStringList names;
@@ -98,6 +63,13 @@ bool Switch(const char *Name)
 } // namespace
 
 namespace CSVImportForm {
+
+bool QtImportFileDialog(QString &FileName, const QString &Folder, const QString &Filter, int &FilterIndex)
+{
+    return AnimalioFileDialog::Run({QStringLiteral("Select File to Import"), QStringLiteral("dlgImportFile"), false,
+                                    Filter, QString(), Folder},
+                                   FileName, FilterIndex);
+}
 
 void ShowAnimalImport(int ImportType)
 {
@@ -508,7 +480,7 @@ void TfmCSVImport::BrowseClick()
                        : QFileInfo(name).absolutePath();
     const QString filter = State.ImportType() == itFixedWidth ? kFixedFilter : kDelimitedFilter;
     const auto &dialog = Registry::Entry<CSVImportForm::TImportFileDialog>();
-    const bool chosen = dialog ? dialog(name, folder, filter, FFilterIndex) : QtFileDialog(name, folder, filter, FFilterIndex);
+    const bool chosen = dialog ? dialog(name, folder, filter, FFilterIndex) : CSVImportForm::QtImportFileDialog(name, folder, filter, FFilterIndex);
     if (chosen)
         OpenFile(name);
     RefreshButtons();

@@ -27,6 +27,8 @@ struct TImportFileDialog
     : std::function<bool(QString &FileName, const QString &Folder, const QString &Filter, int &FilterIndex)> {
     using std::function<bool(QString &, const QString &, const QString &, int &)>::function;
 };
+// Qt's own dialog, the entry's filling.
+bool QtImportFileDialog(QString &FileName, const QString &Folder, const QString &Filter, int &FilterIndex);
 // The backup note, then the screen of the type, modally.
 void ShowAnimalImport(int ImportType);
 } // namespace CSVImportForm

@@ -5,7 +5,6 @@
 
 #include "tests/support/TestSupport.h"
 #include "tests/vek/animalio/AnimalIOFixture.h"
-#include "tests/vek/support/UseCountry.h"
 #include "vek/animalio/CSVFormats.h"
 #include "vek/animalio/forms/AnimalioForms.h"
 #include "vek/animalio/forms/CSVExportForm.h"
@@ -47,9 +46,6 @@ protected:
     void SetUp() override
     {
         TAnimalIOFixture::SetUp();
-        ConfigFiler::SetConfigUserName(QStringLiteral("tester"), true);
-        for (int location : {1, 2, 4})
-            ConfigFiler::SetConfigDatabase(location, QStringLiteral("VekLocal"));
         AnimalioForms::Register();
     }
     void TearDown() override
@@ -57,7 +53,6 @@ protected:
         KeyForms::SetModalRunner(nullptr);
         Registry::Entry<CSVFileEditor::TFileEditorDialog>() = nullptr;
         Registry::Entry<CSVImportForm::TImportFileDialog>() = nullptr;
-        Country::FreeCountryObject();
         TAnimalIOFixture::TearDown();
     }
     static void Shot(QWidget *w, const QString &Name)
