@@ -13,6 +13,7 @@
 #include "vek/animalio/forms/ImportFormatsForm.h"
 #include "vek/base/Screens.h"
 #include "vek/base/widgets/KeyForms.h"
+#include "vek/db/widgets/JobNotesEdit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -321,4 +322,53 @@ TEST_F(AnimalFileScreens, TheExportPagesCheckBeforeMovingOn)
               (QStringList{"Type", "Field / Constant Value", "Default", "Start Pos", "End Pos", "Length"}));
     fixed.pcWizard->setCurrentIndex(TfmCSVExport::pgProgress);
     Shot(&fixed, QStringLiteral("csvexport-progress.png"));
+}
+
+TEST_F(AnimalFileScreens, ViewFileShowsTheLinesOrTheEditorAndReadsAnEditedFileAgain)
+{
+    // Fixed width: the file's lines in the notes editor.
+    QStringList noted;
+    int options = 0;
+    Registry::Entry<NotesEditor::TNotesEditor>().Show = [&](TStringList &Lines, int Options, QTextEdit *,
+                                                             const QString &) {
+        for (int i = 0; i < Lines.Count(); ++i)
+            noted << Lines[i];
+        options = Options;
+        return true;
+    };
+    TfmCSVImport fixed;
+    fixed.OpenFile(Fixture("animals.dat"));
+    fixed.ViewFileClick();
+    EXPECT_EQ(noted.size(), 4);
+    EXPECT_EQ(noted.value(0), QStringLiteral("Fixed width export"));
+    EXPECT_EQ(options, 80);
+    Registry::Entry<NotesEditor::TNotesEditor>().Show = nullptr;
+
+    // Delimited: the file editor; an edit saved and OK make the screen read the file again.
+    const QString copy = Dir() + QStringLiteral("/view.csv");
+    ASSERT_TRUE(QFile::copy(Fixture("animals.csv"), copy));
+    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    TfmCSVImport f;
+    f.OpenFile(copy);
+    f.seLinesBefore->setValue(2);
+    f.State.NewFile = false;
+    Registry::Entry<CSVFileEditor::TFileEditorDialog>() = [&](QString &Name, bool) {
+        Name = copy;
+        return true;
+    };
+    KeyForms::SetModalRunner([](QDialog *d) {
+        auto *e = qobject_cast<TfmFileEditor *>(d);
+        if (!e)
+            return int(QDialog::Rejected);
+        e->FirstActivate();
+        e->EditClick();
+        e->grdFile->SetCells(0, 0, QStringLiteral("Title line"));
+        e->SaveClick();
+        return int(QDialog::Accepted);
+    });
+    f.ViewFileClick();
+    EXPECT_TRUE(FileBytes(copy).startsWith("Title line\r\n"));
+    EXPECT_TRUE(f.State.NewFile);
+    EXPECT_EQ(f.State.LinesBefore(), 0);
+    EXPECT_EQ(f.State.Headings, QStringList{"Title line"});
 }
