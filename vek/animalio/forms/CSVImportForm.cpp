@@ -4,6 +4,7 @@
 #include "platform/rtl/Classes.h"
 #include "vek/animalio/forms/AnimalioFileDialog.h"
 #include "vek/animalio/forms/CSVFileEditor.h"
+#include "vek/animals/AnimalRegister.h"
 #include "vek/animals/DetailColumns.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
@@ -269,6 +270,8 @@ TfmCSVImport::~TfmCSVImport()
                            Qt::CaseInsensitive) != 0)
             ConfigFiler::SetConfigString(2, QStringLiteral("SA_CSVLastPath"), folder);
         ConfigFiler::SetConfigInteger(2, QStringLiteral("SA_CSVLastFileType"), FFilterIndex);
+        // The animal records window shows what the import changed.
+        AnimalRegister::RefreshAnimalRegister();
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TfmCSVImport.FormClose"));
     }
