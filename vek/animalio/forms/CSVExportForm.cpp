@@ -4,6 +4,7 @@
 #include "platform/rtl/Classes.h"
 #include "vek/animalio/CSVFormats.h"
 #include "vek/animalio/forms/AnimalioFileDialog.h"
+#include "vek/animalio/forms/AnimalioFormTools.h"
 #include "vek/animalio/forms/ImportFormatsForm.h"
 #include "vek/animals/AnimalCodes.h"
 #include "vek/animals/DetailColumns.h"
@@ -45,11 +46,6 @@ using namespace CSVExport;
 
 namespace {
 
-struct TBusy {
-    TBusy() { Global::BeginBusyCursor(); }
-    ~TBusy() { Global::EndBusyCursor(); }
-};
-
 // The grid's columns by kind: the column table's field each shows.
 enum TGridField { gfType, gfField, gfTitle, gfQuote, gfDefault, gfStart, gfEnd, gfLength };
 QList<TGridField> GridFields(int Kind)
@@ -57,19 +53,6 @@ QList<TGridField> GridFields(int Kind)
     if (Kind == ekFixedWidth)
         return {gfType, gfField, gfDefault, gfStart, gfEnd, gfLength};
     return {gfType, gfField, gfTitle, gfQuote, gfDefault};
-}
-
-QStringList Column(const QString &SQL)
-{
-    QStringList names;
-    for (const auto q = dbUtil::OpenBoundQuery(SQL, {}); !q->Eof(); q->Next())
-        names << q->Field(0)->AsString();
-    return names;
-}
-
-bool Switch(const char *Name)
-{
-    return ConfigFiler::GetConfigBoolean(3, QLatin1String(Name), false);
 }
 
 template <class F> void Trapped(const char *Routine, F &&Work)
@@ -228,7 +211,7 @@ bool TFrameExportAnimalList::ShowAnimals(QAction *Item)
 {
     if (!Item)
         return false;
-    TBusy busy;
+    AnimalioFormTools::TBusy busy;
     const QList<TListedAnimal> animals = SelectionAnimals(Item->data().toInt());
     lstAnimals->clear();
     for (const TListedAnimal &a : animals) {
@@ -461,7 +444,7 @@ TfmCSVExport::TfmCSVExport(int Kind, QWidget *parent) : QDialog(parent), FKind(K
     connect(miShowOther, &QAction::triggered, this, [this, filterClick] { filterClick(miShowOther, "SA_CSVEx_ShowOthers"); });
 
     FFilterIndex = ConfigFiler::GetConfigInteger(2, QStringLiteral("SA_CSVExLastFileType"), 1);
-    const bool bp = Switch("SA_BreedPlan"), lp = Switch("SA_LambPlan");
+    const bool bp = AnimalioFormTools::ServiceEnabled("SA_BreedPlan"), lp = AnimalioFormTools::ServiceEnabled("SA_LambPlan");
     btnFilter->setVisible(bp || lp);
     miShowBP->setVisible(bp);
     miShowBP->setChecked(bp && ConfigFiler::GetConfigBoolean(1, QStringLiteral("SA_CSVEx_ShowBP"), true));
@@ -498,14 +481,8 @@ TfmCSVExport::~TfmCSVExport()
 
 QString TfmCSVExport::ServiceFilter() const
 {
-    QString filter = QStringLiteral("WHERE (Nz(IsCurrent, 0)<>0)");
-    if (!(Switch("SA_BreedPlan") && miShowBP->isChecked()))
-        filter += QStringLiteral(" AND (Nz(IsBreedPlan, 0)=0)");
-    if (!(Switch("SA_LambPlan") && miShowLP->isChecked()))
-        filter += QStringLiteral(" AND (Nz(IsLambPlan, 0)=0)");
-    if (!miShowOther->isChecked())
-        filter += QStringLiteral(" AND ((IsBreedPlan<>0) OR (IsLambPlan<>0))");
-    return filter;
+    return QStringLiteral("WHERE ") +
+           AnimalioFormTools::ServiceFilter(miShowBP->isChecked(), miShowLP->isChecked(), miShowOther->isChecked());
 }
 
 void TfmCSVExport::FillNameLists()
@@ -517,9 +494,9 @@ void TfmCSVExport::FillNameLists()
         FAnimalCaptions << names[i];
     FAnimalCaptions.sort(Qt::CaseInsensitive);
     const QString filter = ServiceFilter();
-    FTraitNames = Column(QStringLiteral("SELECT TraitLongName, TraitID FROM SA_TraitList %1 ORDER BY TraitLongName").arg(filter));
-    FWeightNames = Column(QStringLiteral("SELECT WeightName, WeightID FROM SA_WeightList %1 ORDER BY WeightName").arg(filter));
-    FBVNames = Column(QStringLiteral("SELECT LongName, BreedValueID FROM SA_BreedValues Where IsCurrent<>0 ORDER BY LongName"));
+    FTraitNames = AnimalioFormTools::Names(QStringLiteral("SELECT TraitLongName, TraitID FROM SA_TraitList %1 ORDER BY TraitLongName").arg(filter));
+    FWeightNames = AnimalioFormTools::Names(QStringLiteral("SELECT WeightName, WeightID FROM SA_WeightList %1 ORDER BY WeightName").arg(filter));
+    FBVNames = AnimalioFormTools::Names(QStringLiteral("SELECT LongName, BreedValueID FROM SA_BreedValues Where IsCurrent<>0 ORDER BY LongName"));
 }
 
 QStringList TfmCSVExport::FieldNames(const QString &Type) const
@@ -865,7 +842,7 @@ void TfmCSVExport::ExportClick()
     Settings.FileName = ResolveExportFileName(Settings.FileName);
     if (!CheckExportFile(Settings.FileName, windowTitle()))
         return;
-    TBusy busy;
+    AnimalioFormTools::TBusy busy;
     ShowPage(pgProgress);
     lblProgress->setText(QStringLiteral("Preparing For Export..."));
     TProgress progress;

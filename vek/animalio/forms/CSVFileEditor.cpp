@@ -1,6 +1,7 @@
 #include "vek/animalio/forms/CSVFileEditor.h"
 
 #include "vek/animalio/forms/AnimalioFileDialog.h"
+#include "vek/animalio/forms/AnimalioFormTools.h"
 
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
@@ -21,11 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-struct TBusy {
-    TBusy() { Global::BeginBusyCursor(); }
-    ~TBusy() { Global::EndBusyCursor(); }
-};
 
 bool AskFile(QString &FileName, bool Save)
 {
@@ -195,7 +191,7 @@ void TfmFileEditor::FirstActivate()
     }
     FLoading = true;
     {
-        TBusy busy;
+        AnimalioFormTools::TBusy busy;
         if (LoadFile(FFileName))
             PrepareGrid();
         else
@@ -210,7 +206,7 @@ void TfmFileEditor::OpenClick()
     QString name;
     if (AskFile(name, false)) {
         FLoading = true;
-        TBusy busy;
+        AnimalioFormTools::TBusy busy;
         FFileName.clear();
         if (LoadFile(name)) {
             FFileName = name;

@@ -3,6 +3,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "platform/rtl/Classes.h"
 #include "vek/animalio/forms/AnimalioFileDialog.h"
+#include "vek/animalio/forms/AnimalioFormTools.h"
 #include "vek/animalio/forms/CSVFileEditor.h"
 #include "vek/animals/AnimalRegister.h"
 #include "vek/animals/DetailColumns.h"
@@ -42,24 +43,6 @@ namespace {
 const QString kDelimitedFilter = QStringLiteral("CSV Files|*.CSV|Text Files|*.TXT|All Files|*.*");
 const QString kFixedFilter = QStringLiteral("Fixed Width Files|*.DAT|All Files|*.*");
 enum TGridColumn { gcName = 0, gcType = 1, gcField = 2, gcStart = 3, gcEnd = 4, gcLength = 5 };
-
-QStringList Column(const QString &SQL)
-{
-    QStringList names;
-    for (const auto q = dbUtil::OpenBoundQuery(SQL, {}); !q->Eof(); q->Next())
-        names << q->Field(0)->AsString();
-    return names;
-}
-
-struct TBusy {
-    TBusy() { Global::BeginBusyCursor(); }
-    ~TBusy() { Global::EndBusyCursor(); }
-};
-
-bool Switch(const char *Name)
-{
-    return ConfigFiler::GetConfigBoolean(3, QLatin1String(Name), false);
-}
 
 } // namespace
 
@@ -204,7 +187,7 @@ TfmCSVImport::TfmCSVImport(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
 
     FFilterIndex = ConfigFiler::GetConfigInteger(2, QStringLiteral("SA_CSVLastFileType"), 1);
-    const bool bp = Switch("SA_BreedPlan"), lp = Switch("SA_LambPlan");
+    const bool bp = AnimalioFormTools::ServiceEnabled("SA_BreedPlan"), lp = AnimalioFormTools::ServiceEnabled("SA_LambPlan");
     btnFilter->setVisible(bp || lp);
     miShowBP->setVisible(bp);
     miShowBP->setChecked(bp && ConfigFiler::GetConfigBoolean(1, QStringLiteral("SA_CSV_ShowBP"), true));
@@ -279,9 +262,9 @@ TfmCSVImport::~TfmCSVImport()
 
 void TfmCSVImport::ReloadLists()
 {
-    FTraitNames = Column(QStringLiteral("SELECT TraitLongName FROM SA_TraitList WHERE %1 ORDER BY TraitLongName")
+    FTraitNames = AnimalioFormTools::Names(QStringLiteral("SELECT TraitLongName FROM SA_TraitList WHERE %1 ORDER BY TraitLongName")
                              .arg(TraitFilter()));
-    FBVNames = Column(QStringLiteral("SELECT LongName FROM SA_BreedValues WHERE IsCurrent <> 0 ORDER BY LongName"));
+    FBVNames = AnimalioFormTools::Names(QStringLiteral("SELECT LongName FROM SA_BreedValues WHERE IsCurrent <> 0 ORDER BY LongName"));
     TStringList names, captions;
     DetailColumns::GetAnimalDetailFields(names, true, false, nullptr, true, captions);
     FAnimalCaptions.clear();
@@ -292,14 +275,7 @@ void TfmCSVImport::ReloadLists()
 
 QString TfmCSVImport::TraitFilter() const
 {
-    QString filter = QStringLiteral("(Nz(IsCurrent, 0) <> 0)");
-    if (!(Switch("SA_BreedPlan") && miShowBP->isChecked()))
-        filter += QStringLiteral(" AND (Nz(IsBreedPlan, 0) = 0)");
-    if (!(Switch("SA_LambPlan") && miShowLP->isChecked()))
-        filter += QStringLiteral(" AND (Nz(IsLambPlan, 0) = 0)");
-    if (!miShowOther->isChecked())
-        filter += QStringLiteral(" AND ((IsBreedPlan <> 0) OR (IsLambPlan <> 0))");
-    return filter;
+    return AnimalioFormTools::ServiceFilter(miShowBP->isChecked(), miShowLP->isChecked(), miShowOther->isChecked());
 }
 
 void TfmCSVImport::FilterClick(QAction *Item, const char *Setting)
@@ -492,7 +468,7 @@ void TfmCSVImport::BrowseClick()
 void TfmCSVImport::OpenFile(const QString &FileName)
 {
     try {
-        TBusy busy;
+        AnimalioFormTools::TBusy busy;
         const bool read = State.LoadCSVFile(FileName);
         pnlFile->setText(QFileInfo(State.FileName).fileName());
         pnlFile->setToolTip(State.FileName);
@@ -563,7 +539,7 @@ void TfmCSVImport::ContinueClick()
         State.DefaultDate = typed.isEmpty() || !SysUtils::TryStrToDate(typed, date) ? 0 : SysUtils::DateOf(date);
         State.ImportDuplicates = chkImportDuplicates->isChecked();
         State.MatingID = cbSeason->currentIndex() >= 0 ? cbSeason->currentData().toInt() : -1;
-        TBusy busy;
+        AnimalioFormTools::TBusy busy;
         if (State.Continue())
             accept();
     } catch (...) {
