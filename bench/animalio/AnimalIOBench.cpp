@@ -4,6 +4,10 @@
 // inserts of the same animal, trait and weight rows in one transaction (target at most 5x); building the matching
 // state for 10,000 incoming IDs (loading and automatic matching) against reading the visual IDs of SA_AllAnimals
 // alone (target at most 3x). The writes are rolled back after each run.
+// The animal file screens: a delimited file of IMPORT_BENCH animals and ten columns from Continue through the engine and
+// the writer, against the same bound inserts (target at most 6x); reading and preparing its data lines against
+// reading its lines and splitting them with ParseStringEx (target at most 2x); exporting the client's animals with
+// ten columns and three weights each, against one SELECT of those columns written whole (target at most 3x).
 // Run: QT_QPA_PLATFORM=offscreen animalio_bench (on an optimised build)
 
 #include "bench/RatioReporter.h"
@@ -11,7 +15,14 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "tests/vek/support/AnimalFixture.h"
 #include "tests/vek/support/LivestockFixture.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/TextFiles.h"
 #include "vek/animalio/AnimalFileWriter.h"
+#include "vek/animalio/CSVExport.h"
+#include "vek/animalio/CSVImport.h"
+#include "vek/base/Registry.h"
+#include "vek/base/VekMessage.h"
+#include "vek/db/GlobalText.h"
 #include "vek/animalio/ImportMatching.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Context.h"
@@ -20,7 +31,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QDir>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <deque>
 
@@ -41,7 +54,9 @@ void MakeClient()
     [[maybe_unused]] static const int animals = [] {
         MakeBenchDatabases(true);
         ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
-        ConfigFiler::SetConfigDatabase(3, QStringLiteral("VekLocal"));
+        ConfigFiler::SetConfigUserName(QStringLiteral("bench"), true);
+        for (int location : {1, 2, 3, 4})
+            ConfigFiler::SetConfigDatabase(location, QStringLiteral("VekLocal"));
         AppContext::CurrentClientID = LivestockFixture::ClientID;
         const int n = AnimalFixture::Build(Count("ANIMALS_BENCH", 50000) - AnimalFixture::BaseAnimals);
         for (int i = 0; i < kTraits.size(); ++i)
@@ -163,6 +178,172 @@ void BM_ReadVisualIDs(benchmark::State &State)
     }
 }
 
+// The delimited file of the incoming animals, written once.
+const QString &AnimalFile()
+{
+    static QTemporaryDir dir;
+    static const QString name = [] {
+        const QString file = dir.filePath(QStringLiteral("animals.csv"));
+        TFile incoming;
+        MakeFile(incoming, Count("IMPORT_BENCH", 100000));
+        QStringList lines{QStringLiteral("VID,Sex,T1,T2,T3,T4,T5,Weaning,Yearling,Other")};
+        for (const TCSVRecord &r : incoming.Storage)
+            lines << r.Values.join(u',');
+        TextFiles::WriteAllLines(file, lines);
+        return file;
+    }();
+    return name;
+}
+
+void Assign(CSVImport::TCSVImportState &S)
+{
+    const QStringList types{"Animal", "Animal", "Trait", "Trait", "Trait", "Trait", "Trait", "Weight", "Weight", "Animal"};
+    const QStringList fields{"Visual ID", "Sex", "BenchT1", "BenchT2", "BenchT3", "BenchT4", "BenchT5", "Weight", "Weight", "Tattoo"};
+    for (int i = 0; i < types.size(); ++i) {
+        S.SetRowType(i, types[i]);
+        S.SetRowField(i, fields[i]);
+    }
+    // Two weight columns of one weight are one field twice: the second is taken as an animal field.
+    S.SetRowType(8, QStringLiteral("Animal"));
+    S.SetRowField(8, QStringLiteral("OtherID"));
+}
+
+void BM_ContinueImport(benchmark::State &State)
+{
+    MakeClient();
+    const QString &file = AnimalFile();
+    // The save question answered No, every other Yes; the matching screen imports at once.
+    VekMessage::SetPresenter([](const VekMessage::TMessageRequest &R) {
+        return R.Heading == QLatin1String("Save Import Format") ? int(VekMessage::mrNo) : int(VekMessage::mrYes);
+    });
+    Registry::Entry<TImportMatchScreen>() = [](TImportMatchModel &M) { return M.Import(); };
+    for (auto _ : State) {
+        State.PauseTiming();
+        TDatabase *db = dbUtil::MainDatabaseObject();
+        db->StartTransaction();
+        State.ResumeTiming();
+        CSVImport::TCSVImportState s;
+        s.LoadCSVFile(file);
+        Assign(s);
+        s.DefaultDate = SysUtils::EncodeDate(2024, 7, 1);
+        benchmark::DoNotOptimize(s.Continue());
+        State.PauseTiming();
+        db->Rollback();
+        State.ResumeTiming();
+    }
+    Registry::Entry<TImportMatchScreen>() = nullptr;
+    VekMessage::SetPresenter(nullptr);
+}
+
+void BM_PrepareLines(benchmark::State &State)
+{
+    MakeClient();
+    const QString &file = AnimalFile();
+    for (auto _ : State) {
+        CSVImport::TCSVImportState s;
+        s.LoadCSVFile(file);
+        Assign(s);
+        bool date = false;
+        s.BuildImportColumns(date);
+        s.DropShortLines();
+        benchmark::DoNotOptimize(s.DataLines.size());
+    }
+}
+
+void BM_ReadAndSplitLines(benchmark::State &State)
+{
+    const QString &file = AnimalFile();
+    for (auto _ : State) {
+        const QStringList lines = TextFiles::ReadAllLines(file);
+        qsizetype values = 0;
+        for (const QString &line : lines) {
+            TStringList fields;
+            values += Global::ParseStringEx(line, &fields, false, true);
+        }
+        benchmark::DoNotOptimize(values);
+    }
+}
+
+// Three weighings of one weight kind for every animal, once.
+void MakeWeights()
+{
+    MakeClient();
+    [[maybe_unused]] static const bool made = [] {
+        dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO SA_WeightList (ClientID, WeightID, WeightName, DecimalPlaces, "
+                                            "IsCurrent) VALUES (1, 5101, 'BenchWean', 1, True)"),
+                             {});
+        TDatabase *db = dbUtil::MainDatabaseObject();
+        db->StartTransaction();
+        const auto q = dbUtil::OpenBoundQuery(QStringLiteral("SELECT AnimalID FROM SA_AllAnimals"), {});
+        QList<int> ids;
+        for (; !q->Eof(); q->Next())
+            ids << q->Field(0)->AsInteger();
+        for (int id : ids)
+            for (int w = 0; w < 3; ++w)
+                dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO SA_WeightRecs (ClientID, AnimalID, WeightID, TheDate, "
+                                                    "Weight) VALUES (1, :A, 5101, :D, :W)"),
+                                     {{QStringLiteral("A"), id}, {QStringLiteral("D"), 45000 + 30 * w},
+                                      {QStringLiteral("W"), 100 + w}});
+        db->Commit();
+        CSVExport::WriteSelectionToFilter(ids, {}, nullptr);
+        return true;
+    }();
+}
+
+const QStringList kExportFields{"VisualID", "Sex", "NickName", "ElectronicID", "Tattoo", "OtherID", "NLISID", "Status"};
+
+void BM_ExportAnimals(benchmark::State &State)
+{
+    MakeWeights();
+    QTemporaryDir dir;
+    CSVExport::TExportColumns columns;
+    for (const QString &f : kExportFields) {
+        CSVExport::TExportColumn c;
+        c.TypeID = CSVExport::ctAnimal;
+        c.Title = c.Field = c.TableFieldName = f;
+        columns.push_back(c);
+    }
+    CSVExport::TExportColumn weight, date;
+    weight.TypeID = CSVExport::ctWeight;
+    date.TypeID = CSVExport::ctWeightDate;
+    weight.FieldID = date.FieldID = 5101;
+    weight.Title = QStringLiteral("W");
+    date.Title = QStringLiteral("D");
+    columns.push_back(weight);
+    columns.push_back(date);
+    CSVExport::TExportSettings settings;
+    settings.FileName = dir.filePath(QStringLiteral("export.csv"));
+    for (auto _ : State)
+        benchmark::DoNotOptimize(CSVExport::ExportToFile(CSVExport::ekDelimited, columns, settings, nullptr, 45000));
+}
+
+void BM_SelectAndWrite(benchmark::State &State)
+{
+    MakeWeights();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("select.csv"));
+    for (auto _ : State) {
+        const auto q = dbUtil::OpenBoundQuery(
+            QStringLiteral("SELECT A.%1, W.Weight, W.TheDate FROM SA_AllAnimals A LEFT JOIN SA_WeightRecs W ON "
+                           "W.AnimalID = A.AnimalID AND W.WeightID = 5101 ORDER BY A.AnimalID, W.TheDate DESC")
+                .arg(kExportFields.join(QStringLiteral(", A."))),
+            {});
+        QStringList lines;
+        for (; !q->Eof(); q->Next()) {
+            QStringList values;
+            for (int i = 0; i < q->FieldCount(); ++i)
+                values << q->Field(i)->AsString();
+            lines << values.join(u',');
+        }
+        TextFiles::WriteAllLines(file, lines);
+    }
+}
+
+BENCHMARK(BM_ContinueImport)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PrepareLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadAndSplitLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportAnimals)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SelectAndWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ImportAnimalFile)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BareImportInserts)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BuildMatching)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -177,6 +358,9 @@ int main(int argc, char **argv)
     reporter.RunAll(argc, argv);
     reporter.Print("animal file imported / bare inserts", "BM_ImportAnimalFile", "BM_BareImportInserts", "5.0");
     reporter.Print("matching state built / visual IDs read", "BM_BuildMatching", "BM_ReadVisualIDs", "3.0");
+    reporter.Print("file imported from Continue / bare inserts", "BM_ContinueImport", "BM_BareImportInserts", "6.0");
+    reporter.Print("data lines read and prepared / lines read and split", "BM_PrepareLines", "BM_ReadAndSplitLines", "2.0");
+    reporter.Print("animals exported / one select written", "BM_ExportAnimals", "BM_SelectAndWrite", "3.0");
     benchmark::Shutdown();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "platform/dbcontrols/Grids.h"
 #include "platform/dbcontrols/DBCtrls.h"
+#include "platform/rtl/TextFiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -609,4 +610,105 @@ void TStringGrid::paintEvent(QPaintEvent *)
         if (CellRect(0, r).top() > viewport()->height())
             break;
     }
+}
+
+QStringList TStringGrid::SplitDelimited(const QString &line)
+{
+    QStringList values;
+    QString value;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c == u'"') {
+            if (quoted && i + 1 < line.size() && line[i + 1] == u'"') {
+                value += c;
+                ++i;
+            } else
+                quoted = !quoted;
+        } else if (c == u',' && !quoted) {
+            values << value;
+            value.clear();
+        } else
+            value += c;
+    }
+    values << value;
+    return values;
+}
+
+QString TStringGrid::JoinDelimited(const QStringList &values)
+{
+    QStringList out;
+    out.reserve(values.size());
+    for (const QString &v : values)
+        out << (v.contains(u',') || v.contains(u'"') ? u'"' + QString(v).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"'
+                                                     : v);
+    return out.join(u',');
+}
+
+void TStringGrid::LoadFromCSV(const QString &fileName)
+{
+    const QStringList lines = TextFiles::ReadAllLines(fileName);
+    std::vector<QStringList> rows;
+    rows.reserve(size_t(lines.size()));
+    int cols = 1;
+    for (const QString &line : lines) {
+        rows.push_back(SplitDelimited(line));
+        cols = std::max(cols, int(rows.back().size()));
+    }
+    SetColCount(std::max(cols, m_fixedCols + 1));
+    SetRowCount(std::max(int(rows.size()), m_fixedRows + 1));
+    m_csvLengths.assign(size_t(m_rowCount), 0);
+    for (int r = 0; r < m_rowCount; ++r)
+        for (int c = 0; c < m_colCount; ++c)
+            m_cells[r][c] = size_t(r) < rows.size() ? rows[size_t(r)].value(c) : QString();
+    for (size_t r = 0; r < rows.size(); ++r)
+        m_csvLengths[r] = int(rows[r].size());
+    ResizeCells();
+    viewport()->update();
+}
+
+void TStringGrid::SaveToCSV(const QString &fileName) const
+{
+    QStringList lines;
+    for (int r = 0; r < m_rowCount; ++r) {
+        int length = size_t(r) < m_csvLengths.size() ? m_csvLengths[size_t(r)] : 0;
+        for (int c = m_colCount - 1; c >= length; --c)
+            if (!m_cells[r][c].isEmpty()) {
+                length = c + 1;
+                break;
+            }
+        QStringList values;
+        for (int c = 0; c < std::min(length, m_colCount); ++c)
+            values << m_cells[r][c];
+        lines << JoinDelimited(values);
+    }
+    TextFiles::WriteAllLines(fileName, lines);
+}
+
+void TStringGrid::InsertRow(int row)
+{
+    row = std::clamp(row, 0, m_rowCount);
+    SetRowCount(m_rowCount + 1);
+    for (int r = m_rowCount - 1; r > row; --r) {
+        m_cells[r] = m_cells[r - 1];
+        m_objects[r] = m_objects[r - 1];
+    }
+    m_cells[row] = QVector<QString>(m_colCount);
+    m_objects[row] = QVector<void *>(m_colCount, nullptr);
+    if (size_t(row) < m_csvLengths.size())
+        m_csvLengths.insert(m_csvLengths.begin() + row, 0);
+    viewport()->update();
+}
+
+void TStringGrid::DeleteRow(int row)
+{
+    if (row < 0 || row >= m_rowCount || m_rowCount <= m_fixedRows + 1)
+        return;
+    m_cells.erase(m_cells.begin() + row);
+    m_objects.erase(m_objects.begin() + row);
+    m_rowHeights.erase(m_rowHeights.begin() + row);
+    if (size_t(row) < m_csvLengths.size())
+        m_csvLengths.erase(m_csvLengths.begin() + row);
+    SetRowCount(m_rowCount - 1);
+    viewport()->update();
 }

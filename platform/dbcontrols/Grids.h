@@ -101,6 +101,20 @@ public:
     void HideEditor();
     TInplaceEdit *InplaceEditor() const { return m_editor; }
 
+    // Delimited text, Windows-1252 with CR LF: values split at commas outside double quotes, the quotes kept out of
+    // the values ("" inside quotes is one quote character). Loading makes one row per line and as many columns as the
+    // longest line; saving quotes a value that holds a comma or a double quote (doubled inside) and writes each row
+    // as long as it was read, or up to its last value, whichever is longer. A file read and saved unchanged keeps
+    // every value and its order. Saving replaces the file whole (or leaves it as it was); errors raise.
+    void LoadFromCSV(const QString &fileName);
+    void SaveToCSV(const QString &fileName) const;
+    // The values of one delimited line, and a row's values as one line.
+    static QStringList SplitDelimited(const QString &line);
+    static QString JoinDelimited(const QStringList &values);
+    // An empty row put before row (at the end for RowCount()), and a row taken out; later rows move.
+    void InsertRow(int row);
+    void DeleteRow(int row);
+
     // Events.
     std::function<void(int col, int row, QPainter &p, const QRect &rect, TGridDrawState state)> OnDrawCell;
     std::function<void(int col, int row, bool &canSelect)> OnSelectCell;
@@ -143,6 +157,7 @@ private:
     void MakeVisible(int col, int row);
     bool MoveBy(int dc, int dr);
 
+    std::vector<int> m_csvLengths; // values per row as LoadFromCSV read them
     int m_colCount = 5, m_rowCount = 5, m_fixedCols = 1, m_fixedRows = 1;
     int m_col = 1, m_row = 1, m_topRow = 1, m_leftCol = 1;
     int m_defaultColWidth = 64, m_defaultRowHeight = 24, m_gridLineWidth = 1;

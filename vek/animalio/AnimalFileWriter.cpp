@@ -919,14 +919,8 @@ void TWriterRun::Run()
         if (!dynamic_cast<const EAbort *>(&e))
             failure = QString::fromUtf8(e.what());
     }
-    const TDateTime finished = SysUtils::Now();
-    if (M.Aborted) {
-        if (!failure.isEmpty())
-            M.Log.LogEvent(QString(), QString(), TImportEventLog::ekError, failure, false);
-        M.Log.LogImportAborted(finished, started);
-    } else {
-        M.Log.LogImportCompleteEx(FUpdated, FAdded, FMissing, started, finished);
-    }
+    if (!M.LogAborted(started, failure))
+        M.Log.LogImportCompleteEx(FUpdated, FAdded, FMissing, started, SysUtils::Now());
     M.StartProgress(0, QString());
 }
 

@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "vek/animalio/AnimalFileWriter.h"
+#include "vek/animalio/PregTestWriter.h"
 #include "vek/animalio/VisualIDParts.h"
 #include "vek/animals/VisualIDFormat.h"
 #include "vek/base/Progress.h"
@@ -71,7 +72,8 @@ std::map<int, TImportWriter> &ImportWriters()
 {
     static std::map<int, TImportWriter> writers{{ikCSVAnimals, &AnimalFileWriter::ImportAnimalFile},
                                                 {ikFixedWidth, &AnimalFileWriter::ImportAnimalFile},
-                                                {ikTruTest, &AnimalFileWriter::ImportAnimalFile}};
+                                                {ikTruTest, &AnimalFileWriter::ImportAnimalFile},
+                                                {ikPregTests, &PregTestWriter::ImportPregnancyTests}};
     return writers;
 }
 
@@ -548,6 +550,16 @@ bool TImportMatchModel::Import()
     return true;
 }
 
+bool TImportMatchModel::LogAborted(TDateTime Started, const QString &Failure)
+{
+    if (!Aborted)
+        return false;
+    if (!Failure.isEmpty())
+        Log.LogEvent(QString(), QString(), TImportEventLog::ekError, Failure, false);
+    Log.LogImportAborted(SysUtils::Now(), Started);
+    return true;
+}
+
 void TImportMatchModel::StartProgress(int Maximum, const QString &Caption)
 {
     if (!Progress)
@@ -567,13 +579,27 @@ bool ImportAnimalData(const TImportInputs &Inputs)
     TImportMatchModel model(Inputs);
     model.Build();
     const auto &screen = Registry::Entry<TImportMatchScreen>();
-    return screen && screen(model);
+    if (!screen || !screen(model))
+        return false;
+    if (Inputs.RecordFile) {
+        try {
+            model.Log.ImportKind = Inputs.Kind;
+            model.Log.FormatID = Inputs.FormatID;
+            model.Log.LinesBeforeColHeadings = Inputs.LinesBefore;
+            model.Log.ImportDupTraitWeight = Inputs.ImportDupTraitWeight;
+            model.Log.RecordImportedFile(0);
+        } catch (const std::exception &) {
+            Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("RecordImportedFile"));
+        }
+    }
+    return true;
 }
 
 bool ImportCSVAnimalData(TIncomingList &Records, const QString &FileName, const QString &Caption,
                          const std::array<int, 4> &KeyColumns, TDateTime ImportDate, TColumnList &Columns,
                          const std::array<const TCSVVIDObj *, 3> &VIDParts, int FileImportType,
-                         bool ImportDupTraitWeight)
+                         bool ImportDupTraitWeight, int FormatID, int LinesBefore,
+                         const std::array<int, 9> &PregColumns, int MatingID)
 {
     const int kind = KindOfFileImportType(FileImportType);
     if (kind == 0)
@@ -588,6 +614,11 @@ bool ImportCSVAnimalData(TIncomingList &Records, const QString &FileName, const 
     inputs.Columns = &Columns;
     inputs.VIDParts = VIDParts;
     inputs.ImportDupTraitWeight = ImportDupTraitWeight;
+    inputs.RecordFile = true;
+    inputs.FormatID = FormatID;
+    inputs.LinesBefore = LinesBefore;
+    inputs.PregColumns = PregColumns;
+    inputs.MatingID = MatingID;
     return ImportAnimalData(inputs);
 }
 

@@ -85,6 +85,12 @@ struct TImportInputs {
     TColumnList *Columns = nullptr; // animal files only
     std::array<const TCSVVIDObj *, 3> VIDParts{};
     bool ImportDupTraitWeight = false;
+    // Files: recorded with the saved import format and the lines before the headings after an import.
+    bool RecordFile = false;
+    int FormatID = -1, LinesBefore = 0;
+    // Pregnancy tests: the columns of the fields 1 VisualID ... 8 Weight (-1 when absent) and the season's MatingID.
+    std::array<int, 9> PregColumns{-1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int MatingID = -1;
 };
 
 // A data row of the grid: an existing animal and the incoming ID matched to it (empty while unmatched).
@@ -180,6 +186,9 @@ public:
     bool Import();
     // Set by the writer: the run rolled back.
     bool Aborted = false;
+    // A writer's run that rolled back ends its log with "Import Aborted", the failure (when any) as an error line
+    // before it; false otherwise, for the writer's own closing block.
+    bool LogAborted(TDateTime Started, const QString &Failure);
 
     TProgress *Progress = nullptr;
     void StartProgress(int Maximum, const QString &Caption);
@@ -208,13 +217,16 @@ struct TImportMatchScreen : std::function<bool(TImportMatchModel &)> {
     using std::function<bool(TImportMatchModel &)>::function;
 };
 
-// Builds the matching state of the inputs and shows the matching screen; true when it closed by Import.
+// Builds the matching state of the inputs and shows the matching screen; true when it closed by Import. A file's
+// import is then recorded with its text and log (SA_ImportedTextFiles).
 bool ImportAnimalData(const TImportInputs &Inputs);
 // The entry of the animal file import screen: the file import type gives the kind (false, showing nothing, for a
 // type without one).
 bool ImportCSVAnimalData(TIncomingList &Records, const QString &FileName, const QString &Caption,
                          const std::array<int, 4> &KeyColumns, TDateTime ImportDate, TColumnList &Columns,
                          const std::array<const TCSVVIDObj *, 3> &VIDParts, int FileImportType,
-                         bool ImportDupTraitWeight);
+                         bool ImportDupTraitWeight, int FormatID = -1, int LinesBefore = 0,
+                         const std::array<int, 9> &PregColumns = {-1, -1, -1, -1, -1, -1, -1, -1, -1},
+                         int MatingID = -1);
 
 } // namespace ImportMatching

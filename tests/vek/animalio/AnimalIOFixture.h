@@ -6,6 +6,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "tests/vek/support/AnimalFixture.h"
 #include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/UseCountry.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/animalio/ImportMatching.h"
 #include "vek/animalio/ImportPrompts.h"
@@ -29,7 +30,9 @@ protected:
         ImportPrompts::TKnownAnswersObj::Reset();
         AppContext::Current.Session.Paths.TempPath = Dir() + u'/'; // the import logs' folder
         ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
-        ConfigFiler::SetConfigDatabase(3, QStringLiteral("VekLocal"));
+        ConfigFiler::SetConfigUserName(QStringLiteral("tester"), true);
+        for (int location : {1, 2, 3, 4})
+            ConfigFiler::SetConfigDatabase(location, QStringLiteral("VekLocal"));
         AnimalFixture::Build(0);
         Exec(QStringLiteral("INSERT INTO ClientBudget (ID, ChildName) VALUES (1, 'Home Farm')"), QStringLiteral("VEKCBLocal"));
         for (const char *sql : {
@@ -56,6 +59,7 @@ protected:
         LSJobServices::LSWizardData().reset();
         LSSequencedTables::ResetLSSequencedTables();
         ConfigFiler::FinaliseConfigFiler();
+        Country::FreeCountryObject();
         TVekDataFixture::TearDown();
     }
 

@@ -3,6 +3,7 @@
 // import run again writes what an uninterrupted run writes.
 
 #include "tests/vek/animalio/AnimalIOFixture.h"
+#include "tests/vek/animalio/ClientFileDump.h"
 #include "tests/vek/support/KilledChild.h"
 #include "vek/animalio/AnimalFileWriter.h"
 
@@ -11,41 +12,10 @@
 
 namespace {
 
-// Every row of the tables the writer touches, as text.
 QString Dump(const QString &File)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(File.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    QString text;
-    for (const char *table : {"SA_AllAnimals", "SA_TraitRecs", "SA_WeightRecs", "SA_BreedValueRecs", "SA_VIDList",
-                              "SA_BreedInfo", "ImportInfo"}) {
-        sqlite3_stmt *s = nullptr;
-        sqlite3_prepare_v2(db, QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2, 3").arg(QLatin1String(table)).toUtf8().constData(),
-                           -1, &s, nullptr);
-        text += QLatin1String(table) + u'\n';
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            for (int i = 0; i < sqlite3_column_count(s); ++i)
-                text += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, i))) + u'|';
-            text += u'\n';
-        }
-        sqlite3_finalize(s);
-    }
-    sqlite3_close(db);
-    return text;
-}
-
-// Opened for writing, as the program opens it next: a killed writer's journal is rolled back first.
-QString Integrity(const QString &File)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(File.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_stmt *s = nullptr;
-    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr);
-    QString result = sqlite3_step(s) == SQLITE_ROW ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)))
-                                                   : QString();
-    sqlite3_finalize(s);
-    sqlite3_close(db);
-    return result;
+    return DumpTables(File, {"SA_AllAnimals", "SA_TraitRecs", "SA_WeightRecs", "SA_BreedValueRecs", "SA_VIDList",
+                             "SA_BreedInfo", "ImportInfo"});
 }
 
 } // namespace
@@ -83,7 +53,7 @@ TEST_F(TAnimalIOFixture, AnImportKilledAnywhereLeavesTheTablesAsBeforeAndRunsAga
         Records = records;
         const bool finished =
             KilledChild::RunKilledAfter(span * k / (Points + 1), [&] { AnimalFileWriter::ImportAnimalFile(model); });
-        ASSERT_EQ(Integrity(ClientFile()), QStringLiteral("ok")) << k;
+        ASSERT_EQ(IntegrityOf(ClientFile()), QStringLiteral("ok")) << k;
         const QString after = Dump(ClientFile());
         if (finished) {
             EXPECT_EQ(after, complete) << k;

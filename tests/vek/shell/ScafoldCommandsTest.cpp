@@ -154,6 +154,7 @@ TEST_F(ScafoldCommandsTest, ItemsOpenTheirScreensWithTheirArguments)
         {"PaddockYearRecords1", "ShowPdkYearView", {0}},
         {"CSVFile1", "ShowAnimalImport", {0}},
         {"TruTestImport1", "ShowAnimalImport", {5}},
+        {"SILExport1", "ShowCSVExport", {4}},
         {"Projects1", "ShowWorkLists", {3, 3}},
         {"ExportConfigurationLists2", "ExportConfigurationLists", {73100}},
         {"DetailWithhold2", "ShowChemicalIntervalReport", {QStringLiteral("WHP")}},

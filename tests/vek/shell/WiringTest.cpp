@@ -121,8 +121,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowBulkAdd", "issue 109"},
     {"ShowTraitBrowseSelect", "issue 111"},
     {"ShowDLWGReport", "issue 112"},
-    {"ShowAnimalImport", "issue 114"},
-    {"ShowCSVExport", "issue 114"},
     {"ShowBreedSocietyAnimalsExport", "issue 115"},
     {"ShowBreedSocietyMatureWeightsExport", "issue 115"},
     {"ShowBreedSocietyWeightsImport", "issue 115"},

@@ -8,6 +8,9 @@
 #include "vek/base/Screens.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/animalio/forms/ImportFormatsForm.h"
+#include "vek/animalio/forms/CSVImportForm.h"
+#include "vek/animalio/forms/CSVExportForm.h"
+#include "vek/animalio/forms/CSVFileEditor.h"
 
 #include <QApplication>
 
@@ -17,6 +20,9 @@ void Register()
 {
     Registry::Entry<ImportPrompts::TUnknownValuePrompt>() = &TfmCSVPrompUser::Ask;
     Registry::Entry<ImportMatching::TImportMatchScreen>() = &ImportMatchForm::ShowImportMatch;
+    Registry::Entry<CSVImportForm::TImportFileDialog>() = &CSVImportForm::QtImportFileDialog;
+    Registry::Entry<CSVExportForm::TExportFileDialog>() = &CSVExportForm::QtExportFileDialog;
+    Registry::Entry<CSVFileEditor::TFileEditorDialog>() = &CSVFileEditor::QtFileEditorDialog;
     // Save mode, file type -> the chosen format's ID, -1 when none was chosen.
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowSavedImportFormats"), [](const QVariantList &Args) {
         TfrmSaveLoadImportFormat dialog(QApplication::activeWindow());
@@ -25,6 +31,16 @@ void Register()
         dialog.Frame->CreatedJustNow = false;
         KeyForms::ShowModal(&dialog);
         return QVariant(dialog.Chosen() ? dialog.Frame->GetSelectedFormatID() : -1);
+    });
+    // Import type 0 delimited, 1 fixed width, 3 pregnancy tests, 5 Tru-Test.
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowAnimalImport"), [](const QVariantList &Args) {
+        CSVImportForm::ShowAnimalImport(Args.value(0).toInt());
+        return QVariant();
+    });
+    // Export kind 0 delimited, 1 fixed width, 4 SIL.
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowCSVExport"), [](const QVariantList &Args) {
+        CSVExportForm::ShowCSVExport(Args.value(0).toInt());
+        return QVariant();
     });
 }
 

@@ -1,0 +1,108 @@
+// Animal files through the program itself, on the demonstration data with two animals of its own: a delimited file
+// chosen from the main menu's "CSV File..." import, its columns assigned on the import screen, matched and
+// imported, gives the register a new animal and the existing one its new nickname; then "CSV File..." of the
+// export menu writes the animals through a new export format, and the written file is read back.
+
+#include "tests/vek/support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+std::string All(const TRun &Run)
+{
+    return Run.Lines.join(u'\n').toStdString();
+}
+
+QString StepText(QString Text)
+{
+    return Text.replace(QLatin1Char('%'), QStringLiteral("%25"))
+        .replace(QLatin1Char(' '), QStringLiteral("%20"))
+        .replace(QLatin1Char(';'), QStringLiteral("%3B"));
+}
+
+TRun Journey(const QString &Home, const QString &Answers, const QString &Commands, const QString &Dialogs)
+{
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    return RunProgram(Home, Answers, {QStringLiteral("/nosplash")},
+                      {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), Commands},
+                       {QStringLiteral("VEK_SCRIPTED_DIALOGS"), Dialogs},
+                       {QStringLiteral("VEK_SCREENSHOT"),
+                        shots.isEmpty() ? QString() : shots + QStringLiteral("/animalfile-%1.png")}});
+}
+
+} // namespace
+
+TEST(AnimalFileJourney, AFileImportedFromTheMenuIsStoredAndAnExportWritesTheAnimals)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    {
+        const TRun first = Journey(home.path(), answers, QStringLiteral("DemoSwitch"), QString());
+        ASSERT_TRUE(first.Finished) << All(first);
+    }
+    for (const char *sql : {
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm) "
+             "VALUES (2, 9001, 'JR001', 'Old name', 'M', 0, -99, -99, 0)",
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm) "
+             "VALUES (2, 9002, 'JR002', 'Ewe', 'F', 0, -99, -99, 0)",
+             "INSERT INTO SA_VIDList (ClientID, VisualID, Assigned, AssignedTo) VALUES (2, 'JR001', -1, 9001)",
+             "INSERT INTO SA_VIDList (ClientID, VisualID, Assigned, AssignedTo) VALUES (2, 'JR002', -1, 9002)",
+         })
+        ASSERT_EQ(Rows(data, QLatin1String(sql), true), QStringList()) << sql;
+
+    // Windows-1252 with CR LF: a heading line, a quoted value with a comma, a non-ASCII nickname and an electronic
+    // tag written with blanks.
+    const QString file = home.path() + QStringLiteral("/my animals.csv");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Tag,Name,EID\r\nJR001,\"Boss, the ram\",982 000 000 000 001\r\nJR100,Zo\xEB,\r\n");
+    }
+    const TRun import = Journey(
+        home.path(), answers + QStringLiteral(",From CSV File=7,6"), QStringLiteral("DemoSwitch,CSVFile1"),
+        QStringLiteral("fmCSVImport: btnBrowse grdLayout[1,0]=Animal grdLayout[2,0]=Visual%20ID "
+                       "grdLayout[1,1]=Animal grdLayout[2,1]=NickName grdLayout[1,2]=Animal "
+                       "grdLayout[2,2]=Electronic%20ID grab btnContinue;"
+                       "dlgImportFile: fileNameEdit=") +
+            StepText(file) +
+            QStringLiteral(" btnAccept;fmImportBreedPlanMatch: grab chkViewLog btnImport"));
+    ASSERT_TRUE(import.Finished) << All(import);
+    EXPECT_EQ(import.ExitCode, 0) << All(import);
+    EXPECT_EQ(import.Lines.filter(QStringLiteral("Trap:")), QStringList()) << All(import);
+    EXPECT_EQ(import.Lines.filter(QStringLiteral("Dialog: ")).filter(QStringLiteral(" -> done")).size(), 3)
+        << All(import);
+    EXPECT_EQ(import.Lines.filter(QStringLiteral("Message: Import CSV File | Important")).size(), 1) << All(import);
+    EXPECT_EQ(import.Lines.filter(QStringLiteral("Would you like to save this import format?")).size(), 1)
+        << All(import);
+    // The existing animal updated, the new one added on the business unit; both marked as just imported.
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT VisualID, NickName, ElectronicID, ClientID, JustImported <> 0 FROM "
+                                        "SA_AllAnimals WHERE VisualID LIKE 'JR%' ORDER BY VisualID")),
+              (QStringList{QStringLiteral("JR001|Boss, the ram|982000000000001|2|1"),
+                           QStringLiteral("JR002|Ewe||2|0"), QString::fromUtf8("JR100|Zoë||2|1")}))
+        << All(import);
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT count(*) FROM SA_ImportedTextFiles")), QStringList{"1"});
+
+    // The export: a new format whose columns are the visual ID and the nickname, quoted, with headings.
+    const QString out = home.path() + QStringLiteral("/export/animals.csv");
+    const TRun exportRun = Journey(
+        home.path(), answers, QStringLiteral("DemoSwitch,CSVFile2"),
+        QStringLiteral("fmCSVExport: btnNewFormat btnNext btnInsert grdColumns[0,0]=Animal grdColumns[1,0]=Visual%20ID "
+                       "btnInsert grdColumns[0,1]=Animal grdColumns[1,1]=NickName grdColumns[3,1]=Yes btnNext "
+                       "miMales btnSelectAll btnNext edFileName=") +
+            StepText(out) +
+            QStringLiteral(" grab btnExport;InputForm: edInput=Journey%20format OK"));
+    ASSERT_TRUE(exportRun.Finished) << All(exportRun);
+    EXPECT_EQ(exportRun.ExitCode, 0) << All(exportRun);
+    EXPECT_EQ(exportRun.Lines.filter(QStringLiteral("Trap:")), QStringList()) << All(exportRun);
+    EXPECT_EQ(exportRun.Lines.filter(QStringLiteral("Export Finished | Records: 1")).size(), 1) << All(exportRun);
+    QFile written(out);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << All(exportRun);
+    EXPECT_EQ(written.readAll(), QByteArray("Visual ID,NickName\r\nJR001,\"Boss, the ram\"\r\n"));
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT FormatName, IsExport, CSVType FROM SA_CSVFormats")),
+              QStringList{"Journey format|-1|0"});
+}

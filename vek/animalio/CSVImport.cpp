@@ -1,0 +1,553 @@
+#include "vek/animalio/CSVImport.h"
+
+#include "platform/rtl/Win1252.h"
+#include "vek/animals/CSVLines.h"
+#include "vek/base/Screens.h"
+#include "vek/base/VekMessage.h"
+#include "vek/db/BulkTables.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace CSVImport {
+
+namespace {
+
+const QString kProblem = QStringLiteral("Problem");
+
+void Problem(const QString &Caption, const QString &Text)
+{
+    VekMessage::ShowMessageBox(Caption, kProblem, Text, VekMessage::mkError, VekMessage::taCenter);
+}
+
+bool SameText(const QString &A, const QString &B)
+{
+    return A.compare(B, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QStringList ReadImportFile(const QString &FileName)
+{
+    QFile f(FileName);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EInOutError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, f.errorString()));
+    if (f.size() > kMaxFileBytes)
+        throw EInOutError(QStringLiteral("Cannot import file \"%1\". It is larger than 1 GB.").arg(FileName));
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(FileName, f.errorString()));
+    if (bytes.contains('\0'))
+        throw EInOutError(QStringLiteral("Cannot import file \"%1\". It is not a text file.").arg(FileName));
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    while (start < n) {
+        qsizetype end = start;
+        while (end < n && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        if (end - start > kMaxLineBytes)
+            throw EInOutError(QStringLiteral("Cannot import file \"%1\". Line %2 is longer than 1 MB.")
+                                  .arg(FileName, QString::number(lines.size() + 1)));
+        lines << Win1252::Decode(bytes.constData() + start, end - start);
+        if (end < n && bytes[end] == '\r' && end + 1 < n && bytes[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool TruTestDate(const QString &Line, TDateTime &Date)
+{
+    // The first two slashes from the sixth character on.
+    const int q = int(Line.indexOf(u'/', 5));
+    if (q < 0)
+        return false;
+    const int r = int(Line.indexOf(u'/', q + 1));
+    if (r < 0)
+        return false;
+    const auto digits = [&](int From, int Count) {
+        QString s;
+        for (int i = From; i < From + Count; ++i)
+            if (i >= 0 && i < Line.size() && Line[i].isDigit() && Line[i].unicode() < 128)
+                s += Line[i];
+        return s.toInt();
+    };
+    const int day = digits(q - 2, 2), month = digits(q + 1, 2), year = digits(r + 1, 4);
+    if (day == 0 || month == 0 || year == 0)
+        return false;
+    TDateTime date = 0;
+    if (!SysUtils::TryEncodeDate(year, month, day, date))
+        return false;
+    Date = date;
+    return true;
+}
+
+const QStringList &PregnancyFieldNames()
+{
+    static const QStringList names{QString(),
+                                   QStringLiteral("VisualID"),
+                                   QStringLiteral("ElectronicID"),
+                                   QStringLiteral("Pregnant"),
+                                   QStringLiteral("PregTestDate"),
+                                   QStringLiteral("TimeOfPaturition"),
+                                   QStringLiteral("Embryo"),
+                                   QStringLiteral("FoetalAge"),
+                                   QStringLiteral("Weight")};
+    return names;
+}
+
+const QStringList &TreatmentFieldNames()
+{
+    static const QStringList names{QString(), QStringLiteral("Operation"), QStringLiteral("Consumable"),
+                                   QStringLiteral("Rate Per Head"), QStringLiteral("Batch Number")};
+    return names;
+}
+
+QStringList OfferedPregnancyFields()
+{
+    return {QStringLiteral("ElectronicID"), QStringLiteral("Embryo"),   QStringLiteral("Pregnant"),
+            QStringLiteral("PregTestDate"), QStringLiteral("VisualID"), QStringLiteral("Weight")};
+}
+
+QStringList ColumnTypes(bool WizardPage)
+{
+    QStringList types{QStringLiteral("Animal"),      QStringLiteral("Trait"),
+                      QStringLiteral("Trait Date"),  QStringLiteral("Weight"),
+                      QStringLiteral("Weight Date"), QStringLiteral("Breed Value"),
+                      QStringLiteral("Breed Value Date"), QStringLiteral("Performance Group"),
+                      QStringLiteral("Performance Group Date")};
+    if (WizardPage)
+        types << QStringLiteral("Veterinary Treatments");
+    return types;
+}
+
+TCSVImportState::TCSVImportState(int ImportType)
+{
+    ResetMaps();
+    SetImportType(ImportType);
+    Engine = [this](TIncomingList &Records, const QString &File, const QString &Caption, const std::array<int, 4> &Keys,
+                    TDateTime Date, TColumnList &Columns, const std::array<const TCSVVIDObj *, 3> &Parts, int Type,
+                    bool Duplicates) {
+        return ImportMatching::ImportCSVAnimalData(Records, File, Caption, Keys, Date, Columns, Parts, Type, Duplicates,
+                                                   FormatID, FLinesBefore, PregColumns, MatingID);
+    };
+}
+
+void TCSVImportState::ResetMaps()
+{
+    KeyColumns.fill(-1);
+    PregColumns.fill(-1);
+    TreatColumns.fill(-1);
+}
+
+void TCSVImportState::SetImportType(int Type)
+{
+    FImportType = Type;
+    if (Type == itFixedWidth)
+        Layout.clear();
+    if (Type == itTruTest)
+        SetLinesBefore(4, false);
+}
+
+bool TCSVImportState::LoadCSVFile(const QString &Name)
+{
+    // A file refused or empty changes nothing.
+    QStringList lines = ReadImportFile(Name);
+    int last = int(lines.size()) - 1;
+    while (last >= 0 && lines[last].isEmpty())
+        --last;
+    if (!lines.isEmpty() && last < 0)
+        throw Exception(QStringLiteral("The file \"%1\" holds no data: every line is empty.").arg(Name));
+    const QFileInfo info(Name);
+    FileName = info.absoluteFilePath();
+    FFileSize = info.size();
+    FFileModified = info.lastModified();
+    FileLines = std::move(lines);
+    VIDTag.Disable();
+    VIDYear.Disable();
+    VIDNumber.Disable();
+    if (last > 0) {
+        if (FImportType == itDelimited && !FileLines[last].contains(u','))
+            SetImportType(itFixedWidth);
+        else if (FImportType == itFixedWidth && FileLines[last].contains(u','))
+            SetImportType(itDelimited);
+    }
+    // A new file starts at its first line, a Tru-Test file four lines down.
+    FLinesBefore = FImportType == itTruTest ? std::min(4, MaxLinesBefore()) : 0;
+    FormatID = -1;
+    NewFile = true;
+    if (FImportType == itTruTest && FileLines.size() > 2 &&
+        FileLines[2].startsWith(QLatin1String("Date:"), Qt::CaseInsensitive))
+        TruTestDate(FileLines[2], DefaultDate);
+    if (FImportType == itFixedWidth)
+        return true;
+    Loading = true;
+    const bool read = ReadColumnHeadings(true);
+    Loading = false;
+    return read;
+}
+
+bool TCSVImportState::FileUnchanged() const
+{
+    const QFileInfo info(FileName);
+    return info.exists() && info.size() == FFileSize && info.lastModified() == FFileModified;
+}
+
+void TCSVImportState::SetLinesBefore(int Value, bool ByUser)
+{
+    FLinesBefore = std::clamp(Value, 0, FileLines.isEmpty() ? std::max(0, Value) : MaxLinesBefore());
+    if (FImportType != itFixedWidth && !FileLines.isEmpty())
+        ReadColumnHeadings(!ByUser);
+}
+
+bool TCSVImportState::ReadColumnHeadings(bool Reset)
+{
+    if (Reset) {
+        Layout.clear();
+        AssignmentsChanged = false;
+    } else
+        for (CSVFormats::TLayoutRow &row : Layout)
+            row.Title.clear();
+    Headings.clear();
+    HeadingColumns.clear();
+    DataLines.clear();
+    OddLines.clear();
+    if (FileLines.isEmpty() || FLinesBefore >= FileLines.size())
+        return false;
+    Headings = CSVLines::SplitCSVLine(FileLines[FLinesBefore]);
+    HeadingColumns.assign(size_t(Headings.size()), std::nullopt);
+    for (qsizetype i = FLinesBefore + 1; i < FileLines.size(); ++i) {
+        if (FileLines[i].isEmpty())
+            continue;
+        TDataLine line;
+        line.Record.Values = CSVLines::SplitCSVLine(FileLines[i]);
+        if (line.Record.Values.size() != Headings.size())
+            OddLines.push_back(int(DataLines.size()));
+        DataLines.push_back(std::move(line));
+    }
+    for (qsizetype i = 0; i < Headings.size(); ++i) {
+        if (size_t(i) >= Layout.size()) {
+            CSVFormats::TLayoutRow row;
+            row.FieldPosition = int(i) + 1;
+            Layout.push_back(row);
+        }
+        Layout[size_t(i)].Title = Headings[i];
+    }
+    return true;
+}
+
+void TCSVImportState::SetRowType(int Row, const QString &Type)
+{
+    CSVFormats::TLayoutRow &row = Layout.at(size_t(Row));
+    const QString before = row.Type;
+    if (Type == QLatin1String("Weight") || Type == QLatin1String("Weight Date"))
+        row.Field = QStringLiteral("Weight");
+    else if (Type != before)
+        row.Field.clear();
+    row.Type = Type;
+    row.TypeID = CSVFormats::TypeIDOfText(Type);
+    if (!Type.isEmpty() && Type != before && !Loading)
+        AssignmentsChanged = true;
+    if (!Loading)
+        row.TableFieldName = row.Type == QLatin1String("Animal") ? CSVLines::GetAnimalFieldName(row.Field) : row.Field;
+}
+
+void TCSVImportState::SetRowField(int Row, const QString &Field)
+{
+    CSVFormats::TLayoutRow &row = Layout.at(size_t(Row));
+    if (!Field.isEmpty() && Field != row.Field && !Loading)
+        AssignmentsChanged = true;
+    row.Field = Field;
+    if (!Loading)
+        row.TableFieldName = row.Field.isEmpty()                  ? QString()
+                             : row.Type == QLatin1String("Animal") ? CSVLines::GetAnimalFieldName(row.Field)
+                                                                   : row.Field;
+}
+
+void TCSVImportState::AddLayoutRow()
+{
+    CSVFormats::TLayoutRow row;
+    row.FieldPosition = int(Layout.size()) + 1;
+    Layout.push_back(row);
+}
+
+void TCSVImportState::RemoveLayoutRow(int Row)
+{
+    if (Row < 0 || size_t(Row) >= Layout.size())
+        return;
+    Layout.erase(Layout.begin() + Row);
+    for (size_t i = 0; i < Layout.size(); ++i)
+        Layout[i].FieldPosition = int(i) + 1;
+}
+
+void TCSVImportState::LoadFormat(int ID)
+{
+    Loading = true;
+    FormatID = ID;
+    CSVFormats::LoadFormatColumns(ID, Layout, true);
+    Loading = false;
+    NewFile = AssignmentsChanged = false;
+}
+
+void TCSVImportState::SaveColumnsToFormat()
+{
+    Loading = true;
+    try {
+        dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
+            CSVFormats::DeleteFormatRows(QStringLiteral("SA_CSVColumns"), FormatID);
+            int order = 0;
+            for (const CSVFormats::TLayoutRow &row : Layout) {
+                // A row without a field is no column of the format.
+                if (row.Title.isEmpty() || row.Field.isEmpty())
+                    continue;
+                if (FImportType == itFixedWidth && (row.StartingPosition.isNull() || row.EndingPosition.isNull()))
+                    continue;
+                CSVFormats::AddFormatColumn(FormatID, row.Type, row.Field, 0, row.Title, 0, QString(), ++order,
+                                            row.TableFieldName, row.StartingPosition.toInt(),
+                                            row.EndingPosition.toInt());
+            }
+        });
+    } catch (...) {
+        Loading = false;
+        throw;
+    }
+    Loading = false;
+    AssignmentsChanged = false;
+}
+
+bool TCSVImportState::SaveFormat()
+{
+    Loading = true;
+    const bool valid = FImportType == itDelimited    ? CSVFormats::ValidateDelimitedRows(Layout, false)
+                       : FImportType == itFixedWidth ? CSVFormats::ValidateFixedWidthRows(Layout, false)
+                                                     : true;
+    Loading = false;
+    if (!valid)
+        return false;
+    FormatID = -1;
+    const ScafoldCommands::TScreen dialog =
+        ScafoldCommands::FindScreen(ScafoldCommands::Screen<"ShowSavedImportFormats">());
+    if (dialog)
+        FormatID = dialog({true, FImportType}).toInt();
+    NewFile = false;
+    if (FormatID < 0)
+        return false;
+    SaveColumnsToFormat();
+    return true;
+}
+
+bool TCSVImportState::BuildImportColumns(bool &DateNeeded)
+{
+    struct TLoading {
+        bool &Flag;
+        ~TLoading() { Flag = false; }
+    } loading{Loading};
+    Loading = true;
+    const QString caption = SourceCaption();
+    if (FImportType == itFixedWidth) {
+        if (Layout.empty()) {
+            Problem(caption, QStringLiteral("You must define at least one fixed width field."));
+            return false;
+        }
+        for (auto check : {&CSVFormats::CheckStartsPresent, &CSVFormats::CheckEndsPresent,
+                           &CSVFormats::CheckEndsNotBeforeStarts, &CSVFormats::CheckEndsBeforeNextStarts,
+                           &CSVFormats::CheckStartsAscending, &CSVFormats::CheckEndsAscending,
+                           &CSVFormats::CheckPositionsPositive})
+            if (!check(Layout))
+                return false;
+        Headings.clear();
+        HeadingColumns.clear();
+    }
+    DateNeeded = false;
+    ResetMaps();
+    std::vector<size_t> compared;
+    for (size_t i = 0; i < Layout.size(); ++i) {
+        const CSVFormats::TLayoutRow &row = Layout[i];
+        if (FImportType == itFixedWidth) {
+            Headings << row.Title;
+            HeadingColumns.emplace_back(std::nullopt);
+        }
+        if (i >= size_t(Headings.size())) {
+            Problem(caption, QStringLiteral("Number of header columns does not match number of data columns"));
+            return false;
+        }
+        const QString target = row.TableFieldName.isEmpty() ? row.Field : row.TableFieldName;
+        HeadingColumns[i] = TCSVObj(row.Type, int(i) + 1, target);
+        if (FImportType != itPregTests && row.Type.isEmpty() != row.Field.isEmpty()) {
+            Problem(caption, QStringLiteral("\"%1\" cannot be empty if \"%2\" has a value").arg(row.Field, row.Type));
+            return false;
+        }
+        if (!WizardPage && !DateNeeded)
+            for (const char *t : {"Trait", "Weight", "Breed Value", "Performance Group"})
+                if (SameText(row.Type, QLatin1String(t)) || SameText(row.TableFieldName, QLatin1String("FateName")))
+                    DateNeeded = true;
+        if (!row.Type.isEmpty() || !row.Field.isEmpty()) {
+            for (size_t j : compared) {
+                const CSVFormats::TLayoutRow &other = Layout[j];
+                const QString otherTarget = other.TableFieldName.isEmpty() ? other.Field : other.TableFieldName;
+                if (SameText(row.Type, other.Type) &&
+                    (SameText(row.Field, other.Field) || SameText(row.TableFieldName, otherTarget))) {
+                    Problem(caption, QStringLiteral("%1 field \"%2\" is already selected").arg(row.Type, row.Field));
+                    return false;
+                }
+            }
+            compared.push_back(i);
+        }
+        if (FImportType == itPregTests || row.Type == QLatin1String("Animal")) {
+            if (SameText(row.Field, QLatin1String("VisualID")) || SameText(row.Field, QLatin1String("Visual ID")))
+                KeyColumns[1] = int(i);
+            else if (SameText(row.Field, QLatin1String("ElectronicID")) ||
+                     SameText(row.Field, QLatin1String("Electronic ID")))
+                KeyColumns[2] = int(i);
+            else if (SameText(row.Field, QLatin1String("ComputerID")))
+                KeyColumns[3] = int(i);
+        }
+        if (FImportType == itPregTests) {
+            const qsizetype at = PregnancyFieldNames().indexOf(row.Field);
+            if (at > 0)
+                PregColumns[size_t(at)] = int(i);
+        } else if (FImportType == itDelimited) {
+            const qsizetype at = TreatmentFieldNames().indexOf(row.Field);
+            if (at > 0)
+                TreatColumns[size_t(at)] = int(i);
+        }
+    }
+    if (FImportType == itFixedWidth)
+        SplitFixedWidthLines();
+    if (KeyColumns[1] < 0 && KeyColumns[2] < 0 && KeyColumns[3] < 0) {
+        Problem(caption, QStringLiteral("Cannot import animal data without a key field"));
+        return false;
+    }
+    for (TDataLine &line : DataLines) {
+        line.Tag.clear();
+        if (KeyColumns[1] < 0)
+            continue;
+        if (KeyColumns[1] >= line.Record.ColumnCount()) {
+            Problem(caption, QStringLiteral("Cannot import animal data.  Invalid number of columns.\n"
+                                            "The line \"%1\" has no value in the Visual ID column.")
+                                 .arg(line.Record.Values.join(u',')));
+            return false;
+        }
+        line.Tag = line.Record.Values[KeyColumns[1]];
+    }
+    if (FImportType == itPregTests && PregColumns[4] < 0)
+        DateNeeded = true;
+    return true;
+}
+
+void TCSVImportState::SplitFixedWidthLines()
+{
+    DataLines.clear();
+    OddLines.clear();
+    for (qsizetype i = FLinesBefore; i < FileLines.size(); ++i) {
+        const QString &text = FileLines[i];
+        if (text.isEmpty())
+            continue;
+        TDataLine line;
+        for (const CSVFormats::TLayoutRow &row : Layout) {
+            const int start = row.StartingPosition.toInt(), end = row.EndingPosition.toInt();
+            if (start == end)
+                line.Record.Values << text.mid(start - 1, 1);
+            else
+                line.Record.Values << text.mid(start - 1, end - start + 1).trimmed();
+        }
+        DataLines.push_back(std::move(line));
+    }
+}
+
+void TCSVImportState::DropShortLines()
+{
+    int last = 0;
+    for (size_t i = 0; i < HeadingColumns.size(); ++i)
+        if (HeadingColumns[i] && !HeadingColumns[i]->ColumnType.isEmpty())
+            last = int(i) + 1;
+    for (auto it = OddLines.rbegin(); it != OddLines.rend(); ++it)
+        if (size_t(*it) < DataLines.size() && DataLines[size_t(*it)].Record.ColumnCount() < last)
+            DataLines.erase(DataLines.begin() + *it);
+    OddLines.clear();
+}
+
+QString TCSVImportState::SourceCaption() const
+{
+    switch (FImportType) {
+    case itFixedWidth:
+        return QStringLiteral("From Fixed Width File");
+    case itPregTests:
+        return QStringLiteral("Pregnancy Tests From CSV File");
+    case itTruTest:
+        return QStringLiteral("Tru-Test data from CSV File");
+    default:
+        return QStringLiteral("From CSV File");
+    }
+}
+
+bool TCSVImportState::Continue()
+{
+    const QString caption = SourceCaption();
+    if (!FileName.isEmpty() && !FileUnchanged()) {
+        Problem(caption, QStringLiteral("The file \"%1\" has been changed or removed since it was read. Please "
+                                        "select it again.")
+                             .arg(FileName));
+        return false;
+    }
+    bool dateNeeded = false;
+    if (!BuildImportColumns(dateNeeded))
+        return false;
+    if (dateNeeded && (DefaultDate == 0 || DefaultDate < SysUtils::EncodeDate(1960, 1, 1))) {
+        VekMessage::ShowMessageBox(caption, QStringLiteral("Please Note"),
+                                   QStringLiteral("Please specify a valid date in Step 4) before proceeding."),
+                                   VekMessage::mkNote, VekMessage::taCenter);
+        return false;
+    }
+    DropShortLines();
+    if (FImportType == itPregTests && MatingID < 0) {
+        VekMessage::ShowMessageBox(caption, QStringLiteral("Please Note"),
+                                   QStringLiteral("Please specify a reproductive season in Step 5) before proceeding."),
+                                   VekMessage::mkNote, VekMessage::taCenter);
+        return false;
+    }
+    if (!NewFile && AssignmentsChanged) {
+        const int answer = VekMessage::AskYesNoCancelYesDefault(
+            caption, QStringLiteral("Import Format"), QStringLiteral("Would you like to save changes to this import format?"),
+            VekMessage::mkQuestion, VekMessage::taCenter);
+        if (answer == VekMessage::mrCancel)
+            return false;
+        if (answer == VekMessage::mrYes) {
+            // Without a current format the layout goes into a format chosen as for a new file.
+            if (FormatID >= 0)
+                SaveColumnsToFormat();
+            else
+                SaveFormat();
+        }
+    }
+    if (NewFile) {
+        const int answer = VekMessage::AskYesNoCancelYesDefault(
+            caption, QStringLiteral("Save Import Format"), QStringLiteral("Would you like to save this import format?"),
+            VekMessage::mkQuestion, VekMessage::taCenter);
+        if (answer == VekMessage::mrCancel)
+            return false;
+        if (answer == VekMessage::mrYes)
+            SaveFormat();
+    }
+    const int eid = KeyColumns[2];
+    if (eid >= 0)
+        for (TDataLine &line : DataLines)
+            if (eid < line.Record.ColumnCount())
+                line.Record.Values[eid].remove(u' ');
+    TIncomingList records;
+    records.reserve(DataLines.size());
+    for (TDataLine &line : DataLines)
+        records.push_back({line.Tag, &line.Record});
+    TColumnList columns;
+    for (qsizetype i = 0; i < Headings.size(); ++i) {
+        const TCSVObj column = HeadingColumns[size_t(i)].value_or(TCSVObj(QString(), int(i) + 1, QString()));
+        columns.push_back({column.FieldName, column});
+    }
+    return Engine(records, FileName, caption, KeyColumns, DefaultDate, columns, {&VIDTag, &VIDYear, &VIDNumber},
+                  FImportType, ImportDuplicates);
+}
+
+} // namespace CSVImport
