@@ -1,0 +1,22 @@
+#include "vek/lsreports/forms/LSReportsForms.h"
+
+#include "vek/lsreports/forms/ReconReports.h"
+#include "vek/lsreports/forms/StockReturnForms.h"
+
+namespace LSReportsForms {
+
+void Register(const TScreenRegistrar &Register)
+{
+    // The livestock reports menu's "Stock Return Report...".
+    Register(QStringLiteral("ShowStockReturnReports"), [](const QVariantList &) {
+        StockReturnForms::ShowStockReturnReport();
+        return QVariant();
+    });
+    // The livestock reports menu's "Reconciliation Reports...".
+    Register(QStringLiteral("ShowReconciliationReports"), [](const QVariantList &) {
+        ReconReports::ShowReconciliationReports();
+        return QVariant();
+    });
+}
+
+} // namespace LSReportsForms
