@@ -3,6 +3,7 @@
 #include "lib/ovdata/ovData.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/BulkTables.h"
+#include "vek/db/GlobalPaths.h"
 #include "vek/db/dbUtil.h"
 #include "vek/livestock/LSGrazingCalcs.h"
 #include "vek/livestock/LSLookups.h"
@@ -152,6 +153,7 @@ struct TLivestockBuild {
     bool Consolidated = false;
     bool Quvo = false;
     TWriter *Writer = nullptr;
+    QString BusinessUnit;
     QHash<QString, int> Years; // report years by sub-category, read once each
 
     int YearsOf(const QString &CatID, const QString &SubCatID)
@@ -177,7 +179,7 @@ struct TLivestockBuild {
         const QString subCat = Text(Q, QStringLiteral("SubCatID"));
         TValues row;
         if (Consolidated) {
-            row[QStringLiteral("BusinessUnit")] = MultiClient::GetClientNameForID(MultiClient::CurrentClientID);
+            row[QStringLiteral("BusinessUnit")] = BusinessUnit;
             row[QStringLiteral("ClientID")] = MultiClient::CurrentClientID;
         }
         row[QStringLiteral("FarmID")] = -1;
@@ -321,6 +323,16 @@ struct TLivestockBuild {
             Agistments(Wanted);
     }
 };
+
+// The current client's name: one client per database file here.
+QString CurrentBusinessUnit()
+{
+    try {
+        return MultiClient::GetClientNameForID(MultiClient::CurrentClientID);
+    } catch (const std::exception &) {
+        return Global::GetDefaultClientName();
+    }
+}
 
 bool InList(const QStringList &List, const QString &Name)
 {
@@ -481,7 +493,7 @@ QString LossesSQL()
 {
     const QString group = kClassColumns + QStringLiteral(", LS_MobsList.YearBorn");
     return QStringLiteral("SELECT ") + group +
-           QStringLiteral(", Sum(LS_MobStats.Losses) + Sum(LS_MobStats.Strays) AS Loss FROM (") + kClassFrom +
+           QStringLiteral(", Sum(Nz(LS_MobStats.Losses, 0)) + Sum(Nz(LS_MobStats.Strays, 0)) AS Loss FROM (") + kClassFrom +
            QStringLiteral(" INNER JOIN LS_MobStats ON LS_MobsList.MobID = LS_MobStats.MobID) WHERE LS_MobStats.TheDate "
                           "<= :A GROUP BY ") +
            group;
@@ -594,6 +606,7 @@ void BuildConsolidatedStockReturn(const TPeriod &Period, bool GroupByHerd)
     InWorkTransaction([&](TWriter &Writer) {
         TLivestockBuild build(Period);
         build.Consolidated = true;
+        build.BusinessUnit = CurrentBusinessUnit();
         build.Quvo = LSSettings::IsQuvoClient();
         build.Writer = &Writer;
         if (build.Quvo) {
