@@ -27,7 +27,7 @@ template <size_t N> void Sums(const char *const (&Names)[N], QStringList &Select
         const QString name = QString::fromLatin1(n);
         const QString alias = name == QLatin1String("ReclassFrom") ? QStringLiteral("SumofReclassFrom")
                                                                      : QStringLiteral("SumOf") + name;
-        Select << QStringLiteral("Sum(%1) AS %2").arg(name, alias);
+        Select << QStringLiteral("Sum(Nz(%1, 0)) AS %2").arg(name, alias);
         Having << QStringLiteral("Sum(%1) <> 0").arg(name);
     }
 }
@@ -59,7 +59,8 @@ QString ConsolidatedSQL(int ReportStyle, bool GroupByBusinessUnit, bool GroupByH
     return SysUtils::Format(
         QStringLiteral("SELECT %s %s %s SubCatID, SubCategory, ") + kYearVal + QStringLiteral(" AS YearVal, ") +
             select.join(QStringLiteral(", ")) +
-            QStringLiteral(", (Sum(Closing) - Sum(AgistmentsOut)) + Sum(AgistmentsIn) AS OnStationTotal FROM StockReturn "
+            QStringLiteral(", (Sum(Nz(Closing, 0)) - Sum(Nz(AgistmentsOut, 0))) + Sum(Nz(AgistmentsIn, 0)) AS OnStationTotal "
+                           "FROM StockReturn "
                            "GROUP BY %s %s %s SubCatID, SubCategory, ") +
             kYearVal +
             (ReportStyle == 1 ? QStringLiteral(" HAVING ") + having.join(QStringLiteral(" OR ")) : QString()) +

@@ -257,6 +257,8 @@ TLS_ReconReps::TEntry TLS_ReconReps::Entry() const
 void TLS_ReconReps::cbReportListChange()
 {
     T_ReportSelector::cbReportListChange();
+    if (!rgSRGrouping)
+        return; // the list is still being filled
     ReportTitle->setText(cbReportList->currentText());
     AvailableItems->setSelectionMode(QAbstractItemView::MultiSelection);
     SelectAll->setEnabled(true);

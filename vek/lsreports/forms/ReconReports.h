@@ -57,7 +57,7 @@ public:
     int InitialReport = 0;
     TDateTime RepDate = 0;
 
-    TSelectorRadioGroup *rgSRGrouping;
+    TSelectorRadioGroup *rgSRGrouping = nullptr;
 
 private:
     bool FDiaryUndocked = false;

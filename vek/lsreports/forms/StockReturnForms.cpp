@@ -123,8 +123,10 @@ void TMatedMobsForm12::BuildLayout()
     lblSexTotal = AddLabel(PdkFooter, QStringLiteral("lblSexTotal"), QString(), 4, 3, kYearWidth + 60);
     AddFooterSums(PdkFooter, QStringLiteral("Sex"), 3);
     QRLabel23->SetEnabled(false);
-    lblCategoryTotal = AddLabel(Footer, QStringLiteral("lblCategoryTotal"), QString(), 4, 3, kYearWidth + 60);
-    AddFooterSums(Footer, QStringLiteral("Category"), 3);
+    // The category's name on a line of its own above its sums: names are long.
+    Footer->SetHeight(40);
+    lblCategoryTotal = AddLabel(Footer, QStringLiteral("lblCategoryTotal"), QString(), 4, 3, 400);
+    AddFooterSums(Footer, QStringLiteral("Category"), 21);
     // A footer prints once the rows have moved on: its words are taken when its group starts.
     PdkGroup->BeforePrint = [this](TQRCustomBand *, bool &) {
         lblSexTotal->SetCaption(QStringLiteral("Total ") + SexLabelOfRow());
@@ -139,8 +141,11 @@ void TMatedMobsForm12::BuildLayout()
     }
     // Year to date: "Brought Forward" on the summary, "Year To Date" under it.
     Total->SetCaption(QStringLiteral("Brought Forward"));
-    Total->SetWidth(kYearWidth + 40);
-    Summary->SetHeight(20);
+    Total->SetWidth(kYearWidth - 2);
+    Total->SetWordWrap(true);
+    Total->SetHeight(32);
+    Total->SetTop(2);
+    Summary->SetHeight(36);
     YearToDate = new TQRChildBand(&QR, QStringLiteral("YearToDate"));
     YearToDate->SetParentBand(Summary);
     YearToDate->SetHeight(20);
