@@ -191,6 +191,8 @@ TLS_ReconReps::TLS_ReconReps(QWidget *Parent) : T_ReportSelector(Parent)
     setObjectName(QStringLiteral("LS_ReconReps"));
     setWindowTitle(QStringLiteral("Livestock Reconciliation Reports"));
     SelectorKind = 3;
+    DatePanel1->edFromDate->setObjectName(QStringLiteral("edFromDate"));
+    DatePanel1->edToDate->setObjectName(QStringLiteral("edToDate"));
     cbReportList->addItems({QStringLiteral("Category Numbers Listing : Grouped by Farm"),
                             QStringLiteral("Category Numbers Listing : Overall Totals"),
                             QStringLiteral("Stock Return : For Selected Period")});
@@ -236,7 +238,9 @@ void TLS_ReconReps::FormShow()
     RepDate = LSJobServices::GetTodaysDate();
     T_ReportSelector::FormShow();
     rgSRGrouping->SetItemIndex(EnterpriseMode() ? ConfigFiler::GetConfigInteger(2, kSRGroupingKey, 1) : 1);
-    GrpReportDateType->hide();
+    // Always dates: one day for the numbers, two for the return.
+    GrpReportDateType->SetItemIndex(1);
+    GrpReportDateTypeClick();
     DatePanel1->SetFromDate(RepDate);
     DatePanel1->SetToDate(RepDate);
     {
@@ -275,6 +279,7 @@ void TLS_ReconReps::cbReportListChange()
     FullorSummary->setVisible(!stockReturn);
     FullorSummary->Box()->setTitle(QStringLiteral("Step &5 : Select Report Style"));
     rgSRGrouping->setVisible(stockReturn && EnterpriseMode());
+    ArrangeSelectionControls();
     TheStory->setText(
         Entry() == reByFarm
             ? QStringLiteral("This report lists category numbers showing totals for each mob code within each selected "
@@ -292,6 +297,20 @@ void TLS_ReconReps::PrepareSelections(bool Reload, bool Second)
         auto *item = new QListWidgetItem(i.Text, AvailableItems);
         item->setData(Qt::UserRole, i.ID);
     }
+}
+
+void TLS_ReconReps::ArrangeSelectionControls()
+{
+    T_ReportSelector::ArrangeSelectionControls();
+    if (!rgSRGrouping)
+        return; // the base's design is still being made
+    GrpReportDateType->hide();
+    grpYearSelection->hide();
+    // The date group takes the room of the date-type choice; the grouping options sit under it.
+    grpDateSelection->move(GrpReportDateType->x(), GrpReportDateType->y());
+    grpDateSelection->resize(grpDateSelection->width(), 190);
+    rgSRGrouping->setGeometry(grpDateSelection->x(), grpDateSelection->y() + grpDateSelection->height() + 4,
+                              grpDateSelection->width(), 68 + 18);
 }
 
 QStringList TLS_ReconReps::SelectedCategories() const

@@ -48,6 +48,7 @@ public:
     void FormShow() override;
     void cbReportListChange() override;
     void PrepareSelections(bool Reload, bool Second) override;
+    void ArrangeSelectionControls() override;
     void btDoItClick() override;
 
     enum TEntry { reByFarm, reOverall, reStockReturn };

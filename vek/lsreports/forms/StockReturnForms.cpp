@@ -1,6 +1,7 @@
 #include "vek/lsreports/forms/StockReturnForms.h"
 
 #include "lib/ovcont/DatePanel.h"
+#include "lib/ovcont/Wwdate.h"
 #include "lib/ovdata/ovData.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/widgets/KeyForms.h"
@@ -376,6 +377,8 @@ TfrmStockReturnSel::TfrmStockReturnSel(QWidget *Parent) : T_ReportSelector(Paren
     setObjectName(QStringLiteral("frmStockReturnSel"));
     setWindowTitle(QStringLiteral("Stock Return Report"));
     SelectorKind = 4;
+    DatePanel1->edFromDate->setObjectName(QStringLiteral("edFromDate"));
+    DatePanel1->edToDate->setObjectName(QStringLiteral("edToDate"));
     cbReportList->addItem(QStringLiteral("Stock Return Report"));
     AvailableItems->setSelectionMode(QAbstractItemView::SingleSelection);
     GrpReportDateType->Item(0)->setText(QStringLiteral("Generate Report for Selected Month and Year"));
@@ -429,6 +432,25 @@ void TfrmStockReturnSel::FormShow()
         AvailableItems->setCurrentRow(0);
     GrpReportDateType->SetItemIndex(0);
     GrpReportDateTypeClick();
+    ArrangeSelectionControls();
+}
+
+void TfrmStockReturnSel::ArrangeSelectionControls()
+{
+    T_ReportSelector::ArrangeSelectionControls();
+    if (!cbMonth)
+        return; // the base's design is still being made
+    // The month and year take the season list's place; one category at a time needs no select-all buttons.
+    for (QWidget *w : {static_cast<QWidget *>(YearList), static_cast<QWidget *>(Select3),
+                       static_cast<QWidget *>(DeselectAll3), static_cast<QWidget *>(Invert3),
+                       static_cast<QWidget *>(SelectAll), static_cast<QWidget *>(DeSelectAll),
+                       static_cast<QWidget *>(Invert)})
+        w->hide();
+    GrpReportDateType->resize(std::max(GrpReportDateType->width(), 400), GrpReportDateType->height());
+    for (int i = 0; i < 2; ++i)
+        GrpReportDateType->Item(i)->resize(GrpReportDateType->width() - 20, GrpReportDateType->Item(i)->height());
+    cbMonth->raise();
+    seYear->raise();
 }
 
 bool TfrmStockReturnSel::MonthMode() const

@@ -98,14 +98,15 @@ public:
     void FormCreate() override;
     void FormShow() override;
     void PrepareSelections(bool Reload, bool Second) override;
+    void ArrangeSelectionControls() override;
     void btDoItClick() override;
     bool MonthMode() const;
     // The period and title suffix the controls stand for.
     void Period(TDateTime &Start, TDateTime &End, QString &Suffix) const;
     QStringList SelectedCategories() const;
 
-    QComboBox *cbMonth;
-    QSpinBox *seYear;
+    QComboBox *cbMonth = nullptr;
+    QSpinBox *seYear = nullptr;
 };
 
 namespace StockReturnForms {
