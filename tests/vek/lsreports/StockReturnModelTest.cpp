@@ -5,6 +5,7 @@
 #include "tests/vek/lsreports/StockReturnFixture.h"
 #include "vek/lsreports/StockReturnBuild.h"
 #include "vek/lsreports/StockReturnModel.h"
+#include "vek/lsreports/AgeSexColumns.h"
 
 using namespace StockReturnModel;
 
@@ -109,4 +110,18 @@ TEST_F(StockReturnListing, StylesOrderAndSums)
             ConsolidatedSQL(1, false, true) + QStringLiteral(") WHERE Sex = 'N'"),
         true);
     EXPECT_EQ(wethers, QStringList{QStringLiteral("25|6|19")});
+}
+
+TEST(AgeSexColumns, YearsFromTheCurrentYearAndMixed)
+{
+    EXPECT_EQ(AgeSexColumns::Headings(2024).first(), QStringLiteral("Mixed"));
+    EXPECT_EQ(AgeSexColumns::Headings(2024).at(1), QStringLiteral("2016"));
+    EXPECT_EQ(AgeSexColumns::Headings(2024).last(), QStringLiteral("2025"));
+    const struct {
+        const char *Field;
+        int Column;
+    } cases[] = {{"Mixed", 0}, {"2015", 0}, {"1990", 0}, {"2016", 1}, {"2024", 9}, {"2025", 10},
+                 {"2026", -1}, {"0", -1},   {"", -1},    {"Farm", -1}, {"-3", -1}};
+    for (const auto &c : cases)
+        EXPECT_EQ(AgeSexColumns::ColumnOf(QString::fromLatin1(c.Field), 2024), c.Column) << c.Field;
 }

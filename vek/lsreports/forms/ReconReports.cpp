@@ -20,6 +20,8 @@
 #include "vek/livestock/LSSettings.h"
 #include "vek/lsreports/StockReturnBuild.h"
 #include "vek/lsreports/StockReturnModel.h"
+#include "vek/lsreports/forms/AgeSexReport.h"
+#include "vek/db/Terminology.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -195,7 +197,11 @@ TLS_ReconReps::TLS_ReconReps(QWidget *Parent) : T_ReportSelector(Parent)
     DatePanel1->edToDate->setObjectName(QStringLiteral("edToDate"));
     cbReportList->addItems({QStringLiteral("Category Numbers Listing : Grouped by Farm"),
                             QStringLiteral("Category Numbers Listing : Overall Totals"),
-                            QStringLiteral("Stock Return : For Selected Period")});
+                            QStringLiteral("Age-Sex-Category Report : Grouped by Farm"),
+                            QStringLiteral("Age-Sex-Category Report : Overall Totals")});
+    // The client company's enterprise editions make their stock returns elsewhere.
+    if (!(EnterpriseMode() && LSSettings::IsQuvoClient()))
+        cbReportList->addItem(QStringLiteral("Stock Return : For Selected Period"));
     rgSRGrouping = new TSelectorRadioGroup(QString(),
                                            {QStringLiteral("Group Records by Business Unit then by Category"),
                                             QStringLiteral("Group Records for all Selected Business Units")},
@@ -255,7 +261,10 @@ TLS_ReconReps::TEntry TLS_ReconReps::Entry() const
     const QString text = cbReportList->currentText();
     if (text.startsWith(QLatin1String("Stock Return")))
         return reStockReturn;
-    return text.endsWith(QLatin1String("Overall Totals")) ? reOverall : reByFarm;
+    const bool overall = text.endsWith(QLatin1String("Overall Totals"));
+    if (text.startsWith(QLatin1String("Age-Sex")))
+        return overall ? reAgeSexOverall : reAgeSexByFarm;
+    return overall ? reOverall : reByFarm;
 }
 
 void TLS_ReconReps::cbReportListChange()
@@ -276,17 +285,35 @@ void TLS_ReconReps::cbReportListChange()
     // One day for the numbers, two for the return.
     for (QWidget *w : {static_cast<QWidget *>(DatePanel1->edToDate), static_cast<QWidget *>(DatePanel1->laEndingDate)})
         w->setVisible(stockReturn);
-    FullorSummary->setVisible(!stockReturn);
+    FullorSummary->setVisible(Entry() == reByFarm || Entry() == reOverall);
     FullorSummary->Box()->setTitle(QStringLiteral("Step &5 : Select Report Style"));
     rgSRGrouping->setVisible(stockReturn && EnterpriseMode());
     ArrangeSelectionControls();
-    TheStory->setText(
-        Entry() == reByFarm
-            ? QStringLiteral("This report lists category numbers showing totals for each mob code within each selected "
-                             "category as at the date selected. Farm totals for each category are shown.")
-        : Entry() == reOverall ? QStringLiteral("This report lists category numbers showing totals for each mob code "
-                                                "within each selected category as at the date selected.")
-                               : kStockReturnStory);
+    const QString ageSex = QStringLiteral("This report lists category numbers showing totals for each sex and age for "
+                                          "the selected category as at the date selected. ");
+    QString plural = Global::FarmPaddockTerms().PaddockPlural;
+    if (plural.isEmpty())
+        plural = ConfigFiler::GetConfigString(1, QStringLiteral("PaddockNamePlural"), QStringLiteral("Paddocks"));
+    plural = plural.left(1).toUpper() + plural.mid(1);
+    switch (Entry()) {
+    case reByFarm:
+        TheStory->setText(QStringLiteral("This report lists category numbers showing totals for each mob code within "
+                                         "each selected category as at the date selected. Farm totals for each "
+                                         "category are shown."));
+        break;
+    case reOverall:
+        TheStory->setText(QStringLiteral("This report lists category numbers showing totals for each mob code within "
+                                         "each selected category as at the date selected."));
+        break;
+    case reAgeSexByFarm:
+        TheStory->setText(ageSex + QStringLiteral("The report is Grouped and Filtered by selected Farms"));
+        break;
+    case reAgeSexOverall:
+        TheStory->setText(ageSex + SysUtils::Format(QStringLiteral("The report is Filtered by selected Farms and %s"),
+                                                    {plural}));
+        break;
+    case reStockReturn: TheStory->setText(kStockReturnStory); break;
+    }
 }
 
 void TLS_ReconReps::PrepareSelections(bool Reload, bool Second)
@@ -344,6 +371,19 @@ void TLS_ReconReps::btDoItClick()
             LSReconReport::ShowReconciliationReport(sql, detailed, RepDate);
         else
             ReconReports::RunCategoryNumbersReport(sql, detailed, RepDate);
+        break;
+    }
+    case reAgeSexByFarm:
+    case reAgeSexOverall: {
+        QString sql = LSDataModule::GetLSData()->DesignSQL(QStringLiteral("AgeSexCat"));
+        if (!EnterpriseMode()) {
+            const bool byFarm = Entry() == reAgeSexByFarm;
+            dbUtil::SetSQLTextSortOrder(sql,
+                                        (byFarm ? QStringLiteral("LSPaddockList.Farm;") : QString()) +
+                                            QStringLiteral("LS_Categories.Category;LS_MobsList.MobCode"),
+                                        byFarm ? QStringLiteral("AAA") : QStringLiteral("AA"));
+        }
+        AgeSexReport::RunAgeSexCategoryReport(sql, Entry() == reAgeSexByFarm, RepDate);
         break;
     }
     case reStockReturn: {

@@ -51,7 +51,7 @@ public:
     void ArrangeSelectionControls() override;
     void btDoItClick() override;
 
-    enum TEntry { reByFarm, reOverall, reStockReturn };
+    enum TEntry { reByFarm, reOverall, reAgeSexByFarm, reAgeSexOverall, reStockReturn };
     // The entry chosen, by its meaning (the list may lack entries).
     TEntry Entry() const;
     QStringList SelectedCategories() const;

@@ -233,7 +233,7 @@ TEST_F(StockReturnForms_, TheReconciliationSelectorsEntriesAndCategoryNumbers)
     form->show();
     QApplication::processEvents();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Livestock Reconciliation Reports"));
-    EXPECT_EQ(form->cbReportList->count(), 3);
+    EXPECT_EQ(form->cbReportList->count(), 5);
     EXPECT_EQ(form->AvailableItems->selectionMode(), QAbstractItemView::MultiSelection);
     EXPECT_EQ(form->DatePanel1->FromDate(), SysUtils::DateOf(LSJobServices::GetTodaysDate()));
     EXPECT_TRUE(form->rgSRGrouping->isHidden());
@@ -255,8 +255,38 @@ TEST_F(StockReturnForms_, TheReconciliationSelectorsEntriesAndCategoryNumbers)
     form->cbReportListChange();
     form->btDoItClick();
     EXPECT_EQ(Named(QStringLiteral("sumSumOfTallyFarm")), (QStringList{QStringLiteral("85"), QStringLiteral("30")}));
-    // The stock return of a period: two dates, no paddock lists.
+    // The age-sex table over all farms: "Mixed" and 2016 to 2025, a line per sex in the order of the mobs; the
+    // wethers' missing year falls in no column.
+    form->cbReportList->setCurrentIndex(3);
+    form->cbReportListChange();
+    EXPECT_TRUE(form->TheStory->text().endsWith(QStringLiteral("Filtered by selected Farms and Paddocks")))
+        << form->TheStory->text().toStdString();
+    Recorder->Shot = QStringLiteral("age-sex-report.png");
+    form->btDoItClick();
+    Recorder->Shot.clear();
+    EXPECT_EQ(Recorder->Title, QStringLiteral("Age-Sex-Category Report as at ") + SysUtils::DateToStr(Day(20)));
+    EXPECT_EQ(Named(QStringLiteral("lblColumn0")), QStringList{QStringLiteral("Mixed")});
+    EXPECT_EQ(Named(QStringLiteral("lblColumn1")), QStringList{QStringLiteral("2016")});
+    EXPECT_EQ(Named(QStringLiteral("lblColumn10")), QStringList{QStringLiteral("2025")});
+    EXPECT_EQ(Named(QStringLiteral("txtSexName")),
+              (QStringList{QStringLiteral("Mixed"), QStringLiteral("Ewes"), QStringLiteral("Rams"),
+                           QStringLiteral("Wethers")}));
+    EXPECT_EQ(Named(QStringLiteral("cntSex11")),
+              (QStringList{QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("40"), QStringLiteral("0")}));
+    EXPECT_EQ(Named(QStringLiteral("cntSex7")),
+              (QStringList{QStringLiteral("20"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}));
+    EXPECT_EQ(Named(QStringLiteral("cntCategory8")), (QStringList{QStringLiteral("0"), QStringLiteral("40")}));
+    EXPECT_EQ(Named(QStringLiteral("cntReport5")), QStringList{QStringLiteral("30")});
+    EXPECT_EQ(Named(QStringLiteral("cntReport11")), QStringList{QStringLiteral("90")});
+    EXPECT_TRUE(Named(QStringLiteral("lblFarmGroup")).isEmpty());
+    // By farm: Hillside's rams and steers, Riverbend's ewes.
     form->cbReportList->setCurrentIndex(2);
+    form->cbReportListChange();
+    form->btDoItClick();
+    EXPECT_EQ(Named(QStringLiteral("cntFarm11")), (QStringList{QStringLiteral("60"), QStringLiteral("30")}));
+    Recorder->Shot.clear();
+    // The stock return of a period: two dates, no paddock lists.
+    form->cbReportList->setCurrentIndex(4);
     form->cbReportListChange();
     EXPECT_TRUE(form->grpSelect_2->isHidden());
     EXPECT_FALSE(form->FullorSummary->isVisibleTo(form.get()));
