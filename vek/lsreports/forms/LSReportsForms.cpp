@@ -1,5 +1,6 @@
 #include "vek/lsreports/forms/LSReportsForms.h"
 
+#include "vek/lsreports/forms/QuvoStockReturns.h"
 #include "vek/lsreports/forms/ReconReports.h"
 #include "vek/lsreports/forms/StockReturnForms.h"
 
@@ -10,6 +11,11 @@ void Register(const TScreenRegistrar &Register)
     // The livestock reports menu's "Stock Return Report...".
     Register(QStringLiteral("ShowStockReturnReports"), [](const QVariantList &) {
         StockReturnForms::ShowStockReturnReport();
+        return QVariant();
+    });
+    // The client menu's "Stock Return Reports...".
+    Register(QStringLiteral("ShowStockReconReports"), [](const QVariantList &) {
+        QuvoStockReturns::ShowQuvoStockReturnReports();
         return QVariant();
     });
     // The livestock reports menu's "Reconciliation Reports...".

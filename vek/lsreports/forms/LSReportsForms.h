@@ -11,8 +11,8 @@ namespace LSReportsForms {
 
 using TScreenRegistrar =
     std::function<void(const QString &Creator, std::function<QVariant(const QVariantList &Args)> Screen)>;
-// Connects "ShowStockReturnReports" (the stock return selector) and "ShowReconciliationReports" (the
-// reconciliation selector at its first report).
+// Connects "ShowStockReturnReports" (the stock return selector), "ShowStockReconReports" (the client stock
+// return reports) and "ShowReconciliationReports" (the reconciliation selector at its first report).
 void Register(const TScreenRegistrar &Register);
 
 } // namespace LSReportsForms
