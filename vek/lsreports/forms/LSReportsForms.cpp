@@ -1,5 +1,6 @@
 #include "vek/lsreports/forms/LSReportsForms.h"
 
+#include "vek/lsreports/forms/MobQAReports.h"
 #include "vek/lsreports/forms/QuvoStockReturns.h"
 #include "vek/lsreports/forms/ReconReports.h"
 #include "vek/lsreports/forms/StockReturnForms.h"
@@ -16,6 +17,11 @@ void Register(const TScreenRegistrar &Register)
     // The client menu's "Stock Return Reports...".
     Register(QStringLiteral("ShowStockReconReports"), [](const QVariantList &) {
         QuvoStockReturns::ShowQuvoStockReturnReports();
+        return QVariant();
+    });
+    // The quality assurance menu's "Livestock Mobs QA Reports...".
+    Register(QStringLiteral("ShowMobsQAReports"), [](const QVariantList &) {
+        MobQAReports::ShowMobQAReports();
         return QVariant();
     });
     // The livestock reports menu's "Reconciliation Reports...".

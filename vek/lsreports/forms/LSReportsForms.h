@@ -12,7 +12,7 @@ namespace LSReportsForms {
 using TScreenRegistrar =
     std::function<void(const QString &Creator, std::function<QVariant(const QVariantList &Args)> Screen)>;
 // Connects "ShowStockReturnReports" (the stock return selector), "ShowStockReconReports" (the client stock
-// return reports) and "ShowReconciliationReports" (the reconciliation selector at its first report).
+// return reports), "ShowMobsQAReports" (the mob quality-assurance reports) and "ShowReconciliationReports" (the reconciliation selector at its first report).
 void Register(const TScreenRegistrar &Register);
 
 } // namespace LSReportsForms

@@ -256,6 +256,8 @@ TLS_ReconReps1::TLS_ReconReps1(QWidget *Parent) : T_ReportSelector(Parent)
 void TLS_ReconReps1::FormCreate()
 {
     T_ReportSelector::FormCreate();
+    // The base set-up starts every selector at paddocks.
+    SelectorKind = 3;
     grpSelect_1->setTitle(QStringLiteral("Step &2 : Select Category"));
     grpSelect_2->hide();
     FullorSummary->hide();

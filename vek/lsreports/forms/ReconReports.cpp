@@ -236,6 +236,8 @@ TLS_ReconReps::~TLS_ReconReps()
 void TLS_ReconReps::FormCreate()
 {
     T_ReportSelector::FormCreate();
+    // The base set-up starts every selector at paddocks.
+    SelectorKind = 3;
     grpSelect_1->setTitle(QStringLiteral("Step &2 : Select Categories"));
 }
 

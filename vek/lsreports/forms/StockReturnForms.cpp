@@ -409,6 +409,8 @@ TfrmStockReturnSel::TfrmStockReturnSel(QWidget *Parent) : T_ReportSelector(Paren
 void TfrmStockReturnSel::FormCreate()
 {
     T_ReportSelector::FormCreate();
+    // The base set-up starts every selector at paddocks.
+    SelectorKind = 4;
     grpSelect_1->setTitle(QStringLiteral("Step &2 : Select Category"));
     grpSelect_2->hide();
     FullorSummary->hide();
