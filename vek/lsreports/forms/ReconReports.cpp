@@ -20,6 +20,9 @@
 #include "vek/livestock/LSSettings.h"
 #include "vek/lsreports/StockReturnBuild.h"
 #include "vek/lsreports/StockReturnModel.h"
+#include "vek/lsreports/TallyHistory.h"
+#include "vek/reports/ReportSelections.h"
+#include "platform/db/MemTable.h"
 #include "vek/lsreports/forms/AgeSexReport.h"
 #include "vek/db/Terminology.h"
 
@@ -53,6 +56,108 @@ bool EnterpriseMode()
 TLS_ReconRep1::TLS_ReconRep1()
 {
     DisableFarmGroup();
+}
+
+// ---- TLS_ReconRep2
+
+TLS_ReconRep2::TLS_ReconRep2()
+    : T_StdListingForm(QStringLiteral("Livestock Reconciliation Report")), Lines(std::make_unique<TMemTable>())
+{
+    const struct {
+        const char *Name;
+        TFieldType Type;
+        int Size;
+    } fields[] = {{"Category", ftString, 60}, {"MobCode", ftString, 100}, {"MobID", ftInteger, 0},
+                  {"TheDate", ftDate, 0},     {"Tally", ftInteger, 0},    {"MovesChange", ftInteger, 0},
+                  {"Recorded", ftFloat, 0}};
+    for (const auto &f : fields)
+        Lines->FieldDefs().Add(QString::fromLatin1(f.Name), f.Type, f.Size);
+    Lines->CreateTable();
+    QR.SetDataSet(Lines.get());
+}
+
+TLS_ReconRep2::~TLS_ReconRep2()
+{
+    QR.SetDataSet(nullptr);
+}
+
+void TLS_ReconRep2::FormCreate()
+{
+    T_StdListingForm::FormCreate();
+    ColHead->SetHeight(36);
+    const struct {
+        const char *Name, *Heading, *Field;
+        int Left, Width;
+    } columns[] = {{"Date", "Date", "TheDate", 20, 90},
+                   {"Tally", "Tally", "Tally", 120, 80},
+                   {"Moves", "Changes in Stocked Paddocks (Moves) Table", "MovesChange", 220, 200},
+                   {"Recorded", "Changes Recorded in Numbers Audit  and Mob Splits ", "Recorded", 440, 200}};
+    for (const auto &c : columns) {
+        TQRLabel *l = AddLabel(ColHead, QStringLiteral("lbl") + QString::fromLatin1(c.Name),
+                               QString::fromLatin1(c.Heading), c.Left, 3, c.Width);
+        l->SetWordWrap(true);
+        l->SetHeight(30);
+        l->SetAlignment(taRightJustify);
+        TQRDBText *t = AddDBText(Details, QStringLiteral("txt") + QString::fromLatin1(c.Name),
+                                 QString::fromLatin1(c.Field), c.Left, 1, c.Width);
+        t->SetAlignment(taRightJustify);
+        if (QLatin1String(c.Name) == QLatin1String("Recorded"))
+            t->SetMask(QStringLiteral("######;-######;0"));
+    }
+    DisableBusinessUnitGroup();
+    QRGroup2->SetExpression(QStringLiteral("Category"));
+    QRGroup2->SetForceNewPage(true);
+    AddLabel(QRGroup2, QStringLiteral("lblCategory"), QStringLiteral("Category:"), 0, 2, 60);
+    AddDBText(QRGroup2, QStringLiteral("txtCategory"), QStringLiteral("Category"), 62, 2, 300);
+    PdkGroup->SetExpression(QStringLiteral("MobCode"));
+    QRLabel22->SetCaption(QStringLiteral("Mob Code:"));
+    QRLabel22->SetLeft(10);
+    AddDBText(PdkGroup, QStringLiteral("txtMobCode"), QStringLiteral("MobCode"), 75, 2, 200);
+    AddLabel(PdkGroup, QStringLiteral("lblMobID"), QStringLiteral("Mob ID:"), 300, 2, 50);
+    AddDBText(PdkGroup, QStringLiteral("txtMobID"), QStringLiteral("MobID"), 352, 2, 80);
+    for (TQRCustomBand *b : {static_cast<TQRCustomBand *>(Footer), static_cast<TQRCustomBand *>(PdkFooter),
+                             static_cast<TQRCustomBand *>(Summary)}) {
+        b->SetEnabled(false);
+        b->SetHeight(0);
+    }
+}
+
+void TLS_ReconRep2::FillLines(const QString &MobListSQL, TDateTime From, TDateTime To)
+{
+    Lines->EmptyTable();
+    TovQuery list;
+    list.SetDatabaseName(dbUtil::CurrentDataAlias);
+    list.SetSQL(MobListSQL);
+    list.OnFilterRecord = [](TDataSet *DataSet, bool &Accept) {
+        Accept = ReportSelections::FilterRecordByAreasAndItems(DataSet, QStringLiteral("Category;MobCode"));
+    };
+    list.SetFiltered(true);
+    list.Open();
+    QList<std::pair<QString, QString>> mobs;
+    for (list.First(); !list.Eof(); list.Next())
+        mobs << std::pair{list.FieldByName(QStringLiteral("Category"))->AsString(),
+                          list.FieldByName(QStringLiteral("MobCode"))->AsString().trimmed().left(99)};
+    list.Close();
+    for (const auto &[category, mobCode] : mobs) {
+        int mobID = 0;
+        const QList<TallyHistory::TDayLine> lines = TallyHistory::MobDayLines(mobCode, From, To, &mobID);
+        if (mobID == 0)
+            continue; // no stocking rows: the mob is left out
+        for (const TallyHistory::TDayLine &l : lines) {
+            Lines->Append();
+            Lines->FieldByName(QStringLiteral("Category"))->SetAsString(category);
+            Lines->FieldByName(QStringLiteral("MobCode"))->SetAsString(mobCode);
+            Lines->FieldByName(QStringLiteral("MobID"))->SetAsInteger(mobID);
+            Lines->FieldByName(QStringLiteral("TheDate"))->SetAsDateTime(l.Day);
+            Lines->FieldByName(QStringLiteral("Tally"))->SetAsInteger(l.Tally);
+            if (l.MovesShown)
+                Lines->FieldByName(QStringLiteral("MovesChange"))->SetAsInteger(l.MovesChange);
+            if (l.RecordedShown)
+                Lines->FieldByName(QStringLiteral("Recorded"))->SetAsFloat(l.Recorded);
+            Lines->Post();
+        }
+    }
+    Lines->First();
 }
 
 // ---- TMatedMobsForm14
@@ -146,6 +251,22 @@ void RunCategoryNumbersReport(const QString &SQL, bool Detailed, TDateTime Repor
 {
     auto form = T_StdListingForm::Create<TLS_ReconRep1>();
     LSReconReport::RunReconReport(*form, SQL, Detailed, ReportDate);
+}
+
+void RunMobTallyHistoryReport(const QString &MobListSQL, TDateTime From, TDateTime To)
+{
+    auto form = T_StdListingForm::Create<TLS_ReconRep2>();
+    const QString title = form->Caption() + QLatin1Char(' ') +
+                          SysUtils::Format(QStringLiteral("From %s to %s"),
+                                           {SysUtils::DateToStr(From), SysUtils::DateToStr(To)});
+    form->SetCaption(title);
+    form->QRTitle->SetCaption(title);
+    Global::BeginBusyCursor();
+    {
+        const auto busy = qScopeGuard([] { Global::ResetBusyCursor(); });
+        form->FillLines(MobListSQL, From, To);
+    }
+    form->QR.Preview();
 }
 
 void RunConsolidatedStockReturn(const QStringList &Categories, const QString &TitleSuffix, int ReportStyle,

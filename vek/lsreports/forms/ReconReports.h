@@ -11,11 +11,25 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 // Category numbers as at a date over every farm: the by-farm listing's bands and sums without its farm group.
 class TLS_ReconRep1 : public TLS_ReconRep {
 public:
     TLS_ReconRep1();
     QString ClassName() const override { return QStringLiteral("TLS_ReconRep1"); }
+};
+
+// The mob tally history: a page per category, per mob its day lines of the period.
+class TLS_ReconRep2 : public T_StdListingForm {
+public:
+    TLS_ReconRep2();
+    ~TLS_ReconRep2() override;
+    QString ClassName() const override { return QStringLiteral("TLS_ReconRep2"); }
+    void FormCreate() override;
+    // Fills the lines of the mobs the mob list query gives that pass the selection (fields "Category;MobCode").
+    void FillLines(const QString &MobListSQL, TDateTime From, TDateTime To);
+    std::unique_ptr<class TMemTable> Lines;
 };
 
 // The consolidated stock return: grouped by business unit and by herd (category) as chosen.
@@ -69,6 +83,8 @@ namespace ReconReports {
 
 // The category numbers over every farm as at the date.
 void RunCategoryNumbersReport(const QString &SQL, bool Detailed, TDateTime ReportDate);
+// The tally history of the mobs of the mob list query (the livestock data module's ReconReps3) over the period.
+void RunMobTallyHistoryReport(const QString &MobListSQL, TDateTime From, TDateTime To);
 void RunConsolidatedStockReturn(const QStringList &Categories, const QString &TitleSuffix, int ReportStyle,
                                 bool GroupByHerd, bool GroupByBusinessUnit, TDateTime Start, TDateTime End);
 // Opens the selector at the report.

@@ -298,6 +298,29 @@ TEST_F(StockReturnForms_, TheReconciliationSelectorsEntriesAndCategoryNumbers)
     EXPECT_EQ(Recorder->Column(QStringLiteral("txtSumOfClosing")), QStringList{QStringLiteral("15")});
 }
 
+TEST_F(StockReturnForms_, TheMobTallyHistoryPrintsWhereTheStockingChanges)
+{
+    QString sql = LSDataModule::GetLSData()->DesignSQL(QStringLiteral("ReconReps3"));
+    dbUtil::SetSQLTextSortOrder(sql, QStringLiteral("LS_Categories.Category;LS_Mobslist.MobCode"), QStringLiteral("AA"));
+    Recorder->Shot = QStringLiteral("tally-history.png");
+    ReconReports::RunMobTallyHistoryReport(sql, Day(1), Day(31));
+    ASSERT_EQ(Recorder->Calls, 1);
+    EXPECT_EQ(Recorder->Title, QStringLiteral("Livestock Reconciliation Report From 1/07/2024 to 31/07/2024"));
+    // Steers; ewes, rams, wethers, the mixed mob leaving Top on the 10th; every mob's last day.
+    EXPECT_EQ(Recorder->Column(QStringLiteral("txtTally")),
+              (QStringList{QStringLiteral("20"), QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("30"),
+                           QStringLiteral("40"), QStringLiteral("40"), QStringLiteral("25"), QStringLiteral("25"),
+                           QStringLiteral("12"), QStringLiteral("0"), QStringLiteral("0")}));
+    EXPECT_EQ(Recorder->Column(QStringLiteral("txtMoves")),
+              (QStringList{QString(), QStringLiteral("0"), QString(), QStringLiteral("0"), QString(),
+                           QStringLiteral("0"), QString(), QStringLiteral("0"), QString(), QStringLiteral("-12"),
+                           QString()}));
+    // The mixed mob's 10 July: no activity or split that day.
+    EXPECT_EQ(Recorder->Column(QStringLiteral("txtRecorded")).at(9), QString());
+    EXPECT_EQ(Named(QStringLiteral("txtCategory")), (QStringList{Cattle, Sheep}));
+    EXPECT_EQ(Named(QStringLiteral("txtMobCode")).size(), 5);
+}
+
 TEST(LSReportsFormsWiring, TheMenusScreensAreRegistered)
 {
     ScafoldCommands::ResetScreens();
