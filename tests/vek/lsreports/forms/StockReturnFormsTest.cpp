@@ -60,6 +60,11 @@ protected:
         TStockReturnTest::TearDown();
     }
     QStringList Named(const QString &Name) const { return Recorder->ByName.value(Name); }
+    // The first page of the last PDF against its control image (the printing time in the footer differs).
+    ::testing::AssertionResult MatchesControl(const QString &Name) const
+    {
+        return ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 50), Name, 0.01);
+    }
     // The PDF's pages as pdftotext lays them out, one simplified text per printed line.
     std::vector<QStringList> PdfPages() const
     {
@@ -127,6 +132,7 @@ TEST_F(StockReturnForms_, TheStandardReturnPrintsAPagePerCategory)
     EXPECT_EQ(LineStarting(pages[0], QStringLiteral("2015+")), QStringLiteral("2015+ 0 0"));
     EXPECT_EQ(LineStarting(pages[0], QStringLiteral("2024")), QStringLiteral("2024 0 1 0"));
     EXPECT_EQ(LineStarting(pages[1], QStringLiteral("2023")), QStringLiteral("2023 0 6 4 3 5 3 0"));
+    EXPECT_TRUE(MatchesControl(QStringLiteral("lsreports-standard-return.png")));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
 
@@ -165,6 +171,7 @@ TEST_F(StockReturnForms_, TheClientCompanyReturnWithItsYearToDateLines)
     EXPECT_EQ(LineStarting(pages[0], QStringLiteral("Year To Date")),
               QStringLiteral("Year To Date 107 7 6 5 2 3 4 1 1 -6 99"));
     EXPECT_EQ(LineStarting(pages[0], QStringLiteral("2+")), QStringLiteral("2+ 30 7 1 2 3 33"));
+    EXPECT_TRUE(MatchesControl(QStringLiteral("lsreports-quvo-return.png")));
     // The filled cells: opening, adjustments and closing brought forward, adjustments of the year to date.
     EXPECT_EQ(Recorder->Filled, 4);
 }
@@ -279,6 +286,12 @@ TEST_F(StockReturnForms_, TheReconciliationSelectorsEntriesAndCategoryNumbers)
     EXPECT_EQ(Named(QStringLiteral("cntReport5")), QStringList{QStringLiteral("30")});
     EXPECT_EQ(Named(QStringLiteral("cntReport11")), QStringList{QStringLiteral("90")});
     EXPECT_TRUE(Named(QStringLiteral("lblFarmGroup")).isEmpty());
+    // Each sex line's cells in the PDF.
+    const std::vector<QStringList> ageSex = PdfPages();
+    ASSERT_EQ(ageSex.size(), 1u);
+    EXPECT_TRUE(ageSex[0].contains(QStringLiteral("Rams 0 0 0 0 0 0 0 0 40 0 0 40"))) << ageSex[0].join(u'|').toStdString();
+    EXPECT_TRUE(ageSex[0].contains(QStringLiteral("Report Totals : 0 0 0 0 0 30 0 20 40 0 0 90")));
+    EXPECT_TRUE(MatchesControl(QStringLiteral("lsreports-age-sex.png")));
     // By farm: Hillside's rams and steers, Riverbend's ewes.
     form->cbReportList->setCurrentIndex(2);
     form->cbReportListChange();
@@ -319,6 +332,12 @@ TEST_F(StockReturnForms_, TheMobTallyHistoryPrintsWhereTheStockingChanges)
     EXPECT_EQ(Recorder->Column(QStringLiteral("txtRecorded")).at(9), QString());
     EXPECT_EQ(Named(QStringLiteral("txtCategory")), (QStringList{Cattle, Sheep}));
     EXPECT_EQ(Named(QStringLiteral("txtMobCode")).size(), 5);
+    // The day lines of each mob in the PDF, the ewes' on the sheep's page.
+    const std::vector<QStringList> pages = PdfPages();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("10/07/2024 0 -12"))) << pages[1].join(u'|').toStdString();
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("1/07/2024 30"))) << pages[1].join(u'|').toStdString();
+    EXPECT_TRUE(MatchesControl(QStringLiteral("lsreports-tally-history.png")));
 }
 
 TEST(LSReportsFormsWiring, TheMenusScreensAreRegistered)
