@@ -155,6 +155,7 @@ struct TLivestockBuild {
     TWriter *Writer = nullptr;
     QString BusinessUnit;
     QHash<QString, int> Years; // report years by sub-category, read once each
+    QHash<QString, bool> Males; // the sub-category's male flag, read once each
 
     int YearsOf(const QString &CatID, const QString &SubCatID)
     {
@@ -165,15 +166,21 @@ struct TLivestockBuild {
         return *it;
     }
 
-    QString SexOf(const QString &CatID, const QString &SubCatID, const QString &MobSex) const
+    QString SexOf(const QString &CatID, const QString &SubCatID, const QString &MobSex)
     {
         if (Consolidated && !Quvo)
             return MobSex;
-        return LSLookups::IsSubCatMale(CatID, SubCatID, MobSex) ? QStringLiteral("M") : QStringLiteral("F");
+        if (!Quvo) // the mob's own sex decides: no sub-category flag to look up
+            return LSLookups::IsSubCatMale(CatID, SubCatID, MobSex) ? QStringLiteral("M") : QStringLiteral("F");
+        const QString key = CatID + QLatin1Char('\t') + SubCatID;
+        auto it = Males.find(key);
+        if (it == Males.end())
+            it = Males.insert(key, LSLookups::IsSubCatMale(CatID, SubCatID, MobSex));
+        return *it ? QStringLiteral("M") : QStringLiteral("F");
     }
 
     // A row of a class read from a source row (Category, CatID, SubCatID, SubCategory, Sex, YearBorn).
-    TValues ClassRow(TDataSet *Q) const
+    TValues ClassRow(TDataSet *Q)
     {
         const QString catID = Text(Q, QStringLiteral("CatID"));
         const QString subCat = Text(Q, QStringLiteral("SubCatID"));

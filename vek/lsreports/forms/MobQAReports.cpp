@@ -201,6 +201,8 @@ void TMobHistoryRepsForm3::FormShow()
     GrpReportDateType->hide();
     grpSelect_1->hide();
     FullorSummary->hide();
+    // The dates take the unused item list's place.
+    grpDateSelection->move(grpSelect_1->pos());
     cbReportListChange();
 }
 
