@@ -43,6 +43,7 @@ const QString kStockReturnStory = QStringLiteral(
     "This report lists stock numbers at the start and end of your selected period showing totals for each age "
     "group and lists reasons for number changes for the nominated period.");
 const QString kSRGroupingKey = QStringLiteral("ReportsSRGroupingOption");
+const QString kActivityGroupingKey = QStringLiteral("ReportsActivtiesGroupingOption");
 
 bool EnterpriseMode()
 {
@@ -329,7 +330,12 @@ TLS_ReconReps::TLS_ReconReps(QWidget *Parent) : T_ReportSelector(Parent)
                                            pnlBack);
     rgSRGrouping->setObjectName(QStringLiteral("rgSRGrouping"));
     rgSRGrouping->hide();
-    chkClientGrouping->setVisible(Version::Flags().UseEnterprise);
+    rgActivityGrouping = new TSelectorRadioGroup(QString(),
+                                                 {QStringLiteral("Group Records by Business Unit then by Category"),
+                                                  QStringLiteral("Group Records for all Selected Business Units")},
+                                                 pnlBack);
+    rgActivityGrouping->setObjectName(QStringLiteral("rgActivityGrouping"));
+    rgActivityGrouping->hide();
     FullorSummary->Item(0)->setText(QStringLiteral("Full detailed report"));
     FullorSummary->Item(1)->setText(QStringLiteral("Summary report only"));
     // The livestock diary docked in the main window gives way to the selector; it comes back at its date.
@@ -344,8 +350,10 @@ TLS_ReconReps::TLS_ReconReps(QWidget *Parent) : T_ReportSelector(Parent)
 TLS_ReconReps::~TLS_ReconReps()
 {
     try {
-        if (EnterpriseMode())
+        if (EnterpriseMode()) {
             ConfigFiler::SetConfigInteger(2, kSRGroupingKey, rgSRGrouping->ItemIndex());
+            ConfigFiler::SetConfigInteger(2, kActivityGroupingKey, rgActivityGrouping->ItemIndex());
+        }
         if (FDiaryUndocked)
             if (const ScafoldCommands::TScreen diary = ScafoldCommands::FindScreen(QStringLiteral("ShowLSDiary")))
                 diary({true, double(FDiaryDate)});
@@ -366,7 +374,9 @@ void TLS_ReconReps::FormShow()
 {
     RepDate = LSJobServices::GetTodaysDate();
     T_ReportSelector::FormShow();
+    chkClientGrouping->setVisible(Version::Flags().UseEnterprise);
     rgSRGrouping->SetItemIndex(EnterpriseMode() ? ConfigFiler::GetConfigInteger(2, kSRGroupingKey, 1) : 1);
+    rgActivityGrouping->SetItemIndex(EnterpriseMode() ? ConfigFiler::GetConfigInteger(2, kActivityGroupingKey, 1) : 1);
     // Always dates: one day for the numbers, two for the return.
     GrpReportDateType->SetItemIndex(1);
     GrpReportDateTypeClick();

@@ -73,6 +73,8 @@ public:
     TDateTime RepDate = 0;
 
     TSelectorRadioGroup *rgSRGrouping = nullptr;
+    // Kept for the activity reports, which none of this selector's entries shows.
+    TSelectorRadioGroup *rgActivityGrouping = nullptr;
 
 private:
     bool FDiaryUndocked = false;

@@ -12,12 +12,16 @@
 #include "tests/vek/support/SaveShot.h"
 #include "vek/StartupServices.h"
 #include "vek/base/Screens.h"
+#include "vek/db/Version.h"
+#include "lib/ovdata/ConfigFiler.h"
+#include <QScopeGuard>
 #include "vek/livestock/LSData.h"
 #include "vek/lsreports/forms/LSReportsForms.h"
 #include "vek/lsreports/forms/ReconReports.h"
 #include "vek/lsreports/forms/StockReturnForms.h"
 #include "vek/reports/ReportSelections.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -338,6 +342,41 @@ TEST_F(StockReturnForms_, TheMobTallyHistoryPrintsWhereTheStockingChanges)
     EXPECT_TRUE(pages[1].contains(QStringLiteral("10/07/2024 0 -12"))) << pages[1].join(u'|').toStdString();
     EXPECT_TRUE(pages[1].contains(QStringLiteral("1/07/2024 30"))) << pages[1].join(u'|').toStdString();
     EXPECT_TRUE(MatchesControl(QStringLiteral("lsreports-tally-history.png")));
+}
+
+TEST_F(StockReturnForms_, TheReconciliationSelectorInEnterpriseMode)
+{
+    UseConfigTables();
+    const Version::TVersionFlags saved = Version::Flags();
+    const auto restore = qScopeGuard([&] {
+        Version::Flags() = saved;
+        ConfigFiler::FinaliseConfigFiler();
+    });
+    Version::Flags().UseEnterprise = true;
+    ConfigFiler::SetConfigInteger(2, QStringLiteral("ReportsSRGroupingOption"), 0);
+    {
+        auto form = T_ReportSelector::Create<TLS_ReconReps>();
+        form->show();
+        QApplication::processEvents();
+        EXPECT_EQ(form->cbReportList->count(), 5);
+        EXPECT_FALSE(form->chkClientGrouping->isHidden());
+        // The grouping options show for the stock return only, from their setting.
+        EXPECT_TRUE(form->rgSRGrouping->isHidden());
+        form->cbReportList->setCurrentIndex(4);
+        form->cbReportListChange();
+        EXPECT_FALSE(form->rgSRGrouping->isHidden());
+        EXPECT_EQ(form->rgSRGrouping->ItemIndex(), 0);
+        form->rgSRGrouping->SetItemIndex(1);
+        form->rgActivityGrouping->SetItemIndex(0);
+    }
+    // Both items are kept when the selector closes.
+    EXPECT_EQ(ConfigFiler::GetConfigInteger(2, QStringLiteral("ReportsSRGroupingOption"), -1), 1);
+    EXPECT_EQ(ConfigFiler::GetConfigInteger(2, QStringLiteral("ReportsActivtiesGroupingOption"), -1), 0);
+    // With the client company as well, the stock return of a period is not offered.
+    UseQuvo(true);
+    auto quvo = T_ReportSelector::Create<TLS_ReconReps>();
+    EXPECT_EQ(quvo->cbReportList->count(), 4);
+    EXPECT_EQ(quvo->cbReportList->findText(QStringLiteral("Stock Return : For Selected Period")), -1);
 }
 
 TEST(LSReportsFormsWiring, TheMenusScreensAreRegistered)
