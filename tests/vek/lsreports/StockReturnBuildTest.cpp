@@ -136,6 +136,30 @@ TEST_F(StockReturnBuildTest, ConsolidatedBuilderWithAgistmentBalances)
               QStringList{QStringLiteral("1|Riverbend O'Neil \"Big\";%2")});
 }
 
+TEST_F(StockReturnBuildTest, ConsolidatedBuilderInTheClientCompanyMode)
+{
+    UseQuvo(true);
+    // By herd: the chosen category's class rows, the sub-category's sex, losses and strays in opening and closing;
+    // only positive deaths count (the mixed mob's -1 does not).
+    BuildConsolidatedStockReturn({{Sheep}, Day(1), Day(31)}, true);
+    EXPECT_EQ(Classes(QStringLiteral("Opening, Closing, Deaths, AgistmentsOut")),
+              (QStringList{Row(QStringLiteral("Sheep|F|B|2022"), {0, 0, 0, 0}),
+                           Row(QStringLiteral("Sheep|F|B|2023"), {0, 0, 0, 0}),
+                           Row(QStringLiteral("Sheep|F|B|2025"), {12, 0, 0, 0}),
+                           Row(QStringLiteral("Sheep|F|B|MX"), {25, 25, 0, 6}),
+                           Row(QStringLiteral("Sheep|M|A|2023"), {41, 41, 0, 0}),
+                           Row(QStringLiteral("Sheep|M|A|2024"), {0, 0, 0, 0}),
+                           Row(QStringLiteral("Sheep|M|A|MX"), {30, 33, 2, 0})}));
+    // Not by herd: the class rows of every category, the movements of the chosen ones only.
+    BuildConsolidatedStockReturn({{Sheep}, Day(1), Day(31)}, false);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT DISTINCT Category FROM StockReturn ORDER BY Category"), true),
+              (QStringList{Cattle, Sheep}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Count(*) FROM StockReturn WHERE CatID = 2 AND (Opening <> 0 OR "
+                                       "Closing <> 0 OR JobDate IS NOT NULL)"),
+                        true),
+              QStringList{QStringLiteral("0")});
+}
+
 TEST_F(StockReturnBuildTest, EmptyCategoryListsAndUnknownNamesLeaveTheTableEmpty)
 {
     BuildStandardStockReturn(July());
