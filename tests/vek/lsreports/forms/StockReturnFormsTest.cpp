@@ -13,6 +13,8 @@
 #include "vek/StartupServices.h"
 #include "vek/base/Screens.h"
 #include "vek/db/Version.h"
+#include "vek/base/widgets/KeyForms.h"
+#include <QPushButton>
 #include "lib/ovdata/ConfigFiler.h"
 #include <QScopeGuard>
 #include "vek/livestock/LSData.h"
@@ -377,6 +379,44 @@ TEST_F(StockReturnForms_, TheReconciliationSelectorInEnterpriseMode)
     auto quvo = T_ReportSelector::Create<TLS_ReconReps>();
     EXPECT_EQ(quvo->cbReportList->count(), 4);
     EXPECT_EQ(quvo->cbReportList->findText(QStringLiteral("Stock Return : For Selected Period")), -1);
+}
+
+TEST_F(StockReturnForms_, TheMenusScreensThroughTheProgramsWiring)
+{
+    StartupServices::Connect();
+    // The program's preview window is in place now; the recorder stands in for it.
+    QRPreview::RegisterPreviewHandler(Recorder);
+    UseQuvo(true);
+    QStringList seen;
+    // Each selector shown as it opens, its first choices taken.
+    KeyForms::SetModalRunner([&](QDialog *Form) {
+        seen << Form->windowTitle();
+        Form->show();
+        QApplication::processEvents();
+        if (auto *generate = Form->findChild<QPushButton *>(QStringLiteral("btDoIt")))
+            generate->click();
+        Form->hide();
+        return 2;
+    });
+    const auto restore = qScopeGuard([] { KeyForms::SetModalRunner(nullptr); });
+    const struct {
+        const char *Caption, *Screen, *Title;
+    } commands[] = {
+        {"Stock Return Report...", "ShowStockReturnReports", "Stock Return For the Month of July,2024"},
+        {"&Stock Return Reports...", "ShowStockReconReports", "Stock Return For the Month of July, 2024"},
+        {"&Reconciliation Reports...", "ShowReconciliationReports", "Livestock Reconciliation Report as at 1/08/2024"},
+        {"&Livestock Mobs QA Reports...", "ShowMobsQAReports", "Withholding Period  Report Between 1/08/2024 and 1/08/2024"},
+    };
+    int calls = 0;
+    for (const auto &c : commands) {
+        ScafoldCommands::OpenScreenFor(QLatin1String(c.Caption), QLatin1String(c.Screen), {}, QStringLiteral("test"));
+        EXPECT_EQ(Recorder->Calls, ++calls) << c.Screen;
+        EXPECT_EQ(Recorder->Title, QLatin1String(c.Title)) << c.Screen;
+    }
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Stock Return Report"), QStringLiteral("Stock Reconciliation Reports"),
+                                 QStringLiteral("Livestock Reconciliation Reports"),
+                                 QStringLiteral("Livestock Mobs Quality Assurance Reports")}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
 
 TEST(LSReportsFormsWiring, TheMenusScreensAreRegistered)
