@@ -8,6 +8,7 @@
 #include "vek/livestock/LSBoundSQL.h"
 #include "vek/lsreports/forms/MobQAReports.h"
 #include "vek/reports/ReportSelections.h"
+#include "vek/db/FarmFilterServices.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -109,6 +110,16 @@ TEST_F(MobQAReportsTest, WithholdingESIAndHGPListings)
     EXPECT_EQ(Recorder->Column(QStringLiteral("txtSafeDate")), QStringList{QString()});
     EXPECT_TRUE(Named(QStringLiteral("lblSafeDate")).isEmpty());
     EXPECT_TRUE(Recorder->Texts.join(u' ').contains(QStringLiteral("Hormone Growth Promotant")));
+
+    // A user who sees only Riverbend: the steers' implant on Hillside is not listed, the drenches are.
+    Registry::Entry<FarmFilterServices::TFarmFilter>().IsFarmIncluded = [](const QString &Farm) {
+        return Farm.trimmed().compare(LivestockFixture::FarmRiverName, Qt::CaseInsensitive) == 0;
+    };
+    MobQAReports::RunMobQAReport(2, MobQAReports::MobQASQL(2, Day(1), Day(31)), suffix);
+    EXPECT_TRUE(Recorder->Rows.empty());
+    MobQAReports::RunMobQAReport(0, MobQAReports::MobQASQL(0, Day(1), Day(31)), suffix);
+    EXPECT_EQ(Recorder->Column(QStringLiteral("txtMobCode")).size(), 2);
+    Registry::Entry<FarmFilterServices::TFarmFilter>().IsFarmIncluded = nullptr;
 }
 
 TEST_F(MobQAReportsTest, TheSelectorsEntriesAndRun)
