@@ -155,3 +155,26 @@ TEST_F(QuvoStockReturnsTest, TheSelectorsEntriesAndRuns)
     QTest::keyClick(form.get(), Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Stock Reconciliation Reports [SRD]"));
 }
+
+TEST_F(QuvoStockReturnsTest, InTheClientCompanyModeTheTotalsBasisShowsAndTheSummaryBoxDoesNot)
+{
+    UseQuvo(true);
+    auto form = T_ReportSelector::Create<TLS_ReconReps1>();
+    form->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(form->rgTotalsBasis->isHidden());
+    EXPECT_TRUE(form->rgTotalsBasis->isEnabled());
+    EXPECT_TRUE(form->cbSANSummary->isHidden());
+    form->cbReportList->setCurrentIndex(2);
+    form->cbReportListChange();
+    EXPECT_FALSE(form->rgTotalsBasis->isEnabled());
+    // January to December: the year to date from 1 January.
+    form->cbReportList->setCurrentIndex(0);
+    form->cbReportListChange();
+    form->rgTotalsBasis->SetItemIndex(0);
+    form->AvailableItems->setCurrentRow(1);
+    form->btDoItClick();
+    ASSERT_EQ(Recorder->Calls, 1);
+    // Brought forward from 1 January to 30 June: the rams' June births.
+    EXPECT_EQ(Named(QStringLiteral("bfSumOfBirths")), QStringList{QStringLiteral("9")});
+}
