@@ -147,6 +147,8 @@ void RunMobQAReport(int Kind, const QString &SQL, const QString &TitleSuffix)
         form->txtPeriod->SetEnabled(false);
         form->txtSafeDate->SetEnabled(false);
         form->lblSafeDate->SetEnabled(false);
+        // The heading takes the room of both columns.
+        form->lblPeriod->SetWidth(form->lblPeriod->Width() + form->lblSafeDate->Width() + 2);
     }
     form->lblPeriod->SetCaption(heading);
     const QString caption = SysUtils::Format(QStringLiteral("%s Report"), {heading});
