@@ -38,6 +38,7 @@
 #include "vek/records/dbRecs.h"
 #include "vek/records/forms/RecordsForms.h"
 #include "vek/cropreports/forms/CropReportsForms.h"
+#include "vek/lsreports/forms/LSReportsForms.h"
 #include "vek/reports/forms/ReportsForms.h"
 #include "vek/shell/About.h"
 #include "vek/shell/DataCollectionForms.h"
@@ -104,6 +105,7 @@ void Connect()
     // Every report the screens preview opens in the program's preview window.
     // The crop reports fill the report framework's hooks before its screens are registered.
     CropReportsForms::Register(ScafoldCommands::RegisterScreen);
+    LSReportsForms::Register(ScafoldCommands::RegisterScreen);
     ReportsForms::Register();
     ReportsForms::Register(ScafoldCommands::RegisterScreen);
     BackupForms::Register();

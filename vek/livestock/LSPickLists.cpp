@@ -427,4 +427,10 @@ TMobItems FillMobsListBox(const TMobsListBoxOptions &O)
     return items;
 }
 
+LSLookups::TLookupItems FillCategoryList()
+{
+    const bool quvo = LSSettings::IsQuvoClient();
+    return LSLookups::CategoryListItems(!quvo, 0, false, false, false, false, quvo);
+}
+
 } // namespace LSPickLists

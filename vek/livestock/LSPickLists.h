@@ -5,6 +5,7 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "vek/livestock/LSGrazingCalcs.h"
+#include "vek/livestock/LSLookups.h"
 #include "vek/livestock/LSMobObjects.h"
 #include "vek/livestock/LSStockingQueries.h"
 
@@ -38,6 +39,10 @@ using TMobListItems = std::vector<TMobListItem>;
 // Every mob not transferred in (and not on agistment with ExcludeAgisted) under its category, by category and code:
 // "MobCode : NickName", " <Non-Current>" after a mob no longer current.
 TMobListItems FillMobsByCategoryOutline(bool ExcludeAgisted = false);
+
+// The categories of the report selectors by name with their CatID: all, in the client-company mode only those
+// whose attributes are tracked.
+LSLookups::TLookupItems FillCategoryList();
 
 struct TMobsListBoxOptions {
     QString Category; // empty or "All": every category

@@ -124,6 +124,15 @@ void TLS_ReconRep::AddSums(TQRCustomBand *Band, const QString &Name, int Top)
     }
 }
 
+void TLS_ReconRep::DisableFarmGroup()
+{
+    QRGroup2->SetExpression(QString());
+    QRGroup2->SetEnabled(false);
+    QRGroup2->SetHeight(0);
+    Footer->SetEnabled(false);
+    Footer->SetHeight(0);
+}
+
 bool TLS_ReconRep::FilterRecord(TDataSet *DataSet)
 {
     if (!ReportSelections::FilterRecordByAreasAndItems(DataSet, QStringLiteral("Farm;Pdk;Category")))
@@ -138,6 +147,12 @@ namespace LSReconReport {
 void ShowReconciliationReport(const QString &SQL, bool Detailed, TDateTime AsAtDate)
 {
     auto form = T_StdListingForm::Create<TLS_ReconRep>();
+    RunReconReport(*form, SQL, Detailed, AsAtDate);
+}
+
+void RunReconReport(TLS_ReconRep &Form, const QString &SQL, bool Detailed, TDateTime AsAtDate)
+{
+    TLS_ReconRep *form = &Form;
     form->AsAtDate = AsAtDate;
     LSGrazingCalcs::IsBeforeLastDiaryDate(form->LastDiaryDate, AsAtDate);
     const QString title =

@@ -22,6 +22,8 @@ public:
 
     // The row test: the report's farm, paddock and category selection, and stocked at the as-at date.
     bool FilterRecord(TDataSet *DataSet);
+    // Without the farm group the totals run over every farm (the overall-totals listing).
+    void DisableFarmGroup();
 
 private:
     // The tally and livestock-unit sums of a total band at its height.
@@ -32,5 +34,7 @@ namespace LSReconReport {
 
 // Previews the report for the query text as at the date; Detailed shows the mobs' lines and columns.
 void ShowReconciliationReport(const QString &SQL, bool Detailed, TDateTime AsAtDate);
+// The same for a listing of this layout made by the caller.
+void RunReconReport(TLS_ReconRep &Form, const QString &SQL, bool Detailed, TDateTime AsAtDate);
 
 } // namespace LSReconReport

@@ -1,0 +1,178 @@
+// The stock return builders on a livestock client of daily moves: 200 mobs on 100 paddocks, every mob moved whole to
+// the next paddock each day (a job each), with a number change a mob a day. LS_BENCH_DAYS sets the days: 100 gives
+// 20,000 jobs (the default), 10 gives 2,000. Measured: the client-company builder and the standard builder for the
+// last month, each against its source statements opened and read bare; the builders' rows per second. The growth of
+// the ratio from 2,000 to 20,000 jobs is the ratio of two runs.
+// Run: QT_QPA_PLATFORM=offscreen lsreports_bench; LS_BENCH_DAYS=10 QT_QPA_PLATFORM=offscreen lsreports_bench
+
+#include "bench/RatioReporter.h"
+#include "bench/livestock/DailyMovesClient.h"
+#include "bench/records/ScaledClient.h"
+#include "vek/clients/MultiClient.h"
+#include "vek/db/BulkTables.h"
+#include "vek/db/Settings.h"
+#include "vek/db/dbUtil.h"
+#include "vek/lsreports/StockReturnBuild.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace {
+
+namespace LF = LivestockFixture;
+using namespace DailyMovesClient;
+
+int BenchDays()
+{
+    const int days = qEnvironmentVariableIntValue("LS_BENCH_DAYS");
+    return days > 0 ? days : 100;
+}
+
+StockReturnBuild::TPeriod LastMonth()
+{
+    const TDateTime end = LF::StartDate() + BenchDays();
+    return {{QStringLiteral("Sheep"), QStringLiteral("Cattle")}, end - 29, end};
+}
+
+void MakeClient()
+{
+    static bool made = false;
+    if (made)
+        return;
+    made = true;
+    MakeBenchDatabases(true);
+    MultiClient::CurrentClientID = LF::ClientID;
+    LF::Build();
+    const TDateTime start = LF::StartDate();
+    dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
+        AddPaddocksAndMobs();
+        int id = 1000000;
+        for (int d = 1; d <= BenchDays(); ++d) {
+            const bool last = d == BenchDays();
+            for (int m = 0; m < kMobs; ++m) {
+                LSBoundSQL::Insert(QStringLiteral("LS_StkdPdks"),
+                                   {{QStringLiteral("StkdID"), ++id},
+                                    {QStringLiteral("ClientID"), LF::ClientID},
+                                    {QStringLiteral("MobID"), kFirstMob + m},
+                                    {QStringLiteral("PdkID"), PaddockOf(m, d)},
+                                    {QStringLiteral("TheDate"), double(start + d)},
+                                    {QStringLiteral("TheTime"), 0.0},
+                                    {QStringLiteral("OutDate"), last ? QVariant() : QVariant(double(start + d + 1))},
+                                    {QStringLiteral("OutTime"), 0.0},
+                                    {QStringLiteral("Current"), last ? -1 : 0},
+                                    {QStringLiteral("Tally"), 100},
+                                    {QStringLiteral("DSE"), 1.5},
+                                    {QStringLiteral("JobNo"), 100000 + d},
+                                    {QStringLiteral("Sequence"), 100000 + d}});
+                LSBoundSQL::Insert(QStringLiteral("LS_MobStats"),
+                                   {{QStringLiteral("ClientID"), LF::ClientID},
+                                    {QStringLiteral("JobNo"), 300000 + id},
+                                    {QStringLiteral("ActivityID"), 1163},
+                                    {QStringLiteral("TheDate"), double(start + d)},
+                                    {QStringLiteral("MobID"), kFirstMob + m},
+                                    {QStringLiteral("PdkID"), PaddockOf(m, d)},
+                                    {QStringLiteral("Deaths"), 1.0},
+                                    {QStringLiteral("SRSubCatID"), 1},
+                                    {QStringLiteral("YearNumber"), 2023}});
+            }
+        }
+        LSBoundSQL::Insert(QStringLiteral("LS_SRSubCats"), {{QStringLiteral("ClientID"), LF::ClientID},
+                                                            {QStringLiteral("SRCatID"), LF::CatSheep},
+                                                            {QStringLiteral("SRSubCatID"), 1},
+                                                            {QStringLiteral("SRSubCategory"), QStringLiteral("Adults")},
+                                                            {QStringLiteral("MaxReportYears"), 3}});
+    });
+}
+
+int ReadAll(const QString &SQL, const dbUtil::TBoundValues &Binds)
+{
+    const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(SQL, Binds);
+    int rows = 0;
+    for (q->First(); !q->Eof(); q->Next())
+        rows += q->Fields().Count() > 0 ? 1 : 0;
+    return rows;
+}
+
+int WorkRows()
+{
+    const std::unique_ptr<TovQuery> q =
+        dbUtil::OpenBoundQuery(QStringLiteral("SELECT Count(*) FROM StockReturn"), {}, QStringLiteral("VekWorkLocal"));
+    return q->Field(0)->AsInteger();
+}
+
+void BM_QuvoBuild(benchmark::State &State)
+{
+    MakeClient();
+    CompanySettings::SetCompanySwitch(CompanySettings::csQuvo, true);
+    for (auto _ : State)
+        StockReturnBuild::BuildQuvoStockReturn(LastMonth());
+    State.counters["rows_per_s"] = benchmark::Counter(double(WorkRows()) * double(State.iterations()),
+                                                       benchmark::Counter::kIsRate);
+    CompanySettings::SetCompanySwitch(CompanySettings::csQuvo, false);
+}
+
+// The client-company builder's statements read bare: the stocking twice (opening and closing), the losses twice,
+// the period's changes and both sides of the splits.
+void BM_QuvoSources(benchmark::State &State)
+{
+    MakeClient();
+    const StockReturnBuild::TPeriod p = LastMonth();
+    const dbUtil::TBoundValues period{{QStringLiteral("dStart"), double(p.Start)}, {QStringLiteral("dEnd"), double(p.End)}};
+    int rows = 0;
+    for (auto _ : State) {
+        for (int i = 0; i < 2; ++i) {
+            rows += ReadAll(StockReturnBuild::StockingSQL(), {});
+            rows += ReadAll(StockReturnBuild::LossesSQL(), {{QStringLiteral("A"), double(p.End)}});
+        }
+        rows += ReadAll(StockReturnBuild::ActivitySQL(), period);
+        rows += ReadAll(StockReturnBuild::SplitsSQL(false), period);
+        rows += ReadAll(StockReturnBuild::SplitsSQL(true), period);
+    }
+    benchmark::DoNotOptimize(rows);
+}
+
+void BM_StandardBuild(benchmark::State &State)
+{
+    MakeClient();
+    for (auto _ : State)
+        StockReturnBuild::BuildStandardStockReturn(LastMonth());
+    State.counters["rows_per_s"] = benchmark::Counter(double(WorkRows()) * double(State.iterations()),
+                                                       benchmark::Counter::kIsRate);
+}
+
+void BM_StandardSources(benchmark::State &State)
+{
+    MakeClient();
+    const StockReturnBuild::TPeriod p = LastMonth();
+    const dbUtil::TBoundValues period{{QStringLiteral("dStart"), double(p.Start)}, {QStringLiteral("dEnd"), double(p.End)}};
+    int rows = 0;
+    for (auto _ : State) {
+        rows += ReadAll(StockReturnBuild::StandardActivitySQL(), period);
+        for (int part = 0; part < 4; ++part)
+            rows += ReadAll(StockReturnBuild::StandardSplitsSQL(part), period);
+        rows += ReadAll(StockReturnBuild::StandardStockNumbersSQL(), period);
+    }
+    benchmark::DoNotOptimize(rows);
+}
+
+} // namespace
+
+BENCHMARK(BM_QuvoBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_QuvoSources)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StandardBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StandardSources)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    TRatioReporter reporter;
+    reporter.RunAll(argc, argv);
+    std::printf("jobs: %d\n", BenchDays() * kMobs);
+    reporter.Print("client-company builder / bare sources", "BM_QuvoBuild", "BM_QuvoSources", "-");
+    reporter.Print("standard builder / bare sources", "BM_StandardBuild", "BM_StandardSources", "-");
+    benchmark::Shutdown();
+    return 0;
+}

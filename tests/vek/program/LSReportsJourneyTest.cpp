@@ -1,0 +1,58 @@
+// The livestock reports through the program itself on the demonstration data, livestock switched on in Customise:
+// with the livestock diary docked, "Reconciliation Reports..." gives the stock return of July 2026 for the sheep
+// (previewed; the work table holds the opening, deaths and closing the stocking history gives) and the category
+// numbers over all farms as at 1 August 2026; the diary is docked again when the selector closes. The mob QA
+// reports' withholding listing of 2026 from the quality assurance menu.
+
+#include "tests/vek/support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace {
+
+TEST(LSReportsJourney, TheStockReturnAndCategoryNumbersFromTheReconciliationMenu)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QString dialogs = QStringLiteral(
+        "MoreGeneralSettingsForm: cbLivestock btOK; "
+        "LS_ReconReps: cbReportList=Stock%20Return%20:%20For%20Selected%20Period AvailableItems=Sheep "
+        "edFromDate=1/07/2026 edToDate=31/07/2026 grab btDoIt; "
+        "ovPreviewForm: grab CloseBtn; "
+        "LS_ReconReps: cbReportList=Category%20Numbers%20Listing%20:%20Overall%20Totals edFromDate=1/08/2026 grab "
+        "btDoIt; "
+        "ovPreviewForm: grab CloseBtn; "
+        "MobHistoryRepsForm3: cbReportList=Mob%20Withholding%20Period%20Report edFromDate=1/01/2026 "
+        "edToDate=31/12/2026 grab btDoIt; "
+        "ovPreviewForm: grab CloseBtn");
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+         {QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,ReconciliationReports1,ReconciliationReports1,"
+                         "MobsQA")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/lsreports-%1.png")}});
+    const QString all = run.Lines.join(u'\n');
+    ASSERT_TRUE(run.Finished) << all.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+    const QStringList done = Matching(run.Lines, QStringLiteral("Dialog: "));
+    EXPECT_EQ(done.filter(QStringLiteral("-> done")).size(), 7) << all.toStdString();
+    EXPECT_EQ(done.filter(QStringLiteral("ovPreviewForm: grab CloseBtn -> done")).size(), 3) << all.toStdString();
+
+    // The return the preview printed: the ewes' 400 at the start, 3 deaths on 14 July, 397 at the end; the
+    // wethers' 250 throughout; every row under the demonstration client.
+    const QString work = home.path() + QStringLiteral("/.local/share/Olvenmar/VEK/VEKWork.mdb");
+    EXPECT_EQ(Rows(work, "SELECT Category, Sex, YearBorn, CAST(total(Opening) AS INTEGER), CAST(total(Deaths) AS "
+                         "INTEGER), CAST(total(Closing) AS INTEGER) FROM StockReturn GROUP BY Category, Sex, YearBorn "
+                         "ORDER BY Sex"),
+              (QStringList{QStringLiteral("Sheep|F|2023|400|3|397"), QStringLiteral("Sheep|N|2024|250|0|250")}))
+        << all.toStdString();
+    EXPECT_EQ(Rows(work, "SELECT COUNT(DISTINCT BusinessUnit) FROM StockReturn WHERE BusinessUnit <> ''"),
+              QStringList{QStringLiteral("1")});
+}
+
+} // namespace

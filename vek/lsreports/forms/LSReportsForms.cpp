@@ -1,0 +1,34 @@
+#include "vek/lsreports/forms/LSReportsForms.h"
+
+#include "vek/lsreports/forms/MobQAReports.h"
+#include "vek/lsreports/forms/QuvoStockReturns.h"
+#include "vek/lsreports/forms/ReconReports.h"
+#include "vek/lsreports/forms/StockReturnForms.h"
+
+namespace LSReportsForms {
+
+void Register(const TScreenRegistrar &Register)
+{
+    // The livestock reports menu's "Stock Return Report...".
+    Register(QStringLiteral("ShowStockReturnReports"), [](const QVariantList &) {
+        StockReturnForms::ShowStockReturnReport();
+        return QVariant();
+    });
+    // The client menu's "Stock Return Reports...".
+    Register(QStringLiteral("ShowStockReconReports"), [](const QVariantList &) {
+        QuvoStockReturns::ShowQuvoStockReturnReports();
+        return QVariant();
+    });
+    // The quality assurance menu's "Livestock Mobs QA Reports...".
+    Register(QStringLiteral("ShowMobsQAReports"), [](const QVariantList &) {
+        MobQAReports::ShowMobQAReports();
+        return QVariant();
+    });
+    // The livestock reports menu's "Reconciliation Reports...".
+    Register(QStringLiteral("ShowReconciliationReports"), [](const QVariantList &) {
+        ReconReports::ShowReconciliationReports();
+        return QVariant();
+    });
+}
+
+} // namespace LSReportsForms
