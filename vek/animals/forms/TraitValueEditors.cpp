@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QLabel>
 
 namespace TraitValueEditors {
 
@@ -28,6 +29,13 @@ QDateEdit *NewDateEdit(QWidget *Parent)
 }
 
 } // namespace TraitValueEditors
+
+QLabel *BuddyLabel(const QString &Caption, QWidget *Buddy, QWidget *Parent)
+{
+    auto *label = new QLabel(Caption, Parent);
+    label->setBuddy(Buddy);
+    return label;
+}
 
 TTraitValueEditor::TTraitValueEditor(QWidget *Parent) : QWidget(Parent)
 {

@@ -19,6 +19,10 @@ QStringList ListChoices(const QString &ListItem);
 QDateEdit *NewDateEdit(QWidget *Parent);
 } // namespace TraitValueEditors
 
+class QLabel;
+// A form row's caption whose accelerator moves to the control (for rows that hold a layout).
+QLabel *BuddyLabel(const QString &Caption, QWidget *Buddy, QWidget *Parent);
+
 class TTraitValueEditor : public QWidget {
     Q_OBJECT
 public:

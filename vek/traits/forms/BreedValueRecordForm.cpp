@@ -78,7 +78,7 @@ TfmBVEdit::TfmBVEdit(int AnimalID, const QString &VisualID, std::optional<TTrait
     auto *value = new QHBoxLayout;
     value->addWidget(edtValue);
     value->addWidget(lblRange, 1);
-    form->addRow(QStringLiteral("&Value"), value);
+    form->addRow(BuddyLabel(QStringLiteral("&Value"), edtValue, this), value);
     form->addRow(QStringLiteral("&Primary Breed"), cbxPrimaryBreed);
     form->addRow(QStringLiteral("&Accuracy"), edtAccuracy);
     form->addRow(QStringLiteral("Co&mment"), mmComment);

@@ -106,12 +106,12 @@ TfmTraitEdit::TfmTraitEdit(int AnimalID, const QString &VisualID, const QString 
     trait->addWidget(cbxTraitList, 1);
     trait->addWidget(txtTraitName, 1);
     trait->addWidget(btnFilter);
-    form->addRow(QStringLiteral("&Trait"), trait);
+    form->addRow(BuddyLabel(QStringLiteral("&Trait"), cbxTraitList, this), trait);
     form->addRow(QStringLiteral("Trait Type"), txtTraitType);
     auto *value = new QHBoxLayout;
     value->addWidget(Value);
     value->addWidget(lblUnit, 1);
-    form->addRow(QStringLiteral("&Value"), value);
+    form->addRow(FValueLabel = BuddyLabel(QStringLiteral("&Value"), Value->Current(), this), value);
     form->addRow(QStringLiteral("Co&mment"), mmComment);
     layout->addLayout(form);
     auto *buttons = new QHBoxLayout;
@@ -202,6 +202,8 @@ void TfmTraitEdit::ChooseTrait()
 {
     const TTraitObj *t = Trait();
     Value->SetUp(t ? *t : TTraitObj{});
+    if (FValueLabel)
+        FValueLabel->setBuddy(Value->Current());
     static const char *codes[] = {"N", "T", "L", "B", "D"};
     txtTraitType->setText(t ? TraitObjects::TraitTypeText(QLatin1String(codes[std::min<int>(t->TraitType, 4)])) : QString());
     lblUnit->setVisible(t && t->TraitType == 0);

@@ -51,6 +51,7 @@ private:
     std::optional<TTraitRecObj> FRecord;
     QList<TTraitObj> FTraits;
     TTraitObj FEdited; // edit mode: the trait's own definition
+    QLabel *FValueLabel = nullptr;
 };
 
 namespace TraitRecordForm {

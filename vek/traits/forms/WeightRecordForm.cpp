@@ -60,7 +60,7 @@ TfmWeight::TfmWeight(int AnimalID, const QString &VisualID, std::optional<TraitR
     weight->addWidget(edtWeight);
     weight->addWidget(new QLabel(QStringLiteral("Kg"), this));
     weight->addStretch(1);
-    form->addRow(QStringLiteral("&Weight"), weight);
+    form->addRow(BuddyLabel(QStringLiteral("&Weight"), edtWeight, this), weight);
     form->addRow(QStringLiteral("&Date"), edtDate);
     form->addRow(QString(), lblTransfer);
     form->addRow(QStringLiteral("Co&mment"), mmComment);
