@@ -110,7 +110,7 @@ TfmBVEdit::TfmBVEdit(int AnimalID, const QString &VisualID, std::optional<TTrait
         edtValue->SetValue(FRecord->Rate);
         edtAccuracy->SetValue(FRecord->Accuracy);
     }
-    connect(cbxBreedValueList, &QComboBox::activated, this, [this] {
+    connect(cbxBreedValueList, &QComboBox::currentIndexChanged, this, [this] {
         RegisterFormUtils::Guarded("TfmBVEdit.cbxBreedValueListChange()", [this] { ChooseBreedValue(); });
     });
     connect(btnOK, &QPushButton::clicked, this, [this] {

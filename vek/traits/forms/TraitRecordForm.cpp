@@ -144,7 +144,7 @@ TfmTraitEdit::TfmTraitEdit(int AnimalID, const QString &VisualID, const QString 
         }
         LoadTraitList();
     }
-    connect(cbxTraitList, &QComboBox::activated, this,
+    connect(cbxTraitList, &QComboBox::currentIndexChanged, this,
             [this] { RegisterFormUtils::Guarded("TfmTraitEdit.cbxTraitListChange()", [this] { ChooseTrait(); }); });
     connect(btnOK, &QPushButton::clicked, this, [this] {
         RegisterFormUtils::Guarded("TfmTraitEdit.btnOKClick()", [this] {

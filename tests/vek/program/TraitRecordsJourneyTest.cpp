@@ -1,0 +1,71 @@
+// The register's record editors through the program itself, on the demonstration data with a ewe and a trait of
+// its own: the weights page's "&Add..." stores a weighing and the single traits page's "&Add..." a trait record,
+// each with the business unit and the values typed.
+
+#include "tests/vek/support/ProgramRun.h"
+
+#include <QDate>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string All(const TRun &Run)
+{
+    return Run.Lines.join(u'\n').toStdString();
+}
+
+TRun Journey(const QString &Home, const QString &Answers, const QString &Commands, const QString &Dialogs)
+{
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    return RunProgram(Home, Answers, {QStringLiteral("/nosplash")},
+                      {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), Commands},
+                       {QStringLiteral("VEK_SCRIPTED_DIALOGS"), Dialogs},
+                       {QStringLiteral("VEK_SCREENSHOT"),
+                        shots.isEmpty() ? QString() : shots + QStringLiteral("/records-%1.png")}});
+}
+
+} // namespace
+
+TEST(TraitRecordsJourney, AWeighingAndATraitRecordAddedFromTheRegistersPages)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    const TRun first = Journey(home.path(), answers, QStringLiteral("DemoSwitch"), QString());
+    ASSERT_TRUE(first.Finished) << All(first);
+    for (const char *sql : {
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm, "
+             "BirthDate) VALUES (2, 9002, 'JR002', 'Ewe', 'F', 0, -99, -99, 0, 45000)",
+             "UPDATE SA_TraitList SET IsCurrent = 0",
+             "INSERT INTO SA_TraitList (ClientID, TraitID, TraitLongName, TraitType, CreateType, IsCurrent, Unit, "
+             "DecimalPlaces) VALUES (2, 9101, 'JourneyScore', 'N', 'S', -1, 'pts', 1)",
+         })
+        ASSERT_EQ(Rows(data, QLatin1String(sql), true), QStringList()) << sql;
+
+    const TRun run = Journey(home.path(), answers,
+                             QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFemales pcDetails=2 miAddRecord0,"
+                                            "@fmIARMain: grab pcDetails=3 miAddRecord1,@fmIARMain: grab"),
+                             QStringLiteral("fmWeight: edtWeight=52.5 grab btnOK;"
+                                            "fmTraitEdit: cbxTraitList=JourneyScore edtValue=6.5 grab btnOK"));
+    ASSERT_TRUE(run.Finished) << All(run);
+    EXPECT_EQ(run.ExitCode, 0) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("not available")), QStringList()) << All(run);
+    for (const char *dialog : {"fmWeight", "fmTraitEdit"})
+        EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ") + QLatin1String(dialog) + QLatin1Char(':'))
+                      .filter(QStringLiteral(" -> done"))
+                      .size(),
+                  1)
+            << dialog << All(run);
+
+    // Both dated today (the editors' starting date), with the business unit and valid.
+    const QString today = QString::number(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT ClientID, AnimalID, TheDate, WeightID, Weight, IsValidWeight FROM "
+                                        "SA_WeightRecs WHERE AnimalID = 9002")),
+              QStringList{"2|9002|" + today + "|0|52.5|-1"});
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT ClientID, AnimalID, TheDate, TraitID, Rate, IsValidTrait FROM "
+                                        "SA_TraitRecs WHERE AnimalID = 9002")),
+              QStringList{"2|9002|" + today + "|9101|6.5|-1"});
+}
