@@ -1,4 +1,5 @@
 #include "vek/animals/forms/IARMainForm.h"
+#include "vek/base/Screens.h"
 #include "vek/animals/forms/SingleEditForm.h"
 
 #include "lib/ovdata/ConfigFiler.h"
@@ -239,6 +240,13 @@ TfmIARMain::TfmIARMain(QWidget *Parent)
 
     // The Tools menu.
     pmTools = new QMenu(ParentPanel);
+    QAction *miBulkAdd = pmTools->addAction(QStringLiteral("Assign Ear Tags and Traits to Animals..."));
+    miBulkAdd->setObjectName(QStringLiteral("miBulkAdd"));
+    connect(miBulkAdd, &QAction::triggered, this, [this] {
+        ScafoldCommands::OpenScreenFor(QStringLiteral("Assign Ear Tags and Traits to Animals"),
+                                       ScafoldCommands::Screen<"ShowBulkAdd">(), {0}, QStringLiteral("TfmIARMain.BulkAdd()"));
+        Trapped("TfmIARMain.BulkAdd()", [&] { ReShow(); });
+    });
     miDeleteAnimal = pmTools->addAction(QStringLiteral("Delete Animal..."));
     miDeleteAnimal->setObjectName(QStringLiteral("miDeleteAnimal"));
     miResetAllFlags = pmTools->addAction(QStringLiteral("Reset All Flags"));
