@@ -106,6 +106,8 @@ TfmBulkAdd::TfmBulkAdd(bool Wizard, QWidget *Parent) : T_KeyForm(Parent), FWizar
     btnSire = Named(new QPushButton(QStringLiteral("..."), step2), "btnSire");
     btnDam = Named(new QPushButton(QStringLiteral("..."), step2), "btnDam");
     btnMobPdk = Named(new QPushButton(QStringLiteral("..."), step2), "btnMobPdk");
+    for (QPushButton *b : {btnSire, btnDam, btnMobPdk})
+        b->setFixedWidth(30);
     mmComments = Named(new QPlainTextEdit(step2), "mmComments");
     mmComments->setMaximumHeight(60);
     chkOffFarm = Named(new QCheckBox(QStringLiteral("Off Farm"), step2), "chkOffFarm");
