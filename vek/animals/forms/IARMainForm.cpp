@@ -247,6 +247,16 @@ TfmIARMain::TfmIARMain(QWidget *Parent)
                                        ScafoldCommands::Screen<"ShowBulkAdd">(), {0}, QStringLiteral("TfmIARMain.BulkAdd()"));
         Trapped("TfmIARMain.BulkAdd()", [&] { ReShow(); });
     });
+    QAction *miGroupAddTraits = pmTools->addAction(QStringLiteral("Group Add Traits..."));
+    miGroupAddTraits->setObjectName(QStringLiteral("miGroupAddTraits"));
+    connect(miGroupAddTraits, &QAction::triggered, this, [this] {
+        if (!Query()->Active() || Query()->IsEmpty() || FTransferredOutView)
+            return;
+        if (ScafoldCommands::OpenScreenFor(QStringLiteral("Group Add Traits"), ScafoldCommands::Screen<"ShowTraitsDataEntry">(),
+                                           {0}, QStringLiteral("TfmIARMain.GroupAddTraits()"))
+                .toBool())
+            Trapped("TfmIARMain.GroupAddTraits()", [&] { ReShow(); });
+    });
     miDeleteAnimal = pmTools->addAction(QStringLiteral("Delete Animal..."));
     miDeleteAnimal->setObjectName(QStringLiteral("miDeleteAnimal"));
     miResetAllFlags = pmTools->addAction(QStringLiteral("Reset All Flags"));

@@ -5,6 +5,7 @@
 #include "vek/traits/forms/BreedValueRecordForm.h"
 #include "vek/traits/forms/SetupForm.h"
 #include "vek/traits/forms/TraitRecordForm.h"
+#include "vek/traits/forms/TraitsDataEntryForm.h"
 #include "vek/traits/forms/WeightRecordForm.h"
 
 namespace TraitsForms {
@@ -58,6 +59,10 @@ void Register()
             return QVariant(false);
         return QVariant(TraitRecordForm::EditTraitRecord(Animal(Args), Args.value(3).value<TTraitRecObj>(),
                                                          Args.value(2).toString(), VisualID(Args)));
+    });
+    // (mode: 0 add, 1 edit) True when values were applied.
+    RegisterScreen(QStringLiteral("ShowTraitsDataEntry"), [](const QVariantList &Args) {
+        return QVariant(TraitsDataEntryForm::Execute(Args.value(0, 0).toInt()));
     });
     RegisterScreen(QStringLiteral("AddBreedValueRecord"), [](const QVariantList &Args) {
         return QVariant(Animal(Args) > 0 && BreedValueRecordForm::AddBreedValueRecord(Animal(Args), VisualID(Args)));
