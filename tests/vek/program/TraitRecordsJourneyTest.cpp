@@ -69,3 +69,47 @@ TEST(TraitRecordsJourney, AWeighingAndATraitRecordAddedFromTheRegistersPages)
                                         "SA_TraitRecs WHERE AnimalID = 9002")),
               QStringList{"2|9002|" + today + "|9101|6.5|-1"});
 }
+
+// The main menu's "Assign Ear Tags and Traits to Animals..." gives three tags animals with a trait; the register
+// lists them and the tags are assigned.
+TEST(TraitRecordsJourney, ThreeTagsBecomeAnimalsWithATraitFromTheMainMenu)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    const TRun first = Journey(home.path(), answers, QStringLiteral("DemoSwitch"), QString());
+    ASSERT_TRUE(first.Finished) << All(first);
+    for (const char *sql : {
+             "INSERT INTO SA_VIDList (ClientID, VisualID, Assigned) VALUES (2, 'JB001', 0)",
+             "INSERT INTO SA_VIDList (ClientID, VisualID, Assigned) VALUES (2, 'JB002', 0)",
+             "INSERT INTO SA_VIDList (ClientID, VisualID, Assigned) VALUES (2, 'JB003', 0)",
+             "UPDATE SA_TraitList SET IsInBulkAdd = 0",
+             "INSERT INTO SA_TraitList (ClientID, TraitID, TraitLongName, TraitType, CreateType, IsCurrent, "
+             "IsInBulkAdd) VALUES (2, 9102, 'JourneyNote', 'T', 'S', -1, -1)",
+         })
+        ASSERT_EQ(Rows(data, QLatin1String(sql), true), QStringList()) << sql;
+
+    const TRun run = Journey(home.path(), answers, QStringLiteral("DemoSwitch,SANewAnimals,SARecord,@fmIARMain: miFemales grab"),
+                             QStringLiteral("fmBulkAdd: lbxLeft=JB001 btnInclude lbxLeft=JB002 btnInclude lbxLeft=JB003 "
+                                            "btnInclude cbxSex=Female comp9102=Quiet lblCount?=Number%20Selected%20:%20<b>3</b> "
+                                            "grab btnApply btnClose"));
+    ASSERT_TRUE(run.Finished) << All(run);
+    EXPECT_EQ(run.ExitCode, 0) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: fmBulkAdd:")).filter(QStringLiteral(" -> done")).size(), 1)
+        << All(run);
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT A.ClientID, A.VisualID, A.Sex, T.TextValue FROM SA_AllAnimals AS A INNER "
+                                        "JOIN SA_TraitRecs AS T ON T.AnimalID = A.AnimalID AND T.TraitID = 9102 WHERE "
+                                        "A.VisualID LIKE 'JB%' ORDER BY A.VisualID")),
+              (QStringList{"2|JB001|F|Quiet", "2|JB002|F|Quiet", "2|JB003|F|Quiet"}));
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT V.VisualID, V.Assigned, V.AssignedTo = A.AnimalID FROM SA_VIDList AS V "
+                                        "INNER JOIN SA_AllAnimals AS A ON A.VisualID = V.VisualID WHERE V.VisualID LIKE "
+                                        "'JB%' ORDER BY V.VisualID")),
+              (QStringList{"JB001|-1|1", "JB002|-1|1", "JB003|-1|1"}));
+    const QStringList work =
+        Rows(data, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'z%_IARMain'"));
+    ASSERT_EQ(work.size(), 1);
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT VisualID FROM ") + work.first() +
+                             QStringLiteral(" WHERE VisualID LIKE 'JB%' ORDER BY VisualID")),
+              (QStringList{"JB001", "JB002", "JB003"}));
+}
