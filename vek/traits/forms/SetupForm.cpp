@@ -7,6 +7,7 @@
 #include "vek/base/Screens.h"
 #include "vek/base/VekMessage.h"
 #include "vek/db/GlobalEnvironment.h"
+#include "vek/traits/forms/BreedValueEditForm.h"
 #include "vek/traits/forms/LifetimePage.h"
 #include "vek/traits/forms/LocalTraitsForm.h"
 #include "vek/traits/forms/TaskEditForm.h"
@@ -283,6 +284,12 @@ TfmSetup::TfmSetup(QWidget *Parent) : T_KeyForm(Parent)
         right->addWidget(Details, 1);
         auto *buttons = new QHBoxLayout;
         buttons->addStretch();
+        if (List == molBreedValues) {
+            btnAddBreedValue = Button(page, "&Add... ", "btnAddBreedValue");
+            btnEditBreedValue = Button(page, "&Edit...", "btnEditBreedValue");
+            buttons->addWidget(btnAddBreedValue);
+            buttons->addWidget(btnEditBreedValue);
+        }
         buttons->addWidget(Delete);
         right->addLayout(buttons);
         layout->addLayout(right, 3);
@@ -313,6 +320,8 @@ TfmSetup::TfmSetup(QWidget *Parent) : T_KeyForm(Parent)
     if (enterprise) {
         chkShowAll->setChecked(FShowAllAtOpening);
         btnDeleteBreedValue->setEnabled(admin);
+        btnAddBreedValue->setEnabled(admin);
+        btnEditBreedValue->setEnabled(admin);
         btnDeleteBreedIndex->setEnabled(admin);
         btnTools->setVisible(admin);
         pgcSetup->setTabVisible(5, admin);
@@ -374,6 +383,12 @@ TfmSetup::TfmSetup(QWidget *Parent) : T_KeyForm(Parent)
             [this] { Guarded("TfmSetup.btnDeleteWeightClick()", [this] { DeleteWeight(); }); });
     connect(molBreedValues, &QListWidget::currentRowChanged, this, [this] { ShowBreedValue(); });
     connect(molBreedIndexes, &QListWidget::currentRowChanged, this, [this] { ShowBreedIndex(); });
+    connect(btnAddBreedValue, &QPushButton::clicked, this,
+            [this] { Guarded("TfmSetup.btnAddBVClick()", [this] { AddBreedValue(); }); });
+    connect(btnEditBreedValue, &QPushButton::clicked, this,
+            [this] { Guarded("TfmSetup.btnEditBVClick()", [this] { EditBreedValue(); }); });
+    connect(molBreedValues, &QListWidget::itemDoubleClicked, this,
+            [this] { Guarded("TfmSetup.molBreedValuesDblClick()", [this] { EditBreedValue(); }); });
     connect(btnDeleteBreedValue, &QPushButton::clicked, this,
             [this] { Guarded("TfmSetup.btnDeleteBVClick()", [this] { DeleteBreedValue(); }); });
     connect(btnDeleteBreedIndex, &QPushButton::clicked, this,
@@ -706,6 +721,23 @@ void TfmSetup::ShowBreedValue()
 {
     const int row = molBreedValues->currentRow();
     lblBreedValue->setText(row >= 0 && row < int(FBreedValues.size()) ? BreedDetails(*FBreedValues[row]) : QString());
+}
+
+void TfmSetup::AddBreedValue()
+{
+    int id = -1;
+    if (BreedValueEditForm::AddBreedValue(id))
+        FillBreedValues(id);
+}
+
+void TfmSetup::EditBreedValue()
+{
+    const int row = molBreedValues->currentRow();
+    if (row < 0 || row >= int(FBreedValues.size()))
+        return;
+    const int id = FBreedValues[row]->BreedValueID;
+    if (BreedValueEditForm::EditBreedValue(*FBreedValues[row]))
+        FillBreedValues(id);
 }
 
 void TfmSetup::DeleteBreedValue()

@@ -50,6 +50,7 @@ public:
     QListWidget *molBreedValues, *molBreedIndexes;
     QLabel *lblBreedValue, *lblBreedIndex;
     QPushButton *btnDeleteBreedValue, *btnDeleteBreedIndex;
+    QPushButton *btnAddBreedValue = nullptr, *btnEditBreedValue = nullptr;
     TLifetimePage *pgLifetime;
 
     void PageChanged();
@@ -71,6 +72,9 @@ public:
     void FillBreedValues(int Select);
     void ShowBreedValue();
     void DeleteBreedValue();
+    // The breed value editor; the list then shows the one saved.
+    void AddBreedValue();
+    void EditBreedValue();
     void FillBreedIndexes(int Select);
     void ShowBreedIndex();
     void DeleteBreedIndex();
