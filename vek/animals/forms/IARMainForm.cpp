@@ -1,5 +1,4 @@
 #include "vek/animals/forms/IARMainForm.h"
-#include "vek/base/Screens.h"
 #include "vek/animals/forms/SingleEditForm.h"
 
 #include "lib/ovdata/ConfigFiler.h"
@@ -10,11 +9,13 @@
 #include "vek/animals/AnimalLifeCycle.h"
 #include "vek/animals/DetailColumns.h"
 #include "vek/animals/GridColumns.h"
+#include "vek/animals/forms/BreedIndexRun.h"
 #include "vek/animals/forms/IARDetailPages.h"
 #include "vek/animals/forms/SelectVIDFromCSVForm.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/base/Registry.h"
+#include "vek/base/Screens.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/widgets/ActiveForm.h"
 #include "vek/clients/UserCaps.h"
@@ -256,6 +257,16 @@ TfmIARMain::TfmIARMain(QWidget *Parent)
                                            {0}, QStringLiteral("TfmIARMain.GroupAddTraits()"))
                 .toBool())
             Trapped("TfmIARMain.GroupAddTraits()", [&] { ReShow(); });
+    });
+    QAction *miGenerateBreedIndexes = pmTools->addAction(QStringLiteral("Generate Breed Indexes..."));
+    miGenerateBreedIndexes->setObjectName(QStringLiteral("miGenerateBreedIndexes"));
+    connect(miGenerateBreedIndexes, &QAction::triggered, this, [this] {
+        if (FTransferredOutView)
+            return;
+        Trapped("TfmIARMain.GenerateBreedIndexes()", [&] {
+            BreedIndexRun::GenerateBreedIndexes(windowTitle());
+            ReShow();
+        });
     });
     miDeleteAnimal = pmTools->addAction(QStringLiteral("Delete Animal..."));
     miDeleteAnimal->setObjectName(QStringLiteral("miDeleteAnimal"));
