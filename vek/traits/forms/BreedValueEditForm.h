@@ -13,6 +13,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
+class TBreedFields;
 class TRightEdit;
 
 class TfmBreedValue : public T_KeyForm {
@@ -21,6 +22,7 @@ public:
     // BreedValue: the definition as it stood at opening (edited), or a fresh one with ID -1 (added).
     TfmBreedValue(bool Add, TBVObj &BreedValue, QWidget *Parent = nullptr);
     QLabel *pnlTitle;
+    TBreedFields *Fields;
     TRightEdit *edtLongName, *edtShortName, *edtRangeFrom, *edtRangeTo, *edtExportName;
     QSpinBox *spnDecimalPlaces;
     QCheckBox *chkApplyRange, *chkCurrent, *chkDeletable, *chkValidateOnImport;
@@ -38,7 +40,6 @@ public:
     bool CheckRangeValidity();
 
 private:
-    void RangeEnabling();
     bool FAdd;
     TBVObj &FBreedValue;
 };
