@@ -216,6 +216,17 @@ QString BreedsAndSexProblem(const TFormula &Formula, const QList<int> &BreedIDs,
     return {};
 }
 
+bool LoadBreedIndex(int BreedIndexID, TBVObj &BreedIndex)
+{
+    const std::unique_ptr<TovQuery> q =
+        LSBoundSQL::Open(S("SELECT * FROM SA_BreedIndexes WHERE BreedIndexID = :i"), {{S("i"), BreedIndexID}});
+    if (q->IsEmpty())
+        return false;
+    BreedIndex.LoadFromDataset(q.get());
+    BreedIndex.BreedValueID = BreedIndexID;
+    return true;
+}
+
 bool BreedIndexNameTaken(const QString &LongName, int ExceptID)
 {
     const std::unique_ptr<TovQuery> q =

@@ -52,6 +52,8 @@ void LoadFormula(int BreedIndexID, TFormula &Formula);
 QList<std::pair<int, QString>> BreedValueChoices(const QList<int> &BreedIDs, const QString &Sex);
 // The check of the breed values used: the message refusing them, empty when they fit.
 QString BreedsAndSexProblem(const TFormula &Formula, const QList<int> &BreedIDs, const QString &Sex);
+// The index's stored fields (breeds not read); False when there is none.
+bool LoadBreedIndex(int BreedIndexID, TBVObj &BreedIndex);
 bool BreedIndexNameTaken(const QString &LongName, int ExceptID);
 // Saves the index (a new one gets IDs drawn until unused, which the object then holds; else its row replaced), its
 // breeds and its formula, in one transaction.

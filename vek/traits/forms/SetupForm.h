@@ -50,7 +50,8 @@ public:
     QListWidget *molBreedValues, *molBreedIndexes;
     QLabel *lblBreedValue, *lblBreedIndex;
     QPushButton *btnDeleteBreedValue, *btnDeleteBreedIndex;
-    QPushButton *btnAddBreedValue = nullptr, *btnEditBreedValue = nullptr;
+    QPushButton *btnAddBreedValue = nullptr, *btnEditBreedValue = nullptr, *btnAddBreedIndex = nullptr,
+                *btnEditBreedIndex = nullptr;
     TLifetimePage *pgLifetime;
 
     void PageChanged();
@@ -78,6 +79,8 @@ public:
     void FillBreedIndexes(int Select);
     void ShowBreedIndex();
     void DeleteBreedIndex();
+    void AddBreedIndex();
+    void EditBreedIndex();
     void ClientTraits();
     int CurrentTraitID() const;
     int CurrentTaskID() const;
