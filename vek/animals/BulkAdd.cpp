@@ -95,7 +95,11 @@ int AddAnimal(const TTag &Tag, const TCommon &Common, int ClientID)
 {
     int animalID = 0;
     dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
-        animalID = Formulae::GetNextPrimaryID();
+        // Drawn until no animal has it (animals imported or made elsewhere may hold numbers of the sequence).
+        do
+            animalID = Formulae::GetNextPrimaryID();
+        while (!dbUtil::OpenBoundQuery(S("SELECT AnimalID FROM SA_AllAnimals WHERE AnimalID = :a"), {{S("a"), animalID}})
+                    ->IsEmpty());
         const bool born = Common.BirthDate > 0;
         Insert(S("SA_AllAnimals"), {{S("ClientID"), ClientID},
                                     {S("AnimalID"), animalID},
