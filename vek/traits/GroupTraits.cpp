@@ -5,6 +5,7 @@
 #include "vek/animals/TraitObjects.h"
 #include "vek/db/dbUtil.h"
 #include "vek/livestock/LSBoundSQL.h"
+#include "vek/traits/RecordFields.h"
 
 #include <cmath>
 
@@ -13,34 +14,7 @@ namespace GroupTraits {
 namespace {
 
 using LSBoundSQL::TBinds;
-
-QString S(const char *Text)
-{
-    return QString::fromLatin1(Text);
-}
-
-double Day(TDateTime Date)
-{
-    return std::trunc(double(Date));
-}
-
-bool Bool(TovQuery &Q, const char *Field)
-{
-    TField *f = Q.FieldByName(S(Field));
-    return !f->IsNull() && f->AsInteger() != 0;
-}
-
-int Int(TovQuery &Q, const char *Field)
-{
-    TField *f = Q.FieldByName(S(Field));
-    return f->IsNull() ? 0 : f->AsInteger();
-}
-
-double Float(TovQuery &Q, const char *Field)
-{
-    TField *f = Q.FieldByName(S(Field));
-    return f->IsNull() ? 0 : f->AsFloat();
-}
+using namespace RecordFields;
 
 bool Single(const TTraitObj &Column)
 {
@@ -101,8 +75,8 @@ QList<TTraitObj> TaskColumns(int TaskID)
             c.TraitType = quint8(TraitObjects::TraitTypeIndex(0, q->FieldByName(S("TraitType"))->AsString()));
             c.ListItem = q->FieldByName(S("ListItem"))->AsString();
             c.ApplyRange = Bool(*q, "ApplyRange");
-            c.RangeFrom = qint64(std::llround(Float(*q, "RangeFrom") * 10000));
-            c.RangeTo = qint64(std::llround(Float(*q, "RangeTo") * 10000));
+            c.RangeFrom = Fixed4(Float(*q, "RangeFrom"));
+            c.RangeTo = Fixed4(Float(*q, "RangeTo"));
             c.Unit = q->FieldByName(S("Unit"))->AsString();
             c.CreateType = q->FieldByName(S("CreateType"))->AsString();
             c.DecimalPlaces = Int(*q, "DecimalPlaces");
@@ -197,7 +171,7 @@ bool ValueInRange(const TTraitObj &Column, const QString &Text)
         v = -99;
     if (v == -99)
         return false;
-    const qint64 fixed = qint64(std::llround(v * 10000));
+    const qint64 fixed = Fixed4(v);
     return fixed >= Column.RangeFrom && fixed <= Column.RangeTo;
 }
 

@@ -5,6 +5,7 @@
 #include "vek/db/BulkTables.h"
 #include "vek/db/dbUtil.h"
 #include "vek/livestock/LSBoundSQL.h"
+#include "vek/traits/RecordFields.h"
 
 #include <cmath>
 
@@ -13,34 +14,7 @@ namespace TraitRecords {
 namespace {
 
 using LSBoundSQL::TBinds;
-
-QString S(const char *Text)
-{
-    return QString::fromLatin1(Text);
-}
-
-double Day(TDateTime Date)
-{
-    return std::trunc(double(Date));
-}
-
-bool Bool(TovQuery &Q, const char *Field)
-{
-    TField *f = Q.FieldByName(S(Field));
-    return !f->IsNull() && f->AsInteger() != 0;
-}
-
-double Float(TovQuery &Q, const char *Field)
-{
-    TField *f = Q.FieldByName(S(Field));
-    return f->IsNull() ? 0 : f->AsFloat();
-}
-
-// A bound held at four decimals, exactly.
-qint64 Fixed4(double Value)
-{
-    return qint64(std::llround(Value * 10000));
-}
+using namespace RecordFields;
 
 void Transaction(const std::function<void()> &Work)
 {

@@ -3,6 +3,7 @@
 // name, flags, comment), shared by their two editors.
 
 #include "vek/animals/BreedValueObjects.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QWidget>
 
@@ -42,3 +43,24 @@ public:
 private:
     void RangeEnabling();
 };
+
+namespace BreedFields {
+
+// The add and edit entries of a definition dialog TForm(Add, Definition): True when saved; an added one's new ID,
+// or -1.
+template <class TForm> bool Add(int &ID)
+{
+    TBVObj fresh;
+    fresh.BreedValueID = -1;
+    TForm form(true, fresh);
+    const bool saved = KeyForms::ShowModal(&form) == 1;
+    ID = saved ? fresh.BreedValueID : -1;
+    return saved;
+}
+template <class TForm> bool Edit(TBVObj &Definition)
+{
+    TForm form(false, Definition);
+    return KeyForms::ShowModal(&form) == 1;
+}
+
+} // namespace BreedFields

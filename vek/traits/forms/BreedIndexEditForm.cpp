@@ -280,18 +280,12 @@ namespace BreedIndexEditForm {
 
 bool AddBreedIndex(int &BreedIndexID)
 {
-    TBVObj fresh;
-    fresh.BreedValueID = -1;
-    TfmBreedIndex form(true, fresh);
-    const bool saved = KeyForms::ShowModal(&form) == 1;
-    BreedIndexID = saved ? fresh.BreedValueID : -1;
-    return saved;
+    return BreedFields::Add<TfmBreedIndex>(BreedIndexID);
 }
 
 bool EditBreedIndex(TBVObj &BreedIndex)
 {
-    TfmBreedIndex form(false, BreedIndex);
-    return KeyForms::ShowModal(&form) == 1;
+    return BreedFields::Edit<TfmBreedIndex>(BreedIndex);
 }
 
 } // namespace BreedIndexEditForm

@@ -156,18 +156,12 @@ namespace BreedValueEditForm {
 
 bool AddBreedValue(int &BreedValueID)
 {
-    TBVObj fresh;
-    fresh.BreedValueID = -1;
-    TfmBreedValue form(true, fresh);
-    const bool saved = KeyForms::ShowModal(&form) == 1;
-    BreedValueID = saved ? fresh.BreedValueID : -1;
-    return saved;
+    return BreedFields::Add<TfmBreedValue>(BreedValueID);
 }
 
 bool EditBreedValue(TBVObj &BreedValue)
 {
-    TfmBreedValue form(false, BreedValue);
-    return KeyForms::ShowModal(&form) == 1;
+    return BreedFields::Edit<TfmBreedValue>(BreedValue);
 }
 
 } // namespace BreedValueEditForm

@@ -66,14 +66,7 @@ protected:
         SettingsStoreFixture::Release();
         TVekDataFixture::TearDown();
     }
-    QStringList Shown()
-    {
-        QStringList out;
-        for (const VekMessage::TMessageRequest &m : Shell.Messages)
-            out << m.Text;
-        Shell.Messages.clear();
-        return out;
-    }
+    QStringList Shown() { return Shell.TakeMessageTexts(); }
     static void Tick(TfmBreedIndex &F, const QString &Breed)
     {
         for (int i = 0; i < F.Fields->lbxBreeds->count(); ++i)

@@ -60,14 +60,7 @@ protected:
         SettingsStoreFixture::Release();
         TVekDataFixture::TearDown();
     }
-    QStringList Shown()
-    {
-        QStringList out;
-        for (const VekMessage::TMessageRequest &m : Shell.Messages)
-            out << m.Text;
-        Shell.Messages.clear();
-        return out;
-    }
+    QStringList Shown() { return Shell.TakeMessageTexts(); }
     static QStringList Marks()
     {
         return QueryRows(QStringLiteral("SELECT AnimalID, IsValidBreedValue FROM SA_BreedValueRecs ORDER BY AnimalID"));

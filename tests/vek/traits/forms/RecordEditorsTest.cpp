@@ -76,14 +76,7 @@ protected:
         EXPECT_TRUE(w->Query()->Locate(QStringLiteral("AnimalID"), Daughter));
         return w;
     }
-    QStringList Shown()
-    {
-        QStringList out;
-        for (const VekMessage::TMessageRequest &m : Shell.Messages)
-            out << m.Text;
-        Shell.Messages.clear();
-        return out;
-    }
+    QStringList Shown() { return Shell.TakeMessageTexts(); }
     static QStringList Weighings()
     {
         return QueryRows(QStringLiteral("SELECT ClientID, TheDate, WeightID, Weight, Comment, IsValidWeight FROM "
