@@ -1,6 +1,7 @@
 #include "vek/animals/BreedValueObjects.h"
 
 #include "lib/ovdata/ovData.h"
+#include "vek/animals/FormulaCheck.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Context.h"
 #include "vek/db/dbUtil.h"
@@ -209,10 +210,18 @@ void RecalculateBreedIndexes(int AnimalID, const QString &VisualID, const QStrin
             else
                 index.BreedValueID = id;
             QString shortMessage, longMessage;
-            index.BuildExpression(AnimalID, VisualID, shortMessage, longMessage);
+            // A stored formula that fails the syntax check (an import's, older data) is not evaluated.
+            std::vector<int> kinds;
+            for (const TBIComponent &c : index.Components)
+                kinds.push_back(c.ElementType & 0x7F);
+            kinds.push_back(0);
+            const bool wellFormed = FormulaCheck::CheckFormula(kinds).isEmpty();
+            if (wellFormed)
+                index.BuildExpression(AnimalID, VisualID, shortMessage, longMessage);
             QVariant value;
             double result = 0;
-            if (shortMessage.isEmpty() && !index.Expression.isEmpty() && EvaluateExpression(index.Expression, result))
+            if (wellFormed && shortMessage.isEmpty() && !index.Expression.isEmpty() &&
+                EvaluateExpression(index.Expression, result))
                 value = result;
             if (!shortMessage.isEmpty())
                 lastFailure = longMessage;

@@ -24,6 +24,8 @@ public:
     void setText(const QString &text);
     // The user's cancel; the work sees it at its next isCancelled().
     void cancel();
+    // A cancel the user took back: the work goes on.
+    void clearCancel() { m_cancelled = false; }
     // The three-kind progress of database work: 0 sets the maximum, 1 the position, 2 steps by one.
     void ProgressEvent(int Kind, int Value);
 

@@ -116,6 +116,11 @@ int GetFateIDByName(const QString &Name);
 // The supplier's national livestock number; empty when none.
 QString GetSupplierNationalLivestockNumber(int SupplierID);
 TDateTime GetLastAcceptTransferDate(int AnimalID);
+// The same: the latest date of the animal's transfers into the current business unit, 0 when none.
+inline TDateTime GetLastTransferInDate(int AnimalID)
+{
+    return GetLastAcceptTransferDate(AnimalID);
+}
 bool IsEstDeathsEntry(TDataSet *DataSet);
 bool IsActivity1185Entry(TDataSet *DataSet);
 

@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "platform/rtl/SysUtils.h"
+#include "vek/animals/BulkAdd.h"
 #include "vek/animals/TraitObjects.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Formulae.h"
@@ -704,19 +705,7 @@ void DeleteBreedIndex(int BreedIndexID)
 
 QStringList GetCarcassColumnNames()
 {
-    QStringList names{
-        "Abattoir Establishment Number", "Slaughter Date", "Kill Group", "Effective Electrical Stimulation",
-        "Works Body No (abattoir)", "Dentition - permanent incisors", "Dentition Category", "Bruising - Left Side",
-        "Bruising - Right Side", "Hot Std Carcass Wt kgs (tenths)", "Hot P8 Fat (mm)", "Hot P8 site damage flag",
-        "Butt Profile/Muscle Score", "Cents per Kilo (Hot Wt)", "Chiller Quarter Site",
-        "Chiller Marble Score (tenths)", "Chiller Marble Score Flag", "Chiller Meat Colour", "Chiller Fat Colour",
-        "Chiller Meat Texture", "Chiller Rib Fat Depth (mm)", "Chiller Rib Fat damage flag", "Chiller EMA (sq cms)",
-        "Chill Intramuscular Fat %", "Chill I/M Fat Description code", "Chiller pH (tenths)",
-        "Tenderness (shear force kg) (tenth)", "Retail Yield % (tenth)", "Yield % Description Code",
-        "Yield kg (tenth)", "Yield kg Description Flag", "Market Description Flag", "Trim Description Flag",
-        "Chiller USDA Grade", "Chiller USDA KPH % (tenth)"};
-    names.sort();
-    return names;
+    return BulkAdd::GetCarcassColumnNames();
 }
 
 QStringList HiddenCarcassNames(bool BreedPlan, bool ShowCarcass)

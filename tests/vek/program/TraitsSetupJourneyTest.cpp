@@ -1,11 +1,14 @@
-// The traits setup window through the program itself: the main menu's "Traits, Tasks, Weights..." command opens
-// it on the traits page; a list trait is added with two items, a task of it, and a weight type; the rows stored
-// are the ones typed.
+// The traits screens through the program itself: the main menu's "Traits, Tasks, Weights..." command opens the
+// setup window on the traits page, where a list trait is added with two items, a task of it, and a weight type;
+// the register's weights and single traits pages add a weighing and a trait record to a ewe of the demonstration
+// data; the main menu's "Assign Ear Tags and Traits to Animals..." gives three tags animals with a trait. The rows
+// stored are the ones typed.
 
 #include "tests/vek/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QTemporaryDir>
 
 namespace {
@@ -75,4 +78,91 @@ TEST(TraitsSetupJourney, ATraitATaskOfItAndAWeightTypeAddedFromTheMainMenu)
                                         "IsBreedPlan, IsLambPlan, AllowMultiple FROM SA_WeightList WHERE WeightName = "
                                         "'Weaning'")),
               QStringList{"WW|9101|90|120|0|-1|0|0|0"});
+}
+
+// The register's record editors on a ewe and a trait of the journey's own.
+TEST(TraitRecordsJourney, AWeighingAndATraitRecordAddedFromTheRegistersPages)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    const TRun first = Journey(home.path(), answers, QStringLiteral("DemoSwitch"), QString());
+    ASSERT_TRUE(first.Finished) << All(first);
+    for (const char *sql : {
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm, "
+             "BirthDate) VALUES (2, 9002, 'JR002', 'Ewe', 'F', 0, -99, -99, 0, 45000)",
+             "UPDATE SA_TraitList SET IsCurrent = 0",
+             "INSERT INTO SA_TraitList (ClientID, TraitID, TraitLongName, TraitType, CreateType, IsCurrent, Unit, "
+             "DecimalPlaces) VALUES (2, 9101, 'JourneyScore', 'N', 'S', -1, 'pts', 1)",
+         })
+        ASSERT_EQ(Rows(data, QLatin1String(sql), true), QStringList()) << sql;
+
+    const TRun run = Journey(home.path(), answers,
+                             QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFemales pcDetails=2 miAddRecord0,"
+                                            "@fmIARMain: grab pcDetails=3 miAddRecord1,@fmIARMain: grab"),
+                             QStringLiteral("fmWeight: edtWeight=52.5 grab btnOK;"
+                                            "fmTraitEdit: cbxTraitList=JourneyScore edtValue=6.5 grab btnOK"));
+    ASSERT_TRUE(run.Finished) << All(run);
+    EXPECT_EQ(run.ExitCode, 0) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("not available")), QStringList()) << All(run);
+    for (const char *dialog : {"fmWeight", "fmTraitEdit"})
+        EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ") + QLatin1String(dialog) + QLatin1Char(':'))
+                      .filter(QStringLiteral(" -> done"))
+                      .size(),
+                  1)
+            << dialog << All(run);
+
+    // Both dated today (the editors' starting date), with the business unit and valid.
+    const QString today = QString::number(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT ClientID, AnimalID, TheDate, WeightID, Weight, IsValidWeight FROM "
+                                        "SA_WeightRecs WHERE AnimalID = 9002")),
+              QStringList{"2|9002|" + today + "|0|52.5|-1"});
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT ClientID, AnimalID, TheDate, TraitID, Rate, IsValidTrait FROM "
+                                        "SA_TraitRecs WHERE AnimalID = 9002")),
+              QStringList{"2|9002|" + today + "|9101|6.5|-1"});
+}
+
+// The main menu's "Assign Ear Tags and Traits to Animals..." gives three tags animals with a trait; the register
+// lists them and the tags are assigned.
+TEST(TraitRecordsJourney, ThreeTagsBecomeAnimalsWithATraitFromTheMainMenu)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    const TRun first = Journey(home.path(), answers, QStringLiteral("DemoSwitch"), QString());
+    ASSERT_TRUE(first.Finished) << All(first);
+    for (const char *sql : {
+             "INSERT INTO SA_VIDList (ClientID, VisualID, Assigned) VALUES (2, 'JB001', 0)",
+             "INSERT INTO SA_VIDList (ClientID, VisualID, Assigned) VALUES (2, 'JB002', 0)",
+             "INSERT INTO SA_VIDList (ClientID, VisualID, Assigned) VALUES (2, 'JB003', 0)",
+             "UPDATE SA_TraitList SET IsInBulkAdd = 0",
+             "INSERT INTO SA_TraitList (ClientID, TraitID, TraitLongName, TraitType, CreateType, IsCurrent, "
+             "IsInBulkAdd) VALUES (2, 9102, 'JourneyNote', 'T', 'S', -1, -1)",
+         })
+        ASSERT_EQ(Rows(data, QLatin1String(sql), true), QStringList()) << sql;
+
+    const TRun run = Journey(home.path(), answers, QStringLiteral("DemoSwitch,SANewAnimals,SARecord,@fmIARMain: miFemales grab"),
+                             QStringLiteral("fmBulkAdd: lbxLeft=JB001 btnInclude lbxLeft=JB002 btnInclude lbxLeft=JB003 "
+                                            "btnInclude cbxSex=Female comp9102=Quiet lblCount?=Number%20Selected%20:%20<b>3</b> "
+                                            "grab btnApply btnClose"));
+    ASSERT_TRUE(run.Finished) << All(run);
+    EXPECT_EQ(run.ExitCode, 0) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: fmBulkAdd:")).filter(QStringLiteral(" -> done")).size(), 1)
+        << All(run);
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT A.ClientID, A.VisualID, A.Sex, T.TextValue FROM SA_AllAnimals AS A INNER "
+                                        "JOIN SA_TraitRecs AS T ON T.AnimalID = A.AnimalID AND T.TraitID = 9102 WHERE "
+                                        "A.VisualID LIKE 'JB%' ORDER BY A.VisualID")),
+              (QStringList{"2|JB001|F|Quiet", "2|JB002|F|Quiet", "2|JB003|F|Quiet"}));
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT V.VisualID, V.Assigned, V.AssignedTo = A.AnimalID FROM SA_VIDList AS V "
+                                        "INNER JOIN SA_AllAnimals AS A ON A.VisualID = V.VisualID WHERE V.VisualID LIKE "
+                                        "'JB%' ORDER BY V.VisualID")),
+              (QStringList{"JB001|-1|1", "JB002|-1|1", "JB003|-1|1"}));
+    const QStringList work =
+        Rows(data, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'z%_IARMain'"));
+    ASSERT_EQ(work.size(), 1);
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT VisualID FROM ") + work.first() +
+                             QStringLiteral(" WHERE VisualID LIKE 'JB%' ORDER BY VisualID")),
+              (QStringList{"JB001", "JB002", "JB003"}));
 }

@@ -118,7 +118,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowWoolSystem", "issue 98"},
     {"ShowWoolReports", "issue 99"},
     {"ShowAssignIdentity", "issue 105"},
-    {"ShowBulkAdd", "issue 109"},
     {"ShowTraitBrowseSelect", "issue 111"},
     {"ShowDLWGReport", "issue 112"},
     {"ShowBreedSocietyAnimalsExport", "issue 115"},

@@ -25,6 +25,15 @@ TScriptedShell::~TScriptedShell()
     VekMessage::SetPresenter(nullptr);
 }
 
+QStringList TScriptedShell::TakeMessageTexts()
+{
+    QStringList texts;
+    for (const VekMessage::TMessageRequest &m : Messages)
+        texts << m.Text;
+    Messages.clear();
+    return texts;
+}
+
 QStringList TScriptedShell::TrapTexts() const
 {
     QStringList texts;

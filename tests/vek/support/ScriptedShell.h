@@ -27,6 +27,8 @@ public:
 
     // "Routine: message" of every trap shown, for compact checks.
     QStringList TrapTexts() const;
+    // The texts of the messages shown so far, which are then forgotten.
+    QStringList TakeMessageTexts();
 
 private:
     std::shared_ptr<void> m_shellHooks;

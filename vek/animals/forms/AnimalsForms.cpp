@@ -1,6 +1,7 @@
 #include "vek/animals/forms/AnimalsForms.h"
 
 #include "vek/animals/AnimalRegister.h"
+#include "vek/animals/forms/BulkAddForm.h"
 #include "vek/animals/forms/IARMainForm.h"
 #include "vek/animals/forms/VIDListForm.h"
 #include "vek/base/Registry.h"
@@ -17,6 +18,10 @@ void Register()
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowAnimalRecords"), [](const QVariantList &Args) {
         IARMainForm::ShowAnimalRegister(Args.value(0, 1).toInt() != 0);
         return QVariant(true);
+    });
+    // (the wizard flag) True when closed with "&Close".
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowBulkAdd"), [](const QVariantList &Args) {
+        return QVariant(BulkAddForm::Execute(Args.value(0, 0).toInt() != 0));
     });
     Registry::Entry<AnimalRegister::TRefreshAnimalRegister>() = [] {
         if (TfmIARMain *w = IARMainForm::Instance())

@@ -313,6 +313,7 @@ TIARDetailPages::TIARDetailPages(TfmIARMain *Owner, QTabWidget *PageControl)
         return QColor();
     };
     weightsLayout->addWidget(grdWeights, 1);
+    AddEditorItems(pgWeights, pmWeights, miDeleteWeight, grdWeights);
 
     // The two trait pages.
     for (int page : {pgTraitsSingle, pgTraitsMultiple}) {
@@ -352,6 +353,7 @@ TIARDetailPages::TIARDetailPages(TfmIARMain *Owner, QTabWidget *PageControl)
         (multiple ? grdTraitsM : grdTraitsS) = grid;
         (multiple ? pmTraitsM : pmTraitsS) = menu;
         (multiple ? miDeleteTraitM : miDeleteTraitS) = del;
+        AddEditorItems(page, menu, del, grid);
     }
     FillTraitFilter();
     connect(cbTraitFilter, &QComboBox::activated, this,
@@ -381,6 +383,7 @@ TIARDetailPages::TIARDetailPages(TfmIARMain *Owner, QTabWidget *PageControl)
         return Col == 2 && r && !r->IsValid && r->ApplyRange ? QColor(Qt::red) : kValueColour;
     };
     valuesLayout->addWidget(grdBreedValues, 1);
+    AddEditorItems(pgBreedValues, pmBreedValues, miDeleteBreedValue, grdBreedValues);
 
     QWidget *indexes = AddPage(pgBreedIndexes, QStringLiteral("Breeding Indexes"));
     auto *indexesLayout = new QVBoxLayout(indexes);
@@ -551,24 +554,24 @@ void TIARDetailPages::PageChanged()
     case pgWeights:
         TraitObjects::LoadAnimalWeights(id, FWeights);
         FillWeights();
-        ApplyEnablingRule({miDeleteWeight});
+        ApplyEnablingRule({miDeleteWeight, miAddRecord[0], miEditRecord[0]});
         break;
     case pgTraitsSingle:
         TraitObjects::LoadAnimalTraitRecs(id, FTraitsS, QStringLiteral("S"), QString());
         FillTraits(page);
-        ApplyEnablingRule({miDeleteTraitS});
+        ApplyEnablingRule({miDeleteTraitS, miAddRecord[1], miEditRecord[1]});
         break;
     case pgTraitsMultiple:
         TraitObjects::LoadAnimalTraitRecs(id, FTraitsM, QStringLiteral("M"),
                                           DetailRecords::TraitFilterCondition(FTraitFilterID));
         FillTraits(page);
-        ApplyEnablingRule({miDeleteTraitM});
+        ApplyEnablingRule({miDeleteTraitM, miAddRecord[2], miEditRecord[2]});
         break;
     case pgBreedValues:
         TraitObjects::LoadAnimalBreedValues(id, FBreedValues);
         FillBreedValues();
         if (IARAdminWrite())
-            ApplyEnablingRule({miDeleteBreedValue});
+            ApplyEnablingRule({miDeleteBreedValue, miAddRecord[3], miEditRecord[3]});
         break;
     case pgBreedIndexes:
         TraitObjects::LoadAnimalBreedIndexes(id, FBreedIndexes);

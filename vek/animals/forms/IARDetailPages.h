@@ -81,6 +81,10 @@ public:
     QComboBox *cbTraitFilter;
     QMenu *pmWeights, *pmTraitsS, *pmTraitsM, *pmBreedValues, *pmBreedIndexes;
     QAction *miDeleteWeight, *miDeleteTraitS, *miDeleteTraitM, *miDeleteBreedValue, *miGenerateBreedIndex;
+    // The record editors' items of the weights (0), single traits (1), multiple traits (2) and breeding values (3)
+    // pages: "&Add..." and "Edit ...", and the setup window's lists.
+    QAction *miAddRecord[4], *miEditRecord[4];
+    QAction *miWeightsList, *miTraitsList[2];
     // The page options of weights (0), single traits (1) and multiple traits (2): BreedPlan, LambPlan, other.
     QAction *miShowPlan[3][3];
     QAction *miShowWeightNames;
@@ -103,6 +107,12 @@ public:
     // Page 3 or 4.
     void DeleteTrait(int Page);
     void DeleteBreedValue();
+    // The record editors of a page (pgWeights, pgTraitsSingle, pgTraitsMultiple, pgBreedValues): add, and edit the
+    // grid's current record; after a save the page (and for a single trait the animal's row) is refreshed.
+    void AddRecord(int Page);
+    void EditRecord(int Page);
+    // The setup window on its page (0 traits, 2 weights); after the traits page the trait filter is refilled.
+    void ShowTraitsSetup(int SetupPage);
     void GenerateBreedIndexValues();
     // Toggles one page option (List 0 weights, 1 single, 2 multiple; Kind 0 BreedPlan, 1 LambPlan, 2 other).
     void TogglePlanOption(int List, int Kind);
@@ -130,6 +140,10 @@ private:
     void FillBreedValues();
     void FillBreedIndexes();
     void FillProgeny();
+    // The editor items of a page, built into its Tools menu above Delete, and the grid's double-click.
+    void AddEditorItems(int Page, QMenu *Menu, QAction *Before, TRecordGrid *Grid);
+    static int EditorIndex(int Page);
+    void AfterSave(int Page);
 
     TfmIARMain *FOwner;
     QMap<int, QWidget *> FPageWidgets;

@@ -9,12 +9,14 @@
 #include "vek/animals/AnimalLifeCycle.h"
 #include "vek/animals/DetailColumns.h"
 #include "vek/animals/GridColumns.h"
+#include "vek/animals/forms/BreedIndexRun.h"
 #include "vek/animals/forms/IARDetailPages.h"
 #include "vek/animals/forms/SearchAnimalForm.h"
 #include "vek/animals/forms/SelectVIDFromCSVForm.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/base/Registry.h"
+#include "vek/base/Screens.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/widgets/ActiveForm.h"
 #include "vek/clients/UserCaps.h"
@@ -241,6 +243,33 @@ TfmIARMain::TfmIARMain(QWidget *Parent)
 
     // The Tools menu.
     pmTools = new QMenu(ParentPanel);
+    QAction *miBulkAdd = pmTools->addAction(QStringLiteral("Assign Ear Tags and Traits to Animals..."));
+    miBulkAdd->setObjectName(QStringLiteral("miBulkAdd"));
+    connect(miBulkAdd, &QAction::triggered, this, [this] {
+        ScafoldCommands::OpenScreenFor(QStringLiteral("Assign Ear Tags and Traits to Animals"),
+                                       ScafoldCommands::Screen<"ShowBulkAdd">(), {0}, QStringLiteral("TfmIARMain.BulkAdd()"));
+        Trapped("TfmIARMain.BulkAdd()", [&] { ReShow(); });
+    });
+    QAction *miGroupAddTraits = pmTools->addAction(QStringLiteral("Group Add Traits..."));
+    miGroupAddTraits->setObjectName(QStringLiteral("miGroupAddTraits"));
+    connect(miGroupAddTraits, &QAction::triggered, this, [this] {
+        if (!Query()->Active() || Query()->IsEmpty() || FTransferredOutView)
+            return;
+        if (ScafoldCommands::OpenScreenFor(QStringLiteral("Group Add Traits"), ScafoldCommands::Screen<"ShowTraitsDataEntry">(),
+                                           {0}, QStringLiteral("TfmIARMain.GroupAddTraits()"))
+                .toBool())
+            Trapped("TfmIARMain.GroupAddTraits()", [&] { ReShow(); });
+    });
+    QAction *miGenerateBreedIndexes = pmTools->addAction(QStringLiteral("Generate Breed Indexes..."));
+    miGenerateBreedIndexes->setObjectName(QStringLiteral("miGenerateBreedIndexes"));
+    connect(miGenerateBreedIndexes, &QAction::triggered, this, [this] {
+        if (FTransferredOutView)
+            return;
+        Trapped("TfmIARMain.GenerateBreedIndexes()", [&] {
+            BreedIndexRun::GenerateBreedIndexes(windowTitle());
+            ReShow();
+        });
+    });
     miDeleteAnimal = pmTools->addAction(QStringLiteral("Delete Animal..."));
     miDeleteAnimal->setObjectName(QStringLiteral("miDeleteAnimal"));
     miResetAllFlags = pmTools->addAction(QStringLiteral("Reset All Flags"));

@@ -7,6 +7,8 @@
 #include "vek/base/Screens.h"
 #include "vek/base/VekMessage.h"
 #include "vek/db/GlobalEnvironment.h"
+#include "vek/traits/forms/BreedIndexEditForm.h"
+#include "vek/traits/forms/BreedValueEditForm.h"
 #include "vek/traits/forms/LifetimePage.h"
 #include "vek/traits/forms/LocalTraitsForm.h"
 #include "vek/traits/forms/TaskEditForm.h"
@@ -283,6 +285,13 @@ TfmSetup::TfmSetup(QWidget *Parent) : T_KeyForm(Parent)
         right->addWidget(Details, 1);
         auto *buttons = new QHBoxLayout;
         buttons->addStretch();
+        const bool values = List == molBreedValues;
+        QPushButton *add = Button(page, "&Add... ", values ? "btnAddBreedValue" : "btnAddBreedIndex");
+        QPushButton *edit = Button(page, "&Edit...", values ? "btnEditBreedValue" : "btnEditBreedIndex");
+        buttons->addWidget(add);
+        buttons->addWidget(edit);
+        (values ? btnAddBreedValue : btnAddBreedIndex) = add;
+        (values ? btnEditBreedValue : btnEditBreedIndex) = edit;
         buttons->addWidget(Delete);
         right->addLayout(buttons);
         layout->addLayout(right, 3);
@@ -313,6 +322,8 @@ TfmSetup::TfmSetup(QWidget *Parent) : T_KeyForm(Parent)
     if (enterprise) {
         chkShowAll->setChecked(FShowAllAtOpening);
         btnDeleteBreedValue->setEnabled(admin);
+        for (QPushButton *b : {btnAddBreedValue, btnEditBreedValue, btnAddBreedIndex, btnEditBreedIndex})
+            b->setEnabled(admin);
         btnDeleteBreedIndex->setEnabled(admin);
         btnTools->setVisible(admin);
         pgcSetup->setTabVisible(5, admin);
@@ -374,6 +385,18 @@ TfmSetup::TfmSetup(QWidget *Parent) : T_KeyForm(Parent)
             [this] { Guarded("TfmSetup.btnDeleteWeightClick()", [this] { DeleteWeight(); }); });
     connect(molBreedValues, &QListWidget::currentRowChanged, this, [this] { ShowBreedValue(); });
     connect(molBreedIndexes, &QListWidget::currentRowChanged, this, [this] { ShowBreedIndex(); });
+    connect(btnAddBreedValue, &QPushButton::clicked, this,
+            [this] { Guarded("TfmSetup.btnAddBVClick()", [this] { AddBreedValue(); }); });
+    connect(btnEditBreedValue, &QPushButton::clicked, this,
+            [this] { Guarded("TfmSetup.btnEditBVClick()", [this] { EditBreedValue(); }); });
+    connect(btnAddBreedIndex, &QPushButton::clicked, this,
+            [this] { Guarded("TfmSetup.btnAddBIClick()", [this] { AddBreedIndex(); }); });
+    connect(btnEditBreedIndex, &QPushButton::clicked, this,
+            [this] { Guarded("TfmSetup.btnEditBIClick()", [this] { EditBreedIndex(); }); });
+    connect(molBreedIndexes, &QListWidget::itemDoubleClicked, this,
+            [this] { Guarded("TfmSetup.molBreedIndexesDblClick()", [this] { EditBreedIndex(); }); });
+    connect(molBreedValues, &QListWidget::itemDoubleClicked, this,
+            [this] { Guarded("TfmSetup.molBreedValuesDblClick()", [this] { EditBreedValue(); }); });
     connect(btnDeleteBreedValue, &QPushButton::clicked, this,
             [this] { Guarded("TfmSetup.btnDeleteBVClick()", [this] { DeleteBreedValue(); }); });
     connect(btnDeleteBreedIndex, &QPushButton::clicked, this,
@@ -708,6 +731,23 @@ void TfmSetup::ShowBreedValue()
     lblBreedValue->setText(row >= 0 && row < int(FBreedValues.size()) ? BreedDetails(*FBreedValues[row]) : QString());
 }
 
+void TfmSetup::AddBreedValue()
+{
+    int id = -1;
+    if (BreedValueEditForm::AddBreedValue(id))
+        FillBreedValues(id);
+}
+
+void TfmSetup::EditBreedValue()
+{
+    const int row = molBreedValues->currentRow();
+    if (row < 0 || row >= int(FBreedValues.size()))
+        return;
+    const int id = FBreedValues[row]->BreedValueID;
+    if (BreedValueEditForm::EditBreedValue(*FBreedValues[row]))
+        FillBreedValues(id);
+}
+
 void TfmSetup::DeleteBreedValue()
 {
     const int row = molBreedValues->currentRow();
@@ -736,6 +776,23 @@ void TfmSetup::DeleteBreedValue()
         return;
     TraitDefs::DeleteBreedValue(b.BreedValueID);
     FillBreedValues(0);
+}
+
+void TfmSetup::AddBreedIndex()
+{
+    int id = -1;
+    if (BreedIndexEditForm::AddBreedIndex(id))
+        FillBreedIndexes(id);
+}
+
+void TfmSetup::EditBreedIndex()
+{
+    const int row = molBreedIndexes->currentRow();
+    if (row < 0 || row >= int(FBreedIndexes.size()))
+        return;
+    const int id = FBreedIndexes[row]->BreedValueID;
+    if (BreedIndexEditForm::EditBreedIndex(*FBreedIndexes[row]))
+        FillBreedIndexes(id);
 }
 
 void TfmSetup::FillBreedIndexes(int Select)

@@ -50,6 +50,8 @@ public:
     QListWidget *molBreedValues, *molBreedIndexes;
     QLabel *lblBreedValue, *lblBreedIndex;
     QPushButton *btnDeleteBreedValue, *btnDeleteBreedIndex;
+    QPushButton *btnAddBreedValue = nullptr, *btnEditBreedValue = nullptr, *btnAddBreedIndex = nullptr,
+                *btnEditBreedIndex = nullptr;
     TLifetimePage *pgLifetime;
 
     void PageChanged();
@@ -71,9 +73,14 @@ public:
     void FillBreedValues(int Select);
     void ShowBreedValue();
     void DeleteBreedValue();
+    // The breed value editor; the list then shows the one saved.
+    void AddBreedValue();
+    void EditBreedValue();
     void FillBreedIndexes(int Select);
     void ShowBreedIndex();
     void DeleteBreedIndex();
+    void AddBreedIndex();
+    void EditBreedIndex();
     void ClientTraits();
     int CurrentTraitID() const;
     int CurrentTaskID() const;

@@ -1,15 +1,78 @@
 #include "vek/traits/forms/TraitsForms.h"
 
+#include "vek/animals/RecordArgs.h"
 #include "vek/base/Screens.h"
+#include "vek/traits/forms/BreedValueRecordForm.h"
 #include "vek/traits/forms/SetupForm.h"
+#include "vek/traits/forms/TraitRecordForm.h"
+#include "vek/traits/forms/TraitsDataEntryForm.h"
+#include "vek/traits/forms/WeightRecordForm.h"
 
 namespace TraitsForms {
 
+namespace {
+
+using ScafoldCommands::RegisterScreen;
+
+// The record editors' screens take (AnimalID, Visual ID, ...) and answer whether they saved.
+int Animal(const QVariantList &Args)
+{
+    return Args.value(0).toInt();
+}
+QString VisualID(const QVariantList &Args)
+{
+    return Args.value(1).toString();
+}
+
+} // namespace
+
 void Register()
 {
-    ScafoldCommands::RegisterScreen(QStringLiteral("ShowSATraitsSetup"), [](const QVariantList &Args) {
+    RegisterScreen(QStringLiteral("ShowSATraitsSetup"), [](const QVariantList &Args) {
         SetupForm::ShowSATraitsSetup(Args.value(0, 0).toInt());
         return QVariant(true);
+    });
+    RegisterScreen(QStringLiteral("AddWeightRecord"), [](const QVariantList &Args) {
+        return QVariant(Animal(Args) > 0 && WeightRecordForm::AddWeightRecord(Animal(Args), VisualID(Args)));
+    });
+    // (AnimalID, Visual ID, the TWeightObj)
+    RegisterScreen(QStringLiteral("EditWeightRecord"), [](const QVariantList &Args) {
+        if (Animal(Args) <= 0 || !Args.value(2).canConvert<TWeightObj>())
+            return QVariant(false);
+        const TWeightObj w = Args.value(2).value<TWeightObj>();
+        TraitRecords::TWeighing old;
+        old.AnimalID = Animal(Args);
+        old.TheDate = w.TheDate;
+        old.Weight = w.Weight;
+        old.WeightID = w.WeightID;
+        old.Comment = w.Comment;
+        return QVariant(WeightRecordForm::EditWeightRecord(Animal(Args), VisualID(Args), old));
+    });
+    // (AnimalID, Visual ID, "Single" or "Multiple")
+    RegisterScreen(QStringLiteral("AddTraitRecord"), [](const QVariantList &Args) {
+        return QVariant(Animal(Args) > 0 &&
+                        TraitRecordForm::AddTraitRecord(Animal(Args), VisualID(Args), Args.value(2).toString()));
+    });
+    // (AnimalID, Visual ID, "Single" or "Multiple", the TTraitRecObj)
+    RegisterScreen(QStringLiteral("EditTraitRecord"), [](const QVariantList &Args) {
+        if (Animal(Args) <= 0 || !Args.value(3).canConvert<TTraitRecObj>())
+            return QVariant(false);
+        return QVariant(TraitRecordForm::EditTraitRecord(Animal(Args), Args.value(3).value<TTraitRecObj>(),
+                                                         Args.value(2).toString(), VisualID(Args)));
+    });
+    // (mode: 0 add, 1 edit) True when values were applied.
+    RegisterScreen(QStringLiteral("ShowTraitsDataEntry"), [](const QVariantList &Args) {
+        return QVariant(TraitsDataEntryForm::Execute(Args.value(0, 0).toInt()));
+    });
+    RegisterScreen(QStringLiteral("AddBreedValueRecord"), [](const QVariantList &Args) {
+        return QVariant(Animal(Args) > 0 && BreedValueRecordForm::AddBreedValueRecord(Animal(Args), VisualID(Args)));
+    });
+    // (AnimalID, Visual ID, the TTraitRecObj)
+    RegisterScreen(QStringLiteral("EditBreedValueRecord"), [](const QVariantList &Args) {
+        if (Animal(Args) <= 0 || !Args.value(2).canConvert<TTraitRecObj>())
+            return QVariant(false);
+        return QVariant(BreedValueRecordForm::EditBreedValueRecord(Animal(Args), VisualID(Args),
+                                                                   Args.value(2).value<TTraitRecObj>()));
     });
 }
 

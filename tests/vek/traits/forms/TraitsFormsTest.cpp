@@ -90,14 +90,7 @@ protected:
         TVekDataFixture::TearDown();
     }
     // The texts of the messages shown so far, and forgets them.
-    QStringList Shown()
-    {
-        QStringList out;
-        for (const VekMessage::TMessageRequest &m : Shell.Messages)
-            out << m.Text;
-        Shell.Messages.clear();
-        return out;
-    }
+    QStringList Shown() { return Shell.TakeMessageTexts(); }
     Version::TVersionFlags FVersion;
     ProgramOptions::TProgramFlags FOptions;
 };
