@@ -1,5 +1,7 @@
 #include "vek/lists/forms/ListsSetupCommands.h"
 
+#include "vek/base/Screens.h"
+
 #include "lib/kestrabase/KestrabaseGlobal.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
@@ -185,12 +187,6 @@ TBackDater &BackDater()
     return handler;
 }
 
-TInventoryScreen &InventoryScreen()
-{
-    static TInventoryScreen handler;
-    return handler;
-}
-
 } // namespace
 
 void SetBackDater(TBackDater Handler)
@@ -209,17 +205,14 @@ void ShowBackDater(int Kind, int CropID)
         BackDater()(Kind, CropID);
 }
 
-void SetInventoryOfConsumables(TInventoryScreen Screen)
-{
-    InventoryScreen() = std::move(Screen);
-}
-
 void ShowInventoryOfConsumables(unsigned char Mode)
 {
     try {
-        if (!InventoryScreen())
+        const ScafoldCommands::TScreen screen =
+            ScafoldCommands::FindScreen(ScafoldCommands::Screen<"ShowInventoryOfConsumables">());
+        if (!screen)
             throw EUnsupported(QStringLiteral("The inventory of consumables is not available."));
-        InventoryScreen()(Mode);
+        screen({int(Mode)});
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("ListsSetup.ShowInventoryOfConsumables()"));
     }

@@ -43,10 +43,8 @@ using TBackDater = std::function<void(int Kind, int CropID)>;
 void SetBackDater(TBackDater BackDater);
 bool BackDaterAvailable();
 void ShowBackDater(int Kind, int CropID);
-// The inventory of consumables (mode 0, or 2 from a list opened by the inventory). Until installed, the command
-// reports through the error trap that the inventory screen is not available.
-using TInventoryScreen = std::function<void(unsigned char Mode)>;
-void SetInventoryOfConsumables(TInventoryScreen Screen);
+// The inventory of consumables by its screen's name (mode 0, or 2 from a list opened by the inventory). Without
+// the screen the command reports through the error trap that it is not available.
 void ShowInventoryOfConsumables(unsigned char Mode);
 
 } // namespace ListsSetup

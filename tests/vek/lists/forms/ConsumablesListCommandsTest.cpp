@@ -61,7 +61,7 @@ protected:
     void TearDown() override
     {
         SetBackDater(nullptr);
-        SetInventoryOfConsumables(nullptr);
+        ScafoldCommands::RegisterScreen(QStringLiteral("ShowInventoryOfConsumables"), nullptr);
         BrowseView::SetModalRunner(nullptr);
         UserCaps::ResetUserFlags();
         UserCaps::RebuildPermissions(0, 0);
@@ -251,8 +251,8 @@ TEST_F(ConsumablesListCommands, InventoryRunsInItsModeRefillsThePagesAndKeepsThe
     }
     QList<int> modes;
     int added = 0;
-    SetInventoryOfConsumables([&](unsigned char Mode) {
-        modes << Mode;
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowInventoryOfConsumables"), [&](const QVariantList &Args) {
+        modes << Args.value(0).toInt();
         ++added;
         Exec(QStringLiteral("INSERT INTO Consumables (ConID, Consumable, Type, CurrentlyInUse) VALUES (%1, 'Zinc %1', "
                             "2, True)")
@@ -260,6 +260,7 @@ TEST_F(ConsumablesListCommands, InventoryRunsInItsModeRefillsThePagesAndKeepsThe
         Exec(QStringLiteral("INSERT INTO Consumables (ConID, Consumable, Type, CurrentlyInUse) VALUES (%1, 'Oats %1', "
                             "32, True)")
                  .arg(6000 + added));
+        return QVariant();
     });
     for (unsigned char options : {3, 7}) {
         TListsForm form(pgChemicals, 3002, options, Editor(), AllPages());
