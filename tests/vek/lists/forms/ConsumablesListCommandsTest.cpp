@@ -10,6 +10,7 @@
 #include "vek/db/widgets/Browse.h"
 #include "vek/lists/forms/ListsSetupCommands.h"
 #include "vek/shell/MemoEdit.h"
+#include "vek/base/Screens.h"
 #include "vek/base/VekMessage.h"
 
 #include <QAction>
