@@ -134,16 +134,23 @@ TEST_F(UnitsOfMeasure, BaseSmallestAndLargestUnitsFollowTheMeasurementSystem)
 TEST_F(UnitsOfMeasure, WithoutIsMetricTheMetricFlagIsNotImperial)
 {
     // An older database: the column and the engine's guard of its Boolean values go (outside the program's
-    // dialect, which has no triggers). It has no views over the animal details either, which a connection without
-    // the engine's functions cannot expand.
+    // dialect, which has no triggers). It has no views either: a connection without the engine's functions cannot
+    // expand those that use them, and dropping a column checks every view.
     sqlite3 *db = nullptr;
     ASSERT_EQ(sqlite3_open(ClientFile().toUtf8().constData(), &db), SQLITE_OK);
-    const int rc = sqlite3_exec(db,
-                                "DROP VIEW SA_AnimalsWithoutJobs; DROP VIEW LS_AssignableTags; DROP VIEW "
-                                "LS_UnassignableTags; DROP TRIGGER \"Units$yni$IsMetric\"; DROP TRIGGER "
-                                "\"Units$ynu$IsMetric\"; "
-                                "ALTER TABLE Units DROP COLUMN IsMetric",
-                                nullptr, nullptr, nullptr);
+    QStringList drops;
+    sqlite3_stmt *views = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'view'", -1, &views, nullptr),
+              SQLITE_OK);
+    while (sqlite3_step(views) == SQLITE_ROW)
+        drops << QStringLiteral("DROP VIEW \"%1\";")
+                     .arg(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(views, 0))));
+    sqlite3_finalize(views);
+    const QByteArray sql = (drops.join(u' ') +
+                            QStringLiteral(" DROP TRIGGER \"Units$yni$IsMetric\"; DROP TRIGGER \"Units$ynu$IsMetric\"; "
+                                           "ALTER TABLE Units DROP COLUMN IsMetric"))
+                               .toUtf8();
+    const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
     sqlite3_close(db);
     ASSERT_EQ(rc, SQLITE_OK);
     RefreshUnitsList();
