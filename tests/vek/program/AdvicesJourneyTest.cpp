@@ -105,7 +105,8 @@ TEST(AdvicesJourney, ANoticeEditedFromTheListGetsItsPartiesTransportAndAChargeAn
 
     const TRun second = run(
         QStringLiteral("ShowSAN"),
-        QStringLiteral("SANList: grab btnEdit miExportKVS; "
+        QStringLiteral("SANList: grab btnPrint btnEdit miExportKVS; "
+                       "ovPreviewForm: grab CloseBtn; "
                        "ls_SANRecs: cbConsignee=Gulf%20Traders cbAgent=Gulf%20Traders edWaybill=W%2042 grab "
                        "pcSAN=1 grdTransport[0,TransportModeID]=Road%20Train grdTransport[0,CarrierID]=Gulf%20Traders "
                        "grdTransport[0,Decks]=2 grab pcSAN=2 grdCharges[0,OtherChargeID]=Rail%20Freight "
@@ -119,7 +120,7 @@ TEST(AdvicesJourney, ANoticeEditedFromTheListGetsItsPartiesTransportAndAChargeAn
     for (const QString &entry : Matching(second.Lines, QStringLiteral("Dialog: ")))
         if (!entry.contains(u'|'))
             done << entry;
-    EXPECT_EQ(done.size(), 2) << all;
+    EXPECT_EQ(done.size(), 3) << all;
     // "Export to KVS" wrote the notice's file through the progress window and handed it to the send dialog.
     const auto shown = [&second](const QString &Caption) {
         return std::count_if(second.Lines.begin(), second.Lines.end(), [&Caption](const QString &Line) {
@@ -129,6 +130,10 @@ TEST(AdvicesJourney, ANoticeEditedFromTheListGetsItsPartiesTransportAndAChargeAn
     EXPECT_EQ(shown(QStringLiteral("Send Email")), 1) << all;
     for (const QString &entry : done)
         EXPECT_TRUE(entry.endsWith(QStringLiteral(" -> done"))) << entry.toStdString();
+    // "Print Preview" showed the movement advice; closed unprinted, the notice keeps no print date.
+    EXPECT_EQ(Matching(second.Lines, QStringLiteral("Dialog: ovPreviewForm: grab CloseBtn -> done")).size(), 1) << all;
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT Count(*) FROM QV_san WHERE PrintDate IS NULL")),
+              QStringList{QStringLiteral("1")});
     // The notice keeps its number and station; the sale's consignee and agent are the contact.
     EXPECT_EQ(
         Rows(data, QStringLiteral("SELECT SANID, SANType, Status, StationID, ConsignedToID, AgentID, Waybill FROM "
