@@ -191,4 +191,38 @@ TEST(AdvicesJourney, AMobsDescriptionIsTypedIntoTheDescriptionEditorFromTheDiary
               QStringList{QStringLiteral("1")});
 }
 
+// The produce items list's wool brands page adds and edits brands through the wool brand dialog; a brand of another
+// letter case is refused.
+TEST(AdvicesJourney, WoolBrandsAreAddedAndEditedFromTheProduceItemsList)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QString dialogs = QStringLiteral(
+        "MoreGeneralSettingsForm: cbLivestock btOK; "
+        "lsProduceConfig: pcLists=0 btCommand4 btCommand4 btCommand5 grab btClose; "
+        "WoolBrandForm: edBrand=Bar%20O'Neil cbWoolType=Pieces grab btOK; "
+        "WoolBrandForm: edBrand=bar%20o'neil btOK btCancel; "
+        "WoolBrandForm: edBrand=Bar%20ONeil btOK");
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+         {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("Customise,LSProduce")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/brands-%1.png")}});
+    const std::string all = run.Lines.join(u'\n').toStdString();
+    ASSERT_TRUE(run.Finished) << all;
+    EXPECT_EQ(run.ExitCode, 0) << all;
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: Add a Wool Brand | Please Note | Wool Brand \"bar o'neil\" "
+                                                 "already exists"))
+                  .size(),
+              1)
+        << all;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/VEK.mdb");
+    // The brand belongs to no business unit; the edit renamed it, keeping its type.
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT ClientID, Descr, WoolType, IsCurrent FROM LS_WoolList")),
+              QStringList{QStringLiteral("0|Bar ONeil|P|-1")})
+        << all;
+}
+
 } // namespace
