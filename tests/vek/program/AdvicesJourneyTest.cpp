@@ -225,4 +225,41 @@ TEST(AdvicesJourney, WoolBrandsAreAddedAndEditedFromTheProduceItemsList)
         << all;
 }
 
+// The main menu's wool records open the wool book docked; a shearing is added with its dialog and renamed.
+TEST(AdvicesJourney, AShearingIsAddedAndRenamedInTheWoolBook)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QString dialogs = QStringLiteral(
+        "MoreGeneralSettingsForm: cbLivestock btOK; "
+        "ls_NewShearingForm: eName=Spring%20Shed grab btOK; "
+        "ls_NewShearingForm: eName=spring%20shed%202 btOK");
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+         {QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          QStringLiteral("Customise,Woolrecords1,@ls_WoolView: btnAdd,@ls_WoolView: btnEdit")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/wool-%1.png")}});
+    const std::string all = run.Lines.join(u'\n').toStdString();
+    ASSERT_TRUE(run.Finished) << all;
+    EXPECT_EQ(run.ExitCode, 0) << all;
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
+    QStringList done;
+    for (const QString &entry : Matching(run.Lines, QStringLiteral("Dialog: ")))
+        if (!entry.contains(u'|'))
+            done << entry;
+    EXPECT_EQ(done.size(), 3) << all;
+    for (const QString &entry : done)
+        EXPECT_TRUE(entry.endsWith(QStringLiteral(" -> done"))) << entry.toStdString();
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/VEK.mdb");
+    // Renamed in another letter case: its own name is no clash. The year and month are those of the day it was
+    // added, the start date the day's.
+    const QStringList rows = Rows(
+        data, QStringLiteral("SELECT [Name], ShearYear = strftime('%Y', StartDate + 2415018.5), ShearMonth = "
+                             "CAST(CAST(strftime('%m', StartDate + 2415018.5) AS INTEGER) AS TEXT), LotsOnly, "
+                             "ClientID > 0, length(URI) > 0, length(GUID) > 0 FROM LS_Shearings"));
+    EXPECT_EQ(rows, QStringList{QStringLiteral("spring shed 2|1|1|0|1|1|1")}) << all;
+}
+
 } // namespace

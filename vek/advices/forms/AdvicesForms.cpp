@@ -9,6 +9,7 @@
 #include "vek/base/Registry.h"
 #include "vek/base/Screens.h"
 #include "vek/livestock/LSNoticeHooks.h"
+#include "vek/advices/forms/WoolBook.h"
 #include "vek/advices/forms/WoolBrandForm.h"
 #include "vek/livestock/LSSetupLists.h"
 
@@ -37,6 +38,11 @@ void Register()
     });
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowAlterMobDescriptions"), [](const QVariantList &) {
         AlterDescriptions::ShowAlterDescriptions();
+        return QVariant();
+    });
+    // The wool book, opened by the main menu's wool records item.
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowWoolSystem"), [](const QVariantList &) {
+        WoolBook::ShowWoolBook();
         return QVariant();
     });
     // The wool brand dialog of the produce items list and the bale descriptions.

@@ -1,0 +1,345 @@
+#include "vek/advices/forms/WoolBook.h"
+
+#include "lib/ovdata/ovData.h"
+#include "vek/advices/Shearings.h"
+#include "vek/advices/forms/ShearingForm.h"
+#include "vek/base/BusyCursor.h"
+#include "vek/base/Errors.h"
+#include "vek/clients/MultiClient.h"
+#include "vek/db/Global.h"
+#include "vek/db/RecordDeletion.h"
+#include "vek/db/dbUtil.h"
+#include "vek/db/widgets/DiaryViews.h"
+#include "vek/base/widgets/ActiveForm.h"
+#include "vek/db/widgets/FormHelpers.h"
+#include "vek/livestock/LADiary.h"
+#include "vek/livestock/LSBoundSQL.h"
+#include "vek/livestock/LSEditRecs.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<Tls_WoolView> g_view;
+
+template <class F> void Guarded(const QString &Routine, F &&Step)
+{
+    try {
+        Step();
+    } catch (const EAbort &) {
+    } catch (...) {
+        Global::ResetBusyCursor();
+        Errors::ShowErrorTrap(std::current_exception(), Routine);
+    }
+}
+
+} // namespace
+
+Tls_WoolView::Tls_WoolView(QWidget *Parent) : QWidget(Parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("ls_WoolView"));
+    setWindowTitle(QStringLiteral("Wool System"));
+    ParentPanel = new QWidget(this);
+    ParentPanel->setObjectName(QStringLiteral("ParentPanel"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(ParentPanel);
+    auto *main = new QVBoxLayout(ParentPanel);
+    auto *bar = new QHBoxLayout;
+    const auto button = [this, bar](QPushButton *&B, const char *Name, const QString &Caption) {
+        B = new QPushButton(Caption, ParentPanel);
+        B->setObjectName(QLatin1String(Name));
+        bar->addWidget(B);
+    };
+    button(btnAdd, "btnAdd", QStringLiteral("&Add..."));
+    button(btnEdit, "btnEdit", QStringLiteral("&Edit"));
+    button(btnMobWool, "btnMobWool", QStringLiteral("Mob &Wool "));
+    button(btnTests, "btnTests", QStringLiteral("Test &Results"));
+    button(btnSummary, "btnSummary", QStringLiteral("Wool &Summary"));
+    button(btnTools, "btnTools", QStringLiteral("&Tools"));
+    btnMobWool->setCheckable(true);
+    btnMobWool->setChecked(true);
+    // The tests and summary pages come with the lots and sales.
+    btnTests->setEnabled(false);
+    btnSummary->setEnabled(false);
+    lblViewOnly = new QLabel(QStringLiteral(" View Mode Only "), ParentPanel);
+    lblViewOnly->setObjectName(QStringLiteral("lblViewOnly"));
+    bar->addWidget(lblViewOnly);
+    bar->addStretch();
+    button(btnClose, "btnClose", QStringLiteral("Cl&ose"));
+    main->addLayout(bar);
+
+    auto *split = new QSplitter(ParentPanel);
+    DateList = new QTreeWidget(split);
+    DateList->setObjectName(QStringLiteral("DateList"));
+    DateList->setHeaderHidden(true);
+    DateList->setToolTip(QStringLiteral("Select a Shearing to View details..."));
+    DateList->setMinimumWidth(60);
+    DateList->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto *page = new QWidget(split);
+    auto *pageLayout = new QVBoxLayout(page);
+    auto *steps = new QHBoxLayout;
+    const char *stepCaptions[] = {"&1: Shearing && Crutching", "&2: Bale Descriptions", "&3: Alloc. Bales to Mobs",
+                                  "&4: Setup/Edit Wool Lots"};
+    for (int i = 0; i < 4; ++i) {
+        btnStep[i] = new QPushButton(QString::fromUtf8(stepCaptions[i]), page);
+        btnStep[i]->setObjectName(QStringLiteral("btnStep%1").arg(i + 1));
+        // The shearing job, bale descriptions, allocation and lots are not part of the program yet.
+        btnStep[i]->setEnabled(false);
+        steps->addWidget(btnStep[i]);
+        if (i == 0) {
+            lblShearingName = new QLabel(page);
+            lblShearingName->setObjectName(QStringLiteral("lblShearingName"));
+            lblShearingName->setMinimumWidth(160);
+            steps->addWidget(lblShearingName);
+        }
+    }
+    steps->addStretch();
+    pageLayout->addLayout(steps);
+    MobGrid = new QTableWidget(page);
+    MobGrid->setObjectName(QStringLiteral("MobGrid"));
+    MobGrid->horizontalHeader()->hide();
+    MobGrid->verticalHeader()->hide();
+    MobGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    pageLayout->addWidget(MobGrid, 1);
+    split->setStretchFactor(1, 1);
+    split->setSizes({200, 600});
+    main->addWidget(split, 1);
+
+    ToolsMenu = new QMenu(this);
+    ToolsMenu->setObjectName(QStringLiteral("ToolsMenu"));
+    miUpdateMobs = ToolsMenu->addAction(QStringLiteral("&Update Contributing Mobs for Shearing"));
+    miUpdateMobs->setObjectName(QStringLiteral("miUpdateMobs"));
+    miDeleteShearing = ToolsMenu->addAction(QStringLiteral("&Delete Shearing"));
+    miDeleteShearing->setObjectName(QStringLiteral("miDeleteShearing"));
+    miSuperSummary = ToolsMenu->addAction(QStringLiteral("&Wool Super Summary"));
+    miSuperSummary->setObjectName(QStringLiteral("miSuperSummary"));
+    QMenu *utilities = ToolsMenu->addMenu(QStringLiteral("Utilities"));
+    miUtilities = utilities->menuAction();
+    miUtilities->setObjectName(QStringLiteral("miUtilities"));
+    utilities->addAction(QStringLiteral("Validate Wool Bales"));
+    utilities->addAction(QStringLiteral("Recalculate Wool Sale Data"));
+    connect(ToolsMenu, &QMenu::aboutToShow, this, [this] {
+        const bool selected = WoolBook::CurrentShearingID() > 0;
+        // Contributions, super summaries and the bale and sale utilities come with the rest of the wool system.
+        miUpdateMobs->setEnabled(false);
+        miSuperSummary->setEnabled(false);
+        miUtilities->setEnabled(false);
+        miDeleteShearing->setEnabled(!ViewOnly && selected);
+    });
+    connect(miDeleteShearing, &QAction::triggered, this,
+            [this] { Guarded(QStringLiteral("Tls_WoolView.DeleteShearing()"), [this] { DeleteShearing(); }); });
+    connect(btnTools, &QPushButton::clicked, this, [this] { Global::PopupMenuBelowControl(ToolsMenu, btnTools); });
+    connect(DateList, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &At) { ToolsMenu->popup(DateList->viewport()->mapToGlobal(At)); });
+    connect(btnAdd, &QPushButton::clicked, this,
+            [this] { Guarded(QStringLiteral("Tls_WoolView.AddClick()"), [this] { AddClick(); }); });
+    connect(btnEdit, &QPushButton::clicked, this,
+            [this] { Guarded(QStringLiteral("Tls_WoolView.EditClick()"), [this] { EditClick(); }); });
+    connect(btnMobWool, &QPushButton::clicked, this, [this] {
+        btnMobWool->setChecked(true);
+        Guarded(QStringLiteral("Tls_WoolView.DateListClick()"), [this] { DateListClick(); });
+    });
+    connect(btnClose, &QPushButton::clicked, this, [this] {
+        if (!Refreshing)
+            Global::SetMainPanel(nullptr);
+    });
+    connect(DateList, &QTreeWidget::currentItemChanged, this,
+            [this] { Guarded(QStringLiteral("Tls_WoolView.DateListClick()"), [this] { DateListClick(); }); });
+
+    ViewOnly = !LSEditRecs::LSLivestockWrite();
+    lblViewOnly->setVisible(ViewOnly);
+    btnAdd->setEnabled(!ViewOnly);
+    btnEdit->setEnabled(!ViewOnly);
+    for (QPushButton *b : btnStep)
+        b->setVisible(!ViewOnly);
+    ClearMobGrid();
+    Global::RegisterDiaryView({Global::dvWoolView, this, ParentPanel,
+                               [this](quint8) {
+                                   Guarded(QStringLiteral("Tls_WoolView.DateListClick()"), [this] { DateListClick(); });
+                               },
+                               nullptr});
+}
+
+Tls_WoolView::~Tls_WoolView()
+{
+    Global::UnregisterDiaryView(this);
+}
+
+void Tls_WoolView::ClearMobGrid()
+{
+    MobGrid->clear();
+    MobGrid->setColumnCount(6);
+    MobGrid->setRowCount(8);
+    const char *lots[] = {"Brand", "Type", "Bales", "Greasy Kg.", "Lot #"};
+    for (int c = 0; c < 5; ++c)
+        MobGrid->setItem(6, c, new QTableWidgetItem(QLatin1String(lots[c])));
+    const char *mobs[] = {"Mob ", "Group", "Paddock", "Tally", "Shear. Date"};
+    for (int r = 0; r < 5; ++r)
+        MobGrid->setItem(r, 4, new QTableWidgetItem(QLatin1String(mobs[r])));
+    for (int r = 0; r < MobGrid->rowCount(); ++r)
+        for (int c = 0; c < MobGrid->columnCount(); ++c)
+            if (QTableWidgetItem *item = MobGrid->item(r, c))
+                item->setTextAlignment(Qt::AlignCenter);
+}
+
+void Tls_WoolView::RefreshWoolBook()
+{
+    Global::BeginBusyCursor();
+    const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+    const int remembered = WoolBook::CurrentShearingID();
+    {
+        Refreshing = true;
+        const auto done = qScopeGuard([this] { Refreshing = false; });
+        FItems = Shearings::ShearingOutline();
+        DateList->clear();
+        QTreeWidgetItem *year = nullptr;
+        for (const Shearings::TOutlineItem &item : FItems) {
+            if (item.Level == 1) {
+                year = new QTreeWidgetItem(DateList, QStringList{item.Text});
+                year->setData(0, Qt::UserRole, -1);
+            } else {
+                auto *child = new QTreeWidgetItem(year, QStringList{item.Text});
+                child->setData(0, Qt::UserRole, item.ShearingID);
+            }
+        }
+        DateList->expandAll();
+        // The remembered shearing, else the first (the line under the newest year).
+        int at = FindShearingItem(remembered);
+        if (at < 0 && FItems.size() > 1 && FItems[1].Level == 2)
+            at = 1;
+        if (at >= 0) {
+            int line = 0;
+            for (QTreeWidgetItemIterator it(DateList); *it; ++it, ++line)
+                if (line == at)
+                    DateList->setCurrentItem(*it);
+        }
+    }
+    ClearMobGrid();
+    DateListClick();
+}
+
+int Tls_WoolView::FindShearingItem(int ShearingID) const
+{
+    for (int i = 0; i < FItems.size(); ++i)
+        if (FItems[i].Level == 2 && FItems[i].ShearingID == ShearingID)
+            return i;
+    return -1;
+}
+
+bool Tls_WoolView::SelectCurrentShearing()
+{
+    WoolBook::CurrentShearingID() = -1;
+    CurrentShearingName.clear();
+    lblShearingName->clear();
+    QTreeWidgetItem *item = DateList->currentItem();
+    if (!item || !item->parent())
+        return false;
+    const int id = item->data(0, Qt::UserRole).toInt();
+    const int at = FindShearingItem(id);
+    if (at < 0)
+        return false;
+    WoolBook::CurrentShearingID() = id;
+    CurrentShearingName = FItems[at].Name;
+    lblShearingName->setText(CurrentShearingName);
+    return true;
+}
+
+void Tls_WoolView::DateListClick()
+{
+    if (Refreshing)
+        return;
+    const bool selected = SelectCurrentShearing();
+    btnEdit->setEnabled(!ViewOnly && selected);
+    MobGrid->setEnabled(selected);
+    if (!selected)
+        ClearMobGrid();
+}
+
+void Tls_WoolView::AddClick()
+{
+    int id = 0;
+    if (!ShearingForm::AddShearing(id))
+        return;
+    WoolBook::CurrentShearingID() = id;
+    RefreshWoolBook();
+}
+
+void Tls_WoolView::EditClick()
+{
+    const int id = WoolBook::CurrentShearingID();
+    if (id <= 0 || !ShearingForm::EditShearing(id))
+        return;
+    RefreshWoolBook();
+}
+
+void Tls_WoolView::DeleteShearing()
+{
+    const int id = WoolBook::CurrentShearingID();
+    if (id <= 0)
+        return;
+    std::unique_ptr<TovQuery> shearing = LSBoundSQL::Open(
+        QStringLiteral("SELECT * FROM LS_Shearings WHERE (ShearingID = :id) AND (ClientID = :client)"),
+        {{QStringLiteral("id"), id}, {QStringLiteral("client"), MultiClient::CurrentClientID}});
+    if (shearing->IsEmpty())
+        return;
+    const auto refresh = qScopeGuard([this] { RefreshWoolBook(); });
+    if (!unDBDelete::DeleteRecordWithAssociatedData(shearing.get(), QStringLiteral("Delete a shearing"),
+                                                    QStringLiteral("Shearing"), CurrentShearingName,
+                                                    QStringLiteral("ShearingID"), QString::number(id), false, true))
+        return;
+    shearing->Close();
+    // The shearing's records went with it: the diary is rebuilt from the earliest record still naming it, or
+    // whole.
+    Global::BeginBusyCursor();
+    const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+    std::unique_ptr<TovQuery> left = LSBoundSQL::Open(
+        QStringLiteral("SELECT Min(TheDate) FROM LS_MobRecs WHERE (ShearingID = :id) AND (NOT TheDate IS NULL)"),
+        {{QStringLiteral("id"), id}});
+    const TDateTime from = left->Field(0)->IsNull() ? TDateTime(0) : left->Field(0)->AsDateTime();
+    LADiary::RebuildLADiary(from, true, from > 0, true);
+}
+
+namespace WoolBook {
+
+int &CurrentShearingID()
+{
+    static int id = -1;
+    return id;
+}
+
+Tls_WoolView *Instance()
+{
+    return g_view;
+}
+
+void ShowWoolBook()
+{
+    QWidget *mainForm = Global::MainForm();
+    if (mainForm && !mainForm->isEnabled())
+        return;
+    if (mainForm)
+        mainForm->setEnabled(false);
+    const auto enable = qScopeGuard([mainForm] {
+        if (mainForm)
+            mainForm->setEnabled(true);
+    });
+    Global::ResetBusyCursor();
+    if (!g_view)
+        g_view = new Tls_WoolView(mainForm);
+    g_view->btnMobWool->setChecked(true);
+    Global::SetMainPanel(g_view->ParentPanel);
+    g_view->RefreshWoolBook();
+}
+
+} // namespace WoolBook
