@@ -111,31 +111,4 @@ QList<TOutlineItem> ShearingOutline()
     return items;
 }
 
-int FindShearingForDate(TDateTime Date)
-{
-    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
-        QStringLiteral("SELECT TOP 1 ShearingID FROM LS_Shearings WHERE (StartDate <= :date) AND (ClientID = :client) "
-                       "ORDER BY StartDate DESC"),
-        {{QStringLiteral("date"), double(SysUtils::DateOf(Date))}, {QStringLiteral("client"), Client()}});
-    return q->IsEmpty() ? -1 : q->Field(0)->AsInteger();
-}
-
-void AssignShearingsToMobRecs()
-{
-    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
-        QStringLiteral("SELECT JobNo, TheDate FROM LS_MobRecs WHERE (ActivityID IN (9, 14)) AND (ShearingID IS NULL) "
-                       "AND (ClientID = :client)"),
-        {{QStringLiteral("client"), Client()}});
-    for (q->First(); !q->Eof(); q->Next()) {
-        const int shearing = FindShearingForDate(q->Field(1)->AsDateTime());
-        if (shearing >= 0)
-            LSBoundSQL::Exec(
-                QStringLiteral("UPDATE LS_MobRecs SET ShearingID = :shearing WHERE (JobNo = :job) AND (ClientID = "
-                               ":client)"),
-                {{QStringLiteral("shearing"), shearing},
-                 {QStringLiteral("job"), q->Field(0)->AsInteger()},
-                 {QStringLiteral("client"), Client()}});
-    }
-}
-
 } // namespace Shearings

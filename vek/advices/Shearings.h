@@ -1,7 +1,7 @@
 #pragma once
-// Shearings (LS_Shearings), the wool system's unit of account: reading, checking and saving one, the outline of
-// the wool book (years, newest first, with their shearings), the shearing a record date belongs to, and tying the
-// livestock shearing and crutching records to their shearings.
+// Shearings (LS_Shearings), the wool system's unit of account: reading, checking and saving one and the outline of
+// the wool book (years, newest first, with their shearings). The shearing of a record date and the contributing
+// mobs are the mob engine's (LSJobServices).
 
 #include "platform/rtl/SysUtils.h"
 
@@ -38,10 +38,5 @@ struct TOutlineItem {
 // The current client's shearings, newest start first, each year's item added whenever the year differs from the
 // row before (so alternating years by start date repeat a year item). Today's year stands in for a missing one.
 QList<TOutlineItem> ShearingOutline();
-
-// The latest shearing starting on or before the date; -1 when none does.
-int FindShearingForDate(TDateTime Date);
-// Every shearing or crutching record without a shearing takes, with the rest of its job, the shearing of its date.
-void AssignShearingsToMobRecs();
 
 } // namespace Shearings

@@ -112,7 +112,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ReactivateLivestockEntry", "issue 155"},
     {"PickVRTProject", "the variable-rate screens, on the prescription units of issue 91"},
     {"ShowVRTProject", "the variable-rate screens, on the prescription units of issue 91"},
-    {"LSJobServices::TContributingMobsUpdate", "issue 98"},
     {"ShowWoolReports", "issue 99"},
     {"ShowAssignIdentity", "issue 105"},
     {"ShowBulkAdd", "issue 109"},

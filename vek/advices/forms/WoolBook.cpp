@@ -15,6 +15,8 @@
 #include "vek/livestock/LADiary.h"
 #include "vek/livestock/LSBoundSQL.h"
 #include "vek/livestock/LSEditRecs.h"
+#include "vek/livestock/LSJobServices.h"
+#include "vek/base/VekMessage.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -131,11 +133,14 @@ Tls_WoolView::Tls_WoolView(QWidget *Parent) : QWidget(Parent, Qt::Window)
     utilities->addAction(QStringLiteral("Recalculate Wool Sale Data"));
     connect(ToolsMenu, &QMenu::aboutToShow, this, [this] {
         const bool selected = WoolBook::CurrentShearingID() > 0;
-        // Contributions, super summaries and the bale and sale utilities come with the rest of the wool system.
-        miUpdateMobs->setEnabled(false);
+        // Super summaries and the bale and sale utilities come with the rest of the wool system.
+        miUpdateMobs->setEnabled(!ViewOnly && selected);
         miSuperSummary->setEnabled(false);
         miUtilities->setEnabled(false);
         miDeleteShearing->setEnabled(!ViewOnly && selected);
+    });
+    connect(miUpdateMobs, &QAction::triggered, this, [this] {
+        Guarded(QStringLiteral("Tls_WoolView.UpdateContributingMobsClick()"), [this] { UpdateContributingMobsClick(); });
     });
     connect(miDeleteShearing, &QAction::triggered, this,
             [this] { Guarded(QStringLiteral("Tls_WoolView.DeleteShearing()"), [this] { DeleteShearing(); }); });
@@ -262,8 +267,64 @@ void Tls_WoolView::DateListClick()
     const bool selected = SelectCurrentShearing();
     btnEdit->setEnabled(!ViewOnly && selected);
     MobGrid->setEnabled(selected);
-    if (!selected)
-        ClearMobGrid();
+    ClearMobGrid();
+    if (selected)
+        FillMobColumns();
+}
+
+void Tls_WoolView::UpdateContributingMobsClick()
+{
+    const int id = WoolBook::CurrentShearingID();
+    if (id <= 0)
+        return;
+    if (VekMessage::AskYesNoCancelNoDefault(windowTitle(), QStringLiteral("Confirm"),
+                                            QStringLiteral("Do you want to update contributing mobs for this shearing?"),
+                                            VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes)
+        return;
+    LSJobServices::UpdateContributingMobs(id, false);
+    RefreshWoolBook();
+}
+
+void Tls_WoolView::FillMobColumns()
+{
+    const int id = WoolBook::CurrentShearingID();
+    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
+        QStringLiteral("SELECT LS_MobsList.MobCode, LS_WoolRecs.[Group], LSPaddockList.Pdk, LS_WoolRecs.Tally, "
+                       "LS_WoolRecs.TheDate, LS_WoolRecs.WoolKey, LS_WoolRecs.MobID, LS_WoolRecs.PdkID FROM "
+                       "(LS_WoolRecs LEFT JOIN LS_MobsList ON LS_WoolRecs.MobID = LS_MobsList.MobID) LEFT JOIN "
+                       "LSPaddockList ON (LS_WoolRecs.PdkID = LSPaddockList.PdkID) AND (LS_WoolRecs.ClientID = "
+                       "LSPaddockList.ClientID) WHERE (LS_WoolRecs.ShearingID = :s) AND (LS_WoolRecs.ClientID = "
+                       ":client) ORDER BY LS_MobsList.MobCode, LS_WoolRecs.PdkID, LS_WoolRecs.[Group], "
+                       "LS_WoolRecs.TheDate"),
+        {{QStringLiteral("s"), id}, {QStringLiteral("client"), MultiClient::CurrentClientID}});
+    int column = 5;
+    for (q->First(); !q->Eof(); q->Next(), ++column) {
+        if (column >= MobGrid->columnCount())
+            MobGrid->setColumnCount(column + 1);
+        const TDateTime date = q->Field(4)->AsDateTime();
+        std::unique_ptr<TovQuery> crutching = LSBoundSQL::Open(
+            QStringLiteral("SELECT Count(*) FROM ls_MobRecs WHERE (ShearingID = :s) AND (MobID = :mob) AND (PdkID = "
+                           ":pdk) AND (TheDate = :date) AND (IsCrutching <> 0)"),
+            {{QStringLiteral("s"), id},
+             {QStringLiteral("mob"), q->Field(6)->AsInteger()},
+             {QStringLiteral("pdk"), q->Field(7)->AsInteger()},
+             {QStringLiteral("date"), double(SysUtils::DateOf(date))}});
+        const QString cells[] = {q->Field(0)->AsString(),
+                                 q->Field(1)->AsString(),
+                                 q->Field(2)->AsString(),
+                                 q->Field(3)->AsString(),
+                                 SysUtils::DateToStr(date),
+                                 crutching->Field(0)->AsInteger() > 0 ? QStringLiteral("Crutching Event")
+                                                                      : QStringLiteral("Shearing Event")};
+        for (int r = 0; r < 6; ++r) {
+            auto *item = new QTableWidgetItem(cells[r]);
+            item->setTextAlignment(Qt::AlignCenter);
+            if (r == 0)
+                item->setData(Qt::UserRole, q->Field(5)->AsInteger());
+            MobGrid->setItem(r, column, item);
+        }
+        MobGrid->setColumnWidth(column, 95);
+    }
 }
 
 void Tls_WoolView::AddClick()

@@ -1,7 +1,7 @@
 #pragma once
 // The wool book ("Wool System"), docked in the main window: the client's shearings in an outline of years, the
-// shearing dialog behind "&Add..." and "&Edit", the Tools menu's shearing delete, and the mob wool page's grid
-// headings. The shearing job of the livestock wizard, bale descriptions, allocation, lots, tests and summaries are
+// shearing dialog behind "&Add..." and "&Edit", the Tools menu's contributing mobs update and shearing delete, and
+// the mob wool page's grid with its contributing mobs. The shearing job of the livestock wizard, bale descriptions, allocation, lots, tests and summaries are
 // not part of the program yet: their buttons, pages and menu items stay disabled.
 
 #include "vek/base/widgets/KeyForms.h"
@@ -35,7 +35,11 @@ public:
     void AddClick();
     void EditClick();
     void DeleteShearing();
+    // Asks, then derives the shearing's contributing mobs again.
+    void UpdateContributingMobsClick();
     void ClearMobGrid();
+    // One column for each contributing mob of the shearing, from column 5.
+    void FillMobColumns();
 
     QWidget *ParentPanel = nullptr;
     QTreeWidget *DateList = nullptr;

@@ -11,6 +11,7 @@
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/db/BulkTables.h"
 #include "vek/livestock/LSEditRecs.h"
+#include "vek/livestock/LSJobServices.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -87,7 +88,7 @@ TEST_F(WoolBookTest, TheShearingOfARecordDateAndRecordsTiedToTheirShearings)
                  {Day(9, 9, 2024), 302},
                  {Day(1, 1, 2026), 301}};
     for (const auto &d : dates)
-        EXPECT_EQ(Shearings::FindShearingForDate(d.Date), d.Shearing) << SysUtils::DateToStr(d.Date).toStdString();
+        EXPECT_EQ(LSJobServices::FindShearingForDate(d.Date), d.Shearing) << SysUtils::DateToStr(d.Date).toStdString();
     // A shearing record (9) ties its whole job; a crutching record (14) too; a record already tied, another
     // activity and the other unit's records are left alone.
     MobRec(1, 700, 9, Day(2, 3, 2024));
@@ -96,7 +97,7 @@ TEST_F(WoolBookTest, TheShearingOfARecordDateAndRecordsTiedToTheirShearings)
     MobRec(1, 702, 14, Day(11, 9, 2024), QStringLiteral("303"));
     MobRec(1, 703, 4, Day(11, 9, 2024));
     MobRec(2, 704, 9, Day(11, 9, 2024));
-    Shearings::AssignShearingsToMobRecs();
+    LSJobServices::AssignShearingsToMobRecs();
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT ClientID, JobNo, ActivityID, ShearingID FROM ls_MobRecs WHERE JobNo >= "
                                        "700 ORDER BY JobNo, ActivityID")),
               (QStringList{QStringLiteral("1|700|4|302"), QStringLiteral("1|700|9|302"), QStringLiteral("1|701|14|-"),
@@ -269,3 +270,154 @@ TEST_F(WoolBookTest, AddSelectsTheNewShearingAndDeleteRemovesItsRows)
     EXPECT_TRUE(shell.Traps.isEmpty());
     EXPECT_EQ(Outline(view).size(), 5);
 }
+
+TEST_F(WoolBookTest, ContributingMobsAreDerivedFromTheShearingsRecordsAndKeepTheirKeys)
+{
+    TScriptedShell shell;
+    const auto rec = [this](int Client, int JobNo, int ActivityID, int Mob, int Pdk, TDateTime Date, int Tally,
+                            bool Crutching = false) {
+        Exec(QStringLiteral("INSERT INTO ls_MobRecs (ClientID, JobNo, TheDate, MobID, PdkID, ActivityID, Tally, "
+                            "[Group], Cost, IsCrutching, ShearingID) VALUES (%1, %2, %3, %4, %5, %6, %7, 'G%4', 1.5, "
+                            "%8, NULL)")
+                 .arg(Client)
+                 .arg(JobNo)
+                 .arg(dbUtil::DateToSQL(Date))
+                 .arg(Mob)
+                 .arg(Pdk)
+                 .arg(ActivityID)
+                 .arg(Tally)
+                 .arg(Crutching ? -1 : 0));
+    };
+    const auto contributions = [this] {
+        return QueryRows(QStringLiteral("SELECT ClientID, ShearingID, MobID, PdkID, CLng(TheDate), [Group], Tally, "
+                                        "CostHead, MnthsGrth, GWeight, MobRatio, Lambs FROM LS_WoolRecs ORDER BY "
+                                        "ClientID, ShearingID, MobID, PdkID, TheDate"));
+    };
+    const auto keys = [this] {
+        return QueryRows(QStringLiteral("SELECT MobID, PdkID, WoolKey FROM LS_WoolRecs WHERE ClientID = 1 ORDER BY "
+                                        "MobID, PdkID"));
+    };
+    const int d1 = int(Day(11, 9, 2024)), d2 = int(Day(12, 9, 2024));
+    // The ewes shorn and crutched in one paddock on one day; the wethers shorn the next day; the other unit's mob.
+    rec(1, 900, 9, MobEwes, PdkTop, Day(11, 9, 2024), 20);
+    rec(1, 901, 14, MobEwes, PdkTop, Day(11, 9, 2024), 15, true);
+    rec(1, 902, 9, MobWethers, PdkFlat, Day(12, 9, 2024), 30);
+    rec(2, 903, 9, MobWethers, PdkFlat, Day(12, 9, 2024), 9);
+    Exec(QStringLiteral("INSERT INTO LS_WoolRecs (ClientID, ShearingID, WoolKey, MobID, PdkID, Tally) VALUES (2, 309, "
+                        "7001, %1, %2, 9)")
+             .arg(MobWethers)
+             .arg(PdkFlat));
+    EXPECT_TRUE(LSJobServices::UpdateContributingMobs(301));
+    const QStringList first = contributions();
+    EXPECT_EQ(first, (QStringList{QStringLiteral("1|301|%1|%2|%3|G%1|35|1.5|12|0|0|False")
+                                      .arg(MobEwes)
+                                      .arg(PdkTop)
+                                      .arg(d1),
+                                  QStringLiteral("1|301|%1|%2|%3|G%1|30|1.5|12|0|0|False")
+                                      .arg(MobWethers)
+                                      .arg(PdkFlat)
+                                      .arg(d2),
+                                  QStringLiteral("2|309|%1|%2|-|-|9|-|-|-|-|-").arg(MobWethers).arg(PdkFlat)}));
+    // The records were tied to the shearing of their date (the other unit's stay as they were).
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT ClientID, ShearingID FROM ls_MobRecs WHERE JobNo >= 900 ORDER BY JobNo")),
+              (QStringList{QStringLiteral("1|301"), QStringLiteral("1|301"), QStringLiteral("1|301"),
+                           QStringLiteral("2|-")}));
+    // The mob grid: a column for each contribution, by mob code; the crutched mob's event.
+    {
+        Tls_WoolView view;
+        view.RefreshWoolBook();
+        ASSERT_EQ(WoolBook::CurrentShearingID(), 301);
+        ASSERT_EQ(view.MobGrid->columnCount(), 7);
+        const auto column = [&view](int C) {
+            QStringList cells;
+            for (int r = 0; r < 6; ++r)
+                cells << view.MobGrid->item(r, C)->text();
+            return cells.join(u'|');
+        };
+        EXPECT_EQ(column(5), QStringLiteral("F-22-002-01A|G%1|Top|35|%2|Crutching Event")
+                                 .arg(MobEwes)
+                                 .arg(SysUtils::DateToStr(Day(11, 9, 2024))));
+        EXPECT_EQ(column(6), QStringLiteral("N-22-003-01B|G%1|Flat|30|%2|Shearing Event")
+                                 .arg(MobWethers)
+                                 .arg(SysUtils::DateToStr(Day(12, 9, 2024))));
+        const QString dir = qEnvironmentVariable("VEK_SHOT_DIR");
+        if (!dir.isEmpty()) {
+            view.resize(1000, 500);
+            view.grab().save(dir + QStringLiteral("/wool-book-mobs.png"));
+        }
+    }
+    // Deriving again gives the same rows and keys.
+    const QStringList firstKeys = keys();
+    EXPECT_TRUE(LSJobServices::UpdateContributingMobs(301));
+    EXPECT_EQ(contributions(), first);
+    EXPECT_EQ(keys(), firstKeys);
+    const QString ewesKey = firstKeys[0].section(u'|', 2), wethersKey = firstKeys[1].section(u'|', 2);
+    // Bales of both contributions.
+    for (const QString &key : {ewesKey, wethersKey})
+        Exec(QStringLiteral("INSERT INTO LS_WoolBales (ClientID, ShearingID, BaleNumber, WoolBrandID, WoolLotID, "
+                            "WoolKey, Weight) VALUES (1, 301, 1, 0, 0, %1, 180)")
+                 .arg(key));
+    // The wethers now on another paddock: that contribution goes, its bale stays; the ewes moved wholly to another
+    // shearing lose theirs with its bale.
+    Exec(QStringLiteral("UPDATE ls_MobRecs SET PdkID = %1 WHERE JobNo = 902").arg(PdkRidge));
+    Exec(QStringLiteral("UPDATE ls_MobRecs SET ShearingID = 302 WHERE JobNo IN (900, 901)"));
+    EXPECT_TRUE(LSJobServices::UpdateContributingMobs(301));
+    const QStringList moved = keys();
+    ASSERT_EQ(moved.size(), 1);
+    EXPECT_TRUE(moved[0].startsWith(QStringLiteral("%1|%2|").arg(MobWethers).arg(PdkRidge)));
+    EXPECT_NE(moved[0].section(u'|', 2), wethersKey);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT WoolKey FROM LS_WoolBales WHERE ShearingID = 301")),
+              QStringList{wethersKey});
+    EXPECT_TRUE(shell.Messages.isEmpty());
+    // A shearing without records: False, with the note unless silent.
+    EXPECT_FALSE(LSJobServices::UpdateContributingMobs(303, true));
+    EXPECT_TRUE(shell.Messages.isEmpty());
+    EXPECT_FALSE(LSJobServices::UpdateContributingMobs(303));
+    ASSERT_EQ(shell.Messages.size(), 1);
+    EXPECT_EQ(shell.Messages[0].Caption, QStringLiteral("Update contributing Mobs...."));
+    EXPECT_TRUE(shell.Messages[0].Text.startsWith(
+        QStringLiteral("There were no shearing records found in the Livestock Activities Diary")));
+    EXPECT_TRUE(shell.Traps.isEmpty());
+}
+
+TEST_F(WoolBookTest, AFailureWhileAddingContributionsUndoesTheWholeDerivation)
+{
+    TScriptedShell shell;
+    Exec(QStringLiteral("INSERT INTO ls_MobRecs (ClientID, JobNo, TheDate, MobID, PdkID, ActivityID, Tally, ShearingID) "
+                        "VALUES (1, 910, %1, %2, %3, 9, 20, NULL)")
+             .arg(dbUtil::DateToSQL(Day(11, 9, 2024)))
+             .arg(MobEwes)
+             .arg(PdkTop));
+    // An old contribution of a mob without records, with its bale: the failed derivation must not lose them.
+    Exec(QStringLiteral("INSERT INTO LS_WoolRecs (ClientID, ShearingID, WoolKey, MobID, PdkID, Tally) VALUES (1, 301, "
+                        "6001, %1, %2, 12)")
+             .arg(MobRams)
+             .arg(PdkTop));
+    Exec(QStringLiteral("INSERT INTO LS_WoolBales (ClientID, ShearingID, BaleNumber, WoolKey, Weight) VALUES (1, 301, 1, "
+                        "6001, 150)"));
+    const auto snapshot = [this] {
+        return QueryRows(QStringLiteral("SELECT ShearingID, WoolKey, MobID, Tally FROM LS_WoolRecs ORDER BY WoolKey")) +
+               QueryRows(QStringLiteral("SELECT ShearingID, WoolKey, Weight FROM LS_WoolBales")) +
+               QueryRows(QStringLiteral("SELECT JobNo, ShearingID FROM ls_MobRecs WHERE JobNo = 910"));
+    };
+    const QStringList before = snapshot();
+    Raw(QStringLiteral("CREATE TRIGGER fail_contribution BEFORE INSERT ON LS_WoolRecs BEGIN SELECT RAISE(ABORT, "
+                       "'injected'); END"));
+    EXPECT_FALSE(LSJobServices::UpdateContributingMobs(301));
+    EXPECT_EQ(snapshot(), before);
+    ASSERT_EQ(shell.Traps.size(), 1);
+    EXPECT_TRUE(shell.Traps[0].Routine.startsWith(QStringLiteral("Error\n\n")));
+    EXPECT_TRUE(shell.Traps[0].Routine.endsWith(
+        QStringLiteral("\n\nError Updating Wool Book information ... Process Terminated.")));
+    // Inside a caller's transaction the failure is raised again, and the caller's work rolls back with it.
+    TDatabase *db = dbUtil::MainDatabaseObject();
+    db->StartTransaction();
+    Exec(QStringLiteral("UPDATE LS_Shearings SET [Name] = 'changed' WHERE ShearingID = 301"));
+    EXPECT_ANY_THROW(LSJobServices::UpdateContributingMobs(301, true));
+    db->Rollback();
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT [Name] FROM LS_Shearings WHERE ShearingID = 301")),
+              QStringLiteral("Spring 24"));
+    EXPECT_EQ(shell.Traps.size(), 1);
+}
+
