@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "vek/clients/MultiClient.h"
+#include "vek/db/BulkTables.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
 #include "vek/db/URI.h"
@@ -109,6 +110,24 @@ QList<TOutlineItem> ShearingOutline()
         items << s;
     }
     return items;
+}
+
+int ValidateWoolBales()
+{
+    int changed = 0;
+    const LSBoundSQL::TBinds client = {{QStringLiteral("client"), Client()}};
+    dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
+        changed += LSBoundSQL::Exec(
+            QStringLiteral("UPDATE LS_WoolBales SET WoolBrandID = 0 WHERE (ClientID = :client) AND (WoolBrandID <> 0) "
+                           "AND (WoolBrandID NOT IN (SELECT WoolBrandID FROM LS_WoolList WHERE (NOT WoolBrandID IS "
+                           "NULL) AND (Descr <> '')))"),
+            client);
+        changed += LSBoundSQL::Exec(
+            QStringLiteral("UPDATE LS_WoolBales SET WoolLotID = 0 WHERE (ClientID = :client) AND (WoolLotID <> 0) AND "
+                           "(WoolLotID NOT IN (SELECT WoolLotID FROM LS_WoolLots WHERE ClientID = :client))"),
+            client);
+    });
+    return changed;
 }
 
 } // namespace Shearings

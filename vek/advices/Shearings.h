@@ -39,4 +39,9 @@ struct TOutlineItem {
 // row before (so alternating years by start date repeat a year item). Today's year stands in for a missing one.
 QList<TOutlineItem> ShearingOutline();
 
+// Resets the brand of every bale of the current client whose brand is unknown (no brand of that ID with a text) and
+// the lot of every bale whose lot is not one of the client's lots, in one transaction; the number of bale rows
+// changed. Other business units' bales are left alone.
+int ValidateWoolBales();
+
 } // namespace Shearings

@@ -1,5 +1,6 @@
 #include "vek/advices/forms/WoolBook.h"
 
+#include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "vek/advices/Shearings.h"
 #include "vek/advices/forms/ShearingForm.h"
@@ -129,14 +130,19 @@ Tls_WoolView::Tls_WoolView(QWidget *Parent) : QWidget(Parent, Qt::Window)
     QMenu *utilities = ToolsMenu->addMenu(QStringLiteral("Utilities"));
     miUtilities = utilities->menuAction();
     miUtilities->setObjectName(QStringLiteral("miUtilities"));
-    utilities->addAction(QStringLiteral("Validate Wool Bales"));
-    utilities->addAction(QStringLiteral("Recalculate Wool Sale Data"));
+    miValidateBales = utilities->addAction(QStringLiteral("Validate Wool Bales"));
+    miValidateBales->setObjectName(QStringLiteral("miValidateBales"));
+    miRecalculateSales = utilities->addAction(QStringLiteral("Recalculate Wool Sale Data"));
+    miRecalculateSales->setObjectName(QStringLiteral("miRecalculateSales"));
+    connect(miValidateBales, &QAction::triggered, this,
+            [this] { Guarded(QStringLiteral("Tls_WoolView.ValidateWoolBales()"), [this] { ValidateWoolBales(false); }); });
     connect(ToolsMenu, &QMenu::aboutToShow, this, [this] {
         const bool selected = WoolBook::CurrentShearingID() > 0;
-        // Super summaries and the bale and sale utilities come with the rest of the wool system.
+        // Super summaries and the sale data come with the rest of the wool system.
         miUpdateMobs->setEnabled(!ViewOnly && selected);
         miSuperSummary->setEnabled(false);
-        miUtilities->setEnabled(false);
+        miUtilities->setEnabled(!ViewOnly);
+        miRecalculateSales->setEnabled(false);
         miDeleteShearing->setEnabled(!ViewOnly && selected);
     });
     connect(miUpdateMobs, &QAction::triggered, this, [this] {
@@ -285,6 +291,42 @@ void Tls_WoolView::UpdateContributingMobsClick()
     RefreshWoolBook();
 }
 
+bool Tls_WoolView::ValidateWoolBales(bool FirstOpening)
+{
+    const QString twice = QStringLiteral("\n\n");
+    QString question;
+    if (FirstOpening)
+        question = QStringLiteral("This update of VEK requires a once off validation of VEK's Wool Lot information for "
+                                  "all Bales for all Shearings.") +
+                   twice + QStringLiteral("This procedure will fix possible incorrect allocations of wool to mobs. ") +
+                   twice +
+                   QStringLiteral("If you do not wish to perform this procedure now, you may manually perform this "
+                                  "function via the Tools / \"Validate Wool Bales\" menu option.") +
+                   twice + QStringLiteral("Do you wish to proceed?");
+    else
+        question = QStringLiteral("This Utility will validate the Brand and Wool Lot information for all Bales for all "
+                                  "Shearings.") +
+                   twice + QStringLiteral("Any Bales which have an unknown Wool Brand or Wool Lot will be reset.") +
+                   twice + QStringLiteral("Do you wish to proceed?");
+    if (VekMessage::AskYesNoCancel(windowTitle(), QStringLiteral("Confirmation"), question, VekMessage::mkQuestion,
+                                   VekMessage::taCenter) != VekMessage::mrYes)
+        return false;
+    Global::BeginBusyCursor();
+    const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+    Shearings::ValidateWoolBales();
+    DateListClick();
+    return true;
+}
+
+void Tls_WoolView::FirstOpeningValidation()
+{
+    if (ConfigFiler::GetConfigBoolean(3, QStringLiteral("FixWoolBales1"), false))
+        return;
+    if (!Shearings::ShearingOutline().isEmpty())
+        ValidateWoolBales(true);
+    ConfigFiler::SetConfigBoolean(3, QStringLiteral("FixWoolBales1"), true);
+}
+
 void Tls_WoolView::FillMobColumns()
 {
     const int id = WoolBook::CurrentShearingID();
@@ -400,6 +442,7 @@ void ShowWoolBook()
         g_view = new Tls_WoolView(mainForm);
     g_view->btnMobWool->setChecked(true);
     Global::SetMainPanel(g_view->ParentPanel);
+    g_view->FirstOpeningValidation();
     g_view->RefreshWoolBook();
 }
 

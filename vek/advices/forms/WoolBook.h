@@ -37,6 +37,11 @@ public:
     void DeleteShearing();
     // Asks, then derives the shearing's contributing mobs again.
     void UpdateContributingMobsClick();
+    // Asks (the once-off question on the first opening), then resets the unknown brands and lots of the bales.
+    bool ValidateWoolBales(bool FirstOpening);
+    // The once-off validation of the first opening, offered when there are shearings; the setting (client
+    // location) is set whether or not there are.
+    void FirstOpeningValidation();
     void ClearMobGrid();
     // One column for each contributing mob of the shearing, from column 5.
     void FillMobColumns();
@@ -49,7 +54,8 @@ public:
     QLabel *lblShearingName = nullptr, *lblViewOnly = nullptr;
     QTableWidget *MobGrid = nullptr;
     QMenu *ToolsMenu = nullptr;
-    QAction *miUpdateMobs = nullptr, *miDeleteShearing = nullptr, *miSuperSummary = nullptr, *miUtilities = nullptr;
+    QAction *miUpdateMobs = nullptr, *miDeleteShearing = nullptr, *miSuperSummary = nullptr, *miUtilities = nullptr,
+            *miValidateBales = nullptr, *miRecalculateSales = nullptr;
     bool ViewOnly = false;
     bool Refreshing = false;
     QString CurrentShearingName;

@@ -9,6 +9,7 @@
 #include "vek/advices/forms/ShearingForm.h"
 #include "vek/advices/forms/WoolBook.h"
 #include "vek/base/widgets/KeyForms.h"
+#include "lib/ovdata/ConfigFiler.h"
 #include "vek/db/BulkTables.h"
 #include "vek/livestock/LSEditRecs.h"
 #include "vek/livestock/LSJobServices.h"
@@ -419,5 +420,51 @@ TEST_F(WoolBookTest, AFailureWhileAddingContributionsUndoesTheWholeDerivation)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT [Name] FROM LS_Shearings WHERE ShearingID = 301")),
               QStringLiteral("Spring 24"));
     EXPECT_EQ(shell.Traps.size(), 1);
+}
+
+TEST_F(WoolBookTest, ValidatingTheBalesResetsUnknownBrandsAndLotsOfTheClientOnly)
+{
+    TScriptedShell shell;
+    Exec(QStringLiteral("INSERT INTO LS_WoolList (WoolListID, ClientID, WoolBrandID, Descr, WoolType) VALUES (1, 0, 41, "
+                        "'AAA', 'F')"));
+    Exec(QStringLiteral("INSERT INTO LS_WoolLots (WoolLotID, ClientID, ShearingID) VALUES (51, 1, 301)"));
+    const struct {
+        int Client, Bale, Brand, Lot;
+    } bales[] = {{1, 1, 41, 51}, {1, 2, 99, 51}, {1, 3, 41, 98}, {1, 4, 0, 0}, {2, 5, 99, 97}};
+    for (const auto &b : bales)
+        Exec(QStringLiteral("INSERT INTO LS_WoolBales (ClientID, ShearingID, BaleNumber, WoolBrandID, WoolLotID, WoolKey, "
+                            "Weight) VALUES (%1, 301, %2, %3, %4, 0, 150)")
+                 .arg(b.Client)
+                 .arg(b.Bale)
+                 .arg(b.Brand)
+                 .arg(b.Lot));
+    const auto rows = [this] {
+        return QueryRows(QStringLiteral("SELECT BaleNumber, WoolBrandID, WoolLotID FROM LS_WoolBales ORDER BY BaleNumber"));
+    };
+    const QStringList before = rows();
+    Tls_WoolView view;
+    view.RefreshWoolBook();
+    shell.MessageAnswers = {7};
+    EXPECT_FALSE(view.ValidateWoolBales(false));
+    EXPECT_EQ(rows(), before);
+    ASSERT_EQ(shell.Messages.size(), 1);
+    EXPECT_TRUE(shell.Messages[0].Text.startsWith(QStringLiteral("This Utility will validate")));
+    shell.MessageAnswers = {6};
+    EXPECT_TRUE(view.ValidateWoolBales(false));
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("1|41|51"), QStringLiteral("2|0|51"), QStringLiteral("3|41|0"),
+                                   QStringLiteral("4|0|0"), QStringLiteral("5|99|97")}));
+    // The first opening asks its own question once; the setting is set even without shearings.
+    shell.Messages.clear();
+    shell.MessageAnswers = {7};
+    view.FirstOpeningValidation();
+    ASSERT_EQ(shell.Messages.size(), 1);
+    EXPECT_TRUE(shell.Messages[0].Text.startsWith(QStringLiteral("This update of VEK requires a once off validation")));
+    view.FirstOpeningValidation();
+    EXPECT_EQ(shell.Messages.size(), 1);
+    ConfigFiler::SetConfigBoolean(3, QStringLiteral("FixWoolBales1"), false);
+    Exec(QStringLiteral("DELETE FROM LS_Shearings WHERE ClientID = 1"));
+    view.FirstOpeningValidation();
+    EXPECT_EQ(shell.Messages.size(), 1);
+    EXPECT_TRUE(ConfigFiler::GetConfigBoolean(3, QStringLiteral("FixWoolBales1"), false));
 }
 
