@@ -225,7 +225,8 @@ TEST(AdvicesJourney, WoolBrandsAreAddedAndEditedFromTheProduceItemsList)
         << all;
 }
 
-// The main menu's wool records open the wool book docked; a shearing is added with its dialog and renamed.
+// The main menu's wool records open the wool book docked; a shearing is added with its dialog and renamed, and its
+// bale descriptions open on a chosen range.
 TEST(AdvicesJourney, AShearingIsAddedAndRenamedInTheWoolBook)
 {
     QTemporaryDir home;
@@ -233,12 +234,14 @@ TEST(AdvicesJourney, AShearingIsAddedAndRenamedInTheWoolBook)
     const QString dialogs = QStringLiteral(
         "MoreGeneralSettingsForm: cbLivestock btOK; "
         "ls_NewShearingForm: eName=Spring%20Shed grab btOK; "
-        "ls_NewShearingForm: eName=spring%20shed%202 btOK");
+        "ls_NewShearingForm: eName=spring%20shed%202 btOK; "
+        "AllocateWoolForm: btFetch grab btOK; "
+        "BaleRangeForm: edStart=1 edEnd=3 btOK");
     const TRun run = RunProgram(
         home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
         {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
          {QStringLiteral("VEK_SCRIPTED_COMMANDS"),
-          QStringLiteral("Customise,Woolrecords1,@ls_WoolView: btnAdd,@ls_WoolView: btnEdit")},
+          QStringLiteral("Customise,Woolrecords1,@ls_WoolView: btnAdd,@ls_WoolView: btnEdit,@ls_WoolView: btnStep2")},
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
          {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/wool-%1.png")}});
     const std::string all = run.Lines.join(u'\n').toStdString();
@@ -249,9 +252,15 @@ TEST(AdvicesJourney, AShearingIsAddedAndRenamedInTheWoolBook)
     for (const QString &entry : Matching(run.Lines, QStringLiteral("Dialog: ")))
         if (!entry.contains(u'|'))
             done << entry;
-    EXPECT_EQ(done.size(), 3) << all;
+    EXPECT_EQ(done.size(), 5) << all;
     for (const QString &entry : done)
         EXPECT_TRUE(entry.endsWith(QStringLiteral(" -> done"))) << entry.toStdString();
+    // Step 2 opens the bale descriptions, which say there are no brands yet; the range is chosen.
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: Allocate Wool... | Please Note | You have no Wool Brands "
+                                                 "defined."))
+                  .size(),
+              1)
+        << all;
     const QString data = home.path() + QStringLiteral("/Documents/VEK/VEK.mdb");
     // Renamed in another letter case: its own name is no clash. The year and month are those of the day it was
     // added, the start date the day's.

@@ -4,6 +4,7 @@
 #include "lib/ovdata/ovData.h"
 #include "vek/advices/Shearings.h"
 #include "vek/advices/forms/ShearingForm.h"
+#include "vek/advices/forms/WoolAllocation.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/clients/MultiClient.h"
@@ -97,7 +98,8 @@ Tls_WoolView::Tls_WoolView(QWidget *Parent) : QWidget(Parent, Qt::Window)
     for (int i = 0; i < 4; ++i) {
         btnStep[i] = new QPushButton(QString::fromUtf8(stepCaptions[i]), page);
         btnStep[i]->setObjectName(QStringLiteral("btnStep%1").arg(i + 1));
-        // The shearing job, bale descriptions, allocation and lots are not part of the program yet.
+        // The shearing job, allocation and lots are not part of the program yet; bale descriptions follow the
+        // selection.
         btnStep[i]->setEnabled(false);
         steps->addWidget(btnStep[i]);
         if (i == 0) {
@@ -144,6 +146,13 @@ Tls_WoolView::Tls_WoolView(QWidget *Parent) : QWidget(Parent, Qt::Window)
         miUtilities->setEnabled(!ViewOnly);
         miRecalculateSales->setEnabled(false);
         miDeleteShearing->setEnabled(!ViewOnly && selected);
+    });
+    connect(btnStep[1], &QPushButton::clicked, this, [this] {
+        Guarded(QStringLiteral("Tls_WoolView.btnStep2Click()"), [this] {
+            if (WoolBook::CurrentShearingID() > 0)
+                WoolAllocation::ShowWoolAllocator(WoolBook::CurrentShearingID());
+            DateListClick();
+        });
     });
     connect(miUpdateMobs, &QAction::triggered, this, [this] {
         Guarded(QStringLiteral("Tls_WoolView.UpdateContributingMobsClick()"), [this] { UpdateContributingMobsClick(); });
@@ -272,6 +281,7 @@ void Tls_WoolView::DateListClick()
         return;
     const bool selected = SelectCurrentShearing();
     btnEdit->setEnabled(!ViewOnly && selected);
+    btnStep[1]->setEnabled(!ViewOnly && selected);
     MobGrid->setEnabled(selected);
     ClearMobGrid();
     if (selected)
