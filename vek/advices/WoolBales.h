@@ -3,6 +3,7 @@
 // numbers into one entry per number and writing a range back, keeping each bale's lot, mobs and job.
 
 #include <QList>
+#include <QPair>
 #include <QString>
 
 #include <vector>
@@ -31,6 +32,30 @@ std::vector<TBale> LoadRange(int ShearingID, int First, int Last);
 // lot, weight and jobs kept; a stored bale without a brand is kept as it was unless "(None)" was painted on it. Any
 // failure undoes the whole save and propagates.
 void SaveRange(int ShearingID, int First, int Last, const std::vector<TBale> &Bales);
+// A bale of the shearing as the bale-to-mob allocation holds it: the first row's lot, weight and job, and one
+// contribution (the mob's tally and WoolKey) per row with a WoolKey above 0.
+struct TAllocBale {
+    int Number = 0;
+    int BrandID = 0;
+    QString Brand;
+    int LotID = 0;
+    double Weight = 0;
+    int JobNo = 0;
+    QList<QPair<int, int>> Mobs; // (Tally, WoolKey)
+    bool HasMob(int WoolKey) const;
+};
+// The shearing's contributing mobs for the allocation's list: the text shown and (Tally, WoolKey).
+struct TContribMob {
+    QString Text;
+    int Tally = 0;
+    int WoolKey = 0;
+};
+QList<TContribMob> ContributingMobs(int ShearingID);
+std::vector<TAllocBale> LoadAllocation(int ShearingID, bool NewZealand);
+// Rewrites every bale of the shearing with its mobs in one transaction: every bale loaded is written back, brand 0
+// included; a failure undoes the save and propagates.
+void SaveAllocation(int ShearingID, const std::vector<TAllocBale> &Bales);
+
 // The weight text of the grid ("#.0": 0 shows as ".0").
 QString WeightText(double Weight);
 

@@ -5,6 +5,7 @@
 #include "vek/advices/Shearings.h"
 #include "vek/advices/forms/ShearingForm.h"
 #include "vek/advices/forms/WoolAllocation.h"
+#include "vek/advices/forms/WoolBaleMobs.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/clients/MultiClient.h"
@@ -154,6 +155,13 @@ Tls_WoolView::Tls_WoolView(QWidget *Parent) : QWidget(Parent, Qt::Window)
             DateListClick();
         });
     });
+    connect(btnStep[2], &QPushButton::clicked, this, [this] {
+        Guarded(QStringLiteral("Tls_WoolView.btnStep3Click()"), [this] {
+            if (WoolBook::CurrentShearingID() > 0)
+                WoolBaleMobs::ShowAllocateWoolMobs(WoolBook::CurrentShearingID());
+            DateListClick();
+        });
+    });
     connect(miUpdateMobs, &QAction::triggered, this, [this] {
         Guarded(QStringLiteral("Tls_WoolView.UpdateContributingMobsClick()"), [this] { UpdateContributingMobsClick(); });
     });
@@ -282,6 +290,7 @@ void Tls_WoolView::DateListClick()
     const bool selected = SelectCurrentShearing();
     btnEdit->setEnabled(!ViewOnly && selected);
     btnStep[1]->setEnabled(!ViewOnly && selected);
+    btnStep[2]->setEnabled(!ViewOnly && selected);
     MobGrid->setEnabled(selected);
     ClearMobGrid();
     if (selected)
