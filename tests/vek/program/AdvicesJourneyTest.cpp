@@ -236,12 +236,14 @@ TEST(AdvicesJourney, AShearingIsAddedAndRenamedInTheWoolBook)
         "ls_NewShearingForm: eName=Spring%20Shed grab btOK; "
         "ls_NewShearingForm: eName=spring%20shed%202 btOK; "
         "AllocateWoolForm: btFetch grab btOK; "
-        "BaleRangeForm: edStart=1 edEnd=3 btOK");
+        "BaleRangeForm: edStart=1 edEnd=3 btOK; "
+        "fmAllocateWoolMobs: grab btnClose");
     const TRun run = RunProgram(
         home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
         {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
          {QStringLiteral("VEK_SCRIPTED_COMMANDS"),
-          QStringLiteral("Customise,Woolrecords1,@ls_WoolView: btnAdd,@ls_WoolView: btnEdit,@ls_WoolView: btnStep2")},
+          QStringLiteral("Customise,Woolrecords1,@ls_WoolView: btnAdd,@ls_WoolView: btnEdit,@ls_WoolView: btnStep2,"
+                         "@ls_WoolView: btnStep3")},
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
          {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/wool-%1.png")}});
     const std::string all = run.Lines.join(u'\n').toStdString();
@@ -252,7 +254,7 @@ TEST(AdvicesJourney, AShearingIsAddedAndRenamedInTheWoolBook)
     for (const QString &entry : Matching(run.Lines, QStringLiteral("Dialog: ")))
         if (!entry.contains(u'|'))
             done << entry;
-    EXPECT_EQ(done.size(), 5) << all;
+    EXPECT_EQ(done.size(), 6) << all;
     for (const QString &entry : done)
         EXPECT_TRUE(entry.endsWith(QStringLiteral(" -> done"))) << entry.toStdString();
     // Step 2 opens the bale descriptions, which say there are no brands yet; the range is chosen.
