@@ -224,12 +224,6 @@ bool DeleteLSJob(int JobNo, int ClientID)
 }
 
 
-void UpdateContributingMobs(int ShearingID)
-{
-    if (Registry::Entry<TContributingMobsUpdate>())
-        Registry::Entry<TContributingMobsUpdate>()(ShearingID);
-}
-
 QList<TJobAnimal> AddJobAnimalsToList(int JobNo)
 {
     QList<TJobAnimal> animals;

@@ -202,12 +202,18 @@ void ShowRebuildProgress(TProgress *Progress, int Mode, int Value, const QString
 bool RebuildStockNumbersFromDate(int StartSequence, const TMobPdkList *MobList, TProgress *Progress, TDateTime FromDate,
                                  bool RebuildDiary, bool UseMinRebuildDate, bool RefreshDiary);
 
-// Seams: what the wool book will do, recorded (or replaced by tests) until it exists.
-struct TContributingMobsUpdate : std::function<void(int ShearingID)> {
-    using function::function;
-    using function::operator=;
-};
-void UpdateContributingMobs(int ShearingID);
+// ---- Shearings and their contributing mobs (bodies in LSWoolContributions.cpp)
+// The latest of the current client's shearings starting on or before the date; -1 when none does.
+int FindShearingForDate(TDateTime Date);
+// Every shearing or crutching record without a shearing takes, with the rest of its job, the shearing of its date.
+void AssignShearingsToMobRecs();
+// Derives the shearing's contributing mobs (LS_WoolRecs) again from its shearing and crutching records: a
+// contribution whose mob, paddock and date remain keeps its WoolKey (and so its bales and lot shares); one of a mob
+// without records in the shearing goes with its bales. The whole runs in one transaction, or a savepoint of the
+// caller's: a failure undoes it and is reported, and inside a caller's transaction it is raised again so that the
+// caller's work rolls back as a whole. False when the shearing has no such records (with a note unless Silent) or
+// the derivation failed.
+bool UpdateContributingMobs(int ShearingID, bool Silent = false);
 
 // ---- Individual animals
 struct TJobAnimal {

@@ -20,6 +20,8 @@ struct THooks {
     // selector's record filter.
     std::function<void(const QString &Title, bool AllRows, bool ShowNotes)> ShowLADiaryByDateReport;
     std::function<void(const QString &Title, bool AllRows, bool ShowNotes)> ShowLADiaryByPaddockReport;
+    // Previews the printed stock advice notice of the job; True when the user printed it from the preview.
+    std::function<bool(int JobNo, int SANType)> PrintSANForJob;
 };
 
 } // namespace LSReportHooks

@@ -105,7 +105,8 @@ TEST(AdvicesJourney, ANoticeEditedFromTheListGetsItsPartiesTransportAndAChargeAn
 
     const TRun second = run(
         QStringLiteral("ShowSAN"),
-        QStringLiteral("SANList: grab btnEdit miExportKVS; "
+        QStringLiteral("SANList: grab btnPrint btnEdit miExportKVS; "
+                       "ovPreviewForm: grab CloseBtn; "
                        "ls_SANRecs: cbConsignee=Gulf%20Traders cbAgent=Gulf%20Traders edWaybill=W%2042 grab "
                        "pcSAN=1 grdTransport[0,TransportModeID]=Road%20Train grdTransport[0,CarrierID]=Gulf%20Traders "
                        "grdTransport[0,Decks]=2 grab pcSAN=2 grdCharges[0,OtherChargeID]=Rail%20Freight "
@@ -119,7 +120,7 @@ TEST(AdvicesJourney, ANoticeEditedFromTheListGetsItsPartiesTransportAndAChargeAn
     for (const QString &entry : Matching(second.Lines, QStringLiteral("Dialog: ")))
         if (!entry.contains(u'|'))
             done << entry;
-    EXPECT_EQ(done.size(), 2) << all;
+    EXPECT_EQ(done.size(), 3) << all;
     // "Export to KVS" wrote the notice's file through the progress window and handed it to the send dialog.
     const auto shown = [&second](const QString &Caption) {
         return std::count_if(second.Lines.begin(), second.Lines.end(), [&Caption](const QString &Line) {
@@ -129,6 +130,10 @@ TEST(AdvicesJourney, ANoticeEditedFromTheListGetsItsPartiesTransportAndAChargeAn
     EXPECT_EQ(shown(QStringLiteral("Send Email")), 1) << all;
     for (const QString &entry : done)
         EXPECT_TRUE(entry.endsWith(QStringLiteral(" -> done"))) << entry.toStdString();
+    // "Print Preview" showed the movement advice; closed unprinted, the notice keeps no print date.
+    EXPECT_EQ(Matching(second.Lines, QStringLiteral("Dialog: ovPreviewForm: grab CloseBtn -> done")).size(), 1) << all;
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT Count(*) FROM QV_san WHERE PrintDate IS NULL")),
+              QStringList{QStringLiteral("1")});
     // The notice keeps its number and station; the sale's consignee and agent are the contact.
     EXPECT_EQ(
         Rows(data, QStringLiteral("SELECT SANID, SANType, Status, StationID, ConsignedToID, AgentID, Waybill FROM "
@@ -184,6 +189,88 @@ TEST(AdvicesJourney, AMobsDescriptionIsTypedIntoTheDescriptionEditorFromTheDiary
     EXPECT_TRUE(row[0].startsWith(QStringLiteral("Weaner O'Neil|"))) << row[0].toStdString();
     EXPECT_EQ(Rows(demo, QStringLiteral("SELECT COUNT(*) FROM LS_StkdPdks WHERE [Group] = 'Weaner O''Neil'")),
               QStringList{QStringLiteral("1")});
+}
+
+// The produce items list's wool brands page adds and edits brands through the wool brand dialog; a brand of another
+// letter case is refused.
+TEST(AdvicesJourney, WoolBrandsAreAddedAndEditedFromTheProduceItemsList)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QString dialogs = QStringLiteral(
+        "MoreGeneralSettingsForm: cbLivestock btOK; "
+        "lsProduceConfig: pcLists=0 btCommand4 btCommand4 btCommand5 grab btClose; "
+        "WoolBrandForm: edBrand=Bar%20O'Neil cbWoolType=Pieces grab btOK; "
+        "WoolBrandForm: edBrand=bar%20o'neil btOK btCancel; "
+        "WoolBrandForm: edBrand=Bar%20ONeil btOK");
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+         {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("Customise,LSProduce")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/brands-%1.png")}});
+    const std::string all = run.Lines.join(u'\n').toStdString();
+    ASSERT_TRUE(run.Finished) << all;
+    EXPECT_EQ(run.ExitCode, 0) << all;
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: Add a Wool Brand | Please Note | Wool Brand \"bar o'neil\" "
+                                                 "already exists"))
+                  .size(),
+              1)
+        << all;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/VEK.mdb");
+    // The brand belongs to no business unit; the edit renamed it, keeping its type.
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT ClientID, Descr, WoolType, IsCurrent FROM LS_WoolList")),
+              QStringList{QStringLiteral("0|Bar ONeil|P|-1")})
+        << all;
+}
+
+// The main menu's wool records open the wool book docked; a shearing is added with its dialog and renamed, and its
+// bale descriptions open on a chosen range.
+TEST(AdvicesJourney, AShearingIsAddedAndRenamedInTheWoolBook)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QString dialogs = QStringLiteral(
+        "MoreGeneralSettingsForm: cbLivestock btOK; "
+        "ls_NewShearingForm: eName=Spring%20Shed grab btOK; "
+        "ls_NewShearingForm: eName=spring%20shed%202 btOK; "
+        "AllocateWoolForm: btFetch grab btOK; "
+        "BaleRangeForm: edStart=1 edEnd=3 btOK; "
+        "fmAllocateWoolMobs: grab btnClose");
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+         {QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          QStringLiteral("Customise,Woolrecords1,@ls_WoolView: btnAdd,@ls_WoolView: btnEdit,@ls_WoolView: btnStep2,"
+                         "@ls_WoolView: btnStep3")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/wool-%1.png")}});
+    const std::string all = run.Lines.join(u'\n').toStdString();
+    ASSERT_TRUE(run.Finished) << all;
+    EXPECT_EQ(run.ExitCode, 0) << all;
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
+    QStringList done;
+    for (const QString &entry : Matching(run.Lines, QStringLiteral("Dialog: ")))
+        if (!entry.contains(u'|'))
+            done << entry;
+    EXPECT_EQ(done.size(), 6) << all;
+    for (const QString &entry : done)
+        EXPECT_TRUE(entry.endsWith(QStringLiteral(" -> done"))) << entry.toStdString();
+    // Step 2 opens the bale descriptions, which say there are no brands yet; the range is chosen.
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: Allocate Wool... | Please Note | You have no Wool Brands "
+                                                 "defined."))
+                  .size(),
+              1)
+        << all;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/VEK.mdb");
+    // Renamed in another letter case: its own name is no clash. The year and month are those of the day it was
+    // added, the start date the day's.
+    const QStringList rows = Rows(
+        data, QStringLiteral("SELECT [Name], ShearYear = strftime('%Y', StartDate + 2415018.5), ShearMonth = "
+                             "CAST(CAST(strftime('%m', StartDate + 2415018.5) AS INTEGER) AS TEXT), LotsOnly, "
+                             "ClientID > 0, length(URI) > 0, length(GUID) > 0 FROM LS_Shearings"));
+    EXPECT_EQ(rows, QStringList{QStringLiteral("spring shed 2|1|1|0|1|1|1")}) << all;
 }
 
 } // namespace

@@ -9,6 +9,9 @@
 #include "vek/base/Registry.h"
 #include "vek/base/Screens.h"
 #include "vek/livestock/LSNoticeHooks.h"
+#include "vek/advices/forms/WoolBook.h"
+#include "vek/advices/forms/WoolBrandForm.h"
+#include "vek/livestock/LSSetupLists.h"
 
 namespace AdvicesForms {
 
@@ -37,6 +40,14 @@ void Register()
         AlterDescriptions::ShowAlterDescriptions();
         return QVariant();
     });
+    // The wool book, opened by the main menu's wool records item.
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowWoolSystem"), [](const QVariantList &) {
+        WoolBook::ShowWoolBook();
+        return QVariant();
+    });
+    // The wool brand dialog of the produce items list and the bale descriptions.
+    Registry::Entry<LSSetupLists::TSetupHooks>().AddWoolBrand = WoolBrandForm::AddWoolBrand;
+    Registry::Entry<LSSetupLists::TSetupHooks>().EditWoolBrand = WoolBrandForm::EditWoolBrand;
     Registry::Entry<LSJobServices::TShowSANForJob>() = [](int JobNo, int Mode, TDateTime TheDate) {
         LSSANRecs::ShowSANForJob(JobNo, Mode, TheDate);
     };

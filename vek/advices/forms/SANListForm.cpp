@@ -22,6 +22,7 @@
 #include "vek/livestock/LSData.h"
 #include "vek/livestock/LSEditRecs.h"
 #include "vek/livestock/LSJobServices.h"
+#include "vek/livestock/LSReportHooks.h"
 #include "vek/livestock/LSSettings.h"
 
 #include <QApplication>
@@ -133,13 +134,12 @@ TSANList::TSANList(QWidget *Parent) : T_KeyForm(Parent)
             A.FontColor = QColor(Qt::red);
     };
 
-    connect(btnPrint, &QPushButton::clicked, this, [this] {
-        AdvicesForms::Guarded(QStringLiteral("Print ") + LongName(), [] {
-            VekMessage::ShowMessageBox(
-                LongName(), QStringLiteral("Please Note"),
-                QStringLiteral("The printed %1 is not available in this version.").arg(LongName()), VekMessage::mkNote,
-                VekMessage::taCenter);
-        });
+    connect(btnPrint, &QPushButton::clicked, this,
+            [this] { AdvicesForms::Guarded(QStringLiteral("Print ") + LongName(), [this] { PrintClick(); }); });
+    // A double click prints a notice that has its job, while printing is offered.
+    connect(grdSANs, &QAbstractItemView::doubleClicked, this, [this] {
+        if (btnPrint->isEnabled() && CurrentInt("JobNo") > 0)
+            AdvicesForms::Guarded(QStringLiteral("Print ") + LongName(), [this] { PrintClick(); });
     });
     connect(btnEdit, &QPushButton::clicked, this,
             [this] { AdvicesForms::Guarded(QStringLiteral("EditSAN"), [this] { EditClick(); }); });
@@ -337,6 +337,27 @@ void TSANList::EditClick()
     LSSANRecs::ShowSANForJob(job, type, date);
     LSJobServices::ReuseCancelledSANForJob(job);
     RefreshSANList(san, job);
+}
+
+bool TSANList::PrintClick()
+{
+    if (!SANS->Active())
+        throw Exception(QStringLiteral("Dataset not set"));
+    if (SANS->IsEmpty())
+        throw Exception(QStringLiteral("Dataset empty"));
+    TField *type = SANS->FindField(QStringLiteral("SANType"));
+    if (!type || type->IsNull())
+        throw Exception(QStringLiteral("SAN Type value not set"));
+    const auto &print = Registry::Entry<LSReportHooks::THooks>().PrintSANForJob;
+    if (!print)
+        return false;
+    const int san = CurrentInt("SAN No");
+    const int job = CurrentInt("JobNo");
+    if (!print(job, type->AsInteger()))
+        return false;
+    SANList::SetPrintDate(san, job, SysUtils::DateOf(dbUtil::GetCurrentDateTime()));
+    RefreshSANList(san);
+    return true;
 }
 
 void TSANList::DeleteClick()

@@ -30,6 +30,8 @@ public:
     void UpdateDetails();
     void ApplyFilter();
     void EditClick();
+    // Previews the current notice's printed form; True when it was printed (its print date set).
+    bool PrintClick();
     void DeleteClick();
     void FilterClick();
     // The current notice exported for the livestock information system through the progress window.

@@ -21,6 +21,7 @@
 #include "vek/livestock/LSData.h"
 #include "vek/livestock/LSEditRecs.h"
 #include "vek/livestock/LSJobServices.h"
+#include "vek/livestock/LSReportHooks.h"
 #include "vek/livestock/LSSettings.h"
 #include "vek/db/dbUtil.h"
 #include "vek/livestock/LSNoticeHooks.h"
@@ -344,7 +345,8 @@ void TLS_DiaryForm::BuildMenus()
     add(ToolsMenu, "N1", QString())->setSeparator(true);
     connect(add(ToolsMenu, "SANDetails1", QString()), &QAction::triggered, this,
             [this] { RunGuarded(QStringLiteral("TLS_DiaryForm.SANDetailsClick()"), [this] { SANDetailsClick(); }); });
-    add(ToolsMenu, "SANReport1", QString());
+    connect(add(ToolsMenu, "SANReport1", QString()), &QAction::triggered, this,
+            [this] { RunGuarded(QStringLiteral("TLS_DiaryForm.SANReportClick()"), [this] { SANReportClick(); }); });
     add(ToolsMenu, "ReOpenSAN1", QString());
     add(ToolsMenu, "N2", QString())->setSeparator(true);
     connect(add(ToolsMenu, "AddBefore1", QStringLiteral("Add Livestock Activity Before This One...")),
@@ -853,7 +855,6 @@ void TLS_DiaryForm::PrepareToolsMenu()
     for (const char *name : {"SANDetails1", "SANReport1", "N1", "N2"})
         Item(QLatin1String(name))->setVisible(station);
     Item(QStringLiteral("SANDetails1"))->setEnabled(false);
-    // The printed notice comes with the notice reports.
     Item(QStringLiteral("SANReport1"))->setEnabled(false);
     TVekPermission *rights = UserCaps::Permissions();
     const bool regional = rights && rights->GlobalRoles && rights->GlobalRoles->RegionalAdmin &&
@@ -872,6 +873,9 @@ void TLS_DiaryForm::PrepareToolsMenu()
     Item(QStringLiteral("SANDetails1"))
         ->setEnabled(station && SANKinds.contains(line->RecsID) &&
                      bool(Registry::Entry<LSJobServices::TShowSANForJob>()));
+    Item(QStringLiteral("SANReport1"))
+        ->setEnabled(station && SANKinds.contains(line->RecsID) &&
+                     bool(Registry::Entry<LSReportHooks::THooks>().PrintSANForJob));
     const bool hasSequence = line->Dataset->FindField(QStringLiteral("Sequence")) != nullptr;
     Item(QStringLiteral("AddBefore1"))
         ->setEnabled(hasSequence && !(MinRebuildDate > 0 && line->TheDate < MinRebuildDate) &&
@@ -962,6 +966,22 @@ void TLS_DiaryForm::SANDetailsClick()
     show(jobNo, mode, date);
     LSJobServices::ReuseCancelledSANForJob(jobNo);
     ShowDate(false, date);
+}
+
+void TLS_DiaryForm::SANReportClick()
+{
+    if (Busy)
+        return;
+    const TDiaryLine *line = SelectedLine();
+    TDataSet *ds = GetSelectedRecordDataset();
+    const auto &print = Registry::Entry<LSReportHooks::THooks>().PrintSANForJob;
+    if (!line || !ds || !SANKinds.contains(line->RecsID) || !ds->FindField(QStringLiteral("Jobno")) || !print)
+        return;
+    const int jobNo = ds->FieldByName(QStringLiteral("Jobno"))->AsInteger();
+    int type = 0;
+    if (!LSJobServices::DoesSANExistForJobNo(jobNo, type, 0))
+        type = 0;
+    print(jobNo, type);
 }
 
 void TLS_DiaryForm::SANListClick()

@@ -71,6 +71,7 @@ public:
     void ShowDate(bool ReloadYears, TDateTime Date);
     // The notice of the selected job in its dialog; the notice list on it.
     void SANDetailsClick();
+    void SANReportClick();
     void SANListClick();
     bool GetSelectedDate(TDateTime &Date) const;
     void ReloadYears(quint8 Options);

@@ -137,6 +137,7 @@ QWidget *TlsProduceConfig::MakePage(int Page, const QString &Title, const QList<
     buttons->addStretch();
     for (const auto &b : ButtonTags) {
         auto *button = new QPushButton(b.first, page);
+        button->setObjectName(QStringLiteral("btCommand%1").arg(b.second));
         button->setProperty("Tag", b.second);
         const int tag = b.second;
         connect(button, &QPushButton::clicked, this, [this, tag] {

@@ -18,6 +18,7 @@
 #include "vek/reports/forms/PdkYearGraph.h"
 #include "vek/reports/forms/PlansWorkSheet.h"
 #include "vek/reports/forms/RecommendationReport.h"
+#include "vek/reports/forms/SANReport.h"
 #include "vek/reports/forms/StdReport.h"
 #include "vek/reports/forms/WUEGraph.h"
 #include "vek/reports/forms/WUEReport.h"
@@ -121,6 +122,7 @@ void RegisterLivestockReports()
     Registry::Entry<LSReportHooks::THooks>().ShowReconciliationReport = LSReconReport::ShowReconciliationReport;
     Registry::Entry<LSReportHooks::THooks>().ShowLADiaryByDateReport = LADiaryReports::ShowLADiaryByDateReport;
     Registry::Entry<LSReportHooks::THooks>().ShowLADiaryByPaddockReport = LADiaryReports::ShowLADiaryByPaddockReport;
+    Registry::Entry<LSReportHooks::THooks>().PrintSANForJob = SANReport::PrintSANForJob;
 }
 
 } // namespace ReportsForms

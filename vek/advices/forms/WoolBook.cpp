@@ -1,0 +1,468 @@
+#include "vek/advices/forms/WoolBook.h"
+
+#include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovdata/ovData.h"
+#include "vek/advices/Shearings.h"
+#include "vek/advices/forms/ShearingForm.h"
+#include "vek/advices/forms/WoolAllocation.h"
+#include "vek/advices/forms/WoolBaleMobs.h"
+#include "vek/base/BusyCursor.h"
+#include "vek/base/Errors.h"
+#include "vek/clients/MultiClient.h"
+#include "vek/db/Global.h"
+#include "vek/db/RecordDeletion.h"
+#include "vek/db/dbUtil.h"
+#include "vek/db/widgets/DiaryViews.h"
+#include "vek/base/widgets/ActiveForm.h"
+#include "vek/db/widgets/FormHelpers.h"
+#include "vek/livestock/LADiary.h"
+#include "vek/livestock/LSBoundSQL.h"
+#include "vek/livestock/LSEditRecs.h"
+#include "vek/livestock/LSJobServices.h"
+#include "vek/base/VekMessage.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<Tls_WoolView> g_view;
+
+template <class F> void Guarded(const QString &Routine, F &&Step)
+{
+    try {
+        Step();
+    } catch (const EAbort &) {
+    } catch (...) {
+        Global::ResetBusyCursor();
+        Errors::ShowErrorTrap(std::current_exception(), Routine);
+    }
+}
+
+} // namespace
+
+Tls_WoolView::Tls_WoolView(QWidget *Parent) : QWidget(Parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("ls_WoolView"));
+    setWindowTitle(QStringLiteral("Wool System"));
+    ParentPanel = new QWidget(this);
+    ParentPanel->setObjectName(QStringLiteral("ParentPanel"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(ParentPanel);
+    auto *main = new QVBoxLayout(ParentPanel);
+    auto *bar = new QHBoxLayout;
+    const auto button = [this, bar](QPushButton *&B, const char *Name, const QString &Caption) {
+        B = new QPushButton(Caption, ParentPanel);
+        B->setObjectName(QLatin1String(Name));
+        bar->addWidget(B);
+    };
+    button(btnAdd, "btnAdd", QStringLiteral("&Add..."));
+    button(btnEdit, "btnEdit", QStringLiteral("&Edit"));
+    button(btnMobWool, "btnMobWool", QStringLiteral("Mob &Wool "));
+    button(btnTests, "btnTests", QStringLiteral("Test &Results"));
+    button(btnSummary, "btnSummary", QStringLiteral("Wool &Summary"));
+    button(btnTools, "btnTools", QStringLiteral("&Tools"));
+    btnMobWool->setCheckable(true);
+    btnMobWool->setChecked(true);
+    // The tests and summary pages come with the lots and sales.
+    btnTests->setEnabled(false);
+    btnSummary->setEnabled(false);
+    lblViewOnly = new QLabel(QStringLiteral(" View Mode Only "), ParentPanel);
+    lblViewOnly->setObjectName(QStringLiteral("lblViewOnly"));
+    bar->addWidget(lblViewOnly);
+    bar->addStretch();
+    button(btnClose, "btnClose", QStringLiteral("Cl&ose"));
+    main->addLayout(bar);
+
+    auto *split = new QSplitter(ParentPanel);
+    DateList = new QTreeWidget(split);
+    DateList->setObjectName(QStringLiteral("DateList"));
+    DateList->setHeaderHidden(true);
+    DateList->setToolTip(QStringLiteral("Select a Shearing to View details..."));
+    DateList->setMinimumWidth(60);
+    DateList->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto *page = new QWidget(split);
+    auto *pageLayout = new QVBoxLayout(page);
+    auto *steps = new QHBoxLayout;
+    const char *stepCaptions[] = {"&1: Shearing && Crutching", "&2: Bale Descriptions", "&3: Alloc. Bales to Mobs",
+                                  "&4: Setup/Edit Wool Lots"};
+    for (int i = 0; i < 4; ++i) {
+        btnStep[i] = new QPushButton(QString::fromUtf8(stepCaptions[i]), page);
+        btnStep[i]->setObjectName(QStringLiteral("btnStep%1").arg(i + 1));
+        // The shearing job, allocation and lots are not part of the program yet; bale descriptions follow the
+        // selection.
+        btnStep[i]->setEnabled(false);
+        steps->addWidget(btnStep[i]);
+        if (i == 0) {
+            lblShearingName = new QLabel(page);
+            lblShearingName->setObjectName(QStringLiteral("lblShearingName"));
+            lblShearingName->setMinimumWidth(160);
+            steps->addWidget(lblShearingName);
+        }
+    }
+    steps->addStretch();
+    pageLayout->addLayout(steps);
+    MobGrid = new QTableWidget(page);
+    MobGrid->setObjectName(QStringLiteral("MobGrid"));
+    MobGrid->horizontalHeader()->hide();
+    MobGrid->verticalHeader()->hide();
+    MobGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    pageLayout->addWidget(MobGrid, 1);
+    split->setStretchFactor(1, 1);
+    split->setSizes({200, 600});
+    main->addWidget(split, 1);
+
+    ToolsMenu = new QMenu(this);
+    ToolsMenu->setObjectName(QStringLiteral("ToolsMenu"));
+    miUpdateMobs = ToolsMenu->addAction(QStringLiteral("&Update Contributing Mobs for Shearing"));
+    miUpdateMobs->setObjectName(QStringLiteral("miUpdateMobs"));
+    miDeleteShearing = ToolsMenu->addAction(QStringLiteral("&Delete Shearing"));
+    miDeleteShearing->setObjectName(QStringLiteral("miDeleteShearing"));
+    miSuperSummary = ToolsMenu->addAction(QStringLiteral("&Wool Super Summary"));
+    miSuperSummary->setObjectName(QStringLiteral("miSuperSummary"));
+    QMenu *utilities = ToolsMenu->addMenu(QStringLiteral("Utilities"));
+    miUtilities = utilities->menuAction();
+    miUtilities->setObjectName(QStringLiteral("miUtilities"));
+    miValidateBales = utilities->addAction(QStringLiteral("Validate Wool Bales"));
+    miValidateBales->setObjectName(QStringLiteral("miValidateBales"));
+    miRecalculateSales = utilities->addAction(QStringLiteral("Recalculate Wool Sale Data"));
+    miRecalculateSales->setObjectName(QStringLiteral("miRecalculateSales"));
+    connect(miValidateBales, &QAction::triggered, this,
+            [this] { Guarded(QStringLiteral("Tls_WoolView.ValidateWoolBales()"), [this] { ValidateWoolBales(false); }); });
+    connect(ToolsMenu, &QMenu::aboutToShow, this, [this] {
+        const bool selected = WoolBook::CurrentShearingID() > 0;
+        // Super summaries and the sale data come with the rest of the wool system.
+        miUpdateMobs->setEnabled(!ViewOnly && selected);
+        miSuperSummary->setEnabled(false);
+        miUtilities->setEnabled(!ViewOnly);
+        miRecalculateSales->setEnabled(false);
+        miDeleteShearing->setEnabled(!ViewOnly && selected);
+    });
+    connect(btnStep[1], &QPushButton::clicked, this, [this] {
+        Guarded(QStringLiteral("Tls_WoolView.btnStep2Click()"), [this] {
+            if (WoolBook::CurrentShearingID() > 0)
+                WoolAllocation::ShowWoolAllocator(WoolBook::CurrentShearingID());
+            DateListClick();
+        });
+    });
+    connect(btnStep[2], &QPushButton::clicked, this, [this] {
+        Guarded(QStringLiteral("Tls_WoolView.btnStep3Click()"), [this] {
+            if (WoolBook::CurrentShearingID() > 0)
+                WoolBaleMobs::ShowAllocateWoolMobs(WoolBook::CurrentShearingID());
+            DateListClick();
+        });
+    });
+    connect(miUpdateMobs, &QAction::triggered, this, [this] {
+        Guarded(QStringLiteral("Tls_WoolView.UpdateContributingMobsClick()"), [this] { UpdateContributingMobsClick(); });
+    });
+    connect(miDeleteShearing, &QAction::triggered, this,
+            [this] { Guarded(QStringLiteral("Tls_WoolView.DeleteShearing()"), [this] { DeleteShearing(); }); });
+    connect(btnTools, &QPushButton::clicked, this, [this] { Global::PopupMenuBelowControl(ToolsMenu, btnTools); });
+    connect(DateList, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &At) { ToolsMenu->popup(DateList->viewport()->mapToGlobal(At)); });
+    connect(btnAdd, &QPushButton::clicked, this,
+            [this] { Guarded(QStringLiteral("Tls_WoolView.AddClick()"), [this] { AddClick(); }); });
+    connect(btnEdit, &QPushButton::clicked, this,
+            [this] { Guarded(QStringLiteral("Tls_WoolView.EditClick()"), [this] { EditClick(); }); });
+    connect(btnMobWool, &QPushButton::clicked, this, [this] {
+        btnMobWool->setChecked(true);
+        Guarded(QStringLiteral("Tls_WoolView.DateListClick()"), [this] { DateListClick(); });
+    });
+    connect(btnClose, &QPushButton::clicked, this, [this] {
+        if (!Refreshing)
+            Global::SetMainPanel(nullptr);
+    });
+    connect(DateList, &QTreeWidget::currentItemChanged, this,
+            [this] { Guarded(QStringLiteral("Tls_WoolView.DateListClick()"), [this] { DateListClick(); }); });
+
+    ViewOnly = !LSEditRecs::LSLivestockWrite();
+    lblViewOnly->setVisible(ViewOnly);
+    btnAdd->setEnabled(!ViewOnly);
+    btnEdit->setEnabled(!ViewOnly);
+    for (QPushButton *b : btnStep)
+        b->setVisible(!ViewOnly);
+    ClearMobGrid();
+    Global::RegisterDiaryView({Global::dvWoolView, this, ParentPanel,
+                               [this](quint8) {
+                                   Guarded(QStringLiteral("Tls_WoolView.DateListClick()"), [this] { DateListClick(); });
+                               },
+                               nullptr});
+}
+
+Tls_WoolView::~Tls_WoolView()
+{
+    Global::UnregisterDiaryView(this);
+}
+
+void Tls_WoolView::ClearMobGrid()
+{
+    MobGrid->clear();
+    MobGrid->setColumnCount(6);
+    MobGrid->setRowCount(8);
+    const char *lots[] = {"Brand", "Type", "Bales", "Greasy Kg.", "Lot #"};
+    for (int c = 0; c < 5; ++c)
+        MobGrid->setItem(6, c, new QTableWidgetItem(QLatin1String(lots[c])));
+    const char *mobs[] = {"Mob ", "Group", "Paddock", "Tally", "Shear. Date"};
+    for (int r = 0; r < 5; ++r)
+        MobGrid->setItem(r, 4, new QTableWidgetItem(QLatin1String(mobs[r])));
+    for (int r = 0; r < MobGrid->rowCount(); ++r)
+        for (int c = 0; c < MobGrid->columnCount(); ++c)
+            if (QTableWidgetItem *item = MobGrid->item(r, c))
+                item->setTextAlignment(Qt::AlignCenter);
+}
+
+void Tls_WoolView::RefreshWoolBook()
+{
+    Global::BeginBusyCursor();
+    const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+    const int remembered = WoolBook::CurrentShearingID();
+    {
+        Refreshing = true;
+        const auto done = qScopeGuard([this] { Refreshing = false; });
+        FItems = Shearings::ShearingOutline();
+        DateList->clear();
+        QTreeWidgetItem *year = nullptr;
+        for (const Shearings::TOutlineItem &item : FItems) {
+            if (item.Level == 1) {
+                year = new QTreeWidgetItem(DateList, QStringList{item.Text});
+                year->setData(0, Qt::UserRole, -1);
+            } else {
+                auto *child = new QTreeWidgetItem(year, QStringList{item.Text});
+                child->setData(0, Qt::UserRole, item.ShearingID);
+            }
+        }
+        DateList->expandAll();
+        // The remembered shearing, else the first (the line under the newest year).
+        int at = FindShearingItem(remembered);
+        if (at < 0 && FItems.size() > 1 && FItems[1].Level == 2)
+            at = 1;
+        if (at >= 0) {
+            int line = 0;
+            for (QTreeWidgetItemIterator it(DateList); *it; ++it, ++line)
+                if (line == at)
+                    DateList->setCurrentItem(*it);
+        }
+    }
+    ClearMobGrid();
+    DateListClick();
+}
+
+int Tls_WoolView::FindShearingItem(int ShearingID) const
+{
+    for (int i = 0; i < FItems.size(); ++i)
+        if (FItems[i].Level == 2 && FItems[i].ShearingID == ShearingID)
+            return i;
+    return -1;
+}
+
+bool Tls_WoolView::SelectCurrentShearing()
+{
+    WoolBook::CurrentShearingID() = -1;
+    CurrentShearingName.clear();
+    lblShearingName->clear();
+    QTreeWidgetItem *item = DateList->currentItem();
+    if (!item || !item->parent())
+        return false;
+    const int id = item->data(0, Qt::UserRole).toInt();
+    const int at = FindShearingItem(id);
+    if (at < 0)
+        return false;
+    WoolBook::CurrentShearingID() = id;
+    CurrentShearingName = FItems[at].Name;
+    lblShearingName->setText(CurrentShearingName);
+    return true;
+}
+
+void Tls_WoolView::DateListClick()
+{
+    if (Refreshing)
+        return;
+    const bool selected = SelectCurrentShearing();
+    btnEdit->setEnabled(!ViewOnly && selected);
+    btnStep[1]->setEnabled(!ViewOnly && selected);
+    btnStep[2]->setEnabled(!ViewOnly && selected);
+    MobGrid->setEnabled(selected);
+    ClearMobGrid();
+    if (selected)
+        FillMobColumns();
+}
+
+void Tls_WoolView::UpdateContributingMobsClick()
+{
+    const int id = WoolBook::CurrentShearingID();
+    if (id <= 0)
+        return;
+    if (VekMessage::AskYesNoCancelNoDefault(windowTitle(), QStringLiteral("Confirm"),
+                                            QStringLiteral("Do you want to update contributing mobs for this shearing?"),
+                                            VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes)
+        return;
+    LSJobServices::UpdateContributingMobs(id, false);
+    RefreshWoolBook();
+}
+
+bool Tls_WoolView::ValidateWoolBales(bool FirstOpening)
+{
+    const QString twice = QStringLiteral("\n\n");
+    QString question;
+    if (FirstOpening)
+        question = QStringLiteral("This update of VEK requires a once off validation of VEK's Wool Lot information for "
+                                  "all Bales for all Shearings.") +
+                   twice + QStringLiteral("This procedure will fix possible incorrect allocations of wool to mobs. ") +
+                   twice +
+                   QStringLiteral("If you do not wish to perform this procedure now, you may manually perform this "
+                                  "function via the Tools / \"Validate Wool Bales\" menu option.") +
+                   twice + QStringLiteral("Do you wish to proceed?");
+    else
+        question = QStringLiteral("This Utility will validate the Brand and Wool Lot information for all Bales for all "
+                                  "Shearings.") +
+                   twice + QStringLiteral("Any Bales which have an unknown Wool Brand or Wool Lot will be reset.") +
+                   twice + QStringLiteral("Do you wish to proceed?");
+    if (VekMessage::AskYesNoCancel(windowTitle(), QStringLiteral("Confirmation"), question, VekMessage::mkQuestion,
+                                   VekMessage::taCenter) != VekMessage::mrYes)
+        return false;
+    Global::BeginBusyCursor();
+    const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+    Shearings::ValidateWoolBales();
+    DateListClick();
+    return true;
+}
+
+void Tls_WoolView::FirstOpeningValidation()
+{
+    if (ConfigFiler::GetConfigBoolean(3, QStringLiteral("FixWoolBales1"), false))
+        return;
+    if (!Shearings::ShearingOutline().isEmpty())
+        ValidateWoolBales(true);
+    ConfigFiler::SetConfigBoolean(3, QStringLiteral("FixWoolBales1"), true);
+}
+
+void Tls_WoolView::FillMobColumns()
+{
+    const int id = WoolBook::CurrentShearingID();
+    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
+        QStringLiteral("SELECT LS_MobsList.MobCode, LS_WoolRecs.[Group], LSPaddockList.Pdk, LS_WoolRecs.Tally, "
+                       "LS_WoolRecs.TheDate, LS_WoolRecs.WoolKey, LS_WoolRecs.MobID, LS_WoolRecs.PdkID FROM "
+                       "(LS_WoolRecs LEFT JOIN LS_MobsList ON LS_WoolRecs.MobID = LS_MobsList.MobID) LEFT JOIN "
+                       "LSPaddockList ON (LS_WoolRecs.PdkID = LSPaddockList.PdkID) AND (LS_WoolRecs.ClientID = "
+                       "LSPaddockList.ClientID) WHERE (LS_WoolRecs.ShearingID = :s) AND (LS_WoolRecs.ClientID = "
+                       ":client) ORDER BY LS_MobsList.MobCode, LS_WoolRecs.PdkID, LS_WoolRecs.[Group], "
+                       "LS_WoolRecs.TheDate"),
+        {{QStringLiteral("s"), id}, {QStringLiteral("client"), MultiClient::CurrentClientID}});
+    int column = 5;
+    for (q->First(); !q->Eof(); q->Next(), ++column) {
+        if (column >= MobGrid->columnCount())
+            MobGrid->setColumnCount(column + 1);
+        const TDateTime date = q->Field(4)->AsDateTime();
+        std::unique_ptr<TovQuery> crutching = LSBoundSQL::Open(
+            QStringLiteral("SELECT Count(*) FROM ls_MobRecs WHERE (ShearingID = :s) AND (MobID = :mob) AND (PdkID = "
+                           ":pdk) AND (TheDate = :date) AND (IsCrutching <> 0)"),
+            {{QStringLiteral("s"), id},
+             {QStringLiteral("mob"), q->Field(6)->AsInteger()},
+             {QStringLiteral("pdk"), q->Field(7)->AsInteger()},
+             {QStringLiteral("date"), double(SysUtils::DateOf(date))}});
+        const QString cells[] = {q->Field(0)->AsString(),
+                                 q->Field(1)->AsString(),
+                                 q->Field(2)->AsString(),
+                                 q->Field(3)->AsString(),
+                                 SysUtils::DateToStr(date),
+                                 crutching->Field(0)->AsInteger() > 0 ? QStringLiteral("Crutching Event")
+                                                                      : QStringLiteral("Shearing Event")};
+        for (int r = 0; r < 6; ++r) {
+            auto *item = new QTableWidgetItem(cells[r]);
+            item->setTextAlignment(Qt::AlignCenter);
+            if (r == 0)
+                item->setData(Qt::UserRole, q->Field(5)->AsInteger());
+            MobGrid->setItem(r, column, item);
+        }
+        MobGrid->setColumnWidth(column, 95);
+    }
+}
+
+void Tls_WoolView::AddClick()
+{
+    int id = 0;
+    if (!ShearingForm::AddShearing(id))
+        return;
+    WoolBook::CurrentShearingID() = id;
+    RefreshWoolBook();
+}
+
+void Tls_WoolView::EditClick()
+{
+    const int id = WoolBook::CurrentShearingID();
+    if (id <= 0 || !ShearingForm::EditShearing(id))
+        return;
+    RefreshWoolBook();
+}
+
+void Tls_WoolView::DeleteShearing()
+{
+    const int id = WoolBook::CurrentShearingID();
+    if (id <= 0)
+        return;
+    std::unique_ptr<TovQuery> shearing = LSBoundSQL::Open(
+        QStringLiteral("SELECT * FROM LS_Shearings WHERE (ShearingID = :id) AND (ClientID = :client)"),
+        {{QStringLiteral("id"), id}, {QStringLiteral("client"), MultiClient::CurrentClientID}});
+    if (shearing->IsEmpty())
+        return;
+    const auto refresh = qScopeGuard([this] { RefreshWoolBook(); });
+    if (!unDBDelete::DeleteRecordWithAssociatedData(shearing.get(), QStringLiteral("Delete a shearing"),
+                                                    QStringLiteral("Shearing"), CurrentShearingName,
+                                                    QStringLiteral("ShearingID"), QString::number(id), false, true))
+        return;
+    shearing->Close();
+    // The shearing's records went with it: the diary is rebuilt from the earliest record still naming it, or
+    // whole.
+    Global::BeginBusyCursor();
+    const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+    std::unique_ptr<TovQuery> left = LSBoundSQL::Open(
+        QStringLiteral("SELECT Min(TheDate) FROM LS_MobRecs WHERE (ShearingID = :id) AND (NOT TheDate IS NULL)"),
+        {{QStringLiteral("id"), id}});
+    const TDateTime from = left->Field(0)->IsNull() ? TDateTime(0) : left->Field(0)->AsDateTime();
+    LADiary::RebuildLADiary(from, true, from > 0, true);
+}
+
+namespace WoolBook {
+
+int &CurrentShearingID()
+{
+    static int id = -1;
+    return id;
+}
+
+Tls_WoolView *Instance()
+{
+    return g_view;
+}
+
+void ShowWoolBook()
+{
+    QWidget *mainForm = Global::MainForm();
+    if (mainForm && !mainForm->isEnabled())
+        return;
+    if (mainForm)
+        mainForm->setEnabled(false);
+    const auto enable = qScopeGuard([mainForm] {
+        if (mainForm)
+            mainForm->setEnabled(true);
+    });
+    Global::ResetBusyCursor();
+    if (!g_view)
+        g_view = new Tls_WoolView(mainForm);
+    g_view->btnMobWool->setChecked(true);
+    Global::SetMainPanel(g_view->ParentPanel);
+    g_view->FirstOpeningValidation();
+    g_view->RefreshWoolBook();
+}
+
+} // namespace WoolBook
