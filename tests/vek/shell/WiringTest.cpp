@@ -140,7 +140,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowBudgetSummaryTimingsReport", "issue 121"},
     {"ShowBudgetedOperationsReport", "issue 121"},
     {"ShowCroppedAreasSummaries", "issue 121"},
-    {"ShowPaddockGrossMarginReports", "issue 121"},
     {"ShowPlannedConsumablesReports", "issue 121"},
     {"ShowProductsConsumedReport", "issue 121"},
     {"PadView::TDiaryServices::ViewJob", "issue 122"},

@@ -1,11 +1,15 @@
 #include "vek/cropreports/forms/CropReportsForms.h"
 
+#include "vek/cropreports/forms/OpsFinancialSummary.h"
 #include "vek/cropreports/forms/WithholdingForms.h"
+#include "vek/reports/CropReportHooks.h"
 
 namespace CropReportsForms {
 
 void Register(const TScreenRegistrar &Register)
 {
+    // The paddock gross margin selector's fourth entry.
+    Registry::Entry<CropReportHooks::THooks>().ShowOpsAndFinancialSummaryReport = ShowOpsAndFinancialSummaryReport;
     // The quality-assurance menu's withholding periods of treatments, feeds and sprays.
     Register(QStringLiteral("ShowWithholdingReports"), [](const QVariantList &) {
         WithholdingForms::ShowWithholdingPeriodReports();
