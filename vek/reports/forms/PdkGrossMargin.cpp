@@ -575,7 +575,7 @@ void Preview(TPdkGMListing &Form, const QString &SQL)
 void ShowPaddockGrossMarginReports()
 {
     auto form = T_ReportSelector::Create<TREP_PdkIncExp>(QApplication::activeWindow());
-    if (form->lblBudgetReport->isVisible() || Scafold::ReportBudgetID > 0) {
+    if (!form->lblBudgetReport->isHidden()) {
         form->lblBudgetReport2->setText(
             PABR::GetPABRValue(QStringLiteral("PABRName"), QStringLiteral("PABRID = %1").arg(Scafold::ReportBudgetID),
                                QStringLiteral("Unknown"), true)
