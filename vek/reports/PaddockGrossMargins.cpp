@@ -39,15 +39,22 @@ bool GeneralOverheadsOn()
 void TAllocation::AddRow(TDataSet &Row, int BudgetID)
 {
     const int client = Row.FieldByName(QStringLiteral("ClientID"))->AsInteger();
-    const double area = Row.FieldByName(QStringLiteral("Arable Area"))->AsFloat();
+    const double arable = Row.FieldByName(QStringLiteral("Arable Area"))->AsFloat();
     Allocated = 0;
     if (Row.FieldByName(QStringLiteral("IsCurrent"))->AsBoolean()) {
-        const double total = OverheadsGlobal::SumCurrentPaddockField(client, 0, QStringLiteral("AArea"), QString());
-        const double season = OverheadsGlobal::GetOnFarmOverheadsTotalValue(
-            client, BudgetID, Row.FieldByName(QStringLiteral("Year"))->AsString(), 0, QString());
-        Allocated = OverheadsGlobal::CalculateProRateredOverheadTotalForArea(season, area, total);
+        auto area = FAreas.find(client);
+        if (area == FAreas.end())
+            area = FAreas.insert(client,
+                                 OverheadsGlobal::SumCurrentPaddockField(client, 0, QStringLiteral("AArea"), QString()));
+        const QString year = Row.FieldByName(QStringLiteral("Year"))->AsString();
+        const QString key = QString::number(client) + QLatin1Char('|') + year;
+        auto season = FOverheads.find(key);
+        if (season == FOverheads.end())
+            season = FOverheads.insert(key, OverheadsGlobal::GetOnFarmOverheadsTotalValue(client, BudgetID, year, 0, QString()));
+        const double total = *area;
+        Allocated = OverheadsGlobal::CalculateProRateredOverheadTotalForArea(*season, arable, total);
     }
-    PerArea = area == 0 ? 0 : Allocated / area;
+    PerArea = arable == 0 ? 0 : Allocated / arable;
     FarmSum += Allocated;
     ReportSum += Allocated;
 }

@@ -3,6 +3,7 @@
 // financial summary of the actual records or of a budget, ordered for each listing, and the share of the general
 // (on-farm) overheads a paddock-season carries when they are spread over the current paddocks by arable area.
 
+#include <QHash>
 #include <QString>
 
 class TDataSet;
@@ -25,11 +26,22 @@ struct TAllocation {
     double Allocated = 0, PerArea = 0;
     double FarmSum = 0, ReportSum = 0;
 
-    void StartReport() { FarmSum = ReportSum = Allocated = PerArea = 0; }
+    // The sums start again, and the client's areas and overheads are read afresh.
+    void StartReport()
+    {
+        FarmSum = ReportSum = Allocated = PerArea = 0;
+        FAreas.clear();
+        FOverheads.clear();
+    }
     void StartFarm() { FarmSum = 0; }
     // The row's share: the season's overhead total (or the budget's) times its arable area over the client's
     // current arable area; nothing for a paddock that is not current. Added to both sums.
     void AddRow(TDataSet &Row, int BudgetID);
+
+private:
+    // Read once per report: the current arable area by client, the overheads total by client and season.
+    QHash<int, double> FAreas;
+    QHash<QString, double> FOverheads;
 };
 
 } // namespace PaddockGrossMargins

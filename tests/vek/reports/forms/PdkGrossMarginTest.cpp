@@ -140,6 +140,17 @@ TEST_F(PdkGrossMarginTest, OverheadsSpreadByArableAreaOverCurrentPaddocks)
     PdkGrossMargin::PreviewPaddockIncomeTotals(SeasonOld, SourceSQL(glTotals, 0), true, true);
     EXPECT_EQ(Column("dbPaddock"), QStringList{"Hill"});
     EXPECT_EQ(Column("lblTotCstValue"), QStringList{"0"});
+
+    // Vines without arable area: no share and no per-area costs (blank); overheads, costs and net per area print 0.
+    dbUtil::ExecBoundSQL(QStringLiteral("UPDATE PdkStats SET AArea = 0 WHERE PdkID = :P"), {{QStringLiteral("P"), PdkVines}});
+    ReportSelections::ResetSelections();
+    ChooseSeasonAndAreas();
+    PdkGrossMargin::PreviewPaddockIncomePerArea(SeasonNew, SourceSQL(glPerArea, 0), true, true);
+    EXPECT_EQ(Column("dbPaddock").value(2), QStringLiteral("Vines"));
+    EXPECT_EQ(Column("dbFert").value(2), QString());
+    EXPECT_EQ(Column("lblOHeadsValue").value(2), QStringLiteral(".0"));
+    EXPECT_EQ(Column("lblTotCstValue").value(2), QStringLiteral(".0"));
+    EXPECT_EQ(Column("lblNetValue").value(2), QStringLiteral(".0"));
 }
 
 TEST_F(PdkGrossMarginTest, RankedListingKeepsTheStoredOrder)
