@@ -192,7 +192,8 @@ void TPdkGMListing::AddRowSums()
 
 TQRLabel *TPdkGMListing::AddValue(TQRCustomBand *Band, const QString &Name, int Left, int Width)
 {
-    TQRLabel *l = AddLabel(Band, Name, QString(), Left, 3, Width);
+    // On the detail band level with the data texts.
+    TQRLabel *l = AddLabel(Band, Name, QString(), Left, Band == Details ? 1 : 3, Width);
     l->SetAutoSize(false);
     l->SetAlignment(taRightJustify);
     return l;

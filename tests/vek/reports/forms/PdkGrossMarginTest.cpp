@@ -11,6 +11,8 @@
 #include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovcont/DatePanel.h"
+#include "platform/report/QRExport.h"
+#include "tests/platform/report/ReportTestSupport.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/base/Errors.h"
 #include "vek/base/Registry.h"
@@ -24,12 +26,25 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace CroppingFixture;
+
+// The page recorder that also writes each report to a PDF file when one is named.
+class TPdfRecorder : public TPageRecorder {
+public:
+    void Preview(TQRBaseReport &Report) override
+    {
+        TPageRecorder::Preview(Report);
+        if (!PdfFile.isEmpty())
+            QRExport::ExportPDF(Report.PreparedPages(), PdfFile, {Report.ReportTitle(), {}, {}, {}});
+    }
+    QString PdfFile;
+};
 
 class PdkGrossMarginTest : public TVekDataFixture {
 protected:
@@ -72,7 +87,7 @@ protected:
         ASSERT_EQ(PaddockGrossMargins::GeneralOverheadsOn(), On);
     }
     QStringList Column(const char *Name) const { return Recorder->ByName.value(QString::fromLatin1(Name)); }
-    std::shared_ptr<TPageRecorder> Recorder = std::make_shared<TPageRecorder>();
+    std::shared_ptr<TPdfRecorder> Recorder = std::make_shared<TPdfRecorder>();
 };
 
 TEST_F(PdkGrossMarginTest, PerAreaListingWithoutOverheadsClosesUpItsColumns)
@@ -251,6 +266,34 @@ TEST_F(PdkGrossMarginTest, TheFourthEntryHandsOverItsOptions)
     form->cbReportListChange();
     EXPECT_TRUE(form->UsesSeasons());
     EXPECT_FALSE(form->ListOverheadPaddocks());
+}
+
+// The per-area listing with the overheads in a PDF: each paddock's net per area and overheads per area, worked here
+// from the fixture's money, read back from the page's text; the page against its control image.
+TEST_F(PdkGrossMarginTest, ThePerAreaListingInAPdf)
+{
+    using namespace PaddockGrossMargins;
+    Overheads(true);
+    ChooseSeasonAndAreas();
+    QTemporaryDir dir;
+    Recorder->PdfFile = dir.filePath(QStringLiteral("margins.pdf"));
+    PdkGrossMargin::PreviewPaddockIncomePerArea(SeasonNew, SourceSQL(glPerArea, 0), true, true);
+    const std::vector<QStringList> pages = ReportTest::PdfPageTexts(Recorder->PdfFile);
+    ASSERT_EQ(pages.size(), 1u);
+    const QString text = pages[0].join(u'\n');
+    const double perArea = 2230.0 / 223;
+    struct TPdk {
+        const char *Name;
+        double Net, Arable;
+    };
+    for (const TPdk &p : {TPdk{"Top", 5300 - 2300, 90}, TPdk{"Creek", -280, 50}, TPdk{"Vines", 0, 18}}) {
+        SCOPED_TRACE(p.Name);
+        EXPECT_TRUE(pages[0].contains(QString::fromLatin1(p.Name)));
+        EXPECT_TRUE(text.contains(SysUtils::FormatFloat(QStringLiteral("##########.0"), p.Net / p.Arable - perArea)));
+    }
+    EXPECT_TRUE(text.contains(SysUtils::FormatFloat(QStringLiteral("##########.0"), perArea)));
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 72),
+                                           QStringLiteral("paddock-gross-margins.png"), 0.01));
 }
 
 } // namespace
