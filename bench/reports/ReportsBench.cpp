@@ -86,7 +86,7 @@ QString ListingSQL(bool Tenth)
 {
     return QStringLiteral("SELECT ConsumablesTotal.* FROM ConsumablesTotal WHERE (ConsumablesTotal.ClientID = 1)%1 "
                           "ORDER BY ConsumablesTotal.Farm, ConsumablesTotal.Pdk, ConsumablesTotal.TheDate")
-        .arg(Tenth ? QStringLiteral(" AND (ConsumablesTotal.PdkID - 10 * (ConsumablesTotal.PdkID / 10) = 0)")
+        .arg(Tenth ? QStringLiteral(" AND ((ConsumablesTotal.PdkID Mod 10) = 0)")
                    : QString());
 }
 
