@@ -8,6 +8,10 @@
 //   jobs of the scaled client made recommendations: about 10,000 jobs over the four seasons), prepared as the
 //   preview would, against its bare query; the same over a tenth of the span. Goal: the ratio at the whole span at
 //   most 1.2 times the ratio at the tenth.
+// - the paddock gross margins ranked by net per area with the general overheads spread over the paddocks (every
+//   paddock-season of the four seasons, the overhead item carrying a total in each), prepared as the preview
+//   would, against its bare query; the same over a tenth of the paddocks. Goal: the ratio at the whole client at
+//   most 1.2 times the ratio at the tenth (the client's area and each season's overheads are read once a report).
 // - a chart of ten line series of 1,000 points rendered into an image through the chart layer, against a bare
 //   QPainter drawing the same polylines into the same image. Goal: at most 1.5.
 //
@@ -23,7 +27,10 @@
 #include "vek/clients/MultiClient.h"
 #include "vek/db/dbUtil.h"
 #include "vek/reports/ReportSelections.h"
+#include "lib/ovdata/ConfigFiler.h"
+#include "vek/reports/PaddockGrossMargins.h"
 #include "vek/reports/Recommendations.h"
+#include "vek/reports/forms/PdkGrossMargin.h"
 #include "vek/reports/forms/RecommendationReport.h"
 #include "vek/reports/forms/StdReport.h"
 
@@ -79,7 +86,7 @@ QString ListingSQL(bool Tenth)
 {
     return QStringLiteral("SELECT ConsumablesTotal.* FROM ConsumablesTotal WHERE (ConsumablesTotal.ClientID = 1)%1 "
                           "ORDER BY ConsumablesTotal.Farm, ConsumablesTotal.Pdk, ConsumablesTotal.TheDate")
-        .arg(Tenth ? QStringLiteral(" AND (ConsumablesTotal.PdkID - 10 * (ConsumablesTotal.PdkID / 10) = 0)")
+        .arg(Tenth ? QStringLiteral(" AND ((ConsumablesTotal.PdkID Mod 10) = 0)")
                    : QString());
 }
 
@@ -165,6 +172,55 @@ BENCHMARK(BM_BareRecommendationsAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecommendationsTenth)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareRecommendationsTenth)->Unit(benchmark::kMillisecond);
 
+// The ranked listing's statement, of every paddock or of a tenth of them; the overheads option on and the
+// overhead item's totals set, once.
+QString GrossMarginSQL(bool Tenth)
+{
+    static const bool ready = [] {
+        Preview();
+        ConfigFiler::SetConfigUserName(QStringLiteral("Admin"), true);
+        ConfigFiler::SetConfigBoolean(4, QStringLiteral("GeneralOverheads"), true);
+        dbUtil::RunSQL(QStringLiteral("UPDATE fpystats SET Total = 1000 WHERE PdkID = %1").arg(CroppingFixture::PdkOffice));
+        return true;
+    }();
+    Q_UNUSED(ready)
+    QString sql = PaddockGrossMargins::SourceSQL(PaddockGrossMargins::glRanked, 0);
+    if (Tenth)
+        dbUtil::InsertSQLWhere(sql, QStringLiteral("(FPYStatsBrowse.PdkID Mod 10) = 0"));
+    return sql;
+}
+
+void BM_GrossMargins(benchmark::State &state, bool Tenth)
+{
+    TPreparingPreview &preview = *Preview();
+    const QString sql = GrossMarginSQL(Tenth);
+    for (auto _ : state)
+        PdkGrossMargin::PreviewPaddockIncomeRanked(QStringLiteral("9999"), sql, true);
+    state.counters["pages"] = preview.Pages;
+}
+
+void BM_BareGrossMargins(benchmark::State &state, bool Tenth)
+{
+    const QString sql = GrossMarginSQL(Tenth);
+    int rows = 0;
+    for (auto _ : state) {
+        auto query = dbUtil::OpenQuery(sql, dbUtil::ooReRaise);
+        rows = 0;
+        for (query->First(); !query->Eof(); query->Next())
+            ++rows;
+    }
+    state.counters["rows"] = rows;
+}
+
+void BM_GrossMarginsAll(benchmark::State &state) { BM_GrossMargins(state, false); }
+void BM_BareGrossMarginsAll(benchmark::State &state) { BM_BareGrossMargins(state, false); }
+void BM_GrossMarginsTenth(benchmark::State &state) { BM_GrossMargins(state, true); }
+void BM_BareGrossMarginsTenth(benchmark::State &state) { BM_BareGrossMargins(state, true); }
+BENCHMARK(BM_GrossMarginsAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareGrossMarginsAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrossMarginsTenth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareGrossMarginsTenth)->Unit(benchmark::kMillisecond);
+
 // Ten series of 1,000 points each: smooth curves, apart.
 constexpr int kSeries = 10, kPoints = 1000;
 double Value(int Series, int Point)
@@ -236,6 +292,14 @@ int main(int argc, char **argv)
     const double tenth = reporter.RealRatio("BM_RecommendationsTenth", "BM_BareRecommendationsTenth");
     if (all > 0 && tenth > 0)
         std::printf("ratio growth whole span / a tenth: %.2f wall (target <= 1.2)\n", all / tenth);
+    reporter.Print("ranked gross margins with overheads / bare query, every paddock", "BM_GrossMarginsAll",
+                   "BM_BareGrossMarginsAll", "1.2 x the ratio at a tenth");
+    reporter.Print("ranked gross margins with overheads / bare query, a tenth", "BM_GrossMarginsTenth",
+                   "BM_BareGrossMarginsTenth", "-");
+    const double margins = reporter.RealRatio("BM_GrossMarginsAll", "BM_BareGrossMarginsAll");
+    const double marginsTenth = reporter.RealRatio("BM_GrossMarginsTenth", "BM_BareGrossMarginsTenth");
+    if (margins > 0 && marginsTenth > 0)
+        std::printf("gross margins ratio growth every paddock / a tenth: %.2f wall (target <= 1.2)\n", margins / marginsTenth);
     reporter.Print("chart of ten 1,000-point lines / bare polylines", "BM_ChartLayerLines", "BM_BarePolylines", "1.5");
     QRPreview::RegisterPreviewHandler(nullptr);
     benchmark::Shutdown();

@@ -56,6 +56,32 @@ QString Grouped(const QStringList &Groups, const QStringList &Aggregates, const 
     return SQL;
 }
 
+// The paddock-season financial summary (of the actual records or the budgets) with its net and every money column
+// per arable area unit; a paddock-season without arable area has no per-area figures.
+QString PaddockMargins(const QString &View, bool Budget)
+{
+    const QString area = QStringLiteral("[%1].[Arable Area]").arg(View);
+    const auto perArea = [&](const QString &Value, const QString &Name) {
+        return QStringLiteral("IIf(Nz(%1, 0) = 0, Null, Nz(%2, 0) / %1) AS %3").arg(area, Value, Name);
+    };
+    const QString net = QStringLiteral("(Nz([%1].Income, 0) + Nz([%1].OtherIncome, 0) - Nz([%1].Total, 0))").arg(View);
+    QStringList columns{QStringLiteral("[%1].*").arg(View), net + QStringLiteral(" AS Net")};
+    if (Budget)
+        columns << QStringLiteral("IIf(Nz(%1, 0) = 0, 0, %2 / %1) AS [NetPerHa (Arable)]").arg(area, net);
+    const char *const money[][2] = {{"Seed", "Seed_Ha"},           {"Chem", "Chem_Ha"},
+                                    {"Fert", "Fert_Ha"},           {"Machinery", "Machinery_Ha"},
+                                    {"Contract", "Contract_Ha"},   {"Fuel", "Fuel_Ha"},
+                                    {"Labour", "Labour_Ha"},       {"Sundries", "Sund_Ha"},
+                                    {"InsCst", "InsCst_Ha"},       {"Irrigation", "Irri_Ha"},
+                                    {"OtherCosts", "OtherCosts_Ha"}, {"OtherIncome", "OtherIncome_Ha"},
+                                    {"Total", "CostsPerHa"},       {"Income", "Income_Ha"},
+                                    {"CarriedCosts", "Carried_Ha"}};
+    for (const auto &m : money)
+        columns << perArea(QStringLiteral("[%1].%2").arg(View, QString::fromLatin1(m[0])), QString::fromLatin1(m[1]));
+    return Select(columns, View, QString(),
+                  QStringLiteral("%1[%2].Farm, [%2].Pdk, [%2].[Year]").arg(Budget ? QStringLiteral("[%1].Budget, ").arg(View) : QString(), View));
+}
+
 QString Crosstab(const QString &Aggregate, const QStringList &Rows, const QString &From, const QString &Where,
                  const QString &Pivot)
 {
@@ -662,16 +688,8 @@ const TStatements &BrowseStatements()
                    HarvestFrom(), QString(), QStringLiteral("HarvRecs.TheDate, PaddockList.Farm, PaddockList.Pdk")));
         Add("MobsList", MobList());
         Add("Machines", QStringLiteral("select * from WorkList where (manual = 0)"));
-        Add("FPYStatsPerHa",
-            Select({QStringLiteral("Farms.Farm"), QStringLiteral("PdkStats.Pdk AS Paddock"),
-                    QStringLiteral("fpystats.[Year] AS Season"), QStringLiteral("PdkStats.AArea AS [Arable Area]"),
-                    QStringLiteral("fpystats.Net"),
-                    QStringLiteral("IIf(PdkStats.AArea > 0, fpystats.Net / PdkStats.AArea, 0) AS [Net/Ha]"),
-                    QStringLiteral("fpystats.ClientID"), QStringLiteral("fpystats.FarmID"),
-                    QStringLiteral("fpystats.PdkID")},
-                   QStringLiteral("(fpystats INNER JOIN PdkStats ON fpystats.PdkID = PdkStats.PdkID) "
-                                  "INNER JOIN Farms ON PdkStats.FarmID = Farms.FarmID"),
-                   QString(), QStringLiteral("Farms.Farm, PdkStats.Pdk, fpystats.[Year]")));
+        Add("FPYStats", PaddockMargins(QStringLiteral("FPYStatsBrowse"), false));
+        Add("FPYStatsPerHa", PaddockMargins(QStringLiteral("FPYStatsBrowse"), false));
         Add("CmonRecsAll",
             Records(QStringLiteral("CMonRecs"),
                     {QStringLiteral("CMonRecs.CmonType AS [Monitoring Type]"),
@@ -1009,8 +1027,7 @@ const TStatements &BrowseStatements()
         Add("OtherCostRecs", QStringLiteral("SELECT * FROM OtherCostRecsBrowse ORDER BY Farm, Paddock, [Year]"));
         Add("CropStats_Budget",
             QStringLiteral("SELECT * FROM CropStats_BudgetBrowse ORDER BY Budget, Farm, Paddock, Season"));
-        Add("FPYStats_Budget",
-            QStringLiteral("SELECT * FROM FPYStats_BudgetBrowse ORDER BY Budget, Farm, Pdk, [Year]"));
+        Add("FPYStats_Budget", PaddockMargins(QStringLiteral("FPYStats_BudgetBrowse"), true));
         Add("WeatherStations", QStringLiteral("SELECT * FROM WeatherStationsBrowse ORDER BY Gauge"));
         Add("CropRecs_Budget",
             Records(QStringLiteral("CropRecs"),
@@ -1618,12 +1635,6 @@ QString RecordBrowseSQL(const QString &Name)
     if (Key == QLatin1String("croplist"))
         return QStringLiteral("SELECT CropNames.CropName AS Crop, CropNames.CropType AS [Crop Type], CropNames.CropID "
                               "FROM CropNames ORDER BY CropNames.CropName");
-    if (Key == QLatin1String("fpystats"))
-        return QStringLiteral("SELECT Farms.Farm, PdkStats.Pdk AS Paddock, fpystats.[Year] AS Season, "
-                              "fpystats.ClientID, fpystats.FarmID, fpystats.PdkID "
-                              "FROM (fpystats INNER JOIN PdkStats ON fpystats.PdkID = PdkStats.PdkID) "
-                              "INNER JOIN Farms ON PdkStats.FarmID = Farms.FarmID "
-                              "ORDER BY Farms.Farm, PdkStats.Pdk, fpystats.[Year]");
     if (Key == QLatin1String("paddockstats"))
         return QStringLiteral("SELECT Farms.Farm, PdkStats.Pdk AS Paddock, PdkStats.Size AS [Paddock Size], "
                               "PdkStats.AArea AS [Arable Area], PdkStats.ClientID, PdkStats.FarmID, PdkStats.PdkID "

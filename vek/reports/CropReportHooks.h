@@ -28,6 +28,10 @@ struct THooks {
     // Previews "Products Consumed" from the SQL over ConsumablesTotal for the season and the paddocks named.
     std::function<void(const QString &SQL, const QString &Season, const QStringList &PdkNames)>
         ShowProductsConsumedForAreas;
+    // Previews the operations and financial summary of the chosen areas between the dates: budget (0 for the actual
+    // records), by paddock (else by farm), overheads allocated.
+    std::function<void(int BudgetID, bool ByPaddock, bool AllocateOverheads, double FromDate, double ToDate)>
+        ShowOpsAndFinancialSummaryReport;
 };
 
 // The queries of the multi-client menu's reports on chosen paddocks: the cropped areas of the season, and the

@@ -1,5 +1,7 @@
 // The multi-client menu's "Cropped Areas Report..." through the program itself: the paddock selector opens on the
-// demonstration data, a season is chosen and the report's preview opens.
+// demonstration data, a season is chosen and the report's preview opens. The main menu's "Paddock &Gross Margin
+// Reports...": a season chosen, Generate previews the per-area listing of that season (its farm averages), then the totals listing
+// (its farm totals).
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -29,6 +31,24 @@ TEST(PaddockReportsJourney, TheCroppedAreasReportIsReachedFromTheMultiClientMenu
                            QStringLiteral("Dialog: ovPreviewForm: grab CloseBtn -> done")}))
         << all.toStdString();
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Command: CroppedAreasReport1")).size(), 1) << all.toStdString();
+}
+
+TEST(PaddockReportsJourney, PaddockGrossMarginReportsFromTheMainMenu)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QStringList dialogs{
+        QStringLiteral("REP_PdkIncExp: YearList=2026 grab btDoIt"),
+        QStringLiteral("ovPreviewForm: ovPreview?=Farm%20Averages%20: grab CloseBtn"),
+        QStringLiteral("REP_PdkIncExp: cbReportList=Income%20and%20expenditure%20:%20Values%20in%20Total%20$'s btDoIt"),
+        QStringLiteral("ovPreviewForm: ovPreview?=Farm%20Totals%20: grab CloseBtn"),
+        QStringLiteral("REP_PdkIncExp: btCancel")};
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,Paddockgrossmarginreports1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs.join(QStringLiteral("; "))},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/pdk-gm-%1.png")}});
+    EXPECT_TRUE(ScriptedRunDone(run, int(dialogs.size())));
 }
 
 } // namespace

@@ -128,7 +128,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowBudgetMonthlySpreadsheet", "issue 121"},
     {"ShowBudgetedOperationsReport", "issue 121"},
     {"ShowCroppedAreasSummaries", "issue 121"},
-    {"ShowPaddockGrossMarginReports", "issue 121"},
     {"ShowPlannedConsumablesReports", "issue 121"},
     {"PadView::TDiaryServices::ViewJob", "issue 122"},
     {"PreviewIrrigationWorkSheet", "issue 122"},

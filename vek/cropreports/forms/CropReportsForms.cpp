@@ -4,6 +4,7 @@
 #include "vek/clients/forms/MultiClientCommands.h"
 #include "vek/cropreports/forms/ContractGrower.h"
 #include "vek/cropreports/forms/PaddockSummary.h"
+#include "vek/cropreports/forms/OpsFinancialSummary.h"
 #include "vek/cropreports/forms/WithholdingForms.h"
 #include "vek/reports/CropReportHooks.h"
 
@@ -11,6 +12,8 @@ namespace CropReportsForms {
 
 void Register(const TScreenRegistrar &Register)
 {
+    // The paddock gross margin selector's fourth entry.
+    Registry::Entry<CropReportHooks::THooks>().ShowOpsAndFinancialSummaryReport = ShowOpsAndFinancialSummaryReport;
     // The quality-assurance menu's withholding periods of treatments, feeds and sprays.
     Register(QStringLiteral("ShowWithholdingReports"), [](const QVariantList &) {
         WithholdingForms::ShowWithholdingPeriodReports();

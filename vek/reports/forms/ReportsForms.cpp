@@ -14,6 +14,7 @@
 #include "vek/reports/forms/LADiaryReports.h"
 #include "vek/reports/forms/LSReconReport.h"
 #include "vek/reports/forms/MarginGraph.h"
+#include "vek/reports/forms/PdkGrossMargin.h"
 #include "vek/reports/forms/PdkSelector.h"
 #include "vek/reports/forms/PdkYearGraph.h"
 #include "vek/reports/forms/PlansWorkSheet.h"
@@ -95,6 +96,11 @@ void Register(const TScreenRegistrar &Register)
     // The main menu's water use efficiency listing options.
     Register(QStringLiteral("ShowWUEReports"), [](const QVariantList &) {
         WUEReport::ShowWUEvsYieldReportOptions();
+        return QVariant();
+    });
+    // The main menu's paddock income and expenses (gross margin) reports.
+    Register(QStringLiteral("ShowPaddockGrossMarginReports"), [](const QVariantList &) {
+        PdkGrossMargin::ShowPaddockGrossMarginReports();
         return QVariant();
     });
     // The main menu's herbicide resistance graph options (its argument is the graph kind, the one there is).
