@@ -9,6 +9,7 @@
 #include "vek/animals/AnimalLifeCycle.h"
 #include "vek/animals/DetailColumns.h"
 #include "vek/animals/GridColumns.h"
+#include "vek/animals/forms/GroupActionForm.h"
 #include "vek/animals/forms/IARDetailPages.h"
 #include "vek/animals/forms/SearchAnimalForm.h"
 #include "vek/animals/forms/SelectVIDFromCSVForm.h"
@@ -241,8 +242,16 @@ TfmIARMain::TfmIARMain(QWidget *Parent)
 
     // The Tools menu.
     pmTools = new QMenu(ParentPanel);
+    miDetachAnimals = pmTools->addAction(QStringLiteral("Detach Animals from Mobs..."));
+    miDetachAnimals->setObjectName(QStringLiteral("miDetachAnimals"));
     miDeleteAnimal = pmTools->addAction(QStringLiteral("Delete Animal..."));
     miDeleteAnimal->setObjectName(QStringLiteral("miDeleteAnimal"));
+    miGroupDeleteAnimals = pmTools->addAction(QStringLiteral("Group Delete Animals..."));
+    miGroupDeleteAnimals->setObjectName(QStringLiteral("miGroupDeleteAnimals"));
+    connect(miDetachAnimals, &QAction::triggered, this,
+            [this] { Trapped("TfmIARMain.DetachAnimals()", [&] { RunGroupAction(GroupActions::gmDetach); }); });
+    connect(miGroupDeleteAnimals, &QAction::triggered, this,
+            [this] { Trapped("TfmIARMain.GroupDeleteAnimals()", [&] { RunGroupAction(GroupActions::gmDelete); }); });
     miResetAllFlags = pmTools->addAction(QStringLiteral("Reset All Flags"));
     miResetAllFlags->setObjectName(QStringLiteral("miResetAllFlags"));
     pmTools->addSeparator();
@@ -781,6 +790,7 @@ void TfmIARMain::PrepareToolsMenu()
                                                    rights->GlobalRoles->IARAdmin->WriteAllowed());
     miDeleteAnimal->setEnabled(rows && grdAnimals->SelectedRows().size() <= 1 && !external && !FTransferredOutView &&
                                admin);
+    miGroupDeleteAnimals->setEnabled(admin && !FTransferredOutView);
     miResetAllFlags->setEnabled(!FTransferredOutView);
     miHighlightQuarantined->setEnabled(!FTransferredOutView);
 }
@@ -901,6 +911,21 @@ bool TfmIARMain::CollectSelectedAnimals(int Mode)
     for (auto &a : taken)
         FSelected->Add(std::move(a));
     return false;
+}
+
+void TfmIARMain::RunGroupAction(int Mode)
+{
+    if (Mode == GroupActions::gmDelete) {
+        PrepareToolsMenu();
+        if (!miGroupDeleteAnimals->isEnabled())
+            return;
+    }
+    const bool fellBack = CollectSelectedAnimals(Mode);
+    const auto clear = qScopeGuard([this] { FSelected->Clear(); });
+    const bool changed = Mode == GroupActions::gmDelete ? GroupActionForm::DeleteAnimals(FSelected.get(), fellBack)
+                                                        : GroupActionForm::DetachAnimals(FSelected.get(), fellBack);
+    if (changed)
+        ReShow();
 }
 
 void TfmIARMain::RestoreSelection()

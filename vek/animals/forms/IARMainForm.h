@@ -64,6 +64,7 @@ public:
     QLineEdit *edQuickFilter;
     QMenu *pmShowAnimals, *pmTools, *pmReports, *pmQuickFilterField, *pmSort;
     QActionGroup *agShowAnimals;
+    QAction *miDetachAnimals, *miGroupDeleteAnimals;
     QAction *miDeleteAnimal, *miResetAllFlags, *miHighlightQuarantined, *miSortAscending, *miSortDescending,
         *miNoSort;
     TDBGrid *grdAnimals;
@@ -100,6 +101,9 @@ public:
     // The animals of a group operation (Mode 0 plain, 1 group delete, 2 detach) from the grid's selected rows, or
     // every shown animal of the mode's kind when none is selected; True when it fell back so.
     bool CollectSelectedAnimals(int Mode);
+    // Group delete (GroupActions::gmDelete) or detach of the chosen animals, or of all shown when none is chosen;
+    // the register shows its animals again when the window closed with OK.
+    void RunGroupAction(int Mode);
     TAnimalList &SelectedAnimals() { return *FSelected; }
     // After an operation that did not fall back: the collected animals selected again, the cursor on the last.
     void RestoreSelection();
