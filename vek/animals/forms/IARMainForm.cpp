@@ -11,6 +11,7 @@
 #include "vek/animals/GridColumns.h"
 #include "vek/animals/forms/GroupActionForm.h"
 #include "vek/animals/forms/IARDetailPages.h"
+#include "vek/animals/forms/LivestockActivity.h"
 #include "vek/animals/forms/SearchAnimalForm.h"
 #include "vek/animals/forms/SelectVIDFromCSVForm.h"
 #include "vek/base/BusyCursor.h"
@@ -205,6 +206,10 @@ TfmIARMain::TfmIARMain(QWidget *Parent)
     btnAddTransaction = button("btnAddTransaction", "Add Transaction...");
     btnAddTransaction->setEnabled(false);
     btnAddTransaction->setToolTip(QStringLiteral("Livestock activities for the chosen animals"));
+    connect(btnAddTransaction, &QPushButton::clicked, this, [this] {
+        Trapped("TfmIARMain.btnAddTransactionClick()",
+                [&] { RunLivestockActivity(LivestockActivity::rkMovement, false); });
+    });
     buttons->addStretch(1);
     panelLayout->addWidget(bar);
 
@@ -542,7 +547,7 @@ void TfmIARMain::ShowAnimals(QAction *Item, bool Keep)
     if (current > 0 && !FQuery->Locate(QStringLiteral("AnimalID"), current))
         FQuery->First();
     StatusPanels[0]->setText(QStringLiteral(" Number of Animals: ") + QLocale(QLocale::English).toString(FQuery->RecordCount()));
-    btnAddTransaction->setEnabled(false);
+    btnAddTransaction->setEnabled(FQuery->Active() && !FQuery->IsEmpty());
 }
 
 void TfmIARMain::ApplyQuickFilter()
@@ -911,6 +916,29 @@ bool TfmIARMain::CollectSelectedAnimals(int Mode)
     for (auto &a : taken)
         FSelected->Add(std::move(a));
     return false;
+}
+
+void TfmIARMain::RunLivestockActivity(int RecordKind, bool Fixed)
+{
+    if (!FQuery->Active() || FQuery->IsEmpty())
+        return;
+    grdAnimals->setUpdatesEnabled(false);
+    const bool fellBack = CollectSelectedAnimals(0);
+    const auto finish = [this, fellBack] {
+        if (fellBack)
+            FSelected->Clear();
+        else
+            RestoreSelection();
+        grdAnimals->setUpdatesEnabled(true);
+    };
+    try {
+        LivestockActivity::RunForAnimals(*FSelected, RecordKind, Fixed);
+        ReShow();
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
 }
 
 void TfmIARMain::RunGroupAction(int Mode)

@@ -104,6 +104,9 @@ public:
     // Group delete (GroupActions::gmDelete) or detach of the chosen animals, or of all shown when none is chosen;
     // the register shows its animals again when the window closed with OK.
     void RunGroupAction(int Mode);
+    // The livestock wizard for the chosen animals (all shown when none is chosen) with the record kind, its activity
+    // fixed to that kind when Fixed; the animals shown again and the chosen ones chosen again afterwards.
+    void RunLivestockActivity(int RecordKind, bool Fixed);
     TAnimalList &SelectedAnimals() { return *FSelected; }
     // After an operation that did not fall back: the collected animals selected again, the cursor on the last.
     void RestoreSelection();
