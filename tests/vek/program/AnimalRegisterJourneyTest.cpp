@@ -2,7 +2,7 @@
 // register docked from the main menu starts empty, "All Males" lists the two males in the user's work table, the
 // tag-file item lists the animals of a file's tags, and "Delete Animal..." asked and answered Yes removes the current
 // animal with its tag; "Group Delete Animals..." deletes the males shown and "Detach Animals from Mobs..." detaches
-// an animal in a mob.
+// an animal in a mob; "Add Transaction..." opens the livestock wizard for the males shown.
 
 #include "tests/support/HostileNames.h"
 #include "tests/vek/support/ProgramRun.h"
@@ -338,4 +338,33 @@ TEST(AnimalRegisterJourney, MalesGroupDeletedAndAnAnimalDetached)
               (QStringList{"-1|45000|-99|77|78|-1", QStringLiteral("-2|%1|-99|-99|-99|-1").arg(today)}));
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT JobNo, OperationID, SAID FROM SA_Jobs WHERE AnimalID = 9002")),
               QStringList{"-2|-1|-1"});
+}
+
+TEST(AnimalRegisterJourney, AddTransactionOpensTheWizardForTheChosenMales)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    PrepareDemo(home.path(), answers, data, {
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm) "
+             "VALUES (2, 9001, 'JR001', 'Ram', 'M', 0, -99, -99, 0)",
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm) "
+             "VALUES (2, 9002, 'JR002', 'Ewe', 'F', 0, -99, -99, 0)",
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm) "
+             "VALUES (2, 9003, 'JR003', 'Ram two', 'M', 0, -99, -99, 0)",
+         });
+    if (HasFatalFailure())
+        return;
+    // None chosen: the wizard starts for all the males shown, which the user's tag filter holds; it is closed.
+    const TRun run = Journey(home.path(), answers,
+                             QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miMales btnAddTransaction"), QString(),
+                             QStringLiteral("add-transaction-%1.png"));
+    ASSERT_TRUE(run.Finished) << All(run);
+    EXPECT_EQ(run.ExitCode, 0) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ")).filter(QStringLiteral(" -> closed")).size(), 1)
+        << All(run);
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT AnimalID, VIDorEID FROM SA_AllAnimalsCSVFilter WHERE AnimalID > 9000 "
+                                        "ORDER BY AnimalID")),
+              (QStringList{"9001|JR001", "9003|JR003"}));
 }
