@@ -1,6 +1,7 @@
 // The register's group delete and detach window through the register's Tools menu: its texts and first source per
 // mode and fall-back, the sources and the warning of "Include animals with transactions", the selection buttons
-// and the counts, a delete confirmed, refused and cancelled half-way (Yes rolls back, No goes on), the menu rule,
+// and the counts, a delete confirmed, refused, cancelled half-way (Yes rolls back, No goes on) and failing half-way
+// (the trap, nothing deleted), the menu rule,
 // a detach with its rows, and a detach failing at its second animal reaching the error trap with nothing kept.
 
 #include "tests/vek/animals/forms/RegisterFormFixture.h"
@@ -171,6 +172,23 @@ TEST_F(GroupActionForm_, TheDeleteWindowOffersSelectsConfirmsAndRollsBackACancel
     for (int r = 0; r < w->Query()->RecordCount(); ++r)
         shown << w->Query()->ValueAt(r, w->Query()->FieldByName(QStringLiteral("AnimalID"))).toString();
     EXPECT_EQ(shown, (QStringList{"1", "8"}));
+
+    // A delete failing half-way reaches the trap as "GroupDeleteAnimals" and keeps every animal.
+    RawSQL(ClientFile(), QStringLiteral("CREATE TRIGGER fail_delete BEFORE DELETE ON SA_AllAnimals WHEN OLD.AnimalID = 1 "
+                                        "BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+    const QString left = Scalar("SELECT COUNT(*) FROM SA_AllAnimals");
+    RunWindow(w->miGroupDeleteAnimals, [&](TfmSAGroupAction *f) {
+        f->rbAll->setChecked(true);
+        f->chkDeleteAssigned->setChecked(true);
+        f->btnSelectAll->click();
+        Shell.MessageAnswers = {6};
+        f->btnOK->click();
+        EXPECT_EQ(f->result(), 1);
+    });
+    ASSERT_EQ(Shell.Traps.size(), 1);
+    EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("GroupDeleteAnimals"));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SA_AllAnimals"), left);
+    Shell.Traps.clear();
 
     // Without the IARAdmin write right the item is disabled and does nothing.
     UserCaps::SetUserIsAdmin(false);
