@@ -1,13 +1,15 @@
 // The animal register through the program itself, on the demonstration data with three animals of its own: the
 // register docked from the main menu starts empty, "All Males" lists the two males in the user's work table, the
 // tag-file item lists the animals of a file's tags, and "Delete Animal..." asked and answered Yes removes the current
-// animal with its tag.
+// animal with its tag; "Group Delete Animals..." deletes the males shown and "Detach Animals from Mobs..." detaches
+// an animal in a mob; "Add Transaction..." opens the livestock wizard for the males shown.
 
 #include "tests/support/HostileNames.h"
 #include "tests/vek/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QFile>
 #include <initializer_list>
 #include <QTemporaryDir>
@@ -288,4 +290,81 @@ TEST(AnimalRegisterJourney, AnimalsFilteredByTheSearch)
                                   "AnimalID"));
     EXPECT_GE(females.size(), 4);
     EXPECT_EQ(workTable(), females);
+}
+
+TEST(AnimalRegisterJourney, MalesGroupDeletedAndAnAnimalDetached)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    PrepareDemo(home.path(), answers, data, {
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm) "
+             "VALUES (2, 9001, 'JR001', 'Ram', 'M', 0, -99, -99, 0)",
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm) "
+             "VALUES (2, 9002, 'JR002', 'Ewe', 'F', 0, -99, -99, 0)",
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm) "
+             "VALUES (2, 9003, 'JR003', 'Ram two', 'M', 0, -99, -99, 0)",
+             "INSERT INTO SA_VIDList (ClientID, VisualID, Assigned, AssignedTo) VALUES (2, 'JR001', -1, 9001)",
+             "INSERT INTO SA_StkdPdks (ClientID, AnimalID, JobNo, TheDate, Sequence, FromMobID, FromPdkID, ToMobID, "
+             "ToPdkID, OperationID, DateSequence) VALUES (2, 9002, -1, 45000, 0, -99, -99, 77, 78, -1, 45000)",
+             "UPDATE SA_AllAnimals SET MobID = 77, PdkID = 78 WHERE AnimalID = 9002",
+         });
+    if (HasFatalFailure())
+        return;
+
+    // All males, none chosen: the window starts from all the register shows, the two rams, which are deleted.
+    // Then the ewe, in a mob, is detached from "All".
+    const TRun run = Journey(
+        home.path(), answers + QStringLiteral(",Group Delete Animals=6,Detach Animals from Mobs=6"),
+        QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miMales miGroupDeleteAnimals,@fmIARMain: miDetachAnimals"),
+        QStringLiteral("fmSAGroupAction: btnSelectAll grab btnOK;"
+                       "fmSAGroupAction: rbAll lbxAnimals=JR002 grab btnOK"),
+        QStringLiteral("group-action-%1.png"));
+    ASSERT_TRUE(run.Finished) << All(run);
+    EXPECT_EQ(run.ExitCode, 0) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: fmSAGroupAction")).filter(QStringLiteral(" -> done")).size(), 2)
+        << All(run);
+
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT AnimalID, MobID, PdkID, Status FROM SA_AllAnimals WHERE AnimalID > 9000 "
+                                        "ORDER BY AnimalID")),
+              QStringList{"9002|-99|-99|0"});
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT Assigned, AssignedTo FROM SA_VIDList WHERE VisualID = 'JR001'")),
+              QStringList{"0|0"});
+    // Detached today, the date the window offers.
+    const QString today = QString::number(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT JobNo, CAST(TheDate AS INTEGER), FromMobID, ToMobID, ToPdkID, OperationID FROM "
+                                        "SA_StkdPdks WHERE AnimalID = 9002 ORDER BY DateSequence")),
+              (QStringList{"-1|45000|-99|77|78|-1", QStringLiteral("-2|%1|-99|-99|-99|-1").arg(today)}));
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT JobNo, OperationID, SAID FROM SA_Jobs WHERE AnimalID = 9002")),
+              QStringList{"-2|-1|-1"});
+}
+
+TEST(AnimalRegisterJourney, AddTransactionOpensTheWizardForTheChosenMales)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    PrepareDemo(home.path(), answers, data, {
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm) "
+             "VALUES (2, 9001, 'JR001', 'Ram', 'M', 0, -99, -99, 0)",
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm) "
+             "VALUES (2, 9002, 'JR002', 'Ewe', 'F', 0, -99, -99, 0)",
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm) "
+             "VALUES (2, 9003, 'JR003', 'Ram two', 'M', 0, -99, -99, 0)",
+         });
+    if (HasFatalFailure())
+        return;
+    // None chosen: the wizard starts for all the males shown, which the user's tag filter holds; it is closed.
+    const TRun run = Journey(home.path(), answers,
+                             QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miMales btnAddTransaction"), QString(),
+                             QStringLiteral("add-transaction-%1.png"));
+    ASSERT_TRUE(run.Finished) << All(run);
+    EXPECT_EQ(run.ExitCode, 0) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ")).filter(QStringLiteral(" -> closed")).size(), 1)
+        << All(run);
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT AnimalID, VIDorEID FROM SA_AllAnimalsCSVFilter WHERE AnimalID > 9000 "
+                                        "ORDER BY AnimalID")),
+              (QStringList{"9001|JR001", "9003|JR003"}));
 }

@@ -10,7 +10,9 @@
 #include "vek/animals/DetailColumns.h"
 #include "vek/animals/GridColumns.h"
 #include "vek/animals/forms/BreedIndexRun.h"
+#include "vek/animals/forms/GroupActionForm.h"
 #include "vek/animals/forms/IARDetailPages.h"
+#include "vek/animals/forms/LivestockActivity.h"
 #include "vek/animals/forms/SearchAnimalForm.h"
 #include "vek/animals/forms/SelectVIDFromCSVForm.h"
 #include "vek/base/BusyCursor.h"
@@ -206,6 +208,10 @@ TfmIARMain::TfmIARMain(QWidget *Parent)
     btnAddTransaction = button("btnAddTransaction", "Add Transaction...");
     btnAddTransaction->setEnabled(false);
     btnAddTransaction->setToolTip(QStringLiteral("Livestock activities for the chosen animals"));
+    connect(btnAddTransaction, &QPushButton::clicked, this, [this] {
+        Trapped("TfmIARMain.btnAddTransactionClick()",
+                [&] { RunLivestockActivity(LivestockActivity::rkMovement, false); });
+    });
     buttons->addStretch(1);
     panelLayout->addWidget(bar);
 
@@ -270,8 +276,16 @@ TfmIARMain::TfmIARMain(QWidget *Parent)
             ReShow();
         });
     });
+    miDetachAnimals = pmTools->addAction(QStringLiteral("Detach Animals from Mobs..."));
+    miDetachAnimals->setObjectName(QStringLiteral("miDetachAnimals"));
     miDeleteAnimal = pmTools->addAction(QStringLiteral("Delete Animal..."));
     miDeleteAnimal->setObjectName(QStringLiteral("miDeleteAnimal"));
+    miGroupDeleteAnimals = pmTools->addAction(QStringLiteral("Group Delete Animals..."));
+    miGroupDeleteAnimals->setObjectName(QStringLiteral("miGroupDeleteAnimals"));
+    connect(miDetachAnimals, &QAction::triggered, this,
+            [this] { Trapped("TfmIARMain.DetachAnimals()", [&] { RunGroupAction(GroupActions::gmDetach); }); });
+    connect(miGroupDeleteAnimals, &QAction::triggered, this,
+            [this] { Trapped("TfmIARMain.GroupDeleteAnimals()", [&] { RunGroupAction(GroupActions::gmDelete); }); });
     miResetAllFlags = pmTools->addAction(QStringLiteral("Reset All Flags"));
     miResetAllFlags->setObjectName(QStringLiteral("miResetAllFlags"));
     pmTools->addSeparator();
@@ -562,7 +576,7 @@ void TfmIARMain::ShowAnimals(QAction *Item, bool Keep)
     if (current > 0 && !FQuery->Locate(QStringLiteral("AnimalID"), current))
         FQuery->First();
     StatusPanels[0]->setText(QStringLiteral(" Number of Animals: ") + QLocale(QLocale::English).toString(FQuery->RecordCount()));
-    btnAddTransaction->setEnabled(false);
+    btnAddTransaction->setEnabled(FQuery->Active() && !FQuery->IsEmpty());
 }
 
 void TfmIARMain::ApplyQuickFilter()
@@ -810,6 +824,7 @@ void TfmIARMain::PrepareToolsMenu()
                                                    rights->GlobalRoles->IARAdmin->WriteAllowed());
     miDeleteAnimal->setEnabled(rows && grdAnimals->SelectedRows().size() <= 1 && !external && !FTransferredOutView &&
                                admin);
+    miGroupDeleteAnimals->setEnabled(admin && !FTransferredOutView);
     miResetAllFlags->setEnabled(!FTransferredOutView);
     miHighlightQuarantined->setEnabled(!FTransferredOutView);
 }
@@ -930,6 +945,44 @@ bool TfmIARMain::CollectSelectedAnimals(int Mode)
     for (auto &a : taken)
         FSelected->Add(std::move(a));
     return false;
+}
+
+void TfmIARMain::RunLivestockActivity(int RecordKind, bool Fixed)
+{
+    if (!FQuery->Active() || FQuery->IsEmpty())
+        return;
+    grdAnimals->setUpdatesEnabled(false);
+    const bool fellBack = CollectSelectedAnimals(0);
+    const auto finish = [this, fellBack] {
+        if (fellBack)
+            FSelected->Clear();
+        else
+            RestoreSelection();
+        grdAnimals->setUpdatesEnabled(true);
+    };
+    try {
+        LivestockActivity::RunForAnimals(*FSelected, RecordKind, Fixed);
+        ReShow();
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+void TfmIARMain::RunGroupAction(int Mode)
+{
+    if (Mode == GroupActions::gmDelete) {
+        PrepareToolsMenu();
+        if (!miGroupDeleteAnimals->isEnabled())
+            return;
+    }
+    const bool fellBack = CollectSelectedAnimals(Mode);
+    const auto clear = qScopeGuard([this] { FSelected->Clear(); });
+    const bool changed = Mode == GroupActions::gmDelete ? GroupActionForm::DeleteAnimals(FSelected.get(), fellBack)
+                                                        : GroupActionForm::DetachAnimals(FSelected.get(), fellBack);
+    if (changed)
+        ReShow();
 }
 
 void TfmIARMain::RestoreSelection()

@@ -64,6 +64,7 @@ public:
     QLineEdit *edQuickFilter;
     QMenu *pmShowAnimals, *pmTools, *pmReports, *pmQuickFilterField, *pmSort;
     QActionGroup *agShowAnimals;
+    QAction *miDetachAnimals, *miGroupDeleteAnimals;
     QAction *miDeleteAnimal, *miResetAllFlags, *miHighlightQuarantined, *miSortAscending, *miSortDescending,
         *miNoSort;
     TDBGrid *grdAnimals;
@@ -100,6 +101,12 @@ public:
     // The animals of a group operation (Mode 0 plain, 1 group delete, 2 detach) from the grid's selected rows, or
     // every shown animal of the mode's kind when none is selected; True when it fell back so.
     bool CollectSelectedAnimals(int Mode);
+    // Group delete (GroupActions::gmDelete) or detach of the chosen animals, or of all shown when none is chosen;
+    // the register shows its animals again when the window closed with OK.
+    void RunGroupAction(int Mode);
+    // The livestock wizard for the chosen animals (all shown when none is chosen) with the record kind, its activity
+    // fixed to that kind when Fixed; the animals shown again and the chosen ones chosen again afterwards.
+    void RunLivestockActivity(int RecordKind, bool Fixed);
     TAnimalList &SelectedAnimals() { return *FSelected; }
     // After an operation that did not fall back: the collected animals selected again, the cursor on the last.
     void RestoreSelection();
