@@ -333,9 +333,12 @@ void TfrmCalibrationRecsMaint::FillNozzleGrid()
             Guarded("TfrmCalibrationRecsMaint.NozzleMakeChange", [this, make, r] {
                 FNozzles[r].NozzleID = make->currentData().toInt();
                 FLastNozzleID = FNozzles[r].NozzleID;
-                if (FNozzles[r].Output.isNull())
+                if (FNozzles[r].Output.isNull()) {
                     FNozzles[r].Output = DefaultOutput(FNozzles[r].NozzleID);
-                FillNozzleGrid();
+                    // The combo stays: the grid is not rebuilt from its own signal.
+                    const QSignalBlocker block(grdNozzles);
+                    grdNozzles->item(r, 3)->setText(Number(FNozzles[r].Output));
+                }
                 ShowTotal();
             })();
         });
@@ -557,6 +560,7 @@ TfrmSprayerCalibrationRecs::TfrmSprayerCalibrationRecs(QWidget *Parent) : T_KeyF
     grdNozzles->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdNozzles->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdNozzles->verticalHeader()->hide();
+    grdNozzles->horizontalHeader()->setStretchLastSection(true);
     grid->addWidget(grdNozzles, row, 0, 1, 4);
     ++row;
     grid->addWidget(new QLabel(QStringLiteral("Notes"), paDetails), row, 0);
@@ -738,8 +742,9 @@ void TfrmSprayerCalibrationRecs::ShowRecord(int JobNo)
     if (type == stCDA)
         return;
     grdNozzles->setColumnHidden(2, !canopy);
-    grdNozzles->setColumnWidth(1, canopy ? 25 * 7 : 43 * 7);
-    grdNozzles->setColumnWidth(2, 17 * 7);
+    // Display widths in characters: the name 25 beside the type's 17, or 43 alone.
+    grdNozzles->setColumnWidth(1, (canopy ? 25 : 43) * 5);
+    grdNozzles->setColumnWidth(2, 17 * 5);
     std::unique_ptr<TovQuery> n = dbUtil::OpenQuery(
         QStringLiteral("SELECT SprayNozzleOutput.NozzleNumber, SprayNozzles.Nozzle, SprayNozzleOutput.NozzleType, "
                        "SprayNozzles.DefaultOutput, SprayNozzleOutput.Output FROM SprayNozzleOutput LEFT JOIN "
