@@ -5,6 +5,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Context.h"
+#include "vek/db/EditOrDelete.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/URI.h"
 #include "vek/db/dbUtil.h"
@@ -26,6 +27,19 @@ QVariant Value(TovQuery *Q, const char *Name)
 QVariant TextOrNull(const QString &Text)
 {
     return Text.isEmpty() ? QVariant() : QVariant(Text);
+}
+
+// The edit and delete log of the rows of a calibration about to change or go.
+void LogChange(bool Delete, const QString &Table, int JobNo)
+{
+    TEditOrDelete *log = EditOrDelete::GetEditOrDelete();
+    if (!log)
+        return;
+    const QString select = QStringLiteral("SELECT * FROM %1 WHERE JobNo = %2").arg(Table).arg(JobNo);
+    if (Delete)
+        log->LogDeletesForSQL(Table, select);
+    else
+        log->LogEditsForSQL(Table, select);
 }
 
 } // namespace
@@ -235,6 +249,8 @@ void SaveCalibration(TCalibration &Calibration, bool Adding)
                                ":Width, :Total, :Adjust, :Scales, :Notes, :URI)"),
                 values);
         else
+            LogChange(false, QStringLiteral("MachineryQARecs"), c.JobNo);
+        if (!Adding)
             dbUtil::ExecBoundSQL(
                 QStringLiteral("UPDATE MachineryQARecs SET MethodID = :Method, TheDate = :TheDate, LabourID = :Labour, "
                                "VehicleID = :Vehicle, VehicleDescription = :VehicleText, Gear = :Gear, RPM = :RPM, "
@@ -242,6 +258,7 @@ void SaveCalibration(TCalibration &Calibration, bool Adding)
                                "TotalOutput = :Total, Adjustments = :Adjust, ScalesCorrect = :Scales, Notes = :Notes, "
                                "URI = :URI, ClientID = :Client WHERE JobNo = :Job"),
                 values);
+        LogChange(true, QStringLiteral("SprayNozzleOutput"), c.JobNo);
         dbUtil::ExecBoundSQL(QStringLiteral("DELETE FROM SprayNozzleOutput WHERE JobNo = :Job"),
                              {{QStringLiteral("Job"), c.JobNo}});
         if (type == stCDA)
@@ -262,9 +279,15 @@ void SaveCalibration(TCalibration &Calibration, bool Adding)
 
 void DeleteCalibration(int JobNo)
 {
+    // Service, cleaning and repair records are not calibrations: they are left to their own screen.
+    if (!dbUtil::RecordExists(QStringLiteral("MachineryQARecs"), {QStringLiteral("JobNo"), QStringLiteral("Action")},
+                              {JobNo, 1}))
+        return;
     dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
+        LogChange(true, QStringLiteral("SprayNozzleOutput"), JobNo);
         dbUtil::ExecBoundSQL(QStringLiteral("DELETE FROM SprayNozzleOutput WHERE JobNo = :Job"),
                              {{QStringLiteral("Job"), JobNo}});
+        LogChange(true, QStringLiteral("MachineryQARecs"), JobNo);
         dbUtil::ExecBoundSQL(QStringLiteral("DELETE FROM MachineryQARecs WHERE JobNo = :Job AND Action = 1"),
                              {{QStringLiteral("Job"), JobNo}});
     });

@@ -562,6 +562,8 @@ TfrmSprayerCalibrationRecs::TfrmSprayerCalibrationRecs(QWidget *Parent) : T_KeyF
     grdNozzles->verticalHeader()->hide();
     grdNozzles->horizontalHeader()->setStretchLastSection(true);
     grid->addWidget(grdNozzles, row, 0, 1, 4);
+    // The nozzles take the height left (an empty space where a CDA sprayer has none).
+    grid->setRowStretch(row, 1);
     ++row;
     grid->addWidget(new QLabel(QStringLiteral("Notes"), paDetails), row, 0);
     edNotes = Named(new QTextEdit(paDetails), "edNotes");

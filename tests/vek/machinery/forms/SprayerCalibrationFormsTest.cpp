@@ -2,7 +2,9 @@
 // gaps; a calibration saved with its nozzles and summed output, its vehicle as a machine or as typed text; the
 // dialog's checks, layout by type, make defaulting the output, and a cancelled add leaving no nozzles; the delete
 // in one transaction; the screen's selection, layout, water rate and browse.
+#include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/ExecValues.h"
+#include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/RawSQL.h"
 #include "tests/vek/support/VekDataFixture.h"
@@ -12,6 +14,7 @@
 #include "vek/base/widgets/BrowseView.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/clients/UserCaps.h"
+#include "vek/db/EditOrDelete.h"
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
 #include "vek/machinery/SprayerCalibrations.h"
@@ -29,6 +32,8 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <QScopeGuard>
 
 #include <functional>
 
@@ -454,6 +459,37 @@ TEST_F(Calibrations, TheScreenDeletesOnYesAndBrowsesWithTheWorkedOutRate)
     // Calibrations only; a failed rate shows 0.0.
     EXPECT_EQ(rows, (QStringList{"Boom|Tractor 90|Jo|100.0", "Micron|||100.0", "Vine Mister||Jo|0.0"}));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+}
+
+TEST_F(Calibrations, EditsAndDeletesAreLoggedAndEachTypesScreenIsPictured)
+{
+    SettingsStoreFixture::Use();
+    EditOrDelete::GetEditOrDelete()->SetRecordEditsDeletes(true);
+    const auto off = qScopeGuard([] {
+        EditOrDelete::GetEditOrDelete()->SetRecordEditsDeletes(false);
+        EditOrDelete::FreeEditOrDelete();
+        SettingsStoreFixture::Release();
+    });
+    const QString log = QStringLiteral("SELECT TableName, EditOrDelete FROM EditDelete ORDER BY TableName, EditOrDelete");
+    TCalibration c = LoadCalibration(501);
+    SaveCalibration(c, false);
+    EXPECT_EQ(QueryRows(log), (QStringList{"MachineryQARecs|E", "SprayNozzleOutput|D", "SprayNozzleOutput|D"}));
+    Exec(QStringLiteral("DELETE FROM EditDelete"));
+    DeleteCalibration(501);
+    EXPECT_EQ(QueryRows(log), (QStringList{"MachineryQARecs|D", "SprayNozzleOutput|D", "SprayNozzleOutput|D"}));
+
+    // The screen for each type and the dialog, looked at by eye.
+    TfrmSprayerCalibrationRecs form;
+    for (const int job : {502, 503, 504}) {
+        form.Start(job);
+        ASSERT_EQ(form.CurrentJobNo(), job);
+        SaveShot(&form, QStringLiteral("calibration-screen-%1.png").arg(job));
+    }
+    TCalibration canopy = LoadCalibration(503);
+    TfrmCalibrationRecsMaint dialog(canopy, false);
+    ASSERT_TRUE(dialog.ChangeLayout());
+    dialog.ShowNozzleOutputs(true);
+    SaveShot(&dialog, QStringLiteral("calibration-dialog-canopy.png"));
 }
 
 } // namespace
