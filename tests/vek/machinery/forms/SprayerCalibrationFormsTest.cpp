@@ -14,7 +14,10 @@
 #include "vek/base/widgets/BrowseView.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/clients/UserCaps.h"
+#include "vek/base/Registry.h"
 #include "vek/db/EditOrDelete.h"
+#include "vek/db/widgets/JobNotesEdit.h"
+#include "vek/machinery/forms/MachineryScreens.h"
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
 #include "vek/machinery/SprayerCalibrations.h"
@@ -490,6 +493,44 @@ TEST_F(Calibrations, EditsAndDeletesAreLoggedAndEachTypesScreenIsPictured)
     ASSERT_TRUE(dialog.ChangeLayout());
     dialog.ShowNozzleOutputs(true);
     SaveShot(&dialog, QStringLiteral("calibration-dialog-canopy.png"));
+}
+
+TEST_F(Calibrations, NotesAreKeptAndAnEmptiedNoteIsStoredAsNone)
+{
+    TfrmSprayerCalibrationRecs form;
+    form.Start(503);
+    QString typed = QStringLiteral("Nozzle 4 \"blocked\"; 50% O'Neil");
+    int options = -1;
+    Registry::Entry<NotesEditor::TNotesEditor>().Show = [&](TStringList &Lines, int Options, QTextEdit *, const QString &) {
+        options = Options;
+        Lines.SetText(typed);
+        return true;
+    };
+    const auto restore = qScopeGuard([] { Registry::Entry<NotesEditor::TNotesEditor>().Show = nullptr; });
+    form.btnNotesClick();
+    EXPECT_EQ(options, 36);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Notes FROM MachineryQARecs WHERE JobNo = 503")).trimmed(), typed);
+    EXPECT_EQ(form.edNotes->toPlainText().trimmed(), typed);
+    typed = QStringLiteral("  ");
+    form.btnNotesClick();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Notes FROM MachineryQARecs WHERE JobNo = 503")), QStringLiteral("<null>"));
+}
+
+TEST_F(Calibrations, TheWorkListsAndSprayPageEntryOpenTheScreenOnTheSprayer)
+{
+    int shown = 0;
+    KeyForms::SetModalRunner([&shown](QDialog *Dialog) {
+        auto *form = qobject_cast<TfrmSprayerCalibrationRecs *>(Dialog);
+        EXPECT_NE(form, nullptr);
+        if (form) {
+            ++shown;
+            EXPECT_EQ(form->CurrentJobNo(), 504) << "the sprayer's oldest calibration";
+        }
+        return int(QDialog::Accepted);
+    });
+    MachineryScreens::ShowSprayerCalibrationRecords(12);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 }
 
 } // namespace
