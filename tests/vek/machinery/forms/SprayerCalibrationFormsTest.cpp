@@ -203,11 +203,17 @@ TEST_F(Calibrations, ACalibrationIsSavedWithItsNozzlesSumAndVehicle)
                                 .arg(c.JobNo)),
                   QStringList{QLatin1String(v.Stored)});
     }
-    EXPECT_EQ(QueryRows(QStringLiteral("SELECT ClientID, Action, MethodID, TheDate, Gear, TotalOutput, Notes, "
-                                       "Len(URI) FROM MachineryQARecs WHERE JobNo = %1")
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT ClientID, Action, MethodID, TheDate, Gear, TotalOutput, Notes "
+                                       "FROM MachineryQARecs WHERE JobNo = %1")
                             .arg(c.JobNo)),
-              QStringList{QStringLiteral("1|1|11|%1|B2 \"low\" O'Brien; 5%|20|-|16").arg(Day(Day3))});
+              QStringList{QStringLiteral("1|1|11|%1|B2 \"low\" O'Brien; 5%|20|-").arg(Day(Day3))});
     EXPECT_EQ(Nozzles(c.JobNo), (QStringList{"1|1|1|9.5", "2|2|1|10.5", "5|2|1|-"}));
+    // Every save stores a new record identity.
+    const QString uri = QStringLiteral("SELECT URI FROM MachineryQARecs WHERE JobNo = %1").arg(c.JobNo);
+    const QString firstURI = Scalar(uri);
+    SaveCalibration(c, false);
+    EXPECT_NE(Scalar(uri), QStringLiteral("<null>"));
+    EXPECT_NE(Scalar(uri), firstURI);
     const TCalibration loaded = LoadCalibration(c.JobNo);
     EXPECT_EQ(loaded.Nozzles.size(), 3);
     // The gear is cut to its column's 20 characters where it is set.
