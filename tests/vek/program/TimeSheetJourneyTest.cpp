@@ -36,19 +36,11 @@ TEST(TimeSheetJourney, AWeekOfHoursIsSavedAsPaddockJobsWithTheirLabour)
     const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
     const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
     // The time sheet belongs to the horticulture editions: the program runs as the viticulture edition.
-    const QString program = CopyProgramFolder(home.path() + QStringLiteral("/program"),
-                                              "<?xml version=\"1.0\"?>\n<Function>\n  <Config>\n"
-                                              "    <UseViticulture>1</UseViticulture>\n"
-                                              "    <UseMultiClient>1</UseMultiClient>\n"
-                                              "    <UsePrecisionMaps>1</UsePrecisionMaps>\n"
-                                              "    <UseLivestock>1</UseLivestock>\n  </Config>\n</Function>\n");
-    const TRun first = RunProgram(home.path(), answers, {QStringLiteral("/nosplash")},
-                                  {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch")}}, program);
-    ASSERT_TRUE(first.Finished);
+    const QString program = CopyViticultureProgram(home.path());
+    ASSERT_TRUE(StartViticultureDemo(home.path(), answers, program));
     // A viticulture dataset, its people and work methods.
     for (const char *sql :
-         {"UPDATE Config SET Value1 = '1' WHERE Domain = 'VitOnly'",
-          "INSERT INTO LabrList (LabrID, LabrName, IsCurrent, Staff, ClientID, HourlyRate) VALUES (9001, 'Sam Staff', "
+         {"INSERT INTO LabrList (LabrID, LabrName, IsCurrent, Staff, ClientID, HourlyRate) VALUES (9001, 'Sam Staff', "
           "-1, -1, 2, 30)",
           "INSERT INTO LabrList (LabrID, LabrName, IsCurrent, Staff, ClientID, HourlyRate) VALUES (9002, 'Con "
           "Tractor', -1, 0, 2, 0)",

@@ -177,8 +177,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ImportHarvestDeliveries", "issue 136"},
     {"ShowQualityAssuranceRecords", "issue 137"},
     {"ShowQualityAssuranceReports", "issue 137"},
-    {"ShowSprayCalibrationReport", "issue 137"},
-    {"ShowSprayerCalibrationRecords", "issue 137"},
     {"ShowBudDissectionRecords", "issue 140"},
     {"ShowLeafTestRecords", "issue 140"},
     {"ShowNutrientTestRecords", "issue 140"},

@@ -68,6 +68,18 @@ inline QString CopyProgramFolder(const QString &Target, const QByteArray &Config
     return Target + QLatin1Char('/') + program.fileName();
 }
 
+// A program folder of its own under Home that runs as the viticulture edition (a horticulture edition) with
+// several clients, maps and livestock; the path of its program, for RunProgram.
+inline QString CopyViticultureProgram(const QString &Home)
+{
+    return CopyProgramFolder(Home + QStringLiteral("/program"),
+                             "<?xml version=\"1.0\"?>\n<Function>\n  <Config>\n"
+                             "    <UseViticulture>1</UseViticulture>\n"
+                             "    <UseMultiClient>1</UseMultiClient>\n"
+                             "    <UsePrecisionMaps>1</UsePrecisionMaps>\n"
+                             "    <UseLivestock>1</UseLivestock>\n  </Config>\n</Function>\n");
+}
+
 // Every row of Sql in the database file, its columns joined by "|"; an error as one row "<message>". Write opens the
 // file for changes (a run's data prepared between runs).
 inline QStringList Rows(const QString &File, const QString &Sql, bool Write = false)
@@ -115,4 +127,17 @@ inline bool ScriptedRunDone(const TRun &Run, int Dialogs)
             allDone = false;
         }
     return Run.Finished && Run.ExitCode == 0 && done.size() == Dialogs && allDone;
+}
+
+// The first run of a viticulture program on a fresh home: the demonstration data made and switched to, then marked a
+// viticulture dataset; False (the transcript in the failure) when the run did not end.
+inline bool StartViticultureDemo(const QString &Home, const QString &Answers, const QString &Program)
+{
+    const TRun first = RunProgram(Home, Answers, {QStringLiteral("/nosplash")},
+                                  {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch")}}, Program);
+    EXPECT_TRUE(first.Finished) << first.Lines.join(u'\n').toStdString();
+    const QStringList marked = Rows(Home + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb"),
+                                    QStringLiteral("UPDATE Config SET Value1 = '1' WHERE Domain = 'VitOnly'"), true);
+    EXPECT_EQ(marked, QStringList());
+    return first.Finished && marked.isEmpty();
 }

@@ -7,6 +7,8 @@
 #include "vek/machinery/forms/ContactsForm.h"
 #include "vek/machinery/forms/ListsSetup2.h"
 #include "vek/machinery/forms/MachineCostsForm.h"
+#include "vek/machinery/forms/SprayCalibrationReport.h"
+#include "vek/machinery/forms/SprayerCalibrationForms.h"
 #include "vek/machinery/forms/StaffHoursForm.h"
 #include "vek/machinery/forms/TimeSheetForm.h"
 
@@ -43,6 +45,16 @@ void Register(const TScreenRegistrar &Register)
     // The main window's "Time Sheet Quick Add...": True when the sheet was saved.
     Register(QStringLiteral("ShowTimeSheetQuickAdd"),
              [](const QVariantList &) { return QVariant(TimeSheetForm::ShowTimeSheetQuickAdd()); });
+    // The sprayer calibration records, on a sprayer or calibration (-999: none chosen).
+    Register(QStringLiteral("ShowSprayerCalibrationRecords"), [](const QVariantList &Args) {
+        SprayerCalibrationForms::ShowSprayerCalibrationRecords(Args.value(0, -999).toInt());
+        return QVariant();
+    });
+    // The year's sprayer calibrations, from the main window's reports and the calibration screen.
+    Register(QStringLiteral("ShowSprayCalibrationReport"), [](const QVariantList &) {
+        SprayCalibrationReport::ShowSprayCalibrationReport();
+        return QVariant();
+    });
 }
 
 } // namespace MachineryForms

@@ -1,6 +1,7 @@
 #include "vek/machinery/forms/MachineryScreens.h"
 
 #include "vek/machinery/forms/MachineCostsForm.h"
+#include "vek/machinery/forms/SprayerCalibrationForms.h"
 
 #include "platform/rtl/SysUtils.h"
 #include "vek/base/Errors.h"
@@ -34,9 +35,13 @@ void ShowQualityAssuranceRecords(int, int)
     NotAvailable(QStringLiteral("Quality Assurance Records"), QStringLiteral("ShowQualityAssuranceRecords()"));
 }
 
-void ShowSprayerCalibrationRecords(int)
+void ShowSprayerCalibrationRecords(int MethodID)
 {
-    NotAvailable(QStringLiteral("Sprayer Calibration Records"), QStringLiteral("ShowSprayerCalibrationRecords()"));
+    try {
+        SprayerCalibrationForms::ShowSprayerCalibrationRecords(MethodID);
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("ShowSprayerCalibrationRecords"));
+    }
 }
 
 } // namespace MachineryScreens

@@ -507,7 +507,9 @@ TEST_F(WorkLists, RegisterConnectsTheScreenAndTheDataServicesOpener)
         screens.insert(Creator, std::move(Screen));
     });
     EXPECT_EQ(screens.keys(), (QStringList{QStringLiteral("ShowContacts"), QStringLiteral("ShowHarvestDestinations"),
-                                           QStringLiteral("ShowMachineryCostsCalculator"), QStringLiteral("ShowStaffHours"),
+                                           QStringLiteral("ShowMachineryCostsCalculator"),
+                                           QStringLiteral("ShowSprayCalibrationReport"),
+                                           QStringLiteral("ShowSprayerCalibrationRecords"), QStringLiteral("ShowStaffHours"),
                                            QStringLiteral("ShowTimeSheetQuickAdd"), QStringLiteral("ShowWorkLists")}));
     const std::function<QVariant(const QVariantList &)> creator = screens.value(QStringLiteral("ShowWorkLists"));
     ASSERT_TRUE(creator);
