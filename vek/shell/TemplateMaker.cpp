@@ -101,7 +101,8 @@ const QList<TTemplateFile> &TemplateFiles()
     static const QList<TTemplateFile> files = {
         {QStringLiteral("VEKQueries.mdb"), main, QStringLiteral("VEKQueries"),
          {{QStringLiteral("VEKQueries.xml"), {}}, {QStringLiteral("StandardReportsCropAreas.xml"), {}},
-          {QStringLiteral("StandardReportsBatchUsage.xml"), {}}, {QStringLiteral("StandardReportsRainfall.xml"), {}}}},
+          {QStringLiteral("StandardReportsBatchUsage.xml"), {}}, {QStringLiteral("StandardReportsRainfall.xml"), {}},
+          {QStringLiteral("StandardReportsLSNumbers.xml"), {}}}},
         {QStringLiteral("VEKWork.mdb"), main, QStringLiteral("VEKWork"), {}},
         {QStringLiteral("Kestrabase.mdb"), QStringLiteral("KestrabasedbSchema.xml"), QStringLiteral("Kestrabase"), {}},
         {QStringLiteral("MappingDDF.mdb"), map, QStringLiteral("Mapping"), {}},
