@@ -718,6 +718,8 @@ bool TLSNumbersRepForm::SelectEntry(int Index)
 
 void TLSNumbersRepForm::cbReportListChange()
 {
+    // The base lays out its own controls first; the entry's choices are shown over that.
+    T_ReportSelector::cbReportListChange();
     const int entry = Entry();
     tvAvailableAreas->CollapseAllNodes();
     moMGPaddocks->FullCollapse();
@@ -729,7 +731,6 @@ void TLSNumbersRepForm::cbReportListChange()
                               entry == LSNumbers::neKilledByEmployee);
     FullorSummary->Box()->setTitle(QStringLiteral("Step &5 : Select Report Style"));
     TheStory->setText(LSNumbers::Story(entry));
-    T_ReportSelector::cbReportListChange();
 }
 
 void TLSNumbersRepForm::btDoItClick()

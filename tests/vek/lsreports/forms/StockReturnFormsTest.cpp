@@ -4,6 +4,7 @@
 // farms beside the by-farm listing; the selectors' controls, proposal and runs, and the screens reached through
 // StartupServices::Connect().
 
+#include "tests/vek/lsreports/forms/GenerateOnShow.h"
 #include "tests/platform/report/ReportTestSupport.h"
 #include "lib/ovcont/DatePanel.h"
 #include "tests/support/TestSupport.h"
@@ -388,16 +389,7 @@ TEST_F(StockReturnForms_, TheMenusScreensThroughTheProgramsWiring)
     QRPreview::RegisterPreviewHandler(Recorder);
     UseQuvo(true);
     QStringList seen;
-    // Each selector shown as it opens, its first choices taken.
-    KeyForms::SetModalRunner([&](QDialog *Form) {
-        seen << Form->windowTitle();
-        Form->show();
-        QApplication::processEvents();
-        if (auto *generate = Form->findChild<QPushButton *>(QStringLiteral("btDoIt")))
-            generate->click();
-        Form->hide();
-        return 2;
-    });
+    GenerateOnShow(seen);
     const auto restore = qScopeGuard([] { KeyForms::SetModalRunner(nullptr); });
     const struct {
         const char *Caption, *Screen, *Title;
