@@ -284,12 +284,13 @@ void TPurchbyMob::FormCreate()
                    {"SanId", "SAN Number", "SanId", 284, 60},
                    {"Tally", "Purchases", "Tally", 346, 55},
                    {"Comments", "Comments", "Comments", 403, 150}};
-    ColHead->SetHeight(34);
+    // Three lines for the long price headings and "Group Transfers In".
+    ColHead->SetHeight(48);
     for (const auto &c : columns) {
         TQRLabel *l = AddLabel(ColHead, QStringLiteral("lbl") + QLatin1String(c.Name), QLatin1String(c.Heading), c.Left,
                                2, c.Width);
         l->SetWordWrap(true);
-        l->SetHeight(30);
+        l->SetHeight(44);
         TQRDBText *t = AddDBText(Details, QStringLiteral("txt") + QLatin1String(c.Name), QLatin1String(c.Field), c.Left,
                                  1, c.Width);
         const QLatin1String name(c.Name);
@@ -317,7 +318,7 @@ void TPurchbyMob::FormCreate()
         TQRLabel *l = AddLabel(ColHead, QStringLiteral("lbl") + QLatin1String(figures[i].Name),
                                QLatin1String(figures[i].Heading), figures[i].Left, 2, figures[i].Width);
         l->SetWordWrap(true);
-        l->SetHeight(30);
+        l->SetHeight(44);
         row[size_t(i)] = AddLabel(Details, QStringLiteral("txt") + QLatin1String(figures[i].Name), QString(),
                                   figures[i].Left, 1, figures[i].Width);
         row[size_t(i)]->SetAlignment(taRightJustify);

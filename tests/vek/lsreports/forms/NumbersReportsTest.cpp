@@ -70,6 +70,7 @@ TEST_F(NumbersReportsTest, SalesListingsWithWeightedAveragesPerGroup)
 {
     Recorder->Shot = QStringLiteral("ls-sales-by-category.png");
     RunSalesByCategoryReport(Suffix, SQL(LSNumbers::neSalesByMob), false);
+    Recorder->Shot.clear();
     ASSERT_EQ(Recorder->Calls, 1);
     EXPECT_EQ(Recorder->Title, QStringLiteral("Livestock Sales : Listed By Category  Between 1/07/2024 and 31/07/2024"));
     EXPECT_EQ(Recorder->Column(QStringLiteral("txtMobCode")),
@@ -104,6 +105,7 @@ TEST_F(NumbersReportsTest, SalesListingsWithWeightedAveragesPerGroup)
 
 TEST_F(NumbersReportsTest, PurchasesPerHeadDeathCausesAndKillsForUse)
 {
+    Recorder->Shot = QStringLiteral("ls-purchases-by-mob.png");
     RunPurchasesByMobReport(Suffix, SQL(LSNumbers::nePurchasesByMob), false);
     ASSERT_EQ(Recorder->Calls, 1);
     EXPECT_EQ(Recorder->Column(QStringLiteral("txtTally")), (QStringList{"7", "3"}));
@@ -121,6 +123,7 @@ TEST_F(NumbersReportsTest, PurchasesPerHeadDeathCausesAndKillsForUse)
 
     Recorder->Shot = QStringLiteral("ls-deaths-by-mob.png");
     RunDeathsByCategoryReport(Suffix, SQL(LSNumbers::neDeathsByMob));
+    Recorder->Shot.clear();
     EXPECT_EQ(Named(QStringLiteral("PdkGroupText")), (QStringList{"F-22-002-01A", "X-MX-004-01B"}));
     EXPECT_EQ(Recorder->Column(QStringLiteral("memCauses")),
               (QStringList{QStringLiteral("Fox (1)\nHeat O'Neil \"Big\" (1)"), QString()}));
@@ -175,6 +178,7 @@ TEST_F(NumbersReportsTest, SelectorEntriesStandardReportsAndTheLossesBalances)
     form->DatePanel1->SetToDate(Day(5));
     Recorder->Shot = QStringLiteral("ls-all-changes.png");
     form->btDoItClick();
+    Recorder->Shot.clear();
     ASSERT_EQ(Recorder->Calls, 1);
     EXPECT_TRUE(Recorder->Title.startsWith(QStringLiteral("All Number Changes: Between Dates Between 1/07/2024 and 5/07/2024")))
         << Recorder->Title.toStdString();
@@ -241,4 +245,61 @@ TEST_F(NumbersReportsTest, TheMenuAndTheDiarysLossesItemThroughTheProgramsWiring
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowLivestockNumbersReports"), {});
     Q_EMIT diary->ReportsMenu->aboutToShow();
     EXPECT_FALSE(losses->isEnabled());
+}
+
+TEST_F(NumbersReportsTest, CattleStationTitlesHeadingsAndEntries)
+{
+    ProgramOptions::Flags().CattleStation = true;
+    const auto station = qScopeGuard([] {
+        ProgramOptions::Flags().CattleStation = false;
+        CompanySettings::SetCompanySwitch(CompanySettings::csPemberlo, false);
+    });
+    const QString period = QStringLiteral("  Between 1/07/2024 and 31/07/2024");
+    const struct {
+        bool Quvo, Transfers, Purchases;
+        const char *Title, *Heading;
+    } cases[] = {
+        {false, true, false, "Stock Transfers Out : Listed By Category", "Transfers Out"},
+        {true, true, false, "Livestock Group Transfers : Listed By Category", "Sales"},
+        {true, false, false, "Livestock External Sales : Listed By Category", "Sales"},
+        {false, true, true, "Stock Transfers In : Listed By Mobs", "Transfers In"},
+        {true, true, true, "Livestock Group Purchases : Listed By Mobs", "Group Transfers In"},
+        {true, false, true, "Livestock External Purchases : Listed By Mobs", "External Purchases"},
+        {false, false, true, "Livestock Purchases : Listed By Mobs", "Purchases"},
+    };
+    for (const auto &c : cases) {
+        UseQuvo(c.Quvo);
+        const int entry = c.Purchases ? (c.Transfers ? LSNumbers::neTransfersInByMob : LSNumbers::nePurchasesByMob)
+                                      : (c.Transfers ? LSNumbers::neTransfersOutByMob : LSNumbers::neSalesByMob);
+        if (c.Purchases)
+            RunPurchasesByMobReport(Suffix, SQL(entry), c.Transfers);
+        else
+            RunSalesByCategoryReport(Suffix, SQL(entry), c.Transfers);
+        EXPECT_EQ(Recorder->Title, QLatin1String(c.Title) + period) << c.Title;
+        // The heading wraps: its first line under its name, the whole among the page's texts.
+        const QString heading = QLatin1String(c.Heading);
+        EXPECT_EQ(Named(c.Purchases ? QStringLiteral("lblTally") : QStringLiteral("lblSales")),
+                  QStringList{heading.section(u' ', 0, 0)})
+            << c.Title;
+        EXPECT_TRUE(Recorder->Texts.join(u' ').contains(heading)) << c.Title;
+        if (c.Purchases) // the notice number has its column on a station
+            EXPECT_EQ(Named(QStringLiteral("lblSanId")), QStringList{QStringLiteral("SAN")}) << c.Title;
+        else // the sale group's label
+            EXPECT_EQ(Named(QStringLiteral("PdkGroupLabel")).value(0), QStringLiteral("Sale Group:")) << c.Title;
+    }
+    // The group transfers out of the rams (4 head), in (6).
+    UseQuvo(false);
+    RunSalesByCategoryReport(Suffix, SQL(LSNumbers::neTransfersOutByMob), true);
+    EXPECT_EQ(Named(QStringLiteral("sumSales3")), QStringList{QStringLiteral("4")});
+    RunPurchasesByMobReport(Suffix, SQL(LSNumbers::neTransfersInByMob), true);
+    EXPECT_EQ(Named(QStringLiteral("sum0Level2")), QStringList{QStringLiteral("6")});
+
+    // The selector: 0 to 13 on a station, all sixteen for Pemberlo with the client company's words.
+    EXPECT_EQ(T_ReportSelector::Create<TLSNumbersRepForm>()->cbReportList->count(), 14);
+    UseQuvo(true);
+    CompanySettings::SetCompanySwitch(CompanySettings::csPemberlo, true);
+    auto form = T_ReportSelector::Create<TLSNumbersRepForm>();
+    ASSERT_EQ(form->cbReportList->count(), 16);
+    EXPECT_EQ(form->cbReportList->itemText(10), QStringLiteral("Group Transfers Out report : Listed by Mobs"));
+    EXPECT_EQ(form->cbReportList->itemText(3), QStringLiteral("External Sales report : Listed by Mobs"));
 }
