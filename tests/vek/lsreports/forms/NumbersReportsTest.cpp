@@ -4,6 +4,7 @@
 // and the standard reports of all changes and of losses by paddock.
 
 #include "tests/vek/lsreports/forms/GenerateOnShow.h"
+#include "tests/vek/lsreports/forms/PdfLines.h"
 #include "tests/vek/lsreports/NumbersFixture.h"
 #include "tests/vek/reports/forms/NamedRecorder.h"
 #include "tests/vek/shell/SettingsStoreFixture.h"
@@ -39,6 +40,9 @@ protected:
         ReportSelections::ResetSelections();
         QRPreview::RegisterPreviewHandler(Recorder);
     }
+    // Only the runs that read their PDF print one.
+    void PrintPdf() { Recorder->PdfFile = Pdf.filePath(QStringLiteral("report.pdf")); }
+    QTemporaryDir Pdf;
     void TearDown() override
     {
         QRPreview::RegisterPreviewHandler(nullptr);
@@ -69,8 +73,24 @@ protected:
 TEST_F(NumbersReportsTest, SalesListingsWithWeightedAveragesPerGroup)
 {
     Recorder->Shot = QStringLiteral("ls-sales-by-category.png");
+    PrintPdf();
     RunSalesByCategoryReport(Suffix, SQL(LSNumbers::neSalesByMob), false);
     Recorder->Shot.clear();
+    // In the PDF: each category's totals line under its rows, the report's last.
+    {
+        const std::vector<QStringList> pages = PdfLinePages(Recorder->PdfFile);
+        ASSERT_EQ(pages.size(), 1u);
+        QStringList totals;
+        for (const QString &line : pages[0])
+            if (line.startsWith(QLatin1String("Totals & Averages")))
+                totals << line;
+        EXPECT_EQ(totals, (QStringList{"Totals & Averages : 1 400.00 3.00 1200.00 1200.00 0.00 0.00",
+                                       "Totals & Averages : 1 400.00 3.00 1200.00 1200.00 0.00 0.00",
+                                       "Totals & Averages : 5 54.00 4.55 240.00 1200.00 30.00 10.00",
+                                       "Totals & Averages : 5 54.00 4.55 240.00 1200.00 30.00 10.00",
+                                       "Totals & Averages: 6 111.67 3.33 400.00 2400.00 30.00 10.00"}));
+    }
+    Recorder->PdfFile.clear();
     ASSERT_EQ(Recorder->Calls, 1);
     EXPECT_EQ(Recorder->Title, QStringLiteral("Livestock Sales : Listed By Category  Between 1/07/2024 and 31/07/2024"));
     EXPECT_EQ(Recorder->Column(QStringLiteral("txtMobCode")),
