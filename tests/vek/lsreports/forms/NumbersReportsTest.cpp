@@ -89,6 +89,9 @@ TEST_F(NumbersReportsTest, SalesListingsWithWeightedAveragesPerGroup)
                                        "Totals & Averages : 5 54.00 4.55 240.00 1200.00 30.00 10.00",
                                        "Totals & Averages : 5 54.00 4.55 240.00 1200.00 30.00 10.00",
                                        "Totals & Averages: 6 111.67 3.33 400.00 2400.00 30.00 10.00"}));
+        // The page against its control image (the printing time in the footer differs).
+        EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 50),
+                                               QStringLiteral("lsreports-sales-by-category.png"), 0.01));
     }
     Recorder->PdfFile.clear();
     ASSERT_EQ(Recorder->Calls, 1);
