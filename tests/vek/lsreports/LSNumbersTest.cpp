@@ -155,3 +155,18 @@ TEST_F(LSNumbersSQLTest, LossesBalancesAndKillsForUse)
                         QStringLiteral(")")),
               QStringList{QStringLiteral("508")});
 }
+
+TEST_F(LSNumbersSQLTest, TheDeathCausesViewsColumns)
+{
+    // Every column the deaths listings read, a cause without its fate named "Unknown".
+    LSBoundSQL::Insert(QStringLiteral("LS_DeathCauses"), {{QStringLiteral("ClientID"), 1},
+                                                          {QStringLiteral("JobNo"), 511},
+                                                          {QStringLiteral("MobID"), LivestockFixture::MobMixed},
+                                                          {QStringLiteral("PdkID"), LivestockFixture::PdkTop},
+                                                          {QStringLiteral("FateID"), 9},
+                                                          {QStringLiteral("NumberOfDeaths"), 1}});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT ClientID, JobNo, MobID, PdkID, FateID, Name, NumberOfDeaths FROM "
+                                       "vwLS_DeathCauses ORDER BY JobNo, FateID")),
+              (QStringList{QStringLiteral("1|505|102|11|1|Fox|1"), QStringLiteral("1|505|102|11|2|Heat O'Neil \"Big\"|1"),
+                           QStringLiteral("1|511|104|10|9|Unknown|1")}));
+}
