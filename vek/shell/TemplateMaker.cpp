@@ -102,7 +102,7 @@ const QList<TTemplateFile> &TemplateFiles()
         {QStringLiteral("VEKQueries.mdb"), main, QStringLiteral("VEKQueries"),
          {{QStringLiteral("VEKQueries.xml"), {}}, {QStringLiteral("StandardReportsCropAreas.xml"), {}},
           {QStringLiteral("StandardReportsBatchUsage.xml"), {}}, {QStringLiteral("StandardReportsRainfall.xml"), {}},
-          {QStringLiteral("StandardReportsHarvestStore.xml"), {}}}},
+          {QStringLiteral("StandardReportsHarvestStore.xml"), {}}, {QStringLiteral("StandardReportsLSNumbers.xml"), {}}}},
         {QStringLiteral("VEKWork.mdb"), main, QStringLiteral("VEKWork"), {}},
         {QStringLiteral("Kestrabase.mdb"), QStringLiteral("KestrabasedbSchema.xml"), QStringLiteral("Kestrabase"), {}},
         {QStringLiteral("MappingDDF.mdb"), map, QStringLiteral("Mapping"), {}},

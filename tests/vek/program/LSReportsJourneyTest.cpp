@@ -2,7 +2,8 @@
 // with the livestock diary docked, "Reconciliation Reports..." gives the stock return of July 2026 for the sheep
 // (previewed; the work table holds the opening, deaths and closing the stocking history gives) and the category
 // numbers over all farms as at 1 August 2026; the diary is docked again when the selector closes. The mob QA
-// reports' withholding listing of 2026 from the quality assurance menu.
+// reports' withholding listing of 2026 from the quality assurance menu. From "Deaths, Sales, Purchases etc
+// Reports..." the deaths and causes of July 2026 by mobs and all the number changes of the month.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -53,6 +54,40 @@ TEST(LSReportsJourney, TheStockReturnAndCategoryNumbersFromTheReconciliationMenu
         << all.toStdString();
     EXPECT_EQ(Rows(work, "SELECT COUNT(DISTINCT BusinessUnit) FROM StockReturn WHERE BusinessUnit <> ''"),
               QStringList{QStringLiteral("1")});
+}
+
+TEST(LSReportsJourney, DeathsAndAllChangesFromTheNumbersReportsMenu)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QString dialogs = QStringLiteral(
+        "MoreGeneralSettingsForm: cbLivestock btOK; "
+        "LSNumbersRepForm: cbReportList=Deaths%20and%20Causes%20report:%20Listed%20by%20Mobs edFromDate=1/07/2026 "
+        "edToDate=31/07/2026 grab btDoIt; "
+        "ovPreviewForm: grab CloseBtn; "
+        "LSNumbersRepForm: cbReportList=All%20Number%20Changes:%20Between%20Dates edFromDate=1/07/2026 "
+        "edToDate=31/07/2026 btDoIt; "
+        "ovPreviewForm: grab CloseBtn");
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+         {QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          QStringLiteral("Customise,DemoSwitch,DeathsSalesPurchasesBirthsetcReports1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/lsnumbers-%1.png")}});
+    const QString all = run.Lines.join(u'\n');
+    ASSERT_TRUE(run.Finished) << all.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+    const QStringList done = Matching(run.Lines, QStringLiteral("Dialog: "));
+    EXPECT_EQ(done.filter(QStringLiteral("-> done")).size(), 5) << all.toStdString();
+    EXPECT_EQ(done.filter(QStringLiteral("ovPreviewForm: grab CloseBtn -> done")).size(), 2) << all.toStdString();
+    // The deaths the listing was made from: the ewes' three of 14 July, kept as the diary recorded them.
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    EXPECT_EQ(Rows(demo, "SELECT CAST(total(Deaths) AS INTEGER) FROM LS_MobStats WHERE Deaths <> 0 AND TheDate >= "
+                         "julianday('2026-07-01') - 2415018.5 AND TheDate < julianday('2026-08-01') - 2415018.5"),
+              QStringList{QStringLiteral("3")})
+        << all.toStdString();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
+#include "vek/base/Screens.h"
 #include "vek/base/VekMessage.h"
 #include "vek/livestock/LADiary.h"
 #include "vek/livestock/LSDiaryLines.h"
@@ -63,10 +64,21 @@ void TLS_DiaryForm::ConnectDiaryCommands()
                        [a, query] { LSDialogs::BrowseLSQuery(query, a->text()); });
         });
     }
-    Item(QStringLiteral("Report8"))->setVisible(LSSettings::IsQuvoClient());
+    QAction *losses = Item(QStringLiteral("Report8"));
+    losses->setVisible(LSSettings::IsQuvoClient());
+    // The losses balances of every mob, generated at once by the livestock numbers reports.
+    connect(losses, &QAction::triggered, this, [this] {
+        RunGuarded(QStringLiteral("TLS_DiaryForm.MobLossesReportClick()"), [] {
+            if (const ScafoldCommands::TScreen screen =
+                    ScafoldCommands::FindScreen(ScafoldCommands::Screen<"ShowLivestockNumbersReports">()))
+                screen({9});
+        });
+    });
     connect(ReportsMenu, &QMenu::aboutToShow, this, [this] {
         Item(QStringLiteral("Report1"))
             ->setEnabled(bool(Registry::Entry<LSReportHooks::THooks>().ShowLADiaryByDateReport));
+        Item(QStringLiteral("Report8"))
+            ->setEnabled(ScafoldCommands::ScreenAvailable(ScafoldCommands::Screen<"ShowLivestockNumbersReports">()));
     });
 }
 

@@ -1,6 +1,7 @@
 #include "vek/lsreports/forms/LSReportsForms.h"
 
 #include "vek/lsreports/forms/MobQAReports.h"
+#include "vek/lsreports/forms/NumbersReports.h"
 #include "vek/lsreports/forms/QuvoStockReturns.h"
 #include "vek/lsreports/forms/ReconReports.h"
 #include "vek/lsreports/forms/StockReturnForms.h"
@@ -27,6 +28,12 @@ void Register(const TScreenRegistrar &Register)
     // The livestock reports menu's "Reconciliation Reports...".
     Register(QStringLiteral("ShowReconciliationReports"), [](const QVariantList &) {
         ReconReports::ShowReconciliationReports();
+        return QVariant();
+    });
+    // The livestock reports menu's "Deaths, Sales, Purchases etc Reports..." (-1) and the livestock diary's
+    // losses balances (9).
+    Register(QStringLiteral("ShowLivestockNumbersReports"), [](const QVariantList &Args) {
+        NumbersReports::ShowLivestockNumbersReports(Args.value(0, -1).toInt());
         return QVariant();
     });
 }

@@ -4,6 +4,8 @@
 // farms beside the by-farm listing; the selectors' controls, proposal and runs, and the screens reached through
 // StartupServices::Connect().
 
+#include "tests/vek/lsreports/forms/GenerateOnShow.h"
+#include "tests/vek/lsreports/forms/PdfLines.h"
 #include "tests/platform/report/ReportTestSupport.h"
 #include "lib/ovcont/DatePanel.h"
 #include "tests/support/TestSupport.h"
@@ -71,33 +73,7 @@ protected:
     {
         return ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 50), Name, 0.01);
     }
-    // The PDF's pages as pdftotext lays them out, one simplified text per printed line.
-    std::vector<QStringList> PdfPages() const
-    {
-        EXPECT_FALSE(ReportTest::PdfPageTexts(Recorder->PdfFile).empty());
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                                               Recorder->PdfFile, QStringLiteral("-")});
-        p.waitForFinished(60000);
-        std::vector<QStringList> pages;
-        for (const QString &page : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'))) {
-            QStringList lines;
-            for (const QString &line : page.split(QLatin1Char('\n')))
-                if (!line.trimmed().isEmpty())
-                    lines << line.simplified();
-            if (!lines.isEmpty())
-                pages.push_back(lines);
-        }
-        return pages;
-    }
-    // The first line of a PDF page that starts with the text.
-    static QString LineStarting(const QStringList &Page, const QString &Start)
-    {
-        for (const QString &l : Page)
-            if (l.startsWith(Start))
-                return l.simplified();
-        return QString();
-    }
+    std::vector<QStringList> PdfPages() const { return PdfLinePages(Recorder->PdfFile); }
 
     QTemporaryDir Pdf;
     std::shared_ptr<TFillRecorder> Recorder = std::make_shared<TFillRecorder>();
@@ -388,16 +364,7 @@ TEST_F(StockReturnForms_, TheMenusScreensThroughTheProgramsWiring)
     QRPreview::RegisterPreviewHandler(Recorder);
     UseQuvo(true);
     QStringList seen;
-    // Each selector shown as it opens, its first choices taken.
-    KeyForms::SetModalRunner([&](QDialog *Form) {
-        seen << Form->windowTitle();
-        Form->show();
-        QApplication::processEvents();
-        if (auto *generate = Form->findChild<QPushButton *>(QStringLiteral("btDoIt")))
-            generate->click();
-        Form->hide();
-        return 2;
-    });
+    GenerateOnShow(seen);
     const auto restore = qScopeGuard([] { KeyForms::SetModalRunner(nullptr); });
     const struct {
         const char *Caption, *Screen, *Title;
