@@ -470,6 +470,45 @@ QString ChemTargets(bool CroppedOnly)
                    CroppedOnly ? Cropped(QStringLiteral("ChemRecs")) : QString());
 }
 
+// The chemical applications of the report listings: one row per application record with its spray job, product,
+// paddock, the crop of its paddock-season and the two units. Qty is the quantity in purchase units: the band and
+// configuration fractions (100 % when not above 0) times rate, area and the units' scale ratio.
+QString ChemRecsRpt()
+{
+    const QString Band = QStringLiteral("IIf(Nz(ChemRecsSpray.BandPc, 0) > 0, ChemRecsSpray.BandPc * 0.01, 1)");
+    const QString Config = QStringLiteral("IIf(Nz(ChemRecsSpray.ConfigPc, 0) > 0, ChemRecsSpray.ConfigPc * 0.01, 1)");
+    const QString Scale = QStringLiteral("IIf((Nz(Units_1.Scale, 0) = 0) OR (Nz(Units.Scale, 0) = 0), 1, "
+                                         "Units_1.Scale / Units.Scale)");
+    return Select({QStringLiteral("PaddockList.BusinessUnit"), QStringLiteral("PaddockList.Farm"),
+                   QStringLiteral("PaddockList.Pdk"), QStringLiteral("ChemRecs.[Year] AS [Year]"),
+                   QStringLiteral("ChemRecs.TheDate"),
+                   QStringLiteral("CropNames.CropName"), QStringLiteral("CropVarieties.Variety"),
+                   QStringLiteral("Consumables.Consumable AS Chemical"), QStringLiteral("ChemRecs.BatchNo"),
+                   QStringLiteral("Consumables.ChemType"), QStringLiteral("Units.Unit"),
+                   QStringLiteral("Units_1.Unit AS ApplUnit"), QStringLiteral("PaddockList.AArea"),
+                   QStringLiteral("ChemRecs.Rate"), QStringLiteral("ChemRecs.Cost"), QStringLiteral("ChemRecs.Area"),
+                   QStringLiteral("ChemRecs.TotCst"),
+                   QStringLiteral("IIf(Nz(ChemRecs.Area, 0) > 0, Nz(ChemRecs.TotCst, 0) / ChemRecs.Area, 0) AS CostPerHa"),
+                   Band + QStringLiteral(" * ") + Config +
+                       QStringLiteral(" * Nz(ChemRecs.Rate, 0) * Nz(ChemRecs.Area, 0) * ") + Scale + QStringLiteral(" AS Qty"),
+                   QStringLiteral("GrowthStagesMaster.Stage AS GrowthStage"), QStringLiteral("WorkList.Method AS Sprayer"),
+                   QStringLiteral("ChemRecs.JobNo"), QStringLiteral("ChemRecs.ClientID"), QStringLiteral("ChemRecs.PdkID"),
+                   QStringLiteral("PaddockList.FarmID"), QStringLiteral("ChemRecs.CropCode"),
+                   QStringLiteral("ChemRecs.PABRID"), QStringLiteral("ChemRecs.SprayID"), QStringLiteral("ChemRecs.ConID")},
+                  Joins(QStringLiteral("ChemRecs"),
+                        {Pdk(QStringLiteral("ChemRecs")), Con(QStringLiteral("ChemRecs")),
+                         QStringLiteral("LEFT JOIN ChemRecsSpray ON ChemRecs.SprayID = ChemRecsSpray.SprayID"),
+                         QStringLiteral("LEFT JOIN GrowthStagesMaster ON ChemRecsSpray.GrowthID = GrowthStagesMaster.GrowthID"),
+                         QStringLiteral("LEFT JOIN WorkList ON ChemRecsSpray.SprayerMethodID = WorkList.MethodID"),
+                         QStringLiteral("LEFT JOIN CropStats ON (ChemRecs.PdkID = CropStats.PdkID) AND "
+                                        "(ChemRecs.[Year] = CropStats.[Year]) AND (ChemRecs.CropCode = CropStats.CropCode)"),
+                         QStringLiteral("LEFT JOIN CropVarieties ON CropStats.VarietyID = CropVarieties.VarietyID"),
+                         QStringLiteral("LEFT JOIN CropNames ON CropStats.CropID = CropNames.CropID"),
+                         QStringLiteral("LEFT JOIN Units AS Units_1 ON Consumables.ApplUnits = Units_1.UnitID"),
+                         QStringLiteral("LEFT JOIN Units ON Consumables.PurchUnits = Units.UnitID")}),
+                  QString(), RecordOrder(QStringLiteral("ChemRecs")));
+}
+
 // Staff lines of machinery or manual jobs.
 QString StaffLines(const QString &T, bool Projects)
 {
@@ -911,6 +950,7 @@ const TStatements &BrowseStatements()
                                        {QStringLiteral("Consumables.ChemType AS ChemicalType"),
                                         QStringLiteral("Consumables.ResistGroup AS [Resistance Group]"),
                                         QStringLiteral("Consumables.WithholdingDays AS [Withholding Days]")}));
+        Add("ChemRecsRpt", ChemRecsRpt());
         Add("ChemConditions", ChemConditions(false));
         Add("ChemTargets", ChemTargets(false));
         Add("CropChemTargets", ChemTargets(true));
@@ -1597,7 +1637,7 @@ QString RecordBrowseSQL(const QString &Name)
     static const QHash<QString, QString> Records = {
         {QStringLiteral("fertrecs"), QStringLiteral("FertRecs")},   {QStringLiteral("irrirecs"), QStringLiteral("IrriRecs")},
         {QStringLiteral("sundrecs"), QStringLiteral("SundRecs")},   {QStringLiteral("croprecs"), QStringLiteral("CropRecs")},
-        {QStringLiteral("chemrecsrpt"), QStringLiteral("ChemRecs")}, {QStringLiteral("chemrecs"), QStringLiteral("ChemRecs")},
+        {QStringLiteral("chemrecs"), QStringLiteral("ChemRecs")},
         {QStringLiteral("workrecs"), QStringLiteral("MachRecs")},   {QStringLiteral("manualworkrecs"), QStringLiteral("ManuRecs")}};
     static const QHash<QString, QString> CroppedRecords = {
         {QStringLiteral("cropchemhist"), QStringLiteral("ChemRecs")}, {QStringLiteral("cropferthist"), QStringLiteral("FertRecs")},
