@@ -144,9 +144,6 @@ TREP_Chemicals::TREP_Chemicals(bool ByCrops, int ReportIndex, QWidget *Parent)
     setWindowTitle(QStringLiteral("Chemical Applications Reports"));
     grpSelect_1->setTitle(QStringLiteral("Step &2 : Chemical Selection"));
     grpSelect_2->setTitle(QStringLiteral("Step &3 : Paddock Selection"));
-    for (const char *entry : ReportListEntries)
-        cbReportList->addItem(QLatin1String(entry));
-    cbReportList->setMaxVisibleItems(9);
 
     grpSpray = new QGroupBox(QStringLiteral("Step &5 Select Report Style"), pnlBack);
     grpSpray->setObjectName(QStringLiteral("grpSpray"));
@@ -166,6 +163,10 @@ TREP_Chemicals::TREP_Chemicals(bool ByCrops, int ReportIndex, QWidget *Parent)
     rgGroupBy->SetItemIndex(1);
     rgGroupBy->hide();
     rgGroupBy->setEnabled(false);
+    // The list last: a change of entry reads the controls above.
+    for (const char *entry : ReportListEntries)
+        cbReportList->addItem(QLatin1String(entry));
+    cbReportList->setMaxVisibleItems(9);
 }
 
 TREP_Chemicals::~TREP_Chemicals()

@@ -18,9 +18,9 @@ public:
     TREP_Chemicals(bool ByCrops, int ReportIndex, QWidget *Parent = nullptr);
     ~TREP_Chemicals() override;
 
-    QGroupBox *grpSpray;
-    QCheckBox *cbxShowWeather, *cbxShowNotes, *ShowReportHeader;
-    TSelectorRadioGroup *rgGroupBy;
+    QGroupBox *grpSpray = nullptr;
+    QCheckBox *cbxShowWeather = nullptr, *cbxShowNotes = nullptr, *ShowReportHeader = nullptr;
+    TSelectorRadioGroup *rgGroupBy = nullptr;
 
     bool ByCrops = false;
     int ReportIndex = 0;

@@ -19,7 +19,11 @@
 #include "vek/db/dbUtil.h"
 #include "vek/reports/ReportSelections.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScopeGuard>
 #include <QListWidget>
 
 using namespace CroppingFixture;
@@ -43,6 +47,8 @@ protected:
                  .arg(PdkOffice)
                  .arg(ConChem)
                  .arg(dbUtil::DateToSQL(SysUtils::EncodeDate(2024, 6, 10))));
+        // The chemicals as the item list offers them (consumables of type 2).
+        Exec(QStringLiteral("UPDATE Consumables SET Type = 2 WHERE ChemType IS NOT NULL AND ChemType <> ''"));
         QRPreview::RegisterPreviewHandler(Recorder);
         for (const QString &t : ReadTables)
             Before[t] = QueryRows(QStringLiteral("SELECT * FROM ") + t);
@@ -167,4 +173,236 @@ TEST_F(ChemApplicationsTest, ChemicalTypeListingsFilterByTypeName)
     ChemListings::PreviewChemicalTypesByPaddock(QStringLiteral("9999"), ListingSQL(eTypesByArea), false);
     EXPECT_TRUE(pages->BandTexts(QStringLiteral("Details")).isEmpty());
     EXPECT_TRUE(pages->BandTexts(QStringLiteral("CTHead")).isEmpty());
+}
+
+namespace {
+
+QStringList Entries(const QComboBox *List)
+{
+    QStringList entries;
+    for (int i = 0; i < List->count(); ++i)
+        entries << List->itemText(i);
+    return entries;
+}
+
+QStringList Items(const QListWidget *List)
+{
+    QStringList items;
+    for (int i = 0; i < List->count(); ++i)
+        items << List->item(i)->text();
+    return items;
+}
+
+} // namespace
+
+TEST_F(ChemApplicationsTest, ReportListByPaddocksByCropsAndTheSingleEntryModes)
+{
+    {
+        auto form = T_ReportSelector::Create<TREP_Chemicals>(false, 0);
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("Chemical Applications Reports"));
+        const QStringList entries = Entries(form->cbReportList);
+        ASSERT_EQ(entries.size(), 9);
+        EXPECT_EQ(entries.first(), QStringLiteral("Chemical Applications : Grouped by Paddocks"));
+        EXPECT_EQ(entries.last(), QStringLiteral("Active Ingredients Applied : Grouped by Active Ingredients"));
+        EXPECT_FALSE(form->CurrentPdk->isHidden());
+        EXPECT_EQ(form->SelectorKind, 1);
+    }
+    {
+        auto form = T_ReportSelector::Create<TREP_Chemicals>(true, 0);
+        const QStringList entries = Entries(form->cbReportList);
+        ASSERT_EQ(entries.size(), 9);
+        EXPECT_EQ(entries.at(0), QStringLiteral("Chemical Applications : Grouped by Crops"));
+        EXPECT_EQ(entries.at(1), QStringLiteral("Chemical Applications : Grouped by Chemicals"));
+        EXPECT_EQ(entries.at(3), QStringLiteral("Chemical Types : Grouped by Crops"));
+        EXPECT_EQ(entries.at(4), QStringLiteral("Application Conditions : Grouped by Crops"));
+        EXPECT_EQ(entries.at(7), QStringLiteral("Chemical Targets Sprayed : Grouped by Crops"));
+        EXPECT_EQ(entries.at(8), QStringLiteral("Active Ingredients Applied : Grouped by Active Ingredients"));
+        EXPECT_TRUE(form->CurrentPdk->isHidden());
+        EXPECT_EQ(form->SelectorKind, 0);
+        EXPECT_EQ(form->grpSelect_2->title(), QStringLiteral("Step &3 : Crop Selection "));
+    }
+    // The spray record and the record sheet: one entry, the caption its text, no scorecard even for Marrick.
+    Version::SetCompanyFlag("marrick", true);
+    const auto marrickOff = qScopeGuard([] { Version::SetCompanyFlag("marrick", false); });
+    for (const int index : {SprayRecordIndex, RecordSheetIndex}) {
+        auto form = T_ReportSelector::Create<TREP_Chemicals>(false, index);
+        EXPECT_EQ(Entries(form->cbReportList), QStringList{TREP_Chemicals::TextOf(index)});
+        EXPECT_EQ(form->windowTitle(), TREP_Chemicals::TextOf(index));
+    }
+    // The tenth entry only with the Marrick flag, and only by paddocks.
+    EXPECT_EQ(Entries(T_ReportSelector::Create<TREP_Chemicals>(false, 0)->cbReportList).value(9),
+              QStringLiteral("Chemical Softness Scorecard"));
+    EXPECT_EQ(T_ReportSelector::Create<TREP_Chemicals>(true, 0)->cbReportList->count(), 9);
+}
+
+TEST_F(ChemApplicationsTest, TheItemListSwapsBetweenChemicalsAndTypeNames)
+{
+    auto form = T_ReportSelector::Create<TREP_Chemicals>(false, 0);
+    const QStringList chemicals = Items(form->AvailableItems);
+    EXPECT_TRUE(chemicals.contains(QStringLiteral("Glyphosate")));
+    EXPECT_TRUE(chemicals.contains(InsectName));
+    form->cbReportList->setCurrentIndex(eTypesByType);
+    form->cbReportListChange();
+    const QStringList types = Items(form->AvailableItems);
+    EXPECT_EQ(types.size(), 12);
+    EXPECT_EQ(types.first(), QStringLiteral("Adjuvant"));
+    EXPECT_EQ(types.last(), QStringLiteral("Wetting Agent"));
+    EXPECT_TRUE(form->ChemTypesLoaded);
+    // The other type entry keeps the names (and a choice made among them).
+    form->AvailableItems->item(3)->setSelected(true);
+    form->cbReportList->setCurrentIndex(eTypesByArea);
+    form->cbReportListChange();
+    EXPECT_EQ(Items(form->AvailableItems), types);
+    EXPECT_TRUE(form->AvailableItems->item(3)->isSelected());
+    form->cbReportList->setCurrentIndex(eConditionsByArea);
+    form->cbReportListChange();
+    EXPECT_EQ(Items(form->AvailableItems), chemicals);
+    EXPECT_FALSE(form->ChemTypesLoaded);
+    EXPECT_FALSE(form->FullorSummary->isEnabled());
+    EXPECT_TRUE(form->TheStory->text().startsWith(QStringLiteral("This report lists chemicals applied and the conditions")));
+}
+
+TEST_F(ChemApplicationsTest, SprayStyleSettingsRoundTrip)
+{
+    {
+        auto form = T_ReportSelector::Create<TREP_Chemicals>(false, SprayRecordIndex);
+        EXPECT_FALSE(form->cbxShowWeather->isChecked());
+        EXPECT_FALSE(form->cbxShowNotes->isChecked());
+        EXPECT_TRUE(form->ShowReportHeader->isChecked());
+        form->cbxShowWeather->setChecked(true);
+        form->ShowReportHeader->setChecked(false);
+    }
+    EXPECT_TRUE(ConfigFiler::GetConfigBoolean(5, QStringLiteral("Rep_Chem_SprayInfo"), false));
+    EXPECT_FALSE(ConfigFiler::GetConfigBoolean(5, QStringLiteral("Rep_Chem_Notes"), true));
+    auto form = T_ReportSelector::Create<TREP_Chemicals>(false, SprayRecordIndex);
+    EXPECT_TRUE(form->cbxShowWeather->isChecked());
+    EXPECT_FALSE(form->cbxShowNotes->isChecked());
+    EXPECT_TRUE(form->ShowReportHeader->isChecked()); // not kept
+}
+
+TEST(ChemApplicationsSQL, PlanBudgetDatesAndSorts)
+{
+    // Actual records: the plan condition on the applications, the sort removed, the season as the suffix.
+    TGenerateInput in;
+    in.SeasonText = QStringLiteral("2024");
+    TGenerated g = BuildSQL(in);
+    EXPECT_TRUE(g.SQL.contains(QStringLiteral("([ChemRecs].PABRID = 0)"))) << g.SQL.toStdString();
+    EXPECT_FALSE(g.SQL.contains(QStringLiteral("ORDER BY")));
+    EXPECT_EQ(g.Suffix, QStringLiteral("2024"));
+    // A budget: the crop rows of the budget only, the budget's name as the suffix.
+    in.BudgetID = BudgetID;
+    in.BudgetName = QStringLiteral("Plan A");
+    g = BuildSQL(in);
+    EXPECT_EQ(g.Suffix, QStringLiteral(" - Budget: Plan A"));
+    EXPECT_TRUE(g.SQL.contains(QStringLiteral("(ChemRecs.CropCode = CropStats_Budget.CropCode) AND "
+                                              "(ChemRecs.PABRID = CropStats_Budget.BudgetID)")));
+    EXPECT_FALSE(g.SQL.contains(QStringLiteral("CropStats.")));
+    // Two dates: the condition on the entry's view and the wording of the suffix.
+    const TDateTime from = SysUtils::EncodeDate(2024, 5, 1), to = SysUtils::EncodeDate(2024, 6, 30);
+    const struct {
+        int Entry, ReportIndex;
+        const char *Field, *Pattern;
+        bool KeepsOrder;
+    } cases[] = {{eApplicationsByArea, 0, "ChemRecs.TheDate", "Between %s and %s", false},
+                 {0, SprayRecordIndex, "ChemRecsSprayBrowse.TheDate", "From %s to %s", true},
+                 {0, RecordSheetIndex, "ChemRecsBrowse.TheDate", "Between %s and %s", false}};
+    for (const auto &c : cases) {
+        TGenerateInput d;
+        d.Entry = c.Entry;
+        d.ReportIndex = c.ReportIndex;
+        d.TwoDates = true;
+        d.FromDate = from;
+        d.ToDate = to;
+        const TGenerated r = BuildSQL(d);
+        EXPECT_EQ(r.Suffix, QStringLiteral(" ") + SysUtils::Format(QLatin1String(c.Pattern),
+                                                                   {SysUtils::DateToStr(from), SysUtils::DateToStr(to)}));
+        EXPECT_TRUE(r.SQL.contains(QStringLiteral("(%1 >= %2)").arg(QLatin1String(c.Field), dbUtil::DateToSQL(from))))
+            << r.SQL.toStdString();
+        EXPECT_EQ(r.SQL.contains(QStringLiteral("ORDER BY")), c.KeepsOrder) << c.ReportIndex;
+    }
+    // The record sheet groups by job, with the season in seasons mode.
+    TGenerateInput sheet;
+    sheet.ReportIndex = RecordSheetIndex;
+    EXPECT_TRUE(BuildSQL(sheet).SQL.contains(QStringLiteral("GROUP BY ChemRecsBrowse.ClientID, ChemRecsBrowse.BusinessUnit, "
+                                                            "ChemRecsBrowse.JobNo, ChemRecsBrowse.TheDate, ChemRecsBrowse.[Year]")));
+    // The active ingredients keep their own BETWEEN, added with the dispatch's sort.
+    TGenerateInput actives;
+    actives.Entry = eActives;
+    actives.TwoDates = true;
+    const TGenerated a = BuildSQL(actives);
+    EXPECT_EQ(a.Suffix, QStringLiteral("9999"));
+    const QString finished = FinishSQL(a.SQL, DispatchOf(eActives, false, 0), eActives, true, from, to);
+    EXPECT_TRUE(finished.contains(QStringLiteral("(TheDate BETWEEN %1 AND %2)").arg(dbUtil::DateToSQL(from), dbUtil::DateToSQL(to))));
+    EXPECT_TRUE(finished.contains(QStringLiteral("ORDER BY")));
+}
+
+TEST(ChemApplicationsSQL, DispatchTable)
+{
+    const struct {
+        int Entry;
+        bool ByCrops;
+        int ReportIndex;
+        const char *Runner, *Report;
+    } cases[] = {
+        {0, false, 0, "PreviewChemicalsByPaddocks", ""},
+        {0, true, 0, "ShowStandardReport", "qrep_cropchemhist"},
+        {1, false, 0, "ShowStandardReport", "qrep_chembychem"},
+        {1, true, 0, "ShowStandardReport", "qrep_cchermbychem"},
+        {2, false, 0, "PreviewChemicalTypesByType", ""},
+        {2, true, 0, "PreviewCropChemicalTypesByType", ""},
+        {3, false, 0, "PreviewChemicalTypesByPaddock", ""},
+        {3, true, 0, "PreviewCropChemicalTypesByCrop", ""},
+        {4, false, 0, "PreviewSprayConditionsByPaddock", ""},
+        {4, true, 0, "PreviewCropSprayConditionsByCrop", ""},
+        {5, false, 0, "PreviewSprayConditionsByChemical", ""},
+        {5, true, 0, "PreviewCropSprayConditionsByChemical", ""},
+        {6, false, 0, "ShowStandardReport", "qrep_ChemTargets"},
+        {6, true, 0, "ShowStandardReport", "qrep_CropChemTargets"},
+        {7, false, 0, "ShowStandardReport", "qrep_ChemTargets2"},
+        {7, true, 0, "ShowStandardReport", "qrep_CropChemTargets2"},
+        {8, false, 0, "ShowStandardReport", "qrep_ActiveByActive"},
+        {8, true, 0, "ShowStandardReport", "qrep_ActivesonCrops"},
+        {9, false, 0, "PreviewSustainableChoiceReport", ""},
+        {0, false, SprayRecordIndex, "PreviewPesticideApplicationRecord", ""},
+        {0, false, RecordSheetIndex, "PreviewChemicalApplicationRecordSheet", ""},
+    };
+    for (const auto &c : cases) {
+        const TDispatch d = DispatchOf(c.Entry, c.ByCrops, c.ReportIndex);
+        EXPECT_EQ(d.Runner, QLatin1String(c.Runner)) << c.Entry << c.ByCrops << c.ReportIndex;
+        EXPECT_EQ(d.ReportName, QLatin1String(c.Report)) << c.Entry << c.ByCrops;
+    }
+    EXPECT_EQ(DispatchOf(0, false, SprayRecordIndex, 1, true).Runner, QStringLiteral("PreviewViticultureSprayRecord"));
+    EXPECT_EQ(DispatchOf(9, false, 0, 2).SortFields, QStringLiteral("Region;Year;ChemType;Active;Chemical"));
+    EXPECT_TRUE(IsSingleSeason(QStringLiteral(" 2024 ")));
+    EXPECT_FALSE(IsSingleSeason(QStringLiteral("9999")));
+    EXPECT_FALSE(IsSingleSeason(QStringLiteral(" - Budget: Plan A")));
+}
+
+TEST_F(ChemApplicationsTest, GenerateHandsTheFinishedQueryToTheEntrysRunner)
+{
+    std::vector<ChemSelector::TRunArgs> calls;
+    for (const char *name : {"PreviewChemicalsByPaddocks", "PreviewChemicalTypesByType"})
+        ChemSelector::Runners()[QLatin1String(name)] = [&](const ChemSelector::TRunArgs &A) { calls.push_back(A); };
+    auto form = T_ReportSelector::Create<TREP_Chemicals>(false, 0);
+    form->FullorSummary->SetItemIndex(1);
+    form->btDoItClick();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].Dispatch.Runner, QStringLiteral("PreviewChemicalsByPaddocks"));
+    EXPECT_FALSE(calls[0].Full);
+    EXPECT_TRUE(calls[0].SQL.contains(QStringLiteral("ORDER BY [PaddockList].[farm],[PaddockList].[pdk],[chemrecs].[year]"))) << calls[0].SQL.toStdString();
+    EXPECT_EQ(calls[0].Suffix, QStringLiteral("9999"));
+    form->cbReportList->setCurrentIndex(eTypesByType);
+    form->cbReportListChange();
+    form->btDoItClick();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].Dispatch.Runner, QStringLiteral("PreviewChemicalTypesByType"));
+    // Every chosen type name reaches the record filter (none chosen is all of them).
+    EXPECT_EQ(ReportSelections::SelectedItems().Count(), 12);
+    // An entry whose report is not in this version says so and runs nothing.
+    form->cbReportList->setCurrentIndex(eTargetsByTarget);
+    form->cbReportListChange();
+    form->btDoItClick();
+    EXPECT_EQ(calls.size(), 2u);
+    ASSERT_FALSE(Shell.Messages.isEmpty());
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
