@@ -196,7 +196,9 @@ TChemsByPdksForm::TChemsByPdksForm() : T_StdListingForm(QStringLiteral("Applied 
 
     Summary->SetHeight(24);
     Summary->SetEnabled(true);
-    Heading(Summary, QStringLiteral("lblReportTotals"), QStringLiteral("Report Totals :"), 0, 3, 120);
+    Total->SetCaption(QStringLiteral("Report Totals :"));
+    Total->SetWidth(120);
+    Bold(Total);
     sumReportCost = Sum(Summary, QStringLiteral("sumReportCost"), QStringLiteral("TotCst"), 650, 100, Money, false);
     lblReportPerArea = AddLabel(Summary, QStringLiteral("lblReportPerArea"), QString(), 755, 3, 200);
     Summary->BeforePrint = [this](TQRCustomBand *, bool &) { SummaryBeforePrint(); };
@@ -332,7 +334,9 @@ TChemTypesRepForm::TChemTypesRepForm(bool ByPaddock)
     Sum(CTFoot, QStringLiteral("sumTypeCost"), QStringLiteral("TotCst"), costLeft, 85, QStringLiteral("$#########0.00"), true);
     Summary->SetHeight(24);
     Summary->SetEnabled(true);
-    Heading(Summary, QStringLiteral("lblReportTotals"), QStringLiteral("Report Totals :"), 0, 3, 120);
+    Total->SetCaption(QStringLiteral("Report Totals :"));
+    Total->SetWidth(120);
+    Bold(Total);
     Sum(Summary, QStringLiteral("sumReportArea"), QStringLiteral("Area"), areaLeft, 60, Areas, false);
     Sum(Summary, QStringLiteral("sumReportCost"), QStringLiteral("TotCst"), costLeft, 85, QStringLiteral("$#########0.00"), false);
     if (ByPaddock)
