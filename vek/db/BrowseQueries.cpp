@@ -509,6 +509,48 @@ QString ChemRecsRpt()
                   QString(), RecordOrder(QStringLiteral("ChemRecs")));
 }
 
+// The chemical applications under the crop rows of their paddock-season. The treated area is capped at the crop's
+// area and the cost scaled to it; SharedCosts marks a cost recorded with a year percentage other than 100.
+QString CropChemHist()
+{
+    const QString Treated = QStringLiteral("IIf(Nz(CropStats.Area, 0) < Nz(ChemRecs.Area, 0), Nz(CropStats.Area, 0), "
+                                           "Nz(ChemRecs.Area, 0))");
+    const QString Band = QStringLiteral("IIf(Nz(ChemRecsSpray.BandPc, 0) > 0, ChemRecsSpray.BandPc * 0.01, 1)");
+    const QString Config = QStringLiteral("IIf(Nz(ChemRecsSpray.ConfigPc, 0) > 0, ChemRecsSpray.ConfigPc * 0.01, 1)");
+    const QString Scale = QStringLiteral("IIf((Nz(Units_1.Scale, 0) = 0) OR (Nz(Units.Scale, 0) = 0), 1, "
+                                         "Units_1.Scale / Units.Scale)");
+    const QString Cost = QStringLiteral("IIf(Nz(ChemRecs.Area, 0) > 0, Nz(ChemRecs.TotCst, 0) * ") + Treated +
+                         QStringLiteral(" / ChemRecs.Area, 0)");
+    return Select({QStringLiteral("PaddockList.BusinessUnit"), QStringLiteral("PaddockList.Farm"),
+                   QStringLiteral("PaddockList.Pdk"), QStringLiteral("ChemRecs.[Year] AS [Year]"),
+                   QStringLiteral("ChemRecs.TheDate"), QStringLiteral("CropNames.CropName"),
+                   QStringLiteral("CropVarieties.Variety"), QStringLiteral("Consumables.Consumable"),
+                   QStringLiteral("ChemRecs.BatchNo"), QStringLiteral("Consumables.ChemType"), QStringLiteral("Units.Unit"),
+                   QStringLiteral("ChemRecs.Rate"), QStringLiteral("ChemRecs.Cost"), QStringLiteral("ChemRecs.Area"),
+                   QStringLiteral("ChemRecs.TotCst"), QStringLiteral("ChemRecs.YrPercent"),
+                   Treated + QStringLiteral(" AS AreaTreated"), QStringLiteral("CropStats.Area AS CroppedArea"),
+                   QStringLiteral("Nz(ChemRecs.Rate, 0) * ") + Treated + QStringLiteral(" * ") + Band +
+                       QStringLiteral(" * ") + Config + QStringLiteral(" * ") + Scale + QStringLiteral(" AS Qty"),
+                   Cost + QStringLiteral(" AS TotalCost"),
+                   QStringLiteral("IIf(") + Treated + QStringLiteral(" > 0, ") + Cost + QStringLiteral(" / ") + Treated +
+                       QStringLiteral(", 0) AS CostPerHa"),
+                   QStringLiteral("IIf(Nz(ChemRecs.YrPercent, 100) = 100, ' ', '*') AS SharedCosts"),
+                   QStringLiteral("ChemRecs.JobNo"), QStringLiteral("ChemRecs.ClientID"), QStringLiteral("ChemRecs.PdkID"),
+                   QStringLiteral("PaddockList.FarmID"), QStringLiteral("ChemRecs.CropCode"),
+                   QStringLiteral("ChemRecs.PABRID"), QStringLiteral("ChemRecs.ConID"), QStringLiteral("CropStats.CropID"),
+                   QStringLiteral("CropStats.VarietyID")},
+                  Joins(QStringLiteral("ChemRecs"),
+                        {Pdk(QStringLiteral("ChemRecs")), Con(QStringLiteral("ChemRecs")),
+                         QStringLiteral("INNER JOIN CropStats ON (ChemRecs.PdkID = CropStats.PdkID) AND "
+                                        "(ChemRecs.[Year] = CropStats.[Year]) AND (ChemRecs.CropCode = CropStats.CropCode)"),
+                         QStringLiteral("LEFT JOIN ChemRecsSpray ON ChemRecs.SprayID = ChemRecsSpray.SprayID"),
+                         QStringLiteral("LEFT JOIN CropNames ON CropStats.CropID = CropNames.CropID"),
+                         QStringLiteral("LEFT JOIN CropVarieties ON CropStats.VarietyID = CropVarieties.VarietyID"),
+                         QStringLiteral("LEFT JOIN Units AS Units_1 ON Consumables.ApplUnits = Units_1.UnitID"),
+                         QStringLiteral("LEFT JOIN Units ON Consumables.PurchUnits = Units.UnitID")}),
+                  QString(), RecordOrder(QStringLiteral("ChemRecs")));
+}
+
 // Staff lines of machinery or manual jobs.
 QString StaffLines(const QString &T, bool Projects)
 {
@@ -951,6 +993,7 @@ const TStatements &BrowseStatements()
                                         QStringLiteral("Consumables.ResistGroup AS [Resistance Group]"),
                                         QStringLiteral("Consumables.WithholdingDays AS [Withholding Days]")}));
         Add("ChemRecsRpt", ChemRecsRpt());
+        Add("CropChemHist", CropChemHist());
         Add("ChemConditions", ChemConditions(false));
         Add("ChemTargets", ChemTargets(false));
         Add("CropChemTargets", ChemTargets(true));
@@ -1640,7 +1683,7 @@ QString RecordBrowseSQL(const QString &Name)
         {QStringLiteral("chemrecs"), QStringLiteral("ChemRecs")},
         {QStringLiteral("workrecs"), QStringLiteral("MachRecs")},   {QStringLiteral("manualworkrecs"), QStringLiteral("ManuRecs")}};
     static const QHash<QString, QString> CroppedRecords = {
-        {QStringLiteral("cropchemhist"), QStringLiteral("ChemRecs")}, {QStringLiteral("cropferthist"), QStringLiteral("FertRecs")},
+        {QStringLiteral("cropferthist"), QStringLiteral("FertRecs")},
         {QStringLiteral("cropirrirecs"), QStringLiteral("IrriRecs")}, {QStringLiteral("cropworkrecs"), QStringLiteral("MachRecs")}};
     const QString Key = Name.toLower();
     if (Records.contains(Key))

@@ -4,6 +4,7 @@
 #include "lib/ovglob/GlobalTools.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/cropreports/ChemApplications.h"
+#include "vek/db/FarmFilterServices.h"
 #include "vek/db/GlobalText.h"
 #include "vek/db/NameLookups.h"
 #include "vek/db/dbUtil.h"
@@ -356,6 +357,88 @@ void TChemTypesRepForm::CullTitles()
         p->SetEnabled(false);
 }
 
+// ---- Crop chemical types
+
+TCChemTypesForm::TCChemTypesForm(bool ByCrop)
+    : T_StdListingForm(QStringLiteral("Crop Chemical Types Application Histories : Listed by Chemical Types")),
+      FByCrop(ByCrop)
+{
+    Landscape(*this);
+    Qry->OnFilterRecord = [](TDataSet *DataSet, bool &Accept) {
+        Accept = ReportSelections::FilterRecordBySelections(DataSet, QStringLiteral("Variety;CropName;Year")) &&
+                 ReportSelections::IsChemTypeSelected(DataSet) &&
+                 FarmFilterServices::IsFarmIncluded(Text(DataSet, QStringLiteral("Farm")));
+    };
+    TQRGroup *type = ByCrop ? PdkGroup : QRGroup2;
+    TypeHead = type;
+    type->SetExpression(QStringLiteral("ChemType"));
+    QRLabel22->SetEnabled(false);
+    PdkFooter->SetEnabled(false);
+    if (ByCrop) {
+        QRGroup2->SetExpression(QStringLiteral("CropName"));
+        QRGroup2->SetHeight(22);
+        AddLabel(QRGroup2, QStringLiteral("lblCropHead"), QStringLiteral("Crop :"), 0, 3, 45);
+        Bold(AddDBText(QRGroup2, QStringLiteral("txtCropName"), QStringLiteral("CropName"), 50, 3, 400));
+    } else {
+        PdkGroup->SetEnabled(false);
+    }
+    type->SetHeight(42);
+    AddLabel(type, QStringLiteral("lblTypeHead"), QStringLiteral("Chemical Type:"), 0, 2, 90);
+    lblTypeName = AddLabel(type, QStringLiteral("lblTypeName"), QString(), 95, 2, 250);
+    Bold(lblTypeName);
+    lblGroupFootName = AddLabel(Footer, QStringLiteral("lblGroupFootName"), QString(), 250, 3, 200);
+    Bold(lblGroupFootName);
+    type->BeforePrint = [this](TQRCustomBand *, bool &) {
+        lblTypeName->SetCaption(TypeName(Qry));
+        if (!FByCrop)
+            lblGroupFootName->SetCaption(lblTypeName->Caption());
+    };
+    if (ByCrop)
+        QRGroup2->BeforePrint = [this](TQRCustomBand *, bool &) {
+            lblGroupFootName->SetCaption(Text(Qry, QStringLiteral("CropName")));
+        };
+    int x = 0;
+    Columns(*this, type, 22, {{"Farm", "Farm", 0, 80, {}}, {"Paddock", "Pdk", 85, 80, {}}});
+    x = 170;
+    if (!ByCrop) {
+        Columns(*this, type, 22, {{"Crop", "CropName", x, 70, {}}});
+        x += 75;
+    }
+    Columns(*this, type, 22,
+            {{"Variety", "Variety", x, 70, {}},
+             {"Season", "Year", x + 75, 40, {}},
+             {"Date", "TheDate", x + 120, 70, {}},
+             {"Chemical", "Consumable", x + 195, 140, {}},
+             {"Rate", "Rate", x + 340, 55, Amount},
+             {"Cost/Ha", "CostPerHa", x + 400, 55, Money},
+             {"Total Units", "Qty", x + 460, 60, Amount},
+             {"Total Cost", "TotalCost", x + 560, 80, Money},
+             {"Area", "AreaTreated", x + 655, 55, Areas},
+             {"Batch Number", "BatchNo", x + 715, 80, {}}});
+    Cell(Details, QStringLiteral("Unit"), x + 522, 35);
+    Cell(Details, QStringLiteral("SharedCosts"), x + 642, 10);
+    const int costLeft = x + 560, areaLeft = x + 655;
+    Footer->SetEnabled(true);
+    QRLabel23->SetCaption(QStringLiteral("Total Area Treated"));
+    QRLabel23->SetWidth(120);
+    Sum(Footer, QStringLiteral("sumGroupArea"), QStringLiteral("AreaTreated"), areaLeft, 55, Areas, true);
+    Sum(Footer, QStringLiteral("sumGroupCost"), QStringLiteral("TotalCost"), costLeft, 80, Money, true);
+    Summary->SetHeight(24);
+    Summary->SetEnabled(true);
+    Total->SetCaption(QStringLiteral("Report Totals :"));
+    Total->SetWidth(120);
+    Bold(Total);
+    Sum(Summary, QStringLiteral("sumReportArea"), QStringLiteral("AreaTreated"), areaLeft, 55, Areas, false);
+    Sum(Summary, QStringLiteral("sumReportCost"), QStringLiteral("TotalCost"), costLeft, 80, Money, false);
+}
+
+void TCChemTypesForm::CullTitles()
+{
+    TypeHead->SetHeight(0);
+    for (TQRPrintable *p : TypeHead->Printables())
+        p->SetEnabled(false);
+}
+
 namespace ChemListings {
 
 void PreviewChemicalsByPaddocks(const QString &Suffix, const QString &SQL, bool Full)
@@ -375,6 +458,18 @@ void PreviewChemicalTypesByType(const QString &Suffix, const QString &SQL, bool 
 void PreviewChemicalTypesByPaddock(const QString &Suffix, const QString &SQL, bool Full)
 {
     auto form = T_StdListingForm::Create<TChemTypesRepForm>(true);
+    Run(*form, Suffix, SQL, Full, [&] { form->CullTitles(); });
+}
+
+void PreviewCropChemicalTypesByType(const QString &Suffix, const QString &SQL, bool Full)
+{
+    auto form = T_StdListingForm::Create<TCChemTypesForm>(false);
+    Run(*form, Suffix, SQL, Full, [&] { form->CullTitles(); });
+}
+
+void PreviewCropChemicalTypesByCrop(const QString &Suffix, const QString &SQL, bool Full)
+{
+    auto form = T_StdListingForm::Create<TCChemTypesForm>(true);
     Run(*form, Suffix, SQL, Full, [&] { form->CullTitles(); });
 }
 

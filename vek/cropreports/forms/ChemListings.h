@@ -52,11 +52,31 @@ private:
     bool FByPaddock;
 };
 
+// The crop chemical types, grouped by type (ByCrop false) or by crop and type, with the treated area capped at
+// the crop's area.
+class TCChemTypesForm : public T_StdListingForm {
+public:
+    explicit TCChemTypesForm(bool ByCrop);
+    QString ClassName() const override
+    {
+        return FByCrop ? QStringLiteral("TCChemTypesForm2") : QStringLiteral("TCChemTypesForm");
+    }
+    void CullTitles();
+
+    TQRCustomBand *TypeHead;
+    TQRLabel *lblTypeName, *lblGroupFootName;
+
+private:
+    bool FByCrop;
+};
+
 namespace ChemListings {
 
 // The runners: the caption suffix ("9999" for none), the finished query and the full (detailed) form.
 void PreviewChemicalsByPaddocks(const QString &Suffix, const QString &SQL, bool Full);
 void PreviewChemicalTypesByType(const QString &Suffix, const QString &SQL, bool Full);
 void PreviewChemicalTypesByPaddock(const QString &Suffix, const QString &SQL, bool Full);
+void PreviewCropChemicalTypesByType(const QString &Suffix, const QString &SQL, bool Full);
+void PreviewCropChemicalTypesByCrop(const QString &Suffix, const QString &SQL, bool Full);
 
 } // namespace ChemListings

@@ -122,6 +122,12 @@ void ResetRunners()
     r[QStringLiteral("PreviewChemicalTypesByPaddock")] = [](const TRunArgs &A) {
         ChemListings::PreviewChemicalTypesByPaddock(A.Suffix, A.SQL, A.Full);
     };
+    r[QStringLiteral("PreviewCropChemicalTypesByType")] = [](const TRunArgs &A) {
+        ChemListings::PreviewCropChemicalTypesByType(A.Suffix, A.SQL, A.Full);
+    };
+    r[QStringLiteral("PreviewCropChemicalTypesByCrop")] = [](const TRunArgs &A) {
+        ChemListings::PreviewCropChemicalTypesByCrop(A.Suffix, A.SQL, A.Full);
+    };
 }
 
 void ShowChemicalApplicationsReports(bool ByCrops, int ReportIndex)

@@ -406,3 +406,57 @@ TEST_F(ChemApplicationsTest, GenerateHandsTheFinishedQueryToTheEntrysRunner)
     ASSERT_FALSE(Shell.Messages.isEmpty());
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
+
+TEST_F(ChemApplicationsTest, CropListingsCapTheTreatedAreaAndScaleTheCost)
+{
+    // 40 units of area on Top's 30 of barley, half of its cost shared with another season.
+    Exec(QStringLiteral("INSERT INTO ChemRecs (ClientID, JobNo, PdkID, [Year], CropCode, Area, TheDate, PABRID, ConID, "
+                        "Rate, Cost, TotCst, YrPercent, SprayID) VALUES (1, 61, %1, '2024', 'B', 40, %2, 0, %3, 1, 2, 80, "
+                        "50, 0)")
+             .arg(PdkTop)
+             .arg(dbUtil::DateToSQL(SysUtils::EncodeDate(2024, 6, 12)))
+             .arg(ConChem));
+    Before[QStringLiteral("ChemRecs")] = QueryRows(QStringLiteral("SELECT * FROM ChemRecs"));
+    for (const QString &t : ChemTypeNames())
+        ReportSelections::SelectedItems().Add(t);
+    TGenerateInput in;
+    in.Entry = eTypesByArea;
+    in.ByCrops = true;
+    const QString sql = FinishSQL(BuildSQL(in).SQL, DispatchOf(eTypesByArea, true, 0), eTypesByArea, false, 0, 0);
+    auto pages = std::make_shared<TRecordingPreview>();
+    QRPreview::RegisterPreviewHandler(pages);
+    ChemListings::PreviewCropChemicalTypesByCrop(QStringLiteral("9999"), sql, true);
+    ASSERT_EQ(pages->Calls, 1);
+    const QStringList details = pages->BandTexts(QStringLiteral("Details"));
+    // The capped row: 30 treated, 80 x 30 / 40 = 60, 2.00 a unit of area, marked shared.
+    const qsizetype capped = details.indexOf(QStringLiteral("12/06/2024"));
+    ASSERT_GE(capped, 0) << details.join('|').toStdString();
+    const QStringList row = details.mid(capped, 12);
+    EXPECT_TRUE(row.contains(QStringLiteral("30"))) << row.join('|').toStdString();
+    EXPECT_TRUE(row.contains(M(60)));
+    EXPECT_TRUE(row.contains(M(2)));
+    EXPECT_TRUE(row.contains(QStringLiteral("*")));
+    // The Office's whole-paddock application has no crop row: not listed.
+    EXPECT_FALSE(details.contains(QStringLiteral("Office")));
+    // Crop totals: barley 20 + 30 treated for 40 + 60; wheat 10 + 20 + 20 for 120 + 40 + 40; the shiraz's 20 on
+    // its 15 capped too, 40 x 15 / 20 = 30; the report 330.
+    const QStringList crops = pages->BandTexts(QStringLiteral("Footer"));
+    EXPECT_TRUE(crops.contains(QStringLiteral("Barley"))) << crops.join('|').toStdString();
+    EXPECT_TRUE(crops.contains(M(100)));
+    EXPECT_TRUE(crops.contains(M(200)));
+    EXPECT_TRUE(crops.contains(QStringLiteral("50")));
+    EXPECT_TRUE(crops.contains(M(30)));
+    EXPECT_TRUE(pages->BandTexts(QStringLiteral("Summary")).contains(M(330)));
+    EXPECT_TRUE(pages->BandTexts(QStringLiteral("QRGroup2")).contains(QStringLiteral("Shiraz")));
+    // Grouped by type: the same rows under "Herbicide" and "Insecticide", the crop column shown.
+    in.Entry = eTypesByType;
+    ChemListings::PreviewCropChemicalTypesByType(
+        QStringLiteral("9999"), FinishSQL(BuildSQL(in).SQL, DispatchOf(eTypesByType, true, 0), eTypesByType, false, 0, 0),
+        false);
+    EXPECT_TRUE(pages->BandTexts(QStringLiteral("Details")).isEmpty());
+    const QStringList types = pages->BandTexts(QStringLiteral("Footer"));
+    EXPECT_TRUE(types.contains(QStringLiteral("Herbicide"))) << types.join('|').toStdString();
+    EXPECT_TRUE(types.contains(M(120 + 40 + 40 + 60))) << types.join('|').toStdString();
+    EXPECT_TRUE(types.contains(M(40 + 30)));
+    EXPECT_TRUE(pages->BandTexts(QStringLiteral("Summary")).contains(M(330))) << pages->BandTexts(QStringLiteral("Summary")).join('|').toStdString();
+}
