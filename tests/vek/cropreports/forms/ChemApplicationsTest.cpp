@@ -10,6 +10,7 @@
 #include "tests/vek/shell/ReportRecorder.h"
 #include "tests/vek/support/CroppingClientTest.h"
 #include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/SaveShot.h"
 #include "vek/base/Scafold.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/cropreports/ChemApplications.h"
@@ -220,6 +221,7 @@ TEST_F(ChemApplicationsTest, ReportListByPaddocksByCropsAndTheSingleEntryModes)
         EXPECT_TRUE(form->CurrentPdk->isHidden());
         EXPECT_EQ(form->SelectorKind, 0);
         EXPECT_EQ(form->grpSelect_2->title(), QStringLiteral("Step &3 : Crop Selection "));
+        SaveShot(form.get(), QStringLiteral("chemicals-by-crops.png"));
     }
     // The spray record and the record sheet: one entry, the caption its text, no scorecard even for Marrick.
     Version::SetCompanyFlag("marrick", true);
@@ -228,7 +230,18 @@ TEST_F(ChemApplicationsTest, ReportListByPaddocksByCropsAndTheSingleEntryModes)
         auto form = T_ReportSelector::Create<TREP_Chemicals>(false, index);
         EXPECT_EQ(Entries(form->cbReportList), QStringList{TREP_Chemicals::TextOf(index)});
         EXPECT_EQ(form->windowTitle(), TREP_Chemicals::TextOf(index));
+        SaveShot(form.get(), QStringLiteral("chemicals-%1.png").arg(index));
     }
+    // The horticulture edition's spray record: its report style in place of full or summary.
+    Version::Flags().Horticulture = true;
+    {
+        auto form = T_ReportSelector::Create<TREP_Chemicals>(false, SprayRecordIndex);
+        EXPECT_FALSE(form->grpSpray->isHidden());
+        EXPECT_TRUE(form->FullorSummary->isHidden());
+        EXPECT_TRUE(form->TheStory->text().endsWith(QStringLiteral("The report lists growth stages and targets.")));
+        SaveShot(form.get(), QStringLiteral("chemicals-spray-style.png"));
+    }
+    Version::Flags().Horticulture = false;
     // The tenth entry only with the Marrick flag, and only by paddocks.
     EXPECT_EQ(Entries(T_ReportSelector::Create<TREP_Chemicals>(false, 0)->cbReportList).value(9),
               QStringLiteral("Chemical Softness Scorecard"));
