@@ -449,13 +449,48 @@ QStringList WeatherColumns()
             QStringLiteral("ChemRecsWeather.DeltaT AS [Delta T]")};
 }
 
+// One row per chemical application with the spray settings of its job, for the spraying conditions listings (the
+// weather readings are read per spray); on cropped areas the crop rows of the paddock-season, the treated area
+// capped at the crop's area and the cost scaled to it.
 QString ChemConditions(bool CroppedOnly)
 {
-    return Records(QStringLiteral("ChemRecs"),
-                   QStringList{QStringLiteral("Consumables.Consumable AS Chemical")} + WeatherColumns(),
-                   {Con(QStringLiteral("ChemRecs")),
-                    QStringLiteral("INNER JOIN ChemRecsWeather ON ChemRecs.SprayID = ChemRecsWeather.SprayID")},
-                   CroppedOnly ? Cropped(QStringLiteral("ChemRecs")) : QString());
+    const QString Treated = QStringLiteral("IIf(Nz(CropStats.Area, 0) < Nz(ChemRecs.Area, 0), Nz(CropStats.Area, 0), "
+                                           "Nz(ChemRecs.Area, 0))");
+    QStringList Columns = {QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk"),
+                           QStringLiteral("ChemRecs.[Year] AS [Year]"), QStringLiteral("ChemRecs.Area"),
+                           QStringLiteral("ChemRecs.TheDate"), QStringLiteral("CropNames.CropName"),
+                           QStringLiteral("CropVarieties.Variety"), QStringLiteral("GrowthStagesMaster.Stage AS [Growth Stage]"),
+                           QStringLiteral("Consumables.Consumable AS Chemical"), QStringLiteral("Consumables.Consumable"),
+                           QStringLiteral("Nz(ChemRecs.BatchNo, ChemRecsBatch.BatchNo) AS BatchNo"),
+                           QStringLiteral("ChemRecs.Rate"), QStringLiteral("ChemRecsSpray.Vigour"),
+                           QStringLiteral("ChemRecsSpray.WaterRate"), QStringLiteral("ChemRecsSpray.GroundSpd"),
+                           QStringLiteral("SprayNozzles.Nozzle"), QStringLiteral("ChemRecsSpray.Pressure"),
+                           QStringLiteral("ChemRecsSpray.TankVolume"), QStringLiteral("ChemRecsSpray.BandPc"),
+                           QStringLiteral("ChemRecsSpray.ConfigPc"), QStringLiteral("ChemRecs.Cost"),
+                           QStringLiteral("IIf(Nz(ChemRecs.Area, 0) > 0, Nz(ChemRecs.TotCst, 0) / ChemRecs.Area, 0) AS CostPerHa"),
+                           QStringLiteral("Consumables.ChemType"), QStringLiteral("PaddockList.AArea"),
+                           QStringLiteral("ChemRecs.SprayID"), QStringLiteral("ChemRecs.JobNo"),
+                           QStringLiteral("ChemRecs.ClientID"), QStringLiteral("ChemRecs.PdkID"),
+                           QStringLiteral("PaddockList.FarmID"), QStringLiteral("ChemRecs.CropCode"),
+                           QStringLiteral("ChemRecs.PABRID")};
+    if (CroppedOnly)
+        Columns << Treated + QStringLiteral(" AS AreaTreated")
+                << QStringLiteral("IIf(Nz(ChemRecs.Area, 0) > 0, Nz(ChemRecs.TotCst, 0) * ") + Treated +
+                       QStringLiteral(" / ChemRecs.Area, 0) AS TotalCost");
+    return Select(Columns,
+                  Joins(QStringLiteral("ChemRecs"),
+                        {Pdk(QStringLiteral("ChemRecs")), Con(QStringLiteral("ChemRecs")),
+                         QStringLiteral("LEFT JOIN ChemRecsSpray ON ChemRecs.SprayID = ChemRecsSpray.SprayID"),
+                         QStringLiteral("LEFT JOIN GrowthStagesMaster ON ChemRecsSpray.GrowthID = GrowthStagesMaster.GrowthID"),
+                         QStringLiteral("LEFT JOIN SprayNozzles ON ChemRecsSpray.NozzleID = SprayNozzles.NozzleID"),
+                         QStringLiteral("LEFT JOIN ChemRecsBatch ON (ChemRecs.ClientID = ChemRecsBatch.ClientID) AND "
+                                        "(ChemRecs.BatchID = ChemRecsBatch.BatchID)"),
+                         (CroppedOnly ? QStringLiteral("INNER") : QStringLiteral("LEFT")) +
+                             QStringLiteral(" JOIN CropStats ON (ChemRecs.PdkID = CropStats.PdkID) AND "
+                                            "(ChemRecs.[Year] = CropStats.[Year]) AND (ChemRecs.CropCode = CropStats.CropCode)"),
+                         QStringLiteral("LEFT JOIN CropNames ON CropStats.CropID = CropNames.CropID"),
+                         QStringLiteral("LEFT JOIN CropVarieties ON CropStats.VarietyID = CropVarieties.VarietyID")}),
+                  QString(), RecordOrder(QStringLiteral("ChemRecs")));
 }
 
 QString ChemTargets(bool CroppedOnly)

@@ -439,6 +439,226 @@ void TCChemTypesForm::CullTitles()
         p->SetEnabled(false);
 }
 
+// ---- Spraying conditions
+
+namespace {
+
+struct TCondColumn {
+    const char *Caption, *Field; // an empty field: the weather memo of that caption
+    int Width;
+    QString Mask;
+};
+
+} // namespace
+
+TSprayingCondForm::TSprayingCondForm(TKind Kind)
+    : T_StdListingForm(Kind == CropByCrop || Kind == CropByChemical ? QStringLiteral("Crop Spraying Conditions Report ")
+                                                                    : QStringLiteral("Spraying Conditions Report ")),
+      FKind(Kind)
+{
+    Landscape(*this);
+    const bool crops = Kind == CropByCrop || Kind == CropByChemical;
+    Qry->OnFilterRecord = [crops](TDataSet *DataSet, bool &Accept) {
+        Accept = crops ? ReportSelections::FilterRecordBySelections(DataSet, QStringLiteral("Variety;CropName;Year;Consumable")) &&
+                             FarmFilterServices::IsFarmIncluded(Text(DataSet, QStringLiteral("Farm")))
+                       : ReportSelections::FilterRecordBySelections(DataSet, QStringLiteral("Farm;Pdk;Year;Chemical"));
+    };
+    for (TQRCustomBand *b : {static_cast<TQRCustomBand *>(PdkFooter), static_cast<TQRCustomBand *>(Footer),
+                             static_cast<TQRCustomBand *>(Summary)})
+        b->SetEnabled(false);
+    QRLabel22->SetEnabled(false);
+    TQRCustomBand *head = QRGroup2;
+    switch (Kind) {
+    case ByPaddock:
+        QRGroup2->SetExpression(QStringLiteral("Farm"));
+        AddLabel(QRGroup2, QStringLiteral("lblFarmHead"), QStringLiteral("Farm :"), 0, 3, 45);
+        Bold(AddDBText(QRGroup2, QStringLiteral("txtFarm"), QStringLiteral("Farm"), 50, 3, 400));
+        PdkGroup->SetExpression(QStringLiteral("PdkID"));
+        QRLabel22->SetEnabled(true);
+        QRLabel22->SetCaption(QStringLiteral("Paddock :"));
+        Bold(AddDBText(PdkGroup, QStringLiteral("txtPdk"), QStringLiteral("Pdk"), 65, 2, 250));
+        head = PdkGroup;
+        QRGroup2->SetHeight(22);
+        break;
+    case ByChemical:
+    case CropByChemical: {
+        const QString field = Kind == ByChemical ? QStringLiteral("Chemical") : QStringLiteral("Consumable");
+        QRGroup2->SetExpression(field);
+        AddLabel(QRGroup2, QStringLiteral("lblChemHead"), Kind == ByChemical ? QStringLiteral("Chemical :")
+                                                                               : QStringLiteral("Chemical : "),
+                 0, 3, 65);
+        Bold(AddDBText(QRGroup2, QStringLiteral("txtGroup"), field, 70, 3, 400));
+        PdkGroup->SetEnabled(false);
+        break;
+    }
+    case CropByCrop:
+        QRGroup2->SetExpression(QStringLiteral("CropName"));
+        AddLabel(QRGroup2, QStringLiteral("lblCropHead"), QStringLiteral("Crop : "), 0, 3, 45);
+        Bold(AddDBText(QRGroup2, QStringLiteral("txtGroup"), QStringLiteral("CropName"), 50, 3, 400));
+        PdkGroup->SetEnabled(false);
+        break;
+    }
+    head->SetHeight(56);
+    std::vector<TCondColumn> columns;
+    const TCondColumn season{"Season", "Year", 28, {}}, date{"Date", "TheDate", 52, {}},
+        rate{"Rate", "Rate", 34, QStringLiteral("#########.###")}, stage{"Growth Stage", "Growth Stage", 44, {}},
+        vigour{"Vigour", "Vigour", 30, {}}, windDir{"Wind Dir.", "", 30, {}}, windStr{"Wind Speed", "", 30, {}},
+        temp{"Temp", "", 26, {}}, hum{"Hum. %", "", 26, {}}, water{"Water Rate", "WaterRate", 34, QStringLiteral("#########.##")},
+        ground{"Ground Speed", "GroundSpd", 34, QStringLiteral("#########.##")}, batch{"Batch Number", "BatchNo", 44, {}},
+        start{"Start Time", "", 84, {}}, stop{"Stop Time", "", 84, {}}, nozzle{"Nozzle", "Nozzle", 34, QStringLiteral("#########.##")},
+        pressure{"Pressure", "Pressure", 34, QStringLiteral("#########.##")}, delta{"Delta T", "", 26, {}};
+    const TCondColumn areaCol{"Area", crops ? "AreaTreated" : "Area", 34, QStringLiteral("#########.##")};
+    switch (Kind) {
+    case ByPaddock:
+        columns = {season, areaCol, date, rate, {"Chemical", "Chemical", 80, {}}, {"Variety", "Variety", 44, {}}, stage,
+                   vigour, windDir, windStr, temp, hum, water, ground, batch, start, stop, nozzle, pressure, delta};
+        break;
+    case ByChemical:
+        columns = {{"Farm", "Farm", 40, {}}, {"Paddock", "Pdk", 44, {}}, season, areaCol, date, rate,
+                   {"Variety", "Variety", 44, {}}, stage, vigour, windDir, windStr, {"Temp.", "", 26, {}}, hum,
+                   {"Water Rate %", "WaterRate", 34, QStringLiteral("#########.##")}, ground, batch,
+                   {"Nozzle", "Nozzle", 34, QStringLiteral("#########")},
+                   {"Pressure", "Pressure", 34, QStringLiteral("#########")}, start, stop, delta};
+        break;
+    case CropByCrop:
+        columns = {season, areaCol, date, rate, {"Paddock", "Pdk", 44, {}}, {"Farm", "Farm", 40, {}},
+                   {"Crop Variety", "Variety", 44, {}}, stage, vigour, windDir, windStr, temp, hum, water, ground,
+                   {"Chemical", "Consumable", 60, {}}, batch, start, stop, nozzle, pressure, delta};
+        break;
+    case CropByChemical:
+        columns = {season, areaCol, date, rate, {"Paddock", "Pdk", 44, {}}, {"Farm", "Farm", 40, {}},
+                   {"Variety", "Variety", 44, {}}, stage, vigour, windDir, windStr, temp, hum, water, ground,
+                   {"Crop", "CropName", 44, {}}, batch, start, stop, {"Nozzle", "Nozzle", 34, {}}, pressure, delta};
+        break;
+    }
+    int left = 0;
+    for (const TCondColumn &c : columns) {
+        const QString caption = QLatin1String(c.Caption);
+        TQRLabel *heading = Heading(head, QStringLiteral("lbl%1").arg(left), caption, left, head == PdkGroup ? 22 : 24,
+                                    c.Width, !c.Mask.isEmpty());
+        heading->SetWordWrap(true);
+        heading->SetHeight(30);
+        QFont small = heading->Font();
+        small.setPointSizeF(7);
+        heading->SetFont(small);
+        small.setBold(false);
+        if (*c.Field) {
+            TQRDBText *cell = Cell(Details, QLatin1String(c.Field), left, c.Width, c.Mask);
+            cell->SetAlignment(c.Mask.isEmpty() ? taLeftJustify : taRightJustify);
+            cell->SetFont(small);
+        } else {
+            auto *memo = new TQRMemo(Details, QString());
+            memo->SetBounds(left, 1, c.Width, 15);
+            memo->SetWordWrap(false);
+            memo->SetFont(small);
+            TQRMemo **slot = caption == QLatin1String("Start Time")   ? &memStartTime
+                             : caption == QLatin1String("Stop Time")  ? &memStopTime
+                             : caption == QLatin1String("Wind Dir.")  ? &memWindDir
+                             : caption == QLatin1String("Wind Speed") ? &memWindStr
+                             : caption == QLatin1String("Hum. %")     ? &memHumidity
+                             : caption == QLatin1String("Delta T")    ? &memDeltaT
+                                                                      : &memTemp;
+            *slot = memo;
+        }
+        left += c.Width + 3;
+    }
+    memStartTime->SetName(QStringLiteral("memStartTime"));
+    memStopTime->SetName(QStringLiteral("memStopTime"));
+    memWindDir->SetName(QStringLiteral("memWindDir"));
+    memWindStr->SetName(QStringLiteral("memWindStr"));
+    memTemp->SetName(QStringLiteral("memTemp"));
+    memHumidity->SetName(QStringLiteral("memHumidity"));
+    memDeltaT->SetName(QStringLiteral("memDeltaT"));
+    qryWeather = std::make_unique<TovQuery>();
+    qryWeather->SetDatabaseName(QStringLiteral("VekLocal"));
+    qryWeather->SetSQL(QStringLiteral("SELECT * FROM ChemRecsWeather WHERE SprayID = :SprayID ORDER BY StartTime"));
+    Details->BeforePrint = [this](TQRCustomBand *, bool &) { DetailsBeforePrint(); };
+}
+
+TSprayingCondForm::~TSprayingCondForm() = default;
+
+QString TSprayingCondForm::ClassName() const
+{
+    static const char *const names[] = {"TSprayingCond2RepForm", "TSprayingCondRepForm", "TSprayingCondRepForm2",
+                                        "TSprayingCondRepForm1"};
+    return QLatin1String(names[FKind]);
+}
+
+void TSprayingCondForm::DetailsBeforePrint()
+{
+    const std::vector<TQRMemo *> memos = {memStartTime, memStopTime, memWindDir, memWindStr, memTemp, memHumidity, memDeltaT};
+    std::vector<QStringList> lines(memos.size());
+    qryWeather->Close();
+    qryWeather->ParamByName(QStringLiteral("SprayID")).SetAsInteger(int(Float(Qry, QStringLiteral("SprayID"))));
+    dbUtil::SafeOpenDataset(qryWeather.get());
+    const bool byChemical = FKind == ByChemical || FKind == CropByChemical;
+    if (qryWeather->Active()) {
+        for (qryWeather->First(); !qryWeather->Eof(); qryWeather->Next()) {
+            TDataSet *w = qryWeather.get();
+            for (int i = 0; i < 2; ++i) {
+                TField *f = w->FindField(i == 0 ? QStringLiteral("StartTime") : QStringLiteral("StopTime"));
+                if (f && !f->IsNull() && f->AsFloat() > 0)
+                    lines[size_t(i)] << ChemListings::ReadingTime(f->AsDateTime(), byChemical);
+            }
+            lines[2] << Text(w, QStringLiteral("WindDir"));
+            lines[3] << Text(w, QStringLiteral("WindStr"));
+            lines[4] << Text(w, QStringLiteral("Temp"));
+            lines[5] << Text(w, QStringLiteral("Humidity"));
+            lines[6] << Text(w, QStringLiteral("DeltaT"));
+        }
+        qryWeather->Close();
+    }
+    // Every memo of the row as high as the longest.
+    qsizetype most = 1;
+    for (const QStringList &l : lines)
+        most = std::max(most, l.size());
+    for (size_t i = 0; i < memos.size(); ++i) {
+        memos[i]->SetLines(lines[i]);
+        memos[i]->SetHeight(int(most) * 14 + 1);
+    }
+    Details->SetHeight(int(most) * 14 + 3);
+}
+
+namespace ChemListings {
+
+QString ReadingTime(TDateTime Time, bool ByChemical)
+{
+    return SysUtils::FormatDateTime(ByChemical ? QStringLiteral("D/MM/YYYY HH:MM AM/PM") : QStringLiteral("d/m/yyyy h:nn am/pm"),
+                                    Time);
+}
+
+namespace {
+
+void RunConditions(TSprayingCondForm::TKind Kind, const QString &Suffix, const QString &SQL)
+{
+    auto form = T_StdListingForm::Create<TSprayingCondForm>(Kind);
+    Run(*form, Suffix, SQL, true, [] {});
+}
+
+} // namespace
+
+void PreviewSprayConditionsByPaddock(const QString &Suffix, const QString &SQL)
+{
+    RunConditions(TSprayingCondForm::ByPaddock, Suffix, SQL);
+}
+
+void PreviewSprayConditionsByChemical(const QString &Suffix, const QString &SQL)
+{
+    RunConditions(TSprayingCondForm::ByChemical, Suffix, SQL);
+}
+
+void PreviewCropSprayConditionsByCrop(const QString &Suffix, const QString &SQL)
+{
+    RunConditions(TSprayingCondForm::CropByCrop, Suffix, SQL);
+}
+
+void PreviewCropSprayConditionsByChemical(const QString &Suffix, const QString &SQL)
+{
+    RunConditions(TSprayingCondForm::CropByChemical, Suffix, SQL);
+}
+
+} // namespace ChemListings
+
 namespace ChemListings {
 
 void PreviewChemicalsByPaddocks(const QString &Suffix, const QString &SQL, bool Full)

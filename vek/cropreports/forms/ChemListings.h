@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <memory>
+
 // The applications by farm and paddock.
 class TChemsByPdksForm : public T_StdListingForm {
 public:
@@ -70,6 +72,24 @@ private:
     bool FByCrop;
 };
 
+// The spraying conditions: each application with its spray settings and one memo line per weather reading of its
+// spray; by paddock or by chemical, on paddocks or on crops. No totals.
+class TSprayingCondForm : public T_StdListingForm {
+public:
+    enum TKind { ByPaddock, ByChemical, CropByCrop, CropByChemical };
+    explicit TSprayingCondForm(TKind Kind);
+    ~TSprayingCondForm() override;
+    QString ClassName() const override;
+    // The weather memos of the row: one line per reading of its spray, in start-time order.
+    void DetailsBeforePrint();
+
+    std::unique_ptr<TovQuery> qryWeather;
+    TQRMemo *memStartTime, *memStopTime, *memWindDir, *memWindStr, *memTemp, *memHumidity, *memDeltaT;
+
+private:
+    TKind FKind;
+};
+
 namespace ChemListings {
 
 // The runners: the caption suffix ("9999" for none), the finished query and the full (detailed) form.
@@ -78,5 +98,12 @@ void PreviewChemicalTypesByType(const QString &Suffix, const QString &SQL, bool 
 void PreviewChemicalTypesByPaddock(const QString &Suffix, const QString &SQL, bool Full);
 void PreviewCropChemicalTypesByType(const QString &Suffix, const QString &SQL, bool Full);
 void PreviewCropChemicalTypesByCrop(const QString &Suffix, const QString &SQL, bool Full);
+// The spraying conditions (the caption suffix and the finished query).
+void PreviewSprayConditionsByPaddock(const QString &Suffix, const QString &SQL);
+void PreviewSprayConditionsByChemical(const QString &Suffix, const QString &SQL);
+void PreviewCropSprayConditionsByCrop(const QString &Suffix, const QString &SQL);
+void PreviewCropSprayConditionsByChemical(const QString &Suffix, const QString &SQL);
+// The time texts of the readings: "d/m/yyyy h:nn am/pm", or with ByChemical "D/MM/YYYY HH:MM AM/PM".
+QString ReadingTime(TDateTime Time, bool ByChemical);
 
 } // namespace ChemListings

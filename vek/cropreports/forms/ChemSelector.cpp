@@ -128,6 +128,18 @@ void ResetRunners()
     r[QStringLiteral("PreviewCropChemicalTypesByCrop")] = [](const TRunArgs &A) {
         ChemListings::PreviewCropChemicalTypesByCrop(A.Suffix, A.SQL, A.Full);
     };
+    r[QStringLiteral("PreviewSprayConditionsByPaddock")] = [](const TRunArgs &A) {
+        ChemListings::PreviewSprayConditionsByPaddock(A.Suffix, A.SQL);
+    };
+    r[QStringLiteral("PreviewSprayConditionsByChemical")] = [](const TRunArgs &A) {
+        ChemListings::PreviewSprayConditionsByChemical(A.Suffix, A.SQL);
+    };
+    r[QStringLiteral("PreviewCropSprayConditionsByCrop")] = [](const TRunArgs &A) {
+        ChemListings::PreviewCropSprayConditionsByCrop(A.Suffix, A.SQL);
+    };
+    r[QStringLiteral("PreviewCropSprayConditionsByChemical")] = [](const TRunArgs &A) {
+        ChemListings::PreviewCropSprayConditionsByChemical(A.Suffix, A.SQL);
+    };
 }
 
 void ShowChemicalApplicationsReports(bool ByCrops, int ReportIndex)

@@ -22,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QScopeGuard>
@@ -51,6 +52,10 @@ protected:
         // The chemicals as the item list offers them (consumables of type 2).
         Exec(QStringLiteral("UPDATE Consumables SET Type = 2 WHERE ChemType IS NOT NULL AND ChemType <> ''"));
         QRPreview::RegisterPreviewHandler(Recorder);
+        // With VEK_SHOT_DIR set, each test's last recorded report is kept there as a PDF to look at.
+        if (const QString shots = qEnvironmentVariable("VEK_SHOT_DIR"); !shots.isEmpty())
+            Recorder->PdfFile = QDir(shots).filePath(
+                QLatin1String(::testing::UnitTest::GetInstance()->current_test_info()->name()) + QStringLiteral(".pdf"));
         for (const QString &t : ReadTables)
             Before[t] = QueryRows(QStringLiteral("SELECT * FROM ") + t);
     }
@@ -472,4 +477,64 @@ TEST_F(ChemApplicationsTest, CropListingsCapTheTreatedAreaAndScaleTheCost)
     EXPECT_TRUE(types.contains(M(120 + 40 + 40 + 60))) << types.join('|').toStdString();
     EXPECT_TRUE(types.contains(M(40 + 30)));
     EXPECT_TRUE(pages->BandTexts(QStringLiteral("Summary")).contains(M(330))) << pages->BandTexts(QStringLiteral("Summary")).join('|').toStdString();
+}
+
+TEST_F(ChemApplicationsTest, SprayingConditionsPrintEveryReadingOfTheSpray)
+{
+    // Two more readings of Top's spray of 1 June: 9:05 without a stop time and 11:00 to 12:00; the fixture's is
+    // 13:00 to 15:30.
+    const TDateTime day = SysUtils::EncodeDate(2024, 6, 1);
+    Exec(QStringLiteral("INSERT INTO ChemRecsWeather (ClientID, SprayID, StartTime, Temp, WindDir, WindStr, Humidity, "
+                        "DeltaT) VALUES (1, %1, %2, 14, 'NW', 8, 70, 3)")
+             .arg(400 + JobSprayTop)
+             .arg(dbUtil::DateTimeToSQL(day + (9 + 5.0 / 60) / 24)));
+    Exec(QStringLiteral("INSERT INTO ChemRecsWeather (ClientID, SprayID, StartTime, StopTime, Temp, WindDir) VALUES "
+                        "(1, %1, %2, %3, 18, 'W')")
+             .arg(400 + JobSprayTop)
+             .arg(dbUtil::DateTimeToSQL(day + 11.0 / 24), dbUtil::DateTimeToSQL(day + 12.0 / 24)));
+    // Both time patterns.
+    EXPECT_EQ(ChemListings::ReadingTime(day + 13.0 / 24, false), QStringLiteral("1/6/2024 1:00 pm"));
+    EXPECT_EQ(ChemListings::ReadingTime(day + (9 + 5.0 / 60) / 24, true), QStringLiteral("1/06/2024 09:05 AM"));
+    TGenerateInput in;
+    in.Entry = eConditionsByArea;
+    auto sqlOf = [&](int Entry, bool Crops) {
+        in.Entry = Entry;
+        in.ByCrops = Crops;
+        return FinishSQL(BuildSQL(in).SQL, DispatchOf(Entry, Crops, 0), Entry, false, 0, 0);
+    };
+    ChemListings::PreviewSprayConditionsByPaddock(QStringLiteral("9999"), sqlOf(eConditionsByArea, false));
+    ASSERT_EQ(Recorder->Calls, 1);
+    EXPECT_EQ(Recorder->Title, QStringLiteral("Spraying Conditions Report "));
+    const auto row = std::find_if(Recorder->Rows.begin(), Recorder->Rows.end(),
+                                  [](const auto &r) { return r.value(QStringLiteral("txtBatchNo")) == QLatin1String("GLY-01"); });
+    ASSERT_NE(row, Recorder->Rows.end());
+    EXPECT_EQ(row->value(QStringLiteral("memStartTime")).split(u'\n'),
+              (QStringList{QStringLiteral("1/6/2024 9:05 am"), QStringLiteral("1/6/2024 11:00 am"),
+                           QStringLiteral("1/6/2024 1:00 pm")}));
+    EXPECT_EQ(row->value(QStringLiteral("memStopTime")).split(u'\n'),
+              (QStringList{QStringLiteral("1/6/2024 12:00 pm"), QStringLiteral("1/6/2024 3:30 pm")}));
+    EXPECT_EQ(row->value(QStringLiteral("memWindDir")).split(u'\n').first(), QStringLiteral("NW"));
+    EXPECT_EQ(row->value(QStringLiteral("memTemp")).split(u'\n').mid(0, 2), (QStringList{QStringLiteral("14"), QStringLiteral("18")}));
+    // The applications without readings print with empty memos; every actual application is listed once.
+    EXPECT_EQ(Recorder->Rows.size(), 6u);
+    EXPECT_EQ(std::count_if(Recorder->Rows.begin(), Recorder->Rows.end(),
+                            [](const auto &r) { return r.value(QStringLiteral("memStartTime")).isEmpty(); }),
+              5);
+    // By chemical: the other pattern.
+    ChemListings::PreviewSprayConditionsByChemical(QStringLiteral("9999"), sqlOf(eConditionsByChemical, false));
+    QStringList starts;
+    for (const auto &r : Recorder->Rows)
+        starts << r.value(QStringLiteral("memStartTime"));
+    EXPECT_TRUE(starts.join(u'\n').split(u'\n').contains(QStringLiteral("1/06/2024 09:05 AM"))) << starts.join('|').toStdString();
+    // By crop: the Vines' 20 on its 15 of shiraz capped, the Office (no crop row) left out.
+    ChemListings::PreviewCropSprayConditionsByCrop(QStringLiteral("2024"), sqlOf(eConditionsByArea, true));
+    EXPECT_EQ(Recorder->Title, QStringLiteral("Crop Spraying Conditions Report  2024"));
+    QStringList areas;
+    for (const auto &r : Recorder->Rows)
+        areas << r.value(QStringLiteral("txtPdk")) + u'=' + r.value(QStringLiteral("txtAreaTreated"));
+    EXPECT_TRUE(areas.contains(QStringLiteral("Vines=15"))) << areas.join('|').toStdString();
+    EXPECT_FALSE(areas.join('|').contains(QStringLiteral("Office")));
+    ChemListings::PreviewCropSprayConditionsByChemical(QStringLiteral("9999"), sqlOf(eConditionsByChemical, true));
+    EXPECT_EQ(Recorder->Rows.size(), 5u);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
