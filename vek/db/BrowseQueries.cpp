@@ -498,7 +498,11 @@ QString ChemTargets(bool CroppedOnly)
     return Records(QStringLiteral("ChemRecs"),
                    {QStringLiteral("Consumables.Consumable AS Chemical"),
                     QStringLiteral("TargetsList.ItemName AS Target"), QStringLiteral("ChemRecs.Rate"),
-                    QStringLiteral("ChemRecs.Area"), QStringLiteral("ChemRecsTgt.Result")},
+                    QStringLiteral("ChemRecs.Area"), QStringLiteral("ChemRecsTgt.Result"),
+                    // The names the chemical target reports group, sort and filter by.
+                    QStringLiteral("PaddockList.Pdk"), QStringLiteral("ChemRecs.[Year] AS [Year]"),
+                    QStringLiteral("ChemRecs.TheDate"), QStringLiteral("CropSeasonNames.CropName"),
+                    QStringLiteral("Consumables.Consumable")},
                    {Con(QStringLiteral("ChemRecs")),
                     QStringLiteral("INNER JOIN ChemRecsTgt ON ChemRecs.ChemRecsKey = ChemRecsTgt.ChemRecsKey"),
                     QStringLiteral("LEFT JOIN TargetsList ON ChemRecsTgt.TargetID = TargetsList.ItemID")},

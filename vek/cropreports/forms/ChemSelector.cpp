@@ -15,6 +15,7 @@
 #include "vek/db/Version.h"
 #include "vek/db/widgets/ListFill.h"
 #include "vek/records/PABR.h"
+#include "vek/reports/forms/StdReport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -127,6 +128,10 @@ void ResetRunners()
     };
     r[QStringLiteral("PreviewCropChemicalTypesByCrop")] = [](const TRunArgs &A) {
         ChemListings::PreviewCropChemicalTypesByCrop(A.Suffix, A.SQL, A.Full);
+    };
+    // The entries whose layout is a row of the standard report table.
+    r[QStringLiteral("ShowStandardReport")] = [](const TRunArgs &A) {
+        StdReport::ShowStandardReport(A.Dispatch.ReportName, A.Dispatch.FilterFields, A.SQL, A.Suffix, A.Full, 0);
     };
     r[QStringLiteral("PreviewSprayConditionsByPaddock")] = [](const TRunArgs &A) {
         ChemListings::PreviewSprayConditionsByPaddock(A.Suffix, A.SQL);
@@ -344,7 +349,10 @@ void TREP_Chemicals::btDoItClick()
     args.Grouping = rgGroupBy->ItemIndex();
     const auto &runners = ChemSelector::Runners();
     const auto runner = runners.find(args.Dispatch.Runner);
-    if (runner == runners.end() || !runner->second) {
+    // The active ingredient reports read views this version does not have yet.
+    const bool held = args.Dispatch.Runner != QLatin1String("ShowStandardReport") ||
+                      !args.Dispatch.ReportName.startsWith(QLatin1String("qrep_Active"));
+    if (runner == runners.end() || !runner->second || !held) {
         Global::ResetBusyCursor();
         ScafoldCommands::ShowScreenNotAvailable(cbReportList->currentText());
         return;

@@ -39,6 +39,7 @@ protected:
     {
         TCroppingClientTest::SetUp();
         AddReportData();
+        LoadSeed(QStringLiteral("StandardReportsChemicals.xml"));
         // The spray of 1 June on Top is banded (50 %) on a 80 % configuration; the overheads' Office (no arable
         // area) has an application of its own.
         Exec(QStringLiteral("INSERT INTO ChemRecsSpray (ClientID, SprayID, BandPc, ConfigPc) VALUES (1, %1, 50, 80)")
@@ -417,7 +418,10 @@ TEST_F(ChemApplicationsTest, GenerateHandsTheFinishedQueryToTheEntrysRunner)
     // Every chosen type name reaches the record filter (none chosen is all of them).
     EXPECT_EQ(ReportSelections::SelectedItems().Count(), 12);
     // An entry whose report is not in this version says so and runs nothing.
-    form->cbReportList->setCurrentIndex(eTargetsByTarget);
+    ChemSelector::Runners()[QStringLiteral("ShowStandardReport")] = [&](const ChemSelector::TRunArgs &A) {
+        calls.push_back(A);
+    };
+    form->cbReportList->setCurrentIndex(eActives);
     form->cbReportListChange();
     form->btDoItClick();
     EXPECT_EQ(calls.size(), 2u);
@@ -537,4 +541,34 @@ TEST_F(ChemApplicationsTest, SprayingConditionsPrintEveryReadingOfTheSpray)
     ChemListings::PreviewCropSprayConditionsByChemical(QStringLiteral("9999"), sqlOf(eConditionsByChemical, true));
     EXPECT_EQ(Recorder->Rows.size(), 5u);
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+TEST_F(ChemApplicationsTest, TheStandardReportEntriesRunTheirRows)
+{
+    const struct {
+        int Entry;
+        bool ByCrops;
+        const char *Title;
+        size_t Rows;
+    } cases[] = {
+        {eApplicationsByChemical, false, "Applied Chemicals Report : Grouped by Chemicals", 6},
+        {eApplicationsByArea, true, "Crop Chemical Application Histories : Grouped by Crops", 5},
+        {eApplicationsByChemical, true, "Crop Chemical Application Histories : Grouped by Chemicals", 5},
+        {eTargetsByTarget, false, "Chemical Targets Sprayed : Grouped by Targets", 2},
+        {eTargetsByArea, false, "Chemical Targets Sprayed : Grouped by Paddocks", 2},
+        {eTargetsByTarget, true, "Crop Chemical Targets Sprayed : Grouped by Targets", 2},
+        {eTargetsByArea, true, "Crop Chemical Targets Sprayed : Grouped by Crops", 2},
+    };
+    for (const auto &c : cases) {
+        auto form = T_ReportSelector::Create<TREP_Chemicals>(c.ByCrops, 0);
+        form->cbReportList->setCurrentIndex(c.Entry);
+        form->cbReportListChange();
+        const int before = Recorder->Calls;
+        form->btDoItClick();
+        EXPECT_EQ(Recorder->Calls, before + 1) << c.Title;
+        EXPECT_EQ(Recorder->Title, QLatin1String(c.Title));
+        EXPECT_EQ(Recorder->Rows.size(), c.Rows) << c.Title;
+    }
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    EXPECT_TRUE(Shell.Messages.isEmpty());
 }
