@@ -1,6 +1,7 @@
 // The chemical applications reports through the program itself on the demonstration data: "&Chemical Reports..."
 // opens the selector, whose Generate previews the applications by paddock; the preview exports its pages to a PDF
-// that reads back with the listing's title and its totals.
+// that reads back with the listing's title and its totals. "Ch&emical Reports..." opens it by crops, whose Generate
+// previews the crop application histories.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -20,11 +21,11 @@ TEST(ChemApplicationsJourney, TheChemicalReportsPreviewTheApplicationsByPaddock)
     const QString pdfArg = QString(pdf).replace(u' ', QStringLiteral("%20"));
     const TRun run = RunProgram(
         home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
-        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,Chemreps0")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,Chemreps0,ChemReps1")},
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
           QStringLiteral("REP_Chemicals: grab btDoIt btCancel; ovPreviewForm: grab ExportBtn CloseBtn; "
                          "ExportReportDialog: fileNameEdit=") +
-              pdfArg + QStringLiteral(" buttonBox")},
+              pdfArg + QStringLiteral(" buttonBox; REP_Chemicals: grab btDoIt btCancel; ovPreviewForm: grab CloseBtn")},
          {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/chemicals-%1.png")}});
     const QString all = run.Lines.join(u'\n');
     ASSERT_TRUE(run.Finished) << all.toStdString();
@@ -35,6 +36,8 @@ TEST(ChemApplicationsJourney, TheChemicalReportsPreviewTheApplicationsByPaddock)
               (QStringList{QStringLiteral("Dialog: ExportReportDialog: fileNameEdit=") + pdfArg +
                                QStringLiteral(" buttonBox -> done"),
                            QStringLiteral("Dialog: ovPreviewForm: grab ExportBtn CloseBtn -> done"),
+                           QStringLiteral("Dialog: REP_Chemicals: grab btDoIt btCancel -> done"),
+                           QStringLiteral("Dialog: ovPreviewForm: grab CloseBtn -> done"),
                            QStringLiteral("Dialog: REP_Chemicals: grab btDoIt btCancel -> done")}))
         << all.toStdString();
     ASSERT_TRUE(QFile::exists(pdf)) << all.toStdString();
