@@ -449,6 +449,16 @@ QStringList WeatherColumns()
             QStringLiteral("ChemRecsWeather.DeltaT AS [Delta T]")};
 }
 
+// The crop rows of a chemical application's paddock-season, joined (Kind "LEFT" or "INNER") through a derived table
+// without the crop rows' own plan column, so that a plan condition on PABRID names the application's.
+QString ChemCropRows(const QString &Kind)
+{
+    return Kind + QStringLiteral(" JOIN (SELECT CropStats.PdkID, CropStats.[Year], CropStats.CropCode, CropStats.Area, "
+                                 "CropStats.CropID, CropStats.VarietyID, CropStats.BudgetID FROM CropStats) AS CropStats ON "
+                                 "(ChemRecs.PdkID = CropStats.PdkID) AND (ChemRecs.[Year] = CropStats.[Year]) AND "
+                                 "(ChemRecs.CropCode = CropStats.CropCode)");
+}
+
 // One row per chemical application with the spray settings of its job, for the spraying conditions listings (the
 // weather readings are read per spray); on cropped areas the crop rows of the paddock-season, the treated area
 // capped at the crop's area and the cost scaled to it.
@@ -485,9 +495,7 @@ QString ChemConditions(bool CroppedOnly)
                          QStringLiteral("LEFT JOIN SprayNozzles ON ChemRecsSpray.NozzleID = SprayNozzles.NozzleID"),
                          QStringLiteral("LEFT JOIN ChemRecsBatch ON (ChemRecs.ClientID = ChemRecsBatch.ClientID) AND "
                                         "(ChemRecs.BatchID = ChemRecsBatch.BatchID)"),
-                         (CroppedOnly ? QStringLiteral("INNER") : QStringLiteral("LEFT")) +
-                             QStringLiteral(" JOIN CropStats ON (ChemRecs.PdkID = CropStats.PdkID) AND "
-                                            "(ChemRecs.[Year] = CropStats.[Year]) AND (ChemRecs.CropCode = CropStats.CropCode)"),
+                         ChemCropRows(CroppedOnly ? QStringLiteral("INNER") : QStringLiteral("LEFT")),
                          QStringLiteral("LEFT JOIN CropNames ON CropStats.CropID = CropNames.CropID"),
                          QStringLiteral("LEFT JOIN CropVarieties ON CropStats.VarietyID = CropVarieties.VarietyID")}),
                   QString(), RecordOrder(QStringLiteral("ChemRecs")));
@@ -539,8 +547,7 @@ QString ChemRecsRpt()
                          QStringLiteral("LEFT JOIN ChemRecsSpray ON ChemRecs.SprayID = ChemRecsSpray.SprayID"),
                          QStringLiteral("LEFT JOIN GrowthStagesMaster ON ChemRecsSpray.GrowthID = GrowthStagesMaster.GrowthID"),
                          QStringLiteral("LEFT JOIN WorkList ON ChemRecsSpray.SprayerMethodID = WorkList.MethodID"),
-                         QStringLiteral("LEFT JOIN CropStats ON (ChemRecs.PdkID = CropStats.PdkID) AND "
-                                        "(ChemRecs.[Year] = CropStats.[Year]) AND (ChemRecs.CropCode = CropStats.CropCode)"),
+                         ChemCropRows(QStringLiteral("LEFT")),
                          QStringLiteral("LEFT JOIN CropVarieties ON CropStats.VarietyID = CropVarieties.VarietyID"),
                          QStringLiteral("LEFT JOIN CropNames ON CropStats.CropID = CropNames.CropID"),
                          QStringLiteral("LEFT JOIN Units AS Units_1 ON Consumables.ApplUnits = Units_1.UnitID"),
@@ -580,8 +587,7 @@ QString CropChemHist()
                    QStringLiteral("CropStats.VarietyID")},
                   Joins(QStringLiteral("ChemRecs"),
                         {Pdk(QStringLiteral("ChemRecs")), Con(QStringLiteral("ChemRecs")),
-                         QStringLiteral("INNER JOIN CropStats ON (ChemRecs.PdkID = CropStats.PdkID) AND "
-                                        "(ChemRecs.[Year] = CropStats.[Year]) AND (ChemRecs.CropCode = CropStats.CropCode)"),
+                         ChemCropRows(QStringLiteral("INNER")),
                          QStringLiteral("LEFT JOIN ChemRecsSpray ON ChemRecs.SprayID = ChemRecsSpray.SprayID"),
                          QStringLiteral("LEFT JOIN CropNames ON CropStats.CropID = CropNames.CropID"),
                          QStringLiteral("LEFT JOIN CropVarieties ON CropStats.VarietyID = CropVarieties.VarietyID"),

@@ -572,3 +572,17 @@ TEST_F(ChemApplicationsTest, TheStandardReportEntriesRunTheirRows)
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
     EXPECT_TRUE(Shell.Messages.isEmpty());
 }
+
+TEST_F(ChemApplicationsTest, TheBudgetsApplicationsUnderItsOwnCropRows)
+{
+    // The budget's one application (job 22, 200 on Top's wheat), its crop read from the budget's crop rows.
+    for (const int entry : {eApplicationsByArea, eTypesByArea}) {
+        TGenerateInput in;
+        in.Entry = entry;
+        in.ByCrops = entry == eTypesByArea;
+        in.BudgetID = BudgetID;
+        const QStringList rows = QueryRows(BuildSQL(in).SQL);
+        ASSERT_EQ(rows.size(), 1) << rows.join('\n').toStdString();
+        EXPECT_TRUE(rows.first().contains(QStringLiteral("|200|"))) << rows.first().toStdString();
+    }
+}
