@@ -586,3 +586,26 @@ TEST_F(ChemApplicationsTest, TheBudgetsApplicationsUnderItsOwnCropRows)
         EXPECT_TRUE(rows.first().contains(QStringLiteral("|200|"))) << rows.first().toStdString();
     }
 }
+
+TEST_F(ChemApplicationsTest, TheApplicationsByPaddockReadBackFromThePDF)
+{
+    Recorder->PdfFile = QDir(Dir()).filePath(QStringLiteral("applications.pdf"));
+    ChemListings::PreviewChemicalsByPaddocks(QStringLiteral("9999"), ListingSQL(eApplicationsByArea), true);
+    const std::vector<QStringList> pages = ReportTest::PdfPageTexts(Recorder->PdfFile);
+    ASSERT_EQ(pages.size(), 1u);
+    const QString page = pages.front().join(u'\n');
+    // Top's banded spray (12 units of 30 at 2.00 a unit of area), its total of 200 over 90 arable, the farm's 240
+    // over 140 and the report's 305 over 158.
+    for (const QString &figure : QStringList{QStringLiteral("Various Crops"), QStringLiteral("GLY-01"), M(200),
+                                  M(200.0 / 90) + QStringLiteral("/Arable Ha."),
+                                  SysUtils::Format(QStringLiteral("%m"), {240.0 / 140}) + QStringLiteral("/Arable Ha."),
+                                  M(305), SysUtils::Format(QStringLiteral("%m"), {305.0 / 158}) + QStringLiteral("/Arable Ha.")})
+        EXPECT_TRUE(page.contains(figure)) << figure.toStdString() << "\n" << page.toStdString();
+    // The banded row, from its date to its batch: 12 units for 40.00.
+    const qsizetype from = pages.front().indexOf(QStringLiteral("1/06/2024"));
+    const qsizetype to = pages.front().indexOf(QStringLiteral("GLY-01"));
+    ASSERT_TRUE(from >= 0 && to > from) << page.toStdString();
+    const QStringList row = pages.front().mid(from, to - from + 1);
+    EXPECT_TRUE(row.contains(QStringLiteral("12"))) << row.join('|').toStdString();
+    EXPECT_TRUE(row.contains(M(40))) << row.join('|').toStdString();
+}
