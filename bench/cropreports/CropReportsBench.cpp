@@ -9,7 +9,7 @@
 //   cmake --build build-rel -j4 --target cropreports_bench
 //   QT_QPA_PLATFORM=offscreen build-rel/bench/cropreports/cropreports_bench --benchmark_repetitions=3
 #include "bench/RatioReporter.h"
-#include "bench/records/ScaledClient.h"
+#include "bench/cropreports/ScaledPreview.h"
 #include "platform/report/QRPreview.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/cropreports/AnnualSections.h"
@@ -28,16 +28,6 @@
 
 namespace {
 
-class TPreparingPreview : public TQRPreviewHandler {
-public:
-    void Preview(TQRBaseReport &Report) override
-    {
-        Report.Prepare({});
-        Pages = int(Report.PreparedPages().Pages.size());
-    }
-    int Pages = 0;
-};
-
 QStringList Operations()
 {
     using namespace AnnualSections;
@@ -46,19 +36,6 @@ QStringList Operations()
                    opHay, opFodder, opStraw})
         names << PadOperations::GetOperationName(op);
     return names;
-}
-
-std::shared_ptr<TPreparingPreview> &Preview()
-{
-    static std::shared_ptr<TPreparingPreview> preview = [] {
-        MakeBenchProgram({45, 2, 104});
-        MultiClient::RegisterContext();
-        ReportSelections::ResetSelections();
-        auto made = std::make_shared<TPreparingPreview>();
-        QRPreview::RegisterPreviewHandler(made);
-        return made;
-    }();
-    return preview;
 }
 
 // The current cropped paddocks (every one, or a tenth) and the four seasons.
@@ -95,7 +72,7 @@ void Select(bool Tenth)
 
 void BM_AnnualSummary(benchmark::State &state, bool Tenth)
 {
-    TPreparingPreview &preview = *Preview();
+    TPreparingPreview &preview = *ScaledPreview();
     Select(Tenth);
     for (auto _ : state)
         ShowAnnualPaddockSummaryReport(0, true, false, true, false, true, true, false, false);
@@ -105,7 +82,7 @@ void BM_AnnualSummary(benchmark::State &state, bool Tenth)
 void BM_BareSectionQueries(benchmark::State &state, bool Tenth)
 {
     using namespace AnnualSections;
-    Preview();
+    ScaledPreview();
     Select(Tenth);
     TARDIList sections;
     BuildARDIList(sections, true, Operations(), 0);

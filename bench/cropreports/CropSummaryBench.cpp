@@ -8,7 +8,7 @@
 //   cmake --build build-rel -j4 --target cropsummary_bench
 //   QT_QPA_PLATFORM=offscreen build-rel/bench/cropreports/cropsummary_bench --benchmark_repetitions=3
 #include "bench/RatioReporter.h"
-#include "bench/records/ScaledClient.h"
+#include "bench/cropreports/ScaledPreview.h"
 #include "platform/report/QRPreview.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/cropreports/AnnualSections.h"
@@ -29,16 +29,6 @@
 
 namespace {
 
-class TPreparingPreview : public TQRPreviewHandler {
-public:
-    void Preview(TQRBaseReport &Report) override
-    {
-        Report.Prepare({});
-        Pages = int(Report.PreparedPages().Pages.size());
-    }
-    int Pages = 0;
-};
-
 QStringList Operations()
 {
     using namespace AnnualSections;
@@ -47,19 +37,6 @@ QStringList Operations()
                    opHay, opFodder, opStraw})
         names << PadOperations::GetOperationName(op);
     return names;
-}
-
-std::shared_ptr<TPreparingPreview> &Preview()
-{
-    static std::shared_ptr<TPreparingPreview> preview = [] {
-        MakeBenchProgram({45, 2, 104});
-        MultiClient::RegisterContext();
-        ReportSelections::ResetSelections();
-        auto made = std::make_shared<TPreparingPreview>();
-        QRPreview::RegisterPreviewHandler(made);
-        return made;
-    }();
-    return preview;
 }
 
 // The crop areas as the selector lists them (every one, or a tenth).
@@ -83,7 +60,7 @@ void Select(bool Tenth)
 
 void BM_CropSummary(benchmark::State &state, bool Tenth)
 {
-    TPreparingPreview &preview = *Preview();
+    TPreparingPreview &preview = *ScaledPreview();
     Select(Tenth);
     for (auto _ : state)
         ShowAnnualCropSummaryReport(0, true, false, false, true, false, true, true, false);
@@ -93,7 +70,7 @@ void BM_CropSummary(benchmark::State &state, bool Tenth)
 void BM_BareCropSectionQueries(benchmark::State &state, bool Tenth)
 {
     using namespace CropSections;
-    Preview();
+    ScaledPreview();
     Select(Tenth);
     TSQLDataList sections;
     BuildSectionList(sections, true, Operations(), 0);

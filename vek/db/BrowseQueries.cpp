@@ -475,13 +475,56 @@ QStringList WeatherColumns()
             QStringLiteral("ChemRecsWeather.DeltaT AS [Delta T]")};
 }
 
+// The crop rows of a chemical application's paddock-season, joined (Kind "LEFT" or "INNER") through a derived table
+// without the crop rows' own plan column, so that a plan condition on PABRID names the application's.
+QString ChemCropRows(const QString &Kind)
+{
+    return Kind + QStringLiteral(" JOIN (SELECT CropStats.PdkID, CropStats.[Year], CropStats.CropCode, CropStats.Area, "
+                                 "CropStats.CropID, CropStats.VarietyID, CropStats.BudgetID FROM CropStats) AS CropStats ON "
+                                 "(ChemRecs.PdkID = CropStats.PdkID) AND (ChemRecs.[Year] = CropStats.[Year]) AND "
+                                 "(ChemRecs.CropCode = CropStats.CropCode)");
+}
+
+// One row per chemical application with the spray settings of its job, for the spraying conditions listings (the
+// weather readings are read per spray); on cropped areas the crop rows of the paddock-season, the treated area
+// capped at the crop's area and the cost scaled to it.
 QString ChemConditions(bool CroppedOnly)
 {
-    return Records(QStringLiteral("ChemRecs"),
-                   QStringList{QStringLiteral("Consumables.Consumable AS Chemical")} + WeatherColumns(),
-                   {Con(QStringLiteral("ChemRecs")),
-                    QStringLiteral("INNER JOIN ChemRecsWeather ON ChemRecs.SprayID = ChemRecsWeather.SprayID")},
-                   CroppedOnly ? Cropped(QStringLiteral("ChemRecs")) : QString());
+    const QString Treated = QStringLiteral("IIf(Nz(CropStats.Area, 0) < Nz(ChemRecs.Area, 0), Nz(CropStats.Area, 0), "
+                                           "Nz(ChemRecs.Area, 0))");
+    QStringList Columns = {QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk"),
+                           QStringLiteral("ChemRecs.[Year] AS [Year]"), QStringLiteral("ChemRecs.Area"),
+                           QStringLiteral("ChemRecs.TheDate"), QStringLiteral("CropNames.CropName"),
+                           QStringLiteral("CropVarieties.Variety"), QStringLiteral("GrowthStagesMaster.Stage AS [Growth Stage]"),
+                           QStringLiteral("Consumables.Consumable AS Chemical"), QStringLiteral("Consumables.Consumable"),
+                           QStringLiteral("Nz(ChemRecs.BatchNo, ChemRecsBatch.BatchNo) AS BatchNo"),
+                           QStringLiteral("ChemRecs.Rate"), QStringLiteral("ChemRecsSpray.Vigour"),
+                           QStringLiteral("ChemRecsSpray.WaterRate"), QStringLiteral("ChemRecsSpray.GroundSpd"),
+                           QStringLiteral("SprayNozzles.Nozzle"), QStringLiteral("ChemRecsSpray.Pressure"),
+                           QStringLiteral("ChemRecsSpray.TankVolume"), QStringLiteral("ChemRecsSpray.BandPc"),
+                           QStringLiteral("ChemRecsSpray.ConfigPc"), QStringLiteral("ChemRecs.Cost"),
+                           QStringLiteral("IIf(Nz(ChemRecs.Area, 0) > 0, Nz(ChemRecs.TotCst, 0) / ChemRecs.Area, 0) AS CostPerHa"),
+                           QStringLiteral("Consumables.ChemType"), QStringLiteral("PaddockList.AArea"),
+                           QStringLiteral("ChemRecs.SprayID"), QStringLiteral("ChemRecs.JobNo"),
+                           QStringLiteral("ChemRecs.ClientID"), QStringLiteral("ChemRecs.PdkID"),
+                           QStringLiteral("PaddockList.FarmID"), QStringLiteral("ChemRecs.CropCode"),
+                           QStringLiteral("ChemRecs.PABRID")};
+    if (CroppedOnly)
+        Columns << Treated + QStringLiteral(" AS AreaTreated")
+                << QStringLiteral("IIf(Nz(ChemRecs.Area, 0) > 0, Nz(ChemRecs.TotCst, 0) * ") + Treated +
+                       QStringLiteral(" / ChemRecs.Area, 0) AS TotalCost");
+    return Select(Columns,
+                  Joins(QStringLiteral("ChemRecs"),
+                        {Pdk(QStringLiteral("ChemRecs")), Con(QStringLiteral("ChemRecs")),
+                         QStringLiteral("LEFT JOIN ChemRecsSpray ON ChemRecs.SprayID = ChemRecsSpray.SprayID"),
+                         QStringLiteral("LEFT JOIN GrowthStagesMaster ON ChemRecsSpray.GrowthID = GrowthStagesMaster.GrowthID"),
+                         QStringLiteral("LEFT JOIN SprayNozzles ON ChemRecsSpray.NozzleID = SprayNozzles.NozzleID"),
+                         QStringLiteral("LEFT JOIN ChemRecsBatch ON (ChemRecs.ClientID = ChemRecsBatch.ClientID) AND "
+                                        "(ChemRecs.BatchID = ChemRecsBatch.BatchID)"),
+                         ChemCropRows(CroppedOnly ? QStringLiteral("INNER") : QStringLiteral("LEFT")),
+                         QStringLiteral("LEFT JOIN CropNames ON CropStats.CropID = CropNames.CropID"),
+                         QStringLiteral("LEFT JOIN CropVarieties ON CropStats.VarietyID = CropVarieties.VarietyID")}),
+                  QString(), RecordOrder(QStringLiteral("ChemRecs")));
 }
 
 QString ChemTargets(bool CroppedOnly)
@@ -489,11 +532,94 @@ QString ChemTargets(bool CroppedOnly)
     return Records(QStringLiteral("ChemRecs"),
                    {QStringLiteral("Consumables.Consumable AS Chemical"),
                     QStringLiteral("TargetsList.ItemName AS Target"), QStringLiteral("ChemRecs.Rate"),
-                    QStringLiteral("ChemRecs.Area"), QStringLiteral("ChemRecsTgt.Result")},
+                    QStringLiteral("ChemRecs.Area"), QStringLiteral("ChemRecsTgt.Result"),
+                    // The names the chemical target reports group, sort and filter by.
+                    QStringLiteral("PaddockList.Pdk"), QStringLiteral("ChemRecs.[Year] AS [Year]"),
+                    QStringLiteral("ChemRecs.TheDate"), QStringLiteral("CropSeasonNames.CropName"),
+                    QStringLiteral("Consumables.Consumable")},
                    {Con(QStringLiteral("ChemRecs")),
                     QStringLiteral("INNER JOIN ChemRecsTgt ON ChemRecs.ChemRecsKey = ChemRecsTgt.ChemRecsKey"),
                     QStringLiteral("LEFT JOIN TargetsList ON ChemRecsTgt.TargetID = TargetsList.ItemID")},
                    CroppedOnly ? Cropped(QStringLiteral("ChemRecs")) : QString());
+}
+
+// The chemical applications of the report listings: one row per application record with its spray job, product,
+// paddock, the crop of its paddock-season and the two units. Qty is the quantity in purchase units: the band and
+// configuration fractions (100 % when not above 0) times rate, area and the units' scale ratio.
+QString ChemRecsRpt()
+{
+    const QString Band = QStringLiteral("IIf(Nz(ChemRecsSpray.BandPc, 0) > 0, ChemRecsSpray.BandPc * 0.01, 1)");
+    const QString Config = QStringLiteral("IIf(Nz(ChemRecsSpray.ConfigPc, 0) > 0, ChemRecsSpray.ConfigPc * 0.01, 1)");
+    const QString Scale = QStringLiteral("IIf((Nz(Units_1.Scale, 0) = 0) OR (Nz(Units.Scale, 0) = 0), 1, "
+                                         "Units_1.Scale / Units.Scale)");
+    return Select({QStringLiteral("PaddockList.BusinessUnit"), QStringLiteral("PaddockList.Farm"),
+                   QStringLiteral("PaddockList.Pdk"), QStringLiteral("ChemRecs.[Year] AS [Year]"),
+                   QStringLiteral("ChemRecs.TheDate"),
+                   QStringLiteral("CropNames.CropName"), QStringLiteral("CropVarieties.Variety"),
+                   QStringLiteral("Consumables.Consumable AS Chemical"), QStringLiteral("ChemRecs.BatchNo"),
+                   QStringLiteral("Consumables.ChemType"), QStringLiteral("Units.Unit"),
+                   QStringLiteral("Units_1.Unit AS ApplUnit"), QStringLiteral("PaddockList.AArea"),
+                   QStringLiteral("ChemRecs.Rate"), QStringLiteral("ChemRecs.Cost"), QStringLiteral("ChemRecs.Area"),
+                   QStringLiteral("ChemRecs.TotCst"),
+                   QStringLiteral("IIf(Nz(ChemRecs.Area, 0) > 0, Nz(ChemRecs.TotCst, 0) / ChemRecs.Area, 0) AS CostPerHa"),
+                   Band + QStringLiteral(" * ") + Config +
+                       QStringLiteral(" * Nz(ChemRecs.Rate, 0) * Nz(ChemRecs.Area, 0) * ") + Scale + QStringLiteral(" AS Qty"),
+                   QStringLiteral("GrowthStagesMaster.Stage AS GrowthStage"), QStringLiteral("WorkList.Method AS Sprayer"),
+                   QStringLiteral("ChemRecs.JobNo"), QStringLiteral("ChemRecs.ClientID"), QStringLiteral("ChemRecs.PdkID"),
+                   QStringLiteral("PaddockList.FarmID"), QStringLiteral("ChemRecs.CropCode"),
+                   QStringLiteral("ChemRecs.PABRID"), QStringLiteral("ChemRecs.SprayID"), QStringLiteral("ChemRecs.ConID")},
+                  Joins(QStringLiteral("ChemRecs"),
+                        {Pdk(QStringLiteral("ChemRecs")), Con(QStringLiteral("ChemRecs")),
+                         QStringLiteral("LEFT JOIN ChemRecsSpray ON ChemRecs.SprayID = ChemRecsSpray.SprayID"),
+                         QStringLiteral("LEFT JOIN GrowthStagesMaster ON ChemRecsSpray.GrowthID = GrowthStagesMaster.GrowthID"),
+                         QStringLiteral("LEFT JOIN WorkList ON ChemRecsSpray.SprayerMethodID = WorkList.MethodID"),
+                         ChemCropRows(QStringLiteral("LEFT")),
+                         QStringLiteral("LEFT JOIN CropVarieties ON CropStats.VarietyID = CropVarieties.VarietyID"),
+                         QStringLiteral("LEFT JOIN CropNames ON CropStats.CropID = CropNames.CropID"),
+                         QStringLiteral("LEFT JOIN Units AS Units_1 ON Consumables.ApplUnits = Units_1.UnitID"),
+                         QStringLiteral("LEFT JOIN Units ON Consumables.PurchUnits = Units.UnitID")}),
+                  QString(), RecordOrder(QStringLiteral("ChemRecs")));
+}
+
+// The chemical applications under the crop rows of their paddock-season. The treated area is capped at the crop's
+// area and the cost scaled to it; SharedCosts marks a cost recorded with a year percentage other than 100.
+QString CropChemHist()
+{
+    const QString Treated = QStringLiteral("IIf(Nz(CropStats.Area, 0) < Nz(ChemRecs.Area, 0), Nz(CropStats.Area, 0), "
+                                           "Nz(ChemRecs.Area, 0))");
+    const QString Band = QStringLiteral("IIf(Nz(ChemRecsSpray.BandPc, 0) > 0, ChemRecsSpray.BandPc * 0.01, 1)");
+    const QString Config = QStringLiteral("IIf(Nz(ChemRecsSpray.ConfigPc, 0) > 0, ChemRecsSpray.ConfigPc * 0.01, 1)");
+    const QString Scale = QStringLiteral("IIf((Nz(Units_1.Scale, 0) = 0) OR (Nz(Units.Scale, 0) = 0), 1, "
+                                         "Units_1.Scale / Units.Scale)");
+    const QString Cost = QStringLiteral("IIf(Nz(ChemRecs.Area, 0) > 0, Nz(ChemRecs.TotCst, 0) * ") + Treated +
+                         QStringLiteral(" / ChemRecs.Area, 0)");
+    return Select({QStringLiteral("PaddockList.BusinessUnit"), QStringLiteral("PaddockList.Farm"),
+                   QStringLiteral("PaddockList.Pdk"), QStringLiteral("ChemRecs.[Year] AS [Year]"),
+                   QStringLiteral("ChemRecs.TheDate"), QStringLiteral("CropNames.CropName"),
+                   QStringLiteral("CropVarieties.Variety"), QStringLiteral("Consumables.Consumable"),
+                   QStringLiteral("ChemRecs.BatchNo"), QStringLiteral("Consumables.ChemType"), QStringLiteral("Units.Unit"),
+                   QStringLiteral("ChemRecs.Rate"), QStringLiteral("ChemRecs.Cost"), QStringLiteral("ChemRecs.Area"),
+                   QStringLiteral("ChemRecs.TotCst"), QStringLiteral("ChemRecs.YrPercent"),
+                   Treated + QStringLiteral(" AS AreaTreated"), QStringLiteral("CropStats.Area AS CroppedArea"),
+                   QStringLiteral("Nz(ChemRecs.Rate, 0) * ") + Treated + QStringLiteral(" * ") + Band +
+                       QStringLiteral(" * ") + Config + QStringLiteral(" * ") + Scale + QStringLiteral(" AS Qty"),
+                   Cost + QStringLiteral(" AS TotalCost"),
+                   QStringLiteral("IIf(") + Treated + QStringLiteral(" > 0, ") + Cost + QStringLiteral(" / ") + Treated +
+                       QStringLiteral(", 0) AS CostPerHa"),
+                   QStringLiteral("IIf(Nz(ChemRecs.YrPercent, 100) = 100, ' ', '*') AS SharedCosts"),
+                   QStringLiteral("ChemRecs.JobNo"), QStringLiteral("ChemRecs.ClientID"), QStringLiteral("ChemRecs.PdkID"),
+                   QStringLiteral("PaddockList.FarmID"), QStringLiteral("ChemRecs.CropCode"),
+                   QStringLiteral("ChemRecs.PABRID"), QStringLiteral("ChemRecs.ConID"), QStringLiteral("CropStats.CropID"),
+                   QStringLiteral("CropStats.VarietyID")},
+                  Joins(QStringLiteral("ChemRecs"),
+                        {Pdk(QStringLiteral("ChemRecs")), Con(QStringLiteral("ChemRecs")),
+                         ChemCropRows(QStringLiteral("INNER")),
+                         QStringLiteral("LEFT JOIN ChemRecsSpray ON ChemRecs.SprayID = ChemRecsSpray.SprayID"),
+                         QStringLiteral("LEFT JOIN CropNames ON CropStats.CropID = CropNames.CropID"),
+                         QStringLiteral("LEFT JOIN CropVarieties ON CropStats.VarietyID = CropVarieties.VarietyID"),
+                         QStringLiteral("LEFT JOIN Units AS Units_1 ON Consumables.ApplUnits = Units_1.UnitID"),
+                         QStringLiteral("LEFT JOIN Units ON Consumables.PurchUnits = Units.UnitID")}),
+                  QString(), RecordOrder(QStringLiteral("ChemRecs")));
 }
 
 // Staff lines of machinery or manual jobs.
@@ -929,6 +1055,8 @@ const TStatements &BrowseStatements()
                                        {QStringLiteral("Consumables.ChemType AS ChemicalType"),
                                         QStringLiteral("Consumables.ResistGroup AS [Resistance Group]"),
                                         QStringLiteral("Consumables.WithholdingDays AS [Withholding Days]")}));
+        Add("ChemRecsRpt", ChemRecsRpt());
+        Add("CropChemHist", CropChemHist());
         Add("ChemConditions", ChemConditions(false));
         Add("ChemTargets", ChemTargets(false));
         Add("CropChemTargets", ChemTargets(true));
@@ -1614,10 +1742,10 @@ QString RecordBrowseSQL(const QString &Name)
     static const QHash<QString, QString> Records = {
         {QStringLiteral("fertrecs"), QStringLiteral("FertRecs")},   {QStringLiteral("irrirecs"), QStringLiteral("IrriRecs")},
         {QStringLiteral("sundrecs"), QStringLiteral("SundRecs")},   {QStringLiteral("croprecs"), QStringLiteral("CropRecs")},
-        {QStringLiteral("chemrecsrpt"), QStringLiteral("ChemRecs")}, {QStringLiteral("chemrecs"), QStringLiteral("ChemRecs")},
+        {QStringLiteral("chemrecs"), QStringLiteral("ChemRecs")},
         {QStringLiteral("workrecs"), QStringLiteral("MachRecs")},   {QStringLiteral("manualworkrecs"), QStringLiteral("ManuRecs")}};
     static const QHash<QString, QString> CroppedRecords = {
-        {QStringLiteral("cropchemhist"), QStringLiteral("ChemRecs")}, {QStringLiteral("cropferthist"), QStringLiteral("FertRecs")},
+        {QStringLiteral("cropferthist"), QStringLiteral("FertRecs")},
         {QStringLiteral("cropirrirecs"), QStringLiteral("IrriRecs")}, {QStringLiteral("cropworkrecs"), QStringLiteral("MachRecs")}};
     const QString Key = Name.toLower();
     if (Records.contains(Key))

@@ -129,6 +129,9 @@ TEST(FormatDateTime, Letters)
         {"h:nn AM/PM", "2:07 PM"},
         {"h:nn a/p", "2:07 p"},
         {"h:nn ampm", "2:07 PM"},
+        // The spraying conditions' reading times: "MM" after an hour is minutes, the AM/PM case as written.
+        {"d/m/yyyy h:nn am/pm", "5/3/2024 2:07 pm"},
+        {"D/MM/YYYY HH:MM AM/PM", "5/03/2024 02:07 PM"},
         {"ddddd", "5/03/2024"},
         {"dddddd", "Tuesday, 5 March 2024"},
         {"c", "5/03/2024 2:07:09 PM"},

@@ -135,7 +135,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowDiaryJobDetails", "issue 122"},
     {"ShowFavouriteReports", "issue 122"},
     {"ShowRecommendationReportOptions", "issue 122"},
-    {"ShowChemicalApplicationsReports", "issue 123"},
     {"CropReportHooks::THooks::ShowBarleyQAReport", "issue 124"},
     {"CropReportHooks::THooks::ShowFoodQAReport", "issue 124"},
     {"ShowCroppedAreasQAReport", "issue 124"},

@@ -1,6 +1,7 @@
 #include "vek/cropreports/forms/CropReportsForms.h"
 
 #include "vek/cropreports/forms/AnnualSummarySelector.h"
+#include "vek/cropreports/forms/ChemSelector.h"
 #include "vek/clients/forms/MultiClientCommands.h"
 #include "vek/cropreports/forms/ContractGrower.h"
 #include "vek/cropreports/forms/PaddockSummary.h"
@@ -44,6 +45,12 @@ void Register(const TScreenRegistrar &Register)
     });
     Register(QStringLiteral("ShowProductsConsumedReport"), [](const QVariantList &Args) {
         ShowProductsConsumedReport(Args.value(0).toInt(), Args.value(2).toString(), Args.value(1, 3).toInt(), 0, 0, 0);
+        return QVariant();
+    });
+    // The chemical applications selector: by crops, and the report index (0 the full list, 15 the spray record,
+    // 17 the record sheet).
+    Register(QStringLiteral("ShowChemicalApplicationsReports"), [](const QVariantList &Args) {
+        ChemSelector::ShowChemicalApplicationsReports(Args.value(0).toBool(), Args.value(1).toInt());
         return QVariant();
     });
     // The multi-client menu's paddock summary and products consumed of the chosen paddocks.
