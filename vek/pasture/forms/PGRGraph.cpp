@@ -74,6 +74,7 @@ TFoodOnOfferGraph::TFoodOnOfferGraph(QWidget *Parent) : TGraphForm(Parent)
 {
     setObjectName(QStringLiteral("FoodOnOfferGraph"));
     setWindowTitle(kTitle);
+    resize(1100, 720);
     Panel2->setMinimumHeight(0);
     Panel2->setMaximumHeight(QWIDGETSIZE_MAX);
     auto *controls = new QWidget(Panel2);
@@ -427,7 +428,8 @@ void TFoodOnOfferGraph::RefreshGraph()
             const int year = line->Title.right(4).toInt();
             TDateTime from = 0, to = 0;
             ComparedRange(StartDate, EndDate, year, pemberlo, from, to);
-            SetDateAxis(true, from, to);
+            // The points are drawn on the displayed year's dates, so the axis keeps the displayed range.
+            SetDateAxis(true, StartDate, EndDate);
             Plot(line, MoveOntoYear(PaddockGrowth(PdkID, from, to), displayYear, pemberlo), true);
         }
     }

@@ -191,6 +191,9 @@ TEST_F(TPGRGraphTest, TheWindowDrawsItsSeriesTitlesAndComparisons)
                            "18/3/24=10", "1/4/24=10"}));
     EXPECT_EQ(Points(*form.Chart().Series(5)), QStringList{"10/3/24=9"});
     EXPECT_EQ(Points(*form.Chart().Series(6)), QStringList{"5/3/24=7"});
+    // The displayed year, never widened to the compared one.
+    EXPECT_EQ(Points({{form.Chart().BottomAxis().Minimum, 0}, {form.Chart().BottomAxis().Maximum, 0}}),
+              (QStringList{"1/1/24=0", "31/12/24=0"}));
     EXPECT_TRUE(form.Chart().Title[0].startsWith(QStringLiteral("Pasture Growth Rate Within Farm Comparisons ")));
     EXPECT_EQ(form.Series2->Title, QStringLiteral("Top : Riverbend"));
     SaveShot(&form, QStringLiteral("pasture-growth-rate-graph.png"));
