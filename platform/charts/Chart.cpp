@@ -395,9 +395,13 @@ std::unique_ptr<QChart> TChart::Build(const QSizeF &Size)
                 value->setMin(desc.Minimum);
             if (!desc.AutomaticMaximum)
                 value->setMax(desc.Maximum);
-        } else if (auto *dates = qobject_cast<QDateTimeAxis *>(built.Axes[place]); dates && any[place]) {
-            dates->setRange(QDateTime::fromMSecsSinceEpoch(qint64(low[place]), Qt::UTC),
-                            QDateTime::fromMSecsSinceEpoch(qint64(high[place]), Qt::UTC));
+        } else if (auto *dates = qobject_cast<QDateTimeAxis *>(built.Axes[place])) {
+            // A fixed end is a day number like the points' X.
+            const double from = desc.AutomaticMinimum ? low[place] : double(DaysToMSecs(desc.Minimum));
+            const double to = desc.AutomaticMaximum ? high[place] : double(DaysToMSecs(desc.Maximum));
+            if (any[place] || (!desc.AutomaticMinimum && !desc.AutomaticMaximum))
+                dates->setRange(QDateTime::fromMSecsSinceEpoch(qint64(from), Qt::UTC),
+                                QDateTime::fromMSecsSinceEpoch(qint64(to), Qt::UTC));
         }
     }
     return chart;

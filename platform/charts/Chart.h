@@ -184,6 +184,12 @@ public:
         return series;
     }
     void RemoveAllSeries() { FSeries.clear(); }
+    // Removes the series from Index on (windows that add series per drawing keep their own first ones).
+    void RemoveSeriesFrom(int Index)
+    {
+        if (Index >= 0 && Index < SeriesCount())
+            FSeries.erase(FSeries.begin() + Index, FSeries.end());
+    }
     int SeriesCount() const { return int(FSeries.size()); }
     TChartSeries *Series(int Index) const { return FSeries.at(Index).get(); }
     TChartSeries *FindSeries(const QString &Name) const;

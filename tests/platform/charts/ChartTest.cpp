@@ -132,6 +132,31 @@ TEST(ChartLayer, ALineSplitsAtAGapAndKeepsOneLegendEntry)
     EXPECT_TRUE(ReportTest::MatchesControl(Render(chart), QStringLiteral("chart-line-gap.png"), 0.01));
 }
 
+TEST(ChartLayer, AFixedDateRangeHoldsWhateverThePoints)
+{
+    TChart chart;
+    chart.BottomAxis().Scale = asDateTime;
+    auto *line = chart.Add<TLineSeries>(QStringLiteral("Line"));
+    line->AddXY(45352, 10);
+    line->AddXY(45360, 12);
+    const auto range = [&] {
+        auto built = chart.Build(QSizeF(480, 320));
+        auto *axis = qobject_cast<QDateTimeAxis *>(built->axes(Qt::Horizontal).value(0));
+        return axis ? axis->min().date().toString(Qt::ISODate) + u' ' + axis->max().date().toString(Qt::ISODate)
+                    : QString();
+    };
+    EXPECT_EQ(range(), QStringLiteral("2024-03-01 2024-03-09"));
+    // 45292 is 1/1/2024; one fixed end keeps the other automatic.
+    chart.BottomAxis().AutomaticMinimum = false;
+    chart.BottomAxis().Minimum = 45292;
+    EXPECT_EQ(range(), QStringLiteral("2024-01-01 2024-03-09"));
+    chart.BottomAxis().AutomaticMaximum = false;
+    chart.BottomAxis().Maximum = 45657;
+    EXPECT_EQ(range(), QStringLiteral("2024-01-01 2024-12-31"));
+    line->Clear();
+    EXPECT_EQ(range(), QStringLiteral("2024-01-01 2024-12-31"));
+}
+
 TEST(ChartLayer, ASeriesOnTheRightAxisAndANullBar)
 {
     TChart chart;

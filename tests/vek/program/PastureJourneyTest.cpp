@@ -166,3 +166,35 @@ TEST(PastureJourney, ThePaddockReportOfTheUnsavedPlanOpensFromThePlannersReports
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT COUNT(*) FROM PB_PdkStats WHERE BudgetID = %1").arg(PlanA)),
               QStringList{QStringLiteral("0")});
 }
+
+// Two weekly growth records on Back Run in March of the newest paddock year: the paddock graphs' "Pasture Growth
+// Rate" row opens the graph on the calendar year, which draws both rates for the chosen paddock.
+TEST(PastureJourney, ThePastureGrowthRateGraphOpensFromThePaddockGraphs)
+{
+    QTemporaryDir home;
+    const QString data = SeedPlans(home.path());
+    const QString year = Rows(data, QStringLiteral("SELECT MAX([Year]) FROM FPYStats")).value(0);
+    ASSERT_FALSE(year.isEmpty());
+    const QStringList names =
+        Rows(data, QStringLiteral("SELECT Pdk, Farm FROM PaddockList WHERE PdkID = %1").arg(BackRun)).value(0).split(u'|');
+    ASSERT_EQ(names.size(), 2);
+    for (const QString &sql :
+         {QStringLiteral("UPDATE PdkStats SET InCropThisYear = 0 WHERE PdkID = %1").arg(BackRun),
+          QStringLiteral("INSERT INTO PastureRecs (ClientID, PdkID, TheDate, PGR) VALUES (2, %1, %2, 12), (2, %1, %3, 20)")
+              .arg(BackRun)
+              .arg(DayNumber(QDate(year.toInt(), 3, 10)))
+              .arg(DayNumber(QDate(year.toInt(), 3, 17)))})
+        EXPECT_EQ(Rows(data, sql, true), QStringList()) << sql.toStdString();
+    const QString row = QStringLiteral("Pasture Growth Rate~This line graph shows the change in pasture growth rates "
+                                       "as recorded between two selected dates !KRN!3");
+    const auto step = [](QString Text) { return Text.replace(QLatin1Char(' '), QStringLiteral("%20")); };
+    // Livestock switched on in Customise brings the pasture features with it.
+    const QString steps = QStringLiteral("MoreGeneralSettingsForm: cbLivestock cbPasture btOK; Graphs: grab GraphList=") + step(row) +
+                          QStringLiteral(" btnShowGraph btCancel; FoodOnOfferGraph: cboYear?=") + year +
+                          QStringLiteral(" Paddocks=") + step(names[0] + QStringLiteral(" : ") + names[1]) +
+                          QStringLiteral(" Chart1?=") + step(QStringLiteral("Calculated PGR: =12 =20")) +
+                          QStringLiteral(" grab CloseButton");
+    const TRun run = RunPlanner(home.path(), QStringLiteral("Customise,DemoSwitch,GraphsPaddock"), steps,
+                                QStringLiteral("growth-rate-graph"));
+    ASSERT_TRUE(ScriptedRunDone(run, 3)) << run.Lines.join(u'\n').toStdString();
+}

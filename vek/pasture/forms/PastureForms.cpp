@@ -4,12 +4,14 @@
 #include "vek/db/widgets/DiaryViews.h"
 #include "vek/pasture/PastureData.h"
 #include "vek/pasture/forms/PBView.h"
+#include "vek/pasture/forms/PGRGraph.h"
 
 namespace PastureForms {
 
 void Register()
 {
     PastureData::Register();
+    PGRGraphs::RegisterGraphs();
 }
 
 void Register(const TScreenRegistrar &RegisterScreen)
