@@ -56,6 +56,7 @@ TfmImportBreedPlan::TfmImportBreedPlan(QWidget *parent) : QDialog(parent)
     auto *fileRow = new QHBoxLayout;
     btnFileLocation = new QPushButton(QStringLiteral("..."), this);
     btnFileLocation->setObjectName(QStringLiteral("btnFileLocation"));
+    btnFileLocation->setFixedWidth(32);
     edFileName = new QLineEdit(this);
     edFileName->setObjectName(QStringLiteral("edFileName"));
     edFileName->setReadOnly(true);
