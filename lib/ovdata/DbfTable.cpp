@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cmath>
+
 namespace DbfTable {
 
 namespace {
@@ -130,7 +133,11 @@ TTable Read(const QString &FileName)
             case 'F': {
                 bool ok = false;
                 const double value = raw.trimmed().toDouble(&ok);
-                row << (ok ? QVariant(value) : QVariant());
+                // Whole numbers of fields without decimals stay whole (keys read as "12", not "12.0").
+                if (ok && field.Decimals == 0 && value == double(qint64(value)) && std::abs(value) < 1e15)
+                    row << QVariant(qint64(value));
+                else
+                    row << (ok ? QVariant(value) : QVariant());
                 break;
             }
             case 'D': {

@@ -81,4 +81,21 @@ TReadOutcome ReadLines(int DataType, const QStringList &Lines, const QString &Fi
 bool ImportBreedPlanData(TReadResult &Records, const QString &FileName, const QString &Caption, int Kind,
                          TDateTime Date = 0);
 
+// ---- LambPlan tables: a folder of dBase tables linked into a temporary database beside the client data.
+
+// "VEK_LP.mdb" in the folder of the client data.
+QString LambPlanTempFile();
+// The query of the chosen table through the temporary file; an EDatabaseError for a table name holding "]".
+QString LambPlanQuery(const QString &TableFile, const QString &TempFile);
+// The lower-cased field names by list: "sire", "dob", "sex", "dam" to the animal columns; a LambPlan trait's short
+// name to the trait columns, else a LambPlan weight's to the weight columns; "id" and any other name left out.
+void SortLambPlanFields(const QStringList &FieldNames, QStringList &AnimalColumns, QStringList &TraitColumns,
+                        QStringList &WeightColumns);
+// Reads the chosen table: the old temporary file removed (else the message "Could not remove the temporary database
+// file"), a new one made, the folder's tables linked, the table's IDs listed in ID order and handed to the engine
+// as kind 8 with the traits date; then the links and the temporary file removed on every path. Start and Step, when
+// given, follow the rows read. False when it stopped on a failure (already reported).
+bool ImportLambPlanTable(const QString &TableFile, const QString &Caption, TDateTime TraitsDate,
+                         const std::function<void(int Rows)> &Start = {}, const std::function<void()> &Step = {});
+
 } // namespace BreedPlanFiles

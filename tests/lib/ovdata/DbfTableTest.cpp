@@ -48,7 +48,7 @@ TEST(DbfTable, ReadsEveryFieldTypeAndLeavesDeletedRecordsOut)
     EXPECT_EQ(t.DeletedCount, 1);
     ASSERT_EQ(t.Rows.size(), 3u);
     const QVariantList &a = t.Rows[0];
-    EXPECT_EQ(a[0].toDouble(), 3);
+    EXPECT_EQ(a[0], QVariant(qint64(3)));
     EXPECT_EQ(a[1].toString(), QStringLiteral("SIRE9"));
     EXPECT_EQ(a[2].toDate(), QDate(2023, 8, 15));
     EXPECT_EQ(a[4].toDouble(), 45.5);
@@ -125,7 +125,7 @@ TEST(DbfTable, AFolderOfTablesIsLinkedAsZLNKTablesAndFreedExactly)
     EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(ID || ':' || SIRE || ':' || ifnull(PWWT, '-') || ':' || "
                                     "ifnull(FLAG, '-') || ':' || NAME, '|') FROM (SELECT * FROM %1.[ZLNK_Flock traits] "
                                     "ORDER BY ID)")),
-              QString::fromUtf8("1.0:SIRE8:-:0:Café €|3.0:SIRE9:45.5:-1:Zoë|5.0::38.2:-:Odd date"));
+              QString::fromUtf8("1:SIRE8:-:0:Café €|3:SIRE9:45.5:-1:Zoë|5::38.2:-:Odd date"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT EngineType FROM %1.MSysColumns WHERE TableName = 'ZLNK_Flock traits' AND "
                                     "ColumnName = 'DOB'")),
               QStringLiteral("datetime"));

@@ -8,6 +8,10 @@
 #include "tests/vek/animalio/AnimalIOFixture.h"
 #include "vek/animalio/BreedPlanFiles.h"
 #include "vek/animalio/CSVImport.h"
+#include "vek/db/GlobalPaths.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -252,4 +256,107 @@ TEST_F(BreedPlanHandOver, RecordsReachTheMatchingEngineWithTheirKindAndCaption)
     EXPECT_EQ(kind, ImportMatching::ikBPEBVs);
     EXPECT_EQ(caption, QStringLiteral("EBV's"));
     EXPECT_EQ(unmatched, (QStringList{"NCKA001", "NCKB003"}));
+}
+
+namespace {
+
+class LambPlanTables : public TAnimalIOFixture {
+protected:
+    void SetUp() override
+    {
+        TAnimalIOFixture::SetUp();
+        ASSERT_TRUE(Global::SetVekDBPath(Global::TVekAlias::VEK, Dir() + QStringLiteral("/data/VEK.mdb")));
+        QDir().mkpath(Dir() + QStringLiteral("/data"));
+        Exec(QStringLiteral("INSERT INTO SA_TraitList (ClientID, TraitID, TraitLongName, TraitShortName, TraitType, "
+                            "IsCurrent, IsLambPlan) VALUES (1, 3101, 'Post weaning weight', 'PwWt', 'N', True, True)"));
+        Exec(QStringLiteral("INSERT INTO SA_TraitList (ClientID, TraitID, TraitLongName, TraitShortName, TraitType, "
+                            "IsCurrent, IsLambPlan) VALUES (1, 3102, 'Flag', 'FLAG', 'B', True, False)"));
+        Exec(QStringLiteral("INSERT INTO SA_WeightList (ClientID, WeightID, WeightName, WeightShortName, IsLambPlan) "
+                            "VALUES (1, 3201, 'Naming weight', 'name', True)"));
+        Registry::Entry<ImportMatching::TImportMatchScreen>() = [this](ImportMatching::TImportMatchModel &M) {
+            const auto &in = M.Inputs();
+            Handed << QStringLiteral("%1:%2:%3").arg(M.Kind()).arg(in.Caption).arg(in.ImportDate);
+            Handed << in.SQL << in.AnimalColumns.join(u',') << in.TraitColumns.join(u',') << in.WeightColumns.join(u',');
+            for (const auto &item : M.Unmatched())
+                Handed << item.Text;
+            // The linked table is there while the engine runs.
+            TempSeen = QFileInfo::exists(LambPlanTempFile());
+            return false;
+        };
+    }
+    QStringList Handed;
+    bool TempSeen = false;
+};
+
+} // namespace
+
+TEST_F(LambPlanTables, FieldsAreSortedIntoAnimalTraitAndWeightColumnsByLambPlanShortNames)
+{
+    QStringList animal, trait, weight;
+    SortLambPlanFields({"ID", "SIRE", "DOB", "SEX", "PWWT", "FLAG", "NAME", "NOTES"}, animal, trait, weight);
+    EXPECT_EQ(animal, (QStringList{"sire", "dob", "sex"}));
+    EXPECT_EQ(trait, QStringList{"pwwt"});   // FLAG is no LambPlan trait
+    EXPECT_EQ(weight, QStringList{"name"});
+    SortLambPlanFields({"ID", "SIRE", "DOB", "X1", "X2"}, animal, trait, weight);
+    EXPECT_EQ(animal, (QStringList{"sire", "dob"}));
+    EXPECT_TRUE(trait.isEmpty());
+    EXPECT_TRUE(weight.isEmpty());
+}
+
+TEST_F(LambPlanTables, TheTableIsReadThroughATemporaryLinkAndHandedOverInIDOrder)
+{
+    const QString table = TestSupport::SourcePath(QStringLiteral("tests/fixtures/animalio/lambplan/Flock traits.dbf"));
+    const TDateTime date = SysUtils::EncodeDate(2024, 3, 1);
+    int rows = 0, steps = 0;
+    EXPECT_TRUE(ImportLambPlanTable(table, QStringLiteral("LambPlan Traits from dBase"), date,
+                                    [&](int R) { rows = R; }, [&] { ++steps; }));
+    const QString temp = LambPlanTempFile();
+    EXPECT_EQ(temp, Dir() + QStringLiteral("/data/VEK_LP.mdb"));
+    for (const auto &t : Shell.Traps)
+        ADD_FAILURE() << t.Message.toStdString();
+    ASSERT_EQ(Handed.size(), 8) << Handed.join(u'\n').toStdString();
+    EXPECT_EQ(Handed[0], QStringLiteral("8:LambPlan Traits from dBase:%1").arg(date));
+    EXPECT_EQ(Handed[1], QStringLiteral("SELECT * FROM [ZLNK_Flock traits] IN '%1' ORDER BY ID").arg(temp));
+    EXPECT_EQ(Handed[2], QStringLiteral("sire,dob,sex"));
+    EXPECT_EQ(Handed[3], QStringLiteral("pwwt"));
+    EXPECT_EQ(Handed[4], QStringLiteral("name"));
+    EXPECT_EQ(Handed.mid(5), (QStringList{"1", "3", "5"})); // the deleted record is left out
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(steps, 3);
+    EXPECT_TRUE(TempSeen);
+    EXPECT_FALSE(QFileInfo::exists(temp));
+    EXPECT_TRUE(Shell.Traps.isEmpty());
+}
+
+TEST_F(LambPlanTables, FailuresReportAndRemoveTheTemporaryFile)
+{
+    // A table name holding "]" is refused before any query.
+    const QString folder = Dir() + QStringLiteral("/tables");
+    QDir().mkpath(folder);
+    const QString bad = folder + QStringLiteral("/flock]1.dbf");
+    ASSERT_TRUE(QFile::copy(TestSupport::SourcePath(QStringLiteral("tests/fixtures/animalio/lambplan/sires.dbf")), bad));
+    EXPECT_FALSE(ImportLambPlanTable(bad, QStringLiteral("LambPlan Traits from dBase"), 0));
+    ASSERT_EQ(Shell.Traps.size(), 1);
+    EXPECT_TRUE(Handed.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(LambPlanTempFile()));
+
+    // A damaged table in the folder: the link's message, nothing handed over, the file removed.
+    QFile::remove(bad);
+    QFile damaged(folder + QStringLiteral("/broken.dbf"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(40, '\3'));
+    damaged.close();
+    EXPECT_FALSE(ImportLambPlanTable(damaged.fileName(), QStringLiteral("LambPlan Traits from dBase"), 0));
+    EXPECT_EQ(Shell.Traps.size(), 2);
+    EXPECT_TRUE(Handed.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(LambPlanTempFile()));
+
+    // An old temporary file that cannot be removed stops with the Part's message.
+    QDir().mkpath(LambPlanTempFile() + QStringLiteral("/held"));
+    Shell.Messages.clear();
+    EXPECT_FALSE(ImportLambPlanTable(damaged.fileName(), QStringLiteral("Import LambPlan Files"), 0));
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages.back().Heading, QStringLiteral("Error"));
+    EXPECT_EQ(Shell.Messages.back().Text, QStringLiteral("Could not remove the temporary database file"));
+    EXPECT_TRUE(Handed.isEmpty());
 }

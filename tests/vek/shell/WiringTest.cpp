@@ -125,7 +125,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowBreedSocietyMatureWeightsExport", "issue 115"},
     {"ShowBreedSocietyWeightsImport", "issue 115"},
     {"ShowLambPlanExport", "issue 115"},
-    {"ShowLambPlanImport", "issue 115"},
     {"ShowNLISExport", "issue 115"},
     {"ShowRecommendationsBetweenDates", "issue 118"},
     {"ShowSprayOrderDefaults", "issue 118"},

@@ -47,6 +47,10 @@ void Register()
         BreedPlanImportForm::ShowBreedPlanImport();
         return QVariant();
     });
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowLambPlanImport"), [](const QVariantList &) {
+        BreedPlanImportForm::ShowLambPlanImport();
+        return QVariant();
+    });
 }
 
 } // namespace AnimalioForms

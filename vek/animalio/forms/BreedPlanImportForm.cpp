@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,9 +24,12 @@
 namespace {
 
 const QString kCaption = QStringLiteral("Import BreedPlan Files");
+const QString kLambPlanCaption = QStringLiteral("Import LambPlan Files");
+const QString kLambPlanType = QStringLiteral("LambPlan Traits from dBase");
 const QString kBackup = QStringLiteral("We strongly recommend that you backup your data before proceeding with this "
                                        "import.");
 const QString kFilter = QStringLiteral("BreedPlan Data File|*.dat|Text File|*.txt|All Files|*.*");
+const QString kLambPlanFilter = QStringLiteral("dBaseFiles|*.dbf|All Files|*.*");
 
 } // namespace
 
@@ -39,17 +43,25 @@ void ShowBreedPlanImport()
     KeyForms::ShowModal(&form);
 }
 
+void ShowLambPlanImport()
+{
+    VekMessage::ShowMessageBox(kLambPlanCaption, QStringLiteral("Important"), kBackup, VekMessage::mkNote,
+                               VekMessage::taCenter);
+    TfmImportBreedPlan form(QApplication::activeWindow(), true);
+    KeyForms::ShowModal(&form);
+}
+
 } // namespace BreedPlanImportForm
 
-TfmImportBreedPlan::TfmImportBreedPlan(QWidget *parent) : QDialog(parent)
+TfmImportBreedPlan::TfmImportBreedPlan(QWidget *parent, bool LambPlan) : QDialog(parent), FLambPlan(LambPlan)
 {
     setObjectName(QStringLiteral("fmImportBreedPlan"));
-    setWindowTitle(kCaption);
+    setWindowTitle(LambPlan ? kLambPlanCaption : kCaption);
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Step 1) Select Data to Import"), this), 0, 0);
     cbDataType = new QComboBox(this);
     cbDataType->setObjectName(QStringLiteral("cbDataType"));
-    cbDataType->addItems(BreedPlanFiles::DataTypeNames());
+    cbDataType->addItems(LambPlan ? QStringList{kLambPlanType} : BreedPlanFiles::DataTypeNames());
     cbDataType->setCurrentIndex(0);
     grid->addWidget(cbDataType, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Step 2) Import Data from File..."), this), 1, 0);
@@ -63,9 +75,25 @@ TfmImportBreedPlan::TfmImportBreedPlan(QWidget *parent) : QDialog(parent)
     fileRow->addWidget(btnFileLocation);
     fileRow->addWidget(edFileName, 1);
     grid->addLayout(fileRow, 1, 1);
-    lblStep3 = new QLabel(QStringLiteral("Step 3) Click on Continue button..."), this);
+    lblStep3 = new QLabel(LambPlan ? QStringLiteral("Step 3) Traits Date")
+                                   : QStringLiteral("Step 3) Click on Continue button..."),
+                          this);
     lblStep3->setObjectName(QStringLiteral("lblStep3"));
-    grid->addWidget(lblStep3, 2, 0, 1, 2);
+    dtpTraitsDate = new QDateTimeEdit(QDateTime::currentDateTime(), this);
+    dtpTraitsDate->setObjectName(QStringLiteral("dtpTraitsDate"));
+    dtpTraitsDate->setCalendarPopup(true);
+    dtpTraitsDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    dtpTraitsDate->setVisible(LambPlan);
+    lblStep4 = new QLabel(QStringLiteral("Step 4) Click on Continue button..."), this);
+    lblStep4->setObjectName(QStringLiteral("lblStep4"));
+    lblStep4->setVisible(LambPlan);
+    if (LambPlan) {
+        grid->addWidget(lblStep3, 2, 0);
+        grid->addWidget(dtpTraitsDate, 2, 1);
+        grid->addWidget(lblStep4, 3, 0, 1, 2);
+    } else {
+        grid->addWidget(lblStep3, 2, 0, 1, 2);
+    }
     lblProgress = new QLabel(this);
     lblProgress->setObjectName(QStringLiteral("lblProgress"));
     pbProgress = new QProgressBar(this);
@@ -128,8 +156,9 @@ void TfmImportBreedPlan::btnFileLocationClick()
     const QString folder = name.isEmpty() ? QString() : QFileInfo(name).absolutePath();
     int filterIndex = 1;
     const auto &dialog = Registry::Entry<CSVImportForm::TImportFileDialog>();
-    const bool chosen = dialog ? dialog(name, folder, kFilter, filterIndex)
-                               : CSVImportForm::QtImportFileDialog(name, folder, kFilter, filterIndex);
+    const QString filter = FLambPlan ? kLambPlanFilter : kFilter;
+    const bool chosen = dialog ? dialog(name, folder, filter, filterIndex)
+                               : CSVImportForm::QtImportFileDialog(name, folder, filter, filterIndex);
     if (chosen && QFileInfo(name).isFile())
         SetFileName(name);
 }
@@ -138,13 +167,34 @@ void TfmImportBreedPlan::actImportExecute()
 {
     const QString name = edFileName->text();
     if (!QFileInfo(name).isFile()) {
-        VekMessage::ShowMessageBox(kCaption, QStringLiteral("Error"),
+        VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Error"),
                                    QStringLiteral("The file \"%1\" does not exist.").arg(name), VekMessage::mkError,
                                    VekMessage::taLeftJustify);
         return;
     }
+    if (FLambPlan) {
+        ReadLambPlanTable();
+        accept();
+        return;
+    }
     if (ReadFixedWidthFile())
         accept();
+}
+
+void TfmImportBreedPlan::ReadLambPlanTable()
+{
+    pbProgress->setValue(0);
+    AnimalioFormTools::TBusy busy;
+    BreedPlanFiles::ImportLambPlanTable(
+        edFileName->text(), cbDataType->currentText(), SysUtils::QDateTimeToDateTime(dtpTraitsDate->dateTime()),
+        [this](int Rows) {
+            lblProgress->setText(QStringLiteral("Scanning Import File Records..."));
+            pbProgress->setMaximum(std::max(1, Rows));
+            repaint();
+        },
+        [this] { pbProgress->setValue(pbProgress->value() + 1); });
+    pbProgress->setValue(0);
+    lblProgress->clear();
 }
 
 bool TfmImportBreedPlan::ReadFixedWidthFile()
