@@ -9,9 +9,12 @@
 #include "vek/animalio/forms/CSVImportForm.h"
 #include "vek/base/Screens.h"
 #include "vek/base/widgets/KeyForms.h"
+#include "vek/db/GlobalPaths.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -158,4 +161,56 @@ TEST_F(BreedPlanScreen, Pictures)
         f.SetFileName(Fixture("bp-animals.dat"));
         Shot(&f, QStringLiteral("breedplan-import-%1.png").arg(type));
     }
+}
+
+TEST_F(BreedPlanScreen, LambPlanModeOffersTheDBaseTableAndTheTraitsDate)
+{
+    QString title, step3, step4, filter;
+    QStringList types;
+    bool dateShown = false;
+    QDate date;
+    KeyForms::SetModalRunner([&](QDialog *d) {
+        auto *f = qobject_cast<TfmImportBreedPlan *>(d);
+        title = f->windowTitle();
+        for (int i = 0; i < f->cbDataType->count(); ++i)
+            types << f->cbDataType->itemText(i);
+        step3 = f->lblStep3->text();
+        step4 = f->lblStep4->text();
+        dateShown = !f->dtpTraitsDate->isHidden();
+        date = f->dtpTraitsDate->date();
+        Registry::Entry<CSVImportForm::TImportFileDialog>() = [&](QString &, const QString &, const QString &Filt,
+                                                                   int &) {
+            filter = Filt;
+            return false;
+        };
+        f->btnFileLocationClick();
+        Shot(f, QStringLiteral("lambplan-import.png"));
+        return int(QDialog::Rejected);
+    });
+    ScafoldCommands::FindScreen(QStringLiteral("ShowLambPlanImport"))({});
+    EXPECT_EQ(title, QStringLiteral("Import LambPlan Files"));
+    EXPECT_EQ(types, QStringList{"LambPlan Traits from dBase"});
+    EXPECT_EQ(step3, QStringLiteral("Step 3) Traits Date"));
+    EXPECT_EQ(step4, QStringLiteral("Step 4) Click on Continue button..."));
+    EXPECT_TRUE(dateShown);
+    EXPECT_EQ(date, QDate::currentDate());
+    EXPECT_EQ(filter, QStringLiteral("dBaseFiles|*.dbf|All Files|*.*"));
+    ASSERT_FALSE(Shell.Messages.isEmpty());
+    EXPECT_EQ(Shell.Messages.first().Caption, QStringLiteral("Import LambPlan Files"));
+    EXPECT_EQ(Shell.Messages.first().Heading, QStringLiteral("Important"));
+}
+
+TEST_F(BreedPlanScreen, LambPlanContinueHandsTheTableOverWithTheTraitsDateAndCloses)
+{
+    ASSERT_TRUE(Global::SetVekDBPath(Global::TVekAlias::VEK, Dir() + QStringLiteral("/VEK.mdb")));
+    TfmImportBreedPlan f(nullptr, true);
+    f.SetFileName(TestSupport::SourcePath(QStringLiteral("tests/fixtures/animalio/lambplan/Flock traits.dbf")));
+    f.dtpTraitsDate->setDateTime(QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+    f.show();
+    f.actImportExecute();
+    EXPECT_EQ(f.result(), int(QDialog::Accepted));
+    EXPECT_EQ(Handed, (QStringList{QStringLiteral("8:LambPlan Traits from dBase"), "1", "3", "5"}));
+    EXPECT_TRUE(Shell.Traps.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Dir() + QStringLiteral("/VEK_LP.mdb")));
+    EXPECT_TRUE(f.lblProgress->text().isEmpty());
 }
