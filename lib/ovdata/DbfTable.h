@@ -20,8 +20,9 @@ struct TField {
 
 struct TTable {
     std::vector<TField> Fields;
-    // One per record that is not deleted, one value per field: text (right-trimmed), a number (a whole number of a field
-    // without decimals as an integer, else double; blank is null), a date (QDate; blank or impossible is null), a logical (bool; "?" or blank is null), a memo's text.
+    // One per record that is not deleted, one value per field: text (right-trimmed); a number (a whole number of a
+    // field without decimals as an integer, else a double; blank is null); a date (QDate; blank or impossible is
+    // null); a logical (bool; "?" or blank is null); a memo's text.
     std::vector<QVariantList> Rows;
     int DeletedCount = 0;
 };

@@ -544,7 +544,10 @@ void TMDBUtil::CopyDBaseTable(const QString &TablePath, const QString &LinkName,
     std::vector<TColumn> columns;
     QStringList defs, marks;
     for (const DbfTable::TField &field : table.Fields) {
-        const TColumn c = field.Type == 'N' || field.Type == 'F' ? TColumn{QStringLiteral("double"), 0}
+        // Whole numbers that fit a long stay whole, so that keys read as they were written.
+        const bool whole = field.Type == 'N' && field.Decimals == 0 && field.Length <= 9;
+        const TColumn c = whole                                     ? TColumn{QStringLiteral("long"), 0}
+                          : field.Type == 'N' || field.Type == 'F' ? TColumn{QStringLiteral("double"), 0}
                           : field.Type == 'D'                    ? TColumn{QStringLiteral("datetime"), 0}
                           : field.Type == 'L'                    ? TColumn{QStringLiteral("yesno"), 0}
                           : field.Type == 'M'                    ? TColumn{QStringLiteral("memo"), 0}
