@@ -1,8 +1,10 @@
 #include "lib/ovdata/unMDBUtil.h"
 
+#include "lib/ovdata/DbfTable.h"
 #include "lib/ovutil/MessageHooks.h"
 #include "platform/db/DB.h"
 #include "platform/db/Engine.h"
+#include "platform/db/SqlTranslator.h"
 #include "platform/rtl/TextFiles.h"
 
 #include <QCoreApplication>
@@ -470,6 +472,10 @@ void TMDBUtil::EstLinkDosDBtoDB(const QString &FileName, const QString &SourcePa
                                 bool JetSource)
 {
     m_tableDef.clear();
+    if (Connect.startsWith(QStringLiteral("dBASE"), Qt::CaseInsensitive)) {
+        LinkDBaseFolder(FileName, SourcePath, Connect);
+        return;
+    }
     if (!GetConStatusDBDos())
         ConnectToDBDos(SourcePath, Connect);
     DestroyListOfTbls();
@@ -498,6 +504,80 @@ void TMDBUtil::EstLinkDosDBtoDB(const QString &FileName, const QString &SourcePa
         m_tableDef.clear();
     }
     TEngine::Instance().ClearTranslationCache();
+}
+
+void TMDBUtil::LinkDBaseFolder(const QString &FileName, const QString &Folder, const QString &Connect)
+{
+    if (!QFileInfo(Folder).isDir())
+        throw Exception(QStringLiteral("Unable To Connect to Database : ") + Folder);
+    FreeLinkDosDBtoDB(FileName);
+    const QString crlf = QStringLiteral("\r\n");
+    const QFileInfoList tables =
+        QDir(Folder).entryInfoList({QStringLiteral("*.dbf")}, QDir::Files | QDir::Readable, QDir::Name);
+    for (const QFileInfo &table : tables) {
+        const QString name = table.completeBaseName();
+        const QString linkName = unMDBUtil::_PrefixForExternal + name;
+        m_tableDef = linkName;
+        try {
+            CopyDBaseTable(table.absoluteFilePath(), linkName, Connect + QStringLiteral("DATABASE=") + Folder);
+        } catch (const std::exception &e) {
+            m_tableDef.clear();
+            const auto *known = dynamic_cast<const Exception *>(&e);
+            throw Exception(crlf + QStringLiteral("Unable to connect to DBase File:") + crlf + QStringLiteral("Table : ") +
+                            name + crlf + QStringLiteral("Error : ") + crlf +
+                            (known ? known->Message() : QString::fromUtf8(e.what())));
+        }
+        m_tableDef.clear();
+    }
+    TEngine::Instance().ClearTranslationCache();
+}
+
+void TMDBUtil::CopyDBaseTable(const QString &TablePath, const QString &LinkName, const QString &ConnectText)
+{
+    const DbfTable::TTable table = DbfTable::Read(TablePath);
+    TEngine &engine = TEngine::Instance();
+    const QString target = SqlName(m_main.Schema) + QLatin1Char('.') + SqlName(LinkName);
+    struct TColumn {
+        QString EngineType;
+        int Size;
+    };
+    std::vector<TColumn> columns;
+    QStringList defs, marks;
+    for (const DbfTable::TField &field : table.Fields) {
+        // Whole numbers that fit a long stay whole, so that keys read as they were written.
+        const bool whole = field.Type == 'N' && field.Decimals == 0 && field.Length <= 9;
+        const TColumn c = whole                                     ? TColumn{QStringLiteral("long"), 0}
+                          : field.Type == 'N' || field.Type == 'F' ? TColumn{QStringLiteral("double"), 0}
+                          : field.Type == 'D'                    ? TColumn{QStringLiteral("datetime"), 0}
+                          : field.Type == 'L'                    ? TColumn{QStringLiteral("yesno"), 0}
+                          : field.Type == 'M'                    ? TColumn{QStringLiteral("memo"), 0}
+                                                                 : TColumn{QStringLiteral("text"), field.Length};
+        columns.push_back(c);
+        defs << SqlName(field.Name) + QLatin1Char(' ') + SqlTranslator::DeclaredType(c.EngineType, c.Size);
+        marks << QStringLiteral("?");
+    }
+    engine.BeginTransaction(this, m_main.Schema);
+    try {
+        engine.Exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(target, defs.join(QStringLiteral(", "))));
+        const QString insert = QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(target, marks.join(QStringLiteral(", ")));
+        for (const QVariantList &row : table.Rows)
+            engine.Exec(insert, row);
+        engine.EnsureCatalog(m_main.Schema);
+        for (size_t i = 0; i < table.Fields.size(); ++i)
+            engine.Exec(QStringLiteral("INSERT OR REPLACE INTO %1.MSysColumns (TableName, ColumnName, EngineType, Size, "
+                                       "Required, DefaultValue, TimeOnly) VALUES (?, ?, ?, ?, 0, NULL, 0)")
+                            .arg(SqlName(m_main.Schema)),
+                        {LinkName, table.Fields[i].Name, columns[i].EngineType, columns[i].Size});
+        engine.Exec(QStringLiteral("INSERT OR REPLACE INTO %1.MSysLinks (Name, SourcePath, SourceTable, Connect) "
+                                   "VALUES (?, ?, ?, ?)")
+                        .arg(SqlName(m_main.Schema)),
+                    {LinkName, NormalPath(TablePath), QFileInfo(TablePath).completeBaseName(), ConnectText});
+        engine.CommitTransaction(this);
+    } catch (...) {
+        engine.RollbackTransaction(this);
+        engine.ForgetTable(m_main.Schema, LinkName);
+        throw;
+    }
 }
 
 void TMDBUtil::FreeLinkDosDBtoDB(const QString &FileName)

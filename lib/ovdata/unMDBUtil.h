@@ -83,6 +83,9 @@ private:
     static void Release(TAttached &file);
     void CopyLinkedTable(const QString &sourcePath, const QString &sourceTable, const QString &linkName,
                          const QString &connectText);
+    // Every dBase table of the folder copied into the database as a link.
+    void LinkDBaseFolder(const QString &FileName, const QString &Folder, const QString &Connect);
+    void CopyDBaseTable(const QString &TablePath, const QString &LinkName, const QString &ConnectText);
 
     TAttached m_main;
     TAttached m_source;

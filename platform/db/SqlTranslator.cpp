@@ -1113,11 +1113,12 @@ void TTranslator::ResolveItem(const PFrom &f, const QString &inSchema)
 
 void TTranslator::ResolveFrom(const PSelect &s)
 {
-    // Linked dBase tables have no bridge yet: refuse them rather than read something else.
+    // A linked dBase table is a copy in the database it was linked into (read there, or through IN from that
+    // file); a link no database holds is refused rather than read as something else.
     for (const PFrom &f : s->From)
         ForEachLeaf(f, [&](const PFrom &leaf) {
             if (leaf->K == TFrom::Table && leaf->Name.startsWith(QLatin1String("ZLNK_"), Qt::CaseInsensitive) &&
-                (s->HasInFile || !FCat.SchemaOfTable(leaf->Name)))
+                !s->HasInFile && !FCat.SchemaOfTable(leaf->Name))
                 Refuse(QStringLiteral("linked dBase table %1").arg(leaf->Name), FSql);
         });
     QString inSchema;

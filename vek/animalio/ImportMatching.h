@@ -91,6 +91,9 @@ struct TImportInputs {
     // Pregnancy tests: the columns of the fields 1 VisualID ... 8 Weight (-1 when absent) and the season's MatingID.
     std::array<int, 9> PregColumns{-1, -1, -1, -1, -1, -1, -1, -1, -1};
     int MatingID = -1;
+    // LambPlan tables: the query of the linked table and its field names (lower case) by list.
+    QString SQL;
+    QStringList AnimalColumns, TraitColumns, WeightColumns;
 };
 
 // A data row of the grid: an existing animal and the incoming ID matched to it (empty while unmatched).

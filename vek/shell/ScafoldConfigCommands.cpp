@@ -185,6 +185,7 @@ void RegisterConfigCommands()
         {S{"FixedWidthFile1"}, gNone, sLong | sRepaintAfter, "ShowAnimalImport", {1}},
         {S{"PregnancyTests1"}, gNone, sLong | sRepaintAfter, "ShowAnimalImport", {3}},
         {S{"LambPlan1"}, gNone, sLong, "ShowLambPlanImport", {}},
+        {S{"BreedValues1"}, gNone, sLong | sRepaintAfter, "ShowBreedPlanImport", {}},
         {S{"menuImportNZBreedSocietyWeightsMature"}, gNone, sLong | sRepaintAfter, "ShowBreedSocietyWeightsImport", {}},
         {S{"TruTestImport1"}, gNone, sLong | sRepaintAfter, "ShowAnimalImport", {5}},
         {S{"CSVFile2"}, gNotCropOnly, 0, "ShowCSVExport", {0}},
@@ -218,7 +219,7 @@ void RegisterConfigCommands()
     RegisterMenuCommand(QStringLiteral("SAReports"), AnimalTraitsBrowse);
     RegisterNoCommandItems({"Regions1", "SelectReportingRegionsorFarms1", "LivestockWeightNames1",
                             "EartagColoursforYears1", "PaddockMonthlyADGTable1", "BureauServiceEmailAddress1",
-                            "menuImportNZBreedSocietyAnimals", "BreedValues1", "PocketIARFile1", "ZarovuDUVFile1",
+                            "menuImportNZBreedSocietyAnimals", "PocketIARFile1", "ZarovuDUVFile1",
                             "menuExportNZBreedSocietyWeightsImmature", "NlisReconciliationsMenuOption",
                             "NlisUnAccountedForMenuOption", "NlisCommunicationsSetupMenuOption",
                             "ConnectToNlisDatabase", "NlisDirectQuery", "SetCurrentStation1", "SetKVSEmailAddress1",

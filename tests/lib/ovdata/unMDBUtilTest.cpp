@@ -288,7 +288,7 @@ TEST_F(MDBUtilTest, ConnectionFailures)
     EXPECT_FALSE(util.ConnectToDB(Path("missing.mdb")));
     EXPECT_FALSE(util.GetConStatusDB());
 
-    const QString folder = m_dir.path();
+    const QString folder = Path("no such folder");
     EXPECT_EQ(MessageOf([&] { util.EstLinkDosDBtoDB(Path("main.mdb"), folder, QStringLiteral("dBASE 5.0;"), false); }),
               QStringLiteral("Unable To Connect to Database : ") + folder);
     EXPECT_EQ(MessageOf([&] { util.FreeLinkDosDBtoDB(Path("missing.mdb")); }),

@@ -489,7 +489,7 @@ TEST_F(SqlTranslatorTest, RefusesWhatItDoesNotHandle)
         {"EXECUTE qryX", "statement EXECUTE"},
         {"SELECT * FROM Jobs WHERE TheDate = #2/30/2004#", "Invalid date or time literal #2/30/2004#"},
         {"SELECT * FROM Jobs WHERE TheDate = #25.61#", "Invalid date or time literal #25.61#"},
-        {"SELECT * FROM ZLNK_Sheep IN 'C:\\Links' ORDER BY ID", "linked dBase table ZLNK_Sheep"},
+        {"SELECT * FROM ZLNK_Sheep ORDER BY ID", "linked dBase table ZLNK_Sheep"},
         {"CREATE TABLE T (a WEIRDTYPE)", "column type WEIRDTYPE"},
         {"SELECT * FROM Jobs WHERE", "end of statement"},
         // An index counts a null as 0 only.

@@ -3,6 +3,7 @@
 // imported, gives the register a new animal and the existing one its new nickname; then "CSV File..." of the
 // export menu writes the animals through a new export format, and the written file is read back.
 
+#include "tests/support/TestSupport.h"
 #include "tests/vek/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -105,4 +106,35 @@ TEST(AnimalFileJourney, AFileImportedFromTheMenuIsStoredAndAnExportWritesTheAnim
     EXPECT_EQ(written.readAll(), QByteArray("Visual ID,NickName\r\nJR001,\"Boss, the ram\"\r\n"));
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT FormatName, IsExport, CSVType FROM SA_CSVFormats")),
               QStringList{"Journey format|-1|0"});
+}
+
+// "Breed Values..." of the import menu: the BreedPlan screen reads an EBV file as the data type chosen and the
+// matching screen lists its animals, the existing one matched by its ident.
+TEST(AnimalFileJourney, BreedValuesFromTheMenuReadsAnEBVFileIntoTheMatchingScreen)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    {
+        const TRun first = Journey(home.path(), answers, QStringLiteral("DemoSwitch"), QString());
+        ASSERT_TRUE(first.Finished) << All(first);
+    }
+    for (const char *sql : {
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, Sex, Status, MobID, PdkID, OffFarm) "
+             "VALUES (2, 9001, 'NCKB003', 'M', 0, -99, -99, 0)",
+             "INSERT INTO SA_BreedValues (ClientID, BreedValueID, LongName) VALUES (2, 9101, 'Birth Weight EBV')",
+         })
+        ASSERT_EQ(Rows(data, QLatin1String(sql), true), QStringList()) << sql;
+    const QString file = TestSupport::SourcePath(QStringLiteral("tests/fixtures/animalio/bp-ebv-42.dat"));
+    const TRun run = Journey(home.path(), answers, QStringLiteral("DemoSwitch,BreedValues1"),
+                             QStringLiteral("fmImportBreedPlan: cbDataType=EBV's btnFileLocation grab btnContinue;"
+                                            "dlgImportFile: fileNameEdit=") +
+                                 StepText(file) + QStringLiteral(" btnAccept;fmImportBreedPlanMatch: grab btnCancel"));
+    ASSERT_TRUE(run.Finished) << All(run);
+    EXPECT_EQ(run.ExitCode, 0) << All(run);
+    EXPECT_EQ(run.Lines.filter(QStringLiteral("Trap:")), QStringList()) << All(run);
+    EXPECT_EQ(run.Lines.filter(QStringLiteral("Message: Import BreedPlan Files | Important")).size(), 1) << All(run);
+    // The file screen, its file dialog and the matching screen each ran their steps.
+    EXPECT_EQ(run.Lines.filter(QStringLiteral("Dialog: ")).filter(QStringLiteral(" -> done")).size(), 3) << All(run);
+    EXPECT_EQ(run.Lines.filter(QStringLiteral("Message: Import BreedPlan Files | Error")), QStringList()) << All(run);
 }

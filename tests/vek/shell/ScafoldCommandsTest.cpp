@@ -155,6 +155,7 @@ TEST_F(ScafoldCommandsTest, ItemsOpenTheirScreensWithTheirArguments)
         {"CSVFile1", "ShowAnimalImport", {0}},
         {"TruTestImport1", "ShowAnimalImport", {5}},
         {"SILExport1", "ShowCSVExport", {4}},
+        {"BreedValues1", "ShowBreedPlanImport", {}},
         {"Projects1", "ShowWorkLists", {3, 3}},
         {"ExportConfigurationLists2", "ExportConfigurationLists", {73100}},
         {"DetailWithhold2", "ShowChemicalIntervalReport", {QStringLiteral("WHP")}},

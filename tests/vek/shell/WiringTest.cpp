@@ -120,7 +120,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowBreedSocietyMatureWeightsExport", "issue 115"},
     {"ShowBreedSocietyWeightsImport", "issue 115"},
     {"ShowLambPlanExport", "issue 115"},
-    {"ShowLambPlanImport", "issue 115"},
     {"ShowNLISExport", "issue 115"},
     {"AskCropRotationOptions", "issue 121"},
     {"PreviewCropRotationReport", "issue 121"},

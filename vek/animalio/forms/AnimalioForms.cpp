@@ -11,6 +11,7 @@
 #include "vek/animalio/forms/CSVImportForm.h"
 #include "vek/animalio/forms/CSVExportForm.h"
 #include "vek/animalio/forms/CSVFileEditor.h"
+#include "vek/animalio/forms/BreedPlanImportForm.h"
 
 #include <QApplication>
 
@@ -40,6 +41,14 @@ void Register()
     // Export kind 0 delimited, 1 fixed width, 4 SIL.
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowCSVExport"), [](const QVariantList &Args) {
         CSVExportForm::ShowCSVExport(Args.value(0).toInt());
+        return QVariant();
+    });
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowBreedPlanImport"), [](const QVariantList &) {
+        BreedPlanImportForm::ShowBreedPlanImport();
+        return QVariant();
+    });
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowLambPlanImport"), [](const QVariantList &) {
+        BreedPlanImportForm::ShowLambPlanImport();
         return QVariant();
     });
 }

@@ -1,0 +1,173 @@
+#include "lib/ovdata/DbfTable.h"
+
+#include "platform/rtl/Win1252.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace DbfTable {
+
+namespace {
+
+quint32 U32(const QByteArray &B, int At)
+{
+    return quint32(uchar(B[At])) | quint32(uchar(B[At + 1])) << 8 | quint32(uchar(B[At + 2])) << 16 |
+           quint32(uchar(B[At + 3])) << 24;
+}
+
+quint16 U16(const QByteArray &B, int At)
+{
+    return quint16(uchar(B[At]) | uchar(B[At + 1]) << 8);
+}
+
+[[noreturn]] void Damaged(const QString &FileName, const QString &What)
+{
+    throw EInOutError(QStringLiteral("The dBase table \"%1\" is damaged: %2.").arg(FileName, What));
+}
+
+// The memo file beside the table: the same name with ".dbt" in either case.
+QString MemoFileName(const QString &FileName)
+{
+    const QFileInfo info(FileName);
+    for (const char *ext : {".dbt", ".DBT", ".Dbt"}) {
+        const QString name = info.path() + u'/' + info.completeBaseName() + QLatin1String(ext);
+        if (QFileInfo::exists(name))
+            return name;
+    }
+    return QString();
+}
+
+// A memo of block Block: dBase IV blocks start with FF FF 08 00 and the length (header included); dBase III text
+// runs to 0x1A. A block past the end of the file reads as empty.
+QString Memo(const QByteArray &Memos, int BlockSize, qint64 Block)
+{
+    const qint64 at = Block * BlockSize;
+    if (Block <= 0 || at >= Memos.size())
+        return QString();
+    const char *p = Memos.constData() + at;
+    const qint64 left = Memos.size() - at;
+    if (left >= 8 && uchar(p[0]) == 0xFF && uchar(p[1]) == 0xFF && p[2] == 0x08 && p[3] == 0x00) {
+        const qint64 length = qint64(U32(Memos, int(at) + 4)) - 8;
+        return Win1252::Decode(p + 8, std::clamp<qint64>(length, 0, left - 8));
+    }
+    qint64 n = 0;
+    while (n < left && p[n] != 0x1A)
+        ++n;
+    return Win1252::Decode(p, n);
+}
+
+} // namespace
+
+TTable Read(const QString &FileName)
+{
+    QFile f(FileName);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EInOutError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, f.errorString()));
+    if (f.size() > (qint64(1) << 31))
+        throw EInOutError(QStringLiteral("The dBase table \"%1\" is larger than 2 GB.").arg(FileName));
+    const QByteArray bytes = f.readAll();
+    if (bytes.size() < 33)
+        throw EInOutError(QStringLiteral("The file \"%1\" is not a dBase table.").arg(FileName));
+    const uchar version = uchar(bytes[0]);
+    if ((version & 0x07) < 2 || (version & 0x07) > 5)
+        throw EInOutError(QStringLiteral("The file \"%1\" is not a dBase table.").arg(FileName));
+    const quint32 count = U32(bytes, 4);
+    const int headerLength = U16(bytes, 8), recordLength = U16(bytes, 10);
+    if (headerLength < 33 || headerLength > bytes.size())
+        Damaged(FileName, QStringLiteral("its header length is wrong"));
+    TTable table;
+    int total = 1; // the deletion mark
+    for (int at = 32; at + 32 <= headerLength && bytes[at] != 0x0D; at += 32) {
+        TField field;
+        const QByteArray name = bytes.mid(at, 11);
+        field.Name = Win1252::Decode(name.left(name.indexOf('\0') < 0 ? 11 : name.indexOf('\0'))).trimmed();
+        field.Type = char(QChar::toUpper(uchar(bytes[at + 11])));
+        field.Length = uchar(bytes[at + 16]);
+        field.Decimals = uchar(bytes[at + 17]);
+        if (field.Type == 'C')
+            field.Length |= field.Decimals << 8; // long character fields keep their high byte there
+        if (field.Length == 0 || field.Name.isEmpty())
+            Damaged(FileName, QStringLiteral("field %1 is not described").arg(table.Fields.size() + 1));
+        total += field.Length;
+        table.Fields.push_back(field);
+    }
+    if (table.Fields.empty())
+        Damaged(FileName, QStringLiteral("it has no fields"));
+    if (total != recordLength)
+        Damaged(FileName, QStringLiteral("its record length does not match its fields"));
+    if (qint64(headerLength) + qint64(count) * recordLength > bytes.size())
+        Damaged(FileName, QStringLiteral("it holds fewer records than its header says"));
+
+    QByteArray memos;
+    int blockSize = 512;
+    for (const TField &field : table.Fields)
+        if (field.Type == 'M') {
+            const QString memoName = MemoFileName(FileName);
+            QFile m(memoName);
+            if (!memoName.isEmpty() && m.open(QIODevice::ReadOnly))
+                memos = m.readAll();
+            if (memos.size() >= 22 && version != 0x83 && U16(memos, 20) >= 32)
+                blockSize = U16(memos, 20);
+            break;
+        }
+
+    table.Rows.reserve(count);
+    for (quint32 r = 0; r < count; ++r) {
+        const char *record = bytes.constData() + headerLength + qint64(r) * recordLength;
+        if (record[0] == '*') {
+            ++table.DeletedCount;
+            continue;
+        }
+        QVariantList row;
+        row.reserve(qsizetype(table.Fields.size()));
+        int pos = 1;
+        for (const TField &field : table.Fields) {
+            const QByteArray raw(record + pos, field.Length);
+            pos += field.Length;
+            switch (field.Type) {
+            case 'N':
+            case 'F': {
+                bool ok = false;
+                const double value = raw.trimmed().toDouble(&ok);
+                // Whole numbers of fields without decimals stay whole (keys read as "12", not "12.0").
+                if (ok && field.Decimals == 0 && value == double(qint64(value)) && std::abs(value) < 1e15)
+                    row << QVariant(qint64(value));
+                else
+                    row << (ok ? QVariant(value) : QVariant());
+                break;
+            }
+            case 'D': {
+                const QDate date = QDate::fromString(QString::fromLatin1(raw.trimmed()), QStringLiteral("yyyyMMdd"));
+                row << (date.isValid() ? QVariant(date) : QVariant());
+                break;
+            }
+            case 'L': {
+                const char c = char(QChar::toUpper(uchar(raw.isEmpty() ? ' ' : raw[0])));
+                row << (c == 'T' || c == 'Y' ? QVariant(true) : c == 'F' || c == 'N' ? QVariant(false) : QVariant());
+                break;
+            }
+            case 'M': {
+                bool ok = false;
+                const qint64 block = raw.trimmed().toLongLong(&ok);
+                row << (ok && block > 0 ? QVariant(Memo(memos, blockSize, block)) : QVariant());
+                break;
+            }
+            default: {
+                qsizetype n = raw.size();
+                while (n > 0 && (raw[n - 1] == ' ' || raw[n - 1] == '\0'))
+                    --n;
+                row << QVariant(Win1252::Decode(raw.constData(), n));
+                break;
+            }
+            }
+        }
+        table.Rows.push_back(std::move(row));
+    }
+    return table;
+}
+
+} // namespace DbfTable

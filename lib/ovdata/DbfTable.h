@@ -1,0 +1,33 @@
+#pragma once
+// A dBase table (.dbf, with its .dbt memo file) read whole: the header, the field descriptors and the records with
+// character, numeric, float, date, logical and memo fields, deleted records left out, text in Windows-1252. Counts,
+// lengths and offsets read from the file are checked against the file before use: a damaged table is refused.
+
+#include "platform/rtl/SysUtils.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <vector>
+
+namespace DbfTable {
+
+struct TField {
+    QString Name;
+    char Type = 'C'; // C, N, F, D, L, M
+    int Length = 0, Decimals = 0;
+};
+
+struct TTable {
+    std::vector<TField> Fields;
+    // One per record that is not deleted, one value per field: text (right-trimmed); a number (a whole number of a
+    // field without decimals as an integer, else a double; blank is null); a date (QDate; blank or impossible is
+    // null); a logical (bool; "?" or blank is null); a memo's text.
+    std::vector<QVariantList> Rows;
+    int DeletedCount = 0;
+};
+
+// The table of the file, or an EInOutError naming it.
+TTable Read(const QString &FileName);
+
+} // namespace DbfTable
