@@ -177,7 +177,7 @@ TEST_F(AnimalListReports_, TheEventsReportListsTheTickedKindsBetweenBothDates)
     const QStringList sexes = Recorder->Column(QStringLiteral("SexText"));
     EXPECT_EQ(sexes.value(1), QStringLiteral("Neuter"));
     EXPECT_EQ(sexes.value(2), QStringLiteral("Unknown"));
-    SaveShot(form.get(), QStringLiteral("animal-activities-options"));
+    SaveShot(form.get(), QStringLiteral("animal-activities-options.png"));
 
     // Nothing ticked: no report and no message.
     form->btnSelectNoActivities->click();
