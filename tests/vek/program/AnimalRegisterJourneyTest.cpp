@@ -368,3 +368,32 @@ TEST(AnimalRegisterJourney, AddTransactionOpensTheWizardForTheChosenMales)
                                         "ORDER BY AnimalID")),
               (QStringList{"9001|JR001", "9003|JR003"}));
 }
+
+// The register's Reports menu: "Animal List" of the males shown opens the report's preview, and "Activities
+// List..." its options window, each closed by the user.
+TEST(AnimalRegisterJourney, TheReportsMenuPreviewsTheAnimalListAndOpensTheActivitiesOptions)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    PrepareDemo(home.path(), answers, data, {
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm) "
+             "VALUES (2, 9001, 'JR001', 'Bo''s \"Ram\"', 'M', 0, -99, -99, 0)",
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm) "
+             "VALUES (2, 9002, 'JR002', 'Ewe', 'F', 0, -99, -99, 0)",
+         });
+    if (HasFatalFailure())
+        return;
+    const TRun run = Journey(home.path(), answers,
+                             QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miMales miAnimalList,"
+                                            "@fmIARMain: miActivitiesList"),
+                             QStringLiteral("ovPreviewForm: grab CloseBtn; TREP_AnimalActivities: grab btCancel"),
+                             QStringLiteral("register-reports-%1.png"));
+    ASSERT_TRUE(run.Finished) << All(run);
+    EXPECT_EQ(run.ExitCode, 0) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ")),
+              (QStringList{QStringLiteral("Dialog: ovPreviewForm: grab CloseBtn -> done"),
+                           QStringLiteral("Dialog: TREP_AnimalActivities: grab btCancel -> done")}))
+        << All(run);
+}

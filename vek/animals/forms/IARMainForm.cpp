@@ -313,6 +313,15 @@ TfmIARMain::TfmIARMain(QWidget *Parent)
         PrepareReportsMenu();
         pmReports->popup(btnReports->mapToGlobal(QPoint(0, btnReports->height())));
     });
+    AddReportItem(QStringLiteral("miAnimalList"), QStringLiteral("Animal List"), true, [this] {
+        ScafoldCommands::OpenScreenFor(QStringLiteral("Animal List"), ScafoldCommands::Screen<"ShowAnimalListReport">(),
+                                       {FShowStatement, FShowDescription}, QStringLiteral("TfmIARMain.AnimalList()"));
+    });
+    AddReportItem(QStringLiteral("miActivitiesList"), QStringLiteral("Activities List..."), false, [] {
+        ScafoldCommands::OpenScreenFor(QStringLiteral("Activities List"),
+                                       ScafoldCommands::Screen<"ShowAnimalActivitiesReports">(), {},
+                                       QStringLiteral("TfmIARMain.ActivitiesList()"));
+    });
 
     // The quick filter's field menu.
     pmQuickFilterField = new QMenu(ParentPanel);

@@ -2,6 +2,7 @@
 
 #include "vek/animals/RecordArgs.h"
 #include "vek/base/Screens.h"
+#include "vek/traits/forms/AnimalListReports.h"
 #include "vek/traits/forms/BreedValueRecordForm.h"
 #include "vek/traits/forms/SetupForm.h"
 #include "vek/traits/forms/TraitRecordForm.h"
@@ -73,6 +74,15 @@ void Register()
             return QVariant(false);
         return QVariant(BreedValueRecordForm::EditBreedValueRecord(Animal(Args), VisualID(Args),
                                                                    Args.value(2).value<TTraitRecObj>()));
+    });
+    // (show statement, show description)
+    RegisterScreen(QStringLiteral("ShowAnimalListReport"), [](const QVariantList &Args) {
+        AnimalListReports::ShowAnimalListReport(Args.value(0).toString(), Args.value(1).toString());
+        return QVariant(true);
+    });
+    RegisterScreen(QStringLiteral("ShowAnimalActivitiesReports"), [](const QVariantList &) {
+        AnimalListReports::ShowAnimalActivitiesReports();
+        return QVariant(true);
     });
 }
 
