@@ -93,7 +93,10 @@ TEST_F(GroupActionForm_, TheDeleteWindowOffersSelectsConfirmsAndRollsBackACancel
                 out << a->text();
         return out;
     }();
-    EXPECT_EQ(items.mid(0, 3), (QStringList{"Detach Animals from Mobs...", "Delete Animal...", "Group Delete Animals..."}));
+    // Detach just before "Delete Animal...", the group delete just after it.
+    const qsizetype detach = items.indexOf(QStringLiteral("Detach Animals from Mobs..."));
+    ASSERT_GE(detach, 0);
+    EXPECT_EQ(items.mid(detach, 3), (QStringList{"Detach Animals from Mobs...", "Delete Animal...", "Group Delete Animals..."}));
 
     // No row chosen: the register falls back to all it shows, so "IAR Main All" comes first.
     const QString answered = Scalar("SELECT COUNT(*) FROM SA_AllAnimals");

@@ -272,7 +272,13 @@ TEST_F(SprayConditions, TheSprayersLastCalibrationSetsTheSprayConditions)
              spray->FieldByName(QStringLiteral("WaterRate"))->SetAsFloat(60);
              spray->Post();
              Shell.MessageAnswers = {VekMessage::mrYes};
+             // The calibration records open on the job's sprayer; closing them leaves the conditions as they are.
+             KeyForms::SetModalRunner([&](QDialog *Form) {
+                 seen << QStringLiteral("shown: ") + Form->objectName();
+                 return int(QDialog::Rejected);
+             });
              page->btnLastSprayerCalibrationDetails->click();
+             KeyForms::SetModalRunner(nullptr);
              conditions(QStringLiteral("button"));
          }});
     EXPECT_EQ(seen, (QStringList{"Cone 03,Fan 02", "none: -|0|-|-|50 |  | ",
@@ -280,9 +286,9 @@ TEST_F(SprayConditions, TheSprayersLastCalibrationSetsTheSprayConditions)
                                  "Mister: 72|400|10|5|100 | Cone 03 | 61,65 | button",
                                  "nozzle: 71|400|9|4|80 | Fan 02 | 61,65 | button",
                                  "Boom: 71|3000|9|4|80 | Fan 02 | 61,64 | button",
+                                 "shown: frmSprayerCalibrationRecs",
                                  "button: 71|3000|8|3|120 | Fan 02 | 61,64 | button"}));
-    EXPECT_EQ(Shell.TrapTexts(), QStringList{"MachineryScreens.ShowSprayerCalibrationRecords(): \"Sprayer Calibration "
-                                             "Records\" is not available on this system yet."});
+    EXPECT_TRUE(Shell.TrapTexts().isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 }
 
 // With the option, actuals need a growth stage: moving on without one is refused with the note, moving back is
