@@ -179,6 +179,9 @@ int main(int argc, char *argv[])
             // The window shows itself, maximised, and runs its start (options, tips, reminders).
             auto *form = new TScafoldForm();
             form->setAttribute(Qt::WA_DeleteOnClose);
+            // Closing the main window ends the program, also while a tool window (the map's checkpoints, say) is
+            // still up: the last-window rule alone then kept the program running without its main window.
+            QObject::connect(form, &QObject::destroyed, &app, &QCoreApplication::quit);
             StartupServices::ConnectMainWindow(form);
             if (scripted)
                 ScriptedRun(form, clock);
