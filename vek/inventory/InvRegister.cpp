@@ -90,9 +90,8 @@ void DeleteRegisterRow(const TDeletedRow &Row, bool DeleteActives)
                                  {{QStringLiteral("Merge"), Row.MergeJobNo}});
         dbUtil::ExecBoundSQL(QStringLiteral("DELETE FROM Inventory WHERE InventoryID = :ID"),
                              {{QStringLiteral("ID"), Row.InventoryID}});
-        if (DeleteActives && Row.Purchase && Row.InventoryID >= 1)
-            dbUtil::ExecBoundSQL(QStringLiteral("DELETE FROM InvActiveIngredients WHERE (InventoryID = :ID)"),
-                                 {{QStringLiteral("ID"), Row.InventoryID}});
+        if (DeleteActives && Row.Purchase)
+            inv_Actives::DeleteInvActiveRecsForInvIDOrRaise(Row.InventoryID);
     });
 }
 

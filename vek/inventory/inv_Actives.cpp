@@ -9,13 +9,18 @@
 
 namespace inv_Actives {
 
-void DeleteInvActiveRecsForInvID(int InventoryID)
+void DeleteInvActiveRecsForInvIDOrRaise(int InventoryID)
 {
     if (InventoryID <= 0)
         return;
+    dbUtil::ExecBoundSQL(QStringLiteral("DELETE FROM InvActiveIngredients WHERE (InventoryID = :ID)"),
+                         {{QStringLiteral("ID"), InventoryID}});
+}
+
+void DeleteInvActiveRecsForInvID(int InventoryID)
+{
     try {
-        dbUtil::ExecBoundSQL(QStringLiteral("DELETE FROM InvActiveIngredients WHERE (InventoryID = :ID)"),
-                             {{QStringLiteral("ID"), InventoryID}});
+        DeleteInvActiveRecsForInvIDOrRaise(InventoryID);
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("inv_Actives.DeleteInvActiveRecsForInvID()"));
     }

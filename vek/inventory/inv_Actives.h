@@ -8,6 +8,8 @@ namespace inv_Actives {
 
 // Deletes the actives of the inventory row; nothing for an ID of 0 or less. Errors go to the error trap.
 void DeleteInvActiveRecsForInvID(int InventoryID);
+// The same, raising its errors, for callers that undo their whole work on a failure.
+void DeleteInvActiveRecsForInvIDOrRaise(int InventoryID);
 // Copies the consumable's default actives to the inventory row when it has none yet; nothing unless both IDs are
 // above 0. Errors go to the error trap.
 void InsertDefaultActivesForConsumable(int InventoryID, int ConID);
