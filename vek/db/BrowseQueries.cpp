@@ -1481,7 +1481,7 @@ QString WoolLots(const QStringList &Own, const QString &Joined, const QString &O
 {
     return Select(
         QStringList{QStringLiteral("LS_Shearings.[Name] AS Shearing"),
-                    QStringLiteral("LS_WoolLots.LotNo AS [Lot No]")} +
+                    QStringLiteral("LS_WoolLots.LotNumber AS [Lot No]")} +
             Own +
             QStringList{QStringLiteral("LS_WoolLots.ShearingID"), QStringLiteral("LS_WoolLots.WoolLotID"),
                         QStringLiteral("LS_WoolLots.ClientID")},
@@ -1566,26 +1566,26 @@ const TStatements &LSBrowseStatements()
                    QStringLiteral("LS_WoolSummaries.ShearingID = :aShearingID"),
                    QStringLiteral("Super.[Name], LS_Shearings.[Name]")));
         Add("WoolSales",
-            WoolLots({QStringLiteral("LS_WoolSales.SaleDate AS [Sale Date]"),
-                      QStringLiteral("LS_WoolSales.SaleNo AS [Sale No]"),
+            WoolLots({QStringLiteral("LS_WoolSales.TheDate AS [Sale Date]"),
+                      QStringLiteral("LS_WoolSales.SaleNumber AS [Sale No]"),
                       QStringLiteral("InvSuppliers.Supplier AS Broker"), QStringLiteral("LS_WoolLots.Bales"),
                       QStringLiteral("LS_WoolLots.GWeight AS [Greasy Kg]"),
                       QStringLiteral("LS_WoolLots.PriceCents AS [Price c/kg]"),
                       QStringLiteral("LS_WoolLots.GWeight * LS_WoolLots.PriceCents / 100 AS Proceeds")},
                      QStringLiteral(" LEFT JOIN (LS_WoolSales LEFT JOIN InvSuppliers ON LS_WoolSales.BrokerID = "
                                     "InvSuppliers.SupplierID) "
-                                    "ON LS_WoolLots.WoolSaleID = LS_WoolSales.WoolSaleID"),
-                     QStringLiteral("LS_WoolSales.SaleDate, LS_WoolLots.LotNo")));
+                                    "ON LS_WoolLots.SummaryID = LS_WoolSales.SaleID"),
+                     QStringLiteral("LS_WoolSales.TheDate, LS_WoolLots.LotNumber")));
         Add("WoolLotTestResults",
             WoolLots({QStringLiteral("LS_WoolLots.Bales"), QStringLiteral("LS_WoolLots.GWeight AS [Greasy Kg]"),
                       QStringLiteral("LS_WoolTests.Micron"), QStringLiteral("LS_WoolTests.Yield"),
                       QStringLiteral("LS_WoolTests.VM"), QStringLiteral("LS_WoolTests.Length"),
                       QStringLiteral("LS_WoolTests.Strength")},
                      QStringLiteral(" INNER JOIN LS_WoolTests ON LS_WoolLots.WoolLotID = LS_WoolTests.WoolLotID"),
-                     QStringLiteral("LS_WoolLots.LotNo")));
+                     QStringLiteral("LS_WoolLots.LotNumber")));
         Add("MobWoolTestResults",
             Select({QStringLiteral("LS_Shearings.[Name] AS Shearing"), QStringLiteral("LS_MobsList.MobCode AS Mob"),
-                    QStringLiteral("LS_WoolLots.LotNo AS [Lot No]"),
+                    QStringLiteral("LS_WoolLots.LotNumber AS [Lot No]"),
                     QStringLiteral("LS_MobWoolLots.GWeight AS [Greasy Kg]"), QStringLiteral("LS_WoolTests.Micron"),
                     QStringLiteral("LS_WoolTests.Yield"), QStringLiteral("LS_WoolTests.VM"),
                     QStringLiteral("LS_WoolRecs.MobID"), QStringLiteral("LS_WoolLots.WoolLotID"),
@@ -1596,7 +1596,7 @@ const TStatements &LSBrowseStatements()
                        "LS_WoolRecs ON (LS_MobWoolLots.WoolKey = LS_WoolRecs.WoolKey) AND (LS_WoolLots.ShearingID = "
                        "LS_WoolRecs.ShearingID)) LEFT JOIN LS_MobsList ON LS_WoolRecs.MobID = LS_MobsList.MobID) "
                        "INNER JOIN LS_WoolTests ON LS_WoolLots.WoolLotID = LS_WoolTests.WoolLotID"),
-                   QString(), QStringLiteral("LS_Shearings.[Name], LS_MobsList.MobCode, LS_WoolLots.LotNo")));
+                   QString(), QStringLiteral("LS_Shearings.[Name], LS_MobsList.MobCode, LS_WoolLots.LotNumber")));
         Add("MobWool",
             Grouped(
                 {QStringLiteral("LS_Shearings.[Name] AS Shearing"), QStringLiteral("LS_MobsList.MobCode AS Mob"),
