@@ -1,5 +1,7 @@
 #include "vek/advices/forms/WoolBaleMobs.h"
 
+#include "vek/advices/forms/WoolBook.h"
+
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
@@ -234,6 +236,7 @@ bool TfmAllocateWoolMobs::SaveClick()
         return false;
     }
     Modified = false;
+    WoolBook::RecalculateWoolBook(ShearingID);
     return true;
 }
 

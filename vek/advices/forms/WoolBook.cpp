@@ -3,6 +3,8 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "vek/advices/Shearings.h"
+#include "vek/advices/WoolLots.h"
+#include "vek/advices/forms/WoolLotsForm.h"
 #include "vek/advices/forms/ShearingForm.h"
 #include "vek/advices/forms/WoolAllocation.h"
 #include "vek/advices/forms/WoolBaleMobs.h"
@@ -20,6 +22,7 @@
 #include "vek/livestock/LSEditRecs.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/base/VekMessage.h"
+#include "vek/db/Settings.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -99,9 +102,8 @@ Tls_WoolView::Tls_WoolView(QWidget *Parent) : QWidget(Parent, Qt::Window)
     for (int i = 0; i < 4; ++i) {
         btnStep[i] = new QPushButton(QString::fromUtf8(stepCaptions[i]), page);
         btnStep[i]->setObjectName(QStringLiteral("btnStep%1").arg(i + 1));
-        // The shearing job, allocation and lots are not part of the program yet; bale descriptions follow the
-        // selection.
-        btnStep[i]->setEnabled(false);
+        // Steps 2 to 4 follow the selection.
+        btnStep[i]->setEnabled(i == 0);
         steps->addWidget(btnStep[i]);
         if (i == 0) {
             lblShearingName = new QLabel(page);
@@ -161,6 +163,12 @@ Tls_WoolView::Tls_WoolView(QWidget *Parent) : QWidget(Parent, Qt::Window)
                 WoolBaleMobs::ShowAllocateWoolMobs(WoolBook::CurrentShearingID());
             DateListClick();
         });
+    });
+    connect(btnStep[0], &QPushButton::clicked, this, [this] {
+        Guarded(QStringLiteral("Tls_WoolView.btnStep1Click()"), [this] { ShearingJobClick(); });
+    });
+    connect(btnStep[3], &QPushButton::clicked, this, [this] {
+        Guarded(QStringLiteral("Tls_WoolView.btnStep4Click()"), [this] { SetupLotsClick(); });
     });
     connect(miUpdateMobs, &QAction::triggered, this, [this] {
         Guarded(QStringLiteral("Tls_WoolView.UpdateContributingMobsClick()"), [this] { UpdateContributingMobsClick(); });
@@ -289,12 +297,126 @@ void Tls_WoolView::DateListClick()
         return;
     const bool selected = SelectCurrentShearing();
     btnEdit->setEnabled(!ViewOnly && selected);
-    btnStep[1]->setEnabled(!ViewOnly && selected);
-    btnStep[2]->setEnabled(!ViewOnly && selected);
+    for (int i = 1; i < 4; ++i)
+        btnStep[i]->setEnabled(!ViewOnly && selected);
     MobGrid->setEnabled(selected);
     ClearMobGrid();
-    if (selected)
-        FillMobColumns();
+    if (!selected)
+        return;
+    Global::BeginBusyCursor();
+    const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+    if (!ViewOnly) {
+        try {
+            WoolLots::EnsureWoolSummaryRecord(WoolBook::CurrentShearingID());
+        } catch (...) {
+            Global::ResetBusyCursor();
+            Errors::ShowErrorTrap(std::current_exception(),
+                                  QStringLiteral("Adding Wool Summary Record for ShearingID : %1")
+                                      .arg(WoolBook::CurrentShearingID()));
+        }
+    }
+    FillMobColumns();
+    FillLotRows();
+}
+
+void Tls_WoolView::FillLotRows()
+{
+    const int id = WoolBook::CurrentShearingID();
+    const bool newZealand = ProgramOptions::LastInputs().IsCountry(1);
+    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
+        QStringLiteral("SELECT L.WoolLotID, B.Descr, B.LongName, L.Buyerstype, L.Bales, L.GWeight, L.LotNumber, "
+                       "W.WoolKey, W.OldGWeight FROM (LS_WoolLots AS L LEFT JOIN LS_WoolWeights AS W ON "
+                       "(L.WoolLotID = W.WoolLotID) AND (L.ClientID = W.ClientID)) LEFT JOIN LS_WoolList AS B ON "
+                       "L.WoolBrandID = B.WoolBrandID WHERE (L.ShearingID = :s) AND (L.ClientID = :client) ORDER BY "
+                       "L.ShearingID, L.WoolLotID, W.WoolKey"),
+        {{QStringLiteral("s"), id}, {QStringLiteral("client"), MultiClient::CurrentClientID}});
+    int row = 6;
+    int lot = -1;
+    const auto cell = [this](int Row, int Column, const QString &Text) {
+        auto *item = new QTableWidgetItem(Text);
+        item->setTextAlignment(Qt::AlignCenter);
+        MobGrid->setItem(Row, Column, item);
+        return item;
+    };
+    for (q->First(); !q->Eof(); q->Next()) {
+        if (q->Field(0)->AsInteger() != lot) {
+            lot = q->Field(0)->AsInteger();
+            ++row;
+            if (row >= MobGrid->rowCount())
+                MobGrid->setRowCount(row + 1);
+            const QString descr = q->Field(1)->AsString();
+            const QString brand = newZealand && !q->Field(2)->AsString().isEmpty()
+                                      ? q->Field(2)->AsString() + QStringLiteral(" (") + descr + QLatin1Char(')')
+                                      : descr;
+            cell(row, 0, brand)->setData(Qt::UserRole, lot);
+            cell(row, 1, q->Field(3)->AsString());
+            cell(row, 2, QString::asprintf("%.1f", q->Field(4)->AsFloat()));
+            cell(row, 3, q->Field(5)->AsString());
+            cell(row, 4, q->Field(6)->AsString());
+        }
+        if (q->Field(7)->IsNull())
+            continue;
+        const int key = q->Field(7)->AsInteger();
+        for (int c = 5; c < MobGrid->columnCount(); ++c)
+            if (QTableWidgetItem *head = MobGrid->item(0, c); head && head->data(Qt::UserRole).toInt() == key)
+                cell(row, c, QString::asprintf("%.1f", q->Field(8)->AsFloat()));
+    }
+}
+
+void Tls_WoolView::ShearingJobClick()
+{
+    if (Refreshing)
+        return;
+    LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+    w.IsEdit = false;
+    w.JobChanged = false;
+    w.CanWrite = LSEditRecs::LSLivestockWrite();
+    w.IsInsert = false;
+    ParentPanel->setEnabled(false);
+    const auto enable = qScopeGuard([this] { ParentPanel->setEnabled(true); });
+    LSEditRecs::TLSWizardRequest request;
+    request.Date = SysUtils::DateOf(dbUtil::GetCurrentDateTime());
+    request.RecordKind = 45;
+    request.FixedOperation = true;
+    request.Time = 0.5;
+    request.ShowTime = true;
+    if (LSEditRecs::ShowLSWizard(request)) {
+        RefreshWoolBook();
+        Global::RefreshActiveForm(false);
+    }
+}
+
+void Tls_WoolView::SetupLotsClick()
+{
+    const int id = WoolBook::CurrentShearingID();
+    if (id <= 0)
+        return;
+    bool changed = false;
+    {
+        const auto repaint = qScopeGuard([this] { update(); });
+        changed = WoolLotsForm::ShowSetupWoolLots(id);
+    }
+    if (changed)
+        RecalculateWoolBook();
+    else
+        DateListClick();
+}
+
+void Tls_WoolView::RecalculateWoolBook()
+{
+    const int id = WoolBook::CurrentShearingID();
+    if (id <= 0 || WoolLots::LotsWindowOpen())
+        return;
+    Global::BeginBusyCursor();
+    const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+    try {
+        WoolLots::ResaveLots(id);
+    } catch (...) {
+        Global::ResetBusyCursor();
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Updating Wool Book information."));
+        return;
+    }
+    DateListClick();
 }
 
 void Tls_WoolView::UpdateContributingMobsClick()
@@ -306,8 +428,10 @@ void Tls_WoolView::UpdateContributingMobsClick()
                                             QStringLiteral("Do you want to update contributing mobs for this shearing?"),
                                             VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes)
         return;
-    LSJobServices::UpdateContributingMobs(id, false);
-    RefreshWoolBook();
+    if (LSJobServices::UpdateContributingMobs(id, false))
+        RecalculateWoolBook();
+    else
+        RefreshWoolBook();
 }
 
 bool Tls_WoolView::ValidateWoolBales(bool FirstOpening)
@@ -334,6 +458,7 @@ bool Tls_WoolView::ValidateWoolBales(bool FirstOpening)
     const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
     Shearings::ValidateWoolBales();
     DateListClick();
+    RecalculateWoolBook();
     return true;
 }
 
@@ -443,6 +568,22 @@ int &CurrentShearingID()
 Tls_WoolView *Instance()
 {
     return g_view;
+}
+
+void RecalculateWoolBook(int ShearingID)
+{
+    if (g_view && CurrentShearingID() == ShearingID) {
+        g_view->RecalculateWoolBook();
+        return;
+    }
+    if (WoolLots::LotsWindowOpen())
+        return;
+    try {
+        WoolLots::ResaveLots(ShearingID);
+    } catch (...) {
+        Global::ResetBusyCursor();
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Updating Wool Book information."));
+    }
 }
 
 void ShowWoolBook()

@@ -1,8 +1,9 @@
 #pragma once
 // The wool book ("Wool System"), docked in the main window: the client's shearings in an outline of years, the
 // shearing dialog behind "&Add..." and "&Edit", the Tools menu's contributing mobs update and shearing delete, and
-// the mob wool page's grid with its contributing mobs. The shearing job of the livestock wizard, bale descriptions, allocation, lots, tests and summaries are
-// not part of the program yet: their buttons, pages and menu items stay disabled.
+// the mob wool page's grid with its contributing mobs against the lots, and the four steps: the shearing job in
+// the livestock wizard, bale descriptions, bales allocated to mobs and wool lots. Sales, tests and summaries are not
+// part of the program yet: their buttons, pages and menu items stay disabled.
 
 #include "vek/base/widgets/KeyForms.h"
 
@@ -45,6 +46,14 @@ public:
     void ClearMobGrid();
     // One column for each contributing mob of the shearing, from column 5.
     void FillMobColumns();
+    // One row for each lot of the shearing, from row 7, with the kilograms credited to each mob.
+    void FillLotRows();
+    // Step 1: a shearing or crutching job through the livestock wizard.
+    void ShearingJobClick();
+    // Step 4: the lots dialog, then the recalculation when a lot changed.
+    void SetupLotsClick();
+    // Every lot of the current shearing saved again (nothing while a lots window is open), then the page refreshed.
+    void RecalculateWoolBook();
 
     QWidget *ParentPanel = nullptr;
     QTreeWidget *DateList = nullptr;
@@ -71,5 +80,7 @@ int &CurrentShearingID();
 // Opens the wool book docked in the main window (made on first use).
 void ShowWoolBook();
 Tls_WoolView *Instance();
+// The wool book's recalculation when it exists, else the lots of the shearing saved again.
+void RecalculateWoolBook(int ShearingID);
 
 } // namespace WoolBook
