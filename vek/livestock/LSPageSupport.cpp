@@ -411,7 +411,14 @@ LSLookups::TLookupItems FillLivestockTypeList()
 
 LSLookups::TLookupItems FillShearingList()
 {
-    return Items(QStringLiteral("SELECT [Name], ShearingID FROM LS_Shearings ORDER BY StartDate DESC"));
+    // The current business unit's shearings only.
+    LSLookups::TLookupItems items;
+    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
+        QStringLiteral("SELECT [Name], ShearingID FROM LS_Shearings WHERE ClientID = :c ORDER BY StartDate DESC"),
+        {{QStringLiteral("c"), Client()}});
+    for (q->First(); !q->Eof(); q->Next())
+        items.append({q->Field(0)->AsString(), q->Field(1)->AsInteger()});
+    return items;
 }
 
 TDateTime GetLastAcceptTransferDate(int AnimalID)

@@ -34,6 +34,7 @@
 #include <QSpinBox>
 #include <QTextStream>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -275,18 +276,33 @@ bool DragCell(QWidget *Window, const QString &Step, bool &Handled)
     Handled = match.hasMatch();
     if (!Handled)
         return false;
-    auto *from = Window->findChild<TStringGrid *>(match.captured(1));
-    auto *to = Window->findChild<TStringGrid *>(match.captured(4));
-    if (!from || !to)
-        return false;
     const int c0 = match.captured(2).toInt(), r0 = match.captured(3).toInt();
     const int c1 = match.captured(5).toInt(), r1 = match.captured(6).toInt();
-    const QRect source = from->CellRect(c0, r0), target = to->CellRect(c1, r1);
-    if (source.isEmpty() || target.isEmpty())
+    QRect source, target;
+    QWidget *view = nullptr, *toView = nullptr;
+    auto *from = Window->findChild<TStringGrid *>(match.captured(1));
+    auto *to = Window->findChild<TStringGrid *>(match.captured(4));
+    if (from && to) {
+        source = from->CellRect(c0, r0);
+        target = to->CellRect(c1, r1);
+        view = from->viewport();
+        toView = to->viewport();
+    } else if (auto *items = Window->findChild<QAbstractItemView *>(match.captured(1));
+               items && items == Window->findChild<QAbstractItemView *>(match.captured(4)) && items->model()) {
+        // A view of a model (a table of cells): dragged within itself, scrolled to each cell first.
+        const QModelIndex a = items->model()->index(r0, c0), b = items->model()->index(r1, c1);
+        if (!a.isValid() || !b.isValid())
+            return false;
+        items->scrollTo(a);
+        source = items->visualRect(a);
+        items->scrollTo(b);
+        target = items->visualRect(b);
+        view = toView = items->viewport();
+    }
+    if (!view || source.isEmpty() || target.isEmpty())
         return false;
-    QWidget *view = from->viewport();
     const QPoint press = source.center();
-    const QPoint global = to->viewport()->mapToGlobal(target.center());
+    const QPoint global = toView->mapToGlobal(target.center());
     const QPoint release = view->mapFromGlobal(global);
     AppHooks::Guarded([&] {
         QMouseEvent down(QEvent::MouseButtonPress, press, view->mapToGlobal(press), Qt::LeftButton, Qt::LeftButton,
@@ -445,6 +461,18 @@ QString RunDialogSteps(QWidget *Form, const QString &Steps)
         } else if (auto *table = qobject_cast<QTableWidget *>(child); table && !address.isEmpty() && equals >= 0) {
             bool done = false;
             AppHooks::Guarded([&] { done = SetTableCell(table, address, value); });
+            if (!done)
+                return step;
+        } else if (auto *modelView = qobject_cast<QTableView *>(child);
+                   modelView && modelView->model() && !address.isEmpty() && equals >= 0) {
+            // A table over a model: the text given to the cell as typed.
+            const QStringList parts = address.split(QLatin1Char(','));
+            const QModelIndex index = parts.size() == 2
+                                          ? modelView->model()->index(parts[1].toInt(), parts[0].toInt())
+                                          : QModelIndex();
+            bool done = false;
+            if (index.isValid() && (modelView->model()->flags(index) & Qt::ItemIsEditable))
+                AppHooks::Guarded([&] { done = modelView->model()->setData(index, value, Qt::EditRole); });
             if (!done)
                 return step;
         } else if (!address.isEmpty()) {

@@ -4,6 +4,7 @@
 #include "vek/advices/forms/LSSANRecs.h"
 #include "vek/advices/forms/LSSupplierList.h"
 #include "vek/advices/forms/SANListForm.h"
+#include "vek/advices/forms/ShearingForm.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/base/Registry.h"
@@ -44,6 +45,12 @@ void Register()
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowWoolSystem"), [](const QVariantList &) {
         WoolBook::ShowWoolBook();
         return QVariant();
+    });
+    // The shearing dialog for a new shearing, from the shearing page of the livestock wizard: the new ID, 0 when
+    // cancelled.
+    ScafoldCommands::RegisterScreen(QStringLiteral("AddShearing"), [](const QVariantList &) {
+        int id = 0;
+        return QVariant(ShearingForm::AddShearing(id) ? id : 0);
     });
     // The wool brand dialog of the produce items list and the bale descriptions.
     Registry::Entry<LSSetupLists::TSetupHooks>().AddWoolBrand = WoolBrandForm::AddWoolBrand;

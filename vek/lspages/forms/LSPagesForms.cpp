@@ -17,7 +17,7 @@ namespace LSPagesForms {
 void Register()
 {
     // One mob selection page for every kind: it takes its behaviour from the wizard's operation.
-    for (int page : {101, 105, 112, 114, 123, 125})
+    for (int page : {101, 105, 112, 114, 123, 125, 130})
         LSWizard::RegisterPageFactory(page, [] { return new TSelectTreatMobs; });
     LSWizard::RegisterPageFactory(122, [] { return new TTreatDetailsForm; });
     LSWizard::RegisterPageFactory(110, [] { return new TCommodityFrm2; });

@@ -17,6 +17,7 @@
 #include "vek/lspages/LSPageKinds.h"
 #include "vek/lspages/LSMobSelections.h"
 #include "vek/lspages/forms/AgistArrival.h"
+#include "vek/lspages/forms/ShearingPanel.h"
 #include "vek/lswizard/LSPageControls.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/base/Screens.h"
@@ -118,6 +119,14 @@ TSelectTreatMobs::TSelectTreatMobs(QWidget *Parent) : QWidget(Parent)
     costs->addStretch(1);
     CostPanel->hide();
     main->addWidget(CostPanel);
+    ShearingPanel = new TShearingPanel(ovWizardPanel1);
+    ShearingPanel->hide();
+    ShearingPanel->Updating = [this] { return Updating; };
+    ShearingPanel->OnChange = [this] {
+        LSWizardData().JobChanged = true;
+        TestExitStatus();
+    };
+    main->addWidget(ShearingPanel);
     auto *bottom = new QHBoxLayout;
     RemoveAllItems = new QPushButton(QStringLiteral("Clear Selected"), ovWizardPanel1);
     RemoveAllItems->setObjectName(QStringLiteral("RemoveAllItems"));
@@ -331,6 +340,9 @@ void TSelectTreatMobs::SetDataEntryFormLayout()
     btnTools->setVisible(grid);
     btnTools->setEnabled(!viewOnly);
     CostPanel->setVisible(RecsID == 28 || RecsID == 32 || RecsID == 37);
+    ShearingPanel->setVisible(RecsID == 45);
+    if (RecsID == 45)
+        ShearingPanel->Setup(w.IsEdit, w.JobNo, viewOnly);
     lblCosts->setText(RecsID == 28 ? QStringLiteral("Miscellaneous Inc&ome") : QStringLiteral("Miscellaneous C&osts"));
     edMiscCosts->setText(QStringLiteral("0"));
     MaintainCustomers->setVisible(RecsID != 37);
@@ -395,6 +407,9 @@ void TSelectTreatMobs::PanelNew()
             }
             OriginalTotal = edit.TotalTally;
             OriginalLineCount = int(edit.Value[1]);
+            // A shearing job's lines are its mob records.
+            if (RecsID == 45)
+                OriginalLineCount = ShearingPanel->LoadJob(w.JobNo);
             if (IsGridKind())
                 edMiscCosts->setText(QString::number(LSMobSelections::JobMiscCosts(RecsID, w.JobNo), 'f', 2));
             LSPageControls::FillChoiceFromEdit(MobChoice, edit, FMobItems, FMobItemsByMob);
@@ -404,6 +419,8 @@ void TSelectTreatMobs::PanelNew()
             w.JobChanged = false;
             return;
         }
+        if (RecsID == 45)
+            ShearingPanel->Preselect(w.GetJobDate());
         LSPageSupport::LoadWizFromFarm(MobChoice.Farm);
         LSPageSupport::LoadWizStockType(MobChoice.Category);
         FillMobLists();
@@ -719,9 +736,48 @@ void TSelectTreatMobs::NewAgistmentPaddockClick()
     FillGridCombos();
 }
 
+void TSelectTreatMobs::PostShearing()
+{
+    TLSWizardData &w = LSWizardData();
+    w.EntryRowCount = 1;
+    if (!w.JobChanged && w.IsEdit)
+        return;
+    try {
+        LSShearingSave::TShearingJob job;
+        job.JobNo = w.JobNo;
+        job.Sequence = w.Sequence();
+        job.JobDate = w.GetJobDate();
+        job.ShearingID = ShearingPanel->ShearingID();
+        job.OriginalShearingID = ShearingPanel->OriginalShearingID;
+        job.LabourKey = ShearingPanel->LabourKey;
+        job.MiscPerHead = ShearingPanel->MiscPerHead();
+        job.TotalLabour = ShearingPanel->TotalLabour();
+        job.Crutching = ShearingPanel->cbCrutching->isChecked();
+        job.SelectByIAR = w.SelectByIAR;
+        job.Editing = w.IsEdit;
+        job.CanWrite = w.CanWrite;
+        for (int i = 0; i < w.Mobs.Count(); ++i) {
+            const TMobObj *mob = w.Mobs.Objects(i);
+            job.Lines << LSShearingSave::TShearingLine{mob->MobID, mob->PdkID, mob->Group, mob->HeadInJob(),
+                                                       mob->HeadStanding()};
+        }
+        LSShearingSave::SaveShearing(job);
+    } catch (const EAbort &) {
+        throw;
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), windowTitle() + QStringLiteral(" - SaveShearing"));
+        // The wizard rolls the whole job back: nothing half-written is committed.
+        throw EAbort();
+    }
+}
+
 void TSelectTreatMobs::PanelPost()
 {
     TLSWizardData &w = LSWizardData();
+    if (RecsID == 45 && !ViewOnly()) {
+        PostShearing();
+        return;
+    }
     if (!IsGridKind() || ViewOnly())
         return;
     Global::PostIfEditing(tbSel.get());
@@ -824,6 +880,10 @@ bool TSelectTreatMobs::TestExitStatus()
         }
         w.TotalTally = total;
         bool complete = w.Mobs.Count() > 0 && total >= 1 && !zeroLine;
+        if (RecsID == 45) {
+            complete = complete && ShearingPanel->ShearingID() > 0;
+            ShearingPanel->UpdateTotal(total);
+        }
         if (RecsID == 37 && complete && tbSel && tbSel->Active())
             complete = !tbSel->IsEmpty() && tbSel->FieldByName(QStringLiteral("SupplierID"))->AsInteger() > 0;
         // A cattle station's trading job names its notice; but for a sale or group transfer the page is complete

@@ -22,6 +22,7 @@ class QPushButton;
 class TMultiOutline;
 class TovStringGrid;
 class TovWizardPanel;
+class TShearingPanel;
 
 class TSelectTreatMobs : public QWidget {
     Q_OBJECT
@@ -50,6 +51,8 @@ public:
     QPushButton *btnSAN;
     QAction *SANDetails;
     QLabel *lblSANNote;
+    // The shearing and crutching job's shearing, costs and labour.
+    TShearingPanel *ShearingPanel = nullptr;
 
     // The record kind of the wizard's operation.
     int RecsID = 0;
@@ -110,6 +113,8 @@ private:
     // The save ran this page's post and has not reported success yet.
     bool FPostPending = false;
     void ForgetFailedPost();
+    // The shearing and crutching job written (its mob records, labour and contributing mobs).
+    void PostShearing();
     void SetDataEntryFormLayout();
     void SetupGridFields();
 };

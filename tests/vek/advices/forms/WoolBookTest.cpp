@@ -427,7 +427,8 @@ TEST_F(WoolBookTest, ValidatingTheBalesResetsUnknownBrandsAndLotsOfTheClientOnly
     TScriptedShell shell;
     Exec(QStringLiteral("INSERT INTO LS_WoolList (WoolListID, ClientID, WoolBrandID, Descr, WoolType) VALUES (1, 0, 41, "
                         "'AAA', 'F')"));
-    Exec(QStringLiteral("INSERT INTO LS_WoolLots (WoolLotID, ClientID, ShearingID) VALUES (51, 1, 301)"));
+    Exec(QStringLiteral("INSERT INTO LS_WoolLots (WoolLotID, ClientID, ShearingID, WoolBrandID) VALUES (51, 1, 301, "
+                        "41)"));
     const struct {
         int Client, Bale, Brand, Lot;
     } bales[] = {{1, 1, 41, 51}, {1, 2, 99, 51}, {1, 3, 41, 98}, {1, 4, 0, 0}, {2, 5, 99, 97}};
@@ -451,7 +452,9 @@ TEST_F(WoolBookTest, ValidatingTheBalesResetsUnknownBrandsAndLotsOfTheClientOnly
     EXPECT_TRUE(shell.Messages[0].Text.startsWith(QStringLiteral("This Utility will validate")));
     shell.MessageAnswers = {6};
     EXPECT_TRUE(view.ValidateWoolBales(false));
-    EXPECT_EQ(rows(), (QStringList{QStringLiteral("1|41|51"), QStringLiteral("2|0|51"), QStringLiteral("3|41|0"),
+    // The recalculation that follows re-saves lot 51: bale 2, whose brand was reset, is no longer of the lot's brand
+    // and leaves it.
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("1|41|51"), QStringLiteral("2|0|0"), QStringLiteral("3|41|0"),
                                    QStringLiteral("4|0|0"), QStringLiteral("5|99|97")}));
     // The first opening asks its own question once; the setting is set even without shearings.
     shell.Messages.clear();
