@@ -261,8 +261,14 @@ bool SetTableCell(QTableWidget *Table, const QString &Address, const QString &Te
         item = new QTableWidgetItem;
         Table->setItem(r, c, item);
     }
+    // A check box in the cell is ticked by "1" and cleared by "0".
+    if ((item->flags() & Qt::ItemIsUserCheckable) && (Text == QLatin1String("1") || Text == QLatin1String("0"))) {
+        item->setCheckState(Text == QLatin1String("1") ? Qt::Checked : Qt::Unchecked);
+        return true;
+    }
+    // An empty text on a cell that takes none only chooses it, as a click does.
     if (!(item->flags() & Qt::ItemIsEditable))
-        return false;
+        return Text.isEmpty();
     item->setText(Text);
     return true;
 }
@@ -308,8 +314,14 @@ bool DragCell(QWidget *Window, const QString &Step, bool &Handled)
         QMouseEvent down(QEvent::MouseButtonPress, press, view->mapToGlobal(press), Qt::LeftButton, Qt::LeftButton,
                          Qt::NoModifier);
         QApplication::sendEvent(view, &down);
-        QMouseEvent move(QEvent::MouseMove, release, global, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(view, &move);
+        // The pointer passes over the cells between, as a hand's drag does.
+        const int steps = from ? 1 : std::max(1, int(std::abs(r1 - r0) + std::abs(c1 - c0)));
+        for (int i = 1; i <= steps; ++i) {
+            const QPoint at = press + (release - press) * i / steps;
+            QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(view, &move);
+        }
         QMouseEvent up(QEvent::MouseButtonRelease, release, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(view, &up);
     });
@@ -507,6 +519,12 @@ QString RunDialogSteps(QWidget *Form, const QString &Steps)
             const QList<QListWidgetItem *> items = list->findItems(value, Qt::MatchExactly);
             if (items.isEmpty())
                 return step;
+            if (list->selectionMode() == QAbstractItemView::MultiSelection) {
+                // A list of many choices: the click toggles the item, as the user's does.
+                items.first()->setSelected(!items.first()->isSelected());
+                Q_EMIT list->itemClicked(items.first());
+                continue;
+            }
             list->setCurrentItem(items.first());
         } else if (auto *outline = qobject_cast<TMultiOutline *>(child); outline && equals >= 0) {
             // A ticking outline is clicked, a single-choice one has its item chosen.

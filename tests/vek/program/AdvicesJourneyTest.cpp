@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -271,6 +272,102 @@ TEST(AdvicesJourney, AShearingIsAddedAndRenamedInTheWoolBook)
                              "CAST(CAST(strftime('%m', StartDate + 2415018.5) AS INTEGER) AS TEXT), LotsOnly, "
                              "ClientID > 0, length(URI) > 0, length(GUID) > 0 FROM LS_Shearings"));
     EXPECT_EQ(rows, QStringList{QStringLiteral("spring shed 2|1|1|0|1|1|1")}) << all;
+}
+
+} // namespace
+
+namespace {
+
+// Through the program on the demonstration data: brands made in the produce items list, a shearing added in the
+// wool book, its shearing job entered through the wizard from step 1 (100 of the maiden ewes and all the wethers,
+// costs per head), a range of bales painted with two brands and weighed (step 2), the bales given to the mobs in
+// both modes (step 3) and two lots made with their bales toggled by drag (step 4).
+TEST(AdvicesJourney, AShearingJobItsBalesAndLotsAreRecordedFromTheWoolBook)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QString dialogs = QStringLiteral(
+        "MoreGeneralSettingsForm: cbLivestock btOK; "
+        "lsProduceConfig: pcLists=0 btCommand4 btCommand4; "
+        "WoolBrandForm: edBrand=AAA btOK; "
+        "WoolBrandForm: edBrand=BBB cbWoolType=Pieces btOK; "
+        "ls_NewShearingForm: eName=Spring%20Shed btOK; "
+        "WizardForm: DoToday Next cbFromFarm=Riverside moMobCodes=F\u00ad25* moMobCodes=N\u00ad24* "
+        "Selected[4,1]=100 edMiscPerHead=2 stTotal?=350 lblTotalCosts?=700 grab Commit Cancel; "
+        "AllocateWoolForm: btFetch lbBrands=AAA grdBales[0,0]>>grdBales[0,2] lbBrands=BBB "
+        "grdBales[1,3]>>grdBales[1,3] grdBales[2,0]=200 grdBales[2,1]=200 grdBales[2,2]=180 grdBales[2,3]=150 grab "
+        "btCommit btOK; "
+        "BaleRangeForm: edStart=1 edEnd=4 btOK; "
+        "fmAllocateWoolMobs: grab btnSelectAll Bales[3,0]=1 Bales[3,3]=1 btnApply btnSingleMode Bales[0,1]= "
+        "btnSelectAll btnApply grab btnSave btnClose; "
+        "SetupLotsForm: btnNew grdBales[0,0]>>grdBales[0,2] grab btnSave btnNew grdBales[0,0]>>grdBales[0,0] btnSave "
+        "btnClose; "
+        "ls_NewLotForm: edLotNumber=101 btOK; "
+        "ls_NewLotForm: cbBrand=BBB btOK");
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+         {QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          QStringLiteral("Customise,DemoSwitch,LSProduce,Woolrecords1,@ls_WoolView: btnAdd,@ls_WoolView: btnStep1,"
+                         "@ls_WoolView: btnStep2,@ls_WoolView: btnStep3,@ls_WoolView: btnStep4")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/woolsteps-%1.png")}});
+    const std::string all = run.Lines.join(u'\n').toStdString();
+    ASSERT_TRUE(run.Finished) << all;
+    EXPECT_EQ(run.ExitCode, 0) << all;
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
+    QStringList done;
+    for (const QString &entry : Matching(run.Lines, QStringLiteral("Dialog: ")))
+        if (!entry.contains(u'|'))
+            done << entry;
+    EXPECT_EQ(done.size(), 12) << all;
+    for (const QString &entry : done)
+        EXPECT_TRUE(entry.endsWith(QStringLiteral(" -> done"))) << entry.toStdString();
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    // One shearing record per mob with the head shorn, its costs per head and the shearing it belongs to.
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT R.[Group], R.Tally, R.CurrentMobTally, R.ActivityID, R.RateHd, "
+                                        "R.TtlCst, R.IsCrutching, S.[Name] FROM ls_MobRecs AS R INNER JOIN "
+                                        "LS_Shearings AS S ON R.ShearingID = S.ShearingID ORDER BY R.Tally")),
+              (QStringList{QStringLiteral("Maiden Ewes|100.0|120|9|2.0|200.0|0|Spring Shed"),
+                           QStringLiteral("Merino Wethers|250.0|250|9|2.0|500.0|0|Spring Shed")}))
+        << all;
+    // The contributing mobs derived on the save.
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT [Group], Tally, MnthsGrth FROM LS_WoolRecs ORDER BY Tally")),
+              (QStringList{QStringLiteral("Maiden Ewes|100|12"), QStringLiteral("Merino Wethers|250|12")}));
+    // Bales 1 to 3 of AAA in lot 101 (bales 1 and 2 with both mobs), bale 4 of BBB in lot 102 with both.
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT B.BaleNumber, L.Descr, T.LotNumber, R.[Group], B.Weight FROM "
+                                        "((LS_WoolBales AS B LEFT JOIN LS_WoolList AS L ON B.WoolBrandID = "
+                                        "L.WoolBrandID) LEFT JOIN LS_WoolLots AS T ON B.WoolLotID = T.WoolLotID) LEFT "
+                                        "JOIN LS_WoolRecs AS R ON B.WoolKey = R.WoolKey ORDER BY B.BaleNumber, "
+                                        "R.[Group]")),
+              (QStringList{QStringLiteral("1|AAA|101|Maiden Ewes|200.0"), QStringLiteral("1|AAA|101|Merino Wethers|200.0"),
+                           QStringLiteral("2|AAA|101|Maiden Ewes|200.0"), QStringLiteral("2|AAA|101|Merino Wethers|200.0"),
+                           QStringLiteral("3|AAA|101||180.0"), QStringLiteral("4|BBB|102|Maiden Ewes|150.0"),
+                           QStringLiteral("4|BBB|102|Merino Wethers|150.0")}))
+        << all;
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT T.LotNumber, L.Descr, T.Bales, T.GWeight, T.SchYld FROM LS_WoolLots AS "
+                                        "T LEFT JOIN LS_WoolList AS L ON T.WoolBrandID = L.WoolBrandID ORDER BY "
+                                        "T.LotNumber")),
+              (QStringList{QStringLiteral("101|AAA|3.0|580.0|100.0"), QStringLiteral("102|BBB|1.0|150.0|100.0")}));
+    // Each bale's average weight (580 / 3, 150) shared by the tallies 100 and 250 of the mobs in it; bale 3 has
+    // none.
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT T.LotNumber, R.[Group], round(M.GWeight, 2) FROM (LS_MobWoolLots AS M "
+                                        "INNER JOIN LS_WoolLots AS T ON M.WoolLotID = T.WoolLotID) INNER JOIN "
+                                        "LS_WoolRecs AS R ON M.WoolKey = R.WoolKey ORDER BY T.LotNumber, R.[Group]")),
+              (QStringList{QStringLiteral("101|Maiden Ewes|110.48"), QStringLiteral("101|Merino Wethers|276.19"),
+                           QStringLiteral("102|Maiden Ewes|42.86"), QStringLiteral("102|Merino Wethers|107.14")}));
+    // The shearing's summary row, made when the new shearing was first selected, before its job.
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT IsSuperSummary, SumShearing, SummaryID > 0 FROM LS_WoolSummaries")),
+              QStringList{QStringLiteral("0|0.0|1")});
+    // A shearing moves no head; the diary holds the job's day.
+    const QString stocking =
+        QStringLiteral("SELECT MobID, PdkID, Tally FROM LS_StkdPdks WHERE [Current] <> 0 ORDER BY MobID, PdkID");
+    EXPECT_EQ(Rows(demo, stocking),
+              Rows(QFileInfo(QStringLiteral(VEK_PROGRAM)).absolutePath() + QStringLiteral("/Template/Budgets/Budget1.mdb"),
+                   stocking));
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT shearingrecs <> 0 FROM LA_Diary WHERE TheDate IN (SELECT TheDate "
+                                        "FROM ls_MobRecs WHERE ActivityID = 9)")),
+              QStringList{QStringLiteral("1")});
 }
 
 } // namespace
