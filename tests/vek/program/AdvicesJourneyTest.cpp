@@ -294,6 +294,9 @@ TEST(AdvicesJourney, AShearingJobItsBalesAndLotsAreRecordedFromTheWoolBook)
         "ls_NewShearingForm: eName=Spring%20Shed btOK; "
         "WizardForm: DoToday Next cbFromFarm=Riverside moMobCodes=F\u00ad25* moMobCodes=N\u00ad24* "
         "Selected[4,1]=100 edMiscPerHead=2 stTotal?=350 lblTotalCosts?=700 grab Commit Cancel; "
+        // A crutching of 20 of the maiden ewes on the same day, from the livestock diary's Add.
+        "WizardForm: lbActivity=Shearing%20and%20Crutching DoToday Next cbFromFarm=Riverside moMobCodes=F\u00ad25* "
+        "Selected[4,1]=20 cbCrutching cbxShearing?=Spring%20Shed Commit Cancel; "
         "AllocateWoolForm: btFetch lbBrands=AAA grdBales[0,0]>>grdBales[0,2] lbBrands=BBB "
         "grdBales[1,3]>>grdBales[1,3] grdBales[2,0]=200 grdBales[2,1]=200 grdBales[2,2]=180 grdBales[2,3]=150 grab "
         "btCommit btOK; "
@@ -309,7 +312,8 @@ TEST(AdvicesJourney, AShearingJobItsBalesAndLotsAreRecordedFromTheWoolBook)
         {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
          {QStringLiteral("VEK_SCRIPTED_COMMANDS"),
           QStringLiteral("Customise,DemoSwitch,LSProduce,Woolrecords1,@ls_WoolView: btnAdd,@ls_WoolView: btnStep1,"
-                         "@ls_WoolView: btnStep2,@ls_WoolView: btnStep3,@ls_WoolView: btnStep4")},
+                         "LivestockActivitiesDiary1,@LS_DiaryForm: Add,Woolrecords1,@ls_WoolView: btnStep2,@ls_WoolView: btnStep3,"
+                         "@ls_WoolView: btnStep4")},
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
          {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/woolsteps-%1.png")}});
     const std::string all = run.Lines.join(u'\n').toStdString();
@@ -320,7 +324,7 @@ TEST(AdvicesJourney, AShearingJobItsBalesAndLotsAreRecordedFromTheWoolBook)
     for (const QString &entry : Matching(run.Lines, QStringLiteral("Dialog: ")))
         if (!entry.contains(u'|'))
             done << entry;
-    EXPECT_EQ(done.size(), 12) << all;
+    EXPECT_EQ(done.size(), 13) << all;
     for (const QString &entry : done)
         EXPECT_TRUE(entry.endsWith(QStringLiteral(" -> done"))) << entry.toStdString();
     const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
@@ -328,12 +332,14 @@ TEST(AdvicesJourney, AShearingJobItsBalesAndLotsAreRecordedFromTheWoolBook)
     EXPECT_EQ(Rows(demo, QStringLiteral("SELECT R.[Group], R.Tally, R.CurrentMobTally, R.ActivityID, R.RateHd, "
                                         "R.TtlCst, R.IsCrutching, S.[Name] FROM ls_MobRecs AS R INNER JOIN "
                                         "LS_Shearings AS S ON R.ShearingID = S.ShearingID ORDER BY R.Tally")),
-              (QStringList{QStringLiteral("Maiden Ewes|100.0|120|9|2.0|200.0|0|Spring Shed"),
+              (QStringList{QStringLiteral("Maiden Ewes|20.0|120|14|0.0|0.0|-1|Spring Shed"),
+                           QStringLiteral("Maiden Ewes|100.0|120|9|2.0|200.0|0|Spring Shed"),
                            QStringLiteral("Merino Wethers|250.0|250|9|2.0|500.0|0|Spring Shed")}))
         << all;
-    // The contributing mobs derived on the save.
+    // The contributing mobs derived on each save: the crutching summed into the ewes' contribution of that paddock
+    // and day.
     EXPECT_EQ(Rows(demo, QStringLiteral("SELECT [Group], Tally, MnthsGrth FROM LS_WoolRecs ORDER BY Tally")),
-              (QStringList{QStringLiteral("Maiden Ewes|100|12"), QStringLiteral("Merino Wethers|250|12")}));
+              (QStringList{QStringLiteral("Maiden Ewes|120|12"), QStringLiteral("Merino Wethers|250|12")}));
     // Bales 1 to 3 of AAA in lot 101 (bales 1 and 2 with both mobs), bale 4 of BBB in lot 102 with both.
     EXPECT_EQ(Rows(demo, QStringLiteral("SELECT B.BaleNumber, L.Descr, T.LotNumber, R.[Group], B.Weight FROM "
                                         "((LS_WoolBales AS B LEFT JOIN LS_WoolList AS L ON B.WoolBrandID = "
@@ -349,13 +355,13 @@ TEST(AdvicesJourney, AShearingJobItsBalesAndLotsAreRecordedFromTheWoolBook)
                                         "T LEFT JOIN LS_WoolList AS L ON T.WoolBrandID = L.WoolBrandID ORDER BY "
                                         "T.LotNumber")),
               (QStringList{QStringLiteral("101|AAA|3.0|580.0|100.0"), QStringLiteral("102|BBB|1.0|150.0|100.0")}));
-    // Each bale's average weight (580 / 3, 150) shared by the tallies 100 and 250 of the mobs in it; bale 3 has
+    // Each bale's average weight (580 / 3, 150) shared by the tallies 120 and 250 of the mobs in it; bale 3 has
     // none.
     EXPECT_EQ(Rows(demo, QStringLiteral("SELECT T.LotNumber, R.[Group], round(M.GWeight, 2) FROM (LS_MobWoolLots AS M "
                                         "INNER JOIN LS_WoolLots AS T ON M.WoolLotID = T.WoolLotID) INNER JOIN "
                                         "LS_WoolRecs AS R ON M.WoolKey = R.WoolKey ORDER BY T.LotNumber, R.[Group]")),
-              (QStringList{QStringLiteral("101|Maiden Ewes|110.48"), QStringLiteral("101|Merino Wethers|276.19"),
-                           QStringLiteral("102|Maiden Ewes|42.86"), QStringLiteral("102|Merino Wethers|107.14")}));
+              (QStringList{QStringLiteral("101|Maiden Ewes|125.41"), QStringLiteral("101|Merino Wethers|261.26"),
+                           QStringLiteral("102|Maiden Ewes|48.65"), QStringLiteral("102|Merino Wethers|101.35")}));
     // The shearing's summary row, made when the new shearing was first selected, before its job.
     EXPECT_EQ(Rows(demo, QStringLiteral("SELECT IsSuperSummary, SumShearing, SummaryID > 0 FROM LS_WoolSummaries")),
               QStringList{QStringLiteral("0|0.0|1")});
