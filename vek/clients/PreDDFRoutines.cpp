@@ -80,6 +80,21 @@ void RenameColumn(const QString &Table, const QString &OldName, const QString &N
     dbUtil::ExecSQL(QStringLiteral("UPDATE [%1] SET [%2] = [%3]").arg(Table, NewName, OldName));
 }
 
+// The wool lots and sales take the names the wool windows use.
+void RenameWoolColumns()
+{
+    RenameColumn(QStringLiteral("LS_WoolLots"), QStringLiteral("LotNo"), QStringLiteral("LotNumber"),
+                 QStringLiteral("TEXT(20)"));
+    RenameColumn(QStringLiteral("LS_WoolLots"), QStringLiteral("WoolSaleID"), QStringLiteral("SummaryID"),
+                 QStringLiteral("LONG"));
+    RenameColumn(QStringLiteral("LS_WoolSales"), QStringLiteral("WoolSaleID"), QStringLiteral("SaleID"),
+                 QStringLiteral("LONG"));
+    RenameColumn(QStringLiteral("LS_WoolSales"), QStringLiteral("SaleNo"), QStringLiteral("SaleNumber"),
+                 QStringLiteral("TEXT(20)"));
+    RenameColumn(QStringLiteral("LS_WoolSales"), QStringLiteral("SaleDate"), QStringLiteral("TheDate"),
+                 QStringLiteral("DATETIME"));
+}
+
 void RenameLivestockColumns()
 {
     RenameColumn(QStringLiteral("LS_MobsList"), QStringLiteral("CategoryID"), QStringLiteral("CatID"),
@@ -137,6 +152,7 @@ void BeforeVEKDDF()
         };
         DropHarvestTestsReportAsAvgTypeColumn();
         RenameLivestockColumns();
+        RenameWoolColumns();
         RenameAnimalColumns();
         if (HasSettingsTable())
             DataUpdates::RunSchemaHookSteps(kRoutine, steps, 6, nullptr);
