@@ -9,7 +9,10 @@
 #include "vek/advices/WoolLots.h"
 #include "vek/advices/forms/WoolLotsForm.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -67,6 +70,7 @@ protected:
         TLivestockTest::TearDown();
     }
     QStringList Table(const char *SQL) { return QueryRows(QLatin1String(SQL)); }
+    QStringList Table(const QByteArray &SQL) { return QueryRows(QString::fromLatin1(SQL)); }
     QStringList OtherUnit()
     {
         return Table("SELECT 'b', BaleNumber, WoolBrandID, WoolLotID, WoolKey, Weight FROM LS_WoolBales WHERE ClientID "
@@ -239,4 +243,48 @@ TEST_F(WoolLotsTest, TheLotsDialogShowsTheLotTogglesBalesByDragAndSaves)
     QTest::mouseClick(view, Qt::LeftButton, {}, form.grdBales->visualItemRect(form.grdBales->item(0, 0)).center());
     EXPECT_EQ(form.pnlBales->text(), QStringLiteral(" 3"));
     EXPECT_TRUE(form.grdBales->item(0, 3)->text().isEmpty());
+}
+
+TEST_F(WoolLotsTest, TheLotDialogProposesANumberAsksAboutARepeatAndSavesTheLot)
+{
+    TScriptedShell shell;
+    {
+        Tls_NewLotForm form;
+        form.Prepare(301, -1);
+        // Lot 7 is the shearing's largest number (the other unit's 40 does not count); the first brand is chosen.
+        EXPECT_EQ(form.edLotNumber->text(), QStringLiteral("8"));
+        EXPECT_EQ(form.cbBrand->currentText(), QStringLiteral("AAA"));
+        form.edLotNumber->setText(QStringLiteral(" 7 "));
+        form.edGreasy->setText(QStringLiteral("12.5"));
+        form.edType->setText(QStringLiteral("Merino"));
+        form.cbBrand->setCurrentIndex(form.cbBrand->findText(QStringLiteral("BBB")));
+        form.edBales->setValue(3);
+        // Lot 7 exists: No writes nothing, Yes saves a second lot 7.
+        shell.MessageAnswers = {7};
+        EXPECT_FALSE(form.OKClick());
+        ASSERT_EQ(shell.Messages.size(), 1);
+        EXPECT_EQ(shell.Messages[0].Text,
+                  QStringLiteral("Lot number: 7... has already been defined.\n\nDo you wish to proceed?"));
+        EXPECT_EQ(Table("SELECT Count(*) FROM LS_WoolLots WHERE ClientID = 1"), QStringList{"1"});
+        shell.MessageAnswers = {6};
+        ASSERT_TRUE(form.OKClick());
+        EXPECT_EQ(Table("SELECT LotNumber, Buyerstype, WoolBrandID, GWeight, Bales, SchYld FROM LS_WoolLots WHERE "
+                        "WoolLotID = " +
+                        QString::number(form.Lot.WoolLotID).toLatin1()),
+                  QStringList{"7|Merino|42|12.5|3|100"});
+    }
+    // Editing under the number it had asks nothing.
+    shell.Messages.clear();
+    Tls_NewLotForm edit;
+    edit.Prepare(301, 71);
+    EXPECT_EQ(edit.windowTitle(), QStringLiteral("Edit Wool Lot"));
+    EXPECT_EQ(edit.edLotNumber->text(), QStringLiteral("7"));
+    ASSERT_TRUE(edit.OKClick());
+    EXPECT_TRUE(shell.Messages.isEmpty());
+    // Without brands the dialog says so.
+    Exec(QStringLiteral("DELETE FROM LS_WoolList"));
+    Tls_NewLotForm none;
+    ASSERT_EQ(shell.Messages.size(), 1);
+    EXPECT_EQ(shell.Messages[0].Caption, QStringLiteral("Wool Lot Maintenance..."));
+    EXPECT_TRUE(shell.Messages[0].Text.startsWith(QStringLiteral("You have no Wool Brands defined.")));
 }

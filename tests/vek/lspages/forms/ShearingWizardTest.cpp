@@ -9,6 +9,7 @@
 #include "vek/lspages/forms/LSPagesForms.h"
 #include "vek/lspages/forms/SelectTreatMobs.h"
 #include "vek/lspages/forms/ShearingPanel.h"
+#include "vek/base/Screens.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -175,4 +176,30 @@ TEST_F(ShearingWizard, AFailureWhileDerivingTheContributionsRollsTheJobBack)
     EXPECT_TRUE(saved);
     EXPECT_EQ(MobRecs().size(), 2);
     EXPECT_EQ(Contributions().size(), 3);
+}
+
+TEST_F(ShearingWizard, NewOffersTheShearingDialogAndChoosesTheNewShearing)
+{
+    // The shearing dialog's stand-in: adds one shearing, or is cancelled.
+    bool cancel = true;
+    ScafoldCommands::RegisterScreen(QStringLiteral("AddShearing"), [this, &cancel](const QVariantList &) {
+        if (cancel)
+            return QVariant(0);
+        Exec(QStringLiteral("INSERT INTO LS_Shearings (ShearingID, ClientID, [Name], StartDate) VALUES (305, 1, 'New "
+                            "shed', %1)")
+                 .arg(dbUtil::DateToSQL(Day(19))));
+        return QVariant(305);
+    });
+    const auto unregister = qScopeGuard([] { ScafoldCommands::RegisterScreen(QStringLiteral("AddShearing"), nullptr); });
+    RunShearing({[] { WizardForm->Next->click(); }, [&cancel] {
+                     auto *p = Page<TSelectTreatMobs>();
+                     ASSERT_TRUE(p);
+                     p->ShearingPanel->btnNewShearing->click();
+                     EXPECT_EQ(p->ShearingPanel->ShearingID(), 302);
+                     cancel = false;
+                     p->ShearingPanel->btnNewShearing->click();
+                     EXPECT_EQ(p->ShearingPanel->cbxShearing->count(), 3);
+                     EXPECT_EQ(p->ShearingPanel->ShearingID(), 305);
+                     EXPECT_EQ(p->ShearingPanel->cbxShearing->currentText(), QStringLiteral("New shed"));
+                 }});
 }
