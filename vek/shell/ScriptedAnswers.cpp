@@ -266,9 +266,12 @@ bool SetTableCell(QTableWidget *Table, const QString &Address, const QString &Te
         item->setCheckState(Text == QLatin1String("1") ? Qt::Checked : Qt::Unchecked);
         return true;
     }
-    // An empty text on a cell that takes none only chooses it, as a click does.
+    // An empty text on a cell that takes none (or on a table that takes no typing) only chooses it, as a click does.
+    if (Text.isEmpty() &&
+        (!(item->flags() & Qt::ItemIsEditable) || Table->editTriggers() == QAbstractItemView::NoEditTriggers))
+        return true;
     if (!(item->flags() & Qt::ItemIsEditable))
-        return Text.isEmpty();
+        return false;
     item->setText(Text);
     return true;
 }
