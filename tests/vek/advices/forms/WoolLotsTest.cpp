@@ -7,7 +7,9 @@
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/ScriptedShell.h"
 #include "vek/advices/WoolLots.h"
+#include "vek/advices/forms/WoolBook.h"
 #include "vek/advices/forms/WoolLotsForm.h"
+#include "vek/livestock/LSEditRecs.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QScopeGuard>
 #include <QTest>
 
 class WoolLotsTest : public TLivestockTest {
@@ -287,4 +290,30 @@ TEST_F(WoolLotsTest, TheLotDialogProposesANumberAsksAboutARepeatAndSavesTheLot)
     ASSERT_EQ(shell.Messages.size(), 1);
     EXPECT_EQ(shell.Messages[0].Caption, QStringLiteral("Wool Lot Maintenance..."));
     EXPECT_TRUE(shell.Messages[0].Text.startsWith(QStringLiteral("You have no Wool Brands defined.")));
+}
+
+TEST_F(WoolLotsTest, TheWoolBookShowsEachLotAgainstTheKilogramsCreditedToEachMob)
+{
+    LSEditRecs::SetLSLivestockWrite(true);
+    const auto write = qScopeGuard([] { LSEditRecs::ClearLSLivestockWrite(); });
+    WoolLots::SaveLot(301, 71, Assigned(WoolLots::vwAll), WoolLots::vwAll, 4, 800);
+    WoolBook::CurrentShearingID() = -1;
+    const auto reset = qScopeGuard([] { WoolBook::CurrentShearingID() = -1; });
+    Tls_WoolView view;
+    view.RefreshWoolBook();
+    ASSERT_EQ(WoolBook::CurrentShearingID(), 301);
+    ASSERT_GE(view.MobGrid->rowCount(), 8);
+    QStringList lot;
+    for (int c = 0; c < 5; ++c)
+        lot << view.MobGrid->item(7, c)->text();
+    EXPECT_EQ(lot, (QStringList{"AAA", "", "4.0", "800", "7"}));
+    QStringList credited;
+    for (int c = 5; c < view.MobGrid->columnCount(); ++c)
+        credited << view.MobGrid->item(0, c)->data(Qt::UserRole).toString() + QLatin1Char('=') +
+                        (view.MobGrid->item(7, c) ? view.MobGrid->item(7, c)->text() : QString());
+    credited.sort();
+    EXPECT_EQ(credited, (QStringList{"5001=750.0", "5002=50.0"}));
+    // Selecting the shearing made its summary row.
+    EXPECT_EQ(Table("SELECT Count(*) FROM LS_WoolSummaries WHERE ShearingID = 301 AND ClientID = 1"), QStringList{"1"});
+    EXPECT_TRUE(view.btnStep[3]->isEnabled());
 }
