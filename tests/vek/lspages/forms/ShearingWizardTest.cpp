@@ -120,10 +120,23 @@ protected:
 TEST_F(ShearingWizard, AShearingJobIsSavedPerMobWithItsContributionsAndMovedWithThem)
 {
     const QStringList stocking = Stocking();
-    ASSERT_TRUE(RunShearing({[] { WizardForm->Next->click(); }, ChooseMobs(),
-                             [] { WizardForm->Commit->click(); }}));
-    EXPECT_EQ(MobRecs(), (QStringList{QStringLiteral("102|10|Ewes|20|50|9|1.5|30|302|False"),
-                                      QStringLiteral("103|11|Wethers|50|50|9|1.5|75|302|False")}));
+    // Two hours of labour at 30.00, as the labour picker leaves them under the page's key.
+    ASSERT_TRUE(RunShearing({[] { WizardForm->Next->click(); }, ChooseMobs(), [] {
+                                 auto *p = Page<TSelectTreatMobs>();
+                                 p->ShearingPanel->LabourKey = 777;
+                                 dbUtil::ExecWorkSQL(QStringLiteral(
+                                     "INSERT INTO LabrRecsWork (WorkRecsKey, LabrId, Rate, HoursWorked, TotalCost) "
+                                     "VALUES (777, 5, 30, 2, 60)"));
+                                 p->ShearingPanel->edLabour->setText(QStringLiteral("60"));
+                                 EXPECT_EQ(p->ShearingPanel->lblTotalCosts->text(), QStringLiteral("$165.00"));
+                                 WizardForm->Commit->click();
+                             }}));
+    EXPECT_EQ(MobRecs(), (QStringList{QStringLiteral("102|10|Ewes|20|50|9|1.5|90|302|False"),
+                                      QStringLiteral("103|11|Wethers|50|50|9|1.5|135|302|False")}));
+    const QString labour = QStringLiteral("SELECT ClientID, WorkRecsKey, LabrID, HoursWorked, TotalCost FROM LabrRecs");
+    EXPECT_EQ(QueryRows(labour), QStringList{QStringLiteral("1|777|5|2|60")});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT DISTINCT MobRecsKey, Labour FROM ls_MobRecs WHERE ClientID = 1")),
+              QStringList{QStringLiteral("777|60")});
     const QStringList derived = Contributions();
     ASSERT_EQ(derived.size(), 3);
     EXPECT_TRUE(derived[0].startsWith(QStringLiteral("1|302|102|10|20|")));
@@ -136,11 +149,15 @@ TEST_F(ShearingWizard, AShearingJobIsSavedPerMobWithItsContributionsAndMovedWith
     ASSERT_TRUE(Edit([](TSelectTreatMobs *p) {
         EXPECT_EQ(p->ShearingPanel->ShearingID(), 302);
         EXPECT_EQ(p->ShearingPanel->edMiscPerHead->text(), QStringLiteral("1.50"));
+        EXPECT_EQ(p->ShearingPanel->edLabour->text(), QStringLiteral("60.00"));
+        EXPECT_EQ(p->ShearingPanel->LabourKey, 777);
         p->ShearingPanel->edMiscPerHead->setText(QStringLiteral("2"));
     }));
-    EXPECT_EQ(MobRecs(), (QStringList{QStringLiteral("102|10|Ewes|20|50|9|2|40|302|False"),
-                                      QStringLiteral("103|11|Wethers|50|50|9|2|100|302|False")}));
+    EXPECT_EQ(MobRecs(), (QStringList{QStringLiteral("102|10|Ewes|20|50|9|2|100|302|False"),
+                                      QStringLiteral("103|11|Wethers|50|50|9|2|160|302|False")}));
     EXPECT_EQ(Contributions(), derived);
+    // The labour rows were loaded with the job and written again once.
+    EXPECT_EQ(QueryRows(labour), QStringList{QStringLiteral("1|777|5|2|60")});
 
     // Moved to the other shearing: the contributions go with the job.
     ASSERT_TRUE(Edit([](TSelectTreatMobs *p) { p->ShearingPanel->SelectShearing(301); }));
