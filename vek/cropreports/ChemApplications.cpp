@@ -26,9 +26,11 @@ QString MainTable(int Entry, bool ByCrops, int ReportIndex)
 {
     if (ReportIndex == RecordSheetIndex)
         return QStringLiteral("ChemRecsBrowse");
-    if (ReportIndex != SprayRecordIndex && Entry == eActives)
+    if (ReportIndex == SprayRecordIndex)
+        return QStringLiteral("ChemrecsSprayBrowse");
+    if (Entry == eActives)
         return ByCrops ? QStringLiteral("rptCropActivesHist") : QStringLiteral("rptChemRecsActives");
-    if (ReportIndex != SprayRecordIndex && Entry == eSoftness)
+    if (Entry == eSoftness)
         return QStringLiteral("rptChemSoftness");
     return QStringLiteral("ChemRecs");
 }
