@@ -111,6 +111,8 @@ void LevelMemos(T_StdListingForm &Form, TQRCustomBand *Band, int MinHeight)
     for (TQRPrintable *p : Band->Printables())
         if (auto *m = dynamic_cast<TQRMemo *>(p))
             tallest = std::max(tallest, Form.MemoTextHeight(m));
+    // Room for the last line's descent.
+    tallest += 3;
     for (TQRPrintable *p : Band->Printables())
         if (auto *m = dynamic_cast<TQRMemo *>(p))
             m->SetHeight(tallest);
@@ -266,12 +268,12 @@ TCropChemSprayDiary::TCropChemSprayDiary(bool Viticulture)
     qryWeather = LocalQuery(QStringLiteral("SELECT * FROM ChemRecsWeather WHERE SprayID = :SprayID ORDER BY StartTime"));
     qryMachinery = LocalQuery(QStringLiteral("SELECT DISTINCT Machine, MethodID FROM WorkRecsBrowse WHERE (ClientID = "
                                              ":ClientID) AND (JobNo = :JobNo) ORDER BY Machine"));
+    // The operators of the machine's work records in the job, also those booked to a work record's contract record.
     qryLabour = LocalQuery(QStringLiteral(
-        "SELECT DISTINCT LabrRecsBrowse.LabrName FROM LabrRecsBrowse WHERE (LabrRecsBrowse.ClientID = :ClientID) AND "
-        "((LabrRecsBrowse.WorkRecsKey IN (SELECT W.WorkRecsKey FROM WorkRecsBrowse AS W WHERE (W.ClientID = "
-        ":ClientID) AND (W.JobNo = :JobNo) AND (W.MethodID = :MethodID))) OR (LabrRecsBrowse.WorkRecsKey IN (SELECT "
-        "W.ContractRecsKey FROM WorkRecsBrowse AS W WHERE (W.ClientID = :ClientID) AND (W.JobNo = :JobNo) AND "
-        "(W.MethodID = :MethodID) AND (W.ContractRecsKey > 0)))) ORDER BY LabrRecsBrowse.LabrName"));
+        "SELECT DISTINCT L.LabrName FROM LabrRecsBrowse AS L INNER JOIN WorkRecsBrowse AS W ON (L.ClientID = "
+        "W.ClientID) AND ((L.WorkRecsKey = W.WorkRecsKey) OR ((W.ContractRecsKey > 0) AND (L.WorkRecsKey = "
+        "W.ContractRecsKey))) WHERE (W.ClientID = :ClientID) AND (W.JobNo = :JobNo) AND (W.MethodID = :MethodID) "
+        "ORDER BY L.LabrName"));
     QR.OnStartPage = [this](TQuickRep *) { FillGrowerDetails(FCurrentClient); };
     QR.BandWriter = [this](TQuickRep *) { WriteBands(); };
 }
@@ -464,14 +466,10 @@ TPesticideApplReport::TPesticideApplReport()
     qryWeather = LocalQuery(QStringLiteral("SELECT * FROM ChemRecsWeather WHERE (ClientID = :ClientID) AND (SprayID = "
                                            ":SprayID) ORDER BY StartTime"));
     qryMachineAndLabourRecs = LocalQuery(QStringLiteral(
-        "SELECT WorkRecsBrowse.Machine, LabrRecsBrowse.LabrName FROM WorkRecsBrowse INNER JOIN LabrRecsBrowse ON "
-        "(WorkRecsBrowse.ClientID = LabrRecsBrowse.ClientID) AND (WorkRecsBrowse.WorkRecsKey = "
-        "LabrRecsBrowse.WorkRecsKey) WHERE (WorkRecsBrowse.ClientID = :ClientID) AND (WorkRecsBrowse.JobNo = :JobNo) "
-        "GROUP BY WorkRecsBrowse.Machine, LabrRecsBrowse.LabrName UNION SELECT WorkRecsBrowse.Machine, "
-        "LabrRecsBrowse.LabrName FROM WorkRecsBrowse INNER JOIN LabrRecsBrowse ON (WorkRecsBrowse.ClientID = "
-        "LabrRecsBrowse.ClientID) AND (WorkRecsBrowse.ContractRecsKey = LabrRecsBrowse.WorkRecsKey) WHERE "
-        "(WorkRecsBrowse.ClientID = :ClientID) AND (WorkRecsBrowse.JobNo = :JobNo) GROUP BY WorkRecsBrowse.Machine, "
-        "LabrRecsBrowse.LabrName ORDER BY 1, 2"));
+        "SELECT W.Machine, L.LabrName FROM WorkRecsBrowse AS W INNER JOIN LabrRecsBrowse AS L ON (W.ClientID = "
+        "L.ClientID) AND ((W.WorkRecsKey = L.WorkRecsKey) OR ((W.ContractRecsKey > 0) AND (W.ContractRecsKey = "
+        "L.WorkRecsKey))) WHERE (W.ClientID = :ClientID) AND (W.JobNo = :JobNo) GROUP BY W.Machine, L.LabrName "
+        "ORDER BY W.Machine, L.LabrName"));
     qryBatchNos = LocalQuery(QStringLiteral("SELECT * FROM ChemrecBatchBrowse WHERE (ClientID = :ClientID) AND (BatchID = "
                                             ":BatchID) ORDER BY BatchNo"));
     qryTargets = LocalQuery(QStringLiteral("SELECT * FROM ChemrecsTargetBrowse WHERE (ClientID = :ClientID) AND "
