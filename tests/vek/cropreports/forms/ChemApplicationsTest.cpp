@@ -614,4 +614,6 @@ TEST_F(ChemApplicationsTest, TheApplicationsByPaddockReadBackFromThePDF)
     const QStringList row = pages.front().mid(from, to - from + 1);
     EXPECT_TRUE(row.contains(QStringLiteral("12"))) << row.join('|').toStdString();
     EXPECT_TRUE(row.contains(M(40))) << row.join('|').toStdString();
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 50),
+                                           QStringLiteral("chem-applications-by-paddock.png"), 0.01));
 }

@@ -308,6 +308,19 @@ TEST_F(SprayRecordsTest, TheGeneralRecordReadsBackFromThePDF)
                                 QStringLiteral("Creek [15]"), QStringLiteral("Heliothis"),
                                 QStringLiteral("Weather : 18\u00BA 60%rh")})
         EXPECT_TRUE(page.contains(text)) << text.toStdString() << "\n" << page.toStdString();
+    // The page against its control image (the printing time in the footer differs).
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 50),
+                                           QStringLiteral("chem-spray-record-general.png"), 0.01));
+    // The viticulture form's page of job 70's farm.
+    SprayRecordForms::PreviewViticultureSprayRecord(QStringLiteral(" 2024"), SprayRecordSQL(), true, true, false, true);
+    const std::vector<QStringList> viti = ReportTest::PdfPageTexts(Recorder->PdfFile);
+    ASSERT_EQ(viti.size(), 2u);
+    for (const QString &text : {QStringLiteral("Spray application record"), QStringLiteral("Vineyard :"),
+                                QStringLiteral("For sprays applied for 2024 Season"), QStringLiteral("Growth"),
+                                QStringLiteral("Winery")})
+        EXPECT_TRUE(viti.front().join(u'\n').contains(text)) << text.toStdString();
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 50),
+                                           QStringLiteral("chem-spray-record-viticulture.png"), 0.01));
 }
 
 TEST_F(SprayRecordsTest, TheRecordSheetSplitsTheJobTotalByBatch)
@@ -352,6 +365,9 @@ TEST_F(SprayRecordsTest, TheRecordSheetSplitsTheJobTotalByBatch)
         all += p.join(u'\n');
     for (const QString &text : {QStringLiteral("B-40"), QStringLiteral("27"), QStringLiteral("40.5")})
         EXPECT_TRUE(all.contains(text)) << text.toStdString();
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, int(pages.size()), 50),
+                                           QStringLiteral("chem-record-sheet.png"), 0.01));
+    Recorder->PdfFile.clear();
 
     // A season not chosen leaves the job out whatever its paddocks.
     ReportSelections::SelectedYears().Clear();
