@@ -285,6 +285,16 @@ TEST_F(SprayRecordsTest, TheSprayRecordsPrintTheJobRowOnTheFarmsPage)
     EXPECT_EQ(Recorder->Title, QStringLiteral("Spray application record"));
     EXPECT_TRUE(Recorder->Texts.contains(QStringLiteral("For sprays applied for All Seasons")));
     EXPECT_FALSE(Recorder->Texts.contains(QStringLiteral("stick grower identification")));
+    // The grower details on each farm's page, refilled at its start.
+    EXPECT_EQ(Recorder->Texts.count(QStringLiteral("Red & Gum Creek")), 4);
+    // A client without a register row: the grower labels hidden, the sticker placeholders shown.
+    auto form = T_StdListingForm::Create<TCropChemSprayDiary>(true);
+    form->FillGrowerDetails(ClientID);
+    EXPECT_TRUE(form->lblGrower[0]->Enabled());
+    EXPECT_FALSE(form->lblSticker1->Enabled());
+    form->FillGrowerDetails(999);
+    EXPECT_FALSE(form->lblGrower[0]->Enabled());
+    EXPECT_TRUE(form->lblSticker1->Enabled() && form->lblSticker2->Enabled());
     EXPECT_FALSE(Recorder->Texts.contains(QStringLiteral("Check the drift")));
     EXPECT_TRUE(Recorder->Texts.contains(QStringLiteral("Vineyard :")));
     const auto job = std::find_if(Recorder->Rows.begin(), Recorder->Rows.end(), [](const auto &r) {
@@ -369,13 +379,26 @@ TEST_F(SprayRecordsTest, TheRecordSheetSplitsTheJobTotalByBatch)
                                            QStringLiteral("chem-record-sheet.png"), 0.01));
     Recorder->PdfFile.clear();
 
-    // A season not chosen leaves the job out whatever its paddocks.
+    // A season not chosen leaves the job out whatever its paddocks; over two dates the season plays no part.
     ReportSelections::SelectedYears().Clear();
     ReportSelections::SelectedYears().Add(QStringLiteral("2023"));
+    auto listed = [&] {
+        return std::any_of(Recorder->Rows.begin(), Recorder->Rows.end(), [](const auto &r) {
+            return r.value(QStringLiteral("BatchNos")).contains(QLatin1String("B-40"));
+        });
+    };
     SprayRecordForms::PreviewChemicalApplicationRecordSheet(QStringLiteral("9999"), sql, false);
-    EXPECT_TRUE(std::none_of(Recorder->Rows.begin(), Recorder->Rows.end(), [](const auto &r) {
-        return r.value(QStringLiteral("BatchNos")).contains(QLatin1String("B-40"));
-    }));
+    EXPECT_FALSE(listed());
+    in.TwoDates = true;
+    in.FromDate = SysUtils::EncodeDate(2024, 7, 1);
+    in.ToDate = SysUtils::EncodeDate(2024, 7, 1);
+    const TGenerated dates = BuildSQL(in);
+    ReportSelections::SelectedYears().Clear();
+    SprayRecordForms::PreviewChemicalApplicationRecordSheet(
+        dates.Suffix, FinishSQL(dates.SQL, DispatchOf(0, false, RecordSheetIndex), 0, true, 0, 0), true);
+    EXPECT_TRUE(listed());
+    EXPECT_EQ(Recorder->Rows.size(), 1u);
+    EXPECT_TRUE(Recorder->Title.endsWith(QStringLiteral(" Between 1/07/2024 and 1/07/2024"))) << Recorder->Title.toStdString();
 }
 
 TEST_F(SprayRecordsTest, RecordSheetLinesCutsBatchesAndOperators)
