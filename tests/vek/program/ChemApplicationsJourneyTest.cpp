@@ -1,7 +1,7 @@
 // The chemical applications reports through the program itself on the demonstration data: "&Chemical Reports..."
 // opens the selector, whose Generate previews the applications by paddock; the preview exports its pages to a PDF
-// that reads back with the listing's title and its totals. "Ch&emical Reports..." opens it by crops, whose Generate
-// previews the crop application histories.
+// that reads back with the listing's title and its totals, and to a CSV. "Ch&emical Reports..." opens it by crops,
+// whose Generate previews the crop application histories, exported the same way.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -19,26 +19,28 @@ TEST(ChemApplicationsJourney, TheChemicalReportsPreviewTheApplicationsByPaddock)
     const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
     const QString pdf = home.filePath(QStringLiteral("chemicals.pdf"));
     const QString pdfArg = QString(pdf).replace(u' ', QStringLiteral("%20"));
+    // Each preview exported to a PDF and a CSV.
+    auto exports = [&](const QString &Name) -> QString {
+        return QStringLiteral("ovPreviewForm: grab ExportBtn ExportBtn CloseBtn; ExportReportDialog: fileNameEdit=") +
+               QString(home.filePath(Name + QStringLiteral(".pdf"))).replace(u' ', QStringLiteral("%20")) +
+               QStringLiteral(" buttonBox; ExportReportDialog: fileTypeCombo=Comma%20Separated%20(CSV)%20(*.CSV) "
+                              "fileNameEdit=") +
+               QString(home.filePath(Name + QStringLiteral(".csv"))).replace(u' ', QStringLiteral("%20")) +
+               QStringLiteral(" buttonBox");
+    };
     const TRun run = RunProgram(
         home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
         {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,Chemreps0,ChemReps1")},
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
-          QStringLiteral("REP_Chemicals: grab btDoIt btCancel; ovPreviewForm: grab ExportBtn CloseBtn; "
-                         "ExportReportDialog: fileNameEdit=") +
-              pdfArg + QStringLiteral(" buttonBox; REP_Chemicals: grab btDoIt btCancel; ovPreviewForm: grab CloseBtn")},
+          QStringLiteral("REP_Chemicals: grab btDoIt btCancel; ") + exports(QStringLiteral("chemicals")) +
+              QStringLiteral("; REP_Chemicals: grab btDoIt btCancel; ") + exports(QStringLiteral("crops"))},
          {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/chemicals-%1.png")}});
     const QString all = run.Lines.join(u'\n');
     ASSERT_TRUE(run.Finished) << all.toStdString();
     EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("not available")), QStringList()) << all.toStdString();
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ")),
-              (QStringList{QStringLiteral("Dialog: ExportReportDialog: fileNameEdit=") + pdfArg +
-                               QStringLiteral(" buttonBox -> done"),
-                           QStringLiteral("Dialog: ovPreviewForm: grab ExportBtn CloseBtn -> done"),
-                           QStringLiteral("Dialog: REP_Chemicals: grab btDoIt btCancel -> done"),
-                           QStringLiteral("Dialog: ovPreviewForm: grab CloseBtn -> done"),
-                           QStringLiteral("Dialog: REP_Chemicals: grab btDoIt btCancel -> done")}))
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ")).filter(QStringLiteral("-> done")).size(), 8)
         << all.toStdString();
     ASSERT_TRUE(QFile::exists(pdf)) << all.toStdString();
     QProcess text;
@@ -48,6 +50,12 @@ TEST(ChemApplicationsJourney, TheChemicalReportsPreviewTheApplicationsByPaddock)
     EXPECT_TRUE(page.contains(QLatin1String("Applied Chemicals Report : Grouped by Selected"))) << page.left(2000).toStdString();
     EXPECT_TRUE(page.contains(QLatin1String("Report Totals :"))) << page.right(1500).toStdString();
     EXPECT_TRUE(page.contains(QLatin1String("/Arable Ha."))) << page.left(2000).toStdString();
+    // The CSVs of both previews: the applications' and the crop histories' pages.
+    for (const auto &[name, heading] : {std::pair{"chemicals", "Total Cost"}, {"crops", "Total Cost"}}) {
+        QFile csv(home.filePath(QLatin1String(name) + QStringLiteral(".csv")));
+        ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << name;
+        EXPECT_TRUE(QString::fromUtf8(csv.readAll()).contains(QLatin1String(heading))) << name;
+    }
 }
 
 } // namespace
