@@ -576,12 +576,9 @@ void TPesticideApplReport::PrintJob(int ClientID, int JobNo)
         if (batchID >= 1)
             for (const TRow &b : Rows(qryBatchNos.get(), {{QStringLiteral("ClientID"), ClientID}, {QStringLiteral("BatchID"), batchID}}))
                 batches.push_back({Str(b, QStringLiteral("BatchNo")), Num(b, QStringLiteral("BatchPC"))});
-        const size_t before = size_t(lines.Rates.size());
         AddChemicalLines(lines, Num(r, QStringLiteral("Rate")), Num(r, QStringLiteral("Qty")), total, batchID >= 1, batches);
         // The chemical's line level with its first rate line; its batch numbers beside their shares.
-        while (size_t(chems.size()) < size_t(lines.Rates.size()) && size_t(chems.size()) > before + 1)
-            chems << QString();
-        while (size_t(chems.size()) < size_t(lines.Rates.size()))
+        while (chems.size() < lines.Rates.size())
             chems << QString();
         while (lines.BatchNos.size() < lines.Rates.size())
             lines.BatchNos << QString();
