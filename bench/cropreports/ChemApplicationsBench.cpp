@@ -1,8 +1,9 @@
 // The applications-by-paddock listing on the scaled cropping client of about 20,000 jobs (48 paddocks over four
 // seasons, 104 jobs each) with half the paddocks chosen, prepared to pages as the preview prepares it, against
 // its finished query opened and stepped through bare, and against the same query stepped with the listing's
-// record filter on (the filter runs for every row). Goal: the listing at most 3 times its bare query; the
-// filter's share is printed.
+// record filter on (the filter runs for every row); the same over a tenth of the paddocks (about 2,000 jobs).
+// Goal: the listing at most 3 times its bare query, and that ratio at 20,000 at most 1.2 times the ratio at
+// 2,000; the filter's share is printed.
 //
 //   VEK_BUILD_DIR=build-rel VEK_BUILD_TYPE=Release scripts/configure
 //   cmake --build build-rel -j4 --target chemapplications_bench
@@ -55,27 +56,38 @@ void SelectHalf()
     SelectedItems().Clear();
 }
 
-QString ListingSQL()
+// The finished query; with Tenth, only every tenth paddock's applications (about 2,000 jobs).
+QString ListingSQL(bool Tenth = false)
 {
     TGenerateInput in;
-    return FinishSQL(BuildSQL(in).SQL, DispatchOf(eApplicationsByArea, false, 0), eApplicationsByArea, false, 0, 0);
+    QString sql = BuildSQL(in).SQL;
+    if (Tenth) {
+        QStringList ids;
+        auto q = dbUtil::OpenQuery(QStringLiteral("SELECT PdkID FROM PdkStats ORDER BY PdkID"), dbUtil::ooReRaise);
+        int n = 0;
+        for (q->First(); !q->Eof(); q->Next(), ++n)
+            if (n % 10 == 0)
+                ids << q->FieldByName(QStringLiteral("PdkID"))->AsString();
+        dbUtil::InsertSQLWhere(sql, QStringLiteral("(ChemRecs.PdkID IN (%1))").arg(ids.join(QStringLiteral(", "))));
+    }
+    return FinishSQL(sql, DispatchOf(eApplicationsByArea, false, 0), eApplicationsByArea, false, 0, 0);
 }
 
-void BM_ApplicationsByPaddock(benchmark::State &state)
+void ApplicationsByPaddock(benchmark::State &state, bool Tenth)
 {
     TPreparingPreview &preview = *ScaledPreview();
     SelectHalf();
-    const QString sql = ListingSQL();
+    const QString sql = ListingSQL(Tenth);
     for (auto _ : state)
         ChemListings::PreviewChemicalsByPaddocks(QStringLiteral("9999"), sql, true);
     state.counters["pages"] = preview.Pages;
 }
 
-void Bare(benchmark::State &state, bool Filtered)
+void Bare(benchmark::State &state, bool Filtered, bool Tenth = false)
 {
     ScaledPreview();
     SelectHalf();
-    const QString sql = ListingSQL();
+    const QString sql = ListingSQL(Tenth);
     int rows = 0;
     for (auto _ : state) {
         rows = 0;
@@ -96,11 +108,16 @@ void Bare(benchmark::State &state, bool Filtered)
     state.counters["rows"] = rows;
 }
 
+void BM_ApplicationsByPaddock(benchmark::State &state) { ApplicationsByPaddock(state, false); }
 void BM_BareQuery(benchmark::State &state) { Bare(state, false); }
 void BM_FilteredQuery(benchmark::State &state) { Bare(state, true); }
+void BM_TenthApplicationsByPaddock(benchmark::State &state) { ApplicationsByPaddock(state, true); }
+void BM_TenthBareQuery(benchmark::State &state) { Bare(state, false, true); }
 BENCHMARK(BM_ApplicationsByPaddock)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareQuery)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilteredQuery)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TenthApplicationsByPaddock)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TenthBareQuery)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -112,6 +129,11 @@ int main(int argc, char **argv)
     reporter.Print("applications by paddock / bare query at 20,000 jobs", "BM_ApplicationsByPaddock", "BM_BareQuery",
                    "3");
     reporter.Print("filtered query / bare query (the record filter's share)", "BM_FilteredQuery", "BM_BareQuery", "-");
+    reporter.Print("applications by paddock / bare query at 2,000 jobs", "BM_TenthApplicationsByPaddock",
+                   "BM_TenthBareQuery", "-");
+    if (const double small = reporter.RealRatio("BM_TenthApplicationsByPaddock", "BM_TenthBareQuery"); small > 0)
+        std::printf("growth of the ratio from 2,000 to 20,000 jobs: %.2f wall (target <= 1.2)\n",
+                    reporter.RealRatio("BM_ApplicationsByPaddock", "BM_BareQuery") / small);
     QRPreview::RegisterPreviewHandler(nullptr);
     benchmark::Shutdown();
     return 0;

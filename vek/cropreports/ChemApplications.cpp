@@ -26,9 +26,11 @@ QString MainTable(int Entry, bool ByCrops, int ReportIndex)
 {
     if (ReportIndex == RecordSheetIndex)
         return QStringLiteral("ChemRecsBrowse");
-    if (ReportIndex != SprayRecordIndex && Entry == eActives)
+    if (ReportIndex == SprayRecordIndex)
+        return QStringLiteral("ChemrecsSprayBrowse");
+    if (Entry == eActives)
         return ByCrops ? QStringLiteral("rptCropActivesHist") : QStringLiteral("rptChemRecsActives");
-    if (ReportIndex != SprayRecordIndex && Entry == eSoftness)
+    if (Entry == eSoftness)
         return QStringLiteral("rptChemSoftness");
     return QStringLiteral("ChemRecs");
 }
@@ -193,20 +195,29 @@ QString CropLabel(const QStringList &Crops, const QStringList &Varieties)
     return SysUtils::Format(QStringLiteral("%s / %s"), {Crops.first().trimmed(), Varieties.value(0).trimmed()});
 }
 
-QString PaddockCropLabel(int FarmID, int PdkID, const QString &Year)
+TCropLabels::TCropLabels() : FQuery(std::make_unique<TovQuery>())
 {
-    TovQuery *q = dbUtil::FetchSQL(QStringLiteral("Select Crop, Variety from CropStatsBrowse where  (Farmid = %1 and "
-                                                  "PdkID = %2 and Year= %3)")
-                                       .arg(FarmID)
-                                       .arg(PdkID)
-                                       .arg(dbUtil::QuoteSQLString(Year)));
-    const auto clear = qScopeGuard([] { dbUtil::ClearSQL(); });
+    FQuery->SetDatabaseName(dbUtil::CurrentDataAlias);
+    FQuery->SetRequestLive(false);
+    FQuery->SetSQL(QStringLiteral("SELECT Crop, Variety FROM CropStatsBrowse WHERE (FarmID = :FarmID) AND (PdkID = :PdkID) "
+                                  "AND ([Year] = :Year)"));
+}
+
+TCropLabels::~TCropLabels() = default;
+
+QString TCropLabels::Label(int FarmID, int PdkID, const QString &Year)
+{
+    FQuery->Close();
+    FQuery->ParamByName(QStringLiteral("FarmID")).SetAsInteger(FarmID);
+    FQuery->ParamByName(QStringLiteral("PdkID")).SetAsInteger(PdkID);
+    FQuery->ParamByName(QStringLiteral("Year")).SetAsString(Year);
+    const auto close = qScopeGuard([this] { FQuery->Close(); });
+    FQuery->Open();
     QStringList crops, varieties;
-    if (q)
-        for (q->First(); !q->Eof(); q->Next()) {
-            crops << q->FieldByName(QStringLiteral("Crop"))->AsString();
-            varieties << q->FieldByName(QStringLiteral("Variety"))->AsString();
-        }
+    for (FQuery->First(); !FQuery->Eof(); FQuery->Next()) {
+        crops << FQuery->FieldByName(QStringLiteral("Crop"))->AsString();
+        varieties << FQuery->FieldByName(QStringLiteral("Variety"))->AsString();
+    }
     return CropLabel(crops, varieties);
 }
 

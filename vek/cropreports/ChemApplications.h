@@ -8,6 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class TovQuery;
+
 namespace ChemApplications {
 
 // Indices of the report list, and of the two single-entry modes.
@@ -66,7 +70,16 @@ QString FinishSQL(const QString &SQL, const TDispatch &Dispatch, int Entry, bool
 
 // The crop label of a paddock-season: blank without a crop row, "Crop / Variety" for one, "Various Crops" for more.
 QString CropLabel(const QStringList &Crops, const QStringList &Varieties);
-QString PaddockCropLabel(int FarmID, int PdkID, const QString &Year);
+// The crop labels of a listing's paddock-seasons, through one query kept for the listing's run.
+class TCropLabels {
+public:
+    TCropLabels();
+    ~TCropLabels();
+    QString Label(int FarmID, int PdkID, const QString &Year);
+
+private:
+    std::unique_ptr<TovQuery> FQuery;
+};
 // The suffix is one season (an integer above 0 of at most four characters): the season column is not needed.
 bool IsSingleSeason(const QString &Suffix);
 

@@ -1105,16 +1105,18 @@ const TStatements &BrowseStatements()
                     {Con(QStringLiteral("ChemRecs")),
                      QStringLiteral("LEFT JOIN ChemRecsSpray ON ChemRecs.SprayID = ChemRecsSpray.SprayID")},
                     QString()));
+        // The spray diary: one row per chemical of a job on one area and one of its targets, in the order the
+        // spray records walk them (job by job, area by area).
         Add("ChemSprayDiary",
-            Records(QStringLiteral("ChemRecs"),
-                    QStringList{QStringLiteral("Consumables.Consumable AS Chemical"), QStringLiteral("ChemRecs.Rate"),
-                                QStringLiteral("ChemRecs.Target"), QStringLiteral("SprayNozzles.Nozzle")} +
-                        WeatherColumns(),
-                    {Con(QStringLiteral("ChemRecs")),
-                     QStringLiteral("LEFT JOIN ChemRecsSpray ON ChemRecs.SprayID = ChemRecsSpray.SprayID"),
-                     QStringLiteral("LEFT JOIN SprayNozzles ON ChemRecsSpray.NozzleID = SprayNozzles.NozzleID"),
-                     QStringLiteral("LEFT JOIN ChemRecsWeather ON ChemRecs.SprayID = ChemRecsWeather.SprayID")},
-                    QString()));
+            QStringLiteral("SELECT ChemrecsSprayBrowse.*, ChemrecsTargetBrowse.Target FROM ChemrecsSprayBrowse LEFT "
+                           "JOIN ChemrecsTargetBrowse ON (ChemrecsSprayBrowse.ClientID = ChemrecsTargetBrowse.ClientID) "
+                           "AND (ChemrecsSprayBrowse.ChemRecsKey = ChemrecsTargetBrowse.ChemRecsKey) ORDER BY "
+                           "ChemrecsSprayBrowse.BusinessUnit, ChemrecsSprayBrowse.ClientID, ChemrecsSprayBrowse.Farm, "
+                           "ChemrecsSprayBrowse.FarmID, ChemrecsSprayBrowse.TheDate, ChemrecsSprayBrowse.JobNo, "
+                           "ChemrecsSprayBrowse.CropName, ChemrecsSprayBrowse.CropID, ChemrecsSprayBrowse.Variety, "
+                           "ChemrecsSprayBrowse.VarietyID, ChemrecsSprayBrowse.CropCode, ChemrecsSprayBrowse.Pdk, "
+                           "ChemrecsSprayBrowse.PdkID, ChemrecsSprayBrowse.[Growth Stage], "
+                           "ChemrecsSprayBrowse.Chemical, ChemrecsTargetBrowse.Target"));
         // Yes is stored as -1, so a capital project is one whose flag is not 0.
         Add("Projects",
             QStringLiteral(

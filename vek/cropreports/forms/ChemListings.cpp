@@ -215,7 +215,7 @@ void TChemsByPdksForm::PdkGroupBeforePrint()
 {
     FPdkArea = Float(Qry, QStringLiteral("AArea"));
     lblPdkTotalName->SetCaption(Text(Qry, QStringLiteral("Pdk")));
-    lblCrop->SetCaption(PaddockCropLabel(int(Float(Qry, QStringLiteral("FarmID"))), int(Float(Qry, QStringLiteral("PdkID"))),
+    lblCrop->SetCaption(FCropLabels.Label(int(Float(Qry, QStringLiteral("FarmID"))), int(Float(Qry, QStringLiteral("PdkID"))),
                                          Text(Qry, QStringLiteral("Year"))));
     lblFarmTotalName->SetCaption(Text(Qry, QStringLiteral("Farm")));
 }

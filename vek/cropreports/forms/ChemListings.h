@@ -3,6 +3,7 @@
 // paddock with the paddock's crop and the cost per arable area, and the chemical types grouped by type or by
 // paddock. Each runs over the selector's finished query, filtered by its choices, in a full and a summary form.
 
+#include "vek/cropreports/ChemApplications.h"
 #include "vek/reports/forms/StdListReport.h"
 
 #include <QString>
@@ -34,6 +35,7 @@ private:
     void SummaryBeforePrint();
 
     double FPdkArea = 0, FFarmArea = 0, FReportArea = 0;
+    ChemApplications::TCropLabels FCropLabels;
 };
 
 // The chemical types, grouped by type (ByPaddock false) or by farm, paddock and type.

@@ -8,6 +8,7 @@
 #include "vek/base/Screens.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/cropreports/forms/ChemListings.h"
+#include "vek/cropreports/forms/SprayRecordForms.h"
 #include "vek/db/BrowseSupport.h"
 #include "vek/db/Country.h"
 #include "vek/db/Global.h"
@@ -144,6 +145,20 @@ void ResetRunners()
     };
     r[QStringLiteral("PreviewCropSprayConditionsByChemical")] = [](const TRunArgs &A) {
         ChemListings::PreviewCropSprayConditionsByChemical(A.Suffix, A.SQL);
+    };
+    r[QStringLiteral("PreviewViticultureSprayRecord")] = [](const TRunArgs &A) {
+        SprayRecordForms::PreviewViticultureSprayRecord(A.Suffix, A.SQL, A.ShowWeather, A.ShowHeader, A.TwoDates,
+                                                        A.ShowNotes);
+    };
+    r[QStringLiteral("PreviewPesticideApplicationRecord")] = [](const TRunArgs &A) {
+        SprayRecordForms::PreviewPesticideApplicationRecord(A.Suffix, A.SQL, A.ShowWeather, A.ShowHeader, A.TwoDates,
+                                                            A.ShowNotes);
+    };
+    r[QStringLiteral("PreviewChemicalApplicationRecordSheet")] = [](const TRunArgs &A) {
+        SprayRecordForms::PreviewChemicalApplicationRecordSheet(A.Suffix, A.SQL, A.TwoDates);
+    };
+    r[QStringLiteral("PreviewSustainableChoiceReport")] = [](const TRunArgs &A) {
+        SprayRecordForms::PreviewSustainableChoiceReport(A.Suffix, A.SQL, A.Grouping);
     };
 }
 
@@ -349,10 +364,7 @@ void TREP_Chemicals::btDoItClick()
     args.Grouping = rgGroupBy->ItemIndex();
     const auto &runners = ChemSelector::Runners();
     const auto runner = runners.find(args.Dispatch.Runner);
-    // The active ingredient reports read views this version does not have yet.
-    const bool held = args.Dispatch.Runner != QLatin1String("ShowStandardReport") ||
-                      !args.Dispatch.ReportName.startsWith(QLatin1String("qrep_Active"));
-    if (runner == runners.end() || !runner->second || !held) {
+    if (runner == runners.end() || !runner->second) {
         Global::ResetBusyCursor();
         ScafoldCommands::ShowScreenNotAvailable(cbReportList->currentText());
         return;

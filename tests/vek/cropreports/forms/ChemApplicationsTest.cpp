@@ -417,14 +417,20 @@ TEST_F(ChemApplicationsTest, GenerateHandsTheFinishedQueryToTheEntrysRunner)
     EXPECT_EQ(calls[1].Dispatch.Runner, QStringLiteral("PreviewChemicalTypesByType"));
     // Every chosen type name reaches the record filter (none chosen is all of them).
     EXPECT_EQ(ReportSelections::SelectedItems().Count(), 12);
-    // An entry whose report is not in this version says so and runs nothing.
+    // The active ingredients go to their standard report over their own view.
     ChemSelector::Runners()[QStringLiteral("ShowStandardReport")] = [&](const ChemSelector::TRunArgs &A) {
         calls.push_back(A);
     };
     form->cbReportList->setCurrentIndex(eActives);
     form->cbReportListChange();
     form->btDoItClick();
-    EXPECT_EQ(calls.size(), 2u);
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[2].Dispatch.ReportName, QStringLiteral("qrep_ActiveByActive"));
+    EXPECT_TRUE(calls[2].SQL.contains(QStringLiteral("FROM rptChemRecsActives"))) << calls[2].SQL.toStdString();
+    // A runner this version lacks says so and runs nothing.
+    ChemSelector::Runners().erase(QStringLiteral("ShowStandardReport"));
+    form->btDoItClick();
+    EXPECT_EQ(calls.size(), 3u);
     ASSERT_FALSE(Shell.Messages.isEmpty());
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
@@ -608,4 +614,6 @@ TEST_F(ChemApplicationsTest, TheApplicationsByPaddockReadBackFromThePDF)
     const QStringList row = pages.front().mid(from, to - from + 1);
     EXPECT_TRUE(row.contains(QStringLiteral("12"))) << row.join('|').toStdString();
     EXPECT_TRUE(row.contains(M(40))) << row.join('|').toStdString();
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 50),
+                                           QStringLiteral("chem-applications-by-paddock.png"), 0.01));
 }
