@@ -31,6 +31,13 @@ bool IsBarAtDates(const TChartSeries &S)
     return S.Kind() == skBar && static_cast<const TBarSeries &>(S).AtDates;
 }
 
+// Days from a date to the centre of bar series Index of Count standing at it.
+double BarAtDatesShift(const TBarSeries &S, int Index, int Count)
+{
+    const double half = S.HalfWidth();
+    return -half + 2 * half / Count * (Index + 0.5);
+}
+
 // Days from 30/12/1899 to 1/1/1970.
 constexpr double kUnixEpochDays = 25569;
 
@@ -289,16 +296,21 @@ std::unique_ptr<QChart> TChart::Build(const QSizeF &Size)
                         m->setVisible(false);
     }
 
+    int atDatesCount = 0, atDatesIndex = 0;
+    for (const auto &s : FSeries)
+        atDatesCount += IsBarAtDates(*s) ? 1 : 0;
     for (const auto &s : FSeries) {
         if (IsBarAtDates(*s)) {
             // One filled outline per series: up, across and down at each date, along the base between them.
             const auto *bar = static_cast<const TBarSeries *>(s.get());
             const QColor colour = colourOf(*s);
             ++colourIndex;
-            const double half = bar->HalfWidth();
+            // Several such series share each date's width side by side.
+            const double half = bar->HalfWidth() / atDatesCount;
+            const double shift = BarAtDatesShift(*bar, atDatesIndex++, atDatesCount);
             std::vector<std::pair<double, double>> points;
             for (int i = 0; i < s->Count(); ++i)
-                points.emplace_back(s->Point(i).X, s->Point(i).Null ? 0 : s->Point(i).Y);
+                points.emplace_back(s->Point(i).X + shift, s->Point(i).Null ? 0 : s->Point(i).Y);
             std::sort(points.begin(), points.end());
             auto *upper = new QLineSeries;
             auto *lower = new QLineSeries;
@@ -502,8 +514,12 @@ void TChart::DrawMarks(QPainter &Painter, QChart &Built, const QPointF &Origin)
                 return q;
         return nullptr;
     };
+    int atDatesCount = 0, atDatesIndex = 0;
+    for (const auto &s : FSeries)
+        atDatesCount += IsBarAtDates(*s) ? 1 : 0;
     for (const auto &s : FSeries) {
         if (IsBarAtDates(*s)) {
+            const double shift = BarAtDatesShift(static_cast<const TBarSeries &>(*s), atDatesIndex++, atDatesCount);
             if (!s->MarksVisible)
                 continue;
             QAbstractSeries *q = findQSeries([&](QAbstractSeries *c) {
@@ -513,7 +529,7 @@ void TChart::DrawMarks(QPainter &Painter, QChart &Built, const QPointF &Origin)
                 continue;
             for (int i = 0; i < s->Count(); ++i) {
                 const TChartPoint &p = s->Point(i);
-                const QPointF value(double(DaysToMSecs(p.X)), p.Null ? 0 : p.Y);
+                const QPointF value(double(DaysToMSecs(p.X + shift)), p.Null ? 0 : p.Y);
                 drawMark(s->MarkText(i), Built.mapToPosition(value, q) - QPointF(0, 9));
             }
         } else if (s->Kind() == skBar) {

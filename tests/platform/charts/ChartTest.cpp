@@ -346,6 +346,23 @@ TEST(ChartLayer, BarsAtDatesStandCentredOnTheirDatesAmongLines)
     auto *values = qobject_cast<QValueAxis *>(built->axes(Qt::Vertical).value(0));
     ASSERT_NE(values, nullptr);
     EXPECT_GE(values->max(), 400);
+    // A second series at the same dates: the two share each date's width, side by side.
+    auto *second = chart.Add<TBarSeries>(QStringLiteral("Used"));
+    second->Title = QStringLiteral("Used");
+    second->AtDates = true;
+    second->AddXY(45352, 10);
+    second->AddXY(45359, 20);
+    built = chart.Build(QSizeF(480, 320));
+    QList<QPointF> first, other;
+    for (QAbstractSeries *q : built->series())
+        if (auto *a = qobject_cast<QAreaSeries *>(q))
+            (a->name() == QStringLiteral("FOO") ? first : other) = a->upperSeries()->points();
+    ASSERT_TRUE(first.size() == 12 && other.size() == 8);
+    EXPECT_NEAR(first[0].x(), march1 - 1.05 * day, 1);
+    EXPECT_NEAR(first[3].x(), march1, 1);
+    EXPECT_NEAR(other[0].x(), march1, 1);
+    EXPECT_NEAR(other[3].x(), march1 + 1.05 * day, 1);
+    chart.RemoveSeriesFrom(2);
     // The bars are filled in their colour when drawn.
     const QImage image = Render(chart, QSize(480, 320));
     int blue = 0;
