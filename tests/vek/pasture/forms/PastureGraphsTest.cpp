@@ -5,9 +5,13 @@
 
 #include "tests/vek/pasture/forms/PastureFormsFixture.h"
 
+#include "tests/platform/report/ReportTestSupport.h"
+#include "tests/vek/support/SaveShot.h"
+
 #include "platform/charts/Chart.h"
 #include "vek/base/Registry.h"
 #include "vek/db/Settings.h"
+#include "vek/db/widgets/FormLayout.h"
 #include "vek/pasture/forms/PastureForms.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/pasture/PastureGraphsData.h"
@@ -18,6 +22,10 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QRadioButton>
 #include <QSpinBox>
 
@@ -63,6 +71,16 @@ QStringList Labelled(const TChartSeries &S)
     for (int i = 0; i < S.Count(); ++i)
         t << S.Point(i).Label + u'=' + (S.Point(i).Null ? QStringLiteral("-") : QString::number(S.Point(i).Y));
     return t;
+}
+
+// The chart as drawn at a fixed size, for the control images.
+QImage Drawn(TChart &Chart)
+{
+    QImage image(QSize(800, 500), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    Chart.Draw(painter, QRectF(0, 0, 800, 500));
+    return image;
 }
 
 class PastureGraphs_ : public TPastureFormsTest {
@@ -418,5 +436,89 @@ TEST_F(PastureGraphs_, TheGraphChooserOpensEachWindowWithoutArguments)
                                    "LSGraph1Form|Paddock Grazing Days Histories",
                                    "lsGraphForm2|Paddock Comparison Graph", "AgeSex|Age Sex Numbers Graph",
                                    "WoolGraphs|Wool Graphs"}));
+    EXPECT_TRUE(Traps.isEmpty()) << Traps.join(u'\n').toStdString();
+}
+
+// Each window for one fixture setting looks as its control image (within 2 % of the pixels), and the cumulative
+// graph printed through the report engine reads back from its PDF as its control.
+TEST_F(PastureGraphs_, EachWindowLooksAsItsControlAndTheCumulativeGraphPrints)
+{
+    using LivestockFixture::MobEwes;
+    using LivestockFixture::MobRams;
+    Exec(QStringLiteral("UPDATE PdkStats SET FOOatBreakOfSeason = 300, FOOHigh = 900, FOOLow = 200, FOOResidual = 150 "
+                        "WHERE PdkID = %1")
+             .arg(PdkTop));
+    for (int w = 0; w < 8; ++w)
+        Pasture(PdkTop, D(2024, 3, 1) + 7 * w, QString::number(5 + w * 2), QString::number(100 + w * 40));
+    Exec(QStringLiteral("INSERT INTO FPYStats (ClientID, PdkID, [Year]) VALUES (1, %1, '2024')").arg(PdkTop));
+    Stock(9001, MobRams, PdkTop, Day(5, 5), 20, 1.5);
+    Stock(9002, MobEwes, PdkGully, Day(1, 6), 10, 1);
+    Exec(QStringLiteral("UPDATE PdkStats SET GaugeId = 3 WHERE PdkID = %1").arg(PdkTop));
+    Exec(QStringLiteral("INSERT INTO MonthTot (GaugeID, [Year], ClientID, JanTot, FebTot, MarTot, AprTot, MayTot, "
+                        "JunTot, JulTot, AugTot) VALUES (3, '2024', 1, 11, 22, 33, 44, 55, 40, 30, 20)"));
+    InsertRows(QStringLiteral("INSERT INTO LS_Shearings (ShearingID, ClientID, Name, ShearYear, ShearMonth)"),
+               {QStringLiteral("1, 1, 'A', '2022', '9'"), QStringLiteral("2, 1, 'B', '2023', '9'"),
+                QStringLiteral("3, 1, 'C', '2024', '3'")});
+    InsertRows(QStringLiteral("INSERT INTO LS_WoolSummaries (SummaryID, ClientID, ShearingID, AveYield, AveMicron, "
+                              "SumTotGFW, SumNet, SumTally)"),
+               {QStringLiteral("1, 1, 1, 70, 20, 1000, 8000, 200"), QStringLiteral("2, 1, 2, 60, 18, 3000, 30000, 400"),
+                QStringLiteral("3, 1, 3, 65, 19, 2000, 18000, 350")});
+
+    TCummPGRGraph cumm;
+    cumm.Setup();
+    cumm.cboYear->setCurrentIndex(cumm.cboYear->findText(QStringLiteral("2024")));
+    cumm.Paddocks->setCurrentIndex(cumm.Paddocks->findData(PdkTop));
+    cumm.cboLimit->click();
+    SaveShot(&cumm, QStringLiteral("pasture-cumm-pgr.png"));
+    EXPECT_TRUE(ReportTest::MatchesControl(Drawn(cumm.Chart()), QStringLiteral("pasture-cumm-pgr.png"), 0.02));
+
+    TLSGraph1Form history;
+    history.Setup();
+    history.years->setCurrentIndex(history.years->findText(QStringLiteral("2024")));
+    history.pdks->setCurrentIndex(history.pdks->findText(QStringLiteral("Riverbend : Top"), Qt::MatchStartsWith));
+    history.months->setCurrentIndex(7);
+    SaveShot(&history, QStringLiteral("pasture-grazing-history.png"));
+    EXPECT_TRUE(ReportTest::MatchesControl(Drawn(history.Chart()), QStringLiteral("pasture-grazing-history.png"), 0.02));
+
+    TlsGraphForm2 compare;
+    compare.Setup();
+    compare.years->setCurrentIndex(compare.years->findText(QStringLiteral("2024")));
+    compare.months->setCurrentIndex(7);
+    SaveShot(&compare, QStringLiteral("pasture-grazing-compare.png"));
+    EXPECT_TRUE(ReportTest::MatchesControl(Drawn(compare.Chart()), QStringLiteral("pasture-grazing-compare.png"), 0.02));
+
+    TlsFeedWedge wedge;
+    wedge.Setup();
+    wedge.cbxFarm->setCurrentIndex(wedge.cbxFarm->findData(LivestockFixture::FarmRiver));
+    wedge.edtEndDate->setDate(QDate(2024, 4, 20));
+    wedge.edtDaysPrior->setValue(30);
+    SaveShot(&wedge, QStringLiteral("pasture-feed-wedge.png"));
+    EXPECT_TRUE(ReportTest::MatchesControl(Drawn(wedge.Chart()), QStringLiteral("pasture-feed-wedge.png"), 0.02));
+
+    TAgeSex ages;
+    ages.Setup();
+    ages.cats->setCurrentIndex(ages.cats->findText(QStringLiteral("Sheep"), Qt::MatchStartsWith));
+    SaveShot(&ages, QStringLiteral("pasture-age-sex.png"));
+    EXPECT_TRUE(ReportTest::MatchesControl(Drawn(ages.Chart()), QStringLiteral("pasture-age-sex.png"), 0.02));
+
+    TWoolGraphs wool;
+    wool.Setup();
+    wool.ReturnPerKilogram->click();
+    SaveShot(&wool, QStringLiteral("pasture-wool.png"));
+    EXPECT_TRUE(ReportTest::MatchesControl(Drawn(wool.Chart()), QStringLiteral("pasture-wool.png"), 0.02));
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("cumm.pdf"));
+    std::unique_ptr<QPdfWriter> writer;
+    Registry::Entry<Global::TPrintDevice>() = [&]() -> QPagedPaintDevice * {
+        writer = std::make_unique<QPdfWriter>(pdf);
+        writer->setResolution(96);
+        return writer.get();
+    };
+    cumm.btPrint->click();
+    writer.reset();
+    Registry::Entry<Global::TPrintDevice>() = nullptr;
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(pdf, 1, 40), QStringLiteral("pasture-cumm-print.png"),
+                                           0.02));
     EXPECT_TRUE(Traps.isEmpty()) << Traps.join(u'\n').toStdString();
 }
