@@ -26,6 +26,18 @@
 
 namespace {
 
+bool IsBarAtDates(const TChartSeries &S)
+{
+    return S.Kind() == skBar && static_cast<const TBarSeries &>(S).AtDates;
+}
+
+// Days from a date to the centre of bar series Index of Count standing at it.
+double BarAtDatesShift(const TBarSeries &S, int Index, int Count)
+{
+    const double half = S.HalfWidth();
+    return -half + 2 * half / Count * (Index + 0.5);
+}
+
 // Days from 30/12/1899 to 1/1/1970.
 constexpr double kUnixEpochDays = 25569;
 
@@ -190,6 +202,8 @@ std::unique_ptr<QChart> TChart::Build(const QSizeF &Size)
         if (s->Kind() == skPie)
             continue;
         used[s->VerticalAxis] = used[s->HorizontalAxis] = true;
+        if (IsBarAtDates(*s))
+            continue;
         if (s->Kind() == skBar) {
             bars[s->VerticalAxis].push_back(static_cast<TBarSeries *>(s.get()));
             for (int i = categories.size(); i < s->Count(); ++i)
@@ -282,8 +296,44 @@ std::unique_ptr<QChart> TChart::Build(const QSizeF &Size)
                         m->setVisible(false);
     }
 
+    int atDatesCount = 0, atDatesIndex = 0;
+    for (const auto &s : FSeries)
+        atDatesCount += IsBarAtDates(*s) ? 1 : 0;
     for (const auto &s : FSeries) {
-        if (s->Kind() == skLine || s->Kind() == skArea) {
+        if (IsBarAtDates(*s)) {
+            // One filled outline per series: up, across and down at each date, along the base between them.
+            const auto *bar = static_cast<const TBarSeries *>(s.get());
+            const QColor colour = colourOf(*s);
+            ++colourIndex;
+            // Several such series share each date's width side by side.
+            const double half = bar->HalfWidth() / atDatesCount;
+            const double shift = BarAtDatesShift(*bar, atDatesIndex++, atDatesCount);
+            std::vector<std::pair<double, double>> points;
+            for (int i = 0; i < s->Count(); ++i)
+                points.emplace_back(s->Point(i).X + shift, s->Point(i).Null ? 0 : s->Point(i).Y);
+            std::sort(points.begin(), points.end());
+            auto *upper = new QLineSeries;
+            auto *lower = new QLineSeries;
+            for (const auto &[x, y] : points) {
+                const double from = double(DaysToMSecs(x - half)), to = double(DaysToMSecs(x + half));
+                upper->append(from, 0);
+                upper->append(from, y);
+                upper->append(to, y);
+                upper->append(to, 0);
+            }
+            if (!points.empty()) {
+                lower->append(double(DaysToMSecs(points.front().first - half)), 0);
+                lower->append(double(DaysToMSecs(points.back().first + half)), 0);
+            }
+            auto *area = new QAreaSeries(upper, lower);
+            area->setBrush(QBrush(colour, bar->BrushStyle));
+            area->setPen(QPen(colour.darker(150), 1));
+            area->setName(s->Title);
+            attach(area, *s);
+            if (!s->ShowInLegend)
+                for (QLegendMarker *m : legend->markers(area))
+                    m->setVisible(false);
+        } else if (s->Kind() == skLine || s->Kind() == skArea) {
             const QColor colour = colourOf(*s);
             ++colourIndex;
             // A gap ends one segment; later segments keep out of the legend.
@@ -370,6 +420,14 @@ std::unique_ptr<QChart> TChart::Build(const QSizeF &Size)
             continue;
         for (int i = 0; i < s->Count(); ++i) {
             const TChartPoint &p = s->Point(i);
+            if (IsBarAtDates(*s)) {
+                const double half = static_cast<const TBarSeries &>(*s).HalfWidth();
+                widen(s->VerticalAxis, 0);
+                widen(s->VerticalAxis, p.Null ? 0 : p.Y);
+                widen(s->HorizontalAxis, double(DaysToMSecs(p.X - half)));
+                widen(s->HorizontalAxis, double(DaysToMSecs(p.X + half)));
+                continue;
+            }
             if (s->Kind() == skBar) {
                 widen(s->VerticalAxis, 0);
                 if (MultiBar == mbStacked)
@@ -407,6 +465,22 @@ std::unique_ptr<QChart> TChart::Build(const QSizeF &Size)
     return chart;
 }
 
+double TBarSeries::HalfWidth() const
+{
+    std::vector<double> xs;
+    for (int i = 0; i < Count(); ++i)
+        xs.push_back(Point(i).X);
+    std::sort(xs.begin(), xs.end());
+    double gap = 7;
+    bool found = false;
+    for (size_t i = 1; i < xs.size(); ++i)
+        if (xs[i] > xs[i - 1] && (!found || xs[i] - xs[i - 1] < gap)) {
+            gap = xs[i] - xs[i - 1];
+            found = true;
+        }
+    return gap * BarWidthPercent / 100.0 / 2;
+}
+
 void TChart::DrawMarks(QPainter &Painter, QChart &Built, const QPointF &Origin)
 {
     const QList<QAbstractSeries *> built = Built.series();
@@ -431,7 +505,7 @@ void TChart::DrawMarks(QPainter &Painter, QChart &Built, const QPointF &Origin)
     int setsBefore[4] = {};
     int setsOf[4] = {};
     for (const auto &s : FSeries)
-        if (s->Kind() == skBar)
+        if (s->Kind() == skBar && !IsBarAtDates(*s))
             ++setsOf[s->VerticalAxis];
     std::map<int, std::vector<double>> stackTops;
     auto findQSeries = [&](auto pred) -> QAbstractSeries * {
@@ -440,8 +514,25 @@ void TChart::DrawMarks(QPainter &Painter, QChart &Built, const QPointF &Origin)
                 return q;
         return nullptr;
     };
+    int atDatesCount = 0, atDatesIndex = 0;
+    for (const auto &s : FSeries)
+        atDatesCount += IsBarAtDates(*s) ? 1 : 0;
     for (const auto &s : FSeries) {
-        if (s->Kind() == skBar) {
+        if (IsBarAtDates(*s)) {
+            const double shift = BarAtDatesShift(static_cast<const TBarSeries &>(*s), atDatesIndex++, atDatesCount);
+            if (!s->MarksVisible)
+                continue;
+            QAbstractSeries *q = findQSeries([&](QAbstractSeries *c) {
+                return c->type() == QAbstractSeries::SeriesTypeArea && c->name() == s->Title;
+            });
+            if (!q)
+                continue;
+            for (int i = 0; i < s->Count(); ++i) {
+                const TChartPoint &p = s->Point(i);
+                const QPointF value(double(DaysToMSecs(p.X + shift)), p.Null ? 0 : p.Y);
+                drawMark(s->MarkText(i), Built.mapToPosition(value, q) - QPointF(0, 9));
+            }
+        } else if (s->Kind() == skBar) {
             const int place = s->VerticalAxis;
             auto *bar = qobject_cast<QAbstractBarSeries *>(findQSeries([&](QAbstractSeries *q) {
                 auto *b = qobject_cast<QAbstractBarSeries *>(q);

@@ -90,6 +90,12 @@ public:
     explicit TBarSeries(const QString &Name = QString()) : TChartSeries(skBar, Name) {}
     TBarStyle BarStyle = bsRectangle;
     Qt::BrushStyle BrushStyle = Qt::SolidPattern;
+    // Bars standing at their X on a date-time axis, among lines, instead of on categories: each a rectangle centred
+    // on its date, BarWidthPercent of the narrowest gap between neighbouring dates wide (of a week with one date).
+    bool AtDates = false;
+    int BarWidthPercent = 30;
+    // Half a bar's width in days.
+    double HalfWidth() const;
 };
 
 class TLineSeries : public TChartSeries {

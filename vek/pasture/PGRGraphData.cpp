@@ -51,6 +51,17 @@ std::vector<TPoint> ReadPoints(QString SQL, const QString &Field, int PdkID, TDa
 
 } // namespace
 
+void YearPeriod(int Style, int Year, TDateTime &Start, TDateTime &End)
+{
+    if (Style == 0) {
+        Start = SysUtils::EncodeDate(Year - 1, 7, 1);
+        End = SysUtils::EncodeDate(Year, 7, 1) - 1;
+    } else {
+        Start = SysUtils::EncodeDate(Year, 1, 1);
+        End = SysUtils::EncodeDate(Year + 1, 1, 1) - 1;
+    }
+}
+
 TMonthValues ReadMonthValues(const QString &Table, const QString &Field)
 {
     TMonthValues values{};

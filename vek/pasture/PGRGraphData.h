@@ -22,6 +22,8 @@ struct TPoint {
 using TMonthValues = std::array<double, 13>;
 // "PGRDefaults" or "IntakeDefaults" with the field "PGR" or "Intake".
 TMonthValues ReadMonthValues(const QString &Table, const QString &Field);
+// The period of a year style: 0 the season (1 July of Year-1 to 30 June of Year), else the calendar year.
+void YearPeriod(int Style, int Year, TDateTime &Start, TDateTime &End);
 // The paddock's feed on offer target at the break of season, truncated; 0 when not above 0 or missing.
 int ReadFOOTarget(int PdkID);
 

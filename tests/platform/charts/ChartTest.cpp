@@ -304,3 +304,70 @@ TEST(ChartLayer, TheReportChartPrintsALayerChartIntoItsPage)
     QRExport::ExportPDF(recorder->Pages, pdf, {});
     EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(pdf, 1, 48), QStringLiteral("chart-in-report.png"), 0.01));
 }
+
+// Bars at dates stand on the date axis among a line: one filled outline per series, each bar centred on its date
+// and 30 % of the narrowest gap wide, the axis spanning the bars' edges, no category axis made.
+TEST(ChartLayer, BarsAtDatesStandCentredOnTheirDatesAmongLines)
+{
+    TChart chart;
+    chart.BottomAxis().Scale = asDateTime;
+    auto *line = chart.Add<TLineSeries>(QStringLiteral("Total"));
+    line->Title = QStringLiteral("Total");
+    line->AddXY(45352, 70);
+    line->AddXY(45359, 210);
+    auto *bars = chart.Add<TBarSeries>(QStringLiteral("FOO"));
+    bars->Title = QStringLiteral("FOO");
+    bars->AtDates = true;
+    bars->MarksVisible = true;
+    bars->Color = QColor(0, 0, 255);
+    // 1, 8 and 22 March 2024: the narrowest gap is a week, so each bar is 2.1 days wide.
+    bars->AddXY(45352, 50);
+    bars->AddXY(45359, 120);
+    bars->AddXY(45373, 400);
+    EXPECT_DOUBLE_EQ(bars->HalfWidth(), 1.05);
+    auto built = chart.Build(QSizeF(480, 320));
+    EXPECT_TRUE(built->axes(Qt::Horizontal).size() == 1 &&
+                qobject_cast<QDateTimeAxis *>(built->axes(Qt::Horizontal).value(0)));
+    QAreaSeries *area = nullptr;
+    for (QAbstractSeries *q : built->series())
+        if (q->name() == QStringLiteral("FOO"))
+            area = qobject_cast<QAreaSeries *>(q);
+    ASSERT_NE(area, nullptr);
+    const QList<QPointF> outline = area->upperSeries()->points();
+    ASSERT_EQ(outline.size(), 12);
+    const double day = 86400000.0;
+    const double march1 = double(QDateTime(QDate(2024, 3, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch());
+    EXPECT_NEAR(outline[0].x(), march1 - 1.05 * day, 1);
+    EXPECT_EQ(outline[1].y(), 50);
+    EXPECT_NEAR(outline[3].x(), march1 + 1.05 * day, 1);
+    EXPECT_EQ(outline[9].y(), 400);
+    auto *axis = qobject_cast<QDateTimeAxis *>(built->axes(Qt::Horizontal).value(0));
+    EXPECT_NEAR(double(axis->max().toMSecsSinceEpoch()), march1 + (21 + 1.05) * day, 1);
+    auto *values = qobject_cast<QValueAxis *>(built->axes(Qt::Vertical).value(0));
+    ASSERT_NE(values, nullptr);
+    EXPECT_GE(values->max(), 400);
+    // A second series at the same dates: the two share each date's width, side by side.
+    auto *second = chart.Add<TBarSeries>(QStringLiteral("Used"));
+    second->Title = QStringLiteral("Used");
+    second->AtDates = true;
+    second->AddXY(45352, 10);
+    second->AddXY(45359, 20);
+    built = chart.Build(QSizeF(480, 320));
+    QList<QPointF> first, other;
+    for (QAbstractSeries *q : built->series())
+        if (auto *a = qobject_cast<QAreaSeries *>(q))
+            (a->name() == QStringLiteral("FOO") ? first : other) = a->upperSeries()->points();
+    ASSERT_TRUE(first.size() == 12 && other.size() == 8);
+    EXPECT_NEAR(first[0].x(), march1 - 1.05 * day, 1);
+    EXPECT_NEAR(first[3].x(), march1, 1);
+    EXPECT_NEAR(other[0].x(), march1, 1);
+    EXPECT_NEAR(other[3].x(), march1 + 1.05 * day, 1);
+    chart.RemoveSeriesFrom(2);
+    // The bars are filled in their colour when drawn.
+    const QImage image = Render(chart, QSize(480, 320));
+    int blue = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            blue += image.pixelColor(x, y) == QColor(0, 0, 255) ? 1 : 0;
+    EXPECT_GT(blue, 200);
+}

@@ -198,3 +198,64 @@ TEST(PastureJourney, ThePastureGrowthRateGraphOpensFromThePaddockGraphs)
                                 QStringLiteral("growth-rate-graph"));
     ASSERT_TRUE(ScriptedRunDone(run, 3)) << run.Lines.join(u'\n').toStdString();
 }
+
+// Growth records on Back Run in March and covers of this week: the paddock graphs' "Pasture Covers and TDM
+// Production" row draws the running total of dry matter grown, and the "Feed Wedge" row the paddock's average cover
+// of the last week on its farm.
+TEST(PastureJourney, TheCoverAndFeedWedgeGraphsOpenFromThePaddockGraphs)
+{
+    QTemporaryDir home;
+    const QString data = SeedPlans(home.path());
+    const QString year = Rows(data, QStringLiteral("SELECT MAX([Year]) FROM FPYStats")).value(0);
+    ASSERT_FALSE(year.isEmpty());
+    const QStringList names =
+        Rows(data, QStringLiteral("SELECT Pdk, Farm FROM PaddockList WHERE PdkID = %1").arg(BackRun)).value(0).split(u'|');
+    ASSERT_EQ(names.size(), 2);
+    const QDate today = QDate::currentDate();
+    for (const QString &sql :
+         {QStringLiteral("UPDATE PdkStats SET InCropThisYear = 0 WHERE PdkID = %1").arg(BackRun),
+          QStringLiteral("INSERT INTO PastureRecs (ClientID, PdkID, TheDate, PGR) VALUES (2, %1, %2, 12), (2, %1, %3, 20)")
+              .arg(BackRun)
+              .arg(DayNumber(QDate(year.toInt(), 3, 10)))
+              .arg(DayNumber(QDate(year.toInt(), 3, 17))),
+          QStringLiteral("INSERT INTO PastureRecs (ClientID, PdkID, TheDate, Tdm) VALUES (2, %1, %2, 1800), (2, %1, %3, 2200)")
+              .arg(BackRun)
+              .arg(DayNumber(today))
+              .arg(DayNumber(today.addDays(-4)))})
+        EXPECT_EQ(Rows(data, sql, true), QStringList()) << sql.toStdString();
+    const auto step = [](QString Text) { return Text.replace(QLatin1Char(' '), QStringLiteral("%20")); };
+    const QString cover = QStringLiteral("Pasture Covers and TDM Production~This line graph shows the change in pasture "
+                                         "covers and total dry matter production recorded between two selected dates !KRN!4");
+    const QString wedge = QStringLiteral("Feed Wedge~This bar chart shows your Paddock Pasture Covers at a selected date "
+                                         "in descending order of available pasture.!KRN!7");
+    const QString steps =
+        QStringLiteral("MoreGeneralSettingsForm: cbLivestock cbPasture btOK; Graphs: GraphList=") + step(cover) +
+        QStringLiteral(" btnShowGraph btCancel; CummPGRGraph: cboYear=") + year + QStringLiteral(" Paddocks=") +
+        step(names[0] + QStringLiteral(" : ") + names[1]) +
+        QStringLiteral(" Chart1?=") + step(QStringLiteral("Total Dry Matter: =84 =224")) +
+        // The window's own Close button is hidden; pressing it stands for the title bar's close box.
+        QStringLiteral(" grab CloseButton; Graphs: GraphList=") + step(wedge) + QStringLiteral(" btnShowGraph btCancel; lsFeedWedge: cbxFarm=") +
+        step(names[1]) + QStringLiteral(" cbExcludeCrops Chart1?=") +
+        step(QStringLiteral("Pasture Cover (Kg DM/Ha): ") + names[0].trimmed() + QStringLiteral("=2000")) +
+        QStringLiteral(" grab CloseButton");
+    const TRun run = RunPlanner(home.path(), QStringLiteral("Customise,DemoSwitch,GraphsPaddock,GraphsPaddock"), steps,
+                                QStringLiteral("cover-graphs"));
+    ASSERT_TRUE(ScriptedRunDone(run, 5)) << run.Lines.join(u'\n').toStdString();
+}
+
+// The livestock graphs' "Age-Sex Numbers" row draws the current stock of the first category of the demonstration
+// data by sex and year born.
+TEST(PastureJourney, TheAgeSexGraphOpensFromTheLivestockGraphs)
+{
+    QTemporaryDir home;
+    SeedPlans(home.path());
+    const QString row = QStringLiteral("Age-Sex Numbers~This bar graph shows stacked bars of age groups and their "
+                                       "tallies for selected cateogries!KRN!2");
+    const auto step = [](QString Text) { return Text.replace(QLatin1Char(' '), QStringLiteral("%20")); };
+    const QString steps = QStringLiteral("MoreGeneralSettingsForm: cbLivestock cbPasture btOK; Graphs: GraphList=") +
+                          step(row) + QStringLiteral(" btnShowGraph btCancel; AgeSex: Chart1?=") +
+                          step(QStringLiteral("Current Age - Sex - Numbers Graph for ")) + QStringLiteral(" grab CloseButton");
+    const TRun run = RunPlanner(home.path(), QStringLiteral("Customise,DemoSwitch,GraphsLivestock"), steps,
+                                QStringLiteral("age-sex-graph"));
+    ASSERT_TRUE(ScriptedRunDone(run, 3)) << run.Lines.join(u'\n').toStdString();
+}

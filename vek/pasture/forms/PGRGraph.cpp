@@ -228,14 +228,7 @@ void TFoodOnOfferGraph::cboYearChange()
         return;
     }
     btnDateSpan->hide();
-    if (style == 0) {
-        StartDate = SysUtils::EncodeDate(year - 1, 7, 1);
-        EndDate = SysUtils::EncodeDate(year, 7, 1);
-    } else {
-        StartDate = SysUtils::EncodeDate(year, 1, 1);
-        EndDate = SysUtils::EncodeDate(year + 1, 1, 1);
-    }
-    EndDate -= 1;
+    YearPeriod(style, year, StartDate, EndDate);
     FillPaddocks();
     RefreshGraph();
 }

@@ -5,6 +5,7 @@
 #include "vek/pasture/PastureData.h"
 #include "vek/pasture/forms/PBView.h"
 #include "vek/pasture/forms/PGRGraph.h"
+#include "vek/pasture/forms/PastureGraphs.h"
 
 namespace PastureForms {
 
@@ -12,6 +13,7 @@ void Register()
 {
     PastureData::Register();
     PGRGraphs::RegisterGraphs();
+    PastureGraphWindows::RegisterGraphs();
 }
 
 void Register(const TScreenRegistrar &RegisterScreen)
