@@ -34,7 +34,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
@@ -128,7 +130,23 @@ TBirthsFrm::TBirthsFrm(QWidget *Parent) : QWidget(Parent)
     offspring->addWidget(lblStep3);
     DBNavigator1 = new TPickNavigator(paOffspring);
     DBNavigator1->setFixedSize(100, 25);
-    offspring->addWidget(DBNavigator1);
+    auto *tools = new QHBoxLayout;
+    tools->addWidget(DBNavigator1);
+    btnDuplicate = new QPushButton(QStringLiteral("Duplicate Row"), paOffspring);
+    btnDuplicate->setObjectName(QStringLiteral("btnDuplicate"));
+    btnTools = new QPushButton(QStringLiteral("&Tools"), paOffspring);
+    btnTools->setObjectName(QStringLiteral("btnTools"));
+    pmTools = new QMenu(btnTools);
+    pmTools->setObjectName(QStringLiteral("pmTools"));
+    for (const char *item : {"Pre-saved Mixes", "Save as new Mix...", "Browse/Rename/Delete Mixes..."})
+        pmTools->addAction(QLatin1String(item));
+    btnTools->setMenu(pmTools);
+    btnDuplicate->hide();
+    btnTools->hide();
+    tools->addWidget(btnDuplicate);
+    tools->addWidget(btnTools);
+    tools->addStretch();
+    offspring->addLayout(tools);
     grdOffspring = new TDBGrid(paOffspring);
     grdOffspring->setObjectName(QStringLiteral("grdOffspring"));
     grdOffspring->SetOptions(dgEditing | dgTitles | dgIndicator | dgColLines | dgRowLines | dgEnterToTab);
@@ -154,6 +172,7 @@ TBirthsFrm::TBirthsFrm(QWidget *Parent) : QWidget(Parent)
     dsBirths = std::make_unique<TDataSource>(tbBirths.get());
     SetupFields();
     grdOffspring->SetDataSource(dsBirths.get());
+    grdOffspring->installEventFilter(this);
     DBNavigator1->SetDataSource(dsBirths.get());
 
     tbBirths->OnNewRecord = [this](TDataSet *) {
@@ -291,6 +310,21 @@ TBirthsFrm::TBirthsFrm(QWidget *Parent) : QWidget(Parent)
 TBirthsFrm::~TBirthsFrm()
 {
     MO->Clear();
+}
+
+bool TBirthsFrm::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Watched == grdOffspring && Event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(Event);
+        if (key->key() == Qt::Key_Delete && (key->modifiers() & Qt::ControlModifier)) {
+            AppHooks::Guarded([this] {
+                if (!tbBirths->IsEmpty() && !ViewOnly())
+                    tbBirths->Delete();
+            });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(Watched, Event);
 }
 
 bool TBirthsFrm::ViewOnly() const
