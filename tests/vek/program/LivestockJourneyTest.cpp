@@ -4,8 +4,8 @@
 // mob has, unconfirmed, and a move cancelled half-way leave nothing behind. A treatment of two mobs, one in part,
 // recorded through the wizard. A transfer out of part of a mob with its expenses. A purchase of a mob made in the mob
 // dialog, stocked into a paddock. A sale of part of a mob split into two sale rows on the sales details page. A
-// feed made from the feeding page and given to two mobs. Lambs of the maiden ewes born into a new mob, and the
-// ewes mated.
+// feed made from the feeding page and given to two mobs. Lambs of the maiden ewes born into a new mob, the ewes
+// mated and tested, the mating and the test listed as such by the diary.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -282,24 +282,33 @@ TEST(LivestockJourney, PartOfAMobSoldInTwoSaleRowsIsStoredPerRowWithItsPrices)
 TEST(LivestockJourney, BirthsToTheMaidenEwesGoIntoANewMobInTheirPaddockAndAMatingIsStoredPerDamMob)
 {
     QTemporaryDir home;
-    // A mating activity made in the activities setup; 90 lambs and 2 stillborn of 100 of the 120 maiden ewes into
-    // a mob made in the offspring mob dialog; then 100 of them mated at 2.00 a head with 3 % sires.
+    // 90 lambs and 2 stillborn of 100 of the 120 maiden ewes into a mob made in the offspring mob dialog, a
+    // reproductive season made from the births page; then 100 of them mated at 2.00 a head with 3 % sires, and 100
+    // tested with 80 pregnant. The diary lists the mating under its season and the test as a pregnancy test; the
+    // test opened from there shows its numbers.
     const QString dialogs = QStringLiteral(
         "MoreGeneralSettingsForm: cbLivestock btOK; "
-        "frmJobsList: btAdd; "
-        "TfrmLSActivityMaint: edActivity=Mating btOK; "
         "WizardForm: lbActivity=Livestock%20Births DoToday Next cbFarm=Riverside cbStock=Sheep MO=F\u00ad25* "
-        "edtMothers=100 edtLive=90 edtStillborn=2 grdOffspring[0,MobCode] grdOffspring[0,Tally]=90 grab Commit "
+        "edtMothers=100 edtLive=90 edtStillborn=2 btnNewSeason grdOffspring[0,MobCode] grdOffspring[0,Tally]=90 grab "
+        "Commit "
         "lbActivity=Mating%20Records DoToday Next cbFarm=Riverside cbStock=Sheep MO=F\u00ad25* edtNum=100 edtcph=2 "
-        "edtPerc=3 grab Commit Cancel; "
+        "edtPerc=3 cbxMatingSeason=Spring%202026 grab Commit "
+        "lbActivity=Pregnancy%20Tests DoToday Next cbFarm=Riverside cbStock=Sheep MO=F\u00ad25* edtNum=100 "
+        "edtTotal=80 cbxMatingSeason=Spring%202026 grab Commit Cancel; "
+        "fmMatingSeasons: btAdd btClose; "
+        "fmAddMatingSeason: edtSeason=Spring%202026 cbLivestockType=(All) chkDefault grab btOK; "
         "NewExistingMobFrm: SpeedButton2 cbCategory=Sheep cbSubCats=Merino cbSex=Male cbYearBorn=Mixed eTag=LB "
-        "Ok_Btn");
-    const TRun run = RunJourney(
-        home.path(), QStringLiteral("Customise,DemoSwitch,mniLS_Act,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
-        dialogs);
+        "Ok_Btn; "
+        "WizardForm: Next edtNum?=100 edtTotal?=80 grab Cancel");
+    const TRun run = RunJourney(home.path(),
+                                QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add,"
+                                               "@LS_DiaryForm: RecList=Spring%202026 RecList=Pregnancy%20Test grab "
+                                               "EditRec"),
+                                dialogs);
     ASSERT_TRUE(CleanRun(run));
     const std::string all = All(run);
-    EXPECT_EQ(DoneCount(Matching(run.Lines, QStringLiteral("Dialog: "))), 5) << all;
+    EXPECT_EQ(DoneCount(Matching(run.Lines, QStringLiteral("Dialog: "))), 6) << all;
+    EXPECT_EQ(DoneCount(Matching(run.Lines, QStringLiteral("Window: "))), 2) << all;
 
     const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
     // One births row: the new mob's 90 lambs born to 100 of the maiden ewes in their paddock, with the season's
@@ -314,13 +323,24 @@ TEST(LivestockJourney, BirthsToTheMaidenEwesGoIntoANewMobInTheirPaddockAndAMatin
     EXPECT_EQ(Rows(demo, "SELECT COUNT(*) FROM LA_Diary WHERE bthrecs <> 0 AND TheDate IN (SELECT TheDate FROM "
                          "LS_MobStats WHERE ActivityID = 1162)"),
               QStringList{QStringLiteral("1")});
-    // The mating: one mob record of the maiden ewes with the mating activity, no sire mobs.
+    // The mating: one mob record of the maiden ewes with the built-in mating activity, no sire mobs.
     EXPECT_EQ(Rows(demo, "SELECT M.Nickname, R.Tally, R.CurrentMobTally, R.RateHd, R.Cost, R.TtlCst, A.Activity, "
                          "R.ConID, R.JobNo > 0 FROM (ls_MobRecs AS R INNER JOIN LS_MobsList AS M ON R.MobID = "
-                         "M.MobID) INNER JOIN LS_Activity AS A ON R.ActivityID = A.ActivityID"),
+                         "M.MobID) INNER JOIN LS_Activity AS A ON R.ActivityID = A.ActivityID WHERE R.ActivityID = -1"),
               QStringList{QStringLiteral("Maiden Ewes|100.0|120|3.0|2.0|200.0|Mating|-1|1")})
         << all;
     EXPECT_EQ(Rows(demo, "SELECT COUNT(*) FROM LS_MateSires"), QStringList{QStringLiteral("0")});
+    // The test: one mob record of the built-in pregnancy activity in the new season, the 80 with one embryo.
+    EXPECT_EQ(Rows(demo, "SELECT M.Nickname, R.ActivityID, R.Tally, R.RateHd, S.MatingSeason, A.OneEmbryo, "
+                         "A.Pregnant FROM ((ls_MobRecs AS R INNER JOIN LS_MobsList AS M ON R.MobID = M.MobID) "
+                         "INNER JOIN LS_MatingSeasons AS S ON R.MatingID = S.MatingID) INNER JOIN LS_Attributes AS A "
+                         "ON (A.JobNo = R.JobNo AND A.MobID = R.MobID) WHERE R.ActivityID <> -1"),
+              QStringList{QStringLiteral("Maiden Ewes|-2|100.0|80.0|Spring 2026|80|-1")})
+        << all;
+    // The day's diary row marks births, a mating and a pregnancy test, and no treatment.
+    EXPECT_EQ(Rows(demo, "SELECT bthrecs <> 0, matrecs <> 0, prgrecs <> 0, vetrecs <> 0 FROM LA_Diary WHERE TheDate "
+                         "IN (SELECT TheDate FROM ls_MobRecs)"),
+              QStringList{QStringLiteral("1|1|1|0")});
 }
 
 } // namespace
