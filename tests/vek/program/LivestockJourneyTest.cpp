@@ -5,7 +5,8 @@
 // recorded through the wizard. A transfer out of part of a mob with its expenses. A purchase of a mob made in the mob
 // dialog, stocked into a paddock. A sale of part of a mob split into two sale rows on the sales details page. A
 // feed made from the feeding page and given to two mobs. Lambs of the maiden ewes born into a new mob, the ewes
-// mated and tested, the mating and the test listed as such by the diary.
+// mated and tested, the mating and the test listed as such by the diary. On a cattle station, a sale of three mobs
+// in two sale groups and a group transfer, each with its notice.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -277,6 +278,72 @@ TEST(LivestockJourney, PartOfAMobSoldInTwoSaleRowsIsStoredPerRowWithItsPrices)
     EXPECT_EQ(Rows(demo, "SELECT COUNT(*) FROM LA_Diary WHERE salrecs <> 0 AND TheDate IN (SELECT TheDate FROM "
                          "LS_MobStats WHERE ActivityID = 1160)"),
               QStringList{QStringLiteral("1")});
+}
+
+TEST(LivestockJourney, OnACattleStationASaleOfTwoSaleGroupsAndAGroupTransferAreStoredPerMob)
+{
+    QTemporaryDir home;
+    // Cattle-station and transfer features on, a station for the notices, and a mob of hoggets (sale group B) of
+    // 100 in the yards. Sold: 20 of the maiden ewes and 10 of the wethers (group A; 25 at 100.00, the 5 left at
+    // 80.00) and 10 hoggets (group B, at 90.00), each group's head shared over its own mobs. Then 10 more of the
+    // ewes and 10 hoggets transferred out as a group at 70.00 and 60.00. Each job's notice is made from the page.
+    const QString dialogs = QStringLiteral(
+        "MoreGeneralSettingsForm: cbLivestock PageControl1=3 cbCattleStation btOK; "
+        "LS_SupplierList: btAdd1 edStations=Home%20Station btPost1 btClose; "
+        "MobsFrm: btnAdd CloseBtn; "
+        "AddFrm: cbCategory=Sheep btnNewSubCat cbSex=Female cbYearBorn=2020 seStartNumber=100 "
+        "eCommonName=Hoggets btOK; "
+        "AddNewSubCatFrm: eName=Hoggets eCode=B btOK; "
+        "WizardForm: lbActivity=Livestock%20Sales DoToday Next cbFromFarm=Riverside cbStocktype=Sheep "
+        "moMobCodes=F\u00ad25* moMobCodes=N\u00ad24* moMobCodes=F\u00ad20* grdSel[0,Tally]=10 grdSel[1,Tally]=20 "
+        "grdSel[2,Tally]=10 grab Next Selections[0,Tally]=25 Selections[0,CostPerHead]=100 Selections[2,CostPerHead]=80 "
+        "Selections[1,CostPerHead]=90 btnSAN grab Commit "
+        "lbActivity=Stock%20Transfers%20Out DoToday Next cbFromFarm=Riverside cbStocktype=Sheep "
+        "moMobCodes=F\u00ad25* moMobCodes=F\u00ad20* grdSel[0,Tally]=10 grdSel[1,Tally]=10 Next "
+        "Selections[0,CostPerHead]=70 Selections[1,CostPerHead]=60 btnSAN grab Commit Cancel; "
+        "ls_SANRecs: grab btSave; "
+        "ls_SANRecs: btSave");
+    const TRun run = RunJourney(
+        home.path(),
+        QStringLiteral("Customise,DemoSwitch,LivestockServices1,mniLS_CatMobs,LivestockActivitiesDiary1,"
+                       "@LS_DiaryForm: Add"),
+        dialogs);
+    ASSERT_TRUE(CleanRun(run));
+    const std::string all = All(run);
+    EXPECT_EQ(DoneCount(Matching(run.Lines, QStringLiteral("Dialog: "))), 8) << all;
+
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const auto byMob = [&demo](int Activity, const char *Head) {
+        return Rows(demo, QStringLiteral("SELECT M.Nickname, S.SaleGroup, Sum(S.%1), Sum(S.TotVal) FROM LS_MobStats AS S "
+                                         "INNER JOIN LS_MobsList AS M ON S.MobID = M.MobID WHERE S.ActivityID = %2 "
+                                         "GROUP BY M.Nickname, S.SaleGroup ORDER BY M.Nickname")
+                                .arg(QLatin1String(Head))
+                                .arg(Activity));
+    };
+    // Group A's 25 at 100.00 and 5 at 80.00 shared by head over the ewes and the wethers (17 and 8, then the 3 and
+    // 2 each has left); group B's 10 to the hoggets whole. Each mob's rows hold the head it sold.
+    EXPECT_EQ(byMob(1160, "Sales"),
+              (QStringList{QStringLiteral("Hoggets|B|10|900.0"), QStringLiteral("Maiden Ewes|A|20|1940.0"),
+                           QStringLiteral("Merino Wethers|A|10|960.0")}))
+        << all;
+    EXPECT_EQ(byMob(1174, "Transfers"),
+              (QStringList{QStringLiteral("Hoggets|B|10|600.0"), QStringLiteral("Maiden Ewes|A|10|700.0")}))
+        << all;
+    // A notice per job, its number on the job's rows.
+    EXPECT_EQ(Rows(demo, "SELECT S.ActivityID, Count(DISTINCT S.SANID), Count(*) FROM LS_MobStats AS S INNER JOIN "
+                         "QV_san AS Q ON S.SANID = Q.SANID WHERE S.ActivityID IN (1160, 1174) GROUP BY S.ActivityID"),
+              (QStringList{QStringLiteral("1160|1|5"), QStringLiteral("1174|1|2")}))
+        << all;
+    // What stands after both: 90 maiden ewes, 240 wethers, 80 hoggets in the yards.
+    EXPECT_EQ(Rows(demo, "SELECT M.Nickname, S.PdkID, S.Tally FROM LS_StkdPdks AS S INNER JOIN LS_MobsList AS M ON "
+                         "S.MobID = M.MobID WHERE S.[Current] <> 0 AND S.Tally > 0 AND M.Nickname IN ('Maiden Ewes', "
+                         "'Merino Wethers', 'Hoggets') ORDER BY M.Nickname"),
+              (QStringList{QStringLiteral("Hoggets|-1|80"), QStringLiteral("Maiden Ewes|2|90"),
+                           QStringLiteral("Merino Wethers|1|240")}))
+        << all;
+    EXPECT_EQ(Rows(demo, "SELECT salrecs <> 0, quvogrpsalesrecs <> 0 FROM LA_Diary WHERE TheDate IN (SELECT TheDate "
+                         "FROM LS_MobStats WHERE ActivityID = 1174)"),
+              QStringList{QStringLiteral("1|1")});
 }
 
 TEST(LivestockJourney, BirthsToTheMaidenEwesGoIntoANewMobInTheirPaddockAndAMatingIsStoredPerDamMob)
