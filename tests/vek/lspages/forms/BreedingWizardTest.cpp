@@ -616,3 +616,54 @@ TEST_F(BreedingWizard, AnEditedBirthsJobWhoseRewriteFailsIsLeftAsItWasStockingIn
     EXPECT_EQ(Births(), births);
     EXPECT_EQ(Stocking(), stocking);
 }
+
+TEST_F(BreedingWizard, AFailingNewMatingAndAFailingEditedTestLeaveEveryTableAsItWas)
+{
+    const auto tables = [] {
+        QStringList all;
+        for (const char *table : {"LS_MobRecs", "LS_MateSires", "LS_Attributes", "LS_Activity", "LA_Diary"})
+            all << QueryRows(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(table)));
+        return all;
+    };
+    const auto inject = [this] {
+        Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON LS_MobRecs WHEN (SELECT Count(*) FROM "
+                           "LS_MobRecs WHERE JobNo = NEW.JobNo) >= 1 BEGIN SELECT RAISE(ABORT, 'injected fault'); "
+                           "END"));
+    };
+    // A new mating whose second dam mob's record fails: nothing of it stays, its built-in activity row included.
+    QStringList before = tables();
+    std::function<void()> mating = EnterMating();
+    EXPECT_FALSE(Run({Choose(QStringLiteral("Record Matings")), [&] {
+                          inject();
+                          Shell.Traps.clear();
+                          mating();
+                          ASSERT_EQ(Shell.Traps.size(), 1);
+                          EXPECT_EQ(Shell.Traps[0].Routine,
+                                    QStringLiteral("Error occurred in Record Matings PanelPost, please report"));
+                          EXPECT_NE(Page<TMatingFrm>(), nullptr);
+                          EXPECT_EQ(tables(), before);
+                          Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+                          WizardForm->Cancel->click();
+                      }}));
+    EXPECT_EQ(tables(), before);
+
+    // A saved test edited with a change whose rewrite fails at its second mob.
+    ASSERT_TRUE(Run({Choose(QStringLiteral("Pregnancy Tests")), EnterTest(), [] { WizardForm->Commit->click(); }}));
+    before = tables();
+    EXPECT_FALSE(Edit(29, QStringLiteral("LS_MobRecs"), {Next(), [&] {
+                          auto *p = Page<TPregTestForm>();
+                          ASSERT_TRUE(p);
+                          Type(p->edtcph, 4);
+                          inject();
+                          Shell.Traps.clear();
+                          WizardForm->Commit->click();
+                          ASSERT_EQ(Shell.Traps.size(), 1);
+                          EXPECT_EQ(Shell.Traps[0].Routine,
+                                    QStringLiteral("Error occurred in Pregnancy Tests PanelPost, please report"));
+                          EXPECT_EQ(Page<TPregTestForm>(), p);
+                          EXPECT_EQ(tables(), before);
+                          Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+                          WizardForm->Cancel->click();
+                      }}));
+    EXPECT_EQ(tables(), before);
+}
