@@ -11,6 +11,7 @@
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "tests/vek/lswizard/LSWizardFixture.h"
+#include "vek/clients/UserCaps.h"
 #include "vek/db/Settings.h"
 #include "vek/livestock/LADiary.h"
 #include "vek/livestock/LSDiaryLines.h"
@@ -666,4 +667,19 @@ TEST_F(BreedingWizard, AFailingNewMatingAndAFailingEditedTestLeaveEveryTableAsIt
                           WizardForm->Cancel->click();
                       }}));
     EXPECT_EQ(tables(), before);
+}
+
+TEST_F(BreedingWizard, OnlyAnAdministratorMakesASeasonFromTheMatingsPage)
+{
+    const auto restore = qScopeGuard([] { UserCaps::SetUserIsAdmin(false); });
+    for (const bool admin : {true, false}) {
+        UserCaps::SetUserIsAdmin(admin);
+        EXPECT_FALSE(Run({Choose(QStringLiteral("Record Matings")), [admin] {
+                              auto *p = Page<TMatingFrm>();
+                              ASSERT_TRUE(p);
+                              EXPECT_EQ(p->btnNewSeason->isHidden(), !admin) << admin;
+                              EXPECT_EQ(p->btnNewSeason->isEnabled(), admin) << admin;
+                              WizardForm->Cancel->click();
+                          }}));
+    }
 }
