@@ -14,6 +14,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/widgets/JobNotesEdit.h"
+#include "vek/db/widgets/ListGridFields.h"
 #include "vek/db/widgets/PickForms.h"
 #include "vek/livestock/LSEditRecs.h"
 #include "vek/livestock/LSJobServices.h"
@@ -114,6 +115,9 @@ TBirthsFrm::TBirthsFrm(QWidget *Parent) : QWidget(Parent)
     season->setContentsMargins(0, 0, 0, 0);
     cbxMatingSeason = new QComboBox(paSeason);
     cbxMatingSeason->setObjectName(QStringLiteral("cbxMatingSeason"));
+    // Room for a season's name beside its caption and button.
+    cbxMatingSeason->setMinimumContentsLength(12);
+    cbxMatingSeason->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     btnNewSeason = new QPushButton(QStringLiteral("New..."), paSeason);
     btnNewSeason->setObjectName(QStringLiteral("btnNewSeason"));
     season->addWidget(new QLabel(QStringLiteral("Reproductive Season"), paSeason));
@@ -400,7 +404,8 @@ void TBirthsFrm::ResetEntry()
     dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM LSAttributesDetail"));
     tbBirths->Open();
     SetupFields();
-    grdOffspring->SetDataSource(dsBirths.get());
+    // The reopened table's hidden fields stay out of the grid also while it is empty.
+    Global::SetGridColumnsFromFields(tbBirths.get(), grdOffspring);
     UpdateFooter();
 }
 
@@ -728,7 +733,7 @@ void TBirthsFrm::LoadJob()
     LSBreeding::LoadOffspringRows(w.JobNo);
     tbBirths->Open();
     SetupFields();
-    grdOffspring->SetDataSource(dsBirths.get());
+    Global::SetGridColumnsFromFields(tbBirths.get(), grdOffspring);
     BuildDamSelection();
     edtMothers->SetMax(TotalDamTally);
     edtMothers->SetValue(edit.Value[1]);

@@ -137,10 +137,15 @@ protected:
             EXPECT_EQ(p->cbxMatingSeason->currentData().toInt(), 4);
             EXPECT_EQ(p->TotalDamTally, 100);
             EXPECT_EQ(p->lblOf->text(), QStringLiteral("of 100"));
+            Shot(WizardForm, QStringLiteral("ls_births_step1.png"));
             Type(p->edtMothers, 90);
             Type(p->edtLive, 10);
             Type(p->edtStillborn, 3);
             EXPECT_EQ(p->lblPercentage->text(), QStringLiteral("11%"));
+            Shot(WizardForm, QStringLiteral("ls_births_step2.png"));
+            // The empty offspring grid shows only its four columns.
+            ASSERT_EQ(p->grdOffspring->ColumnCount(), 4);
+            EXPECT_EQ(p->grdOffspring->ColumnField(3)->FieldName(), QStringLiteral("Attribs"));
             // Ctrl+Delete on the empty grid does nothing.
             CtrlDelete(p->grdOffspring);
             EXPECT_EQ(p->tbBirths->RecordCount(), 0);
@@ -236,6 +241,11 @@ protected:
             EXPECT_EQ(w.SireMobs.Objects(0)->SireOutDate, Day(25));
             EXPECT_TRUE(WizardForm->Commit->isEnabled());
             Shot(WizardForm, QStringLiteral("ls_matings.png"));
+            // The out date's editor, opened on the first sire mob.
+            p->sgSires->setCurrentCell(0, 4);
+            p->sgSires->editItem(p->sgSires->item(0, 4));
+            Shot(WizardForm, QStringLiteral("ls_matings_outdate.png"));
+            p->sgSires->closePersistentEditor(p->sgSires->item(0, 4));
             WizardForm->Commit->click();
         };
     }
