@@ -136,7 +136,8 @@ bool StagePregnancyTest(TImportMatchModel &M, int AnimalID, TCSVRecord *Record, 
 void CreatePregnancyTestRecords(TImportMatchModel &M, const std::vector<TStagedTest> &Tests)
 {
     try {
-        const int activity = LSPickLists::GetLSActivityID(QStringLiteral("Pregnancy"));
+        // The built-in activity: the diary lists its records as pregnancy tests.
+        const int activity = LSPickLists::GetBuiltInActivityID(QStringLiteral("Pregnancy"));
         std::map<std::tuple<TDateTime, int, int>, std::vector<const TStagedTest *>> groups;
         for (const TStagedTest &t : Tests)
             groups[{t.TestDate, t.MobID, t.PdkID}].push_back(&t);

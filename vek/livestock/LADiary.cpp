@@ -30,7 +30,9 @@ QList<TKind> Kinds(bool CattleStation)
 {
     QList<TKind> kinds = {
         {"harrecs", "ls_HarvestRecords", ""},
-        {"matrecs", "ls_MatingRecords", ""},
+        // Matings and pregnancy tests are the mob records of the built-in activities "Mating" (-1) and "Pregnancy"
+        // (-2); the treatments are those of the other activities.
+        {"matrecs", "ls_MobRecs", "T.ActivityID = -1 AND T.PdkID <> -99"},
         {"attrecs", "ls_Attributes", "T.Display <> 0"},
         {"pdkrecs", "ls_MobMoves", "T.[Current] <> 0"},
         {"movrecs", "ls_MobMoves1",

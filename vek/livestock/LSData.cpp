@@ -359,22 +359,19 @@ TLSData::TLSData(QObject *Owner) : QObject(Owner)
             {QStringLiteral("T.IsCrutching"), QStringLiteral("T.ShearingID"), QStringLiteral("T.Labour")});
     mobRecs(QStringLiteral("PrgRecs"), QStringLiteral("T.ActivityID = -2"),
             {QStringLiteral("T.DueDate"), QStringLiteral("T.MatingID"), QStringLiteral("T.IsLastPregTest")});
-    {
-        TLSData::TRecordSQL r{QStringLiteral("LS_MatingRecords")};
-        r.HasGroup = false;
-        r.Columns = {QStringLiteral("T.Tally"), QStringLiteral("T.MatingID"),
-                     QStringLiteral("(SELECT Max(S.MatingSeason) FROM LS_MatingSeasons AS S WHERE S.MatingID = "
-                                    "T.MatingID) AS Comments")};
-        AddQuery(QStringLiteral("MatRecs"), r);
-    }
+    // A mating is one mob record per dam mob of the built-in activity "Mating" (-1), the sire percentage its rate.
+    mobRecs(QStringLiteral("MatRecs"), QStringLiteral("T.ActivityID = -1"),
+            {QStringLiteral("T.MatingID"), QStringLiteral("T.RateHd AS [Sire Percentage]"),
+             QStringLiteral("(SELECT Max(S.MatingSeason) FROM LS_MatingSeasons AS S WHERE S.MatingID = T.MatingID) "
+                            "AS Comments")});
     {
         TLSData::TRecordSQL r{QStringLiteral("LS_MateSires")};
         r.HasGroup = false;
         // A sire row's mob is its MobID.
         r.Columns = {QStringLiteral("T.MobID AS SireMobID"), QStringLiteral("SM.MobCode AS SireMobCode"),
                      QStringLiteral("SM.Nickname AS SireGroup"),
-                     QStringLiteral("(SELECT Max(R.MobID) FROM LS_MatingRecords AS R WHERE R.ClientID = T.ClientID AND "
-                                    "R.JobNo = T.JobNo) AS DamMobID")};
+                     QStringLiteral("(SELECT Max(R.MobID) FROM LS_MobRecs AS R WHERE R.ClientID = T.ClientID AND "
+                                    "R.JobNo = T.JobNo AND R.ActivityID = -1) AS DamMobID")};
         r.Joins = {QStringLiteral("LEFT JOIN LS_MobsList AS SM ON T.MobID = SM.MobID")};
         AddQuery(QStringLiteral("MatSireRecs"), r);
     }
@@ -680,24 +677,18 @@ void TLSData::AddReportQueries()
                            "LS_MobRecs.JobNo = LS_Attributes.JobNo AND LS_MobRecs.MobID = LS_Attributes.MobID AND "
                            "LS_MobRecs.PdkID = LS_Attributes.PdkID) WHERE LS_MobRecs.ActivityID = -2 ORDER BY "
                            "LS_MobRecs.TheDate, LS_MobRecs.JobNo, LS_MobsList.MobCode"));
-    // Matings: the dams mated, the job's mating record for the sire percentage and costs, the due date.
-    const auto matingRec = [](const QString &Column) {
-        return QStringLiteral("(SELECT Max(R.%1) FROM LS_MobRecs AS R WHERE R.ClientID = LS_MatingRecords.ClientID "
-                              "AND R.JobNo = LS_MatingRecords.JobNo AND R.MobID = LS_MatingRecords.MobID)")
-            .arg(Column);
-    };
+    // Matings: the dams mated (the mob records of the built-in activity "Mating"), the sire percentage and costs,
+    // the due date.
     AddQuery(QStringLiteral("MatingReps1"),
-             QStringLiteral("SELECT LS_MatingRecords.ClientID, LS_Categories.Category, LS_MobsList.MobCode, "
-                            "LS_MatingRecords.PdkID, LS_MatingRecords.MobID, LS_MobsList.Nickname AS [Group], "
-                            "LS_MatingRecords.JobNo, LS_MatingRecords.TheDate, LSPdks_Reports.Farm, "
-                            "LSPdks_Reports.Pdk, LS_MatingRecords.Tally, ") +
-                 matingRec(QStringLiteral("RateHd")) + QStringLiteral(" AS [Sire Percentage], ") +
-                 matingRec(QStringLiteral("Cost")) + QStringLiteral(" AS Cost, ") +
-                 matingRec(QStringLiteral("TtlCst")) +
-                 QStringLiteral(" AS TotCost, LS_MatingRecords.TheDate + Nz(LS_Categories.Gestation, 0) AS Due, "
-                                "LS_MatingRecords.MatingID FROM ") +
-                 mobJoins(QStringLiteral("LS_MatingRecords")) +
-                 QStringLiteral(" ORDER BY LS_MatingRecords.TheDate, LS_MatingRecords.JobNo, LS_MobsList.MobCode"));
+             QStringLiteral("SELECT LS_MobRecs.ClientID, LS_Categories.Category, LS_MobsList.MobCode, "
+                            "LS_MobRecs.PdkID, LS_MobRecs.MobID, LS_MobsList.Nickname AS [Group], "
+                            "LS_MobRecs.JobNo, LS_MobRecs.TheDate, LSPdks_Reports.Farm, LSPdks_Reports.Pdk, "
+                            "LS_MobRecs.Tally, LS_MobRecs.RateHd AS [Sire Percentage], LS_MobRecs.Cost, "
+                            "LS_MobRecs.TtlCst AS TotCost, LS_MobRecs.TheDate + Nz(LS_Categories.Gestation, 0) AS "
+                            "Due, LS_MobRecs.MatingID FROM ") +
+                 mobJoins(QStringLiteral("LS_MobRecs")) +
+                 QStringLiteral(" WHERE LS_MobRecs.ActivityID = -1 ORDER BY LS_MobRecs.TheDate, LS_MobRecs.JobNo, "
+                                "LS_MobsList.MobCode"));
 
     // Every number-change row with its mob, dam and paddock; the reports add their own conditions.
     const QString auditFrom = QStringLiteral(

@@ -274,6 +274,24 @@ int GetLSActivityID(const QString &Activity)
     return q->IsEmpty() || q->Field(0)->IsNull() ? -999 : q->Field(0)->AsInteger();
 }
 
+int GetBuiltInActivityID(const QString &Activity)
+{
+    const QString name = Activity.trimmed();
+    const int id = name == u"Mating" ? MatingActivityID : name == u"Pregnancy" ? PregnancyActivityID : -999;
+    if (id == -999)
+        return id;
+    if (LSBoundSQL::Open(QStringLiteral("SELECT ActivityID FROM LS_Activity WHERE ActivityID = :id"),
+                         {{QStringLiteral("id"), id}})
+            ->IsEmpty())
+        LSBoundSQL::Exec(QStringLiteral("INSERT INTO LS_Activity (ActivityID, Activity, TheDate, UserDefined, "
+                                        "ClientID) VALUES (:id, :a, :d, :u, 0)"),
+                         {{QStringLiteral("id"), id},
+                          {QStringLiteral("a"), name},
+                          {QStringLiteral("d"), double(SysUtils::Date())},
+                          {QStringLiteral("u"), false}});
+    return id;
+}
+
 bool IsMobStockedInPdkBy(int MobID, int PdkID, TDateTime StartDate, TDateTime EndDate)
 {
     std::unique_ptr<TovQuery> q = LSBoundSQL::Open(

@@ -99,6 +99,13 @@ void GetPaddockAndFarm(int PdkID, QString &Farm, QString &Pdk);
 void GetJobFarm(int JobNo, const QString &TableName, const QString &FieldName, QString &Farm);
 QString GetJobMatingSeason(int JobNo, const QString &TableName);
 int GetLSActivityID(const QString &Activity);
+// The built-in activities of the matings and pregnancy tests pages. Their mob records carry these IDs, by which the
+// diary, its record lists, the job editor and the reports tell them from treatments (which have IDs above 1).
+constexpr int MatingActivityID = -1;
+constexpr int PregnancyActivityID = -2;
+// The ID of the built-in activity "Mating" or "Pregnancy", its LS_Activity row (not user-defined) written first
+// when the database lacks it; -999 for any other name.
+int GetBuiltInActivityID(const QString &Activity);
 
 bool IsMobStockedInPdkBy(int MobID, int PdkID, TDateTime StartDate, TDateTime EndDate);
 // Whether every mob and paddock of the job stands there by EndDate; false without rows.

@@ -550,6 +550,13 @@ QString RunDialogSteps(QWidget *Form, const QString &Steps)
                 return step;
             tree->setCurrentItem(items.first());
             Q_EMIT tree->itemClicked(items.first(), 0);
+        } else if (auto *table = qobject_cast<QTableWidget *>(child); table && equals >= 0) {
+            // A table's row chosen by its first cell of that text, as a click on it does.
+            const QList<QTableWidgetItem *> items = table->findItems(value, Qt::MatchExactly);
+            if (items.isEmpty())
+                return step;
+            table->setCurrentItem(items.first());
+            Q_EMIT table->cellClicked(items.first()->row(), items.first()->column());
         } else if (auto *box = qobject_cast<QDialogButtonBox *>(child); box && equals < 0) {
             // A button box (a file dialog's) pressed at its accepting button.
             QAbstractButton *accepting = nullptr;

@@ -29,7 +29,8 @@
 // "name=text" on a list view clicks its row whose first column reads so; a plain "name" on a button box presses
 // its accepting button, so that a file dialog is answered by "fileNameEdit=/path/file buttonBox".
 // "table[col,row]=text" on a table of cells types the text into that cell, or chooses the item of that text where
-// the cell holds a drop-down.
+// the cell holds a drop-down; "table=text" chooses the row of its first cell of that text (the step fails when
+// none reads so).
 // "grid[col,row]>>other[col,row]" drags from a string grid's cell onto another grid's cell (a press, a move and a
 // release of the left button).
 // "name?=text" checks what a widget shows: a label's, button's, edit's or combo box's text, or its "shownText"

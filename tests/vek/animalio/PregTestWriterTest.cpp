@@ -73,6 +73,9 @@ TEST_F(PregTests, TestsAreGroupedIntoActivitiesWithTheirRowsAndFlags)
               (QStringList{QStringLiteral("1|55|0|0|%1|-1|-1|1|-1").arg(day),
                            QStringLiteral("1|55|102|10|%1|-1|-1|3|-1").arg(day),
                            QStringLiteral("1|55|102|11|%1|-1|-1|1|-1").arg(day)}));
+    // Under the built-in pregnancy activity, so that the diary lists them as pregnancy tests.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT DISTINCT ActivityID FROM LS_MobRecs WHERE MatingID = 55")),
+              QStringList{QStringLiteral("-2")});
     // AF00002's two embryos make it pregnant; the replaced tag's test is AF00003's; predictions stay empty.
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT p.ClientID, a.VisualID, p.Pregnant, p.Embryo, p.PredictedBirthDate IS "
                                        "NULL FROM SA_PregTests p INNER JOIN SA_AllAnimals a ON a.AnimalID = p.AnimalID "

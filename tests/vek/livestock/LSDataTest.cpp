@@ -49,6 +49,10 @@ TEST_F(TLSDataTest, EveryRecordQueryListsItsKindWithTheColumnsItsReadersUse)
         {"SupRecs", "RateHd", {QStringLiteral("911|M-22-001-01A|M-22-001-01A mob|Riverbend|Top|20|0.5")}},
         {"ShearingRecs", "IsCrutching", {QStringLiteral("912|M-22-001-01A|M-22-001-01A mob|Riverbend|Top|20|True")}},
         {"PrgRecs", "RateHd", {QStringLiteral("913|F-22-002-01A|F-22-002-01A mob|Riverbend|Flat|15|80")}},
+        // the mob records of the built-in mating activity; the treatments above leave them out
+        {"MatRecs",
+         "Sire Percentage, Cost, TotCost, Comments, MatingID",
+         {QStringLiteral("916|F-22-002-01A|F-22-002-01A mob|Riverbend|Flat|15|4|2|30|Autumn 2024|7")}},
         {"AttRecs",
          "TallyWeighed, BodyWgt, CsIn, LSActivity",
          {QStringLiteral("914|M-22-001-01A|M-22-001-01A mob|Riverbend|Top|12|12|55|3|0")}},

@@ -47,7 +47,12 @@ void TLSDataTest::SetUp()
                {QStringLiteral("1, 910, 910, %1, 101, 10, 5, 20, 2, 1.5, 30, '', 0").arg(Day(11)),
                 QStringLiteral("1, 911, 911, %1, 101, 10, 1, 20, 0.5, 0, 12, '', 0").arg(Day(11)),
                 QStringLiteral("1, 912, 912, %1, 101, 10, 14, 20, 0, 0, 40, '', -1").arg(Day(11)),
-                QStringLiteral("1, 913, 913, %1, 102, 11, -2, 15, 80, 0, 0, '', 0").arg(Day(11))});
+                QStringLiteral("1, 913, 913, %1, 102, 11, -2, 15, 80, 0, 0, '', 0").arg(Day(11)),
+                // a mating of the ewes with 4 % sires at 2.00 a head in the autumn season
+                QStringLiteral("1, 916, 916, %1, 102, 11, -1, 15, 4, 2, 30, '', 0").arg(Day(11))});
+    Exec(QStringLiteral("INSERT INTO LS_MatingSeasons (MatingID, ClientID, MatingSeason, LivestockTypeID, IsCurrent) "
+                        "VALUES (7, 1, 'Autumn 2024', 1, True)"));
+    Exec(QStringLiteral("UPDATE LS_MobRecs SET MatingID = 7 WHERE JobNo = 916"));
     InsertRows(QStringLiteral("INSERT INTO LS_Attributes (ClientID, JobNo, Sequence, TheDate, MobID, PdkID, [Group], "
                               "DSE, CS, BW, BCDExcept, Display, TallyWeighed)"),
                {QStringLiteral("1, 914, 914, %1, 101, 10, '', 1.2, 3, 55, 'B', 0, 12").arg(Day(12))});

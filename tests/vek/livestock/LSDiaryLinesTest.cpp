@@ -87,6 +87,7 @@ TEST_F(TLSDiaryLinesTest, EachKindGivesItsItemIconNumberRateAndMoney)
         {"suprecs", {QStringLiteral("11|-|M-22-001-01A|Top (Riv)||20|0.5|$0.60|$12.00")}},
         {"shearingrecs", {QStringLiteral("22|-|M-22-001-01A|Top (Riv)|Crutching Event|20|0|$2.00|$40.00")}},
         {"prgrecs", {QStringLiteral("13|-|F-22-002-01A|Flat (Riv)|Pregnancy Test|15|80%|$0.00|$0.00")}},
+        {"matrecs", {QStringLiteral("5|-|F-22-002-01A|Flat (Riv)|Autumn 2024|15|4%|$2.00|$30.00")}},
         {"attrecs", {QStringLiteral("3|-|M-22-001-01A|Top (Riv)|%1|12|||").arg(attributes)}},
         {"lserrorrecs", {QStringLiteral("21|-|N-22-003-01B|Ridge (Hil)|<< Tally Problem >>|-3|||")}},
         {"agtrecs", {}},
@@ -290,7 +291,7 @@ TEST_F(TLSDiaryLinesTest, TheDateListHasMonthsAndDatesNewestFirst)
         texts << (n.Month ? QStringLiteral("# ") : QString()) + n.Text;
     // The shearing of the 11th is hidden; the attribute row of the 12th is not one the diary lists.
     EXPECT_EQ(texts,
-              (QStringList{"# July", "11-Thu   (sup,vet,prg)", "10-Wed   (trn,agtaway)", "9-Tue   (pch,bth)",
+              (QStringList{"# July", "11-Thu   (mat,sup,vet,prg)", "10-Wed   (trn,agtaway)", "9-Tue   (pch,bth)",
                            "8-Mon   (sal)", "7-Sun   (num)", "6-Sat   (split)", "5-Fri   (mov)", "1-Mon   (num)"}));
     EXPECT_TRUE(DiaryDateNodes(2023, Hidden).empty());
 }

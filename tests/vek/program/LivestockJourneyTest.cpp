@@ -4,8 +4,9 @@
 // mob has, unconfirmed, and a move cancelled half-way leave nothing behind. A treatment of two mobs, one in part,
 // recorded through the wizard. A transfer out of part of a mob with its expenses. A purchase of a mob made in the mob
 // dialog, stocked into a paddock. A sale of part of a mob split into two sale rows on the sales details page. A
-// feed made from the feeding page and given to two mobs. Lambs of the maiden ewes born into a new mob, and the
-// ewes mated.
+// feed made from the feeding page and given to two mobs. Lambs of the maiden ewes born into a new mob, the ewes
+// mated and tested, the mating and the test listed as such by the diary. On a cattle station, a sale of three mobs
+// in two sale groups and a group transfer, each with its notice.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -279,27 +280,102 @@ TEST(LivestockJourney, PartOfAMobSoldInTwoSaleRowsIsStoredPerRowWithItsPrices)
               QStringList{QStringLiteral("1")});
 }
 
-TEST(LivestockJourney, BirthsToTheMaidenEwesGoIntoANewMobInTheirPaddockAndAMatingIsStoredPerDamMob)
+TEST(LivestockJourney, OnACattleStationASaleOfTwoSaleGroupsAndAGroupTransferAreStoredPerMob)
 {
     QTemporaryDir home;
-    // A mating activity made in the activities setup; 90 lambs and 2 stillborn of 100 of the 120 maiden ewes into
-    // a mob made in the offspring mob dialog; then 100 of them mated at 2.00 a head with 3 % sires.
+    // Cattle-station and transfer features on, a station for the notices, and a mob of hoggets (sale group B) of
+    // 100 in the yards. Sold: 20 of the maiden ewes and 10 of the wethers (group A; 25 at 100.00, the 5 left at
+    // 80.00) and 10 hoggets (group B, at 90.00), each group's head shared over its own mobs. Then 10 more of the
+    // ewes and 10 hoggets transferred out as a group at 70.00 and 60.00. Each job's notice is made from the page.
     const QString dialogs = QStringLiteral(
-        "MoreGeneralSettingsForm: cbLivestock btOK; "
-        "frmJobsList: btAdd; "
-        "TfrmLSActivityMaint: edActivity=Mating btOK; "
-        "WizardForm: lbActivity=Livestock%20Births DoToday Next cbFarm=Riverside cbStock=Sheep MO=F\u00ad25* "
-        "edtMothers=100 edtLive=90 edtStillborn=2 grdOffspring[0,MobCode] grdOffspring[0,Tally]=90 grab Commit "
-        "lbActivity=Mating%20Records DoToday Next cbFarm=Riverside cbStock=Sheep MO=F\u00ad25* edtNum=100 edtcph=2 "
-        "edtPerc=3 grab Commit Cancel; "
-        "NewExistingMobFrm: SpeedButton2 cbCategory=Sheep cbSubCats=Merino cbSex=Male cbYearBorn=Mixed eTag=LB "
-        "Ok_Btn");
+        "MoreGeneralSettingsForm: cbLivestock PageControl1=3 cbCattleStation btOK; "
+        "LS_SupplierList: btAdd1 edStations=Home%20Station btPost1 btClose; "
+        "MobsFrm: btnAdd CloseBtn; "
+        "AddFrm: cbCategory=Sheep btnNewSubCat cbSex=Female cbYearBorn=2020 seStartNumber=100 "
+        "eCommonName=Hoggets btOK; "
+        "AddNewSubCatFrm: eName=Hoggets eCode=B btOK; "
+        "WizardForm: lbActivity=Livestock%20Sales DoToday Next cbFromFarm=Riverside cbStocktype=Sheep "
+        "moMobCodes=F\u00ad25* moMobCodes=N\u00ad24* moMobCodes=F\u00ad20* grdSel[0,Tally]=10 grdSel[1,Tally]=20 "
+        "grdSel[2,Tally]=10 grab Next Selections[0,Tally]=25 Selections[0,CostPerHead]=100 Selections[2,CostPerHead]=80 "
+        "Selections[1,CostPerHead]=90 btnSAN grab Commit "
+        "lbActivity=Stock%20Transfers%20Out DoToday Next cbFromFarm=Riverside cbStocktype=Sheep "
+        "moMobCodes=F\u00ad25* moMobCodes=F\u00ad20* grdSel[0,Tally]=10 grdSel[1,Tally]=10 Next "
+        "Selections[0,CostPerHead]=70 Selections[1,CostPerHead]=60 btnSAN grab Commit Cancel; "
+        "ls_SANRecs: grab btSave; "
+        "ls_SANRecs: btSave");
     const TRun run = RunJourney(
-        home.path(), QStringLiteral("Customise,DemoSwitch,mniLS_Act,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
+        home.path(),
+        QStringLiteral("Customise,DemoSwitch,LivestockServices1,mniLS_CatMobs,LivestockActivitiesDiary1,"
+                       "@LS_DiaryForm: Add"),
         dialogs);
     ASSERT_TRUE(CleanRun(run));
     const std::string all = All(run);
-    EXPECT_EQ(DoneCount(Matching(run.Lines, QStringLiteral("Dialog: "))), 5) << all;
+    EXPECT_EQ(DoneCount(Matching(run.Lines, QStringLiteral("Dialog: "))), 8) << all;
+
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const auto byMob = [&demo](int Activity, const char *Head) {
+        return Rows(demo, QStringLiteral("SELECT M.Nickname, S.SaleGroup, Sum(S.%1), Sum(S.TotVal) FROM LS_MobStats AS S "
+                                         "INNER JOIN LS_MobsList AS M ON S.MobID = M.MobID WHERE S.ActivityID = %2 "
+                                         "GROUP BY M.Nickname, S.SaleGroup ORDER BY M.Nickname")
+                                .arg(QLatin1String(Head))
+                                .arg(Activity));
+    };
+    // Group A's 25 at 100.00 and 5 at 80.00 shared by head over the ewes and the wethers (17 and 8, then the 3 and
+    // 2 each has left); group B's 10 to the hoggets whole. Each mob's rows hold the head it sold.
+    EXPECT_EQ(byMob(1160, "Sales"),
+              (QStringList{QStringLiteral("Hoggets|B|10|900.0"), QStringLiteral("Maiden Ewes|A|20|1940.0"),
+                           QStringLiteral("Merino Wethers|A|10|960.0")}))
+        << all;
+    EXPECT_EQ(byMob(1174, "Transfers"),
+              (QStringList{QStringLiteral("Hoggets|B|10|600.0"), QStringLiteral("Maiden Ewes|A|10|700.0")}))
+        << all;
+    // A notice per job, its number on the job's rows.
+    EXPECT_EQ(Rows(demo, "SELECT S.ActivityID, Count(DISTINCT S.SANID), Count(*) FROM LS_MobStats AS S INNER JOIN "
+                         "QV_san AS Q ON S.SANID = Q.SANID WHERE S.ActivityID IN (1160, 1174) GROUP BY S.ActivityID"),
+              (QStringList{QStringLiteral("1160|1|5"), QStringLiteral("1174|1|2")}))
+        << all;
+    // What stands after both: 90 maiden ewes, 240 wethers, 80 hoggets in the yards.
+    EXPECT_EQ(Rows(demo, "SELECT M.Nickname, S.PdkID, S.Tally FROM LS_StkdPdks AS S INNER JOIN LS_MobsList AS M ON "
+                         "S.MobID = M.MobID WHERE S.[Current] <> 0 AND S.Tally > 0 AND M.Nickname IN ('Maiden Ewes', "
+                         "'Merino Wethers', 'Hoggets') ORDER BY M.Nickname"),
+              (QStringList{QStringLiteral("Hoggets|-1|80"), QStringLiteral("Maiden Ewes|2|90"),
+                           QStringLiteral("Merino Wethers|1|240")}))
+        << all;
+    EXPECT_EQ(Rows(demo, "SELECT salrecs <> 0, quvogrpsalesrecs <> 0 FROM LA_Diary WHERE TheDate IN (SELECT TheDate "
+                         "FROM LS_MobStats WHERE ActivityID = 1174)"),
+              QStringList{QStringLiteral("1|1")});
+}
+
+TEST(LivestockJourney, BirthsToTheMaidenEwesGoIntoANewMobInTheirPaddockAndAMatingIsStoredPerDamMob)
+{
+    QTemporaryDir home;
+    // 90 lambs and 2 stillborn of 100 of the 120 maiden ewes into a mob made in the offspring mob dialog, a
+    // reproductive season made from the births page; then 100 of them mated at 2.00 a head with 3 % sires, and 100
+    // tested with 80 pregnant. The diary lists the mating under its season and the test as a pregnancy test; the
+    // test opened from there shows its numbers.
+    const QString dialogs = QStringLiteral(
+        "MoreGeneralSettingsForm: cbLivestock btOK; "
+        "WizardForm: lbActivity=Livestock%20Births DoToday Next cbFarm=Riverside cbStock=Sheep MO=F\u00ad25* "
+        "edtMothers=100 edtLive=90 edtStillborn=2 btnNewSeason grdOffspring[0,MobCode] grdOffspring[0,Tally]=90 grab "
+        "Commit "
+        "lbActivity=Mating%20Records DoToday Next cbFarm=Riverside cbStock=Sheep MO=F\u00ad25* edtNum=100 edtcph=2 "
+        "edtPerc=3 cbxMatingSeason=Spring%202026 grab Commit "
+        "lbActivity=Pregnancy%20Tests DoToday Next cbFarm=Riverside cbStock=Sheep MO=F\u00ad25* edtNum=100 "
+        "edtTotal=80 cbxMatingSeason=Spring%202026 grab Commit Cancel; "
+        "fmMatingSeasons: btAdd btClose; "
+        "fmAddMatingSeason: edtSeason=Spring%202026 cbLivestockType=(All) chkDefault grab btOK; "
+        "NewExistingMobFrm: SpeedButton2 cbCategory=Sheep cbSubCats=Merino cbSex=Male cbYearBorn=Mixed eTag=LB "
+        "Ok_Btn; "
+        "WizardForm: Next edtNum?=100 edtTotal?=80 grab Cancel");
+    const TRun run = RunJourney(home.path(),
+                                QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add,"
+                                               "@LS_DiaryForm: RecList=Spring%202026 RecList=Pregnancy%20Test grab "
+                                               "EditRec"),
+                                dialogs);
+    ASSERT_TRUE(CleanRun(run));
+    const std::string all = All(run);
+    EXPECT_EQ(DoneCount(Matching(run.Lines, QStringLiteral("Dialog: "))), 6) << all;
+    EXPECT_EQ(DoneCount(Matching(run.Lines, QStringLiteral("Window: "))), 2) << all;
 
     const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
     // One births row: the new mob's 90 lambs born to 100 of the maiden ewes in their paddock, with the season's
@@ -314,13 +390,24 @@ TEST(LivestockJourney, BirthsToTheMaidenEwesGoIntoANewMobInTheirPaddockAndAMatin
     EXPECT_EQ(Rows(demo, "SELECT COUNT(*) FROM LA_Diary WHERE bthrecs <> 0 AND TheDate IN (SELECT TheDate FROM "
                          "LS_MobStats WHERE ActivityID = 1162)"),
               QStringList{QStringLiteral("1")});
-    // The mating: one mob record of the maiden ewes with the mating activity, no sire mobs.
+    // The mating: one mob record of the maiden ewes with the built-in mating activity, no sire mobs.
     EXPECT_EQ(Rows(demo, "SELECT M.Nickname, R.Tally, R.CurrentMobTally, R.RateHd, R.Cost, R.TtlCst, A.Activity, "
                          "R.ConID, R.JobNo > 0 FROM (ls_MobRecs AS R INNER JOIN LS_MobsList AS M ON R.MobID = "
-                         "M.MobID) INNER JOIN LS_Activity AS A ON R.ActivityID = A.ActivityID"),
+                         "M.MobID) INNER JOIN LS_Activity AS A ON R.ActivityID = A.ActivityID WHERE R.ActivityID = -1"),
               QStringList{QStringLiteral("Maiden Ewes|100.0|120|3.0|2.0|200.0|Mating|-1|1")})
         << all;
     EXPECT_EQ(Rows(demo, "SELECT COUNT(*) FROM LS_MateSires"), QStringList{QStringLiteral("0")});
+    // The test: one mob record of the built-in pregnancy activity in the new season, the 80 with one embryo.
+    EXPECT_EQ(Rows(demo, "SELECT M.Nickname, R.ActivityID, R.Tally, R.RateHd, S.MatingSeason, A.OneEmbryo, "
+                         "A.Pregnant FROM ((ls_MobRecs AS R INNER JOIN LS_MobsList AS M ON R.MobID = M.MobID) "
+                         "INNER JOIN LS_MatingSeasons AS S ON R.MatingID = S.MatingID) INNER JOIN LS_Attributes AS A "
+                         "ON (A.JobNo = R.JobNo AND A.MobID = R.MobID) WHERE R.ActivityID <> -1"),
+              QStringList{QStringLiteral("Maiden Ewes|-2|100.0|80.0|Spring 2026|80|-1")})
+        << all;
+    // The day's diary row marks births, a mating and a pregnancy test, and no treatment.
+    EXPECT_EQ(Rows(demo, "SELECT bthrecs <> 0, matrecs <> 0, prgrecs <> 0, vetrecs <> 0 FROM LA_Diary WHERE TheDate "
+                         "IN (SELECT TheDate FROM ls_MobRecs)"),
+              QStringList{QStringLiteral("1|1|1|0")});
 }
 
 } // namespace

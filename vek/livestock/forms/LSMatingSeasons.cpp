@@ -35,6 +35,10 @@ TfmAddMatingSeason::TfmAddMatingSeason(QWidget *Parent) : T_KeyDlgForm(Parent)
     cbLivestockType = new QComboBox(this);
     chkActive = new QCheckBox(this);
     chkDefault = new QCheckBox(this);
+    edtSeason->setObjectName(QStringLiteral("edtSeason"));
+    cbLivestockType->setObjectName(QStringLiteral("cbLivestockType"));
+    chkActive->setObjectName(QStringLiteral("chkActive"));
+    chkDefault->setObjectName(QStringLiteral("chkDefault"));
     form->addRow(QStringLiteral("Reproductive Season: "), edtSeason);
     form->addRow(QStringLiteral("Livestock Type: "), cbLivestockType);
     form->addRow(QStringLiteral("Active: "), chkActive);
@@ -142,6 +146,10 @@ TfmMatingSeasons::TfmMatingSeasons(QWidget *Parent) : T_KeyForm(Parent)
     btEdit = new QPushButton(QStringLiteral("&Edit..."), this);
     btDelete = new QPushButton(QStringLiteral("&Delete..."), this);
     btClose = new QPushButton(QStringLiteral("&Close"), this);
+    btAdd->setObjectName(QStringLiteral("btAdd"));
+    btEdit->setObjectName(QStringLiteral("btEdit"));
+    btDelete->setObjectName(QStringLiteral("btDelete"));
+    btClose->setObjectName(QStringLiteral("btClose"));
     buttons->addStretch();
     for (QPushButton *b : {btAdd, btEdit, btDelete, btClose})
         buttons->addWidget(b);

@@ -14,6 +14,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/widgets/JobNotesEdit.h"
+#include "vek/db/widgets/ListGridFields.h"
 #include "vek/db/widgets/PickForms.h"
 #include "vek/livestock/LSEditRecs.h"
 #include "vek/livestock/LSJobServices.h"
@@ -34,7 +35,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
@@ -112,6 +115,9 @@ TBirthsFrm::TBirthsFrm(QWidget *Parent) : QWidget(Parent)
     season->setContentsMargins(0, 0, 0, 0);
     cbxMatingSeason = new QComboBox(paSeason);
     cbxMatingSeason->setObjectName(QStringLiteral("cbxMatingSeason"));
+    // Room for a season's name beside its caption and button.
+    cbxMatingSeason->setMinimumContentsLength(12);
+    cbxMatingSeason->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     btnNewSeason = new QPushButton(QStringLiteral("New..."), paSeason);
     btnNewSeason->setObjectName(QStringLiteral("btnNewSeason"));
     season->addWidget(new QLabel(QStringLiteral("Reproductive Season"), paSeason));
@@ -128,7 +134,23 @@ TBirthsFrm::TBirthsFrm(QWidget *Parent) : QWidget(Parent)
     offspring->addWidget(lblStep3);
     DBNavigator1 = new TPickNavigator(paOffspring);
     DBNavigator1->setFixedSize(100, 25);
-    offspring->addWidget(DBNavigator1);
+    auto *tools = new QHBoxLayout;
+    tools->addWidget(DBNavigator1);
+    btnDuplicate = new QPushButton(QStringLiteral("Duplicate Row"), paOffspring);
+    btnDuplicate->setObjectName(QStringLiteral("btnDuplicate"));
+    btnTools = new QPushButton(QStringLiteral("&Tools"), paOffspring);
+    btnTools->setObjectName(QStringLiteral("btnTools"));
+    pmTools = new QMenu(btnTools);
+    pmTools->setObjectName(QStringLiteral("pmTools"));
+    for (const char *item : {"Pre-saved Mixes", "Save as new Mix...", "Browse/Rename/Delete Mixes..."})
+        pmTools->addAction(QLatin1String(item));
+    btnTools->setMenu(pmTools);
+    btnDuplicate->hide();
+    btnTools->hide();
+    tools->addWidget(btnDuplicate);
+    tools->addWidget(btnTools);
+    tools->addStretch();
+    offspring->addLayout(tools);
     grdOffspring = new TDBGrid(paOffspring);
     grdOffspring->setObjectName(QStringLiteral("grdOffspring"));
     grdOffspring->SetOptions(dgEditing | dgTitles | dgIndicator | dgColLines | dgRowLines | dgEnterToTab);
@@ -154,6 +176,7 @@ TBirthsFrm::TBirthsFrm(QWidget *Parent) : QWidget(Parent)
     dsBirths = std::make_unique<TDataSource>(tbBirths.get());
     SetupFields();
     grdOffspring->SetDataSource(dsBirths.get());
+    grdOffspring->installEventFilter(this);
     DBNavigator1->SetDataSource(dsBirths.get());
 
     tbBirths->OnNewRecord = [this](TDataSet *) {
@@ -293,6 +316,21 @@ TBirthsFrm::~TBirthsFrm()
     MO->Clear();
 }
 
+bool TBirthsFrm::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Watched == grdOffspring && Event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(Event);
+        if (key->key() == Qt::Key_Delete && (key->modifiers() & Qt::ControlModifier)) {
+            AppHooks::Guarded([this] {
+                if (!tbBirths->IsEmpty() && !ViewOnly())
+                    tbBirths->Delete();
+            });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(Watched, Event);
+}
+
 bool TBirthsFrm::ViewOnly() const
 {
     return !stOnlyView->isHidden();
@@ -366,7 +404,8 @@ void TBirthsFrm::ResetEntry()
     dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM LSAttributesDetail"));
     tbBirths->Open();
     SetupFields();
-    grdOffspring->SetDataSource(dsBirths.get());
+    // The reopened table's hidden fields stay out of the grid also while it is empty.
+    Global::SetGridColumnsFromFields(tbBirths.get(), grdOffspring);
     UpdateFooter();
 }
 
@@ -694,7 +733,7 @@ void TBirthsFrm::LoadJob()
     LSBreeding::LoadOffspringRows(w.JobNo);
     tbBirths->Open();
     SetupFields();
-    grdOffspring->SetDataSource(dsBirths.get());
+    Global::SetGridColumnsFromFields(tbBirths.get(), grdOffspring);
     BuildDamSelection();
     edtMothers->SetMax(TotalDamTally);
     edtMothers->SetValue(edit.Value[1]);

@@ -11,6 +11,7 @@
 
 class QComboBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class TDataSource;
 class TDBGrid;
@@ -36,6 +37,9 @@ public:
     TMultiOutline *MO;
     TRightEdit *edtMothers, *edtLive, *edtStillborn;
     QPushButton *btnMobAttribs, *btnNewSeason;
+    // Kept from the mix pages' layout: always hidden, and neither they nor the tools menu's items act.
+    QPushButton *btnDuplicate, *btnTools;
+    QMenu *pmTools;
     TDBGrid *grdOffspring;
     TPickNavigator *DBNavigator1;
     std::unique_ptr<TovQuery> tbBirths;
@@ -63,6 +67,11 @@ public:
     // The attributes of the dams (Row false) or of the current offspring line.
     void MobAttributes(bool Row);
     void FillSeasons(int KeepMatingID);
+
+protected:
+    // Ctrl+Delete in the offspring grid deletes the current line, as the navigator's Delete does; on an empty grid
+    // it is swallowed.
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
     std::vector<std::unique_ptr<TMobObj>> FMobs;

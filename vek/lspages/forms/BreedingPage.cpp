@@ -368,7 +368,9 @@ bool TBreedingPage::AskSplit(int Number, const QString &What)
 
 int TBreedingPage::SaveActivityID(const QString &Activity)
 {
-    const int activity = LSPickLists::GetLSActivityID(Activity);
+    // The built-in activity, never one of the user's own of that name: its ID tells the diary that the records are
+    // matings or pregnancy tests, not treatments.
+    const int activity = LSPickLists::GetBuiltInActivityID(Activity);
     if (activity != -999)
         return activity;
     QApplication::beep();

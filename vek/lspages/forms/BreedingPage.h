@@ -56,7 +56,8 @@ public:
     // The dam mobs' share of Number by head; false when one comes to nothing and the user does not go on. What is
     // the word the question uses for the share ("Mated", "pregnant").
     bool AskSplit(int Number, const QString &What);
-    // The livestock activity of the save; an unknown one refused with its message (silent abort).
+    // The built-in livestock activity of the save, "Mating" or "Pregnancy"; an unknown name refused with its message
+    // (silent abort).
     int SaveActivityID(const QString &Activity);
     // The save's failures other than refusals reported under the operation and turned into the silent abort, so
     // that the wizard rolls the whole job back.

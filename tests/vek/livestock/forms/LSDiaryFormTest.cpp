@@ -131,13 +131,14 @@ TEST_F(TLSDiaryFormTest, DockedAtADateWithItsLinesInKeyOrder)
     EXPECT_EQ(Global::MainPanel(), f->ParentPanel);
     EXPECT_EQ(f->YearList->currentText(), QStringLiteral("2024"));
     // The 13th holds only a tally error: its mark alone.
-    EXPECT_EQ(Dates(f), (QStringList{"July", "-13-Sat   (*  )", "-11-Thu   (sup,vet,prg,shearing)",
+    EXPECT_EQ(Dates(f), (QStringList{"July", "-13-Sat   (*  )", "-11-Thu   (mat,sup,vet,prg,shearing)",
                                      "-10-Wed   (trn,agtaway)", "-9-Tue   (pch,bth)", "-8-Mon   (sal)",
                                      "-7-Sun   (num)", "-6-Sat   (split)", "-5-Fri   (mov)", "-1-Mon   (num)"}));
     EXPECT_EQ(f->pnlDiaryTitle->text(), QStringLiteral("Livestock Activities Diary - Thu. 11 Jul 2024"));
     EXPECT_EQ(Rows(f),
               (QStringList{"M-22-001-01A|Top (Riv)||20", "M-22-001-01A|Top (Riv)||20",
-                           "M-22-001-01A|Top (Riv)|Crutching Event|20", "F-22-002-01A|Flat (Riv)|Pregnancy Test|15"}));
+                           "M-22-001-01A|Top (Riv)|Crutching Event|20", "F-22-002-01A|Flat (Riv)|Pregnancy Test|15",
+                           "F-22-002-01A|Flat (Riv)|Autumn 2024|15"}));
     EXPECT_EQ(f->RecList->columnCount(), 11);
     EXPECT_EQ(f->RecList->horizontalHeaderItem(10)->text(), QStringLiteral("Total $"));
     EXPECT_EQ(f->RecList->horizontalHeaderItem(9)->text(), QStringLiteral("$ / Hd"));
@@ -178,7 +179,7 @@ TEST_F(TLSDiaryFormTest, TheYearArrowsMoveToAnotherListedYearKeepingMonthAndDay)
     f->SeasonSpin->stepBy(-1); // no earlier year
     EXPECT_EQ(f->YearList->currentText(), QStringLiteral("2023"));
     f->SeasonSpin->stepBy(1);
-    EXPECT_EQ(f->DateList->currentItem()->text(0), QStringLiteral("11-Thu   (sup,vet,prg,shearing)"));
+    EXPECT_EQ(f->DateList->currentItem()->text(0), QStringLiteral("11-Thu   (mat,sup,vet,prg,shearing)"));
 }
 
 TEST_F(TLSDiaryFormTest, TheLayoutIsKeptWithItsMinimumWidthsAndFiltersResetForAnotherClient)
@@ -264,7 +265,7 @@ TEST_F(TLSDiaryFormTest, AddSavesAMovementThatTheDiaryShowsAndEditOpensIt)
     EXPECT_EQ(Asked[0].Date, Day(11));
     EXPECT_EQ(Asked[0].RecordKind, 24);
     EXPECT_FALSE(SeenInsert);
-    EXPECT_EQ(f->DateList->currentItem()->text(0), QStringLiteral("11-Thu   (mov,sup,vet,prg,shearing)"));
+    EXPECT_EQ(f->DateList->currentItem()->text(0), QStringLiteral("11-Thu   (mat,mov,sup,vet,prg,shearing)"));
     QStringList moves;
     for (const QString &row : Rows(f))
         if (row.contains(QStringLiteral("From: ")))

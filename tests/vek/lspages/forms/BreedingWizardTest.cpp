@@ -4,12 +4,17 @@
 // a pregnancy test of the dams with its embryo counts and due date (Finish held back by over-counts and without a
 // season); each edited once unchanged (nothing written) and once changed (rewritten); a failing write half-way
 // rolls the whole job back and keeps the wizard open (births new and edited, a pregnancy test new, a mating
-// edited); a view-only births job cannot finish; more dams weighed than stand are refused.
+// edited); a view-only births job cannot finish; more dams weighed than stand are refused. The diary lists a saved
+// mating as a mating and a test as a pregnancy test (the built-in activities, made when missing); Ctrl+Delete in
+// the offspring grid.
 
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "tests/vek/lswizard/LSWizardFixture.h"
+#include "vek/clients/UserCaps.h"
 #include "vek/db/Settings.h"
+#include "vek/livestock/LADiary.h"
+#include "vek/livestock/LSDiaryLines.h"
 #include "vek/livestock/LSEditRecs.h"
 #include "vek/lspages/LSBreeding.h"
 #include "vek/lspages/forms/Births.h"
@@ -17,6 +22,8 @@
 #include "vek/lspages/forms/Matings.h"
 #include "vek/lspages/forms/PregTests.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTableWidget>
 
 namespace {
@@ -33,6 +40,7 @@ protected:
             Exec(QStringLiteral("INSERT INTO Operations (OperationID, GroupID, Operation) VALUES (%1, 1, '%2')")
                      .arg(id)
                      .arg(QLatin1String(name)));
+        // The user's own activities of the built-in ones' names, which the breeding saves leave alone.
         Exec(QStringLiteral("INSERT INTO LS_Activity (ActivityID, Activity, ClientID) VALUES (50, 'Mating', 1)"));
         Exec(QStringLiteral("INSERT INTO LS_Activity (ActivityID, Activity, ClientID) VALUES (51, 'Pregnancy', 1)"));
         // A default season per livestock type.
@@ -106,6 +114,11 @@ protected:
             return LSEditRecs::EditLSDiaryEntry(entry.get(), RecsID);
         });
     }
+    static void CtrlDelete(QWidget *Grid)
+    {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
+        QApplication::sendEvent(Grid, &key);
+    }
     static std::function<void()> Next()
     {
         return [] { WizardForm->Next->click(); };
@@ -124,16 +137,36 @@ protected:
             EXPECT_EQ(p->cbxMatingSeason->currentData().toInt(), 4);
             EXPECT_EQ(p->TotalDamTally, 100);
             EXPECT_EQ(p->lblOf->text(), QStringLiteral("of 100"));
+            Shot(WizardForm, QStringLiteral("ls_births_step1.png"));
             Type(p->edtMothers, 90);
             Type(p->edtLive, 10);
             Type(p->edtStillborn, 3);
             EXPECT_EQ(p->lblPercentage->text(), QStringLiteral("11%"));
+            Shot(WizardForm, QStringLiteral("ls_births_step2.png"));
+            // The empty offspring grid shows only its four columns.
+            ASSERT_EQ(p->grdOffspring->ColumnCount(), 4);
+            EXPECT_EQ(p->grdOffspring->ColumnField(3)->FieldName(), QStringLiteral("Attribs"));
+            // Ctrl+Delete on the empty grid does nothing.
+            CtrlDelete(p->grdOffspring);
+            EXPECT_EQ(p->tbBirths->RecordCount(), 0);
             // A dam mob cannot be an offspring mob; the same offspring mob twice is refused.
             p->AddOffspringMobs({Mob(MobEwes)});
             EXPECT_EQ(p->tbBirths->RecordCount(), 0);
-            p->AddOffspringMobs({Mob(MobRams), Mob(MobWethers)});
+            p->AddOffspringMobs({Mob(MobRams), Mob(MobWethers), Mob(MobMaidens)});
             p->AddOffspringMobs({Mob(MobRams)});
+            ASSERT_EQ(p->tbBirths->RecordCount(), 3);
+            // Ctrl+Delete takes the current line away with its attribute lines.
+            p->tbBirths->Last();
+            const int line = p->tbBirths->FieldByName(QStringLiteral("LineNo"))->AsInteger();
+            dbUtil::ExecWorkSQL(QStringLiteral("INSERT INTO LSAttributes ([LineNo], MobID) VALUES (%1, %2)")
+                                    .arg(line)
+                                    .arg(MobMaidens));
+            CtrlDelete(p->grdOffspring);
             ASSERT_EQ(p->tbBirths->RecordCount(), 2);
+            EXPECT_EQ(QueryRows(QStringLiteral("SELECT Count(*) FROM LSAttributes WHERE [LineNo] = %1").arg(line),
+                                true),
+                      QStringList{QStringLiteral("0")});
+            EXPECT_TRUE(p->btnDuplicate->isHidden() && p->btnTools->isHidden());
             TovQuery *q = p->tbBirths.get();
             q->First();
             q->Edit();
@@ -208,6 +241,11 @@ protected:
             EXPECT_EQ(w.SireMobs.Objects(0)->SireOutDate, Day(25));
             EXPECT_TRUE(WizardForm->Commit->isEnabled());
             Shot(WizardForm, QStringLiteral("ls_matings.png"));
+            // The out date's editor, opened on the first sire mob.
+            p->sgSires->setCurrentCell(0, 4);
+            p->sgSires->editItem(p->sgSires->item(0, 4));
+            Shot(WizardForm, QStringLiteral("ls_matings_outdate.png"));
+            p->sgSires->closePersistentEditor(p->sgSires->item(0, 4));
             WizardForm->Commit->click();
         };
     }
@@ -231,7 +269,23 @@ protected:
     QStringList Matings() const
     {
         return QueryRows(QStringLiteral("SELECT MobID, PdkID, ActivityID, Tally, CurrentMobTally, RateHd, Cost, "
-                                        "TtlCst, MatingID FROM LS_MobRecs WHERE ActivityID = 50 ORDER BY AutoRecID"));
+                                        "TtlCst, MatingID FROM LS_MobRecs WHERE ActivityID = -1 ORDER BY AutoRecID"));
+    }
+    // The livestock diary's lines of the day as its window lists them: each kind its LA_Diary row marks, then the
+    // kind's lines (item, number, rate).
+    static QStringList DiaryDay(TDateTime Date)
+    {
+        QStringList lines;
+        for (const QString &kind : LADiary::KindColumns()) {
+            if (QueryRows(QStringLiteral("SELECT Count(*) FROM LA_Diary WHERE [%1] <> 0 AND TheDate = %2")
+                              .arg(kind, dbUtil::DateToSQL(Date))) != QStringList{QStringLiteral("1")})
+                continue;
+            LSDiaryLines::TDiaryLines grid;
+            LSDiaryLines::ListDiaryRecords(kind, LSDiaryLines::DateFilter(Date), {}, {}, {}, &grid, nullptr);
+            for (const LSDiaryLines::TDiaryLine &l : grid.Lines())
+                lines << QStringList{kind, l.ItemText, l.NumberText, l.RateText}.join(u'|');
+        }
+        return lines;
     }
     QStringList Sires() const
     {
@@ -321,11 +375,16 @@ TEST_F(BreedingWizard, AMatingOfThreeDamMobsWithTwoSireMobsIsSavedAndAnEditRewri
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
     // 100 of 130 in the outline's order (the flat's maidens and mixed mob, then the top's ewes): 23, 38 and the
     // 39 left; 6 % sires at 2.50 a head.
-    const QStringList matings{QStringLiteral("106|11|50|23|30|6|2.5|57.5|4"),
-                              QStringLiteral("104|11|50|38|50|6|2.5|95|4"),
-                              QStringLiteral("102|10|50|39|50|6|2.5|97.5|4")};
+    const QStringList matings{QStringLiteral("106|11|-1|23|30|6|2.5|57.5|4"),
+                              QStringLiteral("104|11|-1|38|50|6|2.5|95|4"),
+                              QStringLiteral("102|10|-1|39|50|6|2.5|97.5|4")};
     EXPECT_EQ(Matings(), matings);
     EXPECT_EQ(Sires(), (QStringList{QStringLiteral("101|10|4|50|-1|0"), QStringLiteral("107|12|2|10|-|-1")}));
+    // The diary lists the job's day with a mating line per dam mob (the season, the sire percentage), no treatment.
+    const QStringList day = DiaryDay(Day(20));
+    EXPECT_EQ(day.size(), 3) << day.join(u'\n').toStdString();
+    for (const QString &n : {QStringLiteral("23"), QStringLiteral("38"), QStringLiteral("39")})
+        EXPECT_TRUE(day.contains(QStringLiteral("matrecs|Spring 2024|%1|6%").arg(n))) << day.join(u'\n').toStdString();
 
     const QStringList keys = QueryRows(QStringLiteral("SELECT AutoRecID FROM LS_MobRecs"));
     EXPECT_FALSE(Edit(27, QStringLiteral("LS_MobRecs"), {Next(), [] {
@@ -348,12 +407,12 @@ TEST_F(BreedingWizard, AMatingOfThreeDamMobsWithTwoSireMobsIsSavedAndAnEditRewri
                          EXPECT_EQ(p->sgSires->rowCount(), 0);
                          WizardForm->Commit->click();
                      }}));
-    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Sum(Tally), Max(RateHd) FROM LS_MobRecs WHERE ActivityID = 50")),
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Sum(Tally), Max(RateHd) FROM LS_MobRecs WHERE ActivityID = -1")),
               QStringList{QStringLiteral("100|3")});
     EXPECT_EQ(Sires(), QStringList());
 }
 
-TEST_F(BreedingWizard, AFailingEditedMatingIsRolledBackWholeAndAnUnknownActivityIsRefused)
+TEST_F(BreedingWizard, AFailingEditedMatingIsRolledBackWholeAndTheBuiltInActivityIsMadeWhenMissing)
 {
     ASSERT_TRUE(Run({Choose(QStringLiteral("Record Matings")), EnterMating()}));
     const QStringList matings = Matings(), sires = Sires();
@@ -374,21 +433,22 @@ TEST_F(BreedingWizard, AFailingEditedMatingIsRolledBackWholeAndAnUnknownActivity
     EXPECT_EQ(Matings(), matings);
     EXPECT_EQ(Sires(), sires);
     Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
-    Exec(QStringLiteral("DELETE FROM LS_Activity WHERE ActivityID = 50"));
-    EXPECT_FALSE(Edit(27, QStringLiteral("LS_MobRecs"), {Next(), [this] {
-                          auto *p = Page<TMatingFrm>();
-                          ASSERT_TRUE(p);
-                          Type(p->edtcph, 3);
-                          Shell.Traps.clear();
-                          WizardForm->Commit->click();
-                          EXPECT_TRUE(Shell.Traps.isEmpty());
-                          EXPECT_EQ(Shell.Messages.last().Text,
-                                    QStringLiteral("Unable to retrieve record set for Livestock Activity.\n\nProcess "
-                                                   "Terminated"));
-                          EXPECT_EQ(Page<TMatingFrm>(), p);
-                          WizardForm->Cancel->click();
-                      }}));
-    EXPECT_EQ(Matings(), matings);
+    // The built-in activity row, made by the first save, is made again by the next one when it has gone.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT ActivityID, Activity, UserDefined FROM LS_Activity WHERE ActivityID < 0")),
+              QStringList{QStringLiteral("-1|Mating|False")});
+    Exec(QStringLiteral("DELETE FROM LS_Activity WHERE ActivityID = -1"));
+    EXPECT_TRUE(Edit(27, QStringLiteral("LS_MobRecs"), {Next(), [] {
+                         auto *p = Page<TMatingFrm>();
+                         ASSERT_TRUE(p);
+                         Type(p->edtcph, 3);
+                         WizardForm->Commit->click();
+                     }}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT ActivityID, Activity, UserDefined FROM LS_Activity WHERE ActivityID < 0")),
+              QStringList{QStringLiteral("-1|Mating|False")});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Sum(Tally), Sum(TtlCst) FROM LS_MobRecs WHERE ActivityID = -1")),
+              QStringList{QStringLiteral("100|300")});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Count(*) FROM LS_MobRecs WHERE ActivityID <> -1")),
+              QStringList{QStringLiteral("0")});
 }
 
 TEST_F(BreedingWizard, APregnancyTestListsTheDamsAscendingChecksItsCountsAndSavesTheirShares)
@@ -448,13 +508,17 @@ TEST_F(BreedingWizard, APregnancyTestListsTheDamsAscendingChecksItsCountsAndSave
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
     // 100 tested over 30, 50 and 50 head: 23, 38 and the 39 left.
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, Tally, CurrentMobTally, RateHd, ExtraData, TtlCst, DueDate = %1, "
-                                       "MatingID FROM LS_MobRecs WHERE ActivityID = 51 ORDER BY AutoRecID")
+                                       "MatingID FROM LS_MobRecs WHERE ActivityID = -2 ORDER BY AutoRecID")
                             .arg(double(Day(20, 12)))),
               (QStringList{QStringLiteral("106|23|30|90|28.5714285714286|34.5|-1|4"),
                            QStringLiteral("104|38|50|90|28.5714285714286|57|-1|4"),
                            QStringLiteral("102|39|50|90|28.5714285714286|58.5|-1|4")}));
+    // The diary lists the tests as pregnancy tests (the expected percentage), not as treatments.
+    EXPECT_EQ(DiaryDay(Day(20)), (QStringList{QStringLiteral("prgrecs|Pregnancy Test|39|90%"),
+                                              QStringLiteral("prgrecs|Pregnancy Test|38|90%"),
+                                              QStringLiteral("prgrecs|Pregnancy Test|23|90%")}));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, OneEmbryo, TwoEmbryos, Pregnant FROM LS_Attributes WHERE JobNo "
-                                       "IN (SELECT JobNo FROM LS_MobRecs WHERE ActivityID = 51) ORDER BY MobID")),
+                                       "IN (SELECT JobNo FROM LS_MobRecs WHERE ActivityID = -2) ORDER BY MobID")),
               (QStringList{QStringLiteral("102|19|7|True"), QStringLiteral("104|19|8|True"),
                            QStringLiteral("106|12|5|True")}));
     // Unchanged: nothing written; changed: the embryo counts read back and written again.
@@ -476,7 +540,7 @@ TEST_F(BreedingWizard, APregnancyTestListsTheDamsAscendingChecksItsCountsAndSave
                          Type(p->edtcph, 2);
                          WizardForm->Commit->click();
                      }}));
-    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Sum(Tally), Sum(TtlCst) FROM LS_MobRecs WHERE ActivityID = 51")),
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Sum(Tally), Sum(TtlCst) FROM LS_MobRecs WHERE ActivityID = -2")),
               QStringList{QStringLiteral("100|200")});
 }
 
@@ -562,4 +626,70 @@ TEST_F(BreedingWizard, AnEditedBirthsJobWhoseRewriteFailsIsLeftAsItWasStockingIn
                       }}));
     EXPECT_EQ(Births(), births);
     EXPECT_EQ(Stocking(), stocking);
+}
+
+TEST_F(BreedingWizard, AFailingNewMatingAndAFailingEditedTestLeaveEveryTableAsItWas)
+{
+    const auto tables = [] {
+        QStringList all;
+        for (const char *table : {"LS_MobRecs", "LS_MateSires", "LS_Attributes", "LS_Activity", "LA_Diary"})
+            all << QueryRows(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(table)));
+        return all;
+    };
+    const auto inject = [this] {
+        Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON LS_MobRecs WHEN (SELECT Count(*) FROM "
+                           "LS_MobRecs WHERE JobNo = NEW.JobNo) >= 1 BEGIN SELECT RAISE(ABORT, 'injected fault'); "
+                           "END"));
+    };
+    // A new mating whose second dam mob's record fails: nothing of it stays, its built-in activity row included.
+    QStringList before = tables();
+    std::function<void()> mating = EnterMating();
+    EXPECT_FALSE(Run({Choose(QStringLiteral("Record Matings")), [&] {
+                          inject();
+                          Shell.Traps.clear();
+                          mating();
+                          ASSERT_EQ(Shell.Traps.size(), 1);
+                          EXPECT_EQ(Shell.Traps[0].Routine,
+                                    QStringLiteral("Error occurred in Record Matings PanelPost, please report"));
+                          EXPECT_NE(Page<TMatingFrm>(), nullptr);
+                          EXPECT_EQ(tables(), before);
+                          Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+                          WizardForm->Cancel->click();
+                      }}));
+    EXPECT_EQ(tables(), before);
+
+    // A saved test edited with a change whose rewrite fails at its second mob.
+    ASSERT_TRUE(Run({Choose(QStringLiteral("Pregnancy Tests")), EnterTest(), [] { WizardForm->Commit->click(); }}));
+    before = tables();
+    EXPECT_FALSE(Edit(29, QStringLiteral("LS_MobRecs"), {Next(), [&] {
+                          auto *p = Page<TPregTestForm>();
+                          ASSERT_TRUE(p);
+                          Type(p->edtcph, 4);
+                          inject();
+                          Shell.Traps.clear();
+                          WizardForm->Commit->click();
+                          ASSERT_EQ(Shell.Traps.size(), 1);
+                          EXPECT_EQ(Shell.Traps[0].Routine,
+                                    QStringLiteral("Error occurred in Pregnancy Tests PanelPost, please report"));
+                          EXPECT_EQ(Page<TPregTestForm>(), p);
+                          EXPECT_EQ(tables(), before);
+                          Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+                          WizardForm->Cancel->click();
+                      }}));
+    EXPECT_EQ(tables(), before);
+}
+
+TEST_F(BreedingWizard, OnlyAnAdministratorMakesASeasonFromTheMatingsPage)
+{
+    const auto restore = qScopeGuard([] { UserCaps::SetUserIsAdmin(false); });
+    for (const bool admin : {true, false}) {
+        UserCaps::SetUserIsAdmin(admin);
+        EXPECT_FALSE(Run({Choose(QStringLiteral("Record Matings")), [admin] {
+                              auto *p = Page<TMatingFrm>();
+                              ASSERT_TRUE(p);
+                              EXPECT_EQ(p->btnNewSeason->isHidden(), !admin) << admin;
+                              EXPECT_EQ(p->btnNewSeason->isEnabled(), admin) << admin;
+                              WizardForm->Cancel->click();
+                          }}));
+    }
 }

@@ -2,7 +2,9 @@
 // count held to a mob's head, a column filled down from its title, a line removed by a double click and the rest
 // renumbered, the statistics rows and a stocking that a rebuild gives back; a failing write rolls the job back and
 // keeps the wizard open; a client company's sale of part of a mob, ended on the page; an agistment out reached
-// through the agistment page, its days and income from the arrival picker.
+// through the agistment page, its days and income from the arrival picker. On a cattle station, a sale of three
+// mobs in two sale groups giving each mob the head it sold, and a group transfer through the mob page and the sale
+// rows.
 
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
@@ -1480,4 +1482,162 @@ TEST_F(SalesDetailsPage, AnEditedSaleWhoseRowsFailHalfWayIsLeftAsItWasAndTheWiza
          }},
         [&entry] { return LSEditRecs::EditLSDiaryEntry(entry.get(), 25); }));
     EXPECT_EQ(rows(), before);
+}
+
+// A cattle station's sales and group transfers: a mob's sale group is the last letter of its code, and the page's
+// notice button makes the job's notice (as the notice dialog would, under the job's number).
+class StationSales : public SalesDetailsPage {
+protected:
+    static constexpr int kJob = 880101, MobHoggets = 106;
+    QList<int> Modes;
+    void SetUp() override
+    {
+        SalesDetailsPage::SetUp();
+        Exec(QStringLiteral("INSERT INTO Operations (OperationID, GroupID, Operation) VALUES (1174, 1, "
+                            "'Stock Transfers Out')"));
+        ProgramOptions::Flags().CattleStation = true;
+        AddMob(MobHoggets, QStringLiteral("F-23-008-01B"), CatSheep, QStringLiteral("B"), QStringLiteral("F"), 30,
+               StartDate());
+        Move(MobHoggets, Yards, {{PdkTop, 30, 0}}, Day(10), QStringLiteral("Hoggets"));
+        Registry::Entry<LSJobServices::TShowSANForJob>() = [this](int JobNo, int Mode, TDateTime TheDate) {
+            Modes << Mode;
+            int display = 0;
+            LSJobServices::CreateSANForJob(JobNo, Mode, QString(), TheDate, display, QString(), 0);
+        };
+    }
+    void TearDown() override
+    {
+        Registry::Entry<LSJobServices::TShowSANForJob>() = nullptr;
+        ProgramOptions::Flags().CattleStation = false;
+        SalesDetailsPage::TearDown();
+    }
+    // Ten head of each mob chosen category by category, the job numbered as the notice dialog would.
+    static std::function<void()> TenOfEach(const QList<int> &Mobs)
+    {
+        return [Mobs] {
+            LSJobServices::LSWizardData().JobNo = kJob;
+            TSelectTreatMobs *p = Riverbend();
+            ASSERT_TRUE(p);
+            QComboBox *category = p->MobChoice.Category;
+            category->setCurrentIndex(category->findText(QStringLiteral("Sheep")));
+            Q_EMIT category->activated(category->currentIndex());
+            for (int mob : Mobs)
+                p->SelectMob(mob, PdkTop);
+            ASSERT_EQ(p->tbSel->RecordCount(), Mobs.size());
+            for (int i = 0; i < Mobs.size(); ++i)
+                SetLine(p, i, "Tally", 10);
+            ASSERT_TRUE(WizardForm->Next->isEnabled());
+            WizardForm->Next->click();
+        };
+    }
+    // The page's row of that sale group and class (0: none yet), made current.
+    static bool FindRow(TSalesDetFrm *P, const char *Group, int ClassID)
+    {
+        TovQuery *q = P->NewRecs.get();
+        for (q->First(); !q->Eof(); q->Next())
+            if (q->FieldByName(QStringLiteral("SaleGroup"))->AsString() == QLatin1String(Group) &&
+                q->FieldByName(QStringLiteral("SalesClassID"))->AsInteger() == ClassID)
+                return true;
+        return false;
+    }
+    static void SetCurrent(TSalesDetFrm *P, const QList<std::pair<const char *, QVariant>> &Values)
+    {
+        TovQuery *q = P->NewRecs.get();
+        q->Edit();
+        for (const auto &[field, value] : Values)
+            q->FieldByName(QLatin1String(field))->SetValue(value);
+        q->Post();
+    }
+    static QStringList HeadByMob(int ActivityID, const char *Column)
+    {
+        return QueryRows(QStringLiteral("SELECT MobID, SaleGroup, Sum(%1) FROM LS_MobStats WHERE ActivityID = %2 "
+                                        "GROUP BY MobID, SaleGroup ORDER BY MobID")
+                             .arg(QLatin1String(Column))
+                             .arg(ActivityID));
+    }
+};
+
+TEST_F(StationSales, ASaleOfThreeMobsInTwoSaleGroupsGivesEachMobTheHeadItSold)
+{
+    ASSERT_TRUE(Run({Choose("Sales"), TenOfEach({MobEwes, MobRams, MobHoggets}), [this] {
+                         auto *s = Page<TSalesDetFrm>();
+                         ASSERT_TRUE(s);
+                         TovQuery *q = s->NewRecs.get();
+                         // A row per sale group with the group's head.
+                         ASSERT_EQ(q->RecordCount(), 2);
+                         ASSERT_TRUE(FindRow(s, "A", 0));
+                         EXPECT_EQ(q->FieldByName(QStringLiteral("Tally"))->AsInteger(), 20);
+                         // Group A sold in two classes: 15 prime, the 5 left as store.
+                         SetCurrent(s, {{"Tally", 15}, {"SalesClassID", 1}, {"CostPerHead", 100.0}});
+                         q->Append();
+                         EXPECT_EQ(q->FieldByName(QStringLiteral("SaleGroup"))->AsString(), QStringLiteral("A"));
+                         EXPECT_EQ(q->FieldByName(QStringLiteral("Tally"))->AsInteger(), 5);
+                         q->Post();
+                         ASSERT_TRUE(FindRow(s, "A", 0));
+                         SetCurrent(s, {{"SalesClassID", 2}, {"CostPerHead", 80.0}});
+                         ASSERT_TRUE(FindRow(s, "B", 0));
+                         EXPECT_EQ(q->FieldByName(QStringLiteral("Tally"))->AsInteger(), 10);
+                         SetCurrent(s, {{"SalesClassID", 1}, {"CostPerHead", 90.0}});
+                         // Without its notice the sale cannot finish; the button makes it.
+                         EXPECT_TRUE(s->lblSANWarning->isVisible());
+                         EXPECT_FALSE(WizardForm->Commit->isEnabled());
+                         ASSERT_TRUE(s->btnSAN->isVisible());
+                         s->btnSAN->click();
+                         EXPECT_EQ(Modes, QList<int>{0});
+                         EXPECT_FALSE(s->lblSANWarning->isVisible());
+                         ASSERT_TRUE(WizardForm->Commit->isEnabled());
+                         Shot(WizardForm, QStringLiteral("ls_station_sale.png"));
+                         WizardForm->Commit->click();
+                     }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    // Each mob's statistics rows hold the ten it sold, in its own group: group A's rows were shared over the ewes
+    // and the rams only, group B's went to the hoggets whole.
+    EXPECT_EQ(HeadByMob(1160, "Sales"), (QStringList{QStringLiteral("101|A|10"), QStringLiteral("102|A|10"),
+                                                     QStringLiteral("106|B|10")}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT SaleGroup, SalesClassID, Sum(Sales), Sum(TotVal) FROM LS_MobStats "
+                                       "WHERE ActivityID = 1160 GROUP BY SaleGroup, SalesClassID ORDER BY 1, 2")),
+              (QStringList{QStringLiteral("A|1|15|1500"), QStringLiteral("A|2|5|400"), QStringLiteral("B|1|10|900")}));
+    // The notice's number on every row; the head left in Top.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Count(DISTINCT SANID), Min(SANID) > 0 FROM LS_MobStats WHERE "
+                                       "ActivityID = 1160")),
+              QStringList{QStringLiteral("1|-1")});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, Tally FROM LS_StkdPdks WHERE [Current] <> 0 AND PdkID = %1 AND "
+                                       "Tally > 0 ORDER BY MobID")
+                            .arg(PdkTop)),
+              (QStringList{QStringLiteral("101|40"), QStringLiteral("102|40"), QStringLiteral("106|20")}));
+    ExpectRebuildKeepsStocking();
+}
+
+TEST_F(StationSales, AGroupTransferGoesThroughTheMobPageAndTheSaleRowsAndIsStoredAsTransfers)
+{
+    ASSERT_TRUE(Run({Choose("Stock Transfers Out"), TenOfEach({MobEwes, MobHoggets}), [this] {
+                         auto *s = Page<TSalesDetFrm>();
+                         ASSERT_TRUE(s);
+                         TovQuery *q = s->NewRecs.get();
+                         ASSERT_EQ(q->RecordCount(), 2);
+                         ASSERT_TRUE(FindRow(s, "A", 0));
+                         SetCurrent(s, {{"SalesClassID", 2}, {"CostPerHead", 70.0}});
+                         ASSERT_TRUE(FindRow(s, "B", 0));
+                         SetCurrent(s, {{"SalesClassID", 2}, {"CostPerHead", 60.0}});
+                         s->btnSAN->click();
+                         // The notice of a transfer out.
+                         EXPECT_EQ(Modes, QList<int>{3});
+                         ASSERT_TRUE(WizardForm->Commit->isEnabled());
+                         Shot(WizardForm, QStringLiteral("ls_station_group_transfer.png"));
+                         WizardForm->Commit->click();
+                     }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(HeadByMob(1174, "Transfers"), (QStringList{QStringLiteral("102|A|10"), QStringLiteral("106|B|10")}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, TotVal, CostPerHead FROM LS_MobStats WHERE ActivityID = 1174 "
+                                       "AND Transfers > 0 ORDER BY MobID")),
+              (QStringList{QStringLiteral("102|700|70"), QStringLiteral("106|600|60")}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, Tally FROM LS_StkdPdks WHERE [Current] <> 0 AND PdkID = %1 AND "
+                                       "Tally > 0 AND MobID IN (102, 106) ORDER BY MobID")
+                            .arg(PdkTop)),
+              (QStringList{QStringLiteral("102|40"), QStringLiteral("106|20")}));
+    // The diary lists the day's group transfer.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Count(*) FROM LA_Diary WHERE quvogrpsalesrecs <> 0 AND TheDate = %1")
+                            .arg(dbUtil::DateToSQL(Day(20)))),
+              QStringList{QStringLiteral("1")});
+    ExpectRebuildKeepsStocking();
 }
