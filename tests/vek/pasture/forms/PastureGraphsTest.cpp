@@ -15,6 +15,7 @@
 #include "vek/pasture/forms/PastureForms.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/pasture/PastureGraphsData.h"
+#include "vek/pasture/forms/PGRGraph.h"
 #include "vek/pasture/forms/PastureGraphs.h"
 #include "vek/reports/GraphChooser.h"
 
@@ -270,6 +271,7 @@ TEST_F(PastureGraphs_, GrazingHistoryOfAPaddockWithRainfallAndThePaddocksCompare
 
     // Compared: every stocked paddock but the yards, labelled with the farm's first three letters.
     Exec(QStringLiteral("UPDATE PdkStats SET Pdk = 'O''Neil''s \"Top\" 50%_²' WHERE PdkID = %1").arg(PdkTop));
+    Exec(QStringLiteral("UPDATE Farms SET Farm = 'H\"i''ll%_²' WHERE FarmID = %1").arg(LivestockFixture::FarmHill));
     TlsGraphForm2 compare;
     compare.Setup();
     EXPECT_EQ(compare.Series1->Count(), 0);
@@ -280,7 +282,7 @@ TEST_F(PastureGraphs_, GrazingHistoryOfAPaddockWithRainfallAndThePaddocksCompare
     ASSERT_EQ(compare.Series1->Count(), 2) << Labelled(*compare.Series1).join(u',').toStdString();
     EXPECT_EQ(compare.Series1->Point(0).Label, QStringLiteral("O'Neil's \"Top\" 50%_² (Riv)"));
     EXPECT_NEAR(compare.Series1->Point(1).Y, gully, 0.01);
-    EXPECT_EQ(compare.Series1->Point(1).Label, QStringLiteral("Gully (Hil)"));
+    EXPECT_EQ(compare.Series1->Point(1).Label, QStringLiteral("Gully (H\"i)"));
     EXPECT_EQ(compare.Chart().Title.value(1),
               QStringLiteral("All Paddock 12 Month Grazing Histories ending ") + names[7] + QStringLiteral(" 2024"));
     // A window before any stocking: the paddocks are still stocked at some time, so unticking shows their zeros.
@@ -289,13 +291,17 @@ TEST_F(PastureGraphs_, GrazingHistoryOfAPaddockWithRainfallAndThePaddocksCompare
         EXPECT_EQ(compare.Series1->Count(), 0);
         compare.CheckBox2->click();
         EXPECT_EQ(Labelled(*compare.Series1),
-                  (QStringList{QStringLiteral("O'Neil's \"Top\" 50%_² (Riv)=0"), QStringLiteral("Gully (Hil)=0")}));
+                  (QStringList{QStringLiteral("O'Neil's \"Top\" 50%_² (Riv)=0"), QStringLiteral("Gully (H\"i)=0")}));
     }
     // A chosen paddock by its name and farm, the hostile name matched as typed.
     std::vector<TPaddockKey> chosen = {{QStringLiteral("O'Neil's \"Top\" 50%_²"), LivestockFixture::FarmRiverName}};
     const std::vector<TPaddockBar> one = ComparisonBars(chosen, false, false, true, MonthWindow(8, 2024));
     ASSERT_EQ(one.size(), 1u);
     EXPECT_EQ(one[0].PdkID, PdkTop);
+    chosen = {{QStringLiteral("Gully"), QStringLiteral("H\"i'll%_²")}};
+    const std::vector<TPaddockBar> gullyOnly = ComparisonBars(chosen, false, false, true, MonthWindow(8, 2024));
+    ASSERT_EQ(gullyOnly.size(), 1u);
+    EXPECT_EQ(gullyOnly[0].PdkID, PdkGully);
     EXPECT_TRUE(Traps.isEmpty()) << Traps.join(u'\n').toStdString();
 }
 
@@ -471,6 +477,16 @@ TEST_F(PastureGraphs_, EachWindowLooksAsItsControlAndTheCumulativeGraphPrints)
     cumm.cboLimit->click();
     SaveShot(&cumm, QStringLiteral("pasture-cumm-pgr.png"));
     EXPECT_TRUE(ReportTest::MatchesControl(Drawn(cumm.Chart()), QStringLiteral("pasture-cumm-pgr.png"), 0.02));
+
+    TFoodOnOfferGraph growth;
+    growth.Setup();
+    growth.cboYear->setCurrentIndex(growth.cboYear->findText(QStringLiteral("2024")));
+    growth.Paddocks->setCurrentIndex(growth.Paddocks->findData(PdkTop));
+    // As its opening routine does, once set up.
+    growth.RefreshGraph();
+    ASSERT_GT(growth.Series2->Count(), 0);
+    SaveShot(&growth, QStringLiteral("pasture-growth-rate.png"));
+    EXPECT_TRUE(ReportTest::MatchesControl(Drawn(growth.Chart()), QStringLiteral("pasture-growth-rate.png"), 0.02));
 
     TLSGraph1Form history;
     history.Setup();
