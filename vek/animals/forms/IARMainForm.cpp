@@ -322,6 +322,13 @@ TfmIARMain::TfmIARMain(QWidget *Parent)
                                        ScafoldCommands::Screen<"ShowAnimalActivitiesReports">(), {},
                                        QStringLiteral("TfmIARMain.ActivitiesList()"));
     });
+    AddReportItem(QStringLiteral("miPerformanceGroups"), QStringLiteral("Performance Group Listings..."), false, [this] {
+        QAction *checked = GetCheckedShowItem();
+        ScafoldCommands::OpenScreenFor(QStringLiteral("Performance Group Listings"),
+                                       ScafoldCommands::Screen<"ShowPerformanceGroupListing">(),
+                                       {checked ? checked->data().toInt() : -1},
+                                       QStringLiteral("TfmIARMain.PerformanceGroupListings()"));
+    });
 
     // The quick filter's field menu.
     pmQuickFilterField = new QMenu(ParentPanel);

@@ -4,6 +4,7 @@
 #include "vek/base/Screens.h"
 #include "vek/traits/forms/AnimalListReports.h"
 #include "vek/traits/forms/BreedValueRecordForm.h"
+#include "vek/traits/forms/PerfGroupSelect.h"
 #include "vek/traits/forms/SetupForm.h"
 #include "vek/traits/forms/TraitRecordForm.h"
 #include "vek/traits/forms/TraitsDataEntryForm.h"
@@ -82,6 +83,11 @@ void Register()
     });
     RegisterScreen(QStringLiteral("ShowAnimalActivitiesReports"), [](const QVariantList &) {
         AnimalListReports::ShowAnimalActivitiesReports();
+        return QVariant(true);
+    });
+    // (the tag of the register's checked show item, -1 for none)
+    RegisterScreen(QStringLiteral("ShowPerformanceGroupListing"), [](const QVariantList &Args) {
+        PerfGroupSelect::ShowPerformanceGroupListing(Args.value(0, -1).toInt());
         return QVariant(true);
     });
 }
