@@ -45,7 +45,7 @@ template <class T> T *Named(T *Widget, const char *Name)
 
 QPushButton *Button(QWidget *Parent, const char *Name, const char *Caption, const char *Hint)
 {
-    auto *b = Named(new QPushButton(QLatin1String(Caption), Parent), Name);
+    auto *b = Named(new QPushButton(QString::fromUtf8(Caption), Parent), Name);
     if (Hint)
         b->setToolTip(QLatin1String(Hint));
     return b;
@@ -132,6 +132,7 @@ TfmSARepSel::TfmSARepSel(QWidget *Parent) : T_KeyForm(Parent)
     DatePanel1->SetDateSelectionCaption(S("Date selection"));
     DatePanel1->SetStartingDateCaption(S("Starting date"));
     DatePanel1->SetEndingDateCaption(S("Ending date"));
+    DatePanel1->setMinimumHeight(96);
     (new QVBoxLayout(gbDateSel))->addWidget(DatePanel1);
 
     auto *left = new QVBoxLayout;
