@@ -3,6 +3,7 @@
 #include "vek/animals/RecordArgs.h"
 #include "vek/base/Screens.h"
 #include "vek/traits/forms/AnimalListReports.h"
+#include "vek/traits/forms/BloodlineReport.h"
 #include "vek/traits/forms/BreedValueRecordForm.h"
 #include "vek/traits/forms/PerfGroupSelect.h"
 #include "vek/traits/forms/SetupForm.h"
@@ -83,6 +84,13 @@ void Register()
     });
     RegisterScreen(QStringLiteral("ShowAnimalActivitiesReports"), [](const QVariantList &) {
         AnimalListReports::ShowAnimalActivitiesReports();
+        return QVariant(true);
+    });
+    // (AnimalID)
+    RegisterScreen(QStringLiteral("PrintBloodline"), [](const QVariantList &Args) {
+        TBloodlineNode root;
+        root.Load(Args.value(0).toInt());
+        BloodlineReport::PrintBloodline(root);
         return QVariant(true);
     });
     // (the tag of the register's checked show item, -1 for none)
