@@ -1,4 +1,6 @@
 #include "vek/animals/forms/IARMainForm.h"
+
+#include "vek/animals/forms/DetailsReportItems.h"
 #include "vek/animals/forms/SingleEditForm.h"
 
 #include "lib/ovdata/ConfigFiler.h"
@@ -329,6 +331,7 @@ TfmIARMain::TfmIARMain(QWidget *Parent)
                                        {checked ? checked->data().toInt() : -1},
                                        QStringLiteral("TfmIARMain.PerformanceGroupListings()"));
     });
+    DetailsReportItems::AddTo(this);
 
     // The quick filter's field menu.
     pmQuickFilterField = new QMenu(ParentPanel);

@@ -2,6 +2,7 @@
 
 #include "vek/animals/RecordArgs.h"
 #include "vek/base/Screens.h"
+#include "vek/traits/forms/AnimalDetailsReport.h"
 #include "vek/traits/forms/AnimalListReports.h"
 #include "vek/traits/forms/BloodlineReport.h"
 #include "vek/traits/forms/BreedValueRecordForm.h"
@@ -84,6 +85,11 @@ void Register()
     });
     RegisterScreen(QStringLiteral("ShowAnimalActivitiesReports"), [](const QVariantList &) {
         AnimalListReports::ShowAnimalActivitiesReports();
+        return QVariant(true);
+    });
+    // (AnimalID, TSARepPara)
+    RegisterScreen(QStringLiteral("ShowAnimalDetailsReport"), [](const QVariantList &Args) {
+        AnimalDetailsReport::ShowAnimalDetailsReport(Args.value(0).toInt(), Args.value(1).value<TSARepPara>());
         return QVariant(true);
     });
     // (AnimalID)
