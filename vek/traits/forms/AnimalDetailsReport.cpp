@@ -5,6 +5,7 @@
 #include "vek/animals/AnimalCodes.h"
 #include "vek/animals/TraitObjects.h"
 #include "vek/base/BusyCursor.h"
+#include "vek/traits/forms/AnimalListReports.h"
 #include "vek/db/Context.h"
 #include "vek/db/dbUtil.h"
 
@@ -118,12 +119,7 @@ QString MovementComment(int OperationID, const QString &Comment)
 
 TfmSARep_AnimalDetails::TfmSARep_AnimalDetails() : T_StdListingForm(S("Individual Animal Report"))
 {
-    QR.SetOrientation(poLandscape);
-    Qry->SetDatabaseName(dbUtil::CurrentDataAlias);
-    DisableBusinessUnitGroup();
-    for (TQRCustomBand *band : std::initializer_list<TQRCustomBand *>{Footer, PdkFooter, QRGroup2, PdkGroup, ProjectHeader,
-                                                                      ProjectFooter, Summary, ColHead})
-        band->SetEnabled(false);
+    AnimalListReports::OneAnimalPage(*this);
     // The animal: captions and values in three columns.
     Details->SetHeight(96);
     const struct {

@@ -3,6 +3,7 @@
 #include "lib/ovdata/ovData.h"
 #include "vek/animals/AnimalCodes.h"
 #include "vek/base/BusyCursor.h"
+#include "vek/traits/forms/AnimalListReports.h"
 #include "vek/db/dbUtil.h"
 
 #include <QScopeGuard>
@@ -53,12 +54,7 @@ QString Text(const TDataSet *Qry, const char *Field)
 
 TfmSARep_Bloodline::TfmSARep_Bloodline() : T_StdListingForm(QStringLiteral("Individual Animal Report - Bloodline"))
 {
-    QR.SetOrientation(poLandscape);
-    Qry->SetDatabaseName(dbUtil::CurrentDataAlias);
-    DisableBusinessUnitGroup();
-    for (TQRCustomBand *band : std::initializer_list<TQRCustomBand *>{Footer, PdkFooter, QRGroup2, PdkGroup, ProjectHeader,
-                                                                      ProjectFooter, Summary, ColHead})
-        band->SetEnabled(false);
+    AnimalListReports::OneAnimalPage(*this);
     Details->SetHeight(530);
 
     QFont memoFont(QStringLiteral("Arial"), 8);

@@ -3,7 +3,7 @@
 // by trait type with their units, accuracies, progeny birth weights, matings layouts by sex, movement kinds and
 // only the current business unit's records.
 
-#include "tests/vek/animals/forms/RegisterFormFixture.h"
+#include "tests/vek/traits/forms/RecordedReportFixture.h"
 #include "tests/vek/shell/ReportRecorder.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/StartupServices.h"
@@ -25,20 +25,8 @@ namespace {
 
 using namespace AnimalFixture;
 
-class AnimalDetailsReport_ : public TRegisterFormFixture {
+class AnimalDetailsReport_ : public TRecordedReportFixture {
 protected:
-    void SetUp() override
-    {
-        TRegisterFormFixture::SetUp();
-        StartupServices::Connect();
-        Recorder = std::make_shared<TReportRecorder>();
-        QRPreview::RegisterPreviewHandler(Recorder);
-    }
-    void TearDown() override
-    {
-        QRPreview::RegisterPreviewHandler(nullptr);
-        TRegisterFormFixture::TearDown();
-    }
     QStringList Print(int AnimalID, const TSARepPara &Options)
     {
         Recorder->Calls = 0;
@@ -46,7 +34,6 @@ protected:
         EXPECT_EQ(Recorder->Calls, 1);
         return Recorder->Texts;
     }
-    std::shared_ptr<TReportRecorder> Recorder;
 };
 
 TEST_F(AnimalDetailsReport_, CaptionsAndKindsByCode)

@@ -4,7 +4,7 @@
 // no-records message, nothing at all without a ticked box).
 
 #include "tests/support/HostileNames.h"
-#include "tests/vek/animals/forms/RegisterFormFixture.h"
+#include "tests/vek/traits/forms/RecordedReportFixture.h"
 #include "tests/vek/shell/ReportRecorder.h"
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/SaveShot.h"
@@ -27,21 +27,8 @@ namespace {
 
 using namespace AnimalFixture;
 
-class AnimalListReports_ : public TRegisterFormFixture {
+class AnimalListReports_ : public TRecordedReportFixture {
 protected:
-    void SetUp() override
-    {
-        TRegisterFormFixture::SetUp();
-        // The program's wiring first: it installs the preview window, which the recorder replaces.
-        StartupServices::Connect();
-        Recorder = std::make_shared<TReportRecorder>();
-        QRPreview::RegisterPreviewHandler(Recorder);
-    }
-    void TearDown() override
-    {
-        QRPreview::RegisterPreviewHandler(nullptr);
-        TRegisterFormFixture::TearDown();
-    }
     TfmIARMain *Open(TScafoldForm &Main)
     {
         Main.RunMenuCommand(QStringLiteral("SARecord"));
@@ -58,7 +45,6 @@ protected:
                  .arg(dbUtil::DateToSQL(Day))
                  .arg(AnimalID));
     }
-    std::shared_ptr<TReportRecorder> Recorder;
 };
 
 TEST_F(AnimalListReports_, TheAnimalListPrintsTheRegistersAnimalsForEachShowItem)

@@ -2,7 +2,7 @@
 // items (rows 13 units apart, "N/A" ages without a birth date), the fifteen memos filled by the tree items or
 // reading "Unknown", the sex label, the boxes and memos at their places.
 
-#include "tests/vek/animals/forms/RegisterFormFixture.h"
+#include "tests/vek/traits/forms/RecordedReportFixture.h"
 #include "tests/support/HostileNames.h"
 #include "tests/vek/shell/ReportRecorder.h"
 #include "vek/StartupServices.h"
@@ -17,20 +17,8 @@ namespace {
 
 using namespace AnimalFixture;
 
-class BloodlineReport_ : public TRegisterFormFixture {
+class BloodlineReport_ : public TRecordedReportFixture {
 protected:
-    void SetUp() override
-    {
-        TRegisterFormFixture::SetUp();
-        StartupServices::Connect();
-        Recorder = std::make_shared<TReportRecorder>();
-        QRPreview::RegisterPreviewHandler(Recorder);
-    }
-    void TearDown() override
-    {
-        QRPreview::RegisterPreviewHandler(nullptr);
-        TRegisterFormFixture::TearDown();
-    }
     // The pedigree window's "Print..." for the animal.
     void Print(int AnimalID)
     {
@@ -44,7 +32,6 @@ protected:
     {
         return Recorder->Rows.empty() ? QString() : Recorder->Rows[0].value(QLatin1String(Printable));
     }
-    std::shared_ptr<TReportRecorder> Recorder;
 };
 
 TEST_F(BloodlineReport_, TheBoxesAndTheDetailsBlock)
