@@ -288,6 +288,10 @@ TfmIARMain::TfmIARMain(QWidget *Parent)
             [this] { Trapped("TfmIARMain.DetachAnimals()", [&] { RunGroupAction(GroupActions::gmDetach); }); });
     connect(miGroupDeleteAnimals, &QAction::triggered, this,
             [this] { Trapped("TfmIARMain.GroupDeleteAnimals()", [&] { RunGroupAction(GroupActions::gmDelete); }); });
+    QAction *miTraitsSetup = pmTools->addAction(QStringLiteral("Traits, Tasks, Weights, Breed Values and Indexes..."));
+    miTraitsSetup->setObjectName(QStringLiteral("miTraitsSetup"));
+    connect(miTraitsSetup, &QAction::triggered, this,
+            [this] { Trapped("TfmIARMain.TraitsSetup()", [&] { Pages->ShowTraitsSetup(0); }); });
     miResetAllFlags = pmTools->addAction(QStringLiteral("Reset All Flags"));
     miResetAllFlags->setObjectName(QStringLiteral("miResetAllFlags"));
     pmTools->addSeparator();

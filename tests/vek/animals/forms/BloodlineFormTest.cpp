@@ -10,7 +10,9 @@
 #include "vek/animals/forms/IARDetailPages.h"
 #include "vek/shell/ScafoldForm.h"
 
+#include <QAction>
 #include <QGraphicsSimpleTextItem>
+#include <QMenu>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -136,6 +138,17 @@ TEST_F(BloodlineForm_, TheRegisterOpensItForTheCurrentAnimal)
     });
     w->Pages->btnBloodline->click();
     EXPECT_EQ(shown, 1);
+    // The Tools menu's setup item opens the setup window on its traits page.
+    QStringList opened;
+    KeyForms::SetModalRunner([&](QDialog *D) {
+        opened << QString::fromLatin1(D->metaObject()->className());
+        return 2;
+    });
+    QAction *setup = w->pmTools->findChild<QAction *>(QStringLiteral("miTraitsSetup"));
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(setup->text(), QStringLiteral("Traits, Tasks, Weights, Breed Values and Indexes..."));
+    setup->trigger();
+    EXPECT_EQ(opened, QStringList{"TfmSetup"});
     EXPECT_TRUE(Shell.Traps.isEmpty());
 }
 
