@@ -1,9 +1,9 @@
 // The record writers of group trait entry and bulk add on a client made from the schema. Measured: group entry
 // writing four traits to 5,000 animals (each record looked up and written on its own) against 20,000 bound INSERTs
-// of the same rows (target at most 3x); bulk add of 1,000 tags with three traits (each animal one transaction with
-// its trait savepoints, placement, job, tag and performance rows) against bound INSERTs of the same animal, trait,
-// placement and tag rows in one transaction per animal (target at most 4x). The writes are rolled back after each
-// run.
+// of the same rows (target at most 3x); bulk add of 1,000 tags with three traits in one batch (each animal one
+// transaction with its trait records under a savepoint, placement, job, tag and performance rows) against bound
+// INSERTs of the same animal, trait, placement and tag rows in one transaction per animal (target at most 4x). The
+// writes are rolled back after each run.
 // Run: QT_QPA_PLATFORM=offscreen traits_records_bench (on an optimised build)
 
 #include "bench/RatioReporter.h"
@@ -113,8 +113,10 @@ void BM_BulkAdd(benchmark::State &State)
     common.TraitDate = 45010;
     common.Traits = {{1, 0, 4.5, {}, false, 0}, {2, 0, 1, {}, false, 0}, {3, 2, 0, QStringLiteral("Twin"), false, 0}};
     RolledBack(State, [&] {
+        // One apply of the dialog: one batch for every chosen tag.
+        BulkAdd::TBatch batch(common, 1);
         for (int t = 1; t <= kTags; ++t)
-            BulkAdd::AddAnimal({QStringLiteral("BK%1").arg(t, 5, 10, QLatin1Char('0')), QString(), QString()}, common, 1);
+            batch.Add({QStringLiteral("BK%1").arg(t, 5, 10, QLatin1Char('0')), QString(), QString()});
     });
 }
 

@@ -189,17 +189,22 @@ bool CheckEIDAvailable(const QString &ElectronicID, int AnimalID, bool, QString 
 
 void SetVIDListAssignment(const QString &VisualID, bool Assigned, int AnimalID)
 {
+    SetVIDListAssignmentOnly(VisualID, Assigned, AnimalID);
+    if (AnimalID != 0)
+        dbUtil::ExecBoundSQL(
+            QStringLiteral("UPDATE SA_VIDList SET Assigned = 0, AssignedTo = 0 WHERE AssignedTo = "
+                           ":AnimalID AND VisualID <> :VisualID"),
+            {{QStringLiteral("AnimalID"), AnimalID}, {QStringLiteral("VisualID"), VisualID.toUpper()}});
+}
+
+void SetVIDListAssignmentOnly(const QString &VisualID, bool Assigned, int AnimalID)
+{
     dbUtil::ExecBoundSQL(
         QStringLiteral(
             "UPDATE SA_VIDList SET Assigned = :Assigned, AssignedTo = :AssignedTo WHERE VisualID = :VisualID"),
         {{QStringLiteral("Assigned"), Assigned ? -1 : 0},
          {QStringLiteral("AssignedTo"), AnimalID},
          {QStringLiteral("VisualID"), VisualID.toUpper()}});
-    if (AnimalID != 0)
-        dbUtil::ExecBoundSQL(
-            QStringLiteral("UPDATE SA_VIDList SET Assigned = 0, AssignedTo = 0 WHERE AssignedTo = "
-                           ":AnimalID AND VisualID <> :VisualID"),
-            {{QStringLiteral("AnimalID"), AnimalID}, {QStringLiteral("VisualID"), VisualID.toUpper()}});
 }
 
 namespace {
@@ -309,6 +314,11 @@ void EnsurePerformanceInfo(int AnimalID, TDateTime StartDate)
                                 {{QStringLiteral("AnimalID"), AnimalID}})
              ->IsEmpty())
         return;
+    InsertFirstPerformanceInfo(AnimalID, StartDate);
+}
+
+void InsertFirstPerformanceInfo(int AnimalID, TDateTime StartDate)
+{
     dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO SA_PerformanceInfo (ClientID, AnimalID, StartDate, "
                                         "PerformanceGroup) VALUES (:ClientID, :AnimalID, :StartDate, 1)"),
                          {{QStringLiteral("ClientID"), AppContext::CurrentClientID},

@@ -33,6 +33,8 @@ bool CheckEIDAvailable(const QString &ElectronicID, int AnimalID, bool Unused, Q
 
 // The tag row's assignment; with an AnimalID other than 0 every other tag of that animal is released.
 void SetVIDListAssignment(const QString &VisualID, bool Assigned, int AnimalID);
+// The tag row's assignment alone, for a caller that knows the animal holds no other tag.
+void SetVIDListAssignmentOnly(const QString &VisualID, bool Assigned, int AnimalID);
 // The tag's national ID (NULL when empty); a non-empty one leaves every other tag that held it.
 void SetVIDListNLISID(const QString &NLISID, const QString &VisualID);
 // The same for the electronic ID.
@@ -54,6 +56,8 @@ void InsertEIDTransferRow(int AnimalID, const QString &ElectronicID, int ClientI
 // The animal's first performance row (group 1) from the date, unless it has one; nothing for an AnimalID of -1 or
 // a date of 0.
 void EnsurePerformanceInfo(int AnimalID, TDateTime StartDate);
+// The first performance row written, for a caller that knows the animal has none.
+void InsertFirstPerformanceInfo(int AnimalID, TDateTime StartDate);
 // The animal's performance row of that start date goes.
 void DeletePerformanceInfo(const QString &AnimalID, TDateTime StartDate);
 // Stores the animal as a new one of the current client: a new AnimalID when it has none, its Visual ID upper-cased

@@ -8,7 +8,10 @@
 #include "vek/db/Formulae.h"
 #include "vek/db/dbUtil.h"
 
+#include <QSet>
+
 #include <cmath>
+#include <map>
 
 namespace BulkAdd {
 
@@ -23,18 +26,6 @@ QString S(const char *Text)
 QVariant Text(const QString &Value)
 {
     return Value.isEmpty() ? QVariant() : QVariant(Value);
-}
-
-void Insert(const QString &Table, const dbUtil::TBoundValues &Columns)
-{
-    QStringList names, params;
-    for (const auto &c : Columns) {
-        names << QLatin1Char('[') + c.first + QLatin1Char(']');
-        params << QLatin1Char(':') + c.first;
-    }
-    dbUtil::ExecBoundSQL(S("INSERT INTO ") + Table + S(" (") + names.join(S(", ")) + S(") VALUES (") +
-                             params.join(S(", ")) + S(")"),
-                         Columns);
 }
 
 } // namespace
@@ -91,69 +82,191 @@ void SetTraitInBulkAdd(int TraitID, bool InBulkAdd)
                          {{S("b"), InBulkAdd ? -1 : 0}, {S("t"), TraitID}});
 }
 
-int AddAnimal(const TTag &Tag, const TCommon &Common, int ClientID)
+namespace {
+
+// A statement prepared once and run with new values: its parameters are parsed and its translation looked up once.
+class TKeptStatement {
+public:
+    explicit TKeptStatement(const QString &Sql)
+    {
+        FQuery.SetDatabaseName(dbUtil::CurrentDataAlias);
+        FQuery.SetSQL(Sql);
+    }
+    void Exec(const dbUtil::TBoundValues &Values)
+    {
+        dbUtil::BindValues(FQuery, Values);
+        FQuery.ExecSQL();
+    }
+
+private:
+    TovQuery FQuery;
+};
+
+QString InsertSql(const QString &Table, const QStringList &Columns)
 {
+    QStringList names, params;
+    for (const QString &c : Columns) {
+        names << QLatin1Char('[') + c + QLatin1Char(']');
+        params << QLatin1Char(':') + c;
+    }
+    return S("INSERT INTO ") + Table + S(" (") + names.join(S(", ")) + S(") VALUES (") + params.join(S(", ")) + S(")");
+}
+
+// The value column of a trait type.
+QString ValueColumn(quint8 TraitType)
+{
+    switch (TraitType) {
+    case 0:
+        return S("Rate");
+    case 1:
+    case 2:
+        return S("TextValue");
+    case 3:
+        return S("Boolean");
+    default:
+        return S("Date");
+    }
+}
+
+QSet<int> IDsFrom(const QString &Sql, int Low)
+{
+    QSet<int> out;
+    const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(Sql, {{S("Low"), Low}});
+    for (q->First(); !q->Eof(); q->Next())
+        out.insert(q->Field(0)->AsInteger());
+    return out;
+}
+
+} // namespace
+
+struct TBatch::TData {
+    TCommon Common;
+    int ClientID = 0;
+    // IDs at or above the counter that are in use already: animals (never drawn), tags still assigned to them
+    // (released when the new animal takes its tag) and performance rows (the new animal then gets none).
+    QSet<int> TakenIDs, TaggedIDs, PerformanceIDs;
+    TKeptStatement AnimalInsert{InsertSql(
+        S("SA_AllAnimals"), {S("ClientID"), S("AnimalID"), S("VisualID"), S("NLISID"), S("ElectronicID"), S("OtherID"),
+                             S("SireAID"), S("DamAID"), S("BirthDate"), S("Sex"), S("NickName"), S("Tattoo"), S("MobID"),
+                             S("PdkID"), S("Status"), S("Comments"), S("OffFarm"), S("RecalcWhereabouts")})};
+    std::map<quint8, std::unique_ptr<TKeptStatement>> TraitInserts; // by trait type
+    QList<dbUtil::TBoundValues> TraitRows;                            // the common part of each record
+
+    TKeptStatement &TraitInsert(quint8 TraitType)
+    {
+        std::unique_ptr<TKeptStatement> &st = TraitInserts[TraitType];
+        if (!st)
+            st = std::make_unique<TKeptStatement>(InsertSql(
+                S("SA_TraitRecs"), {S("ClientID"), S("AnimalID"), S("TraitID"), S("TheDate"), ValueColumn(TraitType)}));
+        return *st;
+    }
+};
+
+TBatch::TBatch(const TCommon &Common, int ClientID) : d(std::make_unique<TData>())
+{
+    d->Common = Common;
+    d->ClientID = ClientID;
+    // The counter only grows (a lagging one is lifted above the job counter): no ID below it is drawn.
+    const int low = dbUtil::GetSQLIntegerEx(S("SELECT Nz(PrimaryId, 0) FROM Formulae"), 0, dbUtil::CurrentDataAlias);
+    d->TakenIDs = IDsFrom(S("SELECT AnimalID FROM SA_AllAnimals WHERE AnimalID >= :Low"), low);
+    d->TaggedIDs = IDsFrom(S("SELECT AssignedTo FROM SA_VIDList WHERE AssignedTo >= :Low"), low);
+    d->PerformanceIDs = IDsFrom(S("SELECT AnimalID FROM SA_PerformanceInfo WHERE AnimalID >= :Low"), low);
+}
+
+TBatch::~TBatch() = default;
+
+int TBatch::Add(const TTag &Tag)
+{
+    const TCommon &common = d->Common;
+    const int clientID = d->ClientID;
     int animalID = 0;
-    dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
+    TDatabase *db = dbUtil::MainDatabaseObject();
+    dbUtil::RunInTransaction(db, [&] {
         // Drawn until no animal has it (animals imported or made elsewhere may hold numbers of the sequence).
         do
             animalID = Formulae::GetNextPrimaryID();
-        while (!dbUtil::OpenBoundQuery(S("SELECT AnimalID FROM SA_AllAnimals WHERE AnimalID = :a"), {{S("a"), animalID}})
-                    ->IsEmpty());
-        const bool born = Common.BirthDate > 0;
-        Insert(S("SA_AllAnimals"), {{S("ClientID"), ClientID},
-                                    {S("AnimalID"), animalID},
-                                    {S("VisualID"), Tag.VisualID},
-                                    {S("NLISID"), Text(Tag.NLISID)},
-                                    {S("ElectronicID"), Text(Tag.ElectronicID)},
-                                    {S("OtherID"), Text(SysUtils::LeftChars(Common.OtherID, 20))},
-                                    {S("SireAID"), Common.SireAID >= 0 ? QVariant(Common.SireAID) : QVariant()},
-                                    {S("DamAID"), Common.DamAID >= 0 ? QVariant(Common.DamAID) : QVariant()},
-                                    {S("BirthDate"), born ? QVariant(std::trunc(double(Common.BirthDate))) : QVariant()},
-                                    {S("Sex"), Common.Sex},
-                                    {S("NickName"), Text(SysUtils::LeftChars(Common.NickName, 25))},
-                                    {S("Tattoo"), Text(SysUtils::LeftChars(Common.Tattoo, 20))},
-                                    {S("MobID"), Common.MobID},
-                                    {S("PdkID"), Common.PdkID},
-                                    {S("Status"), 0},
-                                    {S("Comments"), Text(Common.Comments)},
-                                    {S("OffFarm"), Common.OffFarm ? -1 : 0}});
-        for (const TTraitValue &v : Common.Traits) {
-            if (v.TraitType == 1 && v.TextValue.isEmpty())
-                continue;
-            dbUtil::TBoundValues columns{{S("ClientID"), ClientID},
-                                         {S("AnimalID"), animalID},
-                                         {S("TraitID"), v.TraitID},
-                                         {S("TheDate"), std::trunc(double(Common.TraitDate))}};
+        while (d->TakenIDs.contains(animalID));
+        const bool born = common.BirthDate > 0;
+        const TDateTime placed = born ? TDateTime(std::trunc(double(common.BirthDate))) : TDateTime(1);
+        // Its only movement row puts it on the chosen mob and paddock: the whereabouts are written with the row.
+        d->AnimalInsert.Exec({{S("ClientID"), clientID},
+                              {S("AnimalID"), animalID},
+                              {S("VisualID"), Tag.VisualID},
+                              {S("NLISID"), Text(Tag.NLISID)},
+                              {S("ElectronicID"), Text(Tag.ElectronicID)},
+                              {S("OtherID"), Text(SysUtils::LeftChars(common.OtherID, 20))},
+                              {S("SireAID"), common.SireAID >= 0 ? QVariant(common.SireAID) : QVariant()},
+                              {S("DamAID"), common.DamAID >= 0 ? QVariant(common.DamAID) : QVariant()},
+                              {S("BirthDate"), born ? QVariant(double(placed)) : QVariant()},
+                              {S("Sex"), common.Sex},
+                              {S("NickName"), Text(SysUtils::LeftChars(common.NickName, 25))},
+                              {S("Tattoo"), Text(SysUtils::LeftChars(common.Tattoo, 20))},
+                              {S("MobID"), common.MobID},
+                              {S("PdkID"), common.PdkID},
+                              {S("Status"), 0},
+                              {S("Comments"), Text(common.Comments)},
+                              {S("OffFarm"), common.OffFarm ? -1 : 0},
+                              {S("RecalcWhereabouts"), 0}});
+        QList<std::pair<quint8, dbUtil::TBoundValues>> records;
+        for (const TTraitValue &v : common.Traits) {
+            QVariant value;
             switch (v.TraitType) {
             case 0:
-                columns.append({S("Rate"), v.Rate});
+                value = v.Rate;
                 break;
             case 1:
+                if (v.TextValue.isEmpty())
+                    continue;
+                value = SysUtils::LeftChars(v.TextValue, 30);
+                break;
             case 2:
-                columns.append({S("TextValue"), SysUtils::LeftChars(v.TextValue, 30)});
+                value = SysUtils::LeftChars(v.TextValue, 30);
                 break;
             case 3:
-                columns.append({S("Boolean"), v.Boolean ? -1 : 0});
+                value = v.Boolean ? -1 : 0;
                 break;
             default:
-                columns.append({S("Date"), std::trunc(double(v.Date))});
+                value = std::trunc(double(v.Date));
                 break;
             }
-            // A record that cannot be stored is skipped; the animal's other rows stay.
+            records.append({v.TraitType,
+                            {{S("ClientID"), clientID},
+                             {S("AnimalID"), animalID},
+                             {S("TraitID"), v.TraitID},
+                             {S("TheDate"), std::trunc(double(common.TraitDate))},
+                             {ValueColumn(v.TraitType), value}}});
+        }
+        // All records under one savepoint; when one is refused they go again one by one, each under its own, so
+        // only the refused ones are skipped and the animal's other rows stay.
+        if (!records.isEmpty()) {
             try {
-                dbUtil::RunInSavepoint(dbUtil::MainDatabaseObject(), [&] { Insert(S("SA_TraitRecs"), columns); });
+                dbUtil::RunInSavepoint(db, [&] {
+                    for (const auto &[type, values] : records)
+                        d->TraitInsert(type).Exec(values);
+                });
             } catch (const std::exception &) {
+                for (const auto &[type, values] : records)
+                    try {
+                        dbUtil::RunInSavepoint(db, [&] { d->TraitInsert(type).Exec(values); });
+                    } catch (const std::exception &) {
+                    }
             }
         }
-        const TDateTime placed = born ? TDateTime(std::trunc(double(Common.BirthDate))) : TDateTime(1);
-        Whereabouts::InsertSAStkdPdk(animalID, -1, -1, -1, placed, -99, -99, Common.MobID, Common.PdkID, ClientID);
-        AnimalJobs::InsertSAJob(animalID, -1, -1, placed, -1, -1, QString(), 0, 0, 0, ClientID);
-        AnimalLifeCycle::SetVIDListAssignment(Tag.VisualID, true, animalID);
-        if (born)
-            AnimalLifeCycle::EnsurePerformanceInfo(animalID, placed);
+        Whereabouts::InsertSAStkdPdkRow(animalID, -1, -1, -1, placed, -99, -99, common.MobID, common.PdkID, clientID);
+        AnimalJobs::InsertSAJob(animalID, -1, -1, placed, -1, -1, QString(), 0, 0, 0, clientID);
+        if (d->TaggedIDs.contains(animalID))
+            AnimalLifeCycle::SetVIDListAssignment(Tag.VisualID, true, animalID);
+        else
+            AnimalLifeCycle::SetVIDListAssignmentOnly(Tag.VisualID, true, animalID);
+        if (born && !d->PerformanceIDs.contains(animalID))
+            AnimalLifeCycle::InsertFirstPerformanceInfo(animalID, placed);
     });
     return animalID;
+}
+
+int AddAnimal(const TTag &Tag, const TCommon &Common, int ClientID)
+{
+    return TBatch(Common, ClientID).Add(Tag);
 }
 
 } // namespace BulkAdd

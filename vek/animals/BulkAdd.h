@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace BulkAdd {
 
 // The names of the breeding service's abattoir carcass columns, sorted: traits of these names are not offered
@@ -49,10 +51,27 @@ struct TTag {
     QString VisualID, ElectronicID, NLISID;
 };
 
-// Adds the animal of the tag in one transaction and answers its AnimalID; a failure undoes all of it and
-// propagates. A text trait left empty writes no record; a trait record whose insert fails is skipped (its own
-// savepoint). Placed on the chosen mob and paddock from the birth date (or day 1 without one); the first
-// performance row only with a birth date.
+// Adds the animals of one apply. The look-ups every animal would repeat (animals, tags and performance rows already
+// holding IDs the counter will draw next) are made once when the batch starts, and its own statements are kept
+// prepared; each animal is still one transaction.
+class TBatch {
+public:
+    TBatch(const TCommon &Common, int ClientID);
+    ~TBatch();
+    TBatch(const TBatch &) = delete;
+    TBatch &operator=(const TBatch &) = delete;
+    // Adds the animal of the tag in one transaction and answers its AnimalID; a failure undoes all of it and
+    // propagates. A text trait left empty writes no record; a trait record whose insert fails is skipped (its own
+    // savepoint). Placed on the chosen mob and paddock from the birth date (or day 1 without one); the first
+    // performance row only with a birth date.
+    int Add(const TTag &Tag);
+
+private:
+    struct TData;
+    std::unique_ptr<TData> d;
+};
+
+// One animal as a batch of its own.
 int AddAnimal(const TTag &Tag, const TCommon &Common, int ClientID);
 
 } // namespace BulkAdd

@@ -56,6 +56,13 @@ double MakeDateSequence(int Sequence, TDateTime Date)
 void InsertSAStkdPdk(int AnimalID, int JobNo, int Sequence, int OperationID, TDateTime Date, int FromMobID,
                      int FromPdkID, int ToMobID, int ToPdkID, int ClientID)
 {
+    InsertSAStkdPdkRow(AnimalID, JobNo, Sequence, OperationID, Date, FromMobID, FromPdkID, ToMobID, ToPdkID, ClientID);
+    RecalculateWhereabouts(AnimalID);
+}
+
+void InsertSAStkdPdkRow(int AnimalID, int JobNo, int Sequence, int OperationID, TDateTime Date, int FromMobID,
+                        int FromPdkID, int ToMobID, int ToPdkID, int ClientID)
+{
     const int sequence = Sequence == -2 ? 0 : Sequence;
     dbUtil::ExecBoundSQL(
         QStringLiteral("INSERT INTO SA_StkdPdks (ClientID, AnimalID, JobNo, TheDate, Sequence, FromMobID, FromPdkID, "
@@ -74,7 +81,6 @@ void InsertSAStkdPdk(int AnimalID, int JobNo, int Sequence, int OperationID, TDa
          {QStringLiteral("OperationID"), OperationID},
          {QStringLiteral("DateSequence"), MakeDateSequence(sequence, Date)},
          {QStringLiteral("URI"), URI::GenerateURI()}});
-    RecalculateWhereabouts(AnimalID);
 }
 
 void RecalculateWhereabouts(int AnimalID)

@@ -17,6 +17,9 @@ double MakeDateSequence(int Sequence, TDateTime Date);
 // the current client.
 void InsertSAStkdPdk(int AnimalID, int JobNo, int Sequence, int OperationID, TDateTime Date, int FromMobID,
                      int FromPdkID, int ToMobID, int ToPdkID, int ClientID);
+// The movement row alone, for a caller that writes the animal's whereabouts itself.
+void InsertSAStkdPdkRow(int AnimalID, int JobNo, int Sequence, int OperationID, TDateTime Date, int FromMobID,
+                        int FromPdkID, int ToMobID, int ToPdkID, int ClientID);
 // MobID and PdkID from the destination of the animal's latest movement row (by date, sequence, then the order
 // written), -99 without one, -9 for status 3, 4 or 5; clears RecalcWhereabouts. Nothing for an AnimalID below 1.
 void RecalculateWhereabouts(int AnimalID);

@@ -49,11 +49,21 @@ TDatabase *MainDatabaseObject()
     return probe.OpenDatabase();
 }
 
-int DrawID(TDatabase *db)
+// The counter advanced; the rows changed. Its statement stays prepared, as bulk work draws an ID per row.
+int Advance()
 {
-    if (db->Execute(kAdvance) == 0) {
+    TovQuery advance;
+    advance.SetDatabaseName(dbUtil::CurrentDataAlias);
+    advance.SetSQL(kAdvance);
+    advance.ExecSQL();
+    return advance.RowsAffected();
+}
+
+int DrawID()
+{
+    if (Advance() == 0) {
         CreateDefaultFormulaeRecordOn(dbUtil::CurrentDataAlias);
-        if (db->Execute(kAdvance) == 0)
+        if (Advance() == 0)
             throw EInternal(QStringLiteral("Insert new record failed!"));
     }
     return dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT PrimaryId FROM Formulae"), 0, dbUtil::CurrentDataAlias) - 1;
@@ -86,10 +96,10 @@ int GetNextPrimaryID()
         try {
             db = MainDatabaseObject();
             if (db->InTransaction())
-                return DrawID(db);
+                return DrawID();
             db->StartTransaction();
             own = true;
-            const int id = DrawID(db);
+            const int id = DrawID();
             db->Commit();
             return id;
         } catch (const EDBEngineError &e) {

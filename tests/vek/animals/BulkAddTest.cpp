@@ -8,6 +8,7 @@
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/RawSQL.h"
 #include "vek/animals/BulkAdd.h"
+#include "vek/db/Formulae.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,37 @@ TEST_F(BulkAddTest, AFailingAnimalLeavesNothingBehindAndATraitRecordFailsAlone)
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT TraitID FROM SA_TraitRecs WHERE AnimalID = %1").arg(third)),
               QStringList{"3001"});
     EXPECT_EQ(Rows("SELECT Assigned FROM SA_VIDList WHERE VisualID = 'BT3'"), QStringList{"True"});
+}
+
+TEST_F(BulkAddTest, ABatchLooksUpOnceTheRowsThatAlreadyHoldTheNextIDs)
+{
+    // An imported animal holds the next ID, a stale tag and a performance row the one after: the batch skips the
+    // first, releases the tag and writes no second performance row, as the animal-by-animal checks did.
+    const int next = Formulae::GetNextPrimaryID() + 1;
+    Exec(QStringLiteral("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, Sex, MobID, PdkID) VALUES (1, %1, "
+                        "'IMPORTED', 'F', -99, -99)")
+             .arg(next));
+    Exec(QStringLiteral("INSERT INTO SA_VIDList (ClientID, VisualID, Assigned, AssignedTo) VALUES (1, 'STALE', -1, %1)")
+             .arg(next + 1));
+    Exec(QStringLiteral("INSERT INTO SA_PerformanceInfo (ClientID, AnimalID, StartDate, PerformanceGroup) VALUES (1, %1, "
+                        "40000, 2)")
+             .arg(next + 1));
+    TBatch batch(Common(), 1);
+    EXPECT_EQ(batch.Add({"BT1", QString(), QString()}), next + 1);
+    EXPECT_EQ(batch.Add({"BT2", QString(), QString()}), next + 2);
+    EXPECT_EQ(Rows("SELECT VisualID, Assigned, AssignedTo FROM SA_VIDList WHERE VisualID IN ('STALE', 'BT1', 'BT2') "
+                   "ORDER BY VisualID"),
+              (QStringList{"BT1|True|" + QString::number(next + 1), "BT2|True|" + QString::number(next + 2),
+                           "STALE|False|0"}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID - %1, StartDate, PerformanceGroup FROM SA_PerformanceInfo WHERE "
+                                       "AnimalID > %1 ORDER BY AnimalID")
+                            .arg(next)),
+              (QStringList{"1|" + SysUtils::DateToStr(40000) + "|2", "2|" + SysUtils::DateToStr(kBorn) + "|1"}));
+    // Whereabouts written with the animal: the chosen mob and paddock, nothing left to recalculate.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, PdkID, RecalcWhereabouts FROM SA_AllAnimals WHERE AnimalID > %1 "
+                                       "ORDER BY AnimalID")
+                            .arg(next)),
+              (QStringList{"3|4|False", "3|4|False"}));
 }
 
 TEST_F(BulkAddTest, TheTraitsOfferedFollowTheServicesAndExcludedNamesAndKeepTheirChoice)

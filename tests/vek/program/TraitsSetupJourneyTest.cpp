@@ -166,3 +166,40 @@ TEST(TraitRecordsJourney, ThreeTagsBecomeAnimalsWithATraitFromTheMainMenu)
                              QStringLiteral(" WHERE VisualID LIKE 'JB%' ORDER BY VisualID")),
               (QStringList{"JB001", "JB002", "JB003"}));
 }
+
+TEST(TraitReportsJourney, ThePerformanceListingAndThePedigreeFromTheRegister)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    const TRun first = Journey(home.path(), answers, QStringLiteral("DemoSwitch"), QString());
+    ASSERT_TRUE(first.Finished) << All(first);
+    // A ewe with both parents and a performance period starting today.
+    const QString today = QString::number(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+    for (const QString &sql : {
+             QStringLiteral("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, Sex, Status, MobID, PdkID) VALUES (2, "
+                            "9301, 'JP001', 'M', 0, -99, -99)"),
+             QStringLiteral("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, Sex, Status, MobID, PdkID) VALUES (2, "
+                            "9302, 'JP002', 'F', 0, -99, -99)"),
+             QStringLiteral("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, Sex, Status, MobID, PdkID, SireAID, "
+                            "DamAID) VALUES (2, 9303, 'JP003', 'F', 0, -99, -99, 9301, 9302)"),
+             QStringLiteral("INSERT INTO SA_PerformanceInfo (ClientID, AnimalID, StartDate, PerformanceGroup) VALUES (2, "
+                            "9303, %1, 4)")
+                 .arg(today),
+         })
+        ASSERT_EQ(Rows(data, sql, true), QStringList()) << sql.toStdString();
+
+    const TRun run = Journey(home.path(), answers,
+                             QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFemales miPerformanceGroups,"
+                                            "@fmIARMain: btnBloodline"),
+                             QStringLiteral("fmPerfGroupSelect: lbxAnimals=JP003 grab btnGenerateReport; Browser: grab; "
+                                            "fmPerfGroupSelect: btnCancel; fmBloodline: grab btnPrint; "
+                                            "ovPreviewForm: grab CloseBtn; fmBloodline: btnClose"));
+    ASSERT_TRUE(run.Finished) << All(run);
+    EXPECT_EQ(run.ExitCode, 0) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
+    const QStringList dialogs = Matching(run.Lines, QStringLiteral("Dialog: "));
+    for (const char *shown : {"Dialog: fmPerfGroupSelect:", "Dialog: Browser:", "Dialog: fmBloodline:",
+                              "Dialog: ovPreviewForm: grab CloseBtn -> done"})
+        EXPECT_FALSE(dialogs.filter(QLatin1String(shown)).isEmpty()) << shown << "\n" << All(run);
+}

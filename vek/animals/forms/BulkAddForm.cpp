@@ -12,6 +12,7 @@
 #include "vek/base/Screens.h"
 #include "vek/base/VekMessage.h"
 #include "vek/db/Context.h"
+#include "vek/db/GlobalEnvironment.h"
 #include "vek/db/Settings.h"
 #include "vek/livestock/LSJobAnimals.h"
 
@@ -31,6 +32,8 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -194,6 +197,7 @@ TfmBulkAdd::TfmBulkAdd(bool Wizard, QWidget *Parent) : T_KeyForm(Parent), FWizar
     connect(btnVIDList, &QPushButton::clicked, this, guarded("TfmBulkAdd.btnVIDListClick()", [this] { ShowTagList(); }));
     connect(btnApply, &QPushButton::clicked, this, guarded("TfmBulkAdd.btnApplyClick()", [this] { Apply(); }));
     connect(btnClose, &QPushButton::clicked, this, [this] { done(1); });
+    connect(btnHelp, &QPushButton::clicked, this, [this] { Global::ShowHelpContext(HelpContext()); });
     connect(cbxBirthDate, &QDateEdit::editingFinished, this, [this] {
         if (!cbxBirthDate->date().isValid())
             cbxBirthDate->setDate(SysUtils::DateTimeToQDate(SysUtils::Date()));
@@ -494,13 +498,16 @@ int TfmBulkAdd::Apply()
     for (const TTraitRow &row : FRows)
         common.Traits << RowValue(row);
     int added = 0;
+    std::optional<BulkAdd::TBatch> batch;
+    if (lbxRight->count() > 0)
+        batch.emplace(common, AppContext::CurrentClientID);
     for (int i = 0; i < lbxRight->count(); ++i) {
         const int at = FTags->IndexOf(lbxRight->item(i)->data(Qt::UserRole).toString());
         if (at < 0)
             continue;
         const TVIDListObj *tag = FTags->Objects(at);
         try {
-            BulkAdd::AddAnimal({tag->VisualID, tag->ElectronicID, tag->NLISID}, common, AppContext::CurrentClientID);
+            batch->Add({tag->VisualID, tag->ElectronicID, tag->NLISID});
             ++added;
         } catch (...) {
             Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("btnApplyClick()"));

@@ -4,6 +4,7 @@
 #include "lib/ovdata/ovData.h"
 #include "vek/animals/AnimalHistory.h"
 #include "vek/animals/BreedValueObjects.h"
+#include "vek/animals/forms/BloodlineForm.h"
 #include "vek/animals/forms/IARMainForm.h"
 #include "vek/animals/forms/RegisterFormUtils.h"
 #include "vek/animals/forms/VIDHistoryForm.h"
@@ -221,6 +222,13 @@ TIARDetailPages::TIARDetailPages(TfmIARMain *Owner, QTabWidget *PageControl)
     }
     OtherValues[QStringLiteral("Comments")]->setWordWrap(true);
     auto *actions = new QHBoxLayout;
+    btnBloodline = new QPushButton(QStringLiteral("&Bloodline"), other);
+    btnBloodline->setObjectName(QStringLiteral("btnBloodline"));
+    actions->addWidget(btnBloodline);
+    connect(btnBloodline, &QPushButton::clicked, this, guarded("TfmIARMain.Bloodline()", [this] {
+                if (CurrentAnimalID() > 0)
+                    BloodlineForm::ShowBloodline(CurrentAnimalID());
+            }));
     btnVIDHistory = new QPushButton(QStringLiteral("&VID History"), other);
     btnVIDHistory->setObjectName(QStringLiteral("btnVIDHistory"));
     btnEIDHistory = new QPushButton(QStringLiteral("&EID History"), other);

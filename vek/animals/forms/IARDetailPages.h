@@ -75,7 +75,7 @@ public:
     QTabWidget *Pages;
     // Other Details: the value label of each caption.
     QMap<QString, QLabel *> OtherValues;
-    QPushButton *btnVIDHistory, *btnEIDHistory, *btnEditAnimal, *btnAddAnimal;
+    QPushButton *btnBloodline, *btnVIDHistory, *btnEIDHistory, *btnEditAnimal, *btnAddAnimal;
     QLabel *lblBreedComposition;
     TRecordGrid *grdBreeds, *grdWeights, *grdTraitsS, *grdTraitsM, *grdBreedValues, *grdBreedIndexes, *grdProgeny;
     QComboBox *cbTraitFilter;

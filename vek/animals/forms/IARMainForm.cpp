@@ -1,4 +1,6 @@
 #include "vek/animals/forms/IARMainForm.h"
+
+#include "vek/animals/forms/DetailsReportItems.h"
 #include "vek/animals/forms/SingleEditForm.h"
 
 #include "lib/ovdata/ConfigFiler.h"
@@ -286,6 +288,10 @@ TfmIARMain::TfmIARMain(QWidget *Parent)
             [this] { Trapped("TfmIARMain.DetachAnimals()", [&] { RunGroupAction(GroupActions::gmDetach); }); });
     connect(miGroupDeleteAnimals, &QAction::triggered, this,
             [this] { Trapped("TfmIARMain.GroupDeleteAnimals()", [&] { RunGroupAction(GroupActions::gmDelete); }); });
+    QAction *miTraitsSetup = pmTools->addAction(QStringLiteral("Traits, Tasks, Weights, Breed Values and Indexes..."));
+    miTraitsSetup->setObjectName(QStringLiteral("miTraitsSetup"));
+    connect(miTraitsSetup, &QAction::triggered, this,
+            [this] { Trapped("TfmIARMain.TraitsSetup()", [&] { Pages->ShowTraitsSetup(0); }); });
     miResetAllFlags = pmTools->addAction(QStringLiteral("Reset All Flags"));
     miResetAllFlags->setObjectName(QStringLiteral("miResetAllFlags"));
     pmTools->addSeparator();
@@ -322,6 +328,14 @@ TfmIARMain::TfmIARMain(QWidget *Parent)
                                        ScafoldCommands::Screen<"ShowAnimalActivitiesReports">(), {},
                                        QStringLiteral("TfmIARMain.ActivitiesList()"));
     });
+    AddReportItem(QStringLiteral("miPerformanceGroups"), QStringLiteral("Performance Group Listings..."), false, [this] {
+        QAction *checked = GetCheckedShowItem();
+        ScafoldCommands::OpenScreenFor(QStringLiteral("Performance Group Listings"),
+                                       ScafoldCommands::Screen<"ShowPerformanceGroupListing">(),
+                                       {checked ? checked->data().toInt() : -1},
+                                       QStringLiteral("TfmIARMain.PerformanceGroupListings()"));
+    });
+    DetailsReportItems::AddTo(this);
 
     // The quick filter's field menu.
     pmQuickFilterField = new QMenu(ParentPanel);

@@ -7,7 +7,10 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
 
 namespace TraitValueEditors {
 
@@ -19,9 +22,44 @@ QStringList ListChoices(const QString &ListItem)
     return items;
 }
 
+namespace {
+
+// A year typed with two digits is read in the hundred years from 1950 when the edit is left or Enter is pressed.
+class TTwoDigitYearDateEdit : public QDateEdit {
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    void focusOutEvent(QFocusEvent *Event) override
+    {
+        ExpandYear();
+        QDateEdit::focusOutEvent(Event);
+    }
+    void keyPressEvent(QKeyEvent *Event) override
+    {
+        if (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter)
+            ExpandYear();
+        QDateEdit::keyPressEvent(Event);
+    }
+
+private:
+    void ExpandYear()
+    {
+        // The edit shows a year of 0 as "0000".
+        static const QRegularExpression shortYear(QStringLiteral("^(\\s*\\d{1,2}/\\d{1,2}/)(\\d{1,4})\\s*$"));
+        const QRegularExpressionMatch m = shortYear.match(lineEdit()->text());
+        const int year = m.hasMatch() ? m.captured(2).toInt() : 100;
+        if (year >= 100)
+            return;
+        lineEdit()->setText(m.captured(1) + QString::number(year < 50 ? 2000 + year : 1900 + year));
+    }
+};
+
+} // namespace
+
 QDateEdit *NewDateEdit(QWidget *Parent)
 {
-    auto *e = new QDateEdit(Parent);
+    auto *e = new TTwoDigitYearDateEdit(Parent);
     e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     e->setCalendarPopup(true);
     e->setDate(SysUtils::DateTimeToQDate(SysUtils::Date()));

@@ -15,7 +15,8 @@ class TRightEdit;
 namespace TraitValueEditors {
 // The list items of a ListItem text: cut at each comma, a last piece without its comma is an item too.
 QStringList ListChoices(const QString &ListItem);
-// A date edit as the editors show dates (day first, a calendar drop-down).
+// A date edit as the editors show dates (day first, a calendar drop-down); a two-digit year typed is read in the
+// hundred years from 1950.
 QDateEdit *NewDateEdit(QWidget *Parent);
 } // namespace TraitValueEditors
 

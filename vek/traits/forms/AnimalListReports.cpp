@@ -210,6 +210,17 @@ void TTREP_AnimalActivities::btDoItClick()
 
 namespace AnimalListReports {
 
+void OneAnimalPage(T_StdListingForm &Form)
+{
+    Form.QR.SetOrientation(poLandscape);
+    Form.Qry->SetDatabaseName(dbUtil::CurrentDataAlias);
+    Form.DisableBusinessUnitGroup();
+    for (TQRCustomBand *band : std::initializer_list<TQRCustomBand *>{Form.Footer, Form.PdkFooter, Form.QRGroup2,
+                                                                      Form.PdkGroup, Form.ProjectHeader,
+                                                                      Form.ProjectFooter, Form.Summary, Form.ColHead})
+        band->SetEnabled(false);
+}
+
 const QString NoRecordsText = QStringLiteral("There were no records found using your Report Options.\n\n"
                                              "Please adjust your Report Options and try again.");
 

@@ -55,6 +55,10 @@ public:
 
 namespace AnimalListReports {
 
+// A landscape page of the current client's data with the title, the detail band and the page furniture only: a
+// one-animal report.
+void OneAnimalPage(T_StdListingForm &Form);
+
 extern const QString NoRecordsText;
 
 // The register's animals: its show statement and show description (the title says "as at" today).

@@ -2,8 +2,11 @@
 
 #include "vek/animals/RecordArgs.h"
 #include "vek/base/Screens.h"
+#include "vek/traits/forms/AnimalDetailsReport.h"
 #include "vek/traits/forms/AnimalListReports.h"
+#include "vek/traits/forms/BloodlineReport.h"
 #include "vek/traits/forms/BreedValueRecordForm.h"
+#include "vek/traits/forms/PerfGroupSelect.h"
 #include "vek/traits/forms/SetupForm.h"
 #include "vek/traits/forms/TraitRecordForm.h"
 #include "vek/traits/forms/TraitsDataEntryForm.h"
@@ -82,6 +85,23 @@ void Register()
     });
     RegisterScreen(QStringLiteral("ShowAnimalActivitiesReports"), [](const QVariantList &) {
         AnimalListReports::ShowAnimalActivitiesReports();
+        return QVariant(true);
+    });
+    // (AnimalID, TSARepPara)
+    RegisterScreen(QStringLiteral("ShowAnimalDetailsReport"), [](const QVariantList &Args) {
+        AnimalDetailsReport::ShowAnimalDetailsReport(Args.value(0).toInt(), Args.value(1).value<TSARepPara>());
+        return QVariant(true);
+    });
+    // (AnimalID)
+    RegisterScreen(QStringLiteral("PrintBloodline"), [](const QVariantList &Args) {
+        TBloodlineNode root;
+        root.Load(Args.value(0).toInt());
+        BloodlineReport::PrintBloodline(root);
+        return QVariant(true);
+    });
+    // (the tag of the register's checked show item, -1 for none)
+    RegisterScreen(QStringLiteral("ShowPerformanceGroupListing"), [](const QVariantList &Args) {
+        PerfGroupSelect::ShowPerformanceGroupListing(Args.value(0, -1).toInt());
         return QVariant(true);
     });
 }

@@ -9,12 +9,16 @@
 #include "tests/vek/support/SaveShot.h"
 #include "lib/ovcont/RightEdit.h"
 #include "vek/StartupServices.h"
+#include "vek/db/Context.h"
 #include "vek/animals/forms/BulkAddForm.h"
 #include "vek/shell/ScafoldForm.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QScopeGuard>
+#include <QUrl>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +29,15 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// Help requests as the desktop would receive them.
+class THelpCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> Urls;
+public Q_SLOTS:
+    void Open(const QUrl &Url) { Urls << Url; }
+};
 
 QStringList Items(const QListWidget *List)
 {
@@ -136,17 +149,28 @@ TEST_F(BulkAddForm, TheMainMenuAndTheRegisterOpenIt)
 {
     StartupServices::Connect();
     TScafoldForm main(nullptr, false);
+    THelpCatcher help;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &help, "Open");
+    const auto unhook = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
+    const QString helpFile = AppContext::Current.Settings.HelpFile;
+    AppContext::Current.Settings.HelpFile = QStringLiteral("/vek/vek.chm");
+    const auto restore = qScopeGuard([helpFile] { AppContext::Current.Settings.HelpFile = helpFile; });
     QStringList opened;
     KeyForms::SetModalRunner([&](QDialog *D) {
         opened << D->objectName();
         auto *f = static_cast<TfmBulkAdd *>(D);
         EXPECT_TRUE(f->edtSireVID->isEnabled());
+        f->btnHelp->click();
         f->MoveTags(true, true);
         f->Apply();
         return 1;
     });
     main.RunMenuCommand(QStringLiteral("SANewAnimals"));
     EXPECT_EQ(opened, QStringList{"fmBulkAdd"});
+    // "&Help" opens the dialog's topic of the help file.
+    ASSERT_EQ(help.Urls.size(), 1);
+    EXPECT_EQ(help.Urls[0].toLocalFile(), QStringLiteral("/vek/vek.chm"));
+    EXPECT_EQ(help.Urls[0].fragment(), QStringLiteral("40003"));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM SA_AllAnimals WHERE VisualID LIKE 'BT%'")), QStringList{"3"});
     main.RunMenuCommand(QStringLiteral("SARecord"));
     TfmIARMain *w = IARMainForm::Instance();
@@ -159,3 +183,5 @@ TEST_F(BulkAddForm, TheMainMenuAndTheRegisterOpenIt)
 }
 
 } // namespace
+
+#include "BulkAddFormTest.moc"

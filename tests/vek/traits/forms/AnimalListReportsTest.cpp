@@ -4,8 +4,9 @@
 // no-records message, nothing at all without a ticked box).
 
 #include "tests/support/HostileNames.h"
-#include "tests/vek/animals/forms/RegisterFormFixture.h"
+#include "tests/vek/traits/forms/RecordedReportFixture.h"
 #include "tests/vek/shell/ReportRecorder.h"
+#include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/SaveShot.h"
 #include "lib/ovcont/DatePanel.h"
 #include "lib/ovdata/ovData.h"
@@ -26,21 +27,8 @@ namespace {
 
 using namespace AnimalFixture;
 
-class AnimalListReports_ : public TRegisterFormFixture {
+class AnimalListReports_ : public TRecordedReportFixture {
 protected:
-    void SetUp() override
-    {
-        TRegisterFormFixture::SetUp();
-        // The program's wiring first: it installs the preview window, which the recorder replaces.
-        StartupServices::Connect();
-        Recorder = std::make_shared<TReportRecorder>();
-        QRPreview::RegisterPreviewHandler(Recorder);
-    }
-    void TearDown() override
-    {
-        QRPreview::RegisterPreviewHandler(nullptr);
-        TRegisterFormFixture::TearDown();
-    }
     TfmIARMain *Open(TScafoldForm &Main)
     {
         Main.RunMenuCommand(QStringLiteral("SARecord"));
@@ -57,7 +45,6 @@ protected:
                  .arg(dbUtil::DateToSQL(Day))
                  .arg(AnimalID));
     }
-    std::shared_ptr<TReportRecorder> Recorder;
 };
 
 TEST_F(AnimalListReports_, TheAnimalListPrintsTheRegistersAnimalsForEachShowItem)
@@ -122,6 +109,48 @@ TEST_F(AnimalListReports_, TheAnimalListPrintsTheRegistersAnimalsForEachShowItem
     EXPECT_EQ(row(Unknown).value(QStringLiteral("SexLong")), QString());
     for (const QString &status : Recorder->Column(QStringLiteral("StatusLong")))
         EXPECT_FALSE(status.isEmpty());
+}
+
+TEST_F(AnimalListReports_, TheTagFileItemAndAnEmptySearchPrintTheirAnimals)
+{
+    TScafoldForm main(nullptr, false);
+    TfmIARMain *w = Open(main);
+    // The tag file's animals of this user (another user's row is not theirs); an empty search is every animal.
+    for (const auto &[user, animal] : {std::pair{AppContext::UserID(), Sire}, {AppContext::UserID(), Daughter}, {99, Dam}})
+        Exec(QStringLiteral("INSERT INTO SA_AllAnimalsCSVFilter (ClientID, UserID, AnimalID, VIDorEID) VALUES (1, %1, %2, "
+                            "'%3')")
+                 .arg(user)
+                 .arg(animal)
+                 .arg(VisualIDOf(animal)));
+    const int all = QueryRows(QStringLiteral("SELECT COUNT(*) FROM SA_AllAnimalsDetails")).at(0).toInt();
+    const struct {
+        int Tag;
+        int Count;
+        QStringList Animals; // empty: not compared one by one
+    } cases[] = {
+        {AnimalRegister::stFromCSV, 2, {VisualIDOf(Sire), VisualIDOf(Daughter)}},
+        {AnimalRegister::stFilter, all, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Tag);
+        w->ShowAnimals(w->ShowItem(c.Tag), true);
+        ASSERT_EQ(w->GetShownAnimalCount(), c.Count);
+        Recorder->Calls = 0;
+        w->pmReports->aboutToShow();
+        ReportItem(w, "miAnimalList")->trigger();
+        ASSERT_EQ(Recorder->Calls, 1);
+        EXPECT_TRUE(Recorder->Title.startsWith(QStringLiteral("Individual Animal Report - Animal List (")));
+        EXPECT_TRUE(Recorder->Texts.contains(QStringLiteral("Number of Animals: %1").arg(c.Count)));
+        EXPECT_EQ(int(Recorder->Rows.size()), c.Count);
+        if (!c.Animals.isEmpty()) {
+            QStringList printed = Recorder->Column(QStringLiteral("txtVisualID"));
+            printed.sort();
+            QStringList expected = c.Animals;
+            expected.sort();
+            EXPECT_EQ(printed, expected);
+        }
+    }
+    EXPECT_TRUE(Shell.Traps.isEmpty());
 }
 
 TEST_F(AnimalListReports_, TheEventsReportListsTheTickedKindsBetweenBothDates)
