@@ -5,7 +5,8 @@
 // reports' withholding listing of 2026 from the quality assurance menu. From "Deaths, Sales, Purchases etc
 // Reports..." the deaths and causes of July 2026 by mobs and all the number changes of the month. As a client company
 // (switched on in the About box's test settings, which show "Quvo Reports" in the livestock reports menu): the
-// consolidated and the standard stock return of July 2026 from "Stock Return Reports...".
+// consolidated and the standard stock return of July 2026 from "Stock Return Reports...". From "Mob Histories..." the
+// operations and transactions and the movements of July 2026.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -130,6 +131,39 @@ TEST(LSReportsJourney, TheClientCompanyStockReturnsFromTheQuvoReportsMenu)
                          "INTEGER), CAST(total(Closing) AS INTEGER) FROM StockReturn WHERE Opening <> 0 OR Deaths <> 0 "
                          "OR Closing <> 0 GROUP BY Category, Sex, YearBorn ORDER BY YearBorn"),
               (QStringList{QStringLiteral("Sheep|F|2023|400|3|397"), QStringLiteral("Sheep|F|2024|250|0|250")}))
+        << all.toStdString();
+}
+
+TEST(LSReportsJourney, TheMobHistoriesFromTheLivestockReportsMenu)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QString dialogs = QStringLiteral(
+        "MoreGeneralSettingsForm: cbLivestock btOK; "
+        "MobHistoryRepsForm: cbReportList=All%20Mob%20Operations%20and%20Transactions edFromDate=1/07/2026 "
+        "edToDate=31/07/2026 grab btDoIt; "
+        "ovPreviewForm: grab CloseBtn; "
+        "MobHistoryRepsForm: cbReportList=Mob%20Movements%20Records edFromDate=1/07/2026 edToDate=31/07/2026 btDoIt; "
+        "ovPreviewForm: grab CloseBtn");
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+         {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("Customise,DemoSwitch,MobMovementHistories1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/lshistory-%1.png")}});
+    const QString all = run.Lines.join(u'\n');
+    ASSERT_TRUE(run.Finished) << all.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+    const QStringList done = Matching(run.Lines, QStringLiteral("Dialog: "));
+    EXPECT_EQ(done.filter(QStringLiteral("-> done")).size(), 5) << all.toStdString();
+    EXPECT_EQ(done.filter(QStringLiteral("ovPreviewForm: grab CloseBtn -> done")).size(), 2) << all.toStdString();
+    // What the listing read: the demonstration ewes' deaths of 14 July, the mob's tally then 400.
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    EXPECT_EQ(Rows(demo, "SELECT CAST(S.CurrentMobTally AS INTEGER), CAST(S.Deaths AS INTEGER) FROM LS_MobStats AS S "
+                         "WHERE S.Deaths <> 0 AND S.TheDate >= julianday('2026-07-01') - 2415018.5 AND S.TheDate < "
+                         "julianday('2026-08-01') - 2415018.5"),
+              QStringList{QStringLiteral("400|3")})
         << all.toStdString();
 }
 

@@ -1,5 +1,6 @@
 #include "vek/lsreports/forms/LSReportsForms.h"
 
+#include "vek/lsreports/forms/MobHistoryReports.h"
 #include "vek/lsreports/forms/MobQAReports.h"
 #include "vek/lsreports/forms/NumbersReports.h"
 #include "vek/lsreports/forms/QuvoStockReturns.h"
@@ -34,6 +35,11 @@ void Register(const TScreenRegistrar &Register)
     // losses balances (9).
     Register(QStringLiteral("ShowLivestockNumbersReports"), [](const QVariantList &Args) {
         NumbersReports::ShowLivestockNumbersReports(Args.value(0, -1).toInt());
+        return QVariant();
+    });
+    // The livestock reports menu's "Mob Histories...".
+    Register(QStringLiteral("ShowMobHistoryReports"), [](const QVariantList &) {
+        MobHistoryReports::ShowMobHistoryReports();
         return QVariant();
     });
 }
