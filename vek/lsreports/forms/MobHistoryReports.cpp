@@ -4,12 +4,12 @@
 #include "lib/ovcont/Wwdate.h"
 #include "lib/ovdata/ovData.h"
 #include "vek/base/BusyCursor.h"
-#include "vek/base/VekMessage.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/lsreports/MobHistories.h"
+#include "vek/lsreports/forms/MobWhereabouts.h"
 #include "vek/lsreports/forms/NumbersReports.h"
 #include "vek/lsreports/forms/ReconReports.h"
 #include "vek/reports/ReportSelections.h"
@@ -161,6 +161,8 @@ void TMobHistoryRepsForm::cbReportListChange()
     const bool single = entry == MobHistories::heWhereabouts;
     for (QWidget *w : {static_cast<QWidget *>(DatePanel1->edToDate), static_cast<QWidget *>(DatePanel1->laEndingDate)})
         w->setVisible(!single);
+    // The whereabouts offer a full or a totals-only listing.
+    FullorSummary->setVisible(single);
     if (!FFromCaption.isEmpty())
         DatePanel1->SetStartingDateCaption(single ? QStringLiteral("Date") : FFromCaption);
     if (single && !FSingleDateSet) {
@@ -201,11 +203,7 @@ void TMobHistoryRepsForm::btDoItClick()
     case MobHistories::heOperations:
     case MobHistories::heMovements: MobHistoryReports::RunMobHistoryReport(suffix, sql); break;
     case MobHistories::heWhereabouts:
-        // The whereabouts listing comes with the stocked paddocks reports.
-        VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"),
-                                   QStringLiteral("\"%1\" is not available in this version yet.")
-                                       .arg(MobHistories::EntryCaption(entry)),
-                                   VekMessage::mkNote, VekMessage::taCenter);
+        MobWhereabouts::RunMobWhereaboutsForMobs(sql, FullorSummary->ItemIndex() == 0, from);
         break;
     case MobHistories::heLostAndFound: NumbersReports::RunLossesReport(suffix, sql, false); break;
     case MobHistories::heTallyHistory: ReconReports::RunMobTallyHistoryReport(sql, from, to); break;

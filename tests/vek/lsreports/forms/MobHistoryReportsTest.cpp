@@ -17,6 +17,7 @@
 #include "vek/livestock/LSBoundSQL.h"
 #include "vek/lsreports/MobHistories.h"
 #include "vek/lsreports/forms/MobHistoryReports.h"
+#include "vek/lsreports/forms/MobWhereabouts.h"
 #include "vek/lsreports/forms/NumbersReports.h"
 #include "vek/reports/ReportSelections.h"
 
@@ -231,4 +232,31 @@ TEST_F(MobHistoryReportsTest, TheLostAndFoundRecordsOfThePeriod)
     // None in a period without losses.
     NumbersReports::RunLossesReport(QString(), EntrySQL(heLostAndFound, Day(13), Day(31)), false);
     EXPECT_FALSE(Recorder->Texts.join(u' ').contains(QStringLiteral("12/07/2024")));
+}
+
+TEST_F(MobHistoryReportsTest, TheWhereaboutsOfTheRamsOnAPastDateAndOnTheLastDiaryDate)
+{
+    using namespace MobHistories;
+    OnlyRams();
+    const QString sql = EntrySQL(heWhereabouts, 0, 0);
+    // 5 July, before the last diary date: the stay on Top from 1 June to 15 July, no longer current.
+    MobWhereabouts::RunMobWhereaboutsForMobs(sql, true, Day(5));
+    ASSERT_EQ(Recorder->Calls, 1);
+    EXPECT_EQ(Recorder->Title, QStringLiteral("Mob Whereabouts Report as at 5/07/2024"));
+    EXPECT_EQ(Named(QStringLiteral("txtPdk")), QStringList{QStringLiteral("Top")});
+    EXPECT_EQ(Named(QStringLiteral("txtDateIn")), QStringList{QStringLiteral("1/06/2024")});
+    EXPECT_EQ(Named(QStringLiteral("txtTotalLU")), QStringList{QStringLiteral("60")});
+    EXPECT_EQ(Named(QStringLiteral("txtSumTally")), QStringList{QStringLiteral("40")});
+    // 20 July by the in and out dates, 31 July (the last diary date) by the current flag: Ridge.
+    for (const int day : {20, 31}) {
+        MobWhereabouts::RunMobWhereaboutsForMobs(sql, true, Day(day));
+        EXPECT_EQ(Named(QStringLiteral("txtPdk")), QStringList{QStringLiteral("Ridge")}) << day;
+        EXPECT_EQ(Named(QStringLiteral("txtFarm")), QStringList{FarmHillName}) << day;
+    }
+    // All mobs on 5 July, totals only: no lines, the five stays' 127 head and 190.5 livestock units.
+    ReportSelections::ResetSelections();
+    MobWhereabouts::RunMobWhereaboutsForMobs(sql, false, Day(5));
+    EXPECT_TRUE(Named(QStringLiteral("txtPdk")).isEmpty());
+    EXPECT_EQ(Named(QStringLiteral("txtSumTally")), QStringList{QStringLiteral("127")});
+    EXPECT_EQ(Named(QStringLiteral("txtSumLU")).value(0).toDouble(), SysUtils::FormatFloat(QStringLiteral("######"), 190.5).toDouble());
 }
