@@ -6,7 +6,7 @@
 // Reports..." the deaths and causes of July 2026 by mobs and all the number changes of the month. As a client company
 // (switched on in the About box's test settings, which show "Quvo Reports" in the livestock reports menu): the
 // consolidated and the standard stock return of July 2026 from "Stock Return Reports...". From "Mob Histories..." the
-// operations and transactions and the movements of July 2026.
+// operations and transactions and the movements of July 2026, and the mobs' whereabouts on 20 July.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -144,6 +144,8 @@ TEST(LSReportsJourney, TheMobHistoriesFromTheLivestockReportsMenu)
         "edToDate=31/07/2026 grab btDoIt; "
         "ovPreviewForm: grab CloseBtn; "
         "MobHistoryRepsForm: cbReportList=Mob%20Movements%20Records edFromDate=1/07/2026 edToDate=31/07/2026 btDoIt; "
+        "ovPreviewForm: grab CloseBtn; "
+        "MobHistoryRepsForm: cbReportList=Current%20Mob%20Whereabouts edFromDate=20/07/2026 btDoIt; "
         "ovPreviewForm: grab CloseBtn");
     const TRun run = RunProgram(
         home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
@@ -156,8 +158,8 @@ TEST(LSReportsJourney, TheMobHistoriesFromTheLivestockReportsMenu)
     EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
     const QStringList done = Matching(run.Lines, QStringLiteral("Dialog: "));
-    EXPECT_EQ(done.filter(QStringLiteral("-> done")).size(), 5) << all.toStdString();
-    EXPECT_EQ(done.filter(QStringLiteral("ovPreviewForm: grab CloseBtn -> done")).size(), 2) << all.toStdString();
+    EXPECT_EQ(done.filter(QStringLiteral("-> done")).size(), 7) << all.toStdString();
+    EXPECT_EQ(done.filter(QStringLiteral("ovPreviewForm: grab CloseBtn -> done")).size(), 3) << all.toStdString();
     // What the listing read: the demonstration ewes' deaths of 14 July, the mob's tally then 400.
     const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
     EXPECT_EQ(Rows(demo, "SELECT CAST(S.CurrentMobTally AS INTEGER), CAST(S.Deaths AS INTEGER) FROM LS_MobStats AS S "

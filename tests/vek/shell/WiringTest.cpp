@@ -158,7 +158,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowStaffReports", "issue 127"},
     {"ShowCombinedReport", "issue 128"},
     {"ShowLSGrossMarginReports", "issue 129"},
-    {"ShowMobHistoryReports", "issue 129"},
     {"ShowPaddockLSHistories", "issue 129"},
     {"ShowStockedPaddocksReports", "issue 129"},
     {"ShowAgistmentReports", "issue 130"},

@@ -61,7 +61,7 @@ void TStkdPdksRepForm1::FormCreate()
     }
     AddLabel(ColHead, QStringLiteral("lblDateIn"), QStringLiteral("Date In"), 152, 3, 128);
     lblDate = AddLabel(Details, QStringLiteral("txtDateIn"), QString(), 152, 1, 128);
-    TQRLabel *head = AddLabel(ColHead, QStringLiteral("lblTotalLU"), QStringLiteral("Total L.U. Units"), 550, 3, 70);
+    TQRLabel *head = AddLabel(ColHead, QStringLiteral("lblTotalLU"), QStringLiteral("Total L.U. Units"), 550, 3, 64);
     head->SetWordWrap(true);
     head->SetHeight(30);
     lblLU = AddLabel(Details, QStringLiteral("txtTotalLU"), QString(), 550, 1, 70);
@@ -77,7 +77,6 @@ void TStkdPdksRepForm1::FormCreate()
         b->SetEnabled(false);
         b->SetHeight(0);
     }
-    AddLabel(Summary, QStringLiteral("lblTotals"), QStringLiteral("Totals :"), 400, 3, 80);
     lblSumTally = AddLabel(Summary, QStringLiteral("txtSumTally"), QString(), 488, 3, 60);
     lblSumLU = AddLabel(Summary, QStringLiteral("txtSumLU"), QString(), 550, 3, 70);
     Summary->BeforePrint = [this](TQRCustomBand *, bool &) {
