@@ -159,7 +159,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowCombinedReport", "issue 128"},
     {"ShowLSGrossMarginReports", "issue 129"},
     {"ShowPaddockLSHistories", "issue 129"},
-    {"ShowStockedPaddocksReports", "issue 129"},
     {"ShowAgistmentReports", "issue 130"},
     {"ShowAverageLiveweightReports", "issue 130"},
     {"ShowLSDiaryReports", "issue 130"},

@@ -6,6 +6,7 @@
 #include "vek/lsreports/forms/QuvoStockReturns.h"
 #include "vek/lsreports/forms/ReconReports.h"
 #include "vek/lsreports/forms/StockReturnForms.h"
+#include "vek/lsreports/forms/StockedPaddocksReports.h"
 
 namespace LSReportsForms {
 
@@ -40,6 +41,11 @@ void Register(const TScreenRegistrar &Register)
     // The livestock reports menu's "Mob Histories...".
     Register(QStringLiteral("ShowMobHistoryReports"), [](const QVariantList &) {
         MobHistoryReports::ShowMobHistoryReports();
+        return QVariant();
+    });
+    // The livestock reports menu's "Stocked Paddocks Reports...".
+    Register(QStringLiteral("ShowStockedPaddocksReports"), [](const QVariantList &) {
+        StockedPaddocksReports::ShowStockedPaddocksReports();
         return QVariant();
     });
 }
