@@ -12,10 +12,11 @@
 
 namespace {
 
+using MobWhereabouts::FieldNumber;
+
 double Num(TDataSet *Q, const QString &Field)
 {
-    TField *f = Q->FindField(Field);
-    return f && !f->IsNull() ? f->AsFloat() : 0.0;
+    return FieldNumber(Q, Field);
 }
 
 TDateTime DateOf(TDataSet *Q, const QString &Field)
@@ -96,13 +97,24 @@ bool TStkdPdksRepForm1::FilterRecord(TDataSet *DataSet)
     if (!ReportSelections::FilterRecordByAreasAndItems(
             DataSet, ByMobs ? QStringLiteral("Category;MobCode") : QStringLiteral("Farm;Pdk;Category")))
         return false;
-    TField *current = DataSet->FindField(QStringLiteral("Current"));
-    return LSStockingQueries::IsStockedAtDate(current && !current->IsNull() && current->AsBoolean(),
-                                              DateOf(DataSet, QStringLiteral("TheDate")),
-                                              DateOf(DataSet, QStringLiteral("OutDate")), ReportDate, LastDiaryDate);
+    return MobWhereabouts::StockedOnDate(DataSet, ReportDate, LastDiaryDate);
 }
 
 namespace MobWhereabouts {
+
+double FieldNumber(TDataSet *Q, const QString &Field)
+{
+    TField *f = Q->FindField(Field);
+    return f && !f->IsNull() ? f->AsFloat() : 0.0;
+}
+
+bool StockedOnDate(TDataSet *Q, TDateTime ReportDate, TDateTime LastDiaryDate)
+{
+    TField *current = Q->FindField(QStringLiteral("Current"));
+    return LSStockingQueries::IsStockedAtDate(current && !current->IsNull() && current->AsBoolean(),
+                                              DateOf(Q, QStringLiteral("TheDate")), DateOf(Q, QStringLiteral("OutDate")),
+                                              ReportDate, LastDiaryDate);
+}
 
 namespace {
 

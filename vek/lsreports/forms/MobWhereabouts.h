@@ -24,6 +24,12 @@ public:
 
 namespace MobWhereabouts {
 
+// A field's number, 0 when missing or empty.
+double FieldNumber(TDataSet *Q, const QString &Field);
+// Whether a stocking row held its stock on the report date (by its current flag on the last diary date, else by
+// its in and out dates).
+bool StockedOnDate(TDataSet *Q, TDateTime ReportDate, TDateTime LastDiaryDate);
+
 void RunMobWhereaboutsReport(const QString &SQL, bool Full, TDateTime ReportDate);
 void RunMobWhereaboutsForMobs(const QString &SQL, bool Full, TDateTime ReportDate);
 

@@ -15,7 +15,6 @@
 #include "vek/livestock/LSLookups.h"
 #include "vek/livestock/LSPickLists.h"
 #include "vek/livestock/LSSettings.h"
-#include "vek/livestock/LSStockingQueries.h"
 #include "vek/lsreports/forms/MobWhereabouts.h"
 #include "vek/reports/ReportSelections.h"
 
@@ -31,14 +30,7 @@ namespace {
 
 double Num(TDataSet *Q, const QString &Field)
 {
-    TField *f = Q->FindField(Field);
-    return f && !f->IsNull() ? f->AsFloat() : 0.0;
-}
-
-TDateTime DateOf(TDataSet *Q, const QString &Field)
-{
-    TField *f = Q->FindField(Field);
-    return f && !f->IsNull() ? f->AsDateTime() : TDateTime(0);
+    return MobWhereabouts::FieldNumber(Q, Field);
 }
 
 QString Text(TDataSet *Q, const QString &Field)
@@ -202,10 +194,7 @@ bool TStkdPdksRepForm::FilterRecord(TDataSet *DataSet)
 {
     if (!ReportSelections::FilterRecordByAreasAndItems(DataSet, QStringLiteral("Farm;Pdk;Category")))
         return false;
-    TField *current = DataSet->FindField(QStringLiteral("Current"));
-    return LSStockingQueries::IsStockedAtDate(current && !current->IsNull() && current->AsBoolean(),
-                                              DateOf(DataSet, QStringLiteral("TheDate")),
-                                              DateOf(DataSet, QStringLiteral("OutDate")), ReportDate, LastDiaryDate);
+    return MobWhereabouts::StockedOnDate(DataSet, ReportDate, LastDiaryDate);
 }
 
 // ---- Run routines
