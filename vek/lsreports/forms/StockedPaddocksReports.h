@@ -33,6 +33,36 @@ protected:
     void QRStartReport() override;
 };
 
+// The concise listing: the paddock's name on its first line, running paddock rates on each line, a paddock total only
+// for more than one line; each farm's and the report's rates over the stocked paddocks ("*") and over all the current
+// paddocks ("**").
+class TStkdPdksRepFrm : public T_StdListingForm {
+public:
+    TStkdPdksRepFrm();
+    QString ClassName() const override { return QStringLiteral("TStkdPdksRepFrm"); }
+    void FormCreate() override;
+    void Arrange(bool Full);
+
+    TDateTime ReportDate = 0, LastDiaryDate = 0;
+    bool PerArea = false, PerKm = false, Summarised = false;
+    double PdkArea = 0, PdkTally = 0, PdkLU = 0, FarmLU = 0, ReportLU = 0, FarmTally = 0, ReportTally = 0;
+    double StockedFarmArea = 0, StockedReportArea = 0, AllFarmArea = 0, AllReportArea = 0;
+    int PdkLines = 0;
+    QString LastPdk;
+    TQRLabel *lblPdkName = nullptr, *lblLU = nullptr, *lblRunKm = nullptr, *lblRunRate = nullptr,
+             *lblPdkTally = nullptr, *lblPdkLU = nullptr, *lblPdkKm = nullptr, *lblPdkRate = nullptr,
+             *lblPdkFooterName = nullptr;
+    // Farm footer [0] and summary [1]: head, units, the stocked rate and its km² figure, the whole-area pair.
+    TQRLabel *lblTally[2] = {}, *lblUnits[2] = {}, *lblStocked[2] = {}, *lblStockedKm[2] = {}, *lblAll[2] = {},
+             *lblAllKm[2] = {};
+
+protected:
+    void QRStartReport() override;
+
+private:
+    void GroupRates(int Band, double LU, double Stocked, double All, double Tally);
+};
+
 class TStkdPdksRep : public T_ReportSelector {
     Q_OBJECT
 public:
@@ -47,6 +77,7 @@ public:
 namespace StockedPaddocksReports {
 
 void RunStockedPaddocksReport(const QString &SQL, bool Full, TDateTime ReportDate);
+void RunConciseStockedPaddocksReport(const QString &SQL, bool Full, TDateTime ReportDate);
 void ShowStockedPaddocksReports();
 
 } // namespace StockedPaddocksReports

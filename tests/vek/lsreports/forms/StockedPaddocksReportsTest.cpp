@@ -13,6 +13,7 @@
 #include "vek/base/Screens.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/db/Settings.h"
+#include "vek/db/dbUtil.h"
 #include "vek/db/Terminology.h"
 #include "vek/lsreports/StockedPaddocks.h"
 #include "vek/lsreports/forms/StockedPaddocksReports.h"
@@ -55,6 +56,7 @@ protected:
 
 TEST_F(StockedPaddocksReportsTest, PaddockFarmAndReportFiguresWithTheirStockingRates)
 {
+    Recorder->Shot = QStringLiteral("stocked-paddocks.png");
     Run();
     ASSERT_EQ(Recorder->Calls, 1);
     EXPECT_EQ(Recorder->Title, QStringLiteral("Stocked Paddocks Report as at 5/07/2024"));
@@ -110,7 +112,7 @@ TEST_F(StockedPaddocksReportsTest, TheSelectorThroughTheProgramsWiring)
 {
     StartupServices::Connect();
     QRPreview::RegisterPreviewHandler(Recorder);
-    int shown = 0;
+    int shown = 0, form_entries = 0;
     KeyForms::SetModalRunner([&](QDialog *Dialog) {
         auto *form = qobject_cast<TStkdPdksRep *>(Dialog);
         EXPECT_TRUE(form);
@@ -120,12 +122,13 @@ TEST_F(StockedPaddocksReportsTest, TheSelectorThroughTheProgramsWiring)
         form->show();
         QApplication::processEvents();
         EXPECT_EQ(form->windowTitle(), QStringLiteral("Stocked Paddocks Reports"));
+        form_entries = form->cbReportList->count();
         EXPECT_TRUE(form->DatePanel1->edToDate->isHidden());
         EXPECT_TRUE(form->TheStory->text().contains(QStringLiteral("showing mobs in selected categories")));
         SaveShot(form, QStringLiteral("stocked-paddocks-selector.png"));
         form->DatePanel1->SetFromDate(Day(5));
         form->btDoItClick();
-        form->cbReportList->setCurrentIndex(1);
+        form->cbReportList->setCurrentIndex(StockedPaddocks::seWhereabouts);
         form->btDoItClick();
         form->hide();
         return 2;
@@ -135,7 +138,48 @@ TEST_F(StockedPaddocksReportsTest, TheSelectorThroughTheProgramsWiring)
                                    QStringLiteral("ShowStockedPaddocksReports"), {}, QStringLiteral("test"));
     EXPECT_EQ(shown, 1);
     ASSERT_EQ(Recorder->Calls, 2);
+    EXPECT_EQ(form_entries, 3);
     EXPECT_EQ(Recorder->Title, QStringLiteral("Mob Whereabouts Report as at 5/07/2024"));
     EXPECT_EQ(Named(QStringLiteral("txtSumTally")), QStringList{QStringLiteral("127")});
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+TEST_F(StockedPaddocksReportsTest, TheConciseListingNamesEachPaddockOnceAndTotalsOnlyPaddocksOfSeveralMobs)
+{
+    // Every paddock current: the whole farm's area counts each.
+    dbUtil::ExecBoundSQL(QStringLiteral("UPDATE PdkStats SET IsCurrent = -1"), {});
+    Recorder->Shot = QStringLiteral("stocked-paddocks-concise.png");
+    StockedPaddocksReports::RunConciseStockedPaddocksReport(StockedPaddocks::EntrySQL(StockedPaddocks::seConcise), true,
+                                                            Day(5));
+    ASSERT_EQ(Recorder->Calls, 1);
+    EXPECT_EQ(Recorder->Title, QStringLiteral("Stocked Paddocks Report as at 5/07/2024"));
+    // Top's two mobs: its name on the first line only.
+    EXPECT_EQ(Named(QStringLiteral("txtPdkName")),
+              (QStringList{QStringLiteral("Gully"), QStringLiteral("Ridge"), QStringLiteral("Flat"), QStringLiteral("Top")}));
+    EXPECT_EQ(Named(QStringLiteral("txtMobCode")).size(), 5);
+    // The running rate of each line: Gully 37.5 / 10, Ridge 30 / 50, Flat without area blank, Top 60 then 78 on 20.
+    const QStringList running = Named(QStringLiteral("txtRunRate"));
+    ASSERT_EQ(running.size(), 5) << running.join(u'|').toStdString();
+    EXPECT_EQ(running[0], QStringLiteral("3.8"));
+    EXPECT_EQ(running[1], QStringLiteral(".6"));
+    EXPECT_TRUE(running[2].trimmed().isEmpty());
+    EXPECT_EQ(running.mid(3), (QStringList{QStringLiteral("3.0"), QStringLiteral("3.9")}));
+    // Only Top, with two lines, has a paddock total.
+    EXPECT_EQ(Named(QStringLiteral("txtCPdkTally")), QStringList{QStringLiteral("52")});
+    EXPECT_EQ(Named(QStringLiteral("txtCPdkRate")), QStringList{QStringLiteral("3.9")});
+    // Hillside: 67.5 units on its 60 stocked and 60 current hectares; the report's 190.5 on 80.
+    EXPECT_EQ(Named(QStringLiteral("txtFarmStocked")).value(0), QStringLiteral("  1.1 *"));
+    EXPECT_EQ(Named(QStringLiteral("txtFarmAll")).value(0), QStringLiteral("  1.1 **"));
+    EXPECT_EQ(Named(QStringLiteral("txtRepStocked")), QStringList{QStringLiteral("  2.4 *")});
+    EXPECT_EQ(Named(QStringLiteral("txtRepTally")), QStringList{QStringLiteral("127")});
+    EXPECT_TRUE(Named(QStringLiteral("lblStockedNote")).value(0).startsWith(QStringLiteral("* Stocking Rate over total stocked")));
+
+    // The summary style: no mob lines, every paddock's total.
+    StockedPaddocksReports::RunConciseStockedPaddocksReport(StockedPaddocks::EntrySQL(StockedPaddocks::seConcise), false,
+                                                            Day(5));
+    EXPECT_TRUE(Named(QStringLiteral("txtMobCode")).isEmpty());
+    EXPECT_EQ(Named(QStringLiteral("txtCPdkTally")),
+              (QStringList{QStringLiteral("25"), QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("52")}));
+    EXPECT_EQ(Named(QStringLiteral("txtCPdkName")),
+              (QStringList{QStringLiteral("Gully"), QStringLiteral("Ridge"), QStringLiteral("Flat"), QStringLiteral("Top")}));
 }
