@@ -712,6 +712,12 @@ QString GetAreaUnitShortName()
     return AreaShort();
 }
 
+QString GetAreaPerLUCaption()
+{
+    const QString unit = AreaShort();
+    return unit.isEmpty() ? QString() : unit + QStringLiteral(" / ") + LivestockUnitLabel();
+}
+
 QString GetAreaUnitShortNameDot()
 {
     return AreaShort() + QLatin1Char('.');

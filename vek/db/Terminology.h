@@ -40,6 +40,9 @@ void DeriveFarmPaddockTermForms();
 // ---- Other words the rewriting depends on
 // The livestock-unit word (settings location 4 "DSEName", default "LU"), kept by the main window.
 QString LivestockUnitLabel();
+// The stocking-rate heading of area per livestock unit: the short area unit, " / " and the livestock-unit term;
+// empty without an area unit.
+QString GetAreaPerLUCaption();
 void SetLivestockUnitLabel(const QString &Label);
 void LoadLivestockUnitLabel();
 // The viticulture-only dataset flag, set by the main window when a client is opened.

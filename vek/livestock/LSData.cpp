@@ -508,10 +508,11 @@ TLSData::TLSData(QObject *Owner) : QObject(Owner)
         AddQuery(QStringLiteral("AlterRecs"), r);
     }
 
-    // Report queries (read-only): those the data browser lists.
+    // Report queries (read-only): those the data browser lists. The stocked paddocks hold the stocking rows of
+    // every date: their readers test each row against the date they report on.
     AddQuery(QStringLiteral("StockedPaddocks"),
              QStringLiteral("SELECT S.* FROM ls_StockedPaddocks AS S WHERE S.MobID > 0 AND S.Tally > 0 AND S.PdkID <> "
-                            "-99 AND S.[Current] <> 0 ORDER BY S.Farm, S.Pdk, S.MobCode"));
+                            "-99 ORDER BY S.Farm, S.Pdk, S.MobCode"));
     AddQuery(QStringLiteral("MobMovements"),
              QStringLiteral("SELECT S.*, IIf(S.ComeFromPdkID = -1, 'Yards', F.Pdk) AS FromPdk, F.Farm AS FromFarm FROM "
                             "ls_StockedPaddocks AS S LEFT JOIN LSPaddockList AS F ON (S.ComeFromPdkID = F.PdkID AND "

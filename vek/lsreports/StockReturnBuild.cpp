@@ -11,17 +11,28 @@
 #include "vek/livestock/LSStockingQueries.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <cmath>
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace StockReturnBuild {
 
 namespace {
 
 const QString kWork = QStringLiteral("VekWorkLocal");
+
+// The work table's columns, in the order of the insert's parameters.
+enum TColumn : int {
+    cBusinessUnit, cClientID, cFarmID, cCategory, cCatID, cSex, cSubCategory, cSubCatID, cYearBorn, cReportOrder,
+    cOpening, cClosing, cBirths, cSales, cPurchases, cTransfersIn, cTransfersOut, cRations, cDeaths, cRecoveries,
+    cAgistments, cAgistmentsIn, cAgistmentsOut, cSplitsAndJoins, cReclassFrom, cReclassTo, cJobDate, kColumnCount
+};
 
 const QStringList &Columns()
 {
@@ -38,9 +49,10 @@ const QStringList &Columns()
     return columns;
 }
 
-using TValues = QHash<QString, QVariant>;
+// One row of the work table; a column a row does not set stays empty.
+using TValues = std::array<QVariant, kColumnCount>;
 
-// The one insert of a build, prepared once; a column a row does not name stays empty.
+// The one insert of a build, prepared once; its parameters follow the columns' order, so a row binds by position.
 class TWriter {
 public:
     TWriter()
@@ -54,10 +66,9 @@ public:
     }
     void Write(const TValues &Values)
     {
-        for (const QString &c : Columns()) {
-            const QVariant v = Values.value(c);
-            FQuery.ParamByName(c).SetValue(v);
-        }
+        TParams &params = FQuery.Params();
+        for (int c = 0; c < kColumnCount; ++c)
+            params[c].SetValue(Values[c]);
         FQuery.ExecSQL();
     }
 
@@ -65,38 +76,58 @@ private:
     TovQuery FQuery;
 };
 
-double Num(TDataSet *Q, const QString &Field)
+// A source statement's current row; each field is looked up by name once per statement, not once per row.
+class TSource {
+public:
+    explicit TSource(TDataSet *Q) : FQ(Q) {}
+    TField *Field(const QString &Name)
+    {
+        for (const auto &[name, field] : FFields)
+            if (name == Name)
+                return field;
+        TField *f = FQ->FindField(Name);
+        FFields.emplace_back(Name, f);
+        return f;
+    }
+
+private:
+    TDataSet *FQ;
+    std::vector<std::pair<QString, TField *>> FFields;
+};
+
+double Num(TSource &Q, const QString &Field)
 {
-    TField *f = Q->FindField(Field);
+    TField *f = Q.Field(Field);
     return f && !f->IsNull() ? f->AsFloat() : 0.0;
 }
 
-QString Text(TDataSet *Q, const QString &Field)
+QString Text(TSource &Q, const QString &Field)
 {
-    TField *f = Q->FindField(Field);
+    TField *f = Q.Field(Field);
     return f && !f->IsNull() ? f->AsString() : QString();
 }
 
-TDateTime Date(TDataSet *Q, const QString &Field)
+TDateTime Date(TSource &Q, const QString &Field)
 {
-    TField *f = Q->FindField(Field);
+    TField *f = Q.Field(Field);
     return f && !f->IsNull() ? f->AsDateTime() : TDateTime(0);
 }
 
-void ForEachRow(const QString &SQL, const dbUtil::TBoundValues &Binds, const std::function<void(TDataSet *)> &Use)
+void ForEachRow(const QString &SQL, const dbUtil::TBoundValues &Binds, const std::function<void(TSource &)> &Use)
 {
     const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(SQL, Binds);
+    TSource source(q.get());
     for (q->First(); !q->Eof(); q->Next())
-        Use(q.get());
+        Use(source);
 }
 
 // The number-change columns of one LS_MobStats row, by the rule of the statement that read it.
 enum TActivityRule { arStandard, arConsolidated, arConsolidatedQuvo };
 
-void AddMovements(TValues &Row, TDataSet *Q, TActivityRule Rule)
+void AddMovements(TValues &Row, TSource &Q, TActivityRule Rule)
 {
     const double transfers = Num(Q, QStringLiteral("Transfers"));
-    TField *activityField = Q->FindField(QStringLiteral("ActivityID"));
+    TField *activityField = Q.Field(QStringLiteral("ActivityID"));
     const bool activityNull = !activityField || activityField->IsNull();
     const int activity = activityNull ? 0 : activityField->AsInteger();
     double in = 0, out = 0;
@@ -115,18 +146,18 @@ void AddMovements(TValues &Row, TDataSet *Q, TActivityRule Rule)
     double deaths = Num(Q, QStringLiteral("Deaths"));
     if (Rule == arConsolidatedQuvo && deaths < 0)
         deaths = 0;
-    Row[QStringLiteral("Births")] = Num(Q, QStringLiteral("Births"));
-    Row[QStringLiteral("Sales")] = Num(Q, QStringLiteral("Sales"));
-    Row[QStringLiteral("Purchases")] = Num(Q, QStringLiteral("Purchases"));
-    Row[QStringLiteral("TransfersIn")] = in;
-    Row[QStringLiteral("TransfersOut")] = out;
-    Row[QStringLiteral("Rations")] = Num(Q, QStringLiteral("Rations"));
-    Row[QStringLiteral("Deaths")] = deaths;
-    Row[QStringLiteral("Recoveries")] = Num(Q, QStringLiteral("Corrections"));
-    Row[QStringLiteral("Agistments")] = Rule == arStandard ? Num(Q, QStringLiteral("Agistments")) : 0.0;
+    Row[cBirths] = Num(Q, QStringLiteral("Births"));
+    Row[cSales] = Num(Q, QStringLiteral("Sales"));
+    Row[cPurchases] = Num(Q, QStringLiteral("Purchases"));
+    Row[cTransfersIn] = in;
+    Row[cTransfersOut] = out;
+    Row[cRations] = Num(Q, QStringLiteral("Rations"));
+    Row[cDeaths] = deaths;
+    Row[cRecoveries] = Num(Q, QStringLiteral("Corrections"));
+    Row[cAgistments] = Rule == arStandard ? Num(Q, QStringLiteral("Agistments")) : 0.0;
     if (Rule != arStandard) {
-        Row[QStringLiteral("AgistmentsIn")] = 0.0;
-        Row[QStringLiteral("AgistmentsOut")] = 0.0;
+        Row[cAgistmentsIn] = 0.0;
+        Row[cAgistmentsOut] = 0.0;
     }
 }
 
@@ -180,28 +211,28 @@ struct TLivestockBuild {
     }
 
     // A row of a class read from a source row (Category, CatID, SubCatID, SubCategory, Sex, YearBorn).
-    TValues ClassRow(TDataSet *Q)
+    TValues ClassRow(TSource &Q)
     {
         const QString catID = Text(Q, QStringLiteral("CatID"));
         const QString subCat = Text(Q, QStringLiteral("SubCatID"));
         TValues row;
         if (Consolidated) {
-            row[QStringLiteral("BusinessUnit")] = BusinessUnit;
-            row[QStringLiteral("ClientID")] = MultiClient::CurrentClientID;
+            row[cBusinessUnit] = BusinessUnit;
+            row[cClientID] = MultiClient::CurrentClientID;
         }
-        row[QStringLiteral("FarmID")] = -1;
-        row[QStringLiteral("Category")] = Text(Q, QStringLiteral("Category"));
-        row[QStringLiteral("CatID")] = catID.toInt();
-        row[QStringLiteral("SubCategory")] = Text(Q, QStringLiteral("SubCategory"));
-        row[QStringLiteral("SubCatID")] = subCat;
-        row[QStringLiteral("Sex")] = SexOf(catID, subCat, Text(Q, QStringLiteral("Sex")));
+        row[cFarmID] = -1;
+        row[cCategory] = Text(Q, QStringLiteral("Category"));
+        row[cCatID] = catID.toInt();
+        row[cSubCategory] = Text(Q, QStringLiteral("SubCategory"));
+        row[cSubCatID] = subCat;
+        row[cSex] = SexOf(catID, subCat, Text(Q, QStringLiteral("Sex")));
         return row;
     }
 
-    void WriteKeyed(TDataSet *Q, TValues Row, const QString &YearField = QStringLiteral("YearBorn"))
+    void WriteKeyed(TSource &Q, TValues Row, const QString &YearField = QStringLiteral("YearBorn"))
     {
         const int n = YearsOf(Text(Q, QStringLiteral("CatID")), Text(Q, QStringLiteral("SubCatID")));
-        Row[QStringLiteral("YearBorn")] = YearKey(YearNumber(Text(Q, YearField)), Period.EndYear(), n);
+        Row[cYearBorn] = YearKey(YearNumber(Text(Q, YearField)), Period.EndYear(), n);
         Writer->Write(Row);
     }
 
@@ -209,46 +240,46 @@ struct TLivestockBuild {
     {
         const bool all = Category.isNull();
         ForEachRow(ClassesSQL(all), all ? dbUtil::TBoundValues{} : dbUtil::TBoundValues{{QStringLiteral("Category"), Category}},
-                   [&](TDataSet *Q) {
+                   [&](TSource &Q) {
                        const QString cat = all ? Text(Q, QStringLiteral("CatID")) : CatID;
                        const QString subCat = Text(Q, QStringLiteral("SubCatID"));
                        TValues row = ClassRow(Q);
-                       row[QStringLiteral("CatID")] = cat.toInt();
-                       row[QStringLiteral("Sex")] = SexOf(cat, subCat, QString());
-                       row[QStringLiteral("Opening")] = 0.0;
-                       row[QStringLiteral("Closing")] = 0.0;
+                       row[cCatID] = cat.toInt();
+                       row[cSex] = SexOf(cat, subCat, QString());
+                       row[cOpening] = 0.0;
+                       row[cClosing] = 0.0;
                        for (const QString &key :
                             ClassKeys(Period.EndYear(), LSLookups::GetSubCatMaxReportYears(cat, subCat),
                                       LSLookups::GetSubCatOmitFirstYear(cat, subCat))) {
-                           row[QStringLiteral("YearBorn")] = key;
+                           row[cYearBorn] = key;
                            Writer->Write(row);
                        }
                    });
     }
 
     // The head stocked at the as-at date, written into Column.
-    void Stocking(const std::function<bool(TDataSet *)> &Wanted, TDateTime AsAt, const QString &Column)
+    void Stocking(const std::function<bool(TSource &)> &Wanted, TDateTime AsAt, TColumn Column)
     {
         TDateTime last = 0;
         LSGrazingCalcs::IsBeforeLastDiaryDate(last, AsAt);
-        ForEachRow(StockingSQL(), {}, [&](TDataSet *Q) {
+        ForEachRow(StockingSQL(), {}, [&](TSource &Q) {
             if (!Wanted(Q))
                 return;
-            TField *current = Q->FindField(QStringLiteral("Current"));
+            TField *current = Q.Field(QStringLiteral("Current"));
             if (!LSStockingQueries::IsStockedAtDate(current && !current->IsNull() && current->AsBoolean(),
                                                     Date(Q, QStringLiteral("TheDate")),
                                                     Date(Q, QStringLiteral("OutDate")), AsAt, last))
                 return;
             TValues row = ClassRow(Q);
             row[Column] = Num(Q, QStringLiteral("Tally"));
-            row[QStringLiteral("JobDate")] = double(Date(Q, QStringLiteral("TheDate")));
+            row[cJobDate] = double(Date(Q, QStringLiteral("TheDate")));
             WriteKeyed(Q, row, QStringLiteral("YearBrn"));
         });
     }
 
-    void Losses(const std::function<bool(TDataSet *)> &Wanted, TDateTime AsAt, const QString &Column)
+    void Losses(const std::function<bool(TSource &)> &Wanted, TDateTime AsAt, TColumn Column)
     {
-        ForEachRow(LossesSQL(), {{QStringLiteral("A"), double(AsAt)}}, [&](TDataSet *Q) {
+        ForEachRow(LossesSQL(), {{QStringLiteral("A"), double(AsAt)}}, [&](TSource &Q) {
             if (!Wanted(Q))
                 return;
             TValues row = ClassRow(Q);
@@ -257,37 +288,37 @@ struct TLivestockBuild {
         });
     }
 
-    void Activity(const std::function<bool(TDataSet *)> &Wanted)
+    void Activity(const std::function<bool(TSource &)> &Wanted)
     {
         const TActivityRule rule = !Consolidated ? arStandard : Quvo ? arConsolidatedQuvo : arConsolidated;
-        ForEachRow(ActivitySQL(), PeriodBinds(Period), [&](TDataSet *Q) {
+        ForEachRow(ActivitySQL(), PeriodBinds(Period), [&](TSource &Q) {
             if (!Wanted(Q))
                 return;
             TValues row = ClassRow(Q);
             AddMovements(row, Q, rule);
-            row[QStringLiteral("JobDate")] = double(Date(Q, QStringLiteral("TheDate")));
+            row[cJobDate] = double(Date(Q, QStringLiteral("TheDate")));
             WriteKeyed(Q, row);
         });
     }
 
-    void Splits(const std::function<bool(TDataSet *)> &Wanted)
+    void Splits(const std::function<bool(TSource &)> &Wanted)
     {
         for (const bool destination : {false, true})
-            ForEachRow(SplitsSQL(destination), PeriodBinds(Period), [&](TDataSet *Q) {
+            ForEachRow(SplitsSQL(destination), PeriodBinds(Period), [&](TSource &Q) {
                 if (!Wanted(Q))
                     return;
                 TValues row = ClassRow(Q);
                 const double tally = Num(Q, QStringLiteral("Tally"));
-                row[QStringLiteral("SplitsAndJoins")] = destination ? tally : -tally;
+                row[cSplitsAndJoins] = destination ? tally : -tally;
                 WriteKeyed(Q, row);
             });
     }
 
     // Opening and closing exclude the stock agisted in; the balances on agistment at the end date.
-    void Agistments(const std::function<bool(TDataSet *)> &Wanted)
+    void Agistments(const std::function<bool(TSource &)> &Wanted)
     {
         const auto pass = [&](TDateTime To, const std::function<void(TValues &, double, double, double)> &Fill) {
-            ForEachRow(AgistmentSQL(), {{QStringLiteral("dend"), double(To)}}, [&](TDataSet *Q) {
+            ForEachRow(AgistmentSQL(), {{QStringLiteral("dend"), double(To)}}, [&](TSource &Q) {
                 if (!Wanted(Q))
                     return;
                 const double agisted = Num(Q, QStringLiteral("Agistments"));
@@ -302,27 +333,27 @@ struct TLivestockBuild {
                 WriteKeyed(Q, row);
             });
         };
-        pass(Period.Start, [](TValues &Row, double, double, double In) { Row[QStringLiteral("Opening")] = -In; });
-        pass(Period.End, [](TValues &Row, double, double, double In) { Row[QStringLiteral("Closing")] = -In; });
+        pass(Period.Start, [](TValues &Row, double, double, double In) { Row[cOpening] = -In; });
+        pass(Period.End, [](TValues &Row, double, double, double In) { Row[cClosing] = -In; });
         pass(Period.End, [this](TValues &Row, double Agisted, double Away, double In) {
-            for (const char *c : {"Births", "Sales", "Purchases", "TransfersIn", "TransfersOut", "Rations", "Deaths",
-                                  "Recoveries"})
-                Row[QString::fromLatin1(c)] = 0.0;
-            Row[QStringLiteral("Agistments")] = Agisted;
-            Row[QStringLiteral("AgistmentsIn")] = In;
-            Row[QStringLiteral("AgistmentsOut")] = Away;
-            Row[QStringLiteral("JobDate")] = double(Period.End);
+            for (const TColumn c :
+                 {cBirths, cSales, cPurchases, cTransfersIn, cTransfersOut, cRations, cDeaths, cRecoveries})
+                Row[c] = 0.0;
+            Row[cAgistments] = Agisted;
+            Row[cAgistmentsIn] = In;
+            Row[cAgistmentsOut] = Away;
+            Row[cJobDate] = double(Period.End);
         });
     }
 
     // One pass of the steps over the rows Wanted accepts.
-    void Steps(const std::function<bool(TDataSet *)> &Wanted)
+    void Steps(const std::function<bool(TSource &)> &Wanted)
     {
-        Stocking(Wanted, Period.Start - 1, QStringLiteral("Opening"));
-        Stocking(Wanted, Period.End, QStringLiteral("Closing"));
+        Stocking(Wanted, Period.Start - 1, cOpening);
+        Stocking(Wanted, Period.End, cClosing);
         if (Quvo) {
-            Losses(Wanted, Period.Start - 1, QStringLiteral("Opening"));
-            Losses(Wanted, Period.End, QStringLiteral("Closing"));
+            Losses(Wanted, Period.Start - 1, cOpening);
+            Losses(Wanted, Period.End, cClosing);
         }
         Activity(Wanted);
         Splits(Wanted);
@@ -350,16 +381,16 @@ bool InList(const QStringList &List, const QString &Name)
 }
 
 // The standard builder's row of a stock-return class.
-TValues StandardRow(TDataSet *Q, const QString &Category, int CatID)
+TValues StandardRow(TSource &Q, const QString &Category, int CatID)
 {
     TValues row;
-    row[QStringLiteral("FarmID")] = -1;
-    row[QStringLiteral("Category")] = Category;
-    row[QStringLiteral("CatID")] = CatID;
-    row[QStringLiteral("Sex")] = QStringLiteral("x");
-    row[QStringLiteral("SubCategory")] = Text(Q, QStringLiteral("SRSubCategory"));
-    row[QStringLiteral("SubCatID")] = Text(Q, QStringLiteral("SRSubCatID"));
-    row[QStringLiteral("ReportOrder")] = int(Num(Q, QStringLiteral("ReportOrder")));
+    row[cFarmID] = -1;
+    row[cCategory] = Category;
+    row[cCatID] = CatID;
+    row[cSex] = QStringLiteral("x");
+    row[cSubCategory] = Text(Q, QStringLiteral("SRSubCategory"));
+    row[cSubCatID] = Text(Q, QStringLiteral("SRSubCatID"));
+    row[cReportOrder] = int(Num(Q, QStringLiteral("ReportOrder")));
     return row;
 }
 
@@ -543,52 +574,52 @@ void BuildStandardStockReturn(const TPeriod &Period)
 {
     InWorkTransaction([&](TWriter &Writer) {
         const int endYear = Period.EndYear();
+        // The chosen categories by their IDs: each source statement is read once for all of them.
+        QHash<int, QString> chosen;
         for (const QString &category : Period.Categories) {
             const int catID = LSLookups::GetCategoryID(category);
-            if (catID == -1)
+            if (catID == -1 || chosen.contains(catID))
                 continue;
-            ForEachRow(StandardClassesSQL(), {{QStringLiteral("Category"), category}}, [&](TDataSet *Q) {
+            chosen.insert(catID, category);
+            ForEachRow(StandardClassesSQL(), {{QStringLiteral("Category"), category}}, [&](TSource &Q) {
                 TValues row = StandardRow(Q, category, catID);
-                row[QStringLiteral("Opening")] = 0.0;
-                row[QStringLiteral("Closing")] = 0.0;
+                row[cOpening] = 0.0;
+                row[cClosing] = 0.0;
                 for (const QString &key : ClassKeys(endYear, int(Num(Q, QStringLiteral("MaxReportYears"))), false)) {
-                    row[QStringLiteral("YearBorn")] = key;
+                    row[cYearBorn] = key;
                     Writer.Write(row);
                 }
             });
-            const auto keyed = [&](TDataSet *Q, TValues Row) {
-                Row[QStringLiteral("YearBorn")] =
-                    YearKey(YearNumber(Text(Q, QStringLiteral("YearNumber"))), endYear,
-                            int(Num(Q, QStringLiteral("MaxReportYears"))));
-                Writer.Write(Row);
-            };
-            const auto ofCategory = [&](TDataSet *Q) { return int(Num(Q, QStringLiteral("SRCatID"))) == catID; };
-            ForEachRow(StandardActivitySQL(), PeriodBinds(Period), [&](TDataSet *Q) {
-                if (!ofCategory(Q))
-                    return;
-                TValues row = StandardRow(Q, category, catID);
-                AddMovements(row, Q, arStandard);
-                row[QStringLiteral("JobDate")] = double(Date(Q, QStringLiteral("TheDate")));
-                keyed(Q, row);
-            });
-            for (int part = 0; part < 4; ++part)
-                ForEachRow(StandardSplitsSQL(part), PeriodBinds(Period), [&](TDataSet *Q) {
-                    if (!ofCategory(Q))
-                        return;
-                    TValues row = StandardRow(Q, category, catID);
-                    const double tally = Num(Q, QStringLiteral("Tally"));
-                    row[QStringLiteral("SplitsAndJoins")] = tally;
-                    row[tally > 0 ? QStringLiteral("ReclassFrom") : QStringLiteral("ReclassTo")] = std::abs(tally);
-                    keyed(Q, row);
-                });
-            ForEachRow(StandardStockNumbersSQL(), PeriodBinds(Period), [&](TDataSet *Q) {
-                if (!ofCategory(Q))
-                    return;
-                TValues row = StandardRow(Q, category, catID);
-                row[QStringLiteral("Deaths")] = Num(Q, QStringLiteral("TallyChange"));
-                keyed(Q, row);
-            });
         }
+        // The row of a source record of a chosen category, keyed by its year; nothing for other categories.
+        const auto classRow = [&](TSource &Q, const std::function<void(TValues &)> &Fill) {
+            const int catID = int(Num(Q, QStringLiteral("SRCatID")));
+            const auto it = chosen.constFind(catID);
+            if (it == chosen.constEnd())
+                return;
+            TValues row = StandardRow(Q, *it, catID);
+            Fill(row);
+            row[cYearBorn] = YearKey(YearNumber(Text(Q, QStringLiteral("YearNumber"))), endYear,
+                                     int(Num(Q, QStringLiteral("MaxReportYears"))));
+            Writer.Write(row);
+        };
+        ForEachRow(StandardActivitySQL(), PeriodBinds(Period), [&](TSource &Q) {
+            classRow(Q, [&](TValues &Row) {
+                AddMovements(Row, Q, arStandard);
+                Row[cJobDate] = double(Date(Q, QStringLiteral("TheDate")));
+            });
+        });
+        for (int part = 0; part < 4; ++part)
+            ForEachRow(StandardSplitsSQL(part), PeriodBinds(Period), [&](TSource &Q) {
+                classRow(Q, [&](TValues &Row) {
+                    const double tally = Num(Q, QStringLiteral("Tally"));
+                    Row[cSplitsAndJoins] = tally;
+                    Row[tally > 0 ? cReclassFrom : cReclassTo] = std::abs(tally);
+                });
+            });
+        ForEachRow(StandardStockNumbersSQL(), PeriodBinds(Period), [&](TSource &Q) {
+            classRow(Q, [&](TValues &Row) { Row[cDeaths] = Num(Q, QStringLiteral("TallyChange")); });
+        });
     });
 }
 
@@ -598,13 +629,17 @@ void BuildQuvoStockReturn(const TPeriod &Period)
         TLivestockBuild build(Period);
         build.Quvo = LSSettings::IsQuvoClient();
         build.Writer = &Writer;
+        QSet<int> chosen;
         for (const QString &category : Period.Categories) {
             const int catID = LSLookups::GetCategoryID(category);
-            if (catID == -1)
+            if (catID == -1 || chosen.contains(catID))
                 continue;
+            chosen.insert(catID);
             build.ClassRows(category, QString::number(catID));
-            build.Steps([catID](TDataSet *Q) { return int(Num(Q, QStringLiteral("CatID"))) == catID; });
         }
+        // One pass of the sources for all the chosen categories.
+        if (!chosen.isEmpty())
+            build.Steps([&chosen](TSource &Q) { return chosen.contains(int(Num(Q, QStringLiteral("CatID")))); });
     });
 }
 
@@ -625,7 +660,7 @@ void BuildConsolidatedStockReturn(const TPeriod &Period, bool GroupByHerd)
                 build.ClassRows(QString(), QString());
             }
         }
-        build.Steps([&](TDataSet *Q) { return InList(Period.Categories, Text(Q, QStringLiteral("Category"))); });
+        build.Steps([&](TSource &Q) { return InList(Period.Categories, Text(Q, QStringLiteral("Category"))); });
     });
 }
 

@@ -177,6 +177,7 @@ TAboutBox::TAboutBox(QWidget *Parent) : QDialog(Parent)
           std::pair{&cbIAR, "IAR"}, std::pair{&cbHorticulture, "Horticulture"}})
         ql->addWidget(*box = new QCheckBox(QString::fromLatin1(caption), qa));
     cbOlvenmarAcceptance->setObjectName(QStringLiteral("cbOlvenmarAcceptance"));
+    cbQuvo->setObjectName(QStringLiteral("cbQuvo"));
     auto *userType = new QGroupBox(QStringLiteral("User Type"), settings);
     auto *ul = new QVBoxLayout(userType);
     rgUserType = new QButtonGroup(this);

@@ -87,9 +87,11 @@ TEST_F(TLSDataTest, TheReportQueriesOfTheBrowserListTheirRows)
               (QStringList{"905|X-MX-004-01B|Sheep|Yards|3|100|300", "905|X-MX-004-01B|Sheep|Yards|5|100|500"}));
     EXPECT_EQ(Rows(QStringLiteral("SalesBySaleGroups"), QStringLiteral("SaleGroupDisplay, Tally, TotCost"), QString()),
               QStringList{"A|8|800"});
+    // The rams' stocking rows of every date, the past ones too: a report on a past date tests them itself.
     EXPECT_EQ(
         Rows(QStringLiteral("StockedPaddocks"), QStringLiteral("MobCode, Pdk, Tally"), QStringLiteral("MobID = 101")),
-        (QStringList{"M-22-001-01A|*Yards*|30", "M-22-001-01A|Top|20"}));
+        (QStringList{"M-22-001-01A|*Yards*|50", "M-22-001-01A|*Yards*|30", "M-22-001-01A|Top|20",
+                     "M-22-001-01A|Top|20"}));
 }
 
 TEST_F(TLSDataTest, QueriesAreFoundWithoutCaseAndTheirDesignSQLComesBack)

@@ -320,10 +320,14 @@ TEST_F(TPastureTest, RetrievedTalliesSumTheLinkedMobsStockedOnTheDay)
               // The ewes left 20 head in the yards: the mob's stays on the day are all counted.
               (QStringList{QStringLiteral("1|1|100"), QStringLiteral("1|2|1"), QStringLiteral("3|1|20"),
                            QStringLiteral("3|2|1")}));
-    // Before the moves nobody was in those paddocks.
+    // Before the moves the linked mobs stood in the yards, where the fixture put them: those stays, no longer
+    // current, count for that day.
     RetrieveMobTallies(10, links, Day(2));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM PB_Stats WHERE TheDate = %1").arg(dbUtil::DateToSQL(Day(2)))),
-              QStringLiteral("0"));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT StockClassID, TallyType, Tally FROM PB_Stats WHERE BudgetID = 10 AND "
+                                       "TheDate = %1 ORDER BY 1, 2")
+                            .arg(dbUtil::DateToSQL(Day(2)))),
+              (QStringList{QStringLiteral("1|1|100"), QStringLiteral("1|2|1"), QStringLiteral("3|1|20"),
+                           QStringLiteral("3|2|1")}));
     // A class already tallied that day is added to (the caller deletes old rows first).
     RetrieveMobTallies(10, {{steers.toLower(), ClassSteers}}, Day(10));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Tally FROM PB_Stats WHERE StockClassID = 3 AND TallyType = 1")),

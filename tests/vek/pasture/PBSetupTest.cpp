@@ -166,13 +166,14 @@ TEST_F(TPlanSetupTest, EditingDropsUntickedClassesAndPaddocksAndRetrievalRebuild
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT PdkID FROM PB_PdkStats")), QStringList{QStringLiteral("10")});
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT PdkID FROM PB_Paddocks")), QStringList{QStringLiteral("10")});
 
-    // Retrieval up to the third period: those periods' rows (DSE ratings too) come back from the mobs.
+    // Retrieval up to the third period: those periods' rows (DSE ratings too) come back from the mobs; on 1 July,
+    // before the move, the ewes' 50 stood in the yards.
     Move(MobEwes, Yards, {{PdkTop, 50}}, Day(1, 8), QString());
     e.Mobs = NewPlanMobs();
     Link(e, MobEwes, ClassEwes);
     RetrieveTallies(e, Day(1, 9));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT Month(TheDate), TallyType, Tally FROM PB_Stats ORDER BY TheDate, TallyType")),
-              (QStringList{QStringLiteral("8|1|50"), QStringLiteral("8|2|1"), QStringLiteral("9|1|50"),
+              (QStringList{QStringLiteral("7|1|50"), QStringLiteral("7|2|1"), QStringLiteral("8|1|50"), QStringLiteral("8|2|1"), QStringLiteral("9|1|50"),
                            QStringLiteral("9|2|1"), QStringLiteral("10|1|7"), QStringLiteral("10|2|1.5")}));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, StockClassID FROM PB_MobSCLinks")), QStringList{QStringLiteral("102|1")});
 }

@@ -3,7 +3,10 @@
 // (previewed; the work table holds the opening, deaths and closing the stocking history gives) and the category
 // numbers over all farms as at 1 August 2026; the diary is docked again when the selector closes. The mob QA
 // reports' withholding listing of 2026 from the quality assurance menu. From "Deaths, Sales, Purchases etc
-// Reports..." the deaths and causes of July 2026 by mobs and all the number changes of the month.
+// Reports..." the deaths and causes of July 2026 by mobs and all the number changes of the month. As a client company
+// (switched on in the About box's test settings, which show "Quvo Reports" in the livestock reports menu): the
+// consolidated and the standard stock return of July 2026 from "Stock Return Reports...". From "Mob Histories..." the
+// operations and transactions and the movements of July 2026, and the mobs' whereabouts on 20 July.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -87,6 +90,82 @@ TEST(LSReportsJourney, DeathsAndAllChangesFromTheNumbersReportsMenu)
     EXPECT_EQ(Rows(demo, "SELECT CAST(total(Deaths) AS INTEGER) FROM LS_MobStats WHERE Deaths <> 0 AND TheDate >= "
                          "julianday('2026-07-01') - 2415018.5 AND TheDate < julianday('2026-08-01') - 2415018.5"),
               QStringList{QStringLiteral("3")})
+        << all.toStdString();
+}
+
+TEST(LSReportsJourney, TheClientCompanyStockReturnsFromTheQuvoReportsMenu)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QString dialogs = QStringLiteral(
+        "MoreGeneralSettingsForm: cbLivestock btOK; "
+        "AboutBox: cbQuvo BitBtn1 OKButton; "
+        "LS_ReconReps1: cbReportList=Consolidated%20Quvo%20Stock%20Return AvailableItems=Sheep cbMonth=July "
+        "seYear=2026 btDoIt; "
+        "ovPreviewForm: grab CloseBtn; "
+        "LS_ReconReps1: cbReportList=Standard%20Quvo%20Stock%20Return AvailableItems=Sheep cbMonth=July seYear=2026 "
+        "grab btDoIt; "
+        "ovPreviewForm: grab CloseBtn");
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+         {QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          QStringLiteral("Customise,DemoSwitch,@list,About1,@list,QuvoStockRecReports,QuvoStockRecReports")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/lsquvo-%1.png")}});
+    const QString all = run.Lines.join(u'\n');
+    ASSERT_TRUE(run.Finished) << all.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+    const QStringList done = Matching(run.Lines, QStringLiteral("Dialog: "));
+    EXPECT_EQ(done.filter(QStringLiteral("-> done")).size(), 6) << all.toStdString();
+    EXPECT_EQ(done.filter(QStringLiteral("ovPreviewForm: grab CloseBtn -> done")).size(), 2) << all.toStdString();
+    // The menu item is on offer only once the business is a client company.
+    const QStringList offered = Matching(run.Lines, QStringLiteral("Item: ")).filter(QStringLiteral("| QuvoStockRecReports |"));
+    EXPECT_EQ(offered.size(), 1) << all.toStdString();
+
+    // The last build, the standard client-company return: the ewes' 400 at the start, 3 deaths on 14 July, 397 at
+    // the end; the wethers' 250 throughout, counted as females since their sub-category is not marked male.
+    const QString work = home.path() + QStringLiteral("/.local/share/Olvenmar/VEK/VEKWork.mdb");
+    EXPECT_EQ(Rows(work, "SELECT Category, Sex, YearBorn, CAST(total(Opening) AS INTEGER), CAST(total(Deaths) AS "
+                         "INTEGER), CAST(total(Closing) AS INTEGER) FROM StockReturn WHERE Opening <> 0 OR Deaths <> 0 "
+                         "OR Closing <> 0 GROUP BY Category, Sex, YearBorn ORDER BY YearBorn"),
+              (QStringList{QStringLiteral("Sheep|F|2023|400|3|397"), QStringLiteral("Sheep|F|2024|250|0|250")}))
+        << all.toStdString();
+}
+
+TEST(LSReportsJourney, TheMobHistoriesFromTheLivestockReportsMenu)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QString dialogs = QStringLiteral(
+        "MoreGeneralSettingsForm: cbLivestock btOK; "
+        "MobHistoryRepsForm: cbReportList=All%20Mob%20Operations%20and%20Transactions edFromDate=1/07/2026 "
+        "edToDate=31/07/2026 grab btDoIt; "
+        "ovPreviewForm: grab CloseBtn; "
+        "MobHistoryRepsForm: cbReportList=Mob%20Movements%20Records edFromDate=1/07/2026 edToDate=31/07/2026 btDoIt; "
+        "ovPreviewForm: grab CloseBtn; "
+        "MobHistoryRepsForm: cbReportList=Current%20Mob%20Whereabouts edFromDate=20/07/2026 btDoIt; "
+        "ovPreviewForm: grab CloseBtn");
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+         {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("Customise,DemoSwitch,MobMovementHistories1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/lshistory-%1.png")}});
+    const QString all = run.Lines.join(u'\n');
+    ASSERT_TRUE(run.Finished) << all.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+    const QStringList done = Matching(run.Lines, QStringLiteral("Dialog: "));
+    EXPECT_EQ(done.filter(QStringLiteral("-> done")).size(), 7) << all.toStdString();
+    EXPECT_EQ(done.filter(QStringLiteral("ovPreviewForm: grab CloseBtn -> done")).size(), 3) << all.toStdString();
+    // What the listing read: the demonstration ewes' deaths of 14 July, the mob's tally then 400.
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    EXPECT_EQ(Rows(demo, "SELECT CAST(S.CurrentMobTally AS INTEGER), CAST(S.Deaths AS INTEGER) FROM LS_MobStats AS S "
+                         "WHERE S.Deaths <> 0 AND S.TheDate >= julianday('2026-07-01') - 2415018.5 AND S.TheDate < "
+                         "julianday('2026-08-01') - 2415018.5"),
+              QStringList{QStringLiteral("400|3")})
         << all.toStdString();
 }
 

@@ -1,10 +1,12 @@
 #include "vek/lsreports/forms/LSReportsForms.h"
 
+#include "vek/lsreports/forms/MobHistoryReports.h"
 #include "vek/lsreports/forms/MobQAReports.h"
 #include "vek/lsreports/forms/NumbersReports.h"
 #include "vek/lsreports/forms/QuvoStockReturns.h"
 #include "vek/lsreports/forms/ReconReports.h"
 #include "vek/lsreports/forms/StockReturnForms.h"
+#include "vek/lsreports/forms/StockedPaddocksReports.h"
 
 namespace LSReportsForms {
 
@@ -34,6 +36,16 @@ void Register(const TScreenRegistrar &Register)
     // losses balances (9).
     Register(QStringLiteral("ShowLivestockNumbersReports"), [](const QVariantList &Args) {
         NumbersReports::ShowLivestockNumbersReports(Args.value(0, -1).toInt());
+        return QVariant();
+    });
+    // The livestock reports menu's "Mob Histories...".
+    Register(QStringLiteral("ShowMobHistoryReports"), [](const QVariantList &) {
+        MobHistoryReports::ShowMobHistoryReports();
+        return QVariant();
+    });
+    // The livestock reports menu's "Stocked Paddocks Reports...".
+    Register(QStringLiteral("ShowStockedPaddocksReports"), [](const QVariantList &) {
+        StockedPaddocksReports::ShowStockedPaddocksReports();
         return QVariant();
     });
 }
