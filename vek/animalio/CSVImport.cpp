@@ -1,15 +1,21 @@
 #include "vek/animalio/CSVImport.h"
 
+#include "lib/ovdata/ovData.h"
 #include "platform/rtl/Win1252.h"
+#include "vek/animals/AnimalObjects.h"
 #include "vek/animals/CSVLines.h"
+#include "vek/base/Progress.h"
+#include "vek/db/dbUtil.h"
 #include "vek/base/Screens.h"
 #include "vek/base/VekMessage.h"
 #include "vek/db/BulkTables.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
+#include <cmath>
 
 namespace CSVImport {
 
@@ -548,6 +554,77 @@ bool TCSVImportState::Continue()
     }
     return Engine(records, FileName, caption, KeyColumns, DefaultDate, columns, {&VIDTag, &VIDYear, &VIDNumber},
                   FImportType, ImportDuplicates);
+}
+
+int TCSVImportState::LoadWizardAnimals(TAnimalList &Animals, int JobNo, TDateTime JobDate, TProgress *Progress)
+{
+    Animals.Clear();
+    int tagColumn = KeyColumns[1], kind = CSVLines::tkVisualID;
+    if (tagColumn < 0 && KeyColumns[2] >= 0) {
+        tagColumn = KeyColumns[2];
+        kind = CSVLines::tkElectronicID;
+    } else if (tagColumn < 0) {
+        tagColumn = KeyColumns[3];
+        kind = CSVLines::tkComputerID;
+    }
+    const bool treatments = HasTreatments();
+    if (treatments)
+        dbUtil::ExecBoundSQL(QStringLiteral("DELETE FROM LS_TreatmentCSV"), {}, dbUtil::CurrentWorkAlias);
+    // A value of the line's column; empty beyond the line's end.
+    const auto value = [](const TDataLine &Line, int Column) {
+        return Column >= 0 && Column < Line.Record.ColumnCount() ? Line.Record.Values[Column].trimmed() : QString();
+    };
+    // An empty text is stored as NULL, a longer one cut to its column.
+    const auto text = [](const QString &Text) { return Text.isEmpty() ? QVariant() : QVariant(SysUtils::LeftChars(Text, 50)); };
+    QSet<QString> written;
+    int rows = 0;
+    if (Progress) {
+        Progress->setText(QString());
+        Progress->setMaximum(int(DataLines.size()));
+    }
+    for (const TDataLine &line : DataLines) {
+        if (Progress)
+            Progress->step();
+        const QString tag = value(line, tagColumn);
+        if (tag.isEmpty())
+            continue;
+        auto animal = std::make_unique<TAnimalObj>();
+        if (!CSVLines::LoadAnimalByTag(kind, tag, *animal)) {
+            if (kind == CSVLines::tkVisualID)
+                animal->VisualID = tag;
+            else if (kind == CSVLines::tkElectronicID)
+                animal->ElectronicID = tag;
+        }
+        Animals.AddAnimal(std::move(animal));
+        if (!treatments)
+            continue;
+        const QString operation = value(line, TreatColumns[1]);
+        if (operation.isEmpty())
+            continue;
+        const QString consumable = value(line, TreatColumns[2]), batch = value(line, TreatColumns[4]);
+        bool isNumber = false;
+        double rate = value(line, TreatColumns[3]).toDouble(&isNumber);
+        if (!isNumber || !std::isfinite(rate))
+            rate = 0;
+        const QString key = QStringList{SysUtils::LeftChars(operation, 50), SysUtils::LeftChars(batch, 50), QString::number(rate, 'g', 15),
+                                        SysUtils::LeftChars(consumable, 50)}
+                                .join(QChar(0));
+        if (written.contains(key))
+            continue;
+        written.insert(key);
+        dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO LS_TreatmentCSV (CSVOperation, CSVBatchNo, RatePerHead, "
+                                            "CSVConsumable) VALUES (:Operation, :Batch, :Rate, :Consumable)"),
+                             {{QStringLiteral("Operation"), text(operation)},
+                              {QStringLiteral("Batch"), text(batch)},
+                              {QStringLiteral("Rate"), rate},
+                              {QStringLiteral("Consumable"), text(consumable)}},
+                             dbUtil::CurrentWorkAlias);
+        ++rows;
+    }
+    if (Progress)
+        Progress->setText(QStringLiteral("Finding Animals Whereabouts..."));
+    Animals.RefreshWhereabouts(JobNo, Progress, JobDate);
+    return rows;
 }
 
 } // namespace CSVImport

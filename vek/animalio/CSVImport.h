@@ -18,6 +18,9 @@
 #include <functional>
 #include <vector>
 
+class TAnimalList;
+class TProgress;
+
 namespace CSVImport {
 
 // The file import types; also the CSVType of the formats the screen saves and loads.
@@ -117,6 +120,16 @@ public:
     TEngine Engine;
     // The source caption handed to the engine.
     QString SourceCaption() const;
+
+    // ---- The livestock wizard's file page (type 0)
+    // An Operation column is assigned: the file names treatments.
+    bool HasTreatments() const { return TreatColumns[1] >= 0; }
+    // The checked data lines into the wizard's animal list, which is emptied first: each line with a tag (its value
+    // in the Visual ID column, else the Electronic ID column, else the Computer ID column) gives one animal, filled
+    // from the register where it is stored; with an Operation column the work table LS_TreatmentCSV is emptied
+    // once and each line naming an operation adds its treatment unless an equal one was written; then every
+    // animal's mob and paddock at the job date. Returns the number of treatment rows written.
+    int LoadWizardAnimals(TAnimalList &Animals, int JobNo, TDateTime JobDate, TProgress *Progress);
 
     TCSVVIDObj VIDTag{TCSVVIDObj::vpTag}, VIDYear{TCSVVIDObj::vpYear}, VIDNumber{TCSVVIDObj::vpNumber};
 

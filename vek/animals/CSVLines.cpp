@@ -1,7 +1,10 @@
 #include "vek/animals/CSVLines.h"
 
 #include "platform/rtl/Classes.h"
+#include "lib/ovdata/ovData.h"
+#include "vek/animals/AnimalObjects.h"
 #include "vek/animals/DetailColumns.h"
+#include "vek/db/dbUtil.h"
 
 namespace CSVLines {
 
@@ -19,6 +22,38 @@ QString GetAnimalFieldName(const QString &Caption)
     TStringList names, captions;
     DetailColumns::GetAnimalDetailFields(names, true, false, nullptr, false, captions);
     return DetailColumns::ColumnNameForCaption(Caption, names, captions);
+}
+
+bool LoadAnimalByTag(int Kind, const QString &Tag, TAnimalObj &Animal)
+{
+    QVariant key = Tag;
+    QString column = QStringLiteral("VisualID");
+    if (Kind == tkElectronicID) {
+        column = QStringLiteral("ElectronicID");
+    } else if (Kind == tkComputerID) {
+        bool ok = false;
+        const int id = Tag.trimmed().toInt(&ok);
+        if (!ok)
+            return false;
+        column = QStringLiteral("AnimalID");
+        key = id;
+    }
+    std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT AnimalID, ElectronicID, VisualID, OtherID, NickName, NLISID, Tattoo, Sex FROM "
+                       "SA_AllAnimals WHERE %1 = :Tag")
+            .arg(column),
+        {{QStringLiteral("Tag"), key}});
+    if (q->IsEmpty())
+        return false;
+    Animal.AnimalID = q->FieldByName(QStringLiteral("AnimalID"))->AsInteger();
+    Animal.ElectronicID = q->FieldByName(QStringLiteral("ElectronicID"))->AsString();
+    Animal.VisualID = q->FieldByName(QStringLiteral("VisualID"))->AsString();
+    Animal.OtherID = q->FieldByName(QStringLiteral("OtherID"))->AsString();
+    Animal.NickName = q->FieldByName(QStringLiteral("NickName"))->AsString();
+    Animal.NLISID = q->FieldByName(QStringLiteral("NLISID"))->AsString();
+    Animal.Tattoo = q->FieldByName(QStringLiteral("Tattoo"))->AsString();
+    Animal.SetSexText(q->FieldByName(QStringLiteral("Sex"))->AsString());
+    return true;
 }
 
 } // namespace CSVLines

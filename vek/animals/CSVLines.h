@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class TAnimalObj;
+
 namespace CSVLines {
 
 // The line's values: commas outside double quotes separate values, double-quote characters are dropped and each
@@ -24,5 +26,12 @@ inline bool IsNumericText(const QString &Text)
 // returned unchanged, otherwise the column of the caption as the animal detail columns or their settings name it,
 // else the caption itself; an empty caption gives an empty text.
 QString GetAnimalFieldName(const QString &Caption);
+
+// The tag kinds LoadAnimalByTag looks up by.
+enum TTagKind : int { tkVisualID = 0, tkElectronicID = 1, tkComputerID = 2 };
+// Fills the animal's identities and sex from the stored animal whose visual ID, electronic ID or AnimalID (by the
+// kind) equals the tag; false, the animal unchanged, when there is none (a computer ID that is no whole number
+// included). The tag is bound.
+bool LoadAnimalByTag(int Kind, const QString &Tag, TAnimalObj &Animal);
 
 } // namespace CSVLines
