@@ -1,7 +1,7 @@
 #include "vek/animalio/CSVImport.h"
 
 #include "lib/ovdata/ovData.h"
-#include "platform/rtl/Win1252.h"
+#include "vek/animalio/ImportText.h"
 #include "vek/animals/AnimalObjects.h"
 #include "vek/animals/CSVLines.h"
 #include "vek/base/Progress.h"
@@ -45,24 +45,7 @@ QStringList ReadImportFile(const QString &FileName)
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(FileName, f.errorString()));
-    if (bytes.contains('\0'))
-        throw EInOutError(QStringLiteral("Cannot import file \"%1\". It is not a text file.").arg(FileName));
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = bytes.size();
-    while (start < n) {
-        qsizetype end = start;
-        while (end < n && bytes[end] != '\r' && bytes[end] != '\n')
-            ++end;
-        if (end - start > kMaxLineBytes)
-            throw EInOutError(QStringLiteral("Cannot import file \"%1\". Line %2 is longer than 1 MB.")
-                                  .arg(FileName, QString::number(lines.size() + 1)));
-        lines << Win1252::Decode(bytes.constData() + start, end - start);
-        if (end < n && bytes[end] == '\r' && end + 1 < n && bytes[end + 1] == '\n')
-            ++end;
-        start = end + 1;
-    }
-    return lines;
+    return ImportText::SplitImportBytes(bytes, FileName);
 }
 
 bool TruTestDate(const QString &Line, TDateTime &Date)
@@ -448,18 +431,12 @@ void TCSVImportState::SplitFixedWidthLines()
 {
     DataLines.clear();
     OddLines.clear();
-    for (qsizetype i = FLinesBefore; i < FileLines.size(); ++i) {
-        const QString &text = FileLines[i];
-        if (text.isEmpty())
-            continue;
+    std::vector<std::pair<int, int>> positions;
+    for (const CSVFormats::TLayoutRow &row : Layout)
+        positions.emplace_back(row.StartingPosition.toInt(), row.EndingPosition.toInt());
+    for (QStringList &values : ImportText::SplitFixedWidth(FileLines, FLinesBefore, positions)) {
         TDataLine line;
-        for (const CSVFormats::TLayoutRow &row : Layout) {
-            const int start = row.StartingPosition.toInt(), end = row.EndingPosition.toInt();
-            if (start == end)
-                line.Record.Values << text.mid(start - 1, 1);
-            else
-                line.Record.Values << text.mid(start - 1, end - start + 1).trimmed();
-        }
+        line.Record.Values = std::move(values);
         DataLines.push_back(std::move(line));
     }
 }

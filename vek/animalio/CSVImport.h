@@ -7,6 +7,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "vek/animalio/CSVFormats.h"
 #include "vek/animalio/ImportMatching.h"
+#include "vek/animalio/ImportText.h"
 #include "vek/animalio/VisualIDParts.h"
 
 #include <QDateTime>
@@ -27,8 +28,8 @@ namespace CSVImport {
 enum TImportType : int { itDelimited = 0, itFixedWidth = 1, itPregTests = 3, itTruTest = 5 };
 
 // Limits of a file the import reads: larger files, longer lines and files holding NUL bytes are refused.
-constexpr qint64 kMaxFileBytes = qint64(1) << 30;
-constexpr qint64 kMaxLineBytes = qint64(1) << 20;
+using ImportText::kMaxFileBytes;
+using ImportText::kMaxLineBytes;
 
 // The lines of an import file, its bytes read as Windows-1252 (CR LF, LF or CR), or an EInOutError naming the file
 // (and the line) when the file cannot be read, is not text, or is too large.
