@@ -241,7 +241,8 @@ void TCSVImportState::SetRowType(int Row, const QString &Type)
     if (!Type.isEmpty() && Type != before && !Loading)
         AssignmentsChanged = true;
     if (!Loading)
-        row.TableFieldName = row.Type == QLatin1String("Animal") ? CSVLines::GetAnimalFieldName(row.Field) : row.Field;
+        row.TableFieldName =
+            row.Type == QLatin1String("Animal") ? CSVLines::GetAnimalFieldName(row.Field, FFieldNames) : row.Field;
 }
 
 void TCSVImportState::SetRowField(int Row, const QString &Field)
@@ -252,7 +253,7 @@ void TCSVImportState::SetRowField(int Row, const QString &Field)
     row.Field = Field;
     if (!Loading)
         row.TableFieldName = row.Field.isEmpty()                  ? QString()
-                             : row.Type == QLatin1String("Animal") ? CSVLines::GetAnimalFieldName(row.Field)
+                             : row.Type == QLatin1String("Animal") ? CSVLines::GetAnimalFieldName(row.Field, FFieldNames)
                                                                    : row.Field;
 }
 

@@ -9,6 +9,7 @@
 #include "vek/animalio/ImportMatching.h"
 #include "vek/animalio/ImportText.h"
 #include "vek/animalio/VisualIDParts.h"
+#include "vek/animals/CSVLines.h"
 
 #include <QDateTime>
 #include <QString>
@@ -85,6 +86,8 @@ public:
     // Type and field choices of a layout row, as the grid's editing rules give them.
     void SetRowType(int Row, const QString &Type);
     void SetRowField(int Row, const QString &Field);
+    // The animal detail columns are read again at the next animal field (after the set-up changed them).
+    void ForgetFieldNames() { FFieldNames = {}; }
     // Adds or removes a layout row (fixed width).
     void AddLayoutRow();
     void RemoveLayoutRow(int Row);
@@ -136,6 +139,7 @@ public:
 
 private:
     void ResetMaps();
+    CSVLines::TAnimalFieldNames FFieldNames;
     int FImportType = itDelimited;
     int FLinesBefore = 0;
     qint64 FFileSize = -1;

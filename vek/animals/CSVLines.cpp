@@ -10,6 +10,12 @@ namespace CSVLines {
 
 QString GetAnimalFieldName(const QString &Caption)
 {
+    TAnimalFieldNames once;
+    return GetAnimalFieldName(Caption, once);
+}
+
+QString GetAnimalFieldName(const QString &Caption, TAnimalFieldNames &Cache)
+{
     if (Caption.isEmpty())
         return Caption;
     if (Caption.compare(QLatin1String("Primary Breed"), Qt::CaseInsensitive) == 0)
@@ -20,7 +26,21 @@ QString GetAnimalFieldName(const QString &Caption)
     if (builtIn.compare(Caption, Qt::CaseInsensitive) != 0)
         return builtIn;
     TStringList names, captions;
-    DetailColumns::GetAnimalDetailFields(names, true, false, nullptr, false, captions);
+    if (!Cache.Loaded) {
+        DetailColumns::GetAnimalDetailFields(names, true, false, nullptr, false, captions);
+        Cache.Names.clear();
+        Cache.Captions.clear();
+        for (int i = 0; i < names.Count(); ++i)
+            Cache.Names.append({names[i], names.Objects(i)});
+        for (int i = 0; i < captions.Count(); ++i)
+            Cache.Captions.append({captions[i], captions.Objects(i)});
+        Cache.Loaded = true;
+    } else {
+        for (const auto &[text, number] : Cache.Names)
+            names.AddObject(text, number);
+        for (const auto &[text, number] : Cache.Captions)
+            captions.AddObject(text, number);
+    }
     return DetailColumns::ColumnNameForCaption(Caption, names, captions);
 }
 

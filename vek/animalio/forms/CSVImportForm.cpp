@@ -262,6 +262,7 @@ TfmCSVImport::~TfmCSVImport()
 
 void TfmCSVImport::ReloadLists()
 {
+    State.ForgetFieldNames();
     FTraitNames = AnimalioFormTools::Names(QStringLiteral("SELECT TraitLongName FROM SA_TraitList WHERE %1 ORDER BY TraitLongName")
                              .arg(TraitFilter()));
     FBVNames = AnimalioFormTools::Names(QStringLiteral("SELECT LongName FROM SA_BreedValues WHERE IsCurrent <> 0 ORDER BY LongName"));
