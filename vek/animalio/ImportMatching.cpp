@@ -141,13 +141,13 @@ void TImportMatchModel::LoadGrid()
     FExistingIndex.clear();
     FMatchedIndex.clear();
     const auto q = dbUtil::OpenBoundQuery(QStringLiteral("SELECT VisualID, AnimalID FROM SA_AllAnimals ORDER BY VisualID"), {});
-    for (; !q->Eof(); q->Next()) {
-        const QString vid = q->Field(0)->AsString();
-        const QString key = Key(vid);
-        if (!FExistingIndex.contains(key)) // the first row of a text
-            FExistingIndex.insert(key, int(FRows.size()));
-        FRows.push_back({vid, q->Field(1)->AsInteger(), QString(), nullptr});
-    }
+    TField *vid = q->Field(0), *animal = q->Field(1);
+    for (; !q->Eof(); q->Next())
+        FRows.push_back({vid->AsString(), animal->AsInteger(), QString(), nullptr});
+    // Each text's first row: the rows taken from the last, an earlier row of the same text replacing a later one.
+    FExistingIndex.reserve(qsizetype(FRows.size()));
+    for (size_t i = FRows.size(); i-- > 0;)
+        FExistingIndex.insert(Key(FRows[i].Existing), int(i));
     FGridEnabled = !FRows.empty();
 }
 
