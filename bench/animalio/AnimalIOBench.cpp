@@ -239,6 +239,12 @@ void BM_PrepareLines(benchmark::State &State)
 {
     MakeClient();
     const QString &file = AnimalFile();
+    // The first reading of the animal columns on a client records their settings, once for the client's life.
+    {
+        CSVImport::TCSVImportState s;
+        s.LoadCSVFile(file);
+        Assign(s);
+    }
     for (auto _ : State) {
         CSVImport::TCSVImportState s;
         s.LoadCSVFile(file);

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ovWizard {
 TWizardForm *WizardForm = nullptr;
 } // namespace ovWizard
@@ -429,6 +431,27 @@ TActivity *TWizardForm::AddActivity(int ActivityID, bool Skip)
     return Activities.back().get();
 }
 
+TActivity *TWizardForm::InsertActivity(int Index, int ActivityID)
+{
+    const int at = std::clamp(Index, std::min(CurrentPosition, int(Activities.size())), int(Activities.size()));
+    auto entry = std::make_unique<TActivity>();
+    entry->ActivityID = quint16(ActivityID);
+    TActivity *added = entry.get();
+    Activities.insert(Activities.begin() + at, std::move(entry));
+    ActivityIDs.insert(std::min(at, int(ActivityIDs.size())), ActivityID);
+    return added;
+}
+
+void TWizardForm::RemoveActivity(int ActivityID)
+{
+    for (int i = int(Activities.size()) - 1; i >= CurrentPosition && i >= 0; --i)
+        if (Activities[size_t(i)]->ActivityID == ActivityID) {
+            Activities.erase(Activities.begin() + i);
+            if (i < ActivityIDs.size())
+                ActivityIDs.removeAt(i);
+        }
+}
+
 void TWizardForm::SetButtonStatus()
 {
     bool forwards = true, backwards = true;
@@ -465,6 +488,8 @@ void TWizardForm::NextClick()
         AdvanceWizardPanel(1);
         return;
     }
+    if (CurrentPanel && CurrentPanel->OnBeforeNext)
+        CurrentPanel->OnBeforeNext(CurrentForm);
     int position = CurrentPosition;
     while (position < int(Activities.size()) && Activities[size_t(position)]->Skip)
         ++position;

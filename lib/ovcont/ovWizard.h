@@ -83,6 +83,9 @@ public:
     TOnPanelAbortEvent OnAbort; // kept for the pages; the framework never fires it
     TWizardNotifyEvent OnEntry;
     TWizardNotifyEvent OnExit;
+    // Fired by Next before the next page is chosen: the page may still change the entries after its own, and
+    // raising stops the move.
+    TWizardNotifyEvent OnBeforeNext;
     TWizardNotifyEvent OnNew;
     TWizardNotifyEvent OnBeforePost;
     TWizardNotifyEvent OnPost;
@@ -147,6 +150,10 @@ public:
     // an entry added at the end; a skipped entry is passed over by Next and Back.
     void RemoveActivitiesFrom(int Index);
     TActivity *AddActivity(int ActivityID, bool Skip);
+    // An entry put at Index of the list (clipped to the entries after the current page's), and every entry of an ID
+    // after the current page's taken out.
+    TActivity *InsertActivity(int Index, int ActivityID);
+    void RemoveActivity(int ActivityID);
     void SetButtonStatus();
     QWidget *GetActivityForm(int activityID);
     void CreateActivityFormForActivityID(int activityID);

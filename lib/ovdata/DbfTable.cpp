@@ -45,8 +45,11 @@ QString MemoFileName(const QString &FileName)
 // runs to 0x1A. A block past the end of the file reads as empty.
 QString Memo(const QByteArray &Memos, int BlockSize, qint64 Block)
 {
+    // The block number comes from the table: checked before it is multiplied.
+    if (Block <= 0 || BlockSize <= 0 || Block >= Memos.size() / BlockSize + 1)
+        return QString();
     const qint64 at = Block * BlockSize;
-    if (Block <= 0 || at >= Memos.size())
+    if (at >= Memos.size())
         return QString();
     const char *p = Memos.constData() + at;
     const qint64 left = Memos.size() - at;
@@ -70,6 +73,15 @@ TTable Read(const QString &FileName)
     if (f.size() > (qint64(1) << 31))
         throw EInOutError(QStringLiteral("The dBase table \"%1\" is larger than 2 GB.").arg(FileName));
     const QByteArray bytes = f.readAll();
+    return Parse(bytes, [&FileName] {
+        const QString memoName = MemoFileName(FileName);
+        QFile m(memoName);
+        return !memoName.isEmpty() && m.open(QIODevice::ReadOnly) ? m.readAll() : QByteArray();
+    }, FileName);
+}
+
+TTable Parse(const QByteArray &bytes, const std::function<QByteArray()> &ReadMemos, const QString &FileName)
+{
     if (bytes.size() < 33)
         throw EInOutError(QStringLiteral("The file \"%1\" is not a dBase table.").arg(FileName));
     const uchar version = uchar(bytes[0]);
@@ -106,10 +118,8 @@ TTable Read(const QString &FileName)
     int blockSize = 512;
     for (const TField &field : table.Fields)
         if (field.Type == 'M') {
-            const QString memoName = MemoFileName(FileName);
-            QFile m(memoName);
-            if (!memoName.isEmpty() && m.open(QIODevice::ReadOnly))
-                memos = m.readAll();
+            if (ReadMemos)
+                memos = ReadMemos();
             if (memos.size() >= 22 && version != 0x83 && U16(memos, 20) >= 32)
                 blockSize = U16(memos, 20);
             break;

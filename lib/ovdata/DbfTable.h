@@ -5,9 +5,11 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <vector>
 
 namespace DbfTable {
@@ -29,5 +31,7 @@ struct TTable {
 
 // The table of the file, or an EInOutError naming it.
 TTable Read(const QString &FileName);
+// The table of a file's bytes, the memo file's bytes asked for only when a field is a memo; the errors name the file.
+TTable Parse(const QByteArray &Bytes, const std::function<QByteArray()> &ReadMemos, const QString &FileName);
 
 } // namespace DbfTable

@@ -560,8 +560,15 @@ void TMDBUtil::CopyDBaseTable(const QString &TablePath, const QString &LinkName,
     try {
         engine.Exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(target, defs.join(QStringLiteral(", "))));
         const QString insert = QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(target, marks.join(QStringLiteral(", ")));
-        for (const QVariantList &row : table.Rows)
-            engine.Exec(insert, row);
+        // One statement prepared for every row.
+        TStatement statement(engine.Handle(), insert);
+        for (const QVariantList &row : table.Rows) {
+            for (int i = 0; i < row.size(); ++i)
+                statement.Bind(i + 1, row[i]);
+            while (statement.Step()) {
+            }
+            statement.Reset();
+        }
         engine.EnsureCatalog(m_main.Schema);
         for (size_t i = 0; i < table.Fields.size(); ++i)
             engine.Exec(QStringLiteral("INSERT OR REPLACE INTO %1.MSysColumns (TableName, ColumnName, EngineType, Size, "

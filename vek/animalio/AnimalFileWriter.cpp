@@ -486,8 +486,12 @@ bool TWriterRun::SaveCSVWeights(int AnimalID, const QString &VisualID, TCSVRecor
         }
         const auto found =
             dbUtil::OpenBoundQuery(QStringLiteral("SELECT TOP 1 AutoRecID FROM SA_WeightRecs WHERE ") + where, keys);
+        // The animal's mob and its code straight from the two tables: the details view computes every animal's
+        // history columns to answer for one.
         const auto mob = dbUtil::OpenBoundQuery(
-            QStringLiteral("SELECT MobID, MobCode FROM SA_AllAnimalsDetails WHERE AnimalID = :A"), {{QStringLiteral("A"), AnimalID}});
+            QStringLiteral("SELECT A.MobID, M.MobCode FROM SA_AllAnimals A LEFT JOIN LS_MobsList M ON M.MobID = A.MobID "
+                           "WHERE A.AnimalID = :A"),
+            {{QStringLiteral("A"), AnimalID}});
         const int weightID = RegisterUtils::GetWeightIDForAnimal(AnimalID, VisualID, mob->Eof() ? -99 : mob->Field(0)->AsInteger(),
                                                   BirthDate, date, mob->Eof() ? QString() : mob->Field(1)->AsString());
         const QVariant weightType = weightID >= 0 ? QVariant(weightID) : QVariant();

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 
 #include <map>
@@ -409,11 +410,41 @@ QStringList BuildExportLines(int Kind, const TExportColumns &Columns, const TExp
         }
     });
 
-    // The animals in the order of the user's rows, each with its record.
+    // The animals in the order of the user's rows, each with the columns of the record the export writes. The
+    // details view works out each of its columns for every animal: only those columns are asked for, by the
+    // view's own names, and from the animal table itself when it holds every one of them.
+    QStringList wanted;
+    bool plain = true;
+    {
+        QSet<QString> table;
+        const auto tableShape = dbUtil::OpenBoundQuery(QStringLiteral("SELECT * FROM SA_AllAnimals WHERE 1 = 0"), {});
+        for (TField *f : tableShape->Fields())
+            table.insert(f->FieldName().toUpper());
+        const auto viewShape =
+            dbUtil::OpenBoundQuery(QStringLiteral("SELECT * FROM SA_AllAnimalsDetails WHERE AnimalID IS NULL"), {});
+        QHash<QString, int> inView;
+        for (TField *f : viewShape->Fields())
+            ++inView[f->FieldName().toUpper()];
+        for (TField *f : viewShape->Fields()) {
+            const QString name = f->FieldName(), upper = name.toUpper();
+            if (upper == QLatin1String("ANIMALID") || wanted.contains(name, Qt::CaseInsensitive))
+                continue;
+            for (const TExportColumn &c : Columns)
+                if (c.TypeID == ctAnimal && c.TableFieldName.compare(name, Qt::CaseInsensitive) == 0) {
+                    wanted << name;
+                    plain = plain && table.contains(upper) && inView.value(upper) == 1;
+                    break;
+                }
+        }
+    }
+    const QString source = plain ? QStringLiteral("SA_AllAnimals") : QStringLiteral("SA_AllAnimalsDetails");
+    QStringList selected{source + QStringLiteral(".AnimalID")};
+    for (const QString &name : wanted)
+        selected << QStringLiteral("%1.[%2]").arg(source, name);
     const auto animals = dbUtil::OpenBoundQuery(
-        QStringLiteral("SELECT SA_AllAnimalsDetails.* FROM SA_AllAnimalsDetails INNER JOIN RptFilter1 ON "
-                       "SA_AllAnimalsDetails.AnimalID = RptFilter1.Filter WHERE (RptFilter1.UserID = :User) ORDER BY "
-                       "RptFilter1.rowid"),
+        QStringLiteral("SELECT %1 FROM %2 INNER JOIN RptFilter1 ON %2.AnimalID = RptFilter1.Filter WHERE "
+                       "(RptFilter1.UserID = :User) ORDER BY RptFilter1.rowid")
+            .arg(selected.join(QStringLiteral(", ")), source),
         userValue);
     QHash<QString, TField *> fieldsByName;
     for (TField *f : animals->Fields())

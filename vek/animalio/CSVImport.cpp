@@ -1,15 +1,21 @@
 #include "vek/animalio/CSVImport.h"
 
-#include "platform/rtl/Win1252.h"
+#include "lib/ovdata/ovData.h"
+#include "vek/animalio/ImportText.h"
+#include "vek/animals/AnimalObjects.h"
 #include "vek/animals/CSVLines.h"
+#include "vek/base/Progress.h"
+#include "vek/db/dbUtil.h"
 #include "vek/base/Screens.h"
 #include "vek/base/VekMessage.h"
 #include "vek/db/BulkTables.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
+#include <cmath>
 
 namespace CSVImport {
 
@@ -39,24 +45,7 @@ QStringList ReadImportFile(const QString &FileName)
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(FileName, f.errorString()));
-    if (bytes.contains('\0'))
-        throw EInOutError(QStringLiteral("Cannot import file \"%1\". It is not a text file.").arg(FileName));
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = bytes.size();
-    while (start < n) {
-        qsizetype end = start;
-        while (end < n && bytes[end] != '\r' && bytes[end] != '\n')
-            ++end;
-        if (end - start > kMaxLineBytes)
-            throw EInOutError(QStringLiteral("Cannot import file \"%1\". Line %2 is longer than 1 MB.")
-                                  .arg(FileName, QString::number(lines.size() + 1)));
-        lines << Win1252::Decode(bytes.constData() + start, end - start);
-        if (end < n && bytes[end] == '\r' && end + 1 < n && bytes[end + 1] == '\n')
-            ++end;
-        start = end + 1;
-    }
-    return lines;
+    return ImportText::SplitImportBytes(bytes, FileName);
 }
 
 bool TruTestDate(const QString &Line, TDateTime &Date)
@@ -252,7 +241,8 @@ void TCSVImportState::SetRowType(int Row, const QString &Type)
     if (!Type.isEmpty() && Type != before && !Loading)
         AssignmentsChanged = true;
     if (!Loading)
-        row.TableFieldName = row.Type == QLatin1String("Animal") ? CSVLines::GetAnimalFieldName(row.Field) : row.Field;
+        row.TableFieldName =
+            row.Type == QLatin1String("Animal") ? CSVLines::GetAnimalFieldName(row.Field, FFieldNames) : row.Field;
 }
 
 void TCSVImportState::SetRowField(int Row, const QString &Field)
@@ -263,7 +253,7 @@ void TCSVImportState::SetRowField(int Row, const QString &Field)
     row.Field = Field;
     if (!Loading)
         row.TableFieldName = row.Field.isEmpty()                  ? QString()
-                             : row.Type == QLatin1String("Animal") ? CSVLines::GetAnimalFieldName(row.Field)
+                             : row.Type == QLatin1String("Animal") ? CSVLines::GetAnimalFieldName(row.Field, FFieldNames)
                                                                    : row.Field;
 }
 
@@ -442,18 +432,12 @@ void TCSVImportState::SplitFixedWidthLines()
 {
     DataLines.clear();
     OddLines.clear();
-    for (qsizetype i = FLinesBefore; i < FileLines.size(); ++i) {
-        const QString &text = FileLines[i];
-        if (text.isEmpty())
-            continue;
+    std::vector<std::pair<int, int>> positions;
+    for (const CSVFormats::TLayoutRow &row : Layout)
+        positions.emplace_back(row.StartingPosition.toInt(), row.EndingPosition.toInt());
+    for (QStringList &values : ImportText::SplitFixedWidth(FileLines, FLinesBefore, positions)) {
         TDataLine line;
-        for (const CSVFormats::TLayoutRow &row : Layout) {
-            const int start = row.StartingPosition.toInt(), end = row.EndingPosition.toInt();
-            if (start == end)
-                line.Record.Values << text.mid(start - 1, 1);
-            else
-                line.Record.Values << text.mid(start - 1, end - start + 1).trimmed();
-        }
+        line.Record.Values = std::move(values);
         DataLines.push_back(std::move(line));
     }
 }
@@ -548,6 +532,77 @@ bool TCSVImportState::Continue()
     }
     return Engine(records, FileName, caption, KeyColumns, DefaultDate, columns, {&VIDTag, &VIDYear, &VIDNumber},
                   FImportType, ImportDuplicates);
+}
+
+int TCSVImportState::LoadWizardAnimals(TAnimalList &Animals, int JobNo, TDateTime JobDate, TProgress *Progress)
+{
+    Animals.Clear();
+    int tagColumn = KeyColumns[1], kind = CSVLines::tkVisualID;
+    if (tagColumn < 0 && KeyColumns[2] >= 0) {
+        tagColumn = KeyColumns[2];
+        kind = CSVLines::tkElectronicID;
+    } else if (tagColumn < 0) {
+        tagColumn = KeyColumns[3];
+        kind = CSVLines::tkComputerID;
+    }
+    const bool treatments = HasTreatments();
+    if (treatments)
+        dbUtil::ExecBoundSQL(QStringLiteral("DELETE FROM LS_TreatmentCSV"), {}, dbUtil::CurrentWorkAlias);
+    // A value of the line's column; empty beyond the line's end.
+    const auto value = [](const TDataLine &Line, int Column) {
+        return Column >= 0 && Column < Line.Record.ColumnCount() ? Line.Record.Values[Column].trimmed() : QString();
+    };
+    // An empty text is stored as NULL, a longer one cut to its column.
+    const auto text = [](const QString &Text) { return Text.isEmpty() ? QVariant() : QVariant(SysUtils::LeftChars(Text, 50)); };
+    QSet<QString> written;
+    int rows = 0;
+    if (Progress) {
+        Progress->setText(QString());
+        Progress->setMaximum(int(DataLines.size()));
+    }
+    for (const TDataLine &line : DataLines) {
+        if (Progress)
+            Progress->step();
+        const QString tag = value(line, tagColumn);
+        if (tag.isEmpty())
+            continue;
+        auto animal = std::make_unique<TAnimalObj>();
+        if (!CSVLines::LoadAnimalByTag(kind, tag, *animal)) {
+            if (kind == CSVLines::tkVisualID)
+                animal->VisualID = tag;
+            else if (kind == CSVLines::tkElectronicID)
+                animal->ElectronicID = tag;
+        }
+        Animals.AddAnimal(std::move(animal));
+        if (!treatments)
+            continue;
+        const QString operation = value(line, TreatColumns[1]);
+        if (operation.isEmpty())
+            continue;
+        const QString consumable = value(line, TreatColumns[2]), batch = value(line, TreatColumns[4]);
+        bool isNumber = false;
+        double rate = value(line, TreatColumns[3]).toDouble(&isNumber);
+        if (!isNumber || !std::isfinite(rate))
+            rate = 0;
+        const QString key = QStringList{SysUtils::LeftChars(operation, 50), SysUtils::LeftChars(batch, 50), QString::number(rate, 'g', 15),
+                                        SysUtils::LeftChars(consumable, 50)}
+                                .join(QChar(0));
+        if (written.contains(key))
+            continue;
+        written.insert(key);
+        dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO LS_TreatmentCSV (CSVOperation, CSVBatchNo, RatePerHead, "
+                                            "CSVConsumable) VALUES (:Operation, :Batch, :Rate, :Consumable)"),
+                             {{QStringLiteral("Operation"), text(operation)},
+                              {QStringLiteral("Batch"), text(batch)},
+                              {QStringLiteral("Rate"), rate},
+                              {QStringLiteral("Consumable"), text(consumable)}},
+                             dbUtil::CurrentWorkAlias);
+        ++rows;
+    }
+    if (Progress)
+        Progress->setText(QStringLiteral("Finding Animals Whereabouts..."));
+    Animals.RefreshWhereabouts(JobNo, Progress, JobDate);
+    return rows;
 }
 
 } // namespace CSVImport

@@ -7,7 +7,9 @@
 #include "platform/rtl/SysUtils.h"
 #include "vek/animalio/CSVFormats.h"
 #include "vek/animalio/ImportMatching.h"
+#include "vek/animalio/ImportText.h"
 #include "vek/animalio/VisualIDParts.h"
+#include "vek/animals/CSVLines.h"
 
 #include <QDateTime>
 #include <QString>
@@ -18,14 +20,17 @@
 #include <functional>
 #include <vector>
 
+class TAnimalList;
+class TProgress;
+
 namespace CSVImport {
 
 // The file import types; also the CSVType of the formats the screen saves and loads.
 enum TImportType : int { itDelimited = 0, itFixedWidth = 1, itPregTests = 3, itTruTest = 5 };
 
 // Limits of a file the import reads: larger files, longer lines and files holding NUL bytes are refused.
-constexpr qint64 kMaxFileBytes = qint64(1) << 30;
-constexpr qint64 kMaxLineBytes = qint64(1) << 20;
+using ImportText::kMaxFileBytes;
+using ImportText::kMaxLineBytes;
 
 // The lines of an import file, its bytes read as Windows-1252 (CR LF, LF or CR), or an EInOutError naming the file
 // (and the line) when the file cannot be read, is not text, or is too large.
@@ -81,6 +86,8 @@ public:
     // Type and field choices of a layout row, as the grid's editing rules give them.
     void SetRowType(int Row, const QString &Type);
     void SetRowField(int Row, const QString &Field);
+    // The animal detail columns are read again at the next animal field (after the set-up changed them).
+    void ForgetFieldNames() { FFieldNames = {}; }
     // Adds or removes a layout row (fixed width).
     void AddLayoutRow();
     void RemoveLayoutRow(int Row);
@@ -118,10 +125,21 @@ public:
     // The source caption handed to the engine.
     QString SourceCaption() const;
 
+    // ---- The livestock wizard's file page (type 0)
+    // An Operation column is assigned: the file names treatments.
+    bool HasTreatments() const { return TreatColumns[1] >= 0; }
+    // The checked data lines into the wizard's animal list, which is emptied first: each line with a tag (its value
+    // in the Visual ID column, else the Electronic ID column, else the Computer ID column) gives one animal, filled
+    // from the register where it is stored; with an Operation column the work table LS_TreatmentCSV is emptied
+    // once and each line naming an operation adds its treatment unless an equal one was written; then every
+    // animal's mob and paddock at the job date. Returns the number of treatment rows written.
+    int LoadWizardAnimals(TAnimalList &Animals, int JobNo, TDateTime JobDate, TProgress *Progress);
+
     TCSVVIDObj VIDTag{TCSVVIDObj::vpTag}, VIDYear{TCSVVIDObj::vpYear}, VIDNumber{TCSVVIDObj::vpNumber};
 
 private:
     void ResetMaps();
+    CSVLines::TAnimalFieldNames FFieldNames;
     int FImportType = itDelimited;
     int FLinesBefore = 0;
     qint64 FFileSize = -1;

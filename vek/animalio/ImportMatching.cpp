@@ -141,13 +141,13 @@ void TImportMatchModel::LoadGrid()
     FExistingIndex.clear();
     FMatchedIndex.clear();
     const auto q = dbUtil::OpenBoundQuery(QStringLiteral("SELECT VisualID, AnimalID FROM SA_AllAnimals ORDER BY VisualID"), {});
-    for (; !q->Eof(); q->Next()) {
-        const QString vid = q->Field(0)->AsString();
-        const QString key = Key(vid);
-        if (!FExistingIndex.contains(key)) // the first row of a text
-            FExistingIndex.insert(key, int(FRows.size()));
-        FRows.push_back({vid, q->Field(1)->AsInteger(), QString(), nullptr});
-    }
+    TField *vid = q->Field(0), *animal = q->Field(1);
+    for (; !q->Eof(); q->Next())
+        FRows.push_back({vid->AsString(), animal->AsInteger(), QString(), nullptr});
+    // Each text's first row: the rows taken from the last, an earlier row of the same text replacing a later one.
+    FExistingIndex.reserve(qsizetype(FRows.size()));
+    for (size_t i = FRows.size(); i-- > 0;)
+        FExistingIndex.insert(Key(FRows[i].Existing), int(i));
     FGridEnabled = !FRows.empty();
 }
 
@@ -191,19 +191,18 @@ void TImportMatchModel::AutoMatch()
         if (row >= 0 && (top < 0 || row < top))
             top = row;
     };
-    // The replaced tags, latest first per old tag, and the animals' current visual IDs, read once.
-    QHash<QString, int> transferred;
-    QHash<int, QString> current;
+    // The replaced tags, latest first per old tag, each with its animal's current visual ID, read once.
+    QHash<QString, QString> transferred;
     if (FGridEnabled) {
         const auto q = dbUtil::OpenBoundQuery(
-            QStringLiteral("SELECT OriginalVisualID, AnimalID FROM sa_vid_transfer ORDER BY TransferDate DESC"), {});
+            QStringLiteral("SELECT T.OriginalVisualID, A.VisualID FROM sa_vid_transfer AS T LEFT JOIN SA_AllAnimals AS "
+                           "A ON A.AnimalID = T.AnimalID ORDER BY T.TransferDate DESC"),
+            {});
         for (; !q->Eof(); q->Next()) {
             const QString key = Key(q->Field(0)->AsString());
             if (!transferred.contains(key))
-                transferred.insert(key, q->Field(1)->IsNull() ? -1 : q->Field(1)->AsInteger());
+                transferred.insert(key, q->Field(1)->IsNull() ? QString() : q->Field(1)->AsString());
         }
-        for (const TMatchRow &r : FRows)
-            current.insert(r.AnimalID, r.Existing);
     }
     std::vector<TListItem> kept;
     kept.reserve(FUnmatched.size());
@@ -225,8 +224,7 @@ void TImportMatchModel::AutoMatch()
         while (i < FUnmatched.size() && FUnmatched[i].Text == item.Text)
             FDuplicates.push_back(FUnmatched[i++]);
         if (FGridEnabled) {
-            const int animal = transferred.value(Key(item.Text), -1);
-            const QString vid = animal >= 0 ? current.value(animal) : QString();
+            const QString vid = transferred.value(Key(item.Text));
             const int moved = vid.isEmpty() || vid == item.Text ? -1 : FindRow(vid);
             note(moved);
             if (moved >= 0 && FRows[size_t(moved)].MatchedTo.isEmpty()) {

@@ -65,9 +65,15 @@ QString Setting(const QString &Name, const QString &Default, QString &Visible)
 
 void Record(const QString &Name, const QString &Caption, bool Visible)
 {
-    ConfigFiler::SetConfigStringMultiple(4, Key(Name), Caption,
-                                         Visible ? QStringLiteral("True") : QStringLiteral("False"), QString(),
-                                         QString(), QString());
+    const QString visible = Visible ? QStringLiteral("True") : QStringLiteral("False");
+    // Every reading of the column list records its columns: a setting that already holds them is not written
+    // again (each write is a commit of its own).
+    const QString absent(1, QChar(0));
+    QString v2, v3, v4, v5;
+    if (ConfigFiler::GetConfigStringMultiple(4, Key(Name), absent, v2, v3, v4, v5) == Caption && v2 == visible &&
+        v3.isEmpty() && v4.isEmpty() && v5.isEmpty())
+        return;
+    ConfigFiler::SetConfigStringMultiple(4, Key(Name), Caption, visible, QString(), QString(), QString());
 }
 
 void *Number(int Value)

@@ -1,6 +1,7 @@
 #include "vek/animals/RegisterUtils.h"
 
 #include "lib/ovdata/ovData.h"
+#include "vek/animals/CommaText.h"
 #include "vek/animals/RegisterQueries.h"
 #include "vek/animals/AnimalLifeCycle.h"
 #include "vek/animals/TraitObjects.h"
@@ -131,24 +132,7 @@ QString DecimalFormatMask(int DecimalPlaces)
 
 QStringList SplitCommaText(const QString &Text)
 {
-    QStringList items;
-    if (Text.isEmpty())
-        return items;
-    QString item;
-    bool quoted = false;
-    for (const QChar c : Text) {
-        if (c == QLatin1Char('"')) {
-            quoted = !quoted;
-        } else if (c == QLatin1Char(',') && !quoted) {
-            items << item.trimmed();
-            item.clear();
-        } else {
-            item += c;
-        }
-    }
-    if (!item.trimmed().isEmpty() || Text.endsWith(QLatin1Char(',')))
-        items << item.trimmed();
-    return items;
+    return CommaText::Split(Text);
 }
 
 QString ByteToText(quint8 Value)

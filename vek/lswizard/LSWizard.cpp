@@ -31,6 +31,7 @@
 #include "vek/base/Registry.h"
 #include "vek/db/widgets/JobNotesEdit.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,6 +61,9 @@ QString Res(const char *Text)
 {
     return QCoreApplication::translate("LSWizard", Text);
 }
+
+// The page that reads the job's animals (and treatments) from a file.
+constexpr int kFilePage = 999;
 
 constexpr double kLastMinute = (23.0 * 60 + 59) / (24 * 60);
 
@@ -263,6 +267,15 @@ TFirstPage::TFirstPage(QWidget *Parent) : QWidget(Parent)
     lockRow->addWidget(laLockedTransactions);
     main->addWidget(paLockTransactions);
 
+    paImport = new QWidget(ovWizardPanel1);
+    auto *importRow = new QHBoxLayout(paImport);
+    chkImportFromCSV = new QCheckBox(QStringLiteral("&Import Livestock Activity from CSV"), paImport);
+    chkImportFromCSV->setObjectName(QStringLiteral("chkImportFromCSV"));
+    importRow->addWidget(chkImportFromCSV);
+    importRow->addStretch();
+    main->addWidget(paImport);
+    paImport->hide();
+
     LinkedDocuments = new QTextEdit(this);
     LinkedDocuments->hide();
 
@@ -320,6 +333,11 @@ bool TFirstPage::StockKind() const
 {
     return SelectedOperationID != 0 &&
            LSPageSupport::IsStockKind(dbRecs::GetRecsIDForActivityID(SelectedOperationID, true));
+}
+
+bool TFirstPage::ImportFromFile() const
+{
+    return paImport->isVisibleTo(this) && chkImportFromCSV->isChecked();
 }
 
 bool TFirstPage::DateValid() const
@@ -430,6 +448,7 @@ void TFirstPage::OperationsChange()
     paDateTime->setVisible(true);
     const bool timeShown = ShowTime && SelectedOperationID == 1153 && !LSSettings::IsQuvoClient();
     paTime->setVisible(timeShown);
+    paImport->setVisible(LSWizard::HasPageFactory(kFilePage) && !LSWizardData().IsEdit && SelectedOperationID != 0);
     UpdateLockDisplay();
     TheDateChange();
 }
@@ -534,6 +553,7 @@ void TFirstPage::PanelExit()
     w.OperationID = SelectedOperationID;
     w.OperationName = SelectedOperationName;
     w.SANID = -1;
+    w.ImportFromCSV = ImportFromFile();
     if (!ovWizard::WizardForm || !ovWizard::WizardForm->MovingForwards)
         return;
     if (w.IsEdit) {
@@ -579,6 +599,10 @@ void TFirstPage::BuildActivityList(QList<int> &List)
     if (StockKind() && TheDate->Value() < LockDate)
         throw EAbort();
     List = LSPageSupport::GetLSPagePlan(SelectedOperationID, LSPageSupport::CurrentPlanModes());
+    // The job's animals read from a file first.
+    LSWizardData().ImportFromCSV = ImportFromFile();
+    if (LSWizardData().ImportFromCSV && !List.isEmpty())
+        List.prepend(kFilePage);
     if (!LSWizardData().IsEdit && !FixedOperation && item) {
         try {
             ConfigFiler::SetConfigInteger(1, QStringLiteral("LSActivityDef"), lbActivity->currentRow());

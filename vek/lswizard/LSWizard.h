@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class QCheckBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -57,7 +58,9 @@ public:
     TovWizardGlobal *ovWizardGlobal1;
     QLabel *paTitle, *Label1, *laWarning;
     QListWidget *lbActivity;
-    QWidget *paDateTime, *paTime, *paLockTransactions;
+    QWidget *paDateTime, *paTime, *paLockTransactions, *paImport;
+    // Shown while the file page (999) is registered, for a new job: that page then comes first.
+    QCheckBox *chkImportFromCSV;
     QLabel *lblDate, *DateInValid, *lblTime, *laLockedTransactions;
     TovDBDateEdit *TheDate;
     QTimeEdit *TheTime;
@@ -100,6 +103,7 @@ private:
     std::optional<DataChanges::THold> FChangesHold;
     bool FChangingTime = false;
     bool StockKind() const;
+    bool ImportFromFile() const;
     // Next only for a valid date not before the lock date (stock kinds); the wizard enables Next on its first page
     // after every entry, so an entry applies this once the wizard's own pass is done.
     void UpdateNextButton();

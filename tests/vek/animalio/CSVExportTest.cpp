@@ -434,3 +434,24 @@ TEST_F(CSVExportData, AnExportKilledWhileWritingLeavesTheOldFileWhole)
     TextFiles::WriteAllLines(Settings.FileName, lines);
     EXPECT_TRUE(FileBytes(Settings.FileName).startsWith("Tag,Name,Wean,Date\r\nEX1,"));
 }
+
+TEST_F(CSVExportData, ColumnsOfTheDetailsViewAndOfTheAnimalTableGiveTheViewsValues)
+{
+    Settings.ColumnHeadings = false;
+    // Table columns alone are read from the animal table; with a column only the details view works out, from the
+    // view. Both give what the view holds.
+    const QStringList expected = QueryRows(QStringLiteral("SELECT D.VisualID, D.Sex, D.MobCode FROM "
+                                                          "SA_AllAnimalsDetails D WHERE D.AnimalID IN (7001, 7002, "
+                                                          "7003) ORDER BY D.AnimalID"));
+    ASSERT_EQ(expected.size(), 3);
+    QStringList tableOnly, withView;
+    for (const QString &row : expected) {
+        const QStringList v = row.split(u'|');
+        tableOnly << v[0] + u',' + v[1];
+        withView << v[0] + u',' + v[1] + u',' + (v[2] == QLatin1String("-") ? QString() : v[2]);
+    }
+    EXPECT_EQ(Lines(ekDelimited, {Col(ctAnimal, 0, "VisualID", "Tag"), Col(ctAnimal, 0, "Sex", "Sex")}), tableOnly);
+    EXPECT_EQ(Lines(ekDelimited, {Col(ctAnimal, 0, "VisualID", "Tag"), Col(ctAnimal, 0, "Sex", "Sex"),
+                                  Col(ctAnimal, 0, "MobCode", "Mob")}),
+              withView);
+}

@@ -10,6 +10,8 @@
 #include "tests/support/HostileNames.h"
 #include "vek/animalio/CSVExport.h"
 #include "vek/animalio/CSVImport.h"
+#include "vek/animals/AnimalObjects.h"
+#include "vek/base/Progress.h"
 
 #include <gtest/gtest.h>
 
@@ -519,4 +521,102 @@ TEST_F(CSVImportData, HostileNamesAreReadImportedAndExportedAsTyped)
     EXPECT_EQ(CSVExport::ExportToFile(CSVExport::ekDelimited, {nick}, settings, nullptr, SysUtils::Date()),
               int(names.size()));
     EXPECT_EQ(TextFiles::ReadAllLines(settings.FileName), stored);
+}
+
+TEST_F(CSVImportData, TheWizardPageLoadsTheFilesAnimalsWithTheirWhereaboutsAndEachTreatmentOnce)
+{
+    // Lines naming a stored animal, a new one, no tag, one treatment twice, a second with a rate that is no number
+    // and blanks, and a line without a treatment.
+    const QString sire = AnimalFixture::VisualIDOf(AnimalFixture::Sire), dam = AnimalFixture::VisualIDOf(AnimalFixture::Dam);
+    const QString name = Dir() + QStringLiteral("/treatments.csv");
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("VID,EID,Operation,Consumable,Rate,Batch\r\n"
+                           "%1,,Drench,Ivomec,5,B1\r\n"
+                           "%2,,Drench,Ivomec,5,B1\r\n"
+                           "NEW-9,,Vaccine,,abc,\r\n"
+                           ",982000003,Drench,Other,1,B2\r\n"
+                           "%1,,,,,\r\n")
+                .arg(sire, dam)
+                .toUtf8());
+    f.close();
+    const auto load = [&](const QList<std::pair<QString, QString>> &Layout, TAnimalList &Animals) {
+        TCSVImportState s;
+        s.WizardPage = true;
+        EXPECT_TRUE(s.LoadCSVFile(name));
+        Assign(s, Layout);
+        bool dateNeeded = true;
+        EXPECT_TRUE(s.BuildImportColumns(dateNeeded));
+        EXPECT_FALSE(dateNeeded);
+        TProgress progress;
+        const int rows = s.LoadWizardAnimals(Animals, -1, SysUtils::EncodeDate(2030, 1, 1), &progress);
+        EXPECT_EQ(progress.text(), QStringLiteral("Finding Animals Whereabouts..."));
+        return std::pair{rows, s.HasTreatments()};
+    };
+    const QList<std::pair<QString, QString>> withTreatments{
+        {"Animal", "Visual ID"}, {"Animal", "Electronic ID"}, {"Veterinary Treatments", "Operation"},
+        {"Veterinary Treatments", "Consumable"}, {"Veterinary Treatments", "Rate Per Head"},
+        {"Veterinary Treatments", "Batch Number"}};
+    Exec(QStringLiteral("INSERT INTO LS_TreatmentCSV (CSVOperation) VALUES ('left from before')"), QStringLiteral("VekWorkLocal"));
+    for (int run = 0; run < 2; ++run) {
+        TAnimalList animals;
+        EXPECT_EQ(load(withTreatments, animals), std::pair(2, true));
+        // Every line with a visual tag, stored or not, in file order.
+        ASSERT_EQ(animals.Count(), 4);
+        QStringList got;
+        for (int i = 0; i < animals.Count(); ++i) {
+            const TAnimalObj *a = animals.Items(i);
+            got << QStringLiteral("%1|%2|%3|%4").arg(a->VisualID).arg(a->AnimalID).arg(a->MobCode, a->Pdk);
+        }
+        const QStringList stored = QueryRows(QStringLiteral("SELECT a.AnimalID, m.MobCode, p.Pdk FROM SA_AllAnimals a "
+                                                            "LEFT JOIN LS_MobsList m ON m.MobID = a.MobID LEFT JOIN "
+                                                            "PdkStats p ON p.PdkID = a.PdkID WHERE a.AnimalID IN (1, 2) "
+                                                            "ORDER BY a.AnimalID"));
+        // A stored animal stands where the register's latest movement put it.
+        ASSERT_EQ(stored.size(), 2);
+        EXPECT_EQ(got, (QStringList{sire + u'|' + stored[0], dam + u'|' + stored[1], "NEW-9|-1|* Individuals|N/A",
+                                    sire + u'|' + stored[0]}));
+        EXPECT_EQ(QStringList{animals.Items(0)->GetSexCode()},
+                  QueryRows(QStringLiteral("SELECT Sex FROM SA_AllAnimals WHERE AnimalID = 1")));
+        // Emptied once per load; equal treatments written once; blanks NULL, a rate that is no number 0.
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT CSVOperation, CSVBatchNo, RatePerHead, CSVConsumable FROM "
+                                           "LS_TreatmentCSV ORDER BY AutoID"),
+                            true),
+                  (QStringList{"Drench|B1|5|Ivomec", "Vaccine|-|0|-"}));
+    }
+
+    // A file without treatments leaves the work table alone and says so.
+    TAnimalList plain;
+    EXPECT_EQ(load({{"Animal", "Visual ID"}}, plain), std::pair(0, false));
+    EXPECT_EQ(plain.Count(), 4);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM LS_TreatmentCSV"), true), QStringList{"2"});
+
+    // Keyed by electronic ID alone: the lines with one, found by it.
+    TAnimalList byEID;
+    load({{"", ""}, {"Animal", "Electronic ID"}}, byEID);
+    ASSERT_EQ(byEID.Count(), 1);
+    EXPECT_EQ(byEID.Items(0)->AnimalID, AnimalFixture::Daughter);
+    EXPECT_EQ(byEID.Items(0)->ElectronicID, QStringLiteral("982000003"));
+}
+
+TEST_F(CSVImportData, AFileKeyedByComputerIDLoadsItsAnimalsByAnimalID)
+{
+    const QString name = Dir() + QStringLiteral("/ids.csv");
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("ID,Note\r\n2,a\r\nx,b\r\n77777,c\r\n1,d\r\n");
+    f.close();
+    TCSVImportState s;
+    s.WizardPage = true;
+    ASSERT_TRUE(s.LoadCSVFile(name));
+    Assign(s, {{"Animal", "ComputerID"}});
+    bool dateNeeded = false;
+    ASSERT_TRUE(s.BuildImportColumns(dateNeeded));
+    TAnimalList animals;
+    s.LoadWizardAnimals(animals, -1, SysUtils::EncodeDate(2030, 1, 1), nullptr);
+    QStringList got;
+    for (int i = 0; i < animals.Count(); ++i)
+        got << QStringLiteral("%1|%2").arg(animals.Items(i)->AnimalID).arg(animals.Items(i)->VisualID);
+    EXPECT_EQ(got, (QStringList{QStringLiteral("2|") + AnimalFixture::VisualIDOf(AnimalFixture::Dam), "-1|", "-1|",
+                                QStringLiteral("1|") + AnimalFixture::VisualIDOf(AnimalFixture::Sire)}));
 }

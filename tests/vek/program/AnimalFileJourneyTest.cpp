@@ -138,3 +138,48 @@ TEST(AnimalFileJourney, BreedValuesFromTheMenuReadsAnEBVFileIntoTheMatchingScree
     EXPECT_EQ(run.Lines.filter(QStringLiteral("Dialog: ")).filter(QStringLiteral(" -> done")).size(), 3) << All(run);
     EXPECT_EQ(run.Lines.filter(QStringLiteral("Message: Import BreedPlan Files | Error")), QStringList()) << All(run);
 }
+
+// The livestock wizard from the diary's Add with "Import Livestock Activity from CSV" ticked: the file page reads the
+// job's animals and treatments from a file, and Next leads on to the operation's first page with the file's
+// treatments in the work table, each once.
+TEST(AnimalFileJourney, TheLivestockWizardReadsAJobsAnimalsAndTreatmentsFromAFile)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString work = home.path() + QStringLiteral("/.local/share/Olvenmar/VEK/VEKWork.mdb");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    {
+        const TRun first = Journey(home.path(), answers, QStringLiteral("DemoSwitch"), QString());
+        ASSERT_TRUE(first.Finished) << All(first);
+    }
+    ASSERT_EQ(Rows(data,
+                   QStringLiteral("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, Sex, Status, MobID, PdkID, "
+                                  "OffFarm) VALUES (2, 9001, 'JR001', 'M', 0, -99, -99, 0)"),
+                   true),
+              QStringList());
+    const QString file = home.path() + QStringLiteral("/drenched.csv");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Tag,Treatment,Dose\r\nJR001,Drench,5\r\nJR100,Drench,5\r\nJR101,Pour-on,2.5\r\n");
+    }
+    const TRun run = Journey(
+        home.path(), answers,
+        QStringLiteral("Customise,DemoSwitch,mniLS_Act,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
+        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; frmJobsList: btAdd; "
+                       "WizardForm: lbActivity=Veterinary%20Treatments DoToday chkImportFromCSV Next btnBrowse "
+                       "grdLayout[1,0]=Animal grdLayout[2,0]=Visual%20ID grdLayout[1,1]=Veterinary%20Treatments "
+                       "grdLayout[2,1]=Operation grdLayout[1,2]=Veterinary%20Treatments "
+                       "grdLayout[2,2]=Rate%20Per%20Head grab Next grab Cancel;"
+                       "dlgImportFile: fileNameEdit=") +
+            StepText(file) + QStringLiteral(" btnAccept"));
+    ASSERT_TRUE(run.Finished) << All(run);
+    EXPECT_EQ(run.ExitCode, 0) << All(run);
+    EXPECT_EQ(run.Lines.filter(QStringLiteral("Trap:")), QStringList()) << All(run);
+    EXPECT_EQ(run.Lines.filter(QStringLiteral("Dialog: WizardForm")).filter(QStringLiteral(" -> done")).size(), 1)
+        << All(run);
+    EXPECT_EQ(Rows(work, QStringLiteral("SELECT CSVOperation, RatePerHead, CSVBatchNo FROM LS_TreatmentCSV ORDER BY "
+                                        "AutoID")),
+              (QStringList{QStringLiteral("Drench|5.0|"), QStringLiteral("Pour-on|2.5|")}))
+        << All(run);
+}

@@ -12,6 +12,8 @@
 #include "vek/animalio/forms/CSVExportForm.h"
 #include "vek/animalio/forms/CSVFileEditor.h"
 #include "vek/animalio/forms/BreedPlanImportForm.h"
+#include "vek/animalio/forms/CSVImportPage.h"
+#include "vek/lswizard/LSWizard.h"
 
 #include <QApplication>
 
@@ -47,6 +49,8 @@ void Register()
         BreedPlanImportForm::ShowBreedPlanImport();
         return QVariant();
     });
+    // The livestock wizard's file page.
+    LSWizard::RegisterPageFactory(999, [] { return new TCSVImportPage; });
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowLambPlanImport"), [](const QVariantList &) {
         BreedPlanImportForm::ShowLambPlanImport();
         return QVariant();

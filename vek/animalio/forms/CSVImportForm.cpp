@@ -262,6 +262,7 @@ TfmCSVImport::~TfmCSVImport()
 
 void TfmCSVImport::ReloadLists()
 {
+    State.ForgetFieldNames();
     FTraitNames = AnimalioFormTools::Names(QStringLiteral("SELECT TraitLongName FROM SA_TraitList WHERE %1 ORDER BY TraitLongName")
                              .arg(TraitFilter()));
     FBVNames = AnimalioFormTools::Names(QStringLiteral("SELECT LongName FROM SA_BreedValues WHERE IsCurrent <> 0 ORDER BY LongName"));
@@ -315,12 +316,20 @@ void TfmCSVImport::ApplyType()
                                            : QStringLiteral("Step &2) Number of lines before column headings"));
     lblStep4->setText(type == itPregTests ? QStringLiteral("Step &4) Default Pregnancy Test Date")
                                           : QStringLiteral("Step &4) Default date for trait and weight records"));
-    chkImportDuplicates->setVisible(type != itPregTests);
-    lblSeason->setVisible(type == itPregTests);
-    cbSeason->setVisible(type == itPregTests);
+    // On the wizard's page steps 4 and 5 are not asked and the wizard's buttons move on.
+    const bool page = State.WizardPage;
+    lblStep4->setVisible(!page);
+    edDefaultDate->setVisible(!page);
+    chkImportDuplicates->setVisible(type != itPregTests && !page);
+    lblSeason->setVisible(type == itPregTests && !page);
+    cbSeason->setVisible(type == itPregTests && !page);
+    btnCancel->setVisible(!page);
+    btnContinue->setVisible(!page);
     btnAddRow->setVisible(type == itFixedWidth);
     btnDeleteRow->setVisible(type == itFixedWidth);
-    resize(type == itFixedWidth ? 728 : 580, std::max(height(), 560));
+    // As a window it takes the type's width; on the wizard's page the page's layout sizes it.
+    if (isWindow())
+        resize(type == itFixedWidth ? 728 : 580, std::max(height(), 560));
     RefreshGrid();
 }
 

@@ -67,9 +67,11 @@ public:
     // The trait filter's condition.
     QString TraitFilter() const;
 
+    // The grid shown again from the layout.
+    void RefreshGrid();
+
 private:
     void ApplyType();
-    void RefreshGrid();
     void RefreshRow(int Row);
     void RefreshButtons();
     void ReadLayoutCell(int Row, int Column);

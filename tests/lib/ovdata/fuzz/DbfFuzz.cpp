@@ -1,0 +1,26 @@
+// libFuzzer entry of the dBase table reader. The first byte gives the memo file's share of the input in 64-byte
+// steps, taken from its end; the rest is the table's bytes. Every input must end in a table or the reader's
+// refusal, and a table read must hold one value per field in every row.
+#include "lib/ovdata/DbfTable.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
+{
+    if (Size == 0)
+        return 0;
+    const size_t rest = Size - 1;
+    const size_t memo = std::min(rest, size_t(Data[0]) * 64);
+    const QByteArray table(reinterpret_cast<const char *>(Data + 1), qsizetype(rest - memo));
+    const QByteArray memos(reinterpret_cast<const char *>(Data + 1 + rest - memo), qsizetype(memo));
+    try {
+        const DbfTable::TTable t = DbfTable::Parse(table, [&memos] { return memos; }, QStringLiteral("fuzz.dbf"));
+        for (const QVariantList &row : t.Rows)
+            if (row.size() != qsizetype(t.Fields.size()))
+                std::abort();
+    } catch (const EInOutError &) {
+    }
+    return 0;
+}
