@@ -7,6 +7,9 @@
 #include "vek/db/URI.h"
 #include "vek/db/dbUtil.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <cmath>
 
 namespace Whereabouts {
@@ -160,6 +163,37 @@ void GetAnimalPositionBefore(int AnimalID, int Sequence, TDateTime &FoundDate, T
     ToMobID = q->FieldByName(QStringLiteral("ToMobID"))->AsInteger();
     ToPdkID = q->FieldByName(QStringLiteral("ToPdkID"))->AsInteger();
     FoundDate = q->FieldByName(QStringLiteral("TheDate"))->AsDateTime();
+}
+
+QHash<int, QPair<int, int>> GetAnimalPositionsBefore(const QList<int> &AnimalIDs, int Sequence, TDateTime Date)
+{
+    // The animals go into the statement as numbers, a few hundred at a time; within an animal's rows the first read
+    // is its latest, by the order GetAnimalPositionBefore takes.
+    constexpr qsizetype kBatch = 500;
+    QHash<int, QPair<int, int>> out;
+    out.reserve(AnimalIDs.size());
+    for (qsizetype from = 0; from < AnimalIDs.size(); from += kBatch) {
+        QStringList ids;
+        for (qsizetype i = from; i < std::min(from + kBatch, AnimalIDs.size()); ++i)
+            ids << QString::number(AnimalIDs.at(i));
+        const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+            QStringLiteral("SELECT K.AnimalID, K.ToMobID, K.ToPdkID FROM SA_StkdPdks AS K WHERE K.AnimalID IN (%1) "
+                           "AND (K.TheDate < :TheDate OR (K.TheDate = :SameDate AND K.Sequence < :Sequence)) ORDER BY "
+                           "K.AnimalID, K.TheDate DESC, K.Sequence DESC, K.AutoRecID DESC")
+                .arg(ids.join(QLatin1Char(','))),
+            {{QStringLiteral("TheDate"), std::trunc(Date)},
+             {QStringLiteral("SameDate"), std::trunc(Date)},
+             {QStringLiteral("Sequence"), Sequence == -1 ? 99999999 : Sequence}});
+        TField *animal = q->FieldByName(QStringLiteral("AnimalID"));
+        TField *mob = q->FieldByName(QStringLiteral("ToMobID"));
+        TField *pdk = q->FieldByName(QStringLiteral("ToPdkID"));
+        for (q->First(); !q->Eof(); q->Next()) {
+            const int id = animal->AsInteger();
+            if (!out.contains(id))
+                out.insert(id, {mob->AsInteger(), pdk->AsInteger()});
+        }
+    }
+    return out;
 }
 
 void GetAnimalPositionDetails(int AnimalID, int Sequence, TDateTime Date, TAnimalPositionDetails &Details)

@@ -563,19 +563,11 @@ bool IsMobPdkInMoveList(int MobID, int PdkID)
     }
 }
 
-void LoadMobPdkAnimalsForJob(int JobNo, int Sequence, int MobID, TDateTime Date, int PdkID, TStringList &Target,
-                             int &Count)
+std::unique_ptr<TovQuery> OpenMobPdkAnimalsForJob(int JobNo, int Sequence, int MobID, TDateTime Date, int PdkID)
 {
-    Global::BeginBusyCursor();
-    const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
-    const QString mobCode = RegisterUtils::GetMobCode(MobID);
-    const QString pdk = RegisterUtils::GetPaddockName(PdkID);
-    Target.SetOwnsObjects(true);
-    Target.SetSorted(true);
-    QSet<int> seen, keep, drop;
     const QString columns = QStringLiteral("A.AnimalID, A.ElectronicID, A.VisualID, A.OtherID, A.NickName, A.Tattoo, "
                                            "A.Sex");
-    const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+    return dbUtil::OpenBoundQuery(
         QStringLiteral("SELECT %1, 1 AS QryNum, 0 AS CanDelete, S.ToMobID, S.ToPdkID FROM SA_StkdPdks AS S INNER "
                        "JOIN SA_AllAnimals AS A ON A.AnimalID = S.AnimalID WHERE S.JobNo = :JobNo AND S.FromMobID = "
                        ":MobID AND S.FromPdkID = :PdkID "
@@ -592,6 +584,19 @@ void LoadMobPdkAnimalsForJob(int JobNo, int Sequence, int MobID, TDateTime Date,
          {QStringLiteral("PdkID"), PdkID},
          {QStringLiteral("Date"), double(SysUtils::DateOf(Date))},
          {QStringLiteral("Sequence"), Sequence}});
+}
+
+void LoadMobPdkAnimalsForJob(int JobNo, int Sequence, int MobID, TDateTime Date, int PdkID, TStringList &Target,
+                             int &Count)
+{
+    Global::BeginBusyCursor();
+    const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+    const QString mobCode = RegisterUtils::GetMobCode(MobID);
+    const QString pdk = RegisterUtils::GetPaddockName(PdkID);
+    Target.SetOwnsObjects(true);
+    Target.SetSorted(true);
+    QSet<int> seen, keep, drop;
+    const std::unique_ptr<TovQuery> q = OpenMobPdkAnimalsForJob(JobNo, Sequence, MobID, Date, PdkID);
     const auto number = [&q](const char *Name) { return q->FieldByName(QLatin1String(Name))->AsInteger(); };
     const auto text = [&q](const char *Name) { return q->FieldByName(QLatin1String(Name))->AsString(); };
     for (q->First(); !q->Eof(); q->Next()) {
@@ -624,16 +629,20 @@ void LoadMobPdkAnimalsForJob(int JobNo, int Sequence, int MobID, TDateTime Date,
         Target.AddObject(Key(id), a.release());
         seen.insert(id);
     }
-    if (Target.Count() > 0)
-        for (const int id : std::as_const(seen)) {
-            if (keep.contains(id))
-                continue;
-            TDateTime found = 0;
-            int mob = 0, paddock = 0;
-            Whereabouts::GetAnimalPositionBefore(id, Sequence, found, Date, mob, paddock);
+    if (Target.Count() > 0) {
+        // Where each animal not kept stood just before the job, read for all of them at once.
+        QList<int> asked;
+        for (const int id : std::as_const(seen))
+            if (!keep.contains(id))
+                asked.append(id);
+        const QHash<int, QPair<int, int>> before = Whereabouts::GetAnimalPositionsBefore(asked, Sequence, Date);
+        for (const int id : std::as_const(asked)) {
+            const QPair<int, int> at = before.value(id, {0, 0});
+            const int mob = at.first, paddock = at.second;
             if (mob != MobID || (paddock != PdkID && mob != 0 && paddock != 0))
                 drop.insert(id);
         }
+    }
     for (const int id : std::as_const(drop)) {
         const int at = Target.IndexOf(Key(id));
         if (at >= 0)

@@ -14,6 +14,7 @@
 
 class TAnimalObj;
 class TMobObj;
+class TovQuery;
 class TStringList;
 
 namespace LSJobAnimals {
@@ -86,6 +87,8 @@ bool IsMobPdkInMoveList(int MobID, int PdkID);
 // passed through before the job is dropped by its position just before the job. Target is made sorted while it is
 // filled and left unsorted; an animal it holds already is not added again. Count: the animals found less those
 // dropped.
+// The one statement LoadMobPdkAnimalsForJob reads, opened: its three parts (QryNum 1 to 3) in turn, each by Visual ID.
+std::unique_ptr<TovQuery> OpenMobPdkAnimalsForJob(int JobNo, int Sequence, int MobID, TDateTime Date, int PdkID);
 void LoadMobPdkAnimalsForJob(int JobNo, int Sequence, int MobID, TDateTime Date, int PdkID, TStringList &Target,
                              int &Count);
 int CountMobPdkAnimalsForJob(int JobNo, int Sequence, int MobID, TDateTime Date, int PdkID);
