@@ -14,6 +14,7 @@
 #include "tests/vek/support/AnimalFixture.h"
 #include "tests/vek/support/LivestockFixture.h"
 #include "vek/animals/Whereabouts.h"
+#include "vek/db/BulkTables.h"
 #include "vek/db/Context.h"
 #include "vek/db/dbUtil.h"
 #include "vek/livestock/LSJobAnimals.h"

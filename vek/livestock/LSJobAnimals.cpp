@@ -82,12 +82,14 @@ std::vector<TPaddockMobEntry> PaddockMobEntries(const QString &SexCode, TDateTim
     options.IncludeMixedSex = false;
     const LSStockingQueries::TMobPdkList list = LSStockingQueries::FillMobPdkList(LSStockingQueries::mtListBox, options);
     std::vector<TPaddockMobEntry> entries;
+    // The identified animals of every mob, counted at once.
+    const QHash<QPair<int, int>, int> identified =
+        MobPdkAnimals::CountAnimalsInMobPdks(-1, options.AtDate, false, false);
     for (const auto &item : list.Items) {
         if (!item.Mob)
             continue;
         const TMobObj &mob = *item.Mob;
-        const int unidentified =
-            mob.Tally - MobPdkAnimals::CountAnimalsInMobPdk(mob.MobID, mob.PdkID, -1, options.AtDate, false, false);
+        const int unidentified = mob.Tally - identified.value({mob.MobID, mob.PdkID}, 0);
         if (unidentified <= 0)
             continue;
         entries.push_back({mob.MobID, mob.PdkID, mob.Pdk + QStringLiteral(" : ") + mob.MobCode,
@@ -597,36 +599,41 @@ void LoadMobPdkAnimalsForJob(int JobNo, int Sequence, int MobID, TDateTime Date,
     Target.SetSorted(true);
     QSet<int> seen, keep, drop;
     const std::unique_ptr<TovQuery> q = OpenMobPdkAnimalsForJob(JobNo, Sequence, MobID, Date, PdkID);
-    const auto number = [&q](const char *Name) { return q->FieldByName(QLatin1String(Name))->AsInteger(); };
-    const auto text = [&q](const char *Name) { return q->FieldByName(QLatin1String(Name))->AsString(); };
+    // The statement's columns in order: AnimalID, ElectronicID, VisualID, OtherID, NickName, Tattoo, Sex, QryNum,
+    // CanDelete, ToMobID, ToPdkID.
+    std::vector<TField *> f;
+    for (int i = 0; i < 11; ++i)
+        f.push_back(q->Field(i));
     for (q->First(); !q->Eof(); q->Next()) {
-        const int id = number("AnimalID");
-        const int part = number("QryNum");
-        if (number("CanDelete") == 0)
+        const int id = f[0]->AsInteger();
+        const int part = f[7]->AsInteger();
+        if (f[8]->AsInteger() == 0)
             keep.insert(id);
-        if (part == 3 || Target.IndexOf(Key(id)) >= 0)
+        const QString key = Key(id);
+        if (part == 3 || Target.IndexOf(key) >= 0)
             continue;
         auto a = std::make_unique<TAnimalObj>();
         a->QryNum = part;
         a->AnimalID = id;
-        a->ElectronicID = text("ElectronicID");
-        a->VisualID = text("VisualID");
-        a->OtherID = text("OtherID");
-        a->NickName = text("NickName");
-        a->Tattoo = text("Tattoo");
-        a->SetSexText(text("Sex"));
-        a->SexCode = text("Sex");
+        a->ElectronicID = f[1]->AsString();
+        a->VisualID = f[2]->AsString();
+        a->OtherID = f[3]->AsString();
+        a->NickName = f[4]->AsString();
+        a->Tattoo = f[5]->AsString();
+        a->SexCode = f[6]->AsString();
+        a->SetSexText(a->SexCode);
         a->MobID = MobID;
         a->MobCode = mobCode;
         a->PdkID = PdkID;
         a->Pdk = pdk;
         a->AdjustmentType = 8;
         a->AdjustmentSubType = 8;
-        if (IsMobPdkInMoveList(number("ToMobID"), number("ToPdkID"))) {
-            a->ToMobID = number("ToMobID");
-            a->ToPdkID = number("ToPdkID");
+        const int toMob = f[9]->AsInteger(), toPdk = f[10]->AsInteger();
+        if (IsMobPdkInMoveList(toMob, toPdk)) {
+            a->ToMobID = toMob;
+            a->ToPdkID = toPdk;
         }
-        Target.AddObject(Key(id), a.release());
+        Target.AddObject(key, a.release());
         seen.insert(id);
     }
     if (Target.Count() > 0) {
