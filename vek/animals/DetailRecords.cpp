@@ -128,6 +128,46 @@ QString WeightKindText(const TWeightObj &Weight, const QString &VisualID, int Mo
     return kind >= 0 ? TraitObjects::GetWeightName(kind) : QString();
 }
 
+TWeightKindTexts::TWeightKindTexts(int AnimalID, const QString &VisualID, int MobID, const QString &MobCode,
+                                   TDateTime BirthDate)
+    : FAnimalID(AnimalID), FMobID(MobID), FVisualID(VisualID), FMobCode(MobCode), FBirthDate(BirthDate)
+{
+}
+
+void TWeightKindTexts::Read()
+{
+    FRead = true;
+    const int type = RegisterUtils::GetWeightLivestockType(FAnimalID, FVisualID, FMobID, FMobCode);
+    if (type < 0)
+        return;
+    FBirth = RegisterUtils::WeightAgeBirthDate(FAnimalID, FBirthDate);
+    if (FBirth <= 0)
+        return;
+    // The kinds in the order the one-weighing look-up takes the first of; a kind without both ages holds no age.
+    const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT WeightID, StartAge, EndAge, WeightName FROM SA_WeightList WHERE LivestockTypeID = :Type "
+                       "AND StartAge IS NOT NULL AND EndAge IS NOT NULL ORDER BY StartAge, WeightID"),
+        {{QStringLiteral("Type"), type}});
+    for (q->First(); !q->Eof(); q->Next())
+        FKinds.append({q->Field(0)->AsInteger(), q->Field(1)->AsFloat(), q->Field(2)->AsFloat(), q->Field(3)->AsString()});
+}
+
+QString TWeightKindTexts::Text(const TWeightObj &Weight)
+{
+    if (Weight.WeightName.isEmpty())
+        return QString();
+    if (!FRead)
+        Read();
+    if (FBirth <= 0)
+        return QString();
+    const double weighed = Weight.TheDate != 0 ? double(Weight.TheDate) : double(SysUtils::Date());
+    const int age = int(std::trunc(weighed) - std::trunc(FBirth));
+    for (const TKind &k : std::as_const(FKinds))
+        if (k.StartAge <= age && k.EndAge >= age)
+            return k.WeightID <= 0 ? QStringLiteral("Weight") : k.Name;
+    return QString();
+}
+
 namespace {
 
 int Exec(const QString &SQL, const dbUtil::TBoundValues &Values)

@@ -49,6 +49,27 @@ QString BreedPercentText(double Percentage);
 // category and age at the weighing give; empty when none or for a weighing without a kind.
 QString WeightKindText(const TWeightObj &Weight, const QString &VisualID, int MobID, const QString &MobCode,
                        TDateTime BirthDate);
+// WeightKindText for the weighings of one animal, as the page fills them: the livestock type, the birth date and the
+// type's weight kinds are read once, on the first weighing with a kind.
+class TWeightKindTexts {
+public:
+    TWeightKindTexts(int AnimalID, const QString &VisualID, int MobID, const QString &MobCode, TDateTime BirthDate);
+    QString Text(const TWeightObj &Weight);
+
+private:
+    struct TKind {
+        int WeightID;
+        double StartAge, EndAge;
+        QString Name;
+    };
+    void Read();
+    int FAnimalID, FMobID;
+    QString FVisualID, FMobCode;
+    TDateTime FBirthDate;
+    bool FRead = false;
+    double FBirth = 0;
+    QList<TKind> FKinds;
+};
 
 // ---- Deletes (keyed by the record's own values as loaded; the numeric value is bound, so the row read is the
 // row deleted). Each returns the number of rows deleted.

@@ -639,6 +639,7 @@ void TIARDetailPages::FillWeights()
     const TDateTime birth = q->FieldByName(QStringLiteral("BirthDate"))->AsFloat();
     const QString vid = CurrentField("VisualID"), mobCode = CurrentField("MobCode");
     const int mob = q->FieldByName(QStringLiteral("MobID"))->AsInteger();
+    DetailRecords::TWeightKindTexts kinds(CurrentAnimalID(), vid, mob, mobCode, birth);
     int row = 1;
     for (int i = 0; i < FWeights.Count(); ++i) {
         TWeightObj *w = FWeights.Objects(i);
@@ -651,7 +652,7 @@ void TIARDetailPages::FillWeights()
         grdWeights->SetCells(2, row, DetailRecords::WeightText(w->Weight));
         grdWeights->SetCells(3, row, w->IsValidWeight ? QString() : QStringLiteral("Yes"));
         grdWeights->SetCells(4, row, w->Comment);
-        grdWeights->SetCells(5, row, DetailRecords::WeightKindText(*w, vid, mob, mobCode, birth));
+        grdWeights->SetCells(5, row, kinds.Text(*w));
         grdWeights->SetObjects(0, row, w);
         ++row;
     }
