@@ -517,6 +517,12 @@ void DeleteAnimalJobRecords(int AnimalID, int JobNo, bool WithMovements, bool Re
         Whereabouts::RecalculateWhereabouts(AnimalID);
 }
 
+void RemoveAnimalFromJob(int AnimalID, int JobNo)
+{
+    dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(),
+                             [&] { DeleteAnimalJobRecords(AnimalID, JobNo, true, true); });
+}
+
 int CountJobLineAnimals(int JobNo, int SAID)
 {
     return LSJobServices::CountJobSelectionAnimals(JobNo, SAID);

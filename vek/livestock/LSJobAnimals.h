@@ -72,6 +72,9 @@ void LoadSaleJobAnimals(int JobNo);
 // Deletes the animal's rows of the job from every animal job table, the movement table only WithMovements; then,
 // when asked, recalculates its whereabouts. Errors propagate.
 void DeleteAnimalJobRecords(int AnimalID, int JobNo, bool WithMovements, bool Recalculate);
+// Takes the animal out of the job: its rows of every animal job table, movements included, then its whereabouts
+// again, all in one transaction; an error rolls everything back and propagates.
+void RemoveAnimalFromJob(int AnimalID, int JobNo);
 // The number of the job's SA_Jobs rows of the SAID.
 int CountJobLineAnimals(int JobNo, int SAID);
 
