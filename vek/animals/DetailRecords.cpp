@@ -137,17 +137,20 @@ TWeightKindTexts::TWeightKindTexts(int AnimalID, const QString &VisualID, int Mo
 void TWeightKindTexts::Read()
 {
     FRead = true;
-    const int type = RegisterUtils::GetWeightLivestockType(FAnimalID, FVisualID, FMobID, FMobCode);
-    if (type < 0)
+    const int category = RegisterUtils::GetWeightCategory(FAnimalID, FVisualID, FMobID, FMobCode);
+    if (category < 0)
         return;
     FBirth = RegisterUtils::WeightAgeBirthDate(FAnimalID, FBirthDate);
     if (FBirth <= 0)
         return;
-    // The kinds in the order the one-weighing look-up takes the first of; a kind without both ages holds no age.
+    // The kinds of the category's livestock type (none for a negative type) in the order the one-weighing look-up
+    // takes the first of; a kind without both ages holds no age.
     const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
-        QStringLiteral("SELECT WeightID, StartAge, EndAge, WeightName FROM SA_WeightList WHERE LivestockTypeID = :Type "
-                       "AND StartAge IS NOT NULL AND EndAge IS NOT NULL ORDER BY StartAge, WeightID"),
-        {{QStringLiteral("Type"), type}});
+        QStringLiteral("SELECT W.WeightID, W.StartAge, W.EndAge, W.WeightName FROM SA_WeightList AS W WHERE "
+                       "W.LivestockTypeID = (SELECT TOP 1 C.LivestockType FROM LS_Categories AS C WHERE C.CatID = "
+                       ":CatID) AND W.LivestockTypeID >= 0 AND W.StartAge IS NOT NULL AND W.EndAge IS NOT NULL ORDER "
+                       "BY W.StartAge, W.WeightID"),
+        {{QStringLiteral("CatID"), category}});
     for (q->First(); !q->Eof(); q->Next())
         FKinds.append({q->Field(0)->AsInteger(), q->Field(1)->AsFloat(), q->Field(2)->AsFloat(), q->Field(3)->AsString()});
 }

@@ -192,7 +192,7 @@ void ParseImportDate(const QString &Text, bool NullDefault, bool YearFirst, QVar
     }
 }
 
-int GetWeightLivestockType(int AnimalID, const QString &VisualID, int MobID, const QString &MobCode)
+int GetWeightCategory(int AnimalID, const QString &VisualID, int MobID, const QString &MobCode)
 {
     int category = -1;
     if (!MobCode.isEmpty()) {
@@ -214,6 +214,12 @@ int GetWeightLivestockType(int AnimalID, const QString &VisualID, int MobID, con
     if (MobID >= 0 && category < 0)
         category =
             CategoryNumber(GetMobCode(AnimalLifeCycle::GetAnimalField(AnimalID, QStringLiteral("MobID")).toInt()));
+    return category;
+}
+
+int GetWeightLivestockType(int AnimalID, const QString &VisualID, int MobID, const QString &MobCode)
+{
+    const int category = GetWeightCategory(AnimalID, VisualID, MobID, MobCode);
     if (category < 0)
         return -1;
     const QString type =
