@@ -129,8 +129,8 @@ QString WeightKindText(const TWeightObj &Weight, const QString &VisualID, int Mo
 }
 
 TWeightKindTexts::TWeightKindTexts(int AnimalID, const QString &VisualID, int MobID, const QString &MobCode,
-                                   TDateTime BirthDate)
-    : FAnimalID(AnimalID), FMobID(MobID), FVisualID(VisualID), FMobCode(MobCode), FBirthDate(BirthDate)
+                                   TDateTime BirthDate, TWeightKindCache *Cache)
+    : FAnimalID(AnimalID), FMobID(MobID), FVisualID(VisualID), FMobCode(MobCode), FBirthDate(BirthDate), FCache(Cache)
 {
 }
 
@@ -143,6 +143,10 @@ void TWeightKindTexts::Read()
     FBirth = RegisterUtils::WeightAgeBirthDate(FAnimalID, FBirthDate);
     if (FBirth <= 0)
         return;
+    if (FCache && FCache->contains(category)) {
+        FKinds = FCache->value(category);
+        return;
+    }
     // The kinds of the category's livestock type (none for a negative type) in the order the one-weighing look-up
     // takes the first of; a kind without both ages holds no age.
     const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
@@ -153,6 +157,8 @@ void TWeightKindTexts::Read()
         {{QStringLiteral("CatID"), category}});
     for (q->First(); !q->Eof(); q->Next())
         FKinds.append({q->Field(0)->AsInteger(), q->Field(1)->AsFloat(), q->Field(2)->AsFloat(), q->Field(3)->AsString()});
+    if (FCache)
+        FCache->insert(category, FKinds);
 }
 
 QString TWeightKindTexts::Text(const TWeightObj &Weight)
@@ -165,7 +171,7 @@ QString TWeightKindTexts::Text(const TWeightObj &Weight)
         return QString();
     const double weighed = Weight.TheDate != 0 ? double(Weight.TheDate) : double(SysUtils::Date());
     const int age = int(std::trunc(weighed) - std::trunc(FBirth));
-    for (const TKind &k : std::as_const(FKinds))
+    for (const TWeightKind &k : std::as_const(FKinds))
         if (k.StartAge <= age && k.EndAge >= age)
             return k.WeightID <= 0 ? QStringLiteral("Weight") : k.Name;
     return QString();
