@@ -152,8 +152,10 @@ void TIARDetailPages::BuildJobPages()
     auto *feedsLayout = new QVBoxLayout(feeds);
     auto *feedsBar = new QHBoxLayout;
     buttons(pgSuppFeeds, feeds, feedsBar, LivestockActivity::rkSuppFeed, {});
-    feedsBar->addWidget(new QLabel(QStringLiteral("F&ilter by Consumable"), feeds));
+    auto *consumableLabel = new QLabel(QStringLiteral("F&ilter by Consumable"), feeds);
+    feedsBar->addWidget(consumableLabel);
     cbConsumableFilter = new QComboBox(feeds);
+    consumableLabel->setBuddy(cbConsumableFilter);
     cbConsumableFilter->setObjectName(QStringLiteral("cbConsumableFilter"));
     cbConsumableFilter->setMinimumWidth(200);
     cbConsumableFilter->addItem(QStringLiteral("All"), 0);
@@ -185,7 +187,6 @@ void TIARDetailPages::BuildJobPages()
                                      QStringLiteral("Total Cost")},
                                     0, feeds);
     grdSuppTotals->setObjectName(QStringLiteral("grdSuppTotals"));
-    grdSuppTotals->setMaximumHeight(48);
     feedsLayout->addWidget(grdSuppFeeds, 1);
     feedsLayout->addWidget(grdSuppTotals);
     connect(cbConsumableFilter, &QComboBox::activated, this, [this](int Index) {
@@ -210,8 +211,10 @@ void TIARDetailPages::BuildJobPages()
     connect(miAddShearing, &QAction::triggered, this, guarded("TfmIARMain.RunLivestockActivity()", [this] {
                 FOwner->RunLivestockActivity(LivestockActivity::rkShearing, true);
             }));
-    vetBar->addWidget(new QLabel(QStringLiteral("F&ilter by Activity"), vet));
+    auto *activityLabel = new QLabel(QStringLiteral("F&ilter by Activity"), vet);
+    vetBar->addWidget(activityLabel);
     cbActivityFilter = new QComboBox(vet);
+    activityLabel->setBuddy(cbActivityFilter);
     cbActivityFilter->setObjectName(QStringLiteral("cbActivityFilter"));
     cbActivityFilter->setMinimumWidth(200);
     dBLists::FillLSActivities(cbActivityFilter, false);
@@ -246,7 +249,6 @@ void TIARDetailPages::BuildJobPages()
                                     QStringLiteral("Total Cost")},
                                    0, vet);
     grdVetTotals->setObjectName(QStringLiteral("grdVetTotals"));
-    grdVetTotals->setMaximumHeight(48);
     vetLayout->addWidget(grdVetTasks, 1);
     vetLayout->addWidget(grdVetTotals);
     connect(cbActivityFilter, &QComboBox::activated, this, [this](int Index) {
@@ -258,6 +260,8 @@ void TIARDetailPages::BuildJobPages()
     });
     for (TRecordGrid *g : {grdSuppTotals, grdVetTotals}) {
         g->SetCells(0, 1, QStringLiteral("Total"));
+        g->SetScrollBars(ssNone);
+        g->setFixedHeight(46);
         g->SetColWidths(0, 160);
         g->RightAligned = {1, 2, 3};
     }

@@ -129,7 +129,7 @@ TEST_F(JobPagesForm, EachPageShowsTheAnimalsJobsWithTextsAndTotals)
     EXPECT_TRUE(p->grdMatingsF->isVisibleTo(p->Pages));
     // The mating of 1 January 1970 has no dates and no pair; the other names the sire.
     EXPECT_EQ(Rows(p->grdMatingsF), (QStringList{"-||-||-", date(2024, 3, 5) + "|AF00001|-|Autumn 24|" + date(2024, 4, 4)}));
-    SaveShot(w->ParentPanel, "job-pages-matings-female");
+    SaveShot(w->ParentPanel, "job-pages-matings-female.png");
     Show(w, Unknown, TIARDetailPages::pgMatings);
     EXPECT_TRUE(p->lblNoMatings->isVisibleTo(p->Pages));
     EXPECT_FALSE(p->grdMatingsM->isVisibleTo(p->Pages));
@@ -141,7 +141,7 @@ TEST_F(JobPagesForm, EachPageShowsTheAnimalsJobsWithTextsAndTotals)
     EXPECT_EQ(Rows(p->grdPregTests), (QStringList{"-|No|-|-|-|-", date(2024, 5, 4) + "|Yes|0|-|-|-"}));
     Show(w, Daughter, TIARDetailPages::pgMovements);
     EXPECT_EQ(Rows(p->grdMovements), QStringList{date(2024, 7, 11) + "|F-22-002-01A|Top|F-22-002-01A|Flat||"});
-    SaveShot(w->ParentPanel, "job-pages-movements");
+    SaveShot(w->ParentPanel, "job-pages-movements.png");
     Show(w, Daughter, TIARDetailPages::pgSuppFeeds);
     const QString feed = TestSupport::HostileNames().at(1);
     const QStringList fed{feed + "||" + date(2024, 8, 20) + "|2.50|$2.00|$10.00|$10.00"};
@@ -173,9 +173,80 @@ TEST_F(JobPagesForm, EachPageShowsTheAnimalsJobsWithTextsAndTotals)
     p->chkHighlightQuarantine->setChecked(true);
     EXPECT_TRUE(p->grdVetTasks->RowAlert(1));
     EXPECT_TRUE(ConfigFiler::GetConfigBoolean(2, QStringLiteral("SA_Quarantined2"), false));
-    SaveShot(w->ParentPanel, "job-pages-veterinary");
+    SaveShot(w->ParentPanel, "job-pages-veterinary.png");
     p->chkHighlightQuarantine->setChecked(false);
     EXPECT_FALSE(p->grdVetTasks->RowAlert(1));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+}
+
+// Each page's Add runs the livestock wizard with its record kind fixed; the edit refusals come before any job is
+// opened; a pregnancy test job without its mob record asks, and only Yes takes the animal out of it.
+TEST_F(JobPagesForm, AddRunsTheWizardAndEditRefusesOrOpensTheJob)
+{
+    TScafoldForm main(nullptr, false);
+    TfmIARMain *w = Open(main);
+    TIARDetailPages *p = w->Pages;
+    QList<LSEditRecs::TLSWizardRequest> requests;
+    Registry::Entry<LSEditRecs::TShowLSWizard>() = [&](const LSEditRecs::TLSWizardRequest &Request) {
+        requests.append(Request);
+        return false;
+    };
+    const auto add = [&](int Animal, int Page, QAction *Item) {
+        Show(w, Animal, Page);
+        if (Item)
+            Item->trigger();
+        else
+            p->JobAddButtons.value(Page)->click();
+    };
+    add(Dam, TIARDetailPages::pgMatings, nullptr);
+    add(Dam, TIARDetailPages::pgPregnancyTests, nullptr);
+    add(Daughter, TIARDetailPages::pgMovements, nullptr);
+    add(Daughter, TIARDetailPages::pgSuppFeeds, nullptr);
+    add(Daughter, TIARDetailPages::pgVetTasks, p->miAddVetTask);
+    add(Daughter, TIARDetailPages::pgVetTasks, p->miAddShearing);
+    QList<int> kinds;
+    for (const auto &r : std::as_const(requests)) {
+        kinds << r.RecordKind;
+        EXPECT_TRUE(r.FixedOperation);
+    }
+    EXPECT_EQ(kinds, (QList<int>{27, 29, 24, 35, 23, 45}));
+
+    // A movement of the initial placement's operation is not editable, and no job is opened.
+    Shell.Messages.clear();
+    Exec(QStringLiteral("UPDATE SA_Jobs SET OperationID = -1 WHERE AnimalID = 3 AND JobNo = %1").arg(JobMove));
+    Show(w, Daughter, TIARDetailPages::pgMovements);
+    p->grdMovements->MoveCurrent(0, 1, false);
+    p->JobEditButtons.value(TIARDetailPages::pgMovements)->click();
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages[0].Heading, QStringLiteral("Sorry..."));
+    EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("The currently selected record is not editable"));
+
+    // The dam's test of day 90 has no mob record: No leaves her in it, Yes takes her out.
+    const auto tested = [] {
+        return QueryRows(QStringLiteral("SELECT JobNo FROM SA_PregTests WHERE AnimalID = 2 ORDER BY JobNo"));
+    };
+    const QStringList both{QString::number(JobPregTest + 60), QString::number(JobPregTest + 90)};
+    ASSERT_EQ(tested(), both);
+    for (const int answer : {7, 6}) {
+        Show(w, Dam, TIARDetailPages::pgPregnancyTests);
+        Shell.Messages.clear();
+        Shell.MessageAnswers = {answer};
+        p->grdPregTests->MoveCurrent(0, 1, false); // the test without a date comes first
+        p->JobEditButtons.value(TIARDetailPages::pgPregnancyTests)->click();
+        ASSERT_EQ(Shell.Messages.size(), 1);
+        EXPECT_EQ(Shell.Messages[0].Caption, QStringLiteral("Edit Livestock Job"));
+        EXPECT_TRUE(Shell.Messages[0].Text.startsWith(QStringLiteral("This livestock activity cannot be edited.")));
+        EXPECT_EQ(tested(), answer == 6 ? QStringList{QString::number(JobPregTest + 60)} : both);
+    }
+    // The test with its mob record goes to the livestock job editor, which the wizard entry serves.
+    Show(w, Dam, TIARDetailPages::pgPregnancyTests);
+    Shell.Messages.clear();
+    p->grdPregTests->MoveCurrent(0, 1, false);
+    const qsizetype before = requests.size();
+    p->JobEditButtons.value(TIARDetailPages::pgPregnancyTests)->click();
+    EXPECT_EQ(Shell.Messages.size(), 0) << Shell.TakeMessageTexts().join(u'\n').toStdString();
+    ASSERT_EQ(requests.size(), before + 1);
+    EXPECT_EQ(requests.last().RecordKind, 29);
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 }
 
