@@ -124,6 +124,7 @@ TEST_F(JobPagesForm, EachPageShowsTheAnimalsJobsWithTextsAndTotals)
     // The dam of the recorded pair, the sire's out date and the season.
     EXPECT_EQ(Rows(p->grdMatingsM),
               QStringList{date(2024, 3, 5) + "|AF00002|-|" + date(2024, 4, 4) + "|Autumn 24"});
+    SaveShot(w->ParentPanel, "job-pages-matings-male.png");
     Show(w, Dam, TIARDetailPages::pgMatings);
     EXPECT_FALSE(p->grdMatingsM->isVisibleTo(p->Pages));
     EXPECT_TRUE(p->grdMatingsF->isVisibleTo(p->Pages));
