@@ -506,3 +506,32 @@ TEST(AnimalRegisterJourney, AnEwesFateChangedInTheEditorTakesHerOutOfHerMob)
     EXPECT_EQ(Matching(rebuild.Lines, QStringLiteral("Dialog: TfmRebuildStockNumbers")).size(), 1) << All(rebuild);
     EXPECT_EQ(Rows(data, stocked), stockedAfter);
 }
+
+// The register's Movements page of a ewe: her movement listed, and "&Add..." opening the livestock wizard, which
+// the user closes.
+TEST(AnimalRegisterJourney, TheMovementsPageListsAMoveAndItsAddOpensTheWizard)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    PrepareDemo(home.path(), answers, data, {
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm) "
+             "VALUES (2, 9002, 'JR002', 'Ewe', 'F', 0, -99, -99, 0)",
+             "INSERT INTO SA_Jobs (ClientID, AnimalID, JobNo, TheDate, Sequence, OperationID, SAID) VALUES (2, 9002, "
+             "9500, 45000, 1, 1153, -1)",
+             "INSERT INTO SA_StkdPdks (ClientID, AnimalID, JobNo, TheDate, Sequence, FromMobID, FromPdkID, ToMobID, "
+             "ToPdkID, OperationID, DateSequence) VALUES (2, 9002, 9500, 45000, 1, -99, -99, -99, -99, 1153, 45000)",
+         });
+    if (HasFatalFailure())
+        return;
+    // Without breeding values or indexes the Movements page is the ninth.
+    const TRun run = Journey(home.path(), answers,
+                             QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFemales pcDetails=8 grab btnJobAdd10"),
+                             QString(), QStringLiteral("job-pages-%1.png"));
+    ASSERT_TRUE(run.Finished) << All(run);
+    EXPECT_EQ(run.ExitCode, 0) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Window: ")).filter(QStringLiteral(" -> done")).size(), 1) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ")).filter(QStringLiteral(" -> closed")).size(), 1)
+        << All(run);
+}
