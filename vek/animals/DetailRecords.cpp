@@ -128,6 +128,55 @@ QString WeightKindText(const TWeightObj &Weight, const QString &VisualID, int Mo
     return kind >= 0 ? TraitObjects::GetWeightName(kind) : QString();
 }
 
+TWeightKindTexts::TWeightKindTexts(int AnimalID, const QString &VisualID, int MobID, const QString &MobCode,
+                                   TDateTime BirthDate, TWeightKindCache *Cache)
+    : FAnimalID(AnimalID), FMobID(MobID), FVisualID(VisualID), FMobCode(MobCode), FBirthDate(BirthDate), FCache(Cache)
+{
+}
+
+void TWeightKindTexts::Read()
+{
+    FRead = true;
+    const int category = RegisterUtils::GetWeightCategory(FAnimalID, FVisualID, FMobID, FMobCode);
+    if (category < 0)
+        return;
+    FBirth = RegisterUtils::WeightAgeBirthDate(FAnimalID, FBirthDate);
+    if (FBirth <= 0)
+        return;
+    if (FCache && FCache->contains(category)) {
+        FKinds = FCache->value(category);
+        return;
+    }
+    // The kinds of the category's livestock type (none for a negative type) in the order the one-weighing look-up
+    // takes the first of; a kind without both ages holds no age.
+    const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT W.WeightID, W.StartAge, W.EndAge, W.WeightName FROM SA_WeightList AS W WHERE "
+                       "W.LivestockTypeID = (SELECT TOP 1 C.LivestockType FROM LS_Categories AS C WHERE C.CatID = "
+                       ":CatID) AND W.LivestockTypeID >= 0 AND W.StartAge IS NOT NULL AND W.EndAge IS NOT NULL ORDER "
+                       "BY W.StartAge, W.WeightID"),
+        {{QStringLiteral("CatID"), category}});
+    for (q->First(); !q->Eof(); q->Next())
+        FKinds.append({q->Field(0)->AsInteger(), q->Field(1)->AsFloat(), q->Field(2)->AsFloat(), q->Field(3)->AsString()});
+    if (FCache)
+        FCache->insert(category, FKinds);
+}
+
+QString TWeightKindTexts::Text(const TWeightObj &Weight)
+{
+    if (Weight.WeightName.isEmpty())
+        return QString();
+    if (!FRead)
+        Read();
+    if (FBirth <= 0)
+        return QString();
+    const double weighed = Weight.TheDate != 0 ? double(Weight.TheDate) : double(SysUtils::Date());
+    const int age = int(std::trunc(weighed) - std::trunc(FBirth));
+    for (const TWeightKind &k : std::as_const(FKinds))
+        if (k.StartAge <= age && k.EndAge >= age)
+            return k.WeightID <= 0 ? QStringLiteral("Weight") : k.Name;
+    return QString();
+}
+
 namespace {
 
 int Exec(const QString &SQL, const dbUtil::TBoundValues &Values)

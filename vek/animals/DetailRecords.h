@@ -5,6 +5,7 @@
 
 #include "vek/animals/TraitObjects.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -49,6 +50,33 @@ QString BreedPercentText(double Percentage);
 // category and age at the weighing give; empty when none or for a weighing without a kind.
 QString WeightKindText(const TWeightObj &Weight, const QString &VisualID, int MobID, const QString &MobCode,
                        TDateTime BirthDate);
+// A weight kind of a livestock type with its age window.
+struct TWeightKind {
+    int WeightID = 0;
+    double StartAge = 0, EndAge = 0;
+    QString Name;
+};
+// The weight kinds of the livestock type of each category number, as read.
+using TWeightKindCache = QHash<int, QList<TWeightKind>>;
+// WeightKindText for the weighings of one animal, as the page fills them: the category, the birth date and the
+// category's weight kinds are read once, on the first weighing with a kind; the kinds are taken from Cache when it
+// holds the category, and kept there when read.
+class TWeightKindTexts {
+public:
+    TWeightKindTexts(int AnimalID, const QString &VisualID, int MobID, const QString &MobCode, TDateTime BirthDate,
+                     TWeightKindCache *Cache = nullptr);
+    QString Text(const TWeightObj &Weight);
+
+private:
+    void Read();
+    int FAnimalID, FMobID;
+    QString FVisualID, FMobCode;
+    TDateTime FBirthDate;
+    TWeightKindCache *FCache;
+    bool FRead = false;
+    double FBirth = 0;
+    QList<TWeightKind> FKinds;
+};
 
 // ---- Deletes (keyed by the record's own values as loaded; the numeric value is bound, so the row read is the
 // row deleted). Each returns the number of rows deleted.

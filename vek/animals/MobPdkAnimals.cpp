@@ -60,6 +60,24 @@ QString AnimalFilter(const TMobPdkQuery &Query)
     return parts.join(QStringLiteral(" AND "));
 }
 
+namespace {
+
+// Row a is not an empty row, the animal passes the filter, and a is its latest movement row up to the date and
+// sequence: the day and then the sequence make the date sequence, so the latest is its largest.
+QString LatestRowCondition(const TMobPdkQuery &Query)
+{
+    const double upTo = Whereabouts::MakeDateSequence(Query.Sequence < 0 ? 99999999 : Query.Sequence, Query.Date);
+    return QStringLiteral("NOT ((a.FromMobID = 0) AND (a.FromPdkID = 0) AND (a.ToMobID = 0) AND (a.ToPdkID = 0)) "
+                          "AND ") +
+           AnimalFilter(Query) +
+           QStringLiteral(" AND (a.DateSequence = (SELECT Max(b.DateSequence) FROM SA_StkdPdks AS b WHERE (b.AnimalID "
+                          "= c.AnimalID) AND NOT ((b.FromMobID = 0) AND (b.FromPdkID = 0) AND (b.ToMobID = 0) AND "
+                          "(b.ToPdkID = 0)) AND (b.DateSequence <= %1)))")
+               .arg(QString::number(upTo, 'f', 8));
+}
+
+} // namespace
+
 QString BuildAnimalsInMobPdkSQL(const TMobPdkQuery &Query)
 {
     if (Query.Kind == lkAssignable)
@@ -88,21 +106,30 @@ QString BuildAnimalsInMobPdkSQL(const TMobPdkQuery &Query)
     if (Query.MobID == -99 && Query.PdkID == -99)
         return sql + QStringLiteral(" WHERE c.AnimalID IN (SELECT AnimalID FROM SA_AnimalsWithoutJobs)");
 
-    const double upTo = Whereabouts::MakeDateSequence(Query.Sequence < 0 ? 99999999 : Query.Sequence, Query.Date);
-    sql += QStringLiteral(" WHERE (a.ToMobID = %1) AND (a.ToPdkID = %2) AND NOT ((a.FromMobID = 0) AND (a.FromPdkID = "
-                          "0) AND (a.ToMobID = 0) AND (a.ToPdkID = 0)) AND ")
-               .arg(Query.MobID)
-               .arg(Query.PdkID) +
-           AnimalFilter(Query);
+    sql += QStringLiteral(" WHERE (a.ToMobID = %1) AND (a.ToPdkID = %2) AND ").arg(Query.MobID).arg(Query.PdkID) +
+           LatestRowCondition(Query);
     if (LeftSource(Query.StatusFilter))
         sql += QStringLiteral(" AND (a.FromMobID = %1) AND (a.FromPdkID = %2)").arg(Query.SourceMobID).arg(Query.SourcePdkID);
-    // Row a is the animal's latest movement row up to the date and sequence: the day and then the sequence make the
-    // date sequence, so the latest is its largest.
-    sql += QStringLiteral(" AND (a.DateSequence = (SELECT Max(b.DateSequence) FROM SA_StkdPdks AS b WHERE (b.AnimalID = "
-                          "c.AnimalID) AND NOT ((b.FromMobID = 0) AND (b.FromPdkID = 0) AND (b.ToMobID = 0) AND "
-                          "(b.ToPdkID = 0)) AND (b.DateSequence <= %1)))")
-               .arg(QString::number(upTo, 'f', 8));
     return sql;
+}
+
+QHash<QPair<int, int>, int> CountAnimalsInMobPdks(int Sequence, TDateTime Date, bool OffFarmOnly, bool MalesOnly)
+{
+    TMobPdkQuery query;
+    query.Sequence = Sequence;
+    query.Date = Date;
+    query.StatusFilter = 0;
+    query.OffFarmOnly = OffFarmOnly;
+    query.MalesOnly = MalesOnly;
+    const std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(
+        QStringLiteral("SELECT a.ToMobID, a.ToPdkID, COUNT(c.AnimalID) FROM sa_AllAnimals AS c INNER JOIN SA_StkdPdks "
+                       "AS a ON c.AnimalID = a.AnimalID WHERE ") +
+            LatestRowCondition(query) + QStringLiteral(" GROUP BY a.ToMobID, a.ToPdkID"),
+        dbUtil::ooReRaise);
+    QHash<QPair<int, int>, int> counts;
+    for (q->First(); !q->Eof(); q->Next())
+        counts.insert({q->Field(0)->AsInteger(), q->Field(1)->AsInteger()}, q->Field(2)->AsInteger());
+    return counts;
 }
 
 int LoadAnimalsInMobPdkEx(const TMobPdkQuery &Query, TStringList *Target, bool CreateObjects)

@@ -5,6 +5,8 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include <QHash>
+#include <QPair>
 #include <QString>
 
 class TStringList;
@@ -45,6 +47,9 @@ int LoadAnimalsInMobPdkEx(const TMobPdkQuery &Query, TStringList *Target, bool C
 // their status).
 int CountAnimalsInMobPdk(int MobID, int PdkID, int Sequence, TDateTime Date, bool OffFarmOnly, bool MalesOnly,
                          int SourceMobID = 0, int SourcePdkID = 0);
+// CountAnimalsInMobPdk of every mob and paddock at once, in one statement, by (MobID, PdkID); a mob and paddock
+// without current animals is not in the answer.
+QHash<QPair<int, int>, int> CountAnimalsInMobPdks(int Sequence, TDateTime Date, bool OffFarmOnly, bool MalesOnly);
 // Animal objects with their parents: on that mob and paddock with status Current (kind 3), or offered for tag
 // assignment (kind 1, with their detach dates).
 int LoadUnassignableTagAnimals(int MobID, int PdkID, TStringList &Target);

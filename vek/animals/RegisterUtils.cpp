@@ -176,8 +176,7 @@ void ParseImportDate(const QString &Text, bool NullDefault, bool YearFirst, QVar
     }
 }
 
-int GetWeightIDForAnimal(int AnimalID, const QString &VisualID, int MobID, TDateTime BirthDate, TDateTime WeighDate,
-                         const QString &MobCode)
+int GetWeightCategory(int AnimalID, const QString &VisualID, int MobID, const QString &MobCode)
 {
     int category = -1;
     if (!MobCode.isEmpty()) {
@@ -199,6 +198,12 @@ int GetWeightIDForAnimal(int AnimalID, const QString &VisualID, int MobID, TDate
     if (MobID >= 0 && category < 0)
         category =
             CategoryNumber(GetMobCode(AnimalLifeCycle::GetAnimalField(AnimalID, QStringLiteral("MobID")).toInt()));
+    return category;
+}
+
+int GetWeightLivestockType(int AnimalID, const QString &VisualID, int MobID, const QString &MobCode)
+{
+    const int category = GetWeightCategory(AnimalID, VisualID, MobID, MobCode);
     if (category < 0)
         return -1;
     const QString type =
@@ -206,8 +211,11 @@ int GetWeightIDForAnimal(int AnimalID, const QString &VisualID, int MobID, TDate
                                    {{QStringLiteral("CatID"), category}});
     bool typed = false;
     const int livestockType = type.toInt(&typed);
-    if (!typed || livestockType < 0)
-        return -1;
+    return typed && livestockType >= 0 ? livestockType : -1;
+}
+
+double WeightAgeBirthDate(int AnimalID, TDateTime BirthDate)
+{
     double birth = BirthDate;
     if (birth <= 0) {
         const std::unique_ptr<TovQuery> q =
@@ -215,8 +223,17 @@ int GetWeightIDForAnimal(int AnimalID, const QString &VisualID, int MobID, TDate
                                    {{QStringLiteral("AnimalID"), AnimalID}});
         birth = q->IsEmpty() || q->Field(0)->IsNull() ? 0 : q->Field(0)->AsFloat();
     }
-    const double now = SysUtils::Now();
-    if (birth <= 0 || birth > now)
+    return birth <= 0 || birth > SysUtils::Now() ? 0 : birth;
+}
+
+int GetWeightIDForAnimal(int AnimalID, const QString &VisualID, int MobID, TDateTime BirthDate, TDateTime WeighDate,
+                         const QString &MobCode)
+{
+    const int livestockType = GetWeightLivestockType(AnimalID, VisualID, MobID, MobCode);
+    if (livestockType < 0)
+        return -1;
+    const double birth = WeightAgeBirthDate(AnimalID, BirthDate);
+    if (birth <= 0)
         return -1;
     const double weighed = WeighDate != 0 ? double(WeighDate) : double(SysUtils::Date());
     const int age = int(std::trunc(weighed) - std::trunc(birth));

@@ -67,6 +67,12 @@ void ParseImportDate(const QString &Text, bool NullDefault, bool YearFirst, QVar
 // start age, then WeightID); -1 when none.
 int GetWeightIDForAnimal(int AnimalID, const QString &VisualID, int MobID, TDateTime BirthDate, TDateTime WeighDate,
                          const QString &MobCode);
+// Its parts that do not depend on the weighing: the category number (-1 when none), the livestock type of that
+// category (-1 when none) and the birth date the age is counted from (the given one, else the stored one; 0 when
+// none or in the future).
+int GetWeightCategory(int AnimalID, const QString &VisualID, int MobID, const QString &MobCode);
+int GetWeightLivestockType(int AnimalID, const QString &VisualID, int MobID, const QString &MobCode);
+double WeightAgeBirthDate(int AnimalID, TDateTime BirthDate);
 // The name of an operand: kind 7 the trait's, 9 the weight kind's, 10 the formula's, 11 the breeding value's; an
 // ID that is not a number is -1; other kinds give the empty text.
 QString GetOperandName(quint8 Kind, const QString &ID);

@@ -7,6 +7,9 @@
 #include "vek/db/URI.h"
 #include "vek/db/dbUtil.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <cmath>
 
 namespace Whereabouts {
@@ -166,6 +169,39 @@ void GetAnimalPositionBefore(int AnimalID, int Sequence, TDateTime &FoundDate, T
     ToMobID = q->FieldByName(QStringLiteral("ToMobID"))->AsInteger();
     ToPdkID = q->FieldByName(QStringLiteral("ToPdkID"))->AsInteger();
     FoundDate = q->FieldByName(QStringLiteral("TheDate"))->AsDateTime();
+}
+
+QHash<int, QPair<int, int>> GetAnimalPositionsBefore(const QList<int> &AnimalIDs, int Sequence, TDateTime Date)
+{
+    // The animals go into the statement as numbers, a few hundred at a time; each animal's latest row before the
+    // date and sequence is found as GetAnimalPositionBefore finds it, one row per animal coming back.
+    constexpr qsizetype kBatch = 500;
+    const QString latest = QStringLiteral("(SELECT TOP 1 K.%1 FROM SA_StkdPdks AS K WHERE K.AnimalID = D.AnimalID AND "
+                                          "(K.TheDate < :TheDate%2 OR (K.TheDate = :SameDate%2 AND K.Sequence < "
+                                          ":Sequence%2)) ORDER BY K.TheDate DESC, K.Sequence DESC, K.AutoRecID DESC)");
+    dbUtil::TBoundValues values;
+    for (const char *n : {"1", "2"})
+        values << dbUtil::TBoundValues{{QStringLiteral("TheDate") + QLatin1String(n), std::trunc(Date)},
+                                       {QStringLiteral("SameDate") + QLatin1String(n), std::trunc(Date)},
+                                       {QStringLiteral("Sequence") + QLatin1String(n),
+                                        Sequence == -1 ? 99999999 : Sequence}};
+    QHash<int, QPair<int, int>> out;
+    for (qsizetype from = 0; from < AnimalIDs.size(); from += kBatch) {
+        QStringList ids;
+        for (qsizetype i = from; i < std::min(from + kBatch, AnimalIDs.size()); ++i)
+            ids << QString::number(AnimalIDs.at(i));
+        const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+            QStringLiteral("SELECT D.AnimalID, %1 AS ToMobID, %2 AS ToPdkID FROM (SELECT DISTINCT S.AnimalID FROM "
+                           "SA_StkdPdks AS S WHERE S.AnimalID IN (%3)) AS D")
+                .arg(latest.arg(QStringLiteral("ToMobID"), QStringLiteral("1")),
+                     latest.arg(QStringLiteral("ToPdkID"), QStringLiteral("2")), ids.join(QLatin1Char(','))),
+            values);
+        TField *animal = q->Field(0), *mob = q->Field(1), *pdk = q->Field(2);
+        for (q->First(); !q->Eof(); q->Next())
+            if (!mob->IsNull() || !pdk->IsNull())
+                out.insert(animal->AsInteger(), {mob->AsInteger(), pdk->AsInteger()});
+    }
+    return out;
 }
 
 void GetAnimalPositionDetails(int AnimalID, int Sequence, TDateTime Date, TAnimalPositionDetails &Details)

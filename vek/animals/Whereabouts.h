@@ -4,6 +4,9 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include <QHash>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 
@@ -43,6 +46,10 @@ void GetAnimalPositionBefore(int AnimalID, int Sequence, TDateTime &FoundDate, T
 // The same for an AnimalID given as text (0 when it is no number).
 void GetAnimalPositionBefore(const QString &AnimalID, int Sequence, TDateTime &FoundDate, TDateTime Date, int &ToMobID,
                              int &ToPdkID);
+// GetAnimalPositionBefore for many animals at once, in a few statements: the destination (mob, paddock) of each
+// animal's latest row before (Date, Sequence), by AnimalID; an animal without such a row (or whose row names
+// neither) is not in the answer.
+QHash<int, QPair<int, int>> GetAnimalPositionsBefore(const QList<int> &AnimalIDs, int Sequence, TDateTime Date);
 // The latest movement row before (Date, Sequence) with both ends' mobs (code, description, category,
 // sub-category) and paddock names; IDs 0 and empty texts when there is none.
 struct TAnimalPositionDetails {

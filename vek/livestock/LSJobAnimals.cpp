@@ -82,12 +82,14 @@ std::vector<TPaddockMobEntry> PaddockMobEntries(const QString &SexCode, TDateTim
     options.IncludeMixedSex = false;
     const LSStockingQueries::TMobPdkList list = LSStockingQueries::FillMobPdkList(LSStockingQueries::mtListBox, options);
     std::vector<TPaddockMobEntry> entries;
+    // The identified animals of every mob, counted at once.
+    const QHash<QPair<int, int>, int> identified =
+        MobPdkAnimals::CountAnimalsInMobPdks(-1, options.AtDate, false, false);
     for (const auto &item : list.Items) {
         if (!item.Mob)
             continue;
         const TMobObj &mob = *item.Mob;
-        const int unidentified =
-            mob.Tally - MobPdkAnimals::CountAnimalsInMobPdk(mob.MobID, mob.PdkID, -1, options.AtDate, false, false);
+        const int unidentified = mob.Tally - identified.value({mob.MobID, mob.PdkID}, 0);
         if (unidentified <= 0)
             continue;
         entries.push_back({mob.MobID, mob.PdkID, mob.Pdk + QStringLiteral(" : ") + mob.MobCode,
@@ -515,6 +517,12 @@ void DeleteAnimalJobRecords(int AnimalID, int JobNo, bool WithMovements, bool Re
         Whereabouts::RecalculateWhereabouts(AnimalID);
 }
 
+void RemoveAnimalFromJob(int AnimalID, int JobNo)
+{
+    dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(),
+                             [&] { DeleteAnimalJobRecords(AnimalID, JobNo, true, true); });
+}
+
 int CountJobLineAnimals(int JobNo, int SAID)
 {
     return LSJobServices::CountJobSelectionAnimals(JobNo, SAID);
@@ -563,19 +571,11 @@ bool IsMobPdkInMoveList(int MobID, int PdkID)
     }
 }
 
-void LoadMobPdkAnimalsForJob(int JobNo, int Sequence, int MobID, TDateTime Date, int PdkID, TStringList &Target,
-                             int &Count)
+std::unique_ptr<TovQuery> OpenMobPdkAnimalsForJob(int JobNo, int Sequence, int MobID, TDateTime Date, int PdkID)
 {
-    Global::BeginBusyCursor();
-    const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
-    const QString mobCode = RegisterUtils::GetMobCode(MobID);
-    const QString pdk = RegisterUtils::GetPaddockName(PdkID);
-    Target.SetOwnsObjects(true);
-    Target.SetSorted(true);
-    QSet<int> seen, keep, drop;
     const QString columns = QStringLiteral("A.AnimalID, A.ElectronicID, A.VisualID, A.OtherID, A.NickName, A.Tattoo, "
                                            "A.Sex");
-    const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+    return dbUtil::OpenBoundQuery(
         QStringLiteral("SELECT %1, 1 AS QryNum, 0 AS CanDelete, S.ToMobID, S.ToPdkID FROM SA_StkdPdks AS S INNER "
                        "JOIN SA_AllAnimals AS A ON A.AnimalID = S.AnimalID WHERE S.JobNo = :JobNo AND S.FromMobID = "
                        ":MobID AND S.FromPdkID = :PdkID "
@@ -592,48 +592,70 @@ void LoadMobPdkAnimalsForJob(int JobNo, int Sequence, int MobID, TDateTime Date,
          {QStringLiteral("PdkID"), PdkID},
          {QStringLiteral("Date"), double(SysUtils::DateOf(Date))},
          {QStringLiteral("Sequence"), Sequence}});
-    const auto number = [&q](const char *Name) { return q->FieldByName(QLatin1String(Name))->AsInteger(); };
-    const auto text = [&q](const char *Name) { return q->FieldByName(QLatin1String(Name))->AsString(); };
+}
+
+void LoadMobPdkAnimalsForJob(int JobNo, int Sequence, int MobID, TDateTime Date, int PdkID, TStringList &Target,
+                             int &Count)
+{
+    Global::BeginBusyCursor();
+    const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+    const QString mobCode = RegisterUtils::GetMobCode(MobID);
+    const QString pdk = RegisterUtils::GetPaddockName(PdkID);
+    Target.SetOwnsObjects(true);
+    Target.SetSorted(true);
+    QSet<int> seen, keep, drop;
+    const std::unique_ptr<TovQuery> q = OpenMobPdkAnimalsForJob(JobNo, Sequence, MobID, Date, PdkID);
+    // The statement's columns in order: AnimalID, ElectronicID, VisualID, OtherID, NickName, Tattoo, Sex, QryNum,
+    // CanDelete, ToMobID, ToPdkID.
+    std::vector<TField *> f;
+    for (int i = 0; i < 11; ++i)
+        f.push_back(q->Field(i));
     for (q->First(); !q->Eof(); q->Next()) {
-        const int id = number("AnimalID");
-        const int part = number("QryNum");
-        if (number("CanDelete") == 0)
+        const int id = f[0]->AsInteger();
+        const int part = f[7]->AsInteger();
+        if (f[8]->AsInteger() == 0)
             keep.insert(id);
-        if (part == 3 || Target.IndexOf(Key(id)) >= 0)
+        const QString key = Key(id);
+        if (part == 3 || Target.IndexOf(key) >= 0)
             continue;
         auto a = std::make_unique<TAnimalObj>();
         a->QryNum = part;
         a->AnimalID = id;
-        a->ElectronicID = text("ElectronicID");
-        a->VisualID = text("VisualID");
-        a->OtherID = text("OtherID");
-        a->NickName = text("NickName");
-        a->Tattoo = text("Tattoo");
-        a->SetSexText(text("Sex"));
-        a->SexCode = text("Sex");
+        a->ElectronicID = f[1]->AsString();
+        a->VisualID = f[2]->AsString();
+        a->OtherID = f[3]->AsString();
+        a->NickName = f[4]->AsString();
+        a->Tattoo = f[5]->AsString();
+        a->SexCode = f[6]->AsString();
+        a->SetSexText(a->SexCode);
         a->MobID = MobID;
         a->MobCode = mobCode;
         a->PdkID = PdkID;
         a->Pdk = pdk;
         a->AdjustmentType = 8;
         a->AdjustmentSubType = 8;
-        if (IsMobPdkInMoveList(number("ToMobID"), number("ToPdkID"))) {
-            a->ToMobID = number("ToMobID");
-            a->ToPdkID = number("ToPdkID");
+        const int toMob = f[9]->AsInteger(), toPdk = f[10]->AsInteger();
+        if (IsMobPdkInMoveList(toMob, toPdk)) {
+            a->ToMobID = toMob;
+            a->ToPdkID = toPdk;
         }
-        Target.AddObject(Key(id), a.release());
+        Target.AddObject(key, a.release());
         seen.insert(id);
     }
-    if (Target.Count() > 0)
-        for (const int id : std::as_const(seen)) {
-            if (keep.contains(id))
-                continue;
-            TDateTime found = 0;
-            int mob = 0, paddock = 0;
-            Whereabouts::GetAnimalPositionBefore(id, Sequence, found, Date, mob, paddock);
+    if (Target.Count() > 0) {
+        // Where each animal not kept stood just before the job, read for all of them at once.
+        QList<int> asked;
+        for (const int id : std::as_const(seen))
+            if (!keep.contains(id))
+                asked.append(id);
+        const QHash<int, QPair<int, int>> before = Whereabouts::GetAnimalPositionsBefore(asked, Sequence, Date);
+        for (const int id : std::as_const(asked)) {
+            const QPair<int, int> at = before.value(id, {0, 0});
+            const int mob = at.first, paddock = at.second;
             if (mob != MobID || (paddock != PdkID && mob != 0 && paddock != 0))
                 drop.insert(id);
         }
+    }
     for (const int id : std::as_const(drop)) {
         const int at = Target.IndexOf(Key(id));
         if (at >= 0)

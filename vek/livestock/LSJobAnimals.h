@@ -14,6 +14,7 @@
 
 class TAnimalObj;
 class TMobObj;
+class TovQuery;
 class TStringList;
 
 namespace LSJobAnimals {
@@ -71,6 +72,9 @@ void LoadSaleJobAnimals(int JobNo);
 // Deletes the animal's rows of the job from every animal job table, the movement table only WithMovements; then,
 // when asked, recalculates its whereabouts. Errors propagate.
 void DeleteAnimalJobRecords(int AnimalID, int JobNo, bool WithMovements, bool Recalculate);
+// Takes the animal out of the job: its rows of every animal job table, movements included, then its whereabouts
+// again, all in one transaction; an error rolls everything back and propagates.
+void RemoveAnimalFromJob(int AnimalID, int JobNo);
 // The number of the job's SA_Jobs rows of the SAID.
 int CountJobLineAnimals(int JobNo, int SAID);
 
@@ -86,6 +90,8 @@ bool IsMobPdkInMoveList(int MobID, int PdkID);
 // passed through before the job is dropped by its position just before the job. Target is made sorted while it is
 // filled and left unsorted; an animal it holds already is not added again. Count: the animals found less those
 // dropped.
+// The one statement LoadMobPdkAnimalsForJob reads, opened: its three parts (QryNum 1 to 3) in turn, each by Visual ID.
+std::unique_ptr<TovQuery> OpenMobPdkAnimalsForJob(int JobNo, int Sequence, int MobID, TDateTime Date, int PdkID);
 void LoadMobPdkAnimalsForJob(int JobNo, int Sequence, int MobID, TDateTime Date, int PdkID, TStringList &Target,
                              int &Count);
 int CountMobPdkAnimalsForJob(int JobNo, int Sequence, int MobID, TDateTime Date, int PdkID);

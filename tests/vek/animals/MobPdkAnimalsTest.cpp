@@ -89,6 +89,24 @@ TEST_F(MobPdkAnimalsTest, CountsFollowTheLatestRowUpToTheDateAndSequence)
     EXPECT_EQ(CountAnimalsInMobPdk(MobEwes, PdkTop, -1, Start + 65, false, false), 2);
     EXPECT_EQ(CountAnimalsInMobPdk(MobEwes, PdkTop, -1, Start + 80, false, false), 1);
 
+    // All mobs and paddocks counted at once give each one's count, for every date, sequence and filter above.
+    const QStringList places = QueryRows(QStringLiteral("SELECT DISTINCT ToMobID, ToPdkID FROM SA_StkdPdks"));
+    ASSERT_GE(places.size(), 3);
+    for (const auto &c : cases)
+        for (const bool males : {false, true}) {
+            const QHash<QPair<int, int>, int> all =
+                CountAnimalsInMobPdks(c.Sequence, Start + c.Day, false, males);
+            int listed = 0;
+            for (const QString &place : places) {
+                const int mob = place.section(QLatin1Char('|'), 0, 0).toInt();
+                const int pdk = place.section(QLatin1Char('|'), 1, 1).toInt();
+                const int one = CountAnimalsInMobPdk(mob, pdk, c.Sequence, Start + c.Day, false, males);
+                EXPECT_EQ(all.value({mob, pdk}, 0), one) << place.toStdString() << " " << c.Day;
+                listed += one > 0 ? 1 : 0;
+            }
+            EXPECT_EQ(all.size(), listed);
+        }
+
     // -99/-99: the animals without any job, whatever their status.
     EXPECT_EQ(CountAnimalsInMobPdk(-99, -99, -1, Start, false, false), 0);
     Exec("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, Sex, Status, MobID, PdkID) VALUES (1, 77, 'NJ-1', "

@@ -6,7 +6,9 @@
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovdata/ovData.h"
 #include "vek/db/dbUtil.h"
+#include "vek/animals/DetailRecords.h"
 #include "vek/animals/RegisterUtils.h"
+#include "vek/animals/TraitObjects.h"
 #include "vek/animals/VisualIDFormat.h"
 
 #include <QFile>
@@ -143,6 +145,7 @@ TEST_F(RegisterLookups, NamesAreLookedUpByIDAndMissingRowsGiveEmptyTexts)
 TEST_F(RegisterLookups, TheWeightKindFollowsTheCategoryAndTheAgeAtTheWeighing)
 {
     const double born = 45000;
+    DetailRecords::TWeightKindCache kept;
     struct TCase {
         int AnimalID;
         const char *VisualID;
@@ -173,6 +176,19 @@ TEST_F(RegisterLookups, TheWeightKindFollowsTheCategoryAndTheAgeAtTheWeighing)
                                        QLatin1String(c.MobCode)),
                   c.Expected)
             << c.AnimalID << " " << c.MobID << " " << c.MobCode << " " << c.Weighed - c.Birth;
+        // The weights page's texts of the animal, read once for all its weighings, name the same kind, also with
+        // the kinds kept from the animals before.
+        TWeightObj weighing;
+        weighing.AnimalID = c.AnimalID;
+        weighing.WeightName = QStringLiteral("any");
+        weighing.TheDate = c.Weighed;
+        for (DetailRecords::TWeightKindCache *cache : {static_cast<DetailRecords::TWeightKindCache *>(nullptr), &kept}) {
+            DetailRecords::TWeightKindTexts kinds(c.AnimalID, QLatin1String(c.VisualID), c.MobID,
+                                                  QLatin1String(c.MobCode), c.Birth, cache);
+            for (int twice = 0; twice < 2; ++twice)
+                EXPECT_EQ(kinds.Text(weighing), c.Expected < 0 ? QString() : TraitObjects::GetWeightName(c.Expected))
+                    << c.AnimalID << " " << c.MobID << " " << c.MobCode << " " << c.Weighed - c.Birth;
+        }
     }
 }
 

@@ -298,3 +298,63 @@ TEST_F(TVekDataFixture, ATakenOutAnimalStandsWhereItCameFromUnlessTheJobMeansIt)
                   .arg(list.Items(2)->PdkID),
               QStringLiteral("5|7 1|1 1|1"));
 }
+
+// The look-up of many animals at once gives what the one-animal look-up gives each of them, across its batches of
+// animals, for every kind of history: none, earlier days only, rows of the day with lower and higher sequences,
+// and two rows of one date and sequence.
+TEST_F(TVekDataFixture, PositionsOfManyAnimalsAtOnceMatchTheOneByOneLookUp)
+{
+    constexpr int kAnimals = 1203;
+    QList<int> ids;
+    dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
+        for (int a = 1; a <= kAnimals; ++a) {
+            ids << a;
+            const auto row = [this, a](int Job, int Sequence, TDateTime Date, int Mob, int Pdk) {
+                Exec(QStringLiteral("INSERT INTO SA_StkdPdks (ClientID, AnimalID, JobNo, TheDate, Sequence, ToMobID, "
+                                    "ToPdkID) VALUES (1, %1, %2, %3, %4, %5, %6)")
+                         .arg(a)
+                         .arg(Job)
+                         .arg(Date)
+                         .arg(Sequence)
+                         .arg(Mob)
+                         .arg(Pdk));
+            };
+            switch (a % 4) {
+            case 0:
+                break;
+            case 1:
+                row(-1, -3, kDay - 10, a % 7, a % 5);
+                break;
+            case 2:
+                row(-1, -3, kDay - 10, 5, 7);
+                row(40, 2, kDay, 6, -1);
+                row(41, 4, kDay, a % 9, 8);
+                break;
+            case 3:
+                row(40, 3, kDay, 5, 7);
+                row(41, 3, kDay, 6, 8);
+                break;
+            }
+        }
+    });
+    ids << 999999; // no such animal
+    for (const auto &[sequence, date] : {std::pair{1, kDay}, std::pair{3, kDay}, std::pair{4, kDay},
+                                         std::pair{5, kDay}, std::pair{-1, kDay}, std::pair{1, kDay - 11}}) {
+        SCOPED_TRACE(QStringLiteral("%1 at %2").arg(sequence).arg(date).toStdString());
+        const QHash<int, QPair<int, int>> all = GetAnimalPositionsBefore(ids, sequence, date);
+        int found = 0;
+        for (const int id : std::as_const(ids)) {
+            TDateTime at = 0;
+            int mob = 0, pdk = 0;
+            GetAnimalPositionBefore(id, sequence, at, date, mob, pdk);
+            const bool has = at != date || mob != 0 || pdk != 0;
+            found += has ? 1 : 0;
+            ASSERT_EQ(all.contains(id), has) << id;
+            if (has) {
+                ASSERT_EQ(all.value(id), qMakePair(mob, pdk)) << id;
+            }
+        }
+        EXPECT_EQ(all.size(), found);
+    }
+    EXPECT_TRUE(GetAnimalPositionsBefore({}, -1, kDay).isEmpty());
+}

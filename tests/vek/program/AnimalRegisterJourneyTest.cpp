@@ -397,3 +397,141 @@ TEST(AnimalRegisterJourney, TheReportsMenuPreviewsTheAnimalListAndOpensTheActivi
                            QStringLiteral("Dialog: TREP_AnimalActivities: grab btCancel -> done")}))
         << All(run);
 }
+
+// A ewe of a stocked mob of the demonstration data is given a fate in the animal editor, twice: first a culling
+// fate outside the pick list (the ewe leaves the current animals, her mob's numbers stay), then, its fate box still
+// open, a death of the pick list, which takes her out of her mob by a mob adjustment. The stored rows: the fate and
+// status, the whereabouts after posting, the adjustment job's rows, and the stock numbers rebuilt once, equal to
+// those the livestock diary's own rebuild of all transactions gives.
+TEST(AnimalRegisterJourney, AnEwesFateChangedInTheEditorTakesHerOutOfHerMob)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    PrepareDemo(home.path(), answers, data, {
+             "INSERT INTO OV_Type (TypeID, Name, DisplayValue) VALUES (9201, 'LS_DisposalType', 'Deaths')",
+             "INSERT INTO OV_Type (TypeID, Name, DisplayValue) VALUES (9202, 'LS_DisposalType', 'Culls')",
+             "INSERT INTO LS_Fates (FateID, ClientID, Name, DisposalType, DisposalCode, InPickList, "
+             "MakesAnimalInactive) VALUES (9301, 2, 'Snakebite', 9201, 'DS', -1, -1)",
+             "INSERT INTO LS_Fates (FateID, ClientID, Name, DisposalType, DisposalCode, InPickList, "
+             "MakesAnimalInactive) VALUES (9302, 2, 'Culled for age', 9202, 'CA', 0, -1)",
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm) "
+             "VALUES (2, 9002, 'JR002', 'Ewe', 'F', 0, -99, -99, 0)",
+         });
+    if (HasFatalFailure())
+        return;
+    // The first female mob standing: the ewe was placed in it the day after it came there.
+    const QStringList mobs = Rows(
+        data, QStringLiteral("SELECT S.MobID, S.PdkID, S.Tally, CAST(S.TheDate AS INTEGER) FROM LS_StkdPdks AS S INNER "
+                             "JOIN LS_MobsList AS M ON S.MobID = M.MobID WHERE S.[Current] <> 0 AND S.Tally > 0 AND "
+                             "M.Sex = 'F' ORDER BY S.MobID, S.PdkID"));
+    ASSERT_FALSE(mobs.isEmpty());
+    const QStringList mob = mobs.first().split(QLatin1Char('|'));
+    const QString placed = QString::number(mob[3].toInt() + 1);
+    for (const QString &sql :
+         {QStringLiteral("INSERT INTO SA_StkdPdks (ClientID, AnimalID, JobNo, TheDate, Sequence, FromMobID, FromPdkID, "
+                         "ToMobID, ToPdkID, OperationID, DateSequence) VALUES (2, 9002, -1, %1, -3, -99, -99, %2, %3, "
+                         "-1, %1)")
+              .arg(placed, mob[0], mob[1]),
+          QStringLiteral("INSERT INTO SA_Jobs (ClientID, AnimalID, JobNo, TheDate, Sequence, OperationID, SAID) VALUES "
+                         "(2, 9002, -1, %1, -3, -1, -1)")
+              .arg(placed),
+          QStringLiteral("UPDATE SA_AllAnimals SET MobID = %1, PdkID = %2 WHERE AnimalID = 9002").arg(mob[0], mob[1])})
+        ASSERT_EQ(Rows(data, sql, true), QStringList()) << sql.toStdString();
+    const QString stocked = QStringLiteral("SELECT MobID, PdkID, CAST(TheDate AS INTEGER), Tally, [Current] <> 0 FROM "
+                                           "LS_StkdPdks ORDER BY MobID, PdkID, TheDate, Tally");
+    const QStringList stockedBefore = Rows(data, stocked);
+    const QString today = QString::number(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+    const QString animal = QStringLiteral("SELECT FateID, CAST(FateDate AS INTEGER), Status, MobID, PdkID FROM "
+                                          "SA_AllAnimals WHERE AnimalID = 9002");
+    const QString fateJobs = QStringLiteral("SELECT JobNo FROM SA_Jobs WHERE AnimalID = 9002 AND OperationID = 1154");
+
+    // The culling fate, dated today: she is no longer current, and no mob numbers change.
+    const TRun cull = Journey(
+        home.path(), answers,
+        QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miCurrent edQuickFilter=JR002,@fmIARMain: pcDetails=0 "
+                       "btnEditAnimal"),
+        QStringLiteral("fmSingleEdit: btnStatusFate grab btnOK;"
+                       "fmFateAddEdit: cbxDisposalTypes=Culls cbxFateName=CA%20-%20Culled%20for%20age grab btOK"),
+        QStringLiteral("fate-cull-%1.png"));
+    ASSERT_TRUE(cull.Finished) << All(cull);
+    EXPECT_EQ(cull.ExitCode, 0) << All(cull);
+    EXPECT_EQ(Matching(cull.Lines, QStringLiteral("Trap:")), QStringList()) << All(cull);
+    EXPECT_EQ(Matching(cull.Lines, QStringLiteral("Dialog: ")).filter(QStringLiteral(" -> done")).size(), 2)
+        << All(cull);
+    EXPECT_EQ(Rows(data, animal), QStringList{QStringLiteral("9302|%1|8|%2|%3").arg(today, mob[0], mob[1])});
+    EXPECT_EQ(Rows(data, fateJobs), QStringList());
+    EXPECT_EQ(Rows(data, stocked), stockedBefore);
+
+    // The death of the pick list: the editor opens the fate as stored, the user records a death instead.
+    const TRun death = Journey(
+        home.path(), answers,
+        QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miNonCurrent edQuickFilter=JR002,@fmIARMain: pcDetails=0 "
+                       "btnEditAnimal"),
+        QStringLiteral("fmSingleEdit: btnStatusFate grab btnOK;"
+                       "fmFateAddEdit: rbDeath cbxDisposalTypes=Deaths cbxFateName=DS%20-%20Snakebite grab btOK"),
+        QStringLiteral("fate-death-%1.png"));
+    ASSERT_TRUE(death.Finished) << All(death);
+    EXPECT_EQ(death.ExitCode, 0) << All(death);
+    EXPECT_EQ(Matching(death.Lines, QStringLiteral("Trap:")), QStringList()) << All(death);
+    EXPECT_EQ(Matching(death.Lines, QStringLiteral("Dialog: ")).filter(QStringLiteral(" -> done")).size(), 2)
+        << All(death);
+    // Dead, and, the adjustment posted, nowhere.
+    EXPECT_EQ(Rows(data, animal), QStringList{QStringLiteral("9301|%1|3|-9|-9").arg(today)});
+    const QStringList jobs = Rows(data, fateJobs);
+    ASSERT_EQ(jobs.size(), 1) << All(death);
+    const QString job = jobs.first();
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT ClientID, CAST(TheDate AS INTEGER), SAID, Comment, AlterType FROM "
+                                        "SA_Jobs WHERE JobNo = ") + job),
+              QStringList{QStringLiteral("2|%1|-1|2|2").arg(today)});
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT ClientID, AnimalID, CAST(TheDate AS INTEGER), FromMobID, FromPdkID, "
+                                        "ToMobID, ToPdkID, OperationID FROM SA_StkdPdks WHERE JobNo = ") + job),
+              QStringList{QStringLiteral("2|9002|%1|%2|%3|0|0|1154").arg(today, mob[0], mob[1])});
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT ActivityID, MobID, PdkID, CAST(TheDate AS INTEGER), Deaths, DeathsSA, "
+                                        "DeathsReinst FROM LS_MobStats WHERE JobNo = ") + job),
+              QStringList{QStringLiteral("1154|%1|%2|%3|1.0|1|0").arg(mob[0], mob[1], today)});
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT MobID, PdkID, FateID, NumberOfDeaths FROM LS_DeathCauses WHERE JobNo = ") +
+                             job),
+              QStringList{QStringLiteral("%1|%2|9301|1").arg(mob[0], mob[1])});
+    // One head fewer in her mob from today on, and the numbers as a rebuild of every transaction gives them.
+    const QStringList stockedAfter = Rows(data, stocked);
+    EXPECT_NE(stockedAfter, stockedBefore);
+    EXPECT_TRUE(stockedAfter.contains(QStringLiteral("%1|%2|%3|%4|1").arg(mob[0], mob[1], today).arg(mob[2].toInt() - 1)))
+        << stockedAfter.join(u'\n').toStdString();
+    const TRun rebuild = Journey(home.path(), answers,
+                                 QStringLiteral("DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: RebuildStockNumbers1"),
+                                 QStringLiteral("TfmRebuildStockNumbers: btnImport"), QString());
+    ASSERT_TRUE(rebuild.Finished) << All(rebuild);
+    EXPECT_EQ(Matching(rebuild.Lines, QStringLiteral("Trap:")), QStringList()) << All(rebuild);
+    EXPECT_EQ(Matching(rebuild.Lines, QStringLiteral("Dialog: TfmRebuildStockNumbers")).size(), 1) << All(rebuild);
+    EXPECT_EQ(Rows(data, stocked), stockedAfter);
+}
+
+// The register's Movements page of a ewe: her movement listed, and "&Add..." opening the livestock wizard, which
+// the user closes.
+TEST(AnimalRegisterJourney, TheMovementsPageListsAMoveAndItsAddOpensTheWizard)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    PrepareDemo(home.path(), answers, data, {
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm) "
+             "VALUES (2, 9002, 'JR002', 'Ewe', 'F', 0, -99, -99, 0)",
+             "INSERT INTO SA_Jobs (ClientID, AnimalID, JobNo, TheDate, Sequence, OperationID, SAID) VALUES (2, 9002, "
+             "9500, 45000, 1, 1153, -1)",
+             "INSERT INTO SA_StkdPdks (ClientID, AnimalID, JobNo, TheDate, Sequence, FromMobID, FromPdkID, ToMobID, "
+             "ToPdkID, OperationID, DateSequence) VALUES (2, 9002, 9500, 45000, 1, -99, -99, -99, -99, 1153, 45000)",
+         });
+    if (HasFatalFailure())
+        return;
+    // Without breeding values or indexes the Movements page is the ninth.
+    const TRun run = Journey(home.path(), answers,
+                             QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFemales pcDetails=8 grab btnJobAdd10"),
+                             QString(), QStringLiteral("job-pages-%1.png"));
+    ASSERT_TRUE(run.Finished) << All(run);
+    EXPECT_EQ(run.ExitCode, 0) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Window: ")).filter(QStringLiteral(" -> done")).size(), 1) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ")).filter(QStringLiteral(" -> closed")).size(), 1)
+        << All(run);
+}

@@ -165,8 +165,14 @@ void TRecordGrid::DrawCell(int Col, int Row, QPainter &P, const QRect &Rect, TGr
     if ((State & gdSelected) && !fixed) {
         bg = pal.color(QPalette::Highlight);
         fg = Qt::white;
-    } else if (const QColor c = DrawnColour(Col, Row); c.isValid())
-        fg = c;
+    } else {
+        if (const QColor c = DrawnColour(Col, Row); c.isValid())
+            fg = c;
+        if (const QColor c = !fixed && CellShade ? CellShade(Col, Row) : QColor(); c.isValid())
+            bg = c;
+    }
+    if (!fixed && RowAlert && RowAlert(Row))
+        fg = Qt::red;
     P.fillRect(Rect, bg);
     P.setPen(fg);
     Qt::Alignment align = fixed ? Qt::AlignHCenter : RightAligned.contains(Col) ? Qt::AlignRight : Qt::AlignLeft;
@@ -445,6 +451,8 @@ TIARDetailPages::TIARDetailPages(TfmIARMain *Owner, QTabWidget *PageControl)
     progenyLayout->addLayout(details, 1);
     grdProgeny->OnClick = [this] { ShowProgenyDetails(); };
 
+    BuildJobPages();
+
     if (count("SA_BreedValues") == 0)
         Pages->removeTab(Pages->indexOf(values));
     if (count("SA_BreedIndexes") == 0)
@@ -458,7 +466,14 @@ QWidget *TIARDetailPages::AddPage(int Number, const QString &Caption)
     auto *w = new QWidget;
     w->setProperty("PageNumber", Number);
     const QSignalBlocker block(Pages);
-    Pages->addTab(w, Caption);
+    // The tabs stand in the order of their numbers.
+    int at = Pages->count();
+    for (int i = 0; i < Pages->count(); ++i)
+        if (Pages->widget(i)->property("PageNumber").toInt() > Number) {
+            at = i;
+            break;
+        }
+    Pages->insertTab(at, w, Caption);
     FPageWidgets.insert(Number, w);
     FPageCaptions.insert(Number, Caption);
     return w;
@@ -533,7 +548,13 @@ void TIARDetailPages::AnimalChanged()
     FBreedValues.Clear();
     FBreedIndexes.Clear();
     FProgeny.Clear();
-    for (TRecordGrid *g : {grdBreeds, grdWeights, grdTraitsS, grdTraitsM, grdBreedValues, grdBreedIndexes, grdProgeny})
+    FMatings.Clear();
+    FPregTests.Clear();
+    FMovements.Clear();
+    FSuppFeeds.Clear();
+    FVetTasks.Clear();
+    for (TRecordGrid *g : {grdBreeds, grdWeights, grdTraitsS, grdTraitsM, grdBreedValues, grdBreedIndexes, grdProgeny,
+                           grdMatingsM, grdMatingsF, grdPregTests, grdMovements, grdSuppFeeds, grdVetTasks})
         g->ClearRecords(1);
     FillOtherDetails();
     PageChanged();
@@ -593,6 +614,7 @@ void TIARDetailPages::PageChanged()
                                          QLocale(QLocale::English).toString(FProgeny.Count()));
         break;
     default:
+        JobPageChanged(page);
         break;
     }
 }
@@ -647,6 +669,7 @@ void TIARDetailPages::FillWeights()
     const TDateTime birth = q->FieldByName(QStringLiteral("BirthDate"))->AsFloat();
     const QString vid = CurrentField("VisualID"), mobCode = CurrentField("MobCode");
     const int mob = q->FieldByName(QStringLiteral("MobID"))->AsInteger();
+    DetailRecords::TWeightKindTexts kinds(CurrentAnimalID(), vid, mob, mobCode, birth, &FWeightKinds);
     int row = 1;
     for (int i = 0; i < FWeights.Count(); ++i) {
         TWeightObj *w = FWeights.Objects(i);
@@ -659,7 +682,7 @@ void TIARDetailPages::FillWeights()
         grdWeights->SetCells(2, row, DetailRecords::WeightText(w->Weight));
         grdWeights->SetCells(3, row, w->IsValidWeight ? QString() : QStringLiteral("Yes"));
         grdWeights->SetCells(4, row, w->Comment);
-        grdWeights->SetCells(5, row, DetailRecords::WeightKindText(*w, vid, mob, mobCode, birth));
+        grdWeights->SetCells(5, row, kinds.Text(*w));
         grdWeights->SetObjects(0, row, w);
         ++row;
     }

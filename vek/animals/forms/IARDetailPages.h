@@ -17,6 +17,7 @@
 #include <functional>
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QMenu;
@@ -37,6 +38,9 @@ public:
     bool SortDescending() const { return FDescending; }
     // The colour of a data cell's text (invalid for the default) and whether it is right-aligned.
     std::function<QColor(int Col, int Row)> CellColour;
+    // A data cell's background (invalid for the default), and rows whose every cell is red, selected or not.
+    std::function<QColor(int Col, int Row)> CellShade;
+    std::function<bool(int Row)> RowAlert;
     QList<int> RightAligned;
     std::function<void()> OnDoubleClick;
     // The rows as they stand: the first-row-cleared grid takes records from row 1.
@@ -58,7 +62,7 @@ private:
 class TIARDetailPages : public QObject {
     Q_OBJECT
 public:
-    // The page numbers; the five livestock job pages come with their own screens.
+    // The page numbers; 7, 8 and 10 to 12 are the livestock job pages.
     enum TPage {
         pgOtherDetails = 0,
         pgBreedComposition = 1,
@@ -67,7 +71,12 @@ public:
         pgTraitsMultiple = 4,
         pgBreedValues = 5,
         pgBreedIndexes = 6,
-        pgProgeny = 9
+        pgMatings = 7,
+        pgPregnancyTests = 8,
+        pgProgeny = 9,
+        pgMovements = 10,
+        pgSuppFeeds = 11,
+        pgVetTasks = 12
     };
 
     TIARDetailPages(TfmIARMain *Owner, QTabWidget *Pages);
@@ -91,6 +100,17 @@ public:
     // Progeny details: the eight value labels and the two parent captions.
     QList<QLabel *> ProgenyValues;
     QLabel *lblParentVID, *lblParentNickname;
+    // The livestock job pages: matings (a male and a female grid, or the unknown-sex label), pregnancy tests,
+    // movements, supplementary feedings and veterinary tasks with their totals, the two filters, the quarantine
+    // highlight, and each page's Add and Edit buttons (the veterinary Add pops its two kinds).
+    QLabel *lblNoMatings;
+    TRecordGrid *grdMatingsM, *grdMatingsF, *grdPregTests, *grdMovements, *grdSuppFeeds, *grdSuppTotals,
+        *grdVetTasks, *grdVetTotals;
+    QComboBox *cbConsumableFilter, *cbActivityFilter;
+    QCheckBox *chkHighlightQuarantine;
+    QMap<int, QPushButton *> JobAddButtons, JobEditButtons;
+    QMenu *pmVetAdd;
+    QAction *miAddVetTask, *miAddShearing;
 
     // The number of the active page.
     int ActivePage() const;
@@ -100,6 +120,8 @@ public:
     bool PageShown(int Page) const;
     // Empties the record lists (the current animal changed) and loads the active page.
     void AnimalChanged();
+    // Forgets what the pages keep of the setup lists (the weight kinds), to read them again.
+    void ForgetSetupLists() { FWeightKinds.clear(); }
     // Loads and fills the active page.
     void PageChanged();
 
@@ -119,6 +141,11 @@ public:
     void ChooseTraitFilter(int Index);
     void FillTraitFilter();
     void ShowProgenyDetails();
+    // The job of the current row of a job page edited in the livestock job editor, after the page's refusals.
+    void EditJobRow(int Page);
+    // The filters' choices: an index of their lists ("All" clears the condition).
+    void ChooseConsumableFilter(int Index);
+    void ChooseActivityFilter(int Index);
 
     const TKeyedList<TWeightObj> &Weights() const { return FWeights; }
     const TKeyedList<TTraitRecObj> &TraitsS() const { return FTraitsS; }
@@ -140,6 +167,14 @@ private:
     void FillBreedValues();
     void FillBreedIndexes();
     void FillProgeny();
+    void BuildJobPages();
+    // Loads and fills a job page; false for another page.
+    bool JobPageChanged(int Page);
+    void FillMatings(bool Male);
+    void FillPregTests();
+    void FillMovements();
+    void FillSuppFeeds();
+    void FillVetTasks();
     // The editor items of a page, built into its Tools menu above Delete, and the grid's double-click.
     void AddEditorItems(int Page, QMenu *Menu, QAction *Before, TRecordGrid *Grid);
     static int EditorIndex(int Page);
@@ -153,6 +188,13 @@ private:
     TKeyedList<TTraitRecObj> FTraitsS, FTraitsM, FBreedValues;
     TKeyedList<TBreedIndexRecObj> FBreedIndexes;
     TKeyedList<TAnimalObj> FProgeny;
+    TKeyedList<TMatingsObj> FMatings;
+    TKeyedList<TPregTestObj> FPregTests;
+    TKeyedList<TMovementsObj> FMovements;
+    TKeyedList<TSuppFeedObj> FSuppFeeds;
+    TKeyedList<TVetManuTaskObj> FVetTasks;
+    QString FConsumableCondition, FActivityCondition;
+    DetailRecords::TWeightKindCache FWeightKinds;
     DetailRecords::TPlanFlags FPlan[3];
     int FTraitFilterID = 0;
     bool FLoaded = false;

@@ -135,6 +135,7 @@ void TIARDetailPages::ShowTraitsSetup(int SetupPage)
 {
     OpenScreenFor(QStringLiteral("Traits, Tasks and Weights"), Screen<"ShowSATraitsSetup">(), {SetupPage},
                   QStringLiteral("TfmIARMain.ShowTraitsSetup()"));
+    ForgetSetupLists();
     if (SetupPage == 0)
         FillTraitFilter();
 }

@@ -549,6 +549,8 @@ void TfmIARMain::ShowAnimals(QAction *Item, bool Keep)
 {
     if (!Item)
         return;
+    if (Pages)
+        Pages->ForgetSetupLists();
     if (!Keep) {
         FQuickFilter.clear();
         const QSignalBlocker block(edQuickFilter);

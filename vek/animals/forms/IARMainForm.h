@@ -107,6 +107,9 @@ public:
     // The livestock wizard for the chosen animals (all shown when none is chosen) with the record kind, its activity
     // fixed to that kind when Fixed; the animals shown again and the chosen ones chosen again afterwards.
     void RunLivestockActivity(int RecordKind, bool Fixed);
+    // The job in the livestock job editor (its record dataset filtered to the job); a pregnancy test job without a
+    // record row offers to take the current animal out of it. The animals are shown again at the end.
+    void EditLivestockJob(int OperationID, int JobNo);
     TAnimalList &SelectedAnimals() { return *FSelected; }
     // After an operation that did not fall back: the collected animals selected again, the cursor on the last.
     void RestoreSelection();

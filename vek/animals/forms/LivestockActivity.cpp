@@ -2,7 +2,11 @@
 
 #include "vek/animals/AnimalObjects.h"
 #include "vek/animals/TagFile.h"
+#include "vek/base/VekMessage.h"
+#include "vek/db/RecsIDs.h"
 #include "vek/db/dbUtil.h"
+#include "vek/livestock/LSData.h"
+#include "vek/livestock/LSJobAnimals.h"
 #include "vek/livestock/LSEditRecs.h"
 #include "vek/livestock/LSJobServices.h"
 
@@ -48,6 +52,49 @@ bool RunForAnimals(const TAnimalList &Animals, int RecordKind, bool Fixed)
     request.ShowTime = true;
     request.RestrictedList = false;
     return LSEditRecs::ShowLSWizard(request);
+}
+
+bool EditJob(int OperationID, int JobNo, int AnimalID, const QString &Caption)
+{
+    TLSData *data = LSDataModule::GetLSData();
+    const QString table = dbRecs::GetTableNameForActivityID(OperationID, true);
+    TDataSet *set = data && !table.isEmpty() ? data->FindDataset(table) : nullptr;
+    if (!set) {
+        VekMessage::ShowMessageBox(Caption, QStringLiteral("Edit Transaction"),
+                                   QStringLiteral("This livestock transaction cannot be edited"), VekMessage::mkNote,
+                                   VekMessage::taCenter);
+        return false;
+    }
+    // The dataset as it was, put back however the edit ends.
+    const QString filter = set->Filter();
+    const bool filtered = set->Filtered(), open = set->Active();
+    const auto restore = qScopeGuard([&] {
+        set->Close();
+        set->SetFilter(filter);
+        set->SetFiltered(filtered);
+        if (open)
+            set->Open();
+    });
+    set->Close();
+    set->SetFilter(QStringLiteral("(JobNo = %1)").arg(JobNo));
+    set->SetFiltered(true);
+    set->Open();
+    if (set->IsEmpty() && dbRecs::GetRecsIDForActivityID(OperationID, true) == rkPregnancyTest) {
+        if (VekMessage::AskYesNoCancel(QStringLiteral("Edit Livestock Job"), QStringLiteral("Confirm"),
+                                       QStringLiteral("This livestock activity cannot be edited.\r\n\r\nDo you want to "
+                                                      "remove this animal from the job?"),
+                                       VekMessage::mkQuestion, VekMessage::taCenter) == 6)
+            LSJobAnimals::RemoveAnimalFromJob(AnimalID, JobNo);
+        return true;
+    }
+    int recsID = 0;
+    if (!LSJobServices::PrepareLSRecordEdit(set, recsID, true))
+        return true;
+    LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+    w.IsEdit = false;
+    w.IsInsert = false;
+    LSEditRecs::EditLivestockRecord(set, recsID);
+    return true;
 }
 
 } // namespace LivestockActivity

@@ -4,6 +4,8 @@
 // back afterwards, also after an error. Kept apart from the register window, whose animal codes clash with the
 // livestock mob objects.
 
+#include <QString>
+
 class TAnimalList;
 
 namespace LivestockActivity {
@@ -16,5 +18,11 @@ enum TRecordKind { rkTreatment = 23, rkMovement = 24, rkMating = 27, rkPregnancy
 // True when the wizard reports a saved job. Without a registered wizard it answers False and nothing is kept of
 // the preparation but the tag filter.
 bool RunForAnimals(const TAnimalList &Animals, int RecordKind, bool Fixed);
+
+// Opens a job of the animal in the livestock job editor: the record dataset of the operation filtered to the job,
+// its filter, filtering and open state put back at the end. A pregnancy test job without a record row asks
+// whether the animal is to be taken out of the job instead. False, after a note under Caption, when the operation
+// has no record dataset.
+bool EditJob(int OperationID, int JobNo, int AnimalID, const QString &Caption);
 
 } // namespace LivestockActivity

@@ -442,12 +442,15 @@ TfmFateAddEdit::TfmFateAddEdit(QWidget *Parent) : T_KeyForm(Parent)
     edtFateDate->setCalendarPopup(true);
     edtFateDate->setEnabled(false);
     edtFateDate->setDate(SysUtils::DateTimeToQDateTime(std::floor(dbUtil::GetCurrentDateTime())).date());
-    grid->addWidget(new QLabel(QStringLiteral("&Disposal Type"), this), 0, 0);
-    grid->addWidget(cbxDisposalTypes, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Fate &Name"), this), 1, 0);
-    grid->addWidget(cbxFateName, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("&Fate Date"), this), 2, 0);
-    grid->addWidget(edtFateDate, 2, 1);
+    int row = 0;
+    for (const auto &[caption, box] : {std::pair<QString, QWidget *>{QStringLiteral("&Disposal Type"), cbxDisposalTypes},
+                                       {QStringLiteral("Fate &Name"), cbxFateName},
+                                       {QStringLiteral("&Fate Date"), edtFateDate}}) {
+        auto *label = new QLabel(caption, this);
+        label->setBuddy(box);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(box, row++, 1);
+    }
     main->addLayout(grid);
     auto *buttons = new QHBoxLayout;
     btnConfigureFates = new QPushButton(QStringLiteral("Co&nfigure Fates"), this);
@@ -460,6 +463,14 @@ TfmFateAddEdit::TfmFateAddEdit(QWidget *Parent) : T_KeyForm(Parent)
     buttons->addWidget(btCancel);
     main->addLayout(buttons);
     resize(420, 260);
+    rbDeath->setObjectName(QStringLiteral("rbDeath"));
+    rbCulling->setObjectName(QStringLiteral("rbCulling"));
+    cbxDisposalTypes->setObjectName(QStringLiteral("cbxDisposalTypes"));
+    cbxFateName->setObjectName(QStringLiteral("cbxFateName"));
+    edtFateDate->setObjectName(QStringLiteral("edtFateDate"));
+    btnConfigureFates->setObjectName(QStringLiteral("btnConfigureFates"));
+    btOK->setObjectName(QStringLiteral("btOK"));
+    btCancel->setObjectName(QStringLiteral("btCancel"));
 
     connect(rbDeath, &QRadioButton::clicked, this, [this] { FillDisposalTypes(0); });
     connect(rbCulling, &QRadioButton::clicked, this, [this] { FillDisposalTypes(1); });

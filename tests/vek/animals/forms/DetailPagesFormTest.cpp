@@ -69,12 +69,14 @@ TEST_F(DetailPagesForm, EveryPageShowsTheCurrentAnimalsRecords)
     TScafoldForm main(nullptr, false);
     TfmIARMain *w = Open(main);
     TIARDetailPages *p = w->Pages;
-    // The breeding pages are there because the fixture defines values and indexes; the job pages are not built.
+    // The breeding pages are there because the fixture defines values and indexes; the job pages stand in the order
+    // of their numbers.
     QStringList tabs;
     for (int i = 0; i < p->Pages->count(); ++i)
         tabs << p->Pages->tabText(i);
     EXPECT_EQ(tabs, (QStringList{"Other Details", "Breed Composition", "Weights", "Traits (Single)", "Traits (Multiple)",
-                                 "Breeding Values", "Breeding Indexes", "Progeny"}));
+                                 "Breeding Values", "Breeding Indexes", "Matings", "Pregnancy Tests", "Progeny",
+                                 "Movements", "Supplementary Feedings", "Veterinary && Manual Tasks"}));
     EXPECT_EQ(p->ActivePage(), TIARDetailPages::pgOtherDetails);
     EXPECT_EQ(p->OtherValues[QStringLiteral("Sire's Visual ID")]->text(), AnimalFixture::VisualIDOf(AnimalFixture::Sire));
     EXPECT_EQ(p->OtherValues[QStringLiteral("Dam's Visual ID")]->text(), AnimalFixture::VisualIDOf(AnimalFixture::Dam));

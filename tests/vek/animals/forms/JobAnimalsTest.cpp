@@ -21,6 +21,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSMobObjects.h"
+#include "vek/livestock/LSSequencedTables.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,37 @@ TEST_F(JobAnimals, AJobsRowsOfOneAnimalDeletedWithAndWithoutItsMovements)
     EXPECT_EQ(rows("SA_StkdPdks"), QStringLiteral("0"));
     // Back where its placement put it.
     EXPECT_EQ(whereabouts(), QStringList{QStringLiteral("%1|%2").arg(MobEwes).arg(PdkTop)});
+}
+
+// Taking an animal out of a job is one transaction: a failure at the later of its two tables with rows leaves both
+// tables and the whereabouts as they were; then the rows go and the whereabouts follow.
+TEST_F(JobAnimals, AnAnimalRemovedFromAJobInOneTransaction)
+{
+    using namespace LivestockFixture;
+    const QStringList tables = LSSequencedTables::GetSAJobTables();
+    const qsizetype jobs = tables.indexOf(QStringLiteral("sa_jobs")), moves = tables.indexOf(QStringLiteral("sa_stkdpdks"));
+    ASSERT_GE(jobs, 0);
+    ASSERT_GE(moves, 0);
+    const QString later = jobs > moves ? QStringLiteral("SA_Jobs") : QStringLiteral("SA_StkdPdks");
+    const auto rows = [] {
+        return QueryRows(QStringLiteral("SELECT 'jobs', COUNT(*) FROM SA_Jobs WHERE AnimalID = 3 AND JobNo = %1 UNION "
+                                        "ALL SELECT 'moves', COUNT(*) FROM SA_StkdPdks WHERE AnimalID = 3 AND JobNo = %1 "
+                                        "UNION ALL SELECT 'at', MobID & '/' & PdkID FROM SA_AllAnimals WHERE AnimalID "
+                                        "= 3")
+                             .arg(JobMove));
+    };
+    Exec("UPDATE SA_AllAnimals SET MobID = 102, PdkID = 11 WHERE AnimalID = 3");
+    const QStringList before = rows();
+    ASSERT_EQ(before, (QStringList{"jobs|1", "moves|1", "at|102/11"}));
+    RawSQL(ClientFile(), QStringLiteral("CREATE TRIGGER FailRemove BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, "
+                                        "'injected'); END")
+                             .arg(later));
+    EXPECT_ANY_THROW(LSJobAnimals::RemoveAnimalFromJob(Daughter, JobMove));
+    EXPECT_EQ(rows(), before);
+    RawSQL(ClientFile(), QStringLiteral("DROP TRIGGER FailRemove"));
+
+    LSJobAnimals::RemoveAnimalFromJob(Daughter, JobMove);
+    EXPECT_EQ(rows(), (QStringList{"jobs|0", "moves|0", QStringLiteral("at|%1/%2").arg(MobEwes).arg(PdkTop)}));
 }
 
 TEST_F(JobAnimals, AMobAndPaddocksAnimalsForAJobKeptAndDropped)
