@@ -6,7 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstring>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace MapWarp {
 
@@ -41,29 +46,105 @@ TSpan StartSpan(quint32 *Line, int Left, int Right, int Width, float U, float V,
     return {Line, x, std::min(Right, Width - 1), U, V, DU, DV};
 }
 
-// Draws the span up to pixel Until (inclusive). The source position steps in 32.32 fixed point: exact integer
-// arithmetic, no float-to-int conversion per pixel, and closer to the true position than single-precision sums.
-// A position left of or above the picture takes its first column or row, as truncation toward zero and the
-// clamp give. Kept out of line: inlined into the edge loop, its running positions went through memory.
-__attribute__((noinline)) void DrawSpan(TSpan &S, int Until, const uchar *const *Rows, int W, int H)
+// A span with its source position in 32.32 fixed point at its first pixel: exact integer arithmetic, no
+// float-to-int conversion per pixel, and closer to the true position than single-precision sums. Pixel X + k
+// takes the source position U + k DU, V + k DV, whatever order the pixels are drawn in.
+struct TFixedSpan {
+    quint32 *Line;
+    int X, Last;
+    qint64 U, V, DU, DV;
+};
+
+TFixedSpan ToFixed(const TSpan &S)
 {
-    const int last = std::min(S.Last, Until);
-    int x = S.X;
-    if (x <= last) {
-        constexpr double One = 4294967296.0;
-        qint64 u = qint64(std::llround(double(S.U) * One)), v = qint64(std::llround(double(S.V) * One));
-        const qint64 du = qint64(std::llround(double(S.DU) * One)), dv = qint64(std::llround(double(S.DV) * One));
-        const qint64 maxU = qint64(W - 1), maxV = qint64(H - 1);
-        quint32 *line = S.Line;
-        for (; x <= last; ++x, u += du, v += dv) {
-            const qint64 sx = std::clamp<qint64>(u >> 32, 0, maxU), sy = std::clamp<qint64>(v >> 32, 0, maxV);
-            line[x] = reinterpret_cast<const quint32 *>(Rows[sy])[sx];
-        }
-        const int steps = x - S.X;
-        S.U += float(steps) * S.DU;
-        S.V += float(steps) * S.DV;
+    constexpr double One = 4294967296.0;
+    return {S.Line,
+            S.X,
+            S.Last,
+            qint64(std::llround(double(S.U) * One)),
+            qint64(std::llround(double(S.V) * One)),
+            qint64(std::llround(double(S.DU) * One)),
+            qint64(std::llround(double(S.DV) * One))};
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VEK_WARP_GATHER 1
+// Eight pixels at a time by AVX2 gathers, positions stepped exactly as the scalar loop steps them: the 64-bit
+// lanes hold pixels 0, 1, 4, 5 and 2, 3, 6, 7 of each eight, so that the two vectors' upper halves interleave into
+// pixel order. Only for positions inside the picture and pictures whose pixel offsets fit 32 bits.
+__attribute__((target("avx2"), always_inline)) inline __m256i Upper(__m256i A, __m256i B)
+{
+    return _mm256_castps_si256(
+        _mm256_shuffle_ps(_mm256_castsi256_ps(A), _mm256_castsi256_ps(B), _MM_SHUFFLE(3, 1, 3, 1)));
+}
+
+// Columns From .. To of a span; returns the first column left undrawn (fewer than eight remain).
+__attribute__((target("avx2"))) int GatherPart(const TFixedSpan &S, int From, int To, const uchar *Bits, qsizetype Bpl)
+{
+    if (To - From + 1 < 8)
+        return From;
+    const qint64 k = From - S.X, du = S.DU, dv = S.DV;
+    const qint64 u = S.U + k * du, v = S.V + k * dv;
+    __m256i ua = _mm256_set_epi64x(u + 5 * du, u + 4 * du, u + du, u);
+    __m256i ub = _mm256_set_epi64x(u + 7 * du, u + 6 * du, u + 3 * du, u + 2 * du);
+    __m256i va = _mm256_set_epi64x(v + 5 * dv, v + 4 * dv, v + dv, v);
+    __m256i vb = _mm256_set_epi64x(v + 7 * dv, v + 6 * dv, v + 3 * dv, v + 2 * dv);
+    const __m256i du8 = _mm256_set1_epi64x(8 * du), dv8 = _mm256_set1_epi64x(8 * dv);
+    const __m256i stride = _mm256_set1_epi32(int(Bpl / 4));
+    const int *base = reinterpret_cast<const int *>(Bits);
+    int x = From;
+    for (; x + 7 <= To; x += 8) {
+        const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(Upper(va, vb), stride), Upper(ua, ub));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(S.Line + x), _mm256_i32gather_epi32(base, index, 4));
+        ua = _mm256_add_epi64(ua, du8);
+        ub = _mm256_add_epi64(ub, du8);
+        va = _mm256_add_epi64(va, dv8);
+        vb = _mm256_add_epi64(vb, dv8);
     }
-    S.X = x;
+    return x;
+}
+
+// Gathers for processors that have them, and pixel offsets that fit their 32-bit indexes.
+bool CanGather(qsizetype Bpl, int H)
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2 && Bpl % 4 == 0 && qint64(H) * Bpl <= qint64(INT_MAX);
+}
+#endif
+
+// Whether pixel X of a span takes its source position inside the picture.
+bool Inside(const TFixedSpan &S, int X, int W, int H)
+{
+    const qint64 u = (S.U + qint64(X - S.X) * S.DU) >> 32, v = (S.V + qint64(X - S.X) * S.DV) >> 32;
+    return u >= 0 && u < W && v >= 0 && v < H;
+}
+
+// Pixels From .. To (inclusive) of a span. A position left of or above the picture takes its first column or row,
+// as truncation toward zero and the clamp give. The position moves in a straight line, so when both ends fall
+// inside the picture every pixel between does and the clamps are left out.
+void DrawPart(const TFixedSpan &S, int From, int To, const uchar *Bits, qsizetype Bpl, int W, int H)
+{
+    const qint64 du = S.DU, dv = S.DV;
+    qint64 u = S.U + qint64(From - S.X) * du, v = S.V + qint64(From - S.X) * dv;
+    quint32 *line = S.Line;
+    int x = From;
+    if (Inside(S, From, W, H) && Inside(S, To, W, H)) {
+#ifdef VEK_WARP_GATHER
+        if (CanGather(Bpl, H)) {
+            x = GatherPart(S, From, To, Bits, Bpl);
+            u += qint64(x - From) * du;
+            v += qint64(x - From) * dv;
+        }
+#endif
+        for (; x <= To; ++x, u += du, v += dv)
+            line[x] = reinterpret_cast<const quint32 *>(Bits + (v >> 32) * Bpl)[u >> 32];
+        return;
+    }
+    const qint64 maxU = qint64(W - 1), maxV = qint64(H - 1);
+    for (; x <= To; ++x, u += du, v += dv) {
+        const qint64 sx = std::clamp<qint64>(u >> 32, 0, maxU), sy = std::clamp<qint64>(v >> 32, 0, maxV);
+        line[x] = reinterpret_cast<const quint32 *>(Bits + sy * Bpl)[sx];
+    }
 }
 
 void SpanBytes(uchar *Line, const std::vector<const uchar *> &Rows, int Bytes, int Left, int Right, int Width, float U,
@@ -114,6 +195,8 @@ void Warp(QImage &Dest, const QImage &Src, int X1, int Y1, int X2, int Y2, int X
     std::vector<const uchar *> rows(static_cast<size_t>(h));
     for (int i = 0; i < h; ++i)
         rows[size_t(i)] = source.constScanLine(i);
+    const uchar *bits = source.constBits();
+    const qsizetype bpl = source.bytesPerLine();
     const int progressStep = int(std::lround(double(maxY - minY) / 100.0));
     int countdown = 0;
     for (int y = minY; y <= maxY; ++y) {
@@ -149,7 +232,8 @@ void Warp(QImage &Dest, const QImage &Src, int X1, int Y1, int X2, int Y2, int X
                     if (span.Last + 1 < Dest.width())
                         std::fill(span.Line + std::max(span.Last + 1, 0), span.Line + Dest.width(), *Background);
                 }
-                DrawSpan(span, span.Last, rows.data(), w, h);
+                if (span.X <= span.Last)
+                    DrawPart(ToFixed(span), span.X, span.Last, bits, bpl, w, h);
             } else if (byteCopy) {
                 SpanBytes(line, rows, bytes, left, right, Dest.width(), umin, vmin, du, dv, w, h);
             } else {
