@@ -4,6 +4,7 @@
 // inside it, so a failing object undoes only itself and what was written before the failure stays.
 #include "lib/ovdata/ovData.h"
 #include "lib/ovutil/AppRequests.h"
+#include "lib/ovmapbase/FieldsByName.h"
 #include "lib/ovmapbase/MapCoords.h"
 #include "lib/ovmapbase/MapGlobal.h"
 #include "lib/ovmapbase/MapStore.h"
@@ -681,38 +682,40 @@ void TMapLayer::LoadFromFile()
             auto q = dbMapUtil::MapCreateQuery(QStringLiteral("SELECT * FROM Objects WHERE LayerID=%1").arg(GetID()));
             step = 3;
             int rows = 0;
+            // The columns are looked up at the first row and kept for the others.
+            TFieldsByName field(q.get());
             for (q->First(); !q->Eof(); q->Next()) {
-                type = q->FieldByName(QStringLiteral("ObjectType"))->AsInteger();
+                type = field(QStringLiteral("ObjectType"))->AsInteger();
                 table = -1;
                 step = 4;
                 if (FRestrictedObjectType != 0 && type != FRestrictedObjectType)
                     continue;
                 TMapObject *object = CreateRegisteredObject(this, type);
                 step = 5;
-                object->PointTableID = table = q->FieldByName(QStringLiteral("PointTableID"))->AsInteger();
+                object->PointTableID = table = field(QStringLiteral("PointTableID"))->AsInteger();
                 step = 6;
-                object->SetObjectID(q->FieldByName(QStringLiteral("ObjectID"))->AsInteger());
+                object->SetObjectID(field(QStringLiteral("ObjectID"))->AsInteger());
                 step = 7;
                 object->NoPoints = type == 15;
                 step = 8;
-                object->Tag = q->FieldByName(QStringLiteral("Tag"))->AsInteger();
+                object->Tag = field(QStringLiteral("Tag"))->AsInteger();
                 step = 9;
-                object->CreateDate = DateOrZero(q->FieldByName(QStringLiteral("CreateDate")));
+                object->CreateDate = DateOrZero(field(QStringLiteral("CreateDate")));
                 step = 10;
-                object->ExpiryDate = DateOrZero(q->FieldByName(QStringLiteral("ExpiryDate")));
+                object->ExpiryDate = DateOrZero(field(QStringLiteral("ExpiryDate")));
                 step = 11;
-                object->UserID = q->FieldByName(QStringLiteral("UserID"))->AsInteger();
+                object->UserID = field(QStringLiteral("UserID"))->AsInteger();
                 step = 12;
-                const TField *extra = q->FieldByName(QStringLiteral("ExtraID"));
+                const TField *extra = field(QStringLiteral("ExtraID"));
                 static const QSet<int> linked{3, 5, 6, 8, 9, 10, 14, 15};
                 if (linked.contains(type) || !extra->IsNull())
                     object->ExtraID = extra->AsInteger();
                 if (type == 10)
                     AttachSectionView(object, step);
                 step = 19;
-                LoadStyle(object->FStyle, q.get());
+                LoadStyle(object->FStyle, field);
                 step = 20;
-                LoadBoundRect(object->FBoundRect, q.get());
+                LoadBoundRect(object->FBoundRect, field);
                 step = 21;
                 object->FFlags &= ~(ofModified | ofInMemory);
                 step = 22;
