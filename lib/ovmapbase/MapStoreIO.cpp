@@ -14,6 +14,7 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <QFile>
+#include <QHash>
 #include <QImageReader>
 #include <QSet>
 
@@ -81,11 +82,36 @@ public:
                              .arg(columns.join(u','), columns.join(QStringLiteral(",:"))));
     }
 
-    // Sets the row's values by column name; then Write stores them.
+    // Sets the row's values by column name; then Write stores them. The parameters are found by name once.
     void Set(const QString &Column, const QVariant &Value)
     {
-        FUpdate.ParamByName(Column).SetValue(Value);
-        FInsert.ParamByName(Column).SetValue(Value);
+        auto it = FParams.find(Column);
+        if (it == FParams.end()) {
+            TParam *update = &FUpdate.ParamByName(Column);
+            it = FParams.insert(Column, {update, &FInsert.ParamByName(Column)});
+        }
+        it->first->SetValue(Value);
+        it->second->SetValue(Value);
+    }
+
+    // Removes an object's stored points before they are written again, one prepared statement a point table.
+    void DeletePoints(int TableID, int ObjectID)
+    {
+        std::unique_ptr<TovQuery> &held = FDeletes[TableID];
+        if (!held) {
+            held = std::make_unique<TovQuery>();
+            Prepare(*held,
+                    QStringLiteral("DELETE FROM %1 WHERE ObjectID=:ObjectID").arg(TMap::GetTableIDName(TableID)));
+        }
+        held->ParamByName(QStringLiteral("ObjectID")).SetValue(ObjectID);
+        MapGlobal::PushCursorWait();
+        try {
+            held->ExecSQL();
+        } catch (...) {
+            MapGlobal::PopCursorWait();
+            throw;
+        }
+        MapGlobal::PopCursorWait();
     }
 
     void Write()
@@ -174,7 +200,9 @@ private:
     }
 
     TovQuery FUpdate, FInsert;
+    QHash<QString, std::pair<TParam *, TParam *>> FParams;
     std::map<std::pair<int, int>, std::unique_ptr<TPointInsert>> FPoints;
+    std::map<int, std::unique_ptr<TovQuery>> FDeletes;
 };
 
 // Makes a layer's objects share one writer while it lives.
@@ -490,8 +518,7 @@ void TMapObject::SaveToFile()
             Progress(nullptr, psProgressing, ++map->ProgressCount);
         if (map)
             map->SaveStage = QStringLiteral("Saving object points");
-        const QString table = TMap::GetTableIDName(PointTableID);
-        dbMapUtil::MapSQLExec(QStringLiteral("DELETE FROM %1 WHERE ObjectID=%2").arg(table).arg(id), {spMapNoClientID});
+        writer->DeletePoints(PointTableID, id);
         const bool text = PointTableID == 2 || PointTableID == 3;
         const int values = PointTableID >= 4 && PointTableID <= 7 ? PointTableFieldCount(PointTableID) : 0;
         // The rows in order, a part break as a marker row of its own (999, 999, 0 and nothing else).
