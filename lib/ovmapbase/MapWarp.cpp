@@ -119,32 +119,42 @@ bool Inside(const TFixedSpan &S, int X, int W, int H)
     return u >= 0 && u < W && v >= 0 && v < H;
 }
 
-// Pixels From .. To (inclusive) of a span. A position left of or above the picture takes its first column or row,
-// as truncation toward zero and the clamp give. The position moves in a straight line, so when both ends fall
-// inside the picture every pixel between does and the clamps are left out.
-void DrawPart(const TFixedSpan &S, int From, int To, const uchar *Bits, qsizetype Bpl, int W, int H)
+// Pixels From .. To (inclusive) of a span, each source position clamped into the picture: a position left of or
+// above it takes its first column or row, as truncation toward zero and the clamp give.
+void DrawClamped(const TFixedSpan &S, int From, int To, const uchar *Bits, qsizetype Bpl, int W, int H)
 {
     const qint64 du = S.DU, dv = S.DV;
     qint64 u = S.U + qint64(From - S.X) * du, v = S.V + qint64(From - S.X) * dv;
-    quint32 *line = S.Line;
-    int x = From;
-    if (Inside(S, From, W, H) && Inside(S, To, W, H)) {
-#ifdef VEK_WARP_GATHER
-        if (CanGather(Bpl, H)) {
-            x = GatherPart(S, From, To, Bits, Bpl);
-            u += qint64(x - From) * du;
-            v += qint64(x - From) * dv;
-        }
-#endif
-        for (; x <= To; ++x, u += du, v += dv)
-            line[x] = reinterpret_cast<const quint32 *>(Bits + (v >> 32) * Bpl)[u >> 32];
-        return;
-    }
     const qint64 maxU = qint64(W - 1), maxV = qint64(H - 1);
-    for (; x <= To; ++x, u += du, v += dv) {
+    for (int x = From; x <= To; ++x, u += du, v += dv) {
         const qint64 sx = std::clamp<qint64>(u >> 32, 0, maxU), sy = std::clamp<qint64>(v >> 32, 0, maxV);
-        line[x] = reinterpret_cast<const quint32 *>(Bits + sy * Bpl)[sx];
+        S.Line[x] = reinterpret_cast<const quint32 *>(Bits + sy * Bpl)[sx];
     }
+}
+
+// Pixels From .. To of a span. The position moves in a straight line, so when both ends fall inside the picture
+// every pixel between does and the clamps are left out. The ends of a turned picture's lines often fall a hair
+// outside it: a few pixels at either end are looked at one by one, so that the rest still goes without clamps.
+void DrawPart(const TFixedSpan &S, int From, int To, const uchar *Bits, qsizetype Bpl, int W, int H)
+{
+    int first = From, last = To;
+    for (int k = 0; k < 8 && first <= last && !Inside(S, first, W, H); ++k)
+        ++first;
+    for (int k = 0; k < 8 && last >= first && !Inside(S, last, W, H); ++k)
+        --last;
+    if (first > last || !Inside(S, first, W, H) || !Inside(S, last, W, H))
+        return DrawClamped(S, From, To, Bits, Bpl, W, H);
+    DrawClamped(S, From, first - 1, Bits, Bpl, W, H);
+    DrawClamped(S, last + 1, To, Bits, Bpl, W, H);
+    const qint64 du = S.DU, dv = S.DV;
+    int x = first;
+#ifdef VEK_WARP_GATHER
+    if (CanGather(Bpl, H))
+        x = GatherPart(S, first, last, Bits, Bpl);
+#endif
+    qint64 u = S.U + qint64(x - S.X) * du, v = S.V + qint64(x - S.X) * dv;
+    for (; x <= last; ++x, u += du, v += dv)
+        S.Line[x] = reinterpret_cast<const quint32 *>(Bits + (v >> 32) * Bpl)[u >> 32];
 }
 
 void SpanBytes(uchar *Line, const std::vector<const uchar *> &Rows, int Bytes, int Left, int Right, int Width, float U,
