@@ -157,6 +157,17 @@ void DrawPart(const TFixedSpan &S, int From, int To, const uchar *Bits, qsizetyp
         S.Line[x] = reinterpret_cast<const quint32 *>(Bits + (v >> 32) * Bpl)[u >> 32];
 }
 
+// Pixels Begin .. End (exclusive) of a 32-bit line set to Value; by bytes when its four bytes are alike (white).
+void FillPixels(quint32 *Begin, quint32 *End, quint32 Value)
+{
+    if (End <= Begin)
+        return;
+    if ((Value & 0xff) * 0x01010101u == Value)
+        std::memset(Begin, int(Value & 0xff), size_t(End - Begin) * sizeof(quint32));
+    else
+        std::fill(Begin, End, Value);
+}
+
 void SpanBytes(uchar *Line, const std::vector<const uchar *> &Rows, int Bytes, int Left, int Right, int Width, float U,
                float V, float DU, float DV, int W, int H)
 {
@@ -238,9 +249,9 @@ void Warp(QImage &Dest, const QImage &Src, int X1, int Y1, int X2, int Y2, int X
             if (bytes == 4) {
                 TSpan span = StartSpan(reinterpret_cast<quint32 *>(line), left, right, Dest.width(), umin, vmin, du, dv);
                 if (Background) {
-                    std::fill(span.Line, span.Line + std::clamp(span.X, 0, Dest.width()), *Background);
+                    FillPixels(span.Line, span.Line + std::clamp(span.X, 0, Dest.width()), *Background);
                     if (span.Last + 1 < Dest.width())
-                        std::fill(span.Line + std::max(span.Last + 1, 0), span.Line + Dest.width(), *Background);
+                        FillPixels(span.Line + std::max(span.Last + 1, 0), span.Line + Dest.width(), *Background);
                 }
                 if (span.X <= span.Last)
                     DrawPart(ToFixed(span), span.X, span.Last, bits, bpl, w, h);
@@ -255,7 +266,7 @@ void Warp(QImage &Dest, const QImage &Src, int X1, int Y1, int X2, int Y2, int X
         }
         else if (Background && y >= 0 && y < Dest.height()) {
             auto *line = reinterpret_cast<quint32 *>(Dest.scanLine(y));
-            std::fill(line, line + Dest.width(), *Background);
+            FillPixels(line, line + Dest.width(), *Background);
         }
         if (Progress && maxY > minY && --countdown <= 0) {
             countdown = progressStep;
@@ -345,7 +356,7 @@ void RotateImageEx(QImage &Dest, const QImage &Src, std::vector<QPoint> *Points,
         for (int y = 0; y < rotated.height(); ++y)
             if (y < top || y > bottom) {
                 auto *line = reinterpret_cast<quint32 *>(rotated.scanLine(y));
-                std::fill(line, line + rotated.width(), white);
+                FillPixels(line, line + rotated.width(), white);
             }
     }
     Dest = std::move(rotated);
