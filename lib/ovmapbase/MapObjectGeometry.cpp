@@ -1,3 +1,4 @@
+#include "lib/ovmapbase/FieldsByName.h"
 #include "lib/ovmapbase/MapCoords.h"
 #include "lib/ovmapbase/MapGlobal.h"
 #include "lib/ovmapbase/MapStore.h"
@@ -115,15 +116,21 @@ void UnionBoundRect(TMapRect &Dest, const TMapRect &Source)
 
 void LoadBoundRect(TMapRect &Rect, TDataSet *DataSet)
 {
+    TFieldsByName fields(DataSet);
+    LoadBoundRect(Rect, fields);
+}
+
+void LoadBoundRect(TMapRect &Rect, TFieldsByName &Fields)
+{
     // A row whose rectangle was never written holds nothing: it reads as cleared.
-    if (DataSet->FieldByName(QStringLiteral("North"))->IsNull()) {
+    if (Fields(QStringLiteral("North"))->IsNull()) {
         ClearBoundRect(Rect);
         return;
     }
-    Rect.West = DataSet->FieldByName(QStringLiteral("West"))->AsFloat();
-    Rect.East = DataSet->FieldByName(QStringLiteral("East"))->AsFloat();
-    Rect.South = DataSet->FieldByName(QStringLiteral("South"))->AsFloat();
-    Rect.North = DataSet->FieldByName(QStringLiteral("North"))->AsFloat();
+    Rect.West = Fields(QStringLiteral("West"))->AsFloat();
+    Rect.East = Fields(QStringLiteral("East"))->AsFloat();
+    Rect.South = Fields(QStringLiteral("South"))->AsFloat();
+    Rect.North = Fields(QStringLiteral("North"))->AsFloat();
     CheckBoundRect(Rect);
 }
 

@@ -26,6 +26,7 @@
 #include <vector>
 
 class TDataSet;
+class TFieldsByName;
 class TDatabase;
 class TMap;
 class TMapLayer;
@@ -87,6 +88,8 @@ bool MapRectValid(const TMapRect &Rect);
 void UnionBoundRect(TMapRect &Dest, const TMapRect &Source);
 // West, East, South and North of the current row, normalised (an absurd rectangle comes back cleared).
 void LoadBoundRect(TMapRect &Rect, TDataSet *DataSet);
+// The same, with the columns looked up once for many rows.
+void LoadBoundRect(TMapRect &Rect, TFieldsByName &Fields);
 // Normalises Rect, then writes it into the current row (edit or insert state).
 void SaveBoundRect(TMapRect &Rect, TDataSet *DataSet);
 // The normalising of SaveBoundRect alone: an inverted or absurd rectangle is cleared.

@@ -4,6 +4,7 @@
 // inside it, so a failing object undoes only itself and what was written before the failure stays.
 #include "lib/ovdata/ovData.h"
 #include "lib/ovutil/AppRequests.h"
+#include "lib/ovmapbase/FieldsByName.h"
 #include "lib/ovmapbase/MapCoords.h"
 #include "lib/ovmapbase/MapGlobal.h"
 #include "lib/ovmapbase/MapStore.h"
@@ -13,6 +14,7 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <QFile>
+#include <QHash>
 #include <QImageReader>
 #include <QSet>
 
@@ -80,11 +82,36 @@ public:
                              .arg(columns.join(u','), columns.join(QStringLiteral(",:"))));
     }
 
-    // Sets the row's values by column name; then Write stores them.
+    // Sets the row's values by column name; then Write stores them. The parameters are found by name once.
     void Set(const QString &Column, const QVariant &Value)
     {
-        FUpdate.ParamByName(Column).SetValue(Value);
-        FInsert.ParamByName(Column).SetValue(Value);
+        auto it = FParams.find(Column);
+        if (it == FParams.end()) {
+            TParam *update = &FUpdate.ParamByName(Column);
+            it = FParams.insert(Column, {update, &FInsert.ParamByName(Column)});
+        }
+        it->first->SetValue(Value);
+        it->second->SetValue(Value);
+    }
+
+    // Removes an object's stored points before they are written again, one prepared statement a point table.
+    void DeletePoints(int TableID, int ObjectID)
+    {
+        std::unique_ptr<TovQuery> &held = FDeletes[TableID];
+        if (!held) {
+            held = std::make_unique<TovQuery>();
+            Prepare(*held,
+                    QStringLiteral("DELETE FROM %1 WHERE ObjectID=:ObjectID").arg(TMap::GetTableIDName(TableID)));
+        }
+        held->ParamByName(QStringLiteral("ObjectID")).SetValue(ObjectID);
+        MapGlobal::PushCursorWait();
+        try {
+            held->ExecSQL();
+        } catch (...) {
+            MapGlobal::PopCursorWait();
+            throw;
+        }
+        MapGlobal::PopCursorWait();
     }
 
     void Write()
@@ -173,7 +200,9 @@ private:
     }
 
     TovQuery FUpdate, FInsert;
+    QHash<QString, std::pair<TParam *, TParam *>> FParams;
     std::map<std::pair<int, int>, std::unique_ptr<TPointInsert>> FPoints;
+    std::map<int, std::unique_ptr<TovQuery>> FDeletes;
 };
 
 // Makes a layer's objects share one writer while it lives.
@@ -489,8 +518,7 @@ void TMapObject::SaveToFile()
             Progress(nullptr, psProgressing, ++map->ProgressCount);
         if (map)
             map->SaveStage = QStringLiteral("Saving object points");
-        const QString table = TMap::GetTableIDName(PointTableID);
-        dbMapUtil::MapSQLExec(QStringLiteral("DELETE FROM %1 WHERE ObjectID=%2").arg(table).arg(id), {spMapNoClientID});
+        writer->DeletePoints(PointTableID, id);
         const bool text = PointTableID == 2 || PointTableID == 3;
         const int values = PointTableID >= 4 && PointTableID <= 7 ? PointTableFieldCount(PointTableID) : 0;
         // The rows in order, a part break as a marker row of its own (999, 999, 0 and nothing else).
@@ -681,38 +709,40 @@ void TMapLayer::LoadFromFile()
             auto q = dbMapUtil::MapCreateQuery(QStringLiteral("SELECT * FROM Objects WHERE LayerID=%1").arg(GetID()));
             step = 3;
             int rows = 0;
+            // The columns are looked up at the first row and kept for the others.
+            TFieldsByName field(q.get());
             for (q->First(); !q->Eof(); q->Next()) {
-                type = q->FieldByName(QStringLiteral("ObjectType"))->AsInteger();
+                type = field(QStringLiteral("ObjectType"))->AsInteger();
                 table = -1;
                 step = 4;
                 if (FRestrictedObjectType != 0 && type != FRestrictedObjectType)
                     continue;
                 TMapObject *object = CreateRegisteredObject(this, type);
                 step = 5;
-                object->PointTableID = table = q->FieldByName(QStringLiteral("PointTableID"))->AsInteger();
+                object->PointTableID = table = field(QStringLiteral("PointTableID"))->AsInteger();
                 step = 6;
-                object->SetObjectID(q->FieldByName(QStringLiteral("ObjectID"))->AsInteger());
+                object->SetObjectID(field(QStringLiteral("ObjectID"))->AsInteger());
                 step = 7;
                 object->NoPoints = type == 15;
                 step = 8;
-                object->Tag = q->FieldByName(QStringLiteral("Tag"))->AsInteger();
+                object->Tag = field(QStringLiteral("Tag"))->AsInteger();
                 step = 9;
-                object->CreateDate = DateOrZero(q->FieldByName(QStringLiteral("CreateDate")));
+                object->CreateDate = DateOrZero(field(QStringLiteral("CreateDate")));
                 step = 10;
-                object->ExpiryDate = DateOrZero(q->FieldByName(QStringLiteral("ExpiryDate")));
+                object->ExpiryDate = DateOrZero(field(QStringLiteral("ExpiryDate")));
                 step = 11;
-                object->UserID = q->FieldByName(QStringLiteral("UserID"))->AsInteger();
+                object->UserID = field(QStringLiteral("UserID"))->AsInteger();
                 step = 12;
-                const TField *extra = q->FieldByName(QStringLiteral("ExtraID"));
+                const TField *extra = field(QStringLiteral("ExtraID"));
                 static const QSet<int> linked{3, 5, 6, 8, 9, 10, 14, 15};
                 if (linked.contains(type) || !extra->IsNull())
                     object->ExtraID = extra->AsInteger();
                 if (type == 10)
                     AttachSectionView(object, step);
                 step = 19;
-                LoadStyle(object->FStyle, q.get());
+                LoadStyle(object->FStyle, field);
                 step = 20;
-                LoadBoundRect(object->FBoundRect, q.get());
+                LoadBoundRect(object->FBoundRect, field);
                 step = 21;
                 object->FFlags &= ~(ofModified | ofInMemory);
                 step = 22;

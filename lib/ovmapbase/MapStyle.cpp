@@ -1,6 +1,7 @@
 #include "lib/ovmapbase/MapStyle.h"
 
 #include "lib/ovutil/AppRequests.h"
+#include "lib/ovmapbase/FieldsByName.h"
 #include "lib/ovmapbase/MapStore.h"
 #include "lib/ovutil/NTReg.h"
 #include "platform/db/DB.h"
@@ -78,27 +79,33 @@ void CopyStyle(const TMapObjectStyle &Source, TMapObjectStyle &Dest)
 
 void LoadStyle(TMapObjectStyle &Style, TDataSet *DataSet)
 {
+    TFieldsByName fields(DataSet);
+    LoadStyle(Style, fields);
+}
+
+void LoadStyle(TMapObjectStyle &Style, TFieldsByName &Fields)
+{
     InitStyle(Style);
-    auto read = [DataSet](const char *Name, auto &Field) {
-        if (TField *f = DataSet->FindField(QLatin1String(Name)))
+    auto read = [&Fields](const QString &Name, auto &Field) {
+        if (TField *f = Fields.Find(Name))
             Field = static_cast<std::remove_reference_t<decltype(Field)>>(f->AsInteger());
     };
-    read("stLineColor", Style.stLineColor);
-    read("stLineWidth", Style.stLineWidth);
-    read("stLineStyle", Style.stLineStyle);
-    read("stFillColor", Style.stFillColor);
-    read("stFillStyle", Style.stFillStyle);
-    if (TField *f = DataSet->FindField(QStringLiteral("stFillChar")))
+    read(QStringLiteral("stLineColor"), Style.stLineColor);
+    read(QStringLiteral("stLineWidth"), Style.stLineWidth);
+    read(QStringLiteral("stLineStyle"), Style.stLineStyle);
+    read(QStringLiteral("stFillColor"), Style.stFillColor);
+    read(QStringLiteral("stFillStyle"), Style.stFillStyle);
+    if (TField *f = Fields.Find(QStringLiteral("stFillChar")))
         Style.stFillChar = QString(f->AsString() + QLatin1Char(' ')).at(0).unicode();
-    read("stFontColor", Style.stFontColor);
-    read("stFontID", Style.stFontID);
-    if (TField *f = DataSet->FindField(QStringLiteral("stFontStyle")))
+    read(QStringLiteral("stFontColor"), Style.stFontColor);
+    read(QStringLiteral("stFontID"), Style.stFontID);
+    if (TField *f = Fields.Find(QStringLiteral("stFontStyle")))
         Style.stFontStyle = FontStyleFromColumn(f->AsInteger());
     Style.stFontHeight = 30;
-    read("stFontHeight", Style.stFontHeight);
-    read("stFontEscapement", Style.stFontEscapement);
-    read("stFontOrientation", Style.stFontOrientation);
-    read("stFontUnits", Style.stFontUnits);
+    read(QStringLiteral("stFontHeight"), Style.stFontHeight);
+    read(QStringLiteral("stFontEscapement"), Style.stFontEscapement);
+    read(QStringLiteral("stFontOrientation"), Style.stFontOrientation);
+    read(QStringLiteral("stFontUnits"), Style.stFontUnits);
 }
 
 QList<std::pair<QLatin1StringView, QVariant>> StyleColumns(const TMapObjectStyle &Style)

@@ -10,6 +10,7 @@
 
 class QFont;
 class TDataSet;
+class TFieldsByName;
 
 using TMapColor = std::int32_t;
 
@@ -77,6 +78,8 @@ void InitStyle(TMapObjectStyle &Style);
 void CopyStyle(const TMapObjectStyle &Source, TMapObjectStyle &Dest);
 // Any subset of the thirteen columns; a missing stFontHeight column reads as 30.
 void LoadStyle(TMapObjectStyle &Style, TDataSet *DataSet);
+// The same, with the style columns looked up once for many rows.
+void LoadStyle(TMapObjectStyle &Style, TFieldsByName &Fields);
 // Into the current row, which must be in edit or insert state; the caller posts.
 void SaveStyle(const TMapObjectStyle &Style, TDataSet *DataSet);
 // The thirteen columns SaveStyle writes and their stored values, in the table's order.

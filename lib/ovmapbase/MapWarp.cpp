@@ -6,7 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstring>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace MapWarp {
 
@@ -41,29 +46,126 @@ TSpan StartSpan(quint32 *Line, int Left, int Right, int Width, float U, float V,
     return {Line, x, std::min(Right, Width - 1), U, V, DU, DV};
 }
 
-// Draws the span up to pixel Until (inclusive). The source position steps in 32.32 fixed point: exact integer
-// arithmetic, no float-to-int conversion per pixel, and closer to the true position than single-precision sums.
-// A position left of or above the picture takes its first column or row, as truncation toward zero and the
-// clamp give. Kept out of line: inlined into the edge loop, its running positions went through memory.
-__attribute__((noinline)) void DrawSpan(TSpan &S, int Until, const uchar *const *Rows, int W, int H)
+// A span with its source position in 32.32 fixed point at its first pixel: exact integer arithmetic, no
+// float-to-int conversion per pixel, and closer to the true position than single-precision sums. Pixel X + k
+// takes the source position U + k DU, V + k DV, whatever order the pixels are drawn in.
+struct TFixedSpan {
+    quint32 *Line;
+    int X, Last;
+    qint64 U, V, DU, DV;
+};
+
+TFixedSpan ToFixed(const TSpan &S)
 {
-    const int last = std::min(S.Last, Until);
-    int x = S.X;
-    if (x <= last) {
-        constexpr double One = 4294967296.0;
-        qint64 u = qint64(std::llround(double(S.U) * One)), v = qint64(std::llround(double(S.V) * One));
-        const qint64 du = qint64(std::llround(double(S.DU) * One)), dv = qint64(std::llround(double(S.DV) * One));
-        const qint64 maxU = qint64(W - 1), maxV = qint64(H - 1);
-        quint32 *line = S.Line;
-        for (; x <= last; ++x, u += du, v += dv) {
-            const qint64 sx = std::clamp<qint64>(u >> 32, 0, maxU), sy = std::clamp<qint64>(v >> 32, 0, maxV);
-            line[x] = reinterpret_cast<const quint32 *>(Rows[sy])[sx];
-        }
-        const int steps = x - S.X;
-        S.U += float(steps) * S.DU;
-        S.V += float(steps) * S.DV;
+    constexpr double One = 4294967296.0;
+    return {S.Line,
+            S.X,
+            S.Last,
+            qint64(std::llround(double(S.U) * One)),
+            qint64(std::llround(double(S.V) * One)),
+            qint64(std::llround(double(S.DU) * One)),
+            qint64(std::llround(double(S.DV) * One))};
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VEK_WARP_GATHER 1
+// Eight pixels at a time by AVX2 gathers, positions stepped exactly as the scalar loop steps them: the 64-bit
+// lanes hold pixels 0, 1, 4, 5 and 2, 3, 6, 7 of each eight, so that the two vectors' upper halves interleave into
+// pixel order. Only for positions inside the picture and pictures whose pixel offsets fit 32 bits.
+__attribute__((target("avx2"), always_inline)) inline __m256i Upper(__m256i A, __m256i B)
+{
+    return _mm256_castps_si256(
+        _mm256_shuffle_ps(_mm256_castsi256_ps(A), _mm256_castsi256_ps(B), _MM_SHUFFLE(3, 1, 3, 1)));
+}
+
+// Columns From .. To of a span; returns the first column left undrawn (fewer than eight remain).
+__attribute__((target("avx2"))) int GatherPart(const TFixedSpan &S, int From, int To, const uchar *Bits, qsizetype Bpl)
+{
+    if (To - From + 1 < 8)
+        return From;
+    const qint64 k = From - S.X, du = S.DU, dv = S.DV;
+    const qint64 u = S.U + k * du, v = S.V + k * dv;
+    __m256i ua = _mm256_set_epi64x(u + 5 * du, u + 4 * du, u + du, u);
+    __m256i ub = _mm256_set_epi64x(u + 7 * du, u + 6 * du, u + 3 * du, u + 2 * du);
+    __m256i va = _mm256_set_epi64x(v + 5 * dv, v + 4 * dv, v + dv, v);
+    __m256i vb = _mm256_set_epi64x(v + 7 * dv, v + 6 * dv, v + 3 * dv, v + 2 * dv);
+    const __m256i du8 = _mm256_set1_epi64x(8 * du), dv8 = _mm256_set1_epi64x(8 * dv);
+    const __m256i stride = _mm256_set1_epi32(int(Bpl / 4));
+    const int *base = reinterpret_cast<const int *>(Bits);
+    int x = From;
+    for (; x + 7 <= To; x += 8) {
+        const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(Upper(va, vb), stride), Upper(ua, ub));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(S.Line + x), _mm256_i32gather_epi32(base, index, 4));
+        ua = _mm256_add_epi64(ua, du8);
+        ub = _mm256_add_epi64(ub, du8);
+        va = _mm256_add_epi64(va, dv8);
+        vb = _mm256_add_epi64(vb, dv8);
     }
-    S.X = x;
+    return x;
+}
+
+// Gathers for processors that have them, and pixel offsets that fit their 32-bit indexes.
+bool CanGather(qsizetype Bpl, int H)
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2 && Bpl % 4 == 0 && qint64(H) * Bpl <= qint64(INT_MAX);
+}
+#endif
+
+// Whether pixel X of a span takes its source position inside the picture.
+bool Inside(const TFixedSpan &S, int X, int W, int H)
+{
+    const qint64 u = (S.U + qint64(X - S.X) * S.DU) >> 32, v = (S.V + qint64(X - S.X) * S.DV) >> 32;
+    return u >= 0 && u < W && v >= 0 && v < H;
+}
+
+// Pixels From .. To (inclusive) of a span, each source position clamped into the picture: a position left of or
+// above it takes its first column or row, as truncation toward zero and the clamp give.
+void DrawClamped(const TFixedSpan &S, int From, int To, const uchar *Bits, qsizetype Bpl, int W, int H)
+{
+    const qint64 du = S.DU, dv = S.DV;
+    qint64 u = S.U + qint64(From - S.X) * du, v = S.V + qint64(From - S.X) * dv;
+    const qint64 maxU = qint64(W - 1), maxV = qint64(H - 1);
+    for (int x = From; x <= To; ++x, u += du, v += dv) {
+        const qint64 sx = std::clamp<qint64>(u >> 32, 0, maxU), sy = std::clamp<qint64>(v >> 32, 0, maxV);
+        S.Line[x] = reinterpret_cast<const quint32 *>(Bits + sy * Bpl)[sx];
+    }
+}
+
+// Pixels From .. To of a span. The position moves in a straight line, so when both ends fall inside the picture
+// every pixel between does and the clamps are left out. The ends of a turned picture's lines often fall a hair
+// outside it: a few pixels at either end are looked at one by one, so that the rest still goes without clamps.
+void DrawPart(const TFixedSpan &S, int From, int To, const uchar *Bits, qsizetype Bpl, int W, int H)
+{
+    int first = From, last = To;
+    for (int k = 0; k < 8 && first <= last && !Inside(S, first, W, H); ++k)
+        ++first;
+    for (int k = 0; k < 8 && last >= first && !Inside(S, last, W, H); ++k)
+        --last;
+    if (first > last || !Inside(S, first, W, H) || !Inside(S, last, W, H))
+        return DrawClamped(S, From, To, Bits, Bpl, W, H);
+    DrawClamped(S, From, first - 1, Bits, Bpl, W, H);
+    DrawClamped(S, last + 1, To, Bits, Bpl, W, H);
+    const qint64 du = S.DU, dv = S.DV;
+    int x = first;
+#ifdef VEK_WARP_GATHER
+    if (CanGather(Bpl, H))
+        x = GatherPart(S, first, last, Bits, Bpl);
+#endif
+    qint64 u = S.U + qint64(x - S.X) * du, v = S.V + qint64(x - S.X) * dv;
+    for (; x <= last; ++x, u += du, v += dv)
+        S.Line[x] = reinterpret_cast<const quint32 *>(Bits + (v >> 32) * Bpl)[u >> 32];
+}
+
+// Pixels Begin .. End (exclusive) of a 32-bit line set to Value; by bytes when its four bytes are alike (white).
+void FillPixels(quint32 *Begin, quint32 *End, quint32 Value)
+{
+    if (End <= Begin)
+        return;
+    if ((Value & 0xff) * 0x01010101u == Value)
+        std::memset(Begin, int(Value & 0xff), size_t(End - Begin) * sizeof(quint32));
+    else
+        std::fill(Begin, End, Value);
 }
 
 void SpanBytes(uchar *Line, const std::vector<const uchar *> &Rows, int Bytes, int Left, int Right, int Width, float U,
@@ -114,6 +216,8 @@ void Warp(QImage &Dest, const QImage &Src, int X1, int Y1, int X2, int Y2, int X
     std::vector<const uchar *> rows(static_cast<size_t>(h));
     for (int i = 0; i < h; ++i)
         rows[size_t(i)] = source.constScanLine(i);
+    const uchar *bits = source.constBits();
+    const qsizetype bpl = source.bytesPerLine();
     const int progressStep = int(std::lround(double(maxY - minY) / 100.0));
     int countdown = 0;
     for (int y = minY; y <= maxY; ++y) {
@@ -145,11 +249,12 @@ void Warp(QImage &Dest, const QImage &Src, int X1, int Y1, int X2, int Y2, int X
             if (bytes == 4) {
                 TSpan span = StartSpan(reinterpret_cast<quint32 *>(line), left, right, Dest.width(), umin, vmin, du, dv);
                 if (Background) {
-                    std::fill(span.Line, span.Line + std::clamp(span.X, 0, Dest.width()), *Background);
+                    FillPixels(span.Line, span.Line + std::clamp(span.X, 0, Dest.width()), *Background);
                     if (span.Last + 1 < Dest.width())
-                        std::fill(span.Line + std::max(span.Last + 1, 0), span.Line + Dest.width(), *Background);
+                        FillPixels(span.Line + std::max(span.Last + 1, 0), span.Line + Dest.width(), *Background);
                 }
-                DrawSpan(span, span.Last, rows.data(), w, h);
+                if (span.X <= span.Last)
+                    DrawPart(ToFixed(span), span.X, span.Last, bits, bpl, w, h);
             } else if (byteCopy) {
                 SpanBytes(line, rows, bytes, left, right, Dest.width(), umin, vmin, du, dv, w, h);
             } else {
@@ -161,7 +266,7 @@ void Warp(QImage &Dest, const QImage &Src, int X1, int Y1, int X2, int Y2, int X
         }
         else if (Background && y >= 0 && y < Dest.height()) {
             auto *line = reinterpret_cast<quint32 *>(Dest.scanLine(y));
-            std::fill(line, line + Dest.width(), *Background);
+            FillPixels(line, line + Dest.width(), *Background);
         }
         if (Progress && maxY > minY && --countdown <= 0) {
             countdown = progressStep;
@@ -251,7 +356,7 @@ void RotateImageEx(QImage &Dest, const QImage &Src, std::vector<QPoint> *Points,
         for (int y = 0; y < rotated.height(); ++y)
             if (y < top || y > bottom) {
                 auto *line = reinterpret_cast<quint32 *>(rotated.scanLine(y));
-                std::fill(line, line + rotated.width(), white);
+                FillPixels(line, line + rotated.width(), white);
             }
     }
     Dest = std::move(rotated);

@@ -711,6 +711,12 @@ class TDataSet {
   void DoScroll(int newPos, bool notify = true);
   void SetFieldValue(TField* f, const QVariant& v);
   QVariant FieldRaw(const TField* f) const;
+  // The row a field's value is read from (a temporary, calculating or edited row, else the current one).
+  const TRow* FieldRow() const;
+  // A field's value as a number, as its variant gives it, when the row store holds a number or nothing there;
+  // false when the value has to be read as a variant. Whether the value is null, without making the variant.
+  bool FieldNumber(const TField* f, double& out) const;
+  bool FieldIsNull(const TField* f) const;
   void CheckActive() const;
   void CheckCurrentRecord() const;
   int FindRow(const QList<TField*>& fields, const QVariantList& values, TLocateOptions options) const;

@@ -351,18 +351,33 @@ void TDataSet::SetFilterOptions(TFilterOptions v) {
 // ---------------------------------------------------------------------------------------------------------------
 // Values
 
+const TDataSet::TRow* TDataSet::FieldRow() const {
+  if (FTempRow) return FTempRow;
+  if (FState == dsCalcFields && FCalcRow) return FCalcRow;
+  if (FState == dsEdit || FState == dsInsert) return &FEditRow;
+  return CurrentRow();
+}
+
 QVariant TDataSet::FieldRaw(const TField* f) const {
   if (f->FSlot < 0) return QVariant();
-  const TRow* row = nullptr;
-  if (FTempRow)
-    row = FTempRow;
-  else if (FState == dsCalcFields && FCalcRow)
-    row = FCalcRow;
-  else if (FState == dsEdit || FState == dsInsert)
-    row = &FEditRow;
-  else
-    row = CurrentRow();
+  const TRow* row = FieldRow();
   return row ? RowValue(*row, f->FSlot) : QVariant();
+}
+
+bool TDataSet::FieldNumber(const TField* f, double& out) const {
+  out = 0;
+  const TRow* row = f->FSlot < 0 ? nullptr : FieldRow();
+  if (!row) return true;
+  if (!row->V.isEmpty()) return false;
+  if (row->Rec < 0 || f->FSlot >= FStore.Width()) return true;
+  return FStore.Number(row->Rec, f->FSlot, out);
+}
+
+bool TDataSet::FieldIsNull(const TField* f) const {
+  const TRow* row = f->FSlot < 0 ? nullptr : FieldRow();
+  if (!row) return true;
+  if (!row->V.isEmpty()) return RowValue(*row, f->FSlot).isNull();
+  return row->Rec < 0 || f->FSlot >= FStore.Width() || FStore.IsNull(row->Rec, f->FSlot);
 }
 
 const TDataSet::TRow* TDataSet::CurrentRow() const {

@@ -117,7 +117,7 @@ void TField::SetValue(const QVariant& v) {
   FDataSet->SetFieldValue(this, Coerce(v));
 }
 
-bool TField::IsNull() const { return RawValue().isNull(); }
+bool TField::IsNull() const { return !FDataSet || FDataSet->FieldIsNull(this); }
 
 void TField::Clear() { SetValue(QVariant()); }
 
@@ -160,6 +160,9 @@ qint64 TField::AsLargeInt() const {
 void TField::SetAsLargeInt(qint64 v) { SetValue(v); }
 
 double TField::AsFloat() const {
+  // Numbers straight from the row store; texts and edited values through their variant.
+  double number = 0;
+  if (!FDataSet || FDataSet->FieldNumber(this, number)) return number;
   const QVariant v = RawValue();
   if (v.isNull()) return 0;
   if (v.typeId() == QMetaType::Bool) return v.toBool() ? -1 : 0;

@@ -42,6 +42,18 @@ class TRowStore {
   TKind Kind(int rec, int col) const { return TKind(*KindAt(rec, col)); }
   bool IsNull(int rec, int col) const { return *KindAt(rec, col) == Null; }
   QVariant Value(int rec, int col) const;
+  // A cell as a number, as its variant converts: Null 0, Bool -1 or 0; false for texts and bytes.
+  bool Number(int rec, int col, double& out) const {
+    const TPayload& p = *PayloadAt(rec, col);
+    switch (*KindAt(rec, col)) {
+      case Null: out = 0; return true;
+      case Int32:
+      case Int64: out = double(p.I); return true;
+      case Bool: out = p.I != 0 ? -1 : 0; return true;
+      case Double: out = p.D; return true;
+      default: return false;
+    }
+  }
 
   void SetNull(int rec, int col) { *KindAt(rec, col) = Null; }
   void SetInt32(int rec, int col, int v) { Put(rec, col, Int32).I = v; }
