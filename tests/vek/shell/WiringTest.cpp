@@ -121,8 +121,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowBreedSocietyWeightsImport", "issue 115"},
     {"ShowLambPlanExport", "issue 115"},
     {"ShowNLISExport", "issue 115"},
-    {"AskCropRotationOptions", "issue 121"},
-    {"PreviewCropRotationReport", "issue 121"},
     {"ShowBudgetConsumablesPerMonth", "issue 121"},
     {"ShowBudgetMonthlySpreadsheet", "issue 121"},
     {"ShowBudgetedOperationsReport", "issue 121"},
