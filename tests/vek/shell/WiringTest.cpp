@@ -124,7 +124,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowBudgetConsumablesPerMonth", "issue 121"},
     {"ShowBudgetMonthlySpreadsheet", "issue 121"},
     {"ShowBudgetedOperationsReport", "issue 121"},
-    {"ShowCroppedAreasSummaries", "issue 121"},
     {"ShowPlannedConsumablesReports", "issue 121"},
     {"PadView::TDiaryServices::ViewJob", "issue 122"},
     {"PreviewIrrigationWorkSheet", "issue 122"},

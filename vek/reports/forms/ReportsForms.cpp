@@ -4,6 +4,7 @@
 #include "vek/livestock/LSReportHooks.h"
 #include "vek/records/DiaryServices.h"
 #include "vek/reports/CropReportHooks.h"
+#include "vek/reports/forms/AreaSummaryReport.h"
 #include "vek/reports/forms/CmonGraph.h"
 #include "vek/reports/forms/CropRotateReport.h"
 #include "vek/reports/forms/DiaryReports.h"
@@ -112,6 +113,11 @@ void Register(const TScreenRegistrar &Register)
         bool concise = Args.value(1).toBool();
         const bool ok = CropRotateReport::AskCropRotationOptions(start, span, concise);
         return QVariant(QVariantList{ok, start, span, concise});
+    });
+    // The paddock/season view's cropped area summaries: the budget ID, then the budget's season.
+    Register(QStringLiteral("ShowCroppedAreasSummaries"), [](const QVariantList &Args) {
+        AreaSummaryReport::ShowCroppedAreasSummaryReports(Args.value(1).toString(), Args.value(0).toString());
+        return QVariant();
     });
     Register(QStringLiteral("PreviewCropRotationReport"), [](const QVariantList &Args) {
         CropRotateReport::PreviewCropRotationReport(Args.value(0).toString(), Args.value(1).toInt(),

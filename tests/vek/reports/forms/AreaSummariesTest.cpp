@@ -114,3 +114,134 @@ TEST_F(AreaSummariesTest, TheListingsCrosstabHasAColumnPerSeasonKey)
 }
 
 } // namespace
+
+#include "tests/platform/report/ReportTestSupport.h"
+#include "tests/vek/reports/forms/NamedRecorder.h"
+#include "tests/vek/support/SaveShot.h"
+#include "platform/charts/Chart.h"
+#include "vek/base/widgets/KeyForms.h"
+#include "vek/reports/forms/AreaSummaryReport.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+
+namespace {
+
+// The screen from the options dialog to the preview or the graph, the dialog answered by Choose.
+class AreaSummaryReportTest : public AreaSummariesTest {
+protected:
+    void SetUp() override
+    {
+        AreaSummariesTest::SetUp();
+        QRPreview::RegisterPreviewHandler(Recorder);
+    }
+    void TearDown() override
+    {
+        QRPreview::RegisterPreviewHandler(nullptr);
+        KeyForms::SetModalRunner(nullptr);
+        AreaSummariesTest::TearDown();
+    }
+    // Runs the screen for the budget with the report item and grouping chosen; the graph window goes to Graph.
+    void Run(int Item, bool Grouped, const std::function<void(TBudgetedAreasGraphForm &)> &Graph = nullptr)
+    {
+        KeyForms::SetModalRunner([&](QDialog *Dialog) {
+            if (auto *options = qobject_cast<TAreaSummaryRepForm *>(Dialog)) {
+                options->cbGroupByFarm->setChecked(Grouped);
+                options->rgAreas[Item]->setChecked(true);
+                return 1;
+            }
+            if (auto *graph = qobject_cast<TBudgetedAreasGraphForm *>(Dialog); graph && Graph)
+                Graph(*graph);
+            return 0;
+        });
+        AreaSummaryReport::ShowCroppedAreasSummaryReports(QStringLiteral("2024"), QString::number(BudgetID));
+        // The work table is emptied at the end of every run.
+        EXPECT_TRUE(Rows(QStringLiteral("xxA2023")).isEmpty());
+    }
+    std::shared_ptr<TPdfRecorder> Recorder = std::make_shared<TPdfRecorder>();
+};
+
+TEST_F(AreaSummaryReportTest, TheAreasListingGroupedByFarmWithSeasonHeadings)
+{
+    Recorder->Shot = QStringLiteral("area-summary.png");
+    Run(0, true);
+    ASSERT_EQ(Recorder->Calls, 1);
+    EXPECT_EQ(Recorder->Orientation, poPortrait);
+    EXPECT_EQ(Recorder->Pages, Recorder->Again);
+    const QString text = Recorder->Pages.join(u'|');
+    for (const char *heading : {"2020 (A)", "2023 (A)", "2024 (B)", "Area Summary Report", "Farm :", "Out of Crop",
+                                "* Only \"Current\" Paddocks are used in calculations."})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(heading))) << heading;
+    EXPECT_TRUE(text.contains(Hostile));
+    // The hostile farm's totals per season: its arable 90 + 50 + 25 + 40 while nothing grew, 195 cropped or out
+    // of crop in 2023, the budget's 60 of wheat and 115 out of crop.
+    EXPECT_TRUE(text.contains(QStringLiteral("Out of Crop| | |205.0|205.0|205.0|65.0|115.0|")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Farm Totals :|205.0|205.0|205.0|195.0|175.0|")));
+}
+
+TEST_F(AreaSummaryReportTest, PercentagesOfEachSeasonNotGrouped)
+{
+    Run(1, false);
+    ASSERT_EQ(Recorder->Calls, 1);
+    const QString text = Recorder->Pages.join(u'|');
+    EXPECT_TRUE(text.contains(QStringLiteral("Area Summary Report Values Shown as Percentages of Total Area")));
+    EXPECT_TRUE(text.contains(QStringLiteral("* Percentages may not add up to exactly 100% due to slight rounding")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Farm :")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Only \"Current\" paddocks")));
+    // Wheat of 2023: (60 + 40) of the season's 210.
+    EXPECT_TRUE(text.contains(QStringLiteral("Wheat|Mace|") +
+                              SysUtils::FormatFloat(QStringLiteral("######0.0"), 100 * 100.0 / 210)));
+}
+
+TEST_F(AreaSummaryReportTest, TheGraphShowsTheBudgetsCropsAndTheAreaOutOfCrop)
+{
+    QStringList slices;
+    QString title;
+    ::testing::AssertionResult graphMatches = ::testing::AssertionFailure() << "no graph shown";
+    Run(2, true, [&](TBudgetedAreasGraphForm &Form) {
+        title = Form.Chart().Title.join(u'|');
+        Form.Chart1BeforeDrawSeries();
+        for (int i = 0; i < Form.Series1->Count(); ++i)
+            slices << Form.Series1->MarkText(i);
+        SaveShot(&Form, QStringLiteral("budgeted-areas-graph.png"));
+        Form.resize(760, 540);
+        Form.show();
+        QApplication::processEvents();
+        graphMatches = ReportTest::MatchesControl(Form.grab().toImage().convertToFormat(QImage::Format_RGB32),
+                                                  QStringLiteral("budgeted-areas-graph.png"), 0.01);
+        Form.hide();
+    });
+    EXPECT_TRUE(graphMatches);
+    EXPECT_EQ(Recorder->Calls, 0);
+    EXPECT_EQ(title, QStringLiteral("Area Usage for Paddock Budget: Budget 2024"));
+    // Top's wheat 60, and the other current paddocks' 133 out of crop.
+    EXPECT_EQ(slices, (QStringList{"Wheat " + SysUtils::FormatFloat(QStringLiteral("#.##%"), 60 * 100.0 / 193),
+                                   "Out of Crop " + SysUtils::FormatFloat(QStringLiteral("#.##%"), 133 * 100.0 / 193)}));
+}
+
+TEST_F(AreaSummaryReportTest, TheOptionsDialogTurnsGroupingOffForTheGraph)
+{
+    KeyForms::SetModalRunner([](QDialog *Dialog) {
+        auto *form = qobject_cast<TAreaSummaryRepForm *>(Dialog);
+        EXPECT_TRUE(form);
+        if (!form)
+            return 0;
+        EXPECT_TRUE(form->rgAreas[0]->isChecked());
+        EXPECT_TRUE(form->cbGroupByFarm->isChecked());
+        SaveShot(form, QStringLiteral("area-summary-options.png"));
+        form->rgAreas[2]->setChecked(true);
+        EXPECT_FALSE(form->cbGroupByFarm->isEnabled());
+        form->rgAreas[1]->setChecked(true);
+        EXPECT_TRUE(form->cbGroupByFarm->isEnabled());
+        form->cbGroupByFarm->setChecked(false);
+        return 0;
+    });
+    bool notGrouped = false, percentages = false, graph = true;
+    EXPECT_FALSE(AreaSummaryReport::AskAreaSummaryOptions(notGrouped, percentages, graph));
+    EXPECT_TRUE(notGrouped);
+    EXPECT_TRUE(percentages);
+    EXPECT_FALSE(graph);
+    EXPECT_ANY_THROW(AreaSummaryReport::ShowCroppedAreasSummaryReports(QStringLiteral("20x4"), QStringLiteral("600")));
+}
+
+} // namespace
