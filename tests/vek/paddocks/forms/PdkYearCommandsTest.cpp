@@ -635,4 +635,14 @@ TEST_F(PdkYearCommands_, CropRotationReportsAskConciseAndPassTheAnswerOn)
                                   QStringLiteral("PreviewCropRotationReport: 2019|2|false")}));
 }
 
+// The budget menu's "Cropped Areas Summary Reports && Graphs..." hands on the budget ID, then its season.
+TEST_F(PdkYearCommands_, CroppedAreasSummariesTakeTheBudgetAndItsSeason)
+{
+    RegisterRecorder("ShowCroppedAreasSummaries");
+    ConfigFiler::SetConfigInteger(3, QStringLiteral("PABRLastBudget"), CF::BudgetID);
+    TPdkYearForm *form = Open(true, QString(), CF::PdkTop);
+    form->Commands->Item(QStringLiteral("CroppedAreasSummaryReport1"))->trigger();
+    EXPECT_EQ(Calls, QStringList{QStringLiteral("ShowCroppedAreasSummaries: %1|2024").arg(CF::BudgetID)});
+}
+
 } // namespace
