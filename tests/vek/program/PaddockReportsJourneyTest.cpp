@@ -1,7 +1,8 @@
 // The multi-client menu's "Cropped Areas Report..." through the program itself: the paddock selector opens on the
 // demonstration data, a season is chosen and the report's preview opens. The main menu's "Paddock &Gross Margin
 // Reports...": a season chosen, Generate previews the per-area listing of that season (its farm averages), then the totals listing
-// (its farm totals). "Crop &Rotation Reports..." from both main menus, in the full and the concise layout.
+// (its farm totals). "Crop &Rotation Reports..." from both main menus, in the full and the concise layout; the
+// paddock budget view's cropped area summaries, the listing and the pie.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -83,6 +84,31 @@ TEST(PaddockReportsJourney, CropRotationReportsFromTheMainMenus)
         {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,CropRotationReports1,CropRep2")},
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs.join(QStringLiteral("; "))},
          {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/rotation-%1.png")}});
+    EXPECT_TRUE(ScriptedRunDone(run, int(dialogs.size())));
+}
+
+} // namespace
+
+namespace {
+
+// The paddock budget view's "Cropped Areas Summary Reports && Graphs...": the areas listing of the budget's season
+// with the four seasons before it, then the budget's pie.
+TEST(PaddockReportsJourney, CroppedAreasSummariesFromThePaddockBudgetView)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QStringList dialogs{
+        QStringLiteral("AreaSummaryRepForm: grab btOK"),
+        QStringLiteral("ovPreviewForm: ovPreview?=Area%20Summary%20Report ovPreview?=Out%20of%20Crop grab CloseBtn"),
+        QStringLiteral("AreaSummaryRepForm: rgAreas2 btOK"),
+        QStringLiteral("BudgetedAreasGraphForm: grab CloseButton")};
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          QStringLiteral("DemoSwitch,PaddockBudgetView1,@PdkYearForm: CroppedAreasSummaryReport1,"
+                         "@PdkYearForm: CroppedAreasSummaryReport1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs.join(QStringLiteral("; "))},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/areas-%1.png")}});
     EXPECT_TRUE(ScriptedRunDone(run, int(dialogs.size())));
 }
 
