@@ -124,6 +124,7 @@ TEST_F(AreaSummariesTest, TheListingsCrosstabHasAColumnPerSeasonKey)
 
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -163,7 +164,8 @@ protected:
 
 TEST_F(AreaSummaryReportTest, TheAreasListingGroupedByFarmWithSeasonHeadings)
 {
-    Recorder->Shot = QStringLiteral("area-summary.png");
+    QTemporaryDir dir;
+    Recorder->PdfFile = dir.filePath(QStringLiteral("areas.pdf"));
     Run(0, true);
     ASSERT_EQ(Recorder->Calls, 1);
     EXPECT_EQ(Recorder->Orientation, poPortrait);
@@ -177,12 +179,26 @@ TEST_F(AreaSummaryReportTest, TheAreasListingGroupedByFarmWithSeasonHeadings)
     // of crop in 2023, the budget's 60 of wheat and 115 out of crop.
     EXPECT_TRUE(text.contains(QStringLiteral("Out of Crop| | |205.0|205.0|205.0|65.0|115.0|")));
     EXPECT_TRUE(text.contains(QStringLiteral("Farm Totals :|205.0|205.0|205.0|195.0|175.0|")));
+    // The same figures in the PDF's text; the page against its control image.
+    const std::vector<QStringList> pages = ReportTest::PdfPageTexts(Recorder->PdfFile);
+    ASSERT_EQ(pages.size(), 1u);
+    for (const char *figure : {"205.0", "195.0", "175.0", "115.0", "2024 (B)"})
+        EXPECT_TRUE(pages[0].join(u'\n').contains(QString::fromLatin1(figure))) << figure;
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 72),
+                                           QStringLiteral("area-summary.png"), 0.01));
 }
 
 TEST_F(AreaSummaryReportTest, PercentagesOfEachSeasonNotGrouped)
 {
+    QTemporaryDir dir;
+    Recorder->PdfFile = dir.filePath(QStringLiteral("percentages.pdf"));
     Run(1, false);
     ASSERT_EQ(Recorder->Calls, 1);
+    // Each season's out-of-crop share read back from the PDF: all of it while nothing grew, 65 of 210 in 2023 and
+    // the budget's 133 of 193.
+    const QString pdf = ReportTest::PdfPageTexts(Recorder->PdfFile).at(0).join(u'\n');
+    for (const double share : {100.0, 65 * 100.0 / 210, 133 * 100.0 / 193})
+        EXPECT_TRUE(pdf.contains(SysUtils::FormatFloat(QStringLiteral("######0.0"), share))) << share;
     const QString text = Recorder->Pages.join(u'|');
     EXPECT_TRUE(text.contains(QStringLiteral("Area Summary Report Values Shown as Percentages of Total Area")));
     EXPECT_TRUE(text.contains(QStringLiteral("* Percentages may not add up to exactly 100% due to slight rounding")));
