@@ -81,11 +81,12 @@ void DailyWeatherReport()
 
 void CropRotationReport()
 {
+    // The main window's report starts in the full layout.
     const QVariantList options =
-        OpenScreen(ScafoldCommands::Screen<"AskCropRotationOptions">(), {YearOf(Now()) - 5, 1}).toList();
-    if (options.size() < 2)
+        OpenScreen(ScafoldCommands::Screen<"AskCropRotationOptions">(), {YearOf(Now()) - 5, false}).toList();
+    if (options.size() < 4 || !options.at(0).toBool())
         return; // cancelled
-    OpenScreen(ScafoldCommands::Screen<"PreviewCropRotationReport">(), {options.at(0), options.at(1)});
+    OpenScreen(ScafoldCommands::Screen<"PreviewCropRotationReport">(), {options.at(1), options.at(2), options.at(3)});
 }
 
 void RegisterReportCommands()

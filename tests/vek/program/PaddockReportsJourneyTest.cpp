@@ -1,12 +1,14 @@
 // The multi-client menu's "Cropped Areas Report..." through the program itself: the paddock selector opens on the
 // demonstration data, a season is chosen and the report's preview opens. The main menu's "Paddock &Gross Margin
 // Reports...": a season chosen, Generate previews the per-area listing of that season (its farm averages), then the totals listing
-// (its farm totals).
+// (its farm totals). "Crop &Rotation Reports..." from both main menus, in the full and the concise layout; the
+// paddock budget view's cropped area summaries, the listing and the pie.
 
 #include "tests/vek/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -48,6 +50,65 @@ TEST(PaddockReportsJourney, PaddockGrossMarginReportsFromTheMainMenu)
         {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,Paddockgrossmarginreports1")},
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs.join(QStringLiteral("; "))},
          {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/pdk-gm-%1.png")}});
+    EXPECT_TRUE(ScriptedRunDone(run, int(dialogs.size())));
+}
+
+} // namespace
+
+namespace {
+
+// "Crop &Rotation Reports..." from the reports menu and from the cropping menu: ten seasons in the main window's
+// full layout, the crop of a paddock with one crop in the last season shown by its first ten letters; then three seasons with
+// the layout made concise, whose page notes the two-crop mark.
+TEST(PaddockReportsJourney, CropRotationReportsFromTheMainMenus)
+{
+    const QString shipped =
+        QFileInfo(QStringLiteral(VEK_PROGRAM)).absolutePath() + QStringLiteral("/Template/Budgets/Budget1.mdb");
+    const QStringList first = Rows(shipped, QStringLiteral(
+        "SELECT Min(CropNames.CropName) FROM (CropStats INNER JOIN PaddockList ON CropStats.PdkID = PaddockList.PdkID) "
+        "INNER JOIN CropNames ON CropStats.CropID = CropNames.CropID WHERE CropStats.[Year] = '2026' "
+        "GROUP BY CropStats.PdkID HAVING Count(*) = 1"));
+    ASSERT_FALSE(first.isEmpty());
+    const QString crop = first.value(0).left(10).replace(QLatin1Char(' '), QStringLiteral("%20"));
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QStringList dialogs{
+        QStringLiteral("RotationRepForm: seStartYear=2017 rbSpan2 grab btOK"),
+        QStringLiteral("ovPreviewForm: ovPreview?=Ten%20Year%20Crop%20Rotation%20Report%20starting%20:%202017 "
+                       "ovPreview?=") + crop + QStringLiteral(" grab CloseBtn"),
+        QStringLiteral("RotationRepForm: seStartYear=2024 rbSpan0 cbConcise btOK"),
+        QStringLiteral("ovPreviewForm: ovPreview?=Three%20Year%20Crop%20Rotation%20Report%20starting%20:%202024 "
+                       "ovPreview?=*%20indicates%20more%20than%20one%20crop grab CloseBtn")};
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,CropRotationReports1,CropRep2")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs.join(QStringLiteral("; "))},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/rotation-%1.png")}});
+    EXPECT_TRUE(ScriptedRunDone(run, int(dialogs.size())));
+}
+
+} // namespace
+
+namespace {
+
+// The paddock budget view's "Cropped Areas Summary Reports && Graphs...": the areas listing of the budget's season
+// with the four seasons before it, then the budget's pie.
+TEST(PaddockReportsJourney, CroppedAreasSummariesFromThePaddockBudgetView)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QStringList dialogs{
+        QStringLiteral("AreaSummaryRepForm: grab btOK"),
+        QStringLiteral("ovPreviewForm: ovPreview?=Area%20Summary%20Report ovPreview?=Out%20of%20Crop grab CloseBtn"),
+        QStringLiteral("AreaSummaryRepForm: rgAreas2 btOK"),
+        QStringLiteral("BudgetedAreasGraphForm: grab CloseButton")};
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          QStringLiteral("DemoSwitch,PaddockBudgetView1,@PdkYearForm: CroppedAreasSummaryReport1,"
+                         "@PdkYearForm: CroppedAreasSummaryReport1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs.join(QStringLiteral("; "))},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/areas-%1.png")}});
     EXPECT_TRUE(ScriptedRunDone(run, int(dialogs.size())));
 }
 

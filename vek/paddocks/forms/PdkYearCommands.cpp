@@ -520,14 +520,15 @@ void TPdkYearCommands::BuildBudgetMenus()
                 const QVariantList options =
                     ScafoldCommands::ScreenAvailable(ScafoldCommands::Screen<"AskCropRotationOptions">())
                         ? ScafoldCommands::FindScreen(ScafoldCommands::Screen<"AskCropRotationOptions">())(
-                              {SysUtils::YearOf(SysUtils::Date()) - 5, 1})
+                              {SysUtils::YearOf(SysUtils::Date()) - 5, true})
                               .toList()
                         : QVariantList();
                 if (!ScafoldCommands::ScreenAvailable(ScafoldCommands::Screen<"AskCropRotationOptions">()))
                     NotAvailable(QStringLiteral("Crop Rotation Reports"));
-                else if (options.size() >= 2)
+                else if (options.size() >= 4 && options.at(0).toBool())
                     OpenReport(QStringLiteral("Crop Rotation Reports"),
-                               ScafoldCommands::Screen<"PreviewCropRotationReport">(), {options.at(0), options.at(1)});
+                               ScafoldCommands::Screen<"PreviewCropRotationReport">(),
+                               {options.at(1), options.at(2), options.at(3)});
             });
     QMenu *paddock = AddSubMenu(m, "PaddockReportsAndGraphsMenu", QStringLiteral("&Paddock Budget Reports"), cmAlways);
     budgetReport(

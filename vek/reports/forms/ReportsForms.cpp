@@ -4,7 +4,9 @@
 #include "vek/livestock/LSReportHooks.h"
 #include "vek/records/DiaryServices.h"
 #include "vek/reports/CropReportHooks.h"
+#include "vek/reports/forms/AreaSummaryReport.h"
 #include "vek/reports/forms/CmonGraph.h"
+#include "vek/reports/forms/CropRotateReport.h"
 #include "vek/reports/forms/DiaryReports.h"
 #include "vek/reports/forms/GraphList.h"
 #include "vek/reports/forms/HarvestGraph.h"
@@ -101,6 +103,25 @@ void Register(const TScreenRegistrar &Register)
     // The main menu's paddock income and expenses (gross margin) reports.
     Register(QStringLiteral("ShowPaddockGrossMarginReports"), [](const QVariantList &) {
         PdkGrossMargin::ShowPaddockGrossMarginReports();
+        return QVariant();
+    });
+    // The crop rotation options (start season, concise) answer {OK, start season, span index, concise}; the
+    // report takes the last three.
+    Register(QStringLiteral("AskCropRotationOptions"), [](const QVariantList &Args) {
+        QString start = Args.value(0).toString();
+        int span = 1;
+        bool concise = Args.value(1).toBool();
+        const bool ok = CropRotateReport::AskCropRotationOptions(start, span, concise);
+        return QVariant(QVariantList{ok, start, span, concise});
+    });
+    // The paddock/season view's cropped area summaries: the budget ID, then the budget's season.
+    Register(QStringLiteral("ShowCroppedAreasSummaries"), [](const QVariantList &Args) {
+        AreaSummaryReport::ShowCroppedAreasSummaryReports(Args.value(1).toString(), Args.value(0).toString());
+        return QVariant();
+    });
+    Register(QStringLiteral("PreviewCropRotationReport"), [](const QVariantList &Args) {
+        CropRotateReport::PreviewCropRotationReport(Args.value(0).toString(), Args.value(1).toInt(),
+                                                    Args.value(2).toBool());
         return QVariant();
     });
     // The main menu's herbicide resistance graph options (its argument is the graph kind, the one there is).

@@ -615,4 +615,34 @@ TEST_F(PdkYearCommands_, BudgetMenuCommandsPassTheSelectedBudget)
     EXPECT_EQ(form->BudgetID, MonthlyBudgetID);
 }
 
+// The view's "Crop Rotation Reports..." asks with this year less five and the concise layout, and hands the
+// dialog's start, span and layout on to the report only when it answered OK.
+TEST_F(PdkYearCommands_, CropRotationReportsAskConciseAndPassTheAnswerOn)
+{
+    bool ok = false;
+    ScafoldCommands::RegisterScreen(QStringLiteral("AskCropRotationOptions"), [&](const QVariantList &Args) {
+        Calls << QStringLiteral("ask: %1|%2").arg(Args.value(0).toInt()).arg(Args.value(1).toBool());
+        return QVariant(QVariantList{ok, QStringLiteral("2019"), 2, false});
+    });
+    RegisterRecorder("PreviewCropRotationReport");
+    TPdkYearForm *form = Open(false, QStringLiteral("2024"), CF::PdkTop);
+    for (const bool answer : {false, true}) {
+        ok = answer;
+        form->Commands->Item(QStringLiteral("CropRotationReports1"))->trigger();
+    }
+    const int start = SysUtils::YearOf(SysUtils::Date()) - 5;
+    EXPECT_EQ(Calls, (QStringList{QStringLiteral("ask: %1|1").arg(start), QStringLiteral("ask: %1|1").arg(start),
+                                  QStringLiteral("PreviewCropRotationReport: 2019|2|false")}));
+}
+
+// The budget menu's "Cropped Areas Summary Reports && Graphs..." hands on the budget ID, then its season.
+TEST_F(PdkYearCommands_, CroppedAreasSummariesTakeTheBudgetAndItsSeason)
+{
+    RegisterRecorder("ShowCroppedAreasSummaries");
+    ConfigFiler::SetConfigInteger(3, QStringLiteral("PABRLastBudget"), CF::BudgetID);
+    TPdkYearForm *form = Open(true, QString(), CF::PdkTop);
+    form->Commands->Item(QStringLiteral("CroppedAreasSummaryReport1"))->trigger();
+    EXPECT_EQ(Calls, QStringList{QStringLiteral("ShowCroppedAreasSummaries: %1|2024").arg(CF::BudgetID)});
+}
+
 } // namespace

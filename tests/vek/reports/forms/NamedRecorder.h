@@ -2,6 +2,7 @@
 // A report recorder that also keeps every text by its printable's name (first lines only), and saves the first
 // page as a picture under Shot when VEK_SHOT_DIR is set.
 
+#include "platform/report/QRExport.h"
 #include "platform/report/QRPrepared.h"
 #include "tests/vek/shell/ReportRecorder.h"
 
@@ -51,4 +52,18 @@ public:
         return pages;
     }
     QStringList Pages, Again;
+};
+
+// The page recorder that also writes each report to a PDF file when one is named, and keeps its orientation.
+class TPdfRecorder : public TPageRecorder {
+public:
+    void Preview(TQRBaseReport &Report) override
+    {
+        TPageRecorder::Preview(Report);
+        Orientation = Report.Orientation();
+        if (!PdfFile.isEmpty())
+            QRExport::ExportPDF(Report.PreparedPages(), PdfFile, {Report.ReportTitle(), {}, {}, {}});
+    }
+    QString PdfFile;
+    TPrinterOrientation Orientation = poPortrait;
 };

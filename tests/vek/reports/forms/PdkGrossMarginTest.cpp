@@ -34,18 +34,6 @@ namespace {
 
 using namespace CroppingFixture;
 
-// The page recorder that also writes each report to a PDF file when one is named.
-class TPdfRecorder : public TPageRecorder {
-public:
-    void Preview(TQRBaseReport &Report) override
-    {
-        TPageRecorder::Preview(Report);
-        if (!PdfFile.isEmpty())
-            QRExport::ExportPDF(Report.PreparedPages(), PdfFile, {Report.ReportTitle(), {}, {}, {}});
-    }
-    QString PdfFile;
-};
-
 class PdkGrossMarginTest : public TVekDataFixture {
 protected:
     void SetUp() override
