@@ -1,0 +1,15 @@
+#include "vek/labtests/forms/LabTestsForms.h"
+
+#include "vek/labtests/forms/TestRecordForms.h"
+
+namespace LabTestsForms {
+
+void Register(const TScreenRegistrar &Register)
+{
+    Register(QStringLiteral("ShowSaltTestRecords"), [](const QVariantList &) {
+        TestRecordForms::ShowTestRecords(LabTests::TMember::Salt);
+        return QVariant();
+    });
+}
+
+} // namespace LabTestsForms
