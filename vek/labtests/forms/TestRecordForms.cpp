@@ -11,6 +11,7 @@
 #include "vek/db/BrowseQueries.h"
 #include "vek/db/Context.h"
 #include "vek/db/Formulae.h"
+#include "vek/db/Settings.h"
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/FormulaeYears.h"
 #include "vek/db/widgets/JobNotesEdit.h"
@@ -58,8 +59,9 @@ void Note(const QString &Caption, const QString &Text)
 
 bool TestsReadOnly()
 {
-    TVekPermission *root = UserCaps::Permissions();
-    return (root && root->Tests && root->Tests->IsReadOnly()) || TGlobalPermission::IsReadOnlyUser();
+    // The tests permission as the program options hold it (a missing node has the write right).
+    const ProgramOptions::TOptionInputs &in = ProgramOptions::LastInputs();
+    return !in.CanWrite(QStringLiteral("Tests")) || in.IsReadOnlyUser;
 }
 
 QString DateText(TDateTime Date)
@@ -75,7 +77,7 @@ QString DateText(TDateTime Date)
 TfrmTestRecsMaint::TfrmTestRecsMaint(const TMemberInfo &Member, bool Adding, QWidget *Parent)
     : T_KeyDlgForm(Parent), FMember(Member), FAdding(Adding)
 {
-    setObjectName(Member.DialogClass);
+    setObjectName(Member.DialogClass.mid(1));
     setWindowTitle((Adding ? QStringLiteral("Add a %1") : QStringLiteral("Edit a %1")).arg(Member.RecordWord));
     SetHelpContext(Member.DialogHelpContext);
     auto *title = Named(new QLabel(Member.TitleWord, this), "lblTitle");
@@ -103,12 +105,12 @@ TfrmTestRecsMaint::TfrmTestRecsMaint(const TMemberInfo &Member, bool Adding, QWi
     outer->addStretch();
     outer->addSpacing(40);
     resize(420, 260);
-    dBLists::FillFarmsAndPaddocks(cbxPdkId, Adding ? dBLists::fpCurrentOnly : 0, 0, QString());
+    dBLists::FillFarmsAndPaddocks(cbxPdkId, (Adding ? dBLists::fpCurrentOnly : 0) | dBLists::fpFarmPdkTexts, 0, QString());
+    cbxPdkId->setCurrentIndex(-1);
     Formulae::FillYears(cbxYear);
+    cbxYear->setEditable(true);
     connect(cbxPdkId, &QComboBox::currentIndexChanged, this, [this] { AppHooks::Guarded([this] { RefreshCropCodes(); }); });
     connect(cbxYear, &QComboBox::currentTextChanged, this, [this] { AppHooks::Guarded([this] { RefreshCropCodes(); }); });
-    connect(btOK(), &QPushButton::clicked, this, &TfrmTestRecsMaint::accept);
-    connect(btCancel(), &QPushButton::clicked, this, &TfrmTestRecsMaint::reject);
     cbxPdkId->setFocus();
 }
 
@@ -198,15 +200,20 @@ QString TfrmTestRecsMaint::Check()
     return {};
 }
 
-void TfrmTestRecsMaint::accept()
+void TfrmTestRecsMaint::done(int Result)
 {
+    // OK (result 1) closes only when every check passes.
+    if (Result != QDialog::Accepted) {
+        T_KeyDlgForm::done(Result);
+        return;
+    }
     AppHooks::Guarded([this] {
         const QString failure = Check();
         if (!failure.isEmpty()) {
             Note(windowTitle(), failure);
             return;
         }
-        T_KeyDlgForm::accept();
+        T_KeyDlgForm::done(QDialog::Accepted);
     });
 }
 
@@ -215,7 +222,7 @@ void TfrmTestRecsMaint::accept()
 
 TfrmTestRecs::TfrmTestRecs(const TMemberInfo &Member, QWidget *Parent) : T_KeyForm(Parent), FMember(Member)
 {
-    setObjectName(Member.WindowClass);
+    setObjectName(Member.WindowClass.mid(1));
     setWindowTitle(Member.Caption);
     SetHelpContext(Member.HelpContext);
     resize(860, 560);
@@ -234,7 +241,9 @@ TfrmTestRecs::TfrmTestRecs(const TMemberInfo &Member, QWidget *Parent) : T_KeyFo
                 AppHooks::Guarded([this] { SortChanged(); });
         });
     }
+    FFilling = true;
     SortBy[0]->setChecked(true);
+    FFilling = false;
 
     auto *pnl01 = Named(new QWidget(this), "pnl01");
     auto *hdr = new QGridLayout(pnl01);
@@ -486,7 +495,7 @@ void TfrmTestRecs::EnableRecordControls(bool On)
     btNotes->setEnabled(On && !FReadOnly);
     mniEditRec->setEnabled(On && !FReadOnly);
     if (mniDeleteAll)
-        mniDeleteAll->setEnabled(On && !FReadOnly && TGlobalPermission::IsAdmin());
+        mniDeleteAll->setEnabled(On && !FReadOnly && AppContext::UserIsAdmin());
     DBGrid1->setEnabled(On);
 }
 
@@ -638,7 +647,7 @@ void TfrmTestRecs::DeleteRecord()
 
 void TfrmTestRecs::DeleteAllRecords()
 {
-    if (FReadOnly || !TGlobalPermission::IsAdmin() || !SelectedArea())
+    if (FReadOnly || !AppContext::UserIsAdmin() || !SelectedArea())
         return;
     if (VekMessage::AskYesNoNoDefault(
             windowTitle(), QStringLiteral("Confirmation"),

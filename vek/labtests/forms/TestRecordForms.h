@@ -42,7 +42,7 @@ public:
     QLineEdit *edtSite;
 
 protected:
-    void accept() override;
+    void done(int Result) override;
 
 private:
     void RefreshCropCodes();
