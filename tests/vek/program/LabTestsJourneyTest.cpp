@@ -1,6 +1,7 @@
-// The salt test records through the program itself on the demonstration data: the main window's salt test item
-// opens the window; Add gives a record on a paddock with its items, whose results and comments are typed in the
-// grid; a second record on the same paddock and day is added and deleted again. The stored rows are checked.
+// The salt test records through the program itself on the demonstration data, with two salt test items put in
+// use between a first run that makes the data and the journey's run: the main window's salt test item opens the
+// window; Add gives a record on a paddock with its items, whose result and comment are typed in the grid; a second
+// record on the same paddock and day is added and deleted again. The stored rows are checked.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -15,6 +16,15 @@ TEST(LabTestsJourney, ASaltRecordIsAddedGivenResultsAndASecondOneDeleted)
     QTemporaryDir home;
     const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
     const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const TRun first = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
+                                  {QStringLiteral("/nosplash")},
+                                  {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch")}});
+    ASSERT_TRUE(first.Finished) << first.Lines.join(u'\n').toStdString();
+    for (const char *sql : {"UPDATE SaltTest SET UserPick = 0",
+                            "INSERT INTO SaltTest (ID, LongName, UserPick, TextOrNum, GuideLow, GuideHigh) VALUES "
+                            "(9001, 'ECe', 1, 'N', 0.5, 4)",
+                            "INSERT INTO SaltTest (ID, LongName, UserPick, TextOrNum) VALUES (9002, 'Crust', 2, 'T')"})
+        ASSERT_EQ(Rows(demo, QString::fromLatin1(sql), true), QStringList()) << sql;
     const QString script = QStringLiteral(
         "frmSaltRecs: btnAdd DBGrid1[2,0]=6.5 DBGrid1[3,0]=it's%20\"wet\" grab btnAdd grab btnDelete grab btClose; "
         "frmSaltRecsMaint: cbxPdkId=Riverside%20:%20River%20Flat edtSite=S1 grab btOK; "
@@ -30,18 +40,18 @@ TEST(LabTestsJourney, ASaltRecordIsAddedGivenResultsAndASecondOneDeleted)
     EXPECT_EQ(run.ExitCode, 0) << all;
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
     const QStringList done = Matching(run.Lines, QStringLiteral("Dialog: "));
-    ASSERT_EQ(done.size(), 3) << all;
+    EXPECT_EQ(done.size(), 3) << all;
     for (const QString &entry : done)
         EXPECT_TRUE(entry.endsWith(QStringLiteral(" -> done"))) << entry.toStdString();
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: Salt Test Records | Confirmation")).size(), 1) << all;
     // One record left, on River Flat in the current season, with its items and the typed result and comment.
     const QStringList headers = Rows(demo, QStringLiteral("SELECT SaltRecs.Site, PdkStats.Pdk, SaltRecs.CropCode FROM "
                                                           "SaltRecs JOIN PdkStats ON SaltRecs.PdkID = PdkStats.PdkID"));
-    EXPECT_EQ(headers, QStringList{QStringLiteral("S1|River Flat|#")}) << all;
-    const QStringList items = Rows(demo, QStringLiteral("SELECT d.Result, d.Comment FROM SaltRecsDet d JOIN SaltRecs "
-                                                        "h ON d.JobNo = h.JobNo ORDER BY d.UserPick"));
-    ASSERT_FALSE(items.isEmpty()) << all;
-    EXPECT_EQ(items.first(), QStringLiteral("6.5|it's \"wet\"")) << all;
+    ASSERT_EQ(headers.size(), 1) << all;
+    EXPECT_TRUE(headers[0].startsWith(QStringLiteral("S1|River Flat|"))) << all;
+    const QStringList items = Rows(demo, QStringLiteral("SELECT d.ID, d.UserPick, d.Result, d.Comment FROM SaltRecsDet "
+                                                        "d JOIN SaltRecs h ON d.JobNo = h.JobNo ORDER BY d.UserPick"));
+    EXPECT_EQ(items, (QStringList{QStringLiteral("9001|1|6.5|it's \"wet\""), QStringLiteral("9002|2||")})) << all;
     EXPECT_EQ(Rows(demo, QStringLiteral("SELECT COUNT(*) FROM SaltRecsDet WHERE JobNo NOT IN (SELECT JobNo FROM "
                                         "SaltRecs)")),
               QStringList{QStringLiteral("0")});

@@ -286,9 +286,9 @@ TfrmTestRecs::TfrmTestRecs(const TMemberInfo &Member, QWidget *Parent) : T_KeyFo
     DBGrid1->setColumnCount(int(columns.size()));
     DBGrid1->setHorizontalHeaderLabels(columns);
     DBGrid1->verticalHeader()->hide();
-    DBGrid1->setColumnWidth(0, 160);
-    DBGrid1->setColumnWidth(1, 120);
-    DBGrid1->setColumnWidth(3, 200);
+    const int widths[] = {130, 80, 60, 150, 60};
+    for (int c = 0; c < DBGrid1->columnCount(); ++c)
+        DBGrid1->setColumnWidth(c, widths[c]);
     connect(DBGrid1, &QTableWidget::cellChanged, this, [this](int row, int column) {
         if (FFilling)
             return;
