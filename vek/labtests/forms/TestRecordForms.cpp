@@ -334,6 +334,8 @@ TfrmTestRecs::TfrmTestRecs(const TMemberInfo &Member, QWidget *Parent) : T_KeyFo
     connect(btnDelete, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { DeleteRecord(); }); });
     connect(btNotes, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { EditNotes(); }); });
     connect(btClose, &QPushButton::clicked, this, &TfrmTestRecs::reject);
+    connect(HelpButton, &QPushButton::clicked, this,
+            [this] { AppHooks::Guarded([this] { AppHooks::Hooks().ShowHelp(this, HelpContext()); }); });
 
     auto *left = new QVBoxLayout;
     left->addWidget(mol, 1);

@@ -13,6 +13,8 @@
 #include "vek/clients/UserCaps.h"
 #include "vek/db/FarmFilterServices.h"
 #include "vek/labtests/forms/TestRecordForms.h"
+#include "vek/db/Settings.h"
+#include "vek/db/widgets/JobNotesEdit.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -196,6 +198,63 @@ TEST_F(SaltWindow, TheDeleteAllItemIsAnAdministratorsOnly)
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM SaltRecs")) + QueryRows(QStringLiteral("SELECT COUNT(*) FROM SaltRecsDet")),
               (QStringList{"0", "0"}));
     EXPECT_EQ(w.mol->ItemCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SaltWindow, NotesAreStoredAsTypedAndEditingMovesTheRecordToItsNewSeason)
+{
+    const int job = Add(10, QStringLiteral("2025"), QStringLiteral("1"));
+    QString shown;
+    Registry::Entry<NotesEditor::TNotesEditor>().Show = [&](TStringList &Lines, int, QTextEdit *, const QString &) {
+        shown = Lines.Text();
+        Lines.SetText(QStringLiteral("it's \"dry\" 5%_*;\u00b2"));
+        return true;
+    };
+    const auto restore = qScopeGuard([] { Registry::Entry<NotesEditor::TNotesEditor>().Show = nullptr; });
+    TfrmSaltRecs w;
+    w.EditNotes();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Notes FROM SaltRecs")), QStringLiteral("it's \"dry\" 5%_*;\u00b2"));
+    EXPECT_EQ(w.btNotes->text(), QStringLiteral("&Notes *"));
+    // By farm, a new season moves the record to that season's node under the same farm.
+    w.SortBy[1]->setChecked(true);
+    FFill = [](TfrmTestRecsMaint &d) { d.cbxYear->setCurrentText(QStringLiteral("2026")); };
+    w.EditRecord();
+    EXPECT_EQ(Outline(w), (QStringList{"North", "North\\Top / 2026"}));
+    EXPECT_EQ(w.CurrentJobNo(), job);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM SaltRecsDet WHERE JobNo = %1").arg(job)), QStringLiteral("2"));
+}
+
+TEST_F(SaltWindow, AReadOnlyUserHasNoWayToWrite)
+{
+    Add(10, QStringLiteral("2025"), QStringLiteral("1"));
+    ProgramOptions::LastInputs().Write.insert(QStringLiteral("Tests"), false);
+    const auto restore = qScopeGuard([] { ProgramOptions::LastInputs().Write.remove(QStringLiteral("Tests")); });
+    Registry::Entry<AppContext::TUserIsAdminSource>() = [] { return true; };
+    const auto admin = qScopeGuard([] { Registry::Entry<AppContext::TUserIsAdminSource>() = nullptr; });
+    bool opened = false;
+    FFill = [&](TfrmTestRecsMaint &) { opened = true; };
+    TfrmSaltRecs w;
+    ASSERT_TRUE(w.ReadOnly());
+    for (QPushButton *b : {w.btnAdd, w.btnDelete, w.btNotes})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_FALSE(w.mniEditRec->isVisible());
+    EXPECT_FALSE(w.mniGenItems->isVisible());
+    EXPECT_FALSE(w.mniDeleteAll->isEnabled());
+    EXPECT_FALSE(w.DBGrid1->item(0, 2)->flags() & Qt::ItemIsEditable);
+    // Called anyway, the commands write nothing and open no dialog.
+    Shell.MessageAnswers = {VekMessage::mrYes, VekMessage::mrYes, VekMessage::mrYes};
+    w.AddRecord();
+    w.EditRecord();
+    w.DeleteRecord();
+    w.DeleteAllRecords();
+    w.SetResult(0, QStringLiteral("4"));
+    w.DeleteItemRow(0);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*), MAX(Result) FROM SaltRecsDet")), QStringList{"2|-"});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM SaltRecs")), QStringList{"1"});
 }
 
 } // namespace
