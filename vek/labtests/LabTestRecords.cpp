@@ -3,6 +3,7 @@
 #include "lib/ovdata/ovData.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Context.h"
+#include "vek/db/EditOrDelete.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Settings.h"
 #include "vek/db/dbUtil.h"
@@ -253,6 +254,8 @@ int AddRecord(const TMemberInfo &M, const THeaderRow &Values)
 
 void SaveHeader(const TMemberInfo &M, const THeaderRow &Values)
 {
+    EditOrDelete::GetEditOrDelete()->LogEditsForSQL(
+        M.Header, QStringLiteral("SELECT * FROM %1 WHERE JobNo = %2").arg(M.Header).arg(Values.JobNo));
     const bool pabr = StampedPABRID(M) >= 0;
     dbUtil::ExecBoundSQL(QStringLiteral("UPDATE %1 SET PdkID = :p, [Year] = :y, TheDate = :d, CropCode = :cc, Site = "
                                         ":s%2 WHERE JobNo = :j")
@@ -286,6 +289,9 @@ void SetNotes(const TMemberInfo &M, int JobNo, const QString &Notes)
 
 void SaveItem(const TMemberInfo &M, int JobNo, int ID, const QVariant &Result, const QString &Comment)
 {
+    // An edit of a stored item row goes to the edit log.
+    EditOrDelete::GetEditOrDelete()->LogEditsForSQL(
+        M.Detail, QStringLiteral("SELECT * FROM %1 WHERE JobNo = %2 AND ID = %3").arg(M.Detail).arg(JobNo).arg(ID));
     dbUtil::ExecBoundSQL(
         QStringLiteral("UPDATE %1 SET Result = :r, Comment = :m WHERE JobNo = :j AND ID = :i AND ClientID = :c")
             .arg(M.Detail),

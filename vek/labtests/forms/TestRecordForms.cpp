@@ -8,7 +8,7 @@
 #include "vek/base/VekMessage.h"
 #include "vek/base/widgets/BrowseView.h"
 #include "vek/clients/UserCaps.h"
-#include "vek/db/BrowseQueries.h"
+#include "vek/db/widgets/Browse.h"
 #include "vek/db/Context.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Settings.h"
@@ -704,8 +704,9 @@ void TfrmTestRecs::EditNotes()
 
 void TfrmTestRecs::Browse()
 {
-    auto q = dbUtil::OpenQuery(BrowseQueries::BrowseSQL(FMember.BrowseQuery), dbUtil::ooReRaise);
-    BrowseView::BrowseDataset(windowTitle(), q.get(), {FMember.BrowseOption});
+    // The member's query of the browse module (a crosstab of the results by item).
+    BrowseView::BrowseDataset(windowTitle(), ::Browse ? ::Browse->Query(FMember.BrowseQuery) : nullptr,
+                              {FMember.BrowseOption});
 }
 
 void TfrmTestRecs::SortChanged()

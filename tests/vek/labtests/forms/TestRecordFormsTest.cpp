@@ -4,6 +4,9 @@
 // only for an administrator.
 #include "tests/support/TestSupport.h"
 #include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/RawSQL.h"
+#include "vek/base/widgets/BrowseView.h"
+#include "vek/db/widgets/Browse.h"
 #include "tests/vek/support/VekDataFixture.h"
 
 #include "lib/ovcont/ovDBDate.h"
@@ -255,6 +258,46 @@ TEST_F(SaltWindow, AReadOnlyUserHasNoWayToWrite)
     EXPECT_FALSE(opened);
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*), MAX(Result) FROM SaltRecsDet")), QStringList{"2|-"});
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM SaltRecs")), QStringList{"1"});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SaltWindow, AFailedDeleteIsTrappedUnderItsNameAndKeepsTheRecord)
+{
+    Add(10, QStringLiteral("2025"), QStringLiteral("1"));
+    RawSQL(ClientFile(), QStringLiteral("CREATE TRIGGER FailHeader BEFORE DELETE ON SaltRecs BEGIN SELECT RAISE(ABORT, "
+                                        "'locked'); END"));
+    TfrmSaltRecs w;
+    Shell.MessageAnswers = {VekMessage::mrYes};
+    w.DeleteRecord();
+    ASSERT_EQ(Shell.Traps.size(), 1);
+    EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("Delete Salt Test Record"));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM SaltRecs")) + QueryRows(QStringLiteral("SELECT COUNT(*) FROM SaltRecsDet")),
+              (QStringList{"1", "2"}));
+    EXPECT_EQ(w.Headers().size(), 1u);
+}
+
+TEST_F(SaltWindow, BrowseShowsEveryRecordUnderTheWindowsCaption)
+{
+    Add(10, QStringLiteral("2025"), QStringLiteral("1"));
+    QString caption;
+    TBrowse browse;
+    TBrowse *previous = Browse;
+    Browse = &browse;
+    const auto back = qScopeGuard([previous] { Browse = previous; });
+    int rows = -1;
+    BrowseView::SetModalRunner([&](TBrowseViewForm &Form) {
+        caption = Form.windowTitle();
+        rows = browse.Query(QStringLiteral("SaltRecs"))->RecordCount();
+    });
+    const auto restore = qScopeGuard([] { BrowseView::SetModalRunner({}); });
+    TfrmSaltRecs w;
+    w.Browse();
+    EXPECT_EQ(Shell.TrapTexts(), QStringList());
+    EXPECT_TRUE(caption.contains(QStringLiteral("Salt Test Records"))) << caption.toStdString();
+    EXPECT_EQ(rows, 1);
 }
 
 } // namespace
