@@ -40,6 +40,7 @@ struct TMemberInfo {
     QString DeleteAllCaption; // empty: no delete-all item
     bool EraseMapObjects;
     QString SetupCaption;     // empty: no test item setup
+    int SetupPage;            // the laboratory test items setup's page
     bool HasReports;
     QString ReportsTitle;
     int BrowseOption;

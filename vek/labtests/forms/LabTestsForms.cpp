@@ -10,6 +10,10 @@ void Register(const TScreenRegistrar &Register)
         TestRecordForms::ShowTestRecords(LabTests::TMember::Salt);
         return QVariant();
     });
+    Register(QStringLiteral("ShowNutrientTestRecords"), [](const QVariantList &) {
+        TestRecordForms::ShowTestRecords(LabTests::TMember::Nutrient);
+        return QVariant();
+    });
 }
 
 } // namespace LabTestsForms

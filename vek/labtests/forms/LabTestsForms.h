@@ -11,7 +11,7 @@ namespace LabTestsForms {
 
 using TScreenRegistrar =
     std::function<void(const QString &Creator, std::function<QVariant(const QVariantList &Args)> Screen)>;
-// Connects "ShowSaltTestRecords" {} through Register.
+// Connects "ShowSaltTestRecords" {} and "ShowNutrientTestRecords" {} through Register.
 void Register(const TScreenRegistrar &Register);
 
 } // namespace LabTestsForms

@@ -5,6 +5,7 @@
 #include "lib/ovglob/MultiOutline.h"
 #include "platform/rtl/Classes.h"
 #include "vek/base/Errors.h"
+#include "vek/base/Screens.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/widgets/BrowseView.h"
 #include "vek/clients/UserCaps.h"
@@ -20,6 +21,7 @@
 #include "vek/records/AreaInfo.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -279,24 +281,32 @@ TfrmTestRecs::TfrmTestRecs(const TMemberInfo &Member, QWidget *Parent) : T_KeyFo
             [this] { AppHooks::Guarded([this] { MoveTo(int(FHeaders.size()) - 1); }); });
 
     DBGrid1 = Named(new QTableWidget(this), "DBGrid1");
+    // Nutrients have no guide; salt shows whether an item is numeric.
     QStringList columns{QStringLiteral("Test Item"), QStringLiteral("Guide"), QStringLiteral("Result"),
                         QStringLiteral("Comment")};
+    if (!Member.MasterHasGuide)
+        columns.removeAt(1);
     if (Member.Member == TMember::Salt)
         columns << QStringLiteral("IsNumeric");
     DBGrid1->setColumnCount(int(columns.size()));
     DBGrid1->setHorizontalHeaderLabels(columns);
     DBGrid1->verticalHeader()->hide();
-    const int widths[] = {130, 80, 60, 150, 60};
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    const QHash<QString, int> widths{{QStringLiteral("Test Item"), 130}, {QStringLiteral("Guide"), 80},
+                                     {QStringLiteral("Result"), 60}, {QStringLiteral("Comment"), 150},
+                                     {QStringLiteral("IsNumeric"), 60}};
     for (int c = 0; c < DBGrid1->columnCount(); ++c)
-        DBGrid1->setColumnWidth(c, widths[c]);
+        DBGrid1->setColumnWidth(c, widths.value(columns[c]));
+    FResultColumn = int(columns.indexOf(QStringLiteral("Result")));
+    FCommentColumn = int(columns.indexOf(QStringLiteral("Comment")));
     connect(DBGrid1, &QTableWidget::cellChanged, this, [this](int row, int column) {
         if (FFilling)
             return;
         AppHooks::Guarded([this, row, column] {
             const QString text = DBGrid1->item(row, column)->text();
-            if (column == 2)
+            if (column == FResultColumn)
                 SetResult(row, text);
-            else if (column == 3)
+            else if (column == FCommentColumn)
                 SetComment(row, text);
         });
     });
@@ -305,6 +315,12 @@ TfrmTestRecs::TfrmTestRecs(const TMemberInfo &Member, QWidget *Parent) : T_KeyFo
     mniEditRec = PopupMenu1->addAction(QStringLiteral("Edit Test Item"));
     mniGenItems = PopupMenu1->addAction(QStringLiteral("Generate Test Items"));
     mniDeleteAll = nullptr;
+    mniSetup = nullptr;
+    if (!Member.SetupCaption.isEmpty()) {
+        PopupMenu1->addSeparator();
+        mniSetup = PopupMenu1->addAction(Member.SetupCaption);
+        connect(mniSetup, &QAction::triggered, this, [this] { AppHooks::Guarded([this] { TestItemsSetup(); }); });
+    }
     if (!Member.DeleteAllCaption.isEmpty()) {
         PopupMenu1->addSeparator();
         mniDeleteAll = PopupMenu1->addAction(Member.DeleteAllCaption);
@@ -367,6 +383,8 @@ TfrmTestRecs::TfrmTestRecs(const TMemberInfo &Member, QWidget *Parent) : T_KeyFo
     if (FReadOnly) {
         mniEditRec->setVisible(false);
         mniGenItems->setVisible(false);
+        if (mniSetup)
+            mniSetup->setVisible(false);
         DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     }
     ReloadOutline();
@@ -398,7 +416,15 @@ TAreaInfo *TfrmTestRecs::SelectedArea() const
 void TfrmTestRecs::RefreshMOL()
 {
     // Window item 0 groups by season, the fill's mode 1.
-    dBLists::FillMOLSaltRecs(mol, Grouping() == 0 ? 1 : 0, true);
+    const int mode = Grouping() == 0 ? 1 : 0;
+    switch (FMember.Member) {
+    case TMember::Nutrient:
+        dBLists::FillMOLNutrientRecs(mol, mode, true);
+        break;
+    default:
+        dBLists::FillMOLSaltRecs(mol, mode, true);
+        break;
+    }
 }
 
 void TfrmTestRecs::ReloadOutline()
@@ -477,10 +503,11 @@ void TfrmTestRecs::FillGrid()
             DBGrid1->setItem(r, c, item);
         };
         cell(0, i.LongName, false);
-        cell(1, i.Guide, false);
-        cell(2, i.Result.isNull() ? QString() : QString::number(i.Result.toDouble()), true);
-        cell(3, i.Comment, true);
-        if (DBGrid1->columnCount() > 4)
+        if (FMember.MasterHasGuide)
+            cell(1, i.Guide, false);
+        cell(FResultColumn, i.Result.isNull() ? QString() : QString::number(i.Result.toDouble()), true);
+        cell(FCommentColumn, i.Comment, true);
+        if (FMember.Member == TMember::Salt)
             cell(4, i.IsNumeric ? QStringLiteral("True") : QStringLiteral("False"), false);
     }
     FFilling = false;
@@ -498,7 +525,38 @@ void TfrmTestRecs::EnableRecordControls(bool On)
     mniEditRec->setEnabled(On && !FReadOnly);
     if (mniDeleteAll)
         mniDeleteAll->setEnabled(On && !FReadOnly && AppContext::UserIsAdmin());
+    // The test item setup is there in every state, also with nothing selected.
+    if (mniSetup)
+        mniSetup->setEnabled(!FReadOnly);
     DBGrid1->setEnabled(On);
+}
+
+void TfrmTestRecs::TestItemsSetup()
+{
+    if (FReadOnly)
+        return;
+    const int jobNo = CurrentJobNo();
+    ScafoldCommands::OpenScreenFor(FMember.SetupCaption, ScafoldCommands::Screen<"ShowLabTestItemsSetup">(),
+                                   {FMember.SetupPage}, FMember.SetupCaption);
+    if (jobNo >= 1)
+        CheckTestItemsChanged(jobNo);
+}
+
+void TfrmTestRecs::CheckTestItemsChanged(int JobNo)
+{
+    if (CountMissingItems(FMember, JobNo) <= 0)
+        return;
+    if (VekMessage::AskYesNoCancelNoDefault(windowTitle(), QStringLiteral("Confirmation"),
+                                            QStringLiteral("Test Items configuration has changed.\n\nWould you like "
+                                                           "to add these Test Items now?"),
+                                            VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes)
+        return;
+    try {
+        GenerateDetails(FMember, JobNo);
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), FMember.GenerateRoutine());
+    }
+    RefreshTestItems();
 }
 
 void TfrmTestRecs::UpdateState()
@@ -791,6 +849,8 @@ bool TfrmTestRecs::eventFilter(QObject *Watched, QEvent *Event)
 
 TfrmSaltRecs::TfrmSaltRecs(QWidget *Parent) : TfrmTestRecs(LabTests::Member(TMember::Salt), Parent) {}
 
+TfrmNutrientRecs::TfrmNutrientRecs(QWidget *Parent) : TfrmTestRecs(LabTests::Member(TMember::Nutrient), Parent) {}
+
 // ---------------------------------------------------------------------------------------------------------------
 
 namespace TestRecordForms {
@@ -871,6 +931,8 @@ void ShowTestRecords(TMember Which)
     std::unique_ptr<TfrmTestRecs> form;
     if (Which == TMember::Salt)
         form = std::make_unique<TfrmSaltRecs>();
+    else if (Which == TMember::Nutrient)
+        form = std::make_unique<TfrmNutrientRecs>();
     else
         form = std::make_unique<TfrmTestRecs>(Member(Which));
     ShowModal(*form);

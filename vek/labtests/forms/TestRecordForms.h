@@ -67,7 +67,7 @@ public:
     QTableWidget *DBGrid1;
     QPushButton *Tools, *btClose, *btnBrowse, *btnAdd, *btnDelete, *HelpButton, *btNotes;
     QMenu *PopupMenu1;
-    QAction *mniEditRec, *mniGenItems, *mniDeleteAll;
+    QAction *mniEditRec, *mniGenItems, *mniDeleteAll, *mniSetup;
 
     // The records of the selected paddock and season and the current one (-1 without).
     const std::vector<LabTests::THeaderRow> &Headers() const { return FHeaders; }
@@ -88,6 +88,10 @@ public:
     void EditNotes();
     void Browse();
     void SortChanged();
+    // The member's test item setup, then the check for items in use the current record lacks.
+    void TestItemsSetup();
+    // Asks whether to add the items in use the record lacks, and adds them on Yes.
+    void CheckTestItemsChanged(int JobNo);
     // Writes a result (text; empty clears it) or a comment of an item row.
     void SetResult(int Row, const QString &Text);
     void SetComment(int Row, const QString &Text);
@@ -121,6 +125,7 @@ private:
     int FCurrent = -1;
     bool FReadOnly = false;
     bool FFilling = false;
+    int FResultColumn = 2, FCommentColumn = 3;
 };
 
 // The members' names for traces and the error trap.
@@ -128,6 +133,12 @@ class TfrmSaltRecs : public TfrmTestRecs {
     Q_OBJECT
 public:
     explicit TfrmSaltRecs(QWidget *Parent = nullptr);
+};
+
+class TfrmNutrientRecs : public TfrmTestRecs {
+    Q_OBJECT
+public:
+    explicit TfrmNutrientRecs(QWidget *Parent = nullptr);
 };
 
 namespace TestRecordForms {

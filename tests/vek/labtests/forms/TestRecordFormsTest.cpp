@@ -12,6 +12,7 @@
 #include "lib/ovcont/ovDBDate.h"
 #include "lib/ovglob/MultiOutline.h"
 #include "vek/base/Registry.h"
+#include "vek/base/Screens.h"
 #include "vek/db/Context.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/db/FarmFilterServices.h"
@@ -298,6 +299,54 @@ TEST_F(SaltWindow, BrowseShowsEveryRecordUnderTheWindowsCaption)
     EXPECT_EQ(Shell.TrapTexts(), QStringList());
     EXPECT_TRUE(caption.contains(QStringLiteral("Salt Test Records"))) << caption.toStdString();
     EXPECT_EQ(rows, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SaltWindow, TheNutrientWindowTakesItsItemsFromTheNutrientsAndOffersTheSetupAlways)
+{
+    const TMemberInfo &n = Member(TMember::Nutrient);
+    Exec(QStringLiteral("INSERT INTO MasterNutrients (NutrientID, Nutrient, UserPick) VALUES (1, 'Nitrogen', 1)"));
+    Exec(QStringLiteral("INSERT INTO MasterNutrients (NutrientID, Nutrient, UserPick) VALUES (2, 'Sulphur', 0)"));
+    {
+        TfrmNutrientRecs empty;
+        EXPECT_EQ(empty.windowTitle(), QStringLiteral("Nutrient Test Records"));
+        ASSERT_NE(empty.mniSetup, nullptr);
+        EXPECT_EQ(empty.mniSetup->text(), QStringLiteral("Nutrient Test Setup"));
+        EXPECT_TRUE(empty.mniSetup->isEnabled()); // with nothing selected
+        EXPECT_EQ(empty.mniDeleteAll, nullptr);
+    }
+    THeaderRow h;
+    h.PdkID = 10;
+    h.Year = QStringLiteral("2025");
+    h.TheDate = 46000;
+    h.Site = QStringLiteral("1");
+    const int job = AddRecord(n, h);
+    // The setup puts Sulphur in use; the check asks and adds it on Yes.
+    int page = -1;
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowLabTestItemsSetup"), [&](const QVariantList &Args) {
+        page = Args.value(0).toInt();
+        Exec(QStringLiteral("UPDATE MasterNutrients SET UserPick = 2 WHERE NutrientID = 2"));
+        return QVariant();
+    });
+    const auto unregister = qScopeGuard([] { ScafoldCommands::ResetScreens(); });
+    TfrmNutrientRecs w;
+    QStringList headers;
+    for (int c = 0; c < w.DBGrid1->columnCount(); ++c)
+        headers << w.DBGrid1->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(headers, (QStringList{"Test Item", "Result", "Comment"}));
+    ASSERT_EQ(w.DBGrid1->rowCount(), 1);
+    EXPECT_EQ(w.DBGrid1->item(0, 0)->text(), QStringLiteral("Nitrogen"));
+    w.DBGrid1->item(0, 1)->setText(QStringLiteral("12.5"));
+    Shell.MessageAnswers = {VekMessage::mrYes};
+    w.mniSetup->trigger();
+    EXPECT_EQ(page, 3);
+    EXPECT_EQ(Shell.TakeMessageTexts().filter(QStringLiteral("Test Items configuration has changed.")).size(), 1);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT ID, UserPick, Result FROM NutrientRecsDet WHERE JobNo = %1 ORDER BY ID").arg(job)),
+              (QStringList{"1|1|12.5", "2|2|-"}));
+    EXPECT_EQ(w.DBGrid1->rowCount(), 2);
 }
 
 } // namespace
