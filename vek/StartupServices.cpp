@@ -34,6 +34,7 @@
 #include "vek/lspages/forms/LSPagesForms.h"
 #include "vek/paddocks/forms/PdkYearView.h"
 #include "vek/rainfall/forms/RainfallForms.h"
+#include "vek/labtests/forms/LabTestsForms.h"
 #include "vek/pasture/forms/PastureForms.h"
 #include "vek/records/dbRecs.h"
 #include "vek/records/forms/RecordsForms.h"
@@ -115,6 +116,8 @@ void Connect()
     PaddocksForms::Register(ScafoldCommands::RegisterScreen);
     // The rainfall screens, and the daily weather rebuild of the client data updates.
     RainfallForms::Register(ScafoldCommands::RegisterScreen);
+    // The laboratory test record windows.
+    LabTestsForms::Register(ScafoldCommands::RegisterScreen);
     PastureForms::Register(ScafoldCommands::RegisterScreen);
     // The season estimates and the weather conversion of the vineyard models.
     VineyardForms::Register(ScafoldCommands::RegisterScreen);

@@ -171,8 +171,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowQualityAssuranceReports", "issue 137"},
     {"ShowBudDissectionRecords", "issue 140"},
     {"ShowLeafTestRecords", "issue 140"},
-    {"ShowNutrientTestRecords", "issue 140"},
-    {"ShowSaltTestRecords", "issue 140"},
     {"ShowSapTestRecords", "issue 140"},
     {"ShowSoilAddDialog", "issue 140"},
     {"ShowSoilTestRecords", "issue 140"},

@@ -474,6 +474,11 @@ void FillMOLSoilRecs(QObject *Outline, int Mode, bool FarmFilter)
     FillTestRecords(Outline, QStringLiteral("SoilRecs"), Mode, FarmFilter, QStringLiteral("Lists.FillMOLSoilRecs()"));
 }
 
+void FillMOLSaltRecs(QObject *Outline, int Mode, bool FarmFilter)
+{
+    FillTestRecords(Outline, QStringLiteral("SaltRecs"), Mode, FarmFilter, QStringLiteral("Fill Salt Records List"));
+}
+
 void FillMOLCottonRecs(QObject *Outline, int Mode, bool FarmFilter)
 {
     try {

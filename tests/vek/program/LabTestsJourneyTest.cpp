@@ -1,0 +1,70 @@
+// The salt test records through the program itself on the demonstration data, with two salt test items put in
+// use between a first run that makes the data and the journey's run: the main window's salt test item opens the
+// window; Add gives a record on a paddock with its items, whose result and comment are typed in the grid; a second
+// record on the same paddock and day is added and deleted again; the nutrient tests item adds a nutrient record
+// with a result. The stored rows are checked.
+
+#include "tests/vek/support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace {
+
+TEST(LabTestsJourney, ASaltRecordIsAddedGivenResultsAndASecondOneDeleted)
+{
+    QTemporaryDir home;
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const TRun first = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
+                                  {QStringLiteral("/nosplash")},
+                                  {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch")}});
+    ASSERT_TRUE(first.Finished) << first.Lines.join(u'\n').toStdString();
+    for (const char *sql : {"UPDATE SaltTest SET UserPick = 0",
+                            "INSERT INTO SaltTest (ID, LongName, UserPick, TextOrNum, GuideLow, GuideHigh) VALUES "
+                            "(9001, 'ECe', 1, 'N', 0.5, 4)",
+                            "INSERT INTO SaltTest (ID, LongName, UserPick, TextOrNum) VALUES (9002, 'Crust', 2, 'T')",
+                            "UPDATE MasterNutrients SET UserPick = 0",
+                            "INSERT INTO MasterNutrients (NutrientID, Nutrient, UserPick) VALUES (9101, 'Boron', 1)"})
+        ASSERT_EQ(Rows(demo, QString::fromLatin1(sql), true), QStringList()) << sql;
+    const QString script = QStringLiteral(
+        "frmSaltRecs: btnAdd DBGrid1[2,0]=6.5 DBGrid1[3,0]=it's%20\"wet\" grab btnAdd grab btnDelete grab btClose; "
+        "frmSaltRecsMaint: cbxPdkId=Riverside%20:%20River%20Flat edtSite=S1 grab btOK; "
+        "frmSaltRecsMaint: edtSite=S2 btOK; "
+        "frmNutrientRecs: btnAdd DBGrid1[1,0]=0.8 grab btClose; "
+        "frmNutrientRecsMaint: cbxPdkId=Riverside%20:%20River%20Flat edtSite=N1 btOK");
+    const TRun run = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7,Salt Test Records=6"),
+                                {QStringLiteral("/nosplash")},
+                                {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,SaltTest1,Nutrient1")},
+                                 {QStringLiteral("VEK_SCRIPTED_DIALOGS"), script},
+                                 {QStringLiteral("VEK_SCREENSHOT"),
+                                  shots.isEmpty() ? QString() : shots + QStringLiteral("/salt-%1.png")}});
+    const std::string all = run.Lines.join(u'\n').toStdString();
+    ASSERT_TRUE(run.Finished) << all;
+    EXPECT_EQ(run.ExitCode, 0) << all;
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
+    const QStringList done = Matching(run.Lines, QStringLiteral("Dialog: "));
+    EXPECT_EQ(done.size(), 5) << all;
+    for (const QString &entry : done)
+        EXPECT_TRUE(entry.endsWith(QStringLiteral(" -> done"))) << entry.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: Salt Test Records | Confirmation")).size(), 1) << all;
+    // One record left, on River Flat in the current season, with its items and the typed result and comment.
+    const QStringList headers = Rows(demo, QStringLiteral("SELECT SaltRecs.Site, PdkStats.Pdk, SaltRecs.CropCode FROM "
+                                                          "SaltRecs JOIN PdkStats ON SaltRecs.PdkID = PdkStats.PdkID"));
+    ASSERT_EQ(headers.size(), 1) << all;
+    EXPECT_TRUE(headers[0].startsWith(QStringLiteral("S1|River Flat|"))) << all;
+    const QStringList items = Rows(demo, QStringLiteral("SELECT d.ID, d.UserPick, d.Result, d.Comment FROM SaltRecsDet "
+                                                        "d JOIN SaltRecs h ON d.JobNo = h.JobNo ORDER BY d.UserPick"));
+    EXPECT_EQ(items, (QStringList{QStringLiteral("9001|1|6.5|it's \"wet\""), QStringLiteral("9002|2||")})) << all;
+    // The nutrient record from the main window's nutrient tests item, with Boron's result.
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT h.Site, d.ID, d.Result FROM NutrientRecs h JOIN NutrientRecsDet d ON "
+                                        "d.JobNo = h.JobNo WHERE h.Site = 'N1'")),
+              QStringList{QStringLiteral("N1|9101|0.8")})
+        << all;
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT COUNT(*) FROM SaltRecsDet WHERE JobNo NOT IN (SELECT JobNo FROM "
+                                        "SaltRecs)")),
+              QStringList{QStringLiteral("0")});
+}
+
+} // namespace

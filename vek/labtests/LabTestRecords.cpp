@@ -1,0 +1,321 @@
+#include "vek/labtests/LabTestRecords.h"
+
+#include "lib/ovdata/ovData.h"
+#include "vek/db/BulkTables.h"
+#include "vek/db/Context.h"
+#include "vek/db/EditOrDelete.h"
+#include "vek/db/Formulae.h"
+#include "vek/db/Settings.h"
+#include "vek/db/dbUtil.h"
+#include "vek/records/PABR.h"
+
+#include <QHash>
+
+namespace LabTests {
+
+namespace {
+
+using dbUtil::TBoundValues;
+
+QVariant Client()
+{
+    return AppContext::CurrentClientID;
+}
+
+QVariant DateOrNull(TDateTime Date)
+{
+    return Date > 0 ? QVariant(double(SysUtils::DateOf(Date))) : QVariant();
+}
+
+QVariant TextOrNull(const QString &Text)
+{
+    return Text.isEmpty() ? QVariant() : QVariant(Text);
+}
+
+QString Text(TovQuery *Q, const char *Name)
+{
+    TField *f = Q->FindField(QString::fromLatin1(Name));
+    return f && !f->IsNull() ? f->AsString() : QString();
+}
+
+int Int(TovQuery *Q, const char *Name)
+{
+    TField *f = Q->FindField(QString::fromLatin1(Name));
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+double Float(TovQuery *Q, const char *Name)
+{
+    TField *f = Q->FindField(QString::fromLatin1(Name));
+    return f && !f->IsNull() ? f->AsFloat() : 0;
+}
+
+QString HeaderSelect(const TMemberInfo &M)
+{
+    return QStringLiteral("SELECT %1.JobNo, %1.PdkID, %1.[Year], %1.TheDate, %1.CropCode, %1.Site, %1.Notes, "
+                          "%1.MapID, %1.PABRID, Farms.Farm, PaddockList.Pdk FROM (%1 LEFT JOIN PaddockList ON "
+                          "%1.PdkID = PaddockList.PdkID) LEFT JOIN Farms ON PaddockList.FarmID = Farms.FarmID ")
+        .arg(M.Header);
+}
+
+THeaderRow ReadHeader(TovQuery *Q)
+{
+    THeaderRow h;
+    h.JobNo = Int(Q, "JobNo");
+    h.PdkID = Int(Q, "PdkID");
+    h.Year = Text(Q, "Year");
+    h.TheDate = Float(Q, "TheDate");
+    h.CropCode = Text(Q, "CropCode");
+    h.Site = Text(Q, "Site");
+    h.Notes = Text(Q, "Notes");
+    h.MapID = Int(Q, "MapID");
+    h.PABRID = Int(Q, "PABRID");
+    h.FarmPdk = Text(Q, "Farm") + QStringLiteral(" / ") + Text(Q, "Pdk");
+    return h;
+}
+
+// The variety of each crop row of the paddock and season, by crop code: one query for all rows.
+QHash<QString, QString> Varieties(int PdkID, const QString &Year)
+{
+    QHash<QString, QString> out;
+    const bool vitOnly = ProgramOptions::LastInputs().VitOnly;
+    auto q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT CropStats.CropCode, CropVarieties.Variety, CropNames.CropName FROM (CropStats LEFT "
+                       "JOIN CropVarieties ON CropStats.VarietyID = CropVarieties.VarietyID) LEFT JOIN CropNames ON "
+                       "CropStats.CropID = CropNames.CropID WHERE CropStats.ClientID = :c AND CropStats.PdkID = :p "
+                       "AND CropStats.[Year] = :y"),
+        {{QStringLiteral("c"), Client()}, {QStringLiteral("p"), PdkID}, {QStringLiteral("y"), Year}});
+    for (q->First(); !q->Eof(); q->Next()) {
+        if (q->FieldByName(QStringLiteral("Variety"))->IsNull())
+            continue;
+        out.insert(Text(q.get(), "CropCode"), vitOnly ? Text(q.get(), "CropName") : Text(q.get(), "Variety"));
+    }
+    return out;
+}
+
+TBoundValues HeaderValues(const TMemberInfo &M, const THeaderRow &V)
+{
+    const QString crop = V.CropCode.trimmed().isEmpty() ? QStringLiteral("#") : V.CropCode.left(1);
+    TBoundValues values{{QStringLiteral("j"), V.JobNo},
+                        {QStringLiteral("p"), V.PdkID},
+                        {QStringLiteral("y"), V.Year.left(4)},
+                        {QStringLiteral("d"), DateOrNull(V.TheDate)},
+                        {QStringLiteral("cc"), crop},
+                        {QStringLiteral("s"), SysUtils::LeftChars(V.Site, 20)}};
+    const int pabr = StampedPABRID(M);
+    if (pabr >= 0)
+        values.append({QStringLiteral("pabr"), pabr});
+    return values;
+}
+
+int GenerateInTransaction(const TMemberInfo &M, int JobNo)
+{
+    auto items = dbUtil::OpenQuery(QStringLiteral("SELECT %1 AS ID, UserPick FROM %2 WHERE (UserPick > 0) ORDER BY "
+                                                  "UserPick")
+                                       .arg(M.MasterKey, M.Master),
+                                   dbUtil::ooReRaise);
+    QHash<int, bool> existing;
+    {
+        auto rows = dbUtil::OpenBoundQuery(
+            QStringLiteral("SELECT ID FROM %1 WHERE JobNo = :j AND ClientID = :c").arg(M.Detail),
+            {{QStringLiteral("j"), JobNo}, {QStringLiteral("c"), Client()}});
+        for (rows->First(); !rows->Eof(); rows->Next())
+            existing.insert(Int(rows.get(), "ID"), true);
+    }
+    int written = 0;
+    for (items->First(); !items->Eof(); items->Next()) {
+        const int id = Int(items.get(), "ID");
+        const TBoundValues values{{QStringLiteral("j"), JobNo},
+                                  {QStringLiteral("i"), id},
+                                  {QStringLiteral("u"), Int(items.get(), "UserPick")},
+                                  {QStringLiteral("c"), Client()}};
+        if (existing.contains(id))
+            dbUtil::ExecBoundSQL(
+                QStringLiteral("UPDATE %1 SET UserPick = :u WHERE JobNo = :j AND ID = :i AND ClientID = :c")
+                    .arg(M.Detail),
+                values);
+        else
+            dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO %1 (JobNo, ID, UserPick, Result, ClientID) VALUES "
+                                                "(:j, :i, :u, NULL, :c)")
+                                     .arg(M.Detail),
+                                 values);
+        ++written;
+    }
+    return written;
+}
+
+} // namespace
+
+int StampedPABRID(const TMemberInfo &M)
+{
+    switch (M.PABR) {
+    case TPABRRule::None:
+        return -1;
+    case TPABRRule::Actual:
+        return 0;
+    case TPABRRule::CurrentContext:
+        return PABR::Context().CurrentPABRID;
+    }
+    return -1;
+}
+
+std::vector<THeaderRow> LoadHeaders(const TMemberInfo &M, int PdkID, const QString &Year)
+{
+    std::vector<THeaderRow> out;
+    auto q = dbUtil::OpenBoundQuery(
+        HeaderSelect(M) + QStringLiteral("WHERE %1.ClientID = :c AND %1.PdkID = :p AND %1.[Year] = :y ORDER BY "
+                                         "%1.TheDate, %1.Site")
+                              .arg(M.Header),
+        {{QStringLiteral("c"), Client()}, {QStringLiteral("p"), PdkID}, {QStringLiteral("y"), Year}});
+    const QHash<QString, QString> varieties = Varieties(PdkID, Year);
+    for (q->First(); !q->Eof(); q->Next()) {
+        THeaderRow h = ReadHeader(q.get());
+        h.Variety = varieties.value(h.CropCode);
+        out.push_back(h);
+    }
+    return out;
+}
+
+THeaderRow LoadHeader(const TMemberInfo &M, int JobNo)
+{
+    auto q = dbUtil::OpenBoundQuery(HeaderSelect(M) + QStringLiteral("WHERE %1.JobNo = :j").arg(M.Header),
+                                    {{QStringLiteral("j"), JobNo}});
+    if (q->Eof())
+        return {};
+    THeaderRow h = ReadHeader(q.get());
+    h.Variety = Varieties(h.PdkID, h.Year).value(h.CropCode);
+    return h;
+}
+
+std::vector<TItemRow> LoadItems(const TMemberInfo &M, int JobNo)
+{
+    std::vector<TItemRow> out;
+    auto q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT ID, UserPick, Result, Comment FROM %1 WHERE JobNo = :j AND ClientID = :c ORDER BY "
+                       "UserPick, ID")
+            .arg(M.Detail),
+        {{QStringLiteral("j"), JobNo}, {QStringLiteral("c"), Client()}});
+    for (q->First(); !q->Eof(); q->Next()) {
+        TItemRow r;
+        r.ID = Int(q.get(), "ID");
+        r.UserPick = Int(q.get(), "UserPick");
+        TField *result = q->FieldByName(QStringLiteral("Result"));
+        r.Result = result->IsNull() ? QVariant() : QVariant(result->AsFloat());
+        r.Comment = Text(q.get(), "Comment");
+        // Each row's master data by its own query, as the grid computes its calculated fields.
+        auto item = dbUtil::OpenBoundQuery(
+            QStringLiteral("SELECT * FROM %1 WHERE %2 = :i").arg(M.Master, M.MasterKey), {{QStringLiteral("i"), r.ID}});
+        if (!item->Eof()) {
+            r.LongName = Text(item.get(), M.MasterName.toLatin1().constData());
+            if (M.MasterHasGuide && Text(item.get(), "TextOrNum").compare(QStringLiteral("N"), Qt::CaseInsensitive) == 0) {
+                r.IsNumeric = true;
+                const double low = Float(item.get(), "GuideLow"), high = Float(item.get(), "GuideHigh");
+                if (low != 0 && high != 0)
+                    r.Guide = QString::number(low) + QStringLiteral(" - ") + QString::number(high);
+            }
+        }
+        out.push_back(r);
+    }
+    return out;
+}
+
+int CountDuplicates(const TMemberInfo &M, int JobNo, int PdkID, TDateTime TheDate, const QString &Site)
+{
+    auto q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT COUNT(*) AS N FROM %1 WHERE JobNo <> :j AND PdkID = :p AND TheDate = :d AND Site = :s")
+            .arg(M.Header),
+        {{QStringLiteral("j"), JobNo},
+         {QStringLiteral("p"), PdkID},
+         {QStringLiteral("d"), DateOrNull(TheDate)},
+         {QStringLiteral("s"), SysUtils::LeftChars(Site, 20)}});
+    return q->Eof() ? 0 : Int(q.get(), "N");
+}
+
+int AddRecord(const TMemberInfo &M, const THeaderRow &Values)
+{
+    int jobNo = 0;
+    dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
+        jobNo = Formulae::GetNextPrimaryID();
+        THeaderRow v = Values;
+        v.JobNo = jobNo;
+        const bool pabr = StampedPABRID(M) >= 0;
+        TBoundValues values = HeaderValues(M, v);
+        values.append({QStringLiteral("c"), Client()});
+        values.append({QStringLiteral("n"), TextOrNull(v.Notes)});
+        dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO %1 (JobNo, ClientID, PdkID, [Year], TheDate, CropCode, "
+                                            "Site, Notes%2) VALUES (:j, :c, :p, :y, :d, :cc, :s, :n%3)")
+                                 .arg(M.Header, pabr ? QStringLiteral(", PABRID") : QString(),
+                                      pabr ? QStringLiteral(", :pabr") : QString()),
+                             values);
+        GenerateInTransaction(M, jobNo);
+    });
+    return jobNo;
+}
+
+void SaveHeader(const TMemberInfo &M, const THeaderRow &Values)
+{
+    EditOrDelete::GetEditOrDelete()->LogEditsForSQL(
+        M.Header, QStringLiteral("SELECT * FROM %1 WHERE JobNo = %2").arg(M.Header).arg(Values.JobNo));
+    const bool pabr = StampedPABRID(M) >= 0;
+    dbUtil::ExecBoundSQL(QStringLiteral("UPDATE %1 SET PdkID = :p, [Year] = :y, TheDate = :d, CropCode = :cc, Site = "
+                                        ":s%2 WHERE JobNo = :j")
+                             .arg(M.Header, pabr ? QStringLiteral(", PABRID = :pabr") : QString()),
+                         HeaderValues(M, Values));
+}
+
+int GenerateDetails(const TMemberInfo &M, int JobNo)
+{
+    if (JobNo <= 0)
+        return 0;
+    int written = 0;
+    dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] { written = GenerateInTransaction(M, JobNo); });
+    return written;
+}
+
+int CountMissingItems(const TMemberInfo &M, int JobNo)
+{
+    auto q = dbUtil::OpenBoundQuery(QStringLiteral("SELECT COUNT(*) AS N FROM %1 WHERE (UserPick > 0) AND %2 NOT IN "
+                                                   "(SELECT ID FROM %3 WHERE ClientID = :c AND JobNo = :j)")
+                                        .arg(M.Master, M.MasterKey, M.Detail),
+                                    {{QStringLiteral("c"), Client()}, {QStringLiteral("j"), JobNo}});
+    return q->Eof() ? 0 : Int(q.get(), "N");
+}
+
+void SetNotes(const TMemberInfo &M, int JobNo, const QString &Notes)
+{
+    dbUtil::ExecBoundSQL(QStringLiteral("UPDATE %1 SET Notes = :n WHERE JobNo = :j").arg(M.Header),
+                         {{QStringLiteral("n"), TextOrNull(Notes)}, {QStringLiteral("j"), JobNo}});
+}
+
+void SaveItem(const TMemberInfo &M, int JobNo, int ID, const QVariant &Result, const QString &Comment)
+{
+    // An edit of a stored item row goes to the edit log.
+    EditOrDelete::GetEditOrDelete()->LogEditsForSQL(
+        M.Detail, QStringLiteral("SELECT * FROM %1 WHERE JobNo = %2 AND ID = %3").arg(M.Detail).arg(JobNo).arg(ID));
+    dbUtil::ExecBoundSQL(
+        QStringLiteral("UPDATE %1 SET Result = :r, Comment = :m WHERE JobNo = :j AND ID = :i AND ClientID = :c")
+            .arg(M.Detail),
+        {{QStringLiteral("r"), Result.isNull() ? QVariant() : QVariant(Result.toDouble())},
+         {QStringLiteral("m"), TextOrNull(SysUtils::LeftChars(Comment, 20))},
+         {QStringLiteral("j"), JobNo},
+         {QStringLiteral("i"), ID},
+         {QStringLiteral("c"), Client()}});
+}
+
+void DeleteItem(const TMemberInfo &M, int JobNo, int ID)
+{
+    dbUtil::ExecBoundSQL(QStringLiteral("DELETE FROM %1 WHERE JobNo = :j AND ID = :i AND ClientID = :c").arg(M.Detail),
+                         {{QStringLiteral("j"), JobNo}, {QStringLiteral("i"), ID}, {QStringLiteral("c"), Client()}});
+}
+
+void DeleteRecord(const TMemberInfo &M, int JobNo)
+{
+    dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
+        dbUtil::ExecBoundSQL(QStringLiteral("DELETE FROM %1 WHERE JobNo = :j").arg(M.Detail),
+                             {{QStringLiteral("j"), JobNo}});
+        dbUtil::ExecBoundSQL(QStringLiteral("DELETE FROM %1 WHERE JobNo = :j").arg(M.Header),
+                             {{QStringLiteral("j"), JobNo}});
+    });
+}
+
+} // namespace LabTests

@@ -1,0 +1,89 @@
+#pragma once
+// The records of a laboratory test member: headers of a paddock and season, the items of a record with their
+// master data (name, guide range, numeric or not), the generator that gives a record one item row per item in use,
+// the duplicate count of the maintenance dialog, notes, results and the deletion of a record. Every typed text
+// reaches SQL as a bound value; every write of more than one statement runs in one transaction of the main
+// database.
+
+#include "vek/labtests/LabTestMembers.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <vector>
+
+namespace LabTests {
+
+// The key values a header carries between the window and the add or edit routine.
+struct TTestRecord {
+    int JobNo = 0;
+    int PdkID = 0;
+    int FarmID = 0;
+    QString Year;
+    QString Farm;
+    QString Pdk;
+    TDateTime TheDate = 0;
+    QString Site;
+    bool Added = false;
+};
+
+// One header row as the window shows it.
+struct THeaderRow {
+    int JobNo = 0;
+    int PdkID = 0;
+    QString Year;
+    TDateTime TheDate = 0;
+    QString CropCode;
+    QString Site;
+    QString Notes;
+    int MapID = 0;
+    int PABRID = 0;
+    QString FarmPdk; // farm, " / ", paddock
+    QString Variety; // variety name (crop name in viticulture-only datasets); empty without a crop row
+};
+
+// One item row of a record, with the master list's calculated fields.
+struct TItemRow {
+    int ID = 0;
+    int UserPick = 0;
+    QVariant Result; // null until entered
+    QString Comment;
+    QString LongName;
+    QString Guide;   // "low - high" for numeric items with a guide
+    bool IsNumeric = false;
+};
+
+// Headers of a paddock and season, ordered by date, then site.
+std::vector<THeaderRow> LoadHeaders(const TMemberInfo &M, int PdkID, const QString &Year);
+// A header by JobNo; JobNo 0 when there is none.
+THeaderRow LoadHeader(const TMemberInfo &M, int JobNo);
+// The record's items in UserPick order. Each row's master data is read by its own query (a missing item leaves
+// the calculated fields empty).
+std::vector<TItemRow> LoadItems(const TMemberInfo &M, int JobNo);
+
+// Other records of the paddock with that date and site (the record's own JobNo, 0 for a new one, left out).
+int CountDuplicates(const TMemberInfo &M, int JobNo, int PdkID, TDateTime TheDate, const QString &Site);
+
+// Adds a header from the values (site cut to 20 characters, a blank crop saved as "#") and generates its items,
+// all in one transaction; returns the new JobNo. Errors propagate with nothing written.
+int AddRecord(const TMemberInfo &M, const THeaderRow &Values);
+// Saves an edited header (paddock, season, date, crop, site); items are not regenerated.
+void SaveHeader(const TMemberInfo &M, const THeaderRow &Values);
+// One item row per item in use: existing rows take the item's UserPick, missing ones are appended with an empty
+// result; rows of items out of use stay. Returns the rows written; JobNo 0 or less does nothing.
+int GenerateDetails(const TMemberInfo &M, int JobNo);
+// Items in use that the record has no row for.
+int CountMissingItems(const TMemberInfo &M, int JobNo);
+// Writes the notes; an empty text stores NULL.
+void SetNotes(const TMemberInfo &M, int JobNo, const QString &Notes);
+// Writes an item's result (null when the variant is null) and comment (cut to 20 characters).
+void SaveItem(const TMemberInfo &M, int JobNo, int ID, const QVariant &Result, const QString &Comment);
+// Removes an item row of a record.
+void DeleteItem(const TMemberInfo &M, int JobNo, int ID);
+// Deletes a record with its items in one transaction; errors propagate after the rollback.
+void DeleteRecord(const TMemberInfo &M, int JobNo);
+// The PABRID a header post stamps for the member; -1 when the member stamps none.
+int StampedPABRID(const TMemberInfo &M);
+
+} // namespace LabTests

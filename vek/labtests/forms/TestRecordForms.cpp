@@ -1,0 +1,941 @@
+#include "vek/labtests/forms/TestRecordForms.h"
+
+#include "lib/ovcont/ovDBDate.h"
+#include "lib/ovglob/AppHooks.h"
+#include "lib/ovglob/MultiOutline.h"
+#include "platform/rtl/Classes.h"
+#include "vek/base/Errors.h"
+#include "vek/base/Screens.h"
+#include "vek/base/VekMessage.h"
+#include "vek/base/widgets/BrowseView.h"
+#include "vek/clients/UserCaps.h"
+#include "vek/db/widgets/Browse.h"
+#include "vek/db/Context.h"
+#include "vek/db/Formulae.h"
+#include "vek/db/Settings.h"
+#include "vek/db/dbUtil.h"
+#include "vek/db/widgets/FormulaeYears.h"
+#include "vek/db/widgets/JobNotesEdit.h"
+#include "vek/db/widgets/ListControls.h"
+#include "vek/db/widgets/ListFillPaddocks.h"
+#include "vek/records/AreaInfo.h"
+
+#include <QComboBox>
+#include <QHash>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace LabTests;
+
+namespace {
+
+TestRecordForms::TShowHook gShowHook;
+
+int ShowModal(QDialog &Dialog)
+{
+    return gShowHook ? gShowHook(Dialog) : Dialog.exec();
+}
+
+template <typename T> T *Named(T *Widget, const char *Name)
+{
+    Widget->setObjectName(QLatin1String(Name));
+    return Widget;
+}
+
+void Note(const QString &Caption, const QString &Text)
+{
+    VekMessage::ShowMessageBox(Caption, QStringLiteral("Please Note"), Text, VekMessage::mkNote, VekMessage::taCenter);
+}
+
+bool TestsReadOnly()
+{
+    // The tests permission as the program options hold it (a missing node has the write right).
+    const ProgramOptions::TOptionInputs &in = ProgramOptions::LastInputs();
+    return !in.CanWrite(QStringLiteral("Tests")) || in.IsReadOnlyUser;
+}
+
+QString DateText(TDateTime Date)
+{
+    return Date > 0 ? SysUtils::DateToStr(Date) : QString();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// The maintenance dialog
+
+TfrmTestRecsMaint::TfrmTestRecsMaint(const TMemberInfo &Member, bool Adding, QWidget *Parent)
+    : T_KeyDlgForm(Parent), FMember(Member), FAdding(Adding)
+{
+    setObjectName(Member.DialogClass.mid(1));
+    setWindowTitle((Adding ? QStringLiteral("Add a %1") : QStringLiteral("Edit a %1")).arg(Member.RecordWord));
+    SetHelpContext(Member.DialogHelpContext);
+    auto *title = Named(new QLabel(Member.TitleWord, this), "lblTitle");
+    cbxPdkId = Named(new QComboBox(this), "cbxPdkId");
+    cbxDate = Named(new TovDBDateEdit(this), "cbxDate");
+    cbxYear = Named(new QComboBox(this), "cbxYear");
+    cbxYear->setEditable(true);
+    lkupCropCode = Named(new QComboBox(this), "lkupCropCode");
+    edtSite = Named(new QLineEdit(this), "edtSite");
+    edtSite->setMaxLength(20);
+    auto *grid = new QGridLayout;
+    grid->addWidget(title, 0, 0, 1, 2);
+    const std::pair<const char *, QWidget *> rows[] = {{"&Farm/Paddock", cbxPdkId}, {"&Date", cbxDate},
+                                                       {"S&eason", cbxYear},        {"Cro&p", lkupCropCode},
+                                                       {"Site", edtSite}};
+    int r = 1;
+    for (const auto &[caption, field] : rows) {
+        auto *label = new QLabel(QString::fromUtf8(caption), this);
+        label->setBuddy(field);
+        grid->addWidget(label, r, 0);
+        grid->addWidget(field, r++, 1);
+    }
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(grid);
+    outer->addStretch();
+    outer->addSpacing(40);
+    resize(420, 260);
+    dBLists::FillFarmsAndPaddocks(cbxPdkId, (Adding ? dBLists::fpCurrentOnly : 0) | dBLists::fpFarmPdkTexts, 0, QString());
+    cbxPdkId->setCurrentIndex(-1);
+    Formulae::FillYears(cbxYear);
+    cbxYear->setEditable(true);
+    connect(cbxPdkId, &QComboBox::currentIndexChanged, this, [this] { AppHooks::Guarded([this] { RefreshCropCodes(); }); });
+    connect(cbxYear, &QComboBox::currentTextChanged, this, [this] { AppHooks::Guarded([this] { RefreshCropCodes(); }); });
+    cbxPdkId->setFocus();
+}
+
+TfrmTestRecsMaint::~TfrmTestRecsMaint()
+{
+    dBLists::FreeAreaInfoObjects(cbxPdkId);
+}
+
+void TfrmTestRecsMaint::RefreshCropCodes()
+{
+    lkupCropCode->clear();
+    const THeaderRow v = Values();
+    if (v.PdkID <= 0 || v.Year.isEmpty())
+        return;
+    auto q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT CropStats.CropCode, CropVarieties.Variety, CropNames.CropName, CropStats.HarvType "
+                       "FROM (CropStats LEFT JOIN CropVarieties ON CropStats.VarietyID = CropVarieties.VarietyID) "
+                       "LEFT JOIN CropNames ON CropStats.CropID = CropNames.CropID WHERE CropStats.ClientID = :c AND "
+                       "CropStats.PdkID = :p AND CropStats.[Year] = :y ORDER BY CropNames.CropName, "
+                       "CropVarieties.Variety, CropStats.CropCode"),
+        {{QStringLiteral("c"), AppContext::CurrentClientID},
+         {QStringLiteral("p"), v.PdkID},
+         {QStringLiteral("y"), v.Year}});
+    for (q->First(); !q->Eof(); q->Next()) {
+        QString variety = q->FieldByName(QStringLiteral("Variety"))->AsString();
+        if (q->FieldByName(QStringLiteral("HarvType"))->AsString() == QStringLiteral("H"))
+            variety += QStringLiteral(" (Hay)");
+        lkupCropCode->addItem(variety + QStringLiteral(" - ") + q->FieldByName(QStringLiteral("CropName"))->AsString(),
+                              q->FieldByName(QStringLiteral("CropCode"))->AsString());
+    }
+    lkupCropCode->setMaxVisibleItems(10);
+}
+
+void TfrmTestRecsMaint::SetValues(const THeaderRow &V)
+{
+    FJobNo = V.JobNo;
+    FNotes = V.Notes;
+    for (int i = 0; i < cbxPdkId->count(); ++i)
+        if (auto *a = static_cast<TAreaInfo *>(Global::ItemObject(cbxPdkId, i)); a && a->PdkID == V.PdkID)
+            cbxPdkId->setCurrentIndex(i);
+    cbxDate->SetValue(V.TheDate);
+    if (!V.Year.isEmpty())
+        cbxYear->setCurrentText(V.Year);
+    RefreshCropCodes();
+    lkupCropCode->setCurrentIndex(lkupCropCode->findData(V.CropCode));
+    edtSite->setText(V.Site);
+}
+
+THeaderRow TfrmTestRecsMaint::Values() const
+{
+    THeaderRow v;
+    v.JobNo = FJobNo;
+    v.Notes = FNotes;
+    if (cbxPdkId->currentIndex() >= 0)
+        if (auto *a = static_cast<TAreaInfo *>(Global::ItemObject(cbxPdkId, cbxPdkId->currentIndex())))
+            v.PdkID = a->PdkID;
+    v.TheDate = std::floor(cbxDate->Value());
+    v.Year = cbxYear->currentText().trimmed();
+    v.CropCode = lkupCropCode->currentIndex() >= 0 ? lkupCropCode->currentData().toString() : QString();
+    if (v.CropCode.isEmpty())
+        v.CropCode = QStringLiteral("#");
+    v.Site = edtSite->text();
+    return v;
+}
+
+QString TfrmTestRecsMaint::Check()
+{
+    const THeaderRow v = Values();
+    if (v.PdkID <= 0) {
+        cbxPdkId->setFocus();
+        return QStringLiteral("Please specify a Farm / Paddock before proceeding.");
+    }
+    if (v.TheDate <= 0)
+        return QStringLiteral("Please specify a Date before proceeding.");
+    if (v.Year.isEmpty()) {
+        cbxYear->setFocus();
+        return QStringLiteral("Please specify a Season before proceeding.");
+    }
+    if (v.Site.trimmed().isEmpty()) {
+        edtSite->setFocus();
+        return QStringLiteral("Please specify a Site Number before proceeding.");
+    }
+    if (CountDuplicates(FMember, v.JobNo, v.PdkID, v.TheDate, v.Site) > 0) {
+        edtSite->setFocus();
+        return QStringLiteral("A record for this Farm / Paddock, Date and Site already exists.");
+    }
+    return {};
+}
+
+void TfrmTestRecsMaint::done(int Result)
+{
+    // OK (result 1) closes only when every check passes.
+    if (Result != QDialog::Accepted) {
+        T_KeyDlgForm::done(Result);
+        return;
+    }
+    AppHooks::Guarded([this] {
+        const QString failure = Check();
+        if (!failure.isEmpty()) {
+            Note(windowTitle(), failure);
+            return;
+        }
+        T_KeyDlgForm::done(QDialog::Accepted);
+    });
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The window
+
+TfrmTestRecs::TfrmTestRecs(const TMemberInfo &Member, QWidget *Parent) : T_KeyForm(Parent), FMember(Member)
+{
+    setObjectName(Member.WindowClass.mid(1));
+    setWindowTitle(Member.Caption);
+    SetHelpContext(Member.HelpContext);
+    resize(860, 560);
+
+    mol = Named(new TMultiOutline(this), "mol");
+    mol->ItemSeparator = Member.Separator;
+    mol->setToolTip(QStringLiteral("Double Click to Edit Item..."));
+    auto *grp = Named(new QGroupBox(QStringLiteral("Sort By"), this), "grpSortBy");
+    grp->setToolTip(QStringLiteral("Sort order of the box above"));
+    auto *grpLayout = new QHBoxLayout(grp);
+    for (int i = 0; i < 2; ++i) {
+        SortBy[i] = new QRadioButton(Member.SortItems.value(i), grp);
+        grpLayout->addWidget(SortBy[i]);
+        connect(SortBy[i], &QRadioButton::toggled, this, [this](bool on) {
+            if (on && !FFilling)
+                AppHooks::Guarded([this] { SortChanged(); });
+        });
+    }
+    FFilling = true;
+    SortBy[0]->setChecked(true);
+    FFilling = false;
+
+    auto *pnl01 = Named(new QWidget(this), "pnl01");
+    auto *hdr = new QGridLayout(pnl01);
+    lblFarmPdk = Named(new QLabel(pnl01), "lblFarmPdk");
+    lblDate = Named(new QLabel(pnl01), "lblDate");
+    lblSite = Named(new QLabel(pnl01), "lblSite");
+    lblCrop = Named(new QLabel(pnl01), "lblCrop");
+    lblSeason = Named(new QLabel(pnl01), "lblSeason");
+    hdr->addWidget(lblFarmPdk, 0, 0, 1, 4);
+    const std::pair<const char *, QLabel *> fields[] = {
+        {"Date", lblDate}, {"Site", lblSite}, {"Crop", lblCrop}, {"Season", lblSeason}};
+    int col = 0;
+    for (const auto &[caption, label] : fields) {
+        hdr->addWidget(new QLabel(QString::fromLatin1(caption), pnl01), 1 + col / 2 * 0, col);
+        hdr->addWidget(label, 2, col++);
+    }
+    auto *nav = new QHBoxLayout;
+    btFirst = Named(new QPushButton(QStringLiteral("|<"), this), "btFirst");
+    btFirst->setToolTip(QStringLiteral("First site"));
+    btPrior = Named(new QPushButton(QStringLiteral("<"), this), "btPrior");
+    btPrior->setToolTip(QStringLiteral("Previous site"));
+    btNext = Named(new QPushButton(QStringLiteral(">"), this), "btNext");
+    btNext->setToolTip(QStringLiteral("Next site"));
+    btLast = Named(new QPushButton(QStringLiteral(">|"), this), "btLast");
+    btLast->setToolTip(QStringLiteral("Last site"));
+    for (QPushButton *b : {btFirst, btPrior, btNext, btLast})
+        nav->addWidget(b);
+    nav->addStretch();
+    connect(btFirst, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { MoveTo(0); }); });
+    connect(btPrior, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { MoveTo(FCurrent - 1); }); });
+    connect(btNext, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { MoveTo(FCurrent + 1); }); });
+    connect(btLast, &QPushButton::clicked, this,
+            [this] { AppHooks::Guarded([this] { MoveTo(int(FHeaders.size()) - 1); }); });
+
+    DBGrid1 = Named(new QTableWidget(this), "DBGrid1");
+    // Nutrients have no guide; salt shows whether an item is numeric.
+    QStringList columns{QStringLiteral("Test Item"), QStringLiteral("Guide"), QStringLiteral("Result"),
+                        QStringLiteral("Comment")};
+    if (!Member.MasterHasGuide)
+        columns.removeAt(1);
+    if (Member.Member == TMember::Salt)
+        columns << QStringLiteral("IsNumeric");
+    DBGrid1->setColumnCount(int(columns.size()));
+    DBGrid1->setHorizontalHeaderLabels(columns);
+    DBGrid1->verticalHeader()->hide();
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    const QHash<QString, int> widths{{QStringLiteral("Test Item"), 130}, {QStringLiteral("Guide"), 80},
+                                     {QStringLiteral("Result"), 60}, {QStringLiteral("Comment"), 150},
+                                     {QStringLiteral("IsNumeric"), 60}};
+    for (int c = 0; c < DBGrid1->columnCount(); ++c)
+        DBGrid1->setColumnWidth(c, widths.value(columns[c]));
+    FResultColumn = int(columns.indexOf(QStringLiteral("Result")));
+    FCommentColumn = int(columns.indexOf(QStringLiteral("Comment")));
+    connect(DBGrid1, &QTableWidget::cellChanged, this, [this](int row, int column) {
+        if (FFilling)
+            return;
+        AppHooks::Guarded([this, row, column] {
+            const QString text = DBGrid1->item(row, column)->text();
+            if (column == FResultColumn)
+                SetResult(row, text);
+            else if (column == FCommentColumn)
+                SetComment(row, text);
+        });
+    });
+
+    PopupMenu1 = new QMenu(this);
+    mniEditRec = PopupMenu1->addAction(QStringLiteral("Edit Test Item"));
+    mniGenItems = PopupMenu1->addAction(QStringLiteral("Generate Test Items"));
+    mniDeleteAll = nullptr;
+    mniSetup = nullptr;
+    if (!Member.SetupCaption.isEmpty()) {
+        PopupMenu1->addSeparator();
+        mniSetup = PopupMenu1->addAction(Member.SetupCaption);
+        connect(mniSetup, &QAction::triggered, this, [this] { AppHooks::Guarded([this] { TestItemsSetup(); }); });
+    }
+    if (!Member.DeleteAllCaption.isEmpty()) {
+        PopupMenu1->addSeparator();
+        mniDeleteAll = PopupMenu1->addAction(Member.DeleteAllCaption);
+        mniDeleteAll->setEnabled(false);
+        connect(mniDeleteAll, &QAction::triggered, this, [this] { AppHooks::Guarded([this] { DeleteAllRecords(); }); });
+    }
+    connect(mniEditRec, &QAction::triggered, this, [this] { AppHooks::Guarded([this] { EditRecord(); }); });
+    connect(mniGenItems, &QAction::triggered, this, [this] { AppHooks::Guarded([this] { GenerateItems(); }); });
+
+    auto button = [this](const char *name, const QString &caption, const QString &hint) {
+        auto *b = Named(new QPushButton(caption, this), name);
+        if (!hint.isEmpty())
+            b->setToolTip(hint);
+        return b;
+    };
+    Tools = button("Tools", QStringLiteral("&Tools"), QStringLiteral("Tools Menu"));
+    btnBrowse = button("btnBrowse", QStringLiteral("&Browse"), QStringLiteral("Browse all records"));
+    btnAdd = button("btnAdd", QStringLiteral("&Add"), QString());
+    btnDelete = button("btnDelete", QStringLiteral("&Delete"), QStringLiteral("Delete the current record"));
+    btNotes = button("btNotes", QStringLiteral("&Notes"), QString());
+    HelpButton = button("HelpButton", QStringLiteral("&Help"), QStringLiteral("Help and Information..."));
+    btClose = button("btClose", QStringLiteral("&Close"), QStringLiteral("Close the form"));
+    connect(Tools, &QPushButton::clicked, this,
+            [this] { PopupMenu1->popup(Tools->mapToGlobal(QPoint(0, Tools->height()))); });
+    connect(btnBrowse, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { Browse(); }); });
+    connect(btnAdd, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { AddRecord(); }); });
+    connect(btnDelete, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { DeleteRecord(); }); });
+    connect(btNotes, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { EditNotes(); }); });
+    connect(btClose, &QPushButton::clicked, this, &TfrmTestRecs::reject);
+    connect(HelpButton, &QPushButton::clicked, this,
+            [this] { AppHooks::Guarded([this] { AppHooks::Hooks().ShowHelp(this, HelpContext()); }); });
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(mol, 1);
+    left->addWidget(grp);
+    auto *right = new QVBoxLayout;
+    right->addWidget(pnl01);
+    right->addLayout(nav);
+    right->addWidget(DBGrid1, 1);
+    auto *body = new QHBoxLayout;
+    body->addLayout(left, 2);
+    body->addLayout(right, 3);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {Tools, btnBrowse, btnAdd, btnDelete, btNotes})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(HelpButton);
+    buttons->addWidget(btClose);
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(body, 1);
+    outer->addLayout(buttons);
+
+    mol->OnSelect = [this] {
+        if (!FFilling)
+            AppHooks::Guarded([this] { SelectNode(); });
+    };
+    mol->viewport()->installEventFilter(this);
+
+    FReadOnly = TestsReadOnly();
+    if (FReadOnly) {
+        mniEditRec->setVisible(false);
+        mniGenItems->setVisible(false);
+        if (mniSetup)
+            mniSetup->setVisible(false);
+        DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    }
+    ReloadOutline();
+}
+
+TfrmTestRecs::~TfrmTestRecs()
+{
+    dBLists::FreeAreaInfoObjects(mol);
+}
+
+int TfrmTestRecs::Grouping() const
+{
+    return SortBy[1]->isChecked() ? 1 : 0;
+}
+
+int TfrmTestRecs::CurrentJobNo() const
+{
+    return FCurrent >= 0 && FCurrent < int(FHeaders.size()) ? FHeaders[size_t(FCurrent)].JobNo : 0;
+}
+
+TAreaInfo *TfrmTestRecs::SelectedArea() const
+{
+    const int sel = mol->SelectedItem();
+    if (sel <= 0 || mol->Items(sel)->Level() != 2)
+        return nullptr;
+    return static_cast<TAreaInfo *>(mol->Items(sel)->Data);
+}
+
+void TfrmTestRecs::RefreshMOL()
+{
+    // Window item 0 groups by season, the fill's mode 1.
+    const int mode = Grouping() == 0 ? 1 : 0;
+    switch (FMember.Member) {
+    case TMember::Nutrient:
+        dBLists::FillMOLNutrientRecs(mol, mode, true);
+        break;
+    default:
+        dBLists::FillMOLSaltRecs(mol, mode, true);
+        break;
+    }
+}
+
+void TfrmTestRecs::ReloadOutline()
+{
+    FFilling = true;
+    RefreshMOL();
+    if (mol->ItemCount() > 0) {
+        mol->Items(1)->Expand();
+        if (mol->ItemCount() > 1)
+            mol->SetSelectedItem(2);
+    }
+    FFilling = false;
+    SelectNode();
+}
+
+void TfrmTestRecs::SelectNode()
+{
+    FHeaders.clear();
+    FCurrent = -1;
+    const TAreaInfo *area = SelectedArea();
+    if (area)
+        FilterRecords(area);
+    EnableRecordControls(area != nullptr);
+    RefreshTestItems();
+    UpdateState();
+}
+
+void TfrmTestRecs::FilterRecords(const TAreaInfo *Area)
+{
+    try {
+        FHeaders = LoadHeaders(FMember, Area->PdkID, Area->Year);
+        FCurrent = FHeaders.empty() ? -1 : 0;
+    } catch (const std::exception &e) {
+        VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"),
+                                   QStringLiteral("FilterRecords()\n\n") + QString::fromUtf8(e.what()),
+                                   VekMessage::mkNote, VekMessage::taCenter);
+        throw;
+    }
+}
+
+void TfrmTestRecs::MoveTo(int Index)
+{
+    if (FHeaders.empty())
+        return;
+    FCurrent = std::clamp(Index, 0, int(FHeaders.size()) - 1);
+    RefreshTestItems();
+    UpdateState();
+}
+
+void TfrmTestRecs::RefreshTestItems()
+{
+    FItems.clear();
+    const int jobNo = CurrentJobNo();
+    if (jobNo > 0)
+        FItems = LoadItems(FMember, jobNo);
+    const THeaderRow h = FCurrent >= 0 ? FHeaders[size_t(FCurrent)] : THeaderRow();
+    lblFarmPdk->setText(FCurrent >= 0 ? h.FarmPdk : QString());
+    lblDate->setText(FCurrent >= 0 ? QStringLiteral(" ") + DateText(h.TheDate) : QString());
+    lblSite->setText(h.Site);
+    lblCrop->setText(FCurrent >= 0 ? QStringLiteral(" ") + h.Variety : QString());
+    lblSeason->setText(FCurrent >= 0 ? QStringLiteral(" ") + h.Year : QString());
+    FillGrid();
+    UpdateNotesButton();
+}
+
+void TfrmTestRecs::FillGrid()
+{
+    FFilling = true;
+    DBGrid1->setRowCount(int(FItems.size()));
+    for (int r = 0; r < int(FItems.size()); ++r) {
+        const TItemRow &i = FItems[size_t(r)];
+        auto cell = [&](int c, const QString &text, bool editable) {
+            auto *item = new QTableWidgetItem(text);
+            if (!editable || FReadOnly)
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            DBGrid1->setItem(r, c, item);
+        };
+        cell(0, i.LongName, false);
+        if (FMember.MasterHasGuide)
+            cell(1, i.Guide, false);
+        cell(FResultColumn, i.Result.isNull() ? QString() : QString::number(i.Result.toDouble()), true);
+        cell(FCommentColumn, i.Comment, true);
+        if (FMember.Member == TMember::Salt)
+            cell(4, i.IsNumeric ? QStringLiteral("True") : QStringLiteral("False"), false);
+    }
+    FFilling = false;
+}
+
+void TfrmTestRecs::EnableRecordControls(bool On)
+{
+    for (QLabel *l : {lblFarmPdk, lblDate, lblSite, lblCrop, lblSeason})
+        l->setEnabled(On);
+    for (QPushButton *b : {btFirst, btPrior, btNext, btLast})
+        b->setEnabled(On);
+    btnBrowse->setEnabled(On);
+    SortBy[0]->parentWidget()->setEnabled(true);
+    btNotes->setEnabled(On && !FReadOnly);
+    mniEditRec->setEnabled(On && !FReadOnly);
+    if (mniDeleteAll)
+        mniDeleteAll->setEnabled(On && !FReadOnly && AppContext::UserIsAdmin());
+    // The test item setup is there in every state, also with nothing selected.
+    if (mniSetup)
+        mniSetup->setEnabled(!FReadOnly);
+    DBGrid1->setEnabled(On);
+}
+
+void TfrmTestRecs::TestItemsSetup()
+{
+    if (FReadOnly)
+        return;
+    const int jobNo = CurrentJobNo();
+    ScafoldCommands::OpenScreenFor(FMember.SetupCaption, ScafoldCommands::Screen<"ShowLabTestItemsSetup">(),
+                                   {FMember.SetupPage}, FMember.SetupCaption);
+    if (jobNo >= 1)
+        CheckTestItemsChanged(jobNo);
+}
+
+void TfrmTestRecs::CheckTestItemsChanged(int JobNo)
+{
+    if (CountMissingItems(FMember, JobNo) <= 0)
+        return;
+    if (VekMessage::AskYesNoCancelNoDefault(windowTitle(), QStringLiteral("Confirmation"),
+                                            QStringLiteral("Test Items configuration has changed.\n\nWould you like "
+                                                           "to add these Test Items now?"),
+                                            VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes)
+        return;
+    try {
+        GenerateDetails(FMember, JobNo);
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), FMember.GenerateRoutine());
+    }
+    RefreshTestItems();
+}
+
+void TfrmTestRecs::UpdateState()
+{
+    btnAdd->setEnabled(!FReadOnly);
+    const bool hasRecord = CurrentJobNo() > 0;
+    mniGenItems->setEnabled(hasRecord && !FReadOnly);
+    btnDelete->setEnabled(hasRecord && !FReadOnly);
+    DBGrid1->setEnabled(hasRecord);
+    btNotes->setEnabled(hasRecord && !FReadOnly);
+}
+
+void TfrmTestRecs::UpdateNotesButton()
+{
+    const bool notes = FCurrent >= 0 && !FHeaders[size_t(FCurrent)].Notes.isEmpty();
+    btNotes->setText(notes ? QStringLiteral("&Notes *") : QStringLiteral("&Notes"));
+}
+
+QString TfrmTestRecs::RecordPath(const TTestRecord &R) const
+{
+    if (Grouping() == 0)
+        return R.Year + FMember.Separator + R.Pdk + QStringLiteral(" / ") + R.Farm;
+    return R.Farm + FMember.Separator + R.Pdk + QStringLiteral(" / ") + R.Year;
+}
+
+int TfrmTestRecs::FindOutlinePath(const QString &Path)
+{
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 1; i <= mol->ItemCount(); ++i)
+            if (mol->Items(i)->GetFullPath() == Path)
+                return i;
+        if (pass == 0) {
+            FFilling = true;
+            RefreshMOL();
+            FFilling = false;
+        }
+    }
+    return -1;
+}
+
+void TfrmTestRecs::SelectRecord(const QString &Path, int JobNo)
+{
+    const int node = Path.isEmpty() ? mol->SelectedItem() : FindOutlinePath(Path);
+    if (node > 0) {
+        FFilling = true;
+        if (mol->Items(node)->Level() == 2)
+            mol->Items(node)->Parent()->Expand();
+        mol->SetSelectedItem(node);
+        FFilling = false;
+    }
+    SelectNode();
+    if (node > 0 && !FHeaders.empty()) {
+        for (int i = 0; i < int(FHeaders.size()); ++i)
+            if (FHeaders[size_t(i)].JobNo == JobNo) {
+                MoveTo(i);
+                return;
+            }
+        ReloadOutline();
+    }
+}
+
+void TfrmTestRecs::AddRecord()
+{
+    if (FReadOnly)
+        return;
+    TTestRecord record;
+    if (FCurrent >= 0) {
+        const THeaderRow &h = FHeaders[size_t(FCurrent)];
+        record.PdkID = h.PdkID;
+        record.Year = h.Year;
+        record.TheDate = h.TheDate;
+    } else {
+        record.TheDate = SysUtils::Date();
+        record.Year = QString::number(QDate::currentDate().year());
+    }
+    if (!TestRecordForms::AddTestRec(FMember, record))
+        return;
+    SelectRecord(RecordPath(record), record.JobNo);
+}
+
+void TfrmTestRecs::EditRecord()
+{
+    if (FReadOnly || CurrentJobNo() <= 0)
+        return;
+    const THeaderRow before = FHeaders[size_t(FCurrent)];
+    TTestRecord record;
+    if (!TestRecordForms::EditTestRec(FMember, before.JobNo, record))
+        return;
+    QString path;
+    if (record.PdkID != before.PdkID || record.Year != before.Year) {
+        auto q = dbUtil::OpenBoundQuery(QStringLiteral("SELECT Farms.Farm, PaddockList.Pdk FROM PaddockList INNER JOIN "
+                                                       "Farms ON PaddockList.FarmID = Farms.FarmID WHERE "
+                                                       "PaddockList.PdkID = :p"),
+                                        {{QStringLiteral("p"), record.PdkID}});
+        if (!q->Eof()) {
+            record.Farm = q->FieldByName(QStringLiteral("Farm"))->AsString();
+            record.Pdk = q->FieldByName(QStringLiteral("Pdk"))->AsString();
+        }
+        path = RecordPath(record);
+    }
+    SelectRecord(path, record.JobNo);
+}
+
+void TfrmTestRecs::DeleteRecord()
+{
+    if (FReadOnly || !SelectedArea() || CurrentJobNo() <= 0)
+        return;
+    if (VekMessage::AskYesNoNoDefault(windowTitle(), QStringLiteral("Confirmation"), FMember.DeleteQuestion,
+                                      VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes)
+        return;
+    try {
+        LabTests::DeleteRecord(FMember, CurrentJobNo());
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), FMember.DeleteRoutine());
+    }
+    const int node = mol->SelectedItem();
+    const TAreaInfo *area = SelectedArea();
+    FHeaders = LoadHeaders(FMember, area->PdkID, area->Year);
+    if (!FHeaders.empty()) {
+        MoveTo(0);
+        return;
+    }
+    // The paddock and season has no record left: its node goes and a neighbour is selected.
+    TOutlineNode *parent = mol->Items(node)->Parent();
+    const int parentIndex = parent->Index();
+    delete static_cast<TAreaInfo *>(mol->Items(node)->Data);
+    mol->Items(node)->Data = nullptr;
+    mol->Delete(node);
+    FFilling = true;
+    int a = std::min(node, mol->ItemCount());
+    if (a > 0 && mol->Items(a)->Level() == 2 && mol->Items(a)->Parent()->Index() == parentIndex)
+        mol->SetSelectedItem(a);
+    else if (mol->Items(parentIndex)->ChildCount() > 0)
+        mol->SetSelectedItem(mol->Items(parentIndex)->GetLastChild());
+    else if (mol->ItemCount() > 1) {
+        mol->Delete(parentIndex);
+        mol->SetSelectedItem(1);
+    } else
+        mol->Clear();
+    if (mol->ItemCount() > 0 && mol->SelectedItem() > 0 && mol->Items(mol->SelectedItem())->Level() == 2) {
+        mol->Items(mol->SelectedItem())->Parent()->Expand();
+        mol->Items(mol->SelectedItem())->Expand();
+    }
+    FFilling = false;
+    SelectNode();
+    Formulae::UpdateFormulaeYears(-1);
+}
+
+void TfrmTestRecs::DeleteAllRecords()
+{
+    if (FReadOnly || !AppContext::UserIsAdmin() || !SelectedArea())
+        return;
+    if (VekMessage::AskYesNoNoDefault(
+            windowTitle(), QStringLiteral("Confirmation"),
+            QStringLiteral("\nAre you sure you wish to Delete all %1 Test records for this %2 / Year?")
+                .arg(FMember.Kind, QStringLiteral("Paddock")),
+            VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes)
+        return;
+    const TAreaInfo *area = SelectedArea();
+    for (const THeaderRow &h : LoadHeaders(FMember, area->PdkID, area->Year)) {
+        try {
+            LabTests::DeleteRecord(FMember, h.JobNo);
+        } catch (...) {
+            Errors::ShowErrorTrap(std::current_exception(), FMember.DeleteRoutine());
+            break;
+        }
+    }
+    ReloadOutline();
+}
+
+void TfrmTestRecs::GenerateItems()
+{
+    if (FReadOnly || CurrentJobNo() <= 0)
+        return;
+    try {
+        GenerateDetails(FMember, CurrentJobNo());
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), FMember.GenerateRoutine());
+    }
+    RefreshTestItems();
+    DBGrid1->setFocus();
+}
+
+void TfrmTestRecs::EditNotes()
+{
+    if (FReadOnly || CurrentJobNo() <= 0)
+        return;
+    THeaderRow &h = FHeaders[size_t(FCurrent)];
+    TStringList lines;
+    lines.SetText(h.Notes);
+    if (!NotesEditor::ShowNotesEditor(lines, 44, nullptr, QString()))
+        return;
+    QString text = lines.Text();
+    while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
+        text.chop(1);
+    SetNotes(FMember, h.JobNo, text);
+    const THeaderRow stored = LoadHeader(FMember, h.JobNo);
+    if (stored.JobNo == 0)
+        throw Exception(FMember.NotFoundText(h.JobNo));
+    h.Notes = stored.Notes;
+    UpdateNotesButton();
+}
+
+void TfrmTestRecs::Browse()
+{
+    // The member's query of the browse module (a crosstab of the results by item).
+    BrowseView::BrowseDataset(windowTitle(), ::Browse ? ::Browse->Query(FMember.BrowseQuery) : nullptr,
+                              {FMember.BrowseOption});
+}
+
+void TfrmTestRecs::SortChanged()
+{
+    const TAreaInfo *area = SelectedArea();
+    const int pdk = area ? area->PdkID : -1;
+    const QString year = area ? area->Year : QString();
+    FFilling = true;
+    RefreshMOL();
+    for (int i = 1; i <= mol->ItemCount(); ++i) {
+        auto *a = static_cast<TAreaInfo *>(mol->Items(i)->Data);
+        if (a && a->PdkID == pdk && a->Year == year) {
+            mol->Items(i)->Parent()->Expand();
+            mol->SetSelectedItem(i);
+            break;
+        }
+    }
+    FFilling = false;
+    SelectNode();
+}
+
+void TfrmTestRecs::SetResult(int Row, const QString &Text)
+{
+    if (FReadOnly || Row < 0 || Row >= int(FItems.size()))
+        return;
+    TItemRow &item = FItems[size_t(Row)];
+    QVariant value;
+    if (!Text.trimmed().isEmpty()) {
+        bool ok = false;
+        const double v = QLocale().toDouble(Text.trimmed(), &ok);
+        const double c = ok ? v : Text.trimmed().toDouble(&ok);
+        if (!ok) {
+            Note(windowTitle(), QStringLiteral("'%1' is not a valid floating point value").arg(Text));
+            FillGrid();
+            return;
+        }
+        value = c;
+    }
+    SaveItem(FMember, CurrentJobNo(), item.ID, value, item.Comment);
+    item.Result = value;
+}
+
+void TfrmTestRecs::SetComment(int Row, const QString &Text)
+{
+    if (FReadOnly || Row < 0 || Row >= int(FItems.size()))
+        return;
+    TItemRow &item = FItems[size_t(Row)];
+    SaveItem(FMember, CurrentJobNo(), item.ID, item.Result, Text);
+    item.Comment = SysUtils::LeftChars(Text, 20);
+}
+
+void TfrmTestRecs::DeleteItemRow(int Row)
+{
+    if (FReadOnly || Row < 0 || Row >= int(FItems.size()))
+        return;
+    if (VekMessage::AskYesNoNoDefault(windowTitle(), QStringLiteral("Confirmation"), QStringLiteral("Delete record?"),
+                                      VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes)
+        return;
+    DeleteItem(FMember, CurrentJobNo(), FItems[size_t(Row)].ID);
+    RefreshTestItems();
+}
+
+bool TfrmTestRecs::FormKeyPress(QKeyEvent *Event)
+{
+    if (Event->key() == Qt::Key_Delete && (Event->modifiers() & Qt::ControlModifier) && DBGrid1->hasFocus()) {
+        AppHooks::Guarded([this] { DeleteItemRow(DBGrid1->currentRow()); });
+        return true;
+    }
+    return T_KeyForm::FormKeyPress(Event);
+}
+
+bool TfrmTestRecs::eventFilter(QObject *Watched, QEvent *Event)
+{
+    // A double-click on the outline edits the header; a read-only user gets no dialog.
+    if (Watched == mol->viewport() && Event->type() == QEvent::MouseButtonDblClick) {
+        if (!FReadOnly)
+            AppHooks::Guarded([this] { EditRecord(); });
+        return true;
+    }
+    return T_KeyForm::eventFilter(Watched, Event);
+}
+
+TfrmSaltRecs::TfrmSaltRecs(QWidget *Parent) : TfrmTestRecs(LabTests::Member(TMember::Salt), Parent) {}
+
+TfrmNutrientRecs::TfrmNutrientRecs(QWidget *Parent) : TfrmTestRecs(LabTests::Member(TMember::Nutrient), Parent) {}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+namespace TestRecordForms {
+
+void SetShowHook(const TShowHook &Hook)
+{
+    gShowHook = Hook;
+}
+
+bool AddTestRec(const TMemberInfo &M, TTestRecord &Record)
+{
+    TfrmTestRecsMaint dialog(M, true);
+    THeaderRow preset;
+    preset.PdkID = Record.PdkID;
+    preset.Year = Record.Year;
+    preset.TheDate = Record.TheDate;
+    preset.Site = Record.Site;
+    dialog.SetValues(preset);
+    if (ShowModal(dialog) != QDialog::Accepted)
+        return false;
+    try {
+        const THeaderRow v = dialog.Values();
+        Record.PdkID = v.PdkID;
+        Record.Year = v.Year;
+        Record.TheDate = v.TheDate;
+        Record.Site = v.Site;
+        Record.Added = false;
+        auto q = dbUtil::OpenBoundQuery(QStringLiteral("SELECT Farms.Farm, Farms.FarmID, PaddockList.Pdk FROM "
+                                                       "PaddockList INNER JOIN Farms ON PaddockList.FarmID = "
+                                                       "Farms.FarmID WHERE PaddockList.PdkID = :p"),
+                                        {{QStringLiteral("p"), v.PdkID}});
+        if (!q->Eof()) {
+            Record.Farm = q->FieldByName(QStringLiteral("Farm"))->AsString();
+            Record.FarmID = q->FieldByName(QStringLiteral("FarmID"))->AsInteger();
+            Record.Pdk = q->FieldByName(QStringLiteral("Pdk"))->AsString();
+        }
+        Record.JobNo = LabTests::AddRecord(M, v);
+        Record.Added = true;
+        return true;
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), M.AddRoutine());
+        return false;
+    }
+}
+
+bool EditTestRec(const TMemberInfo &M, int JobNo, TTestRecord &Record)
+{
+    if (JobNo <= 0)
+        return false;
+    const THeaderRow stored = LoadHeader(M, JobNo);
+    if (stored.JobNo == 0)
+        return false;
+    TfrmTestRecsMaint dialog(M, false);
+    dialog.SetValues(stored);
+    if (ShowModal(dialog) != QDialog::Accepted)
+        return false;
+    const THeaderRow v = dialog.Values();
+    if (v.PdkID == stored.PdkID && v.Year == stored.Year && v.TheDate == stored.TheDate &&
+        v.CropCode == stored.CropCode && v.Site == stored.Site)
+        return false;
+    try {
+        SaveHeader(M, v);
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), M.EditRoutine());
+        return false;
+    }
+    Record.JobNo = JobNo;
+    Record.PdkID = v.PdkID;
+    Record.Year = v.Year;
+    Record.TheDate = v.TheDate;
+    Record.Site = v.Site;
+    Record.Added = false;
+    return true;
+}
+
+void ShowTestRecords(TMember Which)
+{
+    std::unique_ptr<TfrmTestRecs> form;
+    if (Which == TMember::Salt)
+        form = std::make_unique<TfrmSaltRecs>();
+    else if (Which == TMember::Nutrient)
+        form = std::make_unique<TfrmNutrientRecs>();
+    else
+        form = std::make_unique<TfrmTestRecs>(Member(Which));
+    ShowModal(*form);
+}
+
+} // namespace TestRecordForms

@@ -1,0 +1,158 @@
+#pragma once
+// The test record window of the laboratory test family and its maintenance dialog. One window class and one
+// dialog class read the member's descriptor; the members' class names are thin subclasses, so that traces and the
+// error trap name them as their users know them.
+//
+// The window: an outline of paddocks and seasons (grouped by season or by farm), the records of the selected
+// paddock and season one at a time with their items in a grid, Add, Delete, Notes, Browse and a tools menu.
+
+#include "vek/base/widgets/KeyForms.h"
+#include "vek/labtests/LabTestRecords.h"
+
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+class TMultiOutline;
+class TovDBDateEdit;
+class TAreaInfo;
+
+// The header dialog of the paddock members: paddock, date, season, crop and site, with the five checks of OK.
+class TfrmTestRecsMaint : public T_KeyDlgForm {
+    Q_OBJECT
+public:
+    TfrmTestRecsMaint(const LabTests::TMemberInfo &Member, bool Adding, QWidget *Parent = nullptr);
+    ~TfrmTestRecsMaint() override;
+
+    const LabTests::TMemberInfo &Member() const { return FMember; }
+    // Puts the values in the fields; Values() reads them back.
+    void SetValues(const LabTests::THeaderRow &Values);
+    LabTests::THeaderRow Values() const;
+    // The OK checks in their order; the first failure's message (empty when all pass), focus on its field.
+    QString Check();
+
+    QComboBox *cbxPdkId, *cbxYear, *lkupCropCode;
+    TovDBDateEdit *cbxDate;
+    QLineEdit *edtSite;
+
+protected:
+    void done(int Result) override;
+
+private:
+    void RefreshCropCodes();
+    const LabTests::TMemberInfo &FMember;
+    int FJobNo = 0;
+    QString FNotes;
+    bool FAdding;
+};
+
+class TfrmTestRecs : public T_KeyForm {
+    Q_OBJECT
+public:
+    explicit TfrmTestRecs(const LabTests::TMemberInfo &Member, QWidget *Parent = nullptr);
+    ~TfrmTestRecs() override;
+
+    const LabTests::TMemberInfo &Member() const { return FMember; }
+
+    TMultiOutline *mol;
+    QRadioButton *SortBy[2];
+    QLabel *lblFarmPdk, *lblDate, *lblSite, *lblCrop, *lblSeason;
+    QPushButton *btFirst, *btPrior, *btNext, *btLast;
+    QTableWidget *DBGrid1;
+    QPushButton *Tools, *btClose, *btnBrowse, *btnAdd, *btnDelete, *HelpButton, *btNotes;
+    QMenu *PopupMenu1;
+    QAction *mniEditRec, *mniGenItems, *mniDeleteAll, *mniSetup;
+
+    // The records of the selected paddock and season and the current one (-1 without).
+    const std::vector<LabTests::THeaderRow> &Headers() const { return FHeaders; }
+    int Current() const { return FCurrent; }
+    int CurrentJobNo() const;
+    const std::vector<LabTests::TItemRow> &Items() const { return FItems; }
+    bool ReadOnly() const { return FReadOnly; }
+
+    // The commands, as the buttons and menu items run them.
+    void ReloadOutline();
+    void SelectNode();
+    void MoveTo(int Index);
+    void AddRecord();
+    void EditRecord();
+    void DeleteRecord();
+    void DeleteAllRecords();
+    void GenerateItems();
+    void EditNotes();
+    void Browse();
+    void SortChanged();
+    // The member's test item setup, then the check for items in use the current record lacks.
+    void TestItemsSetup();
+    // Asks whether to add the items in use the record lacks, and adds them on Yes.
+    void CheckTestItemsChanged(int JobNo);
+    // Writes a result (text; empty clears it) or a comment of an item row.
+    void SetResult(int Row, const QString &Text);
+    void SetComment(int Row, const QString &Text);
+    void DeleteItemRow(int Row);
+    // Selects the node of the path (the selected node for an empty path) and the record JobNo on it.
+    void SelectRecord(const QString &Path, int JobNo);
+    // Index of the node with that full path, -1 when none (after one refill).
+    int FindOutlinePath(const QString &Path);
+    // The outline path of a record: "By Year": season, separator, paddock " / " farm; "By Farm": farm, separator,
+    // paddock " / " season.
+    QString RecordPath(const LabTests::TTestRecord &Record) const;
+
+protected:
+    bool FormKeyPress(QKeyEvent *Event) override;
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+
+private:
+    void RefreshMOL();
+    void FilterRecords(const TAreaInfo *Area);
+    void RefreshTestItems();
+    void EnableRecordControls(bool On);
+    void UpdateState();
+    void UpdateNotesButton();
+    void FillGrid();
+    TAreaInfo *SelectedArea() const;
+    int Grouping() const; // 0 by year, 1 by farm
+
+    const LabTests::TMemberInfo &FMember;
+    std::vector<LabTests::THeaderRow> FHeaders;
+    std::vector<LabTests::TItemRow> FItems;
+    int FCurrent = -1;
+    bool FReadOnly = false;
+    bool FFilling = false;
+    int FResultColumn = 2, FCommentColumn = 3;
+};
+
+// The members' names for traces and the error trap.
+class TfrmSaltRecs : public TfrmTestRecs {
+    Q_OBJECT
+public:
+    explicit TfrmSaltRecs(QWidget *Parent = nullptr);
+};
+
+class TfrmNutrientRecs : public TfrmTestRecs {
+    Q_OBJECT
+public:
+    explicit TfrmNutrientRecs(QWidget *Parent = nullptr);
+};
+
+namespace TestRecordForms {
+
+// The add and edit routines of the paddock members: true when a record was added (Record then holds it, Added
+// true) or a changed header saved.
+bool AddTestRec(const LabTests::TMemberInfo &Member, LabTests::TTestRecord &Record);
+bool EditTestRec(const LabTests::TMemberInfo &Member, int JobNo, LabTests::TTestRecord &Record);
+
+// The creator of a member's window: builds it, shows it modally, frees it.
+void ShowTestRecords(LabTests::TMember Member);
+
+// How the window and the dialog are shown; tests look at them instead of running a modal loop. Empty: exec().
+using TShowHook = std::function<int(QDialog &)>;
+void SetShowHook(const TShowHook &Hook);
+
+} // namespace TestRecordForms
