@@ -188,12 +188,4 @@ TEST_F(MachineryRecords, ProjectRefusalsAndRows)
     EXPECT_FALSE(loaded.Load(999999));
 }
 
-TEST_F(MachineryRecords, ScreensStillToComeSayTheyAreNotAvailable)
-{
-    MachineryScreens::ShowQualityAssuranceRecords(7, 14);
-    EXPECT_EQ(Shell.TrapTexts(),
-              (QStringList{QStringLiteral("MachineryScreens.ShowQualityAssuranceRecords(): \"Quality Assurance "
-                                          "Records\" is not available on this system yet.")}));
-}
-
 } // namespace

@@ -1,0 +1,468 @@
+#include "vek/machinery/forms/QAForms.h"
+
+#include "lib/ovdata/ovData.h"
+#include "platform/db/DB.h"
+#include "platform/dbcontrols/DBGrid.h"
+#include "platform/rtl/SysUtils.h"
+#include "vek/base/Errors.h"
+#include "vek/base/Screens.h"
+#include "vek/base/VekMessage.h"
+#include "vek/base/widgets/ActiveForm.h"
+#include "vek/base/widgets/KeyForms.h"
+#include "vek/clients/UserCaps.h"
+#include "vek/db/Settings.h"
+#include "vek/db/Version.h"
+#include "vek/db/dbUtil.h"
+#include "vek/db/widgets/FormHelpers.h"
+#include "vek/machinery/QARegister.h"
+#include "vek/machinery/forms/ContactsForm.h"
+#include "vek/machinery/forms/ListScreenParts.h"
+#include "vek/machinery/forms/ListsSetup2.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace QARegister;
+
+namespace {
+
+QList<TDBGrid::TLookupRow> LookupRows(const QString &SQL)
+{
+    QList<TDBGrid::TLookupRow> rows;
+    std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(SQL, {});
+    for (q->First(); !q->Eof(); q->Next())
+        rows.append({{q->Field(0)->AsInteger()}, {q->Field(1)->AsString()}});
+    return rows;
+}
+
+QString LookupSQL(TColumnKind Kind)
+{
+    switch (Kind) {
+    case ckStaff:
+        return QStringLiteral("SELECT LabrID, LabrName FROM LabrList ORDER BY LabrName");
+    case ckVendor:
+        return QStringLiteral("SELECT SupplierID, Supplier FROM InvSuppliers WHERE Is_Vendor <> 0 ORDER BY Supplier");
+    case ckSilo:
+        return QStringLiteral("SELECT HarvDestID, Destination FROM HarDsLst WHERE OnFarm <> 0 ORDER BY Destination");
+    case ckMachine:
+        return QStringLiteral("SELECT MethodID, Method FROM WorkList WHERE IsCurrent <> 0 AND (Manual = 0 OR Manual IS "
+                              "NULL) ORDER BY Method");
+    case ckPump:
+        return QStringLiteral("SELECT PumpID, Pump FROM PumpList ORDER BY Pump");
+    case ckService:
+        return QStringLiteral("SELECT ServiceProdID, ServiceProd FROM ServiceProdList ORDER BY ServiceProd");
+    default:
+        return {};
+    }
+}
+
+bool Scheduling()
+{
+    return ProgramOptions::Flags().MachMaintenaceAndScheduling;
+}
+
+} // namespace
+
+TQA::TQA(int Section, int ToolsMask, QWidget *Parent) : QDialog(Parent), FSection(Section), FMask(ToolsMask)
+{
+    setObjectName(QStringLiteral("QA"));
+    FScheduling = Scheduling();
+    setWindowTitle(QARegister::Caption(Section));
+    auto *outer = new QVBoxLayout(this);
+    FTitle = new QLabel(QARegister::Section(Section).Title, this);
+    FTitle->setObjectName(QStringLiteral("lblTitle"));
+    FTitle->setTextFormat(Qt::PlainText);
+    outer->addWidget(FTitle);
+    FGrid = new TDBGrid(this);
+    FGrid->setObjectName(QStringLiteral("grdQA"));
+    FGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    FGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    outer->addWidget(FGrid, 1);
+    auto *buttons = new QHBoxLayout;
+    auto button = [&](const QString &Caption, const char *Name) {
+        auto *b = new QPushButton(Caption, this);
+        b->setObjectName(QLatin1String(Name));
+        buttons->addWidget(b);
+        return b;
+    };
+    QPushButton *add = button(QStringLiteral("&Add"), "btnAdd");
+    QPushButton *del = button(QStringLiteral("&Delete"), "btnDelete");
+    QPushButton *post = button(QStringLiteral("&Post"), "btnPost");
+    QPushButton *cancel = button(QStringLiteral("Cancel &Edit"), "btnCancelEdit");
+    buttons->addStretch();
+    FTools = new QToolButton(this);
+    FTools->setObjectName(QStringLiteral("btnTools"));
+    FTools->setText(QStringLiteral("&Tools"));
+    FTools->setPopupMode(QToolButton::InstantPopup);
+    FToolsMenu = new QMenu(FTools);
+    FTools->setMenu(FToolsMenu);
+    buttons->addWidget(FTools);
+    FReports = button(QStringLiteral("&Reports"), "btnReports");
+    FClose = button(QStringLiteral("&Close"), "btnClose");
+    outer->addLayout(buttons);
+
+    // The tools: visible by section, enabled by the caller's mask.
+    for (int item = tiMachinery; item <= tiServices; ++item) {
+        QAction *a = FToolsMenu->addAction(ToolsItemCaption(item));
+        a->setVisible(ToolsItemVisible(Section, item));
+        a->setEnabled(ToolsItemEnabled(ToolsMask, item));
+        connect(a, &QAction::triggered, this,
+                MachineryScreens::Guarded("TQA.ToolsItemClick()", [this, item] { ToolsItem(item); }));
+    }
+    FTools->setVisible(ToolsButtonVisible(Section));
+
+    connect(add, &QPushButton::clicked, this, MachineryScreens::Guarded("TQA.Add()", [this] {
+                if (FQuery->Active())
+                    FQuery->Append();
+                FGrid->setFocus();
+            }));
+    connect(del, &QPushButton::clicked, this, MachineryScreens::Guarded("TQA.Delete()", [this] {
+                if (FQuery->Active() && !FQuery->IsEmpty())
+                    FQuery->Delete();
+            }));
+    connect(post, &QPushButton::clicked, this, MachineryScreens::Guarded("TQA.Post()", [this] { PostPending(); }));
+    connect(cancel, &QPushButton::clicked, this,
+            MachineryScreens::Guarded("TQA.Cancel()", [this] { Global::CancelIfEditing(FQuery.get()); }));
+    connect(FClose, &QPushButton::clicked, this, MachineryScreens::Guarded("TQA.btnCloseClick()", [this] {
+                if (PostPending())
+                    accept();
+            }));
+    connect(FReports, &QPushButton::clicked, this, MachineryScreens::Guarded("TQA.btnReportsClick()", [this] {
+                if (!PostPending())
+                    return;
+                const int group = FSection == qaGrainStorage || FSection == qaMachinery || FSection == qaWaterSources
+                                      ? FSection
+                                      : -1;
+                ScafoldCommands::OpenScreenFor(QStringLiteral("Quality Assurance Reports"),
+                                               ScafoldCommands::Screen<"ShowQualityAssuranceReports">(), {group},
+                                               QStringLiteral("TQA.btnReportsClick()"));
+            }));
+    resize(FSection == qaMachinery && FScheduling ? 800 : 720, 460);
+}
+
+TQA::~TQA()
+{
+    if (FQuery) {
+        FQuery->BeforePost = nullptr;
+        FQuery->AfterPost = nullptr;
+        FQuery->BeforeDelete = nullptr;
+        FQuery->BeforeCancel = nullptr;
+        FQuery->AfterCancel = nullptr;
+        FQuery->AfterScroll = nullptr;
+    }
+}
+
+bool TQA::PostPending()
+{
+    try {
+        if (FQuery && Global::IsEditOrInsert(FQuery.get()))
+            FQuery->Post();
+        return true;
+    } catch (const EAbort &) {
+        return false;
+    }
+}
+
+void TQA::FillLookups()
+{
+    for (const TColumn &c : QARegister::Section(FSection).Columns) {
+        const QString sql = LookupSQL(c.Kind);
+        if (!sql.isEmpty())
+            FGrid->SetLookupCombo(c.Field, c.Field, {c.Header}, LookupRows(sql));
+        if (c.Kind == ckPick) {
+            QList<TDBGrid::TPickItem> items;
+            for (const QARegister::TPickItem &p : PickItems(FSection, c.Field, FScheduling))
+                items.append({p.Text, p.Value});
+            FGrid->SetPickList(c.Field, items);
+        }
+    }
+}
+
+bool TQA::SetFormVariables()
+{
+    try {
+        if (FQuery)
+            FQuery->Close();
+        ovData::Initialise();
+        FQuery = std::make_unique<TovQuery>();
+        FQuery->SetDatabaseName(dbUtil::CurrentDataAlias);
+        FQuery->SetSQL(SelectSQL(FSection));
+        FQuery->SetRequestLive(true);
+        FQuery->OnNewRecord = [this](TDataSet *D) { NewRecord(FSection, D, SysUtils::Date()); };
+        FQuery->BeforePost = [this](TDataSet *D) { BeforePost(D); };
+        FQuery->AfterPost = [this](TDataSet *D) { AfterPost(D); };
+        FQuery->BeforeDelete = [this](TDataSet *D) { BeforeDelete(D); };
+        FQuery->BeforeCancel = [this](TDataSet *D) {
+            FCancelledJob = D->State() == dsInsert ? D->FieldByName(QStringLiteral("JobNo"))->AsInteger() : 0;
+        };
+        FQuery->AfterCancel = [this](TDataSet *) {
+            // A new row cancelled: the chemicals picked for it go with it.
+            if (FCancelledJob && !dbUtil::RecordExists(QARegister::Section(FSection).Table, {QStringLiteral("JobNo")},
+                                                       {FCancelledJob}))
+                DeleteDetailRows(FSection, FCancelledJob);
+            FCancelledJob = 0;
+        };
+        if (FSection == qaGrainStorage) {
+            MirrorTreatmentLabour(0);
+            FQuery->AfterScroll = [](TDataSet *D) {
+                if (D->State() == dsBrowse && !D->IsEmpty())
+                    MirrorTreatmentLabour(D->FieldByName(QStringLiteral("WorkRecsKey"))->AsInteger());
+            };
+        }
+        FQuery->Open();
+        for (int i = 0; i < FQuery->FieldCount(); ++i)
+            FQuery->Field(i)->SetVisible(false);
+        int position = 0;
+        for (const TColumn &c : QARegister::Section(FSection).Columns) {
+            TField *f = FQuery->FindField(c.Field);
+            if (!f)
+                continue;
+            // The grid shows the fields in the section's order.
+            f->SetIndex(position++);
+            const bool scheduleColumn = c.Field == QLatin1String("OdometerStart");
+            f->SetVisible(!(scheduleColumn && !FScheduling));
+            f->SetDisplayLabel(c.Header);
+            f->SetDisplayWidth(c.Width);
+            if (c.Kind == ckChemicals)
+                f->SetReadOnly(true);
+        }
+        FSource = std::make_unique<TDataSource>(FQuery.get());
+        FGrid->SetDataSource(FSource.get());
+        FillLookups();
+        return true;
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TQA.SetFormVariables()"));
+        return false;
+    }
+}
+
+void TQA::BeforePost(TDataSet *DataSet)
+{
+    const QString missing = CheckBeforePost(FSection, DataSet, FScheduling);
+    if (!missing.isEmpty()) {
+        VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"), MissingValueText(missing),
+                                   VekMessage::mkNote, VekMessage::taCenter);
+        throw EAbort();
+    }
+    if (FSection == qaMachinery && FScheduling && DataSet->FieldByName(QStringLiteral("Action"))->AsInteger() == 4) {
+        const int method = DataSet->FieldByName(QStringLiteral("MethodID"))->AsInteger();
+        const TMachineService service = MachineService(method);
+        if (service.Basis == ibOdometer) {
+            TScheduleRow row;
+            row.MethodID = method;
+            row.JobNo = DataSet->FieldByName(QStringLiteral("JobNo"))->AsInteger();
+            row.Action = 4;
+            row.Odometer = DataSet->FieldByName(QStringLiteral("OdometerStart"))->AsFloat();
+            const TScheduleCells cells = Schedule(row, service, 0, EarlierServiceOdometer(method, row.JobNo));
+            // The reading is kept: the note only tells the user a service is due.
+            if (row.Odometer > 0 && cells.NextDueValue > 0 && row.Odometer > cells.NextDueValue)
+                VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"),
+                                           OdometerWarning(row.Odometer, service.Name, cells.NextDueValue),
+                                           VekMessage::mkNote, VekMessage::taCenter);
+        }
+    }
+}
+
+void TQA::AfterPost(TDataSet *DataSet)
+{
+    if (FSection == qaGrainStorage) {
+        const int key = DataSet->FieldByName(QStringLiteral("WorkRecsKey"))->AsInteger();
+        if (key)
+            ReplaceTreatmentLabour(key, MirroredLabour(key));
+    } else if (FSection == qaMachinery && DataSet->FieldByName(QStringLiteral("Action"))->AsInteger() == 1) {
+        UpdateLastCalibrationDate(DataSet->FieldByName(QStringLiteral("MethodID"))->AsInteger(),
+                                  DataSet->FieldByName(QStringLiteral("TheDate"))->AsDateTime());
+    }
+}
+
+void TQA::BeforeDelete(TDataSet *DataSet)
+{
+    const int job = DataSet->FieldByName(QStringLiteral("JobNo"))->AsInteger();
+    if (FSection == qaGrainStorage)
+        DeleteTreatmentLabour(DataSet->FieldByName(QStringLiteral("WorkRecsKey"))->AsInteger());
+    DeleteDetailRows(FSection, job);
+}
+
+void TQA::ToolsItem(int Item)
+{
+    PostPending();
+    switch (Item) {
+    case tiSilos:
+        ContactsForm::ShowHarvestDestinations();
+        break;
+    case tiStaff:
+        ContactsForm::ShowContacts(4, false);
+        break;
+    case tiVendors:
+        ContactsForm::ShowContacts(1, false);
+        break;
+    case tiServices:
+        QAForms::ShowServiceProductList(0);
+        break;
+    case tiMachinery:
+        ListsSetup2::ShowWorkLists(0, 0);
+        break;
+    }
+    FillLookups();
+    if (Item == tiSilos || Item == tiServices)
+        FQuery->Refresh();
+}
+
+// ---- Services and products list
+
+namespace {
+
+class TfmZandrelQASettings : public QDialog {
+ public:
+    explicit TfmZandrelQASettings(QWidget *Parent = nullptr) : QDialog(Parent)
+    {
+        setObjectName(QStringLiteral("fmZandrelQASettings"));
+        setWindowTitle(QStringLiteral("Quality Assurance Services and Products Lists"));
+        auto *outer = new QVBoxLayout(this);
+        auto *caption = new QLabel(QStringLiteral("Service / Product"), this);
+        outer->addWidget(caption);
+        FList = new QListWidget(this);
+        FList->setObjectName(QStringLiteral("lstServices"));
+        outer->addWidget(FList, 1);
+        auto *buttons = new QHBoxLayout;
+        FAdd = new QPushButton(QStringLiteral("&Add... "), this);
+        FAdd->setObjectName(QStringLiteral("btnAdd"));
+        FEdit = new QPushButton(QStringLiteral("&Edit..."), this);
+        FEdit->setObjectName(QStringLiteral("btnEdit"));
+        FDelete = new QPushButton(QStringLiteral("&Delete "), this);
+        FDelete->setObjectName(QStringLiteral("btnDelete"));
+        auto *close = new QPushButton(QStringLiteral("&Close"), this);
+        close->setObjectName(QStringLiteral("btnClose"));
+        for (QPushButton *b : {FAdd, FEdit, FDelete})
+            buttons->addWidget(b);
+        buttons->addStretch();
+        buttons->addWidget(close);
+        outer->addLayout(buttons);
+        connect(FAdd, &QPushButton::clicked, this, MachineryScreens::Guarded("TfmZandrelQASettings.Add()", [this] { Add(); }));
+        connect(FEdit, &QPushButton::clicked, this, MachineryScreens::Guarded("TfmZandrelQASettings.Edit()", [this] { Edit(); }));
+        connect(FList, &QListWidget::itemDoubleClicked, this,
+                MachineryScreens::Guarded("TfmZandrelQASettings.Edit()", [this] { Edit(); }));
+        connect(FDelete, &QPushButton::clicked, this,
+                MachineryScreens::Guarded("TfmZandrelQASettings.Delete()", [this] { Delete(); }));
+        connect(close, &QPushButton::clicked, this, &QDialog::accept);
+        Fill();
+        resize(360, 380);
+    }
+
+ private:
+    void Fill(int Select = 0)
+    {
+        FList->clear();
+        FRows = ServiceProducts();
+        for (const TServiceProduct &s : FRows) {
+            FList->addItem(s.ServiceProd);
+            if (s.ServiceProdID == Select)
+                FList->setCurrentRow(FList->count() - 1);
+        }
+        if (FList->currentRow() < 0 && FList->count() > 0)
+            FList->setCurrentRow(0);
+        FEdit->setEnabled(!FRows.isEmpty());
+        FDelete->setEnabled(!FRows.isEmpty());
+    }
+    bool Ask(QString &Name)
+    {
+        return QAForms::AskName()(windowTitle(), QStringLiteral("Service / Product Name"), Name);
+    }
+    bool Refused(const QString &Name, int Except)
+    {
+        const QString taken = ServiceNameTaken(Name, Except);
+        if (taken.isEmpty())
+            return false;
+        VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"), taken, VekMessage::mkNote,
+                                   VekMessage::taCenter);
+        return true;
+    }
+    void Add()
+    {
+        QString name;
+        if (!Ask(name) || name.trimmed().isEmpty() || Refused(name, 0))
+            return;
+        Fill(AddServiceProduct(name));
+    }
+    void Edit()
+    {
+        const int row = FList->currentRow();
+        if (row < 0 || row >= FRows.size())
+            return;
+        QString name = FRows[row].ServiceProd;
+        if (!Ask(name) || name.trimmed().isEmpty() || name == FRows[row].ServiceProd ||
+            Refused(name, FRows[row].ServiceProdID))
+            return;
+        RenameServiceProduct(FRows[row].ServiceProdID, name);
+        Fill(FRows[row].ServiceProdID);
+    }
+    void Delete()
+    {
+        const int row = FList->currentRow();
+        if (row < 0 || row >= FRows.size())
+            return;
+        const QString text = QStringLiteral("Are you sure you want to delete %1?\n\nIf you select \"Yes\" then all "
+                                            "records containing this Service / Product will be permanently removed.")
+                                 .arg(FRows[row].ServiceProd);
+        if (VekMessage::AskYesNoNoDefault(windowTitle(), QStringLiteral("Confirmation"), text, VekMessage::mkQuestion,
+                                          VekMessage::taCenter) != VekMessage::mrYes)
+            return;
+        DeleteServiceProduct(FRows[row].ServiceProdID);
+        Fill();
+    }
+
+    QListWidget *FList = nullptr;
+    QPushButton *FAdd = nullptr;
+    QPushButton *FEdit = nullptr;
+    QPushButton *FDelete = nullptr;
+    QList<TServiceProduct> FRows;
+};
+
+} // namespace
+
+namespace QAForms {
+
+TAskName &AskName()
+{
+    static TAskName ask = [](const QString &Caption, const QString &Prompt, QString &Value) {
+        bool ok = false;
+        const QString text =
+            QInputDialog::getText(QApplication::activeWindow(), Caption, Prompt, QLineEdit::Normal, Value, &ok);
+        if (ok)
+            Value = text.left(40);
+        return ok;
+    };
+    return ask;
+}
+
+void ShowQualityAssuranceRecords(int Section, int ToolsMask)
+{
+    // The callers' -1 reads as every bit set: all five items.
+    TQA form(OpenedSection(Section, Version::Flags().Horticulture), ToolsMask, Global::MainForm());
+    TVekPermission *p = UserCaps::Permissions();
+    if (p && p->Cropping && !p->Cropping->Write())
+        Global::MakeFormReadOnly(&form);
+    if (!form.SetFormVariables())
+        return;
+    form.Grid()->setFocus();
+    KeyForms::ShowModal(&form);
+}
+
+void ShowServiceProductList(int)
+{
+    TfmZandrelQASettings form(Global::MainForm());
+    KeyForms::ShowModal(&form);
+}
+
+} // namespace QAForms
