@@ -50,6 +50,9 @@ TEST(QARegisterJourney, ADocumentIsRegisteredAndAServiceBecomesACalibration)
          {QStringLiteral("INSERT INTO WorkList (ClientID, MethodID, Method, MachOpID, IsCurrent, Manual) VALUES (%1, "
                          "9501, 'Header 9', 1, -1, 0)")
               .arg(client),
+          QStringLiteral("INSERT INTO LabrList (LabrID, ClientID, LabrName, IsCurrent, Staff) VALUES (9701, %1, 'Jo "
+                         "Smith', -1, -1)")
+              .arg(client),
           QStringLiteral("INSERT INTO MachineryQARecs (JobNo, ClientID, Action, MethodID, TheDate) VALUES (9601, %1, 3, "
                          "9501, 46082)")
               .arg(client)})
@@ -58,12 +61,12 @@ TEST(QARegisterJourney, ADocumentIsRegisteredAndAServiceBecomesACalibration)
         home.path(), answers, {QStringLiteral("/nosplash")},
         {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("MachineryQARecords1")},
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
-          QStringLiteral("QA: grdQA[0,Action]=Calibration grdQA[0,Cost]=120 grab btnClose")},
+          QStringLiteral("QA: grdQA[0,Action]=Calibration grdQA[0,LabourID]=Jo%20Smith grdQA[0,Cost]=120 grab btnClose")},
          {QStringLiteral("VEK_SCREENSHOT"), shot("qa-journey-machinery-%1.png")}});
     ExpectDone(second, 1);
-    EXPECT_EQ(Rows(data, QStringLiteral("SELECT JobNo, Action, MethodID, CAST(TheDate AS INTEGER), Cost FROM "
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT JobNo, Action, MethodID, CAST(TheDate AS INTEGER), LabourID, Cost FROM "
                                         "MachineryQARecs")),
-              QStringList{QStringLiteral("9601|1|9501|46082|120.0")});
+              QStringList{QStringLiteral("9601|1|9501|46082|9701|120.0")});
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT CAST(LastCalibrationDate AS INTEGER) FROM WorkList WHERE MethodID = "
                                         "9501")),
               QStringList{QStringLiteral("46082")});

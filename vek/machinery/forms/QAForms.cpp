@@ -14,6 +14,8 @@
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/FormHelpers.h"
+#include "vek/db/widgets/JobNotesEdit.h"
+#include "platform/rtl/Classes.h"
 #include "vek/machinery/QARegister.h"
 #include "vek/machinery/forms/ContactsForm.h"
 #include "vek/machinery/forms/ListScreenParts.h"
@@ -27,6 +29,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -36,13 +39,14 @@ using namespace QARegister;
 
 namespace {
 
-QList<TDBGrid::TLookupRow> LookupRows(const QString &SQL)
+// The names of a list as choices of an ID column: the cell shows the name, the ID is stored.
+QList<TDBGrid::TPickItem> NameChoices(const QString &SQL)
 {
-    QList<TDBGrid::TLookupRow> rows;
+    QList<TDBGrid::TPickItem> items;
     std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(SQL, {});
     for (q->First(); !q->Eof(); q->Next())
-        rows.append({{q->Field(0)->AsInteger()}, {q->Field(1)->AsString()}});
-    return rows;
+        items.append({q->Field(1)->AsString(), q->Field(0)->AsInteger()});
+    return items;
 }
 
 QString LookupSQL(TColumnKind Kind)
@@ -178,7 +182,9 @@ void TQA::FillLookups()
     for (const TColumn &c : QARegister::Section(FSection).Columns) {
         const QString sql = LookupSQL(c.Kind);
         if (!sql.isEmpty())
-            FGrid->SetLookupCombo(c.Field, c.Field, {c.Header}, LookupRows(sql));
+            FGrid->SetPickList(c.Field, NameChoices(sql));
+        if (c.Kind == ckMemo)
+            FGrid->SetCellDialog(c.Field, [this](TDBGrid *, TField *Field) { EditMemo(Field); }, true);
         if (c.Kind == ckPick) {
             QList<TDBGrid::TPickItem> items;
             for (const QARegister::TPickItem &p : PickItems(FSection, c.Field, FScheduling))
@@ -245,6 +251,33 @@ bool TQA::SetFormVariables()
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TQA.SetFormVariables()"));
         return false;
     }
+}
+
+void TQA::EditMemo(TField *Field)
+{
+    TStringList lines;
+    lines.SetText(Field->AsString());
+    // The memo's linked documents, as rich text beside it.
+    TField *linked = FQuery->FindField(QStringLiteral("LinkedDocuments_") + Field->FieldName());
+    QTextEdit rich;
+    if (linked)
+        rich.setHtml(linked->AsString());
+    if (!NotesEditor::ShowNotesEditor(lines, 36, linked ? &rich : nullptr, QString()))
+        return;
+    if (!Global::IsEditOrInsert(FQuery.get()))
+        FQuery->Edit();
+    const QString text = lines.Text();
+    if (text.trimmed().isEmpty())
+        Field->Clear();
+    else
+        Field->SetAsString(text);
+    if (linked) {
+        if (rich.toPlainText().trimmed().isEmpty())
+            linked->Clear();
+        else
+            linked->SetAsString(rich.toHtml());
+    }
+    PostPending();
 }
 
 void TQA::BeforePost(TDataSet *DataSet)

@@ -14,6 +14,7 @@ class QToolButton;
 class TDBGrid;
 class TDataSet;
 class TDataSource;
+class TField;
 class TovQuery;
 
 class TQA : public QDialog {
@@ -33,6 +34,8 @@ class TQA : public QDialog {
 
  private:
     void FillLookups();
+    // A memo cell through the notes editor, with its linked documents; an emptied memo is stored as NULL.
+    void EditMemo(TField *Field);
     void BeforePost(TDataSet *DataSet);
     void AfterPost(TDataSet *DataSet);
     void BeforeDelete(TDataSet *DataSet);

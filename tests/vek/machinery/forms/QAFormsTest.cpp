@@ -11,6 +11,7 @@
 #include "lib/ovdata/ovData.h"
 #include "platform/db/DB.h"
 #include "platform/dbcontrols/DBGrid.h"
+#include "vek/base/Registry.h"
 #include "vek/base/Screens.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/widgets/KeyForms.h"
@@ -18,6 +19,7 @@
 #include "vek/db/Settings.h"
 #include "vek/db/Version.h"
 #include "vek/db/widgets/FormHelpers.h"
+#include "vek/db/widgets/JobNotesEdit.h"
 #include "vek/machinery/QARegister.h"
 #include "vek/machinery/forms/MachineryForms.h"
 #include "vek/machinery/forms/MachineryScreens.h"
@@ -27,6 +29,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTextEdit>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -161,20 +165,12 @@ TEST_F(QARegisterTest, EachSectionOpensWithItsCaptionColumnsAndTools)
     EXPECT_EQ(OpenedSection(4, false), 4);
     EXPECT_EQ(OpenedSection(7, true), 7);
     // The machine lookup lists current machines that are not manual tasks; the vendors are vendors only.
-    ExecValues(QStringLiteral("INSERT INTO MachineryQARecs (JobNo, ClientID, Action, MethodID, TheDate) VALUES (1, 1, 3, "
-                              "20, %1)")
-                   .arg(March1));
     TQA machinery(7, 0);
     ASSERT_TRUE(machinery.SetFormVariables());
-    const TDBGrid::TLookupCombo *machines = nullptr;
-    for (int c = 0; c < machinery.Grid()->ColumnCount(); ++c)
-        if (machinery.Grid()->ColumnField(c)->FieldName() == QLatin1String("MethodID"))
-            machines = machinery.Grid()->LookupComboAt(machinery.Grid()->model()->index(0, c));
     QStringList names;
-    if (machines)
-        for (const auto &r : machines->Rows)
-            names << r.Columns.value(0);
-    EXPECT_EQ(names, (QStringList{"Boom", "Fire Pump", "Tractor 90", "Truck \"Big\""}));
+    for (const auto &choice : machinery.Grid()->PickList(QStringLiteral("MethodID")))
+        names << choice.Text + u'=' + choice.Value.toString();
+    EXPECT_EQ(names, (QStringList{"Boom=23", "Fire Pump=22", "Tractor 90=20", "Truck \"Big\"=21"}));
     QStringList actions;
     for (const auto &p : PickItems(7, QStringLiteral("Action"), false))
         actions << p.Text;
@@ -428,6 +424,32 @@ TEST_F(QARegisterTest, ServicesAndProductsAreKeptUniqueAndDeletedWithTheirVendor
                                         "RAISE(ABORT, 'injected fault'); END"));
     EXPECT_ANY_THROW(DeleteServiceProduct(fumigation));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT JobNo FROM ApprovedSuppRec")), QStringList{"3"});
+}
+
+TEST_F(QARegisterTest, AMemoCellIsEditedWithItsLinkedDocuments)
+{
+    ExecValues(QStringLiteral("INSERT INTO CorrectiveActionRec (ClientID, JobNo, TheDate) VALUES (1, 990, %1)").arg(March1));
+    QString typed = QStringLiteral("Auger \"jammed\"; 50% O'Neil_*");
+    QString linked = QStringLiteral("report.pdf");
+    Registry::Entry<NotesEditor::TNotesEditor>().Show = [&](TStringList &Lines, int, QTextEdit *Rich, const QString &) {
+        Lines.SetText(typed);
+        if (Rich)
+            Rich->setPlainText(linked);
+        return true;
+    };
+    const auto restore = qScopeGuard([] { Registry::Entry<NotesEditor::TNotesEditor>().Show = nullptr; });
+    TQA form(1, 0);
+    ASSERT_TRUE(form.SetFormVariables());
+    form.Query()->First();
+    ASSERT_TRUE(form.Grid()->OpenCellDialog(form.Query()->FieldByName(QStringLiteral("Cause"))));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Cause FROM CorrectiveActionRec")).trimmed(), typed);
+    EXPECT_TRUE(Scalar(QStringLiteral("SELECT LinkedDocuments_Cause FROM CorrectiveActionRec")).contains(linked));
+    EXPECT_EQ(form.Query()->State(), dsBrowse);
+    typed = QStringLiteral("  ");
+    linked.clear();
+    ASSERT_TRUE(form.Grid()->OpenCellDialog(form.Query()->FieldByName(QStringLiteral("Cause"))));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Cause, LinkedDocuments_Cause FROM CorrectiveActionRec")),
+              QStringList{QStringLiteral("-|-")});
 }
 
 TEST_F(QARegisterTest, TheEntryPointsOpenTheirSectionAndMask)
