@@ -226,6 +226,8 @@ bool TQA::SetFormVariables()
             };
         }
         FQuery->Open();
+        if (FSection == qaMachinery && FScheduling)
+            AttachScheduleFields();
         for (int i = 0; i < FQuery->FieldCount(); ++i)
             FQuery->Field(i)->SetVisible(false);
         int position = 0;
@@ -235,7 +237,7 @@ bool TQA::SetFormVariables()
                 continue;
             // The grid shows the fields in the section's order.
             f->SetIndex(position++);
-            const bool scheduleColumn = c.Field == QLatin1String("OdometerStart");
+            const bool scheduleColumn = c.Kind == ckComputed || c.Field == QLatin1String("OdometerStart");
             f->SetVisible(!(scheduleColumn && !FScheduling));
             f->SetDisplayLabel(c.Header);
             f->SetDisplayWidth(c.Width);
@@ -251,6 +253,64 @@ bool TQA::SetFormVariables()
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TQA.SetFormVariables()"));
         return false;
     }
+}
+
+void TQA::AttachScheduleFields()
+{
+    // The table's fields, then the service basis and the next service due worked out per row.
+    struct TDesc {
+        TFieldType Type;
+        QString Name;
+        int Size;
+    };
+    QList<TDesc> defs;
+    for (int i = 0; i < FQuery->FieldCount(); ++i)
+        defs.append({FQuery->Field(i)->DataType(), FQuery->Field(i)->FieldName(), FQuery->Field(i)->Size()});
+    FQuery->Close();
+    for (const TDesc &d : defs)
+        TField::Attach(CreateFieldOfType(d.Type == ftAutoInc ? ftInteger : d.Type, d.Name, d.Size), FQuery.get());
+    for (const char *name : {"IntervalBasis", "NextServiceDue"})
+        TField::Attach(std::make_unique<TStringField>(QLatin1String(name), 30), FQuery.get())
+            ->SetFieldKind(fkCalculated);
+    FQuery->OnCalcFields = [](TDataSet *D) {
+        TScheduleRow row;
+        row.MethodID = D->FieldByName(QStringLiteral("MethodID"))->AsInteger();
+        row.JobNo = D->FieldByName(QStringLiteral("JobNo"))->AsInteger();
+        row.Action = D->FieldByName(QStringLiteral("Action"))->AsInteger();
+        row.TheDate = D->FieldByName(QStringLiteral("TheDate"))->AsDateTime();
+        row.Odometer = D->FieldByName(QStringLiteral("OdometerStart"))->AsFloat();
+        const TScheduleCells cells = row.MethodID ? ScheduleFor(row) : TScheduleCells();
+        D->FieldByName(QStringLiteral("IntervalBasis"))->SetAsString(cells.Basis);
+        D->FieldByName(QStringLiteral("NextServiceDue"))->SetAsString(cells.NextDue);
+    };
+    FQuery->Open();
+    // Choosing an odometer-based machine starts the reading at its highest one, a service when no action is set.
+    FQuery->FieldByName(QStringLiteral("MethodID"))->OnChange = [this](TField *Field) {
+        if (!Global::IsEditOrInsert(FQuery.get()) || Field->IsNull())
+            return;
+        if (MachineService(Field->AsInteger()).Basis != ibOdometer)
+            return;
+        const QVariant highest = HighestOdometer(Field->AsInteger());
+        if (highest.isValid())
+            FQuery->FieldByName(QStringLiteral("OdometerStart"))->SetAsFloat(highest.toDouble());
+        if (FQuery->FieldByName(QStringLiteral("Action"))->IsNull())
+            FQuery->FieldByName(QStringLiteral("Action"))->SetAsInteger(3);
+    };
+    // Worked-out cells, and the odometer of machines not serviced by it, in the read-only colours.
+    FGrid->OnCalcCellColors = [](TDBGrid *Grid, TField *Field, int, bool Highlight, TCellAttributes &Attributes) {
+        if (Highlight)
+            return;
+        bool readOnly = Field->Calculated();
+        if (Field->FieldName() == QLatin1String("OdometerStart"))
+            for (int c = 0; c < Grid->ColumnCount(); ++c)
+                if (Grid->ColumnField(c)->FieldName() == QLatin1String("IntervalBasis"))
+                    readOnly = Grid->model()->index(Grid->CellRow(), c).data().toString() !=
+                               BasisText(ibOdometer);
+        if (readOnly) {
+            Attributes.Brush = QColor(0xEE, 0xEE, 0xEE);
+            Attributes.FontColor = QColor(0x55, 0x55, 0x55);
+        }
+    };
 }
 
 void TQA::EditMemo(TField *Field)

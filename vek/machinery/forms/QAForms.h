@@ -36,6 +36,7 @@ class TQA : public QDialog {
     void FillLookups();
     // A memo cell through the notes editor, with its linked documents; an emptied memo is stored as NULL.
     void EditMemo(TField *Field);
+    void AttachScheduleFields();
     void BeforePost(TDataSet *DataSet);
     void AfterPost(TDataSet *DataSet);
     void BeforeDelete(TDataSet *DataSet);

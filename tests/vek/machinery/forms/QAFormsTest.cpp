@@ -139,7 +139,9 @@ TEST_F(QARegisterTest, EachSectionOpensWithItsCaptionColumnsAndTools)
           "Cover treated~with Chemicals", "Check~Stage", "Signed~By"},
          true, {"Maintain Staff and Contractors...", "Maintain Storage Silos..."}},
         {7, "Machinery Quality Assurance Records", "Machinery Quality Assurance Records",
-         {"Date", "Machine", "Action", "Details~Of Action", "Current~Odometer", "Cost", "Who~By?"}, true,
+         {"Date", "Machine", "Action", "Details~Of Action", "Current~Odometer", "Repair~Interval Basis",
+          "Next Service~Due", "Cost", "Who~By?"},
+         true,
          {"Maintain Machinery List... (off)", "Maintain Staff and Contractors..."}},
         {8, "Water Source Monitoring Records", "Water Source Monitoring Records",
          {"Date", "Water Source", "Reading", "Details~Of Action"}, false, {}},
@@ -259,8 +261,15 @@ TEST_F(QARegisterTest, TheServiceScheduleFollowsEachBasis)
     // An odometer update past the next service warns and still posts; a service stores the worked hours.
     TQA form(7, 0);
     ASSERT_TRUE(form.SetFormVariables());
+    ASSERT_TRUE(form.Query()->Locate(QStringLiteral("JobNo"), 801));
+    EXPECT_EQ(form.Query()->FieldByName(QStringLiteral("IntervalBasis"))->AsString(), QStringLiteral("Odometer Increments"));
+    EXPECT_EQ(form.Query()->FieldByName(QStringLiteral("NextServiceDue"))->AsString(), QStringLiteral("10500"));
+    SaveShot(&form, QStringLiteral("qa-section-7-schedule.png"));
+    // Choosing the truck starts its reading at the highest recorded one, as a service.
     form.Query()->Append();
     form.Query()->FieldByName(QStringLiteral("MethodID"))->SetAsInteger(21);
+    EXPECT_EQ(form.Query()->FieldByName(QStringLiteral("OdometerStart"))->AsFloat(), 10300);
+    EXPECT_EQ(form.Query()->FieldByName(QStringLiteral("Action"))->AsInteger(), 3);
     form.Query()->FieldByName(QStringLiteral("Action"))->SetAsInteger(4);
     form.Query()->FieldByName(QStringLiteral("OdometerStart"))->SetAsFloat(10600);
     EXPECT_TRUE(form.PostPending());
@@ -473,7 +482,7 @@ TEST_F(QARegisterTest, TheEntryPointsOpenTheirSectionAndMask)
                           {QStringLiteral("Machinery Quality Assurance Records"),
                            {"Maintain Machinery List... (off)", "Maintain Staff and Contractors..."}},
                           {QStringLiteral("Quality Assurance Document Register"), {"Maintain Staff and Contractors..."}}}));
-    EXPECT_TRUE(Shell.Traps.isEmpty());
+    EXPECT_EQ(Shell.TrapTexts(), QStringList());
 }
 
 } // namespace
