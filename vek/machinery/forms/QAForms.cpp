@@ -183,6 +183,8 @@ void TQA::FillLookups()
         const QString sql = LookupSQL(c.Kind);
         if (!sql.isEmpty())
             FGrid->SetPickList(c.Field, NameChoices(sql));
+        if (c.Kind == ckChemicals)
+            FGrid->SetCellDialog(c.Field, [this](TDBGrid *, TField *Field) { PickChemicals(Field); }, true);
         if (c.Kind == ckMemo)
             FGrid->SetCellDialog(c.Field, [this](TDBGrid *, TField *Field) { EditMemo(Field); }, true);
         if (c.Kind == ckPick) {
@@ -241,8 +243,6 @@ bool TQA::SetFormVariables()
             f->SetVisible(!(scheduleColumn && !FScheduling));
             f->SetDisplayLabel(c.Header);
             f->SetDisplayWidth(c.Width);
-            if (c.Kind == ckChemicals)
-                f->SetReadOnly(true);
         }
         FSource = std::make_unique<TDataSource>(FQuery.get());
         FGrid->SetDataSource(FSource.get());
@@ -311,6 +311,25 @@ void TQA::AttachScheduleFields()
             Attributes.FontColor = QColor(0x55, 0x55, 0x55);
         }
     };
+}
+
+void TQA::PickChemicals(TField *Field)
+{
+    const QVariant answer = ScafoldCommands::OpenScreenFor(
+        QStringLiteral("Chemical Applications"), ScafoldCommands::Screen<"ShowPickAppliedChemicals">(),
+        {DetailTable(FSection), FQuery->FieldByName(QStringLiteral("JobNo"))->AsInteger(),
+         FQuery->FieldByName(QStringLiteral("TheDate"))->AsDateTime()},
+        QStringLiteral("TQA.PickChemicals()"));
+    const QVariantList result = answer.toList();
+    if (result.size() < 3 || !result[0].toBool())
+        return;
+    if (!Global::IsEditOrInsert(FQuery.get()))
+        FQuery->Edit();
+    const double cost = result[1].toDouble();
+    FQuery->FieldByName(QStringLiteral("ChemCst"))->SetAsFloat(cost);
+    Field->SetAsString(ChemicalsSummary(result[2].toInt()));
+    TField *labour = FQuery->FindField(QStringLiteral("LabourCst"));
+    FQuery->FieldByName(QStringLiteral("TotCst"))->SetAsFloat(cost + (labour ? labour->AsFloat() : 0));
 }
 
 void TQA::EditMemo(TField *Field)

@@ -37,6 +37,8 @@ class TQA : public QDialog {
     // A memo cell through the notes editor, with its linked documents; an emptied memo is stored as NULL.
     void EditMemo(TField *Field);
     void AttachScheduleFields();
+    // The chemicals picker on the row's detail rows: their cost, the summary "(n Selected)" and the total.
+    void PickChemicals(TField *Field);
     void BeforePost(TDataSet *DataSet);
     void AfterPost(TDataSet *DataSet);
     void BeforeDelete(TDataSet *DataSet);

@@ -381,6 +381,43 @@ TEST_F(QARegisterTest, DetailRowsLeaveWithACancelledOrDeletedRow)
     EXPECT_EQ(ChemicalsSummary(3), QStringLiteral("(3 Selected)"));
 }
 
+TEST_F(QARegisterTest, PickedChemicalsSetTheCostAndSummaryAndGoWithACancelledRow)
+{
+    QVariantList asked;
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowPickAppliedChemicals"), [&asked, this](const QVariantList &Args) {
+        asked = Args;
+        ExecValues(QStringLiteral("INSERT INTO %1 (ClientID, JobNo, ConId, Cost) VALUES (1, %2, 5, 30), (1, %2, 6, 12.5)")
+                       .arg(Args.value(0).toString())
+                       .arg(Args.value(1).toInt()));
+        return QVariant(QVariantList{true, 42.5, 2});
+    });
+    const auto restore = qScopeGuard([] { ScafoldCommands::RegisterScreen(QStringLiteral("ShowPickAppliedChemicals"), {}); });
+    const struct {
+        int Section;
+        const char *Field, *Table, *Costs;
+    } cases[] = {{4, "Chems", "InvChemRecsDet", "42.5|0|42.5"}, {6, "CoverChems", "UnsealedStorageDet", "42.5|-|42.5"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Table);
+        TQA form(c.Section, 0);
+        ASSERT_TRUE(form.SetFormVariables());
+        form.Query()->Append();
+        const int job = form.Query()->FieldByName(QStringLiteral("JobNo"))->AsInteger();
+        ASSERT_TRUE(form.Grid()->OpenCellDialog(form.Query()->FieldByName(QLatin1String(c.Field))));
+        EXPECT_EQ(asked, (QVariantList{QLatin1String(c.Table), job, double(int(SysUtils::Date()))}));
+        EXPECT_EQ(form.Query()->FieldByName(QLatin1String(c.Field))->AsString(), QStringLiteral("(2 Selected)"));
+        const QString costs = form.Query()->FieldByName(QStringLiteral("ChemCst"))->AsString() + u'|' +
+                              (form.Query()->FindField(QStringLiteral("LabourCst"))
+                                   ? form.Query()->FieldByName(QStringLiteral("LabourCst"))->AsString()
+                                   : QStringLiteral("-")) +
+                              u'|' + form.Query()->FieldByName(QStringLiteral("TotCst"))->AsString();
+        EXPECT_EQ(costs, QLatin1String(c.Costs));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE JobNo = %2").arg(QLatin1String(c.Table)).arg(job)),
+                  QStringLiteral("2"));
+        form.Query()->Cancel();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(c.Table))), QStringLiteral("0"));
+    }
+}
+
 TEST_F(QARegisterTest, ServicesAndProductsAreKeptUniqueAndDeletedWithTheirVendorRecords)
 {
     const QString hostile = QStringLiteral("Grain \"fumigation\" O'Neil; 5%_*");
