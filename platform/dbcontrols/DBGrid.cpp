@@ -632,6 +632,40 @@ void TDBGrid::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
+    if ((FOptions & dgAppendKeys) && state() != QAbstractItemView::EditingState &&
+        ((event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) ||
+         (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier))) {
+        event->accept();
+        TDataSet *ds = DataSource() ? DataSource()->DataSet() : nullptr;
+        if (!ds || !ds->Active())
+            return;
+        QString error;
+        try {
+            if (event->key() == Qt::Key_Insert)
+                ds->Append();
+            else if (!ds->IsEmpty())
+                ds->Delete();
+        } catch (const Exception &e) {
+            error = e.Message();
+        }
+        if (!error.isEmpty() && OnEditError)
+            OnEditError(this, error);
+        return;
+    }
+    if ((FOptions & dgTabEditableOnly) && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        state() != QAbstractItemView::EditingState) {
+        const QModelIndex cur = currentIndex();
+        const int step = event->key() == Qt::Key_Tab ? 1 : -1;
+        for (int c = cur.column() + step; cur.isValid() && c >= 0 && c < ColumnCount(); c += step) {
+            TField *f = ColumnField(c);
+            if (f && !f->ReadOnly() && !f->Calculated()) {
+                setCurrentIndex(FModel->index(cur.row(), c));
+                break;
+            }
+        }
+        event->accept();
+        return;
+    }
     // With Enter-to-Tab the grid keeps Enter and moves to the next column, as Tab does.
     if ((FOptions & dgEnterToTab) && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         state() != QAbstractItemView::EditingState) {

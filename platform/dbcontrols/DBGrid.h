@@ -29,6 +29,8 @@ enum TDBGridOption {
     dgEnterToTab = 1024,
     dgMultiSelect = 2048, // whole rows picked with Shift ranges and Ctrl toggles
     dgShowFooter = 4096,  // a line under the rows with a text per column
+    dgAppendKeys = 8192,      // Insert appends a row at the end; Ctrl+Delete deletes the current row (not on an empty grid)
+    dgTabEditableOnly = 16384, // Tab and Shift+Tab move over the columns that can be edited only
 };
 using TDBGridOptions = int;
 

@@ -351,3 +351,35 @@ TEST(DataGridDates, DateCellsEditInACalendarBoxAndStoreWhatIsChosen)
         QApplication::processEvents();
     }
 }
+
+TEST_F(DataGrid, InsertAppendsCtrlDeleteDeletesAndTabSkipsReadOnlyColumns)
+{
+    grid.SetOptions(grid.Options() | dgAppendKeys | dgTabEditableOnly);
+    grid.show();
+    grid.setCurrentIndex(grid.model()->index(0, 0));
+    table.First();
+    QTest::keyClick(&grid, Qt::Key_Insert);
+    EXPECT_EQ(table.State(), dsInsert);
+    table.FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("Flat"));
+    table.Post();
+    table.Last();
+    EXPECT_EQ(table.FieldByName(QStringLiteral("Name"))->AsString(), QStringLiteral("Flat"));
+    EXPECT_EQ(table.RecordCount(), 3);
+    QTest::keyClick(&grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(table.RecordCount(), 2);
+    // Tab passes over a read-only column.
+    table.FieldByName(QStringLiteral("Area"))->SetReadOnly(true);
+    grid.setCurrentIndex(grid.model()->index(0, 0));
+    QTest::keyClick(&grid, Qt::Key_Tab);
+    EXPECT_EQ(grid.currentIndex().column(), 0);
+    table.FieldByName(QStringLiteral("Area"))->SetReadOnly(false);
+    QTest::keyClick(&grid, Qt::Key_Tab);
+    EXPECT_EQ(grid.currentIndex().column(), 1);
+    // Ctrl+Delete on an empty grid does nothing.
+    table.Delete();
+    table.Delete();
+    ASSERT_TRUE(table.IsEmpty());
+    QTest::keyClick(&grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_TRUE(table.IsEmpty());
+    EXPECT_EQ(table.State(), dsBrowse);
+}

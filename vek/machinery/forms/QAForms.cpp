@@ -91,6 +91,7 @@ TQA::TQA(int Section, int ToolsMask, QWidget *Parent) : QDialog(Parent), FSectio
     FGrid->setObjectName(QStringLiteral("grdQA"));
     FGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     FGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    FGrid->SetOptions(FGrid->Options() | dgAppendKeys | dgTabEditableOnly);
     outer->addWidget(FGrid, 1);
     auto *buttons = new QHBoxLayout;
     auto button = [&](const QString &Caption, const char *Name) {
