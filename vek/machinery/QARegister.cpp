@@ -473,6 +473,44 @@ void DeleteTreatmentLabour(int WorkRecsKey)
                          {{QStringLiteral("Key"), WorkRecsKey}});
 }
 
+QList<QStringList> DeliveredVarieties(const QString &Season, int HarvDestID)
+{
+    QList<QStringList> rows;
+    bool ok = false;
+    const int year = Season.trimmed().toInt(&ok);
+    if (!ok || HarvDestID <= 0)
+        return rows;
+    std::unique_ptr<TovQuery> harvest = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT DISTINCT PaddockList.Farm, PaddockList.Pdk, CropNames.CropName, CropVarieties.Variety "
+                       "FROM ((HarvRecs LEFT JOIN PaddockList ON HarvRecs.PdkID = PaddockList.PdkID) LEFT JOIN "
+                       "CropNames ON HarvRecs.CropID = CropNames.CropID) LEFT JOIN CropVarieties ON "
+                       "HarvRecs.VarietyID = CropVarieties.VarietyID WHERE HarvRecs.Year = :Season AND "
+                       "HarvRecs.HarvDestID = :Silo AND (HarvRecs.PABRID = 0 OR HarvRecs.PABRID IS NULL) ORDER BY "
+                       "PaddockList.Farm, PaddockList.Pdk, CropNames.CropName, CropVarieties.Variety"),
+        {{QStringLiteral("Season"), QString::number(year)}, {QStringLiteral("Silo"), HarvDestID}});
+    for (harvest->First(); !harvest->Eof(); harvest->Next())
+        rows.append({QStringLiteral("Harvest Deliveries"), harvest->Field(0)->AsString(), harvest->Field(1)->AsString(),
+                     harvest->Field(2)->AsString(), harvest->Field(3)->AsString()});
+    std::unique_ptr<TovQuery> stored = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT DISTINCT CropNames.CropName, CropVarieties.Variety FROM (Inventory INNER JOIN "
+                       "CropVarieties ON Inventory.VarietyID = CropVarieties.VarietyID) LEFT JOIN CropNames ON "
+                       "CropVarieties.CropID = CropNames.CropID WHERE Inventory.LocID = :Silo AND Inventory.TheDate >= "
+                       ":First AND Inventory.TheDate < :Next ORDER BY CropNames.CropName, CropVarieties.Variety"),
+        {{QStringLiteral("Silo"), HarvDestID},
+         {QStringLiteral("First"), int(SysUtils::EncodeDate(year, 1, 1))},
+         {QStringLiteral("Next"), int(SysUtils::EncodeDate(year + 1, 1, 1))}});
+    for (stored->First(); !stored->Eof(); stored->Next())
+        rows.append({QStringLiteral("Inventory"), QString(), QString(), stored->Field(0)->AsString(),
+                     stored->Field(1)->AsString()});
+    return rows;
+}
+
+QString DeliveredVarietiesLabel(const QString &Silo, bool Any)
+{
+    return QStringLiteral("Crop Varieties delivered into Inventory Storage : %1")
+        .arg(Any ? QString(Silo).replace(QLatin1Char('&'), QStringLiteral("&&")) : QString());
+}
+
 // ---- Detail rows
 
 QString DetailTable(int Section)

@@ -150,6 +150,13 @@ void ReplaceTreatmentLabour(int WorkRecsKey, const QList<TLabourRow> &Rows);
 // Deletes the treatment's labour rows, work table and LabrRecs.
 void DeleteTreatmentLabour(int WorkRecsKey);
 
+// The varieties delivered into a silo in a season: actual harvest deliveries by farm, paddock, crop and variety,
+// then inventory stored there in that calendar year; each row "Transactions", "Farm", "Paddock", "Crop",
+// "Crop Variety".
+QList<QStringList> DeliveredVarieties(const QString &Season, int HarvDestID);
+// The label over them: the silo's name, ampersands doubled, when there are any.
+QString DeliveredVarietiesLabel(const QString &Silo, bool Any);
+
 // ---- Detail rows of the storage sections (InvChemRecsDet, UnsealedStorageDet)
 QString DetailTable(int Section);
 // The detail rows of JobNo with their targets and batches, in one transaction.

@@ -28,7 +28,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -83,7 +85,8 @@ TQA::TQA(int Section, int ToolsMask, QWidget *Parent) : QDialog(Parent), FSectio
     FScheduling = Scheduling();
     setWindowTitle(QARegister::Caption(Section));
     auto *outer = new QVBoxLayout(this);
-    FTitle = new QLabel(QARegister::Section(Section).Title, this);
+    // The title as the user reads it: the label is plain text, so "&&" shows as one ampersand here too.
+    FTitle = new QLabel(QARegister::Caption(Section), this);
     FTitle->setObjectName(QStringLiteral("lblTitle"));
     FTitle->setTextFormat(Qt::PlainText);
     outer->addWidget(FTitle);
@@ -92,7 +95,22 @@ TQA::TQA(int Section, int ToolsMask, QWidget *Parent) : QDialog(Parent), FSectio
     FGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     FGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     FGrid->SetOptions(FGrid->Options() | dgAppendKeys | dgTabEditableOnly);
-    outer->addWidget(FGrid, 1);
+    outer->addWidget(FGrid, 3);
+    // The grain storage section's varieties delivered into the current row's silo, a quarter of the height.
+    FVarietiesLabel = new QLabel(this);
+    FVarietiesLabel->setObjectName(QStringLiteral("lblVarieties"));
+    FVarietiesLabel->setTextFormat(Qt::PlainText);
+    outer->addWidget(FVarietiesLabel);
+    FVarieties = new QTableWidget(0, 5, this);
+    FVarieties->setObjectName(QStringLiteral("grdVarieties"));
+    FVarieties->setHorizontalHeaderLabels(
+        {QStringLiteral("Transactions"), QStringLiteral("Farm"), QStringLiteral("Paddock"), QStringLiteral("Crop"),
+         QStringLiteral("Crop Variety")});
+    FVarieties->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FVarieties->horizontalHeader()->setStretchLastSection(true);
+    outer->addWidget(FVarieties, 1);
+    FVarietiesLabel->setVisible(Section == qaGrainStorage);
+    FVarieties->setVisible(Section == qaGrainStorage);
     auto *buttons = new QHBoxLayout;
     auto button = [&](const QString &Caption, const char *Name) {
         auto *b = new QPushButton(Caption, this);
@@ -220,15 +238,23 @@ bool TQA::SetFormVariables()
                                                        {FCancelledJob}))
                 DeleteDetailRows(FSection, FCancelledJob);
             FCancelledJob = 0;
+            FillVarieties();
         };
         if (FSection == qaGrainStorage) {
             MirrorTreatmentLabour(0);
-            FQuery->AfterScroll = [](TDataSet *D) {
+            FQuery->AfterScroll = [this](TDataSet *D) {
                 if (D->State() == dsBrowse && !D->IsEmpty())
                     MirrorTreatmentLabour(D->FieldByName(QStringLiteral("WorkRecsKey"))->AsInteger());
+                FillVarieties();
             };
         }
         FQuery->Open();
+        if (FSection == qaGrainStorage) {
+            // Changing the season or the silo of the row being edited shows that silo's varieties.
+            for (const char *name : {"Year", "HarvDestID"})
+                FQuery->FieldByName(QLatin1String(name))->OnChange = [this](TField *) { FillVarieties(); };
+            FillVarieties();
+        }
         if (FSection == qaMachinery && FScheduling)
             AttachScheduleFields();
         for (int i = 0; i < FQuery->FieldCount(); ++i)
@@ -254,6 +280,26 @@ bool TQA::SetFormVariables()
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TQA.SetFormVariables()"));
         return false;
     }
+}
+
+void TQA::FillVarieties()
+{
+    if (FSection != qaGrainStorage || !FQuery || !FQuery->Active())
+        return;
+    const bool any = !FQuery->IsEmpty() || Global::IsEditOrInsert(FQuery.get());
+    const QString season = any ? FQuery->FieldByName(QStringLiteral("Year"))->AsString() : QString();
+    const int silo = any ? FQuery->FieldByName(QStringLiteral("HarvDestID"))->AsInteger() : 0;
+    const QList<QStringList> rows = DeliveredVarieties(season, silo);
+    FVarieties->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c)
+            FVarieties->setItem(r, c, new QTableWidgetItem(rows[r][c]));
+    QString name;
+    for (const TDBGrid::TPickItem &item : FGrid->PickList(QStringLiteral("HarvDestID")))
+        if (item.Value.toInt() == silo)
+            name = item.Text;
+    // The label is plain text here: the name shows as typed.
+    FVarietiesLabel->setText(DeliveredVarietiesLabel(name, !rows.isEmpty()).replace(QStringLiteral("&&"), QStringLiteral("&")));
 }
 
 void TQA::AttachScheduleFields()

@@ -10,6 +10,7 @@
 class QLabel;
 class QMenu;
 class QPushButton;
+class QTableWidget;
 class QToolButton;
 class TDBGrid;
 class TDataSet;
@@ -28,6 +29,8 @@ class TQA : public QDialog {
     TovQuery *Query() const { return FQuery.get(); }
     TDBGrid *Grid() const { return FGrid; }
     QMenu *ToolsMenu() const { return FToolsMenu; }
+    QTableWidget *Varieties() const { return FVarieties; }
+    QLabel *VarietiesLabel() const { return FVarietiesLabel; }
     QToolButton *ToolsButton() const { return FTools; }
     // Posts pending edits; False when a check refused them.
     bool PostPending();
@@ -37,6 +40,7 @@ class TQA : public QDialog {
     // A memo cell through the notes editor, with its linked documents; an emptied memo is stored as NULL.
     void EditMemo(TField *Field);
     void AttachScheduleFields();
+    void FillVarieties();
     // The chemicals picker on the row's detail rows: their cost, the summary "(n Selected)" and the total.
     void PickChemicals(TField *Field);
     void BeforePost(TDataSet *DataSet);
@@ -50,6 +54,8 @@ class TQA : public QDialog {
     int FCancelledJob = 0;
     QLabel *FTitle = nullptr;
     TDBGrid *FGrid = nullptr;
+    QLabel *FVarietiesLabel = nullptr;
+    QTableWidget *FVarieties = nullptr;
     QToolButton *FTools = nullptr;
     QMenu *FToolsMenu = nullptr;
     QPushButton *FReports = nullptr;

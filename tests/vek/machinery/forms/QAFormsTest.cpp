@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -125,7 +126,7 @@ TEST_F(QARegisterTest, EachSectionOpensWithItsCaptionColumnsAndTools)
         {3, "Quality Assurance Training Records", "Quality Assurance Training Records",
          {"Date", "Trainee~(Staff)", "Activity", "Conducted~By", "Signed~By"}, true,
          {"Maintain Staff and Contractors...", "Maintain Vendors..."}},
-        {4, "Quality Assurance Grain Storage & Treatment Records", "Quality Assurance Grain Storage && Treatment Records",
+        {4, "Quality Assurance Grain Storage & Treatment Records", "Quality Assurance Grain Storage & Treatment Records",
          {"Season", "Storage Silo", "Treatment~Date", "Moisture~Content %", "Chemical~Applications", "Signed~By"}, true,
          {"Maintain Staff and Contractors...", "Maintain Storage Silos..."}},
         {5, "Quality Assurance Sealed Storage Maintenance Records",
@@ -152,6 +153,7 @@ TEST_F(QARegisterTest, EachSectionOpensWithItsCaptionColumnsAndTools)
         ASSERT_TRUE(form.SetFormVariables());
         EXPECT_EQ(form.windowTitle(), QLatin1String(c.Caption));
         EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("lblTitle"))->text(), QLatin1String(c.Title));
+        EXPECT_EQ(Section(c.Section).Title.contains(QStringLiteral("&&")), c.Section == qaGrainStorage);
         EXPECT_EQ(Headers(form), c.Headers);
         EXPECT_EQ(form.ToolsButton()->isVisibleTo(&form), c.Tools);
         EXPECT_EQ(VisibleTools(form), c.Items);
@@ -340,6 +342,49 @@ TEST_F(QARegisterTest, ATreatmentsLabourIsMirroredAndWrittenBackWhole)
     else
         ReplaceTreatmentLabour(5001, MirroredLabour(5001));
     EXPECT_EQ(labour(), QStringLiteral("40|3|90,41|0|15"));
+}
+
+TEST_F(QARegisterTest, TheVarietiesDeliveredIntoTheSiloFollowTheSeasonAndSilo)
+{
+    ExecValues(QStringLiteral("INSERT INTO Farms (ClientID, FarmID, Farm) VALUES (1, 1, 'Home')"));
+    ExecValues(QStringLiteral("INSERT INTO PdkStats (ClientID, FarmID, PdkID, Pdk) VALUES (1, 1, 11, 'Creek'), (1, 1, 12, "
+                              "'Hill')"));
+    ExecValues(QStringLiteral("INSERT INTO CropNames (ClientID, CropID, CropName) VALUES (1, 1, 'Wheat'), (1, 2, 'Barley')"));
+    ExecValues(QStringLiteral("INSERT INTO CropVarieties (ClientID, VarietyID, CropID, Variety) VALUES (1, 101, 1, "
+                              "'Scepter'), (1, 102, 2, 'Spartacus')"));
+    ExecValues(QStringLiteral("UPDATE HarDsLst SET Destination = 'Silo 1 & 2' WHERE HarvDestID = 60"));
+    // Actual deliveries (twice from the hill), a planned one, another season's and another silo's.
+    ExecValues(QStringLiteral(
+        "INSERT INTO HarvRecs (ClientID, JobNo, PdkID, Year, PABRID, CropID, VarietyID, HarvDestID) VALUES "
+        "(1, 1, 12, '2025', 0, 1, 101, 60), (1, 2, 12, '2025', NULL, 1, 101, 60), (1, 3, 11, '2025', 0, 2, 102, 60), "
+        "(1, 4, 11, '2025', 5, 1, 101, 60), (1, 5, 11, '2024', 0, 1, 101, 60), (1, 6, 11, '2025', 0, 1, 101, 61)"));
+    ExecValues(QStringLiteral("INSERT INTO Inventory (ClientID, TheDate, VarietyID, LocID, Quantity) VALUES (1, %1, 102, 60, "
+                              "5), (1, %2, 101, 60, 5)")
+                   .arg(int(SysUtils::EncodeDate(2025, 6, 1)))
+                   .arg(int(SysUtils::EncodeDate(2024, 6, 1))));
+    QStringList rows;
+    for (const QStringList &r : DeliveredVarieties(QStringLiteral("2025"), 60))
+        rows << r.join(u'|');
+    EXPECT_EQ(rows, (QStringList{"Harvest Deliveries|Home|Creek|Barley|Spartacus", "Harvest Deliveries|Home|Hill|Wheat|Scepter",
+                                 "Inventory|||Barley|Spartacus"}));
+    EXPECT_TRUE(DeliveredVarieties(QStringLiteral("20x5"), 60).isEmpty());
+    EXPECT_EQ(DeliveredVarietiesLabel(QStringLiteral("A & B"), true),
+              QStringLiteral("Crop Varieties delivered into Inventory Storage : A && B"));
+    EXPECT_EQ(DeliveredVarietiesLabel(QStringLiteral("A"), false), QStringLiteral("Crop Varieties delivered into Inventory Storage : "));
+
+    // On the screen: a new row's silo and season fill the list as they are chosen.
+    TQA form(4, 0);
+    ASSERT_TRUE(form.SetFormVariables());
+    EXPECT_EQ(form.Varieties()->rowCount(), 0);
+    form.Query()->Append();
+    form.Query()->FieldByName(QStringLiteral("HarvDestID"))->SetAsInteger(60);
+    EXPECT_EQ(form.Varieties()->rowCount(), 0);
+    form.Query()->FieldByName(QStringLiteral("Year"))->SetAsString(QStringLiteral("2024"));
+    EXPECT_EQ(form.Varieties()->rowCount(), 2);
+    EXPECT_EQ(form.VarietiesLabel()->text(), QStringLiteral("Crop Varieties delivered into Inventory Storage : Silo 1 & 2"));
+    SaveShot(&form, QStringLiteral("qa-section-4-varieties.png"));
+    form.Query()->Cancel();
+    EXPECT_EQ(form.Varieties()->rowCount(), 0);
 }
 
 TEST_F(QARegisterTest, DetailRowsLeaveWithACancelledOrDeletedRow)
