@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -150,6 +151,14 @@ protected:
                                                                : QStringLiteral("d/MM/yyyy h:mm AP"));
             return edit;
         }
+        if (!items && field) {
+            if (const TNumberBounds *bounds = FGrid->NumberBounds(field->FieldName())) {
+                auto *spin = new QDoubleSpinBox(parent);
+                spin->setDecimals(2);
+                spin->setRange(bounds->Minimum, bounds->Maximum);
+                return spin;
+            }
+        }
         if (!items) {
             QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
             if (auto *line = qobject_cast<QLineEdit *>(editor))
@@ -209,6 +218,8 @@ protected:
             if (field && field->DataType() == ftDate)
                 value = std::floor(value);
             model->setData(index, static_cast<double>(value), Qt::EditRole);
+        } else if (auto *spin = qobject_cast<QDoubleSpinBox *>(editor)) {
+            model->setData(index, spin->value(), Qt::EditRole);
         } else if (combo && FGrid->LookupComboAt(index)) {
             if (combo->currentIndex() >= 0)
                 FGrid->ChooseLookupRow(FGrid->ColumnField(index.column())->FieldName(), combo->currentIndex());
@@ -684,6 +695,22 @@ bool TDBGrid::IsCheckBoxColumn(int column) const
         return false;
     TField *f = ColumnField(column);
     return f && CheckBoxFields.contains(f->FieldName(), Qt::CaseInsensitive);
+}
+
+void TDBGrid::SetNumberBounds(const QString &fieldName, double minimum, double maximum)
+{
+    FNumberBounds.insert(fieldName.toLower(), {minimum, maximum});
+}
+
+void TDBGrid::ClearNumberBounds(const QString &fieldName)
+{
+    FNumberBounds.remove(fieldName.toLower());
+}
+
+const TDBGrid::TNumberBounds *TDBGrid::NumberBounds(const QString &fieldName) const
+{
+    auto it = FNumberBounds.constFind(fieldName.toLower());
+    return it == FNumberBounds.constEnd() ? nullptr : &it.value();
 }
 
 void TDBGrid::SetPickList(const QString &fieldName, const QList<TPickItem> &items)

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -382,4 +383,22 @@ TEST_F(DataGrid, InsertAppendsCtrlDeleteDeletesAndTabSkipsReadOnlyColumns)
     QTest::keyClick(&grid, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_TRUE(table.IsEmpty());
     EXPECT_EQ(table.State(), dsBrowse);
+}
+
+TEST_F(DataGrid, ANumberColumnWithBoundsEditsInASpinBoxWithinThem)
+{
+    grid.SetNumberBounds(QStringLiteral("Area"), 10, 30);
+    grid.show();
+    grid.setCurrentIndex(grid.model()->index(0, 1));
+    grid.edit(grid.currentIndex());
+    auto *spin = grid.viewport()->findChild<QDoubleSpinBox *>();
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->minimum(), 10);
+    EXPECT_EQ(spin->maximum(), 30);
+    spin->setValue(99);
+    grid.itemDelegate()->setModelData(spin, grid.model(), grid.currentIndex());
+    table.First();
+    EXPECT_DOUBLE_EQ(table.FieldByName(QStringLiteral("Area"))->AsFloat(), 30);
+    grid.ClearNumberBounds(QStringLiteral("Area"));
+    EXPECT_EQ(grid.NumberBounds(QStringLiteral("Area")), nullptr);
 }

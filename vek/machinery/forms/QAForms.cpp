@@ -335,11 +335,20 @@ void TQA::AttachScheduleFields()
     FQuery->FieldByName(QStringLiteral("MethodID"))->OnChange = [this](TField *Field) {
         if (!Global::IsEditOrInsert(FQuery.get()) || Field->IsNull())
             return;
+        FGrid->ClearNumberBounds(QStringLiteral("OdometerStart"));
         if (MachineService(Field->AsInteger()).Basis != ibOdometer)
             return;
         const QVariant highest = HighestOdometer(Field->AsInteger());
-        if (highest.isValid())
+        if (highest.isValid()) {
             FQuery->FieldByName(QStringLiteral("OdometerStart"))->SetAsFloat(highest.toDouble());
+            // The reading may not go below the highest one, nor past twice the next service beyond it.
+            TScheduleRow row;
+            row.MethodID = Field->AsInteger();
+            row.JobNo = FQuery->FieldByName(QStringLiteral("JobNo"))->AsInteger();
+            const double due = ScheduleFor(row).NextDueValue;
+            FGrid->SetNumberBounds(QStringLiteral("OdometerStart"), highest.toDouble(),
+                                   OdometerMaximum(highest.toDouble(), due));
+        }
         if (FQuery->FieldByName(QStringLiteral("Action"))->IsNull())
             FQuery->FieldByName(QStringLiteral("Action"))->SetAsInteger(3);
     };

@@ -272,6 +272,9 @@ TEST_F(QARegisterTest, TheServiceScheduleFollowsEachBasis)
     form.Query()->FieldByName(QStringLiteral("MethodID"))->SetAsInteger(21);
     EXPECT_EQ(form.Query()->FieldByName(QStringLiteral("OdometerStart"))->AsFloat(), 10300);
     EXPECT_EQ(form.Query()->FieldByName(QStringLiteral("Action"))->AsInteger(), 3);
+    ASSERT_NE(form.Grid()->NumberBounds(QStringLiteral("OdometerStart")), nullptr);
+    EXPECT_EQ(form.Grid()->NumberBounds(QStringLiteral("OdometerStart"))->Minimum, 10300);
+    EXPECT_EQ(form.Grid()->NumberBounds(QStringLiteral("OdometerStart"))->Maximum, 10300 + 2 * 10500);
     form.Query()->FieldByName(QStringLiteral("Action"))->SetAsInteger(4);
     form.Query()->FieldByName(QStringLiteral("OdometerStart"))->SetAsFloat(10600);
     EXPECT_TRUE(form.PostPending());
