@@ -568,6 +568,16 @@ TEST_F(QARegisterTest, TheEntryPointsOpenTheirSectionAndMask)
                            {"Maintain Machinery List... (off)", "Maintain Staff and Contractors..."}},
                           {QStringLiteral("Quality Assurance Document Register"), {"Maintain Staff and Contractors..."}}}));
     EXPECT_EQ(Shell.TrapTexts(), QStringList());
+
+    // Without write access to the cropping records nothing can be changed.
+    UserCaps::Permissions()->Cropping->SetWrite(false);
+    bool addEnabled = true;
+    KeyForms::SetModalRunner([&addEnabled](QDialog *Dialog) {
+        addEnabled = Dialog->findChild<QPushButton *>(QStringLiteral("btnAdd"))->isEnabled();
+        return int(QDialog::Rejected);
+    });
+    QAForms::ShowQualityAssuranceRecords(3, 0);
+    EXPECT_FALSE(addEnabled);
 }
 
 } // namespace
