@@ -175,6 +175,11 @@ TEST_F(QARegisterTest, EachSectionOpensWithItsCaptionColumnsAndTools)
     for (const auto &choice : machinery.Grid()->PickList(QStringLiteral("MethodID")))
         names << choice.Text + u'=' + choice.Value.toString();
     EXPECT_EQ(names, (QStringList{"Boom=23", "Fire Pump=22", "Tractor 90=20", "Truck \"Big\"=21"}));
+    // Without maintenance scheduling the odometer and schedule columns are not shown.
+    ProgramOptions::Flags().MachMaintenaceAndScheduling = false;
+    TQA unscheduled(7, 0);
+    ASSERT_TRUE(unscheduled.SetFormVariables());
+    EXPECT_EQ(Headers(unscheduled), (QStringList{"Date", "Machine", "Action", "Details~Of Action", "Cost", "Who~By?"}));
     QStringList actions;
     for (const auto &p : PickItems(7, QStringLiteral("Action"), false))
         actions << p.Text;
