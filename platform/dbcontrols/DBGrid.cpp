@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -150,6 +151,14 @@ protected:
                                                                : QStringLiteral("d/MM/yyyy h:mm AP"));
             return edit;
         }
+        if (!items && field) {
+            if (const TNumberBounds *bounds = FGrid->NumberBounds(field->FieldName())) {
+                auto *spin = new QDoubleSpinBox(parent);
+                spin->setDecimals(2);
+                spin->setRange(bounds->Minimum, bounds->Maximum);
+                return spin;
+            }
+        }
         if (!items) {
             QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
             if (auto *line = qobject_cast<QLineEdit *>(editor))
@@ -209,6 +218,8 @@ protected:
             if (field && field->DataType() == ftDate)
                 value = std::floor(value);
             model->setData(index, static_cast<double>(value), Qt::EditRole);
+        } else if (auto *spin = qobject_cast<QDoubleSpinBox *>(editor)) {
+            model->setData(index, spin->value(), Qt::EditRole);
         } else if (combo && FGrid->LookupComboAt(index)) {
             if (combo->currentIndex() >= 0)
                 FGrid->ChooseLookupRow(FGrid->ColumnField(index.column())->FieldName(), combo->currentIndex());
@@ -632,6 +643,40 @@ void TDBGrid::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
+    if ((FOptions & dgAppendKeys) && state() != QAbstractItemView::EditingState &&
+        ((event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) ||
+         (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier))) {
+        event->accept();
+        TDataSet *ds = DataSource() ? DataSource()->DataSet() : nullptr;
+        if (!ds || !ds->Active())
+            return;
+        QString error;
+        try {
+            if (event->key() == Qt::Key_Insert)
+                ds->Append();
+            else if (!ds->IsEmpty())
+                ds->Delete();
+        } catch (const Exception &e) {
+            error = e.Message();
+        }
+        if (!error.isEmpty() && OnEditError)
+            OnEditError(this, error);
+        return;
+    }
+    if ((FOptions & dgTabEditableOnly) && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        state() != QAbstractItemView::EditingState) {
+        const QModelIndex cur = currentIndex();
+        const int step = event->key() == Qt::Key_Tab ? 1 : -1;
+        for (int c = cur.column() + step; cur.isValid() && c >= 0 && c < ColumnCount(); c += step) {
+            TField *f = ColumnField(c);
+            if (f && !f->ReadOnly() && !f->Calculated()) {
+                setCurrentIndex(FModel->index(cur.row(), c));
+                break;
+            }
+        }
+        event->accept();
+        return;
+    }
     // With Enter-to-Tab the grid keeps Enter and moves to the next column, as Tab does.
     if ((FOptions & dgEnterToTab) && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         state() != QAbstractItemView::EditingState) {
@@ -650,6 +695,22 @@ bool TDBGrid::IsCheckBoxColumn(int column) const
         return false;
     TField *f = ColumnField(column);
     return f && CheckBoxFields.contains(f->FieldName(), Qt::CaseInsensitive);
+}
+
+void TDBGrid::SetNumberBounds(const QString &fieldName, double minimum, double maximum)
+{
+    FNumberBounds.insert(fieldName.toLower(), {minimum, maximum});
+}
+
+void TDBGrid::ClearNumberBounds(const QString &fieldName)
+{
+    FNumberBounds.remove(fieldName.toLower());
+}
+
+const TDBGrid::TNumberBounds *TDBGrid::NumberBounds(const QString &fieldName) const
+{
+    auto it = FNumberBounds.constFind(fieldName.toLower());
+    return it == FNumberBounds.constEnd() ? nullptr : &it.value();
 }
 
 void TDBGrid::SetPickList(const QString &fieldName, const QList<TPickItem> &items)

@@ -29,6 +29,8 @@ enum TDBGridOption {
     dgEnterToTab = 1024,
     dgMultiSelect = 2048, // whole rows picked with Shift ranges and Ctrl toggles
     dgShowFooter = 4096,  // a line under the rows with a text per column
+    dgAppendKeys = 8192,      // Insert appends a row at the end; Ctrl+Delete deletes the current row (not on an empty grid)
+    dgTabEditableOnly = 16384, // Tab and Shift+Tab move over the columns that can be edited only
 };
 using TDBGridOptions = int;
 
@@ -102,6 +104,14 @@ public:
     void SetPickList(const QString &fieldName, const QList<TPickItem> &items);
     QList<TPickItem> PickList(const QString &fieldName) const { return FPickLists.value(fieldName); }
     void ClearPickList(const QString &fieldName);
+    // Bounds of a number column's editor, set while the program runs (a spin box from Minimum to Maximum).
+    struct TNumberBounds {
+        double Minimum = 0;
+        double Maximum = 0;
+    };
+    void SetNumberBounds(const QString &fieldName, double minimum, double maximum);
+    void ClearNumberBounds(const QString &fieldName);
+    const TNumberBounds *NumberBounds(const QString &fieldName) const;
     // A drop-down of rows with several columns on a field's column, each row with a key of one or more fields
     // ("BatchNo;LocID"): choosing a row writes its key values into those fields of the current record and its first
     // column into the cell. The editor starts on the row whose key the record holds.
@@ -178,6 +188,7 @@ private:
     QColor FColor;
     mutable int FCellRow = -1;
     QHash<QString, QList<TPickItem>> FPickLists;
+    QHash<QString, TNumberBounds> FNumberBounds;
     QHash<QString, TCellDialog> FCellDialogs; // by lower-case field name
     QSet<QString> FDialogOnly;                // likewise
     QHash<QString, TLookupCombo> FLookups;    // likewise

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -350,4 +351,54 @@ TEST(DataGridDates, DateCellsEditInACalendarBoxAndStoreWhatIsChosen)
         grid.closePersistentEditor(cell);
         QApplication::processEvents();
     }
+}
+
+TEST_F(DataGrid, InsertAppendsCtrlDeleteDeletesAndTabSkipsReadOnlyColumns)
+{
+    grid.SetOptions(grid.Options() | dgAppendKeys | dgTabEditableOnly);
+    grid.show();
+    grid.setCurrentIndex(grid.model()->index(0, 0));
+    table.First();
+    QTest::keyClick(&grid, Qt::Key_Insert);
+    EXPECT_EQ(table.State(), dsInsert);
+    table.FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("Flat"));
+    table.Post();
+    table.Last();
+    EXPECT_EQ(table.FieldByName(QStringLiteral("Name"))->AsString(), QStringLiteral("Flat"));
+    EXPECT_EQ(table.RecordCount(), 3);
+    QTest::keyClick(&grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(table.RecordCount(), 2);
+    // Tab passes over a read-only column.
+    table.FieldByName(QStringLiteral("Area"))->SetReadOnly(true);
+    grid.setCurrentIndex(grid.model()->index(0, 0));
+    QTest::keyClick(&grid, Qt::Key_Tab);
+    EXPECT_EQ(grid.currentIndex().column(), 0);
+    table.FieldByName(QStringLiteral("Area"))->SetReadOnly(false);
+    QTest::keyClick(&grid, Qt::Key_Tab);
+    EXPECT_EQ(grid.currentIndex().column(), 1);
+    // Ctrl+Delete on an empty grid does nothing.
+    table.Delete();
+    table.Delete();
+    ASSERT_TRUE(table.IsEmpty());
+    QTest::keyClick(&grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_TRUE(table.IsEmpty());
+    EXPECT_EQ(table.State(), dsBrowse);
+}
+
+TEST_F(DataGrid, ANumberColumnWithBoundsEditsInASpinBoxWithinThem)
+{
+    grid.SetNumberBounds(QStringLiteral("Area"), 10, 30);
+    grid.show();
+    grid.setCurrentIndex(grid.model()->index(0, 1));
+    grid.edit(grid.currentIndex());
+    auto *spin = grid.viewport()->findChild<QDoubleSpinBox *>();
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->minimum(), 10);
+    EXPECT_EQ(spin->maximum(), 30);
+    spin->setValue(99);
+    grid.itemDelegate()->setModelData(spin, grid.model(), grid.currentIndex());
+    table.First();
+    EXPECT_DOUBLE_EQ(table.FieldByName(QStringLiteral("Area"))->AsFloat(), 30);
+    grid.ClearNumberBounds(QStringLiteral("Area"));
+    EXPECT_EQ(grid.NumberBounds(QStringLiteral("Area")), nullptr);
 }

@@ -11,6 +11,7 @@
 #include "vek/entry/panels/HarvPanel.h"
 #include "vek/entry/panels/IrriPanel.h"
 #include "vek/entry/panels/PastureMonitoring.h"
+#include "vek/entry/panels/PickChems.h"
 #include "vek/entry/panels/PickRows.h"
 #include "vek/entry/panels/SundPanel.h"
 #include "vek/entry/panels/WorkPanel.h"
@@ -47,6 +48,15 @@ void Register(const TScreenRegistrar &Register)
     BackDater::Install();
     Register(QStringLiteral("ShowBackDater"), [](const QVariantList &Args) {
         return QVariant(BackDater::ShowBackDater(Args.value(0).toInt(), Args.value(1, -1).toInt()));
+    });
+    // The chemicals applied in a quality-assurance row (arguments: the detail table, the job number and date):
+    // whether OK was chosen, the rows' cost and count.
+    Register(QStringLiteral("ShowPickAppliedChemicals"), [](const QVariantList &Args) {
+        double cost = 0;
+        int count = 0;
+        const bool ok = PickChems::ShowPickAppliedChemicals(0, Args.value(0).toString(), Args.value(1).toInt(),
+                                                            Args.value(2).toDouble(), cost, count, 0);
+        return QVariant(QVariantList{ok, cost, count});
     });
 }
 

@@ -7,6 +7,7 @@
 #include "vek/machinery/forms/ContactsForm.h"
 #include "vek/machinery/forms/ListsSetup2.h"
 #include "vek/machinery/forms/MachineCostsForm.h"
+#include "vek/machinery/forms/MachineryScreens.h"
 #include "vek/machinery/forms/SprayCalibrationReport.h"
 #include "vek/machinery/forms/SprayerCalibrationForms.h"
 #include "vek/machinery/forms/StaffHoursForm.h"
@@ -53,6 +54,11 @@ void Register(const TScreenRegistrar &Register)
     // The year's sprayer calibrations, from the main window's reports and the calibration screen.
     Register(QStringLiteral("ShowSprayCalibrationReport"), [](const QVariantList &) {
         SprayCalibrationReport::ShowSprayCalibrationReport();
+        return QVariant();
+    });
+    // The quality-assurance register on a section with the Tools mask (-1: every item).
+    Register(QStringLiteral("ShowQualityAssuranceRecords"), [](const QVariantList &Args) {
+        MachineryScreens::ShowQualityAssuranceRecords(Args.value(0).toInt(), Args.value(1, -1).toInt());
         return QVariant();
     });
 }

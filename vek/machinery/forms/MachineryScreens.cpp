@@ -1,6 +1,7 @@
 #include "vek/machinery/forms/MachineryScreens.h"
 
 #include "vek/machinery/forms/MachineCostsForm.h"
+#include "vek/machinery/forms/QAForms.h"
 #include "vek/machinery/forms/SprayerCalibrationForms.h"
 
 #include "platform/rtl/SysUtils.h"
@@ -12,27 +13,18 @@
 
 namespace MachineryScreens {
 
-namespace {
-
-void NotAvailable(const QString &Screen, const QString &Routine)
-{
-    try {
-        throw Exception(QStringLiteral("\"%1\" is not available on this system yet.").arg(Screen));
-    } catch (...) {
-        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("MachineryScreens.") + Routine);
-    }
-}
-
-} // namespace
-
 void ShowMachineryCostsCalculator(int MethodID)
 {
     MachineCostsForm::ShowMachineryCostsCalculator(MethodID);
 }
 
-void ShowQualityAssuranceRecords(int, int)
+void ShowQualityAssuranceRecords(int Page, int Sections)
 {
-    NotAvailable(QStringLiteral("Quality Assurance Records"), QStringLiteral("ShowQualityAssuranceRecords()"));
+    try {
+        QAForms::ShowQualityAssuranceRecords(Page, Sections);
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("ShowQualityAssuranceRecords"));
+    }
 }
 
 void ShowSprayerCalibrationRecords(int MethodID)

@@ -1,8 +1,8 @@
 #pragma once
 // The machinery screens the work lists open: costs calculator, machinery operations and types, manual task
-// categories, quality-assurance and sprayer calibration records. Until they are built each reports through the
-// error trap that it is not available; the calculator (MachineCostsForm), the types (MachineryTypesForms),
-// operations and categories (MachineryOperationsForms) and the calibrations (SprayerCalibrationForms) are built.
+// categories, quality-assurance and sprayer calibration records: the calculator (MachineCostsForm), the types
+// (MachineryTypesForms), operations and categories (MachineryOperationsForms), the calibrations
+// (SprayerCalibrationForms) and the quality-assurance register (QAForms).
 
 namespace MachineryScreens {
 

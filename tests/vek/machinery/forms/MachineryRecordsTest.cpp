@@ -1,12 +1,10 @@
 // The work-list dialogs (append and edit on the caller's query, the name checks), the deletions that take every
-// referring row after both confirmations, the project object's two refusals and its rows, and the screens still to
-// come reporting that they are not available.
+// referring row after both confirmations, and the project object's two refusals and its rows.
 #include "tests/vek/lists/ListsTestSupport.h"
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovdata/ovData.h"
 #include "vek/db/dbUtil.h"
-#include "vek/machinery/forms/MachineryScreens.h"
 #include "vek/machinery/Project.h"
 #include "vek/machinery/WorkListRecords.h"
 #include "vek/machinery/forms/WorkListForms.h"
@@ -186,14 +184,6 @@ TEST_F(MachineryRecords, ProjectRefusalsAndRows)
     EXPECT_EQ(loaded.Code, QStringLiteral("DR1"));
     EXPECT_EQ(loaded.BusinessUnitID, 5);
     EXPECT_FALSE(loaded.Load(999999));
-}
-
-TEST_F(MachineryRecords, ScreensStillToComeSayTheyAreNotAvailable)
-{
-    MachineryScreens::ShowQualityAssuranceRecords(7, 14);
-    EXPECT_EQ(Shell.TrapTexts(),
-              (QStringList{QStringLiteral("MachineryScreens.ShowQualityAssuranceRecords(): \"Quality Assurance "
-                                          "Records\" is not available on this system yet.")}));
 }
 
 } // namespace
