@@ -1,0 +1,362 @@
+#include "vek/advices/WoolSales.h"
+
+#include "lib/ovdata/ovData.h"
+#include "vek/advices/WoolLots.h"
+#include "vek/clients/MultiClient.h"
+#include "vek/db/BulkTables.h"
+#include "vek/db/Formulae.h"
+#include "vek/db/GlobalText.h"
+#include "vek/db/dbUtil.h"
+#include "vek/livestock/LSBoundSQL.h"
+
+#include <QMap>
+#include <QSet>
+
+namespace WoolSales {
+
+namespace {
+
+int Client()
+{
+    return MultiClient::CurrentClientID;
+}
+
+LSBoundSQL::TBinds Of(int ShearingID)
+{
+    return {{QStringLiteral("s"), ShearingID}, {QStringLiteral("client"), Client()}};
+}
+
+double Num(TField *F)
+{
+    return F->IsNull() ? 0 : F->AsFloat();
+}
+
+int Int(TField *F)
+{
+    return F->IsNull() ? 0 : F->AsInteger();
+}
+
+// The shearing's lots with their brand's type; only the sold ones (ordered by sale) when Sold.
+const QString LotsSQL = QStringLiteral(
+    "SELECT L.SummaryID, L.GWeight, L.CWeight, L.GPrice, L.Bales, L.Micron, B.WoolType, L.WoolLotID FROM LS_WoolLots AS L LEFT "
+    "JOIN LS_WoolList AS B ON L.WoolBrandID = B.WoolBrandID WHERE (L.ShearingID = :s) AND (L.ClientID = :client)");
+
+void AddRow(TLotFigures &F, TovQuery &Q)
+{
+    F.Add(Num(Q.Field(1)), Num(Q.Field(2)), Num(Q.Field(3)), Num(Q.Field(4)), Num(Q.Field(5)), Q.Field(6)->AsString());
+}
+
+} // namespace
+
+const char *const CostColumns[CostCount] = {"SumShearing", "SumFreight", "SumTests", "SumLevy",
+                                            "SumTax",      "SumBroker",  "SumOther"};
+
+void TLotFigures::Add(double GWeight, double CWeight, double GPrice, double LotBales, double LotMicron,
+                      const QString &WoolType)
+{
+    GreasyKg += GWeight;
+    CleanKg += CWeight;
+    Gross += GWeight * GPrice;
+    Bales += LotBales;
+    if (LotMicron > 0) {
+        MicronWeight += LotMicron * GWeight;
+        MicronGreasy += GWeight;
+    }
+    if (WoolType == QLatin1String("F"))
+        FleeceBales += LotBales;
+    else if (WoolType == QLatin1String("P"))
+        PiecesBales += LotBales;
+    ++Lots;
+}
+
+double TLotFigures::Micron() const
+{
+    return Global::SafeDivide(MicronWeight, MicronGreasy);
+}
+
+double TLotFigures::AvWgt() const
+{
+    return Global::SafeDivide(GreasyKg, Bales);
+}
+
+double TLotFigures::AvLot() const
+{
+    return Global::SafeDivide(Bales, Lots);
+}
+
+double TLotFigures::AvYield() const
+{
+    return Global::SafeDivide(CleanKg, GreasyKg) * 100;
+}
+
+QString SaleNumberOrNone(const QString &Number)
+{
+    return Number.trimmed().isEmpty() ? QStringLiteral("none") : Number;
+}
+
+bool SaleExists(int ShearingID, TDateTime Date, const QString &Number)
+{
+    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
+        QStringLiteral("SELECT Count(*) FROM LS_WoolSales WHERE (ShearingID = :s) AND (ClientID = :client) AND "
+                       "(TheDate = :date) AND (SaleNumber = :number)"),
+        Of(ShearingID) + LSBoundSQL::TBinds{{QStringLiteral("date"), double(SysUtils::DateOf(Date))},
+                                            {QStringLiteral("number"), SaleNumberOrNone(Number)}});
+    return q->Field(0)->AsInteger() > 0;
+}
+
+int AddSale(int ShearingID, TDateTime Date, const QString &Number)
+{
+    if (SaleExists(ShearingID, Date, Number))
+        return -1;
+    const int id = Formulae::GetNextPrimaryID();
+    LSBoundSQL::Insert(QStringLiteral("LS_WoolSales"), {{QStringLiteral("SaleID"), id},
+                                                        {QStringLiteral("ClientID"), Client()},
+                                                        {QStringLiteral("ShearingID"), ShearingID},
+                                                        {QStringLiteral("SaleNumber"), SaleNumberOrNone(Number)},
+                                                        {QStringLiteral("TheDate"), double(SysUtils::DateOf(Date))}});
+    return id;
+}
+
+void DeleteSale(int SaleID)
+{
+    const LSBoundSQL::TBinds binds{{QStringLiteral("id"), SaleID}, {QStringLiteral("client"), Client()}};
+    dbUtil::RunInSavepoint(dbUtil::MainDatabaseObject(), [&] {
+        LSBoundSQL::Exec(
+            QStringLiteral("UPDATE LS_WoolLots SET SummaryID = NULL WHERE (SummaryID = :id) AND (ClientID = :client)"),
+            binds);
+        LSBoundSQL::Exec(QStringLiteral("DELETE FROM LS_WoolSales WHERE (SaleID = :id) AND (ClientID = :client)"),
+                         binds);
+    });
+}
+
+bool IsAnyWoolLotUnsold(int ShearingID)
+{
+    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
+        QStringLiteral("SELECT Count(*) FROM LS_WoolLots AS L WHERE (L.ShearingID = :s) AND (L.ClientID = :client) "
+                       "AND NOT EXISTS (SELECT 1 FROM LS_WoolSales AS S WHERE (S.ShearingID = :s) AND (S.ClientID = "
+                       ":client) AND (S.SaleID = IIF(L.SummaryID IS NULL, 0, L.SummaryID)))"),
+        Of(ShearingID));
+    return q->Field(0)->AsInteger() > 0;
+}
+
+int PurgeUnusedWoolSales(int ShearingID)
+{
+    return LSBoundSQL::Exec(
+        QStringLiteral("DELETE FROM LS_WoolSales WHERE (ShearingID = :s) AND (ClientID = :client) AND NOT SaleID IN "
+                       "(SELECT SummaryID FROM LS_WoolLots WHERE (ShearingID = :s) AND (ClientID = :client) AND (NOT "
+                       "SummaryID IS NULL))"),
+        Of(ShearingID));
+}
+
+QList<TSale> SalesOf(int ShearingID)
+{
+    QList<TSale> sales;
+    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
+        QStringLiteral("SELECT SaleID, SaleNumber, TheDate, TotalGreasyKg, TotalCleanKg, Bales, Flcs, Pcs, Gross, "
+                       "AvgYield, AvgMicron, AvWgt, AvLot FROM LS_WoolSales WHERE (ShearingID = :s) AND (ClientID = "
+                       ":client) ORDER BY TheDate, SaleID"),
+        Of(ShearingID));
+    for (q->First(); !q->Eof(); q->Next()) {
+        TSale s;
+        s.SaleID = Int(q->Field(0));
+        s.SaleNumber = q->Field(1)->AsString();
+        s.TheDate = q->Field(2)->IsNull() ? 0 : q->Field(2)->AsDateTime();
+        double *figures[] = {&s.TotalGreasyKg, &s.TotalCleanKg, &s.Bales, &s.Flcs,     &s.Pcs,
+                             &s.Gross,         &s.AvgYield,     &s.AvgMicron, &s.AvWgt, &s.AvLot};
+        for (int i = 0; i < 10; ++i)
+            *figures[i] = Num(q->Field(3 + i));
+        sales.append(s);
+    }
+    return sales;
+}
+
+QList<TPickLot> PickLots(int ShearingID)
+{
+    QList<TPickLot> lots;
+    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
+        QStringLiteral("SELECT L.LotNumber, L.WoolLotID, L.Buyerstype, B.WoolType, B.Descr FROM LS_WoolLots AS L "
+                       "LEFT JOIN LS_WoolList AS B ON L.WoolBrandID = B.WoolBrandID WHERE (L.ShearingID = :s) AND "
+                       "(L.ClientID = :client) ORDER BY L.WoolLotID"),
+        Of(ShearingID));
+    for (q->First(); !q->Eof(); q->Next())
+        lots.append({Int(q->Field(1)), q->Field(0)->AsString(), q->Field(4)->AsString(), q->Field(3)->AsString(),
+                     q->Field(2)->AsString()});
+    return lots;
+}
+
+QList<TPickShearing> PickShearings(int SuperSummaryID)
+{
+    // The summary's SummaryID is its key here, so every summary row already has one.
+    QList<TPickShearing> items;
+    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
+        QStringLiteral("SELECT S.Name, W.SummaryID, (SELECT Count(*) FROM LS_WoolSummariesToSuperSummaries AS M WHERE "
+                       "(M.SummaryID = W.SummaryID) AND (M.SuperSummaryID = :super) AND (M.ClientID = :client)) FROM "
+                       "LS_Shearings AS S INNER JOIN LS_WoolSummaries AS W ON (S.ShearingID = W.ShearingID) AND "
+                       "(S.ClientID = W.ClientID) WHERE (S.ClientID = :client) AND ((W.IsSuperSummary = 0) OR "
+                       "(W.IsSuperSummary IS NULL)) ORDER BY S.StartDate, S.ShearingID"),
+        {{QStringLiteral("client"), Client()}, {QStringLiteral("super"), SuperSummaryID}});
+    for (q->First(); !q->Eof(); q->Next())
+        items.append({q->Field(0)->AsString(), Int(q->Field(1)), Int(q->Field(2)) > 0});
+    return items;
+}
+
+TLotFigures LotSummary(int ShearingID, const QList<int> &WoolLotIDs)
+{
+    const QSet<int> chosen(WoolLotIDs.begin(), WoolLotIDs.end());
+    TLotFigures f;
+    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(LotsSQL, Of(ShearingID));
+    for (q->First(); !q->Eof(); q->Next())
+        if (chosen.contains(Int(q->Field(7))))
+            AddRow(f, *q);
+    return f;
+}
+
+void UpdateWoolSales(int ShearingID, QList<int> &Missing)
+{
+    Missing.clear();
+    QMap<int, TLotFigures> sales;
+    std::unique_ptr<TovQuery> q =
+        LSBoundSQL::Open(LotsSQL + QStringLiteral(" AND (L.SummaryID > 0) ORDER BY L.SummaryID"), Of(ShearingID));
+    for (q->First(); !q->Eof(); q->Next())
+        AddRow(sales[Int(q->Field(0))], *q);
+    q.reset();
+    for (auto it = sales.cbegin(); it != sales.cend(); ++it) {
+        const TLotFigures &f = it.value();
+        const int changed = LSBoundSQL::Exec(
+            QStringLiteral("UPDATE LS_WoolSales SET AvgMicron = :micron, Bales = :bales, Flcs = :flcs, Pcs = :pcs, "
+                           "AvLot = :avlot, AvWgt = :avwgt, Gross = :gross, AvgYield = :yield, TotalGreasyKg = :greasy, "
+                           "TotalCleanKg = :clean WHERE (ShearingID = :s) AND (SaleID = :id) AND (ClientID = :client)"),
+            Of(ShearingID) + LSBoundSQL::TBinds{{QStringLiteral("id"), it.key()},
+                                                {QStringLiteral("micron"), f.Micron()},
+                                                {QStringLiteral("bales"), f.Bales},
+                                                {QStringLiteral("flcs"), f.FleeceBales},
+                                                {QStringLiteral("pcs"), f.PiecesBales},
+                                                {QStringLiteral("avlot"), f.AvLot()},
+                                                {QStringLiteral("avwgt"), f.AvWgt()},
+                                                {QStringLiteral("gross"), f.Gross},
+                                                {QStringLiteral("yield"), f.AvYield()},
+                                                {QStringLiteral("greasy"), f.GreasyKg},
+                                                {QStringLiteral("clean"), f.CleanKg}});
+        if (changed == 0)
+            Missing.append(it.key());
+    }
+}
+
+void UpdateLambMobs(int ShearingID)
+{
+    dbUtil::RunInSavepoint(dbUtil::MainDatabaseObject(), [&] {
+        LSBoundSQL::Exec(
+            QStringLiteral("UPDATE LS_WoolRecs SET Lambs = 0 WHERE (ShearingID = :s) AND (ClientID = :client)"),
+            Of(ShearingID));
+        LSBoundSQL::Exec(
+            QStringLiteral("UPDATE LS_WoolRecs SET Lambs = -1 WHERE (ShearingID = :s) AND (ClientID = :client) AND "
+                           "MobID IN (SELECT DISTINCT R.MobID FROM (LS_WoolBales AS W INNER JOIN LS_WoolList AS B ON "
+                           "W.WoolBrandID = B.WoolBrandID) INNER JOIN LS_WoolRecs AS R ON (W.WoolKey = R.WoolKey) AND "
+                           "(W.ClientID = R.ClientID) WHERE (B.WoolType = 'L') AND (W.ShearingID = :s) AND "
+                           "(W.ClientID = :client))"),
+            Of(ShearingID));
+    });
+}
+
+double TSummary::TotalCosts() const
+{
+    double total = 0;
+    for (double c : Costs)
+        total += c;
+    return total;
+}
+
+bool ReadSummary(int ShearingID, TSummary &Summary)
+{
+    QString costs;
+    for (const char *c : CostColumns)
+        costs += QStringLiteral(", ") + QLatin1String(c);
+    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
+        QStringLiteral("SELECT SummaryID, SumTally, SumTotGfw, SumBales, AvWgt, AvGfw, SumFlcs, SumPcs, SumLambs, "
+                       "SumLots, Aveyield, SumTotCfw, AvCfw, AveMicron, SumGross, SumNet") +
+            costs +
+            QStringLiteral(" FROM LS_WoolSummaries WHERE (ShearingID = :s) AND (ClientID = :client) AND "
+                           "((IsSuperSummary = 0) OR (IsSuperSummary IS NULL)) ORDER BY SummaryID"),
+        Of(ShearingID));
+    if (q->IsEmpty())
+        return false;
+    Summary.SummaryID = Int(q->Field(0));
+    double *figures[] = {&Summary.SumTally,  &Summary.SumTotGfw, &Summary.SumBales, &Summary.AvWgt,
+                         &Summary.AvGfw,     &Summary.SumFlcs,   &Summary.SumPcs,   &Summary.SumLambs,
+                         &Summary.SumLots,   &Summary.Aveyield,  &Summary.SumTotCfw, &Summary.AvCfw,
+                         &Summary.AveMicron, &Summary.SumGross,  &Summary.SumNet};
+    for (int i = 0; i < 15; ++i)
+        *figures[i] = Num(q->Field(1 + i));
+    for (int i = 0; i < CostCount; ++i)
+        Summary.Costs[i] = Num(q->Field(16 + i));
+    return true;
+}
+
+QString RatioText(double FleeceBales, double PiecesBales)
+{
+    return QString::asprintf("%.0f : 1", Global::SafeDivide(FleeceBales, PiecesBales));
+}
+
+void UpdateWoolSummary(int ShearingID)
+{
+    WoolLots::EnsureWoolSummaryRecord(ShearingID);
+    TSummary s;
+    ReadSummary(ShearingID, s);
+    std::unique_ptr<TovQuery> tally = LSBoundSQL::Open(
+        QStringLiteral("SELECT Sum(Tally) FROM LS_WoolRecs WHERE (ShearingID = :s) AND (ClientID = :client)"),
+        Of(ShearingID));
+    if (!tally->Field(0)->IsNull())
+        s.SumTally = tally->Field(0)->AsFloat();
+    TLotFigures f;
+    std::unique_ptr<TovQuery> lots = LSBoundSQL::Open(LotsSQL, Of(ShearingID));
+    for (lots->First(); !lots->Eof(); lots->Next())
+        AddRow(f, *lots);
+    std::unique_ptr<TovQuery> lambs = LSBoundSQL::Open(
+        QStringLiteral("SELECT Sum(Tally) FROM LS_WoolRecs WHERE (ShearingID = :s) AND (ClientID = :client) AND "
+                       "(Lambs <> 0)"),
+        Of(ShearingID));
+    LSBoundSQL::Exec(
+        QStringLiteral("UPDATE LS_WoolSummaries SET SumTally = :tally, SumTotGfw = :greasy, SumBales = :bales, AvWgt = "
+                       ":avwgt, AvGfw = :avgfw, SumFlcs = :flcs, SumPcs = :pcs, SumLambs = :lambs, SumLots = :lots, "
+                       "Aveyield = :yield, SumTotCfw = :clean, AvCfw = :avcfw, AveMicron = :micron, SumGross = :gross, "
+                       "SumNet = :net WHERE SummaryID = :id"),
+        LSBoundSQL::TBinds{{QStringLiteral("id"), s.SummaryID},
+         {QStringLiteral("tally"), s.SumTally},
+         {QStringLiteral("greasy"), f.GreasyKg},
+         {QStringLiteral("bales"), f.Bales},
+         {QStringLiteral("avwgt"), f.AvWgt()},
+         {QStringLiteral("avgfw"), Global::SafeDivide(f.GreasyKg, s.SumTally)},
+         {QStringLiteral("flcs"), f.FleeceBales},
+         {QStringLiteral("pcs"), f.PiecesBales},
+         {QStringLiteral("lambs"), Num(lambs->Field(0))},
+         {QStringLiteral("lots"), double(f.Lots)},
+         {QStringLiteral("yield"), f.AvYield()},
+         {QStringLiteral("clean"), f.CleanKg},
+         {QStringLiteral("avcfw"), Global::SafeDivide(f.CleanKg, s.SumTally)},
+         {QStringLiteral("micron"), f.Micron()},
+         {QStringLiteral("gross"), f.Gross},
+         {QStringLiteral("net"), f.Gross - s.TotalCosts()}});
+}
+
+void WriteCost(int ShearingID, int Cost, double Value)
+{
+    TSummary s;
+    if (Cost < 0 || Cost >= CostCount || !ReadSummary(ShearingID, s))
+        return;
+    s.Costs[Cost] = Value;
+    LSBoundSQL::Exec(QStringLiteral("UPDATE LS_WoolSummaries SET %1 = :value, SumNet = :net WHERE SummaryID = :id")
+                         .arg(QLatin1String(CostColumns[Cost])),
+                     {{QStringLiteral("value"), Value}, {QStringLiteral("net"), s.Net()},
+                      {QStringLiteral("id"), s.SummaryID}});
+}
+
+double ShearingRecordsCost(int ShearingID)
+{
+    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
+        QStringLiteral("SELECT Sum(ttlcst) FROM ls_MobRecs WHERE (ActivityID IN (9, 14)) AND (ShearingID = :s) AND "
+                       "(ClientID = :client)"),
+        Of(ShearingID));
+    return Num(q->Field(0));
+}
+
+} // namespace WoolSales
