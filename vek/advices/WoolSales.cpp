@@ -338,16 +338,22 @@ void UpdateWoolSummary(int ShearingID)
          {QStringLiteral("net"), f.Gross - s.TotalCosts()}});
 }
 
-void WriteCost(int ShearingID, int Cost, double Value)
+void WriteCosts(int ShearingID, const double (&Costs)[CostCount])
 {
     TSummary s;
-    if (Cost < 0 || Cost >= CostCount || !ReadSummary(ShearingID, s))
+    if (!ReadSummary(ShearingID, s))
         return;
-    s.Costs[Cost] = Value;
-    LSBoundSQL::Exec(QStringLiteral("UPDATE LS_WoolSummaries SET %1 = :value, SumNet = :net WHERE SummaryID = :id")
-                         .arg(QLatin1String(CostColumns[Cost])),
-                     {{QStringLiteral("value"), Value}, {QStringLiteral("net"), s.Net()},
-                      {QStringLiteral("id"), s.SummaryID}});
+    LSBoundSQL::TBinds binds{{QStringLiteral("id"), s.SummaryID}};
+    QString sets;
+    for (int i = 0; i < CostCount; ++i) {
+        s.Costs[i] = Costs[i];
+        sets += QStringLiteral("%1 = :c%2, ").arg(QLatin1String(CostColumns[i])).arg(i);
+        binds.append({QStringLiteral("c%1").arg(i), Costs[i]});
+    }
+    binds.append({QStringLiteral("net"), s.Net()});
+    LSBoundSQL::Exec(QStringLiteral("UPDATE LS_WoolSummaries SET ") + sets + QStringLiteral("SumNet = :net WHERE "
+                                                                                           "SummaryID = :id"),
+                     binds);
 }
 
 double ShearingRecordsCost(int ShearingID)

@@ -93,8 +93,8 @@ QString RatioText(double FleeceBales, double PiecesBales);
 // Recomputes the income figures of the shearing's summary row over all its lots (sold or not) and its net from the
 // stored costs, and writes them (the row made first when missing). Errors propagate.
 void UpdateWoolSummary(int ShearingID);
-// Sets one cost column of the shearing's summary row and its net.
-void WriteCost(int ShearingID, int Cost, double Value);
+// Sets the seven cost columns of the shearing's summary row and its net.
+void WriteCosts(int ShearingID, const double (&Costs)[CostCount]);
 // The shearing cost of the shearing's shearing and crutching records.
 double ShearingRecordsCost(int ShearingID);
 

@@ -210,8 +210,7 @@ TEST_F(WoolSalesTest, TheSummaryRowTakesEveryLotAndTheLambMarks)
     EXPECT_EQ(Table("SELECT WoolKey, Lambs FROM LS_WoolRecs ORDER BY WoolKey"),
               (QStringList{"5001|False", "5002|True", "5003|True"}));
     WoolSales::UpdateWoolSummary(301);
-    WoolSales::WriteCost(301, 0, 1000);
-    WoolSales::WriteCost(301, 3, 200);
+    WoolSales::WriteCosts(301, {1000, 0, 0, 200, 0, 0, 0});
     WoolSales::TSummary s;
     ASSERT_TRUE(WoolSales::ReadSummary(301, s));
     EXPECT_DOUBLE_EQ(s.SumTally, 420);
@@ -230,7 +229,7 @@ TEST_F(WoolSalesTest, TheSummaryRowTakesEveryLotAndTheLambMarks)
     EXPECT_EQ(WoolSales::RatioText(s.SumFlcs, s.SumPcs), QStringLiteral("3 : 1"));
     // A shearing without lots or heads: figures 0, the ratio "0 : 1", the net minus the costs.
     WoolSales::UpdateWoolSummary(302);
-    WoolSales::WriteCost(302, 6, 50);
+    WoolSales::WriteCosts(302, {0, 0, 0, 0, 0, 0, 50});
     WoolSales::TSummary empty;
     ASSERT_TRUE(WoolSales::ReadSummary(302, empty));
     EXPECT_EQ(QString::asprintf("%g %g %g %g", empty.SumTotGfw, empty.AvGfw, empty.AveMicron, empty.SumNet),
