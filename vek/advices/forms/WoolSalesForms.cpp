@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace {
@@ -429,8 +430,8 @@ void ShowWoolSalesDetails(int ShearingID, const QString &Title)
 void ShowWoolLotSummary(int ShearingID, const QString &Title)
 {
     TWoolLotSummary form(ShearingID, Title, QApplication::activeWindow());
-    // The pick dialog runs as the window shows.
-    QMetaObject::invokeMethod(&form, [&form] { form.SelectLots(true); }, Qt::QueuedConnection);
+    // The pick dialog comes first; the window then shows the figures of the choice.
+    form.SelectLots(true);
     KeyForms::ShowModal(&form);
 }
 

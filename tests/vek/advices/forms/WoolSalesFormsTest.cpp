@@ -1,0 +1,268 @@
+// The wool sale windows and the summary page on a client made from schema/ beside another business unit: the
+// new-sale dialog, the sales details window (the purge first, the formats, delete asking), the pick dialog's items
+// with the custom lot summary's figures, the summary page's linked cost edits as a table, and the wool book's
+// recalculation reaching the sales and the summary row from its pages.
+
+#include "lib/ovcont/RightEdit.h"
+#include "tests/vek/livestock/LivestockTestBase.h"
+#include "tests/vek/shell/SettingsStoreFixture.h"
+#include "tests/vek/support/ScriptedShell.h"
+#include "vek/advices/WoolSales.h"
+#include "vek/advices/forms/WoolBook.h"
+#include "vek/advices/forms/WoolSalesForms.h"
+#include "vek/advices/forms/WoolSummaryPage.h"
+#include "vek/base/widgets/KeyForms.h"
+#include "vek/livestock/LSEditRecs.h"
+#include "vek/reports/ReportSelections.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+class WoolSalesFormsTest : public TLivestockTest {
+protected:
+    void SetUp() override
+    {
+        TLivestockTest::SetUp();
+        SettingsStoreFixture::Use();
+        LSEditRecs::SetLSLivestockWrite(true);
+        WoolBook::CurrentShearingID() = -1;
+        Exec(QStringLiteral("INSERT INTO LS_Shearings (ShearingID, ClientID, [Name], StartDate, ShearYear, ShearMonth) "
+                            "VALUES (301, 1, 'Spring', 45000, '2023', '03')"));
+        int id = 1;
+        for (const auto &[brand, descr, type] :
+             {std::tuple{41, "AAA", "F"}, std::tuple{42, "BBB", "P"}, std::tuple{43, "LLL", "L"}})
+            Exec(QStringLiteral("INSERT INTO LS_WoolList (WoolListID, ClientID, WoolBrandID, Descr, WoolType) VALUES "
+                                "(%1, 0, %2, '%3', '%4')")
+                     .arg(id++)
+                     .arg(brand)
+                     .arg(QLatin1String(descr), QLatin1String(type)));
+        const struct {
+            int Client, Lot, Brand;
+            const char *Number;
+            double Bales, GWeight, CWeight, GPrice, Micron;
+            int Sale;
+        } lots[] = {{1, 71, 41, "1", 4, 800, 560, 10, 20, 801},
+                    {1, 72, 42, "2", 2, 300, 180, 5, 0, 801},
+                    {1, 73, 0, "3", 1, 100, 70, 8, 18, 0},
+                    {2, 91, 41, "1", 9, 999, 999, 99, 30, 901}};
+        for (const auto &l : lots)
+            Exec(QStringLiteral("INSERT INTO LS_WoolLots (WoolLotID, ClientID, ShearingID, LotNumber, Buyerstype, "
+                                "WoolBrandID, Bales, GWeight, CWeight, GPrice, Micron, SummaryID) VALUES (%1, %2, 301, "
+                                "'%3', 'AFY', %4, %5, %6, %7, %8, %9, %10)")
+                     .arg(l.Lot)
+                     .arg(l.Client)
+                     .arg(QLatin1String(l.Number))
+                     .arg(l.Brand)
+                     .arg(l.Bales)
+                     .arg(l.GWeight)
+                     .arg(l.CWeight)
+                     .arg(l.GPrice)
+                     .arg(l.Micron)
+                     .arg(l.Sale));
+        for (const auto &[client, sale, number] :
+             {std::tuple{1, 801, "A1"}, std::tuple{1, 802, "gone"}, std::tuple{2, 901, "Z"}})
+            Exec(QStringLiteral("INSERT INTO LS_WoolSales (SaleID, ClientID, ShearingID, SaleNumber, TheDate) VALUES "
+                                "(%1, %2, 301, '%3', 45010)")
+                     .arg(sale)
+                     .arg(client)
+                     .arg(QLatin1String(number)));
+        Exec(QStringLiteral("INSERT INTO LS_WoolRecs (ClientID, ShearingID, WoolKey, MobID, Tally) VALUES (1, 301, 5001, "
+                            "11, 500)"));
+    }
+    void TearDown() override
+    {
+        KeyForms::SetModalRunner(nullptr);
+        LSEditRecs::ClearLSLivestockWrite();
+        SettingsStoreFixture::Release();
+        TLivestockTest::TearDown();
+    }
+    QStringList Table(const char *SQL) { return QueryRows(QLatin1String(SQL)); }
+};
+
+TEST_F(WoolSalesFormsTest, TheNewSaleDialogRefusesATakenDateAndNumber)
+{
+    TScriptedShell shell;
+    Tls_NewWoolSaleForm form(301);
+    EXPECT_EQ(form.eNumber->text(), QStringLiteral("none"));
+    EXPECT_EQ(form.eNumber->maxLength(), 10);
+    EXPECT_FALSE(form.lblInvalid->isVisible() && form.isVisible());
+    form.eDate->setDate(SysUtils::DateTimeToQDate(45010));
+    form.eNumber->setText(QStringLiteral("A1"));
+    EXPECT_FALSE(form.OKClick());
+    ASSERT_EQ(shell.Messages.size(), 1);
+    EXPECT_EQ(shell.Messages[0].Caption, QStringLiteral("Add New Wool Sale..."));
+    EXPECT_EQ(shell.Messages[0].Text, QStringLiteral("This Sale Date and Number has already been defined.\n\nPlease "
+                                                     "select another combination."));
+    form.eNumber->clear();
+    ASSERT_TRUE(form.OKClick());
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT ShearingID, SaleNumber FROM LS_WoolSales WHERE SaleID = %1")
+                            .arg(form.SaleID)),
+              QStringList{"301|none"});
+    // Through AddWoolSale, the ID comes back as text.
+    KeyForms::SetModalRunner([](QDialog *D) {
+        auto *f = qobject_cast<Tls_NewWoolSaleForm *>(D);
+        f->eNumber->setText(QStringLiteral("12"));
+        f->btOK()->click();
+        return f->result();
+    });
+    QString sale;
+    ASSERT_TRUE(WoolSalesForms::AddWoolSale(301, sale));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT SaleNumber FROM LS_WoolSales WHERE SaleID = ") + sale),
+              QStringList{"12"});
+}
+
+TEST_F(WoolSalesFormsTest, TheSalesDetailsPurgeFirstShowTheFiguresAndDeleteAfterAsking)
+{
+    QList<int> missing;
+    WoolSales::UpdateWoolSales(301, missing);
+    TScriptedShell shell;
+    QStringList shown;
+    QString header;
+    KeyForms::SetModalRunner([&](QDialog *D) {
+        auto *f = qobject_cast<TWoolSalesDetails *>(D);
+        header = f->lblHeader->text();
+        for (QLabel *v : f->Values)
+            shown << v->text();
+        shell.MessageAnswers = {7};
+        f->btnDelete->click();
+        EXPECT_EQ(f->Sales.size(), 1);
+        shell.MessageAnswers = {6};
+        f->btnDelete->click();
+        EXPECT_TRUE(f->Sales.isEmpty());
+        return 1;
+    });
+    WoolSalesForms::ShowWoolSalesDetails(301, QStringLiteral("Spring"));
+    EXPECT_EQ(header, QStringLiteral("Wool Sales details for Spring"));
+    // Sale 802 had no lot and went first; 801 holds lots 71 and 72.
+    ASSERT_EQ(shown.size(), 12);
+    EXPECT_EQ(shown.mid(1), (QStringList{"A1", "1100", "6", SysUtils::Format(QStringLiteral("%m "), {9500.0}), "740",
+                                         "4", "2", "20", "67.27", "183.3", "3"}));
+    EXPECT_EQ(shown[0], SysUtils::FormatDateTime(QStringLiteral("ddd d/m/yyyy"), 45010));
+    ASSERT_EQ(shell.Messages.size(), 2);
+    EXPECT_TRUE(shell.Messages[1].Text.startsWith(
+        QStringLiteral("Are you sure you wish to remove this Wool Sale?\n\nA1 on ")));
+    EXPECT_EQ(Table("SELECT ClientID, SaleID FROM LS_WoolSales"), QStringList{"2|901"});
+    EXPECT_EQ(Table("SELECT WoolLotID, SummaryID FROM LS_WoolLots ORDER BY WoolLotID"),
+              (QStringList{"71|-", "72|-", "73|0", "91|901"}));
+}
+
+TEST_F(WoolSalesFormsTest, ThePickListsEveryLotSelectedAndTheSummaryAddsTheChosenOnes)
+{
+    TScriptedShell shell;
+    QStringList items;
+    int runs = 0;
+    KeyForms::SetModalRunner([&](QDialog *D) {
+        auto *pick = qobject_cast<TWoolPick *>(D);
+        if (!pick)
+            return 1;
+        ++runs;
+        for (int i = 0; i < pick->List->count(); ++i)
+            items << pick->List->item(i)->text() + (pick->List->item(i)->isSelected() ? "*" : "");
+        // The third lot (no brand, 100 kg) is left out.
+        pick->List->item(2)->setSelected(false);
+        return int(QDialog::Accepted);
+    });
+    TWoolLotSummary form(301, QStringLiteral("Spring"));
+    EXPECT_FALSE(form.lblUnsold->isHidden());
+    ASSERT_TRUE(form.SelectLots(true));
+    ASSERT_EQ(items.size(), 3);
+    const QFont font = form.Pick->List->font();
+    const auto pad = [&font](const char *Text, int Count) {
+        return ReportSelections::PadTextToPixelWidth(QLatin1String(Text), font, Count, QLatin1Char('_'),
+                                                     QLatin1Char(' '));
+    };
+    EXPECT_EQ(items[0], pad("1", 20) + "\t" + pad("AAA", 7) + "\t\tF\t" + pad("AFY", 9) + "*");
+    EXPECT_EQ(items[2], pad("3", 20) + "\t[No Brand]\t" + pad("AFY", 9) + "*");
+    QStringList figures;
+    for (QLabel *v : form.Values)
+        figures << v->text();
+    // Micron over lot 71 only (72 has none); the count is every item of the list.
+    EXPECT_EQ(figures, (QStringList{"1100.00 ", "6.00 ", "4.00 ", "2.00 ", "740.00 ", "183.3 ", "3.0 ", "67.3 ",
+                                    "20.0 ", SysUtils::Format(QStringLiteral("%m "), {9500.0}), "3"}));
+    // Again without reloading: the choice survives.
+    items.clear();
+    form.btnSelect->click();
+    EXPECT_EQ(runs, 2);
+    EXPECT_FALSE(items[2].endsWith(QLatin1Char('*')));
+}
+
+TEST_F(WoolSalesFormsTest, TheThreeEditsOfEachCostRowFollowOneAnother)
+{
+    Exec(QStringLiteral("INSERT INTO LS_WoolSummaries (SummaryID, ClientID, ShearingID, IsSuperSummary, SumTally, "
+                        "SumTotGfw, SumBales, SumLots, SumGross, SumShearing, SumFreight, SumTests, SumLevy, SumTax, "
+                        "SumBroker, SumOther) VALUES (601, 1, 301, 0, 500, 1000, 10, 4, 5000, 0, 0, 0, 0, 0, 0, 0)"));
+    const struct {
+        int Row, Kind;
+        double Value, Total, PerKg, Third;
+    } cases[] = {{0, 2, 2, 1000, 1, 2},       {0, 0, 250, 250, 0.25, 0.5}, {1, 1, 0.5, 500, 0.5, 50},
+                 {2, 2, 10, 40, 0.04, 10},    {3, 2, 2, 100, 0.1, 2},      {6, 0, 500, 500, 0.5, 10}};
+    TWoolSummaryPage page;
+    page.Load(301);
+    for (const auto &c : cases) {
+        page.Edits[c.Row][c.Kind]->SetValue(c.Value);
+        EXPECT_DOUBLE_EQ(page.Edits[c.Row][0]->Value(), c.Total) << c.Row << c.Kind;
+        EXPECT_DOUBLE_EQ(page.Edits[c.Row][1]->Value(), c.PerKg) << c.Row << c.Kind;
+        EXPECT_DOUBLE_EQ(page.Edits[c.Row][2]->Value(), c.Third) << c.Row << c.Kind;
+        EXPECT_DOUBLE_EQ(page.Summary.Costs[c.Row], c.Total);
+    }
+    // 250 + 500 + 40 + 100 + 500 of costs against 5000 of gross.
+    EXPECT_EQ(page.lblTotalCost->text(), SysUtils::Format(QStringLiteral("%m "), {1390.0}));
+    EXPECT_EQ(page.lblTotalCostPerc->text(), QStringLiteral("27.8"));
+    EXPECT_EQ(page.lblNet->text(), SysUtils::Format(QStringLiteral("%m "), {3610.0}));
+    EXPECT_TRUE(page.btnPost->isEnabled());
+    page.btnPost->click();
+    EXPECT_EQ(Table("SELECT SumShearing, SumFreight, SumTests, SumLevy, SumTax, SumBroker, SumOther, SumNet FROM "
+                    "LS_WoolSummaries"),
+              QStringList{"250|500|40|100|0|0|500|3610"});
+    // Typing then Cancel takes it back; loading the edits writes nothing.
+    page.Edits[4][0]->SetValue(75);
+    page.btnCancel->click();
+    EXPECT_DOUBLE_EQ(page.Edits[4][0]->Value(), 0);
+    EXPECT_FALSE(page.btnPost->isEnabled());
+    // No gross: a percentage gives 0.
+    Exec(QStringLiteral("UPDATE LS_WoolSummaries SET SumGross = 0"));
+    page.Load(301);
+    page.Edits[5][2]->SetValue(5);
+    EXPECT_DOUBLE_EQ(page.Edits[5][0]->Value(), 0);
+}
+
+TEST_F(WoolSalesFormsTest, TheWoolBookRecalculatesSalesAndSummaryFromItsPages)
+{
+    TScriptedShell shell;
+    Tls_WoolView book;
+    book.RefreshWoolBook();
+    Tls_WoolView *view = &book;
+    ASSERT_EQ(WoolBook::CurrentShearingID(), 301);
+    ASSERT_TRUE(view->btnTests->isEnabled());
+    view->btnTests->click();
+    EXPECT_EQ(view->Pages->currentIndex(), 1);
+    ASSERT_EQ(view->TestsGrid->rowCount(), 3);
+    EXPECT_EQ(view->TestsGrid->item(0, 19)->text(), QStringLiteral("A1"));
+    EXPECT_TRUE(view->TestsGrid->item(2, 19)->text().isEmpty());
+    EXPECT_TRUE(view->btnSaleDetails->isEnabled());
+    // Lot 73 names a sale that does not exist: reported, the chain goes on.
+    Exec(QStringLiteral("UPDATE LS_WoolLots SET SummaryID = 805 WHERE WoolLotID = 73"));
+    shell.MessageAnswers = {6};
+    view->miRecalculateSales->trigger();
+    EXPECT_EQ(Table("SELECT SaleID, TotalGreasyKg, Bales, Gross FROM LS_WoolSales WHERE ClientID = 1 ORDER BY SaleID"),
+              (QStringList{"801|1100|6|9500", "802|-|-|-"}));
+    ASSERT_EQ(shell.Messages.size(), 2);
+    EXPECT_EQ(shell.Messages[1].Text,
+              QStringLiteral("Cannot locate existing Wool Sale for Lot...\n\nSale ID : 805\n\nAttempting to continue..."));
+    EXPECT_EQ(Table("SELECT SumTotGfw, SumBales, SumTally, SumLots, SumGross, SumNet FROM LS_WoolSummaries"),
+              QStringList{"1200|7|500|3|10300|10300"});
+    view->btnSummary->click();
+    EXPECT_EQ(view->Pages->currentIndex(), 2);
+    EXPECT_TRUE(view->SummaryPage->isEnabled());
+    EXPECT_EQ(view->SummaryPage->Income[11]->text(), QStringLiteral("500"));
+    EXPECT_FALSE(view->SummaryPage->lblUnsold->isHidden());
+    view->btnMobWool->click();
+    EXPECT_EQ(view->Pages->currentIndex(), 0);
+}
