@@ -29,6 +29,7 @@ QLabel *Value(QWidget *Parent, const QString &Name)
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
     label->setMinimumWidth(110);
+    label->setFixedHeight(22);
     return label;
 }
 
@@ -68,6 +69,7 @@ TWoolSummaryPage::TWoolSummaryPage(QWidget *Parent) : QWidget(Parent)
     lblUnsold = new QLabel(QStringLiteral("Please note: Not all Lots have been sold"), income);
     lblUnsold->setObjectName(QStringLiteral("lblUnsold"));
     grid->addWidget(lblUnsold, 8, 0, 1, 4);
+    grid->setRowStretch(9, 1);
     Tabs->addTab(income, QStringLiteral("&Income"));
 
     auto *expenses = new QWidget(Tabs);
@@ -117,6 +119,7 @@ TWoolSummaryPage::TWoolSummaryPage(QWidget *Parent) : QWidget(Parent)
     nav->addWidget(btnInsertCosts);
     nav->addStretch();
     costs->addLayout(nav, 10, 0, 1, 5);
+    costs->setRowStretch(11, 1);
     Tabs->addTab(expenses, QStringLiteral("E&xpenses"));
     connect(Tabs, &QTabWidget::currentChanged, this, [this](int Index) {
         if (Index == 1)
