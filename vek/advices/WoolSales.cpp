@@ -1,5 +1,6 @@
 #include "vek/advices/WoolSales.h"
 
+#include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "vek/advices/WoolLots.h"
 #include "vek/clients/MultiClient.h"
@@ -9,6 +10,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/livestock/LSBoundSQL.h"
 
+#include <QLocale>
 #include <QMap>
 #include <QSet>
 
@@ -363,6 +365,124 @@ double ShearingRecordsCost(int ShearingID)
                        "(ClientID = :client)"),
         Of(ShearingID));
     return Num(q->Field(0));
+}
+
+void RecalculateShearing(int ShearingID, bool LambMarks, QList<int> &Missing)
+{
+    WoolLots::ResaveLots(ShearingID);
+    UpdateWoolSales(ShearingID, Missing);
+    if (LambMarks)
+        UpdateLambMobs(ShearingID);
+    UpdateWoolSummary(ShearingID);
+}
+
+namespace {
+
+struct TStopped {};
+
+const QString LegacySetting = QStringLiteral("FixLegacyWoolStats");
+
+} // namespace
+
+bool LegacyConversionDue(bool Force)
+{
+    if (!Force && ConfigFiler::GetConfigBoolean(3, LegacySetting, false))
+        return false;
+    std::unique_ptr<TovQuery> any = LSBoundSQL::Open(
+        QStringLiteral("SELECT Count(*) FROM LS_WoolStat WHERE ClientID = :client"), {{QStringLiteral("client"), Client()}});
+    if (any->Field(0)->AsInteger() > 0)
+        return true;
+    ConfigFiler::SetConfigBoolean(3, LegacySetting, true);
+    return false;
+}
+
+int FixupLegacyWoolTables(bool Force, const TConversionProgress &Progress)
+{
+    if (!LegacyConversionDue(Force))
+        return 1;
+    const LSBoundSQL::TBinds client{{QStringLiteral("client"), Client()}};
+    try {
+        dbUtil::RunInSavepoint(dbUtil::MainDatabaseObject(), [&] {
+            // The statistics of sold lots become sales, each shearing's unused sales purged first.
+            const QString stats = QStringLiteral(
+                "FROM LS_WoolStat AS T WHERE (T.ClientID = :client) AND EXISTS (SELECT 1 FROM LS_WoolLots AS L WHERE "
+                "(L.SummaryID = T.SummaryID) AND (L.ClientID = :client))");
+            std::unique_ptr<TovQuery> shearings =
+                LSBoundSQL::Open(QStringLiteral("SELECT DISTINCT T.ShearingID ") + stats, client);
+            for (shearings->First(); !shearings->Eof(); shearings->Next())
+                PurgeUnusedWoolSales(Int(shearings->Field(0)));
+            shearings.reset();
+            LSBoundSQL::Exec(
+                QStringLiteral("INSERT INTO LS_WoolSales (SaleID, ClientID, ShearingID, SaleNumber, TheDate, "
+                               "TotalGreasyKg, TotalCleanKg, Bales, Flcs, Pcs, Gross, AvgYield, AvgMicron, AvWgt, AvLot) "
+                               "SELECT DISTINCT T.SummaryID, T.ClientID, T.ShearingID, T.SaleNumber, T.TheDate, "
+                               "T.TotalGreasyKg, T.TotalCleanKg, T.Bales, T.Flcs, T.Pcs, T.Gross, T.AvgYield, "
+                               "T.AvgMicron, T.AvWgt, T.AvLot ") +
+                    stats + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM LS_WoolSales AS S WHERE S.SaleID = "
+                                           "T.SummaryID)"),
+                client);
+            // Greasy prices of 50 or more were cents; clean weights and prices follow the yield.
+            LSBoundSQL::Exec(QStringLiteral("UPDATE LS_WoolLots SET GPrice = IIF(GPrice >= 50, GPrice / 100, GPrice) "
+                                            "WHERE ClientID = :client"),
+                             client);
+            LSBoundSQL::Exec(QStringLiteral("UPDATE LS_WoolLots SET CWeight = (GWeight * (SchYld / 100)), CPrice = "
+                                            "IIF(SchYld > 0, GPrice * (100 / SchYld), 0) WHERE ClientID = :client"),
+                             client);
+            // The summaries of the shearings with statistics are made again; shearings without year or month go
+            // with their wool rows.
+            LSBoundSQL::Exec(QStringLiteral("DELETE FROM LS_WoolSummaries WHERE (ClientID = :client) AND ShearingID IN "
+                                            "(SELECT ShearingID FROM LS_WoolStat WHERE ClientID = :client)"),
+                             client);
+            const QString undated = QStringLiteral("(SELECT ShearingID FROM LS_Shearings WHERE (ClientID = :client) "
+                                                   "AND ((ShearMonth IS NULL) OR (ShearYear IS NULL)))");
+            LSBoundSQL::Exec(QStringLiteral("DELETE FROM LS_MobWoolLots WHERE (ClientID = :client) AND WoolLotID IN "
+                                            "(SELECT WoolLotID FROM LS_WoolLots WHERE (ClientID = :client) AND "
+                                            "ShearingID IN ") +
+                                 undated + QLatin1Char(')'),
+                             client);
+            for (const char *table : {"LS_WoolBales", "LS_WoolLots", "LS_WoolRecs", "LS_WoolSales", "LS_WoolSummaries",
+                                      "LS_WoolStat", "LS_Shearings"})
+                LSBoundSQL::Exec(QStringLiteral("DELETE FROM %1 WHERE (ClientID = :client) AND ShearingID IN ")
+                                         .arg(QLatin1String(table)) +
+                                     undated,
+                                 client);
+            QList<QPair<int, QString>> all;
+            std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
+                QStringLiteral("SELECT ShearingID, ShearYear, ShearMonth FROM LS_Shearings WHERE ClientID = :client "
+                               "ORDER BY StartDate, ShearingID"),
+                client);
+            for (q->First(); !q->Eof(); q->Next())
+                all.append({Int(q->Field(0)),
+                            q->Field(1)->AsString() + QStringLiteral("  ") +
+                                QLocale().standaloneMonthName(q->Field(2)->AsString().toInt(), QLocale::LongFormat)});
+            q.reset();
+            for (int i = 0; i < all.size(); ++i) {
+                const int id = all[i].first;
+                if (Progress && !Progress(i + 1, int(all.size()), all[i].second))
+                    throw TStopped();
+                std::unique_ptr<TovQuery> legacy = LSBoundSQL::Open(
+                    QStringLiteral("SELECT Count(*), Sum(Shearing), Sum(Freight), Sum(Tests), Sum(Levy), Sum(Tax), "
+                                   "Sum(Broker), Sum(Other) FROM LS_WoolStat WHERE (ShearingID = :s) AND (ClientID = "
+                                   ":client)"),
+                    Of(id));
+                const bool hasStats = legacy->Field(0)->AsInteger() > 0;
+                double costs[CostCount];
+                for (int c = 0; c < CostCount; ++c)
+                    costs[c] = Num(legacy->Field(1 + c));
+                legacy.reset();
+                WoolLots::EnsureWoolSummaryRecord(id);
+                // Only the shearings with statistics take their legacy costs; the others keep what was typed.
+                if (hasStats)
+                    WriteCosts(id, costs);
+                QList<int> missing;
+                RecalculateShearing(id, true, missing);
+            }
+        });
+    } catch (const TStopped &) {
+        return 2;
+    }
+    ConfigFiler::SetConfigBoolean(3, LegacySetting, true);
+    return 1;
 }
 
 } // namespace WoolSales

@@ -7,6 +7,8 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <QList>
+
+#include <functional>
 #include <QString>
 
 namespace WoolSales {
@@ -97,5 +99,23 @@ void UpdateWoolSummary(int ShearingID);
 void WriteCosts(int ShearingID, const double (&Costs)[CostCount]);
 // The shearing cost of the shearing's shearing and crutching records.
 double ShearingRecordsCost(int ShearingID);
+
+// The whole recalculation of one shearing without a window: every lot saved again, each sale's totals (missing
+// sales handed back), the lamb marks unless LambMarks is off, and the summary row. Errors propagate.
+void RecalculateShearing(int ShearingID, bool LambMarks, QList<int> &Missing);
+
+// The one-time conversion of the client's legacy wool statistics (LS_WoolStat), unless it ran before (the client
+// setting "FixLegacyWoolStats") and Force is off. A client without statistics rows only has the setting set. The
+// statistics become sales, greasy prices of 50 or more are taken as cents, clean weights and prices follow the
+// yield, the summary rows of the shearings with statistics are made again with their legacy costs, shearings
+// without year or month go with their wool rows, and every shearing is recalculated; Progress is called before
+// each shearing (its 1-based number, the count and the label "year  month") and False from it stops the run. All
+// of it is one transaction: 1 when it ran to the end or had run before (the setting set), 2 when it was stopped
+// or failed (everything as before, the setting unset). Errors propagate after the rollback.
+// The conversion has work to do: not run before (or Force) and the client has statistics rows; a client without
+// any only has the setting set.
+bool LegacyConversionDue(bool Force);
+using TConversionProgress = std::function<bool(int Number, int Count, const QString &Label)>;
+int FixupLegacyWoolTables(bool Force, const TConversionProgress &Progress);
 
 } // namespace WoolSales

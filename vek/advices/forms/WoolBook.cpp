@@ -492,6 +492,7 @@ void Tls_WoolView::RecalculateSalesClick()
                                                   "current Shearing.\n\nDo you wish to proceed?"),
                                    VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes)
         return;
+    WoolSalesForms::FixupLegacyWoolTables(false);
     DateListClick();
     if (WoolBook::CurrentShearingID() > 0)
         RecalculateWoolBook();

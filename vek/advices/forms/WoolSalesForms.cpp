@@ -14,7 +14,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
@@ -409,7 +411,74 @@ void TWoolLotSummary::ShowFigures()
     }
 }
 
+// ---- The update window
+
+TfmWoolUpdate::TfmWoolUpdate(bool ForceRun, QWidget *Parent) : QDialog(Parent), Force(ForceRun)
+{
+    setObjectName(QStringLiteral("fmWoolUpdate"));
+    setWindowTitle(QStringLiteral("Updating Wool System..."));
+    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+    auto *column = new QVBoxLayout(this);
+    auto *line = new QHBoxLayout;
+    line->addWidget(new QLabel(QStringLiteral("Shearing:"), this));
+    lblShearing = new QLabel(this);
+    lblShearing->setObjectName(QStringLiteral("lblShearing"));
+    line->addWidget(lblShearing, 1);
+    column->addLayout(line);
+    pnlWait = new QLabel(QStringLiteral("Please wait..."), this);
+    pnlWait->setObjectName(QStringLiteral("pnlWait"));
+    pnlWait->setAlignment(Qt::AlignCenter);
+    pnlWait->setFrameShape(QFrame::Panel);
+    column->addWidget(pnlWait);
+    Bar = new QProgressBar(this);
+    Bar->setObjectName(QStringLiteral("Bar"));
+    Bar->setRange(0, 100);
+    column->addWidget(Bar);
+    btnAbort = new QPushButton(QStringLiteral("&Abort"), this);
+    btnAbort->setObjectName(QStringLiteral("btnAbort"));
+    column->addWidget(btnAbort, 0, Qt::AlignCenter);
+    resize(340, 150);
+    connect(btnAbort, &QPushButton::clicked, this, [this] { Aborted = true; });
+    auto *timer = new QTimer(this);
+    timer->setSingleShot(true);
+    timer->setInterval(1000);
+    connect(timer, &QTimer::timeout, this, [this] { RunUpdate(); });
+    timer->start();
+}
+
+void TfmWoolUpdate::RunUpdate()
+{
+    if (Result != 0)
+        return;
+    repaint();
+    Global::BeginBusyCursor();
+    try {
+        Result = WoolSales::FixupLegacyWoolTables(Force, [this](int Number, int Count, const QString &Label) {
+            lblShearing->setText(Label);
+            Bar->setValue(int(double(Number) / Count * 100));
+            QApplication::processEvents();
+            return !Aborted;
+        });
+    } catch (...) {
+        Global::ResetBusyCursor();
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("FixupLegacyWoolTables()"));
+        Result = 2;
+    }
+    Global::EndBusyCursor();
+    done(Result);
+}
+
 namespace WoolSalesForms {
+
+int FixupLegacyWoolTables(bool Force)
+{
+    if (!WoolSales::LegacyConversionDue(Force))
+        return 1;
+    TfmWoolUpdate form(Force, QApplication::activeWindow());
+    KeyForms::ShowModal(&form);
+    return form.Result == 0 ? 2 : form.Result;
+}
+
 
 bool AddWoolSale(int ShearingID, QString &SaleID)
 {

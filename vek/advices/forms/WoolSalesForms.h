@@ -85,6 +85,25 @@ public:
     int ShearingID = -1;
 };
 
+class QProgressBar;
+
+// "Updating Wool System...": the legacy conversion run once from a one-shot timer after the window shows, its
+// shearings counted on the bar, "&Abort" stopping it (everything then as before).
+class TfmWoolUpdate : public QDialog {
+    Q_OBJECT
+public:
+    TfmWoolUpdate(bool Force, QWidget *Parent = nullptr);
+    // The run; closes the window with 1 (done) or 2 (stopped or failed).
+    void RunUpdate();
+
+    QLabel *lblShearing = nullptr, *pnlWait = nullptr;
+    QProgressBar *Bar = nullptr;
+    QPushButton *btnAbort = nullptr;
+    bool Aborted = false;
+    bool Force = false;
+    int Result = 0;
+};
+
 namespace WoolSalesForms {
 
 // The new-sale dialog for the shearing; True and the new sale's ID when one was made.
@@ -92,5 +111,8 @@ bool AddWoolSale(int ShearingID, QString &SaleID);
 // The purge of unused sales, then the shearing's sales.
 void ShowWoolSalesDetails(int ShearingID, const QString &Title);
 void ShowWoolLotSummary(int ShearingID, const QString &Title);
+// The one-time conversion of the legacy wool statistics through the update window when it has work: 1 done or
+// nothing to do, 2 stopped or failed.
+int FixupLegacyWoolTables(bool Force);
 
 } // namespace WoolSalesForms

@@ -4,6 +4,7 @@
 // recalculation reaching the sales and the summary row from its pages.
 
 #include "lib/ovcont/RightEdit.h"
+#include "lib/ovdata/ConfigFiler.h"
 #include "tests/vek/livestock/LivestockTestBase.h"
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/ScriptedShell.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStackedWidget>
@@ -265,4 +267,104 @@ TEST_F(WoolSalesFormsTest, TheWoolBookRecalculatesSalesAndSummaryFromItsPages)
     EXPECT_FALSE(view->SummaryPage->lblUnsold->isHidden());
     view->btnMobWool->click();
     EXPECT_EQ(view->Pages->currentIndex(), 0);
+}
+
+class WoolConversionTest : public WoolSalesFormsTest {
+protected:
+    void SetUp() override
+    {
+        WoolSalesFormsTest::SetUp();
+        // Lot 71 at 49.99 a kilogram, lot 72 at 550 cents on the legacy sale 810; a shearing without its year and
+        // month with a lot; the other unit's statistics and price of 99 are its own.
+        Exec(QStringLiteral("UPDATE LS_WoolLots SET GPrice = 49.99, SchYld = 70 WHERE WoolLotID = 71"));
+        Exec(QStringLiteral("UPDATE LS_WoolLots SET GPrice = 550, SchYld = 60, SummaryID = 810 WHERE WoolLotID = 72"));
+        Exec(QStringLiteral("UPDATE LS_WoolLots SET SchYld = 100 WHERE WoolLotID IN (73, 91)"));
+        Exec(QStringLiteral("INSERT INTO LS_Shearings (ShearingID, ClientID, [Name], StartDate) VALUES (303, 1, 'Old', "
+                            "40000)"));
+        Exec(QStringLiteral("INSERT INTO LS_WoolLots (WoolLotID, ClientID, ShearingID, LotNumber, GWeight) VALUES (76, "
+                            "1, 303, '9', 10)"));
+        Exec(QStringLiteral("INSERT INTO LS_WoolStat (ClientID, ShearingID, SummaryID, SaleNumber, TheDate, Shearing, "
+                            "Freight, Other) VALUES (1, 301, 810, 'L1', 45020, 300, 20, 5)"));
+        Exec(QStringLiteral("INSERT INTO LS_WoolStat (ClientID, ShearingID, SummaryID, SaleNumber, TheDate, Shearing) "
+                            "VALUES (2, 301, 901, 'Z', 45020, 77)"));
+        ConfigFiler::SetConfigBoolean(3, QStringLiteral("FixLegacyWoolStats"), false);
+    }
+    QStringList Snapshot()
+    {
+        return Table("SELECT ClientID, WoolLotID, ShearingID, GPrice, CPrice, CWeight, SummaryID FROM LS_WoolLots "
+                     "ORDER BY 2") +
+               Table("SELECT ClientID, SaleID, SaleNumber, Gross FROM LS_WoolSales ORDER BY 2") +
+               Table("SELECT ClientID, ShearingID, SumShearing, SumGross FROM LS_WoolSummaries ORDER BY 2") +
+               Table("SELECT ClientID, ShearingID FROM LS_Shearings ORDER BY 2");
+    }
+    bool Converted() { return ConfigFiler::GetConfigBoolean(3, QStringLiteral("FixLegacyWoolStats"), false); }
+    // The update window run as its timer would, "&Abort" pressed as the first shearing shows when Abort.
+    int Run(bool Abort = false)
+    {
+        KeyForms::SetModalRunner([Abort](QDialog *D) {
+            auto *form = qobject_cast<TfmWoolUpdate *>(D);
+            if (!form)
+                return 2;
+            if (Abort)
+                QObject::connect(form->Bar, &QProgressBar::valueChanged, form, [form](int) {
+                    if (!form->lblShearing->text().isEmpty())
+                        form->btnAbort->click();
+                });
+            form->RunUpdate();
+            return form->Result;
+        });
+        return WoolSalesForms::FixupLegacyWoolTables(false);
+    }
+};
+
+TEST_F(WoolConversionTest, TheLegacyStatisticsBecomeSalesAndSummariesOfThisClientOnly)
+{
+    TScriptedShell shell;
+    const QStringList otherUnit = Table("SELECT * FROM LS_WoolLots WHERE ClientID = 2") +
+                                  Table("SELECT * FROM LS_WoolSales WHERE ClientID = 2");
+    EXPECT_EQ(Run(), 1);
+    EXPECT_TRUE(Converted());
+    // 49.99 stays, 550 becomes 5.50; the clean weights and prices follow the yields.
+    EXPECT_EQ(Table("SELECT WoolLotID, GPrice, Round(CPrice, 4), CWeight, SummaryID FROM LS_WoolLots WHERE ClientID = "
+                    "1 ORDER BY 1"),
+              (QStringList{"71|49.99|71.4143|560|801", "72|5.5|9.1667|180|810", "73|8|8|100|0"}));
+    // Sale 802 had no lot and went; 810 came from the statistics, its totals recalculated.
+    EXPECT_EQ(Table("SELECT SaleID, SaleNumber, TotalGreasyKg, Gross FROM LS_WoolSales WHERE ClientID = 1 ORDER BY 1"),
+              (QStringList{"801|A1|800|39992", "810|L1|300|1650"}));
+    EXPECT_EQ(Table("SELECT ShearingID, SumShearing, SumFreight, SumOther, SumGross, SumNet FROM LS_WoolSummaries "
+                    "ORDER BY 1"),
+              QStringList{"301|300|20|5|42442|42117"});
+    EXPECT_EQ(Table("SELECT ShearingID FROM LS_Shearings WHERE ClientID = 1"), QStringList{"301"});
+    EXPECT_EQ(Table("SELECT Count(*) FROM LS_WoolLots WHERE ShearingID = 303"), QStringList{"0"});
+    EXPECT_EQ(Table("SELECT * FROM LS_WoolLots WHERE ClientID = 2") + Table("SELECT * FROM LS_WoolSales WHERE ClientID = 2"),
+              otherUnit);
+    // Once done, it does not run again.
+    const QStringList after = Snapshot();
+    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(Snapshot(), after);
+}
+
+TEST_F(WoolConversionTest, AbortOrAFaultLeavesEverythingAsBeforeAndTheSettingUnset)
+{
+    TScriptedShell shell;
+    const QStringList before = Snapshot();
+    EXPECT_EQ(Run(true), 2);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_FALSE(Converted());
+    Raw(QStringLiteral("CREATE TRIGGER fail_summary BEFORE INSERT ON LS_WoolSummaries BEGIN SELECT RAISE(ABORT, "
+                       "'injected'); END"));
+    EXPECT_EQ(Run(), 2);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_FALSE(Converted());
+    ASSERT_EQ(shell.Traps.size(), 1);
+    EXPECT_EQ(shell.Traps[0].Routine, QStringLiteral("FixupLegacyWoolTables()"));
+}
+
+TEST_F(WoolConversionTest, AClientWithoutStatisticsOnlyHasTheSettingSet)
+{
+    Exec(QStringLiteral("DELETE FROM LS_WoolStat WHERE ClientID = 1"));
+    const QStringList before = Snapshot();
+    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_TRUE(Converted());
 }
