@@ -268,7 +268,9 @@ double TSummary::TotalCosts() const
     return total;
 }
 
-bool ReadSummary(int ShearingID, TSummary &Summary)
+namespace {
+
+bool ReadSummaryWhere(const QString &Condition, const LSBoundSQL::TBinds &Binds, TSummary &Summary)
 {
     QString costs;
     for (const char *c : CostColumns)
@@ -276,10 +278,9 @@ bool ReadSummary(int ShearingID, TSummary &Summary)
     std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
         QStringLiteral("SELECT SummaryID, SumTally, SumTotGfw, SumBales, AvWgt, AvGfw, SumFlcs, SumPcs, SumLambs, "
                        "SumLots, Aveyield, SumTotCfw, AvCfw, AveMicron, SumGross, SumNet") +
-            costs +
-            QStringLiteral(" FROM LS_WoolSummaries WHERE (ShearingID = :s) AND (ClientID = :client) AND "
-                           "((IsSuperSummary = 0) OR (IsSuperSummary IS NULL)) ORDER BY SummaryID"),
-        Of(ShearingID));
+            costs + QStringLiteral(" FROM LS_WoolSummaries WHERE (ClientID = :client) AND ") + Condition +
+            QStringLiteral(" ORDER BY SummaryID"),
+        Binds + LSBoundSQL::TBinds{{QStringLiteral("client"), Client()}});
     if (q->IsEmpty())
         return false;
     Summary.SummaryID = Int(q->Field(0));
@@ -292,6 +293,20 @@ bool ReadSummary(int ShearingID, TSummary &Summary)
     for (int i = 0; i < CostCount; ++i)
         Summary.Costs[i] = Num(q->Field(16 + i));
     return true;
+}
+
+} // namespace
+
+bool ReadSummary(int ShearingID, TSummary &Summary)
+{
+    return ReadSummaryWhere(
+        QStringLiteral("(ShearingID = :s) AND ((IsSuperSummary = 0) OR (IsSuperSummary IS NULL))"),
+        {{QStringLiteral("s"), ShearingID}}, Summary);
+}
+
+bool ReadSummaryByID(int SummaryID, TSummary &Summary)
+{
+    return ReadSummaryWhere(QStringLiteral("(SummaryID = :id)"), {{QStringLiteral("id"), SummaryID}}, Summary);
 }
 
 QString RatioText(double FleeceBales, double PiecesBales)
@@ -374,6 +389,7 @@ void RecalculateShearing(int ShearingID, bool LambMarks, QList<int> &Missing)
     if (LambMarks)
         UpdateLambMobs(ShearingID);
     UpdateWoolSummary(ShearingID);
+    UpdateWoolSuperSummaries(ShearingID);
 }
 
 namespace {
@@ -483,6 +499,154 @@ int FixupLegacyWoolTables(bool Force, const TConversionProgress &Progress)
     }
     ConfigFiler::SetConfigBoolean(3, LegacySetting, true);
     return 1;
+}
+
+QList<TSuperSummary> SuperSummaries()
+{
+    QList<TSuperSummary> list;
+    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
+        QStringLiteral("SELECT SummaryID, SummaryName FROM LS_WoolSummaries WHERE (ClientID = :client) AND "
+                       "(IsSuperSummary <> 0) ORDER BY SummaryName, SummaryID"),
+        {{QStringLiteral("client"), Client()}});
+    for (q->First(); !q->Eof(); q->Next())
+        list.append({Int(q->Field(0)), q->Field(1)->AsString()});
+    return list;
+}
+
+int AddSuperSummary(const QString &Name)
+{
+    const QString name = Name.trimmed().left(40).trimmed();
+    if (name.isEmpty())
+        return -1;
+    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
+        QStringLiteral("SELECT SummaryName FROM LS_WoolSummaries WHERE (ClientID = :client) AND (NOT SummaryName IS "
+                       "NULL)"),
+        {{QStringLiteral("client"), Client()}});
+    const QString folded = name.toCaseFolded();
+    for (q->First(); !q->Eof(); q->Next())
+        if (q->Field(0)->AsString().trimmed().toCaseFolded() == folded)
+            return -1;
+    const int shearing = Formulae::GetNextPrimaryID();
+    const int id = Formulae::GetNextPrimaryID();
+    LSBoundSQL::Insert(QStringLiteral("LS_WoolSummaries"), {{QStringLiteral("SummaryID"), id},
+                                                            {QStringLiteral("ClientID"), Client()},
+                                                            {QStringLiteral("ShearingID"), shearing},
+                                                            {QStringLiteral("SummaryName"), name},
+                                                            {QStringLiteral("IsSuperSummary"), -1}});
+    return id;
+}
+
+void DeleteSuperSummary(int SuperSummaryID)
+{
+    const LSBoundSQL::TBinds binds{{QStringLiteral("id"), SuperSummaryID}, {QStringLiteral("client"), Client()}};
+    dbUtil::RunInSavepoint(dbUtil::MainDatabaseObject(), [&] {
+        LSBoundSQL::Exec(QStringLiteral("DELETE FROM LS_WoolSummariesToSuperSummaries WHERE (SuperSummaryID = :id) AND "
+                                        "(ClientID = :client)"),
+                         binds);
+        LSBoundSQL::Exec(QStringLiteral("DELETE FROM LS_WoolSummaries WHERE (SummaryID = :id) AND (ClientID = :client) "
+                                        "AND (IsSuperSummary <> 0)"),
+                         binds);
+    });
+}
+
+namespace {
+
+struct TMissingMember {
+    int SummaryID;
+};
+
+} // namespace
+
+int CalcSuperSummaryFigures(int SuperSummaryID, const QList<int> &MemberSummaryIDs)
+{
+    const LSBoundSQL::TBinds binds{{QStringLiteral("super"), SuperSummaryID}, {QStringLiteral("client"), Client()}};
+    try {
+        dbUtil::RunInSavepoint(dbUtil::MainDatabaseObject(), [&] {
+            LSBoundSQL::Exec(QStringLiteral("DELETE FROM LS_WoolSummariesToSuperSummaries WHERE (SuperSummaryID = "
+                                            ":super) AND (ClientID = :client)"),
+                             binds);
+            TSummary sum;
+            double micronWeight = 0;
+            for (int member : MemberSummaryIDs) {
+                TSummary m;
+                if (!ReadSummaryByID(member, m))
+                    throw TMissingMember{member};
+                LSBoundSQL::Insert(QStringLiteral("LS_WoolSummariesToSuperSummaries"),
+                                   {{QStringLiteral("SummaryID"), member},
+                                    {QStringLiteral("SuperSummaryID"), SuperSummaryID},
+                                    {QStringLiteral("ClientID"), Client()}});
+                sum.SumTally += m.SumTally;
+                sum.SumLots += m.SumLots;
+                sum.SumLambs += m.SumLambs;
+                sum.SumTotGfw += m.SumTotGfw;
+                sum.SumTotCfw += m.SumTotCfw;
+                sum.SumBales += m.SumBales;
+                sum.SumFlcs += m.SumFlcs;
+                sum.SumPcs += m.SumPcs;
+                sum.SumGross += m.SumGross;
+                micronWeight += m.AveMicron * m.SumTotGfw;
+                for (int c = 0; c < CostCount; ++c)
+                    sum.Costs[c] += m.Costs[c];
+            }
+            LSBoundSQL::TBinds values = binds;
+            QString sets;
+            const auto set = [&](const QString &Column, double Value) {
+                sets += (sets.isEmpty() ? QString() : QStringLiteral(", ")) + Column + QStringLiteral(" = :") + Column;
+                values.append({Column, Value});
+            };
+            set(QStringLiteral("SumTally"), sum.SumTally);
+            set(QStringLiteral("SumLots"), sum.SumLots);
+            set(QStringLiteral("SumLambs"), sum.SumLambs);
+            set(QStringLiteral("SumTotGfw"), sum.SumTotGfw);
+            set(QStringLiteral("SumTotCfw"), sum.SumTotCfw);
+            set(QStringLiteral("SumBales"), sum.SumBales);
+            set(QStringLiteral("SumFlcs"), sum.SumFlcs);
+            set(QStringLiteral("SumPcs"), sum.SumPcs);
+            set(QStringLiteral("SumGross"), sum.SumGross);
+            for (int c = 0; c < CostCount; ++c)
+                set(QLatin1String(CostColumns[c]), sum.Costs[c]);
+            set(QStringLiteral("AvWgt"), Global::SafeDivide(sum.SumTotGfw, sum.SumBales));
+            set(QStringLiteral("AvGfw"), Global::SafeDivide(sum.SumTotGfw, sum.SumTally));
+            set(QStringLiteral("Aveyield"), Global::SafeDivide(sum.SumTotCfw, sum.SumTotGfw) * 100);
+            set(QStringLiteral("AvCfw"), Global::SafeDivide(sum.SumTotCfw, sum.SumTally));
+            set(QStringLiteral("AveMicron"), Global::SafeDivide(micronWeight, sum.SumTotGfw));
+            set(QStringLiteral("SumNet"), sum.Net());
+            LSBoundSQL::Exec(QStringLiteral("UPDATE LS_WoolSummaries SET ") + sets +
+                                 QStringLiteral(" WHERE (SummaryID = :super) AND (ClientID = :client)"),
+                             values);
+        });
+    } catch (const TMissingMember &missing) {
+        return missing.SummaryID;
+    }
+    return 0;
+}
+
+void RecalcWoolSuperSummary(int SuperSummaryID)
+{
+    QList<int> members;
+    for (const TPickShearing &s : PickShearings(SuperSummaryID))
+        if (s.Selected)
+            members.append(s.SummaryID);
+    CalcSuperSummaryFigures(SuperSummaryID, members);
+}
+
+QList<int> SuperSummariesOf(int ShearingID)
+{
+    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
+        QStringLiteral("SELECT DISTINCT M.SuperSummaryID FROM LS_WoolSummariesToSuperSummaries AS M INNER JOIN "
+                       "LS_WoolSummaries AS W ON M.SummaryID = W.SummaryID WHERE (W.ShearingID = :s) AND (W.ClientID = "
+                       ":client) AND (M.ClientID = :client)"),
+        Of(ShearingID));
+    QList<int> supers;
+    for (q->First(); !q->Eof(); q->Next())
+        supers.append(Int(q->Field(0)));
+    return supers;
+}
+
+void UpdateWoolSuperSummaries(int ShearingID)
+{
+    for (int id : SuperSummariesOf(ShearingID))
+        RecalcWoolSuperSummary(id);
 }
 
 } // namespace WoolSales

@@ -90,6 +90,30 @@ struct TSummary {
     double Net() const { return SumGross - TotalCosts(); }
 };
 bool ReadSummary(int ShearingID, TSummary &Summary);
+// A summary row by its SummaryID (a shearing's or a super summary).
+bool ReadSummaryByID(int SummaryID, TSummary &Summary);
+
+// Super summaries: rows of LS_WoolSummaries that add up the summaries of their member shearings.
+struct TSuperSummary {
+    int SummaryID = 0;
+    QString Name;
+};
+// By name.
+QList<TSuperSummary> SuperSummaries();
+// Adds a super summary; its SummaryID, or -1 when a summary row already has the name (letter case folded). The
+// name is trimmed and cut to 40 characters; -1 too when it is then empty.
+int AddSuperSummary(const QString &Name);
+// Deletes the super summary and its member links, in one transaction.
+void DeleteSuperSummary(int SuperSummaryID);
+// Makes the summaries the super summary's members and writes its figures, in one transaction; a member that is no
+// summary row undoes it all and is handed back (else 0).
+int CalcSuperSummaryFigures(int SuperSummaryID, const QList<int> &MemberSummaryIDs);
+// The figures again over the members that still have a summary (as the shearing picker lists them).
+void RecalcWoolSuperSummary(int SuperSummaryID);
+// The super summaries having the shearing's summary as a member.
+QList<int> SuperSummariesOf(int ShearingID);
+// Every super summary having the shearing's summary as a member recomputed.
+void UpdateWoolSuperSummaries(int ShearingID);
 // The "Fleeces : Pieces Ratio" text.
 QString RatioText(double FleeceBales, double PiecesBales);
 // Recomputes the income figures of the shearing's summary row over all its lots (sold or not) and its net from the

@@ -11,6 +11,7 @@
 #include "vek/advices/WoolSales.h"
 #include "vek/advices/forms/WoolSalesForms.h"
 #include "vek/advices/forms/WoolSummaryPage.h"
+#include "vek/advices/forms/WoolSuperSummary.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
@@ -178,9 +179,8 @@ Tls_WoolView::Tls_WoolView(QWidget *Parent) : QWidget(Parent, Qt::Window)
             [this] { Guarded(QStringLiteral("Tls_WoolView.ValidateWoolBales()"), [this] { ValidateWoolBales(false); }); });
     connect(ToolsMenu, &QMenu::aboutToShow, this, [this] {
         const bool selected = WoolBook::CurrentShearingID() > 0;
-        // Super summaries and the sale data come with the rest of the wool system.
         miUpdateMobs->setEnabled(!ViewOnly && selected);
-        miSuperSummary->setEnabled(false);
+        miSuperSummary->setEnabled(true);
         miUtilities->setEnabled(!ViewOnly);
         miRecalculateSales->setEnabled(!ViewOnly);
         miDeleteShearing->setEnabled(!ViewOnly && selected);
@@ -232,6 +232,13 @@ Tls_WoolView::Tls_WoolView(QWidget *Parent) : QWidget(Parent, Qt::Window)
             WoolSalesForms::ShowWoolLotSummary(WoolBook::CurrentShearingID(), CurrentShearingName);
         });
     });
+    connect(miSuperSummary, &QAction::triggered, this, [this] {
+        Guarded(QStringLiteral("Tls_WoolView.miSuperSummaryClick()"), [this] {
+            WoolSuperSummary::ShowWoolSuperSummary();
+            DateListClick();
+        });
+    });
+    SummaryPage->AfterPost = [this] { UpdateWoolSuperSummaries(); };
     connect(miRecalculateSales, &QAction::triggered, this, [this] {
         Guarded(QStringLiteral("Tls_WoolView.RecalculateSalesClick()"), [this] { RecalculateSalesClick(); });
     });
@@ -485,6 +492,20 @@ bool Tls_WoolView::UpdateWoolSummary()
     }
 }
 
+bool Tls_WoolView::UpdateWoolSuperSummaries()
+{
+    Global::BeginBusyCursor();
+    const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+    try {
+        WoolSales::UpdateWoolSuperSummaries(WoolBook::CurrentShearingID());
+        return true;
+    } catch (...) {
+        Global::ResetBusyCursor();
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("UpdateWoolSuperSummaries()"));
+        return false;
+    }
+}
+
 void Tls_WoolView::RecalculateSalesClick()
 {
     if (VekMessage::AskYesNoCancel(windowTitle(), QStringLiteral("Confirmation"),
@@ -595,7 +616,7 @@ void Tls_WoolView::RecalculateWoolBook()
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Updating Wool Book information."));
         return;
     }
-    if (UpdateWoolSales() && UpdateWoolSummary())
+    if (UpdateWoolSales() && UpdateWoolSummary() && UpdateWoolSuperSummaries())
         DateListClick();
 }
 
@@ -721,11 +742,15 @@ void Tls_WoolView::DeleteShearing()
     if (shearing->IsEmpty())
         return;
     const auto refresh = qScopeGuard([this] { RefreshWoolBook(); });
+    const QList<int> supers = WoolSales::SuperSummariesOf(id);
     if (!unDBDelete::DeleteRecordWithAssociatedData(shearing.get(), QStringLiteral("Delete a shearing"),
                                                     QStringLiteral("Shearing"), CurrentShearingName,
                                                     QStringLiteral("ShearingID"), QString::number(id), false, true))
         return;
     shearing->Close();
+    // Its super summaries go on without it.
+    for (int super : supers)
+        WoolSales::RecalcWoolSuperSummary(super);
     // The shearing's records went with it: the diary is rebuilt from the earliest record still naming it, or
     // whole.
     Global::BeginBusyCursor();

@@ -61,6 +61,8 @@ public:
     bool UpdateWoolSales();
     // The lamb marks (unless the user is read-only) and the summary row recomputed. False on an error.
     bool UpdateWoolSummary();
+    // Every super summary of the current shearing recomputed. False on an error.
+    bool UpdateWoolSuperSummaries();
     // Shows page 0 (mob wool), 1 (tests) or 2 (summary) and refreshes it.
     void ShowPage(int Page);
     void FillTestsGrid();

@@ -171,8 +171,14 @@ double TWoolSummaryPage::Unit(int Row) const
 void TWoolSummaryPage::Load(int Shearing)
 {
     ShearingID = Shearing;
-    Summary = WoolSales::TSummary();
-    WoolSales::ReadSummary(ShearingID, Summary);
+    WoolSales::TSummary figures;
+    WoolSales::ReadSummary(ShearingID, figures);
+    ShowSummary(figures);
+}
+
+void TWoolSummaryPage::ShowSummary(const WoolSales::TSummary &Figures)
+{
+    Summary = Figures;
     Editing = false;
     const WoolSales::TSummary &s = Summary;
     const QString texts[] = {QString::asprintf("%.1f", s.SumTotGfw), QString::asprintf("%.1f", s.SumBales),
@@ -187,7 +193,7 @@ void TWoolSummaryPage::Load(int Shearing)
                              QString::number(qint64(s.SumLots))};
     for (int i = 0; i < Income.size(); ++i)
         Income[i]->setText(texts[i]);
-    lblUnsold->setVisible(ShearingID > 0 && WoolSales::IsAnyWoolLotUnsold(ShearingID));
+    lblUnsold->setVisible(Summary.SummaryID > 0 && ShearingID > 0 && WoolSales::IsAnyWoolLotUnsold(ShearingID));
     CostWriteBack = false;
     {
         const auto back = qScopeGuard([this] { CostWriteBack = true; });

@@ -18,6 +18,8 @@ public:
     explicit TWoolSummaryPage(QWidget *Parent = nullptr);
     // Loads the shearing's summary row into the page (the edits set without writing back).
     void Load(int ShearingID);
+    // Shows the figures of a summary row (a super summary's, read-only when ViewOnly).
+    void ShowSummary(const WoolSales::TSummary &Figures);
     // The edit of a cost row changed: 0 total, 1 per kilogram, 2 per unit.
     void CostChanged(int Row, int Kind);
     void ShowTotals();

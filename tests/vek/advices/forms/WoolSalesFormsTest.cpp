@@ -12,10 +12,12 @@
 #include "vek/advices/forms/WoolBook.h"
 #include "vek/advices/forms/WoolSalesForms.h"
 #include "vek/advices/forms/WoolSummaryPage.h"
+#include "vek/advices/forms/WoolSuperSummary.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/livestock/LSEditRecs.h"
 #include "vek/reports/ReportSelections.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -367,4 +369,91 @@ TEST_F(WoolConversionTest, AClientWithoutStatisticsOnlyHasTheSettingSet)
     EXPECT_EQ(Run(), 1);
     EXPECT_EQ(Snapshot(), before);
     EXPECT_TRUE(Converted());
+}
+
+TEST_F(WoolSalesFormsTest, SuperSummariesAreAddedFilledRecomputedAndDeleted)
+{
+    Exec(QStringLiteral("INSERT INTO LS_Shearings (ShearingID, ClientID, [Name], StartDate, ShearYear, ShearMonth) "
+                        "VALUES (302, 1, 'Autumn', 45100, '2023', '06')"));
+    for (const char *values : {"601, 1, 301, 0, 500, 1000, 700, 10, 4, 5000, 20, 100, 0",
+                               "602, 1, 302, 0, 100, 3000, 1800, 20, 6, 9000, 24, 0, 50"})
+        Exec(QStringLiteral("INSERT INTO LS_WoolSummaries (SummaryID, ClientID, ShearingID, IsSuperSummary, SumTally, "
+                            "SumTotGfw, SumTotCfw, SumBales, SumLots, SumGross, AveMicron, SumShearing, SumFreight) "
+                            "VALUES (") +
+             QLatin1String(values) + QLatin1Char(')'));
+    TScriptedShell shell;
+    QString typed;
+    KeyForms::SetModalRunner([&typed](QDialog *D) {
+        if (auto *pick = qobject_cast<TWoolPick *>(D)) {
+            pick->btnAll->click();
+            return int(QDialog::Accepted);
+        }
+        QLineEdit *edit = D->findChild<QLineEdit *>();
+        if (!edit)
+            return 2;
+        edit->setText(typed);
+        return 1;
+    });
+    TfmWoolSuperSummary form;
+    EXPECT_FALSE(form.cbSuper->isEnabled());
+    EXPECT_FALSE(form.btnSelect->isEnabled());
+    typed = QStringLiteral(" Season 1 ");
+    form.AddClick();
+    ASSERT_EQ(form.cbSuper->count(), 1);
+    const int super = form.CurrentID();
+    const auto figures = [this, super] {
+        return QueryRows(QStringLiteral("SELECT SummaryName, IsSuperSummary, SumTally, SumTotGfw, SumBales, SumLots, "
+                                        "SumGross, AveMicron, Round(AvWgt, 4), Aveyield, SumShearing, SumFreight, SumNet "
+                                        "FROM LS_WoolSummaries WHERE SummaryID = %1")
+                             .arg(super));
+    };
+    const auto members = [this, super] {
+        return QueryRows(QStringLiteral("SELECT SummaryID FROM LS_WoolSummariesToSuperSummaries WHERE SuperSummaryID "
+                                        "= %1 ORDER BY 1")
+                             .arg(super));
+    };
+    // Micron weighted by greasy kilograms: (20 x 1000 + 24 x 3000) / 4000.
+    EXPECT_EQ(figures(), QStringList{"Season 1|True|600|4000|30|10|14000|23|133.3333|62.5|100|50|13850"});
+    EXPECT_EQ(members(), (QStringList{"601", "602"}));
+    EXPECT_EQ(form.Page->Income[0]->text(), QStringLiteral("4000.0"));
+    // Another letter case, a blank and a long name (the input cuts it to 40, capitalised as it does).
+    for (const char *name : {"SEASON 1", "   "}) {
+        typed = QLatin1String(name);
+        form.AddClick();
+    }
+    EXPECT_EQ(shell.Messages.size(), 1);
+    EXPECT_EQ(shell.Messages[0].Text, QStringLiteral("Super Summary...\n\nSEASON 1\n\n... already exists, please "
+                                                     "select another name."));
+    typed = QString(45, QLatin1Char('x'));
+    form.AddClick();
+    EXPECT_EQ(Table("SELECT SummaryName FROM LS_WoolSummaries WHERE IsSuperSummary <> 0 ORDER BY 1"),
+              (QStringList{"Season 1", QLatin1Char('X') + QString(39, QLatin1Char('x'))}));
+    // A member's cost changes: the super summary follows.
+    Exec(QStringLiteral("UPDATE LS_WoolSummaries SET SumFreight = 80 WHERE SummaryID = 602"));
+    WoolSales::UpdateWoolSuperSummaries(302);
+    EXPECT_EQ(figures(), QStringList{"Season 1|True|600|4000|30|10|14000|23|133.3333|62.5|100|80|13820"});
+    // A missing member, or a failure writing the figures, leaves links and figures as they were.
+    const QStringList before = figures() + members();
+    EXPECT_EQ(WoolSales::CalcSuperSummaryFigures(super, {601, 999}), 999);
+    EXPECT_EQ(figures() + members(), before);
+    Raw(QStringLiteral("CREATE TRIGGER fail_super BEFORE UPDATE ON LS_WoolSummaries WHEN OLD.IsSuperSummary <> 0 BEGIN "
+                       "SELECT RAISE(ABORT, 'injected'); END"));
+    EXPECT_THROW(WoolSales::CalcSuperSummaryFigures(super, {601}), std::exception);
+    EXPECT_EQ(figures() + members(), before);
+    Raw(QStringLiteral("DROP TRIGGER fail_super"));
+    // The member shearing's summary gone (as when the shearing is deleted): recomputed without it.
+    Exec(QStringLiteral("DELETE FROM LS_WoolSummaries WHERE SummaryID = 602"));
+    WoolSales::RecalcWoolSuperSummary(super);
+    EXPECT_EQ(members(), QStringList{"601"});
+    EXPECT_EQ(figures(), QStringList{"Season 1|True|500|1000|10|4|5000|20|100|70|100|0|4900"});
+    // Delete asks; No keeps it.
+    form.LoadNames(super);
+    shell.MessageAnswers = {7};
+    form.btnDelete->click();
+    EXPECT_EQ(form.cbSuper->count(), 2);
+    shell.MessageAnswers = {6};
+    form.btnDelete->click();
+    EXPECT_EQ(form.cbSuper->count(), 1);
+    EXPECT_TRUE(figures().isEmpty());
+    EXPECT_TRUE(members().isEmpty());
 }
