@@ -311,7 +311,11 @@ TEST(AdvicesJourney, AShearingJobItsBalesAndLotsAreRecordedFromTheWoolBook)
         // cost typed per head.
         "WoolPick: grab btnOK; "
         "WoolLotSummary: grab btOK; "
-        "WoolSalesDetails: btOK");
+        "WoolSalesDetails: btOK; "
+        // A super summary of the shearing from the Tools menu.
+        "fmWoolSuperSummary: btnAdd grab btOK; "
+        "InputForm: edInput=Season%20One OK; "
+        "WoolPick: btnAll btnOK");
     const TRun run = RunProgram(
         home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
         {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
@@ -320,7 +324,7 @@ TEST(AdvicesJourney, AShearingJobItsBalesAndLotsAreRecordedFromTheWoolBook)
                          "LivestockActivitiesDiary1,@LS_DiaryForm: Add,Woolrecords1,@ls_WoolView: btnStep2,@ls_WoolView: btnStep3,"
                          "@ls_WoolView: btnStep4,@ls_WoolView: btnTests,@ls_WoolView: btnLotSummary,"
                          "@ls_WoolView: btnSaleDetails,@ls_WoolView: btnSummary,"
-                         "@ls_WoolView: SummaryTabs=1 ShearCostHd=2 btnPost")},
+                         "@ls_WoolView: SummaryTabs=1 ShearCostHd=2 btnPost,@ls_WoolView: miSuperSummary")},
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
          {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/woolsteps-%1.png")}});
     const std::string all = run.Lines.join(u'\n').toStdString();
@@ -331,7 +335,7 @@ TEST(AdvicesJourney, AShearingJobItsBalesAndLotsAreRecordedFromTheWoolBook)
     for (const QString &entry : Matching(run.Lines, QStringLiteral("Dialog: ")))
         if (!entry.contains(u'|'))
             done << entry;
-    EXPECT_EQ(done.size(), 16) << all;
+    EXPECT_EQ(done.size(), 19) << all;
     for (const QString &entry : done)
         EXPECT_TRUE(entry.endsWith(QStringLiteral(" -> done"))) << entry.toStdString();
     const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
@@ -372,11 +376,15 @@ TEST(AdvicesJourney, AShearingJobItsBalesAndLotsAreRecordedFromTheWoolBook)
     // The shearing's summary row, made when the new shearing was first selected, recomputed from both lots on the
     // summary page, with 2.00 a head of the 370 shorn typed as its shearing cost.
     EXPECT_EQ(Rows(demo, QStringLiteral("SELECT IsSuperSummary, SummaryID > 0, SumTotGfw, SumBales, SumLots, SumTally, "
-                                        "SumFlcs, SumPcs, SumShearing, SumNet FROM LS_WoolSummaries")),
+                                        "SumFlcs, SumPcs, SumShearing, SumNet FROM LS_WoolSummaries WHERE IsSuperSummary = 0")),
               QStringList{QStringLiteral("0|1|730.0|4.0|2|370|3.0|1.0|740.0|-740.0")})
         << all;
-    // The custom summary counted both lots.
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: WoolLotSummary")).size(), 1) << all;
+    // The super summary of the one shearing carries its figures and its cost.
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT S.SummaryName, S.SumTotGfw, S.SumTally, S.SumShearing, S.SumNet FROM "
+                                        "LS_WoolSummaries AS S INNER JOIN LS_WoolSummariesToSuperSummaries AS M ON "
+                                        "S.SummaryID = M.SuperSummaryID WHERE S.IsSuperSummary <> 0")),
+              QStringList{QStringLiteral("Season One|730.0|370|740.0|-740.0")})
+        << all;
     // A shearing moves no head; the diary holds the job's day.
     const QString stocking =
         QStringLiteral("SELECT MobID, PdkID, Tally FROM LS_StkdPdks WHERE [Current] <> 0 ORDER BY MobID, PdkID");
