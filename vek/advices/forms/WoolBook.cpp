@@ -784,7 +784,8 @@ void RecalculateWoolBook(int ShearingID)
     if (WoolLots::LotsWindowOpen())
         return;
     try {
-        WoolLots::ResaveLots(ShearingID);
+        QList<int> missing;
+        WoolSales::RecalculateShearing(ShearingID, !TGlobalPermission::IsReadOnlyUser(), missing);
     } catch (...) {
         Global::ResetBusyCursor();
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Updating Wool Book information."));

@@ -97,7 +97,7 @@ int &CurrentShearingID();
 // Opens the wool book docked in the main window (made on first use).
 void ShowWoolBook();
 Tls_WoolView *Instance();
-// The wool book's recalculation when it exists, else the lots of the shearing saved again.
+// The wool book's recalculation when it shows the shearing, else the same chain without a window.
 void RecalculateWoolBook(int ShearingID);
 
 } // namespace WoolBook
