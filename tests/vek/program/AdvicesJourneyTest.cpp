@@ -306,14 +306,25 @@ TEST(AdvicesJourney, AShearingJobItsBalesAndLotsAreRecordedFromTheWoolBook)
         "SetupLotsForm: btnNew grdBales[0,0]>>grdBales[0,2] grab btnSave btnNew grdBales[0,0]>>grdBales[0,0] btnSave "
         "btnClose; "
         "ls_NewLotForm: edLotNumber=101 btOK; "
-        "ls_NewLotForm: cbBrand=BBB btOK");
+        "ls_NewLotForm: cbBrand=BBB btOK; "
+        // The tests page's custom summary of both lots and the (empty) sales, then the summary page's shearing
+        // cost typed per head.
+        "WoolPick: grab btnOK; "
+        "WoolLotSummary: grab btOK; "
+        "WoolSalesDetails: btOK; "
+        // A super summary of the shearing from the Tools menu.
+        "fmWoolSuperSummary: btnAdd grab btOK; "
+        "InputForm: edInput=Season%20One OK; "
+        "WoolPick: btnAll btnOK");
     const TRun run = RunProgram(
         home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
         {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
          {QStringLiteral("VEK_SCRIPTED_COMMANDS"),
           QStringLiteral("Customise,DemoSwitch,LSProduce,Woolrecords1,@ls_WoolView: btnAdd,@ls_WoolView: btnStep1,"
                          "LivestockActivitiesDiary1,@LS_DiaryForm: Add,Woolrecords1,@ls_WoolView: btnStep2,@ls_WoolView: btnStep3,"
-                         "@ls_WoolView: btnStep4")},
+                         "@ls_WoolView: btnStep4,@ls_WoolView: btnTests,@ls_WoolView: btnLotSummary,"
+                         "@ls_WoolView: btnSaleDetails,@ls_WoolView: btnSummary,"
+                         "@ls_WoolView: SummaryTabs=1 ShearCostHd=2 btnPost,@ls_WoolView: miSuperSummary")},
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
          {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/woolsteps-%1.png")}});
     const std::string all = run.Lines.join(u'\n').toStdString();
@@ -324,7 +335,7 @@ TEST(AdvicesJourney, AShearingJobItsBalesAndLotsAreRecordedFromTheWoolBook)
     for (const QString &entry : Matching(run.Lines, QStringLiteral("Dialog: ")))
         if (!entry.contains(u'|'))
             done << entry;
-    EXPECT_EQ(done.size(), 13) << all;
+    EXPECT_EQ(done.size(), 19) << all;
     for (const QString &entry : done)
         EXPECT_TRUE(entry.endsWith(QStringLiteral(" -> done"))) << entry.toStdString();
     const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
@@ -362,9 +373,18 @@ TEST(AdvicesJourney, AShearingJobItsBalesAndLotsAreRecordedFromTheWoolBook)
                                         "LS_WoolRecs AS R ON M.WoolKey = R.WoolKey ORDER BY T.LotNumber, R.[Group]")),
               (QStringList{QStringLiteral("101|Maiden Ewes|125.41"), QStringLiteral("101|Merino Wethers|261.26"),
                            QStringLiteral("102|Maiden Ewes|48.65"), QStringLiteral("102|Merino Wethers|101.35")}));
-    // The shearing's summary row, made when the new shearing was first selected, before its job.
-    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT IsSuperSummary, SumShearing, SummaryID > 0 FROM LS_WoolSummaries")),
-              QStringList{QStringLiteral("0|0.0|1")});
+    // The shearing's summary row, made when the new shearing was first selected, recomputed from both lots on the
+    // summary page, with 2.00 a head of the 370 shorn typed as its shearing cost.
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT IsSuperSummary, SummaryID > 0, SumTotGfw, SumBales, SumLots, SumTally, "
+                                        "SumFlcs, SumPcs, SumShearing, SumNet FROM LS_WoolSummaries WHERE IsSuperSummary = 0")),
+              QStringList{QStringLiteral("0|1|730.0|4.0|2|370|3.0|1.0|740.0|-740.0")})
+        << all;
+    // The super summary of the one shearing carries its figures and its cost.
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT S.SummaryName, S.SumTotGfw, S.SumTally, S.SumShearing, S.SumNet FROM "
+                                        "LS_WoolSummaries AS S INNER JOIN LS_WoolSummariesToSuperSummaries AS M ON "
+                                        "S.SummaryID = M.SuperSummaryID WHERE S.IsSuperSummary <> 0")),
+              QStringList{QStringLiteral("Season One|730.0|370|740.0|-740.0")})
+        << all;
     // A shearing moves no head; the diary holds the job's day.
     const QString stocking =
         QStringLiteral("SELECT MobID, PdkID, Tally FROM LS_StkdPdks WHERE [Current] <> 0 ORDER BY MobID, PdkID");

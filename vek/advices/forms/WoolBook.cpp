@@ -8,6 +8,11 @@
 #include "vek/advices/forms/ShearingForm.h"
 #include "vek/advices/forms/WoolAllocation.h"
 #include "vek/advices/forms/WoolBaleMobs.h"
+#include "vek/advices/WoolSales.h"
+#include "vek/advices/forms/WoolSalesForms.h"
+#include "vek/advices/forms/WoolSummaryPage.h"
+#include "vek/advices/forms/WoolSuperSummary.h"
+#include "vek/clients/UserCaps.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/clients/MultiClient.h"
@@ -32,6 +37,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -75,9 +81,11 @@ Tls_WoolView::Tls_WoolView(QWidget *Parent) : QWidget(Parent, Qt::Window)
     button(btnTests, "btnTests", QStringLiteral("Test &Results"));
     button(btnSummary, "btnSummary", QStringLiteral("Wool &Summary"));
     button(btnTools, "btnTools", QStringLiteral("&Tools"));
-    btnMobWool->setCheckable(true);
+    for (QPushButton *b : {btnMobWool, btnTests, btnSummary}) {
+        b->setCheckable(true);
+        b->setAutoExclusive(true);
+    }
     btnMobWool->setChecked(true);
-    // The tests and summary pages come with the lots and sales.
     btnTests->setEnabled(false);
     btnSummary->setEnabled(false);
     lblViewOnly = new QLabel(QStringLiteral(" View Mode Only "), ParentPanel);
@@ -119,7 +127,35 @@ Tls_WoolView::Tls_WoolView(QWidget *Parent) : QWidget(Parent, Qt::Window)
     MobGrid->horizontalHeader()->hide();
     MobGrid->verticalHeader()->hide();
     MobGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    pageLayout->addWidget(MobGrid, 1);
+    Pages = new QStackedWidget(page);
+    Pages->setObjectName(QStringLiteral("Pages"));
+    MobGrid->setParent(Pages);
+    Pages->addWidget(MobGrid);
+    auto *tests = new QWidget(Pages);
+    tests->setObjectName(QStringLiteral("WoolTests"));
+    auto *testsLayout = new QVBoxLayout(tests);
+    auto *testButtons = new QHBoxLayout;
+    btnUpdateTests = new QPushButton(QStringLiteral("Update Wool Test / &Prices Information"), tests);
+    btnUpdateTests->setObjectName(QStringLiteral("btnUpdateTests"));
+    btnSaleDetails = new QPushButton(QStringLiteral("Wool Sale by Sale &details..."), tests);
+    btnSaleDetails->setObjectName(QStringLiteral("btnSaleDetails"));
+    btnLotSummary = new QPushButton(QStringLiteral("Summary of selected &Lots..."), tests);
+    btnLotSummary->setObjectName(QStringLiteral("btnLotSummary"));
+    for (QPushButton *b : {btnUpdateTests, btnSaleDetails, btnLotSummary})
+        testButtons->addWidget(b);
+    // The tests dialog is not part of the program yet.
+    btnUpdateTests->setEnabled(false);
+    testButtons->addStretch();
+    testsLayout->addLayout(testButtons);
+    TestsGrid = new QTableWidget(tests);
+    TestsGrid->setObjectName(QStringLiteral("TestsGrid"));
+    TestsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TestsGrid->verticalHeader()->hide();
+    testsLayout->addWidget(TestsGrid, 1);
+    Pages->addWidget(tests);
+    SummaryPage = new TWoolSummaryPage(Pages);
+    Pages->addWidget(SummaryPage);
+    pageLayout->addWidget(Pages, 1);
     split->setStretchFactor(1, 1);
     split->setSizes({200, 600});
     main->addWidget(split, 1);
@@ -143,11 +179,10 @@ Tls_WoolView::Tls_WoolView(QWidget *Parent) : QWidget(Parent, Qt::Window)
             [this] { Guarded(QStringLiteral("Tls_WoolView.ValidateWoolBales()"), [this] { ValidateWoolBales(false); }); });
     connect(ToolsMenu, &QMenu::aboutToShow, this, [this] {
         const bool selected = WoolBook::CurrentShearingID() > 0;
-        // Super summaries and the sale data come with the rest of the wool system.
         miUpdateMobs->setEnabled(!ViewOnly && selected);
-        miSuperSummary->setEnabled(false);
+        miSuperSummary->setEnabled(true);
         miUtilities->setEnabled(!ViewOnly);
-        miRecalculateSales->setEnabled(false);
+        miRecalculateSales->setEnabled(!ViewOnly);
         miDeleteShearing->setEnabled(!ViewOnly && selected);
     });
     connect(btnStep[1], &QPushButton::clicked, this, [this] {
@@ -182,9 +217,30 @@ Tls_WoolView::Tls_WoolView(QWidget *Parent) : QWidget(Parent, Qt::Window)
             [this] { Guarded(QStringLiteral("Tls_WoolView.AddClick()"), [this] { AddClick(); }); });
     connect(btnEdit, &QPushButton::clicked, this,
             [this] { Guarded(QStringLiteral("Tls_WoolView.EditClick()"), [this] { EditClick(); }); });
-    connect(btnMobWool, &QPushButton::clicked, this, [this] {
-        btnMobWool->setChecked(true);
-        Guarded(QStringLiteral("Tls_WoolView.DateListClick()"), [this] { DateListClick(); });
+    for (int p = 0; p < 3; ++p)
+        connect(QList<QPushButton *>{btnMobWool, btnTests, btnSummary}[p], &QPushButton::clicked, this, [this, p] {
+            Guarded(QStringLiteral("Tls_WoolView.DateListClick()"), [this, p] { ShowPage(p); });
+        });
+    connect(btnSaleDetails, &QPushButton::clicked, this, [this] {
+        Guarded(QStringLiteral("Tls_WoolView.btnSaleDetailsClick()"), [this] {
+            WoolSalesForms::ShowWoolSalesDetails(WoolBook::CurrentShearingID(), CurrentShearingName);
+            DateListClick();
+        });
+    });
+    connect(btnLotSummary, &QPushButton::clicked, this, [this] {
+        Guarded(QStringLiteral("Tls_WoolView.btnLotSummaryClick()"), [this] {
+            WoolSalesForms::ShowWoolLotSummary(WoolBook::CurrentShearingID(), CurrentShearingName);
+        });
+    });
+    connect(miSuperSummary, &QAction::triggered, this, [this] {
+        Guarded(QStringLiteral("Tls_WoolView.miSuperSummaryClick()"), [this] {
+            WoolSuperSummary::ShowWoolSuperSummary();
+            DateListClick();
+        });
+    });
+    SummaryPage->AfterPost = [this] { UpdateWoolSuperSummaries(); };
+    connect(miRecalculateSales, &QAction::triggered, this, [this] {
+        Guarded(QStringLiteral("Tls_WoolView.RecalculateSalesClick()"), [this] { RecalculateSalesClick(); });
     });
     connect(btnClose, &QPushButton::clicked, this, [this] {
         if (!Refreshing)
@@ -199,6 +255,7 @@ Tls_WoolView::Tls_WoolView(QWidget *Parent) : QWidget(Parent, Qt::Window)
     btnEdit->setEnabled(!ViewOnly);
     for (QPushButton *b : btnStep)
         b->setVisible(!ViewOnly);
+    SummaryPage->ViewOnly = ViewOnly;
     ClearMobGrid();
     Global::RegisterDiaryView({Global::dvWoolView, this, ParentPanel,
                                [this](quint8) {
@@ -300,9 +357,17 @@ void Tls_WoolView::DateListClick()
     for (int i = 1; i < 4; ++i)
         btnStep[i]->setEnabled(!ViewOnly && selected);
     MobGrid->setEnabled(selected);
+    btnTests->setEnabled(selected);
+    btnSummary->setEnabled(selected);
     ClearMobGrid();
-    if (!selected)
+    if (!selected) {
+        TestsGrid->setRowCount(0);
+        SummaryPage->Load(-1);
+        SummaryPage->setEnabled(false);
+        btnSaleDetails->setEnabled(false);
+        btnLotSummary->setEnabled(false);
         return;
+    }
     Global::BeginBusyCursor();
     const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
     if (!ViewOnly) {
@@ -315,8 +380,143 @@ void Tls_WoolView::DateListClick()
                                       .arg(WoolBook::CurrentShearingID()));
         }
     }
-    FillMobColumns();
-    FillLotRows();
+    switch (Pages->currentIndex()) {
+    case 1:
+        FillTestsGrid();
+        break;
+    case 2:
+        SummaryPage->setEnabled(UpdateWoolSummary());
+        SummaryPage->Load(WoolBook::CurrentShearingID());
+        break;
+    default:
+        FillMobColumns();
+        FillLotRows();
+        break;
+    }
+}
+
+void Tls_WoolView::ShowPage(int Page)
+{
+    QPushButton *buttons[] = {btnMobWool, btnTests, btnSummary};
+    buttons[Page]->setChecked(true);
+    Pages->setCurrentIndex(Page);
+    DateListClick();
+}
+
+void Tls_WoolView::FillTestsGrid()
+{
+    const int id = WoolBook::CurrentShearingID();
+    const QStringList titles{"Lot Number", "Brand", "Type", "Greasy Kg", "Price/Kg Greasy", "Clean Kg",
+                             "Price/Kg Clean", "Average Micron", "Yield %", "Vegetable Matter %", "Length", "Bales",
+                             "Strength", "% Break Bottom", "Middle", "Top", "C/V Diameter", "C/V Length",
+                             "Total Income", "Sale Number", "Sale Date"};
+    TestsGrid->clear();
+    TestsGrid->setColumnCount(int(titles.size()));
+    TestsGrid->setHorizontalHeaderLabels(titles);
+    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
+        QStringLiteral("SELECT L.LotNumber, B.Descr, L.Buyerstype, L.GWeight, L.GPrice, L.CWeight, L.CPrice, L.Micron, "
+                       "L.SchYld, L.Vmb, L.Length, L.Bales, L.Strength, L.BreakB, L.BreakM, L.BreakT, L.CvDiameter, "
+                       "L.CvLength, L.GWeight * L.GPrice, S.SaleNumber, S.TheDate FROM (LS_WoolLots AS L LEFT JOIN "
+                       "LS_WoolList AS B ON L.WoolBrandID = B.WoolBrandID) LEFT JOIN LS_WoolSales AS S ON "
+                       "(S.SaleID = L.SummaryID) AND (S.ShearingID = L.ShearingID) AND (S.ClientID = L.ClientID) "
+                       "WHERE (L.ShearingID = :s) AND (L.ClientID = :client) ORDER BY L.LotNumber, L.WoolLotID"),
+        {{QStringLiteral("s"), id}, {QStringLiteral("client"), MultiClient::CurrentClientID}});
+    int row = 0;
+    for (q->First(); !q->Eof(); q->Next(), ++row) {
+        TestsGrid->setRowCount(row + 1);
+        for (int c = 0; c < titles.size(); ++c) {
+            TField *f = q->Field(c);
+            QString text;
+            if (f->IsNull())
+                text.clear();
+            else if (c == 20)
+                text = SysUtils::DateToStr(f->AsDateTime());
+            else if (c >= 3 && c <= 18)
+                text = QString::asprintf(c == 18 || c == 4 || c == 6 ? "%.2f" : "%.1f", f->AsFloat());
+            else
+                text = f->AsString();
+            auto *item = new QTableWidgetItem(text);
+            item->setTextAlignment(c >= 3 && c <= 18 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignCenter);
+            TestsGrid->setItem(row, c, item);
+        }
+    }
+    btnSaleDetails->setEnabled(row > 0);
+    btnLotSummary->setEnabled(row > 0);
+}
+
+bool Tls_WoolView::UpdateWoolSales()
+{
+    const int id = WoolBook::CurrentShearingID();
+    QList<int> missing;
+    try {
+        WoolSales::UpdateWoolSales(id, missing);
+    } catch (...) {
+        Global::ResetBusyCursor();
+        Errors::ShowErrorTrap(std::current_exception(),
+                              QStringLiteral("Update Wool Sales information...\n\nProcess Terminated"));
+        return false;
+    }
+    for (int sale : missing)
+        VekMessage::ShowMessageBox(QStringLiteral("Wool Sales..."), QStringLiteral("Problem"),
+                                   QStringLiteral("Cannot locate existing Wool Sale for Lot...\n\nSale ID : %1\n\n"
+                                                  "Attempting to continue...")
+                                       .arg(sale),
+                                   VekMessage::mkError, VekMessage::taCenter);
+    return true;
+}
+
+bool Tls_WoolView::UpdateWoolSummary()
+{
+    const int id = WoolBook::CurrentShearingID();
+    if (id == -1 || FItems.isEmpty())
+        return false;
+    Global::BeginBusyCursor();
+    const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+    if (!TGlobalPermission::IsReadOnlyUser()) {
+        try {
+            WoolSales::UpdateLambMobs(id);
+        } catch (...) {
+            Global::ResetBusyCursor();
+            Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Update Lamb Mobs."));
+        }
+    }
+    if (ViewOnly)
+        return true;
+    try {
+        WoolSales::UpdateWoolSummary(id);
+        return true;
+    } catch (...) {
+        Global::ResetBusyCursor();
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Updating Wool Summary information."));
+        return false;
+    }
+}
+
+bool Tls_WoolView::UpdateWoolSuperSummaries()
+{
+    Global::BeginBusyCursor();
+    const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+    try {
+        WoolSales::UpdateWoolSuperSummaries(WoolBook::CurrentShearingID());
+        return true;
+    } catch (...) {
+        Global::ResetBusyCursor();
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("UpdateWoolSuperSummaries()"));
+        return false;
+    }
+}
+
+void Tls_WoolView::RecalculateSalesClick()
+{
+    if (VekMessage::AskYesNoCancel(windowTitle(), QStringLiteral("Confirmation"),
+                                   QStringLiteral("This Utility recalculates the Sales and Summary totals for the "
+                                                  "current Shearing.\n\nDo you wish to proceed?"),
+                                   VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes)
+        return;
+    WoolSalesForms::FixupLegacyWoolTables(false);
+    DateListClick();
+    if (WoolBook::CurrentShearingID() > 0)
+        RecalculateWoolBook();
 }
 
 void Tls_WoolView::FillLotRows()
@@ -416,7 +616,8 @@ void Tls_WoolView::RecalculateWoolBook()
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Updating Wool Book information."));
         return;
     }
-    DateListClick();
+    if (UpdateWoolSales() && UpdateWoolSummary() && UpdateWoolSuperSummaries())
+        DateListClick();
 }
 
 void Tls_WoolView::UpdateContributingMobsClick()
@@ -541,11 +742,15 @@ void Tls_WoolView::DeleteShearing()
     if (shearing->IsEmpty())
         return;
     const auto refresh = qScopeGuard([this] { RefreshWoolBook(); });
+    const QList<int> supers = WoolSales::SuperSummariesOf(id);
     if (!unDBDelete::DeleteRecordWithAssociatedData(shearing.get(), QStringLiteral("Delete a shearing"),
                                                     QStringLiteral("Shearing"), CurrentShearingName,
                                                     QStringLiteral("ShearingID"), QString::number(id), false, true))
         return;
     shearing->Close();
+    // Its super summaries go on without it.
+    for (int super : supers)
+        WoolSales::RecalcWoolSuperSummary(super);
     // The shearing's records went with it: the diary is rebuilt from the earliest record still naming it, or
     // whole.
     Global::BeginBusyCursor();
@@ -579,7 +784,8 @@ void RecalculateWoolBook(int ShearingID)
     if (WoolLots::LotsWindowOpen())
         return;
     try {
-        WoolLots::ResaveLots(ShearingID);
+        QList<int> missing;
+        WoolSales::RecalculateShearing(ShearingID, !TGlobalPermission::IsReadOnlyUser(), missing);
     } catch (...) {
         Global::ResetBusyCursor();
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Updating Wool Book information."));

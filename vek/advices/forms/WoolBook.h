@@ -2,8 +2,8 @@
 // The wool book ("Wool System"), docked in the main window: the client's shearings in an outline of years, the
 // shearing dialog behind "&Add..." and "&Edit", the Tools menu's contributing mobs update and shearing delete, and
 // the mob wool page's grid with its contributing mobs against the lots, and the four steps: the shearing job in
-// the livestock wizard, bale descriptions, bales allocated to mobs and wool lots. Sales, tests and summaries are not
-// part of the program yet: their buttons, pages and menu items stay disabled.
+// the livestock wizard, bale descriptions, bales allocated to mobs and wool lots; the tests page with the lots' test
+// results and the sale windows, the summary page, and the recalculation of lots, sales and summary.
 
 #include "vek/base/widgets/KeyForms.h"
 
@@ -12,7 +12,9 @@
 class QLabel;
 class QMenu;
 class QPushButton;
+class QStackedWidget;
 class QTableWidget;
+class TWoolSummaryPage;
 class QTreeWidget;
 
 namespace Shearings {
@@ -52,8 +54,20 @@ public:
     void ShearingJobClick();
     // Step 4: the lots dialog, then the recalculation when a lot changed.
     void SetupLotsClick();
-    // Every lot of the current shearing saved again (nothing while a lots window is open), then the page refreshed.
+    // The recalculation chain: every lot of the current shearing saved again, each sale's totals, the lamb marks and
+    // the summary row (nothing while a lots window is open), then the page refreshed.
     void RecalculateWoolBook();
+    // Each sale's totals; a sale the lots name but that is missing is reported and skipped. False on an error.
+    bool UpdateWoolSales();
+    // The lamb marks (unless the user is read-only) and the summary row recomputed. False on an error.
+    bool UpdateWoolSummary();
+    // Every super summary of the current shearing recomputed. False on an error.
+    bool UpdateWoolSuperSummaries();
+    // Shows page 0 (mob wool), 1 (tests) or 2 (summary) and refreshes it.
+    void ShowPage(int Page);
+    void FillTestsGrid();
+    // Asks, then recalculates the sales and the summary of the current shearing.
+    void RecalculateSalesClick();
 
     QWidget *ParentPanel = nullptr;
     QTreeWidget *DateList = nullptr;
@@ -61,7 +75,10 @@ public:
                 *btnSummary = nullptr, *btnTools = nullptr, *btnClose = nullptr;
     QPushButton *btnStep[4] = {};
     QLabel *lblShearingName = nullptr, *lblViewOnly = nullptr;
-    QTableWidget *MobGrid = nullptr;
+    QTableWidget *MobGrid = nullptr, *TestsGrid = nullptr;
+    QStackedWidget *Pages = nullptr;
+    QPushButton *btnUpdateTests = nullptr, *btnSaleDetails = nullptr, *btnLotSummary = nullptr;
+    TWoolSummaryPage *SummaryPage = nullptr;
     QMenu *ToolsMenu = nullptr;
     QAction *miUpdateMobs = nullptr, *miDeleteShearing = nullptr, *miSuperSummary = nullptr, *miUtilities = nullptr,
             *miValidateBales = nullptr, *miRecalculateSales = nullptr;
@@ -80,7 +97,7 @@ int &CurrentShearingID();
 // Opens the wool book docked in the main window (made on first use).
 void ShowWoolBook();
 Tls_WoolView *Instance();
-// The wool book's recalculation when it exists, else the lots of the shearing saved again.
+// The wool book's recalculation when it shows the shearing, else the same chain without a window.
 void RecalculateWoolBook(int ShearingID);
 
 } // namespace WoolBook
