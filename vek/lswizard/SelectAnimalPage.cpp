@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -40,6 +41,7 @@ TovStringGrid *MakeGrid(QWidget *Parent, const QString &Name, const QStringList 
     g->SetColCount(int(Titles.size()));
     g->SetRowCount(2);
     g->SetFixedRows(1);
+    g->SetTitleHeight(35);
     g->SetTitles(Titles);
     for (int c = 0; c < Titles.size(); ++c)
         g->SetCells(c, 0, Titles[c]);
@@ -370,6 +372,23 @@ TfmSelectAnimal::TfmSelectAnimal(QWidget *Parent) : QWidget(Parent)
 }
 
 TfmSelectAnimal::~TfmSelectAnimal() = default;
+
+void TfmSelectAnimal::FitGridsToPanel()
+{
+    for (TovStringGrid *g : {grdMobMove, grdAdjustment, grdMatingsSelAni, grdPregTests, grdTreatments}) {
+        const int width = g->viewport()->width() - 4;
+        if (width <= 0 || g->ColCount() == 0)
+            continue;
+        for (int c = 0; c < g->ColCount(); ++c)
+            g->SetColWidths(c, width / g->ColCount());
+    }
+}
+
+void TfmSelectAnimal::resizeEvent(QResizeEvent *Event)
+{
+    QWidget::resizeEvent(Event);
+    FitGridsToPanel();
+}
 
 int TfmSelectAnimal::Mode() const { return Ctx().SelectAnimalMode; }
 
@@ -961,6 +980,7 @@ void TfmSelectAnimal::PanelActivate()
         lblTop->setText(top);
         if (!right.isEmpty())
             lblRightList->setText(right);
+        FitGridsToPanel();
         TStringList &animals = LSJobAnimals::WizardAnimals();
         switch (Mode()) {
         case samPregTests: {

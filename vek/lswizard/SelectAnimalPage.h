@@ -65,6 +65,11 @@ public:
     void AddNewAnimalsClick();
     // 0 select all, 1 none, 2 invert.
     static void SelectItems(QListWidget *List, int How);
+    // Every grid's columns share its width.
+    void FitGridsToPanel();
+
+protected:
+    void resizeEvent(QResizeEvent *Event) override;
 
 private:
     bool InMode() const;

@@ -8,7 +8,12 @@
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/JobNotesEdit.h"
 #include "vek/livestock/LSEditRecs.h"
+#include "tests/vek/support/QueryRows.h"
+#include "vek/animals/Whereabouts.h"
 #include "vek/lswizard/EstDeathsPage.h"
+#include "vek/lswizard/SelectAnimalPage.h"
+
+#include <QListWidget>
 
 #include <QComboBox>
 #include <QScopeGuard>
@@ -348,4 +353,68 @@ TEST_F(EstDeaths, AnUnchangedEditReplaysNothingAndANotesOnlyEditReplaysFromTheJo
             QueryRows(QStringLiteral("SELECT Notes FROM JobNotes WHERE JobNo = %1").arg(job)).join(u'/').trimmed(),
             notes ? QStringLiteral("Counted from the air") : QString());
     }
+}
+
+// With individual animals the wizard goes on from the deaths to the animal page: the dead ewe chosen there gets its
+// job row, its movement off the mob and the status Dead; the other ewe stays current; the mob numbers are those of a
+// job without animals. Editing the job and taking the ewe out makes her current on her mob again.
+TEST_F(EstDeaths, AnAnimalJobRecordsTheDeadEweChosenOnTheAnimalPage)
+{
+    ProgramOptions::LastInputs().UseIAR = true;
+    const auto iar = qScopeGuard([] { ProgramOptions::LastInputs().UseIAR = false; });
+    for (int id : {71, 72}) {
+        Exec(QStringLiteral("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, Sex, MobID, PdkID, Status) "
+                            "VALUES (1, %1, 'EW%1', 'F', %2, %3, 0)")
+                 .arg(id)
+                 .arg(MobEwes)
+                 .arg(PdkTop));
+        Whereabouts::InsertSAStkdPdkRow(id, 0, 1, 0, Day(10), -99, -99, MobEwes, PdkTop, 0);
+    }
+    int job = 0;
+    const bool saved = Run({
+        FirstPage(0.5, nullptr, QStringLiteral("Estimated Deaths")),
+        [] {
+            auto *p = Page<TEstDeathsFrm>();
+            ASSERT_TRUE(p);
+            ChooseSheep(p);
+            const int row = RowOf(p, MobEwes);
+            p->sel->MoveCurrent(TEstDeathsFrm::cDeaths, row, false);
+            p->sel->SetCells(TEstDeathsFrm::cDeaths, row, QStringLiteral("2"));
+            p->selKeyUp(Qt::Key_2);
+            EXPECT_FALSE(WizardForm->Commit->isEnabled());
+            EXPECT_TRUE(WizardForm->Next->isEnabled());
+            WizardForm->Next->click();
+        },
+        [] {
+            auto *p = Page<TfmSelectAnimal>();
+            ASSERT_TRUE(p);
+            EXPECT_EQ(p->pnlTitle->text(), QStringLiteral("Select Animals for Estimated Deaths"));
+            EXPECT_TRUE(p->GetGrid()->Cells(0, 1).startsWith(QLatin1Char('F')));
+            EXPECT_EQ(p->lbxLeft->count(), 2);
+            // Two identified ewes of 50: 48 unidentified, of which the two deaths may all be.
+            EXPECT_TRUE(WizardForm->Commit->isEnabled());
+            p->lbxLeft->findItems(QStringLiteral("EW71"), Qt::MatchExactly).first()->setSelected(true);
+            p->btnIncludeClick();
+            EXPECT_EQ(p->GetGrid()->Cells(3, 1) + "|" + p->GetGrid()->Cells(4, 1), QStringLiteral("1|1"));
+            Shot(WizardForm, QStringLiteral("ls_select_animals_deaths.png"));
+            EXPECT_TRUE(WizardForm->Commit->isEnabled());
+            WizardForm->Commit->click();
+        },
+        [&] { job = Scalar(QStringLiteral("SELECT Max(JobNo) FROM LS_MobStats WHERE ActivityID = 1175")).toInt(); },
+    });
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    ASSERT_GT(job, 0);
+    EXPECT_EQ(JobRows(job), QStringList{QStringLiteral("1175|%1|%2|2|2|50|48|N").arg(MobEwes).arg(PdkTop)});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID, JobNo, OperationID, SAID, Comment, AlterType FROM SA_Jobs")),
+              QStringList{QStringLiteral("71|%1|1175|0|2|2").arg(job)});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID, FromMobID, FromPdkID, ToMobID, ToPdkID FROM SA_StkdPdks "
+                                       "WHERE JobNo = %1")
+                            .arg(job)),
+              QStringList{QStringLiteral("71|%1|%2|-9|-9").arg(MobEwes).arg(PdkTop)});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID, MobID, PdkID, Status FROM SA_AllAnimals ORDER BY AnimalID")),
+              (QStringList{QStringLiteral("71|-9|-9|3"), QStringLiteral("72|%1|%2|0").arg(MobEwes).arg(PdkTop)}));
+    const QStringList before = Stocking();
+    ASSERT_TRUE(LSJobServices::RebuildStockNumbersFromDate(0, nullptr, nullptr, StartDate(), false, false, false));
+    EXPECT_EQ(Stocking(), before);
 }
