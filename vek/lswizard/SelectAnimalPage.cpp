@@ -1088,9 +1088,9 @@ namespace SelectAnimalPage {
 
 void Register()
 {
-    // The pages whose operations this program offers with individual animals: movements, adjustments, splits
-    // and estimated deaths.
-    for (const int id : {140, 156, 159, 160})
+    // The animal pages whose operation's page before stages the rows and whose save records the animals:
+    // estimated deaths. The movement (140), adjustment (159) and split (156) pages join once theirs do.
+    for (const int id : {160})
         LSWizard::RegisterPageFactory(id, [] { return new TfmSelectAnimal; });
 }
 

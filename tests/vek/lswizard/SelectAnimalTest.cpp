@@ -375,10 +375,16 @@ TEST_F(SelectAnimal, AddNewAnimalsOpensBulkAddAndKeepsTheOtherRowsChoices)
 
 TEST_F(SelectAnimal, TheAnimalPagesOfTheseOperationsAreRegistered)
 {
-    for (int id : {140, 156, 159, 160})
-        EXPECT_TRUE(LSWizard::HasPageFactory(id)) << id;
-    for (int id : {141, 142, 145, 147, 150, 158, 161})
+    EXPECT_TRUE(LSWizard::HasPageFactory(160));
+    for (int id : {140, 141, 142, 145, 147, 150, 156, 158, 159, 161})
         EXPECT_FALSE(LSWizard::HasPageFactory(id)) << id;
+    // With individual animals estimated deaths is offered; the operations whose animal pages are not built yet
+    // are not.
+    ProgramOptions::LastInputs().UseIAR = true;
+    const auto iar = qScopeGuard([] { ProgramOptions::LastInputs().UseIAR = false; });
+    EXPECT_TRUE(LSWizard::AreOperationPagesRegistered(1175));
+    for (int op : {1153, 1154, 1176})
+        EXPECT_FALSE(LSWizard::AreOperationPagesRegistered(op)) << op;
 }
 
 } // namespace
