@@ -355,25 +355,31 @@ TEST_F(EstDeaths, AnUnchangedEditReplaysNothingAndANotesOnlyEditReplaysFromTheJo
     }
 }
 
-// With individual animals the wizard goes on from the deaths to the animal page: the dead ewe chosen there gets its
-// job row, its movement off the mob and the status Dead; the other ewe stays current; the mob numbers are those of a
-// job without animals. Editing the job and taking the ewe out makes her current on her mob again.
-TEST_F(EstDeaths, AnAnimalJobRecordsTheDeadEweChosenOnTheAnimalPage)
-{
-    ProgramOptions::LastInputs().UseIAR = true;
-    const auto iar = qScopeGuard([] { ProgramOptions::LastInputs().UseIAR = false; });
-    for (int id : {71, 72}) {
-        Exec(QStringLiteral("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, Sex, MobID, PdkID, Status) "
-                            "VALUES (1, %1, 'EW%1', 'F', %2, %3, 0)")
-                 .arg(id)
-                 .arg(MobEwes)
-                 .arg(PdkTop));
-        Whereabouts::InsertSAStkdPdkRow(id, 0, 1, 0, Day(10), -99, -99, MobEwes, PdkTop, 0);
+// Two identified ewes of the ewe mob, placed on the 10th; individual animals switched on for the test.
+class EstDeathAnimals : public EstDeaths {
+protected:
+    void SetUp() override
+    {
+        EstDeaths::SetUp();
+        ProgramOptions::LastInputs().UseIAR = true;
+        for (int id : {71, 72}) {
+            Exec(QStringLiteral("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, Sex, MobID, PdkID, Status) "
+                                "VALUES (1, %1, 'EW%1', 'F', %2, %3, 0)")
+                     .arg(id)
+                     .arg(MobEwes)
+                     .arg(PdkTop));
+            Whereabouts::InsertSAStkdPdkRow(id, 0, 1, 0, Day(10), -99, -99, MobEwes, PdkTop, 0);
+        }
     }
-    int job = 0;
-    const bool saved = Run({
-        FirstPage(0.5, nullptr, QStringLiteral("Estimated Deaths")),
-        [] {
+    void TearDown() override
+    {
+        ProgramOptions::LastInputs().UseIAR = false;
+        EstDeaths::TearDown();
+    }
+    // Two deaths of the ewe mob typed on the deaths page, then Next.
+    static std::function<void()> TwoEweDeaths()
+    {
+        return [] {
             auto *p = Page<TEstDeathsFrm>();
             ASSERT_TRUE(p);
             ChooseSheep(p);
@@ -384,7 +390,26 @@ TEST_F(EstDeaths, AnAnimalJobRecordsTheDeadEweChosenOnTheAnimalPage)
             EXPECT_FALSE(WizardForm->Commit->isEnabled());
             EXPECT_TRUE(WizardForm->Next->isEnabled());
             WizardForm->Next->click();
-        },
+        };
+    }
+    QStringList Snapshot() const
+    {
+        QStringList rows;
+        for (const char *table : {"LS_StkdPdks", "LS_MobStats", "SA_Jobs", "SA_StkdPdks", "SA_AllAnimals"})
+            rows += QueryRows(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(QLatin1String(table)));
+        return rows;
+    }
+};
+
+// With individual animals the wizard goes on from the deaths to the animal page: the dead ewe chosen there gets its
+// job row, its movement off the mob and the status Dead; the other ewe stays current; the mob numbers are those of a
+// job without animals.
+TEST_F(EstDeathAnimals, TheDeadEweChosenOnTheAnimalPageIsRecorded)
+{
+    int job = 0;
+    const bool saved = Run({
+        FirstPage(0.5, nullptr, QStringLiteral("Estimated Deaths")),
+        TwoEweDeaths(),
         [] {
             auto *p = Page<TfmSelectAnimal>();
             ASSERT_TRUE(p);
@@ -417,4 +442,30 @@ TEST_F(EstDeaths, AnAnimalJobRecordsTheDeadEweChosenOnTheAnimalPage)
     const QStringList before = Stocking();
     ASSERT_TRUE(LSJobServices::RebuildStockNumbersFromDate(0, nullptr, nullptr, StartDate(), false, false, false));
     EXPECT_EQ(Stocking(), before);
+}
+
+// The second ewe's job row fails: the mob rows go back with the first ewe's rows and the wizard stays open.
+TEST_F(EstDeathAnimals, AFailureAtTheSecondAnimalLeavesEveryTable)
+{
+    QStringList before;
+    const bool saved = Run({
+        FirstPage(0.5, nullptr, QStringLiteral("Estimated Deaths")),
+        TwoEweDeaths(),
+        [&] {
+            auto *p = Page<TfmSelectAnimal>();
+            ASSERT_TRUE(p);
+            p->btnIncAllClick();
+            before = Snapshot();
+            Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON SA_Jobs WHEN (SELECT Count(*) FROM "
+                               "SA_Jobs) >= 1 BEGIN SELECT RAISE(ABORT, 'injected fault'); END"));
+            WizardForm->Commit->click();
+            EXPECT_EQ(Page<TfmSelectAnimal>(), p);
+            ASSERT_FALSE(Shell.Traps.isEmpty());
+            EXPECT_EQ(Shell.Traps[0].Routine,
+                      QStringLiteral("Error occurred in Est. Deaths PanelPost event, please report"));
+            EXPECT_EQ(Snapshot(), before);
+            Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+        },
+    });
+    EXPECT_FALSE(saved);
 }
