@@ -326,6 +326,11 @@ void PostEstimatedDeaths(const QList<TEstDeathRow> &Rows)
 {
     TLSWizardData &w = LSWizardData();
     InWizardSave(QStringLiteral("Error occurred in Est. Deaths PanelPost event, please report"), [&] {
+        // The animals first: an edit whose numbers stay may still change which animals died.
+        if (LSPageSupport::IsAnimalMode()) {
+            w.AllocateJobNumbers();
+            SaveEstimatedDeathAnimals();
+        }
         if (w.IsEdit) {
             if (AreEstDeathsUnchanged(w.JobNo, Rows)) {
                 w.EntryRowCount = 1;
@@ -346,10 +351,6 @@ void PostEstimatedDeaths(const QList<TEstDeathRow> &Rows)
             LSJobRecords::UpdateMobStatistics(w.JobNo, w.Sequence(), w.OperationID, w.GetJobDate(), r.Mob->MobID,
                                               r.Mob->PdkID, v);
             Restock(*r.Mob, -r.Deaths, r.Mob->Group);
-        }
-        if (LSPageSupport::IsAnimalMode()) {
-            w.AllocateJobNumbers();
-            SaveEstimatedDeathAnimals();
         }
         w.EntryRowCount = 1;
         w.JobChanged = true;

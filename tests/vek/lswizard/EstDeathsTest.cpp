@@ -442,6 +442,38 @@ TEST_F(EstDeathAnimals, TheDeadEweChosenOnTheAnimalPageIsRecorded)
     const QStringList before = Stocking();
     ASSERT_TRUE(LSJobServices::RebuildStockNumbersFromDate(0, nullptr, nullptr, StartDate(), false, false, false));
     EXPECT_EQ(Stocking(), before);
+
+    // Editing the job: the dead ewe comes chosen; swapping her for the other leaves one dead ewe, the second.
+    std::unique_ptr<TovQuery> entry =
+        dbUtil::OpenQuery(QStringLiteral("SELECT * FROM LS_MobStats WHERE JobNo = %1").arg(job));
+    EXPECT_TRUE(RunWizardSteps({[] { WizardForm->Next->click(); },
+                                [] {
+                                    ASSERT_TRUE(Page<TEstDeathsFrm>());
+                                    EXPECT_TRUE(WizardForm->Next->isEnabled());
+                                    WizardForm->Next->click();
+                                },
+                                [] {
+                                    auto *p = Page<TfmSelectAnimal>();
+                                    ASSERT_TRUE(p);
+                                    p->GetGrid()->SetRow(1);
+                                    p->FillAnimalLists();
+                                    EXPECT_EQ(p->lbxRight->count(), 1);
+                                    ASSERT_EQ(p->lbxLeft->count(), 1);
+                                    EXPECT_EQ(p->lbxRight->item(0)->text(), QStringLiteral("EW71"));
+                                    p->btnExAllClick();
+                                    p->lbxLeft->findItems(QStringLiteral("EW72"), Qt::MatchExactly)
+                                        .first()
+                                        ->setSelected(true);
+                                    p->btnIncludeClick();
+                                    WizardForm->Commit->click();
+                                }},
+                               [&] { return LSEditRecs::EditLSDiaryEntry(entry.get(), 33); }));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID, JobNo FROM SA_Jobs")),
+              QStringList{QStringLiteral("72|%1").arg(job)});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID, MobID, PdkID, Status FROM SA_AllAnimals ORDER BY AnimalID")),
+              (QStringList{QStringLiteral("71|%1|%2|0").arg(MobEwes).arg(PdkTop), QStringLiteral("72|-9|-9|3")}));
+    EXPECT_EQ(JobRows(job), QStringList{QStringLiteral("1175|%1|%2|2|2|50|48|N").arg(MobEwes).arg(PdkTop)});
 }
 
 // The second ewe's job row fails: the mob rows go back with the first ewe's rows and the wizard stays open.
