@@ -41,6 +41,8 @@ TovStringGrid *MakeGrid(QWidget *Parent, const QString &Name, const QStringList 
     g->SetColCount(int(Titles.size()));
     g->SetRowCount(2);
     g->SetFixedRows(1);
+    g->SetFixedCols(0);
+    g->SetScrollBars(ssVertical);
     g->SetTitleHeight(35);
     g->SetTitles(Titles);
     for (int c = 0; c < Titles.size(); ++c)

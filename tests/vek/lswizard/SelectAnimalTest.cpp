@@ -184,6 +184,8 @@ TEST_F(SelectAnimal, MovesSendTheChosenAnimalsToTheRowsDestination)
     EXPECT_TRUE(Animal(1).Selected);
     EXPECT_EQ(Cells(p.get(), 1).section('|', 4), QStringLiteral("1|1"));
     EXPECT_TRUE(p->CanFinishPage());
+    p->resize(780, 520);
+    Shot(p.get(), QStringLiteral("ls_select_animals_move.png"));
     // The other destination no longer offers E1.
     PickRow(p.get(), 2);
     EXPECT_EQ(Items(p->lbxLeft), QStringList{"E2"});
@@ -234,6 +236,8 @@ TEST_F(SelectAnimal, AdjustmentsOfferEachKindsAnimalsAndCountOnlyLosses)
     EXPECT_EQ(AnimalAdjustType(Animal(1)), 2);
     EXPECT_EQ(Animal(1).MobID, MobEwes);
     EXPECT_TRUE(p->CanFinishPage());
+    p->resize(780, 520);
+    Shot(p.get(), QStringLiteral("ls_select_animals_adjust.png"));
     PickRow(p.get(), 4);
     EXPECT_EQ(Items(p->lbxLeft), QStringList{"L2"});
     PickRow(p.get(), 1);
