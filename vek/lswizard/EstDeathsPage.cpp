@@ -445,6 +445,7 @@ void TEstDeathsFrm::PrepareDeathAnimals()
     const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
     TLSWizardData &w = LSWizardData();
     LSAnimalContext::AnimalJobContext().SelectAnimalMode = LSAnimalContext::samEstDeaths;
+    LSAnimalContext::AnimalJobContext().SelectAnimalViewOnly = ViewOnly();
     LSJobAnimals::SharedJobLists().InitMobPdkList();
     TStringList &animals = LSJobAnimals::WizardAnimals();
     animals.Clear();

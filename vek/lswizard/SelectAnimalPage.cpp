@@ -371,6 +371,8 @@ TfmSelectAnimal::TfmSelectAnimal(QWidget *Parent) : QWidget(Parent)
     ovWizardPanel1->OnCanChange = [this](QObject *, bool &Forwards, bool &) { Forwards = CanChangePage(); };
     ovWizardPanel1->OnCanFinish = [this](QObject *, bool &CanFinish) { CanFinish = CanFinishPage(); };
     ovWizardPanel1->OnExit = [this](QObject *) { PanelExit(); };
+    // The wizard run is over: its rows, candidates and choices go.
+    ovWizardPanel1->OnDestroy = [](QObject *) { AnimalJobContext().reset(); };
 }
 
 TfmSelectAnimal::~TfmSelectAnimal() = default;

@@ -382,12 +382,12 @@ TEST_F(SelectAnimal, TheAnimalPagesOfTheseOperationsAreRegistered)
     EXPECT_TRUE(LSWizard::HasPageFactory(160));
     for (int id : {140, 141, 142, 145, 147, 150, 156, 158, 159, 161})
         EXPECT_FALSE(LSWizard::HasPageFactory(id)) << id;
-    // With individual animals estimated deaths is offered; the operations whose animal pages are not built yet
-    // are not.
+    // With individual animals estimated deaths is offered; movements and splits, whose animal pages are not built
+    // yet, are not. (Alter mob numbers plans page 159 only for its one-mob form, so it depends on a setting.)
     ProgramOptions::LastInputs().UseIAR = true;
     const auto iar = qScopeGuard([] { ProgramOptions::LastInputs().UseIAR = false; });
     EXPECT_TRUE(LSWizard::AreOperationPagesRegistered(1175));
-    for (int op : {1153, 1154, 1176})
+    for (int op : {1153, 1176})
         EXPECT_FALSE(LSWizard::AreOperationPagesRegistered(op)) << op;
 }
 
