@@ -10,7 +10,12 @@
 #include "vek/db/ListRefresh.h"
 #include "vek/db/RecsIDs.h"
 #include "vek/db/dbUtil.h"
+#include "vek/animals/AnimalJobs.h"
+#include "vek/animals/AnimalObjects.h"
+#include "vek/animals/Whereabouts.h"
 #include "vek/livestock/LSBoundSQL.h"
+#include "vek/livestock/LSJobAnimals.h"
+#include "vek/livestock/LSPageSupport.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSSettings.h"
 #include "vek/livestock/LSStockingEngine.h"
@@ -321,6 +326,11 @@ void PostEstimatedDeaths(const QList<TEstDeathRow> &Rows)
 {
     TLSWizardData &w = LSWizardData();
     InWizardSave(QStringLiteral("Error occurred in Est. Deaths PanelPost event, please report"), [&] {
+        // The animals first: an edit whose numbers stay may still change which animals died.
+        if (LSPageSupport::IsAnimalMode()) {
+            w.AllocateJobNumbers();
+            SaveEstimatedDeathAnimals();
+        }
         if (w.IsEdit) {
             if (AreEstDeathsUnchanged(w.JobNo, Rows)) {
                 w.EntryRowCount = 1;
@@ -345,6 +355,43 @@ void PostEstimatedDeaths(const QList<TEstDeathRow> &Rows)
         w.EntryRowCount = 1;
         w.JobChanged = true;
     });
+}
+
+void SaveEstimatedDeathAnimals()
+{
+    TLSWizardData &w = LSWizardData();
+    TStringList &animals = LSJobAnimals::WizardAnimals();
+    TStringList &stored = LSJobAnimals::JobAnimals();
+    const bool edit = w.IsEdit;
+    for (int i = 0; i < animals.Count(); ++i) {
+        const auto *a = animals.ObjectAs<TAnimalObj>(i);
+        if (!a || !a->Selected || (edit && stored.IndexOf(a->GetAnimalIDText()) >= 0))
+            continue;
+        AnimalJobs::InsertSAJob(a->AnimalID, w.JobNo, w.Sequence(), w.GetJobDate(), w.OperationID, 0,
+                                QStringLiteral("2"), 2, 0, 0, Client());
+        Whereabouts::InsertSAStkdPdk(a->AnimalID, w.JobNo, w.Sequence(), w.OperationID, w.GetJobDate(), a->MobID,
+                                     a->PdkID, -9, -9, Client());
+        Whereabouts::UpdateAnimalStatus(a->AnimalID, -9, -9, 3, w.GetJobDate(), QString(), Client());
+    }
+    if (!edit)
+        return;
+    // The edited job's dead animals no longer chosen leave it and stand where they stood before it.
+    for (int i = 0; i < stored.Count(); ++i) {
+        const int id = stored.Strings(i).toInt();
+        const int at = animals.IndexOf(stored.Strings(i));
+        const auto *a = at >= 0 ? animals.ObjectAs<TAnimalObj>(at) : nullptr;
+        if (a && a->Selected)
+            continue;
+        LSJobAnimals::DeleteAnimalJobRecords(id, w.JobNo, true, false);
+        const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+            QStringLiteral("SELECT TOP 1 ToMobID, ToPdkID, TheDate FROM SA_StkdPdks WHERE AnimalID = :AnimalID ORDER "
+                           "BY TheDate DESC, Sequence DESC, AutoRecID DESC"),
+            {{QStringLiteral("AnimalID"), id}});
+        const bool placed = !q->IsEmpty();
+        Whereabouts::UpdateAnimalStatus(id, placed ? q->Field(0)->AsInteger() : -99,
+                                        placed ? q->Field(1)->AsInteger() : -99, 0,
+                                        placed ? QVariant(q->Field(2)->AsFloat()) : QVariant(),                                            QString(), Client());
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -85,6 +85,10 @@ bool AreEstDeathsUnchanged(int JobNo, const QList<TEstDeathRow> &Rows);
 // first; an unchanged one is left. Failures as PostAlterNumbers ("Error occurred in Est. Deaths PanelPost event,
 // please report").
 void PostEstimatedDeaths(const QList<TEstDeathRow> &Rows);
+// With individual animals, inside that save: each dead animal chosen on the animal page and new to the job gets its
+// job row (alteration 2), its movement to -9, -9 and the status Dead at the job date; an edited job's animals no
+// longer chosen lose their rows of the job and are current again where their movements leave them.
+void SaveEstimatedDeathAnimals();
 
 // ---- Quick entry: one job per line of the work table LS_QuickAdd
 // The new tally of a line.

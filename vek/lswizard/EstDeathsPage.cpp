@@ -7,7 +7,12 @@
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/db/widgets/FormHelpers.h"
+#include "platform/rtl/Classes.h"
+#include "vek/animals/AnimalObjects.h"
+#include "vek/animals/MobPdkAnimals.h"
+#include "vek/livestock/LSAnimalContext.h"
 #include "vek/livestock/LSEditRecs.h"
+#include "vek/livestock/LSJobAnimals.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSNumberChanges.h"
 #include "vek/livestock/LSPageSupport.h"
@@ -22,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedLayout>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -158,14 +164,21 @@ TEstDeathsFrm::TEstDeathsFrm(QWidget *Parent) : QWidget(Parent)
         Loading = false;
         cbStock->setFocus();
     };
-    ovWizardPanel1->OnCanFinish = [this](QObject *, bool &CanFinish) { CanFinish = Validate(); };
-    ovWizardPanel1->OnCanChange = [](QObject *, bool &Forwards, bool &) { Forwards = false; };
+    // With individual animals the dead animals are chosen on the page after this one.
+    ovWizardPanel1->OnCanFinish = [this](QObject *, bool &CanFinish) {
+        CanFinish = Validate() && !LSPageSupport::IsAnimalMode();
+    };
+    ovWizardPanel1->OnCanChange = [this](QObject *, bool &Forwards, bool &) {
+        Forwards = LSPageSupport::IsAnimalMode() && Validate();
+    };
     ovWizardPanel1->OnExit = [this](QObject *) {
         if (!ovWizard::WizardForm || !ovWizard::WizardForm->MovingForwards)
             return;
         if (!Validate())
             throw EAbort();
         LSPageSupport::SaveWizStockType(cbStock);
+        if (LSPageSupport::IsAnimalMode())
+            PrepareDeathAnimals();
     };
     ovWizardPanel1->OnPost = [this](QObject *) { PanelPost(); };
     ovWizardPanel1->OnDestroy = [this](QObject *) { ClearGrid(); };
@@ -252,8 +265,11 @@ bool TEstDeathsFrm::Validate()
     try {
         UpdateButtons();
         const bool ok = sel->isEnabled() && AnyDeaths();
-        if (ovWizard::WizardForm && ovWizard::WizardForm->CurrentForm == this)
-            ovWizard::WizardForm->Commit->setEnabled(ok && !ViewOnly());
+        if (ovWizard::WizardForm && ovWizard::WizardForm->CurrentForm == this) {
+            const bool animals = LSPageSupport::IsAnimalMode();
+            ovWizard::WizardForm->Commit->setEnabled(ok && !ViewOnly() && !animals);
+            ovWizard::WizardForm->Next->setEnabled(ok && animals);
+        }
         return ok && !ViewOnly();
     } catch (...) {
         Global::ResetBusyCursor();
@@ -421,6 +437,48 @@ void TEstDeathsFrm::PanelNew()
     Loading = false;
     Validate();
     UpdateTotal();
+}
+
+void TEstDeathsFrm::PrepareDeathAnimals()
+{
+    Global::BeginBusyCursor();
+    const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+    TLSWizardData &w = LSWizardData();
+    LSAnimalContext::AnimalJobContext().SelectAnimalMode = LSAnimalContext::samEstDeaths;
+    LSAnimalContext::AnimalJobContext().SelectAnimalViewOnly = ViewOnly();
+    LSJobAnimals::SharedJobLists().InitMobPdkList();
+    TStringList &animals = LSJobAnimals::WizardAnimals();
+    animals.Clear();
+    if (w.IsEdit) {
+        LSJobAnimals::JobAnimals().Clear();
+        LSJobAnimals::AddJobAnimalsToList(w.JobNo);
+    }
+    for (int r = sel->FixedRows(); r < sel->RowCount(); ++r) {
+        const TMobObj *mob = RowMob(r);
+        const int deaths = IntCell(cDeaths, r);
+        if (!mob || deaths <= 0)
+            continue;
+        int identified = 0;
+        if (w.IsEdit) {
+            LSJobAnimals::LoadMobPdkAnimalsForJob(w.JobNo, w.Sequence(), mob->MobID, w.GetJobDate(), mob->PdkID,
+                                                  animals, identified);
+        } else {
+            MobPdkAnimals::TMobPdkQuery query;
+            query.MobID = mob->MobID;
+            query.PdkID = mob->PdkID;
+            query.Sequence = w.Sequence();
+            query.Date = w.GetJobDate();
+            identified = MobPdkAnimals::LoadAnimalsInMobPdkEx(query, &animals, true);
+        }
+        LSJobAnimals::AddToMobPdkList(mob->MobCode, sel->Cells(cPaddock, r), QString(), QString(), mob->MobID,
+                                      mob->PdkID, 0, nullptr, deaths, mob->Tally - identified, 0, deaths, 0, 0);
+    }
+    if (w.IsEdit) {
+        TStringList &stored = LSJobAnimals::JobAnimals();
+        for (int i = 0; i < animals.Count(); ++i)
+            if (auto *a = animals.ObjectAs<TAnimalObj>(i))
+                a->Selected = stored.IndexOf(a->GetAnimalIDText()) >= 0;
+    }
 }
 
 void TEstDeathsFrm::PanelPost()

@@ -57,6 +57,8 @@ public:
     void selClick(int Col, int Row);
     void PanelNew();
     void PanelPost();
+    // With individual animals: the mobs with deaths as the animal page's rows, their animals as its candidates.
+    void PrepareDeathAnimals();
 
 protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;

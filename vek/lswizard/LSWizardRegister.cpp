@@ -11,6 +11,7 @@
 #include "vek/lswizard/OpenGatesPage.h"
 #include "vek/lswizard/PastureCovers.h"
 #include "vek/lswizard/QuickNumbersPage.h"
+#include "vek/lswizard/SelectAnimalPage.h"
 #include "vek/lswizard/SplitsPage.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSSettings.h"
@@ -32,6 +33,7 @@ void Register()
     RegisterPageFactory(127, [] { return new TSplitsForm; });
     RegisterPageFactory(129, [] { return new TMobAttribsFrm; });
     RegisterPageFactory(131, [] { return new TfmAgistmentSelector; });
+    SelectAnimalPage::Register();
     MapMobMoves::SetMovementsDialog(&ShowLivestockMovements);
     // The diary's Add, Add Before and Edit open this wizard.
     Registry::Entry<LSEditRecs::TShowLSWizard>() = [](const LSEditRecs::TLSWizardRequest &Request) {

@@ -8,7 +8,12 @@
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/JobNotesEdit.h"
 #include "vek/livestock/LSEditRecs.h"
+#include "tests/vek/support/QueryRows.h"
+#include "vek/animals/Whereabouts.h"
 #include "vek/lswizard/EstDeathsPage.h"
+#include "vek/lswizard/SelectAnimalPage.h"
+
+#include <QListWidget>
 
 #include <QComboBox>
 #include <QScopeGuard>
@@ -348,4 +353,151 @@ TEST_F(EstDeaths, AnUnchangedEditReplaysNothingAndANotesOnlyEditReplaysFromTheJo
             QueryRows(QStringLiteral("SELECT Notes FROM JobNotes WHERE JobNo = %1").arg(job)).join(u'/').trimmed(),
             notes ? QStringLiteral("Counted from the air") : QString());
     }
+}
+
+// Two identified ewes of the ewe mob, placed on the 10th; individual animals switched on for the test.
+class EstDeathAnimals : public EstDeaths {
+protected:
+    void SetUp() override
+    {
+        EstDeaths::SetUp();
+        ProgramOptions::LastInputs().UseIAR = true;
+        for (int id : {71, 72}) {
+            Exec(QStringLiteral("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, Sex, MobID, PdkID, Status) "
+                                "VALUES (1, %1, 'EW%1', 'F', %2, %3, 0)")
+                     .arg(id)
+                     .arg(MobEwes)
+                     .arg(PdkTop));
+            Whereabouts::InsertSAStkdPdkRow(id, 0, 1, 0, Day(10), -99, -99, MobEwes, PdkTop, 0);
+        }
+    }
+    void TearDown() override
+    {
+        ProgramOptions::LastInputs().UseIAR = false;
+        EstDeaths::TearDown();
+    }
+    // Two deaths of the ewe mob typed on the deaths page, then Next.
+    static std::function<void()> TwoEweDeaths()
+    {
+        return [] {
+            auto *p = Page<TEstDeathsFrm>();
+            ASSERT_TRUE(p);
+            ChooseSheep(p);
+            const int row = RowOf(p, MobEwes);
+            p->sel->MoveCurrent(TEstDeathsFrm::cDeaths, row, false);
+            p->sel->SetCells(TEstDeathsFrm::cDeaths, row, QStringLiteral("2"));
+            p->selKeyUp(Qt::Key_2);
+            EXPECT_FALSE(WizardForm->Commit->isEnabled());
+            EXPECT_TRUE(WizardForm->Next->isEnabled());
+            WizardForm->Next->click();
+        };
+    }
+    QStringList Snapshot() const
+    {
+        QStringList rows;
+        for (const char *table : {"LS_StkdPdks", "LS_MobStats", "SA_Jobs", "SA_StkdPdks", "SA_AllAnimals"})
+            rows += QueryRows(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(QLatin1String(table)));
+        return rows;
+    }
+};
+
+// With individual animals the wizard goes on from the deaths to the animal page: the dead ewe chosen there gets its
+// job row, its movement off the mob and the status Dead; the other ewe stays current; the mob numbers are those of a
+// job without animals.
+TEST_F(EstDeathAnimals, TheDeadEweChosenOnTheAnimalPageIsRecorded)
+{
+    int job = 0;
+    const bool saved = Run({
+        FirstPage(0.5, nullptr, QStringLiteral("Estimated Deaths")),
+        TwoEweDeaths(),
+        [] {
+            auto *p = Page<TfmSelectAnimal>();
+            ASSERT_TRUE(p);
+            EXPECT_EQ(p->pnlTitle->text(), QStringLiteral("Select Animals for Estimated Deaths"));
+            EXPECT_TRUE(p->GetGrid()->Cells(0, 1).startsWith(QLatin1Char('F')));
+            EXPECT_EQ(p->lbxLeft->count(), 2);
+            // Two identified ewes of 50: 48 unidentified, of which the two deaths may all be.
+            EXPECT_TRUE(WizardForm->Commit->isEnabled());
+            p->lbxLeft->findItems(QStringLiteral("EW71"), Qt::MatchExactly).first()->setSelected(true);
+            p->btnIncludeClick();
+            EXPECT_EQ(p->GetGrid()->Cells(3, 1) + "|" + p->GetGrid()->Cells(4, 1), QStringLiteral("1|1"));
+            Shot(WizardForm, QStringLiteral("ls_select_animals_deaths.png"));
+            EXPECT_TRUE(WizardForm->Commit->isEnabled());
+            WizardForm->Commit->click();
+        },
+        [&] { job = Scalar(QStringLiteral("SELECT Max(JobNo) FROM LS_MobStats WHERE ActivityID = 1175")).toInt(); },
+    });
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    ASSERT_GT(job, 0);
+    EXPECT_EQ(JobRows(job), QStringList{QStringLiteral("1175|%1|%2|2|2|50|48|N").arg(MobEwes).arg(PdkTop)});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID, JobNo, OperationID, SAID, Comment, AlterType FROM SA_Jobs")),
+              QStringList{QStringLiteral("71|%1|1175|0|2|2").arg(job)});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID, FromMobID, FromPdkID, ToMobID, ToPdkID FROM SA_StkdPdks "
+                                       "WHERE JobNo = %1")
+                            .arg(job)),
+              QStringList{QStringLiteral("71|%1|%2|-9|-9").arg(MobEwes).arg(PdkTop)});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID, MobID, PdkID, Status FROM SA_AllAnimals ORDER BY AnimalID")),
+              (QStringList{QStringLiteral("71|-9|-9|3"), QStringLiteral("72|%1|%2|0").arg(MobEwes).arg(PdkTop)}));
+    const QStringList before = Stocking();
+    ASSERT_TRUE(LSJobServices::RebuildStockNumbersFromDate(0, nullptr, nullptr, StartDate(), false, false, false));
+    EXPECT_EQ(Stocking(), before);
+
+    // Editing the job: the dead ewe comes chosen; swapping her for the other leaves one dead ewe, the second.
+    std::unique_ptr<TovQuery> entry =
+        dbUtil::OpenQuery(QStringLiteral("SELECT * FROM LS_MobStats WHERE JobNo = %1").arg(job));
+    EXPECT_TRUE(RunWizardSteps({[] { WizardForm->Next->click(); },
+                                [] {
+                                    ASSERT_TRUE(Page<TEstDeathsFrm>());
+                                    EXPECT_TRUE(WizardForm->Next->isEnabled());
+                                    WizardForm->Next->click();
+                                },
+                                [] {
+                                    auto *p = Page<TfmSelectAnimal>();
+                                    ASSERT_TRUE(p);
+                                    p->GetGrid()->SetRow(1);
+                                    p->FillAnimalLists();
+                                    EXPECT_EQ(p->lbxRight->count(), 1);
+                                    ASSERT_EQ(p->lbxLeft->count(), 1);
+                                    EXPECT_EQ(p->lbxRight->item(0)->text(), QStringLiteral("EW71"));
+                                    p->btnExAllClick();
+                                    p->lbxLeft->findItems(QStringLiteral("EW72"), Qt::MatchExactly)
+                                        .first()
+                                        ->setSelected(true);
+                                    p->btnIncludeClick();
+                                    WizardForm->Commit->click();
+                                }},
+                               [&] { return LSEditRecs::EditLSDiaryEntry(entry.get(), 33); }));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID, JobNo FROM SA_Jobs")),
+              QStringList{QStringLiteral("72|%1").arg(job)});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID, MobID, PdkID, Status FROM SA_AllAnimals ORDER BY AnimalID")),
+              (QStringList{QStringLiteral("71|%1|%2|0").arg(MobEwes).arg(PdkTop), QStringLiteral("72|-9|-9|3")}));
+    EXPECT_EQ(JobRows(job), QStringList{QStringLiteral("1175|%1|%2|2|2|50|48|N").arg(MobEwes).arg(PdkTop)});
+}
+
+// The second ewe's job row fails: the mob rows go back with the first ewe's rows and the wizard stays open.
+TEST_F(EstDeathAnimals, AFailureAtTheSecondAnimalLeavesEveryTable)
+{
+    QStringList before;
+    const bool saved = Run({
+        FirstPage(0.5, nullptr, QStringLiteral("Estimated Deaths")),
+        TwoEweDeaths(),
+        [&] {
+            auto *p = Page<TfmSelectAnimal>();
+            ASSERT_TRUE(p);
+            p->btnIncAllClick();
+            before = Snapshot();
+            Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON SA_Jobs WHEN (SELECT Count(*) FROM "
+                               "SA_Jobs) >= 1 BEGIN SELECT RAISE(ABORT, 'injected fault'); END"));
+            WizardForm->Commit->click();
+            EXPECT_EQ(Page<TfmSelectAnimal>(), p);
+            ASSERT_FALSE(Shell.Traps.isEmpty());
+            EXPECT_EQ(Shell.Traps[0].Routine,
+                      QStringLiteral("Error occurred in Est. Deaths PanelPost event, please report"));
+            EXPECT_EQ(Snapshot(), before);
+            Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+        },
+    });
+    EXPECT_FALSE(saved);
 }

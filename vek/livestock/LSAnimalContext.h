@@ -1,0 +1,106 @@
+#pragma once
+// The animal-job context of a wizard run: the state the animal selection page shares with the pages that set its
+// mode and with the saves that read its choices. One process-wide object; reset() at the start and end of a run.
+// The rows of the page are the TGridObj entries of LSJobAnimals' MobPdkList, read through the named accessors
+// below so every page and save agrees which field holds which count.
+
+#include "vek/animals/AnimalObjects.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace LSAnimalContext {
+
+// The modes of the animal selection page; 4 is not used, above 21 every handler does nothing.
+enum TSelectAnimalMode : quint8 {
+    samMobMove = 0,
+    samAdjustment = 1,
+    samMatingAnimals = 2,
+    samMatingPairs = 3,
+    samPregTests = 5,
+    samTreatments = 6,
+    samSuppFeed = 7,
+    samSales = 8,
+    samSaleClass = 9,
+    samSaleDetails = 10,
+    samAgistAway = 11,
+    samAgistReturn = 12,
+    samTransferOut = 13,
+    samTransferOutLS = 14,
+    samSplitJoin = 15,
+    samTransferIn = 16,
+    samEstDeaths = 17,
+    samAssignID = 18,
+    samUnassignID = 19,
+    samBirthDams = 20,
+    samShearing = 21,
+    samLastMode = 21
+};
+
+struct TAnimalJobContext {
+    quint8 SelectAnimalMode = samMobMove;
+    // The page before may not write livestock: nothing may be chosen and Finish is refused.
+    bool SelectAnimalViewOnly = false;
+    // Adjustments: the unidentified animals of the adjusted mob and paddock.
+    int MobUnidentifiedCount = 0;
+    // Movements: the unidentified head of each source mob and paddock, under MoveUnidentifiedKey.
+    QMap<QString, int> MoveUnidentifiedCounts;
+    // Mating pairs: the chosen identified females (AnimalID texts).
+    QStringList MatingFemales;
+    // Births: the dams' mob and paddock row; split and join: the source mob's row.
+    std::unique_ptr<TGridObj> BirthDamRow, SplitSourceRow;
+    // The sale details have been shown once in this job.
+    bool SaleDetailsShown = false;
+
+    // Every field back to its start; the shared animal lists emptied with it.
+    void reset();
+};
+TAnimalJobContext &AnimalJobContext();
+
+// "MobID PdkID" as decimal texts.
+QString MoveUnidentifiedKey(int MobID, int PdkID);
+
+// ---- The fields of a page row
+// Head of the row taking part; unidentified head the mob has there; identified animals chosen for the row; the
+// row's number less those; the destination or target paddock; the transfer line; the adjustment kind, its pool
+// and caption; the mob type and the other party.
+inline int &RowNumber(TGridObj &Row) { return Row.Tally; }
+inline int &RowUnidentifiedAvailable(TGridObj &Row) { return Row.UnidentifiedCount; }
+inline int &RowIdentifiedSelected(TGridObj &Row) { return Row.CountB; }
+inline int &RowUnidentifiedSelected(TGridObj &Row) { return Row.CountC; }
+inline int &RowTransferSAID(TGridObj &Row) { return Row.CountD; }
+inline int RowDestPdkID(const TGridObj &Row) { return int(Row.Animals); }
+inline quint8 &RowAdjustType(TGridObj &Row) { return Row.AdjustmentType; }
+inline quint8 &RowAdjustPool(TGridObj &Row) { return Row.AdjustmentSubType; }
+inline QString &RowAdjustName(TGridObj &Row) { return Row.AdjustmentText; }
+inline QString &RowMobType(TGridObj &Row) { return Row.RowLabel; }
+inline QString &RowPartyName(TGridObj &Row) { return Row.Caption; }
+
+// ---- The work fields of an animal
+// The destination paddock (0 none in a move, -1 none in a split) and target mob (-1 none); the adjustment kind
+// (8 none) and the animal's pool (2 dead, 4 rationed, 6 lost, 8 living); the transfer line (0 none).
+constexpr quint8 NoAdjustment = 8;
+constexpr quint8 LivingPool = 8;
+constexpr int NoMob = -99;
+inline int &AnimalDestPdkID(TAnimalObj &A) { return A.ToPdkID; }
+inline int &AnimalDestMobID(TAnimalObj &A) { return A.ToMobID; }
+inline quint8 &AnimalAdjustType(TAnimalObj &A) { return A.AdjustmentType; }
+inline quint8 &AnimalAdjustPool(TAnimalObj &A) { return A.AdjustmentSubType; }
+inline int &AnimalSaleSAID(TAnimalObj &A) { return A.SAID; }
+
+// The rows of the page in order (empty without a list).
+QList<TGridObj *> PageRows();
+
+// The display options of animal names (1 nickname, 2 other ID, 3 tattoo, 4 electronic ID, 5 sex), as the
+// animal codes store them.
+bool AnimalDisplayOption(int Option);
+void SetAnimalDisplayOption(int Option, bool Flag);
+
+// Movements: for every source mob of the job, the unidentified head its rows move stays within the count the
+// context holds for that mob and paddock.
+bool MoveUnidentifiedWithinCounts();
+
+} // namespace LSAnimalContext

@@ -1,0 +1,1101 @@
+#include "vek/lswizard/SelectAnimalPage.h"
+
+#include "lib/ovcont/ovStringGrid.h"
+#include "lib/ovcont/ovWizard.h"
+#include "platform/rtl/Classes.h"
+#include "vek/animals/AnimalJobs.h"
+#include "vek/animals/AnimalObjects.h"
+#include "vek/animals/MobPdkAnimals.h"
+#include "vek/animals/RegisterUtils.h"
+#include "vek/base/BusyCursor.h"
+#include "vek/base/Errors.h"
+#include "vek/base/Screens.h"
+#include "vek/livestock/LSAnimalContext.h"
+#include "vek/livestock/LSJobAnimals.h"
+#include "vek/livestock/LSJobServices.h"
+#include "vek/livestock/LSSettings.h"
+#include "vek/lswizard/LSPageControls.h"
+#include "vek/lswizard/LSWizard.h"
+
+#include <QHBoxLayout>
+#include <QScopeGuard>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace LSAnimalContext;
+using LSJobServices::LSWizardData;
+
+namespace {
+
+TAnimalJobContext &Ctx() { return AnimalJobContext(); }
+
+TovStringGrid *MakeGrid(QWidget *Parent, const QString &Name, const QStringList &Titles)
+{
+    auto *g = new TovStringGrid(Parent);
+    g->setObjectName(Name);
+    g->SetColCount(int(Titles.size()));
+    g->SetRowCount(2);
+    g->SetFixedRows(1);
+    g->SetFixedCols(0);
+    g->SetScrollBars(ssVertical);
+    g->SetTitleHeight(35);
+    g->SetTitles(Titles);
+    for (int c = 0; c < Titles.size(); ++c)
+        g->SetCells(c, 0, Titles[c]);
+    g->setVisible(false);
+    return g;
+}
+
+// The sex letter a row filters by: the mob code's first letter; "X" (mixed) and none let every sex through.
+bool SexPasses(const TGridObj &Row, const TAnimalObj &A, bool UnknownToo = false)
+{
+    const QString letter = Row.MobCode.left(1).toUpper();
+    if (letter.isEmpty() || letter == QLatin1String("X"))
+        return true;
+    const QString sex = A.GetSexCode().toUpper();
+    return sex == letter || (UnknownToo && sex == QLatin1String("U"));
+}
+
+bool IsPlaced(const TAnimalObj &A) { return A.MobID != NoMob && A.PdkID != NoMob; }
+
+// Whether the animal belongs in the left (Right false) or right list of the row in the mode.
+bool ListTest(int Mode, TGridObj &R, TAnimalObj &A, bool Right)
+{
+    const int destPdk = RowDestPdkID(R);
+    switch (Mode) {
+    case samMobMove:
+        return A.MobID == R.MobID && A.PdkID == R.PdkID && AnimalDestPdkID(A) == (Right ? destPdk : 0);
+    case samAdjustment: {
+        const quint8 kind = RowAdjustType(R);
+        if (kind == 0) {
+            if (LSSettings::IsQuvoClient()) {
+                if (Right)
+                    return A.Selected && AnimalAdjustType(A) == 0 &&
+                           ((A.MobID == R.MobID && A.Status == 0) || A.Status == 3) && SexPasses(R, A);
+                return !A.Selected && AnimalAdjustType(A) == NoAdjustment &&
+                       ((A.MobID == NoMob && A.Status == 0) || A.Status == 3) && SexPasses(R, A);
+            }
+            if (Right)
+                return A.Selected && AnimalAdjustType(A) == 0 &&
+                       (A.MobID == R.MobID || A.MobID == NoMob || A.MobID == 0) && SexPasses(R, A);
+            return !A.Selected && AnimalAdjustType(A) == NoAdjustment && (A.MobID == NoMob || A.MobID == 0) &&
+                   SexPasses(R, A);
+        }
+        if (kind == 3 || kind == 5 || kind == 7)
+            return AnimalAdjustType(A) == (Right ? kind : NoAdjustment) && AnimalAdjustPool(A) == RowAdjustPool(R);
+        return AnimalAdjustType(A) == (Right ? kind : NoAdjustment) && AnimalAdjustPool(A) == LivingPool &&
+               IsPlaced(A);
+    }
+    case samPregTests:
+    case samBirthDams:
+        return A.Selected == Right;
+    case samSplitJoin:
+        return Right ? AnimalDestMobID(A) == R.MobID && AnimalDestPdkID(A) == destPdk
+                     : AnimalDestMobID(A) == -1 && AnimalDestPdkID(A) == -1;
+    case samTransferIn:
+        if (Right)
+            return A.Selected && A.MobID == R.MobID && AnimalSaleSAID(A) == RowTransferSAID(R) && SexPasses(R, A);
+        return !A.Selected && A.MobID == NoMob && AnimalSaleSAID(A) == 0 && SexPasses(R, A);
+    case samMatingAnimals:
+    case samTreatments:
+    case samSuppFeed:
+    case samSales:
+    case samAgistAway:
+    case samAgistReturn:
+    case samTransferOut:
+    case samTransferOutLS:
+    case samEstDeaths:
+    case samUnassignID:
+    case samShearing:
+        return A.MobID == R.MobID && A.PdkID == R.PdkID && A.Selected == Right;
+    default:
+        return false;
+    }
+}
+
+struct TModeTexts {
+    const char *Title, *Top, *Right;
+};
+
+QString VerbText(const char *Verb)
+{
+    return QStringLiteral("Select a mob and paddock, and then select the animals in this mob and paddock that are") +
+           QLatin1Char(' ') + QLatin1String(Verb);
+}
+
+QString SelectFor(const char *What) { return QStringLiteral("Select Animals for") + QLatin1Char(' ') + What; }
+QString SelectedFor(const char *What, bool Colon)
+{
+    return QStringLiteral("Animals selected for") + QLatin1Char(' ') + What + (Colon ? QStringLiteral(":") : QString());
+}
+
+// Title, top text and right caption of the mode; an empty right caption is set by UpdateDetails.
+void ModeTexts(int Mode, QString &Title, QString &Top, QString &Right)
+{
+    Right.clear();
+    switch (Mode) {
+    case samMobMove:
+        Title = QStringLiteral("Select Animals for Destination Paddock");
+        Top = QStringLiteral("Select a Mob/Paddock/Destination, and then select the animals to move.");
+        break;
+    case samAdjustment:
+        Title = QStringLiteral("Select Animals For Stock Adjustments");
+        Top = QStringLiteral("Select an adjustment type, then select the animals that are allocated to this "
+                             "adjustment type");
+        break;
+    case samMatingAnimals:
+        Title = QStringLiteral("Select Animals for Mating");
+        Top = QStringLiteral("Step 3 : For each Mob and Paddock, select the animals that are mating.");
+        break;
+    case samPregTests:
+        Title = QStringLiteral("Select Females for Pregnancy Test");
+        Top = QStringLiteral("Step 3 : Select a female, and click on the [>] button to set it for pregnancy test.");
+        Right = QStringLiteral("Females selected for pregnancy test:");
+        break;
+    case samTreatments:
+        Title = SelectFor("treatments");
+        Top = VerbText("treated");
+        Right = SelectedFor("treatments", true);
+        break;
+    case samSuppFeed:
+        Title = SelectFor("Supplementary Feedings");
+        Top = VerbText("fed");
+        Right = SelectedFor("Supplementary Feedings", true);
+        break;
+    case samSales:
+        Title = SelectFor("Sales");
+        Top = VerbText("sold");
+        Right = SelectedFor("Sales", false);
+        break;
+    case samAgistAway:
+        Title = QStringLiteral("Select Animals for Agistment Away");
+        Top = QStringLiteral("Select a mob and paddock, and select the animals to be agisted away");
+        break;
+    case samAgistReturn:
+        Title = SelectFor("Agistment Return");
+        Top = VerbText("returned");
+        Right = SelectedFor("Agistment Return", false);
+        break;
+    case samTransferOut:
+    case samTransferOutLS:
+        Title = QStringLiteral("Select Animals for Transfers Out");
+        Top = QStringLiteral("Select a mob and paddock, and then select the animals in this mob and paddock that are "
+                             "transfered out");
+        Right = QStringLiteral("Animals selected for transfers out:");
+        break;
+    case samSplitJoin:
+        Title = QStringLiteral("Select Animals for Split and Join Stock Classes.");
+        Top = QStringLiteral("Select a Split and Join Stock Class, and then select the animals from mob %1.")
+                  .arg(Ctx().SplitSourceRow ? Ctx().SplitSourceRow->MobCode : QString());
+        break;
+    case samTransferIn:
+        Title = QStringLiteral("Select Animals Transfered In");
+        Top = QStringLiteral("Select a Mob, and then the animals transfered in for that mob.");
+        break;
+    case samEstDeaths:
+        Title = QStringLiteral("Select Animals for Estimated Deaths");
+        Top = QStringLiteral("Select a mob and paddock, and then select the animals in this mob and paddock that are "
+                             "dead");
+        Right = QStringLiteral("Animals that are dead:");
+        break;
+    case samBirthDams:
+        Title = QStringLiteral("Select Dams");
+        Top = QStringLiteral("Select the dams that have given birth.");
+        Right = QStringLiteral("Dams that have given birth:");
+        break;
+    case samShearing:
+        Title = SelectFor("shearing");
+        Top = VerbText("shorn");
+        Right = SelectedFor("shearing", true);
+        break;
+    default:
+        Title.clear();
+        Top.clear();
+    }
+}
+
+QString FromMobCaption(const QString &Mob, const QString &Pdk)
+{
+    return QStringLiteral("Animals from mob <b>%1</b> - <b>%2</b>:").arg(Mob.toHtmlEscaped(), Pdk.toHtmlEscaped());
+}
+
+QString WereCaption(const QString &Word)
+{
+    return QStringLiteral("Animals that were") + QStringLiteral(" <b>") + Word + QStringLiteral("</b>:");
+}
+
+bool RowPasses(TGridObj *R)
+{
+    return RowUnidentifiedSelected(*R) >= 0 && RowUnidentifiedSelected(*R) <= RowUnidentifiedAvailable(*R);
+}
+
+} // namespace
+
+TfmSelectAnimal::TfmSelectAnimal(QWidget *Parent) : QWidget(Parent)
+{
+    setObjectName(QStringLiteral("fmSelectAnimal"));
+    const LSPageControls::TPageFrame frame = LSPageControls::MakePageFrame(this, QString());
+    ovWizardPanel1 = frame.Panel;
+    pnlTitle = frame.Title;
+    pnlTitle->setObjectName(QStringLiteral("pnlTitle"));
+    pnlTitle->setStyleSheet(QStringLiteral("background-color: yellow"));
+    QVBoxLayout *main = frame.Layout;
+    lblTop = new QLabel(ovWizardPanel1);
+    lblTop->setObjectName(QStringLiteral("lblTop"));
+    lblTop->setWordWrap(true);
+    main->addWidget(lblTop);
+    grdMobMove = MakeGrid(ovWizardPanel1, QStringLiteral("grdMobMove"),
+                          {QStringLiteral("Mob Code"), QStringLiteral("From Paddock"),
+                           QStringLiteral("Destination Paddock"), QStringLiteral("Paddock~Allocation"),
+                           QStringLiteral("No. of Identified~Animals"), QStringLiteral("No. of Unidentified~Animals")});
+    grdAdjustment = MakeGrid(ovWizardPanel1, QStringLiteral("grdAdjustment"),
+                             {QStringLiteral("Adjustment"), QStringLiteral("Total"),
+                              QStringLiteral("Number of~Identified Animals"),
+                              QStringLiteral("Number of~Unidentified Animals")});
+    grdMatingsSelAni = MakeGrid(ovWizardPanel1, QStringLiteral("grdMatingsSelAni"),
+                                {QStringLiteral("Mob Code"), QStringLiteral("Paddock"), QStringLiteral("Mob~Type"),
+                                 QStringLiteral("Number~Mating"), QStringLiteral("Number of~Identified Animals"),
+                                 QStringLiteral("Number of~Unidentified Animals")});
+    const QStringList treated{QStringLiteral("Mob Code"), QStringLiteral("Paddock"), QStringLiteral("Number~Treated"),
+                              QStringLiteral("Number of~Identified Animals"),
+                              QStringLiteral("Number of~Unidentified Animals")};
+    QStringList tested = treated;
+    tested[2] = QStringLiteral("Number~Tested");
+    grdPregTests = MakeGrid(ovWizardPanel1, QStringLiteral("grdPregTests"), tested);
+    grdTreatments = MakeGrid(ovWizardPanel1, QStringLiteral("grdTreatments"), treated);
+    for (TovStringGrid *g : {grdMobMove, grdAdjustment, grdMatingsSelAni, grdPregTests, grdTreatments}) {
+        main->addWidget(g, 2);
+        g->OnClick = [this] {
+            FillAnimalLists();
+            UpdateDetails();
+        };
+    }
+
+    auto *bottom = new QHBoxLayout;
+    auto makeSide = [this, bottom](const QString &Prefix, QLabel *&Caption, QLabel *&SelectedLabel,
+                                   QLabel *&Total, QListWidget *&List, QPushButton *&Tools, const QString &ToolsText) {
+        auto *side = new QVBoxLayout;
+        Caption = new QLabel(ovWizardPanel1);
+        Caption->setObjectName(QStringLiteral("lbl%1List").arg(Prefix));
+        Caption->setTextFormat(Qt::RichText);
+        side->addWidget(Caption);
+        auto *counts = new QHBoxLayout;
+        SelectedLabel = new QLabel(ovWizardPanel1);
+        Total = new QLabel(ovWizardPanel1);
+        counts->addWidget(SelectedLabel);
+        counts->addStretch();
+        counts->addWidget(Total);
+        side->addLayout(counts);
+        List = new QListWidget(ovWizardPanel1);
+        List->setObjectName(QStringLiteral("lbx%1").arg(Prefix));
+        List->setSortingEnabled(true);
+        List->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        side->addWidget(List, 1);
+        Tools = new QPushButton(ToolsText, ovWizardPanel1);
+        Tools->setObjectName(QStringLiteral("btnTools%1").arg(Prefix));
+        side->addWidget(Tools, 0, Qt::AlignLeft);
+        bottom->addLayout(side, 1);
+    };
+    makeSide(QStringLiteral("Left"), lblLeftList, lblFromPdkSelected, lblNumFromPdk, lbxLeft, btnToolsLeft,
+             QStringLiteral("&Tools"));
+    auto *buttons = new QVBoxLayout;
+    buttons->addStretch();
+    auto makeButton = [this, buttons](const QString &Name, const QString &Text, const QString &Hint) {
+        auto *b = new QToolButton(ovWizardPanel1);
+        b->setObjectName(Name);
+        b->setText(Text);
+        b->setToolTip(Hint);
+        buttons->addWidget(b);
+        return b;
+    };
+    btnInclude = makeButton(QStringLiteral("btnInclude"), QStringLiteral(">"),
+                            QStringLiteral("Add selected item to list"));
+    btnIncAll = makeButton(QStringLiteral("btnIncAll"), QStringLiteral(">>"), QStringLiteral("Add all items to yourlist"));
+    btnExclude = makeButton(QStringLiteral("btnExclude"), QStringLiteral("<"),
+                            QStringLiteral("Remove selected item from list"));
+    btnExAll = makeButton(QStringLiteral("btnExAll"), QStringLiteral("<<"),
+                          QStringLiteral("Remove all items from your list"));
+    buttons->addStretch();
+    bottom->addLayout(buttons);
+    makeSide(QStringLiteral("Right"), lblRightList, lblSelectedSelected, lblNumSelected, lbxRight, btnToolsRight,
+             QStringLiteral("T&ools"));
+    main->addLayout(bottom, 3);
+    lblLeftList->setObjectName(QStringLiteral("lblLeftList"));
+    lblRightList->setObjectName(QStringLiteral("lblRightList"));
+
+    popmFromPdk = new QMenu(this);
+    popmFromPdk->setObjectName(QStringLiteral("popmFromPdk"));
+    popmDestPdk = new QMenu(this);
+    popmDestPdk->setObjectName(QStringLiteral("popmDestPdk"));
+    for (auto [menu, list] : {std::pair{popmFromPdk, lbxLeft}, std::pair{popmDestPdk, lbxRight}}) {
+        QListWidget *l = list;
+        menu->addAction(QStringLiteral("Select All"), this, [this, l] { SelectItems(l, 0); ShowCounts(); });
+        menu->addAction(QStringLiteral("Un-Select All"), this, [this, l] { SelectItems(l, 1); ShowCounts(); });
+        menu->addAction(QStringLiteral("Invert Selection"), this, [this, l] { SelectItems(l, 2); ShowCounts(); });
+        menu->addSeparator();
+        if (menu == popmFromPdk) {
+            mniAddNewAnimals = menu->addAction(QStringLiteral("Add New Animals..."), this,
+                                               [this] { AddNewAnimalsClick(); });
+            mniAddNewAnimals->setVisible(false);
+            menu->addSeparator();
+            const char *const shows[5] = {"Show Nickname", "Show Other ID", "Show Tattoo", "Show Electronic ID",
+                                          "Show Sex"};
+            for (int i = 0; i < 5; ++i) {
+                mniShow[i] = menu->addAction(QLatin1String(shows[i]));
+                mniShow[i]->setCheckable(true);
+                connect(mniShow[i], &QAction::triggered, this,
+                        [this, i](bool Checked) { DisplayOptionToggled(i + 1, Checked); });
+            }
+        }
+    }
+    connect(btnToolsLeft, &QPushButton::clicked, this,
+            [this] { popmFromPdk->popup(btnToolsLeft->mapToGlobal(QPoint(0, btnToolsLeft->height()))); });
+    connect(btnToolsRight, &QPushButton::clicked, this,
+            [this] { popmDestPdk->popup(btnToolsRight->mapToGlobal(QPoint(0, btnToolsRight->height()))); });
+    connect(btnInclude, &QToolButton::clicked, this, [this] { btnIncludeClick(); });
+    connect(btnIncAll, &QToolButton::clicked, this, [this] { btnIncAllClick(); });
+    connect(btnExclude, &QToolButton::clicked, this, [this] { btnExcludeClick(); });
+    connect(btnExAll, &QToolButton::clicked, this, [this] { btnExAllClick(); });
+    connect(lbxLeft, &QListWidget::itemDoubleClicked, this, [this] { btnIncludeClick(); });
+    connect(lbxRight, &QListWidget::itemDoubleClicked, this, [this] { btnExcludeClick(); });
+    connect(lbxLeft, &QListWidget::itemSelectionChanged, this, [this] { ShowCounts(); });
+    connect(lbxRight, &QListWidget::itemSelectionChanged, this, [this] { ShowCounts(); });
+
+    ovWizardPanel1->OnEntry = [this](QObject *) { PanelEntry(); };
+    ovWizardPanel1->OnActivate = [this](QObject *) { PanelActivate(); };
+    ovWizardPanel1->OnCanChange = [this](QObject *, bool &Forwards, bool &) { Forwards = CanChangePage(); };
+    ovWizardPanel1->OnCanFinish = [this](QObject *, bool &CanFinish) { CanFinish = CanFinishPage(); };
+    ovWizardPanel1->OnExit = [this](QObject *) { PanelExit(); };
+    // The wizard run is over: its rows, candidates and choices go.
+    ovWizardPanel1->OnDestroy = [](QObject *) { AnimalJobContext().reset(); };
+}
+
+TfmSelectAnimal::~TfmSelectAnimal() = default;
+
+void TfmSelectAnimal::FitGridsToPanel()
+{
+    for (TovStringGrid *g : {grdMobMove, grdAdjustment, grdMatingsSelAni, grdPregTests, grdTreatments}) {
+        const int width = g->viewport()->width() - 4;
+        if (width <= 0 || g->ColCount() == 0)
+            continue;
+        for (int c = 0; c < g->ColCount(); ++c)
+            g->SetColWidths(c, width / g->ColCount());
+    }
+}
+
+void TfmSelectAnimal::resizeEvent(QResizeEvent *Event)
+{
+    QWidget::resizeEvent(Event);
+    FitGridsToPanel();
+}
+
+int TfmSelectAnimal::Mode() const { return Ctx().SelectAnimalMode; }
+
+bool TfmSelectAnimal::InMode() const
+{
+    const int m = Mode();
+    return m <= samLastMode && m != 4;
+}
+
+TovStringGrid *TfmSelectAnimal::GetGrid() const
+{
+    switch (Mode()) {
+    case samMobMove:
+    case samAgistAway:
+        return grdMobMove;
+    case samAdjustment:
+    case samSplitJoin:
+    case samTransferIn:
+        return grdAdjustment;
+    case samMatingAnimals:
+        return grdMatingsSelAni;
+    case samPregTests:
+    case samBirthDams:
+        return grdPregTests;
+    case samTreatments:
+    case samSuppFeed:
+    case samSales:
+    case samAgistReturn:
+    case samTransferOut:
+    case samTransferOutLS:
+    case samEstDeaths:
+    case samShearing:
+        return grdTreatments;
+    default:
+        // The mating pairs, the sale details and the identity dialogs have grids of their own.
+        throw Exception(QStringLiteral("GetGrid: Cannot get grid for transaction (%1)").arg(Mode()));
+    }
+}
+
+TGridObj *TfmSelectAnimal::CurrentRow() const
+{
+    TovStringGrid *g = GetGrid();
+    if (g->Row() < g->FixedRows() || g->Row() >= g->RowCount())
+        return nullptr;
+    return static_cast<TGridObj *>(g->Objects(0, g->Row()));
+}
+
+TStringList &TfmSelectAnimal::AnimalList() const
+{
+    return Mode() == samBirthDams ? LSJobAnimals::BirthDams() : LSJobAnimals::WizardAnimals();
+}
+
+QString TfmSelectAnimal::FindAnimalKey(const QString &Text, bool ByElectronicID) const
+{
+    const QString id = Text.section(QLatin1Char(','), 0, 0).trimmed();
+    TStringList &list = AnimalList();
+    for (int i = 0; i < list.Count(); ++i) {
+        const auto *a = list.ObjectAs<TAnimalObj>(i);
+        if (a && (ByElectronicID ? a->ElectronicID : a->VisualID).compare(id, Qt::CaseInsensitive) == 0)
+            return a->GetAnimalIDText();
+    }
+    return QString();
+}
+
+TAnimalObj *TfmSelectAnimal::AnimalOf(const QString &ItemText) const
+{
+    const QString key = FindAnimalKey(ItemText);
+    TStringList &list = AnimalList();
+    for (int i = 0; i < list.Count() && !key.isEmpty(); ++i) {
+        auto *a = list.ObjectAs<TAnimalObj>(i);
+        if (a && a->GetAnimalIDText() == key)
+            return a;
+    }
+    return nullptr;
+}
+
+void TfmSelectAnimal::FillAnimalLists()
+{
+    lbxLeft->clear();
+    lbxRight->clear();
+    if (!InMode())
+        return;
+    TGridObj *row = CurrentRow();
+    if (!row)
+        return;
+    TStringList &list = AnimalList();
+    for (int i = 0; i < list.Count(); ++i) {
+        auto *a = list.ObjectAs<TAnimalObj>(i);
+        if (!a)
+            continue;
+        if (ListTest(Mode(), *row, *a, false))
+            lbxLeft->addItem(a->GetDisplayName());
+        else if (ListTest(Mode(), *row, *a, true))
+            lbxRight->addItem(a->GetDisplayName());
+    }
+}
+
+void TfmSelectAnimal::ApplySetter(TAnimalObj &A, TGridObj &R, bool Include)
+{
+    switch (Mode()) {
+    case samMobMove:
+        A.Selected = Include;
+        AnimalDestPdkID(A) = Include ? RowDestPdkID(R) : 0;
+        break;
+    case samAdjustment: {
+        const quint8 kind = RowAdjustType(R);
+        AnimalAdjustType(A) = Include ? kind : NoAdjustment;
+        if (kind == 0 || kind == 3 || kind == 5 || kind == 7) {
+            A.MobID = AnimalDestMobID(A) = Include ? R.MobID : NoMob;
+            A.PdkID = AnimalDestPdkID(A) = Include ? R.PdkID : NoMob;
+            A.Selected = Include;
+        }
+        break;
+    }
+    case samAgistReturn:
+        if (Include)
+            AnimalDestPdkID(A) = RowDestPdkID(R);
+        A.Selected = Include;
+        break;
+    case samSplitJoin:
+        AnimalDestMobID(A) = Include ? R.MobID : -1;
+        AnimalDestPdkID(A) = Include ? RowDestPdkID(R) : -1;
+        break;
+    case samTransferIn:
+        A.Selected = Include;
+        AnimalSaleSAID(A) = Include ? RowTransferSAID(R) : 0;
+        A.PdkID = Include ? R.PdkID : NoMob;
+        A.MobID = Include ? R.MobID : NoMob;
+        break;
+    default:
+        A.Selected = Include;
+    }
+}
+
+void TfmSelectAnimal::MoveItems(bool Include, bool All)
+{
+    if (!InMode())
+        return;
+    QListWidget *from = Include ? lbxLeft : lbxRight, *to = Include ? lbxRight : lbxLeft;
+    if ((!All && Ctx().SelectAnimalViewOnly) || from->count() == 0)
+        return;
+    TGridObj *row = CurrentRow();
+    if (!row)
+        return;
+    Global::BeginBusyCursor();
+    const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+    from->setUpdatesEnabled(false);
+    to->setUpdatesEnabled(false);
+    QList<QListWidgetItem *> items;
+    for (int i = 0; i < from->count(); ++i)
+        if (All || from->item(i)->isSelected())
+            items.append(from->item(i));
+    for (QListWidgetItem *item : items) {
+        to->addItem(item->text());
+        if (TAnimalObj *a = AnimalOf(item->text()))
+            ApplySetter(*a, *row, Include);
+        delete from->takeItem(from->row(item));
+    }
+    from->setUpdatesEnabled(true);
+    to->setUpdatesEnabled(true);
+    UpdateDetails();
+}
+
+void TfmSelectAnimal::btnIncludeClick() { MoveItems(true, false); }
+void TfmSelectAnimal::btnIncAllClick() { MoveItems(true, true); }
+void TfmSelectAnimal::btnExcludeClick() { MoveItems(false, false); }
+void TfmSelectAnimal::btnExAllClick() { MoveItems(false, true); }
+
+void TfmSelectAnimal::SelectItems(QListWidget *List, int How)
+{
+    for (int i = 0; i < List->count(); ++i) {
+        QListWidgetItem *item = List->item(i);
+        item->setSelected(How == 0 ? true : How == 1 ? false : !item->isSelected());
+    }
+}
+
+void TfmSelectAnimal::ShowCounts()
+{
+    auto selected = [](QListWidget *l) { return int(l->selectedItems().size()); };
+    lblNumFromPdk->setText(QStringLiteral("Total") + QStringLiteral(" : ") + QString::number(lbxLeft->count()));
+    lblNumSelected->setText(QStringLiteral("Total") + QStringLiteral(" : ") + QString::number(lbxRight->count()));
+    lblFromPdkSelected->setText(QStringLiteral("Selected : ") + QString::number(selected(lbxLeft)));
+    lblSelectedSelected->setText(QStringLiteral("Selected : ") + QString::number(selected(lbxRight)));
+}
+
+void TfmSelectAnimal::UpdateDetails()
+{
+    try {
+        if (!InMode())
+            return;
+        TovStringGrid *g = GetGrid();
+        TGridObj *R = CurrentRow();
+        const int n = lbxRight->count();
+        // The grid's number column, the two count columns after it.
+        int numberCol = 2;
+        switch (Mode()) {
+        case samMobMove:
+        case samAgistAway:
+        case samMatingAnimals:
+            numberCol = 3;
+            break;
+        case samAdjustment:
+        case samSplitJoin:
+        case samTransferIn:
+            numberCol = 1;
+            break;
+        default:
+            break;
+        }
+        if (R) {
+            const int row = (Mode() == samPregTests || Mode() == samBirthDams) ? 1 : g->Row();
+            const int number = Mode() == samMobMove ? RowNumber(*R) : g->Cells(numberCol, row).toInt();
+            g->SetCells(numberCol + 1, row, QString::number(n));
+            g->SetCells(numberCol + 2, row, QString::number(number - n));
+            RowIdentifiedSelected(*R) = n;
+            RowUnidentifiedSelected(*R) = number - n;
+            switch (Mode()) {
+            case samMobMove:
+                lblLeftList->setText(FromMobCaption(R->MobCode, R->Pdk));
+                lblRightList->setText(QStringLiteral("Animals moved to <b>%1</b>:")
+                                          .arg(RegisterUtils::GetPaddockName(RowDestPdkID(*R)).toHtmlEscaped()));
+                break;
+            case samAgistAway:
+                lblLeftList->setText(FromMobCaption(g->Cells(0, row), g->Cells(1, row)));
+                lblRightList->setText(QStringLiteral("Animals agisted away"));
+                break;
+            case samAdjustment: {
+                const quint8 kind = RowAdjustType(*R);
+                switch (kind) {
+                case 0: lblLeftList->setText(QStringLiteral("New Animals List")); break;
+                case 3: lblLeftList->setText(WereCaption(QStringLiteral("Dead"))); break;
+                case 5: lblLeftList->setText(WereCaption(QStringLiteral("Rationed"))); break;
+                case 7: lblLeftList->setText(WereCaption(QStringLiteral("Lost"))); break;
+                default:
+                    lblLeftList->setText(FromMobCaption(RegisterUtils::GetMobCode(R->MobID),
+                                                        RegisterUtils::GetPaddockName(R->PdkID)));
+                }
+                const char *const rights[8] = {nullptr,
+                                               nullptr,
+                                               nullptr,
+                                               "Animals <b>Reinstated from Deaths</b>:",
+                                               "Animals used for <b>Rations</b>:",
+                                               "Animals <b>Reinstated from Rations</b>:",
+                                               "Animals that were <b>Lost</b>:",
+                                               "Animals that were <b>Found</b>:"};
+                if (kind == 0)
+                    lblRightList->setText(WereCaption(LSSettings::IsCattleStation() ? QStringLiteral("Recovered")
+                                                                                     : QStringLiteral("Added")));
+                else if (kind == 1)
+                    lblRightList->setText(WereCaption(QStringLiteral("Removed")));
+                else if (kind == 2)
+                    lblRightList->setText(WereCaption(QStringLiteral("Dead")));
+                else if (kind < 8)
+                    lblRightList->setText(QLatin1String(rights[kind]));
+                mniAddNewAnimals->setVisible(kind == 0 && !LSSettings::IsQuvoClient());
+                break;
+            }
+            case samSplitJoin:
+                lblRightList->setText(
+                    QStringLiteral("Animals split and join to <b>%1</b>:").arg(R->MobCode.toHtmlEscaped()));
+                break;
+            case samTransferIn:
+                lblRightList->setText(
+                    QStringLiteral("Animals transfered in to mob <b>%1</b>:").arg(R->MobCode.toHtmlEscaped()));
+                break;
+            case samMatingAnimals:
+                lblLeftList->setText(QStringLiteral("Animals from <b>%1</b> mob <b>%2</b>:")
+                                         .arg(RowMobType(*R).toHtmlEscaped(), R->MobCode.toHtmlEscaped()));
+                lblRightList->setText(QStringLiteral("Animals selected for mating:"));
+                break;
+            case samPregTests:
+            case samBirthDams:
+                break;
+            default:
+                lblLeftList->setText(FromMobCaption(g->Cells(0, row), g->Cells(1, row)));
+            }
+        }
+        UpdateButtons();
+        ShowCounts();
+    } catch (const std::exception &e) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Select Animal Update Details"));
+    }
+}
+
+void TfmSelectAnimal::UpdateButtons()
+{
+    if (!ovWizard::WizardForm || ovWizard::WizardForm->CurrentForm != this)
+        return;
+    ovWizard::WizardForm->Next->setEnabled(CanChangePage());
+    ovWizard::WizardForm->Commit->setEnabled(CanFinishPage());
+}
+
+bool TfmSelectAnimal::CanChangePage() const
+{
+    if (!InMode() || Mode() == samAssignID || Mode() == samUnassignID)
+        return false;
+    bool result = false;
+    if (auto *w = ovWizard::WizardForm)
+        result = w->CurrentForm == this && w->CurrentPosition < int(w->Activities.size());
+    const QList<TGridObj *> rows = PageRows();
+    switch (Mode()) {
+    case samMatingAnimals:
+        for (TGridObj *r : rows)
+            if (!RowPasses(r))
+                return false;
+        return rows.isEmpty() ? result : true;
+    case samPregTests:
+    case samBirthDams: {
+        TGridObj *r = Mode() == samBirthDams ? Ctx().BirthDamRow.get() : (rows.isEmpty() ? nullptr : rows.first());
+        return result && r && RowPasses(r);
+    }
+    case samTreatments:
+    case samSuppFeed:
+    case samSales:
+    case samTransferOut:
+        for (TGridObj *r : rows)
+            if (!RowPasses(r))
+                return false;
+        return result;
+    default:
+        return result;
+    }
+}
+
+bool TfmSelectAnimal::CanFinishPage() const
+{
+    if (Ctx().SelectAnimalViewOnly || !InMode())
+        return false;
+    const QList<TGridObj *> rows = PageRows();
+    auto noneNegative = [&rows] {
+        return std::all_of(rows.begin(), rows.end(), [](TGridObj *r) { return RowUnidentifiedSelected(*r) >= 0; });
+    };
+    auto allPass = [&rows] { return std::all_of(rows.begin(), rows.end(), RowPasses); };
+    switch (Mode()) {
+    case samMobMove: {
+        if (!noneNegative())
+            return false;
+        if (!MoveUnidentifiedWithinCounts())
+            return false;
+        return true;
+    }
+    case samAdjustment: {
+        if (!noneNegative())
+            return false;
+        int sum = 0;
+        for (TGridObj *r : rows) {
+            const quint8 kind = RowAdjustType(*r);
+            if (kind == 1 || kind == 2 || kind == 4 || kind == 6)
+                sum += RowUnidentifiedSelected(*r);
+        }
+        return sum <= Ctx().MobUnidentifiedCount;
+    }
+    case samPregTests:
+    case samAgistAway:
+    case samAgistReturn:
+    case samTransferOutLS:
+    case samEstDeaths:
+    case samShearing:
+        return allPass();
+    case samSales:
+    case samTransferOut:
+        return LSSettings::IsPemberloClient() && allPass();
+    case samSplitJoin: {
+        if (!noneNegative() || !Ctx().SplitSourceRow)
+            return false;
+        int identified = 0, unidentified = 0;
+        for (TGridObj *r : rows) {
+            identified += RowIdentifiedSelected(*r);
+            unidentified += RowUnidentifiedSelected(*r);
+        }
+        TGridObj &source = *Ctx().SplitSourceRow;
+        return identified <= RowNumber(source) && unidentified <= RowUnidentifiedAvailable(source);
+    }
+    case samTransferIn:
+        return noneNegative();
+    case samSaleDetails:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TfmSelectAnimal::CountJobAnimals()
+{
+    const int mode = Mode();
+    TStringList &list = LSJobAnimals::WizardAnimals();
+    for (TGridObj *R : PageRows()) {
+        int count = 0;
+        for (int i = 0; i < list.Count(); ++i) {
+            auto *a = list.ObjectAs<TAnimalObj>(i);
+            if (!a)
+                continue;
+            bool counts = false;
+            switch (mode) {
+            case samMobMove:
+                counts = a->Selected && a->MobID == R->MobID && a->PdkID == RowDestPdkID(*R);
+                break;
+            case samAdjustment: {
+                const quint8 kind = RowAdjustType(*R);
+                if (kind == 0) {
+                    const bool mob = LSSettings::IsQuvoClient()
+                                         ? (a->MobID == R->MobID && (a->Status == 0 || a->Status == 3)) ||
+                                               (a->MobID != R->MobID && a->Status == 3)
+                                         : a->MobID == R->MobID;
+                    counts = a->Selected && AnimalAdjustType(*a) == 0 && mob && SexPasses(*R, *a);
+                } else if (kind == 3 || kind == 5 || kind == 7) {
+                    counts = AnimalAdjustType(*a) == kind && AnimalAdjustPool(*a) == RowAdjustPool(*R);
+                } else {
+                    counts = AnimalAdjustType(*a) == kind && AnimalAdjustPool(*a) == LivingPool && IsPlaced(*a);
+                }
+                break;
+            }
+            case samSales:
+            case samTransferOut:
+            case samTransferOutLS:
+                counts = a->Selected && a->MobID == R->MobID && a->PdkID == R->PdkID;
+                break;
+            case samSplitJoin:
+                counts = a->Selected && a->MobID == R->MobID && AnimalDestPdkID(*a) == R->PdkID;
+                break;
+            default:
+                return;
+            }
+            count += counts ? 1 : 0;
+        }
+        RowIdentifiedSelected(*R) = count;
+        RowUnidentifiedSelected(*R) = RowNumber(*R) - count;
+    }
+}
+
+void TfmSelectAnimal::FillGrid()
+{
+    TovStringGrid *g = GetGrid();
+    const int mode = Mode();
+    const QList<TGridObj *> all = PageRows();
+    QList<TGridObj *> rows;
+    if (mode == samBirthDams) {
+        if (Ctx().BirthDamRow)
+            rows.append(Ctx().BirthDamRow.get());
+    } else if (mode == samPregTests) {
+        if (!all.isEmpty())
+            rows.append(all.first());
+    } else {
+        for (TGridObj *r : all) {
+            if (mode == samMobMove || mode == samAgistAway) {
+                try {
+                    if (!AnimalJobs::IsIndividualAnimalMob(r->MobID) || (mode == samMobMove && RowNumber(*r) <= 0))
+                        continue;
+                } catch (const std::exception &) {
+                    continue;
+                }
+            }
+            rows.append(r);
+        }
+    }
+    if (mode == samTransferIn && LSWizardData().IsEdit) {
+        TStringList &list = LSJobAnimals::WizardAnimals();
+        for (int i = 0; i < list.Count(); ++i) {
+            auto *a = list.ObjectAs<TAnimalObj>(i);
+            if (!a || std::any_of(all.begin(), all.end(),
+                                  [a](TGridObj *r) { return RowTransferSAID(*r) == AnimalSaleSAID(*a); }))
+                continue;
+            a->Selected = false;
+            a->MobID = a->PdkID = NoMob;
+            AnimalSaleSAID(*a) = 0;
+        }
+    }
+    if (mode == samSplitJoin)
+        g->SetCells(0, 0, QStringLiteral("Split and Join Stock Class~(Mob Code)"));
+    else if (mode == samTransferIn) {
+        g->SetCells(0, 0, QStringLiteral("Mob Code"));
+        g->SetCells(1, 0, QStringLiteral("Number~Transfered"));
+    } else if (mode == samAdjustment) {
+        g->SetCells(0, 0, QStringLiteral("Adjustment"));
+        g->SetCells(1, 0, QStringLiteral("Total"));
+    }
+    if (mode == samBirthDams)
+        g->SetCells(2, 0, QStringLiteral("Number~Of Dams"));
+    else if (mode == samPregTests)
+        g->SetCells(2, 0, QStringLiteral("Number~Tested"));
+    else if (g == grdTreatments) {
+        const char *numberTitle = mode == samSales            ? "Number~sold"
+                                  : mode == samAgistReturn    ? "Number~returned"
+                                  : mode == samTransferOut || mode == samTransferOutLS ? "Number~Transfered"
+                                  : mode == samEstDeaths      ? "Number of~Deaths"
+                                                              : "Number~Treated";
+        g->SetCells(1, 0, mode == samAgistReturn ? QStringLiteral("Agistment~Paddock") : QStringLiteral("Paddock"));
+        g->SetCells(2, 0, QLatin1String(numberTitle));
+    } else if (g == grdMobMove) {
+        g->SetCells(2, 0, mode == samAgistAway ? QStringLiteral("Agistment Paddock")
+                                               : QStringLiteral("Destination Paddock"));
+        g->SetCells(3, 0, mode == samAgistAway ? QStringLiteral("Number~Agisted")
+                                               : QStringLiteral("Paddock~Allocation"));
+    }
+    g->SetRowCount(std::max(2, int(rows.size()) + 1));
+    for (int c = 0; c < g->ColCount(); ++c)
+        g->SetCells(c, 1, QString());
+    g->SetObjects(0, 1, nullptr);
+    for (int i = 0; i < rows.size(); ++i) {
+        TGridObj &r = *rows[i];
+        const int row = i + 1;
+        QStringList cells;
+        switch (g == grdMobMove ? 0 : g == grdAdjustment ? 1 : g == grdMatingsSelAni ? 2 : 3) {
+        case 0:
+            cells = {r.MobCode, r.Pdk,
+                     mode == samMobMove ? RegisterUtils::GetPaddockName(RowDestPdkID(r)) : RowPartyName(r),
+                     QString::number(RowNumber(r)), QString::number(RowIdentifiedSelected(r)),
+                     QString::number(RowUnidentifiedSelected(r))};
+            break;
+        case 1:
+            cells = {mode == samAdjustment ? RowAdjustName(r) : r.MobCode, QString::number(RowNumber(r)),
+                     QString::number(RowIdentifiedSelected(r)), QString::number(RowUnidentifiedSelected(r))};
+            break;
+        case 2:
+            cells = {r.MobCode, r.Pdk, RowMobType(r), QString::number(RowNumber(r)),
+                     QString::number(RowIdentifiedSelected(r)), QString::number(RowUnidentifiedSelected(r))};
+            break;
+        default:
+            cells = {r.MobCode, r.Pdk, QString::number(RowNumber(r)),
+                     mode == samPregTests || mode == samBirthDams ? QStringLiteral("0")
+                                                                 : QString::number(RowIdentifiedSelected(r)),
+                     QString::number(mode == samPregTests ? RowUnidentifiedAvailable(r) : RowUnidentifiedSelected(r))};
+        }
+        for (int c = 0; c < cells.size(); ++c)
+            g->SetCells(c, row, cells[c]);
+        g->SetObjects(0, row, &r);
+    }
+}
+
+void TfmSelectAnimal::RefreshAllRows()
+{
+    if (!InMode())
+        return;
+    TovStringGrid *g = GetGrid();
+    lbxLeft->setUpdatesEnabled(false);
+    lbxRight->setUpdatesEnabled(false);
+    for (int row = g->RowCount() - 1; row >= g->FixedRows(); --row) {
+        if (!g->Objects(0, row))
+            continue;
+        try {
+            g->SetRow(row);
+            FillAnimalLists();
+            UpdateDetails();
+        } catch (const std::exception &) {
+            // A row that cannot be visited keeps its counts.
+        }
+    }
+    lbxLeft->setUpdatesEnabled(true);
+    lbxRight->setUpdatesEnabled(true);
+    UpdateButtons();
+}
+
+void TfmSelectAnimal::PanelEntry()
+{
+    if (!InMode())
+        return;
+    try {
+        if (LSWizardData().IsEdit) {
+            LSWizardData().JobChanged = true;
+            CountJobAnimals();
+        }
+        FillGrid();
+    } catch (const std::exception &e) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Select Animal Panel Entry"));
+    }
+    RefreshAllRows();
+}
+
+void TfmSelectAnimal::PanelActivate()
+{
+    if (!InMode())
+        return;
+    try {
+        for (int i = 0; i < 5; ++i)
+            mniShow[i]->setChecked(LSAnimalContext::AnimalDisplayOption(i + 1));
+        const bool editable = !Ctx().SelectAnimalViewOnly;
+        for (QWidget *w : QList<QWidget *>{btnInclude, btnIncAll, btnExclude, btnExAll, btnToolsLeft, btnToolsRight})
+            w->setEnabled(editable);
+        TovStringGrid *g = GetGrid();
+        for (TovStringGrid *other : {grdMobMove, grdAdjustment, grdMatingsSelAni, grdPregTests, grdTreatments})
+            other->setVisible(other == g);
+        if (Mode() != samPregTests && Mode() != samBirthDams) {
+            FillAnimalLists();
+            g->setFocus();
+        }
+        QString title, top, right;
+        ModeTexts(Mode(), title, top, right);
+        pnlTitle->setText(title);
+        lblTop->setText(top);
+        if (!right.isEmpty())
+            lblRightList->setText(right);
+        FitGridsToPanel();
+        TStringList &animals = LSJobAnimals::WizardAnimals();
+        switch (Mode()) {
+        case samPregTests: {
+            const auto *first = animals.Count() > 0 ? animals.ObjectAs<TAnimalObj>(0) : nullptr;
+            lblLeftList->setText(QStringLiteral("Females in mob <b>%1</b> - <b>%2</b>:")
+                                     .arg(first ? first->MobCode.toHtmlEscaped() : QString(),
+                                          first ? first->Pdk.toHtmlEscaped() : QString()));
+            FillAnimalLists();
+            break;
+        }
+        case samSplitJoin:
+            if (Ctx().SplitSourceRow)
+                lblLeftList->setText(FromMobCaption(Ctx().SplitSourceRow->MobCode, Ctx().SplitSourceRow->Pdk));
+            break;
+        case samTransferIn:
+            lblLeftList->setText(QStringLiteral("New Animals List"));
+            mniAddNewAnimals->setVisible(true);
+            break;
+        case samBirthDams:
+            if (Ctx().BirthDamRow)
+                lblLeftList->setText(QStringLiteral("Dams in mob <b>%1</b> - <b>%2</b>:")
+                                         .arg(Ctx().BirthDamRow->MobCode.toHtmlEscaped(),
+                                              Ctx().BirthDamRow->Pdk.toHtmlEscaped()));
+            FillAnimalLists();
+            break;
+        default:
+            break;
+        }
+        if (Mode() != samAdjustment && Mode() != samTransferIn)
+            mniAddNewAnimals->setVisible(false);
+    } catch (const std::exception &e) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Select Animal Panel Activate"));
+    }
+    UpdateDetails();
+}
+
+void TfmSelectAnimal::PanelExit()
+{
+    const bool forward = ovWizard::WizardForm && ovWizard::WizardForm->MovingForwards;
+    quint8 &mode = Ctx().SelectAnimalMode;
+    switch (mode) {
+    case samMatingAnimals:
+        if (forward)
+            mode = samMatingPairs;
+        else {
+            if (TStringList *rows = LSJobAnimals::SharedJobLists().MobPdkList())
+                rows->Clear();
+            LSJobAnimals::WizardAnimals().Clear();
+        }
+        break;
+    case samMatingPairs:
+        if (!forward)
+            mode = samMatingAnimals;
+        break;
+    case samSales:
+        if (forward)
+            mode = samSaleClass;
+        break;
+    case samSaleClass:
+        mode = forward ? samSaleDetails : samSales;
+        break;
+    case samSaleDetails:
+        if (!forward)
+            mode = samSaleClass;
+        break;
+    default:
+        break;
+    }
+}
+
+void TfmSelectAnimal::DisplayOptionToggled(int Option, bool Checked)
+{
+    try {
+        LSAnimalContext::SetAnimalDisplayOption(Option, Checked);
+        FillAnimalLists();
+        ShowCounts();
+    } catch (const std::exception &e) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Select Animal Display Options"));
+    }
+}
+
+void TfmSelectAnimal::AddNewAnimalsClick()
+{
+    try {
+        const bool wizard = Mode() != samAssignID && Mode() != samUnassignID;
+        ScafoldCommands::OpenScreenFor(QStringLiteral("Add New Animals"), ScafoldCommands::Screen<"ShowBulkAdd">(),
+                                       {wizard ? 1 : 0}, QStringLiteral("Select Animal Add New Animals"));
+        // The animals on no mob at the job's moment join the candidates; those listed keep their choices.
+        MobPdkAnimals::TMobPdkQuery query;
+        query.MobID = query.PdkID = NoMob;
+        query.Sequence = LSWizardData().Sequence();
+        query.Date = LSWizardData().GetJobDate();
+        TStringList &animals = LSJobAnimals::WizardAnimals();
+        const bool sorted = animals.Sorted();
+        MobPdkAnimals::LoadAnimalsInMobPdkEx(query, &animals, true);
+        animals.SetSorted(sorted);
+    } catch (const std::exception &e) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Select Animal Add New Animals"));
+    }
+    FillAnimalLists();
+    ShowCounts();
+}
+
+namespace SelectAnimalPage {
+
+void Register()
+{
+    // The animal pages whose operation's page before stages the rows and whose save records the animals:
+    // estimated deaths. The movement (140), adjustment (159) and split (156) pages join once theirs do.
+    for (const int id : {160})
+        LSWizard::RegisterPageFactory(id, [] { return new TfmSelectAnimal; });
+}
+
+} // namespace SelectAnimalPage
