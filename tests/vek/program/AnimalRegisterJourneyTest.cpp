@@ -535,3 +535,32 @@ TEST(AnimalRegisterJourney, TheMovementsPageListsAMoveAndItsAddOpensTheWizard)
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ")).filter(QStringLiteral(" -> closed")).size(), 1)
         << All(run);
 }
+
+// A ewe's Matings page has Tools "Import Pregnancy Tests...", which opens the pregnancy test file import.
+TEST(AnimalRegisterJourney, TheMatingsPagesToolsOpenThePregnancyTestImport)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    PrepareDemo(home.path(), answers, data, {
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm) "
+             "VALUES (2, 9002, 'JR002', 'Ewe', 'F', 0, -99, -99, 0)",
+         });
+    if (HasFatalFailure())
+        return;
+    // Without breeding values or indexes the Matings page is the sixth and Pregnancy Tests the seventh.
+    const TRun run = Journey(home.path(), answers,
+                             QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFemales pcDetails=5 btnTools7?=T&ools grab "
+                                            "miImportPregTestsM pcDetails=6 miImportPregTestsT"),
+                             QStringLiteral("fmCSVImport: lblHeading?=Import%20Pregnancy%20Tests grab btnCancel; "
+                                            "fmCSVImport: lblHeading?=Import%20Pregnancy%20Tests btnCancel"),
+                             QStringLiteral("pregnancy-import-%1.png"));
+    ASSERT_TRUE(run.Finished) << All(run);
+    EXPECT_EQ(run.ExitCode, 0) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Window: ")).filter(QStringLiteral(" -> done")).size(), 1) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ")),
+              (QStringList{QStringLiteral("Dialog: fmCSVImport: lblHeading?=Import%20Pregnancy%20Tests grab btnCancel -> done"),
+                           QStringLiteral("Dialog: fmCSVImport: lblHeading?=Import%20Pregnancy%20Tests btnCancel -> done")}))
+        << All(run);
+}

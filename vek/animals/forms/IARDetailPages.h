@@ -111,6 +111,9 @@ public:
     QMap<int, QPushButton *> JobAddButtons, JobEditButtons;
     QMenu *pmVetAdd;
     QAction *miAddVetTask, *miAddShearing;
+    // Tools of the female matings and of the pregnancy tests pages: "Import Pregnancy Tests...".
+    QPushButton *btnMatingTools, *btnTestTools;
+    QAction *miImportPregTestsM, *miImportPregTestsT;
 
     // The number of the active page.
     int ActivePage() const;

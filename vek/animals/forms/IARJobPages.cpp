@@ -13,6 +13,7 @@
 #include "vek/animals/forms/IARMainForm.h"
 #include "vek/animals/forms/LivestockActivity.h"
 #include "vek/animals/forms/RegisterFormUtils.h"
+#include "vek/base/Screens.h"
 #include "vek/base/VekMessage.h"
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/FormHelpers.h"
@@ -108,6 +109,21 @@ void TIARDetailPages::BuildJobPages()
         };
     }
     buttons(pgMatings, matings, matingsBar, LivestockActivity::rkMating, {});
+    // The pregnancy test file import of the animal file screens, reached by name.
+    const auto importTests = [&](QWidget *W, QBoxLayout *Bar, const char *Name, QAction *&Item) {
+        auto *menu = new QMenu(W);
+        Item = menu->addAction(QStringLiteral("Import Pregnancy Tests..."));
+        Item->setObjectName(QLatin1String(Name));
+        connect(Item, &QAction::triggered, this, [] {
+            ScafoldCommands::OpenScreenFor(QStringLiteral("Import Pregnancy Tests"),
+                                           ScafoldCommands::Screen<"ShowAnimalImport">(), {3},
+                                           QStringLiteral("TfmIARMain.ImportPregnancyTests()"));
+        });
+        QPushButton *tools = ToolsButton(W, menu);
+        Bar->addWidget(tools);
+        return tools;
+    };
+    btnMatingTools = importTests(matings, matingsBar, "miImportPregTestsM", miImportPregTestsM);
     matingsBar->addStretch(1);
     matingsLayout->addLayout(matingsBar);
     matingsLayout->addWidget(lblNoMatings);
@@ -124,6 +140,7 @@ void TIARDetailPages::BuildJobPages()
                                    0, tests);
     grdPregTests->setObjectName(QStringLiteral("grdPregTests"));
     buttons(pgPregnancyTests, tests, testsBar, LivestockActivity::rkPregnancyTest, {grdPregTests});
+    btnTestTools = importTests(tests, testsBar, "miImportPregTestsT", miImportPregTestsT);
     testsBar->addStretch(1);
     testsLayout->addLayout(testsBar);
     testsLayout->addWidget(grdPregTests, 1);
@@ -286,11 +303,13 @@ bool TIARDetailPages::JobPageChanged(int Page)
         lblNoMatings->setVisible(!male && !female);
         for (QPushButton *b : {JobAddButtons.value(Page), JobEditButtons.value(Page)})
             b->setVisible(male || female);
+        btnMatingTools->setVisible(female);
         if (!male && !female)
             return true;
         AnimalHistory::LoadMatings(id, FMatings);
         FillMatings(male);
         rule(Page);
+        miImportPregTestsM->setEnabled(!FOwner->TransferredOutView());
         return true;
     }
     case pgPregnancyTests:

@@ -15,6 +15,7 @@
 #include "vek/animals/AnimalRegister.h"
 #include "vek/animals/forms/IARDetailPages.h"
 #include "vek/animals/forms/IARMainForm.h"
+#include "vek/base/Screens.h"
 #include "vek/livestock/LSEditRecs.h"
 #include "vek/shell/ScafoldForm.h"
 
@@ -248,6 +249,36 @@ TEST_F(JobPagesForm, AddRunsTheWizardAndEditRefusesOrOpensTheJob)
     EXPECT_EQ(Shell.Messages.size(), 0) << Shell.TakeMessageTexts().join(u'\n').toStdString();
     ASSERT_EQ(requests.size(), before + 1);
     EXPECT_EQ(requests.last().RecordKind, 29);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// "Import Pregnancy Tests..." under Tools of the female matings page and of the pregnancy tests page opens the
+// animal file import for pregnancy tests (its type 3) by name; a male's matings page has no Tools button.
+TEST_F(JobPagesForm, ToolsImportPregnancyTestsOpensThePregnancyTestFileImport)
+{
+    TScafoldForm main(nullptr, false);
+    TfmIARMain *w = Open(main);
+    TIARDetailPages *p = w->Pages;
+    QList<QVariantList> opened;
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowAnimalImport"), [&](const QVariantList &Args) {
+        opened.append(Args);
+        return QVariant(true);
+    });
+    Show(w, Sire, TIARDetailPages::pgMatings);
+    EXPECT_FALSE(p->btnMatingTools->isVisibleTo(p->Pages));
+    Show(w, Dam, TIARDetailPages::pgMatings);
+    EXPECT_TRUE(p->btnMatingTools->isVisibleTo(p->Pages));
+    EXPECT_EQ(p->btnMatingTools->text(), QStringLiteral("T&ools"));
+    ASSERT_TRUE(p->miImportPregTestsM->isEnabled());
+    p->miImportPregTestsM->trigger();
+    Show(w, Dam, TIARDetailPages::pgPregnancyTests);
+    EXPECT_TRUE(p->btnTestTools->isVisibleTo(p->Pages));
+    p->miImportPregTestsT->trigger();
+    EXPECT_EQ(opened, (QList<QVariantList>{{3}, {3}}));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 }
 
