@@ -63,7 +63,28 @@ int YearOf(TDateTime Date)
     return y;
 }
 
+std::vector<TNamedID> ReadNames(const QString &SQL, const QString &Name, const QString &ID)
+{
+    std::vector<TNamedID> names;
+    std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(SQL, dbUtil::ooReRaise);
+    for (q->First(); !q->Eof(); q->Next())
+        names.push_back({q->FieldByName(Name)->AsString(), q->FieldByName(ID)->AsInteger()});
+    return names;
+}
+
 } // namespace
+
+std::vector<TNamedID> PlanNames()
+{
+    return ReadNames(QStringLiteral("SELECT BudgetID, BudgetName FROM PB_Budgets ORDER BY BudgetName"),
+                     QStringLiteral("BudgetName"), QStringLiteral("BudgetID"));
+}
+
+std::vector<TNamedID> FarmNames()
+{
+    return ReadNames(QStringLiteral("Select Farm, FarmID from Farms order by Farm"), QStringLiteral("Farm"),
+                     QStringLiteral("FarmID"));
+}
 
 std::vector<TPoint> SummedGrowth(int PdkID, TDateTime Start, TDateTime End)
 {

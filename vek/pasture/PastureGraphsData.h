@@ -18,6 +18,17 @@ namespace PastureGraphs {
 
 using PGRGraph::TPoint;
 
+// ---- Pickers: a name shown and the ID kept
+
+struct TNamedID {
+    QString Name;
+    int ID = 0;
+};
+// The pasture plans by name, for the demand choice of the cumulative graph.
+std::vector<TNamedID> PlanNames();
+// The farms by name, for the feed wedge.
+std::vector<TNamedID> FarmNames();
+
 // ---- Cumulative growth and feed on offer
 
 // The paddock's summed growth rate per record date in the range (no rate counts 0), in date order.

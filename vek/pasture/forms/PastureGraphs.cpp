@@ -1,6 +1,5 @@
 #include "vek/pasture/forms/PastureGraphs.h"
 
-#include "lib/ovdata/ovData.h"
 #include "lib/ovglob/AppHooks.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/base/BusyCursor.h"
@@ -211,11 +210,8 @@ void TCummPGRGraph::Setup()
     {
         Detached = true;
         const auto attach = qScopeGuard([this] { Detached = false; });
-        std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(
-            QStringLiteral("SELECT BudgetID, BudgetName FROM PB_Budgets ORDER BY BudgetName"), dbUtil::ooReRaise);
-        for (q->First(); !q->Eof(); q->Next())
-            cboBudget->addItem(q->FieldByName(QStringLiteral("BudgetName"))->AsString(),
-                               q->FieldByName(QStringLiteral("BudgetID"))->AsInteger());
+        for (const TNamedID &plan : PlanNames())
+            cboBudget->addItem(plan.Name, plan.ID);
         SeasonRemoved = !CompanySettings::IsPemberlo();
         if (SeasonRemoved)
             cbYearStyle->removeItem(0);
@@ -575,11 +571,8 @@ void TlsFeedWedge::Setup()
     Detached = true;
     {
         const auto attach = qScopeGuard([this] { Detached = false; });
-        std::unique_ptr<TovQuery> q =
-            dbUtil::OpenQuery(QStringLiteral("Select Farm, FarmID from Farms order by Farm"), dbUtil::ooReRaise);
-        for (q->First(); !q->Eof(); q->Next())
-            cbxFarm->addItem(q->FieldByName(QStringLiteral("Farm"))->AsString(),
-                             q->FieldByName(QStringLiteral("FarmID"))->AsInteger());
+        for (const TNamedID &farm : FarmNames())
+            cbxFarm->addItem(farm.Name, farm.ID);
         cbxFarm->setCurrentIndex(cbxFarm->count() > 0 ? 0 : -1);
         edtEndDate->setDate(SysUtils::DateTimeToQDate(std::floor(dbUtil::GetCurrentDateTime())));
         edtDaysPrior->setValue(7);
