@@ -3,6 +3,7 @@
 // the comparison lines (long-term average, another paddock, another year moved onto the displayed year), the
 // period choices, the kept options, and the window opened from the graph chooser.
 
+#include "tests/vek/pasture/forms/GraphPoints.h"
 #include "tests/vek/pasture/forms/PastureFormsFixture.h"
 #include "tests/vek/support/SaveShot.h"
 
@@ -28,30 +29,16 @@ using LivestockFixture::PdkTop;
 
 namespace {
 
-TDateTime D(int Y, int M, int Day)
-{
-    return SysUtils::EncodeDate(Y, M, Day);
-}
-
-QString Text(double X, double Y)
-{
-    return SysUtils::DateTimeToQDate(X).toString(QStringLiteral("d/M/yy")) + u'=' + QString::number(Y);
-}
+using GraphPoints::D;
 
 QStringList Points(const std::vector<TPoint> &P)
 {
-    QStringList t;
-    for (const TPoint &p : P)
-        t << Text(p.Date, p.Value);
-    return t;
+    return GraphPoints::Points(P, QStringLiteral("d/M/yy"));
 }
 
 QStringList Points(const TChartSeries &S)
 {
-    QStringList t;
-    for (int i = 0; i < S.Count(); ++i)
-        t << Text(S.Point(i).X, S.Point(i).Y);
-    return t;
+    return GraphPoints::Points(S, QStringLiteral("d/M/yy"));
 }
 
 class TPGRGraphTest : public TPastureFormsTest {

@@ -3,6 +3,7 @@
 // from its chart for fixture settings; hostile farm and paddock names in the labels; the six windows opened from
 // the graph chooser's creators.
 
+#include "tests/vek/pasture/forms/GraphPoints.h"
 #include "tests/vek/pasture/forms/PastureFormsFixture.h"
 
 #include "tests/platform/report/ReportTestSupport.h"
@@ -40,30 +41,16 @@ using LivestockFixture::PdkTop;
 
 namespace {
 
-TDateTime D(int Y, int M, int Day)
-{
-    return SysUtils::EncodeDate(Y, M, Day);
-}
-
-QString Text(double X, double Y)
-{
-    return SysUtils::DateTimeToQDate(X).toString(QStringLiteral("d/M")) + u'=' + QString::number(Y);
-}
+using GraphPoints::D;
 
 QStringList Points(const std::vector<TPoint> &P)
 {
-    QStringList t;
-    for (const TPoint &p : P)
-        t << Text(p.Date, p.Value);
-    return t;
+    return GraphPoints::Points(P, QStringLiteral("d/M"));
 }
 
 QStringList DatePoints(const TChartSeries &S)
 {
-    QStringList t;
-    for (int i = 0; i < S.Count(); ++i)
-        t << Text(S.Point(i).X, S.Point(i).Y);
-    return t;
+    return GraphPoints::Points(S, QStringLiteral("d/M"));
 }
 
 QStringList Labelled(const TChartSeries &S)
