@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
+#include "lib/ovglob/GlobalTools.h"
 #include "vek/advices/Shearings.h"
 #include "vek/advices/WoolLots.h"
 #include "vek/advices/forms/WoolLotsForm.h"
@@ -12,6 +13,7 @@
 #include "vek/advices/forms/WoolSalesForms.h"
 #include "vek/advices/forms/WoolSummaryPage.h"
 #include "vek/advices/forms/WoolSuperSummary.h"
+#include "vek/advices/forms/WoolTestsForm.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
@@ -38,6 +40,8 @@
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -143,7 +147,6 @@ Tls_WoolView::Tls_WoolView(QWidget *Parent) : QWidget(Parent, Qt::Window)
     btnLotSummary->setObjectName(QStringLiteral("btnLotSummary"));
     for (QPushButton *b : {btnUpdateTests, btnSaleDetails, btnLotSummary})
         testButtons->addWidget(b);
-    // The tests dialog is not part of the program yet.
     btnUpdateTests->setEnabled(false);
     testButtons->addStretch();
     testsLayout->addLayout(testButtons);
@@ -152,6 +155,42 @@ Tls_WoolView::Tls_WoolView(QWidget *Parent) : QWidget(Parent, Qt::Window)
     TestsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TestsGrid->verticalHeader()->hide();
     testsLayout->addWidget(TestsGrid, 1);
+    // The frozen columns: a second view of the grid's cells over its left edge, scrolled down with it but never
+    // sideways.
+    FrozenView = new QTableView(TestsGrid);
+    FrozenView->setObjectName(QStringLiteral("FrozenView"));
+    FrozenView->setModel(TestsGrid->model());
+    FrozenView->setSelectionModel(TestsGrid->selectionModel());
+    FrozenView->setFocusPolicy(Qt::NoFocus);
+    FrozenView->verticalHeader()->hide();
+    FrozenView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FrozenView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FrozenView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FrozenView->setFrameShape(QFrame::NoFrame);
+    FrozenView->hide();
+    connect(FrozenView->verticalScrollBar(), &QAbstractSlider::valueChanged, TestsGrid->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(TestsGrid->verticalScrollBar(), &QAbstractSlider::valueChanged, FrozenView->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(TestsGrid->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { PlaceFrozenView(); });
+    connect(FrozenView, &QTableView::doubleClicked, this, [this](const QModelIndex &At) {
+        Guarded(QStringLiteral("Tls_WoolView.TestsGridDblClick()"), [this, At] {
+            TestsGrid->setCurrentCell(At.row(), At.column());
+            if (btnUpdateTests->isEnabled())
+                EditTestsClick();
+        });
+    });
+    TestsMenu = new QMenu(this);
+    TestsMenu->setObjectName(QStringLiteral("TestsMenu"));
+    miFreeze = TestsMenu->addAction(QStringLiteral("Freeze Columns"));
+    miFreeze->setObjectName(QStringLiteral("miFreeze"));
+    miUnfreeze = TestsMenu->addAction(QStringLiteral("Un-Freeze Columns"));
+    miUnfreeze->setObjectName(QStringLiteral("miUnfreeze"));
+    TestsGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(TestsGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &At) { TestsMenu->popup(TestsGrid->viewport()->mapToGlobal(At)); });
+    connect(miFreeze, &QAction::triggered, this, [this] { SetFrozenColumns(FrozenColumns + 1); });
+    connect(miUnfreeze, &QAction::triggered, this, [this] { SetFrozenColumns(FrozenColumns - 1); });
     Pages->addWidget(tests);
     SummaryPage = new TWoolSummaryPage(Pages);
     Pages->addWidget(SummaryPage);
@@ -230,6 +269,15 @@ Tls_WoolView::Tls_WoolView(QWidget *Parent) : QWidget(Parent, Qt::Window)
     connect(btnLotSummary, &QPushButton::clicked, this, [this] {
         Guarded(QStringLiteral("Tls_WoolView.btnLotSummaryClick()"), [this] {
             WoolSalesForms::ShowWoolLotSummary(WoolBook::CurrentShearingID(), CurrentShearingName);
+        });
+    });
+    connect(btnUpdateTests, &QPushButton::clicked, this, [this] {
+        Guarded(QStringLiteral("Tls_WoolView.btnUpdateTestsClick()"), [this] { EditTestsClick(); });
+    });
+    connect(TestsGrid, &QTableWidget::cellDoubleClicked, this, [this] {
+        Guarded(QStringLiteral("Tls_WoolView.TestsGridDblClick()"), [this] {
+            if (btnUpdateTests->isEnabled())
+                EditTestsClick();
         });
     });
     connect(miSuperSummary, &QAction::triggered, this, [this] {
@@ -416,7 +464,7 @@ void Tls_WoolView::FillTestsGrid()
     std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
         QStringLiteral("SELECT L.LotNumber, B.Descr, L.Buyerstype, L.GWeight, L.GPrice, L.CWeight, L.CPrice, L.Micron, "
                        "L.SchYld, L.Vmb, L.Length, L.Bales, L.Strength, L.BreakB, L.BreakM, L.BreakT, L.CvDiameter, "
-                       "L.CvLength, L.GWeight * L.GPrice, S.SaleNumber, S.TheDate FROM (LS_WoolLots AS L LEFT JOIN "
+                       "L.CvLength, L.GWeight * L.GPrice, S.SaleNumber, S.TheDate, L.WoolLotID FROM (LS_WoolLots AS L LEFT JOIN "
                        "LS_WoolList AS B ON L.WoolBrandID = B.WoolBrandID) LEFT JOIN LS_WoolSales AS S ON "
                        "(S.SaleID = L.SummaryID) AND (S.ShearingID = L.ShearingID) AND (S.ClientID = L.ClientID) "
                        "WHERE (L.ShearingID = :s) AND (L.ClientID = :client) ORDER BY L.LotNumber, L.WoolLotID"),
@@ -439,9 +487,75 @@ void Tls_WoolView::FillTestsGrid()
             item->setTextAlignment(c >= 3 && c <= 18 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignCenter);
             TestsGrid->setItem(row, c, item);
         }
+        TestsGrid->item(row, 0)->setData(Qt::UserRole, q->Field(int(titles.size()))->AsInteger());
     }
     btnSaleDetails->setEnabled(row > 0);
     btnLotSummary->setEnabled(row > 0);
+    btnUpdateTests->setEnabled(row > 0 && !ViewOnly);
+    ApplyTestsGridColours();
+    TestsGrid->resizeColumnsToContents();
+    PlaceFrozenView();
+    TestsGrid->setCurrentCell(row > 0 ? 0 : -1, 0);
+}
+
+void Tls_WoolView::SetFrozenColumns(int Count)
+{
+    FrozenColumns = std::clamp(Count, 0, TestsGrid->columnCount());
+    PlaceFrozenView();
+}
+
+void Tls_WoolView::PlaceFrozenView()
+{
+    const int columns = TestsGrid->columnCount();
+    FrozenColumns = std::min(FrozenColumns, columns);
+    if (FrozenColumns <= 0) {
+        FrozenView->hide();
+        return;
+    }
+    int width = 0;
+    for (int c = 0; c < columns; ++c) {
+        FrozenView->setColumnHidden(c, c >= FrozenColumns);
+        if (c < FrozenColumns) {
+            FrozenView->setColumnWidth(c, TestsGrid->columnWidth(c));
+            width += TestsGrid->columnWidth(c);
+        }
+    }
+    for (int r = 0; r < TestsGrid->rowCount(); ++r)
+        FrozenView->setRowHeight(r, TestsGrid->rowHeight(r));
+    FrozenView->horizontalHeader()->setFixedHeight(TestsGrid->horizontalHeader()->height());
+    FrozenView->setStyleSheet(TestsGrid->styleSheet());
+    FrozenView->setGeometry(TestsGrid->frameWidth(), TestsGrid->frameWidth(), width,
+                            TestsGrid->viewport()->height() + TestsGrid->horizontalHeader()->height());
+    FrozenView->verticalScrollBar()->setValue(TestsGrid->verticalScrollBar()->value());
+    FrozenView->show();
+    FrozenView->raise();
+}
+
+void Tls_WoolView::ApplyTestsGridColours()
+{
+    if (!ovGlobal)
+        return;
+    const TControlStyle &style = ovGlobal->StringGridStyle;
+    const auto colour = [](TColor C) { return ovColors::ToQColor(C).name(); };
+    TestsGrid->setStyleSheet(QStringLiteral("QTableWidget { background-color: %1; color: %2; } QHeaderView::section "
+                                            "{ background-color: %3; color: %4; }")
+                                 .arg(colour(style.Normal.Color), colour(style.Normal.FontColor),
+                                      colour(style.Title.Color), colour(style.Title.FontColor)));
+}
+
+void Tls_WoolView::EditTestsClick()
+{
+    const int id = WoolBook::CurrentShearingID();
+    const int row = std::max(TestsGrid->currentRow(), 0);
+    QTableWidgetItem *lot = TestsGrid->item(row, 0);
+    if (id <= 0 || !lot)
+        return;
+    {
+        const auto repaint = qScopeGuard([this] { update(); });
+        WoolTestsForm::ShowWoolTests(id, lot->data(Qt::UserRole).toInt());
+    }
+    // The dialog recalculated the shearing when a lot changed; the page shows what is stored.
+    DateListClick();
 }
 
 bool Tls_WoolView::UpdateWoolSales()

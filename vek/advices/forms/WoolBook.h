@@ -13,6 +13,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QStackedWidget;
+class QTableView;
 class QTableWidget;
 class TWoolSummaryPage;
 class QTreeWidget;
@@ -66,6 +67,13 @@ public:
     // Shows page 0 (mob wool), 1 (tests) or 2 (summary) and refreshes it.
     void ShowPage(int Page);
     void FillTestsGrid();
+    // The tests grid's fixed columns: 0 up to the number of its columns.
+    void SetFrozenColumns(int Count);
+    void PlaceFrozenView();
+    // The titles and cells of the tests grid in the colour scheme's string grid colours.
+    void ApplyTestsGridColours();
+    // The tests dialog at the grid's lot (the first when none is chosen).
+    void EditTestsClick();
     // Asks, then recalculates the sales and the summary of the current shearing.
     void RecalculateSalesClick();
 
@@ -79,6 +87,10 @@ public:
     QStackedWidget *Pages = nullptr;
     QPushButton *btnUpdateTests = nullptr, *btnSaleDetails = nullptr, *btnLotSummary = nullptr;
     TWoolSummaryPage *SummaryPage = nullptr;
+    QTableView *FrozenView = nullptr;
+    QMenu *TestsMenu = nullptr;
+    QAction *miFreeze = nullptr, *miUnfreeze = nullptr;
+    int FrozenColumns = 0;
     QMenu *ToolsMenu = nullptr;
     QAction *miUpdateMobs = nullptr, *miDeleteShearing = nullptr, *miSuperSummary = nullptr, *miUtilities = nullptr,
             *miValidateBales = nullptr, *miRecalculateSales = nullptr;

@@ -13,6 +13,9 @@
 #include "vek/advices/forms/WoolSalesForms.h"
 #include "vek/advices/forms/WoolSummaryPage.h"
 #include "vek/advices/forms/WoolSuperSummary.h"
+#include "vek/advices/forms/WoolTestsForm.h"
+#include "vek/db/Units.h"
+#include "vek/db/dbUtil.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/livestock/LSEditRecs.h"
 #include "vek/reports/ReportSelections.h"
@@ -456,4 +459,145 @@ TEST_F(WoolSalesFormsTest, SuperSummariesAreAddedFilledRecomputedAndDeleted)
     EXPECT_EQ(form.cbSuper->count(), 1);
     EXPECT_TRUE(figures().isEmpty());
     EXPECT_TRUE(members().isEmpty());
+}
+
+// The tests dialog from the wool book's tests page: the lot double-clicked is shown, the values typed are worked
+// out, "No Sale" and a sale made through "&New Sale..." are stored, and closing recalculates the sales only after
+// a change.
+TEST_F(WoolSalesFormsTest, TheTestsDialogWorksOutTheLotsAndRecalculatesOnCloseAfterAChange)
+{
+    TScriptedShell shell;
+    // A lot that is not the shearing's: nothing shown.
+    int shown = 0;
+    KeyForms::SetModalRunner([&shown](QDialog *) {
+        ++shown;
+        return 2;
+    });
+    EXPECT_FALSE(WoolTestsForm::ShowWoolTests(301, 91));
+    EXPECT_EQ(shown, 0);
+    // The price captions by unit system.
+    for (const char *unit : {"(2, 'kg', 'Kilogram', 'W', 1, True, False)", "(19, 'lb', 'Pound', 'W', 0.4536, False, True)"})
+        Exec(QStringLiteral("INSERT INTO Units (UnitID, Unit, LongUnit, Type, Scale, IsMetric, IsImperial) VALUES ") +
+             QLatin1String(unit));
+    Units::CreateUnitsList();
+    Units::RefreshUnitsList();
+    const auto units = qScopeGuard([] { Units::DestroyUnitsList(); });
+    for (const bool metric : {true, false}) {
+        const bool was = Units::UseMetricUnits;
+        Units::UseMetricUnits = metric;
+        TWoolTestsForm form(301);
+        Units::UseMetricUnits = was;
+        const QString unit = metric ? QStringLiteral("$ / kg") : QStringLiteral("$ / lb");
+        EXPECT_EQ(form.lblGreasyPrice->text(), unit + QStringLiteral(" &Greasy"));
+        EXPECT_EQ(form.lblCleanPrice->text(), unit + QStringLiteral(" Clean"));
+    }
+
+    Tls_WoolView book;
+    book.RefreshWoolBook();
+    book.btnTests->click();
+    ASSERT_TRUE(book.btnUpdateTests->isEnabled());
+    // Columns are frozen one at a time, never below none nor beyond the grid's.
+    book.miUnfreeze->trigger();
+    EXPECT_EQ(book.FrozenColumns, 0);
+    EXPECT_TRUE(book.FrozenView->isHidden());
+    book.miFreeze->trigger();
+    book.miFreeze->trigger();
+    EXPECT_EQ(book.FrozenColumns, 2);
+    EXPECT_FALSE(book.FrozenView->isHidden());
+    EXPECT_FALSE(book.FrozenView->isColumnHidden(1));
+    EXPECT_TRUE(book.FrozenView->isColumnHidden(2));
+    EXPECT_EQ(book.FrozenView->width(), book.TestsGrid->columnWidth(0) + book.TestsGrid->columnWidth(1));
+    book.SetFrozenColumns(99);
+    EXPECT_EQ(book.FrozenColumns, book.TestsGrid->columnCount());
+    book.miFreeze->trigger();
+    EXPECT_EQ(book.FrozenColumns, 21);
+    book.SetFrozenColumns(1);
+    const auto type = [](QLineEdit *Edit, const QString &Text) {
+        Edit->setText(Text);
+        Q_EMIT Edit->textEdited(Text);
+    };
+    QStringList seen;
+    KeyForms::SetModalRunner([&](QDialog *D) {
+        if (auto *sale = qobject_cast<Tls_NewWoolSaleForm *>(D)) {
+            sale->eNumber->setText(QStringLiteral("O'N\"; %2 \u00e9"));
+            sale->btOK()->click();
+            return sale->result();
+        }
+        auto *f = qobject_cast<TWoolTestsForm *>(D);
+        // The lot double-clicked on the page (the second row, lot 72), its sale list "No Sale" first.
+        seen << f->lblLot->text() + "|" + f->lblBrand->text() + "|" + f->cbSale->currentText() + "|" +
+                    f->lblHauteur->text();
+        EXPECT_EQ(f->cbSale->itemText(0), QStringLiteral("No Sale"));
+        EXPECT_EQ(f->cbSale->itemData(0).toInt(), -1);
+        // The price typed: the yield, empty, becomes 100; then 65.
+        type(f->Edits[WoolTests::tcGPrice], QStringLiteral("8.5"));
+        seen << f->Edits[WoolTests::tcSchYld]->text() + "|" + f->Edits[WoolTests::tcCWeight]->text() + "|" +
+                    f->Edits[WoolTests::tcCPrice]->text();
+        type(f->Edits[WoolTests::tcSchYld], QStringLiteral("65"));
+        type(f->Edits[WoolTests::tcLength], QStringLiteral("90"));
+        seen << f->Edits[WoolTests::tcCWeight]->text() + "|" + f->Edits[WoolTests::tcCPrice]->text() + "|" +
+                    f->lblHauteur->text();
+        f->cbSale->setCurrentIndex(0);
+        Q_EMIT f->cbSale->activated(0);
+        // Moving posts; the next lot shows its own hauteur (micron 18).
+        f->btnNext->click();
+        seen << f->lblLot->text() + "|" + f->lblHauteur->text();
+        EXPECT_FALSE(f->btnNext->isEnabled());
+        f->btnNewSale->click();
+        seen << f->cbSale->currentText();
+        f->btnClose->click();
+        return f->result();
+    });
+    book.TestsGrid->setCurrentCell(1, 0);
+    Q_EMIT book.TestsGrid->cellDoubleClicked(1, 0);
+    const QString date = SysUtils::DateToStr(SysUtils::DateOf(dbUtil::GetCurrentDateTime()));
+    EXPECT_EQ(seen, (QStringList{"2|BBB|A1 / " + SysUtils::DateToStr(45010) + "|21.8", "100.0|300.0|8.50",
+                                 "195.0|13.08|60.5", "3|46.6", QString::fromUtf8("O'N\"; %2 \u00e9 / ") + date}));
+    EXPECT_TRUE(shell.Traps.isEmpty());
+    EXPECT_EQ(Table("SELECT WoolLotID, GPrice, SchYld, CWeight, round(CPrice, 2), TotVal, Length, SummaryID > 802 OR "
+                    "SummaryID = -1 FROM LS_WoolLots WHERE WoolLotID IN (72, 73) ORDER BY 1"),
+              (QStringList{"72|8.5|65|195|13.08|2550|90|-1", "73|8|100|70|-|-|-|-1"}));
+    EXPECT_EQ(Table("SELECT SummaryID FROM LS_WoolLots WHERE WoolLotID = 72"), QStringList{"-1"});
+    // Yield 100 is set as lot 73 goes into edit; its other values stay as stored until one is typed.
+    // Closed after a change: each sale's totals written from its lots (801 keeps only lot 71; the new one has 73).
+    EXPECT_EQ(Table("SELECT SaleNumber, TotalGreasyKg, Gross FROM LS_WoolSales WHERE ClientID = 1 ORDER BY SaleID"),
+              (QStringList{"A1|800|8000", "gone|-|-", QString::fromUtf8("O'N\"; %2 \u00e9|100|800")}));
+    EXPECT_EQ(book.TestsGrid->item(0, 19)->text(), QStringLiteral("A1"));
+    EXPECT_EQ(book.TestsGrid->item(1, 19)->text(), QString());
+
+    // Closed without a change: no recalculation.
+    Exec(QStringLiteral("UPDATE LS_WoolSales SET TotalGreasyKg = 1 WHERE SaleID = 801"));
+    KeyForms::SetModalRunner([](QDialog *D) {
+        auto *f = qobject_cast<TWoolTestsForm *>(D);
+        f->btnFirst->click();
+        f->btnLast->click();
+        f->btnClose->click();
+        return f->result();
+    });
+    book.btnUpdateTests->click();
+    EXPECT_EQ(Table("SELECT TotalGreasyKg FROM LS_WoolSales WHERE SaleID = 801"), QStringList{"1"});
+}
+
+// A fault while a lot is saved keeps the dialog on the lot with what was typed; nothing is stored.
+TEST_F(WoolSalesFormsTest, AFailedLotSaveIsReportedAndKeepsTheLot)
+{
+    TScriptedShell shell;
+    Raw(QStringLiteral("CREATE TRIGGER fail_lot BEFORE UPDATE ON LS_WoolLots BEGIN SELECT RAISE(ABORT, 'injected'); "
+                       "END"));
+    const QStringList before = Table("SELECT * FROM LS_WoolLots ORDER BY WoolLotID");
+    TWoolTestsForm form(301);
+    ASSERT_TRUE(form.Locate(71));
+    form.Edits[WoolTests::tcMicron]->setText(QStringLiteral("19"));
+    Q_EMIT form.Edits[WoolTests::tcMicron]->textEdited(QStringLiteral("19"));
+    form.btnNext->click();
+    EXPECT_EQ(form.lblLot->text(), QStringLiteral("1"));
+    EXPECT_TRUE(form.Editing);
+    EXPECT_FALSE(form.Changed);
+    ASSERT_EQ(shell.Traps.size(), 1);
+    EXPECT_EQ(shell.Traps[0].Routine, QStringLiteral("Wool Lots Test Results - Lot 1"));
+    EXPECT_EQ(Table("SELECT * FROM LS_WoolLots ORDER BY WoolLotID"), before);
+    Raw(QStringLiteral("DROP TRIGGER fail_lot"));
+    form.btnNext->click();
+    EXPECT_EQ(form.lblLot->text(), QStringLiteral("2"));
+    EXPECT_EQ(Table("SELECT Micron FROM LS_WoolLots WHERE WoolLotID = 71"), QStringList{"19"});
 }
