@@ -7,10 +7,14 @@
 #include "vek/db/BulkTables.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/GlobalText.h"
+#include "vek/db/EditOrDelete.h"
 #include "vek/db/dbUtil.h"
 #include "vek/livestock/LSBoundSQL.h"
 
 #include <QLocale>
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <QMap>
 #include <QSet>
 
@@ -49,6 +53,21 @@ void AddRow(TLotFigures &F, TovQuery &Q)
 }
 
 } // namespace
+
+int LoggedDelete(const QString &Table, const QString &Where, const LSBoundSQL::TBinds &Binds)
+{
+    // The log reads the rows by the statement's own numbers (client, shearing and row IDs), the longest names
+    // first so that ":s" leaves ":super" alone.
+    QString select = QStringLiteral("SELECT * FROM ") + Table + QStringLiteral(" WHERE ") + Where;
+    LSBoundSQL::TBinds byLength = Binds;
+    std::sort(byLength.begin(), byLength.end(),
+              [](const auto &A, const auto &B) { return A.first.size() > B.first.size(); });
+    for (const auto &[name, value] : byLength)
+        select.replace(QRegularExpression(QLatin1Char(':') + name + QStringLiteral("\\b")),
+                       QString::number(value.toLongLong()));
+    EditOrDelete::GetEditOrDelete()->LogDeletesForSQL(Table, select);
+    return LSBoundSQL::Exec(QStringLiteral("DELETE FROM ") + Table + QStringLiteral(" WHERE ") + Where, Binds);
+}
 
 const char *const CostColumns[CostCount] = {"SumShearing", "SumFreight", "SumTests", "SumLevy",
                                             "SumTax",      "SumBroker",  "SumOther"};
@@ -126,8 +145,7 @@ void DeleteSale(int SaleID)
         LSBoundSQL::Exec(
             QStringLiteral("UPDATE LS_WoolLots SET SummaryID = NULL WHERE (SummaryID = :id) AND (ClientID = :client)"),
             binds);
-        LSBoundSQL::Exec(QStringLiteral("DELETE FROM LS_WoolSales WHERE (SaleID = :id) AND (ClientID = :client)"),
-                         binds);
+        LoggedDelete(QStringLiteral("LS_WoolSales"), QStringLiteral("(SaleID = :id) AND (ClientID = :client)"), binds);
     });
 }
 
@@ -143,8 +161,9 @@ bool IsAnyWoolLotUnsold(int ShearingID)
 
 int PurgeUnusedWoolSales(int ShearingID)
 {
-    return LSBoundSQL::Exec(
-        QStringLiteral("DELETE FROM LS_WoolSales WHERE (ShearingID = :s) AND (ClientID = :client) AND NOT SaleID IN "
+    return LoggedDelete(
+        QStringLiteral("LS_WoolSales"),
+        QStringLiteral("(ShearingID = :s) AND (ClientID = :client) AND NOT SaleID IN "
                        "(SELECT SummaryID FROM LS_WoolLots WHERE (ShearingID = :s) AND (ClientID = :client) AND (NOT "
                        "SummaryID IS NULL))"),
         Of(ShearingID));
@@ -446,22 +465,22 @@ int FixupLegacyWoolTables(bool Force, const TConversionProgress &Progress)
                              client);
             // The summaries of the shearings with statistics are made again; shearings without year or month go
             // with their wool rows.
-            LSBoundSQL::Exec(QStringLiteral("DELETE FROM LS_WoolSummaries WHERE (ClientID = :client) AND ShearingID IN "
-                                            "(SELECT ShearingID FROM LS_WoolStat WHERE ClientID = :client)"),
-                             client);
+            LoggedDelete(QStringLiteral("LS_WoolSummaries"),
+                         QStringLiteral("(ClientID = :client) AND ShearingID IN "
+                                        "(SELECT ShearingID FROM LS_WoolStat WHERE ClientID = :client)"),
+                         client);
             const QString undated = QStringLiteral("(SELECT ShearingID FROM LS_Shearings WHERE (ClientID = :client) "
                                                    "AND ((ShearMonth IS NULL) OR (ShearYear IS NULL)))");
-            LSBoundSQL::Exec(QStringLiteral("DELETE FROM LS_MobWoolLots WHERE (ClientID = :client) AND WoolLotID IN "
-                                            "(SELECT WoolLotID FROM LS_WoolLots WHERE (ClientID = :client) AND "
-                                            "ShearingID IN ") +
-                                 undated + QLatin1Char(')'),
-                             client);
+            LoggedDelete(QStringLiteral("LS_MobWoolLots"),
+                         QStringLiteral("(ClientID = :client) AND WoolLotID IN "
+                                        "(SELECT WoolLotID FROM LS_WoolLots WHERE (ClientID = :client) AND "
+                                        "ShearingID IN ") +
+                             undated + QLatin1Char(')'),
+                         client);
             for (const char *table : {"LS_WoolBales", "LS_WoolLots", "LS_WoolRecs", "LS_WoolSales", "LS_WoolSummaries",
                                       "LS_WoolStat", "LS_Shearings"})
-                LSBoundSQL::Exec(QStringLiteral("DELETE FROM %1 WHERE (ClientID = :client) AND ShearingID IN ")
-                                         .arg(QLatin1String(table)) +
-                                     undated,
-                                 client);
+                LoggedDelete(QLatin1String(table), QStringLiteral("(ClientID = :client) AND ShearingID IN ") + undated,
+                             client);
             QList<QPair<int, QString>> all;
             std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
                 QStringLiteral("SELECT ShearingID, ShearYear, ShearMonth FROM LS_Shearings WHERE ClientID = :client "
@@ -540,12 +559,14 @@ void DeleteSuperSummary(int SuperSummaryID)
 {
     const LSBoundSQL::TBinds binds{{QStringLiteral("id"), SuperSummaryID}, {QStringLiteral("client"), Client()}};
     dbUtil::RunInSavepoint(dbUtil::MainDatabaseObject(), [&] {
-        LSBoundSQL::Exec(QStringLiteral("DELETE FROM LS_WoolSummariesToSuperSummaries WHERE (SuperSummaryID = :id) AND "
-                                        "(ClientID = :client)"),
-                         binds);
-        LSBoundSQL::Exec(QStringLiteral("DELETE FROM LS_WoolSummaries WHERE (SummaryID = :id) AND (ClientID = :client) "
-                                        "AND (IsSuperSummary <> 0)"),
-                         binds);
+        LoggedDelete(QStringLiteral("LS_WoolSummariesToSuperSummaries"),
+                     QStringLiteral("(SuperSummaryID = :id) AND "
+                                    "(ClientID = :client)"),
+                     binds);
+        LoggedDelete(QStringLiteral("LS_WoolSummaries"),
+                     QStringLiteral("(SummaryID = :id) AND (ClientID = :client) "
+                                    "AND (IsSuperSummary <> 0)"),
+                     binds);
     });
 }
 
@@ -562,9 +583,10 @@ int CalcSuperSummaryFigures(int SuperSummaryID, const QList<int> &MemberSummaryI
     const LSBoundSQL::TBinds binds{{QStringLiteral("super"), SuperSummaryID}, {QStringLiteral("client"), Client()}};
     try {
         dbUtil::RunInSavepoint(dbUtil::MainDatabaseObject(), [&] {
-            LSBoundSQL::Exec(QStringLiteral("DELETE FROM LS_WoolSummariesToSuperSummaries WHERE (SuperSummaryID = "
-                                            ":super) AND (ClientID = :client)"),
-                             binds);
+            LoggedDelete(QStringLiteral("LS_WoolSummariesToSuperSummaries"),
+                         QStringLiteral("(SuperSummaryID = "
+                                        ":super) AND (ClientID = :client)"),
+                         binds);
             TSummary sum;
             double micronWeight = 0;
             for (int member : MemberSummaryIDs) {

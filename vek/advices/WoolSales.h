@@ -7,6 +7,8 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <QList>
+#include <QPair>
+#include <QVariant>
 
 #include <functional>
 #include <QString>
@@ -27,6 +29,10 @@ struct TLotFigures {
     double AvYield() const; // clean kg / greasy kg x 100
 };
 
+// Deletes the rows of Table that Where selects (its values bound, every one a number), the rows handed to the
+// edit/delete log first; the number deleted.
+int LoggedDelete(const QString &Table, const QString &Where, const QList<QPair<QString, QVariant>> &Binds);
+
 // A blank sale number is stored as this.
 QString SaleNumberOrNone(const QString &Number);
 // A sale of the shearing with this date and number exists (the number compared as stored).
@@ -44,8 +50,8 @@ struct TSale {
     int SaleID = 0;
     QString SaleNumber;
     TDateTime TheDate = 0;
-    double TotalGreasyKg = 0, TotalCleanKg = 0, Bales = 0, Flcs = 0, Pcs = 0, Gross = 0, AvgYield = 0,
-           AvgMicron = 0, AvWgt = 0, AvLot = 0;
+    double TotalGreasyKg = 0, TotalCleanKg = 0, Bales = 0, Flcs = 0, Pcs = 0, Gross = 0, AvgYield = 0, AvgMicron = 0,
+           AvWgt = 0, AvLot = 0;
 };
 // The shearing's sales by date, then ID.
 QList<TSale> SalesOf(int ShearingID);

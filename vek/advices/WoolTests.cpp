@@ -9,9 +9,9 @@
 
 namespace WoolTests {
 
-const char *const ColumnNames[tcColumnCount] = {"GWeight", "Micron", "CvDiameter", "SchYld",  "CWeight",
-                                                "Vmb",     "Length", "Strength",   "BreakT",  "BreakM",
-                                                "BreakB",  "CvLength", "GPrice",   "CPrice",  "TotVal"};
+const char *const ColumnNames[tcColumnCount] = {"GWeight", "Micron",   "CvDiameter", "SchYld", "CWeight",
+                                                "Vmb",     "Length",   "Strength",   "BreakT", "BreakM",
+                                                "BreakB",  "CvLength", "GPrice",     "CPrice", "TotVal"};
 
 QList<TLotTests> LotsOf(int ShearingID, bool NewZealand)
 {

@@ -12,8 +12,24 @@
 namespace WoolTests {
 
 // The entered and computed columns of a lot, in the order of TLotTests::Values; an empty field is a null QVariant.
-enum TColumn { tcGWeight, tcMicron, tcCvDiameter, tcSchYld, tcCWeight, tcVmb, tcLength, tcStrength, tcBreakT,
-               tcBreakM, tcBreakB, tcCvLength, tcGPrice, tcCPrice, tcTotVal, tcColumnCount };
+enum TColumn {
+    tcGWeight,
+    tcMicron,
+    tcCvDiameter,
+    tcSchYld,
+    tcCWeight,
+    tcVmb,
+    tcLength,
+    tcStrength,
+    tcBreakT,
+    tcBreakM,
+    tcBreakB,
+    tcCvLength,
+    tcGPrice,
+    tcCPrice,
+    tcTotVal,
+    tcColumnCount
+};
 extern const char *const ColumnNames[tcColumnCount];
 
 struct TLotTests {

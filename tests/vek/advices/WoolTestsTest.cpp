@@ -5,6 +5,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "tests/vek/livestock/LivestockTestBase.h"
 #include "tests/vek/shell/SettingsStoreFixture.h"
+#include "vek/advices/WoolSales.h"
 #include "vek/advices/WoolTests.h"
 #include "vek/db/EditOrDelete.h"
 #include "vek/livestock/LSBoundSQL.h"
@@ -37,11 +38,12 @@ protected:
         for (const auto &[client, sale, number, date] :
              {std::tuple{1, 802, "O'Neil \"2\"; %2 \u00e9", 45020}, std::tuple{1, 801, "A1", 45010},
               std::tuple{2, 901, "Z", 45000}})
-            LSBoundSQL::Insert(QStringLiteral("LS_WoolSales"), {{QStringLiteral("SaleID"), sale},
-                                                                {QStringLiteral("ClientID"), client},
-                                                                {QStringLiteral("ShearingID"), 301},
-                                                                {QStringLiteral("SaleNumber"), QString::fromUtf8(number)},
-                                                                {QStringLiteral("TheDate"), double(date)}});
+            LSBoundSQL::Insert(QStringLiteral("LS_WoolSales"),
+                               {{QStringLiteral("SaleID"), sale},
+                                {QStringLiteral("ClientID"), client},
+                                {QStringLiteral("ShearingID"), 301},
+                                {QStringLiteral("SaleNumber"), QString::fromUtf8(number)},
+                                {QStringLiteral("TheDate"), double(date)}});
     }
 };
 
@@ -104,8 +106,9 @@ TEST_F(WoolTestsTest, TheLotsComeInIndexOrderWithTheirSaleChoices)
                          .arg(lot.WoolLotID)
                          .arg(lot.LotNumber, lot.Brand, lot.Values[tcMicron].toString(), lot.SummaryID.toString());
         const QString brand = nz ? QStringLiteral("Anna's \"Best\" (AAA)") : QStringLiteral("AAA");
-        EXPECT_EQ(shown, (QStringList{QStringLiteral("72|10|%1||").arg(brand), QStringLiteral("71|2|%1|20|801").arg(brand),
-                                      QStringLiteral("73|9|%1|18|-1").arg(brand)}));
+        EXPECT_EQ(shown,
+                  (QStringList{QStringLiteral("72|10|%1||").arg(brand), QStringLiteral("71|2|%1|20|801").arg(brand),
+                               QStringLiteral("73|9|%1|18|-1").arg(brand)}));
     }
     QStringList choices;
     for (const auto &[text, id] : SaleChoices(301))
@@ -140,4 +143,30 @@ TEST_F(WoolTestsTest, ALotsTestsAreSavedAndTheEditLogged)
                            "91|500|-|-|-|-|-|0|901"}));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT TableName, EditOrDelete FROM EditDelete")),
               QStringList{"LS_WoolLots|E"});
+}
+
+// Sales, summaries and their links are deleted through the edit/delete log: one row for each deleted record, none
+// for the other business unit's.
+TEST_F(WoolTestsTest, DeletedSalesAndSummariesAreLogged)
+{
+    SettingsStoreFixture::Use();
+    EditOrDelete::GetEditOrDelete()->SetRecordEditsDeletes(true);
+    const auto off = qScopeGuard([] {
+        EditOrDelete::GetEditOrDelete()->SetRecordEditsDeletes(false);
+        EditOrDelete::FreeEditOrDelete();
+        SettingsStoreFixture::Release();
+    });
+    const QString log = QStringLiteral("SELECT TableName, EditOrDelete FROM EditDelete ORDER BY 1");
+    // Sale 802 has no lot: the purge takes it; then 801 goes.
+    EXPECT_EQ(WoolSales::PurgeUnusedWoolSales(301), 1);
+    WoolSales::DeleteSale(801);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT SaleID FROM LS_WoolSales")), QStringList{"901"});
+    EXPECT_EQ(QueryRows(log), (QStringList{"LS_WoolSales|D", "LS_WoolSales|D"}));
+    Exec(QStringLiteral("DELETE FROM EditDelete"));
+    const int super = WoolSales::AddSuperSummary(QStringLiteral("Season"));
+    Exec(QStringLiteral("INSERT INTO LS_WoolSummaries (SummaryID, ClientID, ShearingID, IsSuperSummary) VALUES (501, 1, "
+                        "301, 0)"));
+    ASSERT_EQ(WoolSales::CalcSuperSummaryFigures(super, {501}), 0);
+    WoolSales::DeleteSuperSummary(super);
+    EXPECT_EQ(QueryRows(log), (QStringList{"LS_WoolSummaries|D", "LS_WoolSummariesToSuperSummaries|D"}));
 }

@@ -271,9 +271,8 @@ Tls_WoolView::Tls_WoolView(QWidget *Parent) : QWidget(Parent, Qt::Window)
             WoolSalesForms::ShowWoolLotSummary(WoolBook::CurrentShearingID(), CurrentShearingName);
         });
     });
-    connect(btnUpdateTests, &QPushButton::clicked, this, [this] {
-        Guarded(QStringLiteral("Tls_WoolView.btnUpdateTestsClick()"), [this] { EditTestsClick(); });
-    });
+    connect(btnUpdateTests, &QPushButton::clicked, this,
+            [this] { Guarded(QStringLiteral("Tls_WoolView.btnUpdateTestsClick()"), [this] { EditTestsClick(); }); });
     connect(TestsGrid, &QTableWidget::cellDoubleClicked, this, [this] {
         Guarded(QStringLiteral("Tls_WoolView.TestsGridDblClick()"), [this] {
             if (btnUpdateTests->isEnabled())
@@ -462,12 +461,13 @@ void Tls_WoolView::FillTestsGrid()
     TestsGrid->setColumnCount(int(titles.size()));
     TestsGrid->setHorizontalHeaderLabels(titles);
     std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
-        QStringLiteral("SELECT L.LotNumber, B.Descr, L.Buyerstype, L.GWeight, L.GPrice, L.CWeight, L.CPrice, L.Micron, "
-                       "L.SchYld, L.Vmb, L.Length, L.Bales, L.Strength, L.BreakB, L.BreakM, L.BreakT, L.CvDiameter, "
-                       "L.CvLength, L.GWeight * L.GPrice, S.SaleNumber, S.TheDate, L.WoolLotID FROM (LS_WoolLots AS L LEFT JOIN "
-                       "LS_WoolList AS B ON L.WoolBrandID = B.WoolBrandID) LEFT JOIN LS_WoolSales AS S ON "
-                       "(S.SaleID = L.SummaryID) AND (S.ShearingID = L.ShearingID) AND (S.ClientID = L.ClientID) "
-                       "WHERE (L.ShearingID = :s) AND (L.ClientID = :client) ORDER BY L.LotNumber, L.WoolLotID"),
+        QStringLiteral(
+            "SELECT L.LotNumber, B.Descr, L.Buyerstype, L.GWeight, L.GPrice, L.CWeight, L.CPrice, L.Micron, "
+            "L.SchYld, L.Vmb, L.Length, L.Bales, L.Strength, L.BreakB, L.BreakM, L.BreakT, L.CvDiameter, "
+            "L.CvLength, L.GWeight * L.GPrice, S.SaleNumber, S.TheDate, L.WoolLotID FROM (LS_WoolLots AS L LEFT JOIN "
+            "LS_WoolList AS B ON L.WoolBrandID = B.WoolBrandID) LEFT JOIN LS_WoolSales AS S ON "
+            "(S.SaleID = L.SummaryID) AND (S.ShearingID = L.ShearingID) AND (S.ClientID = L.ClientID) "
+            "WHERE (L.ShearingID = :s) AND (L.ClientID = :client) ORDER BY L.LotNumber, L.WoolLotID"),
         {{QStringLiteral("s"), id}, {QStringLiteral("client"), MultiClient::CurrentClientID}});
     int row = 0;
     for (q->First(); !q->Eof(); q->Next(), ++row) {

@@ -89,8 +89,8 @@ TWoolTestsForm::TWoolTestsForm(int Shearing, QWidget *Parent) : T_KeyForm(Parent
     column->addLayout(head);
 
     // X: the currency symbol per unit of mass ("$ / kg").
-    const QString perMass = SysUtils::Format(Global::GetPerMassUnitFormat(),
-                                             {SysUtils::FormatSettings().CurrencyString.trimmed()});
+    const QString perMass =
+        SysUtils::Format(Global::GetPerMassUnitFormat(), {SysUtils::FormatSettings().CurrencyString.trimmed()});
     auto *grid = new QGridLayout;
     int at = 0;
     for (const TEditSpec &spec : kEdits) {
@@ -286,8 +286,8 @@ bool TWoolTestsForm::PostIfEditing()
         WoolTests::SaveLotTests(Lots[Current]);
     } catch (...) {
         Global::ResetBusyCursor();
-        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Wool Lots Test Results - Lot ") +
-                                                            Lots[Current].LotNumber);
+        Errors::ShowErrorTrap(std::current_exception(),
+                              QStringLiteral("Wool Lots Test Results - Lot ") + Lots[Current].LotNumber);
         return false;
     }
     Editing = false;

@@ -40,12 +40,12 @@ public:
     bool Editing = false;
     // A lot was saved while the dialog was open.
     bool Changed = false;
-    QLabel *lblLot = nullptr, *lblBrand = nullptr, *lblType = nullptr, *lblHauteur = nullptr,
-           *lblGreasyPrice = nullptr, *lblCleanPrice = nullptr;
+    QLabel *lblLot = nullptr, *lblBrand = nullptr, *lblType = nullptr, *lblHauteur = nullptr, *lblGreasyPrice = nullptr,
+           *lblCleanPrice = nullptr;
     QLineEdit *Edits[WoolTests::tcColumnCount] = {};
     QComboBox *cbSale = nullptr;
-    QPushButton *btnFirst = nullptr, *btnPrior = nullptr, *btnNext = nullptr, *btnLast = nullptr,
-                *btnNewSale = nullptr, *btnClose = nullptr;
+    QPushButton *btnFirst = nullptr, *btnPrior = nullptr, *btnNext = nullptr, *btnLast = nullptr, *btnNewSale = nullptr,
+                *btnClose = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *Event) override;

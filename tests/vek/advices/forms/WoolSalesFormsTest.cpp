@@ -476,7 +476,8 @@ TEST_F(WoolSalesFormsTest, TheTestsDialogWorksOutTheLotsAndRecalculatesOnCloseAf
     EXPECT_FALSE(WoolTestsForm::ShowWoolTests(301, 91));
     EXPECT_EQ(shown, 0);
     // The price captions by unit system.
-    for (const char *unit : {"(2, 'kg', 'Kilogram', 'W', 1, True, False)", "(19, 'lb', 'Pound', 'W', 0.4536, False, True)"})
+    for (const char *unit :
+         {"(2, 'kg', 'Kilogram', 'W', 1, True, False)", "(19, 'lb', 'Pound', 'W', 0.4536, False, True)"})
         Exec(QStringLiteral("INSERT INTO Units (UnitID, Unit, LongUnit, Type, Scale, IsMetric, IsImperial) VALUES ") +
              QLatin1String(unit));
     Units::CreateUnitsList();
