@@ -112,7 +112,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ReactivateLivestockEntry", "issue 155"},
     {"PickVRTProject", "the variable-rate screens, on the prescription units of issue 91"},
     {"ShowVRTProject", "the variable-rate screens, on the prescription units of issue 91"},
-    {"ShowWoolReports", "issue 99"},
     {"ShowAssignIdentity", "issue 105"},
     {"ShowTraitBrowseSelect", "issue 111"},
     {"ShowDLWGReport", "issue 112"},

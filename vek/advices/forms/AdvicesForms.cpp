@@ -12,6 +12,8 @@
 #include "vek/livestock/LSNoticeHooks.h"
 #include "vek/advices/forms/WoolBook.h"
 #include "vek/advices/forms/WoolBrandForm.h"
+#include "vek/advices/forms/WoolReportsForm.h"
+#include "vek/advices/forms/WoolTestsForm.h"
 #include "vek/livestock/LSSetupLists.h"
 
 namespace AdvicesForms {
@@ -45,6 +47,15 @@ void Register()
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowWoolSystem"), [](const QVariantList &) {
         WoolBook::ShowWoolBook();
         return QVariant();
+    });
+    // The wool reports' selector, opened by the main menu's wool reports item.
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowWoolReports"), [](const QVariantList &) {
+        WoolReportsForm::ShowWoolReports();
+        return QVariant();
+    });
+    // The tests dialog of a lot of the wool book's shearing: True when a lot was saved.
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowWoolTests"), [](const QVariantList &Args) {
+        return QVariant(WoolTestsForm::ShowWoolTests(WoolBook::CurrentShearingID(), Args.value(0).toInt()));
     });
     // The shearing dialog for a new shearing, from the shearing page of the livestock wizard: the new ID, 0 when
     // cancelled.

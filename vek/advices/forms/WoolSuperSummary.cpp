@@ -1,6 +1,7 @@
 #include "vek/advices/forms/WoolSuperSummary.h"
 
 #include "vek/advices/WoolSales.h"
+#include "vek/advices/forms/WoolReportsForm.h"
 #include "vek/advices/forms/WoolSalesForms.h"
 #include "vek/advices/forms/WoolSummaryPage.h"
 #include "vek/base/BusyCursor.h"
@@ -51,6 +52,9 @@ TfmWoolSuperSummary::TfmWoolSuperSummary(QWidget *Parent) : T_KeyDlgForm(Parent)
     top->addWidget(cbSuper);
     top->addWidget(btnAdd);
     top->addWidget(btnDelete);
+    btnReports = new QPushButton(QStringLiteral("&Reports"), panel);
+    btnReports->setObjectName(QStringLiteral("btnReports"));
+    top->addWidget(btnReports);
     ViewOnly = !LSEditRecs::LSLivestockWrite();
     if (ViewOnly) {
         auto *viewOnly = new QLabel(QStringLiteral(" View Mode Only "), panel);
@@ -81,6 +85,9 @@ TfmWoolSuperSummary::TfmWoolSuperSummary(QWidget *Parent) : T_KeyDlgForm(Parent)
             [this] { Guarded(QStringLiteral("Get Super Summary figures"), [this] { SelectShearingsClick(); }); });
     connect(btnDelete, &QPushButton::clicked, this,
             [this] { Guarded(QStringLiteral("Remove Wool Super Summary"), [this] { DeleteClick(); }); });
+    connect(btnReports, &QPushButton::clicked, this, [this] {
+        Guarded(QStringLiteral("TfmWoolSuperSummary.btnReportsClick()"), [] { WoolReportsForm::ShowWoolReports(); });
+    });
     LoadNames();
     cbSuper->setFocus();
 }

@@ -25,7 +25,7 @@ public:
     int CurrentID() const;
 
     QComboBox *cbSuper = nullptr;
-    QPushButton *btnAdd = nullptr, *btnDelete = nullptr, *btnSelect = nullptr;
+    QPushButton *btnAdd = nullptr, *btnDelete = nullptr, *btnSelect = nullptr, *btnReports = nullptr;
     TWoolSummaryPage *Page = nullptr;
     TWoolPick *Pick = nullptr;
     bool ViewOnly = false;

@@ -22,6 +22,7 @@
 #include "vek/reports/forms/PlansWorkSheet.h"
 #include "vek/reports/forms/RecommendationReport.h"
 #include "vek/reports/forms/SANReport.h"
+#include "vek/reports/forms/WoolListing.h"
 #include "vek/reports/forms/StdReport.h"
 #include "vek/reports/forms/WUEGraph.h"
 #include "vek/reports/forms/WUEReport.h"
@@ -150,6 +151,7 @@ void RegisterLivestockReports()
     Registry::Entry<LSReportHooks::THooks>().ShowLADiaryByDateReport = LADiaryReports::ShowLADiaryByDateReport;
     Registry::Entry<LSReportHooks::THooks>().ShowLADiaryByPaddockReport = LADiaryReports::ShowLADiaryByPaddockReport;
     Registry::Entry<LSReportHooks::THooks>().PrintSANForJob = SANReport::PrintSANForJob;
+    Registry::Entry<WoolReports::THooks>().PreviewListing = WoolListing::PreviewWoolListing;
 }
 
 } // namespace ReportsForms
