@@ -84,6 +84,28 @@ struct TGrouping {
     }
 };
 
+// The groups being filled, held by position: a list of groups moves its elements as it grows.
+struct TCursor {
+    explicit TCursor(QList<TGroup> &Groups) : Root(Groups) {}
+    QList<TGroup> &Root;
+    int Outer = -1, Inner = -1;
+    TGroup *OuterGroup() { return Outer < 0 ? nullptr : &Root[Outer]; }
+    TGroup *InnerGroup() { return Inner < 0 ? nullptr : &Root[Outer].Groups[Inner]; }
+    // The outer group the grouping has just added.
+    void NewOuter()
+    {
+        Outer = int(Root.size()) - 1;
+        Inner = -1;
+    }
+    TGroup &NewInner(const QString &Heading)
+    {
+        Root[Outer].Groups.append(TGroup{});
+        Inner = int(Root[Outer].Groups.size()) - 1;
+        InnerGroup()->Heading = Heading;
+        return *InnerGroup();
+    }
+};
+
 QList<TColumn> Columns(std::initializer_list<std::tuple<const char *, int, bool>> List)
 {
     QList<TColumn> columns;
@@ -287,15 +309,15 @@ TListing MobListing(const QList<TMobLot> &Rows, const QMap<TMobKey, int> &Tallie
     TListing listing;
     TGrouping shearings{listing.Groups};
     TMobCut report, shearing, mob;
-    TGroup *outer = nullptr, *inner = nullptr;
+    TCursor at(listing.Groups);
     const auto closeMob = [&] {
-        if (inner) {
+        if (TGroup *inner = at.InnerGroup()) {
             inner->FooterCaption = Captions[0];
             inner->Footer = Footer(mob);
         }
     };
     const auto closeShearing = [&] {
-        if (outer) {
+        if (TGroup *outer = at.OuterGroup()) {
             outer->FooterCaption = Captions[1];
             outer->Footer = Footer(shearing);
         }
@@ -304,28 +326,25 @@ TListing MobListing(const QList<TMobLot> &Rows, const QMap<TMobKey, int> &Tallie
     QString mobKey;
     for (const TMobLot &r : Rows) {
         bool isNew = false;
-        TGroup &g = shearings.Next(QString::number(r.Shearing), QStringLiteral("Shearing : ") + r.Name, isNew);
+        shearings.Next(QString::number(r.Shearing), QStringLiteral("Shearing : ") + r.Name, isNew);
         if (isNew) {
             closeMob();
             closeShearing();
-            inner = nullptr;
             shearing = TMobCut{};
-            outer = &g;
+            at.NewOuter();
         }
         const QString key = r.Code + QChar(0x1f) + QString::number(r.Pdk);
-        if (!inner || key != mobKey || r.Shearing != mobKeyShearing) {
+        if (!at.InnerGroup() || key != mobKey || r.Shearing != mobKeyShearing) {
             closeMob();
             mob = TMobCut{};
             mob.Tally = Tallies.value({r.Shearing, r.Mob, r.Pdk}, 0);
             shearing.Tally += mob.Tally;
             report.Tally += mob.Tally;
-            outer->Groups.append(TGroup{});
-            inner = &outer->Groups.last();
-            inner->Heading = Heading(r, mob.Tally);
+            at.NewInner(Heading(r, mob.Tally));
             mobKey = key;
             mobKeyShearing = r.Shearing;
         }
-        inner->Lines.append(Line(r));
+        at.InnerGroup()->Lines.append(Line(r));
         mob.Add(r);
         shearing.Add(r);
         report.Add(r);
@@ -483,10 +502,10 @@ TListing WoolLotTests(const QList<int> &Selection, const TOptions &Options, bool
         }
     } report, brand;
     TGrouping shearings{listing.Groups};
-    TGroup *inner = nullptr;
+    TCursor at(listing.Groups);
     QString brandKey;
     const auto closeBrand = [&] {
-        if (inner) {
+        if (TGroup *inner = at.InnerGroup()) {
             inner->FooterCaption = QStringLiteral("Totals & Averages :");
             inner->Footer = brand.Cells();
         }
@@ -497,16 +516,18 @@ TListing WoolLotTests(const QList<int> &Selection, const TOptions &Options, bool
                               "L.WoolLotID"),
                "ShearingID", Selection, [&](TovQuery &Q) {
                    bool isNew = false;
-                   TGroup &outer = shearings.Next(QString::number(Int(Q, "ShearingID")),
-                                                  QStringLiteral("Shearing : ") + Text(Q, "Name"), isNew);
+                   shearings.Next(QString::number(Int(Q, "ShearingID")),
+                                  QStringLiteral("Shearing : ") + Text(Q, "Name"), isNew);
                    const QString name = BrandText(Text(Q, "Descr"), Text(Q, "LongName"), NewZealand);
-                   if (isNew || !inner || name != brandKey) {
+                   if (isNew || !at.InnerGroup() || name != brandKey) {
                        closeBrand();
                        brand = TCut{};
-                       outer.Groups.append(TGroup{QStringLiteral("Wool Brand : ") + name, {}, {}, {}, {}});
-                       inner = &outer.Groups.last();
+                       if (isNew)
+                           at.NewOuter();
+                       at.NewInner(QStringLiteral("Wool Brand : ") + name);
                        brandKey = name;
                    }
+                   TGroup *inner = at.InnerGroup();
                    const double kg = Num(Q, "GWeight"), clean = Num(Q, "CWeight");
                    const double micron = Num(Q, "Micron"), yield = Num(Q, "SchYld"), vmb = Num(Q, "Vmb"),
                                 length = Num(Q, "Length"), strength = Num(Q, "Strength"), cvLength = Num(Q, "CvLength"),
@@ -605,9 +626,9 @@ TListing WoolSalesListing(const QList<int> &Selection, const TOptions &Options)
         }
     } report, shearing;
     TGrouping shearings{listing.Groups};
-    TGroup *outer = nullptr;
+    TCursor at(listing.Groups);
     const auto close = [&] {
-        if (outer) {
+        if (TGroup *outer = at.OuterGroup()) {
             outer->FooterCaption = QStringLiteral("Totals & Averages :");
             outer->Footer = shearing.Cells();
         }
@@ -618,13 +639,14 @@ TListing WoolSalesListing(const QList<int> &Selection, const TOptions &Options)
                               "ORDER BY LS_Shearings.[StartDate], LS_WoolSales.TheDate, LS_WoolSales.SaleID"),
                "aShearingID", Selection, [&](TovQuery &Q) {
                    bool isNew = false;
-                   TGroup &g = shearings.Next(QString::number(Int(Q, "aShearingID")),
-                                              QStringLiteral("Shearing : ") + Text(Q, "Name"), isNew);
+                   shearings.Next(QString::number(Int(Q, "aShearingID")),
+                                  QStringLiteral("Shearing : ") + Text(Q, "Name"), isNew);
                    if (isNew) {
                        close();
                        shearing = TCut{};
-                       outer = &g;
+                       at.NewOuter();
                    }
+                   TGroup &g = *at.OuterGroup();
                    TField *date = Q.FieldByName(QStringLiteral("TheDate"));
                    const double kg = Num(Q, "TotalGreasyKg");
                    g.Lines.append({date->IsNull() ? QString() : SysUtils::DateToStr(date->AsDateTime()),
@@ -787,17 +809,17 @@ TListing WoolBales(const QList<int> &Selection, const TOptions &Options, bool Ne
                                    {"Lot Greasy Kg", 80, true},
                                    {"Lot Buyers Type", 90, false}});
     TGrouping shearings{listing.Groups};
-    TGroup *outer = nullptr, *inner = nullptr;
+    TCursor at(listing.Groups);
     double shearingKg = 0, brandKg = 0;
     QString brandKey, shearingName;
     const auto closeBrand = [&] {
-        if (inner) {
+        if (TGroup *inner = at.InnerGroup()) {
             inner->FooterCaption = brandKey;
             inner->Footer = QStringList{QString(), QString(), QString(), F1(brandKg), QString()};
         }
     };
     const auto closeShearing = [&] {
-        if (outer) {
+        if (TGroup *outer = at.OuterGroup()) {
             outer->FooterCaption = QStringLiteral("Shearing: ") + shearingName;
             outer->Footer = QStringList{QString(), QString(), QString(), F1(shearingKg), QString()};
         }
@@ -813,28 +835,26 @@ TListing WoolBales(const QList<int> &Selection, const TOptions &Options, bool Ne
                               "BY W.BaleNumber, L.LotNumber"),
                "ShearingID", Selection, [&](TovQuery &Q) {
                    bool isNew = false;
-                   TGroup &g = shearings.Next(
-                       QString::number(Int(Q, "ShearingID")),
-                       Options.SummaryOnly ? QString() : QStringLiteral("Shearing : ") + Text(Q, "Name"), isNew);
+                   shearings.Next(QString::number(Int(Q, "ShearingID")),
+                                  Options.SummaryOnly ? QString() : QStringLiteral("Shearing : ") + Text(Q, "Name"),
+                                  isNew);
                    const QString brand = BrandText(Text(Q, "Descr"), Text(Q, "LongName"), NewZealand);
                    if (isNew) {
                        closeBrand();
                        closeShearing();
-                       inner = nullptr;
                        shearingKg = 0;
                        shearingName = Text(Q, "Name");
-                       outer = &g;
+                       at.NewOuter();
                    }
-                   if (!inner || brand != brandKey) {
+                   if (!at.InnerGroup() || brand != brandKey) {
                        closeBrand();
                        brandKg = 0;
-                       g.Groups.append(TGroup{Options.SummaryOnly ? QString() : brand, {}, {}, {}, {}});
-                       inner = &g.Groups.last();
+                       at.NewInner(Options.SummaryOnly ? QString() : brand);
                        brandKey = brand;
                    }
                    const double kg = Num(Q, "Weight");
-                   inner->Lines.append({QString::number(Int(Q, "BaleNumber")), Text(Q, "WoolType"),
-                                        Text(Q, "LotNumber"), F1(kg), Text(Q, "Buyerstype")});
+                   at.InnerGroup()->Lines.append({QString::number(Int(Q, "BaleNumber")), Text(Q, "WoolType"),
+                                                  Text(Q, "LotNumber"), F1(kg), Text(Q, "Buyerstype")});
                    brandKg += kg;
                    shearingKg += kg;
                });
