@@ -315,7 +315,26 @@ TEST(AdvicesJourney, AShearingJobItsBalesAndLotsAreRecordedFromTheWoolBook)
         // A super summary of the shearing from the Tools menu.
         "fmWoolSuperSummary: btnAdd grab btOK; "
         "InputForm: edInput=Season%20One OK; "
-        "WoolPick: btnAll btnOK");
+        "WoolPick: btnAll btnOK; "
+        // The tests dialog from the tests page: lot 101 priced and sold at a new sale numbered "none", lot 102
+        // priced, given a second new sale, then left at "No Sale".
+        "WoolTestsForm: edGPrice=8.5 edSchYld=65 edMicron=20 lblHauteur?=49.4 btnNewSale grab btnNext edGPrice=5 "
+        "edSchYld=60 btnNewSale cbSale=No%20Sale grab btnClose; "
+        "ls_NewWoolSaleForm: grab btOK; "
+        "ls_NewWoolSaleForm: eNumber=O'N\"%3B%20%252%20\u00e9 btOK; "
+        // Every report from the main menu's wool reports, each previewed; the mob groups made and reported.
+        "rep_SelectShearing: grab btDoIt cbReportList=Mob%20Wool%20Test%20Results%20Report btDoIt "
+        "cbReportList=Wool%20Lots%20Test%20Results%20and%20Prices%20Report btDoIt "
+        "cbReportList=Fleeces,%20Pieces,%20Bellies,Lambs%20and%20Oddments%20Ratios... btDoIt "
+        "cbReportList=Wool%20Sales%20Listing%20Report btDoIt cbReportList=Unsold%20Wool%20Lots%20Report btDoIt "
+        "cbReportList=Wool%20Summary%20Report btDoIt cbReportList=Wool%20Super%20Summary%20Report btDoIt "
+        "cbReportList=Wool%20Bales%20Report btDoIt cbReportList=Mob%20Wool%20Groups%20Report btDoIt btClose; "
+        "ovPreviewForm: grab CloseBtn; ovPreviewForm: CloseBtn; ovPreviewForm: CloseBtn; ovPreviewForm: grab CloseBtn; "
+        "ovPreviewForm: CloseBtn; ovPreviewForm: CloseBtn; ovPreviewForm: grab CloseBtn; ovPreviewForm: CloseBtn; "
+        "ovPreviewForm: CloseBtn; "
+        "WoolMobGroupsForm: btnNew btnIncludeAll grab btOK btClose; "
+        "InputForm: edInput=Ewes%20O'Neil OK; "
+        "ovPreviewForm: grab CloseBtn");
     const TRun run = RunProgram(
         home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
         {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
@@ -324,7 +343,8 @@ TEST(AdvicesJourney, AShearingJobItsBalesAndLotsAreRecordedFromTheWoolBook)
                          "LivestockActivitiesDiary1,@LS_DiaryForm: Add,Woolrecords1,@ls_WoolView: btnStep2,@ls_WoolView: btnStep3,"
                          "@ls_WoolView: btnStep4,@ls_WoolView: btnTests,@ls_WoolView: btnLotSummary,"
                          "@ls_WoolView: btnSaleDetails,@ls_WoolView: btnSummary,"
-                         "@ls_WoolView: SummaryTabs=1 ShearCostHd=2 btnPost,@ls_WoolView: miSuperSummary")},
+                         "@ls_WoolView: SummaryTabs=1 ShearCostHd=2 btnPost,@ls_WoolView: miSuperSummary,"
+                         "@ls_WoolView: btnTests miFreeze,@ls_WoolView: btnUpdateTests,MobWoolReports1")},
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
          {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/woolsteps-%1.png")}});
     const std::string all = run.Lines.join(u'\n').toStdString();
@@ -335,7 +355,7 @@ TEST(AdvicesJourney, AShearingJobItsBalesAndLotsAreRecordedFromTheWoolBook)
     for (const QString &entry : Matching(run.Lines, QStringLiteral("Dialog: ")))
         if (!entry.contains(u'|'))
             done << entry;
-    EXPECT_EQ(done.size(), 19) << all;
+    EXPECT_EQ(done.size(), 35) << all;
     for (const QString &entry : done)
         EXPECT_TRUE(entry.endsWith(QStringLiteral(" -> done"))) << entry.toStdString();
     const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
@@ -365,7 +385,7 @@ TEST(AdvicesJourney, AShearingJobItsBalesAndLotsAreRecordedFromTheWoolBook)
     EXPECT_EQ(Rows(demo, QStringLiteral("SELECT T.LotNumber, L.Descr, T.Bales, T.GWeight, T.SchYld FROM LS_WoolLots AS "
                                         "T LEFT JOIN LS_WoolList AS L ON T.WoolBrandID = L.WoolBrandID ORDER BY "
                                         "T.LotNumber")),
-              (QStringList{QStringLiteral("101|AAA|3.0|580.0|100.0"), QStringLiteral("102|BBB|1.0|150.0|100.0")}));
+              (QStringList{QStringLiteral("101|AAA|3.0|580.0|65.0"), QStringLiteral("102|BBB|1.0|150.0|60.0")}));
     // Each bale's average weight (580 / 3, 150) shared by the tallies 120 and 250 of the mobs in it; bale 3 has
     // none.
     EXPECT_EQ(Rows(demo, QStringLiteral("SELECT T.LotNumber, R.[Group], round(M.GWeight, 2) FROM (LS_MobWoolLots AS M "
@@ -374,16 +394,39 @@ TEST(AdvicesJourney, AShearingJobItsBalesAndLotsAreRecordedFromTheWoolBook)
               (QStringList{QStringLiteral("101|Maiden Ewes|125.41"), QStringLiteral("101|Merino Wethers|261.26"),
                            QStringLiteral("102|Maiden Ewes|48.65"), QStringLiteral("102|Merino Wethers|101.35")}));
     // The shearing's summary row, made when the new shearing was first selected, recomputed from both lots on the
-    // summary page, with 2.00 a head of the 370 shorn typed as its shearing cost.
+    // summary page, with 2.00 a head of the 370 shorn typed as its shearing cost; its net from the prices typed later.
     EXPECT_EQ(Rows(demo, QStringLiteral("SELECT IsSuperSummary, SummaryID > 0, SumTotGfw, SumBales, SumLots, SumTally, "
                                         "SumFlcs, SumPcs, SumShearing, SumNet FROM LS_WoolSummaries WHERE IsSuperSummary = 0")),
-              QStringList{QStringLiteral("0|1|730.0|4.0|2|370|3.0|1.0|740.0|-740.0")})
+              QStringList{QStringLiteral("0|1|730.0|4.0|2|370|3.0|1.0|740.0|4940.0")})
         << all;
     // The super summary of the one shearing carries its figures and its cost.
     EXPECT_EQ(Rows(demo, QStringLiteral("SELECT S.SummaryName, S.SumTotGfw, S.SumTally, S.SumShearing, S.SumNet FROM "
                                         "LS_WoolSummaries AS S INNER JOIN LS_WoolSummariesToSuperSummaries AS M ON "
                                         "S.SummaryID = M.SuperSummaryID WHERE S.IsSuperSummary <> 0")),
-              QStringList{QStringLiteral("Season One|730.0|370|740.0|-740.0")})
+              QStringList{QStringLiteral("Season One|730.0|370|740.0|4940.0")})
+        << all;
+    // The tests dialog's prices: lot 101 in the sale "none", lot 102 at "No Sale"; closing recalculated the sales,
+    // the summary and its super summary (gross 580 x 8.50 + 150 x 5).
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT T.LotNumber, T.GPrice, T.SchYld, T.CWeight, round(T.CPrice, 2), T.TotVal, "
+                                        "T.Micron, S.SaleNumber, T.SummaryID = -1 FROM LS_WoolLots AS T LEFT JOIN "
+                                        "LS_WoolSales AS S ON T.SummaryID = S.SaleID ORDER BY T.LotNumber")),
+              (QStringList{QStringLiteral("101|8.5|65.0|377.0|13.08|4930.0|20.0|none|0"),
+                           QStringLiteral("102|5.0|60.0|90.0|8.33|750.0|||1")}))
+        << all;
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT SaleNumber, TotalGreasyKg, TotalCleanKg, Bales, Gross, AvgMicron FROM "
+                                        "LS_WoolSales ORDER BY SaleID")),
+              (QStringList{QStringLiteral("none|580.0|377.0|3.0|4930.0|20.0"),
+                           QString::fromUtf8("O'N\"; %2 \u00e9|||||")}))
+        << all;
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT IsSuperSummary, SumGross, SumTotCfw, SumNet FROM LS_WoolSummaries "
+                                        "ORDER BY IsSuperSummary")),
+              (QStringList{QStringLiteral("-1|5680.0|467.0|4940.0"), QStringLiteral("0|5680.0|467.0|4940.0")}))
+        << all;
+    // Ten previews from the reports' selector; the mob group holds both contributing mobs.
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ovPreviewForm:")).size(), 10) << all;
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT N.[Desc], Count(*) FROM LS_WoolMobGroupNames AS N INNER JOIN "
+                                        "LS_WoolMobGroupRptWork AS W ON N.WoolGroupID = W.WoolGroupID GROUP BY N.[Desc]")),
+              QStringList{QStringLiteral("Ewes O'Neil|2")})
         << all;
     // A shearing moves no head; the diary holds the job's day.
     const QString stocking =
