@@ -571,7 +571,7 @@ TListing WoolTypeRatios(const QList<int> &Selection)
                                {"%", 45, true},
                                {"Bellies", 55, true},
                                {"%", 45, true},
-                               {"Oddments", 55, true},
+                               {"Oddments", 65, true},
                                {"%", 45, true},
                                {"Lambs", 55, true},
                                {"%", 45, true}});
@@ -705,7 +705,9 @@ TListing WoolSummary(const QList<int> &Selection, const TOptions &Options, bool 
     listing.Title = ReportTitle(Super ? wrSuperSummary : wrSummary);
     listing.Landscape = true;
     listing.SummaryOnly = Options.SummaryOnly;
-    listing.Columns = Columns({{"Bales", 45, true},
+    // The first column holds the footers' captions.
+    listing.Columns = Columns({{"", 120, false},
+                               {"Bales", 45, true},
                                {"Av Bale Weights", 55, true},
                                {"Greasy Flc Wgt", 55, true},
                                {"Clean Flc Wgt", 55, true},
@@ -723,7 +725,8 @@ TListing WoolSummary(const QList<int> &Selection, const TOptions &Options, bool 
         TWeighted Micron, Yield;
         QStringList Cells() const
         {
-            return {F0(Bales),
+            return {QString(),
+                    F0(Bales),
                     F1(Global::SafeDivide(Kg, Bales)),
                     F1(Global::SafeDivide(Kg, Tally)),
                     F1(Global::SafeDivide(Clean, Tally)),
@@ -768,8 +771,8 @@ TListing WoolSummary(const QList<int> &Selection, const TOptions &Options, bool 
         row.Micron.Add(row.Kg, Num(Q, "AveMicron"));
         row.Yield.Add(row.Kg, Num(Q, "Aveyield"));
         // A line shows the row's own averages; its footer adds up the group.
-        g.Lines.append({F0(row.Bales), F1(Num(Q, "AvWgt")), F1(Num(Q, "AvGfw")), F1(Num(Q, "AvCfw")), F1(row.Kg),
-                        F2(Num(Q, "AveMicron")), F1(Num(Q, "Aveyield")), F0(row.Tally), Money(row.Gross),
+        g.Lines.append({QString(), F0(row.Bales), F1(Num(Q, "AvWgt")), F1(Num(Q, "AvGfw")), F1(Num(Q, "AvCfw")),
+                        F1(row.Kg), F2(Num(Q, "AveMicron")), F1(Num(Q, "Aveyield")), F0(row.Tally), Money(row.Gross),
                         Money(row.Costs), Money(row.Net), Money(Global::SafeDivide(row.Net, row.Tally)),
                         F0(row.Lambs)});
         // Each group holds one summary row: its footer is the row's figures.

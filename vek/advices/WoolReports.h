@@ -74,7 +74,7 @@ struct TListing {
     bool SummaryOnly = false;
     // The footers are framed.
     bool FooterFrames = true;
-    int HeadingHeight = 22;
+    int HeadingHeight = 34;
     QList<TColumn> Columns;
     QList<TGroup> Groups;
     QString SummaryCaption;

@@ -64,7 +64,8 @@ TWoolMobGroupsForm::TWoolMobGroupsForm(const QList<int> &Shearings, bool Summary
     names->addWidget(btnDelete);
     names->addStretch();
     column->addLayout(names);
-    column->addWidget(new QLabel(QStringLiteral("Step &2. Select Mobs from Shearings for this Group..."), this));
+    auto *step2 = new QLabel(QStringLiteral("Step &2. Select Mobs from Shearings for this Group..."), this);
+    column->addWidget(step2);
     auto *mobs = new QHBoxLayout;
     const auto tree = [this](const char *Name) {
         auto *t = new QTreeWidget(this);
@@ -76,6 +77,7 @@ TWoolMobGroupsForm::TWoolMobGroupsForm(const QList<int> &Shearings, bool Summary
     };
     tvAvailable = tree("tvAvailable");
     tvGroup = tree("tvGroup");
+    step2->setBuddy(tvAvailable);
     auto *moves = new QVBoxLayout;
     const auto move = [this, moves](QPushButton *&B, const char *Name, const char *Caption, const char *Hint) {
         B = new QPushButton(QLatin1String(Caption), this);
