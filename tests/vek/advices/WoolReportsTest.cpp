@@ -3,6 +3,7 @@
 // crutching. The selector's entries and selection, each listing's lines, groups, footers and weighted averages,
 // the report hauteur, and the mob groups' members, save (a fault undoing it) and report.
 
+#include "tests/vek/advices/EditLogOn.h"
 #include "tests/vek/livestock/LivestockTestBase.h"
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "vek/advices/WoolMobGroups.h"
@@ -359,13 +360,7 @@ TEST_F(WoolReportsTest, MobGroupsKeepTheirMembersAndSaveThemWhole)
     EXPECT_EQ(Dump(MobGroupsReport(true, 600)).value(1).section(u'|', 1, 1), QStringLiteral("600.0"));
 
     // Deleting a group takes its members and its name, logged.
-    SettingsStoreFixture::Use();
-    EditOrDelete::GetEditOrDelete()->SetRecordEditsDeletes(true);
-    const auto off = qScopeGuard([] {
-        EditOrDelete::GetEditOrDelete()->SetRecordEditsDeletes(false);
-        EditOrDelete::FreeEditOrDelete();
-        SettingsStoreFixture::Release();
-    });
+    const TEditLogOn logging;
     DeleteGroup(ewes);
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT [Desc] FROM LS_WoolMobGroupNames")), QStringList{"Wethers"});
     EXPECT_EQ(QueryRows(members), QStringList{QStringLiteral("%1|301|-1|12|1").arg(wethers)});

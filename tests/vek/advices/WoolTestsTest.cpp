@@ -3,6 +3,7 @@
 // choices with a hostile number, and the save of one lot (logged, "No Sale" stored as -1, the other unit untouched).
 
 #include "lib/ovdata/ConfigFiler.h"
+#include "tests/vek/advices/EditLogOn.h"
 #include "tests/vek/livestock/LivestockTestBase.h"
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "vek/advices/WoolSales.h"
@@ -121,13 +122,7 @@ TEST_F(WoolTestsTest, TheLotsComeInIndexOrderWithTheirSaleChoices)
 
 TEST_F(WoolTestsTest, ALotsTestsAreSavedAndTheEditLogged)
 {
-    SettingsStoreFixture::Use();
-    EditOrDelete::GetEditOrDelete()->SetRecordEditsDeletes(true);
-    const auto off = qScopeGuard([] {
-        EditOrDelete::GetEditOrDelete()->SetRecordEditsDeletes(false);
-        EditOrDelete::FreeEditOrDelete();
-        SettingsStoreFixture::Release();
-    });
+    const TEditLogOn logging;
     QList<TLotTests> lots = LotsOf(301, false);
     ASSERT_EQ(lots.size(), 3);
     TLotTests &lot = lots[1];
@@ -149,13 +144,7 @@ TEST_F(WoolTestsTest, ALotsTestsAreSavedAndTheEditLogged)
 // for the other business unit's.
 TEST_F(WoolTestsTest, DeletedSalesAndSummariesAreLogged)
 {
-    SettingsStoreFixture::Use();
-    EditOrDelete::GetEditOrDelete()->SetRecordEditsDeletes(true);
-    const auto off = qScopeGuard([] {
-        EditOrDelete::GetEditOrDelete()->SetRecordEditsDeletes(false);
-        EditOrDelete::FreeEditOrDelete();
-        SettingsStoreFixture::Release();
-    });
+    const TEditLogOn logging;
     const QString log = QStringLiteral("SELECT TableName, EditOrDelete FROM EditDelete ORDER BY 1");
     // Sale 802 has no lot: the purge takes it; then 801 goes.
     EXPECT_EQ(WoolSales::PurgeUnusedWoolSales(301), 1);

@@ -31,6 +31,7 @@
 #include "vek/base/VekMessage.h"
 #include "vek/db/Settings.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -173,6 +174,7 @@ Tls_WoolView::Tls_WoolView(QWidget *Parent) : QWidget(Parent, Qt::Window)
     connect(TestsGrid->verticalScrollBar(), &QAbstractSlider::valueChanged, FrozenView->verticalScrollBar(),
             &QAbstractSlider::setValue);
     connect(TestsGrid->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { PlaceFrozenView(); });
+    TestsGrid->installEventFilter(this);
     connect(FrozenView, &QTableView::doubleClicked, this, [this](const QModelIndex &At) {
         Guarded(QStringLiteral("Tls_WoolView.TestsGridDblClick()"), [this, At] {
             TestsGrid->setCurrentCell(At.row(), At.column());
@@ -496,6 +498,13 @@ void Tls_WoolView::FillTestsGrid()
     TestsGrid->resizeColumnsToContents();
     PlaceFrozenView();
     TestsGrid->setCurrentCell(row > 0 ? 0 : -1, 0);
+}
+
+bool Tls_WoolView::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Watched == TestsGrid && Event->type() == QEvent::Resize && FrozenColumns > 0)
+        PlaceFrozenView();
+    return QWidget::eventFilter(Watched, Event);
 }
 
 void Tls_WoolView::SetFrozenColumns(int Count)

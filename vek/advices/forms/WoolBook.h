@@ -98,6 +98,10 @@ public:
     bool Refreshing = false;
     QString CurrentShearingName;
 
+protected:
+    // The frozen columns follow the tests grid's size.
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+
 private:
     QList<Shearings::TOutlineItem> FItems;
 };

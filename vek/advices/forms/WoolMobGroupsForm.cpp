@@ -1,5 +1,6 @@
 #include "vek/advices/forms/WoolMobGroupsForm.h"
 
+#include "vek/advices/forms/WoolGuard.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
@@ -18,19 +19,11 @@
 
 using WoolMobGroups::TMobWool;
 
+using WoolForms::Guarded;
+
 namespace {
 
 const QString kCaption = QStringLiteral("Wool Mob Groups...");
-
-template <class F> void Guarded(const QString &Routine, F &&Step)
-{
-    try {
-        Step();
-    } catch (...) {
-        Global::ResetBusyCursor();
-        Errors::ShowErrorTrap(std::current_exception(), Routine);
-    }
-}
 
 } // namespace
 

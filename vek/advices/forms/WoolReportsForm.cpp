@@ -1,5 +1,6 @@
 #include "vek/advices/forms/WoolReportsForm.h"
 
+#include "vek/advices/forms/WoolGuard.h"
 #include "vek/advices/forms/WoolMobGroupsForm.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
@@ -70,22 +71,13 @@ Trep_SelectShearing::Trep_SelectShearing(QWidget *Parent) : T_KeyForm(Parent)
     resize(420, 460);
 
     connect(cbReportList, &QComboBox::currentIndexChanged, this, [this] {
-        try {
-            cbReportListChange();
-        } catch (...) {
-            Global::ResetBusyCursor();
-            Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Trep_SelectShearing.cbReportListChange()"));
-        }
+        WoolForms::Guarded(QStringLiteral("Trep_SelectShearing.cbReportListChange()"),
+                           [this] { cbReportListChange(); });
     });
     connect(btnAll, &QPushButton::clicked, this, [this] { SelectAll(true); });
     connect(btnNone, &QPushButton::clicked, this, [this] { SelectAll(false); });
     connect(btDoIt, &QPushButton::clicked, this, [this] {
-        try {
-            btDoItClick();
-        } catch (...) {
-            Global::ResetBusyCursor();
-            Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Trep_SelectShearing.btDoItClick()"));
-        }
+        WoolForms::Guarded(QStringLiteral("Trep_SelectShearing.btDoItClick()"), [this] { btDoItClick(); });
     });
     connect(btClose, &QPushButton::clicked, this, &QDialog::reject);
     cbReportListChange();

@@ -4,6 +4,7 @@
 #include "vek/advices/forms/WoolReportsForm.h"
 #include "vek/advices/forms/WoolSalesForms.h"
 #include "vek/advices/forms/WoolSummaryPage.h"
+#include "vek/advices/forms/WoolGuard.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
@@ -18,19 +19,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using WoolForms::Guarded;
+
 namespace {
 
 const QString Caption = QStringLiteral("Wool Super Summary");
-
-template <class F> void Guarded(const QString &Routine, F &&Step)
-{
-    try {
-        Step();
-    } catch (...) {
-        Global::ResetBusyCursor();
-        Errors::ShowErrorTrap(std::current_exception(), Routine);
-    }
-}
 
 } // namespace
 
