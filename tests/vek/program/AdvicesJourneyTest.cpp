@@ -437,6 +437,31 @@ TEST(AdvicesJourney, AShearingJobItsBalesAndLotsAreRecordedFromTheWoolBook)
     EXPECT_EQ(Rows(demo, QStringLiteral("SELECT shearingrecs <> 0 FROM LA_Diary WHERE TheDate IN (SELECT TheDate "
                                         "FROM ls_MobRecs WHERE ActivityID = 9)")),
               QStringList{QStringLiteral("1")});
+
+    // Again: the member's freight typed on the summary page recomputes the super summary; the member deleted from
+    // the wool book leaves it with no figures.
+    const TRun again = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7,Delete a shearing=6"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+         {QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          QStringLiteral("DemoSwitch,Woolrecords1,@ls_WoolView: btnSummary SummaryTabs=1 FreightCost=100 btnPost")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), QString()}});
+    const std::string second = again.Lines.join(u'\n').toStdString();
+    ASSERT_TRUE(again.Finished) << second;
+    EXPECT_EQ(Matching(again.Lines, QStringLiteral("Trap:")), QStringList()) << second;
+    const QString supers = QStringLiteral("SELECT S.SummaryName, S.SumTotGfw, S.SumFreight, S.SumNet FROM "
+                                          "LS_WoolSummaries AS S WHERE S.IsSuperSummary <> 0");
+    EXPECT_EQ(Rows(demo, supers), QStringList{QStringLiteral("Season One|730.0|100.0|4840.0")}) << second;
+    const TRun deleted = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7,Delete a shearing=6"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+         {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,Woolrecords1,@ls_WoolView: miDeleteShearing")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), QString()}});
+    const std::string third = deleted.Lines.join(u'\n').toStdString();
+    ASSERT_TRUE(deleted.Finished) << third;
+    EXPECT_EQ(Matching(deleted.Lines, QStringLiteral("Trap:")), QStringList()) << third;
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT Count(*) FROM LS_Shearings")), QStringList{QStringLiteral("0")}) << third;
+    EXPECT_EQ(Rows(demo, supers), QStringList{QStringLiteral("Season One|0.0|0.0|0.0")}) << third;
 }
 
 } // namespace
