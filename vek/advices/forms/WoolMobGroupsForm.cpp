@@ -1,6 +1,6 @@
 #include "vek/advices/forms/WoolMobGroupsForm.h"
 
-#include "vek/advices/forms/WoolGuard.h"
+#include "vek/advices/forms/AdvicesForms.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
@@ -19,7 +19,7 @@
 
 using WoolMobGroups::TMobWool;
 
-using WoolForms::Guarded;
+using AdvicesForms::Guarded;
 
 namespace {
 
@@ -135,8 +135,9 @@ void TWoolMobGroupsForm::LoadGroupNames(int SelectID)
 
 void TWoolMobGroupsForm::cbChange()
 {
-    if (Changed && CurrentGroupID >= 0 && SaveGroupMobs(CurrentGroupID))
-        Changed = false;
+    // A failed save is reported; the outlines are read again either way.
+    if (Changed && CurrentGroupID >= 0)
+        SaveGroupMobs(CurrentGroupID);
     Changed = false;
     Available = WoolMobGroups::AvailableMobs(Selection);
     Members.clear();
@@ -252,17 +253,18 @@ void TWoolMobGroupsForm::NewClick()
     if (!SaveGroupIfChanged())
         return;
     QString name;
-    if (!Inputs::AskForNewText(QStringLiteral("Enter Wool Group Name"), name, 20))
-        return;
+    const bool asked = Inputs::AskForNewText(QStringLiteral("Enter Wool Group Name"), name, 20);
     name = name.trimmed();
-    if (name.isEmpty())
+    // Nothing made: the list is read again and its first group shown, as after every "&New".
+    if (!asked || name.isEmpty() ||
+        (WoolMobGroups::GroupNameTaken(name) &&
+         VekMessage::AskYesNoCancel(
+             kCaption, QStringLiteral("Please Note"),
+             QStringLiteral("Wool Group Name : %1 already exists.\n\nDo you wish to proceed?").arg(name),
+             VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes)) {
+        LoadGroupNames();
         return;
-    if (WoolMobGroups::GroupNameTaken(name) &&
-        VekMessage::AskYesNoCancel(
-            kCaption, QStringLiteral("Please Note"),
-            QStringLiteral("Wool Group Name : %1 already exists.\n\nDo you wish to proceed?").arg(name),
-            VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes)
-        return;
+    }
     const int id = WoolMobGroups::AddGroup(name);
     Members.clear();
     CurrentGroupID = id;

@@ -1,6 +1,6 @@
 #include "vek/advices/forms/WoolReportsForm.h"
 
-#include "vek/advices/forms/WoolGuard.h"
+#include "vek/advices/forms/AdvicesForms.h"
 #include "vek/advices/forms/WoolMobGroupsForm.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
@@ -71,13 +71,13 @@ Trep_SelectShearing::Trep_SelectShearing(QWidget *Parent) : T_KeyForm(Parent)
     resize(420, 460);
 
     connect(cbReportList, &QComboBox::currentIndexChanged, this, [this] {
-        WoolForms::Guarded(QStringLiteral("Trep_SelectShearing.cbReportListChange()"),
-                           [this] { cbReportListChange(); });
+        AdvicesForms::Guarded(QStringLiteral("Trep_SelectShearing.cbReportListChange()"),
+                              [this] { cbReportListChange(); });
     });
     connect(btnAll, &QPushButton::clicked, this, [this] { SelectAll(true); });
     connect(btnNone, &QPushButton::clicked, this, [this] { SelectAll(false); });
     connect(btDoIt, &QPushButton::clicked, this, [this] {
-        WoolForms::Guarded(QStringLiteral("Trep_SelectShearing.btDoItClick()"), [this] { btDoItClick(); });
+        AdvicesForms::Guarded(QStringLiteral("Trep_SelectShearing.btDoItClick()"), [this] { btDoItClick(); });
     });
     connect(btClose, &QPushButton::clicked, this, &QDialog::reject);
     cbReportListChange();

@@ -4,7 +4,7 @@
 #include "vek/advices/forms/WoolReportsForm.h"
 #include "vek/advices/forms/WoolSalesForms.h"
 #include "vek/advices/forms/WoolSummaryPage.h"
-#include "vek/advices/forms/WoolGuard.h"
+#include "vek/advices/forms/AdvicesForms.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
@@ -19,7 +19,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using WoolForms::Guarded;
+using AdvicesForms::Guarded;
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "vek/advices/forms/WoolBook.h"
-#include "vek/advices/forms/WoolGuard.h"
+#include "vek/advices/forms/AdvicesForms.h"
 #include "vek/advices/forms/WoolSalesForms.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
@@ -177,7 +177,7 @@ TWoolTestsForm::TWoolTestsForm(int Shearing, QWidget *Parent) : T_KeyForm(Parent
     connect(btnLast, &QPushButton::clicked, this, [this] { MoveTo(int(Lots.size()) - 1); });
     connect(cbSale, &QComboBox::activated, this, [this] { SaleChosen(); });
     connect(btnNewSale, &QPushButton::clicked, this, [this] {
-        WoolForms::Guarded(QStringLiteral("TWoolTestsForm.btnNewSaleClick()"), [this] { NewSaleClick(); });
+        AdvicesForms::Guarded(QStringLiteral("TWoolTestsForm.btnNewSaleClick()"), [this] { NewSaleClick(); });
     });
     connect(btnClose, &QPushButton::clicked, this, [this] { CloseClick(); });
 }

@@ -6,8 +6,11 @@
 #include "tests/vek/livestock/LivestockTestBase.h"
 #include "tests/vek/support/ScriptedShell.h"
 #include "vek/advices/WoolSales.h"
+#include "vek/advices/forms/AdvicesForms.h"
 #include "vek/advices/forms/WoolMobGroupsForm.h"
 #include "vek/advices/forms/WoolReportsForm.h"
+#include "vek/advices/forms/WoolSuperSummary.h"
+#include "vek/base/Screens.h"
 #include "vek/base/widgets/KeyForms.h"
 
 #include <QCheckBox>
@@ -260,4 +263,24 @@ TEST_F(WoolReportsFormTest, AFailedGroupSaveIsReportedAndUndone)
     EXPECT_EQ(shell.Traps[0].Routine, QStringLiteral("Save Wool Mob Group Report Selection"));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM LS_WoolMobGroupRptWork")), before);
     EXPECT_TRUE(form.Changed);
+}
+
+// The super summaries window's "&Reports" and the main menu's screen open the selector.
+TEST_F(WoolReportsFormTest, TheSelectorOpensFromTheSuperSummariesAndTheScreenRegistry)
+{
+    TScriptedShell shell;
+    int selectors = 0;
+    KeyForms::SetModalRunner([&selectors](QDialog *D) {
+        selectors += qobject_cast<Trep_SelectShearing *>(D) != nullptr;
+        return 2;
+    });
+    TfmWoolSuperSummary form;
+    form.btnReports->click();
+    EXPECT_EQ(selectors, 1);
+    AdvicesForms::Register();
+    const ScafoldCommands::TScreen screen = ScafoldCommands::FindScreen(QStringLiteral("ShowWoolReports"));
+    ASSERT_TRUE(screen);
+    screen({QStringLiteral("MobWoolReports1")});
+    EXPECT_EQ(selectors, 2);
+    EXPECT_TRUE(shell.Traps.isEmpty());
 }
