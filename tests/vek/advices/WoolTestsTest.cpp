@@ -153,8 +153,9 @@ TEST_F(WoolTestsTest, DeletedSalesAndSummariesAreLogged)
     EXPECT_EQ(QueryRows(log), (QStringList{"LS_WoolSales|D", "LS_WoolSales|D"}));
     Exec(QStringLiteral("DELETE FROM EditDelete"));
     const int super = WoolSales::AddSuperSummary(QStringLiteral("Season"));
-    Exec(QStringLiteral("INSERT INTO LS_WoolSummaries (SummaryID, ClientID, ShearingID, IsSuperSummary) VALUES (501, 1, "
-                        "301, 0)"));
+    Exec(
+        QStringLiteral("INSERT INTO LS_WoolSummaries (SummaryID, ClientID, ShearingID, IsSuperSummary) VALUES (501, 1, "
+                       "301, 0)"));
     ASSERT_EQ(WoolSales::CalcSuperSummaryFigures(super, {501}), 0);
     WoolSales::DeleteSuperSummary(super);
     EXPECT_EQ(QueryRows(log), (QStringList{"LS_WoolSummaries|D", "LS_WoolSummariesToSuperSummaries|D"}));

@@ -339,14 +339,16 @@ TEST(AdvicesJourney, AShearingJobItsBalesAndLotsAreRecordedFromTheWoolBook)
         home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
         {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
          {QStringLiteral("VEK_SCRIPTED_COMMANDS"),
-          QStringLiteral("Customise,DemoSwitch,LSProduce,Woolrecords1,@ls_WoolView: btnAdd,@ls_WoolView: btnStep1,"
-                         "LivestockActivitiesDiary1,@LS_DiaryForm: Add,Woolrecords1,@ls_WoolView: btnStep2,@ls_WoolView: btnStep3,"
-                         "@ls_WoolView: btnStep4,@ls_WoolView: btnTests,@ls_WoolView: btnLotSummary,"
-                         "@ls_WoolView: btnSaleDetails,@ls_WoolView: btnSummary,"
-                         "@ls_WoolView: SummaryTabs=1 ShearCostHd=2 btnPost,@ls_WoolView: miSuperSummary,"
-                         "@ls_WoolView: btnTests miFreeze,@ls_WoolView: btnUpdateTests,MobWoolReports1")},
+          QStringLiteral(
+              "Customise,DemoSwitch,LSProduce,Woolrecords1,@ls_WoolView: btnAdd,@ls_WoolView: btnStep1,"
+              "LivestockActivitiesDiary1,@LS_DiaryForm: Add,Woolrecords1,@ls_WoolView: btnStep2,@ls_WoolView: btnStep3,"
+              "@ls_WoolView: btnStep4,@ls_WoolView: btnTests,@ls_WoolView: btnLotSummary,"
+              "@ls_WoolView: btnSaleDetails,@ls_WoolView: btnSummary,"
+              "@ls_WoolView: SummaryTabs=1 ShearCostHd=2 btnPost,@ls_WoolView: miSuperSummary,"
+              "@ls_WoolView: btnTests miFreeze,@ls_WoolView: btnUpdateTests,MobWoolReports1")},
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
-         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/woolsteps-%1.png")}});
+         {QStringLiteral("VEK_SCREENSHOT"),
+          shots.isEmpty() ? QString() : shots + QStringLiteral("/woolsteps-%1.png")}});
     const std::string all = run.Lines.join(u'\n').toStdString();
     ASSERT_TRUE(run.Finished) << all;
     EXPECT_EQ(run.ExitCode, 0) << all;
@@ -395,8 +397,9 @@ TEST(AdvicesJourney, AShearingJobItsBalesAndLotsAreRecordedFromTheWoolBook)
                            QStringLiteral("102|Maiden Ewes|48.65"), QStringLiteral("102|Merino Wethers|101.35")}));
     // The shearing's summary row, made when the new shearing was first selected, recomputed from both lots on the
     // summary page, with 2.00 a head of the 370 shorn typed as its shearing cost; its net from the prices typed later.
-    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT IsSuperSummary, SummaryID > 0, SumTotGfw, SumBales, SumLots, SumTally, "
-                                        "SumFlcs, SumPcs, SumShearing, SumNet FROM LS_WoolSummaries WHERE IsSuperSummary = 0")),
+    EXPECT_EQ(Rows(demo, QStringLiteral(
+                             "SELECT IsSuperSummary, SummaryID > 0, SumTotGfw, SumBales, SumLots, SumTally, "
+                             "SumFlcs, SumPcs, SumShearing, SumNet FROM LS_WoolSummaries WHERE IsSuperSummary = 0")),
               QStringList{QStringLiteral("0|1|730.0|4.0|2|370|3.0|1.0|740.0|4940.0")})
         << all;
     // The super summary of the one shearing carries its figures and its cost.
@@ -407,16 +410,17 @@ TEST(AdvicesJourney, AShearingJobItsBalesAndLotsAreRecordedFromTheWoolBook)
         << all;
     // The tests dialog's prices: lot 101 in the sale "none", lot 102 at "No Sale"; closing recalculated the sales,
     // the summary and its super summary (gross 580 x 8.50 + 150 x 5).
-    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT T.LotNumber, T.GPrice, T.SchYld, T.CWeight, round(T.CPrice, 2), T.TotVal, "
-                                        "T.Micron, S.SaleNumber, T.SummaryID = -1 FROM LS_WoolLots AS T LEFT JOIN "
-                                        "LS_WoolSales AS S ON T.SummaryID = S.SaleID ORDER BY T.LotNumber")),
-              (QStringList{QStringLiteral("101|8.5|65.0|377.0|13.08|4930.0|20.0|none|0"),
-                           QStringLiteral("102|5.0|60.0|90.0|8.33|750.0|||1")}))
+    EXPECT_EQ(
+        Rows(demo, QStringLiteral("SELECT T.LotNumber, T.GPrice, T.SchYld, T.CWeight, round(T.CPrice, 2), T.TotVal, "
+                                  "T.Micron, S.SaleNumber, T.SummaryID = -1 FROM LS_WoolLots AS T LEFT JOIN "
+                                  "LS_WoolSales AS S ON T.SummaryID = S.SaleID ORDER BY T.LotNumber")),
+        (QStringList{QStringLiteral("101|8.5|65.0|377.0|13.08|4930.0|20.0|none|0"),
+                     QStringLiteral("102|5.0|60.0|90.0|8.33|750.0|||1")}))
         << all;
-    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT SaleNumber, TotalGreasyKg, TotalCleanKg, Bales, Gross, AvgMicron FROM "
-                                        "LS_WoolSales ORDER BY SaleID")),
-              (QStringList{QStringLiteral("none|580.0|377.0|3.0|4930.0|20.0"),
-                           QString::fromUtf8("O'N\"; %2 \u00e9|||||")}))
+    EXPECT_EQ(
+        Rows(demo, QStringLiteral("SELECT SaleNumber, TotalGreasyKg, TotalCleanKg, Bales, Gross, AvgMicron FROM "
+                                  "LS_WoolSales ORDER BY SaleID")),
+        (QStringList{QStringLiteral("none|580.0|377.0|3.0|4930.0|20.0"), QString::fromUtf8("O'N\"; %2 \u00e9|||||")}))
         << all;
     EXPECT_EQ(Rows(demo, QStringLiteral("SELECT IsSuperSummary, SumGross, SumTotCfw, SumNet FROM LS_WoolSummaries "
                                         "ORDER BY IsSuperSummary")),
@@ -424,9 +428,10 @@ TEST(AdvicesJourney, AShearingJobItsBalesAndLotsAreRecordedFromTheWoolBook)
         << all;
     // Ten previews from the reports' selector; the mob group holds both contributing mobs.
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ovPreviewForm:")).size(), 10) << all;
-    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT N.[Desc], Count(*) FROM LS_WoolMobGroupNames AS N INNER JOIN "
-                                        "LS_WoolMobGroupRptWork AS W ON N.WoolGroupID = W.WoolGroupID GROUP BY N.[Desc]")),
-              QStringList{QStringLiteral("Ewes O'Neil|2")})
+    EXPECT_EQ(
+        Rows(demo, QStringLiteral("SELECT N.[Desc], Count(*) FROM LS_WoolMobGroupNames AS N INNER JOIN "
+                                  "LS_WoolMobGroupRptWork AS W ON N.WoolGroupID = W.WoolGroupID GROUP BY N.[Desc]")),
+        QStringList{QStringLiteral("Ewes O'Neil|2")})
         << all;
     // A shearing moves no head; the diary holds the job's day.
     const QString stocking =
@@ -441,7 +446,8 @@ TEST(AdvicesJourney, AShearingJobItsBalesAndLotsAreRecordedFromTheWoolBook)
     // Again: the member's freight typed on the summary page recomputes the super summary; the member deleted from
     // the wool book leaves it with no figures.
     const TRun again = RunProgram(
-        home.path(), QStringLiteral("Update Financials=7,Backup Data=7,Delete a shearing=6"), {QStringLiteral("/nosplash")},
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7,Delete a shearing=6"),
+        {QStringLiteral("/nosplash")},
         {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
          {QStringLiteral("VEK_SCRIPTED_COMMANDS"),
           QStringLiteral("DemoSwitch,Woolrecords1,@ls_WoolView: btnSummary SummaryTabs=1 FreightCost=100 btnPost")},
@@ -452,15 +458,18 @@ TEST(AdvicesJourney, AShearingJobItsBalesAndLotsAreRecordedFromTheWoolBook)
     const QString supers = QStringLiteral("SELECT S.SummaryName, S.SumTotGfw, S.SumFreight, S.SumNet FROM "
                                           "LS_WoolSummaries AS S WHERE S.IsSuperSummary <> 0");
     EXPECT_EQ(Rows(demo, supers), QStringList{QStringLiteral("Season One|730.0|100.0|4840.0")}) << second;
-    const TRun deleted = RunProgram(
-        home.path(), QStringLiteral("Update Financials=7,Backup Data=7,Delete a shearing=6"), {QStringLiteral("/nosplash")},
-        {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
-         {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,Woolrecords1,@ls_WoolView: miDeleteShearing")},
-         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), QString()}});
+    const TRun deleted =
+        RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7,Delete a shearing=6"),
+                   {QStringLiteral("/nosplash")},
+                   {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+                    {QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+                     QStringLiteral("DemoSwitch,Woolrecords1,@ls_WoolView: miDeleteShearing")},
+                    {QStringLiteral("VEK_SCRIPTED_DIALOGS"), QString()}});
     const std::string third = deleted.Lines.join(u'\n').toStdString();
     ASSERT_TRUE(deleted.Finished) << third;
     EXPECT_EQ(Matching(deleted.Lines, QStringLiteral("Trap:")), QStringList()) << third;
-    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT Count(*) FROM LS_Shearings")), QStringList{QStringLiteral("0")}) << third;
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT Count(*) FROM LS_Shearings")), QStringList{QStringLiteral("0")})
+        << third;
     EXPECT_EQ(Rows(demo, supers), QStringList{QStringLiteral("Season One|0.0|0.0|0.0")}) << third;
 }
 
