@@ -804,9 +804,9 @@ TListing WoolBales(const QList<int> &Selection, const TOptions &Options, bool Ne
     listing.FooterFrames = !Options.SummaryOnly;
     if (Options.SummaryOnly)
         listing.Columns =
-            Columns({{"", 70, true}, {"", 80, false}, {"", 70, false}, {"Total Greasy Kg", 80, true}, {"", 90, false}});
+            Columns({{"", 70, false}, {"", 80, false}, {"", 70, false}, {"Total Greasy Kg", 80, true}, {"", 90, false}});
     else
-        listing.Columns = Columns({{"Bale Number", 70, true},
+        listing.Columns = Columns({{"Bale Number", 70, false},
                                    {"Wool Brand Type", 80, false},
                                    {"Lot Number", 70, false},
                                    {"Lot Greasy Kg", 80, true},

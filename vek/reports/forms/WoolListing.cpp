@@ -40,14 +40,16 @@ void TWoolListing::FormCreate()
     for (int i = 0; i < Listing.Columns.size(); ++i) {
         const WoolReports::TColumn &c = Listing.Columns[i];
         const TAlignment align = c.Right ? taRightJustify : taLeftJustify;
-        TQRLabel *h = AddLabel(ColHead, QStringLiteral("lblHead%1").arg(i), c.Heading, FLefts[i], 2, FWidths[i] - 2);
+        // A gap between neighbours: text starts a little in, figures end a little short.
+        const int left = FLefts[i] + (c.Right ? 0 : 4), width = FWidths[i] - 8;
+        TQRLabel *h = AddLabel(ColHead, QStringLiteral("lblHead%1").arg(i), c.Heading, left, 2, width);
         h->SetWordWrap(true);
         h->SetHeight(Listing.HeadingHeight - 4);
         h->SetAlignment(align);
         h->SetFont(bold);
         Headings << h;
         const auto cell = [&](TQRCustomBand *Band, const QString &Name, bool Bold) {
-            TQRLabel *l = AddLabel(Band, Name + QString::number(i), QString(), FLefts[i], 3, FWidths[i] - 2);
+            TQRLabel *l = AddLabel(Band, Name + QString::number(i), QString(), left, 3, width);
             l->SetAlignment(align);
             if (Bold)
                 l->SetFont(bold);

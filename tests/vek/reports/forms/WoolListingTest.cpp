@@ -6,6 +6,7 @@
 #include "tests/platform/report/ReportTestSupport.h"
 #include "tests/vek/livestock/LivestockTestBase.h"
 #include "tests/vek/reports/forms/NamedRecorder.h"
+#include "vek/advices/WoolMobGroups.h"
 #include "vek/advices/WoolReports.h"
 #include "vek/db/Units.h"
 #include "vek/reports/forms/ReportsForms.h"
@@ -65,6 +66,19 @@ protected:
                            "SumTotGfw, SumTotCfw, SumTally, SumNet, SumGross, SumShearing, AveMicron, Aveyield) VALUES "
                            "(601, 1, 301, 0, 5, 1100, 700, 150, 9000, 9300, 300, 20, 64)"));
     }
+    // A sale of the fleece lot and a super summary of the shearing, for their reports.
+    void AddSaleAndSuperSummary()
+    {
+        Exec(QStringLiteral(
+            "INSERT INTO LS_WoolSales (SaleID, ClientID, ShearingID, SaleNumber, TheDate, TotalGreasyKg, "
+            "TotalCleanKg, Bales, Gross, AvgYield, AvgMicron, AvWgt) VALUES (801, 1, 301, 'A1', 45010, "
+            "800, 560, 2, 8000, 70, 20, 400)"));
+        Exec(QStringLiteral("UPDATE LS_WoolLots SET SummaryID = 801 WHERE WoolLotID = 71"));
+        Exec(QStringLiteral(
+            "INSERT INTO LS_WoolSummaries (SummaryID, ClientID, ShearingID, SummaryName, IsSuperSummary, "
+            "SumBales, SumTotGfw, SumTotCfw, SumTally, SumNet, SumGross) VALUES (602, 1, 311, 'Season', "
+            "-1, 5, 1100, 700, 150, 9000, 9300)"));
+    }
     void TearDown() override
     {
         Registry::Entry<WoolReports::THooks>().PreviewListing = nullptr;
@@ -76,7 +90,7 @@ protected:
     {
         TOptions options;
         options.SummaryOnly = SummaryOnly;
-        Registry::Entry<WoolReports::THooks>().PreviewListing(Build(Report, {301}, options, false));
+        Registry::Entry<WoolReports::THooks>().PreviewListing(Build(Report, {301, 311}, options, false));
     }
     // The bands printed, in order, each run of one band once.
     QStringList Bands() const
@@ -135,6 +149,22 @@ TEST_F(WoolListingTest, TheTypeRatiosAndTheSummaryAgainstTheirControls)
     EXPECT_EQ(Recorder->ByName.value(QStringLiteral("txtOuter1")), QStringList{"5"});
     EXPECT_TRUE(ReportTest::MatchesControl(QRPaint::RenderPage(Recorder->Pages.Pages.front(), 72),
                                            QStringLiteral("wool-summary.png"), 0.01));
+}
+
+// The first page of each of the other listings against its control.
+TEST_F(WoolListingTest, EveryOtherListingsFirstPageAgainstItsControl)
+{
+    AddSaleAndSuperSummary();
+    for (const int report : {wrMobTests, wrLotTests, wrSales, wrUnsold, wrSuperSummary, wrBales}) {
+        SCOPED_TRACE(ReportTitle(report).toStdString());
+        Preview(report);
+        ASSERT_FALSE(Recorder->Pages.Pages.empty());
+        EXPECT_TRUE(Bands().contains(QStringLiteral("Details")));
+        EXPECT_TRUE(ReportTest::MatchesControl(QRPaint::RenderPage(Recorder->Pages.Pages.front(), 72),
+                                               QStringLiteral("wool-report-%1.png").arg(report), 0.01));
+    }
+    Registry::Entry<WoolReports::THooks>().PreviewListing(WoolMobGroups::MobGroupsReport(false, 100));
+    EXPECT_EQ(Recorder->Title, QStringLiteral("Mob Wool Groups Report"));
 }
 
 } // namespace
