@@ -839,7 +839,9 @@ void TWriterRun::Run()
             LoadLambPlanTable();
         dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
             LoadDefinitions();
-            if (M.UpdateData.Checked || M.UpdateVIDs.Checked) {
+            // The screen hides the data box for EBV's and weights, whose matched animals take the file's values
+            // whatever it held.
+            if (M.UpdateData.Checked || M.UpdateVIDs.Checked || FKind == ikBPEBVs || FKind == ikBPWeights) {
                 M.StartProgress(int(M.Rows().size()), QStringLiteral("Updating Existing Animals..."));
                 for (const TMatchRow &row : M.Rows()) {
                     M.StepProgress();

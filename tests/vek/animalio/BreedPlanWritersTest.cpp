@@ -204,7 +204,11 @@ TEST_F(BreedPlanWriter, WeightsGoUnderTheirTypesWithBirthWeightMadeAndGroupsInTh
     TBreedPlanRecord *r5 = Add(VisualIDOf(5), WeightLayout(), {});
     r5->Weights = {{VisualIDOf(5), "", "", "", "", "300", "w4", ""}};
     Add("NOSUCH", WeightLayout(), {})->Weights = {{"NOSUCH", "", "", "", "20210301", "10", "B", ""}};
-    const auto m = Run(ikBPWeights, BreedPlanWriters::ImportBreedPlanWeights);
+    // As the screen leaves it: the hidden data box unchecked, the tags not to be changed.
+    const auto m = Run(ikBPWeights, [](TImportMatchModel &M) {
+        M.UpdateData.Checked = M.UpdateVIDs.Checked = false;
+        BreedPlanWriters::ImportBreedPlanWeights(M);
+    });
     EXPECT_FALSE(m->Aborted);
     const QString w4 = Scalar("SELECT WeightID FROM SA_WeightList WHERE WeightName = 'W4'");
     EXPECT_EQ(QueryRows("SELECT AnimalID, WeightID, TheDate, Weight, IsValidWeight, Comment, ClientID FROM SA_WeightRecs "

@@ -108,9 +108,10 @@ TEST(AnimalFileJourney, AFileImportedFromTheMenuIsStoredAndAnExportWritesTheAnim
               QStringList{"Journey format|-1|0"});
 }
 
-// "Breed Values..." of the import menu: the BreedPlan screen reads an EBV file as the data type chosen and the
-// matching screen lists its animals, the existing one matched by its ident.
-TEST(AnimalFileJourney, BreedValuesFromTheMenuReadsAnEBVFileIntoTheMatchingScreen)
+// "Breed Values..." of the import menu: the BreedPlan screen reads an EBV file as the data type chosen, the matching
+// screen matches the existing animal by its ident, and Import stores the file's breeding values as traits of that
+// animal and of a new animal of the business unit.
+TEST(AnimalFileJourney, BreedValuesFromTheMenuImportsAnEBVFileAsTraitsOfTheMatchedAndNewAnimals)
 {
     QTemporaryDir home;
     const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
@@ -119,17 +120,17 @@ TEST(AnimalFileJourney, BreedValuesFromTheMenuReadsAnEBVFileIntoTheMatchingScree
         const TRun first = Journey(home.path(), answers, QStringLiteral("DemoSwitch"), QString());
         ASSERT_TRUE(first.Finished) << All(first);
     }
-    for (const char *sql : {
-             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, Sex, Status, MobID, PdkID, OffFarm) "
-             "VALUES (2, 9001, 'NCKB003', 'M', 0, -99, -99, 0)",
-             "INSERT INTO SA_BreedValues (ClientID, BreedValueID, LongName) VALUES (2, 9101, 'Birth Weight EBV')",
-         })
-        ASSERT_EQ(Rows(data, QLatin1String(sql), true), QStringList()) << sql;
+    ASSERT_EQ(Rows(data,
+                   QStringLiteral("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, Sex, Status, MobID, PdkID, "
+                                  "OffFarm) VALUES (2, 9001, 'NCKB003', 'M', 0, -99, -99, 0)"),
+                   true),
+              QStringList());
     const QString file = TestSupport::SourcePath(QStringLiteral("tests/fixtures/animalio/bp-ebv-42.dat"));
-    const TRun run = Journey(home.path(), answers, QStringLiteral("DemoSwitch,BreedValues1"),
+    const TRun run = Journey(home.path(), answers + QStringLiteral(",6"), QStringLiteral("DemoSwitch,BreedValues1"),
                              QStringLiteral("fmImportBreedPlan: cbDataType=EBV's btnFileLocation grab btnContinue;"
                                             "dlgImportFile: fileNameEdit=") +
-                                 StepText(file) + QStringLiteral(" btnAccept;fmImportBreedPlanMatch: grab btnCancel"));
+                                 StepText(file) +
+                                 QStringLiteral(" btnAccept;fmImportBreedPlanMatch: grab chkViewLog btnImport"));
     ASSERT_TRUE(run.Finished) << All(run);
     EXPECT_EQ(run.ExitCode, 0) << All(run);
     EXPECT_EQ(run.Lines.filter(QStringLiteral("Trap:")), QStringList()) << All(run);
@@ -137,6 +138,15 @@ TEST(AnimalFileJourney, BreedValuesFromTheMenuReadsAnEBVFileIntoTheMatchingScree
     // The file screen, its file dialog and the matching screen each ran their steps.
     EXPECT_EQ(run.Lines.filter(QStringLiteral("Dialog: ")).filter(QStringLiteral(" -> done")).size(), 3) << All(run);
     EXPECT_EQ(run.Lines.filter(QStringLiteral("Message: Import BreedPlan Files | Error")), QStringList()) << All(run);
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT A.VisualID, A.ClientID, L.TraitLongName, R.Rate, R.ClientID, "
+                                        "L.RecordType FROM (SA_TraitRecs R INNER JOIN SA_TraitList L ON L.TraitID = "
+                                        "R.TraitID) INNER JOIN SA_AllAnimals A ON A.AnimalID = R.AnimalID WHERE "
+                                        "L.TraitLongName IN ('Birth Weight EBV', 'Birth Weight ACC') ORDER BY "
+                                        "A.VisualID, L.TraitLongName")),
+              (QStringList{QStringLiteral("NCKA001|2|Birth Weight EBV|-0.5|2|E"),
+                           QStringLiteral("NCKB003|2|Birth Weight ACC|75.0|2|E"),
+                           QStringLiteral("NCKB003|2|Birth Weight EBV|3.1|2|E")}))
+        << All(run);
 }
 
 // The livestock wizard from the diary's Add with "Import Livestock Activity from CSV" ticked: the file page reads the
