@@ -119,8 +119,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowBreedSocietyAnimalsExport", "issue 115"},
     {"ShowBreedSocietyMatureWeightsExport", "issue 115"},
     {"ShowBreedSocietyWeightsImport", "issue 115"},
-    {"ShowLambPlanExport", "issue 115"},
-    {"ShowNLISExport", "issue 115"},
     {"ShowBudgetConsumablesPerMonth", "issue 121"},
     {"ShowBudgetMonthlySpreadsheet", "issue 121"},
     {"ShowBudgetedOperationsReport", "issue 121"},
