@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -147,6 +148,47 @@ TEST(AnimalFileJourney, BreedValuesFromTheMenuImportsAnEBVFileAsTraitsOfTheMatch
                            QStringLiteral("NCKB003|2|Birth Weight ACC|75.0|2|E"),
                            QStringLiteral("NCKB003|2|Birth Weight EBV|3.1|2|E")}))
         << All(run);
+}
+
+// "NLIS Files..." of the export menu: the animals found by the search are chosen through Tools, and "Replaced Tags"
+// writes the sold animal's line with its buyer and vendor declaration and the dead animal's line.
+TEST(AnimalFileJourney, NLISFilesFromTheMenuExportTheSoldAndDeadAnimals)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    {
+        const TRun first = Journey(home.path(), answers, QStringLiteral("DemoSwitch"), QString());
+        ASSERT_TRUE(first.Finished) << All(first);
+    }
+    for (const char *sql : {
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NLISID, Sex, Status, StatusDate, MobID, PdkID, "
+             "OffFarm) VALUES (2, 9001, 'NL001', 'NLIS-A', 'M', 6, 45000, -9, -9, 0)",
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NLISID, Sex, Status, StatusDate, MobID, PdkID, "
+             "OffFarm) VALUES (2, 9002, 'NL002', 'NLIS-B', 'F', 3, 45002, -9, -9, 0)",
+             "INSERT INTO InvSuppliers (SupplierID, ClientID, Supplier, SupplierNumber) VALUES (9501, 2, 'Saleyard', "
+             "'QSALE01')",
+             "INSERT INTO LS_MobStats (ClientID, JobNo, TheDate, Sales, SupplierID, VendorDEC) VALUES (2, 9601, 45000, "
+             "1, 9501, 'NV123')",
+             "INSERT INTO SA_Jobs (ClientID, AnimalID, JobNo, TheDate) VALUES (2, 9001, 9601, 45000)",
+         })
+        ASSERT_EQ(Rows(data, QLatin1String(sql), true), QStringList()) << sql;
+    const QString out = home.path() + QStringLiteral("/nlis/tags.txt");
+    QDir().mkpath(home.path() + QStringLiteral("/nlis"));
+    const TRun run = Journey(home.path(), answers, QStringLiteral("DemoSwitch,NLISFiles1"),
+                             QStringLiteral("fmExportBreedPlan: cbDataType=Replaced%20Tags btnFilter miSelectAll "
+                                            "btnFileLocation grab btnExport;fmSearchAnimal: btnSelect;"
+                                            "dlgExportFile: fileNameEdit=") +
+                                 StepText(out) + QStringLiteral(" btnAccept"));
+    ASSERT_TRUE(run.Finished) << All(run);
+    EXPECT_EQ(run.ExitCode, 0) << All(run);
+    EXPECT_EQ(run.Lines.filter(QStringLiteral("Trap:")), QStringList()) << All(run);
+    EXPECT_EQ(run.Lines.filter(QStringLiteral("Message: Replaced Tags | Export Complete")).size(), 1) << All(run);
+    QFile written(out);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << All(run);
+    const QList<QByteArray> lines = written.readAll().split('\n');
+    EXPECT_TRUE(lines.contains("NLIS-A,,QSALE01,NV123,15/03/2023\r")) << All(run);
+    EXPECT_TRUE(lines.contains("NLIS-B,,DECEASED,,17/03/2023\r")) << All(run);
 }
 
 // The livestock wizard from the diary's Add with "Import Livestock Activity from CSV" ticked: the file page reads the
