@@ -118,7 +118,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowDLWGReport", "issue 112"},
     {"ShowBreedSocietyAnimalsExport", "issue 115"},
     {"ShowBreedSocietyMatureWeightsExport", "issue 115"},
-    {"ShowBreedSocietyWeightsImport", "issue 115"},
     {"ShowBudgetConsumablesPerMonth", "issue 121"},
     {"ShowBudgetMonthlySpreadsheet", "issue 121"},
     {"ShowBudgetedOperationsReport", "issue 121"},

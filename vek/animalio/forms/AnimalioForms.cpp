@@ -13,6 +13,7 @@
 #include "vek/animalio/forms/CSVFileEditor.h"
 #include "vek/animalio/forms/BreedPlanExportForm.h"
 #include "vek/animalio/forms/BreedPlanImportForm.h"
+#include "vek/animalio/forms/BreedSocietyForm.h"
 #include "vek/animalio/forms/CSVImportPage.h"
 #include "vek/lswizard/LSWizard.h"
 
@@ -58,6 +59,10 @@ void Register()
     });
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowNLISExport"), [](const QVariantList &) {
         BreedPlanExportForm::ShowNLISExport();
+        return QVariant();
+    });
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowBreedSocietyWeightsImport"), [](const QVariantList &) {
+        BreedSocietyForm::ShowBreedSocietyWeightImport();
         return QVariant();
     });
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowLambPlanExport"), [](const QVariantList &) {
