@@ -116,8 +116,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowAssignIdentity", "issue 105"},
     {"ShowTraitBrowseSelect", "issue 111"},
     {"ShowDLWGReport", "issue 112"},
-    {"ShowBreedSocietyAnimalsExport", "issue 115"},
-    {"ShowBreedSocietyMatureWeightsExport", "issue 115"},
     {"ShowBudgetConsumablesPerMonth", "issue 121"},
     {"ShowBudgetMonthlySpreadsheet", "issue 121"},
     {"ShowBudgetedOperationsReport", "issue 121"},

@@ -65,6 +65,14 @@ void Register()
         BreedSocietyForm::ShowBreedSocietyWeightImport();
         return QVariant();
     });
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowBreedSocietyAnimalsExport"), [](const QVariantList &) {
+        BreedSocietyForm::ShowBreedSocietyAnimalExport();
+        return QVariant();
+    });
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowBreedSocietyMatureWeightsExport"), [](const QVariantList &) {
+        BreedSocietyForm::ShowBreedSocietyMatureWeightExport();
+        return QVariant();
+    });
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowLambPlanExport"), [](const QVariantList &) {
         BreedPlanExportForm::ShowLambPlanExport();
         return QVariant();

@@ -1,6 +1,10 @@
 #include "vek/animalio/forms/BreedSocietyForm.h"
 
+#include "lib/ovdata/ConfigFiler.h"
+#include "platform/rtl/TextFiles.h"
+#include "vek/animalio/BreedSocietyExport.h"
 #include "vek/animalio/CSVImport.h"
+#include "vek/animalio/forms/CSVExportForm.h"
 #include "vek/animalio/forms/AnimalioFormTools.h"
 #include "vek/animalio/forms/CSVImportForm.h"
 #include "vek/base/Errors.h"
@@ -20,6 +24,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QListWidget>
 #include <QVBoxLayout>
 
 using namespace BreedSocietyFiles;
@@ -50,12 +55,44 @@ void ShowBreedSocietyWeightImport()
         SaveTraitChoices(form.Choices());
 }
 
+void ShowBreedSocietyAnimalExport()
+{
+    TfmImportNZBreedSocietyWeight form(QApplication::activeWindow(), TfmImportNZBreedSocietyWeight::smAnimalExport);
+    KeyForms::ShowModal(&form);
+}
+
+void ShowBreedSocietyMatureWeightExport()
+{
+    TfmImportNZBreedSocietyWeight form(QApplication::activeWindow(), TfmImportNZBreedSocietyWeight::smMatureExport);
+    KeyForms::ShowModal(&form);
+    if (form.ImportRan())
+        SaveTraitChoices(form.Choices());
+}
+
 } // namespace BreedSocietyForm
 
-TfmImportNZBreedSocietyWeight::TfmImportNZBreedSocietyWeight(QWidget *parent) : QDialog(parent)
+namespace {
+
+const QString kMatureWeightSetting = QStringLiteral("SA_BSMatureWeightID");
+
+QString ModeTitle(int Mode)
+{
+    switch (Mode) {
+    case TfmImportNZBreedSocietyWeight::smAnimalExport:
+        return QStringLiteral("Export %1 Animals").arg(SocietyName());
+    case TfmImportNZBreedSocietyWeight::smMatureExport:
+        return QStringLiteral("Export %1 Animal Mature Weights").arg(SocietyName());
+    default:
+        return QStringLiteral("Import %1 Animal Weights").arg(SocietyName());
+    }
+}
+
+} // namespace
+
+TfmImportNZBreedSocietyWeight::TfmImportNZBreedSocietyWeight(QWidget *parent, int Mode) : QDialog(parent), FMode(Mode)
 {
     setObjectName(QStringLiteral("fmImportNZBreedSocietyWeight"));
-    const QString title = QStringLiteral("Import %1 Animal Weights").arg(SocietyName());
+    const QString title = ModeTitle(Mode);
     setWindowTitle(title);
     lblTitle = new QLabel(title, this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
@@ -64,7 +101,10 @@ TfmImportNZBreedSocietyWeight::TfmImportNZBreedSocietyWeight(QWidget *parent) : 
     lblTitle->setFont(bold);
     const auto label = [this](const QString &Text) { return new QLabel(Text, this); };
     auto *grid = new QGridLayout;
-    grid->addWidget(label(QStringLiteral("Step 1) Import Data from File...")), 0, 0);
+    const bool exporting = Mode != smImport;
+    lblStep1 = label(exporting ? QStringLiteral("Step 2) Export Data to File...")
+                               : QStringLiteral("Step 1) Import Data from File..."));
+    grid->addWidget(lblStep1, 0, 0);
     btnFileLocation = new QPushButton(QStringLiteral("..."), this);
     btnFileLocation->setObjectName(QStringLiteral("btnFileLocation"));
     btnFileLocation->setToolTip(QStringLiteral("Click to choose the location of the import file"));
@@ -75,24 +115,66 @@ TfmImportNZBreedSocietyWeight::TfmImportNZBreedSocietyWeight(QWidget *parent) : 
     btnViewFile = new QPushButton(QStringLiteral("View..."), this);
     btnViewFile->setObjectName(QStringLiteral("btnViewFile"));
     btnViewFile->setToolTip(QStringLiteral("View selected file"));
+    btnFileSave = new QPushButton(QStringLiteral("..."), this);
+    btnFileSave->setObjectName(QStringLiteral("btnFileSave"));
+    btnFileSave->setFixedWidth(32);
+    btnFileLocation->setVisible(!exporting);
+    btnFileSave->setVisible(exporting);
+    btnViewFile->setVisible(!exporting);
     auto *file = new QHBoxLayout;
     file->addWidget(btnFileLocation);
+    file->addWidget(btnFileSave);
     file->addWidget(edFileName, 1);
     file->addWidget(btnViewFile);
     grid->addLayout(file, 0, 1);
+    const int first = Mode == smMatureExport ? 3 : 2;
     for (int i = 0; i < 4; ++i) {
-        grid->addWidget(label(QStringLiteral("Step %1) %2").arg(i + 2).arg(MeasureCaptions()[i])), i + 1, 0);
+        lblTraits[size_t(i)] = label(QStringLiteral("Step %1) %2").arg(i + first).arg(MeasureCaptions()[i]));
+        grid->addWidget(lblTraits[size_t(i)], i + 1, 0);
         cbxTraits[size_t(i)] = new QComboBox(this);
         cbxTraits[size_t(i)]->setObjectName(QStringLiteral("cbxTraits%1").arg(i + 1));
         btnAddTrait[size_t(i)] = new QPushButton(QStringLiteral("New..."), this);
         btnAddTrait[size_t(i)]->setObjectName(QStringLiteral("btnAddTrait%1").arg(i + 1));
         btnAddTrait[size_t(i)]->setToolTip(QStringLiteral("Create a New Weight"));
+        btnAddTrait[size_t(i)]->setVisible(!exporting);
+        const bool lists = Mode != smAnimalExport;
+        lblTraits[size_t(i)]->setVisible(lists);
+        cbxTraits[size_t(i)]->setVisible(lists);
         auto *row = new QHBoxLayout;
         row->addWidget(cbxTraits[size_t(i)], 1);
         row->addWidget(btnAddTrait[size_t(i)]);
         grid->addLayout(row, i + 1, 1);
     }
-    grid->addWidget(label(QStringLiteral("Step 6) Click on Continue button...")), 5, 0, 1, 2);
+    lblCode = label(QStringLiteral("Step 3) Enter Breed Society Code..."));
+    edBreedSocietyCode = new QLineEdit(this);
+    edBreedSocietyCode->setObjectName(QStringLiteral("edBreedSocietyCode"));
+    edBreedSocietyCode->setMaxLength(5);
+    grid->addWidget(lblCode, 5, 0);
+    grid->addWidget(edBreedSocietyCode, 5, 1, Qt::AlignLeft);
+    lblCode->setVisible(Mode == smAnimalExport);
+    edBreedSocietyCode->setVisible(Mode == smAnimalExport);
+    // The age window of the mature weighings: a weight type with one, remembered per client.
+    lblMatureWeight = label(QStringLiteral("Mature weight type"));
+    cbMatureWeight = new QComboBox(this);
+    cbMatureWeight->setObjectName(QStringLiteral("cbMatureWeight"));
+    grid->addWidget(lblMatureWeight, 6, 0);
+    grid->addWidget(cbMatureWeight, 6, 1);
+    lblMatureWeight->setVisible(Mode == smMatureExport);
+    cbMatureWeight->setVisible(Mode == smMatureExport);
+    if (Mode == smMatureExport) {
+        for (const auto q = dbUtil::OpenBoundQuery(QStringLiteral("SELECT WeightID, WeightName FROM SA_WeightList WHERE "
+                                                                  "StartAge IS NOT NULL AND EndAge IS NOT NULL ORDER BY "
+                                                                  "WeightName"),
+                                                   {});
+             !q->Eof(); q->Next())
+            cbMatureWeight->addItem(q->Field(1)->AsString(), q->Field(0)->AsInteger());
+        cbMatureWeight->setCurrentIndex(
+            cbMatureWeight->findData(ConfigFiler::GetConfigInteger(3, kMatureWeightSetting, -1)));
+    }
+    lblLastStep = label(Mode == smAnimalExport   ? QStringLiteral("Step 4) Click on Continue button...")
+                        : Mode == smMatureExport ? QStringLiteral("Step 7) Click on Continue button...")
+                                                 : QStringLiteral("Step 6) Click on Continue button..."));
+    grid->addWidget(lblLastStep, 7, 0, 1, 2);
     chkViewLog = new QCheckBox(QStringLiteral("View Event &Log after Import"), this);
     chkViewLog->setObjectName(QStringLiteral("chkViewLog"));
     chkViewLog->setChecked(true);
@@ -104,6 +186,8 @@ TfmImportNZBreedSocietyWeight::TfmImportNZBreedSocietyWeight(QWidget *parent) : 
     auto *note = new QLabel(QStringLiteral("<span style='color:red'><b>IMPORTANT</b></span><br>") + kBackup, this);
     note->setObjectName(QStringLiteral("lblNote"));
     note->setWordWrap(true);
+    note->setVisible(!exporting);
+    chkViewLog->setVisible(!exporting);
     btnContinue = new QPushButton(QStringLiteral("Continue"), this);
     btnContinue->setObjectName(QStringLiteral("btnContinue"));
     btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
@@ -116,16 +200,30 @@ TfmImportNZBreedSocietyWeight::TfmImportNZBreedSocietyWeight(QWidget *parent) : 
     buttons->addWidget(btnContinue);
     buttons->addWidget(btnCancel);
     buttons->addWidget(btnHelp);
+    pgOptions = new QWidget(this);
+    pgOptions->setObjectName(QStringLiteral("pgOptions"));
+    pgOptions->setLayout(grid);
+    pgSelect = new QWidget(this);
+    pgSelect->setObjectName(QStringLiteral("pgSelect"));
+    auto *select = new QVBoxLayout(pgSelect);
+    select->setContentsMargins(0, 0, 0, 0);
+    select->addWidget(new QLabel(QStringLiteral("Step 1) Select Animals to Export"), pgSelect));
+    FrameAnimals = new TFrameExportAnimalList(pgSelect);
+    select->addWidget(FrameAnimals, 1);
+    pgSelect->setVisible(exporting);
+    pgOptions->setVisible(!exporting);
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(lblTitle);
-    outer->addLayout(grid);
+    outer->addWidget(pgSelect, 1);
+    outer->addWidget(pgOptions);
     outer->addWidget(chkViewLog);
     outer->addWidget(lblProgress);
     outer->addWidget(pbProgress);
     outer->addWidget(note);
     outer->addStretch(1);
     outer->addLayout(buttons);
-    resize(560, 380);
+    pbProgress->setVisible(!exporting);
+    resize(exporting ? 520 : 560, Mode == smAnimalExport ? 480 : Mode == smMatureExport ? 410 : 380);
 
     FChoices = LoadTraitChoices();
     FillTraitLists();
@@ -144,6 +242,8 @@ TfmImportNZBreedSocietyWeight::TfmImportNZBreedSocietyWeight(QWidget *parent) : 
     }
     connect(btnFileLocation, &QPushButton::clicked, this,
             [this] { Trapped("TfmImportNZBreedSocietyWeight.btnFileLocationClick", [&] { FileLocationClick(); }); });
+    connect(btnFileSave, &QPushButton::clicked, this,
+            [this] { Trapped("TfmImportNZBreedSocietyWeight.btnFileSaveClick", [&] { FileSaveClick(); }); });
     connect(btnViewFile, &QPushButton::clicked, this,
             [this] { Trapped("TfmImportNZBreedSocietyWeight.btnViewFileClick", [&] { ViewFileClick(); }); });
     connect(btnContinue, &QPushButton::clicked, this,
@@ -237,14 +337,124 @@ void TfmImportNZBreedSocietyWeight::ViewFileClick()
 
 void TfmImportNZBreedSocietyWeight::actImportUpdate()
 {
+    if (FMode != smImport) {
+        btnContinue->setEnabled(true);
+        return;
+    }
     bool chosen = !edFileName->text().isEmpty();
     for (QComboBox *list : cbxTraits)
         chosen = chosen && list->currentIndex() >= 0;
     btnContinue->setEnabled(chosen);
 }
 
+void TfmImportNZBreedSocietyWeight::FileSaveClick()
+{
+    QString name = edFileName->text();
+    int filterIndex = 1;
+    const bool animals = FMode == smAnimalExport;
+    const QString title = animals ? QStringLiteral("Save %1 Animal File").arg(SocietyName())
+                                  : QStringLiteral("Save Animal Weight File");
+    const QString filter = animals ? QStringLiteral("%1|*.txt|All Files|*.*").arg(SocietyName())
+                                   : QStringLiteral("NZ Breed Society|*.dat|All Files|*.*");
+    const auto &dialog = Registry::Entry<CSVExportForm::TExportFileDialog>();
+    const bool chosen = dialog ? dialog(name, title, filter, QStringLiteral("DAT"), filterIndex)
+                               : CSVExportForm::QtExportFileDialog(name, title, filter, QStringLiteral("DAT"), filterIndex);
+    if (chosen && !name.isEmpty())
+        SetFileName(name);
+}
+
+QList<int> TfmImportNZBreedSocietyWeight::ChosenAnimals()
+{
+    FrameAnimals->WriteSelectionToFilter(nullptr);
+    QList<int> ids;
+    for (const auto q = dbUtil::OpenBoundQuery(QStringLiteral("SELECT Filter FROM RptFilter1 WHERE UserID = :U"),
+                                               {{QStringLiteral("U"), AppContext::UserID()}});
+         !q->Eof(); q->Next())
+        ids << q->Field(0)->AsInteger();
+    return ids;
+}
+
+void TfmImportNZBreedSocietyWeight::ExportAnimals()
+{
+    const int birthWeight = ConfigFiler::GetConfigInteger(3, QStringLiteral("SA_WeightBirths"), -1);
+    if (birthWeight == -1) {
+        VekMessage::ShowMessageBox(QStringLiteral("Default Birth Weight type"), QStringLiteral("Default not configured"),
+                                   QStringLiteral("Please configure the default birth weight type in [Configuration / "
+                                                  "Customise your Lunarth program / Individual Animals / Birth]."),
+                                   VekMessage::mkNote, VekMessage::taCenter);
+        accept();
+        return;
+    }
+    AnimalioFormTools::TBusy busy;
+    lblProgress->setText(QStringLiteral("Exporting Animals"));
+    const QList<int> ids = ChosenAnimals();
+    const QStringList lines = BreedSocietyExport::AnimalLines(ids, birthWeight);
+    // Written whole in place of the old file.
+    TextFiles::WriteAllLines(edFileName->text(), lines);
+    lblProgress->clear();
+    VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Export Finished"),
+                               QStringLiteral("Records: %1\r\nFile: %2").arg(lines.size() / 2).arg(edFileName->text()),
+                               VekMessage::mkNote, VekMessage::taCenter);
+    accept();
+}
+
+void TfmImportNZBreedSocietyWeight::ExportMatureWeights()
+{
+    AnimalioFormTools::TBusy busy;
+    FImportRan = true;
+    const int weightType = cbMatureWeight->currentData().toInt();
+    ConfigFiler::SetConfigInteger(3, kMatureWeightSetting, weightType);
+    lblProgress->setText(QStringLiteral("Exporting Weights"));
+    const QStringList lines = BreedSocietyExport::MatureWeightLines(ChosenAnimals(), FChoices, weightType);
+    lblProgress->clear();
+    if (lines.isEmpty()) {
+        VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("0 records exported"),
+                                   QStringLiteral("There were no weight records that matched the selection criteria"),
+                                   VekMessage::mkNote, VekMessage::taCenter);
+        accept();
+        return;
+    }
+    TextFiles::WriteAllLines(edFileName->text(), lines);
+    VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Export Finished"),
+                               QStringLiteral("Records: %1\r\nFile: %2").arg(lines.size()).arg(edFileName->text()),
+                               VekMessage::mkNote, VekMessage::taCenter);
+    accept();
+}
+
 void TfmImportNZBreedSocietyWeight::actImportExecute()
 {
+    if (FMode != smImport) {
+        if (pgSelect->isVisibleTo(this)) {
+            pgSelect->setVisible(false);
+            pgOptions->setVisible(true);
+            pbProgress->setVisible(true);
+            return;
+        }
+        if (edFileName->text().isEmpty()) {
+            VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("No filename specified"),
+                                       QStringLiteral("First specify the export data filename."), VekMessage::mkNote,
+                                       VekMessage::taCenter);
+            return;
+        }
+        if (FMode == smAnimalExport) {
+            if (edBreedSocietyCode->text().trimmed().isEmpty()) {
+                VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("No Breed Society"),
+                                           QStringLiteral("Please enter the breed society code"), VekMessage::mkNote,
+                                           VekMessage::taCenter);
+                return;
+            }
+            ExportAnimals();
+            return;
+        }
+        if (cbMatureWeight->currentIndex() < 0) {
+            VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"),
+                                       QStringLiteral("Please select the mature weight type."), VekMessage::mkNote,
+                                       VekMessage::taCenter);
+            return;
+        }
+        ExportMatureWeights();
+        return;
+    }
     const QString name = edFileName->text();
     if (!QFileInfo(name).isFile()) {
         VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Error"),
