@@ -8,6 +8,7 @@
 #include "tests/vek/animalio/AnimalIOFixture.h"
 #include "vek/animalio/forms/AnimalioForms.h"
 #include "vek/animalio/forms/BreedSocietyForm.h"
+#include "vek/animalio/forms/CSVExportForm.h"
 #include "vek/base/Screens.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/db/GlobalPaths.h"
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 using namespace BreedSocietyFiles;
@@ -131,4 +133,103 @@ TEST_F(BreedSocietyScreen, AFileNotBeginningEachLineWithKStoresNothing)
     f.SetFileName(Dir() + QStringLiteral("/missing.dat"));
     f.actImportExecute();
     EXPECT_EQ(Shell.Messages.back().Text, QStringLiteral("The file \"%1\" does not exist.").arg(Dir() + "/missing.dat"));
+}
+
+namespace {
+
+class BreedSocietyExportScreen : public BreedSocietyScreen {
+protected:
+    void SetUp() override
+    {
+        BreedSocietyScreen::SetUp();
+        File = Dir() + QStringLiteral("/society.txt");
+        Registry::Entry<CSVExportForm::TExportFileDialog>() = [this](QString &Name, const QString &Title,
+                                                                     const QString &Filter, const QString &, int &) {
+            Dialog << Title << Filter;
+            Name = File;
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        Registry::Entry<CSVExportForm::TExportFileDialog>() = nullptr;
+        BreedSocietyScreen::TearDown();
+    }
+    // The first animals of the list chosen, then Continue to the file page.
+    static void ChooseAndContinue(TfmImportNZBreedSocietyWeight &F)
+    {
+        F.FrameAnimals->ShowAnimalsByTag(0);
+        ASSERT_GT(F.FrameAnimals->lstAnimals->count(), 0);
+        F.FrameAnimals->lstAnimals->item(0)->setSelected(true);
+        EXPECT_TRUE(F.btnContinue->isEnabled());
+        F.actImportExecute();
+        EXPECT_FALSE(F.pgSelect->isVisibleTo(&F));
+        EXPECT_TRUE(F.pgOptions->isVisibleTo(&F));
+    }
+    QString File;
+    QStringList Dialog;
+};
+
+} // namespace
+
+TEST_F(BreedSocietyExportScreen, TheAnimalExportAsksForAFileAndACodeAndNeedsTheBirthWeightType)
+{
+    TfmImportNZBreedSocietyWeight f(nullptr, TfmImportNZBreedSocietyWeight::smAnimalExport);
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Export BreedPlan Australia Animals"));
+    EXPECT_FALSE(f.cbxTraits[0]->isVisibleTo(&f));
+    ChooseAndContinue(f);
+    EXPECT_TRUE(f.edBreedSocietyCode->isVisibleTo(&f));
+    EXPECT_EQ(f.edBreedSocietyCode->maxLength(), 5);
+    f.actImportExecute();
+    EXPECT_EQ(Shell.Messages.back().Heading, QStringLiteral("No filename specified"));
+    EXPECT_EQ(Shell.Messages.back().Text, QStringLiteral("First specify the export data filename."));
+    f.FileSaveClick();
+    EXPECT_EQ(Dialog, (QStringList{"Save BreedPlan Australia Animal File", "BreedPlan Australia|*.txt|All Files|*.*"}));
+    f.actImportExecute();
+    EXPECT_EQ(Shell.Messages.back().Heading, QStringLiteral("No Breed Society"));
+    EXPECT_EQ(Shell.Messages.back().Text, QStringLiteral("Please enter the breed society code"));
+    f.edBreedSocietyCode->setText(QStringLiteral("ANZHA"));
+    f.actImportExecute();
+    EXPECT_EQ(Shell.Messages.back().Heading, QStringLiteral("Default not configured"));
+    EXPECT_FALSE(QFileInfo::exists(File));
+    EXPECT_EQ(f.result(), int(QDialog::Accepted));
+
+    ConfigFiler::SetConfigInteger(3, QStringLiteral("SA_WeightBirths"), 3401);
+    TfmImportNZBreedSocietyWeight g(nullptr, TfmImportNZBreedSocietyWeight::smAnimalExport);
+    ChooseAndContinue(g);
+    g.FileSaveClick();
+    g.edBreedSocietyCode->setText(QStringLiteral("ANZHA"));
+    g.actImportExecute();
+    EXPECT_EQ(Shell.Messages.back().Heading, QStringLiteral("Export Finished"));
+    EXPECT_EQ(Shell.Messages.back().Text, QStringLiteral("Records: 1\r\nFile: %1").arg(File));
+    QFile written(File);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().count('\n'), 2);
+}
+
+TEST_F(BreedSocietyExportScreen, TheMatureExportNeedsAWeightTypeAndSavesTheChoices)
+{
+    QString shown;
+    KeyForms::SetModalRunner([&](QDialog *d) {
+        auto *f = qobject_cast<TfmImportNZBreedSocietyWeight *>(d);
+        shown = f->windowTitle();
+        ChooseAndContinue(*f);
+        f->FileSaveClick();
+        f->cbMatureWeight->setCurrentIndex(-1);
+        f->actImportExecute();
+        EXPECT_EQ(Shell.Messages.back().Heading, QStringLiteral("Please Note"));
+        EXPECT_EQ(Shell.Messages.back().Text, QStringLiteral("Please select the mature weight type."));
+        f->cbMatureWeight->setCurrentIndex(f->cbMatureWeight->findData(3401));
+        f->cbxTraits[3]->setCurrentIndex(f->cbxTraits[3]->findData(3003));
+        f->TraitChosen(msEyeMuscle);
+        f->actImportExecute();
+        return f->result();
+    });
+    ScafoldCommands::FindScreen(QStringLiteral("ShowBreedSocietyMatureWeightsExport"))({});
+    EXPECT_EQ(shown, QStringLiteral("Export BreedPlan Australia Animal Mature Weights"));
+    // The first listed animal has no weighing in the window: nothing written.
+    EXPECT_EQ(Shell.Messages.back().Heading, QStringLiteral("0 records exported"));
+    EXPECT_FALSE(QFileInfo::exists(File));
+    EXPECT_EQ(LoadTraitChoices()[msEyeMuscle], 3003);
+    EXPECT_EQ(ConfigFiler::GetConfigInteger(3, QStringLiteral("SA_BSMatureWeightID"), -1), 3401);
 }
