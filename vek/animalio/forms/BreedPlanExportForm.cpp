@@ -12,9 +12,9 @@
 #include "vek/base/VekMessage.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/db/GlobalPaths.h"
+#include "vek/db/Settings.h"
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/ListControls.h"
-#include "vek/shell/ProgramOptions.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -31,14 +31,7 @@
 
 namespace {
 
-template <class F> void Trapped(const char *Routine, F &&Work)
-{
-    try {
-        Work();
-    } catch (const std::exception &) {
-        Errors::ShowErrorTrap(std::current_exception(), QLatin1String(Routine));
-    }
-}
+using AnimalioFormTools::Trapped;
 
 } // namespace
 

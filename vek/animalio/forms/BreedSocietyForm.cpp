@@ -34,14 +34,7 @@ namespace {
 const QString kBackup = QStringLiteral("We strongly recommend that you backup your data before proceeding with this "
                                        "import.");
 
-template <class F> void Trapped(const char *Routine, F &&Work)
-{
-    try {
-        Work();
-    } catch (const std::exception &) {
-        Errors::ShowErrorTrap(std::current_exception(), QLatin1String(Routine));
-    }
-}
+using AnimalioFormTools::Trapped;
 
 } // namespace
 
