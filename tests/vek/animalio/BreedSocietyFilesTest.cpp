@@ -4,11 +4,14 @@
 // of its rows, unknown animals passed over), with its log blocks.
 
 #include "lib/ovdata/ConfigFiler.h"
+#include "tests/support/HostileNames.h"
 #include "tests/support/TestSupport.h"
 #include "tests/vek/animalio/AnimalIOFixture.h"
 #include "tests/vek/support/RawSQL.h"
 #include "vek/animalio/BreedSocietyFiles.h"
 #include "vek/animalio/CSVImport.h"
+
+#include <QFile>
 
 using namespace BreedSocietyFiles;
 
@@ -149,4 +152,27 @@ TEST_F(BreedSocietyImport, TraitChoicesAreKeptPerUser)
     SaveTraitChoices({1, 2, 3, 4});
     EXPECT_EQ(LoadTraitChoices(), (TTraitChoices{1, 2, 3, 4}));
     EXPECT_EQ(ConfigFiler::GetConfigInteger(2, "SA_NZBreedEyeMuscleArea", -1), 4);
+}
+
+TEST_F(BreedSocietyImport, HostileNamesAreReadAsTypedAndABinaryFileIsRefused)
+{
+    const QByteArray bytes = [] {
+        QFile f(TestSupport::SourcePath(QStringLiteral("tests/fixtures/animalio/bs-weights.dat")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    for (const QString &name : TestSupport::HostileNames()) {
+        const QString file = Dir() + u'/' + QString(name).replace(u'/', u'_') + QStringLiteral(".dat");
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
+        f.write(bytes);
+        f.close();
+        QStringList lines = CSVImport::ReadImportFile(file);
+        EXPECT_EQ(CheckLines(lines, file).Status, rsRead) << name.toStdString();
+        EXPECT_EQ(lines.size(), 5);
+    }
+    QFile binary(Dir() + QStringLiteral("/binary.dat"));
+    ASSERT_TRUE(binary.open(QIODevice::WriteOnly));
+    binary.write(QByteArray("K\0\1\2\3", 5));
+    binary.close();
+    EXPECT_THROW(CSVImport::ReadImportFile(binary.fileName()), EInOutError);
 }
