@@ -191,6 +191,55 @@ TEST(AnimalFileJourney, NLISFilesFromTheMenuExportTheSoldAndDeadAnimals)
     EXPECT_TRUE(lines.contains("NLIS-B,,DECEASED,,17/03/2023\r")) << All(run);
 }
 
+// "Mature Weights..." of the BreedPlan Australia import menu: the breed society screen reads a weight file with the
+// four scan traits chosen, and the animal found by its breed society ID gets its eye muscle area, its performance
+// group and its fate.
+TEST(AnimalFileJourney, BreedSocietyWeightsFromTheMenuStoreTheFilesScansGroupsAndFates)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    {
+        const TRun first = Journey(home.path(), answers, QStringLiteral("DemoSwitch"), QString());
+        ASSERT_TRUE(first.Finished) << All(first);
+    }
+    for (const char *sql : {
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, BreedSocietyID, Sex, Status, MobID, PdkID, "
+             "OffFarm) VALUES (2, 9001, 'BSJ1', 'SOC001', 'M', 0, -99, -99, 0)",
+             "INSERT INTO SA_TraitList (ClientID, TraitID, TraitLongName, TraitType, CreateType, IsCurrent) VALUES "
+             "(2, 9101, 'AAJ Scrotal', 'N', 'M', True)",
+             "INSERT INTO SA_TraitList (ClientID, TraitID, TraitLongName, TraitType, CreateType, IsCurrent) VALUES "
+             "(2, 9102, 'AAJ Rump', 'N', 'M', True)",
+             "INSERT INTO SA_TraitList (ClientID, TraitID, TraitLongName, TraitType, CreateType, IsCurrent) VALUES "
+             "(2, 9103, 'AAJ Rib', 'N', 'M', True)",
+             "INSERT INTO SA_TraitList (ClientID, TraitID, TraitLongName, TraitType, CreateType, IsCurrent) VALUES "
+             "(2, 9104, 'AAJ EMA', 'N', 'M', True)",
+         })
+        ASSERT_EQ(Rows(data, QLatin1String(sql), true), QStringList()) << sql;
+    const QString file = home.path() + QStringLiteral("/society weights.dat");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("KJRN    SOC001              N 01032024      4                    75                        \r\n"
+                "KJRN    soc001               302032024                                                      \r\n");
+    }
+    const TRun run = Journey(
+        home.path(), answers, QStringLiteral("DemoSwitch,menuImportNZBreedSocietyWeightsMature"),
+        QStringLiteral("fmImportNZBreedSocietyWeight: btnFileLocation cbxTraits1=AAJ%20Scrotal cbxTraits2=AAJ%20Rump "
+                       "cbxTraits3=AAJ%20Rib cbxTraits4=AAJ%20EMA chkViewLog grab btnContinue;dlgImportFile: fileNameEdit=") +
+            StepText(file) + QStringLiteral(" btnAccept"));
+    ASSERT_TRUE(run.Finished) << All(run);
+    EXPECT_EQ(run.ExitCode, 0) << All(run);
+    EXPECT_EQ(run.Lines.filter(QStringLiteral("Trap:")), QStringList()) << All(run);
+    EXPECT_EQ(run.Lines.filter(QStringLiteral("| Import Complete |")).size(), 1) << All(run);
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT TraitID, Rate, ClientID FROM SA_TraitRecs WHERE AnimalID = 9001")),
+              QStringList{QStringLiteral("9104|75.0|2")})
+        << All(run);
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT PerformanceGroup, ClientID FROM SA_PerformanceInfo WHERE AnimalID = 9001")),
+              QStringList{QStringLiteral("4|2")});
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT FateID FROM SA_AllAnimals WHERE AnimalID = 9001")), QStringList{"3"});
+}
+
 // The livestock wizard from the diary's Add with "Import Livestock Activity from CSV" ticked: the file page reads the
 // job's animals and treatments from a file, and Next leads on to the operation's first page with the file's
 // treatments in the work table, each once.
