@@ -213,7 +213,7 @@ TfmImportNZBreedSocietyWeight::TfmImportNZBreedSocietyWeight(QWidget *parent, in
     outer->addWidget(lblProgress);
     outer->addWidget(pbProgress);
     outer->addWidget(note);
-    outer->addStretch(1);
+    outer->addStretch(exporting ? 0 : 1);
     outer->addLayout(buttons);
     pbProgress->setVisible(!exporting);
     resize(exporting ? 520 : 560, Mode == smAnimalExport ? 480 : Mode == smMatureExport ? 410 : 380);

@@ -233,3 +233,22 @@ TEST_F(BreedSocietyExportScreen, TheMatureExportNeedsAWeightTypeAndSavesTheChoic
     EXPECT_EQ(LoadTraitChoices()[msEyeMuscle], 3003);
     EXPECT_EQ(ConfigFiler::GetConfigInteger(3, QStringLiteral("SA_BSMatureWeightID"), -1), 3401);
 }
+
+TEST_F(BreedSocietyExportScreen, PicturesOfBothExportModesOnTheirTwoPages)
+{
+    for (int mode : {int(TfmImportNZBreedSocietyWeight::smAnimalExport), int(TfmImportNZBreedSocietyWeight::smMatureExport)}) {
+        TfmImportNZBreedSocietyWeight f(nullptr, mode);
+        f.FrameAnimals->ShowAnimalsByTag(0);
+        for (int page = 0; page < 2; ++page) {
+            f.show();
+            QApplication::processEvents();
+            const QPixmap shot = f.grab();
+            EXPECT_GE(shot.width(), 500);
+            const QString dir = qEnvironmentVariable("VEK_SHOT_DIR");
+            if (!dir.isEmpty())
+                shot.save(dir + QStringLiteral("/breed-society-%1-%2.png").arg(mode).arg(page));
+            f.actImportExecute(); // on to the file page
+        }
+        EXPECT_TRUE(f.pgOptions->isVisibleTo(&f));
+    }
+}
