@@ -277,3 +277,35 @@ TEST_F(BreedPlanWriter, LambPlanRowsGiveSexBirthDateTraitsAndParents)
     EXPECT_TRUE(events.contains(QStringLiteral("\"\" is not a valid value for field \"pwwt\""))) << events.toStdString();
     EXPECT_FALSE(QFileInfo::exists(LambPlanTempFile()));
 }
+
+TEST_F(BreedPlanWriter, AnIDMissingFromTheLambPlanTableIsLoggedWithinTheAnimalsError)
+{
+    ASSERT_TRUE(Global::SetVekDBPath(Global::TVekAlias::VEK, Dir() + QStringLiteral("/data/VEK.mdb")));
+    QDir().mkpath(Dir() + QStringLiteral("/data"));
+    Exec("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, Sex, Status, MobID, PdkID) VALUES (1, 9201, '77', "
+         "'U', 0, -99, -99)");
+    QString events;
+    // The table's IDs handed over with one more that it does not hold, matched to an animal and unmatched.
+    Registry::Entry<TImportMatchScreen>() = [&](TImportMatchModel &M) {
+        TImportInputs in = M.Inputs();
+        TIncomingList records = *in.Records;
+        records.push_back({QStringLiteral("77"), nullptr});
+        records.push_back({QStringLiteral("88"), nullptr});
+        in.Records = &records;
+        TImportMatchModel model(in);
+        model.Build();
+        BreedPlanWriters::ImportLambPlanData(model);
+        events = Events(model);
+        return true;
+    };
+    ASSERT_TRUE(ImportLambPlanTable(TestSupport::SourcePath("tests/fixtures/animalio/lambplan/Flock traits.dbf"),
+                                    "LambPlan Traits from dBase", SysUtils::EncodeDate(2024, 3, 1)));
+    EXPECT_TRUE(events.contains("Error; VID: 77 An error occured while updating animal (New VID = 77). Update VID: Yes; "
+                                "Update Data: Yes; Could not find Visual ID (77) in dBase table"))
+        << events.toStdString();
+    EXPECT_TRUE(events.contains("Error; VID: 88 An error occured while adding new animal; Could not find Visual ID (88) "
+                                "in dBase table"))
+        << events.toStdString();
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SA_AllAnimals WHERE VisualID = '88'"), "0");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SA_AllAnimals WHERE VisualID IN ('1', '3', '5')"), "3");
+}
