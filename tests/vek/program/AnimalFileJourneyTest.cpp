@@ -1,7 +1,9 @@
-// Animal files through the program itself, on the demonstration data with two animals of its own: a delimited file
+// Animal files through the program itself, on the demonstration data with animals of its own: a delimited file
 // chosen from the main menu's "CSV File..." import, its columns assigned on the import screen, matched and
 // imported, gives the register a new animal and the existing one its new nickname; then "CSV File..." of the
-// export menu writes the animals through a new export format, and the written file is read back.
+// export menu writes the animals through a new export format, and the written file is read back. The breeding
+// service and breed society files likewise: an EBV file imported as traits, a breed society weight file stored, and
+// the NLIS file of sold and dead animals written and read back.
 
 #include "tests/support/TestSupport.h"
 #include "tests/vek/support/ProgramRun.h"
