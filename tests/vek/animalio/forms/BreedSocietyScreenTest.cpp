@@ -252,3 +252,22 @@ TEST_F(BreedSocietyExportScreen, PicturesOfBothExportModesOnTheirTwoPages)
         EXPECT_TRUE(f.pgOptions->isVisibleTo(&f));
     }
 }
+
+TEST_F(BreedSocietyScreen, NewOpensTheTraitsSetupAndTheListsShowItsNewTrait)
+{
+    int opened = -1;
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowSATraitsSetup"), [&](const QVariantList &Args) {
+        opened = Args.value(0).toInt();
+        Exec("INSERT INTO SA_TraitList (ClientID, TraitID, TraitLongName, TraitType, CreateType, IsCurrent) VALUES (1, "
+             "3999, 'New scan', 'N', 'M', True)");
+        return QVariant(true);
+    });
+    TfmImportNZBreedSocietyWeight f;
+    EXPECT_EQ(f.cbxTraits[2]->findData(3999), -1);
+    f.btnAddTrait[2]->click();
+    EXPECT_EQ(opened, 0);
+    for (QComboBox *list : f.cbxTraits)
+        EXPECT_GE(list->findData(3999), 0);
+    EXPECT_EQ(f.cbxTraits[0]->currentData().toInt(), Choices[0]); // the choices shown again
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowSATraitsSetup"), nullptr);
+}
