@@ -8,6 +8,9 @@
 // the writer, against the same bound inserts (target at most 6x); reading and preparing its data lines against
 // reading its lines and splitting them with ParseStringEx (target at most 2x); exporting the client's animals with
 // ten columns and three weights each, against one SELECT of those columns written whole (target at most 3x).
+// The BreedPlan EBV file: IMPORT_BENCH detail lines (five breeding values and an accuracy each, half of them of
+// animals in the register) read, matched and written as traits through the engine, against bound inserts of the
+// same new animals and trait rows in one transaction (target at most 5x).
 // Run: QT_QPA_PLATFORM=offscreen animalio_bench (on an optimised build)
 
 #include "bench/RatioReporter.h"
@@ -18,6 +21,8 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/TextFiles.h"
 #include "vek/animalio/AnimalFileWriter.h"
+#include "vek/animalio/BreedPlanFiles.h"
+#include "vek/animalio/BreedPlanWriters.h"
 #include "vek/animalio/CSVExport.h"
 #include "vek/animalio/CSVImport.h"
 #include "vek/base/Registry.h"
@@ -345,6 +350,92 @@ void BM_SelectAndWrite(benchmark::State &State)
     }
 }
 
+
+// The EBV file: a version 4.2 header, then one detail line per incoming animal, its columns padded to their widths.
+const QString &EBVFile()
+{
+    static QTemporaryDir dir;
+    static const QString name = [] {
+        using namespace BreedPlanFiles;
+        const QString file = dir.filePath(QStringLiteral("ebv.dat"));
+        QStringList lines{QStringLiteral("E 4.2 ANGUS")};
+        const TTraitLayout &layout = EBVDetailLayout();
+        const int incoming = Count("IMPORT_BENCH", 100000);
+        for (int i = 0; i < incoming; ++i) {
+            std::vector<QString> fields(layout.size());
+            fields[0] = i % 2 ? AnimalFixture::VisualIDOf(1001 + i / 2) : QStringLiteral("EBVN%1").arg(i);
+            fields[9] = QStringLiteral("+1.5");
+            fields[10] = QStringLiteral("+12");
+            fields[11] = QStringLiteral("+20");
+            fields[12] = QStringLiteral("+30");
+            fields[16] = QStringLiteral("-0.5");
+            fields[27] = QStringLiteral("62");
+            QString line;
+            for (size_t c = 0; c < layout.size(); ++c)
+                if (EBVDetailColumnPresent(int(c), 4.2))
+                    line += fields[c].leftJustified(layout[c].Width, u' ', true);
+            lines << line;
+        }
+        TextFiles::WriteAllLines(file, lines);
+        return file;
+    }();
+    return name;
+}
+
+void BM_ImportEBVFile(benchmark::State &State)
+{
+    MakeClient();
+    const QString &file = EBVFile();
+    for (auto _ : State) {
+        State.PauseTiming();
+        TDatabase *db = dbUtil::MainDatabaseObject();
+        db->StartTransaction();
+        State.ResumeTiming();
+        BreedPlanFiles::TReadResult records;
+        BreedPlanFiles::ReadLines(BreedPlanFiles::dtEBVs, CSVImport::ReadImportFile(file), file, records);
+        TImportInputs in;
+        in.Kind = ikBPEBVs;
+        in.Records = &records.List;
+        TImportMatchModel model(in);
+        model.Build();
+        BreedPlanWriters::ImportBreedPlanEBVs(model);
+        State.PauseTiming();
+        db->Rollback();
+        State.ResumeTiming();
+    }
+}
+
+void BM_BareEBVInserts(benchmark::State &State)
+{
+    MakeClient();
+    const int incoming = Count("IMPORT_BENCH", 100000);
+    const double rates[] = {1.5, 12, 20, 30, -0.5, 62};
+    for (auto _ : State) {
+        TDatabase *db = dbUtil::MainDatabaseObject();
+        db->StartTransaction();
+        for (int t = 0; t < 6; ++t)
+            dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO SA_TraitList (ClientID, TraitID, TraitLongName, TraitType, "
+                                                "CreateType, IsCurrent) VALUES (1, :ID, :N, 'N', 'S', True)"),
+                                 {{QStringLiteral("ID"), 6001 + t}, {QStringLiteral("N"), QStringLiteral("EBV%1").arg(t)}});
+        for (int i = 0; i < incoming; ++i) {
+            const int id = i % 2 ? 1001 + i / 2 : 900000 + i;
+            if (i % 2 == 0)
+                dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, Sex, "
+                                                    "MobID, PdkID, Status, OffFarm, JustImported) VALUES (1, :A, :V, "
+                                                    "'U', -99, -99, 0, False, True)"),
+                                     {{QStringLiteral("A"), id}, {QStringLiteral("V"), QStringLiteral("EBVN%1").arg(i)}});
+            for (int t = 0; t < 6; ++t)
+                dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO SA_TraitRecs (ClientID, AnimalID, TraitID, TheDate, "
+                                                    "Rate, IsValidTrait, Comment) VALUES (1, :A, :T, 45474, :R, True, '')"),
+                                     {{QStringLiteral("A"), id}, {QStringLiteral("T"), 6001 + t},
+                                      {QStringLiteral("R"), rates[t]}});
+        }
+        db->Rollback();
+    }
+}
+
+BENCHMARK(BM_ImportEBVFile)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BareEBVInserts)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ContinueImport)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PrepareLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadAndSplitLines)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -367,6 +458,7 @@ int main(int argc, char **argv)
     reporter.Print("file imported from Continue / bare inserts", "BM_ContinueImport", "BM_BareImportInserts", "6.0");
     reporter.Print("data lines read and prepared / lines read and split", "BM_PrepareLines", "BM_ReadAndSplitLines", "2.0");
     reporter.Print("animals exported / one select written", "BM_ExportAnimals", "BM_SelectAndWrite", "3.0");
+    reporter.Print("EBV file imported / bare inserts", "BM_ImportEBVFile", "BM_BareEBVInserts", "5.0");
     benchmark::Shutdown();
     return 0;
 }

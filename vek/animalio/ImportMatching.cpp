@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "vek/animalio/AnimalFileWriter.h"
+#include "vek/animalio/BreedPlanWriters.h"
 #include "vek/animalio/PregTestWriter.h"
 #include "vek/animalio/VisualIDParts.h"
 #include "vek/animals/VisualIDFormat.h"
@@ -73,7 +74,12 @@ std::map<int, TImportWriter> &ImportWriters()
     static std::map<int, TImportWriter> writers{{ikCSVAnimals, &AnimalFileWriter::ImportAnimalFile},
                                                 {ikFixedWidth, &AnimalFileWriter::ImportAnimalFile},
                                                 {ikTruTest, &AnimalFileWriter::ImportAnimalFile},
-                                                {ikPregTests, &PregTestWriter::ImportPregnancyTests}};
+                                                {ikPregTests, &PregTestWriter::ImportPregnancyTests},
+                                                {ikBPAnimals, &BreedPlanWriters::ImportBreedPlanAnimals},
+                                                {ikBPEBVs, &BreedPlanWriters::ImportBreedPlanEBVs},
+                                                {ikBPWeights, &BreedPlanWriters::ImportBreedPlanWeights},
+                                                {ikCarcass, &BreedPlanWriters::ImportCarcassData},
+                                                {ikLambPlan, &BreedPlanWriters::ImportLambPlanData}};
     return writers;
 }
 

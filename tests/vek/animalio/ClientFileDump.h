@@ -3,6 +3,7 @@
 // file's integrity once it is opened for writing again.
 
 #include <QString>
+#include <QStringList>
 
 #include <initializer_list>
 
@@ -28,6 +29,25 @@ inline QString DumpTables(const QString &File, std::initializer_list<const char 
     }
     sqlite3_close(db);
     return text;
+}
+
+// The rows of a query, each its values joined by "|".
+inline QStringList RowsOf(const QString &File, const QString &SQL)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(File.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(db, SQL.toUtf8().constData(), -1, &s, nullptr);
+    QStringList rows;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        QStringList values;
+        for (int i = 0; i < sqlite3_column_count(s); ++i)
+            values << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, i)));
+        rows << values.join(u'|');
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return rows;
 }
 
 // Opened for writing, as the program opens it next: a killed writer's journal is rolled back first.

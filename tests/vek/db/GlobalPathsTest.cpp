@@ -607,6 +607,17 @@ TEST_F(GlobalPathsTest, CreateBlankMDB)
     EXPECT_GT(Shell.Messages[0].Text.size(), QString(QStringLiteral("CreateBlankMDB()\n\n\n\n") + nowhere).size());
     EXPECT_EQ(Shell.Messages[0].MsgKind, 2);
     EXPECT_EQ(Shell.Messages[0].Alignment, 1);
+
+    // An old file that cannot be removed (here a folder holding a file) is named as it is, both kinds of quote in
+    // its name.
+    const QString held = Dir() + QStringLiteral("/it's \"held\".mdb");
+    QDir().mkpath(held);
+    Touch(held + QStringLiteral("/inside"));
+    Shell.Messages.clear();
+    EXPECT_FALSE(Global::CreateBlankMDB(held, true));
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_TRUE(Shell.Messages[0].Text.contains(QLatin1Char('\'') + held + QStringLiteral("'\n\nUnable to remove existing Dataset.")))
+        << Shell.Messages[0].Text.toStdString();
 }
 
 TEST_F(GlobalPathsTest, CompactAliasDBCompactsTheFileRegisteredForTheAlias)

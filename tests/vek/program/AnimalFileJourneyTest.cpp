@@ -1,13 +1,16 @@
-// Animal files through the program itself, on the demonstration data with two animals of its own: a delimited file
+// Animal files through the program itself, on the demonstration data with animals of its own: a delimited file
 // chosen from the main menu's "CSV File..." import, its columns assigned on the import screen, matched and
 // imported, gives the register a new animal and the existing one its new nickname; then "CSV File..." of the
-// export menu writes the animals through a new export format, and the written file is read back.
+// export menu writes the animals through a new export format, and the written file is read back. The breeding
+// service and breed society files likewise: an EBV file imported as traits, a breed society weight file stored, and
+// the NLIS file of sold and dead animals written and read back.
 
 #include "tests/support/TestSupport.h"
 #include "tests/vek/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -108,9 +111,50 @@ TEST(AnimalFileJourney, AFileImportedFromTheMenuIsStoredAndAnExportWritesTheAnim
               QStringList{"Journey format|-1|0"});
 }
 
-// "Breed Values..." of the import menu: the BreedPlan screen reads an EBV file as the data type chosen and the
-// matching screen lists its animals, the existing one matched by its ident.
-TEST(AnimalFileJourney, BreedValuesFromTheMenuReadsAnEBVFileIntoTheMatchingScreen)
+// "Breed Values..." of the import menu: the BreedPlan screen reads an EBV file as the data type chosen, the matching
+// screen matches the existing animal by its ident, and Import stores the file's breeding values as traits of that
+// animal and of a new animal of the business unit.
+TEST(AnimalFileJourney, BreedValuesFromTheMenuImportsAnEBVFileAsTraitsOfTheMatchedAndNewAnimals)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    {
+        const TRun first = Journey(home.path(), answers, QStringLiteral("DemoSwitch"), QString());
+        ASSERT_TRUE(first.Finished) << All(first);
+    }
+    ASSERT_EQ(Rows(data,
+                   QStringLiteral("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, Sex, Status, MobID, PdkID, "
+                                  "OffFarm) VALUES (2, 9001, 'NCKB003', 'M', 0, -99, -99, 0)"),
+                   true),
+              QStringList());
+    const QString file = TestSupport::SourcePath(QStringLiteral("tests/fixtures/animalio/bp-ebv-42.dat"));
+    const TRun run = Journey(home.path(), answers + QStringLiteral(",6"), QStringLiteral("DemoSwitch,BreedValues1"),
+                             QStringLiteral("fmImportBreedPlan: cbDataType=EBV's btnFileLocation grab btnContinue;"
+                                            "dlgImportFile: fileNameEdit=") +
+                                 StepText(file) +
+                                 QStringLiteral(" btnAccept;fmImportBreedPlanMatch: grab chkViewLog btnImport"));
+    ASSERT_TRUE(run.Finished) << All(run);
+    EXPECT_EQ(run.ExitCode, 0) << All(run);
+    EXPECT_EQ(run.Lines.filter(QStringLiteral("Trap:")), QStringList()) << All(run);
+    EXPECT_EQ(run.Lines.filter(QStringLiteral("Message: Import BreedPlan Files | Important")).size(), 1) << All(run);
+    // The file screen, its file dialog and the matching screen each ran their steps.
+    EXPECT_EQ(run.Lines.filter(QStringLiteral("Dialog: ")).filter(QStringLiteral(" -> done")).size(), 3) << All(run);
+    EXPECT_EQ(run.Lines.filter(QStringLiteral("Message: Import BreedPlan Files | Error")), QStringList()) << All(run);
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT A.VisualID, A.ClientID, L.TraitLongName, R.Rate, R.ClientID, "
+                                        "L.RecordType FROM (SA_TraitRecs R INNER JOIN SA_TraitList L ON L.TraitID = "
+                                        "R.TraitID) INNER JOIN SA_AllAnimals A ON A.AnimalID = R.AnimalID WHERE "
+                                        "L.TraitLongName IN ('Birth Weight EBV', 'Birth Weight ACC') ORDER BY "
+                                        "A.VisualID, L.TraitLongName")),
+              (QStringList{QStringLiteral("NCKA001|2|Birth Weight EBV|-0.5|2|E"),
+                           QStringLiteral("NCKB003|2|Birth Weight ACC|75.0|2|E"),
+                           QStringLiteral("NCKB003|2|Birth Weight EBV|3.1|2|E")}))
+        << All(run);
+}
+
+// "NLIS Files..." of the export menu: the animals found by the search are chosen through Tools, and "Replaced Tags"
+// writes the sold animal's line with its buyer and vendor declaration and the dead animal's line.
+TEST(AnimalFileJourney, NLISFilesFromTheMenuExportTheSoldAndDeadAnimals)
 {
     QTemporaryDir home;
     const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
@@ -120,23 +164,82 @@ TEST(AnimalFileJourney, BreedValuesFromTheMenuReadsAnEBVFileIntoTheMatchingScree
         ASSERT_TRUE(first.Finished) << All(first);
     }
     for (const char *sql : {
-             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, Sex, Status, MobID, PdkID, OffFarm) "
-             "VALUES (2, 9001, 'NCKB003', 'M', 0, -99, -99, 0)",
-             "INSERT INTO SA_BreedValues (ClientID, BreedValueID, LongName) VALUES (2, 9101, 'Birth Weight EBV')",
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NLISID, Sex, Status, StatusDate, MobID, PdkID, "
+             "OffFarm) VALUES (2, 9001, 'NL001', 'NLIS-A', 'M', 6, 45000, -9, -9, 0)",
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NLISID, Sex, Status, StatusDate, MobID, PdkID, "
+             "OffFarm) VALUES (2, 9002, 'NL002', 'NLIS-B', 'F', 3, 45002, -9, -9, 0)",
+             "INSERT INTO InvSuppliers (SupplierID, ClientID, Supplier, SupplierNumber) VALUES (9501, 2, 'Saleyard', "
+             "'QSALE01')",
+             "INSERT INTO LS_MobStats (ClientID, JobNo, TheDate, Sales, SupplierID, VendorDEC) VALUES (2, 9601, 45000, "
+             "1, 9501, 'NV123')",
+             "INSERT INTO SA_Jobs (ClientID, AnimalID, JobNo, TheDate) VALUES (2, 9001, 9601, 45000)",
          })
         ASSERT_EQ(Rows(data, QLatin1String(sql), true), QStringList()) << sql;
-    const QString file = TestSupport::SourcePath(QStringLiteral("tests/fixtures/animalio/bp-ebv-42.dat"));
-    const TRun run = Journey(home.path(), answers, QStringLiteral("DemoSwitch,BreedValues1"),
-                             QStringLiteral("fmImportBreedPlan: cbDataType=EBV's btnFileLocation grab btnContinue;"
-                                            "dlgImportFile: fileNameEdit=") +
-                                 StepText(file) + QStringLiteral(" btnAccept;fmImportBreedPlanMatch: grab btnCancel"));
+    const QString out = home.path() + QStringLiteral("/nlis/tags.txt");
+    QDir().mkpath(home.path() + QStringLiteral("/nlis"));
+    const TRun run = Journey(home.path(), answers, QStringLiteral("DemoSwitch,NLISFiles1"),
+                             QStringLiteral("fmExportBreedPlan: cbDataType=Replaced%20Tags btnFilter miSelectAll "
+                                            "btnFileLocation grab btnExport;fmSearchAnimal: btnSelect;"
+                                            "dlgExportFile: fileNameEdit=") +
+                                 StepText(out) + QStringLiteral(" btnAccept"));
     ASSERT_TRUE(run.Finished) << All(run);
     EXPECT_EQ(run.ExitCode, 0) << All(run);
     EXPECT_EQ(run.Lines.filter(QStringLiteral("Trap:")), QStringList()) << All(run);
-    EXPECT_EQ(run.Lines.filter(QStringLiteral("Message: Import BreedPlan Files | Important")).size(), 1) << All(run);
-    // The file screen, its file dialog and the matching screen each ran their steps.
-    EXPECT_EQ(run.Lines.filter(QStringLiteral("Dialog: ")).filter(QStringLiteral(" -> done")).size(), 3) << All(run);
-    EXPECT_EQ(run.Lines.filter(QStringLiteral("Message: Import BreedPlan Files | Error")), QStringList()) << All(run);
+    EXPECT_EQ(run.Lines.filter(QStringLiteral("Message: Replaced Tags | Export Complete")).size(), 1) << All(run);
+    QFile written(out);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << All(run);
+    const QList<QByteArray> lines = written.readAll().split('\n');
+    EXPECT_TRUE(lines.contains("NLIS-A,,QSALE01,NV123,15/03/2023\r")) << All(run);
+    EXPECT_TRUE(lines.contains("NLIS-B,,DECEASED,,17/03/2023\r")) << All(run);
+}
+
+// "Mature Weights..." of the BreedPlan Australia import menu: the breed society screen reads a weight file with the
+// four scan traits chosen, and the animal found by its breed society ID gets its eye muscle area, its performance
+// group and its fate.
+TEST(AnimalFileJourney, BreedSocietyWeightsFromTheMenuStoreTheFilesScansGroupsAndFates)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    {
+        const TRun first = Journey(home.path(), answers, QStringLiteral("DemoSwitch"), QString());
+        ASSERT_TRUE(first.Finished) << All(first);
+    }
+    for (const char *sql : {
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, BreedSocietyID, Sex, Status, MobID, PdkID, "
+             "OffFarm) VALUES (2, 9001, 'BSJ1', 'SOC001', 'M', 0, -99, -99, 0)",
+             "INSERT INTO SA_TraitList (ClientID, TraitID, TraitLongName, TraitType, CreateType, IsCurrent) VALUES "
+             "(2, 9101, 'AAJ Scrotal', 'N', 'M', True)",
+             "INSERT INTO SA_TraitList (ClientID, TraitID, TraitLongName, TraitType, CreateType, IsCurrent) VALUES "
+             "(2, 9102, 'AAJ Rump', 'N', 'M', True)",
+             "INSERT INTO SA_TraitList (ClientID, TraitID, TraitLongName, TraitType, CreateType, IsCurrent) VALUES "
+             "(2, 9103, 'AAJ Rib', 'N', 'M', True)",
+             "INSERT INTO SA_TraitList (ClientID, TraitID, TraitLongName, TraitType, CreateType, IsCurrent) VALUES "
+             "(2, 9104, 'AAJ EMA', 'N', 'M', True)",
+         })
+        ASSERT_EQ(Rows(data, QLatin1String(sql), true), QStringList()) << sql;
+    const QString file = home.path() + QStringLiteral("/society weights.dat");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("KJRN    SOC001              N 01032024      4                    75                        \r\n"
+                "KJRN    soc001               302032024                                                      \r\n");
+    }
+    const TRun run = Journey(
+        home.path(), answers, QStringLiteral("DemoSwitch,menuImportNZBreedSocietyWeightsMature"),
+        QStringLiteral("fmImportNZBreedSocietyWeight: btnFileLocation cbxTraits1=AAJ%20Scrotal cbxTraits2=AAJ%20Rump "
+                       "cbxTraits3=AAJ%20Rib cbxTraits4=AAJ%20EMA chkViewLog grab btnContinue;dlgImportFile: fileNameEdit=") +
+            StepText(file) + QStringLiteral(" btnAccept"));
+    ASSERT_TRUE(run.Finished) << All(run);
+    EXPECT_EQ(run.ExitCode, 0) << All(run);
+    EXPECT_EQ(run.Lines.filter(QStringLiteral("Trap:")), QStringList()) << All(run);
+    EXPECT_EQ(run.Lines.filter(QStringLiteral("| Import Complete |")).size(), 1) << All(run);
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT TraitID, Rate, ClientID FROM SA_TraitRecs WHERE AnimalID = 9001")),
+              QStringList{QStringLiteral("9104|75.0|2")})
+        << All(run);
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT PerformanceGroup, ClientID FROM SA_PerformanceInfo WHERE AnimalID = 9001")),
+              QStringList{QStringLiteral("4|2")});
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT FateID FROM SA_AllAnimals WHERE AnimalID = 9001")), QStringList{"3"});
 }
 
 // The livestock wizard from the diary's Add with "Import Livestock Activity from CSV" ticked: the file page reads the

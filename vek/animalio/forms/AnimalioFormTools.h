@@ -1,9 +1,11 @@
 #pragma once
-// Small pieces the animal file screens share: the busy cursor for a block, a list of names read by a query, the
-// breeding-service switches of the client and the service filter of trait and weight lists.
+// Small pieces the animal file screens share: the busy cursor for a block, the error trap of a handler, a list of
+// names read by a query, the breeding-service switches of the client and the service filter of trait and weight
+// lists.
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/base/BusyCursor.h"
+#include "vek/base/Errors.h"
 #include "vek/db/dbUtil.h"
 
 #include <QString>
@@ -17,6 +19,16 @@ struct TBusy {
     TBusy(const TBusy &) = delete;
     TBusy &operator=(const TBusy &) = delete;
 };
+
+// The work of a slot or handler: whatever it raises reaches the error trap under the routine's name.
+template <class F> void Trapped(const char *Routine, F &&Work)
+{
+    try {
+        Work();
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QLatin1String(Routine));
+    }
+}
 
 // The first column of every row of the query.
 inline QStringList Names(const QString &SQL)

@@ -11,7 +11,9 @@
 #include "vek/animalio/forms/CSVImportForm.h"
 #include "vek/animalio/forms/CSVExportForm.h"
 #include "vek/animalio/forms/CSVFileEditor.h"
+#include "vek/animalio/forms/BreedPlanExportForm.h"
 #include "vek/animalio/forms/BreedPlanImportForm.h"
+#include "vek/animalio/forms/BreedSocietyForm.h"
 #include "vek/animalio/forms/CSVImportPage.h"
 #include "vek/lswizard/LSWizard.h"
 
@@ -53,6 +55,26 @@ void Register()
     LSWizard::RegisterPageFactory(999, [] { return new TCSVImportPage; });
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowLambPlanImport"), [](const QVariantList &) {
         BreedPlanImportForm::ShowLambPlanImport();
+        return QVariant();
+    });
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowNLISExport"), [](const QVariantList &) {
+        BreedPlanExportForm::ShowNLISExport();
+        return QVariant();
+    });
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowBreedSocietyWeightsImport"), [](const QVariantList &) {
+        BreedSocietyForm::ShowBreedSocietyWeightImport();
+        return QVariant();
+    });
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowBreedSocietyAnimalsExport"), [](const QVariantList &) {
+        BreedSocietyForm::ShowBreedSocietyAnimalExport();
+        return QVariant();
+    });
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowBreedSocietyMatureWeightsExport"), [](const QVariantList &) {
+        BreedSocietyForm::ShowBreedSocietyMatureWeightExport();
+        return QVariant();
+    });
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowLambPlanExport"), [](const QVariantList &) {
+        BreedPlanExportForm::ShowLambPlanExport();
         return QVariant();
     });
 }

@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -94,6 +95,17 @@ TfmImportBreedPlan::TfmImportBreedPlan(QWidget *parent, bool LambPlan) : QDialog
     } else {
         grid->addWidget(lblStep3, 2, 0, 1, 2);
     }
+    lbWeights = new QListWidget(this);
+    lbWeights->setObjectName(QStringLiteral("lbWeights"));
+    btnNewWeight = new QPushButton(QStringLiteral("New..."), this);
+    btnNewWeight->setObjectName(QStringLiteral("btnNewWeight"));
+    lblWeighingDate = new QLabel(QStringLiteral("Step 4) Weighing Date"), this);
+    lblWeighingDate->setObjectName(QStringLiteral("lblWeighingDate"));
+    dtpWeighingDate = new QDateTimeEdit(QDate::currentDate(), this);
+    dtpWeighingDate->setObjectName(QStringLiteral("dtpWeighingDate"));
+    dtpWeighingDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    for (QWidget *hidden : std::initializer_list<QWidget *>{lbWeights, btnNewWeight, lblWeighingDate, dtpWeighingDate})
+        hidden->setVisible(false);
     lblProgress = new QLabel(this);
     lblProgress->setObjectName(QStringLiteral("lblProgress"));
     pbProgress = new QProgressBar(this);

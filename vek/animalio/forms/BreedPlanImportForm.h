@@ -9,6 +9,7 @@ class QComboBox;
 class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QProgressBar;
 class QPushButton;
 
@@ -24,6 +25,12 @@ public:
     QLabel *lblStep3 = nullptr, *lblStep4 = nullptr, *lblProgress = nullptr;
     QDateTimeEdit *dtpTraitsDate = nullptr;
     QProgressBar *pbProgress = nullptr;
+    // A destination weight list with its "New..." button and a weighing date step: kept on the screen, hidden in
+    // both modes.
+    QListWidget *lbWeights = nullptr;
+    QPushButton *btnNewWeight = nullptr;
+    QLabel *lblWeighingDate = nullptr;
+    QDateTimeEdit *dtpWeighingDate = nullptr;
 
     void SetFileName(const QString &FileName);
     void actImportUpdate();

@@ -55,14 +55,7 @@ QList<TGridField> GridFields(int Kind)
     return {gfType, gfField, gfTitle, gfQuote, gfDefault};
 }
 
-template <class F> void Trapped(const char *Routine, F &&Work)
-{
-    try {
-        Work();
-    } catch (...) {
-        Errors::ShowErrorTrap(std::current_exception(), QLatin1String(Routine));
-    }
-}
+using AnimalioFormTools::Trapped;
 
 } // namespace
 

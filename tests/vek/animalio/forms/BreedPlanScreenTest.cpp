@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 namespace {
@@ -60,10 +61,23 @@ protected:
 
 } // namespace
 
+namespace {
+
+// The weight list with its "New..." button and the weighing date step: there, and hidden.
+QString HiddenWeightStep(const TfmImportBreedPlan *F)
+{
+    return QStringLiteral("%1|%2|%3|%4")
+        .arg(F->btnNewWeight->text(), F->lblWeighingDate->text())
+        .arg(F->lbWeights->isHidden() && F->btnNewWeight->isHidden() ? "hidden" : "shown")
+        .arg(F->lblWeighingDate->isHidden() && F->dtpWeighingDate->isHidden() ? "hidden" : "shown");
+}
+
+} // namespace
+
 TEST_F(BreedPlanScreen, TheEntryWarnsFirstAndShowsTheScreenWithItsDataTypes)
 {
     QStringList types;
-    QString title, step3;
+    QString title, step3, weights;
     bool continueEnabled = true;
     KeyForms::SetModalRunner([&](QDialog *d) {
         auto *f = qobject_cast<TfmImportBreedPlan *>(d);
@@ -72,6 +86,7 @@ TEST_F(BreedPlanScreen, TheEntryWarnsFirstAndShowsTheScreenWithItsDataTypes)
             types << f->cbDataType->itemText(i);
         step3 = f->lblStep3->text();
         continueEnabled = f->btnContinue->isEnabled();
+        weights = HiddenWeightStep(f);
         return int(QDialog::Rejected);
     });
     ScafoldCommands::FindScreen(QStringLiteral("ShowBreedPlanImport"))({});
@@ -79,6 +94,7 @@ TEST_F(BreedPlanScreen, TheEntryWarnsFirstAndShowsTheScreenWithItsDataTypes)
     EXPECT_EQ(types, (QStringList{"Animals", "EBV's", "Weights", "Abattoir Carcass Data"}));
     EXPECT_EQ(step3, QStringLiteral("Step 3) Click on Continue button..."));
     EXPECT_FALSE(continueEnabled); // no file yet
+    EXPECT_EQ(weights, QStringLiteral("New...|Step 4) Weighing Date|hidden|hidden"));
     ASSERT_FALSE(Shell.Messages.isEmpty());
     EXPECT_EQ(Shell.Messages.first().Caption, QStringLiteral("Import BreedPlan Files"));
     EXPECT_EQ(Shell.Messages.first().Heading, QStringLiteral("Important"));
@@ -165,7 +181,7 @@ TEST_F(BreedPlanScreen, Pictures)
 
 TEST_F(BreedPlanScreen, LambPlanModeOffersTheDBaseTableAndTheTraitsDate)
 {
-    QString title, step3, step4, filter;
+    QString title, step3, step4, filter, weights;
     QStringList types;
     bool dateShown = false;
     QDate date;
@@ -176,6 +192,7 @@ TEST_F(BreedPlanScreen, LambPlanModeOffersTheDBaseTableAndTheTraitsDate)
             types << f->cbDataType->itemText(i);
         step3 = f->lblStep3->text();
         step4 = f->lblStep4->text();
+        weights = HiddenWeightStep(f);
         dateShown = !f->dtpTraitsDate->isHidden();
         date = f->dtpTraitsDate->date();
         Registry::Entry<CSVImportForm::TImportFileDialog>() = [&](QString &, const QString &, const QString &Filt,
@@ -192,6 +209,7 @@ TEST_F(BreedPlanScreen, LambPlanModeOffersTheDBaseTableAndTheTraitsDate)
     EXPECT_EQ(types, QStringList{"LambPlan Traits from dBase"});
     EXPECT_EQ(step3, QStringLiteral("Step 3) Traits Date"));
     EXPECT_EQ(step4, QStringLiteral("Step 4) Click on Continue button..."));
+    EXPECT_EQ(weights, QStringLiteral("New...|Step 4) Weighing Date|hidden|hidden"));
     EXPECT_TRUE(dateShown);
     EXPECT_EQ(date, QDate::currentDate());
     EXPECT_EQ(filter, QStringLiteral("dBaseFiles|*.dbf|All Files|*.*"));
