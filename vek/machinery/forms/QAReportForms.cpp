@@ -51,6 +51,10 @@ void TQAListing::FormCreate()
 {
     T_StdListingForm::FormCreate();
     DisableBusinessUnitGroup();
+    // A title with its dates may take two lines.
+    QRTitle->SetAutoSize(false);
+    QRTitle->SetWordWrap(true);
+    QRTitle->SetAutoStretch(true);
     ColHead->SetHeight(22);
     // One group only, no totals.
     PdkGroup->SetEnabled(false);
@@ -109,6 +113,10 @@ void TQAListing::Run(const QString &Subtitle, const QString &SQL)
         SetCaption(Caption() + QLatin1Char(' ') + Subtitle);
         QRTitle->SetCaption(Caption());
     }
+    if (QFontMetrics(QRTitle->Font()).horizontalAdvance(QRTitle->Caption()) > QRTitle->Width()) {
+        Title->SetHeight(Title->Height() + QRTitle->Height());
+        QRTitle->SetHeight(QRTitle->Height() * 2);
+    }
     Qry->SetSQL(SQL);
     Qry->SetFiltered(true);
     {
@@ -153,8 +161,8 @@ void ShowGrainStorageTreatmentsReport(const QString &Subtitle, const QString &SQ
     form->AddColumns({{"TheDate", "Date", "TheDate", 0, DateWidth},
                       {"pcWater", "Moisture%", "pcWater", 72, 62},
                       {"Consumable", "Chemical Applied", "Consumable", 136, 150},
-                      {"Rate", "Rate", "Rate", 288, 50},
-                      {"ApplUnit", "", "ApplUnit", 338, 50},
+                      {"Rate", "Rate", "Rate", 288, 40},
+                      {"ApplUnit", "", "ApplUnit", 322, 66},
                       {"ItemName", "Target", "ItemName", 390, 120},
                       {"Result", "Result", "Result", 512, 60},
                       {"Signatory", "Signatory", "Signatory", 574, 140}});
@@ -194,6 +202,7 @@ void ShowUnsealedStorageReport(const QString &Subtitle, const QString &SQL, bool
     TQAListing::AddLabel(chemicals, QStringLiteral("lblQuantity"), QStringLiteral("Quantity"), 300, 2, 100);
     auto *lines = new TQRMemo(chemicals, QStringLiteral("memChemicals"));
     lines->SetBounds(72, 20, 560, 17);
+    lines->SetAutoStretch(true);
     auto *notesBand = new TQRChildBand(&form->QR, QStringLiteral("NotesBand"));
     notesBand->SetParentBand(chemicals);
     notesBand->SetHeight(20);
@@ -409,6 +418,8 @@ void TREPQAReports::ArrangeSelectionControls()
     pcPaddocks->hide();
     const int code = ChosenCode();
     grpDateSelection->setVisible(code != 0 && QAReports::DatesShown(code));
+    // The dates sit beside the step 2 list, in the room the area lists would take.
+    grpDateSelection->move(grpSelect_1->x() + grpSelect_1->width() + 12, grpSelect_1->y());
 }
 
 void TREPQAReports::btDoItClick()
