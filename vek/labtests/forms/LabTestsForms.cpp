@@ -1,5 +1,6 @@
 #include "vek/labtests/forms/LabTestsForms.h"
 
+#include "vek/labtests/forms/SoilTypesForms.h"
 #include "vek/labtests/forms/TestRecordForms.h"
 
 namespace LabTestsForms {
@@ -14,6 +15,11 @@ void Register(const TScreenRegistrar &Register)
         TestRecordForms::ShowTestRecords(LabTests::TMember::Nutrient);
         return QVariant();
     });
+    // The paddock setup's soil buttons: True when a soil type was added, or the list left by Close.
+    Register(QStringLiteral("ShowSoilAddDialog"),
+             [](const QVariantList &) { return QVariant(SoilTypesForms::AddSoilType()); });
+    Register(QStringLiteral("ShowSoilTypesList"),
+             [](const QVariantList &) { return QVariant(SoilTypesForms::ShowSoilTypesList()); });
 }
 
 } // namespace LabTestsForms
