@@ -7,6 +7,7 @@
 #include "vek/db/Formulae.h"
 #include "vek/db/Settings.h"
 #include "vek/db/dbUtil.h"
+#include "vek/farmmap/MapLinks.h"
 #include "vek/records/PABR.h"
 
 #include <QHash>
@@ -50,8 +51,22 @@ double Float(TovQuery *Q, const char *Name)
     return f && !f->IsNull() ? f->AsFloat() : 0;
 }
 
+bool IsVirus(const TMemberInfo &M)
+{
+    return M.Member == TMember::Virus;
+}
+
 QString HeaderSelect(const TMemberInfo &M)
 {
+    // Virus records carry their test type: a record whose type is not listed is not shown.
+    if (IsVirus(M))
+        return QStringLiteral("SELECT %1.JobNo, %1.PdkID, %1.[Year], %1.TheDate, %1.CropCode, %1.Site, %1.Notes, "
+                              "%1.MapID, %1.PABRID, Farms.Farm, PaddockList.Pdk, %1.VirusTestTypeID, %1.TestID, "
+                              "%1.Comment, %1.LinkedDocuments, VirusTestTypes.VirusTestType FROM ((%1 LEFT JOIN "
+                              "PaddockList ON %1.PdkID = PaddockList.PdkID) LEFT JOIN Farms ON PaddockList.FarmID = "
+                              "Farms.FarmID) INNER JOIN VirusTestTypes ON %1.VirusTestTypeID = "
+                              "VirusTestTypes.VirusTestTypeID ")
+            .arg(M.Header);
     return QStringLiteral("SELECT %1.JobNo, %1.PdkID, %1.[Year], %1.TheDate, %1.CropCode, %1.Site, %1.Notes, "
                           "%1.MapID, %1.PABRID, Farms.Farm, PaddockList.Pdk FROM (%1 LEFT JOIN PaddockList ON "
                           "%1.PdkID = PaddockList.PdkID) LEFT JOIN Farms ON PaddockList.FarmID = Farms.FarmID ")
@@ -71,6 +86,11 @@ THeaderRow ReadHeader(TovQuery *Q)
     h.MapID = Int(Q, "MapID");
     h.PABRID = Int(Q, "PABRID");
     h.FarmPdk = Text(Q, "Farm") + QStringLiteral(" / ") + Text(Q, "Pdk");
+    h.VirusTestTypeID = Int(Q, "VirusTestTypeID");
+    h.VirusTestType = Text(Q, "VirusTestType");
+    h.TestID = Text(Q, "TestID");
+    h.Comment = Text(Q, "Comment");
+    h.HasLinkedDocuments = !Text(Q, "LinkedDocuments").trimmed().isEmpty();
     return h;
 }
 
@@ -105,7 +125,26 @@ TBoundValues HeaderValues(const TMemberInfo &M, const THeaderRow &V)
     const int pabr = StampedPABRID(M);
     if (pabr >= 0)
         values.append({QStringLiteral("pabr"), pabr});
+    if (IsVirus(M)) {
+        values.append({QStringLiteral("vt"), V.VirusTestTypeID});
+        values.append({QStringLiteral("ti"), TextOrNull(SysUtils::LeftChars(V.TestID, 20))});
+        values.append({QStringLiteral("vc"), TextOrNull(SysUtils::LeftChars(V.Comment, 100))});
+    }
     return values;
+}
+
+// The member's own header columns and their parameters, as an insert and an update name them.
+QString ExtraColumns(const TMemberInfo &M)
+{
+    return IsVirus(M) ? QStringLiteral(", VirusTestTypeID, TestID, Comment") : QString();
+}
+QString ExtraValues(const TMemberInfo &M)
+{
+    return IsVirus(M) ? QStringLiteral(", :vt, :ti, :vc") : QString();
+}
+QString ExtraAssignments(const TMemberInfo &M)
+{
+    return IsVirus(M) ? QStringLiteral(", VirusTestTypeID = :vt, TestID = :ti, Comment = :vc") : QString();
 }
 
 int GenerateInTransaction(const TMemberInfo &M, int JobNo)
@@ -243,9 +282,9 @@ int AddRecord(const TMemberInfo &M, const THeaderRow &Values)
         values.append({QStringLiteral("c"), Client()});
         values.append({QStringLiteral("n"), TextOrNull(v.Notes)});
         dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO %1 (JobNo, ClientID, PdkID, [Year], TheDate, CropCode, "
-                                            "Site, Notes%2) VALUES (:j, :c, :p, :y, :d, :cc, :s, :n%3)")
+                                            "Site, Notes%2%4) VALUES (:j, :c, :p, :y, :d, :cc, :s, :n%3%5)")
                                  .arg(M.Header, pabr ? QStringLiteral(", PABRID") : QString(),
-                                      pabr ? QStringLiteral(", :pabr") : QString()),
+                                      pabr ? QStringLiteral(", :pabr") : QString(), ExtraColumns(M), ExtraValues(M)),
                              values);
         GenerateInTransaction(M, jobNo);
     });
@@ -258,8 +297,8 @@ void SaveHeader(const TMemberInfo &M, const THeaderRow &Values)
         M.Header, QStringLiteral("SELECT * FROM %1 WHERE JobNo = %2").arg(M.Header).arg(Values.JobNo));
     const bool pabr = StampedPABRID(M) >= 0;
     dbUtil::ExecBoundSQL(QStringLiteral("UPDATE %1 SET PdkID = :p, [Year] = :y, TheDate = :d, CropCode = :cc, Site = "
-                                        ":s%2 WHERE JobNo = :j")
-                             .arg(M.Header, pabr ? QStringLiteral(", PABRID = :pabr") : QString()),
+                                        ":s%2%3 WHERE JobNo = :j")
+                             .arg(M.Header, pabr ? QStringLiteral(", PABRID = :pabr") : QString(), ExtraAssignments(M)),
                          HeaderValues(M, Values));
 }
 
@@ -310,12 +349,70 @@ void DeleteItem(const TMemberInfo &M, int JobNo, int ID)
 
 void DeleteRecord(const TMemberInfo &M, int JobNo)
 {
+    const int mapID = M.EraseMapObjects ? dbUtil::GetSQLIntegerDef(
+                                              QStringLiteral("SELECT MapID FROM %1 WHERE JobNo = %2").arg(M.Header).arg(JobNo), 0)
+                                        : 0;
     dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
         dbUtil::ExecBoundSQL(QStringLiteral("DELETE FROM %1 WHERE JobNo = :j").arg(M.Detail),
                              {{QStringLiteral("j"), JobNo}});
+        // The sub-areas drawn for the record leave the map with its links.
+        if (mapID > 0) {
+            EditOrDelete::GetEditOrDelete()->LogDeletesForSQL(
+                QStringLiteral("MapLinks"), QStringLiteral("SELECT * FROM MapLinks WHERE (DataLinkID = %1)").arg(mapID));
+            MapLinks::EraseMapDataLinks(mapID, MapLinks::elSubAreasOnly);
+        }
         dbUtil::ExecBoundSQL(QStringLiteral("DELETE FROM %1 WHERE JobNo = :j").arg(M.Header),
                              {{QStringLiteral("j"), JobNo}});
     });
+}
+
+QList<TVirusTestType> VirusTestTypes()
+{
+    QList<TVirusTestType> list;
+    auto q = dbUtil::OpenQuery(
+        QStringLiteral("SELECT VirusTestType, VirusTestTypeID FROM VirusTestTypes ORDER BY VirusTestType"),
+        dbUtil::ooReRaise);
+    for (q->First(); !q->Eof(); q->Next())
+        list.append({Int(q.get(), "VirusTestTypeID"), Text(q.get(), "VirusTestType")});
+    return list;
+}
+
+QString VirusTestTypeNameRefused(const QString &Name, int ExceptID)
+{
+    const QString name = SysUtils::LeftChars(Name.trimmed(), 50);
+    if (name.isEmpty())
+        return QStringLiteral("\"Virus Test Type\" must have a value\n\nPlease try again.");
+    auto q = dbUtil::OpenBoundQuery(QStringLiteral("SELECT VirusTestTypeID FROM VirusTestTypes WHERE VirusTestTypeID <> "
+                                                   ":Except AND ") +
+                                        dbUtil::SameNameCondition(QStringLiteral("VirusTestType"), QStringLiteral("Param")),
+                                    {{QStringLiteral("Except"), ExceptID}, {QStringLiteral("Param"), name}});
+    return q->Eof() ? QString()
+                    : QStringLiteral("Virus Test Type \"%1\" already exists\n\nPlease try again.").arg(name);
+}
+
+int AddVirusTestType(const QString &Name)
+{
+    const int id = Formulae::GetNextPrimaryID();
+    dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO VirusTestTypes (VirusTestTypeID, VirusTestType) VALUES (:i, :n)"),
+                         {{QStringLiteral("i"), id}, {QStringLiteral("n"), SysUtils::LeftChars(Name.trimmed(), 50)}});
+    return id;
+}
+
+void RenameVirusTestType(int ID, const QString &Name)
+{
+    dbUtil::ExecBoundSQL(QStringLiteral("UPDATE VirusTestTypes SET VirusTestType = :n WHERE VirusTestTypeID = :i"),
+                         {{QStringLiteral("i"), ID}, {QStringLiteral("n"), SysUtils::LeftChars(Name.trimmed(), 50)}});
+}
+
+bool VirusTestTypeInUse(int ID)
+{
+    return dbUtil::GetSQLIntegerDef(QStringLiteral("SELECT COUNT(*) FROM VirusRecs WHERE VirusTestTypeID = %1").arg(ID),
+                                    0) > 0;
+}
+
+void DeleteVirusTestType(int ID)
+{
+    dbUtil::ExecBoundSQL(QStringLiteral("DELETE FROM VirusTestTypes WHERE VirusTestTypeID = :i"), {{QStringLiteral("i"), ID}});
 }
 
 } // namespace LabTests

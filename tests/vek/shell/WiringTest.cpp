@@ -171,7 +171,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowLeafTestRecords", "issue 140"},
     {"ShowSapTestRecords", "issue 140"},
     {"ShowSoilTestRecords", "issue 140"},
-    {"ShowVirusTestRecords", "issue 140"},
     {"ShowWaterTestRecords", "issue 140"},
     {"ShowDataFileImport", "issue 141"},
     {"ShowBudDissectionReports", "issue 142"},

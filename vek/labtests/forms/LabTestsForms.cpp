@@ -15,6 +15,10 @@ void Register(const TScreenRegistrar &Register)
         TestRecordForms::ShowTestRecords(LabTests::TMember::Nutrient);
         return QVariant();
     });
+    Register(QStringLiteral("ShowVirusTestRecords"), [](const QVariantList &) {
+        TestRecordForms::ShowTestRecords(LabTests::TMember::Virus);
+        return QVariant();
+    });
     // The paddock setup's soil buttons: True when a soil type was added, or the list left by Close.
     Register(QStringLiteral("ShowSoilAddDialog"),
              [](const QVariantList &) { return QVariant(SoilTypesForms::AddSoilType()); });

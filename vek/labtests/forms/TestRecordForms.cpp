@@ -2,6 +2,8 @@
 
 #include "lib/ovcont/ovDBDate.h"
 #include "lib/ovglob/AppHooks.h"
+#include "lib/ovglob/GlobalTools.h"
+#include "lib/ovutil/ovColors.h"
 #include "lib/ovglob/MultiOutline.h"
 #include "platform/rtl/Classes.h"
 #include "vek/base/Errors.h"
@@ -20,7 +22,10 @@
 #include "vek/db/widgets/ListFillPaddocks.h"
 #include "vek/records/AreaInfo.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QInputDialog>
+#include <QListWidget>
 #include <QHash>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -92,21 +97,54 @@ TfrmTestRecsMaint::TfrmTestRecsMaint(const TMemberInfo &Member, bool Adding, QWi
     edtSite->setMaxLength(20);
     auto *grid = new QGridLayout;
     grid->addWidget(title, 0, 0, 1, 2);
-    const std::pair<const char *, QWidget *> rows[] = {{"&Farm/Paddock", cbxPdkId}, {"&Date", cbxDate},
-                                                       {"S&eason", cbxYear},        {"Cro&p", lkupCropCode},
-                                                       {"Site", edtSite}};
+    const bool virus = Member.Member == TMember::Virus;
+    std::vector<std::pair<const char *, QWidget *>> rows{{"&Farm/Paddock", cbxPdkId}, {"&Date", cbxDate},
+                                                         {"S&eason", cbxYear},        {"Cro&p", lkupCropCode},
+                                                         {virus ? "Sample ID" : "Site", edtSite}};
+    QWidget *typeRow = nullptr;
+    if (virus) {
+        typeRow = new QWidget(this);
+        auto *h = new QHBoxLayout(typeRow);
+        h->setContentsMargins(0, 0, 0, 0);
+        cbVirusTestTypes = Named(new QComboBox(typeRow), "cbVirusTestTypes");
+        btnVirusTestTypes = Named(new QPushButton(QStringLiteral("Virus Test Types..."), typeRow), "btnVirusTestTypes");
+        h->addWidget(cbVirusTestTypes, 1);
+        h->addWidget(btnVirusTestTypes);
+        edtTestID = Named(new QLineEdit(this), "edtTestID");
+        edtTestID->setMaxLength(20);
+        edtComment = Named(new QLineEdit(this), "edtComment");
+        edtComment->setMaxLength(100);
+        rows.push_back({"Virus Test Type", typeRow});
+        rows.push_back({"Test ID", edtTestID});
+        rows.push_back({"Comment", edtComment});
+    }
     int r = 1;
     for (const auto &[caption, field] : rows) {
         auto *label = new QLabel(QString::fromUtf8(caption), this);
         label->setBuddy(field);
         grid->addWidget(label, r, 0);
         grid->addWidget(field, r++, 1);
+        // The type's row is there for an administrator outside the Pemberlo mode only.
+        if (field == typeRow && (!AppContext::UserIsAdmin() || CompanySettings::IsPemberlo())) {
+            label->hide();
+            field->hide();
+        }
+    }
+    if (virus) {
+        FillVirusTestTypes(0);
+        connect(btnVirusTestTypes, &QPushButton::clicked, this, [this] {
+            AppHooks::Guarded([this] {
+                const int keep = cbVirusTestTypes->currentIndex() >= 0 ? cbVirusTestTypes->currentData().toInt() : 0;
+                TestRecordForms::ShowVirusTestTypes();
+                FillVirusTestTypes(keep);
+            });
+        });
     }
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(grid);
     outer->addStretch();
     outer->addSpacing(40);
-    resize(420, 260);
+    resize(420, virus ? 340 : 260);
     dBLists::FillFarmsAndPaddocks(cbxPdkId, (Adding ? dBLists::fpCurrentOnly : 0) | dBLists::fpFarmPdkTexts, 0, QString());
     cbxPdkId->setCurrentIndex(-1);
     Formulae::FillYears(cbxYear);
@@ -159,6 +197,20 @@ void TfrmTestRecsMaint::SetValues(const THeaderRow &V)
     RefreshCropCodes();
     lkupCropCode->setCurrentIndex(lkupCropCode->findData(V.CropCode));
     edtSite->setText(V.Site);
+    FVirusTestTypeID = V.VirusTestTypeID;
+    if (cbVirusTestTypes) {
+        FillVirusTestTypes(V.VirusTestTypeID);
+        edtTestID->setText(V.TestID);
+        edtComment->setText(V.Comment);
+    }
+}
+
+void TfrmTestRecsMaint::FillVirusTestTypes(int Selected)
+{
+    cbVirusTestTypes->clear();
+    for (const TVirusTestType &t : VirusTestTypes())
+        cbVirusTestTypes->addItem(t.Name, t.ID);
+    cbVirusTestTypes->setCurrentIndex(cbVirusTestTypes->findData(Selected));
 }
 
 THeaderRow TfrmTestRecsMaint::Values() const
@@ -175,6 +227,14 @@ THeaderRow TfrmTestRecsMaint::Values() const
     if (v.CropCode.isEmpty())
         v.CropCode = QStringLiteral("#");
     v.Site = edtSite->text();
+    if (cbVirusTestTypes) {
+        // A user who does not see the list keeps the record's type (0 for a new record).
+        v.VirusTestTypeID = cbVirusTestTypes->isVisibleTo(this) && cbVirusTestTypes->currentIndex() >= 0
+                                ? cbVirusTestTypes->currentData().toInt()
+                                : FVirusTestTypeID;
+        v.TestID = edtTestID->text();
+        v.Comment = edtComment->text();
+    }
     return v;
 }
 
@@ -255,12 +315,24 @@ TfrmTestRecs::TfrmTestRecs(const TMemberInfo &Member, QWidget *Parent) : T_KeyFo
     lblCrop = Named(new QLabel(pnl01), "lblCrop");
     lblSeason = Named(new QLabel(pnl01), "lblSeason");
     hdr->addWidget(lblFarmPdk, 0, 0, 1, 4);
-    const std::pair<const char *, QLabel *> fields[] = {
-        {"Date", lblDate}, {"Site", lblSite}, {"Crop", lblCrop}, {"Season", lblSeason}};
+    const bool virus = Member.Member == TMember::Virus;
+    std::vector<std::pair<const char *, QLabel *>> fields{
+        {"Date", lblDate}, {virus ? "Sample ID" : "Site", lblSite}, {"Crop", lblCrop}, {"Season", lblSeason}};
+    if (virus) {
+        lblTestType = Named(new QLabel(pnl01), "lblTestType");
+        lblTestID = Named(new QLabel(pnl01), "lblTestID");
+        lblComment = Named(new QLabel(pnl01), "lblComment");
+        fields.push_back({"Test Type", lblTestType});
+        fields.push_back({"Test ID", lblTestID});
+        fields.push_back({"Comment", lblComment});
+    }
     int col = 0;
     for (const auto &[caption, label] : fields) {
-        hdr->addWidget(new QLabel(QString::fromLatin1(caption), pnl01), 1 + col / 2 * 0, col);
-        hdr->addWidget(label, 2, col++);
+        // Four to a line: the virus record's own three below the family's.
+        const int line = col / 4 * 2;
+        hdr->addWidget(new QLabel(QString::fromLatin1(caption), pnl01), 1 + line, col % 4);
+        hdr->addWidget(label, 2 + line, col % 4);
+        ++col;
     }
     auto *nav = new QHBoxLayout;
     btFirst = Named(new QPushButton(QStringLiteral("|<"), this), "btFirst");
@@ -299,6 +371,11 @@ TfrmTestRecs::TfrmTestRecs(const TMemberInfo &Member, QWidget *Parent) : T_KeyFo
         DBGrid1->setColumnWidth(c, widths.value(columns[c]));
     FResultColumn = int(columns.indexOf(QStringLiteral("Result")));
     FCommentColumn = int(columns.indexOf(QStringLiteral("Comment")));
+    // A locked result is passed over: the cursor goes on to the comment.
+    connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
+        if (!FFilling && column == FResultColumn && ResultLocked(row))
+            DBGrid1->setCurrentCell(row, FCommentColumn);
+    });
     connect(DBGrid1, &QTableWidget::cellChanged, this, [this](int row, int column) {
         if (FFilling)
             return;
@@ -486,6 +563,11 @@ void TfrmTestRecs::RefreshTestItems()
     lblSite->setText(h.Site);
     lblCrop->setText(FCurrent >= 0 ? QStringLiteral(" ") + h.Variety : QString());
     lblSeason->setText(FCurrent >= 0 ? QStringLiteral(" ") + h.Year : QString());
+    if (lblTestType) {
+        lblTestType->setText(h.VirusTestType);
+        lblTestID->setText(h.TestID);
+        lblComment->setText(h.Comment);
+    }
     FillGrid();
     UpdateNotesButton();
 }
@@ -505,12 +587,20 @@ void TfrmTestRecs::FillGrid()
         cell(0, i.LongName, false);
         if (FMember.MasterHasGuide)
             cell(1, i.Guide, false);
-        cell(FResultColumn, i.Result.isNull() ? QString() : QString::number(i.Result.toDouble()), true);
+        cell(FResultColumn, i.Result.isNull() ? QString() : QString::number(i.Result.toDouble()), !ResultLocked(r));
+        if (ResultLocked(r))
+            DBGrid1->item(r, FResultColumn)
+                ->setBackground(ovGlobal ? ovColors::ToQColor(ovGlobal->DBGridStyle.ReadOnly.Color) : QColor(Qt::lightGray));
         cell(FCommentColumn, i.Comment, true);
         if (FMember.Member == TMember::Salt)
             cell(4, i.IsNumeric ? QStringLiteral("True") : QStringLiteral("False"), false);
     }
     FFilling = false;
+}
+
+bool TfrmTestRecs::ResultLocked(int Row) const
+{
+    return FMember.ShadeNonNumeric && Row >= 0 && Row < int(FItems.size()) && !FItems[size_t(Row)].IsNumeric;
 }
 
 void TfrmTestRecs::EnableRecordControls(bool On)
@@ -571,7 +661,8 @@ void TfrmTestRecs::UpdateState()
 
 void TfrmTestRecs::UpdateNotesButton()
 {
-    const bool notes = FCurrent >= 0 && !FHeaders[size_t(FCurrent)].Notes.isEmpty();
+    const bool notes = FCurrent >= 0 && (!FHeaders[size_t(FCurrent)].Notes.isEmpty() ||
+                                         FHeaders[size_t(FCurrent)].HasLinkedDocuments);
     btNotes->setText(notes ? QStringLiteral("&Notes *") : QStringLiteral("&Notes"));
 }
 
@@ -851,9 +942,136 @@ TfrmSaltRecs::TfrmSaltRecs(QWidget *Parent) : TfrmTestRecs(LabTests::Member(TMem
 
 TfrmNutrientRecs::TfrmNutrientRecs(QWidget *Parent) : TfrmTestRecs(LabTests::Member(TMember::Nutrient), Parent) {}
 
+TfrmVirusRecs::TfrmVirusRecs(QWidget *Parent) : TfrmTestRecs(LabTests::Member(TMember::Virus), Parent) {}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The virus test types
+
+namespace {
+
+TestRecordForms::TAskName &AskName()
+{
+    static TestRecordForms::TAskName ask = [](const QString &Caption, const QString &Prompt, QString &Value) {
+        bool ok = false;
+        const QString text =
+            QInputDialog::getText(QApplication::activeWindow(), Caption, Prompt, QLineEdit::Normal, Value, &ok);
+        if (ok)
+            Value = text;
+        return ok;
+    };
+    return ask;
+}
+
+} // namespace
+
+TfrmVirusTestTypes::TfrmVirusTestTypes(QWidget *Parent) : T_KeyForm(Parent)
+{
+    setObjectName(QStringLiteral("frmVirusTestTypes"));
+    setWindowTitle(QStringLiteral("Virus Test Types"));
+    auto *layout = new QVBoxLayout(this);
+    lstTypes = Named(new QListWidget(this), "lstTypes");
+    layout->addWidget(lstTypes, 1);
+    auto *buttons = new QHBoxLayout;
+    btnAdd = Named(new QPushButton(QStringLiteral("&Add..."), this), "btnAdd");
+    btnRename = Named(new QPushButton(QStringLiteral("&Rename..."), this), "btnRename");
+    btnDelete = Named(new QPushButton(QStringLiteral("&Delete"), this), "btnDelete");
+    btClose = Named(new QPushButton(QStringLiteral("&Close"), this), "btClose");
+    for (QPushButton *b : {btnAdd, btnRename, btnDelete})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    buttons->addWidget(btClose);
+    layout->addLayout(buttons);
+    connect(btnAdd, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { AddClick(); }); });
+    connect(btnRename, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { RenameClick(); }); });
+    connect(btnDelete, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { DeleteClick(); }); });
+    connect(btClose, &QPushButton::clicked, this, &QDialog::accept);
+    Reload(0);
+    resize(360, 320);
+}
+
+void TfrmVirusTestTypes::Reload(int ID)
+{
+    lstTypes->clear();
+    for (const TVirusTestType &t : VirusTestTypes()) {
+        auto *item = new QListWidgetItem(t.Name, lstTypes);
+        item->setData(Qt::UserRole, t.ID);
+        if (t.ID == ID)
+            lstTypes->setCurrentItem(item);
+    }
+    if (!lstTypes->currentItem() && lstTypes->count() > 0)
+        lstTypes->setCurrentRow(0);
+    btnRename->setEnabled(lstTypes->count() > 0);
+    btnDelete->setEnabled(lstTypes->count() > 0);
+}
+
+void TfrmVirusTestTypes::AddClick()
+{
+    QString name;
+    if (!AskName()(windowTitle(), QStringLiteral("New Virus Test Type"), name))
+        return;
+    const QString refused = VirusTestTypeNameRefused(name, -1);
+    if (!refused.isEmpty()) {
+        Note(windowTitle(), refused);
+        return;
+    }
+    Reload(AddVirusTestType(name));
+    FChanged = true;
+}
+
+void TfrmVirusTestTypes::RenameClick()
+{
+    QListWidgetItem *item = lstTypes->currentItem();
+    if (!item)
+        return;
+    const int id = item->data(Qt::UserRole).toInt();
+    QString name = item->text();
+    if (!AskName()(windowTitle(), QStringLiteral("Virus Test Type"), name) || name == item->text())
+        return;
+    const QString refused = VirusTestTypeNameRefused(name, id);
+    if (!refused.isEmpty()) {
+        Note(windowTitle(), refused);
+        return;
+    }
+    RenameVirusTestType(id, name);
+    Reload(id);
+    FChanged = true;
+}
+
+void TfrmVirusTestTypes::DeleteClick()
+{
+    QListWidgetItem *item = lstTypes->currentItem();
+    if (!item)
+        return;
+    const int id = item->data(Qt::UserRole).toInt();
+    if (VirusTestTypeInUse(id)) {
+        Note(windowTitle(), QStringLiteral("\"%1\" is the test type of virus test records and cannot be deleted.")
+                                .arg(item->text()));
+        return;
+    }
+    if (VekMessage::AskYesNoCancel(windowTitle(), QStringLiteral("Confirmation"),
+                                   QStringLiteral("Delete the Virus Test Type \"%1\"?").arg(item->text()),
+                                   VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes)
+        return;
+    DeleteVirusTestType(id);
+    Reload(0);
+    FChanged = true;
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 
 namespace TestRecordForms {
+
+void SetAskName(const TAskName &Ask)
+{
+    AskName() = Ask;
+}
+
+bool ShowVirusTestTypes()
+{
+    TfrmVirusTestTypes form;
+    KeyForms::ShowModal(&form);
+    return form.Changed();
+}
 
 void SetShowHook(const TShowHook &Hook)
 {
@@ -933,6 +1151,8 @@ void ShowTestRecords(TMember Which)
         form = std::make_unique<TfrmSaltRecs>();
     else if (Which == TMember::Nutrient)
         form = std::make_unique<TfrmNutrientRecs>();
+    else if (Which == TMember::Virus)
+        form = std::make_unique<TfrmVirusRecs>();
     else
         form = std::make_unique<TfrmTestRecs>(Member(Which));
     ShowModal(*form);

@@ -40,16 +40,23 @@ public:
     QComboBox *cbxPdkId, *cbxYear, *lkupCropCode;
     TovDBDateEdit *cbxDate;
     QLineEdit *edtSite;
+    // Virus records: the test type (its list and editor only for an administrator outside the Pemberlo mode), the
+    // laboratory's test ID and the comment; null for the other members.
+    QComboBox *cbVirusTestTypes = nullptr;
+    QPushButton *btnVirusTestTypes = nullptr;
+    QLineEdit *edtTestID = nullptr, *edtComment = nullptr;
 
 protected:
     void done(int Result) override;
 
 private:
     void RefreshCropCodes();
+    void FillVirusTestTypes(int Selected);
     const LabTests::TMemberInfo &FMember;
     int FJobNo = 0;
     QString FNotes;
     bool FAdding;
+    int FVirusTestTypeID = 0;
 };
 
 class TfrmTestRecs : public T_KeyForm {
@@ -63,6 +70,8 @@ public:
     TMultiOutline *mol;
     QRadioButton *SortBy[2];
     QLabel *lblFarmPdk, *lblDate, *lblSite, *lblCrop, *lblSeason;
+    // Virus records' header: test type, test ID and comment; null for the other members.
+    QLabel *lblTestType = nullptr, *lblTestID = nullptr, *lblComment = nullptr;
     QPushButton *btFirst, *btPrior, *btNext, *btLast;
     QTableWidget *DBGrid1;
     QPushButton *Tools, *btClose, *btnBrowse, *btnAdd, *btnDelete, *HelpButton, *btNotes;
@@ -126,6 +135,8 @@ private:
     bool FReadOnly = false;
     bool FFilling = false;
     int FResultColumn = 2, FCommentColumn = 3;
+    // Rows whose item is not numeric: their result is shaded and locked (members with the shading rule).
+    bool ResultLocked(int Row) const;
 };
 
 // The members' names for traces and the error trap.
@@ -141,6 +152,29 @@ public:
     explicit TfrmNutrientRecs(QWidget *Parent = nullptr);
 };
 
+class TfrmVirusRecs : public TfrmTestRecs {
+    Q_OBJECT
+public:
+    explicit TfrmVirusRecs(QWidget *Parent = nullptr);
+};
+
+// The virus test types: a list with Add, Rename and Delete (a type in use by records stays).
+class TfrmVirusTestTypes : public T_KeyForm {
+    Q_OBJECT
+public:
+    explicit TfrmVirusTestTypes(QWidget *Parent = nullptr);
+    class QListWidget *lstTypes;
+    QPushButton *btnAdd, *btnRename, *btnDelete, *btClose;
+    void Reload(int ID);
+    void AddClick();
+    void RenameClick();
+    void DeleteClick();
+    bool Changed() const { return FChanged; }
+
+private:
+    bool FChanged = false;
+};
+
 namespace TestRecordForms {
 
 // The add and edit routines of the paddock members: true when a record was added (Record then holds it, Added
@@ -154,5 +188,11 @@ void ShowTestRecords(LabTests::TMember Member);
 // How the window and the dialog are shown; tests look at them instead of running a modal loop. Empty: exec().
 using TShowHook = std::function<int(QDialog &)>;
 void SetShowHook(const TShowHook &Hook);
+
+// Asks for a name (Value holds the present one); false when cancelled. Tests put their own in.
+using TAskName = std::function<bool(const QString &Caption, const QString &Prompt, QString &Value)>;
+void SetAskName(const TAskName &Ask);
+// The virus test types list: true when a type was added, renamed or deleted.
+bool ShowVirusTestTypes();
 
 } // namespace TestRecordForms
