@@ -2,7 +2,8 @@
 // use between a first run that makes the data and the journey's run: the main window's salt test item opens the
 // window; Add gives a record on a paddock with its items, whose result and comment are typed in the grid; a second
 // record on the same paddock and day is added and deleted again; the nutrient tests item adds a nutrient record
-// with a result. The stored rows are checked.
+// with a result. The stored rows are checked. The virus tests item adds a virus record with its test ID and
+// comment and a result, the text item's result locked.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -65,6 +66,47 @@ TEST(LabTestsJourney, ASaltRecordIsAddedGivenResultsAndASecondOneDeleted)
     EXPECT_EQ(Rows(demo, QStringLiteral("SELECT COUNT(*) FROM SaltRecsDet WHERE JobNo NOT IN (SELECT JobNo FROM "
                                         "SaltRecs)")),
               QStringList{QStringLiteral("0")});
+}
+
+TEST(LabTestsJourney, AVirusRecordIsAddedWithItsTestIDCommentAndResult)
+{
+    QTemporaryDir home;
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const TRun first = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
+                                  {QStringLiteral("/nosplash")},
+                                  {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch")}});
+    ASSERT_TRUE(first.Finished) << first.Lines.join(u'\n').toStdString();
+    for (const char *sql : {"UPDATE VirusTest SET UserPick = 0",
+                            "INSERT INTO VirusTest (ID, LongName, UserPick, TextOrNum, GuideLow, GuideHigh) VALUES "
+                            "(9301, 'GLRaV-3', 1, 'N', 0, 1)",
+                            "INSERT INTO VirusTest (ID, LongName, UserPick, TextOrNum) VALUES (9302, 'Appearance', 2, 'T')",
+                            "DELETE FROM VirusTestTypes WHERE VirusTestTypeID = 0",
+                            "INSERT INTO VirusTestTypes (VirusTestTypeID, VirusTestType) VALUES (0, 'General')"})
+        ASSERT_EQ(Rows(demo, QString::fromLatin1(sql), true), QStringList()) << sql;
+    const QString script = QStringLiteral(
+        "frmVirusRecs: btnAdd DBGrid1[2,0]=0.5 grab btClose; "
+        "frmVirusRecsMaint: cbxPdkId=Riverside%20:%20River%20Flat edtSite=V1 edtTestID=T-9 "
+        "edtComment=it's%20\"odd\"%3B%205% grab btOK");
+    const TRun run = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
+                                {QStringLiteral("/nosplash")},
+                                {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,VirusTest1")},
+                                 {QStringLiteral("VEK_SCRIPTED_DIALOGS"), script},
+                                 {QStringLiteral("VEK_SCREENSHOT"),
+                                  shots.isEmpty() ? QString() : shots + QStringLiteral("/virus-%1.png")}});
+    const std::string all = run.Lines.join(u'\n').toStdString();
+    ASSERT_TRUE(run.Finished) << all;
+    EXPECT_EQ(run.ExitCode, 0) << all;
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
+    const QStringList done = Matching(run.Lines, QStringLiteral("Dialog: "));
+    EXPECT_EQ(done.size(), 2) << all;
+    for (const QString &entry : done)
+        EXPECT_TRUE(entry.endsWith(QStringLiteral(" -> done"))) << entry.toStdString();
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT h.Site, h.TestID, h.Comment, h.PABRID, d.ID, d.Result FROM VirusRecs h "
+                                        "JOIN VirusRecsDet d ON d.JobNo = h.JobNo ORDER BY d.UserPick")),
+              (QStringList{QStringLiteral("V1|T-9|it's \"odd\"; 5%|0|9301|0.5"),
+                           QStringLiteral("V1|T-9|it's \"odd\"; 5%|0|9302|")}))
+        << all;
 }
 
 } // namespace

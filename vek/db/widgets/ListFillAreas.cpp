@@ -479,6 +479,12 @@ void FillMOLSaltRecs(QObject *Outline, int Mode, bool FarmFilter)
     FillTestRecords(Outline, QStringLiteral("SaltRecs"), Mode, FarmFilter, QStringLiteral("Fill Salt Records List"));
 }
 
+void FillMOLVirusRecs(QObject *Outline, int Mode, bool FarmFilter)
+{
+    FillTestRecords(Outline, QStringLiteral("VirusRecs"), Mode, FarmFilter,
+                    QStringLiteral("TfrmVirusRecs.RefreshMOL.FillMOLVirusRecs()"));
+}
+
 void FillMOLCottonRecs(QObject *Outline, int Mode, bool FarmFilter)
 {
     try {

@@ -498,6 +498,9 @@ void TfrmTestRecs::RefreshMOL()
     case TMember::Nutrient:
         dBLists::FillMOLNutrientRecs(mol, mode, true);
         break;
+    case TMember::Virus:
+        dBLists::FillMOLVirusRecs(mol, mode, true);
+        break;
     default:
         dBLists::FillMOLSaltRecs(mol, mode, true);
         break;
