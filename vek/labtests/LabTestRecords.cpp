@@ -56,6 +56,12 @@ bool IsVirus(const TMemberInfo &M)
     return M.Member == TMember::Virus;
 }
 
+// The plant-tissue members keep the growth stage at sampling.
+bool HasGrowthStage(const TMemberInfo &M)
+{
+    return M.Member == TMember::Sap;
+}
+
 QString HeaderSelect(const TMemberInfo &M)
 {
     // Virus records carry their test type: a record whose type is not listed is not shown.
@@ -66,6 +72,13 @@ QString HeaderSelect(const TMemberInfo &M)
                               "PaddockList ON %1.PdkID = PaddockList.PdkID) LEFT JOIN Farms ON PaddockList.FarmID = "
                               "Farms.FarmID) INNER JOIN VirusTestTypes ON %1.VirusTestTypeID = "
                               "VirusTestTypes.VirusTestTypeID ")
+            .arg(M.Header);
+    if (HasGrowthStage(M))
+        return QStringLiteral("SELECT %1.JobNo, %1.PdkID, %1.[Year], %1.TheDate, %1.CropCode, %1.Site, %1.Notes, "
+                              "%1.MapID, %1.PABRID, Farms.Farm, PaddockList.Pdk, %1.GrowthID, GrowthStagesMaster.Stage "
+                              "FROM ((%1 LEFT JOIN PaddockList ON %1.PdkID = PaddockList.PdkID) LEFT JOIN Farms ON "
+                              "PaddockList.FarmID = Farms.FarmID) LEFT JOIN GrowthStagesMaster ON %1.GrowthID = "
+                              "GrowthStagesMaster.GrowthID ")
             .arg(M.Header);
     return QStringLiteral("SELECT %1.JobNo, %1.PdkID, %1.[Year], %1.TheDate, %1.CropCode, %1.Site, %1.Notes, "
                           "%1.MapID, %1.PABRID, Farms.Farm, PaddockList.Pdk FROM (%1 LEFT JOIN PaddockList ON "
@@ -91,6 +104,8 @@ THeaderRow ReadHeader(TovQuery *Q)
     h.TestID = Text(Q, "TestID");
     h.Comment = Text(Q, "Comment");
     h.HasLinkedDocuments = !Text(Q, "LinkedDocuments").trimmed().isEmpty();
+    h.GrowthID = Int(Q, "GrowthID");
+    h.Stage = Text(Q, "Stage");
     return h;
 }
 
@@ -125,6 +140,8 @@ TBoundValues HeaderValues(const TMemberInfo &M, const THeaderRow &V)
     const int pabr = StampedPABRID(M);
     if (pabr >= 0)
         values.append({QStringLiteral("pabr"), pabr});
+    if (HasGrowthStage(M))
+        values.append({QStringLiteral("gs"), V.GrowthID > 0 ? QVariant(V.GrowthID) : QVariant()});
     if (IsVirus(M)) {
         values.append({QStringLiteral("vt"), V.VirusTestTypeID});
         values.append({QStringLiteral("ti"), TextOrNull(SysUtils::LeftChars(V.TestID, 20))});
@@ -136,15 +153,19 @@ TBoundValues HeaderValues(const TMemberInfo &M, const THeaderRow &V)
 // The member's own header columns and their parameters, as an insert and an update name them.
 QString ExtraColumns(const TMemberInfo &M)
 {
-    return IsVirus(M) ? QStringLiteral(", VirusTestTypeID, TestID, Comment") : QString();
+    return IsVirus(M)           ? QStringLiteral(", VirusTestTypeID, TestID, Comment")
+           : HasGrowthStage(M) ? QStringLiteral(", GrowthID")
+                               : QString();
 }
 QString ExtraValues(const TMemberInfo &M)
 {
-    return IsVirus(M) ? QStringLiteral(", :vt, :ti, :vc") : QString();
+    return IsVirus(M) ? QStringLiteral(", :vt, :ti, :vc") : HasGrowthStage(M) ? QStringLiteral(", :gs") : QString();
 }
 QString ExtraAssignments(const TMemberInfo &M)
 {
-    return IsVirus(M) ? QStringLiteral(", VirusTestTypeID = :vt, TestID = :ti, Comment = :vc") : QString();
+    return IsVirus(M)           ? QStringLiteral(", VirusTestTypeID = :vt, TestID = :ti, Comment = :vc")
+           : HasGrowthStage(M) ? QStringLiteral(", GrowthID = :gs")
+                               : QString();
 }
 
 int GenerateInTransaction(const TMemberInfo &M, int JobNo)
@@ -364,6 +385,20 @@ void DeleteRecord(const TMemberInfo &M, int JobNo)
         dbUtil::ExecBoundSQL(QStringLiteral("DELETE FROM %1 WHERE JobNo = :j").arg(M.Header),
                              {{QStringLiteral("j"), JobNo}});
     });
+}
+
+QList<TGrowthStage> GrowthStages(bool VitOnly)
+{
+    QList<TGrowthStage> list;
+    auto q = dbUtil::OpenQuery(
+        VitOnly ? QStringLiteral("SELECT DISTINCT Stage, GrowthStagesMaster.GrowthID FROM GrowthStagesMaster INNER JOIN "
+                                 "GrowthStages ON GrowthStages.GrowthID = GrowthStagesMaster.GrowthID WHERE CropID = "
+                                 "-999 ORDER BY Stage")
+                : QStringLiteral("SELECT Stage, GrowthID FROM GrowthStagesMaster ORDER BY Stage"),
+        dbUtil::ooReRaise);
+    for (q->First(); !q->Eof(); q->Next())
+        list.append({Int(q.get(), "GrowthID"), Text(q.get(), "Stage")});
+    return list;
 }
 
 QList<TVirusTestType> VirusTestTypes()

@@ -45,6 +45,9 @@ struct THeaderRow {
     // Virus records: the test type (with its name), the laboratory's test ID and the sample's comment; whether
     // linked documents are kept.
     int VirusTestTypeID = 0;
+    // Leaf and sap records: the growth stage at sampling (GrowthStagesMaster) and its name.
+    int GrowthID = 0;
+    QString Stage;
     QString VirusTestType, TestID, Comment;
     bool HasLinkedDocuments = false;
 };
@@ -90,6 +93,13 @@ void DeleteItem(const TMemberInfo &M, int JobNo, int ID);
 // Deletes a record with its items in one transaction, for the members that keep map objects also the sub-areas
 // drawn for the record and its map links (between the two deletes); errors propagate after the rollback.
 void DeleteRecord(const TMemberInfo &M, int JobNo);
+// The growth stages a leaf or sap record may take, by name: in a viticulture-only dataset the vineyard stage set's.
+struct TGrowthStage {
+    int ID = 0;
+    QString Name;
+};
+QList<TGrowthStage> GrowthStages(bool VitOnly);
+
 // The virus test types, by name.
 struct TVirusTestType {
     int ID = 0;

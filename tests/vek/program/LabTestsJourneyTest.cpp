@@ -3,7 +3,7 @@
 // window; Add gives a record on a paddock with its items, whose result and comment are typed in the grid; a second
 // record on the same paddock and day is added and deleted again; the nutrient tests item adds a nutrient record
 // with a result. The stored rows are checked. The virus tests item adds a virus record with its test ID and
-// comment and a result, the text item's result locked.
+// comment and a result, the text item's result locked; the sap tests item adds a sap record with a result.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -68,7 +68,7 @@ TEST(LabTestsJourney, ASaltRecordIsAddedGivenResultsAndASecondOneDeleted)
               QStringList{QStringLiteral("0")});
 }
 
-TEST(LabTestsJourney, AVirusRecordIsAddedWithItsTestIDCommentAndResult)
+TEST(LabTestsJourney, VirusAndSapRecordsAreAddedWithTheirOwnFieldsAndResults)
 {
     QTemporaryDir home;
     const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
@@ -82,15 +82,19 @@ TEST(LabTestsJourney, AVirusRecordIsAddedWithItsTestIDCommentAndResult)
                             "(9301, 'GLRaV-3', 1, 'N', 0, 1)",
                             "INSERT INTO VirusTest (ID, LongName, UserPick, TextOrNum) VALUES (9302, 'Appearance', 2, 'T')",
                             "DELETE FROM VirusTestTypes WHERE VirusTestTypeID = 0",
-                            "INSERT INTO VirusTestTypes (VirusTestTypeID, VirusTestType) VALUES (0, 'General')"})
+                            "INSERT INTO VirusTestTypes (VirusTestTypeID, VirusTestType) VALUES (0, 'General')",
+                            "UPDATE SapTest SET UserPick = 0",
+                            "INSERT INTO SapTest (ID, LongName, UserPick, TextOrNum) VALUES (9401, 'Nitrate', 1, 'N')"})
         ASSERT_EQ(Rows(demo, QString::fromLatin1(sql), true), QStringList()) << sql;
     const QString script = QStringLiteral(
         "frmVirusRecs: btnAdd DBGrid1[2,0]=0.5 grab btClose; "
         "frmVirusRecsMaint: cbxPdkId=Riverside%20:%20River%20Flat edtSite=V1 edtTestID=T-9 "
-        "edtComment=it's%20\"odd\"%3B%205% grab btOK");
+        "edtComment=it's%20\"odd\"%3B%205% grab btOK; "
+        "frmLeafRecs: btnAdd DBGrid1[2,0]=150 grab btClose; "
+        "frmLeafRecsMaint: cbxPdkId=Riverside%20:%20River%20Flat edtSite=P1 grab btOK");
     const TRun run = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
                                 {QStringLiteral("/nosplash")},
-                                {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,VirusTest1")},
+                                {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,VirusTest1,Sap1")},
                                  {QStringLiteral("VEK_SCRIPTED_DIALOGS"), script},
                                  {QStringLiteral("VEK_SCREENSHOT"),
                                   shots.isEmpty() ? QString() : shots + QStringLiteral("/virus-%1.png")}});
@@ -99,13 +103,17 @@ TEST(LabTestsJourney, AVirusRecordIsAddedWithItsTestIDCommentAndResult)
     EXPECT_EQ(run.ExitCode, 0) << all;
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
     const QStringList done = Matching(run.Lines, QStringLiteral("Dialog: "));
-    EXPECT_EQ(done.size(), 2) << all;
+    EXPECT_EQ(done.size(), 4) << all;
     for (const QString &entry : done)
         EXPECT_TRUE(entry.endsWith(QStringLiteral(" -> done"))) << entry.toStdString();
     EXPECT_EQ(Rows(demo, QStringLiteral("SELECT h.Site, h.TestID, h.Comment, h.PABRID, d.ID, d.Result FROM VirusRecs h "
                                         "JOIN VirusRecsDet d ON d.JobNo = h.JobNo ORDER BY d.UserPick")),
               (QStringList{QStringLiteral("V1|T-9|it's \"odd\"; 5%|0|9301|0.5"),
                            QStringLiteral("V1|T-9|it's \"odd\"; 5%|0|9302|")}))
+        << all;
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT h.Site, d.ID, d.Result FROM SapRecs h JOIN SapRecsDet d ON d.JobNo = "
+                                        "h.JobNo")),
+              QStringList{QStringLiteral("P1|9401|150.0")})
         << all;
 }
 

@@ -169,7 +169,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ImportHarvestDeliveries", "issue 136"},
     {"ShowBudDissectionRecords", "issue 140"},
     {"ShowLeafTestRecords", "issue 140"},
-    {"ShowSapTestRecords", "issue 140"},
     {"ShowSoilTestRecords", "issue 140"},
     {"ShowWaterTestRecords", "issue 140"},
     {"ShowDataFileImport", "issue 141"},

@@ -20,6 +20,7 @@
 #include "vek/db/widgets/JobNotesEdit.h"
 #include "vek/db/widgets/ListControls.h"
 #include "vek/db/widgets/ListFillPaddocks.h"
+#include "vek/lists/forms/MasterItemDialogs.h"
 #include "vek/records/AreaInfo.h"
 
 #include <QApplication>
@@ -98,9 +99,23 @@ TfrmTestRecsMaint::TfrmTestRecsMaint(const TMemberInfo &Member, bool Adding, QWi
     auto *grid = new QGridLayout;
     grid->addWidget(title, 0, 0, 1, 2);
     const bool virus = Member.Member == TMember::Virus;
-    std::vector<std::pair<const char *, QWidget *>> rows{{"&Farm/Paddock", cbxPdkId}, {"&Date", cbxDate},
-                                                         {"S&eason", cbxYear},        {"Cro&p", lkupCropCode},
-                                                         {virus ? "Sample ID" : "Site", edtSite}};
+    const bool stages = Member.Member == TMember::Sap;
+    std::vector<std::pair<const char *, QWidget *>> rows{
+        {"&Farm/Paddock", cbxPdkId},
+        {"&Date", cbxDate},
+        {"S&eason", cbxYear},
+        {"Cro&p", lkupCropCode},
+        {virus ? "Sample ID" : stages ? "Site &Number" : "Site", edtSite}};
+    if (stages) {
+        auto *stageRow = new QWidget(this);
+        auto *h = new QHBoxLayout(stageRow);
+        h->setContentsMargins(0, 0, 0, 0);
+        cbxGrowthId = Named(new QComboBox(stageRow), "cbxGrowthId");
+        btnNewStage = Named(new QPushButton(QStringLiteral("&New..."), stageRow), "btnNewStage");
+        h->addWidget(cbxGrowthId, 1);
+        h->addWidget(btnNewStage);
+        rows.push_back({ProgramOptions::LastInputs().VitOnly ? "&Phenology" : "&Growth Stage", stageRow});
+    }
     QWidget *typeRow = nullptr;
     if (virus) {
         typeRow = new QWidget(this);
@@ -130,6 +145,10 @@ TfrmTestRecsMaint::TfrmTestRecsMaint(const TMemberInfo &Member, bool Adding, QWi
             field->hide();
         }
     }
+    if (stages) {
+        FillGrowthStages(0);
+        connect(btnNewStage, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { NewGrowthStage(); }); });
+    }
     if (virus) {
         FillVirusTestTypes(0);
         connect(btnVirusTestTypes, &QPushButton::clicked, this, [this] {
@@ -144,7 +163,7 @@ TfrmTestRecsMaint::TfrmTestRecsMaint(const TMemberInfo &Member, bool Adding, QWi
     outer->addLayout(grid);
     outer->addStretch();
     outer->addSpacing(40);
-    resize(420, virus ? 340 : 260);
+    resize(420, virus ? 340 : stages ? 290 : 260);
     dBLists::FillFarmsAndPaddocks(cbxPdkId, (Adding ? dBLists::fpCurrentOnly : 0) | dBLists::fpFarmPdkTexts, 0, QString());
     cbxPdkId->setCurrentIndex(-1);
     Formulae::FillYears(cbxYear);
@@ -198,11 +217,35 @@ void TfrmTestRecsMaint::SetValues(const THeaderRow &V)
     lkupCropCode->setCurrentIndex(lkupCropCode->findData(V.CropCode));
     edtSite->setText(V.Site);
     FVirusTestTypeID = V.VirusTestTypeID;
+    if (cbxGrowthId)
+        FillGrowthStages(V.GrowthID);
     if (cbVirusTestTypes) {
         FillVirusTestTypes(V.VirusTestTypeID);
         edtTestID->setText(V.TestID);
         edtComment->setText(V.Comment);
     }
+}
+
+void TfrmTestRecsMaint::FillGrowthStages(int Selected)
+{
+    cbxGrowthId->clear();
+    for (const TGrowthStage &g : GrowthStages(ProgramOptions::LastInputs().VitOnly))
+        cbxGrowthId->addItem(g.Name, g.ID);
+    cbxGrowthId->setCurrentIndex(cbxGrowthId->findData(Selected));
+}
+
+void TfrmTestRecsMaint::NewGrowthStage()
+{
+    TovQuery stages;
+    stages.SetDatabaseName(dbUtil::CurrentDataAlias);
+    stages.SetSQL(QStringLiteral("SELECT * FROM GrowthStagesMaster"));
+    stages.SetRequestLive(true);
+    dbUtil::SafeOpenDataset(&stages, dbUtil::ooReRaise);
+    if (!MasterItemDialogs::AddGrowthStage(&stages))
+        return;
+    // The stage just added is the record's.
+    const int added = stages.FieldByName(QStringLiteral("GrowthID"))->AsInteger();
+    FillGrowthStages(added);
 }
 
 void TfrmTestRecsMaint::FillVirusTestTypes(int Selected)
@@ -227,6 +270,8 @@ THeaderRow TfrmTestRecsMaint::Values() const
     if (v.CropCode.isEmpty())
         v.CropCode = QStringLiteral("#");
     v.Site = edtSite->text();
+    if (cbxGrowthId)
+        v.GrowthID = cbxGrowthId->currentIndex() >= 0 ? cbxGrowthId->currentData().toInt() : 0;
     if (cbVirusTestTypes) {
         // A user who does not see the list keeps the record's type (0 for a new record).
         v.VirusTestTypeID = cbVirusTestTypes->isVisibleTo(this) && cbVirusTestTypes->currentIndex() >= 0
@@ -318,6 +363,10 @@ TfrmTestRecs::TfrmTestRecs(const TMemberInfo &Member, QWidget *Parent) : T_KeyFo
     const bool virus = Member.Member == TMember::Virus;
     std::vector<std::pair<const char *, QLabel *>> fields{
         {"Date", lblDate}, {virus ? "Sample ID" : "Site", lblSite}, {"Crop", lblCrop}, {"Season", lblSeason}};
+    if (Member.Member == TMember::Sap) {
+        lblStage = Named(new QLabel(pnl01), "lblStage");
+        fields.push_back({"Growth Stage", lblStage});
+    }
     if (virus) {
         lblTestType = Named(new QLabel(pnl01), "lblTestType");
         lblTestID = Named(new QLabel(pnl01), "lblTestID");
@@ -501,6 +550,9 @@ void TfrmTestRecs::RefreshMOL()
     case TMember::Virus:
         dBLists::FillMOLVirusRecs(mol, mode, true);
         break;
+    case TMember::Sap:
+        dBLists::FillMOLSapRecs(mol, mode, true);
+        break;
     default:
         dBLists::FillMOLSaltRecs(mol, mode, true);
         break;
@@ -566,6 +618,8 @@ void TfrmTestRecs::RefreshTestItems()
     lblSite->setText(h.Site);
     lblCrop->setText(FCurrent >= 0 ? QStringLiteral(" ") + h.Variety : QString());
     lblSeason->setText(FCurrent >= 0 ? QStringLiteral(" ") + h.Year : QString());
+    if (lblStage)
+        lblStage->setText(FCurrent >= 0 ? QStringLiteral(" ") + h.Stage : QString());
     if (lblTestType) {
         lblTestType->setText(h.VirusTestType);
         lblTestID->setText(h.TestID);
@@ -945,6 +999,11 @@ TfrmSaltRecs::TfrmSaltRecs(QWidget *Parent) : TfrmTestRecs(LabTests::Member(TMem
 
 TfrmNutrientRecs::TfrmNutrientRecs(QWidget *Parent) : TfrmTestRecs(LabTests::Member(TMember::Nutrient), Parent) {}
 
+TfrmLeafRecs::TfrmLeafRecs(bool SapMode, QWidget *Parent)
+    : TfrmTestRecs(LabTests::Member(SapMode ? TMember::Sap : TMember::Leaf), Parent)
+{
+}
+
 TfrmVirusRecs::TfrmVirusRecs(QWidget *Parent) : TfrmTestRecs(LabTests::Member(TMember::Virus), Parent) {}
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -1156,6 +1215,8 @@ void ShowTestRecords(TMember Which)
         form = std::make_unique<TfrmNutrientRecs>();
     else if (Which == TMember::Virus)
         form = std::make_unique<TfrmVirusRecs>();
+    else if (Which == TMember::Sap)
+        form = std::make_unique<TfrmLeafRecs>(true);
     else
         form = std::make_unique<TfrmTestRecs>(Member(Which));
     ShowModal(*form);

@@ -45,6 +45,9 @@ public:
     QComboBox *cbVirusTestTypes = nullptr;
     QPushButton *btnVirusTestTypes = nullptr;
     QLineEdit *edtTestID = nullptr, *edtComment = nullptr;
+    // Leaf and sap records: the growth stage with "&New..." (a stage added to the master list); null otherwise.
+    QComboBox *cbxGrowthId = nullptr;
+    QPushButton *btnNewStage = nullptr;
 
 protected:
     void done(int Result) override;
@@ -52,6 +55,8 @@ protected:
 private:
     void RefreshCropCodes();
     void FillVirusTestTypes(int Selected);
+    void FillGrowthStages(int Selected);
+    void NewGrowthStage();
     const LabTests::TMemberInfo &FMember;
     int FJobNo = 0;
     QString FNotes;
@@ -72,6 +77,8 @@ public:
     QLabel *lblFarmPdk, *lblDate, *lblSite, *lblCrop, *lblSeason;
     // Virus records' header: test type, test ID and comment; null for the other members.
     QLabel *lblTestType = nullptr, *lblTestID = nullptr, *lblComment = nullptr;
+    // Leaf and sap records' growth stage; null for the other members.
+    QLabel *lblStage = nullptr;
     QPushButton *btFirst, *btPrior, *btNext, *btLast;
     QTableWidget *DBGrid1;
     QPushButton *Tools, *btClose, *btnBrowse, *btnAdd, *btnDelete, *HelpButton, *btNotes;
@@ -150,6 +157,13 @@ class TfrmNutrientRecs : public TfrmTestRecs {
     Q_OBJECT
 public:
     explicit TfrmNutrientRecs(QWidget *Parent = nullptr);
+};
+
+// Leaf and sap tests share the window; the creator's mode chooses the tables.
+class TfrmLeafRecs : public TfrmTestRecs {
+    Q_OBJECT
+public:
+    explicit TfrmLeafRecs(bool SapMode, QWidget *Parent = nullptr);
 };
 
 class TfrmVirusRecs : public TfrmTestRecs {
