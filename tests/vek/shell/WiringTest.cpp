@@ -167,7 +167,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowCottonGinResults", "issue 135"},
     {"ShowHarvestInventory", "issue 135"},
     {"ImportHarvestDeliveries", "issue 136"},
-    {"ShowBudDissectionRecords", "issue 140"},
     {"ShowLeafTestRecords", "issue 140"},
     {"ShowSoilTestRecords", "issue 140"},
     {"ShowWaterTestRecords", "issue 140"},

@@ -485,6 +485,11 @@ void FillMOLVirusRecs(QObject *Outline, int Mode, bool FarmFilter)
                     QStringLiteral("TfrmVirusRecs.RefreshMOL.FillMOLVirusRecs()"));
 }
 
+void FillMOLBudRecs(QObject *Outline, int Mode, bool FarmFilter)
+{
+    FillTestRecords(Outline, QStringLiteral("BudRecs"), Mode, FarmFilter, QStringLiteral("Fill Bud Records List"));
+}
+
 void FillMOLCottonRecs(QObject *Outline, int Mode, bool FarmFilter)
 {
     try {

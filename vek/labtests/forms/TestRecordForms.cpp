@@ -145,6 +145,13 @@ TfrmTestRecsMaint::TfrmTestRecsMaint(const TMemberInfo &Member, bool Adding, QWi
             field->hide();
         }
     }
+    if (Member.Member == TMember::Bud) {
+        // The season follows the date: shown, not chosen.
+        cbxYear->setEnabled(false);
+        connect(cbxDate, &QLineEdit::textChanged, this, [this] {
+            AppHooks::Guarded([this] { cbxYear->setCurrentText(BudSeason(std::floor(cbxDate->Value()))); });
+        });
+    }
     if (stages) {
         FillGrowthStages(0);
         connect(btnNewStage, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { NewGrowthStage(); }); });
@@ -216,6 +223,9 @@ void TfrmTestRecsMaint::SetValues(const THeaderRow &V)
     RefreshCropCodes();
     lkupCropCode->setCurrentIndex(lkupCropCode->findData(V.CropCode));
     edtSite->setText(V.Site);
+    // A new bud dissection's site is always the same text.
+    if (FMember.Member == TMember::Bud && FAdding)
+        edtSite->setText(BudSite());
     FVirusTestTypeID = V.VirusTestTypeID;
     if (cbxGrowthId)
         FillGrowthStages(V.GrowthID);
@@ -265,7 +275,7 @@ THeaderRow TfrmTestRecsMaint::Values() const
         if (auto *a = static_cast<TAreaInfo *>(Global::ItemObject(cbxPdkId, cbxPdkId->currentIndex())))
             v.PdkID = a->PdkID;
     v.TheDate = std::floor(cbxDate->Value());
-    v.Year = cbxYear->currentText().trimmed();
+    v.Year = FMember.Member == TMember::Bud ? BudSeason(v.TheDate) : cbxYear->currentText().trimmed();
     v.CropCode = lkupCropCode->currentIndex() >= 0 ? lkupCropCode->currentData().toString() : QString();
     if (v.CropCode.isEmpty())
         v.CropCode = QStringLiteral("#");
@@ -302,7 +312,9 @@ QString TfrmTestRecsMaint::Check()
     }
     if (CountDuplicates(FMember, v.JobNo, v.PdkID, v.TheDate, v.Site) > 0) {
         edtSite->setFocus();
-        return QStringLiteral("A record for this Farm / Paddock, Date and Site already exists.");
+        return FMember.Member == TMember::Bud
+                   ? QStringLiteral("A record for this Farm / Paddock and Date already exists.")
+                   : QStringLiteral("A record for this Farm / Paddock, Date and Site already exists.");
     }
     return {};
 }
@@ -407,6 +419,12 @@ TfrmTestRecs::TfrmTestRecs(const TMemberInfo &Member, QWidget *Parent) : T_KeyFo
                         QStringLiteral("Comment")};
     if (!Member.MasterHasGuide)
         columns.removeAt(1);
+    if (Member.Member == TMember::Bud) {
+        // One result column per node, "Node" above the number.
+        columns = {QStringLiteral("Test Item")};
+        for (int n = 1; n <= BudNodes; ++n)
+            columns << QStringLiteral("Node\n%1").arg(n);
+    }
     if (Member.Member == TMember::Salt)
         columns << QStringLiteral("IsNumeric");
     DBGrid1->setColumnCount(int(columns.size()));
@@ -416,8 +434,10 @@ TfrmTestRecs::TfrmTestRecs(const TMemberInfo &Member, QWidget *Parent) : T_KeyFo
     const QHash<QString, int> widths{{QStringLiteral("Test Item"), 130}, {QStringLiteral("Guide"), 80},
                                      {QStringLiteral("Result"), 60}, {QStringLiteral("Comment"), 150},
                                      {QStringLiteral("IsNumeric"), 60}};
+    if (Member.Member == TMember::Bud)
+        DBGrid1->horizontalHeader()->setMinimumHeight(36);
     for (int c = 0; c < DBGrid1->columnCount(); ++c)
-        DBGrid1->setColumnWidth(c, widths.value(columns[c]));
+        DBGrid1->setColumnWidth(c, widths.value(columns[c], 56));
     FResultColumn = int(columns.indexOf(QStringLiteral("Result")));
     FCommentColumn = int(columns.indexOf(QStringLiteral("Comment")));
     // A locked result is passed over: the cursor goes on to the comment.
@@ -430,6 +450,11 @@ TfrmTestRecs::TfrmTestRecs(const TMemberInfo &Member, QWidget *Parent) : T_KeyFo
             return;
         AppHooks::Guarded([this, row, column] {
             const QString text = DBGrid1->item(row, column)->text();
+            if (Bud()) {
+                if (column >= 1)
+                    SetBudNode(row, column, text);
+                return;
+            }
             if (column == FResultColumn)
                 SetResult(row, text);
             else if (column == FCommentColumn)
@@ -553,6 +578,9 @@ void TfrmTestRecs::RefreshMOL()
     case TMember::Sap:
         dBLists::FillMOLSapRecs(mol, mode, true);
         break;
+    case TMember::Bud:
+        dBLists::FillMOLBudRecs(mol, mode, true);
+        break;
     default:
         dBLists::FillMOLSaltRecs(mol, mode, true);
         break;
@@ -609,9 +637,16 @@ void TfrmTestRecs::MoveTo(int Index)
 void TfrmTestRecs::RefreshTestItems()
 {
     FItems.clear();
+    FBudRows.clear();
     const int jobNo = CurrentJobNo();
-    if (jobNo > 0)
+    if (Bud()) {
+        // The work table holds the record under the cursor only.
+        BuildBudWork(jobNo);
+        if (jobNo > 0)
+            FBudRows = LoadBudWork(jobNo);
+    } else if (jobNo > 0) {
         FItems = LoadItems(FMember, jobNo);
+    }
     const THeaderRow h = FCurrent >= 0 ? FHeaders[size_t(FCurrent)] : THeaderRow();
     lblFarmPdk->setText(FCurrent >= 0 ? h.FarmPdk : QString());
     lblDate->setText(FCurrent >= 0 ? QStringLiteral(" ") + DateText(h.TheDate) : QString());
@@ -632,6 +667,24 @@ void TfrmTestRecs::RefreshTestItems()
 void TfrmTestRecs::FillGrid()
 {
     FFilling = true;
+    if (Bud()) {
+        DBGrid1->setRowCount(int(FBudRows.size()));
+        for (int r = 0; r < int(FBudRows.size()); ++r) {
+            const TBudRow &b = FBudRows[size_t(r)];
+            auto *name = new QTableWidgetItem(b.LongName);
+            name->setFlags(name->flags() & ~Qt::ItemIsEditable);
+            DBGrid1->setItem(r, 0, name);
+            for (int n = 1; n <= BudNodes; ++n) {
+                const QVariant &v = b.Results[size_t(n - 1)];
+                auto *cell = new QTableWidgetItem(v.isNull() ? QString() : QString::number(v.toDouble()));
+                if (FReadOnly)
+                    cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
+                DBGrid1->setItem(r, n, cell);
+            }
+        }
+        FFilling = false;
+        return;
+    }
     DBGrid1->setRowCount(int(FItems.size()));
     for (int r = 0; r < int(FItems.size()); ++r) {
         const TItemRow &i = FItems[size_t(r)];
@@ -955,6 +1008,27 @@ void TfrmTestRecs::SetResult(int Row, const QString &Text)
     item.Result = value;
 }
 
+void TfrmTestRecs::SetBudNode(int Row, int Node, const QString &Text)
+{
+    if (FReadOnly || Row < 0 || Row >= int(FBudRows.size()))
+        return;
+    QVariant value;
+    if (!Text.trimmed().isEmpty()) {
+        bool ok = false;
+        const double v = QLocale().toDouble(Text.trimmed(), &ok);
+        const double c = ok ? v : Text.trimmed().toDouble(&ok);
+        if (!ok) {
+            Note(windowTitle(), QStringLiteral("'%1' is not a valid floating point value").arg(Text));
+            FillGrid();
+            return;
+        }
+        value = c;
+    }
+    TBudRow &b = FBudRows[size_t(Row)];
+    SetBudResult(CurrentJobNo(), b.ID, Node, value);
+    b.Results[size_t(Node - 1)] = value;
+}
+
 void TfrmTestRecs::SetComment(int Row, const QString &Text)
 {
     if (FReadOnly || Row < 0 || Row >= int(FItems.size()))
@@ -966,6 +1040,18 @@ void TfrmTestRecs::SetComment(int Row, const QString &Text)
 
 void TfrmTestRecs::DeleteItemRow(int Row)
 {
+    if (Bud()) {
+        // The item's stored node results go with its row.
+        if (FReadOnly || Row < 0 || Row >= int(FBudRows.size()))
+            return;
+        if (VekMessage::AskYesNoNoDefault(windowTitle(), QStringLiteral("Confirmation"), QStringLiteral("Delete record?"),
+                                          VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes)
+            return;
+        DeleteBudItem(CurrentJobNo(), FBudRows[size_t(Row)].ID);
+        FBudRows.erase(FBudRows.begin() + Row);
+        FillGrid();
+        return;
+    }
     if (FReadOnly || Row < 0 || Row >= int(FItems.size()))
         return;
     if (VekMessage::AskYesNoNoDefault(windowTitle(), QStringLiteral("Confirmation"), QStringLiteral("Delete record?"),
@@ -1003,6 +1089,8 @@ TfrmLeafRecs::TfrmLeafRecs(bool SapMode, QWidget *Parent)
     : TfrmTestRecs(LabTests::Member(SapMode ? TMember::Sap : TMember::Leaf), Parent)
 {
 }
+
+TfrmBudRecs::TfrmBudRecs(QWidget *Parent) : TfrmTestRecs(LabTests::Member(TMember::Bud), Parent) {}
 
 TfrmVirusRecs::TfrmVirusRecs(QWidget *Parent) : TfrmTestRecs(LabTests::Member(TMember::Virus), Parent) {}
 
@@ -1217,6 +1305,8 @@ void ShowTestRecords(TMember Which)
         form = std::make_unique<TfrmVirusRecs>();
     else if (Which == TMember::Sap)
         form = std::make_unique<TfrmLeafRecs>(true);
+    else if (Which == TMember::Bud)
+        form = std::make_unique<TfrmBudRecs>();
     else
         form = std::make_unique<TfrmTestRecs>(Member(Which));
     ShowModal(*form);

@@ -7,6 +7,7 @@
 // paddock and season one at a time with their items in a grid, Add, Delete, Notes, Browse and a tools menu.
 
 #include "vek/base/widgets/KeyForms.h"
+#include "vek/labtests/BudRecords.h"
 #include "vek/labtests/LabTestRecords.h"
 
 #include <vector>
@@ -144,6 +145,12 @@ private:
     int FResultColumn = 2, FCommentColumn = 3;
     // Rows whose item is not numeric: their result is shaded and locked (members with the shading rule).
     bool ResultLocked(int Row) const;
+    // Bud dissections: the record's items with a result per node, from the work table.
+    bool Bud() const { return FMember.Member == LabTests::TMember::Bud; }
+    void SetBudNode(int Row, int Node, const QString &Text);
+
+protected:
+    std::vector<LabTests::TBudRow> FBudRows;
 };
 
 // The members' names for traces and the error trap.
@@ -164,6 +171,14 @@ class TfrmLeafRecs : public TfrmTestRecs {
     Q_OBJECT
 public:
     explicit TfrmLeafRecs(bool SapMode, QWidget *Parent = nullptr);
+};
+
+class TfrmBudRecs : public TfrmTestRecs {
+    Q_OBJECT
+public:
+    explicit TfrmBudRecs(QWidget *Parent = nullptr);
+    // The rows shown: items with their node results.
+    const std::vector<LabTests::TBudRow> &BudRows() const { return FBudRows; }
 };
 
 class TfrmVirusRecs : public TfrmTestRecs {
