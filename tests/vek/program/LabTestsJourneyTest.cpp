@@ -3,7 +3,8 @@
 // window; Add gives a record on a paddock with its items, whose result and comment are typed in the grid; a second
 // record on the same paddock and day is added and deleted again; the nutrient tests item adds a nutrient record
 // with a result. The stored rows are checked. The virus tests item adds a virus record with its test ID and
-// comment and a result, the text item's result locked; the sap tests item adds a sap record with a result.
+// comment and a result, the text item's result locked; the sap tests item adds a sap record with a result; the bud
+// dissections item adds a record whose results at two nodes are stored one row per node.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -68,7 +69,7 @@ TEST(LabTestsJourney, ASaltRecordIsAddedGivenResultsAndASecondOneDeleted)
               QStringList{QStringLiteral("0")});
 }
 
-TEST(LabTestsJourney, VirusAndSapRecordsAreAddedWithTheirOwnFieldsAndResults)
+TEST(LabTestsJourney, VirusSapAndBudRecordsAreAddedWithTheirOwnFieldsAndResults)
 {
     QTemporaryDir home;
     const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
@@ -84,17 +85,21 @@ TEST(LabTestsJourney, VirusAndSapRecordsAreAddedWithTheirOwnFieldsAndResults)
                             "DELETE FROM VirusTestTypes WHERE VirusTestTypeID = 0",
                             "INSERT INTO VirusTestTypes (VirusTestTypeID, VirusTestType) VALUES (0, 'General')",
                             "UPDATE SapTest SET UserPick = 0",
-                            "INSERT INTO SapTest (ID, LongName, UserPick, TextOrNum) VALUES (9401, 'Nitrate', 1, 'N')"})
+                            "INSERT INTO SapTest (ID, LongName, UserPick, TextOrNum) VALUES (9401, 'Nitrate', 1, 'N')",
+                            "UPDATE BudTest SET UserPick = 0",
+                            "INSERT INTO BudTest (ID, LongName, UserPick, TextOrNum) VALUES (9501, 'Primary', 1, 'N')"})
         ASSERT_EQ(Rows(demo, QString::fromLatin1(sql), true), QStringList()) << sql;
     const QString script = QStringLiteral(
         "frmVirusRecs: btnAdd DBGrid1[2,0]=0.5 grab btClose; "
         "frmVirusRecsMaint: cbxPdkId=Riverside%20:%20River%20Flat edtSite=V1 edtTestID=T-9 "
         "edtComment=it's%20\"odd\"%3B%205% grab btOK; "
         "frmLeafRecs: btnAdd DBGrid1[2,0]=150 grab btClose; "
-        "frmLeafRecsMaint: cbxPdkId=Riverside%20:%20River%20Flat edtSite=P1 grab btOK");
+        "frmLeafRecsMaint: cbxPdkId=Riverside%20:%20River%20Flat edtSite=P1 grab btOK; "
+        "frmBudRecs: btnAdd DBGrid1[1,0]=3 DBGrid1[2,0]=1.5 grab btClose; "
+        "frmBudRecsMaint: cbxPdkId=Riverside%20:%20River%20Flat grab btOK");
     const TRun run = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
                                 {QStringLiteral("/nosplash")},
-                                {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,VirusTest1,Sap1")},
+                                {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,VirusTest1,Sap1,BudTest1")},
                                  {QStringLiteral("VEK_SCRIPTED_DIALOGS"), script},
                                  {QStringLiteral("VEK_SCREENSHOT"),
                                   shots.isEmpty() ? QString() : shots + QStringLiteral("/virus-%1.png")}});
@@ -103,7 +108,7 @@ TEST(LabTestsJourney, VirusAndSapRecordsAreAddedWithTheirOwnFieldsAndResults)
     EXPECT_EQ(run.ExitCode, 0) << all;
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
     const QStringList done = Matching(run.Lines, QStringLiteral("Dialog: "));
-    EXPECT_EQ(done.size(), 4) << all;
+    EXPECT_EQ(done.size(), 6) << all;
     for (const QString &entry : done)
         EXPECT_TRUE(entry.endsWith(QStringLiteral(" -> done"))) << entry.toStdString();
     EXPECT_EQ(Rows(demo, QStringLiteral("SELECT h.Site, h.TestID, h.Comment, h.PABRID, d.ID, d.Result FROM VirusRecs h "
@@ -114,6 +119,10 @@ TEST(LabTestsJourney, VirusAndSapRecordsAreAddedWithTheirOwnFieldsAndResults)
     EXPECT_EQ(Rows(demo, QStringLiteral("SELECT h.Site, d.ID, d.Result FROM SapRecs h JOIN SapRecsDet d ON d.JobNo = "
                                         "h.JobNo")),
               QStringList{QStringLiteral("P1|9401|150.0")})
+        << all;
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT h.Site, d.Site, d.ID, d.Result FROM BudRecs h JOIN BudRecsDet d ON "
+                                        "d.JobNo = h.JobNo WHERE d.Site IS NOT NULL ORDER BY d.Site")),
+              (QStringList{QStringLiteral("BUDRECS|1|9501|3.0"), QStringLiteral("BUDRECS|2|9501|1.5")}))
         << all;
 }
 

@@ -437,7 +437,7 @@ TfrmTestRecs::TfrmTestRecs(const TMemberInfo &Member, QWidget *Parent) : T_KeyFo
     if (Member.Member == TMember::Bud)
         DBGrid1->horizontalHeader()->setMinimumHeight(36);
     for (int c = 0; c < DBGrid1->columnCount(); ++c)
-        DBGrid1->setColumnWidth(c, widths.value(columns[c], 56));
+        DBGrid1->setColumnWidth(c, Member.Member == TMember::Bud ? (c == 0 ? 110 : 44) : widths.value(columns[c]));
     FResultColumn = int(columns.indexOf(QStringLiteral("Result")));
     FCommentColumn = int(columns.indexOf(QStringLiteral("Comment")));
     // A locked result is passed over: the cursor goes on to the comment.
