@@ -387,6 +387,92 @@ void DeleteRecord(const TMemberInfo &M, int JobNo)
     });
 }
 
+std::vector<THeaderRow> LoadWaterHeaders(int PumpID, const QString &Year)
+{
+    const TMemberInfo &M = Member(TMember::Water);
+    bool number = false;
+    int year = Year.trimmed().toInt(&number);
+    if (!number)
+        year = 1900;
+    const double from = SysUtils::EncodeDate(year, 1, 1), to = SysUtils::EncodeDate(year + 1, 1, 1);
+    std::vector<THeaderRow> out;
+    auto q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT %1.JobNo, %1.PumpID, %1.TheDate, %1.Notes, PumpList.Pump FROM %1 LEFT JOIN PumpList ON "
+                       "%1.PumpID = PumpList.PumpID WHERE %1.ClientID = :c AND %1.PumpID = :p AND %1.TheDate >= :f AND "
+                       "%1.TheDate < :t ORDER BY %1.TheDate, %1.JobNo")
+            .arg(M.Header),
+        {{QStringLiteral("c"), Client()}, {QStringLiteral("p"), PumpID}, {QStringLiteral("f"), from},
+         {QStringLiteral("t"), to}});
+    for (q->First(); !q->Eof(); q->Next()) {
+        THeaderRow h;
+        h.JobNo = Int(q.get(), "JobNo");
+        h.PumpID = Int(q.get(), "PumpID");
+        h.TheDate = Float(q.get(), "TheDate");
+        h.Notes = Text(q.get(), "Notes");
+        h.Pump = Text(q.get(), "Pump");
+        h.Year = h.TheDate > 0 ? QString::number(SysUtils::YearOf(h.TheDate)) : QString();
+        h.FarmPdk = PumpYear(h.Pump, h.TheDate);
+        out.push_back(h);
+    }
+    return out;
+}
+
+QString PumpYear(const QString &Pump, TDateTime Date)
+{
+    return Date > 0 ? Pump + QStringLiteral(" / ") + QString::number(SysUtils::YearOf(Date)) : Pump;
+}
+
+int FindWaterSource(const QString &Name)
+{
+    auto q = dbUtil::OpenBoundQuery(QStringLiteral("SELECT PumpID FROM PumpList WHERE ") +
+                                        dbUtil::SameNameCondition(QStringLiteral("Pump"), QStringLiteral("Param")),
+                                    {{QStringLiteral("Param"), SysUtils::LeftChars(Name.trimmed(), 50)}});
+    return q->Eof() ? 0 : Int(q.get(), "PumpID");
+}
+
+int AddWaterSource(const QString &Name)
+{
+    const int id = Formulae::GetNextPrimaryID();
+    dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO PumpList (PumpID, ClientID, Pump) VALUES (:i, :c, :n)"),
+                         {{QStringLiteral("i"), id},
+                          {QStringLiteral("c"), Client()},
+                          {QStringLiteral("n"), SysUtils::LeftChars(Name.trimmed(), 50)}});
+    return id;
+}
+
+QString ValidateWaterRec(int PumpID, TDateTime TheDate)
+{
+    if (PumpID <= 0)
+        return QStringLiteral("Please specify a Pump / Water Source before proceeding.");
+    if (TheDate <= 0)
+        return QStringLiteral("Please specify a Date before proceeding.");
+    return {};
+}
+
+void AddWaterRecord(int JobNo, int PumpID, TDateTime TheDate)
+{
+    const TMemberInfo &M = Member(TMember::Water);
+    dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
+        // The items first, then the header: both or neither.
+        GenerateInTransaction(M, JobNo);
+        dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO %1 (JobNo, ClientID, PumpID, TheDate) VALUES (:j, :c, :p, :d)")
+                                 .arg(M.Header),
+                             {{QStringLiteral("j"), JobNo},
+                              {QStringLiteral("c"), Client()},
+                              {QStringLiteral("p"), PumpID},
+                              {QStringLiteral("d"), DateOrNull(TheDate)}});
+    });
+}
+
+void SaveWaterHeader(int JobNo, int PumpID, TDateTime TheDate)
+{
+    const TMemberInfo &M = Member(TMember::Water);
+    EditOrDelete::GetEditOrDelete()->LogEditsForSQL(M.Header,
+                                                    QStringLiteral("SELECT * FROM %1 WHERE JobNo = %2").arg(M.Header).arg(JobNo));
+    dbUtil::ExecBoundSQL(QStringLiteral("UPDATE %1 SET PumpID = :p, TheDate = :d WHERE JobNo = :j").arg(M.Header),
+                         {{QStringLiteral("j"), JobNo}, {QStringLiteral("p"), PumpID}, {QStringLiteral("d"), DateOrNull(TheDate)}});
+}
+
 QList<TGrowthStage> GrowthStages(bool VitOnly)
 {
     QList<TGrowthStage> list;

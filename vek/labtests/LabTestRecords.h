@@ -45,6 +45,9 @@ struct THeaderRow {
     // Virus records: the test type (with its name), the laboratory's test ID and the sample's comment; whether
     // linked documents are kept.
     int VirusTestTypeID = 0;
+    // Water records: the water source (PumpList) and its name.
+    int PumpID = 0;
+    QString Pump;
     // Leaf and sap records: the growth stage at sampling (GrowthStagesMaster) and its name.
     int GrowthID = 0;
     QString Stage;
@@ -93,6 +96,21 @@ void DeleteItem(const TMemberInfo &M, int JobNo, int ID);
 // Deletes a record with its items in one transaction, for the members that keep map objects also the sub-areas
 // drawn for the record and its map links (between the two deletes); errors propagate after the rollback.
 void DeleteRecord(const TMemberInfo &M, int JobNo);
+// ---- Water records: one source (PumpList) and calendar year of the date, no paddock and no dialog.
+// The records of a source in a year ("1900" when the year is not a number), by date.
+std::vector<THeaderRow> LoadWaterHeaders(int PumpID, const QString &Year);
+// The title line: the source's name, then " / " and the year of the date when there is one.
+QString PumpYear(const QString &Pump, TDateTime Date);
+// The source of that name (case and surrounding blanks ignored); 0 when none.
+int FindWaterSource(const QString &Name);
+// A new source of that name (cut to 50 characters); its PumpID.
+int AddWaterSource(const QString &Name);
+// "Please specify a Pump / Water Source before proceeding." or the date's message; empty when it may post.
+QString ValidateWaterRec(int PumpID, TDateTime TheDate);
+// A new record under the JobNo drawn when Add was pressed, its header and generated items in one transaction.
+void AddWaterRecord(int JobNo, int PumpID, TDateTime TheDate);
+void SaveWaterHeader(int JobNo, int PumpID, TDateTime TheDate);
+
 // The growth stages a leaf or sap record may take, by name: in a viticulture-only dataset the vineyard stage set's.
 struct TGrowthStage {
     int ID = 0;

@@ -169,7 +169,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ImportHarvestDeliveries", "issue 136"},
     {"ShowLeafTestRecords", "issue 140"},
     {"ShowSoilTestRecords", "issue 140"},
-    {"ShowWaterTestRecords", "issue 140"},
     {"ShowDataFileImport", "issue 141"},
     {"ShowBudDissectionReports", "issue 142"},
     {"ShowSaltTestReports", "issue 142"},

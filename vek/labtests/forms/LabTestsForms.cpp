@@ -15,6 +15,10 @@ void Register(const TScreenRegistrar &Register)
         TestRecordForms::ShowTestRecords(LabTests::TMember::Nutrient);
         return QVariant();
     });
+    Register(QStringLiteral("ShowWaterTestRecords"), [](const QVariantList &) {
+        TestRecordForms::ShowTestRecords(LabTests::TMember::Water);
+        return QVariant();
+    });
     Register(QStringLiteral("ShowBudDissectionRecords"), [](const QVariantList &) {
         TestRecordForms::ShowTestRecords(LabTests::TMember::Bud);
         return QVariant();

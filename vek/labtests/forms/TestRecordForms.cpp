@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QInputDialog>
 #include <QListWidget>
 #include <QHash>
@@ -375,6 +376,30 @@ TfrmTestRecs::TfrmTestRecs(const TMemberInfo &Member, QWidget *Parent) : T_KeyFo
     const bool virus = Member.Member == TMember::Virus;
     std::vector<std::pair<const char *, QLabel *>> fields{
         {"Date", lblDate}, {virus ? "Sample ID" : "Site", lblSite}, {"Crop", lblCrop}, {"Season", lblSeason}};
+    if (Member.Member == TMember::Water) {
+        // The source and the date are edited here: there is no dialog.
+        fields.clear();
+        for (QLabel *l : {lblDate, lblSite, lblCrop, lblSeason})
+            l->hide();
+        cbxPump = Named(new QComboBox(pnl01), "cbxPump");
+        cbxPump->setEditable(true);
+        cbxPump->lineEdit()->setMaxLength(50);
+        cbxTheDate = Named(new TovDBDateEdit(pnl01), "cbxTheDate");
+        cbxTheDate->setToolTip(QStringLiteral("Press Space Bar for calendar"));
+        btnSave = Named(new QPushButton(QStringLiteral("Save"), pnl01), "btnSave");
+        btnSave->setToolTip(QStringLiteral("Save"));
+        btnCancelEdit = Named(new QPushButton(QStringLiteral("Cancel"), pnl01), "btnCancelEdit");
+        btnCancelEdit->setToolTip(QStringLiteral("Cancel"));
+        hdr->addWidget(new QLabel(QStringLiteral("Pump / Water Source"), pnl01), 1, 0);
+        hdr->addWidget(cbxPump, 2, 0, 1, 2);
+        hdr->addWidget(new QLabel(QStringLiteral("Date"), pnl01), 1, 2);
+        hdr->addWidget(cbxTheDate, 2, 2);
+        hdr->addWidget(btnSave, 2, 3);
+        hdr->addWidget(btnCancelEdit, 3, 3);
+        connect(btnSave, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { SaveWaterRecord(); }); });
+        connect(btnCancelEdit, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { CancelWaterEdit(); }); });
+        FillWaterSources();
+    }
     if (Member.Member == TMember::Sap) {
         lblStage = Named(new QLabel(pnl01), "lblStage");
         fields.push_back({"Growth Stage", lblStage});
@@ -500,7 +525,17 @@ TfrmTestRecs::TfrmTestRecs(const TMemberInfo &Member, QWidget *Parent) : T_KeyFo
     connect(btnAdd, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { AddRecord(); }); });
     connect(btnDelete, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { DeleteRecord(); }); });
     connect(btNotes, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { EditNotes(); }); });
-    connect(btClose, &QPushButton::clicked, this, &TfrmTestRecs::reject);
+    connect(btClose, &QPushButton::clicked, this, [this] {
+        // A water record typed and not saved is saved on the way out; one that cannot be is dropped after its note.
+        if (Water() && !FReadOnly)
+            AppHooks::Guarded([this] {
+                const THeaderRow h = FCurrent >= 0 ? FHeaders[size_t(FCurrent)] : THeaderRow();
+                if (FNewWaterJobNo > 0 || (FCurrent >= 0 && (cbxPump->currentText().trimmed() != h.Pump ||
+                                                             std::floor(cbxTheDate->Value()) != std::floor(h.TheDate))))
+                    SaveWaterRecord();
+            });
+        reject();
+    });
     connect(HelpButton, &QPushButton::clicked, this,
             [this] { AppHooks::Guarded([this] { AppHooks::Hooks().ShowHelp(this, HelpContext()); }); });
 
@@ -581,6 +616,10 @@ void TfrmTestRecs::RefreshMOL()
     case TMember::Bud:
         dBLists::FillMOLBudRecs(mol, mode, true);
         break;
+    case TMember::Water:
+        // Water's fill numbers "By Year" 3; no farm filter applies.
+        dBLists::FillMOLWaterRecs(mol, Grouping() == 0 ? 3 : 0);
+        break;
     default:
         dBLists::FillMOLSaltRecs(mol, mode, true);
         break;
@@ -615,7 +654,7 @@ void TfrmTestRecs::SelectNode()
 void TfrmTestRecs::FilterRecords(const TAreaInfo *Area)
 {
     try {
-        FHeaders = LoadHeaders(FMember, Area->PdkID, Area->Year);
+        FHeaders = Water() ? LoadWaterHeaders(Area->VarietyID, Area->Year) : LoadHeaders(FMember, Area->PdkID, Area->Year);
         FCurrent = FHeaders.empty() ? -1 : 0;
     } catch (const std::exception &e) {
         VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"),
@@ -655,6 +694,8 @@ void TfrmTestRecs::RefreshTestItems()
     lblSeason->setText(FCurrent >= 0 ? QStringLiteral(" ") + h.Year : QString());
     if (lblStage)
         lblStage->setText(FCurrent >= 0 ? QStringLiteral(" ") + h.Stage : QString());
+    if (Water())
+        ShowWaterHeader();
     if (lblTestType) {
         lblTestType->setText(h.VirusTestType);
         lblTestID->setText(h.TestID);
@@ -823,6 +864,18 @@ void TfrmTestRecs::AddRecord()
 {
     if (FReadOnly)
         return;
+    if (Water()) {
+        // A new record in the window: its number is drawn now (an abandoned one uses it up).
+        FNewWaterJobNo = Formulae::GetNextPrimaryID();
+        FItems.clear();
+        FillGrid();
+        cbxPump->setCurrentIndex(-1);
+        cbxPump->setEditText(QString());
+        cbxTheDate->SetValue(0);
+        lblFarmPdk->setText(QString());
+        cbxPump->setFocus();
+        return;
+    }
     TTestRecord record;
     if (FCurrent >= 0) {
         const THeaderRow &h = FHeaders[size_t(FCurrent)];
@@ -840,7 +893,8 @@ void TfrmTestRecs::AddRecord()
 
 void TfrmTestRecs::EditRecord()
 {
-    if (FReadOnly || CurrentJobNo() <= 0)
+    // Water records are edited in the window itself.
+    if (FReadOnly || CurrentJobNo() <= 0 || Water())
         return;
     const THeaderRow before = FHeaders[size_t(FCurrent)];
     TTestRecord record;
@@ -875,7 +929,7 @@ void TfrmTestRecs::DeleteRecord()
     }
     const int node = mol->SelectedItem();
     const TAreaInfo *area = SelectedArea();
-    FHeaders = LoadHeaders(FMember, area->PdkID, area->Year);
+    FHeaders = Water() ? LoadWaterHeaders(area->VarietyID, area->Year) : LoadHeaders(FMember, area->PdkID, area->Year);
     if (!FHeaders.empty()) {
         MoveTo(0);
         return;
@@ -1008,6 +1062,86 @@ void TfrmTestRecs::SetResult(int Row, const QString &Text)
     item.Result = value;
 }
 
+void TfrmTestRecs::FillWaterSources()
+{
+    cbxPump->clear();
+    auto q = dbUtil::OpenQuery(QStringLiteral("SELECT PumpID, Pump FROM PumpList ORDER BY Pump"), dbUtil::ooReRaise);
+    for (q->First(); !q->Eof(); q->Next())
+        cbxPump->addItem(q->Field(1)->AsString(), q->Field(0)->AsInteger());
+}
+
+void TfrmTestRecs::ShowWaterHeader()
+{
+    const THeaderRow h = FCurrent >= 0 ? FHeaders[size_t(FCurrent)] : THeaderRow();
+    const QSignalBlocker block(cbxPump);
+    cbxPump->setCurrentIndex(cbxPump->findData(h.PumpID));
+    if (cbxPump->currentIndex() < 0)
+        cbxPump->setEditText(h.Pump);
+    cbxTheDate->SetValue(h.TheDate);
+}
+
+bool TfrmTestRecs::SaveWaterRecord()
+{
+    if (FReadOnly || (FNewWaterJobNo == 0 && CurrentJobNo() <= 0))
+        return false;
+    const QString name = cbxPump->currentText().trimmed();
+    int pumpID = name.isEmpty() ? 0 : FindWaterSource(name);
+    if (pumpID == 0 && !name.isEmpty()) {
+        if (VekMessage::AskYesNoCancel(windowTitle(), QStringLiteral("Confirmation"),
+                                       QStringLiteral("%1 is not in your Water Sources list.\n\nWould you like to add it now?")
+                                           .arg(dbUtil::QuoteSQLString(name)),
+                                       VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes) {
+            CancelWaterEdit();
+            btnAdd->setFocus();
+            return false;
+        }
+        pumpID = AddWaterSource(name);
+        FillWaterSources();
+    }
+    const TDateTime date = std::floor(cbxTheDate->Value());
+    const QString refused = ValidateWaterRec(pumpID, date);
+    if (!refused.isEmpty()) {
+        // The record stays as typed.
+        Note(windowTitle(), refused);
+        (pumpID <= 0 ? static_cast<QWidget *>(cbxPump) : static_cast<QWidget *>(cbxTheDate))->setFocus();
+        return false;
+    }
+    int jobNo = FNewWaterJobNo;
+    try {
+        if (jobNo > 0)
+            AddWaterRecord(jobNo, pumpID, date);
+        else
+            SaveWaterHeader(jobNo = CurrentJobNo(), pumpID, date);
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TfrmWaterRecs.GenerateWaterRecDetails()"));
+        return false;
+    }
+    FNewWaterJobNo = 0;
+    // The record's group: by year, the year then the source; by source, the other way round.
+    const QString year = QString::number(SysUtils::YearOf(date));
+    // The source's name as stored (what was typed may differ in case).
+    auto stored = dbUtil::OpenBoundQuery(QStringLiteral("SELECT Pump FROM PumpList WHERE PumpID = :p"),
+                                         {{QStringLiteral("p"), pumpID}});
+    const QString pump = stored->Eof() ? name : stored->Field(0)->AsString();
+    FFilling = true;
+    RefreshMOL();
+    FFilling = false;
+    SelectRecord(Grouping() == 0 ? year + FMember.Separator + pump : pump + FMember.Separator + year, jobNo);
+    if (CurrentJobNo() != jobNo)
+        throw Exception(
+            QStringLiteral("TfrmWaterRecs.qryWaterRecsAfterPost() - Unable to locate Water Test record for JobNo: %1")
+                .arg(jobNo));
+    DBGrid1->setFocus();
+    return true;
+}
+
+void TfrmTestRecs::CancelWaterEdit()
+{
+    FNewWaterJobNo = 0;
+    RefreshTestItems();
+    UpdateState();
+}
+
 void TfrmTestRecs::SetBudNode(int Row, int Node, const QString &Text)
 {
     if (FReadOnly || Row < 0 || Row >= int(FBudRows.size()))
@@ -1088,6 +1222,12 @@ TfrmNutrientRecs::TfrmNutrientRecs(QWidget *Parent) : TfrmTestRecs(LabTests::Mem
 TfrmLeafRecs::TfrmLeafRecs(bool SapMode, QWidget *Parent)
     : TfrmTestRecs(LabTests::Member(SapMode ? TMember::Sap : TMember::Leaf), Parent)
 {
+}
+
+TfrmWaterRecs::TfrmWaterRecs(QWidget *Parent) : TfrmTestRecs(LabTests::Member(TMember::Water), Parent)
+{
+    // There is no header dialog.
+    mniEditRec->setVisible(false);
 }
 
 TfrmBudRecs::TfrmBudRecs(QWidget *Parent) : TfrmTestRecs(LabTests::Member(TMember::Bud), Parent) {}
@@ -1307,6 +1447,8 @@ void ShowTestRecords(TMember Which)
         form = std::make_unique<TfrmLeafRecs>(true);
     else if (Which == TMember::Bud)
         form = std::make_unique<TfrmBudRecs>();
+    else if (Which == TMember::Water)
+        form = std::make_unique<TfrmWaterRecs>();
     else
         form = std::make_unique<TfrmTestRecs>(Member(Which));
     ShowModal(*form);

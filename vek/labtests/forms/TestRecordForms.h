@@ -80,6 +80,15 @@ public:
     QLabel *lblTestType = nullptr, *lblTestID = nullptr, *lblComment = nullptr;
     // Leaf and sap records' growth stage; null for the other members.
     QLabel *lblStage = nullptr;
+    // Water records: the source and date edited in the window, Save and Cancel; null for the other members.
+    QComboBox *cbxPump = nullptr;
+    TovDBDateEdit *cbxTheDate = nullptr;
+    QPushButton *btnSave = nullptr, *btnCancelEdit = nullptr;
+    // Saves the source and date typed (a new record with its items); false when refused or declined.
+    bool SaveWaterRecord();
+    void CancelWaterEdit();
+    // The JobNo a new water record drew at Add; 0 while none is being added.
+    int NewWaterJobNo() const { return FNewWaterJobNo; }
     QPushButton *btFirst, *btPrior, *btNext, *btLast;
     QTableWidget *DBGrid1;
     QPushButton *Tools, *btClose, *btnBrowse, *btnAdd, *btnDelete, *HelpButton, *btNotes;
@@ -151,6 +160,10 @@ private:
 
 protected:
     std::vector<LabTests::TBudRow> FBudRows;
+    bool Water() const { return FMember.Member == LabTests::TMember::Water; }
+    void FillWaterSources();
+    void ShowWaterHeader();
+    int FNewWaterJobNo = 0;
 };
 
 // The members' names for traces and the error trap.
@@ -171,6 +184,12 @@ class TfrmLeafRecs : public TfrmTestRecs {
     Q_OBJECT
 public:
     explicit TfrmLeafRecs(bool SapMode, QWidget *Parent = nullptr);
+};
+
+class TfrmWaterRecs : public TfrmTestRecs {
+    Q_OBJECT
+public:
+    explicit TfrmWaterRecs(QWidget *Parent = nullptr);
 };
 
 class TfrmBudRecs : public TfrmTestRecs {
