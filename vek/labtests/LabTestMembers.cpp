@@ -25,7 +25,7 @@ std::array<TMemberInfo, MemberCount> MakeMembers()
          "TfrmLeafRecsMaint", "Leaf", kSuperTwo, byYear, TPABRRule::CurrentContext, true, true, kAskDelete, {},
          false, "Test Items Setup", 1, true, "Leaf Test Results", 50, "LeafRecs"},
         {TMember::Sap, "SapRecs", "SapRecsDet", "SapTest", "ID", "LongName", true, "Sap Test Record",
-         "Sap Test Record", "Sap Test Records", "ShowSapTestRecords", 7020, 7090, "TfrmLeafRecs",
+         "Sap Test Record", "Sap Test Records", "ShowSapTestRecords", 7010, 7120, "TfrmLeafRecs",
          "TfrmLeafRecsMaint", "Sap", kSuperTwo, byYear, TPABRRule::CurrentContext, true, true, kAskDelete, {},
          false, "Test Items Setup", 4, true, "Sap Test Results", 50, "SapRecs"},
         {TMember::Water, "WaterRecs", "WaterRecsDet", "WaterTest", "ID", "LongName", true, QString(), QString(),

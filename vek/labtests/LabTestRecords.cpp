@@ -7,6 +7,7 @@
 #include "vek/db/Formulae.h"
 #include "vek/db/Settings.h"
 #include "vek/db/dbUtil.h"
+#include "vek/farmmap/MapLinks.h"
 #include "vek/records/PABR.h"
 
 #include <QHash>
@@ -50,8 +51,35 @@ double Float(TovQuery *Q, const char *Name)
     return f && !f->IsNull() ? f->AsFloat() : 0;
 }
 
+bool IsVirus(const TMemberInfo &M)
+{
+    return M.Member == TMember::Virus;
+}
+
+// The plant-tissue members keep the growth stage at sampling.
+bool HasGrowthStage(const TMemberInfo &M)
+{
+    return M.Member == TMember::Sap;
+}
+
 QString HeaderSelect(const TMemberInfo &M)
 {
+    // Virus records carry their test type: a record whose type is not listed is not shown.
+    if (IsVirus(M))
+        return QStringLiteral("SELECT %1.JobNo, %1.PdkID, %1.[Year], %1.TheDate, %1.CropCode, %1.Site, %1.Notes, "
+                              "%1.MapID, %1.PABRID, Farms.Farm, PaddockList.Pdk, %1.VirusTestTypeID, %1.TestID, "
+                              "%1.Comment, %1.LinkedDocuments, VirusTestTypes.VirusTestType FROM ((%1 LEFT JOIN "
+                              "PaddockList ON %1.PdkID = PaddockList.PdkID) LEFT JOIN Farms ON PaddockList.FarmID = "
+                              "Farms.FarmID) INNER JOIN VirusTestTypes ON %1.VirusTestTypeID = "
+                              "VirusTestTypes.VirusTestTypeID ")
+            .arg(M.Header);
+    if (HasGrowthStage(M))
+        return QStringLiteral("SELECT %1.JobNo, %1.PdkID, %1.[Year], %1.TheDate, %1.CropCode, %1.Site, %1.Notes, "
+                              "%1.MapID, %1.PABRID, Farms.Farm, PaddockList.Pdk, %1.GrowthID, GrowthStagesMaster.Stage "
+                              "FROM ((%1 LEFT JOIN PaddockList ON %1.PdkID = PaddockList.PdkID) LEFT JOIN Farms ON "
+                              "PaddockList.FarmID = Farms.FarmID) LEFT JOIN GrowthStagesMaster ON %1.GrowthID = "
+                              "GrowthStagesMaster.GrowthID ")
+            .arg(M.Header);
     return QStringLiteral("SELECT %1.JobNo, %1.PdkID, %1.[Year], %1.TheDate, %1.CropCode, %1.Site, %1.Notes, "
                           "%1.MapID, %1.PABRID, Farms.Farm, PaddockList.Pdk FROM (%1 LEFT JOIN PaddockList ON "
                           "%1.PdkID = PaddockList.PdkID) LEFT JOIN Farms ON PaddockList.FarmID = Farms.FarmID ")
@@ -71,6 +99,13 @@ THeaderRow ReadHeader(TovQuery *Q)
     h.MapID = Int(Q, "MapID");
     h.PABRID = Int(Q, "PABRID");
     h.FarmPdk = Text(Q, "Farm") + QStringLiteral(" / ") + Text(Q, "Pdk");
+    h.VirusTestTypeID = Int(Q, "VirusTestTypeID");
+    h.VirusTestType = Text(Q, "VirusTestType");
+    h.TestID = Text(Q, "TestID");
+    h.Comment = Text(Q, "Comment");
+    h.HasLinkedDocuments = !Text(Q, "LinkedDocuments").trimmed().isEmpty();
+    h.GrowthID = Int(Q, "GrowthID");
+    h.Stage = Text(Q, "Stage");
     return h;
 }
 
@@ -105,7 +140,32 @@ TBoundValues HeaderValues(const TMemberInfo &M, const THeaderRow &V)
     const int pabr = StampedPABRID(M);
     if (pabr >= 0)
         values.append({QStringLiteral("pabr"), pabr});
+    if (HasGrowthStage(M))
+        values.append({QStringLiteral("gs"), V.GrowthID > 0 ? QVariant(V.GrowthID) : QVariant()});
+    if (IsVirus(M)) {
+        values.append({QStringLiteral("vt"), V.VirusTestTypeID});
+        values.append({QStringLiteral("ti"), TextOrNull(SysUtils::LeftChars(V.TestID, 20))});
+        values.append({QStringLiteral("vc"), TextOrNull(SysUtils::LeftChars(V.Comment, 100))});
+    }
     return values;
+}
+
+// The member's own header columns and their parameters, as an insert and an update name them.
+QString ExtraColumns(const TMemberInfo &M)
+{
+    return IsVirus(M)           ? QStringLiteral(", VirusTestTypeID, TestID, Comment")
+           : HasGrowthStage(M) ? QStringLiteral(", GrowthID")
+                               : QString();
+}
+QString ExtraValues(const TMemberInfo &M)
+{
+    return IsVirus(M) ? QStringLiteral(", :vt, :ti, :vc") : HasGrowthStage(M) ? QStringLiteral(", :gs") : QString();
+}
+QString ExtraAssignments(const TMemberInfo &M)
+{
+    return IsVirus(M)           ? QStringLiteral(", VirusTestTypeID = :vt, TestID = :ti, Comment = :vc")
+           : HasGrowthStage(M) ? QStringLiteral(", GrowthID = :gs")
+                               : QString();
 }
 
 int GenerateInTransaction(const TMemberInfo &M, int JobNo)
@@ -243,9 +303,9 @@ int AddRecord(const TMemberInfo &M, const THeaderRow &Values)
         values.append({QStringLiteral("c"), Client()});
         values.append({QStringLiteral("n"), TextOrNull(v.Notes)});
         dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO %1 (JobNo, ClientID, PdkID, [Year], TheDate, CropCode, "
-                                            "Site, Notes%2) VALUES (:j, :c, :p, :y, :d, :cc, :s, :n%3)")
+                                            "Site, Notes%2%4) VALUES (:j, :c, :p, :y, :d, :cc, :s, :n%3%5)")
                                  .arg(M.Header, pabr ? QStringLiteral(", PABRID") : QString(),
-                                      pabr ? QStringLiteral(", :pabr") : QString()),
+                                      pabr ? QStringLiteral(", :pabr") : QString(), ExtraColumns(M), ExtraValues(M)),
                              values);
         GenerateInTransaction(M, jobNo);
     });
@@ -258,8 +318,8 @@ void SaveHeader(const TMemberInfo &M, const THeaderRow &Values)
         M.Header, QStringLiteral("SELECT * FROM %1 WHERE JobNo = %2").arg(M.Header).arg(Values.JobNo));
     const bool pabr = StampedPABRID(M) >= 0;
     dbUtil::ExecBoundSQL(QStringLiteral("UPDATE %1 SET PdkID = :p, [Year] = :y, TheDate = :d, CropCode = :cc, Site = "
-                                        ":s%2 WHERE JobNo = :j")
-                             .arg(M.Header, pabr ? QStringLiteral(", PABRID = :pabr") : QString()),
+                                        ":s%2%3 WHERE JobNo = :j")
+                             .arg(M.Header, pabr ? QStringLiteral(", PABRID = :pabr") : QString(), ExtraAssignments(M)),
                          HeaderValues(M, Values));
 }
 
@@ -310,12 +370,170 @@ void DeleteItem(const TMemberInfo &M, int JobNo, int ID)
 
 void DeleteRecord(const TMemberInfo &M, int JobNo)
 {
+    const int mapID = M.EraseMapObjects ? dbUtil::GetSQLIntegerDef(
+                                              QStringLiteral("SELECT MapID FROM %1 WHERE JobNo = %2").arg(M.Header).arg(JobNo), 0)
+                                        : 0;
     dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
         dbUtil::ExecBoundSQL(QStringLiteral("DELETE FROM %1 WHERE JobNo = :j").arg(M.Detail),
                              {{QStringLiteral("j"), JobNo}});
+        // The sub-areas drawn for the record leave the map with its links.
+        if (mapID > 0) {
+            EditOrDelete::GetEditOrDelete()->LogDeletesForSQL(
+                QStringLiteral("MapLinks"), QStringLiteral("SELECT * FROM MapLinks WHERE (DataLinkID = %1)").arg(mapID));
+            MapLinks::EraseMapDataLinks(mapID, MapLinks::elSubAreasOnly);
+        }
         dbUtil::ExecBoundSQL(QStringLiteral("DELETE FROM %1 WHERE JobNo = :j").arg(M.Header),
                              {{QStringLiteral("j"), JobNo}});
     });
+}
+
+std::vector<THeaderRow> LoadWaterHeaders(int PumpID, const QString &Year)
+{
+    const TMemberInfo &M = Member(TMember::Water);
+    bool number = false;
+    int year = Year.trimmed().toInt(&number);
+    if (!number)
+        year = 1900;
+    const double from = SysUtils::EncodeDate(year, 1, 1), to = SysUtils::EncodeDate(year + 1, 1, 1);
+    std::vector<THeaderRow> out;
+    auto q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT %1.JobNo, %1.PumpID, %1.TheDate, %1.Notes, PumpList.Pump FROM %1 LEFT JOIN PumpList ON "
+                       "%1.PumpID = PumpList.PumpID WHERE %1.ClientID = :c AND %1.PumpID = :p AND %1.TheDate >= :f AND "
+                       "%1.TheDate < :t ORDER BY %1.TheDate, %1.JobNo")
+            .arg(M.Header),
+        {{QStringLiteral("c"), Client()}, {QStringLiteral("p"), PumpID}, {QStringLiteral("f"), from},
+         {QStringLiteral("t"), to}});
+    for (q->First(); !q->Eof(); q->Next()) {
+        THeaderRow h;
+        h.JobNo = Int(q.get(), "JobNo");
+        h.PumpID = Int(q.get(), "PumpID");
+        h.TheDate = Float(q.get(), "TheDate");
+        h.Notes = Text(q.get(), "Notes");
+        h.Pump = Text(q.get(), "Pump");
+        h.Year = h.TheDate > 0 ? QString::number(SysUtils::YearOf(h.TheDate)) : QString();
+        h.FarmPdk = PumpYear(h.Pump, h.TheDate);
+        out.push_back(h);
+    }
+    return out;
+}
+
+QString PumpYear(const QString &Pump, TDateTime Date)
+{
+    return Date > 0 ? Pump + QStringLiteral(" / ") + QString::number(SysUtils::YearOf(Date)) : Pump;
+}
+
+int FindWaterSource(const QString &Name)
+{
+    auto q = dbUtil::OpenBoundQuery(QStringLiteral("SELECT PumpID FROM PumpList WHERE ") +
+                                        dbUtil::SameNameCondition(QStringLiteral("Pump"), QStringLiteral("Param")),
+                                    {{QStringLiteral("Param"), SysUtils::LeftChars(Name.trimmed(), 50)}});
+    return q->Eof() ? 0 : Int(q.get(), "PumpID");
+}
+
+int AddWaterSource(const QString &Name)
+{
+    const int id = Formulae::GetNextPrimaryID();
+    dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO PumpList (PumpID, ClientID, Pump) VALUES (:i, :c, :n)"),
+                         {{QStringLiteral("i"), id},
+                          {QStringLiteral("c"), Client()},
+                          {QStringLiteral("n"), SysUtils::LeftChars(Name.trimmed(), 50)}});
+    return id;
+}
+
+QString ValidateWaterRec(int PumpID, TDateTime TheDate)
+{
+    if (PumpID <= 0)
+        return QStringLiteral("Please specify a Pump / Water Source before proceeding.");
+    if (TheDate <= 0)
+        return QStringLiteral("Please specify a Date before proceeding.");
+    return {};
+}
+
+void AddWaterRecord(int JobNo, int PumpID, TDateTime TheDate)
+{
+    const TMemberInfo &M = Member(TMember::Water);
+    dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
+        // The items first, then the header: both or neither.
+        GenerateInTransaction(M, JobNo);
+        dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO %1 (JobNo, ClientID, PumpID, TheDate) VALUES (:j, :c, :p, :d)")
+                                 .arg(M.Header),
+                             {{QStringLiteral("j"), JobNo},
+                              {QStringLiteral("c"), Client()},
+                              {QStringLiteral("p"), PumpID},
+                              {QStringLiteral("d"), DateOrNull(TheDate)}});
+    });
+}
+
+void SaveWaterHeader(int JobNo, int PumpID, TDateTime TheDate)
+{
+    const TMemberInfo &M = Member(TMember::Water);
+    EditOrDelete::GetEditOrDelete()->LogEditsForSQL(M.Header,
+                                                    QStringLiteral("SELECT * FROM %1 WHERE JobNo = %2").arg(M.Header).arg(JobNo));
+    dbUtil::ExecBoundSQL(QStringLiteral("UPDATE %1 SET PumpID = :p, TheDate = :d WHERE JobNo = :j").arg(M.Header),
+                         {{QStringLiteral("j"), JobNo}, {QStringLiteral("p"), PumpID}, {QStringLiteral("d"), DateOrNull(TheDate)}});
+}
+
+QList<TGrowthStage> GrowthStages(bool VitOnly)
+{
+    QList<TGrowthStage> list;
+    auto q = dbUtil::OpenQuery(
+        VitOnly ? QStringLiteral("SELECT DISTINCT Stage, GrowthStagesMaster.GrowthID FROM GrowthStagesMaster INNER JOIN "
+                                 "GrowthStages ON GrowthStages.GrowthID = GrowthStagesMaster.GrowthID WHERE CropID = "
+                                 "-999 ORDER BY Stage")
+                : QStringLiteral("SELECT Stage, GrowthID FROM GrowthStagesMaster ORDER BY Stage"),
+        dbUtil::ooReRaise);
+    for (q->First(); !q->Eof(); q->Next())
+        list.append({Int(q.get(), "GrowthID"), Text(q.get(), "Stage")});
+    return list;
+}
+
+QList<TVirusTestType> VirusTestTypes()
+{
+    QList<TVirusTestType> list;
+    auto q = dbUtil::OpenQuery(
+        QStringLiteral("SELECT VirusTestType, VirusTestTypeID FROM VirusTestTypes ORDER BY VirusTestType"),
+        dbUtil::ooReRaise);
+    for (q->First(); !q->Eof(); q->Next())
+        list.append({Int(q.get(), "VirusTestTypeID"), Text(q.get(), "VirusTestType")});
+    return list;
+}
+
+QString VirusTestTypeNameRefused(const QString &Name, int ExceptID)
+{
+    const QString name = SysUtils::LeftChars(Name.trimmed(), 50);
+    if (name.isEmpty())
+        return QStringLiteral("\"Virus Test Type\" must have a value\n\nPlease try again.");
+    auto q = dbUtil::OpenBoundQuery(QStringLiteral("SELECT VirusTestTypeID FROM VirusTestTypes WHERE VirusTestTypeID <> "
+                                                   ":Except AND ") +
+                                        dbUtil::SameNameCondition(QStringLiteral("VirusTestType"), QStringLiteral("Param")),
+                                    {{QStringLiteral("Except"), ExceptID}, {QStringLiteral("Param"), name}});
+    return q->Eof() ? QString()
+                    : QStringLiteral("Virus Test Type \"%1\" already exists\n\nPlease try again.").arg(name);
+}
+
+int AddVirusTestType(const QString &Name)
+{
+    const int id = Formulae::GetNextPrimaryID();
+    dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO VirusTestTypes (VirusTestTypeID, VirusTestType) VALUES (:i, :n)"),
+                         {{QStringLiteral("i"), id}, {QStringLiteral("n"), SysUtils::LeftChars(Name.trimmed(), 50)}});
+    return id;
+}
+
+void RenameVirusTestType(int ID, const QString &Name)
+{
+    dbUtil::ExecBoundSQL(QStringLiteral("UPDATE VirusTestTypes SET VirusTestType = :n WHERE VirusTestTypeID = :i"),
+                         {{QStringLiteral("i"), ID}, {QStringLiteral("n"), SysUtils::LeftChars(Name.trimmed(), 50)}});
+}
+
+bool VirusTestTypeInUse(int ID)
+{
+    return dbUtil::GetSQLIntegerDef(QStringLiteral("SELECT COUNT(*) FROM VirusRecs WHERE VirusTestTypeID = %1").arg(ID),
+                                    0) > 0;
+}
+
+void DeleteVirusTestType(int ID)
+{
+    dbUtil::ExecBoundSQL(QStringLiteral("DELETE FROM VirusTestTypes WHERE VirusTestTypeID = :i"), {{QStringLiteral("i"), ID}});
 }
 
 } // namespace LabTests

@@ -8,6 +8,7 @@
 #include "vek/labtests/LabTestMembers.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -41,6 +42,17 @@ struct THeaderRow {
     int PABRID = 0;
     QString FarmPdk; // farm, " / ", paddock
     QString Variety; // variety name (crop name in viticulture-only datasets); empty without a crop row
+    // Virus records: the test type (with its name), the laboratory's test ID and the sample's comment; whether
+    // linked documents are kept.
+    int VirusTestTypeID = 0;
+    // Water records: the water source (PumpList) and its name.
+    int PumpID = 0;
+    QString Pump;
+    // Leaf and sap records: the growth stage at sampling (GrowthStagesMaster) and its name.
+    int GrowthID = 0;
+    QString Stage;
+    QString VirusTestType, TestID, Comment;
+    bool HasLinkedDocuments = false;
 };
 
 // One item row of a record, with the master list's calculated fields.
@@ -81,8 +93,46 @@ void SetNotes(const TMemberInfo &M, int JobNo, const QString &Notes);
 void SaveItem(const TMemberInfo &M, int JobNo, int ID, const QVariant &Result, const QString &Comment);
 // Removes an item row of a record.
 void DeleteItem(const TMemberInfo &M, int JobNo, int ID);
-// Deletes a record with its items in one transaction; errors propagate after the rollback.
+// Deletes a record with its items in one transaction, for the members that keep map objects also the sub-areas
+// drawn for the record and its map links (between the two deletes); errors propagate after the rollback.
 void DeleteRecord(const TMemberInfo &M, int JobNo);
+// ---- Water records: one source (PumpList) and calendar year of the date, no paddock and no dialog.
+// The records of a source in a year ("1900" when the year is not a number), by date.
+std::vector<THeaderRow> LoadWaterHeaders(int PumpID, const QString &Year);
+// The title line: the source's name, then " / " and the year of the date when there is one.
+QString PumpYear(const QString &Pump, TDateTime Date);
+// The source of that name (case and surrounding blanks ignored); 0 when none.
+int FindWaterSource(const QString &Name);
+// A new source of that name (cut to 50 characters); its PumpID.
+int AddWaterSource(const QString &Name);
+// "Please specify a Pump / Water Source before proceeding." or the date's message; empty when it may post.
+QString ValidateWaterRec(int PumpID, TDateTime TheDate);
+// A new record under the JobNo drawn when Add was pressed, its header and generated items in one transaction.
+void AddWaterRecord(int JobNo, int PumpID, TDateTime TheDate);
+void SaveWaterHeader(int JobNo, int PumpID, TDateTime TheDate);
+
+// The growth stages a leaf or sap record may take, by name: in a viticulture-only dataset the vineyard stage set's.
+struct TGrowthStage {
+    int ID = 0;
+    QString Name;
+};
+QList<TGrowthStage> GrowthStages(bool VitOnly);
+
+// The virus test types, by name.
+struct TVirusTestType {
+    int ID = 0;
+    QString Name;
+};
+QList<TVirusTestType> VirusTestTypes();
+// The message refusing a name (empty, or another type's name ignoring case); empty when it may be kept. ExceptID: the
+// type being renamed.
+QString VirusTestTypeNameRefused(const QString &Name, int ExceptID);
+// The new type's ID; names cut to 50 characters.
+int AddVirusTestType(const QString &Name);
+void RenameVirusTestType(int ID, const QString &Name);
+bool VirusTestTypeInUse(int ID);
+void DeleteVirusTestType(int ID);
+
 // The PABRID a header post stamps for the member; -1 when the member stamps none.
 int StampedPABRID(const TMemberInfo &M);
 

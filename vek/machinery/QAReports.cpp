@@ -64,6 +64,101 @@ bool DatesShown(int Code)
     return !(Code >= 30 && Code <= 39) && Code != 81;
 }
 
+const TReportCode &CodeInfo(int Code)
+{
+    for (const TReportCode &c : Codes())
+        if (c.Code == Code)
+            return c;
+    throw Exception(QStringLiteral("Quality assurance report %1 does not exist").arg(Code));
+}
+
+TStep2 Step2(int Code)
+{
+    switch (Code) {
+    case 10: return {QStringLiteral("Document Type Selection"), slDocumentTypes};
+    case 20: return {QStringLiteral("Staff Selection"), slStaff};
+    case 30: return {QStringLiteral("Service/Product Selection"), slServices};
+    case 31: return {QStringLiteral("Vendor Selection"), slVendors};
+    case 40: return {QStringLiteral("Trainee Selection"), slStaff};
+    case 41: return {QStringLiteral("Conductor Selection"), slVendors};
+    case 42: return {QStringLiteral("Signatory Selection"), slStaff};
+    case 50: return {QStringLiteral("Storage Silo Selection"), slStorageSilos};
+    case 60: return {QStringLiteral("Storage Silo Selection"), slDestinations};
+    case 61: return {QStringLiteral("Signatory Selection"), slStaff};
+    case 70: return {QStringLiteral("Storage Silo Selection"), slStorageSilos};
+    case 80:
+    case 81: return {QStringLiteral("Machinery Selection"), slMachines};
+    case 90: return {QStringLiteral("Water Source Selection"), slPumps};
+    default: throw Exception(QStringLiteral("Quality assurance report %1 does not exist").arg(Code));
+    }
+}
+
+QStringList DocumentTypes()
+{
+    return {QStringLiteral("Records"), QStringLiteral("System"), QStringLiteral("Work Procedures")};
+}
+
+QString Explanation(int Code)
+{
+    if (Code == 50)
+        return SysUtils::Format(QStringLiteral("This report lists Chemical Treatments applied to Targets in Grain Storage "
+                                               "Silos. The report groups records by %s."),
+                                {QStringLiteral("Storage Silo")});
+    return QStringLiteral("Quality Assurance Records Report");
+}
+
+QString Subtitle(TDateTime From, TDateTime To)
+{
+    return QStringLiteral(" ") + SysUtils::Format(QStringLiteral("Between %s and %s"),
+                                                  {SysUtils::DateToStr(From), SysUtils::DateToStr(To)});
+}
+
+QString ReportSQL(int Code, bool DatesShown, TDateTime From, TDateTime To)
+{
+    const TReportCode &c = CodeInfo(Code);
+    QString sql = QStringLiteral("SELECT * FROM [") + c.View + QLatin1Char(']');
+    if (!c.Sort.isEmpty())
+        dbUtil::SetSQLTextSortOrder(sql, c.Sort.join(u';'), QString(c.Sort.size(), u'A'));
+    const QString from = dbUtil::DateToSQL(From), to = dbUtil::DateToSQL(To);
+    QString condition;
+    if (Code == 50)
+        condition = QStringLiteral("TheDate >= ") + from + QStringLiteral(" AND TheDate <=") + to;
+    else if (Code == 70)
+        condition = QStringLiteral("UnsealedStorageBrowse.thedate >= ") + from +
+                    QStringLiteral(" AND UnsealedStorageBrowse.thedate <=") + to;
+    else if (Code == 90)
+        condition = c.View + QStringLiteral(".[date] >= ") + from + QStringLiteral(" AND ") + c.View +
+                    QStringLiteral(".[date] <=") + to;
+    else if (Code == 80 || (DatesShown && Code != 81))
+        condition = c.View + QStringLiteral(".thedate >= ") + from + QStringLiteral(" AND ") + c.View +
+                    QStringLiteral(".thedate <=") + to;
+    if (!condition.isEmpty())
+        dbUtil::InsertSQLWhere(sql, condition);
+    return sql;
+}
+
+bool OwnListing(int Code)
+{
+    return Code == 50 || Code == 70 || Code == 80 || Code == 81 || Code == 90;
+}
+
+QString StandardReportName(int Code)
+{
+    return QStringLiteral("qrep_ZandrelQARep") + QString::number(Code);
+}
+
+QList<TCoverChemical> CoverChemicals(int JobNo)
+{
+    QList<TCoverChemical> list;
+    std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT consumable, rate, ApplUnitsLong FROM UnsealedStorageDetbrowse WHERE JobNo = :Job ORDER BY "
+                       "AutoRecID"),
+        {{QStringLiteral("Job"), JobNo}});
+    for (q->First(); !q->Eof(); q->Next())
+        list.append({q->Field(0)->AsString(), q->Field(1)->AsFloat(), q->Field(2)->AsString()});
+    return list;
+}
+
 TScheduleCells ScheduleCells(int Basis, int Interval, double Last, double Current, TDateTime Now)
 {
     TScheduleCells c;

@@ -25,6 +25,35 @@ const QList<TReportCode> &Codes();
 QList<TReportCode> ReportList(int Group, bool Horticulture, bool Scheduling);
 // Whether the report asks for dates: not the approved vendor reports (30 to 39) nor the schedule (81).
 bool DatesShown(int Code);
+// The entry of a code; raises for a code the table does not hold.
+const TReportCode &CodeInfo(int Code);
+
+// The step 2 list of a report: its caption ("Step &2 : " + caption) and where its names come from.
+enum TStep2List { slDocumentTypes, slStaff, slServices, slVendors, slStorageSilos, slDestinations, slMachines, slPumps };
+struct TStep2 {
+    QString Caption;
+    TStep2List List = slStaff;
+};
+TStep2 Step2(int Code);
+// The three document types of the register.
+QStringList DocumentTypes();
+// The explanation above the lists.
+QString Explanation(int Code);
+// " Between <from> and <to>", in short dates.
+QString Subtitle(TDateTime From, TDateTime To);
+// The view's rows in the report's sort, limited to the dates when the report asks for them (never for 81).
+QString ReportSQL(int Code, bool DatesShown, TDateTime From, TDateTime To);
+// Whether a code runs a listing of its own (50, 70, 80, 81, 90); the others are standard reports of this name.
+bool OwnListing(int Code);
+QString StandardReportName(int Code);
+
+// The chemicals on an unsealed storage record's cover.
+struct TCoverChemical {
+    QString Consumable;
+    double Rate = 0;
+    QString Unit;
+};
+QList<TCoverChemical> CoverChemicals(int JobNo);
 
 // One machine's schedule cells. Basis 0 hours worked, 1 odometer increments, 2 days; Last is the largest hours,
 // odometer or latest date of its service records; Current the machine's actual hours worked (budget rows are not

@@ -125,7 +125,8 @@ bool ClickGridCell(TStringGrid *Grid, const QString &Text)
 }
 
 // "grid[row,Field]=text": types the text into the data grid's cell of that row (from 0) and field, as the user
-// does, choosing it from the column's drop-down where the column has one; the row after the last is a new one.
+// does, choosing it from the column's drop-down where the column has one; the row after the last is a new one (or
+// the one the form's Add began).
 bool SetDataGridCell(TDBGrid *Grid, const QString &Address, const QString &Text)
 {
     const QStringList parts = Address.split(QLatin1Char(','));
@@ -142,8 +143,11 @@ bool SetDataGridCell(TDBGrid *Grid, const QString &Address, const QString &Text)
     }
     if (column < 0)
         return false;
-    if (row == data->RecordCount()) {
-        if (data->State() == dsEdit || data->State() == dsInsert)
+    // The row the form's Add began is typed into cell by cell, and posts as the user leaves it (Post, Close); a row
+    // begun here posts with its first cell.
+    const bool added = row == data->RecordCount() && data->State() == dsInsert;
+    if (row == data->RecordCount() && !added) {
+        if (data->State() == dsEdit)
             data->Post();
         data->Append();
     }
@@ -166,7 +170,8 @@ bool SetDataGridCell(TDBGrid *Grid, const QString &Address, const QString &Text)
                 field->SetText(value.toString());
             else
                 field->SetValue(value);
-            data->Post();
+            if (!added)
+                data->Post();
             return true;
         } catch (const Exception &e) {
             Write(QStringLiteral("Dialog: ") + Grid->objectName() + QStringLiteral(" refused ") + OneLine(Text) +

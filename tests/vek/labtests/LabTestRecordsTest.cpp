@@ -54,6 +54,8 @@ protected:
         Exec(QStringLiteral("INSERT INTO PdkStats (ClientID, FarmID, PdkID, Pdk, IsCurrent) VALUES (1, 1, 10, 'Top', 1)"));
         Exec(QStringLiteral("INSERT INTO PdkStats (ClientID, FarmID, PdkID, Pdk, IsCurrent) VALUES (1, 2, 20, 'Creek', 1)"));
         const TMemberInfo &m = Member(GetParam());
+        // Virus records show with a listed type: new ones have type 0.
+        Exec(QStringLiteral("INSERT INTO VirusTestTypes (VirusTestTypeID, VirusTestType) VALUES (0, 'General')"));
         // Items: 3 in use (numeric with a guide, text, numeric without guide) and one out of use.
         const char *items[] = {"1, 'pH', 2, 'n', 5.5, 7", "2, 'Colour', 1, 'T', NULL, NULL", "3, 'EC', 3, 'N', 0, 4",
                                "4, 'Old', 0, 'N', 1, 2"};

@@ -2,7 +2,10 @@
 // use between a first run that makes the data and the journey's run: the main window's salt test item opens the
 // window; Add gives a record on a paddock with its items, whose result and comment are typed in the grid; a second
 // record on the same paddock and day is added and deleted again; the nutrient tests item adds a nutrient record
-// with a result. The stored rows are checked.
+// with a result. The stored rows are checked. The virus tests item adds a virus record with its test ID and
+// comment and a result, the text item's result locked; the sap tests item adds a sap record with a result; the bud
+// dissections item adds a record whose results at two nodes are stored one row per node; the water tests item takes
+// a record typed in the window on a new water source.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -65,6 +68,70 @@ TEST(LabTestsJourney, ASaltRecordIsAddedGivenResultsAndASecondOneDeleted)
     EXPECT_EQ(Rows(demo, QStringLiteral("SELECT COUNT(*) FROM SaltRecsDet WHERE JobNo NOT IN (SELECT JobNo FROM "
                                         "SaltRecs)")),
               QStringList{QStringLiteral("0")});
+}
+
+TEST(LabTestsJourney, VirusSapAndBudRecordsAreAddedWithTheirOwnFieldsAndResults)
+{
+    QTemporaryDir home;
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const TRun first = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
+                                  {QStringLiteral("/nosplash")},
+                                  {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch")}});
+    ASSERT_TRUE(first.Finished) << first.Lines.join(u'\n').toStdString();
+    for (const char *sql : {"UPDATE VirusTest SET UserPick = 0",
+                            "INSERT INTO VirusTest (ID, LongName, UserPick, TextOrNum, GuideLow, GuideHigh) VALUES "
+                            "(9301, 'GLRaV-3', 1, 'N', 0, 1)",
+                            "INSERT INTO VirusTest (ID, LongName, UserPick, TextOrNum) VALUES (9302, 'Appearance', 2, 'T')",
+                            "DELETE FROM VirusTestTypes WHERE VirusTestTypeID = 0",
+                            "INSERT INTO VirusTestTypes (VirusTestTypeID, VirusTestType) VALUES (0, 'General')",
+                            "UPDATE SapTest SET UserPick = 0",
+                            "INSERT INTO SapTest (ID, LongName, UserPick, TextOrNum) VALUES (9401, 'Nitrate', 1, 'N')",
+                            "UPDATE BudTest SET UserPick = 0",
+                            "INSERT INTO BudTest (ID, LongName, UserPick, TextOrNum) VALUES (9501, 'Primary', 1, 'N')",
+                            "UPDATE WaterTest SET UserPick = 0",
+                            "INSERT INTO WaterTest (ID, LongName, UserPick, TextOrNum) VALUES (9601, 'EC', 1, 'N')"})
+        ASSERT_EQ(Rows(demo, QString::fromLatin1(sql), true), QStringList()) << sql;
+    const QString script = QStringLiteral(
+        "frmVirusRecs: btnAdd DBGrid1[2,0]=0.5 grab btClose; "
+        "frmVirusRecsMaint: cbxPdkId=Riverside%20:%20River%20Flat edtSite=V1 edtTestID=T-9 "
+        "edtComment=it's%20\"odd\"%3B%205% grab btOK; "
+        "frmLeafRecs: btnAdd DBGrid1[2,0]=150 grab btClose; "
+        "frmLeafRecsMaint: cbxPdkId=Riverside%20:%20River%20Flat edtSite=P1 grab btOK; "
+        "frmBudRecs: btnAdd DBGrid1[1,0]=3 DBGrid1[2,0]=1.5 grab btClose; "
+        "frmBudRecsMaint: cbxPdkId=Riverside%20:%20River%20Flat grab btOK; "
+        "frmWaterRecs: btnAdd cbxPump=Bore%20O'Neil cbxTheDate=10/01/2026 btnSave DBGrid1[2,0]=1.2 grab btClose");
+    const TRun run = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7,Water Test Records=6"),
+                                {QStringLiteral("/nosplash")},
+                                {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,VirusTest1,Sap1,BudTest1,WaterTests1")},
+                                 {QStringLiteral("VEK_SCRIPTED_DIALOGS"), script},
+                                 {QStringLiteral("VEK_SCREENSHOT"),
+                                  shots.isEmpty() ? QString() : shots + QStringLiteral("/virus-%1.png")}});
+    const std::string all = run.Lines.join(u'\n').toStdString();
+    ASSERT_TRUE(run.Finished) << all;
+    EXPECT_EQ(run.ExitCode, 0) << all;
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
+    const QStringList done = Matching(run.Lines, QStringLiteral("Dialog: "));
+    EXPECT_EQ(done.size(), 7) << all;
+    for (const QString &entry : done)
+        EXPECT_TRUE(entry.endsWith(QStringLiteral(" -> done"))) << entry.toStdString();
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT h.Site, h.TestID, h.Comment, h.PABRID, d.ID, d.Result FROM VirusRecs h "
+                                        "JOIN VirusRecsDet d ON d.JobNo = h.JobNo ORDER BY d.UserPick")),
+              (QStringList{QStringLiteral("V1|T-9|it's \"odd\"; 5%|0|9301|0.5"),
+                           QStringLiteral("V1|T-9|it's \"odd\"; 5%|0|9302|")}))
+        << all;
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT h.Site, d.ID, d.Result FROM SapRecs h JOIN SapRecsDet d ON d.JobNo = "
+                                        "h.JobNo")),
+              QStringList{QStringLiteral("P1|9401|150.0")})
+        << all;
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT h.Site, d.Site, d.ID, d.Result FROM BudRecs h JOIN BudRecsDet d ON "
+                                        "d.JobNo = h.JobNo WHERE d.Site IS NOT NULL ORDER BY d.Site")),
+              (QStringList{QStringLiteral("BUDRECS|1|9501|3.0"), QStringLiteral("BUDRECS|2|9501|1.5")}))
+        << all;
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT p.Pump, CAST(h.TheDate AS INTEGER), d.ID, d.Result FROM (WaterRecs h JOIN "
+                                        "PumpList p ON p.PumpID = h.PumpID) JOIN WaterRecsDet d ON d.JobNo = h.JobNo")),
+              QStringList{QStringLiteral("Bore O'Neil|46032|9601|1.2")})
+        << all;
 }
 
 } // namespace

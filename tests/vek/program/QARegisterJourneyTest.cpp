@@ -1,7 +1,8 @@
 // The quality-assurance register through the program itself on a fresh home folder: the main window's "Document
 // Register" adds a document with quotes, "%", "_", "*" and ";" in its name; then, with a machine and a recorded
 // service on it, "Machinery QA Records" turns the record into a calibration with its cost, which moves the machine's
-// last calibration date on. The stored rows are checked.
+// last calibration date on. The stored rows are checked. With machinery maintenance scheduling on, a service added
+// in "Machinery QA Records" is then read back from the maintenance schedule its "Reports" button prints.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -70,6 +71,59 @@ TEST(QARegisterJourney, ADocumentIsRegisteredAndAServiceBecomesACalibration)
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT CAST(LastCalibrationDate AS INTEGER) FROM WorkList WHERE MethodID = "
                                         "9501")),
               QStringList{QStringLiteral("46082")});
+}
+
+TEST(QARegisterJourney, AServiceAddedInTheRegisterShowsInTheMaintenanceSchedule)
+{
+    QTemporaryDir home;
+    const QString documents = home.path() + QStringLiteral("/Documents/VEK/");
+    const QString data = documents + QStringLiteral("VEK.mdb");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const auto shot = [&shots](const char *Name) {
+        return shots.isEmpty() ? QString() : shots + QLatin1Char('/') + QLatin1String(Name);
+    };
+    // A first start makes the home folder's data; its document tells the dataset's client.
+    const TRun first = RunProgram(home.path(), answers, {QStringLiteral("/nosplash")},
+                                  {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DocumentRegister1")},
+                                   {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+                                    QStringLiteral("QA: grdQA[0,DocName]=Service%20log btnClose")}});
+    ExpectDone(first, 1);
+    const QString client = Rows(data, QStringLiteral("SELECT ClientID FROM DocReg")).value(0);
+    ASSERT_FALSE(client.isEmpty());
+    // An hours-based machine with 300 hours worked and 120 more planned; scheduling switched on.
+    for (const QString &sql :
+         {QStringLiteral("INSERT INTO MachineryTypes (ClientID, MachineryTypeID, Name, ServiceInterval, "
+                         "ServiceIntervalType) VALUES (%1, 9801, 'Headers', 250, 0)")
+              .arg(client),
+          QStringLiteral("INSERT INTO WorkList (ClientID, MethodID, Method, MachOpID, MachineryTypeID, IsCurrent, Manual, "
+                         "SprayerID) VALUES (%1, 9501, 'Header 9', 1, 9801, -1, 0, 'REG-9')")
+              .arg(client),
+          QStringLiteral("INSERT INTO MachRecs (ClientID, JobNo, MethodID, PABRID, Hours) VALUES (%1, 9901, 9501, 0, 300), "
+                         "(%1, 9902, 9501, 5, 120)")
+              .arg(client)})
+        ASSERT_EQ(Rows(data, sql, true), QStringList()) << sql.toStdString();
+    ASSERT_EQ(Rows(documents + QStringLiteral("ClientsAndBudgets.mdb"),
+                   QStringLiteral("INSERT INTO Config (Domain, ClientID, Value1) VALUES ('MachMaintenaceAndScheduling', "
+                                  "0, '1')"),
+                   true),
+              QStringList());
+
+    const TRun run = RunProgram(
+        home.path(), answers, {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("MachineryQARecords1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+          QStringLiteral("QA: btnAdd grdQA[0,MethodID]=Header%209 grdQA[0,Action]=Maintenance%20-%20Service btnPost grab "
+                         "btnReports btnClose; "
+                         "REPQAReports: cbReportList=Machinery%20Maintenance%20Schedule:%20Listed%20by%20Machine grab "
+                         "btDoIt btCancel; "
+                         "ovPreviewForm: ovPreview?=Header%209 ovPreview?=REG-9 ovPreview?=300%20Hrs ovPreview?=300Hrs "
+                         "ovPreview?=550Hrs grab CloseBtn")},
+         {QStringLiteral("VEK_SCREENSHOT"), shot("qa-journey-schedule-%1.png")}});
+    ExpectDone(run, 3);
+    // The service took the machine's actual hours, not the planned ones.
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT Action, MethodID, Hours FROM MachineryQARecs")),
+              QStringList{QStringLiteral("3|9501|300.0")});
 }
 
 } // namespace

@@ -479,6 +479,17 @@ void FillMOLSaltRecs(QObject *Outline, int Mode, bool FarmFilter)
     FillTestRecords(Outline, QStringLiteral("SaltRecs"), Mode, FarmFilter, QStringLiteral("Fill Salt Records List"));
 }
 
+void FillMOLVirusRecs(QObject *Outline, int Mode, bool FarmFilter)
+{
+    FillTestRecords(Outline, QStringLiteral("VirusRecs"), Mode, FarmFilter,
+                    QStringLiteral("TfrmVirusRecs.RefreshMOL.FillMOLVirusRecs()"));
+}
+
+void FillMOLBudRecs(QObject *Outline, int Mode, bool FarmFilter)
+{
+    FillTestRecords(Outline, QStringLiteral("BudRecs"), Mode, FarmFilter, QStringLiteral("Fill Bud Records List"));
+}
+
 void FillMOLCottonRecs(QObject *Outline, int Mode, bool FarmFilter)
 {
     try {

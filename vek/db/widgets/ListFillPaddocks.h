@@ -74,6 +74,8 @@ void FillMOLSapRecs(QObject *Outline, int Mode, bool FarmFilter);
 void FillMOLNutrientRecs(QObject *Outline, int Mode, bool FarmFilter);
 void FillMOLSoilRecs(QObject *Outline, int Mode, bool FarmFilter);
 void FillMOLSaltRecs(QObject *Outline, int Mode, bool FarmFilter);
+void FillMOLVirusRecs(QObject *Outline, int Mode, bool FarmFilter);
+void FillMOLBudRecs(QObject *Outline, int Mode, bool FarmFilter);
 // Cotton crops with harvest records; the variety follows the year.
 void FillMOLCottonRecs(QObject *Outline, int Mode, bool FarmFilter);
 // Water tests: Mode 2 by pump then year, 3 by year then pump (the pump as the area's variety).

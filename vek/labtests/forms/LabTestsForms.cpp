@@ -1,5 +1,6 @@
 #include "vek/labtests/forms/LabTestsForms.h"
 
+#include "vek/labtests/forms/SoilTypesForms.h"
 #include "vek/labtests/forms/TestRecordForms.h"
 
 namespace LabTestsForms {
@@ -14,6 +15,27 @@ void Register(const TScreenRegistrar &Register)
         TestRecordForms::ShowTestRecords(LabTests::TMember::Nutrient);
         return QVariant();
     });
+    Register(QStringLiteral("ShowWaterTestRecords"), [](const QVariantList &) {
+        TestRecordForms::ShowTestRecords(LabTests::TMember::Water);
+        return QVariant();
+    });
+    Register(QStringLiteral("ShowBudDissectionRecords"), [](const QVariantList &) {
+        TestRecordForms::ShowTestRecords(LabTests::TMember::Bud);
+        return QVariant();
+    });
+    Register(QStringLiteral("ShowSapTestRecords"), [](const QVariantList &) {
+        TestRecordForms::ShowTestRecords(LabTests::TMember::Sap);
+        return QVariant();
+    });
+    Register(QStringLiteral("ShowVirusTestRecords"), [](const QVariantList &) {
+        TestRecordForms::ShowTestRecords(LabTests::TMember::Virus);
+        return QVariant();
+    });
+    // The paddock setup's soil buttons: True when a soil type was added, or the list left by Close.
+    Register(QStringLiteral("ShowSoilAddDialog"),
+             [](const QVariantList &) { return QVariant(SoilTypesForms::AddSoilType()); });
+    Register(QStringLiteral("ShowSoilTypesList"),
+             [](const QVariantList &) { return QVariant(SoilTypesForms::ShowSoilTypesList()); });
 }
 
 } // namespace LabTestsForms

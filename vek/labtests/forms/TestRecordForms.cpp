@@ -2,6 +2,8 @@
 
 #include "lib/ovcont/ovDBDate.h"
 #include "lib/ovglob/AppHooks.h"
+#include "lib/ovglob/GlobalTools.h"
+#include "lib/ovutil/ovColors.h"
 #include "lib/ovglob/MultiOutline.h"
 #include "platform/rtl/Classes.h"
 #include "vek/base/Errors.h"
@@ -18,9 +20,14 @@
 #include "vek/db/widgets/JobNotesEdit.h"
 #include "vek/db/widgets/ListControls.h"
 #include "vek/db/widgets/ListFillPaddocks.h"
+#include "vek/lists/forms/MasterItemDialogs.h"
 #include "vek/records/AreaInfo.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QSignalBlocker>
+#include <QInputDialog>
+#include <QListWidget>
 #include <QHash>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -92,21 +99,79 @@ TfrmTestRecsMaint::TfrmTestRecsMaint(const TMemberInfo &Member, bool Adding, QWi
     edtSite->setMaxLength(20);
     auto *grid = new QGridLayout;
     grid->addWidget(title, 0, 0, 1, 2);
-    const std::pair<const char *, QWidget *> rows[] = {{"&Farm/Paddock", cbxPdkId}, {"&Date", cbxDate},
-                                                       {"S&eason", cbxYear},        {"Cro&p", lkupCropCode},
-                                                       {"Site", edtSite}};
+    const bool virus = Member.Member == TMember::Virus;
+    const bool stages = Member.Member == TMember::Sap;
+    std::vector<std::pair<const char *, QWidget *>> rows{
+        {"&Farm/Paddock", cbxPdkId},
+        {"&Date", cbxDate},
+        {"S&eason", cbxYear},
+        {"Cro&p", lkupCropCode},
+        {virus ? "Sample ID" : stages ? "Site &Number" : "Site", edtSite}};
+    if (stages) {
+        auto *stageRow = new QWidget(this);
+        auto *h = new QHBoxLayout(stageRow);
+        h->setContentsMargins(0, 0, 0, 0);
+        cbxGrowthId = Named(new QComboBox(stageRow), "cbxGrowthId");
+        btnNewStage = Named(new QPushButton(QStringLiteral("&New..."), stageRow), "btnNewStage");
+        h->addWidget(cbxGrowthId, 1);
+        h->addWidget(btnNewStage);
+        rows.push_back({ProgramOptions::LastInputs().VitOnly ? "&Phenology" : "&Growth Stage", stageRow});
+    }
+    QWidget *typeRow = nullptr;
+    if (virus) {
+        typeRow = new QWidget(this);
+        auto *h = new QHBoxLayout(typeRow);
+        h->setContentsMargins(0, 0, 0, 0);
+        cbVirusTestTypes = Named(new QComboBox(typeRow), "cbVirusTestTypes");
+        btnVirusTestTypes = Named(new QPushButton(QStringLiteral("Virus Test Types..."), typeRow), "btnVirusTestTypes");
+        h->addWidget(cbVirusTestTypes, 1);
+        h->addWidget(btnVirusTestTypes);
+        edtTestID = Named(new QLineEdit(this), "edtTestID");
+        edtTestID->setMaxLength(20);
+        edtComment = Named(new QLineEdit(this), "edtComment");
+        edtComment->setMaxLength(100);
+        rows.push_back({"Virus Test Type", typeRow});
+        rows.push_back({"Test ID", edtTestID});
+        rows.push_back({"Comment", edtComment});
+    }
     int r = 1;
     for (const auto &[caption, field] : rows) {
         auto *label = new QLabel(QString::fromUtf8(caption), this);
         label->setBuddy(field);
         grid->addWidget(label, r, 0);
         grid->addWidget(field, r++, 1);
+        // The type's row is there for an administrator outside the Pemberlo mode only.
+        if (field == typeRow && (!AppContext::UserIsAdmin() || CompanySettings::IsPemberlo())) {
+            label->hide();
+            field->hide();
+        }
+    }
+    if (Member.Member == TMember::Bud) {
+        // The season follows the date: shown, not chosen.
+        cbxYear->setEnabled(false);
+        connect(cbxDate, &QLineEdit::textChanged, this, [this] {
+            AppHooks::Guarded([this] { cbxYear->setCurrentText(BudSeason(std::floor(cbxDate->Value()))); });
+        });
+    }
+    if (stages) {
+        FillGrowthStages(0);
+        connect(btnNewStage, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { NewGrowthStage(); }); });
+    }
+    if (virus) {
+        FillVirusTestTypes(0);
+        connect(btnVirusTestTypes, &QPushButton::clicked, this, [this] {
+            AppHooks::Guarded([this] {
+                const int keep = cbVirusTestTypes->currentIndex() >= 0 ? cbVirusTestTypes->currentData().toInt() : 0;
+                TestRecordForms::ShowVirusTestTypes();
+                FillVirusTestTypes(keep);
+            });
+        });
     }
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(grid);
     outer->addStretch();
     outer->addSpacing(40);
-    resize(420, 260);
+    resize(420, virus ? 340 : stages ? 290 : 260);
     dBLists::FillFarmsAndPaddocks(cbxPdkId, (Adding ? dBLists::fpCurrentOnly : 0) | dBLists::fpFarmPdkTexts, 0, QString());
     cbxPdkId->setCurrentIndex(-1);
     Formulae::FillYears(cbxYear);
@@ -159,6 +224,47 @@ void TfrmTestRecsMaint::SetValues(const THeaderRow &V)
     RefreshCropCodes();
     lkupCropCode->setCurrentIndex(lkupCropCode->findData(V.CropCode));
     edtSite->setText(V.Site);
+    // A new bud dissection's site is always the same text.
+    if (FMember.Member == TMember::Bud && FAdding)
+        edtSite->setText(BudSite());
+    FVirusTestTypeID = V.VirusTestTypeID;
+    if (cbxGrowthId)
+        FillGrowthStages(V.GrowthID);
+    if (cbVirusTestTypes) {
+        FillVirusTestTypes(V.VirusTestTypeID);
+        edtTestID->setText(V.TestID);
+        edtComment->setText(V.Comment);
+    }
+}
+
+void TfrmTestRecsMaint::FillGrowthStages(int Selected)
+{
+    cbxGrowthId->clear();
+    for (const TGrowthStage &g : GrowthStages(ProgramOptions::LastInputs().VitOnly))
+        cbxGrowthId->addItem(g.Name, g.ID);
+    cbxGrowthId->setCurrentIndex(cbxGrowthId->findData(Selected));
+}
+
+void TfrmTestRecsMaint::NewGrowthStage()
+{
+    TovQuery stages;
+    stages.SetDatabaseName(dbUtil::CurrentDataAlias);
+    stages.SetSQL(QStringLiteral("SELECT * FROM GrowthStagesMaster"));
+    stages.SetRequestLive(true);
+    dbUtil::SafeOpenDataset(&stages, dbUtil::ooReRaise);
+    if (!MasterItemDialogs::AddGrowthStage(&stages))
+        return;
+    // The stage just added is the record's.
+    const int added = stages.FieldByName(QStringLiteral("GrowthID"))->AsInteger();
+    FillGrowthStages(added);
+}
+
+void TfrmTestRecsMaint::FillVirusTestTypes(int Selected)
+{
+    cbVirusTestTypes->clear();
+    for (const TVirusTestType &t : VirusTestTypes())
+        cbVirusTestTypes->addItem(t.Name, t.ID);
+    cbVirusTestTypes->setCurrentIndex(cbVirusTestTypes->findData(Selected));
 }
 
 THeaderRow TfrmTestRecsMaint::Values() const
@@ -170,11 +276,21 @@ THeaderRow TfrmTestRecsMaint::Values() const
         if (auto *a = static_cast<TAreaInfo *>(Global::ItemObject(cbxPdkId, cbxPdkId->currentIndex())))
             v.PdkID = a->PdkID;
     v.TheDate = std::floor(cbxDate->Value());
-    v.Year = cbxYear->currentText().trimmed();
+    v.Year = FMember.Member == TMember::Bud ? BudSeason(v.TheDate) : cbxYear->currentText().trimmed();
     v.CropCode = lkupCropCode->currentIndex() >= 0 ? lkupCropCode->currentData().toString() : QString();
     if (v.CropCode.isEmpty())
         v.CropCode = QStringLiteral("#");
     v.Site = edtSite->text();
+    if (cbxGrowthId)
+        v.GrowthID = cbxGrowthId->currentIndex() >= 0 ? cbxGrowthId->currentData().toInt() : 0;
+    if (cbVirusTestTypes) {
+        // A user who does not see the list keeps the record's type (0 for a new record).
+        v.VirusTestTypeID = cbVirusTestTypes->isVisibleTo(this) && cbVirusTestTypes->currentIndex() >= 0
+                                ? cbVirusTestTypes->currentData().toInt()
+                                : FVirusTestTypeID;
+        v.TestID = edtTestID->text();
+        v.Comment = edtComment->text();
+    }
     return v;
 }
 
@@ -197,7 +313,9 @@ QString TfrmTestRecsMaint::Check()
     }
     if (CountDuplicates(FMember, v.JobNo, v.PdkID, v.TheDate, v.Site) > 0) {
         edtSite->setFocus();
-        return QStringLiteral("A record for this Farm / Paddock, Date and Site already exists.");
+        return FMember.Member == TMember::Bud
+                   ? QStringLiteral("A record for this Farm / Paddock and Date already exists.")
+                   : QStringLiteral("A record for this Farm / Paddock, Date and Site already exists.");
     }
     return {};
 }
@@ -255,12 +373,52 @@ TfrmTestRecs::TfrmTestRecs(const TMemberInfo &Member, QWidget *Parent) : T_KeyFo
     lblCrop = Named(new QLabel(pnl01), "lblCrop");
     lblSeason = Named(new QLabel(pnl01), "lblSeason");
     hdr->addWidget(lblFarmPdk, 0, 0, 1, 4);
-    const std::pair<const char *, QLabel *> fields[] = {
-        {"Date", lblDate}, {"Site", lblSite}, {"Crop", lblCrop}, {"Season", lblSeason}};
+    const bool virus = Member.Member == TMember::Virus;
+    std::vector<std::pair<const char *, QLabel *>> fields{
+        {"Date", lblDate}, {virus ? "Sample ID" : "Site", lblSite}, {"Crop", lblCrop}, {"Season", lblSeason}};
+    if (Member.Member == TMember::Water) {
+        // The source and the date are edited here: there is no dialog.
+        fields.clear();
+        for (QLabel *l : {lblDate, lblSite, lblCrop, lblSeason})
+            l->hide();
+        cbxPump = Named(new QComboBox(pnl01), "cbxPump");
+        cbxPump->setEditable(true);
+        cbxPump->lineEdit()->setMaxLength(50);
+        cbxTheDate = Named(new TovDBDateEdit(pnl01), "cbxTheDate");
+        cbxTheDate->setToolTip(QStringLiteral("Press Space Bar for calendar"));
+        btnSave = Named(new QPushButton(QStringLiteral("Save"), pnl01), "btnSave");
+        btnSave->setToolTip(QStringLiteral("Save"));
+        btnCancelEdit = Named(new QPushButton(QStringLiteral("Cancel"), pnl01), "btnCancelEdit");
+        btnCancelEdit->setToolTip(QStringLiteral("Cancel"));
+        hdr->addWidget(new QLabel(QStringLiteral("Pump / Water Source"), pnl01), 1, 0);
+        hdr->addWidget(cbxPump, 2, 0, 1, 2);
+        hdr->addWidget(new QLabel(QStringLiteral("Date"), pnl01), 1, 2);
+        hdr->addWidget(cbxTheDate, 2, 2);
+        hdr->addWidget(btnSave, 2, 3);
+        hdr->addWidget(btnCancelEdit, 3, 3);
+        connect(btnSave, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { SaveWaterRecord(); }); });
+        connect(btnCancelEdit, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { CancelWaterEdit(); }); });
+        FillWaterSources();
+    }
+    if (Member.Member == TMember::Sap) {
+        lblStage = Named(new QLabel(pnl01), "lblStage");
+        fields.push_back({"Growth Stage", lblStage});
+    }
+    if (virus) {
+        lblTestType = Named(new QLabel(pnl01), "lblTestType");
+        lblTestID = Named(new QLabel(pnl01), "lblTestID");
+        lblComment = Named(new QLabel(pnl01), "lblComment");
+        fields.push_back({"Test Type", lblTestType});
+        fields.push_back({"Test ID", lblTestID});
+        fields.push_back({"Comment", lblComment});
+    }
     int col = 0;
     for (const auto &[caption, label] : fields) {
-        hdr->addWidget(new QLabel(QString::fromLatin1(caption), pnl01), 1 + col / 2 * 0, col);
-        hdr->addWidget(label, 2, col++);
+        // Four to a line: the virus record's own three below the family's.
+        const int line = col / 4 * 2;
+        hdr->addWidget(new QLabel(QString::fromLatin1(caption), pnl01), 1 + line, col % 4);
+        hdr->addWidget(label, 2 + line, col % 4);
+        ++col;
     }
     auto *nav = new QHBoxLayout;
     btFirst = Named(new QPushButton(QStringLiteral("|<"), this), "btFirst");
@@ -286,6 +444,12 @@ TfrmTestRecs::TfrmTestRecs(const TMemberInfo &Member, QWidget *Parent) : T_KeyFo
                         QStringLiteral("Comment")};
     if (!Member.MasterHasGuide)
         columns.removeAt(1);
+    if (Member.Member == TMember::Bud) {
+        // One result column per node, "Node" above the number.
+        columns = {QStringLiteral("Test Item")};
+        for (int n = 1; n <= BudNodes; ++n)
+            columns << QStringLiteral("Node\n%1").arg(n);
+    }
     if (Member.Member == TMember::Salt)
         columns << QStringLiteral("IsNumeric");
     DBGrid1->setColumnCount(int(columns.size()));
@@ -295,15 +459,27 @@ TfrmTestRecs::TfrmTestRecs(const TMemberInfo &Member, QWidget *Parent) : T_KeyFo
     const QHash<QString, int> widths{{QStringLiteral("Test Item"), 130}, {QStringLiteral("Guide"), 80},
                                      {QStringLiteral("Result"), 60}, {QStringLiteral("Comment"), 150},
                                      {QStringLiteral("IsNumeric"), 60}};
+    if (Member.Member == TMember::Bud)
+        DBGrid1->horizontalHeader()->setMinimumHeight(36);
     for (int c = 0; c < DBGrid1->columnCount(); ++c)
-        DBGrid1->setColumnWidth(c, widths.value(columns[c]));
+        DBGrid1->setColumnWidth(c, Member.Member == TMember::Bud ? (c == 0 ? 110 : 44) : widths.value(columns[c]));
     FResultColumn = int(columns.indexOf(QStringLiteral("Result")));
     FCommentColumn = int(columns.indexOf(QStringLiteral("Comment")));
+    // A locked result is passed over: the cursor goes on to the comment.
+    connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
+        if (!FFilling && column == FResultColumn && ResultLocked(row))
+            DBGrid1->setCurrentCell(row, FCommentColumn);
+    });
     connect(DBGrid1, &QTableWidget::cellChanged, this, [this](int row, int column) {
         if (FFilling)
             return;
         AppHooks::Guarded([this, row, column] {
             const QString text = DBGrid1->item(row, column)->text();
+            if (Bud()) {
+                if (column >= 1)
+                    SetBudNode(row, column, text);
+                return;
+            }
             if (column == FResultColumn)
                 SetResult(row, text);
             else if (column == FCommentColumn)
@@ -349,7 +525,17 @@ TfrmTestRecs::TfrmTestRecs(const TMemberInfo &Member, QWidget *Parent) : T_KeyFo
     connect(btnAdd, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { AddRecord(); }); });
     connect(btnDelete, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { DeleteRecord(); }); });
     connect(btNotes, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { EditNotes(); }); });
-    connect(btClose, &QPushButton::clicked, this, &TfrmTestRecs::reject);
+    connect(btClose, &QPushButton::clicked, this, [this] {
+        // A water record typed and not saved is saved on the way out; one that cannot be is dropped after its note.
+        if (Water() && !FReadOnly)
+            AppHooks::Guarded([this] {
+                const THeaderRow h = FCurrent >= 0 ? FHeaders[size_t(FCurrent)] : THeaderRow();
+                if (FNewWaterJobNo > 0 || (FCurrent >= 0 && (cbxPump->currentText().trimmed() != h.Pump ||
+                                                             std::floor(cbxTheDate->Value()) != std::floor(h.TheDate))))
+                    SaveWaterRecord();
+            });
+        reject();
+    });
     connect(HelpButton, &QPushButton::clicked, this,
             [this] { AppHooks::Guarded([this] { AppHooks::Hooks().ShowHelp(this, HelpContext()); }); });
 
@@ -421,6 +607,19 @@ void TfrmTestRecs::RefreshMOL()
     case TMember::Nutrient:
         dBLists::FillMOLNutrientRecs(mol, mode, true);
         break;
+    case TMember::Virus:
+        dBLists::FillMOLVirusRecs(mol, mode, true);
+        break;
+    case TMember::Sap:
+        dBLists::FillMOLSapRecs(mol, mode, true);
+        break;
+    case TMember::Bud:
+        dBLists::FillMOLBudRecs(mol, mode, true);
+        break;
+    case TMember::Water:
+        // Water's fill numbers "By Year" 3; no farm filter applies.
+        dBLists::FillMOLWaterRecs(mol, Grouping() == 0 ? 3 : 0);
+        break;
     default:
         dBLists::FillMOLSaltRecs(mol, mode, true);
         break;
@@ -455,7 +654,7 @@ void TfrmTestRecs::SelectNode()
 void TfrmTestRecs::FilterRecords(const TAreaInfo *Area)
 {
     try {
-        FHeaders = LoadHeaders(FMember, Area->PdkID, Area->Year);
+        FHeaders = Water() ? LoadWaterHeaders(Area->VarietyID, Area->Year) : LoadHeaders(FMember, Area->PdkID, Area->Year);
         FCurrent = FHeaders.empty() ? -1 : 0;
     } catch (const std::exception &e) {
         VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"),
@@ -477,15 +676,31 @@ void TfrmTestRecs::MoveTo(int Index)
 void TfrmTestRecs::RefreshTestItems()
 {
     FItems.clear();
+    FBudRows.clear();
     const int jobNo = CurrentJobNo();
-    if (jobNo > 0)
+    if (Bud()) {
+        // The work table holds the record under the cursor only.
+        BuildBudWork(jobNo);
+        if (jobNo > 0)
+            FBudRows = LoadBudWork(jobNo);
+    } else if (jobNo > 0) {
         FItems = LoadItems(FMember, jobNo);
+    }
     const THeaderRow h = FCurrent >= 0 ? FHeaders[size_t(FCurrent)] : THeaderRow();
     lblFarmPdk->setText(FCurrent >= 0 ? h.FarmPdk : QString());
     lblDate->setText(FCurrent >= 0 ? QStringLiteral(" ") + DateText(h.TheDate) : QString());
     lblSite->setText(h.Site);
     lblCrop->setText(FCurrent >= 0 ? QStringLiteral(" ") + h.Variety : QString());
     lblSeason->setText(FCurrent >= 0 ? QStringLiteral(" ") + h.Year : QString());
+    if (lblStage)
+        lblStage->setText(FCurrent >= 0 ? QStringLiteral(" ") + h.Stage : QString());
+    if (Water())
+        ShowWaterHeader();
+    if (lblTestType) {
+        lblTestType->setText(h.VirusTestType);
+        lblTestID->setText(h.TestID);
+        lblComment->setText(h.Comment);
+    }
     FillGrid();
     UpdateNotesButton();
 }
@@ -493,6 +708,24 @@ void TfrmTestRecs::RefreshTestItems()
 void TfrmTestRecs::FillGrid()
 {
     FFilling = true;
+    if (Bud()) {
+        DBGrid1->setRowCount(int(FBudRows.size()));
+        for (int r = 0; r < int(FBudRows.size()); ++r) {
+            const TBudRow &b = FBudRows[size_t(r)];
+            auto *name = new QTableWidgetItem(b.LongName);
+            name->setFlags(name->flags() & ~Qt::ItemIsEditable);
+            DBGrid1->setItem(r, 0, name);
+            for (int n = 1; n <= BudNodes; ++n) {
+                const QVariant &v = b.Results[size_t(n - 1)];
+                auto *cell = new QTableWidgetItem(v.isNull() ? QString() : QString::number(v.toDouble()));
+                if (FReadOnly)
+                    cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
+                DBGrid1->setItem(r, n, cell);
+            }
+        }
+        FFilling = false;
+        return;
+    }
     DBGrid1->setRowCount(int(FItems.size()));
     for (int r = 0; r < int(FItems.size()); ++r) {
         const TItemRow &i = FItems[size_t(r)];
@@ -505,12 +738,20 @@ void TfrmTestRecs::FillGrid()
         cell(0, i.LongName, false);
         if (FMember.MasterHasGuide)
             cell(1, i.Guide, false);
-        cell(FResultColumn, i.Result.isNull() ? QString() : QString::number(i.Result.toDouble()), true);
+        cell(FResultColumn, i.Result.isNull() ? QString() : QString::number(i.Result.toDouble()), !ResultLocked(r));
+        if (ResultLocked(r))
+            DBGrid1->item(r, FResultColumn)
+                ->setBackground(ovGlobal ? ovColors::ToQColor(ovGlobal->DBGridStyle.ReadOnly.Color) : QColor(Qt::lightGray));
         cell(FCommentColumn, i.Comment, true);
         if (FMember.Member == TMember::Salt)
             cell(4, i.IsNumeric ? QStringLiteral("True") : QStringLiteral("False"), false);
     }
     FFilling = false;
+}
+
+bool TfrmTestRecs::ResultLocked(int Row) const
+{
+    return FMember.ShadeNonNumeric && Row >= 0 && Row < int(FItems.size()) && !FItems[size_t(Row)].IsNumeric;
 }
 
 void TfrmTestRecs::EnableRecordControls(bool On)
@@ -571,7 +812,8 @@ void TfrmTestRecs::UpdateState()
 
 void TfrmTestRecs::UpdateNotesButton()
 {
-    const bool notes = FCurrent >= 0 && !FHeaders[size_t(FCurrent)].Notes.isEmpty();
+    const bool notes = FCurrent >= 0 && (!FHeaders[size_t(FCurrent)].Notes.isEmpty() ||
+                                         FHeaders[size_t(FCurrent)].HasLinkedDocuments);
     btNotes->setText(notes ? QStringLiteral("&Notes *") : QStringLiteral("&Notes"));
 }
 
@@ -622,6 +864,18 @@ void TfrmTestRecs::AddRecord()
 {
     if (FReadOnly)
         return;
+    if (Water()) {
+        // A new record in the window: its number is drawn now (an abandoned one uses it up).
+        FNewWaterJobNo = Formulae::GetNextPrimaryID();
+        FItems.clear();
+        FillGrid();
+        cbxPump->setCurrentIndex(-1);
+        cbxPump->setEditText(QString());
+        cbxTheDate->SetValue(0);
+        lblFarmPdk->setText(QString());
+        cbxPump->setFocus();
+        return;
+    }
     TTestRecord record;
     if (FCurrent >= 0) {
         const THeaderRow &h = FHeaders[size_t(FCurrent)];
@@ -639,7 +893,8 @@ void TfrmTestRecs::AddRecord()
 
 void TfrmTestRecs::EditRecord()
 {
-    if (FReadOnly || CurrentJobNo() <= 0)
+    // Water records are edited in the window itself.
+    if (FReadOnly || CurrentJobNo() <= 0 || Water())
         return;
     const THeaderRow before = FHeaders[size_t(FCurrent)];
     TTestRecord record;
@@ -674,7 +929,7 @@ void TfrmTestRecs::DeleteRecord()
     }
     const int node = mol->SelectedItem();
     const TAreaInfo *area = SelectedArea();
-    FHeaders = LoadHeaders(FMember, area->PdkID, area->Year);
+    FHeaders = Water() ? LoadWaterHeaders(area->VarietyID, area->Year) : LoadHeaders(FMember, area->PdkID, area->Year);
     if (!FHeaders.empty()) {
         MoveTo(0);
         return;
@@ -807,6 +1062,107 @@ void TfrmTestRecs::SetResult(int Row, const QString &Text)
     item.Result = value;
 }
 
+void TfrmTestRecs::FillWaterSources()
+{
+    cbxPump->clear();
+    auto q = dbUtil::OpenQuery(QStringLiteral("SELECT PumpID, Pump FROM PumpList ORDER BY Pump"), dbUtil::ooReRaise);
+    for (q->First(); !q->Eof(); q->Next())
+        cbxPump->addItem(q->Field(1)->AsString(), q->Field(0)->AsInteger());
+}
+
+void TfrmTestRecs::ShowWaterHeader()
+{
+    const THeaderRow h = FCurrent >= 0 ? FHeaders[size_t(FCurrent)] : THeaderRow();
+    const QSignalBlocker block(cbxPump);
+    cbxPump->setCurrentIndex(cbxPump->findData(h.PumpID));
+    if (cbxPump->currentIndex() < 0)
+        cbxPump->setEditText(h.Pump);
+    cbxTheDate->SetValue(h.TheDate);
+}
+
+bool TfrmTestRecs::SaveWaterRecord()
+{
+    if (FReadOnly || (FNewWaterJobNo == 0 && CurrentJobNo() <= 0))
+        return false;
+    const QString name = cbxPump->currentText().trimmed();
+    int pumpID = name.isEmpty() ? 0 : FindWaterSource(name);
+    if (pumpID == 0 && !name.isEmpty()) {
+        if (VekMessage::AskYesNoCancel(windowTitle(), QStringLiteral("Confirmation"),
+                                       QStringLiteral("%1 is not in your Water Sources list.\n\nWould you like to add it now?")
+                                           .arg(dbUtil::QuoteSQLString(name)),
+                                       VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes) {
+            CancelWaterEdit();
+            btnAdd->setFocus();
+            return false;
+        }
+        pumpID = AddWaterSource(name);
+        FillWaterSources();
+    }
+    const TDateTime date = std::floor(cbxTheDate->Value());
+    const QString refused = ValidateWaterRec(pumpID, date);
+    if (!refused.isEmpty()) {
+        // The record stays as typed.
+        Note(windowTitle(), refused);
+        (pumpID <= 0 ? static_cast<QWidget *>(cbxPump) : static_cast<QWidget *>(cbxTheDate))->setFocus();
+        return false;
+    }
+    int jobNo = FNewWaterJobNo;
+    try {
+        if (jobNo > 0)
+            AddWaterRecord(jobNo, pumpID, date);
+        else
+            SaveWaterHeader(jobNo = CurrentJobNo(), pumpID, date);
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TfrmWaterRecs.GenerateWaterRecDetails()"));
+        return false;
+    }
+    FNewWaterJobNo = 0;
+    // The record's group: by year, the year then the source; by source, the other way round.
+    const QString year = QString::number(SysUtils::YearOf(date));
+    // The source's name as stored (what was typed may differ in case).
+    auto stored = dbUtil::OpenBoundQuery(QStringLiteral("SELECT Pump FROM PumpList WHERE PumpID = :p"),
+                                         {{QStringLiteral("p"), pumpID}});
+    const QString pump = stored->Eof() ? name : stored->Field(0)->AsString();
+    FFilling = true;
+    RefreshMOL();
+    FFilling = false;
+    SelectRecord(Grouping() == 0 ? year + FMember.Separator + pump : pump + FMember.Separator + year, jobNo);
+    if (CurrentJobNo() != jobNo)
+        throw Exception(
+            QStringLiteral("TfrmWaterRecs.qryWaterRecsAfterPost() - Unable to locate Water Test record for JobNo: %1")
+                .arg(jobNo));
+    DBGrid1->setFocus();
+    return true;
+}
+
+void TfrmTestRecs::CancelWaterEdit()
+{
+    FNewWaterJobNo = 0;
+    RefreshTestItems();
+    UpdateState();
+}
+
+void TfrmTestRecs::SetBudNode(int Row, int Node, const QString &Text)
+{
+    if (FReadOnly || Row < 0 || Row >= int(FBudRows.size()))
+        return;
+    QVariant value;
+    if (!Text.trimmed().isEmpty()) {
+        bool ok = false;
+        const double v = QLocale().toDouble(Text.trimmed(), &ok);
+        const double c = ok ? v : Text.trimmed().toDouble(&ok);
+        if (!ok) {
+            Note(windowTitle(), QStringLiteral("'%1' is not a valid floating point value").arg(Text));
+            FillGrid();
+            return;
+        }
+        value = c;
+    }
+    TBudRow &b = FBudRows[size_t(Row)];
+    SetBudResult(CurrentJobNo(), b.ID, Node, value);
+    b.Results[size_t(Node - 1)] = value;
+}
+
 void TfrmTestRecs::SetComment(int Row, const QString &Text)
 {
     if (FReadOnly || Row < 0 || Row >= int(FItems.size()))
@@ -818,6 +1174,18 @@ void TfrmTestRecs::SetComment(int Row, const QString &Text)
 
 void TfrmTestRecs::DeleteItemRow(int Row)
 {
+    if (Bud()) {
+        // The item's stored node results go with its row.
+        if (FReadOnly || Row < 0 || Row >= int(FBudRows.size()))
+            return;
+        if (VekMessage::AskYesNoNoDefault(windowTitle(), QStringLiteral("Confirmation"), QStringLiteral("Delete record?"),
+                                          VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes)
+            return;
+        DeleteBudItem(CurrentJobNo(), FBudRows[size_t(Row)].ID);
+        FBudRows.erase(FBudRows.begin() + Row);
+        FillGrid();
+        return;
+    }
     if (FReadOnly || Row < 0 || Row >= int(FItems.size()))
         return;
     if (VekMessage::AskYesNoNoDefault(windowTitle(), QStringLiteral("Confirmation"), QStringLiteral("Delete record?"),
@@ -851,9 +1219,149 @@ TfrmSaltRecs::TfrmSaltRecs(QWidget *Parent) : TfrmTestRecs(LabTests::Member(TMem
 
 TfrmNutrientRecs::TfrmNutrientRecs(QWidget *Parent) : TfrmTestRecs(LabTests::Member(TMember::Nutrient), Parent) {}
 
+TfrmLeafRecs::TfrmLeafRecs(bool SapMode, QWidget *Parent)
+    : TfrmTestRecs(LabTests::Member(SapMode ? TMember::Sap : TMember::Leaf), Parent)
+{
+}
+
+TfrmWaterRecs::TfrmWaterRecs(QWidget *Parent) : TfrmTestRecs(LabTests::Member(TMember::Water), Parent)
+{
+    // There is no header dialog.
+    mniEditRec->setVisible(false);
+}
+
+TfrmBudRecs::TfrmBudRecs(QWidget *Parent) : TfrmTestRecs(LabTests::Member(TMember::Bud), Parent) {}
+
+TfrmVirusRecs::TfrmVirusRecs(QWidget *Parent) : TfrmTestRecs(LabTests::Member(TMember::Virus), Parent) {}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The virus test types
+
+namespace {
+
+TestRecordForms::TAskName &AskName()
+{
+    static TestRecordForms::TAskName ask = [](const QString &Caption, const QString &Prompt, QString &Value) {
+        bool ok = false;
+        const QString text =
+            QInputDialog::getText(QApplication::activeWindow(), Caption, Prompt, QLineEdit::Normal, Value, &ok);
+        if (ok)
+            Value = text;
+        return ok;
+    };
+    return ask;
+}
+
+} // namespace
+
+TfrmVirusTestTypes::TfrmVirusTestTypes(QWidget *Parent) : T_KeyForm(Parent)
+{
+    setObjectName(QStringLiteral("frmVirusTestTypes"));
+    setWindowTitle(QStringLiteral("Virus Test Types"));
+    auto *layout = new QVBoxLayout(this);
+    lstTypes = Named(new QListWidget(this), "lstTypes");
+    layout->addWidget(lstTypes, 1);
+    auto *buttons = new QHBoxLayout;
+    btnAdd = Named(new QPushButton(QStringLiteral("&Add..."), this), "btnAdd");
+    btnRename = Named(new QPushButton(QStringLiteral("&Rename..."), this), "btnRename");
+    btnDelete = Named(new QPushButton(QStringLiteral("&Delete"), this), "btnDelete");
+    btClose = Named(new QPushButton(QStringLiteral("&Close"), this), "btClose");
+    for (QPushButton *b : {btnAdd, btnRename, btnDelete})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    buttons->addWidget(btClose);
+    layout->addLayout(buttons);
+    connect(btnAdd, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { AddClick(); }); });
+    connect(btnRename, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { RenameClick(); }); });
+    connect(btnDelete, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { DeleteClick(); }); });
+    connect(btClose, &QPushButton::clicked, this, &QDialog::accept);
+    Reload(0);
+    resize(360, 320);
+}
+
+void TfrmVirusTestTypes::Reload(int ID)
+{
+    lstTypes->clear();
+    for (const TVirusTestType &t : VirusTestTypes()) {
+        auto *item = new QListWidgetItem(t.Name, lstTypes);
+        item->setData(Qt::UserRole, t.ID);
+        if (t.ID == ID)
+            lstTypes->setCurrentItem(item);
+    }
+    if (!lstTypes->currentItem() && lstTypes->count() > 0)
+        lstTypes->setCurrentRow(0);
+    btnRename->setEnabled(lstTypes->count() > 0);
+    btnDelete->setEnabled(lstTypes->count() > 0);
+}
+
+void TfrmVirusTestTypes::AddClick()
+{
+    QString name;
+    if (!AskName()(windowTitle(), QStringLiteral("New Virus Test Type"), name))
+        return;
+    const QString refused = VirusTestTypeNameRefused(name, -1);
+    if (!refused.isEmpty()) {
+        Note(windowTitle(), refused);
+        return;
+    }
+    Reload(AddVirusTestType(name));
+    FChanged = true;
+}
+
+void TfrmVirusTestTypes::RenameClick()
+{
+    QListWidgetItem *item = lstTypes->currentItem();
+    if (!item)
+        return;
+    const int id = item->data(Qt::UserRole).toInt();
+    QString name = item->text();
+    if (!AskName()(windowTitle(), QStringLiteral("Virus Test Type"), name) || name == item->text())
+        return;
+    const QString refused = VirusTestTypeNameRefused(name, id);
+    if (!refused.isEmpty()) {
+        Note(windowTitle(), refused);
+        return;
+    }
+    RenameVirusTestType(id, name);
+    Reload(id);
+    FChanged = true;
+}
+
+void TfrmVirusTestTypes::DeleteClick()
+{
+    QListWidgetItem *item = lstTypes->currentItem();
+    if (!item)
+        return;
+    const int id = item->data(Qt::UserRole).toInt();
+    if (VirusTestTypeInUse(id)) {
+        Note(windowTitle(), QStringLiteral("\"%1\" is the test type of virus test records and cannot be deleted.")
+                                .arg(item->text()));
+        return;
+    }
+    if (VekMessage::AskYesNoCancel(windowTitle(), QStringLiteral("Confirmation"),
+                                   QStringLiteral("Delete the Virus Test Type \"%1\"?").arg(item->text()),
+                                   VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes)
+        return;
+    DeleteVirusTestType(id);
+    Reload(0);
+    FChanged = true;
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 
 namespace TestRecordForms {
+
+void SetAskName(const TAskName &Ask)
+{
+    AskName() = Ask;
+}
+
+bool ShowVirusTestTypes()
+{
+    TfrmVirusTestTypes form;
+    KeyForms::ShowModal(&form);
+    return form.Changed();
+}
 
 void SetShowHook(const TShowHook &Hook)
 {
@@ -933,6 +1441,14 @@ void ShowTestRecords(TMember Which)
         form = std::make_unique<TfrmSaltRecs>();
     else if (Which == TMember::Nutrient)
         form = std::make_unique<TfrmNutrientRecs>();
+    else if (Which == TMember::Virus)
+        form = std::make_unique<TfrmVirusRecs>();
+    else if (Which == TMember::Sap)
+        form = std::make_unique<TfrmLeafRecs>(true);
+    else if (Which == TMember::Bud)
+        form = std::make_unique<TfrmBudRecs>();
+    else if (Which == TMember::Water)
+        form = std::make_unique<TfrmWaterRecs>();
     else
         form = std::make_unique<TfrmTestRecs>(Member(Which));
     ShowModal(*form);

@@ -7,6 +7,7 @@
 // paddock and season one at a time with their items in a grid, Add, Delete, Notes, Browse and a tools menu.
 
 #include "vek/base/widgets/KeyForms.h"
+#include "vek/labtests/BudRecords.h"
 #include "vek/labtests/LabTestRecords.h"
 
 #include <vector>
@@ -40,16 +41,28 @@ public:
     QComboBox *cbxPdkId, *cbxYear, *lkupCropCode;
     TovDBDateEdit *cbxDate;
     QLineEdit *edtSite;
+    // Virus records: the test type (its list and editor only for an administrator outside the Pemberlo mode), the
+    // laboratory's test ID and the comment; null for the other members.
+    QComboBox *cbVirusTestTypes = nullptr;
+    QPushButton *btnVirusTestTypes = nullptr;
+    QLineEdit *edtTestID = nullptr, *edtComment = nullptr;
+    // Leaf and sap records: the growth stage with "&New..." (a stage added to the master list); null otherwise.
+    QComboBox *cbxGrowthId = nullptr;
+    QPushButton *btnNewStage = nullptr;
 
 protected:
     void done(int Result) override;
 
 private:
     void RefreshCropCodes();
+    void FillVirusTestTypes(int Selected);
+    void FillGrowthStages(int Selected);
+    void NewGrowthStage();
     const LabTests::TMemberInfo &FMember;
     int FJobNo = 0;
     QString FNotes;
     bool FAdding;
+    int FVirusTestTypeID = 0;
 };
 
 class TfrmTestRecs : public T_KeyForm {
@@ -63,6 +76,19 @@ public:
     TMultiOutline *mol;
     QRadioButton *SortBy[2];
     QLabel *lblFarmPdk, *lblDate, *lblSite, *lblCrop, *lblSeason;
+    // Virus records' header: test type, test ID and comment; null for the other members.
+    QLabel *lblTestType = nullptr, *lblTestID = nullptr, *lblComment = nullptr;
+    // Leaf and sap records' growth stage; null for the other members.
+    QLabel *lblStage = nullptr;
+    // Water records: the source and date edited in the window, Save and Cancel; null for the other members.
+    QComboBox *cbxPump = nullptr;
+    TovDBDateEdit *cbxTheDate = nullptr;
+    QPushButton *btnSave = nullptr, *btnCancelEdit = nullptr;
+    // Saves the source and date typed (a new record with its items); false when refused or declined.
+    bool SaveWaterRecord();
+    void CancelWaterEdit();
+    // The JobNo a new water record drew at Add; 0 while none is being added.
+    int NewWaterJobNo() const { return FNewWaterJobNo; }
     QPushButton *btFirst, *btPrior, *btNext, *btLast;
     QTableWidget *DBGrid1;
     QPushButton *Tools, *btClose, *btnBrowse, *btnAdd, *btnDelete, *HelpButton, *btNotes;
@@ -126,6 +152,18 @@ private:
     bool FReadOnly = false;
     bool FFilling = false;
     int FResultColumn = 2, FCommentColumn = 3;
+    // Rows whose item is not numeric: their result is shaded and locked (members with the shading rule).
+    bool ResultLocked(int Row) const;
+    // Bud dissections: the record's items with a result per node, from the work table.
+    bool Bud() const { return FMember.Member == LabTests::TMember::Bud; }
+    void SetBudNode(int Row, int Node, const QString &Text);
+
+protected:
+    std::vector<LabTests::TBudRow> FBudRows;
+    bool Water() const { return FMember.Member == LabTests::TMember::Water; }
+    void FillWaterSources();
+    void ShowWaterHeader();
+    int FNewWaterJobNo = 0;
 };
 
 // The members' names for traces and the error trap.
@@ -141,6 +179,50 @@ public:
     explicit TfrmNutrientRecs(QWidget *Parent = nullptr);
 };
 
+// Leaf and sap tests share the window; the creator's mode chooses the tables.
+class TfrmLeafRecs : public TfrmTestRecs {
+    Q_OBJECT
+public:
+    explicit TfrmLeafRecs(bool SapMode, QWidget *Parent = nullptr);
+};
+
+class TfrmWaterRecs : public TfrmTestRecs {
+    Q_OBJECT
+public:
+    explicit TfrmWaterRecs(QWidget *Parent = nullptr);
+};
+
+class TfrmBudRecs : public TfrmTestRecs {
+    Q_OBJECT
+public:
+    explicit TfrmBudRecs(QWidget *Parent = nullptr);
+    // The rows shown: items with their node results.
+    const std::vector<LabTests::TBudRow> &BudRows() const { return FBudRows; }
+};
+
+class TfrmVirusRecs : public TfrmTestRecs {
+    Q_OBJECT
+public:
+    explicit TfrmVirusRecs(QWidget *Parent = nullptr);
+};
+
+// The virus test types: a list with Add, Rename and Delete (a type in use by records stays).
+class TfrmVirusTestTypes : public T_KeyForm {
+    Q_OBJECT
+public:
+    explicit TfrmVirusTestTypes(QWidget *Parent = nullptr);
+    class QListWidget *lstTypes;
+    QPushButton *btnAdd, *btnRename, *btnDelete, *btClose;
+    void Reload(int ID);
+    void AddClick();
+    void RenameClick();
+    void DeleteClick();
+    bool Changed() const { return FChanged; }
+
+private:
+    bool FChanged = false;
+};
+
 namespace TestRecordForms {
 
 // The add and edit routines of the paddock members: true when a record was added (Record then holds it, Added
@@ -154,5 +236,11 @@ void ShowTestRecords(LabTests::TMember Member);
 // How the window and the dialog are shown; tests look at them instead of running a modal loop. Empty: exec().
 using TShowHook = std::function<int(QDialog &)>;
 void SetShowHook(const TShowHook &Hook);
+
+// Asks for a name (Value holds the present one); false when cancelled. Tests put their own in.
+using TAskName = std::function<bool(const QString &Caption, const QString &Prompt, QString &Value)>;
+void SetAskName(const TAskName &Ask);
+// The virus test types list: true when a type was added, renamed or deleted.
+bool ShowVirusTestTypes();
 
 } // namespace TestRecordForms

@@ -8,6 +8,7 @@
 #include "vek/machinery/forms/ListsSetup2.h"
 #include "vek/machinery/forms/MachineCostsForm.h"
 #include "vek/machinery/forms/MachineryScreens.h"
+#include "vek/machinery/forms/QAReportForms.h"
 #include "vek/machinery/forms/SprayCalibrationReport.h"
 #include "vek/machinery/forms/SprayerCalibrationForms.h"
 #include "vek/machinery/forms/StaffHoursForm.h"
@@ -59,6 +60,11 @@ void Register(const TScreenRegistrar &Register)
     // The quality-assurance register on a section with the Tools mask (-1: every item).
     Register(QStringLiteral("ShowQualityAssuranceRecords"), [](const QVariantList &Args) {
         MachineryScreens::ShowQualityAssuranceRecords(Args.value(0).toInt(), Args.value(1, -1).toInt());
+        return QVariant();
+    });
+    // The quality-assurance reports of a register section (-1: every section's).
+    Register(QStringLiteral("ShowQualityAssuranceReports"), [](const QVariantList &Args) {
+        QAReportForms::ShowQualityAssuranceReports(Args.value(0, -1).toInt());
         return QVariant();
     });
 }

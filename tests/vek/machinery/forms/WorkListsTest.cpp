@@ -509,6 +509,7 @@ TEST_F(WorkLists, RegisterConnectsTheScreenAndTheDataServicesOpener)
     EXPECT_EQ(screens.keys(), (QStringList{QStringLiteral("ShowContacts"), QStringLiteral("ShowHarvestDestinations"),
                                            QStringLiteral("ShowMachineryCostsCalculator"),
                                            QStringLiteral("ShowQualityAssuranceRecords"),
+                                           QStringLiteral("ShowQualityAssuranceReports"),
                                            QStringLiteral("ShowSprayCalibrationReport"),
                                            QStringLiteral("ShowSprayerCalibrationRecords"), QStringLiteral("ShowStaffHours"),
                                            QStringLiteral("ShowTimeSheetQuickAdd"), QStringLiteral("ShowWorkLists")}));
