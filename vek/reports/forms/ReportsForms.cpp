@@ -5,6 +5,7 @@
 #include "vek/records/DiaryServices.h"
 #include "vek/reports/CropReportHooks.h"
 #include "vek/reports/forms/AreaSummaryReport.h"
+#include "vek/reports/forms/BudgetedMonthly.h"
 #include "vek/reports/forms/CmonGraph.h"
 #include "vek/reports/forms/CropRotateReport.h"
 #include "vek/reports/forms/DiaryReports.h"
@@ -19,6 +20,7 @@
 #include "vek/reports/forms/PdkGrossMargin.h"
 #include "vek/reports/forms/PdkSelector.h"
 #include "vek/reports/forms/PdkYearGraph.h"
+#include "vek/reports/forms/PlannedConsumables.h"
 #include "vek/reports/forms/PlansWorkSheet.h"
 #include "vek/reports/forms/RecommendationReport.h"
 #include "vek/reports/forms/SANReport.h"
@@ -122,6 +124,21 @@ void Register(const TScreenRegistrar &Register)
     Register(QStringLiteral("PreviewCropRotationReport"), [](const QVariantList &Args) {
         CropRotateReport::PreviewCropRotationReport(Args.value(0).toString(), Args.value(1).toInt(),
                                                     Args.value(2).toBool());
+        return QVariant();
+    });
+    // The planned consumables selector: report (0 required, 1 quantities, 2 costs per month), on the planned jobs.
+    Register(QStringLiteral("ShowPlannedConsumablesReports"), [](const QVariantList &Args) {
+        PlannedConsumables::ShowPlannedConsumablesReports(Args.value(0).toInt(), Args.value(1).toBool());
+        return QVariant();
+    });
+    // The paddock/season view's budget spreadsheets: the budget, then versus the actual records; the budget's
+    // consumables costs per month.
+    Register(QStringLiteral("ShowBudgetMonthlySpreadsheet"), [](const QVariantList &Args) {
+        BudgetedMonthly::ShowBudgetedMonthlyIESpreadsheet(Args.value(0).toInt(), Args.value(1).toBool());
+        return QVariant();
+    });
+    Register(QStringLiteral("ShowBudgetConsumablesPerMonth"), [](const QVariantList &Args) {
+        BudgetedMonthly::ShowBudgetConsumablesPerMonth(Args.value(0).toInt());
         return QVariant();
     });
     // The main menu's herbicide resistance graph options (its argument is the graph kind, the one there is).
