@@ -54,6 +54,21 @@ TBudget ReadBudget(int PABRID)
     b.Name = q->FieldByName(QStringLiteral("PABRNAME"))->AsString();
     b.Start = q->FieldByName(QStringLiteral("StartOrReCheckedDate"))->AsFloat();
     b.End = q->FieldByName(QStringLiteral("EndDate"))->AsFloat();
+    // A budget saved without a start date: the twelve months ending with its end's month, or without an end the
+    // calendar year of its season.
+    if (b.Start <= 0) {
+        if (b.End <= 0) {
+            const int season = q->FieldByName(QStringLiteral("Season"))->AsString().toInt();
+            if (season <= 0)
+                throw Exception(QStringLiteral("Unable to Locate Budget Information for Report!?"));
+            b.Start = SysUtils::EncodeDate(season, 1, 1);
+            b.End = SysUtils::EncodeDate(season, 12, 31);
+        } else {
+            unsigned short y = 0, m = 0, d = 0;
+            SysUtils::DecodeDate(SysUtils::IncMonth(b.End, -11), y, m, d);
+            b.Start = SysUtils::EncodeDate(y, m, 1);
+        }
+    }
     return b;
 }
 

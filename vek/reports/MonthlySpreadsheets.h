@@ -23,7 +23,9 @@ struct TBudget {
     QString Name;
     TDateTime Start = 0, End = 0;
 };
-// The budget's PABR row; "Unable to Locate Budget Information for Report!?" when there is none.
+// The budget's PABR row; "Unable to Locate Budget Information for Report!?" when there is none. A budget saved
+// without a start date starts on the first of the month eleven months before its end's month (without an end
+// either, it spans the calendar year of its season).
 TBudget ReadBudget(int PABRID);
 
 // ---- Income and expenses

@@ -181,6 +181,13 @@ TEST_F(BudgetedMonthlyTest, IncomeAndExpensesOfTheBudgetBesideTheActualRecords)
                      QStringLiteral("VekWorkLocal")),
               QStringLiteral("0"));
     EXPECT_TRUE(Traps.isEmpty()) << Traps.join(u'\n').toStdString();
+
+    // A budget saved without a start date: the twelve months to its end; without an end either, its season.
+    Exec(QStringLiteral("UPDATE PABR SET StartOrReCheckedDate = 0, EndDate = #2/28/2027# WHERE PABRID = 600"));
+    EXPECT_EQ(ReadBudget(BudgetID).Start, SysUtils::EncodeDate(2026, 3, 1));
+    Exec(QStringLiteral("UPDATE PABR SET EndDate = 0 WHERE PABRID = 600"));
+    EXPECT_EQ(ReadBudget(BudgetID).Start, SysUtils::EncodeDate(2024, 1, 1));
+    EXPECT_EQ(ReadBudget(BudgetID).End, SysUtils::EncodeDate(2024, 12, 31));
 }
 
 TEST_F(BudgetedMonthlyTest, AClientFolderNamedWithAnApostropheAndAFailureHalfWay)
