@@ -121,7 +121,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowBreedSocietyWeightsImport", "issue 115"},
     {"ShowLambPlanExport", "issue 115"},
     {"ShowNLISExport", "issue 115"},
-    {"ShowBudgetedOperationsReport", "issue 121"},
     {"PadView::TDiaryServices::ViewJob", "issue 122"},
     {"PreviewIrrigationWorkSheet", "issue 122"},
     {"PreviewSprayOrder", "issue 122"},

@@ -5,6 +5,7 @@
 #include "vek/records/DiaryServices.h"
 #include "vek/reports/CropReportHooks.h"
 #include "vek/reports/forms/AreaSummaryReport.h"
+#include "vek/reports/forms/BudgetSummaryRep.h"
 #include "vek/reports/forms/BudgetedMonthly.h"
 #include "vek/reports/forms/CmonGraph.h"
 #include "vek/reports/forms/CropRotateReport.h"
@@ -135,6 +136,11 @@ void Register(const TScreenRegistrar &Register)
     // consumables costs per month.
     Register(QStringLiteral("ShowBudgetMonthlySpreadsheet"), [](const QVariantList &Args) {
         BudgetedMonthly::ShowBudgetedMonthlyIESpreadsheet(Args.value(0).toInt(), Args.value(1).toBool());
+        return QVariant();
+    });
+    // The view's budgeted operations and costs of its paddock: budget, paddock.
+    Register(QStringLiteral("ShowBudgetedOperationsReport"), [](const QVariantList &Args) {
+        BudgetSummaryRep::ShowBudgetSummaryReport(Args.value(0).toInt(), Args.value(1).toInt());
         return QVariant();
     });
     Register(QStringLiteral("ShowBudgetConsumablesPerMonth"), [](const QVariantList &Args) {
