@@ -204,3 +204,31 @@ TEST(PaddockReportsJourney, ConsumablesPerMonthFromTheDiaryAndTheView)
 }
 
 } // namespace
+
+namespace {
+
+// The paddock budget view's "Budgeted Operations and Costs Report" for the paddock chosen, exported to a PDF
+// that reads back with the budget's sections and the paddock's totals.
+TEST(PaddockReportsJourney, BudgetedOperationsAndCostsFromThePaddockBudgetView)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QString pdf = home.filePath(QStringLiteral("operations.pdf"));
+    const QStringList dialogs{
+        QStringLiteral("ovPreviewForm: ovPreview?=Budgeted%20Operations%20and%20Costs%20Report grab ExportBtn CloseBtn"),
+        QStringLiteral("ExportReportDialog: fileNameEdit=") + Escaped(pdf) + QStringLiteral(" buttonBox")};
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          QStringLiteral("DemoSwitch,PaddockBudgetView1,@PdkYearForm: moPdkYearList=Riverside\\River%20Flat "
+                         "BudgetedOperationsandCostsReport1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs.join(QStringLiteral("; "))},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/operations-%1.png")}});
+    EXPECT_TRUE(ScriptedRunDone(run, int(dialogs.size())));
+    const QString page = PdfText(pdf);
+    for (const char *text : {"Budgeted Operations and Costs Report", "Total Operation Costs:", "Total Costs:",
+                             "Costs and income for the arable area :"})
+        EXPECT_TRUE(page.contains(QLatin1String(text))) << text << page.left(3000).toStdString();
+}
+
+} // namespace
