@@ -136,39 +136,49 @@ void FillIncomeAndExpenses(int PABRID, bool VersusActuals, TDateTime Start, TDat
         addHeading("Z00", -3, QStringLiteral("Totals"), noYear, 0);
     ForEachMonth(Start, End, [&](int Y, int M) { addHeading("A00", -1, QStringLiteral("Income"), QString::number(Y), M); });
 
-    // The actual records run to the end of the window's last month.
-    unsigned short y = 0, m = 0, d = 0;
-    SysUtils::DecodeDate(End, y, m, d);
-    const TDateTime lastDay = SysUtils::EncodeDate(y, m, SysUtils::DaysInMonth(y, m));
-    const QString in = InFileClause(ClientFile);
     QString table;
     int insert = 0;
     try {
-        for (const TSource &source : IncomeAndExpenseSources(Horticulture)) {
-            table = source.Table;
-            const QString value = source.Kind == u'E' ? QStringLiteral("-SUM(TotCst)")
-                                                      : QStringLiteral("SUM(UnitPrice * TotUnits)");
-            for (const bool budget : VersusActuals ? QList<bool>{false, true} : QList<bool>{true}) {
-                QString sql = QStringLiteral("INSERT INTO BudgetedMonthlyIESpreadSheet (ReportOrder, RecsID, Item, "
-                                             "[Year], MonthNumber, TotCst) SELECT %1, %2, %3, Year(TheDate), "
-                                             "Month(TheDate), %4 FROM %5%6 WHERE (PABRID = %7)%8")
-                                  .arg(dbUtil::QuoteSQLString(ReportOrder(source, budget)))
-                                  .arg(source.RecsID)
-                                  .arg(dbUtil::QuoteSQLString(source.Item), value, source.Table, in)
-                                  .arg(budget ? PABRID : 0)
-                                  .arg(source.Extra);
-                if (!budget)
-                    sql += QStringLiteral(" AND ([TheDate] Between %1 AND %2)")
-                               .arg(dbUtil::DateToSQL(Start), dbUtil::DateToSQL(lastDay));
-                sql += QStringLiteral(" GROUP BY Year(TheDate), Month(TheDate)");
-                Hook(insert);
-                dbUtil::RunWorkSQL(sql);
-            }
+        for (const TInsert &statement : IncomeAndExpenseInserts(PABRID, VersusActuals, Start, End, ClientFile, Horticulture)) {
+            table = statement.Table;
+            Hook(insert);
+            dbUtil::RunWorkSQL(statement.SQL);
         }
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(),
                               QStringLiteral("TBudgetedMonthlyIESpreadSheetForm.FillWorkTable() - ") + table);
     }
+}
+
+QList<TInsert> IncomeAndExpenseInserts(int PABRID, bool VersusActuals, TDateTime Start, TDateTime End,
+                                       const QString &ClientFile, bool Horticulture)
+{
+    // The actual records run to the end of the window's last month.
+    unsigned short y = 0, m = 0, d = 0;
+    SysUtils::DecodeDate(End, y, m, d);
+    const TDateTime lastDay = SysUtils::EncodeDate(y, m, SysUtils::DaysInMonth(y, m));
+    const QString in = InFileClause(ClientFile);
+    QList<TInsert> inserts;
+    for (const TSource &source : IncomeAndExpenseSources(Horticulture)) {
+        const QString value = source.Kind == u'E' ? QStringLiteral("-SUM(TotCst)")
+                                                  : QStringLiteral("SUM(UnitPrice * TotUnits)");
+        for (const bool budget : VersusActuals ? QList<bool>{false, true} : QList<bool>{true}) {
+            QString sql = QStringLiteral("INSERT INTO BudgetedMonthlyIESpreadSheet (ReportOrder, RecsID, Item, "
+                                         "[Year], MonthNumber, TotCst) SELECT %1, %2, %3, Year(TheDate), "
+                                         "Month(TheDate), %4 FROM %5%6 WHERE (PABRID = %7)%8")
+                              .arg(dbUtil::QuoteSQLString(ReportOrder(source, budget)))
+                              .arg(source.RecsID)
+                              .arg(dbUtil::QuoteSQLString(source.Item), value, source.Table, in)
+                              .arg(budget ? PABRID : 0)
+                              .arg(source.Extra);
+            if (!budget)
+                sql += QStringLiteral(" AND ([TheDate] Between %1 AND %2)")
+                           .arg(dbUtil::DateToSQL(Start), dbUtil::DateToSQL(lastDay));
+            sql += QStringLiteral(" GROUP BY Year(TheDate), Month(TheDate)");
+            inserts.append({source.Table, sql});
+        }
+    }
+    return inserts;
 }
 
 QString IncomeAndExpensesSQL()

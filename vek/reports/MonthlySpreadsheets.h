@@ -51,6 +51,13 @@ QString ClientDataFile();
 // inserted before it stay.
 void FillIncomeAndExpenses(int PABRID, bool VersusActuals, TDateTime Start, TDateTime End, const QString &ClientFile,
                            bool Horticulture);
+// The fill's inserts of the sources, each reading its record table from the client file: per source the actual
+// pass (with VersusActuals) then the budget's.
+struct TInsert {
+    QString Table, SQL;
+};
+QList<TInsert> IncomeAndExpenseInserts(int PABRID, bool VersusActuals, TDateTime Start, TDateTime End,
+                                       const QString &ClientFile, bool Horticulture);
 // "DELETE FROM BudgetedMonthlyIESpreadSheet", errors ignored.
 void ClearIncomeAndExpenses();
 QString IncomeAndExpensesSQL();
