@@ -7,6 +7,7 @@
 #include "vek/reports/forms/BudgetSummaryRep.h"
 
 #include "tests/support/TestSupport.h"
+#include "tests/platform/report/ReportTestSupport.h"
 #include "tests/vek/reports/ListingSupport.h"
 #include "tests/vek/reports/forms/NamedRecorder.h"
 #include "tests/vek/support/CroppingFixture.h"
@@ -138,6 +139,8 @@ TEST_F(BudgetSummaryRepTest, SectionsLinesFootersAndRotation)
     for (const QString &t : {QStringLiteral("Budgeted Operations and Costs Report"), QStringLiteral("1019.70"),
                              QStringLiteral("Early tiller"), QStringLiteral("Season Notes:")})
         EXPECT_TRUE(pdf.contains(t)) << t.toStdString() << pdf.toStdString();
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 72),
+                                           QStringLiteral("budget-operations.png"), 0.01));
 }
 
 TEST_F(BudgetSummaryRepTest, APaddockWithoutTheBudgetsFiguresGetsTheNote)

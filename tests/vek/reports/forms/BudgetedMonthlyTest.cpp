@@ -8,6 +8,7 @@
 #include "vek/reports/forms/PlannedConsumables.h"
 
 #include "tests/support/TestSupport.h"
+#include "tests/platform/report/ReportTestSupport.h"
 #include "tests/vek/reports/ListingSupport.h"
 #include "tests/vek/reports/forms/NamedRecorder.h"
 #include "tests/vek/support/CroppingFixture.h"
@@ -262,6 +263,8 @@ TEST_F(BudgetedMonthlyTest, TheVersusActualsSpreadsheetPrintsThreeBalancesPerMon
                              "January", "February", "Budget Balance", "Actuals Balance", "Variance"})
         EXPECT_TRUE(pdf.contains(QLatin1String(text))) << text;
     EXPECT_TRUE(pdf.contains(QString::number(actualMay))) << pdf.toStdString();
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 72),
+                                           QStringLiteral("budget-monthly-vs-actuals.png"), 0.01));
     EXPECT_EQ(WorkRows(QStringLiteral("BudgetedMonthlyIESpreadSheet")), 0);
 
     // The budget alone: the balance row, income less expenses per month.
@@ -350,6 +353,8 @@ TEST_F(ConsumablesByMonthTest, PlansRecommendationsAndTheBudgetByMonth)
     EXPECT_EQ(Column("Total"), QStringList{"Total"});
     EXPECT_TRUE(Column("dbUnit").isEmpty());
     EXPECT_TRUE(PdfText(Recorder->PdfFile).contains(QLatin1String("200")));
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 72),
+                                           QStringLiteral("budget-consumables-costs.png"), 0.01));
     EXPECT_EQ(WorkRows(QStringLiteral("BudgetedMonthlyConsumablesSpreadSheet")), 0);
 }
 
