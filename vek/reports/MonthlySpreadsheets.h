@@ -83,7 +83,8 @@ QStringList MonthColumns(TDataSet &Query);
 // The month number after "_" of a column's name (0 when there is none).
 int MonthOfColumn(const QString &Column);
 
-// Called before each insert of a fill with its running number (from 1): tests make one fail.
+// Called with a running number (from 1) before each source's insert of the income and expenses fill and before
+// each consumable's row of the consumables fill (not their headings or placeholders): tests make one fail.
 std::function<void(int Insert)> &InsertHook();
 
 } // namespace MonthlySpreadsheets
