@@ -126,7 +126,6 @@ const TLeftEmpty kFilledLater[] = {
     {"PreviewSprayOrder", "issue 122"},
     {"ShowDiaryJobDetails", "issue 122"},
     {"ShowFavouriteReports", "issue 122"},
-    {"ShowRecommendationReportOptions", "issue 122"},
     {"CropReportHooks::THooks::ShowBarleyQAReport", "issue 124"},
     {"CropReportHooks::THooks::ShowFoodQAReport", "issue 124"},
     {"ShowCroppedAreasQAReport", "issue 124"},

@@ -20,6 +20,7 @@
 #include "vek/reports/forms/MarginGraph.h"
 #include "vek/reports/forms/PdkGrossMargin.h"
 #include "vek/reports/forms/PdkSelector.h"
+#include "vek/reports/forms/PdkRexOptions.h"
 #include "vek/reports/forms/PdkYearGraph.h"
 #include "vek/reports/forms/PlannedConsumables.h"
 #include "vek/reports/forms/PlansWorkSheet.h"
@@ -125,6 +126,11 @@ void Register(const TScreenRegistrar &Register)
     Register(QStringLiteral("PreviewCropRotationReport"), [](const QVariantList &Args) {
         CropRotateReport::PreviewCropRotationReport(Args.value(0).toString(), Args.value(1).toInt(),
                                                     Args.value(2).toBool());
+        return QVariant();
+    });
+    // The options of a job's recommendation report: the job.
+    Register(QStringLiteral("ShowRecommendationReportOptions"), [](const QVariantList &Args) {
+        PdkRexOptions::ShowRecommendationReportOptions(Args.value(0).toInt());
         return QVariant();
     });
     // The planned consumables selector: report (0 required, 1 quantities, 2 costs per month), on the planned jobs.
