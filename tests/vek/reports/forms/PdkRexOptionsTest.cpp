@@ -7,6 +7,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/vek/reports/ListingSupport.h"
 #include "tests/vek/support/CroppingFixture.h"
+#include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/base/Screens.h"
@@ -14,6 +15,7 @@
 #include "vek/farmmap/JobMapAreas.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +64,8 @@ TEST_F(PdkRexOptionsTest, DefaultsKeysAndTheLogoBox)
     ProgramOptions::Flags().ReportLogo = true;
     form.LoadOptions();
     EXPECT_TRUE(form.cbxReportLogo->isEnabled());
+    form.btnMap->setVisible(true);
+    SaveShot(&form, QStringLiteral("recommendation-options.png"));
 
     // Saved under their keys at location 2, read back by the next dialog.
     form.cbxActives->setChecked(true);
