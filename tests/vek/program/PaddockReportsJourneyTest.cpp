@@ -232,3 +232,26 @@ TEST(PaddockReportsJourney, BudgetedOperationsAndCostsFromThePaddockBudgetView)
 }
 
 } // namespace
+
+namespace {
+
+// The paddock/season view's "Recommendation Report for Selected Recommendation": the canola's recommendation of
+// Creek Block chosen, the options dialog's Generate previews the recommendation report with its insecticide.
+TEST(PaddockReportsJourney, RecommendationOptionsFromThePaddockSeasonView)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QStringList dialogs{QStringLiteral("rep_PdkRexForm: grab btDoIt btnClose"),
+                              QStringLiteral("ovPreviewForm: ovPreview?=Paddock%20Recommendations "
+                                             "ovPreview?=Alpha-Cypermethrin grab CloseBtn")};
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          QStringLiteral("DemoSwitch,PaddockYearRecords1,@PdkYearForm: moPdkYearList=Hilltop\\Creek%20Block grab "
+                         "RecommendationsGrid=Aug PdkRexRep")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs.join(QStringLiteral("; "))},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/rex-%1.png")}});
+    EXPECT_TRUE(ScriptedRunDone(run, int(dialogs.size())));
+}
+
+} // namespace
