@@ -122,7 +122,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowLambPlanExport", "issue 115"},
     {"ShowNLISExport", "issue 115"},
     {"PadView::TDiaryServices::ViewJob", "issue 122"},
-    {"PreviewIrrigationWorkSheet", "issue 122"},
     {"PreviewSprayOrder", "issue 122"},
     {"ShowDiaryJobDetails", "issue 122"},
     {"ShowFavouriteReports", "issue 122"},

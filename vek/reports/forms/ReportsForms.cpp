@@ -14,6 +14,7 @@
 #include "vek/reports/forms/HarvestGraph.h"
 #include "vek/reports/forms/HerbResGraph.h"
 #include "vek/reports/forms/IrriGraph.h"
+#include "vek/reports/forms/IrrigationWorkSheet.h"
 #include "vek/reports/forms/JobPlans.h"
 #include "vek/reports/forms/LADiaryReports.h"
 #include "vek/reports/forms/LSReconReport.h"
@@ -126,6 +127,11 @@ void Register(const TScreenRegistrar &Register)
     Register(QStringLiteral("PreviewCropRotationReport"), [](const QVariantList &Args) {
         CropRotateReport::PreviewCropRotationReport(Args.value(0).toString(), Args.value(1).toInt(),
                                                     Args.value(2).toBool());
+        return QVariant();
+    });
+    // A planned irrigation job's worksheet: the job (callers list by farm).
+    Register(QStringLiteral("PreviewIrrigationWorkSheet"), [](const QVariantList &Args) {
+        IrrigationWorkSheet::PreviewIrrigationWorkSheet(Args.value(0).toInt(), Args.value(1).toBool());
         return QVariant();
     });
     // The options of a job's recommendation report: the job.
