@@ -1,7 +1,7 @@
 // The irrigation worksheet of a planned job on the cropping fixture: Top's two rows of one pump and date summed on
-// one line with the larger rate and the paddock's area once, Vines on a page of its own farm, the per-hour figures (blank at zero hours), the
-// dates, the footer's chain printing only the lists the job has (a pump name with both quote kinds), and a job
-// number of 0 doing nothing.
+// one line with the larger rate and the paddock's area once, Vines on a page of its own farm, the per-hour figures
+// (blank at zero hours), the dates, the footer's chain printing only the lists the job has (a pump name with both
+// quote kinds), and a job number of 0 doing nothing.
 #include "vek/reports/forms/IrrigationWorkSheet.h"
 
 #include "tests/support/TestSupport.h"
