@@ -12,6 +12,11 @@
 //   paddock-season of the four seasons, the overhead item carrying a total in each), prepared as the preview
 //   would, against its bare query; the same over a tenth of the paddocks. Goal: the ratio at the whole client at
 //   most 1.2 times the ratio at the tenth (the client's area and each season's overheads are read once a report).
+// - the monthly income and expenses spreadsheet of the client's budget against its actual records (the budget's
+//   window a calendar year of the scaled seasons), prepared as the preview would, against its bare work: the
+//   eleven sources' inserts of both passes across the attached client file into the emptied work table, then the
+//   crosstab opened and stepped through. Goal: at most 1.5 (the report adds a few headings, the placeholders and
+//   the balance sums per month).
 // - a chart of ten line series of 1,000 points rendered into an image through the chart layer, against a bare
 //   QPainter drawing the same polylines into the same image. Goal: at most 1.5.
 //
@@ -30,6 +35,8 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/reports/PaddockGrossMargins.h"
 #include "vek/reports/Recommendations.h"
+#include "vek/reports/MonthlySpreadsheets.h"
+#include "vek/reports/forms/BudgetedMonthly.h"
 #include "vek/reports/forms/PdkGrossMargin.h"
 #include "vek/reports/forms/RecommendationReport.h"
 #include "vek/reports/forms/StdReport.h"
@@ -221,6 +228,37 @@ BENCHMARK(BM_BareGrossMarginsAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GrossMarginsTenth)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareGrossMarginsTenth)->Unit(benchmark::kMillisecond);
 
+// The budget's monthly spreadsheet against the actual records, and its bare work.
+void BM_MonthlySpreadsheet(benchmark::State &state)
+{
+    Preview();
+    for (auto _ : state)
+        BudgetedMonthly::ShowBudgetedMonthlyIESpreadsheet(CroppingFixture::BudgetID, true);
+}
+
+void BM_BareMonthlySpreadsheet(benchmark::State &state)
+{
+    Preview();
+    using namespace MonthlySpreadsheets;
+    const TBudget budget = ReadBudget(CroppingFixture::BudgetID);
+    const QList<TInsert> inserts =
+        IncomeAndExpenseInserts(CroppingFixture::BudgetID, true, budget.Start, budget.End, ClientDataFile(), false);
+    int rows = 0;
+    for (auto _ : state) {
+        ClearIncomeAndExpenses();
+        for (const TInsert &insert : inserts)
+            dbUtil::RunWorkSQL(insert.SQL);
+        auto query = dbUtil::OpenBoundQuery(IncomeAndExpensesSQL(), {}, dbUtil::CurrentWorkAlias);
+        rows = 0;
+        for (query->First(); !query->Eof(); query->Next())
+            ++rows;
+    }
+    ClearIncomeAndExpenses();
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_MonthlySpreadsheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareMonthlySpreadsheet)->Unit(benchmark::kMillisecond);
+
 // Ten series of 1,000 points each: smooth curves, apart.
 constexpr int kSeries = 10, kPoints = 1000;
 double Value(int Series, int Point)
@@ -300,6 +338,8 @@ int main(int argc, char **argv)
     const double marginsTenth = reporter.RealRatio("BM_GrossMarginsTenth", "BM_BareGrossMarginsTenth");
     if (margins > 0 && marginsTenth > 0)
         std::printf("gross margins ratio growth every paddock / a tenth: %.2f wall (target <= 1.2)\n", margins / marginsTenth);
+    reporter.Print("monthly spreadsheet versus actuals / its inserts and crosstab", "BM_MonthlySpreadsheet",
+                   "BM_BareMonthlySpreadsheet", "1.5");
     reporter.Print("chart of ten 1,000-point lines / bare polylines", "BM_ChartLayerLines", "BM_BarePolylines", "1.5");
     QRPreview::RegisterPreviewHandler(nullptr);
     benchmark::Shutdown();

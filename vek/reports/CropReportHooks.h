@@ -32,6 +32,10 @@ struct THooks {
     // records), by paddock (else by farm), overheads allocated.
     std::function<void(int BudgetID, bool ByPaddock, bool AllocateOverheads, double FromDate, double ToDate)>
         ShowOpsAndFinancialSummaryReport;
+    // Previews the products consumed of a budget (kind 3) or of the plans (2) or recommendations (1) under PABRID
+    // -1 for the season (0 with two dates, zero dates adding no condition).
+    std::function<void(int PABRID, const QString &BudgetName, int Kind, int Season, double FromDate, double ToDate)>
+        ShowProductsConsumedReport;
 };
 
 // The queries of the multi-client menu's reports on chosen paddocks: the cropped areas of the season, and the

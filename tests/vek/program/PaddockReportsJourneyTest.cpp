@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -109,6 +111,146 @@ TEST(PaddockReportsJourney, CroppedAreasSummariesFromThePaddockBudgetView)
                          "@PdkYearForm: CroppedAreasSummaryReport1")},
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs.join(QStringLiteral("; "))},
          {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/areas-%1.png")}});
+    EXPECT_TRUE(ScriptedRunDone(run, int(dialogs.size())));
+}
+
+} // namespace
+
+namespace {
+
+QString PdfText(const QString &File)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), File, QStringLiteral("-")});
+    text.waitForFinished(30000);
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+QString Escaped(QString Text)
+{
+    return Text.replace(u'%', QStringLiteral("%25")).replace(u' ', QStringLiteral("%20"));
+}
+
+// The paddock budget view's monthly spreadsheets: the budget versus the actual records exported to a PDF that
+// reads back with its balance rows, the budget alone, and the budget's consumables costs per month exported to
+// CSV. The main window's gross margin selector afterwards reads the actual records again (a command of the Reports
+// menu clears the reports' budget): it offers the operations and financial summary, which a budget's list lacks.
+TEST(PaddockReportsJourney, BudgetSpreadsheetsFromThePaddockBudgetViewThenTheActualGrossMargins)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QString pdf = home.filePath(QStringLiteral("monthly.pdf"));
+    const QString csv = home.filePath(QStringLiteral("consumables.csv"));
+    const QStringList dialogs{
+        QStringLiteral("ovPreviewForm: ovPreview?=Paddock%20Budget%20vs%20Actuals%20-%20Income%20and%20Expediture "
+                       "ovPreview?=Actuals%20Balance grab ExportBtn CloseBtn"),
+        QStringLiteral("ExportReportDialog: fileNameEdit=") + Escaped(pdf) + QStringLiteral(" buttonBox"),
+        QStringLiteral("ovPreviewForm: ovPreview?=Paddock%20Budget%20-%20Income%20and%20Expenditure%20by%20Month "
+                       "ovPreview?=Balance grab CloseBtn"),
+        QStringLiteral("ovPreviewForm: ovPreview?=Paddock%20Budget%20-%20Consumables%20Costs%20by%20Month "
+                       "grab ExportBtn CloseBtn"),
+        QStringLiteral("ExportReportDialog: fileTypeCombo=Comma%20Separated%20(CSV)%20(*.csv) fileNameEdit=") +
+            Escaped(csv) + QStringLiteral(" buttonBox"),
+        QStringLiteral("REP_PdkIncExp: grab cbReportList=Operations%20and%20Financial%20Summary%20Report btCancel")};
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          QStringLiteral("DemoSwitch,PaddockBudgetView1,@PdkYearForm: BudgetvsActualMonthlyFinancialsSpreadsheet1,"
+                         "@PdkYearForm: BudgetedMonthlyIncomeandExpensesSpreadsheet2,"
+                         "@PdkYearForm: ConsumablesCostsPerMonth1,Paddockgrossmarginreports1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs.join(QStringLiteral("; "))},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/monthly-%1.png")}});
+    EXPECT_TRUE(ScriptedRunDone(run, int(dialogs.size())));
+    const QString all = run.Lines.join(u'\n');
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("not available")), QStringList()) << all.toStdString();
+    const QString page = PdfText(pdf);
+    for (const char *text : {"Budget Balance", "Actuals Balance", "Variance", "Expenses", "Income", "Total"})
+        EXPECT_TRUE(page.contains(QLatin1String(text))) << text << page.left(3000).toStdString();
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << all.toStdString();
+    const QString table = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(table.contains(QLatin1String("Paddock Budget - Consumables Costs by Month"))) << table.left(2000).toStdString();
+}
+
+// The consumables per month from the paddock activities diary and from the paddock/season view: each plan command
+// opens the selector on the planned jobs and each recommendation command on the recommendations, whose Generate
+// previews the report of that activity type.
+TEST(PaddockReportsJourney, ConsumablesPerMonthFromTheDiaryAndTheView)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QStringList dialogs{
+        QStringLiteral("REP_PlannedConsumables: grab btDoIt"),
+        QStringLiteral("ovPreviewForm: ovPreview?=Planned%20-%20Consumables%20Required%20by%20Month grab CloseBtn"),
+        QStringLiteral("REP_PlannedConsumables: btCancel"),
+        QStringLiteral("REP_PlannedConsumables: btDoIt"),
+        QStringLiteral("ovPreviewForm: ovPreview?=Recommended%20-%20Consumables%20Costs%20by%20Month CloseBtn"),
+        QStringLiteral("REP_PlannedConsumables: btCancel"),
+        QStringLiteral("REP_PlannedConsumables: btDoIt"),
+        QStringLiteral("ovPreviewForm: ovPreview?=Planned%20-%20Consumables%20Costs%20by%20Month CloseBtn"),
+        QStringLiteral("REP_PlannedConsumables: btCancel"),
+        QStringLiteral("REP_PlannedConsumables: btDoIt"),
+        QStringLiteral("ovPreviewForm: ovPreview?=Recommended%20-%20Consumables%20Required%20by%20Month CloseBtn"),
+        QStringLiteral("REP_PlannedConsumables: btCancel")};
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          QStringLiteral("DemoSwitch,PaddockActivitiesDiary1,@PadViewForm: PlanConsumables1,"
+                         "@PadViewForm: RecommendationConsumables2,PaddockYearRecords1,"
+                         "@PdkYearForm: ConsumablesCostsPerMonth2,@PdkYearForm: ConsumableQuantitiesRequiredPerMonth2")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs.join(QStringLiteral("; "))},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/consumables-%1.png")}});
+    EXPECT_TRUE(ScriptedRunDone(run, int(dialogs.size())));
+}
+
+} // namespace
+
+namespace {
+
+// The paddock budget view's "Budgeted Operations and Costs Report" for the paddock chosen, exported to a PDF
+// that reads back with the budget's sections and the paddock's totals.
+TEST(PaddockReportsJourney, BudgetedOperationsAndCostsFromThePaddockBudgetView)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QString pdf = home.filePath(QStringLiteral("operations.pdf"));
+    const QStringList dialogs{
+        QStringLiteral("ovPreviewForm: ovPreview?=Budgeted%20Operations%20and%20Costs%20Report grab ExportBtn CloseBtn"),
+        QStringLiteral("ExportReportDialog: fileNameEdit=") + Escaped(pdf) + QStringLiteral(" buttonBox")};
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          QStringLiteral("DemoSwitch,PaddockBudgetView1,@PdkYearForm: moPdkYearList=Riverside\\River%20Flat "
+                         "BudgetedOperationsandCostsReport1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs.join(QStringLiteral("; "))},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/operations-%1.png")}});
+    EXPECT_TRUE(ScriptedRunDone(run, int(dialogs.size())));
+    const QString page = PdfText(pdf);
+    for (const char *text : {"Budgeted Operations and Costs Report", "Total Operation Costs:", "Total Costs:",
+                             "Costs and income for the arable area :"})
+        EXPECT_TRUE(page.contains(QLatin1String(text))) << text << page.left(3000).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The paddock/season view's "Recommendation Report for Selected Recommendation": the canola's recommendation of
+// Creek Block chosen, the options dialog's Generate previews the recommendation report with its insecticide.
+TEST(PaddockReportsJourney, RecommendationOptionsFromThePaddockSeasonView)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QStringList dialogs{QStringLiteral("rep_PdkRexForm: grab btDoIt btnClose"),
+                              QStringLiteral("ovPreviewForm: ovPreview?=Paddock%20Recommendations "
+                                             "ovPreview?=Alpha-Cypermethrin grab CloseBtn")};
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          QStringLiteral("DemoSwitch,PaddockYearRecords1,@PdkYearForm: moPdkYearList=Hilltop\\Creek%20Block grab "
+                         "RecommendationsGrid=Aug PdkRexRep")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs.join(QStringLiteral("; "))},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/rex-%1.png")}});
     EXPECT_TRUE(ScriptedRunDone(run, int(dialogs.size())));
 }
 

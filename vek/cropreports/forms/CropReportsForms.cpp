@@ -15,6 +15,7 @@ void Register(const TScreenRegistrar &Register)
 {
     // The paddock gross margin selector's fourth entry.
     Registry::Entry<CropReportHooks::THooks>().ShowOpsAndFinancialSummaryReport = ShowOpsAndFinancialSummaryReport;
+    Registry::Entry<CropReportHooks::THooks>().ShowProductsConsumedReport = ShowProductsConsumedReport;
     // The quality-assurance menu's withholding periods of treatments, feeds and sprays.
     Register(QStringLiteral("ShowWithholdingReports"), [](const QVariantList &) {
         WithholdingForms::ShowWithholdingPeriodReports();

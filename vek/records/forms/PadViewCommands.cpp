@@ -452,9 +452,10 @@ void TPadViewForm::ConsumablesReportClick(int Report, bool Recommendations)
         return;
     static const char *const captions[] = {"Consumables Required", "Consumable Quantities Required Per Month",
                                            "Consumables Costs Per Month"};
+    // The screen takes the report and whether it opens on the planned jobs.
     ScafoldCommands::OpenScreenFor(
         QLatin1String(captions[Report]), ScafoldCommands::Screen<"ShowPlannedConsumablesReports">(),
-        {Report, Recommendations}, QStringLiteral("TPadViewForm.ConsumablesRequired1Click()"));
+        {Report, !Recommendations}, QStringLiteral("TPadViewForm.ConsumablesRequired1Click()"));
 }
 
 namespace {

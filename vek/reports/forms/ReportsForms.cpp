@@ -5,6 +5,8 @@
 #include "vek/records/DiaryServices.h"
 #include "vek/reports/CropReportHooks.h"
 #include "vek/reports/forms/AreaSummaryReport.h"
+#include "vek/reports/forms/BudgetSummaryRep.h"
+#include "vek/reports/forms/BudgetedMonthly.h"
 #include "vek/reports/forms/CmonGraph.h"
 #include "vek/reports/forms/CropRotateReport.h"
 #include "vek/reports/forms/DiaryReports.h"
@@ -12,13 +14,16 @@
 #include "vek/reports/forms/HarvestGraph.h"
 #include "vek/reports/forms/HerbResGraph.h"
 #include "vek/reports/forms/IrriGraph.h"
+#include "vek/reports/forms/IrrigationWorkSheet.h"
 #include "vek/reports/forms/JobPlans.h"
 #include "vek/reports/forms/LADiaryReports.h"
 #include "vek/reports/forms/LSReconReport.h"
 #include "vek/reports/forms/MarginGraph.h"
 #include "vek/reports/forms/PdkGrossMargin.h"
 #include "vek/reports/forms/PdkSelector.h"
+#include "vek/reports/forms/PdkRexOptions.h"
 #include "vek/reports/forms/PdkYearGraph.h"
+#include "vek/reports/forms/PlannedConsumables.h"
 #include "vek/reports/forms/PlansWorkSheet.h"
 #include "vek/reports/forms/RecommendationReport.h"
 #include "vek/reports/forms/SANReport.h"
@@ -123,6 +128,36 @@ void Register(const TScreenRegistrar &Register)
     Register(QStringLiteral("PreviewCropRotationReport"), [](const QVariantList &Args) {
         CropRotateReport::PreviewCropRotationReport(Args.value(0).toString(), Args.value(1).toInt(),
                                                     Args.value(2).toBool());
+        return QVariant();
+    });
+    // A planned irrigation job's worksheet: the job (callers list by farm).
+    Register(QStringLiteral("PreviewIrrigationWorkSheet"), [](const QVariantList &Args) {
+        IrrigationWorkSheet::PreviewIrrigationWorkSheet(Args.value(0).toInt(), Args.value(1).toBool());
+        return QVariant();
+    });
+    // The options of a job's recommendation report: the job.
+    Register(QStringLiteral("ShowRecommendationReportOptions"), [](const QVariantList &Args) {
+        PdkRexOptions::ShowRecommendationReportOptions(Args.value(0).toInt());
+        return QVariant();
+    });
+    // The planned consumables selector: report (0 required, 1 quantities, 2 costs per month), on the planned jobs.
+    Register(QStringLiteral("ShowPlannedConsumablesReports"), [](const QVariantList &Args) {
+        PlannedConsumables::ShowPlannedConsumablesReports(Args.value(0).toInt(), Args.value(1).toBool());
+        return QVariant();
+    });
+    // The paddock/season view's budget spreadsheets: the budget, then versus the actual records; the budget's
+    // consumables costs per month.
+    Register(QStringLiteral("ShowBudgetMonthlySpreadsheet"), [](const QVariantList &Args) {
+        BudgetedMonthly::ShowBudgetedMonthlyIESpreadsheet(Args.value(0).toInt(), Args.value(1).toBool());
+        return QVariant();
+    });
+    // The view's budgeted operations and costs of its paddock: budget, paddock.
+    Register(QStringLiteral("ShowBudgetedOperationsReport"), [](const QVariantList &Args) {
+        BudgetSummaryRep::ShowBudgetSummaryReport(Args.value(0).toInt(), Args.value(1).toInt());
+        return QVariant();
+    });
+    Register(QStringLiteral("ShowBudgetConsumablesPerMonth"), [](const QVariantList &Args) {
+        BudgetedMonthly::ShowBudgetConsumablesPerMonth(Args.value(0).toInt());
         return QVariant();
     });
     // The main menu's herbicide resistance graph options (its argument is the graph kind, the one there is).

@@ -829,7 +829,7 @@ TEST_F(PadViewTest, ReportItemsOpenTheirScreensForTheSelectedJob)
                                    QStringLiteral("PreviewSprayOrder(%1,%2,false)").arg(CF::JobPlan).arg(CF::PdkTop),
                                    "ShowSprayOrderDefaults()",
                                    QStringLiteral("PreviewSprayOrder(%1,%2,true)").arg(CF::JobPlan).arg(CF::PdkTop),
-                                   "ShowPlannedConsumablesReports(1,false)", "ShowPlannedConsumablesReports(2,true)",
+                                   "ShowPlannedConsumablesReports(1,true)", "ShowPlannedConsumablesReports(2,false)",
                                    QStringLiteral("PreviewPaddockPlans(%1)").arg(day)}));
     EXPECT_EQ(form->RecList->Row(), row);
 
