@@ -57,4 +57,38 @@ bool MoveUnidentifiedWithinCounts()
     return true;
 }
 
+bool AreWholeMobsMoved()
+{
+    const QList<TGridObj *> rows = PageRows();
+    const auto &mobs = LSJobServices::LSWizardData().Mobs;
+    for (int m = 0; m < mobs.Count(); ++m) {
+        const TMobObj *mob = mobs.Objects(m);
+        if (!mob)
+            continue;
+        int sum = 0;
+        for (TGridObj *r : rows)
+            if (r->MobID == mob->MobID && r->PdkID == mob->PdkID)
+                sum += RowNumber(*r);
+        if (sum != mob->Tally)
+            return false;
+    }
+    return true;
+}
+
+void AssignWholeMobAnimals()
+{
+    TStringList &animals = LSJobAnimals::WizardAnimals();
+    for (TGridObj *r : PageRows()) {
+        int left = RowNumber(*r);
+        for (int i = 0; i < animals.Count() && left > 0; ++i) {
+            auto *a = animals.ObjectAs<TAnimalObj>(i);
+            if (!a || a->Selected || a->MobID != r->MobID || a->PdkID != r->PdkID)
+                continue;
+            a->Selected = true;
+            AnimalDestPdkID(*a) = RowDestPdkID(*r);
+            --left;
+        }
+    }
+}
+
 } // namespace LSAnimalContext

@@ -102,5 +102,10 @@ void SetAnimalDisplayOption(int Option, bool Flag);
 // Movements: for every source mob of the job, the unidentified head its rows move stays within the count the
 // context holds for that mob and paddock.
 bool MoveUnidentifiedWithinCounts();
+// Movements: whether the rows of every mob of the job add up to the mob's tally (the whole mob moves).
+bool AreWholeMobsMoved();
+// Movements of whole mobs: each row with head takes up to its number of its mob's animals not chosen yet, in list
+// order, sending them to the row's destination.
+void AssignWholeMobAnimals();
 
 } // namespace LSAnimalContext

@@ -788,7 +788,9 @@ void TfmSelectAnimal::CountJobAnimals()
             bool counts = false;
             switch (mode) {
             case samMobMove:
-                counts = a->Selected && a->MobID == R->MobID && a->PdkID == RowDestPdkID(*R);
+                // An edited move's animals keep their source and carry the destination the job took them to.
+                counts = a->Selected && a->MobID == R->MobID && a->PdkID == R->PdkID &&
+                         AnimalDestPdkID(*a) == RowDestPdkID(*R);
                 break;
             case samAdjustment: {
                 const quint8 kind = RowAdjustType(*R);
@@ -1093,8 +1095,8 @@ namespace SelectAnimalPage {
 void Register()
 {
     // The animal pages whose operation's page before stages the rows and whose save records the animals:
-    // estimated deaths. The movement (140), adjustment (159) and split (156) pages join once theirs do.
-    for (const int id : {160})
+    // movements, estimated deaths.
+    for (const int id : {140, 160})
         LSWizard::RegisterPageFactory(id, [] { return new TfmSelectAnimal; });
 }
 

@@ -379,16 +379,17 @@ TEST_F(SelectAnimal, AddNewAnimalsOpensBulkAddAndKeepsTheOtherRowsChoices)
 
 TEST_F(SelectAnimal, TheAnimalPagesOfTheseOperationsAreRegistered)
 {
-    EXPECT_TRUE(LSWizard::HasPageFactory(160));
-    for (int id : {140, 141, 142, 145, 147, 150, 156, 158, 159, 161})
+    for (int id : {140, 160})
+        EXPECT_TRUE(LSWizard::HasPageFactory(id)) << id;
+    for (int id : {141, 142, 145, 147, 150, 156, 158, 159, 161})
         EXPECT_FALSE(LSWizard::HasPageFactory(id)) << id;
-    // With individual animals estimated deaths is offered; movements and splits, whose animal pages are not built
+    // With individual animals movements and estimated deaths are offered; splits, whose animal page is not built
     // yet, are not. (Alter mob numbers plans page 159 only for its one-mob form, so it depends on a setting.)
     ProgramOptions::LastInputs().UseIAR = true;
     const auto iar = qScopeGuard([] { ProgramOptions::LastInputs().UseIAR = false; });
-    EXPECT_TRUE(LSWizard::AreOperationPagesRegistered(1175));
-    for (int op : {1153, 1176})
-        EXPECT_FALSE(LSWizard::AreOperationPagesRegistered(op)) << op;
+    for (int op : {1153, 1175})
+        EXPECT_TRUE(LSWizard::AreOperationPagesRegistered(op)) << op;
+    EXPECT_FALSE(LSWizard::AreOperationPagesRegistered(1176));
 }
 
 } // namespace
