@@ -78,6 +78,8 @@ inline quint8 &RowAdjustPool(TGridObj &Row) { return Row.AdjustmentSubType; }
 inline QString &RowAdjustName(TGridObj &Row) { return Row.AdjustmentText; }
 inline QString &RowMobType(TGridObj &Row) { return Row.RowLabel; }
 inline QString &RowPartyName(TGridObj &Row) { return Row.Caption; }
+// The identity dialogs: the row is ticked on the identity screen (RowState 1); its identified head.
+inline bool RowChosen(const TGridObj &Row) { return Row.RowState != 0; }
 
 // ---- The work fields of an animal
 // The destination paddock (0 none in a move, -1 none in a split) and target mob (-1 none); the adjustment kind

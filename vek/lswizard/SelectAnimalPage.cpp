@@ -7,16 +7,22 @@
 #include "vek/animals/AnimalObjects.h"
 #include "vek/animals/MobPdkAnimals.h"
 #include "vek/animals/RegisterUtils.h"
+#include "vek/animals/Whereabouts.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/base/Screens.h"
 #include "vek/livestock/LSAnimalContext.h"
+#include "vek/livestock/LSIdentityAssign.h"
+#include "vek/records/PadGlobals.h"
+#include "vek/base/Registry.h"
 #include "vek/livestock/LSJobAnimals.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSSettings.h"
 #include "vek/lswizard/LSPageControls.h"
 #include "vek/lswizard/LSWizard.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QScopeGuard>
 #include <QLabel>
@@ -94,6 +100,10 @@ bool ListTest(int Mode, TGridObj &R, TAnimalObj &A, bool Right)
     case samPregTests:
     case samBirthDams:
         return A.Selected == Right;
+    case samAssignID:
+        if (!SexPasses(R, A, true))
+            return false;
+        return Right ? A.MobID == R.MobID && A.PdkID == R.PdkID : A.MobID == NoMob && A.PdkID == NoMob;
     case samSplitJoin:
         return Right ? AnimalDestMobID(A) == R.MobID && AnimalDestPdkID(A) == destPdk
                      : AnimalDestMobID(A) == -1 && AnimalDestPdkID(A) == -1;
@@ -208,6 +218,15 @@ void ModeTexts(int Mode, QString &Title, QString &Top, QString &Right)
         Top = QStringLiteral("Select the dams that have given birth.");
         Right = QStringLiteral("Dams that have given birth:");
         break;
+    case samAssignID:
+        Title = QStringLiteral("Assign Identities");
+        Top = QStringLiteral("Select a Mob/Paddock combination, then select the Ear Tag/Visual IDs to assign "
+                             "identities");
+        break;
+    case samUnassignID:
+        Title = QStringLiteral("Unassign Identities");
+        Top = QStringLiteral("Select a Mob/Paddock combination, then select the animals to unassign their identities");
+        break;
     case samShearing:
         Title = SelectFor("shearing");
         Top = VerbText("shorn");
@@ -227,6 +246,14 @@ QString FromMobCaption(const QString &Mob, const QString &Pdk)
 QString WereCaption(const QString &Word)
 {
     return QStringLiteral("Animals that were") + QStringLiteral(" <b>") + Word + QStringLiteral("</b>:");
+}
+
+// Tags offered for assignment stand on no mob.
+void PutTagsOnNoMob(TStringList &Animals)
+{
+    for (int i = 0; i < Animals.Count(); ++i)
+        if (auto *a = Animals.ObjectAs<TAnimalObj>(i); a && a->MobID == 0 && a->PdkID == 0)
+            a->MobID = a->PdkID = NoMob;
 }
 
 bool RowPasses(TGridObj *R)
@@ -268,7 +295,11 @@ TfmSelectAnimal::TfmSelectAnimal(QWidget *Parent) : QWidget(Parent)
     tested[2] = QStringLiteral("Number~Tested");
     grdPregTests = MakeGrid(ovWizardPanel1, QStringLiteral("grdPregTests"), tested);
     grdTreatments = MakeGrid(ovWizardPanel1, QStringLiteral("grdTreatments"), treated);
-    for (TovStringGrid *g : {grdMobMove, grdAdjustment, grdMatingsSelAni, grdPregTests, grdTreatments}) {
+    grdAssignID = MakeGrid(ovWizardPanel1, QStringLiteral("grdAssignID"),
+                           {QStringLiteral("Mob Code"), QStringLiteral("Description"), QStringLiteral("Paddock"),
+                            QStringLiteral("No. of Identified~Animals"),
+                            QStringLiteral("No. of Unidentified~Animals")});
+    for (TovStringGrid *g : Grids()) {
         main->addWidget(g, 2);
         g->OnClick = [this] {
             FillAnimalLists();
@@ -325,6 +356,22 @@ TfmSelectAnimal::TfmSelectAnimal(QWidget *Parent) : QWidget(Parent)
     makeSide(QStringLiteral("Right"), lblRightList, lblSelectedSelected, lblNumSelected, lbxRight, btnToolsRight,
              QStringLiteral("T&ools"));
     main->addLayout(bottom, 3);
+    auto *dialogButtons = new QHBoxLayout;
+    dialogButtons->addStretch();
+    btnOk = new QPushButton(QStringLiteral("OK"), ovWizardPanel1);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnCancel = new QPushButton(QStringLiteral("Cancel"), ovWizardPanel1);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    dialogButtons->addWidget(btnOk);
+    dialogButtons->addWidget(btnCancel);
+    main->addLayout(dialogButtons);
+    btnOk->hide();
+    btnCancel->hide();
+    connect(btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] {
+        if (auto *d = qobject_cast<QDialog *>(window()))
+            d->reject();
+    });
     lblLeftList->setObjectName(QStringLiteral("lblLeftList"));
     lblRightList->setObjectName(QStringLiteral("lblRightList"));
 
@@ -377,9 +424,14 @@ TfmSelectAnimal::TfmSelectAnimal(QWidget *Parent) : QWidget(Parent)
 
 TfmSelectAnimal::~TfmSelectAnimal() = default;
 
+QList<TovStringGrid *> TfmSelectAnimal::Grids() const
+{
+    return {grdMobMove, grdAdjustment, grdMatingsSelAni, grdPregTests, grdTreatments, grdAssignID};
+}
+
 void TfmSelectAnimal::FitGridsToPanel()
 {
-    for (TovStringGrid *g : {grdMobMove, grdAdjustment, grdMatingsSelAni, grdPregTests, grdTreatments}) {
+    for (TovStringGrid *g : Grids()) {
         const int width = g->viewport()->width() - 4;
         if (width <= 0 || g->ColCount() == 0)
             continue;
@@ -426,8 +478,11 @@ TovStringGrid *TfmSelectAnimal::GetGrid() const
     case samEstDeaths:
     case samShearing:
         return grdTreatments;
+    case samAssignID:
+    case samUnassignID:
+        return grdAssignID;
     default:
-        // The mating pairs, the sale details and the identity dialogs have grids of their own.
+        // The mating pairs and the sale details have grids of their own.
         throw Exception(QStringLiteral("GetGrid: Cannot get grid for transaction (%1)").arg(Mode()));
     }
 }
@@ -516,6 +571,12 @@ void TfmSelectAnimal::ApplySetter(TAnimalObj &A, TGridObj &R, bool Include)
         AnimalDestMobID(A) = Include ? R.MobID : -1;
         AnimalDestPdkID(A) = Include ? RowDestPdkID(R) : -1;
         break;
+    case samAssignID:
+        A.MobID = Include ? R.MobID : NoMob;
+        A.PdkID = Include ? R.PdkID : NoMob;
+        A.AssignedDate = Include ? R.LastStockDate : 0;
+        A.Selected = Include;
+        break;
     case samTransferIn:
         A.Selected = Include;
         AnimalSaleSAID(A) = Include ? RowTransferSAID(R) : 0;
@@ -586,6 +647,27 @@ void TfmSelectAnimal::UpdateDetails()
         TovStringGrid *g = GetGrid();
         TGridObj *R = CurrentRow();
         const int n = lbxRight->count();
+        if (Mode() == samAssignID || Mode() == samUnassignID) {
+            if (R) {
+                const bool assign = Mode() == samAssignID;
+                (assign ? RowIdentifiedSelected(*R) : RowUnidentifiedSelected(*R)) = n;
+                g->SetCells(3, g->Row(), QString::number(R->IdentifiedCount + (assign ? n : -n)));
+                g->SetCells(4, g->Row(), QString::number(RowUnidentifiedAvailable(*R) + (assign ? -n : n)));
+                const QString mob = R->MobCode.toHtmlEscaped(), pdk = R->Pdk.toHtmlEscaped();
+                if (assign) {
+                    lblLeftList->setText(QStringLiteral("New Animals List"));
+                    lblRightList->setText(QStringLiteral("Identified Animals") +
+                                          QStringLiteral(" : <b>%1</b> - <b>%2</b>").arg(mob, pdk));
+                } else {
+                    lblLeftList->setText(QStringLiteral("Animals from") +
+                                         QStringLiteral(" <b>%1</b> - <b>%2</b>").arg(mob, pdk));
+                    lblRightList->setText(QStringLiteral("Unassigned identities"));
+                }
+            }
+            btnOk->setEnabled(CanFinishPage());
+            ShowCounts();
+            return;
+        }
         // The grid's number column, the two count columns after it.
         int numberCol = 2;
         switch (Mode()) {
@@ -770,6 +852,17 @@ bool TfmSelectAnimal::CanFinishPage() const
         return noneNegative();
     case samSaleDetails:
         return true;
+    case samAssignID: {
+        // No row may get more tags than it has head not identified.
+        TovStringGrid *g = GetGrid();
+        for (int r = g->FixedRows(); r < g->RowCount(); ++r)
+            if (auto *row = static_cast<TGridObj *>(g->Objects(0, r));
+                row && RowNumber(*row) - row->IdentifiedCount - RowIdentifiedSelected(*row) < 0)
+                return false;
+        return true;
+    }
+    case samUnassignID:
+        return AsDialog;
     default:
         return false;
     }
@@ -974,7 +1067,7 @@ void TfmSelectAnimal::PanelActivate()
         for (QWidget *w : QList<QWidget *>{btnInclude, btnIncAll, btnExclude, btnExAll, btnToolsLeft, btnToolsRight})
             w->setEnabled(editable);
         TovStringGrid *g = GetGrid();
-        for (TovStringGrid *other : {grdMobMove, grdAdjustment, grdMatingsSelAni, grdPregTests, grdTreatments})
+        for (TovStringGrid *other : Grids())
             other->setVisible(other == g);
         if (Mode() != samPregTests && Mode() != samBirthDams) {
             FillAnimalLists();
@@ -1082,6 +1175,11 @@ void TfmSelectAnimal::AddNewAnimalsClick()
         TStringList &animals = LSJobAnimals::WizardAnimals();
         const bool sorted = animals.Sorted();
         MobPdkAnimals::LoadAnimalsInMobPdkEx(query, &animals, true);
+        // The identity dialog offers the new tags with their detach dates.
+        if (IdentityAssign) {
+            MobPdkAnimals::LoadAssignableTagAnimals(animals);
+            PutTagsOnNoMob(animals);
+        }
         animals.SetSorted(sorted);
     } catch (const std::exception &e) {
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Select Animal Add New Animals"));
@@ -1090,10 +1188,164 @@ void TfmSelectAnimal::AddNewAnimalsClick()
     ShowCounts();
 }
 
+bool TfmSelectAnimal::ConfirmIdentityDates()
+{
+    const QStringList lines = LSIdentityAssign::ConfirmationLines();
+    if (lines.isEmpty())
+        return true;
+    const auto &editor = Registry::Entry<PadGlobals::TJobNotesEditor>().ShowNotesEditor;
+    if (!editor)
+        return false;
+    TStringList text;
+    for (const QString &line : lines)
+        text.Add(line);
+    QString documents;
+    return editor(text, 51, documents);
+}
+
+void TfmSelectAnimal::btnOkClick()
+{
+    auto *dialog = qobject_cast<QDialog *>(window());
+    if (!dialog)
+        return;
+    if (Mode() == samAssignID || Mode() == samUnassignID) {
+        if (IdentityAssign) {
+            Global::BeginBusyCursor();
+            const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+            if (!ConfirmIdentityDates())
+                return;
+        }
+        try {
+            LSIdentityAssign::SaveIdentityChanges(IdentityAssign);
+        } catch (...) {
+            // Nothing was written: the choices stay for another try or Cancel.
+            Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Assign/Unassign Identity of Animals"));
+            return;
+        }
+    }
+    dialog->accept();
+}
+
 namespace SelectAnimalPage {
+
+namespace {
+
+// The form in a dialog of its own, on the context's rows; the grid filled by Fill; true on OK.
+bool RunDialog(quint8 Mode, bool Assign, const std::function<void(TfmSelectAnimal &)> &Fill)
+{
+    TAnimalJobContext &ctx = Ctx();
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setObjectName(QStringLiteral("dlgSelectAnimal"));
+    dialog.setWindowTitle(Mode == samAdjustment ? QStringLiteral("Select Animals For Stock Adjustments")
+                                                : QStringLiteral("Assign/Unassign Identity of Animals"));
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *form = new TfmSelectAnimal(&dialog);
+    layout->addWidget(form);
+    dialog.resize(760, 560);
+    const quint8 before = ctx.SelectAnimalMode;
+    const auto restore = qScopeGuard([&ctx, before, form] {
+        // The grid's rows belong to MobPdkList.
+        for (TovStringGrid *g : {form->grdAssignID, form->grdAdjustment})
+            for (int r = 0; r < g->RowCount(); ++r)
+                g->SetObjects(0, r, nullptr);
+        ctx.SelectAnimalViewOnly = false;
+        ctx.SelectAnimalMode = before;
+    });
+    form->AsDialog = true;
+    form->IdentityAssign = Assign;
+    ctx.SelectAnimalMode = Mode;
+    form->btnOk->show();
+    form->btnCancel->show();
+    form->mniAddNewAnimals->setVisible(Mode != samAdjustment);
+    Fill(*form);
+    TovStringGrid *g = form->GetGrid();
+    for (TovStringGrid *other : {form->grdMobMove, form->grdAdjustment, form->grdMatingsSelAni, form->grdPregTests,
+                                 form->grdTreatments, form->grdAssignID})
+        other->setVisible(other == g);
+    QString title, top, right;
+    ModeTexts(Mode, title, top, right);
+    form->pnlTitle->setText(title);
+    form->lblTop->setText(top);
+    for (int i = 0; i < 5; ++i)
+        form->mniShow[i]->setChecked(LSAnimalContext::AnimalDisplayOption(i + 1));
+    const bool editable = !ctx.SelectAnimalViewOnly;
+    for (QWidget *w : QList<QWidget *>{form->btnInclude, form->btnIncAll, form->btnExclude, form->btnExAll,
+                                       form->btnToolsLeft, form->btnToolsRight})
+        w->setEnabled(editable);
+    if (g->RowCount() > g->FixedRows())
+        g->SetRow(g->FixedRows());
+    form->FillAnimalLists();
+    form->UpdateDetails();
+    g->setFocus();
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace
+
+bool ShowAssignIdentities(bool Assign)
+{
+    return RunDialog(Assign ? samAssignID : samUnassignID, Assign, [Assign](TfmSelectAnimal &Form) {
+        TStringList &animals = LSJobAnimals::WizardAnimals();
+        animals.Clear();
+        animals.SetOwnsObjects(true);
+        TovStringGrid *g = Form.grdAssignID;
+        QList<TGridObj *> rows;
+        for (TGridObj *r : PageRows())
+            if (LSIdentityAssign::RowTakesPart(*r, Assign))
+                rows.append(r);
+        g->SetRowCount(std::max(2, int(rows.size()) + 1));
+        for (int c = 0; c < g->ColCount(); ++c)
+            g->SetCells(c, 1, QString());
+        for (int i = 0; i < rows.size(); ++i) {
+            TGridObj &r = *rows[i];
+            RowIdentifiedSelected(r) = RowUnidentifiedSelected(r) = 0;
+            r.LastStockDate = Whereabouts::GetMobPdkLastStockingDate(r.MobID, r.PdkID);
+            const QStringList cells{r.MobCode, r.Group, r.Pdk, QString::number(r.IdentifiedCount),
+                                    QString::number(RowUnidentifiedAvailable(r))};
+            for (int c = 0; c < cells.size(); ++c)
+                g->SetCells(c, i + 1, cells[c]);
+            g->SetObjects(0, i + 1, &r);
+            if (!Assign)
+                MobPdkAnimals::LoadUnassignableTagAnimals(r.MobID, r.PdkID, animals);
+        }
+        if (Assign) {
+            MobPdkAnimals::LoadAssignableTagAnimals(animals);
+            PutTagsOnNoMob(animals);
+        }
+        // The tags and animals join the dialog unchosen.
+        for (int i = 0; i < animals.Count(); ++i)
+            if (auto *a = animals.ObjectAs<TAnimalObj>(i))
+                a->Selected = false;
+    });
+}
+
+bool ShowStockAdjustmentAnimals()
+{
+    return RunDialog(samAdjustment, false, [](TfmSelectAnimal &Form) {
+        TovStringGrid *g = Form.grdAdjustment;
+        const QList<TGridObj *> rows = PageRows();
+        g->SetRowCount(std::max(2, int(rows.size()) + 1));
+        for (int c = 0; c < g->ColCount(); ++c)
+            g->SetCells(c, 1, QString());
+        for (int i = 0; i < rows.size(); ++i) {
+            TGridObj &r = *rows[i];
+            const QStringList cells{RowAdjustName(r), QString::number(RowNumber(r)),
+                                    QString::number(RowIdentifiedSelected(r)),
+                                    QString::number(RowUnidentifiedSelected(r))};
+            for (int c = 0; c < cells.size(); ++c)
+                g->SetCells(c, i + 1, cells[c]);
+            g->SetObjects(0, i + 1, &r);
+        }
+    });
+}
 
 void Register()
 {
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowAssignIdentities"), [](const QVariantList &Args) {
+        return QVariant(ShowAssignIdentities(Args.value(0, true).toBool()));
+    });
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowStockAdjustmentAnimals"),
+                                    [](const QVariantList &) { return QVariant(ShowStockAdjustmentAnimals()); });
     // The animal pages whose operation's page before stages the rows and whose save records the animals:
     // movements, estimated deaths.
     for (const int id : {140, 160})

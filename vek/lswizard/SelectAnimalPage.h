@@ -30,7 +30,13 @@ public:
     TovWizardPanel *ovWizardPanel1;
     QLabel *pnlTitle, *lblTop, *lblLeftList, *lblRightList, *lblFromPdkSelected, *lblNumFromPdk,
         *lblSelectedSelected, *lblNumSelected;
-    TovStringGrid *grdMobMove, *grdAdjustment, *grdMatingsSelAni, *grdPregTests, *grdTreatments;
+    TovStringGrid *grdMobMove, *grdAdjustment, *grdMatingsSelAni, *grdPregTests, *grdTreatments, *grdAssignID;
+    // The dialog's buttons, shown only when the form runs as a dialog.
+    QPushButton *btnOk, *btnCancel;
+    // The form runs as the assign identities dialog.
+    bool IdentityAssign = false;
+    // The form runs as a dialog (identities, stock adjustments) rather than as a wizard page.
+    bool AsDialog = false;
     QListWidget *lbxLeft, *lbxRight;
     QToolButton *btnInclude, *btnIncAll, *btnExclude, *btnExAll;
     QPushButton *btnToolsLeft, *btnToolsRight;
@@ -63,6 +69,10 @@ public:
     // "Add New Animals...": the bulk add dialog in its wizard mode, then the animals on no mob added to the
     // candidates.
     void AddNewAnimalsClick();
+    // The assign dialog's check of the dates tags will be recorded from; false keeps the dialog open.
+    bool ConfirmIdentityDates();
+    // OK of the dialogs: the assign dialog first confirms the dates.
+    void btnOkClick();
     // 0 select all, 1 none, 2 invert.
     static void SelectItems(QListWidget *List, int How);
     // Every grid's columns share its width.
@@ -72,6 +82,7 @@ protected:
     void resizeEvent(QResizeEvent *Event) override;
 
 private:
+    QList<TovStringGrid *> Grids() const;
     bool InMode() const;
     int Mode() const;
     TStringList &AnimalList() const;
@@ -85,6 +96,16 @@ private:
 };
 
 namespace SelectAnimalPage {
-// The wizard's page factory for the animal selection page ids.
+// The wizard's page factory for the animal selection page ids; the screens "ShowAssignIdentities" and
+// "ShowStockAdjustmentAnimals".
 void Register();
+// The identity dialog over the context's MobPdkList rows (the caller's: one TGridObj per current mob and paddock
+// with MobCode, MobID, Pdk, PdkID, Group, Tally = the mob's head, IdentifiedCount, UnidentifiedCount = the head not
+// identified, RowState 1 when ticked). Assign: tags on no mob are given to the ticked rows; otherwise the ticked
+// rows' identified animals may be taken off. On OK the database is written in one transaction and the rows' counts
+// follow; true then. An error is reported, rolls everything back and keeps the dialog open.
+bool ShowAssignIdentities(bool Assign);
+// The stock adjustment rows of MobPdkList (mode 1) with their animals in WizardAnimals; true on OK, the choices
+// left in the animals' work fields.
+bool ShowStockAdjustmentAnimals();
 } // namespace SelectAnimalPage
