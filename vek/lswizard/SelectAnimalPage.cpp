@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -444,6 +445,13 @@ void TfmSelectAnimal::resizeEvent(QResizeEvent *Event)
 {
     QWidget::resizeEvent(Event);
     FitGridsToPanel();
+}
+
+void TfmSelectAnimal::showEvent(QShowEvent *Event)
+{
+    QWidget::showEvent(Event);
+    // The grids are laid out once shown.
+    QTimer::singleShot(0, this, [this] { FitGridsToPanel(); });
 }
 
 int TfmSelectAnimal::Mode() const { return Ctx().SelectAnimalMode; }

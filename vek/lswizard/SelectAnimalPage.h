@@ -80,6 +80,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *Event) override;
+    void showEvent(QShowEvent *Event) override;
 
 private:
     QList<TovStringGrid *> Grids() const;
