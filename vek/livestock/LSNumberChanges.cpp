@@ -271,6 +271,10 @@ void PostAlterNumbers(const TMobObj &Mob, const TNumberCounts &C, const QString 
 {
     TLSWizardData &w = LSWizardData();
     InWizardSave(QStringLiteral("Error occurred in Alter Mob Numbers PanelPost, please report"), [&] {
+        if (LSPageSupport::IsAnimalMode()) {
+            w.AllocateJobNumbers();
+            SaveAnimalAlterations();
+        }
         if (w.IsEdit) {
             if (IsAlterJobUnchanged(w.JobNo, Mob, C, CauseText, Notes)) {
                 w.EntryRowCount = 1;
@@ -289,6 +293,77 @@ void PostAlterNumbers(const TMobObj &Mob, const TNumberCounts &C, const QString 
         w.JobChanged = true;
         SaveJobDeathCauses(w.JobNo, 0, C.Deaths);
     });
+}
+
+void SaveAnimalAlterations()
+{
+    TLSWizardData &w = LSWizardData();
+    TStringList &animals = LSJobAnimals::WizardAnimals();
+    TStringList &stored = LSJobAnimals::JobAnimals();
+    const TDateTime date = w.GetJobDate();
+    const bool edit = w.IsEdit;
+    const TStagedCauses causes = StagedCauses(0);
+    const int fate = causes.isEmpty() ? 0 : causes.first().FateID;
+    for (int i = 0; i < animals.Count(); ++i) {
+        auto *a = animals.ObjectAs<TAnimalObj>(i);
+        if (!a || a->AnimalID < 1)
+            continue;
+        const QString key = a->GetAnimalIDText();
+        const int storedAt = edit ? stored.IndexOf(key) : -1;
+        const int kind = a->AdjustmentType;
+        if (storedAt >= 0)
+            LSJobAnimals::DeleteAnimalJobRecords(a->AnimalID, w.JobNo, true, false);
+        if (kind <= 7) {
+            AnimalJobs::InsertSAJob(a->AnimalID, w.JobNo, w.Sequence(), date, w.OperationID, a->SAID,
+                                    QString::number(kind), kind, 0, 0, Client());
+            a->FromMobID = a->FromPdkID = 0;
+            int fromMob = a->MobID, fromPdk = a->PdkID, toMob = -9, toPdk = -9, status = 0;
+            switch (kind) {
+            case 0:
+            case 3:
+            case 5:
+            case 7:
+                fromMob = fromPdk = 0;
+                toMob = a->ToMobID;
+                toPdk = a->ToPdkID;
+                break;
+            case 1:
+                toMob = toPdk = -99;
+                break;
+            case 2:
+                status = 3;
+                break;
+            case 4:
+                status = 4;
+                break;
+            default:
+                status = 5;
+            }
+            Whereabouts::UpdateAnimalStatus(a->AnimalID, toMob, toPdk, status, date, QString(), Client());
+            if (kind == 2)
+                LSBoundSQL::Exec(QStringLiteral("UPDATE SA_AllAnimals SET FateID = :f, FateDate = :d WHERE ClientID "
+                                                "= :c AND AnimalID = :a"),
+                                 {{QStringLiteral("f"), fate},
+                                  {QStringLiteral("d"), double(SysUtils::DateOf(date))},
+                                  {QStringLiteral("c"), Client()},
+                                  {QStringLiteral("a"), a->AnimalID}});
+            Whereabouts::InsertSAStkdPdk(a->AnimalID, w.JobNo, w.Sequence(), w.OperationID, date, fromMob, fromPdk,
+                                         toMob, toPdk, Client());
+        } else if (storedAt >= 0) {
+            // No longer adjusted: the status the job took away comes back where the animal stood before it.
+            const auto *old = stored.ObjectAs<TAnimalObj>(storedAt);
+            const int was = old ? old->Comments.trimmed().toInt() : 0;
+            TDateTime at = date;
+            int mob = 0, pdk = 0;
+            Whereabouts::GetAnimalPositionBefore(a->AnimalID, w.Sequence(), at, date, mob, pdk);
+            if (was == 0)
+                Whereabouts::UpdateAnimalStatus(a->AnimalID, -99, -99, 0, QVariant(), QString(), Client());
+            else
+                Whereabouts::UpdateAnimalStatus(a->AnimalID, mob, pdk,
+                                                was == 3 ? 3 : was == 5 ? 4 : was == 7 ? 5 : 0, double(at), QString(),
+                                                Client());
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------------

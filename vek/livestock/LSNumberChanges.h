@@ -68,6 +68,12 @@ void SaveJobDeathCauses(int JobNo, int LineNo, int Deaths);
 // PanelPost, please report") and raises the silent abort so that the wizard rolls the whole job back.
 void PostAlterNumbers(const TMobObj &Mob, const TNumberCounts &Counts, const QString &CauseText,
                       const QStringList &Notes);
+// With individual animals, inside that save (before the mob rows): each animal given an adjustment on the animal
+// page gets its job row (the kind as alteration and comment), its movement (added, reinstated and found animals into
+// their mob, removed ones to no mob, deaths, rations and losses off the farm) and its status, a death also the first
+// staged cause as its fate; an edited job's animals are rewritten, and those no longer adjusted get back the status
+// the job had taken from them where they stood before it.
+void SaveAnimalAlterations();
 // Whether the stored alter-numbers job matches the page: false without its row.
 bool IsAlterJobUnchanged(int JobNo, const TMobObj &Mob, const TNumberCounts &Counts, const QString &CauseText,
                          const QStringList &Notes);

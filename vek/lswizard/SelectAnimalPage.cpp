@@ -1355,8 +1355,8 @@ void Register()
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowStockAdjustmentAnimals"),
                                     [](const QVariantList &) { return QVariant(ShowStockAdjustmentAnimals()); });
     // The animal pages whose operation's page before stages the rows and whose save records the animals:
-    // movements, estimated deaths.
-    for (const int id : {140, 160})
+    // movements, alterations of mob numbers, estimated deaths.
+    for (const int id : {140, 159, 160})
         LSWizard::RegisterPageFactory(id, [] { return new TfmSelectAnimal; });
 }
 

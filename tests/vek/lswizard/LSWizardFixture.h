@@ -143,7 +143,7 @@ protected:
                 offered << f->lbActivity->item(i)->text();
             // Only the operations whose pages are all registered; with individual animals too.
             EXPECT_TRUE(offered.contains(QStringLiteral("Livestock Movements")));
-            EXPECT_EQ(offered.contains(QStringLiteral("Alter Mob Numbers")), !LSPageSupport::IsAnimalMode());
+            EXPECT_TRUE(offered.contains(QStringLiteral("Alter Mob Numbers")));
             EXPECT_FALSE(offered.contains(QStringLiteral("Sales")));
             EXPECT_TRUE(offered.contains(QStringLiteral("Alter Mob Attributes")));
             const QList<QListWidgetItem *> found = f->lbActivity->findItems(Operation, Qt::MatchExactly);

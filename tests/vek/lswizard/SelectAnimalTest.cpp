@@ -155,8 +155,8 @@ TEST_F(SelectAnimal, EachModeShowsItsGridTitleAndRows)
                   QLatin1String(c.Row1));
         EXPECT_EQ(p->mniAddNewAnimals->isVisible(), c.Mode == samAdjustment || c.Mode == samTransferIn);
     }
-    // The mating pairs, the sale details, the identity dialogs and the unused mode 4 have no grid here.
-    for (quint8 mode : {3, 4, 9, 10, 18, 22}) {
+    // The mating pairs, the sale details and the unused mode 4 have no grid here.
+    for (quint8 mode : {3, 4, 9, 10, 22}) {
         AnimalJobContext().SelectAnimalMode = mode;
         TfmSelectAnimal p;
         EXPECT_THROW(p.GetGrid(), Exception) << int(mode);
@@ -379,15 +379,15 @@ TEST_F(SelectAnimal, AddNewAnimalsOpensBulkAddAndKeepsTheOtherRowsChoices)
 
 TEST_F(SelectAnimal, TheAnimalPagesOfTheseOperationsAreRegistered)
 {
-    for (int id : {140, 160})
+    for (int id : {140, 159, 160})
         EXPECT_TRUE(LSWizard::HasPageFactory(id)) << id;
-    for (int id : {141, 142, 145, 147, 150, 156, 158, 159, 161})
+    for (int id : {141, 142, 145, 147, 150, 156, 158, 161})
         EXPECT_FALSE(LSWizard::HasPageFactory(id)) << id;
-    // With individual animals movements and estimated deaths are offered; splits, whose animal page is not built
-    // yet, are not. (Alter mob numbers plans page 159 only for its one-mob form, so it depends on a setting.)
+    // With individual animals movements, number changes and estimated deaths are offered; splits, whose animal
+    // page is not built yet, are not.
     ProgramOptions::LastInputs().UseIAR = true;
     const auto iar = qScopeGuard([] { ProgramOptions::LastInputs().UseIAR = false; });
-    for (int op : {1153, 1175})
+    for (int op : {1153, 1154, 1175})
         EXPECT_TRUE(LSWizard::AreOperationPagesRegistered(op)) << op;
     EXPECT_FALSE(LSWizard::AreOperationPagesRegistered(1176));
 }
