@@ -914,7 +914,7 @@ void TfmSelectAnimal::CountJobAnimals()
                 counts = a->Selected && a->MobID == R->MobID && a->PdkID == R->PdkID;
                 break;
             case samSplitJoin:
-                counts = a->Selected && a->MobID == R->MobID && AnimalDestPdkID(*a) == R->PdkID;
+                counts = a->Selected && AnimalDestMobID(*a) == R->MobID && AnimalDestPdkID(*a) == RowDestPdkID(*R);
                 break;
             default:
                 return;
@@ -1355,8 +1355,8 @@ void Register()
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowStockAdjustmentAnimals"),
                                     [](const QVariantList &) { return QVariant(ShowStockAdjustmentAnimals()); });
     // The animal pages whose operation's page before stages the rows and whose save records the animals:
-    // movements, alterations of mob numbers, estimated deaths.
-    for (const int id : {140, 159, 160})
+    // movements, splits, alterations of mob numbers, estimated deaths.
+    for (const int id : {140, 156, 159, 160})
         LSWizard::RegisterPageFactory(id, [] { return new TfmSelectAnimal; });
 }
 

@@ -379,17 +379,17 @@ TEST_F(SelectAnimal, AddNewAnimalsOpensBulkAddAndKeepsTheOtherRowsChoices)
 
 TEST_F(SelectAnimal, TheAnimalPagesOfTheseOperationsAreRegistered)
 {
-    for (int id : {140, 159, 160})
+    for (int id : {140, 156, 159, 160})
         EXPECT_TRUE(LSWizard::HasPageFactory(id)) << id;
-    for (int id : {141, 142, 145, 147, 150, 156, 158, 161})
+    // The livestock pages' animal pages come with their pages' animal halves.
+    for (int id : {141, 142, 145, 147, 150, 158, 161})
         EXPECT_FALSE(LSWizard::HasPageFactory(id)) << id;
-    // With individual animals movements, number changes and estimated deaths are offered; splits, whose animal
-    // page is not built yet, are not.
+    // With individual animals movements, number changes, estimated deaths and splits are offered.
     ProgramOptions::LastInputs().UseIAR = true;
     const auto iar = qScopeGuard([] { ProgramOptions::LastInputs().UseIAR = false; });
-    for (int op : {1153, 1154, 1175})
+    for (int op : {1153, 1154, 1175, 1176})
         EXPECT_TRUE(LSWizard::AreOperationPagesRegistered(op)) << op;
-    EXPECT_FALSE(LSWizard::AreOperationPagesRegistered(1176));
+    EXPECT_TRUE(ScafoldCommands::ScreenAvailable(QStringLiteral("ShowAssignIdentities")));
 }
 
 } // namespace
