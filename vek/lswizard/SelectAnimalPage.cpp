@@ -546,10 +546,15 @@ void TfmSelectAnimal::FillAnimalLists()
         auto *a = list.ObjectAs<TAnimalObj>(i);
         if (!a)
             continue;
-        if (ListTest(Mode(), *row, *a, false))
-            lbxLeft->addItem(a->GetDisplayName());
-        else if (ListTest(Mode(), *row, *a, true))
-            lbxRight->addItem(a->GetDisplayName());
+        QListWidget *box = ListTest(Mode(), *row, *a, false)  ? lbxLeft
+                           : ListTest(Mode(), *row, *a, true) ? lbxRight
+                                                              : nullptr;
+        if (!box)
+            continue;
+        // Each item knows its animal: moving many items never searches the list.
+        auto *item = new QListWidgetItem(a->GetDisplayName());
+        item->setData(Qt::UserRole, QVariant::fromValue(quintptr(a)));
+        box->addItem(item);
     }
 }
 
@@ -615,11 +620,19 @@ void TfmSelectAnimal::MoveItems(bool Include, bool All)
         if (All || from->item(i)->isSelected())
             items.append(from->item(i));
     for (QListWidgetItem *item : items) {
-        to->addItem(item->text());
-        if (TAnimalObj *a = AnimalOf(item->text()))
+        auto *a = reinterpret_cast<TAnimalObj *>(item->data(Qt::UserRole).value<quintptr>());
+        if (!a)
+            a = AnimalOf(item->text());
+        if (a)
             ApplySetter(*a, *row, Include);
-        delete from->takeItem(from->row(item));
     }
+    // Out of the one list and into the other, each list sorted once.
+    from->setSortingEnabled(false);
+    to->setSortingEnabled(false);
+    for (QListWidgetItem *item : items)
+        to->addItem(from->takeItem(from->row(item)));
+    from->setSortingEnabled(true);
+    to->setSortingEnabled(true);
     from->setUpdatesEnabled(true);
     to->setUpdatesEnabled(true);
     UpdateDetails();
@@ -1135,6 +1148,9 @@ void TfmSelectAnimal::PanelExit()
         else {
             if (TStringList *rows = LSJobAnimals::SharedJobLists().MobPdkList())
                 rows->Clear();
+            // The items name the animals freed here.
+            lbxLeft->clear();
+            lbxRight->clear();
             LSJobAnimals::WizardAnimals().Clear();
         }
         break;
