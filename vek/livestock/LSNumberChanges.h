@@ -124,6 +124,19 @@ QString QuickLineProblem(const TQuickLine &Line);
 inline const QString NegativeTallyText =
     QStringLiteral("Cannot create transaction for Mob Code because tally will be negative.");
 
+// ---- Quick entry with individual animals: the animals of a line kept in the work table SADeathsQuickADD
+// The animal page's rows of the line (one per count, as the one-mob page makes them) and its candidates: the mob's
+// animals, with additions those on no mob, the mob's dead and rationed animals and every lost one; the animals
+// chosen on the line before come back with their kinds, those of other lines are left out. The number of rows.
+int PrepareLineAnimals(int LineNo);
+// The animals given a kind on the animal page become the line's.
+void StoreLineAnimals(int LineNo);
+// Whether the line's chosen animals fit its counts and the mob's unidentified head covers every removal given no
+// animal. True without individual animals.
+bool CheckLineAnimals(const TQuickLine &Line, int LineNo, int IARTally);
+// Inside the save of the line's job: each chosen animal's job row, its movement and status (and fate).
+void SaveLineAnimals(int JobNo, int Sequence, int LineNo);
+
 // ---- Found stock and reinstatements of mobs without stocking
 enum TFoundMode { fmFound = 0, fmRecoveries = 1, fmReinstDeaths = 2, fmReinstRations = 3 };
 // Mobs that have no current stocking row and were first stocked on or before the date (CatID 0: every category),

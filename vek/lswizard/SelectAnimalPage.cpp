@@ -542,6 +542,13 @@ void TfmSelectAnimal::FillAnimalLists()
     if (!row)
         return;
     TStringList &list = AnimalList();
+    // Sorted once each, when filled.
+    lbxLeft->setSortingEnabled(false);
+    lbxRight->setSortingEnabled(false);
+    const auto sorted = qScopeGuard([this] {
+        lbxLeft->setSortingEnabled(true);
+        lbxRight->setSortingEnabled(true);
+    });
     for (int i = 0; i < list.Count(); ++i) {
         auto *a = list.ObjectAs<TAnimalObj>(i);
         if (!a)
@@ -556,6 +563,16 @@ void TfmSelectAnimal::FillAnimalLists()
         item->setData(Qt::UserRole, QVariant::fromValue(quintptr(a)));
         box->addItem(item);
     }
+}
+
+int TfmSelectAnimal::CountRightList(TGridObj &Row) const
+{
+    int n = 0;
+    TStringList &list = AnimalList();
+    for (int i = 0; i < list.Count(); ++i)
+        if (auto *a = list.ObjectAs<TAnimalObj>(i); a && !ListTest(Mode(), Row, *a, false) && ListTest(Mode(), Row, *a, true))
+            ++n;
+    return n;
 }
 
 void TfmSelectAnimal::ApplySetter(TAnimalObj &A, TGridObj &R, bool Include)
@@ -667,7 +684,7 @@ void TfmSelectAnimal::UpdateDetails()
             return;
         TovStringGrid *g = GetGrid();
         TGridObj *R = CurrentRow();
-        const int n = lbxRight->count();
+        const int n = FRowCount >= 0 ? FRowCount : lbxRight->count();
         if (Mode() == samAssignID || Mode() == samUnassignID) {
             if (R) {
                 const bool assign = Mode() == samAssignID;
@@ -1046,16 +1063,21 @@ void TfmSelectAnimal::RefreshAllRows()
     lbxLeft->setUpdatesEnabled(false);
     lbxRight->setUpdatesEnabled(false);
     for (int row = g->RowCount() - 1; row >= g->FixedRows(); --row) {
-        if (!g->Objects(0, row))
+        auto *r = static_cast<TGridObj *>(g->Objects(0, row));
+        if (!r)
             continue;
         try {
             g->SetRow(row);
-            FillAnimalLists();
+            FRowCount = CountRightList(*r);
             UpdateDetails();
         } catch (const std::exception &) {
             // A row that cannot be visited keeps its counts.
         }
+        FRowCount = -1;
     }
+    // The lists of the row the visit ends on.
+    FillAnimalLists();
+    UpdateDetails();
     lbxLeft->setUpdatesEnabled(true);
     lbxRight->setUpdatesEnabled(true);
     UpdateButtons();

@@ -84,6 +84,9 @@ protected:
 
 private:
     QList<TovStringGrid *> Grids() const;
+    // While the rows are visited on entry: the right list's count of the row, counted without filling the lists.
+    int FRowCount = -1;
+    int CountRightList(TGridObj &Row) const;
     bool InMode() const;
     int Mode() const;
     TStringList &AnimalList() const;
