@@ -2,6 +2,8 @@
 
 #include "lib/ovcont/ovStringGrid.h"
 #include "lib/ovcont/ovWizard.h"
+#include "lib/ovglob/AppHooks.h"
+#include "lib/ovdata/ConfigFiler.h"
 #include "platform/rtl/Classes.h"
 #include "vek/animals/AnimalJobs.h"
 #include "vek/animals/AnimalObjects.h"
@@ -22,13 +24,17 @@
 #include "vek/lswizard/LSWizard.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QHBoxLayout>
 #include <QScopeGuard>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QToolButton>
@@ -228,6 +234,20 @@ void ModeTexts(int Mode, QString &Title, QString &Top, QString &Right)
         Title = QStringLiteral("Unassign Identities");
         Top = QStringLiteral("Select a Mob/Paddock combination, then select the animals to unassign their identities");
         break;
+    case samMatingPairs:
+        Title = QStringLiteral("Select Mating Pair");
+        Top = QStringLiteral("Step 4 : Select a male, and then select the females that are mating with it.");
+        break;
+    case samSaleClass:
+        Title = QStringLiteral("Select Sales Class/Grade for Individual Animals");
+        Top = QStringLiteral("Select a sales group and sales class/grade combination, and then select it's "
+                             "associated animals");
+        break;
+    case samSaleDetails:
+        Title = QStringLiteral("Adjust Weight and Price of Individual Animals");
+        Top = QStringLiteral("Select a sales group and sales class/grade, and adjust the weight and price of "
+                             "individual animals (if needed)");
+        break;
     case samShearing:
         Title = SelectFor("shearing");
         Top = VerbText("shorn");
@@ -300,6 +320,32 @@ TfmSelectAnimal::TfmSelectAnimal(QWidget *Parent) : QWidget(Parent)
                            {QStringLiteral("Mob Code"), QStringLiteral("Description"), QStringLiteral("Paddock"),
                             QStringLiteral("No. of Identified~Animals"),
                             QStringLiteral("No. of Unidentified~Animals")});
+    grdMatingsSelMate = MakeGrid(ovWizardPanel1, QStringLiteral("grdMatingsSelMate"),
+                                 {QStringLiteral("Mob Code"), QStringLiteral("Paddock"), QStringLiteral("Visual ID"),
+                                  QStringLiteral("Nickname"), QStringLiteral("Mating~Type"),
+                                  QStringLiteral("Identified~Females"), QStringLiteral("Unidentified~Females")});
+    // Rows are chosen whole; a digit, Backspace or F2 on a male's row (not the balancing last one) types into its
+    // unidentified females, which are shared out when the cell is left.
+    grdMatingsSelMate->SetOptions(goVertLine | goHorzLine);
+    grdMatingsSelMate->OnCellExit = [this](TovStringGrid *, int OldCol, int OldRow, int, int, bool &) {
+        if (OldCol != 6 || !(grdMatingsSelMate->Options() & goEditing))
+            return;
+        AppHooks::Guarded([this, OldRow] { SpreadUnidentifiedFemales(OldRow); });
+        grdMatingsSelMate->SetOptions(goVertLine | goHorzLine);
+    };
+    grdMatingsSelMate->installEventFilter(this);
+    const QStringList classTitles{QStringLiteral("Sale Group"), QStringLiteral("Class / Grade"),
+                                  QStringLiteral("Number~Sold"), QStringLiteral("Number of~Identified Animals"),
+                                  QStringLiteral("Number of~Unidentified Animals")};
+    grdSalesSelClass = MakeGrid(ovWizardPanel1, QStringLiteral("grdSalesSelClass"), classTitles);
+    QStringList ncb = classTitles.mid(1);
+    ncb[1] = QStringLiteral("Number Sold");
+    grdSalesSelClassNCB = MakeGrid(ovWizardPanel1, QStringLiteral("grdSalesSelClassNCB"), ncb);
+    const QStringList detailTitles{QStringLiteral("Sale Group"), QStringLiteral("Class / Grade"),
+                                   QStringLiteral("Average~Weight (kg)"), QStringLiteral("Price~Per kg"),
+                                   QStringLiteral("Price~Per Head"), QStringLiteral("Total~Value")};
+    grdSalesIdvDetails = MakeGrid(ovWizardPanel1, QStringLiteral("grdSalesIdvDetails"), detailTitles);
+    grdSalesIdvDetailsNCB = MakeGrid(ovWizardPanel1, QStringLiteral("grdSalesIdvDetailsNCB"), detailTitles.mid(1));
     for (TovStringGrid *g : Grids()) {
         main->addWidget(g, 2);
         g->OnClick = [this] {
@@ -307,6 +353,64 @@ TfmSelectAnimal::TfmSelectAnimal(QWidget *Parent) : QWidget(Parent)
             UpdateDetails();
         };
     }
+
+    cbxMatingType = new QComboBox(ovWizardPanel1);
+    cbxMatingType->setObjectName(QStringLiteral("cbxMatingType"));
+    for (const char *code : {"N", "SAI", "AI", "IVF", "H"})
+        cbxMatingType->addItem(LSAnimalContext::MatingTypeText(QLatin1String(code)), QLatin1String(code));
+    cbxMatingType->hide();
+    main->addWidget(cbxMatingType, 0, Qt::AlignLeft);
+    connect(cbxMatingType, &QComboBox::activated, this,
+            [this] { AppHooks::Guarded([this] { cbxMatingTypeChange(); }); });
+    // The details of the current sale line's animals.
+    paSalesDetails = new QWidget(ovWizardPanel1);
+    paSalesDetails->setObjectName(QStringLiteral("paSalesDetails"));
+    auto *details = new QVBoxLayout(paSalesDetails);
+    details->setContentsMargins(0, 0, 0, 0);
+    lblDetails = new QLabel(paSalesDetails);
+    lblDetails->setTextFormat(Qt::RichText);
+    details->addWidget(lblDetails);
+    details->addWidget(new QLabel(QStringLiteral("The default value for Weight and Price of individual animals is the "
+                                                 "Average Weight and Price of the Sales Group."),
+                                  paSalesDetails));
+    auto *detailRow = new QHBoxLayout;
+    grdDetails = new TovStringGrid(paSalesDetails);
+    grdDetails->setObjectName(QStringLiteral("grdDetails"));
+    grdDetails->SetColCount(4);
+    grdDetails->SetRowCount(2);
+    grdDetails->SetFixedRows(1);
+    grdDetails->SetFixedCols(2);
+    grdDetails->SetOptions(goEditing | goVertLine | goHorzLine);
+    const QStringList detailColumns{QStringLiteral("Visual ID"), QStringLiteral("Nickname"), QStringLiteral("Price"),
+                                    QStringLiteral("Weight (kg)")};
+    grdDetails->SetTitles(detailColumns);
+    for (int c = 0; c < detailColumns.size(); ++c)
+        grdDetails->SetCells(c, 0, detailColumns[c]);
+    grdDetails->OnCellExit = [this](TovStringGrid *, int OldCol, int OldRow, int, int, bool &) {
+        if (OldCol == 3)
+            AppHooks::Guarded([this, OldRow] { grdDetailsWeightChanged(OldRow); });
+    };
+    detailRow->addWidget(grdDetails, 1);
+    auto *method = new QVBoxLayout;
+    rgpSellingMethod = new QGroupBox(QStringLiteral("Selling Method:"), paSalesDetails);
+    rgpSellingMethod->setObjectName(QStringLiteral("rgpSellingMethod"));
+    auto *radios = new QVBoxLayout(rgpSellingMethod);
+    rbPriceKg = new QRadioButton(QStringLiteral("Price/Kg"), rgpSellingMethod);
+    rbPriceHead = new QRadioButton(QStringLiteral("Price/Head"), rgpSellingMethod);
+    radios->addWidget(rbPriceKg);
+    radios->addWidget(rbPriceHead);
+    connect(rbPriceKg, &QRadioButton::clicked, this, [this] { AppHooks::Guarded([this] { rgpSellingMethodClick(0); }); });
+    connect(rbPriceHead, &QRadioButton::clicked, this,
+            [this] { AppHooks::Guarded([this] { rgpSellingMethodClick(1); }); });
+    method->addWidget(rgpSellingMethod);
+    btnImport = new QPushButton(QStringLiteral("&Import..."), paSalesDetails);
+    btnImport->setObjectName(QStringLiteral("btnImport"));
+    method->addWidget(btnImport);
+    method->addStretch();
+    detailRow->addLayout(method);
+    details->addLayout(detailRow, 1);
+    paSalesDetails->hide();
+    main->addWidget(paSalesDetails, 3);
 
     auto *bottom = new QHBoxLayout;
     auto makeSide = [this, bottom](const QString &Prefix, QLabel *&Caption, QLabel *&SelectedLabel,
@@ -427,7 +531,9 @@ TfmSelectAnimal::~TfmSelectAnimal() = default;
 
 QList<TovStringGrid *> TfmSelectAnimal::Grids() const
 {
-    return {grdMobMove, grdAdjustment, grdMatingsSelAni, grdPregTests, grdTreatments, grdAssignID};
+    return {grdMobMove,        grdAdjustment,      grdMatingsSelAni,      grdPregTests,
+            grdTreatments,     grdAssignID,        grdMatingsSelMate,     grdSalesSelClass,
+            grdSalesSelClassNCB, grdSalesIdvDetails, grdSalesIdvDetailsNCB};
 }
 
 void TfmSelectAnimal::FitGridsToPanel()
@@ -489,6 +595,12 @@ TovStringGrid *TfmSelectAnimal::GetGrid() const
     case samAssignID:
     case samUnassignID:
         return grdAssignID;
+    case samMatingPairs:
+        return grdMatingsSelMate;
+    case samSaleClass:
+        return LSSettings::IsCattleStation() ? grdSalesSelClass : grdSalesSelClassNCB;
+    case samSaleDetails:
+        return LSSettings::IsCattleStation() ? grdSalesIdvDetails : grdSalesIdvDetailsNCB;
     default:
         // The mating pairs and the sale details have grids of their own.
         throw Exception(QStringLiteral("GetGrid: Cannot get grid for transaction (%1)").arg(Mode()));
@@ -497,10 +609,276 @@ TovStringGrid *TfmSelectAnimal::GetGrid() const
 
 TGridObj *TfmSelectAnimal::CurrentRow() const
 {
+    // The pairs' rows are males, the sale steps' rows sale lines.
+    const int m = Mode();
+    if (m == samMatingPairs || m == samSaleClass || m == samSaleDetails)
+        return nullptr;
     TovStringGrid *g = GetGrid();
     if (g->Row() < g->FixedRows() || g->Row() >= g->RowCount())
         return nullptr;
     return static_cast<TGridObj *>(g->Objects(0, g->Row()));
+}
+
+TAnimalObj *TfmSelectAnimal::CurrentMale() const
+{
+    TovStringGrid *g = grdMatingsSelMate;
+    if (Mode() != samMatingPairs || g->Row() < g->FixedRows() || g->Row() >= g->RowCount())
+        return nullptr;
+    return static_cast<TAnimalObj *>(g->Objects(0, g->Row()));
+}
+
+TSalesDetailsObj *TfmSelectAnimal::CurrentSaleLine() const
+{
+    if (Mode() != samSaleClass && Mode() != samSaleDetails)
+        return nullptr;
+    TovStringGrid *g = GetGrid();
+    if (g->Row() < g->FixedRows() || g->Row() >= g->RowCount())
+        return nullptr;
+    return static_cast<TSalesDetailsObj *>(g->Objects(0, g->Row()));
+}
+
+void TfmSelectAnimal::FillPairsGrid()
+{
+    TovStringGrid *g = grdMatingsSelMate;
+    TAnimalJobContext &ctx = Ctx();
+    ctx.MatingFemales.clear();
+    QList<TAnimalObj *> males;
+    TStringList &animals = LSJobAnimals::WizardAnimals();
+    const bool edit = LSWizardData().IsEdit;
+    for (int i = 0; i < animals.Count(); ++i) {
+        auto *a = animals.ObjectAs<TAnimalObj>(i);
+        if (!a || !a->Selected)
+            continue;
+        if (a->GetSexCode().toUpper() == QLatin1String("M")) {
+            if (!edit)
+                a->UnidentifiedMates = 0;
+            males << a;
+        } else {
+            ctx.MatingFemales << a->GetAnimalIDText();
+        }
+    }
+    const QList<TGridObj *> rows = PageRows();
+    if (!LSWizardData().SelectByIAR &&
+        std::any_of(rows.begin() + std::min<qsizetype>(1, rows.size()), rows.end(),
+                    [](TGridObj *r) { return RowUnidentifiedSelected(*r) > 0; })) {
+        FUnidentifiedMale = std::make_unique<TAnimalObj>();
+        FUnidentifiedMale->AnimalID = -1;
+        FUnidentifiedMale->VisualID = ConfigFiler::GetConfigString(3, QStringLiteral("SA_UnIDName"),
+                                                                    QStringLiteral("Unidentified"));
+        FUnidentifiedMale->SetSexText(QStringLiteral("M"));
+        FUnidentifiedMale->MatingType = QStringLiteral("N");
+        males << FUnidentifiedMale.get();
+    }
+    UnidentifiedFemales = rows.isEmpty() ? 0 : RowUnidentifiedSelected(*rows.first());
+    g->SetRowCount(std::max(2, int(males.size()) + 1));
+    for (int c = 0; c < g->ColCount(); ++c)
+        g->SetCells(c, 1, QString());
+    g->SetObjects(0, 1, nullptr);
+    int shared = 0;
+    for (int i = 0; i < males.size(); ++i) {
+        TAnimalObj &m = *males[i];
+        const bool unidentified = m.AnimalID == -1;
+        const bool last = i == males.size() - 1;
+        if (!edit)
+            m.UnidentifiedMates = i == 0 ? UnidentifiedFemales : 0;
+        else if (last)
+            m.UnidentifiedMates = UnidentifiedFemales - shared;
+        shared += m.UnidentifiedMates;
+        const QStringList cells{unidentified ? QStringLiteral("-") : m.MobCode,
+                                unidentified ? QStringLiteral("-") : m.Pdk,
+                                m.VisualID,
+                                unidentified ? QStringLiteral("-") : m.NickName,
+                                LSAnimalContext::MatingTypeText(m.MatingType),
+                                QString::number(m.Matings.size()),
+                                QString::number(m.UnidentifiedMates)};
+        for (int c = 0; c < cells.size(); ++c)
+            g->SetCells(c, i + 1, cells[c]);
+        g->SetObjects(0, i + 1, &m);
+    }
+    // The last row takes what the others leave.
+    BalanceRow = int(males.size());
+    if (edit) {
+        // A female's matings with males not on the grid go.
+        for (int i = 0; i < animals.Count(); ++i) {
+            auto *a = animals.ObjectAs<TAnimalObj>(i);
+            if (!a || !a->Selected || !ctx.MatingFemales.contains(a->GetAnimalIDText()))
+                continue;
+            std::erase_if(a->Matings, [&males](const std::unique_ptr<TMatingsObj> &x) {
+                return std::none_of(males.begin(), males.end(),
+                                    [&x](TAnimalObj *m) { return m->AnimalID == x->SireAID; });
+            });
+        }
+    }
+}
+
+void TfmSelectAnimal::SpreadUnidentifiedFemales(int Row)
+{
+    TovStringGrid *g = grdMatingsSelMate;
+    auto *male = Row >= 1 && Row < g->RowCount() ? static_cast<TAnimalObj *>(g->Objects(0, Row)) : nullptr;
+    if (!male)
+        return;
+    if (g->Cells(6, Row).trimmed().isEmpty())
+        g->SetCells(6, Row, QStringLiteral("0"));
+    if (g->Cells(6, Row).toInt() == male->UnidentifiedMates)
+        return;
+    QList<int> cells;
+    for (int r = 1; r <= BalanceRow; ++r)
+        cells << g->Cells(6, r).toInt();
+    cells = LSAnimalContext::SpreadUnidentifiedFemales(cells, Row - 1, UnidentifiedFemales);
+    for (int r = 1; r <= BalanceRow; ++r) {
+        g->SetCells(6, r, QString::number(cells[r - 1]));
+        if (auto *m = static_cast<TAnimalObj *>(g->Objects(0, r)))
+            m->UnidentifiedMates = cells[r - 1];
+    }
+    UpdateButtons();
+}
+
+bool TfmSelectAnimal::StartTypingUnidentified()
+{
+    TovStringGrid *g = grdMatingsSelMate;
+    if (Mode() != samMatingPairs || g->Row() == BalanceRow || UnidentifiedFemales <= 0 || !CurrentMale())
+        return false;
+    g->SetOptions(goEditing | goVertLine | goHorzLine);
+    g->SetCol(6);
+    return true;
+}
+
+bool TfmSelectAnimal::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Watched == grdMatingsSelMate && Event->type() == QEvent::KeyPress &&
+        !(grdMatingsSelMate->Options() & goEditing)) {
+        auto *key = static_cast<QKeyEvent *>(Event);
+        const bool typing = key->key() == Qt::Key_F2 || key->key() == Qt::Key_Backspace ||
+                            (key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9);
+        if (typing)
+            AppHooks::Guarded([this] { StartTypingUnidentified(); });
+    }
+    return QWidget::eventFilter(Watched, Event);
+}
+
+void TfmSelectAnimal::cbxMatingTypeChange()
+{
+    TAnimalObj *male = CurrentMale();
+    if (!male)
+        return;
+    male->MatingType = cbxMatingType->currentData().toString();
+    grdMatingsSelMate->SetCells(4, grdMatingsSelMate->Row(), LSAnimalContext::MatingTypeText(male->MatingType));
+    TStringList &animals = LSJobAnimals::WizardAnimals();
+    for (const QString &key : std::as_const(Ctx().MatingFemales)) {
+        const int at = animals.IndexOf(key);
+        if (auto *f = at >= 0 ? animals.ObjectAs<TAnimalObj>(at) : nullptr)
+            for (auto &m : f->Matings)
+                if (m->SireAID == male->AnimalID)
+                    m->MatingType = male->MatingType;
+    }
+    UpdateButtons();
+}
+
+void TfmSelectAnimal::FillSaleGrid()
+{
+    TovStringGrid *g = GetGrid();
+    const bool cattle = LSSettings::IsCattleStation();
+    const int shift = cattle ? 0 : 1;
+    QList<TSalesDetailsObj *> lines;
+    if (Ctx().SaleDetailsList)
+        lines = *Ctx().SaleDetailsList;
+    if (Mode() == samSaleDetails)
+        Ctx().SaleDetailsShown = true;
+    g->SetRowCount(std::max(2, int(lines.size()) + 1));
+    for (int c = 0; c < g->ColCount(); ++c)
+        g->SetCells(c, 1, QString());
+    g->SetObjects(0, 1, nullptr);
+    for (int i = 0; i < lines.size(); ++i) {
+        TSalesDetailsObj &l = *lines[i];
+        QStringList cells;
+        if (cattle)
+            cells << l.SubCat;
+        if (Mode() == samSaleClass) {
+            // The line's identified head as its animals stand.
+            l.IdentifiedCount = int(LineAnimals(l).size());
+            l.UnidentifiedCount = l.Tally - l.IdentifiedCount;
+            cells << l.ClassName << QString::number(l.Tally) << QString::number(l.IdentifiedCount)
+                  << QString::number(l.UnidentifiedCount);
+        } else {
+            cells << l.ClassName << QString::asprintf("%.1f", l.AveWeight) << QString::asprintf("$%.2f", l.PriceKg)
+                  << QString::asprintf("$%.2f", l.CostPerHead) << QString::asprintf("$%.2f", l.TotVal);
+        }
+        for (int c = 0; c < cells.size(); ++c)
+            g->SetCells(c, i + 1, cells[c]);
+        g->SetObjects(0, i + 1, &l);
+    }
+    static_cast<void>(shift);
+}
+
+void TfmSelectAnimal::ShowSaleLine()
+{
+    TSalesDetailsObj *l = CurrentSaleLine();
+    grdDetails->SetRowCount(2);
+    for (int c = 0; c < 4; ++c)
+        grdDetails->SetCells(c, 1, QString());
+    grdDetails->SetObjects(0, 1, nullptr);
+    if (!l)
+        return;
+    QStringList readOnly{QStringLiteral("2")};
+    if (l->PriceSoldMethod != 1)
+        readOnly << QStringLiteral("3");
+    grdDetails->SetReadOnlyCols(readOnly);
+    // Stored 1 a kilogram, 2 a head; the radios 0 and 1.
+    const int index = l->PriceSoldMethod == 1 ? 0 : l->PriceSoldMethod == 2 ? 1 : -1;
+    rbPriceKg->setAutoExclusive(false);
+    rbPriceHead->setAutoExclusive(false);
+    rbPriceKg->setChecked(index == 0);
+    rbPriceHead->setChecked(index == 1);
+    rbPriceKg->setAutoExclusive(true);
+    rbPriceHead->setAutoExclusive(true);
+    const QList<TAnimalObj *> animals = LineAnimals(*l);
+    grdDetails->SetRowCount(std::max(2, int(animals.size()) + 1));
+    for (int i = 0; i < animals.size(); ++i) {
+        TAnimalObj &a = *animals[i];
+        const QStringList cells{a.VisualID, a.NickName, QString::asprintf("$%.2f", AnimalSalePrice(a)),
+                                QString::number(AnimalSaleWeight(a), 'f', 1)};
+        for (int c = 0; c < cells.size(); ++c)
+            grdDetails->SetCells(c, i + 1, cells[c]);
+        grdDetails->SetObjects(0, i + 1, &a);
+    }
+    UpdateSaleTotals(*l);
+    TovStringGrid *g = GetGrid();
+    const int shift = LSSettings::IsCattleStation() ? 0 : 1, row = g->Row();
+    const int weighed = int(animals.size()) + std::max(0, l->Tally - int(animals.size()));
+    auto divide = [](double A, double B) { return B == 0 ? 0.0 : A / B; };
+    g->SetCells(2 - shift, row, QString::asprintf("%.1f", l->AveWeight));
+    g->SetCells(3 - shift, row, QString::asprintf("$%.2f", divide(l->TotVal, l->TotWeight)));
+    g->SetCells(4 - shift, row, QString::asprintf("$%.2f", divide(l->TotVal, weighed)));
+    g->SetCells(5 - shift, row, QString::asprintf("$%.2f", l->TotVal));
+    lblDetails->setText(LSSettings::IsCattleStation()
+                            ? QStringLiteral("Animals in sale group <b>%1</b>, class/grade of <b>%2</b>:")
+                                  .arg(g->Cells(0, row).toHtmlEscaped(), g->Cells(1, row).toHtmlEscaped())
+                            : QStringLiteral("Animals with class/grade of <b>%1</b>:")
+                                  .arg(g->Cells(0, row).toHtmlEscaped()));
+}
+
+void TfmSelectAnimal::rgpSellingMethodClick(int Index)
+{
+    if (TSalesDetailsObj *l = CurrentSaleLine()) {
+        ApplySellingMethod(*l, Index);
+        ShowSaleLine();
+    }
+}
+
+void TfmSelectAnimal::grdDetailsWeightChanged(int Row)
+{
+    TSalesDetailsObj *l = CurrentSaleLine();
+    auto *a = Row >= 1 && Row < grdDetails->RowCount() ? static_cast<TAnimalObj *>(grdDetails->Objects(0, Row))
+                                                       : nullptr;
+    if (!l || !a)
+        return;
+    if (grdDetails->Cells(3, Row).trimmed().isEmpty())
+        grdDetails->SetCells(3, Row, QStringLiteral("0"));
+    if (l->PriceSoldMethod == 1) {
+        AnimalSaleWeight(*a) = grdDetails->Cells(3, Row).toDouble();
+        AnimalSalePrice(*a) = AnimalSaleWeight(*a) * l->PriceKg;
+    }
+    ShowSaleLine();
 }
 
 TStringList &TfmSelectAnimal::AnimalList() const
@@ -538,6 +916,37 @@ void TfmSelectAnimal::FillAnimalLists()
     lbxRight->clear();
     if (!InMode())
         return;
+    if (Mode() == samMatingPairs || Mode() == samSaleClass) {
+        TAnimalObj *male = CurrentMale();
+        TSalesDetailsObj *line = CurrentSaleLine();
+        if (!male && !line)
+            return;
+        TStringList &animals = LSJobAnimals::WizardAnimals();
+        for (int i = 0; i < animals.Count(); ++i) {
+            auto *a = animals.ObjectAs<TAnimalObj>(i);
+            if (!a)
+                continue;
+            QListWidget *box = nullptr;
+            if (male) {
+                if (!Ctx().MatingFemales.contains(a->GetAnimalIDText()))
+                    continue;
+                box = std::any_of(a->Matings.begin(), a->Matings.end(),
+                                  [male](const auto &m) { return m->SireAID == male->AnimalID; })
+                          ? lbxRight
+                          : lbxLeft;
+            } else {
+                if (!a->Selected || a->SaleGroup != line->SaleGroup)
+                    continue;
+                box = a->SalesClassID == line->SalesClassID ? lbxRight : a->SalesClassID == -1 ? lbxLeft : nullptr;
+            }
+            if (!box)
+                continue;
+            auto *item = new QListWidgetItem(a->GetDisplayName());
+            item->setData(Qt::UserRole, QVariant::fromValue(quintptr(a)));
+            box->addItem(item);
+        }
+        return;
+    }
     TGridObj *row = CurrentRow();
     if (!row)
         return;
@@ -626,7 +1035,9 @@ void TfmSelectAnimal::MoveItems(bool Include, bool All)
     if ((!All && Ctx().SelectAnimalViewOnly) || from->count() == 0)
         return;
     TGridObj *row = CurrentRow();
-    if (!row)
+    TAnimalObj *male = CurrentMale();
+    TSalesDetailsObj *line = CurrentSaleLine();
+    if (!row && !male && !line)
         return;
     Global::BeginBusyCursor();
     const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
@@ -640,8 +1051,21 @@ void TfmSelectAnimal::MoveItems(bool Include, bool All)
         auto *a = reinterpret_cast<TAnimalObj *>(item->data(Qt::UserRole).value<quintptr>());
         if (!a)
             a = AnimalOf(item->text());
-        if (a)
+        if (!a)
+            continue;
+        if (male) {
+            // The unidentified male's row pairs no female.
+            if (male->AnimalID > 0)
+                SetMatingPair(a->GetAnimalIDText(), male->MatingType, Include ? male->AnimalID : -male->AnimalID);
+        } else if (line) {
+            const bool cattle = LSSettings::IsCattleStation();
+            a->SalesClassID = Include ? line->SalesClassID : -1;
+            AnimalSaleSAID(*a) = Include ? line->SAID : -1;
+            if (!cattle)
+                a->DressedOrLive = Include && line->DressedorLiveWeight;
+        } else {
             ApplySetter(*a, *row, Include);
+        }
     }
     // Out of the one list and into the other, each list sorted once.
     from->setSortingEnabled(false);
@@ -685,6 +1109,42 @@ void TfmSelectAnimal::UpdateDetails()
         TovStringGrid *g = GetGrid();
         TGridObj *R = CurrentRow();
         const int n = FRowCount >= 0 ? FRowCount : lbxRight->count();
+        if (Mode() == samMatingPairs) {
+            if (TAnimalObj *male = CurrentMale()) {
+                g->SetCells(5, g->Row(), QString::number(n));
+                const int at = cbxMatingType->findData(male->MatingType);
+                cbxMatingType->setCurrentIndex(at);
+                cbxMatingType->show();
+                lblLeftList->setText(QStringLiteral("Females (with identification)") + QStringLiteral(":"));
+                lblRightList->setText(QStringLiteral("Females mating with <b>%1</b>:")
+                                          .arg(g->Cells(2, g->Row()).toHtmlEscaped()));
+            }
+            UpdateButtons();
+            ShowCounts();
+            return;
+        }
+        if (Mode() == samSaleClass) {
+            if (TSalesDetailsObj *l = CurrentSaleLine()) {
+                const int shift = LSSettings::IsCattleStation() ? 0 : 1;
+                l->IdentifiedCount = n;
+                l->UnidentifiedCount = g->Cells(2 - shift, g->Row()).toInt() - n;
+                g->SetCells(3 - shift, g->Row(), QString::number(l->IdentifiedCount));
+                g->SetCells(4 - shift, g->Row(), QString::number(l->UnidentifiedCount));
+                lblLeftList->setText(shift == 0 ? QStringLiteral("Animals in sales group <b>%1</b>:")
+                                                      .arg(g->Cells(0, g->Row()).toHtmlEscaped())
+                                                : QStringLiteral("Animals To Sell"));
+                lblRightList->setText(QStringLiteral("Animals Sold with class/grade of <b>%1</b>:")
+                                          .arg(g->Cells(1 - shift, g->Row()).toHtmlEscaped()));
+            }
+            UpdateButtons();
+            ShowCounts();
+            return;
+        }
+        if (Mode() == samSaleDetails) {
+            ShowSaleLine();
+            UpdateButtons();
+            return;
+        }
         if (Mode() == samAssignID || Mode() == samUnassignID) {
             if (R) {
                 const bool assign = Mode() == samAssignID;
@@ -832,6 +1292,18 @@ bool TfmSelectAnimal::CanChangePage() const
             if (!RowPasses(r))
                 return false;
         return result;
+    case samSaleClass: {
+        // Every animal sold has its class, and no line more identified animals than head.
+        TStringList &animals = LSJobAnimals::WizardAnimals();
+        for (int i = 0; i < animals.Count(); ++i)
+            if (const auto *a = animals.ObjectAs<TAnimalObj>(i); a && a->Selected && a->SalesClassID == -1)
+                return false;
+        if (Ctx().SaleDetailsList)
+            for (const TSalesDetailsObj *l : *Ctx().SaleDetailsList)
+                if (l->UnidentifiedCount < 0)
+                    return false;
+        return result;
+    }
     default:
         return result;
     }
@@ -890,6 +1362,20 @@ bool TfmSelectAnimal::CanFinishPage() const
         return noneNegative();
     case samSaleDetails:
         return true;
+    case samMatingPairs: {
+        TovStringGrid *g = grdMatingsSelMate;
+        bool any = false;
+        for (int r = g->FixedRows(); r < g->RowCount(); ++r) {
+            const auto *m = static_cast<TAnimalObj *>(g->Objects(0, r));
+            if (!m)
+                continue;
+            any = true;
+            if (g->Cells(5, r).toInt() + g->Cells(6, r).toInt() < 0 || m->MatingType.isEmpty() ||
+                LSAnimalContext::MatingTypeText(m->MatingType) == QLatin1String("-"))
+                return false;
+        }
+        return any;
+    }
     case samAssignID: {
         // No row may get more tags than it has head not identified.
         TovStringGrid *g = GetGrid();
@@ -958,6 +1444,14 @@ void TfmSelectAnimal::CountJobAnimals()
 
 void TfmSelectAnimal::FillGrid()
 {
+    if (Mode() == samMatingPairs) {
+        FillPairsGrid();
+        return;
+    }
+    if (Mode() == samSaleClass || Mode() == samSaleDetails) {
+        FillSaleGrid();
+        return;
+    }
     TovStringGrid *g = GetGrid();
     const int mode = Mode();
     const QList<TGridObj *> all = PageRows();
@@ -1060,6 +1554,13 @@ void TfmSelectAnimal::RefreshAllRows()
     if (!InMode())
         return;
     TovStringGrid *g = GetGrid();
+    if (Mode() == samMatingPairs || Mode() == samSaleClass || Mode() == samSaleDetails) {
+        // Their rows' counts are worked out as the grid is filled: the first row is shown.
+        g->SetRow(g->FixedRows());
+        FillAnimalLists();
+        UpdateDetails();
+        return;
+    }
     lbxLeft->setUpdatesEnabled(false);
     lbxRight->setUpdatesEnabled(false);
     for (int row = g->RowCount() - 1; row >= g->FixedRows(); --row) {
@@ -1112,6 +1613,13 @@ void TfmSelectAnimal::PanelActivate()
         TovStringGrid *g = GetGrid();
         for (TovStringGrid *other : Grids())
             other->setVisible(other == g);
+        cbxMatingType->setVisible(Mode() == samMatingPairs);
+        paSalesDetails->setVisible(Mode() == samSaleDetails);
+        // The sale details have no lists of their own; the class step takes no tags from a file.
+        for (QWidget *w : QList<QWidget *>{lbxLeft, lbxRight, btnInclude, btnIncAll, btnExclude, btnExAll,
+                                           btnToolsLeft, btnToolsRight, lblLeftList, lblRightList, lblNumFromPdk,
+                                           lblNumSelected, lblFromPdkSelected, lblSelectedSelected})
+            w->setVisible(Mode() != samSaleDetails);
         if (Mode() != samPregTests && Mode() != samBirthDams) {
             FillAnimalLists();
             g->setFocus();
@@ -1185,6 +1693,8 @@ void TfmSelectAnimal::PanelExit()
             mode = samSaleClass;
         break;
     case samSaleClass:
+        if (forward)
+            SetDefaultSaleValues();
         mode = forward ? samSaleDetails : samSales;
         break;
     case samSaleDetails:

@@ -9,7 +9,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class QAction;
+class QComboBox;
+class QGroupBox;
+class QRadioButton;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -19,6 +24,9 @@ class TAnimalObj;
 class TStringList;
 class TovStringGrid;
 class TovWizardPanel;
+namespace LSAnimalContext {
+struct TSalesDetailsObj;
+}
 struct TGridObj;
 
 class TfmSelectAnimal : public QWidget {
@@ -31,6 +39,19 @@ public:
     QLabel *pnlTitle, *lblTop, *lblLeftList, *lblRightList, *lblFromPdkSelected, *lblNumFromPdk,
         *lblSelectedSelected, *lblNumSelected;
     TovStringGrid *grdMobMove, *grdAdjustment, *grdMatingsSelAni, *grdPregTests, *grdTreatments, *grdAssignID;
+    // Mating pairs: the males with their females; the mating type of the current male.
+    TovStringGrid *grdMatingsSelMate;
+    QComboBox *cbxMatingType;
+    // Sale classes and details, with a sale group column on a cattle station ("NCB" without it); the details of
+    // the current line's animals and its selling method.
+    TovStringGrid *grdSalesSelClass, *grdSalesSelClassNCB, *grdSalesIdvDetails, *grdSalesIdvDetailsNCB, *grdDetails;
+    QWidget *paSalesDetails;
+    QLabel *lblDetails;
+    QGroupBox *rgpSellingMethod;
+    QRadioButton *rbPriceKg, *rbPriceHead;
+    QPushButton *btnImport;
+    // Mating pairs: the unidentified females still to share, and the balancing row (the last).
+    int UnidentifiedFemales = 0, BalanceRow = -1;
     // The dialog's buttons, shown only when the form runs as a dialog.
     QPushButton *btnOk, *btnCancel;
     // The form runs as the assign identities dialog.
@@ -69,6 +90,19 @@ public:
     // "Add New Animals...": the bulk add dialog in its wizard mode, then the animals on no mob added to the
     // candidates.
     void AddNewAnimalsClick();
+    // Mating pairs: the male of the current row; the unidentified females typed on a row shared out.
+    TAnimalObj *CurrentMale() const;
+    void SpreadUnidentifiedFemales(int Row);
+    // The switch from choosing rows to typing the unidentified females of the current one; false on the balancing
+    // row or with none to share.
+    bool StartTypingUnidentified();
+    void cbxMatingTypeChange();
+    // Sale classes and details: the line of the current row; the current line's animals shown with its method.
+    LSAnimalContext::TSalesDetailsObj *CurrentSaleLine() const;
+    void ShowSaleLine();
+    void rgpSellingMethodClick(int Index);
+    // A weight typed for an animal of the current line (price a kilogram): its price and the line's totals.
+    void grdDetailsWeightChanged(int Row);
     // The assign dialog's check of the dates tags will be recorded from; false keeps the dialog open.
     bool ConfirmIdentityDates();
     // OK of the dialogs: the assign dialog first confirms the dates.
@@ -81,9 +115,14 @@ public:
 protected:
     void resizeEvent(QResizeEvent *Event) override;
     void showEvent(QShowEvent *Event) override;
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
     QList<TovStringGrid *> Grids() const;
+    // The page's own unidentified male of the mating pairs.
+    std::unique_ptr<TAnimalObj> FUnidentifiedMale;
+    void FillPairsGrid();
+    void FillSaleGrid();
     // While the rows are visited on entry: the right list's count of the row, counted without filling the lists.
     int FRowCount = -1;
     int CountRightList(TGridObj &Row) const;

@@ -155,8 +155,8 @@ TEST_F(SelectAnimal, EachModeShowsItsGridTitleAndRows)
                   QLatin1String(c.Row1));
         EXPECT_EQ(p->mniAddNewAnimals->isVisible(), c.Mode == samAdjustment || c.Mode == samTransferIn);
     }
-    // The mating pairs, the sale details and the unused mode 4 have no grid here.
-    for (quint8 mode : {3, 4, 9, 10, 22}) {
+    // The unused mode 4 and the modes past the last have none.
+    for (quint8 mode : {4, 22}) {
         AnimalJobContext().SelectAnimalMode = mode;
         TfmSelectAnimal p;
         EXPECT_THROW(p.GetGrid(), Exception) << int(mode);
@@ -390,6 +390,149 @@ TEST_F(SelectAnimal, TheAnimalPagesOfTheseOperationsAreRegistered)
     for (int op : {1153, 1154, 1175, 1176})
         EXPECT_TRUE(LSWizard::AreOperationPagesRegistered(op)) << op;
     EXPECT_TRUE(ScafoldCommands::ScreenAvailable(QStringLiteral("ShowAssignIdentities")));
+}
+
+
+// Mating pairs, as the matings page leaves the context: each chosen male is a row, with the unidentified males
+// after them; the unidentified females typed on a row spread down with the last row balancing; including a female
+// pairs her with the row's male on both animals; a male's mating type follows to his females' matings, and a male
+// without a type refuses Finish.
+TEST_F(SelectAnimal, MatingPairsShareTheFemalesAmongTheMales)
+{
+    AddAnimals({{1, "E1", "F", MobEwes, PdkTop}, {2, "E2", "F", MobEwes, PdkTop}, {3, "R1", "M", MobRams, PdkTop},
+                {5, "R2", "M", MobRams, PdkTop}});
+    for (int id : {1, 2, 3, 5})
+        Animal(id).Selected = true;
+    Animal(3).MatingType = QStringLiteral("N");
+    AddRow(QStringLiteral("Ewes"), MobEwes, PdkTop, 0, 12, 10).CountC = 10;
+    AddRow(QStringLiteral("Rams"), MobRams, PdkTop, 0, 4, 2).CountC = 2;
+    auto p = Enter(samMatingPairs);
+    EXPECT_EQ(p->pnlTitle->text(), QStringLiteral("Select Mating Pair"));
+    TovStringGrid *g = p->GetGrid();
+    ASSERT_EQ(g->RowCount(), 4);
+    EXPECT_EQ(Cells(p.get(), 1).section('|', 2), QStringLiteral("R1||Natural|0|10"));
+    EXPECT_EQ(Cells(p.get(), 3).section('|', 2), QStringLiteral("Unidentified|-|Natural|0|0"));
+    // Typing 4 on the first male leaves 6 on the second; 12 is capped at the 10 there are.
+    struct TCase {
+        const char *Typed, *Column;
+    } cases[] = {{"4", "4,6,0"}, {"12", "10,0,0"}, {"3", "3,7,0"}};
+    g->SetRow(1);
+    EXPECT_TRUE(p->StartTypingUnidentified());
+    for (const TCase &c : cases) {
+        g->SetCells(6, 1, QLatin1String(c.Typed));
+        p->SpreadUnidentifiedFemales(1);
+        EXPECT_EQ(QStringList({g->Cells(6, 1), g->Cells(6, 2), g->Cells(6, 3)}).join(','), QLatin1String(c.Column))
+            << c.Typed;
+    }
+    EXPECT_EQ(Animal(5).UnidentifiedMates, 7);
+    // The last row only balances.
+    g->SetOptions(goVertLine | goHorzLine);
+    g->SetRow(3);
+    EXPECT_FALSE(p->StartTypingUnidentified());
+    PickRow(p.get(), 1);
+    EXPECT_EQ(Items(p->lbxLeft), (QStringList{"E1", "E2"}));
+    Include(p.get(), {"E1"});
+    EXPECT_EQ(g->Cells(5, 1), QStringLiteral("1"));
+    ASSERT_EQ(Animal(1).Matings.size(), 1u);
+    EXPECT_EQ(Animal(1).Matings[0]->SireAID, 3);
+    ASSERT_EQ(Animal(3).Matings.size(), 1u);
+    EXPECT_EQ(Animal(3).Matings[0]->DamAID, 1);
+    EXPECT_EQ(p->lblRightList->text(), QStringLiteral("Females mating with <b>R1</b>:"));
+    p->cbxMatingType->setCurrentIndex(p->cbxMatingType->findData(QStringLiteral("AI")));
+    p->cbxMatingTypeChange();
+    EXPECT_EQ(g->Cells(4, 1), QStringLiteral("Non-Syncronized AI"));
+    EXPECT_EQ(Animal(1).Matings[0]->MatingType, QStringLiteral("AI"));
+    // R2 has no type yet.
+    EXPECT_FALSE(p->CanFinishPage());
+    PickRow(p.get(), 2);
+    p->cbxMatingType->setCurrentIndex(0);
+    p->cbxMatingTypeChange();
+    EXPECT_TRUE(p->CanFinishPage());
+    // The unidentified male pairs no female; excluding parts the pair on both sides.
+    PickRow(p.get(), 3);
+    Include(p.get(), {"E2"});
+    EXPECT_TRUE(Animal(2).Matings.empty());
+    PickRow(p.get(), 1);
+    for (int i = 0; i < p->lbxRight->count(); ++i)
+        p->lbxRight->item(i)->setSelected(true);
+    p->btnExcludeClick();
+    EXPECT_TRUE(Animal(1).Matings.empty());
+    EXPECT_TRUE(Animal(3).Matings.empty());
+}
+
+// Sale classes and details, as the sales details page leaves its lines: the sold animals given a line's class; on
+// to the details the animals without weight or price take the line's; the line's totals count the unidentified
+// head at its price and weight; the selling method and a typed weight set the animals' prices.
+TEST_F(SelectAnimal, SaleAnimalsTakeTheirLinesClassWeightAndPrice)
+{
+    AddAnimals({{1, "S1", "N", MobWethers, PdkFlat}, {2, "S2", "N", MobWethers, PdkFlat},
+                {3, "S3", "N", MobWethers, PdkFlat}});
+    for (int id : {1, 2, 3}) {
+        Animal(id).Selected = true;
+        Animal(id).SaleGroup = QStringLiteral("A");
+        Animal(id).SalesClassID = -1;
+    }
+    AnimalSaleWeight(Animal(2)) = 60;
+    TSalesDetailsObj prime, store;
+    prime.SaleGroup = store.SaleGroup = QStringLiteral("A");
+    prime.ClassName = QStringLiteral("Prime");
+    prime.SalesClassID = 11;
+    prime.SAID = 501;
+    prime.Tally = 5;
+    prime.CostPerHead = 100;
+    prime.AveWeight = prime.DefaultWeight = 50;
+    prime.PriceKg = 2;
+    store.ClassName = QStringLiteral("Store");
+    store.SalesClassID = 12;
+    store.SAID = 502;
+    store.Tally = 2;
+    store.CostPerHead = 80;
+    QList<TSalesDetailsObj *> lines{&prime, &store};
+    AnimalJobContext().SaleDetailsList = &lines;
+
+    auto p = Enter(samSaleClass);
+    EXPECT_EQ(p->GetGrid()->objectName(), QStringLiteral("grdSalesSelClassNCB"));
+    EXPECT_EQ(p->pnlTitle->text(), QStringLiteral("Select Sales Class/Grade for Individual Animals"));
+    PickRow(p.get(), 1);
+    EXPECT_EQ(Items(p->lbxLeft), (QStringList{"S1", "S2", "S3"}));
+    Include(p.get(), {"S1", "S2"});
+    EXPECT_EQ(Cells(p.get(), 1), QStringLiteral("Prime|5|2|3"));
+    EXPECT_EQ(Animal(1).SalesClassID, 11);
+    EXPECT_EQ(AnimalSaleSAID(Animal(1)), 501);
+    EXPECT_EQ(p->lblRightList->text(), QStringLiteral("Animals Sold with class/grade of <b>Prime</b>:"));
+    PickRow(p.get(), 2);
+    Include(p.get(), {"S3"});
+    EXPECT_EQ(Animal(3).SalesClassID, 12);
+    // On to the details: S1 takes the line's weight and price a head, S2 keeps its weight.
+    SetDefaultSaleValues();
+    EXPECT_EQ(AnimalSaleWeight(Animal(1)), 50);
+    EXPECT_EQ(AnimalSalePrice(Animal(1)), 100);
+    EXPECT_EQ(AnimalSaleWeight(Animal(2)), 60);
+
+    auto d = Enter(samSaleDetails);
+    EXPECT_TRUE(AnimalJobContext().SaleDetailsShown);
+    EXPECT_EQ(d->pnlTitle->text(), QStringLiteral("Adjust Weight and Price of Individual Animals"));
+    PickRow(d.get(), 1);
+    EXPECT_EQ(d->grdDetails->RowCount(), 3);
+    EXPECT_EQ(d->lblDetails->text(), QStringLiteral("Animals with class/grade of <b>Prime</b>:"));
+    // A kilogram: 50 and 60 kg at $2; three more head at $100 and 50 kg.
+    d->rgpSellingMethodClick(0);
+    EXPECT_EQ(prime.PriceSoldMethod, 1);
+    EXPECT_EQ(AnimalSalePrice(Animal(2)), 120);
+    EXPECT_EQ(Cells(d.get(), 1), QStringLiteral("Prime|52.0|$2.00|$104.00|$520.00"));
+    // S2 weighs 70: $140.
+    int s2 = d->grdDetails->Cells(0, 1) == QLatin1String("S2") ? 1 : 2;
+    d->grdDetails->SetCells(3, s2, QStringLiteral("70"));
+    d->grdDetailsWeightChanged(s2);
+    EXPECT_EQ(AnimalSalePrice(Animal(2)), 140);
+    EXPECT_EQ(prime.TotVal, 540);
+    // A head: each at the line's $100.
+    d->rgpSellingMethodClick(1);
+    EXPECT_EQ(AnimalSalePrice(Animal(2)), 100);
+    EXPECT_EQ(Cells(d.get(), 1).section('|', 4), QStringLiteral("$500.00"));
+    EXPECT_TRUE(d->CanFinishPage());
+    Shot(d.get(), QStringLiteral("ls_sale_details.png"));
+    AnimalJobContext().SaleDetailsList = nullptr;
 }
 
 } // namespace
