@@ -6,6 +6,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "platform/rtl/Classes.h"
 #include "vek/animals/AnimalJobs.h"
+#include "vek/animals/forms/SelectVIDFromCSVForm.h"
 #include "vek/animals/AnimalObjects.h"
 #include "vek/animals/MobPdkAnimals.h"
 #include "vek/animals/RegisterUtils.h"
@@ -408,6 +409,7 @@ TfmSelectAnimal::TfmSelectAnimal(QWidget *Parent) : QWidget(Parent)
     method->addWidget(btnImport);
     method->addStretch();
     detailRow->addLayout(method);
+    connect(btnImport, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { SelectFromCSVClick(); }); });
     details->addLayout(detailRow, 1);
     paSalesDetails->hide();
     main->addWidget(paSalesDetails, 3);
@@ -490,6 +492,11 @@ TfmSelectAnimal::TfmSelectAnimal(QWidget *Parent) : QWidget(Parent)
         menu->addAction(QStringLiteral("Un-Select All"), this, [this, l] { SelectItems(l, 1); ShowCounts(); });
         menu->addAction(QStringLiteral("Invert Selection"), this, [this, l] { SelectItems(l, 2); ShowCounts(); });
         menu->addSeparator();
+        QAction *csv = menu->addAction(QStringLiteral("Select Ear Tags / Visual IDs from CSV File..."), this,
+                                       [this] { AppHooks::Guarded([this] { SelectFromCSVClick(); }); });
+        (menu == popmFromPdk ? mniFromCSVLeft : mniFromCSVRight) = csv;
+        // The class step takes no tags from a file.
+        connect(menu, &QMenu::aboutToShow, this, [this, csv] { csv->setVisible(Mode() != samSaleClass); });
         if (menu == popmFromPdk) {
             mniAddNewAnimals = menu->addAction(QStringLiteral("Add New Animals..."), this,
                                                [this] { AddNewAnimalsClick(); });
@@ -538,7 +545,9 @@ QList<TovStringGrid *> TfmSelectAnimal::Grids() const
 
 void TfmSelectAnimal::FitGridsToPanel()
 {
-    for (TovStringGrid *g : Grids()) {
+    QList<TovStringGrid *> grids = Grids();
+    grids << grdDetails;
+    for (TovStringGrid *g : grids) {
         const int width = g->viewport()->width() - 4;
         if (width <= 0 || g->ColCount() == 0)
             continue;
@@ -955,8 +964,10 @@ void TfmSelectAnimal::FillAnimalLists()
     lbxLeft->setSortingEnabled(false);
     lbxRight->setSortingEnabled(false);
     const auto sorted = qScopeGuard([this] {
-        lbxLeft->setSortingEnabled(true);
-        lbxRight->setSortingEnabled(true);
+        for (QListWidget *l : {lbxLeft, lbxRight}) {
+            l->setSortingEnabled(true);
+            l->sortItems();
+        }
     });
     for (int i = 0; i < list.Count(); ++i) {
         auto *a = list.ObjectAs<TAnimalObj>(i);
@@ -1072,8 +1083,10 @@ void TfmSelectAnimal::MoveItems(bool Include, bool All)
     to->setSortingEnabled(false);
     for (QListWidgetItem *item : items)
         to->addItem(from->takeItem(from->row(item)));
-    from->setSortingEnabled(true);
-    to->setSortingEnabled(true);
+    for (QListWidget *l : {from, to}) {
+        l->setSortingEnabled(true);
+        l->sortItems();
+    }
     from->setUpdatesEnabled(true);
     to->setUpdatesEnabled(true);
     UpdateDetails();
@@ -1742,6 +1755,65 @@ void TfmSelectAnimal::AddNewAnimalsClick()
     }
     FillAnimalLists();
     ShowCounts();
+}
+
+void TfmSelectAnimal::SelectFromCSVClick()
+{
+    const int mode = Mode();
+    const int options = mode == samSales || mode == samSaleDetails ? 3 : 0;
+    QList<TTagEntry> tags;
+    int kind = 0, extra = 0;
+    if (ExecSelectTags) {
+        if (!ExecSelectTags(tags, options, kind, extra))
+            return;
+    } else {
+        TagFile::TTagItems items;
+        if (!SelectVIDFromCSVForm::SelectTagsEx(&items, options, false, kind, false, false, false, extra))
+            return;
+        for (int i = 0; i < items.Count(); ++i)
+            if (const TAnimalObj *t = items.Objects(i))
+                tags << TTagEntry{t->VisualID, t->ElectronicID, t->Weight, t->Price};
+    }
+    SelectItems(lbxLeft, 1);
+    const bool electronic = kind == 1;
+    TStringList &animals = AnimalList();
+    for (const TTagEntry &t : std::as_const(tags)) {
+        const QString tag = (electronic ? t.ElectronicID : t.VisualID).trimmed();
+        // The animal of the tag, whatever the case of its letters.
+        TAnimalObj *animal = nullptr;
+        for (int i = 0; i < animals.Count() && !animal; ++i)
+            if (auto *a = animals.ObjectAs<TAnimalObj>(i);
+                a && (electronic ? a->ElectronicID : a->VisualID).compare(tag, Qt::CaseInsensitive) == 0)
+                animal = a;
+        if (mode != samSaleDetails && animal) {
+            for (int i = 0; i < lbxLeft->count(); ++i) {
+                QListWidgetItem *item = lbxLeft->item(i);
+                if (reinterpret_cast<TAnimalObj *>(item->data(Qt::UserRole).value<quintptr>()) == animal) {
+                    item->setSelected(true);
+                    break;
+                }
+            }
+        }
+        // A tag not offered still gives its animal its weight and price.
+        if (animal && (extra & 1))
+            AnimalSaleWeight(*animal) = t.Weight;
+        if (animal && (extra & 2))
+            AnimalSalePrice(*animal) = t.Price;
+    }
+    if (mode == samSaleDetails) {
+        rbPriceKg->setAutoExclusive(false);
+        rbPriceHead->setAutoExclusive(false);
+        rbPriceKg->setChecked(false);
+        rbPriceHead->setChecked(false);
+        rbPriceKg->setAutoExclusive(true);
+        rbPriceHead->setAutoExclusive(true);
+        if (Ctx().SaleDetailsList)
+            for (TSalesDetailsObj *l : *Ctx().SaleDetailsList)
+                l->PriceSoldMethod = 0;
+        ShowSaleLine();
+        return;
+    }
+    btnIncludeClick();
 }
 
 bool TfmSelectAnimal::ConfirmIdentityDates()

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 #include <memory>
 
 class QAction;
@@ -62,8 +64,17 @@ public:
     QToolButton *btnInclude, *btnIncAll, *btnExclude, *btnExAll;
     QPushButton *btnToolsLeft, *btnToolsRight;
     QMenu *popmFromPdk, *popmDestPdk;
-    // The left menu's "Add New Animals..." and its five display options (tags 1-5).
-    QAction *mniAddNewAnimals;
+    // The left menu's "Add New Animals..." and its five display options (tags 1-5); both menus' tags from a file.
+    QAction *mniAddNewAnimals, *mniFromCSVLeft, *mniFromCSVRight;
+    // The tag file dialog: the tags read (Visual or electronic IDs with a weight and price each), KeyKind 0 visual,
+    // 1 electronic, Extra bit 0 weights given, bit 1 prices; false on Cancel. Tests answer it through this hook.
+    struct TTagEntry {
+        QString VisualID, ElectronicID;
+        double Weight = 0, Price = 0;
+    };
+    std::function<bool(QList<TTagEntry> &Tags, int Options, int &KeyKind, int &Extra)> ExecSelectTags;
+    // The tags of a file chosen on the left and included; their weights and prices go to their animals.
+    void SelectFromCSVClick();
     QAction *mniShow[5];
 
     // The grid of the mode; raises for a mode the page does not serve.

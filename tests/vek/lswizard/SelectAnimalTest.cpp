@@ -535,4 +535,52 @@ TEST_F(SelectAnimal, SaleAnimalsTakeTheirLinesClassWeightAndPrice)
     AnimalJobContext().SaleDetailsList = nullptr;
 }
 
+
+// Tags from a file: electronic IDs match whatever the case of their letters, unknown tags are skipped, and in the
+// sales step the weights and prices reach their animals, also an animal already included; visual IDs pick too.
+TEST_F(SelectAnimal, TagsFromAFileIncludeTheirAnimalsAndBringWeightsAndPrices)
+{
+    AddAnimals({{1, "S1", "N", MobWethers, PdkFlat}, {2, "S2", "N", MobWethers, PdkFlat},
+                {3, "S3", "N", MobWethers, PdkFlat}});
+    Animal(1).ElectronicID = QStringLiteral("982AB0001");
+    Animal(2).ElectronicID = QStringLiteral("982AB0002");
+    Animal(3).Selected = true;
+    Animal(3).ElectronicID = QStringLiteral("982AB0003");
+    AddRow(QStringLiteral("Wethers"), MobWethers, PdkFlat, 0, 3, 3);
+    auto p = Enter(samSales);
+    PickRow(p.get(), 1);
+    EXPECT_EQ(Items(p->lbxLeft), (QStringList{"S1", "S2"}));
+    int asked = -1;
+    p->ExecSelectTags = [&asked](QList<TfmSelectAnimal::TTagEntry> &Tags, int Options, int &Kind, int &Extra) {
+        asked = Options;
+        Tags = {{QString(), QStringLiteral("982ab0002"), 410, 95.5},
+                {QString(), QStringLiteral("999NOSUCH"), 1, 1},
+                {QString(), QStringLiteral("982AB0003"), 380, 90}};
+        Kind = 1;
+        Extra = 3;
+        return true;
+    };
+    p->mniFromCSVLeft->trigger();
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(Items(p->lbxRight), (QStringList{"S2", "S3"}));
+    EXPECT_TRUE(Animal(2).Selected);
+    EXPECT_EQ(AnimalSaleWeight(Animal(2)), 410);
+    EXPECT_EQ(AnimalSalePrice(Animal(2)), 95.5);
+    EXPECT_EQ(AnimalSaleWeight(Animal(3)), 380);
+    EXPECT_FALSE(Animal(1).Selected);
+    // Visual IDs, outside the sales steps without weights.
+    p->ExecSelectTags = [&asked](QList<TfmSelectAnimal::TTagEntry> &Tags, int Options, int &Kind, int &Extra) {
+        asked = Options;
+        Tags = {{QStringLiteral("s1"), QString(), 0, 0}};
+        Kind = 0;
+        Extra = 0;
+        return true;
+    };
+    AnimalJobContext().SelectAnimalMode = samTreatments;
+    p->mniFromCSVRight->trigger();
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(Animal(1).Selected);
+    EXPECT_EQ(AnimalSaleWeight(Animal(1)), 0);
+}
+
 } // namespace
