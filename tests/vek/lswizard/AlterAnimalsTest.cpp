@@ -174,6 +174,8 @@ TEST_F(AlterAnimals, TheAnimalsOfEachCountAreRecordedAndAnEditExchangesTheDeadEw
                             .arg(job)),
               QStringList{QStringLiteral("1|1|1|50")});
     ExpectRebuildKeepsStocking();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT numrecs FROM LA_Diary WHERE TheDate = %1").arg(double(Day(20)))),
+              QStringLiteral("True"));
 
     // The edit: EW71 died, not EW72.
     Shell.TakeMessageTexts();

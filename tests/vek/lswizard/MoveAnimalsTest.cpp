@@ -169,6 +169,9 @@ TEST_F(MoveAnimals, WholeMobsShareTheirAnimalsInListOrderAndAnEditDropsOne)
                            QStringLiteral("%1|%2|%3|42").arg(MobWethers).arg(PdkFlat).arg(PdkRidge),
                            QStringLiteral("%1|%2|%3|8").arg(MobWethers).arg(PdkFlat).arg(PdkGully)}));
     ExpectRebuildKeepsStocking();
+    // The diary holds the day with its movements.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT movrecs FROM LA_Diary WHERE TheDate = %1").arg(double(Day(20)))),
+              QStringLiteral("True"));
 
     // The edit shows the job's animals chosen where they went; one wether stays behind, and WE82 with it.
     const bool edited = Edit(job, {

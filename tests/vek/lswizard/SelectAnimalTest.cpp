@@ -448,6 +448,8 @@ TEST_F(SelectAnimal, MatingPairsShareTheFemalesAmongTheMales)
     p->cbxMatingType->setCurrentIndex(0);
     p->cbxMatingTypeChange();
     EXPECT_TRUE(p->CanFinishPage());
+    p->resize(780, 560);
+    Shot(p.get(), QStringLiteral("ls_mating_pairs.png"));
     // The unidentified male pairs no female; excluding parts the pair on both sides.
     PickRow(p.get(), 3);
     Include(p.get(), {"E2"});
@@ -531,6 +533,7 @@ TEST_F(SelectAnimal, SaleAnimalsTakeTheirLinesClassWeightAndPrice)
     EXPECT_EQ(AnimalSalePrice(Animal(2)), 100);
     EXPECT_EQ(Cells(d.get(), 1).section('|', 4), QStringLiteral("$500.00"));
     EXPECT_TRUE(d->CanFinishPage());
+    d->resize(780, 560);
     Shot(d.get(), QStringLiteral("ls_sale_details.png"));
     AnimalJobContext().SaleDetailsList = nullptr;
 }

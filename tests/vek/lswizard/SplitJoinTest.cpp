@@ -582,6 +582,8 @@ TEST_F(SplitAnimals, TheEwesAnimalsGoToTheMobsGivenThemAndAnEditKeepsOneBack)
     // The mob rows are those of the split without animals.
     EXPECT_EQ(Splits().size(), 2);
     ExpectRebuildKeepsStocking();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT splitrecs FROM LA_Diary WHERE TheDate = %1").arg(double(Day(20)))),
+              QStringLiteral("True"));
 
     const bool edited = Edit(job, {
                                       [] { WizardForm->Next->click(); },
