@@ -113,7 +113,7 @@ const TLeftEmpty kFilledLater[] = {
     {"PickVRTProject", "the variable-rate screens, on the prescription units of issue 91"},
     {"ShowVRTProject", "the variable-rate screens, on the prescription units of issue 91"},
     {"ShowWoolReports", "issue 99"},
-    {"ShowAssignIdentity", "issue 105"},
+    {"ShowAssignIdentity", "issue 110"},
     {"ShowTraitBrowseSelect", "issue 111"},
     {"ShowDLWGReport", "issue 112"},
     {"ShowBreedSocietyAnimalsExport", "issue 115"},
