@@ -10,10 +10,12 @@
 #include "vek/animals/AnimalObjects.h"
 #include "vek/animals/MobPdkAnimals.h"
 #include "vek/animals/RegisterUtils.h"
+#include "vek/animals/TraitObjects.h"
 #include "vek/animals/Whereabouts.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/base/Screens.h"
+#include "vek/db/dbUtil.h"
 #include "vek/livestock/LSAnimalContext.h"
 #include "vek/livestock/LSIdentityAssign.h"
 #include "vek/records/PadGlobals.h"
@@ -404,6 +406,20 @@ TfmSelectAnimal::TfmSelectAnimal(QWidget *Parent) : QWidget(Parent)
     connect(rbPriceHead, &QRadioButton::clicked, this,
             [this] { AppHooks::Guarded([this] { rgpSellingMethodClick(1); }); });
     method->addWidget(rgpSellingMethod);
+    method->addWidget(new QLabel(QStringLiteral("&Record weight sold in Weight Type of"), paSalesDetails));
+    cbxWeightType = new QComboBox(paSalesDetails);
+    cbxWeightType->setObjectName(QStringLiteral("cbxWeightType"));
+    method->addWidget(cbxWeightType);
+    connect(cbxWeightType, &QComboBox::activated, this,
+            [this] { AppHooks::Guarded([this] { cbxWeightTypeChange(); }); });
+    btnWeightList = new QPushButton(QStringLiteral("&Weight List..."), paSalesDetails);
+    btnWeightList->setObjectName(QStringLiteral("btnWeightList"));
+    method->addWidget(btnWeightList);
+    connect(btnWeightList, &QPushButton::clicked, this, [this] {
+        ScafoldCommands::OpenScreenFor(QStringLiteral("Weight List"), ScafoldCommands::Screen<"ShowSATraitsSetup">(),
+                                       {2}, QStringLiteral("Select Animal Weight List"));
+        AppHooks::Guarded([this] { FillWeightTypes(); });
+    });
     btnImport = new QPushButton(QStringLiteral("&Import..."), paSalesDetails);
     btnImport->setObjectName(QStringLiteral("btnImport"));
     method->addWidget(btnImport);
@@ -791,8 +807,10 @@ void TfmSelectAnimal::FillSaleGrid()
     QList<TSalesDetailsObj *> lines;
     if (Ctx().SaleDetailsList)
         lines = *Ctx().SaleDetailsList;
-    if (Mode() == samSaleDetails)
+    if (Mode() == samSaleDetails) {
         Ctx().SaleDetailsShown = true;
+        FillWeightTypes();
+    }
     g->SetRowCount(std::max(2, int(lines.size()) + 1));
     for (int c = 0; c < g->ColCount(); ++c)
         g->SetCells(c, 1, QString());
@@ -817,6 +835,27 @@ void TfmSelectAnimal::FillSaleGrid()
         g->SetObjects(0, i + 1, &l);
     }
     static_cast<void>(shift);
+}
+
+void TfmSelectAnimal::FillWeightTypes()
+{
+    cbxWeightType->clear();
+    std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT WeightID, WeightName FROM SA_WeightList WHERE IsCurrent <> 0 ORDER BY WeightName"), {});
+    for (q->First(); !q->Eof(); q->Next())
+        cbxWeightType->addItem(q->Field(1)->AsString(), q->Field(0)->AsInteger());
+    const int stored = ConfigFiler::GetConfigInteger(3, QStringLiteral("SA_WeightSales"), -1);
+    cbxWeightType->setCurrentIndex(cbxWeightType->findData(stored));
+    cbxWeightTypeChange();
+}
+
+void TfmSelectAnimal::cbxWeightTypeChange()
+{
+    if (cbxWeightType->currentIndex() < 0)
+        return;
+    const int id = cbxWeightType->currentData().toInt();
+    ConfigFiler::SetConfigInteger(3, QStringLiteral("SA_WeightSales"), id);
+    WeightDecimals = TraitObjects::GetWeightDecimalPlaces(id);
 }
 
 void TfmSelectAnimal::ShowSaleLine()
@@ -845,7 +884,7 @@ void TfmSelectAnimal::ShowSaleLine()
     for (int i = 0; i < animals.size(); ++i) {
         TAnimalObj &a = *animals[i];
         const QStringList cells{a.VisualID, a.NickName, QString::asprintf("$%.2f", AnimalSalePrice(a)),
-                                QString::number(AnimalSaleWeight(a), 'f', 1)};
+                                QString::number(AnimalSaleWeight(a), 'f', std::max(0, WeightDecimals))};
         for (int c = 0; c < cells.size(); ++c)
             grdDetails->SetCells(c, i + 1, cells[c]);
         grdDetails->SetObjects(0, i + 1, &a);

@@ -51,7 +51,12 @@ public:
     QLabel *lblDetails;
     QGroupBox *rgpSellingMethod;
     QRadioButton *rbPriceKg, *rbPriceHead;
-    QPushButton *btnImport;
+    QPushButton *btnImport, *btnWeightList;
+    // The weight type the sale weights are recorded in, and its decimal places.
+    QComboBox *cbxWeightType;
+    int WeightDecimals = 1;
+    void FillWeightTypes();
+    void cbxWeightTypeChange();
     // Mating pairs: the unidentified females still to share, and the balancing row (the last).
     int UnidentifiedFemales = 0, BalanceRow = -1;
     // The dialog's buttons, shown only when the form runs as a dialog.

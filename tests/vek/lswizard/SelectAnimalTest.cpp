@@ -511,7 +511,13 @@ TEST_F(SelectAnimal, SaleAnimalsTakeTheirLinesClassWeightAndPrice)
     EXPECT_EQ(AnimalSalePrice(Animal(1)), 100);
     EXPECT_EQ(AnimalSaleWeight(Animal(2)), 60);
 
+    // The weight type chosen before; the weights shown with its decimals.
+    Exec(QStringLiteral("INSERT INTO SA_WeightList (ClientID, WeightID, WeightName, IsCurrent, DecimalPlaces) VALUES "
+                        "(1, 31, 'Sale weight', -1, 2)"));
+    ConfigFiler::SetConfigInteger(3, QStringLiteral("SA_WeightSales"), 31);
     auto d = Enter(samSaleDetails);
+    EXPECT_EQ(d->cbxWeightType->currentText(), QStringLiteral("Sale weight"));
+    EXPECT_EQ(d->WeightDecimals, 2);
     EXPECT_TRUE(AnimalJobContext().SaleDetailsShown);
     EXPECT_EQ(d->pnlTitle->text(), QStringLiteral("Adjust Weight and Price of Individual Animals"));
     PickRow(d.get(), 1);
