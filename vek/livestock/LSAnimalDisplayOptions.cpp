@@ -6,5 +6,6 @@ namespace LSAnimalContext {
 
 bool AnimalDisplayOption(int Option) { return AnimalCodes::AnimalDisplayOption(Option); }
 void SetAnimalDisplayOption(int Option, bool Flag) { AnimalCodes::SetAnimalDisplayOption(Option, Flag); }
+QString MatingTypeText(const QString &Code) { return AnimalCodes::MatingTypeText(Code); }
 
 } // namespace LSAnimalContext

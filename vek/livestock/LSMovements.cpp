@@ -11,7 +11,13 @@
 #include "vek/db/ListRefresh.h"
 #include "vek/db/RecsIDs.h"
 #include "vek/db/dbUtil.h"
+#include "platform/rtl/Classes.h"
+#include "vek/animals/AnimalJobs.h"
+#include "vek/animals/AnimalObjects.h"
+#include "vek/animals/Whereabouts.h"
+#include "vek/livestock/LSAnimalContext.h"
 #include "vek/livestock/LSBoundSQL.h"
+#include "vek/livestock/LSJobAnimals.h"
 #include "vek/livestock/LSJobRecords.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSPageSupport.h"
@@ -345,12 +351,63 @@ void WriteMovement(const TMoveBands &Bands, const TKeyedList<LSGrazingCalcs::TPd
         w.SetSequence(Formulae::GetNextPrimaryID());
     }
     WriteMoves(Bands, Destinations);
+    if (LSPageSupport::IsAnimalMode()) {
+        const int last = Destinations.Count() > 0 && Destinations.Objects(Destinations.Count() - 1)
+                             ? Destinations.Objects(Destinations.Count() - 1)->PdkID
+                             : 0;
+        SaveMoveAnimals(last);
+    }
     w.EntryRowCount = 1;
     w.JobChanged = true;
     RekeyPastureCovers();
 }
 
 } // namespace
+
+void SaveMoveAnimals(int LastDestPdkID)
+{
+    using namespace LSAnimalContext;
+    TLSWizardData &w = LSWizardData();
+    TStringList &animals = LSJobAnimals::WizardAnimals();
+    const int client = MultiClient::CurrentClientID;
+    if (w.SelectByIAR) {
+        // Hand-picked animals all go where the last destination row took their mob.
+        for (int i = 0; i < animals.Count(); ++i)
+            if (auto *a = animals.ObjectAs<TAnimalObj>(i)) {
+                AnimalDestPdkID(*a) = LastDestPdkID;
+                // A tag without a record cannot be moved: it has no animal to move.
+                if (a->AnimalID < 1)
+                    a->Selected = false;
+            }
+    }
+    auto find = [&animals](const QString &Key, const QString &VisualID) -> TAnimalObj * {
+        int at = animals.IndexOf(Key);
+        if (at < 0 && !VisualID.isEmpty())
+            for (int i = 0; i < animals.Count() && at < 0; ++i)
+                if (const auto *a = animals.ObjectAs<TAnimalObj>(i); a && a->VisualID == VisualID)
+                    at = i;
+        return at >= 0 ? animals.ObjectAs<TAnimalObj>(at) : nullptr;
+    };
+    if (w.IsEdit) {
+        // The animals the job moved before lose its rows; those no longer moved stand again where their other
+        // movements leave them.
+        TStringList &stored = LSJobAnimals::JobAnimals();
+        for (int i = 0; i < stored.Count(); ++i) {
+            const auto *old = stored.ObjectAs<TAnimalObj>(i);
+            const TAnimalObj *a = find(stored.Strings(i), old ? old->VisualID : QString());
+            LSJobAnimals::DeleteAnimalJobRecords(stored.Strings(i).toInt(), w.JobNo, true, !a || !a->Selected);
+        }
+    }
+    for (int i = 0; i < animals.Count(); ++i) {
+        const auto *a = animals.ObjectAs<TAnimalObj>(i);
+        if (!a || !a->Selected || a->AnimalID < 1)
+            continue;
+        Whereabouts::InsertSAStkdPdk(a->AnimalID, w.JobNo, w.Sequence(), w.OperationID, w.GetJobDate(), a->MobID,
+                                     a->PdkID, a->MobID, a->ToPdkID, client);
+        AnimalJobs::InsertSAJob(a->AnimalID, w.JobNo, w.Sequence(), w.GetJobDate(), w.OperationID, a->SAID,
+                                QString::number(a->Price), 0, 0, 0, client);
+    }
+}
 
 void SaveMovement(const TMoveBands &Bands, const TKeyedList<LSGrazingCalcs::TPdkID> &Destinations, bool ViewOnly,
                   bool StandAlone)

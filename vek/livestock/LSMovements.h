@@ -81,6 +81,10 @@ void PrefillStockRemain(TModObj &Mod, int Tally, int Moved, bool CattleStation);
 // back; StandAlone lets it reach the dialog's own report. An edited job that cannot be deleted aborts silently.
 void SaveMovement(const TMoveBands &Bands, const TKeyedList<LSGrazingCalcs::TPdkID> &Destinations, bool ViewOnly,
                   bool StandAlone);
+// With individual animals, inside that save: an edited job's animals lose their rows of the job (those no longer
+// chosen get their whereabouts back), then every chosen animal of the wizard's list gets its movement row from its
+// mob and paddock to its destination and its job row. Hand-picked animals all go to LastDestPdkID.
+void SaveMoveAnimals(int LastDestPdkID);
 // Copies the causes of deaths staged under LineNo into the job; errors reported, the save goes on.
 void SaveDeathDetails(int JobNo, int LineNo);
 // The temporary number pasture covers of a new movement are kept under, drawn once per wizard pass.

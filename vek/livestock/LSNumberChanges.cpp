@@ -13,6 +13,9 @@
 #include "vek/animals/AnimalJobs.h"
 #include "vek/animals/AnimalObjects.h"
 #include "vek/animals/Whereabouts.h"
+#include "vek/livestock/LSAnimalContext.h"
+#include "vek/animals/RegisterUtils.h"
+#include "vek/animals/MobPdkAnimals.h"
 #include "vek/livestock/LSBoundSQL.h"
 #include "vek/livestock/LSJobAnimals.h"
 #include "vek/livestock/LSPageSupport.h"
@@ -271,6 +274,10 @@ void PostAlterNumbers(const TMobObj &Mob, const TNumberCounts &C, const QString 
 {
     TLSWizardData &w = LSWizardData();
     InWizardSave(QStringLiteral("Error occurred in Alter Mob Numbers PanelPost, please report"), [&] {
+        if (LSPageSupport::IsAnimalMode()) {
+            w.AllocateJobNumbers();
+            SaveAnimalAlterations();
+        }
         if (w.IsEdit) {
             if (IsAlterJobUnchanged(w.JobNo, Mob, C, CauseText, Notes)) {
                 w.EntryRowCount = 1;
@@ -289,6 +296,77 @@ void PostAlterNumbers(const TMobObj &Mob, const TNumberCounts &C, const QString 
         w.JobChanged = true;
         SaveJobDeathCauses(w.JobNo, 0, C.Deaths);
     });
+}
+
+void SaveAnimalAlterations()
+{
+    TLSWizardData &w = LSWizardData();
+    TStringList &animals = LSJobAnimals::WizardAnimals();
+    TStringList &stored = LSJobAnimals::JobAnimals();
+    const TDateTime date = w.GetJobDate();
+    const bool edit = w.IsEdit;
+    const TStagedCauses causes = StagedCauses(0);
+    const int fate = causes.isEmpty() ? 0 : causes.first().FateID;
+    for (int i = 0; i < animals.Count(); ++i) {
+        auto *a = animals.ObjectAs<TAnimalObj>(i);
+        if (!a || a->AnimalID < 1)
+            continue;
+        const QString key = a->GetAnimalIDText();
+        const int storedAt = edit ? stored.IndexOf(key) : -1;
+        const int kind = a->AdjustmentType;
+        if (storedAt >= 0)
+            LSJobAnimals::DeleteAnimalJobRecords(a->AnimalID, w.JobNo, true, false);
+        if (kind <= 7) {
+            AnimalJobs::InsertSAJob(a->AnimalID, w.JobNo, w.Sequence(), date, w.OperationID, a->SAID,
+                                    QString::number(kind), kind, 0, 0, Client());
+            a->FromMobID = a->FromPdkID = 0;
+            int fromMob = a->MobID, fromPdk = a->PdkID, toMob = -9, toPdk = -9, status = 0;
+            switch (kind) {
+            case 0:
+            case 3:
+            case 5:
+            case 7:
+                fromMob = fromPdk = 0;
+                toMob = a->ToMobID;
+                toPdk = a->ToPdkID;
+                break;
+            case 1:
+                toMob = toPdk = -99;
+                break;
+            case 2:
+                status = 3;
+                break;
+            case 4:
+                status = 4;
+                break;
+            default:
+                status = 5;
+            }
+            Whereabouts::UpdateAnimalStatus(a->AnimalID, toMob, toPdk, status, date, QString(), Client());
+            if (kind == 2)
+                LSBoundSQL::Exec(QStringLiteral("UPDATE SA_AllAnimals SET FateID = :f, FateDate = :d WHERE ClientID "
+                                                "= :c AND AnimalID = :a"),
+                                 {{QStringLiteral("f"), fate},
+                                  {QStringLiteral("d"), double(SysUtils::DateOf(date))},
+                                  {QStringLiteral("c"), Client()},
+                                  {QStringLiteral("a"), a->AnimalID}});
+            Whereabouts::InsertSAStkdPdk(a->AnimalID, w.JobNo, w.Sequence(), w.OperationID, date, fromMob, fromPdk,
+                                         toMob, toPdk, Client());
+        } else if (storedAt >= 0) {
+            // No longer adjusted: the status the job took away comes back where the animal stood before it.
+            const auto *old = stored.ObjectAs<TAnimalObj>(storedAt);
+            const int was = old ? old->Comments.trimmed().toInt() : 0;
+            TDateTime at = date;
+            int mob = 0, pdk = 0;
+            Whereabouts::GetAnimalPositionBefore(a->AnimalID, w.Sequence(), at, date, mob, pdk);
+            if (was == 0)
+                Whereabouts::UpdateAnimalStatus(a->AnimalID, -99, -99, 0, QVariant(), QString(), Client());
+            else
+                Whereabouts::UpdateAnimalStatus(a->AnimalID, mob, pdk,
+                                                was == 3 ? 3 : was == 5 ? 4 : was == 7 ? 5 : 0, double(at), QString(),
+                                                Client());
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -511,6 +589,186 @@ void PostQuickEntryLines(const QStringList &Notes)
             PadGlobals::SaveJobNotesText(w.JobNo, &notes, Client());
         }
         Restock(mob, c.Change(), mob.Group);
+        if (LSPageSupport::IsAnimalMode() && !quvo)
+            SaveLineAnimals(w.JobNo, w.Sequence(), line);
+    }
+}
+
+int PrepareLineAnimals(int LineNo)
+{
+    using namespace LSAnimalContext;
+    TLSWizardData &w = LSWizardData();
+    TAnimalJobContext &ctx = AnimalJobContext();
+    ctx.SelectAnimalMode = samAdjustment;
+    TStringList &animals = LSJobAnimals::WizardAnimals();
+    animals.Clear();
+    LSJobAnimals::SharedJobLists().InitMobPdkList();
+    std::unique_ptr<TovQuery> l =
+        WorkOpen(QStringLiteral("SELECT * FROM LS_QuickAdd WHERE [LineNo] = :l"), {{QStringLiteral("l"), LineNo}});
+    if (l->IsEmpty())
+        return 0;
+    const int mobID = IntOf(*l, "MobID"), pdkID = IntOf(*l, "PdkID");
+    const int add = IntOf(*l, "Add"), rdeaths = IntOf(*l, "RDeaths"), found = IntOf(*l, "Found"),
+              rations = IntOf(*l, "KFH") + IntOf(*l, "KFD");
+    const QString mobCode = RegisterUtils::GetMobCode(mobID), pdk = RegisterUtils::GetPaddockName(pdkID);
+    struct TKind {
+        int Count;
+        const char *Name;
+        quint8 Type, Pool;
+    };
+    const TKind kinds[] = {{add, "Added to Original Number", 0, 0},
+                           {IntOf(*l, "Remove"), "Removed from Original Number", 1, 1},
+                           {IntOf(*l, "Tally"), "Deaths", 2, 2},
+                           {rdeaths, "Reinstated Deaths", 3, 2},
+                           {rations, "Rations", 4, 4},
+                           {IntOf(*l, "RRations"), "Reinstated Rations", 5, 4},
+                           {IntOf(*l, "Lost"), "Lost", 6, 6},
+                           {found, "Found", 7, 6}};
+    int rows = 0;
+    for (const TKind &k : kinds) {
+        if (k.Count <= 0)
+            continue;
+        LSJobAnimals::AddToMobPdkList(mobCode, pdk, QString(), QString(), mobID, pdkID, 0, nullptr, k.Count, 0, 0,
+                                      k.Count, 0, 0);
+        TGridObj &row = *PageRows().last();
+        RowAdjustType(row) = k.Type;
+        RowAdjustPool(row) = k.Pool;
+        RowAdjustName(row) = QLatin1String(k.Name);
+        ++rows;
+    }
+    if (rows == 0)
+        return 0;
+    auto load = [&](int Mob, int Pdk, int Status, bool FromThisMob) {
+        MobPdkAnimals::TMobPdkQuery query;
+        query.MobID = Mob;
+        query.PdkID = Pdk;
+        query.Sequence = w.Sequence();
+        query.Date = w.GetJobDate();
+        query.StatusFilter = Status;
+        if (FromThisMob) {
+            query.SourceMobID = mobID;
+            query.SourcePdkID = pdkID;
+        }
+        MobPdkAnimals::LoadAnimalsInMobPdkEx(query, &animals, true);
+    };
+    load(mobID, pdkID, 0, false);
+    load(-9, -9, 3, true);
+    load(-9, -9, 4, true);
+    // Every lost animal, from whichever mob it went missing.
+    std::unique_ptr<TovQuery> lost = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT AnimalID, VisualID, ElectronicID, Sex FROM SA_AllAnimals WHERE ClientID = :c AND "
+                       "Status = 5"),
+        {{QStringLiteral("c"), Client()}});
+    for (lost->First(); !lost->Eof(); lost->Next()) {
+        const QString key = QString::number(lost->Field(0)->AsInteger());
+        if (animals.IndexOf(key) >= 0)
+            continue;
+        auto a = std::make_unique<TAnimalObj>();
+        a->AnimalID = lost->Field(0)->AsInteger();
+        a->VisualID = lost->Field(1)->AsString();
+        a->ElectronicID = lost->Field(2)->AsString();
+        a->SetSexText(lost->Field(3)->AsString());
+        a->MobID = a->PdkID = -9;
+        AnimalAdjustType(*a) = NoAdjustment;
+        AnimalAdjustPool(*a) = 6;
+        animals.AddObject(key, a.release());
+    }
+    if (add >= 1 || rdeaths >= 1 || found >= 1)
+        load(NoMob, NoMob, MobPdkAnimals::AnyStatus, false);
+    animals.SetSorted(false);
+    // The line's own choices come back; an animal chosen on another line is not offered.
+    std::unique_ptr<TovQuery> chosen = WorkOpen(QStringLiteral("SELECT [LineNo], AnimalID, AdjustmentType FROM "
+                                                               "SADeathsQuickADD"));
+    for (chosen->First(); !chosen->Eof(); chosen->Next()) {
+        const int at = animals.IndexOf(QString::number(chosen->Field(1)->AsInteger()));
+        if (at < 0)
+            continue;
+        if (chosen->Field(0)->AsInteger() != LineNo) {
+            animals.Delete(at);
+            continue;
+        }
+        auto *a = animals.ObjectAs<TAnimalObj>(at);
+        AnimalAdjustType(*a) = quint8(chosen->Field(2)->AsInteger());
+        a->MobID = mobID;
+        a->PdkID = pdkID;
+        a->Selected = true;
+    }
+    return rows;
+}
+
+void StoreLineAnimals(int LineNo)
+{
+    WorkExec(QStringLiteral("DELETE FROM SADeathsQuickADD WHERE [LineNo] = :l"), {{QStringLiteral("l"), LineNo}});
+    TStringList &animals = LSJobAnimals::WizardAnimals();
+    for (int i = 0; i < animals.Count(); ++i) {
+        const auto *a = animals.ObjectAs<TAnimalObj>(i);
+        if (!a || a->AdjustmentType == LSAnimalContext::NoAdjustment)
+            continue;
+        WorkExec(QStringLiteral("INSERT INTO SADeathsQuickADD ([LineNo], MobID, PdkID, AnimalID, AdjustmentType) "
+                                "VALUES (:l, :m, :p, :a, :t)"),
+                 {{QStringLiteral("l"), LineNo},
+                  {QStringLiteral("m"), a->MobID},
+                  {QStringLiteral("p"), a->PdkID},
+                  {QStringLiteral("a"), a->AnimalID},
+                  {QStringLiteral("t"), int(a->AdjustmentType)}});
+    }
+}
+
+bool CheckLineAnimals(const TQuickLine &Line, int LineNo, int IARTally)
+{
+    if (!LSPageSupport::IsAnimalMode())
+        return true;
+    int kinds[8] = {};
+    std::unique_ptr<TovQuery> q = WorkOpen(QStringLiteral("SELECT AdjustmentType, COUNT(AnimalID) FROM "
+                                                          "SADeathsQuickADD WHERE [LineNo] = :l GROUP BY "
+                                                          "AdjustmentType"),
+                                           {{QStringLiteral("l"), LineNo}});
+    for (q->First(); !q->Eof(); q->Next())
+        if (const int t = q->Field(0)->AsInteger(); t >= 0 && t < 8)
+            kinds[t] = q->Field(1)->AsInteger();
+    const int rations = Line.KFD + Line.KFH;
+    return Line.Add >= kinds[0] && Line.RDeaths >= kinds[3] && Line.RRations >= kinds[5] && Line.Found >= kinds[7] &&
+           Line.Remove >= kinds[1] && Line.Deaths >= kinds[2] && rations >= kinds[4] && Line.Lost >= kinds[6] &&
+           Line.MobTally - IARTally >=
+               (Line.Remove + Line.Deaths + rations + Line.Lost) - (kinds[1] + kinds[2] + kinds[4] + kinds[6]);
+}
+
+void SaveLineAnimals(int JobNo, int Sequence, int LineNo)
+{
+    const TLSWizardData &w = LSWizardData();
+    const TDateTime date = w.GetJobDate();
+    std::unique_ptr<TovQuery> q = WorkOpen(
+        QStringLiteral("SELECT MobID, PdkID, AnimalID, AdjustmentType FROM SADeathsQuickADD WHERE [LineNo] = :l"),
+        {{QStringLiteral("l"), LineNo}});
+    const TStagedCauses causes = StagedCauses(LineNo);
+    const int fate = causes.isEmpty() ? 0 : causes.first().FateID;
+    for (q->First(); !q->Eof(); q->Next()) {
+        const int mob = q->Field(0)->AsInteger(), pdk = q->Field(1)->AsInteger(), id = q->Field(2)->AsInteger(),
+                  kind = q->Field(3)->AsInteger();
+        AnimalJobs::InsertSAJob(id, JobNo, Sequence, date, w.OperationID, -1, QString::number(kind), kind, 0, 0,
+                                Client());
+        int fromMob = mob, fromPdk = pdk, toMob = -9, toPdk = -9, status = 0;
+        const bool joins = kind == 0 || kind == 3 || kind == 5 || kind == 7;
+        if (joins) {
+            fromMob = fromPdk = 0;
+            toMob = mob;
+            toPdk = pdk;
+        } else if (kind == 1) {
+            toMob = toPdk = -99;
+        } else {
+            status = kind == 2 ? 3 : kind == 4 ? 4 : 5;
+        }
+        Whereabouts::UpdateAnimalStatus(id, toMob, toPdk, status, date, QString(), Client());
+        // A death takes the line's first cause as its fate; an animal joining the mob has none.
+        if (kind == 2 || joins)
+            LSBoundSQL::Exec(QStringLiteral("UPDATE SA_AllAnimals SET FateID = :f, FateDate = :d WHERE ClientID = :c "
+                                            "AND AnimalID = :a"),
+                             {{QStringLiteral("f"), kind == 2 ? QVariant(fate) : QVariant()},
+                              {QStringLiteral("d"), kind == 2 ? QVariant(double(SysUtils::DateOf(date))) : QVariant()},
+                              {QStringLiteral("c"), Client()},
+                              {QStringLiteral("a"), id}});
+        Whereabouts::InsertSAStkdPdk(id, JobNo, Sequence, w.OperationID, date, fromMob, fromPdk, toMob, toPdk,
+                                     Client());
     }
 }
 

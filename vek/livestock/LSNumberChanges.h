@@ -68,6 +68,12 @@ void SaveJobDeathCauses(int JobNo, int LineNo, int Deaths);
 // PanelPost, please report") and raises the silent abort so that the wizard rolls the whole job back.
 void PostAlterNumbers(const TMobObj &Mob, const TNumberCounts &Counts, const QString &CauseText,
                       const QStringList &Notes);
+// With individual animals, inside that save (before the mob rows): each animal given an adjustment on the animal
+// page gets its job row (the kind as alteration and comment), its movement (added, reinstated and found animals into
+// their mob, removed ones to no mob, deaths, rations and losses off the farm) and its status, a death also the first
+// staged cause as its fate; an edited job's animals are rewritten, and those no longer adjusted get back the status
+// the job had taken from them where they stood before it.
+void SaveAnimalAlterations();
 // Whether the stored alter-numbers job matches the page: false without its row.
 bool IsAlterJobUnchanged(int JobNo, const TMobObj &Mob, const TNumberCounts &Counts, const QString &CauseText,
                          const QStringList &Notes);
@@ -117,6 +123,19 @@ struct TQuickLine {
 QString QuickLineProblem(const TQuickLine &Line);
 inline const QString NegativeTallyText =
     QStringLiteral("Cannot create transaction for Mob Code because tally will be negative.");
+
+// ---- Quick entry with individual animals: the animals of a line kept in the work table SADeathsQuickADD
+// The animal page's rows of the line (one per count, as the one-mob page makes them) and its candidates: the mob's
+// animals, with additions those on no mob, the mob's dead and rationed animals and every lost one; the animals
+// chosen on the line before come back with their kinds, those of other lines are left out. The number of rows.
+int PrepareLineAnimals(int LineNo);
+// The animals given a kind on the animal page become the line's.
+void StoreLineAnimals(int LineNo);
+// Whether the line's chosen animals fit its counts and the mob's unidentified head covers every removal given no
+// animal. True without individual animals.
+bool CheckLineAnimals(const TQuickLine &Line, int LineNo, int IARTally);
+// Inside the save of the line's job: each chosen animal's job row, its movement and status (and fate).
+void SaveLineAnimals(int JobNo, int Sequence, int LineNo);
 
 // ---- Found stock and reinstatements of mobs without stocking
 enum TFoundMode { fmFound = 0, fmRecoveries = 1, fmReinstDeaths = 2, fmReinstRations = 3 };

@@ -5,7 +5,14 @@
 #include "vek/base/Errors.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/dbUtil.h"
+#include "platform/rtl/Classes.h"
+#include "vek/animals/AnimalJobs.h"
+#include "vek/animals/AnimalObjects.h"
+#include "vek/animals/Whereabouts.h"
+#include "vek/livestock/LSAnimalContext.h"
 #include "vek/livestock/LSBoundSQL.h"
+#include "vek/livestock/LSJobAnimals.h"
+#include "vek/livestock/LSPageSupport.h"
 #include "vek/livestock/LSJobRecords.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSStockingEngine.h"
@@ -97,10 +104,42 @@ void WriteSplitJob(const QList<const TMobObj *> &Sources)
             w.EntryRowCount = 1;
         }
     }
+    if (LSPageSupport::IsAnimalMode())
+        SaveSplitAnimals();
     w.JobChanged = true;
 }
 
 } // namespace
+
+void SaveSplitAnimals()
+{
+    using namespace LSAnimalContext;
+    TLSWizardData &w = LSWizardData();
+    w.AllocateJobNumbers();
+    TStringList &animals = LSJobAnimals::WizardAnimals();
+    TStringList &stored = LSJobAnimals::JobAnimals();
+    const int client = MultiClient::CurrentClientID;
+    for (int i = 0; i < animals.Count(); ++i) {
+        auto *a = animals.ObjectAs<TAnimalObj>(i);
+        if (!a || a->AnimalID < 1 || AnimalDestMobID(*a) == -1)
+            continue;
+        if (w.IsEdit && stored.IndexOf(a->GetAnimalIDText()) >= 0)
+            LSJobAnimals::DeleteAnimalJobRecords(a->AnimalID, w.JobNo, true, false);
+        Whereabouts::InsertSAStkdPdk(a->AnimalID, w.JobNo, w.Sequence(), w.OperationID, w.GetJobDate(), a->MobID,
+                                     a->PdkID, AnimalDestMobID(*a), AnimalDestPdkID(*a), client);
+        AnimalJobs::InsertSAJob(a->AnimalID, w.JobNo, w.Sequence(), w.GetJobDate(), w.OperationID, -1, QString(), 0, 0,
+                                0, client);
+    }
+    if (!w.IsEdit)
+        return;
+    // The edited job's animals no longer split lose its rows and stand where their other movements leave them.
+    for (int i = 0; i < stored.Count(); ++i) {
+        const int at = animals.IndexOf(stored.Strings(i));
+        auto *a = at >= 0 ? animals.ObjectAs<TAnimalObj>(at) : nullptr;
+        if (!a || AnimalDestPdkID(*a) == -1 || AnimalDestMobID(*a) == -1)
+            LSJobAnimals::DeleteAnimalJobRecords(stored.Strings(i).toInt(), w.JobNo, true, true);
+    }
+}
 
 void ResetSplitWorkTables()
 {

@@ -49,6 +49,11 @@ int SourceShare(int SourceTally, int SourceTotal, int TallyTreated);
 // An error is reported under the page's name and the silent abort raised, so the wizard rolls back.
 void PostSplitJob(const QList<const TMobObj *> &Sources);
 
+// With individual animals, inside that save: every animal given a destination mob on the animal page gets its
+// movement into that mob and paddock and its job row (an edited job's rewritten); the edited job's animals no longer
+// split lose their rows of it.
+void SaveSplitAnimals();
+
 // The edited job's LS_Splits rows as destination lines.
 void LoadJobSplitRows(int JobNo);
 

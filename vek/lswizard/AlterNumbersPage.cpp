@@ -10,6 +10,12 @@
 #include "vek/base/VekMessage.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/widgets/FormHelpers.h"
+#include "platform/rtl/Classes.h"
+#include "vek/animals/AnimalObjects.h"
+#include "vek/animals/MobPdkAnimals.h"
+#include "vek/animals/RegisterUtils.h"
+#include "vek/livestock/LSAnimalContext.h"
+#include "vek/livestock/LSJobAnimals.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSLookups.h"
 #include "vek/livestock/LSPageSupport.h"
@@ -23,6 +29,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSet>
 #include <QVBoxLayout>
 
 using LSJobServices::LSWizardData;
@@ -144,6 +152,7 @@ TDeathsFrm::TDeathsFrm(QWidget *Parent) : QWidget(Parent)
     ovWizardPanel1->OnNew = [this](QObject *) { PanelNew(); };
     ovWizardPanel1->OnEntry = [this](QObject *) {
         SetWizardCaption();
+        FCounted = false;
         UpdateNewTally();
     };
     ovWizardPanel1->OnActivate = [this](QObject *) {
@@ -152,10 +161,12 @@ TDeathsFrm::TDeathsFrm(QWidget *Parent) : QWidget(Parent)
         UpdateNewTally();
         cbFarm->setFocus();
     };
-    ovWizardPanel1->OnCanFinish = [this](QObject *, bool &CanFinish) { CanFinish = UpdateNewTally(); };
-    ovWizardPanel1->OnCanChange = [](QObject *, bool &Forwards, bool &) {
-        // The page is the last one in mob mode.
-        Forwards = false;
+    // With individual animals the animals are chosen on the page after this one.
+    ovWizardPanel1->OnCanFinish = [this](QObject *, bool &CanFinish) {
+        CanFinish = UpdateNewTally() && !LSPageSupport::IsAnimalMode();
+    };
+    ovWizardPanel1->OnCanChange = [this](QObject *, bool &Forwards, bool &) {
+        Forwards = LSPageSupport::IsAnimalMode() && UpdateNewTally();
     };
     ovWizardPanel1->OnExit = [this](QObject *) { PanelExit(); };
     ovWizardPanel1->OnPost = [this](QObject *) { PanelPost(); };
@@ -383,8 +394,15 @@ void TDeathsFrm::MOClick()
 
 bool TDeathsFrm::UpdateNewTally()
 {
-    if (ViewOnly() || Loading)
+    const bool animals = LSPageSupport::IsAnimalMode();
+    if (Loading)
         return false;
+    if (ViewOnly()) {
+        // The animals of the job may still be looked at.
+        if (animals && ovWizard::WizardForm && ovWizard::WizardForm->CurrentForm == this)
+            ovWizard::WizardForm->Next->setEnabled(true);
+        return animals;
+    }
     bool ok = false;
     try {
         NewTallyValue = 0;
@@ -397,8 +415,39 @@ bool TDeathsFrm::UpdateNewTally()
                 NewTally->setText(QString::number(NewTallyValue));
             }
         }
-        if (ovWizard::WizardForm && ovWizard::WizardForm->CurrentForm == this)
-            ovWizard::WizardForm->Commit->setEnabled(ok);
+        if (const TMobObj *mob = SelectedMob(); animals && mob) {
+            if (mob->MobID != FCountedMobID || mob->PdkID != FCountedPdkID)
+                FCounted = false;
+            FCountedMobID = mob->MobID;
+            FCountedPdkID = mob->PdkID;
+            int &unidentified = LSAnimalContext::AnimalJobContext().MobUnidentifiedCount;
+            if (!FCounted) {
+                FCounted = true;
+                const TLSWizardData &w = LSWizardData();
+                const int identified =
+                    w.IsEdit ? LSJobAnimals::CountMobPdkAnimalsForJob(w.JobNo, w.Sequence(), mob->MobID,
+                                                                      w.GetJobDate(), mob->PdkID)
+                             : MobPdkAnimals::CountAnimalsInMobPdk(mob->MobID, mob->PdkID, w.Sequence(),
+                                                                   w.GetJobDate(), false, false);
+                unidentified = mob->Tally - identified;
+            }
+            if (edtStraysRemoved->ValueasInt() > unidentified) {
+                VekMessage::ShowMessageBox(
+                    windowTitle(), QStringLiteral("Error"),
+                    QStringLiteral("There are %1 unidentified animals in Mob %2, Paddock %3.\r\n\r\nThe number of "
+                                   "stray animals removed cannot be more than the number of unidentified animals.")
+                        .arg(unidentified)
+                        .arg(RegisterUtils::GetMobCode(mob->MobID), RegisterUtils::GetPaddockName(mob->PdkID)),
+                    VekMessage::mkError, VekMessage::taCenter);
+                edtStraysRemoved->SetValue(0);
+                ok = false;
+            }
+        }
+        if (ovWizard::WizardForm && ovWizard::WizardForm->CurrentForm == this) {
+            ovWizard::WizardForm->Commit->setEnabled(ok && !animals);
+            if (animals)
+                ovWizard::WizardForm->Next->setEnabled(ok);
+        }
     } catch (...) {
         Global::ResetBusyCursor();
         Errors::ShowErrorTrap(std::current_exception(),
@@ -476,11 +525,97 @@ void TDeathsFrm::CountChanged()
 
 void TDeathsFrm::PanelExit()
 {
-    if (!ovWizard::WizardForm || !ovWizard::WizardForm->MovingForwards || ViewOnly())
+    if (!ovWizard::WizardForm || !ovWizard::WizardForm->MovingForwards)
         return;
+    if (ViewOnly()) {
+        if (LSPageSupport::IsAnimalMode())
+            PrepareAnimalAdjustments();
+        return;
+    }
     if (!UpdateNewTally() || !CheckDetailsMatch())
         throw EAbort();
     SaveFarmAndCategory(cbFarm, cbStock);
+    if (LSPageSupport::IsAnimalMode())
+        PrepareAnimalAdjustments();
+}
+
+void TDeathsFrm::PrepareAnimalAdjustments()
+{
+    using namespace LSAnimalContext;
+    const TMobObj *mob = SelectedMob();
+    if (!mob)
+        return;
+    Global::BeginBusyCursor();
+    const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+    TLSWizardData &w = LSWizardData();
+    TAnimalJobContext &ctx = AnimalJobContext();
+    ctx.SelectAnimalMode = samAdjustment;
+    ctx.SelectAnimalViewOnly = ViewOnly();
+    TStringList &animals = LSJobAnimals::WizardAnimals();
+    animals.Clear();
+    LSJobAnimals::SharedJobLists().InitMobPdkList();
+    const TNumberCounts c = Counts();
+    const QString mobCode = RegisterUtils::GetMobCode(mob->MobID);
+    struct TKind {
+        int Count;
+        QString Name;
+        quint8 Type, Pool;
+    };
+    const TKind kinds[] = {
+        {c.Add, LSSettings::IsQuvoClient() ? QStringLiteral("Recovered") : QStringLiteral("Added to Original Number"),
+         0, 0},
+        {c.Remove, QStringLiteral("Removed from Original Number"), 1, 1},
+        {c.Deaths, QStringLiteral("Deaths"), 2, 2},
+        {c.ReinstDeaths, QStringLiteral("Reinstated Deaths"), 3, 2},
+        {c.Rations, QStringLiteral("Rations"), 4, 4},
+        {c.ReinstRations, QStringLiteral("Reinstated Rations"), 5, 4},
+        {c.Losses, QStringLiteral("Lost"), 6, 6},
+        {c.Found, QStringLiteral("Found"), 7, 6},
+    };
+    QSet<quint8> types;
+    for (const TKind &k : kinds) {
+        if (k.Count <= 0)
+            continue;
+        LSJobAnimals::AddToMobPdkList(mobCode, mob->Pdk, QString(), QString(), mob->MobID, mob->PdkID, 0, nullptr,
+                                      k.Count, ctx.MobUnidentifiedCount, 0, k.Count, 0, 0);
+        TGridObj &row = *PageRows().last();
+        RowAdjustType(row) = k.Type;
+        RowAdjustPool(row) = k.Pool;
+        RowAdjustName(row) = k.Name;
+        types.insert(k.Type);
+    }
+    if (w.IsEdit) {
+        LSJobAnimals::JobAnimals().Clear();
+        LSJobAnimals::LoadJobAlterAnimals(w.JobNo, w.Sequence(), animals, w.GetJobDate());
+        for (int i = 0; i < animals.Count(); ++i)
+            if (auto *a = animals.ObjectAs<TAnimalObj>(i); a && !types.contains(AnimalAdjustType(*a)))
+                AnimalAdjustType(*a) = AnimalAdjustPool(*a) = NoAdjustment;
+        int identified = 0;
+        LSJobAnimals::LoadMobPdkAnimalsForJob(w.JobNo, w.Sequence(), mob->MobID, w.GetJobDate(), mob->PdkID, animals,
+                                              identified);
+    } else {
+        MobPdkAnimals::TMobPdkQuery query;
+        query.MobID = mob->MobID;
+        query.PdkID = mob->PdkID;
+        query.Sequence = w.Sequence();
+        query.Date = w.GetJobDate();
+        MobPdkAnimals::LoadAnimalsInMobPdkEx(query, &animals, true);
+    }
+    // The animals an adjustment may bring in: the mob's dead, rationed and lost ones (each in its pool), then those
+    // on no mob.
+    for (const auto &[place, status] : QList<std::pair<int, int>>{{-9, 3}, {-9, 4}, {-9, 5},
+                                                                  {NoMob, MobPdkAnimals::AnyStatus}}) {
+        MobPdkAnimals::TMobPdkQuery query;
+        query.MobID = query.PdkID = place;
+        query.Sequence = w.Sequence();
+        query.Date = w.GetJobDate();
+        query.StatusFilter = status;
+        // Those off the farm that left this mob and paddock.
+        query.SourceMobID = mob->MobID;
+        query.SourcePdkID = mob->PdkID;
+        MobPdkAnimals::LoadAnimalsInMobPdkEx(query, &animals, true);
+    }
+    animals.SetSorted(false);
 }
 
 void TDeathsFrm::PanelPost()

@@ -64,6 +64,9 @@ public:
     void PanelNew();
     void PanelExit();
     void PanelPost();
+    // With individual animals: one animal page row per count with animals, and the candidates: the mob's animals,
+    // those on no mob and the dead, rationed and lost ones.
+    void PrepareAnimalAdjustments();
     // A count typed: the tally shown again.
     void CountChanged();
 
@@ -72,6 +75,9 @@ private:
     // The outline index before the last click, and whether a selection is being put back.
     int FLastIndex = 0;
     bool FRestoring = false;
+    // The mob and paddock whose unidentified head was last counted (MobUnidentifiedCount).
+    int FCountedMobID = 0, FCountedPdkID = 0;
+    bool FCounted = false;
     bool ViewOnly() const;
     // The nodes into the outline (their mobs kept by the page); the index of the node marked selected, 0 none.
     int FillOutline(std::vector<LSEditRecs::TLSEditNode> Nodes);

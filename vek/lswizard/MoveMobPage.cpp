@@ -9,7 +9,13 @@
 #include "vek/base/VekMessage.h"
 #include "vek/db/BrowseSupport.h"
 #include "vek/db/Terminology.h"
+#include "platform/rtl/Classes.h"
+#include "vek/animals/AnimalObjects.h"
+#include "vek/animals/MobPdkAnimals.h"
+#include "vek/animals/RegisterUtils.h"
+#include "vek/livestock/LSAnimalContext.h"
 #include "vek/livestock/LSGrazingCalcs.h"
+#include "vek/livestock/LSJobAnimals.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSMovements.h"
 #include "vek/livestock/LSPageSupport.h"
@@ -26,6 +32,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -197,9 +204,10 @@ TMoveMobfrm::TMoveMobfrm(QWidget *Parent) : QWidget(Parent)
             Grid->setFocus();
     };
     ovWizardPanel1->OnCanFinish = [this](QObject *, bool &CanFinish) { CanFinish = UpdateFinishButton(); };
-    ovWizardPanel1->OnCanChange = [](QObject *, bool &Forwards, bool &Backwards) {
+    // With individual animals a movement of mobs goes on to choose its animals.
+    ovWizardPanel1->OnCanChange = [this](QObject *, bool &Forwards, bool &Backwards) {
         Backwards = !LSWizardData().FromMap;
-        Forwards = false;
+        Forwards = LSPageSupport::IsAnimalMode() && !LSWizardData().SelectByIAR && !Bands.empty() && !StandAlone;
     };
     ovWizardPanel1->OnExit = [this](QObject *) {
         TLSWizardData &w = LSWizardData();
@@ -207,6 +215,8 @@ TMoveMobfrm::TMoveMobfrm(QWidget *Parent) : QWidget(Parent)
             Global::ResetBusyCursor();
             bool accept = true;
             GridCellExit(Grid->Col(), Grid->Row(), accept);
+            if (LSPageSupport::IsAnimalMode() && !StandAlone)
+                PrepareAnimalMoves();
         } else {
             Bands.clear();
             Grid->SetRowCount(2);
@@ -556,6 +566,67 @@ void TMoveMobfrm::ReadBands()
         for (int j = 0; j < n; ++j)
             band.Allocations << Grid->Cells(cAllocation, r + j);
     }
+}
+
+void TMoveMobfrm::PrepareAnimalMoves()
+{
+    using namespace LSAnimalContext;
+    TLSWizardData &w = LSWizardData();
+    if (w.SelectByIAR)
+        return;
+    Global::BeginBusyCursor();
+    const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+    ReadBands();
+    TAnimalJobContext &ctx = AnimalJobContext();
+    ctx.SelectAnimalMode = samMobMove;
+    ctx.SelectAnimalViewOnly = stOnlyView->isVisibleTo(this);
+    LSJobAnimals::SharedJobLists().InitMobPdkList();
+    TStringList &animals = LSJobAnimals::WizardAnimals();
+    animals.Clear();
+    ctx.MoveUnidentifiedCounts.clear();
+    if (w.IsEdit) {
+        LSJobAnimals::JobAnimals().Clear();
+        LSJobAnimals::AddJobAnimalsToList(w.JobNo);
+    }
+    const auto &dests = w.DestPaddocks;
+    for (const LSMovements::TMoveBand &band : Bands) {
+        if (!band.Mob)
+            continue;
+        const TMobObj &mob = *band.Mob;
+        const QString pdk = RegisterUtils::GetPaddockName(mob.PdkID);
+        const int firstRow = PageRows().size();
+        for (int j = 0; j < dests.Count(); ++j) {
+            const int allocated = j < band.Allocations.size() ? band.Allocations[j].trimmed().toInt() : 0;
+            LSJobAnimals::AddToMobPdkList(mob.MobCode, pdk, QString(), QString(), mob.MobID, mob.PdkID,
+                                          dests.Objects(j) ? dests.Objects(j)->PdkID : 0, nullptr, allocated, 0, 0,
+                                          allocated, 0, 0);
+        }
+        int identified = 0;
+        if (w.IsEdit) {
+            LSJobAnimals::LoadMobPdkAnimalsForJob(w.JobNo, w.Sequence(), mob.MobID, w.GetJobDate(), mob.PdkID, animals,
+                                                  identified);
+        } else {
+            MobPdkAnimals::TMobPdkQuery query;
+            query.MobID = mob.MobID;
+            query.PdkID = mob.PdkID;
+            query.Sequence = w.Sequence();
+            query.Date = w.GetJobDate();
+            identified = MobPdkAnimals::LoadAnimalsInMobPdkEx(query, &animals, true);
+        }
+        const QList<TGridObj *> rows = PageRows();
+        for (int i = firstRow; i < rows.size(); ++i)
+            RowUnidentifiedAvailable(*rows[i]) = mob.Tally - identified;
+        ctx.MoveUnidentifiedCounts.insert(MoveUnidentifiedKey(mob.MobID, mob.PdkID), mob.Tally - identified);
+    }
+    const TStringList &stored = LSJobAnimals::JobAnimals();
+    for (int i = 0; i < animals.Count(); ++i)
+        if (auto *a = animals.ObjectAs<TAnimalObj>(i)) {
+            a->Selected = w.IsEdit && stored.IndexOf(a->GetAnimalIDText()) >= 0;
+            if (!a->Selected)
+                AnimalDestPdkID(*a) = 0;
+        }
+    if (!w.IsEdit && AreWholeMobsMoved() && rbAuto->isChecked())
+        AssignWholeMobAnimals();
 }
 
 void TMoveMobfrm::Post()

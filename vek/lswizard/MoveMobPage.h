@@ -51,6 +51,9 @@ public:
     int NextEditableColumn(int Column, bool Forwards, bool Wrap, int Depth);
     // Left, Right, Tab, Shift+Tab, Up and Down over the editable cells; true when the key was taken.
     bool GridKeyDown(int Key, Qt::KeyboardModifiers Modifiers);
+    // With individual animals: one animal page row per mob and destination, the mobs' animals as candidates (an
+    // edited job's own chosen), and a whole mob moved automatically shared out in list order.
+    void PrepareAnimalMoves();
     // The grid's texts into the bands.
     void ReadBands();
     void Post();

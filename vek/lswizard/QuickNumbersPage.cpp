@@ -17,7 +17,9 @@
 #include "vek/livestock/LSPageSupport.h"
 #include "vek/livestock/LSPickLists.h"
 #include "vek/livestock/LSSettings.h"
+#include "vek/animals/MobPdkAnimals.h"
 #include "vek/lswizard/LSPageControls.h"
+#include "vek/lswizard/SelectAnimalPage.h"
 #include "vek/base/Registry.h"
 
 #include <QComboBox>
@@ -108,7 +110,7 @@ TDeathsQAForm::TDeathsQAForm(QWidget *Parent) : QWidget(Parent)
         SetReadOnlyValue("LineNo", LSNumberChanges::NextQuickLineNo());
         for (const char *c : kCounts)
             Field(c)->SetAsInteger(0);
-        Field("IAREntered")->SetAsBoolean(false);
+        SetReadOnlyValue("IAREntered", false);
         Field("MobIsInternalAgistment")->SetAsBoolean(false);
     };
     tbAlterNumbers->BeforePost = [this](TDataSet *) {
@@ -119,6 +121,8 @@ TDeathsQAForm::TDeathsQAForm(QWidget *Parent) : QWidget(Parent)
             throw EAbort();
         }
         SetReadOnlyValue("DestMobID", 0);
+        if (Field("IAREntered")->Visible())
+            SetReadOnlyValue("IAREntered", LineAnimalsFit());
     };
     tbAlterNumbers->AfterPost = [this](TDataSet *) { ValidateRow(); };
     tbAlterNumbers->AfterDelete = [this](TDataSet *) { ValidateRow(); };
@@ -146,6 +150,8 @@ TDeathsQAForm::TDeathsQAForm(QWidget *Parent) : QWidget(Parent)
     };
     grData->SetCellDialog(QStringLiteral("MobCode"),
                           [this](TDBGrid *, TField *) { AppHooks::Guarded([this] { cbxMobCode2CustomDlg(); }); });
+    grData->SetCellDialog(QStringLiteral("IAREntered"),
+                          [this](TDBGrid *, TField *) { AppHooks::Guarded([this] { IARDetailsCustomDlg(); }); });
 
     ovWizardPanel1->OnCreate = [](QObject *) { LSWizardData().Mobs.Clear(); };
     ovWizardPanel1->OnNew = [this](QObject *) { PanelNew(); };
@@ -194,6 +200,40 @@ void TDeathsQAForm::SetupFields()
         Field(f)->SetVisible(!quvo);
     if (quvo)
         Field("RDeaths")->SetDisplayLabel(QStringLiteral("Recoveries"));
+    // With individual animals each line names its animals.
+    if (LSPageSupport::IsAnimalMode() && !quvo) {
+        TField *iar = Field("IAREntered");
+        iar->SetVisible(true);
+        iar->SetDisplayLabel(QStringLiteral("IAR~Details"));
+        iar->SetReadOnly(true);
+        iar->SetDisplayWidth(8);
+        iar->OnGetText = [](TField *Sender, QString &Text, bool) {
+            Text = Sender->IsNull() ? QString()
+                   : Sender->AsBoolean() ? QStringLiteral("Valid")
+                                         : QStringLiteral("Invalid");
+        };
+    }
+}
+
+bool TDeathsQAForm::LineAnimalsFit() const
+{
+    return LSNumberChanges::CheckLineAnimals(CurrentLine(), IntOf("LineNo"), IntOf("IARTally"));
+}
+
+void TDeathsQAForm::IARDetailsCustomDlg()
+{
+    if (IntOf("MobID") < 1)
+        return;
+    PostLine();
+    const int line = IntOf("LineNo");
+    if (LSNumberChanges::PrepareLineAnimals(line) == 0)
+        return;
+    if (SelectAnimalPage::ShowStockAdjustmentAnimals())
+        LSNumberChanges::StoreLineAnimals(line);
+    EnsureEditing();
+    SetReadOnlyValue("IAREntered", LineAnimalsFit());
+    tbAlterNumbers->Post();
+    ValidateRow();
 }
 
 bool TDeathsQAForm::Editing() const
@@ -252,7 +292,8 @@ void TDeathsQAForm::EnsureEditing()
 
 bool TDeathsQAForm::ValidateRow()
 {
-    const bool ok = !tbAlterNumbers->IsEmpty() && LSNumberChanges::QuickLineProblem(CurrentLine()).isEmpty();
+    const bool ok = !tbAlterNumbers->IsEmpty() && LSNumberChanges::QuickLineProblem(CurrentLine()).isEmpty() &&
+                    LineAnimalsFit();
     if (ovWizard::WizardForm && ovWizard::WizardForm->CurrentForm == this)
         ovWizard::WizardForm->Commit->setEnabled(ok && ValidateRows(false));
     return ok;
@@ -264,10 +305,12 @@ bool TDeathsQAForm::ValidateRows(bool ShowMessage)
     if (tbAlterNumbers->IsEmpty())
         return false;
     if (Editing())
-        return LSNumberChanges::QuickLineProblem(CurrentLine()).isEmpty() && !ShowMessage;
+        return LSNumberChanges::QuickLineProblem(CurrentLine()).isEmpty() && LineAnimalsFit() && !ShowMessage;
     const int current = tbAlterNumbers->RecNo();
     for (tbAlterNumbers->First(); !tbAlterNumbers->Eof(); tbAlterNumbers->Next()) {
-        const QString problem = LSNumberChanges::QuickLineProblem(CurrentLine());
+        QString problem = LSNumberChanges::QuickLineProblem(CurrentLine());
+        if (problem.isEmpty() && !LineAnimalsFit())
+            problem = QStringLiteral("The animals chosen do not match the numbers of the line.");
         if (problem.isEmpty())
             continue;
         if (ShowMessage)
@@ -346,6 +389,11 @@ void TDeathsQAForm::TakeMobs(std::vector<std::unique_ptr<TMobObj>> &Mobs)
         SetReadOnlyValue("CS", mob.CSin);
         SetReadOnlyValue("BW", mob.BodyWgt);
         SetReadOnlyValue("Days", mob.DaysIn);
+        // The identified animals of the mob at the end of the job's day.
+        if (LSPageSupport::IsAnimalMode())
+            SetReadOnlyValue("IARTally",
+                             MobPdkAnimals::CountAnimalsInMobPdk(mob.MobID, mob.PdkID, 99999999,
+                                                                 LSWizardData().GetJobDate(), false, false));
         SetReadOnlyValue("CatID", mob.CatID);
         SetReadOnlyValue("MobIsInternalAgistment", false);
         SetReadOnlyValue("MobTally", mob.Tally);

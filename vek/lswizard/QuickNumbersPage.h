@@ -68,6 +68,10 @@ public:
     // The chosen mobs into the current line and new lines after it.
     void TakeMobs(std::vector<std::unique_ptr<TMobObj>> &Mobs);
     void DeathsCustomDlg();
+    // "IAR~Details": the animals of the line's counts chosen in the stock adjustment dialog.
+    void IARDetailsCustomDlg();
+    // The line's chosen animals fit its counts (always without individual animals).
+    bool LineAnimalsFit() const;
     // The Delete key in the deaths: no deaths and no causes on the line.
     void ClearLineDeaths();
     void PanelNew();

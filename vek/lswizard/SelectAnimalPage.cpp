@@ -2,28 +2,44 @@
 
 #include "lib/ovcont/ovStringGrid.h"
 #include "lib/ovcont/ovWizard.h"
+#include "lib/ovglob/AppHooks.h"
+#include "lib/ovdata/ConfigFiler.h"
 #include "platform/rtl/Classes.h"
 #include "vek/animals/AnimalJobs.h"
+#include "vek/animals/forms/SelectVIDFromCSVForm.h"
 #include "vek/animals/AnimalObjects.h"
 #include "vek/animals/MobPdkAnimals.h"
 #include "vek/animals/RegisterUtils.h"
+#include "vek/animals/TraitObjects.h"
+#include "vek/animals/Whereabouts.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/base/Screens.h"
+#include "vek/db/dbUtil.h"
 #include "vek/livestock/LSAnimalContext.h"
+#include "vek/livestock/LSIdentityAssign.h"
+#include "vek/records/PadGlobals.h"
+#include "vek/base/Registry.h"
 #include "vek/livestock/LSJobAnimals.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSSettings.h"
 #include "vek/lswizard/LSPageControls.h"
 #include "vek/lswizard/LSWizard.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QHBoxLayout>
 #include <QScopeGuard>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -94,6 +110,10 @@ bool ListTest(int Mode, TGridObj &R, TAnimalObj &A, bool Right)
     case samPregTests:
     case samBirthDams:
         return A.Selected == Right;
+    case samAssignID:
+        if (!SexPasses(R, A, true))
+            return false;
+        return Right ? A.MobID == R.MobID && A.PdkID == R.PdkID : A.MobID == NoMob && A.PdkID == NoMob;
     case samSplitJoin:
         return Right ? AnimalDestMobID(A) == R.MobID && AnimalDestPdkID(A) == destPdk
                      : AnimalDestMobID(A) == -1 && AnimalDestPdkID(A) == -1;
@@ -208,6 +228,29 @@ void ModeTexts(int Mode, QString &Title, QString &Top, QString &Right)
         Top = QStringLiteral("Select the dams that have given birth.");
         Right = QStringLiteral("Dams that have given birth:");
         break;
+    case samAssignID:
+        Title = QStringLiteral("Assign Identities");
+        Top = QStringLiteral("Select a Mob/Paddock combination, then select the Ear Tag/Visual IDs to assign "
+                             "identities");
+        break;
+    case samUnassignID:
+        Title = QStringLiteral("Unassign Identities");
+        Top = QStringLiteral("Select a Mob/Paddock combination, then select the animals to unassign their identities");
+        break;
+    case samMatingPairs:
+        Title = QStringLiteral("Select Mating Pair");
+        Top = QStringLiteral("Step 4 : Select a male, and then select the females that are mating with it.");
+        break;
+    case samSaleClass:
+        Title = QStringLiteral("Select Sales Class/Grade for Individual Animals");
+        Top = QStringLiteral("Select a sales group and sales class/grade combination, and then select it's "
+                             "associated animals");
+        break;
+    case samSaleDetails:
+        Title = QStringLiteral("Adjust Weight and Price of Individual Animals");
+        Top = QStringLiteral("Select a sales group and sales class/grade, and adjust the weight and price of "
+                             "individual animals (if needed)");
+        break;
     case samShearing:
         Title = SelectFor("shearing");
         Top = VerbText("shorn");
@@ -227,6 +270,14 @@ QString FromMobCaption(const QString &Mob, const QString &Pdk)
 QString WereCaption(const QString &Word)
 {
     return QStringLiteral("Animals that were") + QStringLiteral(" <b>") + Word + QStringLiteral("</b>:");
+}
+
+// Tags offered for assignment stand on no mob.
+void PutTagsOnNoMob(TStringList &Animals)
+{
+    for (int i = 0; i < Animals.Count(); ++i)
+        if (auto *a = Animals.ObjectAs<TAnimalObj>(i); a && a->MobID == 0 && a->PdkID == 0)
+            a->MobID = a->PdkID = NoMob;
 }
 
 bool RowPasses(TGridObj *R)
@@ -268,13 +319,116 @@ TfmSelectAnimal::TfmSelectAnimal(QWidget *Parent) : QWidget(Parent)
     tested[2] = QStringLiteral("Number~Tested");
     grdPregTests = MakeGrid(ovWizardPanel1, QStringLiteral("grdPregTests"), tested);
     grdTreatments = MakeGrid(ovWizardPanel1, QStringLiteral("grdTreatments"), treated);
-    for (TovStringGrid *g : {grdMobMove, grdAdjustment, grdMatingsSelAni, grdPregTests, grdTreatments}) {
+    grdAssignID = MakeGrid(ovWizardPanel1, QStringLiteral("grdAssignID"),
+                           {QStringLiteral("Mob Code"), QStringLiteral("Description"), QStringLiteral("Paddock"),
+                            QStringLiteral("No. of Identified~Animals"),
+                            QStringLiteral("No. of Unidentified~Animals")});
+    grdMatingsSelMate = MakeGrid(ovWizardPanel1, QStringLiteral("grdMatingsSelMate"),
+                                 {QStringLiteral("Mob Code"), QStringLiteral("Paddock"), QStringLiteral("Visual ID"),
+                                  QStringLiteral("Nickname"), QStringLiteral("Mating~Type"),
+                                  QStringLiteral("Identified~Females"), QStringLiteral("Unidentified~Females")});
+    // Rows are chosen whole; a digit, Backspace or F2 on a male's row (not the balancing last one) types into its
+    // unidentified females, which are shared out when the cell is left.
+    grdMatingsSelMate->SetOptions(goVertLine | goHorzLine);
+    grdMatingsSelMate->OnCellExit = [this](TovStringGrid *, int OldCol, int OldRow, int, int, bool &) {
+        if (OldCol != 6 || !(grdMatingsSelMate->Options() & goEditing))
+            return;
+        AppHooks::Guarded([this, OldRow] { SpreadUnidentifiedFemales(OldRow); });
+        grdMatingsSelMate->SetOptions(goVertLine | goHorzLine);
+    };
+    grdMatingsSelMate->installEventFilter(this);
+    const QStringList classTitles{QStringLiteral("Sale Group"), QStringLiteral("Class / Grade"),
+                                  QStringLiteral("Number~Sold"), QStringLiteral("Number of~Identified Animals"),
+                                  QStringLiteral("Number of~Unidentified Animals")};
+    grdSalesSelClass = MakeGrid(ovWizardPanel1, QStringLiteral("grdSalesSelClass"), classTitles);
+    QStringList ncb = classTitles.mid(1);
+    ncb[1] = QStringLiteral("Number Sold");
+    grdSalesSelClassNCB = MakeGrid(ovWizardPanel1, QStringLiteral("grdSalesSelClassNCB"), ncb);
+    const QStringList detailTitles{QStringLiteral("Sale Group"), QStringLiteral("Class / Grade"),
+                                   QStringLiteral("Average~Weight (kg)"), QStringLiteral("Price~Per kg"),
+                                   QStringLiteral("Price~Per Head"), QStringLiteral("Total~Value")};
+    grdSalesIdvDetails = MakeGrid(ovWizardPanel1, QStringLiteral("grdSalesIdvDetails"), detailTitles);
+    grdSalesIdvDetailsNCB = MakeGrid(ovWizardPanel1, QStringLiteral("grdSalesIdvDetailsNCB"), detailTitles.mid(1));
+    for (TovStringGrid *g : Grids()) {
         main->addWidget(g, 2);
         g->OnClick = [this] {
             FillAnimalLists();
             UpdateDetails();
         };
     }
+
+    cbxMatingType = new QComboBox(ovWizardPanel1);
+    cbxMatingType->setObjectName(QStringLiteral("cbxMatingType"));
+    for (const char *code : {"N", "SAI", "AI", "IVF", "H"})
+        cbxMatingType->addItem(LSAnimalContext::MatingTypeText(QLatin1String(code)), QLatin1String(code));
+    cbxMatingType->hide();
+    main->addWidget(cbxMatingType, 0, Qt::AlignLeft);
+    connect(cbxMatingType, &QComboBox::activated, this,
+            [this] { AppHooks::Guarded([this] { cbxMatingTypeChange(); }); });
+    // The details of the current sale line's animals.
+    paSalesDetails = new QWidget(ovWizardPanel1);
+    paSalesDetails->setObjectName(QStringLiteral("paSalesDetails"));
+    auto *details = new QVBoxLayout(paSalesDetails);
+    details->setContentsMargins(0, 0, 0, 0);
+    lblDetails = new QLabel(paSalesDetails);
+    lblDetails->setTextFormat(Qt::RichText);
+    details->addWidget(lblDetails);
+    details->addWidget(new QLabel(QStringLiteral("The default value for Weight and Price of individual animals is the "
+                                                 "Average Weight and Price of the Sales Group."),
+                                  paSalesDetails));
+    auto *detailRow = new QHBoxLayout;
+    grdDetails = new TovStringGrid(paSalesDetails);
+    grdDetails->setObjectName(QStringLiteral("grdDetails"));
+    grdDetails->SetColCount(4);
+    grdDetails->SetRowCount(2);
+    grdDetails->SetFixedRows(1);
+    grdDetails->SetFixedCols(2);
+    grdDetails->SetOptions(goEditing | goVertLine | goHorzLine);
+    const QStringList detailColumns{QStringLiteral("Visual ID"), QStringLiteral("Nickname"), QStringLiteral("Price"),
+                                    QStringLiteral("Weight (kg)")};
+    grdDetails->SetTitles(detailColumns);
+    for (int c = 0; c < detailColumns.size(); ++c)
+        grdDetails->SetCells(c, 0, detailColumns[c]);
+    grdDetails->OnCellExit = [this](TovStringGrid *, int OldCol, int OldRow, int, int, bool &) {
+        if (OldCol == 3)
+            AppHooks::Guarded([this, OldRow] { grdDetailsWeightChanged(OldRow); });
+    };
+    detailRow->addWidget(grdDetails, 1);
+    auto *method = new QVBoxLayout;
+    rgpSellingMethod = new QGroupBox(QStringLiteral("Selling Method:"), paSalesDetails);
+    rgpSellingMethod->setObjectName(QStringLiteral("rgpSellingMethod"));
+    auto *radios = new QVBoxLayout(rgpSellingMethod);
+    rbPriceKg = new QRadioButton(QStringLiteral("Price/Kg"), rgpSellingMethod);
+    rbPriceHead = new QRadioButton(QStringLiteral("Price/Head"), rgpSellingMethod);
+    radios->addWidget(rbPriceKg);
+    radios->addWidget(rbPriceHead);
+    connect(rbPriceKg, &QRadioButton::clicked, this, [this] { AppHooks::Guarded([this] { rgpSellingMethodClick(0); }); });
+    connect(rbPriceHead, &QRadioButton::clicked, this,
+            [this] { AppHooks::Guarded([this] { rgpSellingMethodClick(1); }); });
+    method->addWidget(rgpSellingMethod);
+    method->addWidget(new QLabel(QStringLiteral("&Record weight sold in Weight Type of"), paSalesDetails));
+    cbxWeightType = new QComboBox(paSalesDetails);
+    cbxWeightType->setObjectName(QStringLiteral("cbxWeightType"));
+    method->addWidget(cbxWeightType);
+    connect(cbxWeightType, &QComboBox::activated, this,
+            [this] { AppHooks::Guarded([this] { cbxWeightTypeChange(); }); });
+    btnWeightList = new QPushButton(QStringLiteral("&Weight List..."), paSalesDetails);
+    btnWeightList->setObjectName(QStringLiteral("btnWeightList"));
+    method->addWidget(btnWeightList);
+    connect(btnWeightList, &QPushButton::clicked, this, [this] {
+        ScafoldCommands::OpenScreenFor(QStringLiteral("Weight List"), ScafoldCommands::Screen<"ShowSATraitsSetup">(),
+                                       {2}, QStringLiteral("Select Animal Weight List"));
+        AppHooks::Guarded([this] { FillWeightTypes(); });
+    });
+    btnImport = new QPushButton(QStringLiteral("&Import..."), paSalesDetails);
+    btnImport->setObjectName(QStringLiteral("btnImport"));
+    method->addWidget(btnImport);
+    method->addStretch();
+    detailRow->addLayout(method);
+    connect(btnImport, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { SelectFromCSVClick(); }); });
+    details->addLayout(detailRow, 1);
+    paSalesDetails->hide();
+    main->addWidget(paSalesDetails, 3);
 
     auto *bottom = new QHBoxLayout;
     auto makeSide = [this, bottom](const QString &Prefix, QLabel *&Caption, QLabel *&SelectedLabel,
@@ -325,6 +479,22 @@ TfmSelectAnimal::TfmSelectAnimal(QWidget *Parent) : QWidget(Parent)
     makeSide(QStringLiteral("Right"), lblRightList, lblSelectedSelected, lblNumSelected, lbxRight, btnToolsRight,
              QStringLiteral("T&ools"));
     main->addLayout(bottom, 3);
+    auto *dialogButtons = new QHBoxLayout;
+    dialogButtons->addStretch();
+    btnOk = new QPushButton(QStringLiteral("OK"), ovWizardPanel1);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnCancel = new QPushButton(QStringLiteral("Cancel"), ovWizardPanel1);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    dialogButtons->addWidget(btnOk);
+    dialogButtons->addWidget(btnCancel);
+    main->addLayout(dialogButtons);
+    btnOk->hide();
+    btnCancel->hide();
+    connect(btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] {
+        if (auto *d = qobject_cast<QDialog *>(window()))
+            d->reject();
+    });
     lblLeftList->setObjectName(QStringLiteral("lblLeftList"));
     lblRightList->setObjectName(QStringLiteral("lblRightList"));
 
@@ -338,6 +508,11 @@ TfmSelectAnimal::TfmSelectAnimal(QWidget *Parent) : QWidget(Parent)
         menu->addAction(QStringLiteral("Un-Select All"), this, [this, l] { SelectItems(l, 1); ShowCounts(); });
         menu->addAction(QStringLiteral("Invert Selection"), this, [this, l] { SelectItems(l, 2); ShowCounts(); });
         menu->addSeparator();
+        QAction *csv = menu->addAction(QStringLiteral("Select Ear Tags / Visual IDs from CSV File..."), this,
+                                       [this] { AppHooks::Guarded([this] { SelectFromCSVClick(); }); });
+        (menu == popmFromPdk ? mniFromCSVLeft : mniFromCSVRight) = csv;
+        // The class step takes no tags from a file.
+        connect(menu, &QMenu::aboutToShow, this, [this, csv] { csv->setVisible(Mode() != samSaleClass); });
         if (menu == popmFromPdk) {
             mniAddNewAnimals = menu->addAction(QStringLiteral("Add New Animals..."), this,
                                                [this] { AddNewAnimalsClick(); });
@@ -377,9 +552,18 @@ TfmSelectAnimal::TfmSelectAnimal(QWidget *Parent) : QWidget(Parent)
 
 TfmSelectAnimal::~TfmSelectAnimal() = default;
 
+QList<TovStringGrid *> TfmSelectAnimal::Grids() const
+{
+    return {grdMobMove,        grdAdjustment,      grdMatingsSelAni,      grdPregTests,
+            grdTreatments,     grdAssignID,        grdMatingsSelMate,     grdSalesSelClass,
+            grdSalesSelClassNCB, grdSalesIdvDetails, grdSalesIdvDetailsNCB};
+}
+
 void TfmSelectAnimal::FitGridsToPanel()
 {
-    for (TovStringGrid *g : {grdMobMove, grdAdjustment, grdMatingsSelAni, grdPregTests, grdTreatments}) {
+    QList<TovStringGrid *> grids = Grids();
+    grids << grdDetails;
+    for (TovStringGrid *g : grids) {
         const int width = g->viewport()->width() - 4;
         if (width <= 0 || g->ColCount() == 0)
             continue;
@@ -392,6 +576,13 @@ void TfmSelectAnimal::resizeEvent(QResizeEvent *Event)
 {
     QWidget::resizeEvent(Event);
     FitGridsToPanel();
+}
+
+void TfmSelectAnimal::showEvent(QShowEvent *Event)
+{
+    QWidget::showEvent(Event);
+    // The grids are laid out once shown.
+    QTimer::singleShot(0, this, [this] { FitGridsToPanel(); });
 }
 
 int TfmSelectAnimal::Mode() const { return Ctx().SelectAnimalMode; }
@@ -426,18 +617,316 @@ TovStringGrid *TfmSelectAnimal::GetGrid() const
     case samEstDeaths:
     case samShearing:
         return grdTreatments;
+    case samAssignID:
+    case samUnassignID:
+        return grdAssignID;
+    case samMatingPairs:
+        return grdMatingsSelMate;
+    case samSaleClass:
+        return LSSettings::IsCattleStation() ? grdSalesSelClass : grdSalesSelClassNCB;
+    case samSaleDetails:
+        return LSSettings::IsCattleStation() ? grdSalesIdvDetails : grdSalesIdvDetailsNCB;
     default:
-        // The mating pairs, the sale details and the identity dialogs have grids of their own.
+        // The mating pairs and the sale details have grids of their own.
         throw Exception(QStringLiteral("GetGrid: Cannot get grid for transaction (%1)").arg(Mode()));
     }
 }
 
 TGridObj *TfmSelectAnimal::CurrentRow() const
 {
+    // The pairs' rows are males, the sale steps' rows sale lines.
+    const int m = Mode();
+    if (m == samMatingPairs || m == samSaleClass || m == samSaleDetails)
+        return nullptr;
     TovStringGrid *g = GetGrid();
     if (g->Row() < g->FixedRows() || g->Row() >= g->RowCount())
         return nullptr;
     return static_cast<TGridObj *>(g->Objects(0, g->Row()));
+}
+
+TAnimalObj *TfmSelectAnimal::CurrentMale() const
+{
+    TovStringGrid *g = grdMatingsSelMate;
+    if (Mode() != samMatingPairs || g->Row() < g->FixedRows() || g->Row() >= g->RowCount())
+        return nullptr;
+    return static_cast<TAnimalObj *>(g->Objects(0, g->Row()));
+}
+
+TSalesDetailsObj *TfmSelectAnimal::CurrentSaleLine() const
+{
+    if (Mode() != samSaleClass && Mode() != samSaleDetails)
+        return nullptr;
+    TovStringGrid *g = GetGrid();
+    if (g->Row() < g->FixedRows() || g->Row() >= g->RowCount())
+        return nullptr;
+    return static_cast<TSalesDetailsObj *>(g->Objects(0, g->Row()));
+}
+
+void TfmSelectAnimal::FillPairsGrid()
+{
+    TovStringGrid *g = grdMatingsSelMate;
+    TAnimalJobContext &ctx = Ctx();
+    ctx.MatingFemales.clear();
+    QList<TAnimalObj *> males;
+    TStringList &animals = LSJobAnimals::WizardAnimals();
+    const bool edit = LSWizardData().IsEdit;
+    for (int i = 0; i < animals.Count(); ++i) {
+        auto *a = animals.ObjectAs<TAnimalObj>(i);
+        if (!a || !a->Selected)
+            continue;
+        if (a->GetSexCode().toUpper() == QLatin1String("M")) {
+            if (!edit)
+                a->UnidentifiedMates = 0;
+            males << a;
+        } else {
+            ctx.MatingFemales << a->GetAnimalIDText();
+        }
+    }
+    const QList<TGridObj *> rows = PageRows();
+    if (!LSWizardData().SelectByIAR &&
+        std::any_of(rows.begin() + std::min<qsizetype>(1, rows.size()), rows.end(),
+                    [](TGridObj *r) { return RowUnidentifiedSelected(*r) > 0; })) {
+        FUnidentifiedMale = std::make_unique<TAnimalObj>();
+        FUnidentifiedMale->AnimalID = -1;
+        FUnidentifiedMale->VisualID = ConfigFiler::GetConfigString(3, QStringLiteral("SA_UnIDName"),
+                                                                    QStringLiteral("Unidentified"));
+        FUnidentifiedMale->SetSexText(QStringLiteral("M"));
+        FUnidentifiedMale->MatingType = QStringLiteral("N");
+        males << FUnidentifiedMale.get();
+    }
+    UnidentifiedFemales = rows.isEmpty() ? 0 : RowUnidentifiedSelected(*rows.first());
+    g->SetRowCount(std::max(2, int(males.size()) + 1));
+    for (int c = 0; c < g->ColCount(); ++c)
+        g->SetCells(c, 1, QString());
+    g->SetObjects(0, 1, nullptr);
+    int shared = 0;
+    for (int i = 0; i < males.size(); ++i) {
+        TAnimalObj &m = *males[i];
+        const bool unidentified = m.AnimalID == -1;
+        const bool last = i == males.size() - 1;
+        if (!edit)
+            m.UnidentifiedMates = i == 0 ? UnidentifiedFemales : 0;
+        else if (last)
+            m.UnidentifiedMates = UnidentifiedFemales - shared;
+        shared += m.UnidentifiedMates;
+        const QStringList cells{unidentified ? QStringLiteral("-") : m.MobCode,
+                                unidentified ? QStringLiteral("-") : m.Pdk,
+                                m.VisualID,
+                                unidentified ? QStringLiteral("-") : m.NickName,
+                                LSAnimalContext::MatingTypeText(m.MatingType),
+                                QString::number(m.Matings.size()),
+                                QString::number(m.UnidentifiedMates)};
+        for (int c = 0; c < cells.size(); ++c)
+            g->SetCells(c, i + 1, cells[c]);
+        g->SetObjects(0, i + 1, &m);
+    }
+    // The last row takes what the others leave.
+    BalanceRow = int(males.size());
+    if (edit) {
+        // A female's matings with males not on the grid go.
+        for (int i = 0; i < animals.Count(); ++i) {
+            auto *a = animals.ObjectAs<TAnimalObj>(i);
+            if (!a || !a->Selected || !ctx.MatingFemales.contains(a->GetAnimalIDText()))
+                continue;
+            std::erase_if(a->Matings, [&males](const std::unique_ptr<TMatingsObj> &x) {
+                return std::none_of(males.begin(), males.end(),
+                                    [&x](TAnimalObj *m) { return m->AnimalID == x->SireAID; });
+            });
+        }
+    }
+}
+
+void TfmSelectAnimal::SpreadUnidentifiedFemales(int Row)
+{
+    TovStringGrid *g = grdMatingsSelMate;
+    auto *male = Row >= 1 && Row < g->RowCount() ? static_cast<TAnimalObj *>(g->Objects(0, Row)) : nullptr;
+    if (!male)
+        return;
+    if (g->Cells(6, Row).trimmed().isEmpty())
+        g->SetCells(6, Row, QStringLiteral("0"));
+    if (g->Cells(6, Row).toInt() == male->UnidentifiedMates)
+        return;
+    QList<int> cells;
+    for (int r = 1; r <= BalanceRow; ++r)
+        cells << g->Cells(6, r).toInt();
+    cells = LSAnimalContext::SpreadUnidentifiedFemales(cells, Row - 1, UnidentifiedFemales);
+    for (int r = 1; r <= BalanceRow; ++r) {
+        g->SetCells(6, r, QString::number(cells[r - 1]));
+        if (auto *m = static_cast<TAnimalObj *>(g->Objects(0, r)))
+            m->UnidentifiedMates = cells[r - 1];
+    }
+    UpdateButtons();
+}
+
+bool TfmSelectAnimal::StartTypingUnidentified()
+{
+    TovStringGrid *g = grdMatingsSelMate;
+    if (Mode() != samMatingPairs || g->Row() == BalanceRow || UnidentifiedFemales <= 0 || !CurrentMale())
+        return false;
+    g->SetOptions(goEditing | goVertLine | goHorzLine);
+    g->SetCol(6);
+    return true;
+}
+
+bool TfmSelectAnimal::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Watched == grdMatingsSelMate && Event->type() == QEvent::KeyPress &&
+        !(grdMatingsSelMate->Options() & goEditing)) {
+        auto *key = static_cast<QKeyEvent *>(Event);
+        const bool typing = key->key() == Qt::Key_F2 || key->key() == Qt::Key_Backspace ||
+                            (key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9);
+        if (typing)
+            AppHooks::Guarded([this] { StartTypingUnidentified(); });
+    }
+    return QWidget::eventFilter(Watched, Event);
+}
+
+void TfmSelectAnimal::cbxMatingTypeChange()
+{
+    TAnimalObj *male = CurrentMale();
+    if (!male)
+        return;
+    male->MatingType = cbxMatingType->currentData().toString();
+    grdMatingsSelMate->SetCells(4, grdMatingsSelMate->Row(), LSAnimalContext::MatingTypeText(male->MatingType));
+    TStringList &animals = LSJobAnimals::WizardAnimals();
+    for (const QString &key : std::as_const(Ctx().MatingFemales)) {
+        const int at = animals.IndexOf(key);
+        if (auto *f = at >= 0 ? animals.ObjectAs<TAnimalObj>(at) : nullptr)
+            for (auto &m : f->Matings)
+                if (m->SireAID == male->AnimalID)
+                    m->MatingType = male->MatingType;
+    }
+    UpdateButtons();
+}
+
+void TfmSelectAnimal::FillSaleGrid()
+{
+    TovStringGrid *g = GetGrid();
+    const bool cattle = LSSettings::IsCattleStation();
+    const int shift = cattle ? 0 : 1;
+    QList<TSalesDetailsObj *> lines;
+    if (Ctx().SaleDetailsList)
+        lines = *Ctx().SaleDetailsList;
+    if (Mode() == samSaleDetails) {
+        Ctx().SaleDetailsShown = true;
+        FillWeightTypes();
+    }
+    g->SetRowCount(std::max(2, int(lines.size()) + 1));
+    for (int c = 0; c < g->ColCount(); ++c)
+        g->SetCells(c, 1, QString());
+    g->SetObjects(0, 1, nullptr);
+    for (int i = 0; i < lines.size(); ++i) {
+        TSalesDetailsObj &l = *lines[i];
+        QStringList cells;
+        if (cattle)
+            cells << l.SubCat;
+        if (Mode() == samSaleClass) {
+            // The line's identified head as its animals stand.
+            l.IdentifiedCount = int(LineAnimals(l).size());
+            l.UnidentifiedCount = l.Tally - l.IdentifiedCount;
+            cells << l.ClassName << QString::number(l.Tally) << QString::number(l.IdentifiedCount)
+                  << QString::number(l.UnidentifiedCount);
+        } else {
+            cells << l.ClassName << QString::asprintf("%.1f", l.AveWeight) << QString::asprintf("$%.2f", l.PriceKg)
+                  << QString::asprintf("$%.2f", l.CostPerHead) << QString::asprintf("$%.2f", l.TotVal);
+        }
+        for (int c = 0; c < cells.size(); ++c)
+            g->SetCells(c, i + 1, cells[c]);
+        g->SetObjects(0, i + 1, &l);
+    }
+    static_cast<void>(shift);
+}
+
+void TfmSelectAnimal::FillWeightTypes()
+{
+    cbxWeightType->clear();
+    std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT WeightID, WeightName FROM SA_WeightList WHERE IsCurrent <> 0 ORDER BY WeightName"), {});
+    for (q->First(); !q->Eof(); q->Next())
+        cbxWeightType->addItem(q->Field(1)->AsString(), q->Field(0)->AsInteger());
+    const int stored = ConfigFiler::GetConfigInteger(3, QStringLiteral("SA_WeightSales"), -1);
+    cbxWeightType->setCurrentIndex(cbxWeightType->findData(stored));
+    cbxWeightTypeChange();
+}
+
+void TfmSelectAnimal::cbxWeightTypeChange()
+{
+    if (cbxWeightType->currentIndex() < 0)
+        return;
+    const int id = cbxWeightType->currentData().toInt();
+    ConfigFiler::SetConfigInteger(3, QStringLiteral("SA_WeightSales"), id);
+    WeightDecimals = TraitObjects::GetWeightDecimalPlaces(id);
+}
+
+void TfmSelectAnimal::ShowSaleLine()
+{
+    TSalesDetailsObj *l = CurrentSaleLine();
+    grdDetails->SetRowCount(2);
+    for (int c = 0; c < 4; ++c)
+        grdDetails->SetCells(c, 1, QString());
+    grdDetails->SetObjects(0, 1, nullptr);
+    if (!l)
+        return;
+    QStringList readOnly{QStringLiteral("2")};
+    if (l->PriceSoldMethod != 1)
+        readOnly << QStringLiteral("3");
+    grdDetails->SetReadOnlyCols(readOnly);
+    // Stored 1 a kilogram, 2 a head; the radios 0 and 1.
+    const int index = l->PriceSoldMethod == 1 ? 0 : l->PriceSoldMethod == 2 ? 1 : -1;
+    rbPriceKg->setAutoExclusive(false);
+    rbPriceHead->setAutoExclusive(false);
+    rbPriceKg->setChecked(index == 0);
+    rbPriceHead->setChecked(index == 1);
+    rbPriceKg->setAutoExclusive(true);
+    rbPriceHead->setAutoExclusive(true);
+    const QList<TAnimalObj *> animals = LineAnimals(*l);
+    grdDetails->SetRowCount(std::max(2, int(animals.size()) + 1));
+    for (int i = 0; i < animals.size(); ++i) {
+        TAnimalObj &a = *animals[i];
+        const QStringList cells{a.VisualID, a.NickName, QString::asprintf("$%.2f", AnimalSalePrice(a)),
+                                QString::number(AnimalSaleWeight(a), 'f', std::max(0, WeightDecimals))};
+        for (int c = 0; c < cells.size(); ++c)
+            grdDetails->SetCells(c, i + 1, cells[c]);
+        grdDetails->SetObjects(0, i + 1, &a);
+    }
+    UpdateSaleTotals(*l);
+    TovStringGrid *g = GetGrid();
+    const int shift = LSSettings::IsCattleStation() ? 0 : 1, row = g->Row();
+    const int weighed = int(animals.size()) + std::max(0, l->Tally - int(animals.size()));
+    auto divide = [](double A, double B) { return B == 0 ? 0.0 : A / B; };
+    g->SetCells(2 - shift, row, QString::asprintf("%.1f", l->AveWeight));
+    g->SetCells(3 - shift, row, QString::asprintf("$%.2f", divide(l->TotVal, l->TotWeight)));
+    g->SetCells(4 - shift, row, QString::asprintf("$%.2f", divide(l->TotVal, weighed)));
+    g->SetCells(5 - shift, row, QString::asprintf("$%.2f", l->TotVal));
+    lblDetails->setText(LSSettings::IsCattleStation()
+                            ? QStringLiteral("Animals in sale group <b>%1</b>, class/grade of <b>%2</b>:")
+                                  .arg(g->Cells(0, row).toHtmlEscaped(), g->Cells(1, row).toHtmlEscaped())
+                            : QStringLiteral("Animals with class/grade of <b>%1</b>:")
+                                  .arg(g->Cells(0, row).toHtmlEscaped()));
+}
+
+void TfmSelectAnimal::rgpSellingMethodClick(int Index)
+{
+    if (TSalesDetailsObj *l = CurrentSaleLine()) {
+        ApplySellingMethod(*l, Index);
+        ShowSaleLine();
+    }
+}
+
+void TfmSelectAnimal::grdDetailsWeightChanged(int Row)
+{
+    TSalesDetailsObj *l = CurrentSaleLine();
+    auto *a = Row >= 1 && Row < grdDetails->RowCount() ? static_cast<TAnimalObj *>(grdDetails->Objects(0, Row))
+                                                       : nullptr;
+    if (!l || !a)
+        return;
+    if (grdDetails->Cells(3, Row).trimmed().isEmpty())
+        grdDetails->SetCells(3, Row, QStringLiteral("0"));
+    if (l->PriceSoldMethod == 1) {
+        AnimalSaleWeight(*a) = grdDetails->Cells(3, Row).toDouble();
+        AnimalSalePrice(*a) = AnimalSaleWeight(*a) * l->PriceKg;
+    }
+    ShowSaleLine();
 }
 
 TStringList &TfmSelectAnimal::AnimalList() const
@@ -475,19 +964,74 @@ void TfmSelectAnimal::FillAnimalLists()
     lbxRight->clear();
     if (!InMode())
         return;
+    if (Mode() == samMatingPairs || Mode() == samSaleClass) {
+        TAnimalObj *male = CurrentMale();
+        TSalesDetailsObj *line = CurrentSaleLine();
+        if (!male && !line)
+            return;
+        TStringList &animals = LSJobAnimals::WizardAnimals();
+        for (int i = 0; i < animals.Count(); ++i) {
+            auto *a = animals.ObjectAs<TAnimalObj>(i);
+            if (!a)
+                continue;
+            QListWidget *box = nullptr;
+            if (male) {
+                if (!Ctx().MatingFemales.contains(a->GetAnimalIDText()))
+                    continue;
+                box = std::any_of(a->Matings.begin(), a->Matings.end(),
+                                  [male](const auto &m) { return m->SireAID == male->AnimalID; })
+                          ? lbxRight
+                          : lbxLeft;
+            } else {
+                if (!a->Selected || a->SaleGroup != line->SaleGroup)
+                    continue;
+                box = a->SalesClassID == line->SalesClassID ? lbxRight : a->SalesClassID == -1 ? lbxLeft : nullptr;
+            }
+            if (!box)
+                continue;
+            auto *item = new QListWidgetItem(a->GetDisplayName());
+            item->setData(Qt::UserRole, QVariant::fromValue(quintptr(a)));
+            box->addItem(item);
+        }
+        return;
+    }
     TGridObj *row = CurrentRow();
     if (!row)
         return;
     TStringList &list = AnimalList();
+    // Sorted once each, when filled.
+    lbxLeft->setSortingEnabled(false);
+    lbxRight->setSortingEnabled(false);
+    const auto sorted = qScopeGuard([this] {
+        for (QListWidget *l : {lbxLeft, lbxRight}) {
+            l->setSortingEnabled(true);
+            l->sortItems();
+        }
+    });
     for (int i = 0; i < list.Count(); ++i) {
         auto *a = list.ObjectAs<TAnimalObj>(i);
         if (!a)
             continue;
-        if (ListTest(Mode(), *row, *a, false))
-            lbxLeft->addItem(a->GetDisplayName());
-        else if (ListTest(Mode(), *row, *a, true))
-            lbxRight->addItem(a->GetDisplayName());
+        QListWidget *box = ListTest(Mode(), *row, *a, false)  ? lbxLeft
+                           : ListTest(Mode(), *row, *a, true) ? lbxRight
+                                                              : nullptr;
+        if (!box)
+            continue;
+        // Each item knows its animal: moving many items never searches the list.
+        auto *item = new QListWidgetItem(a->GetDisplayName());
+        item->setData(Qt::UserRole, QVariant::fromValue(quintptr(a)));
+        box->addItem(item);
     }
+}
+
+int TfmSelectAnimal::CountRightList(TGridObj &Row) const
+{
+    int n = 0;
+    TStringList &list = AnimalList();
+    for (int i = 0; i < list.Count(); ++i)
+        if (auto *a = list.ObjectAs<TAnimalObj>(i); a && !ListTest(Mode(), Row, *a, false) && ListTest(Mode(), Row, *a, true))
+            ++n;
+    return n;
 }
 
 void TfmSelectAnimal::ApplySetter(TAnimalObj &A, TGridObj &R, bool Include)
@@ -516,6 +1060,12 @@ void TfmSelectAnimal::ApplySetter(TAnimalObj &A, TGridObj &R, bool Include)
         AnimalDestMobID(A) = Include ? R.MobID : -1;
         AnimalDestPdkID(A) = Include ? RowDestPdkID(R) : -1;
         break;
+    case samAssignID:
+        A.MobID = Include ? R.MobID : NoMob;
+        A.PdkID = Include ? R.PdkID : NoMob;
+        A.AssignedDate = Include ? R.LastStockDate : 0;
+        A.Selected = Include;
+        break;
     case samTransferIn:
         A.Selected = Include;
         AnimalSaleSAID(A) = Include ? RowTransferSAID(R) : 0;
@@ -535,7 +1085,9 @@ void TfmSelectAnimal::MoveItems(bool Include, bool All)
     if ((!All && Ctx().SelectAnimalViewOnly) || from->count() == 0)
         return;
     TGridObj *row = CurrentRow();
-    if (!row)
+    TAnimalObj *male = CurrentMale();
+    TSalesDetailsObj *line = CurrentSaleLine();
+    if (!row && !male && !line)
         return;
     Global::BeginBusyCursor();
     const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
@@ -546,10 +1098,33 @@ void TfmSelectAnimal::MoveItems(bool Include, bool All)
         if (All || from->item(i)->isSelected())
             items.append(from->item(i));
     for (QListWidgetItem *item : items) {
-        to->addItem(item->text());
-        if (TAnimalObj *a = AnimalOf(item->text()))
+        auto *a = reinterpret_cast<TAnimalObj *>(item->data(Qt::UserRole).value<quintptr>());
+        if (!a)
+            a = AnimalOf(item->text());
+        if (!a)
+            continue;
+        if (male) {
+            // The unidentified male's row pairs no female.
+            if (male->AnimalID > 0)
+                SetMatingPair(a->GetAnimalIDText(), male->MatingType, Include ? male->AnimalID : -male->AnimalID);
+        } else if (line) {
+            const bool cattle = LSSettings::IsCattleStation();
+            a->SalesClassID = Include ? line->SalesClassID : -1;
+            AnimalSaleSAID(*a) = Include ? line->SAID : -1;
+            if (!cattle)
+                a->DressedOrLive = Include && line->DressedorLiveWeight;
+        } else {
             ApplySetter(*a, *row, Include);
-        delete from->takeItem(from->row(item));
+        }
+    }
+    // Out of the one list and into the other, each list sorted once.
+    from->setSortingEnabled(false);
+    to->setSortingEnabled(false);
+    for (QListWidgetItem *item : items)
+        to->addItem(from->takeItem(from->row(item)));
+    for (QListWidget *l : {from, to}) {
+        l->setSortingEnabled(true);
+        l->sortItems();
     }
     from->setUpdatesEnabled(true);
     to->setUpdatesEnabled(true);
@@ -585,7 +1160,64 @@ void TfmSelectAnimal::UpdateDetails()
             return;
         TovStringGrid *g = GetGrid();
         TGridObj *R = CurrentRow();
-        const int n = lbxRight->count();
+        const int n = FRowCount >= 0 ? FRowCount : lbxRight->count();
+        if (Mode() == samMatingPairs) {
+            if (TAnimalObj *male = CurrentMale()) {
+                g->SetCells(5, g->Row(), QString::number(n));
+                const int at = cbxMatingType->findData(male->MatingType);
+                cbxMatingType->setCurrentIndex(at);
+                cbxMatingType->show();
+                lblLeftList->setText(QStringLiteral("Females (with identification)") + QStringLiteral(":"));
+                lblRightList->setText(QStringLiteral("Females mating with <b>%1</b>:")
+                                          .arg(g->Cells(2, g->Row()).toHtmlEscaped()));
+            }
+            UpdateButtons();
+            ShowCounts();
+            return;
+        }
+        if (Mode() == samSaleClass) {
+            if (TSalesDetailsObj *l = CurrentSaleLine()) {
+                const int shift = LSSettings::IsCattleStation() ? 0 : 1;
+                l->IdentifiedCount = n;
+                l->UnidentifiedCount = g->Cells(2 - shift, g->Row()).toInt() - n;
+                g->SetCells(3 - shift, g->Row(), QString::number(l->IdentifiedCount));
+                g->SetCells(4 - shift, g->Row(), QString::number(l->UnidentifiedCount));
+                lblLeftList->setText(shift == 0 ? QStringLiteral("Animals in sales group <b>%1</b>:")
+                                                      .arg(g->Cells(0, g->Row()).toHtmlEscaped())
+                                                : QStringLiteral("Animals To Sell"));
+                lblRightList->setText(QStringLiteral("Animals Sold with class/grade of <b>%1</b>:")
+                                          .arg(g->Cells(1 - shift, g->Row()).toHtmlEscaped()));
+            }
+            UpdateButtons();
+            ShowCounts();
+            return;
+        }
+        if (Mode() == samSaleDetails) {
+            ShowSaleLine();
+            UpdateButtons();
+            return;
+        }
+        if (Mode() == samAssignID || Mode() == samUnassignID) {
+            if (R) {
+                const bool assign = Mode() == samAssignID;
+                (assign ? RowIdentifiedSelected(*R) : RowUnidentifiedSelected(*R)) = n;
+                g->SetCells(3, g->Row(), QString::number(R->IdentifiedCount + (assign ? n : -n)));
+                g->SetCells(4, g->Row(), QString::number(RowUnidentifiedAvailable(*R) + (assign ? -n : n)));
+                const QString mob = R->MobCode.toHtmlEscaped(), pdk = R->Pdk.toHtmlEscaped();
+                if (assign) {
+                    lblLeftList->setText(QStringLiteral("New Animals List"));
+                    lblRightList->setText(QStringLiteral("Identified Animals") +
+                                          QStringLiteral(" : <b>%1</b> - <b>%2</b>").arg(mob, pdk));
+                } else {
+                    lblLeftList->setText(QStringLiteral("Animals from") +
+                                         QStringLiteral(" <b>%1</b> - <b>%2</b>").arg(mob, pdk));
+                    lblRightList->setText(QStringLiteral("Unassigned identities"));
+                }
+            }
+            btnOk->setEnabled(CanFinishPage());
+            ShowCounts();
+            return;
+        }
         // The grid's number column, the two count columns after it.
         int numberCol = 2;
         switch (Mode()) {
@@ -712,6 +1344,18 @@ bool TfmSelectAnimal::CanChangePage() const
             if (!RowPasses(r))
                 return false;
         return result;
+    case samSaleClass: {
+        // Every animal sold has its class, and no line more identified animals than head.
+        TStringList &animals = LSJobAnimals::WizardAnimals();
+        for (int i = 0; i < animals.Count(); ++i)
+            if (const auto *a = animals.ObjectAs<TAnimalObj>(i); a && a->Selected && a->SalesClassID == -1)
+                return false;
+        if (Ctx().SaleDetailsList)
+            for (const TSalesDetailsObj *l : *Ctx().SaleDetailsList)
+                if (l->UnidentifiedCount < 0)
+                    return false;
+        return result;
+    }
     default:
         return result;
     }
@@ -770,6 +1414,31 @@ bool TfmSelectAnimal::CanFinishPage() const
         return noneNegative();
     case samSaleDetails:
         return true;
+    case samMatingPairs: {
+        TovStringGrid *g = grdMatingsSelMate;
+        bool any = false;
+        for (int r = g->FixedRows(); r < g->RowCount(); ++r) {
+            const auto *m = static_cast<TAnimalObj *>(g->Objects(0, r));
+            if (!m)
+                continue;
+            any = true;
+            if (g->Cells(5, r).toInt() + g->Cells(6, r).toInt() < 0 || m->MatingType.isEmpty() ||
+                LSAnimalContext::MatingTypeText(m->MatingType) == QLatin1String("-"))
+                return false;
+        }
+        return any;
+    }
+    case samAssignID: {
+        // No row may get more tags than it has head not identified.
+        TovStringGrid *g = GetGrid();
+        for (int r = g->FixedRows(); r < g->RowCount(); ++r)
+            if (auto *row = static_cast<TGridObj *>(g->Objects(0, r));
+                row && RowNumber(*row) - row->IdentifiedCount - RowIdentifiedSelected(*row) < 0)
+                return false;
+        return true;
+    }
+    case samUnassignID:
+        return AsDialog;
     default:
         return false;
     }
@@ -788,7 +1457,9 @@ void TfmSelectAnimal::CountJobAnimals()
             bool counts = false;
             switch (mode) {
             case samMobMove:
-                counts = a->Selected && a->MobID == R->MobID && a->PdkID == RowDestPdkID(*R);
+                // An edited move's animals keep their source and carry the destination the job took them to.
+                counts = a->Selected && a->MobID == R->MobID && a->PdkID == R->PdkID &&
+                         AnimalDestPdkID(*a) == RowDestPdkID(*R);
                 break;
             case samAdjustment: {
                 const quint8 kind = RowAdjustType(*R);
@@ -811,7 +1482,7 @@ void TfmSelectAnimal::CountJobAnimals()
                 counts = a->Selected && a->MobID == R->MobID && a->PdkID == R->PdkID;
                 break;
             case samSplitJoin:
-                counts = a->Selected && a->MobID == R->MobID && AnimalDestPdkID(*a) == R->PdkID;
+                counts = a->Selected && AnimalDestMobID(*a) == R->MobID && AnimalDestPdkID(*a) == RowDestPdkID(*R);
                 break;
             default:
                 return;
@@ -825,6 +1496,14 @@ void TfmSelectAnimal::CountJobAnimals()
 
 void TfmSelectAnimal::FillGrid()
 {
+    if (Mode() == samMatingPairs) {
+        FillPairsGrid();
+        return;
+    }
+    if (Mode() == samSaleClass || Mode() == samSaleDetails) {
+        FillSaleGrid();
+        return;
+    }
     TovStringGrid *g = GetGrid();
     const int mode = Mode();
     const QList<TGridObj *> all = PageRows();
@@ -927,19 +1606,31 @@ void TfmSelectAnimal::RefreshAllRows()
     if (!InMode())
         return;
     TovStringGrid *g = GetGrid();
+    if (Mode() == samMatingPairs || Mode() == samSaleClass || Mode() == samSaleDetails) {
+        // Their rows' counts are worked out as the grid is filled: the first row is shown.
+        g->SetRow(g->FixedRows());
+        FillAnimalLists();
+        UpdateDetails();
+        return;
+    }
     lbxLeft->setUpdatesEnabled(false);
     lbxRight->setUpdatesEnabled(false);
     for (int row = g->RowCount() - 1; row >= g->FixedRows(); --row) {
-        if (!g->Objects(0, row))
+        auto *r = static_cast<TGridObj *>(g->Objects(0, row));
+        if (!r)
             continue;
         try {
             g->SetRow(row);
-            FillAnimalLists();
+            FRowCount = CountRightList(*r);
             UpdateDetails();
         } catch (const std::exception &) {
             // A row that cannot be visited keeps its counts.
         }
+        FRowCount = -1;
     }
+    // The lists of the row the visit ends on.
+    FillAnimalLists();
+    UpdateDetails();
     lbxLeft->setUpdatesEnabled(true);
     lbxRight->setUpdatesEnabled(true);
     UpdateButtons();
@@ -972,8 +1663,15 @@ void TfmSelectAnimal::PanelActivate()
         for (QWidget *w : QList<QWidget *>{btnInclude, btnIncAll, btnExclude, btnExAll, btnToolsLeft, btnToolsRight})
             w->setEnabled(editable);
         TovStringGrid *g = GetGrid();
-        for (TovStringGrid *other : {grdMobMove, grdAdjustment, grdMatingsSelAni, grdPregTests, grdTreatments})
+        for (TovStringGrid *other : Grids())
             other->setVisible(other == g);
+        cbxMatingType->setVisible(Mode() == samMatingPairs);
+        paSalesDetails->setVisible(Mode() == samSaleDetails);
+        // The sale details have no lists of their own; the class step takes no tags from a file.
+        for (QWidget *w : QList<QWidget *>{lbxLeft, lbxRight, btnInclude, btnIncAll, btnExclude, btnExAll,
+                                           btnToolsLeft, btnToolsRight, lblLeftList, lblRightList, lblNumFromPdk,
+                                           lblNumSelected, lblFromPdkSelected, lblSelectedSelected})
+            w->setVisible(Mode() != samSaleDetails);
         if (Mode() != samPregTests && Mode() != samBirthDams) {
             FillAnimalLists();
             g->setFocus();
@@ -1032,6 +1730,9 @@ void TfmSelectAnimal::PanelExit()
         else {
             if (TStringList *rows = LSJobAnimals::SharedJobLists().MobPdkList())
                 rows->Clear();
+            // The items name the animals freed here.
+            lbxLeft->clear();
+            lbxRight->clear();
             LSJobAnimals::WizardAnimals().Clear();
         }
         break;
@@ -1044,6 +1745,8 @@ void TfmSelectAnimal::PanelExit()
             mode = samSaleClass;
         break;
     case samSaleClass:
+        if (forward)
+            SetDefaultSaleValues();
         mode = forward ? samSaleDetails : samSales;
         break;
     case samSaleDetails:
@@ -1080,6 +1783,11 @@ void TfmSelectAnimal::AddNewAnimalsClick()
         TStringList &animals = LSJobAnimals::WizardAnimals();
         const bool sorted = animals.Sorted();
         MobPdkAnimals::LoadAnimalsInMobPdkEx(query, &animals, true);
+        // The identity dialog offers the new tags with their detach dates.
+        if (IdentityAssign) {
+            MobPdkAnimals::LoadAssignableTagAnimals(animals);
+            PutTagsOnNoMob(animals);
+        }
         animals.SetSorted(sorted);
     } catch (const std::exception &e) {
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Select Animal Add New Animals"));
@@ -1088,13 +1796,226 @@ void TfmSelectAnimal::AddNewAnimalsClick()
     ShowCounts();
 }
 
+void TfmSelectAnimal::SelectFromCSVClick()
+{
+    const int mode = Mode();
+    const int options = mode == samSales || mode == samSaleDetails ? 3 : 0;
+    QList<TTagEntry> tags;
+    int kind = 0, extra = 0;
+    if (ExecSelectTags) {
+        if (!ExecSelectTags(tags, options, kind, extra))
+            return;
+    } else {
+        TagFile::TTagItems items;
+        if (!SelectVIDFromCSVForm::SelectTagsEx(&items, options, false, kind, false, false, false, extra))
+            return;
+        for (int i = 0; i < items.Count(); ++i)
+            if (const TAnimalObj *t = items.Objects(i))
+                tags << TTagEntry{t->VisualID, t->ElectronicID, t->Weight, t->Price};
+    }
+    SelectItems(lbxLeft, 1);
+    const bool electronic = kind == 1;
+    TStringList &animals = AnimalList();
+    for (const TTagEntry &t : std::as_const(tags)) {
+        const QString tag = (electronic ? t.ElectronicID : t.VisualID).trimmed();
+        // The animal of the tag, whatever the case of its letters.
+        TAnimalObj *animal = nullptr;
+        for (int i = 0; i < animals.Count() && !animal; ++i)
+            if (auto *a = animals.ObjectAs<TAnimalObj>(i);
+                a && (electronic ? a->ElectronicID : a->VisualID).compare(tag, Qt::CaseInsensitive) == 0)
+                animal = a;
+        if (mode != samSaleDetails && animal) {
+            for (int i = 0; i < lbxLeft->count(); ++i) {
+                QListWidgetItem *item = lbxLeft->item(i);
+                if (reinterpret_cast<TAnimalObj *>(item->data(Qt::UserRole).value<quintptr>()) == animal) {
+                    item->setSelected(true);
+                    break;
+                }
+            }
+        }
+        // A tag not offered still gives its animal its weight and price.
+        if (animal && (extra & 1))
+            AnimalSaleWeight(*animal) = t.Weight;
+        if (animal && (extra & 2))
+            AnimalSalePrice(*animal) = t.Price;
+    }
+    if (mode == samSaleDetails) {
+        rbPriceKg->setAutoExclusive(false);
+        rbPriceHead->setAutoExclusive(false);
+        rbPriceKg->setChecked(false);
+        rbPriceHead->setChecked(false);
+        rbPriceKg->setAutoExclusive(true);
+        rbPriceHead->setAutoExclusive(true);
+        if (Ctx().SaleDetailsList)
+            for (TSalesDetailsObj *l : *Ctx().SaleDetailsList)
+                l->PriceSoldMethod = 0;
+        ShowSaleLine();
+        return;
+    }
+    btnIncludeClick();
+}
+
+bool TfmSelectAnimal::ConfirmIdentityDates()
+{
+    const QStringList lines = LSIdentityAssign::ConfirmationLines();
+    if (lines.isEmpty())
+        return true;
+    const auto &editor = Registry::Entry<PadGlobals::TJobNotesEditor>().ShowNotesEditor;
+    if (!editor)
+        return false;
+    TStringList text;
+    for (const QString &line : lines)
+        text.Add(line);
+    QString documents;
+    return editor(text, 51, documents);
+}
+
+void TfmSelectAnimal::btnOkClick()
+{
+    auto *dialog = qobject_cast<QDialog *>(window());
+    if (!dialog)
+        return;
+    if (Mode() == samAssignID || Mode() == samUnassignID) {
+        if (IdentityAssign) {
+            Global::BeginBusyCursor();
+            const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+            if (!ConfirmIdentityDates())
+                return;
+        }
+        try {
+            LSIdentityAssign::SaveIdentityChanges(IdentityAssign);
+        } catch (...) {
+            // Nothing was written: the choices stay for another try or Cancel.
+            Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Assign/Unassign Identity of Animals"));
+            return;
+        }
+    }
+    dialog->accept();
+}
+
 namespace SelectAnimalPage {
+
+namespace {
+
+// The form in a dialog of its own, on the context's rows; the grid filled by Fill; true on OK.
+bool RunDialog(quint8 Mode, bool Assign, const std::function<void(TfmSelectAnimal &)> &Fill)
+{
+    TAnimalJobContext &ctx = Ctx();
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setObjectName(QStringLiteral("dlgSelectAnimal"));
+    dialog.setWindowTitle(Mode == samAdjustment ? QStringLiteral("Select Animals For Stock Adjustments")
+                                                : QStringLiteral("Assign/Unassign Identity of Animals"));
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *form = new TfmSelectAnimal(&dialog);
+    layout->addWidget(form);
+    dialog.resize(760, 560);
+    const quint8 before = ctx.SelectAnimalMode;
+    const auto restore = qScopeGuard([&ctx, before, form] {
+        // The grid's rows belong to MobPdkList.
+        for (TovStringGrid *g : {form->grdAssignID, form->grdAdjustment})
+            for (int r = 0; r < g->RowCount(); ++r)
+                g->SetObjects(0, r, nullptr);
+        ctx.SelectAnimalViewOnly = false;
+        ctx.SelectAnimalMode = before;
+    });
+    form->AsDialog = true;
+    form->IdentityAssign = Assign;
+    ctx.SelectAnimalMode = Mode;
+    form->btnOk->show();
+    form->btnCancel->show();
+    form->mniAddNewAnimals->setVisible(Mode != samAdjustment);
+    Fill(*form);
+    TovStringGrid *g = form->GetGrid();
+    for (TovStringGrid *other : {form->grdMobMove, form->grdAdjustment, form->grdMatingsSelAni, form->grdPregTests,
+                                 form->grdTreatments, form->grdAssignID})
+        other->setVisible(other == g);
+    QString title, top, right;
+    ModeTexts(Mode, title, top, right);
+    form->pnlTitle->setText(title);
+    form->lblTop->setText(top);
+    for (int i = 0; i < 5; ++i)
+        form->mniShow[i]->setChecked(LSAnimalContext::AnimalDisplayOption(i + 1));
+    const bool editable = !ctx.SelectAnimalViewOnly;
+    for (QWidget *w : QList<QWidget *>{form->btnInclude, form->btnIncAll, form->btnExclude, form->btnExAll,
+                                       form->btnToolsLeft, form->btnToolsRight})
+        w->setEnabled(editable);
+    if (g->RowCount() > g->FixedRows())
+        g->SetRow(g->FixedRows());
+    form->FillAnimalLists();
+    form->UpdateDetails();
+    g->setFocus();
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace
+
+bool ShowAssignIdentities(bool Assign)
+{
+    return RunDialog(Assign ? samAssignID : samUnassignID, Assign, [Assign](TfmSelectAnimal &Form) {
+        TStringList &animals = LSJobAnimals::WizardAnimals();
+        animals.Clear();
+        animals.SetOwnsObjects(true);
+        TovStringGrid *g = Form.grdAssignID;
+        QList<TGridObj *> rows;
+        for (TGridObj *r : PageRows())
+            if (LSIdentityAssign::RowTakesPart(*r, Assign))
+                rows.append(r);
+        g->SetRowCount(std::max(2, int(rows.size()) + 1));
+        for (int c = 0; c < g->ColCount(); ++c)
+            g->SetCells(c, 1, QString());
+        for (int i = 0; i < rows.size(); ++i) {
+            TGridObj &r = *rows[i];
+            RowIdentifiedSelected(r) = RowUnidentifiedSelected(r) = 0;
+            r.LastStockDate = Whereabouts::GetMobPdkLastStockingDate(r.MobID, r.PdkID);
+            const QStringList cells{r.MobCode, r.Group, r.Pdk, QString::number(r.IdentifiedCount),
+                                    QString::number(RowUnidentifiedAvailable(r))};
+            for (int c = 0; c < cells.size(); ++c)
+                g->SetCells(c, i + 1, cells[c]);
+            g->SetObjects(0, i + 1, &r);
+            if (!Assign)
+                MobPdkAnimals::LoadUnassignableTagAnimals(r.MobID, r.PdkID, animals);
+        }
+        if (Assign) {
+            MobPdkAnimals::LoadAssignableTagAnimals(animals);
+            PutTagsOnNoMob(animals);
+        }
+        // The tags and animals join the dialog unchosen.
+        for (int i = 0; i < animals.Count(); ++i)
+            if (auto *a = animals.ObjectAs<TAnimalObj>(i))
+                a->Selected = false;
+    });
+}
+
+bool ShowStockAdjustmentAnimals()
+{
+    return RunDialog(samAdjustment, false, [](TfmSelectAnimal &Form) {
+        TovStringGrid *g = Form.grdAdjustment;
+        const QList<TGridObj *> rows = PageRows();
+        g->SetRowCount(std::max(2, int(rows.size()) + 1));
+        for (int c = 0; c < g->ColCount(); ++c)
+            g->SetCells(c, 1, QString());
+        for (int i = 0; i < rows.size(); ++i) {
+            TGridObj &r = *rows[i];
+            const QStringList cells{RowAdjustName(r), QString::number(RowNumber(r)),
+                                    QString::number(RowIdentifiedSelected(r)),
+                                    QString::number(RowUnidentifiedSelected(r))};
+            for (int c = 0; c < cells.size(); ++c)
+                g->SetCells(c, i + 1, cells[c]);
+            g->SetObjects(0, i + 1, &r);
+        }
+    });
+}
 
 void Register()
 {
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowAssignIdentities"), [](const QVariantList &Args) {
+        return QVariant(ShowAssignIdentities(Args.value(0, true).toBool()));
+    });
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowStockAdjustmentAnimals"),
+                                    [](const QVariantList &) { return QVariant(ShowStockAdjustmentAnimals()); });
     // The animal pages whose operation's page before stages the rows and whose save records the animals:
-    // estimated deaths. The movement (140), adjustment (159) and split (156) pages join once theirs do.
-    for (const int id : {160})
+    // movements, splits, alterations of mob numbers, estimated deaths.
+    for (const int id : {140, 156, 159, 160})
         LSWizard::RegisterPageFactory(id, [] { return new TfmSelectAnimal; });
 }
 

@@ -16,6 +16,12 @@
 #include "vek/db/widgets/ListFillPaddocks.h"
 #include "vek/db/widgets/ListMappedCombo.h"
 #include "vek/db/widgets/PickForms.h"
+#include "platform/rtl/Classes.h"
+#include "vek/animals/AnimalObjects.h"
+#include "vek/animals/MobPdkAnimals.h"
+#include "vek/animals/RegisterUtils.h"
+#include "vek/livestock/LSAnimalContext.h"
+#include "vek/livestock/LSJobAnimals.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSLookups.h"
 #include "vek/livestock/LSPageSupport.h"
@@ -28,6 +34,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -212,8 +219,20 @@ TSplitsForm::TSplitsForm(QWidget *Parent) : QWidget(Parent)
         CheckSplit();
     };
     ovWizardPanel1->OnCanFinish = [this](QObject *, bool &CanFinish) { CanFinish = CheckSplit(); };
-    ovWizardPanel1->OnCanChange = [](QObject *, bool &Forwards, bool &) {
-        Forwards = LSPageSupport::IsAnimalMode() && LSWizardData().IsEdit;
+    // A split with individual animals goes on to give the animals their mobs; a join moves them all.
+    ovWizardPanel1->OnCanChange = [this](QObject *, bool &Forwards, bool &) {
+        Forwards = LSPageSupport::IsAnimalMode() && MarkedSources().size() < 2 &&
+                   (FCheckPassed || (LSWizardData().IsEdit && ViewOnly()));
+    };
+    ovWizardPanel1->OnExit = [this](QObject *) {
+        if (Editing())
+            tbToMobs->Post();
+        if (LSWizardData().IsEdit) {
+            LSJobAnimals::JobAnimals().Clear();
+            LSJobAnimals::AddJobAnimalsToList(LSWizardData().JobNo);
+        }
+        if (LSPageSupport::IsAnimalMode() && ovWizard::WizardForm && ovWizard::WizardForm->MovingForwards)
+            PrepareSplitAnimals();
     };
     ovWizardPanel1->OnPost = [this](QObject *) { PanelPost(); };
     ovWizardPanel1->OnDestroy = [this](QObject *) {
@@ -485,6 +504,7 @@ bool TSplitsForm::CheckSplit()
         ok = !ViewOnly() &&
              LSSplitJoin::CheckSplit(MarkedSources(), CurrentLine(), LSSplitJoin::DestinationTotal(nullptr, 0),
                                      LSSplitJoin::DestinationMobCount(), LSSettings::IsQuvoClient());
+        FCheckPassed = ok;
         setButtons(ok);
     } catch (...) {
         Global::ResetBusyCursor();
@@ -536,6 +556,77 @@ void TSplitsForm::TakeDestinationMob(const TMobObj &Mob)
     SetReadOnlyValue("YearBorn", Mob.YearBorn.trimmed());
     tbToMobs->Post();
     grdToMobs->viewport()->update();
+}
+
+void TSplitsForm::PrepareSplitAnimals()
+{
+    using namespace LSAnimalContext;
+    Global::BeginBusyCursor();
+    const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+    TLSWizardData &w = LSWizardData();
+    TAnimalJobContext &ctx = AnimalJobContext();
+    ctx.SelectAnimalMode = samSplitJoin;
+    ctx.SelectAnimalViewOnly = ViewOnly();
+    TStringList &animals = LSJobAnimals::WizardAnimals();
+    animals.Clear();
+    const QList<const TMobObj *> sources = MarkedSources();
+    int total = 0, identified = 0;
+    const TMobObj *last = nullptr;
+    for (const TMobObj *mob : sources) {
+        if (!mob)
+            continue;
+        if (w.IsEdit) {
+            LSJobAnimals::LoadMobPdkAnimalsForJob(w.JobNo, w.Sequence(), mob->MobID, w.GetJobDate(), mob->PdkID,
+                                                  animals, identified);
+        } else {
+            MobPdkAnimals::TMobPdkQuery query;
+            query.MobID = mob->MobID;
+            query.PdkID = mob->PdkID;
+            query.Sequence = w.Sequence();
+            query.Date = w.GetJobDate();
+            identified = MobPdkAnimals::LoadAnimalsInMobPdkEx(query, &animals, true);
+        }
+        total += mob->Tally;
+        last = mob;
+    }
+    struct TLine {
+        int MobID, PdkID, Number;
+        QString MobCode;
+    };
+    QList<TLine> lines;
+    std::unique_ptr<TovQuery> q = dbUtil::OpenWorkQuery(
+        QStringLiteral("SELECT MobID, MobCode, DestinationPdkID, Tally FROM LSSplits WHERE [LineNo] >= 0 AND MobID "
+                       "<> -1 ORDER BY [LineNo]"));
+    for (q->First(); !q->Eof(); q->Next())
+        lines.append({q->Field(0)->AsInteger(), q->Field(2)->AsInteger(), q->Field(3)->AsInteger(),
+                      q->Field(1)->AsString()});
+    const TStringList &stored = LSJobAnimals::JobAnimals();
+    for (int i = 0; i < animals.Count(); ++i) {
+        auto *a = animals.ObjectAs<TAnimalObj>(i);
+        if (!a)
+            continue;
+        if (w.IsEdit) {
+            a->Selected = stored.IndexOf(a->GetAnimalIDText()) >= 0;
+            if (!a->Selected)
+                AnimalDestMobID(*a) = AnimalDestPdkID(*a) = -1;
+        } else if (sources.size() < 2 || lines.isEmpty()) {
+            AnimalDestMobID(*a) = AnimalDestPdkID(*a) = -1;
+        } else {
+            AnimalDestMobID(*a) = lines.first().MobID;
+            AnimalDestPdkID(*a) = lines.first().PdkID;
+        }
+    }
+    ctx.SplitSourceRow = std::make_unique<TGridObj>();
+    if (last) {
+        ctx.SplitSourceRow->MobCode = last->MobCode;
+        ctx.SplitSourceRow->Pdk = RegisterUtils::GetPaddockName(last->PdkID);
+    }
+    RowNumber(*ctx.SplitSourceRow) = total;
+    RowUnidentifiedAvailable(*ctx.SplitSourceRow) = total - identified;
+    LSJobAnimals::SharedJobLists().InitMobPdkList();
+    for (const TLine &l : lines)
+        LSJobAnimals::AddToMobPdkList(l.MobCode, RegisterUtils::GetPaddockName(l.PdkID), QString(), QString(), l.MobID,
+                                      l.PdkID, l.PdkID, nullptr, l.Number, total - identified, 0, l.Number, 0, 0);
 }
 
 void TSplitsForm::PanelPost()

@@ -61,6 +61,9 @@ public:
 
     // The marked source mobs, in outline order.
     QList<const TMobObj *> MarkedSources() const;
+    // With individual animals: the marked sources' animals as candidates (an edited job's own chosen; a join's all
+    // sent to its one destination), the split source's row and one animal page row per destination line.
+    void PrepareSplitAnimals();
     // Marks the mob's node as a click does; false when it is not listed.
     bool MarkSource(int MobID, int PdkID, bool Marked = true);
     int SourceTotal() const;
@@ -84,6 +87,8 @@ public:
 private:
     std::vector<std::unique_ptr<TMobObj>> FMobs;
     bool ViewOnly() const;
+    // The last check passed.
+    bool FCheckPassed = false;
     QList<int> FMarkedIndexes;
     void FillOutline(std::vector<LSEditRecs::TLSEditNode> Nodes);
     void SetReadOnlyValue(const char *Name, const QVariant &Value);

@@ -141,11 +141,9 @@ protected:
             QStringList offered;
             for (int i = 0; i < f->lbActivity->count(); ++i)
                 offered << f->lbActivity->item(i)->text();
-            // Only the operations whose pages are all registered.
-            // With individual animals the movements and number changes wait for their animal pages.
-            const bool animals = LSPageSupport::IsAnimalMode();
-            EXPECT_EQ(offered.contains(QStringLiteral("Livestock Movements")), !animals);
-            EXPECT_EQ(offered.contains(QStringLiteral("Alter Mob Numbers")), !animals);
+            // Only the operations whose pages are all registered; with individual animals too.
+            EXPECT_TRUE(offered.contains(QStringLiteral("Livestock Movements")));
+            EXPECT_TRUE(offered.contains(QStringLiteral("Alter Mob Numbers")));
             EXPECT_FALSE(offered.contains(QStringLiteral("Sales")));
             EXPECT_TRUE(offered.contains(QStringLiteral("Alter Mob Attributes")));
             const QList<QListWidgetItem *> found = f->lbActivity->findItems(Operation, Qt::MatchExactly);

@@ -10,6 +10,13 @@
 #include "vek/db/widgets/JobNotesEdit.h"
 #include "vek/db/widgets/PickForms.h"
 #include "vek/lswizard/QuickNumbersPage.h"
+#include "tests/vek/support/QueryRows.h"
+#include "vek/animals/Whereabouts.h"
+#include "vek/livestock/LSAnimalContext.h"
+#include "vek/lswizard/SelectAnimalPage.h"
+
+#include <QDialog>
+#include <QListWidget>
 
 #include <QPainter>
 #include <QScopeGuard>
@@ -335,4 +342,77 @@ TEST_F(QuickNumbers, InTheClientCompanyModeALineIsItsStatisticsRowAndStockingCha
     EXPECT_EQ(
         Scalar(QStringLiteral("SELECT Tally FROM LS_StkdPdks WHERE MobID = %1 AND [Current] <> 0").arg(MobWethers)),
         QStringLiteral("47"));
+}
+
+// With individual animals each line names its animals in the stock adjustment dialog: the ewe chosen as a death
+// makes the line valid, fewer deaths than animals chosen make it invalid; on Finish the ewe gets its job row, its
+// move off the farm and the status Dead, beside the line's mob rows.
+class QuickAnimals : public QuickNumbers {
+protected:
+    void SetUp() override
+    {
+        QuickNumbers::SetUp();
+        ProgramOptions::LastInputs().UseIAR = true;
+        for (int id : {71, 72}) {
+            Exec(QStringLiteral("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, Sex, MobID, PdkID, Status) "
+                                "VALUES (1, %1, 'EW%1', 'F', %2, %3, 0)")
+                     .arg(id)
+                     .arg(MobEwes)
+                     .arg(PdkTop));
+            Whereabouts::InsertSAStkdPdkRow(id, 0, 1, 0, Day(10), -99, -99, MobEwes, PdkTop, 0);
+        }
+    }
+    void TearDown() override
+    {
+        ProgramOptions::LastInputs().UseIAR = false;
+        LSAnimalContext::AnimalJobContext().reset();
+        QuickNumbers::TearDown();
+    }
+};
+
+TEST_F(QuickAnimals, TheEweChosenForALineIsRecordedWithItsJob)
+{
+    const bool saved = Run({
+        FirstPage(0.5, nullptr, QStringLiteral("Alter Mob Numbers")),
+        [&] {
+            auto *p = Page<TDeathsQAForm>();
+            ASSERT_TRUE(p);
+            EXPECT_TRUE(p->Field("IAREntered")->Visible());
+            EXPECT_EQ(p->Field("IAREntered")->DisplayLabel(), QStringLiteral("IAR~Details"));
+            FillThreeLines(p);
+            p->tbAlterNumbers->SetRecNo(1);
+            EXPECT_EQ(p->IntOf("IARTally"), 2);
+            InNextModal<QDialog>([](QDialog *D) {
+                auto *f = D->findChild<TfmSelectAnimal *>();
+                ASSERT_TRUE(f);
+                EXPECT_EQ(f->grdAdjustment->Cells(0, 1), QStringLiteral("Deaths"));
+                ASSERT_EQ(f->lbxLeft->count(), 2);
+                for (int i = 0; i < f->lbxLeft->count(); ++i)
+                    f->lbxLeft->item(i)->setSelected(f->lbxLeft->item(i)->text() == QLatin1String("EW72"));
+                f->btnIncludeClick();
+                f->btnOk->click();
+            });
+            p->IARDetailsCustomDlg();
+            EXPECT_EQ(p->Field("IAREntered")->Text(), QStringLiteral("Valid"));
+            EXPECT_TRUE(WizardForm->Commit->isEnabled());
+            // No deaths left for the ewe chosen: the line is refused.
+            SetCount(p, 1, "Tally", 0);
+            EXPECT_FALSE(p->LineAnimalsFit());
+            EXPECT_FALSE(WizardForm->Commit->isEnabled());
+            SetCount(p, 1, "Tally", 4);
+            EXPECT_TRUE(WizardForm->Commit->isEnabled());
+            WizardForm->Commit->click();
+        },
+    });
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT J.AnimalID, J.AlterType, J.Comment, S.FromMobID, S.FromPdkID, "
+                                       "S.ToMobID, S.ToPdkID, A.Status, Nz(A.FateID, -1), J.JobNo = M.JobNo FROM "
+                                       "((SA_Jobs AS J INNER JOIN SA_StkdPdks AS S ON (S.AnimalID = J.AnimalID AND "
+                                       "S.JobNo = J.JobNo)) INNER JOIN SA_AllAnimals AS A ON A.AnimalID = J.AnimalID) "
+                                       "INNER JOIN LS_MobStats AS M ON (M.JobNo = J.JobNo AND M.MobID = %1) WHERE "
+                                       "J.JobNo > 0")
+                            .arg(MobEwes)),
+              QStringList{QStringLiteral("72|2|2|%1|%2|-9|-9|3|0|-1").arg(MobEwes).arg(PdkTop)});
+    ExpectRebuildKeepsStocking();
 }

@@ -155,8 +155,8 @@ TEST_F(SelectAnimal, EachModeShowsItsGridTitleAndRows)
                   QLatin1String(c.Row1));
         EXPECT_EQ(p->mniAddNewAnimals->isVisible(), c.Mode == samAdjustment || c.Mode == samTransferIn);
     }
-    // The mating pairs, the sale details, the identity dialogs and the unused mode 4 have no grid here.
-    for (quint8 mode : {3, 4, 9, 10, 18, 22}) {
+    // The unused mode 4 and the modes past the last have none.
+    for (quint8 mode : {4, 22}) {
         AnimalJobContext().SelectAnimalMode = mode;
         TfmSelectAnimal p;
         EXPECT_THROW(p.GetGrid(), Exception) << int(mode);
@@ -379,16 +379,217 @@ TEST_F(SelectAnimal, AddNewAnimalsOpensBulkAddAndKeepsTheOtherRowsChoices)
 
 TEST_F(SelectAnimal, TheAnimalPagesOfTheseOperationsAreRegistered)
 {
-    EXPECT_TRUE(LSWizard::HasPageFactory(160));
-    for (int id : {140, 141, 142, 145, 147, 150, 156, 158, 159, 161})
+    for (int id : {140, 156, 159, 160})
+        EXPECT_TRUE(LSWizard::HasPageFactory(id)) << id;
+    // The livestock pages' animal pages come with their pages' animal halves.
+    for (int id : {141, 142, 145, 147, 150, 158, 161})
         EXPECT_FALSE(LSWizard::HasPageFactory(id)) << id;
-    // With individual animals estimated deaths is offered; movements and splits, whose animal pages are not built
-    // yet, are not. (Alter mob numbers plans page 159 only for its one-mob form, so it depends on a setting.)
+    // With individual animals movements, number changes, estimated deaths and splits are offered.
     ProgramOptions::LastInputs().UseIAR = true;
     const auto iar = qScopeGuard([] { ProgramOptions::LastInputs().UseIAR = false; });
-    EXPECT_TRUE(LSWizard::AreOperationPagesRegistered(1175));
-    for (int op : {1153, 1176})
-        EXPECT_FALSE(LSWizard::AreOperationPagesRegistered(op)) << op;
+    for (int op : {1153, 1154, 1175, 1176})
+        EXPECT_TRUE(LSWizard::AreOperationPagesRegistered(op)) << op;
+    EXPECT_TRUE(ScafoldCommands::ScreenAvailable(QStringLiteral("ShowAssignIdentities")));
+}
+
+
+// Mating pairs, as the matings page leaves the context: each chosen male is a row, with the unidentified males
+// after them; the unidentified females typed on a row spread down with the last row balancing; including a female
+// pairs her with the row's male on both animals; a male's mating type follows to his females' matings, and a male
+// without a type refuses Finish.
+TEST_F(SelectAnimal, MatingPairsShareTheFemalesAmongTheMales)
+{
+    AddAnimals({{1, "E1", "F", MobEwes, PdkTop}, {2, "E2", "F", MobEwes, PdkTop}, {3, "R1", "M", MobRams, PdkTop},
+                {5, "R2", "M", MobRams, PdkTop}});
+    for (int id : {1, 2, 3, 5})
+        Animal(id).Selected = true;
+    Animal(3).MatingType = QStringLiteral("N");
+    AddRow(QStringLiteral("Ewes"), MobEwes, PdkTop, 0, 12, 10).CountC = 10;
+    AddRow(QStringLiteral("Rams"), MobRams, PdkTop, 0, 4, 2).CountC = 2;
+    auto p = Enter(samMatingPairs);
+    EXPECT_EQ(p->pnlTitle->text(), QStringLiteral("Select Mating Pair"));
+    TovStringGrid *g = p->GetGrid();
+    ASSERT_EQ(g->RowCount(), 4);
+    EXPECT_EQ(Cells(p.get(), 1).section('|', 2), QStringLiteral("R1||Natural|0|10"));
+    EXPECT_EQ(Cells(p.get(), 3).section('|', 2), QStringLiteral("Unidentified|-|Natural|0|0"));
+    // Typing 4 on the first male leaves 6 on the second; 12 is capped at the 10 there are.
+    struct TCase {
+        const char *Typed, *Column;
+    } cases[] = {{"4", "4,6,0"}, {"12", "10,0,0"}, {"3", "3,7,0"}};
+    g->SetRow(1);
+    EXPECT_TRUE(p->StartTypingUnidentified());
+    for (const TCase &c : cases) {
+        g->SetCells(6, 1, QLatin1String(c.Typed));
+        p->SpreadUnidentifiedFemales(1);
+        EXPECT_EQ(QStringList({g->Cells(6, 1), g->Cells(6, 2), g->Cells(6, 3)}).join(','), QLatin1String(c.Column))
+            << c.Typed;
+    }
+    EXPECT_EQ(Animal(5).UnidentifiedMates, 7);
+    // The last row only balances.
+    g->SetOptions(goVertLine | goHorzLine);
+    g->SetRow(3);
+    EXPECT_FALSE(p->StartTypingUnidentified());
+    PickRow(p.get(), 1);
+    EXPECT_EQ(Items(p->lbxLeft), (QStringList{"E1", "E2"}));
+    Include(p.get(), {"E1"});
+    EXPECT_EQ(g->Cells(5, 1), QStringLiteral("1"));
+    ASSERT_EQ(Animal(1).Matings.size(), 1u);
+    EXPECT_EQ(Animal(1).Matings[0]->SireAID, 3);
+    ASSERT_EQ(Animal(3).Matings.size(), 1u);
+    EXPECT_EQ(Animal(3).Matings[0]->DamAID, 1);
+    EXPECT_EQ(p->lblRightList->text(), QStringLiteral("Females mating with <b>R1</b>:"));
+    p->cbxMatingType->setCurrentIndex(p->cbxMatingType->findData(QStringLiteral("AI")));
+    p->cbxMatingTypeChange();
+    EXPECT_EQ(g->Cells(4, 1), QStringLiteral("Non-Syncronized AI"));
+    EXPECT_EQ(Animal(1).Matings[0]->MatingType, QStringLiteral("AI"));
+    // R2 has no type yet.
+    EXPECT_FALSE(p->CanFinishPage());
+    PickRow(p.get(), 2);
+    p->cbxMatingType->setCurrentIndex(0);
+    p->cbxMatingTypeChange();
+    EXPECT_TRUE(p->CanFinishPage());
+    p->resize(780, 560);
+    Shot(p.get(), QStringLiteral("ls_mating_pairs.png"));
+    // The unidentified male pairs no female; excluding parts the pair on both sides.
+    PickRow(p.get(), 3);
+    Include(p.get(), {"E2"});
+    EXPECT_TRUE(Animal(2).Matings.empty());
+    PickRow(p.get(), 1);
+    for (int i = 0; i < p->lbxRight->count(); ++i)
+        p->lbxRight->item(i)->setSelected(true);
+    p->btnExcludeClick();
+    EXPECT_TRUE(Animal(1).Matings.empty());
+    EXPECT_TRUE(Animal(3).Matings.empty());
+}
+
+// Sale classes and details, as the sales details page leaves its lines: the sold animals given a line's class; on
+// to the details the animals without weight or price take the line's; the line's totals count the unidentified
+// head at its price and weight; the selling method and a typed weight set the animals' prices.
+TEST_F(SelectAnimal, SaleAnimalsTakeTheirLinesClassWeightAndPrice)
+{
+    AddAnimals({{1, "S1", "N", MobWethers, PdkFlat}, {2, "S2", "N", MobWethers, PdkFlat},
+                {3, "S3", "N", MobWethers, PdkFlat}});
+    for (int id : {1, 2, 3}) {
+        Animal(id).Selected = true;
+        Animal(id).SaleGroup = QStringLiteral("A");
+        Animal(id).SalesClassID = -1;
+    }
+    AnimalSaleWeight(Animal(2)) = 60;
+    TSalesDetailsObj prime, store;
+    prime.SaleGroup = store.SaleGroup = QStringLiteral("A");
+    prime.ClassName = QStringLiteral("Prime");
+    prime.SalesClassID = 11;
+    prime.SAID = 501;
+    prime.Tally = 5;
+    prime.CostPerHead = 100;
+    prime.AveWeight = prime.DefaultWeight = 50;
+    prime.PriceKg = 2;
+    store.ClassName = QStringLiteral("Store");
+    store.SalesClassID = 12;
+    store.SAID = 502;
+    store.Tally = 2;
+    store.CostPerHead = 80;
+    QList<TSalesDetailsObj *> lines{&prime, &store};
+    AnimalJobContext().SaleDetailsList = &lines;
+
+    auto p = Enter(samSaleClass);
+    EXPECT_EQ(p->GetGrid()->objectName(), QStringLiteral("grdSalesSelClassNCB"));
+    EXPECT_EQ(p->pnlTitle->text(), QStringLiteral("Select Sales Class/Grade for Individual Animals"));
+    PickRow(p.get(), 1);
+    EXPECT_EQ(Items(p->lbxLeft), (QStringList{"S1", "S2", "S3"}));
+    Include(p.get(), {"S1", "S2"});
+    EXPECT_EQ(Cells(p.get(), 1), QStringLiteral("Prime|5|2|3"));
+    EXPECT_EQ(Animal(1).SalesClassID, 11);
+    EXPECT_EQ(AnimalSaleSAID(Animal(1)), 501);
+    EXPECT_EQ(p->lblRightList->text(), QStringLiteral("Animals Sold with class/grade of <b>Prime</b>:"));
+    PickRow(p.get(), 2);
+    Include(p.get(), {"S3"});
+    EXPECT_EQ(Animal(3).SalesClassID, 12);
+    // On to the details: S1 takes the line's weight and price a head, S2 keeps its weight.
+    SetDefaultSaleValues();
+    EXPECT_EQ(AnimalSaleWeight(Animal(1)), 50);
+    EXPECT_EQ(AnimalSalePrice(Animal(1)), 100);
+    EXPECT_EQ(AnimalSaleWeight(Animal(2)), 60);
+
+    // The weight type chosen before; the weights shown with its decimals.
+    Exec(QStringLiteral("INSERT INTO SA_WeightList (ClientID, WeightID, WeightName, IsCurrent, DecimalPlaces) VALUES "
+                        "(1, 31, 'Sale weight', -1, 2)"));
+    ConfigFiler::SetConfigInteger(3, QStringLiteral("SA_WeightSales"), 31);
+    auto d = Enter(samSaleDetails);
+    EXPECT_EQ(d->cbxWeightType->currentText(), QStringLiteral("Sale weight"));
+    EXPECT_EQ(d->WeightDecimals, 2);
+    EXPECT_TRUE(AnimalJobContext().SaleDetailsShown);
+    EXPECT_EQ(d->pnlTitle->text(), QStringLiteral("Adjust Weight and Price of Individual Animals"));
+    PickRow(d.get(), 1);
+    EXPECT_EQ(d->grdDetails->RowCount(), 3);
+    EXPECT_EQ(d->lblDetails->text(), QStringLiteral("Animals with class/grade of <b>Prime</b>:"));
+    // A kilogram: 50 and 60 kg at $2; three more head at $100 and 50 kg.
+    d->rgpSellingMethodClick(0);
+    EXPECT_EQ(prime.PriceSoldMethod, 1);
+    EXPECT_EQ(AnimalSalePrice(Animal(2)), 120);
+    EXPECT_EQ(Cells(d.get(), 1), QStringLiteral("Prime|52.0|$2.00|$104.00|$520.00"));
+    // S2 weighs 70: $140.
+    int s2 = d->grdDetails->Cells(0, 1) == QLatin1String("S2") ? 1 : 2;
+    d->grdDetails->SetCells(3, s2, QStringLiteral("70"));
+    d->grdDetailsWeightChanged(s2);
+    EXPECT_EQ(AnimalSalePrice(Animal(2)), 140);
+    EXPECT_EQ(prime.TotVal, 540);
+    // A head: each at the line's $100.
+    d->rgpSellingMethodClick(1);
+    EXPECT_EQ(AnimalSalePrice(Animal(2)), 100);
+    EXPECT_EQ(Cells(d.get(), 1).section('|', 4), QStringLiteral("$500.00"));
+    EXPECT_TRUE(d->CanFinishPage());
+    d->resize(780, 560);
+    Shot(d.get(), QStringLiteral("ls_sale_details.png"));
+    AnimalJobContext().SaleDetailsList = nullptr;
+}
+
+
+// Tags from a file: electronic IDs match whatever the case of their letters, unknown tags are skipped, and in the
+// sales step the weights and prices reach their animals, also an animal already included; visual IDs pick too.
+TEST_F(SelectAnimal, TagsFromAFileIncludeTheirAnimalsAndBringWeightsAndPrices)
+{
+    AddAnimals({{1, "S1", "N", MobWethers, PdkFlat}, {2, "S2", "N", MobWethers, PdkFlat},
+                {3, "S3", "N", MobWethers, PdkFlat}});
+    Animal(1).ElectronicID = QStringLiteral("982AB0001");
+    Animal(2).ElectronicID = QStringLiteral("982AB0002");
+    Animal(3).Selected = true;
+    Animal(3).ElectronicID = QStringLiteral("982AB0003");
+    AddRow(QStringLiteral("Wethers"), MobWethers, PdkFlat, 0, 3, 3);
+    auto p = Enter(samSales);
+    PickRow(p.get(), 1);
+    EXPECT_EQ(Items(p->lbxLeft), (QStringList{"S1", "S2"}));
+    int asked = -1;
+    p->ExecSelectTags = [&asked](QList<TfmSelectAnimal::TTagEntry> &Tags, int Options, int &Kind, int &Extra) {
+        asked = Options;
+        Tags = {{QString(), QStringLiteral("982ab0002"), 410, 95.5},
+                {QString(), QStringLiteral("999NOSUCH"), 1, 1},
+                {QString(), QStringLiteral("982AB0003"), 380, 90}};
+        Kind = 1;
+        Extra = 3;
+        return true;
+    };
+    p->mniFromCSVLeft->trigger();
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(Items(p->lbxRight), (QStringList{"S2", "S3"}));
+    EXPECT_TRUE(Animal(2).Selected);
+    EXPECT_EQ(AnimalSaleWeight(Animal(2)), 410);
+    EXPECT_EQ(AnimalSalePrice(Animal(2)), 95.5);
+    EXPECT_EQ(AnimalSaleWeight(Animal(3)), 380);
+    EXPECT_FALSE(Animal(1).Selected);
+    // Visual IDs, outside the sales steps without weights.
+    p->ExecSelectTags = [&asked](QList<TfmSelectAnimal::TTagEntry> &Tags, int Options, int &Kind, int &Extra) {
+        asked = Options;
+        Tags = {{QStringLiteral("s1"), QString(), 0, 0}};
+        Kind = 0;
+        Extra = 0;
+        return true;
+    };
+    AnimalJobContext().SelectAnimalMode = samTreatments;
+    p->mniFromCSVRight->trigger();
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(Animal(1).Selected);
+    EXPECT_EQ(AnimalSaleWeight(Animal(1)), 0);
 }
 
 } // namespace

@@ -9,6 +9,12 @@
 #include "vek/livestock/LSEditRecs.h"
 #include "vek/livestock/LSSplitJoin.h"
 #include "vek/lswizard/SplitsPage.h"
+#include "tests/vek/support/QueryRows.h"
+#include "vek/animals/Whereabouts.h"
+#include "vek/livestock/LSAnimalContext.h"
+#include "vek/lswizard/SelectAnimalPage.h"
+
+#include <QListWidget>
 #include "platform/dbcontrols/DBGrid.h"
 #include "platform/db/DB.h"
 
@@ -489,4 +495,117 @@ TEST_F(SplitJoin, AnEditThatCannotDeleteItsJobAndTheViewOnlyModeWriteNothing)
                                 WizardForm->Cancel->click();
                             }}));
     EXPECT_EQ(Everything(), before);
+}
+
+// With individual animals a split goes on to the animal page, where the ewes' identified animals are given their
+// destination mobs; the save records each one's move beside the mob rows of a split without animals; an edit that
+// keeps one ewe back takes its rows away again.
+class SplitAnimals : public SplitJoin {
+protected:
+    void SetUp() override
+    {
+        SplitJoin::SetUp();
+        ProgramOptions::LastInputs().UseIAR = true;
+        for (int id : {71, 72, 73}) {
+            Exec(QStringLiteral("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, Sex, MobID, PdkID, Status) "
+                                "VALUES (1, %1, 'EW%1', 'F', %2, %3, 0)")
+                     .arg(id)
+                     .arg(MobEwes)
+                     .arg(PdkTop));
+            Whereabouts::InsertSAStkdPdkRow(id, 0, 1, 0, Day(10), -99, -99, MobEwes, PdkTop, 0);
+        }
+    }
+    void TearDown() override
+    {
+        ProgramOptions::LastInputs().UseIAR = false;
+        LSAnimalContext::AnimalJobContext().reset();
+        SplitJoin::TearDown();
+    }
+    static void Give(TfmSelectAnimal *P, int Row, const QStringList &VIDs, bool Include = true)
+    {
+        P->GetGrid()->SetRow(Row);
+        P->FillAnimalLists();
+        P->UpdateDetails();
+        QListWidget *l = Include ? P->lbxLeft : P->lbxRight;
+        for (int i = 0; i < l->count(); ++i)
+            l->item(i)->setSelected(VIDs.contains(l->item(i)->text()));
+        Include ? P->btnIncludeClick() : P->btnExcludeClick();
+    }
+    QStringList AnimalRows(int JobNo) const
+    {
+        return QueryRows(QStringLiteral("SELECT S.AnimalID, S.FromMobID, S.FromPdkID, S.ToMobID, S.ToPdkID, J.SAID, "
+                                        "A.MobID, A.PdkID FROM (SA_StkdPdks AS S INNER JOIN SA_Jobs AS J ON "
+                                        "(J.AnimalID = S.AnimalID AND J.JobNo = S.JobNo)) INNER JOIN SA_AllAnimals AS "
+                                        "A ON A.AnimalID = S.AnimalID WHERE S.JobNo = %1 ORDER BY S.AnimalID")
+                             .arg(JobNo));
+    }
+};
+
+TEST_F(SplitAnimals, TheEwesAnimalsGoToTheMobsGivenThemAndAnEditKeepsOneBack)
+{
+    const bool saved = Run({
+        FirstPage(0.5, nullptr, QStringLiteral("Split and Join")),
+        [&] {
+            TSplitsForm *p = EwesMarked();
+            ASSERT_TRUE(p);
+            AddLine(p, MobHoggets, 20, PdkRidge);
+            AddLine(p, MobWethers, 10, PdkFlat);
+            EXPECT_FALSE(WizardForm->Commit->isEnabled());
+            EXPECT_TRUE(WizardForm->Next->isEnabled());
+            WizardForm->Next->click();
+        },
+        [] {
+            auto *p = Page<TfmSelectAnimal>();
+            ASSERT_TRUE(p);
+            EXPECT_EQ(p->lblTop->text(),
+                      QStringLiteral("Select a Split and Join Stock Class, and then select the animals from mob "
+                                     "F-22-002-01A."));
+            ASSERT_EQ(p->GetGrid()->RowCount(), 3);
+            Give(p, 1, {"EW71", "EW72"});
+            EXPECT_EQ(p->GetGrid()->Cells(2, 1) + "|" + p->GetGrid()->Cells(3, 1), "2|18");
+            Give(p, 2, {"EW73"});
+            EXPECT_EQ(p->lblRightList->text(), QStringLiteral("Animals split and join to <b>N-22-003-01B</b>:"));
+            EXPECT_TRUE(WizardForm->Commit->isEnabled());
+            Shot(WizardForm, QStringLiteral("ls_select_animals_split.png"));
+            WizardForm->Commit->click();
+        },
+    });
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    const int job = Scalar(QStringLiteral("SELECT Max(JobNo) FROM LS_Splits")).toInt();
+    const QString from = QStringLiteral("%1|%2").arg(MobEwes).arg(PdkTop);
+    const QString hoggets = QStringLiteral("%1|%2").arg(MobHoggets).arg(PdkRidge);
+    const QString wethers = QStringLiteral("%1|%2").arg(MobWethers).arg(PdkFlat);
+    EXPECT_EQ(AnimalRows(job), (QStringList{QStringLiteral("71|%1|%2|-1|%2").arg(from, hoggets),
+                                            QStringLiteral("72|%1|%2|-1|%2").arg(from, hoggets),
+                                            QStringLiteral("73|%1|%2|-1|%2").arg(from, wethers)}));
+    // The mob rows are those of the split without animals.
+    EXPECT_EQ(Splits().size(), 2);
+    ExpectRebuildKeepsStocking();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT splitrecs FROM LA_Diary WHERE TheDate = %1").arg(double(Day(20)))),
+              QStringLiteral("True"));
+
+    const bool edited = Edit(job, {
+                                      [] { WizardForm->Next->click(); },
+                                      [] {
+                                          ASSERT_TRUE(Page<TSplitsForm>());
+                                          EXPECT_TRUE(WizardForm->Next->isEnabled());
+                                          WizardForm->Next->click();
+                                      },
+                                      [] {
+                                          auto *p = Page<TfmSelectAnimal>();
+                                          ASSERT_TRUE(p);
+                                          Give(p, 1, {"EW72"}, false);
+                                          EXPECT_EQ(p->lbxRight->count(), 1);
+                                          WizardForm->Commit->click();
+                                      },
+                                  });
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    static_cast<void>(edited);
+    EXPECT_FALSE(WizardForm);
+    EXPECT_EQ(AnimalRows(job), (QStringList{QStringLiteral("71|%1|%2|-1|%2").arg(from, hoggets),
+                                            QStringLiteral("73|%1|%2|-1|%2").arg(from, wethers)}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, PdkID FROM SA_AllAnimals WHERE AnimalID = 72")),
+              QStringList{from});
+    ExpectRebuildKeepsStocking();
 }

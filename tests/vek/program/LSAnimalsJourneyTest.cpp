@@ -1,0 +1,115 @@
+// A livestock movement with individual animals through the program itself (an edition with them), on the
+// demonstration data: four of the
+// maiden ewes carry tags; the whole mob is moved from the livestock diary's Add to the river flat, the wizard going
+// on from the movements page to the animal page, where the identified ewes are already given the destination; each
+// ewe's movement and job rows are stored with the mob's move, and the ewes stand on the river flat.
+
+#include "tests/vek/support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+std::string All(const TRun &Run)
+{
+    return Run.Lines.join(u'\n').toStdString();
+}
+
+// A program folder of the home's own whose edition has individual animal records; its program.
+QString AnimalsProgram(const QString &Home)
+{
+    static QString program;
+    if (program.isEmpty() || !QFileInfo::exists(program))
+        program = CopyProgramFolder(Home + QStringLiteral("/program"),
+                                    "<?xml version=\"1.0\"?>\n<Function>\n  <Config>\n"
+                                    "    <UseMultiClient>1</UseMultiClient>\n"
+                                    "    <UseLivestock>1</UseLivestock>\n"
+                                    "    <UseSA>1</UseSA>\n  </Config>\n</Function>\n");
+    return program;
+}
+
+TRun Journey(const QString &Home, const QString &Commands, const QString &Dialogs)
+{
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    return RunProgram(Home, QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+                      {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+                       {QStringLiteral("VEK_SCRIPTED_COMMANDS"), Commands},
+                       {QStringLiteral("VEK_SCRIPTED_DIALOGS"), Dialogs},
+                       {QStringLiteral("VEK_SCREENSHOT"),
+                        shots.isEmpty() ? QString() : shots + QStringLiteral("/lsanimals-%1.png")}},
+                      AnimalsProgram(Home));
+}
+
+// The demonstration data's maiden ewes and the paddocks they stand on and go to.
+constexpr int kMaidenEwes = 1062, kHomePaddock = 2, kRiverFlat = 1;
+
+} // namespace
+
+TEST(LSAnimalsJourney, AWholeMobMovedFromTheDiaryTakesItsTaggedEwesAlong)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const TRun first = Journey(home.path(), QStringLiteral("DemoSwitch"), QString());
+    ASSERT_TRUE(first.Finished) << All(first);
+    // Four tagged ewes placed in the mob when it came onto the home paddock; one with a hostile name.
+    for (int id = 9101; id <= 9104; ++id) {
+        const QString vid = id == 9104 ? QStringLiteral("O''Neil;%2") : QStringLiteral("ME%1").arg(id);
+        ASSERT_EQ(Rows(data,
+                       QStringLiteral("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, Sex, MobID, PdkID, "
+                                      "Status) VALUES (2, %1, '%2', 'F', %3, %4, 0)")
+                           .arg(QString::number(id), vid, QString::number(kMaidenEwes),
+                                QString::number(kHomePaddock)),
+                       true),
+                  QStringList());
+        ASSERT_EQ(Rows(data,
+                       QStringLiteral("INSERT INTO SA_StkdPdks (ClientID, AnimalID, JobNo, TheDate, Sequence, "
+                                      "FromMobID, FromPdkID, ToMobID, ToPdkID, OperationID, DateSequence, URI) VALUES "
+                                      "(2, %1, -1, 46000, 1, -99, -99, %2, %3, -1, 46000.00000001, 'journey%1')")
+                           .arg(id)
+                           .arg(kMaidenEwes)
+                           .arg(kHomePaddock),
+                       true),
+                  QStringList());
+    }
+
+    const TRun run = Journey(
+        home.path(), QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
+        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
+                       "WizardForm: lbActivity=Livestock%20Movements DoToday Next cbFromFarm=Riverside "
+                       "moMobCodes=F\u00ad25* moDestPaddocks=River%20Flat Next Next grab Commit Cancel"));
+    ASSERT_TRUE(run.Finished) << All(run);
+    EXPECT_EQ(run.ExitCode, 0) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
+    for (const QString &line : Matching(run.Lines, QStringLiteral("Dialog: ")))
+        EXPECT_TRUE(line.endsWith(QStringLiteral(" -> done"))) << line.toStdString();
+
+    // The mob's move, and under the same job each ewe's movement and job row.
+    const QString moved = QStringLiteral("FROM LS_Moves WHERE MobID = %1 AND ToPdkID = %2")
+                              .arg(kMaidenEwes)
+                              .arg(kRiverFlat);
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT FromPdkID, Tally ") + moved),
+              QStringList{QStringLiteral("%1|120").arg(kHomePaddock)});
+    const QString job = Rows(data, QStringLiteral("SELECT JobNo ") + moved).value(0);
+    QStringList want;
+    for (int id = 9101; id <= 9104; ++id)
+        want << QStringLiteral("%1|%2|%3|%2|%4|1153|1153|1|%2|%4|0")
+                    .arg(id)
+                    .arg(kMaidenEwes)
+                    .arg(kHomePaddock)
+                    .arg(kRiverFlat);
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT S.AnimalID, S.FromMobID, S.FromPdkID, S.ToMobID, S.ToPdkID, "
+                                        "S.OperationID, J.OperationID, J.Sequence = S.Sequence, A.MobID, A.PdkID, "
+                                        "A.Status FROM (SA_StkdPdks AS S INNER JOIN SA_Jobs AS J ON (J.AnimalID = "
+                                        "S.AnimalID AND J.JobNo = S.JobNo)) INNER JOIN SA_AllAnimals AS A ON "
+                                        "A.AnimalID = S.AnimalID WHERE S.JobNo = %1 ORDER BY S.AnimalID")
+                             .arg(job))
+                  .join(u',')
+                  .toStdString(),
+              want.join(u',').toStdString())
+        << All(run);
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT VisualID FROM SA_AllAnimals WHERE AnimalID = 9104")),
+              QStringList{QStringLiteral("O'Neil;%2")});
+}
