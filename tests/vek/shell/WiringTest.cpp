@@ -155,7 +155,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowStaffReports", "issue 127"},
     {"ShowCombinedReport", "issue 128"},
     {"ShowLSGrossMarginReports", "issue 129"},
-    {"ShowPaddockLSHistories", "issue 129"},
     {"ShowAgistmentReports", "issue 130"},
     {"ShowAverageLiveweightReports", "issue 130"},
     {"ShowLSDiaryReports", "issue 130"},

@@ -3,6 +3,7 @@
 #include "vek/lsreports/forms/MobHistoryReports.h"
 #include "vek/lsreports/forms/MobQAReports.h"
 #include "vek/lsreports/forms/NumbersReports.h"
+#include "vek/lsreports/forms/PaddockHistoryReports.h"
 #include "vek/lsreports/forms/QuvoStockReturns.h"
 #include "vek/lsreports/forms/ReconReports.h"
 #include "vek/lsreports/forms/StockReturnForms.h"
@@ -46,6 +47,11 @@ void Register(const TScreenRegistrar &Register)
     // The livestock reports menu's "Stocked Paddocks Reports...".
     Register(QStringLiteral("ShowStockedPaddocksReports"), [](const QVariantList &) {
         StockedPaddocksReports::ShowStockedPaddocksReports();
+        return QVariant();
+    });
+    // The livestock reports menu's "Paddock Status && Grazing Histories Reports...".
+    Register(QStringLiteral("ShowPaddockLSHistories"), [](const QVariantList &) {
+        PaddockHistoryReports::ShowPaddockLivestockHistories();
         return QVariant();
     });
 }
