@@ -6,15 +6,29 @@
 // Reports..." the deaths and causes of July 2026 by mobs and all the number changes of the month. As a client company
 // (switched on in the About box's test settings, which show "Quvo Reports" in the livestock reports menu): the
 // consolidated and the standard stock return of July 2026 from "Stock Return Reports...". From "Mob Histories..." the
-// operations and transactions and the movements of July 2026, and the mobs' whereabouts on 20 July.
+// operations and transactions and the movements of July 2026, and the mobs' whereabouts on 20 July. From "Paddock
+// Status && Grazing Histories Reports..." every entry: the stocking rate status today (its work table against the
+// current stocking), the movements in and out of paddocks of 2026, the grazing days of July 2026 and the annual
+// grazing-days table to December 2026 (each exported to a PDF read back), and the annual kilograms table.
 
 #include "tests/vek/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
+
+// The text of an exported PDF as pdftotext lays it out.
+QString PdfText(const QString &File)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), File, QStringLiteral("-")});
+    text.waitForFinished(30000);
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
 
 TEST(LSReportsJourney, TheStockReturnAndCategoryNumbersFromTheReconciliationMenu)
 {
@@ -167,6 +181,75 @@ TEST(LSReportsJourney, TheMobHistoriesFromTheLivestockReportsMenu)
                          "julianday('2026-08-01') - 2415018.5"),
               QStringList{QStringLiteral("400|3")})
         << all.toStdString();
+}
+
+TEST(LSReportsJourney, ThePaddockStatusAndGrazingHistoriesFromTheLivestockReportsMenu)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const auto pdf = [&home](const char *Name) -> QString { return home.filePath(QString::fromLatin1(Name)); };
+    const auto exportTo = [](const QString &File) -> QString {
+        return QStringLiteral("ovPreviewForm: grab ExportBtn CloseBtn; ExportReportDialog: fileNameEdit=") +
+               QString(File).replace(u' ', QStringLiteral("%20")) + QStringLiteral(" buttonBox; ");
+    };
+    const QString dialogs =
+        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
+                       "PdkLSHistoriesForm: cbReportList=Paddock%20stocking%20rate%20status%20(Any%20Date) grab btDoIt "
+                       "cbReportList=Mob%20movements%20in%20and%20out%20of%20Paddocks edFromDate=1/01/2026 "
+                       "edToDate=31/12/2026 grab btDoIt "
+                       "cbReportList=Paddock%20grazing%20days%20history edFromDate=1/07/2026 edToDate=31/07/2026 grab "
+                       "btDoIt "
+                       "cbReportList=Annual%20Paddock%20grazing%20days%20table cbMonth=December cbYear=2026 grab btDoIt "
+                       "cbReportList=Annual%20Paddock%20Average%20Kilograms/Ha%20%20table grab btDoIt btCancel; "
+                       "ovPreviewForm: grab CloseBtn; ") +
+        exportTo(pdf("moves.pdf")) + exportTo(pdf("grazing.pdf")) + exportTo(pdf("annual.pdf")) +
+        QStringLiteral("ovPreviewForm: grab CloseBtn");
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+         {QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          QStringLiteral("Customise,DemoSwitch,PaddockGrazingHistoriesReports1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/lsgrazing-%1.png")}});
+    const QString all = run.Lines.join(u'\n');
+    ASSERT_TRUE(run.Finished) << all.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("not available")), QStringList()) << all.toStdString();
+    const QStringList done = Matching(run.Lines, QStringLiteral("Dialog: "));
+    EXPECT_EQ(done.filter(QStringLiteral("-> done")).size(), 10) << all.toStdString();
+    EXPECT_EQ(done.filter(QStringLiteral("ExportReportDialog")).size(), 3) << all.toStdString();
+
+    // The status today took the current stocking rows: head per paddock as the client's records hold them.
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString work = home.path() + QStringLiteral("/.local/share/Olvenmar/VEK/VEKWork.mdb");
+    const QStringList current = Rows(demo, "SELECT S.PdkID, P.Pdk, Sum(S.Tally) FROM LS_StkdPdks AS S INNER JOIN "
+                                           "PdkStats AS P ON P.PdkID = S.PdkID WHERE S.[Current] <> 0 AND S.Tally > 0 "
+                                           "GROUP BY S.PdkID, P.Pdk ORDER BY S.PdkID");
+    EXPECT_EQ(current.size(), 4) << current.join(u'\n').toStdString();
+    EXPECT_EQ(Rows(work, "SELECT PdkID, Pdk, Sum(Tally) FROM LSPaddockStockingRate GROUP BY PdkID, Pdk ORDER BY PdkID"),
+              current);
+
+    // The exported listings read back with their titles and the paddocks the records name.
+    for (const char *file : {"moves.pdf", "grazing.pdf", "annual.pdf"})
+        ASSERT_TRUE(QFile::exists(pdf(file))) << file << all.toStdString();
+    const QString moves = PdfText(pdf("moves.pdf"));
+    EXPECT_TRUE(moves.contains(QLatin1String("Mob Movements In and Out of Paddocks Report"))) << moves.toStdString();
+    const QStringList movedInto = Rows(demo, "SELECT DISTINCT P.Pdk FROM LS_StkdPdks AS S INNER JOIN PdkStats AS P ON "
+                                             "P.PdkID = S.PdkID WHERE S.Tally > 0 AND S.TheDate >= "
+                                             "julianday('2026-01-01') - 2415018.5 AND S.TheDate < "
+                                             "julianday('2027-01-01') - 2415018.5 ORDER BY P.Pdk");
+    EXPECT_FALSE(movedInto.isEmpty());
+    for (const QString &pdk : movedInto)
+        EXPECT_TRUE(moves.contains(pdk)) << pdk.toStdString() << "\n" << moves.toStdString();
+    const QString grazing = PdfText(pdf("grazing.pdf"));
+    EXPECT_TRUE(grazing.contains(QLatin1String("Paddock Grazing Days Report Between 1/07/2026 and 31/07/2026")))
+        << grazing.toStdString();
+    EXPECT_TRUE(grazing.contains(QLatin1String("Report Totals :"))) << grazing.toStdString();
+    const QString annual = PdfText(pdf("annual.pdf"));
+    EXPECT_TRUE(annual.contains(QLatin1String("for the 12 month period to December 2026"))) << annual.toStdString();
+    for (const QString &line : current)
+        EXPECT_TRUE(annual.contains(line.section(u'|', 1, 1))) << line.toStdString() << "\n" << annual.toStdString();
 }
 
 } // namespace

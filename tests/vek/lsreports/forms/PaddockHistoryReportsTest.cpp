@@ -361,6 +361,9 @@ TEST_F(PaddockHistoryReportsTest, TheSelectorsEntriesThroughTheProgramsWiring)
                 form->DatePanel1->SetFromDate(Day(1, 8));
             form->btDoItClick();
             titles << Recorder->Title;
+            if (e == PaddockHistories::phMoves) {
+                EXPECT_EQ(Named(QStringLiteral("txtTally")).size(), 3);
+            }
             if (e == PaddockHistories::phStockingRate)
                 form->DatePanel1->SetFromDate(Day(1));
         }
