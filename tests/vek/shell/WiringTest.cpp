@@ -153,8 +153,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowMachineryReports", "issue 127"},
     {"ShowManualTasksReports", "issue 127"},
     {"ShowStaffReports", "issue 127"},
-    {"ShowCombinedReport", "issue 128"},
-    {"ShowLSGrossMarginReports", "issue 129"},
     {"ShowAgistmentReports", "issue 130"},
     {"ShowAverageLiveweightReports", "issue 130"},
     {"ShowLSDiaryReports", "issue 130"},

@@ -1,5 +1,6 @@
 #include "vek/lsreports/forms/LSReportsForms.h"
 
+#include "vek/lsreports/forms/GrossMarginReports.h"
 #include "vek/lsreports/forms/MobHistoryReports.h"
 #include "vek/lsreports/forms/MobQAReports.h"
 #include "vek/lsreports/forms/NumbersReports.h"
@@ -47,6 +48,16 @@ void Register(const TScreenRegistrar &Register)
     // The livestock reports menu's "Stocked Paddocks Reports...".
     Register(QStringLiteral("ShowStockedPaddocksReports"), [](const QVariantList &) {
         StockedPaddocksReports::ShowStockedPaddocksReports();
+        return QVariant();
+    });
+    // The livestock reports menu's "Livestock Gross Margin Reports..." and the main menu's "Combined Livestock &&
+    // Cropping Report...".
+    Register(QStringLiteral("ShowLSGrossMarginReports"), [](const QVariantList &) {
+        GrossMarginReports::ShowLivestockGrossMarginReports();
+        return QVariant();
+    });
+    Register(QStringLiteral("ShowCombinedReport"), [](const QVariantList &) {
+        GrossMarginReports::ShowCombinedLivestockCroppingReport();
         return QVariant();
     });
     // The livestock reports menu's "Paddock Status && Grazing Histories Reports...".

@@ -1,0 +1,52 @@
+#pragma once
+// The livestock gross margins: the entries of the "Livestock Gross Margin Reports" selector and their stories; the
+// money of the income and expense sources over a period; the livestock net of the period (the first source's
+// income less the larger expense); which source the mob listing reads; the paddock statements and a stocking
+// row's livestock-unit grazing days.
+
+#include "platform/rtl/SysUtils.h"
+
+#include <QSet>
+#include <QString>
+
+#include <functional>
+
+class TDataSet;
+
+namespace GrossMargins {
+
+enum TEntry : int { gmByMobs, gmByPaddocks, gmSpecial, kEntryCount };
+
+QString EntryCaption(int Entry);
+// The entry's explanatory text with the user's paddock term; the combined report's for Combined.
+QString Story(int Entry, bool Combined, const QString &PaddockTerm);
+
+struct TMoney {
+    double Income = 0, Expense = 0;
+};
+// The sums of a source over the period (0 without rows).
+TMoney PeriodMoney(const QString &Source, TDateTime From, TDateTime To);
+// The rows of a source over the period that Accept lets through, added up row by row.
+TMoney PeriodMoneyOf(const QString &Source, TDateTime From, TDateTime To, const std::function<bool(TDataSet *)> &Accept);
+// Income of the first source less the larger of the two expenses.
+double LivestockNet(const TMoney &First, const TMoney &Second);
+// The source the mob listing reads: the second when its expense is the greater, ties to the first.
+QString MobSource(double FirstExpense, double SecondExpense);
+// The mob listing's rows of the source over the period, by category, mob and date.
+QString MobListingSQL(const QString &Source, TDateTime From, TDateTime To);
+
+// The paddock statement: every paddock but the yards with its stocking rows and their effective rating; with the
+// mob the rows' MobID; RightJoins writes the same joins the other way round. Every column the listings read is
+// named, as the engine names the columns of a right join apart ("PdkID:1").
+QString PaddockSQL(bool WithMob, bool RightJoins);
+// The livestock-unit grazing days of the paddock statement's current row over the period (0 without stocking).
+double GrazingDays(TDataSet *Row, TDateTime From, TDateTime To);
+
+// A row's MobID is among the chosen mobs.
+bool MobChosen(TDataSet *Row, const QSet<int> &Mobs);
+// The Special report's two passes: money rows of the chosen mobs on chosen paddocks or in the yards; grazing rows
+// of the chosen mobs on chosen paddocks.
+bool SpecialMoneyRow(TDataSet *Row, const QSet<int> &Mobs);
+bool SpecialGrazingRow(TDataSet *Row, const QSet<int> &Mobs);
+
+} // namespace GrossMargins
