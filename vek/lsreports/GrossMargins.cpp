@@ -155,6 +155,16 @@ double GrazingDays(TDataSet *Row, TDateTime From, TDateTime To)
     return tally->AsInteger() * Num(Row, QStringLiteral("DSE")) * days;
 }
 
+double SumGrazingDays(const QString &SQL, TDateTime From, TDateTime To, const std::function<bool(TDataSet *)> &Pass)
+{
+    double days = 0;
+    const std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(SQL, dbUtil::ooReRaise);
+    for (q->First(); !q->Eof(); q->Next())
+        if (!Pass || Pass(q.get()))
+            days += GrazingDays(q.get(), From, To);
+    return days;
+}
+
 bool MobChosen(TDataSet *Row, const QSet<int> &Mobs)
 {
     return Mobs.contains(int(Num(Row, QStringLiteral("MobID"))));

@@ -42,6 +42,9 @@ QString PaddockSQL(bool WithMob, bool RightJoins);
 // The livestock-unit grazing days of the paddock statement's current row over the period (0 without stocking).
 double GrazingDays(TDataSet *Row, TDateTime From, TDateTime To);
 
+// The grazing days of the statement's rows that Pass lets through (every row without Pass).
+double SumGrazingDays(const QString &SQL, TDateTime From, TDateTime To, const std::function<bool(TDataSet *)> &Pass);
+
 // A row's MobID is among the chosen mobs.
 bool MobChosen(TDataSet *Row, const QSet<int> &Mobs);
 // The Special report's two passes: money rows of the chosen mobs on chosen paddocks or in the yards; grazing rows

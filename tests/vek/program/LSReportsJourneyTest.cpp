@@ -9,7 +9,10 @@
 // operations and transactions and the movements of July 2026, and the mobs' whereabouts on 20 July. From "Paddock
 // Status && Grazing Histories Reports..." every entry: the stocking rate status today (its work table against the
 // current stocking), the movements in and out of paddocks of 2026, the grazing days of July 2026 and the annual
-// grazing-days table to December 2026 (each exported to a PDF read back), and the annual kilograms table.
+// grazing-days table to December 2026 (each exported to a PDF read back), and the annual kilograms table. From
+// "Livestock Gross Margin Reports..." the mobs', the paddocks' (exported) and the Special gross margins of 2026, and
+// from "Combined Livestock && Cropping Report..." the combined report (exported, each paddock's cropping net read
+// back against its records).
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -250,6 +253,71 @@ TEST(LSReportsJourney, ThePaddockStatusAndGrazingHistoriesFromTheLivestockReport
     EXPECT_TRUE(annual.contains(QLatin1String("for the 12 month period to December 2026"))) << annual.toStdString();
     for (const QString &line : current)
         EXPECT_TRUE(annual.contains(line.section(u'|', 1, 1))) << line.toStdString() << "\n" << annual.toStdString();
+}
+
+TEST(LSReportsJourney, TheGrossMarginsAndTheCombinedReportFromTheMainMenu)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QString paddocks = home.filePath(QStringLiteral("paddocks.pdf")), combined = home.filePath(QStringLiteral("combined.pdf"));
+    const auto exportTo = [](const QString &File) -> QString {
+        return QStringLiteral("ovPreviewForm: grab ExportBtn CloseBtn; ExportReportDialog: fileNameEdit=") +
+               QString(File).replace(u' ', QStringLiteral("%20")) + QStringLiteral(" buttonBox; ");
+    };
+    const QString dialogs =
+        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
+                       "LSGrossMarginForm: cbReportList=Livestock%20Gross%20Margins%20by%20Mobs edFromDate=1/01/2026 "
+                       "edToDate=31/12/2026 grab btDoIt cbReportList=Livestock%20Gross%20Margins%20by%20Paddocks grab "
+                       "btDoIt cbReportList=Special%20%20Paddock-Livestock%20Gross%20Margins grab btDoIt btCancel; "
+                       "ovPreviewForm: grab CloseBtn; ") +
+        exportTo(paddocks) +
+        QStringLiteral("ovPreviewForm: grab CloseBtn; "
+                       "LSGrossMarginForm: edFromDate=1/01/2026 edToDate=31/12/2026 grab btDoIt btCancel; ") +
+        exportTo(combined);
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+         {QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          QStringLiteral("Customise,DemoSwitch,LivestockGrossMarginReports1,CombinedRep1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/lsmargins-%1.png")}});
+    const QString all = run.Lines.join(u'\n');
+    ASSERT_TRUE(run.Finished) << all.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("not available")), QStringList()) << all.toStdString();
+    const QStringList done = Matching(run.Lines, QStringLiteral("Dialog: "));
+    EXPECT_EQ(done.filter(QStringLiteral("-> done")).size(), 9) << all.toStdString();
+    ASSERT_TRUE(QFile::exists(paddocks) && QFile::exists(combined)) << all.toStdString();
+
+    const QString byPaddock = PdfText(paddocks);
+    EXPECT_TRUE(byPaddock.contains(QLatin1String("Paddock - Livestock Net Income Report From 1/01/2026 to 31/12/2026")))
+        << byPaddock.toStdString();
+    // Each paddock's cropping net of 2026: its harvests at their prices less every other record's costs, as the
+    // client's actual records hold them.
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString inYear = QStringLiteral(" WHERE PdkID = P.PdkID AND ifnull(PABRID, 0) = 0 AND TheDate >= "
+                                          "julianday('2026-01-01') - 2415018.5 AND TheDate < julianday('2027-01-01') - "
+                                          "2415018.5)");
+    QString costs;
+    for (const char *table : {"ChemRecs", "IrriRecs", "FertRecs", "ManuRecs", "CropRecs", "MachRecs", "SundRecs"})
+        costs += QStringLiteral(" - (SELECT total(TotCst) FROM ") + QLatin1String(table) + inYear;
+    const QStringList nets = Rows(demo, QStringLiteral("SELECT P.Pdk, printf('%.2f', (SELECT total(UnitPrice * TotUnits) "
+                                                       "FROM HarvRecs") + inYear +
+                                            QStringLiteral(" + (SELECT total(UnitPrice * TotUnits) FROM HarvRecsOther") +
+                                            inYear + costs + QStringLiteral(") FROM PdkStats AS P ORDER BY P.Pdk"));
+    ASSERT_EQ(nets.size(), 6) << nets.join(u'\n').toStdString();
+    const QString text = PdfText(combined);
+    EXPECT_TRUE(text.contains(QLatin1String("Paddock Net Income Report (including Livestock and Paddock Activities)")))
+        << text.toStdString();
+    for (const QString &line : nets) {
+        const QString pdk = line.section(u'|', 0, 0), net = line.section(u'|', 1, 1);
+        bool found = false;
+        for (const QString &l : text.split(u'\n'))
+            if (l.simplified().startsWith(pdk + QLatin1Char(' ')) && l.contains(QLatin1Char(' ') + net + QLatin1Char(' ')))
+                found = true;
+        EXPECT_TRUE(found) << pdk.toStdString() << " " << net.toStdString() << "\n" << text.toStdString();
+    }
 }
 
 } // namespace

@@ -266,16 +266,6 @@ void TPaddockMarginForm::Arrange(const TGrossMarginRun &R)
         p->SetEnabled(false);
 }
 
-double TPaddockMarginForm::SumGrazingDays(const std::function<bool(TDataSet *)> &Pass)
-{
-    double days = 0;
-    const std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(Qry->SQL().Text(), dbUtil::ooReRaise);
-    for (q->First(); !q->Eof(); q->Next())
-        if (!Pass || Pass(q.get()))
-            days += GrossMargins::GrazingDays(q.get(), Run.From, Run.To);
-    return days;
-}
-
 void TPaddockMarginForm::QRStartReport()
 {
     T_StdListingForm::QRStartReport();
@@ -475,7 +465,7 @@ void PassesAndPreview(TPaddockMarginForm &Form, const QString &SQL, const std::f
                       const std::function<bool(TDataSet *)> &Print)
 {
     Form.Qry->SetSQL(SQL);
-    Form.ReportLUDays = Form.SumGrazingDays(Pass);
+    Form.ReportLUDays = GrossMargins::SumGrazingDays(SQL, Form.Run.From, Form.Run.To, Pass);
     Form.NetPerLUDay = Global::SafeDivide(Form.LivestockNet, Form.ReportLUDays);
     Form.Accept = Print;
     OpenAndPreview(Form, SQL);
@@ -657,6 +647,8 @@ void TLSGrossMarginForm::cbReportListChange()
     cbAllocateALL->setVisible(allocate);
     lbAllocateAll->setVisible(allocate);
     TheStory->setText(GrossMargins::Story(entry, Combined, PaddockTerm()));
+    grpDateSelection->setTitle(entry == GrossMargins::gmByMobs ? QStringLiteral("Step &3 : Date Selection ")
+                                                                : QStringLiteral("Step &4 : Date Selection "));
     if (Combined)
         ReportTitle->setText(QStringLiteral("Combined Livestock && Paddock Income && Expenditure Report"));
     ArrangeSelectionControls();

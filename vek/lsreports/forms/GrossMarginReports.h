@@ -54,8 +54,6 @@ public:
     QString PaddockName;
     TQRLabel *lblPdk = nullptr, *lblArea = nullptr, *lblNetIncome = nullptr, *lblNetPerHa = nullptr,
              *lblFarmArea = nullptr, *lblFarmNet = nullptr, *lblFarmNetPerHa = nullptr, *lblDetailDays = nullptr;
-    // The grazing days of the statement's rows that Pass lets through.
-    double SumGrazingDays(const std::function<bool(TDataSet *)> &Pass);
 
 protected:
     void QRStartReport() override;
