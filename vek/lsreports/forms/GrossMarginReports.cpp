@@ -375,6 +375,8 @@ TPdkIncExp2::TPdkIncExp2()
 void TPdkIncExp2::FormCreate()
 {
     TPaddockMarginForm::FormCreate();
+    // The stocking rows' grazing days under the paddocks' own.
+    lblDetailDays->SetLeft(336);
     AddHeading(QStringLiteral("lblOtherHead"), QStringLiteral("Non-Livestock Net Income"), 234, 100);
     AddHeading(QStringLiteral("lblDaysHead"), QStringLiteral("L.U. Grazing Days"), 336, 90);
     AddHeading(QStringLiteral("lblLivestockHead"), QStringLiteral("Livestock Net Income"), 428, 100);

@@ -151,6 +151,9 @@ TEST_F(GrossMarginReportsTest, ThePaddocksShareOfTheNetWithAndWithoutAllocateAll
     const std::vector<QStringList> pages = PdfLinePages(Recorder->PdfFile);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(LineStarting(pages[0], QStringLiteral("Gully")), QStringLiteral("Gully 10.0 34.74 3.47"));
+    // The page against its control image (the printing time in the footer differs).
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 50),
+                                           QStringLiteral("lsreports-gross-margins-by-paddock.png"), 0.01));
     Recorder->PdfFile.clear();
     Recorder->Shot.clear();
 
@@ -233,8 +236,17 @@ TEST_F(GrossMarginReportsTest, TheCombinedReportSetsEachPaddocksCroppingNetBesid
     EXPECT_DOUBLE_EQ(PaddockNetIncome::PaddockNetIncomeForPeriod(PdkRidge, costs, income, Day(1), Day(31)), 0);
 
     Recorder->Shot = QStringLiteral("ls-combined-report.png");
+    Recorder->PdfFile = Pdf.filePath(QStringLiteral("combined.pdf"));
     RunCombinedPaddockNetIncomeReport(true, Day(1), Day(31));
     Recorder->Shot.clear();
+    {
+        const std::vector<QStringList> pages = PdfLinePages(Recorder->PdfFile);
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_EQ(LineStarting(pages[0], QStringLiteral("Gully")), QStringLiteral("Gully 10.0 500.00 1200 34.74 53.47"));
+        EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 50),
+                                               QStringLiteral("lsreports-combined-report.png"), 0.01));
+    }
+    Recorder->PdfFile.clear();
     EXPECT_EQ(Recorder->Title, QStringLiteral("Paddock Net Income Report (including Livestock and Paddock Activities) "
                                               "From 1/07/2024 to 31/07/2024"));
     EXPECT_EQ(Named(QStringLiteral("txtPdk")),

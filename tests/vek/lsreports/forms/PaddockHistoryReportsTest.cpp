@@ -140,6 +140,8 @@ TEST_F(PaddockHistoryReportsTest, TheStockingRateStatusTodayAndAtADateWithItsWor
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(LineStarting(pages[0], QStringLiteral("Top")), QStringLiteral("Top 78 52 3.9"));
     EXPECT_EQ(LineStarting(pages[0], QStringLiteral("Report Totals")), QStringLiteral("Report Totals : 191 127 2.4"));
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 50),
+                                           QStringLiteral("lsreports-paddock-stocking-rates.png"), 0.01));
     Recorder->PdfFile.clear();
     Recorder->Shot.clear();
 
@@ -280,6 +282,8 @@ TEST_F(PaddockHistoryReportsTest, TheAnnualGrazingDaysAndKilogramsTables)
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(LineStarting(pages[0], QStringLiteral("Gully")), QStringLiteral("Gully 112 120 232.5 0.6"));
     EXPECT_EQ(LineStarting(pages[0], QStringLiteral("Top")), QStringLiteral("Top 117 54 171.0 0.5"));
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 50),
+                                           QStringLiteral("lsreports-annual-grazing-days.png"), 0.01));
     Recorder->PdfFile.clear();
     Recorder->Shot.clear();
 
