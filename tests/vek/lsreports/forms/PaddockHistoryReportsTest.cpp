@@ -218,8 +218,28 @@ TEST_F(PaddockHistoryReportsTest, TheGrazingDaysOfJulyWithTheirRatesAndTheDaysGr
     EXPECT_EQ(Recorder->Title, QStringLiteral("Paddock Grazing Days Report Between 15/07/2024 and 15/07/2024"));
     EXPECT_EQ(Named(QStringLiteral("txtGrazed")).value(0), QStringLiteral("1.0"));
     EXPECT_EQ(Named(QStringLiteral("txtRested")).value(0), QStringLiteral("0.0"));
-    // Adjusted for feeding: the title's line and the page note, without feeding rows nothing is marked.
+    // Adjusted for feeding: the title's line and the page note. Top's July feeding (20 head at 3 a head of a feed of
+    // 1.5 kg a day: 40 days) comes off, its lock-up to 10 July (3 a day: 27 days) is added, each marked.
+    dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO Consumables (ClientID, ConID, Consumable, Type, FeedKgPerDay) "
+                                        "VALUES (1, 801, 'Hay', 32, 1.5)"),
+                         {});
+    LSBoundSQL::Insert(QStringLiteral("LS_MobRecs"), {{QStringLiteral("ClientID"), 1},
+                                                      {QStringLiteral("JobNo"), 0},
+                                                      {QStringLiteral("MobID"), MobRams},
+                                                      {QStringLiteral("PdkID"), PdkTop},
+                                                      {QStringLiteral("TheDate"), double(Day(12))},
+                                                      {QStringLiteral("ConID"), 801},
+                                                      {QStringLiteral("RateHd"), 3},
+                                                      {QStringLiteral("UnitID"), 0},
+                                                      {QStringLiteral("ActivityID"), 1},
+                                                      {QStringLiteral("Tally"), 20}});
+    dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO HarvRecsOther (ClientID, JobNo, PdkID, TheDate, LockedUp, DSEHa, "
+                                        "HarvType) VALUES (1, 0, :p, :d, :l, 3, 'F')"),
+                         {{QStringLiteral("p"), PdkTop},
+                          {QStringLiteral("d"), double(Day(10))},
+                          {QStringLiteral("l"), double(Day(20, 6))}});
     RunPaddockGrazingDaysReport(true, false, Day(31), Day(1));
+    EXPECT_EQ(Named(QStringLiteral("txtDays")).value(3), QStringLiteral("1067.0 * *"));
     EXPECT_EQ(Recorder->Title, QStringLiteral("Paddock Grazing Days Report Between 31/07/2024 and 1/07/2024"));
     EXPECT_EQ(Named(QStringLiteral("lblAdjusted")), QStringList{QStringLiteral("Adjusted for Supplementary Feeding")});
     EXPECT_EQ(Named(QStringLiteral("lblAdjustNote")).value(0),
