@@ -3,6 +3,15 @@
 // money of the income and expense sources over a period; the livestock net of the period (the first source's
 // income less the larger expense); which source the mob listing reads; the paddock statements and a stocking
 // row's livestock-unit grazing days.
+//
+// The sources are the client database's views ls_IncExp1 and ls_IncExp2 (the second, until a second source is
+// defined, the first's rows). One row per dated livestock record with money, each amount counted once as the
+// trading pages store it: a sale brings in its value and other income and costs its costs; a purchase, a group
+// transfer in, a return from agistment and a mob sent away on agistment cost their value (which holds their costs);
+// a group transfer out brings in its value less its costs; other stock leaving after agistment bring in their
+// value; other stock arriving on agistment count nothing; any other row brings in its other income and costs its
+// costs; the treatments and feeding of the mob records cost their total cost. Rows in the yards carry the paddock
+// "Yards". netperhead is the net over the head moved, 0 without head.
 
 #include "platform/rtl/SysUtils.h"
 

@@ -608,6 +608,14 @@ TLSGrossMarginForm::TLSGrossMarginForm(bool IsCombined, QWidget *Parent) : T_Rep
     }
     if (Combined)
         cbReportList->setItemText(GrossMargins::gmByPaddocks, QStringLiteral("Combined Income and Expenditure"));
+    // The paddock stories run to six lines: the story gets their room, the steps and buttons move down.
+    const int extra = 56;
+    setFixedSize(width(), height() + extra);
+    TheStory->setGeometry(TheStory->x(), TheStory->y(), TheStory->width(), TheStory->height() + extra);
+    pnlBack->move(pnlBack->x(), pnlBack->y() + extra);
+    for (QWidget *w : {static_cast<QWidget *>(btDoIt), static_cast<QWidget *>(btCancel), static_cast<QWidget *>(btHelp)})
+        if (w->parentWidget() == this)
+            w->move(w->x(), w->y() + extra);
 }
 
 void TLSGrossMarginForm::FormCreate()
