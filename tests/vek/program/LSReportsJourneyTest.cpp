@@ -12,7 +12,8 @@
 // grazing-days table to December 2026 (each exported to a PDF read back), and the annual kilograms table. From
 // "Livestock Gross Margin Reports..." the mobs', the paddocks' (exported) and the Special gross margins of 2026, and
 // from "Combined Livestock && Cropping Report..." the combined report (exported, each paddock's cropping net read
-// back against its records).
+// back against its records). From "Average Liveweight Reports..." on the demonstration stock weighed between runs:
+// the monthly weights of 2026 and today's weight bands, both exported and read back against the stocking rows.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -317,6 +318,74 @@ TEST(LSReportsJourney, TheGrossMarginsAndTheCombinedReportFromTheMainMenu)
             if (l.simplified().startsWith(pdk + QLatin1Char(' ')) && l.contains(QLatin1Char(' ') + net + QLatin1Char(' ')))
                 found = true;
         EXPECT_TRUE(found) << pdk.toStdString() << " " << net.toStdString() << "\n" << text.toStdString();
+    }
+}
+
+TEST(LSReportsJourney, TheMobWeightsAndWeightBandsFromTheLivestockReportsMenu)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    // The demonstration data made, then its stock weighed: 40 to 80 kg by stocking row.
+    const TRun first = RunProgram(home.path(), answers, {QStringLiteral("/nosplash")},
+                                  {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+                                   {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("Customise,DemoSwitch")},
+                                   {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+                                    QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK")}});
+    ASSERT_TRUE(first.Finished) << first.Lines.join(u'\n').toStdString();
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    ASSERT_EQ(Rows(demo, QStringLiteral("UPDATE LS_StkdPdks SET BodyWgt = 40 + (StkdID % 5) * 10 WHERE Tally > 0"), true),
+              QStringList());
+
+    const QString monthly = home.filePath(QStringLiteral("monthly.pdf")), bands = home.filePath(QStringLiteral("bands.pdf"));
+    const auto exportTo = [](const QString &File) -> QString {
+        return QStringLiteral("ovPreviewForm: grab ExportBtn CloseBtn; ExportReportDialog: fileNameEdit=") +
+               QString(File).replace(u' ', QStringLiteral("%20")) + QStringLiteral(" buttonBox; ");
+    };
+    const QString dialogs =
+        QStringLiteral("MobHistoryRepsForm2: cbReportList=Mob%20Historical%20Weights cbEndMonth=December seYear=2026 "
+                       "grab btDoIt cbReportList=Stock%20Numbers%20in%20Weight%20Range seLow=0 seHigh=100 seSpan=20 grab "
+                       "btDoIt btCancel; ") +
+        exportTo(monthly) + exportTo(bands);
+    const TRun run = RunProgram(
+        home.path(), answers, {QStringLiteral("/nosplash")},
+        {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+         {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,AverageLiveweightReports1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/lsweights-%1.png")}});
+    const QString all = run.Lines.join(u'\n');
+    ASSERT_TRUE(run.Finished) << all.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ")).filter(QStringLiteral("-> done")).size(), 5)
+        << all.toStdString();
+    ASSERT_TRUE(QFile::exists(monthly) && QFile::exists(bands)) << all.toStdString();
+
+    // Every mob weighed in 2026 has its line.
+    const QString weights = PdfText(monthly);
+    EXPECT_TRUE(weights.contains(QLatin1String("Annual Mob Weights Report for the 12 month period to the end of December "
+                                               "2026")))
+        << weights.toStdString();
+    const QStringList weighed = Rows(demo, "SELECT DISTINCT M.MobCode FROM LS_StkdPdks AS S INNER JOIN LS_MobsList AS M ON "
+                                           "M.MobID = S.MobID WHERE S.BodyWgt > 0 AND S.Tally > 0 AND (S.OutDate IS NULL "
+                                           "OR S.OutDate >= julianday('2026-01-01') - 2415018.5)");
+    EXPECT_FALSE(weighed.isEmpty());
+    // (The codes' soft hyphens do not reach the text layer.)
+    for (const QString &mob : weighed)
+        EXPECT_TRUE(weights.contains(QString(mob).remove(QChar(0xAD)))) << mob.toStdString() << "\n"
+                                                                         << weights.toStdString();
+    // Today's head in each band of 20 kg, as the current stocking rows hold them.
+    const QString text = PdfText(bands);
+    const QStringList expected = Rows(demo, "SELECT CAST(BodyWgt / 20 AS INTEGER) + 1, total(Tally) FROM LS_StkdPdks "
+                                            "WHERE [Current] <> 0 AND Tally > 0 AND MobID > 0 AND BodyWgt BETWEEN 0 AND "
+                                            "100 GROUP BY CAST(BodyWgt / 20 AS INTEGER) ORDER BY 1");
+    EXPECT_FALSE(expected.isEmpty());
+    for (const QString &band : expected) {
+        const int number = band.section(u'|', 0, 0).toInt();
+        const QString head = QStringLiteral("Weight Range : %1 : %2 - %3").arg(number).arg((number - 1) * 20).arg(number * 20 - 1);
+        EXPECT_TRUE(text.simplified().contains(head)) << head.toStdString() << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1Char(' ') + QString::number(int(band.section(u'|', 1, 1).toDouble()))))
+            << band.toStdString();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "vek/lsreports/forms/GrossMarginReports.h"
 #include "vek/lsreports/forms/MobHistoryReports.h"
 #include "vek/lsreports/forms/MobQAReports.h"
+#include "vek/lsreports/forms/MobWeightReports.h"
 #include "vek/lsreports/forms/NumbersReports.h"
 #include "vek/lsreports/forms/PaddockHistoryReports.h"
 #include "vek/lsreports/forms/QuvoStockReturns.h"
@@ -58,6 +59,11 @@ void Register(const TScreenRegistrar &Register)
     });
     Register(QStringLiteral("ShowCombinedReport"), [](const QVariantList &) {
         GrossMarginReports::ShowCombinedLivestockCroppingReport();
+        return QVariant();
+    });
+    // The livestock reports menu's "Average Liveweight Reports...".
+    Register(QStringLiteral("ShowAverageLiveweightReports"), [](const QVariantList &) {
+        MobWeightReports::ShowMobWeightReports();
         return QVariant();
     });
     // The livestock reports menu's "Paddock Status && Grazing Histories Reports...".
