@@ -13,7 +13,8 @@
 // "Livestock Gross Margin Reports..." the mobs', the paddocks' (exported) and the Special gross margins of 2026, and
 // from "Combined Livestock && Cropping Report..." the combined report (exported, each paddock's cropping net read
 // back against its records). From "Average Liveweight Reports..." on the demonstration stock weighed between runs:
-// the monthly weights of 2026 and today's weight bands, both exported and read back against the stocking rows.
+// the monthly weights of 2026 and today's weight bands, both exported and read back against the stocking rows. As a
+// client company, the livestock diary's "Mob Losses Report (for all time)..." (exported and read back).
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -387,6 +388,56 @@ TEST(LSReportsJourney, TheMobWeightsAndWeightBandsFromTheLivestockReportsMenu)
         EXPECT_TRUE(text.contains(QLatin1Char(' ') + QString::number(int(band.section(u'|', 1, 1).toDouble()))))
             << band.toStdString();
     }
+}
+
+TEST(LSReportsJourney, TheClientCompanysDiaryGivesTheLossesBalances)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    // The demonstration data made, then two of its ewes lost on 20 July 2026.
+    const TRun first = RunProgram(home.path(), answers, {QStringLiteral("/nosplash")},
+                                  {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+                                   {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("Customise,DemoSwitch")},
+                                   {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+                                    QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK")}});
+    ASSERT_TRUE(first.Finished) << first.Lines.join(u'\n').toStdString();
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    ASSERT_EQ(Rows(demo, QStringLiteral("INSERT INTO LS_MobStats (ClientID, JobNo, Sequence, TheDate, MobID, PdkID, "
+                                        "ActivityID, Losses, CurrentMobTally) SELECT S.ClientID, 99001, 0, "
+                                        "julianday('2026-07-20') - 2415018.5, S.MobID, S.PdkID, 1163, 2, 395 FROM "
+                                        "LS_StkdPdks AS S INNER JOIN LS_MobsList AS M ON M.MobID = S.MobID WHERE "
+                                        "M.Nickname = 'Merino Ewes' AND S.PdkID > 0 LIMIT 1"),
+                   true),
+              QStringList());
+
+    const QString pdf = home.filePath(QStringLiteral("losses.pdf"));
+    const QString dialogs = QStringLiteral("AboutBox: cbQuvo BitBtn1 OKButton; ovPreviewForm: grab ExportBtn CloseBtn; "
+                                           "ExportReportDialog: fileNameEdit=") +
+                            QString(pdf).replace(u' ', QStringLiteral("%20")) + QStringLiteral(" buttonBox");
+    const TRun run = RunProgram(
+        home.path(), answers, {QStringLiteral("/nosplash")},
+        {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+         {QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          QStringLiteral("DemoSwitch,@list,About1,@list,LivestockActivitiesDiary1,@LS_DiaryForm: Report8")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/lslosses-%1.png")}});
+    const QString all = run.Lines.join(u'\n');
+    ASSERT_TRUE(run.Finished) << all.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ")).filter(QStringLiteral("-> done")).size(), 3)
+        << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Window: LS_DiaryForm: Report8 -> done")).size(), 1)
+        << all.toStdString();
+    ASSERT_TRUE(QFile::exists(pdf)) << all.toStdString();
+    // The balances printed the lost ewes under their mob code.
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(QLatin1String("Losses and Found balances - All Mobs"))) << text.toStdString();
+    const QStringList lost = Rows(demo, "SELECT M.MobCode FROM LS_MobStats AS S INNER JOIN LS_MobsList AS M ON "
+                                        "M.MobID = S.MobID WHERE S.JobNo = 99001");
+    ASSERT_EQ(lost.size(), 1);
+    EXPECT_TRUE(text.contains(QString(lost[0]).remove(QChar(0xAD)))) << text.toStdString();
 }
 
 } // namespace
