@@ -14,7 +14,8 @@
 // from "Combined Livestock && Cropping Report..." the combined report (exported, each paddock's cropping net read
 // back against its records). From "Average Liveweight Reports..." on the demonstration stock weighed between runs:
 // the monthly weights of 2026 and today's weight bands, both exported and read back against the stocking rows. As a
-// client company, the livestock diary's "Mob Losses Report (for all time)..." (exported and read back).
+// client company, the livestock diary's "Mob Losses Report (for all time)..." (exported and read back). With the
+// diary docked, "Activities Diary Reports..." grouped by paddock for July 2026 (exported and read back).
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -438,6 +439,47 @@ TEST(LSReportsJourney, TheClientCompanysDiaryGivesTheLossesBalances)
                                         "M.MobID = S.MobID WHERE S.JobNo = 99001");
     ASSERT_EQ(lost.size(), 1);
     EXPECT_TRUE(text.contains(QString(lost[0]).remove(QChar(0xAD)))) << text.toStdString();
+}
+
+TEST(LSReportsJourney, TheActivitiesDiaryReportByPaddockWithTheDiaryDocked)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QString pdf = home.filePath(QStringLiteral("diary.pdf"));
+    const QString dialogs =
+        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
+                       "Rep_LSDiaryfrm: cbReportList=Livestock%20Activities%20:%20Grouped%20by%20Paddocks "
+                       "edFromDate=1/07/2026 edToDate=31/07/2026 grab btDoIt btCancel; "
+                       "ovPreviewForm: grab ExportBtn CloseBtn; ExportReportDialog: fileNameEdit=") +
+        QString(pdf).replace(u' ', QStringLiteral("%20")) + QStringLiteral(" buttonBox");
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+         {QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,ActivitiesDiaryReports1,@LS_DiaryForm: grab")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/lsdiary-%1.png")}});
+    const QString all = run.Lines.join(u'\n');
+    ASSERT_TRUE(run.Finished) << all.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ")).filter(QStringLiteral("-> done")).size(), 4)
+        << all.toStdString();
+    // The diary is back in the main window after the selector: its window steps still run.
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Window: LS_DiaryForm: grab -> done")).size(), 1) << all.toStdString();
+    ASSERT_TRUE(QFile::exists(pdf)) << all.toStdString();
+    // The month's one activity: the ewes' three deaths of 14 July on Back Run, as the records hold them.
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(QLatin1String("Livestock Activities Diary Report"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("1/07/2026 to 31/07/2026"))) << text.toStdString();
+    const QStringList deaths = Rows(home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb"),
+                                    "SELECT P.Pdk, CAST(S.Deaths AS INTEGER) FROM LS_MobStats AS S INNER JOIN PdkStats "
+                                    "AS P ON P.PdkID = S.PdkID WHERE S.Deaths <> 0 AND S.TheDate >= "
+                                    "julianday('2026-07-01') - 2415018.5 AND S.TheDate < julianday('2026-08-01') - "
+                                    "2415018.5");
+    ASSERT_EQ(deaths, QStringList{QStringLiteral("Back Run|3")});
+    EXPECT_TRUE(text.contains(QLatin1String("Back Run"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("Deaths"))) << text.toStdString();
 }
 
 } // namespace

@@ -154,7 +154,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowManualTasksReports", "issue 127"},
     {"ShowStaffReports", "issue 127"},
     {"ShowAgistmentReports", "issue 130"},
-    {"ShowLSDiaryReports", "issue 130"},
     {"ShowManagementGroupReports", "issue 130"},
     {"ShowMatedMobsReports", "issue 130"},
     {"ShowProduceReports", "issue 130"},

@@ -1,5 +1,6 @@
 #include "vek/lsreports/forms/LSReportsForms.h"
 
+#include "vek/lsreports/forms/DiaryReportForms.h"
 #include "vek/lsreports/forms/GrossMarginReports.h"
 #include "vek/lsreports/forms/MobHistoryReports.h"
 #include "vek/lsreports/forms/MobQAReports.h"
@@ -59,6 +60,11 @@ void Register(const TScreenRegistrar &Register)
     });
     Register(QStringLiteral("ShowCombinedReport"), [](const QVariantList &) {
         GrossMarginReports::ShowCombinedLivestockCroppingReport();
+        return QVariant();
+    });
+    // The livestock reports menu's "Activities Diary Reports..." (the argument is not used).
+    Register(QStringLiteral("ShowLSDiaryReports"), [](const QVariantList &) {
+        DiaryReportForms::ShowLivestockDiaryReports();
         return QVariant();
     });
     // The livestock reports menu's "Average Liveweight Reports...".
