@@ -83,6 +83,36 @@ TEST_F(DiaryReportFormsTest, TheKindsOfferedAndLeftOut)
                              "report groups records by block."));
 }
 
+TEST_F(DiaryReportFormsTest, TheDateConditionReadsTheSameUnderEitherDateFormat)
+{
+    const auto rows = [] {
+        LSDiaryLines::BuildLADiaryReport(false, DiaryReports::DateCondition(Day(1), Day(31)),
+                                         DiaryReports::Excluded({}, {}), Day(1), true, true, false);
+        return dbUtil::OpenBoundQuery(QStringLiteral("SELECT Count(*) FROM LaDiaryReport"), {},
+                                      QStringLiteral("VekWorkLocal"))
+            ->Field(0)
+            ->AsInteger();
+    };
+    const int dayFirst = rows();
+    EXPECT_GT(dayFirst, 0);
+    // Year first, with dashes.
+    TFormatSettings &fs = SysUtils::FormatSettings();
+    fs.ShortDateFormat = QStringLiteral("yyyy/mm/dd");
+    fs.DateSeparator = u'-';
+    EXPECT_EQ(DiaryReports::DateCondition(Day(1), Day(31)),
+              QStringLiteral("TheDate >= '2024-07-01' and TheDate <= '2024-07-31'"));
+    EXPECT_EQ(rows(), dayFirst);
+    // Nothing before the period.
+    TestSupport::PinFormatSettings();
+    LSDiaryLines::BuildLADiaryReport(false, DiaryReports::DateCondition(Day(1, 1), Day(31, 1)),
+                                     DiaryReports::Excluded({}, {}), Day(1), true, true, false);
+    EXPECT_EQ(dbUtil::OpenBoundQuery(QStringLiteral("SELECT Count(*) FROM LaDiaryReport"), {},
+                                     QStringLiteral("VekWorkLocal"))
+                  ->Field(0)
+                  ->AsInteger(),
+              0);
+}
+
 TEST_F(DiaryReportFormsTest, TheSelectorListsByDateAndByPaddockAndKeepsTheChosenCategories)
 {
     StartupServices::Connect();
