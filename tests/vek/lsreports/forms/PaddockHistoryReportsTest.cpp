@@ -407,3 +407,29 @@ TEST_F(PaddockHistoryReportsTest, TheSelectorsEntriesThroughTheProgramsWiring)
                           QStringLiteral("Annual Paddock Average Kilograms Report  for the 12 month period to July 2024")}));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
+
+TEST_F(PaddockHistoryReportsTest, TheViewsAndWorkTableHoldTheColumnsTheirReadersUse)
+{
+    const struct {
+        const char *Source, *Database, *Columns;
+    } contracts[] = {
+        {"LS_AllMobMoves", "",
+         "ClientID Category MobCode Group TheFarm Paddock PdkID TheDate TheTime Tally FromFarm FromPdk DaysIn Dse "
+         "DseArea OutDate OutTime Current Display QMZDescription"},
+        {"ls_IncExp1", "", "TheDate Income Expense MobID MobCode Category Group Activity Tally netperhead Farm Pdk"},
+        {"ls_IncExp2", "", "TheDate Income Expense MobID MobCode Category Group Activity Tally netperhead Farm Pdk"},
+        {"LSPdks_Reports", "", "PdkID Farm Pdk DseArea IsCurrent"},
+        {"LSPaddockStockingRate", "VekWorkLocal", "ClientID BusinessUnit Farm Pdk PdkID DSE Tally DSEArea"},
+    };
+    for (const auto &c : contracts) {
+        const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+            QStringLiteral("SELECT * FROM ") + QLatin1String(c.Source), {}, QString::fromLatin1(c.Database));
+        for (const QString &column : QString::fromLatin1(c.Columns).split(u' '))
+            EXPECT_TRUE(q->FindField(column)) << c.Source << "." << column.toStdString();
+    }
+    // The yards are in the paddock list as -1, never current.
+    const std::unique_ptr<TovQuery> yards =
+        dbUtil::OpenBoundQuery(QStringLiteral("SELECT IsCurrent FROM LSPdks_Reports WHERE PdkID = -1"), {});
+    ASSERT_FALSE(yards->Eof());
+    EXPECT_FALSE(yards->Field(0)->AsBoolean());
+}
