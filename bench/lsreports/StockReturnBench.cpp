@@ -2,7 +2,10 @@
 // the next paddock each day (a job each), with a number change a mob a day. LS_BENCH_DAYS sets the days: 100 gives
 // 20,000 jobs (the default), 10 gives 2,000. Measured: the client-company builder and the standard builder for the
 // last month, each against its source statements opened and read bare; the builders' rows per second. The growth of
-// the ratio from 2,000 to 20,000 jobs is the ratio of two runs.
+// the ratio from 2,000 to 20,000 jobs is the ratio of two runs. Also the paddock reports over the whole history: the
+// annual grazing-days table of every paddock for the twelve months to the last day, against each paddock's stocking
+// rows read bare; the gross margins by paddock (the sources' money, the grazing pass and the listing's pass over the
+// paddock statement) against the same statements read bare; paddocks per second.
 // Run: QT_QPA_PLATFORM=offscreen lsreports_bench; LS_BENCH_DAYS=10 QT_QPA_PLATFORM=offscreen lsreports_bench
 
 #include "bench/RatioReporter.h"
@@ -10,8 +13,11 @@
 #include "bench/records/ScaledClient.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/BulkTables.h"
+#include "vek/db/GlobalText.h"
 #include "vek/db/Settings.h"
 #include "vek/db/dbUtil.h"
+#include "vek/lsreports/GrossMargins.h"
+#include "vek/lsreports/PaddockHistories.h"
 #include "vek/lsreports/StockReturnBuild.h"
 
 #include <benchmark/benchmark.h>
@@ -158,8 +164,92 @@ void BM_StandardSources(benchmark::State &State)
     benchmark::DoNotOptimize(rows);
 }
 
+// The paddocks of the report statements (the yards left out).
+QList<int> Paddocks()
+{
+    QList<int> ids;
+    const std::unique_ptr<TovQuery> q =
+        dbUtil::OpenBoundQuery(QStringLiteral("SELECT PdkID FROM LSPdks_Reports WHERE PdkID <> -1 ORDER BY PdkID"), {});
+    for (q->First(); !q->Eof(); q->Next())
+        ids << q->Field(0)->AsInteger();
+    return ids;
+}
+
+TDateTime LastDay()
+{
+    return LF::StartDate() + BenchDays();
+}
+
+void BM_AnnualGrazing(benchmark::State &State)
+{
+    MakeClient();
+    const QList<int> paddocks = Paddocks();
+    const PaddockHistories::TMonthWindow window =
+        PaddockHistories::MonthWindow(SysUtils::MonthOf(LastDay()), SysUtils::YearOf(LastDay()));
+    double total = 0;
+    for (auto _ : State)
+        for (int pdk : paddocks)
+            total += PaddockHistories::AnnualGrazingLine(pdk, false, false, window).Total;
+    benchmark::DoNotOptimize(total);
+    State.counters["paddocks_per_s"] =
+        benchmark::Counter(double(paddocks.size()) * double(State.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_AnnualGrazingSources(benchmark::State &State)
+{
+    MakeClient();
+    const QList<int> paddocks = Paddocks();
+    int rows = 0;
+    for (auto _ : State)
+        for (int pdk : paddocks)
+            rows += ReadAll(QStringLiteral("SELECT [Current], TheDate, OutDate, TheTime, OutTime, Tally, DSE, BodyWgt, "
+                                           "DSEArea FROM ls_StockedPaddocks WHERE PdkID = :p ORDER BY TheDate, TheTime"),
+                            {{QStringLiteral("p"), pdk}});
+    benchmark::DoNotOptimize(rows);
+}
+
+void BM_PaddockMargins(benchmark::State &State)
+{
+    MakeClient();
+    const TDateTime from = LastDay() - 364, to = LastDay();
+    const QString sql = GrossMargins::PaddockSQL(false, false);
+    double net = 0;
+    for (auto _ : State) {
+        const double livestock =
+            GrossMargins::LivestockNet(GrossMargins::PeriodMoney(QStringLiteral("ls_IncExp1"), from, to),
+                                       GrossMargins::PeriodMoney(QStringLiteral("ls_IncExp2"), from, to));
+        const double perDay = Global::SafeDivide(livestock, GrossMargins::SumGrazingDays(sql, from, to, {}));
+        net += perDay * GrossMargins::SumGrazingDays(sql, from, to, {});
+    }
+    benchmark::DoNotOptimize(net);
+    State.counters["paddocks_per_s"] =
+        benchmark::Counter(double(Paddocks().size()) * double(State.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_PaddockMarginsSources(benchmark::State &State)
+{
+    MakeClient();
+    const TDateTime from = LastDay() - 364, to = LastDay();
+    const QString sql = GrossMargins::PaddockSQL(false, false);
+    const QString money = QStringLiteral("SELECT SUM(Expense), SUM(Income) FROM %1 WHERE (TheDate >= ") +
+                          dbUtil::DateToSQL(from) + QStringLiteral(") AND (TheDate <= ") + dbUtil::DateToSQL(to) +
+                          QLatin1Char(')');
+    int rows = 0;
+    for (auto _ : State) {
+        rows += ReadAll(money.arg(QStringLiteral("ls_IncExp1")), {});
+        rows += ReadAll(money.arg(QStringLiteral("ls_IncExp2")), {});
+        rows += ReadAll(sql, {});
+        rows += ReadAll(sql, {});
+    }
+    benchmark::DoNotOptimize(rows);
+}
+
 } // namespace
 
+BENCHMARK(BM_AnnualGrazing)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AnnualGrazingSources)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PaddockMargins)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PaddockMarginsSources)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_QuvoBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_QuvoSources)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StandardBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -173,6 +263,8 @@ int main(int argc, char **argv)
     std::printf("jobs: %d\n", BenchDays() * kMobs);
     reporter.Print("client-company builder / bare sources", "BM_QuvoBuild", "BM_QuvoSources", "-");
     reporter.Print("standard builder / bare sources", "BM_StandardBuild", "BM_StandardSources", "-");
+    reporter.Print("annual grazing-days table / bare stocking rows", "BM_AnnualGrazing", "BM_AnnualGrazingSources", "-");
+    reporter.Print("gross margins by paddock / bare statements", "BM_PaddockMargins", "BM_PaddockMarginsSources", "-");
     benchmark::Shutdown();
     return 0;
 }

@@ -210,6 +210,22 @@ bool CalcPdkMonthlyWeights(QList<TLSPdkMonthInfo> &MonthList, int PdkID, const Q
     return true;
 }
 
+TMonthWindow MonthWindow(int Month, int Year)
+{
+    TMonthWindow window;
+    int year = Month == 12 ? Year : Year - 1;
+    int month = Month == 12 ? 1 : Month + 1;
+    for (int i = 0; i < 12; ++i) {
+        window.Starts.append(SysUtils::EncodeDate(year, month, 1));
+        window.Ends.append(SysUtils::EncodeDate(year, month, SysUtils::DaysInMonth(year, month)));
+        if (++month > 12) {
+            month = 1;
+            ++year;
+        }
+    }
+    return window;
+}
+
 bool CalcMobMonthlyWeights(QList<TLSMobMonthInfo> &MonthList, int MobID, int MonthCount, TDateTime StartDate)
 {
     MonthList.clear();

@@ -41,6 +41,11 @@ struct TLSPdkMonthInfo {
     double WeightDays = 0;
     double Area = 0; // the divisor: the paddock's grazing area (a hundredth of it per hundred area units)
 };
+// The twelve months ending with month Month of Year, oldest first: their first and last days.
+struct TMonthWindow {
+    QList<TDateTime> Starts, Ends;
+};
+TMonthWindow MonthWindow(int Month, int Year);
 // One month of one mob's weighings.
 struct TLSMobMonthInfo {
     QString Name;

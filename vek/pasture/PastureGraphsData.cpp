@@ -196,22 +196,6 @@ TLimitLines LimitLines(const TWatchLimits &Limits, TDateTime First, TDateTime La
     return lines;
 }
 
-TMonthWindow MonthWindow(int Month, int Year)
-{
-    TMonthWindow window;
-    int year = Month == 12 ? Year : Year - 1;
-    int month = Month == 12 ? 1 : Month + 1;
-    for (int i = 0; i < 12; ++i) {
-        window.Starts.append(SysUtils::EncodeDate(year, month, 1));
-        window.Ends.append(SysUtils::EncodeDate(year, month, SysUtils::DaysInMonth(year, month)));
-        if (++month > 12) {
-            month = 1;
-            ++year;
-        }
-    }
-    return window;
-}
-
 bool AnnualGrazing(int PdkID, bool Adjust, bool PerKm, const TMonthWindow &Window, bool WithRain,
                    std::vector<TGrazingMonth> &Months)
 {

@@ -4,6 +4,7 @@
 // feed wedge of a farm, the age-sex numbers of a category and the wool history per shearing year. The readers take
 // the client's data; the rules over them are plain functions, so each can be checked on its own.
 
+#include "vek/livestock/LSGrazingCalcs.h"
 #include "vek/pasture/PGRGraphData.h"
 
 #include <QList>
@@ -66,11 +67,9 @@ TLimitLines LimitLines(const TWatchLimits &Limits, TDateTime First, TDateTime La
 
 // ---- Grazing histories
 
-struct TMonthWindow {
-    QList<TDateTime> Starts, Ends;
-};
 // The twelve months ending with month Month of Year, oldest first.
-TMonthWindow MonthWindow(int Month, int Year);
+using LSGrazingCalcs::MonthWindow;
+using LSGrazingCalcs::TMonthWindow;
 
 struct TGrazingMonth {
     QString Label; // the short month name

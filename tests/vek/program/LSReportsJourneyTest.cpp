@@ -6,15 +6,35 @@
 // Reports..." the deaths and causes of July 2026 by mobs and all the number changes of the month. As a client company
 // (switched on in the About box's test settings, which show "Quvo Reports" in the livestock reports menu): the
 // consolidated and the standard stock return of July 2026 from "Stock Return Reports...". From "Mob Histories..." the
-// operations and transactions and the movements of July 2026, and the mobs' whereabouts on 20 July.
+// operations and transactions and the movements of July 2026, and the mobs' whereabouts on 20 July. From "Paddock
+// Status && Grazing Histories Reports..." every entry: the stocking rate status today (its work table against the
+// current stocking), the movements in and out of paddocks of 2026, the grazing days of July 2026 and the annual
+// grazing-days table to December 2026 (each exported to a PDF read back), and the annual kilograms table. From
+// "Livestock Gross Margin Reports..." the mobs', the paddocks' (exported) and the Special gross margins of 2026, and
+// from "Combined Livestock && Cropping Report..." the combined report (exported, each paddock's cropping net read
+// back against its records). From "Average Liveweight Reports..." on the demonstration stock weighed between runs:
+// the monthly weights of 2026 and today's weight bands, both exported and read back against the stocking rows. As a
+// client company, the livestock diary's "Mob Losses Report (for all time)..." (exported and read back). With the
+// diary docked, "Activities Diary Reports..." grouped by paddock for July 2026 (exported and read back).
 
 #include "tests/vek/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
+
+// The text of an exported PDF as pdftotext lays it out.
+QString PdfText(const QString &File)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), File, QStringLiteral("-")});
+    text.waitForFinished(30000);
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
 
 TEST(LSReportsJourney, TheStockReturnAndCategoryNumbersFromTheReconciliationMenu)
 {
@@ -167,6 +187,299 @@ TEST(LSReportsJourney, TheMobHistoriesFromTheLivestockReportsMenu)
                          "julianday('2026-08-01') - 2415018.5"),
               QStringList{QStringLiteral("400|3")})
         << all.toStdString();
+}
+
+TEST(LSReportsJourney, ThePaddockStatusAndGrazingHistoriesFromTheLivestockReportsMenu)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const auto pdf = [&home](const char *Name) -> QString { return home.filePath(QString::fromLatin1(Name)); };
+    const auto exportTo = [](const QString &File) -> QString {
+        return QStringLiteral("ovPreviewForm: grab ExportBtn CloseBtn; ExportReportDialog: fileNameEdit=") +
+               QString(File).replace(u' ', QStringLiteral("%20")) + QStringLiteral(" buttonBox; ");
+    };
+    const QString dialogs =
+        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
+                       "PdkLSHistoriesForm: cbReportList=Paddock%20stocking%20rate%20status%20(Any%20Date) grab btDoIt "
+                       "cbReportList=Mob%20movements%20in%20and%20out%20of%20Paddocks edFromDate=1/01/2026 "
+                       "edToDate=31/12/2026 grab btDoIt "
+                       "cbReportList=Paddock%20grazing%20days%20history edFromDate=1/07/2026 edToDate=31/07/2026 grab "
+                       "btDoIt "
+                       "cbReportList=Annual%20Paddock%20grazing%20days%20table cbMonth=December cbYear=2026 grab btDoIt "
+                       "cbReportList=Annual%20Paddock%20Average%20Kilograms/Ha%20%20table grab btDoIt btCancel; "
+                       "ovPreviewForm: grab CloseBtn; ") +
+        exportTo(pdf("moves.pdf")) + exportTo(pdf("grazing.pdf")) + exportTo(pdf("annual.pdf")) +
+        QStringLiteral("ovPreviewForm: grab CloseBtn");
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+         {QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          QStringLiteral("Customise,DemoSwitch,PaddockGrazingHistoriesReports1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/lsgrazing-%1.png")}});
+    const QString all = run.Lines.join(u'\n');
+    ASSERT_TRUE(run.Finished) << all.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("not available")), QStringList()) << all.toStdString();
+    const QStringList done = Matching(run.Lines, QStringLiteral("Dialog: "));
+    EXPECT_EQ(done.filter(QStringLiteral("-> done")).size(), 10) << all.toStdString();
+    EXPECT_EQ(done.filter(QStringLiteral("ExportReportDialog")).size(), 3) << all.toStdString();
+
+    // The status today took the current stocking rows: head per paddock as the client's records hold them.
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString work = home.path() + QStringLiteral("/.local/share/Olvenmar/VEK/VEKWork.mdb");
+    const QStringList current = Rows(demo, "SELECT S.PdkID, P.Pdk, Sum(S.Tally) FROM LS_StkdPdks AS S INNER JOIN "
+                                           "PdkStats AS P ON P.PdkID = S.PdkID WHERE S.[Current] <> 0 AND S.Tally > 0 "
+                                           "GROUP BY S.PdkID, P.Pdk ORDER BY S.PdkID");
+    EXPECT_EQ(current.size(), 4) << current.join(u'\n').toStdString();
+    EXPECT_EQ(Rows(work, "SELECT PdkID, Pdk, Sum(Tally) FROM LSPaddockStockingRate GROUP BY PdkID, Pdk ORDER BY PdkID"),
+              current);
+
+    // The exported listings read back with their titles and the paddocks the records name.
+    for (const char *file : {"moves.pdf", "grazing.pdf", "annual.pdf"})
+        ASSERT_TRUE(QFile::exists(pdf(file))) << file << all.toStdString();
+    const QString moves = PdfText(pdf("moves.pdf"));
+    EXPECT_TRUE(moves.contains(QLatin1String("Mob Movements In and Out of Paddocks Report"))) << moves.toStdString();
+    const QStringList movedInto = Rows(demo, "SELECT DISTINCT P.Pdk FROM LS_StkdPdks AS S INNER JOIN PdkStats AS P ON "
+                                             "P.PdkID = S.PdkID WHERE S.Tally > 0 AND S.TheDate >= "
+                                             "julianday('2026-01-01') - 2415018.5 AND S.TheDate < "
+                                             "julianday('2027-01-01') - 2415018.5 ORDER BY P.Pdk");
+    EXPECT_FALSE(movedInto.isEmpty());
+    for (const QString &pdk : movedInto)
+        EXPECT_TRUE(moves.contains(pdk)) << pdk.toStdString() << "\n" << moves.toStdString();
+    const QString grazing = PdfText(pdf("grazing.pdf"));
+    EXPECT_TRUE(grazing.contains(QLatin1String("Paddock Grazing Days Report Between 1/07/2026 and 31/07/2026")))
+        << grazing.toStdString();
+    EXPECT_TRUE(grazing.contains(QLatin1String("Report Totals :"))) << grazing.toStdString();
+    const QString annual = PdfText(pdf("annual.pdf"));
+    EXPECT_TRUE(annual.contains(QLatin1String("for the 12 month period to December 2026"))) << annual.toStdString();
+    for (const QString &line : current)
+        EXPECT_TRUE(annual.contains(line.section(u'|', 1, 1))) << line.toStdString() << "\n" << annual.toStdString();
+}
+
+TEST(LSReportsJourney, TheGrossMarginsAndTheCombinedReportFromTheMainMenu)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QString paddocks = home.filePath(QStringLiteral("paddocks.pdf")), combined = home.filePath(QStringLiteral("combined.pdf"));
+    const auto exportTo = [](const QString &File) -> QString {
+        return QStringLiteral("ovPreviewForm: grab ExportBtn CloseBtn; ExportReportDialog: fileNameEdit=") +
+               QString(File).replace(u' ', QStringLiteral("%20")) + QStringLiteral(" buttonBox; ");
+    };
+    const QString dialogs =
+        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
+                       "LSGrossMarginForm: cbReportList=Livestock%20Gross%20Margins%20by%20Mobs edFromDate=1/01/2026 "
+                       "edToDate=31/12/2026 grab btDoIt cbReportList=Livestock%20Gross%20Margins%20by%20Paddocks grab "
+                       "btDoIt cbReportList=Special%20%20Paddock-Livestock%20Gross%20Margins grab btDoIt btCancel; "
+                       "ovPreviewForm: grab CloseBtn; ") +
+        exportTo(paddocks) +
+        QStringLiteral("ovPreviewForm: grab CloseBtn; "
+                       "LSGrossMarginForm: edFromDate=1/01/2026 edToDate=31/12/2026 grab btDoIt btCancel; ") +
+        exportTo(combined);
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+         {QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          QStringLiteral("Customise,DemoSwitch,LivestockGrossMarginReports1,CombinedRep1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/lsmargins-%1.png")}});
+    const QString all = run.Lines.join(u'\n');
+    ASSERT_TRUE(run.Finished) << all.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("not available")), QStringList()) << all.toStdString();
+    const QStringList done = Matching(run.Lines, QStringLiteral("Dialog: "));
+    EXPECT_EQ(done.filter(QStringLiteral("-> done")).size(), 9) << all.toStdString();
+    ASSERT_TRUE(QFile::exists(paddocks) && QFile::exists(combined)) << all.toStdString();
+
+    const QString byPaddock = PdfText(paddocks);
+    EXPECT_TRUE(byPaddock.contains(QLatin1String("Paddock - Livestock Net Income Report From 1/01/2026 to 31/12/2026")))
+        << byPaddock.toStdString();
+    // Each paddock's cropping net of 2026: its harvests at their prices less every other record's costs, as the
+    // client's actual records hold them.
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString inYear = QStringLiteral(" WHERE PdkID = P.PdkID AND ifnull(PABRID, 0) = 0 AND TheDate >= "
+                                          "julianday('2026-01-01') - 2415018.5 AND TheDate < julianday('2027-01-01') - "
+                                          "2415018.5)");
+    QString costs;
+    for (const char *table : {"ChemRecs", "IrriRecs", "FertRecs", "ManuRecs", "CropRecs", "MachRecs", "SundRecs"})
+        costs += QStringLiteral(" - (SELECT total(TotCst) FROM ") + QLatin1String(table) + inYear;
+    const QStringList nets = Rows(demo, QStringLiteral("SELECT P.Pdk, printf('%.2f', (SELECT total(UnitPrice * TotUnits) "
+                                                       "FROM HarvRecs") + inYear +
+                                            QStringLiteral(" + (SELECT total(UnitPrice * TotUnits) FROM HarvRecsOther") +
+                                            inYear + costs + QStringLiteral(") FROM PdkStats AS P ORDER BY P.Pdk"));
+    ASSERT_EQ(nets.size(), 6) << nets.join(u'\n').toStdString();
+    const QString text = PdfText(combined);
+    EXPECT_TRUE(text.contains(QLatin1String("Paddock Net Income Report (including Livestock and Paddock Activities)")))
+        << text.toStdString();
+    for (const QString &line : nets) {
+        const QString pdk = line.section(u'|', 0, 0), net = line.section(u'|', 1, 1);
+        bool found = false;
+        for (const QString &l : text.split(u'\n'))
+            if (l.simplified().startsWith(pdk + QLatin1Char(' ')) && l.contains(QLatin1Char(' ') + net + QLatin1Char(' ')))
+                found = true;
+        EXPECT_TRUE(found) << pdk.toStdString() << " " << net.toStdString() << "\n" << text.toStdString();
+    }
+}
+
+TEST(LSReportsJourney, TheMobWeightsAndWeightBandsFromTheLivestockReportsMenu)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    // The demonstration data made, then its stock weighed: 40 to 80 kg by stocking row.
+    const TRun first = RunProgram(home.path(), answers, {QStringLiteral("/nosplash")},
+                                  {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+                                   {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("Customise,DemoSwitch")},
+                                   {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+                                    QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK")}});
+    ASSERT_TRUE(first.Finished) << first.Lines.join(u'\n').toStdString();
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    ASSERT_EQ(Rows(demo, QStringLiteral("UPDATE LS_StkdPdks SET BodyWgt = 40 + (StkdID % 5) * 10 WHERE Tally > 0"), true),
+              QStringList());
+
+    const QString monthly = home.filePath(QStringLiteral("monthly.pdf")), bands = home.filePath(QStringLiteral("bands.pdf"));
+    const auto exportTo = [](const QString &File) -> QString {
+        return QStringLiteral("ovPreviewForm: grab ExportBtn CloseBtn; ExportReportDialog: fileNameEdit=") +
+               QString(File).replace(u' ', QStringLiteral("%20")) + QStringLiteral(" buttonBox; ");
+    };
+    const QString dialogs =
+        QStringLiteral("MobHistoryRepsForm2: cbReportList=Mob%20Historical%20Weights cbEndMonth=December seYear=2026 "
+                       "grab btDoIt cbReportList=Stock%20Numbers%20in%20Weight%20Range seLow=0 seHigh=100 seSpan=20 grab "
+                       "btDoIt btCancel; ") +
+        exportTo(monthly) + exportTo(bands);
+    const TRun run = RunProgram(
+        home.path(), answers, {QStringLiteral("/nosplash")},
+        {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+         {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,AverageLiveweightReports1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/lsweights-%1.png")}});
+    const QString all = run.Lines.join(u'\n');
+    ASSERT_TRUE(run.Finished) << all.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ")).filter(QStringLiteral("-> done")).size(), 5)
+        << all.toStdString();
+    ASSERT_TRUE(QFile::exists(monthly) && QFile::exists(bands)) << all.toStdString();
+
+    // Every mob weighed in 2026 has its line.
+    const QString weights = PdfText(monthly);
+    EXPECT_TRUE(weights.contains(QLatin1String("Annual Mob Weights Report for the 12 month period to the end of December "
+                                               "2026")))
+        << weights.toStdString();
+    const QStringList weighed = Rows(demo, "SELECT DISTINCT M.MobCode FROM LS_StkdPdks AS S INNER JOIN LS_MobsList AS M ON "
+                                           "M.MobID = S.MobID WHERE S.BodyWgt > 0 AND S.Tally > 0 AND (S.OutDate IS NULL "
+                                           "OR S.OutDate >= julianday('2026-01-01') - 2415018.5)");
+    EXPECT_FALSE(weighed.isEmpty());
+    // (The codes' soft hyphens do not reach the text layer.)
+    for (const QString &mob : weighed)
+        EXPECT_TRUE(weights.contains(QString(mob).remove(QChar(0xAD)))) << mob.toStdString() << "\n"
+                                                                         << weights.toStdString();
+    // Today's head in each band of 20 kg, as the current stocking rows hold them.
+    const QString text = PdfText(bands);
+    const QStringList expected = Rows(demo, "SELECT CAST(BodyWgt / 20 AS INTEGER) + 1, total(Tally) FROM LS_StkdPdks "
+                                            "WHERE [Current] <> 0 AND Tally > 0 AND MobID > 0 AND BodyWgt BETWEEN 0 AND "
+                                            "100 GROUP BY CAST(BodyWgt / 20 AS INTEGER) ORDER BY 1");
+    EXPECT_FALSE(expected.isEmpty());
+    for (const QString &band : expected) {
+        const int number = band.section(u'|', 0, 0).toInt();
+        const QString head = QStringLiteral("Weight Range : %1 : %2 - %3").arg(number).arg((number - 1) * 20).arg(number * 20 - 1);
+        EXPECT_TRUE(text.simplified().contains(head)) << head.toStdString() << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1Char(' ') + QString::number(int(band.section(u'|', 1, 1).toDouble()))))
+            << band.toStdString();
+    }
+}
+
+TEST(LSReportsJourney, TheClientCompanysDiaryGivesTheLossesBalances)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    // The demonstration data made, then two of its ewes lost on 20 July 2026.
+    const TRun first = RunProgram(home.path(), answers, {QStringLiteral("/nosplash")},
+                                  {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+                                   {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("Customise,DemoSwitch")},
+                                   {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+                                    QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK")}});
+    ASSERT_TRUE(first.Finished) << first.Lines.join(u'\n').toStdString();
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    ASSERT_EQ(Rows(demo, QStringLiteral("INSERT INTO LS_MobStats (ClientID, JobNo, Sequence, TheDate, MobID, PdkID, "
+                                        "ActivityID, Losses, CurrentMobTally) SELECT S.ClientID, 99001, 0, "
+                                        "julianday('2026-07-20') - 2415018.5, S.MobID, S.PdkID, 1163, 2, 395 FROM "
+                                        "LS_StkdPdks AS S INNER JOIN LS_MobsList AS M ON M.MobID = S.MobID WHERE "
+                                        "M.Nickname = 'Merino Ewes' AND S.PdkID > 0 LIMIT 1"),
+                   true),
+              QStringList());
+
+    const QString pdf = home.filePath(QStringLiteral("losses.pdf"));
+    const QString dialogs = QStringLiteral("AboutBox: cbQuvo BitBtn1 OKButton; ovPreviewForm: grab ExportBtn CloseBtn; "
+                                           "ExportReportDialog: fileNameEdit=") +
+                            QString(pdf).replace(u' ', QStringLiteral("%20")) + QStringLiteral(" buttonBox");
+    const TRun run = RunProgram(
+        home.path(), answers, {QStringLiteral("/nosplash")},
+        {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+         {QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          QStringLiteral("DemoSwitch,@list,About1,@list,LivestockActivitiesDiary1,@LS_DiaryForm: Report8")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/lslosses-%1.png")}});
+    const QString all = run.Lines.join(u'\n');
+    ASSERT_TRUE(run.Finished) << all.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ")).filter(QStringLiteral("-> done")).size(), 3)
+        << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Window: LS_DiaryForm: Report8 -> done")).size(), 1)
+        << all.toStdString();
+    ASSERT_TRUE(QFile::exists(pdf)) << all.toStdString();
+    // The balances printed the lost ewes under their mob code.
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(QLatin1String("Losses and Found balances - All Mobs"))) << text.toStdString();
+    const QStringList lost = Rows(demo, "SELECT M.MobCode FROM LS_MobStats AS S INNER JOIN LS_MobsList AS M ON "
+                                        "M.MobID = S.MobID WHERE S.JobNo = 99001");
+    ASSERT_EQ(lost.size(), 1);
+    EXPECT_TRUE(text.contains(QString(lost[0]).remove(QChar(0xAD)))) << text.toStdString();
+}
+
+TEST(LSReportsJourney, TheActivitiesDiaryReportByPaddockWithTheDiaryDocked)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QString pdf = home.filePath(QStringLiteral("diary.pdf"));
+    const QString dialogs =
+        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
+                       "Rep_LSDiaryfrm: cbReportList=Livestock%20Activities%20:%20Grouped%20by%20Paddocks "
+                       "edFromDate=1/07/2026 edToDate=31/07/2026 grab btDoIt btCancel; "
+                       "ovPreviewForm: grab ExportBtn CloseBtn; ExportReportDialog: fileNameEdit=") +
+        QString(pdf).replace(u' ', QStringLiteral("%20")) + QStringLiteral(" buttonBox");
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+         {QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,ActivitiesDiaryReports1,@LS_DiaryForm: grab")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/lsdiary-%1.png")}});
+    const QString all = run.Lines.join(u'\n');
+    ASSERT_TRUE(run.Finished) << all.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ")).filter(QStringLiteral("-> done")).size(), 4)
+        << all.toStdString();
+    // The diary is back in the main window after the selector: its window steps still run.
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Window: LS_DiaryForm: grab -> done")).size(), 1) << all.toStdString();
+    ASSERT_TRUE(QFile::exists(pdf)) << all.toStdString();
+    // The month's one activity: the ewes' three deaths of 14 July on Back Run, as the records hold them.
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(QLatin1String("Livestock Activities Diary Report"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("1/07/2026 to 31/07/2026"))) << text.toStdString();
+    const QStringList deaths = Rows(home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb"),
+                                    "SELECT P.Pdk, CAST(S.Deaths AS INTEGER) FROM LS_MobStats AS S INNER JOIN PdkStats "
+                                    "AS P ON P.PdkID = S.PdkID WHERE S.Deaths <> 0 AND S.TheDate >= "
+                                    "julianday('2026-07-01') - 2415018.5 AND S.TheDate < julianday('2026-08-01') - "
+                                    "2415018.5");
+    ASSERT_EQ(deaths, QStringList{QStringLiteral("Back Run|3")});
+    EXPECT_TRUE(text.contains(QLatin1String("Back Run"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("Deaths"))) << text.toStdString();
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 #include "vek/lsreports/forms/LSReportsForms.h"
 
+#include "vek/lsreports/forms/DiaryReportForms.h"
+#include "vek/lsreports/forms/GrossMarginReports.h"
 #include "vek/lsreports/forms/MobHistoryReports.h"
 #include "vek/lsreports/forms/MobQAReports.h"
+#include "vek/lsreports/forms/MobWeightReports.h"
 #include "vek/lsreports/forms/NumbersReports.h"
+#include "vek/lsreports/forms/PaddockHistoryReports.h"
 #include "vek/lsreports/forms/QuvoStockReturns.h"
 #include "vek/lsreports/forms/ReconReports.h"
 #include "vek/lsreports/forms/StockReturnForms.h"
@@ -46,6 +50,31 @@ void Register(const TScreenRegistrar &Register)
     // The livestock reports menu's "Stocked Paddocks Reports...".
     Register(QStringLiteral("ShowStockedPaddocksReports"), [](const QVariantList &) {
         StockedPaddocksReports::ShowStockedPaddocksReports();
+        return QVariant();
+    });
+    // The livestock reports menu's "Livestock Gross Margin Reports..." and the main menu's "Combined Livestock &&
+    // Cropping Report...".
+    Register(QStringLiteral("ShowLSGrossMarginReports"), [](const QVariantList &) {
+        GrossMarginReports::ShowLivestockGrossMarginReports();
+        return QVariant();
+    });
+    Register(QStringLiteral("ShowCombinedReport"), [](const QVariantList &) {
+        GrossMarginReports::ShowCombinedLivestockCroppingReport();
+        return QVariant();
+    });
+    // The livestock reports menu's "Activities Diary Reports..." (the argument is not used).
+    Register(QStringLiteral("ShowLSDiaryReports"), [](const QVariantList &) {
+        DiaryReportForms::ShowLivestockDiaryReports();
+        return QVariant();
+    });
+    // The livestock reports menu's "Average Liveweight Reports...".
+    Register(QStringLiteral("ShowAverageLiveweightReports"), [](const QVariantList &) {
+        MobWeightReports::ShowMobWeightReports();
+        return QVariant();
+    });
+    // The livestock reports menu's "Paddock Status && Grazing Histories Reports...".
+    Register(QStringLiteral("ShowPaddockLSHistories"), [](const QVariantList &) {
+        PaddockHistoryReports::ShowPaddockLivestockHistories();
         return QVariant();
     });
 }

@@ -338,13 +338,6 @@ TLS_ReconReps::TLS_ReconReps(QWidget *Parent) : T_ReportSelector(Parent)
     rgActivityGrouping->hide();
     FullorSummary->Item(0)->setText(QStringLiteral("Full detailed report"));
     FullorSummary->Item(1)->setText(QStringLiteral("Summary report only"));
-    // The livestock diary docked in the main window gives way to the selector; it comes back at its date.
-    if (Global::FindDiaryView(Global::dvLSDiary)) {
-        TDateTime selected = 0;
-        FDiaryDate = LSEditRecs::GetSelectedDiaryDate(selected) ? selected : 0;
-        FDiaryUndocked = true;
-        Global::SetMainPanel(nullptr);
-    }
 }
 
 TLS_ReconReps::~TLS_ReconReps()
@@ -354,9 +347,6 @@ TLS_ReconReps::~TLS_ReconReps()
             ConfigFiler::SetConfigInteger(2, kSRGroupingKey, rgSRGrouping->ItemIndex());
             ConfigFiler::SetConfigInteger(2, kActivityGroupingKey, rgActivityGrouping->ItemIndex());
         }
-        if (FDiaryUndocked)
-            if (const ScafoldCommands::TScreen diary = ScafoldCommands::FindScreen(QStringLiteral("ShowLSDiary")))
-                diary({true, double(FDiaryDate)});
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TLS_ReconReps.FormClose"));
     }

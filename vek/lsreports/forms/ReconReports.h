@@ -6,6 +6,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "vek/lsreports/forms/StockReturnForms.h"
 #include "vek/reports/forms/LSReconReport.h"
+#include "vek/lsreports/forms/DiaryUndock.h"
 #include "vek/reports/forms/SelectReport.h"
 
 #include <QString>
@@ -77,8 +78,8 @@ public:
     TSelectorRadioGroup *rgActivityGrouping = nullptr;
 
 private:
-    bool FDiaryUndocked = false;
-    TDateTime FDiaryDate = 0;
+    // The livestock diary docked in the main window gives way to the selector; it comes back at its date.
+    TDiaryUndock FDiary;
 };
 
 namespace ReconReports {
