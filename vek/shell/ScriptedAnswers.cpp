@@ -621,6 +621,10 @@ QDeadlineTimer g_entryDeadline;
 // An entry's steps are about to run.
 bool g_stepsPending = false;
 
+// How often in a row an entry's window vanished between being found and its steps.
+int g_vanishedTargets = 0;
+constexpr int MaxVanishedTargets = 20;
+
 void CloseDialog(QWidget *Modal)
 {
     if (auto *dialog = qobject_cast<QDialog *>(Modal))
@@ -685,9 +689,17 @@ void WatchDialogs()
     QTimer::singleShot(0, qApp, [form = QPointer<QWidget>(target), entry, colon] {
         g_stepsPending = false;
         if (!form) {
+            // The window found was one on its way out (a previous entry's form closing under a busy machine): the
+            // entry waits for its own window again, a few times at most.
+            if (++g_vanishedTargets <= MaxVanishedTargets) {
+                g_dialogs.prepend(entry);
+                return;
+            }
+            g_vanishedTargets = 0;
             Write(QStringLiteral("Dialog: ") + entry.trimmed() + QStringLiteral(" -> closed before its steps"));
             return;
         }
+        g_vanishedTargets = 0;
         const QString failed = RunDialogSteps(form, entry.mid(colon + 1));
         Write(QStringLiteral("Dialog: ") + entry.trimmed() +
               (failed.isEmpty() ? QStringLiteral(" -> done") : QStringLiteral(" -> no widget for ") + failed));
