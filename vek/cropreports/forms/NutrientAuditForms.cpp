@@ -1,6 +1,7 @@
 #include "vek/cropreports/forms/NutrientAuditForms.h"
 
 #include "lib/ovcont/DatePanel.h"
+#include "lib/ovcont/Wwdate.h"
 #include "lib/ovdata/ovData.h"
 #include "platform/rtl/Classes.h"
 #include "vek/base/BusyCursor.h"
@@ -17,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QScopeGuard>
 
 namespace {
@@ -50,6 +52,11 @@ TNutrientAuditRepForm::TNutrientAuditRepForm(QWidget *Parent) : T_ReportSelector
     // One report: the list stays (it names the report for the title) but a label stands in its place.
     cbReportList->addItem(ReportCaption);
     cbReportList->hide();
+    grpReport->setTitle(QString());
+    GrpReportDateType->Item(0)->setObjectName(QStringLiteral("rbSeasons"));
+    GrpReportDateType->Item(1)->setObjectName(QStringLiteral("rbTwoDates"));
+    DatePanel1->edFromDate->setObjectName(QStringLiteral("edFromDate"));
+    DatePanel1->edToDate->setObjectName(QStringLiteral("edToDate"));
     lblReportName = new QLabel(ReportCaption, grpReport);
     lblReportName->setObjectName(QStringLiteral("lblReportName"));
     lblReportName->setGeometry(cbReportList->geometry());
@@ -63,6 +70,7 @@ void TNutrientAuditRepForm::FormCreate()
     FullorSummary->hide();
     FullorSummary->setEnabled(false);
     cbIndicatorPdks->setVisible(ProgramOptions::Flags().IndicatorPaddocks);
+    cbIndicatorPdks->resize(130, cbIndicatorPdks->height());
 }
 
 void TNutrientAuditRepForm::PrepareSelections(bool Reload, bool Refill)
@@ -205,6 +213,11 @@ void PreviewNutrientAudit(const QString &Suffix, const QString &SQL, const QStri
         Global::BeginBusyCursor();
         const auto busy = qScopeGuard([] { Global::ResetBusyCursor(); });
         form->Qry->Open();
+    }
+    // Between two dates each row is one date's: its date follows the type.
+    if (form->DatesMode) {
+        Bold(T_StdListingForm::AddLabel(form->ColHead, QStringLiteral("lblDate"), QStringLiteral("Date"), 125, 3, 70));
+        T_StdListingForm::AddDBText(form->Details, QStringLiteral("txtDate"), QStringLiteral("THEDATE"), 125, 1, 70);
     }
     form->ColumnList.Clear();
     for (const QString &n : Nutrients)

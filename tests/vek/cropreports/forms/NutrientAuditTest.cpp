@@ -163,6 +163,9 @@ TEST_F(NutrientAuditTest, TwoDatesIgnoreTheSeasonListAndKeepDatesInOrder)
     const QStringList details = Pages->BandTexts(QStringLiteral("Details"));
     EXPECT_TRUE(details.contains(K(23))) << details.join('|').toStdString();
     EXPECT_FALSE(details.contains(K(92))); // the 2023 record lies outside the dates
+    // Each row is one date's, which it shows.
+    EXPECT_TRUE(details.contains(SysUtils::DateToStr(SysUtils::EncodeDate(2024, 5, 1)))) << details.join('|').toStdString();
+    EXPECT_TRUE(Pages->BandTexts(QStringLiteral("ColHead")).contains(QStringLiteral("Date")));
     const QStringList pdks = Pages->BandTexts(QStringLiteral("PdkFooter"));
     EXPECT_TRUE(pdks.contains(K(23 - 0.8))) << pdks.join('|').toStdString();
     // The sorted query reads back by date within the season.
@@ -221,4 +224,22 @@ TEST_F(NutrientAuditTest, TheListingReadsBackFromThePDF)
         EXPECT_TRUE(page.contains(figure)) << figure.toStdString() << "\n" << page.toStdString();
     if (const QString shots = qEnvironmentVariable("VEK_SHOT_DIR"); !shots.isEmpty())
         ReportTest::RenderPdfPage(recorder->PdfFile, 1, 60).save(shots + QStringLiteral("/nutrient-audit.png"));
+}
+
+TEST_F(NutrientAuditTest, ApplicationsOfOneSeasonShareOneRow)
+{
+    // A second application on Top in 2024, over the whole paddock at 50: another 23 kg of nitrogen.
+    Fert(76, PdkTop, 2024, 8, 1, 100, 50, 0);
+    const NutrientAudit::TAuditRun run = NutrientAudit::BuildAuditRun(false, 0, 0, QStringLiteral("9999"));
+    const QString sql = NutrientAudit::SortedSQL(run.SQL, run.SortFields);
+    auto q = dbUtil::OpenBoundQuery(sql, {});
+    QStringList rows;
+    for (q->First(); !q->Eof(); q->Next())
+        if (q->FieldByName(QStringLiteral("PdkID"))->AsInteger() == PdkTop &&
+            q->FieldByName(QStringLiteral("Year"))->AsString() == QLatin1String("2024") &&
+            q->FieldByName(QStringLiteral("Type"))->AsString() == QLatin1String("Applied"))
+            rows << q->FieldByName(QString::number(NutN))->AsString();
+    ASSERT_EQ(rows.size(), 1) << rows.join('|').toStdString() << "\n" << sql.toStdString();
+    EXPECT_DOUBLE_EQ(rows.front().toDouble(), 46.0);
+    Exec(QStringLiteral("DELETE FROM FertRecs WHERE JobNo = 76"));
 }
