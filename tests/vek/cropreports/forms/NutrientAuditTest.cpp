@@ -222,8 +222,8 @@ TEST_F(NutrientAuditTest, TheListingReadsBackFromThePDF)
     for (const QString &figure : {QStringLiteral("Nutrient Audit Report"), QStringLiteral("Year Balance :"),
                                   QStringLiteral("Paddock Balance :"), K(23 - 0.8), K(23 - 0.8 + 92), K(-0.8), CreekName})
         EXPECT_TRUE(page.contains(figure)) << figure.toStdString() << "\n" << page.toStdString();
-    if (const QString shots = qEnvironmentVariable("VEK_SHOT_DIR"); !shots.isEmpty())
-        ReportTest::RenderPdfPage(recorder->PdfFile, 1, 60).save(shots + QStringLiteral("/nutrient-audit.png"));
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(recorder->PdfFile, 1, 50),
+                                           QStringLiteral("nutrient-audit-by-seasons.png"), 0.01));
 }
 
 TEST_F(NutrientAuditTest, ApplicationsOfOneSeasonShareOneRow)
