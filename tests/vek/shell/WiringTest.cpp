@@ -124,7 +124,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowCroppedAreasQAReport", "issue 124"},
     {"ShowFertiliserReports", "issue 124"},
     {"ShowIrrigationReports", "issue 124"},
-    {"ShowNutrientAuditReport", "issue 124"},
     {"ShowMapReports", "issue 125"},
     {"ShowOrchardLayoutReport", "issue 125"},
     {"ShowPADReports", "issue 125"},

@@ -4,6 +4,7 @@
 #include "vek/cropreports/forms/ChemSelector.h"
 #include "vek/clients/forms/MultiClientCommands.h"
 #include "vek/cropreports/forms/ContractGrower.h"
+#include "vek/cropreports/forms/NutrientAuditForms.h"
 #include "vek/cropreports/forms/PaddockSummary.h"
 #include "vek/cropreports/forms/OpsFinancialSummary.h"
 #include "vek/cropreports/forms/WithholdingForms.h"
@@ -52,6 +53,11 @@ void Register(const TScreenRegistrar &Register)
     // 17 the record sheet).
     Register(QStringLiteral("ShowChemicalApplicationsReports"), [](const QVariantList &Args) {
         ChemSelector::ShowChemicalApplicationsReports(Args.value(0).toBool(), Args.value(1).toInt());
+        return QVariant();
+    });
+    // "&Nutrient Audit Report...": nutrients applied against those removed, per paddock and season.
+    Register(QStringLiteral("ShowNutrientAuditReport"), [](const QVariantList &) {
+        NutrientAuditForms::ShowNutrientAuditReport();
         return QVariant();
     });
     // The multi-client menu's paddock summary and products consumed of the chosen paddocks.
