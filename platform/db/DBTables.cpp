@@ -366,7 +366,8 @@ void TDBDataSet::ReadStatement(const QString& sql, const std::function<void(sqli
     more = st.Step();
   }
 
-  // Expression columns take their type from the values read.
+  // Expression columns take their type from the values read. Integers and texts are read from the store as
+  // they are; other values through their variant.
   const int records = FStore.RecordCount();
   for (int c = 0; c < n; ++c) {
     if (!inferred[size_t(c)]) continue;
@@ -379,7 +380,7 @@ void TDBDataSet::ReadStatement(const QString& sql, const std::function<void(sqli
         case TRowStore::Null: continue;
         case TRowStore::Int64: {
           vt = ftInteger;
-          const qint64 x = FStore.Value(rec, c).toLongLong();
+          const qint64 x = FStore.Integer(rec, c);
           if (x < INT_MIN || x > INT_MAX) large = true;
           break;
         }
@@ -394,8 +395,13 @@ void TDBDataSet::ReadStatement(const QString& sql, const std::function<void(sqli
     if (t == ftInteger && large) t = ftLargeint;
     int maxLen = 0;
     if (t == ftString) {
-      for (int rec = 0; rec < records; ++rec)
-        if (!FStore.IsNull(rec, c)) maxLen = std::max(maxLen, int(FStore.Value(rec, c).toString().size()));
+      for (int rec = 0; rec < records; ++rec) {
+        const TRowStore::TKind k = FStore.Kind(rec, c);
+        if (k == TRowStore::Null) continue;
+        const qsizetype len =
+            k == TRowStore::Text ? FStore.TextLength(rec, c) : FStore.Value(rec, c).toString().size();
+        maxLen = std::max(maxLen, int(len));
+      }
       if (maxLen > 255) t = ftMemo;
     }
     d.Type = t;
@@ -403,8 +409,9 @@ void TDBDataSet::ReadStatement(const QString& sql, const std::function<void(sqli
     for (int rec = 0; rec < records; ++rec) {
       const TRowStore::TKind k = FStore.Kind(rec, c);
       if (k == TRowStore::Null) continue;
-      if (t == ftInteger) FStore.SetInt32(rec, c, int(FStore.Value(rec, c).toLongLong()));
-      else if (t == ftFloat) FStore.SetDouble(rec, c, FStore.Value(rec, c).toDouble());
+      // An integer column holds only Int64 cells; a float column Int64 and Double ones.
+      if (t == ftInteger) FStore.SetInt32(rec, c, int(FStore.Integer(rec, c)));
+      else if (t == ftFloat && k == TRowStore::Int64) FStore.SetDouble(rec, c, double(FStore.Integer(rec, c)));
       else if ((t == ftString || t == ftMemo) && k != TRowStore::Text) FStore.SetText(rec, c, FStore.Value(rec, c).toString());
     }
   }

@@ -356,8 +356,11 @@ void TEngine::Open() {
   mallopt(M_MMAP_THRESHOLD, 8 << 20);
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
 #endif
-  if (sqlite3_open_v2(":memory:", &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) !=
-      SQLITE_OK)
+  // The connection serves the program's one thread, so it goes without SQLite's connection mutex, which every
+  // call (each column of each row read) would otherwise take and release.
+  if (sqlite3_open_v2(":memory:", &FDb,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK)
     throw EDatabaseError(QStringLiteral("Cannot start the database engine: %1").arg(sqlite3_errmsg(FDb)));
   // More lookaside than the default: the engine's functions, attached schemas and kept statements of this one
   // connection would otherwise fill it, and every trigger run of a write would then go to malloc.

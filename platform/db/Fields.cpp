@@ -506,8 +506,9 @@ TField* TFields::Field(int i) const {
 }
 
 TField* TFields::FindField(const QString& name) const {
+  // Names of another length never match, case folded or not: that test spares most comparisons.
   for (TField* f : FList)
-    if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0) return f;
+    if (f->FieldName().size() == name.size() && f->FieldName().compare(name, Qt::CaseInsensitive) == 0) return f;
   return nullptr;
 }
 

@@ -137,6 +137,14 @@ QVariant TRowStore::Value(int rec, int col) const {
   }
 }
 
+qsizetype TRowStore::TextLength(int rec, int col) const {
+  const QByteArrayView utf8 = Data(rec, col);
+  unsigned char any = 0;
+  for (char c : utf8) any |= static_cast<unsigned char>(c);
+  if (any < 0x80) return utf8.size();
+  return QString::fromUtf8(utf8).size();
+}
+
 void TRowStore::Set(int rec, int col, const QVariant& v) {
   if (v.isNull()) return SetNull(rec, col);
   const void* p = v.constData();

@@ -7,9 +7,11 @@
 // result reuses memory the process has already touched (beyond 32 MB, memory the system may take back first).
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -54,6 +56,18 @@ class TRowStore {
       default: return false;
     }
   }
+
+  // The integer of an Int32, Int64 or Bool cell (Bool as 1 or 0).
+  qint64 Integer(int rec, int col) const { return PayloadAt(rec, col)->I; }
+  // The bytes of a Text (UTF-8) or Bytes cell.
+  QByteArrayView Data(int rec, int col) const {
+    const char* at = PayloadAt(rec, col)->P;
+    quint32 n = 0;
+    std::memcpy(&n, at, sizeof n);
+    return QByteArrayView(at + sizeof n, qsizetype(n));
+  }
+  // The length of a Text cell as a QString (UTF-16 code units), without making the string when it is ASCII.
+  qsizetype TextLength(int rec, int col) const;
 
   void SetNull(int rec, int col) { *KindAt(rec, col) = Null; }
   void SetInt32(int rec, int col, int v) { Put(rec, col, Int32).I = v; }

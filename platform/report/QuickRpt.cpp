@@ -23,10 +23,16 @@ std::vector<TLine> BreakLines(const QString &text, const QFontMetricsF &fm, bool
     std::vector<TLine> out;
     if (text.isEmpty())
         return out;
-    QString t = text;
-    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QStringList hard = t.split(QLatin1Char('\n'));
+    // Most texts are one line: they are not copied and split.
+    QStringList hard;
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
+        hard.append(text);
+    } else {
+        QString t = text;
+        t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        hard = t.split(QLatin1Char('\n'));
+    }
     for (int i = 0; i < hard.size(); ++i) {
         const QString &line = hard[i];
         const int firstKind = i == 0 ? 0 : 2;

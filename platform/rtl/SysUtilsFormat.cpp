@@ -5,9 +5,13 @@
 // formats as "1.01" with two decimals, as a user reading "1.005" expects. Rounding is half away from zero.
 #include "platform/rtl/SysUtils.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace SysUtils {
 
@@ -84,12 +88,17 @@ TDecimal ToDecimal(double value)
     }
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
-    const QByteArray text(buf, int(res.ptr - buf));
-    const qsizetype e = text.indexOf('e');
-    for (qsizetype i = 0; i < e; ++i)
-        if (text[i] != '.')
-            d.digits += text[i];
-    d.exponent = text.mid(e + 1).toInt() + 1;
+    // "d.ddde[+-]xx": the digits without the point, then the exponent, read in place.
+    const char *end = res.ptr;
+    const char *e = std::find(static_cast<const char *>(buf), end, 'e');
+    d.digits.reserve(e - buf);
+    for (const char *c = buf; c < e; ++c)
+        if (*c != '.')
+            d.digits += *c;
+    int exponent = 0;
+    if (e < end)
+        std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), end, exponent);
+    d.exponent = exponent + 1;
     while (d.digits.startsWith('0')) {
         d.digits.remove(0, 1);
         --d.exponent;
@@ -108,6 +117,7 @@ QChar DigitAt(const TDecimal &d, int i)
 QString IntegerDigits(const TDecimal &d)
 {
     QString s;
+    s.reserve(std::max(d.exponent, 0));
     for (int i = 0; i < d.exponent; ++i)
         s += DigitAt(d, i);
     return s;
@@ -117,6 +127,7 @@ QString IntegerDigits(const TDecimal &d)
 QString FractionDigits(const TDecimal &d, int count)
 {
     QString s;
+    s.reserve(std::max(count, 0));
     for (int i = 0; i < count; ++i)
         s += DigitAt(d, d.exponent + i);
     return s;
@@ -375,6 +386,7 @@ QString ApplyPicture(const TPicture &p, TDecimal d, int exp10, const TFormatSett
         decDigits.chop(1);
 
     QString out;
+    out.reserve(p.text.size() + intDigits.size() + intDigits.size() / 3 + decDigits.size() + 8);
     const auto emitInt = [&](qsizetype from, qsizetype to) {
         for (qsizetype k = from; k < to; ++k) {
             out += intDigits[k];
@@ -492,6 +504,30 @@ QString CurrToStr(double value)
     return FloatToStr(RoundToCurrency(value));
 }
 
+namespace {
+// A format's sections read into pictures. Reports format every value of a column with the same few formats, so
+// the last ones read are kept (per thread) rather than read again for every value.
+struct TFormatPictures {
+    QStringList sections;
+    std::vector<TPicture> pictures; // one per section
+};
+
+const TFormatPictures &PicturesOf(const QString &format)
+{
+    thread_local QHash<QString, TFormatPictures> kept;
+    auto it = kept.constFind(format);
+    if (it != kept.constEnd())
+        return *it;
+    if (kept.size() >= 64)
+        kept.clear();
+    TFormatPictures made;
+    made.sections = SplitSections(format);
+    for (const QString &section : std::as_const(made.sections))
+        made.pictures.push_back(ParsePicture(section));
+    return *kept.insert(format, std::move(made));
+}
+} // namespace
+
 QString FormatFloat(const QString &format, double value, const TFormatSettings &fs)
 {
     if (format.isEmpty())
@@ -499,24 +535,25 @@ QString FormatFloat(const QString &format, double value, const TFormatSettings &
     const TDecimal original = ToDecimal(value);
     if (original.special)
         return SpecialText(original);
-    const QStringList sections = SplitSections(format);
-    const auto sectionAt = [&](int i) { return i < sections.size() ? sections[i] : QString(); };
+    const TFormatPictures &read = PicturesOf(format);
+    const QStringList &sections = read.sections;
+    const auto sectionEmpty = [&](int i) { return i >= sections.size() || sections[i].isEmpty(); };
 
     int index = 0;
-    if (original.negative && !sectionAt(1).isEmpty())
+    if (original.negative && !sectionEmpty(1))
         index = 1;
-    TPicture pic = ParsePicture(sections[index]);
+    const TPicture *pic = &read.pictures[size_t(index)];
     TDecimal d = original;
     int exp10 = 0;
-    RoundForPicture(d, pic, exp10);
+    RoundForPicture(d, *pic, exp10);
     // A value that rounds to zero is zero: the zero section, else the positive one, never a negative sign.
-    if (d.IsZero() && (index == 1 || !sectionAt(2).isEmpty())) {
-        pic = ParsePicture(sectionAt(2).isEmpty() ? sections[0] : sections[2]);
+    if (d.IsZero() && (index == 1 || !sectionEmpty(2))) {
+        pic = &read.pictures[sectionEmpty(2) ? 0 : 2];
         d = TDecimal();
-        RoundForPicture(d, pic, exp10);
-        return ApplyPicture(pic, d, exp10, fs);
+        RoundForPicture(d, *pic, exp10);
+        return ApplyPicture(*pic, d, exp10, fs);
     }
-    QString text = ApplyPicture(pic, d, exp10, fs);
+    QString text = ApplyPicture(*pic, d, exp10, fs);
     // The negative section carries its own sign; the positive one used for a negative value gets a minus.
     if (index == 0 && original.negative && !d.IsZero())
         text.prepend(QLatin1Char('-'));

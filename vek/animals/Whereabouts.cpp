@@ -91,14 +91,20 @@ void RecalculateWhereabouts(int AnimalID)
     if (AnimalID <= 0)
         return;
     // The dialect cannot left-join an UPDATE's target: each column takes the latest row through its own subquery.
-    const QString latest = QStringLiteral("(SELECT TOP 1 S.%1 FROM SA_StkdPdks AS S WHERE S.AnimalID = "
-                                          "SA_AllAnimals.AnimalID ORDER BY S.TheDate DESC, S.Sequence DESC, "
-                                          "S.AutoRecID DESC)");
-    const QString gone = QStringLiteral("Nz(SA_AllAnimals.Status, 0) IN (3, 4, 5)");
-    dbUtil::ExecBoundSQL(QStringLiteral("UPDATE SA_AllAnimals SET MobID = IIf(%1, -9, Nz(%2, -99)), PdkID = "
-                                        "IIf(%1, -9, Nz(%3, -99)), RecalcWhereabouts = 0 WHERE AnimalID = :AnimalID")
-                             .arg(gone, latest.arg(QStringLiteral("ToMobID")), latest.arg(QStringLiteral("ToPdkID"))),
-                         {{QStringLiteral("AnimalID"), AnimalID}});
+    // The statuses are tested one by one: a list of three constants would make the engine build a temporary
+    // table for every run of the statement, a cost the one-row update otherwise does not have. The text is made
+    // once.
+    static const QString sql = [] {
+        const QString latest = QStringLiteral("(SELECT TOP 1 S.%1 FROM SA_StkdPdks AS S WHERE S.AnimalID = "
+                                              "SA_AllAnimals.AnimalID ORDER BY S.TheDate DESC, S.Sequence DESC, "
+                                              "S.AutoRecID DESC)");
+        const QString status = QStringLiteral("Nz(SA_AllAnimals.Status, 0)");
+        const QString gone = QStringLiteral("(%1 = 3 OR %1 = 4 OR %1 = 5)").arg(status);
+        return QStringLiteral("UPDATE SA_AllAnimals SET MobID = IIf(%1, -9, Nz(%2, -99)), PdkID = "
+                              "IIf(%1, -9, Nz(%3, -99)), RecalcWhereabouts = 0 WHERE AnimalID = :AnimalID")
+            .arg(gone, latest.arg(QStringLiteral("ToMobID")), latest.arg(QStringLiteral("ToPdkID")));
+    }();
+    dbUtil::ExecBoundSQL(sql, {{QStringLiteral("AnimalID"), AnimalID}});
 }
 
 void UpdateAnimalStatus(int AnimalID, int MobID, int PdkID, int Status, const QVariant &StatusDate,

@@ -91,12 +91,19 @@ bool AreaPasses(const QString &farm, const QString &pdk, bool pdkIsNull)
     return yards && InList(areas, kYards);
 }
 
-QStringList SplitFields(const QString &fieldList)
+// The filters run for every row with the same list: the last list's names are kept.
+const QStringList &SplitFields(const QString &fieldList)
 {
+    thread_local QString lastList;
+    thread_local QStringList lastNames;
+    if (fieldList == lastList && !lastList.isNull())
+        return lastNames;
     QStringList names = fieldList.split(QLatin1Char(';'));
     if (!names.isEmpty() && names.last().trimmed().isEmpty())
         names.removeLast();
-    return names;
+    lastList = fieldList;
+    lastNames = names;
+    return lastNames;
 }
 
 } // namespace

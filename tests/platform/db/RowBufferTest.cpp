@@ -118,6 +118,60 @@ TEST_F(RowBufferTest, AppendedRowsReadBackAsWrittenAndStayEditable) {
   EXPECT_EQ(t->FieldByName("Notes")->AsString().size(), 100000);
 }
 
+// Columns without a declared type take theirs from every value read: integers beyond 32 bits make a large
+// integer, integers and fractions a float, and a text's width counts characters as a QString does (UTF-16),
+// not UTF-8 bytes, so 200 Greek letters or 100 emoji stay a string while 256 letters make a memo.
+TEST_F(RowBufferTest, ExpressionColumnsAreTypedFromEveryValueRead) {
+  MakeTable("Texts", {{"ID", ftInteger}, {"Note", ftMemo}});
+  const QString greek(200, QChar(u'Ω'));
+  QString emoji;
+  for (int i = 0; i < 100; ++i) emoji += QStringLiteral("🐄");
+  const QString ascii(256, QChar('a'));
+  auto t = Table("Texts");
+  t->Open();
+  const QList<QString> notes = {greek, emoji, QString(), QStringLiteral("short")};
+  for (int i = 0; i < notes.size(); ++i) {
+    t->Append();
+    t->FieldByName("ID")->SetAsInteger(i + 1);
+    if (!notes[i].isNull()) t->FieldByName("Note")->SetAsString(notes[i]);
+    t->Post();
+  }
+  auto q = Query(QStringLiteral("SELECT ID, Note & '' AS Joined, ID * 3000000000 AS Big, ID + 1 AS Next, "
+                                "IIf(ID = 1, 1.5, ID) AS Mixed FROM Texts ORDER BY ID"));
+  q->Open();
+  EXPECT_EQ(q->FieldByName("Joined")->DataType(), ftString);
+  EXPECT_EQ(q->FieldByName("Joined")->Size(), 255);
+  EXPECT_EQ(q->FieldByName("Big")->DataType(), ftLargeint);
+  EXPECT_EQ(q->FieldByName("Next")->DataType(), ftInteger);
+  EXPECT_EQ(q->FieldByName("Mixed")->DataType(), ftFloat);
+  QStringList joined;
+  QList<qint64> big;
+  QList<int> next;
+  QList<double> mixed;
+  for (q->First(); !q->Eof(); q->Next()) {
+    joined << q->FieldByName("Joined")->AsString();
+    big << q->FieldByName("Big")->AsLargeInt();
+    next << q->FieldByName("Next")->AsInteger();
+    mixed << q->FieldByName("Mixed")->AsFloat();
+    EXPECT_EQ(q->FieldByName("Next")->Value().typeId(), QMetaType::Int);
+    EXPECT_EQ(q->FieldByName("Mixed")->Value().typeId(), QMetaType::Double);
+  }
+  EXPECT_EQ(joined, QStringList({greek, emoji, QString(), QStringLiteral("short")}));
+  EXPECT_EQ(big, QList<qint64>({3000000000LL, 6000000000LL, 9000000000LL, 12000000000LL}));
+  EXPECT_EQ(next, QList<int>({2, 3, 4, 5}));
+  EXPECT_EQ(mixed, QList<double>({1.5, 2, 3, 4}));
+
+  t->Append();
+  t->FieldByName("ID")->SetAsInteger(5);
+  t->FieldByName("Note")->SetAsString(ascii);
+  t->Post();
+  q->Close();
+  q->Open();
+  EXPECT_EQ(q->FieldByName("Joined")->DataType(), ftMemo);
+  q->Last();
+  EXPECT_EQ(q->FieldByName("Joined")->AsString(), ascii);
+}
+
 TEST_F(RowBufferTest, AQueryOpenedAgainFollowsChangesToItsTables) {
   MakeTable("Paddocks", {{"PdkID", ftInteger}, {"Name", ftString, 20}});
   Exec("INSERT INTO Paddocks VALUES (1, 'North')");
