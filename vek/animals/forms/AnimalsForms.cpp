@@ -1,8 +1,11 @@
 #include "vek/animals/forms/AnimalsForms.h"
 
 #include "vek/animals/AnimalRegister.h"
+#include "vek/animals/AnimalSelection.h"
 #include "vek/animals/forms/BulkAddForm.h"
 #include "vek/animals/forms/IARMainForm.h"
+#include "vek/animals/forms/SearchAnimalForm.h"
+#include "vek/animals/forms/SelectVIDFromCSVForm.h"
 #include "vek/animals/forms/VIDListForm.h"
 #include "vek/base/Registry.h"
 #include "vek/base/Screens.h"
@@ -26,6 +29,15 @@ void Register()
     Registry::Entry<AnimalRegister::TRefreshAnimalRegister>() = [] {
         if (TfmIARMain *w = IARMainForm::Instance())
             w->ReShow();
+    };
+    Registry::Entry<AnimalSelection::TSelectionDialogs>().Search = [](QString &SQL) {
+        QString description, transferredOut, transferredIn;
+        return SearchAnimalForm::SearchForAnimal(SQL, description, false, transferredOut, transferredIn);
+    };
+    Registry::Entry<AnimalSelection::TSelectionDialogs>().SelectTags = [](int Options, bool AddNewTags,
+                                                                           TagFile::TTagItems *Rows) {
+        int keyKind = 0;
+        return SelectVIDFromCSVForm::SelectTags(Rows, Options, false, keyKind, false, true, AddNewTags);
     };
 }
 
