@@ -4,6 +4,7 @@
 #include "vek/animals/AnimalSelection.h"
 #include "vek/animals/forms/BulkAddForm.h"
 #include "vek/animals/forms/IARMainForm.h"
+#include "vek/animals/forms/OrphanedJobsForms.h"
 #include "vek/animals/forms/SearchAnimalForm.h"
 #include "vek/animals/forms/SelectVIDFromCSVForm.h"
 #include "vek/animals/forms/VIDListForm.h"
@@ -25,6 +26,14 @@ void Register()
     // (the wizard flag) True when closed with "&Close".
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowBulkAdd"), [](const QVariantList &Args) {
         return QVariant(BulkAddForm::Execute(Args.value(0, 0).toInt() != 0));
+    });
+    // (the automatic flag) True when a run finished.
+    ScafoldCommands::RegisterScreen(QStringLiteral("RecalculateAllWhereabouts"), [](const QVariantList &Args) {
+        return QVariant(OrphanedJobsForms::RecalculateAllWhereabouts(Args.value(0, 0).toInt() != 0));
+    });
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowOrphanedJobRecords"), [](const QVariantList &) {
+        OrphanedJobsForms::ShowOrphanedJobRecords();
+        return QVariant();
     });
     Registry::Entry<AnimalRegister::TRefreshAnimalRegister>() = [] {
         if (TfmIARMain *w = IARMainForm::Instance())

@@ -294,6 +294,25 @@ TfmIARMain::TfmIARMain(QWidget *Parent)
             [this] { Trapped("TfmIARMain.TraitsSetup()", [&] { Pages->ShowTraitsSetup(0); }); });
     miResetAllFlags = pmTools->addAction(QStringLiteral("Reset All Flags"));
     miResetAllFlags->setObjectName(QStringLiteral("miResetAllFlags"));
+    QAction *miRecalculateWhereabouts = pmTools->addAction(QStringLiteral("Recalculate Animals Whereabouts..."));
+    miRecalculateWhereabouts->setObjectName(QStringLiteral("miRecalculateWhereabouts"));
+    connect(miRecalculateWhereabouts, &QAction::triggered, this, [this] {
+        VekMessage::ShowMessageBox(QStringLiteral("Recalculate Whereabouts"), QStringLiteral("Important"),
+                                   QStringLiteral("We strongly recommend that you backup your data before proceeding."),
+                                   5, 0);
+        if (ScafoldCommands::OpenScreenFor(QStringLiteral("Recalculate Animal Whereabouts"),
+                                           ScafoldCommands::Screen<"RecalculateAllWhereabouts">(), {0},
+                                           QStringLiteral("TfmIARMain.RecalculateWhereabouts()"))
+                .toBool())
+            Trapped("TfmIARMain.RecalculateWhereabouts()", [&] { ReShow(); });
+    });
+    miViewOrphanedRecords = pmTools->addAction(QStringLiteral("View Orphaned IAR Records..."));
+    miViewOrphanedRecords->setObjectName(QStringLiteral("miViewOrphanedRecords"));
+    connect(miViewOrphanedRecords, &QAction::triggered, this, [] {
+        ScafoldCommands::OpenScreenFor(QStringLiteral("Orphaned IAR Job Records"),
+                                       ScafoldCommands::Screen<"ShowOrphanedJobRecords">(), {},
+                                       QStringLiteral("TfmIARMain.ViewOrphanedRecords()"));
+    });
     pmTools->addSeparator();
     QAction *miColumns = pmTools->addAction(QStringLiteral("Show/Hide Columns..."));
     miColumns->setObjectName(QStringLiteral("miShowHideColumns"));
@@ -850,6 +869,7 @@ void TfmIARMain::PrepareToolsMenu()
     miDeleteAnimal->setEnabled(rows && grdAnimals->SelectedRows().size() <= 1 && !external && !FTransferredOutView &&
                                admin);
     miGroupDeleteAnimals->setEnabled(admin && !FTransferredOutView);
+    miViewOrphanedRecords->setVisible(admin);
     miResetAllFlags->setEnabled(!FTransferredOutView);
     miHighlightQuarantined->setEnabled(!FTransferredOutView);
 }
