@@ -1,5 +1,5 @@
-// Animal selection on a client of 50,000 animals (ANIMALS_BENCH sets another number), each with a tag, a placement,
-// a job row and a move. Measured, each against a baseline of the same run:
+// Animal selection on a client of 50,000 animals (ANIMALS_BENCH sets another number), each with a tag, a placement
+// and a move, each with its job row. Measured, each against a baseline of the same run:
 // - "All Animals Assigned or Off Farm" written into the selection table at a job's date and sequence (the
 //   statement, the finishing steps) against its SELECT ... INTO run bare (target at most 1.5x);
 // - the wizard's animal frame showing 5,000 animals of the user's tag filter for a treatment (the selection, the
@@ -41,7 +41,13 @@ void MakeClient()
     [[maybe_unused]] static const int animals = [] {
         MakeBenchDatabases(true);
         AppContext::CurrentClientID = LivestockFixture::ClientID;
-        return AnimalFixture::Build(Animals() - AnimalFixture::BaseAnimals);
+        const int n = AnimalFixture::Build(Animals() - AnimalFixture::BaseAnimals);
+        // The extra animals' moves get their job rows, as a saved move writes them.
+        dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO SA_Jobs (ClientID, AnimalID, JobNo, Sequence, TheDate, "
+                                            "OperationID, SAID) SELECT ClientID, AnimalID, JobNo, Sequence, TheDate, "
+                                            "OperationID, 1 FROM SA_StkdPdks WHERE JobNo >= 1000"),
+                             {});
+        return n;
     }();
 }
 

@@ -19,6 +19,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
@@ -237,9 +238,28 @@ void TFrameSelectAnimals::DeleteEntry(int Row)
 
 void TFrameSelectAnimals::AddEntry(std::unique_ptr<TAnimalObj> Animal)
 {
-    auto *item = new QListWidgetItem(Animal->GetDisplayName(), lstAnimals);
-    item->setSelected(Animal->Selected);
+    new QListWidgetItem(Animal->GetDisplayName(), lstAnimals);
     FRecords.push_back(std::move(Animal));
+}
+
+void TFrameSelectAnimals::TickSelectedEntries(int From)
+{
+    // One selection of consecutive runs: ticking entries one by one costs the selection model a pass each.
+    QItemSelection ticks;
+    QAbstractItemModel *model = lstAnimals->model();
+    for (int i = From; i < Count();) {
+        if (!FRecords[size_t(i)]->Selected) {
+            ++i;
+            continue;
+        }
+        int last = i;
+        while (last + 1 < Count() && FRecords[size_t(last + 1)]->Selected)
+            ++last;
+        ticks.append(QItemSelectionRange(model->index(i, 0), model->index(last, 0)));
+        i = last + 1;
+    }
+    if (!ticks.isEmpty())
+        lstAnimals->selectionModel()->select(ticks, QItemSelectionModel::Select);
 }
 
 void TFrameSelectAnimals::UpdateShowMenuItems()
@@ -493,6 +513,7 @@ void TFrameSelectAnimals::LoadList(QAction *Item, bool CSVMode, TagFile::TTagIte
     SetStopAnimalLoad(false);
     lstAnimals->setUpdatesEnabled(false);
     const auto end = qScopeGuard([this] {
+        TickSelectedEntries(0);
         sbStop->hide();
         pg->hide();
         lstAnimals->setUpdatesEnabled(true);

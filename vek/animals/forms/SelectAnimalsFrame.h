@@ -98,7 +98,9 @@ protected:
 private:
     void ClearList();
     void DeleteEntry(int Row);
+    // A list entry, unticked; TickSelectedEntries then ticks the entries from From on whose animal is selected.
     void AddEntry(std::unique_ptr<TAnimalObj> Animal);
+    void TickSelectedEntries(int From);
     void LoadList(QAction *Item, bool CSVMode, TagFile::TTagItems &Rows);
     void PrepareJobAnimalList();
     bool PassesListing(const TAnimalObj &Animal) const;
