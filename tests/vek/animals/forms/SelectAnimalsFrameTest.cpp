@@ -378,6 +378,44 @@ TEST_F(SelectAnimalsFrame, APurchaseTakesTheTagFilesWeightsAndPricesButNotForAni
     EXPECT_TRUE(LSJobServices::LSWizardData().Mobs.Count() == 0);
 }
 
+TEST_F(SelectAnimalsFrame, ASaleFromATagFileTotalsTheFilesWeightsAndPricesPerMob)
+{
+    // The file names the sire and the cycle ram, each with a weight and a price.
+    Registry::Entry<AnimalSelection::TSelectionDialogs>().SelectTags = [](int Options, bool, TagFile::TTagItems *Rows) {
+        EXPECT_EQ(Options, 3);
+        for (const auto &[id, weight, price] : {std::tuple{Sire, 610.0, 1500.0}, std::tuple{CycleB, 540.5, 1250.0}}) {
+            dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO SA_AllAnimalsCSVFilter (ClientID, UserID, AnimalID, "
+                                                "VIDorEID) VALUES (1, 5, :A, :V)"),
+                                 {{QStringLiteral("A"), id}, {QStringLiteral("V"), VisualIDOf(id)}});
+            auto a = std::make_unique<TAnimalObj>();
+            a->VisualID = VisualIDOf(id);
+            a->Weight = weight;
+            a->Price = price;
+            a->EntryFlags = 3;
+            const QString key = a->VisualID.toLower();
+            Rows->Add(key, std::move(a));
+        }
+        return true;
+    };
+    Job(1160, Start + 50, 1);
+    THarnessPage page(sexAll);
+    TFrameSelectAnimals &f = *page.Frame;
+    f.FromCSVFileClick();
+    ASSERT_EQ(f.Count(), 2);
+    f.InvertSelection1Click(f.SelectAll1);
+    page.Refresh();
+    const QString ewes = QStringLiteral("F-22-002-01A/Top:2");
+    EXPECT_EQ(Mobs(LSJobServices::LSWizardData().Mobs, true), QStringList{ewes + " 1150.5 2750"});
+    // Unticking one and clicking recounts from zero: the totals are those of the ticked animal alone.
+    f.SetTicked(Row(f, CycleB), false);
+    f.lstAnimalsSelect();
+    EXPECT_EQ(Mobs(LSJobServices::LSWizardData().Mobs, true), QStringList{"F-22-002-01A/Top:1 610 1500"});
+    // Unticking the last takes the mob away.
+    f.SetTicked(Row(f, Sire), false);
+    f.lstAnimalsSelect();
+    EXPECT_EQ(LSJobServices::LSWizardData().Mobs.Count(), 0);
+}
+
 TEST_F(SelectAnimalsFrame, TheStopButtonEndsALoadWithTheRowsReadSoFar)
 {
     Job(1158, Start + 50, 1);
