@@ -13,6 +13,7 @@
 #include "vek/animals/GridColumns.h"
 #include "vek/animals/forms/BreedIndexRun.h"
 #include "vek/animals/forms/GroupActionForm.h"
+#include "vek/animals/forms/GroupEditForm.h"
 #include "vek/animals/forms/IARDetailPages.h"
 #include "vek/animals/forms/LivestockActivity.h"
 #include "vek/animals/forms/SearchAnimalForm.h"
@@ -257,6 +258,18 @@ TfmIARMain::TfmIARMain(QWidget *Parent)
         ScafoldCommands::OpenScreenFor(QStringLiteral("Assign Ear Tags and Traits to Animals"),
                                        ScafoldCommands::Screen<"ShowBulkAdd">(), {0}, QStringLiteral("TfmIARMain.BulkAdd()"));
         Trapped("TfmIARMain.BulkAdd()", [&] { ReShow(); });
+    });
+    miGroupEdit = pmTools->addAction(QStringLiteral("Group Edit Details..."));
+    miGroupEdit->setObjectName(QStringLiteral("miGroupEdit"));
+    connect(miGroupEdit, &QAction::triggered, this, [this] {
+        if (!Query()->Active() || Query()->IsEmpty() || FTransferredOutView)
+            return;
+        Trapped("TfmIARMain.GroupEdit()", [&] {
+            const bool fellBack = CollectSelectedAnimals(0);
+            const auto clear = qScopeGuard([this] { FSelected->Clear(); });
+            if (GroupEditForm::Execute(FSelected.get(), fellBack))
+                ReShow();
+        });
     });
     QAction *miGroupAddTraits = pmTools->addAction(QStringLiteral("Group Add Traits..."));
     miGroupAddTraits->setObjectName(QStringLiteral("miGroupAddTraits"));
@@ -869,6 +882,7 @@ void TfmIARMain::PrepareToolsMenu()
     miDeleteAnimal->setEnabled(rows && grdAnimals->SelectedRows().size() <= 1 && !external && !FTransferredOutView &&
                                admin);
     miGroupDeleteAnimals->setEnabled(admin && !FTransferredOutView);
+    miGroupEdit->setEnabled(!FTransferredOutView);
     miViewOrphanedRecords->setVisible(admin);
     miResetAllFlags->setEnabled(!FTransferredOutView);
     miHighlightQuarantined->setEnabled(!FTransferredOutView);
