@@ -168,16 +168,9 @@ TInventoryMaintenanceForm::TInventoryMaintenanceForm(QWidget *Parent) : T_KeyDlg
     itemForm->addRow(QString(), btnActives);
     cbProduct = Named(new QComboBox(item), "cbProduct");
     lbProduct = Label(QStringLiteral("Product"), "lbProduct", item);
-    {
-        auto *row = new QWidget(item);
-        auto *h = new QHBoxLayout(row);
-        h->setContentsMargins(0, 0, 0, 0);
-        cbProduct->setParent(row);
-        h->addWidget(cbProduct, 1);
-        btnChemicalDatabase = Named(new QPushButton(QStringLiteral("Chemical Database..."), row), "btnChemicalDatabase");
-        h->addWidget(btnChemicalDatabase);
-        itemForm->addRow(lbProduct, row);
-    }
+    itemForm->addRow(lbProduct, cbProduct);
+    btnChemicalDatabase = Named(new QPushButton(QStringLiteral("Chemical Database..."), item), "btnChemicalDatabase");
+    itemForm->addRow(QString(), btnChemicalDatabase);
     ChemicalDatabase = ConsumableDialogs::Options().ChemicalDatabaseInUse;
 
     auto [batch, batchForm] = panel("paBatch");
