@@ -632,6 +632,15 @@ void TInventoryMaintenanceForm::FillProductCombo(const QString &Code)
     cbProduct->setCurrentIndex(-1);
 }
 
+void TInventoryMaintenanceForm::ShowProduct(const QString &Code)
+{
+    if (!ChemicalDatabase || !Item())
+        return;
+    FillProductCombo(Code);
+    TLoadingGuard guard(Loading);
+    cbProduct->setCurrentIndex(Code.isEmpty() ? -1 : FindProductID(Code));
+}
+
 void TInventoryMaintenanceForm::ProductChange()
 {
     const TProductInfo *product = Product();
@@ -1395,6 +1404,7 @@ bool AddCopy(TDataSet *Source, int Kind, unsigned char Mode, bool Transfer)
         TLoadingGuard guard(form.Loading);
         form.SelectComboID(form.cbSupplier, q->FieldByName(QStringLiteral("SupplierID"))->AsInteger());
         form.SelectComboID(form.cbManufacturer, q->FieldByName(QStringLiteral("ManufacturerID"))->AsInteger());
+        form.ShowProduct(q->FieldByName(QStringLiteral("NRACode"))->AsString());
         form.SelectComboID(form.cbRecordedBy, q->FieldByName(QStringLiteral("LabrID"))->AsInteger());
         if (!Transfer)
             form.SelectComboID(form.cbLocation, q->FieldByName(QStringLiteral("LocID"))->AsInteger());
@@ -1485,6 +1495,7 @@ bool EditPurchaseOrAdjustment(TDataSet *Source, int Kind, unsigned char Mode)
             form.Multiples = 1;
         form.SelectComboID(form.cbSupplier, q->FieldByName(QStringLiteral("SupplierID"))->AsInteger());
         form.SelectComboID(form.cbManufacturer, q->FieldByName(QStringLiteral("ManufacturerID"))->AsInteger());
+        form.ShowProduct(q->FieldByName(QStringLiteral("NRACode"))->AsString());
         form.SelectComboID(form.cbRecordedBy, q->FieldByName(QStringLiteral("LabrID"))->AsInteger());
         form.SelectComboID(form.cbLocation, q->FieldByName(QStringLiteral("LocID"))->AsInteger());
         const double quantity = q->FieldByName(QStringLiteral("Quantity"))->AsFloat();

@@ -76,6 +76,8 @@ public:
     void FillProductCombo(const QString &Code);
     int FindProductID(const QString &Code) const;
     const TProductInfo *Product() const;
+    // The product list of a copied or edited row, its registration code chosen.
+    void ShowProduct(const QString &Code);
     void SelectItem(int ID);
     void SelectPackage(int ID);
     void SelectComboID(QComboBox *Combo, int ID);

@@ -17,6 +17,7 @@
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/db/Context.h"
 #include "vek/db/Settings.h"
+#include "vek/db/dbUtil.h"
 #include "vek/inventory/forms/InvMaintForm.h"
 #include "vek/inventory/forms/inv_ActivesForm.h"
 #include "vek/lists/ConsumableDialogs.h"
@@ -140,6 +141,15 @@ TEST_F(ChemicalDatabaseEntryTest, AProductsBrandBecomesTheManufacturerAndItsCons
                                        "InvActiveIngredients) FROM Inventory i INNER JOIN ContactsBrowse c ON "
                                        "c.SupplierID = i.ManufacturerID")),
               QStringList{QStringLiteral("5123|%1|-1").arg(HostileBrand)});
+    // Edited again, the purchase shows its product.
+    QString shown;
+    KeyForms::SetModalRunner([&](QDialog *Dialog) {
+        shown = qobject_cast<TInventoryMaintenanceForm *>(Dialog)->cbProduct->currentText();
+        return 2;
+    });
+    std::unique_ptr<TovQuery> source = dbUtil::OpenQuery(QStringLiteral("SELECT * FROM InventoryRecords"));
+    EXPECT_FALSE(InvMaintForm::EditPurchaseOrAdjustment(source.get(), 2, 1));
+    EXPECT_EQ(shown, QStringLiteral("Vinekill 200 (%1)").arg(HostileBrand));
     EXPECT_TRUE(shell.Traps.isEmpty()) << shell.TrapTexts().join(u'\n').toStdString();
 }
 
