@@ -357,6 +357,7 @@ void TInventoryMaintenanceForm::FillCombos()
     for (const auto &[name, k] : kinds)
         cbKind->addItem(name, k);
     cbKind->setCurrentIndex(cbKind->findData(Kind));
+    SetItemLabelCaption();
     FillItemCombo();
     const bool all = IsEdit;
     ContactsFill::FillContactsCombo(cbSupplier, {1}, !all);
@@ -474,13 +475,18 @@ void TInventoryMaintenanceForm::ResetForm()
     }
 }
 
+void TInventoryMaintenanceForm::SetItemLabelCaption()
+{
+    lbItem->setText(Kind == InvStock::ikChemical ? QStringLiteral("On Farm Chemical Name") : QStringLiteral("Item"));
+}
+
 void TInventoryMaintenanceForm::KindChange()
 {
     setUpdatesEnabled(false);
     ResetForm();
     btOK()->setEnabled(false);
     Kind = cbKind->currentIndex() < 0 ? 2 : cbKind->currentData().toInt();
-    lbItem->setText(Kind == InvStock::ikChemical ? QStringLiteral("On Farm Chemical Name") : QStringLiteral("Item"));
+    SetItemLabelCaption();
     {
         TLoadingGuard guard(Loading);
         FillItemCombo();

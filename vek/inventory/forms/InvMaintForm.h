@@ -115,6 +115,7 @@ protected:
 
 private:
     void KindChange();
+    void SetItemLabelCaption();
     void ItemChange();
     void PackageChange();
     void CostChange();

@@ -121,6 +121,7 @@ TEST_F(ChemicalDatabaseEntryTest, AProductsBrandBecomesTheManufacturerAndItsCons
     TScriptedShell shell;
     QStringList products, defaults;
     Answer([&](TInventoryMaintenanceForm &F) {
+        EXPECT_EQ(F.lbItem->text(), QStringLiteral("On Farm Chemical Name"));
         Choose(F);
         // The registered products holding the item's default active, once per matching constituent.
         products = Texts(F.cbProduct);
