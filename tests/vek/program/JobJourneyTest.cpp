@@ -140,6 +140,22 @@ TEST_F(JobJourney, SprayJobIsRecordedShownChangedAndDeletedWithNothingLeft)
         EXPECT_EQ(Rows(Data(), QLatin1String(count)), ShippedCount(QLatin1String(count), 1)) << count;
     EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT COUNT(*) FROM YearAlloc")),
               ShippedCount(QStringLiteral("SELECT COUNT(*) FROM YearAlloc")));
+    // The odd chemical's usage that its stock reads: each actual record deducts its rate times its area, so the
+    // stock (the purchases less that usage) follows the job as it is recorded, changed and deleted.
+    const QString odds = QStringLiteral("FROM ChemRecs r INNER JOIN Consumables c ON c.ConID = r.ConID WHERE c.Type = "
+                                        "2 AND c.Cost = 12.5 AND IFNULL(r.PABRID, 0) = 0");
+    const auto usage = [&](const char *Step) {
+        const QStringList row = Rows(Data(), QStringLiteral("SELECT printf('%.4f', IFNULL(SUM("
+                                                            "r.AmountToDeductFromInventory), 0)), printf('%.4f', "
+                                                            "IFNULL(SUM(r.Rate * r.Area), 0)) ") +
+                                                 odds);
+        const QStringList figures = row.value(0).split(u'|');
+        EXPECT_EQ(figures.size(), 2) << Step;
+        EXPECT_EQ(figures.value(0), figures.value(1)) << Step;
+        return figures.value(0).toDouble();
+    };
+    const double recorded = usage("recorded");
+    EXPECT_GT(recorded, 0);
 
     // The job editor on the first line: its rate changed, applied to every area of the job.
     Run(QStringLiteral("DemoSwitch,PaddockActivitiesDiary1"),
@@ -149,11 +165,15 @@ TEST_F(JobJourney, SprayJobIsRecordedShownChangedAndDeletedWithNothingLeft)
     if (HasFatalFailure())
         return;
     EXPECT_EQ(ChemRows(), JobRows(2.5, water));
+    const double afterEdit = usage("changed");
 
     // Deleted from the diary: nothing of the job is left, the demonstration data's own rows stay.
     Run(QStringLiteral("DemoSwitch,PaddockActivitiesDiary1"),
         {QStringLiteral("ParentPanel: DateList=15-Sun RecList=Top%20Ridge%20:%20Hilltop DeleteJob1")},
         QStringLiteral(",Delete...=6"));
+    // A higher rate uses more; with the job gone nothing is deducted.
+    EXPECT_NEAR(afterEdit, recorded / 1.5 * 2.5, 1e-3);
+    EXPECT_EQ(usage("deleted"), 0);
     for (const char *table : {"ChemRecs", "ChemRecsSpray", "ChemRecsWeather", "ChemRecsTgt", "YearAlloc", "MapLinks",
                               "JobNotes", "PA_Diary"})
         EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)),

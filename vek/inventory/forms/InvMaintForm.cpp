@@ -1,5 +1,7 @@
 #include "vek/inventory/forms/InvMaintForm.h"
 
+#include "lib/kestrabase/KestrabaseGlobal.h"
+#include "lib/kestrabase/dbKestrabase.h"
 #include "lib/ovcont/RightEdit.h"
 #include "lib/ovdata/ovData.h"
 #include "vek/base/Errors.h"
@@ -19,6 +21,8 @@
 #include "vek/inventory/forms/inv_ActivesForm.h"
 #include "vek/inventory/forms/inv_AddNewPackage.h"
 #include "vek/inventory/inv_Actives.h"
+#include "vek/lists/ConsumableDialogs.h"
+#include "vek/machinery/ContactsRegister.h"
 #include "vek/machinery/forms/ContactsFill.h"
 #include "vek/records/WorkTables.h"
 
@@ -34,7 +38,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <QPointer>
+
 #include <algorithm>
+#include <set>
 #include <cmath>
 
 namespace {
@@ -96,6 +103,21 @@ void DrawIDs(TDataSet *Row)
         Row->FieldByName(QStringLiteral("MergeJobNo"))->SetAsInteger(Formulae::GetNextPrimaryID());
 }
 
+// The chemical database's data module for the length of a call.
+struct TKestrabaseUse {
+    QPointer<TKestrabaseDataModule> Module = CreateKestrabaseDataModule();
+    ~TKestrabaseUse() { DestroyKestrabaseDataModule(); }
+};
+
+template <typename E> std::set<E> FilterSet(const TOptionSet<E> &Options)
+{
+    std::set<E> result;
+    for (int i = 0; i <= KestrabaseTypes::LastOrdinal<E>(); ++i)
+        if (Options.Contains(static_cast<E>(i)))
+            result.insert(static_cast<E>(i));
+    return result;
+}
+
 std::unique_ptr<TovQuery> LiveInventory(const QString &Condition)
 {
     return dbUtil::OpenQuery(QStringLiteral("SELECT Inventory.* FROM Inventory WHERE ") + Condition, dbUtil::ooLive);
@@ -144,6 +166,12 @@ TInventoryMaintenanceForm::TInventoryMaintenanceForm(QWidget *Parent) : T_KeyDlg
     itemForm->addRow(lbItem, withNew(cbItem, btnNewItem, "btnNewItem", item));
     btnActives = Named(new QPushButton(QStringLiteral("Active Ingredients..."), item), "btnActives");
     itemForm->addRow(QString(), btnActives);
+    cbProduct = Named(new QComboBox(item), "cbProduct");
+    lbProduct = Label(QStringLiteral("Product"), "lbProduct", item);
+    itemForm->addRow(lbProduct, cbProduct);
+    btnChemicalDatabase = Named(new QPushButton(QStringLiteral("Chemical Database..."), item), "btnChemicalDatabase");
+    itemForm->addRow(QString(), btnChemicalDatabase);
+    ChemicalDatabase = ConsumableDialogs::Options().ChemicalDatabaseInUse;
 
     auto [batch, batchForm] = panel("paBatch");
     paBatch = batch;
@@ -283,9 +311,15 @@ TInventoryMaintenanceForm::TInventoryMaintenanceForm(QWidget *Parent) : T_KeyDlg
     connect(btnNewManufacturer, &QPushButton::clicked, this, [this] { NewContact(cbManufacturer, 3); });
     connect(btnNewRecordedBy, &QPushButton::clicked, this, [this] { NewContact(cbRecordedBy, 4); });
     connect(btnActives, &QPushButton::clicked, this, [this] {
-        if (Row)
-            inv_ActivesForm::ShowInventoryActives(Row);
+        // The actives filter of the product list may have changed.
+        if (Row && inv_ActivesForm::ShowInventoryActives(Row) && ChemicalDatabase)
+            FillProductCombo(QString());
     });
+    connect(cbProduct, &QComboBox::currentIndexChanged, this, [this] {
+        if (!Loading)
+            ProductChange();
+    });
+    connect(btnChemicalDatabase, &QPushButton::clicked, this, [this] { ChemicalDatabaseClick(); });
     connect(rbWriteOn, &QRadioButton::toggled, this, [this](bool On) {
         // Write On lifts the limit; Write Off puts the stock on hand back.
         if (On)
@@ -323,6 +357,7 @@ void TInventoryMaintenanceForm::FillCombos()
     for (const auto &[name, k] : kinds)
         cbKind->addItem(name, k);
     cbKind->setCurrentIndex(cbKind->findData(Kind));
+    SetItemLabelCaption();
     FillItemCombo();
     const bool all = IsEdit;
     ContactsFill::FillContactsCombo(cbSupplier, {1}, !all);
@@ -440,13 +475,18 @@ void TInventoryMaintenanceForm::ResetForm()
     }
 }
 
+void TInventoryMaintenanceForm::SetItemLabelCaption()
+{
+    lbItem->setText(Kind == InvStock::ikChemical ? QStringLiteral("On Farm Chemical Name") : QStringLiteral("Item"));
+}
+
 void TInventoryMaintenanceForm::KindChange()
 {
     setUpdatesEnabled(false);
     ResetForm();
     btOK()->setEnabled(false);
     Kind = cbKind->currentIndex() < 0 ? 2 : cbKind->currentData().toInt();
-    lbItem->setText(Kind == InvStock::ikChemical ? QStringLiteral("On Farm Chemical Name") : QStringLiteral("Item"));
+    SetItemLabelCaption();
     {
         TLoadingGuard guard(Loading);
         FillItemCombo();
@@ -491,6 +531,14 @@ void TInventoryMaintenanceForm::ItemChange()
     }
     if (cbPackage->count() > 0 && !IsAdjustment && !IsTransfer)
         PackageChange();
+    if (ChemicalDatabase) {
+        update();
+        FillProductCombo(QString());
+        if (!Loading && IsPurchase && Kind == InvStock::ikChemical && Row &&
+            Row->FieldByName(QStringLiteral("InventoryID"))->AsInteger() > 0 &&
+            Row->FieldByName(QStringLiteral("Purchase"))->AsBoolean())
+            InsertDefaultActives();
+    }
     if ((IsAdjustment || IsTransfer) && !EntryRequired) {
         const double stock = InvStock::CalculateStockOnHand(0, AppContext::CurrentClientID, item->ConID, 0,
                                                            dbUtil::GetCurrentDateTime(), QString(), Kind);
@@ -503,6 +551,159 @@ void TInventoryMaintenanceForm::ItemChange()
         }
     }
     SetFormLayout();
+}
+
+const TProductInfo *TInventoryMaintenanceForm::Product() const
+{
+    const int index = cbProduct->currentIndex();
+    if (index < 0)
+        return nullptr;
+    const int slot = cbProduct->itemData(index).toInt();
+    return slot >= 0 && slot < int(Products.size()) ? &Products[size_t(slot)] : nullptr;
+}
+
+int TInventoryMaintenanceForm::FindProductID(const QString &Code) const
+{
+    try {
+        for (int i = 0; i < cbProduct->count(); ++i) {
+            const int slot = cbProduct->itemData(i).toInt();
+            if (slot >= 0 && slot < int(Products.size()) && Products[size_t(slot)].NRACode == Code)
+                return i;
+        }
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("InvMaintForm.FindProductID()"));
+    }
+    return -1;
+}
+
+void TInventoryMaintenanceForm::FillProductCombo(const QString &Code)
+{
+    TLoadingGuard guard(Loading);
+    cbProduct->clear();
+    Products.clear();
+    const TConInfo *item = Item();
+    if (!ChemicalDatabase || !item)
+        return;
+    // The item's actives: those recorded on its purchases, else the consumable's defaults.
+    const dbUtil::TBoundValues key{{QStringLiteral("ItemID"), item->ConID}};
+    std::unique_ptr<TovQuery> actives = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT Actives.Active FROM (InvActiveIngredients INNER JOIN Actives ON "
+                       "InvActiveIngredients.ActiveID = Actives.ActiveID) INNER JOIN Inventory ON "
+                       "InvActiveIngredients.InventoryID = Inventory.InventoryID WHERE Inventory.ConID = :ItemID"),
+        key);
+    if (actives->IsEmpty())
+        actives = dbUtil::OpenBoundQuery(
+            QStringLiteral("SELECT Actives.Active FROM Actives INNER JOIN ConsumablesActiveIngredients ON "
+                           "Actives.ActiveID = ConsumablesActiveIngredients.ActiveID WHERE "
+                           "ConsumablesActiveIngredients.ConID = :ItemID"),
+            key);
+    dbUtil::TBoundValues names;
+    QStringList marks;
+    for (actives->First(); !actives->Eof(); actives->Next()) {
+        const QString mark = QStringLiteral("Active%1").arg(names.size());
+        names.append({mark, actives->Fields()[0]->AsString()});
+        marks << QLatin1Char(':') + mark;
+    }
+    TKestrabaseUse use;
+    if (!use.Module)
+        return;
+    const QString base = QStringLiteral(
+        "SELECT Kestrabase_PRODUCT.BRAND, Kestrabase_PRODUCT.PRODUCT, Kestrabase_CONSTIT.CONSTITUEN, "
+        "Kestrabase_PRODUCT.NRACODE FROM Kestrabase_CONSTIT INNER JOIN Kestrabase_PRODUCT ON "
+        "(Kestrabase_CONSTIT.PRODUCT = Kestrabase_PRODUCT.PRODUCT) AND (Kestrabase_CONSTIT.CompanyCode = "
+        "Kestrabase_PRODUCT.CompanyCode) WHERE (Kestrabase_PRODUCT.REGISTERED <> 0) GROUP BY "
+        "Kestrabase_PRODUCT.BRAND, Kestrabase_PRODUCT.PRODUCT, Kestrabase_CONSTIT.CONSTITUEN, "
+        "Kestrabase_PRODUCT.NRACODE");
+    QString sql = base;
+    dbUtil::TBoundValues values;
+    if (!marks.isEmpty()) {
+        dbUtil::InsertSQLWhere(sql, QStringLiteral("Kestrabase_CONSTIT.CONSTITUEN IN (%1) ").arg(marks.join(QStringLiteral(", "))));
+        values = names;
+    }
+    if (!Code.isEmpty()) {
+        dbUtil::InsertSQLWhere(sql, QStringLiteral("Kestrabase_PRODUCT.NRACODE = :Code "));
+        values.append({QStringLiteral("Code"), Code});
+    }
+    std::unique_ptr<TovQuery> rows = dbUtil::OpenBoundQuery(sql, values, TKestrabaseDataModule::AliasName());
+    // A code that matches nothing: every registered product.
+    if (rows->IsEmpty() && !Code.isEmpty())
+        rows = dbUtil::OpenBoundQuery(base, {}, TKestrabaseDataModule::AliasName());
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        Products.push_back({rows->FieldByName(QStringLiteral("BRAND"))->AsString(),
+                            rows->FieldByName(QStringLiteral("PRODUCT"))->AsString(),
+                            rows->FieldByName(QStringLiteral("NRACODE"))->AsString()});
+        const TProductInfo &p = Products.back();
+        cbProduct->addItem(QStringLiteral("%1 (%2)").arg(p.Product, p.Brand), int(Products.size()) - 1);
+    }
+    cbProduct->setCurrentIndex(-1);
+}
+
+void TInventoryMaintenanceForm::ShowProduct(const QString &Code)
+{
+    if (!ChemicalDatabase || !Item())
+        return;
+    FillProductCombo(Code);
+    TLoadingGuard guard(Loading);
+    cbProduct->setCurrentIndex(Code.isEmpty() ? -1 : FindProductID(Code));
+}
+
+void TInventoryMaintenanceForm::ProductChange()
+{
+    const TProductInfo *product = Product();
+    if (!product)
+        return;
+    if (!product->Brand.trimmed().isEmpty()) {
+        TLoadingGuard guard(Loading);
+        int index = cbManufacturer->findText(product->Brand, Qt::MatchFixedString);
+        if (index < 0) {
+            cbManufacturer->addItem(product->Brand);
+            index = cbManufacturer->count() - 1;
+        }
+        cbManufacturer->setCurrentIndex(index);
+    }
+    if (IsPurchase && Kind == InvStock::ikChemical && Row &&
+        Row->FieldByName(QStringLiteral("InventoryID"))->AsInteger() > 0 &&
+        Row->FieldByName(QStringLiteral("Purchase"))->AsBoolean()) {
+        if (Row->State() == dsEdit || Row->State() == dsInsert)
+            Row->FieldByName(QStringLiteral("NRACode"))->SetAsString(product->NRACode);
+        InsertDefaultActives();
+    }
+}
+
+void TInventoryMaintenanceForm::InsertDefaultActives()
+{
+    const TConInfo *item = Item();
+    if (!ChemicalDatabase || Loading || !item || Kind != InvStock::ikChemical || !Row)
+        return;
+    const int inventoryID = Row->FieldByName(QStringLiteral("InventoryID"))->AsInteger();
+    if (inventoryID <= 0 || !Row->FieldByName(QStringLiteral("Purchase"))->AsBoolean())
+        return;
+    inv_Actives::DeleteInvActiveRecsForInvID(inventoryID);
+    if (const TProductInfo *product = Product())
+        InvMaintForm::InsertDefaultActivesForConsumableFromKestrabaseProduct(inventoryID, product->NRACode);
+    else
+        inv_Actives::InsertDefaultActivesForConsumable(inventoryID, item->ConID);
+}
+
+void TInventoryMaintenanceForm::ChemicalDatabaseClick()
+{
+    try {
+        const CompanySettings::TKestrabaseFilter &filter = CompanySettings::KestrabaseFilter();
+        const TProductInfo *product = Product();
+        const int result = ShowKestrabaseDlg(
+            KestrabaseGlobal::kdmSelectProduct | KestrabaseGlobal::kdmSelectProperties,
+            QStringLiteral("Chemical Database"), FilterSet(filter.CompanyCodes), FilterSet(filter.IndustryTypes),
+            FilterSet(filter.ChemTypes), 0, product ? product->Product : QString(), QString(),
+            product ? product->NRACode : QString());
+        CompanySettings::UpdateKestrabaseCompanyCode();
+        if (result != cdrtItemSelected && result != cdrtPropertiesSelected)
+            return;
+        const int index = FindProductID(Kestrabase_GetLastSelectedNRACode());
+        if (index >= 0)
+            cbProduct->setCurrentIndex(index);
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("InvMaintForm.btnChemicalDatabaseClick()"));
+    }
 }
 
 void TInventoryMaintenanceForm::PackageChange()
@@ -573,6 +774,11 @@ void TInventoryMaintenanceForm::SetFormLayout()
                                                        static_cast<QWidget *>(btOK()), btnActives})
         w->setEnabled(hasItem);
     btnActives->setVisible(IsPurchase && (Kind == InvStock::ikChemical || Kind == InvStock::ikTreatment));
+    const bool products = ChemicalDatabase && IsPurchase && (Kind == InvStock::ikChemical || Kind == InvStock::ikTreatment);
+    for (QWidget *w : std::initializer_list<QWidget *>{lbProduct, cbProduct, btnChemicalDatabase}) {
+        w->setVisible(ChemicalDatabase);
+        w->setEnabled(products);
+    }
     const bool admin = AppContext::UserIsAdmin();
     btnNewItem->setVisible(admin && IsPurchase && (Mode & 1));
     btnNewPackage->setEnabled(admin && hasItem && Kind != InvStock::ikSeed);
@@ -734,6 +940,16 @@ void TInventoryMaintenanceForm::WriteRow(bool WithLocation)
     };
     if (IsPurchase) {
         id("SupplierID", cbSupplier);
+        // A brand taken from a product has no contact yet.
+        if (cbManufacturer->currentIndex() >= 0 && ComboID(cbManufacturer) <= 0) {
+            const QString brand = cbManufacturer->currentText();
+            const int contact = InvMaintForm::AddManufacturerFromKestrabaseBrand(brand);
+            if (contact > 0) {
+                TLoadingGuard guard(Loading);
+                ContactsFill::FillContactsCombo(cbManufacturer, {3}, !IsEdit);
+                SelectComboID(cbManufacturer, contact);
+            }
+        }
         id("ManufacturerID", cbManufacturer);
         Row->FieldByName(QStringLiteral("VendorDeclaration"))->SetAsString(edVendorDeclaration->text());
         Row->FieldByName(QStringLiteral("BatchNo"))->SetAsString(edBatchNo->text());
@@ -1033,6 +1249,78 @@ std::function<void()> &TransferFaultHook()
     return hook;
 }
 
+void InsertDefaultActivesForConsumableFromKestrabaseProduct(int InventoryID, const QString &Code)
+{
+    try {
+        if (InventoryID <= 0)
+            return;
+        std::unique_ptr<TovQuery> rows = dbUtil::OpenQuery(
+            QStringLiteral("SELECT * FROM InvActiveIngredients WHERE (InventoryID = %1)").arg(InventoryID),
+            dbUtil::ooLive | dbUtil::ooReRaise);
+        if (!rows->IsEmpty())
+            return;
+        TKestrabaseUse use;
+        if (!use.Module)
+            return;
+        std::unique_ptr<TovQuery> constituents = dbUtil::OpenBoundQuery(
+            QStringLiteral("SELECT CONSTITUEN, AMOUNT AS Quantity, NumeratorUnitID, DenominatorUnitID FROM "
+                           "Kestrabase_CONSTIT WHERE (NRACODE = :Code) ORDER BY [Sequence]"),
+            {{QStringLiteral("Code"), Code}}, TKestrabaseDataModule::AliasName());
+        std::unique_ptr<TovQuery> masters =
+            dbUtil::OpenClientsAndBudgetsQuery(QStringLiteral("SELECT Actives.* FROM Actives"));
+        std::unique_ptr<TovQuery> units = dbUtil::OpenQuery(QStringLiteral("SELECT UnitID FROM Units"));
+        const auto knownUnit = [&](TField *Unit) {
+            return !Unit->IsNull() && units->Locate(QStringLiteral("UnitID"), Unit->AsInteger(), {});
+        };
+        dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
+            for (constituents->First(); !constituents->Eof(); constituents->Next()) {
+                if (!masters->Locate(QStringLiteral("Active"),
+                                     constituents->FieldByName(QStringLiteral("CONSTITUEN"))->AsString(), {}))
+                    continue;
+                rows->Append();
+                rows->FieldByName(QStringLiteral("ClientID"))->SetAsInteger(AppContext::CurrentClientID);
+                rows->FieldByName(QStringLiteral("InventoryID"))->SetAsInteger(InventoryID);
+                rows->FieldByName(QStringLiteral("ActiveID"))
+                    ->SetAsInteger(masters->FieldByName(QStringLiteral("ActiveID"))->AsInteger());
+                rows->FieldByName(QStringLiteral("Quantity"))
+                    ->SetAsFloat(constituents->FieldByName(QStringLiteral("Quantity"))->AsFloat());
+                for (const char *f : {"NumeratorUnitID", "DenominatorUnitID"}) {
+                    TField *unit = constituents->FieldByName(QLatin1String(f));
+                    if (knownUnit(unit))
+                        rows->FieldByName(QLatin1String(f))->SetAsInteger(unit->AsInteger());
+                    else
+                        rows->FieldByName(QLatin1String(f))->Clear();
+                }
+                rows->FieldByName(QStringLiteral("URI"))->Clear();
+                rows->Post();
+            }
+        });
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(),
+                              QStringLiteral("InvMaintForm.InsertDefaultActivesForConsumableFromKestrabaseProduct()"));
+    }
+}
+
+int AddManufacturerFromKestrabaseBrand(const QString &Brand)
+{
+    if (!ConsumableDialogs::Options().ChemicalDatabaseInUse || Brand.trimmed().isEmpty())
+        return 0;
+    TKestrabaseUse use;
+    if (!use.Module)
+        return 0;
+    std::unique_ptr<TovQuery> company = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT :Supplier AS Supplier, 1 AS IsCurrent FROM Kestrabase_Company WHERE Brand = :Brand"),
+        {{QStringLiteral("Supplier"), Brand}, {QStringLiteral("Brand"), Brand}}, TKestrabaseDataModule::AliasName());
+    if (company->IsEmpty())
+        return 0;
+    ContactsRegister::ImportContacts(company.get(), QStringLiteral("Supplier"), {3});
+    // The contact of that name in a fresh manufacturer list.
+    QComboBox fresh;
+    ContactsFill::FillContactsCombo(&fresh, {3}, false);
+    const int index = fresh.findText(Brand, Qt::MatchExactly);
+    return index < 0 ? 0 : Global::SlotID(Global::ItemObject(&fresh, index));
+}
+
 QString ProposeSeedBatchNumber(const QString &CertificationNo, const QString &SeedGeneration)
 {
     QString c = CertificationNo.trimmed();
@@ -1122,6 +1410,7 @@ bool AddCopy(TDataSet *Source, int Kind, unsigned char Mode, bool Transfer)
         TLoadingGuard guard(form.Loading);
         form.SelectComboID(form.cbSupplier, q->FieldByName(QStringLiteral("SupplierID"))->AsInteger());
         form.SelectComboID(form.cbManufacturer, q->FieldByName(QStringLiteral("ManufacturerID"))->AsInteger());
+        form.ShowProduct(q->FieldByName(QStringLiteral("NRACode"))->AsString());
         form.SelectComboID(form.cbRecordedBy, q->FieldByName(QStringLiteral("LabrID"))->AsInteger());
         if (!Transfer)
             form.SelectComboID(form.cbLocation, q->FieldByName(QStringLiteral("LocID"))->AsInteger());
@@ -1212,6 +1501,7 @@ bool EditPurchaseOrAdjustment(TDataSet *Source, int Kind, unsigned char Mode)
             form.Multiples = 1;
         form.SelectComboID(form.cbSupplier, q->FieldByName(QStringLiteral("SupplierID"))->AsInteger());
         form.SelectComboID(form.cbManufacturer, q->FieldByName(QStringLiteral("ManufacturerID"))->AsInteger());
+        form.ShowProduct(q->FieldByName(QStringLiteral("NRACode"))->AsString());
         form.SelectComboID(form.cbRecordedBy, q->FieldByName(QStringLiteral("LabrID"))->AsInteger());
         form.SelectComboID(form.cbLocation, q->FieldByName(QStringLiteral("LocID"))->AsInteger());
         const double quantity = q->FieldByName(QStringLiteral("Quantity"))->AsFloat();

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -37,6 +38,11 @@ struct TConInfo {
     double ChemWithHold = 0;
 };
 
+// An entry of the chemical product list: a registered product of the chemical database.
+struct TProductInfo {
+    QString Brand, Product, NRACode;
+};
+
 class TInventoryMaintenanceForm : public T_KeyDlgDBwwForm {
     Q_OBJECT
 public:
@@ -53,6 +59,10 @@ public:
     QString OldBatchNo, UnitName;
     // The row being written (a live query of Inventory).
     TDataSet *Row = nullptr;
+    // Whether the chemical database can be read (its product list, the database button and the default actives
+    // taken from a product).
+    bool ChemicalDatabase = false;
+    std::vector<TProductInfo> Products;
 
     // The kind list, the item list for Kind, packages, contacts, staff and locations.
     void FillCombos();
@@ -61,6 +71,13 @@ public:
     // Index of the item, package or location ID in its list; -1 when absent.
     int FindItemID(int ID) const;
     int FindPackageID(int ID) const;
+    // The registered products holding the item's actives (all of them when it has none); with Code only that
+    // product, or every registered product when the code matches none.
+    void FillProductCombo(const QString &Code);
+    int FindProductID(const QString &Code) const;
+    const TProductInfo *Product() const;
+    // The product list of a copied or edited row, its registration code chosen.
+    void ShowProduct(const QString &Code);
     void SelectItem(int ID);
     void SelectPackage(int ID);
     void SelectComboID(QComboBox *Combo, int ID);
@@ -73,6 +90,9 @@ public:
     // Controls (named for scripted runs).
     QLabel *lbTitle, *lbItem, *lbBatch, *lbQuantity, *lbPackPrice, *lbUnitPrice, *lbUnitPriceValue, *lbTotal, *lbDate,
         *lbLocation, *lbFromLocation;
+    QLabel *lbProduct;
+    QComboBox *cbProduct;
+    QPushButton *btnChemicalDatabase;
     QComboBox *cbKind, *cbItem, *cbPackage, *cbSupplier, *cbManufacturer, *cbRecordedBy, *cbLocation;
     QLineEdit *edBatchNo, *edComment, *edVendorDeclaration, *edCertificationNo, *edSeedGeneration;
     TRightEdit *edQuantity, *edPrice;
@@ -95,9 +115,14 @@ protected:
 
 private:
     void KindChange();
+    void SetItemLabelCaption();
     void ItemChange();
     void PackageChange();
     void CostChange();
+    void ProductChange();
+    void ChemicalDatabaseClick();
+    // A chemical purchase's actives: the chosen product's, else the consumable's defaults.
+    void InsertDefaultActives();
     // The OK steps; false keeps the dialog open.
     bool Confirm();
     void WriteRow(bool WithLocation);
@@ -114,6 +139,14 @@ bool AddAdjustment(TDataSet *Source, int Kind, unsigned char Mode);
 bool AddTransfer(TDataSet *Source, int Kind, unsigned char Mode);
 // Correct the purchase or adjustment of Source's current row (read again by its InventoryID).
 bool EditPurchaseOrAdjustment(TDataSet *Source, int Kind, unsigned char Mode);
+// Copies the constituents of the chemical database's product Code to the purchase InventoryID when it has no
+// actives yet: each found by exact name in the master list of actives (one without an entry is skipped), units not
+// in the units list left empty.
+void InsertDefaultActivesForConsumableFromKestrabaseProduct(int InventoryID, const QString &Code);
+// The manufacturer contact of a brand the chemical database lists as a company: imported when missing; 0 when the
+// database is not available, the name is blank or the brand is not listed.
+int AddManufacturerFromKestrabaseBrand(const QString &Brand);
+
 // The crop seed batch number made of a certification number and a seed generation ("ABC123 - 2").
 QString ProposeSeedBatchNumber(const QString &CertificationNo, const QString &SeedGeneration);
 

@@ -1,12 +1,15 @@
 #include "vek/inventory/forms/inv_ActivesForm.h"
 
+#include "lib/kestrabase/KestrabaseGlobal.h"
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/base/Errors.h"
 #include "vek/db/Context.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/dbUtil.h"
+#include "vek/db/Settings.h"
 #include "vek/inventory/inv_Actives.h"
+#include "vek/lists/ConsumableDialogs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,6 +36,10 @@ TinvActives::TinvActives(QWidget *Parent) : T_KeyDlgForm(Parent), FSource(std::m
     btnDelete->setObjectName(QStringLiteral("btnDelete"));
     buttons->addWidget(btnAdd);
     buttons->addWidget(btnDelete);
+    btnView = new QPushButton(QStringLiteral("View"), this);
+    btnView->setObjectName(QStringLiteral("btnView"));
+    btnView->setVisible(ConsumableDialogs::Options().ChemicalDatabaseInUse);
+    buttons->addWidget(btnView);
     buttons->addStretch();
     layout->addLayout(buttons);
     layout->addSpacing(40);
@@ -45,6 +52,25 @@ TinvActives::TinvActives(QWidget *Parent) : T_KeyDlgForm(Parent), FSource(std::m
         if (!FActives->IsEmpty())
             FActives->Delete();
     });
+    connect(btnView, &QPushButton::clicked, this, [this] { View(); });
+}
+
+void TinvActives::View()
+{
+    try {
+        QString active;
+        if (FActives && !FActives->IsEmpty()) {
+            const int id = FActives->FieldByName(QStringLiteral("ActiveID"))->AsInteger();
+            for (const TDBGrid::TPickItem &item : grdActives->PickList(QStringLiteral("ActiveID")))
+                if (item.Value.toInt() == id)
+                    active = item.Text;
+        }
+        ShowKestrabaseDlg(0, QStringLiteral("Chemical Database"), {cdccAny}, {cditAny}, {cdctAny}, 0, QString(), active,
+                          FNRACode);
+        CompanySettings::UpdateKestrabaseCompanyCode();
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("inv_Actives.btnViewClick()"));
+    }
 }
 
 TinvActives::~TinvActives() = default;
@@ -58,6 +84,7 @@ void TinvActives::Load(TDataSet *Row)
     if (!batch.isEmpty())
         title += QStringLiteral(" : ") + batch;
     lbTitle->setText(title);
+    FNRACode = Row->FieldByName(QStringLiteral("NRACode"))->AsString();
     InventoryID = Row->FieldByName(QStringLiteral("InventoryID"))->AsInteger();
     if (InventoryID < 1) {
         InventoryID = Formulae::GetNextPrimaryID();

@@ -29,9 +29,12 @@ public:
     TovQuery *Actives() const { return FActives.get(); }
     QLabel *lbTitle;
     TDBGrid *grdActives;
-    QPushButton *btnAdd, *btnDelete;
+    QPushButton *btnAdd, *btnDelete, *btnView;
+    // The chemical database browser on the chosen active and the row's registration code.
+    void View();
 
 private:
+    QString FNRACode;
     std::unique_ptr<TovQuery> FActives;
     std::unique_ptr<TDataSource> FSource;
 };
