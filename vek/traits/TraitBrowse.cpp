@@ -205,6 +205,40 @@ bool ColumnItem(const QString &ColumnName, QChar &Kind, int &ID)
     return ok;
 }
 
+QString ColumnLabel(const QString &ColumnName, const std::function<QString(const QString &)> &DetailCaption)
+{
+    if (ColumnName.compare(S("VisualID"), Qt::CaseInsensitive) == 0)
+        return S("Visual ID");
+    QChar kind;
+    int id = 0;
+    if (!ColumnItem(ColumnName, kind, id))
+        return DetailCaption ? DetailCaption(ColumnName) : ColumnName;
+    QString base;
+    switch (kind.unicode()) {
+    case 'B':
+        base = TraitObjects::GetBreedValueName(id);
+        break;
+    case 'I':
+        base = TraitObjects::GetBreedIndexName(id);
+        break;
+    case 'T':
+        base = TraitObjects::GetTraitName(id);
+        break;
+    case 'W':
+        base = TraitObjects::GetWeightName(id);
+        break;
+    case 'D':
+        return (id == -1 ? TraitObjects::GetWeightName(id) : TraitObjects::GetTraitName(id)) + S("~Date");
+    default:
+        break;
+    }
+    const int tilde = ColumnName.indexOf(QLatin1Char('~'));
+    QString rest = tilde < 0 ? QString() : ColumnName.mid(tilde + 1);
+    if (kind == QLatin1Char('T') && TraitObjects::TraitIsSingle(id))
+        rest = rest.mid(11);
+    return rest.isEmpty() ? base : base + QLatin1Char('~') + rest;
+}
+
 QStringList AnimalBatches(const QList<TListedAnimal> &Counted)
 {
     QStringList batches, list;

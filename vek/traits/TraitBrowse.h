@@ -57,3 +57,11 @@ inline constexpr const char *UnionTable = "SA_BrowseUnion";
 inline constexpr const char *ResultTable = "SA_Temptbl1";
 
 } // namespace TraitBrowse
+
+namespace TraitBrowse {
+
+// A column's title in the browser, "~" breaking it into lines: "Visual ID", a detail column's caption (through
+// DetailCaption), else the item's name and what follows the first "~" (a single trait's artificial date left out).
+QString ColumnLabel(const QString &ColumnName, const std::function<QString(const QString &)> &DetailCaption);
+
+} // namespace TraitBrowse
