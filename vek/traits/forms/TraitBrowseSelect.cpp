@@ -228,13 +228,22 @@ void TfmTraitBrowseSelect::ShowTraits1Click()
 {
     lbxTraits->clear();
     lbxTraits->setSortingEnabled(false);
+    // The base keeps each kind's objects apart, so every item is marked with its kind as it is added.
+    const auto mark = [this](QChar Kind) {
+        for (int row = 0; row < lbxTraits->count(); ++row)
+            if (!lbxTraits->item(row)->data(KindRole).isValid())
+                lbxTraits->item(row)->setData(KindRole, QString(Kind));
+    };
     if (cbShowTraits->isChecked())
         FillTraitList(lbxTraits, true, cbShowBreedPlan->isChecked(), cbShowLambPlan->isChecked(),
                       cbShowOther->isChecked() || !cbShowOther->isVisible());
+    mark(QLatin1Char('T'));
     if (cbShowBreedValues->isChecked())
         FillBreedValueList(lbxTraits);
+    mark(QLatin1Char('B'));
     if (cbShowBreedIndexes->isChecked())
         FillBreedIndexList(lbxTraits);
+    mark(QLatin1Char('I'));
     lbxTraits->sortItems();
 }
 
@@ -262,13 +271,20 @@ void TfmTraitBrowseSelect::FillDetailList()
     }
 }
 
+QChar TfmTraitBrowseSelect::ItemKind(int Row) const
+{
+    const QString kind = lbxTraits->item(Row)->data(KindRole).toString();
+    return kind.isEmpty() ? QChar() : kind[0];
+}
+
 int TfmTraitBrowseSelect::ItemID(int Row) const
 {
-    if (const TTraitObj *t = TraitAt(lbxTraits, Row))
-        return t->ID;
-    if (const TBVObj *v = BreedValueAt(lbxTraits, Row))
-        return v->BreedValueID;
-    return 0;
+    if (ItemKind(Row) == QLatin1Char('T')) {
+        const TTraitObj *t = TraitAt(lbxTraits, Row);
+        return t ? t->ID : 0;
+    }
+    const TBVObj *v = BreedValueAt(lbxTraits, Row);
+    return v ? v->BreedValueID : 0;
 }
 
 QList<int> TfmTraitBrowseSelect::SelectedItemIDs() const
@@ -313,14 +329,16 @@ void TfmTraitBrowseSelect::btnGenerateReportClick()
         for (int row = 0; row < lbxTraits->count(); ++row) {
             if (!lbxTraits->item(row)->isSelected())
                 continue;
-            if (const TTraitObj *t = TraitAt(lbxTraits, row)) {
+            const QChar kind = ItemKind(row);
+            if (kind == QLatin1Char('T')) {
+                const TTraitObj *t = TraitAt(lbxTraits, row);
                 const bool numeric = t->TraitType == 0;
                 if (t->CreateType == S("M"))
                     (numeric ? r.MultipleNumeric : r.MultipleText) << t->ID;
                 else if (t->CreateType == S("S"))
                     (numeric ? r.SingleNumeric : r.SingleText) << t->ID;
             } else if (const TBVObj *v = BreedValueAt(lbxTraits, row)) {
-                (dynamic_cast<const TBIObj *>(v) ? r.BreedIndexes : r.BreedValues) << v->BreedValueID;
+                (kind == QLatin1Char('I') ? r.BreedIndexes : r.BreedValues) << v->BreedValueID;
             }
         }
         try {

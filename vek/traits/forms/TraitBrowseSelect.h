@@ -51,6 +51,9 @@ private:
     QList<int> SelectedItemIDs() const;
     // The item's ID, whatever its kind; 0 for none.
     int ItemID(int Row) const;
+    // "T" trait, "B" breed value, "I" breed index.
+    QChar ItemKind(int Row) const;
+    static constexpr int KindRole = Qt::UserRole + 1;
     bool FDestroyedHere = false;
 };
 

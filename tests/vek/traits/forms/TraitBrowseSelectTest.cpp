@@ -1,0 +1,217 @@
+// The trait browser's selection window offscreen on the animal fixture: its steps and Show boxes, the layout menu
+// (a name asked for, the replace question answered Yes, No and Cancel, a name holding "&" and both quote kinds,
+// loading ticking by ID, deleting after the question), the settings kept between openings, and Generate opening the
+// browser titled by item and date on one row per chosen animal.
+
+#include "tests/support/HostileNames.h"
+#include "tests/vek/animals/forms/RegisterFormFixture.h"
+#include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/SaveShot.h"
+#include "lib/ovdata/ConfigFiler.h"
+#include "platform/dbcontrols/DBGrid.h"
+#include "vek/traits/BrowseLayouts.h"
+#include "vek/traits/forms/InputDialog.h"
+#include "vek/traits/forms/TraitBrowseForm.h"
+#include "vek/traits/forms/TraitBrowseSelect.h"
+#include "lib/ovcont/DatePanel.h"
+#include "lib/ovcont/RightEdit.h"
+#include <QPushButton>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace AnimalFixture;
+
+QString S(const char *Text)
+{
+    return QString::fromUtf8(Text);
+}
+
+class TraitBrowseSelectForm : public TRegisterFormFixture {
+protected:
+    void SetUp() override
+    {
+        TRegisterFormFixture::SetUp();
+        Exec(S("UPDATE SA_TraitList SET IsCurrent = 0"));
+        Exec(S("INSERT INTO SA_TraitList (ClientID, TraitID, TraitLongName, TraitType, CreateType, IsCurrent) VALUES "
+               "(1, 801, 'Alpha', 'N', 'M', -1)"));
+        Exec(S("INSERT INTO SA_TraitList (ClientID, TraitID, TraitLongName, TraitType, CreateType, IsCurrent) VALUES "
+               "(1, 802, 'Beta', 'T', 'S', -1)"));
+        Exec(S("INSERT INTO SA_TraitRecs (ClientID, AnimalID, TraitID, TheDate, Rate) VALUES (1, %1, 801, %2, 4.5)")
+                 .arg(Daughter)
+                 .arg(int(double(SysUtils::EncodeDate(2024, 3, 15)))));
+        Exec(S("INSERT INTO SA_TraitRecs (ClientID, AnimalID, TraitID, TheDate, TextValue) VALUES (1, %1, 802, %2, "
+               "'Polled')")
+                 .arg(Daughter)
+                 .arg(int(double(SysUtils::EncodeDate(2020, 1, 1)))));
+    }
+    static std::unique_ptr<TfmTraitBrowseSelect> Shown()
+    {
+        auto form = TfmSARepSel::Create<TfmTraitBrowseSelect>();
+        form->show();
+        return form;
+    }
+    static void Tick(QListWidget *List, const QString &Text)
+    {
+        for (int row = 0; row < List->count(); ++row)
+            if (List->item(row)->text() == Text)
+                List->item(row)->setSelected(true);
+    }
+    static QStringList Ticked(const QListWidget *List)
+    {
+        QStringList out;
+        for (const QListWidgetItem *i : List->selectedItems())
+            out << i->text();
+        out.sort();
+        return out;
+    }
+    // The names the input box is given, in turn; an empty one cancels.
+    void AnswerNames(QStringList Names)
+    {
+        KeyForms::SetModalRunner([this, Names](QDialog *D) mutable {
+            auto *input = qobject_cast<TfmInputDialog *>(D);
+            EXPECT_NE(input, nullptr);
+            if (!input || Names.isEmpty())
+                return 2;
+            Asked << input->windowTitle();
+            const QString name = Names.takeFirst();
+            if (name.isEmpty())
+                return 2;
+            input->edtValue->setText(name);
+            return 1;
+        });
+    }
+    QStringList Asked;
+};
+
+TEST_F(TraitBrowseSelectForm, TheLayoutMenuSavesLoadsAndDeletesNamedSelections)
+{
+    auto f = Shown();
+    EXPECT_EQ(f->windowTitle(), S("Individual Animals Traits & Weights Browse"));
+    EXPECT_EQ(f->lblLayout->text(), S("..."));
+    EXPECT_EQ(Ticked(f->lbxTraits), QStringList());
+    ASSERT_EQ(f->lbxTraits->findItems(S("Alpha"), Qt::MatchExactly).size(), 1);
+    ASSERT_EQ(f->lbxTraits->findItems(S("Beta"), Qt::MatchExactly).size(), 1);
+    // No layouts stored: Load and Delete are disabled.
+    f->PrepareLayoutMenu();
+    EXPECT_FALSE(f->pmLoad->menuAction()->isEnabled());
+    EXPECT_FALSE(f->pmDelete->menuAction()->isEnabled());
+
+    // Save without a current layout asks for a name; the label drops the "&".
+    Tick(f->lbxTraits, S("Alpha"));
+    const QString hostile = S("Tom & \"Jo\" O'Neil");
+    AnswerNames({hostile});
+    f->miSave->trigger();
+    EXPECT_EQ(Asked, QStringList{S("Save Layout")});
+    EXPECT_EQ(f->lblLayout->text(), S("Tom  \"Jo\" O'Neil"));
+    const int first = f->LayoutID;
+    EXPECT_EQ(QueryRows(S("SELECT Layout FROM SA_BrowseLayout")), QStringList{hostile});
+    EXPECT_EQ(QueryRows(S("SELECT TraitID, TraitOrder FROM SA_BrowseLayoutTraits")), QStringList{S("801|0")});
+
+    // "Save As..." under the same name in other letters: Cancel ends; No asks again; Yes replaces.
+    Tick(f->lbxTraits, S("Beta"));
+    Shell.MessageAnswers = {VekMessage::mrCancel};
+    Asked.clear();
+    AnswerNames({hostile.toUpper()});
+    f->miSaveAs->trigger();
+    EXPECT_EQ(QueryRows(S("SELECT TraitID FROM SA_BrowseLayoutTraits")), QStringList{S("801")});
+    Shell.MessageAnswers = {VekMessage::mrNo};
+    AnswerNames({hostile.toLower(), S("Second")});
+    f->miSaveAs->trigger();
+    EXPECT_EQ(f->LayoutName, S("Second"));
+    EXPECT_NE(f->LayoutID, first);
+    Shell.MessageAnswers = {VekMessage::mrYes};
+    AnswerNames({hostile});
+    f->miSaveAs->trigger();
+    EXPECT_EQ(f->LayoutID, first);
+    const QStringList texts = Shell.TakeMessageTexts();
+    EXPECT_EQ(texts.count(S("Do you want to replace this layout?")), 3);
+    EXPECT_EQ(QueryRows(S("SELECT L.Layout, T.TraitID FROM SA_BrowseLayout AS L INNER JOIN SA_BrowseLayoutTraits AS T "
+                          "ON T.LayoutID = L.LayoutID ORDER BY L.Layout, T.TraitID")),
+              (QStringList{S("Second|801"), S("Second|802"), hostile + S("|801"), hostile + S("|802")}));
+
+    // Load: the menu lists both by name (an "&" shown, not an accelerator) and ticks by ID.
+    f->PrepareLayoutMenu();
+    QStringList listed;
+    for (QAction *a : f->pmLoad->actions())
+        listed << a->text();
+    EXPECT_EQ(listed, (QStringList{S("Second"), S("Tom && \"Jo\" O'Neil")}));
+    Exec(S("DELETE FROM SA_BrowseLayoutTraits WHERE TraitID = 802 AND LayoutID = %1").arg(first));
+    f->lbxTraits->selectAll();
+    f->pmLoad->actions().last()->trigger();
+    EXPECT_EQ(Ticked(f->lbxTraits), QStringList{S("Alpha")});
+    EXPECT_EQ(f->LayoutName, hostile);
+
+    // Delete asks; No keeps it, Yes removes both tables' rows and forgets the current layout.
+    Shell.MessageAnswers = {VekMessage::mrNo};
+    f->pmDelete->actions().last()->trigger();
+    EXPECT_TRUE(BrowseLayouts::LayoutIDExists(first));
+    Shell.MessageAnswers = {VekMessage::mrYes};
+    f->pmDelete->actions().last()->trigger();
+    EXPECT_FALSE(BrowseLayouts::LayoutIDExists(first));
+    EXPECT_EQ(QueryRows(S("SELECT * FROM SA_BrowseLayoutTraits WHERE LayoutID = %1").arg(first)), QStringList());
+    EXPECT_EQ(f->LayoutID, 0);
+    EXPECT_EQ(f->lblLayout->text(), S("..."));
+    EXPECT_EQ(Shell.TakeMessageTexts(), (QStringList{S("Do you want to delete this layout?"),
+                                                     S("Do you want to delete this layout?")}));
+    EXPECT_TRUE(Shell.Traps.isEmpty());
+}
+
+TEST_F(TraitBrowseSelectForm, GenerateOpensTheBrowserOnTheChosenAnimalsAndTheSettingsAreKept)
+{
+    QStringList titles, cells;
+    int runs = 0;
+    {
+        auto f = Shown();
+        EXPECT_TRUE(f->DatePanel1->isEnabled() == f->cbUseDateRange->isChecked());
+        EXPECT_FALSE(f->cbShowBreedPlan->isVisible());
+        // No animals listed: the note.
+        f->btnGenerateReport->click();
+        EXPECT_EQ(Shell.TakeMessageTexts(), QStringList{S("Please select at least one Animal before proceeding.")});
+        f->LoadAnimalList(f->ShowItem(AnimalRegister::stFemales), true, QString());
+        for (int row = 0; row < f->lbxAnimals->count(); ++row)
+            f->lbxAnimals->item(row)->setSelected(f->AnimalAt(row)->AnimalID == Daughter);
+        Tick(f->lbxTraits, S("Alpha"));
+        Tick(f->lbxTraits, S("Beta"));
+        f->cbIncludeAll->setChecked(true);
+        f->DatePanel1->SetToDate(SysUtils::EncodeDate(2024, 6, 30));
+        KeyForms::SetModalRunner([&](QDialog *D) {
+            auto *b = qobject_cast<TfmTraitBrowse *>(D);
+            EXPECT_NE(b, nullptr);
+            if (!b)
+                return 2;
+            ++runs;
+            b->show();
+            for (int c = 0; c < b->grdBrowse->ColumnCount(); ++c)
+                titles << b->grdBrowse->ColumnField(c)->DisplayLabel();
+            for (b->qryBrowse->First(); !b->qryBrowse->Eof(); b->qryBrowse->Next())
+                for (TField *fld : b->qryBrowse->Fields())
+                    cells << (fld->IsNull() ? S("-") : fld->AsString());
+            EXPECT_EQ(b->FixedColumns, 1);
+            SaveShot(b, "trait_browser.png");
+            return 1;
+        });
+        f->btnGenerateReport->click();
+        SaveShot(f.get(), "trait_browse_select.png");
+    }
+    EXPECT_EQ(runs, 1);
+    // A single trait shows no date: its values are dated the range's last day. Weights come whatever the list ticks.
+    EXPECT_EQ(titles, (QStringList{S("Visual ID"), S("Alpha~15/03/2024"), S("Beta"), S("Weight~06/07/2024")}));
+    EXPECT_EQ(cells, (QStringList{VisualIDOf(Daughter), S("4.5"), S("Polled"), S("41.5")}));
+    // The work tables are emptied after the browser closes.
+    EXPECT_EQ(QueryRows(S("SELECT * FROM SA_Browse"), true), QStringList());
+    EXPECT_EQ(QueryRows(S("SELECT * FROM SA_Temptbl1"), true), QStringList());
+    EXPECT_TRUE(ConfigFiler::GetConfigBoolean(1, S("SA_TB_IncludeAll"), false));
+    auto again = Shown();
+    EXPECT_TRUE(again->cbIncludeAll->isChecked());
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+}
+
+} // namespace
