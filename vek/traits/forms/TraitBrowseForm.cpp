@@ -4,16 +4,22 @@
 #include "platform/dbcontrols/DBGrid.h"
 #include "platform/rtl/Classes.h"
 #include "vek/animals/DetailColumns.h"
+#include "vek/animals/forms/RegisterFormUtils.h"
 #include "vek/base/BusyCursor.h"
+#include "vek/base/VekMessage.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/dbUtil.h"
 #include "vek/traits/TraitBrowse.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -36,13 +42,64 @@ TfmTraitBrowse::TfmTraitBrowse(QWidget *Parent) : T_KeyForm(Parent)
     lblStatus->setObjectName(S("lblStatus"));
     btnClose = new QPushButton(S("&Close"), this);
     btnClose->setObjectName(S("btnClose"));
+    sbPrint = new QPushButton(S("Select Print/Export Fields"), this);
+    sbPrint->setObjectName(S("sbPrint"));
+    sbMerge = new QPushButton(S("Select Merge Fields"), this);
+    sbMerge->setObjectName(S("sbMerge"));
+    for (QPushButton *b : {sbPrint, sbMerge}) {
+        b->setCheckable(true);
+        b->setAutoExclusive(true);
+    }
+    btnMerge = new QPushButton(S("&Merge Fields"), this);
+    btnMerge->setObjectName(S("btnMerge"));
+    auto *top = new QHBoxLayout;
+    for (QPushButton *b : {sbPrint, sbMerge, btnMerge})
+        top->addWidget(b);
+    top->addStretch();
     auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
     layout->addWidget(grdBrowse, 1);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(lblStatus, 1);
     bottom->addWidget(btnClose);
     layout->addLayout(bottom);
     connect(btnClose, &QPushButton::clicked, this, [this] { done(1); });
+    connect(sbPrint, &QPushButton::clicked, this, [this] { SetMode(0); });
+    connect(sbMerge, &QPushButton::clicked, this, [this] { SetMode(1); });
+    connect(btnMerge, &QPushButton::clicked, this,
+            [this] { RegisterFormUtils::Guarded("TfmTraitBrowse.btnMergeClick()", [this] { MergeFields(); }); });
+
+    // Titles: a click chooses the column, the right button pops up the sort and delete commands.
+    pmTitle = new QMenu(this);
+    pmTitle->setObjectName(S("pmTitle"));
+    miSortAscending = pmTitle->addAction(S("Sort &Ascending"));
+    miSortDescending = pmTitle->addAction(S("Sort &Descending"));
+    miNoSort = pmTitle->addAction(S("&No Sort"));
+    miDeleteField = pmTitle->addAction(S("D&elete Field"));
+    QHeaderView *header = grdBrowse->horizontalHeader();
+    header->setSectionsClickable(true);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int Column) {
+        RegisterFormUtils::Guarded("TfmTraitBrowse.grdBrowseTitleButtonClick()", [&] { TitleClick(Column); });
+    });
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QHeaderView::customContextMenuRequested, this, [this, header](const QPoint &At) {
+        const int column = header->logicalIndexAt(At);
+        if (column <= 0)
+            return;
+        QAction *chosen = pmTitle->exec(header->mapToGlobal(At));
+        const QList<QAction *> commands{miSortAscending, miSortDescending, miNoSort, miDeleteField};
+        if (chosen)
+            RegisterFormUtils::Guarded("TfmTraitBrowse.SortClick()",
+                                       [&] { TitleCommand(column, int(commands.indexOf(chosen))); });
+    });
+    grdBrowse->OnCalcTitleAttributes = [this](TDBGrid *, TField *Field, TCellAttributes &A) {
+        const QStringList &list = Mode == 0 ? PrintList : MergeList;
+        if (Field && list.contains(Field->FieldName())) {
+            A.Brush = Mode == 0 ? QColor(0, 0, 128) : QColor(128, 0, 0);
+            A.FontColor = Qt::white;
+        }
+    };
+    SetMode(0);
     resize(1000, 640);
 }
 
@@ -58,11 +115,107 @@ void TfmTraitBrowse::Load(const QString &Table)
                                                                          dbUtil::ooReRaise);
         dbUtil::CopyTable(source.get(), S("SA_Browse"), Global::TVekAlias::VEKWork);
     }
-    qryBrowse = dbUtil::OpenWorkQueryEx(S("SELECT * FROM SA_Browse"), dbUtil::ooLive | dbUtil::ooReRaise);
+    qryBrowse = dbUtil::OpenWorkQueryEx(BrowseColumns::BrowseSQL({}), dbUtil::ooLive | dbUtil::ooReRaise);
     dsBrowse = std::make_unique<TDataSource>(qryBrowse.get());
     grdBrowse->SetDataSource(dsBrowse.get());
     LabelColumns();
     lblStatus->setText(QString::number(qryBrowse->RecordCount()) + S(" Animals"));
+}
+
+void TfmTraitBrowse::SetMode(int NewMode)
+{
+    Mode = NewMode;
+    (Mode == 0 ? sbPrint : sbMerge)->setChecked(true);
+    btnMerge->setEnabled(Mode == 1);
+    grdBrowse->horizontalHeader()->viewport()->update();
+}
+
+void TfmTraitBrowse::TitleClick(int Column)
+{
+    TField *field = grdBrowse->ColumnField(Column);
+    if (Column <= 0 || !field)
+        return;
+    const QString name = field->FieldName();
+    if (Mode == 1) {
+        if (!MergeList.contains(name) && !BrowseColumns::Mergeable(name)) {
+            VekMessage::ShowMessageBox(windowTitle(), S("Please Note"), S("You can only merge fields of Numerical Type"),
+                                       VekMessage::mkError, VekMessage::taCenter);
+            return;
+        }
+    }
+    QStringList &list = Mode == 0 ? PrintList : MergeList;
+    if (!list.removeOne(name))
+        list << name;
+    grdBrowse->horizontalHeader()->viewport()->update();
+}
+
+void TfmTraitBrowse::TitleCommand(int Column, int Command)
+{
+    TField *field = grdBrowse->ColumnField(Column);
+    if (Column <= 0 || !field || Command < 0)
+        return;
+    const QString name = field->FieldName();
+    const auto at = std::find_if(SortList.begin(), SortList.end(),
+                                 [&](const BrowseColumns::TSortKey &K) { return K.Column == name; });
+    if (Command == 3) {
+        qryBrowse->Close();
+        BrowseColumns::DropColumn(name);
+        PrintList.removeAll(name);
+        MergeList.removeAll(name);
+        if (at != SortList.end())
+            SortList.erase(at);
+        Reopen();
+        return;
+    }
+    if (Command == 2) {
+        if (at != SortList.end())
+            SortList.erase(at);
+    } else if (at != SortList.end()) {
+        at->Descending = Command == 1;
+    } else {
+        SortList.append({name, Command == 1});
+    }
+    // Without a sort key the rows keep the order they have.
+    if (SortList.isEmpty())
+        LabelColumns();
+    else
+        Reopen();
+}
+
+void TfmTraitBrowse::Reopen()
+{
+    QHash<QString, int> widths;
+    for (int c = 0; c < grdBrowse->ColumnCount(); ++c)
+        if (TField *f = grdBrowse->ColumnField(c))
+            widths.insert(f->FieldName(), grdBrowse->columnWidth(c));
+    grdBrowse->SetDataSource(nullptr);
+    qryBrowse->Close();
+    qryBrowse->SetSQL(BrowseColumns::BrowseSQL(SortList));
+    qryBrowse->Open();
+    LabelColumns();
+    for (int c = 0; c < grdBrowse->ColumnCount(); ++c)
+        if (TField *f = grdBrowse->ColumnField(c); f && widths.contains(f->FieldName()))
+            grdBrowse->setColumnWidth(c, widths.value(f->FieldName()));
+    lblStatus->setText(QString::number(qryBrowse->RecordCount()) + S(" Animals"));
+}
+
+void TfmTraitBrowse::MergeFields()
+{
+    const auto cleared = qScopeGuard([this] {
+        MergeList.clear();
+        grdBrowse->horizontalHeader()->viewport()->update();
+    });
+    const QString refusal = BrowseColumns::MergeRefusal(MergeList);
+    if (!refusal.isEmpty()) {
+        VekMessage::ShowMessageBox(windowTitle(), S("Please Note"), refusal, VekMessage::mkError, VekMessage::taCenter);
+        return;
+    }
+    setEnabled(false);
+    const auto enabled = qScopeGuard([this] { setEnabled(true); });
+    grdBrowse->SetDataSource(nullptr);
+    qryBrowse->Close();
+    BrowseColumns::MergeColumns(MergeList, ++MergeCounter);
+    Reopen();
 }
 
 void TfmTraitBrowse::LabelColumns()
@@ -75,9 +228,13 @@ void TfmTraitBrowse::LabelColumns()
         QChar kind;
         int id = 0;
         const bool item = TraitBrowse::ColumnItem(f->FieldName(), kind, id) && f->FieldName().contains(QLatin1Char('~'));
-        f->SetDisplayLabel(TraitBrowse::ColumnLabel(f->FieldName(), [](const QString &Name) {
+        QString label = TraitBrowse::ColumnLabel(f->FieldName(), [](const QString &Name) {
             return DetailColumns::GetDefaultColumnCaption(Name, QString(), true);
-        }));
+        });
+        for (int k = 0; k < SortList.size(); ++k)
+            if (SortList[k].Column == f->FieldName())
+                label += (SortList[k].Descending ? S("~(Z-A) ") : S("~(A-Z) ")) + QString::number(k + 1);
+        f->SetDisplayLabel(label);
         if (!item) {
             f->SetReadOnly(true);
             if (leading)

@@ -5,7 +5,14 @@
 
 #include "vek/base/widgets/KeyForms.h"
 
+#include "vek/traits/BrowseColumns.h"
+
+#include <QStringList>
+
 #include <memory>
+
+class QAction;
+class QMenu;
 
 class QLabel;
 class QPushButton;
@@ -22,10 +29,25 @@ public:
     // Copies the table into SA_Browse, opens the grid on it and titles its columns.
     void Load(const QString &Table);
     void LabelColumns();
+    // Opens the grid again in the sort order, keeping the columns' widths.
+    void Reopen();
+    // 0 choosing the print and export columns, 1 choosing the columns to merge.
+    void SetMode(int NewMode);
+    // A click on a column's title chooses it for the mode's list or takes it out.
+    void TitleClick(int Column);
+    // The title's pop-up: sort ascending (0), descending (1), no sort (2) or delete the column (3).
+    void TitleCommand(int Column, int Command);
+    void MergeFields();
 
     TDBGrid *grdBrowse;
     QLabel *lblStatus;
-    QPushButton *btnClose;
+    QPushButton *btnClose, *btnMerge, *sbPrint, *sbMerge;
+    QMenu *pmTitle;
+    QAction *miSortAscending, *miSortDescending, *miNoSort, *miDeleteField;
+    int Mode = 0;
+    QStringList PrintList, MergeList;
+    QList<BrowseColumns::TSortKey> SortList;
+    int MergeCounter = 0;
     std::unique_ptr<TovQuery> qryBrowse;
     std::unique_ptr<TDataSource> dsBrowse;
     // The leading read-only columns: the visual ID and the detail columns.

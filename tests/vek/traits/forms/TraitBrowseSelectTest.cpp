@@ -10,6 +10,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/traits/BrowseLayouts.h"
+#include "vek/traits/TraitBrowse.h"
 #include "vek/traits/forms/InputDialog.h"
 #include "vek/traits/forms/TraitBrowseForm.h"
 #include "vek/traits/forms/TraitBrowseSelect.h"
@@ -211,6 +212,79 @@ TEST_F(TraitBrowseSelectForm, GenerateOpensTheBrowserOnTheChosenAnimalsAndTheSet
     EXPECT_TRUE(ConfigFiler::GetConfigBoolean(1, S("SA_TB_IncludeAll"), false));
     auto again = Shown();
     EXPECT_TRUE(again->cbIncludeAll->isChecked());
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+}
+
+TEST_F(TraitBrowseSelectForm, TheBrowserChoosesSortsDeletesAndMergesColumns)
+{
+    Exec(S("INSERT INTO SA_WeightRecs (ClientID, AnimalID, WeightID, TheDate, Weight) VALUES (1, %1, 0, %2, 60)")
+             .arg(Daughter)
+             .arg(int(double(SysUtils::EncodeDate(2024, 7, 20)))));
+    Exec(S("INSERT INTO SA_TraitRecs (ClientID, AnimalID, TraitID, TheDate, Rate) VALUES (1, %1, 801, %2, 7)")
+             .arg(Sire)
+             .arg(int(double(SysUtils::EncodeDate(2024, 3, 15)))));
+    TraitBrowse::TBrowseRequest r;
+    r.Animals = {{0, Daughter}, {1, Sire}};
+    r.MultipleNumeric = {801};
+    r.ToDate = SysUtils::EncodeDate(2024, 12, 31);
+    TraitBrowse::Generate(r);
+    TfmTraitBrowse b;
+    b.Load(S("SA_Temptbl1"));
+    b.show();
+    const auto titles = [&] {
+        QStringList out;
+        for (int c = 0; c < b.grdBrowse->ColumnCount(); ++c)
+            out << b.grdBrowse->ColumnField(c)->DisplayLabel();
+        return out;
+    };
+    const auto column = [&](const QString &Label) {
+        for (int c = 0; c < b.grdBrowse->ColumnCount(); ++c)
+            if (b.grdBrowse->ColumnField(c)->DisplayLabel() == Label)
+                return c;
+        return -1;
+    };
+    const auto rows = [&] { return QueryRows(b.qryBrowse->SQL().Text(), true); };
+    ASSERT_EQ(titles(), (QStringList{S("Visual ID"), S("Alpha~15/03/2024"), S("Weight~06/07/2024"), S("Weight~20/07/2024")}));
+
+    // Mode 0: a chosen column's title is navy; the first column is never chosen.
+    b.TitleClick(0);
+    b.TitleClick(column(S("Alpha~15/03/2024")));
+    EXPECT_EQ(b.PrintList, QStringList{S("T801~15/03/2024")});
+    EXPECT_EQ(b.grdBrowse->TitleAttributesFor(1).Brush, QColor(0, 0, 128));
+    EXPECT_FALSE(b.btnMerge->isEnabled());
+
+    // Sorting: the label tells the order; "No Sort" on the last key leaves the rows as they are.
+    b.TitleCommand(column(S("Alpha~15/03/2024")), 1);
+    EXPECT_EQ(titles()[1], S("Alpha~15/03/2024~(Z-A) 1"));
+    EXPECT_EQ(rows().first().section(u'|', 0, 0), VisualIDOf(Sire));
+    b.TitleCommand(1, 0);
+    EXPECT_EQ(titles()[1], S("Alpha~15/03/2024~(A-Z) 1"));
+    EXPECT_EQ(rows().first().section(u'|', 0, 0), VisualIDOf(Daughter));
+    b.TitleCommand(1, 2);
+    EXPECT_EQ(titles()[1], S("Alpha~15/03/2024"));
+    EXPECT_EQ(b.qryBrowse->SQL().Text().contains(S("ORDER BY")), true);
+
+    // Mode 1: a text column is refused; the two weights merge into one column; the chosen titles maroon.
+    b.sbMerge->click();
+    EXPECT_TRUE(b.btnMerge->isEnabled());
+    b.MergeFields();
+    EXPECT_EQ(Shell.TakeMessageTexts(), QStringList{S("You need to select 2 or more fields to merge")});
+    b.TitleClick(column(S("Weight~06/07/2024")));
+    b.TitleClick(column(S("Weight~20/07/2024")));
+    EXPECT_EQ(b.grdBrowse->TitleAttributesFor(column(S("Weight~20/07/2024"))).Brush, QColor(128, 0, 0));
+    ConfigFiler::SetConfigInteger(3, S("TBSM_MultipleD"), 2);
+    ConfigFiler::SetConfigInteger(3, S("TBSM_FieldDate"), 3);
+    b.MergeFields();
+    EXPECT_TRUE(b.MergeList.isEmpty());
+    EXPECT_EQ(titles().last(), S("Weight~20/07/2024~(Merge 1)"));
+    SaveShot(&b, "trait_browser_merged.png");
+
+    // Deleting a sorted column takes it out of the order.
+    b.TitleCommand(column(S("Weight~20/07/2024~(Merge 1)")), 0);
+    b.TitleCommand(column(S("Weight~20/07/2024~(Merge 1)~(A-Z) 1")), 3);
+    EXPECT_TRUE(b.SortList.isEmpty());
+    EXPECT_FALSE(b.qryBrowse->SQL().Text().contains(S("Merge")));
+    EXPECT_EQ(rows(), (QStringList{VisualIDOf(Sire) + S("|7|-|-"), VisualIDOf(Daughter) + S("|4.5|41.5|60")}));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 }
 
