@@ -59,7 +59,7 @@ TEST(TraitBrowseJourney, TheRegistersReportsMenuOpensTheSelectionAndTheBrowserOn
         QStringLiteral("fmTraitBrowseSelect: btnSelectAll lbxTraits=Journey%20Score "
                        "miSaveLayoutAs lblLayout?=Journey%20\"Best\"%20'Ewes' grab btnGenerateReport btnCancel;"
                        "fmInputDialog: edtValue=Journey%20\"Best\"%20'Ewes' btnOK;"
-                       "fmTraitBrowse: grab lblStatus?=2%20Animals btnClose"));
+                       "fmTraitBrowse: grab lblStatus?=2%20Record(s) btnClose"));
     ASSERT_TRUE(run.Finished) << All(run);
     EXPECT_EQ(run.ExitCode, 0) << All(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
@@ -85,7 +85,7 @@ TEST(TraitBrowseJourney, TheMainMenusCommandOpensTheSelectionWithNoAnimalsListed
     const TRun run = Journey(home.path(), QStringLiteral("DemoSwitch,SAReports"),
                              QStringLiteral("fmTraitBrowseSelect: btnGenerateReport AllFemales1 lbxAnimals=JR002 "
                                             "lbxTraits=Journey%20Score btnGenerateReport btnCancel;"
-                                            "fmTraitBrowse: lblStatus?=1%20Animals btnClose"));
+                                            "fmTraitBrowse: lblStatus?=1%20Record(s) btnClose"));
     ASSERT_TRUE(run.Finished) << All(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: Individual Animals Traits & Weights Browse | Please Note | "

@@ -10,6 +10,8 @@
 #include "vek/db/BulkTables.h"
 #include "vek/db/dbUtil.h"
 #include "vek/traits/TraitBrowse.h"
+#include "vek/traits/forms/BrowseByPercent.h"
+#include "vek/db/widgets/FormHelpers.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -52,7 +54,20 @@ TfmTraitBrowse::TfmTraitBrowse(QWidget *Parent) : T_KeyForm(Parent)
     }
     btnMerge = new QPushButton(S("&Merge Fields"), this);
     btnMerge->setObjectName(S("btnMerge"));
+    btnFilter = new QPushButton(S("&Filter \u25be"), this);
+    btnFilter->setObjectName(S("btnFilter"));
+    pmFilter = new QMenu(this);
+    miFilterByPercent = pmFilter->addAction(S("Filter by %..."));
+    miFilterByPercent->setObjectName(S("miFilterByPercent"));
+    miFilterByPercent->setCheckable(true);
+    connect(btnFilter, &QPushButton::clicked, this, [this] { Global::PopupMenuBelowControl(pmFilter, btnFilter); });
+    connect(miFilterByPercent, &QAction::triggered, this, [this] {
+        RegisterFormUtils::Guarded("TfmTraitBrowse.FilterByPercent1Click()", [this] { FilterByPercentClick(); });
+    });
+    lblFilter = new QLabel(this);
+    lblFilter->setObjectName(S("lblFilter"));
     auto *top = new QHBoxLayout;
+    top->addWidget(btnFilter);
     for (QPushButton *b : {sbPrint, sbMerge, btnMerge})
         top->addWidget(b);
     top->addStretch();
@@ -60,7 +75,8 @@ TfmTraitBrowse::TfmTraitBrowse(QWidget *Parent) : T_KeyForm(Parent)
     layout->addLayout(top);
     layout->addWidget(grdBrowse, 1);
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(lblStatus, 1);
+    bottom->addWidget(lblStatus);
+    bottom->addWidget(lblFilter, 1);
     bottom->addWidget(btnClose);
     layout->addLayout(bottom);
     connect(btnClose, &QPushButton::clicked, this, [this] { done(1); });
@@ -119,7 +135,7 @@ void TfmTraitBrowse::Load(const QString &Table)
     dsBrowse = std::make_unique<TDataSource>(qryBrowse.get());
     grdBrowse->SetDataSource(dsBrowse.get());
     LabelColumns();
-    lblStatus->setText(QString::number(qryBrowse->RecordCount()) + S(" Animals"));
+    lblStatus->setText(QString::number(qryBrowse->RecordCount()) + S(" Record(s)"));
 }
 
 void TfmTraitBrowse::SetMode(int NewMode)
@@ -196,7 +212,7 @@ void TfmTraitBrowse::Reopen()
     for (int c = 0; c < grdBrowse->ColumnCount(); ++c)
         if (TField *f = grdBrowse->ColumnField(c); f && widths.contains(f->FieldName()))
             grdBrowse->setColumnWidth(c, widths.value(f->FieldName()));
-    lblStatus->setText(QString::number(qryBrowse->RecordCount()) + S(" Animals"));
+    lblStatus->setText(QString::number(qryBrowse->RecordCount()) + S(" Record(s)"));
 }
 
 void TfmTraitBrowse::MergeFields()
@@ -216,6 +232,55 @@ void TfmTraitBrowse::MergeFields()
     qryBrowse->Close();
     BrowseColumns::MergeColumns(MergeList, ++MergeCounter);
     Reopen();
+    if (miFilterByPercent->isChecked())
+        ApplyPercentFilter();
+}
+
+void TfmTraitBrowse::FilterByPercentClick()
+{
+    const auto busy = qScopeGuard([] { Global::ResetBusyCursor(); });
+    if (!miFilterByPercent->isChecked()) {
+        RemovePercentFilter();
+        return;
+    }
+    if (!BrowseByPercent::AskPercentFilter(qryBrowse.get(), FilterLowest, FilterPercent, FilterField)) {
+        miFilterByPercent->setChecked(false);
+        RemovePercentFilter();
+        return;
+    }
+    ApplyPercentFilter();
+}
+
+void TfmTraitBrowse::ApplyPercentFilter()
+{
+    // The filter's failures are its own: the grid then shows what it showed.
+    try {
+        TField *field = qryBrowse->FindField(FilterField);
+        if (!field) {
+            RemovePercentFilter();
+            return;
+        }
+        FilterIDs = BrowseColumns::PercentageIDs(FilterField, FilterPercent, !FilterLowest);
+        lblFilter->setText(S("Filtered by ") + (FilterLowest ? S("lowest ") : S("highest ")) +
+                           QString::number(FilterPercent) + S("% of \"") +
+                           field->DisplayLabel().replace(QLatin1Char('~'), QLatin1Char(' ')) + S("\""));
+        qryBrowse->OnFilterRecord = [this](TDataSet *D, bool &Accept) {
+            Accept = FilterIDs.contains(D->FieldByName(S("VisualID"))->AsString());
+        };
+        qryBrowse->SetFiltered(false);
+        qryBrowse->SetFiltered(true);
+        lblStatus->setText(QString::number(qryBrowse->RecordCount()) + S(" Record(s)"));
+    } catch (...) {
+    }
+}
+
+void TfmTraitBrowse::RemovePercentFilter()
+{
+    lblFilter->clear();
+    FilterIDs.clear();
+    qryBrowse->SetFiltered(false);
+    qryBrowse->OnFilterRecord = nullptr;
+    lblStatus->setText(QString::number(qryBrowse->RecordCount()) + S(" Record(s)"));
 }
 
 void TfmTraitBrowse::LabelColumns()

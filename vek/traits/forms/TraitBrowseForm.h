@@ -38,9 +38,21 @@ public:
     // The title's pop-up: sort ascending (0), descending (1), no sort (2) or delete the column (3).
     void TitleCommand(int Column, int Command);
     void MergeFields();
+    // "Filter by %...": ticked asks for the column and the share and shows only those animals; unticked shows all.
+    void FilterByPercentClick();
+    void ApplyPercentFilter();
+    void RemovePercentFilter();
 
     TDBGrid *grdBrowse;
-    QLabel *lblStatus;
+    QLabel *lblStatus, *lblFilter;
+    QPushButton *btnFilter;
+    QMenu *pmFilter;
+    QAction *miFilterByPercent;
+    // The percentage filter: its column, share and direction, and the animals it lets through.
+    QString FilterField;
+    int FilterPercent = 1;
+    bool FilterLowest = false;
+    QSet<QString> FilterIDs;
     QPushButton *btnClose, *btnMerge, *sbPrint, *sbMerge;
     QMenu *pmTitle;
     QAction *miSortAscending, *miSortDescending, *miNoSort, *miDeleteField;

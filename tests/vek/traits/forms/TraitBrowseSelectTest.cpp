@@ -11,6 +11,7 @@
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/traits/BrowseLayouts.h"
 #include "vek/traits/TraitBrowse.h"
+#include "vek/traits/forms/BrowseByPercent.h"
 #include "vek/traits/forms/InputDialog.h"
 #include "vek/traits/forms/TraitBrowseForm.h"
 #include "vek/traits/forms/TraitBrowseSelect.h"
@@ -23,6 +24,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QRadioButton>
+#include <QSpinBox>
 
 #include <gtest/gtest.h>
 
@@ -285,6 +288,42 @@ TEST_F(TraitBrowseSelectForm, TheBrowserChoosesSortsDeletesAndMergesColumns)
     EXPECT_TRUE(b.SortList.isEmpty());
     EXPECT_FALSE(b.qryBrowse->SQL().Text().contains(S("Merge")));
     EXPECT_EQ(rows(), (QStringList{VisualIDOf(Sire) + S("|7|-|-"), VisualIDOf(Daughter) + S("|4.5|41.5|60")}));
+
+    // The percentage filter: no field and 101 % are refused; the lowest half by Alpha is the daughter; Cancel or
+    // unticking shows every row again.
+    int asked = 0;
+    KeyForms::SetModalRunner([&](QDialog *D) {
+        auto *p = qobject_cast<TfmTraitBrowseByPcnt *>(D);
+        EXPECT_NE(p, nullptr);
+        if (!p)
+            return 2;
+        if (++asked == 2)
+            return 2;
+        EXPECT_EQ(p->sePercent->value(), 1);
+        EXPECT_TRUE(p->rbHighest->isChecked());
+        EXPECT_FALSE(p->Accepted());
+        p->lbxFields->setCurrentRow(1);
+        p->sePercent->setValue(101);
+        EXPECT_FALSE(p->Accepted());
+        p->sePercent->setValue(50);
+        p->rbLowest->setChecked(true);
+        EXPECT_TRUE(p->Accepted());
+        return 1;
+    });
+    b.miFilterByPercent->trigger();
+    EXPECT_EQ(Shell.TakeMessageTexts(), (QStringList{S("Please select a field to apply the filter to"),
+                                                     S("Please enter a percentage value between 1 and 100")}));
+    EXPECT_EQ(b.qryBrowse->RecordCount(), 1);
+    EXPECT_EQ(b.qryBrowse->FieldByName(S("VisualID"))->AsString(), VisualIDOf(Daughter));
+    EXPECT_EQ(b.lblFilter->text(), S("Filtered by lowest 50% of \"Alpha 15/03/2024\""));
+    EXPECT_EQ(b.lblStatus->text(), S("1 Record(s)"));
+    b.miFilterByPercent->trigger();
+    EXPECT_EQ(b.qryBrowse->RecordCount(), 2);
+    EXPECT_EQ(b.lblFilter->text(), QString());
+    b.miFilterByPercent->trigger();
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(b.miFilterByPercent->isChecked());
+    EXPECT_EQ(b.qryBrowse->RecordCount(), 2);
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 }
 
