@@ -1,6 +1,7 @@
 // The trait browser through the program itself, on the demonstration data with two ewes of the journey's own: the
 // register's Reports menu opens the selection on its shown animals, a layout of the chosen items is saved under a
-// name holding both quote kinds, and "Generate List" opens the browser on one row per animal; the main menu's
+// name holding both quote kinds, and "Generate List" opens the browser on one row per animal, filtered there to
+// the highest percent of one column; the main menu's
 // command opens the selection with no animals listed, which refuses to generate until a set is shown.
 
 #include "tests/vek/support/ProgramRun.h"
@@ -59,11 +60,13 @@ TEST(TraitBrowseJourney, TheRegistersReportsMenuOpensTheSelectionAndTheBrowserOn
         QStringLiteral("fmTraitBrowseSelect: btnSelectAll lbxTraits=Journey%20Score "
                        "miSaveLayoutAs lblLayout?=Journey%20\"Best\"%20'Ewes' grab btnGenerateReport btnCancel;"
                        "fmInputDialog: edtValue=Journey%20\"Best\"%20'Ewes' btnOK;"
-                       "fmTraitBrowse: grab lblStatus?=2%20Record(s) btnClose"));
+                       "fmTraitBrowse: grab lblStatus?=2%20Record(s) miFilterByPercent lblStatus?=1%20Record(s) "
+                       "lblFilter?=Filtered%20by%20highest%201%25%20of%20\"Journey%20Score%2027/07/2024\" grab btnClose;"
+                       "fmTraitBrowseByPcnt: lbxFields=Journey%20Score%2027/07/2024 grab btnOK"));
     ASSERT_TRUE(run.Finished) << All(run);
     EXPECT_EQ(run.ExitCode, 0) << All(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
-    for (const char *dialog : {"fmTraitBrowseSelect", "fmInputDialog", "fmTraitBrowse"})
+    for (const char *dialog : {"fmTraitBrowseSelect", "fmInputDialog", "fmTraitBrowse", "fmTraitBrowseByPcnt"})
         EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ") + QLatin1String(dialog) + QLatin1Char(':'))
                       .filter(QStringLiteral(" -> done"))
                       .size(),

@@ -269,6 +269,9 @@ void TfmTraitBrowse::ApplyPercentFilter()
         };
         qryBrowse->SetFiltered(false);
         qryBrowse->SetFiltered(true);
+        // The grid learns the new row set only when it is attached again.
+        grdBrowse->SetDataSource(nullptr);
+        grdBrowse->SetDataSource(dsBrowse.get());
         lblStatus->setText(QString::number(qryBrowse->RecordCount()) + S(" Record(s)"));
     } catch (...) {
     }
@@ -280,6 +283,8 @@ void TfmTraitBrowse::RemovePercentFilter()
     FilterIDs.clear();
     qryBrowse->SetFiltered(false);
     qryBrowse->OnFilterRecord = nullptr;
+    grdBrowse->SetDataSource(nullptr);
+    grdBrowse->SetDataSource(dsBrowse.get());
     lblStatus->setText(QString::number(qryBrowse->RecordCount()) + S(" Record(s)"));
 }
 

@@ -317,6 +317,7 @@ TEST_F(TraitBrowseSelectForm, TheBrowserChoosesSortsDeletesAndMergesColumns)
     EXPECT_EQ(b.qryBrowse->FieldByName(S("VisualID"))->AsString(), VisualIDOf(Daughter));
     EXPECT_EQ(b.lblFilter->text(), S("Filtered by lowest 50% of \"Alpha 15/03/2024\""));
     EXPECT_EQ(b.lblStatus->text(), S("1 Record(s)"));
+    EXPECT_EQ(b.grdBrowse->model()->rowCount(), 1);
     b.miFilterByPercent->trigger();
     EXPECT_EQ(b.qryBrowse->RecordCount(), 2);
     EXPECT_EQ(b.lblFilter->text(), QString());
