@@ -11,6 +11,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/traits/TraitBrowse.h"
 #include "vek/traits/forms/BrowseByPercent.h"
+#include "vek/traits/forms/BrowseSettings.h"
 #include "vek/db/widgets/FormHelpers.h"
 
 #include <QHBoxLayout>
@@ -66,9 +67,14 @@ TfmTraitBrowse::TfmTraitBrowse(QWidget *Parent) : T_KeyForm(Parent)
     });
     lblFilter = new QLabel(this);
     lblFilter->setObjectName(S("lblFilter"));
+    btnSettings = new QPushButton(S("&Settings..."), this);
+    btnSettings->setObjectName(S("btnSettings"));
+    connect(btnSettings, &QPushButton::clicked, this, [] {
+        RegisterFormUtils::Guarded("TfmTraitBrowse.btnSettingsClick()", [] { BrowseSettings::ShowTraitBrowseSettings(); });
+    });
     auto *top = new QHBoxLayout;
     top->addWidget(btnFilter);
-    for (QPushButton *b : {sbPrint, sbMerge, btnMerge})
+    for (QPushButton *b : {sbPrint, sbMerge, btnSettings, btnMerge})
         top->addWidget(b);
     top->addStretch();
     auto *layout = new QVBoxLayout(this);

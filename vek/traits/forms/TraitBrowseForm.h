@@ -53,7 +53,7 @@ public:
     int FilterPercent = 1;
     bool FilterLowest = false;
     QSet<QString> FilterIDs;
-    QPushButton *btnClose, *btnMerge, *sbPrint, *sbMerge;
+    QPushButton *btnClose, *btnMerge, *sbPrint, *sbMerge, *btnSettings;
     QMenu *pmTitle;
     QAction *miSortAscending, *miSortDescending, *miNoSort, *miDeleteField;
     int Mode = 0;

@@ -12,6 +12,7 @@
 #include "vek/traits/BrowseLayouts.h"
 #include "vek/traits/TraitBrowse.h"
 #include "vek/traits/forms/BrowseByPercent.h"
+#include "vek/traits/forms/BrowseSettings.h"
 #include "vek/traits/forms/InputDialog.h"
 #include "vek/traits/forms/TraitBrowseForm.h"
 #include "vek/traits/forms/TraitBrowseSelect.h"
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -326,6 +328,50 @@ TEST_F(TraitBrowseSelectForm, TheBrowserChoosesSortsDeletesAndMergesColumns)
     EXPECT_FALSE(b.miFilterByPercent->isChecked());
     EXPECT_EQ(b.qryBrowse->RecordCount(), 2);
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+}
+
+TEST_F(TraitBrowseSelectForm, TheFieldsSettingsOpenAsStoredAndOnlyOKWritesThem)
+{
+    struct {
+        int Multiple, FieldDate;
+        const char *MultipleButton, *DateButton;
+    } cases[] = {{0, 0, "rbEarliest", "rbDateOfMerge"},
+                 {7, 9, "rbEarliest", "rbDateOfMerge"},
+                 {2, 2, "rbLatest", "rbDateEarliest"},
+                 {3, 3, "rbAverage", "rbDateLatest"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Multiple);
+        ConfigFiler::SetConfigInteger(3, S("TBSM_MultipleD"), c.Multiple);
+        ConfigFiler::SetConfigInteger(3, S("TBSM_FieldDate"), c.FieldDate);
+        TfmTraitBrowseSettings f;
+        f.Load();
+        EXPECT_EQ(f.pgcSettings->currentIndex(), 0);
+        EXPECT_TRUE(f.findChild<QRadioButton *>(QLatin1String(c.MultipleButton))->isChecked());
+        EXPECT_TRUE(f.findChild<QRadioButton *>(QLatin1String(c.DateButton))->isChecked());
+        EXPECT_TRUE(f.rbNothing->isChecked());
+        EXPECT_EQ(f.seDecPlaces->value(), 2);
+    }
+    for (const bool ok : {false, true}) {
+        KeyForms::SetModalRunner([&](QDialog *D) {
+            auto *f = qobject_cast<TfmTraitBrowseSettings *>(D);
+            EXPECT_NE(f, nullptr);
+            if (!f)
+                return 2;
+            f->rbNines->setChecked(true);
+            f->seDecPlaces->setValue(3);
+            f->rbLatest->setChecked(true);
+            f->rbDateEarliest->setChecked(true);
+            f->cbIncludeRecord->setChecked(true);
+            (ok ? f->btnOK : f->btnCancel)->click();
+            return f->result();
+        });
+        EXPECT_EQ(BrowseSettings::ShowTraitBrowseSettings(), ok);
+        EXPECT_EQ(ConfigFiler::GetConfigInteger(3, S("TBSG_MissingDUse9"), 1), ok ? 3 : 1);
+        EXPECT_EQ(ConfigFiler::GetConfigInteger(3, S("TBSG_DecPlaces"), 2), ok ? 3 : 2);
+        EXPECT_EQ(ConfigFiler::GetConfigInteger(3, S("TBSM_MultipleD"), 0), ok ? 2 : 3);
+        EXPECT_EQ(ConfigFiler::GetConfigInteger(3, S("TBSM_FieldDate"), 0), ok ? 2 : 3);
+        EXPECT_EQ(ConfigFiler::GetConfigBoolean(3, S("TBSG_MissingDIncRec"), false), ok);
+    }
 }
 
 } // namespace
