@@ -172,6 +172,10 @@ TEST_F(TraitBrowseSelectForm, TheLayoutMenuSavesLoadsAndDeletesNamedSelections)
 
 TEST_F(TraitBrowseSelectForm, GenerateOpensTheBrowserOnTheChosenAnimalsAndTheSettingsAreKept)
 {
+    // A trait's long name reaches the title as typed, whatever it holds.
+    const QString hostile = TestSupport::HostileNames().first();
+    Exec(S("UPDATE SA_TraitList SET TraitLongName = '") + QString(hostile).replace(u'\'', S("''")) +
+         S("' WHERE TraitID = 802"));
     QStringList titles, cells;
     int runs = 0;
     {
@@ -185,7 +189,7 @@ TEST_F(TraitBrowseSelectForm, GenerateOpensTheBrowserOnTheChosenAnimalsAndTheSet
         for (int row = 0; row < f->lbxAnimals->count(); ++row)
             f->lbxAnimals->item(row)->setSelected(f->AnimalAt(row)->AnimalID == Daughter);
         Tick(f->lbxTraits, S("Alpha"));
-        Tick(f->lbxTraits, S("Beta"));
+        Tick(f->lbxTraits, hostile);
         f->cbIncludeAll->setChecked(true);
         f->DatePanel1->SetToDate(SysUtils::EncodeDate(2024, 6, 30));
         KeyForms::SetModalRunner([&](QDialog *D) {
@@ -209,7 +213,7 @@ TEST_F(TraitBrowseSelectForm, GenerateOpensTheBrowserOnTheChosenAnimalsAndTheSet
     }
     EXPECT_EQ(runs, 1);
     // A single trait shows no date: its values are dated the range's last day. Weights come whatever the list ticks.
-    EXPECT_EQ(titles, (QStringList{S("Visual ID"), S("Alpha~15/03/2024"), S("Beta"), S("Weight~06/07/2024")}));
+    EXPECT_EQ(titles, (QStringList{S("Visual ID"), S("Alpha~15/03/2024"), hostile, S("Weight~06/07/2024")}));
     EXPECT_EQ(cells, (QStringList{VisualIDOf(Daughter), S("4.5"), S("Polled"), S("41.5")}));
     // The work tables are emptied after the browser closes.
     EXPECT_EQ(QueryRows(S("SELECT * FROM SA_Browse"), true), QStringList());
