@@ -141,10 +141,11 @@ QString MergeColumns(QStringList Columns, int Number, const std::function<void(i
 
 QSet<QString> PercentageIDs(const QString &ColumnName, int Percent, bool Highest)
 {
-    const std::unique_ptr<TovQuery> q = dbUtil::OpenWorkQueryEx(
-        S("SELECT TOP ") + QString::number(std::clamp(Percent, 1, 100)) + S(" PERCENT [VisualID] FROM SA_Browse  ORDER BY ") +
-            Bracketed(ColumnName) + (Highest ? S(" DESC") : S(" ASC")),
-        dbUtil::ooReRaise);
+    const std::unique_ptr<TovQuery> q =
+        dbUtil::OpenWorkQueryEx(S("SELECT TOP ") + QString::number(std::clamp(Percent, 1, 100)) +
+                                    S(" PERCENT [VisualID] FROM SA_Browse  ORDER BY ") + Bracketed(ColumnName) +
+                                    (Highest ? S(" DESC") : S(" ASC")),
+                                dbUtil::ooReRaise);
     QSet<QString> ids;
     for (q->First(); !q->Eof(); q->Next())
         ids.insert(q->Field(0)->AsString());

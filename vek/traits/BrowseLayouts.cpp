@@ -61,10 +61,9 @@ void SaveLayoutWithItems(int LayoutID, const QString &Name, const QList<int> &It
         }
         LSBoundSQL::Exec(S("DELETE FROM SA_BrowseLayoutTraits WHERE (LayoutID = :i)"), {{S("i"), LayoutID}});
         for (const int id : ItemIDs)
-            LSBoundSQL::Insert(S("SA_BrowseLayoutTraits"), {{S("LayoutID"), LayoutID},
-                                                            {S("TraitID"), id},
-                                                            {S("TraitName"), QVariant()},
-                                                            {S("TraitOrder"), 0}});
+            LSBoundSQL::Insert(
+                S("SA_BrowseLayoutTraits"),
+                {{S("LayoutID"), LayoutID}, {S("TraitID"), id}, {S("TraitName"), QVariant()}, {S("TraitOrder"), 0}});
         for (auto it = orderByID.cbegin(); it != orderByID.cend(); ++it)
             LSBoundSQL::Exec(
                 S("UPDATE SA_BrowseLayoutTraits SET TraitOrder = :o WHERE (LayoutID = :l) AND (TraitID = :t)"),

@@ -78,15 +78,17 @@ struct TGather {
 QList<TGather> GatherQueries(const TBrowseRequest &R, const QString &D, const QString &A)
 {
     const QString F = dbUtil::DateToSQL(R.FromDate), U = dbUtil::DateToSQL(R.ToDate);
-    const QString range = S("  AND ((SA_TraitRecs.TheDate >=") + F + S(") AND (SA_TraitRecs.TheDate <=") + U + S("))\n");
+    const QString range =
+        S("  AND ((SA_TraitRecs.TheDate >=") + F + S(") AND (SA_TraitRecs.TheDate <=") + U + S("))\n");
     const auto traits = [&](const QList<int> &IDs, const char *Value, bool Ranged, bool Ordered) -> QString {
         if (IDs.isEmpty())
             return QString();
-        return S("SELECT SA_AllAnimalsDetails.VisualID, \n") + D + S("\n,SA_TraitRecs.TraitID, \nSA_TraitRecs.TheDate, \n") +
-               S(Value) + S("\nFROM SA_AllAnimalsDetails \n") +
+        return S("SELECT SA_AllAnimalsDetails.VisualID, \n") + D +
+               S("\n,SA_TraitRecs.TraitID, \nSA_TraitRecs.TheDate, \n") + S(Value) +
+               S("\nFROM SA_AllAnimalsDetails \n") +
                S("INNER JOIN SA_TraitRecs ON SA_AllAnimalsDetails.AnimalID = SA_TraitRecs.AnimalID\n") +
-               S("WHERE (SA_TraitRecs.TraitID IN (") + Joined(IDs) + S(")) AND (SA_AllAnimalsDetails.AnimalID IN (") + A +
-               S("))\n") + (Ranged && R.UseDateRange ? range : QString()) +
+               S("WHERE (SA_TraitRecs.TraitID IN (") + Joined(IDs) + S(")) AND (SA_AllAnimalsDetails.AnimalID IN (") +
+               A + S("))\n") + (Ranged && R.UseDateRange ? range : QString()) +
                (Ordered ? S("ORDER BY SA_TraitRecs.TheDate\n") : QString());
     };
     QList<TGather> list;
@@ -110,19 +112,20 @@ QList<TGather> GatherQueries(const TBrowseRequest &R, const QString &D, const QS
                  S("FROM SA_AllAnimalsDetails \n") +
                  S("INNER JOIN SA_WeightRecs ON SA_AllAnimalsDetails.AnimalID = SA_WeightRecs.AnimalID\nWHERE\n") +
                  S("(SA_AllAnimalsDetails.AnimalID IN (") + A + S("))\n") +
-                 (R.UseDateRange ? S("AND ((SA_WeightRecs.TheDate >= ") + F + S(") AND (SA_WeightRecs.TheDate <= ") + U +
-                                       S("))\n")
-                                 : QString()) +
+                 (R.UseDateRange
+                      ? S("AND ((SA_WeightRecs.TheDate >= ") + F + S(") AND (SA_WeightRecs.TheDate <= ") + U + S("))\n")
+                      : QString()) +
                  S("AND ((SA_WeightRecs.Weight IS NOT NULL) AND (SA_WeightRecs.Weight <> 0))\n") +
                  S("ORDER BY SA_WeightRecs.TheDate\n")});
     if (!R.BreedValues.isEmpty())
-        list.append({"AddBreedValues", QLatin1Char('B'), false,
-                     S("SELECT SA_AllAnimalsDetails.VisualID,\n") + D +
-                         S("\n,SA_BreedValueRecs.BreedValueID AS TraitID,\nSA_BreedValueRecs.TheDate,\n") +
-                         S("SA_BreedValueRecs.Rate AS TraitValue\nFROM SA_AllAnimalsDetails\n") +
-                         S("INNER JOIN SA_BreedValueRecs ON SA_AllAnimalsDetails.AnimalID = SA_BreedValueRecs.AnimalID\n") +
-                         S("WHERE (SA_BreedValueRecs.BreedValueID IN (") + Joined(R.BreedValues) + S(")) \n") +
-                         S("AND (SA_AllAnimalsDetails.AnimalID IN (") + A + S("))")});
+        list.append(
+            {"AddBreedValues", QLatin1Char('B'), false,
+             S("SELECT SA_AllAnimalsDetails.VisualID,\n") + D +
+                 S("\n,SA_BreedValueRecs.BreedValueID AS TraitID,\nSA_BreedValueRecs.TheDate,\n") +
+                 S("SA_BreedValueRecs.Rate AS TraitValue\nFROM SA_AllAnimalsDetails\n") +
+                 S("INNER JOIN SA_BreedValueRecs ON SA_AllAnimalsDetails.AnimalID = SA_BreedValueRecs.AnimalID\n") +
+                 S("WHERE (SA_BreedValueRecs.BreedValueID IN (") + Joined(R.BreedValues) + S(")) \n") +
+                 S("AND (SA_AllAnimalsDetails.AnimalID IN (") + A + S("))")});
     if (!R.BreedIndexes.isEmpty())
         list.append(
             {"AddBreedIndexes", QLatin1Char('I'), false,
@@ -177,8 +180,10 @@ QString ColumnDateText(TDateTime Date)
 {
     int y = 0, m = 0, d = 0;
     SysUtils::DecodeDate(Date, y, m, d);
-    return QStringLiteral("%1/%2/%3").arg(d, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0')).arg(y, 4, 10,
-                                                                                                        QLatin1Char('0'));
+    return QStringLiteral("%1/%2/%3")
+        .arg(d, 2, 10, QLatin1Char('0'))
+        .arg(m, 2, 10, QLatin1Char('0'))
+        .arg(y, 4, 10, QLatin1Char('0'));
 }
 
 bool ColumnDate(const QString &ColumnName, TDateTime &Date)
@@ -256,9 +261,10 @@ QStringList AnimalBatches(const QList<TListedAnimal> &Counted)
 
 QStringList GatherRoutines()
 {
-    return {S("AddAllSelectedAnimals"),    S("AddMultipleNonNumericTraits"), S("AddMultipleNumericTraits"),
-            S("AddSingleNonNumericTraits"), S("AddSingleNumericTraits"),     S("AddMultipleWeights"),
-            S("AddBreedValues"),            S("AddBreedIndexes")};
+    return {S("AddAllSelectedAnimals"),    S("AddMultipleNonNumericTraits"),
+            S("AddMultipleNumericTraits"), S("AddSingleNonNumericTraits"),
+            S("AddSingleNumericTraits"),   S("AddMultipleWeights"),
+            S("AddBreedValues"),           S("AddBreedIndexes")};
 }
 
 QStringList Generate(const TBrowseRequest &Request,
@@ -342,8 +348,9 @@ QStringList Generate(const TBrowseRequest &Request,
         if (k.Kind.toUpper() == QLatin1Char('W'))
             result.FieldDefs().Add(k.Name, ftFloat);
         else
-            result.FieldDefs().Add(k.Name, ftString,
-                                   std::max(7, TraitObjects::GetTraitTypeCode(k.ID) == S("N") ? 10 : longest.value(k.Name)));
+            result.FieldDefs().Add(
+                k.Name, ftString,
+                std::max(7, TraitObjects::GetTraitTypeCode(k.ID) == S("N") ? 10 : longest.value(k.Name)));
     }
     result.CreateTable();
     result.Open();
@@ -357,8 +364,8 @@ QStringList Generate(const TBrowseRequest &Request,
     cross->SetDatabaseName(dbUtil::CurrentWorkAlias);
     cross->SetSQL(
         S("TRANSFORM First(SA_BrowseUnion.TraitValue) AS TraitValue SELECT ") + columns.join(S(", ")) +
-            S(" FROM SA_BrowseUnion GROUP BY ") + columns.join(S(", ")) +
-            S(" PIVOT Type+Trim(Str([TraitID]))+IIf(IsNull(TheDate),\"\",\"~\"+Format([TheDate],\"dd/mm/yyyy\"))"));
+        S(" FROM SA_BrowseUnion GROUP BY ") + columns.join(S(", ")) +
+        S(" PIVOT Type+Trim(Str([TraitID]))+IIf(IsNull(TheDate),\"\",\"~\"+Format([TheDate],\"dd/mm/yyyy\"))"));
     cross->Open();
     QList<QPair<TField *, TField *>> pairs;
     for (TField *target : result.Fields())

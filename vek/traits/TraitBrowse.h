@@ -37,7 +37,7 @@ struct TBrowseRequest {
     QStringList DetailColumns;    // the ticked detail columns
     bool IncludeAll = false;      // animals without any value get a row too
     bool Weights = true;
-    bool UseDateRange = false;    // filters multiple traits and weights only
+    bool UseDateRange = false; // filters multiple traits and weights only
     TDateTime FromDate = 0, ToDate = 0;
     QList<int> MultipleText, MultipleNumeric, SingleText, SingleNumeric, BreedValues, BreedIndexes;
 };

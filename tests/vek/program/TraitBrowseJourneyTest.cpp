@@ -40,7 +40,8 @@ void Prepare(const QString &Home, const QString &Data)
              "(2, 9101, 'Journey Score', 'N', 'M', -1)",
              "INSERT INTO SA_TraitRecs (ClientID, AnimalID, TraitID, TheDate, Rate) VALUES (2, 9001, 9101, 45500, 6.5)",
              "INSERT INTO SA_TraitRecs (ClientID, AnimalID, TraitID, TheDate, Rate) VALUES (2, 9002, 9101, 45600, 7)",
-             "INSERT INTO SA_WeightRecs (ClientID, AnimalID, WeightID, TheDate, Weight) VALUES (2, 9001, 0, 45500, 52.5)",
+             "INSERT INTO SA_WeightRecs (ClientID, AnimalID, WeightID, TheDate, Weight) VALUES (2, 9001, 0, 45500, "
+             "52.5)",
          })
         ASSERT_EQ(Rows(Data, QLatin1String(sql), true), QStringList()) << sql;
 }
@@ -55,14 +56,15 @@ TEST(TraitBrowseJourney, TheRegistersReportsMenuOpensTheSelectionAndTheBrowserOn
     if (HasFatalFailure())
         return;
 
-    const TRun run = Journey(
-        home.path(), QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFemales miTraitsBrowse"),
-        QStringLiteral("fmTraitBrowseSelect: btnSelectAll lbxTraits=Journey%20Score "
-                       "miSaveLayoutAs lblLayout?=Journey%20\"Best\"%20'Ewes' grab btnGenerateReport btnCancel;"
-                       "fmInputDialog: edtValue=Journey%20\"Best\"%20'Ewes' btnOK;"
-                       "fmTraitBrowse: grab lblStatus?=2%20Record(s) miFilterByPercent lblStatus?=1%20Record(s) "
-                       "lblFilter?=Filtered%20by%20highest%201%25%20of%20\"Journey%20Score%2027/07/2024\" grab btnClose;"
-                       "fmTraitBrowseByPcnt: lbxFields=Journey%20Score%2027/07/2024 grab btnOK"));
+    const TRun run =
+        Journey(home.path(), QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFemales miTraitsBrowse"),
+                QStringLiteral(
+                    "fmTraitBrowseSelect: btnSelectAll lbxTraits=Journey%20Score "
+                    "miSaveLayoutAs lblLayout?=Journey%20\"Best\"%20'Ewes' grab btnGenerateReport btnCancel;"
+                    "fmInputDialog: edtValue=Journey%20\"Best\"%20'Ewes' btnOK;"
+                    "fmTraitBrowse: grab lblStatus?=2%20Record(s) miFilterByPercent lblStatus?=1%20Record(s) "
+                    "lblFilter?=Filtered%20by%20highest%201%25%20of%20\"Journey%20Score%2027/07/2024\" grab btnClose;"
+                    "fmTraitBrowseByPcnt: lbxFields=Journey%20Score%2027/07/2024 grab btnOK"));
     ASSERT_TRUE(run.Finished) << All(run);
     EXPECT_EQ(run.ExitCode, 0) << All(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
@@ -73,9 +75,10 @@ TEST(TraitBrowseJourney, TheRegistersReportsMenuOpensTheSelectionAndTheBrowserOn
                   1)
             << dialog << All(run);
     // The layout under its name as typed, holding the chosen trait; the work tables emptied after the run.
-    EXPECT_EQ(Rows(data, QStringLiteral("SELECT L.Layout, T.TraitID, T.TraitName, T.TraitOrder FROM SA_BrowseLayout AS L "
-                                        "INNER JOIN SA_BrowseLayoutTraits AS T ON T.LayoutID = L.LayoutID")),
-              QStringList{"Journey \"Best\" 'Ewes'|9101||0"});
+    EXPECT_EQ(
+        Rows(data, QStringLiteral("SELECT L.Layout, T.TraitID, T.TraitName, T.TraitOrder FROM SA_BrowseLayout AS L "
+                                  "INNER JOIN SA_BrowseLayoutTraits AS T ON T.LayoutID = L.LayoutID")),
+        QStringList{"Journey \"Best\" 'Ewes'|9101||0"});
 }
 
 TEST(TraitBrowseJourney, TheMainMenusCommandOpensTheSelectionWithNoAnimalsListed)
@@ -92,8 +95,11 @@ TEST(TraitBrowseJourney, TheMainMenusCommandOpensTheSelectionWithNoAnimalsListed
     ASSERT_TRUE(run.Finished) << All(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: Individual Animals Traits & Weights Browse | Please Note | "
-                                                 "Please select at least one Animal before proceeding.")).size(), 1)
+                                                 "Please select at least one Animal before proceeding."))
+                  .size(),
+              1)
         << All(run);
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: fmTraitBrowse:")).filter(QStringLiteral(" -> done")).size(), 1)
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: fmTraitBrowse:")).filter(QStringLiteral(" -> done")).size(),
+              1)
         << All(run);
 }

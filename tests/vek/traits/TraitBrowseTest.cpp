@@ -67,10 +67,12 @@ protected:
                      Day(2006, 8, 1) + S(", 0)"),
                  S("INSERT INTO SA_WeightRecs (ClientID, AnimalID, WeightID, TheDate, Weight) VALUES (1, 2, 2, ") +
                      Day(2006, 8, 1) + S(", NULL)"),
-                 S("INSERT INTO SA_BreedValueRecs (ClientID, AnimalID, BreedValueID, TheDate, Rate) VALUES (1, 1, 3, ") +
+                 S("INSERT INTO SA_BreedValueRecs (ClientID, AnimalID, BreedValueID, TheDate, Rate) VALUES (1, 1, "
+                   "3, ") +
                      Day(2006, 6, 30) + S(", -1.25)"),
                  S("INSERT INTO SA_BreedIndexesRecs (ClientID, AnimalID, BreedIndexID, LastDate, IndexValue) VALUES "
-                   "(1, 2, 7, ") + Day(2007, 2, 1) + S(", 112)"),
+                   "(1, 2, 7, ") +
+                     Day(2007, 2, 1) + S(", 112)"),
                  S("INSERT INTO SA_BreedIndexesRecs (ClientID, AnimalID, BreedIndexID, LastDate, IndexValue) VALUES "
                    "(1, 1, 7, NULL, 99)"),
              })
@@ -164,8 +166,9 @@ TEST_F(TraitBrowseTest, AFailingGatherIsReportedAndTheOthersStillRun)
     QStringList reported;
     Generate(Everything(), [&](std::exception_ptr, const QString &Routine) { reported << Routine; });
     EXPECT_EQ(reported, QStringList{S("AddBreedValues")});
-    EXPECT_EQ(QueryRows(S("SELECT VisualID, [I7~01/02/2007], [W-1~01/07/2006] FROM SA_Temptbl1 ORDER BY VisualID"), true),
-              (QStringList{S("A1|-|250.5"), S("A2|112|-")}));
+    EXPECT_EQ(
+        QueryRows(S("SELECT VisualID, [I7~01/02/2007], [W-1~01/07/2006] FROM SA_Temptbl1 ORDER BY VisualID"), true),
+        (QStringList{S("A1|-|250.5"), S("A2|112|-")}));
 }
 
 TEST_F(TraitBrowseTest, ColumnNamesCarryTheirDatesDayFirstWhateverTheShortFormat)
@@ -211,7 +214,8 @@ TEST_F(TraitBrowseTest, LayoutsStoreEveryNameAsTypedAndKeepTheirOrders)
     }
     // A kept order comes back under its ID and, for IDs below 1, under its name; new items start at 0.
     Exec(S("UPDATE SA_BrowseLayoutTraits SET TraitOrder = 5 WHERE LayoutID = 101 AND TraitID = 12"));
-    Exec(S("INSERT INTO SA_BrowseLayoutTraits (LayoutID, TraitID, TraitName, TraitOrder) VALUES (101, 0, 'O''Neil', 3)"));
+    Exec(S(
+        "INSERT INTO SA_BrowseLayoutTraits (LayoutID, TraitID, TraitName, TraitOrder) VALUES (101, 0, 'O''Neil', 3)"));
     SaveLayoutWithItems(101, S("Renamed"), {12, 3});
     EXPECT_EQ(QueryRows(S("SELECT LayoutID, TraitID, TraitName, TraitOrder FROM SA_BrowseLayoutTraits WHERE LayoutID = "
                           "101 ORDER BY TraitID")),
@@ -239,7 +243,9 @@ TEST_F(TraitBrowseTest, AFaultHalfWayLeavesTheLayoutAsItWas)
         {"a save failing at an order update",
          "CREATE TRIGGER t_fail BEFORE UPDATE OF TraitOrder ON SA_BrowseLayoutTraits BEGIN SELECT RAISE(ABORT, "
          "'injected'); END",
-         [] { SaveLayoutWithItems(1, S("Changed"), {10, 11}); }},
+         [] {
+             SaveLayoutWithItems(1, S("Changed"), {10, 11});
+         }},
         {"a delete failing at its second table",
          "CREATE TRIGGER t_fail BEFORE DELETE ON SA_BrowseLayoutTraits BEGIN SELECT RAISE(ABORT, 'injected'); END",
          [] { DeleteLayoutRows(1); }},

@@ -42,8 +42,8 @@ TfmTraitBrowseSettings::TfmTraitBrowseSettings(QWidget *Parent) : T_KeyForm(Pare
     auto *g = new QVBoxLayout(general);
     auto *missing = new QGroupBox(S("Error or Missing Data"), general);
     auto *m = new QVBoxLayout(missing);
-    auto *l1 = new QLabel(S("If a record has an error or missing data (when adding a Merged or Calculated field), I want to"),
-                          missing);
+    auto *l1 = new QLabel(
+        S("If a record has an error or missing data (when adding a Merged or Calculated field), I want to"), missing);
     l1->setWordWrap(true);
     m->addWidget(l1);
     cbIncludeRecord = new QCheckBox(S("include record in report"), missing);
@@ -128,11 +128,16 @@ void TfmTraitBrowseSettings::Save()
 {
     ConfigFiler::SetConfigBoolean(3, S("TBSG_MissingDIncRec"), cbIncludeRecord->isChecked());
     if (rbNothing->isChecked() || rbZero->isChecked() || rbNines->isChecked())
-        ConfigFiler::SetConfigInteger(3, S("TBSG_MissingDUse9"), rbNothing->isChecked() ? 1 : rbZero->isChecked() ? 2 : 3);
+        ConfigFiler::SetConfigInteger(3, S("TBSG_MissingDUse9"),
+                                      rbNothing->isChecked() ? 1
+                                      : rbZero->isChecked()  ? 2
+                                                             : 3);
     ConfigFiler::SetConfigInteger(3, S("TBSG_DecPlaces"), seDecPlaces->value());
     ConfigFiler::SetConfigInteger(3, S("TBSM_MultipleD"), rbEarliest->isChecked() ? 1 : rbLatest->isChecked() ? 2 : 3);
     ConfigFiler::SetConfigInteger(3, S("TBSM_FieldDate"),
-                                  rbDateOfMerge->isChecked() ? 1 : rbDateEarliest->isChecked() ? 2 : 3);
+                                  rbDateOfMerge->isChecked()    ? 1
+                                  : rbDateEarliest->isChecked() ? 2
+                                                                : 3);
 }
 
 namespace BrowseSettings {

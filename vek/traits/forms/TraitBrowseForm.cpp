@@ -70,7 +70,8 @@ TfmTraitBrowse::TfmTraitBrowse(QWidget *Parent) : T_KeyForm(Parent)
     btnSettings = new QPushButton(S("&Settings..."), this);
     btnSettings->setObjectName(S("btnSettings"));
     connect(btnSettings, &QPushButton::clicked, this, [] {
-        RegisterFormUtils::Guarded("TfmTraitBrowse.btnSettingsClick()", [] { BrowseSettings::ShowTraitBrowseSettings(); });
+        RegisterFormUtils::Guarded("TfmTraitBrowse.btnSettingsClick()",
+                                   [] { BrowseSettings::ShowTraitBrowseSettings(); });
     });
     auto *top = new QHBoxLayout;
     top->addWidget(btnFilter);
@@ -133,8 +134,8 @@ TfmTraitBrowse::~TfmTraitBrowse()
 void TfmTraitBrowse::Load(const QString &Table)
 {
     {
-        const std::unique_ptr<TovQuery> source = dbUtil::OpenWorkQueryEx(S("SELECT * FROM [") + Table + S("]"),
-                                                                         dbUtil::ooReRaise);
+        const std::unique_ptr<TovQuery> source =
+            dbUtil::OpenWorkQueryEx(S("SELECT * FROM [") + Table + S("]"), dbUtil::ooReRaise);
         dbUtil::CopyTable(source.get(), S("SA_Browse"), Global::TVekAlias::VEKWork);
     }
     qryBrowse = dbUtil::OpenWorkQueryEx(BrowseColumns::BrowseSQL({}), dbUtil::ooLive | dbUtil::ooReRaise);
@@ -160,8 +161,9 @@ void TfmTraitBrowse::TitleClick(int Column)
     const QString name = field->FieldName();
     if (Mode == 1) {
         if (!MergeList.contains(name) && !BrowseColumns::Mergeable(name)) {
-            VekMessage::ShowMessageBox(windowTitle(), S("Please Note"), S("You can only merge fields of Numerical Type"),
-                                       VekMessage::mkError, VekMessage::taCenter);
+            VekMessage::ShowMessageBox(windowTitle(), S("Please Note"),
+                                       S("You can only merge fields of Numerical Type"), VekMessage::mkError,
+                                       VekMessage::taCenter);
             return;
         }
     }
@@ -303,7 +305,8 @@ void TfmTraitBrowse::LabelColumns()
     for (TField *f : qryBrowse->Fields()) {
         QChar kind;
         int id = 0;
-        const bool item = TraitBrowse::ColumnItem(f->FieldName(), kind, id) && f->FieldName().contains(QLatin1Char('~'));
+        const bool item =
+            TraitBrowse::ColumnItem(f->FieldName(), kind, id) && f->FieldName().contains(QLatin1Char('~'));
         QString label = TraitBrowse::ColumnLabel(f->FieldName(), [](const QString &Name) {
             return DetailColumns::GetDefaultColumnCaption(Name, QString(), true);
         });

@@ -100,8 +100,9 @@ TfmTraitBrowseSelect::TfmTraitBrowseSelect(QWidget *Parent) : TfmSARepSel(Parent
     pmDelete->menuAction()->setObjectName(S("miDeleteLayout"));
     connect(miSave, &QAction::triggered, this,
             [this] { RegisterFormUtils::Guarded("TfmTraitBrowseSelect.Save1Click()", [this] { SaveLayout(false); }); });
-    connect(miSaveAs, &QAction::triggered, this,
-            [this] { RegisterFormUtils::Guarded("TfmTraitBrowseSelect.SaveAs1Click()", [this] { SaveLayout(true); }); });
+    connect(miSaveAs, &QAction::triggered, this, [this] {
+        RegisterFormUtils::Guarded("TfmTraitBrowseSelect.SaveAs1Click()", [this] { SaveLayout(true); });
+    });
     connect(pmLayout, &QMenu::aboutToShow, this, [this] {
         RegisterFormUtils::Guarded("TfmTraitBrowseSelect.PrepareLayoutMenu()", [this] { PrepareLayoutMenu(); });
     });
@@ -114,7 +115,8 @@ TfmTraitBrowseSelect::TfmTraitBrowseSelect(QWidget *Parent) : TfmSARepSel(Parent
                                    [&] { LoadLayout(a->data().toInt(), a->property("LayoutName").toString()); });
     });
     connect(pmDelete, &QMenu::triggered, this, [this](QAction *a) {
-        RegisterFormUtils::Guarded("TfmTraitBrowseSelect.DeleteLayoutClick()", [&] { DeleteLayout(a->data().toInt()); });
+        RegisterFormUtils::Guarded("TfmTraitBrowseSelect.DeleteLayoutClick()",
+                                   [&] { DeleteLayout(a->data().toInt()); });
     });
 
     // Step 1: the animals.
@@ -169,8 +171,8 @@ TfmTraitBrowseSelect::TfmTraitBrowseSelect(QWidget *Parent) : TfmSARepSel(Parent
         right->insertWidget(right->indexOf(GroupBox3) + 1, gbTraits, 1);
 
     // The dates: only while filtering by the range.
-    cbUseDateRange = Named(new QCheckBox(S("Filter multiple Trait and Weight records by Date Range?"), gbDateSel),
-                           "cbUseDateRange");
+    cbUseDateRange =
+        Named(new QCheckBox(S("Filter multiple Trait and Weight records by Date Range?"), gbDateSel), "cbUseDateRange");
     lblDateNote = Named(new QLabel(S("Please Note : Selected single Trait and Weight items above are always included "
                                      "regardless of your date range selection."),
                                    gbDateSel),
@@ -258,11 +260,9 @@ void TfmTraitBrowseSelect::FillDetailList()
         if (name.toUpper() == S("COMMENTS") || name.toUpper() == S("MISSINGIMPORTDATA"))
             continue;
         QString v2, v3, v4, v5;
-        const bool offered =
-            DetailColumns::IsFixedAnimalColumn(name) ||
-            ConfigFiler::GetConfigStringMultiple(4, S("LT_") + name, QString(), v2, v3, v4, v5).compare(S("True"),
-                                                                                                     Qt::CaseInsensitive) ==
-                0;
+        const bool offered = DetailColumns::IsFixedAnimalColumn(name) ||
+                             ConfigFiler::GetConfigStringMultiple(4, S("LT_") + name, QString(), v2, v3, v4, v5)
+                                     .compare(S("True"), Qt::CaseInsensitive) == 0;
         if (!offered)
             continue;
         DetailColumns << name;
@@ -386,10 +386,9 @@ void TfmTraitBrowseSelect::SaveLayout(bool AskForName)
                 name = typed;
                 break;
             }
-            const int answer =
-                VekMessage::AskYesNoCancelNoDefault(S("Save Layout"), S("Layout Name Exists"),
-                                                    S("Do you want to replace this layout?"), VekMessage::mkQuestion,
-                                                    VekMessage::taCenter);
+            const int answer = VekMessage::AskYesNoCancelNoDefault(S("Save Layout"), S("Layout Name Exists"),
+                                                                   S("Do you want to replace this layout?"),
+                                                                   VekMessage::mkQuestion, VekMessage::taCenter);
             if (answer == VekMessage::mrCancel)
                 return;
             if (answer == VekMessage::mrYes) {

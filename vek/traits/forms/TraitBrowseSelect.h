@@ -33,8 +33,8 @@ public:
     QCheckBox *cbIncludeAll, *cbUseDateRange;
     QGroupBox *gbTraits;
     QListWidget *lbxDetails, *lbxTraits;
-    QCheckBox *cbShowTraits, *cbShowWeights, *cbShowBreedValues, *cbShowBreedIndexes, *cbShowBreedPlan,
-        *cbShowLambPlan, *cbShowOther;
+    QCheckBox *cbShowTraits, *cbShowWeights, *cbShowBreedValues, *cbShowBreedIndexes, *cbShowBreedPlan, *cbShowLambPlan,
+        *cbShowOther;
     QMenu *pmLayout, *pmLoad, *pmDelete;
     QAction *miSave, *miSaveAs;
 

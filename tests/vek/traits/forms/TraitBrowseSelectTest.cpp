@@ -165,8 +165,8 @@ TEST_F(TraitBrowseSelectForm, TheLayoutMenuSavesLoadsAndDeletesNamedSelections)
     EXPECT_EQ(QueryRows(S("SELECT * FROM SA_BrowseLayoutTraits WHERE LayoutID = %1").arg(first)), QStringList());
     EXPECT_EQ(f->LayoutID, 0);
     EXPECT_EQ(f->lblLayout->text(), S("..."));
-    EXPECT_EQ(Shell.TakeMessageTexts(), (QStringList{S("Do you want to delete this layout?"),
-                                                     S("Do you want to delete this layout?")}));
+    EXPECT_EQ(Shell.TakeMessageTexts(),
+              (QStringList{S("Do you want to delete this layout?"), S("Do you want to delete this layout?")}));
     EXPECT_TRUE(Shell.Traps.isEmpty());
 }
 
@@ -253,7 +253,8 @@ TEST_F(TraitBrowseSelectForm, TheBrowserChoosesSortsDeletesAndMergesColumns)
         return -1;
     };
     const auto rows = [&] { return QueryRows(b.qryBrowse->SQL().Text(), true); };
-    ASSERT_EQ(titles(), (QStringList{S("Visual ID"), S("Alpha~15/03/2024"), S("Weight~06/07/2024"), S("Weight~20/07/2024")}));
+    ASSERT_EQ(titles(),
+              (QStringList{S("Visual ID"), S("Alpha~15/03/2024"), S("Weight~06/07/2024"), S("Weight~20/07/2024")}));
 
     // Mode 0: a chosen column's title is navy; the first column is never chosen.
     b.TitleClick(0);
