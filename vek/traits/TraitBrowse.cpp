@@ -117,24 +117,23 @@ QList<TGather> GatherQueries(const TBrowseRequest &R, const QString &D, const QS
                       : QString()) +
                  S("AND ((SA_WeightRecs.Weight IS NOT NULL) AND (SA_WeightRecs.Weight <> 0))\n") +
                  S("ORDER BY SA_WeightRecs.TheDate\n")});
-    if (!R.BreedValues.isEmpty())
-        list.append(
-            {"AddBreedValues", QLatin1Char('B'), false,
-             S("SELECT SA_AllAnimalsDetails.VisualID,\n") + D +
-                 S("\n,SA_BreedValueRecs.BreedValueID AS TraitID,\nSA_BreedValueRecs.TheDate,\n") +
-                 S("SA_BreedValueRecs.Rate AS TraitValue\nFROM SA_AllAnimalsDetails\n") +
-                 S("INNER JOIN SA_BreedValueRecs ON SA_AllAnimalsDetails.AnimalID = SA_BreedValueRecs.AnimalID\n") +
-                 S("WHERE (SA_BreedValueRecs.BreedValueID IN (") + Joined(R.BreedValues) + S(")) \n") +
-                 S("AND (SA_AllAnimalsDetails.AnimalID IN (") + A + S("))")});
-    if (!R.BreedIndexes.isEmpty())
-        list.append(
-            {"AddBreedIndexes", QLatin1Char('I'), false,
-             S("SELECT\nSA_AllAnimalsDetails.VisualID,\n") + D +
-                 S("\n,SA_BreedIndexesRecs.BreedIndexID AS TraitID,\nSA_BreedIndexesRecs.LastDate AS TheDate,\n") +
-                 S("SA_BreedIndexesRecs.IndexValue AS TraitValue\nFROM SA_AllAnimalsDetails\n") +
-                 S("INNER JOIN SA_BreedIndexesRecs ON SA_AllAnimalsDetails.AnimalID = SA_BreedIndexesRecs.AnimalID\n") +
-                 S("WHERE (SA_BreedIndexesRecs.BreedIndexID IN (") + Joined(R.BreedIndexes) + S("))\n") +
-                 S("AND (SA_AllAnimalsDetails.AnimalID IN (") + A + S("))")});
+    // Breed values and breed indexes: the records of the chosen IDs with their dates and values.
+    const auto records = [&](const char *Routine, QChar Kind, const QList<int> &IDs, const QString &Table,
+                             const QString &ID, const QString &Date, const QString &Value) {
+        if (IDs.isEmpty())
+            return;
+        const QString t = Table + QLatin1Char('.');
+        list.append({Routine, Kind, false,
+                     S("SELECT SA_AllAnimalsDetails.VisualID,\n") + D + S("\n,") + t + ID + S(" AS TraitID,\n") + t +
+                         Date + S(" AS TheDate,\n") + t + Value + S(" AS TraitValue\nFROM SA_AllAnimalsDetails\n") +
+                         S("INNER JOIN ") + Table + S(" ON SA_AllAnimalsDetails.AnimalID = ") + t + S("AnimalID\n") +
+                         S("WHERE (") + t + ID + S(" IN (") + Joined(IDs) + S("))\n") +
+                         S("AND (SA_AllAnimalsDetails.AnimalID IN (") + A + S("))")});
+    };
+    records("AddBreedValues", QLatin1Char('B'), R.BreedValues, S("SA_BreedValueRecs"), S("BreedValueID"), S("TheDate"),
+            S("Rate"));
+    records("AddBreedIndexes", QLatin1Char('I'), R.BreedIndexes, S("SA_BreedIndexesRecs"), S("BreedIndexID"),
+            S("LastDate"), S("IndexValue"));
     return list;
 }
 
