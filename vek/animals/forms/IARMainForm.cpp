@@ -367,6 +367,13 @@ TfmIARMain::TfmIARMain(QWidget *Parent)
                                        {checked ? checked->data().toInt() : -1},
                                        QStringLiteral("TfmIARMain.PerformanceGroupListings()"));
     });
+    AddReportItem(QStringLiteral("miTraitsBrowse"), QStringLiteral("Traits && Weights Browse..."), false, [this] {
+        QAction *checked = GetCheckedShowItem();
+        ScafoldCommands::OpenScreenFor(QStringLiteral("Traits & Weights Browse"),
+                                       ScafoldCommands::Screen<"ShowTraitBrowseSelect">(),
+                                       {checked ? checked->data().toInt() : -1},
+                                       QStringLiteral("TfmIARMain.TraitsWeightsBrowse()"));
+    });
     DetailsReportItems::AddTo(this);
 
     // The quick filter's field menu.

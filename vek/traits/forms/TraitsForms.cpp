@@ -8,6 +8,7 @@
 #include "vek/traits/forms/BreedValueRecordForm.h"
 #include "vek/traits/forms/PerfGroupSelect.h"
 #include "vek/traits/forms/SetupForm.h"
+#include "vek/traits/forms/TraitBrowseSelect.h"
 #include "vek/traits/forms/TraitRecordForm.h"
 #include "vek/traits/forms/TraitsDataEntryForm.h"
 #include "vek/traits/forms/WeightRecordForm.h"
@@ -102,6 +103,11 @@ void Register()
     // (the tag of the register's checked show item, -1 for none)
     RegisterScreen(QStringLiteral("ShowPerformanceGroupListing"), [](const QVariantList &Args) {
         PerfGroupSelect::ShowPerformanceGroupListing(Args.value(0, -1).toInt());
+        return QVariant(true);
+    });
+    // (the tag of the register's checked show item, -1 or none for the main menu's command)
+    RegisterScreen(QStringLiteral("ShowTraitBrowseSelect"), [](const QVariantList &Args) {
+        TraitBrowseSelect::ShowTraitBrowseSelect(Args.value(0, -1).toInt());
         return QVariant(true);
     });
 }

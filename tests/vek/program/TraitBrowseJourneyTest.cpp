@@ -1,0 +1,105 @@
+// The trait browser through the program itself, on the demonstration data with two ewes of the journey's own: the
+// register's Reports menu opens the selection on its shown animals, a layout of the chosen items is saved under a
+// name holding both quote kinds, and "Generate List" opens the browser on one row per animal, filtered there to
+// the highest percent of one column; the main menu's
+// command opens the selection with no animals listed, which refuses to generate until a set is shown.
+
+#include "tests/vek/support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace {
+
+std::string All(const TRun &Run)
+{
+    return Run.Lines.join(u'\n').toStdString();
+}
+
+TRun Journey(const QString &Home, const QString &Commands, const QString &Dialogs)
+{
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    return RunProgram(Home, QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+                      {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), Commands},
+                       {QStringLiteral("VEK_SCRIPTED_DIALOGS"), Dialogs},
+                       {QStringLiteral("VEK_SCREENSHOT"),
+                        shots.isEmpty() ? QString() : shots + QStringLiteral("/traitbrowse-%1.png")}});
+}
+
+void Prepare(const QString &Home, const QString &Data)
+{
+    const TRun first = Journey(Home, QStringLiteral("DemoSwitch"), QString());
+    ASSERT_TRUE(first.Finished) << All(first);
+    for (const char *sql : {
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm, "
+             "BirthDate) VALUES (2, 9001, 'JR001', 'Ewe', 'F', 0, -99, -99, 0, 45000)",
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm, "
+             "BirthDate) VALUES (2, 9002, 'JR002', 'Ewe', 'F', 0, -99, -99, 0, 45000)",
+             "INSERT INTO SA_TraitList (ClientID, TraitID, TraitLongName, TraitType, CreateType, IsCurrent) VALUES "
+             "(2, 9101, 'Journey Score', 'N', 'M', -1)",
+             "INSERT INTO SA_TraitRecs (ClientID, AnimalID, TraitID, TheDate, Rate) VALUES (2, 9001, 9101, 45500, 6.5)",
+             "INSERT INTO SA_TraitRecs (ClientID, AnimalID, TraitID, TheDate, Rate) VALUES (2, 9002, 9101, 45600, 7)",
+             "INSERT INTO SA_WeightRecs (ClientID, AnimalID, WeightID, TheDate, Weight) VALUES (2, 9001, 0, 45500, "
+             "52.5)",
+         })
+        ASSERT_EQ(Rows(Data, QLatin1String(sql), true), QStringList()) << sql;
+}
+
+} // namespace
+
+TEST(TraitBrowseJourney, TheRegistersReportsMenuOpensTheSelectionAndTheBrowserOnItsAnimals)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    Prepare(home.path(), data);
+    if (HasFatalFailure())
+        return;
+
+    const TRun run =
+        Journey(home.path(), QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFemales miTraitsBrowse"),
+                QStringLiteral(
+                    "fmTraitBrowseSelect: btnSelectAll lbxTraits=Journey%20Score "
+                    "miSaveLayoutAs lblLayout?=Journey%20\"Best\"%20'Ewes' grab btnGenerateReport btnCancel;"
+                    "fmInputDialog: edtValue=Journey%20\"Best\"%20'Ewes' btnOK;"
+                    "fmTraitBrowse: grab lblStatus?=2%20Record(s) miFilterByPercent lblStatus?=1%20Record(s) "
+                    "lblFilter?=Filtered%20by%20highest%201%25%20of%20\"Journey%20Score%2027/07/2024\" grab btnClose;"
+                    "fmTraitBrowseByPcnt: lbxFields=Journey%20Score%2027/07/2024 grab btnOK"));
+    ASSERT_TRUE(run.Finished) << All(run);
+    EXPECT_EQ(run.ExitCode, 0) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
+    for (const char *dialog : {"fmTraitBrowseSelect", "fmInputDialog", "fmTraitBrowse", "fmTraitBrowseByPcnt"})
+        EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ") + QLatin1String(dialog) + QLatin1Char(':'))
+                      .filter(QStringLiteral(" -> done"))
+                      .size(),
+                  1)
+            << dialog << All(run);
+    // The layout under its name as typed, holding the chosen trait; the work tables emptied after the run.
+    EXPECT_EQ(
+        Rows(data, QStringLiteral("SELECT L.Layout, T.TraitID, T.TraitName, T.TraitOrder FROM SA_BrowseLayout AS L "
+                                  "INNER JOIN SA_BrowseLayoutTraits AS T ON T.LayoutID = L.LayoutID")),
+        QStringList{"Journey \"Best\" 'Ewes'|9101||0"});
+}
+
+TEST(TraitBrowseJourney, TheMainMenusCommandOpensTheSelectionWithNoAnimalsListed)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    Prepare(home.path(), data);
+    if (HasFatalFailure())
+        return;
+    const TRun run = Journey(home.path(), QStringLiteral("DemoSwitch,SAReports"),
+                             QStringLiteral("fmTraitBrowseSelect: btnGenerateReport AllFemales1 lbxAnimals=JR002 "
+                                            "lbxTraits=Journey%20Score btnGenerateReport btnCancel;"
+                                            "fmTraitBrowse: lblStatus?=1%20Record(s) btnClose"));
+    ASSERT_TRUE(run.Finished) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: Individual Animals Traits & Weights Browse | Please Note | "
+                                                 "Please select at least one Animal before proceeding."))
+                  .size(),
+              1)
+        << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: fmTraitBrowse:")).filter(QStringLiteral(" -> done")).size(),
+              1)
+        << All(run);
+}

@@ -1,0 +1,348 @@
+#include "vek/traits/forms/TraitBrowseForm.h"
+
+#include "lib/ovdata/ovData.h"
+#include "platform/dbcontrols/DBGrid.h"
+#include "platform/rtl/Classes.h"
+#include "vek/animals/DetailColumns.h"
+#include "vek/animals/forms/RegisterFormUtils.h"
+#include "vek/base/BusyCursor.h"
+#include "vek/base/VekMessage.h"
+#include "vek/db/BulkTables.h"
+#include "vek/db/dbUtil.h"
+#include "vek/traits/TraitBrowse.h"
+#include "vek/traits/forms/BrowseByPercent.h"
+#include "vek/traits/forms/BrowseSettings.h"
+#include "vek/db/widgets/FormHelpers.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QString S(const char *Text)
+{
+    return QString::fromUtf8(Text);
+}
+
+} // namespace
+
+TfmTraitBrowse::TfmTraitBrowse(QWidget *Parent) : T_KeyForm(Parent)
+{
+    setObjectName(S("fmTraitBrowse"));
+    setWindowTitle(S("Individual Animals Traits & Weights Browse View"));
+    SetHelpContext(40009);
+    grdBrowse = new TDBGrid(this);
+    grdBrowse->setObjectName(S("grdBrowse"));
+    grdBrowse->SetOptions(dgTitles | dgIndicator | dgColLines | dgRowLines | dgAlwaysShowSelection);
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(S("lblStatus"));
+    btnClose = new QPushButton(S("&Close"), this);
+    btnClose->setObjectName(S("btnClose"));
+    sbPrint = new QPushButton(S("Select Print/Export Fields"), this);
+    sbPrint->setObjectName(S("sbPrint"));
+    sbMerge = new QPushButton(S("Select Merge Fields"), this);
+    sbMerge->setObjectName(S("sbMerge"));
+    for (QPushButton *b : {sbPrint, sbMerge}) {
+        b->setCheckable(true);
+        b->setAutoExclusive(true);
+    }
+    btnMerge = new QPushButton(S("&Merge Fields"), this);
+    btnMerge->setObjectName(S("btnMerge"));
+    btnFilter = new QPushButton(S("&Filter \u25be"), this);
+    btnFilter->setObjectName(S("btnFilter"));
+    pmFilter = new QMenu(this);
+    miFilterByPercent = pmFilter->addAction(S("Filter by %..."));
+    miFilterByPercent->setObjectName(S("miFilterByPercent"));
+    miFilterByPercent->setCheckable(true);
+    connect(btnFilter, &QPushButton::clicked, this, [this] { Global::PopupMenuBelowControl(pmFilter, btnFilter); });
+    connect(miFilterByPercent, &QAction::triggered, this, [this] {
+        RegisterFormUtils::Guarded("TfmTraitBrowse.FilterByPercent1Click()", [this] { FilterByPercentClick(); });
+    });
+    lblFilter = new QLabel(this);
+    lblFilter->setObjectName(S("lblFilter"));
+    btnSettings = new QPushButton(S("&Settings..."), this);
+    btnSettings->setObjectName(S("btnSettings"));
+    connect(btnSettings, &QPushButton::clicked, this, [] {
+        RegisterFormUtils::Guarded("TfmTraitBrowse.btnSettingsClick()",
+                                   [] { BrowseSettings::ShowTraitBrowseSettings(); });
+    });
+    auto *top = new QHBoxLayout;
+    top->addWidget(btnFilter);
+    for (QPushButton *b : {sbPrint, sbMerge, btnSettings, btnMerge})
+        top->addWidget(b);
+    top->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(grdBrowse, 1);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(lblStatus);
+    bottom->addWidget(lblFilter, 1);
+    bottom->addWidget(btnClose);
+    layout->addLayout(bottom);
+    connect(btnClose, &QPushButton::clicked, this, [this] { done(1); });
+    connect(sbPrint, &QPushButton::clicked, this, [this] { SetMode(0); });
+    connect(sbMerge, &QPushButton::clicked, this, [this] { SetMode(1); });
+    connect(btnMerge, &QPushButton::clicked, this,
+            [this] { RegisterFormUtils::Guarded("TfmTraitBrowse.btnMergeClick()", [this] { MergeFields(); }); });
+
+    // Titles: a click chooses the column, the right button pops up the sort and delete commands.
+    pmTitle = new QMenu(this);
+    pmTitle->setObjectName(S("pmTitle"));
+    miSortAscending = pmTitle->addAction(S("Sort &Ascending"));
+    miSortDescending = pmTitle->addAction(S("Sort &Descending"));
+    miNoSort = pmTitle->addAction(S("&No Sort"));
+    miDeleteField = pmTitle->addAction(S("D&elete Field"));
+    QHeaderView *header = grdBrowse->horizontalHeader();
+    header->setSectionsClickable(true);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int Column) {
+        RegisterFormUtils::Guarded("TfmTraitBrowse.grdBrowseTitleButtonClick()", [&] { TitleClick(Column); });
+    });
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QHeaderView::customContextMenuRequested, this, [this, header](const QPoint &At) {
+        const int column = header->logicalIndexAt(At);
+        if (column <= 0)
+            return;
+        QAction *chosen = pmTitle->exec(header->mapToGlobal(At));
+        const QList<QAction *> commands{miSortAscending, miSortDescending, miNoSort, miDeleteField};
+        if (chosen)
+            RegisterFormUtils::Guarded("TfmTraitBrowse.SortClick()",
+                                       [&] { TitleCommand(column, int(commands.indexOf(chosen))); });
+    });
+    grdBrowse->OnCalcTitleAttributes = [this](TDBGrid *, TField *Field, TCellAttributes &A) {
+        const QStringList &list = Mode == 0 ? PrintList : MergeList;
+        if (Field && list.contains(Field->FieldName())) {
+            A.Brush = Mode == 0 ? QColor(0, 0, 128) : QColor(128, 0, 0);
+            A.FontColor = Qt::white;
+        }
+    };
+    SetMode(0);
+    resize(1000, 640);
+}
+
+TfmTraitBrowse::~TfmTraitBrowse()
+{
+    grdBrowse->SetDataSource(nullptr);
+}
+
+void TfmTraitBrowse::Load(const QString &Table)
+{
+    {
+        const std::unique_ptr<TovQuery> source =
+            dbUtil::OpenWorkQueryEx(S("SELECT * FROM [") + Table + S("]"), dbUtil::ooReRaise);
+        dbUtil::CopyTable(source.get(), S("SA_Browse"), Global::TVekAlias::VEKWork);
+    }
+    qryBrowse = dbUtil::OpenWorkQueryEx(BrowseColumns::BrowseSQL({}), dbUtil::ooLive | dbUtil::ooReRaise);
+    dsBrowse = std::make_unique<TDataSource>(qryBrowse.get());
+    grdBrowse->SetDataSource(dsBrowse.get());
+    LabelColumns();
+    lblStatus->setText(QString::number(qryBrowse->RecordCount()) + S(" Record(s)"));
+}
+
+void TfmTraitBrowse::SetMode(int NewMode)
+{
+    Mode = NewMode;
+    (Mode == 0 ? sbPrint : sbMerge)->setChecked(true);
+    btnMerge->setEnabled(Mode == 1);
+    grdBrowse->horizontalHeader()->viewport()->update();
+}
+
+void TfmTraitBrowse::TitleClick(int Column)
+{
+    TField *field = grdBrowse->ColumnField(Column);
+    if (Column <= 0 || !field)
+        return;
+    const QString name = field->FieldName();
+    if (Mode == 1) {
+        if (!MergeList.contains(name) && !BrowseColumns::Mergeable(name)) {
+            VekMessage::ShowMessageBox(windowTitle(), S("Please Note"),
+                                       S("You can only merge fields of Numerical Type"), VekMessage::mkError,
+                                       VekMessage::taCenter);
+            return;
+        }
+    }
+    QStringList &list = Mode == 0 ? PrintList : MergeList;
+    if (!list.removeOne(name))
+        list << name;
+    grdBrowse->horizontalHeader()->viewport()->update();
+}
+
+void TfmTraitBrowse::TitleCommand(int Column, int Command)
+{
+    TField *field = grdBrowse->ColumnField(Column);
+    if (Column <= 0 || !field || Command < 0)
+        return;
+    const QString name = field->FieldName();
+    const auto at = std::find_if(SortList.begin(), SortList.end(),
+                                 [&](const BrowseColumns::TSortKey &K) { return K.Column == name; });
+    if (Command == 3) {
+        qryBrowse->Close();
+        BrowseColumns::DropColumn(name);
+        PrintList.removeAll(name);
+        MergeList.removeAll(name);
+        if (at != SortList.end())
+            SortList.erase(at);
+        Reopen();
+        return;
+    }
+    if (Command == 2) {
+        if (at != SortList.end())
+            SortList.erase(at);
+    } else if (at != SortList.end()) {
+        at->Descending = Command == 1;
+    } else {
+        SortList.append({name, Command == 1});
+    }
+    // Without a sort key the rows keep the order they have.
+    if (SortList.isEmpty())
+        LabelColumns();
+    else
+        Reopen();
+}
+
+void TfmTraitBrowse::Reopen()
+{
+    QHash<QString, int> widths;
+    for (int c = 0; c < grdBrowse->ColumnCount(); ++c)
+        if (TField *f = grdBrowse->ColumnField(c))
+            widths.insert(f->FieldName(), grdBrowse->columnWidth(c));
+    grdBrowse->SetDataSource(nullptr);
+    qryBrowse->Close();
+    qryBrowse->SetSQL(BrowseColumns::BrowseSQL(SortList));
+    qryBrowse->Open();
+    LabelColumns();
+    for (int c = 0; c < grdBrowse->ColumnCount(); ++c)
+        if (TField *f = grdBrowse->ColumnField(c); f && widths.contains(f->FieldName()))
+            grdBrowse->setColumnWidth(c, widths.value(f->FieldName()));
+    lblStatus->setText(QString::number(qryBrowse->RecordCount()) + S(" Record(s)"));
+}
+
+void TfmTraitBrowse::MergeFields()
+{
+    const auto cleared = qScopeGuard([this] {
+        MergeList.clear();
+        grdBrowse->horizontalHeader()->viewport()->update();
+    });
+    const QString refusal = BrowseColumns::MergeRefusal(MergeList);
+    if (!refusal.isEmpty()) {
+        VekMessage::ShowMessageBox(windowTitle(), S("Please Note"), refusal, VekMessage::mkError, VekMessage::taCenter);
+        return;
+    }
+    setEnabled(false);
+    const auto enabled = qScopeGuard([this] { setEnabled(true); });
+    grdBrowse->SetDataSource(nullptr);
+    qryBrowse->Close();
+    BrowseColumns::MergeColumns(MergeList, ++MergeCounter);
+    Reopen();
+    if (miFilterByPercent->isChecked())
+        ApplyPercentFilter();
+}
+
+void TfmTraitBrowse::FilterByPercentClick()
+{
+    const auto busy = qScopeGuard([] { Global::ResetBusyCursor(); });
+    if (!miFilterByPercent->isChecked()) {
+        RemovePercentFilter();
+        return;
+    }
+    if (!BrowseByPercent::AskPercentFilter(qryBrowse.get(), FilterLowest, FilterPercent, FilterField)) {
+        miFilterByPercent->setChecked(false);
+        RemovePercentFilter();
+        return;
+    }
+    ApplyPercentFilter();
+}
+
+void TfmTraitBrowse::ApplyPercentFilter()
+{
+    // The filter's failures are its own: the grid then shows what it showed.
+    try {
+        TField *field = qryBrowse->FindField(FilterField);
+        if (!field) {
+            RemovePercentFilter();
+            return;
+        }
+        FilterIDs = BrowseColumns::PercentageIDs(FilterField, FilterPercent, !FilterLowest);
+        lblFilter->setText(S("Filtered by ") + (FilterLowest ? S("lowest ") : S("highest ")) +
+                           QString::number(FilterPercent) + S("% of \"") +
+                           field->DisplayLabel().replace(QLatin1Char('~'), QLatin1Char(' ')) + S("\""));
+        qryBrowse->OnFilterRecord = [this](TDataSet *D, bool &Accept) {
+            Accept = FilterIDs.contains(D->FieldByName(S("VisualID"))->AsString());
+        };
+        qryBrowse->SetFiltered(false);
+        qryBrowse->SetFiltered(true);
+        // The grid learns the new row set only when it is attached again.
+        grdBrowse->SetDataSource(nullptr);
+        grdBrowse->SetDataSource(dsBrowse.get());
+        lblStatus->setText(QString::number(qryBrowse->RecordCount()) + S(" Record(s)"));
+    } catch (...) {
+    }
+}
+
+void TfmTraitBrowse::RemovePercentFilter()
+{
+    lblFilter->clear();
+    FilterIDs.clear();
+    qryBrowse->SetFiltered(false);
+    qryBrowse->OnFilterRecord = nullptr;
+    grdBrowse->SetDataSource(nullptr);
+    grdBrowse->SetDataSource(dsBrowse.get());
+    lblStatus->setText(QString::number(qryBrowse->RecordCount()) + S(" Record(s)"));
+}
+
+void TfmTraitBrowse::LabelColumns()
+{
+    TStringList names, captions;
+    DetailColumns::GetAnimalDetailFields(names, false, false, nullptr, false, captions);
+    FixedColumns = 0;
+    bool leading = true;
+    for (TField *f : qryBrowse->Fields()) {
+        QChar kind;
+        int id = 0;
+        const bool item =
+            TraitBrowse::ColumnItem(f->FieldName(), kind, id) && f->FieldName().contains(QLatin1Char('~'));
+        QString label = TraitBrowse::ColumnLabel(f->FieldName(), [](const QString &Name) {
+            return DetailColumns::GetDefaultColumnCaption(Name, QString(), true);
+        });
+        for (int k = 0; k < SortList.size(); ++k)
+            if (SortList[k].Column == f->FieldName())
+                label += (SortList[k].Descending ? S("~(Z-A) ") : S("~(A-Z) ")) + QString::number(k + 1);
+        f->SetDisplayLabel(label);
+        if (!item) {
+            f->SetReadOnly(true);
+            if (leading)
+                ++FixedColumns;
+        } else {
+            leading = false;
+        }
+    }
+    grdBrowse->SetDataSource(nullptr);
+    grdBrowse->SetDataSource(dsBrowse.get());
+}
+
+namespace TraitBrowseForm {
+
+void ShowTraitBrowser(const QString &Table)
+{
+    {
+        auto form = std::make_unique<TfmTraitBrowse>();
+        {
+            Global::BeginBusyCursor();
+            const auto busy = qScopeGuard([] { Global::ResetBusyCursor(); });
+            form->Load(Table);
+        }
+        form->setWindowState(form->windowState() | Qt::WindowMaximized);
+        KeyForms::ShowModal(form.get());
+    }
+    dbUtil::ExecWorkSQLNoError(S("DELETE FROM SA_Browse"));
+    dbUtil::ExecWorkSQLNoError(S("DELETE FROM SA_TempTbl"));
+    Global::ResetBusyCursor();
+}
+
+} // namespace TraitBrowseForm

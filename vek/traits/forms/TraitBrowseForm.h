@@ -1,0 +1,72 @@
+#pragma once
+// "Individual Animals Traits & Weights Browse View": one row per animal of the trait browser's table, the visual
+// ID and the chosen detail columns read-only at the left, then one column per item and date, titled by the item's
+// name and date. The grid works on a copy in the work table SA_Browse; nothing goes back to the animal records.
+
+#include "vek/base/widgets/KeyForms.h"
+
+#include "vek/traits/BrowseColumns.h"
+
+#include <QStringList>
+
+#include <memory>
+
+class QAction;
+class QMenu;
+
+class QLabel;
+class QPushButton;
+class TDBGrid;
+class TDataSource;
+class TovQuery;
+
+class TfmTraitBrowse : public T_KeyForm {
+    Q_OBJECT
+public:
+    explicit TfmTraitBrowse(QWidget *Parent = nullptr);
+    ~TfmTraitBrowse() override;
+
+    // Copies the table into SA_Browse, opens the grid on it and titles its columns.
+    void Load(const QString &Table);
+    void LabelColumns();
+    // Opens the grid again in the sort order, keeping the columns' widths.
+    void Reopen();
+    // 0 choosing the print and export columns, 1 choosing the columns to merge.
+    void SetMode(int NewMode);
+    // A click on a column's title chooses it for the mode's list or takes it out.
+    void TitleClick(int Column);
+    // The title's pop-up: sort ascending (0), descending (1), no sort (2) or delete the column (3).
+    void TitleCommand(int Column, int Command);
+    void MergeFields();
+    // "Filter by %...": ticked asks for the column and the share and shows only those animals; unticked shows all.
+    void FilterByPercentClick();
+    void ApplyPercentFilter();
+    void RemovePercentFilter();
+
+    TDBGrid *grdBrowse;
+    QLabel *lblStatus, *lblFilter;
+    QPushButton *btnFilter;
+    QMenu *pmFilter;
+    QAction *miFilterByPercent;
+    // The percentage filter: its column, share and direction, and the animals it lets through.
+    QString FilterField;
+    int FilterPercent = 1;
+    bool FilterLowest = false;
+    QSet<QString> FilterIDs;
+    QPushButton *btnClose, *btnMerge, *sbPrint, *sbMerge, *btnSettings;
+    QMenu *pmTitle;
+    QAction *miSortAscending, *miSortDescending, *miNoSort, *miDeleteField;
+    int Mode = 0;
+    QStringList PrintList, MergeList;
+    QList<BrowseColumns::TSortKey> SortList;
+    int MergeCounter = 0;
+    std::unique_ptr<TovQuery> qryBrowse;
+    std::unique_ptr<TDataSource> dsBrowse;
+    // The leading read-only columns: the visual ID and the detail columns.
+    int FixedColumns = 0;
+};
+
+namespace TraitBrowseForm {
+// Shows the table in the browser, modal; afterwards the browser's work tables are emptied.
+void ShowTraitBrowser(const QString &Table);
+} // namespace TraitBrowseForm
