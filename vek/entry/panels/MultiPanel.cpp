@@ -72,7 +72,7 @@ void AddEntryRows(int Count)
 
 } // namespace
 
-TMultiPanelForm::TMultiPanelForm(int ActivityID_, const QString &WorkTable, QWidget *Parent)
+TMultiPanelForm::TMultiPanelForm(int ActivityID_, const QString &WorkTable, QWidget *Parent, bool KeepRows)
     : QWidget(Parent), ActivityID(ActivityID_), m_WorkTable(WorkTable)
 {
     ovWizardPanel1 = new TovWizardPanel(this);
@@ -154,7 +154,8 @@ TMultiPanelForm::TMultiPanelForm(int ActivityID_, const QString &WorkTable, QWid
     connect(ClearAll, &QAction::triggered, this, [this] { AppHooks::Guarded([this] { ClearAllRows(); }); });
 
     // A new page starts from no rows: what an earlier wizard left behind is not this job's.
-    dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM ") + m_WorkTable);
+    if (!KeepRows)
+        dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM ") + m_WorkTable);
     NewRecs = dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM ") + m_WorkTable, true);
     NewRecsDataSouce = std::make_unique<TDataSource>(NewRecs.get());
     auto cancellingInsert = std::make_shared<bool>(false);

@@ -37,8 +37,9 @@ struct TColumnRule {
 class TMultiPanelForm : public QWidget, public PadWizGlobals::TEntryDatasetSource {
     Q_OBJECT
 public:
-    // WorkTable: the work table of the page's entry rows, emptied when the page is made.
-    TMultiPanelForm(int ActivityID, const QString &WorkTable, QWidget *Parent = nullptr);
+    // WorkTable: the work table of the page's entry rows, emptied when the page is made unless KeepRows (a page
+    // showing rows an earlier page wrote there).
+    TMultiPanelForm(int ActivityID, const QString &WorkTable, QWidget *Parent = nullptr, bool KeepRows = false);
     ~TMultiPanelForm() override;
 
     const int ActivityID;

@@ -10,6 +10,7 @@
 #include "vek/lspages/forms/SelectTreatMobs.h"
 #include "vek/lspages/forms/SuppFeed.h"
 #include "vek/lspages/forms/TreatDetails.h"
+#include "vek/lspages/forms/TreatDetailsCSV.h"
 #include "vek/lswizard/LSWizard.h"
 
 namespace LSPagesForms {
@@ -30,6 +31,8 @@ void Register()
     LSWizard::RegisterPageFactory(106, [] { return new TBirthsFrm; });
     LSWizard::RegisterPageFactory(108, [] { return new TMatingFrm; });
     LSWizard::RegisterPageFactory(109, [] { return new TPregTestForm; });
+    // After the file page, when the file names treatments.
+    LSWizard::RegisterPageFactory(998, [] { return new TTreatDetailsFormCSV; });
 }
 
 } // namespace LSPagesForms
