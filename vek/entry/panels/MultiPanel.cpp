@@ -73,7 +73,7 @@ void AddEntryRows(int Count)
 } // namespace
 
 TMultiPanelForm::TMultiPanelForm(int ActivityID_, const QString &WorkTable, QWidget *Parent, bool KeepRows)
-    : QWidget(Parent), ActivityID(ActivityID_), m_WorkTable(WorkTable)
+    : QWidget(Parent), ActivityID(ActivityID_), m_WorkTable(WorkTable), m_KeepRows(KeepRows)
 {
     ovWizardPanel1 = new TovWizardPanel(this);
     ovWizardPanel1->setObjectName(QStringLiteral("ovWizardPanel1"));
@@ -259,7 +259,8 @@ TMultiPanelForm::TMultiPanelForm(int ActivityID_, const QString &WorkTable, QWid
         ColumnRules.clear();
         if (NewRecs && NewRecs->Active())
             NewRecs->Close();
-        dbUtil::ExecWorkSQLNoError(QStringLiteral("DELETE FROM ") + m_WorkTable);
+        if (!m_KeepRows)
+            dbUtil::ExecWorkSQLNoError(QStringLiteral("DELETE FROM ") + m_WorkTable);
     };
 }
 
