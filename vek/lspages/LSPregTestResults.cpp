@@ -15,6 +15,28 @@
 
 namespace LSPregTestResults {
 
+namespace {
+
+// The birth group column holds a number: the groups early, middle and late are stored as 1, 2 and 3.
+const QString kGroups = QStringLiteral("EML");
+
+QVariant StoredGroup(const QString &Group)
+{
+    const int at = Group.isEmpty() ? -1 : int(kGroups.indexOf(Group.left(1).toUpper()));
+    return at < 0 ? QVariant() : QVariant(at + 1);
+}
+
+QString GroupOfStored(const QString &Stored)
+{
+    bool number = false;
+    const int n = Stored.trimmed().toInt(&number);
+    if (number)
+        return n >= 1 && n <= 3 ? kGroups.mid(n - 1, 1) : QString();
+    return Stored.left(1);
+}
+
+} // namespace
+
 TDateTime DefaultBirthDate(TDateTime JobDate, int Gestation)
 {
     return SysUtils::DateOf(JobDate) + Gestation;
@@ -33,7 +55,7 @@ QList<TPregTestObj> BuildResults(const TStringList &Animals, int EditedJobNo, TD
             t.TheDate = q->FieldByName(QStringLiteral("TheDate"))->AsDateTime();
             t.Pregnant = q->FieldByName(QStringLiteral("Pregnant"))->AsInteger() != 0;
             t.Embryo = q->FieldByName(QStringLiteral("Embryo"))->AsInteger();
-            t.PredictedBirthGroup = q->FieldByName(QStringLiteral("PredictedBirthGroup"))->AsString().left(1);
+            t.PredictedBirthGroup = GroupOfStored(q->FieldByName(QStringLiteral("PredictedBirthGroup"))->AsString());
             t.PredictedBirthDate = q->FieldByName(QStringLiteral("PredictedBirthDate"))->AsDateTime();
             stored.insert(q->FieldByName(QStringLiteral("AnimalID"))->AsInteger(), t);
         }
@@ -95,7 +117,7 @@ void InsertResult(const TResultsJob &Job, TPregTestObj t)
          {QStringLiteral("D"), Job.JobDate},
          {QStringLiteral("E"), t.Embryo},
          {QStringLiteral("J"), Job.JobNo},
-         {QStringLiteral("G"), t.PredictedBirthGroup.isEmpty() ? QVariant() : QVariant(t.PredictedBirthGroup)},
+         {QStringLiteral("G"), StoredGroup(t.PredictedBirthGroup)},
          {QStringLiteral("B"), t.PredictedBirthDate > 0 ? QVariant(t.PredictedBirthDate) : QVariant()}});
 }
 

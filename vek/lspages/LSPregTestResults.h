@@ -41,7 +41,7 @@ struct TResultsJob {
 // pregnant with 0. A new job: for each female her row and her SA_Jobs link. An edited job: its rows replaced, a
 // female not among Originals (the job's animals as loaded, by AnimalID text) linked, and each original female no
 // longer selected in Animals taking her rows of the job with her (movements included, whereabouts not
-// recalculated). Errors propagate.
+// recalculated). The birth group is stored as its number (early 1, middle 2, late 3). Errors propagate.
 void PostResults(const TResultsJob &Job, const QList<TPregTestObj> &Results, const TStringList &Animals,
                  const TStringList &Originals);
 

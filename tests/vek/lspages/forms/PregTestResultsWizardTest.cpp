@@ -165,8 +165,8 @@ TEST_F(PregTestResultsWizard, EachFemalesResultIsSavedWithHerLinkToTheJobBesideT
                             [] { WizardForm->Commit->click(); }});
     EXPECT_TRUE(saved);
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
-    EXPECT_EQ(Tests(), (QStringList{QStringLiteral("71|-1|1|-|0|-1|-1"), QStringLiteral("72|-1|2|L|-1|-1|-1"),
-                                    QStringLiteral("73|0|0|L|-1|-1|-1")}));
+    EXPECT_EQ(Tests(), (QStringList{QStringLiteral("71|-1|1|-|0|-1|-1"), QStringLiteral("72|-1|2|3|-1|-1|-1"),
+                                    QStringLiteral("73|0|0|3|-1|-1|-1")}));
     EXPECT_EQ(Links(), (QStringList{QStringLiteral("71|1171|-1"), QStringLiteral("72|1171|-1"),
                                     QStringLiteral("73|1171|-1")}));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, Tally FROM LS_MobRecs"), false),
