@@ -7,6 +7,7 @@
 #include "tests/vek/lswizard/LSWizardFixture.h"
 #include "vek/animals/Whereabouts.h"
 #include "vek/livestock/LSAnimalContext.h"
+#include "vek/livestock/LSEditRecs.h"
 #include "vek/lspages/forms/LSPagesForms.h"
 #include "vek/lspages/forms/PregTests.h"
 #include "vek/lspages/forms/PregTestsResult.h"
@@ -203,4 +204,51 @@ TEST_F(PregTestResultsWizard, AFailingResultRollsTheWholeTestBackAndKeepsTheWiza
                             }});
     EXPECT_TRUE(saved);
     EXPECT_EQ(Tests().size(), 3);
+}
+
+TEST_F(PregTestResultsWizard, AnEditWithAFemaleTakenOutDropsHerRowsAndKeepsTheOthersStoredResults)
+{
+    ASSERT_TRUE(Run({TestThreeEwes(), EnterNumber(3), ChooseAll(), EnterResults(), [] { WizardForm->Commit->click(); }}));
+    const bool saved = RunWizardSteps(
+        {[] { WizardForm->Next->click(); },
+         [] {
+             auto *p = Page<TPregTestForm>();
+             ASSERT_TRUE(p);
+             EXPECT_EQ(p->edtNum->ValueasInt(), 3);
+             p->edtNum->selectAll();
+             p->edtNum->insert(QStringLiteral("2"));
+             EXPECT_TRUE(p->CheckPregTestNext());
+             WizardForm->Next->click();
+         },
+         [] {
+             auto *p = Page<TfmSelectAnimal>();
+             ASSERT_TRUE(p);
+             ASSERT_EQ(p->lbxRight->count(), 3);
+             for (int i = 0; i < p->lbxRight->count(); ++i)
+                 p->lbxRight->item(i)->setSelected(p->lbxRight->item(i)->text().startsWith(QStringLiteral("EW73")));
+             p->btnExcludeClick();
+             EXPECT_EQ(p->lbxRight->count(), 2);
+             EXPECT_TRUE(WizardForm->Next->isEnabled());
+             WizardForm->Next->click();
+         },
+         [] {
+             auto *p = Page<TfmPregTestsResult>();
+             ASSERT_TRUE(p);
+             ASSERT_EQ(p->lbxFemale->count(), 2);
+             // EW72 as stored: twins in the late group.
+             EXPECT_EQ(p->stTotalPregnant->text(), QStringLiteral("2"));
+             EXPECT_EQ(p->stTotalMultiples->text(), QStringLiteral("1"));
+             WizardForm->Commit->click();
+         }},
+        [] {
+            std::unique_ptr<TovQuery> entry = dbUtil::OpenQuery(
+                QStringLiteral("SELECT TOP 1 JobNo, Sequence, TheDate FROM LS_MobRecs"), dbUtil::ooReRaise);
+            return LSEditRecs::EditLSDiaryEntry(entry.get(), 29);
+        });
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Tests(), (QStringList{QStringLiteral("71|-1|1|-|0|-1|-1"), QStringLiteral("72|-1|2|3|-1|-1|-1")}));
+    EXPECT_EQ(Links(), (QStringList{QStringLiteral("71|1171|-1"), QStringLiteral("72|1171|-1")}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, Tally FROM LS_MobRecs"), false),
+              QStringList{QStringLiteral("102|2")});
 }
