@@ -243,8 +243,9 @@ TEST(AnimalFileJourney, BreedSocietyWeightsFromTheMenuStoreTheFilesScansGroupsAn
 }
 
 // The livestock wizard from the diary's Add with "Import Livestock Activity from CSV" ticked: the file page reads the
-// job's animals and treatments from a file, and Next leads on to the operation's first page with the file's
-// treatments in the work table, each once.
+// job's animals and treatments from a file, and Next leads on to the page matching the file's treatments (each
+// once in the work table): Next there only from a matched row, the match kept where the file page wrote it, and
+// the job, finished through the mob selection and treatment pages, stores only what those pages wrote.
 TEST(AnimalFileJourney, TheLivestockWizardReadsAJobsAnimalsAndTreatmentsFromAFile)
 {
     QTemporaryDir home;
@@ -260,6 +261,11 @@ TEST(AnimalFileJourney, TheLivestockWizardReadsAJobsAnimalsAndTreatmentsFromAFil
                                   "OffFarm) VALUES (2, 9001, 'JR001', 'M', 0, -99, -99, 0)"),
                    true),
               QStringList());
+    ASSERT_EQ(Rows(data,
+                   QStringLiteral("INSERT INTO LS_Activity (ActivityID, Activity, ClientID) VALUES (9101, 'Oral "
+                                  "Drench', 2)"),
+                   true),
+              QStringList());
     const QString file = home.path() + QStringLiteral("/drenched.csv");
     {
         QFile f(file);
@@ -273,7 +279,9 @@ TEST(AnimalFileJourney, TheLivestockWizardReadsAJobsAnimalsAndTreatmentsFromAFil
                        "WizardForm: lbActivity=Veterinary%20Treatments DoToday chkImportFromCSV Next btnBrowse "
                        "grdLayout[1,0]=Animal grdLayout[2,0]=Visual%20ID grdLayout[1,1]=Veterinary%20Treatments "
                        "grdLayout[2,1]=Operation grdLayout[1,2]=Veterinary%20Treatments "
-                       "grdLayout[2,2]=Rate%20Per%20Head grab Next grab Cancel;"
+                       "grdLayout[2,2]=Rate%20Per%20Head grab Next Selections[0,VEKOperationID]=Oral%20Drench "
+                       "Selections[0,RatePerHead]=6 grab Next moMobCodes=F\u00ad23* grab Next "
+                       "Selections[0,ActivityID]=Oral%20Drench Commit;"
                        "dlgImportFile: fileNameEdit=") +
             StepText(file) + QStringLiteral(" btnAccept"));
     ASSERT_TRUE(run.Finished) << All(run);
@@ -281,8 +289,16 @@ TEST(AnimalFileJourney, TheLivestockWizardReadsAJobsAnimalsAndTreatmentsFromAFil
     EXPECT_EQ(run.Lines.filter(QStringLiteral("Trap:")), QStringList()) << All(run);
     EXPECT_EQ(run.Lines.filter(QStringLiteral("Dialog: WizardForm")).filter(QStringLiteral(" -> done")).size(), 1)
         << All(run);
-    EXPECT_EQ(Rows(work, QStringLiteral("SELECT CSVOperation, RatePerHead, CSVBatchNo FROM LS_TreatmentCSV ORDER BY "
-                                        "AutoID")),
-              (QStringList{QStringLiteral("Drench|5.0|"), QStringLiteral("Pour-on|2.5|")}))
+    EXPECT_EQ(Rows(work, QStringLiteral("SELECT CSVOperation, RatePerHead, CSVBatchNo, VEKOperationID FROM "
+                                        "LS_TreatmentCSV ORDER BY AutoID")),
+              (QStringList{QStringLiteral("Drench|6.0||9101"), QStringLiteral("Pour-on|2.5||")}))
         << All(run);
+    // The job holds what the mob pages wrote: the treatment page's line for the ewes at its own rate; the matches
+    // of the file's treatments are not part of it.
+    EXPECT_EQ(Rows(data, "SELECT M.Nickname, R.Tally, R.CurrentMobTally, A.Activity, R.RateHd, R.JobNo > 0 FROM "
+                         "ls_MobRecs AS R INNER JOIN LS_MobsList AS M ON R.MobID = M.MobID INNER JOIN LS_Activity AS "
+                         "A ON R.ActivityID = A.ActivityID"),
+              QStringList{QStringLiteral("Merino Ewes|277.0|277|Oral Drench|1.0|1")});
+    EXPECT_EQ(Rows(data, "SELECT vetrecs <> 0 FROM LA_Diary WHERE TheDate IN (SELECT TheDate FROM ls_MobRecs)"),
+              QStringList{QStringLiteral("1")});
 }

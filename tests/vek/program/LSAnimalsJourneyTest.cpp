@@ -2,7 +2,8 @@
 // demonstration data: four of the
 // maiden ewes carry tags; the whole mob is moved from the livestock diary's Add to the river flat, the wizard going
 // on from the movements page to the animal page, where the identified ewes are already given the destination; each
-// ewe's movement and job rows are stored with the mob's move, and the ewes stand on the river flat.
+// ewe's movement and job rows are stored with the mob's move, and the ewes stand on the river flat. A pregnancy
+// test of the same ewes goes from the test page to the females and their results, and stores each one's result.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -46,25 +47,19 @@ TRun Journey(const QString &Home, const QString &Commands, const QString &Dialog
 // The demonstration data's maiden ewes and the paddocks they stand on and go to.
 constexpr int kMaidenEwes = 1062, kHomePaddock = 2, kRiverFlat = 1;
 
-} // namespace
-
-TEST(LSAnimalsJourney, AWholeMobMovedFromTheDiaryTakesItsTaggedEwesAlong)
+// Four tagged ewes placed in the maiden ewes when they came onto the home paddock; one with a hostile name.
+void TagEwes(const QString &Data)
 {
-    QTemporaryDir home;
-    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
-    const TRun first = Journey(home.path(), QStringLiteral("DemoSwitch"), QString());
-    ASSERT_TRUE(first.Finished) << All(first);
-    // Four tagged ewes placed in the mob when it came onto the home paddock; one with a hostile name.
     for (int id = 9101; id <= 9104; ++id) {
         const QString vid = id == 9104 ? QStringLiteral("O''Neil;%2") : QStringLiteral("ME%1").arg(id);
-        ASSERT_EQ(Rows(data,
+        ASSERT_EQ(Rows(Data,
                        QStringLiteral("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, Sex, MobID, PdkID, "
                                       "Status) VALUES (2, %1, '%2', 'F', %3, %4, 0)")
                            .arg(QString::number(id), vid, QString::number(kMaidenEwes),
                                 QString::number(kHomePaddock)),
                        true),
                   QStringList());
-        ASSERT_EQ(Rows(data,
+        ASSERT_EQ(Rows(Data,
                        QStringLiteral("INSERT INTO SA_StkdPdks (ClientID, AnimalID, JobNo, TheDate, Sequence, "
                                       "FromMobID, FromPdkID, ToMobID, ToPdkID, OperationID, DateSequence, URI) VALUES "
                                       "(2, %1, -1, 46000, 1, -99, -99, %2, %3, -1, 46000.00000001, 'journey%1')")
@@ -74,6 +69,18 @@ TEST(LSAnimalsJourney, AWholeMobMovedFromTheDiaryTakesItsTaggedEwesAlong)
                        true),
                   QStringList());
     }
+
+}
+
+} // namespace
+
+TEST(LSAnimalsJourney, AWholeMobMovedFromTheDiaryTakesItsTaggedEwesAlong)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const TRun first = Journey(home.path(), QStringLiteral("DemoSwitch"), QString());
+    ASSERT_TRUE(first.Finished) << All(first);
+    TagEwes(data);
 
     const TRun run = Journey(
         home.path(), QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
@@ -112,4 +119,40 @@ TEST(LSAnimalsJourney, AWholeMobMovedFromTheDiaryTakesItsTaggedEwesAlong)
         << All(run);
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT VisualID FROM SA_AllAnimals WHERE AnimalID = 9104")),
               QStringList{QStringLiteral("O'Neil;%2")});
+}
+
+// A pregnancy test of the tagged ewes from the diary's Add: the test page goes on to the females, all four chosen,
+// then to their results, where the first is set pregnant with twins; each ewe's result and job row are stored
+// beside the mob's row.
+TEST(LSAnimalsJourney, APregnancyTestOfTheTaggedEwesStoresEachOnesResult)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const TRun first = Journey(home.path(), QStringLiteral("DemoSwitch"), QString());
+    ASSERT_TRUE(first.Finished) << All(first);
+    TagEwes(data);
+    ASSERT_EQ(Rows(data,
+                   QStringLiteral("INSERT INTO LS_MatingSeasons (MatingID, ClientID, MatingSeason, LivestockTypeID, "
+                                  "IsCurrent) VALUES (9201, 2, 'Spring Joining', 1, -1)"),
+                   true),
+              QStringList());
+    const TRun run = Journey(
+        home.path(), QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
+        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
+                       "WizardForm: lbActivity=Pregnancy%20Tests DoToday Next cbFarm=Riverside cbStock=Sheep MO=F\u00ad25* "
+                       "edtNum=4 cbxMatingSeason=Spring%20Joining grab Next btnIncAll grab Next chkbxPregSel edtNumEmbryos=2 btnApply grab Commit Cancel"));
+    ASSERT_TRUE(run.Finished) << All(run);
+    EXPECT_EQ(run.ExitCode, 0) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT MobID, Tally FROM LS_MobRecs WHERE ActivityID IN (SELECT ActivityID "
+                                        "FROM LS_Activity WHERE Activity = 'Pregnancy')")),
+              QStringList{QStringLiteral("%1|4.0").arg(kMaidenEwes)})
+        << All(run);
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT P.AnimalID, P.Pregnant, P.Embryo, J.OperationID FROM SA_PregTests AS P "
+                                        "INNER JOIN SA_Jobs AS J ON (J.AnimalID = P.AnimalID AND J.JobNo = P.JobNo) "
+                                        "ORDER BY P.AnimalID"))
+                  .join(u',')
+                  .toStdString(),
+              "9101|-1|2|1171,9102|0|0|1171,9103|0|0|1171,9104|0|0|1171")
+        << All(run);
 }

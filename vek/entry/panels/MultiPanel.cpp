@@ -72,8 +72,8 @@ void AddEntryRows(int Count)
 
 } // namespace
 
-TMultiPanelForm::TMultiPanelForm(int ActivityID_, const QString &WorkTable, QWidget *Parent)
-    : QWidget(Parent), ActivityID(ActivityID_), m_WorkTable(WorkTable)
+TMultiPanelForm::TMultiPanelForm(int ActivityID_, const QString &WorkTable, QWidget *Parent, bool KeepRows)
+    : QWidget(Parent), ActivityID(ActivityID_), m_WorkTable(WorkTable), m_KeepRows(KeepRows)
 {
     ovWizardPanel1 = new TovWizardPanel(this);
     ovWizardPanel1->setObjectName(QStringLiteral("ovWizardPanel1"));
@@ -154,7 +154,8 @@ TMultiPanelForm::TMultiPanelForm(int ActivityID_, const QString &WorkTable, QWid
     connect(ClearAll, &QAction::triggered, this, [this] { AppHooks::Guarded([this] { ClearAllRows(); }); });
 
     // A new page starts from no rows: what an earlier wizard left behind is not this job's.
-    dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM ") + m_WorkTable);
+    if (!KeepRows)
+        dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM ") + m_WorkTable);
     NewRecs = dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM ") + m_WorkTable, true);
     NewRecsDataSouce = std::make_unique<TDataSource>(NewRecs.get());
     auto cancellingInsert = std::make_shared<bool>(false);
@@ -258,7 +259,8 @@ TMultiPanelForm::TMultiPanelForm(int ActivityID_, const QString &WorkTable, QWid
         ColumnRules.clear();
         if (NewRecs && NewRecs->Active())
             NewRecs->Close();
-        dbUtil::ExecWorkSQLNoError(QStringLiteral("DELETE FROM ") + m_WorkTable);
+        if (!m_KeepRows)
+            dbUtil::ExecWorkSQLNoError(QStringLiteral("DELETE FROM ") + m_WorkTable);
     };
 }
 

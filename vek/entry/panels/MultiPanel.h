@@ -37,8 +37,9 @@ struct TColumnRule {
 class TMultiPanelForm : public QWidget, public PadWizGlobals::TEntryDatasetSource {
     Q_OBJECT
 public:
-    // WorkTable: the work table of the page's entry rows, emptied when the page is made.
-    TMultiPanelForm(int ActivityID, const QString &WorkTable, QWidget *Parent = nullptr);
+    // WorkTable: the work table of the page's entry rows, emptied when the page is made and when it is dropped;
+    // with KeepRows (a page showing rows an earlier page wrote there) left as that page wrote it.
+    TMultiPanelForm(int ActivityID, const QString &WorkTable, QWidget *Parent = nullptr, bool KeepRows = false);
     ~TMultiPanelForm() override;
 
     const int ActivityID;
@@ -169,6 +170,7 @@ protected:
     void FreeControls();
 
     const QString m_WorkTable;
+    const bool m_KeepRows;
     std::vector<TColumnRule> ColumnRules;
 
 protected:

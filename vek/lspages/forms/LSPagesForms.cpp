@@ -5,12 +5,15 @@
 #include "vek/lspages/forms/Commodity.h"
 #include "vek/lspages/forms/Matings.h"
 #include "vek/lspages/forms/PregTests.h"
+#include "vek/lspages/forms/PregTestsResult.h"
 #include "vek/lspages/forms/Purchase.h"
 #include "vek/lspages/forms/SalesDetails.h"
 #include "vek/lspages/forms/SelectTreatMobs.h"
 #include "vek/lspages/forms/SuppFeed.h"
 #include "vek/lspages/forms/TreatDetails.h"
+#include "vek/lspages/forms/TreatDetailsCSV.h"
 #include "vek/lswizard/LSWizard.h"
+#include "vek/lswizard/SelectAnimalPage.h"
 
 namespace LSPagesForms {
 
@@ -30,6 +33,11 @@ void Register()
     LSWizard::RegisterPageFactory(106, [] { return new TBirthsFrm; });
     LSWizard::RegisterPageFactory(108, [] { return new TMatingFrm; });
     LSWizard::RegisterPageFactory(109, [] { return new TPregTestForm; });
+    // A pregnancy test animal by animal: the females chosen, then their results.
+    LSWizard::RegisterPageFactory(145, [] { return new TfmSelectAnimal; });
+    LSWizard::RegisterPageFactory(146, [] { return new TfmPregTestsResult; });
+    // After the file page, when the file names treatments.
+    LSWizard::RegisterPageFactory(998, [] { return new TTreatDetailsFormCSV; });
 }
 
 } // namespace LSPagesForms

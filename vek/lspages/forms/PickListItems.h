@@ -3,7 +3,12 @@
 // text column) or its ID; and the ID of a chosen name.
 
 #include "platform/dbcontrols/DBGrid.h"
+#include "platform/rtl/Classes.h"
+#include "vek/db/Global.h"
+#include "vek/db/widgets/ListFill.h"
 #include "vek/livestock/LSLookups.h"
+
+#include <QSet>
 
 namespace LSPickListItems {
 
@@ -22,6 +27,21 @@ inline int IDOfName(const LSLookups::TLookupItems &Items, const QString &Name)
         if (i.Text == Name)
             return i.ID.toInt();
     return -1;
+}
+
+// The livestock activities as a pick list carrying each one's ID; IDs gets the IDs listed.
+inline QList<TDBGrid::TPickItem> LSActivityItems(QSet<int> &IDs)
+{
+    TStringList operations;
+    dBLists::FillLSActivities(&operations, false);
+    IDs.clear();
+    QList<TDBGrid::TPickItem> items;
+    for (int i = 0; i < operations.Count(); ++i) {
+        const int id = Global::SlotID(operations.Objects(i));
+        IDs.insert(id);
+        items.append({operations.Strings(i), id});
+    }
+    return items;
 }
 
 } // namespace LSPickListItems

@@ -14,7 +14,9 @@
 #include "vek/livestock/LSPageSupport.h"
 #include "vek/livestock/LSPickLists.h"
 #include "vek/livestock/LSSettings.h"
+#include "vek/animals/AnimalJobs.h"
 #include "vek/lspages/LSBreeding.h"
+#include "vek/lspages/LSPregTestResults.h"
 #include "vek/lswizard/LSPageControls.h"
 
 #include <QApplication>
@@ -141,6 +143,7 @@ TPregTestForm::TPregTestForm(QWidget *Parent)
         CheckPage();
     };
     ovWizardPanel1->OnExit = [this](QObject *) { PanelExit(); };
+    ovWizardPanel1->OnCanChange = [this](QObject *, bool &Forwards, bool &) { Forwards = CheckPregTestNext(); };
     ovWizardPanel1->OnPost = [this](QObject *) { PanelPost(); };
 }
 
@@ -270,13 +273,42 @@ bool TPregTestForm::CheckPage()
             ok = false;
         if (SelectedMatingID() <= 0)
             ok = false;
-        SetFinish(ok);
+        // Animal by animal the results are entered on the pages that follow.
+        SetFinish(ok && !LSPageSupport::IsAnimalMode());
     } catch (...) {
         Global::ResetBusyCursor();
         Errors::ShowErrorTrap(std::current_exception(),
                               QStringLiteral("Error Testing Exit Status (CanFinish) in %1")
                                   .arg(LSWizardData().OperationName));
     }
+    if (LSPageSupport::IsAnimalMode())
+        CheckPregTestNext();
+    return ok;
+}
+
+bool TPregTestForm::CheckPregTestNext()
+{
+    bool ok = false;
+    try {
+        const TKeyedList<TMobObj> &dams = LSWizardData().Mobs;
+        const int num = edtNum->ValueasInt();
+        const int p = edt1->ValueasInt() + edt2->ValueasInt() + edt3->ValueasInt() + edt4->ValueasInt();
+        if (LSPageSupport::IsAnimalMode() && !ViewOnly() && dams.Count() == 1 && SelectedMatingID() > 0 && p >= 0 &&
+            p <= num && num > 0 && TotalFemaleTally > 0 && AnimalJobs::IsIndividualAnimalMob(dams.Objects(0)->MobID)) {
+            ok = true;
+            AllTested = num == dams.Objects(0)->Tally;
+            TWizardForm *wizard = ovWizard::WizardForm;
+            if (wizard && wizard->CurrentForm == this && wizard->CurrentPosition < int(wizard->Activities.size()) &&
+                wizard->Activities[size_t(wizard->CurrentPosition)]->ActivityID == kSelectFemalesPage)
+                wizard->Activities[size_t(wizard->CurrentPosition)]->Skip = AllTested;
+        }
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(),
+                              QStringLiteral("Error Testing Exit Status (CanChange) in %1")
+                                  .arg(LSWizardData().OperationName));
+    }
+    if (ovWizard::WizardForm && ovWizard::WizardForm->CurrentForm == this)
+        ovWizard::WizardForm->Next->setEnabled(ok);
     return ok;
 }
 
@@ -339,8 +371,16 @@ void TPregTestForm::PanelExit()
     SaveDefaults();
     if (!ovWizard::WizardForm || !ovWizard::WizardForm->MovingForwards)
         return;
-    if (!CheckPage())
+    if (!CheckPage() && !LSPageSupport::IsAnimalMode())
         throw EAbort();
+    if (LSPageSupport::IsAnimalMode()) {
+        if (!CheckPregTestNext())
+            throw EAbort();
+        const TLSWizardData &w = LSWizardData();
+        LSPregTestResults::PreparePregTestAnimalPages(w.Mobs, edtNum->ValueasInt(), AllTested, w.IsEdit, w.JobNo,
+                                                      w.Sequence(), w.GetJobDate());
+        return;
+    }
     if (!AskSplit(edtNum->ValueasInt(), QStringLiteral("pregnant")))
         throw EAbort();
 }

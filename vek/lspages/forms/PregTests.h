@@ -25,6 +25,12 @@ public:
     void ShowMultiplesPercent();
     void UpdateEmbryoSummary();
     bool CheckPage() override;
+    // With individual animal records in full use: whether the results go on animal by animal (Next), the selection
+    // page passed over when the whole mob is tested; sets Next to the answer.
+    bool CheckPregTestNext();
+    // The whole mob is tested: its animals are all selected and the selection page passed over.
+    bool AllTested = false;
+    static constexpr int kSelectFemalesPage = 145;
     void RebuildSelectedDams() override;
 
 protected:

@@ -223,16 +223,7 @@ void TTreatDetailsForm::WireFields()
 
 void TTreatDetailsForm::FillOperationList()
 {
-    TStringList operations;
-    dBLists::FillLSActivities(&operations, false);
-    FOperations.clear();
-    QList<TDBGrid::TPickItem> items;
-    for (int i = 0; i < operations.Count(); ++i) {
-        const int id = Global::SlotID(operations.Objects(i));
-        FOperations.insert(id);
-        items.append({operations.Strings(i), id});
-    }
-    Selections->SetPickList(QStringLiteral("ActivityID"), items);
+    Selections->SetPickList(QStringLiteral("ActivityID"), LSPickListItems::LSActivityItems(FOperations));
 }
 
 void TTreatDetailsForm::RevalidateEntryRows()

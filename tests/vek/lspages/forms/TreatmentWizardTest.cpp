@@ -12,6 +12,8 @@
 #include "vek/entry/dbDirect.h"
 #include "vek/entry/panels/Mixes.h"
 #include "vek/lspages/forms/TreatDetails.h"
+#include "vek/lspages/forms/TreatDetailsCSV.h"
+#include "vek/livestock/forms/LSActivitiesSetup.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -40,6 +42,7 @@ protected:
     {
         LSWizard::UnregisterPageFactory(101);
         LSWizard::UnregisterPageFactory(122);
+        LSWizard::UnregisterPageFactory(998);
         Units::DestroyUnitsList();
         LSWizardRun::TearDown();
     }
@@ -363,4 +366,105 @@ TEST_F(TreatmentWizard, ADoubleClickOnALineUnselectsItsMobAndAUserWhoMayNotWrite
              Shot(WizardForm, QStringLiteral("ls_treatment_mobs_view_only.png"));
          }});
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+}
+
+// The file page's part played here: the file's treatments into the work table, and the matching page put directly
+// after the current page.
+static void PlayFilePage()
+{
+    dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM LS_TreatmentCSV"));
+    for (const char *row : {"'Drench', 'B1', 5", "'Pour-on', '', 2.5", "'Dip', 'X9', 1"})
+        dbUtil::ExecWorkSQL(
+            QStringLiteral("INSERT INTO LS_TreatmentCSV (CSVOperation, CSVBatchNo, RatePerHead) VALUES (%1)")
+                .arg(QLatin1String(row)));
+    WizardForm->InsertActivity(WizardForm->CurrentPosition, 998);
+}
+
+static QStringList CSVRows()
+{
+    return QueryRows(QStringLiteral("SELECT CSVOperation, CSVBatchNo, RatePerHead, VEKOperationID FROM "
+                                    "LS_TreatmentCSV ORDER BY AutoID"),
+                     true);
+}
+
+// The file's treatments matched between the mob selection and the treatment page: Next only while the current row
+// is matched, an unmatched row refused on post, the activities dialog dropping the rows still unmatched; the job
+// then saves exactly the rows of the mob pages.
+TEST_F(TreatmentWizard, TheFilesTreatmentsAreMatchedWithNextWhilePagesFollowAndNothingOfThemIsSaved)
+{
+    const QStringList stocking = Stocking();
+    const bool saved = Run({ChooseTreatment(),
+                            [] {
+                                PlayFilePage();
+                                ChooseMobs()();
+                            },
+                            [] {
+                                auto *p = Page<TTreatDetailsFormCSV>();
+                                ASSERT_TRUE(p);
+                                EXPECT_EQ(p->DialogTitle->text(), QStringLiteral("Treatment Details for 70 livestock"));
+                                EXPECT_FALSE(p->TotCostHa->isVisible());
+                                TovQuery *q = p->NewRecs.get();
+                                ASSERT_EQ(q->RecordCount(), 3);
+                                EXPECT_TRUE(q->FieldByName(QStringLiteral("CSVOperation"))->ReadOnly());
+                                // Row 1 unmatched: neither button.
+                                q->First();
+                                EXPECT_FALSE(WizardForm->Next->isEnabled());
+                                EXPECT_FALSE(WizardForm->Commit->isEnabled());
+                                q->Edit();
+                                q->FieldByName(QStringLiteral("VEKOperationID"))->SetAsInteger(5);
+                                q->FieldByName(QStringLiteral("RatePerHead"))->SetAsFloat(4.5);
+                                q->Post();
+                                EXPECT_TRUE(WizardForm->Next->isEnabled());
+                                EXPECT_FALSE(WizardForm->Commit->isEnabled());
+                                EXPECT_FALSE(p->UpdateWizardButtons());
+                                // An edit of an unmatched row is refused and leaves the row as read.
+                                q->Next();
+                                EXPECT_FALSE(WizardForm->Next->isEnabled());
+                                q->Edit();
+                                q->FieldByName(QStringLiteral("RatePerHead"))->SetAsFloat(9);
+                                EXPECT_THROW(q->Post(), EAbort);
+                                EXPECT_EQ(CSVRows(), (QStringList{QStringLiteral("Drench|B1|4.5|5"),
+                                                                  QStringLiteral("Pour-on||2.5|-"),
+                                                                  QStringLiteral("Dip|X9|1|-")}));
+                                Shot(WizardForm, QStringLiteral("ls_treatments_csv.png"));
+                                WhenShown<TfrmJobsList>([](TfrmJobsList *d) { d->close(); });
+                                p->NewActivity1->trigger();
+                                EXPECT_EQ(CSVRows(), QStringList{QStringLiteral("Drench|B1|4.5|5")});
+                                EXPECT_TRUE(WizardForm->Next->isEnabled());
+                                WizardForm->Next->click();
+                            },
+                            EnterLine(), [] { WizardForm->Commit->click(); }});
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Treatments(), (QStringList{QStringLiteral("103|11|Wethers|50|50|5|300|7|50|2.35|40|10|14.7|-1"),
+                                         QStringLiteral("102|10|Ewes|20|50|5|300|7|50|2.35|40|4|5.88|-1")}));
+    EXPECT_EQ(Stocking(), stocking);
+}
+
+// As the last page the matched row finishes the job; the save writes no row of its own.
+TEST_F(TreatmentWizard, AsTheLastPageAMatchedRowFinishes)
+{
+    const bool saved = Run({ChooseTreatment(),
+                            [] {
+                                PlayFilePage();
+                                WizardForm->RemoveActivity(122);
+                                ChooseMobs()();
+                            },
+                            [] {
+                                auto *p = Page<TTreatDetailsFormCSV>();
+                                ASSERT_TRUE(p);
+                                TovQuery *q = p->NewRecs.get();
+                                q->First();
+                                EXPECT_FALSE(WizardForm->Commit->isEnabled());
+                                q->Edit();
+                                q->FieldByName(QStringLiteral("VEKOperationID"))->SetAsInteger(5);
+                                q->Post();
+                                EXPECT_FALSE(WizardForm->Next->isEnabled());
+                                EXPECT_TRUE(WizardForm->Commit->isEnabled());
+                                EXPECT_TRUE(p->UpdateWizardButtons());
+                                WizardForm->Commit->click();
+                            }});
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Treatments(), QStringList());
 }
