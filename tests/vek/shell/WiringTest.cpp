@@ -145,7 +145,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowManagementGroupReports", "issue 130"},
     {"ShowMatedMobsReports", "issue 130"},
     {"ShowProduceReports", "issue 130"},
-    {"ShowTreatmentReports", "issue 130"},
     {"ImportCottonGinningCSV", "issue 135"},
     {"ShowCottonGinResults", "issue 135"},
     {"ShowHarvestInventory", "issue 135"},

@@ -11,6 +11,7 @@
 #include "vek/lsreports/forms/ReconReports.h"
 #include "vek/lsreports/forms/StockReturnForms.h"
 #include "vek/lsreports/forms/StockedPaddocksReports.h"
+#include "vek/lsreports/forms/TreatmentReports.h"
 
 namespace LSReportsForms {
 
@@ -70,6 +71,11 @@ void Register(const TScreenRegistrar &Register)
     // The livestock reports menu's "Average Liveweight Reports...".
     Register(QStringLiteral("ShowAverageLiveweightReports"), [](const QVariantList &) {
         MobWeightReports::ShowMobWeightReports();
+        return QVariant();
+    });
+    // The livestock reports menu's "&Treatments, Feeding and Operations Reports...".
+    Register(QStringLiteral("ShowTreatmentReports"), [](const QVariantList &) {
+        TreatmentReports::ShowLivestockTreatmentReports();
         return QVariant();
     });
     // The livestock reports menu's "Paddock Status && Grazing Histories Reports...".
