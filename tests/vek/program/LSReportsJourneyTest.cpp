@@ -16,13 +16,15 @@
 // the monthly weights of 2026 and today's weight bands, both exported and read back against the stocking rows. As a
 // client company, the livestock diary's "Mob Losses Report (for all time)..." (exported and read back). With the
 // diary docked, "Activities Diary Reports..." grouped by paddock for July 2026 (exported and read back). From
-// "&Treatments, Feeding and Operations Reports..." the treatments by mobs with their batches (exported, read back).
+// "&Treatments, Feeding and Operations Reports..." the treatments by mobs with their batches (exported, read back);
+// from "&Matings, Births and Offspring Percentages Reports..." the mated mobs and the offspring percentages.
 
 #include "tests/vek/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <cmath>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -548,4 +550,72 @@ TEST(LSReportsJourney, TheTreatmentsByMobsWithBatchesFromTheLivestockReportsMenu
     EXPECT_EQ(text.count(QLatin1String("75.5%")), recs.size()) << text.toStdString();
     EXPECT_EQ(text.count(QLatin1String("JB-2")), recs.size());
     EXPECT_TRUE(text.contains(QLatin1Char(' ') + QString::number(total, 'f', 2))) << text.toStdString();
+}
+
+// From "&Matings, Births and Offspring Percentages Reports..." on the demonstration stock mated in July 2026 (each
+// current mob at 2% sires, the first with a recorded sire mob) and the offspring born to the first: the mated mobs
+// by mobs and the offspring percentages by mobs, exported and read back against the records.
+TEST(LSReportsJourney, TheMatingsAndOffspringPercentagesFromTheLivestockReportsMenu)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    const TRun first = RunProgram(home.path(), answers, {QStringLiteral("/nosplash")},
+                                  {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+                                   {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("Customise,DemoSwitch")},
+                                   {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+                                    QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK")}});
+    ASSERT_TRUE(first.Finished) << first.Lines.join(u'\n').toStdString();
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    for (const char *sql :
+         {"INSERT INTO ls_MobRecs (ClientID, JobNo, MobRecsKey, MobID, PdkID, TheDate, ActivityID, Tally, RateHd, PABRID) "
+          "SELECT S.ClientID, 97000 + S.MobID, 97000 + S.MobID, S.MobID, S.PdkID, julianday('2026-07-03') - 2415018.5, "
+          "-1, S.Tally, 2, 0 FROM LS_StkdPdks AS S WHERE S.[Current] <> 0 AND S.Tally > 0 AND S.MobID > 0 GROUP BY "
+          "S.MobID",
+          "INSERT INTO LS_MateSires (ClientID, JobNo, MobID, PdkID, Tally) SELECT R.ClientID, R.JobNo, R.MobID, "
+          "R.PdkID, 3 FROM ls_MobRecs AS R WHERE R.ActivityID = -1 AND R.JobNo >= 97000 ORDER BY R.MobID LIMIT 1",
+          "INSERT INTO LS_MobStats (ClientID, JobNo, Sequence, ActivityID, TheDate, MobID, PdkID, Births, DamMobID, "
+          "DamTally) SELECT R.ClientID, 97999, 0, 1160, julianday('2026-07-20') - 2415018.5, R.MobID, R.PdkID, 7, "
+          "R.MobID, 10 FROM ls_MobRecs AS R WHERE R.ActivityID = -1 AND R.JobNo >= 97000 ORDER BY R.MobID LIMIT 1"})
+        ASSERT_EQ(Rows(demo, QString::fromLatin1(sql), true), QStringList()) << sql;
+
+    const QString mated = home.filePath(QStringLiteral("mated.pdf")), offspring = home.filePath(QStringLiteral("offspring.pdf"));
+    const auto exportTo = [](const QString &File) -> QString {
+        return QStringLiteral("ovPreviewForm: grab ExportBtn CloseBtn; ExportReportDialog: fileNameEdit=") +
+               QString(File).replace(u' ', QStringLiteral("%20")) + QStringLiteral(" buttonBox; ");
+    };
+    const QString dialogs =
+        QStringLiteral("MatedMobsReps: edFromDate=1/07/2026 edToDate=31/07/2026 grab btDoIt "
+                       "cbReportList=Offspring%20percentages%20report%20:%20Listed%20by%20mobs grab btDoIt btCancel; ") +
+        exportTo(mated) + exportTo(offspring);
+    const TRun run = RunProgram(
+        home.path(), answers, {QStringLiteral("/nosplash")},
+        {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+         {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,MatingandOffspringPercentagesReports1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/lsmatings-%1.png")}});
+    const QString all = run.Lines.join(u'\n');
+    ASSERT_TRUE(run.Finished) << all.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+    ASSERT_TRUE(QFile::exists(mated) && QFile::exists(offspring)) << all.toStdString();
+
+    const QString text = PdfText(mated);
+    EXPECT_TRUE(text.simplified().contains(QLatin1String("Mated Mobs Report Between 1/07/2026 and 31/07/2026")))
+        << text.toStdString();
+    // By mobs: category and mob groups.
+    EXPECT_TRUE(text.contains(QLatin1String("Category :"))) << text.toStdString();
+    const QStringList recs = Rows(demo, "SELECT M.MobCode, R.Tally FROM ls_MobRecs AS R INNER JOIN LS_MobsList AS M ON "
+                                        "M.MobID = R.MobID WHERE R.ActivityID = -1 AND R.JobNo >= 97000 ORDER BY R.MobID");
+    ASSERT_FALSE(recs.isEmpty());
+    for (const QString &r : recs)
+        EXPECT_TRUE(text.contains(r.section(u'|', 0, 0).remove(QChar(0xAD)))) << r.toStdString();
+    // The first mob's recorded sires; the others' 2% of their tally.
+    EXPECT_TRUE(text.contains(QLatin1String("Sires Used"))) << text.toStdString();
+    const int tally = int(recs.value(1).section(u'|', 1, 1).toDouble());
+    EXPECT_TRUE(text.contains(QString::number(int(std::nearbyint(tally * 0.02))))) << text.toStdString();
+    // 7 born to 10 mothers: 70%.
+    const QString births = PdfText(offspring);
+    EXPECT_TRUE(births.simplified().contains(QLatin1String("7 70 10"))) << births.toStdString();
+    EXPECT_TRUE(births.simplified().contains(QLatin1String("Grand Totals : 7 70 10"))) << births.toStdString();
 }

@@ -143,7 +143,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowStaffReports", "issue 127"},
     {"ShowAgistmentReports", "issue 130"},
     {"ShowManagementGroupReports", "issue 130"},
-    {"ShowMatedMobsReports", "issue 130"},
     {"ShowProduceReports", "issue 130"},
     {"ImportCottonGinningCSV", "issue 135"},
     {"ShowCottonGinResults", "issue 135"},

@@ -2,6 +2,7 @@
 
 #include "vek/lsreports/forms/DiaryReportForms.h"
 #include "vek/lsreports/forms/GrossMarginReports.h"
+#include "vek/lsreports/forms/MatingReports.h"
 #include "vek/lsreports/forms/MobHistoryReports.h"
 #include "vek/lsreports/forms/MobQAReports.h"
 #include "vek/lsreports/forms/MobWeightReports.h"
@@ -76,6 +77,11 @@ void Register(const TScreenRegistrar &Register)
     // The livestock reports menu's "&Treatments, Feeding and Operations Reports...".
     Register(QStringLiteral("ShowTreatmentReports"), [](const QVariantList &) {
         TreatmentReports::ShowLivestockTreatmentReports();
+        return QVariant();
+    });
+    // The main menu's "&Matings, Births and Offspring Percentages Reports...".
+    Register(QStringLiteral("ShowMatedMobsReports"), [](const QVariantList &) {
+        MatingReports::ShowMatedMobsReports();
         return QVariant();
     });
     // The livestock reports menu's "Paddock Status && Grazing Histories Reports...".

@@ -111,6 +111,7 @@ void TTreatListing::AddColumns(QList<TColumn> Columns)
             (c.Key == QLatin1String("BatchNo") ? memBatchNo : memBatchPC) = m;
         } else {
             TQRDBText *t = AddDBText(Details, QStringLiteral("txt") + c.Key, c.Field, left, 1, width);
+            FTexts.insert(c.Key, t);
             if (!c.Mask.isEmpty())
                 t->SetMask(c.Mask);
             if (!c.Mask.isEmpty()) {

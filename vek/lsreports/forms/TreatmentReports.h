@@ -12,7 +12,7 @@
 
 class QCheckBox;
 
-// The columns, batch lines and totals the five listings share.
+// The columns, batch lines and totals the livestock record listings share.
 class TTreatListing : public T_StdListingForm {
 public:
     TTreatListing(const QString &Caption, Treatments::TListing Listing, Treatments::TMode Mode, bool Full,
@@ -41,6 +41,7 @@ protected:
     void SetUpGroup(TQRGroup *Group, const QString &Expression, const QString &Caption, const QString &Field);
     QHash<QString, std::pair<int, int>> FColumns; // key: left, width
     QHash<QString, TQRLabel *> FHeadings;
+    QHash<QString, TQRDBText *> FTexts;
     QList<std::pair<TQRLabel *, QString>> FFooterTexts;
     QHash<TQRGroup *, std::pair<TQRLabel *, TQRDBText *>> FGroupParts;
 };
