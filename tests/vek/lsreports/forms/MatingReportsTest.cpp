@@ -10,6 +10,8 @@
 #include "tests/support/TestSupport.h"
 #include "lib/ovcont/DatePanel.h"
 #include "vek/StartupServices.h"
+#include "vek/base/Registry.h"
+#include "vek/db/FarmFilterServices.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/livestock/LSBoundSQL.h"
 #include "vek/lsreports/Matings.h"
@@ -140,6 +142,14 @@ TEST_F(MatingReportsTest, MatedMobsWithTheirSires)
     EXPECT_TRUE(Named(QStringLiteral("memSires")).value(0).startsWith(QStringLiteral("M-22-001-01A")));
     EXPECT_EQ(Named(QStringLiteral("txtSireTotal")), QStringList{QStringLiteral("2")});
     EXPECT_EQ(Named(QStringLiteral("PdkFooterSumTally")), (QStringList{QStringLiteral("20"), QStringLiteral("40")}));
+
+    // Every farm filtered out: the yards' mating stays.
+    auto &filter = Registry::Entry<FarmFilterServices::TFarmFilter>().IsFarmIncluded;
+    const auto saved = filter;
+    filter = [](const QString &) { return false; };
+    RunMatedMobsReport(Suffix, SQL(Matings::meMatedByPaddocks), false);
+    filter = saved;
+    EXPECT_EQ(Recorder->Column(QStringLiteral("txtMobCode")), QStringList{QStringLiteral("U-22-005-02A")});
 
     RunMatedMobsReport(Suffix, SQL(Matings::meMatedByMobs), true);
     EXPECT_TRUE(Named(QStringLiteral("lblMobCode")).isEmpty());
