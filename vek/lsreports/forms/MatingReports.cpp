@@ -342,18 +342,7 @@ namespace {
 
 void Run(T_StdListingForm &Form, const QString &TitleSuffix, const QString &SQL)
 {
-    const QString title = Form.Caption() + QStringLiteral(" ") + TitleSuffix;
-    Form.SetCaption(title);
-    Form.QRTitle->SetCaption(title);
-    Form.Qry->SetSQL(SQL);
-    Form.Qry->SetFiltered(true);
-    Global::BeginBusyCursor();
-    {
-        const auto busy = qScopeGuard([] { Global::ResetBusyCursor(); });
-        dbUtil::SafeOpenDataset(Form.Qry, dbUtil::ooReRaise);
-    }
-    const auto close = qScopeGuard([&Form] { Form.Qry->Close(); });
-    Form.QR.Preview();
+    TreatmentReports::OpenAndPreview(Form, Form.Caption() + QStringLiteral(" ") + TitleSuffix, SQL);
 }
 
 } // namespace

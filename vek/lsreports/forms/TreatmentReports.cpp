@@ -403,8 +403,6 @@ void TlsSuppFeedsQrep::FormCreate()
 
 namespace TreatmentReports {
 
-namespace {
-
 void OpenAndPreview(T_StdListingForm &Form, const QString &Title, const QString &SQL)
 {
     Form.SetCaption(Title);
@@ -419,8 +417,6 @@ void OpenAndPreview(T_StdListingForm &Form, const QString &Title, const QString 
     const auto close = qScopeGuard([&Form] { Form.Qry->Close(); });
     Form.QR.Preview();
 }
-
-} // namespace
 
 void RunMobTreatmentsReport(const QString &PeriodText, const QString &SQL, bool Full, bool ShowBatch, TMode Mode,
                             bool GroupByShearing)

@@ -117,6 +117,9 @@ namespace TreatmentReports {
 
 inline const QString kShowBatchKey = QStringLiteral("Form.lsTreatRepForm.cbxShowBatchNo.Checked");
 
+// Titles the listing, opens its statement filtered under the busy cursor and previews it.
+void OpenAndPreview(T_StdListingForm &Form, const QString &Title, const QString &SQL);
+
 void RunMobTreatmentsReport(const QString &PeriodText, const QString &SQL, bool Full, bool ShowBatch,
                             Treatments::TMode Mode, bool GroupByShearing);
 void RunActivityTreatmentsReport(const QString &PeriodText, const QString &SQL, bool Full, bool ShowBatch);
