@@ -5,6 +5,8 @@
 // StartupServices::Connect().
 
 #include "tests/vek/lsreports/StockReturnFixture.h"
+#include "tests/platform/report/ReportTestSupport.h"
+#include "tests/vek/lsreports/forms/PdfLines.h"
 #include "tests/vek/reports/forms/NamedRecorder.h"
 #include "tests/vek/support/SaveShot.h"
 #include "tests/support/TestSupport.h"
@@ -22,6 +24,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -35,6 +38,7 @@ protected:
         TStockReturnTest::SetUp();
         TestSupport::PinFormatSettings();
         ReportSelections::ResetSelections();
+        Recorder->PdfFile = Pdf.filePath(QStringLiteral("report.pdf"));
         QRPreview::RegisterPreviewHandler(Recorder);
         using LSBoundSQL::Insert;
         LSBoundSQL::Exec(QStringLiteral("DELETE FROM LS_MobStats WHERE Births > 0"), {});
@@ -97,7 +101,13 @@ protected:
     QStringList Named(const QString &Name) const { return Recorder->ByName.value(Name); }
     static QString SQL(int Entry, bool Scanning = false) { return Matings::EntrySQL(Entry, Day(1), Day(31), Scanning); }
     const QString Suffix = QStringLiteral(" Between 1/07/2024 and 31/07/2024");
-    std::shared_ptr<TNamedRecorder> Recorder = std::make_shared<TNamedRecorder>();
+    // The first page of the last PDF against its control image (the printing time in the footer differs).
+    ::testing::AssertionResult MatchesControl(const QString &Name) const
+    {
+        return ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 50), Name, 0.01);
+    }
+    QTemporaryDir Pdf;
+    std::shared_ptr<TPdfRecorder> Recorder = std::make_shared<TPdfRecorder>();
 };
 
 } // namespace
@@ -171,6 +181,15 @@ TEST_F(MatingReportsTest, OffspringCountsTheMothersOnce)
     EXPECT_EQ(Named(QStringLiteral("PdkFooterMothers")), QStringList{QStringLiteral("40")});
     EXPECT_EQ(Named(QStringLiteral("PdkFooterPercent")), QStringList{QStringLiteral("122.5")});
     EXPECT_EQ(Named(QStringLiteral("SummaryPercent")), QStringList{QStringLiteral("122.5")});
+    // The page as printed, figures in its text.
+    EXPECT_TRUE(MatchesControl(QStringLiteral("lsreports-offspring-percentages.png")));
+    const std::vector<QStringList> pages = PdfLinePages(Recorder->PdfFile);
+    ASSERT_EQ(pages.size(), 1u);
+    const QString page = pages[0].join(u'\n');
+    EXPECT_TRUE(page.contains(QStringLiteral("122.5"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("Grand Totals :"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("75"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("35"))) << page.toStdString();
 
     RunOffspringByPaddocksReport(Suffix, SQL(Matings::meOffspringByPaddocks));
     EXPECT_EQ(Named(QStringLiteral("FooterBirths")), QStringList{QStringLiteral("49")});

@@ -4,6 +4,8 @@
 // StartupServices::Connect() with its stored batch option.
 
 #include "tests/vek/lsreports/StockReturnFixture.h"
+#include "tests/platform/report/ReportTestSupport.h"
+#include "tests/vek/lsreports/forms/PdfLines.h"
 #include "tests/vek/reports/forms/NamedRecorder.h"
 #include "tests/vek/support/SaveShot.h"
 #include "tests/support/TestSupport.h"
@@ -26,6 +28,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -40,6 +43,7 @@ protected:
         TStockReturnTest::SetUp();
         TestSupport::PinFormatSettings();
         ReportSelections::ResetSelections();
+        Recorder->PdfFile = Pdf.filePath(QStringLiteral("report.pdf"));
         QRPreview::RegisterPreviewHandler(Recorder);
         using LSBoundSQL::Insert;
         for (const auto &[id, name] : {std::pair{9101, "Drench O'Neil \"Big\""}, std::pair{9102, "Vaccinate"}})
@@ -102,7 +106,13 @@ protected:
     QStringList Named(const QString &Name) const { return Recorder->ByName.value(Name); }
     static QString SQL(int Entry, TDateTime To = Day(31)) { return Treatments::ReportSQL(Entry, Day(1), To); }
     const QString Period = Treatments::PeriodText(Day(1), Day(31));
-    std::shared_ptr<TNamedRecorder> Recorder = std::make_shared<TNamedRecorder>();
+    // The first page of the last PDF against its control image (the printing time in the footer differs).
+    ::testing::AssertionResult MatchesControl(const QString &Name) const
+    {
+        return ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 50), Name, 0.01);
+    }
+    QTemporaryDir Pdf;
+    std::shared_ptr<TPdfRecorder> Recorder = std::make_shared<TPdfRecorder>();
 };
 
 } // namespace
@@ -167,6 +177,16 @@ TEST_F(TreatmentReportsTest, TreatmentsByMobsWithTheirBatches)
               (QStringList{QStringLiteral("$20.00"), QStringLiteral("$50.00")}));
     EXPECT_EQ(Named(QStringLiteral("SummarySumTotCost")), QStringList{QStringLiteral("$70.00")});
     EXPECT_EQ(Named(QStringLiteral("SummarySumTally")), QStringList{QStringLiteral("140")});
+    // The page as printed, figures in its text.
+    EXPECT_TRUE(MatchesControl(QStringLiteral("lsreports-treatments-by-mobs.png")));
+    const std::vector<QStringList> pages = PdfLinePages(Recorder->PdfFile);
+    ASSERT_EQ(pages.size(), 1u);
+    const QString page = pages[0].join(u'\n');
+    EXPECT_TRUE(page.contains(QStringLiteral("LOT-A"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("60.3%"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("40%"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("$70.00"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("125"))) << page.toStdString();
 
     // Without the batch option the batch columns go and the text columns take their width.
     Recorder->Shot.clear();
