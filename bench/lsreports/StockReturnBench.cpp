@@ -5,7 +5,8 @@
 // the ratio from 2,000 to 20,000 jobs is the ratio of two runs. Also the paddock reports over the whole history: the
 // annual grazing-days table of every paddock for the twelve months to the last day, against each paddock's stocking
 // rows read bare; the gross margins by paddock (the sources' money, the grazing pass and the listing's pass over the
-// paddock statement) against the same statements read bare; paddocks per second.
+// paddock statement) against the same statements read bare; paddocks per second. And the treatments by mobs (a drench
+// a mob a day) with each line's batch split against their statement read bare; lines per second.
 // Run: QT_QPA_PLATFORM=offscreen lsreports_bench; LS_BENCH_DAYS=10 QT_QPA_PLATFORM=offscreen lsreports_bench
 
 #include "bench/RatioReporter.h"
@@ -19,6 +20,7 @@
 #include "vek/lsreports/GrossMargins.h"
 #include "vek/lsreports/PaddockHistories.h"
 #include "vek/lsreports/StockReturnBuild.h"
+#include "vek/lsreports/Treatments.h"
 
 #include <benchmark/benchmark.h>
 
@@ -73,6 +75,17 @@ void MakeClient()
                                     {QStringLiteral("DSE"), 1.5},
                                     {QStringLiteral("JobNo"), 100000 + d},
                                     {QStringLiteral("Sequence"), 100000 + d}});
+                // A drench a mob a day, every fourth mob's from two batches (no cost, so that no margin moves).
+                LSBoundSQL::Insert(QStringLiteral("ls_MobRecs"), {{QStringLiteral("ClientID"), LF::ClientID},
+                                                                  {QStringLiteral("JobNo"), 100000 + d},
+                                                                  {QStringLiteral("MobID"), kFirstMob + m},
+                                                                  {QStringLiteral("PdkID"), PaddockOf(m, d)},
+                                                                  {QStringLiteral("TheDate"), double(start + d)},
+                                                                  {QStringLiteral("ActivityID"), 2},
+                                                                  {QStringLiteral("Tally"), 100},
+                                                                  {QStringLiteral("RateHd"), 2.5},
+                                                                  {QStringLiteral("BatchID"), m % 4 == 0 ? 500 + m : 0},
+                                                                  {QStringLiteral("PABRID"), 0}});
                 LSBoundSQL::Insert(QStringLiteral("LS_MobStats"),
                                    {{QStringLiteral("ClientID"), LF::ClientID},
                                     {QStringLiteral("JobNo"), 300000 + id},
@@ -85,6 +98,12 @@ void MakeClient()
                                     {QStringLiteral("YearNumber"), 2023}});
             }
         }
+        for (int m = 0; m < kMobs; m += 4)
+            for (const auto &[no, pc] : {std::pair{"A", 60.0}, std::pair{"B", 40.0}})
+                LSBoundSQL::Insert(QStringLiteral("ChemRecsBatch"), {{QStringLiteral("ClientID"), LF::ClientID},
+                                                                     {QStringLiteral("BatchID"), 500 + m},
+                                                                     {QStringLiteral("BatchNo"), QString::fromLatin1(no)},
+                                                                     {QStringLiteral("BatchPC"), pc}});
         LSBoundSQL::Insert(QStringLiteral("LS_SRSubCats"), {{QStringLiteral("ClientID"), LF::ClientID},
                                                             {QStringLiteral("SRCatID"), LF::CatSheep},
                                                             {QStringLiteral("SRSubCatID"), 1},
@@ -244,8 +263,41 @@ void BM_PaddockMarginsSources(benchmark::State &State)
     benchmark::DoNotOptimize(rows);
 }
 
+// The treatments by mobs over the whole history: the listing's statement with each line's batches read as the
+// listing prints them, against the statement read bare; lines per second.
+QString TreatmentsSQL()
+{
+    return Treatments::ReportSQL(Treatments::teTreatByMobs, LF::StartDate(), LastDay());
+}
+
+void BM_TreatmentsByMobs(benchmark::State &State)
+{
+    MakeClient();
+    int lines = 0;
+    for (auto _ : State) {
+        lines = 0;
+        const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(TreatmentsSQL(), {});
+        for (q->First(); !q->Eof(); q->Next()) {
+            lines += 1 + int(Treatments::BatchLines(q->FieldByName(QStringLiteral("BatchID"))->AsInteger()).size());
+        }
+    }
+    State.counters["lines_per_s"] =
+        benchmark::Counter(double(lines) * double(State.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_TreatmentsSource(benchmark::State &State)
+{
+    MakeClient();
+    int rows = 0;
+    for (auto _ : State)
+        rows += ReadAll(TreatmentsSQL(), {});
+    benchmark::DoNotOptimize(rows);
+}
+
 } // namespace
 
+BENCHMARK(BM_TreatmentsByMobs)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TreatmentsSource)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AnnualGrazing)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AnnualGrazingSources)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PaddockMargins)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -265,6 +317,7 @@ int main(int argc, char **argv)
     reporter.Print("standard builder / bare sources", "BM_StandardBuild", "BM_StandardSources", "-");
     reporter.Print("annual grazing-days table / bare stocking rows", "BM_AnnualGrazing", "BM_AnnualGrazingSources", "-");
     reporter.Print("gross margins by paddock / bare statements", "BM_PaddockMargins", "BM_PaddockMarginsSources", "-");
+    reporter.Print("treatments by mobs with batches / bare statement", "BM_TreatmentsByMobs", "BM_TreatmentsSource", "-");
     benchmark::Shutdown();
     return 0;
 }

@@ -368,7 +368,7 @@ TLSData::TLSData(QObject *Owner) : QObject(Owner)
         TLSData::TRecordSQL r{QStringLiteral("LS_MateSires")};
         r.HasGroup = false;
         // A sire row's mob is its MobID.
-        r.Columns = {QStringLiteral("T.MobID AS SireMobID"), QStringLiteral("SM.MobCode AS SireMobCode"),
+        r.Columns = {QStringLiteral("T.MobID AS SireMobID"), QStringLiteral("T.Tally"), QStringLiteral("SM.MobCode AS SireMobCode"),
                      QStringLiteral("SM.Nickname AS SireGroup"),
                      QStringLiteral("(SELECT Max(R.MobID) FROM LS_MobRecs AS R WHERE R.ClientID = T.ClientID AND "
                                     "R.JobNo = T.JobNo AND R.ActivityID = -1) AS DamMobID")};
@@ -638,13 +638,13 @@ void TLSData::AddReportQueries()
     // Births with the dam mob; the breeder details of the client-company mode are the births of operation 1162.
     const QString births = QStringLiteral(
         "SELECT LS_MobStats.ClientID, LS_MobStats.JobNo, LS_MobStats.MobID, LS_MobsList.MobCode, LS_MobStats.TheDate, "
-        "LS_MobStats.Births AS Tally, LS_MobStats.PdkID, LS_MobStats.Comments, LS_MobStats.DamMobID, Dams.MobCode AS "
-        "Mothers, Dams.Nickname AS [Group], LS_Categories.Category, LSPdks_Reports.Farm, LSPdks_Reports.Pdk, "
+        "LS_MobStats.Births AS Tally, LS_MobStats.PdkID, LS_MobStats.Comments, LS_MobStats.DamMobID, LS_MOBSLIST_1.MobCode AS "
+        "Mothers, LS_MOBSLIST_1.Nickname AS [Group], LS_Categories.Category, LSPdks_Reports.Farm, LSPdks_Reports.Pdk, "
         "LS_MobStats.DamTally, IIf(LS_MobStats.DamTally > 0, LS_MobStats.Births / LS_MobStats.DamTally, 0) AS "
         "Percentage, LS_MobStats.ActivityID FROM (((LS_MobStats LEFT JOIN LS_MobsList ON (LS_MobStats.MobID = "
-        "LS_MobsList.MobID AND LS_MobStats.ClientID = LS_MobsList.ClientID)) LEFT JOIN LS_MobsList AS Dams ON "
-        "(LS_MobStats.DamMobID = Dams.MobID AND LS_MobStats.ClientID = Dams.ClientID)) LEFT JOIN LS_Categories ON "
-        "Dams.CatID = LS_Categories.CatID) LEFT JOIN LSPdks_Reports ON (LS_MobStats.PdkID = LSPdks_Reports.PdkID AND "
+        "LS_MobsList.MobID AND LS_MobStats.ClientID = LS_MobsList.ClientID)) LEFT JOIN LS_MobsList AS LS_MOBSLIST_1 ON "
+        "(LS_MobStats.DamMobID = LS_MOBSLIST_1.MobID AND LS_MobStats.ClientID = LS_MOBSLIST_1.ClientID)) LEFT JOIN LS_Categories ON "
+        "LS_MOBSLIST_1.CatID = LS_Categories.CatID) LEFT JOIN LSPdks_Reports ON (LS_MobStats.PdkID = LSPdks_Reports.PdkID AND "
         "LS_MobStats.ClientID = LSPdks_Reports.ClientID) WHERE LS_MobStats.Births > 0");
     AddQuery(QStringLiteral("BirthReps"),
              births + QStringLiteral(" ORDER BY LS_MobStats.TheDate, LS_MobStats.JobNo, LS_MobsList.MobCode"));

@@ -15,13 +15,16 @@
 // back against its records). From "Average Liveweight Reports..." on the demonstration stock weighed between runs:
 // the monthly weights of 2026 and today's weight bands, both exported and read back against the stocking rows. As a
 // client company, the livestock diary's "Mob Losses Report (for all time)..." (exported and read back). With the
-// diary docked, "Activities Diary Reports..." grouped by paddock for July 2026 (exported and read back).
+// diary docked, "Activities Diary Reports..." grouped by paddock for July 2026 (exported and read back). From
+// "&Treatments, Feeding and Operations Reports..." the treatments by mobs with their batches (exported, read back);
+// from "&Matings, Births and Offspring Percentages Reports..." the mated mobs and the offspring percentages.
 
 #include "tests/vek/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <cmath>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -483,3 +486,136 @@ TEST(LSReportsJourney, TheActivitiesDiaryReportByPaddockWithTheDiaryDocked)
 }
 
 } // namespace
+
+// From "&Treatments, Feeding and Operations Reports..." on the demonstration stock drenched in July 2026 (each
+// current mob with a product split over two batches): the treatments listed by mobs with the batch option, exported
+// and read back against the records; every mob's line, total cost and batch percentages on the page.
+TEST(LSReportsJourney, TheTreatmentsByMobsWithBatchesFromTheLivestockReportsMenu)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    const TRun first = RunProgram(home.path(), answers, {QStringLiteral("/nosplash")},
+                                  {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+                                   {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("Customise,DemoSwitch")},
+                                   {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+                                    QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK")}});
+    ASSERT_TRUE(first.Finished) << first.Lines.join(u'\n').toStdString();
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    for (const char *sql :
+         {"INSERT INTO LS_Activity (ActivityID, Activity) VALUES (9801, 'Drench O''Neil \"Big\"')",
+          "INSERT INTO Consumables (ConID, ClientID, Consumable, Type) SELECT 9801, ClientID, 'Journey Ivomec', 16 FROM "
+          "LS_MobsList LIMIT 1",
+          "INSERT INTO ls_MobRecs (ClientID, JobNo, MobRecsKey, MobID, PdkID, TheDate, ActivityID, ConID, Tally, RateHd, "
+          "TtlCst, BatchID, PABRID) SELECT S.ClientID, 98000 + S.MobID, 98000 + S.MobID, S.MobID, S.PdkID, "
+          "julianday('2026-07-10') - 2415018.5, 9801, 9801, S.Tally, 2, S.MobID + 0.5, 9801, 0 FROM LS_StkdPdks AS S "
+          "WHERE S.[Current] <> 0 AND S.Tally > 0 AND S.MobID > 0 GROUP BY S.MobID",
+          "INSERT INTO ChemRecsBatch (ClientID, BatchID, BatchNo, BatchPC) VALUES (1, 9801, 'JB-1', 75.5)",
+          "INSERT INTO ChemRecsBatch (ClientID, BatchID, BatchNo, BatchPC) VALUES (1, 9801, 'JB-2', 24.5)"})
+        ASSERT_EQ(Rows(demo, QString::fromLatin1(sql), true), QStringList()) << sql;
+
+    const QString pdf = home.filePath(QStringLiteral("treatments.pdf"));
+    const QString dialogs =
+        QStringLiteral("lsTreatRepForm: cbxShowBatchNo edFromDate=1/07/2026 edToDate=31/07/2026 grab btDoIt btCancel; "
+                       "ovPreviewForm: grab ExportBtn CloseBtn; ExportReportDialog: fileNameEdit=") +
+        QString(pdf).replace(u' ', QStringLiteral("%20")) + QStringLiteral(" buttonBox");
+    const TRun run = RunProgram(
+        home.path(), answers, {QStringLiteral("/nosplash")},
+        {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+         {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,TreatmentsandOperationsReports1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/lstreat-%1.png")}});
+    const QString all = run.Lines.join(u'\n');
+    ASSERT_TRUE(run.Finished) << all.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+    ASSERT_TRUE(QFile::exists(pdf)) << all.toStdString();
+
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.simplified().contains(QLatin1String("Livestock Treatments : Listed by Mobs Between 1/07/2026 and 31/07/2026")))
+        << text.toStdString();
+    const QStringList recs = Rows(demo, "SELECT M.MobCode, R.TtlCst, R.Tally * 2 FROM ls_MobRecs AS R INNER JOIN "
+                                        "LS_MobsList AS M ON M.MobID = R.MobID WHERE R.ActivityID = 9801");
+    ASSERT_FALSE(recs.isEmpty());
+    double total = 0;
+    for (const QString &r : recs) {
+        const QString mob = r.section(u'|', 0, 0).remove(QChar(0xAD));
+        const double cost = r.section(u'|', 1, 1).toDouble();
+        total += cost;
+        EXPECT_TRUE(text.contains(mob)) << mob.toStdString();
+        // The mob's line cost and its footer total.
+        EXPECT_EQ(text.count(QLatin1Char(' ') + QString::number(cost, 'f', 2)), 2) << r.toStdString();
+        EXPECT_TRUE(text.contains(QString::number(r.section(u'|', 2, 2).toDouble(), 'g', 12))) << r.toStdString();
+    }
+    EXPECT_EQ(text.count(QLatin1String("75.5%")), recs.size()) << text.toStdString();
+    EXPECT_EQ(text.count(QLatin1String("JB-2")), recs.size());
+    EXPECT_TRUE(text.contains(QLatin1Char(' ') + QString::number(total, 'f', 2))) << text.toStdString();
+}
+
+// From "&Matings, Births and Offspring Percentages Reports..." on the demonstration stock mated in July 2026 (each
+// current mob at 2% sires, the first with a recorded sire mob) and the offspring born to the first: the mated mobs
+// by mobs and the offspring percentages by mobs, exported and read back against the records.
+TEST(LSReportsJourney, TheMatingsAndOffspringPercentagesFromTheLivestockReportsMenu)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    const TRun first = RunProgram(home.path(), answers, {QStringLiteral("/nosplash")},
+                                  {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+                                   {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("Customise,DemoSwitch")},
+                                   {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+                                    QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK")}});
+    ASSERT_TRUE(first.Finished) << first.Lines.join(u'\n').toStdString();
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    for (const char *sql :
+         {"INSERT INTO ls_MobRecs (ClientID, JobNo, MobRecsKey, MobID, PdkID, TheDate, ActivityID, Tally, RateHd, PABRID) "
+          "SELECT S.ClientID, 97000 + S.MobID, 97000 + S.MobID, S.MobID, S.PdkID, julianday('2026-07-03') - 2415018.5, "
+          "-1, S.Tally, 2, 0 FROM LS_StkdPdks AS S WHERE S.[Current] <> 0 AND S.Tally > 0 AND S.MobID > 0 GROUP BY "
+          "S.MobID",
+          "INSERT INTO LS_MateSires (ClientID, JobNo, MobID, PdkID, Tally) SELECT R.ClientID, R.JobNo, R.MobID, "
+          "R.PdkID, 3 FROM ls_MobRecs AS R WHERE R.ActivityID = -1 AND R.JobNo >= 97000 ORDER BY R.MobID LIMIT 1",
+          "INSERT INTO LS_MobStats (ClientID, JobNo, Sequence, ActivityID, TheDate, MobID, PdkID, Births, DamMobID, "
+          "DamTally) SELECT R.ClientID, 97999, 0, 1160, julianday('2026-07-20') - 2415018.5, R.MobID, R.PdkID, 7, "
+          "R.MobID, 10 FROM ls_MobRecs AS R WHERE R.ActivityID = -1 AND R.JobNo >= 97000 ORDER BY R.MobID LIMIT 1"})
+        ASSERT_EQ(Rows(demo, QString::fromLatin1(sql), true), QStringList()) << sql;
+
+    const QString mated = home.filePath(QStringLiteral("mated.pdf")), offspring = home.filePath(QStringLiteral("offspring.pdf"));
+    const auto exportTo = [](const QString &File) -> QString {
+        return QStringLiteral("ovPreviewForm: grab ExportBtn CloseBtn; ExportReportDialog: fileNameEdit=") +
+               QString(File).replace(u' ', QStringLiteral("%20")) + QStringLiteral(" buttonBox; ");
+    };
+    const QString dialogs =
+        QStringLiteral("MatedMobsReps: edFromDate=1/07/2026 edToDate=31/07/2026 grab btDoIt "
+                       "cbReportList=Offspring%20percentages%20report%20:%20Listed%20by%20mobs grab btDoIt btCancel; ") +
+        exportTo(mated) + exportTo(offspring);
+    const TRun run = RunProgram(
+        home.path(), answers, {QStringLiteral("/nosplash")},
+        {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+         {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,MatingandOffspringPercentagesReports1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/lsmatings-%1.png")}});
+    const QString all = run.Lines.join(u'\n');
+    ASSERT_TRUE(run.Finished) << all.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+    ASSERT_TRUE(QFile::exists(mated) && QFile::exists(offspring)) << all.toStdString();
+
+    const QString text = PdfText(mated);
+    EXPECT_TRUE(text.simplified().contains(QLatin1String("Mated Mobs Report Between 1/07/2026 and 31/07/2026")))
+        << text.toStdString();
+    // By mobs: category and mob groups.
+    EXPECT_TRUE(text.contains(QLatin1String("Category :"))) << text.toStdString();
+    const QStringList recs = Rows(demo, "SELECT M.MobCode, R.Tally FROM ls_MobRecs AS R INNER JOIN LS_MobsList AS M ON "
+                                        "M.MobID = R.MobID WHERE R.ActivityID = -1 AND R.JobNo >= 97000 ORDER BY R.MobID");
+    ASSERT_FALSE(recs.isEmpty());
+    for (const QString &r : recs)
+        EXPECT_TRUE(text.contains(r.section(u'|', 0, 0).remove(QChar(0xAD)))) << r.toStdString();
+    // The first mob's recorded sires; the others' 2% of their tally.
+    EXPECT_TRUE(text.contains(QLatin1String("Sires Used"))) << text.toStdString();
+    const int tally = int(recs.value(1).section(u'|', 1, 1).toDouble());
+    EXPECT_TRUE(text.contains(QString::number(int(std::nearbyint(tally * 0.02))))) << text.toStdString();
+    // 7 born to 10 mothers: 70%.
+    const QString births = PdfText(offspring);
+    EXPECT_TRUE(births.simplified().contains(QLatin1String("7 70 10"))) << births.toStdString();
+    EXPECT_TRUE(births.simplified().contains(QLatin1String("Grand Totals : 7 70 10"))) << births.toStdString();
+}

@@ -2,6 +2,7 @@
 
 #include "vek/lsreports/forms/DiaryReportForms.h"
 #include "vek/lsreports/forms/GrossMarginReports.h"
+#include "vek/lsreports/forms/MatingReports.h"
 #include "vek/lsreports/forms/MobHistoryReports.h"
 #include "vek/lsreports/forms/MobQAReports.h"
 #include "vek/lsreports/forms/MobWeightReports.h"
@@ -11,6 +12,7 @@
 #include "vek/lsreports/forms/ReconReports.h"
 #include "vek/lsreports/forms/StockReturnForms.h"
 #include "vek/lsreports/forms/StockedPaddocksReports.h"
+#include "vek/lsreports/forms/TreatmentReports.h"
 
 namespace LSReportsForms {
 
@@ -70,6 +72,16 @@ void Register(const TScreenRegistrar &Register)
     // The livestock reports menu's "Average Liveweight Reports...".
     Register(QStringLiteral("ShowAverageLiveweightReports"), [](const QVariantList &) {
         MobWeightReports::ShowMobWeightReports();
+        return QVariant();
+    });
+    // The livestock reports menu's "&Treatments, Feeding and Operations Reports...".
+    Register(QStringLiteral("ShowTreatmentReports"), [](const QVariantList &) {
+        TreatmentReports::ShowLivestockTreatmentReports();
+        return QVariant();
+    });
+    // The main menu's "&Matings, Births and Offspring Percentages Reports...".
+    Register(QStringLiteral("ShowMatedMobsReports"), [](const QVariantList &) {
+        MatingReports::ShowMatedMobsReports();
         return QVariant();
     });
     // The livestock reports menu's "Paddock Status && Grazing Histories Reports...".
