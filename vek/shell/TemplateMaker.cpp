@@ -103,7 +103,7 @@ const QList<TTemplateFile> &TemplateFiles()
          {{QStringLiteral("VEKQueries.xml"), {}}, {QStringLiteral("StandardReportsCropAreas.xml"), {}},
           {QStringLiteral("StandardReportsBatchUsage.xml"), {}}, {QStringLiteral("StandardReportsRainfall.xml"), {}},
           {QStringLiteral("StandardReportsHarvestStore.xml"), {}}, {QStringLiteral("StandardReportsLSNumbers.xml"), {}},
-          {QStringLiteral("StandardReportsChemicals.xml"), {}}}},
+          {QStringLiteral("StandardReportsChemicals.xml"), {}}, {QStringLiteral("StandardReportsFertilisers.xml"), {}}}},
         {QStringLiteral("VEKWork.mdb"), main, QStringLiteral("VEKWork"), {}},
         {QStringLiteral("Kestrabase.mdb"), QStringLiteral("KestrabasedbSchema.xml"), QStringLiteral("Kestrabase"), {}},
         {QStringLiteral("MappingDDF.mdb"), map, QStringLiteral("Mapping"), {}},
