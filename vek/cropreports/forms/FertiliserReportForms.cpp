@@ -270,6 +270,9 @@ T_StdXTListingForm1::T_StdXTListingForm1()
     QRGroup2->SetHeight(22);
     AddLabel(QRGroup2, QStringLiteral("lblFarmHead"), QStringLiteral("Farm :"), 0, 3, 45);
     Bold(AddDBText(QRGroup2, QStringLiteral("txtFarmHead"), QStringLiteral("Farm"), 50, 3, 400));
+    // The group headers are this listing's own.
+    for (TQRPrintable *p : PdkGroup->Printables())
+        p->SetEnabled(false);
     PdkGroup->SetExpression(QStringLiteral("Pdk"));
     PdkGroup->SetHeight(22);
     AddLabel(PdkGroup, QStringLiteral("lblPdkHead"), QStringLiteral("Paddock :"), 0, 2, 60);
@@ -335,6 +338,8 @@ T_StdXTListingForm2::T_StdXTListingForm2()
     QRGroup2->SetHeight(22);
     AddLabel(QRGroup2, QStringLiteral("lblCropHead"), QStringLiteral("Crop :"), 0, 3, 45);
     Bold(AddDBText(QRGroup2, QStringLiteral("txtCropHead"), QStringLiteral("CropName"), 50, 3, 300));
+    for (TQRPrintable *p : PdkGroup->Printables())
+        p->SetEnabled(false);
     PdkGroup->SetExpression(QStringLiteral("Variety"));
     PdkGroup->SetHeight(22);
     AddLabel(PdkGroup, QStringLiteral("lblVarietyHead"), QStringLiteral("Variety :"), 0, 2, 60);

@@ -60,6 +60,10 @@ protected:
         Fert(81, PdkCreek, QStringLiteral("#"), 10, 50, ConBlend, 0, 6);
         Fert(82, PdkTop, QStringLiteral("B"), 20, 777, ConMix, BudgetID, 7);
         QRPreview::RegisterPreviewHandler(Recorder);
+        // With VEK_SHOT_DIR set, each test's last recorded report is kept there as a PDF to look at.
+        if (const QString shots = qEnvironmentVariable("VEK_SHOT_DIR"); !shots.isEmpty())
+            Recorder->PdfFile = QDir(shots).filePath(
+                QLatin1String(::testing::UnitTest::GetInstance()->current_test_info()->name()) + QStringLiteral(".pdf"));
         for (const QString &t : ReadTables)
             Before[t] = QueryRows(QStringLiteral("SELECT * FROM ") + t);
     }
