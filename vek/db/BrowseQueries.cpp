@@ -380,8 +380,11 @@ QString MonitoringShort(const QString &Kinds, bool CroppedOnly, bool Zones)
 // crop of the paddock-season. The crop code test is kept as written for the budget's rewrite.
 QString FertCropRows(const QString &Kind, bool EveryCrop)
 {
-    return Kind + QStringLiteral(" JOIN CropStats ON (FertRecs.PdkID = CropStats.PdkID) AND (FertRecs.[Year] = "
-                                 "CropStats.[Year]) AND ") +
+    // Through a derived table without the crop rows' own plan column, so that a plan condition on PABRID names the
+    // record's.
+    return Kind + QStringLiteral(" JOIN (SELECT CropStats.PdkID, CropStats.[Year], CropStats.CropCode, CropStats.Area, "
+                                 "CropStats.CropID, CropStats.VarietyID, CropStats.BudgetID FROM CropStats) AS CropStats "
+                                 "ON (FertRecs.PdkID = CropStats.PdkID) AND (FertRecs.[Year] = CropStats.[Year]) AND ") +
            (EveryCrop ? QStringLiteral("((FertRecs.CropCode = CropStats.CropCode) OR (FertRecs.CropCode = '#'))")
                       : QStringLiteral("(FertRecs.CropCode = CropStats.CropCode)"));
 }
@@ -420,7 +423,12 @@ QString FertApplications(bool ByCrops)
                            QStringLiteral("FertRecs.PdkID"), QStringLiteral("FertRecs.Area"),
                            QStringLiteral("FertRecs.PABRID"), QStringLiteral("CropStats.VarietyID AS VarietyId"),
                            QStringLiteral("PaddockList.FarmID"), QStringLiteral("FertRecs.CropCode"),
-                           QStringLiteral("FertRecs.JobNo"), QStringLiteral("FertRecs.ConID")};
+                           QStringLiteral("FertRecs.JobNo"), QStringLiteral("FertRecs.ConID"),
+                           // The names the record browser shows.
+                           QStringLiteral("PaddockList.Pdk AS Paddock"), QStringLiteral("FertRecs.[Year] AS Season"),
+                           QStringLiteral("FertRecs.TheDate AS [Date]"), QStringLiteral("CropNames.CropName AS Crop"),
+                           QStringLiteral("Consumables.Consumable AS Fertiliser"),
+                           QStringLiteral("FertRecs.TotCst AS [Total Cost]"), QStringLiteral("FertRecs.Applied")};
     if (!ByCrops) {
         columns << QStringLiteral("Nz(FertRecs.Rate, 0) * Nz(FertRecs.Cost, 0) * ") + scale + QStringLiteral(" AS CostPerHa")
                 << QStringLiteral("Nz(FertRecs.Rate, 0) * Nz(FertRecs.Area, 0) * ") + scale + QStringLiteral(" AS Qty");
