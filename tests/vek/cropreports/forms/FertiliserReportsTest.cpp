@@ -296,3 +296,30 @@ TEST_F(FertiliserReportsTest, TheApplicationsByPaddockPrintQuantitiesInPurchaseU
     EXPECT_TRUE(pages[0].join(' ').contains(QStringLiteral("Mix 10"))) << pages[0].join('\n').toStdString();
     EXPECT_TRUE(pages[0].join(' ').contains(qty));
 }
+
+TEST_F(FertiliserReportsTest, ThePaddockFilterTestsTheSeasonOnlyForSeasonRuns)
+{
+    const QString farm = QueryRows(QStringLiteral("SELECT Farm FROM Farms WHERE FarmID = 1")).value(0);
+    ReportSelections::SelectedAreas().Add(QStringLiteral("Top: ") + farm);
+    ReportSelections::SelectedYears().Add(QStringLiteral("2023"));
+    const struct {
+        const char *Suffix;
+        bool TopPasses;
+    } cases[] = {{"9999", false}, {"2023", false}, {" Between 1/01/2024 and 31/12/2024", true}, {" - Budget: A", true}};
+    for (const auto &c : cases) {
+        T_StdXTListingForm1 form;
+        form.Suffix = QLatin1String(c.Suffix);
+        form.Qry->SetSQL(SQL(eNutrients, false));
+        form.Qry->Open();
+        int top = 0, creek = 0;
+        for (form.Qry->First(); !form.Qry->Eof(); form.Qry->Next()) {
+            const bool passes = form.QryFilterRecord(form.Qry);
+            const int pdk = form.Qry->FieldByName(QStringLiteral("PdkID"))->AsInteger();
+            EXPECT_TRUE(pdk == PdkTop || !passes) << c.Suffix; // Creek is not chosen
+            (pdk == PdkTop ? top : creek) += passes ? 1 : 0;
+        }
+        EXPECT_EQ(top > 0, c.TopPasses) << c.Suffix; // Top's records are all of 2024
+        EXPECT_EQ(creek, 0);
+        form.Qry->Close();
+    }
+}
