@@ -24,6 +24,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QRegularExpression>
 
 using namespace CroppingFixture;
 using namespace FertiliserReports;
@@ -58,7 +59,7 @@ protected:
         // 100 kg/ha on 20 ha of Top's barley; 50 of the blend on 10 ha of Creek as a whole; a plan's that never counts.
         Fert(80, PdkTop, QStringLiteral("B"), 20, 100, ConMix, 0, 5);
         Fert(81, PdkCreek, QStringLiteral("#"), 10, 50, ConBlend, 0, 6);
-        Fert(82, PdkTop, QStringLiteral("B"), 20, 777, ConMix, BudgetID, 7);
+        Fert(82, PdkTop, QStringLiteral("A"), 20, 777, ConMix, BudgetID, 7);
         QRPreview::RegisterPreviewHandler(Recorder);
         // With VEK_SHOT_DIR set, each test's last recorded report is kept there as a PDF to look at.
         if (const QString shots = qEnvironmentVariable("VEK_SHOT_DIR"); !shots.isEmpty())
@@ -322,4 +323,42 @@ TEST_F(FertiliserReportsTest, ThePaddockFilterTestsTheSeasonOnlyForSeasonRuns)
         EXPECT_EQ(creek, 0);
         form.Qry->Close();
     }
+}
+
+TEST_F(FertiliserReportsTest, ThePaddockNutrientListingReadsBackFromThePDF)
+{
+    const QString farm = QueryRows(QStringLiteral("SELECT Farm FROM Farms WHERE FarmID = 1")).value(0);
+    ReportSelections::SelectedAreas().Add(QStringLiteral("Top: ") + farm);
+    ReportSelections::SelectedAreas().Add(QStringLiteral("Creek: ") + farm);
+    ReportSelections::SelectedYears().Add(QStringLiteral("2024"));
+    Recorder->PdfFile = QDir(Dir()).filePath(QStringLiteral("nutrients.pdf"));
+    FertiliserReportForms::PreviewPaddockNutrientsReport(QStringLiteral("9999"), SQL(eNutrients, false), true, false,
+                                                         {QStringLiteral("Nitrogen"), QStringLiteral("Phosphorus")});
+    const std::vector<QStringList> pages = ReportTest::PdfPageTexts(Recorder->PdfFile);
+    ASSERT_EQ(pages.size(), 1u);
+    const QString page = pages.front().join(u'\n');
+    // Several seasons: the season column stays; Top's nitrogen per arable area and Creek's phosphorus.
+    for (const QString &figure : {QStringLiteral("Paddock Fertiliser Applications : Listed by Nutrients"),
+                                  QStringLiteral("Season"), QStringLiteral("Various Crops"), QStringLiteral("Mix 10"),
+                                  N1(5), N1(50 * 20 * 10.0 / 80 * 0.01), QStringLiteral("Arable Area :")})
+        EXPECT_TRUE(page.contains(figure)) << figure.toStdString() << "\n" << page.toStdString();
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 50),
+                                           QStringLiteral("fertiliser-nutrients-by-paddock.png"), 0.01));
+}
+
+TEST_F(FertiliserReportsTest, ABudgetsNutrientsByCropsReadItsOwnCropRows)
+{
+    TGenerateInput in;
+    in.Entry = eNutrients;
+    in.ByCrops = true;
+    in.BudgetID = BudgetID;
+    const TGenerated run = BuildRun(in);
+    EXPECT_FALSE(run.SQL.contains(QRegularExpression(QStringLiteral("\\bCropStats\\b"))));
+    // The plan's 777 kg/ha only, under the budget's 60 ha of wheat: 20 ha treated.
+    const QStringList rows = Rows(run.SQL);
+    ASSERT_EQ(rows.size(), 1) << rows.join('\n').toStdString();
+    EXPECT_TRUE(rows.first().contains(QStringLiteral("|777|"))) << rows.first().toStdString();
+    EXPECT_TRUE(rows.first().contains(QStringLiteral("|60|")));
+    auto q = dbUtil::OpenBoundQuery(run.SQL, {});
+    EXPECT_NEAR(q->FieldByName(QString::number(NutN))->AsFloat(), 777 * 10 * 20.0 / 60 * 0.01, 1e-9);
 }
