@@ -413,22 +413,22 @@ QStringList FertJoins(bool ByCrops, bool Nutrients)
 QString FertApplications(bool ByCrops)
 {
     const QString scale = QLatin1String(FertScale), treated = QLatin1String(FertTreated);
-    QStringList columns = {QStringLiteral("FertRecs.ClientID"), QStringLiteral("PaddockList.BusinessUnit"),
-                           QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk"),
-                           QStringLiteral("FertRecs.[Year] AS [Year]"), QStringLiteral("FertRecs.TheDate"),
-                           QStringLiteral("Consumables.Consumable"), QStringLiteral("FertRecs.Rate"),
-                           QStringLiteral("FertRecs.Cost"), QStringLiteral("CropNames.CropName"),
-                           QStringLiteral("CropVarieties.Variety"), QStringLiteral("Units.Unit"),
-                           QStringLiteral("PaddockList.AArea"), QStringLiteral("FertRecs.TotCst"),
-                           QStringLiteral("FertRecs.PdkID"), QStringLiteral("FertRecs.Area"),
-                           QStringLiteral("FertRecs.PABRID"), QStringLiteral("CropStats.VarietyID AS VarietyId"),
-                           QStringLiteral("PaddockList.FarmID"), QStringLiteral("FertRecs.CropCode"),
-                           QStringLiteral("FertRecs.JobNo"), QStringLiteral("FertRecs.ConID"),
-                           // The names the record browser shows.
-                           QStringLiteral("PaddockList.Pdk AS Paddock"), QStringLiteral("FertRecs.[Year] AS Season"),
+    // The record browser's columns first, in its order, then those the reports add.
+    QStringList columns = {QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk AS Paddock"),
+                           QStringLiteral("FertRecs.[Year] AS Season"), QStringLiteral("FertRecs.CropCode"),
                            QStringLiteral("FertRecs.TheDate AS [Date]"), QStringLiteral("CropNames.CropName AS Crop"),
-                           QStringLiteral("Consumables.Consumable AS Fertiliser"),
-                           QStringLiteral("FertRecs.TotCst AS [Total Cost]"), QStringLiteral("FertRecs.Applied")};
+                           QStringLiteral("CropVarieties.Variety"), QStringLiteral("Consumables.Consumable AS Fertiliser"),
+                           QStringLiteral("FertRecs.Rate"), QStringLiteral("FertRecs.Cost"),
+                           QStringLiteral("FertRecs.TotCst AS [Total Cost]"), QStringLiteral("FertRecs.JobNo"),
+                           QStringLiteral("FertRecs.Area"), QStringLiteral("FertRecs.Applied"),
+                           QStringLiteral("FertRecs.PABRID"), QStringLiteral("FertRecs.PdkID"),
+                           QStringLiteral("PaddockList.FarmID"), QStringLiteral("FertRecs.ClientID"),
+                           QStringLiteral("PaddockList.BusinessUnit"), QStringLiteral("PaddockList.Pdk"),
+                           QStringLiteral("FertRecs.[Year] AS [Year]"), QStringLiteral("FertRecs.TheDate"),
+                           QStringLiteral("Consumables.Consumable"), QStringLiteral("CropNames.CropName"),
+                           QStringLiteral("Units.Unit"), QStringLiteral("PaddockList.AArea"),
+                           QStringLiteral("FertRecs.TotCst"), QStringLiteral("CropStats.VarietyID AS VarietyId"),
+                           QStringLiteral("FertRecs.ConID")};
     if (!ByCrops) {
         columns << QStringLiteral("Nz(FertRecs.Rate, 0) * Nz(FertRecs.Cost, 0) * ") + scale + QStringLiteral(" AS CostPerHa")
                 << QStringLiteral("Nz(FertRecs.Rate, 0) * Nz(FertRecs.Area, 0) * ") + scale + QStringLiteral(" AS Qty");
