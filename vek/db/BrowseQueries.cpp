@@ -376,23 +376,105 @@ QString MonitoringShort(const QString &Kinds, bool CroppedOnly, bool Zones)
         QStringLiteral("CMonRecs.ProblemID"));
 }
 
-// Fertiliser records as nutrients: one column per nutrient, the kilograms applied per area unit.
-QString FertNutrients(const QString &Where)
+// The crop rows a fertiliser record counts for: its own crop's, or, for a record on the whole paddock ("#"), every
+// crop of the paddock-season. The crop code test is kept as written for the budget's rewrite.
+QString FertCropRows(const QString &Kind, bool EveryCrop)
 {
-    return Crosstab(QStringLiteral("Sum(FertNutrList.[Percent] * FertRecs.Rate * 0.01)"),
-                    {QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.FarmID"),
-                     QStringLiteral("PaddockList.Pdk AS Paddock"), QStringLiteral("FertRecs.PdkID"),
-                     QStringLiteral("FertRecs.[Year] AS Season"), QStringLiteral("FertRecs.TheDate AS [Date]"),
-                     QStringLiteral("Consumables.Consumable AS Fertiliser"),
-                     QStringLiteral("CropSeasonNames.CropName AS Crop"), QStringLiteral("CropSeasonNames.Variety"),
-                     QStringLiteral("FertRecs.Area"), QStringLiteral("FertRecs.Rate"),
-                     QStringLiteral("FertRecs.TotCst AS [Total Cost]"), QStringLiteral("FertRecs.JobNo"),
-                     QStringLiteral("FertRecs.CropCode"), QStringLiteral("FertRecs.ClientID")},
-                    Joins(QStringLiteral("FertRecs"),
-                          {Pdk(QStringLiteral("FertRecs")), Crop(QStringLiteral("FertRecs")),
-                           QStringLiteral("INNER JOIN Consumables ON FertRecs.ConID = Consumables.ConID"),
-                           QStringLiteral("INNER JOIN FertNutrList ON FertRecs.ConID = FertNutrList.ConID")}),
-                    Where, QStringLiteral("FertNutrList.NutrientID"));
+    // Through a derived table without the crop rows' own plan column, so that a plan condition on PABRID names the
+    // record's.
+    return Kind + QStringLiteral(" JOIN (SELECT CropStats.PdkID, CropStats.[Year], CropStats.CropCode, CropStats.Area, "
+                                 "CropStats.CropID, CropStats.VarietyID, CropStats.BudgetID FROM CropStats) AS CropStats "
+                                 "ON (FertRecs.PdkID = CropStats.PdkID) AND (FertRecs.[Year] = CropStats.[Year]) AND ") +
+           (EveryCrop ? QStringLiteral("((FertRecs.CropCode = CropStats.CropCode) OR (FertRecs.CropCode = '#'))")
+                      : QStringLiteral("(FertRecs.CropCode = CropStats.CropCode)"));
+}
+
+// The application unit's scale over the purchase unit's (1 when either is missing).
+const char *const FertScale = "IIf((Nz(Units_1.Scale, 0) = 0) OR (Nz(Units.Scale, 0) = 0), 1, Units_1.Scale / Units.Scale)";
+// The treated area of a crop row: the smaller of the cropped area and the record's.
+const char *const FertTreated =
+    "IIf(Nz(CropStats.Area, 0) < Nz(FertRecs.Area, 0), Nz(CropStats.Area, 0), Nz(FertRecs.Area, 0))";
+
+QStringList FertJoins(bool ByCrops, bool Nutrients)
+{
+    QStringList j = {Pdk(QStringLiteral("FertRecs")), Con(QStringLiteral("FertRecs")),
+                     FertCropRows(ByCrops ? QStringLiteral("INNER") : QStringLiteral("LEFT"), ByCrops),
+                     QStringLiteral("LEFT JOIN CropNames ON CropStats.CropID = CropNames.CropID"),
+                     QStringLiteral("LEFT JOIN CropVarieties ON CropStats.VarietyID = CropVarieties.VarietyID"),
+                     QStringLiteral("LEFT JOIN Units AS Units_1 ON Consumables.ApplUnits = Units_1.UnitID"),
+                     QStringLiteral("LEFT JOIN Units ON Consumables.PurchUnits = Units.UnitID")};
+    if (Nutrients)
+        j << QStringLiteral("LEFT JOIN FertNutrList ON FertRecs.ConID = FertNutrList.ConID");
+    return j;
+}
+
+// The fertiliser applications of the report listings, one row per record (by paddocks) or per crop row of the
+// record's paddock-season (by crops), with the quantity in purchase units and the cost per area unit.
+QString FertApplications(bool ByCrops)
+{
+    const QString scale = QLatin1String(FertScale), treated = QLatin1String(FertTreated);
+    // The record browser's columns first, in its order, then those the reports add.
+    QStringList columns = {QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk AS Paddock"),
+                           QStringLiteral("FertRecs.[Year] AS Season"), QStringLiteral("FertRecs.CropCode"),
+                           QStringLiteral("FertRecs.TheDate AS [Date]"), QStringLiteral("CropNames.CropName AS Crop"),
+                           QStringLiteral("CropVarieties.Variety"), QStringLiteral("Consumables.Consumable AS Fertiliser"),
+                           QStringLiteral("FertRecs.Rate"), QStringLiteral("FertRecs.Cost"),
+                           QStringLiteral("FertRecs.TotCst AS [Total Cost]"), QStringLiteral("FertRecs.JobNo"),
+                           QStringLiteral("FertRecs.Area"), QStringLiteral("FertRecs.Applied"),
+                           QStringLiteral("FertRecs.PABRID"), QStringLiteral("FertRecs.PdkID"),
+                           QStringLiteral("PaddockList.FarmID"), QStringLiteral("FertRecs.ClientID"),
+                           QStringLiteral("PaddockList.BusinessUnit"), QStringLiteral("PaddockList.Pdk"),
+                           QStringLiteral("FertRecs.[Year] AS [Year]"), QStringLiteral("FertRecs.TheDate"),
+                           QStringLiteral("Consumables.Consumable"), QStringLiteral("CropNames.CropName"),
+                           QStringLiteral("Units.Unit"), QStringLiteral("PaddockList.AArea"),
+                           QStringLiteral("FertRecs.TotCst"), QStringLiteral("CropStats.VarietyID AS VarietyId"),
+                           QStringLiteral("FertRecs.ConID")};
+    if (!ByCrops) {
+        columns << QStringLiteral("Nz(FertRecs.Rate, 0) * Nz(FertRecs.Cost, 0) * ") + scale + QStringLiteral(" AS CostPerHa")
+                << QStringLiteral("Nz(FertRecs.Rate, 0) * Nz(FertRecs.Area, 0) * ") + scale + QStringLiteral(" AS Qty");
+    } else {
+        const QString cost = QStringLiteral("IIf(Nz(FertRecs.Area, 0) > 0, Nz(FertRecs.TotCst, 0) * ") + treated +
+                             QStringLiteral(" / FertRecs.Area, 0)");
+        columns << treated + QStringLiteral(" AS AreaTreated") << QStringLiteral("CropStats.Area AS CroppedArea")
+                << QStringLiteral("IIf(Nz(FertRecs.YrPercent, 100) = 100, ' ', '*') AS SharedCosts")
+                << QStringLiteral("Nz(FertRecs.Rate, 0) * ") + treated + QStringLiteral(" * ") + scale + QStringLiteral(" AS Qty")
+                << cost + QStringLiteral(" AS TotalCost")
+                << QStringLiteral("Nz(FertRecs.Rate, 0) * Nz(FertRecs.Cost, 0) * ") + scale + QStringLiteral(" AS CostPerHa")
+                << QStringLiteral("FertRecs.YrPercent");
+    }
+    return Select(columns, Joins(QStringLiteral("FertRecs"), FertJoins(ByCrops, false)), QString(),
+                  QStringLiteral("FertRecs.TheDate, PaddockList.Farm, PaddockList.Pdk"));
+}
+
+// Fertiliser records as nutrients: one row per record (by paddocks, spread over the paddock's arable area) or per
+// crop row (by crops, spread over the cropped area), one column per nutrient headed by its ID. A fertiliser without
+// nutrient percentages still gives its row. Special blends are the consumables of a fertiliser type above 0.
+QString FertNutrients(bool ByCrops, bool SpecialBlends)
+{
+    const QString scale = QLatin1String(FertScale), treated = QLatin1String(FertTreated);
+    const QString amount =
+        ByCrops ? QStringLiteral("Sum(IIf(Nz(CropStats.Area, 0) > 0, FertNutrList.[Percent] * FertRecs.Rate * ") +
+                      treated + QStringLiteral(" / CropStats.Area * 0.01, 0))")
+                : QStringLiteral("Sum(IIf(Nz(PaddockList.AArea, 0) > 0, FertNutrList.[Percent] * FertRecs.Rate * "
+                                 "(FertRecs.Area / PaddockList.AArea) * 0.01, 0))");
+    QStringList rows = {QStringLiteral("PaddockList.BusinessUnit"), QStringLiteral("PaddockList.Farm"),
+                        QStringLiteral("PaddockList.FarmID"), QStringLiteral("PaddockList.Pdk"),
+                        QStringLiteral("FertRecs.PdkID"), QStringLiteral("FertRecs.[Year] AS [Year]"),
+                        QStringLiteral("FertRecs.TheDate"), QStringLiteral("Consumables.Consumable AS Fertiliser"),
+                        QStringLiteral("CropNames.CropName"), QStringLiteral("CropVarieties.Variety"),
+                        QStringLiteral("FertRecs.Area"), QStringLiteral("PaddockList.AArea"),
+                        QStringLiteral("CropStats.Area AS CroppedArea"), QStringLiteral("FertRecs.Rate"),
+                        QStringLiteral("FertRecs.Cost"),
+                        QStringLiteral("IIf(Nz(FertRecs.Area, 0) > 0, Nz(FertRecs.TotCst, 0) / FertRecs.Area, 0) AS CostPerHa"),
+                        QStringLiteral("Nz(FertRecs.Rate, 0) * Nz(FertRecs.Area, 0) * ") + scale + QStringLiteral(" AS Qty"),
+                        QStringLiteral("Units.Unit"), QStringLiteral("FertRecs.TotCst"),
+                        QStringLiteral("CropStats.VarietyID"), QStringLiteral("FertRecs.PABRID"),
+                        QStringLiteral("FertRecs.ClientID"), QStringLiteral("FertRecs.AutoRecID")};
+    if (ByCrops)
+        rows << treated + QStringLiteral(" AS AreaTreated");
+    return Crosstab(amount, rows, Joins(QStringLiteral("FertRecs"), FertJoins(ByCrops, true)),
+                    SpecialBlends ? QStringLiteral("(Nz(Consumables.FertType, 0) > 0)") : QString(),
+                    QStringLiteral("FertNutrList.NutrientID"));
 }
 
 // Staff costs of machinery or manual jobs, one column per staff member.
@@ -766,7 +848,9 @@ const TStatements &BrowseStatements()
                    Joins(QStringLiteral("WorkList"), {BU(QStringLiteral("WorkList"))}),
                    QStringLiteral("(WorkList.Manual = 0) OR (WorkList.Manual IS NULL)"),
                    QStringLiteral("WorkList.Method")));
-        Add("FertNutrRecs", FertNutrients(QString()));
+        Add("FertNutrRecs", FertNutrients(false, false));
+        Add("FertRecs", FertApplications(false));
+        Add("CropFertHist", FertApplications(true));
         Add("CropStats", QStringLiteral("SELECT * FROM CropStatsBrowse ORDER BY Farm, Paddock, Season, CropCode"));
         Add("CropPests", Monitoring(QStringLiteral("1"), QStringLiteral("Pest"), false, false));
         Add("CropObservations", Monitoring(QStringLiteral("0"), QStringLiteral("Observation"), true, false));
@@ -973,7 +1057,7 @@ const TStatements &BrowseStatements()
                    QStringLiteral("WorkList.Manual <> 0"), QStringLiteral("WorkList.Method")));
         Add("HarvMonResults", HarvestMonitoring(false));
         Add("FullHarvestSummary", HarvestMonitoring(true));
-        Add("CropFertNutrients", FertNutrients(Cropped(QStringLiteral("FertRecs"))));
+        Add("CropFertNutrients", FertNutrients(true, false));
         Add("FoodOnOffer",
             Select({QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk AS Paddock"),
                     QStringLiteral("PastureRecs.TheDate AS [Date]"), QStringLiteral("PastureRecs.Site"),
@@ -997,7 +1081,7 @@ const TStatements &BrowseStatements()
                          "Sum(Nz(InventoryRecords.Quantity, 0) * Nz(InventoryRecords.Cost, 0)) AS [Total Value]"),
                      QStringLiteral("Max(InventoryRecords.TheDate) AS [Last Transaction]")},
                     QStringLiteral("InventoryRecords"), QString(), QStringLiteral("InventoryRecords.DisplayItem")));
-        Add("SpecialBlendNutrients", FertNutrients(QStringLiteral("Consumables.Type = 9")));
+        Add("SpecialBlendNutrients", FertNutrients(false, true));
         Add("LeafRecsLong", TestLong(Leaf));
         Add("WaterRecsLong",
             Select(
@@ -1089,8 +1173,7 @@ const TStatements &BrowseStatements()
                                     {QStringLiteral("Max(SoilRecs.TheDate) AS [Last Soil Test]")},
                                     Joins(QStringLiteral("SoilRecs"), {Pdk(QStringLiteral("SoilRecs"))}), QString(),
                                     QStringLiteral("PaddockList.Farm, PaddockList.Pdk")));
-        Add("CropSpecialBlendNutrients",
-            FertNutrients(And(QStringLiteral("Consumables.Type = 9"), Cropped(QStringLiteral("FertRecs")))));
+        Add("CropSpecialBlendNutrients", FertNutrients(true, true));
         Add("CmonObsShort", MonitoringShort(QStringLiteral("0"), false, false));
         Add("CmonWeedsPestsShort", MonitoringShort(QStringLiteral("1, 2"), false, false));
         Add("CropCmonWeedsPestsShort", MonitoringShort(QStringLiteral("1, 2"), true, false));
@@ -1742,12 +1825,11 @@ QString RecordSQL(const QString &Table, bool CroppedOnly = false)
 QString RecordBrowseSQL(const QString &Name)
 {
     static const QHash<QString, QString> Records = {
-        {QStringLiteral("fertrecs"), QStringLiteral("FertRecs")},   {QStringLiteral("irrirecs"), QStringLiteral("IrriRecs")},
+        {QStringLiteral("irrirecs"), QStringLiteral("IrriRecs")},
         {QStringLiteral("sundrecs"), QStringLiteral("SundRecs")},   {QStringLiteral("croprecs"), QStringLiteral("CropRecs")},
         {QStringLiteral("chemrecs"), QStringLiteral("ChemRecs")},
         {QStringLiteral("workrecs"), QStringLiteral("MachRecs")},   {QStringLiteral("manualworkrecs"), QStringLiteral("ManuRecs")}};
     static const QHash<QString, QString> CroppedRecords = {
-        {QStringLiteral("cropferthist"), QStringLiteral("FertRecs")},
         {QStringLiteral("cropirrirecs"), QStringLiteral("IrriRecs")}, {QStringLiteral("cropworkrecs"), QStringLiteral("MachRecs")}};
     const QString Key = Name.toLower();
     if (Records.contains(Key))

@@ -4,6 +4,7 @@
 #include "vek/cropreports/forms/ChemSelector.h"
 #include "vek/clients/forms/MultiClientCommands.h"
 #include "vek/cropreports/forms/ContractGrower.h"
+#include "vek/cropreports/forms/FertiliserReportForms.h"
 #include "vek/cropreports/forms/NutrientAuditForms.h"
 #include "vek/cropreports/forms/PaddockSummary.h"
 #include "vek/cropreports/forms/OpsFinancialSummary.h"
@@ -58,6 +59,11 @@ void Register(const TScreenRegistrar &Register)
     // "&Nutrient Audit Report...": nutrients applied against those removed, per paddock and season.
     Register(QStringLiteral("ShowNutrientAuditReport"), [](const QVariantList &) {
         NutrientAuditForms::ShowNutrientAuditReport();
+        return QVariant();
+    });
+    // "&Fertiliser Reports..." of the crop (true) and paddock (false) report menus.
+    Register(QStringLiteral("ShowFertiliserReports"), [](const QVariantList &Args) {
+        FertiliserReportForms::ShowFertiliserReports(Args.value(0).toBool());
         return QVariant();
     });
     // The multi-client menu's paddock summary and products consumed of the chosen paddocks.

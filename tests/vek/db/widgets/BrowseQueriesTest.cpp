@@ -346,5 +346,6 @@ TEST_F(BrowseQueriesTest, RecordQueriesNameWhatWasAppliedAndTheCrop)
               (QStringList{QStringLiteral("Urea|80|Wheat|Mace"), QStringLiteral("Urea|50||")}));
     TovQuery *Cropped = Module->Query(QStringLiteral("CropFertHist"));
     Cropped->Open();
-    EXPECT_EQ(Rows(Cropped, {QStringLiteral("JobNo")}), QStringList{QStringLiteral("7")});
+    // A record on the whole paddock counts for each crop of its paddock-season.
+    EXPECT_EQ(Rows(Cropped, {QStringLiteral("JobNo")}), (QStringList{QStringLiteral("7"), QStringLiteral("8")}));
 }

@@ -593,7 +593,8 @@ TEST_F(BrowseTest, BrowsingAnActualsEntryRestrictsTheRowsAndPutsTheSQLBack)
     EXPECT_EQ(FertRecs->SQLText(), Before);
     EXPECT_FALSE(FertRecs->Active());
 
-    // A statement with a condition of its own keeps it: actual records on cropped areas only.
+    // A statement with a condition of its own keeps it: actual records on the crop rows of their paddock-season.
+    Exec(QStringLiteral("INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, Area, PABRID) VALUES (5, 10, '2007', 'A', 20, 0)"));
     TovQuery *Cropped = Module->Query(QStringLiteral("CropFertHist"));
     const QString CroppedBefore = Cropped->SQLText();
     Form.TableList()->setCurrentItem(
@@ -703,8 +704,9 @@ TEST_F(BrowseTest, BrowseDatasetGivesTheQueryBackAsItCame)
     EXPECT_EQ(Title, QStringLiteral("Fertiliser and Spray"));
     EXPECT_FALSE(ExportVisible);
     EXPECT_EQ(Filtered, 1);
+    // The browser's columns lead; the reports' own follow them.
     EXPECT_TRUE(Exported.startsWith(QStringLiteral("Farm,Paddock,Season,CropCode,Date,Crop,Variety,Fertiliser,Rate,Cost,Total Cost,JobNo,Area,Applied,"
-                                                "PABRID,PdkID,FarmID\r\n")))
+                                                "PABRID,PdkID,FarmID,")))
         << qPrintable(Exported);
     EXPECT_TRUE(Exported.contains(QStringLiteral("Home,River,2008,A,")));
     EXPECT_EQ(Exported.count(QStringLiteral("\r\n")), 2);
