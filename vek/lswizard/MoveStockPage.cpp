@@ -144,6 +144,7 @@ TMoveStockFrm::TMoveStockFrm(QWidget *Parent) : QWidget(Parent)
     main->addWidget(Selected);
     auto *bottom = new QHBoxLayout;
     MobsSelected = new QLabel(QStringLiteral("No Mobs Selected"), ovWizardPanel1);
+    MobsSelected->setObjectName(QStringLiteral("MobsSelected"));
     RemoveAllItems = new QPushButton(QStringLiteral("Clear Selected"), ovWizardPanel1);
     RemoveAllItems->setEnabled(false);
     bottom->addWidget(MobsSelected, 1);
@@ -221,6 +222,7 @@ TMoveStockFrm::TMoveStockFrm(QWidget *Parent) : QWidget(Parent)
     };
     ovWizardPanel1->OnNew = [this](QObject *) {
         Loading = true;
+        FAnimalMobItems.clear();
         FillCombo(cbFromFarm, LSLookups::FarmComboItems(false, false));
         LSPageSupport::LoadWizFromFarm(cbFromFarm);
         FillCombo(cbStocktype, LSLookups::CategoryComboItems(true, 0, false));
@@ -265,8 +267,8 @@ TMoveStockFrm::TMoveStockFrm(QWidget *Parent) : QWidget(Parent)
         }
         if (!LSSettings::LSLivestockWrite()) {
             stOnlyView->show();
-            for (QWidget *w : QList<QWidget *>{cbFromFarm, cbStocktype, Notebook1, cbToX, moDestPaddocks, Selected,
-                                               RemoveAllItems, ClearDestPdks})
+            for (QWidget *w : QList<QWidget *>{cbFromFarm, cbStocktype, Notebook1, FrameSelectAnimals1, cbToX,
+                                               moDestPaddocks, Selected, RemoveAllItems, ClearDestPdks})
                 w->setEnabled(false);
         }
     };
@@ -312,6 +314,7 @@ TMoveStockFrm::TMoveStockFrm(QWidget *Parent) : QWidget(Parent)
             FMobItems.clear();
             FMobItemsByMob.clear();
             FDestItems.clear();
+            FAnimalMobItems.clear();
         } catch (...) {
             Errors::ShowErrorTrap(std::current_exception(),
                                   QStringLiteral("Mob Movement - Error Clearing global objects (glsWizardData)"));
@@ -661,12 +664,19 @@ bool TMoveStockFrm::AnimalsChanged()
     // The mobs are made again from the ticked animals alone.
     w.Mobs.Clear();
     FrameSelectAnimals1->lstAnimalsSelect();
-    // A mob of the "From" farm's outline lends the regrouped mob its figures at the job's moment.
+    // The mob as it stands at the job's moment lends the regrouped mob its figures (every farm's mobs, read once a
+    // pass: the animals may stand on any farm).
+    if (w.Mobs.Count() > 0 && FAnimalMobItems.empty())
+        FAnimalMobItems = LSStockingQueries::FillMobPdkListAtDate(
+                              LSStockingQueries::mtOutline, LSStockingQueries::AllFarmsMarker,
+                              LSStockingQueries::AllCategories, false, LSJobServices::LSEditJobDate,
+                              LSJobServices::LSEditJobTime, w.Sequence(), 0, false, false, false, false, 0, 0)
+                              .Items;
     for (int i = 0; i < w.Mobs.Count(); ++i) {
         TMobObj *mob = w.Mobs.Objects(i);
         if (!mob)
             continue;
-        for (const LSPickLists::TMobPdkItem &item : FMobItems) {
+        for (const LSPickLists::TMobPdkItem &item : FAnimalMobItems) {
             const TMobObj *at = item.Mob.get();
             if (!at || at->MobID != mob->MobID || at->PdkID != mob->PdkID)
                 continue;

@@ -82,6 +82,8 @@ private:
     // The destination PdkIDs chosen before the last change (the animal tab keeps one destination).
     QSet<int> FLastDests;
     LSPickLists::TMobItems FMobItems, FMobItemsByMob;
+    // Every farm's mobs at the job's moment, for the mobs of hand-picked animals.
+    LSPickLists::TMobItems FAnimalMobItems;
     LSGrazingCalcs::TPdkItems FDestItems;
     LSPageControls::TMobChoice FChoice;
     TMultiOutline *CurrentOutline() const;

@@ -269,10 +269,12 @@ TEST_F(MoveAnimals, AnimalsPickedByHandMoveToTheOneDestinationAndAnEditDropsOne)
             ASSERT_EQ(f->Count(), 12);
             EXPECT_FALSE(WizardForm->Next->isEnabled());
             Click(f, {"EW71", "EW72", "WE81"});
-            // Two ewes of the top's mob and a wether of the flat's: a mob row each with the number picked.
-            EXPECT_EQ(p->Selected->Cells(2, 1) + "|" + p->Selected->Cells(3, 1) + "|" + p->Selected->Cells(2, 2) +
-                          "|" + p->Selected->Cells(3, 2),
-                      QStringLiteral("Top|2|Flat|1"));
+            // Two ewes of the top's mob and a wether of the flat's: a mob row each with the number picked, the
+            // mob's figures as it stands.
+            QStringList rows;
+            for (int r = 1; r <= 2; ++r)
+                rows << p->Selected->Cells(1, r) + "|" + p->Selected->Cells(2, r) + "|" + p->Selected->Cells(3, r);
+            EXPECT_EQ(rows, (QStringList{"Ewes|Top|2", "Wethers|Flat|1"}));
             EXPECT_EQ(p->MobsSelected->text(), QStringLiteral("2 Mobs Selected, 3 Animals Selected"));
             // Unticking the wether takes its mob away; ticking it again brings it back.
             Click(f, {"WE81"});
