@@ -11,6 +11,8 @@
 #include "vek/livestock/LSAnimalContext.h"
 #include "vek/livestock/LSEditRecs.h"
 #include "vek/animals/AnimalJobs.h"
+#include "vek/animals/AnimalObjects.h"
+#include "vek/animals/TagFile.h"
 #include "vek/animals/forms/SelectAnimalsFrame.h"
 #include "vek/lswizard/SelectAnimalPage.h"
 
@@ -339,6 +341,53 @@ TEST_F(MoveAnimals, AnimalsPickedByHandMoveToTheOneDestinationAndAnEditDropsOne)
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, Tally FROM LS_Moves WHERE JobNo = %1").arg(job)),
               QStringList{QStringLiteral("%1|2").arg(MobEwes)});
     ExpectRebuildKeepsStocking();
+}
+
+TEST_F(MoveAnimals, StartedFromTheRegisterTheAnimalTabShowsItsAnimalsTicked)
+{
+    for (int id = 71; id <= 82; ++id)
+        AnimalJobs::InsertSAJob(id, 0, 1, Day(10), 0, 0, QStringLiteral("0"), 0, 0, 0, 1);
+    // As the register's "Add Transaction..." leaves the wizard: its chosen animals in the user's tag filter.
+    LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+    w.LoadState = 3;
+    w.SelectByIAR = true;
+    TagFile::TTagItems tags;
+    for (int id : {73, 74}) {
+        auto a = std::make_unique<TAnimalObj>();
+        a->AnimalID = id;
+        a->VisualID = QStringLiteral("EW%1").arg(id);
+        tags.Add(QString::number(id), std::move(a));
+    }
+    ASSERT_TRUE(TagFile::FilterByTagList(tags, TagFile::kkAnimalID));
+    const bool saved = Run({
+        FirstPage(0.5),
+        [] {
+            auto *p = Page<TMoveStockFrm>();
+            ASSERT_TRUE(p);
+            EXPECT_EQ(p->pcSelect->currentWidget(), p->tshAnimals);
+            TFrameSelectAnimals *f = p->FrameSelectAnimals1;
+            QStringList ticked;
+            for (int i = 0; i < f->Count(); ++i)
+                ticked << f->Record(i)->VisualID + (f->IsTicked(i) ? QStringLiteral("*") : QString());
+            EXPECT_EQ(ticked, (QStringList{"EW73*", "EW74*"}));
+            EXPECT_EQ(p->Selected->Cells(3, 1), QStringLiteral("2"));
+            p->cbToX->setCurrentIndex(p->cbToX->findText(FarmHillName));
+            p->ToFarmID = p->cbToX->currentData().toInt();
+            p->FillDestinationPaddocks();
+            p->SelectDestination(PdkGully);
+            EXPECT_TRUE(WizardForm->Next->isEnabled());
+            WizardForm->Next->click();
+        },
+        [] {
+            ASSERT_TRUE(Page<TMoveMobfrm>());
+            WizardForm->Commit->click();
+        },
+    });
+    w.LoadState = 0;
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(AnimalRows(MoveJob()),
+              (QStringList{Row(73, MobEwes, PdkTop, PdkGully), Row(74, MobEwes, PdkTop, PdkGully)}));
 }
 
 TEST_F(MoveAnimals, AFailureAtTheSecondAnimalLeavesEveryTable)
