@@ -297,6 +297,9 @@ TMoveStockFrm::TMoveStockFrm(QWidget *Parent) : QWidget(Parent)
             return;
         if (!ovWizard::WizardForm->MovingForwards) {
             FrameSelectAnimals1->ClearAnimalLists();
+            // The staged mobs mirror the emptied list.
+            if (AnimalTabActive())
+                AnimalsChanged();
             return;
         }
         if (!UpdateNextButton())

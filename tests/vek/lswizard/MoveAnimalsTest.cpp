@@ -6,14 +6,15 @@
 
 #include "tests/vek/lswizard/LSWizardFixture.h"
 #include "tests/vek/support/QueryRows.h"
-#include "vek/animals/Whereabouts.h"
-#include "vek/db/dbUtil.h"
-#include "vek/livestock/LSAnimalContext.h"
-#include "vek/livestock/LSEditRecs.h"
 #include "vek/animals/AnimalJobs.h"
 #include "vek/animals/AnimalObjects.h"
 #include "vek/animals/TagFile.h"
+#include "vek/animals/Whereabouts.h"
 #include "vek/animals/forms/SelectAnimalsFrame.h"
+#include "vek/db/dbUtil.h"
+#include "vek/livestock/LSAnimalContext.h"
+#include "vek/livestock/LSEditRecs.h"
+#include "vek/livestock/LSJobAnimals.h"
 #include "vek/lswizard/SelectAnimalPage.h"
 
 #include <QListWidget>
@@ -370,6 +371,18 @@ TEST_F(MoveAnimals, StartedFromTheRegisterTheAnimalTabShowsItsAnimalsTicked)
             for (int i = 0; i < f->Count(); ++i)
                 ticked << f->Record(i)->VisualID + (f->IsTicked(i) ? QStringLiteral("*") : QString());
             EXPECT_EQ(ticked, (QStringList{"EW73*", "EW74*"}));
+            EXPECT_EQ(p->Selected->Cells(3, 1), QStringLiteral("2"));
+            // Back to the first page and on again: the page starts over from the register's animals, each once.
+            WizardForm->Previous->click();
+            ASSERT_TRUE(First());
+            WizardForm->Next->click();
+            ASSERT_EQ(Page<TMoveStockFrm>(), p);
+            ticked.clear();
+            for (int i = 0; i < f->Count(); ++i)
+                ticked << f->Record(i)->VisualID + (f->IsTicked(i) ? QStringLiteral("*") : QString());
+            EXPECT_EQ(ticked, (QStringList{"EW73*", "EW74*"}));
+            EXPECT_EQ(LSJobServices::LSWizardData().Mobs.Count(), 1);
+            EXPECT_EQ(LSJobAnimals::WizardAnimals().Count(), 2);
             EXPECT_EQ(p->Selected->Cells(3, 1), QStringLiteral("2"));
             p->cbToX->setCurrentIndex(p->cbToX->findText(FarmHillName));
             p->ToFarmID = p->cbToX->currentData().toInt();
