@@ -6,6 +6,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovglob/MultiOutline.h"
+#include "vek/animals/forms/SelectAnimalsFrame.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/db/Terminology.h"
@@ -25,7 +26,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QListWidget>
+#include <QScopeGuard>
 #include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 using LSJobServices::LSWizardData;
@@ -72,7 +77,20 @@ TMoveStockFrm::TMoveStockFrm(QWidget *Parent) : QWidget(Parent)
     stOnlyView = new QLabel(QStringLiteral("View Mode Only"), left);
     stOnlyView->hide();
     l->addWidget(stOnlyView);
-    FChoice = LSPageControls::MakeMobChoice(left, l, QStringLiteral("&From Farm "));
+    pcSelect = new QTabWidget(left);
+    pcSelect->setObjectName(QStringLiteral("pcSelect"));
+    tshMobs = new QWidget(pcSelect);
+    tshMobs->setObjectName(QStringLiteral("tshMobs"));
+    auto *mobsLayout = new QVBoxLayout(tshMobs);
+    FChoice = LSPageControls::MakeMobChoice(tshMobs, mobsLayout, QStringLiteral("&From Farm "));
+    pcSelect->addTab(tshMobs, QStringLiteral("Select Mobs"));
+    tshAnimals = new QWidget(pcSelect);
+    tshAnimals->setObjectName(QStringLiteral("tshAnimals"));
+    auto *animalsLayout = new QVBoxLayout(tshAnimals);
+    FrameSelectAnimals1 = new TFrameSelectAnimals(tshAnimals);
+    animalsLayout->addWidget(FrameSelectAnimals1);
+    pcSelect->addTab(tshAnimals, QStringLiteral("Select Animals"));
+    l->addWidget(pcSelect, 1);
     lbFromFarm = FChoice.FarmLabel;
     cbFromFarm = FChoice.Farm;
     Label1 = FChoice.CategoryLabel;
@@ -126,6 +144,7 @@ TMoveStockFrm::TMoveStockFrm(QWidget *Parent) : QWidget(Parent)
     main->addWidget(Selected);
     auto *bottom = new QHBoxLayout;
     MobsSelected = new QLabel(QStringLiteral("No Mobs Selected"), ovWizardPanel1);
+    MobsSelected->setObjectName(QStringLiteral("MobsSelected"));
     RemoveAllItems = new QPushButton(QStringLiteral("Clear Selected"), ovWizardPanel1);
     RemoveAllItems->setEnabled(false);
     bottom->addWidget(MobsSelected, 1);
@@ -163,6 +182,27 @@ TMoveStockFrm::TMoveStockFrm(QWidget *Parent) : QWidget(Parent)
                 FillDestinationPaddocks();
             }));
 
+    // The frame's own handlers run first (connected when it was made); the page then regroups the animals.
+    connect(FrameSelectAnimals1->lstAnimals, &QListWidget::itemClicked, this, guarded([this] { AnimalsChanged(); }));
+    for (QAction *a : {FrameSelectAnimals1->SelectOriginalAnimals1, FrameSelectAnimals1->SelectAll1,
+                       FrameSelectAnimals1->SelectNone1, FrameSelectAnimals1->InvertSelection1,
+                       FrameSelectAnimals1->Clear1, FrameSelectAnimals1->FromCSVFile,
+                       FrameSelectAnimals1->OriginalAnimalList})
+        connect(a, &QAction::triggered, this, guarded([this] { AnimalsChanged(); }));
+    FrameSelectAnimals1->OnShowAnimalsItem = [this](QAction *Item) {
+        // The wizard stays out of reach while the set loads.
+        QWidget *window = ovWizard::WizardForm ? static_cast<QWidget *>(ovWizard::WizardForm) : nullptr;
+        if (window)
+            window->setEnabled(false);
+        const auto enable = qScopeGuard([window] {
+            if (window)
+                window->setEnabled(true);
+        });
+        FrameSelectAnimals1->ShowAnimalsFor(Item, false);
+        AnimalsChanged();
+    };
+    connect(pcSelect, &QTabWidget::currentChanged, this, guarded([this] { pcSelectChange(true); }));
+
     ovWizardPanel1->OnCreate = [this](QObject *) {
         lbFromFarm->setText(QStringLiteral("From ") + FarmWord());
         lbToX->setText(QStringLiteral("To ") + FarmWord());
@@ -182,6 +222,7 @@ TMoveStockFrm::TMoveStockFrm(QWidget *Parent) : QWidget(Parent)
     };
     ovWizardPanel1->OnNew = [this](QObject *) {
         Loading = true;
+        FAnimalMobItems.clear();
         FillCombo(cbFromFarm, LSLookups::FarmComboItems(false, false));
         LSPageSupport::LoadWizFromFarm(cbFromFarm);
         FillCombo(cbStocktype, LSLookups::CategoryComboItems(true, 0, false));
@@ -192,19 +233,42 @@ TMoveStockFrm::TMoveStockFrm(QWidget *Parent) : QWidget(Parent)
         SelectToFarm();
         Loading = false;
         FillDestinationPaddocks();
-        if (LSWizardData().IsEdit) {
+        // Animals are picked by hand only with individual animal records in full use.
+        const bool animalMode = LSPageSupport::IsAnimalMode();
+        pcSelect->tabBar()->setVisible(animalMode);
+        TLSWizardData &w = LSWizardData();
+        // An edited job says whether its animals were picked by hand.
+        const bool handPicked = animalMode && w.IsEdit && w.SelectByIAR;
+        int tab = 0;
+        if (animalMode)
+            tab = w.IsEdit ? (handPicked ? 1 : 0)
+                           : (w.LoadState == 3 ? 1 : std::clamp(LSPageSupport::GetLastLSPage(), 0, 1));
+        Loading = true;
+        pcSelect->setCurrentIndex(tab);
+        pcSelectChange(false);
+        Loading = false;
+        if (w.IsEdit) {
             if (!LoadEditedJob()) {
                 if (ovWizard::WizardForm)
                     ovWizard::WizardForm->Cancel->click();
                 return;
             }
+            if (handPicked) {
+                FrameSelectAnimals1->OriginalAnimalListClick();
+                AnimalsChanged();
+            }
         } else {
             cbFromFarmChange();
+            if (animalMode && w.LoadState == 3) {
+                // Started from the animal register: its chosen animals.
+                FrameSelectAnimals1->ShowAnimalsFor(nullptr, true);
+                AnimalsChanged();
+            }
         }
         if (!LSSettings::LSLivestockWrite()) {
             stOnlyView->show();
-            for (QWidget *w : QList<QWidget *>{cbFromFarm, cbStocktype, Notebook1, cbToX, moDestPaddocks, Selected,
-                                               RemoveAllItems, ClearDestPdks})
+            for (QWidget *w : QList<QWidget *>{cbFromFarm, cbStocktype, Notebook1, FrameSelectAnimals1, cbToX,
+                                               moDestPaddocks, Selected, RemoveAllItems, ClearDestPdks})
                 w->setEnabled(false);
         }
     };
@@ -220,19 +284,29 @@ TMoveStockFrm::TMoveStockFrm(QWidget *Parent) : QWidget(Parent)
         ovWizard::WizardForm->setWindowTitle(caption);
     };
     ovWizardPanel1->OnActivate = [this](QObject *) {
+        if (FFirstActivation && (LSWizardData().LoadState == 3 || LSWizardData().SelectByIAR))
+            FrameSelectAnimals1->RestoreSelection();
+        FFirstActivation = false;
         Loading = false;
         cbFromFarm->setFocus();
     };
     ovWizardPanel1->OnCanFinish = [](QObject *, bool &CanFinish) { CanFinish = false; };
     ovWizardPanel1->OnCanChange = [this](QObject *, bool &Forwards, bool &) { Forwards = UpdateNextButton(); };
     ovWizardPanel1->OnExit = [this](QObject *) {
-        if (!ovWizard::WizardForm || !ovWizard::WizardForm->MovingForwards)
+        if (!ovWizard::WizardForm)
             return;
+        if (!ovWizard::WizardForm->MovingForwards) {
+            FrameSelectAnimals1->ClearAnimalLists();
+            // The staged mobs mirror the emptied list.
+            if (AnimalTabActive())
+                AnimalsChanged();
+            return;
+        }
         if (!UpdateNextButton())
             throw EAbort();
         LSPageSupport::SaveWizFromFarm(cbFromFarm);
         LSPageSupport::SaveWizStockType(cbStocktype);
-        LSPageSupport::SaveLastLSPage(0);
+        LSPageSupport::SaveLastLSPage(pcSelect->currentIndex());
         ConfigFiler::SetConfigInteger(QStringLiteral("WizToFarm"), ToFarmID);
     };
     ovWizardPanel1->OnDestroy = [this](QObject *) {
@@ -243,6 +317,7 @@ TMoveStockFrm::TMoveStockFrm(QWidget *Parent) : QWidget(Parent)
             FMobItems.clear();
             FMobItemsByMob.clear();
             FDestItems.clear();
+            FAnimalMobItems.clear();
         } catch (...) {
             Errors::ShowErrorTrap(std::current_exception(),
                                   QStringLiteral("Mob Movement - Error Clearing global objects (glsWizardData)"));
@@ -319,22 +394,35 @@ bool TMoveStockFrm::BuildSelectionList()
 void TMoveStockFrm::ShowSelectedMobs()
 {
     TLSWizardData &w = LSWizardData();
+    const bool animals = AnimalTabActive();
     Selected->SetRowCount(std::max(2, w.Mobs.Count() + 1));
     for (int c = 0; c < 4; ++c)
         Selected->SetCells(c, 1, QString());
     int row = 1;
     for (int i = 0; i < w.Mobs.Count(); ++i) {
-        const TMobObj *mob = w.Mobs.Objects(i);
+        TMobObj *mob = w.Mobs.Objects(i);
         if (!mob)
             continue;
+        if (animals) {
+            // What moves of the mob is its animals chosen.
+            mob->OriginalTally = mob->IARTally;
+            mob->Tally = mob->OriginalTally;
+        }
         Selected->SetCells(0, row, mob->MobCode.isEmpty() ? QStringLiteral("[Group]") : mob->MobCode);
         Selected->SetCells(1, row, mob->Group);
         Selected->SetCells(2, row, mob->Pdk);
         Selected->SetCells(3, row, QString::number(mob->Tally));
         ++row;
     }
-    MobsSelected->setText(w.Mobs.Count() == 0 ? QStringLiteral("No Mobs Selected")
-                                              : QStringLiteral("%1 Mobs Selected").arg(w.Mobs.Count()));
+    QString text = w.Mobs.Count() == 0 ? QStringLiteral("No Mobs Selected")
+                                       : QStringLiteral("%1 Mobs Selected").arg(w.Mobs.Count());
+    if (animals) {
+        int ticked = 0;
+        for (int i = 0; i < FrameSelectAnimals1->Count(); ++i)
+            ticked += FrameSelectAnimals1->IsTicked(i) ? 1 : 0;
+        text += QStringLiteral(", %1 Animals Selected").arg(ticked);
+    }
+    MobsSelected->setText(text);
     RemoveAllItems->setEnabled(!Selected->Cells(0, 1).isEmpty());
     Selected->update();
 }
@@ -392,7 +480,28 @@ void TMoveStockFrm::FillDestinationPaddocks()
 void TMoveStockFrm::moDestPaddocksSelect()
 {
     TLSWizardData &w = LSWizardData();
+    if (AnimalTabActive()) {
+        // Hand-picked animals go to one paddock: a newly chosen one replaces the one before.
+        QList<TOutlineNode *> chosen;
+        TOutlineNode *fresh = nullptr;
+        for (int i = 1; i <= moDestPaddocks->ItemCount(); ++i) {
+            TOutlineNode *node = moDestPaddocks->Items(i);
+            auto *pdk = static_cast<LSGrazingCalcs::TPdkID *>(node->Data);
+            if (pdk && node->Selected()) {
+                chosen << node;
+                if (!fresh && !FLastDests.contains(pdk->PdkID))
+                    fresh = node;
+            }
+        }
+        if (chosen.size() > 1) {
+            TOutlineNode *keep = fresh ? fresh : chosen.last();
+            for (TOutlineNode *node : chosen)
+                if (node != keep)
+                    node->SetSelect(false);
+        }
+    }
     w.DestPaddocks.Clear();
+    FLastDests.clear();
     for (int i = 1; i <= moDestPaddocks->ItemCount(); ++i) {
         TOutlineNode *node = moDestPaddocks->Items(i);
         auto *pdk = static_cast<LSGrazingCalcs::TPdkID *>(node->Data);
@@ -400,6 +509,7 @@ void TMoveStockFrm::moDestPaddocksSelect()
             continue;
         TOutlineNode *parent = node->Parent();
         const bool hasParent = parent && parent != moDestPaddocks->RootNode();
+        FLastDests.insert(pdk->PdkID);
         auto copy = std::make_unique<LSGrazingCalcs::TPdkID>(*pdk);
         w.DestPaddocks.Add(LSPickLists::DestinationName(node->Text, hasParent ? parent->Text : QString(), hasParent),
                            std::move(copy));
@@ -414,6 +524,7 @@ void TMoveStockFrm::moDestPaddocksSelect()
 void TMoveStockFrm::ClearDestPdksClick()
 {
     LSWizardData().DestPaddocks.Clear();
+    FLastDests.clear();
     for (int i = 1; i <= moDestPaddocks->ItemCount(); ++i)
         moDestPaddocks->Items(i)->SetSelect(false);
     PaddocksSelected->setText(QStringLiteral("No %1 selected").arg(PaddockWord(false)));
@@ -526,4 +637,63 @@ void TMoveStockFrm::SelectDestination(int PdkID)
             pdk && pdk->PdkID == PdkID)
             moDestPaddocks->Items(i)->SetSelect(true);
     moDestPaddocksSelect();
+}
+
+bool TMoveStockFrm::AnimalTabActive() const
+{
+    return pcSelect->currentWidget() == tshAnimals;
+}
+
+void TMoveStockFrm::pcSelectChange(bool ByUser)
+{
+    TLSWizardData &w = LSWizardData();
+    w.SelectByIAR = AnimalTabActive();
+    if (w.SelectByIAR && w.DestPaddocks.Count() > 1)
+        ClearDestPdksClick();
+    if (Loading || !ByUser)
+        return;
+    Global::BeginBusyCursor();
+    const auto end = qScopeGuard([] { Global::EndBusyCursor(); });
+    w.Mobs.Clear();
+    if (w.SelectByIAR)
+        AnimalsChanged();
+    else
+        BuildSelectionList();
+}
+
+bool TMoveStockFrm::AnimalsChanged()
+{
+    TLSWizardData &w = LSWizardData();
+    // The mobs are made again from the ticked animals alone.
+    w.Mobs.Clear();
+    FrameSelectAnimals1->lstAnimalsSelect();
+    // The mob as it stands at the job's moment lends the regrouped mob its figures (every farm's mobs, read once a
+    // pass: the animals may stand on any farm).
+    if (w.Mobs.Count() > 0 && FAnimalMobItems.empty())
+        FAnimalMobItems = LSStockingQueries::FillMobPdkListAtDate(
+                              LSStockingQueries::mtOutline, LSStockingQueries::AllFarmsMarker,
+                              LSStockingQueries::AllCategories, false, LSJobServices::LSEditJobDate,
+                              LSJobServices::LSEditJobTime, w.Sequence(), 0, false, false, false, false, 0, 0)
+                              .Items;
+    for (int i = 0; i < w.Mobs.Count(); ++i) {
+        TMobObj *mob = w.Mobs.Objects(i);
+        if (!mob)
+            continue;
+        for (const LSPickLists::TMobPdkItem &item : FAnimalMobItems) {
+            const TMobObj *at = item.Mob.get();
+            if (!at || at->MobID != mob->MobID || at->PdkID != mob->PdkID)
+                continue;
+            mob->Group = at->Group;
+            mob->DSE = at->DSE;
+            mob->BodyWgt = at->BodyWgt;
+            mob->CSin = at->CSin;
+            mob->DaysIn = at->DaysIn;
+            mob->X = at->X;
+            mob->Y = at->Y;
+            mob->Z = at->Z;
+            break;
+        }
+    }
+    ShowSelectedMobs();
+    return UpdateNextButton();
 }

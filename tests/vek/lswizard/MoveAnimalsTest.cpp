@@ -1,17 +1,25 @@
 // Movements with individual animals: after the movements page the wizard goes on to the animal page, where a whole
 // mob moved automatically has its animals shared out over the destinations in list order; a choice changed by
 // hand; the save's movement and job rows of each animal with the mob rows of a movement without animals; an edit
-// that drops an animal; a failure at the second animal leaving every table as it was.
+// that drops an animal; a failure at the second animal leaving every table as it was; animals picked by hand on the
+// move-stock page's animal tab, moved to its one destination.
 
 #include "tests/vek/lswizard/LSWizardFixture.h"
 #include "tests/vek/support/QueryRows.h"
+#include "vek/animals/AnimalJobs.h"
+#include "vek/animals/AnimalObjects.h"
+#include "vek/animals/TagFile.h"
 #include "vek/animals/Whereabouts.h"
+#include "vek/animals/forms/SelectAnimalsFrame.h"
 #include "vek/db/dbUtil.h"
 #include "vek/livestock/LSAnimalContext.h"
 #include "vek/livestock/LSEditRecs.h"
+#include "vek/livestock/LSJobAnimals.h"
 #include "vek/lswizard/SelectAnimalPage.h"
 
 #include <QListWidget>
+#include <QTabBar>
+#include <QTabWidget>
 
 using namespace LSAnimalContext;
 
@@ -220,6 +228,179 @@ TEST_F(MoveAnimals, WholeMobsShareTheirAnimalsInListOrderAndAnEditDropsOne)
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, PdkID, Status FROM SA_AllAnimals WHERE AnimalID = 82")),
               QStringList{QStringLiteral("%1|%2|0").arg(MobWethers).arg(PdkFlat)});
     ExpectRebuildKeepsStocking();
+}
+
+// Ticks (or unticks) the frame's entries of those Visual IDs as the user's clicks do.
+void Click(TFrameSelectAnimals *F, const QStringList &VIDs)
+{
+    for (int i = 0; i < F->lstAnimals->count(); ++i)
+        if (VIDs.contains(F->Record(i)->VisualID)) {
+            QListWidgetItem *item = F->lstAnimals->item(i);
+            item->setSelected(!item->isSelected());
+            Q_EMIT F->lstAnimals->itemClicked(item);
+        }
+}
+
+TEST_F(MoveAnimals, AnimalsPickedByHandMoveToTheOneDestinationAndAnEditDropsOne)
+{
+    // Placed as the register places them: each placement has its job row, through which the frame finds it.
+    for (int id = 71; id <= 82; ++id)
+        AnimalJobs::InsertSAJob(id, 0, 1, Day(10), 0, 0, QStringLiteral("0"), 0, 0, 0, 1);
+    const bool saved = Run({
+        FirstPage(0.5),
+        [] {
+            auto *p = Page<TMoveStockFrm>();
+            ASSERT_TRUE(p);
+            EXPECT_TRUE(p->pcSelect->tabBar()->isVisible());
+            p->cbToX->setCurrentIndex(p->cbToX->findText(FarmHillName));
+            p->ToFarmID = p->cbToX->currentData().toInt();
+            p->FillDestinationPaddocks();
+            p->SelectDestination(PdkGully);
+            p->SelectDestination(PdkRidge);
+            EXPECT_EQ(LSJobServices::LSWizardData().DestPaddocks.Count(), 2);
+            // The animal tab keeps one destination: the two chosen are cleared, and a second choice replaces the
+            // first.
+            p->pcSelect->setCurrentWidget(p->tshAnimals);
+            EXPECT_TRUE(LSJobServices::LSWizardData().SelectByIAR);
+            EXPECT_EQ(LSJobServices::LSWizardData().DestPaddocks.Count(), 0);
+            p->SelectDestination(PdkGully);
+            p->SelectDestination(PdkRidge);
+            ASSERT_EQ(LSJobServices::LSWizardData().DestPaddocks.Count(), 1);
+            EXPECT_EQ(LSJobServices::LSWizardData().DestPaddocks.Strings(0), QStringLiteral("Ridge (Hil)"));
+            TFrameSelectAnimals *f = p->FrameSelectAnimals1;
+            f->AllCurrent->trigger();
+            ASSERT_EQ(f->Count(), 12);
+            EXPECT_FALSE(WizardForm->Next->isEnabled());
+            Click(f, {"EW71", "EW72", "WE81"});
+            // Two ewes of the top's mob and a wether of the flat's: a mob row each with the number picked, the
+            // mob's figures as it stands.
+            QStringList rows;
+            for (int r = 1; r <= 2; ++r)
+                rows << p->Selected->Cells(1, r) + "|" + p->Selected->Cells(2, r) + "|" + p->Selected->Cells(3, r);
+            EXPECT_EQ(rows, (QStringList{"Ewes|Top|2", "Wethers|Flat|1"}));
+            EXPECT_EQ(p->MobsSelected->text(), QStringLiteral("2 Mobs Selected, 3 Animals Selected"));
+            // Unticking the wether takes its mob away; ticking it again brings it back.
+            Click(f, {"WE81"});
+            EXPECT_EQ(LSJobServices::LSWizardData().Mobs.Count(), 1);
+            Click(f, {"WE81"});
+            EXPECT_EQ(LSJobServices::LSWizardData().Mobs.Count(), 2);
+            EXPECT_TRUE(WizardForm->Next->isEnabled());
+            Shot(WizardForm, QStringLiteral("ls_move_stock_animals.png"));
+            WizardForm->Next->click();
+        },
+        [] {
+            auto *p = Page<TMoveMobfrm>();
+            ASSERT_TRUE(p);
+            // The numbers picked move; they cannot be typed over, and the job ends here.
+            EXPECT_EQ(p->Grid->Cells(7, 1) + "|" + p->Grid->Cells(7, 2), QStringLiteral("2|1"));
+            EXPECT_TRUE(p->Grid->ReadOnlyColumns().contains(QStringLiteral("7")));
+            EXPECT_FALSE(WizardForm->Next->isEnabled());
+            EXPECT_TRUE(WizardForm->Commit->isEnabled());
+            WizardForm->Commit->click();
+        },
+    });
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    const int job = MoveJob();
+    EXPECT_EQ(AnimalRows(job), (QStringList{Row(71, MobEwes, PdkTop, PdkRidge), Row(72, MobEwes, PdkTop, PdkRidge),
+                                            Row(81, MobWethers, PdkFlat, PdkRidge)}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, FromPdkID, ToPdkID, Tally, SelectByIAR FROM LS_Moves WHERE "
+                                       "JobNo = %1 ORDER BY MobID")
+                            .arg(job)),
+              (QStringList{QStringLiteral("%1|%2|%3|2|True").arg(MobEwes).arg(PdkTop).arg(PdkRidge),
+                           QStringLiteral("%1|%2|%3|1|True").arg(MobWethers).arg(PdkFlat).arg(PdkRidge)}));
+    ExpectRebuildKeepsStocking();
+
+    // The edit opens on the animal tab with the job's animals ticked; the wether is left behind.
+    const bool edited = Edit(job, {
+                                      [] { WizardForm->Next->click(); },
+                                      [] {
+                                          auto *p = Page<TMoveStockFrm>();
+                                          ASSERT_TRUE(p);
+                                          EXPECT_EQ(p->pcSelect->currentWidget(), p->tshAnimals);
+                                          TFrameSelectAnimals *f = p->FrameSelectAnimals1;
+                                          QStringList ticked;
+                                          for (int i = 0; i < f->Count(); ++i)
+                                              if (f->IsTicked(i))
+                                                  ticked << f->Record(i)->VisualID;
+                                          ticked.sort();
+                                          EXPECT_EQ(ticked, (QStringList{"EW71", "EW72", "WE81"}));
+                                          Click(f, {"WE81"});
+                                          EXPECT_EQ(LSJobServices::LSWizardData().Mobs.Count(), 1);
+                                          WizardForm->Next->click();
+                                      },
+                                      [] {
+                                          ASSERT_TRUE(Page<TMoveMobfrm>());
+                                          WizardForm->Commit->click();
+                                      },
+                                  });
+    EXPECT_TRUE(edited) << Shell.TakeMessageTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(AnimalRows(job), (QStringList{Row(71, MobEwes, PdkTop, PdkRidge), Row(72, MobEwes, PdkTop, PdkRidge)}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, PdkID FROM SA_AllAnimals WHERE AnimalID = 81")),
+              QStringList{QStringLiteral("%1|%2").arg(MobWethers).arg(PdkFlat)});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, Tally FROM LS_Moves WHERE JobNo = %1").arg(job)),
+              QStringList{QStringLiteral("%1|2").arg(MobEwes)});
+    ExpectRebuildKeepsStocking();
+}
+
+TEST_F(MoveAnimals, StartedFromTheRegisterTheAnimalTabShowsItsAnimalsTicked)
+{
+    for (int id = 71; id <= 82; ++id)
+        AnimalJobs::InsertSAJob(id, 0, 1, Day(10), 0, 0, QStringLiteral("0"), 0, 0, 0, 1);
+    // As the register's "Add Transaction..." leaves the wizard: its chosen animals in the user's tag filter.
+    LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+    w.LoadState = 3;
+    w.SelectByIAR = true;
+    TagFile::TTagItems tags;
+    for (int id : {73, 74}) {
+        auto a = std::make_unique<TAnimalObj>();
+        a->AnimalID = id;
+        a->VisualID = QStringLiteral("EW%1").arg(id);
+        tags.Add(QString::number(id), std::move(a));
+    }
+    ASSERT_TRUE(TagFile::FilterByTagList(tags, TagFile::kkAnimalID));
+    const bool saved = Run({
+        FirstPage(0.5),
+        [] {
+            auto *p = Page<TMoveStockFrm>();
+            ASSERT_TRUE(p);
+            EXPECT_EQ(p->pcSelect->currentWidget(), p->tshAnimals);
+            TFrameSelectAnimals *f = p->FrameSelectAnimals1;
+            QStringList ticked;
+            for (int i = 0; i < f->Count(); ++i)
+                ticked << f->Record(i)->VisualID + (f->IsTicked(i) ? QStringLiteral("*") : QString());
+            EXPECT_EQ(ticked, (QStringList{"EW73*", "EW74*"}));
+            EXPECT_EQ(p->Selected->Cells(3, 1), QStringLiteral("2"));
+            // Back to the first page and on again: the page starts over from the register's animals, each once.
+            WizardForm->Previous->click();
+            ASSERT_TRUE(First());
+            WizardForm->Next->click();
+            ASSERT_EQ(Page<TMoveStockFrm>(), p);
+            ticked.clear();
+            for (int i = 0; i < f->Count(); ++i)
+                ticked << f->Record(i)->VisualID + (f->IsTicked(i) ? QStringLiteral("*") : QString());
+            EXPECT_EQ(ticked, (QStringList{"EW73*", "EW74*"}));
+            EXPECT_EQ(LSJobServices::LSWizardData().Mobs.Count(), 1);
+            EXPECT_EQ(LSJobAnimals::WizardAnimals().Count(), 2);
+            EXPECT_EQ(p->Selected->Cells(3, 1), QStringLiteral("2"));
+            p->cbToX->setCurrentIndex(p->cbToX->findText(FarmHillName));
+            p->ToFarmID = p->cbToX->currentData().toInt();
+            p->FillDestinationPaddocks();
+            p->SelectDestination(PdkGully);
+            EXPECT_TRUE(WizardForm->Next->isEnabled());
+            WizardForm->Next->click();
+        },
+        [] {
+            ASSERT_TRUE(Page<TMoveMobfrm>());
+            WizardForm->Commit->click();
+        },
+    });
+    w.LoadState = 0;
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(AnimalRows(MoveJob()),
+              (QStringList{Row(73, MobEwes, PdkTop, PdkGully), Row(74, MobEwes, PdkTop, PdkGully)}));
 }
 
 TEST_F(MoveAnimals, AFailureAtTheSecondAnimalLeavesEveryTable)

@@ -2,7 +2,8 @@
 // demonstration data: four of the
 // maiden ewes carry tags; the whole mob is moved from the livestock diary's Add to the river flat, the wizard going
 // on from the movements page to the animal page, where the identified ewes are already given the destination; each
-// ewe's movement and job rows are stored with the mob's move, and the ewes stand on the river flat. A pregnancy
+// ewe's movement and job rows are stored with the mob's move, and the ewes stand on the river flat. And two of the
+// tagged ewes picked by hand on the move-stock page's animal tab: only they move, with a move of two head. A pregnancy
 // test of the same ewes goes from the test page to the females and their results, and stores each one's result.
 
 #include "tests/vek/support/ProgramRun.h"
@@ -47,8 +48,9 @@ TRun Journey(const QString &Home, const QString &Commands, const QString &Dialog
 // The demonstration data's maiden ewes and the paddocks they stand on and go to.
 constexpr int kMaidenEwes = 1062, kHomePaddock = 2, kRiverFlat = 1;
 
-// Four tagged ewes placed in the maiden ewes when they came onto the home paddock; one with a hostile name.
-void TagEwes(const QString &Data)
+// Four tagged ewes placed in the maiden ewes' mob on the home paddock when it came there (one with a hostile
+// name); with WithJobRows the placements have their job rows, as the register writes them.
+void PlaceTaggedEwes(const QString &Data, bool WithJobRows)
 {
     for (int id = 9101; id <= 9104; ++id) {
         const QString vid = id == 9104 ? QStringLiteral("O''Neil;%2") : QStringLiteral("ME%1").arg(id);
@@ -68,11 +70,72 @@ void TagEwes(const QString &Data)
                            .arg(kHomePaddock),
                        true),
                   QStringList());
+        if (WithJobRows) {
+            ASSERT_EQ(Rows(Data,
+                           QStringLiteral("INSERT INTO SA_Jobs (ClientID, AnimalID, JobNo, Sequence, TheDate, "
+                                          "OperationID, SAID, URI) VALUES (2, %1, -1, 1, 46000, -1, -1, 'jjourney%1')")
+                               .arg(id),
+                           true),
+                      QStringList());
+        }
     }
+}
 
+// Each animal's movement and job row of the job, with where the animal now stands.
+QStringList AnimalMoveRows(const QString &Data, const QString &JobNo)
+{
+    return Rows(Data, QStringLiteral("SELECT S.AnimalID, S.FromMobID, S.FromPdkID, S.ToMobID, S.ToPdkID, "
+                                     "S.OperationID, J.OperationID, J.Sequence = S.Sequence, A.MobID, A.PdkID, "
+                                     "A.Status FROM (SA_StkdPdks AS S INNER JOIN SA_Jobs AS J ON (J.AnimalID = "
+                                     "S.AnimalID AND J.JobNo = S.JobNo)) INNER JOIN SA_AllAnimals AS A ON "
+                                     "A.AnimalID = S.AnimalID WHERE S.JobNo = %1 ORDER BY S.AnimalID")
+                          .arg(JobNo));
 }
 
 } // namespace
+
+TEST(LSAnimalsJourney, TwoEwesPickedByHandMoveAloneToTheOnePaddock)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const TRun first = Journey(home.path(), QStringLiteral("DemoSwitch"), QString());
+    ASSERT_TRUE(first.Finished) << All(first);
+    PlaceTaggedEwes(data, true);
+
+    // The animal tab; the river flat; the current animals shown, two ewes ticked; the movements page finishes.
+    const TRun run = Journey(
+        home.path(), QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
+        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
+                       "WizardForm: lbActivity=Livestock%20Movements DoToday Next pcSelect=1 "
+                       "moDestPaddocks=River%20Flat AllCurrent lstAnimals=ME9101 lstAnimals=ME9102 "
+                       "MobsSelected?=1%20Mobs%20Selected,%202%20Animals%20Selected grab Next grab Commit Cancel"));
+    ASSERT_TRUE(run.Finished) << All(run);
+    EXPECT_EQ(run.ExitCode, 0) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
+    for (const QString &line : Matching(run.Lines, QStringLiteral("Dialog: ")))
+        EXPECT_TRUE(line.endsWith(QStringLiteral(" -> done"))) << line.toStdString();
+
+    // Two head of the mob move, picked by hand, and only the two ewes with them.
+    const QString moved = QStringLiteral("FROM LS_Moves WHERE MobID = %1 AND ToPdkID = %2")
+                              .arg(kMaidenEwes)
+                              .arg(kRiverFlat);
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT FromPdkID, Tally, SelectByIAR <> 0 ") + moved),
+              QStringList{QStringLiteral("%1|2|1").arg(kHomePaddock)})
+        << All(run);
+    const QString job = Rows(data, QStringLiteral("SELECT JobNo ") + moved).value(0);
+    QStringList want;
+    for (int id : {9101, 9102})
+        want << QStringLiteral("%1|%2|%3|%2|%4|1153|1153|1|%2|%4|0")
+                    .arg(id)
+                    .arg(kMaidenEwes)
+                    .arg(kHomePaddock)
+                    .arg(kRiverFlat);
+    EXPECT_EQ(AnimalMoveRows(data, job).join(u',').toStdString(), want.join(u',').toStdString()) << All(run);
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT AnimalID, MobID, PdkID FROM SA_AllAnimals WHERE AnimalID IN (9103, "
+                                        "9104) ORDER BY AnimalID")),
+              (QStringList{QStringLiteral("9103|%1|%2").arg(kMaidenEwes).arg(kHomePaddock),
+                           QStringLiteral("9104|%1|%2").arg(kMaidenEwes).arg(kHomePaddock)}));
+}
 
 TEST(LSAnimalsJourney, AWholeMobMovedFromTheDiaryTakesItsTaggedEwesAlong)
 {
@@ -80,7 +143,7 @@ TEST(LSAnimalsJourney, AWholeMobMovedFromTheDiaryTakesItsTaggedEwesAlong)
     const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
     const TRun first = Journey(home.path(), QStringLiteral("DemoSwitch"), QString());
     ASSERT_TRUE(first.Finished) << All(first);
-    TagEwes(data);
+    PlaceTaggedEwes(data, false);
 
     const TRun run = Journey(
         home.path(), QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
@@ -107,12 +170,7 @@ TEST(LSAnimalsJourney, AWholeMobMovedFromTheDiaryTakesItsTaggedEwesAlong)
                     .arg(kMaidenEwes)
                     .arg(kHomePaddock)
                     .arg(kRiverFlat);
-    EXPECT_EQ(Rows(data, QStringLiteral("SELECT S.AnimalID, S.FromMobID, S.FromPdkID, S.ToMobID, S.ToPdkID, "
-                                        "S.OperationID, J.OperationID, J.Sequence = S.Sequence, A.MobID, A.PdkID, "
-                                        "A.Status FROM (SA_StkdPdks AS S INNER JOIN SA_Jobs AS J ON (J.AnimalID = "
-                                        "S.AnimalID AND J.JobNo = S.JobNo)) INNER JOIN SA_AllAnimals AS A ON "
-                                        "A.AnimalID = S.AnimalID WHERE S.JobNo = %1 ORDER BY S.AnimalID")
-                             .arg(job))
+    EXPECT_EQ(AnimalMoveRows(data, job)
                   .join(u',')
                   .toStdString(),
               want.join(u',').toStdString())
@@ -130,7 +188,7 @@ TEST(LSAnimalsJourney, APregnancyTestOfTheTaggedEwesStoresEachOnesResult)
     const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
     const TRun first = Journey(home.path(), QStringLiteral("DemoSwitch"), QString());
     ASSERT_TRUE(first.Finished) << All(first);
-    TagEwes(data);
+    PlaceTaggedEwes(data, false);
     ASSERT_EQ(Rows(data,
                    QStringLiteral("INSERT INTO LS_MatingSeasons (MatingID, ClientID, MatingSeason, LivestockTypeID, "
                                   "IsCurrent) VALUES (9201, 2, 'Spring Joining', 1, -1)"),
