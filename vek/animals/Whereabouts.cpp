@@ -41,15 +41,13 @@ std::unique_ptr<TovQuery> RowBefore(int AnimalID, int Sequence, TDateTime Date)
          {QStringLiteral("Sequence"), Sequence == -1 ? 99999999 : Sequence}});
 }
 
-// A job that takes an animal out of its mob leaves it where it was, except where the zero destination is the
-// point: sales, agistments, transfers and alterations of mob numbers.
+} // namespace
+
 bool KeepsZeroDestination(int OperationID)
 {
     static const QList<int> kinds = {25, 28, 32, 36, 37, 38};
     return OperationID == 1154 || kinds.contains(dbRecs::GetRecsIDForActivityID(OperationID, true));
 }
-
-} // namespace
 
 double MakeDateSequence(int Sequence, TDateTime Date)
 {

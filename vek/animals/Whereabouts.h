@@ -16,6 +16,9 @@ namespace Whereabouts {
 
 // The ordering key of a movement row: the date's whole day number plus Sequence / 100000000.
 double MakeDateSequence(int Sequence, TDateTime Date);
+// A job that takes an animal out of its mob leaves it where it was, except where the zero destination is the
+// point: sales, agistments, transfers and alterations of mob numbers.
+bool KeepsZeroDestination(int OperationID);
 // One movement row, then the animal's whereabouts again. A Sequence of -2 is written as 0; a ClientID of 0 means
 // the current client.
 void InsertSAStkdPdk(int AnimalID, int JobNo, int Sequence, int OperationID, TDateTime Date, int FromMobID,

@@ -942,4 +942,66 @@ void SaveBirthJobAnimals(int PdkID)
     }
 }
 
+bool SaveGroupEditRow(const TGroupEditRow &Row, bool &Moved, TDateTime &Date)
+{
+    Moved = false;
+    Date = 0;
+    bool written = false;
+    dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
+        const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+            QStringLiteral("SELECT FateID, Status FROM SA_AllAnimals WHERE AnimalID = :AnimalID"),
+            {{QStringLiteral("AnimalID"), Row.AnimalID}});
+        if (q->IsEmpty())
+            return;
+        const int oldFate = q->Field(0)->IsNull() ? -1 : q->Field(0)->AsInteger();
+        const int status = q->Field(1)->AsInteger();
+        QStringList sets;
+        dbUtil::TBoundValues values{{QStringLiteral("AnimalID"), Row.AnimalID}};
+        int n = 0;
+        for (const auto &[column, value] : Row.Columns) {
+            const QString param = QStringLiteral("V%1").arg(n++);
+            sets << column + QStringLiteral(" = :") + param;
+            values.append({param, value});
+        }
+        if (Row.FateChange) {
+            const TDateTime date = Row.FateDateText.trimmed().isEmpty()
+                                       ? 0
+                                       : SysUtils::StrToDateDef(Row.FateDateText.trimmed(), 0);
+            const QVariant fateDate = date > 0 ? QVariant(date) : QVariant();
+            const int newStatus = ApplyFateChange(Row.AnimalID, oldFate, Row.NewFateID, status,
+                                                  fateDate.isValid() ? Row.FateDateText.trimmed() : QString(), Moved,
+                                                  Date);
+            sets << QStringLiteral("FateID = :FateID") << QStringLiteral("FateDate = :FateDate")
+                 << QStringLiteral("Status = :Status");
+            values.append({QStringLiteral("FateID"), Row.NewFateID >= 0 ? QVariant(Row.NewFateID) : QVariant()});
+            values.append({QStringLiteral("FateDate"), fateDate});
+            values.append({QStringLiteral("Status"), std::max(newStatus, 0)});
+        }
+        if (!sets.isEmpty())
+            dbUtil::ExecBoundSQL(QStringLiteral("UPDATE SA_AllAnimals SET ") + sets.join(QStringLiteral(", ")) +
+                                     QStringLiteral(" WHERE AnimalID = :AnimalID"),
+                                 values);
+        // The row follows the adjustment's movement rows, not the mob it held before.
+        if (Moved)
+            Whereabouts::RecalculateWhereabouts(Row.AnimalID);
+        written = true;
+    });
+    return written;
+}
+
+int SaveGroupEditRows(const std::vector<TGroupEditRow> &Rows, TDateTime &EarliestMove)
+{
+    EarliestMove = 999999;
+    int written = 0;
+    for (const TGroupEditRow &row : Rows) {
+        bool moved = false;
+        TDateTime date = 0;
+        if (SaveGroupEditRow(row, moved, date))
+            ++written;
+        if (moved && date < EarliestMove)
+            EarliestMove = date;
+    }
+    return written;
+}
+
 } // namespace LSJobAnimals

@@ -7,7 +7,9 @@
 #include "platform/rtl/SysUtils.h"
 #include "vek/base/KeyedList.h"
 
+#include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 #include <vector>
@@ -191,5 +193,25 @@ void RecordFateReinstatement(int AnimalID, int MobID, int PdkID, TDateTime Date,
 // new fate gives: 0 unless it makes an animal inactive, then 3 for a pick-list fate, else 8. Status has no effect.
 int ApplyFateChange(int AnimalID, int OldFateID, int NewFateID, int Status, const QString &FateDateText, bool &Changed,
                     TDateTime &Date);
+
+// ---- Group edit's save
+
+// One changed row of group edit: the SA_AllAnimals columns it writes with their values (bound), and for a fate
+// change the new fate (-1 none) and the date cell's text.
+struct TGroupEditRow {
+    int AnimalID = 0;
+    QList<std::pair<QString, QVariant>> Columns;
+    bool FateChange = false;
+    int NewFateID = -1;
+    QString FateDateText;
+};
+// Writes the row in one transaction: its columns, and for a fate change the fate, its date (NULL when the text is
+// no date), the status the fate adjustment gives and, when that changed mob numbers, the animal's whereabouts
+// recalculated after the row. False, writing nothing, when the animal is gone. Moved and Date tell of a change of
+// mob numbers. A failure undoes this row alone and propagates.
+bool SaveGroupEditRow(const TGroupEditRow &Row, bool &Moved, TDateTime &Date);
+// The rows in turn, each its own transaction; the number written and the earliest date of a fate change that
+// moved mob numbers (999999 for none). An error propagates with the rows before it written.
+int SaveGroupEditRows(const std::vector<TGroupEditRow> &Rows, TDateTime &EarliestMove);
 
 } // namespace LSJobAnimals

@@ -1,5 +1,6 @@
 #include "vek/shell/LivestockSettings.h"
 
+#include "vek/animals/LambPlanDefinitions.h"
 #include "vek/animals/VisualIDFormat.h"
 
 #include "lib/ovdata/ConfigFiler.h"
@@ -273,6 +274,7 @@ TIndividualAnimalsPage::TIndividualAnimalsPage(QWidget *Parent) : QWidget(Parent
     cbShowSex = Box(ids, idsLayout, QStringLiteral("cbShowSex"), QStringLiteral("Sex"));
     layout->addWidget(ids);
     cbBreedPlan = Box(this, layout, QStringLiteral("cbBreedPlan"), QStringLiteral("Enable import/export to BreedPlan"));
+    cbLambPlan = Box(this, layout, QStringLiteral("cbLambPlan"), QStringLiteral("Enable import/export to LambPlan"));
     cbPastoralMode = Box(this, layout, QStringLiteral("cbPastoralMode"),
                          QStringLiteral("Use IAR in restricted (simplified) mode - Animals are on file, but are not "
                                         "tightly bound to mobs"));
@@ -392,6 +394,7 @@ void TIndividualAnimalsPage::LoadAnimalSettings(const ProgramOptions::TOptionInp
         cbShowOtherID->setChecked(GetConfigBoolean(3, QStringLiteral("SA_ShowOtherID"), false));
         cbShowSex->setChecked(GetConfigBoolean(3, QStringLiteral("SA_ShowSex"), false));
         cbBreedPlan->setChecked(GetConfigBoolean(3, QStringLiteral("SA_BreedPlan"), false));
+        cbLambPlan->setChecked(GetConfigBoolean(3, QStringLiteral("SA_LambPlan"), false));
         cbPastoralMode->setChecked(GetConfigBoolean(4, QStringLiteral("SA_PastoralMode"), false));
     }
     FLoading = false;
@@ -432,6 +435,11 @@ void TIndividualAnimalsPage::SaveAnimalSettings(ProgramOptions::TProgramFlags &F
     SetConfigBoolean(3, QStringLiteral("SA_ShowSex"), cbShowSex->isChecked());
     SetConfigBoolean(4, QStringLiteral("SA_PastoralMode"), cbPastoralMode->isChecked());
     SetConfigBoolean(3, QStringLiteral("SA_BreedPlan"), cbBreedPlan->isChecked());
+    SetConfigBoolean(3, QStringLiteral("SA_LambPlan"), cbLambPlan->isChecked());
+    F.SA_LambPlan = cbLambPlan->isChecked();
+    // The service's traits and weights, seeded once.
+    if (cbLambPlan->isChecked())
+        LambPlanDefinitions::CreateLambPlanDefinitions(false);
     F.SA_PastoralMode = cbPastoralMode->isChecked();
     F.SA_ShowNickname = cbShowNickname->isChecked();
     F.SA_ShowOtherID = cbShowOtherID->isChecked();

@@ -61,7 +61,7 @@ public:
 
     QSpinBox *seLookBack, *seTagDigits, *seNumDigits;
     QLineEdit *edUnIDName;
-    QCheckBox *cbShowTattoo, *cbShowEID, *cbShowNickname, *cbShowOtherID, *cbShowSex, *cbBreedPlan, *cbPastoralMode;
+    QCheckBox *cbShowTattoo, *cbShowEID, *cbShowNickname, *cbShowOtherID, *cbShowSex, *cbBreedPlan, *cbLambPlan, *cbPastoralMode;
     QCheckBox *cbIncTag, *cbIncYear, *cbLeadingZeros, *cbEnforceVIDFormat;
     QComboBox *cbYearDigits, *cbTagOrder, *cbYearOrder, *cbNumberOrder, *cbSeparator;
 

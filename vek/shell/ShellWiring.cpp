@@ -13,6 +13,7 @@
 #include "vek/shell/NotesDataModule.h"
 #include "vek/shell/OVTypes.h"
 #include "vek/shell/ScafoldStatusBar.h"
+#include "vek/shell/ShowTip.h"
 
 namespace ShellWiring {
 
@@ -20,6 +21,11 @@ void Register()
 {
     // The notes data module, made at the database start-up.
     NotesData::Register();
+    // The tip window for the screens below the main window: (caption, heading, text) of a help text.
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowTip"), [](const QVariantList &Args) {
+        return QVariant(ShowTipForm::ShowTip(Args.value(0).toString(), Args.value(1).toString(), QString(), QString(),
+                                             QString(), false, Args.value(2).toString()));
+    });
     // The databases' "Company Specific" stage at start-up.
     CompanySettings::RegisterCompanySettingsHandler();
     // The screens below the main window show their logs in the log viewer.

@@ -564,3 +564,58 @@ TEST(AnimalRegisterJourney, TheMatingsPagesToolsOpenThePregnancyTestImport)
                            QStringLiteral("Dialog: fmCSVImport: lblHeading?=Import%20Pregnancy%20Tests btnCancel -> done")}))
         << All(run);
 }
+
+// The register's maintenance entries: "Recalculate Animals Whereabouts..." warns, asks and puts two animals whose
+// stored mob and paddock went wrong back where their latest movement rows put them; "View Orphaned IAR Records..."
+// lists a job no livestock table knows and "Remove Transaction" moves its rows into the store, flagging the animals.
+TEST(AnimalRegisterJourney, WhereaboutsRecalculatedAndAnOrphanedJobRemoved)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    PrepareDemo(home.path(), answers, data, {
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm) "
+             "VALUES (2, 9001, 'JR001', 'Ram', 'M', 0, 5, 5, 0)",
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm) "
+             "VALUES (2, 9002, 'JR002', 'Ewe', 'F', 0, 5, 5, 0)",
+             "INSERT INTO SA_StkdPdks (ClientID, AnimalID, JobNo, TheDate, Sequence, FromMobID, FromPdkID, ToMobID, "
+             "ToPdkID, OperationID, DateSequence) VALUES (2, 9001, -1, 45000, 0, -99, -99, 77, 78, -1, 45000)",
+             "INSERT INTO SA_StkdPdks (ClientID, AnimalID, JobNo, TheDate, Sequence, FromMobID, FromPdkID, ToMobID, "
+             "ToPdkID, OperationID, DateSequence) VALUES (2, 9002, -1, 45000, 0, -99, -99, 77, 78, -1, 45000)",
+             "INSERT INTO SA_StkdPdks (ClientID, AnimalID, JobNo, TheDate, Sequence, FromMobID, FromPdkID, ToMobID, "
+             "ToPdkID, OperationID, DateSequence) VALUES (2, 9001, 99960, 47000, 1, 77, 78, 77, 79, 1153, 47000)",
+             "INSERT INTO SA_StkdPdks (ClientID, AnimalID, JobNo, TheDate, Sequence, FromMobID, FromPdkID, ToMobID, "
+             "ToPdkID, OperationID, DateSequence) VALUES (2, 9002, 99960, 47000, 1, 77, 78, 77, 79, 1153, 47000)",
+             "INSERT INTO SA_Jobs (ClientID, AnimalID, JobNo, Sequence, TheDate, OperationID, SAID) VALUES (2, 9001, "
+             "99960, 1, 47000, 1153, 1)",
+             "INSERT INTO SA_Jobs (ClientID, AnimalID, JobNo, Sequence, TheDate, OperationID, SAID) VALUES (2, 9002, "
+             "99960, 1, 47000, 1153, 1)",
+         });
+    if (HasFatalFailure())
+        return;
+    const TRun run = Journey(
+        home.path(), answers + QStringLiteral(",Animal Whereabouts=6"),
+        QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miRecalculateWhereabouts,@fmIARMain: miViewOrphanedRecords"),
+        QStringLiteral("fmRecalculateIARWhereabouts: btnOk;fmIAROrphanedJobs: grab btnRemove pcPages=1 grab"),
+        QStringLiteral("maintenance-%1.png"));
+    ASSERT_TRUE(run.Finished) << All(run);
+    EXPECT_EQ(run.ExitCode, 0) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: Recalculate Whereabouts | Important")).size(), 1)
+        << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: fmIAROrphanedJobs")).filter(QStringLiteral(" -> done")).size(),
+              1)
+        << All(run);
+    // Recalculated to the orphaned move, then flagged by its removal.
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT AnimalID, MobID, PdkID, RecalcWhereabouts FROM SA_AllAnimals WHERE "
+                                        "AnimalID > 9000 ORDER BY AnimalID")),
+              (QStringList{"9001|77|79|-1", "9002|77|79|-1"}));
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT COUNT(*) FROM SA_StkdPdks WHERE JobNo = 99960")), QStringList{"0"});
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT COUNT(*) FROM SA_Jobs WHERE JobNo = 99960")), QStringList{"0"});
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT AnimalID, FromPdkID, ToPdkID, OperationID FROM sa_StkdPdks_Orphaned "
+                                        "WHERE JobNo = 99960 ORDER BY AnimalID")),
+              (QStringList{"9001|78|79|1153", "9002|78|79|1153"}));
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT AnimalID, SAID FROM sa_Jobs_Orphaned WHERE JobNo = 99960 ORDER BY "
+                                        "AnimalID")),
+              (QStringList{"9001|1", "9002|1"}));
+}

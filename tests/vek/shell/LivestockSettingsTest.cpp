@@ -4,6 +4,7 @@
 
 #include "tests/vek/shell/ProgramSettingsFixture.h"
 #include "vek/db/Terminology.h"
+#include "vek/db/dbUtil.h"
 #include "vek/shell/ClientFeatures.h"
 #include "vek/shell/CompanySettings.h"
 #include "vek/shell/LivestockSettings.h"
@@ -218,6 +219,35 @@ TEST_F(LivestockSettingsTest, AnimalSettingsAndTheVisualIdFormatRoundTrip)
             page.SaveAnimalSettings(flags);
             EXPECT_FALSE(VIDFormat::GetEnforceVIDFormat());
         }
+    }
+}
+
+TEST_F(LivestockSettingsTest, SavedWithTheLambPlanBoxTickedTheServicesDefinitionsAreSeededOnce)
+{
+    TOptionInputs in = Livestock();
+    in.UseIAR = true;
+    TProgramFlags flags = FlagsFor(in);
+    const auto lambPlanTraits = [] {
+        return dbUtil::GetSQLInteger(QStringLiteral("SELECT COUNT(*) FROM SA_TraitList WHERE IsLambPlan <> 0"));
+    };
+    // Unticked: nothing is seeded.
+    {
+        TIndividualAnimalsPage page;
+        page.LoadAnimalSettings(in, flags, true);
+        EXPECT_FALSE(page.cbLambPlan->isChecked());
+        page.SaveAnimalSettings(flags);
+        EXPECT_EQ(lambPlanTraits(), 0);
+    }
+    for (int save = 0; save < 2; ++save) {
+        TIndividualAnimalsPage page;
+        page.LoadAnimalSettings(in, flags, true);
+        EXPECT_EQ(page.cbLambPlan->isChecked(), save == 1);
+        page.cbLambPlan->setChecked(true);
+        page.SaveAnimalSettings(flags);
+        EXPECT_TRUE(flags.SA_LambPlan);
+        EXPECT_EQ(lambPlanTraits(), 118);
+        EXPECT_EQ(dbUtil::GetSQLInteger(QStringLiteral("SELECT COUNT(*) FROM SA_WeightList WHERE IsLambPlan <> 0")), 10);
+        EXPECT_TRUE(ConfigFiler::GetConfigBoolean(3, QStringLiteral("SA_LambPlanCreated"), false));
     }
 }
 

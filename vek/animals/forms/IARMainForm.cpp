@@ -13,6 +13,7 @@
 #include "vek/animals/GridColumns.h"
 #include "vek/animals/forms/BreedIndexRun.h"
 #include "vek/animals/forms/GroupActionForm.h"
+#include "vek/animals/forms/GroupEditForm.h"
 #include "vek/animals/forms/IARDetailPages.h"
 #include "vek/animals/forms/LivestockActivity.h"
 #include "vek/animals/forms/SearchAnimalForm.h"
@@ -258,6 +259,18 @@ TfmIARMain::TfmIARMain(QWidget *Parent)
                                        ScafoldCommands::Screen<"ShowBulkAdd">(), {0}, QStringLiteral("TfmIARMain.BulkAdd()"));
         Trapped("TfmIARMain.BulkAdd()", [&] { ReShow(); });
     });
+    miGroupEdit = pmTools->addAction(QStringLiteral("Group Edit Details..."));
+    miGroupEdit->setObjectName(QStringLiteral("miGroupEdit"));
+    connect(miGroupEdit, &QAction::triggered, this, [this] {
+        if (!Query()->Active() || Query()->IsEmpty() || FTransferredOutView)
+            return;
+        Trapped("TfmIARMain.GroupEdit()", [&] {
+            const bool fellBack = CollectSelectedAnimals(0);
+            const auto clear = qScopeGuard([this] { FSelected->Clear(); });
+            if (GroupEditForm::Execute(FSelected.get(), fellBack))
+                ReShow();
+        });
+    });
     QAction *miGroupAddTraits = pmTools->addAction(QStringLiteral("Group Add Traits..."));
     miGroupAddTraits->setObjectName(QStringLiteral("miGroupAddTraits"));
     connect(miGroupAddTraits, &QAction::triggered, this, [this] {
@@ -294,6 +307,25 @@ TfmIARMain::TfmIARMain(QWidget *Parent)
             [this] { Trapped("TfmIARMain.TraitsSetup()", [&] { Pages->ShowTraitsSetup(0); }); });
     miResetAllFlags = pmTools->addAction(QStringLiteral("Reset All Flags"));
     miResetAllFlags->setObjectName(QStringLiteral("miResetAllFlags"));
+    QAction *miRecalculateWhereabouts = pmTools->addAction(QStringLiteral("Recalculate Animals Whereabouts..."));
+    miRecalculateWhereabouts->setObjectName(QStringLiteral("miRecalculateWhereabouts"));
+    connect(miRecalculateWhereabouts, &QAction::triggered, this, [this] {
+        VekMessage::ShowMessageBox(QStringLiteral("Recalculate Whereabouts"), QStringLiteral("Important"),
+                                   QStringLiteral("We strongly recommend that you backup your data before proceeding."),
+                                   5, 0);
+        if (ScafoldCommands::OpenScreenFor(QStringLiteral("Recalculate Animal Whereabouts"),
+                                           ScafoldCommands::Screen<"RecalculateAllWhereabouts">(), {0},
+                                           QStringLiteral("TfmIARMain.RecalculateWhereabouts()"))
+                .toBool())
+            Trapped("TfmIARMain.RecalculateWhereabouts()", [&] { ReShow(); });
+    });
+    miViewOrphanedRecords = pmTools->addAction(QStringLiteral("View Orphaned IAR Records..."));
+    miViewOrphanedRecords->setObjectName(QStringLiteral("miViewOrphanedRecords"));
+    connect(miViewOrphanedRecords, &QAction::triggered, this, [] {
+        ScafoldCommands::OpenScreenFor(QStringLiteral("Orphaned IAR Job Records"),
+                                       ScafoldCommands::Screen<"ShowOrphanedJobRecords">(), {},
+                                       QStringLiteral("TfmIARMain.ViewOrphanedRecords()"));
+    });
     pmTools->addSeparator();
     QAction *miColumns = pmTools->addAction(QStringLiteral("Show/Hide Columns..."));
     miColumns->setObjectName(QStringLiteral("miShowHideColumns"));
@@ -850,6 +882,8 @@ void TfmIARMain::PrepareToolsMenu()
     miDeleteAnimal->setEnabled(rows && grdAnimals->SelectedRows().size() <= 1 && !external && !FTransferredOutView &&
                                admin);
     miGroupDeleteAnimals->setEnabled(admin && !FTransferredOutView);
+    miGroupEdit->setEnabled(!FTransferredOutView);
+    miViewOrphanedRecords->setVisible(admin);
     miResetAllFlags->setEnabled(!FTransferredOutView);
     miHighlightQuarantined->setEnabled(!FTransferredOutView);
 }

@@ -64,7 +64,7 @@ public:
     QLineEdit *edQuickFilter;
     QMenu *pmShowAnimals, *pmTools, *pmReports, *pmQuickFilterField, *pmSort;
     QActionGroup *agShowAnimals;
-    QAction *miDetachAnimals, *miGroupDeleteAnimals;
+    QAction *miDetachAnimals, *miGroupDeleteAnimals, *miViewOrphanedRecords, *miGroupEdit;
     QAction *miDeleteAnimal, *miResetAllFlags, *miHighlightQuarantined, *miSortAscending, *miSortDescending,
         *miNoSort;
     TDBGrid *grdAnimals;

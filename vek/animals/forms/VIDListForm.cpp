@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Classes.h"
 #include "platform/dbcontrols/Grids.h"
+#include "vek/animals/forms/TagReaderForms.h"
 #include "vek/animals/forms/RegisterFormUtils.h"
 #include "vek/animals/forms/VisualIDsForm.h"
 #include "vek/base/BusyCursor.h"
@@ -79,8 +80,10 @@ TfmVIDList::TfmVIDList(QWidget *Parent) : T_KeyForm(Parent)
     auto *bar = new QHBoxLayout;
     btnCreate = Button(tsUnassigned, "btnCreate", QStringLiteral("C&reate..."));
     btnTools = Button(tsUnassigned, "btnTools", QStringLiteral("&Tools"));
+    btnImportTagBucket = Button(tsUnassigned, "btnImportTagBucket", QStringLiteral("&Import Tag Bucket"));
     bar->addWidget(btnCreate);
     bar->addWidget(btnTools);
+    bar->addWidget(btnImportTagBucket);
     bar->addStretch();
     free->addLayout(bar);
     pcPages->addTab(tsUnassigned, QStringLiteral("Un-Assigned"));
@@ -102,6 +105,15 @@ TfmVIDList::TfmVIDList(QWidget *Parent) : T_KeyForm(Parent)
     miUnselectAll = pmTools->addAction(QStringLiteral("Un-Select All"));
     miInvertSelection = pmTools->addAction(QStringLiteral("Invert Selection"));
     btnTools->setMenu(pmTools);
+    pmImport = new QMenu(this);
+    pmImport->setObjectName(QStringLiteral("pmImport"));
+    miImportAllflex = pmImport->addAction(QStringLiteral("Allflex..."));
+    miImportAllflex->setObjectName(QStringLiteral("miImportAllflex"));
+    miImportAllflex->setData(0);
+    miImportCustom = pmImport->addAction(QStringLiteral("Custom..."));
+    miImportCustom->setObjectName(QStringLiteral("miImportCustom"));
+    miImportCustom->setData(1);
+    btnImportTagBucket->setMenu(pmImport);
 
     lblNote = new QLabel(this);
     lblNote->setObjectName(QStringLiteral("lblNote"));
@@ -124,6 +136,9 @@ TfmVIDList::TfmVIDList(QWidget *Parent) : T_KeyForm(Parent)
 
     connect(btnCreate, &QPushButton::clicked, this,
             [this] { Guarded("TfmVIDList.btnCreateClick()", [this] { CreateClick(); }); });
+    for (QAction *a : {miImportAllflex, miImportCustom})
+        connect(a, &QAction::triggered, this,
+                [this, a] { Guarded("TfmVIDList.ImportTagBucketClick()", [this, a] { ImportClick(a->data().toInt()); }); });
     connect(miDelete, &QAction::triggered, this,
             [this] { Guarded("TfmVIDList.Delete1Click()", [this] { DeleteClick(); }); });
     connect(miSelectAll, &QAction::triggered, this,
@@ -240,6 +255,16 @@ void TfmVIDList::CreateClick()
     TTagEntries entries;
     if (VisualIDsForm::CreateVisualIDs(entries))
         StoreEntries(entries, TagList::smAdd);
+}
+
+void TfmVIDList::ImportClick(int Tag)
+{
+    TTagEntries entries;
+    bool nlisOnly = false;
+    const bool imported =
+        Tag == 0 ? TagReaderForms::ImportAllflexFile(entries, nlisOnly) : TagReaderForms::ImportTagFile(entries);
+    if (imported)
+        StoreEntries(entries, nlisOnly ? TagList::smNLISOnly : TagList::smAdd);
 }
 
 void TfmVIDList::DeleteClick()

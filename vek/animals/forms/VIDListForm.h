@@ -25,8 +25,9 @@ public:
     TMarkupLabel *lblUnassigned, *lblAssigned;
     QLabel *lblNote;
     TStringGrid *grdUnassigned, *grdAssigned;
-    QPushButton *btnCreate, *btnTools, *btnClose, *btnHelp;
-    QMenu *pmTools;
+    QPushButton *btnCreate, *btnTools, *btnImportTagBucket, *btnClose, *btnHelp;
+    QMenu *pmTools, *pmImport;
+    QAction *miImportAllflex, *miImportCustom;
     QAction *miDelete, *miSelectAll, *miUnselectAll, *miInvertSelection;
 
     const TTagList &Tags() const { return *FList; }
@@ -39,6 +40,9 @@ public:
     void CreateClick();
     // Stores entries made elsewhere (a run, an import) and reports the rejected ones; true when any was rejected.
     bool StoreEntries(const TTagEntries &Entries, TagList::TStoreMode Mode);
+    // "&Import Tag Bucket": tag 0 the Allflex file, 1 a custom file; the entries stored (NLIS IDs only when the
+    // Allflex import's hidden action made them) and the free tags shown again.
+    void ImportClick(int Tag);
     void DeleteClick();
     // 0 clear, 1 set, 2 toggle the marks of every free tag.
     void MarkAll(int How);

@@ -11,6 +11,7 @@
 #include "tests/vek/support/RawSQL.h"
 #include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/ScriptedShell.h"
+#include "vek/animals/GroupEdit.h"
 #include "vek/animals/forms/SingleEditForm.h"
 #include "vek/db/dbUtil.h"
 #include "vek/livestock/LSJobAnimals.h"
@@ -199,6 +200,76 @@ TEST_F(FateChange, TheEditSaveWritesTheFateAndRebuildsTheStockNumbersOnce)
     EXPECT_FALSE(again.edtStatusFate->isEnabled());
     EXPECT_FALSE(again.btnStatusFate->isEnabled());
     EXPECT_FALSE(again.btnClearFate->isEnabled());
+}
+
+// Group edit's rows, each its own transaction: plain columns with the open points' rules, and fate changes whose
+// adjustments move mob numbers on two dates; a failure inside the third row's adjustment keeps rows one and two and
+// leaves row three and every livestock table as they were.
+TEST_F(FateChange, GroupEditRowsAreWrittenOneByOneWithTheirFateAdjustments)
+{
+    using LSJobAnimals::TGroupEditRow;
+    const auto columnRow = [](int AnimalID, const QString &Detail, const QString &Text) {
+        TGroupEditRow row;
+        row.AnimalID = AnimalID;
+        QVariant value;
+        if (GroupEdit::ColumnValue(Detail, Text, value))
+            row.Columns.append({GroupEdit::DetailColumn(Detail), value});
+        return row;
+    };
+    Exec("UPDATE SA_AllAnimals SET YearOfBirth = 2020, ParentalProbability = 0.5 WHERE AnimalID IN (1, 3)");
+    std::vector<TGroupEditRow> rows;
+    rows.push_back(columnRow(Sire, QStringLiteral("TATTOO"), QStringLiteral("T-1")));
+    rows.push_back(columnRow(Sire, QStringLiteral("YEAROFBIRTH"), QStringLiteral("twenty")));
+    rows.push_back(columnRow(Daughter, QStringLiteral("PARENTALPROBABILITY"), QStringLiteral("x")));
+    rows.push_back(columnRow(Daughter, QStringLiteral("BIRTHRANK"), QStringLiteral("2")));
+    rows.push_back(columnRow(999, QStringLiteral("TATTOO"), QStringLiteral("gone")));
+    TDateTime earliest = 0;
+    EXPECT_EQ(LSJobAnimals::SaveGroupEditRows(rows, earliest), 4);
+    EXPECT_EQ(earliest, 999999);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID, Tattoo, YearOfBirth, ParentalProbability, BirthRank FROM "
+                                       "SA_AllAnimals WHERE AnimalID IN (1, 3) ORDER BY AnimalID")),
+              (QStringList{"1|T-1|2020|0.5|-", "3|-|2020|-1|2"}));
+
+    // Fate changes: the sire on the 5th, the daughter on the 1st of a month, then the cycle animal, whose adjustment
+    // fails.
+    LSJobServices::RebuildStockNumbersFromDate(0, nullptr, nullptr, LivestockFixture::StartDate(), false, false, false);
+    const TDateTime first = LivestockFixture::StartDate() + 31, fifth = first + 4;
+    const auto fateRow = [](int AnimalID, TDateTime Date) {
+        TGroupEditRow row;
+        row.AnimalID = AnimalID;
+        row.FateChange = true;
+        row.NewFateID = Pick;
+        row.FateDateText = SysUtils::DateToStr(Date);
+        return row;
+    };
+    rows = {fateRow(Sire, fifth), fateRow(Daughter, first), fateRow(CycleA, first)};
+    RawSQL(ClientFile(), QStringLiteral("CREATE TRIGGER FailThird BEFORE INSERT ON LS_DeathCauses WHEN (SELECT COUNT(*) "
+                                        "FROM LS_DeathCauses) >= 2 BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+    const QString cycleRow = QStringLiteral("SELECT FateID, FateDate, Status, MobID, PdkID FROM SA_AllAnimals WHERE "
+                                            "AnimalID = 7");
+    const QStringList cycleBefore = QueryRows(cycleRow);
+    const QString cycleJobs = QStringLiteral("SELECT JobNo, OperationID FROM SA_Jobs WHERE AnimalID = 7 UNION ALL SELECT "
+                                             "JobNo, ToPdkID FROM SA_StkdPdks WHERE AnimalID = 7");
+    const QStringList cycleJobsBefore = QueryRows(cycleJobs);
+    EXPECT_ANY_THROW(LSJobAnimals::SaveGroupEditRows(rows, earliest));
+    EXPECT_EQ(QueryRows(cycleRow), cycleBefore);
+    EXPECT_EQ(QueryRows(cycleJobs), cycleJobsBefore);
+    // Two adjustments stand, the third left no statistics row.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM LS_MobStats AS M INNER JOIN SA_Jobs AS J ON J.JobNo = "
+                                       "M.JobNo WHERE J.OperationID = 1154 AND J.JobNo > 0 AND J.AnimalID IN (1, 3, "
+                                       "7)")),
+              QStringList{"2"});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID, FateID, FateDate, Status FROM SA_AllAnimals WHERE AnimalID IN "
+                                       "(1, 3) ORDER BY AnimalID")),
+              (QStringList{QStringLiteral("1|41|%1|3").arg(SysUtils::DateToStr(fifth)),
+                           QStringLiteral("3|41|%1|3").arg(SysUtils::DateToStr(first))}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM LS_DeathCauses")), QStringList{"2"});
+    RawSQL(ClientFile(), QStringLiteral("DROP TRIGGER FailThird"));
+    // Without the failure the cycle animal's row goes through too, and the earliest move is the 1st.
+    rows = {fateRow(CycleA, first)};
+    EXPECT_EQ(LSJobAnimals::SaveGroupEditRows(rows, earliest), 1);
+    EXPECT_EQ(earliest, first);
+    EXPECT_EQ(QueryRows(cycleRow).value(0).section(u'|', 0, 0), QStringLiteral("41"));
 }
 
 } // namespace

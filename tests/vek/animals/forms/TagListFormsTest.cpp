@@ -2,6 +2,7 @@
 // tag list window reached from the main window's menu: a created run stored with its one rejection reported,
 // marks and deletion of free tags.
 
+#include "lib/ovdata/ConfigFiler.h"
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/SaveShot.h"
@@ -12,29 +13,37 @@
 #include "vek/animals/VisualIDFormat.h"
 #include "vek/animals/AnimalLifeCycle.h"
 #include "vek/animals/forms/PickListForm.h"
+#include "vek/animals/forms/TagReaderForms.h"
 #include "vek/animals/forms/RegisterFormUtils.h"
 #include "vek/animals/forms/VIDHistoryForm.h"
 #include "vek/animals/forms/VIDListForm.h"
 #include "vek/animals/forms/VisualIDsForm.h"
 #include "vek/base/Registry.h"
 #include "vek/base/Screens.h"
+#include "vek/base/VekMessage.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/db/Context.h"
 #include "vek/db/Version.h"
 #include "vek/db/widgets/JobNotesEdit.h"
 #include "vek/shell/ScafoldForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -427,6 +436,183 @@ TEST_F(TagListForms, TheCheckListSetsTicksAndTheHistoryWindowsShowOldIDsOrSayThe
         QStringList({Shell.Messages[0].Caption, Shell.Messages[0].Heading, Shell.Messages[0].Text}),
         (QStringList{"Electronic ID History", "Information", "There is no Electronic ID History for this animal."}));
     EXPECT_EQ(seen.size(), 5); // no window
+}
+
+// The tag-reader dialogs: a file written in Windows-1252 for each, their previews and messages, the settings kept
+// on OK only, the hidden "FIX NLIS ONLY", and both reached from the tag list's "&Import Tag Bucket" with the
+// entries stored there.
+class TagReaderForms_ : public TagListForms {
+protected:
+    void SetUp() override
+    {
+        TagListForms::SetUp();
+        VekMessage::SetPresenter([this](const VekMessage::TMessageRequest &R) {
+            Messages << R.Heading + u'|' + R.Text;
+            return Answer;
+        });
+    }
+    void TearDown() override
+    {
+        VekMessage::SetPresenter(nullptr);
+        TagListForms::TearDown();
+    }
+    QString File(const char *Name, const QByteArray &Bytes)
+    {
+        const QString name = FDir.filePath(QLatin1String(Name));
+        QFile f(name);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Bytes);
+        return name;
+    }
+    static QStringList Texts(const TTagEntries &Entries)
+    {
+        QStringList out;
+        for (int i = 0; i < Entries.Count(); ++i)
+            out << Entries.Objects(i)->VisualID + u'|' + Entries.Objects(i)->ElectronicID + u'|' +
+                       Entries.Objects(i)->NLISID;
+        return out;
+    }
+    QTemporaryDir FDir;
+    QStringList Messages;
+    int Answer = 6;
+};
+
+TEST_F(TagReaderForms_, TheAllflexDialogPreviewsImportsAndKeepsItsSettingsOnOK)
+{
+    const QString name = File("reader.txt", "3ABCD012XBC00307,982 000123456789\r\n\r\nABCD000000FF,3ABCD012XBC00415,x,y\r\n"
+                                            "bad line\r\n");
+    {
+        TfmImpAllflex f;
+        EXPECT_EQ(f.edtNumChar->value(), 5);
+        EXPECT_TRUE(f.chkLeadingZeros->isChecked());
+        EXPECT_FALSE(f.btnImport->isEnabled());
+        f.LoadFile(name);
+        EXPECT_TRUE(f.btnImport->isEnabled());
+        EXPECT_EQ(f.edtNLISPreview->text(), QStringLiteral("3ABCD012XBC00307"));
+        EXPECT_EQ(f.edtVIDPreview->text(), QStringLiteral("00307"));
+        f.chkLeadingZeros->setChecked(false);
+        EXPECT_EQ(f.edtVIDPreview->text(), QStringLiteral("307"));
+        f.edtPrefix->setText(QStringLiteral("RK"));
+        f.edtNumChar->setValue(4);
+        EXPECT_EQ(f.edtVIDPreview->text(), QStringLiteral("RK307"));
+        // Cancelled: nothing is kept.
+        f.reject();
+    }
+    EXPECT_EQ(ConfigFiler::GetConfigString(3, QStringLiteral("AFTB_Prefix"), QStringLiteral("none")),
+              QStringLiteral("none"));
+    TfmImpAllflex f;
+    f.LoadFile(name);
+    f.edtPrefix->setText(QStringLiteral("RK"));
+    SaveShot(&f, QStringLiteral("allflex-import.png"));
+    f.btnImport->click();
+    EXPECT_EQ(f.result(), int(QDialog::Accepted));
+    EXPECT_FALSE(f.NLISOnly);
+    EXPECT_EQ(Texts(f.Entries), (QStringList{"RK00307|982000123456789|3ABCD012XBC00307",
+                                             "RK00415|000000000255|3ABCD012XBC00415"}));
+    EXPECT_EQ(ConfigFiler::GetConfigString(3, QStringLiteral("AFTB_Prefix"), QString()), QStringLiteral("RK"));
+    EXPECT_TRUE(Messages.isEmpty());
+    // A first line of three fields: "Wrong format", and the import is still offered.
+    TfmImpAllflex wrong;
+    wrong.LoadFile(File("wrong.txt", "a,b,c\r\n"));
+    EXPECT_EQ(Messages, QStringList{"Problem|Wrong format"});
+    EXPECT_TRUE(wrong.btnImport->isEnabled());
+}
+
+TEST_F(TagReaderForms_, TheHiddenNLISFixNeedsCtrlAltAndADoubleClickThenAsks)
+{
+    TfmImpAllflex f;
+    f.LoadFile(File("reader.txt", "3ABCD012XBC00307,982000123456789\r\n"));
+    const auto doubleClick = [&f](Qt::KeyboardModifiers Modifiers) {
+        QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Modifiers);
+        QApplication::sendEvent(&f, &e);
+    };
+    for (const Qt::KeyboardModifiers m : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier),
+                                          Qt::KeyboardModifiers(Qt::AltModifier)}) {
+        doubleClick(m);
+        EXPECT_TRUE(f.btnFixNLIS->isHidden());
+    }
+    doubleClick(Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_FALSE(f.btnFixNLIS->isHidden());
+    Answer = 7;
+    f.btnFixNLISClick();
+    EXPECT_EQ(f.result(), 0);
+    Answer = 6;
+    f.btnFixNLISClick();
+    EXPECT_EQ(Messages, (QStringList{"Confirm|Update NLIS?", "Confirm|Update NLIS?"}));
+    EXPECT_EQ(f.result(), int(QDialog::Accepted));
+    EXPECT_TRUE(f.NLISOnly);
+    EXPECT_EQ(Texts(f.Entries), QStringList{"00307|982000123456789|3ABCD012XBC00307"});
+}
+
+TEST_F(TagReaderForms_, TheCustomDialogExtractsPreviewsAndSaysWhatIsWrong)
+{
+    TfmImportTagBucket f;
+    f.btnImport->click();
+    EXPECT_EQ(Messages, QStringList{"Problem|Nothing to import."});
+    Messages.clear();
+    f.LoadFile(File("empty.csv", ""));
+    f.LoadFile(File("blank.csv", "\r\n"));
+    EXPECT_EQ(Messages, (QStringList{"Problem|File is empty.", "Problem|File does not contain any columns."}));
+    Messages.clear();
+    f.LoadFile(File("tags.csv", "Visual,EID,NLIS\r\nv\xe9""1,982 0001,N1\r\n,982 0002,N2\r\n"));
+    EXPECT_EQ(f.spnColumn[TagReaderFiles::tvVID]->maximum(), 3);
+    EXPECT_EQ(f.spnLines->maximum(), 3);
+    EXPECT_EQ(f.edtPreview[TagReaderFiles::tvVID]->text(), QStringLiteral("VISUAL"));
+    f.spnLines->setValue(1);
+    f.spnColumn[TagReaderFiles::tvEID]->setValue(2);
+    f.spnColumn[TagReaderFiles::tvNLIS]->setValue(3);
+    EXPECT_EQ(f.edtPreview[TagReaderFiles::tvVID]->text(), QStringLiteral("V\u00c91"));
+    EXPECT_EQ(f.edtPreview[TagReaderFiles::tvEID]->text(), QStringLiteral("9820001"));
+    f.btnPreview[TagReaderFiles::tvNLIS]->click();
+    ASSERT_EQ(Notes.size(), 1);
+    EXPECT_TRUE(Notes.first().endsWith(QStringLiteral("|N1|N2  REJECTED!"))) << Notes.first().toStdString();
+    // Nothing is kept before "Import".
+    EXPECT_EQ(ConfigFiler::GetConfigInteger(1, QStringLiteral("SATag_EIDColumn"), 0), 0);
+    SaveShot(&f, QStringLiteral("custom-tag-import.png"));
+    f.btnImport->click();
+    EXPECT_EQ(f.result(), int(QDialog::Accepted));
+    EXPECT_EQ(Texts(f.Entries), QStringList{"V\u00c91|9820001|N1"});
+    EXPECT_EQ(ConfigFiler::GetConfigInteger(1, QStringLiteral("SATag_EIDColumn"), 0), 2);
+    EXPECT_TRUE(Messages.isEmpty());
+}
+
+TEST_F(TagReaderForms_, TheTagListsImportStoresTheTagsOrOnlyTheirNLISIDs)
+{
+    SettingsStoreFixture::AddMainDataset();
+    Exec("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID) VALUES (1, 60, '00307')");
+    Exec("INSERT INTO SA_VIDList (ClientID, VisualID, Assigned, AssignedTo) VALUES (1, '00307', -1, 60)");
+    const QString custom = File("tags.csv", "T1,982 1,N-1\r\nT2,,N-2\r\nT1,,N-3\r\n");
+    const QString reader = File("reader.txt", "3ABCD012XBC00307,982000123456789\r\n");
+    TfmVIDList w;
+    KeyForms::SetModalRunner([&](QDialog *D) {
+        if (auto *f = qobject_cast<TfmImportTagBucket *>(D)) {
+            f->LoadFile(custom);
+            f->spnColumn[TagReaderFiles::tvEID]->setValue(2);
+            f->spnColumn[TagReaderFiles::tvNLIS]->setValue(3);
+            f->btnImport->click();
+            return f->result();
+        }
+        if (auto *f = qobject_cast<TfmImpAllflex *>(D)) {
+            f->LoadFile(reader);
+            f->btnFixNLIS->show();
+            f->btnFixNLISClick();
+            return f->result();
+        }
+        return 2;
+    });
+    w.miImportCustom->trigger();
+    EXPECT_EQ(QueryRows("SELECT VisualID, Assigned, ElectronicID, NLISID FROM SA_VIDList WHERE VisualID LIKE 'T*' "
+                        "ORDER BY VisualID"),
+              (QStringList{"T1|False|9821|N-1", "T2|False|-|N-2"}));
+    // The repeated T1 is reported.
+    ASSERT_EQ(Notes.size(), 1);
+    EXPECT_TRUE(Notes.first().contains(QStringLiteral("T1"))) << Notes.first().toStdString();
+    w.miImportAllflex->trigger();
+    EXPECT_EQ(QueryRows("SELECT NLISID FROM SA_VIDList WHERE VisualID = '00307'"), QStringList{"3ABCD012XBC00307"});
+    EXPECT_EQ(QueryRows("SELECT NLISID FROM SA_AllAnimals WHERE AnimalID = 60"), QStringList{"3ABCD012XBC00307"});
+    EXPECT_EQ(QueryRows("SELECT COUNT(*) FROM SA_VIDList WHERE VisualID = '00307'"), QStringList{"1"});
+    EXPECT_TRUE(Shell.Traps.isEmpty());
 }
 
 } // namespace
