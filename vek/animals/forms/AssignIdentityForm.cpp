@@ -1,5 +1,7 @@
 #include "vek/animals/forms/AssignIdentityForm.h"
 
+#include "platform/db/DBTables.h"
+#include "platform/db/Savepoints.h"
 #include "platform/dbcontrols/Grids.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
@@ -11,11 +13,18 @@
 #include "vek/base/Errors.h"
 #include "vek/base/Screens.h"
 #include "vek/base/widgets/KeyForms.h"
+#include "vek/base/VekMessage.h"
+#include "vek/db/BulkTables.h"
 #include "vek/db/dbUtil.h"
 #include "vek/livestock/LSJobAnimals.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -121,10 +130,10 @@ TfmAssignIdentity::TfmAssignIdentity(QWidget *Parent) : QDialog(Parent)
     grd->SetColCount(int(kTitles.size()));
     grd->SetRowCount(2);
     grd->SetOptions(goVertLine | goHorzLine);
-    grd->SetRowHeights(0, 2 * fontMetrics().height() + 6);
+    grd->SetRowHeights(0, 3 * fontMetrics().height() + 6);
     for (int c = 0; c < kTitles.size(); ++c) {
         grd->SetCells(c, 0, kTitles[c]);
-        grd->SetColWidths(c, c < 4 ? 120 : 100);
+        grd->SetColWidths(c, c < 4 ? 120 : 110);
     }
     grd->OnDrawCell = [this](int Col, int Row, QPainter &P, const QRect &Rect, TGridDrawState State) {
         DrawCell(Col, Row, P, Rect, State);
@@ -152,9 +161,14 @@ TfmAssignIdentity::TfmAssignIdentity(QWidget *Parent) : QDialog(Parent)
     }
     btnClose = new QPushButton(QStringLiteral("&Close"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnDebug = new QPushButton(QStringLiteral("Debug"), this);
+    btnDebug->setObjectName(QStringLiteral("btnDebug"));
+    btnDebug->hide();
+    btnDebug->setEnabled(false);
     buttons->addWidget(btnAssign);
     buttons->addWidget(btnUnassign);
     buttons->addWidget(btnTools);
+    buttons->addWidget(btnDebug);
     buttons->addStretch(1);
     buttons->addWidget(btnClose);
     layout->addLayout(buttons);
@@ -172,12 +186,19 @@ TfmAssignIdentity::TfmAssignIdentity(QWidget *Parent) : QDialog(Parent)
             [this] { Trapped(QStringLiteral("TfmAssignIdentity.btnAssignClick"), [&] { btnAssignClick(); }); });
     connect(btnUnassign, &QPushButton::clicked, this,
             [this] { Trapped(QStringLiteral("TfmAssignIdentity.btnUnassignClick"), [&] { btnUnassignClick(); }); });
+    connect(btnDebug, &QPushButton::clicked, this,
+            [this] { Trapped(QStringLiteral("TfmAssignIdentity.btnDebugClick"), [&] { btnDebugClick(); }); });
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
     LSJobAnimals::SharedJobLists().InitMobPdkList();
 }
 
 TfmAssignIdentity::~TfmAssignIdentity()
 {
+    // The diagnostics window goes first: its removals are rolled back before anything is read again.
+    if (TfmIARDebug *debug = TfmIARDebug::Instance()) {
+        debug->Detach();
+        delete debug;
+    }
     // The grid's rows belong to the shared list, which goes with them.
     for (int r = 0; r < grd->RowCount(); ++r)
         grd->SetObjects(0, r, nullptr);
@@ -311,6 +332,13 @@ void TfmAssignIdentity::btnUnassignClick()
 
 void TfmAssignIdentity::AssignUnassign(bool Assign)
 {
+    if (TfmIARDebug *debug = TfmIARDebug::Instance()) {
+        debug->raise();
+        debug->activateWindow();
+        VekMessage::ShowMessageBox(kCaption, QStringLiteral("Information"), QStringLiteral("Close debug window first"),
+                                   VekMessage::mkNote, VekMessage::taCenter);
+        return;
+    }
     if (!ScafoldCommands::OpenScreenFor(QStringLiteral("Assign/Unassign Identity of Animals"),
                                         ScafoldCommands::Screen<"ShowAssignIdentities">(), {Assign},
                                         QStringLiteral("TfmAssignIdentity.AssignUnassign"))
@@ -346,6 +374,26 @@ void TfmAssignIdentity::DrawCell(int Col, int Row, QPainter &P, const QRect &Rec
     P.restore();
 }
 
+void TfmAssignIdentity::btnDebugClick()
+{
+    if (MobIDs.isEmpty()) {
+        VekMessage::ShowMessageBox(kCaption, QStringLiteral("Information"), QStringLiteral("No Mobs Selected."),
+                                   VekMessage::mkNote, VekMessage::taCenter);
+        return;
+    }
+    AssignIdentityForm::ShowAssignIdentityDebug(IDList(MobIDs), [this] { FillGrid(false); }, this);
+}
+
+void TfmAssignIdentity::keyPressEvent(QKeyEvent *Event)
+{
+    if (Event->key() == Qt::Key_F5 && Event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        btnDebug->show();
+        btnDebug->setEnabled(true);
+        return;
+    }
+    QDialog::keyPressEvent(Event);
+}
+
 bool TfmAssignIdentity::eventFilter(QObject *Watched, QEvent *Event)
 {
     if (Watched == grd->viewport() && Event->type() == QEvent::MouseButtonPress) {
@@ -357,7 +405,299 @@ bool TfmAssignIdentity::eventFilter(QObject *Watched, QEvent *Event)
     return QDialog::eventFilter(Watched, Event);
 }
 
+namespace {
+
+QPointer<TfmIARDebug> gDebug;
+const QString kDebugCaption = QStringLiteral("Assign Identity Debug");
+
+TDatabase *ClientDb()
+{
+    return dbUtil::MainDatabaseObject();
+}
+
+} // namespace
+
+TfmIARDebug::TfmIARDebug(const QString &MobIDs, std::function<void()> Refresh, QWidget *Owner)
+    : QDialog(Owner), FMobIDs(MobIDs), FRefresh(std::move(Refresh))
+{
+    setObjectName(QStringLiteral("fmIARDebug"));
+    setWindowTitle(kDebugCaption);
+    setModal(false);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setMinimumSize(535, 493);
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Paddock"), this));
+    cbxPaddock = new QComboBox(this);
+    cbxPaddock->setObjectName(QStringLiteral("cbxPaddock"));
+    top->addWidget(cbxPaddock, 1);
+    layout->addLayout(top);
+    pg = new QTabWidget(this);
+    pg->setObjectName(QStringLiteral("pg"));
+    const auto makeGrid = [this](const char *Name) {
+        auto *g = new QTableWidget(this);
+        g->setObjectName(QLatin1String(Name));
+        g->setSelectionBehavior(QAbstractItemView::SelectRows);
+        g->setSelectionMode(QAbstractItemView::SingleSelection);
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        g->verticalHeader()->hide();
+        return g;
+    };
+    grdCurrent = makeGrid("grdCurrent");
+    grdRemoved = makeGrid("grdRemoved");
+    pg->addTab(grdCurrent, QStringLiteral("Current Transactions"));
+    pg->addTab(grdRemoved, QStringLiteral("Removed Transactions"));
+    layout->addWidget(pg, 1);
+    auto *buttons = new QHBoxLayout;
+    btnRemove = new QPushButton(QStringLiteral("Remove Transaction"), this);
+    btnRemove->setObjectName(QStringLiteral("btnRemove"));
+    btnRestore = new QPushButton(QStringLiteral("Restore Transaction"), this);
+    btnRestore->setObjectName(QStringLiteral("btnRestore"));
+    btnOk = new QPushButton(QStringLiteral("Finished"), this);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    buttons->addWidget(btnRemove);
+    buttons->addWidget(btnRestore);
+    buttons->addStretch(1);
+    buttons->addWidget(btnOk);
+    layout->addLayout(buttons);
+    connect(btnRemove, &QPushButton::clicked, this, [this] { actRemoveExecute(); });
+    connect(btnRestore, &QPushButton::clicked, this, [this] { actRestoreExecute(); });
+    connect(btnOk, &QPushButton::clicked, this, &QWidget::close);
+    connect(pg, &QTabWidget::currentChanged, this,
+            [this] { Trapped(QStringLiteral("TfmIARDebug.pgChange"), [&] { pgChange(); }); });
+    connect(cbxPaddock, &QComboBox::activated, this,
+            [this] { Trapped(QStringLiteral("TfmIARDebug.cbxPaddockChange"), [&] { cbxPaddockChange(); }); });
+    connect(grdCurrent, &QTableWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
+    connect(grdRemoved, &QTableWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
+    gDebug = this;
+}
+
+TfmIARDebug::~TfmIARDebug()
+{
+    try {
+        RollbackOpen();
+        Removed.clear();
+        if (FRefresh)
+            FRefresh();
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TfmIARDebug.FormDestroy"));
+    }
+}
+
+TfmIARDebug *TfmIARDebug::Instance()
+{
+    return gDebug.data();
+}
+
+void TfmIARDebug::BuildJobTables()
+{
+    JobTables.clear();
+    const std::unique_ptr<TovQuery> q =
+        dbUtil::OpenQuery(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+    for (q->First(); !q->Eof(); q->Next()) {
+        const QString name = q->Field(0)->AsString();
+        const QString lower = name.toLower();
+        if (!lower.startsWith(QLatin1String("ls")) && !lower.startsWith(QLatin1String("sa")))
+            continue;
+        // A table that cannot be read, or has no JobNo, is left out.
+        try {
+            const std::unique_ptr<TovQuery> probe = dbUtil::OpenQuery(
+                QStringLiteral("SELECT * FROM [%1] WHERE 0 = 1").arg(QString(name).replace(u']', QStringLiteral("]]"))));
+            if (probe->FieldNames().contains(QStringLiteral("JobNo"), Qt::CaseInsensitive))
+                JobTables << name;
+        } catch (...) {
+        }
+    }
+}
+
+void TfmIARDebug::FillPaddocks()
+{
+    cbxPaddock->clear();
+    cbxPaddock->addItem(QString(), 0);
+    const std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(
+        QStringLiteral("SELECT DISTINCT pl.PdkID, pl.Pdk FROM ls_RebuildStkdPdks AS rb INNER JOIN lsPaddockList AS pl ON "
+                       "rb.PdkID = pl.PdkID WHERE (rb.MobID IN (%1)) ORDER BY Pdk")
+            .arg(FMobIDs));
+    for (q->First(); !q->Eof(); q->Next())
+        cbxPaddock->addItem(q->Field(1)->AsString(), q->Field(0)->AsInteger());
+}
+
+void TfmIARDebug::OpenTransactions()
+{
+    Global::BeginBusyCursor();
+    const auto endBusy = qScopeGuard([] { Global::EndBusyCursor(); });
+    QString sql = QStringLiteral(
+                      "SELECT ob.Operation, ml.MobCode, pl.Pdk, rb.* FROM ((ls_rebuildstkdpdks AS rb LEFT JOIN "
+                      "operations AS ob ON rb.activityid=ob.operationid) LEFT JOIN ls_mobslist AS ml on rb.MobID = "
+                      "ml.MobID) LEFT JOIN lspaddocklist as pl on  rb.PdkID = pl.PdkID WHERE (rb.MobID IN (") +
+                  FMobIDs + QStringLiteral(")) ORDER BY jobno DESC");
+    if (cbxPaddock->currentIndex() > 0) {
+        const int pdkID = cbxPaddock->currentText() == QLatin1String("*Yards*") ? -1 : cbxPaddock->currentData().toInt();
+        sql = dbUtil::InsertSQLWhereText(sql, QStringLiteral("rb.PdkID = ") + QString::number(pdkID));
+    }
+    const std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(sql);
+    Fields = q->FieldNames();
+    Current.clear();
+    for (q->First(); !q->Eof(); q->Next()) {
+        QStringList row;
+        for (int i = 0; i < q->FieldCount(); ++i)
+            row << q->Field(i)->AsString();
+        Current << row;
+    }
+    Removed.clear();
+    ShowRows(grdCurrent, Fields, Current);
+    ShowRows(grdRemoved, QStringList{QStringLiteral("DeleteOrder")} + Fields, Removed);
+}
+
+int TfmIARDebug::JobColumn() const
+{
+    for (int i = 0; i < Fields.size(); ++i)
+        if (Fields[i].compare(QLatin1String("JobNo"), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void TfmIARDebug::ShowRows(QTableWidget *Grid, const QStringList &Titles, const QList<QStringList> &Rows)
+{
+    const QSignalBlocker block(Grid);
+    Grid->clear();
+    Grid->setColumnCount(int(Titles.size()));
+    Grid->setHorizontalHeaderLabels(Titles);
+    Grid->setRowCount(int(Rows.size()));
+    for (int r = 0; r < Rows.size(); ++r)
+        for (int c = 0; c < Rows[r].size(); ++c)
+            Grid->setItem(r, c, new QTableWidgetItem(Rows[r][c]));
+    if (!Rows.isEmpty())
+        Grid->selectRow(0);
+    UpdateActions();
+}
+
+void TfmIARDebug::UpdateActions()
+{
+    btnRemove->setEnabled(pg->currentIndex() == 0 && !Current.isEmpty() && grdCurrent->currentRow() >= 0);
+    btnRestore->setEnabled(pg->currentIndex() == 1 && !Removed.isEmpty() && grdRemoved->currentRow() >= 0);
+}
+
+void TfmIARDebug::DeleteJob(const QString &JobNo)
+{
+    for (const QString &table : JobTables)
+        dbUtil::ExecBoundSQL(QStringLiteral("DELETE FROM [%1] WHERE JobNo = :JobNo").arg(QString(table).replace(u']', QStringLiteral("]]"))),
+                             {{QStringLiteral("JobNo"), JobNo.toInt()}});
+}
+
+void TfmIARDebug::RollbackOpen()
+{
+    if (ClientDb()->InTransaction())
+        ClientDb()->Rollback();
+}
+
+void TfmIARDebug::actRemoveExecute()
+{
+    const int row = grdCurrent->currentRow();
+    const int job = JobColumn();
+    if (row < 0 || row >= Current.size() || job < 0)
+        return;
+    int order = 0;
+    for (const QStringList &r : Removed)
+        order = std::max(order, r.value(0).toInt());
+    try {
+        Removed << (QStringList{QString::number(order + 1)} + Current[row]);
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("AddToRemovedList"));
+        return;
+    }
+    const QString jobNo = Current[row][job];
+    try {
+        if (!ClientDb()->InTransaction())
+            ClientDb()->StartTransaction();
+        // A failing removal is undone alone; the earlier ones stay pending.
+        DBSavepoints::Start(ClientDb());
+        try {
+            DeleteJob(jobNo);
+            DBSavepoints::Release(ClientDb());
+        } catch (...) {
+            DBSavepoints::RollbackTo(ClientDb());
+            Removed.removeLast();
+            throw;
+        }
+        if (FRefresh)
+            FRefresh();
+        const QList<QStringList> removed = Removed;
+        OpenTransactions();
+        Removed = removed;
+        ShowRows(grdRemoved, QStringList{QStringLiteral("DeleteOrder")} + Fields, Removed);
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Remove Transaction"));
+    }
+}
+
+void TfmIARDebug::actRestoreExecute()
+{
+    const int row = grdRemoved->currentRow();
+    const int job = JobColumn();
+    if (row < 0 || row >= Removed.size() || job < 0)
+        return;
+    try {
+        const QString jobNo = Removed[row][job + 1];
+        RollbackOpen();
+        Removed.erase(std::remove_if(Removed.begin(), Removed.end(),
+                                     [&](const QStringList &r) { return r.value(job + 1) == jobNo; }),
+                      Removed.end());
+        ClientDb()->StartTransaction();
+        for (const QStringList &r : Removed)
+            DeleteJob(r.value(job + 1));
+        if (FRefresh)
+            FRefresh();
+        const QList<QStringList> removed = Removed;
+        OpenTransactions();
+        Removed = removed;
+        ShowRows(grdRemoved, QStringList{QStringLiteral("DeleteOrder")} + Fields, Removed);
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("RestoreJob"));
+    }
+}
+
+void TfmIARDebug::cbxPaddockChange()
+{
+    // Removals pending: applying the filter undoes them, so the user is asked first.
+    if (ClientDb()->InTransaction() && !Removed.isEmpty()) {
+        VekMessage::TMessageRequest ask;
+        ask.Caption = kDebugCaption;
+        ask.Heading = QStringLiteral("Confirm");
+        ask.Text = QStringLiteral("Apply filter?  This will undo changes.");
+        ask.MsgKind = VekMessage::mkQuestion;
+        ask.Buttons = VekMessage::TMsgButtons::YesNo;
+        if (VekMessage::Show(ask) != VekMessage::mrYes)
+            return;
+        RollbackOpen();
+        if (FRefresh)
+            FRefresh();
+    }
+    OpenTransactions();
+}
+
+void TfmIARDebug::pgChange()
+{
+    Global::BeginBusyCursor();
+    const auto endBusy = qScopeGuard([] { Global::EndBusyCursor(); });
+    ShowRows(grdRemoved, QStringList{QStringLiteral("DeleteOrder")} + Fields, Removed);
+}
+
 namespace AssignIdentityForm {
+
+void ShowAssignIdentityDebug(const QString &MobIDs, std::function<void()> Refresh, QWidget *Owner)
+{
+    TfmIARDebug *w = TfmIARDebug::Instance();
+    if (!w) {
+        w = new TfmIARDebug(MobIDs, std::move(Refresh), Owner);
+        w->BuildJobTables();
+        w->FillPaddocks();
+        w->OpenTransactions();
+    }
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
 
 QString MobCountText(int Count)
 {
