@@ -5,6 +5,7 @@
 #include "tests/vek/animals/forms/RegisterFormFixture.h"
 #include "tests/vek/support/LivestockFixture.h"
 #include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/RawSQL.h"
 #include "tests/vek/support/SaveShot.h"
 #include "platform/dbcontrols/Grids.h"
 #include "vek/animals/AnimalObjects.h"
@@ -209,6 +210,31 @@ TEST_F(AssignIdentityForm_, TheDiagnosticsWindowRemovesRestoresAndRollsEverythin
     EXPECT_EQ(TfmIARDebug::Instance(), nullptr);
     EXPECT_EQ(Snapshot(), before);
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+}
+
+// A removal failing at a job table after others (the stock rows, after the mob's statistics were deleted) takes
+// back what it had deleted; the error reaches the trap and nothing is listed as removed.
+TEST_F(AssignIdentityForm_, ARemovalFailingHalfWayIsUndoneWhole)
+{
+    const QStringList before = Snapshot();
+    TfmAssignIdentity f;
+    f.MobIDs = {QString::number(MobEwes)};
+    f.FillGrid(false);
+    f.btnDebugClick();
+    TfmIARDebug *d = TfmIARDebug::Instance();
+    ASSERT_NE(d, nullptr);
+    ASSERT_LT(d->JobTables.indexOf(QStringLiteral("LS_MobStats")), d->JobTables.indexOf(QStringLiteral("LS_StkdPdks")));
+    RawSQL(ClientFile(), QStringLiteral("CREATE TRIGGER FailDelete BEFORE DELETE ON LS_StkdPdks BEGIN SELECT "
+                                        "RAISE(ABORT, 'disk full'); END"));
+    d->grdCurrent->selectRow(0);
+    d->actRemoveExecute();
+    EXPECT_TRUE(d->Removed.isEmpty());
+    ASSERT_EQ(Shell.Traps.size(), 1);
+    EXPECT_TRUE(Shell.TrapTexts().join(u'\n').contains(QStringLiteral("disk full")));
+    EXPECT_EQ(Snapshot(), before);
+    d->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RawSQL(ClientFile(), QStringLiteral("DROP TRIGGER FailDelete"));
 }
 
 } // namespace
