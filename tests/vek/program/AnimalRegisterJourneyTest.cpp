@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QProcess>
 #include <initializer_list>
 #include <QTemporaryDir>
 
@@ -680,4 +681,43 @@ TEST(AnimalRegisterJourney, TaggedAnimalsAssignedToAMobFromTheMainMenu)
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT VisualID, MobID FROM ") + work.first() +
                              QStringLiteral(" WHERE AnimalID > 9100 ORDER BY AnimalID")),
               (QStringList{QStringLiteral("JT001|%1").arg(mob[3]), QStringLiteral("JT002|%1").arg(mob[3])}));
+}
+
+// "Animal List" of the register's Reports menu over the males shown, exported from its preview to PDF and read
+// back: the two males with their nicknames as typed, and the count line.
+TEST(AnimalRegisterJourney, TheAnimalListOfTheShownMalesPrintsToPdf)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    PrepareDemo(home.path(), answers, data, {
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm) "
+             "VALUES (2, 9001, 'JR001', 'Bo''s \"Ram\"', 'M', 0, -99, -99, 0)",
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm) "
+             "VALUES (2, 9002, 'JR002', 'Ewe', 'F', 0, -99, -99, 0)",
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm) "
+             "VALUES (2, 9003, 'JR003', 'Ram two', 'M', 0, -99, -99, 0)",
+         });
+    if (HasFatalFailure())
+        return;
+    const QString pdf = home.path() + QStringLiteral("/animal-list.pdf");
+    const TRun run = Journey(home.path(), answers,
+                             QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miMales miAnimalList"),
+                             QStringLiteral("ovPreviewForm: grab ExportBtn CloseBtn; ExportReportDialog: fileNameEdit=") +
+                                 StepText(pdf) + QStringLiteral(" buttonBox"),
+                             QStringLiteral("animal-list-%1.png"));
+    ASSERT_TRUE(run.Finished) << All(run);
+    EXPECT_EQ(run.ExitCode, 0) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    const QStringList males = Rows(data, QStringLiteral("SELECT Count(*) FROM SA_AllAnimals WHERE ClientID = 2 AND "
+                                                        "Sex = 'M'"));
+    ASSERT_EQ(males.size(), 1);
+    EXPECT_TRUE(printed.contains(QStringLiteral("Number of Animals: ") + males.first())) << printed.toStdString();
+    for (const char *shown : {"JR001", "Bo's \"Ram\"", "JR003", "Ram two"})
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(shown))) << shown << "\n" << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("JR002"))) << printed.toStdString();
 }
