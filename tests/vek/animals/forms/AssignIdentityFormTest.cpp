@@ -8,7 +8,11 @@
 #include "tests/vek/support/RawSQL.h"
 #include "tests/vek/support/SaveShot.h"
 #include "platform/dbcontrols/Grids.h"
+#include "vek/StartupServices.h"
 #include "vek/animals/AnimalObjects.h"
+#include "vek/animals/AnimalRegister.h"
+#include "vek/animals/forms/IARMainForm.h"
+#include "vek/shell/ScafoldForm.h"
 #include "vek/animals/Whereabouts.h"
 #include "vek/animals/forms/AssignIdentityForm.h"
 #include "vek/base/VekMessage.h"
@@ -209,6 +213,29 @@ TEST_F(AssignIdentityForm_, TheDiagnosticsWindowRemovesRestoresAndRollsEverythin
     delete f;
     EXPECT_EQ(TfmIARDebug::Instance(), nullptr);
     EXPECT_EQ(Snapshot(), before);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+}
+
+// The register's Tools item opens the screen, modally, and the register is shown again afterwards.
+TEST_F(AssignIdentityForm_, TheRegistersToolsItemOpensTheScreen)
+{
+    StartupServices::Connect();
+    TScafoldForm main(nullptr, false);
+    main.RunMenuCommand(QStringLiteral("SARecord"));
+    TfmIARMain *w = IARMainForm::Instance();
+    ASSERT_NE(w, nullptr);
+    w->ShowItem(AnimalRegister::stCurrent)->trigger();
+    QStringList opened;
+    KeyForms::SetModalRunner([&](QDialog *D) {
+        if (auto *f = qobject_cast<TfmAssignIdentity *>(D))
+            opened << f->windowTitle() + u'|' + f->edtMobCodes->text();
+        return 2;
+    });
+    QAction *item = w->pmTools->findChild<QAction *>(QStringLiteral("miAssignIdentity"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QStringLiteral("Assign Tagged Animals to Mobs..."));
+    item->trigger();
+    EXPECT_EQ(opened, QStringList{"Assign Tagged Animals To Mobs|None Selected"});
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 }
 
