@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QProcess>
 #include <initializer_list>
 #include <QTemporaryDir>
 
@@ -618,4 +619,105 @@ TEST(AnimalRegisterJourney, WhereaboutsRecalculatedAndAnOrphanedJobRemoved)
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT AnimalID, SAID FROM sa_Jobs_Orphaned WHERE JobNo = 99960 ORDER BY "
                                         "AnimalID")),
               (QStringList{"9001|1", "9002|1"}));
+}
+
+// "Assign Tagged Animals to Mobs..." of the main menu over the register: a female mob of the demonstration data
+// picked, its paddock row marked, and two tags on no mob given to its unidentified head; the tags then stand in
+// the mob with their assignment rows, and the register re-shown lists them there.
+TEST(AnimalRegisterJourney, TaggedAnimalsAssignedToAMobFromTheMainMenu)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    PrepareDemo(home.path(), answers, data, {
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm) "
+             "VALUES (2, 9101, 'JT001', 'Bo''s \"Ewe\"', 'F', 0, -99, -99, 0)",
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm) "
+             "VALUES (2, 9102, 'JT002', 'Ewe two', 'F', 0, -99, -99, 0)",
+         });
+    if (HasFatalFailure())
+        return;
+    // The first female mob standing on one paddock only, all its head unidentified.
+    const QStringList mobs = Rows(
+        data, QStringLiteral("SELECT P.Pdk, M.MobCode, S.Tally, S.MobID, S.PdkID, M.NickName FROM (LS_StkdPdks AS S "
+                             "INNER JOIN LS_MobsList AS M ON S.MobID = M.MobID) INNER JOIN PaddockList AS P ON S.PdkID "
+                             "= P.PdkID WHERE S.[Current] <> 0 AND S.Tally > 2 AND M.Sex = 'F' AND (SELECT Count(*) FROM "
+                             "LS_StkdPdks AS O WHERE O.MobID = S.MobID AND O.[Current] <> 0) = 1 ORDER BY P.Pdk, "
+                             "M.MobCode"));
+    ASSERT_FALSE(mobs.isEmpty());
+    const QStringList mob = mobs.first().split(QLatin1Char('|'));
+
+    const TRun run = Journey(
+        home.path(), answers,
+        QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miCurrent,AssignIdentity1"),
+        QStringLiteral("fmAssignIdentity: edtMobCodes?=None%20Selected btnMobCodes; MemoEditForm1: MobsMO=") +
+            StepText(mob[1].trimmed() + QStringLiteral(" : ") + mob[5]) + QStringLiteral(" btOK; fmAssignIdentity: edtMobCodes?=1%20Mob%20Selected grd=") +
+            StepText(mob[0]) + QStringLiteral(" grab btnAssign; dlgSelectAnimal: btnIncAll grab btnOk; "
+                                              "fmAssignIdentity: grab btnClose"),
+        QStringLiteral("assign-identity-%1.png"));
+    ASSERT_TRUE(run.Finished) << All(run);
+    EXPECT_EQ(run.ExitCode, 0) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ")).filter(QStringLiteral(" -> done")).size(), 5)
+        << All(run);
+
+    // Both tags in the mob on its paddock, each with its movement and job row of the one assignment.
+    const QString to = mob[3] + QLatin1Char('|') + mob[4];
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT AnimalID, MobID, PdkID, Status FROM SA_AllAnimals WHERE AnimalID > 9100 "
+                                        "ORDER BY AnimalID")),
+              (QStringList{QStringLiteral("9101|%1|0").arg(to), QStringLiteral("9102|%1|0").arg(to)}));
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT K.AnimalID, K.FromMobID, K.FromPdkID, K.ToMobID, K.ToPdkID, J.OperationID "
+                                        "FROM SA_StkdPdks AS K INNER JOIN SA_Jobs AS J ON (J.AnimalID = K.AnimalID "
+                                        "AND J.JobNo = K.JobNo) WHERE K.JobNo = -1 AND K.AnimalID > 9100 ORDER BY "
+                                        "K.AnimalID")),
+              (QStringList{QStringLiteral("9101|-99|-99|%1|-1").arg(to), QStringLiteral("9102|-99|-99|%1|-1").arg(to)}));
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT Count(*) FROM (SELECT DISTINCT Sequence FROM SA_Jobs WHERE JobNo = -1 "
+                                        "AND AnimalID > 9100)")),
+              QStringList{"1"});
+    // The register, re-shown as the screen closed, lists them in the mob.
+    const QStringList work =
+        Rows(data, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'z%_IARMain'"));
+    ASSERT_EQ(work.size(), 1);
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT VisualID, MobID FROM ") + work.first() +
+                             QStringLiteral(" WHERE AnimalID > 9100 ORDER BY AnimalID")),
+              (QStringList{QStringLiteral("JT001|%1").arg(mob[3]), QStringLiteral("JT002|%1").arg(mob[3])}));
+}
+
+// "Animal List" of the register's Reports menu over the males shown, exported from its preview to PDF and read
+// back: the two males with their nicknames as typed, and the count line.
+TEST(AnimalRegisterJourney, TheAnimalListOfTheShownMalesPrintsToPdf)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    PrepareDemo(home.path(), answers, data, {
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm) "
+             "VALUES (2, 9001, 'JR001', 'Bo''s \"Ram\"', 'M', 0, -99, -99, 0)",
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm) "
+             "VALUES (2, 9002, 'JR002', 'Ewe', 'F', 0, -99, -99, 0)",
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm) "
+             "VALUES (2, 9003, 'JR003', 'Ram two', 'M', 0, -99, -99, 0)",
+         });
+    if (HasFatalFailure())
+        return;
+    const QString pdf = home.path() + QStringLiteral("/animal-list.pdf");
+    const TRun run = Journey(home.path(), answers,
+                             QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miMales miAnimalList"),
+                             QStringLiteral("ovPreviewForm: grab ExportBtn CloseBtn; ExportReportDialog: fileNameEdit=") +
+                                 StepText(pdf) + QStringLiteral(" buttonBox"),
+                             QStringLiteral("animal-list-%1.png"));
+    ASSERT_TRUE(run.Finished) << All(run);
+    EXPECT_EQ(run.ExitCode, 0) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    const QStringList males = Rows(data, QStringLiteral("SELECT Count(*) FROM SA_AllAnimals WHERE ClientID = 2 AND "
+                                                        "Sex = 'M'"));
+    ASSERT_EQ(males.size(), 1);
+    EXPECT_TRUE(printed.contains(QStringLiteral("Number of Animals: ") + males.first())) << printed.toStdString();
+    for (const char *shown : {"JR001", "Bo's \"Ram\"", "JR003", "Ram two"})
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(shown))) << shown << "\n" << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("JR002"))) << printed.toStdString();
 }

@@ -112,7 +112,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ReactivateLivestockEntry", "issue 155"},
     {"PickVRTProject", "the variable-rate screens, on the prescription units of issue 91"},
     {"ShowVRTProject", "the variable-rate screens, on the prescription units of issue 91"},
-    {"ShowAssignIdentity", "issue 110"},
     {"ShowDLWGReport", "issue 112"},
     {"PadView::TDiaryServices::ViewJob", "issue 122"},
     {"PreviewSprayOrder", "issue 122"},

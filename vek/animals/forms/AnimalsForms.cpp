@@ -2,6 +2,7 @@
 
 #include "vek/animals/AnimalRegister.h"
 #include "vek/animals/AnimalSelection.h"
+#include "vek/animals/forms/AssignIdentityForm.h"
 #include "vek/animals/forms/BulkAddForm.h"
 #include "vek/animals/forms/IARMainForm.h"
 #include "vek/animals/forms/OrphanedJobsForms.h"
@@ -30,6 +31,11 @@ void Register()
     // (the automatic flag) True when a run finished.
     ScafoldCommands::RegisterScreen(QStringLiteral("RecalculateAllWhereabouts"), [](const QVariantList &Args) {
         return QVariant(OrphanedJobsForms::RecalculateAllWhereabouts(Args.value(0, 0).toInt() != 0));
+    });
+    // "Assign Tagged Animals To Mobs", modal; the register shows the new mobs afterwards.
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowAssignIdentity"), [](const QVariantList &) {
+        AssignIdentityForm::AssignIdentity();
+        return QVariant();
     });
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowOrphanedJobRecords"), [](const QVariantList &) {
         OrphanedJobsForms::ShowOrphanedJobRecords();

@@ -259,6 +259,14 @@ TfmIARMain::TfmIARMain(QWidget *Parent)
                                        ScafoldCommands::Screen<"ShowBulkAdd">(), {0}, QStringLiteral("TfmIARMain.BulkAdd()"));
         Trapped("TfmIARMain.BulkAdd()", [&] { ReShow(); });
     });
+    QAction *miAssignIdentity = pmTools->addAction(QStringLiteral("Assign Tagged Animals to Mobs..."));
+    miAssignIdentity->setObjectName(QStringLiteral("miAssignIdentity"));
+    connect(miAssignIdentity, &QAction::triggered, this, [] {
+        // The screen re-shows the register when it closes.
+        ScafoldCommands::OpenScreenFor(QStringLiteral("Assign Tagged Animals to Mobs"),
+                                       ScafoldCommands::Screen<"ShowAssignIdentity">(), {},
+                                       QStringLiteral("TfmIARMain.AssignIdentity()"));
+    });
     miGroupEdit = pmTools->addAction(QStringLiteral("Group Edit Details..."));
     miGroupEdit->setObjectName(QStringLiteral("miGroupEdit"));
     connect(miGroupEdit, &QAction::triggered, this, [this] {

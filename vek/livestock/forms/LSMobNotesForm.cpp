@@ -51,6 +51,7 @@ TMemoEditForm1::TMemoEditForm1(bool FilterMode, QWidget *Parent) : QDialog(Paren
     cbShowRedundantMobs->setObjectName(QStringLiteral("cbShowRedundantMobs"));
     cbShowRedundantMobs->hide();
     btOK = new QPushButton(QStringLiteral("&OK"), this);
+    btOK->setObjectName(QStringLiteral("btOK"));
     btCancel = new QPushButton(QStringLiteral("&None"), this);
     btCancel->setObjectName(QStringLiteral("btCancel"));
     btCancel->hide();
