@@ -116,7 +116,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowTraitBrowseSelect", "issue 111"},
     {"ShowDLWGReport", "issue 112"},
     {"PadView::TDiaryServices::ViewJob", "issue 122"},
-    {"PreviewSprayOrder", "issue 122"},
     {"ShowDiaryJobDetails", "issue 122"},
     {"ShowFavouriteReports", "issue 122"},
     {"CropReportHooks::THooks::ShowBarleyQAReport", "issue 124"},
