@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -251,6 +252,43 @@ TEST(PaddockReportsJourney, RecommendationOptionsFromThePaddockSeasonView)
                          "RecommendationsGrid=Aug PdkRexRep")},
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs.join(QStringLiteral("; "))},
          {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/rex-%1.png")}});
+    EXPECT_TRUE(ScriptedRunDone(run, int(dialogs.size())));
+}
+
+} // namespace
+
+namespace {
+
+// "Spray Order Form with "BMP" Declaration..." from the paddock activities diary: the demonstration data's
+// recommended spray joins the planned job of 30 July, the defaults dialog's Preview opens the long spraying order
+// with the plan's name as its order number and the insecticide's line.
+TEST(PaddockReportsJourney, SprayOrderFromTheDiarysPlannedJob)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const TRun first = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+                                  {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch")}});
+    ASSERT_TRUE(first.Finished);
+    QString data;
+    QDirIterator files(home.path(), {QStringLiteral("*.mdb")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        if (Rows(file, QStringLiteral("SELECT count(*) FROM ChemRecs WHERE JobNo = 1037")).value(0) == QLatin1String("1"))
+            data = file;
+    }
+    ASSERT_FALSE(data.isEmpty());
+    EXPECT_EQ(Rows(data, QStringLiteral("UPDATE ChemRecs SET JobNo = 1035, PABRID = -1, TheDate = 46233 WHERE JobNo = 1037"), true),
+              QStringList());
+    const QStringList dialogs{
+        QStringLiteral("ParentPanel: DateList=30-Thu* RecList=Creek%20Block%20:%20Hilltop SprayOrderFormBMP1"),
+        QStringLiteral("SprayOrderDefaults: grab btnPreview"),
+        QStringLiteral("ovPreviewForm: ovPreview?=DEMO%20-%2000001 ovPreview?=Alpha-Cypermethrin "
+                       "ovPreview?=Signed%20By grab CloseBtn")};
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,PaddockActivitiesDiary1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs.join(QStringLiteral("; "))},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/spray-order-%1.png")}});
     EXPECT_TRUE(ScriptedRunDone(run, int(dialogs.size())));
 }
 
