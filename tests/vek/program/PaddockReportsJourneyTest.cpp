@@ -279,17 +279,28 @@ TEST(PaddockReportsJourney, SprayOrderFromTheDiarysPlannedJob)
     ASSERT_FALSE(data.isEmpty());
     EXPECT_EQ(Rows(data, QStringLiteral("UPDATE ChemRecs SET JobNo = 1035, PABRID = -1, TheDate = 46233 WHERE JobNo = 1037"), true),
               QStringList());
+    const QString pdf = home.filePath(QStringLiteral("spray-order.pdf"));
     const QStringList dialogs{
         QStringLiteral("ParentPanel: DateList=30-Thu* RecList=Creek%20Block%20:%20Hilltop SprayOrderFormBMP1"),
         QStringLiteral("SprayOrderDefaults: grab btnPreview"),
         QStringLiteral("ovPreviewForm: ovPreview?=DEMO%20-%2000001 ovPreview?=Alpha-Cypermethrin "
-                       "ovPreview?=Signed%20By grab CloseBtn")};
+                       "ovPreview?=Signed%20By grab ExportBtn CloseBtn"),
+        QStringLiteral("ExportReportDialog: fileNameEdit=") + Escaped(pdf) + QStringLiteral(" buttonBox")};
     const TRun run = RunProgram(
         home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
         {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,PaddockActivitiesDiary1")},
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs.join(QStringLiteral("; "))},
          {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/spray-order-%1.png")}});
     EXPECT_TRUE(ScriptedRunDone(run, int(dialogs.size())));
+    // The order read back: the job's area and the insecticide's rate from the data, the total the order computes.
+    const QStringList line = Rows(data, QStringLiteral("SELECT Rate, Area FROM ChemRecs WHERE JobNo = 1035"));
+    ASSERT_EQ(line.size(), 1);
+    const QStringList values = line.value(0).split(u'|');
+    const double total = values.value(0).toDouble() * values.value(1).toDouble();
+    const QString page = PdfText(pdf);
+    for (const QString &text : {QStringLiteral("DEMO - 00001"), QStringLiteral("Alpha-Cypermethrin"),
+                                QString::number(total), QStringLiteral("Signed By")})
+        EXPECT_TRUE(page.contains(text)) << text.toStdString() << page.left(3000).toStdString();
 }
 
 } // namespace

@@ -209,6 +209,7 @@ TSprayOrderForm::TSprayOrderForm() : T_StdListingForm(QStringLiteral("Spraying O
     // The checklist of the long form.
     Total->SetEnabled(false);
     Summary->SetHeight(230);
+    Summary->Frame().DrawTop = false;
     Bold(AddLabel(Summary, QStringLiteral("lblNotificationCaption"), QStringLiteral("Notification Issues: "), 0, 4, 200));
     n = 0;
     for (const TBox &b : NotificationBoxes) {
