@@ -117,7 +117,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowDLWGReport", "issue 112"},
     {"PadView::TDiaryServices::ViewJob", "issue 122"},
     {"ShowDiaryJobDetails", "issue 122"},
-    {"ShowFavouriteReports", "issue 122"},
     {"CropReportHooks::THooks::ShowBarleyQAReport", "issue 124"},
     {"CropReportHooks::THooks::ShowFoodQAReport", "issue 124"},
     {"ShowCroppedAreasQAReport", "issue 124"},

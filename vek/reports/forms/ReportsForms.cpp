@@ -14,6 +14,7 @@
 #include "vek/reports/forms/HarvestGraph.h"
 #include "vek/reports/forms/HerbResGraph.h"
 #include "vek/reports/forms/IrriGraph.h"
+#include "vek/reports/forms/FavoriteReps.h"
 #include "vek/reports/forms/IrrigationWorkSheet.h"
 #include "vek/reports/forms/JobPlans.h"
 #include "vek/reports/forms/LADiaryReports.h"
@@ -134,6 +135,11 @@ void Register(const TScreenRegistrar &Register)
     // A planned irrigation job's worksheet: the job (callers list by farm).
     Register(QStringLiteral("PreviewIrrigationWorkSheet"), [](const QVariantList &Args) {
         IrrigationWorkSheet::PreviewIrrigationWorkSheet(Args.value(0).toInt(), Args.value(1).toBool());
+        return QVariant();
+    });
+    // The favourite reports: the kinds shown (1 the main window's, 2 the budget favourites), a favourite just added.
+    Register(QStringLiteral("ShowFavouriteReports"), [](const QVariantList &Args) {
+        FavoriteReps::ShowFavouriteReports(Args.value(0).toInt(), Args.value(1).toInt(), Args.value(2).toString());
         return QVariant();
     });
     // A spray job's order for the contractor: the job, the paddock (not used), the long form with its checklist.
