@@ -5,6 +5,7 @@
 // paddock budget view's cropped area summaries, the listing and the pie.
 
 #include "tests/vek/support/ProgramRun.h"
+#include "vek/base/MenuCommandNumbers.h"
 
 #include <gtest/gtest.h>
 
@@ -301,6 +302,40 @@ TEST(PaddockReportsJourney, SprayOrderFromTheDiarysPlannedJob)
     for (const QString &text : {QStringLiteral("DEMO - 00001"), QStringLiteral("Alpha-Cypermethrin"),
                                 QString::number(total), QStringLiteral("Signed By")})
         EXPECT_TRUE(page.contains(text)) << text.toStdString() << page.left(3000).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The main menu's "Favourites..." on the demonstration data with a favourite of the gross margin reports stored
+// for everybody: the window lists it in its group and Preview runs its command, whose selector opens.
+TEST(PaddockReportsJourney, AFavouriteRunFromTheMainMenusFavourites)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const TRun first = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+                                  {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch")}});
+    ASSERT_TRUE(first.Finished);
+    // The client register, which holds the favourites.
+    const QString registerFile = home.path() + QStringLiteral("/Documents/VEK/ClientsAndBudgets.mdb");
+    ASSERT_TRUE(QFileInfo::exists(registerFile));
+    const int number = MenuCommandNumbers::NumberOf(QStringLiteral("Paddockgrossmarginreports1"));
+    EXPECT_EQ(Rows(registerFile,
+                   QStringLiteral("INSERT INTO Config (Domain, Value1, Value2, Value3, Value4, Value5) VALUES ('RepFav%1', "
+                                  "'Paddock Reports', '', 'Margins in total', '%1', '1')")
+                       .arg(number),
+                   true),
+              QStringList());
+    const QStringList dialogs{
+        QStringLiteral("TFavoriteReps: tvFavourites=Margins%20in%20total grab btnPreview btnClose"),
+        QStringLiteral("REP_PdkIncExp: grab btCancel")};
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,Favourites1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs.join(QStringLiteral("; "))},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/favourites-%1.png")}});
+    EXPECT_TRUE(ScriptedRunDone(run, int(dialogs.size())));
 }
 
 } // namespace
