@@ -309,7 +309,8 @@ TEST(PaddockReportsJourney, SprayOrderFromTheDiarysPlannedJob)
 namespace {
 
 // The main menu's "Favourites..." on the demonstration data with a favourite of the gross margin reports stored
-// for everybody: the window lists it in its group and Preview runs its command, whose selector opens.
+// for everybody: the window lists it in its group, Preview runs its command and the selector that opens has the
+// stored report picked.
 TEST(PaddockReportsJourney, AFavouriteRunFromTheMainMenusFavourites)
 {
     QTemporaryDir home;
@@ -329,7 +330,7 @@ TEST(PaddockReportsJourney, AFavouriteRunFromTheMainMenusFavourites)
               QStringList());
     const QStringList dialogs{
         QStringLiteral("TFavoriteReps: tvFavourites=Margins%20in%20total grab btnPreview btnClose"),
-        QStringLiteral("REP_PdkIncExp: grab btCancel")};
+        QStringLiteral("REP_PdkIncExp: grab cbReportList?=Income%20and%20expenditure%20:%20Values%20in%20Total%20$'s btCancel")};
     const TRun run = RunProgram(
         home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
         {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,Favourites1")},

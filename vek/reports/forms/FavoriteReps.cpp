@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -69,6 +70,29 @@ TReportList ReportListOf(QWidget *Form)
     list.List = Form->findChild<QListWidget *>(QStringLiteral("ViewList"));
     return list;
 }
+
+// While a favourite's command runs, each window it shows is taken over as the styling of forms does, also for
+// forms the styling leaves alone.
+class TShownWindows : public QObject {
+public:
+    explicit TShownWindows(QWidget *Own) : FOwn(Own) { qApp->installEventFilter(this); }
+    ~TShownWindows() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override
+    {
+        if (Event->type() == QEvent::Show)
+            if (auto *w = qobject_cast<QWidget *>(Watched); w && w->isWindow() && w != FOwn && !FTaken.contains(w)) {
+                FTaken << w;
+                FavouriteReplay::TakeOverActivation(w);
+            }
+        return false;
+    }
+
+private:
+    QWidget *FOwn;
+    QList<QWidget *> FTaken;
+};
 
 } // namespace
 
@@ -250,6 +274,7 @@ void TFavoriteReps::PreviewSelected()
         state.FavouritesActivateHandler = nullptr;
         FRunning = nullptr;
     });
+    TShownWindows shown(this);
     if (rep->Kind == 1) {
         if (QAction *action = FavoriteReps::FindBudgetMenuItem(rep->CommandID))
             action->trigger();
