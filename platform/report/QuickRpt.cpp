@@ -29,7 +29,9 @@ std::vector<TLine> BreakLines(const QString &text, const QFontMetricsF &fm, bool
         hard.append(text);
     } else {
         QString t = text;
+        // CR LF, LF CR, LF and CR are each one line break.
         t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        t.replace(QLatin1String("\n\r"), QLatin1String("\n"));
         t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         hard = t.split(QLatin1Char('\n'));
     }

@@ -7,6 +7,9 @@
 #include "platform/rtl/SeparatorSwitch.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QTextBoundaryFinder>
 
 namespace Global {
 namespace {
@@ -254,6 +257,39 @@ QString FormatDateWithOrdinal(const QString &DayFormat, const QString &MonthForm
 {
     return SysUtils::FormatDateTime(DayFormat, Date) + GetOrdinalSuffix(Date) + QLatin1Char(' ') +
            SysUtils::FormatDateTime(MonthFormat, Date) + QLatin1Char(' ') + SysUtils::FormatDateTime(YearFormat, Date);
+}
+
+QString FitTextToWidth(const QString &Text, const QFont &Font, int Width, bool CutAtStart)
+{
+    // A 96 dpi device, whatever the screen: the report's layout units are pixels at 96 dpi.
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        image.setDotsPerMeterX(3780);
+        image.setDotsPerMeterY(3780);
+        return image;
+    }();
+    const QFontMetricsF metrics(Font, &device);
+    if (metrics.horizontalAdvance(Text) <= Width)
+        return Text;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, Text);
+    QList<qsizetype> bounds;
+    for (qsizetype at = 0; at >= 0; at = graphemes.toNextBoundary())
+        bounds << at;
+    if (bounds.isEmpty() || bounds.last() != Text.size())
+        bounds << Text.size();
+    // The longest run of whole characters that fits, found by halving.
+    qsizetype lo = 0, hi = bounds.size() - 1;
+    auto piece = [&](qsizetype Count) {
+        return CutAtStart ? Text.mid(bounds[bounds.size() - 1 - Count]) : Text.left(bounds[Count]);
+    };
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (metrics.horizontalAdvance(piece(mid)) <= Width)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return piece(lo);
 }
 
 } // namespace Global

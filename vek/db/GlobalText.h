@@ -6,6 +6,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <QFont>
 #include <QString>
 #include <QVariant>
 
@@ -71,5 +72,10 @@ QString NormaliseDateTimeText(const QString &Text, int FieldType, bool FallbackT
 bool TryParseIsoDateTime(const QString &Text, TDateTime &Value);
 // Separators ".", "-", "/" to the locale's date separator, then day and month names to their numbers.
 void NormaliseDateSeparators(QString &Text);
+
+// ---- Fitting text
+// Text as wide as Width pixels at most in Font, measured at 96 dpi: whole characters (graphemes) go from the end, or
+// from the start with CutAtStart, until it fits; the text itself when it already fits.
+QString FitTextToWidth(const QString &Text, const QFont &Font, int Width, bool CutAtStart = false);
 
 } // namespace Global

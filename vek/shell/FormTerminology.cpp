@@ -1,3 +1,4 @@
+#include "vek/base/widgets/FavouriteReplay.h"
 #include "vek/shell/FormTerminology.h"
 
 #include "lib/ovglob/GlobalTools.h"
@@ -26,41 +27,10 @@ const QString ExcludedForms = QStringLiteral(
     "TfmSel_CreateClient,TfrmClientMaint,TfrmBudgetMaint,TfrmSendEmail,TDataMaintenance,TfrmConnection,"
     "TNewExistingMobFrm,TAddFrm");
 
-bool ReplayingFavourite = false;
-QWidget *FavouritesWindow = nullptr;
-TActivateHandler FavouritesActivateHandler;
-TActivateHandler SavedActivateHandler;
 
 } // namespace FormTerminology
 
 namespace {
-
-using FormTerminology::TActivateHandler;
-
-// A form's activation handler, kept on the form as a child object.
-class TActivateHook : public QObject {
-public:
-    explicit TActivateHook(QWidget *Form) : QObject(Form) { setObjectName(QStringLiteral("OnActivateHook")); }
-    TActivateHandler Handler;
-
-protected:
-    bool eventFilter(QObject *Watched, QEvent *Event) override
-    {
-        if (Event->type() == QEvent::WindowActivate && Handler)
-            Handler(static_cast<QWidget *>(Watched));
-        return false;
-    }
-};
-
-TActivateHook *HookOf(QWidget *Form, bool Make)
-{
-    auto *hook = Form->findChild<TActivateHook *>(QStringLiteral("OnActivateHook"), Qt::FindDirectChildrenOnly);
-    if (!hook && Make) {
-        hook = new TActivateHook(Form);
-        Form->installEventFilter(hook);
-    }
-    return hook;
-}
 
 template <typename Get, typename Set>
 void Replace(const QString &FormClass, Get get, Set set)
@@ -132,18 +102,6 @@ void ControlStep(QWidget *C, const QString &FormClass)
 
 namespace FormTerminology {
 
-void SetOnActivate(QWidget *Form, TActivateHandler Handler)
-{
-    if (TActivateHook *hook = HookOf(Form, bool(Handler)))
-        hook->Handler = std::move(Handler);
-}
-
-TActivateHandler OnActivate(QWidget *Form)
-{
-    TActivateHook *hook = HookOf(Form, false);
-    return hook ? hook->Handler : TActivateHandler();
-}
-
 bool ApplyMenuCaptionTerminology(const QString &FormClass, QString &Caption)
 {
     QString text = Caption;
@@ -164,10 +122,7 @@ void ApplyFormTerminology(QWidget *Control)
     QWidget *form = Control->window();
     if (!form)
         return;
-    if (ReplayingFavourite && FavouritesWindow) {
-        SavedActivateHandler = OnActivate(form);
-        SetOnActivate(form, FavouritesActivateHandler);
-    }
+    FavouriteReplay::TakeOverActivation(form);
     const QString formClass = QString::fromLatin1(form->metaObject()->className());
     if (ExcludedForms.contains(formClass))
         return;

@@ -26,16 +26,4 @@ void InstallFormTerminologyHook(bool Install);
 // The menu-caption step: "&&" kept, other "&" removed, then ApplyTerminology; True when Caption changed.
 bool ApplyMenuCaptionTerminology(const QString &FormClass, QString &Caption);
 
-// ---- Favourite-report replay
-using TActivateHandler = std::function<void(QWidget *Form)>;
-// While a favourite report is replayed every form that is shown gets the favourites window's activation handler;
-// the handler the form had is kept in SavedActivateHandler.
-extern bool ReplayingFavourite;
-extern QWidget *FavouritesWindow;
-extern TActivateHandler FavouritesActivateHandler;
-extern TActivateHandler SavedActivateHandler;
-// A form's activation handler (runs when the form becomes the active window); empty removes it.
-void SetOnActivate(QWidget *Form, TActivateHandler Handler);
-TActivateHandler OnActivate(QWidget *Form);
-
 } // namespace FormTerminology

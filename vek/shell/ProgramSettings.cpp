@@ -24,6 +24,7 @@
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaInfo.h"
+#include "vek/reports/ReportFavourites.h"
 #include "vek/shell/About.h"
 #include "vek/shell/ClientFeatures.h"
 #include "vek/base/Errors.h"
@@ -1363,7 +1364,7 @@ void TMoreGeneralSettingsForm::SaveSettings()
         }
         if (changed) {
             Global::SetFarmPaddockTerms(terms);
-            ProgramSettings::ApplyTermsToReportFavourites();
+            ReportFavourites::UpdateReportFavouritesSettings();
         }
     }
 
@@ -1561,28 +1562,6 @@ void AddRemoveDefaultEmitterConfigRecord(bool UseEmitters, bool Metric)
     }
     if (uses == 0)
         dbUtil::ExecSQL(QStringLiteral("DELETE FROM PumpList WHERE PumpID = %1").arg(pump));
-}
-
-void ApplyTermsToReportFavourites()
-{
-    // The favourites live in the client register, where their window reads them; all of them or none change.
-    TDatabase *db = ovData::ovSession()->OpenDatabase(dbUtil::ClientsAndBudgetsAlias);
-    dbUtil::RunInTransaction(db, [] {
-        auto query = dbUtil::OpenClientsAndBudgetsQuery(
-            QStringLiteral("SELECT * FROM Config WHERE Domain LIKE 'RepFav*'"), true, dbUtil::ooReRaise);
-        for (query->First(); !query->Eof(); query->Next()) {
-            query->Edit();
-            for (int i = 1; i <= 5; ++i) {
-                TField *field = query->FindField(QStringLiteral("Value%1").arg(i));
-                if (!field || field->IsNull())
-                    continue;
-                QString text = field->AsString();
-                if (Global::ApplyTerminology(QString(), text))
-                    field->SetAsString(text);
-            }
-            query->Post();
-        }
-    });
 }
 
 void RegisterProgramSettingsCommands()

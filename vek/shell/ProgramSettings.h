@@ -175,8 +175,6 @@ bool ShowProgramSettings(int Page);
 // the highest "Emitters" pump when no table that FieldList names as referring to PumpList.PumpID uses it.
 void AddRemoveDefaultEmitterConfigRecord(bool UseEmitters, bool Metric);
 
-// Rewrites the stored report favourites' captions ("RepFav*" settings) with the current farm and paddock words.
-void ApplyTermsToReportFavourites();
 
 // The default tolerable stock-on-hand variances (table InvTolerances): per category its caption, its value and its
 // percentage, in the table's order (eleven chemical types by letter, then liquid and granular fertilisers and

@@ -4,10 +4,13 @@
 
 #include "vek/shell/ContactsSearch.h"
 
+#include <QAction>
+
 #include "lib/ovcont/Wwcalc2.h"
 #include "lib/ovglob/AppHooks.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/base/BusyCursor.h"
+#include "vek/base/MenuCommandNumbers.h"
 #include "vek/backup/Backup.h"
 #include "vek/base/Registry.h"
 #include "vek/base/Screens.h"
@@ -57,6 +60,18 @@ namespace ScafoldWiring {
 
 void Register()
 {
+    // A stored command number runs the main window's action of that name, with the user's rights checked.
+    Registry::Entry<MenuCommandNumbers::TRunCommandNumber>() = [](int Number) {
+        TScafoldForm *form = ScafoldFormInstance();
+        if (!form)
+            return false;
+        for (QAction *action : form->findChildren<QAction *>())
+            if (!action->objectName().isEmpty() && MenuCommandNumbers::NumberOf(action->objectName()) == Number) {
+                form->RunUserCommand(action->objectName());
+                return true;
+            }
+        return false;
+    };
     auto &startup = Registry::Entry<Initialise::TStartupServices>();
     startup.ValidateGlobalDatabases = [](bool Force) {
         MultiClient::ValidateGlobalDatabases(Force ? TValidateOptions{vdForceDDF} : TValidateOptions{});

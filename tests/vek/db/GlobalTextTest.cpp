@@ -5,6 +5,9 @@
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalText.h"
 
+#include <QFontMetricsF>
+#include <QImage>
+
 namespace {
 
 using GlobalText = TVekDataFixture;
@@ -267,4 +270,35 @@ TEST_F(GlobalText, DateSeparatorsAndNamesBecomeNumbers)
     text = QStringLiteral("mon 5 mar 2007");
     Global::NormaliseDateSeparators(text);
     EXPECT_EQ(text, QStringLiteral("2 5 3 2007"));
+}
+
+// Text cut to a width: unchanged when it fits, cut at the end or at the start in whole characters (an accent
+// stays on its letter), the result never wider than asked, an empty text for a width of nothing.
+TEST_F(GlobalText, TextIsCutToTheWidthInWholeCharacters)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(8);
+    QImage device(1, 1, QImage::Format_ARGB32);
+    device.setDotsPerMeterX(3780);
+    device.setDotsPerMeterY(3780);
+    const QFontMetricsF metrics(font, &device);
+    const QString text = QStringLiteral("North Paddock / Lucerne");
+    const int width = int(metrics.horizontalAdvance(text));
+    EXPECT_EQ(Global::FitTextToWidth(text, font, width + 1), text);
+    const QString end = Global::FitTextToWidth(text, font, width / 2);
+    const QString start = Global::FitTextToWidth(text, font, width / 2, true);
+    EXPECT_TRUE(text.startsWith(end) && end.size() < text.size()) << end.toStdString();
+    EXPECT_TRUE(text.endsWith(start) && start.size() < text.size()) << start.toStdString();
+    EXPECT_LE(metrics.horizontalAdvance(end), width / 2);
+    // One character more would not fit.
+    EXPECT_GT(metrics.horizontalAdvance(text.left(end.size() + 1)), width / 2);
+    EXPECT_EQ(Global::FitTextToWidth(text, font, 0), QString());
+    // "e" and a combining acute: the two go together or not at all.
+    const QString accented = QStringLiteral("Cafe\u0301 Cafe\u0301");
+    for (int w = 0; w < int(metrics.horizontalAdvance(accented)); ++w) {
+        const QString cut = Global::FitTextToWidth(accented, font, w);
+        EXPECT_FALSE(cut.endsWith(QStringLiteral("Cafe"))) << w;
+        const QString tail = Global::FitTextToWidth(accented, font, w, true);
+        EXPECT_FALSE(tail.startsWith(QChar(0x0301))) << w;
+    }
 }

@@ -5,9 +5,11 @@
 // paddock budget view's cropped area summaries, the listing and the pie.
 
 #include "tests/vek/support/ProgramRun.h"
+#include "vek/base/MenuCommandNumbers.h"
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -251,6 +253,89 @@ TEST(PaddockReportsJourney, RecommendationOptionsFromThePaddockSeasonView)
                          "RecommendationsGrid=Aug PdkRexRep")},
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs.join(QStringLiteral("; "))},
          {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/rex-%1.png")}});
+    EXPECT_TRUE(ScriptedRunDone(run, int(dialogs.size())));
+}
+
+} // namespace
+
+namespace {
+
+// "Spray Order Form with "BMP" Declaration..." from the paddock activities diary: the demonstration data's
+// recommended spray joins the planned job of 30 July, the defaults dialog's Preview opens the long spraying order
+// with the plan's name as its order number and the insecticide's line.
+TEST(PaddockReportsJourney, SprayOrderFromTheDiarysPlannedJob)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const TRun first = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+                                  {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch")}});
+    ASSERT_TRUE(first.Finished);
+    QString data;
+    QDirIterator files(home.path(), {QStringLiteral("*.mdb")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        if (Rows(file, QStringLiteral("SELECT count(*) FROM ChemRecs WHERE JobNo = 1037")).value(0) == QLatin1String("1"))
+            data = file;
+    }
+    ASSERT_FALSE(data.isEmpty());
+    EXPECT_EQ(Rows(data, QStringLiteral("UPDATE ChemRecs SET JobNo = 1035, PABRID = -1, TheDate = 46233 WHERE JobNo = 1037"), true),
+              QStringList());
+    const QString pdf = home.filePath(QStringLiteral("spray-order.pdf"));
+    const QStringList dialogs{
+        QStringLiteral("ParentPanel: DateList=30-Thu* RecList=Creek%20Block%20:%20Hilltop SprayOrderFormBMP1"),
+        QStringLiteral("SprayOrderDefaults: grab btnPreview"),
+        QStringLiteral("ovPreviewForm: ovPreview?=DEMO%20-%2000001 ovPreview?=Alpha-Cypermethrin "
+                       "ovPreview?=Signed%20By grab ExportBtn CloseBtn"),
+        QStringLiteral("ExportReportDialog: fileNameEdit=") + Escaped(pdf) + QStringLiteral(" buttonBox")};
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,PaddockActivitiesDiary1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs.join(QStringLiteral("; "))},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/spray-order-%1.png")}});
+    EXPECT_TRUE(ScriptedRunDone(run, int(dialogs.size())));
+    // The order read back: the job's area and the insecticide's rate from the data, the total the order computes.
+    const QStringList line = Rows(data, QStringLiteral("SELECT Rate, Area FROM ChemRecs WHERE JobNo = 1035"));
+    ASSERT_EQ(line.size(), 1);
+    const QStringList values = line.value(0).split(u'|');
+    const double total = values.value(0).toDouble() * values.value(1).toDouble();
+    const QString page = PdfText(pdf);
+    for (const QString &text : {QStringLiteral("DEMO - 00001"), QStringLiteral("Alpha-Cypermethrin"),
+                                QString::number(total), QStringLiteral("Signed By")})
+        EXPECT_TRUE(page.contains(text)) << text.toStdString() << page.left(3000).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The main menu's "Favourites..." on the demonstration data with a favourite of the gross margin reports stored
+// for everybody: the window lists it in its group, Preview runs its command and the selector that opens has the
+// stored report picked.
+TEST(PaddockReportsJourney, AFavouriteRunFromTheMainMenusFavourites)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const TRun first = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+                                  {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch")}});
+    ASSERT_TRUE(first.Finished);
+    // The client register, which holds the favourites.
+    const QString registerFile = home.path() + QStringLiteral("/Documents/VEK/ClientsAndBudgets.mdb");
+    ASSERT_TRUE(QFileInfo::exists(registerFile));
+    const int number = MenuCommandNumbers::NumberOf(QStringLiteral("Paddockgrossmarginreports1"));
+    EXPECT_EQ(Rows(registerFile,
+                   QStringLiteral("INSERT INTO Config (Domain, Value1, Value2, Value3, Value4, Value5) VALUES ('RepFav%1', "
+                                  "'Paddock Reports', '', 'Margins in total', '%1', '1')")
+                       .arg(number),
+                   true),
+              QStringList());
+    const QStringList dialogs{
+        QStringLiteral("TFavoriteReps: tvFavourites=Margins%20in%20total grab btnPreview btnClose"),
+        QStringLiteral("REP_PdkIncExp: grab cbReportList?=Income%20and%20expenditure%20:%20Values%20in%20Total%20$'s btCancel")};
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,Favourites1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs.join(QStringLiteral("; "))},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/favourites-%1.png")}});
     EXPECT_TRUE(ScriptedRunDone(run, int(dialogs.size())));
 }
 

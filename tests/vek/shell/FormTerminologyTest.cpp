@@ -5,6 +5,7 @@
 #include "platform/dbcontrols/DBGrid.h"
 #include "platform/dbcontrols/Grids.h"
 #include "tests/vek/support/VekDataFixture.h"
+#include "vek/base/widgets/FavouriteReplay.h"
 #include "vek/db/Terminology.h"
 #include "vek/shell/FormTerminology.h"
 
@@ -45,10 +46,7 @@ protected:
     }
     void TearDown() override
     {
-        ReplayingFavourite = false;
-        FavouritesWindow = nullptr;
-        FavouritesActivateHandler = nullptr;
-        SavedActivateHandler = nullptr;
+        FavouriteReplay::State() = FavouriteReplay::TState();
         Global::SetFarmPaddockTerms(
             {QStringLiteral("Farm"), QStringLiteral("Paddock"), QStringLiteral("Farms"), QStringLiteral("Paddocks")});
         Global::RememberTermsAsPrevious();
@@ -156,15 +154,16 @@ TEST_F(FormTerms, AReplayedFavouriteSeesEveryFormThatIsStyled)
     TTestTermForm form;
     QWidget favourites;
     QStringList calls;
+    using namespace FavouriteReplay;
     SetOnActivate(&form, [&](QWidget *) { calls << QStringLiteral("own"); });
-    ReplayingFavourite = true;
-    FavouritesWindow = &favourites;
-    FavouritesActivateHandler = [&](QWidget *) { calls << QStringLiteral("favourites"); };
+    State().FavouriteRunning = true;
+    State().FavouritesWindow = &favourites;
+    State().FavouritesActivateHandler = [&](QWidget *) { calls << QStringLiteral("favourites"); };
     ApplyFormTerminology(&form);
     ASSERT_TRUE(bool(OnActivate(&form)));
     OnActivate(&form)(&form);
-    ASSERT_TRUE(bool(SavedActivateHandler));
-    SavedActivateHandler(&form);
+    ASSERT_TRUE(bool(State().SavedActivateHandler));
+    State().SavedActivateHandler(&form);
     EXPECT_EQ(calls, (QStringList{QStringLiteral("favourites"), QStringLiteral("own")}));
 }
 

@@ -4,6 +4,8 @@
 #include "tests/support/TestSupport.h"
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
+#include "vek/base/MenuCommandNumbers.h"
+#include "vek/shell/ScafoldWiring.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/db/dbUtil.h"
@@ -612,6 +614,45 @@ TEST_F(ScafoldFormTest, TheDockedPlannerSetsItsPagePanelsAndTakesTheirClicks)
     // Panels after the first two go when the planner takes them away.
     bar.SetPanels(width - bar.FirstPanelWidth(), {});
     EXPECT_EQ(status->PanelCount(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// Every action of the main window has its own number, the same for its name in any run; a number runs its
+// action through the wiring, and a number no action carries does nothing.
+TEST_F(ScafoldFormTest, CommandNumbersRunTheirActions)
+{
+    TScafoldForm *form = Make();
+    ScafoldWiring::Register();
+    QHash<int, QString> numbers;
+    for (QAction *action : form->findChildren<QAction *>()) {
+        if (action->objectName().isEmpty())
+            continue;
+        const int n = MenuCommandNumbers::NumberOf(action->objectName());
+        EXPECT_GT(n, 0);
+        EXPECT_FALSE(numbers.contains(n) && numbers.value(n) != action->objectName())
+            << numbers.value(n).toStdString() << " " << action->objectName().toStdString();
+        numbers.insert(n, action->objectName());
+    }
+    EXPECT_GT(numbers.size(), 100);
+    // Fixed values: a stored favourite's number keeps meaning the same command.
+    EXPECT_EQ(MenuCommandNumbers::NumberOf(QStringLiteral("Favourites1")), MenuCommandNumbers::NumberOf(QStringLiteral("Favourites1")));
+    EXPECT_NE(MenuCommandNumbers::NumberOf(QStringLiteral("Favourites1")), MenuCommandNumbers::NumberOf(QStringLiteral("Favourites2")));
+    EXPECT_EQ(MenuCommandNumbers::NumberOf(QStringLiteral("a")), int(0xE40C292Cu & 0x7FFFFFFFu));
+    int diary = 0;
+    Scafold::RegisterMenuCommand(QStringLiteral("PaddockActivitiesDiary1"), [&] { ++diary; });
+    EXPECT_TRUE(MenuCommandNumbers::RunCommandNumber(MenuCommandNumbers::NumberOf(QStringLiteral("PaddockActivitiesDiary1"))));
+    EXPECT_EQ(diary, 1);
+    int unknown = 1;
+    while (numbers.contains(unknown))
+        ++unknown;
+    EXPECT_FALSE(MenuCommandNumbers::RunCommandNumber(unknown));
+    EXPECT_EQ(diary, 1);
+    EXPECT_TRUE(Shell.Messages.empty() && Shell.Traps.empty());
+    Scafold::RegisterMenuCommand(QStringLiteral("PaddockActivitiesDiary1"), nullptr);
+    Registry::Entry<MenuCommandNumbers::TRunCommandNumber>() = nullptr;
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
+#include "vek/reports/ReportFavourites.h"
 #include "vek/StartupServices.h"
 #include "vek/base/Registry.h"
 #include "vek/clients/ClientData.h"
@@ -361,7 +362,7 @@ TEST_F(WiredData, ReportFavouritesTakeTheNewWordsInTheClientRegister)
     Global::RememberTermsAsPrevious();
     Global::SetFarmPaddockTerms(
         {QStringLiteral("Station"), QStringLiteral("Block"), QStringLiteral("Stations"), QStringLiteral("Blocks")});
-    ProgramSettings::ApplyTermsToReportFavourites();
+    ReportFavourites::UpdateReportFavouritesSettings();
     for (int i = 0; i < names.size(); ++i) {
         const QString domain = QStringLiteral("'RepFav%1'").arg(i + 1);
         EXPECT_TRUE(Scalar(QStringLiteral("SELECT Value1 FROM Config WHERE Domain = ") + domain, cb)

@@ -14,6 +14,7 @@
 #include "vek/reports/forms/HarvestGraph.h"
 #include "vek/reports/forms/HerbResGraph.h"
 #include "vek/reports/forms/IrriGraph.h"
+#include "vek/reports/forms/FavoriteReps.h"
 #include "vek/reports/forms/IrrigationWorkSheet.h"
 #include "vek/reports/forms/JobPlans.h"
 #include "vek/reports/forms/LADiaryReports.h"
@@ -22,6 +23,7 @@
 #include "vek/reports/forms/PdkGrossMargin.h"
 #include "vek/reports/forms/PdkSelector.h"
 #include "vek/reports/forms/PdkRexOptions.h"
+#include "vek/reports/forms/SprayOrder.h"
 #include "vek/reports/forms/PdkYearGraph.h"
 #include "vek/reports/forms/PlannedConsumables.h"
 #include "vek/reports/forms/PlansWorkSheet.h"
@@ -133,6 +135,16 @@ void Register(const TScreenRegistrar &Register)
     // A planned irrigation job's worksheet: the job (callers list by farm).
     Register(QStringLiteral("PreviewIrrigationWorkSheet"), [](const QVariantList &Args) {
         IrrigationWorkSheet::PreviewIrrigationWorkSheet(Args.value(0).toInt(), Args.value(1).toBool());
+        return QVariant();
+    });
+    // The favourite reports: the kinds shown (1 the main window's, 2 the budget favourites), a favourite just added.
+    Register(QStringLiteral("ShowFavouriteReports"), [](const QVariantList &Args) {
+        FavoriteReps::ShowFavouriteReports(Args.value(0).toInt(), Args.value(1).toInt(), Args.value(2).toString());
+        return QVariant();
+    });
+    // A spray job's order for the contractor: the job, the paddock (not used), the long form with its checklist.
+    Register(QStringLiteral("PreviewSprayOrder"), [](const QVariantList &Args) {
+        SprayOrder::PreviewSprayOrder(Args.value(0).toInt(), Args.value(1).toInt(), Args.value(2).toBool());
         return QVariant();
     });
     // The options of a job's recommendation report: the job.
