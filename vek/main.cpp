@@ -118,6 +118,7 @@ void ScriptedRun(TScafoldForm *Form, const QElapsedTimer &Clock)
     QTimer::singleShot(0, Form, [Form, Clock] {
         QTextStream(stderr) << "Main window shown after " << Clock.elapsed() << " ms: " << Form->windowTitle()
                             << '\n';
+        ScriptedAnswers::RestartEntryWait();
         const QString screenshot = qEnvironmentVariable("VEK_SCREENSHOT");
         const auto shot = [&](int Step) {
             if (!screenshot.isEmpty())

@@ -711,6 +711,11 @@ void WatchDialogs()
 
 } // namespace
 
+void RestartEntryWait()
+{
+    g_entryDeadline.setRemainingTime(EntryWaitMs);
+}
+
 bool DialogsPending()
 {
     return !g_dialogs.isEmpty() || g_stepsPending;

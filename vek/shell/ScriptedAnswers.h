@@ -58,6 +58,8 @@ void InstallDialogs(const QString &Script);
 QString RunWindowSteps(const QString &Entry);
 // Whether entries of the dialog script are still to come.
 bool DialogsPending();
+// The first entry's wait for its dialog starts again (the main window is up: the start-up's time does not count).
+void RestartEntryWait();
 // Removes them.
 void Uninstall();
 // The lines written so far ("Message: caption | heading | text" and "Trap: routine | message").
