@@ -15,42 +15,67 @@
 
 namespace {
 
+// The demonstration data made by a first run, then the given test items put in use in it.
+void MakeDemoWithItems(const QString &Home, const QString &Demo, std::initializer_list<const char *> Sql)
+{
+    const TRun first =
+        RunProgram(Home, QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+                   {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch")}});
+    ASSERT_TRUE(first.Finished) << first.Lines.join(u'\n').toStdString();
+    for (const char *sql : Sql)
+        ASSERT_EQ(Rows(Demo, QString::fromLatin1(sql), true), QStringList()) << sql;
+}
+
+// The journey's run: the menu commands with the dialog script, screenshots named after Shot.
+TRun RunJourney(const QString &Home, const QString &Answers, const QString &Commands, const QString &Script,
+                const QString &Shot)
+{
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    return RunProgram(Home, Answers, {QStringLiteral("/nosplash")},
+                      {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), Commands},
+                       {QStringLiteral("VEK_SCRIPTED_DIALOGS"), Script},
+                       {QStringLiteral("VEK_SCREENSHOT"),
+                        shots.isEmpty() ? QString() : shots + QLatin1Char('/') + Shot + QStringLiteral("-%1.png")}});
+}
+
+// The run finished cleanly, without a trap, and each of its Count dialog entries ran all its steps.
+void ExpectCleanRun(const TRun &Run, int Count)
+{
+    const std::string all = Run.Lines.join(u'\n').toStdString();
+    ASSERT_TRUE(Run.Finished) << all;
+    EXPECT_EQ(Run.ExitCode, 0) << all;
+    EXPECT_EQ(Matching(Run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
+    const QStringList done = Matching(Run.Lines, QStringLiteral("Dialog: "));
+    EXPECT_EQ(done.size(), Count) << all;
+    for (const QString &entry : done)
+        EXPECT_TRUE(entry.endsWith(QStringLiteral(" -> done"))) << entry.toStdString();
+}
+
 TEST(LabTestsJourney, ASaltRecordIsAddedGivenResultsAndASecondOneDeleted)
 {
     QTemporaryDir home;
     const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
-    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
-    const TRun first = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
-                                  {QStringLiteral("/nosplash")},
-                                  {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch")}});
-    ASSERT_TRUE(first.Finished) << first.Lines.join(u'\n').toStdString();
-    for (const char *sql : {"UPDATE SaltTest SET UserPick = 0",
-                            "INSERT INTO SaltTest (ID, LongName, UserPick, TextOrNum, GuideLow, GuideHigh) VALUES "
-                            "(9001, 'ECe', 1, 'N', 0.5, 4)",
-                            "INSERT INTO SaltTest (ID, LongName, UserPick, TextOrNum) VALUES (9002, 'Crust', 2, 'T')",
-                            "UPDATE MasterNutrients SET UserPick = 0",
-                            "INSERT INTO MasterNutrients (NutrientID, Nutrient, UserPick) VALUES (9101, 'Boron', 1)"})
-        ASSERT_EQ(Rows(demo, QString::fromLatin1(sql), true), QStringList()) << sql;
+    MakeDemoWithItems(home.path(), demo,
+                      {"UPDATE SaltTest SET UserPick = 0",
+                       "INSERT INTO SaltTest (ID, LongName, UserPick, TextOrNum, GuideLow, GuideHigh) VALUES "
+                       "(9001, 'ECe', 1, 'N', 0.5, 4)",
+                       "INSERT INTO SaltTest (ID, LongName, UserPick, TextOrNum) VALUES (9002, 'Crust', 2, 'T')",
+                       "UPDATE MasterNutrients SET UserPick = 0",
+                       "INSERT INTO MasterNutrients (NutrientID, Nutrient, UserPick) VALUES (9101, 'Boron', 1)"});
+    if (::testing::Test::HasFatalFailure())
+        return;
     const QString script = QStringLiteral(
         "frmSaltRecs: btnAdd DBGrid1[2,0]=6.5 DBGrid1[3,0]=it's%20\"wet\" grab btnAdd grab btnDelete grab btClose; "
         "frmSaltRecsMaint: cbxPdkId=Riverside%20:%20River%20Flat edtSite=S1 grab btOK; "
         "frmSaltRecsMaint: edtSite=S2 btOK; "
         "frmNutrientRecs: btnAdd DBGrid1[1,0]=0.8 grab btClose; "
         "frmNutrientRecsMaint: cbxPdkId=Riverside%20:%20River%20Flat edtSite=N1 btOK");
-    const TRun run = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7,Salt Test Records=6"),
-                                {QStringLiteral("/nosplash")},
-                                {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,SaltTest1,Nutrient1")},
-                                 {QStringLiteral("VEK_SCRIPTED_DIALOGS"), script},
-                                 {QStringLiteral("VEK_SCREENSHOT"),
-                                  shots.isEmpty() ? QString() : shots + QStringLiteral("/salt-%1.png")}});
+    const TRun run = RunJourney(home.path(), QStringLiteral("Update Financials=7,Backup Data=7,Salt Test Records=6"),
+                                QStringLiteral("DemoSwitch,SaltTest1,Nutrient1"), script, QStringLiteral("salt"));
+    ExpectCleanRun(run, 5);
+    if (::testing::Test::HasFatalFailure())
+        return;
     const std::string all = run.Lines.join(u'\n').toStdString();
-    ASSERT_TRUE(run.Finished) << all;
-    EXPECT_EQ(run.ExitCode, 0) << all;
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
-    const QStringList done = Matching(run.Lines, QStringLiteral("Dialog: "));
-    EXPECT_EQ(done.size(), 5) << all;
-    for (const QString &entry : done)
-        EXPECT_TRUE(entry.endsWith(QStringLiteral(" -> done"))) << entry.toStdString();
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: Salt Test Records | Confirmation")).size(), 1) << all;
     // One record left, on River Flat in the current season, with its items and the typed result and comment.
     const QStringList headers = Rows(demo, QStringLiteral("SELECT SaltRecs.Site, PdkStats.Pdk, SaltRecs.CropCode FROM "
@@ -74,24 +99,21 @@ TEST(LabTestsJourney, VirusSapAndBudRecordsAreAddedWithTheirOwnFieldsAndResults)
 {
     QTemporaryDir home;
     const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
-    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
-    const TRun first = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
-                                  {QStringLiteral("/nosplash")},
-                                  {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch")}});
-    ASSERT_TRUE(first.Finished) << first.Lines.join(u'\n').toStdString();
-    for (const char *sql : {"UPDATE VirusTest SET UserPick = 0",
-                            "INSERT INTO VirusTest (ID, LongName, UserPick, TextOrNum, GuideLow, GuideHigh) VALUES "
-                            "(9301, 'GLRaV-3', 1, 'N', 0, 1)",
-                            "INSERT INTO VirusTest (ID, LongName, UserPick, TextOrNum) VALUES (9302, 'Appearance', 2, 'T')",
-                            "DELETE FROM VirusTestTypes WHERE VirusTestTypeID = 0",
-                            "INSERT INTO VirusTestTypes (VirusTestTypeID, VirusTestType) VALUES (0, 'General')",
-                            "UPDATE SapTest SET UserPick = 0",
-                            "INSERT INTO SapTest (ID, LongName, UserPick, TextOrNum) VALUES (9401, 'Nitrate', 1, 'N')",
-                            "UPDATE BudTest SET UserPick = 0",
-                            "INSERT INTO BudTest (ID, LongName, UserPick, TextOrNum) VALUES (9501, 'Primary', 1, 'N')",
-                            "UPDATE WaterTest SET UserPick = 0",
-                            "INSERT INTO WaterTest (ID, LongName, UserPick, TextOrNum) VALUES (9601, 'EC', 1, 'N')"})
-        ASSERT_EQ(Rows(demo, QString::fromLatin1(sql), true), QStringList()) << sql;
+    MakeDemoWithItems(home.path(), demo,
+                      {"UPDATE VirusTest SET UserPick = 0",
+                       "INSERT INTO VirusTest (ID, LongName, UserPick, TextOrNum, GuideLow, GuideHigh) VALUES "
+                       "(9301, 'GLRaV-3', 1, 'N', 0, 1)",
+                       "INSERT INTO VirusTest (ID, LongName, UserPick, TextOrNum) VALUES (9302, 'Appearance', 2, 'T')",
+                       "DELETE FROM VirusTestTypes WHERE VirusTestTypeID = 0",
+                       "INSERT INTO VirusTestTypes (VirusTestTypeID, VirusTestType) VALUES (0, 'General')",
+                       "UPDATE SapTest SET UserPick = 0",
+                       "INSERT INTO SapTest (ID, LongName, UserPick, TextOrNum) VALUES (9401, 'Nitrate', 1, 'N')",
+                       "UPDATE BudTest SET UserPick = 0",
+                       "INSERT INTO BudTest (ID, LongName, UserPick, TextOrNum) VALUES (9501, 'Primary', 1, 'N')",
+                       "UPDATE WaterTest SET UserPick = 0",
+                       "INSERT INTO WaterTest (ID, LongName, UserPick, TextOrNum) VALUES (9601, 'EC', 1, 'N')"});
+    if (::testing::Test::HasFatalFailure())
+        return;
     const QString script = QStringLiteral(
         "frmVirusRecs: btnAdd DBGrid1[2,0]=0.5 grab btClose; "
         "frmVirusRecsMaint: cbxPdkId=Riverside%20:%20River%20Flat edtSite=V1 edtTestID=T-9 "
@@ -101,20 +123,13 @@ TEST(LabTestsJourney, VirusSapAndBudRecordsAreAddedWithTheirOwnFieldsAndResults)
         "frmBudRecs: btnAdd DBGrid1[1,0]=3 DBGrid1[2,0]=1.5 grab btClose; "
         "frmBudRecsMaint: cbxPdkId=Riverside%20:%20River%20Flat grab btOK; "
         "frmWaterRecs: btnAdd cbxPump=Bore%20O'Neil cbxTheDate=10/01/2026 btnSave DBGrid1[2,0]=1.2 grab btClose");
-    const TRun run = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7,Water Test Records=6"),
-                                {QStringLiteral("/nosplash")},
-                                {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,VirusTest1,Sap1,BudTest1,WaterTests1")},
-                                 {QStringLiteral("VEK_SCRIPTED_DIALOGS"), script},
-                                 {QStringLiteral("VEK_SCREENSHOT"),
-                                  shots.isEmpty() ? QString() : shots + QStringLiteral("/virus-%1.png")}});
+    const TRun run =
+        RunJourney(home.path(), QStringLiteral("Update Financials=7,Backup Data=7,Water Test Records=6"),
+                   QStringLiteral("DemoSwitch,VirusTest1,Sap1,BudTest1,WaterTests1"), script, QStringLiteral("virus"));
+    ExpectCleanRun(run, 7);
+    if (::testing::Test::HasFatalFailure())
+        return;
     const std::string all = run.Lines.join(u'\n').toStdString();
-    ASSERT_TRUE(run.Finished) << all;
-    EXPECT_EQ(run.ExitCode, 0) << all;
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
-    const QStringList done = Matching(run.Lines, QStringLiteral("Dialog: "));
-    EXPECT_EQ(done.size(), 7) << all;
-    for (const QString &entry : done)
-        EXPECT_TRUE(entry.endsWith(QStringLiteral(" -> done"))) << entry.toStdString();
     EXPECT_EQ(Rows(demo, QStringLiteral("SELECT h.Site, h.TestID, h.Comment, h.PABRID, d.ID, d.Result FROM VirusRecs h "
                                         "JOIN VirusRecsDet d ON d.JobNo = h.JobNo ORDER BY d.UserPick")),
               (QStringList{QStringLiteral("V1|T-9|it's \"odd\"; 5%|0|9301|0.5"),
@@ -128,9 +143,10 @@ TEST(LabTestsJourney, VirusSapAndBudRecordsAreAddedWithTheirOwnFieldsAndResults)
                                         "d.JobNo = h.JobNo WHERE d.Site IS NOT NULL ORDER BY d.Site")),
               (QStringList{QStringLiteral("BUDRECS|1|9501|3.0"), QStringLiteral("BUDRECS|2|9501|1.5")}))
         << all;
-    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT p.Pump, CAST(h.TheDate AS INTEGER), d.ID, d.Result FROM (WaterRecs h JOIN "
-                                        "PumpList p ON p.PumpID = h.PumpID) JOIN WaterRecsDet d ON d.JobNo = h.JobNo")),
-              QStringList{QStringLiteral("Bore O'Neil|46032|9601|1.2")})
+    EXPECT_EQ(
+        Rows(demo, QStringLiteral("SELECT p.Pump, CAST(h.TheDate AS INTEGER), d.ID, d.Result FROM (WaterRecs h JOIN "
+                                  "PumpList p ON p.PumpID = h.PumpID) JOIN WaterRecsDet d ON d.JobNo = h.JobNo")),
+        QStringList{QStringLiteral("Bore O'Neil|46032|9601|1.2")})
         << all;
 }
 
