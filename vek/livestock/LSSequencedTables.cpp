@@ -151,4 +151,17 @@ QStringList GetSAJobTables()
     return tables;
 }
 
+QStringList GetLSJobTables()
+{
+    return TablesWith({QStringLiteral("ls"), QStringLiteral("sa")}, {QStringLiteral("JobNo")});
+}
+
+void DeleteJobRows(const QStringList &Tables, int JobNo)
+{
+    for (const QString &table : Tables)
+        dbUtil::ExecBoundSQL(QStringLiteral("DELETE FROM [%1] WHERE JobNo = :JobNo")
+                                 .arg(QString(table).replace(u']', QStringLiteral("]]"))),
+                             {{QStringLiteral("JobNo"), JobNo}});
+}
+
 } // namespace LSSequencedTables

@@ -17,5 +17,10 @@ void ResetLSSequencedTables();
 void FixLSSequences(bool FixAll, int JobNo, int NewSequence, int OldSequence);
 // The client-database tables, lower-cased, beginning "sa" with JobNo and AnimalID columns.
 QStringList GetSAJobTables();
+// The client-database tables whose names begin "ls" or "sa" (any case) with a JobNo column, from the catalogue; a
+// table that cannot be read is left out.
+QStringList GetLSJobTables();
+// Deletes the rows of job JobNo from each of Tables (names from the catalogue), in the caller's transaction.
+void DeleteJobRows(const QStringList &Tables, int JobNo);
 
 } // namespace LSSequencedTables

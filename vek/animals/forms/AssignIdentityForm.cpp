@@ -16,6 +16,7 @@
 #include "vek/base/VekMessage.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/dbUtil.h"
+#include "vek/livestock/LSSequencedTables.h"
 #include "vek/livestock/LSJobAnimals.h"
 
 #include <QApplication>
@@ -491,23 +492,7 @@ TfmIARDebug *TfmIARDebug::Instance()
 
 void TfmIARDebug::BuildJobTables()
 {
-    JobTables.clear();
-    const std::unique_ptr<TovQuery> q =
-        dbUtil::OpenQuery(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
-    for (q->First(); !q->Eof(); q->Next()) {
-        const QString name = q->Field(0)->AsString();
-        const QString lower = name.toLower();
-        if (!lower.startsWith(QLatin1String("ls")) && !lower.startsWith(QLatin1String("sa")))
-            continue;
-        // A table that cannot be read, or has no JobNo, is left out.
-        try {
-            const std::unique_ptr<TovQuery> probe = dbUtil::OpenQuery(
-                QStringLiteral("SELECT * FROM [%1] WHERE 0 = 1").arg(QString(name).replace(u']', QStringLiteral("]]"))));
-            if (probe->FieldNames().contains(QStringLiteral("JobNo"), Qt::CaseInsensitive))
-                JobTables << name;
-        } catch (...) {
-        }
-    }
+    JobTables = LSSequencedTables::GetLSJobTables();
 }
 
 void TfmIARDebug::FillPaddocks()
@@ -580,9 +565,7 @@ void TfmIARDebug::UpdateActions()
 
 void TfmIARDebug::DeleteJob(const QString &JobNo)
 {
-    for (const QString &table : JobTables)
-        dbUtil::ExecBoundSQL(QStringLiteral("DELETE FROM [%1] WHERE JobNo = :JobNo").arg(QString(table).replace(u']', QStringLiteral("]]"))),
-                             {{QStringLiteral("JobNo"), JobNo.toInt()}});
+    LSSequencedTables::DeleteJobRows(JobTables, JobNo.toInt());
 }
 
 void TfmIARDebug::RollbackOpen()
