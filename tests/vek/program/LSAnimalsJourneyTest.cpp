@@ -92,6 +92,31 @@ QStringList AnimalMoveRows(const QString &Data, const QString &JobNo)
                           .arg(JobNo));
 }
 
+
+// The run finished cleanly, without a trap, each of its dialog entries having run all its steps.
+void ExpectCleanRun(const TRun &Run)
+{
+    ASSERT_TRUE(Run.Finished) << All(Run);
+    EXPECT_EQ(Run.ExitCode, 0) << All(Run);
+    EXPECT_EQ(Matching(Run.Lines, QStringLiteral("Trap:")), QStringList()) << All(Run);
+    for (const QString &line : Matching(Run.Lines, QStringLiteral("Dialog: ")))
+        EXPECT_TRUE(line.endsWith(QStringLiteral(" -> done"))) << line.toStdString();
+}
+
+// The movement and job rows (as AnimalMoveRows reads them) of maiden ewes moved from the home paddock to the river
+// flat by a movement, each now standing there.
+QStringList MovedEweRows(std::initializer_list<int> Ids)
+{
+    QStringList rows;
+    for (int id : Ids)
+        rows << QStringLiteral("%1|%2|%3|%2|%4|1153|1153|1|%2|%4|0")
+                    .arg(id)
+                    .arg(kMaidenEwes)
+                    .arg(kHomePaddock)
+                    .arg(kRiverFlat);
+    return rows;
+}
+
 } // namespace
 
 TEST(LSAnimalsJourney, TwoEwesPickedByHandMoveAloneToTheOnePaddock)
@@ -109,11 +134,9 @@ TEST(LSAnimalsJourney, TwoEwesPickedByHandMoveAloneToTheOnePaddock)
                        "WizardForm: lbActivity=Livestock%20Movements DoToday Next pcSelect=1 "
                        "moDestPaddocks=River%20Flat AllCurrent lstAnimals=ME9101 lstAnimals=ME9102 "
                        "MobsSelected?=1%20Mobs%20Selected,%202%20Animals%20Selected grab Next grab Commit Cancel"));
-    ASSERT_TRUE(run.Finished) << All(run);
-    EXPECT_EQ(run.ExitCode, 0) << All(run);
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
-    for (const QString &line : Matching(run.Lines, QStringLiteral("Dialog: ")))
-        EXPECT_TRUE(line.endsWith(QStringLiteral(" -> done"))) << line.toStdString();
+    ExpectCleanRun(run);
+    if (::testing::Test::HasFatalFailure())
+        return;
 
     // Two head of the mob move, picked by hand, and only the two ewes with them.
     const QString moved = QStringLiteral("FROM LS_Moves WHERE MobID = %1 AND ToPdkID = %2")
@@ -123,13 +146,7 @@ TEST(LSAnimalsJourney, TwoEwesPickedByHandMoveAloneToTheOnePaddock)
               QStringList{QStringLiteral("%1|2|1").arg(kHomePaddock)})
         << All(run);
     const QString job = Rows(data, QStringLiteral("SELECT JobNo ") + moved).value(0);
-    QStringList want;
-    for (int id : {9101, 9102})
-        want << QStringLiteral("%1|%2|%3|%2|%4|1153|1153|1|%2|%4|0")
-                    .arg(id)
-                    .arg(kMaidenEwes)
-                    .arg(kHomePaddock)
-                    .arg(kRiverFlat);
+    const QStringList want = MovedEweRows({9101, 9102});
     EXPECT_EQ(AnimalMoveRows(data, job).join(u',').toStdString(), want.join(u',').toStdString()) << All(run);
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT AnimalID, MobID, PdkID FROM SA_AllAnimals WHERE AnimalID IN (9103, "
                                         "9104) ORDER BY AnimalID")),
@@ -150,11 +167,9 @@ TEST(LSAnimalsJourney, AWholeMobMovedFromTheDiaryTakesItsTaggedEwesAlong)
         QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
                        "WizardForm: lbActivity=Livestock%20Movements DoToday Next cbFromFarm=Riverside "
                        "moMobCodes=F\u00ad25* moDestPaddocks=River%20Flat Next Next grab Commit Cancel"));
-    ASSERT_TRUE(run.Finished) << All(run);
-    EXPECT_EQ(run.ExitCode, 0) << All(run);
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
-    for (const QString &line : Matching(run.Lines, QStringLiteral("Dialog: ")))
-        EXPECT_TRUE(line.endsWith(QStringLiteral(" -> done"))) << line.toStdString();
+    ExpectCleanRun(run);
+    if (::testing::Test::HasFatalFailure())
+        return;
 
     // The mob's move, and under the same job each ewe's movement and job row.
     const QString moved = QStringLiteral("FROM LS_Moves WHERE MobID = %1 AND ToPdkID = %2")
@@ -163,13 +178,7 @@ TEST(LSAnimalsJourney, AWholeMobMovedFromTheDiaryTakesItsTaggedEwesAlong)
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT FromPdkID, Tally ") + moved),
               QStringList{QStringLiteral("%1|120").arg(kHomePaddock)});
     const QString job = Rows(data, QStringLiteral("SELECT JobNo ") + moved).value(0);
-    QStringList want;
-    for (int id = 9101; id <= 9104; ++id)
-        want << QStringLiteral("%1|%2|%3|%2|%4|1153|1153|1|%2|%4|0")
-                    .arg(id)
-                    .arg(kMaidenEwes)
-                    .arg(kHomePaddock)
-                    .arg(kRiverFlat);
+    const QStringList want = MovedEweRows({9101, 9102, 9103, 9104});
     EXPECT_EQ(AnimalMoveRows(data, job)
                   .join(u',')
                   .toStdString(),
