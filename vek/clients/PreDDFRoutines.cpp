@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/clients/DataUpdates.h"
+#include "vek/db/BulkTables.h"
 #include "lib/ovdata/ovData.h"
 #include "vek/db/dbUtil.h"
 
@@ -123,6 +124,55 @@ void RenameAnimalColumns()
                  QStringLiteral("LONG"));
 }
 
+// Soil and leaf records once had a counter key of their own and numbered sites; they now take the test family's
+// shape (a JobNo drawn like every other record's, text sites, items by ID with client and order). The keys are
+// copied to their new columns in one transaction per member, so a stop half-way leaves the old shape whole; the
+// schema then drops the old columns and turns the sites into text, keeping every row.
+void ReshapeTestRecords(const QString &Header, const QString &Master, const QString &OldKey)
+{
+    bool exists = false;
+    const QString detail = Header + QStringLiteral("Det");
+    const bool headerOld = HasColumn(Header, OldKey, exists) && !HasColumn(Header, QStringLiteral("JobNo"), exists);
+    const bool detailOld = HasColumn(detail, OldKey, exists) && !HasColumn(detail, QStringLiteral("JobNo"), exists);
+    if (!headerOld && !detailOld)
+        return;
+    Trace(QStringLiteral(" Function : ReshapeTestRecords %1").arg(Header));
+    dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
+        if (headerOld) {
+            dbUtil::ExecSQL(QStringLiteral("ALTER TABLE [%1] ADD COLUMN [JobNo] LONG").arg(Header));
+            dbUtil::ExecSQL(QStringLiteral("UPDATE [%1] SET JobNo = [%2]").arg(Header, OldKey));
+        }
+        if (detailOld) {
+            dbUtil::ExecSQL(QStringLiteral("ALTER TABLE [%1] ADD COLUMN [JobNo] LONG").arg(detail));
+            dbUtil::ExecSQL(QStringLiteral("UPDATE [%1] SET JobNo = [%2]").arg(detail, OldKey));
+        }
+        if (HasColumn(detail, QStringLiteral("TestID"), exists) && !HasColumn(detail, QStringLiteral("ID"), exists)) {
+            dbUtil::ExecSQL(QStringLiteral("ALTER TABLE [%1] ADD COLUMN [ID] LONG").arg(detail));
+            dbUtil::ExecSQL(QStringLiteral("UPDATE [%1] SET ID = TestID").arg(detail));
+        }
+        // Items are read per client and in the list's order: each row takes its record's client and its item's place.
+        if (!HasColumn(detail, QStringLiteral("ClientID"), exists)) {
+            dbUtil::ExecSQL(QStringLiteral("ALTER TABLE [%1] ADD COLUMN [ClientID] LONG").arg(detail));
+            dbUtil::ExecSQL(QStringLiteral("UPDATE [%1] SET ClientID = (SELECT Max(h.ClientID) FROM [%2] AS h WHERE "
+                                           "h.JobNo = [%1].JobNo)")
+                                .arg(detail, Header));
+        }
+        if (!HasColumn(detail, QStringLiteral("UserPick"), exists)) {
+            dbUtil::ExecSQL(QStringLiteral("ALTER TABLE [%1] ADD COLUMN [UserPick] LONG").arg(detail));
+            dbUtil::ExecSQL(QStringLiteral("UPDATE [%1] SET UserPick = (SELECT Max(m.UserPick) FROM [%2] AS m WHERE "
+                                           "m.Id = [%1].ID)")
+                                .arg(detail, Master));
+        }
+        // The numbers drawn from now on stay above the keys kept.
+        bool formulae = false;
+        HasColumn(QStringLiteral("Formulae"), QStringLiteral("PrimaryId"), formulae);
+        if (formulae)
+            dbUtil::ExecSQL(QStringLiteral("UPDATE Formulae SET PrimaryId = (SELECT Max(JobNo) + 1 FROM [%1]) WHERE "
+                                           "Nz(PrimaryId, 0) <= (SELECT Nz(Max(JobNo), 0) FROM [%1])")
+                                .arg(Header));
+    });
+}
+
 void CloseLocalConfig()
 {
     Trace(QStringLiteral("Closing local Config Table"));
@@ -154,6 +204,8 @@ void BeforeVEKDDF()
         RenameLivestockColumns();
         RenameWoolColumns();
         RenameAnimalColumns();
+        ReshapeTestRecords(QStringLiteral("SoilRecs"), QStringLiteral("SoilTest"), QStringLiteral("SoilRecID"));
+        ReshapeTestRecords(QStringLiteral("LeafRecs"), QStringLiteral("LeafTest"), QStringLiteral("LeafRecID"));
         if (HasSettingsTable())
             DataUpdates::RunSchemaHookSteps(kRoutine, steps, 6, nullptr);
         else

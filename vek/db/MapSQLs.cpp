@@ -80,14 +80,14 @@ QString CurrentStocking(const char *Hits, const char *Units)
         .arg(QLatin1String(Hits), QLatin1String(Units));
 }
 
-QString TestResults(const char *Recs, const char *Details, const char *Test, const char *Key)
+QString TestResults(const char *Recs, const char *Details, const char *Test)
 {
     return QStringLiteral("SELECT %1.ClientID, PaddockList.FarmID, %1.PdkID, %1.Year, %1.CropCode, %1.TheDate, "
                           "%1.Site, %3.Id AS TestID, %3.LongName, %1.ZoneMapID AS MapID, %2.Result AS Hits, "
                           "'Average' AS Units "
-                          "FROM ((%1 INNER JOIN %2 ON %1.%4 = %2.%4) INNER JOIN %3 ON %2.TestID = %3.Id) "
+                          "FROM ((%1 INNER JOIN %2 ON %1.JobNo = %2.JobNo) INNER JOIN %3 ON %2.ID = %3.Id) "
                           "INNER JOIN PaddockList ON %1.PdkID = PaddockList.PdkID")
-        .arg(QLatin1String(Recs), QLatin1String(Details), QLatin1String(Test), QLatin1String(Key));
+        .arg(QLatin1String(Recs), QLatin1String(Details), QLatin1String(Test));
 }
 
 QString Pasture(const char *Hits, const char *Units)
@@ -223,8 +223,8 @@ TMapSQLs::TMapSQLs(QObject *Owner) : QObject(Owner)
              "FROM CmonZoneDates INNER JOIN TargetsList ON CmonZoneDates.TargetID = TargetsList.ItemID "
              "GROUP BY CmonZoneDates.ClientID, CmonZoneDates.FarmID, CmonZoneDates.PdkID, CmonZoneDates.Year, "
              "CmonZoneDates.JobNo, CmonZoneDates.TheDate, CmonZoneDates.MapID, TargetsList.ItemName /*OV*/")},
-        {&AvgSoilTestResults, "AvgSoilTestResults", TestResults("SoilRecs", "SoilRecsDet", "SoilTest", "SoilRecID")},
-        {&AvgLeafTestResults, "AvgLeafTestResults", TestResults("LeafRecs", "LeafRecsDet", "LeafTest", "LeafRecID")},
+        {&AvgSoilTestResults, "AvgSoilTestResults", TestResults("SoilRecs", "SoilRecsDet", "SoilTest")},
+        {&AvgLeafTestResults, "AvgLeafTestResults", TestResults("LeafRecs", "LeafRecsDet", "LeafTest")},
         {&AvgFoodOnOffer, "AvgFoodOnOffer", Pasture("Tdm", "Kg/Ha")},
         {&AvePGR, "AvePGR", Pasture("PGR", "Kg/Ha/Day")},
         {&CurrentStockRates, "CurrentStockRates", CurrentStocking("StkRate", "L.U. / Ha")},

@@ -59,31 +59,56 @@ bool IsVirus(const TMemberInfo &M)
 // The plant-tissue members keep the growth stage at sampling.
 bool HasGrowthStage(const TMemberInfo &M)
 {
-    return M.Member == TMember::Sap;
+    return M.Member == TMember::Sap || M.Member == TMember::Leaf;
+}
+
+// Soil, leaf and sap samples may lie in a soil zone or region and a paddock zone.
+bool HasZone(const TMemberInfo &M)
+{
+    return M.Member == TMember::Soil || M.Member == TMember::Leaf || M.Member == TMember::Sap;
+}
+
+bool IsSoil(const TMemberInfo &M)
+{
+    return M.Member == TMember::Soil;
+}
+
+QVariant IDOrNull(int ID)
+{
+    return ID > 0 ? QVariant(ID) : QVariant();
 }
 
 QString HeaderSelect(const TMemberInfo &M)
 {
+    QString columns = QStringLiteral("%1.JobNo, %1.PdkID, %1.[Year], %1.TheDate, %1.CropCode, %1.Site, %1.Notes, "
+                                     "%1.MapID, %1.PABRID, Farms.Farm, PaddockList.Pdk");
+    QString from = QStringLiteral("(%1 LEFT JOIN PaddockList ON %1.PdkID = PaddockList.PdkID) LEFT JOIN Farms ON "
+                                  "PaddockList.FarmID = Farms.FarmID");
     // Virus records carry their test type: a record whose type is not listed is not shown.
-    if (IsVirus(M))
-        return QStringLiteral("SELECT %1.JobNo, %1.PdkID, %1.[Year], %1.TheDate, %1.CropCode, %1.Site, %1.Notes, "
-                              "%1.MapID, %1.PABRID, Farms.Farm, PaddockList.Pdk, %1.VirusTestTypeID, %1.TestID, "
-                              "%1.Comment, %1.LinkedDocuments, VirusTestTypes.VirusTestType FROM ((%1 LEFT JOIN "
-                              "PaddockList ON %1.PdkID = PaddockList.PdkID) LEFT JOIN Farms ON PaddockList.FarmID = "
-                              "Farms.FarmID) INNER JOIN VirusTestTypes ON %1.VirusTestTypeID = "
-                              "VirusTestTypes.VirusTestTypeID ")
-            .arg(M.Header);
-    if (HasGrowthStage(M))
-        return QStringLiteral("SELECT %1.JobNo, %1.PdkID, %1.[Year], %1.TheDate, %1.CropCode, %1.Site, %1.Notes, "
-                              "%1.MapID, %1.PABRID, Farms.Farm, PaddockList.Pdk, %1.GrowthID, GrowthStagesMaster.Stage "
-                              "FROM ((%1 LEFT JOIN PaddockList ON %1.PdkID = PaddockList.PdkID) LEFT JOIN Farms ON "
-                              "PaddockList.FarmID = Farms.FarmID) LEFT JOIN GrowthStagesMaster ON %1.GrowthID = "
-                              "GrowthStagesMaster.GrowthID ")
-            .arg(M.Header);
-    return QStringLiteral("SELECT %1.JobNo, %1.PdkID, %1.[Year], %1.TheDate, %1.CropCode, %1.Site, %1.Notes, "
-                          "%1.MapID, %1.PABRID, Farms.Farm, PaddockList.Pdk FROM (%1 LEFT JOIN PaddockList ON "
-                          "%1.PdkID = PaddockList.PdkID) LEFT JOIN Farms ON PaddockList.FarmID = Farms.FarmID ")
-        .arg(M.Header);
+    if (IsVirus(M)) {
+        columns += QStringLiteral(", %1.VirusTestTypeID, %1.TestID, %1.Comment, %1.LinkedDocuments, "
+                                  "VirusTestTypes.VirusTestType");
+        from = QStringLiteral("(%1) INNER JOIN VirusTestTypes ON %2.VirusTestTypeID = VirusTestTypes.VirusTestTypeID")
+                   .arg(from, QStringLiteral("%1"));
+    }
+    if (HasGrowthStage(M)) {
+        columns += QStringLiteral(", %1.GrowthID, GrowthStagesMaster.Stage");
+        from = QStringLiteral("(%1) LEFT JOIN GrowthStagesMaster ON %2.GrowthID = GrowthStagesMaster.GrowthID")
+                   .arg(from, QStringLiteral("%1"));
+    }
+    if (HasZone(M)) {
+        // A paddock zone's name by its map object (one name, whatever the zone rows).
+        columns += QStringLiteral(", %1.SoilTypeID, SoilList.Soil, %1.ZoneMapID, (SELECT Max(PdkZones.PdkZoneName) "
+                                  "FROM PdkZones WHERE PdkZones.MapID = %1.ZoneMapID) AS PdkZoneName");
+        from = QStringLiteral("(%1) LEFT JOIN SoilList ON %2.SoilTypeID = SoilList.SoilID").arg(from, QStringLiteral("%1"));
+    }
+    if (IsSoil(M)) {
+        columns += QStringLiteral(", %1.TestDepth, %1.TestDepthID, %1.SiteIrrigated, %1.LinkedDocuments, "
+                                  "SoilTestDepths.TestDepth AS SoilTestDepth");
+        from = QStringLiteral("(%1) LEFT JOIN SoilTestDepths ON %2.TestDepthID = SoilTestDepths.TestDepthID")
+                   .arg(from, QStringLiteral("%1"));
+    }
+    return QStringLiteral("SELECT %1 FROM %2 ").arg(columns, from).arg(M.Header);
 }
 
 THeaderRow ReadHeader(TovQuery *Q)
@@ -106,6 +131,17 @@ THeaderRow ReadHeader(TovQuery *Q)
     h.HasLinkedDocuments = !Text(Q, "LinkedDocuments").trimmed().isEmpty();
     h.GrowthID = Int(Q, "GrowthID");
     h.Stage = Text(Q, "Stage");
+    h.SoilTypeID = Int(Q, "SoilTypeID");
+    h.Soil = Text(Q, "Soil");
+    h.ZoneMapID = Int(Q, "ZoneMapID");
+    h.PdkZoneName = Text(Q, "PdkZoneName");
+    if (TField *f = Q->FindField(QStringLiteral("TestDepthID"))) {
+        h.TestDepthID = f->IsNull() ? -1 : f->AsInteger();
+        TField *d = Q->FindField(QStringLiteral("TestDepth"));
+        h.TestDepth = d->IsNull() ? -1 : d->AsInteger();
+        h.SoilTestDepth = Text(Q, "SoilTestDepth");
+        h.SiteIrrigated = Int(Q, "SiteIrrigated") != 0;
+    }
     return h;
 }
 
@@ -141,7 +177,15 @@ TBoundValues HeaderValues(const TMemberInfo &M, const THeaderRow &V)
     if (pabr >= 0)
         values.append({QStringLiteral("pabr"), pabr});
     if (HasGrowthStage(M))
-        values.append({QStringLiteral("gs"), V.GrowthID > 0 ? QVariant(V.GrowthID) : QVariant()});
+        values.append({QStringLiteral("gs"), IDOrNull(V.GrowthID)});
+    if (HasZone(M))
+        values.append({QStringLiteral("st"), IDOrNull(V.SoilTypeID)});
+    if (IsSoil(M)) {
+        // A depth not given (below 0) stays empty.
+        values.append({QStringLiteral("td"), V.TestDepth >= 0 ? QVariant(V.TestDepth) : QVariant()});
+        values.append({QStringLiteral("tdi"), V.TestDepthID >= 0 ? QVariant(V.TestDepthID) : QVariant()});
+        values.append({QStringLiteral("si"), V.SiteIrrigated ? -1 : 0});
+    }
     if (IsVirus(M)) {
         values.append({QStringLiteral("vt"), V.VirusTestTypeID});
         values.append({QStringLiteral("ti"), TextOrNull(SysUtils::LeftChars(V.TestID, 20))});
@@ -151,21 +195,43 @@ TBoundValues HeaderValues(const TMemberInfo &M, const THeaderRow &V)
 }
 
 // The member's own header columns and their parameters, as an insert and an update name them.
+QList<std::pair<QString, QString>> OwnColumns(const TMemberInfo &M)
+{
+    QList<std::pair<QString, QString>> out;
+    if (IsVirus(M))
+        out = {{QStringLiteral("VirusTestTypeID"), QStringLiteral("vt")},
+               {QStringLiteral("TestID"), QStringLiteral("ti")},
+               {QStringLiteral("Comment"), QStringLiteral("vc")}};
+    if (HasGrowthStage(M))
+        out.append({QStringLiteral("GrowthID"), QStringLiteral("gs")});
+    if (HasZone(M))
+        out.append({QStringLiteral("SoilTypeID"), QStringLiteral("st")});
+    if (IsSoil(M))
+        out += {{QStringLiteral("TestDepth"), QStringLiteral("td")},
+                {QStringLiteral("TestDepthID"), QStringLiteral("tdi")},
+                {QStringLiteral("SiteIrrigated"), QStringLiteral("si")}};
+    return out;
+}
 QString ExtraColumns(const TMemberInfo &M)
 {
-    return IsVirus(M)           ? QStringLiteral(", VirusTestTypeID, TestID, Comment")
-           : HasGrowthStage(M) ? QStringLiteral(", GrowthID")
-                               : QString();
+    QString out;
+    for (const auto &[column, param] : OwnColumns(M))
+        out += QStringLiteral(", ") + column;
+    return out;
 }
 QString ExtraValues(const TMemberInfo &M)
 {
-    return IsVirus(M) ? QStringLiteral(", :vt, :ti, :vc") : HasGrowthStage(M) ? QStringLiteral(", :gs") : QString();
+    QString out;
+    for (const auto &[column, param] : OwnColumns(M))
+        out += QStringLiteral(", :") + param;
+    return out;
 }
 QString ExtraAssignments(const TMemberInfo &M)
 {
-    return IsVirus(M)           ? QStringLiteral(", VirusTestTypeID = :vt, TestID = :ti, Comment = :vc")
-           : HasGrowthStage(M) ? QStringLiteral(", GrowthID = :gs")
-                               : QString();
+    QString out;
+    for (const auto &[column, param] : OwnColumns(M))
+        out += QStringLiteral(", %1 = :%2").arg(column, param);
+    return out;
 }
 
 int GenerateInTransaction(const TMemberInfo &M, int JobNo)

@@ -53,6 +53,17 @@ struct THeaderRow {
     QString Stage;
     QString VirusTestType, TestID, Comment;
     bool HasLinkedDocuments = false;
+    // Soil, leaf and sap records: the soil zone or region (SoilList) and the paddock zone (its map object), with
+    // their names.
+    int SoilTypeID = 0;
+    QString Soil;
+    int ZoneMapID = 0;
+    QString PdkZoneName;
+    // Soil records: the depth list's entry (its text) or, for records made before the list, a free depth in
+    // centimetres; below 0 when not given. Whether recycled water irrigates the site.
+    int TestDepth = -1, TestDepthID = -1;
+    QString SoilTestDepth;
+    bool SiteIrrigated = false;
 };
 
 // One item row of a record, with the master list's calculated fields.

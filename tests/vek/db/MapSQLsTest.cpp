@@ -50,11 +50,11 @@ protected:
             "INSERT INTO CMonRecs (ClientID, PdkID, ItemID, TargetID, Reading, ZoneMapID) VALUES (1, 10, 8, 9, 14, "
             "555)",
             "INSERT INTO SoilTest (Id, LongName) VALUES (1, 'pH')",
-            "INSERT INTO SoilRecs (SoilRecID, ClientID, PdkID, ZoneMapID) VALUES (1, 1, 10, 600)",
-            "INSERT INTO SoilRecsDet (SoilRecID, TestID, Result) VALUES (1, 1, 6.5)",
+            "INSERT INTO SoilRecs (JobNo, ClientID, PdkID, ZoneMapID) VALUES (1, 1, 10, 600)",
+            "INSERT INTO SoilRecsDet (JobNo, ID, Result) VALUES (1, 1, 6.5)",
             "INSERT INTO LeafTest (Id, LongName) VALUES (2, 'Zinc')",
-            "INSERT INTO LeafRecs (LeafRecID, ClientID, PdkID, ZoneMapID) VALUES (1, 1, 11, 601)",
-            "INSERT INTO LeafRecsDet (LeafRecID, TestID, Result) VALUES (1, 2, 31)",
+            "INSERT INTO LeafRecs (JobNo, ClientID, PdkID, ZoneMapID) VALUES (1, 1, 11, 601)",
+            "INSERT INTO LeafRecsDet (JobNo, ID, Result) VALUES (1, 2, 31)",
             "INSERT INTO PastureRecs (ClientID, PdkID, TheDate, Tdm, PGR) VALUES (1, 10, 45292, 1800, 35)",
             "INSERT INTO LS_Categories (CatID, Category, DSE) VALUES (1, 'Ewes', 1.5), (2, 'Rams', 0)",
             "INSERT INTO LS_MobsList (MobID, MobCode, [Group], CatID) VALUES (1, 'E1', 'Ewes', 1), "

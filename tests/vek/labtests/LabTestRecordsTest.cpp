@@ -207,7 +207,8 @@ TEST_P(LabTestData, AFailureHalfWayLeavesEveryTableAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Members, LabTestData,
-                         testing::Values(TMember::Salt, TMember::Nutrient, TMember::Virus, TMember::Sap, TMember::Bud),
+                         testing::Values(TMember::Salt, TMember::Nutrient, TMember::Virus, TMember::Sap, TMember::Bud, TMember::Soil,
+                                         TMember::Leaf),
                          [](const testing::TestParamInfo<TMember> &info) {
                              return Member(info.param).Kind.toStdString();
                          });

@@ -841,13 +841,14 @@ void AddGraphData()
                           {3, PdkCreek, QDate(2024, 5, 14), StageEmergence, {{LeafNitrogen, 4}}}};
     for (const TTest &t : leaf) {
         row(QStringLiteral("LeafRecs"),
-            {QStringLiteral("LeafRecID"), QStringLiteral("ClientID"), QStringLiteral("PdkID"), QStringLiteral("Year"),
+            {QStringLiteral("JobNo"), QStringLiteral("ClientID"), QStringLiteral("PdkID"), QStringLiteral("Year"),
              QStringLiteral("CropCode"), QStringLiteral("TheDate"), QStringLiteral("GrowthID")},
             {t.Rec, ClientID, t.Pdk, year, QStringLiteral("A"),
              SysUtils::EncodeDate(t.Date.year(), t.Date.month(), t.Date.day()), t.Stage});
         for (const auto &[test, result] : t.Results)
-            row(QStringLiteral("LeafRecsDet"), {QStringLiteral("LeafRecID"), QStringLiteral("TestID"), QStringLiteral("Result")},
-                {t.Rec, test, result});
+            row(QStringLiteral("LeafRecsDet"), {QStringLiteral("JobNo"), QStringLiteral("ID"), QStringLiteral("Result"),
+                                                QStringLiteral("ClientID")},
+                {t.Rec, test, result, ClientID});
     }
     // Top's sap test; a planned one is no result.
     for (const auto &[job, pabr, result] : {std::tuple<int, int, double>{50, 0, 800}, {51, -1, 900}}) {

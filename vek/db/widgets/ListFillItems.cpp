@@ -205,14 +205,10 @@ void FillTestItems(TListTarget Control, int Kinds)
         if (source & 0x300) {
             const QString clients = (source & 0x100) ? QStringLiteral("IN ") + ReportFilterClients()
                                                      : QStringLiteral("= ") + Num(AppContext::CurrentClientID);
-            // Soil and leaf records still key their details by their own record ID; the other kinds by JobNo.
-            const bool ownKey = t == QLatin1String("Leaf") || t == QLatin1String("Soil");
-            const QString key = ownKey ? t + QStringLiteral("RecID") : QStringLiteral("JobNo");
-            const QString item = ownKey ? QStringLiteral("TestID") : QStringLiteral("ID");
             parts << QStringLiteral("SELECT DISTINCT %1Test.ID, %1Test.LongName FROM (%1Test INNER JOIN %1RecsDet ON "
-                                    "%1Test.ID = %1RecsDet.%4) INNER JOIN %1Recs ON %1RecsDet.%3 = "
-                                    "%1Recs.%3 WHERE (%1Recs.ClientID %2)")
-                         .arg(t, clients, key, item);
+                                    "%1Test.ID = %1RecsDet.ID) INNER JOIN %1Recs ON %1RecsDet.JobNo = "
+                                    "%1Recs.JobNo WHERE (%1Recs.ClientID %2)")
+                         .arg(t, clients);
         } else {
             parts << QStringLiteral("SELECT LongName, ID, UserPick FROM %1Test WHERE (UserPick > 0)").arg(t);
         }

@@ -185,12 +185,12 @@ TEST_F(BrowseQueriesTest, TestResultsCrosstabHasOneRowPerSampleAndColumnsNamedBy
     Exec(QStringLiteral("INSERT INTO SoilList (SoilID, Soil) VALUES (3, 'Loam')"));
     Exec(QStringLiteral("INSERT INTO GrowthStagesMaster (GrowthID, Stage) VALUES (4, 'Flowering')"));
     Exec(
-        QStringLiteral("INSERT INTO LeafRecs (LeafRecID, ClientID, PdkID, [Year], CropCode, TheDate, Site, SoilTypeID, "
+        QStringLiteral("INSERT INTO LeafRecs (JobNo, ClientID, PdkID, [Year], CropCode, TheDate, Site, SoilTypeID, "
                        "GrowthID) VALUES (1, 5, 10, '2007', 'A', 39000, 1, 3, 4)"));
-    Exec(QStringLiteral("INSERT INTO LeafRecs (LeafRecID, ClientID, PdkID, [Year], CropCode, TheDate, Site) VALUES "
+    Exec(QStringLiteral("INSERT INTO LeafRecs (JobNo, ClientID, PdkID, [Year], CropCode, TheDate, Site) VALUES "
                         "(2, 5, 11, '2007', '#', 39001, 2)"));
     for (const char *Row : {"(1, 7, 3.5)", "(1, 8, 1.25)", "(2, 7, 4)"})
-        Exec(QStringLiteral("INSERT INTO LeafRecsDet (LeafRecID, TestID, Result) VALUES ") + QLatin1String(Row));
+        Exec(QStringLiteral("INSERT INTO LeafRecsDet (JobNo, ID, Result) VALUES ") + QLatin1String(Row));
     TovQuery *Query = Module->Query(QStringLiteral("LeafRecs"));
     Query->Open();
     EXPECT_EQ(Titles(Query),

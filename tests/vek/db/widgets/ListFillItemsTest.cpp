@@ -93,10 +93,10 @@ TEST_F(ListFillItems, TestItemsBySourceAndKind)
     ExecAll({"INSERT INTO LeafTest (Id, LongName, UserPick) VALUES (1, 'Nitrogen', 2), (2, 'Boron', 0), (3, 'Zinc', 1)",
              "INSERT INTO SoilTest (Id, LongName, UserPick) VALUES (1, 'pH', 3), (2, 'Organic Carbon', 0)",
              "INSERT INTO SaltTest (Id, LongName, UserPick) VALUES (1, 'Chloride', 4)",
-             "INSERT INTO LeafRecs (LeafRecID, ClientID, PdkID) VALUES (1, 1, 10), (2, 3, 11)",
-             "INSERT INTO LeafRecsDet (LeafRecID, TestID) VALUES (1, 2), (2, 1)",
-             "INSERT INTO SoilRecs (SoilRecID, ClientID, PdkID) VALUES (1, 1, 10)",
-             "INSERT INTO SoilRecsDet (SoilRecID, TestID) VALUES (1, 2)",
+             "INSERT INTO LeafRecs (JobNo, ClientID, PdkID) VALUES (1, 1, 10), (2, 3, 11)",
+             "INSERT INTO LeafRecsDet (JobNo, ID) VALUES (1, 2), (2, 1)",
+             "INSERT INTO SoilRecs (JobNo, ClientID, PdkID) VALUES (1, 1, 10)",
+             "INSERT INTO SoilRecsDet (JobNo, ID) VALUES (1, 2)",
              "INSERT INTO rptFarmFilter (UserID, ClientID) VALUES (0, 3)",
              "INSERT INTO MasterNutrients (NutrientID, Nutrient, UserPick) VALUES (1, 'N', 2), (2, 'P', 1), (3, 'K', 0)"});
     const int leaf = 1, soil = 2, all = 1 | 2 | 4 | 16 | 32 | 64 | 128;

@@ -25,7 +25,7 @@ protected:
         Exec("INSERT INTO Formulae (PrimaryId, JobId) VALUES (700, 0)");
         Exec("INSERT INTO SoilTestDepths (TestDepthID, TestDepth, ClientID) VALUES (1, '0-10 cm', 1)");
         Exec("INSERT INTO SoilTestDepths (TestDepthID, TestDepth, ClientID) VALUES (2, '10-30 cm', 1)");
-        Exec("INSERT INTO SoilRecs (SoilRecID, ClientID, PdkID, [Year], TestDepthID) VALUES (1, 1, 10, '2024', 2)");
+        Exec("INSERT INTO SoilRecs (JobNo, ClientID, PdkID, [Year], TestDepthID) VALUES (1, 1, 10, '2024', 2)");
     }
     void TearDown() override
     {
