@@ -553,6 +553,41 @@ QList<TGrowthStage> GrowthStages(bool VitOnly)
     return list;
 }
 
+namespace {
+QList<TListEntry> Entries(const QString &SQL)
+{
+    QList<TListEntry> list;
+    auto q = dbUtil::OpenQuery(SQL, dbUtil::ooReRaise);
+    for (q->First(); !q->Eof(); q->Next())
+        list.append({q->Field(0)->AsInteger(), q->Field(1)->AsString()});
+    return list;
+}
+} // namespace
+
+QList<TListEntry> SoilZones()
+{
+    return Entries(QStringLiteral("SELECT SoilID, Soil FROM SoilList ORDER BY Soil"));
+}
+
+QList<TListEntry> SoilTestDepthList()
+{
+    return Entries(QStringLiteral("SELECT TestDepthID, TestDepth FROM SoilTestDepths ORDER BY TestDepth"));
+}
+
+bool SoilRecordPlace(int JobNo, QString &Year, QString &Pdk, QString &Farm)
+{
+    auto q = dbUtil::OpenBoundQuery(QStringLiteral("SELECT SoilRecs.[Year], PdkStats.Pdk, Farms.Farm FROM (SoilRecs "
+                                                   "INNER JOIN PdkStats ON SoilRecs.PdkID = PdkStats.PdkID) INNER JOIN "
+                                                   "Farms ON PdkStats.FarmID = Farms.FarmID WHERE SoilRecs.JobNo = :j"),
+                                    {{QStringLiteral("j"), JobNo}});
+    if (q->Eof())
+        return false;
+    Year = Text(q.get(), "Year");
+    Pdk = Text(q.get(), "Pdk");
+    Farm = Text(q.get(), "Farm");
+    return true;
+}
+
 QList<TVirusTestType> VirusTestTypes()
 {
     QList<TVirusTestType> list;

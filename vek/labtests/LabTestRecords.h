@@ -26,6 +26,8 @@ struct TTestRecord {
     QString Pdk;
     TDateTime TheDate = 0;
     QString Site;
+    // Leaf and sap records: the growth stage (a value above 0 presets the dialog).
+    int GrowthID = 0;
     bool Added = false;
 };
 
@@ -128,6 +130,17 @@ struct TGrowthStage {
     QString Name;
 };
 QList<TGrowthStage> GrowthStages(bool VitOnly);
+
+// The soil zones and regions (SoilList) and the soil test depths (SoilTestDepths, by their text), for the dialog's
+// lists.
+struct TListEntry {
+    int ID = 0;
+    QString Name;
+};
+QList<TListEntry> SoilZones();
+QList<TListEntry> SoilTestDepthList();
+// The season, paddock and farm of a soil record, as its outline path names them; false when there is no record.
+bool SoilRecordPlace(int JobNo, QString &Year, QString &Pdk, QString &Farm);
 
 // The virus test types, by name.
 struct TVirusTestType {

@@ -31,6 +31,19 @@ void Register(const TScreenRegistrar &Register)
         TestRecordForms::ShowTestRecords(LabTests::TMember::Virus);
         return QVariant();
     });
+    Register(QStringLiteral("ShowSoilTestRecords"), [](const QVariantList &) {
+        TestRecordForms::ShowTestRecords(LabTests::TMember::Soil);
+        return QVariant();
+    });
+    Register(QStringLiteral("ShowLeafTestRecords"), [](const QVariantList &) {
+        TestRecordForms::ShowTestRecords(LabTests::TMember::Leaf);
+        return QVariant();
+    });
+    // The map's data viewer opens a soil record: its JobNo.
+    Register(QStringLiteral("ShowSoilTestRecordsAt"), [](const QVariantList &Args) {
+        TestRecordForms::ShowSoilTestRecordsAt(Args.value(0).toInt());
+        return QVariant();
+    });
     // The paddock setup's soil buttons: True when a soil type was added, or the list left by Close.
     Register(QStringLiteral("ShowSoilAddDialog"),
              [](const QVariantList &) { return QVariant(SoilTypesForms::AddSoilType()); });

@@ -6,6 +6,7 @@
 #include "lib/ovutil/ovColors.h"
 #include "lib/ovglob/MultiOutline.h"
 #include "platform/rtl/Classes.h"
+#include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/base/Screens.h"
 #include "vek/base/VekMessage.h"
@@ -20,13 +21,16 @@
 #include "vek/db/widgets/JobNotesEdit.h"
 #include "vek/db/widgets/ListControls.h"
 #include "vek/db/widgets/ListFillPaddocks.h"
+#include "vek/labtests/forms/SoilTypesForms.h"
 #include "vek/lists/forms/MasterItemDialogs.h"
+#include "vek/lists/forms/SoilTestDepths.h"
 #include "vek/records/AreaInfo.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QSignalBlocker>
 #include <QInputDialog>
+#include <QIntValidator>
 #include <QListWidget>
 #include <QHash>
 #include <QGridLayout>
@@ -49,6 +53,9 @@ using namespace LabTests;
 namespace {
 
 TestRecordForms::TShowHook gShowHook;
+
+// The crop list's role for the vineyard block's present growth stage.
+constexpr int kBlockGrowthRole = Qt::UserRole + 1;
 
 int ShowModal(QDialog &Dialog)
 {
@@ -78,6 +85,16 @@ QString DateText(TDateTime Date)
     return Date > 0 ? SysUtils::DateToStr(Date) : QString();
 }
 
+// The depth list's text (the Pemberlo mode: the depth in centimetres); a record made before the list shows its
+// typed depth.
+QString SoilDepthText(const THeaderRow &H)
+{
+    const QString typed = H.TestDepth > 0 ? QString::number(H.TestDepth) + QStringLiteral(" cm's") : QString();
+    if (CompanySettings::IsPemberlo())
+        return typed;
+    return H.SoilTestDepth.isEmpty() ? typed : H.SoilTestDepth;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -100,13 +117,39 @@ TfrmTestRecsMaint::TfrmTestRecsMaint(const TMemberInfo &Member, bool Adding, QWi
     auto *grid = new QGridLayout;
     grid->addWidget(title, 0, 0, 1, 2);
     const bool virus = Member.Member == TMember::Virus;
-    const bool stages = Member.Member == TMember::Sap;
+    const bool stages = Member.Member == TMember::Sap || Member.Member == TMember::Leaf;
+    const bool soil = Member.Member == TMember::Soil;
     std::vector<std::pair<const char *, QWidget *>> rows{
         {"&Farm/Paddock", cbxPdkId},
         {"&Date", cbxDate},
         {"S&eason", cbxYear},
         {"Cro&p", lkupCropCode},
-        {virus ? "Sample ID" : stages ? "Site &Number" : "Site", edtSite}};
+        {virus ? "Sample ID" : stages || soil ? "Site &Number" : "Site", edtSite}};
+    if (soil) {
+        // The depth: the list of depths, or for an older record with only a depth typed, the free box.
+        auto *depthRow = new QWidget(this);
+        auto *h = new QHBoxLayout(depthRow);
+        h->setContentsMargins(0, 0, 0, 0);
+        cbSoilTestDepths = Named(new QComboBox(depthRow), "cbSoilTestDepths");
+        btnSoilTestDepths = Named(new QPushButton(QStringLiteral("Soil Test Depths..."), depthRow), "btnSoilTestDepths");
+        edtTestDepth = Named(new QLineEdit(depthRow), "edtTestDepth");
+        edtTestDepth->setMaxLength(5);
+        edtTestDepth->setValidator(new QIntValidator(0, 99999, edtTestDepth));
+        lblCms = Named(new QLabel(QStringLiteral("cm's"), depthRow), "cms");
+        h->addWidget(cbSoilTestDepths, 1);
+        h->addWidget(btnSoilTestDepths);
+        h->addWidget(edtTestDepth);
+        h->addWidget(lblCms);
+        h->addStretch();
+        rows.push_back({"&Test Depth", depthRow});
+        connect(btnSoilTestDepths, &QPushButton::clicked, this, [this] {
+            AppHooks::Guarded([this] {
+                const int keep = cbSoilTestDepths->currentIndex() >= 0 ? cbSoilTestDepths->currentData().toInt() : 0;
+                SoilTestDepths::ShowSoilTestDepths();
+                FillTestDepths(keep);
+            });
+        });
+    }
     if (stages) {
         auto *stageRow = new QWidget(this);
         auto *h = new QHBoxLayout(stageRow);
@@ -116,6 +159,33 @@ TfrmTestRecsMaint::TfrmTestRecsMaint(const TMemberInfo &Member, bool Adding, QWi
         h->addWidget(cbxGrowthId, 1);
         h->addWidget(btnNewStage);
         rows.push_back({ProgramOptions::LastInputs().VitOnly ? "&Phenology" : "&Growth Stage", stageRow});
+    }
+    // The soil zone or region: with the zones option, or in the Wendmoor mode (which names paddock zones instead and
+    // offers no list maintenance); the sap window's only with the option.
+    QWidget *zoneRow = nullptr;
+    const bool zoneShown = ProgramOptions::Flags().SoilLeafZone ||
+                           (Member.Member != TMember::Sap && CompanySettings::IsWendmoor());
+    if (soil || stages) {
+        zoneRow = new QWidget(this);
+        auto *h = new QHBoxLayout(zoneRow);
+        h->setContentsMargins(0, 0, 0, 0);
+        cbxSoilType = Named(new QComboBox(zoneRow), "cbxSoilType");
+        btnSoilTypes = Named(new QPushButton(soil ? QStringLiteral("Soil Type Zones...") : QStringLiteral("Zones..."), zoneRow),
+                             "btnSoilTypes");
+        btnSoilTypes->setVisible(!CompanySettings::IsWendmoor());
+        h->addWidget(cbxSoilType, 1);
+        h->addWidget(btnSoilTypes);
+        rows.push_back({soil ? "Soil &Zone / Region" : "&Zone / Region", zoneRow});
+        FillSoilZones(0);
+        connect(btnSoilTypes, &QPushButton::clicked, this, [this] {
+            AppHooks::Guarded([this] {
+                SoilTypesForms::ShowSoilTypesList();
+                FillSoilZones(FSoilTypeID);
+            });
+        });
+        connect(cbxSoilType, &QComboBox::activated, this, [this] {
+            FSoilTypeID = cbxSoilType->currentIndex() >= 0 ? cbxSoilType->currentData().toInt() : 0;
+        });
     }
     QWidget *typeRow = nullptr;
     if (virus) {
@@ -140,8 +210,9 @@ TfrmTestRecsMaint::TfrmTestRecsMaint(const TMemberInfo &Member, bool Adding, QWi
         label->setBuddy(field);
         grid->addWidget(label, r, 0);
         grid->addWidget(field, r++, 1);
-        // The type's row is there for an administrator outside the Pemberlo mode only.
-        if (field == typeRow && (!AppContext::UserIsAdmin() || CompanySettings::IsPemberlo())) {
+        // The type's row is there for an administrator outside the Pemberlo mode only; the zone row as above.
+        if ((field == typeRow && (!AppContext::UserIsAdmin() || CompanySettings::IsPemberlo())) ||
+            (field == zoneRow && !zoneShown)) {
             label->hide();
             field->hide();
         }
@@ -171,13 +242,19 @@ TfrmTestRecsMaint::TfrmTestRecsMaint(const TMemberInfo &Member, bool Adding, QWi
     outer->addLayout(grid);
     outer->addStretch();
     outer->addSpacing(40);
-    resize(420, virus ? 340 : stages ? 290 : 260);
+    // A hidden row gives its height back.
+    resize(420, 200 + 30 * int(rows.size()) - (zoneRow && !zoneShown ? 30 : 0) -
+                    (typeRow && typeRow->isHidden() ? 30 : 0));
     dBLists::FillFarmsAndPaddocks(cbxPdkId, (Adding ? dBLists::fpCurrentOnly : 0) | dBLists::fpFarmPdkTexts, 0, QString());
     cbxPdkId->setCurrentIndex(-1);
     Formulae::FillYears(cbxYear);
     cbxYear->setEditable(true);
     connect(cbxPdkId, &QComboBox::currentIndexChanged, this, [this] { AppHooks::Guarded([this] { RefreshCropCodes(); }); });
     connect(cbxYear, &QComboBox::currentTextChanged, this, [this] { AppHooks::Guarded([this] { RefreshCropCodes(); }); });
+    if (stages)
+        connect(lkupCropCode, &QComboBox::activated, this, [this] { AppHooks::Guarded([this] { CropChosen(); }); });
+    if (soil)
+        FillTestDepths(0);
     cbxPdkId->setFocus();
 }
 
@@ -193,9 +270,13 @@ void TfrmTestRecsMaint::RefreshCropCodes()
     if (v.PdkID <= 0 || v.Year.isEmpty())
         return;
     auto q = dbUtil::OpenBoundQuery(
-        QStringLiteral("SELECT CropStats.CropCode, CropVarieties.Variety, CropNames.CropName, CropStats.HarvType "
-                       "FROM (CropStats LEFT JOIN CropVarieties ON CropStats.VarietyID = CropVarieties.VarietyID) "
-                       "LEFT JOIN CropNames ON CropStats.CropID = CropNames.CropID WHERE CropStats.ClientID = :c AND "
+        QStringLiteral("SELECT CropStats.CropCode, CropVarieties.Variety, CropNames.CropName, CropStats.HarvType, "
+                       "PdkStats.GaugeId, PerennialCrops.GrowthID AS BlockGrowthID, PerennialCrops.GrowthIDLastUpdated "
+                       "FROM (((CropStats LEFT JOIN CropVarieties ON CropStats.VarietyID = CropVarieties.VarietyID) "
+                       "LEFT JOIN CropNames ON CropStats.CropID = CropNames.CropID) LEFT JOIN PdkStats ON "
+                       "CropStats.PdkID = PdkStats.PdkID) LEFT JOIN PerennialCrops ON (CropStats.VarietyID = "
+                       "PerennialCrops.VarietyID) AND (CropStats.CropID = PerennialCrops.CropID) AND "
+                       "(CropStats.PerennialID = PerennialCrops.AutoRecID) WHERE CropStats.ClientID = :c AND "
                        "CropStats.PdkID = :p AND CropStats.[Year] = :y ORDER BY CropNames.CropName, "
                        "CropVarieties.Variety, CropStats.CropCode"),
         {{QStringLiteral("c"), AppContext::CurrentClientID},
@@ -207,6 +288,8 @@ void TfrmTestRecsMaint::RefreshCropCodes()
             variety += QStringLiteral(" (Hay)");
         lkupCropCode->addItem(variety + QStringLiteral(" - ") + q->FieldByName(QStringLiteral("CropName"))->AsString(),
                               q->FieldByName(QStringLiteral("CropCode"))->AsString());
+        TField *block = q->FieldByName(QStringLiteral("BlockGrowthID"));
+        lkupCropCode->setItemData(lkupCropCode->count() - 1, block->IsNull() ? 0 : block->AsInteger(), kBlockGrowthRole);
     }
     lkupCropCode->setMaxVisibleItems(10);
 }
@@ -230,6 +313,19 @@ void TfrmTestRecsMaint::SetValues(const THeaderRow &V)
     FVirusTestTypeID = V.VirusTestTypeID;
     if (cbxGrowthId)
         FillGrowthStages(V.GrowthID);
+    FSoilTypeID = V.SoilTypeID;
+    FTestDepth = V.TestDepth;
+    FTestDepthID = V.TestDepthID;
+    FSiteIrrigated = V.SiteIrrigated;
+    FZoneMapID = V.ZoneMapID;
+    if (cbxSoilType)
+        FillSoilZones(V.SoilTypeID);
+    if (cbSoilTestDepths) {
+        // A new record takes its depth from the list; an older one with only a typed depth keeps the free box.
+        SetDepthMode(FAdding || V.TestDepthID > 0 || V.TestDepth <= 0);
+        FillTestDepths(V.TestDepthID);
+        edtTestDepth->setText(V.TestDepth >= 0 ? QString::number(V.TestDepth) : QString());
+    }
     if (cbVirusTestTypes) {
         FillVirusTestTypes(V.VirusTestTypeID);
         edtTestID->setText(V.TestID);
@@ -259,6 +355,41 @@ void TfrmTestRecsMaint::NewGrowthStage()
     FillGrowthStages(added);
 }
 
+void TfrmTestRecsMaint::SetDepthMode(bool List)
+{
+    FDepthList = List;
+    cbSoilTestDepths->setVisible(List);
+    btnSoilTestDepths->setVisible(List);
+    edtTestDepth->setVisible(!List);
+    lblCms->setVisible(!List);
+}
+
+void TfrmTestRecsMaint::FillTestDepths(int Selected)
+{
+    cbSoilTestDepths->clear();
+    for (const TListEntry &d : SoilTestDepthList())
+        cbSoilTestDepths->addItem(d.Name, d.ID);
+    cbSoilTestDepths->setCurrentIndex(cbSoilTestDepths->findData(Selected));
+}
+
+void TfrmTestRecsMaint::FillSoilZones(int Selected)
+{
+    cbxSoilType->clear();
+    for (const TListEntry &z : SoilZones())
+        cbxSoilType->addItem(z.Name, z.ID);
+    cbxSoilType->setCurrentIndex(Selected > 0 ? cbxSoilType->findData(Selected) : -1);
+}
+
+void TfrmTestRecsMaint::CropChosen()
+{
+    // In a vineyard dataset a new record takes the block's present growth stage, when the list has it.
+    if (!FAdding || !ProgramOptions::LastInputs().VitOnly || lkupCropCode->currentIndex() < 0)
+        return;
+    const int block = lkupCropCode->currentData(kBlockGrowthRole).toInt();
+    if (block > 0 && cbxGrowthId->findData(block) >= 0)
+        cbxGrowthId->setCurrentIndex(cbxGrowthId->findData(block));
+}
+
 void TfrmTestRecsMaint::FillVirusTestTypes(int Selected)
 {
     cbVirusTestTypes->clear();
@@ -283,6 +414,19 @@ THeaderRow TfrmTestRecsMaint::Values() const
     v.Site = edtSite->text();
     if (cbxGrowthId)
         v.GrowthID = cbxGrowthId->currentIndex() >= 0 ? cbxGrowthId->currentData().toInt() : 0;
+    v.ZoneMapID = FZoneMapID;
+    v.SiteIrrigated = FSiteIrrigated;
+    v.SoilTypeID = FSoilTypeID;
+    if (cbxSoilType && cbxSoilType->isVisibleTo(this))
+        v.SoilTypeID = cbxSoilType->currentIndex() >= 0 ? cbxSoilType->currentData().toInt() : 0;
+    v.TestDepth = FTestDepth;
+    v.TestDepthID = FTestDepthID;
+    if (cbSoilTestDepths) {
+        if (FDepthList)
+            v.TestDepthID = cbSoilTestDepths->currentIndex() >= 0 ? cbSoilTestDepths->currentData().toInt() : 0;
+        else
+            v.TestDepth = edtTestDepth->text().trimmed().isEmpty() ? -1 : edtTestDepth->text().trimmed().toInt();
+    }
     if (cbVirusTestTypes) {
         // A user who does not see the list keeps the record's type (0 for a new record).
         v.VirusTestTypeID = cbVirusTestTypes->isVisibleTo(this) && cbVirusTestTypes->currentIndex() >= 0
@@ -400,10 +544,22 @@ TfrmTestRecs::TfrmTestRecs(const TMemberInfo &Member, QWidget *Parent) : T_KeyFo
         connect(btnCancelEdit, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { CancelWaterEdit(); }); });
         FillWaterSources();
     }
-    if (Member.Member == TMember::Sap) {
+    const bool vitOnly = ProgramOptions::LastInputs().VitOnly;
+    if (Member.Member == TMember::Sap || Member.Member == TMember::Leaf) {
         lblStage = Named(new QLabel(pnl01), "lblStage");
-        fields.push_back({"Growth Stage", lblStage});
+        fields.push_back({Member.Member == TMember::Leaf && vitOnly ? "Phenology" : "Growth Stage", lblStage});
     }
+    if (Member.Member == TMember::Soil) {
+        lblTestDepth = Named(new QLabel(pnl01), "lblTestDepth");
+        fields.push_back({"Test Depth", lblTestDepth});
+    }
+    // The zone or region shows with the zones option (never in the sap window).
+    if ((Member.Member == TMember::Soil || Member.Member == TMember::Leaf) && ProgramOptions::Flags().SoilLeafZone) {
+        lblZone = Named(new QLabel(pnl01), "lblZone");
+        fields.push_back({"Zone / Region", lblZone});
+    }
+    if (Member.Member == TMember::Leaf && vitOnly)
+        setWindowTitle(QStringLiteral("Petiole Test and Nutrition Recommendations"));
     if (virus) {
         lblTestType = Named(new QLabel(pnl01), "lblTestType");
         lblTestID = Named(new QLabel(pnl01), "lblTestID");
@@ -492,16 +648,43 @@ TfrmTestRecs::TfrmTestRecs(const TMemberInfo &Member, QWidget *Parent) : T_KeyFo
     mniGenItems = PopupMenu1->addAction(QStringLiteral("Generate Test Items"));
     mniDeleteAll = nullptr;
     mniSetup = nullptr;
+    const bool soil = Member.Member == TMember::Soil;
+    auto addDeleteAll = [this, &Member] {
+        mniDeleteAll = PopupMenu1->addAction(Member.DeleteAllCaption);
+        mniDeleteAll->setEnabled(false);
+        connect(mniDeleteAll, &QAction::triggered, this, [this] { AppHooks::Guarded([this] { DeleteAllRecords(); }); });
+    };
+    // The soil window's deletes come before its setup.
+    if (soil) {
+        PopupMenu1->addSeparator();
+        mniDeleteSite = PopupMenu1->addAction(QStringLiteral("Delete record for this Site only"));
+        connect(mniDeleteSite, &QAction::triggered, this, [this] { AppHooks::Guarded([this] { DeleteRecord(); }); });
+        addDeleteAll();
+    }
     if (!Member.SetupCaption.isEmpty()) {
         PopupMenu1->addSeparator();
         mniSetup = PopupMenu1->addAction(Member.SetupCaption);
         connect(mniSetup, &QAction::triggered, this, [this] { AppHooks::Guarded([this] { TestItemsSetup(); }); });
     }
-    if (!Member.DeleteAllCaption.isEmpty()) {
+    if (!soil && !Member.DeleteAllCaption.isEmpty()) {
         PopupMenu1->addSeparator();
-        mniDeleteAll = PopupMenu1->addAction(Member.DeleteAllCaption);
-        mniDeleteAll->setEnabled(false);
-        connect(mniDeleteAll, &QAction::triggered, this, [this] { AppHooks::Guarded([this] { DeleteAllRecords(); }); });
+        addDeleteAll();
+    }
+    if (soil || Member.Member == TMember::Leaf) {
+        mnuSoilTypesSeparator = PopupMenu1->addSeparator();
+        mniSoilTypes = PopupMenu1->addAction(QStringLiteral("Soil Type Zones and Regions ..."));
+        connect(mniSoilTypes, &QAction::triggered, this, [this] {
+            AppHooks::Guarded([this] {
+                if (FReadOnly)
+                    return;
+                // Zone names may have changed: the record is shown again.
+                if (SoilTypesForms::ShowSoilTypesList())
+                    SelectRecord(QString(), CurrentJobNo());
+            });
+        });
+        const bool zones = ProgramOptions::Flags().SoilLeafZone;
+        mnuSoilTypesSeparator->setVisible(zones);
+        mniSoilTypes->setVisible(zones);
     }
     connect(mniEditRec, &QAction::triggered, this, [this] { AppHooks::Guarded([this] { EditRecord(); }); });
     connect(mniGenItems, &QAction::triggered, this, [this] { AppHooks::Guarded([this] { GenerateItems(); }); });
@@ -571,6 +754,9 @@ TfrmTestRecs::TfrmTestRecs(const TMemberInfo &Member, QWidget *Parent) : T_KeyFo
         mniGenItems->setVisible(false);
         if (mniSetup)
             mniSetup->setVisible(false);
+        for (QAction *a : {mniDeleteSite, mniSoilTypes, mnuSoilTypesSeparator, FMember.Member == TMember::Soil ? mniDeleteAll : nullptr})
+            if (a)
+                a->setVisible(false);
         DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     }
     ReloadOutline();
@@ -612,6 +798,12 @@ void TfrmTestRecs::RefreshMOL()
         break;
     case TMember::Sap:
         dBLists::FillMOLSapRecs(mol, mode, true);
+        break;
+    case TMember::Leaf:
+        dBLists::FillMOLLeafRecs(mol, mode, true);
+        break;
+    case TMember::Soil:
+        dBLists::FillMOLSoilRecs(mol, mode, true);
         break;
     case TMember::Bud:
         dBLists::FillMOLBudRecs(mol, mode, true);
@@ -694,6 +886,11 @@ void TfrmTestRecs::RefreshTestItems()
     lblSeason->setText(FCurrent >= 0 ? QStringLiteral(" ") + h.Year : QString());
     if (lblStage)
         lblStage->setText(FCurrent >= 0 ? QStringLiteral(" ") + h.Stage : QString());
+    if (lblTestDepth)
+        lblTestDepth->setText(FCurrent >= 0 ? SoilDepthText(h) : QString());
+    // The Wendmoor mode names the paddock zone instead of the soil zone or region.
+    if (lblZone)
+        lblZone->setText(CompanySettings::IsWendmoor() ? h.PdkZoneName : h.Soil);
     if (Water())
         ShowWaterHeader();
     if (lblTestType) {
@@ -808,6 +1005,11 @@ void TfrmTestRecs::UpdateState()
     btnDelete->setEnabled(hasRecord && !FReadOnly);
     DBGrid1->setEnabled(hasRecord);
     btNotes->setEnabled(hasRecord && !FReadOnly);
+    // The soil window's delete items follow Delete (the delete-all only for an administrator).
+    if (mniDeleteSite) {
+        mniDeleteSite->setEnabled(btnDelete->isEnabled());
+        mniDeleteAll->setEnabled(btnDelete->isEnabled() && AppContext::UserIsAdmin());
+    }
 }
 
 void TfrmTestRecs::UpdateNotesButton()
@@ -882,6 +1084,8 @@ void TfrmTestRecs::AddRecord()
         record.PdkID = h.PdkID;
         record.Year = h.Year;
         record.TheDate = h.TheDate;
+        // Leaf and sap: the next sample is likely taken at the same stage.
+        record.GrowthID = h.GrowthID;
     } else {
         record.TheDate = SysUtils::Date();
         record.Year = QString::number(QDate::currentDate().year());
@@ -1224,6 +1428,31 @@ TfrmLeafRecs::TfrmLeafRecs(bool SapMode, QWidget *Parent)
 {
 }
 
+TfrmSoilRecs::TfrmSoilRecs(QWidget *Parent) : TfrmTestRecs(LabTests::Member(TMember::Soil), Parent) {}
+
+bool TfrmSoilRecs::ShowRecord(int JobNo)
+{
+    QString year, pdk, farm;
+    Global::BeginBusyCursor();
+    bool found = false;
+    try {
+        found = SoilRecordPlace(JobNo, year, pdk, farm);
+    } catch (...) {
+        Global::EndBusyCursor();
+        throw;
+    }
+    Global::EndBusyCursor();
+    if (!found)
+        return false;
+    // The record's season, then its paddock and farm (the outline's first grouping).
+    if (Grouping() != 0)
+        SortBy[0]->setChecked(true);
+    if (FindOutlinePath(year + Member().Separator + pdk + QStringLiteral(" / ") + farm) < 0)
+        return false;
+    SelectRecord(year + Member().Separator + pdk + QStringLiteral(" / ") + farm, JobNo);
+    return CurrentJobNo() == JobNo;
+}
+
 TfrmWaterRecs::TfrmWaterRecs(QWidget *Parent) : TfrmTestRecs(LabTests::Member(TMember::Water), Parent)
 {
     // There is no header dialog.
@@ -1376,6 +1605,7 @@ bool AddTestRec(const TMemberInfo &M, TTestRecord &Record)
     preset.Year = Record.Year;
     preset.TheDate = Record.TheDate;
     preset.Site = Record.Site;
+    preset.GrowthID = Record.GrowthID;
     dialog.SetValues(preset);
     if (ShowModal(dialog) != QDialog::Accepted)
         return false;
@@ -1416,8 +1646,11 @@ bool EditTestRec(const TMemberInfo &M, int JobNo, TTestRecord &Record)
     if (ShowModal(dialog) != QDialog::Accepted)
         return false;
     const THeaderRow v = dialog.Values();
+    // Nothing the dialog edits has changed: nothing is written.
     if (v.PdkID == stored.PdkID && v.Year == stored.Year && v.TheDate == stored.TheDate &&
-        v.CropCode == stored.CropCode && v.Site == stored.Site)
+        v.CropCode == stored.CropCode && v.Site == stored.Site && v.GrowthID == stored.GrowthID &&
+        v.SoilTypeID == stored.SoilTypeID && v.TestDepth == stored.TestDepth && v.TestDepthID == stored.TestDepthID &&
+        v.VirusTestTypeID == stored.VirusTestTypeID && v.TestID == stored.TestID && v.Comment == stored.Comment)
         return false;
     try {
         SaveHeader(M, v);
@@ -1430,6 +1663,7 @@ bool EditTestRec(const TMemberInfo &M, int JobNo, TTestRecord &Record)
     Record.Year = v.Year;
     Record.TheDate = v.TheDate;
     Record.Site = v.Site;
+    Record.GrowthID = v.GrowthID;
     Record.Added = false;
     return true;
 }
@@ -1449,9 +1683,20 @@ void ShowTestRecords(TMember Which)
         form = std::make_unique<TfrmBudRecs>();
     else if (Which == TMember::Water)
         form = std::make_unique<TfrmWaterRecs>();
+    else if (Which == TMember::Leaf)
+        form = std::make_unique<TfrmLeafRecs>(false);
+    else if (Which == TMember::Soil)
+        form = std::make_unique<TfrmSoilRecs>();
     else
         form = std::make_unique<TfrmTestRecs>(Member(Which));
     ShowModal(*form);
+}
+
+void ShowSoilTestRecordsAt(int JobNo)
+{
+    TfrmSoilRecs form;
+    form.ShowRecord(JobNo);
+    ShowModal(form);
 }
 
 } // namespace TestRecordForms

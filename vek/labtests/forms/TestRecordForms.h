@@ -49,6 +49,15 @@ public:
     // Leaf and sap records: the growth stage with "&New..." (a stage added to the master list); null otherwise.
     QComboBox *cbxGrowthId = nullptr;
     QPushButton *btnNewStage = nullptr;
+    // Soil records: the depth list with its maintenance, or the free depth box with "cm's"; null otherwise.
+    QComboBox *cbSoilTestDepths = nullptr;
+    QPushButton *btnSoilTestDepths = nullptr;
+    QLineEdit *edtTestDepth = nullptr;
+    QLabel *lblCms = nullptr;
+    bool DepthFromList() const { return FDepthList; }
+    // Soil, leaf and sap records: the soil zone or region with the soil types list; null otherwise.
+    QComboBox *cbxSoilType = nullptr;
+    QPushButton *btnSoilTypes = nullptr;
 
 protected:
     void done(int Result) override;
@@ -58,11 +67,18 @@ private:
     void FillVirusTestTypes(int Selected);
     void FillGrowthStages(int Selected);
     void NewGrowthStage();
+    void SetDepthMode(bool List);
+    void FillTestDepths(int Selected);
+    void FillSoilZones(int Selected);
+    void CropChosen();
     const LabTests::TMemberInfo &FMember;
     int FJobNo = 0;
     QString FNotes;
     bool FAdding;
     int FVirusTestTypeID = 0;
+    // The record's values the dialog keeps without showing them (or while their row is hidden).
+    int FSoilTypeID = 0, FTestDepth = -1, FTestDepthID = -1, FZoneMapID = 0;
+    bool FSiteIrrigated = false, FDepthList = true;
 };
 
 class TfrmTestRecs : public T_KeyForm {
@@ -80,6 +96,8 @@ public:
     QLabel *lblTestType = nullptr, *lblTestID = nullptr, *lblComment = nullptr;
     // Leaf and sap records' growth stage; null for the other members.
     QLabel *lblStage = nullptr;
+    // Soil records' depth; soil and leaf records' zone or region (with the zones option); null otherwise.
+    QLabel *lblTestDepth = nullptr, *lblZone = nullptr;
     // Water records: the source and date edited in the window, Save and Cancel; null for the other members.
     QComboBox *cbxPump = nullptr;
     TovDBDateEdit *cbxTheDate = nullptr;
@@ -94,6 +112,8 @@ public:
     QPushButton *Tools, *btClose, *btnBrowse, *btnAdd, *btnDelete, *HelpButton, *btNotes;
     QMenu *PopupMenu1;
     QAction *mniEditRec, *mniGenItems, *mniDeleteAll, *mniSetup;
+    // Soil: "Delete record for this Site only"; soil and leaf: the soil types list (with the zones option).
+    QAction *mniDeleteSite = nullptr, *mniSoilTypes = nullptr, *mnuSoilTypesSeparator = nullptr;
 
     // The records of the selected paddock and season and the current one (-1 without).
     const std::vector<LabTests::THeaderRow> &Headers() const { return FHeaders; }
@@ -133,6 +153,7 @@ public:
 protected:
     bool FormKeyPress(QKeyEvent *Event) override;
     bool eventFilter(QObject *Watched, QEvent *Event) override;
+    int Grouping() const; // 0 by year, 1 by farm
 
 private:
     void RefreshMOL();
@@ -143,7 +164,6 @@ private:
     void UpdateNotesButton();
     void FillGrid();
     TAreaInfo *SelectedArea() const;
-    int Grouping() const; // 0 by year, 1 by farm
 
     const LabTests::TMemberInfo &FMember;
     std::vector<LabTests::THeaderRow> FHeaders;
@@ -184,6 +204,15 @@ class TfrmLeafRecs : public TfrmTestRecs {
     Q_OBJECT
 public:
     explicit TfrmLeafRecs(bool SapMode, QWidget *Parent = nullptr);
+};
+
+class TfrmSoilRecs : public TfrmTestRecs {
+    Q_OBJECT
+public:
+    explicit TfrmSoilRecs(QWidget *Parent = nullptr);
+    // Selects the record's paddock and season and shows the record; false (the window as opened) when there is no
+    // such record.
+    bool ShowRecord(int JobNo);
 };
 
 class TfrmWaterRecs : public TfrmTestRecs {
@@ -232,6 +261,8 @@ bool EditTestRec(const LabTests::TMemberInfo &Member, int JobNo, LabTests::TTest
 
 // The creator of a member's window: builds it, shows it modally, frees it.
 void ShowTestRecords(LabTests::TMember Member);
+// The soil window opened on one record (the map's data viewer).
+void ShowSoilTestRecordsAt(int JobNo);
 
 // How the window and the dialog are shown; tests look at them instead of running a modal loop. Empty: exec().
 using TShowHook = std::function<int(QDialog &)>;
