@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QDialog>
@@ -518,6 +519,8 @@ QString RunDialogSteps(QWidget *Form, const QString &Steps)
                 edit->del();
             else
                 edit->insert(value);
+        } else if (auto *memo = qobject_cast<QPlainTextEdit *>(child); memo && equals >= 0) {
+            memo->setPlainText(value);
         } else if (auto *combo = qobject_cast<QComboBox *>(child); combo && equals >= 0) {
             combo->setCurrentText(value);
             // An item picked from the list is "activated", as the user's choice is.

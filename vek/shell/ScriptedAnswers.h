@@ -27,7 +27,8 @@
 // "text*" on an outline selects the first item beginning so; "grid[col,row]=text" on a string grid types the
 // text into that cell and leaves it.
 // "name=text" on a list view clicks its row whose first column reads so; a plain "name" on a button box presses
-// its accepting button, so that a file dialog is answered by "fileNameEdit=/path/file buttonBox".
+// its accepting button, so that a file dialog is answered by "fileNameEdit=/path/file buttonBox". "name=text" on a
+// plain text box (a notes memo) replaces its text.
 // "table[col,row]=text" on a table of cells types the text into that cell, or chooses the item of that text where
 // the cell holds a drop-down; "table=text" chooses the row of its first cell of that text (the step fails when
 // none reads so).

@@ -5,7 +5,9 @@
 // with a result. The stored rows are checked. The virus tests item adds a virus record with its test ID and
 // comment and a result, the text item's result locked; the sap tests item adds a sap record with a result; the bud
 // dissections item adds a record whose results at two nodes are stored one row per node; the water tests item takes
-// a record typed in the window on a new water source.
+// a record typed in the window on a new water source. The soil tests item adds a record at a depth from the list
+// with a result and notes, browses, adds a second record and deletes it; the leaf tests item adds a leaf record at
+// a growth stage with a result.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -147,6 +149,60 @@ TEST(LabTestsJourney, VirusSapAndBudRecordsAreAddedWithTheirOwnFieldsAndResults)
         Rows(demo, QStringLiteral("SELECT p.Pump, CAST(h.TheDate AS INTEGER), d.ID, d.Result FROM (WaterRecs h JOIN "
                                   "PumpList p ON p.PumpID = h.PumpID) JOIN WaterRecsDet d ON d.JobNo = h.JobNo")),
         QStringList{QStringLiteral("Bore O'Neil|46032|9601|1.2")})
+        << all;
+}
+
+TEST(LabTestsJourney, SoilAndLeafRecordsWithDepthNotesStageAndResults)
+{
+    QTemporaryDir home;
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    MakeDemoWithItems(home.path(), demo,
+                      {"UPDATE SoilTest SET UserPick = 0",
+                       "INSERT INTO SoilTest (ID, LongName, UserPick, TextOrNum, GuideLow, GuideHigh) VALUES "
+                       "(9701, 'pH (CaCl2)', 1, 'N', 5.5, 7)",
+                       "INSERT INTO SoilTest (ID, LongName, UserPick, TextOrNum) VALUES (9702, 'Texture', 2, 'T')",
+                       "INSERT INTO SoilTestDepths (TestDepthID, TestDepth) VALUES (9801, '0-10 cm')",
+                       "UPDATE LeafTest SET UserPick = 0",
+                       "INSERT INTO LeafTest (ID, LongName, UserPick, TextOrNum) VALUES (9711, 'Nitrogen', 1, 'N')",
+                       "INSERT INTO GrowthStagesMaster (GrowthID, Stage) VALUES (9901, 'Journey Flowering')"});
+    if (::testing::Test::HasFatalFailure())
+        return;
+    const QString script = QStringLiteral(
+        "frmSoilRecs: btnAdd DBGrid1[2,0]=6.2 btNotes btnBrowse btnAdd grab btnDelete grab btClose; "
+        "frmSoilRecsMaint: cbxPdkId=Riverside%20:%20River%20Flat cbSoilTestDepths=0-10%20cm edtSite=1 grab btOK; "
+        "MemoEditForm: Memo=it's%20\"dry\"%3B%20100%25 btOK; "
+        "Browser: grab; "
+        "frmSoilRecsMaint: edtSite=2 btOK; "
+        "frmLeafRecs: btnAdd DBGrid1[2,0]=2.8 grab btClose; "
+        "frmLeafRecsMaint: cbxPdkId=Riverside%20:%20River%20Flat edtSite=L1 cbxGrowthId=Journey%20Flowering grab btOK");
+    const TRun run = RunJourney(home.path(), QStringLiteral("Update Financials=7,Backup Data=7,Soil Test Records=6"),
+                                QStringLiteral("DemoSwitch,Soil1,Leaf1"), script, QStringLiteral("soil"));
+    const std::string all = run.Lines.join(u'\n').toStdString();
+    ASSERT_TRUE(run.Finished) << all;
+    EXPECT_EQ(run.ExitCode, 0) << all;
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
+    // Every entry ran its steps; the browser, left open, is closed for the run.
+    QStringList done = Matching(run.Lines, QStringLiteral("Dialog: "));
+    done.removeIf([](const QString &l) { return l.startsWith(QStringLiteral("Dialog: Browser |")); });
+    EXPECT_EQ(done.size(), 7) << all;
+    for (const QString &entry : done)
+        EXPECT_TRUE(entry.endsWith(QStringLiteral(" -> done"))) << entry.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: Soil Test Records | Confirmation")).size(), 1) << all;
+    // One soil record left: site 1 on River Flat at the listed depth, its notes as typed, both items.
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT h.Site, p.Pdk, h.TestDepthID, h.Notes, h.PABRID FROM SoilRecs h JOIN "
+                                        "PdkStats p ON h.PdkID = p.PdkID")),
+              QStringList{QStringLiteral("1|River Flat|9801|it's \"dry\"; 100%|0")})
+        << all;
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT d.ID, d.UserPick, d.Result FROM SoilRecsDet d JOIN SoilRecs h ON "
+                                        "d.JobNo = h.JobNo ORDER BY d.UserPick")),
+              (QStringList{QStringLiteral("9701|1|6.2"), QStringLiteral("9702|2|")}))
+        << all;
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT COUNT(*) FROM SoilRecsDet WHERE JobNo NOT IN (SELECT JobNo FROM "
+                                        "SoilRecs)")),
+              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT h.Site, g.Stage, d.ID, d.Result FROM (LeafRecs h JOIN GrowthStagesMaster "
+                                        "g ON g.GrowthID = h.GrowthID) JOIN LeafRecsDet d ON d.JobNo = h.JobNo")),
+              QStringList{QStringLiteral("L1|Journey Flowering|9711|2.8")})
         << all;
 }
 

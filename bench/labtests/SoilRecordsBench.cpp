@@ -1,0 +1,138 @@
+// The soil test records window on a generated client of 5,000 soil records of 30 items (50 paddocks, five seasons,
+// 20 sites each): the outline of paddocks and seasons filled (goal under 0.5 s); a paddock and season selected, its
+// headers read again and the first record's items with their calculated fields (goal under 0.1 s); and the items of
+// every record of that season read row by row, each row's item by its own query, against one query for the whole
+// season (the ratio printed).
+// Run: soil_records_bench
+
+#include "bench/RatioReporter.h"
+#include "bench/records/ScaledClient.h"
+#include "lib/ovglob/MultiOutline.h"
+#include "vek/db/dbUtil.h"
+#include "vek/db/widgets/ListFillPaddocks.h"
+#include "vek/labtests/LabTestRecords.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace LabTests;
+
+constexpr int Paddocks = 50, Seasons = 5, Sites = 20, Items = 30;
+constexpr int FirstPdk = 70000, FirstJob = 800000;
+
+void MakeClient()
+{
+    static bool made = false;
+    if (made)
+        return;
+    made = true;
+    MakeBenchProgram({0, 0, 0});
+    TDatabase *db = dbUtil::MainDatabaseObject();
+    db->StartTransaction();
+    dbUtil::ExecSQL(QStringLiteral("INSERT INTO Farms (ClientID, FarmID, Farm) VALUES (1, 7000, 'Bench Farm')"));
+    for (int i = 1; i <= Items; ++i)
+        dbUtil::ExecSQL(QStringLiteral("INSERT INTO SoilTest (Id, LongName, UserPick, TextOrNum, GuideLow, GuideHigh) "
+                                       "VALUES (%1, 'Item %1', %1, '%2', 1, 9)")
+                            .arg(9000 + i)
+                            .arg(i % 5 == 0 ? QStringLiteral("T") : QStringLiteral("N")));
+    int job = FirstJob;
+    for (int p = 0; p < Paddocks; ++p) {
+        dbUtil::ExecSQL(QStringLiteral("INSERT INTO PdkStats (ClientID, FarmID, PdkID, Pdk, IsCurrent) VALUES (1, "
+                                       "7000, %1, 'Block %2', 1)")
+                            .arg(FirstPdk + p)
+                            .arg(p, 2, 10, QLatin1Char('0')));
+        for (int s = 0; s < Seasons; ++s)
+            for (int site = 1; site <= Sites; ++site, ++job) {
+                dbUtil::ExecSQL(QStringLiteral("INSERT INTO SoilRecs (JobNo, ClientID, PdkID, [Year], TheDate, "
+                                               "CropCode, Site, PABRID, TestDepth) VALUES (%1, 1, %2, '%3', %4, '#', "
+                                               "'%5', 0, 10)")
+                                    .arg(job)
+                                    .arg(FirstPdk + p)
+                                    .arg(2020 + s)
+                                    .arg(44000 + s * 365)
+                                    .arg(site));
+                dbUtil::ExecSQL(QStringLiteral("INSERT INTO SoilRecsDet (JobNo, ID, UserPick, Result, ClientID) SELECT "
+                                               "%1, Id, UserPick, UserPick * 0.5, 1 FROM SoilTest WHERE Id > 9000")
+                                    .arg(job));
+            }
+    }
+    db->Commit();
+}
+
+const TMemberInfo &Soil()
+{
+    return Member(TMember::Soil);
+}
+
+void BM_OutlineFill(benchmark::State &state)
+{
+    MakeClient();
+    TMultiOutline outline;
+    for (auto _ : state)
+        dBLists::FillMOLSoilRecs(&outline, 1, true);
+    state.counters["nodes"] = outline.ItemCount();
+    dBLists::FreeAreaInfoObjects(&outline);
+}
+
+void BM_SelectPaddockSeason(benchmark::State &state)
+{
+    MakeClient();
+    size_t items = 0;
+    for (auto _ : state) {
+        const std::vector<THeaderRow> headers = LoadHeaders(Soil(), FirstPdk + 7, QStringLiteral("2022"));
+        items = LoadItems(Soil(), headers.front().JobNo).size();
+    }
+    state.counters["items"] = double(items);
+}
+
+void BM_SeasonItemsRowByRow(benchmark::State &state)
+{
+    MakeClient();
+    const std::vector<THeaderRow> headers = LoadHeaders(Soil(), FirstPdk + 7, QStringLiteral("2022"));
+    size_t rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (const THeaderRow &h : headers)
+            rows += LoadItems(Soil(), h.JobNo).size();
+    }
+    state.counters["rows"] = double(rows);
+}
+
+void BM_SeasonItemsOneQuery(benchmark::State &state)
+{
+    MakeClient();
+    int rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        auto q = dbUtil::OpenBoundQuery(
+            QStringLiteral("SELECT d.JobNo, d.ID, d.UserPick, d.Result, d.Comment, m.LongName, m.TextOrNum, m.GuideLow, "
+                           "m.GuideHigh FROM (SoilRecsDet AS d INNER JOIN SoilRecs AS h ON d.JobNo = h.JobNo) LEFT JOIN "
+                           "SoilTest AS m ON d.ID = m.Id WHERE h.ClientID = 1 AND h.PdkID = :p AND h.[Year] = :y ORDER "
+                           "BY d.JobNo, d.UserPick"),
+            {{QStringLiteral("p"), FirstPdk + 7}, {QStringLiteral("y"), QStringLiteral("2022")}});
+        for (q->First(); !q->Eof(); q->Next())
+            ++rows;
+    }
+    state.counters["rows"] = rows;
+}
+
+} // namespace
+
+BENCHMARK(BM_OutlineFill)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SelectPaddockSeason)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SeasonItemsRowByRow)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SeasonItemsOneQuery)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    TRatioReporter reporter;
+    reporter.RunAll(argc, argv);
+    reporter.Print("season's items row by row / one query", "BM_SeasonItemsRowByRow", "BM_SeasonItemsOneQuery",
+                   "none set; outline fill under 500 ms, selection under 100 ms");
+    benchmark::Shutdown();
+    return 0;
+}
