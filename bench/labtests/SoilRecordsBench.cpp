@@ -8,6 +8,7 @@
 #include "bench/RatioReporter.h"
 #include "bench/records/ScaledClient.h"
 #include "lib/ovglob/MultiOutline.h"
+#include "vek/db/BulkTables.h"
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/ListFillPaddocks.h"
 #include "vek/labtests/LabTestRecords.h"

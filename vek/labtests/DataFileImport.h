@@ -1,0 +1,78 @@
+#pragma once
+// Laboratory data files read into the test records: the data kinds (each with its window caption, least column
+// count and tables), the reading of a delimited file (the heading row, cells split at commas and tabs outside
+// double quotes, typed cells with their four errors), the paddock names a file names, and the generic layout's
+// import: items found or added by heading, one record per paddock, date and site, one detail row per filled test
+// cell. One file is imported in one transaction of the client database: a failure leaves nothing of it.
+
+#include "vek/labtests/LabTestMembers.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class TProgress;
+
+namespace LabTests {
+
+// The data kinds a test window imports (kept in ImportInfo by the paddock matching: the numbers are fixed).
+struct TImportKind {
+    int Kind;
+    QString Caption;  // the window's caption
+    QString StepWord; // "Step &1.  Select %s Test Data File to Import"
+    int LeastColumns;
+    TMember Member;   // the records' member
+    QString GroupName; // the map layer group of positioned files
+};
+// The kind's row; nullptr for a kind this system does not import.
+const TImportKind *ImportKind(int Kind);
+
+enum class TValueKind { Text, Number, Integer, Date };
+
+// A loaded file: the data rows (the heading row removed), the headings, whether the generic file starts with
+// latitude and longitude.
+struct TDataFile {
+    int Kind = 0;
+    QString Path;
+    QStringList Lines;
+    QStringList Headings;
+    bool HasPositions = false;
+};
+
+// 1 plus the commas outside double quotes of the line; 0 for an empty line or one with an odd count of quotes.
+int CountColumns(const QString &Line);
+// The trimmed line cut at commas and tabs outside double quotes, each cell trimmed and a quoted cell unquoted.
+QStringList SplitCells(const QString &Line);
+// Reads the cell of a data row (from 0) and column (from 1), the default standing for an empty cell; the cell's
+// error text ("Error : ...") or empty, Value holding the value (a date with its "/" made the regional separator).
+QString GetColumnValue(const TDataFile &File, int Row, int Column, const QString &Default, TValueKind Kind,
+                       bool EmptyAllowed, QString &Value);
+// The "Invalid Data in File..." text of a cell error.
+QString DataFileErrorText(const QString &ColumnName, int Line, const QString &Path, const QString &Error);
+
+// Reads the file for its kind: the heading row checked and removed. Returns the problem's message (empty when it
+// loaded); a file that cannot be read raises.
+QString LoadImportFile(int Kind, const QString &Path, TDataFile &File);
+// The distinct paddock names of the rows in order of first appearance; a row without one gives its message in
+// Problem and an empty list.
+QStringList CollectPaddockNames(const TDataFile &File, const QString &PaddockWord, QString &Problem);
+
+// What the generic import did.
+struct TImportResult {
+    int Records = 0;      // records added
+    int Updated = 0;      // records found again
+    int Details = 0;      // detail rows written
+    int SkippedRows = 0;  // rows without a matched paddock or with a bad key cell
+};
+
+// The generic layout into the kind's tables for the season, paddock names translated by Matches (a name without a
+// match skips its row). Cell messages go to Report; a whole-file check that fails ends the import with false and
+// nothing written. Errors raise after the rollback.
+bool ImportGenericCSV(const TDataFile &File, const QString &Year, const QHash<QString, int> &Matches,
+                      const std::function<void(const QString &)> &Report, TProgress *Progress,
+                      TImportResult &Result);
+
+} // namespace LabTests
