@@ -165,10 +165,11 @@ QString LoadImportFile(int Kind, const QString &Path, TDataFile &File)
     const TImportKind *kind = ImportKind(Kind);
     if (!kind)
         throw Exception(QStringLiteral("Data kind %1 is not available on this system").arg(Kind));
+    const QString path = Path; // Path may be File's own
     File = TDataFile();
     File.Kind = Kind;
-    File.Path = Path;
-    QString text = TextFiles::ReadAllText(Path);
+    File.Path = path;
+    QString text = TextFiles::ReadAllText(path);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     File.Lines = text.split(QLatin1Char('\n'));
     // A last line break leaves no row behind it.

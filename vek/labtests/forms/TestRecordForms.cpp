@@ -16,11 +16,13 @@
 #include "vek/db/Context.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Settings.h"
+#include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/FormulaeYears.h"
 #include "vek/db/widgets/JobNotesEdit.h"
 #include "vek/db/widgets/ListControls.h"
 #include "vek/db/widgets/ListFillPaddocks.h"
+#include "vek/labtests/forms/DataFileImportForm.h"
 #include "vek/labtests/forms/SoilTypesForms.h"
 #include "vek/lists/forms/MasterItemDialogs.h"
 #include "vek/lists/forms/SoilTestDepths.h"
@@ -686,6 +688,40 @@ TfrmTestRecs::TfrmTestRecs(const TMemberInfo &Member, QWidget *Parent) : T_KeyFo
         mnuSoilTypesSeparator->setVisible(zones);
         mniSoilTypes->setVisible(zones);
     }
+    // The members' laboratory file imports, each of its data kind.
+    const auto importEntry = [this](QMenu *Menu, const QString &Caption, int Kind) {
+        QAction *a = Menu->addAction(Caption);
+        connect(a, &QAction::triggered, this, [this, Kind] { AppHooks::Guarded([this, Kind] { ImportData(Kind); }); });
+        FImportActions << a;
+    };
+    switch (Member.Member) {
+    case TMember::Soil:
+        PopupMenu1->addSeparator();
+        mnuImport = PopupMenu1->addMenu(QStringLiteral("&Import..."));
+        importEntry(mnuImport, QStringLiteral("Generic CSV Soil Test Data"), 4);
+        break;
+    case TMember::Leaf:
+    case TMember::Sap:
+        PopupMenu1->addSeparator();
+        mnuImport = PopupMenu1->addMenu(QStringLiteral("Import Test Data"));
+        importEntry(mnuImport, QStringLiteral("Generic CSV Data"), Member.Member == TMember::Sap ? 7 : 5);
+        break;
+    case TMember::Nutrient: {
+        PopupMenu1->addSeparator();
+        mnuImport = PopupMenu1->addMenu(QStringLiteral("Import"));
+        // The Quenalt import is not offered in this window.
+        mnuImport->addAction(QStringLiteral("Quenalt Data"))->setVisible(false);
+        importEntry(mnuImport, QStringLiteral("Generic CSV Data"), 8);
+        break;
+    }
+    case TMember::Bud:
+        PopupMenu1->addSeparator();
+        importEntry(PopupMenu1, QStringLiteral("Import Generic CSV Data"), 6);
+        break;
+    default:
+        break;
+    }
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { AppHooks::Guarded([this] { PrepareToolsMenu(); }); });
     connect(mniEditRec, &QAction::triggered, this, [this] { AppHooks::Guarded([this] { EditRecord(); }); });
     connect(mniGenItems, &QAction::triggered, this, [this] { AppHooks::Guarded([this] { GenerateItems(); }); });
 
@@ -754,9 +790,12 @@ TfrmTestRecs::TfrmTestRecs(const TMemberInfo &Member, QWidget *Parent) : T_KeyFo
         mniGenItems->setVisible(false);
         if (mniSetup)
             mniSetup->setVisible(false);
-        for (QAction *a : {mniDeleteSite, mniSoilTypes, mnuSoilTypesSeparator, FMember.Member == TMember::Soil ? mniDeleteAll : nullptr})
+        for (QAction *a : {mniDeleteSite, mniSoilTypes, mnuSoilTypesSeparator, FMember.Member == TMember::Soil ? mniDeleteAll : nullptr,
+                           mnuImport ? mnuImport->menuAction() : nullptr})
             if (a)
                 a->setVisible(false);
+        for (QAction *a : std::as_const(FImportActions))
+            a->setVisible(false);
         DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     }
     ReloadOutline();
@@ -967,6 +1006,51 @@ void TfrmTestRecs::EnableRecordControls(bool On)
     if (mniSetup)
         mniSetup->setEnabled(!FReadOnly);
     DBGrid1->setEnabled(On);
+}
+
+void TfrmTestRecs::PrepareToolsMenu()
+{
+    // The farm list is read again, so that a farm added since the window opened counts.
+    if (::Lists) {
+        TovTable *farms = ::Lists->Farms();
+        const bool open = farms->Active();
+        if (open) {
+            farms->Close();
+            farms->Open();
+        }
+    }
+    // A laboratory file names paddocks of the client's farms: without a farm there is nothing to import into.
+    const bool hasFarm =
+        dbUtil::OpenBoundQuery(QStringLiteral("SELECT FarmID FROM Farms WHERE ClientID = :c"),
+                               {{QStringLiteral("c"), AppContext::CurrentClientID}})
+            ->Eof() == false;
+    for (QAction *a : std::as_const(FImportActions))
+        a->setEnabled(!FReadOnly && (hasFarm || FMember.Member != TMember::Soil));
+}
+
+void TfrmTestRecs::ImportData(int Kind)
+{
+    if (FReadOnly)
+        return;
+    const int jobNo = CurrentJobNo();
+    const bool ran = TestRecordForms::ShowDataFileImport(Kind);
+    if (Bud()) {
+        // Whatever the import did, the records are shown again.
+        ReloadOutline();
+        DBGrid1->setFocus();
+        return;
+    }
+    if (!ran)
+        return;
+    if (FMember.Member == TMember::Nutrient) {
+        // The current record gains the nutrients in use it lacked.
+        if (jobNo > 0)
+            GenerateDetails(FMember, jobNo);
+        SelectRecord(QString(), jobNo);
+        DBGrid1->setFocus();
+        return;
+    }
+    ReloadOutline();
 }
 
 void TfrmTestRecs::TestItemsSetup()

@@ -114,6 +114,15 @@ public:
     QAction *mniEditRec, *mniGenItems, *mniDeleteAll, *mniSetup;
     // Soil: "Delete record for this Site only"; soil and leaf: the soil types list (with the zones option).
     QAction *mniDeleteSite = nullptr, *mniSoilTypes = nullptr, *mnuSoilTypesSeparator = nullptr;
+    // The laboratory file import entries (soil's, leaf's, sap's and nutrient's in their submenu); empty for the
+    // members without.
+    QMenu *mnuImport = nullptr;
+    QList<QAction *> ImportActions() const { return FImportActions; }
+    // Before the tools menu drops down: the farm list read again, the import entries enabled when the client has a
+    // farm (soil) or always (the others), never for a read-only user.
+    void PrepareToolsMenu();
+    // The data file import of a kind, then the records shown again as the member does.
+    void ImportData(int Kind);
 
     // The records of the selected paddock and season and the current one (-1 without).
     const std::vector<LabTests::THeaderRow> &Headers() const { return FHeaders; }
@@ -177,6 +186,7 @@ private:
     // Bud dissections: the record's items with a result per node, from the work table.
     bool Bud() const { return FMember.Member == LabTests::TMember::Bud; }
     void SetBudNode(int Row, int Node, const QString &Text);
+    QList<QAction *> FImportActions;
 
 protected:
     std::vector<LabTests::TBudRow> FBudRows;

@@ -1,0 +1,172 @@
+// The data file import window and the test windows' import entries: the kind's captions, a refused file leaving
+// Import disabled, the paddock names matched and the file imported (the window closing with OK), a cancelled match
+// closing with Cancel and nothing stored; the soil window's entry only with a farm and never for a read-only user,
+// the records shown after the import; the nutrient window's current record gaining the nutrients it lacked.
+#include "tests/support/TestSupport.h"
+#include "tests/vek/support/ExecValues.h"
+#include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/VekDataFixture.h"
+
+#include "vek/base/Registry.h"
+#include "vek/base/widgets/KeyForms.h"
+#include "vek/db/FarmFilterServices.h"
+#include "vek/db/Settings.h"
+#include "vek/db/widgets/ImportListMatch.h"
+#include "vek/db/widgets/ListControls.h"
+#include "vek/labtests/forms/DataFileImportForm.h"
+#include "vek/labtests/forms/TestRecordForms.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace LabTests;
+
+class DataFileImportWindow : public TVekDataFixture {
+protected:
+    void SetUp() override
+    {
+        TVekDataFixture::SetUp();
+        FSavedFilter = Registry::Entry<FarmFilterServices::TFarmFilter>();
+        Registry::Entry<FarmFilterServices::TFarmFilter>() = {};
+        ImportListMatch::FreeImportListMatch();
+        ExecValues(QStringLiteral("INSERT INTO PdkStats (ClientID, FarmID, PdkID, Pdk, IsCurrent) VALUES (1, 1, 10, "
+                                  "'Top', 1)"));
+    }
+    void TearDown() override
+    {
+        KeyForms::SetModalRunner(nullptr);
+        Registry::Entry<ImportListMatch::TShowHook>() = nullptr;
+        ImportListMatch::FreeImportListMatch();
+        Registry::Entry<FarmFilterServices::TFarmFilter>() = FSavedFilter;
+        TVekDataFixture::TearDown();
+    }
+    void AddFarm() { ExecValues(QStringLiteral("INSERT INTO Farms (ClientID, FarmID, Farm) VALUES (1, 1, 'North')")); }
+    // The matching dialog pairs the file's "Top" with paddock 10 and answers Answer.
+    void MatchTop(int Answer)
+    {
+        Registry::Entry<ImportListMatch::TShowHook>() = [Answer](TfmImportListMatch *f) {
+            for (int row = 1; row < f->grd->RowCount(); ++row)
+                if (Global::SlotID(Global::GridObject(f->grd, 0, row)) == 10)
+                    f->grd->SetCells(1, row, QStringLiteral("Top"));
+            return Answer;
+        };
+    }
+    static QString Fixture(const char *Name)
+    {
+        return TestSupport::FixturePath(QStringLiteral("labtests/") + QLatin1String(Name));
+    }
+    FarmFilterServices::TFarmFilter FSavedFilter;
+};
+
+TEST_F(DataFileImportWindow, AFileIsMatchedAndImportedOrTheWindowClosesWithCancel)
+{
+    AddFarm();
+    TTextFileImport w(4);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Generic CSV Soil Test Data Import (v.1)"));
+    EXPECT_EQ(w.findChild<QGroupBox *>(QStringLiteral("grpStep1"))->title(),
+              QStringLiteral("Step &1.  Select Soil Test Data File to Import"));
+    EXPECT_FALSE(w.btnImport->isEnabled());
+    // A file of too few columns is refused under "Problem".
+    const QString bad = Dir() + QStringLiteral("/bad.csv");
+    {
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("P,C,S\n");
+    }
+    EXPECT_FALSE(w.LoadFile(bad));
+    EXPECT_FALSE(w.btnImport->isEnabled());
+    EXPECT_EQ(Shell.Messages.size(), 1);
+    ASSERT_TRUE(w.LoadFile(Fixture("generic-soil.csv")));
+    EXPECT_TRUE(w.btnImport->isEnabled());
+    // A cancelled match stores nothing and closes with Cancel.
+    MatchTop(QDialog::Rejected);
+    w.ImportClick();
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM SoilRecs")), QStringList{"0"});
+
+    TTextFileImport again(4);
+    ASSERT_TRUE(again.LoadFile(Fixture("generic-soil.csv")));
+    MatchTop(QDialog::Accepted);
+    again.ImportClick();
+    EXPECT_EQ(again.result(), QDialog::Accepted);
+    EXPECT_EQ(again.Result().Records, 1); // Creek and Nowhere are not matched
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT PdkID, Site FROM SoilRecs")), QStringList{"10|S1"});
+    EXPECT_EQ(Shell.TrapTexts(), QStringList());
+}
+
+TEST_F(DataFileImportWindow, TheSoilEntryNeedsAFarmAndShowsTheImportedRecords)
+{
+    TfrmSoilRecs w;
+    ASSERT_EQ(w.ImportActions().size(), 1);
+    QAction *entry = w.ImportActions().first();
+    EXPECT_EQ(entry->text(), QStringLiteral("Generic CSV Soil Test Data"));
+    w.PrepareToolsMenu();
+    EXPECT_FALSE(entry->isEnabled());
+    AddFarm();
+    w.PrepareToolsMenu();
+    EXPECT_TRUE(entry->isEnabled());
+    // The window's import: the file chosen in the import window, the records shown afterwards.
+    KeyForms::SetModalRunner([](QDialog *D) {
+        auto *form = qobject_cast<TTextFileImport *>(D);
+        if (!form)
+            return int(QDialog::Rejected);
+        form->LoadFile(Fixture("generic-soil.csv"));
+        form->ImportClick();
+        return form->result();
+    });
+    MatchTop(QDialog::Accepted);
+    entry->trigger();
+    ASSERT_EQ(w.Headers().size(), 1u);
+    EXPECT_EQ(w.Headers()[0].Site, QStringLiteral("S1"));
+
+    // A read-only user has no import entry.
+    auto &inputs = ProgramOptions::LastInputs();
+    const bool readOnly = inputs.IsReadOnlyUser;
+    inputs.IsReadOnlyUser = true;
+    const auto restore = qScopeGuard([&inputs, readOnly] { inputs.IsReadOnlyUser = readOnly; });
+    TfrmSoilRecs reader;
+    EXPECT_FALSE(reader.ImportActions().first()->isVisible());
+    EXPECT_FALSE(reader.mnuImport->menuAction()->isVisible());
+}
+
+TEST_F(DataFileImportWindow, TheNutrientRecordGainsTheNutrientsItLacked)
+{
+    AddFarm();
+    ExecValues(QStringLiteral("INSERT INTO MasterNutrients (NutrientID, Nutrient, UserPick) VALUES (1, 'N', 1)"));
+    THeaderRow h;
+    h.PdkID = 10;
+    h.Year = QStringLiteral("2025");
+    h.TheDate = 46000;
+    h.Site = QStringLiteral("Z1");
+    const int job = AddRecord(Member(TMember::Nutrient), h);
+    TfrmNutrientRecs w;
+    ASSERT_EQ(w.CurrentJobNo(), job);
+    KeyForms::SetModalRunner([](QDialog *D) {
+        auto *form = qobject_cast<TTextFileImport *>(D);
+        if (!form)
+            return int(QDialog::Rejected);
+        form->LoadFile(Fixture("generic-nutrient.csv"));
+        form->ImportClick();
+        return form->result();
+    });
+    MatchTop(QDialog::Accepted);
+    ASSERT_EQ(w.ImportActions().size(), 1);
+    w.ImportActions().first()->trigger();
+    // Boron came with the file and is in use: the record shown gains it.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT m.Nutrient FROM NutrientRecsDet d JOIN MasterNutrients m ON m.NutrientID "
+                                       "= d.ID WHERE d.JobNo = %1 ORDER BY m.Nutrient")
+                            .arg(job)),
+              (QStringList{"Boron", "N"}));
+    EXPECT_EQ(w.CurrentJobNo(), job);
+    EXPECT_EQ(Shell.TrapTexts(), QStringList());
+}
+
+} // namespace

@@ -1,0 +1,243 @@
+#include "vek/labtests/forms/DataFileImportForm.h"
+
+#include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovglob/AppHooks.h"
+#include "vek/base/BusyCursor.h"
+#include "vek/base/Errors.h"
+#include "vek/base/Progress.h"
+#include "vek/base/VekMessage.h"
+#include "vek/db/GlobalPaths.h"
+#include "vek/db/Terminology.h"
+#include "vek/db/widgets/FormulaeYears.h"
+#include "vek/db/widgets/ImportListMatch.h"
+#include "vek/db/widgets/ListControls.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace LabTests;
+
+namespace {
+
+const QString kPathSetting = QStringLiteral("MA_CSVFilePath");
+
+const TImportKind &KindRow(int Kind)
+{
+    const TImportKind *k = ImportKind(Kind);
+    if (!k)
+        throw Exception(QStringLiteral("Data file import: data kind %1 is not available on this system").arg(Kind));
+    return *k;
+}
+
+// The importer's name in the error trap, by the records it writes.
+QString ImporterName(TMember Member)
+{
+    switch (Member) {
+    case TMember::Leaf:
+    case TMember::Bud:
+        return QStringLiteral("ImportLeafTests");
+    case TMember::Sap:
+        return QStringLiteral("ImportSapTests");
+    case TMember::Nutrient:
+        return QStringLiteral("ImportNutrientTests");
+    default:
+        return QStringLiteral("ImportSoilTests");
+    }
+}
+
+} // namespace
+
+TTextFileImport::TTextFileImport(int Kind, QWidget *Parent) : T_KeyDlgForm(Parent), FKind(KindRow(Kind))
+{
+    setObjectName(QStringLiteral("TextFileImport"));
+    setWindowTitle(FKind.Caption);
+    auto *step1 = new QGroupBox(QStringLiteral("Step &1.  Select %1 Test Data File to Import").arg(FKind.StepWord), this);
+    step1->setObjectName(QStringLiteral("grpStep1"));
+    lblFile = new QLabel(step1);
+    lblFile->setObjectName(QStringLiteral("lblFile"));
+    btnBrowse = new QPushButton(QStringLiteral("&Browse..."), step1);
+    btnBrowse->setObjectName(QStringLiteral("btnBrowse"));
+    auto *h1 = new QHBoxLayout(step1);
+    h1->addWidget(lblFile, 1);
+    h1->addWidget(btnBrowse);
+    auto *step2 = new QGroupBox(QStringLiteral("Step &2.  Select the Season"), this);
+    auto *h2 = new QHBoxLayout(step2);
+    auto *seasonLabel = new QLabel(QStringLiteral("&Season :"), step2);
+    cbxSeason = new QComboBox(step2);
+    cbxSeason->setObjectName(QStringLiteral("cbxSeason"));
+    seasonLabel->setBuddy(cbxSeason);
+    h2->addWidget(seasonLabel);
+    h2->addWidget(cbxSeason, 1);
+    lblProgress = new QLabel(QStringLiteral("Progress :"), this);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    btnImport = new QPushButton(QStringLiteral("&Import"), this);
+    btnImport->setObjectName(QStringLiteral("btnImport"));
+    btnClose = new QPushButton(QStringLiteral("&Close"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    auto *progress = new QHBoxLayout;
+    progress->addWidget(lblProgress);
+    progress->addWidget(ProgressBar1, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnImport);
+    buttons->addWidget(btnClose);
+    auto *outer = new QVBoxLayout(this);
+    outer->addWidget(step1);
+    outer->addWidget(step2);
+    outer->addLayout(progress);
+    outer->addStretch();
+    outer->addLayout(buttons);
+    resize(520, 260);
+
+    Formulae::FillYears(cbxSeason);
+    if (cbxSeason->count() == 0)
+        cbxSeason->addItem(QString::number(QDate::currentDate().year()));
+    cbxSeason->setCurrentIndex(0);
+    connect(cbxSeason, &QComboBox::currentIndexChanged, this, [this] { UpdateButtons(); });
+    connect(btnBrowse, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { BrowseClick(); }); });
+    connect(btnImport, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { ImportClick(); }); });
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    UpdateButtons();
+}
+
+void TTextFileImport::UpdateButtons()
+{
+    btnImport->setEnabled(FLoaded && !lblFile->text().isEmpty() && cbxSeason->currentIndex() >= 0);
+}
+
+void TTextFileImport::BrowseClick()
+{
+    QFileDialog dialog(this, QStringLiteral("Select Data file..."),
+                       ConfigFiler::GetConfigString(2, kPathSetting, Global::GetPersonalFolder()));
+    dialog.setObjectName(QStringLiteral("OpenDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters({QStringLiteral("Comma Separated (*.csv)"), QStringLiteral("All Files (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (KeyForms::ShowModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().first();
+    ConfigFiler::SetConfigString(2, kPathSetting, QFileInfo(path).absolutePath());
+    LoadFile(path);
+    if (isVisible() && cbxSeason->isEnabled())
+        cbxSeason->setFocus();
+}
+
+bool TTextFileImport::LoadFile(const QString &Path)
+{
+    lblFile->clear();
+    FLoaded = false;
+    try {
+        const QString problem = LoadImportFile(FKind.Kind, Path, FFile);
+        if (!problem.isEmpty()) {
+            VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Problem"), problem, VekMessage::mkError,
+                                       VekMessage::taLeftJustify);
+            UpdateButtons();
+            return false;
+        }
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(),
+                              QStringLiteral("Error loading data file:\n\n\"%1\"").arg(Path));
+        UpdateButtons();
+        return false;
+    }
+    // Leading folders give way so that the file's name shows.
+    lblFile->setText(lblFile->fontMetrics().elidedText(Path, Qt::ElideLeft, std::max(200, lblFile->width())));
+    lblFile->setToolTip(Path);
+    FLoaded = true;
+    UpdateButtons();
+    return true;
+}
+
+void TTextFileImport::ImportClick()
+{
+    if (!FLoaded) {
+        VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"),
+                                   QStringLiteral("Please specify a valid Path and Filename before proceeding."),
+                                   VekMessage::mkNote, VekMessage::taCenter);
+        reject();
+        return;
+    }
+    bool done = false;
+    try {
+        done = RunImport();
+    } catch (...) {
+        Global::ResetBusyCursor();
+        Errors::ShowErrorTrap(std::current_exception(), ImporterName(FKind.Member));
+        done = false;
+    }
+    ProgressBar1->setValue(0);
+    done ? accept() : reject();
+}
+
+bool TTextFileImport::RunImport()
+{
+    ProgressBar1->setValue(0);
+    // The file is read again: it may have changed since it was chosen.
+    const QString path = FFile.Path;
+    if (!LoadFile(path))
+        return false;
+    const QString paddockWord =
+        Global::FarmPaddockTerms().Paddock.isEmpty() ? QStringLiteral("Paddock") : Global::FarmPaddockTerms().Paddock;
+    QString problem;
+    const QStringList names = CollectPaddockNames(FFile, paddockWord, problem);
+    if (!problem.isEmpty()) {
+        VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Problem"), problem, VekMessage::mkError,
+                                   VekMessage::taLeftJustify);
+        return false;
+    }
+    if (ImportListMatch::ShowImportListMatch(FKind.Kind, names, QStringLiteral("Imported %1 List").arg(paddockWord), 0) !=
+        QDialog::Accepted)
+        return false;
+    // The matched names: the first grid row whose match reads so gives the paddock.
+    QHash<QString, int> matches;
+    if (TfmImportListMatch *match = ImportListMatch::fmImportListMatch())
+        for (int row = 1; row < match->grd->RowCount(); ++row) {
+            const QString name = match->grd->Cells(1, row);
+            const int pdk = Global::SlotID(Global::GridObject(match->grd, 0, row));
+            if (!name.isEmpty() && pdk > 0 && !matches.contains(name))
+                matches.insert(name, pdk);
+        }
+    TProgress progress;
+    connect(&progress, &TProgress::progressChanged, ProgressBar1, [this](int position, int) {
+        ProgressBar1->setValue(position);
+    });
+    Global::BeginBusyCursor();
+    const auto report = [this](const QString &Text) {
+        VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Problem"), Text, VekMessage::mkError,
+                                   VekMessage::taLeftJustify);
+    };
+    const bool ran = ImportGenericCSV(FFile, cbxSeason->currentText(), matches, report, &progress, FResult);
+    Global::EndBusyCursor();
+    return ran;
+}
+
+namespace TestRecordForms {
+
+bool ShowDataFileImport(int Kind)
+{
+    Global::RefreshActiveForm(false);
+    bool ran = false;
+    {
+        TTextFileImport form(Kind);
+        ran = KeyForms::ShowModal(&form) == QDialog::Accepted;
+    }
+    // The next import starts with a fresh matching dialog; its matches stay in ImportInfo.
+    ImportListMatch::FreeImportListMatch();
+    Global::RefreshActiveForm(false);
+    return ran;
+}
+
+} // namespace TestRecordForms
