@@ -24,6 +24,7 @@
 #include "vek/db/widgets/ListFillPaddocks.h"
 #include "vek/labtests/forms/DataFileImportForm.h"
 #include "vek/labtests/forms/SoilTypesForms.h"
+#include "vek/labtests/forms/TestDataExportForm.h"
 #include "vek/lists/forms/MasterItemDialogs.h"
 #include "vek/lists/forms/SoilTestDepths.h"
 #include "vek/records/AreaInfo.h"
@@ -694,17 +695,25 @@ TfrmTestRecs::TfrmTestRecs(const TMemberInfo &Member, QWidget *Parent) : T_KeyFo
         connect(a, &QAction::triggered, this, [this, Kind] { AppHooks::Guarded([this, Kind] { ImportData(Kind); }); });
         FImportActions << a;
     };
+    // The season's records written to a file the import reads back.
+    const auto exportEntry = [this](const QString &Caption, int Kind) {
+        mniExport = PopupMenu1->addAction(Caption);
+        connect(mniExport, &QAction::triggered, this,
+                [Kind] { AppHooks::Guarded([Kind] { TestRecordForms::ShowTestDataExport(Kind); }); });
+    };
     switch (Member.Member) {
     case TMember::Soil:
         PopupMenu1->addSeparator();
         mnuImport = PopupMenu1->addMenu(QStringLiteral("&Import..."));
         importEntry(mnuImport, QStringLiteral("Generic CSV Soil Test Data"), 4);
+        exportEntry(QStringLiteral("Export CSV File..."), 0);
         break;
     case TMember::Leaf:
     case TMember::Sap:
         PopupMenu1->addSeparator();
         mnuImport = PopupMenu1->addMenu(QStringLiteral("Import Test Data"));
         importEntry(mnuImport, QStringLiteral("Generic CSV Data"), Member.Member == TMember::Sap ? 7 : 5);
+        exportEntry(QStringLiteral("Export Test Data"), Member.Member == TMember::Sap ? 2 : 1);
         break;
     case TMember::Nutrient: {
         PopupMenu1->addSeparator();
@@ -712,6 +721,7 @@ TfrmTestRecs::TfrmTestRecs(const TMemberInfo &Member, QWidget *Parent) : T_KeyFo
         // The Quenalt import is not offered in this window.
         mnuImport->addAction(QStringLiteral("Quenalt Data"))->setVisible(false);
         importEntry(mnuImport, QStringLiteral("Generic CSV Data"), 8);
+        exportEntry(QStringLiteral("Export Data"), 3);
         break;
     }
     case TMember::Bud:
@@ -1089,6 +1099,9 @@ void TfrmTestRecs::UpdateState()
     btnDelete->setEnabled(hasRecord && !FReadOnly);
     DBGrid1->setEnabled(hasRecord);
     btNotes->setEnabled(hasRecord && !FReadOnly);
+    // The leaf and sap windows export once a record is shown.
+    if (mniExport && (FMember.Member == TMember::Leaf || FMember.Member == TMember::Sap))
+        mniExport->setEnabled(hasRecord);
     // The soil window's delete items follow Delete (the delete-all only for an administrator).
     if (mniDeleteSite) {
         mniDeleteSite->setEnabled(btnDelete->isEnabled());

@@ -117,6 +117,8 @@ public:
     // The laboratory file import entries (soil's, leaf's, sap's and nutrient's in their submenu); empty for the
     // members without.
     QMenu *mnuImport = nullptr;
+    // The test data export (soil, leaf, sap and nutrient); null for the others.
+    QAction *mniExport = nullptr;
     QList<QAction *> ImportActions() const { return FImportActions; }
     // Before the tools menu drops down: the farm list read again, the import entries enabled when the client has a
     // farm (soil) or always (the others), never for a read-only user.

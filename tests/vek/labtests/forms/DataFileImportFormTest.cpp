@@ -14,9 +14,13 @@
 #include "vek/db/widgets/ImportListMatch.h"
 #include "vek/db/widgets/ListControls.h"
 #include "vek/labtests/forms/DataFileImportForm.h"
+#include "vek/labtests/forms/TestDataExportForm.h"
 #include "vek/labtests/forms/TestRecordForms.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -167,6 +171,34 @@ TEST_F(DataFileImportWindow, TheNutrientRecordGainsTheNutrientsItLacked)
               (QStringList{"Boron", "N"}));
     EXPECT_EQ(w.CurrentJobNo(), job);
     EXPECT_EQ(Shell.TrapTexts(), QStringList());
+}
+
+TEST_F(DataFileImportWindow, TheExportWindowWritesTheChosenSeasonOrWaits)
+{
+    AddFarm();
+    THeaderRow h;
+    h.PdkID = 10;
+    h.Year = QStringLiteral("2024");
+    h.TheDate = 45500;
+    h.Site = QStringLiteral("E1");
+    AddRecord(Member(TMember::Leaf), h);
+    {
+        TfrmLeafRecs w(false);
+        ASSERT_NE(w.mniExport, nullptr);
+        EXPECT_EQ(w.mniExport->text(), QStringLiteral("Export Test Data"));
+        EXPECT_TRUE(w.mniExport->isEnabled());
+    }
+    TfrmCSVExport x(1);
+    EXPECT_EQ(x.windowTitle(), QStringLiteral("CSV File Export"));
+    EXPECT_EQ(x.cbxYear->currentText(), QStringLiteral("2024"));
+    // Without a file name OK does nothing.
+    x.OKClick();
+    EXPECT_EQ(x.result(), 0);
+    const QString path = Dir() + QStringLiteral("/leaf.csv");
+    x.edtFileName->setText(path);
+    x.OKClick();
+    EXPECT_EQ(x.result(), QDialog::Accepted);
+    EXPECT_TRUE(QFile::exists(path));
 }
 
 } // namespace

@@ -170,7 +170,7 @@ TEST_F(SoilLeafWindow, TheSoilWindowShowsDepthZoneAndItsToolsInOrder)
     EXPECT_EQ(Actions(w.PopupMenu1),
               (QStringList{"Edit Test Item", "Generate Test Items", "-", "Delete record for this Site only",
                            "Delete all records for this Pdk / Year", "-", "Soil Test Setup", "-",
-                           "Soil Type Zones and Regions ...", "-", "&Import..."}));
+                           "Soil Type Zones and Regions ...", "-", "&Import...", "Export CSV File..."}));
     ASSERT_EQ(w.Headers().size(), 2u);
     EXPECT_EQ(w.lblTestDepth->text(), QStringLiteral("0-10"));
     EXPECT_EQ(w.lblZone->text(), QStringLiteral("Red Loam"));
