@@ -7,12 +7,14 @@
 // dissections item adds a record whose results at two nodes are stored one row per node; the water tests item takes
 // a record typed in the window on a new water source. The soil tests item adds a record at a depth from the list
 // with a result and notes, browses, adds a second record and deletes it; the leaf tests item adds a leaf record at
-// a growth stage with a result.
+// a growth stage with a result. The soil window's import entry reads a laboratory file into a record of the
+// paddock its name was matched to before, and the export entry writes the season back to a file.
 
 #include "tests/vek/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -204,6 +206,54 @@ TEST(LabTestsJourney, SoilAndLeafRecordsWithDepthNotesStageAndResults)
                                         "g ON g.GrowthID = h.GrowthID) JOIN LeafRecsDet d ON d.JobNo = h.JobNo")),
               QStringList{QStringLiteral("L1|Journey Flowering|9711|2.8")})
         << all;
+}
+
+TEST(LabTestsJourney, ASoilFileIsImportedFromTheSoilWindowAndTheSeasonExported)
+{
+    QTemporaryDir home;
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString in = home.path() + QStringLiteral("/lab.csv"), out = home.path() + QStringLiteral("/season.csv");
+    {
+        QFile f(in);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Paddock,Crop,Site,Date,pH (CaCl2),Texture,Notes\r\nRiver Flat,,J1,10/01/2026,6.1,Clay loam,it's "
+                "\"heavy\"\r\n");
+    }
+    MakeDemoWithItems(home.path(), demo,
+                      {"UPDATE SoilTest SET UserPick = 0",
+                       // The file's paddock name was matched to River Flat by an earlier import.
+                       "INSERT INTO ImportInfo (ImportType, SourceField, IncomingValue, MappedValue) VALUES (4, 'PDK', "
+                       "'River Flat', 'River Flat (Riv)')"});
+    if (::testing::Test::HasFatalFailure())
+        return;
+    const QString script =
+        QStringLiteral("frmSoilRecs: mniImportGenericCSV grab mniExport grab btClose; "
+                       "TextFileImport: btnBrowse cbxSeason=2026 grab btnImport; "
+                       "OpenDialog: fileNameEdit=%1 buttonBox; "
+                       "fmImportListMatch: grab btok; "
+                       "frmCSVExport: edtFileName=%2 cbxYear=2026 grab btnOK")
+            .arg(in, out);
+    const TRun run = RunJourney(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
+                                QStringLiteral("DemoSwitch,Soil1"), script, QStringLiteral("soilimport"));
+    ExpectCleanRun(run, 5);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    const std::string all = run.Lines.join(u'\n').toStdString();
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT p.Pdk, h.[Year], h.Site, CAST(h.TheDate AS INTEGER), h.Notes, h.PABRID "
+                                        "FROM SoilRecs h JOIN PdkStats p ON p.PdkID = h.PdkID")),
+              QStringList{QStringLiteral("River Flat|2026|J1|46032|it's \"heavy\"|0")})
+        << all;
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT t.LongName, t.TextOrNum, d.Result, d.Comment FROM SoilRecsDet d JOIN "
+                                        "SoilTest t ON t.Id = d.ID ORDER BY d.UserPick")),
+              (QStringList{QStringLiteral("pH (CaCl2)|N|6.1|"), QStringLiteral("Texture|T||Clay loam")}))
+        << all;
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << all;
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[0].trimmed(), QByteArray("Lat,Long,\"Field ID\",\"Sample No\",Site,\"Sample Date\",\"pH (CaCl2)\","
+                                              "\"pH (CaCl2) - Comment\",Texture,Notes"));
+    EXPECT_TRUE(lines[1].startsWith(",,\"River Flat\",,J1,10/01/2026,6.1,,\"Clay loam\"")) << lines[1].toStdString();
 }
 
 } // namespace

@@ -56,7 +56,7 @@ QString ImporterName(TMember Member)
 
 } // namespace
 
-TTextFileImport::TTextFileImport(int Kind, QWidget *Parent) : T_KeyDlgForm(Parent), FKind(KindRow(Kind))
+TTextFileImport::TTextFileImport(int Kind, QWidget *Parent) : T_KeyForm(Parent), FKind(KindRow(Kind))
 {
     setObjectName(QStringLiteral("TextFileImport"));
     setWindowTitle(FKind.Caption);

@@ -11,7 +11,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-class TTextFileImport : public T_KeyDlgForm {
+class TTextFileImport : public T_KeyForm {
     Q_OBJECT
 public:
     explicit TTextFileImport(int Kind, QWidget *Parent = nullptr);

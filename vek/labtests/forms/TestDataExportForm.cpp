@@ -22,7 +22,7 @@ const QString kFolderSetting = QStringLiteral("MA_LastTestExport");
 
 } // namespace
 
-TfrmCSVExport::TfrmCSVExport(int Kind, QWidget *Parent) : T_KeyDlgForm(Parent), FKind(Kind)
+TfrmCSVExport::TfrmCSVExport(int Kind, QWidget *Parent) : T_KeyForm(Parent), FKind(Kind)
 {
     setObjectName(QStringLiteral("frmCSVExport"));
     setWindowTitle(QStringLiteral("CSV File Export"));

@@ -8,7 +8,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-class TfrmCSVExport : public T_KeyDlgForm {
+class TfrmCSVExport : public T_KeyForm {
     Q_OBJECT
 public:
     explicit TfrmCSVExport(int Kind, QWidget *Parent = nullptr);

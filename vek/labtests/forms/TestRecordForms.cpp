@@ -692,12 +692,14 @@ TfrmTestRecs::TfrmTestRecs(const TMemberInfo &Member, QWidget *Parent) : T_KeyFo
     // The members' laboratory file imports, each of its data kind.
     const auto importEntry = [this](QMenu *Menu, const QString &Caption, int Kind) {
         QAction *a = Menu->addAction(Caption);
+        a->setObjectName(QStringLiteral("mniImportGenericCSV"));
         connect(a, &QAction::triggered, this, [this, Kind] { AppHooks::Guarded([this, Kind] { ImportData(Kind); }); });
         FImportActions << a;
     };
     // The season's records written to a file the import reads back.
     const auto exportEntry = [this](const QString &Caption, int Kind) {
         mniExport = PopupMenu1->addAction(Caption);
+        mniExport->setObjectName(QStringLiteral("mniExport"));
         connect(mniExport, &QAction::triggered, this,
                 [Kind] { AppHooks::Guarded([Kind] { TestRecordForms::ShowTestDataExport(Kind); }); });
     };
