@@ -2,7 +2,8 @@
 // 20 sites each): the outline of paddocks and seasons filled (goal under 0.5 s); a paddock and season selected, its
 // headers read again and the first record's items with their calculated fields (goal under 0.1 s); and the items of
 // every record of that season read row by row, each row's item by its own query, against one query for the whole
-// season (the ratio printed).
+// season (the ratio printed). And a generic soil file of 5,000 rows and 30 items imported, with latitude and
+// longitude columns and without (goal under 10 s; rows per second and the ratio printed).
 // Run: soil_records_bench
 
 #include "bench/RatioReporter.h"
@@ -11,7 +12,11 @@
 #include "vek/db/BulkTables.h"
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/ListFillPaddocks.h"
+#include "vek/labtests/DataFileImport.h"
 #include "vek/labtests/LabTestRecords.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QApplication>
 
@@ -120,12 +125,73 @@ void BM_SeasonItemsOneQuery(benchmark::State &state)
     state.counters["rows"] = rows;
 }
 
+// A file of 5,000 samples on the bench paddocks, 30 items each; with positions two columns first.
+QString ImportFile(bool Positions)
+{
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(Positions ? QStringLiteral("pos.csv") : QStringLiteral("plain.csv"));
+    if (QFile::exists(path))
+        return path;
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    QStringList headings{QStringLiteral("Paddock"), QStringLiteral("Crop"), QStringLiteral("Site"), QStringLiteral("Date")};
+    for (int i = 1; i <= Items; ++i)
+        headings << QStringLiteral("Import Item %1").arg(i);
+    if (Positions)
+        headings.prepend(QStringLiteral("Longitude")), headings.prepend(QStringLiteral("Latitude"));
+    f.write(headings.join(u',').toLatin1() + "\r\n");
+    for (int r = 0; r < 5000; ++r) {
+        QStringList cells{QStringLiteral("Block %1").arg(r % Paddocks, 2, 10, QLatin1Char('0')), QString(),
+                          QStringLiteral("I%1").arg(r), QStringLiteral("01/02/2026")};
+        for (int i = 1; i <= Items; ++i)
+            cells << QString::number(r % 7 + i * 0.1);
+        if (Positions)
+            cells.prepend(QStringLiteral("149.%1").arg(r)), cells.prepend(QStringLiteral("-35.%1").arg(r));
+        f.write(cells.join(u',').toLatin1() + "\r\n");
+    }
+    return path;
+}
+
+void Import(benchmark::State &state, bool Positions)
+{
+    MakeClient();
+    QHash<QString, int> matches;
+    for (int p = 0; p < Paddocks; ++p)
+        matches.insert(QStringLiteral("Block %1").arg(p, 2, 10, QLatin1Char('0')), FirstPdk + p);
+    TDataFile file;
+    LoadImportFile(4, ImportFile(Positions), file);
+    TImportResult r;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Each run starts without the records of the one before.
+        dbUtil::ExecSQL(QStringLiteral("DELETE FROM SoilRecsDet WHERE JobNo IN (SELECT JobNo FROM SoilRecs WHERE [Year] = "
+                                       "'2026')"));
+        dbUtil::ExecSQL(QStringLiteral("DELETE FROM SoilRecs WHERE [Year] = '2026'"));
+        state.ResumeTiming();
+        ImportGenericCSV(file, QStringLiteral("2026"), matches, {}, nullptr, r);
+    }
+    state.counters["rows/s"] = benchmark::Counter(double(file.Lines.size()), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["records"] = r.Records;
+}
+
+void BM_ImportWithPositions(benchmark::State &state)
+{
+    Import(state, true);
+}
+
+void BM_ImportWithoutPositions(benchmark::State &state)
+{
+    Import(state, false);
+}
+
 } // namespace
 
 BENCHMARK(BM_OutlineFill)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SelectPaddockSeason)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_SeasonItemsRowByRow)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SeasonItemsOneQuery)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ImportWithPositions)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ImportWithoutPositions)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)
 {
@@ -134,6 +200,8 @@ int main(int argc, char **argv)
     reporter.RunAll(argc, argv);
     reporter.Print("season's items row by row / one query", "BM_SeasonItemsRowByRow", "BM_SeasonItemsOneQuery",
                    "none set; outline fill under 500 ms, selection under 100 ms");
+    reporter.Print("import with positions / without", "BM_ImportWithPositions", "BM_ImportWithoutPositions",
+                   "none set; the import's goal is under 10 s");
     benchmark::Shutdown();
     return 0;
 }
