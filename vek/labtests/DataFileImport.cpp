@@ -18,6 +18,7 @@ namespace {
 const QList<TImportKind> &Kinds()
 {
     static const QList<TImportKind> kinds = {
+        {0, QStringLiteral("Zandrel Soil Test Data Import (v.1)"), QStringLiteral("Soil"), 12, TMember::Soil, QString()},
         {4, QStringLiteral("Generic CSV Soil Test Data Import (v.1)"), QStringLiteral("Soil"), 4, TMember::Soil,
          QStringLiteral("CSV Soil Test Data")},
         {5, QStringLiteral("Generic CSV Leaf Test Data Import (v.1)"), QStringLiteral("Leaf"), 4, TMember::Leaf,
@@ -186,7 +187,8 @@ QString LoadImportFile(int Kind, const QString &Path, TDataFile &File)
     if (!problem.isEmpty())
         return problem;
     const QStringList first = SplitCells(File.Lines.first());
-    File.HasPositions = first.size() >= 2 && first[0].toLower().startsWith(QLatin1String("lat")) &&
+    // Only the generic layout may lead with a position.
+    File.HasPositions = Kind != 0 && first.size() >= 2 && first[0].toLower().startsWith(QLatin1String("lat")) &&
                         first[1].toLower().startsWith(QLatin1String("long"));
     if (File.HasPositions && !(problem = columnCount(6)).isEmpty())
         return problem;
@@ -203,7 +205,7 @@ QString LoadImportFile(int Kind, const QString &Path, TDataFile &File)
 QStringList CollectPaddockNames(const TDataFile &File, const QString &PaddockWord, QString &Problem)
 {
     Problem.clear();
-    const int column = File.HasPositions ? 3 : 1;
+    const int column = File.Kind == 0 ? 4 : File.HasPositions ? 3 : 1;
     QStringList names;
     for (int row = 0; row < File.Lines.size(); ++row) {
         QString name;
@@ -429,6 +431,146 @@ bool ImportGenericCSV(const TDataFile &File, const QString &Year, const QHash<QS
             Progress->setProgress(100);
     });
     return true;
+}
+
+bool ImportZandrelFile(const TDataFile &File, const QString &Year, const QHash<QString, int> &Matches,
+                       const std::function<void(const QString &)> &Report, TProgress *Progress, TImportResult &Result)
+{
+    const TMemberInfo &m = Member(TMember::Soil);
+    const QString year = Year.trimmed();
+    Result = TImportResult();
+    const auto report = [&](const QString &Column, int Row, const QString &Error) {
+        if (Report)
+            Report(DataFileErrorText(Column, Row + 1, File.Path, Error));
+    };
+    // Checks the column over every row; the first failure is reported.
+    const auto check = [&](int Column, const QString &Name, TValueKind Kind, bool Empty) {
+        for (int row = 0; row < File.Lines.size(); ++row) {
+            QString value;
+            if (const QString e = GetColumnValue(File, row, Column, QString(), Kind, Empty, value); !e.isEmpty()) {
+                report(Name, row, e);
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!check(6, File.Headings.value(5), TValueKind::Text, false) || !check(9, File.Headings.value(8), TValueKind::Date, false))
+        return false;
+    bool ran = true;
+    dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
+        // Columns 10 and 11 hold text items, 12 on numeric ones; each item by its whole heading.
+        QList<int> items;
+        for (int c = 10; c <= File.Headings.size(); ++c) {
+            const bool numeric = c >= 12;
+            if (!check(c, File.Headings[c - 1], numeric ? TValueKind::Number : TValueKind::Text, !numeric)) {
+                ran = false;
+                return;
+            }
+            const QString heading = File.Headings[c - 1];
+            auto found = dbUtil::OpenBoundQuery(QStringLiteral("SELECT Id, UserPick FROM SoilTest WHERE ") +
+                                                    dbUtil::SameNameCondition(QStringLiteral("LongName"), QStringLiteral("n")),
+                                                {{QStringLiteral("n"), SysUtils::LeftChars(heading, 50)}});
+            const bool adding = found->Eof();
+            const int id = adding ? Formulae::GetNextPrimaryID() : found->Field(0)->AsInteger();
+            int pick = adding ? 0 : found->Field(1)->AsInteger();
+            if (pick < 1)
+                pick = std::max(1, dbUtil::GetSQLIntegerDef(QStringLiteral("SELECT MAX(UserPick) + 1 FROM SoilTest"), 1));
+            const dbUtil::TBoundValues values{{QStringLiteral("i"), id},
+                                              {QStringLiteral("n"), SysUtils::LeftChars(heading, 50)},
+                                              {QStringLiteral("s"), SysUtils::LeftChars(heading, 10)},
+                                              {QStringLiteral("k"), numeric ? QStringLiteral("N") : QStringLiteral("T")},
+                                              {QStringLiteral("u"), pick}};
+            dbUtil::ExecBoundSQL(adding ? QStringLiteral("INSERT INTO SoilTest (Id, LongName, ShortName, TextOrNum, "
+                                                         "UserPick) VALUES (:i, :n, :s, :k, :u)")
+                                        : QStringLiteral("UPDATE SoilTest SET LongName = :n, ShortName = :s, TextOrNum = "
+                                                         ":k, UserPick = :u WHERE Id = :i"),
+                                 values);
+            items << id;
+        }
+        const QVariant client = AppContext::CurrentClientID;
+        for (int row = 0; row < File.Lines.size(); ++row) {
+            if (Progress)
+                Progress->setProgress(int(double(row) / File.Lines.size() * 100));
+            QString pdkName, site, date;
+            if (const QString e = GetColumnValue(File, row, 4, QString(), TValueKind::Text, false, pdkName); !e.isEmpty()) {
+                report(File.Headings.value(3), row, e);
+                ++Result.SkippedRows;
+                continue;
+            }
+            const int pdkID = Matches.value(pdkName, 0);
+            if (pdkID <= 0 || !GetColumnValue(File, row, 6, QString(), TValueKind::Text, false, site).isEmpty() ||
+                !GetColumnValue(File, row, 9, QString(), TValueKind::Date, false, date).isEmpty()) {
+                ++Result.SkippedRows;
+                continue;
+            }
+            const QString storedSite = SysUtils::LeftChars(site, 20).trimmed();
+            const double theDate = SysUtils::DateOf(SysUtils::StrToDate(date));
+            auto found = dbUtil::OpenBoundQuery(
+                QStringLiteral("SELECT JobNo FROM SoilRecs WHERE ClientID = :c AND PdkID = :p AND TheDate = :d AND Site = :s"),
+                {{QStringLiteral("c"), client}, {QStringLiteral("p"), pdkID}, {QStringLiteral("d"), theDate},
+                 {QStringLiteral("s"), storedSite}});
+            int jobNo = found->Eof() ? 0 : found->Field(0)->AsInteger();
+            if (jobNo == 0) {
+                jobNo = Formulae::GetNextPrimaryID();
+                dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO SoilRecs (JobNo, ClientID, PdkID, [Year], Site, TheDate, "
+                                                    "CropCode, PABRID) VALUES (:j, :c, :p, :y, :s, :d, '#', 0)"),
+                                     {{QStringLiteral("j"), jobNo}, {QStringLiteral("c"), client},
+                                      {QStringLiteral("p"), pdkID}, {QStringLiteral("y"), year},
+                                      {QStringLiteral("s"), storedSite}, {QStringLiteral("d"), theDate}});
+                ++Result.Records;
+            } else {
+                dbUtil::ExecBoundSQL(QStringLiteral("UPDATE SoilRecs SET [Year] = :y, PABRID = 0 WHERE JobNo = :j"),
+                                     {{QStringLiteral("y"), year}, {QStringLiteral("j"), jobNo}});
+                ++Result.Updated;
+            }
+            for (int i = 0; i < items.size(); ++i) {
+                const int c = 10 + i;
+                const bool numeric = c >= 12;
+                QString value;
+                if (const QString e = GetColumnValue(File, row, c, QString(), numeric ? TValueKind::Number : TValueKind::Text,
+                                                     !numeric, value);
+                    !e.isEmpty()) {
+                    report(File.Headings[c - 1], row, e);
+                    continue;
+                }
+                const dbUtil::TBoundValues key{{QStringLiteral("j"), jobNo}, {QStringLiteral("i"), items[i]}};
+                if (dbUtil::OpenBoundQuery(QStringLiteral("SELECT JobNo FROM %1 WHERE JobNo = :j AND ID = :i").arg(m.Detail), key)
+                        ->Eof())
+                    dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO %1 (JobNo, ID, ClientID, UserPick) SELECT :j, :i, :c, "
+                                                        "UserPick FROM SoilTest WHERE Id = :i")
+                                             .arg(m.Detail),
+                                         dbUtil::TBoundValues{key[0], key[1], {QStringLiteral("c"), client}});
+                if (numeric) {
+                    double v = 0;
+                    ReadNumber(value, v);
+                    dbUtil::TBoundValues withResult = key;
+                    withResult.append({QStringLiteral("r"), v});
+                    dbUtil::ExecBoundSQL(QStringLiteral("UPDATE %1 SET Result = :r WHERE JobNo = :j AND ID = :i").arg(m.Detail),
+                                         withResult);
+                }
+                else
+                {
+                    dbUtil::TBoundValues withComment = key;
+                    withComment.append({QStringLiteral("m"), SysUtils::LeftChars(value, 20)});
+                    dbUtil::ExecBoundSQL(QStringLiteral("UPDATE %1 SET Comment = :m, Result = NULL WHERE JobNo = :j AND ID "
+                                                        "= :i")
+                                             .arg(m.Detail),
+                                         withComment);
+                }
+                ++Result.Details;
+            }
+        }
+        if (Progress)
+            Progress->setProgress(100);
+    });
+    return ran;
+}
+
+bool ImportTestFile(const TDataFile &File, const QString &Year, const QHash<QString, int> &Matches,
+                    const std::function<void(const QString &)> &Report, TProgress *Progress, TImportResult &Result)
+{
+    return File.Kind == 0 ? ImportZandrelFile(File, Year, Matches, Report, Progress, Result)
+                          : ImportGenericCSV(File, Year, Matches, Report, Progress, Result);
 }
 
 } // namespace LabTests

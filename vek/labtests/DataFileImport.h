@@ -1,5 +1,5 @@
 #pragma once
-// Laboratory data files read into the test records: the data kinds (each with its window caption, least column
+// Laboratory data files read into the test records (the generic layout and the Zandrel soil layout): the data kinds (each with its window caption, least column
 // count and tables), the reading of a delimited file (the heading row, cells split at commas and tabs outside
 // double quotes, typed cells with their four errors), the paddock names a file names, and the generic layout's
 // import: items found or added by heading, one record per paddock, date and site, one detail row per filled test
@@ -74,5 +74,14 @@ struct TImportResult {
 bool ImportGenericCSV(const TDataFile &File, const QString &Year, const QHash<QString, int> &Matches,
                       const std::function<void(const QString &)> &Report, TProgress *Progress,
                       TImportResult &Result);
+
+// The Zandrel soil layout (kind 0): paddock in column 4, site 6, date 9, text items in columns 10 and 11, numeric
+// ones from 12 on, each item by its whole heading. A column that fails its check ends the import with false and
+// nothing written.
+bool ImportZandrelFile(const TDataFile &File, const QString &Year, const QHash<QString, int> &Matches,
+                       const std::function<void(const QString &)> &Report, TProgress *Progress, TImportResult &Result);
+// The file's layout by its kind.
+bool ImportTestFile(const TDataFile &File, const QString &Year, const QHash<QString, int> &Matches,
+                    const std::function<void(const QString &)> &Report, TProgress *Progress, TImportResult &Result);
 
 } // namespace LabTests

@@ -232,4 +232,39 @@ TEST_F(DataFileImport, AFailureHalfWayLeavesEveryTableAsItWas)
     EXPECT_EQ(everything(), before);
 }
 
+TEST_F(DataFileImport, TheZandrelLayoutAndItsBadNumericColumn)
+{
+    TDataFile file;
+    ASSERT_EQ(LoadImportFile(0, Fixture("zandrel-soil.csv"), file), QString());
+    EXPECT_FALSE(file.HasPositions);
+    QString problem;
+    EXPECT_EQ(CollectPaddockNames(file, QStringLiteral("Paddock"), problem), (QStringList{"Top", "Creek"}));
+    TImportResult r;
+    ASSERT_TRUE(ImportTestFile(file, QStringLiteral("2025"), {{QStringLiteral("Top"), 10}}, {}, nullptr, r));
+    EXPECT_EQ(r.Records, 2);
+    EXPECT_EQ(r.SkippedRows, 1);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT LongName, ShortName, TextOrNum FROM SoilTest WHERE Id <> 500 ORDER BY "
+                                       "UserPick")),
+              (QStringList{"Colour|Colour|T", "Texture|Texture|T", "pH (CaCl2)|pH (CaCl2)|N", "EC (1:5)|EC (1:5)|N"}));
+    // An empty text cell stores an empty comment.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT h.Site, t.LongName, d.Result, d.Comment FROM (SoilRecsDet d JOIN SoilRecs h "
+                                       "ON d.JobNo = h.JobNo) JOIN SoilTest t ON t.Id = d.ID WHERE h.Site = 'S2' ORDER BY "
+                                       "d.UserPick")),
+              (QStringList{"S2|Colour|-|", "S2|Texture|-|Clay", "S2|pH (CaCl2)|7|-", "S2|EC (1:5)|0.2|-"}));
+
+    // A numeric column with an empty cell ends the import with nothing of the file stored.
+    const auto everything = [] {
+        return QueryRows(QStringLiteral("SELECT * FROM SoilTest ORDER BY Id")) +
+               QueryRows(QStringLiteral("SELECT * FROM SoilRecs ORDER BY JobNo"));
+    };
+    const QStringList before = everything();
+    QStringList reports;
+    ASSERT_EQ(LoadImportFile(0, Fixture("zandrel-bad-number.csv"), file), QString());
+    EXPECT_FALSE(ImportTestFile(file, QStringLiteral("2026"), {{QStringLiteral("Top"), 10}},
+                                [&reports](const QString &T) { reports << T; }, nullptr, r));
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains(QStringLiteral("Field/Column : EC (1:5)\n\nError in line : 2"))) << reports[0].toStdString();
+    EXPECT_EQ(everything(), before);
+}
+
 } // namespace

@@ -142,7 +142,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowCottonGinResults", "issue 135"},
     {"ShowHarvestInventory", "issue 135"},
     {"ImportHarvestDeliveries", "issue 136"},
-    {"ShowDataFileImport", "issue 141"},
     {"ShowBudDissectionReports", "issue 142"},
     {"ShowSaltTestReports", "issue 142"},
     {"ShowSoilLeafReports", "issue 142"},

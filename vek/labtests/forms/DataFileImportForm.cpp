@@ -219,7 +219,7 @@ bool TTextFileImport::RunImport()
         VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Problem"), Text, VekMessage::mkError,
                                    VekMessage::taLeftJustify);
     };
-    const bool ran = ImportGenericCSV(FFile, cbxSeason->currentText(), matches, report, &progress, FResult);
+    const bool ran = ImportTestFile(FFile, cbxSeason->currentText(), matches, report, &progress, FResult);
     Global::EndBusyCursor();
     return ran;
 }

@@ -1,5 +1,6 @@
 #include "vek/labtests/forms/LabTestsForms.h"
 
+#include "vek/labtests/forms/DataFileImportForm.h"
 #include "vek/labtests/forms/SoilTypesForms.h"
 #include "vek/labtests/forms/TestRecordForms.h"
 
@@ -43,6 +44,10 @@ void Register(const TScreenRegistrar &Register)
     Register(QStringLiteral("ShowSoilTestRecordsAt"), [](const QVariantList &Args) {
         TestRecordForms::ShowSoilTestRecordsAt(Args.value(0).toInt());
         return QVariant();
+    });
+    // The main window's laboratory file import: the data kind; True when an import ran to its end.
+    Register(QStringLiteral("ShowDataFileImport"), [](const QVariantList &Args) {
+        return QVariant(TestRecordForms::ShowDataFileImport(Args.value(0).toInt()));
     });
     // The paddock setup's soil buttons: True when a soil type was added, or the list left by Close.
     Register(QStringLiteral("ShowSoilAddDialog"),

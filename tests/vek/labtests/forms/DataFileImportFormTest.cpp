@@ -8,6 +8,8 @@
 #include "tests/vek/support/VekDataFixture.h"
 
 #include "vek/base/Registry.h"
+#include "vek/base/Screens.h"
+#include "vek/labtests/forms/LabTestsForms.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/db/FarmFilterServices.h"
 #include "vek/db/Settings.h"
@@ -199,6 +201,26 @@ TEST_F(DataFileImportWindow, TheExportWindowWritesTheChosenSeasonOrWaits)
     x.OKClick();
     EXPECT_EQ(x.result(), QDialog::Accepted);
     EXPECT_TRUE(QFile::exists(path));
+}
+
+TEST_F(DataFileImportWindow, TheMainWindowsImportOpensTheZandrelKind)
+{
+    QString caption;
+    KeyForms::SetModalRunner([&caption](QDialog *D) {
+        caption = D->windowTitle();
+        return int(QDialog::Rejected);
+    });
+    ScafoldCommands::ResetScreens();
+    LabTestsForms::Register(ScafoldCommands::RegisterScreen);
+    const auto screen = ScafoldCommands::FindScreen(QStringLiteral("ShowDataFileImport"));
+    ASSERT_TRUE(bool(screen));
+    EXPECT_EQ(screen({0}), QVariant(false));
+    EXPECT_EQ(caption, QStringLiteral("Zandrel Soil Test Data Import (v.1)"));
+    ScafoldCommands::ResetScreens();
+    // A kind this system does not import is refused through the error trap; no window opens.
+    caption.clear();
+    EXPECT_THROW(TestRecordForms::ShowDataFileImport(3), std::exception);
+    EXPECT_EQ(caption, QString());
 }
 
 } // namespace
