@@ -4,6 +4,7 @@
 #include "vek/inventory/forms/InvReps.h"
 #include "vek/inventory/forms/InvSOHMaintenance.h"
 #include "vek/inventory/forms/InvSOHReportForms.h"
+#include "vek/inventory/forms/StoredHarvest.h"
 #include "vek/inventory/forms/inv_AddNewPackage.h"
 #include "vek/inventory/forms/inv_purchase.h"
 
@@ -25,6 +26,10 @@ void Register(const TScreenRegistrar &Register)
     });
     Register(QStringLiteral("ShowInventoryTransactionsReport"), [](const QVariantList &Args) {
         InvReps::ShowInventoryTransactionsReport(Args.value(0).toInt());
+        return QVariant();
+    });
+    Register(QStringLiteral("ShowHarvestInventory"), [](const QVariantList &) {
+        StoredHarvest::ShowStoredHarvestInventory();
         return QVariant();
     });
     UnitsOfMeasure::TUnitsDialogs &dialogs = UnitsOfMeasure::UnitsDialogs();
