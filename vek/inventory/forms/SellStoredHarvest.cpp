@@ -103,6 +103,8 @@ TSellHarvestForm::TSellHarvestForm(const TStockRow &Stock, int Mode_, QWidget *P
     edQuantity->SetPrecision(4);
     edQuantity->SetNegs(adjust);
     edQuantity->SetMax(999999999);
+    if (adjust)
+        edQuantity->SetMin(-999999999);
     edQuantity->SetValue(Row.TotUnits);
     lbQuantity = Named(new QLabel(adjust ? QStringLiteral("Adjust Quantity by") : QStringLiteral("Quantity"), this),
                        "lbQuantity");
@@ -229,7 +231,11 @@ void TSellHarvestForm::FillDestinations()
 void TSellHarvestForm::FillItems()
 {
     const int kept = ComboID(cbItem);
-    dBLists::FillFeeds(cbItem, true);
+    // The supplementary feeds in use.
+    dBLists::FillObjectFromSQLEx(cbItem,
+                                 QStringLiteral("SELECT Consumable, ConID FROM Consumables WHERE (Type = 32) AND "
+                                                "(CurrentlyInUse <> 0) ORDER BY Consumable"),
+                                 QStringLiteral("Consumable"), QStringLiteral("ConID"), dBLists::foMapped);
     cbItem->setCurrentIndex(-1);
     for (int i = 0; i < cbItem->count(); ++i)
         if (Global::SlotID(Global::ItemObject(cbItem, i)) == kept && kept > 0)
