@@ -219,9 +219,17 @@ int TSellHarvestForm::RecordType() const
 void TSellHarvestForm::FillDestinations()
 {
     const int kept = ComboID(cbDestination);
-    // A sale goes to a buyer (neither on farm nor a store), a transfer to another store on the farm.
-    dBLists::FillHarvestDestinationsEx(cbDestination, AppContext::CurrentClientID, QStringLiteral("Destination"),
-                                       QStringLiteral("HarvDestID"), RecordType() == rtTransfer ? 4 : 8);
+    // A sale goes to a buyer (neither on farm nor a store: a flag never set counts as off), a transfer to another
+    // store on the farm.
+    const QString kind = RecordType() == rtTransfer
+                             ? QStringLiteral("(Nz(OnFarm, 0) <> 0) AND (Nz(InventoryStore, 0) <> 0)")
+                             : QStringLiteral("(Nz(OnFarm, 0) = 0) AND (Nz(InventoryStore, 0) = 0)");
+    dBLists::FillObjectFromSQLEx(cbDestination,
+                                 QStringLiteral("SELECT Destination, HarvDestID FROM HarDsLst WHERE %1 AND (ClientID = "
+                                                "%2) ORDER BY Destination")
+                                     .arg(kind)
+                                     .arg(AppContext::CurrentClientID),
+                                 QStringLiteral("Destination"), QStringLiteral("HarvDestID"), dBLists::foMapped);
     cbDestination->setCurrentIndex(-1);
     for (int i = 0; i < cbDestination->count(); ++i)
         if (Global::SlotID(Global::ItemObject(cbDestination, i)) == kept && kept > 0)
