@@ -4,6 +4,7 @@
 // table as it was.
 #include "tests/vek/inventory/HarvestStockFixture.h"
 
+#include "vek/db/BrowseQueries.h"
 #include "vek/db/Formulae.h"
 
 #include <gtest/gtest.h>
@@ -246,6 +247,28 @@ TEST_F(HarvestStockTest, DeletingATransferTakesItsReceivingRowOrNothing)
     EXPECT_EQ(ListedAs(QVariant()), QStringLiteral("Adjusted"));
     EXPECT_EQ(ListedAs(QStringLiteral("X")), QStringLiteral("Sale"));
     EXPECT_EQ(ToWithoutDestination(QStringLiteral("F")), QStringLiteral("On Farm Stock Feed"));
+}
+
+} // namespace
+
+namespace {
+
+// The browse of harvest sales reads the stock transactions: a sale with its buyer, a transfer with its receiving
+// store, the receiving row itself left out.
+TEST_F(HarvestStockTest, TheHarvestSalesBrowseListsTheTransactions)
+{
+    TTransaction sale = Entered(SiloA, Barley, hmSell, rtSale, 20);
+    sale.NewHarvDestID = Buyer;
+    PostTransaction(sale, {}, {});
+    TTransaction transfer = Entered(SiloA, Barley, hmSell, rtTransfer, 8);
+    transfer.NewHarvDestID = Shed;
+    transfer.TheDate = 45501;
+    PostTransaction(transfer, {}, {});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Location, Crop, Variety, Class, Buyer, Quantity, Unit, [Unit Price], "
+                                       "[Total Value], Invoice FROM (%1) AS b")
+                            .arg(BrowseQueries::BrowseSQL(QStringLiteral("HarvestSales")))),
+              (QStringList{"Silo \"A\" o'Neil|Barley|Spartacus|F1|Buyer|20|t|255|5100|Load \"7\" o'clock; 50%_*",
+                           "Silo \"A\" o'Neil|Barley|Spartacus|F1|Shed|8|t|255|2040|Load \"7\" o'clock; 50%_*"}));
 }
 
 } // namespace
