@@ -396,8 +396,9 @@ void TSilosForm::Transaction(int Mode)
     Guarded(QStringLiteral("TSilosForm.TransactionClick()"), [this, Mode] {
         if (ReadOnly || (Mode != hmAdd && !HasRows()))
             return;
-        if (SellStoredHarvest::ShowHarvestInventoryDlg(CurrentRow(), Mode))
-            Rebuild();
+        const bool saved = InDialog([&] { return SellStoredHarvest::ShowHarvestInventoryDlg(CurrentRow(), Mode); });
+        if (saved)
+            RequestRebuild();
         SetButtons();
     });
 }
@@ -407,8 +408,8 @@ void TSilosForm::DeleteRecords()
     Guarded(QStringLiteral("TSilosForm.btnDeleteClick()"), [this] {
         if (ReadOnly || !btnDelete->isEnabled() || !HasRows())
             return;
-        if (SellStoredHarvest::ShowDeleteHarvestInventoryRecords(CurrentRow()))
-            Rebuild();
+        if (InDialog([&] { return SellStoredHarvest::ShowDeleteHarvestInventoryRecords(CurrentRow()); }))
+            RequestRebuild();
         SetButtons();
     });
 }
@@ -416,12 +417,45 @@ void TSilosForm::DeleteRecords()
 void TSilosForm::changeEvent(QEvent *Event)
 {
     T_KeyForm::changeEvent(Event);
-    // Every activation (the first showing, each return from a dialog) rebuilds the list once.
+    // Every activation (the first showing, each return from a dialog) rebuilds the list.
     if (Event->type() == QEvent::ActivationChange && isActiveWindow() && !FRebuilding)
+        RequestRebuild();
+}
+
+bool TSilosForm::InDialog(const std::function<bool()> &Dialog)
+{
+    FInDialog = true;
+    FRebuildAfterDialog = false;
+    const auto back = qScopeGuard([this] { FInDialog = false; });
+    const bool saved = Dialog();
+    FInDialog = false;
+    // The return activates the window: its rebuild and the one for what the dialog saved are one.
+    if (FRebuildAfterDialog)
+        RequestRebuild();
+    return saved;
+}
+
+void TSilosForm::RequestRebuild()
+{
+    // A request while a dialog is open waits for its return.
+    if (FInDialog) {
+        FRebuildAfterDialog = true;
+        return;
+    }
+    if (FRebuildQueued)
+        return;
+    FRebuildQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        FRebuildQueued = false;
+        if (FInDialog) {
+            FRebuildAfterDialog = true;
+            return;
+        }
         Guarded(windowTitle(), [this] {
             Rebuild();
             grdStock->setFocus();
         });
+    });
 }
 
 bool TSilosForm::FormKeyPress(QKeyEvent *Event)

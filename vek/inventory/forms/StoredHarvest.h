@@ -6,6 +6,8 @@
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/inventory/HarvestStock.h"
 
+#include <functional>
+
 class QAction;
 class QCheckBox;
 class QMenu;
@@ -20,6 +22,8 @@ public:
 
     // Rebuilds the list from the options on screen (never while a rebuild runs), then the buttons.
     void Rebuild();
+    // A rebuild once the events waiting now are handled; requests before it runs share it.
+    void RequestRebuild();
     void SetButtons();
     // The options the list is rebuilt with; Now is the moment of the rebuild.
     HarvestStock::TListOptions Options(TDateTime Now) const;
@@ -54,7 +58,9 @@ protected:
 private:
     QList<HarvestStock::TStockRow> FRows;
     QStringList FColumns;
-    bool FRebuilding = false;
+    // Runs a dialog over the window; requests for a rebuild meanwhile wait for its return.
+    bool InDialog(const std::function<bool()> &Dialog);
+    bool FRebuilding = false, FRebuildQueued = false, FInDialog = false, FRebuildAfterDialog = false;
 };
 
 namespace StoredHarvest {

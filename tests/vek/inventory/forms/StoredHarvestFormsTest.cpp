@@ -15,6 +15,8 @@
 #include "vek/inventory/forms/StoredHarvest.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -234,6 +236,49 @@ TEST_F(StoredHarvestForms, TheStockListFollowsItsOptionsAndSettings)
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_TRUE(empty.btnAddStock->isVisible());
     EXPECT_FALSE(empty.btnSortBy->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// A saved transaction's return rebuilds the list once, with the new stock; a read-only user gets no commands.
+TEST_F(StoredHarvestForms, AReturnFromTheDialogRebuildsOnceAndReadOnlyUsersGetNoCommands)
+{
+    TSilosForm form;
+    form.LoadSettings();
+    form.show();
+    form.activateWindow();
+    QApplication::processEvents();
+    form.Rebuild();
+    ASSERT_EQ(form.grdStock->rowCount(), 3);
+    // The newest line is the lucerne's 40 bales: 4 sold.
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<TSellHarvestForm *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        dialog->cbDestination->setCurrentIndex(dialog->cbDestination->findText(QStringLiteral("Buyer")));
+        dialog->edQuantity->SetValue(4);
+        dialog->btOK()->click();
+    });
+    const int before = form.Rebuilds;
+    form.btnSell->click();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(form.Rebuilds - before, 1);
+    EXPECT_EQ(form.CurrentRow().SumOfTotUnits, 36);
+    // Read-only cropping: the commands are gone, also after a rebuild.
+    UserCaps::Permissions()->Cropping->SetWrite(false);
+    TSilosForm readOnly;
+    readOnly.LoadSettings();
+    readOnly.show();
+    readOnly.Rebuild();
+    EXPECT_TRUE(readOnly.ReadOnly);
+    for (QPushButton *b : {readOnly.btnSell, readOnly.btnAdjust, readOnly.btnAddStock})
+        EXPECT_FALSE(b->isVisible()) << b->objectName().toStdString();
+    EXPECT_FALSE(readOnly.btnDelete->isEnabled());
+    EXPECT_FALSE(readOnly.mniBackDate->isVisible());
+    readOnly.DeleteRecords();
+    EXPECT_TRUE(QueryRows(QStringLiteral("SELECT COUNT(*) FROM HarvInvSales")) == QStringList{"1"});
 }
 
 } // namespace
