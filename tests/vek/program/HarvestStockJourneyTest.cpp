@@ -24,14 +24,7 @@ protected:
              {QStringLiteral("VEK_SCRIPTED_DIALOGS"), Dialogs.join(QStringLiteral("; "))},
              {QStringLiteral("VEK_SCREENSHOT"),
               shots.isEmpty() ? QString() : shots + QStringLiteral("/harvest-stock-%1.png")}});
-        const std::string all = run.Lines.join(u'\n').toStdString();
-        ASSERT_TRUE(run.Finished) << all;
-        EXPECT_EQ(run.ExitCode, 0) << all;
-        EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
-        const QStringList done = Matching(run.Lines, QStringLiteral("Dialog: "));
-        EXPECT_EQ(done.size(), Dialogs.size()) << all;
-        for (const QString &line : done)
-            EXPECT_TRUE(line.endsWith(QStringLiteral(" -> done"))) << line.toStdString();
+        ASSERT_TRUE(ScriptedRunDone(run, int(Dialogs.size())));
     }
     QStringList Sales() const
     {

@@ -186,14 +186,7 @@ protected:
         ExecValues(QStringLiteral("INSERT INTO Units (UnitID, Unit, LongUnit, Type, Scale, IsMetric, IsImperial) "
                                   "VALUES (6, 'L', 'Litres', 'L', 1, True, False)"));
         Units::RefreshUnitsList();
-        ExecValues(QStringLiteral("INSERT INTO Activities (ActivityID, Activity, Disabled, UsesPaddocks, "
-                                  "UsesCroppedAreas, MultipleAllowed, UniqueCrops, NeedArea) VALUES (7, "
-                                  "'Fertiliser Applications', 0, -1, -1, -1, 0, 0)"));
-        ExecValues(QStringLiteral("INSERT INTO Operations (OperationID, PrimaryActivityID, GroupID, Operation) VALUES "
-                                  "(1145, 7, 0, 'Fertiliser Applications')"));
-        ExecValues(QStringLiteral("INSERT INTO OperationActivities (UserID, OperationID, ProcessOrder, ActivityID, "
-                                  "CanFinish, CanDisable, Enabled, IsVisible) VALUES (1, 1145, 1, 0, 0, 0, -1, -1), "
-                                  "(1, 1145, 2, 7, -1, 0, -1, -1)"));
+        AddFertiliserOperation();
         ExecValues(QStringLiteral("INSERT INTO Consumables (ClientID, ConID, Consumable, Type, FertType, "
                                   "CurrentlyInUse, ApplUnits, PurchUnits, Cost, DefaultRate) VALUES (1, 501, 'UAN', "
                                   "9, 1, -1, 6, 6, 1.2, 5)"));
@@ -221,16 +214,6 @@ protected:
                                  "ChemRecsBatch b ON b.BatchID = f.BatchID WHERE f.ConID = 501 AND b.BatchNo = '%1'")
                       .arg(Batch);
         return dbUtil::GetSQLFloat(sql, QStringLiteral("VekLocal"), 0);
-    }
-    static std::function<void()> ChooseFertiliser()
-    {
-        return [] {
-            auto *f = static_cast<TPadWizardForm *>(ovWizard::WizardForm->FirstPage.data());
-            for (int i = 0; i < f->lbOperations->count(); ++i)
-                if (f->lbOperations->item(i)->text().contains(QLatin1String("Fertiliser")))
-                    f->lbOperations->setCurrentRow(i);
-            f->rbActual->setChecked(true);
-        };
     }
     // The fertiliser line at 5 L per area unit, its litres taken 60 % from L-1 and the rest from L-2.
     static void EnterLine(TFertPanelForm *Page)

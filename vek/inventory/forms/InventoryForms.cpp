@@ -1,5 +1,6 @@
 #include "vek/inventory/forms/InventoryForms.h"
 
+#include "vek/base/Errors.h"
 #include "vek/clients/UnitsOfMeasure.h"
 #include "vek/inventory/forms/InvReps.h"
 #include "vek/inventory/forms/InvSOHMaintenance.h"
@@ -37,6 +38,19 @@ void Register(const TScreenRegistrar &Register)
         return inv_AddNewPackage::ShowNewPackage(HarvestUnit, PackName);
     };
     dialogs.EditPackage = inv_AddNewPackage::EditPackage;
+}
+
+void Guarded(const QString &Routine, const std::function<void()> &Step)
+{
+    try {
+        Step();
+    } catch (...) {
+        try {
+            Errors::ShowErrorTrap(std::current_exception(), Routine);
+        } catch (...) {
+            // Abort chosen in the trap ends the handler silently.
+        }
+    }
 }
 
 } // namespace InventoryForms

@@ -11,6 +11,7 @@
 #include "vek/db/widgets/ListControls.h"
 #include "vek/db/widgets/ListFill.h"
 #include "vek/inventory/forms/InvMaintForm.h"
+#include "vek/inventory/forms/InventoryForms.h"
 #include "vek/records/PadGlobals.h"
 
 #include <QComboBox>
@@ -27,6 +28,7 @@
 #include <cmath>
 
 using namespace HarvestStock;
+using InventoryForms::Guarded;
 
 namespace {
 
@@ -42,19 +44,6 @@ int ComboID(const QComboBox *Combo)
 QString Plain(const QString &Text)
 {
     return QString(Text).replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-// A handler's failure reaches the error trap, never the event loop.
-void Guarded(const QString &Routine, const std::function<void()> &Step)
-{
-    try {
-        Step();
-    } catch (...) {
-        try {
-            Errors::ShowErrorTrap(std::current_exception(), Routine);
-        } catch (...) {
-        }
-    }
 }
 
 QLabel *Named(QLabel *Label, const char *Name)

@@ -15,6 +15,7 @@
 #include "vek/db/widgets/ListControls.h"
 #include "vek/db/widgets/ListFill.h"
 #include "vek/inventory/forms/InvReps.h"
+#include "vek/inventory/forms/InventoryForms.h"
 #include "vek/inventory/forms/SellStoredHarvest.h"
 #include "vek/reports/forms/StdReport.h"
 
@@ -33,6 +34,7 @@
 #include <QVBoxLayout>
 
 using namespace HarvestStock;
+using InventoryForms::Guarded;
 
 namespace {
 
@@ -45,18 +47,6 @@ const struct {
 
 const char *const SortCaptions[] = {"Last Transaction Date", "Location", "Crop Name", "Crop Variety",
                                     "Class or Grade", "Total Units", "Maximum Price"};
-
-void Guarded(const QString &Routine, const std::function<void()> &Step)
-{
-    try {
-        Step();
-    } catch (...) {
-        try {
-            Errors::ShowErrorTrap(std::current_exception(), Routine);
-        } catch (...) {
-        }
-    }
-}
 
 } // namespace
 
