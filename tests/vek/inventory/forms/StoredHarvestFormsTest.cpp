@@ -1,7 +1,9 @@
 // The stored-harvest windows offscreen: the transaction dialog's layout per mode and record type, its checks and
 // writes, a fault at its second write keeping the dialog open with nothing written; the deletion window's list and
 // a transfer deleted with its receiving row; the stock list's buttons, sort columns, settings and read-only rule.
+#include "tests/platform/report/ReportTestSupport.h"
 #include "tests/vek/inventory/HarvestStockFixture.h"
+#include "tests/vek/reports/forms/NamedRecorder.h"
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/SaveShot.h"
 
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -279,6 +282,35 @@ TEST_F(StoredHarvestForms, AReturnFromTheDialogRebuildsOnceAndReadOnlyUsersGetNo
     EXPECT_FALSE(readOnly.mniBackDate->isVisible());
     readOnly.DeleteRecords();
     EXPECT_TRUE(QueryRows(QStringLiteral("SELECT COUNT(*) FROM HarvInvSales")) == QStringList{"1"});
+}
+
+} // namespace
+
+namespace {
+
+// "Stock on Hand Report" lists each store's holdings by location, with the store's total.
+TEST_F(StoredHarvestForms, TheStockOnHandReportListsEachStoresHoldings)
+{
+    LoadSeed(QStringLiteral("StandardReportsHarvestStore.xml"));
+    auto recorder = std::make_shared<TNamedRecorder>();
+    recorder->Shot = QStringLiteral("harvest-soh-report.png");
+    QRPreview::RegisterPreviewHandler(recorder);
+    const auto release = qScopeGuard([] { QRPreview::RegisterPreviewHandler(nullptr); });
+    TSilosForm form;
+    form.LoadSettings();
+    form.cbHideSold->setChecked(true);
+    form.show();
+    form.findChild<QAction *>(QStringLiteral("mniStockOnHand"))->trigger();
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    ASSERT_EQ(recorder->Calls, 1);
+    QStringList rows;
+    for (const auto &r : recorder->Rows)
+        rows << QStringList(r.values()).join(u'|').replace(u'\n', u'|');
+    // The shed first; the lucerne without a class.
+    EXPECT_EQ(rows, (QStringList{"Barley|Spartacus|F1|30.0", "Barley|Spartacus|F1|100.0", "Lucerne|Hunter|40.0"}));
+    const QString printed = recorder->Texts.join(u'#');
+    EXPECT_TRUE(printed.contains(QStringLiteral("Shed#Barley")) && printed.contains(QStringLiteral("Totals :#140.0")))
+        << printed.toStdString();
 }
 
 } // namespace
