@@ -121,7 +121,12 @@ TEST_F(StoredHarvestForms, OkChecksItsLinesWritesTheRowsAndAFaultKeepsTheDialogO
 {
     TSellHarvestForm form(Row(SiloA, Barley), hmSell);
     form.show();
-    // A transfer without a destination: the note, nothing written.
+    // No record type, then a transfer without a destination: the notes, nothing written.
+    form.cbRecordType->setCurrentIndex(-1);
+    EXPECT_FALSE(form.OKClick());
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages.at(0).Text, QStringLiteral("\"Record Type\" must have a value\n\nPlease try again."));
+    Shell.Messages.clear();
     Choose(form.cbRecordType, QStringLiteral("Transfer location"));
     EXPECT_FALSE(form.OKClick());
     ASSERT_EQ(Shell.Messages.size(), 1);
@@ -239,6 +244,11 @@ TEST_F(StoredHarvestForms, TheStockListFollowsItsOptionsAndSettings)
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_TRUE(empty.btnAddStock->isVisible());
     EXPECT_FALSE(empty.btnSortBy->isVisible());
+    // Its list keeps every age, whatever the box says.
+    empty.cbHideOld->setChecked(true);
+    EXPECT_FALSE(empty.Options(46000).HideOld);
+    CompanySettings::SetCompanySwitch(CompanySettings::csWendmoor, false);
+    EXPECT_TRUE(empty.Options(46000).HideOld);
 }
 
 } // namespace
