@@ -1145,20 +1145,24 @@ const TStatements &BrowseStatements()
         Add("ChemTargets", ChemTargets(false));
         Add("CropChemTargets", ChemTargets(true));
         Add("CropChemSprayConditions", ChemConditions(true));
+        // The stock transactions on stored harvest, a transfer's receiving rows left out: the sales' buyer and
+        // the transfers' receiving store under "Buyer", the comment under "Invoice".
         Add("HarvestSales",
-            Select({QStringLiteral("HarvestSales.TheDate AS [Date]"), QStringLiteral("CropNames.CropName AS Crop"),
-                    QStringLiteral("CropVarieties.Variety"), QStringLiteral("InvSuppliers.Supplier AS Buyer"),
-                    QStringLiteral("HarvestSales.Quantity"), QStringLiteral("Units.Unit"),
-                    QStringLiteral("HarvestSales.UnitPrice AS [Unit Price]"),
-                    QStringLiteral("Nz(HarvestSales.Quantity, 0) * Nz(HarvestSales.UnitPrice, 0) AS [Total Value]"),
-                    QStringLiteral("HarvestSales.Invoice"), QStringLiteral("HarvestSales.ClientID"),
-                    QStringLiteral("HarvestSales.VarietyID")},
+            Select({QStringLiteral("HarvInvSales.TheDate AS [Date]"), QStringLiteral("Stores.Destination AS Location"),
+                    QStringLiteral("CropNames.CropName AS Crop"), QStringLiteral("CropVarieties.Variety"),
+                    QStringLiteral("HarvInvSales.Class"), QStringLiteral("Buyers.Destination AS Buyer"),
+                    QStringLiteral("HarvInvSales.TotUnits AS Quantity"), QStringLiteral("Units.Unit"),
+                    QStringLiteral("HarvInvSales.UnitPrice AS [Unit Price]"),
+                    QStringLiteral("Nz(HarvInvSales.TotUnits, 0) * Nz(HarvInvSales.UnitPrice, 0) AS [Total Value]"),
+                    QStringLiteral("HarvInvSales.Comment AS Invoice"), QStringLiteral("HarvInvSales.ClientID"),
+                    QStringLiteral("HarvInvSales.VarietyID")},
                    QStringLiteral(
-                       "(((HarvestSales LEFT JOIN CropVarieties ON HarvestSales.VarietyID = CropVarieties.VarietyID) "
-                       "LEFT JOIN CropNames ON CropVarieties.CropID = CropNames.CropID) LEFT JOIN InvSuppliers ON "
-                       "HarvestSales.SupplierID = InvSuppliers.SupplierID) LEFT JOIN Units ON HarvestSales.UnitID = "
+                       "((((HarvInvSales LEFT JOIN CropVarieties ON HarvInvSales.VarietyID = CropVarieties.VarietyID) "
+                       "LEFT JOIN CropNames ON CropVarieties.CropID = CropNames.CropID) LEFT JOIN HarDsLst AS Stores ON "
+                       "HarvInvSales.HarvDestID = Stores.HarvDestID) LEFT JOIN HarDsLst AS Buyers ON "
+                       "HarvInvSales.NewHarvDestID = Buyers.HarvDestID) LEFT JOIN Units ON CropNames.HarvestUnit = "
                        "Units.UnitID"),
-                   QString(), QStringLiteral("HarvestSales.TheDate")));
+                   QStringLiteral("UCase(Nz(HarvInvSales.SoldTo, '')) <> 'L'"), QStringLiteral("HarvInvSales.TheDate")));
         Add("SapRecs", TestCrosstab(Sap));
         Add("SapRecsShort", Crosstab(QStringLiteral("Sum(SapRecsDet.Result)"),
                                      {QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk"),

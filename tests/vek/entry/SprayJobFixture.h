@@ -150,6 +150,28 @@ protected:
             WizardData().JobNotes->Add(QStringLiteral("Spot spray"));
         };
     }
+    // The fertiliser operation (activity 7 after the areas page); its page factory is unregistered by the caller.
+    void AddFertiliserOperation()
+    {
+        ExecValues(QStringLiteral("INSERT INTO Activities (ActivityID, Activity, Disabled, UsesPaddocks, "
+                                  "UsesCroppedAreas, MultipleAllowed, UniqueCrops, NeedArea) VALUES (7, "
+                                  "'Fertiliser Applications', 0, -1, -1, -1, 0, 0)"));
+        ExecValues(QStringLiteral("INSERT INTO Operations (OperationID, PrimaryActivityID, GroupID, Operation) VALUES "
+                                  "(1145, 7, 0, 'Fertiliser Applications')"));
+        ExecValues(QStringLiteral("INSERT INTO OperationActivities (UserID, OperationID, ProcessOrder, ActivityID, "
+                                  "CanFinish, CanDisable, Enabled, IsVisible) VALUES (1, 1145, 1, 0, 0, 0, -1, -1), "
+                                  "(1, 1145, 2, 7, -1, 0, -1, -1)"));
+    }
+    static std::function<void()> ChooseFertiliser()
+    {
+        return [] {
+            auto *f = static_cast<TPadWizardForm *>(ovWizard::WizardForm->FirstPage.data());
+            for (int i = 0; i < f->lbOperations->count(); ++i)
+                if (f->lbOperations->item(i)->text().contains(QLatin1String("Fertiliser")))
+                    f->lbOperations->setCurrentRow(i);
+            f->rbActual->setChecked(true);
+        };
+    }
     static std::function<void()> Next()
     {
         return [] { ovWizard::WizardForm->Next->click(); };

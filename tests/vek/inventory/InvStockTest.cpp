@@ -286,3 +286,51 @@ TEST_F(InvStockTest, FertiliserAndSeedUsageInPurchaseUnits)
     // Before the job day nothing is taken yet.
     EXPECT_DOUBLE_EQ(GetStockOnHand(0, 1, 401, 0, Day - 1, QString(), ikFertiliser), 5);
 }
+
+// The livestock records' treatments and feeds: the rate a head in the record's unit times its mob's head, in the
+// item's purchase unit, split over the line's batch rows (one batch row shared by every mob of the line); a plan's
+// record and a mating record (no item) take nothing.
+TEST_F(InvStockTest, TreatmentAndFeedUsageFromTheMobRecords)
+{
+    ExecValues(QStringLiteral("INSERT INTO Units (UnitID, Unit, LongUnit, Type, Scale, IsMetric, IsImperial, "
+                              "UserDefined) VALUES (93, 'mL', 'millilitres', 'L', 0.001, -1, 0, 0), (94, 'L', "
+                              "'litres', 'L', 1, -1, 0, 0), (91, 'kg', 'kilograms', 'M', 1, -1, 0, 0), (92, 't', "
+                              "'tonnes', 'M', 1000, -1, 0, 0)"));
+    ExecValues(QStringLiteral("INSERT INTO Consumables (ClientID, ConID, Consumable, Type, ApplUnits, PurchUnits) "
+                              "VALUES (1, 501, 'Drench', 16, 93, 94), (1, 502, 'Lupins', 32, 91, 92)"));
+    ExecValues(QStringLiteral(
+        "INSERT INTO Inventory (ClientID, ConID, TheDate, Quantity, BatchNo, LocID, Purchase) VALUES "
+        "(1, 501, 45443, 5, 'D-1', 3, -1), (1, 501, 45443, 5, 'D-2', 3, -1), (1, 502, 45443, 2, NULL, NULL, -1)"));
+    // The drench line at 20 mL a head over mobs of 60 and 40 head is 2 L, split 75/25; the lupins at 2.5 kg a head
+    // over 200 head are 0.5 t, one row with no unit of its own (the item's application unit).
+    ExecValues(QStringLiteral(
+        "INSERT INTO ls_MobRecs (ClientID, JobNo, MobID, PdkID, TheDate, ConID, RateHd, UnitID, Tally, BatchID, "
+        "ActivityID, PABRID) VALUES (1, 920, 101, 10, 45453, 501, 20, 93, 60, 920, 5, 0), (1, 920, 102, 11, 45453, "
+        "501, 20, 93, 40, 920, 5, 0), (1, 921, 101, 10, 45453, 502, 2.5, NULL, 200, NULL, 1, 0), (1, 922, 101, 10, "
+        "45453, 501, 500, 93, 60, NULL, 5, 7), (1, 923, 102, 11, 45453, 0, 4, NULL, 40, NULL, -1, 0)"));
+    ExecValues(QStringLiteral("INSERT INTO ChemRecsBatch (ClientID, JobNo, BatchID, BatchNo, BatchPC, LocID, Quantity) "
+                              "VALUES (1, 920, 920, 'D-1', 75, 3, 999), (1, 920, 920, 'D-2', 25, 3, 999)"));
+    BatchNoTracking::InventoryBatchNoTracking()->VetTreatments.Mandatory = true;
+    using namespace InvStock;
+    const struct {
+        int Options, Item;
+        const char *Batch;
+        int Kind;
+        double Stock;
+    } cases[] = {
+        {0, 501, "", ikTreatment, 8},
+        {soBatch, 501, "D-1", ikTreatment, 3.5},
+        {soBatch | soLocation, 501, "D-2", ikTreatment, 4.5},
+        {0, 502, "", ikFeed, 1.5},
+    };
+    for (const auto &c : cases)
+        EXPECT_NEAR(GetStockOnHand(c.Options, 1, c.Item, c.Options & soLocation ? 3 : 0, Day, QLatin1String(c.Batch),
+                                   c.Kind),
+                    c.Stock, 1e-9)
+            << c.Item << " " << c.Batch;
+    // The usage rows the view gives: the item, its kind, the batch and the quantity out.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT ConID, Type, BatchNo, Round(QuantityOut, 4) FROM "
+                                       "InventoryTransactions WHERE TableType = 'A' AND ConID IN (501, 502) ORDER BY "
+                                       "ConID, BatchNo, QuantityOut")),
+              (QStringList{"501|16|D-1|0.6", "501|16|D-1|0.9", "501|16|D-2|0.2", "501|16|D-2|0.3", "502|32|-|0.5"}));
+}

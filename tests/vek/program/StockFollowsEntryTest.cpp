@@ -7,7 +7,6 @@
 
 #include "vek/entry/PickBatchNos.h"
 #include "vek/inventory/InvStock.h"
-#include "vek/lists/RecDelete.h"
 
 namespace {
 
@@ -88,19 +87,8 @@ TEST_F(StockFollowsEntry, TheStockIsThePurchasesLessTheJobsUsageAfterSavingAndDe
               (QStringList{QStringLiteral("G-17|Chemical Shed"), QStringLiteral("G-18|Chemical Shed")}));
 
     // Deleting the job's records puts every item back to its purchases.
-    for (const QString &table : {QStringLiteral("ChemRecs"), QStringLiteral("SundRecs")}) {
-        TovQuery q;
-        q.SetDatabaseName(QStringLiteral("VekLocal"));
-        q.SetName(table);
-        q.SetSQL(QStringLiteral("SELECT * FROM %1 WHERE TheDate = %2").arg(table, Day));
-        q.SetRequestLive(true);
-        q.Open();
-        while (!q.IsEmpty()) {
-            ASSERT_TRUE(RecDelete::DeleteJobOrRecord(&q, table, RecDelete::Opt(RecDelete::rdoUpdateCosts)));
-            q.Close();
-            q.Open();
-        }
-    }
+    for (const QString &table : {QStringLiteral("ChemRecs"), QStringLiteral("SundRecs")})
+        DeleteRecordsOn(table, Day);
     EXPECT_EQ(Used(ConHerbicide, QString()), 0);
     EXPECT_EQ(Used(ItemGloves, QString()), 0);
     ExpectStockIsPurchasesLessUsage("after deleting");

@@ -4,6 +4,7 @@
 
 #include "tests/vek/entry/SprayJobFixture.h"
 #include "vek/StartupServices.h"
+#include "vek/lists/RecDelete.h"
 
 class TWiredSprayJob : public TSprayJobFixture {
 protected:
@@ -27,3 +28,19 @@ protected:
         };
     }
 };
+
+// Deletes the records of Table dated Day one job at a time through the record deletion, as the diary does.
+inline void DeleteRecordsOn(const QString &Table, const QString &Day)
+{
+    TovQuery q;
+    q.SetDatabaseName(QStringLiteral("VekLocal"));
+    q.SetName(Table);
+    q.SetSQL(QStringLiteral("SELECT * FROM %1 WHERE TheDate = %2").arg(Table, Day));
+    q.SetRequestLive(true);
+    q.Open();
+    while (!q.IsEmpty()) {
+        ASSERT_TRUE(RecDelete::DeleteJobOrRecord(&q, Table, RecDelete::Opt(RecDelete::rdoUpdateCosts)));
+        q.Close();
+        q.Open();
+    }
+}

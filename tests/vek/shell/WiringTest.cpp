@@ -140,7 +140,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowProduceReports", "issue 130"},
     {"ImportCottonGinningCSV", "issue 135"},
     {"ShowCottonGinResults", "issue 135"},
-    {"ShowHarvestInventory", "issue 135"},
     {"ImportHarvestDeliveries", "issue 136"},
     {"ShowBudDissectionReports", "issue 142"},
     {"ShowSaltTestReports", "issue 142"},

@@ -1167,7 +1167,7 @@ TRenameStatements RenameStatements(int Kind, int ItemID, const QString &Old)
         break;
     case InvStock::ikTreatment:
     case InvStock::ikFeed:
-        // The livestock activity records carry no batch numbers of their own in this database.
+        r.Table = QStringLiteral("ls_MobRecs");
         break;
     default:
         throw Exception(QStringLiteral("InvMaintForm.UpdateUsageRecordsOnBatchNumberChange() - Unknown Inventory Type "

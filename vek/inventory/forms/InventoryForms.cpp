@@ -1,9 +1,11 @@
 #include "vek/inventory/forms/InventoryForms.h"
 
+#include "vek/base/Errors.h"
 #include "vek/clients/UnitsOfMeasure.h"
 #include "vek/inventory/forms/InvReps.h"
 #include "vek/inventory/forms/InvSOHMaintenance.h"
 #include "vek/inventory/forms/InvSOHReportForms.h"
+#include "vek/inventory/forms/StoredHarvest.h"
 #include "vek/inventory/forms/inv_AddNewPackage.h"
 #include "vek/inventory/forms/inv_purchase.h"
 
@@ -27,11 +29,28 @@ void Register(const TScreenRegistrar &Register)
         InvReps::ShowInventoryTransactionsReport(Args.value(0).toInt());
         return QVariant();
     });
+    Register(QStringLiteral("ShowHarvestInventory"), [](const QVariantList &) {
+        StoredHarvest::ShowStoredHarvestInventory();
+        return QVariant();
+    });
     UnitsOfMeasure::TUnitsDialogs &dialogs = UnitsOfMeasure::UnitsDialogs();
     dialogs.ShowNewPackage = [](bool HarvestUnit, QString &PackName) {
         return inv_AddNewPackage::ShowNewPackage(HarvestUnit, PackName);
     };
     dialogs.EditPackage = inv_AddNewPackage::EditPackage;
+}
+
+void Guarded(const QString &Routine, const std::function<void()> &Step)
+{
+    try {
+        Step();
+    } catch (...) {
+        try {
+            Errors::ShowErrorTrap(std::current_exception(), Routine);
+        } catch (...) {
+            // Abort chosen in the trap ends the handler silently.
+        }
+    }
 }
 
 } // namespace InventoryForms

@@ -14,5 +14,7 @@ using TScreenRegistrar =
 // Connects "ShowInventoryOfConsumables" (argument: the mode) through Register, and the package dialog to
 // UnitsOfMeasure::UnitsDialogs().
 void Register(const TScreenRegistrar &Register);
+// Runs a handler's Step; a failure reaches the error trap under Routine, never the event loop.
+void Guarded(const QString &Routine, const std::function<void()> &Step);
 
 } // namespace InventoryForms

@@ -19,14 +19,7 @@ protected:
                                 "VALUES (%1)")
                      .arg(QLatin1String(row)));
         Units::RefreshUnitsList();
-        ExecValues(QStringLiteral("INSERT INTO Activities (ActivityID, Activity, Disabled, UsesPaddocks, "
-                                  "UsesCroppedAreas, MultipleAllowed, UniqueCrops, NeedArea) VALUES (7, "
-                                  "'Fertiliser Applications', 0, -1, -1, -1, 0, 0)"));
-        ExecValues(QStringLiteral("INSERT INTO Operations (OperationID, PrimaryActivityID, GroupID, Operation) VALUES "
-                                  "(1145, 7, 0, 'Fertiliser Applications')"));
-        ExecValues(QStringLiteral("INSERT INTO OperationActivities (UserID, OperationID, ProcessOrder, ActivityID, "
-                                  "CanFinish, CanDisable, Enabled, IsVisible) VALUES (1, 1145, 1, 0, 0, 0, -1, -1), "
-                                  "(1, 1145, 2, 7, -1, 0, -1, -1)"));
+        AddFertiliserOperation();
         ExecValues(QStringLiteral("INSERT INTO Consumables (ClientID, ConID, Consumable, Type, FertType, "
                                   "CurrentlyInUse, ApplUnits, PurchUnits, Cost, DefaultRate) VALUES (1, 401, 'Urea', "
                                   "1, 1, -1, 2, 3, 500, 100)"));
@@ -36,16 +29,6 @@ protected:
         PadWizard::UnregisterPageFactory(7);
         Units::DestroyUnitsList();
         TSprayJobFixture::TearDown();
-    }
-    static std::function<void()> ChooseFertiliser()
-    {
-        return [] {
-            auto *f = static_cast<TPadWizardForm *>(ovWizard::WizardForm->FirstPage.data());
-            for (int i = 0; i < f->lbOperations->count(); ++i)
-                if (f->lbOperations->item(i)->text().contains(QLatin1String("Fertiliser")))
-                    f->lbOperations->setCurrentRow(i);
-            f->rbActual->setChecked(true);
-        };
     }
 };
 

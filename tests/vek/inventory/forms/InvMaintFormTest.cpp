@@ -16,6 +16,7 @@
 #include "vek/db/BatchNoTracking.h"
 #include "vek/db/Context.h"
 #include "vek/db/Settings.h"
+#include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/inventory/InvStock.h"
 #include "vek/inventory/forms/InvMaintForm.h"
@@ -365,13 +366,13 @@ protected:
                                         "BatchNo FROM ChemRecs UNION ALL SELECT 'S', JobNo, BatchNo FROM SundRecs "
                                         "UNION ALL SELECT 'B', BatchID, BatchNo FROM ChemRecsBatch ORDER BY 1, 2"));
     }
-    // Edits the glyphosate purchase to the batch New.
-    static bool Edit(const QString &New)
+    // Edits the purchase InventoryID (the glyphosate's unless given) of kind Kind to the batch New.
+    static bool Edit(const QString &New, int InventoryID = 7101, int Kind = 2)
     {
         Answer([New](TInventoryMaintenanceForm &F) { F.edBatchNo->setText(New); });
-        std::unique_ptr<TovQuery> source =
-            dbUtil::OpenQuery(QStringLiteral("SELECT * FROM InventoryRecords WHERE InventoryID = 7101"));
-        return InvMaintForm::EditPurchaseOrAdjustment(source.get(), 2, 1);
+        std::unique_ptr<TovQuery> source = dbUtil::OpenQuery(
+            QStringLiteral("SELECT * FROM InventoryRecords WHERE InventoryID = %1").arg(InventoryID));
+        return InvMaintForm::EditPurchaseOrAdjustment(source.get(), Kind, 1);
     }
 };
 
@@ -409,6 +410,42 @@ TEST_F(BatchRenameTest, NoOrACaseOnlyChangeOrAnUnusedNumberRenamesOnlyThePurchas
     // G-3 is carried by nothing else: no question.
     ASSERT_TRUE(Edit(QStringLiteral("G-4")));
     EXPECT_EQ(shell.Messages.size(), 1);
+}
+
+// A drench of the same batch number, used by a treatment of two mobs sharing one batch row: its rename reaches its
+// livestock records and their batch row, and leaves the glyphosate's rows alone.
+TEST_F(BatchRenameTest, ATreatmentsRenameReachesItsMobRecordsOnly)
+{
+    TScriptedShell shell;
+    const bool livestock = Version::Flags().UseLivestock;
+    Version::Flags().UseLivestock = true;
+    const auto restore = qScopeGuard([livestock] { Version::Flags().UseLivestock = livestock; });
+    const QString client = QString::number(AppContext::CurrentClientID);
+    ExecValues(QStringLiteral("INSERT INTO Consumables (ClientID, ConID, Consumable, Type, PurchUnits, Cost, "
+                              "CurrentlyInUse, TheDate) VALUES (%1, 9203, 'Drench', 16, 9101, 4, -1, 40000)")
+                   .arg(client));
+    ExecValues(QStringLiteral("INSERT INTO Inventory (ClientID, ConID, TheDate, Quantity, Cost, BatchNo, Purchase, "
+                              "InventoryID, MergeJobNo, TransactionType) VALUES (%1, 9203, 46000, 10, 4, 'G''1%', -1, "
+                              "7109, 7110, 'P')")
+                   .arg(client));
+    ExecValues(QStringLiteral("INSERT INTO ls_MobRecs (ClientID, JobNo, MobID, PdkID, TheDate, ConID, BatchNo, "
+                              "BatchID, RateHd, Tally) VALUES (%1, 802, 101, 10, 46002, 9203, 'G''1%', 802, 1, 20), "
+                              "(%1, 802, 102, 11, 46002, 9203, 'G''1%', 802, 1, 30)")
+                   .arg(client));
+    ExecValues(QStringLiteral("INSERT INTO ChemRecsBatch (ClientID, JobNo, BatchID, BatchNo, BatchPC) VALUES (%1, 802, "
+                              "802, 'G''1%', 100)")
+                   .arg(client));
+    const QStringList others = Batches();
+    shell.MessageAnswers = {6};
+    ASSERT_TRUE(Edit(QStringLiteral("D\"2"), 7109, 16)) << shell.TrapTexts().join(u'\n').toStdString();
+    ASSERT_EQ(shell.Messages.size(), 1);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, BatchNo FROM ls_MobRecs ORDER BY MobID")),
+              (QStringList{"101|D\"2", "102|D\"2"}));
+    QStringList expected = others;
+    expected.replaceInStrings(QStringLiteral("B|802|G'1%"), QStringLiteral("B|802|D\"2"));
+    expected.replaceInStrings(QStringLiteral("I|7109|G'1%"), QStringLiteral("I|7109|D\"2"));
+    EXPECT_EQ(Batches(), expected);
+    EXPECT_NE(expected, others);
 }
 
 // The actives of a chemical purchase: the consumable's defaults copied once, a row without an active dropped without
