@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -337,6 +338,52 @@ TEST(PaddockReportsJourney, AFavouriteRunFromTheMainMenusFavourites)
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs.join(QStringLiteral("; "))},
          {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/favourites-%1.png")}});
     EXPECT_TRUE(ScriptedRunDone(run, int(dialogs.size())));
+}
+
+} // namespace
+
+namespace {
+
+// The paddock budget view's "&Paddock Budget Reports" holds the main window's "Paddock &Gross Margin Reports...":
+// chosen there, the selector opens on the view's budget (its name shown, no operations summary) and the totals
+// listing of the budget exports to a PDF that reads back with the budget's paddock and its figures. The main
+// menu's own item afterwards reports on the actual records again.
+TEST(PaddockReportsJourney, TheBudgetsGrossMarginsFromTheMainMenuItemCopiedIntoThePaddockBudgetView)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QString pdf = home.filePath(QStringLiteral("budget-margins.pdf"));
+    const QStringList dialogs{
+        QStringLiteral("REP_PdkIncExp: lblBudgetReport2?=2026%20Paddock%20Budget grab "
+                       "cbReportList=Income%20and%20expenditure%20:%20Values%20in%20Total%20$'s btDoIt"),
+        QStringLiteral("ovPreviewForm: ovPreview?=Budget:%202026%20Paddock%20Budget grab ExportBtn CloseBtn"),
+        QStringLiteral("ExportReportDialog: fileNameEdit=") + Escaped(pdf) + QStringLiteral(" buttonBox"),
+        QStringLiteral("REP_PdkIncExp: btCancel"),
+        QStringLiteral("REP_PdkIncExp: cbReportList=Operations%20and%20Financial%20Summary%20Report btCancel")};
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          QStringLiteral("DemoSwitch,PaddockBudgetView1,@PdkYearForm: Paddockgrossmarginreports1,"
+                         "Paddockgrossmarginreports1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs.join(QStringLiteral("; "))},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/budget-gm-%1.png")}});
+    EXPECT_TRUE(ScriptedRunDone(run, int(dialogs.size())));
+    const QStringList budget = Rows(
+        home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb"),
+        QStringLiteral("SELECT PdkStats.Pdk, fpystats_Budget.Total, fpystats_Budget.Income + fpystats_Budget.OtherIncome, "
+                       "PdkStats.AArea FROM fpystats_Budget "
+                       "INNER JOIN PdkStats ON fpystats_Budget.PdkID = PdkStats.PdkID "
+                       "INNER JOIN PABR ON fpystats_Budget.BudgetID = PABR.PABRID "
+                       "WHERE PABR.PABRName = '2026 Paddock Budget'"));
+    ASSERT_EQ(budget.size(), 1);
+    const QStringList values = budget.first().split(u'|');
+    const double total = values.value(1).toDouble(), net = values.value(2).toDouble() - total;
+    // The paddock's line: its costs and net in whole dollars, then its net per arable hectare.
+    const QString line = values.value(0) + QStringLiteral(" +2026 .* ") + QString::number(qRound(total)) +
+                         QStringLiteral(" +") + QString::number(qRound(net)) + QStringLiteral(" +") +
+                         QString::number(net / values.value(3).toDouble(), 'f', 1);
+    const QString page = PdfText(pdf);
+    EXPECT_TRUE(page.contains(QRegularExpression(line))) << line.toStdString() << page.left(3000).toStdString();
 }
 
 } // namespace
