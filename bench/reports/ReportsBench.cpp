@@ -16,7 +16,8 @@
 //   window a calendar year of the scaled seasons), prepared as the preview would, against its bare work: the
 //   eleven sources' inserts of both passes across the attached client file into the emptied work table, then the
 //   crosstab opened and stepped through. Goal: at most 1.5 (the report adds a few headings, the placeholders and
-//   the balance sums per month).
+//   the balance sums per month), and the ratio at 20,000 jobs at most 1.2 times the ratio on a client of 2,000 jobs
+//   (REPORTS_BENCH_PADDOCKS=5: five paddocks beyond the base five instead of 97).
 // - a chart of ten line series of 1,000 points rendered into an image through the chart layer, against a bare
 //   QPainter drawing the same polylines into the same image. Goal: at most 1.5.
 //
@@ -77,7 +78,10 @@ const char *const kDefinition =
 std::shared_ptr<TPreparingPreview> &Preview()
 {
     static std::shared_ptr<TPreparingPreview> preview = [] {
-        MakeBenchProgram({97, 2, 50});
+        const int paddocks = qEnvironmentVariableIsSet("REPORTS_BENCH_PADDOCKS")
+                                 ? qEnvironmentVariableIntValue("REPORTS_BENCH_PADDOCKS")
+                                 : 97;
+        MakeBenchProgram({paddocks, 2, 50});
         MultiClient::RegisterContext();
         ReportSelections::ResetSelections();
         dbUtil::ExecQueriesSQL(QString::fromUtf8(kDefinition));
