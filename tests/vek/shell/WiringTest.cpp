@@ -135,7 +135,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowMachineryReports", "issue 127"},
     {"ShowManualTasksReports", "issue 127"},
     {"ShowStaffReports", "issue 127"},
-    {"ShowManagementGroupReports", "issue 130"},
     {"ImportCottonGinningCSV", "issue 135"},
     {"ShowCottonGinResults", "issue 135"},
     {"ShowHarvestInventory", "issue 135"},

@@ -4,6 +4,7 @@
 #include "vek/lsreports/forms/DiaryReportForms.h"
 #include "vek/lsreports/forms/GrossMarginReports.h"
 #include "vek/lsreports/forms/MatingReports.h"
+#include "vek/lsreports/forms/MgtGroupReports.h"
 #include "vek/lsreports/forms/MobHistoryReports.h"
 #include "vek/lsreports/forms/MobQAReports.h"
 #include "vek/lsreports/forms/MobWeightReports.h"
@@ -98,6 +99,11 @@ void Register(const TScreenRegistrar &Register)
     });
     Register(QStringLiteral("ShowProduceReports"), [](const QVariantList &) {
         AgistmentReports::ShowLivestockProduceReports();
+        return QVariant();
+    });
+    // The main menu's "Management Group Reports...".
+    Register(QStringLiteral("ShowManagementGroupReports"), [](const QVariantList &) {
+        MgtGroupReports::ShowManagementGroupReports();
         return QVariant();
     });
 }
