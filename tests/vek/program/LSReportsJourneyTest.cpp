@@ -697,3 +697,66 @@ TEST(LSReportsJourney, TheAgistmentsAndTheProduceFromTheLivestockReportsMenu)
     for (const char *figure : {"312.50", "7.81", "250.00"})
         EXPECT_TRUE(listed.contains(QLatin1String(figure))) << figure << listed.toStdString();
 }
+
+// From "Management Group Reports..." on the demonstration data with its 2026 paddock crops put into one management
+// group named with both quote kinds: the season's summary of the chemical applications, exported and read back
+// with each spray line and the group's totals as the records hold them.
+TEST(LSReportsJourney, TheManagementGroupSummaryOfASeasonFromTheMainMenu)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    const TRun first = RunProgram(home.path(), answers, {QStringLiteral("/nosplash")},
+                                  {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+                                   {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch")}});
+    ASSERT_TRUE(first.Finished) << first.Lines.join(u'\n').toStdString();
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    ASSERT_EQ(Rows(demo,
+                   QStringLiteral("INSERT INTO PdkGroups (ClientID, [Year], GroupName, PdkID, CropCode, Area) SELECT "
+                                  "ClientID, [Year], 'O''Brien \"North\" group', PdkID, CropCode, Area FROM CropStats "
+                                  "WHERE [Year] = '2026' AND IFNULL(PABRID, 0) = 0"),
+                   true),
+              QStringList());
+    const QString pdf = home.filePath(QStringLiteral("groups.pdf"));
+    const QString dialogs =
+        QStringLiteral("REP_ManagementGroups: cbSeason=2026 lbActivities=Chemical%20Applications grab btDoIt btCancel; "
+                       "ovPreviewForm: grab ExportBtn CloseBtn; ExportReportDialog: fileNameEdit=") +
+        QString(pdf).replace(u' ', QStringLiteral("%20")) + QStringLiteral(" buttonBox");
+    const TRun run = RunProgram(
+        home.path(), answers, {QStringLiteral("/nosplash")},
+        {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+         {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,ManagementGroupReports1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/mgtgroups-%1.png")}});
+    const QString all = run.Lines.join(u'\n');
+    ASSERT_TRUE(run.Finished) << all.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ")).filter(QStringLiteral("-> done")).size(), 3)
+        << all.toStdString();
+    ASSERT_TRUE(QFile::exists(pdf)) << all.toStdString();
+
+    const QString text = PdfText(pdf).simplified();
+    EXPECT_TRUE(text.contains(QLatin1String("Management Group : O'Brien \"North\" group Year: 2026"))) << text.toStdString();
+    // The season's actual sprays on the group's crops, and their whole cost over the group's area.
+    const QStringList totals = Rows(demo, QStringLiteral(
+        "SELECT printf('%.2f', total(C.TotCst)), printf('%.2f', total(C.TotCst) / (SELECT total(Area) FROM PdkGroups)) "
+        "FROM ChemRecs AS C INNER JOIN PdkGroups AS G ON C.PdkID = G.PdkID AND C.CropCode = G.CropCode AND C.[Year] = "
+        "G.[Year] WHERE IFNULL(C.PABRID, 0) = 0"));
+    ASSERT_EQ(totals.size(), 1);
+    const QString total = totals.first().section(u'|', 0, 0), perHa = totals.first().section(u'|', 1, 1);
+    EXPECT_NE(total, QStringLiteral("0.00"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Total Costs and Total Income : O'Brien \"North\" group ") + total +
+                              QStringLiteral(" 0.00")))
+        << total.toStdString() << "\n" << text.toStdString();
+    // (The area term is the user's: "ha" here.)
+    EXPECT_TRUE(text.contains(QStringLiteral("Costs and Net income per Ha (Arable Area): ") + perHa + QStringLiteral(" -") +
+                                  perHa,
+                              Qt::CaseInsensitive))
+        << perHa.toStdString() << "\n" << text.toStdString();
+    for (const QString &item : Rows(demo, QStringLiteral("SELECT DISTINCT K.Consumable FROM (ChemRecs AS C INNER JOIN "
+                                                         "Consumables AS K ON C.ConID = K.ConID) INNER JOIN PdkGroups AS "
+                                                         "G ON C.PdkID = G.PdkID AND C.CropCode = G.CropCode AND C.[Year] "
+                                                         "= G.[Year] WHERE IFNULL(C.PABRID, 0) = 0")))
+        EXPECT_TRUE(text.contains(item)) << item.toStdString();
+}
