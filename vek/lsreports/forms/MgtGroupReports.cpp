@@ -306,7 +306,7 @@ TREP_ManagementGroups::TREP_ManagementGroups(QWidget *Parent) : QDialog(Parent)
     setObjectName(QStringLiteral("REP_ManagementGroups"));
     setWindowTitle(QStringLiteral("Management Group Reports"));
     setProperty("HelpContext", 12000);
-    resize(820, 600);
+    resize(820, 470);
     ReportTitle = new QLabel(this);
     ReportTitle->setObjectName(QStringLiteral("ReportTitle"));
     ReportTitle->setGeometry(10, 6, 800, 24);
@@ -367,19 +367,24 @@ TREP_ManagementGroups::TREP_ManagementGroups(QWidget *Parent) : QDialog(Parent)
 
     btDoIt = new QPushButton(QStringLiteral("&Generate Report"), this);
     btDoIt->setObjectName(QStringLiteral("btDoIt"));
-    btDoIt->setGeometry(590, 560, 120, 30);
+    btDoIt->setGeometry(590, 430, 120, 30);
     btDoIt->setDefault(true);
     btCancel = new QPushButton(QStringLiteral("&Close"), this);
     btCancel->setObjectName(QStringLiteral("btCancel"));
-    btCancel->setGeometry(720, 560, 90, 30);
+    btCancel->setGeometry(720, 430, 90, 30);
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btDoIt, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { GenerateClick(); }); });
     connect(cbSeason, &QComboBox::currentIndexChanged, this, [this] { SeasonChange(); });
-    connect(cbReportList, &QComboBox::currentIndexChanged, this, [this] {
-        ReportTitle->setText(SysUtils::Format(QStringLiteral("%s Report"), {cbReportList->currentText()}));
-    });
+    // The title names the chosen report, "Report" once.
+    const auto title = [this] {
+        const QString name = cbReportList->currentText();
+        ReportTitle->setText(name.endsWith(QLatin1String(" Report"))
+                                 ? name
+                                 : SysUtils::Format(QStringLiteral("%s Report"), {name}));
+    };
+    connect(cbReportList, &QComboBox::currentIndexChanged, this, title);
     Global::ApplyTerminologyToComponent(objectName(), cbReportList, false);
-    ReportTitle->setText(SysUtils::Format(QStringLiteral("%s Report"), {cbReportList->currentText()}));
+    title();
 }
 
 bool TREP_ManagementGroups::Fill()

@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -345,6 +346,7 @@ TEST_F(MgtGroupReportsTest, TheSelectorThroughTheProgramsWiring)
             groups << form->lbGroups->item(i)->text();
         for (int i = 0; i < form->lbActivities->count(); ++i)
             activities << form->lbActivities->item(i)->text();
+        EXPECT_EQ(form->ReportTitle->text(), QStringLiteral("Management Group Summary Report"));
         EXPECT_EQ(seasons, (QStringList{"2024", "2023"}));
         EXPECT_EQ(groups, (QStringList{"Bare", Hostile}));
         EXPECT_EQ(activities, Names({opChemical, opFertiliser}));
