@@ -379,8 +379,11 @@ void AddToReportFavourites(bool Replace)
         for (QObject *o : command->associatedObjects())
             if ((menu = qobject_cast<QMenu *>(o)))
                 break;
-        const bool budget = command->parent() && qobject_cast<QWidget *>(command->parent()) &&
-                            static_cast<QWidget *>(command->parent())->window()->objectName() == QLatin1String("PdkYearForm");
+        // A budget report is an item of the paddock/season view's menus: a pop-up menu is a window of its own, so
+        // the view is found up its parents.
+        bool budget = false;
+        for (QWidget *w = qobject_cast<QWidget *>(command->parent()); w && !budget; w = w->parentWidget())
+            budget = w->objectName() == QLatin1String("PdkYearForm");
         QString group = menu ? ReportFavourites::CleanMenuCaption(menu->title()) : QString();
         if (group == QLatin1String("Reports") && !budget)
             group.clear();
