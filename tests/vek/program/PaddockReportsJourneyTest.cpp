@@ -387,3 +387,37 @@ TEST(PaddockReportsJourney, TheBudgetsGrossMarginsFromTheMainMenuItemCopiedIntoT
 }
 
 } // namespace
+
+namespace {
+
+// The paddock budget view's "Favourites..." with a budget favourite of the gross margins (the main window's item the
+// view copies into its budget reports): the window lists it, Preview runs the view's copy and the selector opens on
+// the view's budget with the stored report picked.
+TEST(PaddockReportsJourney, ABudgetFavouriteRunFromThePaddockBudgetView)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const TRun first = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+                                  {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch")}});
+    ASSERT_TRUE(first.Finished);
+    const QString registerFile = home.path() + QStringLiteral("/Documents/VEK/ClientsAndBudgets.mdb");
+    const int number = MenuCommandNumbers::NumberOf(QStringLiteral("Paddockgrossmarginreports1"));
+    EXPECT_EQ(Rows(registerFile,
+                   QStringLiteral("INSERT INTO Config (Domain, Value1, Value2, Value3, Value4, Value5) VALUES ('RepFavB%1', "
+                                  "'Paddock Budget Reports', '', 'Budget margins in total', '%1', '1')")
+                       .arg(number),
+                   true),
+              QStringList());
+    const QStringList dialogs{
+        QStringLiteral("TFavoriteReps: tvFavourites=Budget%20margins%20in%20total grab btnPreview btnClose"),
+        QStringLiteral("REP_PdkIncExp: grab lblBudgetReport2?=2026%20Paddock%20Budget "
+                       "cbReportList?=Income%20and%20expenditure%20:%20Values%20in%20Total%20$'s btCancel")};
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,PaddockBudgetView1,@PdkYearForm: Favourites1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs.join(QStringLiteral("; "))},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/budget-favourite-%1.png")}});
+    EXPECT_TRUE(ScriptedRunDone(run, int(dialogs.size())));
+}
+
+} // namespace

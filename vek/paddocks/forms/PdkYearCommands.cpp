@@ -492,6 +492,8 @@ void TPdkYearCommands::BuildBudgetMenus()
                 });
     };
     connect(AddItem(m, "Favourites1", QStringLiteral("Favourites..."), cmAlways), &QAction::triggered, this, [this] {
+        // The favourites run the budget reports that can run now.
+        UpdateCommandStates();
         OpenReport(QStringLiteral("Favourites"), ScafoldCommands::Screen<"ShowFavouriteReports">(), {2});
     });
     const QString summary = ScafoldCommands::Screen<"ShowAnnualPaddockSummaryReports">();

@@ -7,6 +7,7 @@
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/db/GlobalPaths.h"
+#include "vek/db/widgets/DiaryViews.h"
 #include "vek/db/Terminology.h"
 
 #include <QAction>
@@ -45,13 +46,15 @@ void SetImage(QTreeWidgetItem *Node, int Index)
     Node->setIcon(0, Image(Index));
 }
 
-// The paddock/season view while it shows budgets.
+// The paddock/season view while it shows budgets: on screen by itself, or docked in the main window (then its panel
+// is there and the form itself stays hidden).
 QWidget *BudgetView()
 {
-    for (QWidget *w : QApplication::allWidgets())
-        if (w->objectName() == QLatin1String("PdkYearForm") && w->isVisible() && w->property("BudgetMode").toBool())
-            return w;
-    return nullptr;
+    const Global::TDiaryView *view = Global::FindDiaryView(Global::dvPdkYear);
+    if (!view || !view->Form || !view->Form->property("BudgetMode").toBool())
+        return nullptr;
+    const bool docked = view->ParentPanel && view->ParentPanel == Global::MainPanel() && view->ParentPanel->isVisible();
+    return view->Form->isVisible() || docked ? view->Form.data() : nullptr;
 }
 
 // The report list of a report form: its name, and the chosen entry's text and index.
