@@ -421,3 +421,48 @@ TEST(PaddockReportsJourney, ABudgetFavouriteRunFromThePaddockBudgetView)
 }
 
 } // namespace
+
+namespace {
+
+// "Irrigation Plans Worksheet..." from the paddock activities diary on the demonstration data with a planned
+// irrigation job of 31 July 2026 on Creek Block (25 mm over 10 hours from a pump named with both quote kinds):
+// the worksheet exported to a PDF that reads back with the pump, the paddock and the job's figures.
+TEST(PaddockReportsJourney, IrrigationWorksheetFromTheDiarysPlannedJob)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const TRun first = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+                                  {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch")}});
+    ASSERT_TRUE(first.Finished);
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    for (const char *sql :
+         {"INSERT INTO PumpList (PumpID, Pump, ClientID) SELECT 901, 'Bore O''Neil \"East\"', ClientID FROM PlannedJobs "
+          "WHERE JobNo = 1035",
+          "INSERT INTO PlannedJobs (ClientID, JobNo, PlanNo, PABRName, Season) SELECT ClientID, 1999, 2, 'Irrigation "
+          "plan', '2026' FROM PlannedJobs WHERE JobNo = 1035",
+          "INSERT INTO IrriRecs (ClientID, JobNo, PdkID, [Year], CropCode, Area, TheDate, PABRID, AppRate, PumpID, Hours, "
+          "TotOp, TotCst) SELECT ClientID, 1999, 4, '2026', 'A', 80, 46234, -1, 25, 901, 10, 500, 200 FROM PlannedJobs "
+          "WHERE JobNo = 1035"})
+        ASSERT_EQ(Rows(data, QString::fromLatin1(sql), true), QStringList()) << sql;
+    const QString pdf = home.filePath(QStringLiteral("irrigation.pdf"));
+    const QStringList dialogs{
+        // The diary validated first, so that the new job's date is listed.
+        QStringLiteral("ParentPanel: RebuildDiary1 DateList=31-Fri* RecList=Creek%20Block%20:%20Hilltop "
+                       "IrrigationPlansWorksheet1"),
+        QStringLiteral("ovPreviewForm: grab ExportBtn CloseBtn"),
+        QStringLiteral("ExportReportDialog: fileNameEdit=") + Escaped(pdf) + QStringLiteral(" buttonBox")};
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7,Validate Activities Diary=6"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,PaddockActivitiesDiary1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs.join(QStringLiteral("; "))},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/irrigation-%1.png")}});
+    EXPECT_TRUE(ScriptedRunDone(run, int(dialogs.size())));
+    // 500 output over 10 hours, 25 mm over 10 hours.
+    const QString page = PdfText(pdf).simplified();
+    for (const QString &text : {QStringLiteral("Bore O'Neil \"East\""), QStringLiteral("Creek Block"),
+                                QStringLiteral("80.0"), QStringLiteral("10.0"), QStringLiteral("500.0"),
+                                QStringLiteral("25.0"), QStringLiteral("50.0"), QStringLiteral("2.5")})
+        EXPECT_TRUE(page.contains(text)) << text.toStdString() << page.left(3000).toStdString();
+}
+
+} // namespace
