@@ -25,6 +25,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <array>
+
 namespace {
 
 constexpr int ImageRole = Qt::UserRole;
@@ -33,11 +35,19 @@ constexpr int RepRole = Qt::UserRole + 1;
 // that cannot run now.
 enum { imGroup = 0, imItem = 1, imFavourite = 2, imReadOnly = 3, imBudgetGroupOff = 4, imBudgetOff = 5 };
 
+// The six images are read from the style once: a long list would otherwise decode them again for every node.
 QIcon Image(int Index)
 {
-    const QStyle::StandardPixmap pixmaps[] = {QStyle::SP_DirClosedIcon, QStyle::SP_DirOpenIcon, QStyle::SP_FileIcon,
-                                              QStyle::SP_FileDialogInfoView, QStyle::SP_DirIcon, QStyle::SP_FileLinkIcon};
-    return QApplication::style()->standardIcon(pixmaps[Index]);
+    static const std::array<QIcon, 6> images = [] {
+        const QStyle::StandardPixmap pixmaps[] = {QStyle::SP_DirClosedIcon,       QStyle::SP_DirOpenIcon,
+                                                  QStyle::SP_FileIcon,            QStyle::SP_FileDialogInfoView,
+                                                  QStyle::SP_DirIcon,             QStyle::SP_FileLinkIcon};
+        std::array<QIcon, 6> made;
+        for (size_t i = 0; i < made.size(); ++i)
+            made[i] = QApplication::style()->standardIcon(pixmaps[i]);
+        return made;
+    }();
+    return images[size_t(Index)];
 }
 
 void SetImage(QTreeWidgetItem *Node, int Index)
