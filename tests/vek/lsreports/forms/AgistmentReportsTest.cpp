@@ -182,6 +182,9 @@ TEST_F(AgistmentReportsTest, AgistmentsInAndOutWithTheExpectedIncome)
               QStringLiteral("24/07/2024 U-22-005-02A U-22-005-02A mob External Party -2 14 $4.00 $9.00 $36.00"));
     EXPECT_FALSE(LineStarting(pages[0], QStringLiteral("Expected Income as at 31/07/2024 :")).isEmpty());
     EXPECT_TRUE(LineStarting(pages[0], QStringLiteral("Total Expected Income :")).endsWith(money(cattle + sheep)));
+    // The page against its control image (the printing time in the footer differs).
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 50),
+                                           QStringLiteral("lsreports-agistments-in-out.png"), 0.01));
 }
 
 // Away and return: the paddock the wethers went to as the other party, the headings of an expense, the returning

@@ -291,6 +291,8 @@ TEST_F(MgtGroupReportsTest, TheListingInItsThreeStyles)
               QStringLiteral("Total Costs and Total Income : ") + Hostile + QStringLiteral(" 1240.00 0.00"));
     EXPECT_EQ(LineStarting(pages[0], QStringLiteral("Costs and Net income per Ha")),
               QStringLiteral("Costs and Net income per Ha (Arable Area): 41.33 -41.33"));
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 50),
+                                           QStringLiteral("lsreports-mgt-group-summary-split.png"), 0.01));
     Recorder->PdfFile.clear();
 
     MgtGroupReports::ShowManagementGroupSummary(false, true, true, activities, {Hostile}, QStringLiteral("2024"));
