@@ -16,9 +16,13 @@
 //   window a calendar year of the scaled seasons), prepared as the preview would, against its bare work: the
 //   eleven sources' inserts of both passes across the attached client file into the emptied work table, then the
 //   crosstab opened and stepped through. Goal: at most 1.5 (the report adds a few headings, the placeholders and
-//   the balance sums per month).
+//   the balance sums per month), and the ratio at 20,000 jobs at most 1.2 times the ratio on a client of 2,000 jobs
+//   (REPORTS_BENCH_PADDOCKS=5: five paddocks beyond the base five instead of 97).
 // - a chart of ten line series of 1,000 points rendered into an image through the chart layer, against a bare
 //   QPainter drawing the same polylines into the same image. Goal: at most 1.5.
+// - the favourite reports window over 1,000 favourites of two users (500 each, users sharing client datasets) made
+//   and filled, against reading the favourites of the client register bare. Goal: at most 3 (the window builds a
+//   tree node per favourite of the user).
 //
 //   VEK_BUILD_DIR=build-rel VEK_BUILD_TYPE=Release scripts/configure
 //   cmake --build build-rel -j4 --target reports_bench
@@ -30,6 +34,8 @@
 #include "platform/report/QRPreview.h"
 #include "platform/report/QuickRpt.h"
 #include "vek/clients/MultiClient.h"
+#include "vek/db/GlobalEnvironment.h"
+#include "vek/db/GlobalPaths.h"
 #include "vek/db/dbUtil.h"
 #include "vek/reports/ReportSelections.h"
 #include "lib/ovdata/ConfigFiler.h"
@@ -37,6 +43,7 @@
 #include "vek/reports/Recommendations.h"
 #include "vek/reports/MonthlySpreadsheets.h"
 #include "vek/reports/forms/BudgetedMonthly.h"
+#include "vek/reports/forms/FavoriteReps.h"
 #include "vek/reports/forms/PdkGrossMargin.h"
 #include "vek/reports/forms/RecommendationReport.h"
 #include "vek/reports/forms/StdReport.h"
@@ -47,6 +54,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
+#include <QTreeWidget>
 
 #include <cmath>
 #include <memory>
@@ -77,7 +85,10 @@ const char *const kDefinition =
 std::shared_ptr<TPreparingPreview> &Preview()
 {
     static std::shared_ptr<TPreparingPreview> preview = [] {
-        MakeBenchProgram({97, 2, 50});
+        const int paddocks = qEnvironmentVariableIsSet("REPORTS_BENCH_PADDOCKS")
+                                 ? qEnvironmentVariableIntValue("REPORTS_BENCH_PADDOCKS")
+                                 : 97;
+        MakeBenchProgram({paddocks, 2, 50});
         MultiClient::RegisterContext();
         ReportSelections::ResetSelections();
         dbUtil::ExecQueriesSQL(QString::fromUtf8(kDefinition));
@@ -259,6 +270,55 @@ void BM_BareMonthlySpreadsheet(benchmark::State &state)
 BENCHMARK(BM_MonthlySpreadsheet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareMonthlySpreadsheet)->Unit(benchmark::kMillisecond);
 
+// 1,000 favourites of two users in ten groups, made once; the window is the first user's.
+void MakeFavourites()
+{
+    static bool made = false;
+    if (made)
+        return;
+    made = true;
+    Preview();
+    Global::SharedData = true;
+    Global::SetWindowsUserNameOverride(QStringLiteral("alice"));
+    for (int i = 0; i < 1000; ++i)
+        dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO Config ([Domain], UserName, Value1, Value2, Value3, Value4, "
+                                            "Value5) VALUES (:D, :U, :G, :I, :N, :C, '0')"),
+                             {{QStringLiteral("D"), QStringLiteral("RepFav%1").arg(i % 50)},
+                              {QStringLiteral("U"), i % 2 ? QStringLiteral("bob") : QStringLiteral("alice")},
+                              {QStringLiteral("G"), QStringLiteral("Group %1").arg(i % 10)},
+                              {QStringLiteral("I"), QStringLiteral("Item %1").arg(i % 50)},
+                              {QStringLiteral("N"), QStringLiteral("Favourite %1").arg(i)},
+                              {QStringLiteral("C"), QString::number(i % 50)}},
+                             QStringLiteral("VEKCBLocal"));
+}
+
+void BM_FavouritesWindow(benchmark::State &state)
+{
+    MakeFavourites();
+    int nodes = 0;
+    for (auto _ : state) {
+        TFavoriteReps form(1, 0, QString());
+        nodes = form.tvFavourites->topLevelItemCount();
+    }
+    state.counters["groups"] = nodes;
+}
+
+void BM_BareFavourites(benchmark::State &state)
+{
+    MakeFavourites();
+    int rows = 0;
+    for (auto _ : state) {
+        auto query = dbUtil::OpenBoundQuery(QStringLiteral("SELECT * FROM Config WHERE [Domain] LIKE 'RepFav%'"), {},
+                                            QStringLiteral("VEKCBLocal"));
+        rows = 0;
+        for (query->First(); !query->Eof(); query->Next())
+            ++rows;
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_FavouritesWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareFavourites)->Unit(benchmark::kMillisecond);
+
 // Ten series of 1,000 points each: smooth curves, apart.
 constexpr int kSeries = 10, kPoints = 1000;
 double Value(int Series, int Point)
@@ -341,6 +401,8 @@ int main(int argc, char **argv)
     reporter.Print("monthly spreadsheet versus actuals / its inserts and crosstab", "BM_MonthlySpreadsheet",
                    "BM_BareMonthlySpreadsheet", "1.5");
     reporter.Print("chart of ten 1,000-point lines / bare polylines", "BM_ChartLayerLines", "BM_BarePolylines", "1.5");
+    reporter.Print("favourites window over 1,000 rows of two users / the rows read bare", "BM_FavouritesWindow",
+                   "BM_BareFavourites", "3");
     QRPreview::RegisterPreviewHandler(nullptr);
     benchmark::Shutdown();
     return 0;

@@ -46,4 +46,11 @@ struct TStatusNote {
     std::function<void(bool Show, const QString &Text, int Width)> Show;
 };
 
+// Runs the main window's command of a menu item that another window copied into its own menu (the paddock budget
+// view's copies of the budget reports), with the copy as the item chosen (LastMenuCommand), so that the command
+// knows where it was chosen. The main window's library fills the entry.
+struct TCopiedMenuCommand {
+    std::function<void(QAction *Copy, const QString &ActionName)> Run;
+};
+
 } // namespace Scafold

@@ -393,17 +393,17 @@ TOptionBox97 *TScafoldForm::OptionBox(const QString &Name) const
     return FOptionBoxes.value(Name);
 }
 
-void TScafoldForm::RunUserCommand(const QString &Name)
+void TScafoldForm::RunUserCommand(const QString &Name, QAction *Sender)
 {
     // Rights hold here too, not only in the menus: a shortcut of a disabled menu runs nothing.
     if (ProgramOptions::RightsAllow(Name))
-        RunMenuCommand(Name);
+        RunMenuCommand(Name, Sender);
 }
 
-void TScafoldForm::RunMenuCommand(const QString &Name)
+void TScafoldForm::RunMenuCommand(const QString &Name, QAction *Sender)
 {
     QAction *action = Item(Name);
-    Scafold::LastMenuCommand = action;
+    Scafold::LastMenuCommand = Sender ? Sender : action;
     try {
         Scafold::TMenuCommand command = Scafold::MenuCommand(Name);
         if (!command && action)

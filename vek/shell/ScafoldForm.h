@@ -76,10 +76,12 @@ public:
 
     // ---- Commands
     // Runs the command of a menu item or toolbar button, without the rights check of RunUserCommand.
-    void RunMenuCommand(const QString &Name);
+    // Sender is the item chosen (LastMenuCommand): the window's own item of that name, or a copy of it in another
+    // window's menu.
+    void RunMenuCommand(const QString &Name, QAction *Sender = nullptr);
     // What the user's click, key or shortcut runs: RunMenuCommand when the user's rights allow the item
     // (ProgramOptions::RightsAllow); the window's own calls (the backup on closing) go to RunMenuCommand itself.
-    void RunUserCommand(const QString &Name);
+    void RunUserCommand(const QString &Name, QAction *Sender = nullptr);
 
     // ---- Routines other parts of the program call
     void StopRunningTimers();

@@ -13,6 +13,7 @@
 #include "vek/base/MenuCommandNumbers.h"
 #include "vek/backup/Backup.h"
 #include "vek/base/Registry.h"
+#include "vek/base/Scafold.h"
 #include "vek/base/Screens.h"
 #include "vek/clients/ClientSwitch.h"
 #include "vek/clients/Validation.h"
@@ -71,6 +72,12 @@ void Register()
                 return true;
             }
         return false;
+    };
+    // A copy of a main window's menu item (the paddock budget view's budget reports) runs the window's command,
+    // with the copy as the item chosen.
+    Registry::Entry<Scafold::TCopiedMenuCommand>().Run = [](QAction *Copy, const QString &ActionName) {
+        if (TScafoldForm *form = ScafoldFormInstance())
+            form->RunUserCommand(ActionName, Copy);
     };
     auto &startup = Registry::Entry<Initialise::TStartupServices>();
     startup.ValidateGlobalDatabases = [](bool Force) {

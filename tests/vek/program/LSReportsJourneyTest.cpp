@@ -619,3 +619,144 @@ TEST(LSReportsJourney, TheMatingsAndOffspringPercentagesFromTheLivestockReportsM
     EXPECT_TRUE(births.simplified().contains(QLatin1String("7 70 10"))) << births.toStdString();
     EXPECT_TRUE(births.simplified().contains(QLatin1String("Grand Totals : 7 70 10"))) << births.toStdString();
 }
+
+// From "A&gisted and Transferred Mobs Reports..." on the demonstration stock with an outside party's five head
+// agisted on a mob in July 2026 at $10 a head ($5 of misc income): the agistments in and out of July exported and read
+// back with the line's rate and the expected income to the month's end. From "Produce (Milk, &Eggs etc) Reports..."
+// the mob's milk of July listed by mobs, exported and read back with its yield and value.
+TEST(LSReportsJourney, TheAgistmentsAndTheProduceFromTheLivestockReportsMenu)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    const TRun first = RunProgram(home.path(), answers, {QStringLiteral("/nosplash")},
+                                  {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+                                   {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("Customise,DemoSwitch")},
+                                   {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+                                    QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK")}});
+    ASSERT_TRUE(first.Finished) << first.Lines.join(u'\n').toStdString();
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString mob = Rows(demo, QStringLiteral("SELECT MobCode FROM LS_MobsList WHERE MobID = (SELECT Min(MobID) FROM "
+                                                  "LS_MobsList WHERE MobID > 0)"))
+                            .value(0);
+    ASSERT_FALSE(mob.isEmpty());
+    for (const char *sql :
+         {"INSERT INTO LS_MobStats (ClientID, JobNo, Sequence, ActivityID, TheDate, MobID, PdkID, Agistments, "
+          "CostPerHead, MiscIncome, TotVal) SELECT ClientID, 98100, 0, 1156, julianday('2026-07-10') - 2415018.5, MobID, "
+          "0, 5, 10, 5, 50 FROM LS_MobsList WHERE MobID = (SELECT Min(MobID) FROM LS_MobsList WHERE MobID > 0)",
+          "INSERT INTO LS_HarvestTypes (HarvestID, ClientID, Item) SELECT 9810, ClientID, 'Journey Milk' FROM "
+          "LS_MobsList LIMIT 1",
+          "INSERT INTO LS_Harvest (ClientID, JobNo, MobID, PdkID, TheDate, HarvestID, Tally, TotalYield, UnitPrice, "
+          "TotVal) SELECT ClientID, 98101, MobID, 0, julianday('2026-07-12') - 2415018.5, 9810, 40, 312.5, 0.8, 250 "
+          "FROM LS_MobsList WHERE MobID = (SELECT Min(MobID) FROM LS_MobsList WHERE MobID > 0)"})
+        ASSERT_EQ(Rows(demo, QString::fromLatin1(sql), true), QStringList()) << sql;
+
+    const QString agisted = home.filePath(QStringLiteral("agisted.pdf")), produce = home.filePath(QStringLiteral("produce.pdf"));
+    const auto exportTo = [](const QString &File) -> QString {
+        return QStringLiteral("ovPreviewForm: grab ExportBtn CloseBtn; ExportReportDialog: fileNameEdit=") +
+               QString(File).replace(u' ', QStringLiteral("%20")) + QStringLiteral(" buttonBox; ");
+    };
+    const QString dialogs =
+        QStringLiteral("MobHistoryRepsForm1: edFromDate=1/07/2026 edToDate=31/07/2026 grab btDoIt btCancel; ") +
+        exportTo(agisted) +
+        QStringLiteral("LSProduceRepsForm: edFromDate=1/07/2026 edToDate=31/07/2026 grab btDoIt btCancel; ") +
+        exportTo(produce);
+    const TRun run = RunProgram(
+        home.path(), answers, {QStringLiteral("/nosplash")},
+        {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+         {QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          QStringLiteral("DemoSwitch,AgistedMobsReports1,LivestockProductionMilkEggsetcReports1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/lsagist-%1.png")}});
+    const QString all = run.Lines.join(u'\n');
+    ASSERT_TRUE(run.Finished) << all.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ")).filter(QStringLiteral("-> done")).size(), 6)
+        << all.toStdString();
+    ASSERT_TRUE(QFile::exists(agisted) && QFile::exists(produce)) << all.toStdString();
+
+    // The five head at $10 less $1 of misc a head, earning 21 days to 31 July: 5 x 9 / 7 x 21 = $135.00.
+    const QString text = PdfText(agisted).simplified();
+    const QString code = QString(mob).remove(QChar(0xAD));
+    EXPECT_TRUE(text.contains(QLatin1String("Agisted In/Out mobs Between 1/07/2026 and 31/07/2026"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("10/07/2026 ") + code)) << text.toStdString();
+    // (No currency symbol in the C locale.)
+    EXPECT_TRUE(text.contains(QLatin1String("External Party 5 5.00 9.00"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("Total Expected Income : 135.00"))) << text.toStdString();
+    // The category's footer shows the mob's head in its current stocking.
+    const QString current = Rows(demo, QStringLiteral("SELECT CAST(total(Tally) AS INTEGER) FROM LS_StkdPdks WHERE [Current] <> 0 "
+                                                      "AND MobID = (SELECT Min(MobID) FROM LS_MobsList WHERE MobID > 0)"))
+                                .value(0);
+    EXPECT_TRUE(text.contains(QStringLiteral("(Current Mob Tally : ") + current + QLatin1Char(')')))
+        << current.toStdString() << text.toStdString();
+    // The mob's milk: 312.5 units from 40 head, $250.
+    const QString listed = PdfText(produce).simplified();
+    EXPECT_TRUE(listed.contains(QLatin1String("Livestock Produce : Listed by Mobs"))) << listed.toStdString();
+    EXPECT_TRUE(listed.contains(QLatin1String("12/07/2026 Journey Milk"))) << listed.toStdString();
+    for (const char *figure : {"312.50", "7.81", "250.00"})
+        EXPECT_TRUE(listed.contains(QLatin1String(figure))) << figure << listed.toStdString();
+}
+
+// From "Management Group Reports..." on the demonstration data with its 2026 paddock crops put into one management
+// group named with both quote kinds: the season's summary of the chemical applications, exported and read back
+// with each spray line and the group's totals as the records hold them.
+TEST(LSReportsJourney, TheManagementGroupSummaryOfASeasonFromTheMainMenu)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    const TRun first = RunProgram(home.path(), answers, {QStringLiteral("/nosplash")},
+                                  {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+                                   {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch")}});
+    ASSERT_TRUE(first.Finished) << first.Lines.join(u'\n').toStdString();
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    ASSERT_EQ(Rows(demo,
+                   QStringLiteral("INSERT INTO PdkGroups (ClientID, [Year], GroupName, PdkID, CropCode, Area) SELECT "
+                                  "ClientID, [Year], 'O''Brien \"North\" group', PdkID, CropCode, Area FROM CropStats "
+                                  "WHERE [Year] = '2026' AND IFNULL(PABRID, 0) = 0"),
+                   true),
+              QStringList());
+    const QString pdf = home.filePath(QStringLiteral("groups.pdf"));
+    const QString dialogs =
+        QStringLiteral("REP_ManagementGroups: cbSeason=2026 lbActivities=Chemical%20Applications grab btDoIt btCancel; "
+                       "ovPreviewForm: grab ExportBtn CloseBtn; ExportReportDialog: fileNameEdit=") +
+        QString(pdf).replace(u' ', QStringLiteral("%20")) + QStringLiteral(" buttonBox");
+    const TRun run = RunProgram(
+        home.path(), answers, {QStringLiteral("/nosplash")},
+        {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+         {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,ManagementGroupReports1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/mgtgroups-%1.png")}});
+    const QString all = run.Lines.join(u'\n');
+    ASSERT_TRUE(run.Finished) << all.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ")).filter(QStringLiteral("-> done")).size(), 3)
+        << all.toStdString();
+    ASSERT_TRUE(QFile::exists(pdf)) << all.toStdString();
+
+    const QString text = PdfText(pdf).simplified();
+    EXPECT_TRUE(text.contains(QLatin1String("Management Group : O'Brien \"North\" group Year: 2026"))) << text.toStdString();
+    // The season's actual sprays on the group's crops, and their whole cost over the group's area.
+    const QStringList totals = Rows(demo, QStringLiteral(
+        "SELECT printf('%.2f', total(C.TotCst)), printf('%.2f', total(C.TotCst) / (SELECT total(Area) FROM PdkGroups)) "
+        "FROM ChemRecs AS C INNER JOIN PdkGroups AS G ON C.PdkID = G.PdkID AND C.CropCode = G.CropCode AND C.[Year] = "
+        "G.[Year] WHERE IFNULL(C.PABRID, 0) = 0"));
+    ASSERT_EQ(totals.size(), 1);
+    const QString total = totals.first().section(u'|', 0, 0), perHa = totals.first().section(u'|', 1, 1);
+    EXPECT_NE(total, QStringLiteral("0.00"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Total Costs and Total Income : O'Brien \"North\" group ") + total +
+                              QStringLiteral(" 0.00")))
+        << total.toStdString() << "\n" << text.toStdString();
+    // (The area term is the user's: "ha" here.)
+    EXPECT_TRUE(text.contains(QStringLiteral("Costs and Net income per Ha (Arable Area): ") + perHa + QStringLiteral(" -") +
+                                  perHa,
+                              Qt::CaseInsensitive))
+        << perHa.toStdString() << "\n" << text.toStdString();
+    for (const QString &item : Rows(demo, QStringLiteral("SELECT DISTINCT K.Consumable FROM (ChemRecs AS C INNER JOIN "
+                                                         "Consumables AS K ON C.ConID = K.ConID) INNER JOIN PdkGroups AS "
+                                                         "G ON C.PdkID = G.PdkID AND C.CropCode = G.CropCode AND C.[Year] "
+                                                         "= G.[Year] WHERE IFNULL(C.PABRID, 0) = 0")))
+        EXPECT_TRUE(text.contains(item)) << item.toStdString();
+}

@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -337,6 +338,131 @@ TEST(PaddockReportsJourney, AFavouriteRunFromTheMainMenusFavourites)
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs.join(QStringLiteral("; "))},
          {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/favourites-%1.png")}});
     EXPECT_TRUE(ScriptedRunDone(run, int(dialogs.size())));
+}
+
+} // namespace
+
+namespace {
+
+// The paddock budget view's "&Paddock Budget Reports" holds the main window's "Paddock &Gross Margin Reports...":
+// chosen there, the selector opens on the view's budget (its name shown, no operations summary) and the totals
+// listing of the budget exports to a PDF that reads back with the budget's paddock and its figures. The main
+// menu's own item afterwards reports on the actual records again.
+TEST(PaddockReportsJourney, TheBudgetsGrossMarginsFromTheMainMenuItemCopiedIntoThePaddockBudgetView)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QString pdf = home.filePath(QStringLiteral("budget-margins.pdf"));
+    const QStringList dialogs{
+        QStringLiteral("REP_PdkIncExp: lblBudgetReport2?=2026%20Paddock%20Budget grab "
+                       "cbReportList=Income%20and%20expenditure%20:%20Values%20in%20Total%20$'s btDoIt"),
+        QStringLiteral("ovPreviewForm: ovPreview?=Budget:%202026%20Paddock%20Budget grab ExportBtn CloseBtn"),
+        QStringLiteral("ExportReportDialog: fileNameEdit=") + Escaped(pdf) + QStringLiteral(" buttonBox"),
+        QStringLiteral("REP_PdkIncExp: btCancel"),
+        QStringLiteral("REP_PdkIncExp: cbReportList=Operations%20and%20Financial%20Summary%20Report btCancel")};
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          QStringLiteral("DemoSwitch,PaddockBudgetView1,@PdkYearForm: Paddockgrossmarginreports1,"
+                         "Paddockgrossmarginreports1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs.join(QStringLiteral("; "))},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/budget-gm-%1.png")}});
+    EXPECT_TRUE(ScriptedRunDone(run, int(dialogs.size())));
+    const QStringList budget = Rows(
+        home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb"),
+        QStringLiteral("SELECT PdkStats.Pdk, fpystats_Budget.Total, fpystats_Budget.Income + fpystats_Budget.OtherIncome, "
+                       "PdkStats.AArea FROM fpystats_Budget "
+                       "INNER JOIN PdkStats ON fpystats_Budget.PdkID = PdkStats.PdkID "
+                       "INNER JOIN PABR ON fpystats_Budget.BudgetID = PABR.PABRID "
+                       "WHERE PABR.PABRName = '2026 Paddock Budget'"));
+    ASSERT_EQ(budget.size(), 1);
+    const QStringList values = budget.first().split(u'|');
+    const double total = values.value(1).toDouble(), net = values.value(2).toDouble() - total;
+    // The paddock's line: its costs and net in whole dollars, then its net per arable hectare.
+    const QString line = values.value(0) + QStringLiteral(" +2026 .* ") + QString::number(qRound(total)) +
+                         QStringLiteral(" +") + QString::number(qRound(net)) + QStringLiteral(" +") +
+                         QString::number(net / values.value(3).toDouble(), 'f', 1);
+    const QString page = PdfText(pdf);
+    EXPECT_TRUE(page.contains(QRegularExpression(line))) << line.toStdString() << page.left(3000).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The paddock budget view's "Favourites..." with a budget favourite of the gross margins (the main window's item the
+// view copies into its budget reports): the window lists it, Preview runs the view's copy and the selector opens on
+// the view's budget with the stored report picked.
+TEST(PaddockReportsJourney, ABudgetFavouriteRunFromThePaddockBudgetView)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const TRun first = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+                                  {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch")}});
+    ASSERT_TRUE(first.Finished);
+    const QString registerFile = home.path() + QStringLiteral("/Documents/VEK/ClientsAndBudgets.mdb");
+    const int number = MenuCommandNumbers::NumberOf(QStringLiteral("Paddockgrossmarginreports1"));
+    EXPECT_EQ(Rows(registerFile,
+                   QStringLiteral("INSERT INTO Config (Domain, Value1, Value2, Value3, Value4, Value5) VALUES ('RepFavB%1', "
+                                  "'Paddock Budget Reports', '', 'Budget margins in total', '%1', '1')")
+                       .arg(number),
+                   true),
+              QStringList());
+    const QStringList dialogs{
+        QStringLiteral("TFavoriteReps: tvFavourites=Budget%20margins%20in%20total grab btnPreview btnClose"),
+        QStringLiteral("REP_PdkIncExp: grab lblBudgetReport2?=2026%20Paddock%20Budget "
+                       "cbReportList?=Income%20and%20expenditure%20:%20Values%20in%20Total%20$'s btCancel")};
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,PaddockBudgetView1,@PdkYearForm: Favourites1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs.join(QStringLiteral("; "))},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/budget-favourite-%1.png")}});
+    EXPECT_TRUE(ScriptedRunDone(run, int(dialogs.size())));
+}
+
+} // namespace
+
+namespace {
+
+// "Irrigation Plans Worksheet..." from the paddock activities diary on the demonstration data with a planned
+// irrigation job of 31 July 2026 on Creek Block (25 mm over 10 hours from a pump named with both quote kinds):
+// the worksheet exported to a PDF that reads back with the pump, the paddock and the job's figures.
+TEST(PaddockReportsJourney, IrrigationWorksheetFromTheDiarysPlannedJob)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const TRun first = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+                                  {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch")}});
+    ASSERT_TRUE(first.Finished);
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    for (const char *sql :
+         {"INSERT INTO PumpList (PumpID, Pump, ClientID) SELECT 901, 'Bore O''Neil \"East\"', ClientID FROM PlannedJobs "
+          "WHERE JobNo = 1035",
+          "INSERT INTO PlannedJobs (ClientID, JobNo, PlanNo, PABRName, Season) SELECT ClientID, 1999, 2, 'Irrigation "
+          "plan', '2026' FROM PlannedJobs WHERE JobNo = 1035",
+          "INSERT INTO IrriRecs (ClientID, JobNo, PdkID, [Year], CropCode, Area, TheDate, PABRID, AppRate, PumpID, Hours, "
+          "TotOp, TotCst) SELECT ClientID, 1999, 4, '2026', 'A', 80, 46234, -1, 25, 901, 10, 500, 200 FROM PlannedJobs "
+          "WHERE JobNo = 1035"})
+        ASSERT_EQ(Rows(data, QString::fromLatin1(sql), true), QStringList()) << sql;
+    const QString pdf = home.filePath(QStringLiteral("irrigation.pdf"));
+    const QStringList dialogs{
+        // The diary validated first, so that the new job's date is listed.
+        QStringLiteral("ParentPanel: RebuildDiary1 DateList=31-Fri* RecList=Creek%20Block%20:%20Hilltop "
+                       "IrrigationPlansWorksheet1"),
+        QStringLiteral("ovPreviewForm: grab ExportBtn CloseBtn"),
+        QStringLiteral("ExportReportDialog: fileNameEdit=") + Escaped(pdf) + QStringLiteral(" buttonBox")};
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7,Validate Activities Diary=6"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,PaddockActivitiesDiary1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs.join(QStringLiteral("; "))},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/irrigation-%1.png")}});
+    EXPECT_TRUE(ScriptedRunDone(run, int(dialogs.size())));
+    // 500 output over 10 hours, 25 mm over 10 hours.
+    const QString page = PdfText(pdf).simplified();
+    for (const QString &text : {QStringLiteral("Bore O'Neil \"East\""), QStringLiteral("Creek Block"),
+                                QStringLiteral("80.0"), QStringLiteral("10.0"), QStringLiteral("500.0"),
+                                QStringLiteral("25.0"), QStringLiteral("50.0"), QStringLiteral("2.5")})
+        EXPECT_TRUE(page.contains(text)) << text.toStdString() << page.left(3000).toStdString();
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "vek/lsreports/forms/LSReportsForms.h"
 
+#include "vek/lsreports/forms/AgistmentReports.h"
 #include "vek/lsreports/forms/DiaryReportForms.h"
 #include "vek/lsreports/forms/GrossMarginReports.h"
 #include "vek/lsreports/forms/MatingReports.h"
+#include "vek/lsreports/forms/MgtGroupReports.h"
 #include "vek/lsreports/forms/MobHistoryReports.h"
 #include "vek/lsreports/forms/MobQAReports.h"
 #include "vek/lsreports/forms/MobWeightReports.h"
@@ -87,6 +89,21 @@ void Register(const TScreenRegistrar &Register)
     // The livestock reports menu's "Paddock Status && Grazing Histories Reports...".
     Register(QStringLiteral("ShowPaddockLSHistories"), [](const QVariantList &) {
         PaddockHistoryReports::ShowPaddockLivestockHistories();
+        return QVariant();
+    });
+    // The livestock reports menu's "Agisted and Transferred Mobs Reports..." and "Produce (Milk, Eggs etc)
+    // Reports...".
+    Register(QStringLiteral("ShowAgistmentReports"), [](const QVariantList &) {
+        AgistmentReports::ShowAgistmentAndTransferReports();
+        return QVariant();
+    });
+    Register(QStringLiteral("ShowProduceReports"), [](const QVariantList &) {
+        AgistmentReports::ShowLivestockProduceReports();
+        return QVariant();
+    });
+    // The main menu's "Management Group Reports...".
+    Register(QStringLiteral("ShowManagementGroupReports"), [](const QVariantList &) {
+        MgtGroupReports::ShowManagementGroupReports();
         return QVariant();
     });
 }

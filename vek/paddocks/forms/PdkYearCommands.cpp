@@ -4,6 +4,7 @@
 #include "lib/ovglob/MultiOutline.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "platform/dbcontrols/Grids.h"
+#include "vek/base/widgets/ActiveForm.h"
 #include "vek/base/widgets/BrowseView.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/db/widgets/Browse.h"
@@ -491,6 +492,8 @@ void TPdkYearCommands::BuildBudgetMenus()
                 });
     };
     connect(AddItem(m, "Favourites1", QStringLiteral("Favourites..."), cmAlways), &QAction::triggered, this, [this] {
+        // The favourites run the budget reports that can run now.
+        UpdateCommandStates();
         OpenReport(QStringLiteral("Favourites"), ScafoldCommands::Screen<"ShowFavouriteReports">(), {2});
     });
     const QString summary = ScafoldCommands::Screen<"ShowAnnualPaddockSummaryReports">();
@@ -530,6 +533,7 @@ void TPdkYearCommands::BuildBudgetMenus()
                                ScafoldCommands::Screen<"PreviewCropRotationReport">(),
                                {options.at(1), options.at(2), options.at(3)});
             });
+    CopyMainWindowItems(cropped, QStringLiteral("CropYearreports1"));
     QMenu *paddock = AddSubMenu(m, "PaddockReportsAndGraphsMenu", QStringLiteral("&Paddock Budget Reports"), cmAlways);
     budgetReport(
         paddock, "FullBudgetSummaryReport1", QStringLiteral("Full Budget Summary Report..."), cmBudgetReports, summary,
@@ -538,6 +542,7 @@ void TPdkYearCommands::BuildBudgetMenus()
         },
         true);
     Item(QStringLiteral("FullBudgetSummaryReport1"))->setData(1);
+    CopyMainWindowItems(paddock, QStringLiteral("PaddockYearreports1"));
     QMenu *monthly = AddSubMenu(m, "BudgetedMonthlyIncomeandExpensesSpreadsheet1",
                                 QStringLiteral("Budgeted Monthly Income and Expenses Reports"), cmBudgetReports);
     budgetReport(monthly, "BudgetedMonthlyIncomeandExpensesSpreadsheet2",
@@ -570,6 +575,32 @@ void TPdkYearCommands::BuildBudgetMenus()
     connect(AddItem(m, "CropRotationsBrowse1", QStringLiteral("Crop Rotations Browse"), cmCropRotation),
             &QAction::triggered, this, [this] { AppHooks::Guarded([&] { CropRotationsBrowseClick(); }); });
     connect(FBudgetReports, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
+}
+
+void TPdkYearCommands::CopyMainWindowItems(QMenu *Menu, const QString &MainMenuName)
+{
+    QWidget *main = Global::MainForm();
+    QMenu *source = main ? main->findChild<QMenu *>(MainMenuName) : nullptr;
+    if (!source)
+        return;
+    for (QAction *original : source->actions()) {
+        if (original->menu() || original->isSeparator() || original->property("Tag").toInt() != 1)
+            continue;
+        const QString name = original->objectName();
+        QAction *copy = AddItem(Menu, name.toLatin1().constData(), original->text(), cmBudgetReports, 9000);
+        copy->setProperty("Tag", 9000);
+        copy->setProperty("HelpContext", original->property("HelpContext"));
+        FMainWindowCopies.insert(copy, QPointer<QAction>(original));
+        connect(copy, &QAction::triggered, this, [this, copy, name] {
+            AppHooks::Guarded([&] {
+                F->ReadSelection();
+                if (const auto &run = Registry::Entry<Scafold::TCopiedMenuCommand>().Run)
+                    run(copy, name);
+                else
+                    NotAvailable(QString(copy->text()).remove(QLatin1Char('&')));
+            });
+        });
+    }
 }
 
 void TPdkYearCommands::ConnectButtons()
@@ -666,6 +697,9 @@ void TPdkYearCommands::Apply(const TCommandStates &States)
         it.key()->setVisible(s.Visible);
         it.key()->setEnabled(s.Enabled);
     }
+    // A copy shows while its main window item does (the edition's and the user's rules hold there).
+    for (auto it = FMainWindowCopies.cbegin(); it != FMainWindowCopies.cend(); ++it)
+        it.key()->setVisible(States[cmBudgetReports].Visible && it.value() && it.value()->isVisible());
     auto button = [&States](QPushButton *Button, TCommand Command, bool ModeVisible) {
         Button->setVisible(ModeVisible && States[Command].Visible);
         Button->setEnabled(States[Command].Enabled);

@@ -223,12 +223,17 @@ private:
           *FConvert = nullptr, *FApportion = nullptr;
     QHash<QString, QAction *> FItems;
     QHash<QAction *, int> FRules;
+    // The budget report menus' copies of the main window's items, each with its original (visible as it is).
+    QHash<QAction *, QPointer<QAction>> FMainWindowCopies;
 
     QAction *AddItem(QMenu *Menu, const char *Name, const QString &Caption, int Rule, int Tag = 0);
     QMenu *AddSubMenu(QMenu *Menu, const char *Name, const QString &Caption, int Rule);
     void BuildToolsMenu();
     void BuildReportsMenu();
     void BuildBudgetMenus();
+    // Copies into Menu every item with Tag 1 of the main window's menu of that name: same caption, name and help
+    // context, Tag 9000, running the main window's command with the copy as the item chosen.
+    void CopyMainWindowItems(QMenu *Menu, const QString &MainMenuName);
     void ConnectButtons();
     void Apply(const PdkYearCommands::TCommandStates &States);
 

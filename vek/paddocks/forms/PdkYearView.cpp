@@ -1032,6 +1032,8 @@ void ShowPdkYearView(bool Embedded, int FarmID, int PdkID, bool Budget, const QS
     form->ShowFins = ConfigFiler::GetConfigBoolean(5, QStringLiteral("ShowFins"), true);
     form->ShowAreaUnits = ConfigFiler::GetConfigBoolean(5, QStringLiteral("PadShowAreaUnits"), false);
     form->BudgetMode = Budget;
+    // Screens of other parts (the budget favourites, the diary's grid helpers) read the mode from the form.
+    form->setProperty("BudgetMode", Budget);
     form->BudgetID = PABR::NoPABRID;
     form->MonthlyBudget = true;
     if (Budget)

@@ -7,6 +7,7 @@
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/db/GlobalPaths.h"
+#include "vek/db/widgets/DiaryViews.h"
 #include "vek/db/Terminology.h"
 
 #include <QAction>
@@ -24,6 +25,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <array>
+
 namespace {
 
 constexpr int ImageRole = Qt::UserRole;
@@ -32,11 +35,19 @@ constexpr int RepRole = Qt::UserRole + 1;
 // that cannot run now.
 enum { imGroup = 0, imItem = 1, imFavourite = 2, imReadOnly = 3, imBudgetGroupOff = 4, imBudgetOff = 5 };
 
+// The six images are read from the style once: a long list would otherwise decode them again for every node.
 QIcon Image(int Index)
 {
-    const QStyle::StandardPixmap pixmaps[] = {QStyle::SP_DirClosedIcon, QStyle::SP_DirOpenIcon, QStyle::SP_FileIcon,
-                                              QStyle::SP_FileDialogInfoView, QStyle::SP_DirIcon, QStyle::SP_FileLinkIcon};
-    return QApplication::style()->standardIcon(pixmaps[Index]);
+    static const std::array<QIcon, 6> images = [] {
+        const QStyle::StandardPixmap pixmaps[] = {QStyle::SP_DirClosedIcon,       QStyle::SP_DirOpenIcon,
+                                                  QStyle::SP_FileIcon,            QStyle::SP_FileDialogInfoView,
+                                                  QStyle::SP_DirIcon,             QStyle::SP_FileLinkIcon};
+        std::array<QIcon, 6> made;
+        for (size_t i = 0; i < made.size(); ++i)
+            made[i] = QApplication::style()->standardIcon(pixmaps[i]);
+        return made;
+    }();
+    return images[size_t(Index)];
 }
 
 void SetImage(QTreeWidgetItem *Node, int Index)
@@ -45,13 +56,15 @@ void SetImage(QTreeWidgetItem *Node, int Index)
     Node->setIcon(0, Image(Index));
 }
 
-// The paddock/season view while it shows budgets.
+// The paddock/season view while it shows budgets: on screen by itself, or docked in the main window (then its panel
+// is there and the form itself stays hidden).
 QWidget *BudgetView()
 {
-    for (QWidget *w : QApplication::allWidgets())
-        if (w->objectName() == QLatin1String("PdkYearForm") && w->isVisible() && w->property("BudgetMode").toBool())
-            return w;
-    return nullptr;
+    const Global::TDiaryView *view = Global::FindDiaryView(Global::dvPdkYear);
+    if (!view || !view->Form || !view->Form->property("BudgetMode").toBool())
+        return nullptr;
+    const bool docked = view->ParentPanel && view->ParentPanel == Global::MainPanel() && view->ParentPanel->isVisible();
+    return view->Form->isVisible() || docked ? view->Form.data() : nullptr;
 }
 
 // The report list of a report form: its name, and the chosen entry's text and index.
@@ -379,8 +392,11 @@ void AddToReportFavourites(bool Replace)
         for (QObject *o : command->associatedObjects())
             if ((menu = qobject_cast<QMenu *>(o)))
                 break;
-        const bool budget = command->parent() && qobject_cast<QWidget *>(command->parent()) &&
-                            static_cast<QWidget *>(command->parent())->window()->objectName() == QLatin1String("PdkYearForm");
+        // A budget report is an item of the paddock/season view's menus: a pop-up menu is a window of its own, so
+        // the view is found up its parents.
+        bool budget = false;
+        for (QWidget *w = qobject_cast<QWidget *>(command->parent()); w && !budget; w = w->parentWidget())
+            budget = w->objectName() == QLatin1String("PdkYearForm");
         QString group = menu ? ReportFavourites::CleanMenuCaption(menu->title()) : QString();
         if (group == QLatin1String("Reports") && !budget)
             group.clear();

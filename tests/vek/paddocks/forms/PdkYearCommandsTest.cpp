@@ -16,6 +16,7 @@
 #include "vek/records/forms/PadView.h"
 #include "vek/shell/ScafoldCommands.h"
 #include "vek/base/Registry.h"
+#include "vek/base/Scafold.h"
 
 #include <QAction>
 #include <QMenu>
@@ -643,6 +644,78 @@ TEST_F(PdkYearCommands_, CroppedAreasSummariesTakeTheBudgetAndItsSeason)
     TPdkYearForm *form = Open(true, QString(), CF::PdkTop);
     form->Commands->Item(QStringLiteral("CroppedAreasSummaryReport1"))->trigger();
     EXPECT_EQ(Calls, QStringList{QStringLiteral("ShowCroppedAreasSummaries: %1|2024").arg(CF::BudgetID)});
+}
+
+} // namespace
+
+namespace {
+
+// The budget report menus take a copy of each main window cropping report tagged 1: caption, name and help
+// context kept, Tag 9000, enabled only with a budget and shown only while the main window's item is. Choosing a
+// copy runs the main window's command with the copy as the item chosen.
+TEST_F(PdkYearCommands_, TheBudgetReportMenusCopyTheMainWindowsBudgetReports)
+{
+    auto addMenu = [this](const char *Name) {
+        auto *menu = new QMenu(&Main);
+        menu->setObjectName(QLatin1String(Name));
+        return menu;
+    };
+    auto addItem = [](QMenu *Menu, const char *Name, const char *Caption, int Tag, int Help = 0) {
+        QAction *a = Menu->addAction(QLatin1String(Caption));
+        a->setObjectName(QLatin1String(Name));
+        a->setProperty("Tag", Tag);
+        a->setProperty("HelpContext", Help);
+        return a;
+    };
+    QMenu *paddocks = addMenu("PaddockYearreports1"), *crops = addMenu("CropYearreports1");
+    addItem(paddocks, "NARep1", "&Nutrient Audit Report...", 0);
+    addItem(paddocks, "Paddockgrossmarginreports1", "Paddock &Gross Margin Reports...", 1, 102);
+    paddocks->addSeparator()->setProperty("Tag", 1);
+    QAction *hidden = addItem(paddocks, "SundReps2", "S&undry Consumables Reports...", 1);
+    hidden->setVisible(false);
+    addItem(crops, "CropRep3", "&Crop Gross Margin Reports...", 1);
+    QList<QPair<QAction *, QString>> runs;
+    Registry::Entry<Scafold::TCopiedMenuCommand>().Run = [&runs](QAction *Copy, const QString &Name) {
+        runs.append({Copy, Name});
+    };
+    const auto reset = qScopeGuard([] { Registry::Entry<Scafold::TCopiedMenuCommand>() = {}; });
+
+    ConfigFiler::SetConfigInteger(3, QStringLiteral("PABRLastBudget"), CF::BudgetID);
+    TPdkYearForm *form = Open(true, QString(), CF::PdkTop);
+    TPdkYearCommands *c = form->Commands;
+    auto namesIn = [form](const char *Menu) {
+        QStringList names;
+        for (QAction *a : form->findChild<QMenu *>(QLatin1String(Menu))->actions())
+            names << a->objectName();
+        return names;
+    };
+    EXPECT_EQ(namesIn("PaddockReportsAndGraphsMenu"),
+              (QStringList{QStringLiteral("FullBudgetSummaryReport1"), QStringLiteral("Paddockgrossmarginreports1"),
+                           QStringLiteral("SundReps2")}));
+    EXPECT_EQ(namesIn("CroppedAreasBudgetReportsMenu").mid(4), QStringList{QStringLiteral("CropRep3")});
+    QAction *copy = c->Item(QStringLiteral("Paddockgrossmarginreports1"));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->text(), QStringLiteral("Paddock &Gross Margin Reports..."));
+    EXPECT_EQ(copy->property("Tag").toInt(), 9000);
+    EXPECT_EQ(copy->property("HelpContext").toInt(), 102);
+
+    c->UpdateCommandStates();
+    EXPECT_TRUE(copy->isVisible() && copy->isEnabled());
+    EXPECT_FALSE(c->Item(QStringLiteral("SundReps2"))->isVisible());
+    hidden->setVisible(true);
+    c->UpdateCommandStates();
+    EXPECT_TRUE(c->Item(QStringLiteral("SundReps2"))->isVisible());
+
+    copy->trigger();
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs.first().first, copy);
+    EXPECT_EQ(runs.first().second, QStringLiteral("Paddockgrossmarginreports1"));
+
+    // Without a budget the copies stay in the menu, disabled.
+    form->BudgetID = -999;
+    c->UpdateCommandStates();
+    EXPECT_TRUE(copy->isVisible());
+    EXPECT_FALSE(copy->isEnabled());
 }
 
 } // namespace

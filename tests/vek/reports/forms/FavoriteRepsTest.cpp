@@ -8,11 +8,18 @@
 #include "vek/base/Errors.h"
 #include "vek/base/MenuCommandNumbers.h"
 #include "vek/base/Registry.h"
+#include "vek/base/Scafold.h"
 #include "vek/base/widgets/FavouriteReplay.h"
+#include "vek/base/widgets/KeyForms.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalPaths.h"
+#include "vek/db/dbUtil.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QMenu>
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -178,6 +185,83 @@ TEST_F(FavoriteRepsTest, RunningAFavouriteSendsItsNumberAndPicksTheStoredReport)
     EXPECT_EQ(numbers.last(), 13);
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_EQ(Traps.size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// "Add to Favourites" after a report command: the report form open (its list on the entry chosen) is stored under
+// the command's menu and number, a main window item as a report favourite, the paddock/season view's copy (its menu
+// a pop-up of the view) as a budget one; Replace drops the command's earlier favourite of the user first. The
+// favourites window opens on the new one.
+TEST_F(FavoriteRepsTest, AddingTheOpenReportStoresItUnderItsMenuAndNumber)
+{
+    QWidget mainWindow, view;
+    view.setObjectName(QStringLiteral("PdkYearForm"));
+    auto *reports = new QMenu(QStringLiteral("Paddock Reports and Graphs"), &mainWindow);
+    auto *budgets = new QMenu(QStringLiteral("&Paddock Budget Reports"), &view);
+    QAction *item = reports->addAction(QStringLiteral("Paddock &Gross Margin Reports..."));
+    QAction *copy = budgets->addAction(QStringLiteral("Paddock &Gross Margin Reports..."));
+    for (QAction *a : {item, copy})
+        a->setObjectName(QStringLiteral("Paddockgrossmarginreports1"));
+    const int number = MenuCommandNumbers::NumberOf(QStringLiteral("Paddockgrossmarginreports1"));
+
+    QDialog selector;
+    auto *list = new QComboBox(&selector);
+    list->setObjectName(QStringLiteral("cbReportList"));
+    list->addItems({QStringLiteral("Per area"), QStringLiteral("Totals of O'Neil \"North\"")});
+    list->setCurrentIndex(1);
+    selector.show();
+    QApplication::setActiveWindow(&selector);
+    QStringList opened;
+    KeyForms::SetModalRunner([&opened](QDialog *Dialog) {
+        if (auto *form = qobject_cast<TFavoriteReps *>(Dialog))
+            opened << (form->tvFavourites->currentItem() ? form->tvFavourites->currentItem()->text(0) : QString());
+        return 2;
+    });
+    const auto restore = qScopeGuard([] {
+        KeyForms::SetModalRunner(nullptr);
+        Scafold::LastMenuCommand = nullptr;
+    });
+    // The command's rows, "domain|user|group|item|name|number|index" each, by domain.
+    const auto rows = [number] {
+        auto q = dbUtil::OpenBoundQuery(QStringLiteral("SELECT * FROM Config WHERE Value4 = :N ORDER BY [Domain]"),
+                                        {{QStringLiteral("N"), QString::number(number)}}, CB);
+        QStringList out;
+        for (; !q->Eof(); q->Next()) {
+            QStringList row;
+            for (const char *f : {"Domain", "UserName", "Value1", "Value2", "Value3", "Value4", "Value5"})
+                row << q->FieldByName(QLatin1String(f))->AsString();
+            out << row.join(u'|');
+        }
+        return out.join(u';');
+    };
+    const QString domain = QStringLiteral("RepFav%1").arg(number), budget = QStringLiteral("RepFavB%1").arg(number);
+
+    Scafold::LastMenuCommand = item;
+    FavoriteReps::AddToReportFavourites(false);
+    EXPECT_EQ(rows(), domain + QStringLiteral("|alice|Paddock Reports and Graphs|Paddock Gross Margin Reports|Totals of "
+                                              "O'Neil \"North\"|%1|1")
+                                   .arg(number));
+    Scafold::LastMenuCommand = copy;
+    FavoriteReps::AddToReportFavourites(false);
+    EXPECT_TRUE(rows().endsWith(budget + QStringLiteral("|alice|Paddock Budget Reports|Paddock Gross Margin Reports|"
+                                                        "Totals of O'Neil \"North\"|%1|1")
+                                             .arg(number)))
+        << rows().toStdString();
+    // The first entry instead, replacing the report favourite.
+    list->setCurrentIndex(0);
+    Scafold::LastMenuCommand = item;
+    FavoriteReps::AddToReportFavourites(true);
+    EXPECT_TRUE(rows().startsWith(domain + QStringLiteral("|alice|Paddock Reports and Graphs|Paddock Gross Margin "
+                                                          "Reports|Per area|%1|0;")
+                                              .arg(number)))
+        << rows().toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Config WHERE [Domain] = '%1'").arg(budget), CB),
+              QStringLiteral("1"));
+    EXPECT_EQ(opened, (QStringList{"Totals of O'Neil \"North\"", "Totals of O'Neil \"North\"", "Per area"}));
+    EXPECT_TRUE(Traps.isEmpty()) << Traps.join(u'\n').toStdString();
 }
 
 } // namespace
