@@ -46,8 +46,19 @@ void TCustomParser::Advance(qsizetype count)
 TCustomParser::TSpan TCustomParser::ScanTo(const TCharSet &delimiters)
 {
     qsizetype i = FPos;
-    while (i < FSize && FData[i] != '\0' && !delimiters.Contains(FData[i]))
-        ++i;
+    if (const char d = delimiters.Single()) {
+        // One delimiter: found, and any zero byte before it, a block at a time.
+        const char *p = FData + FPos;
+        const size_t rest = size_t(FSize - FPos);
+        const char *hit = static_cast<const char *>(std::memchr(p, d, rest));
+        size_t length = hit ? size_t(hit - p) : rest;
+        if (const char *zero = static_cast<const char *>(std::memchr(p, '\0', length)))
+            length = size_t(zero - p);
+        i = FPos + qsizetype(length);
+    } else {
+        while (i < FSize && FData[i] != '\0' && !delimiters.Contains(FData[i]))
+            ++i;
+    }
     TSpan span{FPos, i - FPos};
     if (span.Length > 0)
         Advance(span.Length);
@@ -111,18 +122,13 @@ char TCustomParser::PeekChar()
 
 bool TCustomParser::PeekString(const char *s)
 {
-    const qsizetype pos = FPos;
-    const int line = Line, column = Column;
-    const char current = CurrentChar;
-    for (; *s; ++s) {
-        if (NextChar() != *s) {
-            FPos = pos;
-            Line = line;
-            Column = column;
-            CurrentChar = current;
-            return false;
-        }
-    }
+    // Taken whole when every character follows, as NextChar would take them one by one.
+    const qsizetype n = qsizetype(std::strlen(s));
+    if (n == 0)
+        return true;
+    if (FSize - FPos < n || std::memcmp(FData + FPos, s, size_t(n)) != 0)
+        return false;
+    Advance(n);
     return true;
 }
 
@@ -141,6 +147,22 @@ bool TCustomParser::NextToken()
     if (TokenFound)
         TokenText = Decode(&CurrentChar, 1);
     return TokenFound;
+}
+
+QString TDecodeCache::Decode(const char *data, qsizetype size)
+{
+    if (size <= 0 || size > MaxLength)
+        return TCustomParser::Decode(data, size);
+    unsigned hash = 2166136261u;
+    for (qsizetype i = 0; i < size; ++i)
+        hash = (hash ^ static_cast<unsigned char>(data[i])) * 16777619u;
+    TEntry &entry = FEntries[(hash ^ (hash >> 8) ^ (hash >> 16)) & 255u];
+    if (entry.Length != size || std::memcmp(entry.Bytes, data, size_t(size)) != 0) {
+        entry.Text = TCustomParser::Decode(data, size);
+        std::memcpy(entry.Bytes, data, size_t(size));
+        entry.Length = size;
+    }
+    return entry.Text;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -193,12 +215,14 @@ void ExtractParameters(const QString &text, QStringList &list, bool unfinishedRu
         [&](qsizetype start, qsizetype len) { list.append(text.mid(start, len)); }, unfinishedRunsToEnd);
 }
 
-void ExtractParameters(const char *data, qsizetype size, QStringList &list)
+void ExtractParameters(const char *data, qsizetype size, QStringList &list, TDecodeCache *cache)
 {
     list.clear();
     SplitWords(
         size, [data](qsizetype i) { return unsigned(static_cast<unsigned char>(data[i])); },
-        [&](qsizetype start, qsizetype len) { list.append(TCustomParser::Decode(data + start, len)); });
+        [&](qsizetype start, qsizetype len) {
+            list.append(cache ? cache->Decode(data + start, len) : TCustomParser::Decode(data + start, len));
+        });
 }
 
 } // namespace BasePrsr
