@@ -3,6 +3,7 @@
 #include "lib/ovxml/XMLSAXI.h"
 #include "platform/rtl/Win1252.h"
 
+#include <algorithm>
 #include <cstring>
 
 TCustomParser::TCustomParser(const QByteArray &stream)
@@ -153,10 +154,13 @@ QString TDecodeCache::Decode(const char *data, qsizetype size)
 {
     if (size <= 0 || size > MaxLength)
         return TCustomParser::Decode(data, size);
-    unsigned hash = 2166136261u;
-    for (qsizetype i = 0; i < size; ++i)
-        hash = (hash ^ static_cast<unsigned char>(data[i])) * 16777619u;
-    TEntry &entry = FEntries[(hash ^ (hash >> 8) ^ (hash >> 16)) & 255u];
+    // The slot from the first and last eight bytes (fewer for a shorter text) and the length.
+    const size_t part = size_t(std::min<qsizetype>(size, 8));
+    quint64 head = 0, tail = 0;
+    std::memcpy(&head, data, part);
+    std::memcpy(&tail, data + size - qsizetype(part), part);
+    const quint64 hash = (head * 0x9E3779B97F4A7C15ull) ^ ((tail + quint64(size)) * 0xC2B2AE3D27D4EB4Full);
+    TEntry &entry = FEntries[size_t(hash >> 56)];
     if (entry.Length != size || std::memcmp(entry.Bytes, data, size_t(size)) != 0) {
         entry.Text = TCustomParser::Decode(data, size);
         std::memcpy(entry.Bytes, data, size_t(size));
