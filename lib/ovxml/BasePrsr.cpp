@@ -3,7 +3,6 @@
 #include "lib/ovxml/XMLSAXI.h"
 #include "platform/rtl/Win1252.h"
 
-#include <algorithm>
 #include <cstring>
 
 TCustomParser::TCustomParser(const QByteArray &stream)
@@ -155,10 +154,20 @@ QString TDecodeCache::Decode(const char *data, qsizetype size)
     if (size <= 0 || size > MaxLength)
         return TCustomParser::Decode(data, size);
     // The slot from the first and last eight bytes (fewer for a shorter text) and the length.
-    const size_t part = size_t(std::min<qsizetype>(size, 8));
     quint64 head = 0, tail = 0;
-    std::memcpy(&head, data, part);
-    std::memcpy(&tail, data + size - qsizetype(part), part);
+    if (size >= 8) {
+        std::memcpy(&head, data, 8);
+        std::memcpy(&tail, data + size - 8, 8);
+    } else if (size >= 4) {
+        quint32 h = 0, t = 0;
+        std::memcpy(&h, data, 4);
+        std::memcpy(&t, data + size - 4, 4);
+        head = h;
+        tail = t;
+    } else {
+        head = static_cast<unsigned char>(data[0]) | unsigned(static_cast<unsigned char>(data[size / 2])) << 8;
+        tail = static_cast<unsigned char>(data[size - 1]);
+    }
     const quint64 hash = (head * 0x9E3779B97F4A7C15ull) ^ ((tail + quint64(size)) * 0xC2B2AE3D27D4EB4Full);
     TEntry &entry = FEntries[size_t(hash >> 56)];
     if (entry.Length != size || std::memcmp(entry.Bytes, data, size_t(size)) != 0) {
