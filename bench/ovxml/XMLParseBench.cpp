@@ -1,6 +1,7 @@
 // Parsing speed of the native XML parser against expat on three generated inputs of about 50 MB each: a
 // dataset file (one element per line, no attributes), rows of ten attributes each, and chains of elements
 // nested 100,000 deep.
+#include "bench/RatioReporter.h"
 #include "lib/ovxml/XMLSAX.h"
 #include "lib/ovxml/XMLSAXMS.h"
 #include "platform/rtl/Win1252.h"
@@ -140,4 +141,18 @@ BENCHMARK(BM_Expat)->Apply(Inputs);
 BENCHMARK_TEMPLATE(BM_Parser, TSAXDelphiParser)->Apply(Inputs);
 BENCHMARK_TEMPLATE(BM_Parser, TSAXMSParser)->Apply(Inputs);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    TRatioReporter reporter;
+    reporter.RunAll(argc, argv);
+    const char *inputs[] = {"dataset file", "ten attributes per element", "nested 100,000 deep"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string input = "/input:" + std::to_string(i) + "/";
+        reporter.Print((std::string("native parser / expat, ") + inputs[i]).c_str(),
+                       ("BM_Parser<TSAXDelphiParser>" + input).c_str(), ("BM_Expat" + input).c_str(), "0.7");
+        reporter.Print((std::string("expat-backed parser / expat, ") + inputs[i]).c_str(),
+                       ("BM_Parser<TSAXMSParser>" + input).c_str(), ("BM_Expat" + input).c_str(), "1.0");
+    }
+    benchmark::Shutdown();
+    return 0;
+}

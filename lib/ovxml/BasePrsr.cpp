@@ -46,8 +46,19 @@ void TCustomParser::Advance(qsizetype count)
 TCustomParser::TSpan TCustomParser::ScanTo(const TCharSet &delimiters)
 {
     qsizetype i = FPos;
-    while (i < FSize && FData[i] != '\0' && !delimiters.Contains(FData[i]))
-        ++i;
+    if (const char d = delimiters.Single()) {
+        // One delimiter: found, and any zero byte before it, a block at a time.
+        const char *p = FData + FPos;
+        const size_t rest = size_t(FSize - FPos);
+        const char *hit = static_cast<const char *>(std::memchr(p, d, rest));
+        size_t length = hit ? size_t(hit - p) : rest;
+        if (const char *zero = static_cast<const char *>(std::memchr(p, '\0', length)))
+            length = size_t(zero - p);
+        i = FPos + qsizetype(length);
+    } else {
+        while (i < FSize && FData[i] != '\0' && !delimiters.Contains(FData[i]))
+            ++i;
+    }
     TSpan span{FPos, i - FPos};
     if (span.Length > 0)
         Advance(span.Length);
@@ -111,18 +122,13 @@ char TCustomParser::PeekChar()
 
 bool TCustomParser::PeekString(const char *s)
 {
-    const qsizetype pos = FPos;
-    const int line = Line, column = Column;
-    const char current = CurrentChar;
-    for (; *s; ++s) {
-        if (NextChar() != *s) {
-            FPos = pos;
-            Line = line;
-            Column = column;
-            CurrentChar = current;
-            return false;
-        }
-    }
+    // Taken whole when every character follows, as NextChar would take them one by one.
+    const qsizetype n = qsizetype(std::strlen(s));
+    if (n == 0)
+        return true;
+    if (FSize - FPos < n || std::memcmp(FData + FPos, s, size_t(n)) != 0)
+        return false;
+    Advance(n);
     return true;
 }
 
@@ -141,6 +147,35 @@ bool TCustomParser::NextToken()
     if (TokenFound)
         TokenText = Decode(&CurrentChar, 1);
     return TokenFound;
+}
+
+QString TDecodeCache::Decode(const char *data, qsizetype size)
+{
+    if (size <= 0 || size > MaxLength)
+        return TCustomParser::Decode(data, size);
+    // The slot from the first and last eight bytes (fewer for a shorter text) and the length.
+    quint64 head = 0, tail = 0;
+    if (size >= 8) {
+        std::memcpy(&head, data, 8);
+        std::memcpy(&tail, data + size - 8, 8);
+    } else if (size >= 4) {
+        quint32 h = 0, t = 0;
+        std::memcpy(&h, data, 4);
+        std::memcpy(&t, data + size - 4, 4);
+        head = h;
+        tail = t;
+    } else {
+        head = static_cast<unsigned char>(data[0]) | unsigned(static_cast<unsigned char>(data[size / 2])) << 8;
+        tail = static_cast<unsigned char>(data[size - 1]);
+    }
+    const quint64 hash = (head * 0x9E3779B97F4A7C15ull) ^ ((tail + quint64(size)) * 0xC2B2AE3D27D4EB4Full);
+    TEntry &entry = FEntries[size_t(hash >> 56)];
+    if (entry.Length != size || std::memcmp(entry.Bytes, data, size_t(size)) != 0) {
+        entry.Text = TCustomParser::Decode(data, size);
+        std::memcpy(entry.Bytes, data, size_t(size));
+        entry.Length = size;
+    }
+    return entry.Text;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -193,12 +228,14 @@ void ExtractParameters(const QString &text, QStringList &list, bool unfinishedRu
         [&](qsizetype start, qsizetype len) { list.append(text.mid(start, len)); }, unfinishedRunsToEnd);
 }
 
-void ExtractParameters(const char *data, qsizetype size, QStringList &list)
+void ExtractParameters(const char *data, qsizetype size, QStringList &list, TDecodeCache *cache)
 {
     list.clear();
     SplitWords(
         size, [data](qsizetype i) { return unsigned(static_cast<unsigned char>(data[i])); },
-        [&](qsizetype start, qsizetype len) { list.append(TCustomParser::Decode(data + start, len)); });
+        [&](qsizetype start, qsizetype len) {
+            list.append(cache ? cache->Decode(data + start, len) : TCustomParser::Decode(data + start, len));
+        });
 }
 
 } // namespace BasePrsr

@@ -13,6 +13,7 @@ public:
     constexpr TCharSet() = default;
     constexpr TCharSet(const char *chars)
     {
+        FSingle = chars[0] != '\0' && chars[1] == '\0' ? chars[0] : '\0';
         for (; *chars; ++chars)
             FBits[static_cast<unsigned char>(*chars)] = true;
     }
@@ -20,14 +21,18 @@ public:
     static constexpr TCharSet BlanksAnd(const char *chars)
     {
         TCharSet s(chars);
+        s.FSingle = '\0';
         for (int c = 1; c <= 32; ++c)
             s.FBits[c] = true;
         return s;
     }
     constexpr bool Contains(char c) const { return FBits[static_cast<unsigned char>(c)]; }
+    // The one character of a set made of a single one, else '\0'.
+    constexpr char Single() const { return FSingle; }
 
 private:
     std::array<bool, 256> FBits{};
+    char FSingle = '\0';
 };
 
 class TCustomParser {
@@ -81,11 +86,27 @@ private:
     void Advance(qsizetype count);
 };
 
+// Short texts decoded before, kept by their bytes: a document repeats its names and the blanks between its
+// elements, and a kept text is shared rather than decoded and allocated again.
+class TDecodeCache {
+public:
+    QString Decode(const char *data, qsizetype size);
+
+private:
+    static constexpr qsizetype MaxLength = 32;
+    struct TEntry {
+        qsizetype Length = -1;
+        char Bytes[MaxLength];
+        QString Text;
+    };
+    std::array<TEntry, 256> FEntries;
+};
+
 namespace BasePrsr {
 // Splits the inside of a tag or declaration into words: quoted values lose their quotes, and an equals sign
 // standing on its own is the word "="; an unterminated quote raises EParserUnfinished, or with
 // unfinishedRunsToEnd forms a word up to the end of the text.
 void ExtractParameters(const QString &text, QStringList &list, bool unfinishedRunsToEnd = false);
 // The same on the bytes of a tag; word texts are decoded from the code page.
-void ExtractParameters(const char *data, qsizetype size, QStringList &list);
+void ExtractParameters(const char *data, qsizetype size, QStringList &list, TDecodeCache *cache = nullptr);
 } // namespace BasePrsr

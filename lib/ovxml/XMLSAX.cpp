@@ -117,7 +117,7 @@ void TXMLParser::SetParam(const QString &name, const QString &value)
 void TXMLParser::SplitWords(TSpan span, const char *what)
 {
     try {
-        BasePrsr::ExtractParameters(FData + span.Start, span.Length, FWords);
+        BasePrsr::ExtractParameters(FData + span.Start, span.Length, FWords, &FDecoded);
     } catch (const EParserUnfinished &) {
         EndOfFile(what);
     }
@@ -139,14 +139,18 @@ TXMLToken TXMLParser::NextToken()
     if (CurrentChar == '<') {
         TagType = ttOpening;
         TokenKind = toElement;
-        if (PeekString("!--"))
-            TokenKind = toComment;
-        else if (PeekString("![CDATA["))
-            TokenKind = toCData;
-        else if (PeekString("!DOCTYPE"))
-            TokenKind = toDTD;
-        else if (PeekString("?"))
+        // Only a "!" or a "?" after the "<" can start anything but an element.
+        const char next = PeekChar();
+        if (next == '!') {
+            if (PeekString("!--"))
+                TokenKind = toComment;
+            else if (PeekString("![CDATA["))
+                TokenKind = toCData;
+            else if (PeekString("!DOCTYPE"))
+                TokenKind = toDTD;
+        } else if (next == '?' && PeekString("?")) {
             TokenKind = toInstruction;
+        }
     } else {
         TokenKind = toText;
     }
@@ -278,7 +282,7 @@ void TXMLParser::ReadText()
     static constexpr TCharSet delimiters("<");
     const qsizetype start = FPos - 1;
     ScanTo(delimiters);
-    TokenText = ovXML::XMLUnEscape(Decode(FData + start, FPos - start));
+    TokenText = ovXML::XMLUnEscape(FDecoded.Decode(FData + start, FPos - start));
 }
 
 bool TXMLParser::ReadSubset()

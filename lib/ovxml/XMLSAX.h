@@ -67,6 +67,7 @@ private:
     void ReadText();
 
     QStringList FWords;
+    TDecodeCache FDecoded;
 };
 
 class TSAXDelphiParser : public TSAXCustomParser {

@@ -14,36 +14,48 @@ namespace {
 // The platform parser's node kinds.
 enum TNodeType { ntElement = 0, ntText = 1, ntComment = 2, ntInstruction = 5 };
 
-struct TNode {
+// One node of the root element's tree in document order: an element's start (its attributes a run of the
+// builder's list), its end, or a leaf. Walking the list in order is walking the tree depth first.
+struct TEvent {
     TNodeType Type = ntElement;
+    bool End = false;
     QString TagName;
     QString Text;
-    QList<QPair<QString, QString>> Attributes;
-    std::vector<std::unique_ptr<TNode>> Children;
+    qsizetype FirstAttribute = 0;
+    qsizetype Attributes = 0;
+};
 
-    TNode() = default;
-    TNode(const TNode &) = delete;
-    TNode &operator=(const TNode &) = delete;
-    // Frees the subtree without recursing over its depth.
-    ~TNode()
+// The nodes kept in blocks, so that a long document is never moved to grow its list.
+class TEventList {
+public:
+    TEvent &Add()
     {
-        std::vector<std::unique_ptr<TNode>> pending = std::move(Children);
-        while (!pending.empty()) {
-            const std::unique_ptr<TNode> node = std::move(pending.back());
-            pending.pop_back();
-            for (auto &child : node->Children)
-                pending.push_back(std::move(child));
-            node->Children.clear();
-        }
+        if (FCount % BlockSize == 0)
+            FBlocks.push_back(std::make_unique<TEvent[]>(BlockSize));
+        TEvent &e = FBlocks.back()[size_t(FCount % BlockSize)];
+        ++FCount;
+        return e;
     }
+    template <class Visit> void ForEach(Visit visit) const
+    {
+        for (qsizetype i = 0; i < FCount; ++i)
+            visit(FBlocks[size_t(i / BlockSize)][size_t(i % BlockSize)]);
+    }
+
+private:
+    static constexpr qsizetype BlockSize = 4096;
+    std::vector<std::unique_ptr<TEvent[]>> FBlocks;
+    qsizetype FCount = 0;
 };
 
 // Builds the root element's tree. Character data is joined into one text node until the next markup;
 // blank text between elements is dropped, as the platform parser does by default.
 struct TTreeBuilder {
     XML_Parser Handle = nullptr;
-    std::unique_ptr<TNode> Root;
-    std::vector<TNode *> Open;
+    TEventList Events;
+    QList<QPair<QString, QString>> Attributes;
+    // The names of the open elements, innermost last.
+    std::vector<QString> Open;
     QString DocType;
     QByteArray PendingText;
     // Set when the document nests deeper than the parsers accept: the position of the refused tag.
@@ -59,10 +71,9 @@ struct TTreeBuilder {
         PendingText.clear();
         if (Open.empty() || SysUtils::Trim(text).isEmpty())
             return;
-        auto node = std::make_unique<TNode>();
-        node->Type = ntText;
-        node->Text = text;
-        Open.back()->Children.push_back(std::move(node));
+        TEvent &e = Events.Add();
+        e.Type = ntText;
+        e.Text = text;
     }
 
     void AddLeaf(TNodeType type, const QString &name, const QString &text)
@@ -70,11 +81,10 @@ struct TTreeBuilder {
         FlushText();
         if (Open.empty())
             return;
-        auto node = std::make_unique<TNode>();
-        node->Type = type;
-        node->TagName = name;
-        node->Text = text;
-        Open.back()->Children.push_back(std::move(node));
+        TEvent &e = Events.Add();
+        e.Type = type;
+        e.TagName = name;
+        e.Text = text;
     }
 
     static void XMLCALL OnStart(void *data, const XML_Char *name, const XML_Char **atts)
@@ -88,22 +98,22 @@ struct TTreeBuilder {
             return;
         }
         b->FlushText();
-        auto node = std::make_unique<TNode>();
-        node->TagName = QString::fromUtf8(name);
+        TEvent &e = b->Events.Add();
+        e.TagName = QString::fromUtf8(name);
+        e.FirstAttribute = b->Attributes.size();
         for (; atts && atts[0]; atts += 2)
-            node->Attributes.append({QString::fromUtf8(atts[0]), QString::fromUtf8(atts[1])});
-        TNode *raw = node.get();
-        if (b->Open.empty())
-            b->Root = std::move(node);
-        else
-            b->Open.back()->Children.push_back(std::move(node));
-        b->Open.push_back(raw);
+            b->Attributes.append({QString::fromUtf8(atts[0]), QString::fromUtf8(atts[1])});
+        e.Attributes = b->Attributes.size() - e.FirstAttribute;
+        b->Open.push_back(e.TagName);
     }
 
     static void XMLCALL OnEnd(void *data, const XML_Char *)
     {
         auto *b = static_cast<TTreeBuilder *>(data);
         b->FlushText();
+        TEvent &e = b->Events.Add();
+        e.End = true;
+        e.TagName = std::move(b->Open.back());
         b->Open.pop_back();
     }
 
@@ -198,49 +208,35 @@ void TSAXMSParser::ParseBytes(const QByteArray &data)
         }
     }
 
-    // Depth first with a stack of open elements and their next child, not by recursion.
-    struct TOpen {
-        const TNode *Node;
-        size_t Next;
-    };
-    std::vector<TOpen> open;
     TSAXAttributeList attributes;
-    auto start = [&](const TNode &node) {
-        switch (node.Type) {
-        case ntElement:
-            attributes.Clear();
-            for (const auto &a : node.Attributes)
-                attributes.Add(TSAXAttribute(a.first, a.second, atCData));
-            DoStartElement(node.TagName, attributes);
-            open.push_back({&node, 0});
-            break;
-        case ntText:
-            DoText(node.Text);
-            break;
-        case ntComment:
-            DoComment(node.Text);
-            break;
-        case ntInstruction:
-            DoInstruction(node.TagName, node.Text);
-            break;
-        }
-    };
-
     try {
         DoStartDocument();
         DoDocument(builder.DocType);
-        if (builder.Root)
-            start(*builder.Root);
-        while (!open.empty()) {
-            TOpen &top = open.back();
-            if (top.Next < top.Node->Children.size()) {
-                start(*top.Node->Children[top.Next++]);
-            } else {
-                const TNode *node = top.Node;
-                open.pop_back();
-                DoEndElement(node->TagName);
+        builder.Events.ForEach([&](const TEvent &node) {
+            if (node.End) {
+                DoEndElement(node.TagName);
+                return;
             }
-        }
+            switch (node.Type) {
+            case ntElement:
+                attributes.Clear();
+                for (qsizetype a = node.FirstAttribute; a < node.FirstAttribute + node.Attributes; ++a) {
+                    const auto &pair = builder.Attributes.at(a);
+                    attributes.Add(TSAXAttribute(pair.first, pair.second, atCData));
+                }
+                DoStartElement(node.TagName, attributes);
+                break;
+            case ntText:
+                DoText(node.Text);
+                break;
+            case ntComment:
+                DoComment(node.Text);
+                break;
+            case ntInstruction:
+                DoInstruction(node.TagName, node.Text);
+                break;
+            }
+        });
         DoEndDocument();
     } catch (const ESAXParseException &e) {
         FErrorHandler->FatalError(e);

@@ -3,6 +3,7 @@
 #include "platform/rtl/TextFiles.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -108,14 +109,32 @@ QString XMLEscape(const QString &s)
 
 QString XMLUnEscape(const QString &s)
 {
-    if (!s.contains(QLatin1Char('&')))
+    qsizetype at = s.indexOf(QLatin1Char('&'));
+    if (at < 0)
         return s;
-    QString r = s;
-    r.replace(QLatin1String("&apos;"), QLatin1String("'"));
-    r.replace(QLatin1String("&quot;"), QLatin1String("\""));
-    r.replace(QLatin1String("&lt;"), QLatin1String("<"));
-    r.replace(QLatin1String("&gt;"), QLatin1String(">"));
-    r.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    // One pass: an entity's replacement is never read again, so "&amp;lt;" gives "&lt;".
+    static const std::pair<QLatin1StringView, QChar> entities[] = {
+        {QLatin1StringView("&apos;"), QLatin1Char('\'')}, {QLatin1StringView("&quot;"), QLatin1Char('"')},
+        {QLatin1StringView("&lt;"), QLatin1Char('<')},     {QLatin1StringView("&gt;"), QLatin1Char('>')},
+        {QLatin1StringView("&amp;"), QLatin1Char('&')}};
+    const QStringView text(s);
+    QString r;
+    r.reserve(s.size());
+    qsizetype from = 0;
+    while (at >= 0) {
+        r.append(text.mid(from, at - from));
+        from = at + 1;
+        QChar ch = QLatin1Char('&');
+        for (const auto &[entity, replacement] : entities)
+            if (text.mid(at).startsWith(entity)) {
+                ch = replacement;
+                from = at + entity.size();
+                break;
+            }
+        r.append(ch);
+        at = s.indexOf(QLatin1Char('&'), from);
+    }
+    r.append(text.mid(from));
     return r;
 }
 

@@ -71,6 +71,12 @@ QByteArray Encode(const QString &text)
 
 QString Decode(const char *bytes, qsizetype length)
 {
+    // Outside 0x80..0x9F the code page is Latin-1, which Qt converts in bulk.
+    unsigned high = 0;
+    for (qsizetype i = 0; i < length; ++i)
+        high |= unsigned(static_cast<unsigned char>(bytes[i]) - 0x80u < 0x20u);
+    if (!high && length > 0)
+        return QString::fromLatin1(bytes, length);
     QString out(length, Qt::Uninitialized);
     QChar *p = out.data();
     for (qsizetype i = 0; i < length; ++i)

@@ -2,6 +2,7 @@
 #include "lib/ovxml/XMLSAXAtt.h"
 #include "lib/ovxml/XMLSAXI.h"
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/Win1252.h"
 
 #include "tests/support/TestSupport.h"
 
@@ -90,6 +91,58 @@ TEST(CustomParser, SkipBlanksAndExtractTo)
               QStringLiteral("Ran out - line 2, column 5"));
     p.SkipBlanks();
     EXPECT_EQ(p.CurrentChar, '\0');
+}
+
+TEST(CustomParser, ExtractToStopsAtAZeroByteOrTheFirstDelimiter)
+{
+    struct Case {
+        QByteArray data;
+        const char *delimiters;
+        QString text;
+        char next;
+    };
+    const Case cases[] = {
+        {QByteArray("xab\0c;d", 7), ";", QStringLiteral("ab"), '\0'},
+        {QByteArray("xab\0c;d", 7), ",;", QStringLiteral("ab"), '\0'},
+        {QByteArray("xa\nb;c\0;"), ";", QStringLiteral("a\nb"), ';'},
+        {QByteArray("xa\nb,c;"), ";,", QStringLiteral("a\nb"), ','},
+        {QByteArray("xabc"), ";", QStringLiteral("abc"), '\0'},
+        {QByteArray("x;"), ";", QString(), ';'},
+    };
+    for (const Case &c : cases) {
+        TCustomParser p(c.data);
+        EXPECT_EQ(p.ExtractTo(TCharSet(c.delimiters), QString()), c.text) << c.data.constData();
+        EXPECT_EQ(p.PeekChar(), c.next) << c.data.constData();
+    }
+    TCustomParser lines(QByteArray("xa\nbc;"));
+    lines.ExtractTo(TCharSet(";"), QString());
+    EXPECT_EQ(lines.Line, 2);
+    EXPECT_EQ(lines.Column, 2);
+    EXPECT_EQ(lines.CurrentChar, 'c');
+}
+
+// Words that share a slot of the cache, lengths on either side of the longest kept, and bytes of the code page's
+// own block: every one reads back as its own decoding, however often and in whatever order it comes.
+TEST(DecodeCache, EveryTextReadsBackAsItsOwnDecoding)
+{
+    QList<QByteArray> words;
+    for (int i = 0; i < 3000; ++i) {
+        QByteArray w = "w" + QByteArray::number(i);
+        if (i % 7 == 0)
+            w += char(0x80 + i % 32);
+        if (i % 11 == 0)
+            w += char(0xE9);
+        while (w.size() < 28 + i % 8)
+            w += char('a' + i % 26);
+        words << w.left(i % 3 == 0 ? w.size() : 1 + i % 34);
+    }
+    words << QByteArray() << QByteArray(32, 'z') << QByteArray(33, 'z') << QByteArray(1, '\0');
+    TDecodeCache cache;
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < words.size(); ++i) {
+            const QByteArray &w = words.at(round == 1 ? words.size() - 1 - i : (i * 7) % words.size());
+            ASSERT_EQ(cache.Decode(w.constData(), w.size()), Win1252::Decode(w)) << w.toHex().constData();
+        }
 }
 
 TEST(SAXExceptions, MessageFallsBackToInnerAndParseErrorKeepsPosition)

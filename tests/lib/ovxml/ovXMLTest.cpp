@@ -96,6 +96,28 @@ TEST(ovXMLEscape, FixedOrderBothWays)
     }
 }
 
+TEST(ovXMLEscape, UnEscapeLeavesWhatIsNoEntity)
+{
+    struct Case {
+        const char *escaped;
+        const char *plain;
+    };
+    const Case cases[] = {
+        {"&", "&"},
+        {"a & b", "a & b"},
+        {"&&apos;", "&'"},
+        {"&amp;apos;&amp;", "&apos;&"},
+        {"&am", "&am"},
+        {"&AMP;&lt", "&AMP;&lt"},
+        {"x&gt;&gt;&quot;", "x>>\""},
+        {"&#38;", "&#38;"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(XMLUnEscape(QString::fromLatin1(c.escaped)), QString::fromLatin1(c.plain)) << c.escaped;
+    const QString greek = QStringLiteral("\u03b1&lt;\u03b2&amp;\U0001F600");
+    EXPECT_EQ(XMLUnEscape(greek), QStringLiteral("\u03b1<\u03b2&\U0001F600"));
+}
+
 TEST(ovXMLDateTime, CompactFormDropsMilliseconds)
 {
     const TDateTime dt = SysUtils::EncodeDate(2004, 1, 15) + SysUtils::EncodeTime(9, 5, 0, 750);
