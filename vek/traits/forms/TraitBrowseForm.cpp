@@ -12,6 +12,7 @@
 #include "vek/traits/TraitBrowse.h"
 #include "vek/traits/forms/BrowseByPercent.h"
 #include "vek/traits/forms/BrowseSettings.h"
+#include "vek/traits/forms/FormulaApplyForm.h"
 #include "vek/db/widgets/FormHelpers.h"
 
 #include <QHBoxLayout>
@@ -73,9 +74,14 @@ TfmTraitBrowse::TfmTraitBrowse(QWidget *Parent) : T_KeyForm(Parent)
         RegisterFormUtils::Guarded("TfmTraitBrowse.btnSettingsClick()",
                                    [] { BrowseSettings::ShowTraitBrowseSettings(); });
     });
+    btnCalculated = new QPushButton(S("&Calculated Fields..."), this);
+    btnCalculated->setObjectName(S("btnCalculated"));
+    connect(btnCalculated, &QPushButton::clicked, this, [this] {
+        RegisterFormUtils::Guarded("TfmTraitBrowse.btnCalculatedClick()", [this] { CalculatedFields(); });
+    });
     auto *top = new QHBoxLayout;
     top->addWidget(btnFilter);
-    for (QPushButton *b : {sbPrint, sbMerge, btnSettings, btnMerge})
+    for (QPushButton *b : {sbPrint, sbMerge, btnSettings, btnCalculated, btnMerge})
         top->addWidget(b);
     top->addStretch();
     auto *layout = new QVBoxLayout(this);
@@ -239,6 +245,26 @@ void TfmTraitBrowse::MergeFields()
     grdBrowse->SetDataSource(nullptr);
     qryBrowse->Close();
     BrowseColumns::MergeColumns(MergeList, ++MergeCounter);
+    Reopen();
+    if (miFilterByPercent->isChecked())
+        ApplyPercentFilter();
+}
+
+void TfmTraitBrowse::CalculatedFields()
+{
+    if (!FormulaApplyForm::ApplyFormula(FormulaObj, qryBrowse.get()))
+        return;
+    setEnabled(false);
+    const auto enabled = qScopeGuard([this] { setEnabled(true); });
+    grdBrowse->SetDataSource(nullptr);
+    qryBrowse->Close();
+    try {
+        CalculatedColumns::AddCalculatedColumn(FormulaObj, ++CalcCounter);
+    } catch (...) {
+        // The grid comes back with what the table holds before the error is told.
+        Reopen();
+        throw;
+    }
     Reopen();
     if (miFilterByPercent->isChecked())
         ApplyPercentFilter();

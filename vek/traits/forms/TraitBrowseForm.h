@@ -6,6 +6,7 @@
 #include "vek/base/widgets/KeyForms.h"
 
 #include "vek/traits/BrowseColumns.h"
+#include "vek/traits/CalculatedColumns.h"
 
 #include <QStringList>
 
@@ -38,6 +39,8 @@ public:
     // The title's pop-up: sort ascending (0), descending (1), no sort (2) or delete the column (3).
     void TitleCommand(int Column, int Command);
     void MergeFields();
+    // "&Calculated Fields...": a formula applied to the chosen columns becomes a new column.
+    void CalculatedFields();
     // "Filter by %...": ticked asks for the column and the share and shows only those animals; unticked shows all.
     void FilterByPercentClick();
     void ApplyPercentFilter();
@@ -59,7 +62,10 @@ public:
     int Mode = 0;
     QStringList PrintList, MergeList;
     QList<BrowseColumns::TSortKey> SortList;
-    int MergeCounter = 0;
+    int MergeCounter = 0, CalcCounter = 0;
+    QPushButton *btnCalculated;
+    // The formula last applied.
+    CalculatedColumns::TFormulaObj FormulaObj;
     std::unique_ptr<TovQuery> qryBrowse;
     std::unique_ptr<TDataSource> dsBrowse;
     // The leading read-only columns: the visual ID and the detail columns.
