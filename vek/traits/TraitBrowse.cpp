@@ -1,5 +1,7 @@
 #include "vek/traits/TraitBrowse.h"
 
+#include "vek/animals/RegisterUtils.h"
+
 #include "lib/ovdata/ovData.h"
 #include "vek/animals/TraitObjects.h"
 #include "vek/base/Errors.h"
@@ -221,6 +223,9 @@ QString ColumnLabel(const QString &ColumnName, const std::function<QString(const
     switch (kind.unicode()) {
     case 'B':
         base = TraitObjects::GetBreedValueName(id);
+        break;
+    case 'C':
+        base = RegisterUtils::GetFormulaName(id);
         break;
     case 'I':
         base = TraitObjects::GetBreedIndexName(id);
