@@ -229,16 +229,18 @@ void TfmFormulaEdit::FillInsertMenus(const QStringList &BrowserFields)
     const auto fill = [this](QMenu *Menu, QPushButton *Button, const QStringList &Items, int Type) {
         Menu->clear();
         for (const QString &name : Items) {
+            const QString id = Type == 7    ? TraitObjects::GetTraitIDByName(name)
+                               : Type == 10 ? RegisterUtils::GetFormulaIDByName(name)
+                                            : TraitObjects::GetBreedValueIDByName(name);
             QAction *a = Menu->addAction(name);
-            connect(a, &QAction::triggered, this, [this, name, Type] {
-                RegisterFormUtils::Guarded("TfmFormulaEdit.InsertClick()", [&] {
-                    TElement e;
-                    e.Type = Type;
-                    e.Value = Type == 7    ? TraitObjects::GetTraitIDByName(name)
-                              : Type == 10 ? RegisterUtils::GetFormulaIDByName(name)
-                                           : TraitObjects::GetBreedValueIDByName(name);
-                    Insert(e);
-                });
+            a->setObjectName((Type == 7 ? QStringLiteral("miTrait") : Type == 10 ? QStringLiteral("miCalc")
+                                                                                 : QStringLiteral("miBV")) +
+                             id);
+            connect(a, &QAction::triggered, this, [this, id, Type] {
+                TElement e;
+                e.Type = Type;
+                e.Value = id;
+                Insert(e);
             });
         }
         Button->setEnabled(!Items.isEmpty());
