@@ -2,9 +2,12 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
+#include "vek/db/BulkTables.h"
 #include "vek/animals/TraitObjects.h"
 #include "vek/db/dbUtil.h"
 #include "vek/traits/TraitBrowse.h"
+
+#include <QHash>
 
 #include <algorithm>
 #include <memory>
@@ -135,6 +138,68 @@ QString MergeColumns(QStringList Columns, int Number, const std::function<void(i
         q->Post();
         if (Progress)
             Progress(++done, total);
+    }
+    return name;
+}
+
+QString AddDateColumn(int ID)
+{
+    const QString name = S("D") + QString::number(ID) + S("~Date");
+    {
+        // SA_Temptbl: every column of SA_Browse in order, the date column after the item's own.
+        const std::unique_ptr<TovQuery> source =
+            dbUtil::OpenWorkQueryEx(S("SELECT * FROM SA_Browse"), dbUtil::ooReRaise);
+        dbUtil::ExecWorkSQLNoError(S("DROP TABLE SA_Temptbl"));
+        TovTable temp;
+        temp.SetDatabaseName(dbUtil::CurrentWorkAlias);
+        temp.SetTableName(S("SA_Temptbl"));
+        bool placed = false;
+        for (TField *f : source->Fields()) {
+            const bool text = f->DataType() == ftString || f->DataType() == ftWideString;
+            temp.FieldDefs().Add(f->FieldName(), f->DataType(), text ? f->Size() : 0);
+            QChar kind;
+            int id = 0;
+            if (!placed && TraitBrowse::ColumnItem(f->FieldName(), kind, id) && id == ID && kind != QLatin1Char('D')) {
+                temp.FieldDefs().Add(name, ftDateTime);
+                placed = true;
+            }
+        }
+        if (!placed)
+            temp.FieldDefs().Add(name, ftDateTime);
+        temp.CreateTable();
+        temp.Open();
+        for (source->First(); !source->Eof(); source->Next()) {
+            temp.Append();
+            for (TField *f : source->Fields())
+                if (!f->IsNull())
+                    temp.FieldByName(f->FieldName())->SetAsVariant(f->AsVariant());
+            temp.Post();
+        }
+        source->Close();
+        dbUtil::CopyTable(&temp, S("SA_Browse"), Global::TVekAlias::VEKWork);
+    }
+    // The dates by visual ID, the trait's records first, then the weighings; a later one wins.
+    QHash<QString, TDateTime> dates;
+    const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+        S("SELECT SA_AllAnimals.VisualID, SA_TraitRecs.TheDate FROM SA_TraitRecs INNER JOIN SA_AllAnimals ON "
+          "SA_TraitRecs.AnimalID = SA_AllAnimals.AnimalID WHERE (TraitID = :T) UNION ALL SELECT "
+          "SA_AllAnimals.VisualID, SA_WeightRecs.TheDate FROM SA_WeightRecs INNER JOIN SA_AllAnimals ON "
+          "SA_WeightRecs.AnimalID = SA_AllAnimals.AnimalID WHERE (WeightID = :W)"),
+        {{S("T"), ID}, {S("W"), ID}});
+    for (q->First(); !q->Eof(); q->Next())
+        if (!q->Field(1)->IsNull())
+            dates.insert(q->Field(0)->AsString().toCaseFolded(), q->Field(1)->AsFloat());
+    const std::unique_ptr<TovQuery> rows =
+        dbUtil::OpenWorkQueryEx(S("SELECT * FROM SA_Browse"), dbUtil::ooLive | dbUtil::ooReRaise);
+    TField *target = rows->FieldByName(name);
+    TField *visual = rows->FieldByName(S("VisualID"));
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        const auto at = dates.constFind(visual->AsString().toCaseFolded());
+        if (at == dates.constEnd())
+            continue;
+        rows->Edit();
+        target->SetAsDateTime(at.value());
+        rows->Post();
     }
     return name;
 }

@@ -31,6 +31,11 @@ bool Mergeable(const QString &ColumnName);
 // empty, or gets 0 or -999999 as TBSG_MissingDUse9 is 2 or 3. Progress is told once per row. Answers the new name.
 QString MergeColumns(QStringList Columns, int Number, const std::function<void(int Done, int Total)> &Progress = {});
 
+// Rebuilds SA_Browse with the date column "D" + ID + "~Date" right after the item's column (at the end when there
+// is none) and fills it with the dates of the single trait's records (or of the weighings of that kind) of the
+// listed animals, matched by visual ID whatever the letter case, a later record winning. Answers the name.
+QString AddDateColumn(int ID);
+
 // The visual IDs of the highest (or lowest) Percent % of the rows by the column.
 QSet<QString> PercentageIDs(const QString &ColumnName, int Percent, bool Highest);
 

@@ -3,6 +3,7 @@
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/SysUtils.h"
 #include "vek/animals/DetailColumns.h"
 #include "vek/animals/forms/RegisterFormUtils.h"
 #include "vek/base/BusyCursor.h"
@@ -12,6 +13,7 @@
 #include "vek/traits/TraitBrowse.h"
 #include "vek/traits/forms/BrowseByPercent.h"
 #include "vek/traits/forms/BrowseSettings.h"
+#include "vek/traits/forms/BrowseTools.h"
 #include "vek/traits/forms/FormulaApplyForm.h"
 #include "vek/db/widgets/FormHelpers.h"
 
@@ -79,9 +81,22 @@ TfmTraitBrowse::TfmTraitBrowse(QWidget *Parent) : T_KeyForm(Parent)
     connect(btnCalculated, &QPushButton::clicked, this, [this] {
         RegisterFormUtils::Guarded("TfmTraitBrowse.btnCalculatedClick()", [this] { CalculatedFields(); });
     });
+    btnSingleDates = new QPushButton(S("Single Trait/Weight Dates..."), this);
+    btnSingleDates->setObjectName(S("btnSingleDates"));
+    connect(btnSingleDates, &QPushButton::clicked, this, [this] {
+        RegisterFormUtils::Guarded("TfmTraitBrowse.btnSingleDatesClick()", [this] { SingleTraitDates(); });
+    });
+    btnFreeze = new QPushButton(S("F&reeze Column"), this);
+    btnFreeze->setObjectName(S("btnFreeze"));
+    btnUnFreeze = new QPushButton(S("&UnFreeze Column"), this);
+    btnUnFreeze->setObjectName(S("btnUnFreeze"));
+    connect(btnFreeze, &QPushButton::clicked, this, [this] { FreezeColumn(); });
+    connect(btnUnFreeze, &QPushButton::clicked, this, [this] { UnFreezeColumn(); });
     auto *top = new QHBoxLayout;
     top->addWidget(btnFilter);
-    for (QPushButton *b : {sbPrint, sbMerge, btnSettings, btnCalculated, btnMerge})
+    top->addWidget(btnFreeze);
+    top->addWidget(btnUnFreeze);
+    for (QPushButton *b : {sbPrint, sbMerge, btnSettings, btnCalculated, btnMerge, btnSingleDates})
         top->addWidget(b);
     top->addStretch();
     auto *layout = new QVBoxLayout(this);
@@ -148,6 +163,8 @@ void TfmTraitBrowse::Load(const QString &Table)
     dsBrowse = std::make_unique<TDataSource>(qryBrowse.get());
     grdBrowse->SetDataSource(dsBrowse.get());
     LabelColumns();
+    Frozen = std::max(1, FixedColumns);
+    grdBrowse->SetFrozenColumns(Frozen);
     lblStatus->setText(QString::number(qryBrowse->RecordCount()) + S(" Record(s)"));
 }
 
@@ -242,9 +259,15 @@ void TfmTraitBrowse::MergeFields()
     }
     setEnabled(false);
     const auto enabled = qScopeGuard([this] { setEnabled(true); });
+    const int records = qryBrowse->RecordCount();
     grdBrowse->SetDataSource(nullptr);
     qryBrowse->Close();
-    BrowseColumns::MergeColumns(MergeList, ++MergeCounter);
+    {
+        BrowseTools::ShowBrowseProgress(this, S("Merging Data..."), true, records, false);
+        const auto closed = qScopeGuard([] { BrowseTools::ShowBrowseProgress(nullptr, QString(), false, 0, false); });
+        BrowseColumns::MergeColumns(MergeList, ++MergeCounter,
+                                    [](int Done, int) { BrowseTools::StepBrowseProgress(Done); });
+    }
     Reopen();
     if (miFilterByPercent->isChecked())
         ApplyPercentFilter();
@@ -256,10 +279,14 @@ void TfmTraitBrowse::CalculatedFields()
         return;
     setEnabled(false);
     const auto enabled = qScopeGuard([this] { setEnabled(true); });
+    const int records = qryBrowse->RecordCount();
     grdBrowse->SetDataSource(nullptr);
     qryBrowse->Close();
     try {
-        CalculatedColumns::AddCalculatedColumn(FormulaObj, ++CalcCounter);
+        BrowseTools::ShowBrowseProgress(this, S("Calculating Data..."), true, records, false);
+        const auto closed = qScopeGuard([] { BrowseTools::ShowBrowseProgress(nullptr, QString(), false, 0, false); });
+        CalculatedColumns::AddCalculatedColumn(FormulaObj, ++CalcCounter,
+                                               [](int Done, int) { BrowseTools::StepBrowseProgress(Done); });
     } catch (...) {
         // The grid comes back with what the table holds before the error is told.
         Reopen();
@@ -348,8 +375,72 @@ void TfmTraitBrowse::LabelColumns()
             leading = false;
         }
     }
+    // Dates in the window's format, the age with one decimal.
+    for (TField *f : qryBrowse->Fields()) {
+        if (f->DataType() == ftDateTime || f->DataType() == ftDate) {
+            f->OnGetText = [this](TField *Field, QString &Text, bool) {
+                Text = Field->IsNull() ? QString()
+                                       : SysUtils::FormatDateTime(DateFormat.isEmpty() ? S("c") : DateFormat,
+                                                                  Field->AsDateTime());
+            };
+        } else if (f->FieldName() == QLatin1String("Age")) {
+            f->OnGetText = [](TField *Field, QString &Text, bool) {
+                Text = Field->AsString().trimmed().isEmpty() ? QString()
+                                                             : QString::asprintf("%.1f", Field->AsFloat());
+            };
+        }
+    }
     grdBrowse->SetDataSource(nullptr);
     grdBrowse->SetDataSource(dsBrowse.get());
+    Frozen = std::clamp(Frozen, 1, std::max(1, qryBrowse->FieldCount() - 1));
+    grdBrowse->SetFrozenColumns(Frozen);
+}
+
+void TfmTraitBrowse::FreezeColumn()
+{
+    if (Frozen < qryBrowse->FieldCount() - 1)
+        grdBrowse->SetFrozenColumns(++Frozen);
+}
+
+void TfmTraitBrowse::UnFreezeColumn()
+{
+    if (Frozen > 1)
+        grdBrowse->SetFrozenColumns(--Frozen);
+}
+
+void TfmTraitBrowse::SingleTraitDates()
+{
+    DateFormat.clear();
+    QStringList ids;
+    QString format;
+    if (!BrowseTools::AskSingleDateColumns(qryBrowse.get(), ids, format))
+        return;
+    DateFormat = format;
+    setEnabled(false);
+    const auto enabled = qScopeGuard([this] { setEnabled(true); });
+    QSet<int> dated;
+    for (TField *f : qryBrowse->Fields()) {
+        QChar kind;
+        int id = 0;
+        if (TraitBrowse::ColumnItem(f->FieldName(), kind, id) && kind == QLatin1Char('D'))
+            dated.insert(id);
+    }
+    grdBrowse->SetDataSource(nullptr);
+    qryBrowse->Close();
+    try {
+        for (const QString &text : ids) {
+            const int id = text.toInt();
+            if (id > 0 && !dated.contains(id)) {
+                BrowseColumns::AddDateColumn(id);
+                dated.insert(id);
+            }
+        }
+    } catch (...) {
+        Reopen();
+        throw;
+    }
+    Reopen();
+    qryBrowse->First();
 }
 
 namespace TraitBrowseForm {

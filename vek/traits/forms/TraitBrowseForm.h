@@ -41,6 +41,11 @@ public:
     void MergeFields();
     // "&Calculated Fields...": a formula applied to the chosen columns becomes a new column.
     void CalculatedFields();
+    // "Single Trait/Weight Dates...": the recording dates of the chosen single traits as columns.
+    void SingleTraitDates();
+    // One frozen column more (less), within the bounds.
+    void FreezeColumn();
+    void UnFreezeColumn();
     // "Filter by %...": ticked asks for the column and the share and shows only those animals; unticked shows all.
     void FilterByPercentClick();
     void ApplyPercentFilter();
@@ -63,7 +68,10 @@ public:
     QStringList PrintList, MergeList;
     QList<BrowseColumns::TSortKey> SortList;
     int MergeCounter = 0, CalcCounter = 0;
-    QPushButton *btnCalculated;
+    QPushButton *btnCalculated, *btnSingleDates, *btnFreeze, *btnUnFreeze;
+    // The leading columns kept in place; the format of the date columns (empty: the general date and time).
+    int Frozen = 1;
+    QString DateFormat;
     // The formula last applied.
     CalculatedColumns::TFormulaObj FormulaObj;
     std::unique_ptr<TovQuery> qryBrowse;
