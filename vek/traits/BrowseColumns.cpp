@@ -142,6 +142,42 @@ QString MergeColumns(QStringList Columns, int Number, const std::function<void(i
     return name;
 }
 
+namespace {
+
+QString CutAtSuffix(const QString &Label)
+{
+    qsizetype cut = Label.size();
+    for (const char *suffix : {"~(calc", "~(merge"}) {
+        const qsizetype at = Label.indexOf(QLatin1String(suffix), 0, Qt::CaseInsensitive);
+        if (at >= 0)
+            cut = std::min(cut, at);
+    }
+    return Label.left(cut).trimmed();
+}
+
+QString WithName(const QString &Label, const QString &Name)
+{
+    const qsizetype tilde = Label.indexOf(QLatin1Char('~'));
+    return tilde < 0 ? Name : Name + Label.mid(tilde);
+}
+
+} // namespace
+
+QString PrintHeading(const QString &Label, bool UseShort, const QString &ShortName, int ID)
+{
+    const auto heading = [](const QString &Text) { return CutAtSuffix(Text).replace(QLatin1Char('~'), QLatin1Char(' ')).trimmed(); };
+    if (!UseShort)
+        return heading(Label);
+    if (!ShortName.isEmpty())
+        return heading(WithName(Label, ShortName));
+    return ID > 0 ? heading(Label).left(6).trimmed() : Label;
+}
+
+QString ExportHeading(const QString &Label, const QString &ExportName)
+{
+    return CutAtSuffix(WithName(Label, ExportName));
+}
+
 QString AddDateColumn(int ID)
 {
     const QString name = S("D") + QString::number(ID) + S("~Date");

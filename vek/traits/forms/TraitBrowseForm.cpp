@@ -13,6 +13,11 @@
 #include "vek/traits/TraitBrowse.h"
 #include "vek/traits/forms/BrowseByPercent.h"
 #include "vek/traits/forms/BrowseSettings.h"
+#include "vek/backup/forms/BrowsePrint.h"
+#include "vek/base/widgets/Inputs.h"
+#include "vek/animals/RegisterUtils.h"
+#include "vek/animals/TraitObjects.h"
+#include "lib/ovdata/ConfigFiler.h"
 #include "vek/traits/forms/BrowseTools.h"
 #include "vek/traits/forms/FormulaApplyForm.h"
 #include "vek/db/widgets/FormHelpers.h"
@@ -92,10 +97,23 @@ TfmTraitBrowse::TfmTraitBrowse(QWidget *Parent) : T_KeyForm(Parent)
     btnUnFreeze->setObjectName(S("btnUnFreeze"));
     connect(btnFreeze, &QPushButton::clicked, this, [this] { FreezeColumn(); });
     connect(btnUnFreeze, &QPushButton::clicked, this, [this] { UnFreezeColumn(); });
+    btnOutput = new QPushButton(S("&Output \u25be"), this);
+    btnOutput->setObjectName(S("btnOutput"));
+    pmOutput = new QMenu(this);
+    miPrintPreview = pmOutput->addAction(S("Print Preview..."));
+    miPrintPreview->setObjectName(S("miPrintPreview"));
+    miYardSheet = pmOutput->addAction(S("Yard Sheet..."));
+    miYardSheet->setObjectName(S("miYardSheet"));
+    connect(btnOutput, &QPushButton::clicked, this, [this] { Global::PopupMenuBelowControl(pmOutput, btnOutput); });
+    connect(miPrintPreview, &QAction::triggered, this,
+            [this] { RegisterFormUtils::Guarded("TfmTraitBrowse.PrintPreview1Click()", [this] { Output(false); }); });
+    connect(miYardSheet, &QAction::triggered, this,
+            [this] { RegisterFormUtils::Guarded("TfmTraitBrowse.YardSheet1Click()", [this] { Output(true); }); });
     auto *top = new QHBoxLayout;
     top->addWidget(btnFilter);
     top->addWidget(btnFreeze);
     top->addWidget(btnUnFreeze);
+    top->addWidget(btnOutput);
     for (QPushButton *b : {sbPrint, sbMerge, btnSettings, btnCalculated, btnMerge, btnSingleDates})
         top->addWidget(b);
     top->addStretch();
@@ -406,6 +424,78 @@ void TfmTraitBrowse::UnFreezeColumn()
 {
     if (Frozen > 1)
         grdBrowse->SetFrozenColumns(--Frozen);
+}
+
+QList<TBrowseColumn> TfmTraitBrowse::OutputColumns(bool ShortNames) const
+{
+    QList<TBrowseColumn> columns;
+    bool visual = false;
+    for (TField *f : qryBrowse->Fields()) {
+        const QString name = f->FieldName();
+        if (!PrintList.contains(name))
+            continue;
+        QChar kind;
+        int id = 0;
+        const bool item = TraitBrowse::ColumnItem(name, kind, id);
+        const bool number = item && ((kind == QLatin1Char('W') && id > 0) ||
+                                     (id > 0 && TraitObjects::GetTraitTypeCode(id) == S("N")));
+        TBrowseColumn c;
+        c.Field = name;
+        c.Caption = BrowseColumns::PrintHeading(f->DisplayLabel(), ShortNames,
+                                                ShortNames && item ? RegisterUtils::GetShortName(id) : QString(),
+                                                item ? id : 0);
+        c.Format = number ? QLatin1String(BrowseColumns::NumberOutputFormat) : QString();
+        visual = visual || name.compare(S("VisualID"), Qt::CaseInsensitive) == 0;
+        columns << c;
+    }
+    if (!visual)
+        columns.prepend(TBrowseColumn{S("VisualID"), qryBrowse->FieldByName(S("VisualID"))->DisplayLabel(), QString()});
+    return columns;
+}
+
+void TfmTraitBrowse::Output(bool YardSheet)
+{
+    bool shortNames = false;
+    int extra = 0;
+    if (YardSheet) {
+        shortNames = ConfigFiler::GetConfigBoolean(3, S("SA_YardSheetShort"), false);
+        extra = ConfigFiler::GetConfigInteger(3, S("SA_YardSheetCols"), 0);
+        QString value = QString::number(extra);
+        for (;;) {
+            bool checked = shortNames;
+            if (!Inputs::AskForItemNameEx(false, S("Number of extra columns"), value, 2, S("Display Short Names?"),
+                                          true, true, shortNames, checked, S("#[#]"), S("Report Options")))
+                return;
+            bool ok = false;
+            const int n = value.trimmed().toInt(&ok);
+            if (ok && n >= 0) {
+                extra = n;
+                shortNames = checked;
+                break;
+            }
+        }
+        ConfigFiler::SetConfigBoolean(3, S("SA_YardSheetShort"), shortNames);
+        ConfigFiler::SetConfigInteger(3, S("SA_YardSheetCols"), extra);
+    }
+    // The chosen columns in grid order.
+    QStringList ordered;
+    for (TField *f : qryBrowse->Fields())
+        if (PrintList.contains(f->FieldName()))
+            ordered << f->FieldName();
+    PrintList = ordered;
+    QList<TBrowseColumn> columns = OutputColumns(shortNames);
+    for (int i = 0; YardSheet && i < extra; ++i)
+        columns << TBrowseColumn{S("KRNBC"), QString(), QString()};
+    const QString current = qryBrowse->IsEmpty() ? QString() : qryBrowse->FieldByName(S("VisualID"))->AsString();
+    setEnabled(false);
+    const auto back = qScopeGuard([this, current] {
+        setEnabled(true);
+        if (!current.isEmpty())
+            qryBrowse->Locate(S("VisualID"), current);
+        LabelColumns();
+    });
+    BrowsePrint::PreviewBrowseView(qryBrowse.get(), QString(), columns, YardSheet ? S("Yard Sheet") : windowTitle(),
+                                   60, 200, 3, DateFormat, false, false);
 }
 
 void TfmTraitBrowse::SingleTraitDates()

@@ -3,6 +3,7 @@
 // ID and the chosen detail columns read-only at the left, then one column per item and date, titled by the item's
 // name and date. The grid works on a copy in the work table SA_Browse; nothing goes back to the animal records.
 
+#include "vek/backup/forms/BrowsePrint.h"
 #include "vek/base/widgets/KeyForms.h"
 
 #include "vek/traits/BrowseColumns.h"
@@ -46,6 +47,10 @@ public:
     // One frozen column more (less), within the bounds.
     void FreezeColumn();
     void UnFreezeColumn();
+    // "Print Preview..." and "Yard Sheet...": the chosen columns in grid order, the visual ID first.
+    void Output(bool YardSheet);
+    // The printed columns; the yard sheet's short names when asked.
+    QList<TBrowseColumn> OutputColumns(bool ShortNames) const;
     // "Filter by %...": ticked asks for the column and the share and shows only those animals; unticked shows all.
     void FilterByPercentClick();
     void ApplyPercentFilter();
@@ -68,7 +73,9 @@ public:
     QStringList PrintList, MergeList;
     QList<BrowseColumns::TSortKey> SortList;
     int MergeCounter = 0, CalcCounter = 0;
-    QPushButton *btnCalculated, *btnSingleDates, *btnFreeze, *btnUnFreeze;
+    QPushButton *btnCalculated, *btnSingleDates, *btnFreeze, *btnUnFreeze, *btnOutput;
+    QMenu *pmOutput;
+    QAction *miPrintPreview, *miYardSheet;
     // The leading columns kept in place; the format of the date columns (empty: the general date and time).
     int Frozen = 1;
     QString DateFormat;

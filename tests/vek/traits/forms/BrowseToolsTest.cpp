@@ -3,7 +3,8 @@
 // after its trait's column with each animal's recording date in that format; freezing and unfreezing within
 // their bounds; the progress window's label, its hidden Cancel and the browser disabled while it shows.
 
-#include "tests/vek/animals/forms/RegisterFormFixture.h"
+#include "tests/vek/traits/forms/RecordedReportFixture.h"
+#include "tests/vek/shell/ReportRecorder.h"
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/SaveShot.h"
 #include "lib/ovdata/ConfigFiler.h"
@@ -11,7 +12,9 @@
 #include "vek/traits/TraitBrowse.h"
 #include "vek/traits/forms/BrowseTools.h"
 #include "vek/traits/forms/TraitBrowseForm.h"
+#include "vek/base/widgets/Inputs.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,11 +32,11 @@ QString S(const char *Text)
     return QString::fromUtf8(Text);
 }
 
-class BrowseTools_ : public TRegisterFormFixture {
+class BrowseTools_ : public TRecordedReportFixture {
 protected:
     void SetUp() override
     {
-        TRegisterFormFixture::SetUp();
+        TRecordedReportFixture::SetUp();
         Exec(S("UPDATE SA_TraitList SET IsCurrent = 0"));
         Exec(S("INSERT INTO SA_TraitList (ClientID, TraitID, TraitLongName, TraitType, CreateType, IsCurrent) VALUES "
                "(1, 801, 'Alpha', 'N', 'M', -1)"));
@@ -61,7 +64,7 @@ protected:
     void TearDown() override
     {
         KeyForms::SetModalRunner(nullptr);
-        TRegisterFormFixture::TearDown();
+        TRecordedReportFixture::TearDown();
     }
     static QStringList Titles(const TfmTraitBrowse &B)
     {
@@ -154,6 +157,49 @@ TEST_F(BrowseTools_, TheProgressWindowDisablesTheBrowserWhileItShows)
     EXPECT_EQ(BrowseTools::BrowseProgress(), nullptr);
     EXPECT_TRUE(browser.isEnabled());
     EXPECT_FALSE(BrowseTools::StepBrowseProgress(5));
+}
+
+// The yard sheet: the chosen columns in grid order after the visual ID, short names as asked, the extra blank
+// columns; a refused number asks again and the answers are kept.
+TEST_F(BrowseTools_, TheYardSheetPrintsTheChosenColumnsAndBlankOnes)
+{
+    Exec(S("UPDATE SA_TraitList SET TraitShortName = 'Hn' WHERE TraitID = 803"));
+    TfmTraitBrowse b;
+    b.Load(S("SA_Temptbl1"));
+    b.show();
+    b.TitleClick(2);
+    b.TitleClick(1);
+    QStringList answers{S("x"), S("2")};
+    int asked = 0;
+    KeyForms::SetModalRunner([&](QDialog *D) {
+        auto *f = qobject_cast<TInputForm *>(D);
+        EXPECT_NE(f, nullptr);
+        if (!f)
+            return 2;
+        ++asked;
+        EXPECT_EQ(f->windowTitle(), S("Report Options"));
+        f->edInput()->setText(answers.takeFirst());
+        f->cbx()->setChecked(true);
+        return 1;
+    });
+    b.miYardSheet->trigger();
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(Recorder->Calls, 1);
+    EXPECT_EQ(Recorder->Title, S("Yard Sheet"));
+    EXPECT_EQ(b.PrintList, (QStringList{S("T801~15/03/2024"), S("T803~31/12/2024")}));
+    // Without a short name, the long name's first six characters stand in for it.
+    EXPECT_TRUE(Recorder->Texts.contains(S("Alpha 15/03/2024\u00a0"))) << Recorder->Texts.join(u'|').toStdString();
+    EXPECT_TRUE(Recorder->Texts.contains(S("Hn\u00a0"))) << Recorder->Texts.join(u'|').toStdString();
+    EXPECT_EQ(Recorder->Texts.count(S("\u00a0")), 2);
+    EXPECT_TRUE(ConfigFiler::GetConfigBoolean(3, S("SA_YardSheetShort"), false));
+    EXPECT_EQ(ConfigFiler::GetConfigInteger(3, S("SA_YardSheetCols"), 0), 2);
+    // Print preview: the full headings under the window's caption.
+    b.miPrintPreview->trigger();
+    EXPECT_EQ(Recorder->Calls, 2);
+    EXPECT_TRUE(Recorder->Texts.contains(S("Alpha 15/03/2024\u00a0"))) << Recorder->Texts.join(u'|').toStdString();
+    EXPECT_TRUE(Recorder->Texts.contains(S("Visual ID\u00a0"))) << Recorder->Texts.join(u'|').toStdString();
+    EXPECT_EQ(Recorder->Texts.count(S("\u00a0")), 0);
 }
 
 } // namespace
