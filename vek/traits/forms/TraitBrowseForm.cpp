@@ -19,6 +19,7 @@
 #include "vek/animals/TraitObjects.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/traits/forms/BrowseTools.h"
+#include "vek/traits/forms/TraitBrowseGraph.h"
 #include "vek/traits/forms/FormulaApplyForm.h"
 #include "vek/db/widgets/FormHelpers.h"
 
@@ -104,6 +105,10 @@ TfmTraitBrowse::TfmTraitBrowse(QWidget *Parent) : T_KeyForm(Parent)
     miPrintPreview->setObjectName(S("miPrintPreview"));
     miYardSheet = pmOutput->addAction(S("Yard Sheet..."));
     miYardSheet->setObjectName(S("miYardSheet"));
+    miGraph = pmOutput->addAction(S("Graph..."));
+    miGraph->setObjectName(S("miGraph"));
+    connect(miGraph, &QAction::triggered, this,
+            [this] { RegisterFormUtils::Guarded("TfmTraitBrowse.Graph1Click()", [this] { Graph(); }); });
     connect(btnOutput, &QPushButton::clicked, this, [this] { Global::PopupMenuBelowControl(pmOutput, btnOutput); });
     connect(miPrintPreview, &QAction::triggered, this,
             [this] { RegisterFormUtils::Guarded("TfmTraitBrowse.PrintPreview1Click()", [this] { Output(false); }); });
@@ -496,6 +501,37 @@ void TfmTraitBrowse::Output(bool YardSheet)
     });
     BrowsePrint::PreviewBrowseView(qryBrowse.get(), QString(), columns, YardSheet ? S("Yard Sheet") : windowTitle(),
                                    60, 200, 3, DateFormat, false, false);
+}
+
+void TfmTraitBrowse::Graph()
+{
+    const QString current = qryBrowse->IsEmpty() ? QString() : qryBrowse->FieldByName(S("VisualID"))->AsString();
+    if (current.isEmpty())
+        return;
+    if (PrintList.isEmpty()) {
+        VekMessage::ShowMessageBox(windowTitle(), S("Please Note"),
+                                   S("You have no fields selected for printing.\r\nClick on a field title to include "
+                                     "the field in the graph..."),
+                                   VekMessage::mkNote, VekMessage::taCenter);
+        SetMode(0);
+        return;
+    }
+    QString key;
+    for (const QString &c : PrintList) {
+        const QString k = BrowseColumns::ColumnKey(c);
+        if (k.startsWith(QLatin1Char('C')))
+            continue;
+        if (!key.isEmpty() && k != key) {
+            VekMessage::ShowMessageBox(windowTitle(), S("Please Note"), S("You can only graph fields of the same Trait Type"),
+                                       VekMessage::mkError, VekMessage::taCenter);
+            SetMode(0);
+            return;
+        }
+        key = k;
+    }
+    const QString title = qryBrowse->FieldByName(PrintList.first())->DisplayLabel().section(QLatin1Char('~'), 0, 0);
+    TraitBrowseGraph::ShowTraitBrowseGraph(qryBrowse.get(), current, PrintList, title);
+    qryBrowse->Locate(S("VisualID"), current);
 }
 
 void TfmTraitBrowse::SingleTraitDates()

@@ -75,7 +75,9 @@ public:
     int MergeCounter = 0, CalcCounter = 0;
     QPushButton *btnCalculated, *btnSingleDates, *btnFreeze, *btnUnFreeze, *btnOutput;
     QMenu *pmOutput;
-    QAction *miPrintPreview, *miYardSheet;
+    QAction *miPrintPreview, *miYardSheet, *miGraph;
+    // "Graph...": the chosen columns of the current animal, when they share one item.
+    void Graph();
     // The leading columns kept in place; the format of the date columns (empty: the general date and time).
     int Frozen = 1;
     QString DateFormat;

@@ -12,6 +12,8 @@
 #include "vek/traits/TraitBrowse.h"
 #include "vek/traits/forms/BrowseTools.h"
 #include "vek/traits/forms/TraitBrowseForm.h"
+#include "vek/traits/forms/TraitBrowseGraph.h"
+#include <QComboBox>
 #include "vek/base/widgets/Inputs.h"
 
 #include <QCheckBox>
@@ -200,6 +202,78 @@ TEST_F(BrowseTools_, TheYardSheetPrintsTheChosenColumnsAndBlankOnes)
     EXPECT_TRUE(Recorder->Texts.contains(S("Alpha 15/03/2024\u00a0"))) << Recorder->Texts.join(u'|').toStdString();
     EXPECT_TRUE(Recorder->Texts.contains(S("Visual ID\u00a0"))) << Recorder->Texts.join(u'|').toStdString();
     EXPECT_EQ(Recorder->Texts.count(S("\u00a0")), 0);
+}
+
+// The graph: refused without chosen columns and for columns of two items; the animal's points by date, the
+// compared animal's series empty at first, the average without and with zeros in ten-thousandths.
+TEST_F(BrowseTools_, TheGraphDrawsTheChosenColumnsOfOneItem)
+{
+    for (const auto &[animal, value] : {std::pair{Daughter, 5.0}, std::pair{Sire, 0.0}})
+        Exec(S("INSERT INTO SA_TraitRecs (ClientID, AnimalID, TraitID, TheDate, Rate) VALUES (1, %1, 801, %2, %3)")
+                 .arg(animal)
+                 .arg(int(double(SysUtils::EncodeDate(2024, 7, 20))))
+                 .arg(value));
+    TraitBrowse::TBrowseRequest r;
+    r.Animals = {{0, Daughter}, {1, Sire}};
+    r.MultipleNumeric = {801};
+    r.SingleNumeric = {803};
+    r.Weights = false;
+    r.ToDate = SysUtils::EncodeDate(2024, 12, 31);
+    TraitBrowse::Generate(r);
+    TfmTraitBrowse b;
+    b.Load(S("SA_Temptbl1"));
+    b.show();
+    b.qryBrowse->Locate(S("VisualID"), VisualIDOf(Daughter));
+    int shown = 0;
+    KeyForms::SetModalRunner([&](QDialog *D) {
+        auto *g = qobject_cast<TfmTraitBrowseGraph *>(D);
+        EXPECT_NE(g, nullptr);
+        if (!g)
+            return 2;
+        ++shown;
+        EXPECT_EQ(g->Chart().Title.first(), S("Alpha"));
+        EXPECT_EQ(g->cbxAnimal->currentText(), VisualIDOf(Daughter));
+        EXPECT_EQ(g->cbxCompare->itemText(0), QString());
+        EXPECT_EQ(g->cbxCompare->count(), 3);
+        const auto points = [](const TLineSeries *S) {
+            QStringList out;
+            for (int i = 0; i < S->Count(); ++i)
+                out << QStringLiteral("%1:%2").arg(S->Point(i).X).arg(S->Point(i).Y);
+            return out;
+        };
+        const double march = double(SysUtils::EncodeDate(2024, 3, 15)), july = double(SysUtils::EncodeDate(2024, 7, 20));
+        EXPECT_EQ(points(g->Animal), (QStringList{QStringLiteral("%1:4.5").arg(march), QStringLiteral("%1:5").arg(july)}));
+        EXPECT_EQ(g->Compare->Count(), 0);
+        EXPECT_FALSE(g->Compare->ShowInLegend);
+        g->cbxCompare->setCurrentText(VisualIDOf(Sire));
+        EXPECT_EQ(points(g->Compare), (QStringList{QStringLiteral("%1:7").arg(march), QStringLiteral("%1:0").arg(july)}));
+        g->chkShowAverage->setChecked(true);
+        EXPECT_TRUE(g->Average->ShowInLegend);
+        EXPECT_EQ(points(g->Average),
+                  (QStringList{QStringLiteral("%1:5.75").arg(march), QStringLiteral("%1:5").arg(july)}));
+        g->chkIncludeZeros->setChecked(true);
+        EXPECT_EQ(points(g->Average),
+                  (QStringList{QStringLiteral("%1:5.75").arg(march), QStringLiteral("%1:2.5").arg(july)}));
+        SaveShot(g, "trait_browser_graph.png");
+        return 2;
+    });
+    b.miGraph->trigger();
+    EXPECT_EQ(Shell.TakeMessageTexts(), QStringList{S("You have no fields selected for printing.\r\nClick on a field "
+                                                      "title to include the field in the graph...")});
+    b.TitleClick(1);
+    b.TitleClick(3);
+    // A refusal goes back to choosing printed columns.
+    b.sbMerge->click();
+    b.miGraph->trigger();
+    EXPECT_EQ(Shell.TakeMessageTexts(), QStringList{S("You can only graph fields of the same Trait Type")});
+    EXPECT_EQ(b.Mode, 0);
+    EXPECT_EQ(b.PrintList, (QStringList{S("T801~15/03/2024"), S("T803~31/12/2024")}));
+    b.TitleClick(3);
+    b.TitleClick(2);
+    b.miGraph->trigger();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(b.qryBrowse->FieldByName(S("VisualID"))->AsString(), VisualIDOf(Daughter));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 }
 
 } // namespace
