@@ -106,39 +106,43 @@ QString MergeColumns(QStringList Columns, int Number, const std::function<void(i
     TField *target = q->FieldByName(name);
     const int total = q->RecordCount();
     int done = 0;
-    for (q->First(); !q->Eof(); q->Next()) {
-        bool found = false;
-        double value = 0, sum = 0;
-        int count = 0;
-        for (TField *f : sources) {
-            double v = 0;
-            if (f->IsNull() || f->AsString().trimmed().isEmpty() || !SysUtils::TryStrToFloat(f->AsString(), v))
-                continue;
-            if (multiple == 3) {
-                sum += v;
-                ++count;
-            } else if (!found) {
-                value = v;
+    // One transaction for all the rows' posts.
+    dbUtil::RunInTransaction(dbUtil::WorkDatabaseObject(), [&] {
+        for (q->First(); !q->Eof(); q->Next()) {
+            bool found = false;
+            double value = 0, sum = 0;
+            int count = 0;
+            for (TField *f : sources) {
+                double v = 0;
+                if (f->IsNull() || f->AsString().trimmed().isEmpty() || !SysUtils::TryStrToFloat(f->AsString(), v))
+                    continue;
+                if (multiple == 3) {
+                    sum += v;
+                    ++count;
+                } else if (!found) {
+                    value = v;
+                    found = true;
+                }
+            }
+            if (multiple == 3 && count > 0) {
+                value =
+                    SysUtils::StrToFloat(SysUtils::Format(S("%.") + QString::number(decimals) + S("f"), {sum / count}));
                 found = true;
             }
+            q->Edit();
+            if (found)
+                target->SetAsFloat(value);
+            else if (missing == 2)
+                target->SetAsFloat(0);
+            else if (missing == 3)
+                target->SetAsFloat(-999999);
+            else
+                target->Clear();
+            q->Post();
+            if (Progress)
+                Progress(++done, total);
         }
-        if (multiple == 3 && count > 0) {
-            value = SysUtils::StrToFloat(SysUtils::Format(S("%.") + QString::number(decimals) + S("f"), {sum / count}));
-            found = true;
-        }
-        q->Edit();
-        if (found)
-            target->SetAsFloat(value);
-        else if (missing == 2)
-            target->SetAsFloat(0);
-        else if (missing == 3)
-            target->SetAsFloat(-999999);
-        else
-            target->Clear();
-        q->Post();
-        if (Progress)
-            Progress(++done, total);
-    }
+    });
     return name;
 }
 
@@ -165,7 +169,9 @@ QString WithName(const QString &Label, const QString &Name)
 
 QString PrintHeading(const QString &Label, bool UseShort, const QString &ShortName, int ID)
 {
-    const auto heading = [](const QString &Text) { return CutAtSuffix(Text).replace(QLatin1Char('~'), QLatin1Char(' ')).trimmed(); };
+    const auto heading = [](const QString &Text) {
+        return CutAtSuffix(Text).replace(QLatin1Char('~'), QLatin1Char(' ')).trimmed();
+    };
     if (!UseShort)
         return heading(Label);
     if (!ShortName.isEmpty())

@@ -5,6 +5,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "vek/animals/MathParser.h"
 #include "vek/animals/RegisterUtils.h"
+#include "vek/db/BulkTables.h"
 #include "vek/db/dbUtil.h"
 #include "vek/traits/BrowseColumns.h"
 #include "vek/traits/TraitBrowse.h"
@@ -196,7 +197,9 @@ double VariableValue(const TFormulaItem &Item, const std::function<QString(const
             s += p.Value;
         return s;
     };
-    const auto dailyVariance = [&] { return k == 0 ? 0.0 : SafeDivide(pairs[k - 1].Value - pairs[0].Value, days(0, k - 1)); };
+    const auto dailyVariance = [&] {
+        return k == 0 ? 0.0 : SafeDivide(pairs[k - 1].Value - pairs[0].Value, days(0, k - 1));
+    };
     switch (Item.CalcType) {
     case 0:
         return k == 0 ? 0 : pairs[k - 1].Value;
@@ -255,21 +258,24 @@ QString AddCalculatedColumn(const TFormulaObj &Formula, int Number,
     };
     const int total = q->RecordCount();
     int done = 0;
-    for (q->First(); !q->Eof(); q->Next()) {
-        parser.Parse();
-        q->Edit();
-        if (!parser.ParseError)
-            target->SetAsFloat(QString::number(parser.ParseValue, 'f', std::clamp(decimals, 0, 15)).toDouble());
-        else if (missing == 2)
-            target->SetAsFloat(0);
-        else if (missing == 3)
-            target->SetAsFloat(-999999);
-        else
-            target->Clear();
-        q->Post();
-        if (Progress)
-            Progress(++done, total);
-    }
+    // One transaction for all the rows' posts.
+    dbUtil::RunInTransaction(dbUtil::WorkDatabaseObject(), [&] {
+        for (q->First(); !q->Eof(); q->Next()) {
+            parser.Parse();
+            q->Edit();
+            if (!parser.ParseError)
+                target->SetAsFloat(QString::number(parser.ParseValue, 'f', std::clamp(decimals, 0, 15)).toDouble());
+            else if (missing == 2)
+                target->SetAsFloat(0);
+            else if (missing == 3)
+                target->SetAsFloat(-999999);
+            else
+                target->Clear();
+            q->Post();
+            if (Progress)
+                Progress(++done, total);
+        }
+    });
     return name;
 }
 
