@@ -399,9 +399,64 @@ QWidget *TDBGrid::Footer() const
     return FFooter;
 }
 
+void TDBGrid::SetFrozenColumns(int count)
+{
+    FFrozenCount = std::max(0, count);
+    if (FFrozenCount == 0) {
+        delete FFrozen;
+        FFrozen = nullptr;
+        return;
+    }
+    if (!FFrozen) {
+        FFrozen = new QTableView(this);
+        FFrozen->setObjectName(QStringLiteral("FrozenColumns"));
+        FFrozen->setModel(model());
+        FFrozen->setSelectionModel(selectionModel());
+        FFrozen->setItemDelegate(itemDelegate());
+        FFrozen->setFocusPolicy(Qt::NoFocus);
+        FFrozen->verticalHeader()->hide();
+        FFrozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        FFrozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        FFrozen->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        FFrozen->setPalette(palette());
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, FFrozen->verticalScrollBar(), &QScrollBar::setValue);
+        connect(FFrozen->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
+        connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+            if (FFrozen && column < FFrozenCount) {
+                FFrozen->setColumnWidth(column, size);
+                PlaceFrozen();
+            }
+        });
+        connect(model(), &QAbstractItemModel::modelReset, this, [this] { PlaceFrozen(); });
+        FFrozen->show();
+    }
+    PlaceFrozen();
+}
+
+void TDBGrid::PlaceFrozen()
+{
+    if (!FFrozen)
+        return;
+    int width = 0;
+    const int columns = model()->columnCount();
+    for (int c = 0; c < columns; ++c) {
+        FFrozen->setColumnHidden(c, c >= FFrozenCount);
+        if (c < FFrozenCount) {
+            FFrozen->setColumnWidth(c, columnWidth(c));
+            width += columnWidth(c);
+        }
+    }
+    FFrozen->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    FFrozen->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+    const int left = frameWidth() + (verticalHeader()->isVisible() ? verticalHeader()->width() : 0);
+    FFrozen->setGeometry(left, frameWidth(), width + FFrozen->frameWidth() * 2,
+                         viewport()->height() + horizontalHeader()->height() + FFrozen->frameWidth() * 2);
+}
+
 void TDBGrid::updateGeometries()
 {
     QTableView::updateGeometries();
+    PlaceFrozen();
     if (!FFooter)
         return;
     // The table view sets the margins for its headers only: the footer's room is added below.

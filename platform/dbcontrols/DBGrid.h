@@ -176,7 +176,17 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void updateGeometries() override;
 
+public:
+    // The leading columns that stay in place while the others scroll sideways (0: none). They are shown by a view
+    // laid over the grid's left side, sharing its model and selection.
+    void SetFrozenColumns(int count);
+    int FrozenColumns() const { return FFrozenCount; }
+    QTableView *FrozenView() const { return FFrozen; }
+
 private:
+    QTableView *FFrozen = nullptr;
+    int FFrozenCount = 0;
+    void PlaceFrozen();
     class TDelegate;
     class TTitles;
     class TFooter;

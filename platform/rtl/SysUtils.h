@@ -296,6 +296,9 @@ TDateTime TimeOf(TDateTime dateTime);
 // n nn s ss z zzz t tt am/pm a/p ampm, "/" date separator, ":" time separator, "text" 'text'.
 QString FormatDateTime(const QString &format, TDateTime dateTime);
 QString FormatDateTime(const QString &format, TDateTime dateTime, const TFormatSettings &fs);
+// FormatDateTime for a format a user typed: a quoted text left open raises EConvertError instead of printing the
+// rest of the format literally.
+QString FormatDateTimeChecked(const QString &format, TDateTime dateTime);
 QString DateToStr(TDateTime date);
 QString DateToStr(TDateTime date, const TFormatSettings &fs);
 QString TimeToStr(TDateTime time);

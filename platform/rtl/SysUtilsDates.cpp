@@ -475,6 +475,22 @@ QString FormatDateTime(const QString &format, TDateTime dateTime)
     return FormatDateTime(format, dateTime, FormatSettings());
 }
 
+QString FormatDateTimeChecked(const QString &format, TDateTime dateTime)
+{
+    QChar quote;
+    for (const QChar c : format) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        }
+    }
+    if (!quote.isNull())
+        throw EConvertError(QStringLiteral("Invalid date format: a quoted text is not closed in \"%1\"").arg(format));
+    return FormatDateTime(format, dateTime);
+}
+
 QString DateToStr(TDateTime date, const TFormatSettings &fs)
 {
     return FormatDateTime(QStringLiteral("ddddd"), date, fs);

@@ -1,12 +1,13 @@
 #include "vek/animals/BreedValueObjects.h"
 
+#include "vek/animals/MathParser.h"
+
 #include "lib/ovdata/ovData.h"
 #include "vek/animals/FormulaCheck.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Context.h"
 #include "vek/db/dbUtil.h"
 
-#include <muParser.h>
 
 #include <cmath>
 #include <type_traits>
@@ -168,16 +169,11 @@ namespace BreedValueObjects {
 
 bool EvaluateExpression(const QString &Expression, double &Value)
 {
-    try {
-        mu::Parser parser;
-        parser.SetDecSep('.');
-        parser.SetArgSep(',');
-        parser.SetExpr(Expression.toStdString());
-        Value = parser.Eval();
-    } catch (const mu::Parser::exception_type &) {
-        return false;
-    }
-    return std::isfinite(Value);
+    TMathParser parser;
+    parser.ParseString = Expression;
+    parser.Parse();
+    Value = parser.ParseValue;
+    return !parser.ParseError;
 }
 
 void RecalculateBreedIndexes(int AnimalID, const QString &VisualID, const QString &Breed, QString &Message,

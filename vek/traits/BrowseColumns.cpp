@@ -2,9 +2,12 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
+#include "vek/db/BulkTables.h"
 #include "vek/animals/TraitObjects.h"
 #include "vek/db/dbUtil.h"
 #include "vek/traits/TraitBrowse.h"
+
+#include <QHash>
 
 #include <algorithm>
 #include <memory>
@@ -103,38 +106,142 @@ QString MergeColumns(QStringList Columns, int Number, const std::function<void(i
     TField *target = q->FieldByName(name);
     const int total = q->RecordCount();
     int done = 0;
-    for (q->First(); !q->Eof(); q->Next()) {
-        bool found = false;
-        double value = 0, sum = 0;
-        int count = 0;
-        for (TField *f : sources) {
-            double v = 0;
-            if (f->IsNull() || f->AsString().trimmed().isEmpty() || !SysUtils::TryStrToFloat(f->AsString(), v))
-                continue;
-            if (multiple == 3) {
-                sum += v;
-                ++count;
-            } else if (!found) {
-                value = v;
+    // One transaction for all the rows' posts.
+    dbUtil::RunInTransaction(dbUtil::WorkDatabaseObject(), [&] {
+        for (q->First(); !q->Eof(); q->Next()) {
+            bool found = false;
+            double value = 0, sum = 0;
+            int count = 0;
+            for (TField *f : sources) {
+                double v = 0;
+                if (f->IsNull() || f->AsString().trimmed().isEmpty() || !SysUtils::TryStrToFloat(f->AsString(), v))
+                    continue;
+                if (multiple == 3) {
+                    sum += v;
+                    ++count;
+                } else if (!found) {
+                    value = v;
+                    found = true;
+                }
+            }
+            if (multiple == 3 && count > 0) {
+                value =
+                    SysUtils::StrToFloat(SysUtils::Format(S("%.") + QString::number(decimals) + S("f"), {sum / count}));
                 found = true;
             }
+            q->Edit();
+            if (found)
+                target->SetAsFloat(value);
+            else if (missing == 2)
+                target->SetAsFloat(0);
+            else if (missing == 3)
+                target->SetAsFloat(-999999);
+            else
+                target->Clear();
+            q->Post();
+            if (Progress)
+                Progress(++done, total);
         }
-        if (multiple == 3 && count > 0) {
-            value = SysUtils::StrToFloat(SysUtils::Format(S("%.") + QString::number(decimals) + S("f"), {sum / count}));
-            found = true;
+    });
+    return name;
+}
+
+namespace {
+
+QString CutAtSuffix(const QString &Label)
+{
+    qsizetype cut = Label.size();
+    for (const char *suffix : {"~(calc", "~(merge"}) {
+        const qsizetype at = Label.indexOf(QLatin1String(suffix), 0, Qt::CaseInsensitive);
+        if (at >= 0)
+            cut = std::min(cut, at);
+    }
+    return Label.left(cut).trimmed();
+}
+
+QString WithName(const QString &Label, const QString &Name)
+{
+    const qsizetype tilde = Label.indexOf(QLatin1Char('~'));
+    return tilde < 0 ? Name : Name + Label.mid(tilde);
+}
+
+} // namespace
+
+QString PrintHeading(const QString &Label, bool UseShort, const QString &ShortName, int ID)
+{
+    const auto heading = [](const QString &Text) {
+        return CutAtSuffix(Text).replace(QLatin1Char('~'), QLatin1Char(' ')).trimmed();
+    };
+    if (!UseShort)
+        return heading(Label);
+    if (!ShortName.isEmpty())
+        return heading(WithName(Label, ShortName));
+    return ID > 0 ? heading(Label).left(6).trimmed() : Label;
+}
+
+QString ExportHeading(const QString &Label, const QString &ExportName)
+{
+    return CutAtSuffix(WithName(Label, ExportName));
+}
+
+QString AddDateColumn(int ID)
+{
+    const QString name = S("D") + QString::number(ID) + S("~Date");
+    {
+        // SA_Temptbl: every column of SA_Browse in order, the date column after the item's own.
+        const std::unique_ptr<TovQuery> source =
+            dbUtil::OpenWorkQueryEx(S("SELECT * FROM SA_Browse"), dbUtil::ooReRaise);
+        dbUtil::ExecWorkSQLNoError(S("DROP TABLE SA_Temptbl"));
+        TovTable temp;
+        temp.SetDatabaseName(dbUtil::CurrentWorkAlias);
+        temp.SetTableName(S("SA_Temptbl"));
+        bool placed = false;
+        for (TField *f : source->Fields()) {
+            const bool text = f->DataType() == ftString || f->DataType() == ftWideString;
+            temp.FieldDefs().Add(f->FieldName(), f->DataType(), text ? f->Size() : 0);
+            QChar kind;
+            int id = 0;
+            if (!placed && TraitBrowse::ColumnItem(f->FieldName(), kind, id) && id == ID && kind != QLatin1Char('D')) {
+                temp.FieldDefs().Add(name, ftDateTime);
+                placed = true;
+            }
         }
-        q->Edit();
-        if (found)
-            target->SetAsFloat(value);
-        else if (missing == 2)
-            target->SetAsFloat(0);
-        else if (missing == 3)
-            target->SetAsFloat(-999999);
-        else
-            target->Clear();
-        q->Post();
-        if (Progress)
-            Progress(++done, total);
+        if (!placed)
+            temp.FieldDefs().Add(name, ftDateTime);
+        temp.CreateTable();
+        temp.Open();
+        for (source->First(); !source->Eof(); source->Next()) {
+            temp.Append();
+            for (TField *f : source->Fields())
+                if (!f->IsNull())
+                    temp.FieldByName(f->FieldName())->SetAsVariant(f->AsVariant());
+            temp.Post();
+        }
+        source->Close();
+        dbUtil::CopyTable(&temp, S("SA_Browse"), Global::TVekAlias::VEKWork);
+    }
+    // The dates by visual ID, the trait's records first, then the weighings; a later one wins.
+    QHash<QString, TDateTime> dates;
+    const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+        S("SELECT SA_AllAnimals.VisualID, SA_TraitRecs.TheDate FROM SA_TraitRecs INNER JOIN SA_AllAnimals ON "
+          "SA_TraitRecs.AnimalID = SA_AllAnimals.AnimalID WHERE (TraitID = :T) UNION ALL SELECT "
+          "SA_AllAnimals.VisualID, SA_WeightRecs.TheDate FROM SA_WeightRecs INNER JOIN SA_AllAnimals ON "
+          "SA_WeightRecs.AnimalID = SA_AllAnimals.AnimalID WHERE (WeightID = :W)"),
+        {{S("T"), ID}, {S("W"), ID}});
+    for (q->First(); !q->Eof(); q->Next())
+        if (!q->Field(1)->IsNull())
+            dates.insert(q->Field(0)->AsString().toCaseFolded(), q->Field(1)->AsFloat());
+    const std::unique_ptr<TovQuery> rows =
+        dbUtil::OpenWorkQueryEx(S("SELECT * FROM SA_Browse"), dbUtil::ooLive | dbUtil::ooReRaise);
+    TField *target = rows->FieldByName(name);
+    TField *visual = rows->FieldByName(S("VisualID"));
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        const auto at = dates.constFind(visual->AsString().toCaseFolded());
+        if (at == dates.constEnd())
+            continue;
+        rows->Edit();
+        target->SetAsDateTime(at.value());
+        rows->Post();
     }
     return name;
 }

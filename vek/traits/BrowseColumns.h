@@ -31,6 +31,20 @@ bool Mergeable(const QString &ColumnName);
 // empty, or gets 0 or -999999 as TBSG_MissingDUse9 is 2 or 3. Progress is told once per row. Answers the new name.
 QString MergeColumns(QStringList Columns, int Number, const std::function<void(int Done, int Total)> &Progress = {});
 
+// Rebuilds SA_Browse with the date column "D" + ID + "~Date" right after the item's column (at the end when there
+// is none) and fills it with the dates of the single trait's records (or of the weighings of that kind) of the
+// listed animals, matched by visual ID whatever the letter case, a later record winning. Answers the name.
+QString AddDateColumn(int ID);
+
+// Output headings from a column's label. Printed: the label (its name part, up to the first "~", replaced by
+// ShortName when UseShort; an empty short name gives the heading's first six characters for an item with a
+// positive ID), cut at "~(calc" or "~(merge", "~" as blanks, trimmed. Exported: the name part replaced by the
+// export name, then cut and trimmed.
+QString PrintHeading(const QString &Label, bool UseShort, const QString &ShortName, int ID);
+QString ExportHeading(const QString &Label, const QString &ExportName);
+// The display format of numeric output columns.
+inline constexpr const char *NumberOutputFormat = "#########.###;-#########.###; ";
+
 // The visual IDs of the highest (or lowest) Percent % of the rows by the column.
 QSet<QString> PercentageIDs(const QString &ColumnName, int Percent, bool Highest);
 

@@ -1,5 +1,7 @@
 #include "vek/traits/TraitBrowse.h"
 
+#include "vek/animals/RegisterUtils.h"
+
 #include "lib/ovdata/ovData.h"
 #include "vek/animals/TraitObjects.h"
 #include "vek/base/Errors.h"
@@ -222,6 +224,9 @@ QString ColumnLabel(const QString &ColumnName, const std::function<QString(const
     case 'B':
         base = TraitObjects::GetBreedValueName(id);
         break;
+    case 'C':
+        base = RegisterUtils::GetFormulaName(id);
+        break;
     case 'I':
         base = TraitObjects::GetBreedIndexName(id);
         break;
@@ -279,21 +284,25 @@ QStringList Generate(const TBrowseRequest &Request,
         table.SetDatabaseName(dbUtil::CurrentWorkAlias);
         table.SetTableName(S(UnionTable));
         table.Open();
-        for (const QString &A : batches)
-            for (const TGather &g : GatherQueries(Request, D, A)) {
-                if (g.SQL.isEmpty())
-                    continue;
-                try {
-                    AppendRows(g, table, Request, singleIDs);
-                } catch (...) {
-                    if (table.State() != dsBrowse)
-                        table.Cancel();
-                    if (Report)
-                        Report(std::current_exception(), S(g.Routine));
-                    else
-                        Errors::ShowErrorTrap(std::current_exception(), S(g.Routine));
+        // The rows go in one transaction; a gather that fails takes back only its own rows.
+        TDatabase *work = dbUtil::WorkDatabaseObject();
+        dbUtil::RunInTransaction(work, [&] {
+            for (const QString &A : batches)
+                for (const TGather &g : GatherQueries(Request, D, A)) {
+                    if (g.SQL.isEmpty())
+                        continue;
+                    try {
+                        dbUtil::RunInSavepoint(work, [&] { AppendRows(g, table, Request, singleIDs); });
+                    } catch (...) {
+                        if (table.State() != dsBrowse)
+                            table.Cancel();
+                        if (Report)
+                            Report(std::current_exception(), S(g.Routine));
+                        else
+                            Errors::ShowErrorTrap(std::current_exception(), S(g.Routine));
+                    }
                 }
-            }
+        });
     }
     // Every value of a single trait lands in one column, dated the last day of the range.
     for (const QString &id : singleIDs)
@@ -370,21 +379,23 @@ QStringList Generate(const TBrowseRequest &Request,
     for (TField *target : result.Fields())
         if (TField *source = cross->FindField(target->FieldName()))
             pairs.append(qMakePair(source, target));
-    for (cross->First(); !cross->Eof(); cross->Next()) {
-        result.Append();
-        for (const auto &[source, target] : pairs) {
-            if (source->IsNull())
-                continue;
-            if (target->DataType() == ftFloat) {
-                double v = 0;
-                if (SysUtils::TryStrToFloat(source->AsString(), v))
-                    target->SetAsFloat(v);
-            } else {
-                target->SetAsString(SysUtils::LeftChars(source->AsString(), target->Size()));
+    dbUtil::RunInTransaction(dbUtil::WorkDatabaseObject(), [&] {
+        for (cross->First(); !cross->Eof(); cross->Next()) {
+            result.Append();
+            for (const auto &[source, target] : pairs) {
+                if (source->IsNull())
+                    continue;
+                if (target->DataType() == ftFloat) {
+                    double v = 0;
+                    if (SysUtils::TryStrToFloat(source->AsString(), v))
+                        target->SetAsFloat(v);
+                } else {
+                    target->SetAsString(SysUtils::LeftChars(source->AsString(), target->Size()));
+                }
             }
+            result.Post();
         }
-        result.Post();
-    }
+    });
     return batches;
 }
 

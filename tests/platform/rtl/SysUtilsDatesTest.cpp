@@ -108,6 +108,19 @@ TEST(DateEncoding, QtConversions)
     EXPECT_EQ(DateTimeToQDate(-1.25), QDate(1899, 12, 29));
 }
 
+// The checked form refuses a quoted text left open, which the plain form prints literally; a closed one formats
+// as the plain form does.
+TEST(FormatDateTime, TheCheckedFormRefusesAnOpenQuote)
+{
+    const TDateTime dt = At(2024, 3, 5, 14, 7, 9, 45);
+    for (const char *open : {"dd/mm/yyyy 'at", "\"day d", "d 'x\""}) {
+        EXPECT_THROW(FormatDateTimeChecked(open, dt), EConvertError) << open;
+        EXPECT_NO_THROW(FormatDateTime(open, dt)) << open;
+    }
+    for (const char *closed : {"dd/mm/yyyy", "'Date: 'd", "d \"it's\" mmm", ""})
+        EXPECT_EQ(FormatDateTimeChecked(closed, dt), FormatDateTime(closed, dt)) << closed;
+}
+
 TEST(FormatDateTime, Letters)
 {
     const TDateTime dt = At(2024, 3, 5, 14, 7, 9, 45); // a Tuesday

@@ -103,3 +103,39 @@ TEST(TraitBrowseJourney, TheMainMenusCommandOpensTheSelectionWithNoAnimalsListed
               1)
         << All(run);
 }
+
+// From the register's Reports menu: the browser's "Calculated Fields..." opens the apply dialog, a new formula of
+// the trait over 2 is made in the editor, its operand associated with the trait's column, and the column added;
+// a column chosen by its title is previewed as a yard sheet with two extra columns.
+TEST(TraitBrowseJourney, ANewFormulaBecomesACalculatedColumn)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    Prepare(home.path(), data);
+    if (HasFatalFailure())
+        return;
+    const TRun run = Journey(
+        home.path(), QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFemales miTraitsBrowse"),
+        QStringLiteral("fmTraitBrowseSelect: btnSelectAll lbxTraits=Journey%20Score btnGenerateReport btnCancel;"
+                       "fmTraitBrowse: lblStatus?=2%20Record(s) btnCalculated grab grdBrowse@190x12 miYardSheet "
+                       "btnClose;"
+                       "fmFormulaApply: btnNew grdFields@20x8 grab btnOk;"
+                       "fmFormulaEdit: edtName=Half%20\"Score\" miTrait9101 btnDivide btnConstant grab btnOK;"
+                       "fmInputDialog: edtValue=2 btnOK;"
+                       "InputForm: edInput=2 grab OK"));
+    ASSERT_TRUE(run.Finished) << All(run);
+    EXPECT_EQ(run.ExitCode, 0) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
+    for (const char *dialog : {"fmTraitBrowse", "fmFormulaApply", "fmFormulaEdit", "fmInputDialog", "InputForm"})
+        EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ") + QLatin1String(dialog) + QLatin1Char(':'))
+                      .filter(QStringLiteral(" -> done"))
+                      .size(),
+                  1)
+            << dialog << All(run);
+    // The formula as typed, for the demonstration's client, and its three elements.
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT ClientID, FormulaName, ExportName, DateType FROM SA_Formula")),
+              QStringList{"2|Half \"Score\"|Half \"Score\"|0"});
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT R.[Order], R.ElementType, R.[Value] FROM SA_FormulaRecs AS R INNER "
+                                        "JOIN SA_Formula AS F ON F.FormulaID = R.FormulaID ORDER BY R.[Order]")),
+              (QStringList{"0|7|9101", "1|3|/ ", "2|8|2 "}));
+}

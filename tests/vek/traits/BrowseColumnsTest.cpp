@@ -102,3 +102,31 @@ TEST_F(BrowseColumnsTest, RefusalsFilterAndDroppedColumns)
 }
 
 } // namespace
+
+namespace {
+
+// Output headings: cut at the merge or calculation suffix (any case), "~" as blanks; short and export names in
+// place of the name part.
+TEST(BrowseHeadings, PrintedAndExportedHeadings)
+{
+    const struct {
+        const char *Label;
+        bool UseShort;
+        const char *Short;
+        int ID;
+        const char *Printed, *Exported;
+    } cases[] = {
+        {"Weight~01/07/2006~(Merge 3)", false, "", 0, "Weight 01/07/2006", "EW~01/07/2006"},
+        {"Fleece Weight~01/07/2006", true, "FW", 12, "FW 01/07/2006", "EW~01/07/2006"},
+        {"Fleece Weight~01/07/2006~(CALC 2)", true, "", 12, "Fleece", "EW~01/07/2006"},
+        {"Nick Name", true, "", 0, "Nick Name", "EW"},
+        {"Score", false, "", 5, "Score", "EW"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Label);
+        EXPECT_EQ(PrintHeading(S(c.Label), c.UseShort, S(c.Short), c.ID), S(c.Printed));
+        EXPECT_EQ(ExportHeading(S(c.Label), S("EW")), S(c.Exported));
+    }
+}
+
+} // namespace

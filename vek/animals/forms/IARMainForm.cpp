@@ -279,7 +279,7 @@ TfmIARMain::TfmIARMain(QWidget *Parent)
                 ReShow();
         });
     });
-    QAction *miGroupAddTraits = pmTools->addAction(QStringLiteral("Group Add Traits..."));
+    miGroupAddTraits = pmTools->addAction(QStringLiteral("Group Add Traits..."));
     miGroupAddTraits->setObjectName(QStringLiteral("miGroupAddTraits"));
     connect(miGroupAddTraits, &QAction::triggered, this, [this] {
         if (!Query()->Active() || Query()->IsEmpty() || FTransferredOutView)
@@ -289,7 +289,7 @@ TfmIARMain::TfmIARMain(QWidget *Parent)
                 .toBool())
             Trapped("TfmIARMain.GroupAddTraits()", [&] { ReShow(); });
     });
-    QAction *miGenerateBreedIndexes = pmTools->addAction(QStringLiteral("Generate Breed Indexes..."));
+    miGenerateBreedIndexes = pmTools->addAction(QStringLiteral("Generate Breed Indexes..."));
     miGenerateBreedIndexes->setObjectName(QStringLiteral("miGenerateBreedIndexes"));
     connect(miGenerateBreedIndexes, &QAction::triggered, this, [this] {
         if (FTransferredOutView)
@@ -898,6 +898,8 @@ void TfmIARMain::PrepareToolsMenu()
                                admin);
     miGroupDeleteAnimals->setEnabled(admin && !FTransferredOutView);
     miGroupEdit->setEnabled(!FTransferredOutView);
+    miGroupAddTraits->setEnabled(!FTransferredOutView);
+    miGenerateBreedIndexes->setEnabled(!FTransferredOutView);
     miViewOrphanedRecords->setVisible(admin);
     miResetAllFlags->setEnabled(!FTransferredOutView);
     miHighlightQuarantined->setEnabled(!FTransferredOutView);

@@ -65,6 +65,7 @@ public:
     QMenu *pmShowAnimals, *pmTools, *pmReports, *pmQuickFilterField, *pmSort;
     QActionGroup *agShowAnimals;
     QAction *miDetachAnimals, *miGroupDeleteAnimals, *miViewOrphanedRecords, *miGroupEdit;
+    QAction *miGroupAddTraits, *miGenerateBreedIndexes;
     QAction *miDeleteAnimal, *miResetAllFlags, *miHighlightQuarantined, *miSortAscending, *miSortDescending,
         *miNoSort;
     TDBGrid *grdAnimals;

@@ -20,7 +20,7 @@ TBrowsePrint::TBrowsePrint() : T_StdListingForm(QStringLiteral("Browse View Repo
     Details->BeforePrint = [this](TQRCustomBand *, bool &) {
         for (const TPrinted &p : FPrinted) {
             QString text;
-            if (!p.Field->IsNull()) {
+            if (p.Field && !p.Field->IsNull()) {
                 switch (p.Field->DataType()) {
                 case ftDate:
                 case ftDateTime: {
@@ -51,21 +51,26 @@ void TBrowsePrint::Layout(TDataSet *DataSet, const QList<TBrowseColumn> &Columns
     FDateFormat = DateFormat;
     lblSignature->SetEnabled(ShowSignature);
     PageFooter->SetHeight(ShowSignature ? 60 : 40);
+    // "KRNBC" entries are blank columns to write in, with an empty heading.
     QList<std::pair<TField *, TBrowseColumn>> shown;
     for (const TBrowseColumn &c : Columns)
-        if (TField *f = DataSet->FindField(c.Field))
+        if (c.Field == QLatin1String("KRNBC"))
+            shown.append({nullptr, c});
+        else if (TField *f = DataSet->FindField(c.Field))
             shown.append({f, c});
     if (shown.isEmpty())
         return;
     const int width = std::clamp((QR.Width() - 80) / int(shown.size()), MinColumnWidth, MaxColumnWidth);
     int left = 3;
+    int blanks = 0;
     for (const auto &[field, column] : shown) {
-        const QString caption = column.Caption.isEmpty() ? field->FieldName() : column.Caption;
-        TQRLabel *head = AddLabel(ColHead, QStringLiteral("hd") + field->FieldName(),
+        const QString name = field ? field->FieldName() : QStringLiteral("KRNBC%1").arg(++blanks);
+        const QString caption = !field ? QString() : column.Caption.isEmpty() ? field->FieldName() : column.Caption;
+        TQRLabel *head = AddLabel(ColHead, QStringLiteral("hd") + name,
                                   QString(caption).replace(u'~', u' ') + QChar(0x00A0), left, 2, width - 4);
-        TQRLabel *cell = AddLabel(Details, QStringLiteral("lbl") + field->FieldName(), QString(), left, 1, width - 4);
-        const bool number = field->DataType() == ftFloat || field->DataType() == ftCurrency ||
-                            field->DataType() == ftInteger || field->DataType() == ftSmallint;
+        TQRLabel *cell = AddLabel(Details, QStringLiteral("lbl") + name, QString(), left, 1, width - 4);
+        const bool number = field && (field->DataType() == ftFloat || field->DataType() == ftCurrency ||
+                                      field->DataType() == ftInteger || field->DataType() == ftSmallint);
         head->SetAlignment(taCenter);
         cell->SetAlignment(number ? taRightJustify : taLeftJustify);
         FPrinted.append({field, cell, column.Format});

@@ -3,6 +3,7 @@
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/SysUtils.h"
 #include "vek/animals/DetailColumns.h"
 #include "vek/animals/forms/RegisterFormUtils.h"
 #include "vek/base/BusyCursor.h"
@@ -12,6 +13,14 @@
 #include "vek/traits/TraitBrowse.h"
 #include "vek/traits/forms/BrowseByPercent.h"
 #include "vek/traits/forms/BrowseSettings.h"
+#include "vek/backup/forms/BrowsePrint.h"
+#include "vek/base/widgets/Inputs.h"
+#include "vek/animals/RegisterUtils.h"
+#include "vek/animals/TraitObjects.h"
+#include "lib/ovdata/ConfigFiler.h"
+#include "vek/traits/forms/BrowseTools.h"
+#include "vek/traits/forms/TraitBrowseGraph.h"
+#include "vek/traits/forms/FormulaApplyForm.h"
 #include "vek/db/widgets/FormHelpers.h"
 
 #include <QHBoxLayout>
@@ -73,9 +82,44 @@ TfmTraitBrowse::TfmTraitBrowse(QWidget *Parent) : T_KeyForm(Parent)
         RegisterFormUtils::Guarded("TfmTraitBrowse.btnSettingsClick()",
                                    [] { BrowseSettings::ShowTraitBrowseSettings(); });
     });
+    btnCalculated = new QPushButton(S("&Calculated Fields..."), this);
+    btnCalculated->setObjectName(S("btnCalculated"));
+    connect(btnCalculated, &QPushButton::clicked, this, [this] {
+        RegisterFormUtils::Guarded("TfmTraitBrowse.btnCalculatedClick()", [this] { CalculatedFields(); });
+    });
+    btnSingleDates = new QPushButton(S("Single Trait/Weight Dates..."), this);
+    btnSingleDates->setObjectName(S("btnSingleDates"));
+    connect(btnSingleDates, &QPushButton::clicked, this, [this] {
+        RegisterFormUtils::Guarded("TfmTraitBrowse.btnSingleDatesClick()", [this] { SingleTraitDates(); });
+    });
+    btnFreeze = new QPushButton(S("F&reeze Column"), this);
+    btnFreeze->setObjectName(S("btnFreeze"));
+    btnUnFreeze = new QPushButton(S("&UnFreeze Column"), this);
+    btnUnFreeze->setObjectName(S("btnUnFreeze"));
+    connect(btnFreeze, &QPushButton::clicked, this, [this] { FreezeColumn(); });
+    connect(btnUnFreeze, &QPushButton::clicked, this, [this] { UnFreezeColumn(); });
+    btnOutput = new QPushButton(S("&Output \u25be"), this);
+    btnOutput->setObjectName(S("btnOutput"));
+    pmOutput = new QMenu(this);
+    miPrintPreview = pmOutput->addAction(S("Print Preview..."));
+    miPrintPreview->setObjectName(S("miPrintPreview"));
+    miYardSheet = pmOutput->addAction(S("Yard Sheet..."));
+    miYardSheet->setObjectName(S("miYardSheet"));
+    miGraph = pmOutput->addAction(S("Graph..."));
+    miGraph->setObjectName(S("miGraph"));
+    connect(miGraph, &QAction::triggered, this,
+            [this] { RegisterFormUtils::Guarded("TfmTraitBrowse.Graph1Click()", [this] { Graph(); }); });
+    connect(btnOutput, &QPushButton::clicked, this, [this] { Global::PopupMenuBelowControl(pmOutput, btnOutput); });
+    connect(miPrintPreview, &QAction::triggered, this,
+            [this] { RegisterFormUtils::Guarded("TfmTraitBrowse.PrintPreview1Click()", [this] { Output(false); }); });
+    connect(miYardSheet, &QAction::triggered, this,
+            [this] { RegisterFormUtils::Guarded("TfmTraitBrowse.YardSheet1Click()", [this] { Output(true); }); });
     auto *top = new QHBoxLayout;
     top->addWidget(btnFilter);
-    for (QPushButton *b : {sbPrint, sbMerge, btnSettings, btnMerge})
+    top->addWidget(btnFreeze);
+    top->addWidget(btnUnFreeze);
+    top->addWidget(btnOutput);
+    for (QPushButton *b : {sbPrint, sbMerge, btnSettings, btnCalculated, btnMerge, btnSingleDates})
         top->addWidget(b);
     top->addStretch();
     auto *layout = new QVBoxLayout(this);
@@ -142,6 +186,8 @@ void TfmTraitBrowse::Load(const QString &Table)
     dsBrowse = std::make_unique<TDataSource>(qryBrowse.get());
     grdBrowse->SetDataSource(dsBrowse.get());
     LabelColumns();
+    Frozen = std::max(1, FixedColumns);
+    grdBrowse->SetFrozenColumns(Frozen);
     lblStatus->setText(QString::number(qryBrowse->RecordCount()) + S(" Record(s)"));
 }
 
@@ -236,9 +282,39 @@ void TfmTraitBrowse::MergeFields()
     }
     setEnabled(false);
     const auto enabled = qScopeGuard([this] { setEnabled(true); });
+    const int records = qryBrowse->RecordCount();
     grdBrowse->SetDataSource(nullptr);
     qryBrowse->Close();
-    BrowseColumns::MergeColumns(MergeList, ++MergeCounter);
+    {
+        BrowseTools::ShowBrowseProgress(this, S("Merging Data..."), true, records, false);
+        const auto closed = qScopeGuard([] { BrowseTools::ShowBrowseProgress(nullptr, QString(), false, 0, false); });
+        BrowseColumns::MergeColumns(MergeList, ++MergeCounter,
+                                    [](int Done, int) { BrowseTools::StepBrowseProgress(Done); });
+    }
+    Reopen();
+    if (miFilterByPercent->isChecked())
+        ApplyPercentFilter();
+}
+
+void TfmTraitBrowse::CalculatedFields()
+{
+    if (!FormulaApplyForm::ApplyFormula(FormulaObj, qryBrowse.get()))
+        return;
+    setEnabled(false);
+    const auto enabled = qScopeGuard([this] { setEnabled(true); });
+    const int records = qryBrowse->RecordCount();
+    grdBrowse->SetDataSource(nullptr);
+    qryBrowse->Close();
+    try {
+        BrowseTools::ShowBrowseProgress(this, S("Calculating Data..."), true, records, false);
+        const auto closed = qScopeGuard([] { BrowseTools::ShowBrowseProgress(nullptr, QString(), false, 0, false); });
+        CalculatedColumns::AddCalculatedColumn(FormulaObj, ++CalcCounter,
+                                               [](int Done, int) { BrowseTools::StepBrowseProgress(Done); });
+    } catch (...) {
+        // The grid comes back with what the table holds before the error is told.
+        Reopen();
+        throw;
+    }
     Reopen();
     if (miFilterByPercent->isChecked())
         ApplyPercentFilter();
@@ -322,8 +398,175 @@ void TfmTraitBrowse::LabelColumns()
             leading = false;
         }
     }
+    // Dates in the window's format, the age with one decimal.
+    for (TField *f : qryBrowse->Fields()) {
+        if (f->DataType() == ftDateTime || f->DataType() == ftDate) {
+            f->OnGetText = [this](TField *Field, QString &Text, bool) {
+                Text = Field->IsNull() ? QString()
+                                       : SysUtils::FormatDateTime(DateFormat.isEmpty() ? S("c") : DateFormat,
+                                                                  Field->AsDateTime());
+            };
+        } else if (f->FieldName() == QLatin1String("Age")) {
+            f->OnGetText = [](TField *Field, QString &Text, bool) {
+                Text = Field->AsString().trimmed().isEmpty() ? QString()
+                                                             : QString::asprintf("%.1f", Field->AsFloat());
+            };
+        }
+    }
     grdBrowse->SetDataSource(nullptr);
     grdBrowse->SetDataSource(dsBrowse.get());
+    Frozen = std::clamp(Frozen, 1, std::max(1, qryBrowse->FieldCount() - 1));
+    grdBrowse->SetFrozenColumns(Frozen);
+}
+
+void TfmTraitBrowse::FreezeColumn()
+{
+    if (Frozen < qryBrowse->FieldCount() - 1)
+        grdBrowse->SetFrozenColumns(++Frozen);
+}
+
+void TfmTraitBrowse::UnFreezeColumn()
+{
+    if (Frozen > 1)
+        grdBrowse->SetFrozenColumns(--Frozen);
+}
+
+QList<TBrowseColumn> TfmTraitBrowse::OutputColumns(bool ShortNames) const
+{
+    QList<TBrowseColumn> columns;
+    bool visual = false;
+    for (TField *f : qryBrowse->Fields()) {
+        const QString name = f->FieldName();
+        if (!PrintList.contains(name))
+            continue;
+        QChar kind;
+        int id = 0;
+        const bool item = TraitBrowse::ColumnItem(name, kind, id);
+        const bool number = item && ((kind == QLatin1Char('W') && id > 0) ||
+                                     (id > 0 && TraitObjects::GetTraitTypeCode(id) == S("N")));
+        TBrowseColumn c;
+        c.Field = name;
+        c.Caption = BrowseColumns::PrintHeading(f->DisplayLabel(), ShortNames,
+                                                ShortNames && item ? RegisterUtils::GetShortName(id) : QString(),
+                                                item ? id : 0);
+        c.Format = number ? QLatin1String(BrowseColumns::NumberOutputFormat) : QString();
+        visual = visual || name.compare(S("VisualID"), Qt::CaseInsensitive) == 0;
+        columns << c;
+    }
+    if (!visual)
+        columns.prepend(TBrowseColumn{S("VisualID"), qryBrowse->FieldByName(S("VisualID"))->DisplayLabel(), QString()});
+    return columns;
+}
+
+void TfmTraitBrowse::Output(bool YardSheet)
+{
+    bool shortNames = false;
+    int extra = 0;
+    if (YardSheet) {
+        shortNames = ConfigFiler::GetConfigBoolean(3, S("SA_YardSheetShort"), false);
+        extra = ConfigFiler::GetConfigInteger(3, S("SA_YardSheetCols"), 0);
+        QString value = QString::number(extra);
+        for (;;) {
+            bool checked = shortNames;
+            if (!Inputs::AskForItemNameEx(false, S("Number of extra columns"), value, 2, S("Display Short Names?"),
+                                          true, true, shortNames, checked, S("#[#]"), S("Report Options")))
+                return;
+            bool ok = false;
+            const int n = value.trimmed().toInt(&ok);
+            if (ok && n >= 0) {
+                extra = n;
+                shortNames = checked;
+                break;
+            }
+        }
+        ConfigFiler::SetConfigBoolean(3, S("SA_YardSheetShort"), shortNames);
+        ConfigFiler::SetConfigInteger(3, S("SA_YardSheetCols"), extra);
+    }
+    // The chosen columns in grid order.
+    QStringList ordered;
+    for (TField *f : qryBrowse->Fields())
+        if (PrintList.contains(f->FieldName()))
+            ordered << f->FieldName();
+    PrintList = ordered;
+    QList<TBrowseColumn> columns = OutputColumns(shortNames);
+    for (int i = 0; YardSheet && i < extra; ++i)
+        columns << TBrowseColumn{S("KRNBC"), QString(), QString()};
+    const QString current = qryBrowse->IsEmpty() ? QString() : qryBrowse->FieldByName(S("VisualID"))->AsString();
+    setEnabled(false);
+    const auto back = qScopeGuard([this, current] {
+        setEnabled(true);
+        if (!current.isEmpty())
+            qryBrowse->Locate(S("VisualID"), current);
+        LabelColumns();
+    });
+    BrowsePrint::PreviewBrowseView(qryBrowse.get(), QString(), columns, YardSheet ? S("Yard Sheet") : windowTitle(),
+                                   60, 200, 3, DateFormat, false, false);
+}
+
+void TfmTraitBrowse::Graph()
+{
+    const QString current = qryBrowse->IsEmpty() ? QString() : qryBrowse->FieldByName(S("VisualID"))->AsString();
+    if (current.isEmpty())
+        return;
+    if (PrintList.isEmpty()) {
+        VekMessage::ShowMessageBox(windowTitle(), S("Please Note"),
+                                   S("You have no fields selected for printing.\r\nClick on a field title to include "
+                                     "the field in the graph..."),
+                                   VekMessage::mkNote, VekMessage::taCenter);
+        SetMode(0);
+        return;
+    }
+    QString key;
+    for (const QString &c : PrintList) {
+        const QString k = BrowseColumns::ColumnKey(c);
+        if (k.startsWith(QLatin1Char('C')))
+            continue;
+        if (!key.isEmpty() && k != key) {
+            VekMessage::ShowMessageBox(windowTitle(), S("Please Note"), S("You can only graph fields of the same Trait Type"),
+                                       VekMessage::mkError, VekMessage::taCenter);
+            SetMode(0);
+            return;
+        }
+        key = k;
+    }
+    const QString title = qryBrowse->FieldByName(PrintList.first())->DisplayLabel().section(QLatin1Char('~'), 0, 0);
+    TraitBrowseGraph::ShowTraitBrowseGraph(qryBrowse.get(), current, PrintList, title);
+    qryBrowse->Locate(S("VisualID"), current);
+}
+
+void TfmTraitBrowse::SingleTraitDates()
+{
+    DateFormat.clear();
+    QStringList ids;
+    QString format;
+    if (!BrowseTools::AskSingleDateColumns(qryBrowse.get(), ids, format))
+        return;
+    DateFormat = format;
+    setEnabled(false);
+    const auto enabled = qScopeGuard([this] { setEnabled(true); });
+    QSet<int> dated;
+    for (TField *f : qryBrowse->Fields()) {
+        QChar kind;
+        int id = 0;
+        if (TraitBrowse::ColumnItem(f->FieldName(), kind, id) && kind == QLatin1Char('D'))
+            dated.insert(id);
+    }
+    grdBrowse->SetDataSource(nullptr);
+    qryBrowse->Close();
+    try {
+        for (const QString &text : ids) {
+            const int id = text.toInt();
+            if (id > 0 && !dated.contains(id)) {
+                BrowseColumns::AddDateColumn(id);
+                dated.insert(id);
+            }
+        }
+    } catch (...) {
+        Reopen();
+        throw;
+    }
+    Reopen();
+    qryBrowse->First();
 }
 
 namespace TraitBrowseForm {

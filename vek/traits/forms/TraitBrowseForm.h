@@ -3,9 +3,11 @@
 // ID and the chosen detail columns read-only at the left, then one column per item and date, titled by the item's
 // name and date. The grid works on a copy in the work table SA_Browse; nothing goes back to the animal records.
 
+#include "vek/backup/forms/BrowsePrint.h"
 #include "vek/base/widgets/KeyForms.h"
 
 #include "vek/traits/BrowseColumns.h"
+#include "vek/traits/CalculatedColumns.h"
 
 #include <QStringList>
 
@@ -38,6 +40,17 @@ public:
     // The title's pop-up: sort ascending (0), descending (1), no sort (2) or delete the column (3).
     void TitleCommand(int Column, int Command);
     void MergeFields();
+    // "&Calculated Fields...": a formula applied to the chosen columns becomes a new column.
+    void CalculatedFields();
+    // "Single Trait/Weight Dates...": the recording dates of the chosen single traits as columns.
+    void SingleTraitDates();
+    // One frozen column more (less), within the bounds.
+    void FreezeColumn();
+    void UnFreezeColumn();
+    // "Print Preview..." and "Yard Sheet...": the chosen columns in grid order, the visual ID first.
+    void Output(bool YardSheet);
+    // The printed columns; the yard sheet's short names when asked.
+    QList<TBrowseColumn> OutputColumns(bool ShortNames) const;
     // "Filter by %...": ticked asks for the column and the share and shows only those animals; unticked shows all.
     void FilterByPercentClick();
     void ApplyPercentFilter();
@@ -59,7 +72,17 @@ public:
     int Mode = 0;
     QStringList PrintList, MergeList;
     QList<BrowseColumns::TSortKey> SortList;
-    int MergeCounter = 0;
+    int MergeCounter = 0, CalcCounter = 0;
+    QPushButton *btnCalculated, *btnSingleDates, *btnFreeze, *btnUnFreeze, *btnOutput;
+    QMenu *pmOutput;
+    QAction *miPrintPreview, *miYardSheet, *miGraph;
+    // "Graph...": the chosen columns of the current animal, when they share one item.
+    void Graph();
+    // The leading columns kept in place; the format of the date columns (empty: the general date and time).
+    int Frozen = 1;
+    QString DateFormat;
+    // The formula last applied.
+    CalculatedColumns::TFormulaObj FormulaObj;
     std::unique_ptr<TovQuery> qryBrowse;
     std::unique_ptr<TDataSource> dsBrowse;
     // The leading read-only columns: the visual ID and the detail columns.

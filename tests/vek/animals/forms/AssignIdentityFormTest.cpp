@@ -2,7 +2,9 @@
 // press and by the tools menu with the buttons' rules, the diagnostics window's removals and restores, its filter
 // question, and every livestock and animal table back as it was once it goes.
 
+#include "tests/support/HostileNames.h"
 #include "tests/vek/animals/forms/RegisterFormFixture.h"
+#include "tests/vek/entry/WizardSteps.h"
 #include "tests/vek/support/LivestockFixture.h"
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/RawSQL.h"
@@ -17,12 +19,14 @@
 #include "vek/animals/forms/AssignIdentityForm.h"
 #include "vek/base/VekMessage.h"
 #include "vek/livestock/LSJobAnimals.h"
+#include "vek/lswizard/SelectAnimalPage.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -262,6 +266,92 @@ TEST_F(AssignIdentityForm_, ARemovalFailingHalfWayIsUndoneWhole)
     d->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     RawSQL(ClientFile(), QStringLiteral("DROP TRIGGER FailDelete"));
+}
+
+// Mob codes, paddock, farm and group names as users type them reach the grid as typed.
+TEST_F(AssignIdentityForm_, HostileNamesAreShownAsTyped)
+{
+    // The ewes' stocking moved from the yards to a paddock of a farm.
+    const int mob = MobEwes;
+    const QString pdk = QString::number(LivestockFixture::PdkTop);
+    Exec(QStringLiteral("UPDATE LS_StkdPdks SET PdkID = %1 WHERE MobID = %2 AND [Current] <> 0").arg(pdk).arg(mob));
+    for (const QString &name : TestSupport::HostileNames()) {
+        SCOPED_TRACE(name.toStdString());
+        dbUtil::ExecBoundSQL(QStringLiteral("UPDATE LS_MobsList SET MobCode = :n WHERE MobID = :m"),
+                             {{QStringLiteral("n"), name}, {QStringLiteral("m"), mob}});
+        dbUtil::ExecBoundSQL(QStringLiteral("UPDATE PdkStats SET Pdk = :n WHERE PdkID = :p"),
+                             {{QStringLiteral("n"), name}, {QStringLiteral("p"), pdk.toInt()}});
+        dbUtil::ExecBoundSQL(QStringLiteral("UPDATE Farms SET Farm = :n WHERE FarmID = (SELECT FarmID FROM "
+                                            "PdkStats WHERE PdkID = :p)"),
+                             {{QStringLiteral("n"), name}, {QStringLiteral("p"), pdk.toInt()}});
+        dbUtil::ExecBoundSQL(QStringLiteral("UPDATE LS_StkdPdks SET [Group] = :n WHERE MobID = :m"),
+                             {{QStringLiteral("n"), QString(name + QStringLiteral("!"))}, {QStringLiteral("m"), mob}});
+        TfmAssignIdentity f;
+        f.MobIDs = {QString::number(mob)};
+        f.FillGrid(false);
+        const QStringList rows = GridRows(f);
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_TRUE(rows[0].startsWith(QStringLiteral("%1|%1|%1|%1!|").arg(name))) << rows[0].toStdString();
+    }
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+}
+
+// An assignment failing inside the identity dialog opened from this screen writes nothing and leaves the grid's
+// counts as they were.
+TEST_F(AssignIdentityForm_, AnAssignmentFailingInTheDialogChangesNothing)
+{
+    StartupServices::Connect();
+    for (int id : {61, 62})
+        Exec(QStringLiteral("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, Sex, Status, MobID, PdkID) VALUES "
+                            "(%1, %2, 'TAG%2', 'F', 0, -99, -99)").arg(LivestockFixture::ClientID).arg(id));
+    TfmAssignIdentity f;
+    f.MobIDs = {QString::number(MobEwes)};
+    f.FillGrid(false);
+    const QStringList rowsBefore = GridRows(f);
+    ASSERT_EQ(rowsBefore.size(), 1);
+    f.ToggleRow(1);
+    ASSERT_TRUE(f.btnAssign->isEnabled());
+    const QStringList before = Snapshot();
+    const auto form = [] {
+        QWidget *d = QApplication::activeModalWidget();
+        return d ? d->findChild<TfmSelectAnimal *>() : nullptr;
+    };
+    bool reached = false;
+    RunModalSteps(
+        {[&] {
+            TfmSelectAnimal *s = form();
+            ASSERT_TRUE(s);
+            for (int i = 0; i < s->lbxLeft->count(); ++i)
+                s->lbxLeft->item(i)->setSelected(s->lbxLeft->item(i)->text().startsWith(QStringLiteral("TAG6")));
+            s->btnIncludeClick();
+            ASSERT_EQ(s->lbxRight->count(), 2);
+            RawSQL(ClientFile(), QStringLiteral("CREATE TRIGGER FailAssign BEFORE INSERT ON SA_Jobs WHEN (SELECT "
+                                                "Count(*) FROM SA_Jobs WHERE JobNo = -1) >= 1 BEGIN SELECT "
+                                                "RAISE(ABORT, 'injected fault'); END"));
+            s->btnOk->click();
+            // The dialog stays with the choices; the fault was reported once.
+            EXPECT_EQ(form(), s);
+            EXPECT_EQ(Shell.Traps.size(), 1);
+            EXPECT_EQ(Snapshot(), before);
+            reached = true;
+            s->btnCancel->click();
+        }},
+        [&] {
+            f.btnAssignClick();
+            return true;
+        },
+        [&] { return form() != nullptr; },
+        [] {
+            if (QWidget *d = QApplication::activeModalWidget())
+                if (auto *dialog = qobject_cast<QDialog *>(d))
+                    dialog->reject();
+        });
+    EXPECT_TRUE(reached);
+    RawSQL(ClientFile(), QStringLiteral("DROP TRIGGER FailAssign"));
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(GridRows(f), rowsBefore);
+    ASSERT_EQ(Shell.Traps.size(), 1);
+    EXPECT_TRUE(Shell.TrapTexts().join(u'\n').contains(QStringLiteral("injected fault")));
 }
 
 } // namespace

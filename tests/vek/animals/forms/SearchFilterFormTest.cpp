@@ -136,9 +136,24 @@ TEST_F(SearchFilterForm, TheRegistersFilterItemShowsTheChosenAnimalsAndRepeatsWi
     EXPECT_EQ(ShownIDs(w), QStringList{"10"});
     EXPECT_EQ(w->PanelText(3), QStringLiteral(" Filtered by [Bought,Sold,Transferred]"));
     EXPECT_TRUE(w->TransferredOutView());
-    // Another show item leaves the view.
+    // The view disables the Tools items that would change its animals; another show item leaves the view and
+    // enables them again.
+    const auto toolsEnabled = [&] {
+        Q_EMIT w->pmTools->aboutToShow();
+        QStringList enabled;
+        for (const char *name : {"miGroupEdit", "miGroupAddTraits", "miHighlightQuarantined", "miGenerateBreedIndexes",
+                                 "miResetAllFlags"})
+            if (w->pmTools->findChild<QAction *>(QLatin1String(name)) == nullptr)
+                ADD_FAILURE() << name;
+            else if (w->pmTools->findChild<QAction *>(QLatin1String(name))->isEnabled())
+                enabled << QLatin1String(name);
+        return enabled;
+    };
+    EXPECT_EQ(toolsEnabled(), QStringList());
     w->ShowItem(AnimalRegister::stMales)->trigger();
     EXPECT_FALSE(w->TransferredOutView());
+    EXPECT_EQ(toolsEnabled(), (QStringList{"miGroupEdit", "miGroupAddTraits", "miHighlightQuarantined",
+                                           "miGenerateBreedIndexes", "miResetAllFlags"}));
     EXPECT_TRUE(Shell.Traps.isEmpty());
 }
 
