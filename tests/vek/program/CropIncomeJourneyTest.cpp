@@ -1,0 +1,69 @@
+// The crop income and yield reports through the program itself on the demonstration data: "&Crop Gross Margin
+// Reports..." and "Crop &Yields and Areas Planted Reports..." open the selector, whose Generate previews a standard
+// report and, after the report list's change, a listing; each preview exports a PDF that reads back with the
+// report's title and the demonstration's crops.
+
+#include "tests/vek/support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+QString PdfText(const QString &Pdf)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Pdf, QStringLiteral("-")});
+    return text.waitForFinished(30000) ? QString::fromUtf8(text.readAllStandardOutput()) : QString();
+}
+
+// A blank, ";" and "%" in a scripted text are written %20, %3B and %25.
+QString Scripted(QString Text)
+{
+    return Text.replace(u'%', QStringLiteral("%25")).replace(u' ', QStringLiteral("%20")).replace(u';', QStringLiteral("%3B"));
+}
+
+TEST(CropIncomeJourney, GrossMarginsAndYieldsPreviewAStandardReportAndAListing)
+{
+    QTemporaryDir home;
+    auto exports = [&](const QString &Name) -> QString {
+        return QStringLiteral("ovPreviewForm: grab ExportBtn CloseBtn; ExportReportDialog: fileNameEdit=") +
+               Scripted(home.filePath(Name + QStringLiteral(".pdf"))) + QStringLiteral(" buttonBox");
+    };
+    auto selector = [&](const QString &Second, const QString &Prefix) -> QString {
+        return QStringLiteral("REP_PdkIncExp1: grab btDoIt cbReportList=") + Scripted(Second) +
+               QStringLiteral(" btDoIt btCancel; ") + exports(Prefix + QStringLiteral("-first")) + QStringLiteral("; ") +
+               exports(Prefix + QStringLiteral("-second"));
+    };
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,CropRep3,CropRep1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+          selector(QStringLiteral("Ranked Crop Gross Margins   : Grouped by Crops"), QStringLiteral("income")) +
+              QStringLiteral("; ") +
+              selector(QStringLiteral("Yields and Areas Report : Grouped By Crops"), QStringLiteral("yields"))}});
+    const QString all = run.Lines.join(u'\n');
+    ASSERT_TRUE(run.Finished) << all.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("not available")), QStringList()) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("could not be located")), QStringList()) << all.toStdString();
+    const struct {
+        const char *File, *Title;
+    } reports[] = {
+        {"income-first", "Crop Income and Expenditure : Values per"},
+        {"income-second", "Crop Income and Expenses : Ranked by Net"},
+        {"yields-first", "Seed Used and Planted Areas : Grouped by Crops"},
+        {"yields-second", "Yields and Areas Report: Grouped by Crops"},
+    };
+    for (const auto &r : reports) {
+        const QString page = PdfText(home.filePath(QLatin1String(r.File) + QStringLiteral(".pdf")));
+        ASSERT_FALSE(page.isEmpty()) << r.File << "\n" << all.toStdString();
+        EXPECT_TRUE(page.contains(QLatin1String(r.Title))) << r.File << "\n" << page.left(3000).toStdString();
+        EXPECT_TRUE(page.contains(QLatin1String("Wheat"))) << r.File << "\n" << page.left(3000).toStdString();
+    }
+}
+
+} // namespace
