@@ -105,7 +105,7 @@ const QList<TTemplateFile> &TemplateFiles()
           {QStringLiteral("StandardReportsHarvestStore.xml"), {}}, {QStringLiteral("StandardReportsLSNumbers.xml"), {}},
           {QStringLiteral("StandardReportsChemicals.xml"), {}}, {QStringLiteral("StandardReportsQA.xml"), {}},
           {QStringLiteral("StandardReportsFertilisers.xml"), {}},
-          {QStringLiteral("StandardReportsCropIncome.xml"), {}}}},
+          {QStringLiteral("StandardReportsCropIncome.xml"), {}}, {QStringLiteral("StandardReportsSundries.xml"), {}}}},
         {QStringLiteral("VEKWork.mdb"), main, QStringLiteral("VEKWork"), {}},
         {QStringLiteral("Kestrabase.mdb"), QStringLiteral("KestrabasedbSchema.xml"), QStringLiteral("Kestrabase"), {}},
         {QStringLiteral("MappingDDF.mdb"), map, QStringLiteral("Mapping"), {}},

@@ -1,7 +1,8 @@
 // The crop income and yield reports through the program itself on the demonstration data: "&Crop Gross Margin
 // Reports..." and "Crop &Yields and Areas Planted Reports..." open the selector, whose Generate previews a standard
 // report and, after the report list's change, a listing; each preview exports a PDF that reads back with the
-// report's title and the demonstration's crops.
+// report's title and the demonstration's crops. The sundries by crops preview, and the herbicide resistance report
+// counts the demonstration's spraying by group.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -64,6 +65,36 @@ TEST(CropIncomeJourney, GrossMarginsAndYieldsPreviewAStandardReportAndAListing)
         EXPECT_TRUE(page.contains(QLatin1String(r.Title))) << r.File << "\n" << page.left(3000).toStdString();
         EXPECT_TRUE(page.contains(QLatin1String("Wheat"))) << r.File << "\n" << page.left(3000).toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(CropIncomeJourney, SundriesByCropsAndHerbicideGroupHitsFromTheMenus)
+{
+    QTemporaryDir home;
+    auto exports = [&](const QString &Name) -> QString {
+        return QStringLiteral("ovPreviewForm: grab ExportBtn CloseBtn; ExportReportDialog: fileNameEdit=") +
+               Scripted(home.filePath(Name + QStringLiteral(".pdf"))) + QStringLiteral(" buttonBox");
+    };
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,SundReps1,Chemreps2")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+          // The demonstration records no sundries: their preview has no pages to export.
+          QStringLiteral("REP_Sundries: grab btDoIt btCancel; ovPreviewForm: grab CloseBtn; "
+                         "HerbiResRepForm: grab btDoIt btCancel; ") + exports(QStringLiteral("herbicides"))}});
+    const QString all = run.Lines.join(u'\n');
+    ASSERT_TRUE(run.Finished) << all.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("not available")), QStringList()) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("could not be located")), QStringList()) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ovPreviewForm: grab CloseBtn -> done")).size(), 1) << all.toStdString();
+    const QString herbicides = PdfText(home.filePath(QStringLiteral("herbicides.pdf")));
+    EXPECT_TRUE(herbicides.contains(QLatin1String("Herbicide Group Hits on Paddocks"))) << all.toStdString();
+    EXPECT_TRUE(herbicides.contains(QLatin1String("Total Hits :"))) << herbicides.left(3000).toStdString();
 }
 
 } // namespace

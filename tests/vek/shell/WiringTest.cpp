@@ -127,7 +127,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowPastureMonitoringReports", "issue 125"},
     {"ShowCropMonitoringReports", "issue 126"},
     {"ShowMultiClientCropMonitoringReports", "issue 126"},
-    {"ShowSundryReports", "issue 126"},
     {"ShowCottonReports", "issue 127"},
     {"ShowHarvestReports", "issue 127"},
     {"ShowMachineryReports", "issue 127"},

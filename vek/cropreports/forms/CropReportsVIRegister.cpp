@@ -2,6 +2,8 @@
 
 #include "vek/cropreports/forms/CropIncomeForms.h"
 #include "vek/cropreports/forms/CropReportsForms.h"
+#include "vek/cropreports/forms/HerbicideHitsForms.h"
+#include "vek/cropreports/forms/SundryForms.h"
 
 namespace CropReportsForms {
 
@@ -15,6 +17,16 @@ void RegisterIncomeAndMonitoringReports(const TScreenRegistrar &Register)
     // "Crop &Yields and Areas Planted Reports...".
     Register(QStringLiteral("ShowCropYieldReports"), [](const QVariantList &) {
         CropIncomeForms::ShowCropYieldsAreasReportsSelection();
+        return QVariant();
+    });
+    // The sundry consumables reports: by crops (true) or by paddocks (false).
+    Register(QStringLiteral("ShowSundryReports"), [](const QVariantList &Args) {
+        SundryForms::ShowSundryConsumablesReportsSelection(Args.value(0).toBool());
+        return QVariant();
+    });
+    // "&Herbicide Resistance Report...": the group hits of the chosen paddocks and seasons (mode 1).
+    Register(QStringLiteral("ShowHerbicideResistanceReports"), [](const QVariantList &Args) {
+        HerbicideHitsForms::ShowHerbicideResistanceReportsSelection(Args.value(0, 1).toInt());
         return QVariant();
     });
 }
