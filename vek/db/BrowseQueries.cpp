@@ -365,12 +365,23 @@ QString MonitoringShort(const QString &Kinds, bool CroppedOnly, bool Zones)
                         QStringLiteral("CropSeasonNames.CropName"),
                         QStringLiteral("CropSeasonNames.Variety"),
                         QStringLiteral("CMonRecs.CropCode")};
-    if (Zones)
-        Rows << QStringLiteral("CMonRecs.ZoneMapID");
+    QStringList joined = {Pdk(QStringLiteral("CMonRecs")), Crop(QStringLiteral("CMonRecs")), BU(QStringLiteral("CMonRecs"))};
+    // Observations sum their readings; pests, diseases and weeds report the highest, and name their item's type
+    // for a caller's condition.
+    const bool observations = Kinds == QLatin1String("0");
+    if (!observations)
+        joined << QStringLiteral("LEFT JOIN TargetsList ON CMonRecs.ProblemID = TargetsList.ItemID");
+    Rows << QStringLiteral("PaddockList.FarmID") << QStringLiteral("CropSeasonNames.VarietyID");
+    if (Zones) {
+        Rows << QStringLiteral("CMonRecs.ZoneMapID") << QStringLiteral("PdkZones.PdkZoneName")
+             << QStringLiteral("PdkZones.PdkZoneID") << QStringLiteral("CMonRecs.PABRID")
+             << QStringLiteral("CMonRecs.Comment") << QStringLiteral("CMonRecs.Inspection")
+             << QStringLiteral("CMonRecs.ObservationCount") << QStringLiteral("CMonRecs.PestStageID AS PestStage");
+        joined << QStringLiteral("LEFT JOIN PdkZones ON CMonRecs.ZoneMapID = PdkZones.MapID");
+    }
     return Crosstab(
-        QStringLiteral("Sum(CMonRecs.Reading)"), Rows,
-        Joins(QStringLiteral("CMonRecs"),
-              {Pdk(QStringLiteral("CMonRecs")), Crop(QStringLiteral("CMonRecs")), BU(QStringLiteral("CMonRecs"))}),
+        observations ? QStringLiteral("Sum(CMonRecs.Reading)") : QStringLiteral("Max(CMonRecs.Reading)"), Rows,
+        Joins(QStringLiteral("CMonRecs"), joined),
         And(QStringLiteral("(CMonRecs.CmonType IN (%1))").arg(Kinds),
             CroppedOnly ? Cropped(QStringLiteral("CMonRecs")) : QString()),
         QStringLiteral("CMonRecs.ProblemID"));
@@ -977,16 +988,8 @@ const TStatements &BrowseStatements()
         Add("Machines", QStringLiteral("select * from WorkList where (manual = 0)"));
         Add("FPYStats", PaddockMargins(QStringLiteral("FPYStatsBrowse"), false));
         Add("FPYStatsPerHa", PaddockMargins(QStringLiteral("FPYStatsBrowse"), false));
-        Add("CmonRecsAll",
-            Records(QStringLiteral("CMonRecs"),
-                    {QStringLiteral("CMonRecs.CmonType AS [Monitoring Type]"),
-                     QStringLiteral("IIf(CMonRecs.CmonType = 0, CMonItemsMaster.Item, TargetsList.ItemName) AS Item"),
-                     QStringLiteral("GrowthStagesMaster.Stage AS [Growth Stage]"), QStringLiteral("CMonRecs.Reading"),
-                     QStringLiteral("CMonRecs.Comment")},
-                    {QStringLiteral("LEFT JOIN CMonItemsMaster ON CMonRecs.ProblemID = CMonItemsMaster.ItemID"),
-                     QStringLiteral("LEFT JOIN TargetsList ON CMonRecs.ProblemID = TargetsList.ItemID"),
-                     QStringLiteral("LEFT JOIN GrowthStagesMaster ON CMonRecs.GrowthID = GrowthStagesMaster.GrowthID")},
-                    QString()));
+        // The crop monitoring records of every kind with their names; a caller adds the kind's condition.
+        Add("CmonRecsAll", QStringLiteral("select CombinedCmonrecs.* from CombinedCmonrecs"));
         Add("LocalCropsInUse", CropsInUse(QString()));
         Add("FertBlendRecs",
             Records(QStringLiteral("FertRecs"),

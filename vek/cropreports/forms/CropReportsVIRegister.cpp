@@ -2,6 +2,7 @@
 
 #include "vek/cropreports/forms/CropIncomeForms.h"
 #include "vek/cropreports/forms/CropReportsForms.h"
+#include "vek/cropreports/forms/CropMonitoringForms.h"
 #include "vek/cropreports/forms/HerbicideHitsForms.h"
 #include "vek/cropreports/forms/SundryForms.h"
 
@@ -27,6 +28,11 @@ void RegisterIncomeAndMonitoringReports(const TScreenRegistrar &Register)
     // "&Herbicide Resistance Report...": the group hits of the chosen paddocks and seasons (mode 1).
     Register(QStringLiteral("ShowHerbicideResistanceReports"), [](const QVariantList &Args) {
         HerbicideHitsForms::ShowHerbicideResistanceReportsSelection(Args.value(0, 1).toInt());
+        return QVariant();
+    });
+    // "Crop Moni&toring Reports..." of the cropped-area reports.
+    Register(QStringLiteral("ShowCropMonitoringReports"), [](const QVariantList &) {
+        CropMonitoringForms::ShowCropMonitoringReportsSelection();
         return QVariant();
     });
 }
