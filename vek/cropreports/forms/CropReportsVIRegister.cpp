@@ -2,6 +2,7 @@
 
 #include "vek/cropreports/forms/CropIncomeForms.h"
 #include "vek/cropreports/forms/CropReportsForms.h"
+#include "vek/cropreports/forms/CropMonitoringByAreaForms.h"
 #include "vek/cropreports/forms/CropMonitoringForms.h"
 #include "vek/cropreports/forms/HerbicideHitsForms.h"
 #include "vek/cropreports/forms/SundryForms.h"
@@ -33,6 +34,11 @@ void RegisterIncomeAndMonitoringReports(const TScreenRegistrar &Register)
     // "Crop Moni&toring Reports..." of the cropped-area reports.
     Register(QStringLiteral("ShowCropMonitoringReports"), [](const QVariantList &) {
         CropMonitoringForms::ShowCropMonitoringReportsSelection();
+        return QVariant();
+    });
+    // The main window's "Crop Monitoring Reports..." by crop area (its argument names the multi-client menu).
+    Register(QStringLiteral("ShowMultiClientCropMonitoringReports"), [](const QVariantList &) {
+        CropMonitoringByAreaForms::ShowCropMonitoringReports();
         return QVariant();
     });
 }
