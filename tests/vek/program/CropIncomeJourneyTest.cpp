@@ -98,3 +98,34 @@ TEST(CropIncomeJourney, SundriesByCropsAndHerbicideGroupHitsFromTheMenus)
 }
 
 } // namespace
+
+namespace {
+
+// The demonstration records no crop monitoring: the table previews its empty pages and is closed, and the
+// selection by crop area has nothing to report.
+TEST(CropIncomeJourney, CropMonitoringReportsFromTheCroppedAreasAndMultiClientMenus)
+{
+    QTemporaryDir home;
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,CmonRep,MCP_Report")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+          QStringLiteral("REP_CMON: grab btDoIt cbReportList=") +
+              Scripted(QStringLiteral("Crop Observations Table : Listed by Paddocks")) +
+              QStringLiteral(" btDoIt btCancel; ovPreviewForm: grab CloseBtn; ovPreviewForm: grab CloseBtn; "
+                             "PdkSelector3: grab btnCancel")}});
+    const QString all = run.Lines.join(u'\n');
+    ASSERT_TRUE(run.Finished) << all.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("not available")), QStringList()) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("could not be located")), QStringList()) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: REP_CMON: grab btDoIt")).filter(QStringLiteral("-> done")).size(), 1)
+        << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: PdkSelector3: grab")).filter(QStringLiteral("-> done")).size(), 1)
+        << all.toStdString();
+    // Without monitored areas the selection form offers no report.
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ovPreviewForm: grab CloseBtn -> done")).size(), 2) << all.toStdString();
+}
+
+} // namespace
