@@ -1,6 +1,7 @@
 #include "vek/cropreports/CropIncomeReports.h"
 
 #include "vek/db/BrowseQueries.h"
+#include "vek/db/Context.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/PABR.h"
 
@@ -216,6 +217,18 @@ TGenerated BuildRun(const TGenerateInput &In)
         dbUtil::SetSQLTextSortOrder(sql, order, directions);
     out.SQL = sql;
     return out;
+}
+
+QString PhenologySQL(const QString &Season)
+{
+    return QStringLiteral("TRANSFORM Min(Viti_PhenologyDates.MinOfTheDate) AS FirstDate SELECT Viti_PhenologyDates.Farm, "
+                          "Viti_PhenologyDates.Crop, Viti_PhenologyDates.Pdk, Viti_PhenologyDates.Area, "
+                          "Viti_PhenologyDates.Season FROM Viti_PhenologyDates WHERE (Viti_PhenologyDates.Season = %1) "
+                          "AND (Viti_PhenologyDates.ClientID = %2) GROUP BY Viti_PhenologyDates.Farm, "
+                          "Viti_PhenologyDates.Crop, Viti_PhenologyDates.Pdk, Viti_PhenologyDates.Area, "
+                          "Viti_PhenologyDates.Season PIVOT Viti_PhenologyDates.Phenology")
+        .arg(dbUtil::QuoteSQLString(Season))
+        .arg(AppContext::CurrentClientID);
 }
 
 } // namespace CropIncomeReports

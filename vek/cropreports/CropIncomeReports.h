@@ -75,4 +75,8 @@ QString BudgetTitle(const QString &BudgetName);
 QString YieldEstimateExpression();
 QString ImperialYieldEstimateExpression();
 
+// The phenology timings of one season: per farm, crop, paddock and area the earliest date of each growth stage,
+// one column per stage named by the stage.
+QString PhenologySQL(const QString &Season);
+
 } // namespace CropIncomeReports

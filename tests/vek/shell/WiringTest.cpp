@@ -145,7 +145,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowSoilLeafReports", "issue 142"},
     {"ShowVirusTestReports", "issue 142"},
     {"ShowWaterTestReports", "issue 142"},
-    {"ShowPhenologyReports", "issue 144"},
     {"MultiClientCommands::TMultiClientCommandHooks::ExportRecommendations", "issue 149"},
     {"MultiClientCommands::TMultiClientCommandHooks::ImportRecommendations", "issue 149"},
     {"ShowExportRecommendations", "issue 149"},

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "vek/base/Scafold.h"
+#include "vek/base/VekMessage.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/db/Context.h"
 #include "vek/db/FarmFilterServices.h"
@@ -9,6 +10,7 @@
 #include "vek/db/Settings.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
+#include "vek/db/widgets/ListFill.h"
 #include "vek/records/PABR.h"
 #include "vek/reports/ReportSelections.h"
 #include "vek/reports/forms/StdReport.h"
@@ -18,6 +20,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalBlocker>
@@ -209,8 +213,9 @@ void CropTotals(T_StdListingForm &F, const QString &Yield, std::initializer_list
 TREP_PdkIncExp1::TREP_PdkIncExp1(TFamily Family, QWidget *Parent) : T_ReportSelector(Parent), Family(Family)
 {
     setObjectName(QStringLiteral("REP_PdkIncExp1"));
-    setWindowTitle(Family == fYields ? QStringLiteral("Cropped Areas Reports")
-                                     : QStringLiteral("Crop Income and Expenses Reports"));
+    setWindowTitle(Family == fYields      ? QStringLiteral("Cropped Areas Reports")
+                   : Family == fPhenology ? QStringLiteral("Phenology Timings Report")
+                                          : QStringLiteral("Crop Income and Expenses Reports"));
     grpSelect_2->setTitle(QStringLiteral("Step &2 : Crops"));
 }
 
@@ -252,6 +257,28 @@ void TREP_PdkIncExp1::FormCreate()
     SelectorKind = 0;
     // No item step: the report list chooses the figures.
     grpSelect_1->setVisible(false);
+    if (Family == fPhenology) {
+        // One season's growth stages of the chosen paddocks, by long or short stage names.
+        SelectorKind = 1;
+        cbReportList->setVisible(false);
+        chkClientGrouping->setVisible(false);
+        auto *only = new QLabel(QStringLiteral("Phenology Timings Report"), grpReport);
+        only->setObjectName(QStringLiteral("lblReportName"));
+        only->setGeometry(cbReportList->geometry());
+        ReportTitle->setText(QStringLiteral("Phenology Timings Report"));
+        TheStory->setText(QStringLiteral("This report lists the first date of each growth stage of the selected "
+                                         "paddocks in the selected season."));
+        grpSelect_1->setVisible(true);
+        grpSelect_1->setTitle(QStringLiteral("Step &2 : Growth Stage Selection"));
+        grpSelect_2->setTitle(QStringLiteral("Step &3 : %1").arg(Global::FarmPaddockTermsCapitalised().Paddock));
+        GrpReportDateType->SetItemIndex(0);
+        GrpReportDateType->setEnabled(false);
+        GrpReportDateType->Box()->setTitle(QStringLiteral("Step &4 : Report Date Selection"));
+        FullorSummary->Item(0)->setText(QStringLiteral("Long Names"));
+        FullorSummary->Item(1)->setText(QStringLiteral("Short Names"));
+        YearList->setSelectionMode(QAbstractItemView::SingleSelection);
+        return;
+    }
     BudgetID = Scafold::ReportBudgetID > 0 ? Scafold::ReportBudgetID : 0;
     chkClientGrouping->setVisible(ProgramOptions::LastInputs().EnterpriseMode());
     if (BudgetID > 0)
@@ -264,9 +291,20 @@ void TREP_PdkIncExp1::FormCreate()
     cbReportListChange();
 }
 
+void TREP_PdkIncExp1::PrepareSelections(bool Reload, bool Refill)
+{
+    T_ReportSelector::PrepareSelections(Reload, Refill);
+    if (Family == fPhenology && Reload) {
+        AvailableItems->clear();
+        dBLists::FillGrowthStages(AvailableItems, -1);
+    }
+}
+
 void TREP_PdkIncExp1::cbReportListChange()
 {
     const auto base = qScopeGuard([this] { T_ReportSelector::cbReportListChange(); });
+    if (Family == fPhenology)
+        return;
     const TEntryKind kind = CurrentKind();
     const TListInput in = ListInput();
     TheStory->setText(Story(kind, in));
@@ -304,6 +342,17 @@ void TREP_PdkIncExp1::AdjustYieldEstimateUnits(TQuickRep *Report, bool &)
 void TREP_PdkIncExp1::btDoItClick()
 {
     T_ReportSelector::btDoItClick();
+    if (Family == fPhenology) {
+        QString season;
+        GetSelections(season);
+        for (QListWidgetItem *item : YearList->selectedItems())
+            season = item->text();
+        QStringList stages;
+        for (int i = 0; i < ReportSelections::SelectedItems().Count(); ++i)
+            stages << ReportSelections::SelectedItems()[i];
+        CropIncomeForms::ShowPhenologyTimingsReport(season, PhenologySQL(season), stages, FullorSummary->ItemIndex() == 1);
+        return;
+    }
     TGenerateInput in;
     TGenerated run;
     {
@@ -483,6 +532,89 @@ Tqrep_YieldsAreasbyPdk::Tqrep_YieldsAreasbyPdk() : T_StdListingForm(QStringLiter
     }
 }
 
+TPhenologyTimings::TPhenologyTimings() : T_StdListingForm(QStringLiteral("Phenology Timings"))
+{
+    Filter(*this, QStringLiteral("Farm;Pdk"));
+    QR.SetOrientation(poLandscape);
+    const QList<TQRPrintable *> season = Columns(*this, {{"Crop", "Crop", 90}, {"Season", "Season", 45}});
+    for (TQRPrintable *p : season)
+        p->SetEnabled(false);
+    Group(QRGroup2, QStringLiteral("Farm"), QStringLiteral("Farm :"));
+    Group(PdkGroup, QStringLiteral("Pdk"), QStringLiteral("Paddock :"));
+    AddLabel(PdkGroup, QStringLiteral("lblAreaCaption"), QStringLiteral("Area :"), 380, 3, 40);
+    TQRDBText *area = AddDBText(PdkGroup, QStringLiteral("txtArea"), QStringLiteral("Area"), 425, 3, 80);
+    area->SetMask(Areas);
+    for (TQRCustomBand *band : {static_cast<TQRCustomBand *>(PdkFooter), static_cast<TQRCustomBand *>(Footer)}) {
+        for (TQRPrintable *p : band->Printables())
+            p->SetEnabled(false);
+        BandCaption(band, QStringLiteral("lblAverages"), QStringLiteral("Averages :"), 0, 90);
+    }
+    Summary->SetEnabled(false);
+}
+
+void TPhenologyTimings::BuildStageColumns(const QStringList &Stages, bool ShortNames)
+{
+    FStages.clear();
+    static const QStringList rowFields = {QStringLiteral("Farm"), QStringLiteral("Crop"), QStringLiteral("Pdk"),
+                                          QStringLiteral("Area"), QStringLiteral("Season")};
+    QStringList fields;
+    for (int i = 0; i < Qry->FieldCount(); ++i) {
+        const QString name = Qry->Field(i)->FieldName();
+        if (!rowFields.contains(name, Qt::CaseInsensitive) && (Stages.isEmpty() || Stages.contains(name, Qt::CaseInsensitive)))
+            fields << name;
+    }
+    int left = 140;
+    for (const QString &field : fields) {
+        if (left + 70 > QR.Width() - 20)
+            break;
+        QString heading = field;
+        if (ShortNames) {
+            auto q = dbUtil::OpenBoundQuery(QStringLiteral("SELECT ShortName FROM GrowthStagesMaster WHERE Stage = :S"),
+                                            {{QStringLiteral("S"), field}});
+            if (!q->Eof() && !q->Field(0)->AsString().trimmed().isEmpty())
+                heading = q->Field(0)->AsString().trimmed();
+        }
+        const QString n = QString::number(FStages.size());
+        Bold(AddLabel(ColHead, QStringLiteral("lblStage") + n, heading, left, 3, 70));
+        TStage stage;
+        stage.Field = field;
+        stage.Detail = AddLabel(Details, QStringLiteral("txtStage") + n, QString(), left, 1, 70);
+        stage.PaddockMean = AddLabel(PdkFooter, QStringLiteral("lblPaddockMean") + n, QString(), left, 3, 70);
+        stage.FarmMean = AddLabel(Footer, QStringLiteral("lblFarmMean") + n, QString(), left, 3, 70);
+        FStages.push_back(stage);
+        left += 75;
+    }
+    // The mean date of each stage over a paddock's and a farm's rows that have one.
+    auto mean = [](double Sum, int Count) { return Count > 0 ? SysUtils::DateToStr(TDateTime(Sum / Count)) : QString(); };
+    Details->BeforePrint = [this](TQRCustomBand *, bool &) {
+        for (TStage &s : FStages) {
+            TField *f = Qry->FindField(s.Field);
+            const bool dated = f && !f->IsNull() && f->AsFloat() != 0;
+            s.Detail->SetCaption(dated ? SysUtils::DateToStr(TDateTime(f->AsFloat())) : QString());
+            if (dated) {
+                s.PaddockSum += f->AsFloat();
+                s.FarmSum += f->AsFloat();
+                ++s.PaddockCount;
+                ++s.FarmCount;
+            }
+        }
+    };
+    PdkFooter->BeforePrint = [this, mean](TQRCustomBand *, bool &) {
+        for (TStage &s : FStages) {
+            s.PaddockMean->SetCaption(mean(s.PaddockSum, s.PaddockCount));
+            s.PaddockSum = 0;
+            s.PaddockCount = 0;
+        }
+    };
+    Footer->BeforePrint = [this, mean](TQRCustomBand *, bool &) {
+        for (TStage &s : FStages) {
+            s.FarmMean->SetCaption(mean(s.FarmSum, s.FarmCount));
+            s.FarmSum = 0;
+            s.FarmCount = 0;
+        }
+    };
+}
+
 namespace CropIncomeForms {
 
 namespace {
@@ -503,6 +635,39 @@ void ShowCropGrossMarginReportsSelection()
 void ShowCropYieldsAreasReportsSelection()
 {
     ShowSelector(fYields);
+}
+
+void ShowPhenologyTimingsReportSelection()
+{
+    ShowSelector(fPhenology);
+}
+
+void ShowPhenologyTimingsReport(const QString &Season, const QString &SQL, const QStringList &Stages, bool ShortNames)
+{
+    auto form = T_StdListingForm::Create<TPhenologyTimings>();
+    const QString title = QStringLiteral("Phenology Timings Report ") + Season;
+    form->SetCaption(title);
+    form->QRTitle->SetCaption(title);
+    Global::BeginBusyCursor();
+    const auto done = qScopeGuard([&form] {
+        Global::ResetBusyCursor();
+        form->Qry->Close();
+    });
+    QString sql = SQL;
+    dbUtil::SetSQLTextSortOrder(sql, QStringLiteral("Farm;Pdk;Crop"), QString());
+    form->Qry->SetSQL(sql);
+    form->Qry->SetFiltered(true);
+    dbUtil::SafeOpenDataset(form->Qry);
+    if (form->Qry->IsEmpty()) {
+        Global::ResetBusyCursor();
+        VekMessage::ShowMessageBox(title, QStringLiteral("Please Note"),
+                                   QStringLiteral("No records were found for your selections."), VekMessage::mkNote,
+                                   VekMessage::taCenter);
+        return;
+    }
+    form->BuildStageColumns(Stages, ShortNames);
+    Global::ResetBusyCursor();
+    form->QR.Preview();
 }
 
 void ShowCropIncExpRankedReport(const QString &Season, const QString &SQL, bool Full, bool GroupedByCrop)

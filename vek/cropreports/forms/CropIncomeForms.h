@@ -25,6 +25,7 @@ public:
     void FormCreate() override;
     void cbReportListChange() override;
     void btDoItClick() override;
+    void PrepareSelections(bool Reload, bool Refill) override;
     // The yield estimates' before-print hook: in imperial units the estimate is divided by 32000.
     static void AdjustYieldEstimateUnits(TQuickRep *Report, bool &PrintReport);
 
@@ -64,10 +65,30 @@ public:
     QString ClassName() const override { return QStringLiteral("Tqrep_YieldsAreasbyPdk"); }
 };
 
+// The earliest date of each growth stage per paddock, with the mean dates per paddock and farm.
+class TPhenologyTimings : public T_StdListingForm {
+public:
+    TPhenologyTimings();
+    QString ClassName() const override { return QStringLiteral("TPhenologyTimings"); }
+    // Columns for the stages (every stage of the query when empty), headed by their long or short names.
+    void BuildStageColumns(const QStringList &Stages, bool ShortNames);
+
+private:
+    struct TStage {
+        QString Field;
+        TQRLabel *Detail = nullptr, *PaddockMean = nullptr, *FarmMean = nullptr;
+        double PaddockSum = 0, FarmSum = 0;
+        int PaddockCount = 0, FarmCount = 0;
+    };
+    std::vector<TStage> FStages;
+};
+
 namespace CropIncomeForms {
 
 void ShowCropGrossMarginReportsSelection();
 void ShowCropYieldsAreasReportsSelection();
+void ShowPhenologyTimingsReportSelection();
+void ShowPhenologyTimingsReport(const QString &Season, const QString &SQL, const QStringList &Stages, bool ShortNames);
 
 // Season is "9999", one season or a budget title.
 void ShowCropIncExpRankedReport(const QString &Season, const QString &SQL, bool Full, bool GroupedByCrop);

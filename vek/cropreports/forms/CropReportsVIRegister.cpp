@@ -21,6 +21,11 @@ void RegisterIncomeAndMonitoringReports(const TScreenRegistrar &Register)
         CropIncomeForms::ShowCropYieldsAreasReportsSelection();
         return QVariant();
     });
+    // "Phenology Timings Report..." of a viticulture-only dataset.
+    Register(QStringLiteral("ShowPhenologyReports"), [](const QVariantList &) {
+        CropIncomeForms::ShowPhenologyTimingsReportSelection();
+        return QVariant();
+    });
     // The sundry consumables reports: by crops (true) or by paddocks (false).
     Register(QStringLiteral("ShowSundryReports"), [](const QVariantList &Args) {
         SundryForms::ShowSundryConsumablesReportsSelection(Args.value(0).toBool());

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 
 using namespace CroppingFixture;
 using namespace CropIncomeReports;
@@ -294,5 +295,50 @@ TEST_F(CropIncomeReportsTest, TheYieldEstimateIsDividedIn32000InImperialUnits)
         const QString estimate = metric ? QStringLiteral("32000") : QStringLiteral("1");
         EXPECT_TRUE(Recorder->Texts.contains(estimate)) << metric << " " << Recorder->Texts.join('|').toStdString();
     }
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+TEST_F(CropIncomeReportsTest, ThePhenologyTimingsListTheFirstDateOfEachStageWithTheirMeans)
+{
+    for (const auto &[id, stage, shortName] : {std::tuple{61, "Budburst", "BB"}, {62, "Veraison", "VR"}})
+        Exec(QStringLiteral("INSERT INTO GrowthStagesMaster (GrowthID, Stage, ShortName) VALUES (%1, '%2', '%3')")
+                 .arg(id).arg(QLatin1String(stage), QLatin1String(shortName)));
+    // Top's budburst on 10 and 12 September (the first counts), Creek's on 20 September; Top's veraison in January.
+    const TDateTime sep10 = SysUtils::EncodeDate(2023, 9, 10), sep12 = SysUtils::EncodeDate(2023, 9, 12),
+                    sep20 = SysUtils::EncodeDate(2023, 9, 20), jan15 = SysUtils::EncodeDate(2024, 1, 15);
+    for (const auto &[pdk, growth, date] : {std::tuple{PdkTop, 61, sep12}, {PdkTop, 61, sep10}, {PdkCreek, 61, sep20},
+                                           {PdkTop, 62, jan15}})
+        dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO PhenologyDates (ClientID, PdkID, [Year], VarietyID, GrowthID, TheDate) "
+                                            "VALUES (1, :P, '2024', :V, :G, :D)"),
+                             {{QStringLiteral("P"), pdk}, {QStringLiteral("V"), VarietyMace}, {QStringLiteral("G"), growth},
+                              {QStringLiteral("D"), date}});
+    CropIncomeForms::ShowPhenologyTimingsReport(QStringLiteral("2024"), PhenologySQL(QStringLiteral("2024")), {}, false);
+    ASSERT_EQ(Recorder->Calls, 1);
+    EXPECT_EQ(Recorder->Title, QStringLiteral("Phenology Timings Report 2024"));
+    // Creek before Top within North; the farm's mean budburst is 15 September.
+    EXPECT_EQ(Recorder->Column(QStringLiteral("txtStage0")),
+              (QStringList{SysUtils::DateToStr(sep20), SysUtils::DateToStr(sep10)}));
+    EXPECT_EQ(Recorder->Column(QStringLiteral("txtStage1")), (QStringList{QString(), SysUtils::DateToStr(jan15)}));
+    EXPECT_TRUE(Recorder->Texts.contains(QStringLiteral("Budburst")));
+    EXPECT_TRUE(Recorder->Texts.contains(SysUtils::DateToStr(SysUtils::EncodeDate(2023, 9, 15))))
+        << Recorder->Texts.join('|').toStdString();
+    EXPECT_EQ(Recorder->Texts.count(QStringLiteral("Averages :")), 3); // two paddocks, one farm
+    // Short names, and only the stages chosen.
+    CropIncomeForms::ShowPhenologyTimingsReport(QStringLiteral("2024"), PhenologySQL(QStringLiteral("2024")),
+                                                {QStringLiteral("Veraison")}, true);
+    EXPECT_TRUE(Recorder->Texts.contains(QStringLiteral("VR")));
+    EXPECT_FALSE(Recorder->Texts.contains(QStringLiteral("BB")));
+    EXPECT_EQ(Recorder->Column(QStringLiteral("txtStage0")), (QStringList{QString(), SysUtils::DateToStr(jan15)}));
+
+    // The selector: no report list, growth stages as items, one season.
+    auto form = T_ReportSelector::Create<TREP_PdkIncExp1>(fPhenology);
+    form->FormShow();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Phenology Timings Report"));
+    EXPECT_FALSE(form->cbReportList->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->AvailableItems->findItems(QStringLiteral("Budburst"), Qt::MatchExactly).isEmpty());
+    EXPECT_EQ(form->SelectorKind, 1);
+    EXPECT_FALSE(form->GrpReportDateType->isEnabled());
+    EXPECT_EQ(form->grpReport->findChild<QLabel *>(QStringLiteral("lblReportName"))->text(), QStringLiteral("Phenology Timings Report"));
+    SaveShot(form.get(), QStringLiteral("phenology-selector.png"));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
