@@ -820,7 +820,11 @@ QString SowingRecs(bool Budget)
         columns << QStringLiteral("IIf(Nz(CropStats.Area, 0) > 0, Nz(CropStats.TotYield, 0) / CropStats.Area, 0) AS Yield")
                 << QStringLiteral("CropStats.TotYield");
     }
-    QStringList joined = {Pdk(QStringLiteral("CropRecs")), QStringLiteral("INNER JOIN %1 ON %2").arg(stats, on),
+    // The crop rows without a plan column of their own, so that a plan condition on PABRID names the record's.
+    const QString crops = QStringLiteral("(SELECT %1.PdkID, %1.[Year], %1.CropCode, %1.CropID, %1.VarietyID, %1.Area, "
+                                         "%1.TotYield, %1.BudgetID FROM %1) AS %1")
+                              .arg(stats);
+    QStringList joined = {Pdk(QStringLiteral("CropRecs")), QStringLiteral("INNER JOIN %1 ON %2").arg(crops, on),
                           QStringLiteral("LEFT JOIN CropVarieties ON %1.VarietyID = CropVarieties.VarietyID").arg(stats),
                           QStringLiteral("LEFT JOIN CropNames ON %1.CropID = CropNames.CropID").arg(stats)};
     if (Budget)
@@ -831,8 +835,8 @@ QString SowingRecs(bool Budget)
                   QStringLiteral("CropRecs.TheDate, PaddockList.Farm, PaddockList.Pdk"));
 }
 
-// Sundry records with the crop of their paddock, season and crop code; the join's crop code condition is the one
-// a budget's rewrite extends.
+// Sundry records with the crop of their paddock, season and crop code (crop rows without a plan column of their
+// own); the join's crop code condition is the one a budget's rewrite extends.
 QString SundryRecs()
 {
     return Select(
@@ -846,8 +850,10 @@ QString SundryRecs()
          QStringLiteral("SundRecs.CropCode"), QStringLiteral("SundRecs.JobNo"), QStringLiteral("SundRecs.PABRID")},
         Joins(QStringLiteral("SundRecs"),
               {Pdk(QStringLiteral("SundRecs")), QStringLiteral("LEFT JOIN Consumables ON SundRecs.ConID = Consumables.ConID"),
-               QStringLiteral("LEFT JOIN CropStats ON (SundRecs.PdkID = CropStats.PdkID) AND (SundRecs.[Year] = "
-                              "CropStats.[Year]) AND (SundRecs.CropCode = CropStats.CropCode)"),
+               QStringLiteral("LEFT JOIN (SELECT CropStats.PdkID, CropStats.[Year], CropStats.CropCode, CropStats.CropID, "
+                              "CropStats.VarietyID, CropStats.BudgetID FROM CropStats) AS CropStats ON (SundRecs.PdkID = "
+                              "CropStats.PdkID) AND (SundRecs.[Year] = CropStats.[Year]) AND (SundRecs.CropCode = "
+                              "CropStats.CropCode)"),
                QStringLiteral("LEFT JOIN CropVarieties ON CropStats.VarietyID = CropVarieties.VarietyID"),
                QStringLiteral("LEFT JOIN Units ON Consumables.UnitID = Units.UnitID"),
                QStringLiteral("LEFT JOIN CropNames ON CropStats.CropID = CropNames.CropID")}),

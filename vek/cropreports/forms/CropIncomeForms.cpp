@@ -1,6 +1,7 @@
 #include "vek/cropreports/forms/CropIncomeForms.h"
 
 #include "platform/rtl/SysUtils.h"
+#include "vek/cropreports/forms/ListingText.h"
 #include "vek/base/Scafold.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/widgets/KeyForms.h"
@@ -28,23 +29,16 @@
 
 using namespace CropIncomeReports;
 
+using ListingText::Bold;
+using ListingText::Float;
+using ListingText::Int;
+using ListingText::Str;
+static const auto &Text = ListingText::Str;
+
 namespace {
 
 const QString Money = QStringLiteral("########.00;-########.00; ");
 const QString Areas = QStringLiteral("########.##; ; ");
-
-void Bold(TQRPrintable *P)
-{
-    QFont f = P->Font();
-    f.setBold(true);
-    P->SetFont(f);
-}
-
-QString Text(TDataSet *Row, const QString &Name)
-{
-    TField *f = Row->FindField(Name);
-    return f && !f->IsNull() ? f->AsString() : QString();
-}
 
 // One column: its heading and its detail field.
 struct TColumn {
@@ -204,6 +198,28 @@ void CropTotals(T_StdListingForm &F, const QString &Yield, std::initializer_list
               NetFromIncome ? QStringLiteral("(Sum(Income)-Sum(TotalCosts))/Sum(Area)") : QStringLiteral("Sum(Net)/Sum(Area)"),
               LeftOf(W, 11), 65, Money, reset);
     }
+}
+
+// The columns of the yields and hay yields by crop, the yield from Yield; grouped by crop.
+const std::initializer_list<int> CropYieldWidths = {80, 40, 80, 70, 55, 70, 60, 50, 60, 60, 70, 65};
+void CropYieldLayout(T_StdListingForm &F, const char *Yield, const QString &GroupCaption)
+{
+    Filter(F, QStringLiteral("Variety;Crop;Year"));
+    F.QR.SetOrientation(poLandscape);
+    Columns(F, {{"Paddock", "Pdk", 80},
+                {"Season", "Year", 40},
+                {"Farm", "Farm", 80},
+                {"Variety", "Variety", 70},
+                {"Area", "Area", 55, Areas},
+                {"Total Costs", "TotalCosts", 70, Money},
+                {"Total Yield", Yield, 60, Areas},
+                {"", "HarvestUnit", 50},
+                {"Yield per Ha     ", "Yld_Ha", 60, Areas},
+                {"Price", "Price", 60, Money},
+                {"Income", "Income", 70, Money},
+                {"Net per Ha", "NetperHa", 65, Money}});
+    NoGroup(F.QRGroup2, F.Footer);
+    Group(F.PdkGroup, QStringLiteral("Crop"), GroupCaption);
 }
 
 } // namespace
@@ -426,23 +442,8 @@ TCrop_GM2::TCrop_GM2() : T_StdListingForm(QStringLiteral("Crop Income and Expens
 Tqrep_HayYieldsAreasbyCrop::Tqrep_HayYieldsAreasbyCrop()
     : T_StdListingForm(QStringLiteral("Hay Yields and Areas Report: Grouped by Crops"))
 {
-    Filter(*this, QStringLiteral("Variety;Crop;Year"));
-    QR.SetOrientation(poLandscape);
-    Columns(*this, {{"Paddock", "Pdk", 80},
-                    {"Season", "Year", 40},
-                    {"Farm", "Farm", 80},
-                    {"Variety", "Variety", 70},
-                    {"Area", "Area", 55, Areas},
-                    {"Total Costs", "TotalCosts", 70, Money},
-                    {"Total Yield", "SumofTotUnits", 60, Areas},
-                    {"", "HarvestUnit", 50},
-                    {"Yield per Ha     ", "Yld_Ha", 60, Areas},
-                    {"Price", "Price", 60, Money},
-                    {"Income", "Income", 70, Money},
-                    {"Net per Ha", "NetperHa", 65, Money}});
-    NoGroup(QRGroup2, Footer);
-    Group(PdkGroup, QStringLiteral("Crop"), QStringLiteral("Hay Crop :"));
-    CropTotals(*this, QStringLiteral("SumOfTotUnits"), {80, 40, 80, 70, 55, 70, 60, 50, 60, 60, 70, 65}, false);
+    CropYieldLayout(*this, "SumofTotUnits", QStringLiteral("Hay Crop :"));
+    CropTotals(*this, QStringLiteral("SumOfTotUnits"), CropYieldWidths, false);
 }
 
 TCrop_Areas1::TCrop_Areas1() : T_StdListingForm(QStringLiteral("Hay, Straw & Fodder Report : Ranked By Yield Per Hectare"))
@@ -478,23 +479,8 @@ TCrop_Areas1::TCrop_Areas1() : T_StdListingForm(QStringLiteral("Hay, Straw & Fod
 
 Tqrep_YieldsAreasbyCrop::Tqrep_YieldsAreasbyCrop() : T_StdListingForm(QStringLiteral("Yields and Areas Report: Grouped by Crops"))
 {
-    Filter(*this, QStringLiteral("Variety;Crop;Year"));
-    QR.SetOrientation(poLandscape);
-    Columns(*this, {{"Paddock", "Pdk", 80},
-                    {"Season", "Year", 40},
-                    {"Farm", "Farm", 80},
-                    {"Variety", "Variety", 70},
-                    {"Area", "Area", 55, Areas},
-                    {"Total Costs", "TotalCosts", 70, Money},
-                    {"Total Yield", "TotYield", 60, Areas},
-                    {"", "HarvestUnit", 50},
-                    {"Yield per Ha     ", "Yld_Ha", 60, Areas},
-                    {"Price", "Price", 60, Money},
-                    {"Income", "Income", 70, Money},
-                    {"Net per Ha", "NetperHa", 65, Money}});
-    NoGroup(QRGroup2, Footer);
-    Group(PdkGroup, QStringLiteral("Crop"), QStringLiteral("Crop :"));
-    CropTotals(*this, QStringLiteral("TotYield"), {80, 40, 80, 70, 55, 70, 60, 50, 60, 60, 70, 65}, true);
+    CropYieldLayout(*this, "TotYield", QStringLiteral("Crop :"));
+    CropTotals(*this, QStringLiteral("TotYield"), CropYieldWidths, true);
     PageFooter->SetHeight(40);
     AddLabel(PageFooter, QStringLiteral("lblCostNote"), QStringLiteral("*Total Cost excludes Non Main Crop Costs"), 0, 22, 400);
 }

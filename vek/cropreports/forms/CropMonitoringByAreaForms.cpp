@@ -2,6 +2,7 @@
 
 #include "lib/ovglob/MultiOutline.h"
 #include "lib/ovdata/ovData.h"
+#include "vek/cropreports/forms/ListingText.h"
 #include "vek/base/Errors.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/cropreports/CropMonitoringByArea.h"
@@ -25,14 +26,13 @@
 
 using namespace CropMonitoringByArea;
 
-namespace {
+using ListingText::Bold;
+using ListingText::Float;
+using ListingText::Int;
+using ListingText::Str;
+static const auto &Text = ListingText::Str;
 
-void Bold(TQRPrintable *P)
-{
-    QFont f = P->Font();
-    f.setBold(true);
-    P->SetFont(f);
-}
+namespace {
 
 TQRLabel *Label(TQRCustomBand *Band, const QString &Name, const QString &Caption, int Left, int Top, int Width,
                 bool Strong = false)
@@ -41,18 +41,6 @@ TQRLabel *Label(TQRCustomBand *Band, const QString &Name, const QString &Caption
     if (Strong)
         Bold(l);
     return l;
-}
-
-QString Str(TDataSet *Row, const QString &Name)
-{
-    TField *f = Row->FindField(Name);
-    return f && !f->IsNull() ? f->AsString() : QString();
-}
-
-double Float(TDataSet *Row, const QString &Name)
-{
-    TField *f = Row->FindField(Name);
-    return f && !f->IsNull() ? f->AsFloat() : 0.0;
 }
 
 QString DateText(TDataSet *Row, const QString &Name)

@@ -2,6 +2,7 @@
 
 #include "lib/ovcont/DatePanel.h"
 #include "lib/ovdata/ovData.h"
+#include "vek/cropreports/forms/ListingText.h"
 #include "vek/base/Screens.h"
 #include "vek/base/widgets/BrowseView.h"
 #include "vek/base/widgets/KeyForms.h"
@@ -30,26 +31,13 @@
 
 using namespace CropMonitoringReports;
 
+using ListingText::Bold;
+using ListingText::Float;
+using ListingText::Int;
+using ListingText::Str;
+static const auto &Text = ListingText::Str;
+
 namespace {
-
-void Bold(TQRPrintable *P)
-{
-    QFont f = P->Font();
-    f.setBold(true);
-    P->SetFont(f);
-}
-
-QString Text(TDataSet *Row, const QString &Name)
-{
-    TField *f = Row->FindField(Name);
-    return f && !f->IsNull() ? f->AsString() : QString();
-}
-
-int Int(TDataSet *Row, const QString &Name)
-{
-    TField *f = Row->FindField(Name);
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
 
 // Columns left to right on the heading and detail bands; the detail texts by field.
 QMap<QString, TQRDBText *> Columns(T_StdListingForm &F, std::initializer_list<std::tuple<const char *, const char *, int>> List)

@@ -1,5 +1,6 @@
 #include "vek/cropreports/forms/HerbicideHitsForms.h"
 
+#include "vek/cropreports/forms/ListingText.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/cropreports/HerbicideHits.h"
 #include "vek/db/Global.h"
@@ -15,14 +16,13 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
-namespace {
+using ListingText::Bold;
+using ListingText::Float;
+using ListingText::Int;
+using ListingText::Str;
+static const auto &Text = ListingText::Str;
 
-void Bold(TQRPrintable *P)
-{
-    QFont f = P->Font();
-    f.setBold(true);
-    P->SetFont(f);
-}
+namespace {
 
 } // namespace
 
