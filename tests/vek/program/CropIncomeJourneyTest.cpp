@@ -26,13 +26,17 @@ QString Scripted(QString Text)
     return Text.replace(u'%', QStringLiteral("%25")).replace(u' ', QStringLiteral("%20")).replace(u';', QStringLiteral("%3B"));
 }
 
+// The preview's export of its report to Home's Name.pdf.
+QString Exports(const QTemporaryDir &Home, const QString &Name)
+{
+    return QStringLiteral("ovPreviewForm: grab ExportBtn CloseBtn; ExportReportDialog: fileNameEdit=") +
+           Scripted(Home.filePath(Name + QStringLiteral(".pdf"))) + QStringLiteral(" buttonBox");
+}
+
 TEST(CropIncomeJourney, GrossMarginsAndYieldsPreviewAStandardReportAndAListing)
 {
     QTemporaryDir home;
-    auto exports = [&](const QString &Name) -> QString {
-        return QStringLiteral("ovPreviewForm: grab ExportBtn CloseBtn; ExportReportDialog: fileNameEdit=") +
-               Scripted(home.filePath(Name + QStringLiteral(".pdf"))) + QStringLiteral(" buttonBox");
-    };
+    auto exports = [&](const QString &Name) { return Exports(home, Name); };
     auto selector = [&](const QString &Second, const QString &Prefix) -> QString {
         return QStringLiteral("REP_PdkIncExp1: grab btDoIt cbReportList=") + Scripted(Second) +
                QStringLiteral(" btDoIt btCancel; ") + exports(Prefix + QStringLiteral("-first")) + QStringLiteral("; ") +
@@ -74,10 +78,7 @@ namespace {
 TEST(CropIncomeJourney, SundriesByCropsAndHerbicideGroupHitsFromTheMenus)
 {
     QTemporaryDir home;
-    auto exports = [&](const QString &Name) -> QString {
-        return QStringLiteral("ovPreviewForm: grab ExportBtn CloseBtn; ExportReportDialog: fileNameEdit=") +
-               Scripted(home.filePath(Name + QStringLiteral(".pdf"))) + QStringLiteral(" buttonBox");
-    };
+    auto exports = [&](const QString &Name) { return Exports(home, Name); };
     const TRun run = RunProgram(
         home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
         {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,SundReps1,Chemreps2")},
@@ -126,6 +127,37 @@ TEST(CropIncomeJourney, CropMonitoringReportsFromTheCroppedAreasAndMultiClientMe
         << all.toStdString();
     // Without monitored areas the selection form offers no report.
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ovPreviewForm: grab CloseBtn -> done")).size(), 2) << all.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// In a viticulture-only dataset "Phenology Timings Report..." lists each block's first date of every stage.
+TEST(CropIncomeJourney, ThePhenologyTimingsOfAViticultureOnlyDataset)
+{
+    QTemporaryDir home;
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    const QString program = CopyViticultureProgram(home.path());
+    ASSERT_TRUE(StartViticultureDemo(home.path(), answers, program));
+    // River Flat's budburst of the 2026 season, recorded before the run.
+    const QString data = home.filePath(QStringLiteral("Documents/VEK/Budgets/Budget1.mdb"));
+    EXPECT_EQ(Rows(data, QStringLiteral("INSERT INTO GrowthStagesMaster (GrowthID, Stage, ShortName) VALUES (901, 'Budburst', 'BB')"), true),
+              QStringList());
+    EXPECT_EQ(Rows(data, QStringLiteral("INSERT INTO PhenologyDates (ClientID, PdkID, [Year], VarietyID, GrowthID, TheDate) "
+                                        "SELECT ClientID, PdkID, '2026', 0, 901, 46280 FROM PdkStats WHERE Pdk = 'River Flat'"),
+                   true),
+              QStringList());
+    const TRun run = RunProgram(
+        home.path(), answers, {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,Phenology1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+          QStringLiteral("REP_PdkIncExp1: grab YearList=2026 btDoIt btCancel; ") + Exports(home, QStringLiteral("phenology"))}},
+        program);
+    ASSERT_TRUE(ScriptedRunDone(run, 3)) << run.Lines.join(u'\n').toStdString();
+    const QString page = PdfText(home.filePath(QStringLiteral("phenology.pdf")));
+    for (const char *text : {"Phenology Timings Report 2026", "River Flat", "Budburst", "Averages :", "15/09/2026"})
+        EXPECT_TRUE(page.contains(QLatin1String(text))) << text << "\n" << page.left(3000).toStdString();
 }
 
 } // namespace

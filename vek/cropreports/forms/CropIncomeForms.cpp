@@ -22,6 +22,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -293,6 +294,8 @@ void TREP_PdkIncExp1::FormCreate()
         FullorSummary->Item(0)->setText(QStringLiteral("Long Names"));
         FullorSummary->Item(1)->setText(QStringLiteral("Short Names"));
         YearList->setSelectionMode(QAbstractItemView::SingleSelection);
+        for (QPushButton *b : {Select3, DeselectAll3, Invert3})
+            b->setEnabled(false);
         return;
     }
     BudgetID = Scafold::ReportBudgetID > 0 ? Scafold::ReportBudgetID : 0;

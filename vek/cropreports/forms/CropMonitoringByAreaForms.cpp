@@ -59,7 +59,7 @@ TQRBand *Band(TQuickRep &QR, const QString &Name, int Height)
 TQRMemo *Memo(TQRBand *Band)
 {
     auto *m = new TQRMemo(Band, Band->Name() + QStringLiteral("Text"));
-    m->SetBounds(0, 20, Band->Width(), 15);
+    m->SetBounds(0, 20, std::max(Band->Width(), 600), 15);
     m->SetAutoStretch(true);
     m->SetWordWrap(true);
     return m;

@@ -206,7 +206,11 @@ TEST_F(CropIncomeReportsTest, TheHayRankingRanksWithinTypesAndKeepsItsTotalsRunn
     // The table is checked against its changed rows.
     Before[QStringLiteral("HarvRecsOther")] = QueryRows(QStringLiteral("SELECT * FROM HarvRecsOther"));
     SelectSeason(QStringLiteral("2024"));
+    Recorder->PdfFile = QDir(Dir()).filePath(QStringLiteral("hay.pdf"));
     CropIncomeForms::ShowHayStrawFodderRankedReport(QStringLiteral("2024"), Run(eHayRanked));
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 50),
+                                           QStringLiteral("hay-ranked-by-yield.png"), 0.01));
+    Recorder->PdfFile.clear();
     ASSERT_EQ(Recorder->Calls, 1);
     EXPECT_EQ(Recorder->Title, QStringLiteral("Hay, Straw & Fodder Report : Ranked By Yield Per Hectare 2024"));
     const QString two = QStringLiteral("########.##; ; ");

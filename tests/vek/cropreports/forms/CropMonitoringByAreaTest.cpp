@@ -2,6 +2,7 @@
 // listed area, Type One's four sections with the jobs' notes, Type Two's records in date order with the planting
 // date, irrigation and each job's notes once.
 
+#include "tests/platform/report/ReportTestSupport.h"
 #include "tests/vek/shell/ReportRecorder.h"
 #include "tests/vek/support/CroppingClientTest.h"
 #include "tests/vek/support/QueryRows.h"
@@ -13,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QPushButton>
 #include <QListWidget>
 
@@ -79,9 +81,16 @@ TEST(CropMonitoringKeys, TheLastCharacterIsTheCropCode)
 
 TEST_F(CropMonitoringByAreaTest, TypeOneSortsEachAreasRecordsIntoItsFourSections)
 {
+    Recorder->PdfFile = QDir(Dir()).filePath(QStringLiteral("sections.pdf"));
     CropMonitoringByAreaForms::ShowCropMonitoringSectionsReport(QStringLiteral("2024"),
                                                                 {QStringLiteral("11A"), QStringLiteral("110")});
     ASSERT_EQ(Recorder->Calls, 1);
+    const std::vector<QStringList> pages = ReportTest::PdfPageTexts(Recorder->PdfFile);
+    ASSERT_FALSE(pages.empty());
+    for (const char *text : {"Wheat - Mace [A]", "RECOMMENDATIONS/NOTES", "Scout the north end", "Ryegrass"})
+        EXPECT_TRUE(pages.front().join(u'\n').contains(QLatin1String(text))) << text;
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 50),
+                                           QStringLiteral("crop-monitoring-type-one.png"), 0.01));
     EXPECT_EQ(Recorder->Title, QStringLiteral("Paddock Crop Monitoring Report"));
     const QStringList &t = Recorder->Texts;
     EXPECT_TRUE(t.contains(QStringLiteral("Wheat - Mace [A]"))) << t.join('|').toStdString();

@@ -3,6 +3,7 @@
 // percentages from the printed totals), the pests and diseases list and the disease assessment's figures, with the
 // incidence of the category 0 line as the share of observations outside it. No report writes client data.
 
+#include "tests/platform/report/ReportTestSupport.h"
 #include "tests/vek/shell/ReportRecorder.h"
 #include "tests/vek/support/CroppingClientTest.h"
 #include "tests/vek/support/QueryRows.h"
@@ -19,6 +20,7 @@
 #include "vek/reports/ReportSelections.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -108,9 +110,17 @@ TEST_F(CropMonitoringReportsTest, ZoneIncidenceCountsEachInspectionOnceAndWeighs
     in.Kind = eObsByZone;
     const TGenerated run = BuildRun(in);
     EXPECT_EQ(run.Title, QStringLiteral("Crop Observations Table : Listed by Farm, Paddock & Zone"));
+    Recorder->PdfFile = QDir(Dir()).filePath(QStringLiteral("zones.pdf"));
     CropMonitoringForms::ShowCropMonitoringByZoneReport(8, run.SQL, QStringLiteral("2024"), false, 0, 0, false,
                                                         {QStringLiteral("Aphids"), QStringLiteral("Beetles")}, true, run.Title);
     ASSERT_EQ(Recorder->Calls, 1);
+    const std::vector<QStringList> pages = ReportTest::PdfPageTexts(Recorder->PdfFile);
+    ASSERT_EQ(pages.size(), 1u);
+    for (const char *figure : {"North End", "23%", "100%", "7.00"})
+        EXPECT_TRUE(pages.front().join(u'\n').contains(QLatin1String(figure))) << figure;
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 50),
+                                           QStringLiteral("crop-monitoring-zone-incidence.png"), 0.01));
+    Recorder->PdfFile.clear();
     EXPECT_EQ(Recorder->Title, run.Title + QStringLiteral(" 2024"));
     // The two item rows of inspection 1 show its observations once.
     EXPECT_EQ(Recorder->Column(QStringLiteral("txtInspection")), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
