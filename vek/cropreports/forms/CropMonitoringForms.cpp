@@ -117,6 +117,14 @@ TEntryKind TREP_CMON::CurrentKind() const
     return i >= 0 && i < FEntries.size() ? FEntries[i].Kind : eObsList;
 }
 
+int TREP_CMON::IndexOf(TEntryKind Kind) const
+{
+    for (int i = 0; i < FEntries.size(); ++i)
+        if (FEntries[i].Kind == Kind)
+            return i;
+    return -1;
+}
+
 void TREP_CMON::FormCreate()
 {
     T_ReportSelector::FormCreate();

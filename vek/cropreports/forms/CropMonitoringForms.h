@@ -12,6 +12,8 @@ class TREP_CMON : public T_ReportSelector {
 public:
     explicit TREP_CMON(QWidget *Parent = nullptr);
     CropMonitoringReports::TEntryKind CurrentKind() const;
+    // The report list's index of the entry, -1 when it is not offered.
+    int IndexOf(CropMonitoringReports::TEntryKind Kind) const;
 
     void FormCreate() override;
     void cbReportListChange() override;

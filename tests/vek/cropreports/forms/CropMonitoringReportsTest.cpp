@@ -228,6 +228,21 @@ TEST_F(CropMonitoringReportsTest, TheSelectorSendsEachEntryWhereItBelongs)
     EXPECT_FALSE(form->AvailableItems->findItems(QStringLiteral("Stripe rust"), Qt::MatchExactly).isEmpty());
     form->btDoItClick();
     EXPECT_TRUE(Recorder->Title.startsWith(QStringLiteral("200 Observations Disease Assessment Report")));
+    // A list goes to the standard report, a table by crops to the test results table by crop.
+    choose(QStringLiteral("Weed Counts List : Listed by Weed"));
+    form->btDoItClick();
+    EXPECT_EQ(Recorder->Title.left(33), QStringLiteral("Weed Counts List : Listed by Weed"));
+    LabTestsForms::RegisterTestResultsReports(ScafoldCommands::RegisterScreen);
+    form->cbReportList->setCurrentIndex(form->IndexOf(eWeedsByCrop));
+    form->cbReportListChange();
+    EXPECT_EQ(form->SelectorKind, 0);
+    const int calls = Recorder->Calls;
+    form->btDoItClick();
+    EXPECT_EQ(Recorder->Calls, calls + 1) << Shell.TrapTexts().join('\n').toStdString();
+    EXPECT_TRUE(Recorder->Title.startsWith(QStringLiteral("Weed Counts Table : Listed by Crops"))) << Recorder->Title.toStdString();
+    choose(QStringLiteral("Yield Management Table : Listed by Paddocks"));
+    form->btDoItClick();
+    EXPECT_TRUE(browsed.contains(QLatin1String("Yield Management Report"))) << browsed.toStdString();
     // By date: pest columns of the zone listing.
     choose(QStringLiteral("Pests / Diseases Table : Listed by Date"));
     EXPECT_EQ(form->SelectorKind, 1);
