@@ -26,6 +26,18 @@ QString Scripted(QString Text)
     return Text.replace(u'%', QStringLiteral("%25")).replace(u' ', QStringLiteral("%20")).replace(u';', QStringLiteral("%3B"));
 }
 
+// The run ended by itself without a trap or a command still waiting for its screen; False with the transcript in
+// the failures otherwise.
+bool EndedCleanly(const TRun &Run)
+{
+    const std::string all = Run.Lines.join(u'\n').toStdString();
+    EXPECT_TRUE(Run.Finished) << all;
+    EXPECT_EQ(Run.ExitCode, 0) << all;
+    EXPECT_EQ(Matching(Run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
+    EXPECT_EQ(Matching(Run.Lines, QStringLiteral("not available")), QStringList()) << all;
+    return Run.Finished && Run.ExitCode == 0;
+}
+
 // The preview's export of its report to Home's Name.pdf.
 QString Exports(const QTemporaryDir &Home, const QString &Name)
 {
@@ -50,10 +62,7 @@ TEST(CropIncomeJourney, GrossMarginsAndYieldsPreviewAStandardReportAndAListing)
               QStringLiteral("; ") +
               selector(QStringLiteral("Yields and Areas Report : Grouped By Crops"), QStringLiteral("yields"))}});
     const QString all = run.Lines.join(u'\n');
-    ASSERT_TRUE(run.Finished) << all.toStdString();
-    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("not available")), QStringList()) << all.toStdString();
+    ASSERT_TRUE(EndedCleanly(run));
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("could not be located")), QStringList()) << all.toStdString();
     const struct {
         const char *File, *Title;
@@ -87,10 +96,7 @@ TEST(CropIncomeJourney, SundriesByCropsAndHerbicideGroupHitsFromTheMenus)
           QStringLiteral("REP_Sundries: grab btDoIt btCancel; ovPreviewForm: grab CloseBtn; "
                          "HerbiResRepForm: grab btDoIt btCancel; ") + exports(QStringLiteral("herbicides"))}});
     const QString all = run.Lines.join(u'\n');
-    ASSERT_TRUE(run.Finished) << all.toStdString();
-    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("not available")), QStringList()) << all.toStdString();
+    ASSERT_TRUE(EndedCleanly(run));
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("could not be located")), QStringList()) << all.toStdString();
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ovPreviewForm: grab CloseBtn -> done")).size(), 1) << all.toStdString();
     const QString herbicides = PdfText(home.filePath(QStringLiteral("herbicides.pdf")));
@@ -116,10 +122,7 @@ TEST(CropIncomeJourney, CropMonitoringReportsFromTheCroppedAreasAndMultiClientMe
               QStringLiteral(" btDoIt btCancel; ovPreviewForm: grab CloseBtn; ovPreviewForm: grab CloseBtn; "
                              "PdkSelector3: grab btnCancel")}});
     const QString all = run.Lines.join(u'\n');
-    ASSERT_TRUE(run.Finished) << all.toStdString();
-    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("not available")), QStringList()) << all.toStdString();
+    ASSERT_TRUE(EndedCleanly(run));
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("could not be located")), QStringList()) << all.toStdString();
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: REP_CMON: grab btDoIt")).filter(QStringLiteral("-> done")).size(), 1)
         << all.toStdString();

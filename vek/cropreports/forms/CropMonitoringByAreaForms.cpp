@@ -24,6 +24,8 @@
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 using namespace CropMonitoringByArea;
 
 using ListingText::Bold;
@@ -76,6 +78,28 @@ void OwnBands(T_StdListingForm &F)
         b->SetEnabled(false);
     F.DisableBusinessUnitGroup();
     F.ColHead->SetHeight(1);
+}
+
+// A record's line (date, stage, item, reading, comment) and the notes band that ends an area.
+struct TRecordBands {
+    TQRBand *Row, *Notes;
+    TQRLabel *Date, *Stage, *Item, *Reading, *Comment;
+    TQRMemo *NotesText;
+};
+TRecordBands RecordBands(TQuickRep &QR, int CommentWidth, const QString &NotesTitle)
+{
+    TRecordBands b;
+    b.Row = Band(QR, QStringLiteral("info"), 16);
+    b.Date = Label(b.Row, QStringLiteral("lblDate"), QString(), 0, 1, 70);
+    b.Stage = Label(b.Row, QStringLiteral("lblStage"), QString(), 75, 1, 120);
+    b.Item = Label(b.Row, QStringLiteral("lblItem"), QString(), 200, 1, 140);
+    b.Reading = Label(b.Row, QStringLiteral("lblReading"), QString(), 345, 1, 60);
+    b.Reading->SetAlignment(taRightJustify);
+    b.Comment = Label(b.Row, QStringLiteral("lblComment"), QString(), 415, 1, CommentWidth);
+    b.Notes = Band(QR, QStringLiteral("grpNotes"), 40);
+    Label(b.Notes, QStringLiteral("lblNotes"), NotesTitle, 0, 3, 300, true);
+    b.NotesText = Memo(b.Notes);
+    return b;
 }
 
 const QString ReadingMask = QStringLiteral("#######0.0;-#######0.0 ;  ");
@@ -172,17 +196,10 @@ TAnnualCropSummaryRep3::TAnnualCropSummaryRep3() : T_StdListingForm(QStringLiter
           0, 2, 700, true);
     FSection = Band(QR, QStringLiteral("grpSection"), 20);
     FSectionTitle = Label(FSection, QStringLiteral("lblSection"), QString(), 0, 3, 200, true);
-    FRow = Band(QR, QStringLiteral("info"), 16);
-    FDate = Label(FRow, QStringLiteral("lblDate"), QString(), 0, 1, 70);
-    FStage = Label(FRow, QStringLiteral("lblStage"), QString(), 75, 1, 120);
-    FItem = Label(FRow, QStringLiteral("lblItem"), QString(), 200, 1, 140);
-    FReading = Label(FRow, QStringLiteral("lblReading"), QString(), 345, 1, 60);
-    FReading->SetAlignment(taRightJustify);
-    FComment = Label(FRow, QStringLiteral("lblComment"), QString(), 415, 1, 200);
+    TRecordBands bands = RecordBands(QR, 200, QStringLiteral("RECOMMENDATIONS/NOTES"));
+    std::tie(FRow, FDate, FStage, FItem, FReading, FComment, FNotes, FNotesText) =
+        std::tie(bands.Row, bands.Date, bands.Stage, bands.Item, bands.Reading, bands.Comment, bands.Notes, bands.NotesText);
     FInspection = Label(FRow, QStringLiteral("lblInspection"), QString(), 620, 1, 40);
-    FNotes = Band(QR, QStringLiteral("grpNotes"), 40);
-    Label(FNotes, QStringLiteral("lblNotes"), QStringLiteral("RECOMMENDATIONS/NOTES"), 0, 3, 250, true);
-    FNotesText = Memo(FNotes);
     QR.BandWriter = [this](TQuickRep *) { WriteBands(); };
 }
 
@@ -261,16 +278,9 @@ TAnnualCropSummaryRep2::TAnnualCropSummaryRep2() : T_StdListingForm(QStringLiter
                                                   {"Reading", 345}, {"Comments", 415}};
     for (const auto &[caption, left] : heads)
         Label(FColumns, QStringLiteral("lbl") + QString::fromLatin1(caption).remove(u' '), QLatin1String(caption), left, 20, 110, true);
-    FRow = Band(QR, QStringLiteral("info"), 16);
-    FDate = Label(FRow, QStringLiteral("lblDate"), QString(), 0, 1, 70);
-    FStage = Label(FRow, QStringLiteral("lblStage"), QString(), 75, 1, 120);
-    FItem = Label(FRow, QStringLiteral("lblItem"), QString(), 200, 1, 140);
-    FReading = Label(FRow, QStringLiteral("lblReading"), QString(), 345, 1, 60);
-    FReading->SetAlignment(taRightJustify);
-    FComment = Label(FRow, QStringLiteral("lblComment"), QString(), 415, 1, 250);
-    FNotes = Band(QR, QStringLiteral("grpNotes"), 40);
-    Label(FNotes, QStringLiteral("lblNotes"), QStringLiteral("OBSERVATIONS & RECOMMENDATIONS"), 0, 3, 300, true);
-    FNotesText = Memo(FNotes);
+    TRecordBands bands = RecordBands(QR, 250, QStringLiteral("OBSERVATIONS & RECOMMENDATIONS"));
+    std::tie(FRow, FDate, FStage, FItem, FReading, FComment, FNotes, FNotesText) =
+        std::tie(bands.Row, bands.Date, bands.Stage, bands.Item, bands.Reading, bands.Comment, bands.Notes, bands.NotesText);
     QR.BandWriter = [this](TQuickRep *) { WriteBands(); };
 }
 
