@@ -299,7 +299,6 @@ void TREP_PdkIncExp1::FormCreate()
         return;
     }
     BudgetID = Scafold::ReportBudgetID > 0 ? Scafold::ReportBudgetID : 0;
-    chkClientGrouping->setVisible(ProgramOptions::LastInputs().EnterpriseMode());
     if (BudgetID > 0)
         lblBudgetReport2->setText(PABR::GetPABRValue(QStringLiteral("PABRName"),
                                                      QStringLiteral(" (PABRID = %1) ").arg(BudgetID),
@@ -308,6 +307,13 @@ void TREP_PdkIncExp1::FormCreate()
     FillReportList();
     SelectReport::SelectorFilling = false;
     cbReportListChange();
+}
+
+void TREP_PdkIncExp1::FormShow()
+{
+    T_ReportSelector::FormShow();
+    // "Group by Business Unit" with the enterprise feature, outside the phenology timings.
+    chkClientGrouping->setVisible(Family != fPhenology && ProgramOptions::LastInputs().EnterpriseMode());
 }
 
 void TREP_PdkIncExp1::PrepareSelections(bool Reload, bool Refill)

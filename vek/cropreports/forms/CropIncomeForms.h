@@ -23,6 +23,7 @@ public:
     void FillReportList();
 
     void FormCreate() override;
+    void FormShow() override;
     void cbReportListChange() override;
     void btDoItClick() override;
     void PrepareSelections(bool Reload, bool Refill) override;

@@ -19,10 +19,12 @@
 #include "vek/reports/ReportSelections.h"
 #include "vek/reports/forms/StdReport.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QListWidget>
 
 using namespace CroppingFixture;
@@ -246,6 +248,7 @@ TEST_F(CropIncomeReportsTest, TheSelectorRunsEveryEntryOfBothFamiliesAndABudget)
         EXPECT_EQ(form->windowTitle(), family == fIncome ? QStringLiteral("Crop Income and Expenses Reports")
                                                          : QStringLiteral("Cropped Areas Reports"));
         ASSERT_EQ(form->cbReportList->count(), 6);
+        EXPECT_FALSE(form->chkClientGrouping->isVisibleTo(form.get()));
         SaveShot(form.get(), family == fIncome ? QStringLiteral("crop-income-selector.png")
                                                : QStringLiteral("crop-yields-selector.png"));
         for (int entry = 0; entry < form->cbReportList->count(); ++entry) {
@@ -264,10 +267,13 @@ TEST_F(CropIncomeReportsTest, TheSelectorRunsEveryEntryOfBothFamiliesAndABudget)
             EXPECT_FALSE(Recorder->Title.isEmpty());
         }
     }
-    // A budget: three yield entries, the paddock one titled with the budget.
+    // A budget: three yield entries, the paddock one titled with the budget; the enterprise's business units.
     Scafold::ReportBudgetID = BudgetID;
+    ProgramOptions::LastInputs().UseEnterprise = true;
+    const auto noEnterprise = qScopeGuard([] { ProgramOptions::LastInputs().UseEnterprise = false; });
     auto budget = T_ReportSelector::Create<TREP_PdkIncExp1>(fYields);
     budget->FormShow();
+    EXPECT_TRUE(budget->chkClientGrouping->isVisibleTo(budget.get()));
     ASSERT_EQ(budget->cbReportList->count(), 3);
     budget->cbReportList->setCurrentIndex(2);
     budget->cbReportListChange();
