@@ -365,12 +365,23 @@ QString MonitoringShort(const QString &Kinds, bool CroppedOnly, bool Zones)
                         QStringLiteral("CropSeasonNames.CropName"),
                         QStringLiteral("CropSeasonNames.Variety"),
                         QStringLiteral("CMonRecs.CropCode")};
-    if (Zones)
-        Rows << QStringLiteral("CMonRecs.ZoneMapID");
+    QStringList joined = {Pdk(QStringLiteral("CMonRecs")), Crop(QStringLiteral("CMonRecs")), BU(QStringLiteral("CMonRecs"))};
+    // Observations sum their readings; pests, diseases and weeds report the highest, and name their item's type
+    // for a caller's condition.
+    const bool observations = Kinds == QLatin1String("0");
+    if (!observations)
+        joined << QStringLiteral("LEFT JOIN TargetsList ON CMonRecs.ProblemID = TargetsList.ItemID");
+    Rows << QStringLiteral("PaddockList.FarmID") << QStringLiteral("CropSeasonNames.VarietyID");
+    if (Zones) {
+        Rows << QStringLiteral("CMonRecs.ZoneMapID") << QStringLiteral("PdkZones.PdkZoneName")
+             << QStringLiteral("PdkZones.PdkZoneID") << QStringLiteral("CMonRecs.PABRID")
+             << QStringLiteral("CMonRecs.Comment") << QStringLiteral("CMonRecs.Inspection")
+             << QStringLiteral("CMonRecs.ObservationCount") << QStringLiteral("CMonRecs.PestStageID AS PestStage");
+        joined << QStringLiteral("LEFT JOIN PdkZones ON CMonRecs.ZoneMapID = PdkZones.MapID");
+    }
     return Crosstab(
-        QStringLiteral("Sum(CMonRecs.Reading)"), Rows,
-        Joins(QStringLiteral("CMonRecs"),
-              {Pdk(QStringLiteral("CMonRecs")), Crop(QStringLiteral("CMonRecs")), BU(QStringLiteral("CMonRecs"))}),
+        observations ? QStringLiteral("Sum(CMonRecs.Reading)") : QStringLiteral("Max(CMonRecs.Reading)"), Rows,
+        Joins(QStringLiteral("CMonRecs"), joined),
         And(QStringLiteral("(CMonRecs.CmonType IN (%1))").arg(Kinds),
             CroppedOnly ? Cropped(QStringLiteral("CMonRecs")) : QString()),
         QStringLiteral("CMonRecs.ProblemID"));
@@ -762,8 +773,91 @@ QString YieldReps(const QString &Table, bool Budget)
     Columns << QStringLiteral("%1.CropCode").arg(Table) << QStringLiteral("%1.CropID").arg(Table)
             << QStringLiteral("%1.VarietyID").arg(Table) << QStringLiteral("%1.ClientID").arg(Table)
             << QStringLiteral("%1.PdkID").arg(Table) << QStringLiteral("PaddockList.FarmID");
+    // The yield reports' figures: costs, income and yield per area unit, each 0 on an area of 0.
+    const QString costs = QStringLiteral("(Nz(%1.FertCost, 0) + Nz(%1.ChemCost, 0) + Nz(%1.SeedCostsMain, 0) + "
+                                         "Nz(%1.InsCost, 0) + Nz(%1.FuelCosts, 0) + Nz(%1.ContractCosts, 0) + "
+                                         "Nz(%1.WorkCosts, 0) + Nz(%1.LabrCosts, 0) + Nz(%1.SundCost, 0) + "
+                                         "Nz(%1.IrriCost, 0) + Nz(%1.CarriedCosts, 0) + Nz(%1.Freight, 0) + "
+                                         "Nz(%1.Other1, 0) + Nz(%1.Other2, 0))")
+                              .arg(Table);
+    const QString income = QStringLiteral("(Nz(%1.AvgHarvPrice, 0) * Nz(%1.TotYield, 0))").arg(Table);
+    auto perArea = [&](const QString &Value, const QString &Name) {
+        return QStringLiteral("IIf(Nz(%1.Area, 0) > 0, %2 / %1.Area, 0) AS %3").arg(Table, Value, Name);
+    };
+    Columns << QStringLiteral("PaddockList.Pdk") << QStringLiteral("%1.[Year]").arg(Table)
+            << QStringLiteral("CropNames.CropName") << costs + QStringLiteral(" AS TotalCosts")
+            << QStringLiteral("%1.TotYield").arg(Table) << QStringLiteral("%1.AvgHarvPrice AS Price").arg(Table)
+            << perArea(costs, QStringLiteral("CostsPerHa")) << income + QStringLiteral(" AS Income")
+            << perArea(income, QStringLiteral("GrossPerHa"))
+            << perArea(QStringLiteral("(%1 - %2)").arg(income, costs), QStringLiteral("NetPerHa"))
+            << perArea(QStringLiteral("Nz(%1.TotYield, 0)").arg(Table), QStringLiteral("Yld_Ha"))
+            << QStringLiteral("HarvU.LongUnit AS HarvestUnit") << QStringLiteral("PerU.Unit AS HarvestedPer");
+    J << QStringLiteral("LEFT JOIN Units AS HarvU ON CropNames.HarvestUnit = HarvU.UnitID")
+      << QStringLiteral("LEFT JOIN Units AS PerU ON CropNames.HarvestUnitPer = PerU.UnitID");
     return Select(Columns, Joins(Table, J), QString(),
                   QStringLiteral("PaddockList.Farm, PaddockList.Pdk, %1.[Year], %1.CropCode").arg(Table));
+}
+
+// Sowing records of main crops with their crop; the actual ones with the crop's yield per area.
+QString SowingRecs(bool Budget)
+{
+    const QString stats = Budget ? QStringLiteral("CropStats_Budget") : QStringLiteral("CropStats");
+    QStringList columns = {QStringLiteral("CropRecs.ClientID"), QStringLiteral("PaddockList.Farm"),
+                           QStringLiteral("PaddockList.FarmID"), QStringLiteral("PaddockList.Pdk"),
+                           QStringLiteral("CropRecs.PdkID"), QStringLiteral("CropRecs.[Year]"),
+                           QStringLiteral("CropRecs.CropCode"), QStringLiteral("CropNames.CropName"),
+                           QStringLiteral("CropVarieties.Variety"), QStringLiteral("CropRecs.TheDate"),
+                           QStringLiteral("CropRecs.Area"), QStringLiteral("CropRecs.SowRate AS Rate"),
+                           QStringLiteral("CropRecs.SowDepth"), QStringLiteral("CropRecs.Rowspacing"),
+                           QStringLiteral("CropRecs.TotCst"), QStringLiteral("CropRecs.PABRID"),
+                           QStringLiteral("CropRecs.JobNo")};
+    QString on = QStringLiteral("(CropRecs.PdkID = %1.PdkID) AND (CropRecs.[Year] = %1.[Year]) AND "
+                                "(CropRecs.CropCode = %1.CropCode)").arg(stats);
+    if (Budget) {
+        columns.prepend(QStringLiteral("PABR.Description AS Budget"));
+        on += QStringLiteral(" AND (CropRecs.PABRID = CropStats_Budget.BudgetID)");
+    } else {
+        columns << QStringLiteral("IIf(Nz(CropStats.Area, 0) > 0, Nz(CropStats.TotYield, 0) / CropStats.Area, 0) AS Yield")
+                << QStringLiteral("CropStats.TotYield");
+    }
+    // The crop rows without a plan column of their own, so that a plan condition on PABRID names the record's.
+    const QString crops = QStringLiteral("(SELECT %1.PdkID, %1.[Year], %1.CropCode, %1.CropID, %1.VarietyID, %1.Area, "
+                                         "%1.TotYield, %1.BudgetID FROM %1) AS %1")
+                              .arg(stats);
+    QStringList joined = {Pdk(QStringLiteral("CropRecs")), QStringLiteral("INNER JOIN %1 ON %2").arg(crops, on),
+                          QStringLiteral("LEFT JOIN CropVarieties ON %1.VarietyID = CropVarieties.VarietyID").arg(stats),
+                          QStringLiteral("LEFT JOIN CropNames ON %1.CropID = CropNames.CropID").arg(stats)};
+    if (Budget)
+        joined << QStringLiteral("LEFT JOIN PABR ON CropRecs.PABRID = PABR.PABRID");
+    return Select(columns, Joins(QStringLiteral("CropRecs"), joined),
+                  Budget ? QStringLiteral("(CropRecs.MainCrop <> 0) AND (CropRecs.PABRID > 0)")
+                         : QStringLiteral("CropRecs.MainCrop <> 0"),
+                  QStringLiteral("CropRecs.TheDate, PaddockList.Farm, PaddockList.Pdk"));
+}
+
+// Sundry records with the crop of their paddock, season and crop code (crop rows without a plan column of their
+// own); the join's crop code condition is the one a budget's rewrite extends.
+QString SundryRecs()
+{
+    return Select(
+        {QStringLiteral("SundRecs.ClientID"), QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.FarmID"),
+         QStringLiteral("PaddockList.Pdk"), QStringLiteral("SundRecs.PdkID"), QStringLiteral("SundRecs.[Year]"),
+         QStringLiteral("CropVarieties.Variety"), QStringLiteral("Consumables.Consumable AS Item"),
+         QStringLiteral("SundRecs.Area"), QStringLiteral("SundRecs.TheDate"), QStringLiteral("SundRecs.Quantity"),
+         QStringLiteral("SundRecs.Cost"), QStringLiteral("SundRecs.TotCst"),
+         QStringLiteral("IIf(Nz(SundRecs.Area, 0) > 0, Nz(SundRecs.TotCst, 0) / SundRecs.Area, 0) AS CostPerHa"),
+         QStringLiteral("Units.Unit"), QStringLiteral("CropNames.CropName"), QStringLiteral("PaddockList.AArea"),
+         QStringLiteral("SundRecs.CropCode"), QStringLiteral("SundRecs.JobNo"), QStringLiteral("SundRecs.PABRID")},
+        Joins(QStringLiteral("SundRecs"),
+              {Pdk(QStringLiteral("SundRecs")), QStringLiteral("LEFT JOIN Consumables ON SundRecs.ConID = Consumables.ConID"),
+               QStringLiteral("LEFT JOIN (SELECT CropStats.PdkID, CropStats.[Year], CropStats.CropCode, CropStats.CropID, "
+                              "CropStats.VarietyID, CropStats.BudgetID FROM CropStats) AS CropStats ON (SundRecs.PdkID = "
+                              "CropStats.PdkID) AND (SundRecs.[Year] = CropStats.[Year]) AND (SundRecs.CropCode = "
+                              "CropStats.CropCode)"),
+               QStringLiteral("LEFT JOIN CropVarieties ON CropStats.VarietyID = CropVarieties.VarietyID"),
+               QStringLiteral("LEFT JOIN Units ON Consumables.UnitID = Units.UnitID"),
+               QStringLiteral("LEFT JOIN CropNames ON CropStats.CropID = CropNames.CropID")}),
+        QString(), QStringLiteral("SundRecs.TheDate, PaddockList.Farm, PaddockList.Pdk"));
 }
 
 QString ConsumableList(const QString &Title, const QString &Types, const QStringList &Own)
@@ -900,16 +994,8 @@ const TStatements &BrowseStatements()
         Add("Machines", QStringLiteral("select * from WorkList where (manual = 0)"));
         Add("FPYStats", PaddockMargins(QStringLiteral("FPYStatsBrowse"), false));
         Add("FPYStatsPerHa", PaddockMargins(QStringLiteral("FPYStatsBrowse"), false));
-        Add("CmonRecsAll",
-            Records(QStringLiteral("CMonRecs"),
-                    {QStringLiteral("CMonRecs.CmonType AS [Monitoring Type]"),
-                     QStringLiteral("IIf(CMonRecs.CmonType = 0, CMonItemsMaster.Item, TargetsList.ItemName) AS Item"),
-                     QStringLiteral("GrowthStagesMaster.Stage AS [Growth Stage]"), QStringLiteral("CMonRecs.Reading"),
-                     QStringLiteral("CMonRecs.Comment")},
-                    {QStringLiteral("LEFT JOIN CMonItemsMaster ON CMonRecs.ProblemID = CMonItemsMaster.ItemID"),
-                     QStringLiteral("LEFT JOIN TargetsList ON CMonRecs.ProblemID = TargetsList.ItemID"),
-                     QStringLiteral("LEFT JOIN GrowthStagesMaster ON CMonRecs.GrowthID = GrowthStagesMaster.GrowthID")},
-                    QString()));
+        // The crop monitoring records of every kind with their names; a caller adds the kind's condition.
+        Add("CmonRecsAll", QStringLiteral("select CombinedCmonrecs.* from CombinedCmonrecs"));
         Add("LocalCropsInUse", CropsInUse(QString()));
         Add("FertBlendRecs",
             Records(QStringLiteral("FertRecs"),
@@ -1246,14 +1332,10 @@ const TStatements &BrowseStatements()
             QStringLiteral("SELECT * FROM CropStats_BudgetBrowse ORDER BY Budget, Farm, Paddock, Season"));
         Add("FPYStats_Budget", PaddockMargins(QStringLiteral("FPYStats_BudgetBrowse"), true));
         Add("WeatherStations", QStringLiteral("SELECT * FROM WeatherStationsBrowse ORDER BY Gauge"));
-        Add("CropRecs_Budget",
-            Records(QStringLiteral("CropRecs"),
-                    {QStringLiteral("PABR.Description AS Budget"), QStringLiteral("CropRecs.Area"),
-                     QStringLiteral("CropRecs.SowRate"), QStringLiteral("CropRecs.TotCst AS [Total Cost]")},
-                    {QStringLiteral("INNER JOIN PABR ON CropRecs.PABRID = PABR.PABRID")},
-                    QStringLiteral("CropRecs.PABRID > 0"),
-                    QStringLiteral("PABR.Description, CropRecs.TheDate, PaddockList.Farm, PaddockList.Pdk")));
+        Add("CropRecs_Budget", SowingRecs(true));
         Add("CropYieldReps_Budget", YieldReps(QStringLiteral("CropStats_Budget"), true));
+        Add("CropRecs", SowingRecs(false));
+        Add("SundRecs", SundryRecs());
         Add("Acquirers", QStringLiteral("SELECT * FROM AcquirersBrowse"));
         Add("SoilAndLeafData", SoilOrLeafData(Soil) + QStringLiteral(" UNION ALL ") + SoilOrLeafData(Leaf) +
                                    QStringLiteral(" ORDER BY 1, 2, 4, 7, 8, 9, 15, 14"));
@@ -1830,7 +1912,6 @@ QString RecordBrowseSQL(const QString &Name)
 {
     static const QHash<QString, QString> Records = {
         {QStringLiteral("irrirecs"), QStringLiteral("IrriRecs")},
-        {QStringLiteral("sundrecs"), QStringLiteral("SundRecs")},   {QStringLiteral("croprecs"), QStringLiteral("CropRecs")},
         {QStringLiteral("chemrecs"), QStringLiteral("ChemRecs")},
         {QStringLiteral("workrecs"), QStringLiteral("MachRecs")},   {QStringLiteral("manualworkrecs"), QStringLiteral("ManuRecs")}};
     static const QHash<QString, QString> CroppedRecords = {

@@ -76,6 +76,7 @@ void Register(const TScreenRegistrar &Register)
     Registry::Entry<MultiClientCommands::TMultiClientCommandHooks>().ShowContractGrowerReport = [] {
         ContractGrower::ShowContractGrowerReportSelection();
     };
+    RegisterIncomeAndMonitoringReports(Register);
 }
 
 } // namespace CropReportsForms

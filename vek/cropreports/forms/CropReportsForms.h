@@ -16,5 +16,8 @@ using TScreenRegistrar =
 // paddock, season, crop report), "ShowBudgetSummaryTimingsReport" (budget), "ShowProductsConsumedReport" (budget,
 // kind, budget name); fills the crop report hooks' paddock summary and products consumed.
 void Register(const TScreenRegistrar &Register);
+// "ShowCropGrossMarginReports", "ShowCropYieldReports", "ShowSundryReports" (by crops),
+// "ShowHerbicideResistanceReports" (mode) and the crop monitoring reports.
+void RegisterIncomeAndMonitoringReports(const TScreenRegistrar &Register);
 
 } // namespace CropReportsForms

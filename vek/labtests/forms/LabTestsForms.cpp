@@ -54,6 +54,7 @@ void Register(const TScreenRegistrar &Register)
              [](const QVariantList &) { return QVariant(SoilTypesForms::AddSoilType()); });
     Register(QStringLiteral("ShowSoilTypesList"),
              [](const QVariantList &) { return QVariant(SoilTypesForms::ShowSoilTypesList()); });
+    RegisterTestResultsReports(Register);
 }
 
 } // namespace LabTestsForms

@@ -172,11 +172,8 @@ void Register(const TScreenRegistrar &Register)
         BudgetedMonthly::ShowBudgetConsumablesPerMonth(Args.value(0).toInt());
         return QVariant();
     });
-    // The main menu's herbicide resistance graph options (its argument is the graph kind, the one there is).
-    Register(QStringLiteral("ShowHerbicideResistanceReports"), [](const QVariantList &) {
-        HerbResGraph::ShowHerbicideResistanceGraphOptions();
-        return QVariant();
-    });
+    // The herbicide resistance graph options are reached through the graph chooser; the menu's herbicide
+    // resistance report is the crop reports' group hits selector.
     // The paddock/season view's budget irrigation against the actual records: budget, paddock.
     Register(QStringLiteral("ShowBudgetIrrigationGraph"), [](const QVariantList &Args) {
         IrriGraph::ShowBudgetIrrigationGraph(Args.value(0).toInt(), Args.value(1).toInt());
