@@ -118,7 +118,6 @@ const TLeftEmpty kFilledLater[] = {
     {"CropReportHooks::THooks::ShowBarleyQAReport", "issue 124"},
     {"CropReportHooks::THooks::ShowFoodQAReport", "issue 124"},
     {"ShowCroppedAreasQAReport", "issue 124"},
-    {"ShowIrrigationReports", "issue 124"},
     {"ShowMapReports", "issue 125"},
     {"ShowOrchardLayoutReport", "issue 125"},
     {"ShowPADReports", "issue 125"},

@@ -5,6 +5,7 @@
 #include "vek/clients/forms/MultiClientCommands.h"
 #include "vek/cropreports/forms/ContractGrower.h"
 #include "vek/cropreports/forms/FertiliserReportForms.h"
+#include "vek/cropreports/forms/IrrigationReportForms.h"
 #include "vek/cropreports/forms/NutrientAuditForms.h"
 #include "vek/cropreports/forms/PaddockSummary.h"
 #include "vek/cropreports/forms/OpsFinancialSummary.h"
@@ -64,6 +65,11 @@ void Register(const TScreenRegistrar &Register)
     // "&Fertiliser Reports..." of the crop (true) and paddock (false) report menus.
     Register(QStringLiteral("ShowFertiliserReports"), [](const QVariantList &Args) {
         FertiliserReportForms::ShowFertiliserReports(Args.value(0).toBool());
+        return QVariant();
+    });
+    // "&Irrigation Reports..." of the crop (true) and paddock (false) report menus.
+    Register(QStringLiteral("ShowIrrigationReports"), [](const QVariantList &Args) {
+        IrrigationReportForms::ShowIrrigationReports(Args.value(0).toBool());
         return QVariant();
     });
     // The multi-client menu's paddock summary and products consumed of the chosen paddocks.
