@@ -74,6 +74,7 @@ TIrriRepsForm::TIrriRepsForm(bool ByCrops, QWidget *Parent) : T_ReportSelector(P
     setObjectName(QStringLiteral("IrriRepsForm"));
     setWindowTitle(QStringLiteral("Irrigation Reports"));
     grpSelect_1->setTitle(QStringLiteral("Step &2 :Water Sources Selection "));
+    grpSelect_2->setTitle(QStringLiteral("Step &3 : Paddock Selection"));
 }
 
 void TIrriRepsForm::FormCreate()
@@ -240,6 +241,7 @@ TCropIrriRepForm2::TCropIrriRepForm2()
         TQRLabel *heading = AddLabel(ColHead, QStringLiteral("lbl") + QString::fromLatin1(c.Caption).remove(u' ').remove(u'.'),
                                      QLatin1String(c.Caption), c.Left, 3, c.Width);
         heading->SetWordWrap(true);
+        heading->SetHeight(28);
         Bold(heading);
         if (c.Right)
             heading->SetAlignment(taRightJustify);
