@@ -12,29 +12,16 @@
 
 namespace {
 
-QString PdfText(const QString &Pdf)
-{
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Pdf, QStringLiteral("-")});
-    return text.waitForFinished(30000) ? QString::fromUtf8(text.readAllStandardOutput()) : QString();
-}
-
-// A blank, ";" and "%" in a scripted text are written %20, %3B and %25.
-QString Scripted(QString Text)
-{
-    return Text.replace(u'%', QStringLiteral("%25")).replace(u' ', QStringLiteral("%20")).replace(u';', QStringLiteral("%3B"));
-}
-
 TEST(IrrigationReportsJourney, BothMenusPreviewTheVolumesInTheReportUnitAndTheRainfall)
 {
     QTemporaryDir home;
     const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
     auto exports = [&](const QString &Name) -> QString {
         return QStringLiteral("ovPreviewForm: grab ExportBtn CloseBtn; ExportReportDialog: fileNameEdit=") +
-               Scripted(home.filePath(Name + QStringLiteral(".pdf"))) + QStringLiteral(" buttonBox");
+               ScriptedText(home.filePath(Name + QStringLiteral(".pdf"))) + QStringLiteral(" buttonBox");
     };
     auto selector = [&](const QString &Second, const QString &Prefix) -> QString {
-        return QStringLiteral("IrriRepsForm: grab btDoIt cbReportList=") + Scripted(Second) +
+        return QStringLiteral("IrriRepsForm: grab btDoIt cbReportList=") + ScriptedText(Second) +
                QStringLiteral(" btDoIt btCancel; ") + exports(Prefix + QStringLiteral("-histories")) +
                QStringLiteral("; ") + exports(Prefix + QStringLiteral("-second"));
     };
@@ -62,7 +49,7 @@ TEST(IrrigationReportsJourney, BothMenusPreviewTheVolumesInTheReportUnitAndTheRa
         {"crops-second", "Crop Irrigation Plus Effective Rainfall Report : Listed by Crops", {"River Pump", "Top Ridge", "12", "6"}},
     };
     for (const auto &r : reports) {
-        const QString page = PdfText(home.filePath(QLatin1String(r.File) + QStringLiteral(".pdf")));
+        const QString page = PdfLayoutText(home.filePath(QLatin1String(r.File) + QStringLiteral(".pdf")));
         ASSERT_FALSE(page.isEmpty()) << r.File << "\n" << all.toStdString();
         EXPECT_TRUE(page.contains(QLatin1String(r.Title))) << r.File << "\n" << page.left(3000).toStdString();
         for (const QString &text : r.Texts)

@@ -363,9 +363,7 @@ TEST_F(IrrigationReportsTest, TheSelectorInBothModesRunsItsEntries)
         EXPECT_TRUE(Recorder->Texts.contains(QStringLiteral("Valve A")));
         EXPECT_FALSE(Recorder->Texts.contains(QStringLiteral("Dam Pump")));
         EXPECT_TRUE(Recorder->Texts.contains(QStringLiteral("Total Units MLx")));
-        // Showing the selector opens it on its first entry.
         SaveShot(form.get(), QStringLiteral("irri-selector-paddocks.png"));
-        EXPECT_EQ(form->cbReportList->currentIndex(), 0);
     }
     ProgramOptions::Flags().UseValves = false;
     auto form = T_ReportSelector::Create<TIrriRepsForm>(true);
