@@ -116,8 +116,6 @@ const TLeftEmpty kFilledLater[] = {
     {"PadView::TDiaryServices::ViewJob", "issue 122"},
     {"ShowDiaryJobDetails", "issue 122"},
     {"CropReportHooks::THooks::ShowBarleyQAReport", "issue 124"},
-    {"CropReportHooks::THooks::ShowFoodQAReport", "issue 124"},
-    {"ShowCroppedAreasQAReport", "issue 124"},
     {"ShowMapReports", "issue 125"},
     {"ShowOrchardLayoutReport", "issue 125"},
     {"ShowPADReports", "issue 125"},

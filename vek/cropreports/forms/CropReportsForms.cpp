@@ -5,6 +5,7 @@
 #include "vek/clients/forms/MultiClientCommands.h"
 #include "vek/cropreports/forms/ContractGrower.h"
 #include "vek/cropreports/forms/FertiliserReportForms.h"
+#include "vek/cropreports/forms/FoodQAReport.h"
 #include "vek/cropreports/forms/IrrigationReportForms.h"
 #include "vek/cropreports/forms/NutrientAuditForms.h"
 #include "vek/cropreports/forms/PaddockSummary.h"
@@ -67,6 +68,19 @@ void Register(const TScreenRegistrar &Register)
         FertiliserReportForms::ShowFertiliserReports(Args.value(0).toBool());
         return QVariant();
     });
+    // The paddock selector's "&Food Crop QA Report...".
+    Registry::Entry<CropReportHooks::THooks>().ShowFoodQAReport =
+        [](TStringList &Areas, bool Rainfall, bool CropMonitoring, bool ManualTasks, bool AllMachinery,
+           bool SeasonNotes, bool Combined) {
+            FoodQA::TOptions options;
+            options.Rainfall = Rainfall;
+            options.CropMonitoring = CropMonitoring;
+            options.ManualTasks = ManualTasks;
+            options.AllMachinery = AllMachinery;
+            options.SeasonNotes = SeasonNotes;
+            options.Combined = Combined;
+            FoodQAReport::ShowFoodQualityAssuranceReport(Areas, options);
+        };
     // "&Irrigation Reports..." of the crop (true) and paddock (false) report menus.
     Register(QStringLiteral("ShowIrrigationReports"), [](const QVariantList &Args) {
         IrrigationReportForms::ShowIrrigationReports(Args.value(0).toBool());
