@@ -42,28 +42,6 @@ QString Machinery(const QString &Operations)
         .arg(RecordColumns(QStringLiteral("MachRecs")), Operations);
 }
 
-QString Fertilisers()
-{
-    return QStringLiteral("SELECT %1, Consumables.Consumable AS Item, FertRecs.Rate, Units.Unit AS Unit, "
-                          "JobMachRecs.Method FROM (((FertRecs INNER JOIN PaddockList ON FertRecs.PdkID = "
-                          "PaddockList.PdkID) LEFT JOIN Consumables ON FertRecs.ConID = Consumables.ConID) LEFT JOIN "
-                          "Units ON Consumables.ApplUnits = Units.UnitID) %2")
-        .arg(RecordColumns(QStringLiteral("FertRecs")), JobMethod(QStringLiteral("FertRecs")));
-}
-
-// Chemicals of the types listed, each with its first target by name.
-QString Chemicals(const QString &Types)
-{
-    return QStringLiteral("SELECT %1, ChemRecs.ChemRecsKey, Consumables.Consumable AS Item, ChemRecs.Rate, Units.Unit "
-                          "AS Unit, (SELECT Min(TargetsList.ItemName) FROM ChemRecsTgt INNER JOIN TargetsList ON "
-                          "ChemRecsTgt.TargetID = TargetsList.ItemID WHERE ChemRecsTgt.ChemRecsKey = "
-                          "ChemRecs.ChemRecsKey) AS Target, JobMachRecs.Method FROM (((ChemRecs INNER JOIN PaddockList "
-                          "ON ChemRecs.PdkID = PaddockList.PdkID) LEFT JOIN Consumables ON ChemRecs.ConID = "
-                          "Consumables.ConID) LEFT JOIN Units ON Consumables.ApplUnits = Units.UnitID) %2 WHERE "
-                          "Consumables.ChemType IN (%3)")
-        .arg(RecordColumns(QStringLiteral("ChemRecs")), JobMethod(QStringLiteral("ChemRecs")), Types);
-}
-
 // Observations (kind 0) named from the monitoring items, pests and weeds (1, 2) from the targets.
 QString Monitoring()
 {
@@ -124,6 +102,32 @@ QString WithAreaUnit(const QString &Value)
 
 } // namespace
 
+QString FertiliserSQL()
+{
+    return QStringLiteral("SELECT %1, Consumables.Consumable AS Item, FertRecs.Rate, Units.Unit AS Unit, "
+                          "JobMachRecs.Method FROM (((FertRecs INNER JOIN PaddockList ON FertRecs.PdkID = "
+                          "PaddockList.PdkID) LEFT JOIN Consumables ON FertRecs.ConID = Consumables.ConID) LEFT JOIN "
+                          "Units ON Consumables.ApplUnits = Units.UnitID) %2")
+        .arg(RecordColumns(QStringLiteral("FertRecs")), JobMethod(QStringLiteral("FertRecs")));
+}
+
+QString ChemicalSQL(const QString &Condition)
+{
+    return QStringLiteral("SELECT %1, ChemRecs.ChemRecsKey, Consumables.Consumable AS Item, ChemRecs.Rate, Units.Unit "
+                          "AS Unit, (SELECT Min(TargetsList.ItemName) FROM ChemRecsTgt INNER JOIN TargetsList ON "
+                          "ChemRecsTgt.TargetID = TargetsList.ItemID WHERE ChemRecsTgt.ChemRecsKey = "
+                          "ChemRecs.ChemRecsKey) AS Target, JobMachRecs.Method FROM (((ChemRecs INNER JOIN PaddockList "
+                          "ON ChemRecs.PdkID = PaddockList.PdkID) LEFT JOIN Consumables ON ChemRecs.ConID = "
+                          "Consumables.ConID) LEFT JOIN Units ON Consumables.ApplUnits = Units.UnitID) %2 WHERE "
+                          "%3")
+        .arg(RecordColumns(QStringLiteral("ChemRecs")), JobMethod(QStringLiteral("ChemRecs")), Condition);
+}
+
+TSqlData MakeSection(const QString &Table, int OperationID, const QString &Title, const QString &SQL)
+{
+    return Section(Table, OperationID, Title, SQL);
+}
+
 std::vector<TSqlData> BuildSections(const TOptions &Options)
 {
     const QString mach = QStringLiteral("Machrecs"), chem = QStringLiteral("Chemrecs");
@@ -132,7 +136,7 @@ std::vector<TSqlData> BuildSections(const TOptions &Options)
                         Machinery(QStringLiteral("WorkList.MachOpID IN (1, 3, 4, 6, 10, 12)"))));
     s.push_back(Section(mach, 1152, QStringLiteral("Planting and Seeding Operations"),
                         Machinery(QStringLiteral("WorkList.MachOpID = 7"))));
-    s.push_back(Section(QStringLiteral("Fertrecs"), 1145, QString(), Fertilisers()));
+    s.push_back(Section(QStringLiteral("Fertrecs"), 1145, QString(), FertiliserSQL()));
     if (Options.CropMonitoring)
         s.push_back(Section(QStringLiteral("Cmonrecs"), 1148, QStringLiteral("Crop Monitoring and Observations"),
                             Monitoring()));
@@ -142,7 +146,8 @@ std::vector<TSqlData> BuildSections(const TOptions &Options)
                      {"Regulators", "'R'"},     {"Defoliants", "'D'"},  {"Fungicides", "'F'"},
                      {"Wetters and Oils", "'W', 'A', 'O'"}};
     for (const auto &c : chemicals)
-        s.push_back(Section(chem, 1143, QLatin1String(c.Title), Chemicals(QLatin1String(c.Types))));
+        s.push_back(Section(chem, 1143, QLatin1String(c.Title),
+                            ChemicalSQL(QStringLiteral("Consumables.ChemType IN (%1)").arg(QLatin1String(c.Types)))));
     s.push_back(Section(mach, 1152, QStringLiteral("Harvest Operations"),
                         Machinery(QStringLiteral("WorkList.MachOpID IN (2, 9, 11)"))));
     if (Options.AllMachinery)

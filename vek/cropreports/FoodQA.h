@@ -27,6 +27,13 @@ struct TOptions {
          ManualTasks = false;
 };
 
+// The fertiliser records with their item, rate, application unit and the job's machinery methods; the chemical
+// records (of the condition on Consumables) with their first target by name as well.
+QString FertiliserSQL();
+QString ChemicalSQL(const QString &Condition);
+// A section of the record table and operation (the title the operation's name when empty), actual records only.
+TSqlData MakeSection(const QString &Table, int OperationID, const QString &Title, const QString &SQL);
+
 // The sections in print order; crop monitoring, the other machinery and manual tasks by their options.
 std::vector<TSqlData> BuildSections(const TOptions &Options);
 

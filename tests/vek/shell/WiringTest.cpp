@@ -115,7 +115,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowDLWGReport", "issue 112"},
     {"PadView::TDiaryServices::ViewJob", "issue 122"},
     {"ShowDiaryJobDetails", "issue 122"},
-    {"CropReportHooks::THooks::ShowBarleyQAReport", "issue 124"},
     {"ShowMapReports", "issue 125"},
     {"ShowOrchardLayoutReport", "issue 125"},
     {"ShowPADReports", "issue 125"},

@@ -1,6 +1,7 @@
 #include "vek/cropreports/forms/CropReportsForms.h"
 
 #include "vek/cropreports/forms/AnnualSummarySelector.h"
+#include "vek/cropreports/forms/BarleyQAReport.h"
 #include "vek/cropreports/forms/ChemSelector.h"
 #include "vek/clients/forms/MultiClientCommands.h"
 #include "vek/cropreports/forms/ContractGrower.h"
@@ -81,6 +82,10 @@ void Register(const TScreenRegistrar &Register)
             options.Combined = Combined;
             FoodQAReport::ShowFoodQualityAssuranceReport(Areas, options);
         };
+    // The paddock selector's "Barley QA Report...".
+    Registry::Entry<CropReportHooks::THooks>().ShowBarleyQAReport = [](TStringList &Areas) {
+        BarleyQAReport::ShowQXRBarleyQAReport(Areas);
+    };
     // "&Irrigation Reports..." of the crop (true) and paddock (false) report menus.
     Register(QStringLiteral("ShowIrrigationReports"), [](const QVariantList &Args) {
         IrrigationReportForms::ShowIrrigationReports(Args.value(0).toBool());
