@@ -162,6 +162,8 @@ TEST_F(BarleyQAReportTest, TheRecordPrintsEachAreaAndClearsWhatTheAreaBeforeShow
                              "Herbicides", "Herb H", "Grain Treatments", "Grain Guard", "Fumigated", "6. WEATHER RECORDS",
                              "NR", "7. HARVEST", "8. GENERAL COMMENTS", "I hereby certify", "SIGNED"})
         EXPECT_TRUE(top.contains(QLatin1String(text))) << text << "\n" << top.toStdString();
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 50),
+                                           QStringLiteral("barley-qa-record-page.png"), 0.01));
     // The section's title and the headings once.
     EXPECT_EQ(top.count(QLatin1String("Date Applied")), 1);
     EXPECT_EQ(top.count(QLatin1String("Other Chemicals")), 1);

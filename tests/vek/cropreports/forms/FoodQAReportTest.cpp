@@ -264,6 +264,8 @@ TEST_F(FoodQAReportTest, EachAreaPrintsOnItsOwnPageWithItsSectionsAndCharts)
                              "Disc plough", "Plant count", "Reading or Count", "Season Notes:", "Wet winter"})
         EXPECT_TRUE(top.contains(QLatin1String(text))) << text << "\n" << top.toStdString();
     EXPECT_FALSE(top.contains(QLatin1String("Header")));
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 50),
+                                           QStringLiteral("food-qa-crop-page.png"), 0.01));
     EXPECT_TRUE(creek.contains(QLatin1String("Harvest Operations")) && creek.contains(QLatin1String("Header")));
     EXPECT_FALSE(creek.contains(QLatin1String("Herbicides")));
     for (const QString &page : {top, vines, creek})

@@ -246,8 +246,12 @@ TEST_F(IrrigationReportsTest, TheHeadingsNameTheUnitAndMarrickShowsVolumePerArea
     const QString farm = QueryRows(QStringLiteral("SELECT Farm FROM Farms WHERE FarmID = 1")).value(0);
     auto form = T_ReportSelector::Create<TIrriRepsForm>(false);
     form->FormShow();
+    Recorder->PdfFile = QDir(Dir()).filePath(QStringLiteral("irrigation.pdf"));
     form->btDoItClick();
     ASSERT_EQ(Recorder->Calls, 1);
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 50),
+                                           QStringLiteral("irrigation-histories-by-paddock.png"), 0.01));
+    Recorder->PdfFile.clear();
     EXPECT_TRUE(Recorder->Title.startsWith(QLatin1String("Irrigation Histories : Grouped by Paddocks")))
         << Recorder->Title.toStdString();
     EXPECT_TRUE(Recorder->Texts.contains(QStringLiteral("Total Units MLx"))) << Recorder->Texts.join('|').toStdString();
