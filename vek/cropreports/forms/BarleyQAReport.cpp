@@ -1,5 +1,7 @@
 #include "vek/cropreports/forms/BarleyQAReport.h"
 
+#include "vek/cropreports/forms/QAWalk.h"
+
 #include "lib/ovdata/ovData.h"
 #include "platform/rtl/Classes.h"
 #include "vek/base/Errors.h"
@@ -51,20 +53,7 @@ TQRLabel *Boxed(TQRLabel *L)
 
 TAnnualCropSummaryRep4::TAnnualCropSummaryRep4() : T_StdListingForm(QStringLiteral("QXR Barley Quality Assurance Report"))
 {
-    QR.SetDataSet(nullptr);
-    for (TQRCustomBand *b : {static_cast<TQRCustomBand *>(Title), static_cast<TQRCustomBand *>(ColHead),
-                             static_cast<TQRCustomBand *>(Details), static_cast<TQRCustomBand *>(PdkFooter),
-                             static_cast<TQRCustomBand *>(Footer), static_cast<TQRCustomBand *>(Summary),
-                             static_cast<TQRCustomBand *>(QRGroup2), static_cast<TQRCustomBand *>(PdkGroup),
-                             static_cast<TQRCustomBand *>(ProjectFooter)})
-        b->SetEnabled(false);
-    DisableBusinessUnitGroup();
-    PageHeaderBand->SetHeight(48);
-    TQRLabel *title = AddLabel(PageHeaderBand, QStringLiteral("lblReportTitle"), Caption(), 0, 22, 600);
-    QFont big = title->Font();
-    big.setBold(true);
-    big.setPointSize(12);
-    title->SetFont(big);
+    QAWalk::UseOwnBands(*this);
     // A caption and its value in a band.
     const auto value = [this](TQRCustomBand *Band, const QString &Caption, int Left, int Top, int Width) {
         AddLabel(Band, QStringLiteral("cap%1").arg(Values.size()), Caption, Left, Top, 115);
@@ -247,18 +236,8 @@ void TAnnualCropSummaryRep4::WriteBands()
 void TAnnualCropSummaryRep4::PrintSection(const TSqlData &Section, const TArea &Area, bool &HeadingsPrinted)
 {
     TovQuery qry;
-    qry.SetDatabaseName(dbUtil::CurrentDataAlias);
-    try {
-        qry.SetSQL(FoodQA::SectionSQL(Section, Area));
-        qry.SetFilter(FoodQA::SectionFilter(Area));
-        qry.SetFiltered(true);
-        qry.Open();
-    } catch (...) {
-        Global::ResetBusyCursor();
-        Errors::ShowErrorTrapDataSet(std::current_exception(), &qry,
-                                     Section.OperationName + QStringLiteral(" : ") + Section.Title);
+    if (!QAWalk::OpenSection(qry, Section, Area, true, Section.OperationName + QStringLiteral(" : ") + Section.Title))
         return;
-    }
     if (qry.IsEmpty())
         return;
     // The column headings once per area, above its first section with lines.
@@ -284,16 +263,10 @@ void TAnnualCropSummaryRep4::PrintLine(TovQuery &Qry, const TSqlData &Section)
     lbloptype->SetCaption(first ? Section.Title : QString());
     FLastTitle = Section.Title;
     info->Frame().DrawTop = first;
-    if (TField *date = Qry.FindField(QStringLiteral("TheDate")); date && !date->IsNull())
-        lblDate->SetCaption(SysUtils::FormatDateTime(SysUtils::FormatSettings().ShortDateFormat, date->AsDateTime()));
+    lblDate->SetCaption(QAWalk::DateText(Qry.FindField(QStringLiteral("TheDate")), QStringLiteral("N/A")));
     if (TField *item = Qry.FindField(QStringLiteral("Item")); item && !item->IsNull())
         lblItem->SetCaption(item->AsString());
-    if (TField *rate = Qry.FindField(QStringLiteral("Rate")); rate && !rate->IsNull()) {
-        if (rate->DataType() == ftString || rate->DataType() == ftMemo)
-            lblRate->SetCaption(rate->AsString());
-        else if (rate->AsFloat() != 0)
-            lblRate->SetCaption(SysUtils::FormatFloat(QStringLiteral("#########0.###"), rate->AsFloat()));
-    }
+    lblRate->SetCaption(QAWalk::RateText(Qry.FindField(QStringLiteral("Rate"))));
     const QString unit = Text(&Qry, QStringLiteral("Unit"));
     lblUnit->SetCaption(Section.OperationID == 1004 ? unit : unit + Global::GetPerAreaSuffix());
     if (lblLabr->Caption().isEmpty())
@@ -314,9 +287,7 @@ void ShowQXRBarleyQAReport(TStringList &Areas)
 {
     Global::BeginBusyCursor();
     auto form = T_StdListingForm::Create<TAnnualCropSummaryRep4>();
-    for (int i = 0; i < Areas.Count(); ++i)
-        if (TReportAreaObject *a = ReportSelections::AsAreaObject(Areas.Objects(i)))
-            form->Areas.push_back({a->FarmID, a->PdkID, a->Season, a->CropCode});
+    form->Areas = QAWalk::AreasOf(Areas);
     form->Sections = BuildSections();
     Global::ResetBusyCursor();
     if (form->Areas.empty() || form->Sections.empty()) {

@@ -1,5 +1,7 @@
 #include "vek/cropreports/forms/FoodQAReport.h"
 
+#include "vek/cropreports/forms/QAWalk.h"
+
 #include "lib/ovdata/ovData.h"
 #include "platform/report/QRChart.h"
 #include "platform/rtl/Classes.h"
@@ -56,18 +58,7 @@ void Place(TQRChart *Chart, int Left, int Width)
 
 TAnnualCropSummaryRep1::TAnnualCropSummaryRep1() : T_StdListingForm(QStringLiteral("Food Quality Assurance Report"))
 {
-    QR.SetDataSet(nullptr);
-    for (TQRCustomBand *b : {static_cast<TQRCustomBand *>(Title), static_cast<TQRCustomBand *>(ColHead),
-                             static_cast<TQRCustomBand *>(Details), static_cast<TQRCustomBand *>(PdkFooter),
-                             static_cast<TQRCustomBand *>(Footer), static_cast<TQRCustomBand *>(Summary),
-                             static_cast<TQRCustomBand *>(QRGroup2), static_cast<TQRCustomBand *>(PdkGroup),
-                             static_cast<TQRCustomBand *>(ProjectFooter)})
-        b->SetEnabled(false);
-    DisableBusinessUnitGroup();
-    // The page header: the title under the trading name.
-    PageHeaderBand->SetHeight(48);
-    TQRLabel *title = AddLabel(PageHeaderBand, QStringLiteral("lblReportTitle"), Caption(), 0, 22, 600);
-    Bold(title, 12);
+    QAWalk::UseOwnBands(*this);
     // The page footer: the signature line.
     PageFooter->SetHeight(44);
     AddLabel(PageFooter, QStringLiteral("lblSignature"),
@@ -297,20 +288,8 @@ void TAnnualCropSummaryRep1::PrintSection(const TSqlData &Section, const TArea &
                                           bool LastOrNextOther)
 {
     TovQuery qry;
-    qry.SetDatabaseName(dbUtil::CurrentDataAlias);
-    try {
-        qry.SetSQL(SectionSQL(Section, Area));
-        if (Section.OperationID != 1148) {
-            qry.SetFilter(SectionFilter(Area));
-            qry.SetFiltered(true);
-        }
-        qry.Open();
-    } catch (...) {
-        Global::ResetBusyCursor();
-        Errors::ShowErrorTrapDataSet(std::current_exception(), &qry,
-                                     lblOperation->Caption() + QStringLiteral(" : ") + Section.Title);
+    if (!QAWalk::OpenSection(qry, Section, Area, false, lblOperation->Caption() + QStringLiteral(" : ") + Section.Title))
         return;
-    }
     if (qry.IsEmpty())
         return;
     if (Section.OperationID != CurrentOperation) {
@@ -359,17 +338,10 @@ void TAnnualCropSummaryRep1::PrintLine(TovQuery &Qry, const TSqlData &Section)
             return;
         }
     }
-    TField *date = Qry.FindField(QStringLiteral("TheDate"));
-    if (date && !date->IsNull())
-        lblDate->SetCaption(SysUtils::FormatDateTime(SysUtils::FormatSettings().ShortDateFormat, date->AsDateTime()));
+    lblDate->SetCaption(QAWalk::DateText(Qry.FindField(QStringLiteral("TheDate")), QStringLiteral("N/A")));
     if (TField *item = Qry.FindField(QStringLiteral("Item")); item && !item->IsNull())
         lblItem->SetCaption(item->AsString());
-    if (TField *rate = Qry.FindField(QStringLiteral("Rate")); rate && !rate->IsNull()) {
-        if (rate->DataType() == ftString || rate->DataType() == ftMemo)
-            lblRate->SetCaption(rate->AsString());
-        else if (rate->AsFloat() != 0)
-            lblRate->SetCaption(SysUtils::FormatFloat(QStringLiteral("#########0.###"), rate->AsFloat()));
-    }
+    lblRate->SetCaption(QAWalk::RateText(Qry.FindField(QStringLiteral("Rate"))));
     lblUnit->SetCaption(Text(&Qry, QStringLiteral("Unit")));
     QR.PrintBand(info);
 }
@@ -382,9 +354,7 @@ void ShowFoodQualityAssuranceReport(TStringList &Areas, const TOptions &Options)
     auto form = T_StdListingForm::Create<TAnnualCropSummaryRep1>();
     form->Options = Options;
     form->ApplyOptions();
-    for (int i = 0; i < Areas.Count(); ++i)
-        if (TReportAreaObject *a = ReportSelections::AsAreaObject(Areas.Objects(i)))
-            form->Areas.push_back({a->FarmID, a->PdkID, a->Season, a->CropCode});
+    form->Areas = QAWalk::AreasOf(Areas);
     form->Sections = BuildSections(Options);
     Global::ResetBusyCursor();
     if (form->Areas.empty() || form->Sections.empty()) {
