@@ -1,5 +1,7 @@
 #include "vek/cropreports/IrrigationReports.h"
 
+#include "vek/cropreports/BudgetAndDates.h"
+
 #include "lib/ovdata/ovData.h"
 #include "vek/db/BrowseQueries.h"
 #include "vek/db/GlobalText.h"
@@ -92,20 +94,9 @@ TGenerated BuildRun(const TGenerateInput &In)
     dbUtil::SetSQLTextSortOrder(sql, QString(), QString());
     dbUtil::InsertSQLWhere(sql, PABR::BuildPABRIDWhere(In.BudgetID, false, QStringLiteral("IrriRecs")));
     out.Suffix = In.SeasonText;
-    if (In.BudgetID > 0) {
-        out.Suffix = QStringLiteral(" - Budget: ") + In.BudgetName;
-        dbUtil::ReplaceTableNameInSQL(sql, QStringLiteral("CropStats"), QStringLiteral("CropStats_Budget"));
-        sql.replace(QStringLiteral("(IrriRecs.CropCode = CropStats_Budget.CropCode)"),
-                    QStringLiteral("(IrriRecs.CropCode = CropStats_Budget.CropCode) AND "
-                                   "(IrriRecs.PABRID = CropStats_Budget.BudgetID)"));
-    }
     // The irrigation plus rainfall report is by seasons only.
-    if (In.TwoDates && !rainfall) {
-        out.Suffix += QStringLiteral(" ") + SysUtils::Format(QStringLiteral("Between %s and %s"),
-                                                            {SysUtils::DateToStr(In.FromDate), SysUtils::DateToStr(In.ToDate)});
-        dbUtil::InsertSQLWhere(sql, QStringLiteral("(IrriRecs.TheDate >= %1) AND (IrriRecs.TheDate <= %2)")
-                                        .arg(dbUtil::DateToSQL(In.FromDate), dbUtil::DateToSQL(In.ToDate)));
-    }
+    BudgetAndDates::Narrow(sql, out.Suffix, QStringLiteral("IrriRecs"), In.BudgetID, In.BudgetName,
+                           In.TwoDates && !rainfall, In.FromDate, In.ToDate);
     QString sort;
     const QString byPaddock = QStringLiteral("Farm;Pdk;Year;Pump"), byCrop = QStringLiteral("Variety;CropName;Year;Pump");
     switch (In.Entry) {
