@@ -9,6 +9,7 @@
 #include "vek/cropreports/forms/FoodQAReport.h"
 #include "vek/cropreports/forms/IrrigationReportForms.h"
 #include "vek/cropreports/forms/NutrientAuditForms.h"
+#include "vek/cropreports/forms/OrchardLayout.h"
 #include "vek/cropreports/forms/PaddockSummary.h"
 #include "vek/cropreports/forms/OpsFinancialSummary.h"
 #include "vek/cropreports/forms/WithholdingForms.h"
@@ -86,6 +87,11 @@ void Register(const TScreenRegistrar &Register)
     Registry::Entry<CropReportHooks::THooks>().ShowBarleyQAReport = [](TStringList &Areas) {
         BarleyQAReport::ShowQXRBarleyQAReport(Areas);
     };
+    // "&Perennial Crop Layouts && Areas Report..." under Wendmoor: the option form over the command's query.
+    Register(QStringLiteral("ShowOrchardLayoutReport"), [](const QVariantList &Args) {
+        OrchardLayout::ShowTreeAndRowLayoutReport(Args.value(0).toString());
+        return QVariant();
+    });
     // "&Irrigation Reports..." of the crop (true) and paddock (false) report menus.
     Register(QStringLiteral("ShowIrrigationReports"), [](const QVariantList &Args) {
         IrrigationReportForms::ShowIrrigationReports(Args.value(0).toBool());
