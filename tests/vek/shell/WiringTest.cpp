@@ -116,7 +116,6 @@ const TLeftEmpty kFilledLater[] = {
     {"PadView::TDiaryServices::ViewJob", "issue 122"},
     {"ShowDiaryJobDetails", "issue 122"},
     {"ShowMapReports", "issue 125"},
-    {"ShowPADReports", "issue 125"},
     {"ShowPaddockStatisticsReports", "issue 125"},
     {"ShowPaddockStatusReports", "issue 125"},
     {"ShowPastureMonitoringReports", "issue 125"},

@@ -10,6 +10,7 @@
 #include "vek/cropreports/forms/IrrigationReportForms.h"
 #include "vek/cropreports/forms/NutrientAuditForms.h"
 #include "vek/cropreports/forms/OrchardLayout.h"
+#include "vek/cropreports/forms/PADiaryReportForms.h"
 #include "vek/cropreports/forms/PaddockSummary.h"
 #include "vek/cropreports/forms/OpsFinancialSummary.h"
 #include "vek/cropreports/forms/WithholdingForms.h"
@@ -90,6 +91,11 @@ void Register(const TScreenRegistrar &Register)
     // "&Perennial Crop Layouts && Areas Report..." under Wendmoor: the option form over the command's query.
     Register(QStringLiteral("ShowOrchardLayoutReport"), [](const QVariantList &Args) {
         OrchardLayout::ShowTreeAndRowLayoutReport(Args.value(0).toString());
+        return QVariant();
+    });
+    // "Paddock &Activities Diary Reports...".
+    Register(QStringLiteral("ShowPADReports"), [](const QVariantList &) {
+        PADiaryReportForms::ShowPaddockActivitiesDiaryReports();
         return QVariant();
     });
     // "&Irrigation Reports..." of the crop (true) and paddock (false) report menus.
