@@ -1,6 +1,7 @@
 #include "vek/cropreports/forms/PADiaryReportForms.h"
 
 #include "lib/ovcont/DatePanel.h"
+#include "lib/ovcont/Wwdate.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "platform/rtl/Classes.h"
@@ -67,6 +68,8 @@ TREP_PADReps::TREP_PADReps(QWidget *Parent) : T_ReportSelector(Parent)
         b->setGeometry(x, top, 90, 22);
         x += 92;
     }
+    DatePanel1->edFromDate->setObjectName(QStringLiteral("edFromDate"));
+    DatePanel1->edToDate->setObjectName(QStringLiteral("edToDate"));
     gbProjects = new QGroupBox(QStringLiteral("Step &4 : Project Selection "), GrpReportDateType->parentWidget());
     gbProjects->setObjectName(QStringLiteral("gbProjects"));
     gbProjects->setGeometry(GrpReportDateType->geometry());
