@@ -601,6 +601,7 @@ void TQuickRep::ResetState()
 
 void TQuickRep::PrepareExpressions()
 {
+    FAggregExprs.clear();
     if (FDataSet && !FDataSet->Active())
         FDataSet->Open();
     const TQRExprContext ctx = ExprContext();
@@ -645,8 +646,11 @@ void TQuickRep::PrepareInto(TPreparedReport &into, const std::function<void(int)
         ResetState();
         PrepareExpressions();
         bool go = true;
-        if (BeforePrint)
+        if (BeforePrint) {
             BeforePrint(this, go);
+            // Expressions the report's start added or changed take part in this run too.
+            PrepareExpressions();
+        }
         if (go)
             RunDataset();
     } catch (...) {

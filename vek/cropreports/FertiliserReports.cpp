@@ -1,5 +1,7 @@
 #include "vek/cropreports/FertiliserReports.h"
 
+#include "vek/cropreports/BudgetAndDates.h"
+
 #include "vek/db/BrowseQueries.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/PABR.h"
@@ -31,20 +33,8 @@ TGenerated BuildRun(const TGenerateInput &In)
     TGenerated out;
     QString sql = BaseSQL(In);
     out.Suffix = In.SeasonText;
-    // A budget: its crop areas, matched to the budget's records.
-    if (In.BudgetID > 0) {
-        out.Suffix = QStringLiteral(" - Budget: ") + In.BudgetName;
-        dbUtil::ReplaceTableNameInSQL(sql, QStringLiteral("CropStats"), QStringLiteral("CropStats_Budget"));
-        sql.replace(QStringLiteral("(FertRecs.CropCode = CropStats_Budget.CropCode)"),
-                    QStringLiteral("(FertRecs.CropCode = CropStats_Budget.CropCode) AND "
-                                   "(FertRecs.PABRID = CropStats_Budget.BudgetID)"));
-    }
-    if (In.TwoDates) {
-        out.Suffix += QStringLiteral(" ") + SysUtils::Format(QStringLiteral("Between %s and %s"),
-                                                            {SysUtils::DateToStr(In.FromDate), SysUtils::DateToStr(In.ToDate)});
-        dbUtil::InsertSQLWhere(sql, QStringLiteral("(FertRecs.TheDate >= %1) AND (FertRecs.TheDate <= %2)")
-                                        .arg(dbUtil::DateToSQL(In.FromDate), dbUtil::DateToSQL(In.ToDate)));
-    }
+    BudgetAndDates::Narrow(sql, out.Suffix, QStringLiteral("FertRecs"), In.BudgetID, In.BudgetName, In.TwoDates,
+                           In.FromDate, In.ToDate);
     QString sort;
     const QString byArea = QStringLiteral("Farm;Pdk;Year;Consumable"), byCrop = QStringLiteral("Variety;CropName;Year;Consumable");
     switch (In.Entry) {

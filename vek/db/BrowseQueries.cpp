@@ -387,17 +387,128 @@ QString MonitoringShort(const QString &Kinds, bool CroppedOnly, bool Zones)
         QStringLiteral("CMonRecs.ProblemID"));
 }
 
-// The crop rows a fertiliser record counts for: its own crop's, or, for a record on the whole paddock ("#"), every
+// The crop rows a record of table T counts for: its own crop's, or, for a record on the whole paddock ("#"), every
 // crop of the paddock-season. The crop code test is kept as written for the budget's rewrite.
-QString FertCropRows(const QString &Kind, bool EveryCrop)
+QString RecordCropRows(const QString &T, const QString &Kind, bool EveryCrop)
 {
     // Through a derived table without the crop rows' own plan column, so that a plan condition on PABRID names the
     // record's.
     return Kind + QStringLiteral(" JOIN (SELECT CropStats.PdkID, CropStats.[Year], CropStats.CropCode, CropStats.Area, "
-                                 "CropStats.CropID, CropStats.VarietyID, CropStats.BudgetID FROM CropStats) AS CropStats "
-                                 "ON (FertRecs.PdkID = CropStats.PdkID) AND (FertRecs.[Year] = CropStats.[Year]) AND ") +
-           (EveryCrop ? QStringLiteral("((FertRecs.CropCode = CropStats.CropCode) OR (FertRecs.CropCode = '#'))")
-                      : QStringLiteral("(FertRecs.CropCode = CropStats.CropCode)"));
+                                 "CropStats.CropID, CropStats.VarietyID, CropStats.BudgetID, CropStats.SoilMoisture "
+                                 "FROM CropStats) AS CropStats "
+                                 "ON (%1.PdkID = CropStats.PdkID) AND (%1.[Year] = CropStats.[Year]) AND ").arg(T) +
+           (EveryCrop ? QStringLiteral("((%1.CropCode = CropStats.CropCode) OR (%1.CropCode = '#'))").arg(T)
+                      : QStringLiteral("(%1.CropCode = CropStats.CropCode)").arg(T));
+}
+
+QString FertCropRows(const QString &Kind, bool EveryCrop)
+{
+    return RecordCropRows(QStringLiteral("FertRecs"), Kind, EveryCrop);
+}
+
+// ---- Irrigation records with their volumes in the water source's report unit
+
+// The record's unit scale, or its water source's when the record has none; the water source's report unit scale,
+// or its unit's.
+const char *const IrriRecordScale = "IIf(Nz(RecordUnit.Scale, 0) > 0, RecordUnit.Scale, SourceUnit.Scale)";
+const char *const IrriReportScale = "IIf(Nz(ReportUnit.Scale, 0) > 0, ReportUnit.Scale, SourceUnit.Scale)";
+
+QStringList IrriJoins(bool ByCrops, bool Valves)
+{
+    QStringList j = {Pdk(QStringLiteral("IrriRecs"))};
+    if (ByCrops)
+        j << RecordCropRows(QStringLiteral("IrriRecs"), QStringLiteral("INNER"), true)
+          << QStringLiteral("LEFT JOIN CropNames ON CropStats.CropID = CropNames.CropID")
+          << QStringLiteral("LEFT JOIN CropVarieties ON CropStats.VarietyID = CropVarieties.VarietyID");
+    else
+        j << Crop(QStringLiteral("IrriRecs"));
+    j << QStringLiteral("LEFT JOIN PumpList ON IrriRecs.PumpID = PumpList.PumpID");
+    if (Valves)
+        j << QStringLiteral("LEFT JOIN Valves ON IrriRecs.ValveID = Valves.ValveID");
+    j << QStringLiteral("LEFT JOIN Units AS RecordUnit ON IrriRecs.UnitID = RecordUnit.UnitID")
+      << QStringLiteral("LEFT JOIN Units AS SourceUnit ON PumpList.UnitID = SourceUnit.UnitID")
+      << QStringLiteral("LEFT JOIN Units AS ReportUnit ON PumpList.ReportUnitID = ReportUnit.UnitID");
+    return j;
+}
+
+QStringList IrriUnitColumns(const QString &Volume)
+{
+    const QString record = QLatin1String(IrriRecordScale);
+    return {QStringLiteral("RecordUnit.Unit AS Unit"), QStringLiteral("PumpList.UnitID AS WaterSourceUnitID"),
+            QStringLiteral("PumpList.ReportUnitID AS WaterSourceReportUnitID"),
+            QStringLiteral("IrriRecs.UnitID AS RecordUnitID"), record + QStringLiteral(" AS RecordUnitsScale"),
+            QLatin1String(IrriReportScale) + QStringLiteral(" AS ReportUnitsScale"),
+            // The divisor is a placeholder the reports replace with their common unit's scale.
+            QStringLiteral("Nz(IrriRecs.TotOp, 0) * IIf(Nz(%1, 0) > 0, %1, 1) / [ReportUnitsScale] AS %2")
+                .arg(record, Volume)};
+}
+
+// One row per irrigation record (by paddocks) or per crop row of the record's paddock-season (by crops).
+QString IrriApplications(bool ByCrops)
+{
+    // The record browser's columns first, in its order, then those the reports add.
+    QStringList columns = {QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk AS Paddock"),
+                           QStringLiteral("IrriRecs.[Year] AS Season"), QStringLiteral("IrriRecs.CropCode"),
+                           QStringLiteral("IrriRecs.TheDate AS [Date]")};
+    if (ByCrops)
+        columns << QStringLiteral("CropNames.CropName AS Crop") << QStringLiteral("CropVarieties.Variety");
+    else
+        columns << QStringLiteral("CropSeasonNames.CropName AS Crop") << QStringLiteral("CropSeasonNames.Variety");
+    columns << QStringLiteral("PumpList.Pump AS [Water Source]") << QStringLiteral("IrriRecs.AppRate AS [Applied mm]")
+            << QStringLiteral("IrriRecs.Hours") << QStringLiteral("IrriRecs.JobNo") << QStringLiteral("IrriRecs.Area")
+            << QStringLiteral("IrriRecs.Applied") << QStringLiteral("IrriRecs.PABRID") << QStringLiteral("IrriRecs.ClientID")
+            << QStringLiteral("IrriRecs.PdkID") << QStringLiteral("PaddockList.FarmID")
+            << QStringLiteral("PaddockList.BusinessUnit") << QStringLiteral("PaddockList.Pdk")
+            << QStringLiteral("IrriRecs.[Year] AS [Year]") << QStringLiteral("IrriRecs.TheDate")
+            << QStringLiteral("PumpList.Pump") << QStringLiteral("IrriRecs.TotCst")
+            << QStringLiteral("IrriRecs.AppRate") << QStringLiteral("PaddockList.AArea");
+    if (ByCrops) {
+        const QString treated = QStringLiteral(
+            "IIf(Nz(CropStats.Area, 0) < Nz(IrriRecs.Area, 0), Nz(CropStats.Area, 0), Nz(IrriRecs.Area, 0))");
+        columns << QStringLiteral("CropNames.CropName") << QStringLiteral("CropStats.VarietyID AS VarietyId")
+                << treated + QStringLiteral(" AS AreaTreated") << QStringLiteral("CropStats.Area AS CroppedArea")
+                << QStringLiteral("IrriRecs.TotOp AS Qty");
+        columns << IrriUnitColumns(QStringLiteral("QtyInReportUnits"));
+    } else {
+        columns << QStringLiteral("CropSeasonNames.VarietyID AS VarietyId") << QStringLiteral("IrriRecs.ValveID")
+                << QStringLiteral("Valves.Valve") << QStringLiteral("IrriRecs.TotOp AS [Water Volume]")
+                << QStringLiteral("IrriRecs.AppRate AS RainEquiv") << QStringLiteral("IrriRecs.TotCst AS Cost");
+        columns << IrriUnitColumns(QStringLiteral("WaterVolumeInReportUnits"));
+    }
+    return Select(columns, Joins(QStringLiteral("IrriRecs"), IrriJoins(ByCrops, !ByCrops)), QString(),
+                  QStringLiteral("IrriRecs.TheDate, PaddockList.Farm, PaddockList.Pdk"));
+}
+
+// The irrigation of each crop row and water source in mm, with what the crop's effective rainfall is worked out
+// from: its soil moisture, the paddock's gauge and the crop's monthly shares of rain.
+QString IrriRainEquivalent()
+{
+    QStringList groups = {QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk AS Paddock"),
+                          QStringLiteral("IrriRecs.[Year] AS Season"), QStringLiteral("CropNames.CropName AS Crop"),
+                          QStringLiteral("CropVarieties.Variety"), QStringLiteral("CropStats.CropCode"),
+                          QStringLiteral("IrriRecs.ClientID"), QStringLiteral("IrriRecs.PdkID"),
+                          QStringLiteral("PaddockList.FarmID"), QStringLiteral("PaddockList.BusinessUnit"),
+                          QStringLiteral("PaddockList.Pdk"), QStringLiteral("IrriRecs.[Year] AS [Year]"),
+                          QStringLiteral("CropNames.CropName"), QStringLiteral("CropStats.SoilMoisture"),
+                          QStringLiteral("CropNames.CropEndMonth"), QStringLiteral("CropNames.PotentialYieldGS"),
+                          QStringLiteral("CropNames.LossToRunoff"), QStringLiteral("PaddockList.GaugeId"),
+                          QStringLiteral("PumpList.Pump"), QStringLiteral("PumpList.UnitID AS WaterSourceUnitID"),
+                          QStringLiteral("PumpList.ReportUnitID AS WaterSourceReportUnitID"),
+                          QStringLiteral("CropStats.VarietyID AS VarietyId"), QStringLiteral("IrriRecs.PABRID")};
+    for (int m = 1; m <= 12; ++m)
+        groups << QStringLiteral("CropNames.PercRain%1").arg(m, 2, 10, QLatin1Char('0'));
+    return Grouped(groups,
+                   {QStringLiteral("Sum(IrriRecs.AppRate) AS [Total Rain Equivalent]"),
+                    QStringLiteral("Sum(IrriRecs.TotOp) AS [Total Output]"),
+                    QStringLiteral("Sum(IrriRecs.Hours) AS [Total Hours]"),
+                    QStringLiteral("Sum(IrriRecs.AppRate) AS SumOfAppRate")},
+                   Joins(QStringLiteral("IrriRecs"),
+                         {Pdk(QStringLiteral("IrriRecs")),
+                          RecordCropRows(QStringLiteral("IrriRecs"), QStringLiteral("INNER"), true),
+                          QStringLiteral("LEFT JOIN CropNames ON CropStats.CropID = CropNames.CropID"),
+                          QStringLiteral("LEFT JOIN CropVarieties ON CropStats.VarietyID = CropVarieties.VarietyID"),
+                          QStringLiteral("LEFT JOIN PumpList ON IrriRecs.PumpID = PumpList.PumpID")}),
+                   QString(), QStringLiteral("PaddockList.Farm, PaddockList.Pdk, IrriRecs.[Year], CropStats.CropCode"));
 }
 
 // The application unit's scale over the purchase unit's (1 when either is missing).
@@ -945,6 +1056,8 @@ const TStatements &BrowseStatements()
         Add("FertNutrRecs", FertNutrients(false, false));
         Add("FertRecs", FertApplications(false));
         Add("CropFertHist", FertApplications(true));
+        Add("IrriRecs", IrriApplications(false));
+        Add("CropIrriRecs", IrriApplications(true));
         Add("CropStats", QStringLiteral("SELECT * FROM CropStatsBrowse ORDER BY Farm, Paddock, Season, CropCode"));
         Add("CropPests", Monitoring(QStringLiteral("1"), QStringLiteral("Pest"), false, false));
         Add("CropObservations", Monitoring(QStringLiteral("0"), QStringLiteral("Observation"), true, false));
@@ -1043,18 +1156,7 @@ const TStatements &BrowseStatements()
                            QStringLiteral("LEFT JOIN HarvRecs ON (CropStats.PdkID = HarvRecs.PdkID) AND "
                                           "(CropStats.[Year] = HarvRecs.[Year]) AND (CropStats.CropCode = "
                                           "HarvRecs.CropCode) AND (HarvRecs.PABRID = 0)")})));
-        Add("Irri_TotalRainEquiv",
-            Grouped(
-                {QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk AS Paddock"),
-                 QStringLiteral("IrriRecs.[Year] AS Season"), QStringLiteral("CropSeasonNames.CropName AS Crop"),
-                 QStringLiteral("CropSeasonNames.Variety"), QStringLiteral("IrriRecs.CropCode"),
-                 QStringLiteral("IrriRecs.ClientID"), QStringLiteral("IrriRecs.PdkID"),
-                 QStringLiteral("PaddockList.FarmID")},
-                {QStringLiteral("Sum(IrriRecs.AppRate) AS [Total Rain Equivalent]"),
-                 QStringLiteral("Sum(IrriRecs.TotOp) AS [Total Output]"),
-                 QStringLiteral("Sum(IrriRecs.Hours) AS [Total Hours]")},
-                Joins(QStringLiteral("IrriRecs"), {Pdk(QStringLiteral("IrriRecs")), Crop(QStringLiteral("IrriRecs"))}),
-                QString(), QStringLiteral("PaddockList.Farm, PaddockList.Pdk, IrriRecs.[Year], IrriRecs.CropCode")));
+        Add("Irri_TotalRainEquiv", IrriRainEquivalent());
         Add("FillAreasQry",
             Select({QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk"),
                     QStringLiteral("PaddockList.FarmID"), QStringLiteral("CropStats.PdkID"),
@@ -1883,9 +1985,6 @@ QString RecordSQL(const QString &Table, bool CroppedOnly = false)
         {QStringLiteral("SundRecs"),
          {QStringLiteral("Consumables.Consumable AS Sundry, SundRecs.Quantity, SundRecs.Cost, "),
           QStringLiteral("LEFT JOIN Consumables ON SundRecs.ConID = Consumables.ConID")}},
-        {QStringLiteral("IrriRecs"),
-         {QStringLiteral("PumpList.Pump AS [Water Source], IrriRecs.AppRate AS [Applied mm], IrriRecs.Hours, "),
-          QStringLiteral("LEFT JOIN PumpList ON IrriRecs.PumpID = PumpList.PumpID")}},
         {QStringLiteral("MachRecs"),
          {QStringLiteral("WorkList.Method, MachRecs.TotCst AS [Total Cost], "),
           QStringLiteral("LEFT JOIN WorkList ON MachRecs.MethodID = WorkList.MethodID")}},
@@ -1912,10 +2011,11 @@ QString RecordBrowseSQL(const QString &Name)
 {
     static const QHash<QString, QString> Records = {
         {QStringLiteral("irrirecs"), QStringLiteral("IrriRecs")},
+        {QStringLiteral("sundrecs"), QStringLiteral("SundRecs")},   {QStringLiteral("croprecs"), QStringLiteral("CropRecs")},
         {QStringLiteral("chemrecs"), QStringLiteral("ChemRecs")},
         {QStringLiteral("workrecs"), QStringLiteral("MachRecs")},   {QStringLiteral("manualworkrecs"), QStringLiteral("ManuRecs")}};
     static const QHash<QString, QString> CroppedRecords = {
-        {QStringLiteral("cropirrirecs"), QStringLiteral("IrriRecs")}, {QStringLiteral("cropworkrecs"), QStringLiteral("MachRecs")}};
+        {QStringLiteral("cropworkrecs"), QStringLiteral("MachRecs")}};
     const QString Key = Name.toLower();
     if (Records.contains(Key))
         return RecordSQL(Records.value(Key));

@@ -63,6 +63,8 @@ constexpr int VarietyScepter = 11, VarietyHyola = 21;
 constexpr int ConGlyphosate = 101, ConClethodim = 104, ConProsaro = 105, ConAlphaCyper = 106, ConWetter = 107;
 constexpr int ConUrea = 201, ConMAP = 202, ConSulphate = 205;
 constexpr int CatSheep = 1, CatCattle = 2;
+// The river pump, measured in litres and reported in megalitres.
+constexpr int PumpRiver = 1, UnitLitre = 6;
 constexpr int Yards = -1;
 
 // What the program folder's demonstration databases are reached by while they are filled: the names the data
@@ -313,7 +315,7 @@ const PadWizGlobals::TYearPercents AllThisSeason{100, 0, 0, 0, 0};
 void ClearEntryRows()
 {
     for (const char *table : {"ChemRecsWork", "ChemRecsSprayWork", "ChemRecsWeatherWork", "FertRecsWork",
-                              "CropRecsWork", "HarvRecsWork", "LabrRecsWork"})
+                              "CropRecsWork", "HarvRecsWork", "LabrRecsWork", "IrriRecsWork"})
         dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM ") + QLatin1String(table));
 }
 
@@ -436,6 +438,28 @@ void Fertilise(const QString &What, TDateTime Date, std::vector<std::unique_ptr<
     });
 }
 
+// The irrigation page's row: the water source's hours, the litres pumped over the job, the depth and the cost.
+void Irrigate(const QString &What, TDateTime Date, std::unique_ptr<TAreaInfo> Area, double Hours, double Litres,
+              double Depth, double Cost)
+{
+    std::vector<std::unique_ptr<TAreaInfo>> areas;
+    areas.push_back(std::move(Area));
+    SaveJob(What, Date, std::move(areas), QString(), [&] {
+        dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO IrriRecsWork (PumpID, Hours, Output, TotOp, AppRate, TotCst, "
+                                            "UnitID, Applied) VALUES (:p, :h, :o, :t, :d, :c, :u, -1)"),
+                             {{QStringLiteral("p"), PumpRiver},
+                              {QStringLiteral("h"), Hours},
+                              {QStringLiteral("o"), Litres / Hours},
+                              {QStringLiteral("t"), Litres},
+                              {QStringLiteral("d"), Depth},
+                              {QStringLiteral("c"), Cost},
+                              {QStringLiteral("u"), UnitLitre}},
+                             Work);
+        const auto rows = dbUtil::OpenWorkQueryEx(QStringLiteral("SELECT * FROM IrriRecsWork"), dbUtil::ooReRaise);
+        return PanelPost::PostIrriRecsData(rows.get(), {});
+    });
+}
+
 // The sowing page: one variety sown at Rate kilograms per hectare on the whole arable area of each paddock, each
 // paddock's new crop taking the first free crop code of its season.
 void Sow(const QString &What, TDateTime Date, const QList<int> &Paddocks, int CropID, int VarietyID, double Rate,
@@ -537,6 +561,9 @@ void RecordSeason()
     Spray(QStringLiteral("Fungicide in the wheat"), Day(8, 25),
           Of(CropArea(PdkRiverFlat, CropWheat), CropArea(PdkTopRidge, CropWheat)),
           {{ConProsaro, 0.3, "Stripe rust"}, {ConWetter, 0.2, ""}});
+    Irrigate(QStringLiteral("Watering the river flat"), Day(9, 10), CropArea(PdkRiverFlat, CropWheat), 20, 1200000,
+             12, 900);
+    Irrigate(QStringLiteral("Watering the ridge"), Day(9, 24), CropArea(PdkTopRidge, CropWheat), 14, 800000, 6, 630);
     Harvest(QStringLiteral("Harvesting the wheat"), Day(12, 5), CropArea(PdkRiverFlat, CropWheat),
             {{98.5, 335}, {102.25, 335}, {96, 328}});
 }

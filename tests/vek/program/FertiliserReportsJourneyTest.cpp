@@ -12,29 +12,16 @@
 
 namespace {
 
-QString PdfText(const QString &Pdf)
-{
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Pdf, QStringLiteral("-")});
-    return text.waitForFinished(30000) ? QString::fromUtf8(text.readAllStandardOutput()) : QString();
-}
-
-// A blank, ";" and "%" in a scripted text are written %20, %3B and %25.
-QString Scripted(QString Text)
-{
-    return Text.replace(u'%', QStringLiteral("%25")).replace(u' ', QStringLiteral("%20")).replace(u';', QStringLiteral("%3B"));
-}
-
 TEST(FertiliserReportsJourney, BothMenusPreviewTheApplicationsAndTheNutrients)
 {
     QTemporaryDir home;
     const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
     auto exports = [&](const QString &Name) -> QString {
         return QStringLiteral("ovPreviewForm: grab ExportBtn CloseBtn; ExportReportDialog: fileNameEdit=") +
-               Scripted(home.filePath(Name + QStringLiteral(".pdf"))) + QStringLiteral(" buttonBox");
+               ScriptedText(home.filePath(Name + QStringLiteral(".pdf"))) + QStringLiteral(" buttonBox");
     };
     auto selector = [&](const QString &Nutrients, const QString &Prefix) -> QString {
-        return QStringLiteral("REP_Fertilisers: grab btDoIt cbReportList=") + Scripted(Nutrients) +
+        return QStringLiteral("REP_Fertilisers: grab btDoIt cbReportList=") + ScriptedText(Nutrients) +
                QStringLiteral(" btDoIt btCancel; ") + exports(Prefix + QStringLiteral("-applications")) +
                QStringLiteral("; ") + exports(Prefix + QStringLiteral("-nutrients"));
     };
@@ -60,19 +47,19 @@ TEST(FertiliserReportsJourney, BothMenusPreviewTheApplicationsAndTheNutrients)
         {"crops-nutrients", "Crop Fertiliser Applications : Listed by Nutrients"},
     };
     for (const auto &r : reports) {
-        const QString page = PdfText(home.filePath(QLatin1String(r.File) + QStringLiteral(".pdf")));
+        const QString page = PdfLayoutText(home.filePath(QLatin1String(r.File) + QStringLiteral(".pdf")));
         ASSERT_FALSE(page.isEmpty()) << r.File << "\n" << all.toStdString();
         EXPECT_TRUE(page.contains(QLatin1String(r.Title))) << r.File << "\n" << page.left(3000).toStdString();
         // The crop listing names no fertiliser.
         EXPECT_EQ(page.contains(QLatin1String("Urea")), QLatin1String(r.File) != QLatin1String("crops-nutrients")) << r.File << "\n" << page.left(3000).toStdString();
     }
     // River Flat in 2026: urea's 100 at 46 % nitrogen and MAP's 80 at 22 % phosphorus, spread over the whole paddock.
-    const QString nutrients = PdfText(home.filePath(QStringLiteral("paddocks-nutrients.pdf")));
+    const QString nutrients = PdfLayoutText(home.filePath(QStringLiteral("paddocks-nutrients.pdf")));
     for (const char *figure : {"46.0", "17.6"})
         EXPECT_TRUE(nutrients.contains(QLatin1String(figure))) << figure << "\n" << nutrients.left(4000).toStdString();
     EXPECT_TRUE(nutrients.contains(QLatin1String("Area Treated / Paddock Arable area)")));
     // By crops the same records under River Flat's wheat, with the paddock beside them.
-    const QString crops = PdfText(home.filePath(QStringLiteral("crops-nutrients.pdf")));
+    const QString crops = PdfLayoutText(home.filePath(QStringLiteral("crops-nutrients.pdf")));
     for (const char *text : {"Crop :", "Variety :", "Cropped Area :", "River Flat", "46.0", "17.6"})
         EXPECT_TRUE(crops.contains(QLatin1String(text))) << text << "\n" << crops.left(4000).toStdString();
 }

@@ -141,3 +141,17 @@ inline bool StartViticultureDemo(const QString &Home, const QString &Answers, co
     EXPECT_EQ(marked, QStringList());
     return first.Finished && marked.isEmpty();
 }
+
+// The text of an exported PDF as pdftotext lays it out; empty when it cannot be read.
+inline QString PdfLayoutText(const QString &Pdf)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Pdf, QStringLiteral("-")});
+    return text.waitForFinished(30000) ? QString::fromUtf8(text.readAllStandardOutput()) : QString();
+}
+
+// A text as a scripted dialog answer writes it: a blank, ";" and "%" become %20, %3B and %25.
+inline QString ScriptedText(QString Text)
+{
+    return Text.replace(u'%', QStringLiteral("%25")).replace(u' ', QStringLiteral("%20")).replace(u';', QStringLiteral("%3B"));
+}

@@ -1,11 +1,16 @@
 #include "vek/cropreports/forms/CropReportsForms.h"
 
 #include "vek/cropreports/forms/AnnualSummarySelector.h"
+#include "vek/cropreports/forms/BarleyQAReport.h"
 #include "vek/cropreports/forms/ChemSelector.h"
 #include "vek/clients/forms/MultiClientCommands.h"
 #include "vek/cropreports/forms/ContractGrower.h"
 #include "vek/cropreports/forms/FertiliserReportForms.h"
+#include "vek/cropreports/forms/FoodQAReport.h"
+#include "vek/cropreports/forms/IrrigationReportForms.h"
 #include "vek/cropreports/forms/NutrientAuditForms.h"
+#include "vek/cropreports/forms/OrchardLayout.h"
+#include "vek/cropreports/forms/PADiaryReportForms.h"
 #include "vek/cropreports/forms/PaddockSummary.h"
 #include "vek/cropreports/forms/OpsFinancialSummary.h"
 #include "vek/cropreports/forms/WithholdingForms.h"
@@ -64,6 +69,38 @@ void Register(const TScreenRegistrar &Register)
     // "&Fertiliser Reports..." of the crop (true) and paddock (false) report menus.
     Register(QStringLiteral("ShowFertiliserReports"), [](const QVariantList &Args) {
         FertiliserReportForms::ShowFertiliserReports(Args.value(0).toBool());
+        return QVariant();
+    });
+    // The paddock selector's "&Food Crop QA Report...".
+    Registry::Entry<CropReportHooks::THooks>().ShowFoodQAReport =
+        [](TStringList &Areas, bool Rainfall, bool CropMonitoring, bool ManualTasks, bool AllMachinery,
+           bool SeasonNotes, bool Combined) {
+            FoodQA::TOptions options;
+            options.Rainfall = Rainfall;
+            options.CropMonitoring = CropMonitoring;
+            options.ManualTasks = ManualTasks;
+            options.AllMachinery = AllMachinery;
+            options.SeasonNotes = SeasonNotes;
+            options.Combined = Combined;
+            FoodQAReport::ShowFoodQualityAssuranceReport(Areas, options);
+        };
+    // The paddock selector's "Barley QA Report...".
+    Registry::Entry<CropReportHooks::THooks>().ShowBarleyQAReport = [](TStringList &Areas) {
+        BarleyQAReport::ShowQXRBarleyQAReport(Areas);
+    };
+    // "&Perennial Crop Layouts && Areas Report..." under Wendmoor: the option form over the command's query.
+    Register(QStringLiteral("ShowOrchardLayoutReport"), [](const QVariantList &Args) {
+        OrchardLayout::ShowTreeAndRowLayoutReport(Args.value(0).toString());
+        return QVariant();
+    });
+    // "Paddock &Activities Diary Reports...".
+    Register(QStringLiteral("ShowPADReports"), [](const QVariantList &) {
+        PADiaryReportForms::ShowPaddockActivitiesDiaryReports();
+        return QVariant();
+    });
+    // "&Irrigation Reports..." of the crop (true) and paddock (false) report menus.
+    Register(QStringLiteral("ShowIrrigationReports"), [](const QVariantList &Args) {
+        IrrigationReportForms::ShowIrrigationReports(Args.value(0).toBool());
         return QVariant();
     });
     // The multi-client menu's paddock summary and products consumed of the chosen paddocks.

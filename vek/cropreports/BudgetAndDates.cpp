@@ -1,0 +1,25 @@
+#include "vek/cropreports/BudgetAndDates.h"
+
+#include "vek/db/dbUtil.h"
+
+namespace BudgetAndDates {
+
+void Narrow(QString &SQL, QString &Suffix, const QString &Table, int BudgetID, const QString &BudgetName, bool TwoDates,
+            TDateTime FromDate, TDateTime ToDate)
+{
+    if (BudgetID > 0) {
+        Suffix = QStringLiteral(" - Budget: ") + BudgetName;
+        dbUtil::ReplaceTableNameInSQL(SQL, QStringLiteral("CropStats"), QStringLiteral("CropStats_Budget"));
+        SQL.replace(QStringLiteral("(%1.CropCode = CropStats_Budget.CropCode)").arg(Table),
+                    QStringLiteral("(%1.CropCode = CropStats_Budget.CropCode) AND (%1.PABRID = CropStats_Budget.BudgetID)")
+                        .arg(Table));
+    }
+    if (TwoDates) {
+        Suffix += QStringLiteral(" ") + SysUtils::Format(QStringLiteral("Between %s and %s"),
+                                                         {SysUtils::DateToStr(FromDate), SysUtils::DateToStr(ToDate)});
+        dbUtil::InsertSQLWhere(SQL, QStringLiteral("(%1.TheDate >= %2) AND (%1.TheDate <= %3)")
+                                        .arg(Table, dbUtil::DateToSQL(FromDate), dbUtil::DateToSQL(ToDate)));
+    }
+}
+
+} // namespace BudgetAndDates
