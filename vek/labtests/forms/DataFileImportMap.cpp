@@ -12,6 +12,7 @@ TImportMapHolder::TImportMapHolder(const std::function<void(bool Saving)> &Savin
     if (viewID < 0)
         throw Exception(QStringLiteral("No Views in Map to load Soil Data onto."));
     FView = std::make_unique<TMapView>();
+    FView->resize(400, 300);
     FView->SetViewID(viewID);
     TMapView *v = FView.get();
     Map.DefaultMap = v->GetDefaultMap();
