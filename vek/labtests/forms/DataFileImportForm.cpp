@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSizePolicy>
 #include <QVBoxLayout>
 
 using namespace LabTests;
@@ -66,6 +67,8 @@ TTextFileImport::TTextFileImport(int Kind, QWidget *Parent) : T_KeyForm(Parent),
     step1->setObjectName(QStringLiteral("grpStep1"));
     lblFile = new QLabel(step1);
     lblFile->setObjectName(QStringLiteral("lblFile"));
+    // The path is shortened to the label, which its text never widens.
+    lblFile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     btnBrowse = new QPushButton(QStringLiteral("&Browse..."), step1);
     btnBrowse->setObjectName(QStringLiteral("btnBrowse"));
     auto *h1 = new QHBoxLayout(step1);
@@ -163,10 +166,11 @@ bool TTextFileImport::LoadFile(const QString &Path)
         return false;
     }
     // Leading folders give way so that the file's name shows.
-    QString shown = GlobalFileIO::ShortenPathToWidth(Path, lblFile->fontMetrics(), std::max(200, lblFile->width()));
-    if (FFile.LabIndex >= 0 && FFile.LabIndex < LaboratoryKeys().size())
-        shown += QStringLiteral(" (%1)").arg(LaboratoryKeys()[FFile.LabIndex]);
-    lblFile->setText(shown);
+    const QString key = FFile.LabIndex >= 0 && FFile.LabIndex < LaboratoryKeys().size()
+                            ? QStringLiteral(" (%1)").arg(LaboratoryKeys()[FFile.LabIndex])
+                            : QString();
+    const int width = std::max(200, lblFile->width()) - lblFile->fontMetrics().horizontalAdvance(key);
+    lblFile->setText(GlobalFileIO::ShortenPathToWidth(Path, lblFile->fontMetrics(), width) + key);
     lblFile->setToolTip(Path);
     FLoaded = true;
     UpdateButtons();

@@ -4,6 +4,7 @@
 #include "lib/ovmapbase/MapManager.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/db/dbUtil.h"
+#include "vek/farmmap/DataEntryMap.h"
 
 TImportMapHolder::TImportMapHolder(const std::function<void(bool Saving)> &Saving,
                                    const std::function<bool(const QString &)> &Ask)
@@ -32,8 +33,9 @@ TImportMapHolder::~TImportMapHolder() = default;
 
 int TImportMapHolder::FirstUserView()
 {
+    // The client's map store, which the map manager reads from here on when nothing opened it yet.
     if (TMapManager::DatabaseName().isEmpty())
-        return -1;
+        TMapManager::SetDatabaseName(PadGlobals::MapStoreDatabase);
     auto views = dbUtil::OpenBoundQuery(QStringLiteral("SELECT ViewID FROM Views WHERE ViewType = 0 ORDER BY ViewID"), {},
                                         TMapManager::DatabaseName());
     return views->Eof() ? -1 : views->Field(0)->AsInteger();
