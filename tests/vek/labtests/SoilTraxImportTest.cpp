@@ -12,8 +12,10 @@
 #include "platform/rtl/SysUtils.h"
 #include "vek/labtests/DataFileImport.h"
 #include "vek/labtests/ImportMap.h"
+#include "vek/labtests/TestDataExport.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -304,6 +306,40 @@ TEST_F(SoilTraxImport, APositionedGenericFileDrawsItsPointsInTheKindsGroup)
     EXPECT_EQ(PointsReadBack(), points) << "an object that exists keeps its position";
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM MapLinks")), QStringList{"2"});
     EXPECT_TRUE(Questions.isEmpty()) << "nothing was unsaved";
+}
+
+TEST_F(SoilTraxImport, TheExportedSeasonImportedAgainKeepsItsRecordsAndPoints)
+{
+    Exec(QStringLiteral("INSERT INTO SoilTest (Id, LongName, UserPick, TextOrNum) VALUES (500, 'pH', 1, 'N')"));
+    TImportResult r;
+    ASSERT_TRUE(Import(4, Write(QStringLiteral("Lat,Long,Paddock,Crop,Site,Date,pH,Notes\n-35.123456,149.654321,Top,,S1,"
+                                               "01/02/2025,6.5,\"wet, 5% _*;\"\n"),
+                                "csv"),
+                       r));
+    const auto everything = [this] {
+        return QueryRows(QStringLiteral("SELECT * FROM SoilTest ORDER BY Id")) +
+               QueryRows(QStringLiteral("SELECT * FROM SoilRecs ORDER BY JobNo")) +
+               QueryRows(QStringLiteral("SELECT * FROM SoilRecsDet ORDER BY JobNo, ID")) +
+               QueryRows(QStringLiteral("SELECT * FROM MapLinks ORDER BY DataLinkID")) + PointsReadBack();
+    };
+    const QStringList before = everything();
+    ASSERT_EQ(PointsReadBack().size(), 1);
+    for (const QChar decimal : {QLatin1Char('.'), QLatin1Char(',')}) {
+        SCOPED_TRACE(decimal.toLatin1());
+        {
+            auto &fs = SysUtils::FormatSettings();
+            const QChar was = fs.DecimalSeparator;
+            fs.DecimalSeparator = decimal;
+            const auto restore = qScopeGuard([&fs, was] { fs.DecimalSeparator = was; });
+            const QString path = Dir() + QStringLiteral("/season.csv");
+            ExportTestData(0, QStringLiteral("2025"), path);
+            View.DefaultMap = TMapManager::Instance()->FindMapID(5);
+            ASSERT_TRUE(Import(4, path, r));
+        }
+        EXPECT_EQ(r.Records, 0);
+        EXPECT_EQ(r.Updated, 1);
+        EXPECT_EQ(everything(), before);
+    }
 }
 
 TEST_F(SoilTraxImport, UnsavedMapChangesAreSavedFirstOrTheImportStoresNothing)
