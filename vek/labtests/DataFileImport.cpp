@@ -546,6 +546,15 @@ int WriteSoilTestItem(const QString &Name, bool Numeric)
     return id;
 }
 
+void AddSoilDetailRow(int JobNo, int ItemID)
+{
+    const dbUtil::TBoundValues key{{QStringLiteral("j"), JobNo}, {QStringLiteral("i"), ItemID}};
+    if (dbUtil::OpenBoundQuery(QStringLiteral("SELECT JobNo FROM SoilRecsDet WHERE JobNo = :j AND ID = :i"), key)->Eof())
+        dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO SoilRecsDet (JobNo, ID, ClientID, UserPick) SELECT :j, :i, :c, "
+                                            "UserPick FROM SoilTest WHERE Id = :i"),
+                             dbUtil::TBoundValues{key[0], key[1], {QStringLiteral("c"), AppContext::CurrentClientID}});
+}
+
 bool ImportZandrelFile(const TDataFile &File, const QString &Year, const QHash<QString, int> &Matches,
                        const std::function<void(const QString &)> &Report, TProgress *Progress, TImportResult &Result)
 {
@@ -629,12 +638,7 @@ bool ImportZandrelFile(const TDataFile &File, const QString &Year, const QHash<Q
                     continue;
                 }
                 const dbUtil::TBoundValues key{{QStringLiteral("j"), jobNo}, {QStringLiteral("i"), items[i]}};
-                if (dbUtil::OpenBoundQuery(QStringLiteral("SELECT JobNo FROM %1 WHERE JobNo = :j AND ID = :i").arg(m.Detail), key)
-                        ->Eof())
-                    dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO %1 (JobNo, ID, ClientID, UserPick) SELECT :j, :i, :c, "
-                                                        "UserPick FROM SoilTest WHERE Id = :i")
-                                             .arg(m.Detail),
-                                         dbUtil::TBoundValues{key[0], key[1], {QStringLiteral("c"), client}});
+                AddSoilDetailRow(jobNo, items[i]);
                 if (numeric) {
                     double v = 0;
                     ReadNumber(value, v);

@@ -95,6 +95,8 @@ bool ImportZandrelFile(const TDataFile &File, const QString &Year, const QHash<Q
 // The soil item of that name (found ignoring case, else added at the end of the display order) written with its
 // short name and kind of value; its ID.
 int WriteSoilTestItem(const QString &Name, bool Numeric);
+// The record's detail row of the soil item, added with the item's display order when it is missing.
+void AddSoilDetailRow(int JobNo, int ItemID);
 // The file's layout by its kind.
 bool ImportTestFile(const TDataFile &File, const QString &Year, const QHash<QString, int> &Matches,
                     const std::function<void(const QString &)> &Report, TProgress *Progress, TImportResult &Result,

@@ -285,11 +285,7 @@ bool ImportSoilTraxRecords(const TDataFile &File, const QString &Year, const QHa
                     if (!read(row, column, names[column - 1], TValueKind::Text, true, value))
                         continue;
                     const dbUtil::TBoundValues key{{QStringLiteral("j"), jobNo}, {QStringLiteral("i"), item}};
-                    if (dbUtil::OpenBoundQuery(QStringLiteral("SELECT JobNo FROM SoilRecsDet WHERE JobNo = :j AND ID = :i"), key)
-                            ->Eof())
-                        dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO SoilRecsDet (JobNo, ID, ClientID, UserPick) SELECT "
-                                                            ":j, :i, :c, UserPick FROM SoilTest WHERE Id = :i"),
-                                             dbUtil::TBoundValues{key[0], key[1], {QStringLiteral("c"), client}});
+                    AddSoilDetailRow(jobNo, item);
                     // A whole gravel percentage is a result; anything else ("<5") is kept as written.
                     int whole = 0;
                     const bool result = column == 11 && SysUtils::TryStrToInt(value, whole);
