@@ -1,9 +1,10 @@
 #pragma once
-// Laboratory data files read into the test records (the generic layout and the Zandrel soil layout): the data kinds (each with its window caption, least column
-// count and tables), the reading of a delimited file (the heading row, cells split at commas and tabs outside
-// double quotes, typed cells with their four errors), the paddock names a file names, and the generic layout's
-// import: items found or added by heading, one record per paddock, date and site, one detail row per filled test
-// cell. One file is imported in one transaction of the client database: a failure leaves nothing of it.
+// Laboratory data files read into the test records (the generic layout, the Zandrel soil layout and the SoilTRAX
+// sampling file): the data kinds (each with its window caption, least column count and tables), the reading of a
+// delimited file (the heading row, cells split at commas and tabs outside double quotes, typed cells with their four
+// errors), the paddock names a file names, and the generic layout's import: items found or added by heading, one
+// record per paddock, date and site, one detail row per filled test cell. One file is imported in one transaction of
+// the client database: a failure leaves nothing of it.
 
 #include "vek/labtests/LabTestMembers.h"
 
