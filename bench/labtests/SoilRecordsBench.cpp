@@ -14,6 +14,9 @@
 #include "vek/db/widgets/ListFillPaddocks.h"
 #include "vek/labtests/DataFileImport.h"
 #include "vek/labtests/LabTestRecords.h"
+#include "vek/labtests/ImportMap.h"
+#include "lib/ovmapbase/MapStore.h"
+#include "tests/vek/support/ClientMapStore.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -161,15 +164,27 @@ void Import(benchmark::State &state, bool Positions)
     TDataFile file;
     LoadImportFile(4, ImportFile(Positions), file);
     TImportResult r;
+    // A positioned file draws its points on the map store's user map, saved with the records.
+    static QTemporaryDir mapFolder;
+    TImportMapView view;
+    TMapManager *m = TMapManager::Instance();
+    if (Positions) {
+        MakeClientMapStore(mapFolder.path());
+        view.DefaultMap = m->LoadMapID(5);
+        view.Modified = [m] { return m->GetModified(); };
+        view.Save = [m] { m->SaveMapsToFile(); };
+    }
     for (auto _ : state) {
         state.PauseTiming();
         // Each run starts without the records of the one before.
         dbUtil::ExecSQL(QStringLiteral("DELETE FROM SoilRecsDet WHERE JobNo IN (SELECT JobNo FROM SoilRecs WHERE [Year] = "
                                        "'2026')"));
         dbUtil::ExecSQL(QStringLiteral("DELETE FROM SoilRecs WHERE [Year] = '2026'"));
+        dbUtil::ExecSQL(QStringLiteral("DELETE FROM MapLinks WHERE [Year] = '2026'"));
         state.ResumeTiming();
-        ImportGenericCSV(file, QStringLiteral("2026"), matches, {}, nullptr, r);
+        ImportGenericCSV(file, QStringLiteral("2026"), matches, {}, nullptr, r, Positions ? &view : nullptr);
     }
+    state.counters["points"] = r.Points;
     state.counters["rows/s"] = benchmark::Counter(double(file.Lines.size()), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["records"] = r.Records;
 }
@@ -201,7 +216,7 @@ int main(int argc, char **argv)
     reporter.Print("season's items row by row / one query", "BM_SeasonItemsRowByRow", "BM_SeasonItemsOneQuery",
                    "none set; outline fill under 500 ms, selection under 100 ms");
     reporter.Print("import with positions / without", "BM_ImportWithPositions", "BM_ImportWithoutPositions",
-                   "none set; the import's goal is under 10 s");
+                   "none set; the import's goal is under 10 s (with its map points)");
     benchmark::Shutdown();
     return 0;
 }

@@ -10,6 +10,11 @@
 #include "vek/db/Global.h"
 #include "vek/db/GlobalText.h"
 #include "vek/db/dbUtil.h"
+#include "vek/labtests/ImportMap.h"
+#include "lib/ovmapbase/MapManager.h"
+#include "lib/ovmapbase/MapStore.h"
+
+#include <cmath>
 
 namespace LabTests {
 
@@ -19,6 +24,8 @@ const QList<TImportKind> &Kinds()
 {
     static const QList<TImportKind> kinds = {
         {0, QStringLiteral("Zandrel Soil Test Data Import (v.1)"), QStringLiteral("Soil"), 12, TMember::Soil, QString()},
+        {1, QStringLiteral("Rinex SoilTRAX Data Import (v.1)"), QStringLiteral("Soil"), 0, TMember::Soil,
+         QStringLiteral("SoilTrax")},
         {4, QStringLiteral("Generic CSV Soil Test Data Import (v.1)"), QStringLiteral("Soil"), 4, TMember::Soil,
          QStringLiteral("CSV Soil Test Data")},
         {5, QStringLiteral("Generic CSV Leaf Test Data Import (v.1)"), QStringLiteral("Leaf"), 4, TMember::Leaf,
@@ -51,6 +58,18 @@ QString RegionalDate(const QString &Text)
     return t.replace(QLatin1Char('/'), SysUtils::FormatSettings().DateSeparator);
 }
 
+
+// Runs an import in one transaction of the client database; the map store joins it through the same connection.
+void RunMapImport(const TImportMapView *Map, const std::function<void()> &Work)
+{
+    try {
+        dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), Work);
+    } catch (...) {
+        if (Map)
+            DropMapChanges();
+        throw;
+    }
+}
 
 struct TColumnRole {
     enum { Test, Comment, Notes } Role = Test;
@@ -137,8 +156,8 @@ QString GetColumnValue(const TDataFile &File, int Row, int Column, const QString
         break;
     }
     case TValueKind::Integer: {
-        int v = 0;
-        if (!SysUtils::TryStrToInt(Value, v))
+        qint64 v = 0;
+        if (!SysUtils::TryStrToInt64(Value, v))
             return kBadType;
         break;
     }
@@ -173,6 +192,12 @@ QString LoadImportFile(int Kind, const QString &Path, TDataFile &File)
     QString text = TextFiles::ReadAllText(path);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     File.Lines = text.split(QLatin1Char('\n'));
+    if (Kind == 1) {
+        // The break ending the last line leaves no line; an empty line before it is the file's own.
+        if (text.endsWith(QLatin1Char('\n')))
+            File.Lines.removeLast();
+        return LoadSoilTraxFile(File, [&File](const QString &Text) { File.Notes << Text; });
+    }
     // A last line break leaves no row behind it.
     while (!File.Lines.isEmpty() && File.Lines.last().trimmed().isEmpty())
         File.Lines.removeLast();
@@ -205,7 +230,7 @@ QString LoadImportFile(int Kind, const QString &Path, TDataFile &File)
 QStringList CollectPaddockNames(const TDataFile &File, const QString &PaddockWord, QString &Problem)
 {
     Problem.clear();
-    const int column = File.Kind == 0 ? 4 : File.HasPositions ? 3 : 1;
+    const int column = File.Kind == 0 ? 4 : File.Kind == 1 || File.HasPositions ? 3 : 1;
     QStringList names;
     for (int row = 0; row < File.Lines.size(); ++row) {
         QString name;
@@ -223,7 +248,8 @@ QStringList CollectPaddockNames(const TDataFile &File, const QString &PaddockWor
 }
 
 bool ImportGenericCSV(const TDataFile &File, const QString &Year, const QHash<QString, int> &Matches,
-                      const std::function<void(const QString &)> &Report, TProgress *Progress, TImportResult &Result)
+                      const std::function<void(const QString &)> &Report, TProgress *Progress, TImportResult &Result,
+                      const TImportMapView *Map)
 {
     const TImportKind *kind = ImportKind(File.Kind);
     if (!kind)
@@ -238,6 +264,10 @@ bool ImportGenericCSV(const TDataFile &File, const QString &Year, const QHash<QS
         if (Report)
             Report(DataFileErrorText(Column, Row + 1, File.Path, Error));
     };
+    // Points are drawn only for a positioned file on a map view, whose unsaved changes are saved first.
+    const TImportMapView *map = File.HasPositions ? Map : nullptr;
+    if (map && !SaveMapBeforeImport(*map))
+        return false;
     // The site and the date of every row first: a bad one stops the import before anything is written.
     for (const auto &[column, name, type] :
          {std::tuple{siteColumn, QStringLiteral("Site"), TValueKind::Text},
@@ -251,7 +281,9 @@ bool ImportGenericCSV(const TDataFile &File, const QString &Year, const QHash<QS
             }
         }
 
-    dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
+    TMapLayerGroup *group = nullptr;
+    TMapLayer *layer = nullptr;
+    RunMapImport(map, [&] {
         // Each column from the first test column: notes, a test's comment or a test, numeric when every row holds
         // a number or nothing.
         QList<TColumnRole> roles;
@@ -314,11 +346,27 @@ bool ImportGenericCSV(const TDataFile &File, const QString &Year, const QHash<QS
             roles << role;
         }
 
+        if (map) {
+            try {
+                group = FindOrAddLayerGroup(*map, kind->GroupName);
+            } catch (const std::exception &e) {
+                throw Exception(QStringLiteral("Adding %1 Group\n\n%2").arg(kind->GroupName, QString::fromUtf8(e.what())));
+            }
+            TMapManager::Instance()->SetFastAddNoUpdate(true);
+            try {
+                layer = FindOrAddSeasonLayer(*map, group, year);
+            } catch (const std::exception &e) {
+                // The import goes on without points.
+                if (Report)
+                    Report(QStringLiteral("Addin CSV Soil Test Layer\n\n") + QString::fromUtf8(e.what()));
+            }
+        }
         const QVariant client = AppContext::CurrentClientID;
         for (int row = 0; row < File.Lines.size(); ++row) {
             if (Progress)
                 Progress->setProgress(int(double(row) / File.Lines.size() * 100));
             QString pdkName, site, date;
+            double latitude = -91, longitude = -181;
             if (const QString e = GetColumnValue(File, row, pdkColumn, QString(), TValueKind::Text, false, pdkName);
                 !e.isEmpty()) {
                 report(QStringLiteral("Paddock"), row, e);
@@ -343,7 +391,11 @@ bool ImportGenericCSV(const TDataFile &File, const QString &Year, const QHash<QS
                     ++Result.SkippedRows;
                     continue;
                 }
+                latitude = Global::SafeStrToFloat(Global::ToLocalDecimalSeparator(lat), -91);
+                longitude = Global::SafeStrToFloat(Global::ToLocalDecimalSeparator(lng), -181);
             }
+            const bool pointed =
+                layer && latitude >= -90 && latitude <= 90 && longitude >= -180 && longitude <= 180;
             const QString storedSite = SysUtils::LeftChars(site, 20).trimmed();
             const double theDate = SysUtils::DateOf(SysUtils::StrToDate(date));
             dbUtil::TBoundValues key{{QStringLiteral("c"), client},
@@ -354,8 +406,24 @@ bool ImportGenericCSV(const TDataFile &File, const QString &Year, const QHash<QS
                 key.append({QStringLiteral("s"), storedSite});
                 where += QStringLiteral(" AND Site = :s");
             }
-            auto found = dbUtil::OpenBoundQuery(QStringLiteral("SELECT JobNo FROM %1 WHERE %2").arg(m.Header, where), key);
+            auto found = dbUtil::OpenBoundQuery(QStringLiteral("SELECT JobNo, MapID FROM %1 WHERE %2").arg(m.Header, where), key);
             int jobNo = found->Eof() ? 0 : found->Field(0)->AsInteger();
+            const int mapID = found->Eof() ? 0 : found->Field(1)->AsInteger();
+            // A record and its point are written together: a point that fails skips the row.
+            bool linked = true;
+            const auto link = [&](int JobNo, int MapID) {
+                try {
+                    dbUtil::RunInSavepoint(dbUtil::MainDatabaseObject(), [&] {
+                        LinkRecordToPoint(m.Header, JobNo, MapID, pdkID, year, longitude, latitude, storedSite, layer);
+                    });
+                } catch (const EAbort &) {
+                    throw;
+                } catch (const std::exception &e) {
+                    if (Report)
+                        Report(QStringLiteral("Adding SoilTrax MapObject\n\n") + QString::fromUtf8(e.what()));
+                    linked = false;
+                }
+            };
             if (jobNo == 0) {
                 jobNo = Formulae::GetNextPrimaryID();
                 dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO %1 (JobNo, ClientID, PdkID, [Year], Site, TheDate, "
@@ -367,11 +435,30 @@ bool ImportGenericCSV(const TDataFile &File, const QString &Year, const QHash<QS
                                       {QStringLiteral("y"), year},
                                       {QStringLiteral("s"), bud ? QStringLiteral("BUDRECS") : storedSite},
                                       {QStringLiteral("d"), theDate}});
+                if (pointed) {
+                    link(jobNo, 0);
+                    if (!linked) {
+                        dbUtil::ExecBoundSQL(QStringLiteral("DELETE FROM %1 WHERE JobNo = :j").arg(m.Header),
+                                             {{QStringLiteral("j"), jobNo}});
+                        ++Result.SkippedRows;
+                        continue;
+                    }
+                    ++Result.Points;
+                }
                 ++Result.Records;
             } else {
-                if (!bud)
+                if (!bud) {
                     dbUtil::ExecBoundSQL(QStringLiteral("UPDATE %1 SET [Year] = :y, PABRID = 0 WHERE JobNo = :j").arg(m.Header),
                                          {{QStringLiteral("y"), year}, {QStringLiteral("j"), jobNo}});
+                    if (pointed) {
+                        link(jobNo, mapID);
+                        if (!linked) {
+                            ++Result.SkippedRows;
+                            continue;
+                        }
+                        ++Result.Points;
+                    }
+                }
                 ++Result.Updated;
             }
             for (int i = 0; i < roles.size(); ++i) {
@@ -427,10 +514,45 @@ bool ImportGenericCSV(const TDataFile &File, const QString &Year, const QHash<QS
                 ++Result.Details;
             }
         }
+        if (map)
+            FinishMapImport(*map, group, layer);
         if (Progress)
             Progress->setProgress(100);
     });
     return true;
+}
+
+int WriteSoilTestItem(const QString &Name, bool Numeric)
+{
+    const QString heading = Name;
+    auto found = dbUtil::OpenBoundQuery(QStringLiteral("SELECT Id, UserPick FROM SoilTest WHERE ") +
+                                            dbUtil::SameNameCondition(QStringLiteral("LongName"), QStringLiteral("n")),
+                                        {{QStringLiteral("n"), SysUtils::LeftChars(heading, 50)}});
+    const bool adding = found->Eof();
+    const int id = adding ? Formulae::GetNextPrimaryID() : found->Field(0)->AsInteger();
+    int pick = adding ? 0 : found->Field(1)->AsInteger();
+    if (pick < 1)
+        pick = std::max(1, dbUtil::GetSQLIntegerDef(QStringLiteral("SELECT MAX(UserPick) + 1 FROM SoilTest"), 1));
+    const dbUtil::TBoundValues values{{QStringLiteral("i"), id},
+                                      {QStringLiteral("n"), SysUtils::LeftChars(heading, 50)},
+                                      {QStringLiteral("s"), SysUtils::LeftChars(heading, 10)},
+                                      {QStringLiteral("k"), Numeric ? QStringLiteral("N") : QStringLiteral("T")},
+                                      {QStringLiteral("u"), pick}};
+    dbUtil::ExecBoundSQL(adding ? QStringLiteral("INSERT INTO SoilTest (Id, LongName, ShortName, TextOrNum, "
+                                                 "UserPick) VALUES (:i, :n, :s, :k, :u)")
+                                : QStringLiteral("UPDATE SoilTest SET LongName = :n, ShortName = :s, TextOrNum = "
+                                                 ":k, UserPick = :u WHERE Id = :i"),
+                         values);
+    return id;
+}
+
+void AddSoilDetailRow(int JobNo, int ItemID)
+{
+    const dbUtil::TBoundValues key{{QStringLiteral("j"), JobNo}, {QStringLiteral("i"), ItemID}};
+    if (dbUtil::OpenBoundQuery(QStringLiteral("SELECT JobNo FROM SoilRecsDet WHERE JobNo = :j AND ID = :i"), key)->Eof())
+        dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO SoilRecsDet (JobNo, ID, ClientID, UserPick) SELECT :j, :i, :c, "
+                                            "UserPick FROM SoilTest WHERE Id = :i"),
+                             dbUtil::TBoundValues{key[0], key[1], {QStringLiteral("c"), AppContext::CurrentClientID}});
 }
 
 bool ImportZandrelFile(const TDataFile &File, const QString &Year, const QHash<QString, int> &Matches,
@@ -466,25 +588,7 @@ bool ImportZandrelFile(const TDataFile &File, const QString &Year, const QHash<Q
                 ran = false;
                 return;
             }
-            const QString heading = File.Headings[c - 1];
-            auto found = dbUtil::OpenBoundQuery(QStringLiteral("SELECT Id, UserPick FROM SoilTest WHERE ") +
-                                                    dbUtil::SameNameCondition(QStringLiteral("LongName"), QStringLiteral("n")),
-                                                {{QStringLiteral("n"), SysUtils::LeftChars(heading, 50)}});
-            const bool adding = found->Eof();
-            const int id = adding ? Formulae::GetNextPrimaryID() : found->Field(0)->AsInteger();
-            int pick = adding ? 0 : found->Field(1)->AsInteger();
-            if (pick < 1)
-                pick = std::max(1, dbUtil::GetSQLIntegerDef(QStringLiteral("SELECT MAX(UserPick) + 1 FROM SoilTest"), 1));
-            const dbUtil::TBoundValues values{{QStringLiteral("i"), id},
-                                              {QStringLiteral("n"), SysUtils::LeftChars(heading, 50)},
-                                              {QStringLiteral("s"), SysUtils::LeftChars(heading, 10)},
-                                              {QStringLiteral("k"), numeric ? QStringLiteral("N") : QStringLiteral("T")},
-                                              {QStringLiteral("u"), pick}};
-            dbUtil::ExecBoundSQL(adding ? QStringLiteral("INSERT INTO SoilTest (Id, LongName, ShortName, TextOrNum, "
-                                                         "UserPick) VALUES (:i, :n, :s, :k, :u)")
-                                        : QStringLiteral("UPDATE SoilTest SET LongName = :n, ShortName = :s, TextOrNum = "
-                                                         ":k, UserPick = :u WHERE Id = :i"),
-                                 values);
+            const int id = WriteSoilTestItem(File.Headings[c - 1], numeric);
             items << id;
         }
         const QVariant client = AppContext::CurrentClientID;
@@ -534,12 +638,7 @@ bool ImportZandrelFile(const TDataFile &File, const QString &Year, const QHash<Q
                     continue;
                 }
                 const dbUtil::TBoundValues key{{QStringLiteral("j"), jobNo}, {QStringLiteral("i"), items[i]}};
-                if (dbUtil::OpenBoundQuery(QStringLiteral("SELECT JobNo FROM %1 WHERE JobNo = :j AND ID = :i").arg(m.Detail), key)
-                        ->Eof())
-                    dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO %1 (JobNo, ID, ClientID, UserPick) SELECT :j, :i, :c, "
-                                                        "UserPick FROM SoilTest WHERE Id = :i")
-                                             .arg(m.Detail),
-                                         dbUtil::TBoundValues{key[0], key[1], {QStringLiteral("c"), client}});
+                AddSoilDetailRow(jobNo, items[i]);
                 if (numeric) {
                     double v = 0;
                     ReadNumber(value, v);
@@ -567,10 +666,17 @@ bool ImportZandrelFile(const TDataFile &File, const QString &Year, const QHash<Q
 }
 
 bool ImportTestFile(const TDataFile &File, const QString &Year, const QHash<QString, int> &Matches,
-                    const std::function<void(const QString &)> &Report, TProgress *Progress, TImportResult &Result)
+                    const std::function<void(const QString &)> &Report, TProgress *Progress, TImportResult &Result,
+                    const TImportMapView *Map)
 {
-    return File.Kind == 0 ? ImportZandrelFile(File, Year, Matches, Report, Progress, Result)
-                          : ImportGenericCSV(File, Year, Matches, Report, Progress, Result);
+    switch (File.Kind) {
+    case 0:
+        return ImportZandrelFile(File, Year, Matches, Report, Progress, Result);
+    case 1:
+        return ImportSoilTraxRecords(File, Year, Matches, Report, Progress, Result, Map);
+    default:
+        return ImportGenericCSV(File, Year, Matches, Report, Progress, Result, Map);
+    }
 }
 
 } // namespace LabTests

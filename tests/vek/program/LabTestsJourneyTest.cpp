@@ -8,7 +8,9 @@
 // a record typed in the window on a new water source. The soil tests item adds a record at a depth from the list
 // with a result and notes, browses, adds a second record and deletes it; the leaf tests item adds a leaf record at
 // a growth stage with a result. The soil window's import entry reads a laboratory file into a record of the
-// paddock its name was matched to before, and the export entry writes the season back to a file.
+// paddock its name was matched to before, and the export entry writes the season back to a file. A positioned
+// laboratory file and a SoilTRAX sampling file imported from the soil window become records with points on the
+// client's map, saved to its map store.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -254,6 +256,68 @@ TEST(LabTestsJourney, ASoilFileIsImportedFromTheSoilWindowAndTheSeasonExported)
     EXPECT_EQ(lines[0].trimmed(), QByteArray("Lat,Long,\"Field ID\",\"Sample No\",Site,\"Sample Date\",\"pH (CaCl2)\","
                                               "\"pH (CaCl2) - Comment\",Texture,Notes"));
     EXPECT_TRUE(lines[1].startsWith(",,\"River Flat\",,J1,10/01/2026,6.1,,\"Clay loam\"")) << lines[1].toStdString();
+}
+
+TEST(LabTestsJourney, APositionedFileAndASoilTraxFileBecomeRecordsWithMapPoints)
+{
+    QTemporaryDir home;
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString store = home.path() + QStringLiteral("/Documents/VEK/Mapping.mdb");
+    const QString csv = home.path() + QStringLiteral("/points.csv"), sxe = home.path() + QStringLiteral("/samples.sxe");
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Latitude,Longitude,Paddock,Crop,Site,Date,pH\r\n-35.101,149.201,River Flat,,G1,10/01/2026,6.1\r\n"
+                ",,River Flat,,G2,10/01/2026,6.3\r\n");
+        QFile t(sxe);
+        ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+        t.write("$company: Rinex Technology\r\n$version: V100\r\n$program: SoilTRAX\r\n$date: 2026\r\n"
+                "$operation: SOILSAMPLING\r\n$type: CSBP\r\nNorth,1768046400,River Flat,T1,0,10,149.202,-35.102,300,1,"
+                "12,Loam\r\n$endlayer ==========================\r\n");
+    }
+    MakeDemoWithItems(home.path(), demo,
+                      {"INSERT INTO ImportInfo (ImportType, SourceField, IncomingValue, MappedValue) VALUES (4, 'PDK', "
+                       "'River Flat', 'River Flat (Riv)')",
+                       "INSERT INTO ImportInfo (ImportType, SourceField, IncomingValue, MappedValue) VALUES (1, 'PDK', "
+                       "'River Flat', 'River Flat (Riv)')"});
+    if (::testing::Test::HasFatalFailure())
+        return;
+    const QString script = QStringLiteral("frmSoilRecs: mniImportGenericCSV grab mniImportSoilTrax grab btClose; "
+                                          "TextFileImport: btnBrowse cbxSeason=2026 grab btnImport; "
+                                          "OpenDialog: fileNameEdit=%1 buttonBox; "
+                                          "fmImportListMatch: grab btok; "
+                                          "TextFileImport: btnBrowse cbxSeason=2026 grab btnImport; "
+                                          "OpenDialog: fileNameEdit=%2 buttonBox; "
+                                          "fmImportListMatch: btok")
+                               .arg(csv, sxe);
+    const TRun run = RunJourney(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
+                                QStringLiteral("DemoSwitch,Soil1"), script, QStringLiteral("soilpoints"));
+    ExpectCleanRun(run, 7);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    const std::string all = run.Lines.join(u'\n').toStdString();
+    // G2 has no position: a record without a point.
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT h.Site, CAST(h.TheDate * 24 AS INTEGER) - CAST(h.TheDate AS INTEGER) * 24, "
+                                        "l.PdkID = h.PdkID, l.[Year], l.CropCode FROM SoilRecs h LEFT JOIN MapLinks l "
+                                        "ON l.DataLinkID = h.MapID ORDER BY h.Site")),
+              (QStringList{QStringLiteral("G1|0|1|2026|#"), QStringLiteral("G2|0|||"), QStringLiteral("T1|12|1|2026|#")}))
+        << all;
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT t.LongName, d.Result FROM SoilRecsDet d JOIN SoilTest t ON t.Id = d.ID "
+                                        "JOIN SoilRecs h ON h.JobNo = d.JobNo WHERE h.Site = 'T1' AND t.LongName = 'Gravel %'")),
+              QStringList{QStringLiteral("Gravel %|12.0")})
+        << all;
+    // The points in the map store, each in its kind's group and the season's layer.
+    QStringList objects = Rows(demo, QStringLiteral("SELECT l.ObjectID FROM MapLinks l JOIN SoilRecs h ON h.MapID = "
+                                                    "l.DataLinkID ORDER BY h.Site"));
+    ASSERT_EQ(objects.size(), 2) << all;
+    EXPECT_EQ(Rows(store, QStringLiteral("SELECT g.Description, y.Description, Round(p.X, 3), Round(p.Y, 3) FROM Points3d p "
+                                         "JOIN Objects o ON o.ObjectID = p.ObjectID JOIN Layers y ON y.LayerID = "
+                                         "o.LayerID JOIN LayerGroups g ON g.LayerGroupID = y.LayerGroupID WHERE "
+                                         "p.ObjectID IN (%1, %2) ORDER BY p.X")
+                                  .arg(objects[0], objects[1])),
+              (QStringList{QStringLiteral("CSV Soil Test Data|2026|149.201|-35.101"),
+                           QStringLiteral("SoilTrax|2026 (Soil)|149.202|-35.102")}))
+        << all;
 }
 
 } // namespace

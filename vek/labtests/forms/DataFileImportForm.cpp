@@ -2,12 +2,14 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovglob/AppHooks.h"
+#include "vek/backup/GlobalFileIO.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/base/Progress.h"
 #include "vek/base/VekMessage.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/Terminology.h"
+#include "vek/labtests/forms/DataFileImportMap.h"
 #include "vek/db/widgets/FormulaeYears.h"
 #include "vek/db/widgets/ImportListMatch.h"
 #include "vek/db/widgets/ListControls.h"
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSizePolicy>
 #include <QVBoxLayout>
 
 using namespace LabTests;
@@ -64,6 +67,8 @@ TTextFileImport::TTextFileImport(int Kind, QWidget *Parent) : T_KeyForm(Parent),
     step1->setObjectName(QStringLiteral("grpStep1"));
     lblFile = new QLabel(step1);
     lblFile->setObjectName(QStringLiteral("lblFile"));
+    // The path is shortened to the label, which its text never widens.
+    lblFile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     btnBrowse = new QPushButton(QStringLiteral("&Browse..."), step1);
     btnBrowse->setObjectName(QStringLiteral("btnBrowse"));
     auto *h1 = new QHBoxLayout(step1);
@@ -123,7 +128,10 @@ void TTextFileImport::BrowseClick()
                        ConfigFiler::GetConfigString(2, kPathSetting, Global::GetPersonalFolder()));
     dialog.setObjectName(QStringLiteral("OpenDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilters({QStringLiteral("Comma Separated (*.csv)"), QStringLiteral("All Files (*)")});
+    QStringList filters{QStringLiteral("Comma Separated (*.csv)"), QStringLiteral("All Files (*)")};
+    if (FKind.Kind == 1)
+        filters.prepend(QStringLiteral("Rinex SoilTrax (v.1) (*.sxe)"));
+    dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (KeyForms::ShowModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -141,6 +149,10 @@ bool TTextFileImport::LoadFile(const QString &Path)
     FLoaded = false;
     try {
         const QString problem = LoadImportFile(FKind.Kind, Path, FFile);
+        // The header problems of a SoilTRAX file; the blocks read before them still load.
+        for (const QString &note : FFile.Notes)
+            VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Problem"), note, VekMessage::mkError,
+                                       VekMessage::taLeftJustify);
         if (!problem.isEmpty()) {
             VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Problem"), problem, VekMessage::mkError,
                                        VekMessage::taLeftJustify);
@@ -154,7 +166,11 @@ bool TTextFileImport::LoadFile(const QString &Path)
         return false;
     }
     // Leading folders give way so that the file's name shows.
-    lblFile->setText(lblFile->fontMetrics().elidedText(Path, Qt::ElideLeft, std::max(200, lblFile->width())));
+    const QString key = FFile.LabIndex >= 0 && FFile.LabIndex < LaboratoryKeys().size()
+                            ? QStringLiteral(" (%1)").arg(LaboratoryKeys()[FFile.LabIndex])
+                            : QString();
+    const int width = std::max(200, lblFile->width()) - lblFile->fontMetrics().horizontalAdvance(key);
+    lblFile->setText(GlobalFileIO::ShortenPathToWidth(Path, lblFile->fontMetrics(), width) + key);
     lblFile->setToolTip(Path);
     FLoaded = true;
     UpdateButtons();
@@ -189,6 +205,18 @@ bool TTextFileImport::RunImport()
     const QString path = FFile.Path;
     if (!LoadFile(path))
         return false;
+    // Only files that make points need the map: its first user view, made here for the import.
+    std::unique_ptr<TImportMapHolder> map;
+    if (FKind.Kind == 1 || FFile.HasPositions)
+        map = std::make_unique<TImportMapHolder>(
+            [this](bool Saving) {
+                lblProgress->setText(Saving ? QStringLiteral("Saving Map...") : QStringLiteral("Progress :"));
+                ProgressBar1->setVisible(!Saving);
+            },
+            [this](const QString &Text) {
+                return VekMessage::AskYesNoCancel(windowTitle(), QStringLiteral("Confirmation"), Text,
+                                                  VekMessage::mkQuestion, VekMessage::taLeftJustify) == VekMessage::mrYes;
+            });
     const QString paddockWord =
         Global::FarmPaddockTerms().Paddock.isEmpty() ? QStringLiteral("Paddock") : Global::FarmPaddockTerms().Paddock;
     QString problem;
@@ -219,8 +247,22 @@ bool TTextFileImport::RunImport()
         VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Problem"), Text, VekMessage::mkError,
                                    VekMessage::taLeftJustify);
     };
-    const bool ran = ImportTestFile(FFile, cbxSeason->currentText(), matches, report, &progress, FResult);
+    bool ran = false;
+    try {
+        ran = ImportTestFile(FFile, cbxSeason->currentText(), matches, report, &progress, FResult,
+                             map ? &map->Map : nullptr);
+    } catch (...) {
+        Global::EndBusyCursor();
+        throw;
+    }
     Global::EndBusyCursor();
+    if (ran && FKind.Kind == 1 && FFile.OtherOperations > 0)
+        VekMessage::ShowMessageBox(QStringLiteral("Rinex SoilTrax Data Import"), QStringLiteral("Please Note"),
+                                   QStringLiteral("%1 test data have been imported, but data for other operations were "
+                                                  "not. These additional operations can be imported using the Import "
+                                                  "SoilTrax option from the File/Tools menu.")
+                                       .arg(QStringLiteral("Soil")),
+                                   VekMessage::mkNote, VekMessage::taLeftJustify);
     return ran;
 }
 

@@ -690,9 +690,10 @@ TfrmTestRecs::TfrmTestRecs(const TMemberInfo &Member, QWidget *Parent) : T_KeyFo
         mniSoilTypes->setVisible(zones);
     }
     // The members' laboratory file imports, each of its data kind.
-    const auto importEntry = [this](QMenu *Menu, const QString &Caption, int Kind) {
+    const auto importEntry = [this](QMenu *Menu, const QString &Caption, int Kind,
+                                    const QString &Name = QStringLiteral("mniImportGenericCSV")) {
         QAction *a = Menu->addAction(Caption);
-        a->setObjectName(QStringLiteral("mniImportGenericCSV"));
+        a->setObjectName(Name);
         connect(a, &QAction::triggered, this, [this, Kind] { AppHooks::Guarded([this, Kind] { ImportData(Kind); }); });
         FImportActions << a;
     };
@@ -708,6 +709,7 @@ TfrmTestRecs::TfrmTestRecs(const TMemberInfo &Member, QWidget *Parent) : T_KeyFo
         PopupMenu1->addSeparator();
         mnuImport = PopupMenu1->addMenu(QStringLiteral("&Import..."));
         importEntry(mnuImport, QStringLiteral("Generic CSV Soil Test Data"), 4);
+        importEntry(mnuImport, QStringLiteral("Rinex SoilTRAX Soil Test Data"), 1, QStringLiteral("mniImportSoilTrax"));
         exportEntry(QStringLiteral("Export CSV File..."), 0);
         break;
     case TMember::Leaf:

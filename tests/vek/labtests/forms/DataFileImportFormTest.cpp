@@ -3,11 +3,14 @@
 // closing with Cancel and nothing stored; the soil window's entry only with a farm and never for a read-only user,
 // the records shown after the import; the nutrient window's current record gaining the nutrients it lacked.
 #include "tests/support/TestSupport.h"
+#include "tests/vek/support/ClientMapStore.h"
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/VekDataFixture.h"
 
+#include "lib/ovmapbase/MapStore.h"
 #include "vek/base/Registry.h"
+#include "vek/db/dbUtil.h"
 #include "vek/base/Screens.h"
 #include "vek/labtests/forms/LabTestsForms.h"
 #include "vek/base/widgets/KeyForms.h"
@@ -21,6 +24,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QGroupBox>
@@ -111,14 +115,17 @@ TEST_F(DataFileImportWindow, AFileIsMatchedAndImportedOrTheWindowClosesWithCance
 TEST_F(DataFileImportWindow, TheSoilEntryNeedsAFarmAndShowsTheImportedRecords)
 {
     TfrmSoilRecs w;
-    ASSERT_EQ(w.ImportActions().size(), 1);
+    ASSERT_EQ(w.ImportActions().size(), 2);
     QAction *entry = w.ImportActions().first();
     EXPECT_EQ(entry->text(), QStringLiteral("Generic CSV Soil Test Data"));
+    EXPECT_EQ(w.ImportActions()[1]->text(), QStringLiteral("Rinex SoilTRAX Soil Test Data"));
     w.PrepareToolsMenu();
     EXPECT_FALSE(entry->isEnabled());
+    EXPECT_FALSE(w.ImportActions()[1]->isEnabled());
     AddFarm();
     w.PrepareToolsMenu();
     EXPECT_TRUE(entry->isEnabled());
+    EXPECT_TRUE(w.ImportActions()[1]->isEnabled());
     // The window's import: the file chosen in the import window, the records shown afterwards.
     KeyForms::SetModalRunner([](QDialog *D) {
         auto *form = qobject_cast<TTextFileImport *>(D);
@@ -141,6 +148,74 @@ TEST_F(DataFileImportWindow, TheSoilEntryNeedsAFarmAndShowsTheImportedRecords)
     TfrmSoilRecs reader;
     EXPECT_FALSE(reader.ImportActions().first()->isVisible());
     EXPECT_FALSE(reader.mnuImport->menuAction()->isVisible());
+}
+
+TEST_F(DataFileImportWindow, FilesWithPointsNeedAMapViewAndItsChangesSaved)
+{
+    AddFarm();
+    MakeClientMapStore(Dir());
+    const auto dropStore = qScopeGuard([] {
+        TMapManager::Instance()->Clear();
+        TMapManager::SetDatabaseName(QString());
+        ovData::ovSession()->DeleteAlias(PadGlobals::MapStoreDatabase);
+    });
+    MatchTop(QDialog::Accepted);
+    // The SoilTRAX window: its caption, the laboratory key after the shortened path.
+    const QString deep = Dir() + QStringLiteral("/a/very/long/folder/name/for/the/label/to/shorten");
+    ASSERT_TRUE(QDir().mkpath(deep));
+    ASSERT_TRUE(QFile::copy(Fixture("soiltrax-csbp.sxe"), deep + QStringLiteral("/samples.sxe")));
+    TTextFileImport w(1);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Rinex SoilTRAX Data Import (v.1)"));
+    w.lblFile->resize(220, w.lblFile->height());
+    ASSERT_TRUE(w.LoadFile(deep + QStringLiteral("/samples.sxe")));
+    EXPECT_TRUE(w.lblFile->text().endsWith(QStringLiteral("samples.sxe (CSBP)"))) << w.lblFile->text().toStdString();
+    EXPECT_TRUE(w.lblFile->text().contains(QStringLiteral("...")));
+    EXPECT_EQ(Shell.TakeMessageTexts().size(), 1) << "the empty last line's header message";
+    // No user view in the store: the import ends and the window closes with Cancel.
+    w.ImportClick();
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+    ASSERT_EQ(Shell.Traps.size(), 1);
+    EXPECT_TRUE(Shell.TrapTexts().first().contains(QStringLiteral("No Views in Map to load Soil Data onto.")));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM SoilRecs")), QStringList{"0"});
+
+    ExecValues(QStringLiteral("INSERT INTO Views (ViewID, ViewType, Description) VALUES (3, 0, 'Farm view')"),
+               PadGlobals::MapStoreDatabase);
+    ExecValues(QStringLiteral("INSERT INTO ViewsMaps (ViewID, MapID) VALUES (3, 5)"), PadGlobals::MapStoreDatabase);
+    TTextFileImport again(1);
+    ASSERT_TRUE(again.LoadFile(deep + QStringLiteral("/samples.sxe")));
+    Shell.TakeMessageTexts();
+    again.ImportClick();
+    EXPECT_EQ(again.result(), QDialog::Accepted);
+    EXPECT_EQ(again.Result().Records, 2) << "Creek is not matched";
+    const QStringList notes = Shell.TakeMessageTexts();
+    ASSERT_FALSE(notes.isEmpty());
+    EXPECT_TRUE(notes.last().startsWith(QStringLiteral("Soil test data have been imported, but data for other operations")));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM MapLinks")), QStringList{"2"});
+    // Each record's point was saved to the map store.
+    EXPECT_EQ(dbUtil::OpenBoundQuery(QStringLiteral("SELECT COUNT(*) FROM Points3d"), {}, PadGlobals::MapStoreDatabase)
+                  ->Field(0)
+                  ->AsInteger(),
+              2);
+
+    // A positioned generic file while the map has unsaved changes: No stores nothing and closes with Cancel.
+    TMap *map = TMapManager::Instance()->LoadMapID(5);
+    map->CreateLayer(map->CreateLayerGroup(QStringLiteral("Unsaved")), QStringLiteral("Fences"));
+    ASSERT_TRUE(TMapManager::Instance()->GetModified());
+    const QString positioned = Dir() + QStringLiteral("/points.csv");
+    {
+        QFile f(positioned);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Lat,Long,Paddock,Crop,Site,Date,pH\n-35.1,149.2,Top,,P1,01/02/2025,6\n");
+    }
+    TTextFileImport third(4);
+    ASSERT_TRUE(third.LoadFile(positioned));
+    Shell.MessageAnswers = {VekMessage::mrNo};
+    third.ImportClick();
+    EXPECT_EQ(third.result(), QDialog::Rejected);
+    const QStringList asked = Shell.TakeMessageTexts();
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_TRUE(asked.last().startsWith(QStringLiteral("This Import facility requires")));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM SoilRecs WHERE Site = 'P1'")), QStringList{"0"});
 }
 
 TEST_F(DataFileImportWindow, TheNutrientRecordGainsTheNutrientsItLacked)
