@@ -605,6 +605,136 @@ void WriteModule(int HarvRecsKey, const TModuleEntry &E, const TModuleFigures &F
          {QStringLiteral("Key"), HarvRecsKey}});
 }
 
+QList<TModule> LoadModules(int PdkID, const QString &Year, const QString &CropCode)
+{
+    std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT h.HarvRecsKey, h.PdkID, h.[Year], h.CropCode, h.Receipt, d.Destination, h.TheDate, "
+                       "h.TotUnits, h.TotCottonUnits, h.UnitPriceLint, h.SeedKg, h.SeedPricePerKg, h.MoteKg, "
+                       "h.MotePricePerKg, h.TrashKg, h.TrashPricePerKg, h.GinningCostPerBale FROM HarvRecs AS h LEFT "
+                       "JOIN HarDsLst AS d ON h.HarvDestID = d.HarvDestID WHERE h.ClientID = :Client AND h.PdkID = "
+                       ":Pdk AND h.[Year] = :Year AND h.CropCode = :Crop AND (h.PABRID Is Null OR h.PABRID = 0) ORDER "
+                       "BY h.Receipt, h.TheDate, h.JobNo"),
+        {{QStringLiteral("Client"), AppContext::CurrentClientID},
+         {QStringLiteral("Pdk"), PdkID},
+         {QStringLiteral("Year"), Year},
+         {QStringLiteral("Crop"), CropCode}});
+    QList<TModule> modules;
+    for (; !q->Eof(); q->Next()) {
+        TModule m;
+        m.HarvRecsKey = q->Fields()[0]->AsInteger();
+        m.PdkID = q->Fields()[1]->AsInteger();
+        m.Year = q->Fields()[2]->AsString();
+        m.CropCode = q->Fields()[3]->AsString();
+        m.Receipt = q->Fields()[4]->AsString();
+        m.Gin = q->Fields()[5]->AsString();
+        m.TheDate = q->Fields()[6]->AsFloat();
+        double *values[] = {&m.Entry.TotUnits,     &m.Entry.TotCottonUnits, &m.Entry.UnitPriceLint,
+                            &m.Entry.SeedKg,       &m.Entry.SeedPricePerKg, &m.Entry.MoteKg,
+                            &m.Entry.MotePricePerKg, &m.Entry.TrashKg,      &m.Entry.TrashPricePerKg,
+                            &m.Entry.GinningCostPerBale};
+        for (int i = 0; i < 10; ++i)
+            *values[i] = q->Fields()[7 + i]->AsFloat();
+        modules.append(m);
+    }
+    return modules;
+}
+
+QString CodeField(int Code)
+{
+    static const char *const names[5] = {"GradeCode", "ColourCode", "LeafCode", "StapleCode", "StrengthCode"};
+    return QLatin1String(names[Code]);
+}
+
+int CodeCategory(int Code)
+{
+    return Code == 4 ? 5 : Code;
+}
+
+QList<TBale> LoadBales(int HarvRecsKey)
+{
+    QStringList cols{QStringLiteral("AutoRecID"), QStringLiteral("BaleNumbers"), QStringLiteral("MicronID"),
+                     QStringLiteral("LintKg"),    QStringLiteral("PricePerKg"),  QStringLiteral("GrossIncome"),
+                     QStringLiteral("NetIncome")};
+    for (int c = 0; c < 5; ++c)
+        cols.append(CodeField(c));
+    for (int i = 0; i < CategoryCount; ++i)
+        cols << CategoryName(i) + QLatin1String("Discounts") << CategoryName(i) + QLatin1String("Premiums");
+    std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(QStringLiteral("SELECT ") + cols.join(QLatin1String(", ")) +
+                                                             QStringLiteral(" FROM CottRecs WHERE HarvRecsKey = :Key "
+                                                                            "ORDER BY BaleNumbers, AutoRecID"),
+                                                         {{QStringLiteral("Key"), HarvRecsKey}});
+    QList<TBale> bales;
+    for (; !q->Eof(); q->Next()) {
+        TBale b;
+        b.AutoRecID = q->Fields()[0]->AsInteger();
+        b.BaleNumbers = q->Fields()[1]->AsString();
+        b.MicronID = q->Fields()[2]->AsInteger();
+        b.Money.LintKg = q->Fields()[3]->AsFloat();
+        b.Money.PricePerKg = q->Fields()[4]->AsFloat();
+        b.Money.GrossIncome = q->Fields()[5]->AsFloat();
+        b.NetIncome = q->Fields()[6]->AsFloat();
+        for (int c = 0; c < 5; ++c)
+            b.Codes[c] = q->Fields()[7 + c]->AsString();
+        for (int i = 0; i < CategoryCount; ++i) {
+            b.Money.Discounts[i] = q->Fields()[12 + 2 * i]->AsFloat();
+            b.Money.Premiums[i] = q->Fields()[13 + 2 * i]->AsFloat();
+        }
+        bales.append(b);
+    }
+    return bales;
+}
+
+void PostBale(int HarvRecsKey, TBale &B)
+{
+    B.NetIncome = NetIncome(B.Money);
+    dbUtil::TBoundValues values{{QStringLiteral("Bale"), B.BaleNumbers.left(10)},
+                                {QStringLiteral("Micron"), B.MicronID > 0 ? QVariant(B.MicronID) : QVariant()},
+                                {QStringLiteral("Lint"), B.Money.LintKg},
+                                {QStringLiteral("Price"), B.Money.PricePerKg},
+                                {QStringLiteral("Gross"), B.Money.GrossIncome},
+                                {QStringLiteral("Net"), B.NetIncome}};
+    QStringList cols{QStringLiteral("BaleNumbers"), QStringLiteral("MicronID"),    QStringLiteral("LintKg"),
+                     QStringLiteral("PricePerKg"),  QStringLiteral("GrossIncome"), QStringLiteral("NetIncome")};
+    QStringList params{QStringLiteral(":Bale"),  QStringLiteral(":Micron"), QStringLiteral(":Lint"),
+                       QStringLiteral(":Price"), QStringLiteral(":Gross"),  QStringLiteral(":Net")};
+    for (int c = 0; c < 5; ++c) {
+        cols.append(CodeField(c));
+        params.append(QStringLiteral(":C%1").arg(c));
+        values.append({QStringLiteral("C%1").arg(c), B.Codes[c].isEmpty() ? QVariant() : QVariant(B.Codes[c].left(10))});
+    }
+    for (int i = 0; i < CategoryCount; ++i) {
+        cols << CategoryName(i) + QLatin1String("Discounts") << CategoryName(i) + QLatin1String("Premiums");
+        params << QStringLiteral(":D%1").arg(i) << QStringLiteral(":P%1").arg(i);
+        values.append({QStringLiteral("D%1").arg(i), B.Money.Discounts[i]});
+        values.append({QStringLiteral("P%1").arg(i), B.Money.Premiums[i]});
+    }
+    if (B.AutoRecID > 0) {
+        QStringList sets;
+        for (int i = 0; i < cols.size(); ++i)
+            sets.append(cols[i] + QStringLiteral(" = ") + params[i]);
+        values.append({QStringLiteral("Row"), B.AutoRecID});
+        dbUtil::ExecBoundSQL(QStringLiteral("UPDATE CottRecs SET ") + sets.join(QLatin1String(", ")) +
+                                 QStringLiteral(" WHERE AutoRecID = :Row"),
+                             values);
+        return;
+    }
+    values.append({QStringLiteral("Client"), AppContext::CurrentClientID});
+    values.append({QStringLiteral("Key"), HarvRecsKey});
+    dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
+        dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO CottRecs (ClientID, HarvRecsKey, ") +
+                                 cols.join(QLatin1String(", ")) + QStringLiteral(") VALUES (:Client, :Key, ") +
+                                 params.join(QLatin1String(", ")) + QLatin1Char(')'),
+                             values);
+        B.AutoRecID = dbUtil::GetSQLInteger(QStringLiteral("SELECT Max(AutoRecID) FROM CottRecs"));
+    });
+}
+
+void DeleteBale(int AutoRecID)
+{
+    dbUtil::ExecBoundSQL(QStringLiteral("DELETE FROM CottRecs WHERE AutoRecID = :Row"),
+                         {{QStringLiteral("Row"), AutoRecID}});
+}
+
 double TAverages::NetPrice() const
 {
     double p = BasePrice;

@@ -115,6 +115,34 @@ TModuleFigures ModuleFigures(const TModuleEntry &Entry, const TBaleSums &Sums, T
 // Writes the figures and the entry into the module's harvest record (the lint weight as a whole number).
 void WriteModule(int HarvRecsKey, const TModuleEntry &Entry, const TModuleFigures &Figures);
 
+// A module as the gin results window lists it: an actual harvest record of the paddock-year.
+struct TModule {
+    int HarvRecsKey = 0, PdkID = 0;
+    QString Year, CropCode, Receipt, Gin;
+    TDateTime TheDate = 0;
+    TModuleEntry Entry;
+};
+// The actual harvest records of the paddock, season and crop, by module number, date and job.
+QList<TModule> LoadModules(int PdkID, const QString &Year, const QString &CropCode);
+
+// A bale as the window edits it.
+struct TBale {
+    int AutoRecID = 0; // 0: not stored yet
+    QString BaleNumbers;
+    std::array<QString, 5> Codes; // grade, colour, leaf, staple, strength
+    int MicronID = 0;
+    TBaleMoney Money;
+    double NetIncome = 0;
+};
+// "GradeCode", "ColourCode", "LeafCode", "StapleCode", "StrengthCode".
+QString CodeField(int Code);
+// The category of a classing code (strength is the sixth category).
+int CodeCategory(int Code);
+QList<TBale> LoadBales(int HarvRecsKey);
+// Stores the bale (a new one gets its row ID) with its net income worked out again.
+void PostBale(int HarvRecsKey, TBale &Bale);
+void DeleteBale(int AutoRecID);
+
 // ---- Module averages
 
 struct TAverages {

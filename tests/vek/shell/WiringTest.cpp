@@ -138,8 +138,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowAgistmentReports", "issue 130"},
     {"ShowManagementGroupReports", "issue 130"},
     {"ShowProduceReports", "issue 130"},
-    {"ImportCottonGinningCSV", "issue 135"},
-    {"ShowCottonGinResults", "issue 135"},
     {"ImportHarvestDeliveries", "issue 136"},
     {"ShowBudDissectionReports", "issue 142"},
     {"ShowSaltTestReports", "issue 142"},
