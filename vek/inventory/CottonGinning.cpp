@@ -3,8 +3,10 @@
 #include "lib/ovdata/ovData.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Context.h"
+#include "vek/db/EditOrDelete.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalText.h"
+#include "vek/db/URI.h"
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
 
@@ -584,8 +586,10 @@ TModuleFigures ModuleFigures(const TModuleEntry &E, const TBaleSums &Sums, TTrig
 
 void WriteModule(int HarvRecsKey, const TModuleEntry &E, const TModuleFigures &F)
 {
+    EditOrDelete::GetEditOrDelete()->LogEditsForSQL(
+        QStringLiteral("HarvRecs"), QStringLiteral("SELECT * FROM HarvRecs WHERE HarvRecsKey = %1").arg(HarvRecsKey));
     dbUtil::ExecBoundSQL(
-        QStringLiteral("UPDATE HarvRecs SET UnitPriceLint = :PriceLint, UnitPrice = :Price, TotCottonUnits = :Lint, "
+        QStringLiteral("UPDATE HarvRecs SET URI = :URI, UnitPriceLint = :PriceLint, UnitPrice = :Price, TotCottonUnits = :Lint, "
                        "Discounts = :Disc, Premiums = :Prem, SeedKg = :Seed, SeedPricePerKg = :SeedPrice, TrashKg = "
                        ":Trash, TrashPricePerKg = :TrashPrice, MoteKg = :Mote, MotePricePerKg = :MotePrice, TurnOut = "
                        ":TurnOut, GinningCostPerBale = :Ginning WHERE HarvRecsKey = :Key"),
@@ -602,6 +606,7 @@ void WriteModule(int HarvRecsKey, const TModuleEntry &E, const TModuleFigures &F
          {QStringLiteral("MotePrice"), E.MotePricePerKg},
          {QStringLiteral("TurnOut"), F.TurnOut},
          {QStringLiteral("Ginning"), E.GinningCostPerBale},
+         {QStringLiteral("URI"), URI::GenerateURI()},
          {QStringLiteral("Key"), HarvRecsKey}});
 }
 
@@ -693,10 +698,13 @@ void PostBale(int HarvRecsKey, TBale &B)
                                 {QStringLiteral("Price"), B.Money.PricePerKg},
                                 {QStringLiteral("Gross"), B.Money.GrossIncome},
                                 {QStringLiteral("Net"), B.NetIncome}};
+    values.append({QStringLiteral("URI"), URI::GenerateURI()});
     QStringList cols{QStringLiteral("BaleNumbers"), QStringLiteral("MicronID"),    QStringLiteral("LintKg"),
-                     QStringLiteral("PricePerKg"),  QStringLiteral("GrossIncome"), QStringLiteral("NetIncome")};
+                     QStringLiteral("PricePerKg"),  QStringLiteral("GrossIncome"), QStringLiteral("NetIncome"),
+                     QStringLiteral("URI")};
     QStringList params{QStringLiteral(":Bale"),  QStringLiteral(":Micron"), QStringLiteral(":Lint"),
-                       QStringLiteral(":Price"), QStringLiteral(":Gross"),  QStringLiteral(":Net")};
+                       QStringLiteral(":Price"), QStringLiteral(":Gross"),  QStringLiteral(":Net"),
+                       QStringLiteral(":URI")};
     for (int c = 0; c < 5; ++c) {
         cols.append(CodeField(c));
         params.append(QStringLiteral(":C%1").arg(c));
@@ -713,6 +721,8 @@ void PostBale(int HarvRecsKey, TBale &B)
         for (int i = 0; i < cols.size(); ++i)
             sets.append(cols[i] + QStringLiteral(" = ") + params[i]);
         values.append({QStringLiteral("Row"), B.AutoRecID});
+        EditOrDelete::GetEditOrDelete()->LogEditsForSQL(
+            QStringLiteral("CottRecs"), QStringLiteral("SELECT * FROM CottRecs WHERE AutoRecID = %1").arg(B.AutoRecID));
         dbUtil::ExecBoundSQL(QStringLiteral("UPDATE CottRecs SET ") + sets.join(QLatin1String(", ")) +
                                  QStringLiteral(" WHERE AutoRecID = :Row"),
                              values);
@@ -731,6 +741,8 @@ void PostBale(int HarvRecsKey, TBale &B)
 
 void DeleteBale(int AutoRecID)
 {
+    EditOrDelete::GetEditOrDelete()->LogDeletesForSQL(
+        QStringLiteral("CottRecs"), QStringLiteral("SELECT * FROM CottRecs WHERE AutoRecID = %1").arg(AutoRecID));
     dbUtil::ExecBoundSQL(QStringLiteral("DELETE FROM CottRecs WHERE AutoRecID = :Row"),
                          {{QStringLiteral("Row"), AutoRecID}});
 }

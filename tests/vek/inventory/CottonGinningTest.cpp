@@ -2,11 +2,14 @@
 // season with its log and module totals, the figures of a module, the module averages; faults half-way leave every
 // table as it was.
 #include "tests/vek/support/ExecValues.h"
+#include "tests/vek/support/KilledChild.h"
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/VekDataFixture.h"
 
 #include "vek/db/BrowseQueries.h"
 #include "vek/inventory/CottonGinning.h"
+
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -265,6 +268,39 @@ TEST_F(CottonGinningTest, TheBrowseQueriesReadTheModulesAndBales)
                                        "[Price/Bale] FROM (%1) AS b")
                             .arg(BrowseQueries::BrowseSQL(QStringLiteral("CottonGinningResults")))),
               (QStringList{"M123|B1|S|37|4.0-4.4|1|227|340.5", "M123|B2|M|36|3.5-3.9|1|200|300"}));
+}
+
+// A file of 500 bales over the two modules imported in a child killed at moments spread over its run: reopened,
+// the bales and the module totals are those before the import or those after the whole file.
+TEST_F(CottonGinningTest, AnImportKilledAnywhereLeavesTheBalesAndTotalsBeforeOrAfter)
+{
+    QStringList lines{QStringLiteral("Module,Bale,Weight,Price")};
+    for (int i = 0; i < 500; ++i)
+        lines.append(QStringLiteral("%1,B%2,%3,1.5").arg(i % 2 ? QStringLiteral("M124") : QStringLiteral("M123")).arg(i).arg(200 + i % 7));
+    const TGinningFile f = File(lines);
+    const QStringList fields{ModuleTarget, BaleTarget, LintTarget, PriceTarget};
+    const char *state = "SELECT (SELECT COUNT(*) FROM CottRecs) * 10000000 + (SELECT Sum(IFNULL(TotCottonUnits, 0)) FROM "
+                        "HarvRecs)";
+    dbUtil::CloseAllDatabases();
+    const KilledChild::TSavedFile saved(ClientFile());
+    ASSERT_TRUE(saved.Saved);
+    const long long before = KilledChild::Read(ClientFile(), state);
+    const auto import = [&] { Import(f, fields, QStringLiteral("2009"), 5); };
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(KilledChild::RunKilledAfter(0, import));
+    const long span = long(clock.nsecsElapsed() / 1000);
+    const long long after = KilledChild::Read(ClientFile(), state);
+    ASSERT_GT(after, 500LL * 10000000);
+    constexpr int Runs = 8;
+    int killed = 0;
+    for (int run = 1; run <= Runs; ++run) {
+        saved.Restore();
+        killed += KilledChild::RunKilledAfter(span * run / (Runs + 1), import) ? 0 : 1;
+        const long long found = KilledChild::Read(ClientFile(), state);
+        EXPECT_TRUE(found == before || found == after) << "run " << run << ": " << found;
+    }
+    EXPECT_GT(killed, 0) << "no run was cut short";
 }
 
 } // namespace
