@@ -10,6 +10,7 @@
 #include "vek/base/widgets/BrowseView.h"
 #include "vek/db/BrowseQueries.h"
 #include "vek/db/Global.h"
+#include "vek/db/ListRefresh.h"
 #include "vek/db/RecsIDs.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/Version.h"
@@ -842,6 +843,8 @@ void ShowCottonGinResults()
         TCottonTestfrm form;
         KeyForms::ShowModal(&form);
         form.SaveModule();
+        // The window may have given modules a gin: the harvest destinations list is read again.
+        ListRefresh::MarkListChanged(7);
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Do Cotton Tests"));
     }
