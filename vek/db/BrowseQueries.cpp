@@ -1103,6 +1103,11 @@ const TStatements &BrowseStatements()
             "((((HarvRecs INNER JOIN PaddockList ON HarvRecs.PdkID = PaddockList.PdkID) INNER JOIN CropNames ON "
             "HarvRecs.CropID = CropNames.CropID) LEFT JOIN CropVarieties ON HarvRecs.VarietyID = "
             "CropVarieties.VarietyID) LEFT JOIN HarDsLst AS Gins ON HarvRecs.HarvDestID = Gins.HarvDestID)");
+        // The bales' columns the queries read (CottRecs' own PABRID would make the picker's plan condition
+        // ambiguous).
+        const QString bales = QStringLiteral(
+            "(SELECT HarvRecsKey, AutoRecID, BaleNumbers, TheDate, LintKg, GrossIncome, GradeCode, StapleCode, "
+            "MicronID FROM CottRecs) AS CottRecs");
         const QString cottonActual =
             QStringLiteral("(CropNames.CropType LIKE '*Cotton*') AND (Nz(HarvRecs.PABRID, 0) = 0)");
         Add("CottonModules",
@@ -1115,7 +1120,8 @@ const TStatements &BrowseStatements()
                      QStringLiteral("Sum(CottRecs.LintKg) AS [Lint Kg]"),
                      QStringLiteral("Sum(CottRecs.GrossIncome) AS [Lint Value]")},
                     QLatin1Char('(') + cottonModules +
-                        QStringLiteral(" LEFT JOIN CottRecs ON HarvRecs.HarvRecsKey = CottRecs.HarvRecsKey)"),
+                        QStringLiteral(" LEFT JOIN ") + bales +
+                        QStringLiteral(" ON HarvRecs.HarvRecsKey = CottRecs.HarvRecsKey)"),
                     cottonActual, QStringLiteral("PaddockList.Farm, PaddockList.Pdk, HarvRecs.[Year], HarvRecs.Receipt")));
         Add("CottonGinningResults",
             Select({QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk AS Paddock"),
@@ -1128,8 +1134,9 @@ const TStatements &BrowseStatements()
                     QStringLiteral("HarvRecs.JobNo"), QStringLiteral("HarvRecs.ClientID"),
                     QStringLiteral("HarvRecs.PdkID")},
                    QStringLiteral("((") + cottonModules +
-                       QStringLiteral(" INNER JOIN CottRecs ON HarvRecs.HarvRecsKey = CottRecs.HarvRecsKey) LEFT JOIN "
-                                      "CottonMicronaire ON CottRecs.MicronID = CottonMicronaire.MicronID)"),
+                       QStringLiteral(" INNER JOIN ") + bales +
+                       QStringLiteral(" ON HarvRecs.HarvRecsKey = CottRecs.HarvRecsKey) LEFT JOIN CottonMicronaire ON "
+                                      "CottRecs.MicronID = CottonMicronaire.MicronID)"),
                    cottonActual,
                    QStringLiteral("PaddockList.Farm, PaddockList.Pdk, HarvRecs.Receipt, CottRecs.BaleNumbers")));
         Add("SoilRecs", TestCrosstab(Soil));
