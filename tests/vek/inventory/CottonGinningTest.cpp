@@ -6,10 +6,13 @@
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/VekDataFixture.h"
 
+#include "vek/base/Registry.h"
 #include "vek/db/BrowseQueries.h"
+#include "vek/db/dbUtil.h"
 #include "vek/inventory/CottonGinning.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +115,8 @@ TEST_F(CottonGinningTest, AnImportWritesTheBalesAndModuleTotalsAndASecondOneUpda
               "M123,B0123456789,10,4,1,A,,", "M124,0123456789,100,5,1,A,,"});
     const QStringList fields{ModuleTarget,  BaleTarget,  LintTarget,       MicronTarget,
                              PriceTarget,   "GradeCode", "GradeDiscounts", "OtherDiscounts"};
+    Registry::Entry<dbUtil::TClock>() = [] { return TDateTime(40000.5); };
+    const auto clock = qScopeGuard([] { Registry::Entry<dbUtil::TClock>() = nullptr; });
     const TImportResult first = Import(f, fields, QStringLiteral("2009"), 5);
     EXPECT_EQ(first.Added, 4);
     EXPECT_EQ(first.Updated, 0);
@@ -132,9 +137,13 @@ TEST_F(CottonGinningTest, AnImportWritesTheBalesAndModuleTotalsAndASecondOneUpda
                                            "HRK = -1)"));
     EXPECT_EQ(first.Log[3], QStringLiteral("Error;       Error; Bale Number must be between 1 and 10 characters in "
                                            "length (B0123456789)"));
-    EXPECT_EQ(first.Log.mid(first.Log.size() - 3),
-              (QStringList{QString(38, u' ') + "----------------", QString(38, u' ') + "     Updated: 0",
-                           QString(38, u' ') + "       Added: 4"}));
+    const QString stamp = SysUtils::DateTimeToStr(40000.5), pad(38, u' ');
+    EXPECT_EQ(first.Log[1], QStringLiteral("The first event was logged on: ") + stamp);
+    EXPECT_EQ(first.Log.mid(4), (QStringList{pad, pad + "Import Complete", pad + "----------------",
+                                             pad + "     Started: " + stamp, pad + "    Finished: " + stamp,
+                                             pad + "  Time Taken: 00:00:00", pad + "----------------",
+                                             pad + "      Errors: 2", pad + "----------------",
+                                             pad + "     Updated: 0", pad + "       Added: 4"}));
 
     const TImportResult second = Import(f, fields, QStringLiteral("2009"), 0);
     EXPECT_EQ(second.Added, 0);

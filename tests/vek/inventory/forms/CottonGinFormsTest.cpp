@@ -143,6 +143,8 @@ TEST_F(CottonGinForms, BalesAreEnteredWithTheirIncomeAndTheModuleIsWrittenBack)
     EXPECT_EQ(g->item(1, TCottonTestfrm::bcDiscounts + 6)->text(), QStringLiteral("$0.02"));
     Type(g, 1, TCottonTestfrm::bcGrade, QStringLiteral("sm"));
     EXPECT_EQ(g->item(1, TCottonTestfrm::bcDiscounts)->text(), QStringLiteral("$0.05"));
+    Type(g, 1, TCottonTestfrm::bcGrade, QStringLiteral("M"));
+    EXPECT_EQ(g->item(1, TCottonTestfrm::bcDiscounts)->text(), QStringLiteral("$0.05")); // another code keeps it
     // A bale left without lint is dropped silently.
     form.AddBale();
     EXPECT_EQ(g->rowCount(), 2);
@@ -186,6 +188,7 @@ TEST_F(CottonGinForms, TheAveragesDialogAppliesToTheListedModulesAndAFaultKeepsI
     EXPECT_TRUE(dialog.lbNetPrice->styleSheet().contains(QStringLiteral("red")));
     dialog.edDiscounts[0]->setText(QStringLiteral("0.25"));
     dialog.cbApplyAll->setChecked(true);
+    SaveShot(&dialog, QStringLiteral("cotton-module-averages.png"));
     const QStringList before = QueryRows("SELECT BaleNumbers, PricePerKg, NetIncome FROM CottRecs ORDER BY BaleNumbers");
     FaultHook() = [](int Step) {
         if (Step == 2)
