@@ -151,6 +151,19 @@ TEST_F(CottonGinningTest, AnImportWritesTheBalesAndModuleTotalsAndASecondOneUpda
     EXPECT_EQ(Bales().size(), 4);
 }
 
+TEST_F(CottonGinningTest, HostileModuleAndBaleNumbersAreStoredAsTypedAndFoundAgain)
+{
+    ExecValues(QStringLiteral("INSERT INTO HarvRecs (ClientID, JobNo, HarvRecsKey, PdkID, [Year], CropCode, CropID, "
+                              "PABRID, Receipt, TotUnits) VALUES (1, 9, 109, 10, '2009', 'A', 1, 0, 'Mod''1;%_*', "
+                              "500)"));
+    // The doubled quote leaves nothing: the module reads mOd'1;%_*, the bale b'%_;*.
+    const TGinningFile f = File({"Module,Bale,Weight", "\"mO\"\"d'1;%_*\",\"b'\"\"%_;*\",200"});
+    const QStringList fields{ModuleTarget, BaleTarget, LintTarget};
+    EXPECT_EQ(Import(f, fields, QStringLiteral("2009"), 0).Added, 1);
+    EXPECT_EQ(Import(f, fields, QStringLiteral("2009"), 0).Updated, 1);
+    EXPECT_EQ(QueryRows("SELECT HarvRecsKey, BaleNumbers, LintKg FROM CottRecs"), QStringList{"109|b'%_;*|200"});
+}
+
 TEST_F(CottonGinningTest, AFailureOnAModuleTotalRollsBackTheWholeFile)
 {
     ExecValues(QStringLiteral("INSERT INTO CottRecs (ClientID, HarvRecsKey, BaleNumbers, LintKg) VALUES (1, 101, 'B1', "
