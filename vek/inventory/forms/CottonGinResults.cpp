@@ -8,6 +8,7 @@
 #include "vek/base/Screens.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/widgets/BrowseView.h"
+#include "vek/clients/UserCaps.h"
 #include "vek/db/BrowseQueries.h"
 #include "vek/db/Global.h"
 #include "vek/db/ListRefresh.h"
@@ -15,6 +16,7 @@
 #include "vek/db/Terminology.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
+#include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/widgets/ListFillPaddocks.h"
 #include "vek/inventory/forms/CottonGinningImport.h"
 #include "vek/inventory/forms/InventoryForms.h"
@@ -447,6 +449,16 @@ TCottonTestfrm::TCottonTestfrm(QWidget *Parent) : T_KeyForm(Parent)
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(HelpButton, &QPushButton::clicked, this,
             [this] { AppHooks::Guarded([this] { AppHooks::Hooks().ShowHelp(this, HelpContext()); }); });
+    // A user who may only read the cropping records sees the modules and bales but changes nothing.
+    if (TVekPermission *rights = UserCaps::Permissions())
+        FReadOnly = rights->Cropping && rights->Cropping->IsReadOnly();
+    if (FReadOnly) {
+        Global::MakeFormReadOnly(this);
+        grdBales->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        for (QWidget *w : std::initializer_list<QWidget *>{btnAddBale, btnDeleteBale, btnImport, btnAverages[0],
+                                                           btnAverages[1], btnAverages[2]})
+            w->hide();
+    }
     EnableModule(false);
 }
 
@@ -504,11 +516,12 @@ void TCottonTestfrm::Reload()
 
 void TCottonTestfrm::EnableModule(bool On)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{edSeedKg, edSeedPrice, edMoteKg, edMotePrice, edTrashKg,
-                                                       edTrashPrice, edGinningCost, btnModFirst, btnModPrior,
-                                                       btnModNext, btnModLast, grdBales, btnAddBale, btnDeleteBale,
-                                                       btnAverages[0], btnAverages[1], btnAverages[2]})
+    for (QWidget *w : std::initializer_list<QWidget *>{btnModFirst, btnModPrior, btnModNext, btnModLast, grdBales})
         w->setEnabled(On);
+    for (QWidget *w : std::initializer_list<QWidget *>{edSeedKg, edSeedPrice, edMoteKg, edMotePrice, edTrashKg,
+                                                       edTrashPrice, edGinningCost, btnAddBale, btnDeleteBale,
+                                                       btnAverages[0], btnAverages[1], btnAverages[2]})
+        w->setEnabled(On && !FReadOnly);
 }
 
 void TCottonTestfrm::ChooseArea()
@@ -656,7 +669,7 @@ void TCottonTestfrm::MicronChanged(int Row)
 
 void TCottonTestfrm::PostRow(int Row)
 {
-    if (FModuleIndex < 0 || Row < 0 || Row >= FBales.size() || !FDirty[Row])
+    if (FModuleIndex < 0 || FReadOnly || Row < 0 || Row >= FBales.size() || !FDirty[Row])
         return;
     TBale &b = FBales[Row];
     FDirty[Row] = false;
@@ -684,7 +697,7 @@ void TCottonTestfrm::PostRow(int Row)
 
 void TCottonTestfrm::AddBale()
 {
-    if (FModuleIndex < 0)
+    if (FModuleIndex < 0 || FReadOnly)
         return;
     PostRow(grdBales->currentRow());
     TBale b;
@@ -704,7 +717,7 @@ void TCottonTestfrm::AddBale()
 void TCottonTestfrm::DeleteBale()
 {
     const int row = grdBales->currentRow();
-    if (FModuleIndex < 0 || FBales.isEmpty() || row < 0 || row >= FBales.size())
+    if (FModuleIndex < 0 || FReadOnly || FBales.isEmpty() || row < 0 || row >= FBales.size())
         return;
     if (FBales[row].AutoRecID > 0)
         CottonGinning::DeleteBale(FBales[row].AutoRecID);
@@ -770,6 +783,11 @@ void TCottonTestfrm::CalcModuleTotals(TTrigger Trigger, bool LoadBoxes)
         entry.TrashKg = FFigures.TrashKg;
         edTrashKg->setText(SysUtils::FloatToStr(entry.TrashKg));
     }
+    if (FReadOnly) {
+        ShowFigures();
+        FBusy = was;
+        return;
+    }
     try {
         WriteModule(m.HarvRecsKey, entry, FFigures);
         dbRecs::TRecsIDSet kinds;
@@ -824,7 +842,7 @@ void TCottonTestfrm::SaveModule()
 
 void TCottonTestfrm::Averages()
 {
-    if (FModuleIndex < 0)
+    if (FModuleIndex < 0 || FReadOnly)
         return;
     SaveModule();
     const TModule m = FModules[FModuleIndex];

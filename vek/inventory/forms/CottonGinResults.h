@@ -89,7 +89,7 @@ private:
     void Averages();
     CottonGinning::TModuleEntry EntryFromBoxes() const;
     void EnableModule(bool On);
-    bool FBusy = false, FShown = false, FFilling = false;
+    bool FBusy = false, FShown = false, FFilling = false, FReadOnly = false;
     QList<CottonGinning::TModule> FModules;
     int FModuleIndex = -1;
     QList<CottonGinning::TBale> FBales;

@@ -176,6 +176,26 @@ TEST_F(CottonGinForms, BalesAreEnteredWithTheirIncomeAndTheModuleIsWrittenBack)
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 }
 
+TEST_F(CottonGinForms, AReadOnlyUserSeesTheModulesAndChangesNothing)
+{
+    ExecValues(QStringLiteral("INSERT INTO CottRecs (ClientID, HarvRecsKey, BaleNumbers, LintKg, PricePerKg) VALUES "
+                              "(1, 101, 'B1', 227, 1.5)"));
+    UserCaps::Permissions()->Cropping->SetWrite(false);
+    const auto restore = qScopeGuard([] { UserCaps::Permissions()->Cropping->SetWrite(true); });
+    const QStringList before = QueryRows("SELECT * FROM HarvRecs ORDER BY HarvRecsKey");
+    TCottonTestfrm form;
+    form.show();
+    ASSERT_EQ(form.ModuleCount(), 2);
+    EXPECT_EQ(form.lbTotLint->text(), QStringLiteral("227 "));
+    EXPECT_FALSE(form.edSeedKg->isEnabled());
+    EXPECT_FALSE(form.btnAddBale->isVisible());
+    form.AddBale();
+    EXPECT_EQ(form.grdBales->rowCount(), 1);
+    form.btnModNext->click();
+    form.SaveModule();
+    EXPECT_EQ(QueryRows("SELECT * FROM HarvRecs ORDER BY HarvRecsKey"), before);
+}
+
 TEST_F(CottonGinForms, TheAveragesDialogAppliesToTheListedModulesAndAFaultKeepsItOpen)
 {
     ExecValues(QStringLiteral("INSERT INTO CottRecs (ClientID, HarvRecsKey, BaleNumbers, LintKg, PricePerKg) VALUES "
