@@ -1285,40 +1285,48 @@ const TStatements &BrowseStatements()
                 QString(), QStringLiteral("PumpList.Pump, WaterRecs.TheDate, WaterTest.UserPick")));
         Add("LocalCottonCropsinUse", CropsInUse(QStringLiteral("CropNames.CropType LIKE '*Cotton*'")));
         Add("CropYieldReps", YieldReps(QStringLiteral("CropStats"), false));
+        // The cotton modules are the actual harvest records of cotton crops (the module number in Receipt, the gin
+        // its delivery destination) and their bales the CottRecs rows.
+        const QString cottonModules = QStringLiteral(
+            "((((HarvRecs INNER JOIN PaddockList ON HarvRecs.PdkID = PaddockList.PdkID) INNER JOIN CropNames ON "
+            "HarvRecs.CropID = CropNames.CropID) LEFT JOIN CropVarieties ON HarvRecs.VarietyID = "
+            "CropVarieties.VarietyID) LEFT JOIN HarDsLst AS Gins ON HarvRecs.HarvDestID = Gins.HarvDestID)");
+        // The bales' columns the queries read (CottRecs' own PABRID would make the picker's plan condition
+        // ambiguous).
+        const QString bales = QStringLiteral(
+            "(SELECT HarvRecsKey, AutoRecID, BaleNumbers, TheDate, LintKg, GrossIncome, GradeCode, StapleCode, "
+            "MicronID FROM CottRecs) AS CottRecs");
+        const QString cottonActual =
+            QStringLiteral("(CropNames.CropType LIKE '*Cotton*') AND (Nz(HarvRecs.PABRID, 0) = 0)");
         Add("CottonModules",
             Grouped({QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk AS Paddock"),
                      QStringLiteral("HarvRecs.[Year] AS Season"), QStringLiteral("CropVarieties.Variety"),
-                     QStringLiteral("CottonModules.ModuleNo AS [Module No]"), QStringLiteral("CottonModules.Gin"),
+                     QStringLiteral("HarvRecs.Receipt AS [Module No]"), QStringLiteral("Gins.Destination AS Gin"),
                      QStringLiteral("HarvRecs.JobNo"), QStringLiteral("HarvRecs.ClientID"),
                      QStringLiteral("HarvRecs.PdkID")},
-                    {QStringLiteral("Sum(CottonGinResults.Bales) AS Bales"),
-                     QStringLiteral("Sum(CottonGinResults.LintKg) AS [Lint Kg]"),
-                     QStringLiteral("Sum(CottonGinResults.Bales * CottonGinResults.PricePerBale) AS [Lint Value]")},
-                    QStringLiteral(
-                        "(((HarvRecs INNER JOIN PaddockList ON HarvRecs.PdkID = PaddockList.PdkID) LEFT JOIN "
-                        "CropVarieties ON HarvRecs.VarietyID = CropVarieties.VarietyID) INNER JOIN CottonModules ON "
-                        "HarvRecs.HarvRecsKey = CottonModules.HarvRecsKey) LEFT JOIN CottonGinResults ON "
-                        "CottonModules.ModuleID = CottonGinResults.ModuleID"),
-                    QString(),
-                    QStringLiteral("PaddockList.Farm, PaddockList.Pdk, HarvRecs.[Year], CottonModules.ModuleNo")));
+                    {QStringLiteral("Count(CottRecs.AutoRecID) AS Bales"),
+                     QStringLiteral("Sum(CottRecs.LintKg) AS [Lint Kg]"),
+                     QStringLiteral("Sum(CottRecs.GrossIncome) AS [Lint Value]")},
+                    QLatin1Char('(') + cottonModules +
+                        QStringLiteral(" LEFT JOIN ") + bales +
+                        QStringLiteral(" ON HarvRecs.HarvRecsKey = CottRecs.HarvRecsKey)"),
+                    cottonActual, QStringLiteral("PaddockList.Farm, PaddockList.Pdk, HarvRecs.[Year], HarvRecs.Receipt")));
         Add("CottonGinningResults",
-            Select(
-                {QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk AS Paddock"),
-                 QStringLiteral("HarvRecs.[Year] AS Season"), QStringLiteral("CropVarieties.Variety"),
-                 QStringLiteral("CottonModules.ModuleNo AS [Module No]"), QStringLiteral("CottonModules.Gin"),
-                 QStringLiteral("CottonGinResults.GinDate AS [Gin Date]"),
-                 QStringLiteral("CottonGinResults.BaleNo AS [Bale No]"), QStringLiteral("CottonGinResults.Grade"),
-                 QStringLiteral("CottonGinResults.Staple"), QStringLiteral("CottonGinResults.Micronaire"),
-                 QStringLiteral("CottonGinResults.Bales"), QStringLiteral("CottonGinResults.LintKg AS [Lint Kg]"),
-                 QStringLiteral("CottonGinResults.PricePerBale AS [Price/Bale]"), QStringLiteral("HarvRecs.JobNo"),
-                 QStringLiteral("HarvRecs.ClientID"), QStringLiteral("HarvRecs.PdkID")},
-                QStringLiteral(
-                    "(((HarvRecs INNER JOIN PaddockList ON HarvRecs.PdkID = PaddockList.PdkID) LEFT JOIN "
-                    "CropVarieties ON HarvRecs.VarietyID = CropVarieties.VarietyID) INNER JOIN CottonModules ON "
-                    "HarvRecs.HarvRecsKey = CottonModules.HarvRecsKey) INNER JOIN CottonGinResults ON "
-                    "CottonModules.ModuleID = CottonGinResults.ModuleID"),
-                QString(),
-                QStringLiteral("PaddockList.Farm, PaddockList.Pdk, CottonModules.ModuleNo, CottonGinResults.BaleNo")));
+            Select({QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk AS Paddock"),
+                    QStringLiteral("HarvRecs.[Year] AS Season"), QStringLiteral("CropVarieties.Variety"),
+                    QStringLiteral("HarvRecs.Receipt AS [Module No]"), QStringLiteral("Gins.Destination AS Gin"),
+                    QStringLiteral("CottRecs.TheDate AS [Gin Date]"), QStringLiteral("CottRecs.BaleNumbers AS [Bale No]"),
+                    QStringLiteral("CottRecs.GradeCode AS Grade"), QStringLiteral("CottRecs.StapleCode AS Staple"),
+                    QStringLiteral("CottonMicronaire.Micronaire"), QStringLiteral("1 AS Bales"),
+                    QStringLiteral("CottRecs.LintKg AS [Lint Kg]"), QStringLiteral("CottRecs.GrossIncome AS [Price/Bale]"),
+                    QStringLiteral("HarvRecs.JobNo"), QStringLiteral("HarvRecs.ClientID"),
+                    QStringLiteral("HarvRecs.PdkID")},
+                   QStringLiteral("((") + cottonModules +
+                       QStringLiteral(" INNER JOIN ") + bales +
+                       QStringLiteral(" ON HarvRecs.HarvRecsKey = CottRecs.HarvRecsKey) LEFT JOIN CottonMicronaire ON "
+                                      "CottRecs.MicronID = CottonMicronaire.MicronID)"),
+                   cottonActual,
+                   QStringLiteral("PaddockList.Farm, PaddockList.Pdk, HarvRecs.Receipt, CottRecs.BaleNumbers")));
         Add("SoilRecs", TestCrosstab(Soil));
         Add("SoilRecsShort", TestShort(Soil, true, true, false));
         Add("SoilrecsLong", TestLong(Soil));

@@ -1,12 +1,15 @@
 // The stored harvest through the program itself, on the demonstration data of a fresh home folder: two on-farm
 // stores added on the storage locations page, a canola load delivered into one through the activity wizard's
 // harvest delivery page; then, from "Inventory of Harvested Produce...", part of it sold, part kept as seed and part
-// transferred to the other store, and the transfer deleted again. The stored rows are checked after each run.
+// transferred to the other store, and the transfer deleted again. The stored rows are checked after each run. A
+// cotton module of the demonstration data gets its bales from a gin's results file through "Cotton Ginning
+// Results..." and is reviewed in the gin results window, where its seed and mote are entered.
 
 #include "tests/vek/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -86,6 +89,55 @@ TEST_F(HarvestStockJourney, ADeliveryIntoAStoreIsSoldKeptAsSeedAndTransferred)
         return;
     EXPECT_EQ(Sales(), (QStringList{"C|Home Silo|Junee Grain Terminal|10.0|CAN1", "S|Home Silo||1.5|CAN1"}));
     EXPECT_EQ(Stock(), QStringList{"Home Silo|CAN1|50.00"});
+}
+
+TEST_F(HarvestStockJourney, AGinsResultsFileIsImportedAndTheModuleReviewed)
+{
+    Run(QStringLiteral("DemoSwitch"), {});
+    if (HasFatalFailure())
+        return;
+    // A cotton crop on River Flat in 2026 with two modules, M-7 of 1000 kg and M-8.
+    for (const char *sql :
+         {"INSERT INTO CropNames (ClientID, CropID, CropName, CropType) SELECT ClientID, 99001, 'Cotton', 'Cotton' FROM "
+          "PdkStats WHERE Pdk = 'River Flat'",
+          "INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, CropID, Area) SELECT ClientID, PdkID, '2026', "
+          "'Q', 99001, 10 FROM PdkStats WHERE Pdk = 'River Flat'",
+          "INSERT INTO HarvRecs (ClientID, JobNo, HarvRecsKey, PdkID, [Year], CropCode, CropID, PABRID, Receipt, "
+          "TotUnits, TheDate, Area) SELECT ClientID, 99001, 99001, PdkID, '2026', 'Q', 99001, 0, 'M-7', 1000, 46300, 10 "
+          "FROM PdkStats WHERE Pdk = 'River Flat'",
+          "INSERT INTO HarvRecs (ClientID, JobNo, HarvRecsKey, PdkID, [Year], CropCode, CropID, PABRID, Receipt, "
+          "TotUnits, TheDate, Area) SELECT ClientID, 99002, 99002, PdkID, '2026', 'Q', 99001, 0, 'M-8', 2000, 46301, 10 "
+          "FROM PdkStats WHERE Pdk = 'River Flat'"})
+        ASSERT_EQ(Rows(Data(), QString::fromLatin1(sql), true), QStringList()) << sql;
+    const QString file = Home.path() + QStringLiteral("/gin.csv");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Gin ID,Module,Bale,Lint Kg,Price,Grade\r\nNamoi,m-7,B1,227,1.50,\"S\"\"M; 50%\"\r\n,M-7,B2,200,1.50,"
+                "M\r\n,M-8,B3,210,1.60,M\r\n,X-9,B4,100,1,M\r\n");
+    }
+    Run(QStringLiteral("DemoSwitch,ImportCottonGinningResults1,CottonRecords1"),
+        {QStringLiteral("fmImportCottonGinningCSV: btnBrowse cbSeason=2026 grdMapping[1,1]=*%20Module%20Number "
+                        "grdMapping[1,2]=*%20Bale%20Number grdMapping[1,3]=Bale%20Weight%20(Lint%20Kg) "
+                        "grdMapping[1,4]=Base%20Price/Kg grdMapping[1,5]=GradeCode grab btnImport"),
+         QStringLiteral("OpenDialog: fileNameEdit=") + file + QStringLiteral(" buttonBox"),
+         QStringLiteral("MemoEditForm: grab btOK"),
+         QStringLiteral("CottonTestfrm: edSeedKg=550 edMoteKg=20 edGinningCost=30 grab btnClose")});
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT h.Receipt, c.BaleNumbers, c.LintKg, c.GrossIncome, c.GradeCode FROM "
+                                          "CottRecs c JOIN HarvRecs h ON h.HarvRecsKey = c.HarvRecsKey ORDER BY "
+                                          "c.BaleNumbers")),
+              (QStringList{"M-7|B1|227.0|340.5|SM; 50%", "M-7|B2|200.0|300.0|M", "M-8|B3|210.0|336.0|M"}));
+    // The module seen in the window: lint 427 kg, seed and mote as entered, the trash what is left of it.
+    EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT Receipt, TotCottonUnits, SeedKg, MoteKg, TrashKg, GinningCostPerBale, "
+                                          "printf('%.2f', TurnOut), printf('%.2f', UnitPrice) FROM HarvRecs WHERE "
+                                          "HarvRecsKey IN (99001, 99002) ORDER BY Receipt")).join(u'\n').toStdString(),
+              (QStringList{"M-7|427.0|550.0|20.0|3.0|30.0|42.70|0.58", "M-8|210.0|||||10.50|0.00"}).join(u'\n').toStdString());
+    EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT SourceField, DestField FROM ImportInfo WHERE ImportType = 9 ORDER BY "
+                                          "SourceField")),
+              (QStringList{"Bale|* Bale Number", "Grade|GradeCode", "Lint Kg|Bale Weight (Lint Kg)",
+                           "Module|* Module Number", "Price|Base Price/Kg"}));
 }
 
 } // namespace

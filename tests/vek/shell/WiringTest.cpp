@@ -124,8 +124,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowMachineryReports", "issue 127"},
     {"ShowManualTasksReports", "issue 127"},
     {"ShowStaffReports", "issue 127"},
-    {"ImportCottonGinningCSV", "issue 135"},
-    {"ShowCottonGinResults", "issue 135"},
     {"ImportHarvestDeliveries", "issue 136"},
     {"ShowBudDissectionReports", "issue 142"},
     {"ShowSaltTestReports", "issue 142"},

@@ -2,6 +2,8 @@
 
 #include "vek/base/Errors.h"
 #include "vek/clients/UnitsOfMeasure.h"
+#include "vek/inventory/forms/CottonGinResults.h"
+#include "vek/inventory/forms/CottonGinningImport.h"
 #include "vek/inventory/forms/InvReps.h"
 #include "vek/inventory/forms/InvSOHMaintenance.h"
 #include "vek/inventory/forms/InvSOHReportForms.h"
@@ -31,6 +33,14 @@ void Register(const TScreenRegistrar &Register)
     });
     Register(QStringLiteral("ShowHarvestInventory"), [](const QVariantList &) {
         StoredHarvest::ShowStoredHarvestInventory();
+        return QVariant();
+    });
+    Register(QStringLiteral("ImportCottonGinningCSV"), [](const QVariantList &) {
+        CottonGinningForms::ShowImportCottonGinningCSV();
+        return QVariant();
+    });
+    Register(QStringLiteral("ShowCottonGinResults"), [](const QVariantList &) {
+        CottonGinningForms::ShowCottonGinResults();
         return QVariant();
     });
     UnitsOfMeasure::TUnitsDialogs &dialogs = UnitsOfMeasure::UnitsDialogs();
