@@ -358,12 +358,19 @@ TfmGroupEdit::TfmGroupEdit(const TAnimalList *Selected, bool FellBack, QWidget *
         if (!FFillingEditor)
             RegisterFormUtils::Guarded("TfmGroupEdit.cbxCellListChange()", [this] { CellEditorDone(); });
     });
-    connect(cbxCellList, &QComboBox::activated, this, [this] { CloseCellEditor(); });
+    // An editor closes when its choice is made; the other one losing the focus to it leaves it open.
+    connect(cbxCellList, &QComboBox::activated, this, [this] {
+        if (FEditorKind == ceList)
+            CloseCellEditor();
+    });
     connect(cbxCellDate, &QDateEdit::dateChanged, this, [this] {
         if (!FFillingEditor)
             RegisterFormUtils::Guarded("TfmGroupEdit.cbxCellDateChange()", [this] { CellEditorDone(); });
     });
-    connect(cbxCellDate, &QDateEdit::editingFinished, this, [this] { CloseCellEditor(); });
+    connect(cbxCellDate, &QDateEdit::editingFinished, this, [this] {
+        if (FEditorKind == ceDate)
+            CloseCellEditor();
+    });
     connect(btnCellParent, &QToolButton::clicked, this, [this] {
         RegisterFormUtils::Guarded("TfmGroupEdit.btnCellParentClick()",
                                    [this] { OpenCellEditor(1, grd->Row() - 1); });
