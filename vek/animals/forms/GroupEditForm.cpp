@@ -509,36 +509,46 @@ void TfmGroupEdit::ShowControls()
     btnClearVal->setEnabled(kind != dkOffFarm && kind != dkSex);
 }
 
-QString TfmGroupEdit::DisplayValue(TAnimalObj &Animal, TDataSet &Row)
+const TField *TfmGroupEdit::ValueField(TDataSet &Rows) const
 {
     const QString name = Detail();
     switch (DetailKind(name)) {
     case dkParent:
-        return Row.FieldByName(name == QStringLiteral("SIREVID") ? QStringLiteral("SireVID") : QStringLiteral("DamVID"))
-            ->AsString();
+        return Rows.FindField(name == QStringLiteral("SIREVID") ? QStringLiteral("SireVID") : QStringLiteral("DamVID"));
+    case dkBreed:
+        return Rows.FindField(QStringLiteral("BreedName"));
+    case dkFate:
+        return Rows.FindField(QStringLiteral("FateName"));
+    default: {
+        const TField *f = Rows.FindField(DetailColumn(name).remove(u'[').remove(u']'));
+        return f ? f : Rows.FindField(name);
+    }
+    }
+}
+
+QString TfmGroupEdit::DisplayValue(TAnimalObj &Animal, const TField *Field)
+{
+    const TField *f = Field;
+    switch (DetailKind(Detail())) {
+    case dkParent:
+        return f ? f->AsString() : QString();
     case dkOffFarm:
         return (Animal.OffFarm ? QStringLiteral("Off ") : QStringLiteral("On ")) + FarmWord();
     case dkBornBy:
         return AnimalCodes::BirthTypeCodeToText(Animal.BornBy);
     case dkBreed: {
         const QString breed = NameOf(FBreeds, Animal.BreedID);
-        TField *f = Row.FindField(QStringLiteral("BreedName"));
         return breed.isEmpty() && f ? f->AsString() : breed;
     }
     case dkBLUP:
         return Animal.BLUP ? QStringLiteral("True") : QString();
     case dkFlagged:
         return Animal.Flagged ? QStringLiteral("True") : QString();
-    case dkFate: {
-        TField *f = Row.FindField(QStringLiteral("FateName"));
+    case dkFate:
         return f ? f->AsString() : QString();
-    }
     default:
         break;
     }
-    TField *f = Row.FindField(DetailColumn(name).remove(u'[').remove(u']'));
-    if (!f)
-        f = Row.FindField(name);
     if (!f || f->IsNull())
         return QString();
     switch (f->DataType()) {
@@ -585,13 +595,15 @@ void TfmGroupEdit::LoadGrid()
     QStringList values, thirds;
     ShowProgress(QStringLiteral("Loading:"), q->RecordCount());
     int read = 0;
+    const TAnimalObj::TDatasetFields fields(q.get());
+    const TField *valueField = ValueField(*q);
     for (q->First(); !q->Eof(); q->Next()) {
         StepProgress(++read);
         auto animal = std::make_unique<TAnimalObj>();
-        animal->LoadFromDataset(q.get());
+        animal->LoadFromDataset(fields);
         if (onlySelected && !FSelectedVIDs.contains(animal->VisualID))
             continue;
-        values << DisplayValue(*animal, *q);
+        values << DisplayValue(*animal, valueField);
         thirds << (kind == dkFlagged  ? animal->FlaggedComment
                    : kind == dkFate   ? (animal->FateDate > 0 ? SysUtils::DateToStr(animal->FateDate) : QString())
                                       : QString());

@@ -94,7 +94,9 @@ private:
     };
     void ShowControls();
     void ShowCounts();
-    QString DisplayValue(TAnimalObj &Animal, class TDataSet &Row);
+    // The work table's column the value cells show (null for none).
+    const class TField *ValueField(class TDataSet &Rows) const;
+    QString DisplayValue(TAnimalObj &Animal, const class TField *Field);
     void ApplyToRow(int Row, QStringList &RankLines, int &RefusedParents);
     bool AskToSave();
     void ShowProgress(const QString &Caption, int Total);
