@@ -24,6 +24,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
@@ -346,6 +347,8 @@ QString ShownText(QWidget *Widget)
         return edit->text();
     if (auto *combo = qobject_cast<QComboBox *>(Widget))
         return combo->currentText();
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(Widget))
+        return memo->toPlainText();
     return Widget->property("shownText").toString();
 }
 
