@@ -135,7 +135,8 @@ std::vector<LSJobAnimals::TGroupEditRow> ChangedRows(int Round)
     return rows;
 }
 
-void BM_GroupEditSave(benchmark::State &State)
+// Rounds of 5,000 changed rows, each round's rows made outside the timing and written by Write.
+template <class TWrite> void SaveRounds(benchmark::State &State, TWrite Write)
 {
     MakeClient();
     int round = 0;
@@ -143,24 +144,26 @@ void BM_GroupEditSave(benchmark::State &State)
         State.PauseTiming();
         const std::vector<LSJobAnimals::TGroupEditRow> rows = ChangedRows(++round);
         State.ResumeTiming();
-        TDateTime earliest = 0;
-        benchmark::DoNotOptimize(LSJobAnimals::SaveGroupEditRows(rows, earliest));
+        Write(rows);
     }
+}
+
+void BM_GroupEditSave(benchmark::State &State)
+{
+    SaveRounds(State, [](const std::vector<LSJobAnimals::TGroupEditRow> &Rows) {
+        TDateTime earliest = 0;
+        benchmark::DoNotOptimize(LSJobAnimals::SaveGroupEditRows(Rows, earliest));
+    });
 }
 
 void BM_GroupEditSaveBare(benchmark::State &State)
 {
-    MakeClient();
-    int round = 0;
-    for (auto _ : State) {
-        State.PauseTiming();
-        const std::vector<LSJobAnimals::TGroupEditRow> rows = ChangedRows(++round);
-        State.ResumeTiming();
-        for (const LSJobAnimals::TGroupEditRow &row : rows)
+    SaveRounds(State, [](const std::vector<LSJobAnimals::TGroupEditRow> &Rows) {
+        for (const LSJobAnimals::TGroupEditRow &row : Rows)
             dbUtil::ExecBoundSQL(QStringLiteral("UPDATE SA_AllAnimals SET NickName = :V WHERE AnimalID = :AnimalID"),
                                  {{QStringLiteral("V"), row.Columns.first().second},
                                   {QStringLiteral("AnimalID"), row.AnimalID}});
-    }
+    });
 }
 
 // A reader's file: a heading line, then "NLIS ID, electronic ID, Visual ID" lines.

@@ -32,7 +32,31 @@
 
 namespace {
 
-class GroupEditForm_ : public TRegisterFormFixture {};
+class GroupEditForm_ : public TRegisterFormFixture {
+protected:
+    void TearDown() override
+    {
+        VekMessage::SetPresenter(nullptr);
+        Main.reset();
+        TRegisterFormFixture::TearDown();
+    }
+    // The program's wiring, every question answered Yes and kept in Asked, the register docked showing its males.
+    TfmIARMain *RegisterOnMales()
+    {
+        StartupServices::Connect();
+        VekMessage::SetPresenter([this](const VekMessage::TMessageRequest &R) {
+            Asked << R.Heading + u'|' + R.Text;
+            return 6;
+        });
+        Main = std::make_unique<TScafoldForm>(nullptr, false);
+        Main->RunMenuCommand(QStringLiteral("SARecord"));
+        TfmIARMain *w = IARMainForm::Instance();
+        w->ShowItem(AnimalRegister::stMales)->trigger();
+        return w;
+    }
+    QStringList Asked;
+    std::unique_ptr<TScafoldForm> Main;
+};
 
 TEST_F(GroupEditForm_, TheMalesNicknamesAndRanksAreEditedAndSaved)
 {
@@ -42,16 +66,8 @@ TEST_F(GroupEditForm_, TheMalesNicknamesAndRanksAreEditedAndSaved)
         ConfigFiler::SetConfigStringMultiple(4, QStringLiteral("LT_") + QLatin1String(name), QLatin1String(caption),
                                              QLatin1String(shown), {}, {}, {});
     Exec("UPDATE SA_AllAnimals SET WeanRank = 3, BirthRank = NULL WHERE AnimalID = 1");
-    StartupServices::Connect();
-    QStringList asked;
-    VekMessage::SetPresenter([&asked](const VekMessage::TMessageRequest &R) {
-        asked << R.Heading + u'|' + R.Text;
-        return 6;
-    });
-    TScafoldForm main(nullptr, false);
-    main.RunMenuCommand(QStringLiteral("SARecord"));
-    TfmIARMain *w = IARMainForm::Instance();
-    w->ShowItem(AnimalRegister::stMales)->trigger();
+    TfmIARMain *w = RegisterOnMales();
+    QStringList &asked = Asked;
     bool shown = false;
     KeyForms::SetModalRunner([&](QDialog *D) {
         // The notes viewer of the refused ranks is closed.
@@ -116,7 +132,6 @@ TEST_F(GroupEditForm_, TheMalesNicknamesAndRanksAreEditedAndSaved)
                                                                                   .value(0)),
                            "8|O'Brien \"Ram\"|2|-"}));
     EXPECT_TRUE(Shell.Traps.isEmpty());
-    VekMessage::SetPresenter(nullptr);
 }
 
 // Each detail through the editor its cells take: a list, a date, a tick box with its comment, typed digits with the
@@ -139,16 +154,8 @@ TEST_F(GroupEditForm_, EachDetailIsEditedInItsCellsOwnEditor)
     Exec("UPDATE SA_AllAnimals SET BirthDate = 43000 WHERE AnimalID = 1");
     Exec("UPDATE SA_AllAnimals SET BirthDate = 44000, SireAID = NULL WHERE AnimalID = 6");
     const QString eighthBirth = QueryRows(QStringLiteral("SELECT BirthDate FROM SA_AllAnimals WHERE AnimalID = 8")).value(0);
-    StartupServices::Connect();
-    QStringList asked;
-    VekMessage::SetPresenter([&asked](const VekMessage::TMessageRequest &R) {
-        asked << R.Heading + u'|' + R.Text;
-        return 6;
-    });
-    TScafoldForm main(nullptr, false);
-    main.RunMenuCommand(QStringLiteral("SARecord"));
-    TfmIARMain *w = IARMainForm::Instance();
-    w->ShowItem(AnimalRegister::stMales)->trigger();
+    TfmIARMain *w = RegisterOnMales();
+    QStringList &asked = Asked;
     bool shown = false;
     QList<int> saveSteps;
     KeyForms::SetModalRunner([&](QDialog *D) {
@@ -288,7 +295,6 @@ TEST_F(GroupEditForm_, EachDetailIsEditedInItsCellsOwnEditor)
                                .arg(SysUtils::DateToStr(44453), SysUtils::DateToStr(45356)),
                            QStringLiteral("8|-|-|N|-|-|%1|9911|%2|-|0").arg(eighthBirth, SysUtils::DateToStr(45000))}));
     EXPECT_TRUE(Shell.Traps.isEmpty());
-    VekMessage::SetPresenter(nullptr);
 }
 
 // The window's place and size are kept in the user's layout settings and come back on the next opening.
@@ -302,9 +308,7 @@ TEST_F(GroupEditForm_, TheWindowsSizeComesBackOnTheNextOpening)
         ovGlobal->SetOnLoadFormDimensions(nullptr);
         ovGlobal->SetOnSaveFormDimensions(nullptr);
     });
-    StartupServices::Connect();
-    TScafoldForm main(nullptr, false);
-    main.RunMenuCommand(QStringLiteral("SARecord"));
+    RegisterOnMales();
     {
         TfmGroupEdit first(nullptr, true);
         first.show();
