@@ -334,7 +334,8 @@ TEST(LSAnimalsJourney, TagsImportedTwoEwesAddedThenMovedByHandAndWithTheirMobThe
     const TRun added = Journey(home.path(),
                                QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miCurrent pcDetails=0 btnAddAnimal,"
                                               "@fmIARMain: btnAddAnimal,@fmIARMain: miCurrent grab"),
-                               add(tag1, nick1, 0) + u';' + add(tag2, nick2, 1), QStringLiteral("Add Animal's Details=6"));
+                               add(tag1, nick1, 0) + u';' + add(tag2, nick2, 1),
+                               QStringLiteral("Add Animal's Details=6"));
     ExpectCleanRun(added);
     if (::testing::Test::HasFatalFailure())
         return;
@@ -357,7 +358,8 @@ TEST(LSAnimalsJourney, TagsImportedTwoEwesAddedThenMovedByHandAndWithTheirMobThe
     // 3. "Add Transaction..." over the two shown: the movement's animal tab has them ticked; to the river flat.
     const TRun byHand = Journey(home.path(),
                                 QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miCurrent btnAddTransaction"),
-                                QStringLiteral("WizardForm: lbActivity=Livestock%20Movements DoToday Next grab moDestPaddocks=River%20Flat "
+                                QStringLiteral("WizardForm: lbActivity=Livestock%20Movements DoToday Next grab "
+                                               "moDestPaddocks=River%20Flat "
                                                "MobsSelected?=2%20Animals%20Selected grab Next grab Commit Cancel"));
     ExpectCleanRun(byHand);
     if (::testing::Test::HasFatalFailure())
@@ -403,8 +405,8 @@ TEST(LSAnimalsJourney, TagsImportedTwoEwesAddedThenMovedByHandAndWithTheirMobThe
 
     // 5. The register's maintenance: the recalculation changes no animal, no job is orphaned; the stock numbers
     // stand as a rebuild makes them; deleting the diary's last move puts both ewes back on the river flat.
-    const QString animals = QStringLiteral("SELECT AnimalID, MobID, PdkID, Status, RecalcWhereabouts FROM SA_AllAnimals "
-                                           "ORDER BY AnimalID");
+    const QString animals = QStringLiteral("SELECT AnimalID, MobID, PdkID, Status, RecalcWhereabouts FROM "
+                                           "SA_AllAnimals ORDER BY AnimalID");
     const QString stock = QStringLiteral("SELECT MobID, PdkID, TheDate, Tally, [Current] FROM LS_StkdPdks ORDER BY "
                                          "MobID, PdkID, TheDate, StkdID");
     const QStringList animalsBefore = Rows(data, animals), stockBefore = Rows(data, stock);

@@ -153,7 +153,8 @@ TEST_F(GroupEditForm_, EachDetailIsEditedInItsCellsOwnEditor)
     Exec("UPDATE SA_AllAnimals SET FateID = 9911, FateDate = 45000 WHERE AnimalID = 8");
     Exec("UPDATE SA_AllAnimals SET BirthDate = 43000 WHERE AnimalID = 1");
     Exec("UPDATE SA_AllAnimals SET BirthDate = 44000, SireAID = NULL WHERE AnimalID = 6");
-    const QString eighthBirth = QueryRows(QStringLiteral("SELECT BirthDate FROM SA_AllAnimals WHERE AnimalID = 8")).value(0);
+    const QString eighthBirth =
+        QueryRows(QStringLiteral("SELECT BirthDate FROM SA_AllAnimals WHERE AnimalID = 8")).value(0);
     TfmIARMain *w = RegisterOnMales();
     QStringList &asked = Asked;
     bool shown = false;
