@@ -159,7 +159,7 @@ TPregTestForm::TPregTestForm(QWidget *Parent)
     ovWizardPanel1->OnEntry = [this](QObject *) {
         SetWizardCaption();
         // With individual animal records the results are entered per animal on the pages that follow.
-        pnlTotals->setVisible(!LSSettings::UseLivestockAndSA());
+        pnlTotals->setVisible(!AnimalTabActive() && !LSSettings::UseLivestockAndSA());
         CheckPage();
     };
     ovWizardPanel1->OnExit = [this](QObject *) { PanelExit(); };
@@ -474,6 +474,7 @@ void TPregTestForm::pcSelectChange(bool ByUser)
     // The scanning figures are entered per female on the results page when they are picked one by one.
     pnlEmbryos->setVisible(!byAnimals);
     pnlEmbryos->setEnabled(!byAnimals);
+    pnlTotals->setVisible(!byAnimals && !LSSettings::UseLivestockAndSA());
     if (Loading || !ByUser)
         return;
     Global::BeginBusyCursor();

@@ -271,6 +271,7 @@ TEST_F(PregTestResultsWizard, FemalesPickedOnTheAnimalTabGoStraightToTheirResult
                                 EXPECT_TRUE(p->pcSelect->tabBar()->isVisible() || !p->isVisible());
                                 p->pcSelect->setCurrentWidget(p->tshAnimals);
                                 EXPECT_FALSE(p->pnlEmbryos->isVisibleTo(p));
+                                EXPECT_FALSE(p->pnlTotals->isVisibleTo(p));
                                 TFrameSelectAnimals *f = p->FrameSelectAnimals1;
                                 f->AllFemales->trigger();
                                 QStringList listed;
