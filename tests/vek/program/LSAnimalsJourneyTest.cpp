@@ -241,6 +241,41 @@ TEST(LSAnimalsJourney, APregnancyTestOfTheTaggedEwesStoresEachOnesResult)
         << All(run);
 }
 
+// A pregnancy test of two of the tagged ewes picked one by one on the test page's animal tab: the selection page is
+// passed over, the results page lists the two, and each one's result is stored beside the mob's row, which is
+// marked as picked by animals.
+TEST(LSAnimalsJourney, APregnancyTestOfTwoEwesPickedOnTheAnimalTab)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const TRun first = Journey(home.path(), QStringLiteral("DemoSwitch"), QString());
+    ASSERT_TRUE(first.Finished) << All(first);
+    PlaceTaggedEwes(data, true);
+    ASSERT_EQ(Rows(data,
+                   QStringLiteral("INSERT INTO LS_MatingSeasons (MatingID, ClientID, MatingSeason, LivestockTypeID, "
+                                  "IsCurrent) VALUES (9201, 2, 'Spring Joining', 1, -1)"),
+                   true),
+              QStringList());
+    const TRun run = Journey(
+        home.path(), QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
+        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
+                       "WizardForm: lbActivity=Pregnancy%20Tests DoToday Next pcSelect=1 AllFemales "
+                       "lstAnimals=ME9101 lstAnimals=ME9103 cbxMatingSeason=Spring%20Joining edtNum?=2 grab Next "
+                       "lbxFemale=ME9103 chkbxPregSel btnApply grab Commit Cancel"));
+    ExpectCleanRun(run);
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT MobID, Tally, SelectByIAR <> 0 FROM LS_MobRecs WHERE ActivityID IN "
+                                        "(SELECT ActivityID FROM LS_Activity WHERE Activity = 'Pregnancy')")),
+              QStringList{QStringLiteral("%1|2.0|1").arg(kMaidenEwes)})
+        << All(run);
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT P.AnimalID, P.Pregnant, P.Embryo, J.OperationID FROM SA_PregTests AS P "
+                                        "INNER JOIN SA_Jobs AS J ON (J.AnimalID = P.AnimalID AND J.JobNo = P.JobNo) "
+                                        "ORDER BY P.AnimalID"))
+                  .join(u',')
+                  .toStdString(),
+              "9101|0|0|1171,9103|-1|1|1171")
+        << All(run);
+}
+
 namespace {
 
 // A tag reader's file of 300 lines in the program's Windows form: a heading, then "NLIS ID, electronic ID, Visual
