@@ -134,6 +134,34 @@ QStringList MovedEweRows(std::initializer_list<int> Ids)
     return rows;
 }
 
+// A first run making the demonstration data, then the tagged ewes placed (WithJobRows as PlaceTaggedEwes) and a
+// current mating season of sheep.
+void PrepareEwesAndSeason(const QString &Home, const QString &Data, bool WithJobRows)
+{
+    const TRun first = Journey(Home, QStringLiteral("DemoSwitch"), QString());
+    ASSERT_TRUE(first.Finished) << All(first);
+    PlaceTaggedEwes(Data, WithJobRows);
+    ASSERT_EQ(Rows(Data,
+                   QStringLiteral("INSERT INTO LS_MatingSeasons (MatingID, ClientID, MatingSeason, LivestockTypeID, "
+                                  "IsCurrent) VALUES (9201, 2, 'Spring Joining', 1, -1)"),
+                   true),
+              QStringList());
+}
+
+// The mob records of the built-in pregnancy activity (after the columns chosen).
+const QString kPregnancyMobRows = QStringLiteral("FROM LS_MobRecs WHERE ActivityID IN (SELECT ActivityID FROM "
+                                                 "LS_Activity WHERE Activity = 'Pregnancy')");
+
+// Each ewe's test with her job row's operation: "AnimalID|Pregnant|Embryo|OperationID", comma-separated.
+std::string PregTestRows(const QString &Data)
+{
+    return Rows(Data, QStringLiteral("SELECT P.AnimalID, P.Pregnant, P.Embryo, J.OperationID FROM SA_PregTests AS P "
+                                     "INNER JOIN SA_Jobs AS J ON (J.AnimalID = P.AnimalID AND J.JobNo = P.JobNo) "
+                                     "ORDER BY P.AnimalID"))
+        .join(u',')
+        .toStdString();
+}
+
 } // namespace
 
 TEST(LSAnimalsJourney, TwoEwesPickedByHandMoveAloneToTheOnePaddock)
@@ -212,14 +240,9 @@ TEST(LSAnimalsJourney, APregnancyTestOfTheTaggedEwesStoresEachOnesResult)
 {
     QTemporaryDir home;
     const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
-    const TRun first = Journey(home.path(), QStringLiteral("DemoSwitch"), QString());
-    ASSERT_TRUE(first.Finished) << All(first);
-    PlaceTaggedEwes(data, false);
-    ASSERT_EQ(Rows(data,
-                   QStringLiteral("INSERT INTO LS_MatingSeasons (MatingID, ClientID, MatingSeason, LivestockTypeID, "
-                                  "IsCurrent) VALUES (9201, 2, 'Spring Joining', 1, -1)"),
-                   true),
-              QStringList());
+    PrepareEwesAndSeason(home.path(), data, false);
+    if (::testing::Test::HasFatalFailure())
+        return;
     const TRun run = Journey(
         home.path(), QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
         QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
@@ -228,15 +251,10 @@ TEST(LSAnimalsJourney, APregnancyTestOfTheTaggedEwesStoresEachOnesResult)
     ASSERT_TRUE(run.Finished) << All(run);
     EXPECT_EQ(run.ExitCode, 0) << All(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
-    EXPECT_EQ(Rows(data, QStringLiteral("SELECT MobID, Tally FROM LS_MobRecs WHERE ActivityID IN (SELECT ActivityID "
-                                        "FROM LS_Activity WHERE Activity = 'Pregnancy')")),
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT MobID, Tally ") + kPregnancyMobRows),
               QStringList{QStringLiteral("%1|4.0").arg(kMaidenEwes)})
         << All(run);
-    EXPECT_EQ(Rows(data, QStringLiteral("SELECT P.AnimalID, P.Pregnant, P.Embryo, J.OperationID FROM SA_PregTests AS P "
-                                        "INNER JOIN SA_Jobs AS J ON (J.AnimalID = P.AnimalID AND J.JobNo = P.JobNo) "
-                                        "ORDER BY P.AnimalID"))
-                  .join(u',')
-                  .toStdString(),
+    EXPECT_EQ(PregTestRows(data),
               "9101|-1|2|1171,9102|0|0|1171,9103|0|0|1171,9104|0|0|1171")
         << All(run);
 }
@@ -248,14 +266,9 @@ TEST(LSAnimalsJourney, APregnancyTestOfTwoEwesPickedOnTheAnimalTab)
 {
     QTemporaryDir home;
     const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
-    const TRun first = Journey(home.path(), QStringLiteral("DemoSwitch"), QString());
-    ASSERT_TRUE(first.Finished) << All(first);
-    PlaceTaggedEwes(data, true);
-    ASSERT_EQ(Rows(data,
-                   QStringLiteral("INSERT INTO LS_MatingSeasons (MatingID, ClientID, MatingSeason, LivestockTypeID, "
-                                  "IsCurrent) VALUES (9201, 2, 'Spring Joining', 1, -1)"),
-                   true),
-              QStringList());
+    PrepareEwesAndSeason(home.path(), data, true);
+    if (::testing::Test::HasFatalFailure())
+        return;
     const TRun run = Journey(
         home.path(), QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
         QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
@@ -263,15 +276,10 @@ TEST(LSAnimalsJourney, APregnancyTestOfTwoEwesPickedOnTheAnimalTab)
                        "lstAnimals=ME9101 lstAnimals=ME9103 cbxMatingSeason=Spring%20Joining edtNum?=2 grab Next "
                        "lbxFemale=ME9103 chkbxPregSel btnApply grab Commit Cancel"));
     ExpectCleanRun(run);
-    EXPECT_EQ(Rows(data, QStringLiteral("SELECT MobID, Tally, SelectByIAR <> 0 FROM LS_MobRecs WHERE ActivityID IN "
-                                        "(SELECT ActivityID FROM LS_Activity WHERE Activity = 'Pregnancy')")),
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT MobID, Tally, SelectByIAR <> 0 ") + kPregnancyMobRows),
               QStringList{QStringLiteral("%1|2.0|1").arg(kMaidenEwes)})
         << All(run);
-    EXPECT_EQ(Rows(data, QStringLiteral("SELECT P.AnimalID, P.Pregnant, P.Embryo, J.OperationID FROM SA_PregTests AS P "
-                                        "INNER JOIN SA_Jobs AS J ON (J.AnimalID = P.AnimalID AND J.JobNo = P.JobNo) "
-                                        "ORDER BY P.AnimalID"))
-                  .join(u',')
-                  .toStdString(),
+    EXPECT_EQ(PregTestRows(data),
               "9101|0|0|1171,9103|-1|1|1171")
         << All(run);
 }
@@ -417,10 +425,19 @@ TEST(LSAnimalsJourney, TagsImportedTwoEwesAddedThenMovedByHandAndWithTheirMobThe
         home.path(), QStringLiteral("DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
         QStringLiteral("WizardForm: lbActivity=Livestock%20Movements DoToday Next pcSelect=0 cbFromFarm=Riverside "
                        "moMobCodes=River%20Flat\\F\u00ad25-004-01A%20-%20Maiden%20Ewes%20[2] "
-                       "moDestPaddocks=Lucerne%20Flat grab Next Next grab Commit Cancel"));
-    ExpectCleanRun(whole);
-    if (::testing::Test::HasFatalFailure())
-        return;
+                       "moDestPaddocks=Lucerne%20Flat grab Next Next grab Commit"));
+    // After Finish the diary's wizard stands on its first page for the next activity; the run closes it (a Cancel
+    // step clicked while it turns back to that page can leave it open on a loaded machine).
+    ASSERT_TRUE(whole.Finished) << All(whole);
+    EXPECT_EQ(whole.ExitCode, 0) << All(whole);
+    EXPECT_EQ(Matching(whole.Lines, QStringLiteral("Trap:")), QStringList()) << All(whole);
+    EXPECT_EQ(Matching(whole.Lines, QStringLiteral("Dialog: ")),
+              (QStringList{QStringLiteral("Dialog: WizardForm: lbActivity=Livestock%20Movements DoToday Next "
+                                          "pcSelect=0 cbFromFarm=Riverside moMobCodes=River%20Flat\\F\u00ad25-004-01A"
+                                          "%20-%20Maiden%20Ewes%20[2] moDestPaddocks=Lucerne%20Flat grab Next Next grab "
+                                          "Commit -> done"),
+                           QStringLiteral("Dialog: WizardForm | Livestock Movements -> closed")}))
+        << All(whole);
     const QString wholeMove = QStringLiteral("FROM LS_Moves WHERE MobID = %1 AND FromPdkID = %2 AND ToPdkID = %3")
                                   .arg(kMaidenEwes)
                                   .arg(kRiverFlat)
