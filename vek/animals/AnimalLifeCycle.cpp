@@ -429,6 +429,21 @@ bool CheckParent(int ChildID, int ParentID, int &Code, TDateTime ChildBirthDate)
     return Code == pcAcceptable;
 }
 
+QString ParentRefusalText(int Code, const QString &ChildVID, const QString &ParentVID)
+{
+    switch (Code) {
+    case pcChildIsAncestor:
+        return QStringLiteral("%1 is the ancestor of %2.\r\n\r\nAn animal cannot be an ancestor of itself.")
+            .arg(ChildVID, ParentVID);
+    case pcSameAnimal:
+        return QStringLiteral("An animal cannot be a parent of itself");
+    case pcNotBornAfter:
+        return QStringLiteral("A parent cannot be younger than it's offspring");
+    default:
+        return QString();
+    }
+}
+
 int GetAnimalIDByVID(const QString &VisualID)
 {
     const std::unique_ptr<TovQuery> q =

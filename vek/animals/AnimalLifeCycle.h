@@ -82,6 +82,8 @@ bool IsBornAfter(int AnimalID, int OtherAnimalID, TDateTime Date);
 // born after it, 0 acceptable (and True).
 enum TParentCheck : int { pcAcceptable = 0, pcChildIsAncestor = 1, pcSameAnimal = 2, pcNotBornAfter = 3 };
 bool CheckParent(int ChildID, int ParentID, int &Code, TDateTime ChildBirthDate);
+// What the user is told of a refused parent's code (empty for an acceptable one).
+QString ParentRefusalText(int Code, const QString &ChildVID, const QString &ParentVID);
 
 // Look-ups on the animal table; nothing found gives 0 or the empty text.
 int GetAnimalIDByVID(const QString &VisualID);

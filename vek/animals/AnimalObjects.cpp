@@ -176,42 +176,72 @@ void TAnimalObj::Clear()
     TraitRecs.Clear();
 }
 
+namespace {
+
+// The columns LoadFromDataset reads after AnimalID and the column tables.
+const char *const kLoadedExtras[] = {"Age", "Sex", "Status", "BirthRank", "WeanRank", "ParentalProbability"};
+
+} // namespace
+
+TAnimalObj::TDatasetFields::TDatasetFields(TDataSet *DataSet)
+{
+    const auto add = [&](const char *Name) { FFields.push_back(DataSet->FindField(QLatin1String(Name))); };
+    add("AnimalID");
+    for (const TTextColumn &c : kTexts)
+        add(c.Name);
+    for (const TIntColumn &c : kInts)
+        add(c.Name);
+    for (const TDateColumn &c : kDates)
+        add(c.Name);
+    for (const TFlagColumn &c : kFlags)
+        add(c.Name);
+    for (const char *name : kLoadedExtras)
+        add(name);
+}
+
 void TAnimalObj::LoadFromDataset(TDataSet *DataSet)
 {
+    LoadFromDataset(TDatasetFields(DataSet));
+}
+
+void TAnimalObj::LoadFromDataset(const TDatasetFields &Fields)
+{
     Clear();
-    const TField *id = DataSet->FindField(QStringLiteral("AnimalID"));
+    auto next = Fields.FFields.begin();
+    const TField *id = *next++;
     if (!id)
         throw EDatabaseError(QStringLiteral("AnimalID not found in dataset"));
     AnimalID = id->AsInteger();
-    const auto field = [DataSet](const char *Name) { return DataSet->FindField(QLatin1String(Name)); };
     for (const TTextColumn &c : kTexts)
-        if (const TField *f = field(c.Name))
+        if (const TField *f = *next++)
             this->*c.Field = c.Capacity > 0 ? SysUtils::LeftChars(f->AsString(), c.Capacity) : f->AsString();
     for (const TIntColumn &c : kInts)
-        if (const TField *f = field(c.Name))
+        if (const TField *f = *next++)
             this->*c.Field = f->AsInteger();
     for (const TDateColumn &c : kDates)
-        if (const TField *f = field(c.Name))
+        if (const TField *f = *next++)
             this->*c.Field = f->AsDateTime();
     for (const TFlagColumn &c : kFlags)
-        if (const TField *f = field(c.Name))
+        if (const TField *f = *next++)
             this->*c.Field = f->AsBoolean();
-    if (const TField *f = field("Age"))
-        Age = f->AsFloat();
+    const TField *age = *next++, *sex = *next++, *status = *next++, *birthRank = *next++, *weanRank = *next++,
+                 *probability = *next++;
+    if (age)
+        Age = age->AsFloat();
     // The column holds the one-letter code; the object keeps the word.
-    if (const TField *f = field("Sex"))
-        SetSexText(AnimalCodes::SexCodeToText(f->AsString()));
-    if (const TField *f = field("Status")) {
-        Status = f->AsInteger();
+    if (sex)
+        SetSexText(AnimalCodes::SexCodeToText(sex->AsString()));
+    if (status) {
+        Status = status->AsInteger();
         StatusText = AnimalCodes::AnimalStatusText(Status);
     }
     // A null leaves what Clear gave.
-    if (const TField *f = field("BirthRank"); f && !f->IsNull())
-        BirthRank = f->AsInteger();
-    if (const TField *f = field("WeanRank"); f && !f->IsNull())
-        WeanRank = f->AsInteger();
-    if (const TField *f = field("ParentalProbability"); f && !f->IsNull())
-        ParentalProbability = f->AsFloat();
+    if (birthRank && !birthRank->IsNull())
+        BirthRank = birthRank->AsInteger();
+    if (weanRank && !weanRank->IsNull())
+        WeanRank = weanRank->AsInteger();
+    if (probability && !probability->IsNull())
+        ParentalProbability = probability->AsFloat();
 }
 
 void TAnimalObj::Assign(const TAnimalObj &Source)

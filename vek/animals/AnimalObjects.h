@@ -16,6 +16,7 @@
 #include <vector>
 
 class TDataSet;
+class TField;
 class TProgress;
 
 // One mating of an animal: for a female the sire fields name her partner, for a male the dam fields.
@@ -127,6 +128,17 @@ public:
     // From the current row of an open dataset by column name; "AnimalID not found in dataset" (after Clear)
     // without that column.
     void LoadFromDataset(TDataSet *DataSet);
+    // The columns the loading reads, looked up once for the many rows of one open dataset.
+    class TDatasetFields {
+    public:
+        explicit TDatasetFields(TDataSet *DataSet);
+
+    private:
+        friend class TAnimalObj;
+        std::vector<const TField *> FFields; // in the loading's order; null for a column the dataset lacks
+    };
+    // As above from the current row, through the dataset's fields found once.
+    void LoadFromDataset(const TDatasetFields &Fields);
     // The values of another animal, its matings and trait records excepted.
     void Assign(const TAnimalObj &Source);
     std::unique_ptr<TAnimalObj> Clone() const;

@@ -7,6 +7,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -160,16 +161,22 @@ QStringList RecalculateWhereabouts(bool Automatic, const std::function<void(int 
     }
     QStringList errors;
     const int count = int(animals.size());
-    for (int i = 0; i < count; ++i) {
-        if (Step)
-            Step(i + 1, count);
-        try {
-            Whereabouts::RecalculateWhereabouts(animals[size_t(i)].first);
-        } catch (const std::exception &e) {
-            errors << QStringLiteral("Error: Visual ID \"%1\"; Message: %2")
-                          .arg(animals[size_t(i)].second, QString::fromUtf8(e.what()));
-        }
-    }
+    // Runs of animals share a transaction (a commit per animal costs more than its update); a failing update is
+    // undone alone, so the others of its run are kept.
+    constexpr int kRun = 500;
+    for (int start = 0; start < count; start += kRun)
+        dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
+            for (int i = start; i < std::min(count, start + kRun); ++i) {
+                if (Step)
+                    Step(i + 1, count);
+                try {
+                    Whereabouts::RecalculateWhereabouts(animals[size_t(i)].first);
+                } catch (const std::exception &e) {
+                    errors << QStringLiteral("Error: Visual ID \"%1\"; Message: %2")
+                                  .arg(animals[size_t(i)].second, QString::fromUtf8(e.what()));
+                }
+            }
+        });
     return errors;
 }
 

@@ -169,14 +169,14 @@ void SaveCustomRules(const TCustomRules &Rules)
     }
 }
 
-QString ExtractTagField(const QStringList &Lines, int Index, const TFieldRule &Rule)
+namespace {
+
+// The rule's value of a line already split into its fields.
+QString FieldValue(const TStringList &Fields, const TFieldRule &Rule)
 {
-    if (Index < 0 || Index >= Lines.size())
+    if (Rule.Column < 1 || Rule.Column > Fields.Count())
         return QString();
-    const QStringList f = SplitFields(Lines[Index]);
-    if (Rule.Column < 1 || Rule.Column > f.size())
-        return QString();
-    const QString field = f[Rule.Column - 1].toUpper();
+    const QString field = Fields.Strings(Rule.Column - 1).toUpper();
     const int start = Rule.From == frRight ? int(field.size()) - Rule.Offset + 1 : Rule.Offset;
     const int length = Rule.Length == 0 ? int(field.size()) : Rule.Length;
     QString text = start < 1 ? QString() : field.mid(start - 1, length);
@@ -184,23 +184,56 @@ QString ExtractTagField(const QStringList &Lines, int Index, const TFieldRule &R
         text = NoLeadingZeros(text);
     else if (Rule.Zeros == zForce)
         text = text.rightJustified(length, u'0');
-    return QString(Rule.Prefix + text).left(kWidth);
+    return Rule.Prefix.isEmpty() ? text.left(kWidth) : QString(Rule.Prefix + text).left(kWidth);
+}
+
+QString FieldsValue(const TStringList &Fields, const TCustomRules &Rules, TValue Value)
+{
+    const QString text = FieldValue(Fields, Rules.Rules[Value]);
+    return Value == tvEID && text.contains(u' ') ? NoSpaces(text) : text;
+}
+
+TStringList LineFields(const QString &Line)
+{
+    TStringList fields;
+    Global::ParseStringEx(Line, &fields, false, true);
+    return fields;
+}
+
+} // namespace
+
+QString ExtractTagField(const QStringList &Lines, int Index, const TFieldRule &Rule)
+{
+    if (Index < 0 || Index >= Lines.size())
+        return QString();
+    return FieldValue(LineFields(Lines[Index]), Rule);
 }
 
 QString CustomValue(const QStringList &Lines, int Index, const TCustomRules &Rules, TValue Value)
 {
-    const QString text = ExtractTagField(Lines, Index, Rules.Rules[Value]);
-    return Value == tvEID ? NoSpaces(text) : text;
+    if (Index < 0 || Index >= Lines.size())
+        return QString();
+    return FieldsValue(LineFields(Lines[Index]), Rules, Value);
 }
 
 void CustomEntries(const QStringList &Lines, const TCustomRules &Rules, TTagEntries &Entries, TProgress *Progress)
 {
+    // Each line is split once for its three values.
+    TStringList fields;
     for (int i = Rules.LinesBefore; i < Lines.size(); ++i) {
-        const QString vid = CustomValue(Lines, i, Rules, tvVID);
-        if (!vid.isEmpty())
-            Entries.Add(vid, Entry(vid, CustomValue(Lines, i, Rules, tvEID), CustomValue(Lines, i, Rules, tvNLIS)));
         if (Progress)
             Progress->step();
+        fields.Clear();
+        Global::ParseStringEx(Lines[i], &fields, false, true);
+        const QString vid = FieldsValue(fields, Rules, tvVID);
+        if (vid.isEmpty())
+            continue;
+        // The values are cut and the electronic ID has no spaces already.
+        auto e = std::make_unique<TVIDListObj>();
+        e->VisualID = vid;
+        e->ElectronicID = FieldsValue(fields, Rules, tvEID);
+        e->NLISID = FieldsValue(fields, Rules, tvNLIS);
+        Entries.Add(vid, std::move(e));
     }
 }
 

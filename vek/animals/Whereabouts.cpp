@@ -84,10 +84,8 @@ void InsertSAStkdPdkRow(int AnimalID, int JobNo, int Sequence, int OperationID, 
          {QStringLiteral("URI"), URI::GenerateURI()}});
 }
 
-void RecalculateWhereabouts(int AnimalID)
+const QString &RecalculationStatement()
 {
-    if (AnimalID <= 0)
-        return;
     // The dialect cannot left-join an UPDATE's target: each column takes the latest row through its own subquery.
     // The statuses are tested one by one: a list of three constants would make the engine build a temporary
     // table for every run of the statement, a cost the one-row update otherwise does not have. The text is made
@@ -102,7 +100,14 @@ void RecalculateWhereabouts(int AnimalID)
                               "IIf(%1, -9, Nz(%3, -99)), RecalcWhereabouts = 0 WHERE AnimalID = :AnimalID")
             .arg(gone, latest.arg(QStringLiteral("ToMobID")), latest.arg(QStringLiteral("ToPdkID")));
     }();
-    dbUtil::ExecBoundSQL(sql, {{QStringLiteral("AnimalID"), AnimalID}});
+    return sql;
+}
+
+void RecalculateWhereabouts(int AnimalID)
+{
+    if (AnimalID <= 0)
+        return;
+    dbUtil::ExecBoundSQL(RecalculationStatement(), {{QStringLiteral("AnimalID"), AnimalID}});
 }
 
 void UpdateAnimalStatus(int AnimalID, int MobID, int PdkID, int Status, const QVariant &StatusDate,

@@ -29,6 +29,8 @@ void InsertSAStkdPdkRow(int AnimalID, int JobNo, int Sequence, int OperationID, 
 // MobID and PdkID from the destination of the animal's latest movement row (by date, sequence, then the order
 // written), -99 without one, -9 for status 3, 4 or 5; clears RecalcWhereabouts. Nothing for an AnimalID below 1.
 void RecalculateWhereabouts(int AnimalID);
+// The statement of that recalculation, for the animal bound as ":AnimalID".
+const QString &RecalculationStatement();
 // Status and its date (NULL for a null variant), the sex when a code is given, OffFarm cleared when the mob or the
 // paddock is above 0; the whereabouts follow unless both are -9. The ClientID has no effect.
 void UpdateAnimalStatus(int AnimalID, int MobID, int PdkID, int Status, const QVariant &StatusDate,

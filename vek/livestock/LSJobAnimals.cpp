@@ -989,7 +989,8 @@ bool SaveGroupEditRow(const TGroupEditRow &Row, bool &Moved, TDateTime &Date)
     return written;
 }
 
-int SaveGroupEditRows(const std::vector<TGroupEditRow> &Rows, TDateTime &EarliestMove)
+int SaveGroupEditRows(const std::vector<TGroupEditRow> &Rows, TDateTime &EarliestMove,
+                      const std::function<void(int Done, int Total)> &OnRow)
 {
     EarliestMove = 999999;
     int written = 0;
@@ -1000,6 +1001,8 @@ int SaveGroupEditRows(const std::vector<TGroupEditRow> &Rows, TDateTime &Earlies
             ++written;
         if (moved && date < EarliestMove)
             EarliestMove = date;
+        if (OnRow)
+            OnRow(int(&row - Rows.data()) + 1, int(Rows.size()));
     }
     return written;
 }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -211,7 +212,9 @@ struct TGroupEditRow {
 // mob numbers. A failure undoes this row alone and propagates.
 bool SaveGroupEditRow(const TGroupEditRow &Row, bool &Moved, TDateTime &Date);
 // The rows in turn, each its own transaction; the number written and the earliest date of a fate change that
-// moved mob numbers (999999 for none). An error propagates with the rows before it written.
-int SaveGroupEditRows(const std::vector<TGroupEditRow> &Rows, TDateTime &EarliestMove);
+// moved mob numbers (999999 for none). An error propagates with the rows before it written. OnRow, when given,
+// hears of each row done (1-based) out of the rows.
+int SaveGroupEditRows(const std::vector<TGroupEditRow> &Rows, TDateTime &EarliestMove,
+                      const std::function<void(int Done, int Total)> &OnRow = {});
 
 } // namespace LSJobAnimals

@@ -163,14 +163,16 @@ void PostResults(const TResultsJob &Job, const QList<TPregTestObj> &Results, con
 }
 
 void PreparePregTestAnimalPages(const TKeyedList<TMobObj> &Dams, int NumberTested, bool AllTested, bool Editing,
-                                int JobNo, int Sequence, TDateTime JobDate)
+                                int JobNo, int Sequence, TDateTime JobDate, bool ByAnimals)
 {
     // Loading re-sorts the list while it fills; its owner frees the animals.
     LSJobAnimals::WizardAnimals().SetOwnsObjects(true);
     LSAnimalContext::AnimalJobContext().SelectAnimalMode = LSAnimalContext::samPregTests;
     TStringList &animals = LSJobAnimals::WizardAnimals();
-    animals.Clear();
     LSJobAnimals::SharedJobLists().InitMobPdkList();
+    if (ByAnimals)
+        return;
+    animals.Clear();
     if (Editing)
         LSJobAnimals::LoadJobAnimalsForEdit(JobNo);
     QSet<int> original;

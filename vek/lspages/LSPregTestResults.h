@@ -49,8 +49,9 @@ void PostResults(const TResultsJob &Job, const QList<TPregTestObj> &Results, con
 // animal list filled and the mob and paddock list made again. An edited job's animals are loaded (each dam mob's
 // females counted there, its original animals selected); otherwise each dam mob's animals at the job's moment are
 // loaded, all selected when AllTested (the whole mob tested, the selection page passed over). One row per dam mob
-// with the number tested and no unidentified head.
+// with the number tested and no unidentified head. With ByAnimals (the females picked one by one on the page) the
+// picked animals stay as they are and only the mob and paddock list is made again.
 void PreparePregTestAnimalPages(const TKeyedList<TMobObj> &Dams, int NumberTested, bool AllTested, bool Editing,
-                                int JobNo, int Sequence, TDateTime JobDate);
+                                int JobNo, int Sequence, TDateTime JobDate, bool ByAnimals = false);
 
 } // namespace LSPregTestResults

@@ -25,6 +25,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
@@ -347,6 +348,8 @@ QString ShownText(QWidget *Widget)
         return edit->text();
     if (auto *combo = qobject_cast<QComboBox *>(Widget))
         return combo->currentText();
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(Widget))
+        return memo->toPlainText();
     return Widget->property("shownText").toString();
 }
 

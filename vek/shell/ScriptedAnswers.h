@@ -34,7 +34,7 @@
 // none reads so).
 // "grid[col,row]>>other[col,row]" drags from a string grid's cell onto another grid's cell (a press, a move and a
 // release of the left button).
-// "name?=text" checks what a widget shows: a label's, button's, edit's or combo box's text, or its "shownText"
+// "name?=text" checks what a widget shows: a label's, button's, edit's, memo's or combo box's text, or its "shownText"
 // (a chart's titles and points); the step fails unless that holds the text.
 
 // VEK_SCRIPTED_COMMANDS (vek/main.cpp) may hold window steps besides menu commands: "@name: step step ..." runs

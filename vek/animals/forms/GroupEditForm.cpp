@@ -1,6 +1,7 @@
 #include "vek/animals/forms/GroupEditForm.h"
 
 #include "lib/ovdata/ovData.h"
+#include "lib/ovglob/GlobalTools.h"
 #include "platform/dbcontrols/Grids.h"
 #include "platform/rtl/Classes.h"
 #include "vek/animals/AnimalCodes.h"
@@ -29,13 +30,21 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QLocale>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace GroupEdit;
 
@@ -80,18 +89,72 @@ QString ThirdCaption(TDetailKind Kind)
     return Kind == dkFlagged ? QStringLiteral("Comment") : Kind == dkFate ? QStringLiteral("Date") : QString();
 }
 
-// The string grid telling of each typed value cell.
+// The string grid of the window: a click on a Visual ID selects rows; each value cell is edited by the editor its
+// detail takes (the grid's own line editor for text, the window's list and date editors, tick boxes, the parent
+// search), and typed text tells the window of each change.
 class TGroupEditGrid : public TStringGrid {
 public:
     using TStringGrid::TStringGrid;
     std::function<void(int Col, int Row, const QString &Text)> OnEdited;
+    std::function<TfmGroupEdit::TCellEditor(int Col, int Row)> EditorOf;
+    std::function<void(int Col, int Row)> OnOpenEditor;
+    std::function<void(int Row, Qt::KeyboardModifiers Modifiers)> OnRowClick;
+    std::function<void(QChar &Key)> OnKey;
 
 protected:
+    TfmGroupEdit::TCellEditor Editor(int Col, int Row) const
+    {
+        return EditorOf ? EditorOf(Col, Row) : TfmGroupEdit::ceNone;
+    }
     void SetEditText(int Col, int Row, const QString &Text) override
     {
+        // Only a text cell takes what the line editor holds.
+        if (Editor(Col, Row) != TfmGroupEdit::ceText)
+            return;
         TStringGrid::SetEditText(Col, Row, Text);
         if (OnEdited)
             OnEdited(Col, Row, Text);
+    }
+    void KeyPress(QChar &Key) override
+    {
+        if (OnKey)
+            OnKey(Key);
+    }
+    void keyPressEvent(QKeyEvent *E) override
+    {
+        const TfmGroupEdit::TCellEditor kind = Editor(Col(), Row());
+        const int k = E->key();
+        const bool opens = k == Qt::Key_F2 || k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space ||
+                           (!E->text().isEmpty() && E->text().at(0).isPrint());
+        if (kind != TfmGroupEdit::ceText && opens) {
+            if (kind != TfmGroupEdit::ceNone && OnOpenEditor)
+                OnOpenEditor(Col(), Row());
+            return;
+        }
+        TStringGrid::keyPressEvent(E);
+    }
+    void GridMouseDown(QMouseEvent *E) override
+    {
+        int c = 0, r = 0;
+        if (!MouseToCell(E->position().toPoint(), c, r))
+            return;
+        if (c == 0 || r == 0) {
+            // A Visual ID selects rows; a title clears the selection.
+            if (OnRowClick)
+                OnRowClick(r == 0 ? -1 : r - 1, E->modifiers());
+            return;
+        }
+        TStringGrid::GridMouseDown(E);
+        if (c == Col() && r == Row() && Editor(c, r) == TfmGroupEdit::ceTick && OnOpenEditor)
+            OnOpenEditor(c, r);
+    }
+    void GridDblClick(QMouseEvent *E) override
+    {
+        const TfmGroupEdit::TCellEditor kind = Editor(Col(), Row());
+        if (kind == TfmGroupEdit::ceText)
+            TStringGrid::GridDblClick(E);
+        else if (kind != TfmGroupEdit::ceNone && kind != TfmGroupEdit::ceTick && OnOpenEditor)
+            OnOpenEditor(Col(), Row());
     }
 };
 
@@ -174,8 +237,33 @@ TfmGroupEdit::TfmGroupEdit(const TAnimalList *Selected, bool FellBack, QWidget *
 
     auto *grid = new TGroupEditGrid(this);
     grid->OnEdited = [this](int Col, int Row, const QString &Text) {
-        if (Col == 1 && Row > 0)
-            RegisterFormUtils::Guarded("TfmGroupEdit.grdEdited()", [&] { EditCell(Row - 1, Text, true); });
+        if (Row > 0)
+            RegisterFormUtils::Guarded("TfmGroupEdit.grdEdited()", [&] {
+                if (Col == 1)
+                    EditCell(Row - 1, Text, true);
+                else if (Col == 2)
+                    EditThirdCell(Row - 1, Text, true);
+            });
+    };
+    grid->EditorOf = [this](int Col, int Row) { return CellEditor(Col, Row - 1); };
+    grid->OnOpenEditor = [this](int Col, int Row) {
+        RegisterFormUtils::Guarded("TfmGroupEdit.grdOpenEditor()", [&] { OpenCellEditor(Col, Row - 1); });
+    };
+    grid->OnRowClick = [this](int Row, Qt::KeyboardModifiers Modifiers) {
+        RegisterFormUtils::Guarded("TfmGroupEdit.grdClick()", [&] {
+            if (Row < 0)
+                SelectRows(0);
+            else
+                ClickRow(Row, Modifiers);
+        });
+    };
+    // A probability cell takes digits and one decimal separator.
+    grid->OnKey = [this](QChar &Key) {
+        if (DetailKind(Detail()) != dkProbability || grd->Col() != 1 || Key.unicode() < 32)
+            return;
+        const QChar point = QLocale().decimalPoint().at(0);
+        if (!Key.isDigit() && Key != u'.' && Key != point)
+            Key = QChar();
     };
     grd = grid;
     grd->setObjectName(QStringLiteral("grd"));
@@ -187,6 +275,17 @@ TfmGroupEdit::TfmGroupEdit(const TAnimalList *Selected, bool FellBack, QWidget *
     grd->SetColWidths(1, 100);
     grd->SetOptions(TGridOptions(grd->Options() | goEditing));
     layout->addWidget(grd, 1);
+    cbxCellList = new QComboBox(grd->viewport());
+    cbxCellList->setObjectName(QStringLiteral("cbxCellList"));
+    cbxCellList->hide();
+    cbxCellDate = new QDateEdit(grd->viewport());
+    cbxCellDate->setObjectName(QStringLiteral("cbxCellDate"));
+    cbxCellDate->setCalendarPopup(true);
+    cbxCellDate->hide();
+    btnCellParent = new QToolButton(grd->viewport());
+    btnCellParent->setObjectName(QStringLiteral("btnCellParent"));
+    btnCellParent->setText(QStringLiteral("..."));
+    btnCellParent->hide();
     auto *status = new QHBoxLayout;
     lblCount = new QLabel(this);
     lblCount->setObjectName(QStringLiteral("lblCount"));
@@ -195,6 +294,16 @@ TfmGroupEdit::TfmGroupEdit(const TAnimalList *Selected, bool FellBack, QWidget *
     status->addWidget(lblCount);
     status->addWidget(lblSelected);
     status->addStretch(1);
+    lblProgress = new QLabel(this);
+    lblProgress->setObjectName(QStringLiteral("lblProgress"));
+    pbProgress = new QProgressBar(this);
+    pbProgress->setObjectName(QStringLiteral("pbProgress"));
+    pbProgress->setTextVisible(false);
+    pbProgress->setMaximumWidth(200);
+    status->addWidget(lblProgress);
+    status->addWidget(pbProgress);
+    lblProgress->hide();
+    pbProgress->hide();
     layout->addLayout(status);
     auto *bottom = new QHBoxLayout;
     bottom->addStretch(1);
@@ -226,15 +335,46 @@ TfmGroupEdit::TfmGroupEdit(const TAnimalList *Selected, bool FellBack, QWidget *
                          : Col == 0 ? palette().button()
                          : readOnly ? QBrush(Qt::yellow)
                                     : palette().base());
+        if (Row > 0 && Col == 1 && (DetailKind(Detail()) == dkBLUP || DetailKind(Detail()) == dkFlagged)) {
+            QStyleOptionButton box;
+            box.initFrom(grd);
+            const int side = std::min(Rect.height() - 4, 16);
+            box.rect = QRect(Rect.left() + (Rect.width() - side) / 2, Rect.top() + (Rect.height() - side) / 2, side,
+                             side);
+            box.state = QStyle::State_Enabled | (grd->Cells(Col, Row).isEmpty() ? QStyle::State_Off : QStyle::State_On);
+            grd->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &P, grd);
+            return;
+        }
         P.setPen(selected && Row > 0 ? palette().highlightedText().color() : palette().text().color());
         P.drawText(Rect.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, grd->Cells(Col, Row));
     };
+    // A click in a value cell shows the grid's own cell and clears the row selection.
     grd->OnClick = [this] {
-        RegisterFormUtils::Guarded("TfmGroupEdit.grdClick()", [this] {
-            if (grd->Col() == 0 && grd->Row() > 0)
-                ClickRow(grd->Row() - 1, QApplication::keyboardModifiers());
-        });
+        if (std::any_of(FRows.begin(), FRows.end(), [](const TRow &R) { return R.Selected; }))
+            SelectRows(0);
     };
+    grd->OnSelectCell = [this](int, int, bool &) { CloseCellEditor(); };
+    connect(cbxCellList, &QComboBox::currentIndexChanged, this, [this] {
+        if (!FFillingEditor)
+            RegisterFormUtils::Guarded("TfmGroupEdit.cbxCellListChange()", [this] { CellEditorDone(); });
+    });
+    // An editor closes when its choice is made; the other one losing the focus to it leaves it open.
+    connect(cbxCellList, &QComboBox::activated, this, [this] {
+        if (FEditorKind == ceList)
+            CloseCellEditor();
+    });
+    connect(cbxCellDate, &QDateEdit::dateChanged, this, [this] {
+        if (!FFillingEditor)
+            RegisterFormUtils::Guarded("TfmGroupEdit.cbxCellDateChange()", [this] { CellEditorDone(); });
+    });
+    connect(cbxCellDate, &QDateEdit::editingFinished, this, [this] {
+        if (FEditorKind == ceDate)
+            CloseCellEditor();
+    });
+    connect(btnCellParent, &QToolButton::clicked, this, [this] {
+        RegisterFormUtils::Guarded("TfmGroupEdit.btnCellParentClick()",
+                                   [this] { OpenCellEditor(1, grd->Row() - 1); });
+    });
     connect(cbxDetails, &QComboBox::currentIndexChanged, this, [this] {
         if (!FLoading)
             RegisterFormUtils::Guarded("TfmGroupEdit.cbxDetailsChange()", [this] { cbxDetailsChange(); });
@@ -275,6 +415,9 @@ TfmGroupEdit::TfmGroupEdit(const TAnimalList *Selected, bool FellBack, QWidget *
         if (DetailKind(Detail()) == dkFlagged)
             edtText->setEnabled(On);
     });
+    // The window keeps its place and size.
+    auto *layoutKeeper = new TovGlobalForm(this);
+    layoutKeeper->SetFormOptions(FormOption(foSaveFormDimensions) | FormOption(foLoadFormDimensions));
     if (cbxDetails->count() > 0)
         cbxDetailsChange();
 }
@@ -366,36 +509,46 @@ void TfmGroupEdit::ShowControls()
     btnClearVal->setEnabled(kind != dkOffFarm && kind != dkSex);
 }
 
-QString TfmGroupEdit::DisplayValue(TAnimalObj &Animal, TDataSet &Row)
+const TField *TfmGroupEdit::ValueField(TDataSet &Rows) const
 {
     const QString name = Detail();
     switch (DetailKind(name)) {
     case dkParent:
-        return Row.FieldByName(name == QStringLiteral("SIREVID") ? QStringLiteral("SireVID") : QStringLiteral("DamVID"))
-            ->AsString();
+        return Rows.FindField(name == QStringLiteral("SIREVID") ? QStringLiteral("SireVID") : QStringLiteral("DamVID"));
+    case dkBreed:
+        return Rows.FindField(QStringLiteral("BreedName"));
+    case dkFate:
+        return Rows.FindField(QStringLiteral("FateName"));
+    default: {
+        const TField *f = Rows.FindField(DetailColumn(name).remove(u'[').remove(u']'));
+        return f ? f : Rows.FindField(name);
+    }
+    }
+}
+
+QString TfmGroupEdit::DisplayValue(TAnimalObj &Animal, const TField *Field)
+{
+    const TField *f = Field;
+    switch (DetailKind(Detail())) {
+    case dkParent:
+        return f ? f->AsString() : QString();
     case dkOffFarm:
         return (Animal.OffFarm ? QStringLiteral("Off ") : QStringLiteral("On ")) + FarmWord();
     case dkBornBy:
         return AnimalCodes::BirthTypeCodeToText(Animal.BornBy);
     case dkBreed: {
         const QString breed = NameOf(FBreeds, Animal.BreedID);
-        TField *f = Row.FindField(QStringLiteral("BreedName"));
         return breed.isEmpty() && f ? f->AsString() : breed;
     }
     case dkBLUP:
         return Animal.BLUP ? QStringLiteral("True") : QString();
     case dkFlagged:
         return Animal.Flagged ? QStringLiteral("True") : QString();
-    case dkFate: {
-        TField *f = Row.FindField(QStringLiteral("FateName"));
+    case dkFate:
         return f ? f->AsString() : QString();
-    }
     default:
         break;
     }
-    TField *f = Row.FindField(DetailColumn(name).remove(u'[').remove(u']'));
-    if (!f)
-        f = Row.FindField(name);
     if (!f || f->IsNull())
         return QString();
     switch (f->DataType()) {
@@ -417,8 +570,10 @@ QString TfmGroupEdit::DisplayValue(TAnimalObj &Animal, TDataSet &Row)
 
 void TfmGroupEdit::LoadGrid()
 {
+    CloseCellEditor();
     Global::BeginBusyCursor();
     const auto end = qScopeGuard([this] {
+        HideProgress();
         ShowCounts();
         grd->InvalidateGrid();
         Global::EndBusyCursor();
@@ -438,12 +593,17 @@ void TfmGroupEdit::LoadGrid()
         QStringLiteral("SELECT * FROM ") + AnimalRegister::IARMainTableName() + QStringLiteral(" ORDER BY VisualID"), {});
     const bool onlySelected = rbSelected->isEnabled() && rbSelected->isChecked();
     QStringList values, thirds;
+    ShowProgress(QStringLiteral("Loading:"), q->RecordCount());
+    int read = 0;
+    const TAnimalObj::TDatasetFields fields(q.get());
+    const TField *valueField = ValueField(*q);
     for (q->First(); !q->Eof(); q->Next()) {
+        StepProgress(++read);
         auto animal = std::make_unique<TAnimalObj>();
-        animal->LoadFromDataset(q.get());
+        animal->LoadFromDataset(fields);
         if (onlySelected && !FSelectedVIDs.contains(animal->VisualID))
             continue;
-        values << DisplayValue(*animal, *q);
+        values << DisplayValue(*animal, valueField);
         thirds << (kind == dkFlagged  ? animal->FlaggedComment
                    : kind == dkFate   ? (animal->FateDate > 0 ? SysUtils::DateToStr(animal->FateDate) : QString())
                                       : QString());
@@ -459,6 +619,165 @@ void TfmGroupEdit::LoadGrid()
         if (third)
             grd->SetCells(2, r + 1, thirds[r]);
     }
+}
+
+void TfmGroupEdit::ShowProgress(const QString &Caption, int Total)
+{
+    lblProgress->setText(Caption);
+    pbProgress->setRange(0, std::max(Total, 1));
+    pbProgress->setValue(0);
+    lblProgress->show();
+    pbProgress->show();
+}
+
+void TfmGroupEdit::StepProgress(int Done)
+{
+    pbProgress->setValue(std::min(Done, pbProgress->maximum()));
+    if (Done % 250 == 0 && isVisible())
+        pbProgress->repaint();
+}
+
+void TfmGroupEdit::HideProgress()
+{
+    lblProgress->hide();
+    pbProgress->hide();
+}
+
+TfmGroupEdit::TCellEditor TfmGroupEdit::CellEditor(int Col, int Row) const
+{
+    if (Row < 0 || Row >= RowCount() || FRows[size_t(Row)].ReadOnly || Col < 1 || Col >= grd->ColCount())
+        return ceNone;
+    const TDetailKind kind = DetailKind(Detail());
+    if (Col == 2)
+        return kind == dkFate                                            ? ceDate
+               : kind == dkFlagged && !grd->Cells(1, Row + 1).isEmpty() ? ceText
+                                                                         : ceNone;
+    switch (kind) {
+    case dkDate:
+        return ceDate;
+    case dkParent:
+        return ceParent;
+    case dkOffFarm:
+    case dkSex:
+    case dkIntroductionCode:
+    case dkRearType:
+    case dkBornBy:
+    case dkBreed:
+    case dkFate:
+        return ceList;
+    case dkBLUP:
+    case dkFlagged:
+        return ceTick;
+    default:
+        return ceText;
+    }
+}
+
+bool TfmGroupEdit::OpenCellEditor(int Col, int Row)
+{
+    CloseCellEditor();
+    const TCellEditor editor = CellEditor(Col, Row);
+    const int cell = Row + 1;
+    switch (editor) {
+    case ceNone:
+        return false;
+    case ceText:
+        grd->MoveCurrent(Col, cell, false);
+        grd->ShowEditor();
+        return true;
+    case ceTick:
+        if (Col == 1)
+            EditCell(Row, grd->Cells(1, cell).isEmpty() ? QStringLiteral("True") : QString());
+        return true;
+    case ceParent: {
+        int id = -1;
+        QString vid;
+        if (SearchAnimalForm::SearchForParent(Detail() == QStringLiteral("SIREVID") ? QStringLiteral("M")
+                                                                                     : QStringLiteral("F"),
+                                              id, vid, -1))
+            ParentCellChosen(Row, id, vid);
+        return true;
+    }
+    case ceList:
+    case ceDate:
+        break;
+    }
+    grd->MoveCurrent(Col, cell, false);
+    FEditorCol = Col;
+    FEditorRow = cell;
+    FEditorKind = editor;
+    const QRect r = grd->CellRect(Col, cell);
+    FFillingEditor = true;
+    const auto filled = qScopeGuard([this] { FFillingEditor = false; });
+    QWidget *w = nullptr;
+    if (editor == ceList) {
+        cbxCellList->clear();
+        for (int i = 0; i < cbxList->count(); ++i)
+            cbxCellList->addItem(cbxList->itemText(i));
+        // The cell's text, or the word of a stored code.
+        QString text = grd->Cells(Col, cell);
+        const TDetailKind kind = DetailKind(Detail());
+        if (kind == dkSex || kind == dkRearType)
+            for (int i = 0; i < cbxCellList->count(); ++i)
+                if ((kind == dkSex ? AnimalCodes::SexTextToCode(cbxCellList->itemText(i))
+                                   : AnimalCodes::RearTypeTextToCode(cbxCellList->itemText(i))) == text)
+                    text = cbxCellList->itemText(i);
+        cbxCellList->setCurrentIndex(cbxCellList->findText(text));
+        w = cbxCellList;
+    } else {
+        const QString text = grd->Cells(Col, cell).trimmed();
+        const TDateTime d = text.isEmpty() ? 0 : SysUtils::StrToDateDef(text, 0);
+        cbxCellDate->setDate(d > 0 ? SysUtils::DateTimeToQDate(d) : QDate::currentDate());
+        w = cbxCellDate;
+    }
+    if (!r.isEmpty())
+        w->setGeometry(r);
+    w->show();
+    w->setFocus();
+    return true;
+}
+
+void TfmGroupEdit::CloseCellEditor()
+{
+    FEditorCol = FEditorRow = -1;
+    FEditorKind = ceNone;
+    cbxCellList->hide();
+    cbxCellDate->hide();
+}
+
+void TfmGroupEdit::CellEditorDone()
+{
+    if (FEditorRow < 1 || FEditorKind == ceNone)
+        return;
+    const int row = FEditorRow - 1;
+    if (FEditorKind == ceList) {
+        if (cbxCellList->currentIndex() >= 0)
+            EditCell(row, cbxCellList->currentText());
+        return;
+    }
+    const QString date = SysUtils::DateToStr(SysUtils::QDateToDateTime(cbxCellDate->date()));
+    if (FEditorCol == 2)
+        EditThirdCell(row, date);
+    else
+        EditCell(row, date);
+}
+
+void TfmGroupEdit::ParentCellChosen(int Row, int AnimalID, const QString &VisualID)
+{
+    if (CellEditor(1, Row) != ceParent)
+        return;
+    TRow &row = FRows[size_t(Row)];
+    row.Changed = true;
+    btnOK->setEnabled(true);
+    int code = AnimalLifeCycle::pcAcceptable;
+    if (!AnimalLifeCycle::CheckParent(row.Animal->AnimalID, AnimalID, code, 0)) {
+        VekMessage::ShowMessageBox(kCaption, QStringLiteral("Error"),
+                                   AnimalLifeCycle::ParentRefusalText(code, row.Animal->VisualID, VisualID), 1, 0);
+        return;
+    }
+    (Detail() == QStringLiteral("SIREVID") ? row.Animal->SireAID : row.Animal->DamAID) = AnimalID;
+    grd->SetCells(1, Row + 1, VisualID);
+    grd->InvalidateGrid();
 }
 
 void TfmGroupEdit::ShowCounts()
@@ -644,28 +963,77 @@ void TfmGroupEdit::EditCell(int Row, const QString &Text, bool Typed)
     if (Row < 0 || Row >= RowCount() || FRows[size_t(Row)].ReadOnly)
         return;
     TRow &row = FRows[size_t(Row)];
+    TAnimalObj &a = *row.Animal;
     const QString name = Detail();
-    if (DetailKind(name) == dkRank) {
+    const TDetailKind kind = DetailKind(name);
+    // A parent comes from its search only.
+    if (kind == dkParent)
+        return;
+    QString cell = Text;
+    const bool listed = cbxList->findText(Text) >= 0;
+    switch (kind) {
+    case dkRank: {
         bool ok = false;
         const int value = Text.toInt(&ok);
         const bool birth = name == QStringLiteral("BIRTHRANK");
-        const QString line = ok ? RankConflict(row.Animal->VisualID, birth, value, row.Animal->BirthRank,
-                                               row.Animal->WeanRank)
-                                : QString();
+        const QString line = ok ? RankConflict(a.VisualID, birth, value, a.BirthRank, a.WeanRank) : QString();
         if (!line.isEmpty()) {
             VekMessage::ShowMessageBox(kCaption, birth ? QStringLiteral("Invalid Birth Rank")
                                                        : QStringLiteral("Invalid Wean Rank"),
                                        line.section(QStringLiteral(": "), 1), 1, 0);
-            const int previous = birth ? row.Animal->BirthRank : row.Animal->WeanRank;
+            const int previous = birth ? a.BirthRank : a.WeanRank;
             grd->SetCells(1, Row + 1, previous > 0 ? QString::number(previous) : QString());
             return;
         }
-        (birth ? row.Animal->BirthRank : row.Animal->WeanRank) = ok ? value : -1;
+        (birth ? a.BirthRank : a.WeanRank) = ok ? value : -1;
+        break;
     }
-    if (!Typed)
-        grd->SetCells(1, Row + 1, Text);
+    case dkSex:
+        if (listed) {
+            a.SetSexText(Text);
+            cell = AnimalCodes::SexTextToCode(Text);
+        }
+        break;
+    case dkRearType:
+        if (listed)
+            cell = AnimalCodes::RearTypeTextToCode(Text);
+        break;
+    case dkBornBy:
+        a.BornBy = AnimalCodes::BirthTypeTextToCode(Text);
+        break;
+    case dkBreed:
+        if (listed)
+            a.BreedID = IDOf(FBreeds, Text);
+        break;
+    case dkFate:
+        a.FateID = listed ? IDOf(FFates, Text) : -1;
+        break;
+    case dkBLUP:
+    case dkFlagged:
+        cell = Text.isEmpty() ? QString() : QStringLiteral("True");
+        // Unticking clears the comment.
+        if (kind == dkFlagged && cell.isEmpty() && grd->ColCount() > 2)
+            grd->SetCells(2, Row + 1, QString());
+        break;
+    default:
+        break;
+    }
+    if (!Typed || cell != Text)
+        grd->SetCells(1, Row + 1, cell);
     row.Changed = true;
     btnOK->setEnabled(true);
+    grd->InvalidateGrid();
+}
+
+void TfmGroupEdit::EditThirdCell(int Row, const QString &Text, bool Typed)
+{
+    if (CellEditor(2, Row) == ceNone)
+        return;
+    if (!Typed)
+        grd->SetCells(2, Row + 1, Text);
+    FRows[size_t(Row)].Changed = true;
+    btnOK->setEnabled(true);
+    grd->InvalidateGrid();
 }
 
 void TfmGroupEdit::btnOKClick()
@@ -732,10 +1100,16 @@ void TfmGroupEdit::btnOKClick()
         }
         rows.push_back(std::move(out));
     }
+    CloseCellEditor();
     Global::BeginBusyCursor();
-    const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+    ShowProgress(QStringLiteral("Saving:"), int(rows.size()));
+    const auto busy = qScopeGuard([this] {
+        HideProgress();
+        Global::EndBusyCursor();
+    });
     TDateTime earliest = 999999;
-    const int written = LSJobAnimals::SaveGroupEditRows(rows, earliest);
+    const int written =
+        LSJobAnimals::SaveGroupEditRows(rows, earliest, [this](int Done, int) { StepProgress(Done); });
     FEarliestMove = std::min(FEarliestMove, earliest);
     FSaved = FSaved || written > 0;
 }

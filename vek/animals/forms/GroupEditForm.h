@@ -17,6 +17,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
@@ -38,6 +39,13 @@ public:
     QDateEdit *cbxDate, *cbxDate2;
     QCheckBox *chkChecked;
     QRadioButton *rbSelected, *rbAll;
+    // The cell editors the grid shows over a value cell: the list, the date, the parent cell's search button.
+    QComboBox *cbxCellList;
+    QDateEdit *cbxCellDate;
+    QToolButton *btnCellParent;
+    // Shown while the grid loads and the rows are saved.
+    QLabel *lblProgress;
+    QProgressBar *pbProgress;
     QPushButton *btnApplyVal, *btnClearVal, *btnSelectAll, *btnUnSelectAll, *btnInvert, *btnClose, *btnHelp, *btnOK;
 
     const QList<GroupEdit::TDetail> &Details() const { return FDetails; }
@@ -60,6 +68,18 @@ public:
     void btnClearValClick();
     // A cell of the value column (0-based row) given a text; Typed when the grid's editor holds it already.
     void EditCell(int Row, const QString &Text, bool Typed = false);
+    // The comment or fate-date cell of a row given a text.
+    void EditThirdCell(int Row, const QString &Text, bool Typed = false);
+    // How a cell (grid column 1 or 2, 0-based row) is edited: none, typed text, a list, a date, a tick box or the
+    // parent search.
+    enum TCellEditor { ceNone, ceText, ceList, ceDate, ceTick, ceParent };
+    TCellEditor CellEditor(int Col, int Row) const;
+    // The editor of the cell, as a double-click, F2 or a typed key opens it: the list or date editor over the cell,
+    // a tick box toggled, a parent search run. False for a cell that takes no editing.
+    bool OpenCellEditor(int Col, int Row);
+    void CloseCellEditor();
+    // The parent a parent cell's search gave, checked against the row's animal.
+    void ParentCellChosen(int Row, int AnimalID, const QString &VisualID);
     void btnOKClick();
     void btnCancelClick();
     void btnHelpClick();
@@ -74,9 +94,15 @@ private:
     };
     void ShowControls();
     void ShowCounts();
-    QString DisplayValue(TAnimalObj &Animal, class TDataSet &Row);
+    // The work table's column the value cells show (null for none).
+    const class TField *ValueField(class TDataSet &Rows) const;
+    QString DisplayValue(TAnimalObj &Animal, const class TField *Field);
     void ApplyToRow(int Row, QStringList &RankLines, int &RefusedParents);
     bool AskToSave();
+    void ShowProgress(const QString &Caption, int Total);
+    void StepProgress(int Done);
+    void HideProgress();
+    void CellEditorDone();
 
     QList<GroupEdit::TDetail> FDetails;
     QString FDetail;
@@ -87,7 +113,9 @@ private:
     int FParentAID = -1;
     QString FParentVID;
     QStringList FFates, FBreeds; // "name=ID"
-    bool FSaved = false, FLoading = false;
+    bool FSaved = false, FLoading = false, FFillingEditor = false;
+    int FEditorCol = -1, FEditorRow = -1; // the cell a list or date editor shows over (grid coordinates)
+    TCellEditor FEditorKind = ceNone;
     TDateTime FEarliestMove = 999999;
 };
 

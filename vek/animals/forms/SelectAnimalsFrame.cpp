@@ -262,10 +262,26 @@ void TFrameSelectAnimals::TickSelectedEntries(int From)
         lstAnimals->selectionModel()->select(ticks, QItemSelectionModel::Select);
 }
 
+void TFrameSelectAnimals::ListAnimals(std::vector<std::unique_ptr<TAnimalObj>> Animals)
+{
+    lstAnimals->setUpdatesEnabled(false);
+    const auto end = qScopeGuard([this] { lstAnimals->setUpdatesEnabled(true); });
+    ClearList();
+    for (std::unique_ptr<TAnimalObj> &a : Animals)
+        AddEntry(std::move(a));
+    TickSelectedEntries(0);
+}
+
+bool TFrameSelectAnimals::AllowsNewAnimals() const
+{
+    const int op = Operation();
+    return op == 1161 || (op == 1162 && FrameSAID != 999);
+}
+
 void TFrameSelectAnimals::UpdateShowMenuItems()
 {
     const int op = Operation();
-    const bool newAnimals = op == 1161 || (op == 1162 && FrameSAID != 999);
+    const bool newAnimals = AllowsNewAnimals();
     AnimalsUnassigned->setVisible(!IsMovingOperation(op));
     AnimalsAssigned->setVisible(!newAnimals);
     AllCurrent->setVisible(!newAnimals);

@@ -75,6 +75,10 @@ public:
     QString FrameQuery(QAction *Item) const;
     // The set items' visibility, as the menu shows them when it opens.
     void UpdateShowMenuItems();
+    // Empties the list and lists the animals in their order, each ticked when it is selected.
+    void ListAnimals(std::vector<std::unique_ptr<TAnimalObj>> Animals);
+    // Whether the job in hand takes animals new to the register: a purchase, or births for a line of offspring.
+    bool AllowsNewAnimals() const;
     // The animal of a list entry; null outside the list.
     TAnimalObj *Record(int Row) const;
     int Count() const { return int(FRecords.size()); }

@@ -440,13 +440,8 @@ void TfmSingleEdit::PickParent(int Which)
     if (picked) {
         int code = AnimalLifeCycle::pcAcceptable;
         if (FEditing && !AnimalLifeCycle::CheckParent(FAnimalID, chosen, code, BirthDate())) {
-            const QString texts[4] = {
-                QString(),
-                QStringLiteral("%1 is the ancestor of %2.\r\n\r\nAn animal cannot be an ancestor of itself.")
-                    .arg(FLoadedVID, vid),
-                QStringLiteral("An animal cannot be a parent of itself"),
-                QStringLiteral("A parent cannot be younger than it's offspring")};
-            VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Error"), texts[code >= 1 && code <= 3 ? code : 0],
+            VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Error"),
+                                       AnimalLifeCycle::ParentRefusalText(code, FLoadedVID, vid),
                                        VekMessage::mkError, VekMessage::taCenter);
         } else {
             *ids[Which] = chosen;

@@ -4,6 +4,7 @@
 #include "lib/ovcont/ovWizard.h"
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovglob/MultiOutline.h"
+#include "vek/animals/forms/SelectAnimalsFrame.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
@@ -28,6 +29,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -116,7 +119,27 @@ TBreedingPage::TBreedingPage(const QString &Name, const QString &Caption, const 
         l->setWordWrap(true);
         select->addWidget(l);
     }
-    body->addWidget(paSelect, 1);
+    pcSelect = new QTabWidget(ovWizardPanel1);
+    pcSelect->setObjectName(QStringLiteral("pcSelect"));
+    pcSelect->setDocumentMode(true);
+    paSelect->setObjectName(QStringLiteral("tshMobs"));
+    pcSelect->addTab(paSelect, QStringLiteral("Select Mobs"));
+    tshAnimals = new QWidget(pcSelect);
+    tshAnimals->setObjectName(QStringLiteral("tshAnimals"));
+    auto *animals = new QVBoxLayout(tshAnimals);
+    animals->setContentsMargins(0, 0, 0, 0);
+    FrameSelectAnimals1 = new TFrameSelectAnimals(tshAnimals);
+    FrameSelectAnimals1->setObjectName(QStringLiteral("FrameSelectAnimals1"));
+    FrameSelectAnimals1->SetFrameSexType(sexFemales);
+    animals->addWidget(FrameSelectAnimals1, 1);
+    auto *animalsNote = new QLabel(QStringLiteral("Only females are listed. Animals of a CSV file not already recorded "
+                                                  "as female are left out."),
+                                   tshAnimals);
+    animalsNote->setWordWrap(true);
+    animals->addWidget(animalsNote);
+    pcSelect->addTab(tshAnimals, QStringLiteral("Select Animals"));
+    pcSelect->tabBar()->hide();
+    body->addWidget(pcSelect, 1);
 
     paDetails = new QWidget(ovWizardPanel1);
     Details = new QGridLayout(paDetails);
@@ -307,6 +330,11 @@ bool TBreedingPage::SelectDam(int MobID, int PdkID)
         return false;
     RebuildSelectedDams();
     return true;
+}
+
+bool TBreedingPage::AnimalTabActive() const
+{
+    return pcSelect->currentWidget() == tshAnimals;
 }
 
 void TBreedingPage::RebuildSelectedDams()

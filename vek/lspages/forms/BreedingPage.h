@@ -16,7 +16,9 @@ class QComboBox;
 class QGridLayout;
 class QLabel;
 class QPushButton;
+class QTabWidget;
 class QVBoxLayout;
+class TFrameSelectAnimals;
 class TMobObj;
 class TMultiOutline;
 class TovWizardPanel;
@@ -33,6 +35,12 @@ public:
     // The notes under the mob list: the page's own, and the season's.
     QLabel *reHint, *reSeasonHint;
     QWidget *paSelect, *paDetails;
+    // How the dams are chosen: the mobs (paSelect) or, with individual animal records in full use on a page that
+    // offers it, the animals one by one; the tabs show only then.
+    QTabWidget *pcSelect;
+    QWidget *tshAnimals;
+    TFrameSelectAnimals *FrameSelectAnimals1;
+    bool AnimalTabActive() const;
     QComboBox *cbFarm, *cbStock, *cbxMatingSeason;
     TMultiOutline *MO;
     TRightEdit *edtNum, *edtcph, *edtTotalCost;

@@ -4,6 +4,8 @@
 #include "lib/ovcont/ovDBDate.h"
 #include "lib/ovcont/ovWizard.h"
 #include "lib/ovglob/AppHooks.h"
+#include "vek/animals/AnimalJobs.h"
+#include "vek/animals/forms/SelectAnimalsFrame.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
@@ -14,18 +16,22 @@
 #include "vek/livestock/LSPageSupport.h"
 #include "vek/livestock/LSPickLists.h"
 #include "vek/livestock/LSSettings.h"
-#include "vek/animals/AnimalJobs.h"
+#include "vek/livestock/forms/LSMatingSeasons.h"
 #include "vek/lspages/LSBreeding.h"
 #include "vek/lspages/LSPregTestResults.h"
 #include "vek/lswizard/LSPageControls.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTabBar>
+#include <QTabWidget>
 
 using LSJobServices::LSWizardData;
 using LSJobServices::TLSWizardData;
@@ -134,12 +140,26 @@ TPregTestForm::TPregTestForm(QWidget *Parent)
         });
     };
 
+    // The frame's own handlers run first; the page then regroups the ticked females.
+    TFrameSelectAnimals *f = FrameSelectAnimals1;
+    connect(f->lstAnimals, &QListWidget::itemClicked, this,
+            [this] { AppHooks::Guarded([this] { AnimalsChanged(); }); });
+    for (QAction *a : {f->SelectOriginalAnimals1, f->SelectAll1, f->SelectNone1, f->InvertSelection1, f->Clear1,
+                       f->FromCSVFile, f->OriginalAnimalList})
+        connect(a, &QAction::triggered, this, [this] { AppHooks::Guarded([this] { AnimalsChanged(); }); });
+    f->OnShowAnimalsItem = [this, f](QAction *Item) {
+        f->ShowAnimalsFor(Item, false);
+        AnimalsChanged();
+    };
+    connect(pcSelect, &QTabWidget::currentChanged, this,
+            [this] { AppHooks::Guarded([this] { pcSelectChange(true); }); });
+
     ovWizardPanel1->OnCreate = [](QObject *) { LSWizardData().Mobs.Clear(); };
     ovWizardPanel1->OnNew = [this](QObject *) { PanelNew(); };
     ovWizardPanel1->OnEntry = [this](QObject *) {
         SetWizardCaption();
         // With individual animal records the results are entered per animal on the pages that follow.
-        pnlTotals->setVisible(!LSSettings::UseLivestockAndSA());
+        pnlTotals->setVisible(!AnimalTabActive() && !LSSettings::UseLivestockAndSA());
         CheckPage();
     };
     ovWizardPanel1->OnExit = [this](QObject *) { PanelExit(); };
@@ -293,7 +313,17 @@ bool TPregTestForm::CheckPregTestNext()
         const TKeyedList<TMobObj> &dams = LSWizardData().Mobs;
         const int num = edtNum->ValueasInt();
         const int p = edt1->ValueasInt() + edt2->ValueasInt() + edt3->ValueasInt() + edt4->ValueasInt();
-        if (LSPageSupport::IsAnimalMode() && !ViewOnly() && dams.Count() == 1 && SelectedMatingID() > 0 && p >= 0 &&
+        if (LSPageSupport::IsAnimalMode() && AnimalTabActive()) {
+            // Females picked one by one: the selection page is passed over, the results follow.
+            ok = !ViewOnly() && dams.Count() > 0 && SelectedMatingID() > 0 && num > 0;
+            AllTested = true;
+            TWizardForm *wizard = ovWizard::WizardForm;
+            if (ok && wizard && wizard->CurrentForm == this &&
+                wizard->CurrentPosition < int(wizard->Activities.size()) &&
+                wizard->Activities[size_t(wizard->CurrentPosition)]->ActivityID == kSelectFemalesPage)
+                wizard->Activities[size_t(wizard->CurrentPosition)]->Skip = true;
+        } else if (LSPageSupport::IsAnimalMode() && !ViewOnly() && dams.Count() == 1 && SelectedMatingID() > 0 &&
+                   p >= 0 &&
             p <= num && num > 0 && TotalFemaleTally > 0 && AnimalJobs::IsIndividualAnimalMob(dams.Objects(0)->MobID)) {
             ok = true;
             AllTested = num == dams.Objects(0)->Tally;
@@ -320,6 +350,13 @@ void TPregTestForm::PanelNew()
     ResetPage();
     Loading = true;
     FillFarmAndCategory();
+    // Females are picked one by one only with individual animal records in full use.
+    const bool animalMode = LSPageSupport::IsAnimalMode();
+    pcSelect->tabBar()->setVisible(animalMode);
+    const bool byAnimals =
+        animalMode && (w.IsEdit ? w.SelectByIAR : w.LoadState == 3 || LSPageSupport::GetLastLSPage() == 1);
+    pcSelect->setCurrentWidget(byAnimals ? tshAnimals : paSelect);
+    pcSelectChange(false);
     if (!w.IsEdit) {
         stOnlyView->hide();
         SelectID(cbFarm, LSPageSupport::LoadComboConfigID(LSPageSupport::WizFromFarmKey));
@@ -327,6 +364,14 @@ void TPregTestForm::PanelNew()
         edDueDate->SetValue(w.GetJobDate());
         FillSeasons(0);
         cbFarmChange();
+        if (byAnimals)
+            FillAnimalSeasons();
+        if (byAnimals && w.LoadState == 3) {
+            // Started from the animal register: its chosen animals.
+            Loading = false;
+            FrameSelectAnimals1->ShowAnimalsFor(nullptr, true);
+            AnimalsChanged();
+        }
         return;
     }
     const auto done = qScopeGuard([this] { Loading = false; });
@@ -335,6 +380,8 @@ void TPregTestForm::PanelNew()
         return;
     FillSeasons(int(edit.Value[9]));
     stOnlyView->setVisible(!w.CanWrite || !LSSettings::LSLivestockWrite());
+    if (byAnimals)
+        FrameSelectAnimals1->OriginalAnimalListClick();
     TBreedingPage::RebuildSelectedDams();
     const int num = edit.TotalTally;
     edtNum->SetMax(TotalFemaleTally);
@@ -357,6 +404,7 @@ void TPregTestForm::PanelNew()
     if (ViewOnly()) {
         Global::DisableChildControls(paDetails, true);
         Global::DisableChildControls(paSelect, true);
+        FrameSelectAnimals1->setEnabled(false);
     }
     UpdateEmbryoSummary();
     w.LoadState = 2;
@@ -378,7 +426,7 @@ void TPregTestForm::PanelExit()
             throw EAbort();
         const TLSWizardData &w = LSWizardData();
         LSPregTestResults::PreparePregTestAnimalPages(w.Mobs, edtNum->ValueasInt(), AllTested, w.IsEdit, w.JobNo,
-                                                      w.Sequence(), w.GetJobDate());
+                                                      w.Sequence(), w.GetJobDate(), AnimalTabActive());
         return;
     }
     if (!AskSplit(edtNum->ValueasInt(), QStringLiteral("pregnant")))
@@ -412,7 +460,61 @@ void TPregTestForm::PanelPost()
         job.ExpectedPercent = ExpectedPercent;
         job.MatingID = SelectedMatingID();
         job.Editing = w.IsEdit;
+        job.SelectByIAR = AnimalTabActive();
         LSBreeding::PostPregTest(job, w.Mobs);
         w.EntryRowCount = 1;
     });
+}
+
+void TPregTestForm::pcSelectChange(bool ByUser)
+{
+    TLSWizardData &w = LSWizardData();
+    const bool byAnimals = AnimalTabActive();
+    w.SelectByIAR = byAnimals;
+    // The scanning figures are entered per female on the results page when they are picked one by one.
+    pnlEmbryos->setVisible(!byAnimals);
+    pnlEmbryos->setEnabled(!byAnimals);
+    pnlTotals->setVisible(!byAnimals && !LSSettings::UseLivestockAndSA());
+    if (Loading || !ByUser)
+        return;
+    Global::BeginBusyCursor();
+    const auto end = qScopeGuard([] { Global::EndBusyCursor(); });
+    w.Mobs.Clear();
+    if (byAnimals) {
+        FillAnimalSeasons();
+        AnimalsChanged();
+        return;
+    }
+    cbStockChange();
+    RebuildSelectedDams();
+    CheckPage();
+}
+
+void TPregTestForm::FillAnimalSeasons()
+{
+    // Females of any category: every current season, the chosen one kept.
+    const int keep = SelectedMatingID();
+    LSMatingSeasons::FillMatingSeasonCombo(cbxMatingSeason, true, keep, CategoryLivestockType(), false);
+    if (keep > 0)
+        SelectID(cbxMatingSeason, keep);
+    else
+        LSMatingSeasons::SetDefaultMatingSeason(cbxMatingSeason, CategoryLivestockType());
+}
+
+void TPregTestForm::AnimalsChanged()
+{
+    if (!AnimalTabActive())
+        return;
+    TLSWizardData &w = LSWizardData();
+    w.Mobs.Clear();
+    FrameSelectAnimals1->lstAnimalsSelect();
+    TotalFemaleTally = FrameSelectAnimals1->CountSelectedFemales();
+    pnlNumTot->setText(QString::number(TotalFemaleTally));
+    if (cbxMatingSeason->currentIndex() < 0)
+        LSMatingSeasons::SetDefaultMatingSeason(cbxMatingSeason, CategoryLivestockType());
+    edtNum->SetMax(TotalFemaleTally);
+    edtNum->SetValue(TotalFemaleTally);
+    w.JobChanged = true;
+    CheckPage();
+    CheckPregTestNext();
 }

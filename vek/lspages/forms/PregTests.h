@@ -32,6 +32,12 @@ public:
     bool AllTested = false;
     static constexpr int kSelectFemalesPage = 145;
     void RebuildSelectedDams() override;
+    // The dams chosen by mob or one by one (individual animal records in full use): the embryo panel only for mobs,
+    // the dam mobs made again from the chosen side.
+    void pcSelectChange(bool ByUser);
+    // The dam mobs and the number tested from the females ticked on the animal tab.
+    void AnimalsChanged();
+    void FillAnimalSeasons();
 
 protected:
     void ResetPage() override;

@@ -5,7 +5,9 @@
 
 #include "lib/ovcont/RightEdit.h"
 #include "tests/vek/lswizard/LSWizardFixture.h"
+#include "vek/animals/AnimalJobs.h"
 #include "vek/animals/Whereabouts.h"
+#include "vek/animals/forms/SelectAnimalsFrame.h"
 #include "vek/livestock/LSAnimalContext.h"
 #include "vek/livestock/LSEditRecs.h"
 #include "vek/lspages/forms/LSPagesForms.h"
@@ -17,6 +19,8 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 
 class PregTestResultsWizard : public LSWizardRun {
@@ -251,4 +255,63 @@ TEST_F(PregTestResultsWizard, AnEditWithAFemaleTakenOutDropsHerRowsAndKeepsTheOt
     EXPECT_EQ(Links(), (QStringList{QStringLiteral("71|1171|-1"), QStringLiteral("72|1171|-1")}));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, Tally FROM LS_MobRecs"), false),
               QStringList{QStringLiteral("102|2")});
+}
+
+// The females picked one by one on the page's animal tab: two of the three ewes ticked, the selection page passed
+// over, their results entered and saved with the job's mob row marked as picked by animals.
+TEST_F(PregTestResultsWizard, FemalesPickedOnTheAnimalTabGoStraightToTheirResults)
+{
+    // The placements' job rows, as the register writes them: the frame finds each ewe's mob through them.
+    for (int id : {71, 72, 73})
+        AnimalJobs::InsertSAJob(id, 0, 1, Day(10), 0, 0, QStringLiteral("0"), 0, 0, 0, 1);
+    const bool saved = Run({TestThreeEwes(),
+                            [] {
+                                auto *p = Page<TPregTestForm>();
+                                ASSERT_TRUE(p);
+                                EXPECT_TRUE(p->pcSelect->tabBar()->isVisible() || !p->isVisible());
+                                p->pcSelect->setCurrentWidget(p->tshAnimals);
+                                EXPECT_FALSE(p->pnlEmbryos->isVisibleTo(p));
+                                EXPECT_FALSE(p->pnlTotals->isVisibleTo(p));
+                                TFrameSelectAnimals *f = p->FrameSelectAnimals1;
+                                f->AllFemales->trigger();
+                                QStringList listed;
+                                for (int i = 0; i < f->Count(); ++i)
+                                    listed << f->Record(i)->VisualID;
+                                ASSERT_EQ(listed, (QStringList{"EW71", "EW72", "EW73"}));
+                                for (int i = 0; i < f->Count(); ++i)
+                                    f->SetTicked(i, i != 1);
+                                p->AnimalsChanged();
+                                EXPECT_EQ(p->edtNum->ValueasInt(), 2);
+                                p->cbxMatingSeason->setCurrentIndex(
+                                    p->cbxMatingSeason->findText(QStringLiteral("Spring 2024")));
+                                ASSERT_EQ(LSJobServices::LSWizardData().Mobs.Count(), 1);
+                                EXPECT_EQ(LSJobServices::LSWizardData().Mobs.Objects(0)->MobID, MobEwes);
+                                EXPECT_TRUE(p->CheckPregTestNext());
+                                EXPECT_TRUE(WizardForm->Next->isEnabled());
+                                Shot(WizardForm, QStringLiteral("ls_pregtest_animals_tab.png"));
+                                WizardForm->Next->click();
+                            },
+                            [] {
+                                // Straight to the results of the two.
+                                auto *p = Page<TfmPregTestsResult>();
+                                ASSERT_TRUE(p);
+                                ASSERT_EQ(p->lbxFemale->count(), 2);
+                                EXPECT_EQ(p->lbxFemale->item(0)->text(), QStringLiteral("EW71"));
+                                EXPECT_EQ(p->lbxFemale->item(1)->text(), QStringLiteral("EW73"));
+                                p->lbxFemale->setCurrentRow(1);
+                                p->chkbxPregSel->click();
+                                p->edtNumEmbryos->setValue(2);
+                                p->btnApply->click();
+                                WizardForm->Commit->click();
+                            }});
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID, Pregnant, Embryo FROM SA_PregTests ORDER BY AnimalID"), false),
+              (QStringList{QStringLiteral("71|0|0"), QStringLiteral("73|-1|2")}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID, OperationID FROM SA_Jobs WHERE OperationID = 1171 ORDER BY "
+                                       "AnimalID"),
+                        false),
+              (QStringList{QStringLiteral("71|1171"), QStringLiteral("73|1171")}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, Tally, SelectByIAR FROM LS_MobRecs"), false),
+              QStringList{QStringLiteral("102|2|True")});
 }
