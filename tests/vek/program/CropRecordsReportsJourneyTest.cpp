@@ -1,6 +1,6 @@
 // Crop records entered through the program and then reported, on the demonstration data of a fresh home folder: a
 // sundry item used on the canola through the diary's activity wizard, then the sundries by crops; a crop monitoring
-// reading on the wheat, then the observations table by paddocks; and the gross margins of the budget chosen in the
+// reading on the wheat, then the observations table by paddocks and the monitoring report by crop area; and the gross margins of the budget chosen in the
 // paddock budget view.
 
 #include "tests/vek/support/ProgramRun.h"
@@ -133,6 +133,18 @@ TEST_F(CropRecordsJourney, AMonitoringReadingOnTheWheatIsReportedByPaddocks)
     ASSERT_FALSE(page.isEmpty());
     for (const QString &text : {QStringLiteral("Crop Observations"), paddock, QStringLiteral("Aph"), QStringLiteral("14")})
         EXPECT_TRUE(page.contains(text)) << text.toStdString() << "\n" << page.left(3000).toStdString();
+
+    // The multi-client menu's selection by crop area now offers the monitored area, and its report lists the
+    // reading under the area's observations.
+    Run(QStringLiteral("DemoSwitch,MCP_Report"),
+        {QStringLiteral("PdkSelector3: SeasonCombo=2026 grab btnOK btnCancel"), Exports(QStringLiteral("byarea"))});
+    if (HasFatalFailure())
+        return;
+    const QString area = Pdf(QStringLiteral("byarea"));
+    ASSERT_FALSE(area.isEmpty());
+    for (const QString &text : {QStringLiteral("Paddock Crop Monitoring Report"), paddock, QStringLiteral("OBSERVATIONS"),
+                                QStringLiteral("Aphid Colonies"), QStringLiteral("14")})
+        EXPECT_TRUE(area.contains(text)) << text.toStdString() << "\n" << area.left(3000).toStdString();
 }
 
 TEST_F(CropRecordsJourney, TheGrossMarginsOfTheBudgetChosenInThePaddockBudgetView)
