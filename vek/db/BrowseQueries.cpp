@@ -2018,8 +2018,6 @@ QString RecordSQL(const QString &Table, bool CroppedOnly = false)
 QString RecordBrowseSQL(const QString &Name)
 {
     static const QHash<QString, QString> Records = {
-        {QStringLiteral("irrirecs"), QStringLiteral("IrriRecs")},
-        {QStringLiteral("sundrecs"), QStringLiteral("SundRecs")},   {QStringLiteral("croprecs"), QStringLiteral("CropRecs")},
         {QStringLiteral("chemrecs"), QStringLiteral("ChemRecs")},
         {QStringLiteral("workrecs"), QStringLiteral("MachRecs")},   {QStringLiteral("manualworkrecs"), QStringLiteral("ManuRecs")}};
     static const QHash<QString, QString> CroppedRecords = {
