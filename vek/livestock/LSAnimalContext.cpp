@@ -95,13 +95,23 @@ void AssignWholeMobAnimals()
     }
 }
 
-void SetMatingPair(const QString &FemaleKey, const QString &MatingType, int MaleID)
+TAnimalObj *FindWizardAnimal(const QString &AnimalIDText)
 {
     TStringList &animals = LSJobAnimals::WizardAnimals();
+    const int at = animals.IndexOf(AnimalIDText);
+    if (auto *a = at >= 0 ? animals.ObjectAs<TAnimalObj>(at) : nullptr; a && a->GetAnimalIDText() == AnimalIDText)
+        return a;
+    for (int i = 0; i < animals.Count(); ++i)
+        if (auto *a = animals.ObjectAs<TAnimalObj>(i); a && a->GetAnimalIDText() == AnimalIDText)
+            return a;
+    return nullptr;
+}
+
+void SetMatingPair(const QString &FemaleKey, const QString &MatingType, int MaleID)
+{
     const bool remove = MaleID < 0;
     const int male = std::abs(MaleID);
-    const int femaleAt = animals.IndexOf(FemaleKey);
-    auto *female = femaleAt >= 0 ? animals.ObjectAs<TAnimalObj>(femaleAt) : nullptr;
+    TAnimalObj *female = FindWizardAnimal(FemaleKey);
     if (!female)
         return;
     auto pair = [&](TAnimalObj &A, int Partner, bool AsFemale) {
@@ -120,8 +130,7 @@ void SetMatingPair(const QString &FemaleKey, const QString &MatingType, int Male
         }
     };
     pair(*female, male, true);
-    const int maleAt = animals.IndexOf(QString::number(male));
-    if (auto *m = maleAt >= 0 ? animals.ObjectAs<TAnimalObj>(maleAt) : nullptr)
+    if (TAnimalObj *m = FindWizardAnimal(QString::number(male)))
         pair(*m, female->AnimalID, false);
 }
 

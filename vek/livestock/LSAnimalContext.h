@@ -112,6 +112,9 @@ inline double &AnimalSaleWeight(TAnimalObj &A) { return A.Weight; }
 inline double &AnimalSalePrice(TAnimalObj &A) { return A.Price; }
 
 // ---- Mating pairs
+// The animal of WizardAnimals with that AnimalID: the list is keyed by AnimalID, or by Visual ID where the animal
+// selection frame filled it. Null when none.
+TAnimalObj *FindWizardAnimal(const QString &AnimalIDText);
 // Adds (MaleID above 0) or removes (the male's AnimalID negated) the mating of the female (key of WizardAnimals)
 // with the male, on both animals' matings; the type is the pair's mating type code.
 void SetMatingPair(const QString &FemaleKey, const QString &MatingType, int MaleID);

@@ -271,9 +271,11 @@ void PostMating(const TMatingJob &Job, const TKeyedList<TMobObj> &Dams, const TK
     const QList<int> counts = ShareByTally(TalliesOf(dams), total, Job.NumberMated);
     for (int i = 0; i < dams.size(); ++i) {
         const TMobObj &m = *dams[i];
+        // Dams picked one by one: each mob mated its picked females.
+        const int count = Job.SelectByIAR ? m.IARTally : counts[i];
         LSBoundSQL::Insert(QStringLiteral("LS_MobRecs"),
-                           DamRecord(m, Job.JobNo, Job.Sequence, Job.JobDate, Job.ActivityID, counts[i],
-                                     Job.PercentSires, Job.CostPerHead, Job.SelectByIAR, Job.MatingID));
+                           DamRecord(m, Job.JobNo, Job.Sequence, Job.JobDate, Job.ActivityID, count, Job.PercentSires,
+                                     Job.CostPerHead, Job.SelectByIAR, Job.MatingID));
         LSWorkLines::ApplyWorkLineAttributes(0, m.MobID, m.PdkID, total, m.HeadStanding(), true, false);
     }
     for (int i = 0; i < Sires.Count(); ++i) {

@@ -788,10 +788,8 @@ void TfmSelectAnimal::cbxMatingTypeChange()
         return;
     male->MatingType = cbxMatingType->currentData().toString();
     grdMatingsSelMate->SetCells(4, grdMatingsSelMate->Row(), LSAnimalContext::MatingTypeText(male->MatingType));
-    TStringList &animals = LSJobAnimals::WizardAnimals();
     for (const QString &key : std::as_const(Ctx().MatingFemales)) {
-        const int at = animals.IndexOf(key);
-        if (auto *f = at >= 0 ? animals.ObjectAs<TAnimalObj>(at) : nullptr)
+        if (TAnimalObj *f = LSAnimalContext::FindWizardAnimal(key))
             for (auto &m : f->Matings)
                 if (m->SireAID == male->AnimalID)
                     m->MatingType = male->MatingType;

@@ -29,6 +29,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QAction>
+#include <QListWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -330,6 +332,21 @@ bool TBreedingPage::SelectDam(int MobID, int PdkID)
         return false;
     RebuildSelectedDams();
     return true;
+}
+
+void TBreedingPage::WireAnimalFrame(std::function<void()> Changed, std::function<void()> TabChanged)
+{
+    TFrameSelectAnimals *f = FrameSelectAnimals1;
+    const auto guarded = [Changed] { AppHooks::Guarded(Changed); };
+    connect(f->lstAnimals, &QListWidget::itemClicked, this, guarded);
+    for (QAction *a : {f->SelectOriginalAnimals1, f->SelectAll1, f->SelectNone1, f->InvertSelection1, f->Clear1,
+                       f->FromCSVFile, f->OriginalAnimalList})
+        connect(a, &QAction::triggered, this, guarded);
+    f->OnShowAnimalsItem = [f, Changed](QAction *Item) {
+        f->ShowAnimalsFor(Item, false);
+        Changed();
+    };
+    connect(pcSelect, &QTabWidget::currentChanged, this, [TabChanged] { AppHooks::Guarded(TabChanged); });
 }
 
 bool TBreedingPage::AnimalTabActive() const

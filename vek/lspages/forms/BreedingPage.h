@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include <functional>
+
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -41,6 +43,8 @@ public:
     QWidget *tshAnimals;
     TFrameSelectAnimals *FrameSelectAnimals1;
     bool AnimalTabActive() const;
+    // The frame's own handlers run first; Changed then regroups the ticked animals, TabChanged follows the tabs.
+    void WireAnimalFrame(std::function<void()> Changed, std::function<void()> TabChanged);
     QComboBox *cbFarm, *cbStock, *cbxMatingSeason;
     TMultiOutline *MO;
     TRightEdit *edtNum, *edtcph, *edtTotalCost;

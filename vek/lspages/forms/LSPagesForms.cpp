@@ -34,7 +34,8 @@ void Register()
     LSWizard::RegisterPageFactory(108, [] { return new TMatingFrm; });
     LSWizard::RegisterPageFactory(109, [] { return new TPregTestForm; });
     // A pregnancy test animal by animal: the females chosen, then their results.
-    LSWizard::RegisterPageFactory(145, [] { return new TfmSelectAnimal; });
+    for (int page : {141, 142, 145})
+        LSWizard::RegisterPageFactory(page, [] { return new TfmSelectAnimal; });
     LSWizard::RegisterPageFactory(146, [] { return new TfmPregTestsResult; });
     // After the file page, when the file names treatments.
     LSWizard::RegisterPageFactory(998, [] { return new TTreatDetailsFormCSV; });

@@ -18,7 +18,11 @@
 #include "vek/livestock/LSStockingQueries.h"
 #include "vek/livestock/forms/LSMatingSeasons.h"
 #include "vek/livestock/forms/LSNewMobForm.h"
+#include "vek/animals/forms/SelectAnimalsFrame.h"
+#include "vek/livestock/LSJobAnimals.h"
 #include "vek/lspages/LSBreeding.h"
+#include "vek/lspages/LSMatingAnimals.h"
+#include "vek/lspages/forms/SelectAnimalsIAR.h"
 #include "vek/lswizard/LSPageControls.h"
 
 #include <QApplication>
@@ -31,6 +35,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStyledItemDelegate>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 
 using LSJobServices::LSWizardData;
@@ -40,6 +46,8 @@ using namespace LSPageControls;
 namespace {
 
 constexpr int kTallyCol = 3, kDateCol = 4;
+// The dams page of a mating recorded animal by animal.
+constexpr int kMatingDamsPage = 141;
 
 // The out date column edits with a date picker whose earliest day is the job date.
 class TSireDateDelegate : public QStyledItemDelegate {
@@ -145,6 +153,12 @@ TMatingFrm::TMatingFrm(QWidget *Parent)
         AppHooks::Guarded([this, row = Item->row()] { SireTallyEdited(row); });
     });
 
+    WireAnimalFrame([this] { AnimalsChanged(); }, [this] { pcSelectChange(true); });
+    ovWizardPanel1->OnCanChange = [this](QObject *, bool &Forwards, bool &) { Forwards = CanGoOn(); };
+    ovWizardPanel1->OnCanFinish = [this](QObject *, bool &CanFinish) {
+        CanFinish = CheckPage() && (!LSPageSupport::IsAnimalMode() || AnimalTabActive());
+    };
+
     ovWizardPanel1->OnCreate = [this](QObject *) {
         const bool admin = TGlobalPermission::IsAdmin();
         btnNewSeason->setVisible(admin);
@@ -192,8 +206,10 @@ void TMatingFrm::RebuildSelectedDams()
 void TMatingFrm::UpdateSireAvailability()
 {
     const TLSWizardData &w = LSWizardData();
+    // Sires picked one by one need no sire mob of the category.
     SireSelectionAvailable =
-        !ViewOnly() && LSStockingQueries::CountSireMobs(cbStock->currentText(), w.GetJobDate(), w.Sequence()) > 0;
+        !ViewOnly() && ((AnimalTabActive() && LSPageSupport::IsAnimalMode()) ||
+                        LSStockingQueries::CountSireMobs(cbStock->currentText(), w.GetJobDate(), w.Sequence()) > 0);
     btnSelectSires->setEnabled(SireSelectionAvailable);
 }
 
@@ -247,6 +263,10 @@ void TMatingFrm::FillSireGrid()
 {
     const TKeyedList<TMobObj> &sires = LSWizardData().SireMobs;
     LSWizardData().JobChanged = true;
+    // Sires picked one by one: each mob used the males picked from it.
+    if (AnimalTabActive())
+        for (int r = 0; r < sires.Count(); ++r)
+            sires.Objects(r)->OriginalTally = sires.Objects(r)->IARTally;
     {
         FFillingGrid = true;
         const auto done = qScopeGuard([this] { FFillingGrid = false; });
@@ -257,7 +277,7 @@ void TMatingFrm::FillSireGrid()
             sgSires->setItem(r, 0, Cell(m->MobCode, false));
             sgSires->setItem(r, 1, Cell(m->Group, false));
             sgSires->setItem(r, 2, Cell(m->Pdk, false));
-            sgSires->setItem(r, kTallyCol, Cell(QString::number(m->HeadInJob()), !ViewOnly()));
+            sgSires->setItem(r, kTallyCol, Cell(QString::number(m->HeadInJob()), !ViewOnly() && !AnimalTabActive()));
             QTableWidgetItem *date = Cell(m->SireOutDate > 0 ? SysUtils::DateToStr(m->SireOutDate) : QString(),
                                           !ViewOnly());
             date->setData(Qt::UserRole, m->SireOutDate > 0
@@ -280,6 +300,13 @@ void TMatingFrm::FillSireGrid()
 void TMatingFrm::btnSelectSiresClick()
 {
     TLSWizardData &w = LSWizardData();
+    if (AnimalTabActive()) {
+        // The males picked one by one, regrouped into the sire mobs.
+        if (TfmSelectAnimalsIAR::SelectSires())
+            FillSireGrid();
+        CheckPage();
+        return;
+    }
     TMobObjects list;
     for (int i = 0; i < w.SireMobs.Count(); ++i)
         list.push_back(LSMobObjects::CopyMobObject(*w.SireMobs.Objects(i)));
@@ -379,7 +406,22 @@ bool TMatingFrm::CheckPage()
             ClearSireGrid();
         ok = dams.Count() > 0 && edtNum->ValueasInt() > 0 && TotalFemaleTally > 0 && edtPerc->Value() > 0 &&
              edtTotalSires->ValueasInt() > 0;
-        SetFinish(ok);
+        SetFinish(ok && !LSPageSupport::IsAnimalMode());
+        if (ok && LSPageSupport::IsAnimalMode() && LSWizardData().SireMobs.Count() > 0) {
+            bool allSires = true;
+            const TKeyedList<TMobObj> &sires = LSWizardData().SireMobs;
+            for (int i = 0; i < sires.Count(); ++i)
+                allSires = allSires && sires.Objects(i)->HeadInJob() == sires.Objects(i)->HeadStanding();
+            SkipAnimalSelection = AnimalTabActive() || (pnlNumTot->text().toInt() == edtNum->ValueasInt() && allSires);
+            TWizardForm *wizard = ovWizard::WizardForm;
+            if (wizard && wizard->CurrentForm == this) {
+                if (wizard->CurrentPosition < int(wizard->Activities.size()) &&
+                    wizard->Activities[size_t(wizard->CurrentPosition)]->ActivityID == kMatingDamsPage)
+                    wizard->Activities[size_t(wizard->CurrentPosition)]->Skip = SkipAnimalSelection;
+                wizard->Next->setEnabled(true);
+            }
+            SetFinish(AnimalTabActive());
+        }
     } catch (...) {
         Global::ResetBusyCursor();
         Errors::ShowErrorTrap(std::current_exception(),
@@ -399,12 +441,25 @@ void TMatingFrm::PanelNew()
     ResetPage();
     Loading = true;
     FillFarmAndCategory();
+    // Dams are picked one by one only with individual animal records in full use.
+    const bool animalMode = LSPageSupport::IsAnimalMode();
+    pcSelect->tabBar()->setVisible(animalMode);
+    const bool byAnimals =
+        animalMode && (w.IsEdit ? w.SelectByIAR : w.LoadState == 3 || LSPageSupport::GetLastLSPage() == 1);
+    pcSelect->setCurrentWidget(byAnimals ? tshAnimals : paSelect);
+    pcSelectChange(false);
     if (!w.IsEdit) {
         stOnlyView->hide();
         SelectID(cbFarm, LSPageSupport::LoadComboConfigID(LSPageSupport::WizFromFarmKey));
         SelectID(cbStock, LSPageSupport::LoadComboConfigID(LSPageSupport::WizStockTypeReadKey));
         FillSeasons(0);
         cbFarmChange();
+        if (byAnimals && w.LoadState == 3) {
+            // Started from the animal register: its chosen animals, the males among them the sires.
+            Loading = false;
+            FrameSelectAnimals1->ShowAnimalsFor(nullptr, true);
+            AnimalsChanged();
+        }
         UpdateSireAvailability();
         return;
     }
@@ -415,6 +470,10 @@ void TMatingFrm::PanelNew()
     FillSeasons(int(edit.Value[3]));
     w.SireMobs.Clear();
     stOnlyView->setVisible(!w.CanWrite || !LSSettings::LSLivestockWrite());
+    if (byAnimals) {
+        FrameSelectAnimals1->OriginalAnimalListClick();
+        LSJobAnimals::LoadJobMatings(w.JobNo);
+    }
     TBreedingPage::RebuildSelectedDams();
     CopyDamAttributesToWork();
     const int num = edit.TotalTally;
@@ -451,6 +510,7 @@ void TMatingFrm::PanelNew()
     if (ViewOnly()) {
         Global::DisableChildControls(paDetails, true);
         Global::DisableChildControls(paSelect, true);
+        FrameSelectAnimals1->setEnabled(false);
         sgSires->setEnabled(true);
     }
     w.LoadState = 2;
@@ -468,9 +528,79 @@ void TMatingFrm::PanelExit()
     if (!CheckPage())
         throw EAbort();
     SaveDefaults();
-    LSPageSupport::SaveLastLSPage(0);
-    if (!AskSplit(edtNum->ValueasInt(), QStringLiteral("Mated")))
+    LSPageSupport::SaveLastLSPage(AnimalTabActive() ? 1 : 0);
+    if (!AnimalTabActive() && !AskSplit(edtNum->ValueasInt(), QStringLiteral("Mated")))
         throw EAbort();
+    if (!LSPageSupport::IsAnimalMode())
+        return;
+    Global::BeginBusyCursor();
+    const auto end = qScopeGuard([] { Global::EndBusyCursor(); });
+    LSMatingAnimals::PrepareMatingAnimalPages(AnimalJob(), LSWizardData().Mobs, LSWizardData().SireMobs);
+}
+
+LSMatingAnimals::TMatingAnimalsJob TMatingFrm::AnimalJob() const
+{
+    const TLSWizardData &w = LSWizardData();
+    LSMatingAnimals::TMatingAnimalsJob job;
+    job.JobNo = w.JobNo;
+    job.Sequence = w.Sequence();
+    job.JobDate = w.GetJobDate();
+    job.NumberMated = edtNum->ValueasInt();
+    job.Editing = w.IsEdit;
+    job.ByAnimals = AnimalTabActive();
+    job.Skip = SkipAnimalSelection;
+    return job;
+}
+
+bool TMatingFrm::CanGoOn()
+{
+    return LSPageSupport::IsAnimalMode() && CheckPage() && LSWizardData().SireMobs.Count() > 0;
+}
+
+void TMatingFrm::pcSelectChange(bool ByUser)
+{
+    TLSWizardData &w = LSWizardData();
+    const bool byAnimals = AnimalTabActive();
+    w.SelectByIAR = byAnimals;
+    // The sires follow the males chosen; their number is the grid's.
+    edtPerc->setReadOnly(byAnimals);
+    edtTotalSires->setReadOnly(byAnimals);
+    if (Loading || !ByUser)
+        return;
+    Global::BeginBusyCursor();
+    const auto end = qScopeGuard([] { Global::EndBusyCursor(); });
+    w.Mobs.Clear();
+    ClearSireGrid();
+    w.SireMobs.Clear();
+    if (byAnimals) {
+        LSMatingSeasons::FillMatingSeasonCombo(cbxMatingSeason, true, SelectedMatingID(), CategoryLivestockType(),
+                                               false);
+        AnimalsChanged();
+        return;
+    }
+    cbStockChange();
+    RebuildSelectedDams();
+}
+
+void TMatingFrm::AnimalsChanged()
+{
+    if (!AnimalTabActive())
+        return;
+    TLSWizardData &w = LSWizardData();
+    w.Mobs.Clear();
+    FrameSelectAnimals1->lstAnimalsSelect();
+    TotalFemaleTally = FrameSelectAnimals1->CountSelectedFemales();
+    pnlNumTot->setText(QString::number(TotalFemaleTally));
+    if (cbxMatingSeason->currentIndex() < 0)
+        LSMatingSeasons::SetDefaultMatingSeason(cbxMatingSeason, CategoryLivestockType());
+    edtNum->SetMax(TotalFemaleTally);
+    edtNum->SetValue(TotalFemaleTally);
+    edtTotalCost->SetValue(edtcph->Value() * TotalFemaleTally);
+    if (w.SireMobs.Count() > 0)
+        FillSireGrid();
+    w.JobChanged = true;
+    UpdateSireAvailability();
+    CheckPage();
 }
 
 void TMatingFrm::PanelPost()
@@ -500,7 +630,10 @@ void TMatingFrm::PanelPost()
         job.PercentSires = edtPerc->Value();
         job.CostPerHead = edtcph->Value();
         job.MatingID = SelectedMatingID();
+        job.SelectByIAR = AnimalTabActive();
         LSBreeding::PostMating(job, w.Mobs, w.SireMobs);
         w.EntryRowCount = 1;
+        if (LSPageSupport::IsAnimalMode() && LSJobAnimals::SharedJobLists().HasJobAnimalList())
+            LSMatingAnimals::WriteMatingAnimalRecords(AnimalJob(), w.SireMobs, LSJobAnimals::WizardAnimals());
     });
 }

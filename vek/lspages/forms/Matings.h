@@ -3,6 +3,7 @@
 // at what cost, and the sires as a percentage or total of the head mated or as sire mobs with the number used of
 // each and the day they came out; saved as one mob record per dam mob and one sire row per sire mob.
 
+#include "vek/lspages/LSMatingAnimals.h"
 #include "vek/lspages/forms/BreedingPage.h"
 
 class QTableWidget;
@@ -39,6 +40,14 @@ public:
     // An out date chosen for row Row: taken when not before the earliest out date.
     void SireDateEdited(int Row, TDateTime Date);
     bool CheckPage() override;
+    // With individual animal records in full use: every female head mated and every sire head used, so the dams
+    // page after this one is passed over.
+    bool SkipAnimalSelection = false;
+    // The dams picked one by one: regrouped into the dam and sire mobs.
+    void AnimalsChanged();
+    void pcSelectChange(bool ByUser);
+    // Next in full animal mode: the page's entries valid with sire mobs chosen.
+    bool CanGoOn();
     void RebuildSelectedDams() override;
 
 protected:
@@ -50,4 +59,5 @@ private:
     void PanelNew();
     void PanelExit();
     void PanelPost();
+    LSMatingAnimals::TMatingAnimalsJob AnimalJob() const;
 };

@@ -140,19 +140,7 @@ TPregTestForm::TPregTestForm(QWidget *Parent)
         });
     };
 
-    // The frame's own handlers run first; the page then regroups the ticked females.
-    TFrameSelectAnimals *f = FrameSelectAnimals1;
-    connect(f->lstAnimals, &QListWidget::itemClicked, this,
-            [this] { AppHooks::Guarded([this] { AnimalsChanged(); }); });
-    for (QAction *a : {f->SelectOriginalAnimals1, f->SelectAll1, f->SelectNone1, f->InvertSelection1, f->Clear1,
-                       f->FromCSVFile, f->OriginalAnimalList})
-        connect(a, &QAction::triggered, this, [this] { AppHooks::Guarded([this] { AnimalsChanged(); }); });
-    f->OnShowAnimalsItem = [this, f](QAction *Item) {
-        f->ShowAnimalsFor(Item, false);
-        AnimalsChanged();
-    };
-    connect(pcSelect, &QTabWidget::currentChanged, this,
-            [this] { AppHooks::Guarded([this] { pcSelectChange(true); }); });
+    WireAnimalFrame([this] { AnimalsChanged(); }, [this] { pcSelectChange(true); });
 
     ovWizardPanel1->OnCreate = [](QObject *) { LSWizardData().Mobs.Clear(); };
     ovWizardPanel1->OnNew = [this](QObject *) { PanelNew(); };

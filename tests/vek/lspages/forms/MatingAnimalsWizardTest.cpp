@@ -1,0 +1,153 @@
+// A mating recorded animal by animal through the livestock wizard: the ewes picked on the matings page's animal
+// tab and the ram as the sire, the dams' selection page passed over, the ram paired with both ewes; the save
+// writes each animal's job link, its dam or sire row and the pairs beside the mob and sire rows.
+
+#include "lib/ovcont/RightEdit.h"
+#include "tests/vek/lswizard/LSWizardFixture.h"
+#include "vek/animals/AnimalJobs.h"
+#include "vek/animals/Whereabouts.h"
+#include "vek/animals/forms/SelectAnimalsFrame.h"
+#include "vek/base/widgets/KeyForms.h"
+#include "vek/livestock/LSAnimalContext.h"
+#include "vek/lspages/forms/LSPagesForms.h"
+#include "vek/lspages/forms/Matings.h"
+#include "vek/lspages/forms/SelectAnimalsIAR.h"
+#include "vek/lswizard/SelectAnimalPage.h"
+#include "lib/ovcont/ovStringGrid.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+
+class MatingAnimalsWizard : public LSWizardRun {
+protected:
+    void SetUp() override
+    {
+        LSWizardRun::SetUp();
+        Exec(QStringLiteral("INSERT INTO Operations (OperationID, GroupID, Operation) VALUES (1157, 1, 'Record "
+                            "Matings')"));
+        Exec(QStringLiteral("INSERT INTO LS_MatingSeasons (MatingID, ClientID, MatingSeason, LivestockTypeID, "
+                            "IsCurrent, [Default]) VALUES (4, 1, 'Spring 2024', 1, True, True)"));
+        ProgramOptions::LastInputs().UseIAR = true;
+        SavedBreeding = ProgramOptions::Flags().LSBreeding;
+        ProgramOptions::Flags().LSBreeding = true;
+        // Two identified ewes and a ram on the top, placed there by the register.
+        for (const auto &[id, sex, mob] :
+             QList<std::tuple<int, const char *, int>>{{71, "F", MobEwes}, {72, "F", MobEwes}, {81, "M", MobRams}}) {
+            Exec(QStringLiteral("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, Sex, MobID, PdkID, Status) "
+                                "VALUES (1, %1, '%2', '%3', %4, %5, 0)")
+                     .arg(QString::number(id), QLatin1String(*sex == 'F' ? "EW" : "RM") + QString::number(id),
+                          QLatin1String(sex), QString::number(mob), QString::number(PdkTop)));
+            Whereabouts::InsertSAStkdPdkRow(id, 0, 1, 0, Day(10), -99, -99, mob, PdkTop, 0);
+            AnimalJobs::InsertSAJob(id, 0, 1, Day(10), 0, 0, QStringLiteral("0"), 0, 0, 0, 1);
+        }
+        LSPagesForms::Register();
+    }
+    void TearDown() override
+    {
+        KeyForms::SetModalRunner(nullptr);
+        ProgramOptions::LastInputs().UseIAR = false;
+        ProgramOptions::Flags().LSBreeding = SavedBreeding;
+        LSAnimalContext::AnimalJobContext().reset();
+        LSWizardRun::TearDown();
+    }
+    bool SavedBreeding = false;
+};
+
+TEST_F(MatingAnimalsWizard, EwesPickedOnTheAnimalTabArePairedWithTheRamAndSavedWithTheirRows)
+{
+    EXPECT_TRUE(LSWizard::AreOperationPagesRegistered(1157));
+    KeyForms::SetModalRunner([](QDialog *D) {
+        auto *form = qobject_cast<TfmSelectAnimalsIAR *>(D);
+        if (!form)
+            return 0;
+        TFrameSelectAnimals *f = form->FrameSelectAnimals1;
+        f->AllMales->trigger();
+        EXPECT_EQ(f->Count(), 1);
+        for (int i = 0; i < f->Count(); ++i)
+            f->SetTicked(i, f->Record(i)->VisualID == QLatin1String("RM81"));
+        // A click in the list regroups the ticked males into the sire mobs.
+        f->lstAnimalsSelect();
+        form->btnOKClick();
+        return form->result();
+    });
+    const bool saved =
+        Run({[] {
+                 TFirstPage *f = First();
+                 ASSERT_TRUE(f);
+                 const QList<QListWidgetItem *> found =
+                     f->lbActivity->findItems(QStringLiteral("Record Matings"), Qt::MatchExactly);
+                 ASSERT_EQ(found.size(), 1);
+                 f->lbActivity->setCurrentItem(found[0]);
+                 f->TheDate->SetValue(Day(20));
+                 WizardForm->Next->click();
+             },
+             [] {
+                 auto *p = Page<TMatingFrm>();
+                 ASSERT_TRUE(p);
+                 p->pcSelect->setCurrentWidget(p->tshAnimals);
+                 TFrameSelectAnimals *f = p->FrameSelectAnimals1;
+                 f->AllFemales->trigger();
+                 ASSERT_EQ(f->Count(), 2);
+                 for (int i = 0; i < f->Count(); ++i)
+                     f->SetTicked(i, true);
+                 p->AnimalsChanged();
+                 EXPECT_EQ(p->edtNum->ValueasInt(), 2);
+                 ASSERT_TRUE(p->btnSelectSires->isEnabled());
+                 p->btnSelectSires->click();
+                 ASSERT_EQ(p->sgSires->rowCount(), 1);
+                 EXPECT_EQ(p->sgSires->item(0, 3)->text(), QStringLiteral("1"));
+                 EXPECT_EQ(p->edtTotalSires->ValueasInt(), 1);
+                 EXPECT_TRUE(p->CanGoOn());
+                 EXPECT_TRUE(p->SkipAnimalSelection);
+                 EXPECT_TRUE(WizardForm->Next->isEnabled());
+                 Shot(WizardForm, QStringLiteral("ls_matings_animals_tab.png"));
+                 WizardForm->Next->click();
+             },
+             [] {
+                 // Every dam taking part: straight to the pairs.
+                 auto *p = Page<TfmSelectAnimal>();
+                 ASSERT_TRUE(p);
+                 EXPECT_EQ(LSAnimalContext::AnimalJobContext().SelectAnimalMode, LSAnimalContext::samMatingPairs);
+                 p->GetGrid()->SetRow(1);
+                 p->FillAnimalLists();
+                 p->UpdateDetails();
+                 ASSERT_EQ(p->lbxLeft->count(), 2);
+                 for (int i = 0; i < p->lbxLeft->count(); ++i)
+                     p->lbxLeft->item(i)->setSelected(true);
+                 p->btnIncludeClick();
+                 EXPECT_EQ(p->lbxRight->count(), 2);
+                 // The ram's mating type is asked before Finish.
+                 EXPECT_FALSE(WizardForm->Commit->isEnabled());
+                 ASSERT_TRUE(p->cbxMatingType->isVisibleTo(p));
+                 p->cbxMatingType->setCurrentIndex(p->cbxMatingType->findData(QStringLiteral("N")));
+                 p->cbxMatingTypeChange();
+                 EXPECT_TRUE(WizardForm->Commit->isEnabled());
+                 Shot(WizardForm, QStringLiteral("ls_matings_pairs.png"));
+                 WizardForm->Commit->click();
+             }});
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID, OperationID, Comment FROM SA_Jobs WHERE OperationID = 1157 "
+                                       "ORDER BY AnimalID"),
+                        false),
+              (QStringList{"71|1157|N", "72|1157|N", "81|1157|N"}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID, FromMobID, ToMobID, FromPdkID, ToPdkID FROM SA_StkdPdks "
+                                       "WHERE OperationID = 1157 ORDER BY AnimalID"),
+                        false),
+              (QStringList{QStringLiteral("71|%1|%1|%3|%3").arg(MobEwes).arg(PdkTop),
+                           QStringLiteral("72|%1|%1|%3|%3").arg(MobEwes).arg(PdkTop),
+                           QStringLiteral("81|%1|%1|%3|%3").arg(MobRams).arg(PdkTop)}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID, MatingType FROM SA_MatingDams ORDER BY AnimalID"), false),
+              (QStringList{"71|N", "72|N"}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID, MatingType, OutDate FROM SA_MATINGSIRES"), false),
+              QStringList{"81|N|-"});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT SireAID, DamAID FROM SA_MatingPairs ORDER BY DamAID"), false),
+              (QStringList{"81|71", "81|72"}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, Tally, SelectByIAR FROM LS_MobRecs"), false),
+              QStringList{QString::number(MobEwes) + "|2|True"});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, Tally FROM LS_MateSires"), false),
+              QStringList{QString::number(MobRams) + "|1"});
+}
