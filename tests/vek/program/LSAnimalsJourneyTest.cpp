@@ -284,6 +284,50 @@ TEST(LSAnimalsJourney, APregnancyTestOfTwoEwesPickedOnTheAnimalTab)
         << All(run);
 }
 
+// A mating of two tagged ewes picked on the matings page's animal tab with a ram running in their mob picked as
+// the sire: the dams page is passed over, both ewes are paired with the ram, and each animal's job row, the dams',
+// the sire's and the pairs' rows are stored beside the mob record.
+TEST(LSAnimalsJourney, AMatingOfTwoEwesPickedOnTheAnimalTabWithARam)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    PrepareEwesAndSeason(home.path(), data, true);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    for (const QString &sql :
+         {QStringLiteral("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, Sex, MobID, PdkID, Status) VALUES "
+                         "(2, 9111, 'RAM9111', 'M', %1, %2, 0)"),
+          QStringLiteral("INSERT INTO SA_StkdPdks (ClientID, AnimalID, JobNo, TheDate, Sequence, FromMobID, "
+                         "FromPdkID, ToMobID, ToPdkID, OperationID, DateSequence, URI) VALUES (2, 9111, -1, 46000, 1, "
+                         "-99, -99, %1, %2, -1, 46000.00000001, 'journey9111')"),
+          QStringLiteral("INSERT INTO SA_Jobs (ClientID, AnimalID, JobNo, Sequence, TheDate, OperationID, SAID, URI) "
+                         "VALUES (2, 9111, -1, 1, 46000, -1, -1, 'jjourney9111')")})
+        ASSERT_EQ(Rows(data, sql.arg(kMaidenEwes).arg(kHomePaddock), true), QStringList());
+    const TRun run = Journey(
+        home.path(), QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
+        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
+                       "WizardForm: lbActivity=Mating%20Records DoToday Next pcSelect=1 AllFemales "
+                       "lstAnimals=ME9101 lstAnimals=ME9103 cbxMatingSeason=Spring%20Joining edtNum?=2 btnSelectSires "
+                       "edtTotalSires?=1 grab Next lbxLeft=ME9101 btnInclude lbxLeft=ME9103 btnInclude "
+                       "cbxMatingType=Natural grab Commit Cancel; "
+                       "fmSelectAnimalsIAR: AllMales lstAnimals=RAM9111 grab btnOK"));
+    ExpectCleanRun(run);
+    const QString mating = QStringLiteral("(SELECT JobNo FROM SA_MatingDams)");
+    EXPECT_EQ(
+        Rows(data, QStringLiteral("SELECT MobID, Tally, SelectByIAR <> 0 FROM LS_MobRecs WHERE JobNo IN ") + mating),
+        QStringList{QStringLiteral("%1|2.0|1").arg(kMaidenEwes)})
+        << All(run);
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT AnimalID, OperationID, Comment FROM SA_Jobs WHERE JobNo IN ") + mating +
+                             QStringLiteral(" ORDER BY AnimalID")),
+              (QStringList{"9101|1157|N", "9103|1157|N", "9111|1157|N"}))
+        << All(run);
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT AnimalID FROM SA_MatingDams ORDER BY AnimalID")),
+              (QStringList{"9101", "9103"}));
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT AnimalID FROM SA_MatingSires")), QStringList{"9111"});
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT SireAID, DamAID, MatingType FROM SA_MatingPairs ORDER BY DamAID")),
+              (QStringList{"9111|9101|N", "9111|9103|N"}));
+}
+
 namespace {
 
 // A tag reader's file of 300 lines in the program's Windows form: a heading, then "NLIS ID, electronic ID, Visual

@@ -589,6 +589,10 @@ void TMatingFrm::AnimalsChanged()
     TLSWizardData &w = LSWizardData();
     w.Mobs.Clear();
     FrameSelectAnimals1->lstAnimalsSelect();
+    // A mob holds at least the animals picked from it, where its stocking records show fewer head.
+    for (TKeyedList<TMobObj> *mobs : {&w.Mobs, &w.SireMobs})
+        for (int i = 0; i < mobs->Count(); ++i)
+            mobs->Objects(i)->Tally = std::max(mobs->Objects(i)->Tally, mobs->Objects(i)->IARTally);
     TotalFemaleTally = FrameSelectAnimals1->CountSelectedFemales();
     pnlNumTot->setText(QString::number(TotalFemaleTally));
     if (cbxMatingSeason->currentIndex() < 0)
