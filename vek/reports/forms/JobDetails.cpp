@@ -1011,6 +1011,8 @@ void ShowDiaryJobDetails(int JobNo)
         auto reset = qScopeGuard([] { Global::ResetBusyCursor(); });
         sheet.QRCompositeReport1.SetReportTitle(QStringLiteral("Job Details"));
         sheet.BuildJobReports();
+        // The preview reads the export rule from the first section before the first preparation.
+        sheet.QRCompositeReport1AddReports();
     }
     sheet.QRCompositeReport1.Preview();
 }
