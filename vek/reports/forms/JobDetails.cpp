@@ -877,12 +877,12 @@ TJobSection CreateJobRowDetailsReport(int JobNo)
     f.Value(f.Summary, QStringLiteral("lblRowsUsed"), 0, 4, 300, [whole, from, job]() -> QString {
         return whole(QStringLiteral("SELECT COUNT(PerennialRowDetail.RowID) ") + from + job) + QStringLiteral(" out of ") +
                whole(QStringLiteral("SELECT SUM(NumOfRows) FROM PdkStats WHERE PdkID IN (SELECT PdkID FROM JobRowRecs WHERE "
-                                    "JobNo = ") + job + u')') + QStringLiteral(" rows");
+                                    "JobNo = ") + job + u')');
     });
     f.Value(f.Summary, QStringLiteral("lblPlantsUsed"), 310, 4, 300, [whole, from, job]() -> QString {
         return whole(QStringLiteral("SELECT SUM(PerennialRowDetail.VineSpace) ") + from + job) + QStringLiteral(" out of ") +
                whole(QStringLiteral("SELECT SUM(TotalPlants) FROM PdkStats WHERE PdkID IN (SELECT PdkID FROM JobRowRecs "
-                                    "WHERE JobNo = ") + job + u')') + QStringLiteral(" plants");
+                                    "WHERE JobNo = ") + job + u')');
     });
     return Open(std::move(form), QStringLiteral("Row Details"), sql);
 }

@@ -159,3 +159,56 @@ TEST_F(JobDetailsTest, JobsThatGiveTheAreasAlone)
 }
 
 } // namespace
+
+namespace {
+
+// The harvest block's further monitoring lines: printed for items other than the block line's while that one has an
+// ID; a first item without one stops them.
+TEST_F(JobDetailsTest, HarvestMonitoringLinesFollowTheBlocksFirstItem)
+{
+    for (const char *sql : {"UPDATE HarvRecs SET HarvRecsKey = 601, Class = 'APW' WHERE JobNo = 6",
+                            "INSERT INTO HarvestTests (ID, LongName, ShortName) VALUES (31, 'Protein', 'P')",
+                            "INSERT INTO HarvestTests (ID, LongName, ShortName) VALUES (32, 'Moisture', 'M')",
+                            "INSERT INTO HarvRecsMon (ClientID, HarvRecsKey, HarvMonID, MonItemValue) VALUES (1, 601, 31, 11.5)",
+                            "INSERT INTO HarvRecsMon (ClientID, HarvRecsKey, HarvMonID, MonItemValue) VALUES (1, 601, 32, 9.2)"})
+        Exec(QLatin1String(sql));
+    JobDetails::ShowDiaryJobDetails(JobHarvest);
+    EXPECT_EQ(Column("lblClass"), QStringList{"APW"});
+    EXPECT_EQ(Column("lblBlockMonItem"), QStringList{"Protein"});
+    EXPECT_EQ(Column("lblBlockMonValue"), QStringList{"11.5"});
+    EXPECT_EQ(Column("lblMonItem"), QStringList{"Moisture"});
+    EXPECT_EQ(Column("lblMonValue"), QStringList{"9.2"});
+    // A first item without an ID (it sorts first) stops the further lines.
+    Exec(QStringLiteral("INSERT INTO HarvRecsMon (ClientID, HarvRecsKey, HarvMonID, MonItemValue) VALUES (1, 601, 0, 5)"));
+    JobDetails::ShowDiaryJobDetails(JobHarvest);
+    EXPECT_EQ(Column("lblBlockMonValue"), QStringList{"5"});
+    EXPECT_TRUE(Column("lblMonItem").isEmpty());
+}
+
+// The rows of a job over two paddocks against the rows and plants of both.
+TEST_F(JobDetailsTest, RowSummaryComparesTheJobsRowsWithItsPaddocks)
+{
+    for (const char *sql : {"UPDATE PdkStats SET NumOfRows = 20, TotalPlants = 2000 WHERE PdkID = 10",
+                            "UPDATE PdkStats SET NumOfRows = 10, TotalPlants = 500 WHERE PdkID = 13",
+                            "UPDATE PdkStats SET NumOfRows = 99, TotalPlants = 9999 WHERE PdkID = 11",
+                            "INSERT INTO PerennialRowDetail (ClientID, PerennialID, SectionID, RowID, RowNumber, VineSpace) "
+                            "VALUES (1, 1, 1, 501, 3, 40)",
+                            "INSERT INTO PerennialRowDetail (ClientID, PerennialID, SectionID, RowID, RowNumber, VineSpace) "
+                            "VALUES (1, 1, 1, 502, 4, 35)",
+                            "INSERT INTO PerennialRowDetail (ClientID, PerennialID, SectionID, RowID, RowNumber, VineSpace) "
+                            "VALUES (1, 1, 1, 503, 1, 25)",
+                            "INSERT INTO JobRowRecs (ClientID, JobNo, PdkID, PerennialID, SectionID, RowID) VALUES (1, 5, 10, 1, 1, 501)",
+                            "INSERT INTO JobRowRecs (ClientID, JobNo, PdkID, PerennialID, SectionID, RowID) VALUES (1, 5, 10, 1, 1, 502)",
+                            "INSERT INTO JobRowRecs (ClientID, JobNo, PdkID, PerennialID, SectionID, RowID) VALUES (1, 5, 13, 1, 1, 503)"})
+        Exec(QLatin1String(sql));
+    JobDetails::ShowDiaryJobDetails(JobManual);
+    EXPECT_EQ(Column("QRTitle").mid(1), (QStringList{"Manual Task Details", "Row Details"}));
+    EXPECT_EQ(Column("lblPaddock"), (QStringList{"Top", "Top", "Vines"}));
+    EXPECT_EQ(Column("lblRowNumber"), (QStringList{"3", "4", "1"}));
+    EXPECT_EQ(Column("lblPlants"), (QStringList{"40", "35", "25"}));
+    // Three of the 30 rows of Top and Vines, 100 of their 2,500 plants.
+    EXPECT_EQ(Column("lblRowsUsed"), QStringList{"3 out of 30"});
+    EXPECT_EQ(Column("lblPlantsUsed"), QStringList{"100 out of 2500"});
+}
+
+} // namespace
