@@ -9,6 +9,7 @@
 #include "tests/vek/reports/forms/NamedRecorder.h"
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
+#include "vek/base/BusyCursor.h"
 #include "vek/db/Settings.h"
 #include "vek/db/dbUtil.h"
 
@@ -209,6 +210,21 @@ TEST_F(JobDetailsTest, RowSummaryComparesTheJobsRowsWithItsPaddocks)
     // Three of the 30 rows of Top and Vines, 100 of their 2,500 plants.
     EXPECT_EQ(Column("lblRowsUsed"), QStringList{"3 out of 30"});
     EXPECT_EQ(Column("lblPlantsUsed"), QStringList{"100 out of 2500"});
+}
+
+} // namespace
+
+namespace {
+
+// A database error while the sheet is built reaches the caller after the busy cursor is reset and every section
+// made so far is freed; nothing is previewed.
+TEST_F(JobDetailsTest, ADatabaseErrorLeavesNothingBehind)
+{
+    Exec(QStringLiteral("DROP TABLE JobNotes"));
+    EXPECT_ANY_THROW(JobDetails::ShowDiaryJobDetails(JobChemAndMach));
+    EXPECT_EQ(Global::BusyCount(), 0);
+    EXPECT_EQ(TJobSectionForm::LiveCount(), 0);
+    EXPECT_EQ(Recorder->Calls, 0);
 }
 
 } // namespace
