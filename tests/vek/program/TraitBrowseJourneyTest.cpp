@@ -179,3 +179,32 @@ TEST(TraitBrowseJourney, TwoWeightColumnsAreMergedSortedAndFiltered)
                   1)
             << dialog << All(run);
 }
+
+// The register's Breed Composition page: its Tools menu's "Edit Breed Composition..." opens the editor on the
+// current ewe, the two shares are retyped and saved with OK; the rows are stored under the animal's business unit.
+TEST(TraitBrowseJourney, TheBreedCompositionIsEditedFromTheRegistersPage)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    Prepare(home.path(), data);
+    if (HasFatalFailure())
+        return;
+    for (const char *sql : {"INSERT INTO QV_Breeds (BreedID, ClientID, Breed) VALUES (9201, 2, 'Journey Merino')",
+                            "INSERT INTO QV_Breeds (BreedID, ClientID, Breed) VALUES (9202, 2, 'Journey \"Dorset\"')",
+                            "INSERT INTO SA_BreedInfo (ClientID, AnimalID, BreedID, Percentage) VALUES (2, 9001, 9201, 60)",
+                            "INSERT INTO SA_BreedInfo (ClientID, AnimalID, BreedID, Percentage) VALUES (2, 9001, 9202, 40)"})
+        ASSERT_EQ(Rows(data, QLatin1String(sql), true), QStringList()) << sql;
+    const TRun run = Journey(
+        home.path(),
+        QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFemales edQuickFilter=JR001,@fmIARMain: pcDetails=1 "
+                       "miEditBreedComposition"),
+        QStringLiteral("fmBreeding: grdBreeds[0,Percentage]=75 grdBreeds[1,Percentage]=25 grab btnOK"));
+    ASSERT_TRUE(run.Finished) << All(run);
+    EXPECT_EQ(run.ExitCode, 0) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: fmBreeding:")).filter(QStringLiteral(" -> done")).size(), 1)
+        << All(run);
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT ClientID, BreedID, Percentage FROM SA_BreedInfo WHERE AnimalID = 9001 "
+                                        "ORDER BY BreedID")),
+              (QStringList{"2|9201|75.0", "2|9202|25.0"}));
+}
