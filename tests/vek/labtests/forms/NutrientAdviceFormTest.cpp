@@ -148,6 +148,7 @@ TEST_F(NutrientAdviceWindow, ThePrintGoesToTheDefaultPrinterOrReportsItsFailure)
     EXPECT_EQ(Shell.Messages.size(), 0);
 
     printers->Default = QStringLiteral("Office");
+    printers->PdfTarget = Dir() + QStringLiteral("/advice.pdf");
     w.btnPrintClick();
     EXPECT_EQ(Messages(), QStringList{"Please Note | Recommendation printed successfully."});
     ASSERT_EQ(printers->Printed.size(), 1u);
@@ -162,6 +163,12 @@ TEST_F(NutrientAdviceWindow, ThePrintGoesToTheDefaultPrinterOrReportsItsFailure)
     EXPECT_EQ(texts[8], QStringLiteral("Apply 'P' at 20%_* ;"));
     EXPECT_EQ(texts[0], rule);
     EXPECT_EQ(texts[10], rule);
+    // The lines as a PDF target prints them, the separators within the page.
+    const std::vector<QStringList> pdf = ReportTest::PdfPageTexts(printers->PdfTarget);
+    ASSERT_EQ(pdf.size(), 1u);
+    EXPECT_TRUE(pdf[0].contains(QStringLiteral("Site Number : 7"))) << pdf[0].join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(pdf[0].contains(QStringLiteral("Apply 'P' at 20%_* ;"))) << pdf[0].join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(pdf[0].contains(rule)) << pdf[0].join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(NutrientAdviceWindow, TheAnswersAreStoredOnCloseAndAFailingStoreLeavesTheRow)
