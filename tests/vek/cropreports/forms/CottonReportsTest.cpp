@@ -174,5 +174,13 @@ TEST_F(CottonReportsTest, TheSelectorOffersCottonDestinationsAndCropsAndNarrowsT
     EXPECT_TRUE(Recorder->Title.endsWith(QStringLiteral("Between ") + SysUtils::DateToStr(SysUtils::EncodeDate(2024, 4, 10)) +
                                          QStringLiteral(" and ") + SysUtils::DateToStr(SysUtils::EncodeDate(2024, 4, 30))))
         << Recorder->Title.toStdString();
+
+    // The summary style: no bale lines, the module's totals still.
+    form->FullorSummary->SetItemIndex(1);
+    form->btDoItClick();
+    ASSERT_EQ(Recorder->Calls, 3);
+    EXPECT_TRUE(Recorder->Rows.empty());
+    EXPECT_TRUE(Recorder->Texts.contains(Money(100 * (0.2 + 0.13)))) << Recorder->Texts.join('|').toStdString();
+    EXPECT_TRUE(Recorder->Texts.contains(QStringLiteral("M2")));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
