@@ -118,7 +118,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowPaddockStatisticsReports", "issue 125"},
     {"ShowPaddockStatusReports", "issue 125"},
     {"ShowPastureMonitoringReports", "issue 125"},
-    {"ShowCottonReports", "issue 127"},
     {"ShowHarvestReports", "issue 127"},
     {"ShowMachineryReports", "issue 127"},
     {"ShowManualTasksReports", "issue 127"},

@@ -19,5 +19,7 @@ void Register(const TScreenRegistrar &Register);
 // "ShowCropGrossMarginReports", "ShowCropYieldReports", "ShowSundryReports" (by crops),
 // "ShowHerbicideResistanceReports" (mode) and the crop monitoring reports.
 void RegisterIncomeAndMonitoringReports(const TScreenRegistrar &Register);
+// "ShowCottonReports".
+void RegisterOperationsAndDeliveryReports(const TScreenRegistrar &Register);
 
 } // namespace CropReportsForms
