@@ -1360,6 +1360,16 @@ const TStatements &BrowseStatements()
                                       QStringLiteral("GrowthStagesMaster.Stage AS [Growth Stage]")},
                                      TestFrom(Sap), QString(), QStringLiteral("SapTest.ID")));
         Add("SapRecsLong", TestLong(Sap));
+        Add("PaddockStats",
+            QStringLiteral(
+                "SELECT PdkStats.ClientID, PaddockList.Farm, PdkStats.Pdk AS Paddock, PdkStats.PdkID, PdkStats.[Size], "
+                "PdkStats.AArea AS Arable, PdkStats.TreeArea, PdkStats.WaterSaltArea, PdkStats.RemnantVegArea, "
+                "PdkStats.DseArea AS Grazable, PdkStats.ValHa, PdkStats.Water AS [Stock Water], RainGauges.Gauge, "
+                "PdkStats.Location, PdkStats.TopSoilDepth, PdkStats.SeedArea AS MaxWorkArea, PdkStats.EmmitterSpacing, "
+                "PdkStats.Notes, SoilList.Soil, SoilList_1.Soil AS SoilAtDepth, PdkStats.IrrigatedArea FROM (((PdkStats "
+                "INNER JOIN PaddockList ON PdkStats.PdkID = PaddockList.PdkID) LEFT JOIN RainGauges ON PdkStats.GaugeId = "
+                "RainGauges.GaugeID) LEFT JOIN SoilList ON PdkStats.SoilId = SoilList.SoilID) LEFT JOIN SoilList AS "
+                "SoilList_1 ON PdkStats.SoilAtDepthId = SoilList_1.SoilID ORDER BY PaddockList.Farm, PdkStats.Pdk"));
         Add("LastSoilTest", Grouped({QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk AS Paddock"),
                                      QStringLiteral("SoilRecs.PdkID"), QStringLiteral("PaddockList.FarmID")},
                                     {QStringLiteral("Max(SoilRecs.TheDate) AS [Last Soil Test]")},
@@ -2032,11 +2042,6 @@ QString RecordBrowseSQL(const QString &Name)
     if (Key == QLatin1String("croplist"))
         return QStringLiteral("SELECT CropNames.CropName AS Crop, CropNames.CropType AS [Crop Type], CropNames.CropID "
                               "FROM CropNames ORDER BY CropNames.CropName");
-    if (Key == QLatin1String("paddockstats"))
-        return QStringLiteral("SELECT Farms.Farm, PdkStats.Pdk AS Paddock, PdkStats.Size AS [Paddock Size], "
-                              "PdkStats.AArea AS [Arable Area], PdkStats.ClientID, PdkStats.FarmID, PdkStats.PdkID "
-                              "FROM PdkStats INNER JOIN Farms ON PdkStats.FarmID = Farms.FarmID "
-                              "ORDER BY Farms.Farm, PdkStats.Pdk");
     return QString();
 }
 

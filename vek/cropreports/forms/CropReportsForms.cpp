@@ -114,6 +114,7 @@ void Register(const TScreenRegistrar &Register)
         ContractGrower::ShowContractGrowerReportSelection();
     };
     RegisterIncomeAndMonitoringReports(Register);
+    RegisterPaddockStatusReports(Register);
 }
 
 } // namespace CropReportsForms
