@@ -1027,10 +1027,13 @@ const TStatements &BrowseStatements()
                       QStringLiteral("PastureRecs.Site"), QStringLiteral("PastureRecs.Tdm AS [Total DM]"),
                       QStringLiteral("PastureRecs.PGR"), QStringLiteral("PastureRecs.ForecastPGR AS [Forecast PGR]"),
                       QStringLiteral("PastureRecs.Mj AS [Energy MJ]"), QStringLiteral("PastureRecs.[Year]"),
-                      QStringLiteral("PastureRecs.Area"), QStringLiteral("PaddockList.DseArea")},
+                      QStringLiteral("PastureRecs.Area"), QStringLiteral("PaddockList.DseArea"),
+                      QStringLiteral("PdkGroups.GroupName")},
                      Joins(QStringLiteral("PastureRecs"),
                            {Pdk(QStringLiteral("PastureRecs")),
-                            QStringLiteral("INNER JOIN PastureRecsDet ON PastureRecs.JobNo = PastureRecsDet.JobNo")}),
+                            QStringLiteral("INNER JOIN PastureRecsDet ON PastureRecs.JobNo = PastureRecsDet.JobNo"),
+                            QStringLiteral("LEFT JOIN PdkGroups ON (PastureRecs.PdkID = PdkGroups.PdkID AND "
+                                           "PastureRecs.[Year] = PdkGroups.[Year])")}),
                      QString(), QStringLiteral("PastureRecsDet.SpeciesID")));
         Add("FertList", ConsumableList(QStringLiteral("Fertiliser"), QStringLiteral("1, 9"), {}));
         Add("LabrList", QStringLiteral("SELECT * FROM LabrListBrowse ORDER BY BusinessUnit, LabrName"));

@@ -116,7 +116,6 @@ const TLeftEmpty kFilledLater[] = {
     {"PadView::TDiaryServices::ViewJob", "issue 122"},
     {"ShowDiaryJobDetails", "issue 122"},
     {"ShowMapReports", "issue 125"},
-    {"ShowPastureMonitoringReports", "issue 125"},
     {"ShowCottonReports", "issue 127"},
     {"ShowHarvestReports", "issue 127"},
     {"ShowMachineryReports", "issue 127"},

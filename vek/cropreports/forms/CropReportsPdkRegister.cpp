@@ -2,6 +2,7 @@
 
 #include "vek/cropreports/forms/CropReportsForms.h"
 #include "vek/cropreports/forms/PaddockStatsReports.h"
+#include "vek/cropreports/forms/PastureMonitoringForms.h"
 
 namespace CropReportsForms {
 
@@ -15,6 +16,11 @@ void RegisterPaddockStatusReports(const TScreenRegistrar &Register)
     // "P&addock Statistics Reports...": areas, soils, locations, water, values and the row layouts.
     Register(QStringLiteral("ShowPaddockStatisticsReports"), [](const QVariantList &) {
         PaddockStatsReports::ShowPaddockStatisticsReportsSelection();
+        return QVariant();
+    });
+    // "&Pasture Monitoring Reports...": composition, feed on offer, growth rate, growth and carrying capacity.
+    Register(QStringLiteral("ShowPastureMonitoringReports"), [](const QVariantList &) {
+        PastureMonitoringForms::ShowPastureMonitoringReportsSelection();
         return QVariant();
     });
 }
