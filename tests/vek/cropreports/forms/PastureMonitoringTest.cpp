@@ -103,3 +103,22 @@ TEST_F(PastureMonitoringTest, FeedOnOfferForOneDayIsOneListAndTheGrowthRateAvera
     EXPECT_TRUE(Recorder->Texts.contains(QStringLiteral("25.0"))) << Printed().toStdString();
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
+
+TEST_F(PastureMonitoringTest, TheCompositionHasAColumnPerChosenSpecies)
+{
+    Exec(QStringLiteral("INSERT INTO TargetsList (ClientID, ItemID, ItemName, ShortName, ItemType) VALUES (1, 77, "
+                        "'Clover', 'Clov', 'H')"));
+    for (int job : {801, 802})
+        Exec(QStringLiteral("INSERT INTO PastureRecsDet (ClientID, JobNo, SpeciesID, Result) VALUES (1, %1, 77, 20)").arg(job));
+    TMonitoringInput in;
+    in.Entry = peComposition;
+    PastureMonitoringForms::ShowPastureMonitoringReport(QStringLiteral("2024"), MonitoringSQL(in), in.Entry, false, false,
+                                                        false, false, {QStringLiteral("Clover")});
+    ASSERT_EQ(Recorder->Calls, 1);
+    EXPECT_EQ(Recorder->Title, QStringLiteral("Pasture Composition 2024"));
+    // Both records' clover result of 20 under the species' name; the species not chosen has no column.
+    EXPECT_TRUE(Recorder->Texts.contains(QStringLiteral("Clover"))) << Printed().toStdString();
+    EXPECT_GE(Recorder->Texts.count(QStringLiteral("20.0")), 2) << Printed().toStdString();
+    EXPECT_FALSE(Recorder->Texts.contains(QStringLiteral("50.0"))) << Printed().toStdString();
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
