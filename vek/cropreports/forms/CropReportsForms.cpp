@@ -115,6 +115,7 @@ void Register(const TScreenRegistrar &Register)
     };
     RegisterIncomeAndMonitoringReports(Register);
     RegisterOperationsAndDeliveryReports(Register);
+    RegisterPaddockStatusReports(Register);
 }
 
 } // namespace CropReportsForms

@@ -21,5 +21,7 @@ void Register(const TScreenRegistrar &Register);
 void RegisterIncomeAndMonitoringReports(const TScreenRegistrar &Register);
 // "ShowCottonReports".
 void RegisterOperationsAndDeliveryReports(const TScreenRegistrar &Register);
+// "ShowPaddockStatusReports", "ShowPaddockStatisticsReports" and "ShowPastureMonitoringReports".
+void RegisterPaddockStatusReports(const TScreenRegistrar &Register);
 
 } // namespace CropReportsForms
