@@ -24,6 +24,10 @@
 //   and filled, against reading the favourites of the client register bare. Goal: at most 3 (the window builds a
 //   tree node per favourite of the user).
 //
+// - the job details sheet of one job holding records of every kind (the base jobs of the scaled client gathered
+//   into one), built and prepared as the preview would, against the bare UNION ALL over the record tables that
+//   finds the job's kinds. Goal: at most 40 (a query per section, about a dozen sections, each prepared).
+//
 //   VEK_BUILD_DIR=build-rel VEK_BUILD_TYPE=Release scripts/configure
 //   cmake --build build-rel -j4 --target reports_bench
 //   QT_QPA_PLATFORM=offscreen build-rel/bench/reports/reports_bench --benchmark_repetitions=3
@@ -44,6 +48,7 @@
 #include "vek/reports/MonthlySpreadsheets.h"
 #include "vek/reports/forms/BudgetedMonthly.h"
 #include "vek/reports/forms/FavoriteReps.h"
+#include "vek/reports/forms/JobDetails.h"
 #include "vek/reports/forms/PdkGrossMargin.h"
 #include "vek/reports/forms/RecommendationReport.h"
 #include "vek/reports/forms/StdReport.h"
@@ -368,6 +373,44 @@ void BM_BarePolylines(benchmark::State &state)
 BENCHMARK(BM_ChartLayerLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BarePolylines)->Unit(benchmark::kMillisecond);
 
+// The base jobs of every kind gathered into one job.
+constexpr int kSheetJob = 900001;
+
+void MakeSheetJob()
+{
+    static const bool made = [] {
+        Preview();
+        for (const char *table : {"ChemRecs", "IrriRecs", "FertRecs", "ManuRecs", "HarvRecs", "HarvRecsOther", "CropRecs",
+                                  "MachRecs", "SundRecs", "CMonRecs", "PastureRecs", "DiseaseAssessmentRecs", "JobNotes"})
+            dbUtil::ExecSQL(QStringLiteral("UPDATE %1 SET JobNo = %2 WHERE JobNo BETWEEN 1 AND 17")
+                                .arg(QLatin1String(table))
+                                .arg(kSheetJob));
+        return true;
+    }();
+    static_cast<void>(made);
+}
+
+void BM_JobDetailsSheet(benchmark::State &state)
+{
+    MakeSheetJob();
+    TPreparingPreview &preview = *Preview();
+    for (auto _ : state)
+        JobDetails::ShowDiaryJobDetails(kSheetJob);
+    state.counters["pages"] = preview.Pages;
+}
+
+void BM_BareJobUnion(benchmark::State &state)
+{
+    MakeSheetJob();
+    int rows = 0;
+    for (auto _ : state)
+        rows = int(TfmViewActivitiesDiaryJob::JobRecordTables(kSheetJob).size());
+    state.counters["tables"] = rows;
+}
+
+BENCHMARK(BM_JobDetailsSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareJobUnion)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -403,6 +446,8 @@ int main(int argc, char **argv)
     reporter.Print("chart of ten 1,000-point lines / bare polylines", "BM_ChartLayerLines", "BM_BarePolylines", "1.5");
     reporter.Print("favourites window over 1,000 rows of two users / the rows read bare", "BM_FavouritesWindow",
                    "BM_BareFavourites", "3");
+    reporter.Print("job details sheet of a job of every kind / the bare union of its record tables", "BM_JobDetailsSheet",
+                   "BM_BareJobUnion", "40");
     QRPreview::RegisterPreviewHandler(nullptr);
     benchmark::Shutdown();
     return 0;

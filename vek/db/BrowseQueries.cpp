@@ -1027,10 +1027,13 @@ const TStatements &BrowseStatements()
                       QStringLiteral("PastureRecs.Site"), QStringLiteral("PastureRecs.Tdm AS [Total DM]"),
                       QStringLiteral("PastureRecs.PGR"), QStringLiteral("PastureRecs.ForecastPGR AS [Forecast PGR]"),
                       QStringLiteral("PastureRecs.Mj AS [Energy MJ]"), QStringLiteral("PastureRecs.[Year]"),
-                      QStringLiteral("PastureRecs.Area"), QStringLiteral("PaddockList.DseArea")},
+                      QStringLiteral("PastureRecs.Area"), QStringLiteral("PaddockList.DseArea"),
+                      QStringLiteral("PdkGroups.GroupName")},
                      Joins(QStringLiteral("PastureRecs"),
                            {Pdk(QStringLiteral("PastureRecs")),
-                            QStringLiteral("INNER JOIN PastureRecsDet ON PastureRecs.JobNo = PastureRecsDet.JobNo")}),
+                            QStringLiteral("INNER JOIN PastureRecsDet ON PastureRecs.JobNo = PastureRecsDet.JobNo"),
+                            QStringLiteral("LEFT JOIN PdkGroups ON (PastureRecs.PdkID = PdkGroups.PdkID AND "
+                                           "PastureRecs.[Year] = PdkGroups.[Year])")}),
                      QString(), QStringLiteral("PastureRecsDet.SpeciesID")));
         Add("FertList", ConsumableList(QStringLiteral("Fertiliser"), QStringLiteral("1, 9"), {}));
         Add("LabrList", QStringLiteral("SELECT * FROM LabrListBrowse ORDER BY BusinessUnit, LabrName"));
@@ -1368,6 +1371,16 @@ const TStatements &BrowseStatements()
                                       QStringLiteral("GrowthStagesMaster.Stage AS [Growth Stage]")},
                                      TestFrom(Sap), QString(), QStringLiteral("SapTest.ID")));
         Add("SapRecsLong", TestLong(Sap));
+        Add("PaddockStats",
+            QStringLiteral(
+                "SELECT PdkStats.ClientID, PaddockList.Farm, PdkStats.Pdk AS Paddock, PdkStats.PdkID, PdkStats.[Size], "
+                "PdkStats.AArea AS Arable, PdkStats.TreeArea, PdkStats.WaterSaltArea, PdkStats.RemnantVegArea, "
+                "PdkStats.DseArea AS Grazable, PdkStats.ValHa, PdkStats.Water AS [Stock Water], RainGauges.Gauge, "
+                "PdkStats.Location, PdkStats.TopSoilDepth, PdkStats.SeedArea AS MaxWorkArea, PdkStats.EmmitterSpacing, "
+                "PdkStats.Notes, SoilList.Soil, SoilList_1.Soil AS SoilAtDepth, PdkStats.IrrigatedArea FROM (((PdkStats "
+                "INNER JOIN PaddockList ON PdkStats.PdkID = PaddockList.PdkID) LEFT JOIN RainGauges ON PdkStats.GaugeId = "
+                "RainGauges.GaugeID) LEFT JOIN SoilList ON PdkStats.SoilId = SoilList.SoilID) LEFT JOIN SoilList AS "
+                "SoilList_1 ON PdkStats.SoilAtDepthId = SoilList_1.SoilID ORDER BY PaddockList.Farm, PdkStats.Pdk"));
         Add("LastSoilTest", Grouped({QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk AS Paddock"),
                                      QStringLiteral("SoilRecs.PdkID"), QStringLiteral("PaddockList.FarmID")},
                                     {QStringLiteral("Max(SoilRecs.TheDate) AS [Last Soil Test]")},
@@ -2038,11 +2051,6 @@ QString RecordBrowseSQL(const QString &Name)
     if (Key == QLatin1String("croplist"))
         return QStringLiteral("SELECT CropNames.CropName AS Crop, CropNames.CropType AS [Crop Type], CropNames.CropID "
                               "FROM CropNames ORDER BY CropNames.CropName");
-    if (Key == QLatin1String("paddockstats"))
-        return QStringLiteral("SELECT Farms.Farm, PdkStats.Pdk AS Paddock, PdkStats.Size AS [Paddock Size], "
-                              "PdkStats.AArea AS [Arable Area], PdkStats.ClientID, PdkStats.FarmID, PdkStats.PdkID "
-                              "FROM PdkStats INNER JOIN Farms ON PdkStats.FarmID = Farms.FarmID "
-                              "ORDER BY Farms.Farm, PdkStats.Pdk");
     return QString();
 }
 

@@ -561,11 +561,18 @@ void RecordSeason()
     Spray(QStringLiteral("Fungicide in the wheat"), Day(8, 25),
           Of(CropArea(PdkRiverFlat, CropWheat), CropArea(PdkTopRidge, CropWheat)),
           {{ConProsaro, 0.3, "Stripe rust"}, {ConWetter, 0.2, ""}});
+    Harvest(QStringLiteral("Harvesting the wheat"), Day(12, 5), CropArea(PdkRiverFlat, CropWheat),
+            {{98.5, 335}, {102.25, 335}, {96, 328}});
+}
+
+// The wheat's two waterings from the river pump, actual jobs written last so that every other job, mob and record
+// keeps the number it had before the dataset had any irrigation.
+void WaterTheWheat()
+{
+    PABR::ResetPABRContext();
     Irrigate(QStringLiteral("Watering the river flat"), Day(9, 10), CropArea(PdkRiverFlat, CropWheat), 20, 1200000,
              12, 900);
     Irrigate(QStringLiteral("Watering the ridge"), Day(9, 24), CropArea(PdkTopRidge, CropWheat), 14, 800000, 6, 630);
-    Harvest(QStringLiteral("Harvesting the wheat"), Day(12, 5), CropArea(PdkRiverFlat, CropWheat),
-            {{98.5, 335}, {102.25, 335}, {96, 328}});
 }
 
 // A plan, a recommendation and a budget, each written as the wizard writes its kind.
@@ -758,6 +765,7 @@ void Build(const QString &ProgramFolder, const std::function<void(const QString 
         RecordSeason();
         RecordPlansAndBudget();
         RecordLivestock();
+        WaterTheWheat();
     } catch (...) {
         release();
         throw;

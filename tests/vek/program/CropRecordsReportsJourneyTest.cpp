@@ -1,7 +1,7 @@
 // Crop records entered through the program and then reported, on the demonstration data of a fresh home folder: a
 // sundry item used on the canola through the diary's activity wizard, then the sundries by crops; a crop monitoring
 // reading on the wheat, then the observations table by paddocks and the monitoring report by crop area; and the gross margins of the budget chosen in the
-// paddock budget view.
+// paddock budget view; the cotton ginning modules of the main menu's cotton reports.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -161,6 +161,54 @@ TEST_F(CropRecordsJourney, TheGrossMarginsOfTheBudgetChosenInThePaddockBudgetVie
     ASSERT_FALSE(page.isEmpty());
     for (const char *text : {"Budget: 2026 Paddock Budget", "Wheat"})
         EXPECT_TRUE(page.contains(QLatin1String(text))) << text << "\n" << page.left(3000).toStdString();
+}
+
+TEST_F(CropRecordsJourney, TheCottonGinningModulesFromTheMainMenu)
+{
+    // River Flat's cotton: module M-7 at the gin with two bales (one without lint), M-8 without destination, and a
+    // plan's module that is never reported.
+    Start({"INSERT INTO CropNames (ClientID, CropID, CropName, CropType) SELECT ClientID, 99001, 'Cotton', 'Cotton' "
+           "FROM PdkStats WHERE Pdk = 'River Flat'",
+           "INSERT INTO CropVarieties (ClientID, VarietyID, CropID, Variety) SELECT ClientID, 99011, 99001, 'Sicot 7' "
+           "FROM PdkStats WHERE Pdk = 'River Flat'",
+           "INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, CropID, VarietyID, Area, PABRID) SELECT ClientID, "
+           "PdkID, '2026', 'Q', 99001, 99011, 10, 0 FROM PdkStats WHERE Pdk = 'River Flat'",
+           "INSERT INTO HarDsLst (ClientID, HarvDestID, Destination) SELECT ClientID, 99021, 'Namoi Gin' FROM PdkStats "
+           "WHERE Pdk = 'River Flat'",
+           "INSERT INTO HarvRecs (ClientID, JobNo, HarvRecsKey, PdkID, [Year], CropCode, CropID, VarietyID, HarvDestID, "
+           "PABRID, Receipt, TheDate) SELECT ClientID, 99001, 99001, PdkID, '2026', 'Q', 99001, 99011, 99021, 0, 'M-7', "
+           "46300 FROM PdkStats WHERE Pdk = 'River Flat'",
+           "INSERT INTO HarvRecs (ClientID, JobNo, HarvRecsKey, PdkID, [Year], CropCode, CropID, VarietyID, HarvDestID, "
+           "PABRID, Receipt, TheDate) SELECT ClientID, 99002, 99002, PdkID, '2026', 'Q', 99001, 99011, 0, 0, 'M-8', "
+           "46310 FROM PdkStats WHERE Pdk = 'River Flat'",
+           "INSERT INTO HarvRecs (ClientID, JobNo, HarvRecsKey, PdkID, [Year], CropCode, CropID, VarietyID, HarvDestID, "
+           "PABRID, Receipt, TheDate) SELECT ClientID, 99003, 99003, PdkID, '2026', 'Q', 99001, 99011, 99021, 1, 'M-P', "
+           "46320 FROM PdkStats WHERE Pdk = 'River Flat'",
+           "INSERT INTO CottRecs (ClientID, HarvRecsKey, BaleNumbers, LintKg, GradeDiscounts, OtherPremiums, GrossIncome, "
+           "NetIncome) SELECT ClientID, 99001, 'B1', 227, 0.1, 0.02, 340.5, 322.34 FROM PdkStats WHERE Pdk = 'River Flat'",
+           "INSERT INTO CottRecs (ClientID, HarvRecsKey, BaleNumbers, LintKg, GradeDiscounts, OtherPremiums, GrossIncome, "
+           "NetIncome) SELECT ClientID, 99001, 'B2', 0, 0.5, 0.5, 0, 0 FROM PdkStats WHERE Pdk = 'River Flat'",
+           "INSERT INTO CottRecs (ClientID, HarvRecsKey, BaleNumbers, LintKg, GradeDiscounts, OtherPremiums, GrossIncome, "
+           "NetIncome) SELECT ClientID, 99002, 'B3', 210, 0.2, 0, 336, 294 FROM PdkStats WHERE Pdk = 'River Flat'",
+           "INSERT INTO CottRecs (ClientID, HarvRecsKey, BaleNumbers, LintKg, GradeDiscounts, OtherPremiums, GrossIncome, "
+           "NetIncome) SELECT ClientID, 99003, 'B9', 999, 9, 9, 9999, 9999 FROM PdkStats WHERE Pdk = 'River Flat'"});
+    if (HasFatalFailure())
+        return;
+    const QStringList before = Rows(Data(), QStringLiteral("SELECT * FROM CottRecs ORDER BY BaleNumbers"));
+    Run(QStringLiteral("DemoSwitch,CottonGinningReports1"),
+        {QStringLiteral("CottonReports: grab YearList=2026 btDoIt btCancel"), Exports(QStringLiteral("cotton"))});
+    if (HasFatalFailure())
+        return;
+    const QString page = Pdf(QStringLiteral("cotton"));
+    ASSERT_FALSE(page.isEmpty());
+    // M-8 (the later harvest) before M-7; discounts 227 x 0.1 + 210 x 0.2 = 64.70, premiums 227 x 0.02 = 4.54.
+    for (const char *text : {"Cotton Ginning Modules Report : Listed By Crops 2026", "Cotton/Sicot 7", "M-7", "M-8",
+                             "Namoi Gin", "<none>", "676.50", "616.34", "64.70", "4.54", "Totals:"})
+        EXPECT_TRUE(page.contains(QLatin1String(text))) << text << "\n" << page.left(4000).toStdString();
+    EXPECT_LT(page.indexOf(QLatin1String("M-8")), page.indexOf(QLatin1String("M-7")));
+    for (const char *text : {"M-P", "B9", "9999"})
+        EXPECT_FALSE(page.contains(QLatin1String(text))) << text;
+    EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT * FROM CottRecs ORDER BY BaleNumbers")), before);
 }
 
 } // namespace

@@ -182,8 +182,8 @@ TEST(GraphChooserJourney, TheWaterUseEfficiencyListingFromTheMainMenu)
     const QString work = home.path() + QStringLiteral("/.local/share/Olvenmar/VEK/VEKWork.mdb");
     EXPECT_EQ(Rows(work, QStringLiteral("SELECT COUNT(*) FROM WaterUseEfficiency")), QStringList{QStringLiteral("0")});
 
-    // With a potential yield of 20 kg/ha/mm for wheat and 50 mm of stored soil moisture on River Flat (no gauge, no
-    // irrigation), its harvested wheat is listed: the window offers the crops and varieties (every one when none is
+    // With a potential yield of 20 kg/ha/mm for wheat, 50 mm of stored soil moisture on River Flat and its 12 mm
+    // watering (no gauge), its harvested wheat is listed: the window offers the crops and varieties (every one when none is
     // chosen), not paddocks.
     const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
     for (const char *sql : {"UPDATE CropNames SET PotentialYieldGS = 20 WHERE CropID = 1",
@@ -197,13 +197,13 @@ TEST(GraphChooserJourney, TheWaterUseEfficiencyListingFromTheMainMenu)
                                    {QStringLiteral("VEK_SCRIPTED_DIALOGS"), againDialogs.join(u';')}});
     ASSERT_TRUE(again.Finished) << again.Lines.join(u'\n').toStdString();
     EXPECT_EQ(Matching(again.Lines, QStringLiteral("Trap:")), QStringList()) << again.Lines.join(u'\n').toStdString();
-    // 296.75 t on 64.5 ha: 4600.78 kg/ha over 50 mm, against 20 x 50 = 1000 kg/ha.
+    // 296.75 t on 64.5 ha: 4600.78 kg/ha over 50 + 12 mm, against 20 x 62 = 1240 kg/ha.
     const double perArea = 296.75 * 1000 / 64.5;
     EXPECT_EQ(Rows(work, QStringLiteral("SELECT Pdk, CropName, CAST(AvailableWater AS INTEGER), CAST(PotentialYield AS "
                                         "INTEGER), printf('%.2f', WUE), printf('%.2f', PCofPY) FROM WaterUseEfficiency")),
-              QStringList{QStringLiteral("River Flat|Wheat|50|1000|%1|%2")
-                              .arg(std::round(perArea / 50 * 100) / 100, 0, 'f', 2)
-                              .arg(std::round(perArea / 1000 * 100 * 100) / 100, 0, 'f', 2)});
+              QStringList{QStringLiteral("River Flat|Wheat|62|1240|%1|%2")
+                              .arg(std::round(perArea / 62 * 100) / 100, 0, 'f', 2)
+                              .arg(std::round(perArea / 1240 * 100 * 100) / 100, 0, 'f', 2)});
 }
 
 } // namespace

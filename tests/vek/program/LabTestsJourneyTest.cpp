@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -317,6 +318,70 @@ TEST(LabTestsJourney, APositionedFileAndASoilTraxFileBecomeRecordsWithMapPoints)
                                   .arg(objects[0], objects[1])),
               (QStringList{QStringLiteral("CSV Soil Test Data|2026|149.201|-35.101"),
                            QStringLiteral("SoilTrax|2026 (Soil)|149.202|-35.102")}))
+        << all;
+}
+
+} // namespace
+
+namespace {
+
+const QByteArray kViticultureEdition = "<?xml version=\"1.0\"?>\n<Function>\n  <Config>\n"
+                                       "    <UseViticulture>1</UseViticulture>\n"
+                                       "    <UseMultiClient>1</UseMultiClient>\n  </Config>\n</Function>\n";
+
+// A viticulture-only dataset: the leaf record of a Shiraz block with a boron result; the leaf window's
+// "Recommendation" opens the advice window on it, two boron answers are ticked and Advice clicked, and the answers
+// are stored in the record when the window closes.
+TEST(LabTestsJourney, TheLeafWindowsRecommendationOpensTheAdviceAndStoresItsAnswers)
+{
+    QTemporaryDir home;
+    const QString program = CopyProgramFolder(home.path() + QStringLiteral("/program"), kViticultureEdition);
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    const TRun first = RunProgram(home.path(), answers, {QStringLiteral("/nosplash")},
+                                  {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch")}}, program);
+    ASSERT_TRUE(first.Finished);
+    const QStringList paddock =
+        Rows(data, QStringLiteral("SELECT PdkID FROM PdkStats WHERE ClientID = 2 ORDER BY PdkID LIMIT 1"));
+    ASSERT_EQ(paddock.size(), 1);
+    const QString pdk = paddock.first();
+    for (const QString &sql :
+         {QStringLiteral("UPDATE Config SET Value1 = '1' WHERE Domain = 'VitOnly'"),
+          QStringLiteral("INSERT INTO CropNames (CropID, CropName, Viticulture, ClientID) VALUES (9007, 'Shiraz', -1, 2)"),
+          QStringLiteral("INSERT INTO PerennialCrops (AutoRecID, ClientID, PdkID, CropID, VarietyID, CropYear, Current) "
+                         "VALUES (9001, 2, %1, 9007, 0, '1999', -1)")
+              .arg(pdk),
+          QStringLiteral("INSERT INTO CropStats (ClientID, PdkID, Year, CropCode, CropID, VarietyID, PerennialID, Area) "
+                         "VALUES (2, %1, '2001', 'A', 9007, 0, 9001, 2.5)")
+              .arg(pdk),
+          QStringLiteral("UPDATE LeafTest SET UserPick = 0, MeradoNutrientID = 0 WHERE MeradoNutrientID = 192"),
+          QStringLiteral("INSERT INTO LeafTest (ID, LongName, UserPick, TextOrNum, MeradoNutrientID) VALUES (9721, "
+                         "'Boron (mg/kg)', 1, 'N', 192)"),
+          QStringLiteral("INSERT INTO LeafRecs (JobNo, ClientID, PdkID, Year, TheDate, CropCode, Site, PABRID) VALUES "
+                         "(99201, 2, %1, '2001', 36951, 'A', 'B1', 0)")
+              .arg(pdk),
+          QStringLiteral("INSERT INTO LeafRecsDet (JobNo, ID, UserPick, Result, ClientID) VALUES (99201, 9721, 1, 0.8, 2)")})
+        ASSERT_EQ(Rows(data, sql, true), QStringList()) << sql.toStdString();
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const TRun vit = RunProgram(
+        home.path(), answers, {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,Leaf1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+          QStringLiteral("frmLeafRecs: btnMeradoRecmd grab btClose; TMeradoNutrientRecmd: cbBoronSOILTREAT "
+                         "cbBoronSYMPTOMS btnBoronRex grab btnClose")},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/advice-%1.png")}},
+        program);
+    const std::string all = vit.Lines.join(u'\n').toStdString();
+    ExpectCleanRun(vit, 2);
+    // The program's client register holds no range rows here (they are refilled from the installation's update
+    // rows), so the click names the nutrient and the fallback range; the answers ticked are stored on closing.
+    const QStringList notes = Matching(vit.Lines, QStringLiteral("Message: Petiole Nutrient Recommendations | Please Note |"));
+    ASSERT_EQ(notes.size(), 1) << all;
+    EXPECT_TRUE(notes[0].contains(QStringLiteral("'Boron (mg/kg)'"))) << all;
+    EXPECT_TRUE(notes[0].contains(QStringLiteral("The value of 0.8 for this nutrient is out of range"))) << all;
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT BoronSOILTREAT, BoronSYMPTOMS, BoronFoliarSpray, PHLevel, StateIndex FROM "
+                                        "LeafRecs WHERE JobNo = 99201")),
+              QStringList{QStringLiteral("-1|-1|0|0.0|0")})
         << all;
 }
 

@@ -466,3 +466,54 @@ TEST(PaddockReportsJourney, IrrigationWorksheetFromTheDiarysPlannedJob)
 }
 
 } // namespace
+
+namespace {
+
+// The paddock activities diary's View on the demonstration data's spray job (moved to 31 July): the job details
+// sheet opens (the recommended spray made an actual one), is paged through to its chemicals and exported; the PDF holds the job's paddock, its chemical with
+// the rate the data gives, and the section titles.
+TEST(PaddockReportsJourney, JobDetailsFromTheDiarysView)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const TRun first = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+                                  {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch")}});
+    ASSERT_TRUE(first.Finished);
+    QString data;
+    QDirIterator files(home.path(), {QStringLiteral("*.mdb")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        if (Rows(file, QStringLiteral("SELECT count(*) FROM ChemRecs WHERE JobNo = 1037")).value(0) == QLatin1String("1"))
+            data = file;
+    }
+    ASSERT_FALSE(data.isEmpty());
+    EXPECT_EQ(Rows(data, QStringLiteral("UPDATE ChemRecs SET TheDate = 46234, PABRID = 0 WHERE JobNo = 1037"), true), QStringList());
+    const QStringList job = Rows(data, QStringLiteral(
+        "SELECT PaddockList.Pdk, PaddockList.Farm, Consumables.Consumable, ChemRecs.Rate FROM (ChemRecs INNER JOIN "
+        "PaddockList ON ChemRecs.PdkID = PaddockList.PdkID) INNER JOIN Consumables ON ChemRecs.ConID = Consumables.ConID "
+        "WHERE ChemRecs.JobNo = 1037"));
+    ASSERT_EQ(job.size(), 1);
+    const QStringList v = job.value(0).split(u'|');
+    const QString pdk = v.value(0), farm = v.value(1), chemical = v.value(2);
+    const QString rate = QString::number(v.value(3).toDouble(), 'f', 2);
+    const QString pdf = home.filePath(QStringLiteral("job-details.pdf"));
+    const QStringList dialogs{
+        // The diary validated first, so that the moved job's date is listed.
+        QStringLiteral("ParentPanel: RebuildDiary1 DateList=31-Fri* RecList=") + Escaped(pdk + QStringLiteral(" : ") + farm) +
+            QStringLiteral(" btView"),
+        QStringLiteral("ovPreviewForm: ovPreview?=Diary%20Event grab NextPage ovPreview?=Chemical%20Applications grab "
+                       "ExportBtn CloseBtn"),
+        QStringLiteral("ExportReportDialog: fileNameEdit=") + Escaped(pdf) + QStringLiteral(" buttonBox")};
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7,Validate Activities Diary=6"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,PaddockActivitiesDiary1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs.join(QStringLiteral("; "))},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/job-details-%1.png")}});
+    EXPECT_TRUE(ScriptedRunDone(run, int(dialogs.size())));
+    const QString text = PdfText(pdf);
+    const QString area = QStringLiteral("Area : ") + farm.trimmed() + QStringLiteral(" / ") + pdk;
+    for (const QString &t : QStringList{QStringLiteral("Diary Event"), area, QStringLiteral("Chemical Applications"), chemical, rate})
+        EXPECT_TRUE(text.contains(t)) << t.toStdString() << text.left(3000).toStdString();
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QTemporaryDir>
 
 namespace {
@@ -138,4 +139,72 @@ TEST(TraitBrowseJourney, ANewFormulaBecomesACalculatedColumn)
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT R.[Order], R.ElementType, R.[Value] FROM SA_FormulaRecs AS R INNER "
                                         "JOIN SA_Formula AS F ON F.FormulaID = R.FormulaID ORDER BY R.[Order]")),
               (QStringList{"0|7|9101", "1|3|/ ", "2|8|2 "}));
+}
+
+// From the register's Reports menu: the two weighings' columns are merged into one, the merged column sorted
+// from the title menu's command on its current cell, and the highest half of it kept by the percentage filter,
+// whose note names the merged and sorted column.
+TEST(TraitBrowseJourney, TwoWeightColumnsAreMergedSortedAndFiltered)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    Prepare(home.path(), data);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(Rows(data,
+                   QStringLiteral("INSERT INTO SA_WeightRecs (ClientID, AnimalID, WeightID, TheDate, Weight) VALUES "
+                                  "(2, 9002, 0, 45600, 60)"),
+                   true),
+              QStringList());
+    // The merged column is dated today (the merge settings' default), its label's blanks written "%20".
+    const QString merged = QStringLiteral("Weight%20") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) +
+                           QStringLiteral("%20(Merge%201)%20(Z-A)%201");
+    const QString quoted = QStringLiteral("%20\"") + merged + QStringLiteral("\"");
+    // The two weight titles, then the merged column's first cell, at their places in the grid.
+    const TRun run = Journey(
+        home.path(), QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFemales miTraitsBrowse"),
+        QStringLiteral("fmTraitBrowseSelect: btnSelectAll lbxTraits=Journey%20Score btnGenerateReport btnCancel;"
+                       "fmTraitBrowse: lblStatus?=2%20Record(s) sbMerge grdBrowse@346x15 grdBrowse@414x15 btnMerge "
+                       "grab grdBrowse@482x50 miSortDescending miFilterByPercent lblStatus?=1%20Record(s) "
+                       "lblFilter?=Filtered%20by%20highest%2050%25%20of") +
+            quoted + QStringLiteral(" grab btnClose;fmTraitBrowseByPcnt: lbxFields=") + merged +
+            QStringLiteral(" sePercent=50 grab btnOK"));
+    ASSERT_TRUE(run.Finished) << All(run);
+    EXPECT_EQ(run.ExitCode, 0) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
+    for (const char *dialog : {"fmTraitBrowse", "fmTraitBrowseByPcnt"})
+        EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ") + QLatin1String(dialog) + QLatin1Char(':'))
+                      .filter(QStringLiteral(" -> done"))
+                      .size(),
+                  1)
+            << dialog << All(run);
+}
+
+// The register's Breed Composition page: its Tools menu's "Edit Breed Composition..." opens the editor on the
+// current ewe, the two shares are retyped and saved with OK; the rows are stored under the animal's business unit.
+TEST(TraitBrowseJourney, TheBreedCompositionIsEditedFromTheRegistersPage)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    Prepare(home.path(), data);
+    if (HasFatalFailure())
+        return;
+    for (const char *sql : {"INSERT INTO QV_Breeds (BreedID, ClientID, Breed) VALUES (9201, 2, 'Journey Merino')",
+                            "INSERT INTO QV_Breeds (BreedID, ClientID, Breed) VALUES (9202, 2, 'Journey \"Dorset\"')",
+                            "INSERT INTO SA_BreedInfo (ClientID, AnimalID, BreedID, Percentage) VALUES (2, 9001, 9201, 60)",
+                            "INSERT INTO SA_BreedInfo (ClientID, AnimalID, BreedID, Percentage) VALUES (2, 9001, 9202, 40)"})
+        ASSERT_EQ(Rows(data, QLatin1String(sql), true), QStringList()) << sql;
+    const TRun run = Journey(
+        home.path(),
+        QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFemales edQuickFilter=JR001,@fmIARMain: pcDetails=1 "
+                       "miEditBreedComposition"),
+        QStringLiteral("fmBreeding: grdBreeds[0,Percentage]=75 grdBreeds[1,Percentage]=25 grab btnOK"));
+    ASSERT_TRUE(run.Finished) << All(run);
+    EXPECT_EQ(run.ExitCode, 0) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: fmBreeding:")).filter(QStringLiteral(" -> done")).size(), 1)
+        << All(run);
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT ClientID, BreedID, Percentage FROM SA_BreedInfo WHERE AnimalID = 9001 "
+                                        "ORDER BY BreedID")),
+              (QStringList{"2|9201|75.0", "2|9202|25.0"}));
 }

@@ -270,10 +270,19 @@ TIARDetailPages::TIARDetailPages(TfmIARMain *Owner, QTabWidget *PageControl)
     lblBreedComposition = new QLabel(QStringLiteral("Breed Composition"), breeds);
     lblBreedComposition->setObjectName(QStringLiteral("lblBreedComposition"));
     breedsLayout->addWidget(lblBreedComposition);
+    pmBreeds = new QMenu(breeds);
+    miEditBreedComposition = pmBreeds->addAction(QStringLiteral("Edit Breed Composition..."));
+    miEditBreedComposition->setObjectName(QStringLiteral("miEditBreedComposition"));
+    connect(miEditBreedComposition, &QAction::triggered, this,
+            guarded("TfmIARMain.EditBreedComposition()", [this] { EditBreedComposition(); }));
+    breedsLayout->addWidget(ToolsButton(breeds, pmBreeds), 0, Qt::AlignLeft);
     grdBreeds = new TRecordGrid({QStringLiteral("Breed"), QStringLiteral("%")}, 0, breeds);
     grdBreeds->setObjectName(QStringLiteral("grdBreeds"));
     grdBreeds->RightAligned = {1};
     grdBreeds->SetColWidths(0, 200);
+    grdBreeds->OnDoubleClick = [this] {
+        RegisterFormUtils::Guarded("TfmIARMain.EditBreedComposition()", [this] { EditBreedComposition(); });
+    };
     breedsLayout->addWidget(grdBreeds, 1);
 
     // The page options: the pages' Tools menus hold them above their record actions.
@@ -579,6 +588,7 @@ void TIARDetailPages::PageChanged()
     case pgBreedComposition:
         TraitObjects::LoadAnimalBreeds(id, FBreeds);
         FillBreeds();
+        ApplyEnablingRule({miEditBreedComposition});
         break;
     case pgWeights:
         TraitObjects::LoadAnimalWeights(id, FWeights);

@@ -132,6 +132,10 @@ public:
     // Page 3 or 4.
     void DeleteTrait(int Page);
     void DeleteBreedValue();
+    // Opens the breed composition editor on the current animal and refreshes the page after a save.
+    void EditBreedComposition();
+    QMenu *pmBreeds;
+    QAction *miEditBreedComposition;
     // The record editors of a page (pgWeights, pgTraitsSingle, pgTraitsMultiple, pgBreedValues): add, and edit the
     // grid's current record; after a save the page (and for a single trait the animal's row) is refreshed.
     void AddRecord(int Page);

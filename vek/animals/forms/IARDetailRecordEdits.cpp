@@ -139,3 +139,14 @@ void TIARDetailPages::ShowTraitsSetup(int SetupPage)
     if (SetupPage == 0)
         FillTraitFilter();
 }
+
+void TIARDetailPages::EditBreedComposition()
+{
+    const int id = CurrentAnimalID();
+    if (id <= 0 || FOwner->TransferredOutView())
+        return;
+    if (OpenScreenFor(QStringLiteral("Edit Breed Composition"), Screen<"EditBreedComposition">(), {id},
+                      QStringLiteral("TfmIARMain.EditBreedComposition()"))
+            .toBool())
+        PageChanged();
+}

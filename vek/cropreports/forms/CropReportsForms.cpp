@@ -114,6 +114,8 @@ void Register(const TScreenRegistrar &Register)
         ContractGrower::ShowContractGrowerReportSelection();
     };
     RegisterIncomeAndMonitoringReports(Register);
+    RegisterOperationsAndDeliveryReports(Register);
+    RegisterPaddockStatusReports(Register);
 }
 
 } // namespace CropReportsForms

@@ -19,5 +19,9 @@ void Register(const TScreenRegistrar &Register);
 // "ShowCropGrossMarginReports", "ShowCropYieldReports", "ShowSundryReports" (by crops),
 // "ShowHerbicideResistanceReports" (mode) and the crop monitoring reports.
 void RegisterIncomeAndMonitoringReports(const TScreenRegistrar &Register);
+// "ShowCottonReports".
+void RegisterOperationsAndDeliveryReports(const TScreenRegistrar &Register);
+// "ShowPaddockStatusReports", "ShowPaddockStatisticsReports" and "ShowPastureMonitoringReports".
+void RegisterPaddockStatusReports(const TScreenRegistrar &Register);
 
 } // namespace CropReportsForms

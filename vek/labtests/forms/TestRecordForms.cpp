@@ -23,6 +23,7 @@
 #include "vek/db/widgets/ListControls.h"
 #include "vek/db/widgets/ListFillPaddocks.h"
 #include "vek/labtests/forms/DataFileImportForm.h"
+#include "vek/labtests/forms/NutrientAdviceForm.h"
 #include "vek/labtests/forms/SoilTypesForms.h"
 #include "vek/labtests/forms/TestDataExportForm.h"
 #include "vek/lists/forms/MasterItemDialogs.h"
@@ -750,6 +751,11 @@ TfrmTestRecs::TfrmTestRecs(const TMemberInfo &Member, QWidget *Parent) : T_KeyFo
     btnAdd = button("btnAdd", QStringLiteral("&Add"), QString());
     btnDelete = button("btnDelete", QStringLiteral("&Delete"), QStringLiteral("Delete the current record"));
     btNotes = button("btNotes", QStringLiteral("&Notes"), QString());
+    // A vineyard's leaf records turn into nutrient advice.
+    if (Member.Member == TMember::Leaf && vitOnly) {
+        btnMeradoRecmd = button("btnMeradoRecmd", QStringLiteral("Recommendation"), QString());
+        connect(btnMeradoRecmd, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { Recommendation(); }); });
+    }
     HelpButton = button("HelpButton", QStringLiteral("&Help"), QStringLiteral("Help and Information..."));
     btClose = button("btClose", QStringLiteral("&Close"), QStringLiteral("Close the form"));
     connect(Tools, &QPushButton::clicked, this,
@@ -785,6 +791,8 @@ TfrmTestRecs::TfrmTestRecs(const TMemberInfo &Member, QWidget *Parent) : T_KeyFo
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {Tools, btnBrowse, btnAdd, btnDelete, btNotes})
         buttons->addWidget(b);
+    if (btnMeradoRecmd)
+        buttons->addWidget(btnMeradoRecmd);
     buttons->addStretch();
     buttons->addWidget(HelpButton);
     buttons->addWidget(btClose);
@@ -1013,6 +1021,8 @@ void TfrmTestRecs::EnableRecordControls(bool On)
     btnBrowse->setEnabled(On);
     SortBy[0]->parentWidget()->setEnabled(true);
     btNotes->setEnabled(On && !FReadOnly);
+    if (btnMeradoRecmd)
+        btnMeradoRecmd->setEnabled(On && !FReadOnly);
     mniEditRec->setEnabled(On && !FReadOnly);
     if (mniDeleteAll)
         mniDeleteAll->setEnabled(On && !FReadOnly && AppContext::UserIsAdmin());
@@ -1298,6 +1308,17 @@ void TfrmTestRecs::GenerateItems()
     }
     RefreshTestItems();
     DBGrid1->setFocus();
+}
+
+void TfrmTestRecs::Recommendation()
+{
+    const int jobNo = CurrentJobNo();
+    if (jobNo <= 0)
+        return;
+    // Results are written as they are typed, so nothing is pending here; the answers the advice stores are seen
+    // when the record is shown again.
+    NutrientAdviceForm::ShowPetioleNutrientAdvice(jobNo);
+    SelectRecord(QString(), jobNo);
 }
 
 void TfrmTestRecs::EditNotes()

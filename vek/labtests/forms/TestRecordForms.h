@@ -110,6 +110,9 @@ public:
     QPushButton *btFirst, *btPrior, *btNext, *btLast;
     QTableWidget *DBGrid1;
     QPushButton *Tools, *btClose, *btnBrowse, *btnAdd, *btnDelete, *HelpButton, *btNotes;
+    // Leaf records of a vineyard dataset: "Recommendation" opens the nutrient advice; null otherwise.
+    QPushButton *btnMeradoRecmd = nullptr;
+    void Recommendation();
     QMenu *PopupMenu1;
     QAction *mniEditRec, *mniGenItems, *mniDeleteAll, *mniSetup;
     // Soil: "Delete record for this Site only"; soil and leaf: the soil types list (with the zones option).

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
@@ -197,6 +198,19 @@ void TFavoriteReps::LoadFavourites()
     QTreeWidgetItem *remembered = nullptr;
     QTreeWidgetItem *group = nullptr, *item = nullptr;
     QString groupText, itemText;
+    // The tree is built apart from the view and handed to it at once; the terms are applied once per text.
+    QList<QTreeWidgetItem *> tops;
+    QHash<QString, QString> terms;
+    const auto term = [&terms](const QString &Text) {
+        auto found = terms.constFind(Text);
+        if (found == terms.constEnd())
+            found = terms.insert(Text, Global::ApplyTerminologyToText(Text));
+        return *found;
+    };
+    const auto top = [&tops](const QStringList &Text) {
+        tops << new QTreeWidgetItem(Text);
+        return tops.back();
+    };
     for (const ReportFavourites::TFavouriteRow &row : ReportFavourites::LoadFavourites()) {
         const int kind = row.Budget() ? 1 : 0;
         if (!(FKinds & (1 << kind)))
@@ -217,21 +231,20 @@ void TFavoriteReps::LoadFavourites()
             groupText = row.Group;
             itemText.clear();
             item = nullptr;
-            group = row.Group.isEmpty() ? nullptr : new QTreeWidgetItem(tvFavourites, {Global::ApplyTerminologyToText(row.Group)});
+            group = row.Group.isEmpty() ? nullptr : top({term(row.Group)});
             if (group)
                 SetImage(group, kind == 1 && !budgetsRun ? imBudgetGroupOff : imGroup);
         }
         if (!row.Item.isEmpty() && (!item || row.Item != itemText)) {
             itemText = row.Item;
-            item = group ? new QTreeWidgetItem(group, {Global::ApplyTerminologyToText(row.Item)})
-                         : new QTreeWidgetItem(tvFavourites, {Global::ApplyTerminologyToText(row.Item)});
+            item = group ? new QTreeWidgetItem(group, {term(row.Item)}) : top({term(row.Item)});
             SetImage(item, imItem);
         } else if (row.Item.isEmpty()) {
             item = nullptr;
         }
         QTreeWidgetItem *parent = item ? item : group;
-        const QStringList text{Global::ApplyTerminologyToText(row.ReportName)};
-        auto *node = parent ? new QTreeWidgetItem(parent, text) : new QTreeWidgetItem(tvFavourites, text);
+        const QStringList text{term(row.ReportName)};
+        auto *node = parent ? new QTreeWidgetItem(parent, text) : top(text);
         node->setData(0, RepRole, int(FReps.size()));
         SetImage(node, kind == 1 && !rep.Available ? imBudgetOff : rep.ReadOnly ? imReadOnly : imFavourite);
         if (admin || !rep.ReadOnly)
@@ -240,6 +253,7 @@ void TFavoriteReps::LoadFavourites()
             remembered = node;
         FReps.push_back(rep);
     }
+    tvFavourites->addTopLevelItems(tops);
     tvFavourites->setEnabled(tvFavourites->topLevelItemCount() > 0);
     tvFavourites->expandAll();
     QTreeWidgetItem *selected = remembered ? remembered : tvFavourites->topLevelItem(0);

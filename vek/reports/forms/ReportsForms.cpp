@@ -16,6 +16,7 @@
 #include "vek/reports/forms/IrriGraph.h"
 #include "vek/reports/forms/FavoriteReps.h"
 #include "vek/reports/forms/IrrigationWorkSheet.h"
+#include "vek/reports/forms/JobDetails.h"
 #include "vek/reports/forms/JobPlans.h"
 #include "vek/reports/forms/LADiaryReports.h"
 #include "vek/reports/forms/LSReconReport.h"
@@ -135,6 +136,11 @@ void Register(const TScreenRegistrar &Register)
     // A planned irrigation job's worksheet: the job (callers list by farm).
     Register(QStringLiteral("PreviewIrrigationWorkSheet"), [](const QVariantList &Args) {
         IrrigationWorkSheet::PreviewIrrigationWorkSheet(Args.value(0).toInt(), Args.value(1).toBool());
+        return QVariant();
+    });
+    // Everything recorded for one diary job: the job.
+    Register(QStringLiteral("ShowDiaryJobDetails"), [](const QVariantList &Args) {
+        JobDetails::ShowDiaryJobDetails(Args.value(0).toInt());
         return QVariant();
     });
     // The favourite reports: the kinds shown (1 the main window's, 2 the budget favourites), a favourite just added.

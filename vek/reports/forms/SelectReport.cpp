@@ -1010,10 +1010,6 @@ void T_ReportSelector::FillVarietyItems()
 
 void T_ReportSelector::FillCropVarieties(bool Budget)
 {
-    TFilling filling;
-    tvAvailableAreas->UnSelectAllNodes();
-    tvAvailableAreas->clear();
-    AvailableAreas->clear();
     // The crops-in-use query of the browse module.
     QString sql = QStringLiteral(
         "SELECT DISTINCT CropNames.CropName, CropVarieties.Variety, CropVarieties.VarietyID FROM (CropStats "
@@ -1022,7 +1018,16 @@ void T_ReportSelector::FillCropVarieties(bool Budget)
         "CropVarieties.VarietyID");
     if (Budget || ClientDataServices::GetPABRType(Scafold::ReportBudgetID) == 3)
         dbUtil::ReplaceTableNameInSQL(sql, QStringLiteral("CropStats"), QStringLiteral("CropStats_Budget"));
-    auto q = dbUtil::OpenQuery(sql, dbUtil::ooReRaise);
+    FillCropVarietiesFrom(sql);
+}
+
+void T_ReportSelector::FillCropVarietiesFrom(const QString &SQL)
+{
+    TFilling filling;
+    tvAvailableAreas->UnSelectAllNodes();
+    tvAvailableAreas->clear();
+    AvailableAreas->clear();
+    auto q = dbUtil::OpenQuery(SQL, dbUtil::ooReRaise);
     QTreeWidgetItem *cropNode = nullptr;
     QString crop;
     for (q->First(); !q->Eof(); q->Next()) {

@@ -170,6 +170,8 @@ public:
     void FillValves();
     void FillVarietyItems();
     void FillCropVarieties(bool Budget);
+    // The tree (crops, their varieties) and the list ("Crop: Variety") from rows of CropName, Variety, VarietyID.
+    void FillCropVarietiesFrom(const QString &SQL);
     // A tree (categories, then "MobCode: Nickname"), an outline (the same) or a list box ("MobCode: Category");
     // an empty sex lists every mob.
     void FillMobLists(QWidget *Control, const QString &Sex);

@@ -143,6 +143,16 @@ TfmTraitBrowse::TfmTraitBrowse(QWidget *Parent) : T_KeyForm(Parent)
     miSortDescending = pmTitle->addAction(S("Sort &Descending"));
     miNoSort = pmTitle->addAction(S("&No Sort"));
     miDeleteField = pmTitle->addAction(S("D&elete Field"));
+    // Each command acts on the column whose title opened the menu, or from the keyboard on the current column.
+    const QList<QAction *> commands{miSortAscending, miSortDescending, miNoSort, miDeleteField};
+    const char *names[] = {"miSortAscending", "miSortDescending", "miNoSort", "miDeleteField"};
+    for (int i = 0; i < commands.size(); ++i) {
+        commands[i]->setObjectName(S(names[i]));
+        connect(commands[i], &QAction::triggered, this, [this, i] {
+            const int column = TitleMenuColumn >= 0 ? TitleMenuColumn : grdBrowse->currentIndex().column();
+            RegisterFormUtils::Guarded("TfmTraitBrowse.SortClick()", [&] { TitleCommand(column, i); });
+        });
+    }
     QHeaderView *header = grdBrowse->horizontalHeader();
     header->setSectionsClickable(true);
     connect(header, &QHeaderView::sectionClicked, this, [this](int Column) {
@@ -153,11 +163,9 @@ TfmTraitBrowse::TfmTraitBrowse(QWidget *Parent) : T_KeyForm(Parent)
         const int column = header->logicalIndexAt(At);
         if (column <= 0)
             return;
-        QAction *chosen = pmTitle->exec(header->mapToGlobal(At));
-        const QList<QAction *> commands{miSortAscending, miSortDescending, miNoSort, miDeleteField};
-        if (chosen)
-            RegisterFormUtils::Guarded("TfmTraitBrowse.SortClick()",
-                                       [&] { TitleCommand(column, int(commands.indexOf(chosen))); });
+        TitleMenuColumn = column;
+        pmTitle->exec(header->mapToGlobal(At));
+        TitleMenuColumn = -1;
     });
     grdBrowse->OnCalcTitleAttributes = [this](TDBGrid *, TField *Field, TCellAttributes &A) {
         const QStringList &list = Mode == 0 ? PrintList : MergeList;

@@ -69,6 +69,8 @@ public:
     QPushButton *btnClose, *btnMerge, *sbPrint, *sbMerge, *btnSettings;
     QMenu *pmTitle;
     QAction *miSortAscending, *miSortDescending, *miNoSort, *miDeleteField;
+    // The column whose title opened the title menu, -1 while it is closed.
+    int TitleMenuColumn = -1;
     int Mode = 0;
     QStringList PrintList, MergeList;
     QList<BrowseColumns::TSortKey> SortList;

@@ -5,6 +5,7 @@
 #include "vek/traits/forms/AnimalDetailsReport.h"
 #include "vek/traits/forms/AnimalListReports.h"
 #include "vek/traits/forms/BloodlineReport.h"
+#include "vek/traits/forms/BreedingForm.h"
 #include "vek/traits/forms/BreedValueRecordForm.h"
 #include "vek/traits/forms/PerfGroupSelect.h"
 #include "vek/traits/forms/SetupForm.h"
@@ -36,6 +37,10 @@ void Register()
     RegisterScreen(QStringLiteral("ShowSATraitsSetup"), [](const QVariantList &Args) {
         SetupForm::ShowSATraitsSetup(Args.value(0, 0).toInt());
         return QVariant(true);
+    });
+    // (AnimalID)
+    RegisterScreen(QStringLiteral("EditBreedComposition"), [](const QVariantList &Args) {
+        return QVariant(Animal(Args) > 0 && BreedingForm::EditBreedComposition(Animal(Args)));
     });
     RegisterScreen(QStringLiteral("AddWeightRecord"), [](const QVariantList &Args) {
         return QVariant(Animal(Args) > 0 && WeightRecordForm::AddWeightRecord(Animal(Args), VisualID(Args)));

@@ -1,9 +1,13 @@
 // The trait browser's column tools offscreen on the animal fixture: the single-trait dates dialog (only single
 // traits listed, the format's example and "Invalid Date Format", the format kept) and the date column it adds
 // after its trait's column with each animal's recording date in that format; freezing and unfreezing within
-// their bounds; the progress window's label, its hidden Cancel and the browser disabled while it shows.
+// their bounds; the progress window's label, its hidden Cancel and the browser disabled while it shows; the yard
+// sheet's page and the graph window against their control images. Every test runs under a day-first and a
+// month-first short date format.
 
 #include "tests/vek/traits/forms/RecordedReportFixture.h"
+#include "tests/vek/traits/forms/ShortDateFormats.h"
+#include "tests/platform/report/ReportTestSupport.h"
 #include "tests/vek/shell/ReportRecorder.h"
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/SaveShot.h"
@@ -16,12 +20,16 @@
 #include <QComboBox>
 #include "vek/base/widgets/Inputs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -34,11 +42,24 @@ QString S(const char *Text)
     return QString::fromUtf8(Text);
 }
 
-class BrowseTools_ : public TRecordedReportFixture {
+// Pages dated alike in every run, so that they can be compared with a control.
+struct TDatedRecorder : TReportRecorder {
+    void Preview(TQRBaseReport &Report) override
+    {
+        if (auto *quick = dynamic_cast<TQuickRep *>(&Report))
+            quick->SetReportDateTime(SysUtils::EncodeDate(2024, 6, 30) + 0.5);
+        TReportRecorder::Preview(Report);
+    }
+};
+
+class BrowseTools_ : public TRecordedReportFixture, public ::testing::WithParamInterface<const char *> {
 protected:
     void SetUp() override
     {
+        Format.emplace(GetParam());
         TRecordedReportFixture::SetUp();
+        Recorder = std::make_shared<TDatedRecorder>();
+        QRPreview::RegisterPreviewHandler(Recorder);
         Exec(S("UPDATE SA_TraitList SET IsCurrent = 0"));
         Exec(S("INSERT INTO SA_TraitList (ClientID, TraitID, TraitLongName, TraitType, CreateType, IsCurrent) VALUES "
                "(1, 801, 'Alpha', 'N', 'M', -1)"));
@@ -67,7 +88,9 @@ protected:
     {
         KeyForms::SetModalRunner(nullptr);
         TRecordedReportFixture::TearDown();
+        Format.reset();
     }
+    std::optional<TShortDateFormat> Format;
     static QStringList Titles(const TfmTraitBrowse &B)
     {
         QStringList out;
@@ -77,7 +100,7 @@ protected:
     }
 };
 
-TEST_F(BrowseTools_, SingleTraitDatesBecomeAColumnInTheChosenFormat)
+TEST_P(BrowseTools_, SingleTraitDatesBecomeAColumnInTheChosenFormat)
 {
     TfmTraitBrowse b;
     b.Load(S("SA_Temptbl1"));
@@ -139,7 +162,7 @@ TEST_F(BrowseTools_, SingleTraitDatesBecomeAColumnInTheChosenFormat)
     EXPECT_EQ(b.grdBrowse->FrozenColumns(), 1);
 }
 
-TEST_F(BrowseTools_, TheProgressWindowDisablesTheBrowserWhileItShows)
+TEST_P(BrowseTools_, TheProgressWindowDisablesTheBrowserWhileItShows)
 {
     QWidget browser;
     browser.show();
@@ -163,7 +186,7 @@ TEST_F(BrowseTools_, TheProgressWindowDisablesTheBrowserWhileItShows)
 
 // The yard sheet: the chosen columns in grid order after the visual ID, short names as asked, the extra blank
 // columns; a refused number asks again and the answers are kept.
-TEST_F(BrowseTools_, TheYardSheetPrintsTheChosenColumnsAndBlankOnes)
+TEST_P(BrowseTools_, TheYardSheetPrintsTheChosenColumnsAndBlankOnes)
 {
     Exec(S("UPDATE SA_TraitList SET TraitShortName = 'Hn' WHERE TraitID = 803"));
     TfmTraitBrowse b;
@@ -184,7 +207,13 @@ TEST_F(BrowseTools_, TheYardSheetPrintsTheChosenColumnsAndBlankOnes)
         f->cbx()->setChecked(true);
         return 1;
     });
+    QTemporaryDir dir;
+    Recorder->PdfFile = dir.filePath(S("yard-sheet.pdf"));
     b.miYardSheet->trigger();
+    Recorder->PdfFile.clear();
+    // The sheet as printed: a few pixels of type may differ between font versions.
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(dir.filePath(S("yard-sheet.pdf")), 1, 60),
+                                           S("traits-yard-sheet.png"), 0.01));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(Recorder->Calls, 1);
@@ -206,7 +235,7 @@ TEST_F(BrowseTools_, TheYardSheetPrintsTheChosenColumnsAndBlankOnes)
 
 // The graph: refused without chosen columns and for columns of two items; the animal's points by date, the
 // compared animal's series empty at first, the average without and with zeros in ten-thousandths.
-TEST_F(BrowseTools_, TheGraphDrawsTheChosenColumnsOfOneItem)
+TEST_P(BrowseTools_, TheGraphDrawsTheChosenColumnsOfOneItem)
 {
     for (const auto &[animal, value] : {std::pair{Daughter, 5.0}, std::pair{Sire, 0.0}})
         Exec(S("INSERT INTO SA_TraitRecs (ClientID, AnimalID, TraitID, TheDate, Rate) VALUES (1, %1, 801, %2, %3)")
@@ -255,6 +284,12 @@ TEST_F(BrowseTools_, TheGraphDrawsTheChosenColumnsOfOneItem)
         EXPECT_EQ(points(g->Average),
                   (QStringList{QStringLiteral("%1:5.75").arg(march), QStringLiteral("%1:2.5").arg(july)}));
         SaveShot(g, "trait_browser_graph.png");
+        // The window as drawn, alike under either short date format.
+        g->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(ReportTest::MatchesControl(g->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                                               S("traits-graph.png"),
+                                               0.01));
         return 2;
     });
     b.miGraph->trigger();
@@ -275,5 +310,7 @@ TEST_F(BrowseTools_, TheGraphDrawsTheChosenColumnsOfOneItem)
     EXPECT_EQ(b.qryBrowse->FieldByName(S("VisualID"))->AsString(), VisualIDOf(Daughter));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(ShortDates, BrowseTools_, ShortDateFormats, ShortDateFormatTestName);
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "tests/support/HostileNames.h"
 #include "tests/vek/animals/forms/RegisterFormFixture.h"
+#include "tests/vek/traits/forms/ShortDateFormats.h"
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/SaveShot.h"
 #include "lib/ovdata/ConfigFiler.h"
@@ -224,8 +225,11 @@ TEST_F(TraitBrowseSelectForm, GenerateOpensTheBrowserOnTheChosenAnimalsAndTheSet
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 }
 
-TEST_F(TraitBrowseSelectForm, TheBrowserChoosesSortsDeletesAndMergesColumns)
+class TraitBrowseColumns : public TraitBrowseSelectForm, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(TraitBrowseColumns, TheBrowserChoosesSortsDeletesAndMergesColumns)
 {
+    const TShortDateFormat format(GetParam());
     Exec(S("INSERT INTO SA_WeightRecs (ClientID, AnimalID, WeightID, TheDate, Weight) VALUES (1, %1, 0, %2, 60)")
              .arg(Daughter)
              .arg(int(double(SysUtils::EncodeDate(2024, 7, 20)))));
@@ -273,6 +277,14 @@ TEST_F(TraitBrowseSelectForm, TheBrowserChoosesSortsDeletesAndMergesColumns)
     b.TitleCommand(1, 2);
     EXPECT_EQ(titles()[1], S("Alpha~15/03/2024"));
     EXPECT_EQ(b.qryBrowse->SQL().Text().contains(S("ORDER BY")), true);
+    // From the keyboard the title menu's commands act on the current column.
+    b.grdBrowse->setCurrentIndex(b.grdBrowse->model()->index(0, 1));
+    b.miSortDescending->trigger();
+    EXPECT_EQ(titles()[1], S("Alpha~15/03/2024~(Z-A) 1"));
+    EXPECT_EQ(rows().first().section(u'|', 0, 0), VisualIDOf(Sire));
+    b.grdBrowse->setCurrentIndex(b.grdBrowse->model()->index(0, 1));
+    b.miNoSort->trigger();
+    EXPECT_EQ(titles()[1], S("Alpha~15/03/2024"));
 
     // Mode 1: a text column is refused; the two weights merge into one column; the chosen titles maroon.
     b.sbMerge->click();
@@ -334,6 +346,8 @@ TEST_F(TraitBrowseSelectForm, TheBrowserChoosesSortsDeletesAndMergesColumns)
     EXPECT_EQ(b.qryBrowse->RecordCount(), 2);
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(ShortDates, TraitBrowseColumns, ShortDateFormats, ShortDateFormatTestName);
 
 TEST_F(TraitBrowseSelectForm, TheFieldsSettingsOpenAsStoredAndOnlyOKWritesThem)
 {
