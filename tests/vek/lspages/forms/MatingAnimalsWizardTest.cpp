@@ -8,7 +8,12 @@
 #include "vek/animals/Whereabouts.h"
 #include "vek/animals/forms/SelectAnimalsFrame.h"
 #include "vek/base/widgets/KeyForms.h"
+#include "platform/rtl/Classes.h"
+#include "vek/base/KeyedList.h"
 #include "vek/livestock/LSAnimalContext.h"
+#include "vek/livestock/LSJobAnimals.h"
+#include "vek/livestock/LSMobObjects.h"
+#include "vek/lspages/LSMatingAnimals.h"
 #include "vek/lspages/forms/LSPagesForms.h"
 #include "vek/lspages/forms/Matings.h"
 #include "vek/lspages/forms/SelectAnimalsIAR.h"
@@ -150,4 +155,60 @@ TEST_F(MatingAnimalsWizard, EwesPickedOnTheAnimalTabArePairedWithTheRamAndSavedW
               QStringList{QString::number(MobEwes) + "|2|True"});
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, Tally FROM LS_MateSires"), false),
               QStringList{QString::number(MobRams) + "|1"});
+}
+
+// Dams chosen by mob with individual animal records in full use: a new job's candidates are each dam mob's females
+// and each sire mob's males where they stand; each row's unidentified head is the mob's head less its animals. Every
+// head mated and used: all selected, the pairs next; fewer: none selected, the dams page next.
+TEST_F(MatingAnimalsWizard, DamAndSireMobsGiveTheAnimalPagesTheirRowsAndCandidates)
+{
+    TKeyedList<TMobObj> dams, sires;
+    const auto mob = [](int MobID, const char *Code, int Head, int Used) {
+        auto m = std::make_unique<TMobObj>();
+        m->MobID = MobID;
+        m->PdkID = PdkTop;
+        m->MobCode = QLatin1String(Code);
+        m->Tally = Head;
+        m->OriginalTally = Used;
+        return m;
+    };
+    dams.Add(QStringLiteral("Ewes"), mob(MobEwes, "Ewes", 50, 50));
+    sires.Add(QStringLiteral("Rams"), mob(MobRams, "Rams", 50, 2));
+    struct TCase {
+        bool Skip;
+        int Mated;
+        quint8 Mode;
+        bool Selected;
+    } cases[] = {{true, 50, LSAnimalContext::samMatingPairs, true},
+                 {false, 10, LSAnimalContext::samMatingAnimals, false}};
+    for (const TCase &c : cases) {
+        LSMatingAnimals::TMatingAnimalsJob job;
+        job.JobNo = 0;
+        job.Sequence = 1;
+        job.JobDate = Day(20);
+        job.NumberMated = c.Mated;
+        job.Skip = c.Skip;
+        LSMatingAnimals::PrepareMatingAnimalPages(job, dams, sires);
+        EXPECT_EQ(LSAnimalContext::AnimalJobContext().SelectAnimalMode, c.Mode) << c.Skip;
+        QStringList rows;
+        for (TGridObj *r : LSAnimalContext::PageRows())
+            rows << QStringLiteral("%1|%2|%3|%4|%5")
+                        .arg(r->RowLabel)
+                        .arg(LSAnimalContext::RowNumber(*r))
+                        .arg(LSAnimalContext::RowUnidentifiedAvailable(*r))
+                        .arg(LSAnimalContext::RowIdentifiedSelected(*r))
+                        .arg(LSAnimalContext::RowUnidentifiedSelected(*r));
+        // Ewes: 48 of the 50 unidentified; rams: the ram of 50 identified, 49 not.
+        EXPECT_EQ(rows, c.Skip ? QStringList({"Female|50|48|2|48", "Male|2|49|1|1"})
+                               : QStringList({"Female|10|48|0|10", "Male|2|49|0|2"}))
+            << c.Skip;
+        QStringList animals;
+        const TStringList &list = LSJobAnimals::WizardAnimals();
+        for (int i = 0; i < list.Count(); ++i)
+            if (const auto *a = list.ObjectAs<TAnimalObj>(i))
+                animals << QStringLiteral("%1|%2|%3").arg(a->AnimalID).arg(a->Selected).arg(a->MatingType);
+        animals.sort();
+        const QString sel = c.Selected ? QStringLiteral("1") : QStringLiteral("0");
+        EXPECT_EQ(animals, (QStringList{"71|" + sel + "|N", "72|" + sel + "|N", "81|" + sel + "|N"})) << c.Skip;
+    }
 }
