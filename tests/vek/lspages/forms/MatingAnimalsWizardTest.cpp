@@ -1,6 +1,7 @@
 // A mating recorded animal by animal through the livestock wizard: the ewes picked on the matings page's animal
 // tab and the ram as the sire, the dams' selection page passed over, the ram paired with both ewes; the save
-// writes each animal's job link, its dam or sire row and the pairs beside the mob and sire rows.
+// writes each animal's job link, its dam or sire row and the pairs beside the mob and sire rows, and a failing
+// write rolls it all back. Dams chosen by mob give the animal pages their rows and candidates.
 
 #include "lib/ovcont/RightEdit.h"
 #include "tests/vek/lswizard/LSWizardFixture.h"
@@ -59,80 +60,87 @@ protected:
         LSWizardRun::TearDown();
     }
     bool SavedBreeding = false;
+
+    // A mating of the two ewes picked on the animal tab with the ram as sire, both paired with him; Finish is
+    // pressed on the pairs page.
+    bool RunMating(std::function<void()> Finish)
+    {
+        KeyForms::SetModalRunner([](QDialog *D) {
+            auto *form = qobject_cast<TfmSelectAnimalsIAR *>(D);
+            if (!form)
+                return 0;
+            TFrameSelectAnimals *f = form->FrameSelectAnimals1;
+            f->AllMales->trigger();
+            EXPECT_EQ(f->Count(), 1);
+            for (int i = 0; i < f->Count(); ++i)
+                f->SetTicked(i, f->Record(i)->VisualID == QLatin1String("RM81"));
+            // A click in the list regroups the ticked males into the sire mobs.
+            f->lstAnimalsSelect();
+            form->btnOKClick();
+            return form->result();
+        });
+        return Run({[] {
+                        TFirstPage *f = First();
+                        ASSERT_TRUE(f);
+                        const QList<QListWidgetItem *> found =
+                            f->lbActivity->findItems(QStringLiteral("Record Matings"), Qt::MatchExactly);
+                        ASSERT_EQ(found.size(), 1);
+                        f->lbActivity->setCurrentItem(found[0]);
+                        f->TheDate->SetValue(Day(20));
+                        WizardForm->Next->click();
+                    },
+                    [] {
+                        auto *p = Page<TMatingFrm>();
+                        ASSERT_TRUE(p);
+                        p->pcSelect->setCurrentWidget(p->tshAnimals);
+                        TFrameSelectAnimals *f = p->FrameSelectAnimals1;
+                        f->AllFemales->trigger();
+                        ASSERT_EQ(f->Count(), 2);
+                        for (int i = 0; i < f->Count(); ++i)
+                            f->SetTicked(i, true);
+                        p->AnimalsChanged();
+                        EXPECT_EQ(p->edtNum->ValueasInt(), 2);
+                        ASSERT_TRUE(p->btnSelectSires->isEnabled());
+                        p->btnSelectSires->click();
+                        ASSERT_EQ(p->sgSires->rowCount(), 1);
+                        EXPECT_EQ(p->sgSires->item(0, 3)->text(), QStringLiteral("1"));
+                        EXPECT_EQ(p->edtTotalSires->ValueasInt(), 1);
+                        EXPECT_TRUE(p->CanGoOn());
+                        EXPECT_TRUE(p->SkipAnimalSelection);
+                        EXPECT_TRUE(WizardForm->Next->isEnabled());
+                        Shot(WizardForm, QStringLiteral("ls_matings_animals_tab.png"));
+                        WizardForm->Next->click();
+                    },
+                    [Finish] {
+                        // Every dam taking part: straight to the pairs.
+                        auto *p = Page<TfmSelectAnimal>();
+                        ASSERT_TRUE(p);
+                        EXPECT_EQ(LSAnimalContext::AnimalJobContext().SelectAnimalMode,
+                                  LSAnimalContext::samMatingPairs);
+                        p->GetGrid()->SetRow(1);
+                        p->FillAnimalLists();
+                        p->UpdateDetails();
+                        ASSERT_EQ(p->lbxLeft->count(), 2);
+                        for (int i = 0; i < p->lbxLeft->count(); ++i)
+                            p->lbxLeft->item(i)->setSelected(true);
+                        p->btnIncludeClick();
+                        EXPECT_EQ(p->lbxRight->count(), 2);
+                        // The ram's mating type is asked before Finish.
+                        EXPECT_FALSE(WizardForm->Commit->isEnabled());
+                        ASSERT_TRUE(p->cbxMatingType->isVisibleTo(p));
+                        p->cbxMatingType->setCurrentIndex(p->cbxMatingType->findData(QStringLiteral("N")));
+                        p->cbxMatingTypeChange();
+                        EXPECT_TRUE(WizardForm->Commit->isEnabled());
+                        Shot(WizardForm, QStringLiteral("ls_matings_pairs.png"));
+                        Finish();
+                    }});
+    }
 };
 
 TEST_F(MatingAnimalsWizard, EwesPickedOnTheAnimalTabArePairedWithTheRamAndSavedWithTheirRows)
 {
     EXPECT_TRUE(LSWizard::AreOperationPagesRegistered(1157));
-    KeyForms::SetModalRunner([](QDialog *D) {
-        auto *form = qobject_cast<TfmSelectAnimalsIAR *>(D);
-        if (!form)
-            return 0;
-        TFrameSelectAnimals *f = form->FrameSelectAnimals1;
-        f->AllMales->trigger();
-        EXPECT_EQ(f->Count(), 1);
-        for (int i = 0; i < f->Count(); ++i)
-            f->SetTicked(i, f->Record(i)->VisualID == QLatin1String("RM81"));
-        // A click in the list regroups the ticked males into the sire mobs.
-        f->lstAnimalsSelect();
-        form->btnOKClick();
-        return form->result();
-    });
-    const bool saved =
-        Run({[] {
-                 TFirstPage *f = First();
-                 ASSERT_TRUE(f);
-                 const QList<QListWidgetItem *> found =
-                     f->lbActivity->findItems(QStringLiteral("Record Matings"), Qt::MatchExactly);
-                 ASSERT_EQ(found.size(), 1);
-                 f->lbActivity->setCurrentItem(found[0]);
-                 f->TheDate->SetValue(Day(20));
-                 WizardForm->Next->click();
-             },
-             [] {
-                 auto *p = Page<TMatingFrm>();
-                 ASSERT_TRUE(p);
-                 p->pcSelect->setCurrentWidget(p->tshAnimals);
-                 TFrameSelectAnimals *f = p->FrameSelectAnimals1;
-                 f->AllFemales->trigger();
-                 ASSERT_EQ(f->Count(), 2);
-                 for (int i = 0; i < f->Count(); ++i)
-                     f->SetTicked(i, true);
-                 p->AnimalsChanged();
-                 EXPECT_EQ(p->edtNum->ValueasInt(), 2);
-                 ASSERT_TRUE(p->btnSelectSires->isEnabled());
-                 p->btnSelectSires->click();
-                 ASSERT_EQ(p->sgSires->rowCount(), 1);
-                 EXPECT_EQ(p->sgSires->item(0, 3)->text(), QStringLiteral("1"));
-                 EXPECT_EQ(p->edtTotalSires->ValueasInt(), 1);
-                 EXPECT_TRUE(p->CanGoOn());
-                 EXPECT_TRUE(p->SkipAnimalSelection);
-                 EXPECT_TRUE(WizardForm->Next->isEnabled());
-                 Shot(WizardForm, QStringLiteral("ls_matings_animals_tab.png"));
-                 WizardForm->Next->click();
-             },
-             [] {
-                 // Every dam taking part: straight to the pairs.
-                 auto *p = Page<TfmSelectAnimal>();
-                 ASSERT_TRUE(p);
-                 EXPECT_EQ(LSAnimalContext::AnimalJobContext().SelectAnimalMode, LSAnimalContext::samMatingPairs);
-                 p->GetGrid()->SetRow(1);
-                 p->FillAnimalLists();
-                 p->UpdateDetails();
-                 ASSERT_EQ(p->lbxLeft->count(), 2);
-                 for (int i = 0; i < p->lbxLeft->count(); ++i)
-                     p->lbxLeft->item(i)->setSelected(true);
-                 p->btnIncludeClick();
-                 EXPECT_EQ(p->lbxRight->count(), 2);
-                 // The ram's mating type is asked before Finish.
-                 EXPECT_FALSE(WizardForm->Commit->isEnabled());
-                 ASSERT_TRUE(p->cbxMatingType->isVisibleTo(p));
-                 p->cbxMatingType->setCurrentIndex(p->cbxMatingType->findData(QStringLiteral("N")));
-                 p->cbxMatingTypeChange();
-                 EXPECT_TRUE(WizardForm->Commit->isEnabled());
-                 Shot(WizardForm, QStringLiteral("ls_matings_pairs.png"));
-                 WizardForm->Commit->click();
-             }});
+    const bool saved = RunMating([] { WizardForm->Commit->click(); });
     EXPECT_TRUE(saved);
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID, OperationID, Comment FROM SA_Jobs WHERE OperationID = 1157 "
@@ -211,4 +219,34 @@ TEST_F(MatingAnimalsWizard, DamAndSireMobsGiveTheAnimalPagesTheirRowsAndCandidat
         const QString sel = c.Selected ? QStringLiteral("1") : QStringLiteral("0");
         EXPECT_EQ(animals, (QStringList{"71|" + sel + "|N", "72|" + sel + "|N", "81|" + sel + "|N"})) << c.Skip;
     }
+}
+
+// A failing pair row inside the save: the error trap names the post, every table stays as it was, the wizard stays
+// on the pairs page; Finish again once the fault is gone saves the whole job.
+TEST_F(MatingAnimalsWizard, AFailingPairRowRollsTheWholeMatingBackAndKeepsTheWizardOpen)
+{
+    const auto counts = [] {
+        return QueryRows(QStringLiteral("SELECT (SELECT Count(*) FROM SA_Jobs), (SELECT Count(*) FROM SA_StkdPdks), "
+                                        "(SELECT Count(*) FROM SA_MatingDams), (SELECT Count(*) FROM SA_MATINGSIRES), "
+                                        "(SELECT Count(*) FROM SA_MatingPairs), (SELECT Count(*) FROM LS_MobRecs), "
+                                        "(SELECT Count(*) FROM LS_MateSires)"),
+                         false);
+    };
+    const QStringList before = counts();
+    const bool saved = RunMating([this, &before, &counts] {
+        Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON SA_MatingPairs WHEN (SELECT Count(*) FROM "
+                           "SA_MatingPairs) >= 1 BEGIN SELECT RAISE(ABORT, 'injected fault'); END"));
+        Shell.Traps.clear();
+        auto *p = Page<TfmSelectAnimal>();
+        WizardForm->Commit->click();
+        ASSERT_EQ(Shell.Traps.size(), 1);
+        EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("Error occurred in Record Matings PanelPost, please report"));
+        EXPECT_EQ(Page<TfmSelectAnimal>(), p);
+        EXPECT_EQ(counts(), before);
+        Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+        WizardForm->Commit->click();
+    });
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT SireAID, DamAID FROM SA_MatingPairs ORDER BY DamAID"), false),
+              (QStringList{"81|71", "81|72"}));
 }
