@@ -29,7 +29,7 @@ protected:
         TCroppingClientTest::SetUp();
         QRPreview::RegisterPreviewHandler(Recorder);
         Exec(QStringLiteral("INSERT INTO CMonItemsMaster (ItemID, Item) VALUES (81, 'Aphid count')"));
-        for (const auto &[id, name, type] : {std::tuple{91, "Stripe rust", 1}, {92, "Aphid", 0}, {93, "Ryegrass", 2}})
+        for (const auto &[id, name, type] : {std::tuple{91, "Stripe rust", 0}, {92, "Aphid", 1}, {93, "Ryegrass", 2}})
             Exec(QStringLiteral("INSERT INTO TargetsList (ClientID, ItemID, ItemName, ItemType) VALUES (1, %1, '%2', %3)")
                      .arg(id).arg(QLatin1String(name)).arg(type));
         // Creek's wheat: an observation and a weed on one job, a disease and an insect on the next; a second crop
