@@ -2,6 +2,7 @@
 
 #include "lib/ovcont/DatePanel.h"
 #include "lib/ovdata/ovData.h"
+#include "lib/ovglob/AppHooks.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/db/widgets/ListControls.h"
@@ -24,6 +25,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace SoilLeafReports;
 
@@ -123,6 +126,32 @@ TReportRun BuildRun(const TRunInput &In)
     return r;
 }
 
+TReportRun BuildGraphRun(int Position, bool Zones)
+{
+    TReportRun r;
+    const bool soil = Position <= 1;
+    const QString t = soil ? QStringLiteral("SoilRecs") : QStringLiteral("LeafRecs");
+    r.SQL = BrowseQueries::BrowseSQL(soil ? (Zones ? QStringLiteral("SoilRecsShort_Zones") : QStringLiteral("SoilRecsShort"))
+                                          : (Zones ? QStringLiteral("LeafRecsShort_Zones") : QStringLiteral("LeafrecsShort")));
+    dbUtil::SetSQLTextSortOrder(r.SQL, QString(), QString());
+    const bool overYears = Position == 0 || Position == 3;
+    dbUtil::SetSQLTextSortOrder(r.SQL, overYears ? QStringLiteral("%1.Year;Farm;Pdk;%1.TheDate").arg(t)
+                                                 : QStringLiteral("Farm;Pdk;%1.Year;%1.TheDate").arg(t),
+                                QString());
+    const QString pdk = Global::FarmPaddockTermsCapitalised().Paddock;
+    const QString titles[] = {QStringLiteral("Average Soil Test Results Over Years"),
+                              pdk + QStringLiteral(" Soil Test Results Comparison (1 Yr)"),
+                              QStringLiteral("Leaf Test Results Between Dates"),
+                              QStringLiteral("Average Leaf Test Results Over Years"),
+                              pdk + QStringLiteral(" Leaf Test Results Comparison (1 Yr)")};
+    const int kinds[] = {1, 2, 0, 1, 2};
+    const int p = std::clamp(Position, 0, 4);
+    r.Title = titles[p];
+    r.ReportType = kinds[p];
+    r.Screen = QStringLiteral("ShowSoilTestGraph");
+    return r;
+}
+
 } // namespace SoilLeafReports
 
 TSoilLeafRepForm::TSoilLeafRepForm(int Mode, bool ByCrops_, QWidget *Parent)
@@ -164,7 +193,33 @@ TSoilLeafRepForm::TSoilLeafRepForm(int Mode, bool ByCrops_, QWidget *Parent)
     if (btDoIt->parentWidget() && btDoIt->parentWidget()->layout())
         btDoIt->parentWidget()->layout()->addWidget(GraphsBtn);
     connect(CurrentPdk, &QCheckBox::toggled, this, [this] { cbListIndicatorPaddocks->setEnabled(cbIndicatorPdks->isChecked()); });
+    connect(GraphsBtn, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { GraphsBtnClick(); }); });
     connect(cbIndicatorPdks, &QCheckBox::toggled, this, [this](bool On) { cbListIndicatorPaddocks->setEnabled(On); });
+}
+
+bool TSoilLeafRepForm::ClientHasPaddockZones() const
+{
+    return dbUtil::GetSQLInteger(QStringLiteral("SELECT COUNT(*) FROM PaddockZones WHERE ClientID = %1 ")
+                                     .arg(AppContext::CurrentClientID)) > 0;
+}
+
+void TSoilLeafRepForm::GraphsBtnClick()
+{
+    Global::BeginBusyCursor();
+    const auto busy = qScopeGuard([] { Global::ResetBusyCursor(); });
+    const bool zones = ClientHasPaddockZones();
+    const TReportRun run = BuildGraphRun(cbReportList->currentIndex(), zones);
+    QString season;
+    GetSelections(season);
+    QStringList items;
+    for (int i = 0; i < ReportSelections::SelectedItems().Count(); ++i)
+        items << ReportSelections::SelectedItems()[i];
+    Global::ResetBusyCursor();
+    // The graph: its kind, the test kind (soil 2, leaf 1), the query text, zones, the two dates, items, title.
+    ScafoldCommands::OpenScreenFor(run.Title, run.Screen,
+                                   QVariantList{run.ReportType, cbReportList->currentIndex() <= 1 ? 2 : 1, run.SQL, zones,
+                                                DatePanel1->FromDate(), DatePanel1->ToDate(), items, run.Title},
+                                   QStringLiteral("TSoilLeafRepForm.GraphsBtnClick"));
 }
 
 void TSoilLeafRepForm::FormCreate()

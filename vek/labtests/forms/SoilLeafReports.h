@@ -33,6 +33,9 @@ struct TRunInput {
 // Builds the run of a report (not the graphs).
 TReportRun BuildRun(const TRunInput &In);
 
+// The run of a graph (by its position, with or without the paddock zones); ReportType holds the graph kind.
+TReportRun BuildGraphRun(int Position, bool Zones);
+
 } // namespace SoilLeafReports
 
 class TSoilLeafRepForm : public T_ReportSelector {
@@ -56,7 +59,9 @@ public:
     void PrepareSelections(bool Reload, bool Second) override;
     void FillCustomList() override;
 
+    void GraphsBtnClick();
     void FillWaterSourceAreas();
+    bool ClientHasPaddockZones() const;
     bool IsSeasonDateSelection() const;
     bool CanGroupByZone() const;
     bool CanGroupByManagementGroup() const;

@@ -273,4 +273,51 @@ TEST_F(SoilLeafReportsTest, EveryReportsQueryIsSortedTitledAndRunsOnTheSchema)
     }
 }
 
+TEST_F(SoilLeafReportsTest, EveryGraphsQueryIsSortedTitledAndReachesTheGraph)
+{
+    const QString pdk = Global::FarmPaddockTermsCapitalised().Paddock;
+    struct TCase {
+        int Position, Kind;
+        QString Title;
+        const char *FirstSort;
+    };
+    const TCase cases[] = {
+        {0, 1, QStringLiteral("Average Soil Test Results Over Years"), "year"},
+        {1, 2, pdk + QStringLiteral(" Soil Test Results Comparison (1 Yr)"), "farm"},
+        {2, 0, QStringLiteral("Leaf Test Results Between Dates"), "farm"},
+        {3, 1, QStringLiteral("Average Leaf Test Results Over Years"), "year"},
+        {4, 2, pdk + QStringLiteral(" Leaf Test Results Comparison (1 Yr)"), "farm"},
+    };
+    for (const TCase &c : cases)
+        for (bool zones : {false, true}) {
+            SCOPED_TRACE(c.Position * 10 + zones);
+            const TReportRun r = BuildGraphRun(c.Position, zones);
+            EXPECT_EQ(r.Title, c.Title);
+            EXPECT_EQ(r.ReportType, c.Kind);
+            EXPECT_EQ(r.SQL.contains(QStringLiteral("ZoneMapID")), zones);
+            const qsizetype order = r.SQL.lastIndexOf(QStringLiteral("ORDER BY"), -1, Qt::CaseInsensitive);
+            ASSERT_GE(order, 0);
+            EXPECT_TRUE(r.SQL.mid(order + 8, 40).section(u',', 0, 0).contains(QLatin1String(c.FirstSort), Qt::CaseInsensitive))
+                << r.SQL.toStdString();
+            TovQuery q;
+            q.SetDatabaseName(dbUtil::CurrentDataAlias);
+            q.SetSQL(r.SQL);
+            EXPECT_NO_THROW(q.Open()) << r.SQL.toStdString();
+        }
+    // "&Generate Graph" hands the chosen graph to the graph screen.
+    QVariantList got;
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowSoilTestGraph"), [&got](const QVariantList &Args) {
+        got = Args;
+        return QVariant();
+    });
+    auto graphs = std::make_unique<TSoilLeafRepForm>(rmGraph | rmSoil, false);
+    graphs->FormCreate();
+    graphs->cbReportList->setCurrentIndex(3);
+    graphs->GraphsBtn->click();
+    ASSERT_EQ(got.size(), 8);
+    EXPECT_EQ(got[0].toInt(), 1);
+    EXPECT_EQ(got[1].toInt(), 1); // leaf
+    EXPECT_EQ(got[7].toString(), QStringLiteral("Average Leaf Test Results Over Years"));
+}
+
 } // namespace
