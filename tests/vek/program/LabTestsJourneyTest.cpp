@@ -386,3 +386,33 @@ TEST(LabTestsJourney, TheLeafWindowsRecommendationOpensTheAdviceAndStoresItsAnsw
 }
 
 } // namespace
+
+// The salt window's Reports button opens the report selector on the salt results; its basic report is previewed,
+// then its details.
+TEST(LabTestsJourneyReports, TheSaltWindowsReportsButtonPreviewsTheSaltResults)
+{
+    QTemporaryDir home;
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    MakeDemoWithItems(home.path(), demo,
+                      {"UPDATE SaltTest SET UserPick = 0",
+                       "INSERT INTO SaltTest (ID, LongName, UserPick, TextOrNum, GuideLow, GuideHigh) VALUES "
+                       "(9001, 'ECe', 1, 'N', 0.5, 4)"});
+    if (::testing::Test::HasFatalFailure())
+        return;
+    const QString script = QStringLiteral(
+        "frmSaltRecs: btnAdd DBGrid1[2,0]=6.5 btRpts btClose; "
+        "frmSaltRecsMaint: cbxPdkId=Riverside%20:%20River%20Flat edtSite=S1 btOK; "
+        "SoilLeafRepForm: TheStory?=This%20report%20lists%20salt%20test%20results%20for%20the%20selected%20paddocks."
+        "%20The%20report%20groups%20records%20by%20paddocks. grab btDoIt btCancel; "
+        "ovPreviewForm: grab CloseBtn");
+    const TRun run = RunJourney(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
+                                QStringLiteral("DemoSwitch,SaltTest1"), script, QStringLiteral("saltreports"));
+    ExpectCleanRun(run, 4);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    const std::string all = run.Lines.join(u'\n').toStdString();
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT h.Site, d.ID, d.Result FROM SaltRecs h JOIN SaltRecsDet d ON d.JobNo = "
+                                        "h.JobNo")),
+              QStringList{QStringLiteral("S1|9001|6.5")})
+        << all;
+}

@@ -1,4 +1,5 @@
 #include "vek/labtests/forms/LabTestsForms.h"
+#include "vek/labtests/forms/SoilLeafReports.h"
 
 #include "vek/labtests/forms/DataFileImportForm.h"
 #include "vek/labtests/forms/SoilTypesForms.h"
@@ -55,6 +56,30 @@ void Register(const TScreenRegistrar &Register)
     Register(QStringLiteral("ShowSoilTypesList"),
              [](const QVariantList &) { return QVariant(SoilTypesForms::ShowSoilTypesList()); });
     RegisterTestResultsReports(Register);
+    Register(QStringLiteral("ShowSoilLeafReports"), [](const QVariantList &Args) {
+        SoilLeafReports::ShowSoilLeafTestReports(Args.value(0).toInt() == 1);
+        return QVariant();
+    });
+    Register(QStringLiteral("ShowSoilLeafTestGraphs"), [](const QVariantList &) {
+        SoilLeafReports::ShowSoilLeafTestGraphs();
+        return QVariant();
+    });
+    Register(QStringLiteral("ShowWaterTestReports"), [](const QVariantList &) {
+        SoilLeafReports::ShowWaterTestReports();
+        return QVariant();
+    });
+    Register(QStringLiteral("ShowVirusTestReports"), [](const QVariantList &) {
+        SoilLeafReports::ShowVirusTestReports();
+        return QVariant();
+    });
+    Register(QStringLiteral("ShowSaltTestReports"), [](const QVariantList &) {
+        SoilLeafReports::ShowSaltTestReports();
+        return QVariant();
+    });
+    Register(QStringLiteral("ShowBudDissectionReports"), [](const QVariantList &) {
+        SoilLeafReports::ShowBudDissectionReports();
+        return QVariant();
+    });
 }
 
 } // namespace LabTestsForms

@@ -756,6 +756,35 @@ TfrmTestRecs::TfrmTestRecs(const TMemberInfo &Member, QWidget *Parent) : T_KeyFo
         btnMeradoRecmd = button("btnMeradoRecmd", QStringLiteral("Recommendation"), QString());
         connect(btnMeradoRecmd, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { Recommendation(); }); });
     }
+    if (Member.Member != TMember::Nutrient) {
+        btRpts = button("btRpts", QStringLiteral("&Reports"), QStringLiteral("Reports Menu"));
+        const auto open = [this](const QString &Caption, const QString &Screen, const QVariantList &Args) {
+            ScafoldCommands::OpenScreenFor(Caption, Screen, Args, QStringLiteral("TfrmTestRecs.btRptsClick"));
+        };
+        const bool soil = Member.Member == TMember::Soil;
+        if (soil || Member.Member == TMember::Leaf || Member.Member == TMember::Sap) {
+            mnuReports = new QMenu(this);
+            mnuReports->setObjectName(QStringLiteral("mnuReports"));
+            const QString what = soil ? QStringLiteral("Soil") : QStringLiteral("Soil, Sap  && Leaf");
+            const std::tuple<QString, QString, QVariantList> entries[] = {
+                {what + QStringLiteral(" Test Results (by Paddock)"), QStringLiteral("ShowSoilLeafReports"), {0}},
+                {what + QStringLiteral(" Test Results (By Crop)"), QStringLiteral("ShowSoilLeafReports"), {1}},
+                {soil ? QStringLiteral("Soil && Leaf Tests Graphs") : what + QStringLiteral(" Tests Graphs"),
+                 QStringLiteral("ShowSoilLeafTestGraphs"), {}}};
+            for (const auto &[caption, screen, args] : entries) {
+                QAction *a = mnuReports->addAction(caption);
+                connect(a, &QAction::triggered, this, [open, caption, screen, args] { open(caption, screen, args); });
+            }
+            connect(btRpts, &QPushButton::clicked, this,
+                    [this] { mnuReports->popup(btRpts->mapToGlobal(QPoint(0, btRpts->height()))); });
+        } else {
+            const QString screen = Member.Member == TMember::Water   ? QStringLiteral("ShowWaterTestReports")
+                                   : Member.Member == TMember::Virus ? QStringLiteral("ShowVirusTestReports")
+                                   : Member.Member == TMember::Salt  ? QStringLiteral("ShowSaltTestReports")
+                                                                     : QStringLiteral("ShowBudDissectionReports");
+            connect(btRpts, &QPushButton::clicked, this, [open, screen] { open(QStringLiteral("Reports"), screen, {}); });
+        }
+    }
     HelpButton = button("HelpButton", QStringLiteral("&Help"), QStringLiteral("Help and Information..."));
     btClose = button("btClose", QStringLiteral("&Close"), QStringLiteral("Close the form"));
     connect(Tools, &QPushButton::clicked, this,
@@ -793,6 +822,8 @@ TfrmTestRecs::TfrmTestRecs(const TMemberInfo &Member, QWidget *Parent) : T_KeyFo
         buttons->addWidget(b);
     if (btnMeradoRecmd)
         buttons->addWidget(btnMeradoRecmd);
+    if (btRpts)
+        buttons->addWidget(btRpts);
     buttons->addStretch();
     buttons->addWidget(HelpButton);
     buttons->addWidget(btClose);

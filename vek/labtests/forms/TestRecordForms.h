@@ -112,6 +112,9 @@ public:
     QPushButton *Tools, *btClose, *btnBrowse, *btnAdd, *btnDelete, *HelpButton, *btNotes;
     // Leaf records of a vineyard dataset: "Recommendation" opens the nutrient advice; null otherwise.
     QPushButton *btnMeradoRecmd = nullptr;
+    // The member's test reports; soil and leaf windows offer them in a menu.
+    QPushButton *btRpts = nullptr;
+    QMenu *mnuReports = nullptr;
     void Recommendation();
     QMenu *PopupMenu1;
     QAction *mniEditRec, *mniGenItems, *mniDeleteAll, *mniSetup;
