@@ -107,8 +107,6 @@ const TLeftEmpty kByDesign[] = {
 
 // Entries and screens that later work fills (issue numbers).
 const TLeftEmpty kFilledLater[] = {
-    {"TBreedCompositionServices::CalculateBreedFromParents", "issue 112"},
-    {"TBreedCompositionServices::AskManualBreedComposition", "issue 112"},
     {"ReactivateLivestockEntry", "issue 155"},
     {"PickVRTProject", "the variable-rate screens, on the prescription units of issue 91"},
     {"ShowVRTProject", "the variable-rate screens, on the prescription units of issue 91"},
