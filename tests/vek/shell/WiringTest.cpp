@@ -110,7 +110,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ReactivateLivestockEntry", "issue 155"},
     {"PickVRTProject", "the variable-rate screens, on the prescription units of issue 91"},
     {"ShowVRTProject", "the variable-rate screens, on the prescription units of issue 91"},
-    {"ShowDLWGReport", "issue 112"},
     {"PadView::TDiaryServices::ViewJob", "no provider: the diary's View opens the job details sheet itself"},
     {"ShowMapReports", "issue 125"},
     {"ShowPaddockStatisticsReports", "issue 125"},
