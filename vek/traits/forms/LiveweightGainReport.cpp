@@ -61,15 +61,19 @@ TfmSARep_DLWG::TfmSARep_DLWG(QWidget *Parent) : TfmSARepSel(Parent)
     nbTarget = Named(new QStackedWidget(GroupBox3), "nbTarget");
     auto *weightPage = new QWidget(nbTarget);
     auto *weightRow = new QHBoxLayout(weightPage);
-    weightRow->addWidget(new QLabel(S("Target &Weight :"), weightPage));
+    auto *weightLabel = new QLabel(S("Target &Weight :"), weightPage);
+    weightRow->addWidget(weightLabel);
     edTargetWeight = Named(new QLineEdit(weightPage), "edTargetWeight");
+    weightLabel->setBuddy(edTargetWeight);
     weightRow->addWidget(edTargetWeight);
     lblTargetUnit = Named(new QLabel(weightPage), "lblTargetUnit");
     weightRow->addWidget(lblTargetUnit);
     auto *datePage = new QWidget(nbTarget);
     auto *dateRow = new QHBoxLayout(datePage);
-    dateRow->addWidget(new QLabel(S("Target &Date :"), datePage));
+    auto *dateLabel = new QLabel(S("Target &Date :"), datePage);
+    dateRow->addWidget(dateLabel);
     edTargetDate = Named(TraitValueEditors::NewDateEdit(datePage), "edTargetDate");
+    dateLabel->setBuddy(edTargetDate);
     dateRow->addWidget(edTargetDate);
     nbTarget->addWidget(weightPage);
     nbTarget->addWidget(datePage);
@@ -103,7 +107,11 @@ TfmSARep_DLWG::TfmSARep_DLWG(QWidget *Parent) : TfmSARepSel(Parent)
     calcGrid->addWidget(edCalcTo, 3, 3);
     calcGrid->addWidget(rbLastTwo, 4, 0, 1, 4);
     calcGrid->addWidget(lblNote, 5, 0, 1, 4);
-    calcGrid->addWidget(new QLabel(S("Default Daily Liveweight Gain &value for each Animal :"), calc), 6, 0, 1, 2);
+    auto *defaultLabel = new QLabel(S("Default Daily Liveweight Gain &value for each Animal :"), calc);
+    defaultLabel->setBuddy(edDefaultGain);
+    lblFrom->setBuddy(edCalcFrom);
+    lblTo->setBuddy(edCalcTo);
+    calcGrid->addWidget(defaultLabel, 6, 0, 1, 2);
     calcGrid->addWidget(edDefaultGain, 6, 2);
     calcGrid->addWidget(lblDefaultUnit, 6, 3);
     options->addWidget(calc);
@@ -239,6 +247,7 @@ void TfmSARep_DLWG::btnGenerateReportClick()
 
 TDLWGListing::TDLWGListing(int Type) : T_StdListingForm(S("Daily Liveweight Gain")), ReportType(Type)
 {
+    QR.SetOrientation(poLandscape);
     Qry->SetDatabaseName(dbUtil::CurrentWorkAlias);
     DisableBusinessUnitGroup();
     for (TQRCustomBand *band : std::initializer_list<TQRCustomBand *>{Footer, PdkFooter, QRGroup2, PdkGroup, ProjectHeader,
@@ -258,7 +267,7 @@ TDLWGListing::TDLWGListing(int Type) : T_StdListingForm(S("Daily Liveweight Gain
         columns.push_back({"Expected weight at Target Date", "ExpWeight", true});
     int left = 0;
     for (const TColumn &c : columns) {
-        const int width = QString::fromLatin1(c.Caption).size() > 20 ? 170 : 110;
+        const int width = QString::fromLatin1(c.Caption).size() > 20 ? 180 : 110;
         TQRLabel *head = AddLabel(ColHead, S("lbl") + S(c.Field), S(c.Caption), left, 3, width);
         QFont bold = head->Font();
         bold.setBold(true);
