@@ -139,6 +139,33 @@ TEST_F(LiveweightGainReport_, GenerateListsTheChosenAnimalsAndDropsTheWorkTable)
     EXPECT_EQ(rows, QStringList{vid + S("|1|70")});
     EXPECT_EQ(heads, (QStringList{S("lblDaysToTarget"), S("lblTargetDate")}));
     EXPECT_EQ(Scalar(S("SELECT COUNT(*) FROM sqlite_master WHERE name = 'SA_DLWG'"), S("VekWorkLocal")), S("0"));
+
+    // The other two listings: the expected weight at a date after the last weighing, or the gain alone.
+    f->edTargetDate->setDate(QDate(2024, 4, 10));
+    const struct {
+        int Type;
+        QStringList Heads;
+        const char *Title;
+    } types[] = {{1, {S("lblExpWeight")}, "Expected weight at target date : Wed. 10 April 2024 (All Weight Records)"},
+                 {2, {}, "Daily Liveweight Gain values (All Weight Records)"}};
+    for (const auto &t : types) {
+        f->cbReportList->setCurrentIndex(t.Type);
+        rows.clear();
+        heads.clear();
+        QString expWeight;
+        f->OnPreview = [&](T_StdListingForm &L) {
+            title = L.QRTitle->Caption();
+            L.Qry->First();
+            expWeight = L.Qry->FieldByName(S("ExpWeight"))->AsString();
+            for (const char *name : {"lblDaysToTarget", "lblTargetDate", "lblExpWeight"})
+                if (L.ColHead->FindPrintable(S(name)))
+                    heads << S(name);
+        };
+        f->btnGenerateReportClick();
+        EXPECT_EQ(title, S(t.Title));
+        EXPECT_EQ(heads, t.Heads) << t.Type;
+        EXPECT_EQ(expWeight, S("340")) << t.Type; // 330 on 31 March and 1 a day for 10 days
+    }
 }
 
 TEST_F(LiveweightGainReport_, TheOptionsAreKeptForTheNextWindow)
