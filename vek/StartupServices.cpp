@@ -4,6 +4,10 @@
 #include "vek/advices/forms/AdvicesForms.h"
 #include "vek/animals/forms/AnimalsForms.h"
 #include "vek/traits/forms/TraitsForms.h"
+#include "vek/animalio/BreedCompositionServices.h"
+#include "vek/base/Registry.h"
+#include "vek/traits/BreedComposition.h"
+#include "vek/traits/forms/ManualBreedForm.h"
 #include "vek/animals/sa_DataMod.h"
 #include "vek/backup/forms/BackupForms.h"
 #include "vek/base/Screens.h"
@@ -143,6 +147,15 @@ void Connect()
     AnimalsForms::Register();
     TraitsForms::Register();
     AnimalioForms::Register();
+    // The animal imports' breed compositions: from the parents inside the import's transaction, or asked for.
+    auto &breeds = Registry::Entry<TBreedCompositionServices>();
+    breeds.CalculateBreedFromParents = [](int AnimalID) { BreedComposition::CalculateBreedFromParents(AnimalID, true); };
+    breeds.AskManualBreedComposition = [](int AnimalID, const QString &VisualID) {
+        TManualBreedAnswer answer;
+        answer.Accepted =
+            ManualBreedForm::AskManualBreedComposition(AnimalID, VisualID, answer.ApplyToAll, answer.Breeds);
+        return answer;
+    };
 
     // The program floor: the shell's editors and viewers, then the main window's steps.
     ShellWiring::Register();

@@ -107,12 +107,9 @@ const TLeftEmpty kByDesign[] = {
 
 // Entries and screens that later work fills (issue numbers).
 const TLeftEmpty kFilledLater[] = {
-    {"TBreedCompositionServices::CalculateBreedFromParents", "issue 112"},
-    {"TBreedCompositionServices::AskManualBreedComposition", "issue 112"},
     {"ReactivateLivestockEntry", "issue 155"},
     {"PickVRTProject", "the variable-rate screens, on the prescription units of issue 91"},
     {"ShowVRTProject", "the variable-rate screens, on the prescription units of issue 91"},
-    {"ShowDLWGReport", "issue 112"},
     {"PadView::TDiaryServices::ViewJob", "no provider: the diary's View opens the job details sheet itself"},
     {"ShowMapReports", "issue 125"},
     {"ShowHarvestReports", "issue 127"},

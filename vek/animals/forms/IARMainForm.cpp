@@ -382,6 +382,13 @@ TfmIARMain::TfmIARMain(QWidget *Parent)
                                        {checked ? checked->data().toInt() : -1},
                                        QStringLiteral("TfmIARMain.TraitsWeightsBrowse()"));
     });
+    AddReportItem(QStringLiteral("miDLWGReport"), QStringLiteral("Daily Liveweight Gain Report..."), false, [this] {
+        QAction *checked = GetCheckedShowItem();
+        ScafoldCommands::OpenScreenFor(QStringLiteral("Daily Liveweight Gain Report"),
+                                       ScafoldCommands::Screen<"ShowDLWGReport">(),
+                                       {checked ? checked->data().toInt() : -1},
+                                       QStringLiteral("TfmIARMain.DailyLiveweightGainReport()"));
+    });
     DetailsReportItems::AddTo(this);
 
     // The quick filter's field menu.

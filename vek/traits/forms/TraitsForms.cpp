@@ -6,6 +6,7 @@
 #include "vek/traits/forms/AnimalListReports.h"
 #include "vek/traits/forms/BloodlineReport.h"
 #include "vek/traits/forms/BreedingForm.h"
+#include "vek/traits/forms/LiveweightGainReport.h"
 #include "vek/traits/forms/BreedValueRecordForm.h"
 #include "vek/traits/forms/PerfGroupSelect.h"
 #include "vek/traits/forms/SetupForm.h"
@@ -109,6 +110,10 @@ void Register()
     RegisterScreen(QStringLiteral("ShowPerformanceGroupListing"), [](const QVariantList &Args) {
         PerfGroupSelect::ShowPerformanceGroupListing(Args.value(0, -1).toInt());
         return QVariant(true);
+    });
+    // (the tag of the register's checked show item, -1 or none for the main menu's command)
+    RegisterScreen(QStringLiteral("ShowDLWGReport"), [](const QVariantList &Args) {
+        return QVariant(LiveweightGainReport::ShowDLWGReport(Args.value(0, -1).toInt()));
     });
     // (the tag of the register's checked show item, -1 or none for the main menu's command)
     RegisterScreen(QStringLiteral("ShowTraitBrowseSelect"), [](const QVariantList &Args) {

@@ -1,0 +1,90 @@
+// The daily liveweight gain report through the program itself, on the demonstration data with two ewes of the
+// journey's own weighed twice: the register's Reports menu opens the options on its shown females, one ewe is chosen
+// and the days to a target weight previewed; the main menu's command opens the options with no animals listed,
+// which refuse to generate until an animal is chosen.
+
+#include "tests/vek/support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace {
+
+std::string All(const TRun &Run)
+{
+    return Run.Lines.join(u'\n').toStdString();
+}
+
+TRun Journey(const QString &Home, const QString &Commands, const QString &Dialogs)
+{
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    return RunProgram(Home, QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+                      {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), Commands},
+                       {QStringLiteral("VEK_SCRIPTED_DIALOGS"), Dialogs},
+                       {QStringLiteral("VEK_SCREENSHOT"),
+                        shots.isEmpty() ? QString() : shots + QStringLiteral("/dlwg-%1.png")}});
+}
+
+void Prepare(const QString &Home, const QString &Data)
+{
+    const TRun first = Journey(Home, QStringLiteral("DemoSwitch"), QString());
+    ASSERT_TRUE(first.Finished) << All(first);
+    for (const char *sql : {
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm, "
+             "BirthDate) VALUES (2, 9001, 'JR001', 'Ewe', 'F', 0, -99, -99, 0, 45000)",
+             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm, "
+             "BirthDate) VALUES (2, 9002, 'JR002', 'Ewe', 'F', 0, -99, -99, 0, 45000)",
+             "INSERT INTO SA_WeightRecs (ClientID, AnimalID, WeightID, TheDate, Weight) VALUES (2, 9001, 0, 45500, 40)",
+             "INSERT INTO SA_WeightRecs (ClientID, AnimalID, WeightID, TheDate, Weight) VALUES (2, 9001, 0, 45520, 50)",
+         })
+        ASSERT_EQ(Rows(Data, QLatin1String(sql), true), QStringList()) << sql;
+}
+
+} // namespace
+
+TEST(LiveweightGainJourney, TheRegistersReportsMenuPreviewsTheDaysToATargetWeight)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    Prepare(home.path(), data);
+    if (HasFatalFailure())
+        return;
+    const TRun run = Journey(home.path(), QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFemales miDLWGReport"),
+                             QStringLiteral("fmSARep_DLWG: cbReportList=0 lbxAnimals=JR001 edTargetWeight=60 "
+                                            "edDefaultGain=0.25 grab btnGenerateReport btnCancel;"
+                                            "ovPreviewForm: grab CloseBtn"));
+    ASSERT_TRUE(run.Finished) << All(run);
+    EXPECT_EQ(run.ExitCode, 0) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
+    for (const char *dialog : {"fmSARep_DLWG", "ovPreviewForm"})
+        EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ") + QLatin1String(dialog) + QLatin1Char(':'))
+                      .filter(QStringLiteral(" -> done"))
+                      .size(),
+                  1)
+            << dialog << All(run);
+    // The work table never reaches the client file.
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'SA_DLWG'")), QStringList{"0"});
+}
+
+TEST(LiveweightGainJourney, TheMainMenusCommandRefusesToGenerateWithoutAnAnimal)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    Prepare(home.path(), data);
+    if (HasFatalFailure())
+        return;
+    const TRun run = Journey(home.path(), QStringLiteral("DemoSwitch,SADLGainRepSel1"),
+                             QStringLiteral("fmSARep_DLWG: btnGenerateReport AllFemales1 lbxAnimals=JR001 "
+                                            "btnGenerateReport btnCancel;"
+                                            "ovPreviewForm: CloseBtn"));
+    ASSERT_TRUE(run.Finished) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: Daily Liveweight Gain Projection Report Options | Please "
+                                                 "Note | Please select at least one Animal before proceeding."))
+                  .size(),
+              1)
+        << All(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ovPreviewForm:")).filter(QStringLiteral(" -> done")).size(), 1)
+        << All(run);
+}

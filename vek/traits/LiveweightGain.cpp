@@ -1,0 +1,241 @@
+#include "vek/traits/LiveweightGain.h"
+
+#include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovdata/ovData.h"
+#include "vek/base/Errors.h"
+#include "vek/db/GlobalPaths.h"
+#include "vek/db/GlobalText.h"
+#include "vek/db/Terminology.h"
+#include "vek/db/dbUtil.h"
+
+#include <cmath>
+
+namespace LiveweightGain {
+
+namespace {
+
+QString S(const char *Text)
+{
+    return QString::fromLatin1(Text);
+}
+
+QString NumberText(double Value)
+{
+    return SysUtils::FormatFloat(S("#########0.##"), Value);
+}
+
+QString AliasFile(Global::TVekAlias Alias, const QString &Name)
+{
+    QString file = Global::GetAliasPath(Alias);
+    if (file.isEmpty())
+        file = ovData::ovSession()->AliasPath(Name);
+    return dbUtil::QuoteSQLString(file);
+}
+
+constexpr int kLocation = 3;
+
+} // namespace
+
+TOptions LoadOptions()
+{
+    using namespace ConfigFiler;
+    const double today = double(SysUtils::Date());
+    int year = 0, month = 0, day = 0;
+    SysUtils::DecodeDate(SysUtils::Date(), year, month, day);
+    TOptions o;
+    o.ReportType = GetConfigInteger(kLocation, S("SA_DLWG_RptType"), 0);
+    if (o.ReportType < 0 || o.ReportType > rtGainPerAnimal)
+        o.ReportType = rtDaysToWeight;
+    o.TargetWeight = Global::SafeStrToFloat(GetConfigString(kLocation, S("SA_DLWG_TWgt"), S("0.00")), 0);
+    o.TargetDate = TDateTime(GetConfigInteger(kLocation, S("SA_DLWG_TDate"), int(today)));
+    o.Calculate = GetConfigBoolean(kLocation, S("SA_DLWG_Calc"), true);
+    o.CalcType = GetConfigInteger(kLocation, S("SA_DLWG_CalcType"), 0);
+    if (o.CalcType < 0 || o.CalcType > ctLastTwo)
+        o.CalcType = ctAllRecords;
+    o.CalcFrom = TDateTime(GetConfigInteger(kLocation, S("SA_DLWG_CalcFrom"), int(double(SysUtils::EncodeDate(year, 1, 1)))));
+    o.CalcTo = TDateTime(GetConfigInteger(kLocation, S("SA_DLWG_CalcTo"), int(today)));
+    o.DefaultGain = Global::SafeStrToFloat(GetConfigString(kLocation, S("SA_DLWG_DefWgt"), S("0.00")), 0);
+    o.SortBy = GetConfigInteger(kLocation, S("SA_DLWG_SortBy"), 0);
+    if (o.SortBy < 0 || o.SortBy > sbReportValue)
+        o.SortBy = sbVisualID;
+    return o;
+}
+
+void SaveOptions(const TOptions &O)
+{
+    using namespace ConfigFiler;
+    const int today = int(double(SysUtils::Date()));
+    const auto day = [today](TDateTime D) { return double(D) > 0 ? int(double(D)) : today; };
+    SetConfigInteger(kLocation, S("SA_DLWG_RptType"), O.ReportType);
+    SetConfigString(kLocation, S("SA_DLWG_TWgt"), NumberText(O.TargetWeight));
+    SetConfigInteger(kLocation, S("SA_DLWG_TDate"), day(O.TargetDate));
+    SetConfigBoolean(kLocation, S("SA_DLWG_Calc"), O.Calculate);
+    SetConfigInteger(kLocation, S("SA_DLWG_CalcType"), O.CalcType);
+    SetConfigInteger(kLocation, S("SA_DLWG_CalcFrom"), day(O.CalcFrom));
+    SetConfigInteger(kLocation, S("SA_DLWG_CalcTo"), day(O.CalcTo));
+    SetConfigString(kLocation, S("SA_DLWG_DefWgt"), NumberText(O.DefaultGain));
+    SetConfigInteger(kLocation, S("SA_DLWG_SortBy"), O.SortBy);
+}
+
+void DropWorkTable()
+{
+    dbUtil::ExecWorkSQLNoError(S("Drop Table [SA_DLWG] "));
+}
+
+bool CreateWorkTable()
+{
+    try {
+        DropWorkTable();
+        dbUtil::ExecWorkSQL(S("Create Table [SA_DLWG] ([AnimalID] Int, [VisualID] VarChar(30), [StartWeight] Float, "
+                              "[StartDate] DateTime, [EndWeight] Float, [EndDate] DateTime, [DLWG] Float, "
+                              "[DaysToTarget] Int, [TargetDate] DateTime, [ExpWeight] Float)"));
+        return true;
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), S("CreateDLWGWorkTable()"));
+        return false;
+    }
+}
+
+namespace {
+
+void UpdateAnimal(int AnimalID, double Gain, double StartWeight, TDateTime StartDate, double EndWeight, TDateTime EndDate)
+{
+    dbUtil::ExecWorkSQL(S("UPDATE SA_DLWG SET DLWG = ") + dbUtil::FloatToSQL(Gain) + S(",") +
+                        S("StartWeight = ") + dbUtil::FloatToSQL(StartWeight) + S(",") + S("StartDate = ") +
+                        dbUtil::DateToSQL(StartDate, true) + S(",") + S("EndWeight = ") + dbUtil::FloatToSQL(EndWeight) +
+                        S(",") + S("EndDate = ") + dbUtil::DateToSQL(EndDate, true) + S(" ") +
+                        S("WHERE AnimalID = ") + QString::number(AnimalID));
+}
+
+} // namespace
+
+void CalculateBatch(const QString &IDs, const QString &ClientPath, const TOptions &O)
+{
+    if (IDs.isEmpty())
+        return;
+    dbUtil::ExecWorkSQL(S("INSERT INTO SA_DLWG (AnimalID, VisualID)  SELECT AnimalID, VisualID FROM SA_AllAnimals IN ") +
+                        ClientPath + S(" WHERE AnimalID IN (") + IDs + S(")"));
+    if (O.Calculate && O.CalcType == ctLastTwo) {
+        const auto q = dbUtil::OpenQuery(
+            S("SELECT SA_AllAnimals.VisualID, SA_WeightRecs.AnimalID, SA_WeightRecs.TheDate, MAX(sa_weightrecs.Weight) AS "
+              "Weight FROM SA_WeightRecs INNER JOIN SA_AllAnimals ON SA_WeightRecs.AnimalID = SA_AllAnimals.AnimalID "
+              "WHERE (SA_WeightRecs.AnimalID in (%1)) GROUP BY SA_AllAnimals.VisualID, SA_WeightRecs.AnimalID, "
+              "SA_WeightRecs.TheDate ORDER BY SA_AllAnimals.VisualID DESC, SA_WeightRecs.AnimalID DESC , "
+              "SA_WeightRecs.TheDate DESC")
+                .arg(IDs));
+        while (!q->Eof()) {
+            const int id = q->FieldByName(S("AnimalID"))->AsInteger();
+            int count = 0;
+            bool computed = false;
+            double gain = 0, startWeight = 0, endWeight = 0;
+            TDateTime startDate = 0, endDate = 0;
+            for (; !q->Eof() && q->FieldByName(S("AnimalID"))->AsInteger() == id; q->Next()) {
+                ++count;
+                const TDateTime date = TDateTime(std::floor(double(q->FieldByName(S("TheDate"))->AsDateTime())));
+                const double weight = q->FieldByName(S("Weight"))->AsFloat();
+                if (count == 1) {
+                    endDate = date;
+                    endWeight = weight;
+                } else if (count == 2) {
+                    startDate = date;
+                    startWeight = weight;
+                    gain = Global::SafeDivide(endWeight - startWeight, double(endDate) - double(startDate));
+                    computed = true;
+                }
+            }
+            UpdateAnimal(id, computed ? gain : O.DefaultGain, startWeight, startDate, endWeight, endDate);
+        }
+        return;
+    }
+    QString sql = S("SELECT SA_AllAnimals.VisualID, SA_WeightRecs.AnimalID, Min(SA_WeightRecs.TheDate) AS StartDate, "
+                    "Min(SA_WeightRecs.Weight) AS StartWeight, Max(SA_WeightRecs.TheDate) AS EndDate, "
+                    "Max(SA_WeightRecs.Weight) AS EndWeight FROM SA_WeightRecs INNER JOIN SA_AllAnimals ON "
+                    "SA_WeightRecs.AnimalID = SA_AllAnimals.AnimalID WHERE (SA_WeightRecs.AnimalID in (%1)) GROUP BY "
+                    "SA_AllAnimals.VisualID, SA_WeightRecs.AnimalID ORDER BY SA_AllAnimals.VisualID, "
+                    "SA_WeightRecs.AnimalID ")
+                      .arg(IDs);
+    if (O.Calculate && O.CalcType == ctDateRange)
+        dbUtil::InsertSQLWhere(sql, S("((SA_WeightRecs.TheDate >= ") + dbUtil::DateToSQL(O.CalcFrom) +
+                                        S(") AND (SA_WeightRecs.TheDate <= ") + dbUtil::DateToSQL(O.CalcTo) + S("))"));
+    const auto q = dbUtil::OpenQuery(sql);
+    for (; !q->Eof(); q->Next()) {
+        // The gain over the days between the first and last weighing, the default gain when they share a day.
+        const double days = double(q->FieldByName(S("EndDate"))->AsDateTime()) -
+                            double(q->FieldByName(S("StartDate"))->AsDateTime());
+        const double gain =
+            days > 0 ? (q->FieldByName(S("EndWeight"))->AsFloat() - q->FieldByName(S("StartWeight"))->AsFloat()) / days
+                     : O.DefaultGain;
+        UpdateAnimal(q->FieldByName(S("AnimalID"))->AsInteger(), gain,
+                     q->FieldByName(S("StartWeight"))->AsFloat(), q->FieldByName(S("StartDate"))->AsDateTime(),
+                     q->FieldByName(S("EndWeight"))->AsFloat(), q->FieldByName(S("EndDate"))->AsDateTime());
+    }
+}
+
+QStringList IDBatches(const QList<int> &AnimalIDs)
+{
+    QStringList batches;
+    for (qsizetype first = 0; first < AnimalIDs.size(); first += 50) {
+        QStringList batch;
+        for (qsizetype i = first; i < std::min<qsizetype>(first + 50, AnimalIDs.size()); ++i)
+            batch << QString::number(AnimalIDs[i]);
+        batches << batch.join(u',');
+    }
+    return batches;
+}
+
+void Calculate(const QList<int> &AnimalIDs, const TOptions &O)
+{
+    const QString client = AliasFile(Global::TVekAlias::VEK, dbUtil::CurrentDataAlias);
+    for (const QString &batch : IDBatches(AnimalIDs))
+        CalculateBatch(batch, client, O);
+    QString defaults = S("UPDATE SA_DLWG SET DLWG = ") + dbUtil::FloatToSQL(O.DefaultGain);
+    if (O.Calculate)
+        defaults += S(" WHERE IsNull(DLWG) OR (DLWG = 0)");
+    dbUtil::ExecWorkSQL(defaults);
+    if (O.ReportType == rtDaysToWeight) {
+        const QString tw = dbUtil::FloatToSQL(O.TargetWeight);
+        dbUtil::ExecWorkSQL(S("UPDATE SA_DLWG ") + S("SET TargetDate = IIF((NOT IsNull(DLWG)) AND ") +
+                            S("(DLWG <> 0), Int(EndDate + ((") + tw + S(" - EndWeight) / DLWG)),NULL)"));
+        dbUtil::ExecWorkSQL(S("UPDATE SA_DLWG SET DaysToTarget = Int(TargetDate - EndDate)"));
+        dbUtil::ExecWorkSQL(S("UPDATE SA_DLWG SET DaysToTarget = 0, TargetDate = NULL WHERE ((EndWeight > ") + tw +
+                            S(") AND (DLWG > 0)) OR ") + S("((EndWeight < ") + tw + S(") AND (DLWG < 0))"));
+    } else {
+        const QString td = dbUtil::DateToSQL(O.TargetDate);
+        dbUtil::ExecWorkSQL(S("UPDATE SA_DLWG ") + S("SET ExpWeight = EndWeight + ((") +
+                            QString::number(int(double(O.TargetDate))) + S(" - EndDate) * DLWG)"));
+        dbUtil::ExecWorkSQL(S("UPDATE SA_DLWG SET ExpWeight = 0 WHERE ((EndDate > ") + td + S(") AND (DLWG > 0)) OR ") +
+                            S("((EndDate < ") + td + S(") AND (DLWG < 0))"));
+    }
+}
+
+QString ReportSQL(const TOptions &O)
+{
+    QString key;
+    if (O.SortBy == sbGain)
+        key = S("DLWG DESC,");
+    else if (O.SortBy == sbReportValue)
+        key = O.ReportType == rtDaysToWeight   ? S("DaysToTarget DESC,")
+              : O.ReportType == rtWeightAtDate ? S("ExpWeight DESC,")
+                                               : S("DLWG DESC,");
+    return S("Select * from SA_DLWG in ") + AliasFile(Global::TVekAlias::VEKWork, dbUtil::CurrentWorkAlias) +
+           S(" Order by ") + key + S("VisualID ASC");
+}
+
+QString Title(const TOptions &O)
+{
+    QString title = O.ReportType == rtDaysToWeight
+                        ? S("Days to reach target weight of : %1").arg(NumberText(O.TargetWeight) + Global::GetMassUnitShortName())
+                    : O.ReportType == rtWeightAtDate
+                        ? S("Expected weight at target date : %1").arg(SysUtils::FormatDateTime(S("ddd. d mmmm yyyy"), O.TargetDate))
+                        : S("Daily Liveweight Gain values");
+    if (O.Calculate)
+        title += S(" (") +
+                 (O.CalcType == ctDateRange ? S("Weight Records from %1 to %2")
+                                                  .arg(SysUtils::DateToStr(O.CalcFrom), SysUtils::DateToStr(O.CalcTo))
+                  : O.CalcType == ctLastTwo ? S("Last calculated Daily Liveweight Gain")
+                                            : S("All Weight Records")) +
+                 S(")");
+    return title;
+}
+
+} // namespace LiveweightGain
