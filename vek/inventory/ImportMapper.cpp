@@ -5,7 +5,12 @@
 #include "vek/base/Progress.h"
 #include "vek/base/VekMessage.h"
 #include "vek/db/BulkTables.h"
+#include "vek/base/Registry.h"
+#include "vek/db/BrowseSupport.h"
+#include "vek/db/RecsIDs.h"
 #include "vek/db/dbUtil.h"
+#include "vek/records/CropStatsCosts.h"
+#include "vek/records/PADiary.h"
 
 #include <QCoreApplication>
 
@@ -530,6 +535,66 @@ QString RecordLogLine(const QString &Prefix, const TWorkRecord &Record)
     for (int i = 0; i < Record.Names.size(); ++i)
         parts << Record.Names[i] + QStringLiteral(" = ") + Record.Values.value(i);
     return (Prefix.isEmpty() ? QString() : Prefix + QStringLiteral(" : ")) + parts.join(QLatin1Char(','));
+}
+
+bool UpdateFinancials(const QStringList &ChangedAreas, TProgress *Progress)
+{
+    try {
+        if (Progress)
+            Progress->setText(QStringLiteral("Updating Crop Costs"));
+        QStringList seasons;
+        dbRecs::TRecsIDSet harvest;
+        harvest.set(7);
+        for (int i = 0; i < ChangedAreas.size(); ++i) {
+            const QStringList a = ChangedAreas[i].split(QLatin1Char(','));
+            if (a.size() < 4)
+                continue;
+            CropStatsCosts::RecalcCropStatsCosts(a[0].toInt(), a[1], a[2], a[3].toDouble(), harvest, true);
+            const QString key = a[0] + QLatin1Char('!') + a[1];
+            if (!seasons.contains(key))
+                seasons << key;
+            ShowPercent(Progress, i + 1, ChangedAreas.size());
+            if (Cancelled(Progress))
+                return false;
+        }
+        if (Progress)
+            Progress->setText(BrowseSupport::ApplyTerminologyToText(QStringLiteral("Updating Paddock / Season Costs")));
+        const auto &totals = Registry::Entry<TRecalcHooks>().CalculateTotalsForPaddockYear;
+        for (int i = 0; i < seasons.size(); ++i) {
+            const QStringList k = seasons[i].split(QLatin1Char('!'));
+            if (totals)
+                totals(k[0].toInt(), k[1]);
+            ShowPercent(Progress, i + 1, seasons.size());
+            if (Cancelled(Progress))
+                return false;
+        }
+        return true;
+    } catch (const EAbort &) {
+        throw;
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TfmImportMultiListFieldMapper.UpdateFinancials()"));
+        return false;
+    }
+}
+
+bool ValidateDiary(const QList<double> &ChangedDates, TProgress *Progress)
+{
+    try {
+        if (Progress)
+            Progress->setText(QStringLiteral("Validating Activities Diary"));
+        for (int i = 0; i < ChangedDates.size(); ++i) {
+            PadGlobals::ValidatePAD(-1, PadGlobals::vpReportErrors, ChangedDates[i]);
+            ShowPercent(Progress, i + 1, ChangedDates.size());
+            if (Cancelled(Progress))
+                return false;
+        }
+        return true;
+    } catch (const EAbort &) {
+        throw;
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TfmImportMultiListFieldMapper.ValidateDiary()"));
+        return false;
+    }
 }
 
 } // namespace ImportMapper

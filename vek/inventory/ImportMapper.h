@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -143,5 +144,17 @@ QString UnmatchedMandatoryQuestion();
 bool ConfirmUnmatchedMandatoryItems(const TMapListItems &Lists, const QString &Caption);
 // "prefix : name = text,name = text,..." (no " : " without a prefix).
 QString RecordLogLine(const QString &Prefix, const TWorkRecord &Record);
+
+// The paddock totals of a paddock-season, reached through the registry (Registry::Entry<TRecalcHooks>()): the
+// paddocks screens own them and the inventory screens fill the entry at start-up.
+struct TRecalcHooks {
+    std::function<void(int PdkID, const QString &Year)> CalculateTotalsForPaddockYear;
+};
+// After an import: the harvest costs of each changed crop area ("PdkID,Year,CropCode,Area"), then the totals of
+// each paddock-season they touch ("Updating Crop Costs", "Updating Paddock / Season Costs"). False when cancelled
+// or failed (the error trap has shown it).
+bool UpdateFinancials(const QStringList &ChangedAreas, TProgress *Progress);
+// The activity diary of the current client rebuilt for each changed date ("Validating Activities Diary").
+bool ValidateDiary(const QList<double> &ChangedDates, TProgress *Progress);
 
 } // namespace ImportMapper

@@ -1,7 +1,9 @@
 #include "vek/inventory/forms/InventoryForms.h"
 
 #include "vek/base/Errors.h"
+#include "vek/base/Registry.h"
 #include "vek/clients/UnitsOfMeasure.h"
+#include "vek/inventory/ImportMapper.h"
 #include "vek/inventory/forms/CottonGinResults.h"
 #include "vek/inventory/forms/CottonGinningImport.h"
 #include "vek/inventory/forms/InvReps.h"
@@ -10,6 +12,7 @@
 #include "vek/inventory/forms/StoredHarvest.h"
 #include "vek/inventory/forms/inv_AddNewPackage.h"
 #include "vek/inventory/forms/inv_purchase.h"
+#include "vek/lists/RecDeleteServices.h"
 
 namespace InventoryForms {
 
@@ -48,6 +51,12 @@ void Register(const TScreenRegistrar &Register)
         return inv_AddNewPackage::ShowNewPackage(HarvestUnit, PackName);
     };
     dialogs.EditPackage = inv_AddNewPackage::EditPackage;
+    // An import's paddock totals go through the paddocks screens' entry, hidden.
+    Registry::Entry<ImportMapper::TRecalcHooks>().CalculateTotalsForPaddockYear = [](int PdkID, const QString &Year) {
+        const auto &totals = Registry::Entry<RecDeleteServices::TServices>().CalculateTotalsForPaddockYear;
+        if (totals)
+            totals(PdkID, Year, true);
+    };
 }
 
 void Guarded(const QString &Routine, const std::function<void()> &Step)
