@@ -7,9 +7,12 @@
 
 #include "vek/base/Errors.h"
 #include "vek/base/Progress.h"
+#include "vek/base/Registry.h"
 #include "vek/base/VekMessage.h"
 #include "vek/inventory/HarvestDelivery.h"
 #include "vek/inventory/ImportMapper.h"
+
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -319,6 +322,33 @@ TEST_F(ImportMapperTest, TheQuestionIsAskedOnlyWhileAMandatoryValueIsUnmatched)
     answer = VekMessage::mrNo;
     EXPECT_TRUE(ImportMapper::ConfirmUnmatchedMandatoryItems(Lists, caption));
     EXPECT_EQ(asked.size(), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ImportMapperTest, AfterAnImportEachPaddockSeasonIsTotalledOnceAndACancelStops)
+{
+    QStringList totalled;
+    Registry::Entry<ImportMapper::TRecalcHooks>().CalculateTotalsForPaddockYear = [&](int PdkID, const QString &Year) {
+        totalled << QStringLiteral("%1!%2").arg(PdkID).arg(Year);
+    };
+    const auto reset = qScopeGuard([] { Registry::Entry<ImportMapper::TRecalcHooks>() = {}; });
+    ExecValues(QStringLiteral("INSERT INTO HarvRecs (ClientID, JobNo, PdkID, [Year], CropCode, CropID, PABRID, "
+                              "TotUnits, UnitPrice, Area) VALUES (1, 1, 10, '2011', 'A', 1, 0, 80, 300, 40)"));
+    TProgress progress;
+    EXPECT_TRUE(ImportMapper::UpdateFinancials({"10,2011,A,40", "10,2011,C,0", "11,2011,B,12.5"}, &progress));
+    EXPECT_EQ(totalled, QStringList({"10!2011", "11!2011"}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT TotYield, TotInc FROM CropStats WHERE PdkID = 10 AND CropCode = 'A' "
+                                       "AND [Year] = '2011'")),
+              QStringList({"80|24000"}));
+    EXPECT_TRUE(ImportMapper::ValidateDiary({46000.0}, &progress));
+    EXPECT_EQ(progress.text(), "Validating Activities Diary");
+    progress.cancel();
+    totalled.clear();
+    EXPECT_FALSE(ImportMapper::UpdateFinancials({"10,2011,A,40", "11,2011,B,12.5"}, &progress));
+    EXPECT_TRUE(totalled.isEmpty());
 }
 
 } // namespace
