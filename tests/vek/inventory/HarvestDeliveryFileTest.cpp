@@ -1,0 +1,181 @@
+// The delivery file made regular before it is parsed: each rewrite rule on a small file, the rewritten lines
+// compared one by one; the missing-tag and no-load failures; the header checks; the encoding kept.
+#include "vek/inventory/HarvestDeliveryFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace HarvestDeliveryFile;
+
+QString Load(const QString &Body)
+{
+    return QStringLiteral("<Load><LoadNumber>L1</LoadNumber><Commodity>Wheat</Commodity>") + Body +
+           QStringLiteral("<Site>KWI</Site></Load>");
+}
+QString Grower(const QString &Code, const QString &Loads)
+{
+    return QStringLiteral("<Grower><Deliverer>%1</Deliverer><DelivererName>N</DelivererName>").arg(Code) + Loads +
+           QStringLiteral("</Grower>");
+}
+const QString kOne = QStringLiteral("<Variety>Mace</Variety><VarietyPercentage>100</VarietyPercentage>"
+                                    "<Paddock>North</Paddock><PaddockPercentage>100</PaddockPercentage>"
+                                    "<Property>Home</Property>");
+
+TEST(HarvestDeliveryFile, EachRuleRewritesTheLinesAsStated)
+{
+    const struct {
+        const char *Name;
+        QString Text;
+        QStringList Lines;
+    } cases[] = {
+        {"upper-case grouping tags go, mixed case ones stay, tags on lines of their own",
+         QStringLiteral("<Message>") +
+             Load(QStringLiteral("<VARIETY><Variety>Mace</Variety><VarietyPercentage>100</VarietyPercentage></VARIETY>"
+                                 "<PADDOCK><Paddock>North</Paddock></PADDOCK><Property>Home</Property><TESTS><Test>"
+                                 "<TestName>Protein</TestName><TestResult>11.5</TestResult></Test></TESTS>"
+                                 "<Gross_weights>9</Gross_weights>")) +
+             QStringLiteral("</Message>"),
+         {"<Message>", "<Load>", "<LoadNumber>L1</LoadNumber>", "<Commodity>Wheat</Commodity>", "<Variety>Mace</Variety>",
+          "<VarietyPercentage>100</VarietyPercentage>", "<Paddock>North</Paddock>", "<Property>Home</Property>",
+          "<TestName>Protein</TestName>", "<TestResult>11.5</TestResult>", "<Gross_weights>9</Gross_weights>",
+          "<Site>KWI</Site>", "</Load>", "</Message>"}},
+        {"an N/A paddock goes with its percentage; a blank one becomes Unknown",
+         Load(QStringLiteral("<Variety>Mace</Variety><VarietyPercentage>100</VarietyPercentage><Paddock>n/a</Paddock>"
+                             "<PaddockPercentage>50</PaddockPercentage><Paddock> </Paddock>"
+                             "<PaddockPercentage>50</PaddockPercentage><Property>Home</Property>")),
+         {"<Load>", "<LoadNumber>L1</LoadNumber>", "<Commodity>Wheat</Commodity>", "<Variety>Mace</Variety>",
+          "<VarietyPercentage>100</VarietyPercentage>", "<Paddock>Unknown</Paddock>",
+          "<PaddockPercentage>50</PaddockPercentage>", "<Property>Home</Property>", "<Site>KWI</Site>", "</Load>"}},
+        {"three paddocks make three loads, the copies in reverse order",
+         Load(QStringLiteral("<Variety>Mace</Variety><VarietyPercentage>100</VarietyPercentage><Paddock>A</Paddock>"
+                             "<PaddockPercentage>50</PaddockPercentage><Paddock>B</Paddock>"
+                             "<PaddockPercentage>30</PaddockPercentage><Paddock>C</Paddock>"
+                             "<PaddockPercentage>20</PaddockPercentage><Property>Home</Property>")),
+         {"<Load>", "<LoadNumber>L1</LoadNumber>", "<Commodity>Wheat</Commodity>", "<Variety>Mace</Variety>",
+          "<VarietyPercentage>100</VarietyPercentage>", "<Paddock>A</Paddock>",
+          "<PaddockPercentage>50</PaddockPercentage>", "<Property>Home</Property>", "<Site>KWI</Site>", "</Load>",
+          "<Load>", "<LoadNumber>L1</LoadNumber>", "<Commodity>Wheat</Commodity>", "<Variety>Mace</Variety>",
+          "<VarietyPercentage>100</VarietyPercentage>", "<Paddock>C</Paddock>",
+          "<PaddockPercentage>20</PaddockPercentage>", "<Property>Home</Property>", "<Site>KWI</Site>", "</Load>",
+          "<Load>", "<LoadNumber>L1</LoadNumber>", "<Commodity>Wheat</Commodity>", "<Variety>Mace</Variety>",
+          "<VarietyPercentage>100</VarietyPercentage>", "<Paddock>B</Paddock>",
+          "<PaddockPercentage>30</PaddockPercentage>", "<Property>Home</Property>", "<Site>KWI</Site>", "</Load>"}},
+        {"a second variety after the first one's percentage goes",
+         Load(QStringLiteral("<Variety>Mace</Variety><VarietyPercentage>70</VarietyPercentage><Variety>Scout</Variety>"
+                             "<VarietyPercentage>30</VarietyPercentage><Paddock>North</Paddock>"
+                             "<Property>Home</Property>")),
+         {"<Load>", "<LoadNumber>L1</LoadNumber>", "<Commodity>Wheat</Commodity>", "<Variety>Mace</Variety>",
+          "<VarietyPercentage>70</VarietyPercentage>", "<Paddock>North</Paddock>", "<Property>Home</Property>",
+          "<Site>KWI</Site>", "</Load>"}},
+        {"without the percentage both varieties stay",
+         Load(QStringLiteral("<Variety>Mace</Variety><Variety>Scout</Variety><Paddock>North</Paddock>"
+                             "<Property>Home</Property>")),
+         {"<Load>", "<LoadNumber>L1</LoadNumber>", "<Commodity>Wheat</Commodity>", "<Variety>Mace</Variety>",
+          "<Variety>Scout</Variety>", "<Paddock>North</Paddock>", "<Property>Home</Property>", "<Site>KWI</Site>",
+          "</Load>"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(RewriteText(c.Text, QString(), false), c.Lines) << c.Name;
+    EXPECT_TRUE(RewriteText(QStringLiteral("  \r\n "), QString(), false).isEmpty());
+}
+
+TEST(HarvestDeliveryFile, OnlyTheChosenDeliverersGrowersAreKept)
+{
+    const QString text = QStringLiteral("<Message>") + Grower(QStringLiteral("123"), Load(kOne)) +
+                         Grower(QStringLiteral("1234"), Load(kOne)) + Grower(QStringLiteral(" 123 "), Load(kOne)) +
+                         QStringLiteral("</Message>");
+    const QStringList lines = RewriteText(text, QStringLiteral("123"), true);
+    EXPECT_EQ(lines.count(QStringLiteral("<Grower>")), 2);
+    EXPECT_FALSE(lines.contains(QStringLiteral("<Deliverer>1234</Deliverer>")));
+    // Without several deliverers nothing is filtered; a code no grower has leaves no load.
+    EXPECT_EQ(RewriteText(text, QStringLiteral("123"), false).count(QStringLiteral("<Grower>")), 3);
+    try {
+        RewriteText(text, QStringLiteral("999"), true);
+        ADD_FAILURE() << "loads left";
+    } catch (const ENoLoads &E) {
+        EXPECT_EQ(E.Stage, "CreateAndRewriteTempXMLFile.RemoveUpperCaseTags()");
+        EXPECT_EQ(NoLoadsNote(E.Stage, QStringLiteral("999"), QStringLiteral("f.xml")),
+                  "Stage : CreateAndRewriteTempXMLFile.RemoveUpperCaseTags()\n\nNo Load Data found for Deliverer Code "
+                  ": \"999\"\n\n\"f.xml\"");
+    }
+}
+
+TEST(HarvestDeliveryFile, MissingElementsAndEmptiedFilesStopTheRewrite)
+{
+    const struct {
+        const char *Name;
+        QString Text, Stage, Tag;
+        int Line;
+    } cases[] = {
+        {"no load", QStringLiteral("<Message><Header>x</Header></Message>"),
+         QStringLiteral("CreateAndRewriteTempXMLFile.RemoveUpperCaseTags()"), {}, 0},
+        {"only N/A paddocks", Load(QStringLiteral("<Variety>V</Variety><Paddock>N/A</Paddock><Property>P</Property>")),
+         QStringLiteral("CreateAndRewriteTempXMLFile.RemoveLoadsWithNAPaddocks()"), {}, 0},
+        {"property before the paddock",
+         QStringLiteral("<M>") + Load(QStringLiteral("<Variety>V</Variety><Property>P</Property><Paddock>A</Paddock>")),
+         {}, QStringLiteral("Property"), 10},
+        {"no variety", Load(QStringLiteral("<Paddock>A</Paddock><Property>P</Property>")), {}, QStringLiteral("Variety"),
+         1},
+        {"an unclosed load", QStringLiteral("<Load><Paddock>A</Paddock>"), {}, QStringLiteral("Load"), 1},
+    };
+    for (const auto &c : cases) {
+        try {
+            RewriteText(c.Text, QString(), false);
+            ADD_FAILURE() << c.Name;
+        } catch (const ENoLoads &E) {
+            EXPECT_EQ(E.Stage, c.Stage) << c.Name;
+        } catch (const EMissingTag &E) {
+            EXPECT_EQ(E.Tag, c.Tag) << c.Name;
+            EXPECT_EQ(E.Line, c.Line) << c.Name;
+            EXPECT_TRUE(c.Stage.isEmpty()) << c.Name;
+        }
+    }
+    EXPECT_EQ(EMissingTag(QStringLiteral("Property"), 6).Message(), "Line : 6 - Missing Tag for \"Property\".");
+    EXPECT_EQ(RewriteErrorText(QStringLiteral("f.xml"), QStringLiteral("d")),
+              "Unable to open or read .XML File...\nf.xml\nd");
+}
+
+TEST(HarvestDeliveryFile, TheHeaderIsChecked)
+{
+    const QStringList two{"123", "Smith"};
+    const struct {
+        QStringList Header, Deliverers;
+        const char *Problem;
+    } cases[] = {
+        {{"loadnet download", "2011"}, two, ""},
+        {{}, two, "No Header Information found in File"},
+        {{"Other", "2011"}, two, "Invalid File Type\n\nThis file is not a valid \"LoadNet Download\" file."},
+        {{"LoadNet Download"}, two, "Corrupted File Header."},
+        {{"LoadNet Download", "0"}, two, "Corrupted File Header.\n\nInvalid Data in File...\n\nField/Column : Season"},
+        {{"LoadNet Download", "2011/12"}, two,
+         "Corrupted File Header.\n\nInvalid Data in File...\n\nField/Column : Season"},
+        {{"LoadNet Download", "2011"}, {"123"}, "Corrupted File Header."},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(HeaderProblem(c.Header, c.Deliverers), QString::fromUtf8(c.Problem)) << c.Header.join(",").toStdString();
+}
+
+TEST(HarvestDeliveryFile, TheFileIsReadAndWrittenInItsDeclaredEncoding)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("d.xml"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Paddock>Caf\xe9</Paddock>");
+    f.close();
+    QString encoding;
+    const QString text = ReadFileText(path, encoding);
+    EXPECT_EQ(encoding, "ISO-8859-1");
+    EXPECT_TRUE(text.endsWith(QStringLiteral("<Paddock>Caf\u00e9</Paddock>")));
+    const QString saved = SaveTempFile({QStringLiteral("<Paddock>Caf\u00e9</Paddock>")}, encoding);
+    QFile back(saved);
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll(), QByteArray("<Paddock>Caf\xe9</Paddock>\r\n"));
+    back.remove();
+}
+
+} // namespace
