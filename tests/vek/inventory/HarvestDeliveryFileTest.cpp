@@ -179,3 +179,130 @@ TEST(HarvestDeliveryFile, TheFileIsReadAndWrittenInItsDeclaredEncoding)
 }
 
 } // namespace
+
+// ---- The parsed file: header, deliverers, page values and the work tables
+
+#include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/VekDataFixture.h"
+
+#include "vek/backup/GlobalFileIO.h"
+#include "vek/base/Progress.h"
+#include "vek/inventory/HarvestDelivery.h"
+
+namespace {
+
+class DeliveryFileTest : public TVekDataFixture {
+protected:
+    void SetUp() override
+    {
+        TVekDataFixture::SetUp();
+        GlobalFileIO::CreateGlobalFileIO();
+    }
+    void TearDown() override
+    {
+        GlobalFileIO::FreeGlobalFileIO();
+        TVekDataFixture::TearDown();
+    }
+    QString Write(const QByteArray &Text)
+    {
+        const QString path = m_files.filePath(QStringLiteral("delivery.xml"));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(Text);
+        return path;
+    }
+    QTemporaryDir m_files;
+};
+
+const QByteArray kTwoGrowers =
+    "<?xml version=\"1.0\"?>\n<Message><Header><Type>LoadNet Download</Type><Season>2011</Season></Header>\n"
+    "<Grower><Deliverer>123</Deliverer><DelivererName>Smith &amp; Co</DelivererName>\n"
+    "  <Load><LoadNumber>L'1</LoadNumber><Commodity>Wheat</Commodity><Variety>Mace</Variety>"
+    "<VarietyPercentage>100</VarietyPercentage><Paddock>North, \"top\"</Paddock><PaddockPercentage>60</PaddockPercentage>"
+    "<Paddock>Creek</Paddock><PaddockPercentage>40</PaddockPercentage><Property>Home</Property><Site>KWI</Site>"
+    "<LoadGrade>APW1</LoadGrade><NettTonnes>30</NettTonnes><Contract>" + QByteArray(200, 'c') + "</Contract>"
+    "<TESTS><Test><TestName>Protein</TestName><TestResult>11.5</TestResult></Test>"
+    "<Test><TestName>Moisture</TestName></Test></TESTS></Load>\n</Grower>\n"
+    "<Grower><Deliverer>1234</Deliverer><DelivererName>Other</DelivererName>\n"
+    "  <Load><LoadNumber>X9</LoadNumber><Commodity>Barley</Commodity><Variety>Baudin</Variety>"
+    "<VarietyPercentage>100</VarietyPercentage><Paddock>Far</Paddock><PaddockPercentage>100</PaddockPercentage>"
+    "<Property>Home</Property><Site>ALB</Site><LoadGrade>F1</LoadGrade><NettTonnes>20</NettTonnes>"
+    "<Extra>later only</Extra></Load>\n</Grower></Message>\n";
+
+TEST_F(DeliveryFileTest, AFileOfTwoDeliverersIsReadForTheChosenOneIntoPagesAndWorkTables)
+{
+    HarvestDelivery::TDeliveryFile file;
+    file.FileName = Write(kTwoGrowers);
+    QString problem;
+    bool note = false;
+    ASSERT_TRUE(file.CreateAndRewriteTempXMLFile(QString(), problem, note)) << problem.toStdString();
+    ASSERT_TRUE(file.LoadXMLFile());
+    TProgress progress;
+    EXPECT_EQ(file.ReadFileHeader(&progress), QString());
+    EXPECT_EQ(file.HeaderValues, QStringList({"LoadNet Download", "2011"}));
+    EXPECT_EQ(file.DelivererValues, QStringList({"123", "Smith & Co", "1234", "Other"}));
+    EXPECT_TRUE(file.HasSeveralDeliverers);
+
+    // The chosen deliverer's part only; the old temporary file goes.
+    const QString first = file.TempXMLFileName;
+    ASSERT_TRUE(file.CreateAndRewriteTempXMLFile(QStringLiteral("123"), problem, note)) << problem.toStdString();
+    EXPECT_FALSE(QFile::exists(first));
+    ASSERT_TRUE(file.LoadXMLFile());
+    TMapListItems lists;
+    HarvestDelivery::AddPages(lists, QStringLiteral("2011"));
+    EXPECT_EQ(file.ExtractListsFromFile(lists, &progress), QString());
+    QStringList crops;
+    for (const TMapValueItem &v : lists[0].SourceValues)
+        crops << v.Values.MapValues.join(QLatin1Char('|'));
+    EXPECT_EQ(crops, QStringList({"Wheat|Mace|Creek", "Wheat|Mace|North, \"top\""}));
+    EXPECT_EQ(lists[3].SourceValues.size(), 2); // Moisture and Protein
+
+    QStringList log;
+    bool cancelled = false;
+    EXPECT_EQ(file.FillWorkTables(log, cancelled), QString());
+    EXPECT_EQ(log, QStringList({"Creating work table - Import_HarvestData",
+                                "Creating work table - Import_HarvestData_HarvMon",
+                                "Reading Records - Import_HarvestData", "Reading Records - Import_HarvestData_HarvMon"}));
+    // One row per paddock share, a value longer than 50 characters whole; only the test with a result makes a row,
+    // in each share.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT LoadNumber, Paddock, PaddockPercentage, NettTonnes, Len(Contract) FROM "
+                                       "[Import_HarvestData] ORDER BY Paddock"),
+                        true),
+              QStringList({"L'1|Creek|40|30|200", "L'1|North, \"top\"|60|30|200"}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT LoadNumber, TestName, TestResult FROM [Import_HarvestData_HarvMon] ORDER "
+                                       "BY LoadNumber, TestName"),
+                        true),
+              QStringList({"L'1|Protein|11.5", "L'1|Protein|11.5"}));
+    const QString temp = file.TempXMLFileName;
+    file.DeleteTempXMLFile();
+    EXPECT_FALSE(QFile::exists(temp));
+}
+
+TEST_F(DeliveryFileTest, ABadHeaderOrAMissingMandatoryListIsReported)
+{
+    HarvestDelivery::TDeliveryFile file;
+    file.FileName = Write("<Message><Header><Type>Other</Type><Season>2011</Season><Deliverer>1</Deliverer>"
+                          "<DelivererName>A</DelivererName></Header><Load><Variety>V</Variety><Paddock>P</Paddock>"
+                          "<Property>H</Property><Site>S</Site></Load></Message>");
+    QString problem;
+    bool note = false;
+    ASSERT_TRUE(file.CreateAndRewriteTempXMLFile(QString(), problem, note));
+    ASSERT_TRUE(file.LoadXMLFile());
+    EXPECT_EQ(file.ReadFileHeader(nullptr), "Invalid File Type\n\nThis file is not a valid \"LoadNet Download\" file.");
+    EXPECT_EQ(file.DelivererValues, QStringList({"1", "A"}));
+    TMapListItems lists;
+    HarvestDelivery::AddPages(lists, QStringLiteral("2011"));
+    EXPECT_EQ(file.ExtractListsFromFile(lists, nullptr),
+              "No Commodity,Variety,Paddock information was found in this file.\n\nThis Import file requires the "
+              "following fields of information before proceeding...\n\nCommodity & Variety & Paddock\nSite\nLoadGrade\n"
+              "TestName\n\nPlease check with your vendor if this information is available.");
+    // A file whose loads all go leaves the stage note and no temporary file.
+    file.FileName = Write("<Message><Load><Variety>V</Variety><Paddock>N/A</Paddock><Property>H</Property></Load>"
+                          "</Message>");
+    EXPECT_FALSE(file.CreateAndRewriteTempXMLFile(QString(), problem, note));
+    EXPECT_TRUE(note);
+    EXPECT_TRUE(problem.startsWith("Stage : CreateAndRewriteTempXMLFile.RemoveLoadsWithNAPaddocks()")) << problem.toStdString();
+    EXPECT_TRUE(file.TempXMLFileName.isEmpty());
+}
+
+} // namespace
