@@ -42,4 +42,16 @@ public:
 };
 
 
+// The run's counts and log; Completed when it ran to its end.
+struct TImportResult {
+    int Added = 0, Updated = 0, NotProcessed = 0, NewMasterItems = 0;
+    bool Completed = false;
+    QStringList Log;
+};
+// Imports the loads of the filled work tables for the season through the matched pages: each load's harvest record,
+// notes, tests and crop-monitoring choices in one transaction; missing destinations, monitoring items and classes
+// added first; then crop costs, paddock totals and the diary, the work tables dropped and the matches saved. A
+// cancel or failure keeps the loads done, still recalculates what they touched and saves no matches.
+TImportResult ImportFile(TMapListItems &Lists, const QString &Season, TProgress *Progress);
+
 } // namespace HarvestDelivery

@@ -220,7 +220,7 @@ const QByteArray kTwoGrowers =
     "  <Load><LoadNumber>L'1</LoadNumber><Commodity>Wheat</Commodity><Variety>Mace</Variety>"
     "<VarietyPercentage>100</VarietyPercentage><Paddock>North, \"top\"</Paddock><PaddockPercentage>60</PaddockPercentage>"
     "<Paddock>Creek</Paddock><PaddockPercentage>40</PaddockPercentage><Property>Home</Property><Site>KWI</Site>"
-    "<LoadGrade>APW1</LoadGrade><NettTonnes>30</NettTonnes><Contract>" + QByteArray(200, 'c') + "</Contract>"
+    "<LoadGrade>APW1</LoadGrade><Price>250.5</Price><NettTonnes>30</NettTonnes><Contract>" + QByteArray(200, 'c') + "</Contract>"
     "<TESTS><Test><TestName>Protein</TestName><TestResult>11.5</TestResult></Test>"
     "<Test><TestName>Moisture</TestName></Test></TESTS></Load>\n</Grower>\n"
     "<Grower><Deliverer>1234</Deliverer><DelivererName>Other</DelivererName>\n"
@@ -303,6 +303,94 @@ TEST_F(DeliveryFileTest, ABadHeaderOrAMissingMandatoryListIsReported)
     EXPECT_TRUE(note);
     EXPECT_TRUE(problem.startsWith("Stage : CreateAndRewriteTempXMLFile.RemoveLoadsWithNAPaddocks()")) << problem.toStdString();
     EXPECT_TRUE(file.TempXMLFileName.isEmpty());
+}
+
+} // namespace
+
+// ---- The import of the loads
+
+#include "tests/vek/support/ExecValues.h"
+
+namespace {
+
+class DeliveryImportTest : public DeliveryFileTest {
+protected:
+    void SetUp() override
+    {
+        DeliveryFileTest::SetUp();
+        ExecValues(QStringLiteral("INSERT INTO Farms (ClientID, FarmID, Farm) VALUES (1, 1, 'Home')"));
+        ExecValues(QStringLiteral("INSERT INTO PdkStats (ClientID, PdkID, FarmID, Pdk) VALUES (1, 10, 1, 'North'), "
+                                  "(1, 11, 1, 'Creek')"));
+        ExecValues(QStringLiteral("INSERT INTO CropNames (ClientID, CropID, CropName) VALUES (1, 1, 'Wheat')"));
+        ExecValues(QStringLiteral("INSERT INTO CropVarieties (ClientID, VarietyID, CropID, Variety) VALUES (1, 5, 1, "
+                                  "'Mace')"));
+        ExecValues(QStringLiteral("INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, CropID, VarietyID, Area) "
+                                  "VALUES (1, 10, '2011', 'A', 1, 5, 40), (1, 11, '2011', 'A', 1, 5, 20)"));
+        ExecValues(QStringLiteral("INSERT INTO HarvMonMaster (ClientID, HarvMonID, Item) VALUES (1, 3, 'Protein')"));
+    }
+    // Reads the file for deliverer 123, matches North and Creek, and imports.
+    HarvestDelivery::TImportResult Import()
+    {
+        HarvestDelivery::TDeliveryFile file;
+        file.FileName = Write(kTwoGrowers);
+        file.HasSeveralDeliverers = true;
+        QString problem;
+        bool note = false;
+        EXPECT_TRUE(file.CreateAndRewriteTempXMLFile(QStringLiteral("123"), problem, note)) << problem.toStdString();
+        EXPECT_TRUE(file.LoadXMLFile());
+        TMapListItems lists;
+        HarvestDelivery::AddPages(lists, QStringLiteral("2011"));
+        EXPECT_EQ(file.ExtractListsFromFile(lists, nullptr), QString());
+        EXPECT_TRUE(ImportMapper::FillMasterLists(lists, nullptr));
+        ImportMapper::LoadMappings(lists, QStringLiteral("2011"), nullptr);
+        for (TMapValueItem &v : lists[0].SourceValues)
+            for (int m = 0; m < lists[0].MasterValues.size(); ++m)
+                if (lists[0].MasterValues[m].Values.MapValues[2] ==
+                    (v.Values.MapValues[2] == QLatin1String("Creek") ? QLatin1String("Creek") : QLatin1String("North")))
+                    v.Values.MappedToIndex = m;
+        QStringList log;
+        bool cancelled = false;
+        EXPECT_EQ(file.FillWorkTables(log, cancelled), QString());
+        return HarvestDelivery::ImportFile(lists, QStringLiteral("2011"), nullptr);
+    }
+    static QStringList Records()
+    {
+        return QueryRows(QStringLiteral("SELECT PdkID, [Year], CropCode, CropID, VarietyID, Receipt, Area, TotUnits, "
+                                        "UnitPrice, Class, PABRID FROM HarvRecs ORDER BY PdkID"));
+    }
+};
+
+TEST_F(DeliveryImportTest, ALoadSplitOverTwoPaddocksBecomesTwoRecordsAndASecondImportUpdatesThem)
+{
+    const HarvestDelivery::TImportResult first = Import();
+    EXPECT_TRUE(first.Completed);
+    EXPECT_EQ(first.Added, 2);
+    EXPECT_EQ(first.Updated, 0);
+    const QStringList records{"10|2011|A|1|5|L'1|40|18|250.5|APW1|0", "11|2011|A|1|5|L'1|20|12|250.5|APW1|0"};
+    EXPECT_EQ(Records(), records);
+    // The grade's class was added at the highest price and the site as a destination off the farm.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Class, CropID, BasePrice FROM HarvestClasses")),
+              QStringList({"APW1|1|250.5"}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Destination, OnFarm, InventoryStore FROM HarDsLst")),
+              QStringList({"KWI|False|False"}));
+    const QStringList jobs = QueryRows(QStringLiteral("SELECT JobNo, TheDate, HarvRecsKey FROM HarvRecs ORDER BY PdkID"));
+    // Both shares carry the load's tests, and the tests are read by load number: two results per record.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM HarvRecsMon WHERE HarvMonID = 3 AND MonItemValue = 11.5")),
+              QStringList({"4"}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT CropID, HarvMonID FROM HarvMonSel")), QStringList({"1|3"}));
+    const QStringList notes = QueryRows(QStringLiteral("SELECT Notes FROM JobNotes ORDER BY JobNo"));
+    ASSERT_EQ(notes.size(), 2);
+    EXPECT_TRUE(notes[0].startsWith("<Contract>=cccc")) << notes[0].toStdString();
+    EXPECT_TRUE(notes[0].endsWith("<LoadGrade>=APW1\r\n<NettTonnes>=30")) << notes[0].toStdString();
+    // The matches were kept for the season: a second import finds them and the same records, the quote and all.
+    const HarvestDelivery::TImportResult second = Import();
+    EXPECT_EQ(second.Added, 0);
+    EXPECT_EQ(second.Updated, 2);
+    EXPECT_EQ(Records(), records);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT JobNo, TheDate, HarvRecsKey FROM HarvRecs ORDER BY PdkID")), jobs);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM JobNotes")), QStringList({"2"}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM HarvRecsMon")), QStringList({"4"}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT TotYield FROM CropStats ORDER BY PdkID")), QStringList({"18", "12"}));
 }
 
 } // namespace
