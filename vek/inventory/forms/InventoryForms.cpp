@@ -6,6 +6,7 @@
 #include "vek/inventory/ImportMapper.h"
 #include "vek/inventory/forms/CottonGinResults.h"
 #include "vek/inventory/forms/CottonGinningImport.h"
+#include "vek/inventory/forms/HarvestDeliveryImport.h"
 #include "vek/inventory/forms/InvReps.h"
 #include "vek/inventory/forms/InvSOHMaintenance.h"
 #include "vek/inventory/forms/InvSOHReportForms.h"
@@ -41,6 +42,9 @@ void Register(const TScreenRegistrar &Register)
     Register(QStringLiteral("ImportCottonGinningCSV"), [](const QVariantList &) {
         CottonGinningForms::ShowImportCottonGinningCSV();
         return QVariant();
+    });
+    Register(QStringLiteral("ImportHarvestDeliveries"), [](const QVariantList &) {
+        return QVariant(HarvestDeliveryForms::ShowHarvestDeliveryImport());
     });
     Register(QStringLiteral("ShowCottonGinResults"), [](const QVariantList &) {
         CottonGinningForms::ShowCottonGinResults();
