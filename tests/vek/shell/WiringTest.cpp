@@ -124,7 +124,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowMachineryReports", "issue 127"},
     {"ShowManualTasksReports", "issue 127"},
     {"ShowStaffReports", "issue 127"},
-    {"ImportHarvestDeliveries", "issue 136"},
     {"ShowBudDissectionReports", "issue 142"},
     {"ShowSaltTestReports", "issue 142"},
     {"ShowSoilLeafReports", "issue 142"},
