@@ -314,12 +314,18 @@ std::shared_ptr<TReadShape> DescribeColumns(sqlite3_stmt* s, const QHash<QString
     for (int k = 0; k < c; ++k)
       if (columns[size_t(k)].Name.compare(m.captured(1), Qt::CaseInsensitive) == 0) columns[size_t(c)].Name = m.captured(1);
   }
-  // Joined duplicates are named Table.Column, so a by-name lookup of the bare name finds neither.
+  // Joined duplicates are named Table.Column, so a by-name lookup of the bare name finds neither. One source column
+  // selected twice keeps its bare name on the first occurrence; the repeat is numbered below ("CropCode_1").
+  const auto source = [&](int c) {
+    const TDataSet::TColumnDesc& d = columns[size_t(c)];
+    return d.Origin.isEmpty() ? QString() : d.Origin.toLower();
+  };
   std::vector<bool> duplicated(size_t(n), false);
   for (int c = 0; c < n; ++c)
     for (int k = 0; k < n; ++k)
       if (k != c && !columns[size_t(c)].Hidden && !columns[size_t(k)].Hidden &&
-          columns[size_t(k)].Name.compare(columns[size_t(c)].Name, Qt::CaseInsensitive) == 0)
+          columns[size_t(k)].Name.compare(columns[size_t(c)].Name, Qt::CaseInsensitive) == 0 &&
+          (source(c).isEmpty() || source(c) != source(k)))
         duplicated[size_t(c)] = true;
   for (int c = 0; c < n; ++c)
     if (duplicated[size_t(c)] && !tables[c].isEmpty())

@@ -537,12 +537,10 @@ bool TfmGlobalFileIO::ExtractTagDataFromXMLToStringList(const QString &TagNames,
         AStringList->Clear();
         const QStringList names = SplitNames(TagNames);
         const int wanted = int(names.size());
-        QString line;
-        int values = 0, counted = 0;
-        const auto reset = [&] {
-            line.clear();
-            values = 0;
-        };
+        // The values of the run as found: a value holding a comma or a double quote stays whole.
+        QStringList values;
+        int counted = 0;
+        const auto reset = [&] { values.clear(); };
         const bool walked = WalkElements(XMLHandler->Document.get(), Cancelled, [&](const TXMLElement &E) {
             for (const TXMLElement *child : ElementChildren(E)) {
                 if (IndexOfName(names, child->Name) < 0)
@@ -554,30 +552,23 @@ bool TfmGlobalFileIO::ExtractTagDataFromXMLToStringList(const QString &TagNames,
                         reset();
                         continue;
                     }
-                    QString value = node.Text;
-                    if (value.isEmpty() && !KeepEmpty) {
+                    if (node.Text.isEmpty() && !KeepEmpty) {
                         reset();
                         continue;
                     }
-                    if ((value.contains(QLatin1Char(',')) || value.contains(QLatin1Char('%'))) &&
-                        !value.startsWith(QLatin1Char('"')))
-                        value = QLatin1Char('"') + value + QLatin1Char('"');
-                    if (values++ > 0)
-                        line += QLatin1Char(',');
-                    line += value;
+                    values << node.Text;
                 }
                 if (child->Children.Count() == 0) {
                     if (KeepEmpty) {
-                        if (values++ > 0)
-                            line += QLatin1Char(',');
+                        values << QString();
                     } else {
                         reset();
                     }
                 }
                 if (counted == wanted) {
                     auto *row = new TStringList;
-                    row->SetStrictDelimiter(true);
-                    row->SetDelimitedText(line);
+                    for (const QString &v : values)
+                        row->Add(v);
                     AStringList->AddObject(QString(), row);
                     reset();
                     counted = 0;

@@ -213,6 +213,30 @@ TEST_F(DataSetTest, JoinedDuplicateColumnsAreNamedByTable)
     EXPECT_EQ(q->FieldByName("Y")->AsInteger(), 3);
 }
 
+TEST_F(DataSetTest, OneColumnSelectedTwiceKeepsItsBareNameFirstAndNumbersTheRepeat)
+{
+    MakeTable("A", {{"ClientID", ftInteger}, {"Code", ftString}});
+    MakeTable("B", {{"ClientID", ftInteger}, {"Code", ftString}});
+    Exec("INSERT INTO A VALUES (1, 'a')");
+    Exec("INSERT INTO B VALUES (1, 'b')");
+    const struct {
+        const char *Sql, *Names;
+    } cases[] = {
+        {"SELECT DISTINCT Code, ClientID, Code FROM A", "Code,ClientID,Code_1"},
+        {"SELECT A.Code, B.Code, A.Code FROM A INNER JOIN B ON A.ClientID = B.ClientID", "A.Code,B.Code,A.Code_1"},
+        {"SELECT A.Code, A.Code, B.ClientID FROM A INNER JOIN B ON A.ClientID = B.ClientID", "Code,Code_1,ClientID"},
+    };
+    for (const auto &c : cases) {
+        auto q = Query(c.Sql);
+        q->Open();
+        EXPECT_EQ(q->FieldNames().join(","), QString::fromLatin1(c.Names)) << c.Sql;
+    }
+    auto q = Query("SELECT Code, Code FROM A");
+    q->Open();
+    EXPECT_EQ(q->FieldByName("Code")->AsString(), "a");
+    EXPECT_EQ(q->FieldByName("Code_1")->AsString(), "a");
+}
+
 TEST_F(DataSetTest, LocateMatchesCaseAndPartialKeysAndKeepsPositionWhenMissing)
 {
     auto t = Table("Jobs");

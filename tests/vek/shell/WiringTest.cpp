@@ -116,7 +116,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowMachineryReports", "issue 127"},
     {"ShowManualTasksReports", "issue 127"},
     {"ShowStaffReports", "issue 127"},
-    {"ImportHarvestDeliveries", "issue 136"},
     {"MultiClientCommands::TMultiClientCommandHooks::ExportRecommendations", "issue 149"},
     {"MultiClientCommands::TMultiClientCommandHooks::ImportRecommendations", "issue 149"},
     {"ShowExportRecommendations", "issue 149"},

@@ -1,15 +1,19 @@
 #include "vek/inventory/forms/InventoryForms.h"
 
 #include "vek/base/Errors.h"
+#include "vek/base/Registry.h"
 #include "vek/clients/UnitsOfMeasure.h"
+#include "vek/inventory/ImportMapper.h"
 #include "vek/inventory/forms/CottonGinResults.h"
 #include "vek/inventory/forms/CottonGinningImport.h"
+#include "vek/inventory/forms/HarvestDeliveryImport.h"
 #include "vek/inventory/forms/InvReps.h"
 #include "vek/inventory/forms/InvSOHMaintenance.h"
 #include "vek/inventory/forms/InvSOHReportForms.h"
 #include "vek/inventory/forms/StoredHarvest.h"
 #include "vek/inventory/forms/inv_AddNewPackage.h"
 #include "vek/inventory/forms/inv_purchase.h"
+#include "vek/lists/RecDeleteServices.h"
 
 namespace InventoryForms {
 
@@ -39,6 +43,9 @@ void Register(const TScreenRegistrar &Register)
         CottonGinningForms::ShowImportCottonGinningCSV();
         return QVariant();
     });
+    Register(QStringLiteral("ImportHarvestDeliveries"), [](const QVariantList &) {
+        return QVariant(HarvestDeliveryForms::ShowHarvestDeliveryImport());
+    });
     Register(QStringLiteral("ShowCottonGinResults"), [](const QVariantList &) {
         CottonGinningForms::ShowCottonGinResults();
         return QVariant();
@@ -48,6 +55,12 @@ void Register(const TScreenRegistrar &Register)
         return inv_AddNewPackage::ShowNewPackage(HarvestUnit, PackName);
     };
     dialogs.EditPackage = inv_AddNewPackage::EditPackage;
+    // An import's paddock totals go through the paddocks screens' entry, hidden.
+    Registry::Entry<ImportMapper::TRecalcHooks>().CalculateTotalsForPaddockYear = [](int PdkID, const QString &Year) {
+        const auto &totals = Registry::Entry<RecDeleteServices::TServices>().CalculateTotalsForPaddockYear;
+        if (totals)
+            totals(PdkID, Year, true);
+    };
 }
 
 void Guarded(const QString &Routine, const std::function<void()> &Step)

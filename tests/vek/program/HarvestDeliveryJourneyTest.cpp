@@ -1,0 +1,93 @@
+// A grain delivery download imported through the program itself, on the demonstration data of a fresh home folder:
+// "Harvest Deliveries..." opens the import window and its file dialog, the file of two deliverers is read for the
+// first, its crop area found through the season's stored match, and the loads imported; imported again, the same
+// harvest record is updated.
+
+#include "tests/vek/support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class HarvestDeliveryJourney : public ::testing::Test {
+protected:
+    QTemporaryDir Home;
+    QString Data() const { return Home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb"); }
+    void Run(const QString &Commands, const QStringList &Dialogs)
+    {
+        const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+        const TRun run = RunProgram(
+            Home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+            {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), Commands},
+             {QStringLiteral("VEK_SCRIPTED_DIALOGS"), Dialogs.join(QStringLiteral("; "))},
+             {QStringLiteral("VEK_SCREENSHOT"),
+              shots.isEmpty() ? QString() : shots + QStringLiteral("/harvest-delivery-%1.png")}});
+        ASSERT_TRUE(ScriptedRunDone(run, int(Dialogs.size())));
+    }
+};
+
+TEST_F(HarvestDeliveryJourney, ADeliveryFileIsImportedFromTheMainWindowAndImportedAgain)
+{
+    Run(QStringLiteral("DemoSwitch"), {});
+    if (HasFatalFailure())
+        return;
+    // The season's stored match of the file's commodity, variety and paddock to the demonstration's wheat on River
+    // Flat in 2026.
+    ASSERT_EQ(Rows(Data(),
+                   QStringLiteral("INSERT INTO ImportInfo (ImportType, SourceField, IncomingValue, MappedValue, Season) "
+                                  "VALUES (10, 'Commodity,Variety,Paddock', 'WHEAT,Scepter,River 1', 'Wheat,Scepter,River "
+                                  "Flat,A', '2026')"),
+                   true),
+              QStringList());
+    const QString file = Home.path() + QStringLiteral("/loads.xml");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\"?>\n<Message><Header><Type>LoadNet Download</Type><Season>2026</Season>"
+                "</Header>\n<Grower><Deliverer>500</Deliverer><DelivererName>J Farms</DelivererName>\n"
+                "<Load><LoadNumber>N'7</LoadNumber><Commodity>WHEAT</Commodity><Variety>Scepter</Variety>"
+                "<VarietyPercentage>100</VarietyPercentage><Paddock>River 1</Paddock>"
+                "<PaddockPercentage>100</PaddockPercentage><Property>Home</Property><Site>Kwinana J</Site>"
+                "<LoadGrade>H2</LoadGrade><Price>310</Price><NettTonnes>22.5</NettTonnes><TareDate>05122026</TareDate>"
+                "<TestName>Protein</TestName><TestResult>12.5</TestResult></Load></Grower>\n"
+                "<Grower><Deliverer>5001</Deliverer><DelivererName>Other</DelivererName>\n"
+                "<Load><LoadNumber>Z1</LoadNumber><Commodity>WHEAT</Commodity><Variety>Scepter</Variety>"
+                "<VarietyPercentage>100</VarietyPercentage><Paddock>River 1</Paddock>"
+                "<PaddockPercentage>100</PaddockPercentage><Property>Home</Property><Site>Kwinana J</Site>"
+                "<LoadGrade>H2</LoadGrade><Price>1</Price><NettTonnes>99</NettTonnes><TareDate></TareDate></Load>"
+                "</Grower></Message>\n");
+    }
+    // The log is not shown after the run: the box is cleared once and kept so.
+    QStringList dialogs{QStringLiteral("od: fileNameEdit=") + file + QStringLiteral(" buttonBox"),
+                        QStringLiteral("fmImportCBHHarvestData: cbxShowLog grab btnImport"), QStringLiteral("fmProgress:")};
+    Run(QStringLiteral("DemoSwitch,ImportHarvestDeliveries1"), dialogs);
+    if (HasFatalFailure())
+        return;
+    const QString records = QStringLiteral(
+        "SELECT h.Receipt, h.TotUnits, h.UnitPrice, h.Area, d.Destination, h.Class, COUNT(m.HarvMonID) FROM (HarvRecs h "
+        "LEFT JOIN HarDsLst d ON d.HarvDestID = h.HarvDestID) LEFT JOIN HarvRecsMon m ON m.HarvRecsKey = h.HarvRecsKey "
+        "WHERE h.Receipt = 'N''7' GROUP BY h.JobNo, h.Receipt, h.TotUnits, h.UnitPrice, h.Area, d.Destination, h.Class");
+    // The site was added as a destination, the grade as a class of the demonstration's wheat, the test as an item.
+    const QStringList imported{"N'7|22.5|310.0|64.5|Kwinana J|H2|1"};
+    EXPECT_EQ(Rows(Data(), records), imported);
+    EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT SourceField, IncomingValue, MappedValue, Season FROM ImportInfo WHERE "
+                                          "ImportType = 10 ORDER BY SourceField")),
+              QStringList({"Commodity,Variety,Paddock|WHEAT,Scepter,River 1|Wheat,Scepter,River Flat,A|2026",
+                           "LoadGrade|H2|H2|2026", "Site|Kwinana J|Kwinana J|2026", "TestName|Protein|Protein|2026"}));
+    const QStringList job = Rows(Data(), QStringLiteral("SELECT JobNo, TheDate FROM HarvRecs WHERE Receipt = 'N''7'"));
+    EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT Item FROM HarvMonMaster WHERE Item = 'Protein'")).size(), 1);
+    // The second import of the same file updates the same record.
+    dialogs[1] = QStringLiteral("fmImportCBHHarvestData: btnImport");
+    Run(QStringLiteral("DemoSwitch,ImportHarvestDeliveries1"), dialogs);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(Rows(Data(), records), imported);
+    EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT JobNo, TheDate FROM HarvRecs WHERE Receipt = 'N''7'")), job);
+    EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT COUNT(*) FROM ImportInfo WHERE ImportType = 10 AND Season = '2026'")),
+              QStringList({"4"}));
+}
+
+} // namespace
