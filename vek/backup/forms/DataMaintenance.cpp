@@ -90,7 +90,7 @@ void ShowDataMaintenance(int Mode)
 
 TDataMaintenance::TDataMaintenance(int AMode, QWidget *Parent) : QDialog(Parent), Mode(AMode)
 {
-    setObjectName(QStringLiteral("DataMaintenance"));
+    setObjectName(QStringLiteral("TDataMaintenance"));
     resize(900, 560);
     ovData::Initialise();
     FQuery = DataMaintenance::FreshQuery(QString());
