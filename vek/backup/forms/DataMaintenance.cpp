@@ -9,7 +9,13 @@
 #include "vek/db/Context.h"
 #include "vek/db/dbUtil.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -35,9 +41,20 @@ const QString kSQLCaption = QStringLiteral("SQL Utility");
 bool CannotSort(TFieldType Type)
 {
     switch (Type) {
-    case ftBlob: case ftMemo: case ftGraphic: case ftFmtMemo: case ftParadoxOle: case ftDBaseOle:
-    case ftTypedBinary: case ftCursor: case ftArray: case ftDataSet: case ftOraBlob: case ftOraClob:
-    case ftInterface: case ftIDispatch:
+    case ftBlob:
+    case ftMemo:
+    case ftGraphic:
+    case ftFmtMemo:
+    case ftParadoxOle:
+    case ftDBaseOle:
+    case ftTypedBinary:
+    case ftCursor:
+    case ftArray:
+    case ftDataSet:
+    case ftOraBlob:
+    case ftOraClob:
+    case ftInterface:
+    case ftIDispatch:
         return true;
     default:
         return false;
@@ -133,8 +150,9 @@ TDataMaintenance::TDataMaintenance(int AMode, QWidget *Parent) : QDialog(Parent)
     grdDM->SetDataSource(FSource.get());
     grdDM->setContextMenuPolicy(Qt::CustomContextMenu);
     dl->addWidget(grdDM, 1);
-    dl->addWidget(new QLabel(
-        tr("* Click column headings to set Sorting order of the selected table, Right click for Filters..."), datasets));
+    dl->addWidget(
+        new QLabel(tr("* Click column headings to set Sorting order of the selected table, Right click for Filters..."),
+                   datasets));
     pcDM->addTab(datasets, tr("Datasets"));
 
     auto *sqlPage = new QWidget;
@@ -167,6 +185,17 @@ TDataMaintenance::TDataMaintenance(int AMode, QWidget *Parent) : QDialog(Parent)
     buttons->addWidget(btnEmptyTable);
     buttons->addWidget(btnDeleteTable);
     buttons->addWidget(btnApply);
+    btnSaveResultsToFile = new QPushButton(tr("Save Results"), this);
+    btnSaveResultsToFile->setObjectName(QStringLiteral("btnSaveResultsToFile"));
+    btnCopyResultsToClipboard = new QPushButton(tr("Copy Results"), this);
+    btnCopyResultsToClipboard->setObjectName(QStringLiteral("btnCopyResultsToClipboard"));
+    buttons->addWidget(btnSaveResultsToFile);
+    buttons->addWidget(btnCopyResultsToClipboard);
+    AskFileName = [this](const QString &Proposed) {
+        return QFileDialog::getSaveFileName(this, tr("Save grid results to file ...."), Proposed,
+                                            tr("*.* (All files);;*.csv (Comma Separated Values);;"
+                                               "*.txt (TAB delimited Text files);;*.html (HTML Web page file)"));
+    };
     buttons->addStretch(1);
     buttons->addWidget(btnClose);
     layout->addLayout(buttons);
@@ -192,9 +221,24 @@ TDataMaintenance::TDataMaintenance(int AMode, QWidget *Parent) : QDialog(Parent)
     connect(btnDeleteTable, &QPushButton::clicked, this,
             guarded("TDataMaintenance.btnDeleteTableClick()", [this] { btnDeleteTableClick(); }));
     connect(btnApply, &QPushButton::clicked, this, guarded("SQL Utility", [this] { btnApplyClick(); }));
+    connect(btnSaveResultsToFile, &QPushButton::clicked, this,
+            guarded("TDataMaintenance.ExportOrCopyResultsGrid()", [this] { btnSaveResultsToFileClick(); }));
+    connect(btnCopyResultsToClipboard, &QPushButton::clicked, this,
+            guarded("TDataMaintenance.ExportOrCopyResultsGrid()", [this] {
+                QMenu menu(this);
+                QAction *csv = menu.addAction(tr("CSV (Comma Separated Values)"));
+                QAction *txt = menu.addAction(tr("TXT (TAB delimited Text)"));
+                QAction *html = menu.addAction(tr("HTML (Formatted HTML)"));
+                menu.addSeparator();
+                menu.addAction(tr("Cancel"));
+                QAction *chosen = menu.exec(QCursor::pos());
+                if (chosen == csv || chosen == txt || chosen == html)
+                    ExportOrCopyResultsGrid(true, chosen == csv ? rfCSV : chosen == txt ? rfTXT : rfHTML);
+            }));
     connect(btnClose, &QPushButton::clicked, this,
             guarded("TDataMaintenance.btnCloseClick()", [this] { btnCloseClick(); }));
-    connect(pcDM, &QTabWidget::currentChanged, this, guarded("TDataMaintenance.pcDMChange()", [this] { pcDMChange(); }));
+    connect(pcDM, &QTabWidget::currentChanged, this,
+            guarded("TDataMaintenance.pcDMChange()", [this] { pcDMChange(); }));
     connect(grdDM->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, guarded](int Column) {
         guarded("TDataMaintenance.grdDMTitleButtonClick()", [this, Column] { ShowSortMenu(Column); })();
     });
@@ -211,6 +255,8 @@ TDataMaintenance::TDataMaintenance(int AMode, QWidget *Parent) : QDialog(Parent)
         pcDM->setCurrentIndex(sql ? 1 : 0);
     }
     btnApply->setVisible(sql);
+    btnSaveResultsToFile->setVisible(sql);
+    btnCopyResultsToClipboard->setVisible(sql);
     btnEmptyTable->setVisible(!sql);
     btnDeleteTable->setVisible(!sql);
     if (!sql)
@@ -388,8 +434,8 @@ void TDataMaintenance::FilterBy(int Column, TFilterChoice Choice)
         return;
     const int index = field ? field->Index() : -1;
     if (Choice == fcAdd) {
-        FilterEntries.append({QStringLiteral("[%1]=%2").arg(field->FieldName(), dbUtil::QuoteSQLString(field->AsString())),
-                              index});
+        FilterEntries.append(
+            {QStringLiteral("[%1]=%2").arg(field->FieldName(), dbUtil::QuoteSQLString(field->AsString())), index});
     } else if (Choice == fcClear) {
         for (int i = 0; i < FilterEntries.size(); ++i)
             if (FilterEntries[i].FieldIndex == index) {
@@ -511,6 +557,8 @@ void TDataMaintenance::pcDMChange()
     btnEmptyTable->setVisible(datasets);
     btnDeleteTable->setVisible(datasets);
     btnApply->setVisible(sql);
+    btnSaveResultsToFile->setVisible(sql);
+    btnCopyResultsToClipboard->setVisible(sql);
     FResult->Close();
     Mode = sql ? 2 : 0;
     const QString caption = sql ? DataMaintenance::kSQLCaption : DataMaintenance::kMaintenanceCaption;
@@ -540,4 +588,105 @@ void TDataMaintenance::keyPressEvent(QKeyEvent *Event)
         return;
     }
     QDialog::keyPressEvent(Event);
+}
+
+QString TDataMaintenance::ResultsText(TResultsFormat Format, const QString &Title) const
+{
+    const QString crlf = QStringLiteral("\r\n");
+    auto quoted = [](QString Text) -> QString {
+        return QLatin1Char('"') + Text.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    };
+    auto html = [](const QString &Text) -> QString { return Text.toHtmlEscaped(); };
+    TovQuery *q = FResult.get();
+    QStringList titles;
+    for (int i = 0; i < q->FieldCount(); ++i)
+        titles << q->Fields().Field(i)->DisplayLabel();
+    QString text;
+    int records = 0;
+    if (Format == rfHTML) {
+        text += QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>") + crlf;
+        text += QStringLiteral("<table border=\"1\"><caption>%1</caption>").arg(html(Title)) + crlf;
+        text += QStringLiteral("<tr><th>#</th>");
+        for (const QString &t : titles)
+            text += QStringLiteral("<th>%1</th>").arg(html(t));
+        text += QStringLiteral("</tr>") + crlf;
+        for (q->First(); !q->Eof(); q->Next()) {
+            ++records;
+            text += QStringLiteral("<tr bgcolor=\"%1\"><td>%2</td>")
+                        .arg(records % 2 ? QStringLiteral("#FFFFFF") : QStringLiteral("#E8F0E8"))
+                        .arg(records);
+            for (int i = 0; i < q->FieldCount(); ++i)
+                text += QStringLiteral("<td>%1</td>").arg(html(q->Fields().Field(i)->AsString()));
+            text += QStringLiteral("</tr>") + crlf;
+        }
+        text += QStringLiteral("</table><p>Records: %1</p></body></html>").arg(records) + crlf;
+        return text;
+    }
+    const QString sep = Format == rfTXT ? QStringLiteral("\t") : QStringLiteral(",");
+    text += Title + crlf;
+    QStringList header;
+    for (const QString &t : titles)
+        header << quoted(t);
+    text += header.join(sep) + crlf;
+    for (q->First(); !q->Eof(); q->Next()) {
+        QStringList line{QString::number(++records)};
+        for (int i = 0; i < q->FieldCount(); ++i)
+            line << quoted(q->Fields().Field(i)->AsString());
+        text += line.join(sep) + crlf;
+    }
+    text += QStringLiteral("Records: %1").arg(records) + crlf;
+    return text;
+}
+
+void TDataMaintenance::ExportOrCopyResultsGrid(bool ToClipboard, TResultsFormat Format, const QString &FileName)
+{
+    if (!FResult->Active() || FResult->IsEmpty()) {
+        VekMessage::ShowMessageBox(tr("Please Note"), QString(), tr("No records to export or copy ... exiting"),
+                                   VekMessage::mkNote, VekMessage::taCenter);
+        return;
+    }
+    Global::BeginBusyCursor();
+    const auto idle = qScopeGuard([] { Global::EndBusyCursor(); });
+    const QString title =
+        QStringLiteral("VEK data export ") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd HHmmss"));
+    if (ToClipboard) {
+        QApplication::clipboard()->clear();
+        QApplication::clipboard()->setText(ResultsText(Format, title));
+        return;
+    }
+    const QString suffix = QFileInfo(FileName).suffix().toLower();
+    if (suffix == QLatin1String("csv") || suffix.isEmpty())
+        Format = rfCSV;
+    else if (suffix == QLatin1String("txt"))
+        Format = rfTXT;
+    else if (suffix == QLatin1String("html"))
+        Format = rfHTML;
+    else
+        Format = FLastFormat;
+    FLastFormat = Format;
+    // Written whole: an earlier file is replaced only once the new one is complete.
+    QSaveFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Exception(QStringLiteral("Cannot write %1: %2").arg(FileName, file.errorString()));
+    file.write("\xEF\xBB\xBF");
+    file.write(ResultsText(Format, title).toUtf8());
+    if (!file.commit())
+        throw Exception(QStringLiteral("Cannot write %1: %2").arg(FileName, file.errorString()));
+    VekMessage::ShowMessageBox(tr("Please Note"), QString(), tr("Process Complete"), VekMessage::mkNote,
+                               VekMessage::taCenter);
+}
+
+void TDataMaintenance::btnSaveResultsToFileClick()
+{
+    if (!FResult->Active() || FResult->IsEmpty()) {
+        ExportOrCopyResultsGrid(false, FLastFormat);
+        return;
+    }
+    const QString name = AskFileName
+                             ? AskFileName(QStringLiteral("VEK data export ") +
+                                           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd HHmmss")) +
+                                           QStringLiteral(".CSV"))
+                             : QString();
+    if (!name.isEmpty())
+        ExportOrCopyResultsGrid(false, FLastFormat, name);
 }

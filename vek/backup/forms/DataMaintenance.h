@@ -54,6 +54,8 @@ public:
     QPushButton *btnDeleteTable = nullptr;
     QPushButton *btnApply = nullptr;
     QPushButton *btnClose = nullptr;
+    QPushButton *btnSaveResultsToFile = nullptr;
+    QPushButton *btnCopyResultsToClipboard = nullptr;
 
     TovQuery *CurrentQuery() const { return FQuery.get(); }
     TovQuery *ResultQuery() const { return FResult.get(); }
@@ -65,6 +67,16 @@ public:
     void btnApplyClick();
     void btnCloseClick();
     void pcDMChange();
+    enum TResultsFormat { rfCSV, rfTXT, rfHTML };
+    // The shown result rows as exported: a title line, the column titles, one line per record numbered from 1
+    // with every value double-quoted, and "Records: n"; tabs for TXT, one table for HTML; lines end in CR LF.
+    QString ResultsText(TResultsFormat Format, const QString &Title) const;
+    // Saves the result rows (or puts them on the clipboard when FileName is empty); the file's extension chooses
+    // the format (".txt" tabs, ".html" HTML, ".csv" or none commas, any other the last one used).
+    void ExportOrCopyResultsGrid(bool ToClipboard, TResultsFormat Format, const QString &FileName = QString());
+    void btnSaveResultsToFileClick();
+    // The save dialog: the name chosen from the proposed one, empty when cancelled.
+    std::function<QString(const QString &Proposed)> AskFileName;
     // A chosen sort item on a column's field; the title's marks follow SortFields.
     void SortBy(int Column, TSortChoice Choice);
     void FilterBy(int Column, TFilterChoice Choice);
@@ -81,6 +93,7 @@ private:
     std::unique_ptr<TDataSource> FSource;
     std::unique_ptr<TDataSource> FResultSource;
     bool FActivated = false;
+    TResultsFormat FLastFormat = rfCSV;
 
     QString SelectedTable() const;
     void ReopenWithSortAndFilter();

@@ -11,7 +11,10 @@
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -224,7 +227,8 @@ TEST_F(DataMaintenanceTest, TheSQLUtilityQueriesOrExecutesByItsFirstWord)
     Form.memSQL->setPlainText(bad);
     Form.btnApply->click();
     ASSERT_EQ(shell.Traps.size(), 1);
-    EXPECT_TRUE(shell.TrapTexts().first().startsWith(QLatin1String("SQL Utility"))) << shell.TrapTexts().first().toStdString();
+    EXPECT_TRUE(shell.TrapTexts().first().startsWith(QLatin1String("SQL Utility")))
+        << shell.TrapTexts().first().toStdString();
     EXPECT_EQ(Form.memSQL->toPlainText(), bad);
     EXPECT_TRUE(shell.TakeMessageTexts().isEmpty());
 
@@ -233,6 +237,66 @@ TEST_F(DataMaintenanceTest, TheSQLUtilityQueriesOrExecutesByItsFirstWord)
     EXPECT_EQ(Form.Mode, 0);
     EXPECT_TRUE(Form.btnDeleteTable->isVisibleTo(&Form));
     EXPECT_TRUE(Form.CurrentQuery()->Active());
+}
+
+TEST_F(DataMaintenanceTest, ResultsAreSavedByTheNamesExtensionAndCopied)
+{
+    TScriptedShell &shell = Shell;
+    TDataMaintenance Form(2);
+    // Nothing to export yet.
+    Form.btnSaveResultsToFileClick();
+    EXPECT_EQ(shell.TakeMessageTexts(), QStringList{QStringLiteral("No records to export or copy ... exiting")});
+
+    Form.memSQL->setPlainText(QStringLiteral("SELECT ID, [a b] FROM [Odd Name] WHERE ID < 3 ORDER BY ID"));
+    Form.btnApply->click();
+    const QStringList csv = {"\"ID\",\"a b\"", "1,\"1\",\"b'x\"", "2,\"2\",\"a \"\"or\"\" *\"", "Records: 2"};
+    QStringList txt;
+    for (const QString &line : csv)
+        txt << QString(line).replace(QLatin1Char(','), QLatin1Char('\t'));
+    struct TCase {
+        QString Name;
+        QStringList Lines; // after the title line
+    };
+    const QList<TCase> cases = {
+        {QStringLiteral("result.txt"), txt}, {QStringLiteral("result"), csv}, {QStringLiteral("result.CSV"), csv}};
+    for (const TCase &c : cases) {
+        const QString file = Dir() + QLatin1Char('/') + c.Name;
+        Form.AskFileName = [&](const QString &Proposed) {
+            EXPECT_TRUE(Proposed.endsWith(QLatin1String(".CSV"))) << Proposed.toStdString();
+            return file;
+        };
+        Form.btnSaveResultsToFileClick();
+        EXPECT_EQ(shell.TakeMessageTexts(), QStringList{QStringLiteral("Process Complete")}) << c.Name.toStdString();
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.Name.toStdString();
+        const QByteArray bytes = f.readAll();
+        ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << c.Name.toStdString();
+        QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.takeLast(), QString());
+        EXPECT_TRUE(lines.takeFirst().startsWith(QLatin1String("VEK data export "))) << c.Name.toStdString();
+        EXPECT_EQ(lines, c.Lines) << c.Name.toStdString();
+    }
+    // HTML: a caption, a header row and the records, the text escaped.
+    const QString html = Dir() + QStringLiteral("/result.html");
+    Form.AskFileName = [&](const QString &) { return html; };
+    Form.btnSaveResultsToFileClick();
+    QFile f(html);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(page.contains(QLatin1String("<tr><th>#</th><th>ID</th><th>a b</th></tr>")));
+    EXPECT_TRUE(page.contains(QLatin1String("<td>2</td><td>2</td><td>a &quot;or&quot; *</td></tr>")));
+    EXPECT_TRUE(page.contains(QLatin1String("<p>Records: 2</p>")));
+    // A cancelled dialog writes nothing.
+    shell.TakeMessageTexts();
+    Form.AskFileName = [](const QString &) { return QString(); };
+    Form.btnSaveResultsToFileClick();
+    EXPECT_TRUE(shell.TakeMessageTexts().isEmpty());
+
+    Form.ExportOrCopyResultsGrid(true, TDataMaintenance::rfTXT);
+    QStringList copied = QApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+    copied.removeFirst();
+    copied.removeLast();
+    EXPECT_EQ(copied, txt);
 }
 
 } // namespace
