@@ -124,7 +124,6 @@ const TLeftEmpty kFilledLater[] = {
     {"MultiClientCommands::TMultiClientCommandHooks::ImportConfigurationListsForClients", "issue 150"},
     {"PdkYearCommands::TServices::ExportBudgetToAccounting", "issue 150"},
     {"ShowBrowseAnyDataset", "issue 151"},
-    {"ShowDatasetMaintenance", "issue 151"},
     {"ShowImportDataset", "issue 151"},
     {"ShowRestore", "issue 151"},
 };
