@@ -236,6 +236,28 @@ int NutrientOfTag(int Tag)
     return Tag >= 0 && Tag < 10 ? numbers[Tag] : 0;
 }
 
+const std::vector<std::pair<const char *, bool TAnswers::*>> &AnswerFlags()
+{
+    static const std::vector<std::pair<const char *, bool TAnswers::*>> flags = {
+        {"PhosphorusSYMPTOMS", &TAnswers::PhosphorusSYMPTOMS},
+        {"PhosphorusHISTORYOK", &TAnswers::PhosphorusHISTORYOK},
+        {"PhosphorusTESTSOK", &TAnswers::PhosphorusTESTSOK},
+        {"BoronSOILTREAT", &TAnswers::BoronSOILTREAT},
+        {"BoronFoliarSpray", &TAnswers::BoronFoliarSpray},
+        {"BoronSYMPTOMS", &TAnswers::BoronSYMPTOMS},
+        {"MagnesiumSYMPTOMS", &TAnswers::MagnesiumSYMPTOMS},
+        {"ManganeseSPRAYED", &TAnswers::ManganeseSPRAYED},
+        {"ManganeseSYMPTOMS", &TAnswers::ManganeseSYMPTOMS},
+        {"ZincSPRAYED", &TAnswers::ZincSPRAYED},
+        {"IronSYMPTOMS", &TAnswers::IronSYMPTOMS},
+        {"CopperSprayed", &TAnswers::CopperSprayed},
+        {"PotassiumEARLYSYMPTOMS", &TAnswers::PotassiumEARLYSYMPTOMS},
+        {"PotassiumVERAISSYMPTOMS", &TAnswers::PotassiumVERAISSYMPTOMS},
+        {"ChlorideSYMPTOMS", &TAnswers::ChlorideSYMPTOMS},
+    };
+    return flags;
+}
+
 std::optional<TLeafRecord> ReadLeafRecord(int JobNo)
 {
     auto q = dbUtil::OpenBoundQuery(QStringLiteral("SELECT * FROM LeafRecs WHERE JobNo = :j"), {{QStringLiteral("j"), JobNo}});
@@ -259,54 +281,27 @@ std::optional<TLeafRecord> ReadLeafRecord(int JobNo)
     a.ActualNitrogen = v("ActualNitrogen");
     a.ClimateIndex = v("ClimateIndex");
     a.StateIndex = v("StateIndex");
-    a.PhosphorusSYMPTOMS = b("PhosphorusSYMPTOMS");
-    a.PhosphorusHISTORYOK = b("PhosphorusHISTORYOK");
-    a.PhosphorusTESTSOK = b("PhosphorusTESTSOK");
-    a.BoronSOILTREAT = b("BoronSOILTREAT");
-    a.BoronFoliarSpray = b("BoronFoliarSpray");
-    a.BoronSYMPTOMS = b("BoronSYMPTOMS");
-    a.MagnesiumSYMPTOMS = b("MagnesiumSYMPTOMS");
-    a.ManganeseSPRAYED = b("ManganeseSPRAYED");
-    a.ManganeseSYMPTOMS = b("ManganeseSYMPTOMS");
-    a.ZincSPRAYED = b("ZincSPRAYED");
-    a.IronSYMPTOMS = b("IronSYMPTOMS");
-    a.CopperSprayed = b("CopperSprayed");
-    a.PotassiumEARLYSYMPTOMS = b("PotassiumEARLYSYMPTOMS");
-    a.PotassiumVERAISSYMPTOMS = b("PotassiumVERAISSYMPTOMS");
-    a.ChlorideSYMPTOMS = b("ChlorideSYMPTOMS");
+    for (const auto &[name, flag] : AnswerFlags())
+        a.*flag = b(name);
     return r;
 }
 
 void SaveAnswers(int JobNo, const TAnswers &a)
 {
-    dbUtil::ExecBoundSQL(
-        QStringLiteral("UPDATE LeafRecs SET PHLevel = :ph, ExtractablePotassium = :k, ActualNitrogen = :n, "
-                       "ClimateIndex = :ci, StateIndex = :si, PhosphorusSYMPTOMS = :ps, PhosphorusHISTORYOK = :ph2, "
-                       "PhosphorusTESTSOK = :pt, BoronSOILTREAT = :bt, BoronFoliarSpray = :bf, BoronSYMPTOMS = :bs, "
-                       "MagnesiumSYMPTOMS = :mg, ManganeseSPRAYED = :mnp, ManganeseSYMPTOMS = :mns, ZincSPRAYED = :zn, "
-                       "IronSYMPTOMS = :fe, CopperSprayed = :cu, PotassiumEARLYSYMPTOMS = :ke, "
-                       "PotassiumVERAISSYMPTOMS = :kv, ChlorideSYMPTOMS = :cl WHERE JobNo = :j"),
-        {{QStringLiteral("ph"), a.PHLevel},
-         {QStringLiteral("k"), a.ExtractablePotassium},
-         {QStringLiteral("n"), a.ActualNitrogen},
-         {QStringLiteral("ci"), a.ClimateIndex},
-         {QStringLiteral("si"), a.StateIndex},
-         {QStringLiteral("ps"), a.PhosphorusSYMPTOMS},
-         {QStringLiteral("ph2"), a.PhosphorusHISTORYOK},
-         {QStringLiteral("pt"), a.PhosphorusTESTSOK},
-         {QStringLiteral("bt"), a.BoronSOILTREAT},
-         {QStringLiteral("bf"), a.BoronFoliarSpray},
-         {QStringLiteral("bs"), a.BoronSYMPTOMS},
-         {QStringLiteral("mg"), a.MagnesiumSYMPTOMS},
-         {QStringLiteral("mnp"), a.ManganeseSPRAYED},
-         {QStringLiteral("mns"), a.ManganeseSYMPTOMS},
-         {QStringLiteral("zn"), a.ZincSPRAYED},
-         {QStringLiteral("fe"), a.IronSYMPTOMS},
-         {QStringLiteral("cu"), a.CopperSprayed},
-         {QStringLiteral("ke"), a.PotassiumEARLYSYMPTOMS},
-         {QStringLiteral("kv"), a.PotassiumVERAISSYMPTOMS},
-         {QStringLiteral("cl"), a.ChlorideSYMPTOMS},
-         {QStringLiteral("j"), JobNo}});
+    QString sql = QStringLiteral("UPDATE LeafRecs SET PHLevel = :ph, ExtractablePotassium = :k, ActualNitrogen = :n, "
+                                 "ClimateIndex = :ci, StateIndex = :si");
+    dbUtil::TBoundValues params{{QStringLiteral("ph"), a.PHLevel},
+                           {QStringLiteral("k"), a.ExtractablePotassium},
+                           {QStringLiteral("n"), a.ActualNitrogen},
+                           {QStringLiteral("ci"), a.ClimateIndex},
+                           {QStringLiteral("si"), a.StateIndex},
+                           {QStringLiteral("j"), JobNo}};
+    for (const auto &[name, flag] : AnswerFlags()) {
+        const QString field = QLatin1String(name);
+        sql += QStringLiteral(", %1 = :%1").arg(field);
+        params.push_back({field, a.*flag});
+    }
+    dbUtil::ExecBoundSQL(sql + QStringLiteral(" WHERE JobNo = :j"), params);
 }
 
 QVariant TCropInfo::Get(const QString &Name) const

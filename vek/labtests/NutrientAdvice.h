@@ -30,6 +30,9 @@ struct TAnswers {
     bool ChlorideSYMPTOMS = false;
 };
 
+// The answers' yes/no fields, by their column names in the leaf record.
+const std::vector<std::pair<const char *, bool TAnswers::*>> &AnswerFlags();
+
 // The leaf record: the fields printed and used to find the crop, with the answers.
 struct TLeafRecord {
     int JobNo = 0, PdkID = 0, GrowthID = 0;

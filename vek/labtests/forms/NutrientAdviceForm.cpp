@@ -279,22 +279,8 @@ TAnswers TMeradoNutrientRecmd::Answers() const
         a.ClimateIndex = cbClimate->currentIndex();
     if (cbState->currentIndex() >= 0)
         a.StateIndex = cbState->currentIndex();
-    auto b = [this](const char *Field) { return Checks.value(QLatin1String(Field))->isChecked(); };
-    a.PhosphorusSYMPTOMS = b("PhosphorusSYMPTOMS");
-    a.PhosphorusHISTORYOK = b("PhosphorusHISTORYOK");
-    a.PhosphorusTESTSOK = b("PhosphorusTESTSOK");
-    a.BoronSOILTREAT = b("BoronSOILTREAT");
-    a.BoronFoliarSpray = b("BoronFoliarSpray");
-    a.BoronSYMPTOMS = b("BoronSYMPTOMS");
-    a.MagnesiumSYMPTOMS = b("MagnesiumSYMPTOMS");
-    a.ManganeseSPRAYED = b("ManganeseSPRAYED");
-    a.ManganeseSYMPTOMS = b("ManganeseSYMPTOMS");
-    a.ZincSPRAYED = b("ZincSPRAYED");
-    a.IronSYMPTOMS = b("IronSYMPTOMS");
-    a.CopperSprayed = b("CopperSprayed");
-    a.PotassiumEARLYSYMPTOMS = b("PotassiumEARLYSYMPTOMS");
-    a.PotassiumVERAISSYMPTOMS = b("PotassiumVERAISSYMPTOMS");
-    a.ChlorideSYMPTOMS = b("ChlorideSYMPTOMS");
+    for (const auto &[name, flag] : NutrientAdvice::AnswerFlags())
+        a.*flag = Checks.value(QLatin1String(name))->isChecked();
     return a;
 }
 
