@@ -74,9 +74,9 @@ const std::vector<std::pair<const char *, const char *>> kTables = {
     {"SA_PerformanceInfo", "ClientID:I AnimalID:I StartDate:D EndDate:D PerformanceGroup:I"},
     {"SA_PregTests", "ClientID:I JobNo:I TheDate:D AnimalID:I Pregnant:I Embryo:I PredictedBirthGroup:I "
                      "PredictedBirthDate:D URI:S32 FoetalAge:I"},
-    {"SA_MatingDams", "ClientID:I JobNo:I AnimalID:I MatingType:I URI:S32"},
-    {"SA_MatingPairs", "ClientID:I JobNo:I DamAID:I SireAID:I MatingType:I URI:S32"},
-    {"SA_MATINGSIRES", "ClientID:I JobNo:I AnimalID:I MatingType:I NumNonSA:I OutDate:D URI:S32"},
+    {"SA_MatingDams", "ClientID:I JobNo:I AnimalID:I MatingType:S18 URI:S32"},
+    {"SA_MatingPairs", "ClientID:I JobNo:I DamAID:I SireAID:I MatingType:S18 URI:S32"},
+    {"SA_MATINGSIRES", "ClientID:I JobNo:I AnimalID:I MatingType:S18 NumNonSA:I OutDate:D URI:S32"},
     {"SA_Matings", "ClientID:I JobNo:I SireAID:I DamAID:I MatingType:I NumNonSA:I SireOutDate:D "
                    "PregTestJobNo:I PregTestDate:D Pregnant:I Embryo:I PredictedBirthGroup:I "
                    "PredictedBirthDate:D URI:S32 TheDate:D PregTested:B"},
