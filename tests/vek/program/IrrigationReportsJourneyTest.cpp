@@ -16,10 +16,7 @@ TEST(IrrigationReportsJourney, BothMenusPreviewTheVolumesInTheReportUnitAndTheRa
 {
     QTemporaryDir home;
     const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
-    auto exports = [&](const QString &Name) -> QString {
-        return QStringLiteral("ovPreviewForm: grab ExportBtn CloseBtn; ExportReportDialog: fileNameEdit=") +
-               ScriptedText(home.filePath(Name + QStringLiteral(".pdf"))) + QStringLiteral(" buttonBox");
-    };
+    auto exports = [&](const QString &Name) { return PreviewToPdfSteps(home.filePath(Name + QStringLiteral(".pdf"))); };
     auto selector = [&](const QString &Second, const QString &Prefix) -> QString {
         return QStringLiteral("IrriRepsForm: grab btDoIt cbReportList=") + ScriptedText(Second) +
                QStringLiteral(" btDoIt btCancel; ") + exports(Prefix + QStringLiteral("-histories")) +

@@ -11,25 +11,15 @@
 
 namespace {
 
-std::string All(const TRun &Run)
-{
-    return Run.Lines.join(u'\n').toStdString();
-}
-
 TRun Journey(const QString &Home, const QString &Commands, const QString &Dialogs)
 {
-    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
-    return RunProgram(Home, QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
-                      {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), Commands},
-                       {QStringLiteral("VEK_SCRIPTED_DIALOGS"), Dialogs},
-                       {QStringLiteral("VEK_SCREENSHOT"),
-                        shots.isEmpty() ? QString() : shots + QStringLiteral("/dlwg-%1.png")}});
+    return ScriptedJourney(Home, Commands, Dialogs, QStringLiteral("dlwg-%1.png"));
 }
 
 void Prepare(const QString &Home, const QString &Data)
 {
     const TRun first = Journey(Home, QStringLiteral("DemoSwitch"), QString());
-    ASSERT_TRUE(first.Finished) << All(first);
+    ASSERT_TRUE(first.Finished) << Transcript(first);
     for (const char *sql : {
              "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm, "
              "BirthDate) VALUES (2, 9001, 'JR001', 'Ewe', 'F', 0, -99, -99, 0, 45000)",
@@ -54,15 +44,15 @@ TEST(LiveweightGainJourney, TheRegistersReportsMenuPreviewsTheDaysToATargetWeigh
                              QStringLiteral("fmSARep_DLWG: cbReportList=0 lbxAnimals=JR001 edTargetWeight=60 "
                                             "edDefaultGain=0.25 grab btnGenerateReport btnCancel;"
                                             "ovPreviewForm: grab CloseBtn"));
-    ASSERT_TRUE(run.Finished) << All(run);
-    EXPECT_EQ(run.ExitCode, 0) << All(run);
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
+    ASSERT_TRUE(run.Finished) << Transcript(run);
+    EXPECT_EQ(run.ExitCode, 0) << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << Transcript(run);
     for (const char *dialog : {"fmSARep_DLWG", "ovPreviewForm"})
         EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ") + QLatin1String(dialog) + QLatin1Char(':'))
                       .filter(QStringLiteral(" -> done"))
                       .size(),
                   1)
-            << dialog << All(run);
+            << dialog << Transcript(run);
     // The work table never reaches the client file.
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'SA_DLWG'")), QStringList{"0"});
 }
@@ -78,13 +68,13 @@ TEST(LiveweightGainJourney, TheMainMenusCommandRefusesToGenerateWithoutAnAnimal)
                              QStringLiteral("fmSARep_DLWG: btnGenerateReport AllFemales1 lbxAnimals=JR001 "
                                             "btnGenerateReport btnCancel;"
                                             "ovPreviewForm: CloseBtn"));
-    ASSERT_TRUE(run.Finished) << All(run);
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
+    ASSERT_TRUE(run.Finished) << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << Transcript(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: Daily Liveweight Gain Projection Report Options | Please "
                                                  "Note | Please select at least one Animal before proceeding."))
                   .size(),
               1)
-        << All(run);
+        << Transcript(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ovPreviewForm:")).filter(QStringLiteral(" -> done")).size(), 1)
-        << All(run);
+        << Transcript(run);
 }

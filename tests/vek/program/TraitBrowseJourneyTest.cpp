@@ -13,25 +13,15 @@
 
 namespace {
 
-std::string All(const TRun &Run)
-{
-    return Run.Lines.join(u'\n').toStdString();
-}
-
 TRun Journey(const QString &Home, const QString &Commands, const QString &Dialogs)
 {
-    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
-    return RunProgram(Home, QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
-                      {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), Commands},
-                       {QStringLiteral("VEK_SCRIPTED_DIALOGS"), Dialogs},
-                       {QStringLiteral("VEK_SCREENSHOT"),
-                        shots.isEmpty() ? QString() : shots + QStringLiteral("/traitbrowse-%1.png")}});
+    return ScriptedJourney(Home, Commands, Dialogs, QStringLiteral("traitbrowse-%1.png"));
 }
 
 void Prepare(const QString &Home, const QString &Data)
 {
     const TRun first = Journey(Home, QStringLiteral("DemoSwitch"), QString());
-    ASSERT_TRUE(first.Finished) << All(first);
+    ASSERT_TRUE(first.Finished) << Transcript(first);
     for (const char *sql : {
              "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm, "
              "BirthDate) VALUES (2, 9001, 'JR001', 'Ewe', 'F', 0, -99, -99, 0, 45000)",
@@ -66,15 +56,15 @@ TEST(TraitBrowseJourney, TheRegistersReportsMenuOpensTheSelectionAndTheBrowserOn
                     "fmTraitBrowse: grab lblStatus?=2%20Record(s) miFilterByPercent lblStatus?=1%20Record(s) "
                     "lblFilter?=Filtered%20by%20highest%201%25%20of%20\"Journey%20Score%2027/07/2024\" grab btnClose;"
                     "fmTraitBrowseByPcnt: lbxFields=Journey%20Score%2027/07/2024 grab btnOK"));
-    ASSERT_TRUE(run.Finished) << All(run);
-    EXPECT_EQ(run.ExitCode, 0) << All(run);
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
+    ASSERT_TRUE(run.Finished) << Transcript(run);
+    EXPECT_EQ(run.ExitCode, 0) << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << Transcript(run);
     for (const char *dialog : {"fmTraitBrowseSelect", "fmInputDialog", "fmTraitBrowse", "fmTraitBrowseByPcnt"})
         EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ") + QLatin1String(dialog) + QLatin1Char(':'))
                       .filter(QStringLiteral(" -> done"))
                       .size(),
                   1)
-            << dialog << All(run);
+            << dialog << Transcript(run);
     // The layout under its name as typed, holding the chosen trait; the work tables emptied after the run.
     EXPECT_EQ(
         Rows(data, QStringLiteral("SELECT L.Layout, T.TraitID, T.TraitName, T.TraitOrder FROM SA_BrowseLayout AS L "
@@ -93,16 +83,16 @@ TEST(TraitBrowseJourney, TheMainMenusCommandOpensTheSelectionWithNoAnimalsListed
                              QStringLiteral("fmTraitBrowseSelect: btnGenerateReport AllFemales1 lbxAnimals=JR002 "
                                             "lbxTraits=Journey%20Score btnGenerateReport btnCancel;"
                                             "fmTraitBrowse: lblStatus?=1%20Record(s) btnClose"));
-    ASSERT_TRUE(run.Finished) << All(run);
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
+    ASSERT_TRUE(run.Finished) << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << Transcript(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: Individual Animals Traits & Weights Browse | Please Note | "
                                                  "Please select at least one Animal before proceeding."))
                   .size(),
               1)
-        << All(run);
+        << Transcript(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: fmTraitBrowse:")).filter(QStringLiteral(" -> done")).size(),
               1)
-        << All(run);
+        << Transcript(run);
 }
 
 // From the register's Reports menu: the browser's "Calculated Fields..." opens the apply dialog, a new formula of
@@ -124,15 +114,15 @@ TEST(TraitBrowseJourney, ANewFormulaBecomesACalculatedColumn)
                        "fmFormulaEdit: edtName=Half%20\"Score\" miTrait9101 btnDivide btnConstant grab btnOK;"
                        "fmInputDialog: edtValue=2 btnOK;"
                        "InputForm: edInput=2 grab OK"));
-    ASSERT_TRUE(run.Finished) << All(run);
-    EXPECT_EQ(run.ExitCode, 0) << All(run);
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
+    ASSERT_TRUE(run.Finished) << Transcript(run);
+    EXPECT_EQ(run.ExitCode, 0) << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << Transcript(run);
     for (const char *dialog : {"fmTraitBrowse", "fmFormulaApply", "fmFormulaEdit", "fmInputDialog", "InputForm"})
         EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ") + QLatin1String(dialog) + QLatin1Char(':'))
                       .filter(QStringLiteral(" -> done"))
                       .size(),
                   1)
-            << dialog << All(run);
+            << dialog << Transcript(run);
     // The formula as typed, for the demonstration's client, and its three elements.
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT ClientID, FormulaName, ExportName, DateType FROM SA_Formula")),
               QStringList{"2|Half \"Score\"|Half \"Score\"|0"});
@@ -169,15 +159,15 @@ TEST(TraitBrowseJourney, TwoWeightColumnsAreMergedSortedAndFiltered)
                        "lblFilter?=Filtered%20by%20highest%2050%25%20of") +
             quoted + QStringLiteral(" grab btnClose;fmTraitBrowseByPcnt: lbxFields=") + merged +
             QStringLiteral(" sePercent=50 grab btnOK"));
-    ASSERT_TRUE(run.Finished) << All(run);
-    EXPECT_EQ(run.ExitCode, 0) << All(run);
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
+    ASSERT_TRUE(run.Finished) << Transcript(run);
+    EXPECT_EQ(run.ExitCode, 0) << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << Transcript(run);
     for (const char *dialog : {"fmTraitBrowse", "fmTraitBrowseByPcnt"})
         EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ") + QLatin1String(dialog) + QLatin1Char(':'))
                       .filter(QStringLiteral(" -> done"))
                       .size(),
                   1)
-            << dialog << All(run);
+            << dialog << Transcript(run);
 }
 
 // The register's Breed Composition page: its Tools menu's "Edit Breed Composition..." opens the editor on the
@@ -199,11 +189,11 @@ TEST(TraitBrowseJourney, TheBreedCompositionIsEditedFromTheRegistersPage)
         QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFemales edQuickFilter=JR001,@fmIARMain: pcDetails=1 "
                        "miEditBreedComposition"),
         QStringLiteral("fmBreeding: grdBreeds[0,Percentage]=75 grdBreeds[1,Percentage]=25 grab btnOK"));
-    ASSERT_TRUE(run.Finished) << All(run);
-    EXPECT_EQ(run.ExitCode, 0) << All(run);
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
+    ASSERT_TRUE(run.Finished) << Transcript(run);
+    EXPECT_EQ(run.ExitCode, 0) << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << Transcript(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: fmBreeding:")).filter(QStringLiteral(" -> done")).size(), 1)
-        << All(run);
+        << Transcript(run);
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT ClientID, BreedID, Percentage FROM SA_BreedInfo WHERE AnimalID = 9001 "
                                         "ORDER BY BreedID")),
               (QStringList{"2|9201|75.0", "2|9202|25.0"}));

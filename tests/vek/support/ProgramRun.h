@@ -14,6 +14,8 @@
 
 #include <sqlite3.h>
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -40,6 +42,23 @@ inline TRun RunProgram(const QString &Home, const QString &Answers, const QStrin
     run.ExitCode = process.exitCode();
     run.Lines = QString::fromLocal8Bit(process.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return run;
+}
+
+// The run's transcript, a line each, for a failed check's message.
+inline std::string Transcript(const TRun &Run)
+{
+    return Run.Lines.join(u'\n').toStdString();
+}
+
+// A scripted run without the splash, the start-up's financial update and backup questions answered No: the
+// commands, the dialogs' steps and, when VEK_SHOT_DIR is set, the run's screenshots named by Shots ("name-%1.png").
+inline TRun ScriptedJourney(const QString &Home, const QString &Commands, const QString &Dialogs, const QString &Shots)
+{
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    return RunProgram(Home, QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+                      {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), Commands},
+                       {QStringLiteral("VEK_SCRIPTED_DIALOGS"), Dialogs},
+                       {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + u'/' + Shots}});
 }
 
 // A program folder of its own under Target, copied from the built one, whose configuration file is Config (the
@@ -154,4 +173,11 @@ inline QString PdfLayoutText(const QString &Pdf)
 inline QString ScriptedText(QString Text)
 {
     return Text.replace(u'%', QStringLiteral("%25")).replace(u' ', QStringLiteral("%20")).replace(u';', QStringLiteral("%3B"));
+}
+
+// The steps that export the report preview open now to the PDF file Pdf and close it.
+inline QString PreviewToPdfSteps(const QString &Pdf)
+{
+    return QStringLiteral("ovPreviewForm: grab ExportBtn CloseBtn; ExportReportDialog: fileNameEdit=") +
+           ScriptedText(Pdf) + QStringLiteral(" buttonBox");
 }
