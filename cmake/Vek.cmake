@@ -26,6 +26,10 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   check_linker_flag(CXX -fuse-ld=gold VEK_HAVE_GOLD)
   if(VEK_HAVE_GOLD)
     add_link_options(-fuse-ld=gold)
+    # The index tables that split debug information brings along (.debug_gnu_pubnames/pubtypes) are two thirds of
+    # every test program; gdb finds functions and lines without them. Dropping them keeps a Debug build folder near a
+    # third of the size (a full one no longer fills a small disk) and links faster.
+    add_link_options($<$<CONFIG:Debug>:LINKER:--strip-debug-gdb>)
   endif()
 endif()
 
