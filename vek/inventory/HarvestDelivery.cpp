@@ -17,6 +17,7 @@
 #include <QDate>
 
 #include <cmath>
+#include <exception>
 #include <QFile>
 
 namespace HarvestDelivery {
@@ -235,12 +236,15 @@ QString TDeliveryFile::FillWorkTables(QStringList &LogLines, bool &Cancelled)
     }
     for (const auto &[table, names] : {std::pair{WorkTable, QString()}, std::pair{WorkTestTable, tests}}) {
         LogLines << QStringLiteral("Reading Records - ") + table;
-        std::unique_ptr<TovQuery> q = dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM [%1]").arg(table), true);
-        const bool ok = names.isEmpty()
-                            ? io->ExtractRecordsFromXMLToObject(q.get(), QStringLiteral("Load"), QString(), 0, 0, true,
-                                                                QString(), Cancelled)
-                            : io->ExtractRecordsFromXMLToObject(q.get(), QStringLiteral("Load"), names, 1, 2, true,
-                                                                QStringLiteral("LoadNumber"), Cancelled);
+        // One transaction per table: a commit per row would sync the disk thousands of times.
+        bool ok = false;
+        dbUtil::RunInTransaction(dbUtil::WorkDatabaseObject(), [&] {
+            std::unique_ptr<TovQuery> q = dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM [%1]").arg(table), true);
+            ok = names.isEmpty() ? io->ExtractRecordsFromXMLToObject(q.get(), QStringLiteral("Load"), QString(), 0, 0,
+                                                                     true, QString(), Cancelled)
+                                 : io->ExtractRecordsFromXMLToObject(q.get(), QStringLiteral("Load"), names, 1, 2, true,
+                                                                     QStringLiteral("LoadNumber"), Cancelled);
+        });
         if (!ok || Cancelled) {
             LogLines << QStringLiteral("Unable to read Records - ") + table;
             return QStringLiteral("Unable to read Records\n\n(%1)").arg(table);
@@ -383,6 +387,8 @@ QString IDFor(const TMapListItem &Page, const TWorkRecord &Load, const QString &
 
 } // namespace
 
+constexpr int kLoadsPerCommit = 100;
+
 TImportResult ImportFile(TMapListItems &Lists, const QString &Season, TProgress *Progress)
 {
     TImportResult result;
@@ -392,6 +398,7 @@ TImportResult ImportFile(TMapListItems &Lists, const QString &Season, TProgress 
     TMapListItem &tests = *Lists.FindByName(QStringLiteral("HarvMon"));
     QStringList changedAreas;
     QList<double> changedDates;
+    std::exception_ptr failure;
     const auto cancelled = [&] {
         QCoreApplication::processEvents();
         return Progress && Progress->isCancelled();
@@ -411,6 +418,10 @@ TImportResult ImportFile(TMapListItems &Lists, const QString &Season, TProgress 
         if (Progress)
             Progress->setText(QStringLiteral("Importing Records"));
         bool stopped = false;
+        // Each load is written in a savepoint, so a failure takes back that load alone; the loads are committed in
+        // batches, since a commit per load (a disk sync each) would make a season's file take minutes.
+        TDatabase *db = dbUtil::MainDatabaseObject();
+        int inBatch = 0;
         for (int n = 0; n < all.size() && !stopped; ++n) {
             if (cancelled()) {
                 stopped = true;
@@ -450,7 +461,9 @@ TImportResult ImportFile(TMapListItems &Lists, const QString &Season, TProgress 
             bool added = false;
             int jobNo = 0;
             TDateTime theDate = 0;
-            dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
+            if (!db->InTransaction())
+                db->StartTransaction();
+            dbUtil::RunInSavepoint(db, [&] {
                 std::unique_ptr<TovQuery> existing = dbUtil::OpenBoundQuery(
                     QStringLiteral("SELECT JobNo, TheDate, HarvRecsKey FROM HarvRecs WHERE (PdkID = :Pdk) AND ([Year] = "
                                    ":Year) AND (CropCode = :Code) AND (CropID = :Crop) AND (VarietyID = :Variety) AND "
@@ -552,23 +565,47 @@ TImportResult ImportFile(TMapListItems &Lists, const QString &Season, TProgress 
             const QString areaKey = QStringLiteral("%1,%2,%3,%4").arg(pdk).arg(Season, cropCode).arg(area);
             if (!changedAreas.contains(areaKey))
                 changedAreas << areaKey;
+            if (++inBatch == kLoadsPerCommit) {
+                db->Commit();
+                inBatch = 0;
+            }
             if (Progress)
                 Progress->setProgress((n + 1) * 100 / int(all.size()));
         }
         result.Completed = !stopped;
     } catch (const EAbort &) {
     } catch (...) {
-        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("ProcessingFunc_ImportFile()"));
+        failure = std::current_exception();
     }
+    // The loads written before a cancel or a failure are kept (the failing one was taken back by its savepoint).
+    TDatabase *db = dbUtil::MainDatabaseObject();
+    if (db->InTransaction()) {
+        try {
+            db->Commit();
+        } catch (...) {
+            db->Rollback();
+            result.Completed = false;
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        Errors::ShowErrorTrap(failure, QStringLiteral("ProcessingFunc_ImportFile()"));
     // What was written is costed and in the diary, whatever ended the run.
     TProgress *recalc = result.Completed ? Progress : nullptr;
     ImportMapper::UpdateFinancials(changedAreas, recalc);
     ImportMapper::ValidateDiary(changedDates, recalc);
     dbUtil::ExecWorkSQLNoError(QStringLiteral("DROP TABLE [%1]").arg(WorkTable));
     dbUtil::ExecWorkSQLNoError(QStringLiteral("DROP TABLE [%1]").arg(WorkTestTable));
+    // The loads are in; matches that cannot be kept are reported and the earlier ones stay as they were.
     if (result.Completed) {
-        ImportMapper::SaveMappings(Lists, Season, nullptr);
-        ImportMapper::DeleteOtherSeasonMappings(Lists, Season);
+        try {
+            ImportMapper::SaveMappings(Lists, Season, nullptr);
+            ImportMapper::DeleteOtherSeasonMappings(Lists, Season);
+        } catch (const EAbort &) {
+        } catch (...) {
+            Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("ProcessingFunc_ImportFile()"));
+        }
     }
     return result;
 }

@@ -309,6 +309,7 @@ TEST_F(DeliveryFileTest, ABadHeaderOrAMissingMandatoryListIsReported)
 
 // ---- The import of the loads
 
+#include "tests/vek/inventory/DeliveryImport.h"
 #include "tests/vek/support/ExecValues.h"
 
 namespace {
@@ -331,27 +332,9 @@ protected:
     // Reads the file for deliverer 123, matches North and Creek, and imports.
     HarvestDelivery::TImportResult Import()
     {
-        HarvestDelivery::TDeliveryFile file;
-        file.FileName = Write(kTwoGrowers);
-        file.HasSeveralDeliverers = true;
-        QString problem;
-        bool note = false;
-        EXPECT_TRUE(file.CreateAndRewriteTempXMLFile(QStringLiteral("123"), problem, note)) << problem.toStdString();
-        EXPECT_TRUE(file.LoadXMLFile());
-        TMapListItems lists;
-        HarvestDelivery::AddPages(lists, QStringLiteral("2011"));
-        EXPECT_EQ(file.ExtractListsFromFile(lists, nullptr), QString());
-        EXPECT_TRUE(ImportMapper::FillMasterLists(lists, nullptr));
-        ImportMapper::LoadMappings(lists, QStringLiteral("2011"), nullptr);
-        for (TMapValueItem &v : lists[0].SourceValues)
-            for (int m = 0; m < lists[0].MasterValues.size(); ++m)
-                if (lists[0].MasterValues[m].Values.MapValues[2] ==
-                    (v.Values.MapValues[2] == QLatin1String("Creek") ? QLatin1String("Creek") : QLatin1String("North")))
-                    v.Values.MappedToIndex = m;
-        QStringList log;
-        bool cancelled = false;
-        EXPECT_EQ(file.FillWorkTables(log, cancelled), QString());
-        return HarvestDelivery::ImportFile(lists, QStringLiteral("2011"), nullptr);
+        return ImportDeliveries(Write(kTwoGrowers), QStringLiteral("123"), [](const QString &Paddock) {
+            return Paddock == QLatin1String("Creek") ? QStringLiteral("Creek") : QStringLiteral("North");
+        });
     }
     static QStringList Records()
     {

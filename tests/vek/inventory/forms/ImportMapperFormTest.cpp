@@ -1,6 +1,7 @@
 // The import value mapper window over hand-made pages: the red list of the mandatory page, the page counter and
 // heading, the notes, and every way of moving items with its rules, read back into the pages.
 #include "vek/inventory/forms/ImportMapperForm.h"
+#include "tests/vek/support/SaveShot.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -72,6 +73,7 @@ TEST_F(ImportMapperForm, TheMandatoryPageIsRedAndThePagesAreCountedAndCaptioned)
     EXPECT_EQ(Form.stMapOp->text(), "Match Import file's File Crops List to VEK's VEK Crops List");
     EXPECT_EQ(List(), QStringList({"barley", "oats", "wheat"})); // sorted
     EXPECT_TRUE(Form.ListShownRed());
+    SaveShot(&Form, QStringLiteral("import-mapper-mandatory-page.png"));
     EXPECT_EQ(Form.grd->item(0, 0)->text(), "Master Item");
     EXPECT_EQ(Form.grd->item(0, 1)->text(), "Matched Item");
     EXPECT_EQ(Form.grd->item(2, 0)->text(), "Barley && Oats");
