@@ -14,6 +14,7 @@
 #include "vek/base/Registry.h"
 #include "vek/labtests/forms/LabTestsForms.h"
 #include "vek/labtests/forms/SoilLeafReports.h"
+#include "vek/labtests/forms/SoilTestGraphs.h"
 #include "vek/labtests/forms/TestRecordForms.h"
 
 #include <QCheckBox>
@@ -314,10 +315,11 @@ TEST_F(SoilLeafReportsTest, EveryGraphsQueryIsSortedTitledAndReachesTheGraph)
     graphs->FormCreate();
     graphs->cbReportList->setCurrentIndex(3);
     graphs->GraphsBtn->click();
-    ASSERT_EQ(got.size(), 8);
-    EXPECT_EQ(got[0].toInt(), 1);
-    EXPECT_EQ(got[1].toInt(), 1); // leaf
-    EXPECT_EQ(got[7].toString(), QStringLiteral("Average Leaf Test Results Over Years"));
+    const SoilTestGraphs::TGraphInput in = SoilTestGraphs::TGraphInput::FromArgs(got);
+    EXPECT_EQ(in.Kind, 1);
+    EXPECT_FALSE(in.Soil);
+    EXPECT_EQ(in.Title, QStringLiteral("Average Leaf Test Results Over Years"));
+    EXPECT_EQ(in.SQL, BuildGraphRun(3, false).SQL);
 }
 
 } // namespace
