@@ -182,10 +182,14 @@ TSoilLeafRepForm::TSoilLeafRepForm(int Mode, bool ByCrops_, QWidget *Parent)
     GraphsBtn = new QPushButton(QStringLiteral("&Generate Graph"), this);
     GraphsBtn->setObjectName(QStringLiteral("GraphsBtn"));
     GraphsBtn->setToolTip(QStringLiteral("Generate the selected graph"));
-    paIndicatorPaddocks = new QWidget(grpReport);
+    // Below the report style, above the buttons.
+    paIndicatorPaddocks = new QWidget(this);
     paIndicatorPaddocks->setObjectName(QStringLiteral("paIndicatorPaddocks"));
     auto *box = new QVBoxLayout(paIndicatorPaddocks);
     box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    paIndicatorPaddocks->setGeometry(FullorSummary->x() + pnlBack->x(), FullorSummary->geometry().bottom() + pnlBack->y() + 4,
+                                     FullorSummary->width(), 48);
     auto check = [this, box](const char *Name, const char *Caption) {
         auto *c = new QCheckBox(QLatin1String(Caption), paIndicatorPaddocks);
         c->setObjectName(QLatin1String(Name));
@@ -195,17 +199,19 @@ TSoilLeafRepForm::TSoilLeafRepForm(int Mode, bool ByCrops_, QWidget *Parent)
     cbListIndicatorPaddocks = check("cbListIndicatorPaddocks", "List Paddocks within an Indicator Paddock Group");
     cbGroupByZone = check("cbGroupByZone", "Group By Soil Type Zone");
     cbGroupByManagementGroup = check("cbGroupByManagementGroup", "Group By Management Group");
-    if (grpReport->layout())
-        grpReport->layout()->addWidget(paIndicatorPaddocks);
     lblAllItems = new QLabel(QStringLiteral("All Items Included"), grpSelect_1);
     lblAllItems->setObjectName(QStringLiteral("lblAllItems"));
+    lblAllItems->setGeometry(10, 24, 300, 20);
     lblAllItems->hide();
     lblNoPickList = new QLabel(grpReport);
     lblNoPickList->setObjectName(QStringLiteral("lblNoPickList"));
+    lblNoPickList->setGeometry(cbReportList->geometry());
     lblNoPickList->hide();
     lbVirusTypes = new QListWidget(grpReport);
     lbVirusTypes->setObjectName(QStringLiteral("lbVirusTypes"));
     lbVirusTypes->setSelectionMode(QAbstractItemView::MultiSelection);
+    lbVirusTypes->setGeometry(cbReportList->x(), cbReportList->y() - 4, grpReport->width() - 2 * cbReportList->x(), 30);
+    lbVirusTypes->setFlow(QListView::LeftToRight);
     lbVirusTypes->hide();
     if (grpReport->layout()) {
         grpReport->layout()->addWidget(lbVirusTypes);

@@ -386,7 +386,7 @@ void TTestListing::SetUpDetail()
             Column(QStringLiteral("Date"), date, 70);
         if (!water && !(In.Kind >= 8 && In.Kind <= 10))
             Column(virus ? QStringLiteral("Sample ID") : bud ? QStringLiteral("Node") : QStringLiteral("Site #"),
-                   virus ? QStringLiteral("Sample ID") : QStringLiteral("Site"), 70);
+                   virus ? QStringLiteral("Sample ID") : QStringLiteral("Site"), 100);
         if (virus)
             Column(QStringLiteral("Test ID"), QStringLiteral("Test ID"), 70);
         else if (!bud && In.Kind != 5 && Has(QStringLiteral("TestDepth")))

@@ -3,6 +3,7 @@
 // changes; every report's query text is sorted, titled and handed to its listing, and runs on the schema.
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/VekDataFixture.h"
 
 #include "vek/base/Screens.h"
@@ -63,11 +64,13 @@ protected:
         ScafoldCommands::ResetScreens();
         LabTestsForms::Register(ScafoldCommands::RegisterScreen);
         KeyForms::SetModalRunner([this](QDialog *Form) {
-            if (auto *f = dynamic_cast<TSoilLeafRepForm *>(Form))
+            if (auto *f = dynamic_cast<TSoilLeafRepForm *>(Form)) {
+                SaveShot(f, QStringLiteral("soil-leaf-selector-%1.png").arg(f->ReportModeFlags * 10 + f->SelectorKind));
                 Seen.push_back({f->windowTitle(), f->SelectorKind, f->ReportModeFlags, f->TestItemKinds,
                                 Items(f->cbReportList), f->grpSelect_2->title(), !f->GraphsBtn->isHidden(),
                                 !f->btDoIt->isHidden(), !f->paIndicatorPaddocks->isHidden(),
                                 !f->lbVirusTypes->isHidden(), f->lbVirusTypes->count(), !f->lblAllItems->isHidden()});
+            }
             return 0;
         });
     }

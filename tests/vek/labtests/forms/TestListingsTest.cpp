@@ -19,6 +19,7 @@
 #include "vek/base/Registry.h"
 #include "vek/reports/ReportSelections.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QScopeGuard>
@@ -34,6 +35,17 @@ using namespace CroppingFixture;
 
 const QString kSite = QStringLiteral("S1 O'B \"x\" %_*;");
 const QString kZone = QStringLiteral("Red \"Loam\" 5%");
+
+// The pages of each preview with the report date fixed, so that they compare with their control images.
+class TFixedDateRecorder : public TReportRecorder {
+public:
+    void Preview(TQRBaseReport &Report) override
+    {
+        if (auto *report = dynamic_cast<TQuickRep *>(&Report))
+            report->SetReportDateTime(46022.5);
+        TReportRecorder::Preview(Report);
+    }
+};
 
 class TestListingsTest : public TCroppingClientTest {
 protected:
@@ -116,7 +128,7 @@ protected:
     }
     QString AllTexts() const { return Recorder->Texts.join(u'|'); }
 
-    std::shared_ptr<TReportRecorder> Recorder = std::make_shared<TReportRecorder>();
+    std::shared_ptr<TReportRecorder> Recorder = std::make_shared<TFixedDateRecorder>();
     FarmFilterServices::TFarmFilter FSavedFilter;
     ProgramOptions::TProgramFlags FSavedOptions;
 };
@@ -338,4 +350,48 @@ TEST_F(TestListingsTest, TheGraphDrawsDatesYearlyAveragesAndPaddockComparisons)
     none->KeyCombo->setCurrentIndex(1);
     EXPECT_EQ(none->Chart().Title.value(1), QStringLiteral("*** SORRY... NO DATA IN SELECTED RANGE ***"));
     EXPECT_EQ(none->Chart().SeriesCount(), 0);
+}
+
+TEST_F(TestListingsTest, TheListingsAndTheGraphLookAsTheirControlImages)
+{
+    ReportSelections::SelectedYears().Add(QStringLiteral("2024"));
+    struct TCase {
+        const char *Control;
+        SoilLeafReports::TReportRun Run;
+        QStringList Items;
+        void (*Show)(const TTableInput &);
+    };
+    const TCase cases[] = {
+        {"labtests-soil-results.png", Run(SoilLeafReports::rmSoil, false, 0), {"pH (CaCl2)", "Nitrate N", "Potassium"},
+         ShowSoilTestsReport},
+        {"labtests-soil-results-by-crop.png", Run(SoilLeafReports::rmSoil, true, 0), {"pH (CaCl2)", "Nitrate N"},
+         ShowCropSoilTestsReport},
+        {"labtests-soil-details.png", Run(SoilLeafReports::rmSoil, false, 2), {}, ShowSoilTestDetails},
+        {"labtests-leaf-details-by-crop.png", Run(0, true, 3), {}, ShowCropSoilDetails},
+        {"labtests-soil-leaf-combined.png", Run(SoilLeafReports::rmSoil | SoilLeafReports::rmCombined, false, 4), {},
+         ShowSoilLeafCombinedReport},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Control);
+        Recorder->PdfFile = QDir(Dir()).filePath(QStringLiteral("listing.pdf"));
+        c.Show(Input(c.Run, c.Items, QStringLiteral("2024")));
+        EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 50),
+                                               QLatin1String(c.Control), 0.01));
+    }
+    Recorder->PdfFile.clear();
+    // The graph window as drawn: Top's pH and nitrate over March.
+    TSoilTestGraphs graph;
+    graph.Soil = true;
+    graph.Title = QStringLiteral("Soil pH and Nitrate");
+    graph.Qry->SetSQL(SoilLeafReports::BuildGraphRun(1, false).SQL);
+    graph.Items = {QStringLiteral("pH (CaCl2)"), QStringLiteral("Nitrate N")};
+    graph.Areas = {QStringLiteral("Top: North")};
+    graph.FromDate = 45352;
+    graph.ToDate = 45382;
+    graph.Start();
+    graph.resize(770, 550);
+    graph.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(ReportTest::MatchesControl(graph.grab().toImage().convertToFormat(QImage::Format_RGB32),
+                                           QStringLiteral("labtests-soil-graph.png"), 0.01));
 }
