@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -57,9 +58,12 @@ TEST(LabTestListingsJourney, TheSoilWindowsReportsPreviewResultsAndDetailsForTwo
 
     const QString listing = PdfLayoutText(results);
     ASSERT_FALSE(listing.isEmpty()) << all;
-    for (const char *text : {"Soil Test Results Listed by Paddocks", "River Flat  2025", "River Flat  2026", "pHw",
-                             "ColP", "6.20", "6.80", "31.00", "6.50"})
+    for (const char *text : {"Soil Test Results Listed by Paddocks", "pHw", "ColP", "6.20", "6.80", "31.00", "6.50"})
         EXPECT_TRUE(listing.contains(QLatin1String(text))) << text << "\n" << listing.left(3000).toStdString();
+    // A paddock group for each season.
+    for (const char *season : {"2025", "2026"})
+        EXPECT_TRUE(listing.contains(QRegularExpression(QStringLiteral("River Flat\\s+") + QLatin1String(season))))
+            << season << "\n" << listing.left(3000).toStdString();
     // The zero of 2025 prints blank and stays out of the farm's average: Colwell P reads 31.00 on the 2026 sample,
     // its season's footer and the farm's footer; pH averages 6.50 over both seasons.
     EXPECT_EQ(listing.count(QStringLiteral("31.00")), 3) << listing.left(3000).toStdString();
