@@ -499,7 +499,7 @@ void TTestListing::Run()
     Qry->SetRequestLive(false);
     Qry->SetSQL(In.SQL);
     Qry->OnFilterRecord = [this](TDataSet *Row, bool &Accept) { Accept = this->Accept(Row); };
-    Qry->SetFiltered(true);
+    Qry->SetFiltered(In.RecordFilter);
     dbUtil::SafeOpenDataset(Qry);
     if (Kind == lsCombined) {
         Data = std::make_unique<TovQuery>();

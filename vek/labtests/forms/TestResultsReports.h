@@ -25,6 +25,8 @@ struct TTableInput {
     bool ByManagementGroup = false, ByZone = true, ListIndicators = false;
     // The details and combined listings: the record table ("soilrecs"); the combined listing's data query.
     QString RecordTable, DataSQL;
+    // The row filter by the selections and dates; off only to measure what it costs.
+    bool RecordFilter = true;
 
     // The screens' argument list: kind, SQL, season, from date, to date, dates mode, items, full, title,
     // management groups, zones, indicator paddocks, record table, data SQL. Callers may stop after the title.
