@@ -279,7 +279,7 @@ int main(int argc, char **argv)
     reporter.Print("season's items row by row / one query", "BM_SeasonItemsRowByRow", "BM_SeasonItemsOneQuery",
                    "none set; outline fill under 500 ms, selection under 100 ms");
     reporter.Print("soil results listing with its record filter / without", "BM_SoilListingFiltered",
-                   "BM_SoilListingUnfiltered", "the filter's share; the filtered listing's goal is under 3 s");
+                   "BM_SoilListingUnfiltered", "none set: the filter's share; the filtered listing's goal is under 3 s");
     reporter.Print("import with positions / without", "BM_ImportWithPositions", "BM_ImportWithoutPositions",
                    "none set; the import's goal is under 10 s (with its map points)");
     benchmark::Shutdown();

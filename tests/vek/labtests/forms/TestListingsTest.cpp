@@ -308,8 +308,9 @@ TEST_F(TestListingsTest, TheGraphDrawsDatesYearlyAveragesAndPaddockComparisons)
             points << s->Point(i).Label + QLatin1Char('=') + QString::number(s->Point(i).Y);
         return points;
     };
-    auto graph = [this](int Kind, QStringList Items, QStringList Seasons) {
+    auto graph = [this](int Kind, QStringList Items, QStringList Seasons, bool Zones = false) {
         auto g = std::make_unique<TSoilTestGraphs>();
+        g->UseZones = Zones;
         const SoilLeafReports::TReportRun run = SoilLeafReports::BuildGraphRun(Kind == 1 ? 0 : 1, false);
         g->GraphKind = Kind;
         g->Soil = true;
@@ -345,6 +346,12 @@ TEST_F(TestListingsTest, TheGraphDrawsDatesYearlyAveragesAndPaddockComparisons)
     EXPECT_EQ(series(*bars, 0), (QStringList{"Top=7.33333"}));
     bars->KeyCombo->setCurrentIndex(1);
     EXPECT_EQ(series(*bars, 0), (QStringList{"Creek=5", "Top=0"}));
+    // With paddock zones the "Zone :" box shows, and its text after " / " joins the title.
+    auto zoned = graph(0, {QStringLiteral("pH (CaCl2)"), QStringLiteral("Nitrate N")}, {}, true);
+    EXPECT_FALSE(zoned->Zones->isHidden());
+    EXPECT_TRUE(dates->Zones->isHidden());
+    zoned->Zones->setText(QStringLiteral("Top / ") + kZone + QStringLiteral("  "));
+    EXPECT_EQ(zoned->Chart().Title.value(0), zoned->Title + QStringLiteral(" : Top: North / ") + kZone);
     // No rows: the sorry line.
     auto none = graph(0, {QStringLiteral("pH (CaCl2)")}, {});
     none->KeyCombo->setCurrentIndex(1);
