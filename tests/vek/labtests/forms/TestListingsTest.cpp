@@ -12,6 +12,7 @@
 #include "vek/db/FarmFilterServices.h"
 #include "vek/db/Settings.h"
 #include "vek/db/Terminology.h"
+#include "vek/db/widgets/FormLayout.h"
 #include "vek/labtests/forms/LabTestsForms.h"
 #include "vek/labtests/forms/SoilLeafReports.h"
 #include "vek/labtests/forms/SoilTestGraphs.h"
@@ -25,6 +26,8 @@
 #include <QScopeGuard>
 #include <QDir>
 #include <QLineEdit>
+#include <QPdfWriter>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -386,7 +389,16 @@ TEST_F(TestListingsTest, TheListingsAndTheGraphLookAsTheirControlImages)
                                                QLatin1String(c.Control), 0.01));
     }
     Recorder->PdfFile.clear();
-    // The graph window as drawn: Top's pH and nitrate over March.
+    // The graph printed: Top's pH and nitrate over March.
+    const QString pdf = QDir(Dir()).filePath(QStringLiteral("graph.pdf"));
+    std::unique_ptr<QPdfWriter> writer;
+    const auto device = Registry::Entry<Global::TPrintDevice>();
+    Registry::Entry<Global::TPrintDevice>() = [&]() -> QPagedPaintDevice * {
+        writer = std::make_unique<QPdfWriter>(pdf);
+        writer->setResolution(96);
+        return writer.get();
+    };
+    const auto restore = qScopeGuard([&device] { Registry::Entry<Global::TPrintDevice>() = device; });
     TSoilTestGraphs graph;
     graph.Soil = true;
     graph.Title = QStringLiteral("Soil pH and Nitrate");
@@ -396,9 +408,8 @@ TEST_F(TestListingsTest, TheListingsAndTheGraphLookAsTheirControlImages)
     graph.FromDate = 45352;
     graph.ToDate = 45382;
     graph.Start();
-    graph.resize(770, 550);
-    graph.show();
-    QApplication::processEvents();
-    EXPECT_TRUE(ReportTest::MatchesControl(graph.grab().toImage().convertToFormat(QImage::Format_RGB32),
-                                           QStringLiteral("labtests-soil-graph.png"), 0.01));
+    graph.btPrint->click();
+    writer.reset();
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(pdf, 1, 40), QStringLiteral("labtests-soil-graph.png"),
+                                           0.01));
 }
