@@ -139,6 +139,7 @@ private:
     void Column(const QString &Heading, const QString &Field, int Width, const QString &Mask = QString(),
                 TAlignment Align = taLeftJustify);
     void ShowIndicators(TQRCustomBand *Band);
+    void AddNotesFooter();
     void FillCombinedLine();
     bool Has(const QString &Field) const { return Qry->FindField(Field) != nullptr; }
     QString DateField() const { return Has(QStringLiteral("TheDate")) ? QStringLiteral("TheDate") : QStringLiteral("Date"); }
@@ -296,15 +297,8 @@ void TTestListing::SetUpGroups()
             ZoneGroup->SetEnabled(zoneGroup);
             ZoneFooter->SetEnabled(zoneFooter);
         }
-        if (Kind == lsDetails) {
-            lblNotes = AddLabel(DateFooter, QStringLiteral("lblNotes"), QString(), 0, 3, DateFooter->Width());
-            lblNotes->SetWordWrap(true);
-            lblNotes->SetAutoStretch(true);
-            DateFooter->Frame().DrawTop = false;
-            DateGroup->BeforePrint = [this](TQRCustomBand *, bool &) {
-                lblNotes->SetCaption(Text(Qry, QStringLiteral("Notes")));
-            };
-        }
+        if (Kind == lsDetails)
+            AddNotesFooter();
         break;
     }
     case lsCropResults:
@@ -322,13 +316,7 @@ void TTestListing::SetUpGroups()
             PdkFooter->SetEnabled(false);
             DateGroup = AddGroup(QStringLiteral("DateGroup"), DateFooter, QStringLiteral("Date : "),
                                  QLatin1Char('[') + date + QLatin1Char(']'), QString());
-            lblNotes = AddLabel(DateFooter, QStringLiteral("lblNotes"), QString(), 0, 3, DateFooter->Width());
-            lblNotes->SetWordWrap(true);
-            lblNotes->SetAutoStretch(true);
-            DateFooter->Frame().DrawTop = false;
-            DateGroup->BeforePrint = [this](TQRCustomBand *, bool &) {
-                lblNotes->SetCaption(Text(Qry, QStringLiteral("Notes")));
-            };
+            AddNotesFooter();
         }
         if (zoneGroup || zoneFooter) {
             ZoneGroup = AddGroup(QStringLiteral("ZoneGroup"), ZoneFooter, QStringLiteral("Zone / Region :"),
@@ -359,6 +347,17 @@ void TTestListing::SetUpGroups()
         Indicators = dbUtil::OpenQuery(QStringLiteral("SELECT Pdk, IndicatorPdkID FROM PaddockList"));
         PdkGroup->BeforePrint = [this](TQRCustomBand *Band, bool &) { ShowIndicators(Band); };
     }
+}
+
+// The date group's footer prints the sample's notes, taken when the group starts (a footer prints once the next
+// row is current).
+void TTestListing::AddNotesFooter()
+{
+    lblNotes = AddLabel(DateFooter, QStringLiteral("lblNotes"), QString(), 0, 3, DateFooter->Width());
+    lblNotes->SetWordWrap(true);
+    lblNotes->SetAutoStretch(true);
+    DateFooter->Frame().DrawTop = false;
+    DateGroup->BeforePrint = [this](TQRCustomBand *, bool &) { lblNotes->SetCaption(Text(Qry, QStringLiteral("Notes"))); };
 }
 
 void TTestListing::ShowIndicators(TQRCustomBand *)
