@@ -1,5 +1,5 @@
 // The laboratory test listings and graphs on a client with soil, leaf, water, virus, salt and bud records over two
-// seasons, two farms, a zone, a management group and hostile names: each listing's groups, columns, blanks for
+// seasons, two farms, a zone, a management group and hostile sites, zones and item names: each listing's groups, columns, blanks for
 // zero and negative results, averages over the non-zero ones, the record filter by areas, seasons, items and
 // dates, and the graph's three kinds.
 #include "tests/platform/report/ReportTestSupport.h"
@@ -38,6 +38,7 @@ using namespace CroppingFixture;
 
 const QString kSite = QStringLiteral("S1 O'B \"x\" %_*;");
 const QString kZone = QStringLiteral("Red \"Loam\" 5%");
+const QString kItem = QStringLiteral("Nitrate 'N' \"5%\"_*;");
 
 // The pages of each preview with the report date fixed, so that they compare with their control images.
 class TFixedDateRecorder : public TReportRecorder {
@@ -62,8 +63,8 @@ protected:
         QRPreview::RegisterPreviewHandler(Recorder);
         ExecValues(QStringLiteral("INSERT INTO SoilList (SoilID, Soil, ClientID) VALUES (1, %1, 1)").arg(Quoted(kZone)));
         ExecValues(QStringLiteral("INSERT INTO SoilTest (Id, LongName, ShortName, UserPick, GuideLow, GuideHigh) VALUES "
-                                  "(1, 'pH (CaCl2)', 'pH', 1, 5.5, 7), (2, 'Nitrate N', 'NO3', 2, NULL, NULL), "
-                                  "(3, 'Potassium', 'K', 3, NULL, NULL)"));
+                                  "(1, 'pH (CaCl2)', 'pH', 1, 5.5, 7), (2, %1, 'NO3', 2, NULL, NULL), "
+                                  "(3, 'Potassium', 'K', 3, NULL, NULL)").arg(Quoted(kItem)));
         // Top's wheat (A) of 2024: two samples of the zone in March, one on each end of the month; Top's barley
         // (B), outside the management group; Creek in 2023 without a zone.
         ExecValues(QStringLiteral(
@@ -98,6 +99,11 @@ protected:
         ExecValues(QStringLiteral("INSERT INTO BudRecs (JobNo, ClientID, PdkID, [Year], TheDate, CropCode, Site) VALUES "
                                   "(951, 1, 13, '2024', 45352, 'A', 'BUDRECS')"));
         ExecValues(QStringLiteral("INSERT INTO BudRecsDet (JobNo, ID, Site, Result) VALUES (951, 1, 'Node 3', 1.75)"));
+        ExecValues(QStringLiteral("INSERT INTO SapTest (ID, LongName, ShortName, UserPick, GuideLow, GuideHigh) VALUES "
+                                  "(1, 'Sap nitrate', 'SNO3', 1, 300, 600)"));
+        ExecValues(QStringLiteral("INSERT INTO SapRecs (JobNo, ClientID, PdkID, [Year], TheDate, CropCode, Site, Notes) "
+                                  "VALUES (961, 1, 13, '2024', 45352, 'A', 'SP1', 'Before veraison')"));
+        ExecValues(QStringLiteral("INSERT INTO SapRecsDet (JobNo, ID, Result) VALUES (961, 1, 450)"));
     }
     void TearDown() override
     {
@@ -141,7 +147,7 @@ protected:
 TEST_F(TestListingsTest, TheResultsListingBlanksZeroAndNegativeResultsAndAveragesTheRest)
 {
     ReportSelections::SelectedYears().Add(QStringLiteral("2024"));
-    const QStringList items{QStringLiteral("pH (CaCl2)"), QStringLiteral("Nitrate N"), QStringLiteral("Potassium")};
+    const QStringList items{QStringLiteral("pH (CaCl2)"), kItem, QStringLiteral("Potassium")};
     TTableInput in = Input(Run(SoilLeafReports::rmSoil, false, 0), items, QStringLiteral("2024"));
     ShowSoilTestsReport(in);
     ASSERT_EQ(Recorder->Calls, 1);
@@ -207,13 +213,19 @@ TEST_F(TestListingsTest, EveryListingListsItsOwnRowsAndColumns)
         QStringList Absent;
     };
     const TCase cases[] = {
-        {"soil details", Run(SoilLeafReports::rmSoil, false, 2), {"pH (CaCl2)", "Nitrate N"}, ShowSoilTestDetails,
-         "txtLongName", {"pH (CaCl2)", "pH (CaCl2)", "Nitrate N", "pH (CaCl2)", "Nitrate N", "pH (CaCl2)"},
+        {"soil details", Run(SoilLeafReports::rmSoil, false, 2), {"pH (CaCl2)", kItem}, ShowSoilTestDetails,
+         "txtLongName", {"pH (CaCl2)", "pH (CaCl2)", kItem, "pH (CaCl2)", kItem, "pH (CaCl2)"},
          {"Test Item", "Guides", "5.5-7", "below detection", "Limed; 2 t/ha", "Date :", "Creek"}, {"Potassium"}},
         {"soil results by crop", Run(SoilLeafReports::rmSoil, true, 0), {"pH (CaCl2)"}, ShowCropSoilTestsReport,
          "txtCol0", {"8.00", "5.00", "6.50", "7.50"}, {"Crop :", "Barley", "Wheat", "Variety : ", "Mace", "Season :", "Test Depth", "7.00"}, {"Potassium"}},
         {"leaf details by crop", Run(0, true, 3), {"Nitrogen"}, ShowCropSoilDetails, "txtPdk", {"Creek", "Top"},
          {"Crop : ", "Date : ", "2.4", "3.1"}, {}},
+        {"leaf results", Run(0, false, 1), {"Nitrogen"}, ShowSoilTestsReport, "txtCol0", {"3.10", "2.40"},
+         {"N", "Creek  2023", "Top  2024", "Zone / Region :"}, {"Test Depth"}},
+        {"sap results by crop", Run(0, true, 4), {"Sap nitrate"}, ShowCropSoilTestsReport, "txtCol0", {"450.00"},
+         {"SNO3", "Shiraz", "Clone 1654", "Vines", "SP1"}, {}},
+        {"sap details by crop", Run(0, true, 5), {"Sap nitrate"}, ShowCropSoilDetails, "txtLongName", {"Sap nitrate"},
+         {"Shiraz", "450", "Before veraison"}, {}},
         {"water results", Run(SoilLeafReports::rmWater, false, 0), {"EC", "pH"}, ShowSoilTestsReport, "txtCol0",
          {"1.20", "0.40"}, {"Water Source :", "Bore \"No.1\"", "Dam", "EC", "pHw", "7.10"}, {"Site #", "Farm :"}},
         {"water details", Run(SoilLeafReports::rmWater, false, 1), {"EC"}, ShowSoilTestDetails, "txtLongName",
@@ -242,6 +254,11 @@ TEST_F(TestListingsTest, EveryListingListsItsOwnRowsAndColumns)
             EXPECT_FALSE(Recorder->Texts.contains(text)) << text.toStdString();
         EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
     }
+    // Listing the paddocks an indicator paddock stands for: none for either paddock group.
+    TTableInput in = Input(Run(SoilLeafReports::rmSoil, false, 0), {QStringLiteral("pH (CaCl2)")});
+    in.ListIndicators = true;
+    ShowSoilTestsReport(in);
+    EXPECT_EQ(Recorder->Texts.count(QStringLiteral("Represented Paddocks : None")), 2) << AllTexts().toStdString();
 }
 
 TEST_F(TestListingsTest, TheDetailsTakeTheirTableFromTheReportTypeNotFromThePaddockWord)
@@ -288,7 +305,7 @@ TEST_F(TestListingsTest, TheCombinedListingPutsEachSamplesSoilAndLeafResultsSide
     EXPECT_EQ(soil[0], QStringLiteral("pH (CaCl2)"));
     EXPECT_EQ(leaf[0], QStringLiteral("Nitrogen"));
     EXPECT_EQ(Recorder->Column(QStringLiteral("memCombined5"))[0], QStringLiteral("3.10"));
-    EXPECT_EQ(soil[1], QStringLiteral("pH (CaCl2)\nNitrate N"));
+    EXPECT_EQ(soil[1], QStringLiteral("pH (CaCl2)\n") + kItem);
     EXPECT_EQ(Recorder->Column(QStringLiteral("memCombined2"))[1], QStringLiteral("6.50\n "));
     // The site once, then an empty line for its next item.
     EXPECT_EQ(Recorder->Column(QStringLiteral("memCombined0"))[1], kSite + QStringLiteral("\n"));
@@ -328,18 +345,18 @@ TEST_F(TestListingsTest, TheGraphDrawsDatesYearlyAveragesAndPaddockComparisons)
         return g;
     };
     // Between dates: Top's two March samples.
-    auto dates = graph(0, {QStringLiteral("pH (CaCl2)"), QStringLiteral("Nitrate N")}, {});
+    auto dates = graph(0, {QStringLiteral("pH (CaCl2)"), kItem}, {});
     ASSERT_EQ(dates->Chart().SeriesCount(), 2);
     EXPECT_EQ(series(*dates, 0), (QStringList{SysUtils::DateToStr(45352) + "=6.5", SysUtils::DateToStr(45382) + "=7.5"}));
     EXPECT_EQ(series(*dates, 1), (QStringList{SysUtils::DateToStr(45352) + "=0", SysUtils::DateToStr(45382) + "=20"}));
     EXPECT_EQ(dates->Chart().Title.value(0), dates->Title + QStringLiteral(" : Top: North"));
     EXPECT_TRUE(dates->Chart().LegendVisible);
     // Yearly averages: a sample without the item counts as 0 (2023: 4 alone; 2024: (0 + 20 + 0) / 3).
-    auto years = graph(1, {QStringLiteral("Nitrate N")}, {QStringLiteral("2023"), QStringLiteral("2024")});
+    auto years = graph(1, {kItem}, {QStringLiteral("2023"), QStringLiteral("2024")});
     ASSERT_EQ(years->Chart().SeriesCount(), 1);
     EXPECT_EQ(series(*years, 0), (QStringList{"2023=4", "2024=" + QString::number(20.0 / 3)}));
     EXPECT_FALSE(years->Chart().LegendVisible);
-    EXPECT_EQ(years->Chart().Title.value(0), years->Title + QStringLiteral(" : Top: North : Nitrate N"));
+    EXPECT_EQ(years->Chart().Title.value(0), years->Title + QStringLiteral(" : Top: North : ") + kItem);
     EXPECT_EQ(years->Chart().BottomAxis().Title, QStringLiteral("Years"));
     // One season's paddocks as bars; the key box lists the seasons.
     auto bars = graph(2, {QStringLiteral("pH (CaCl2)")}, {QStringLiteral("2024"), QStringLiteral("2023")});
@@ -350,7 +367,7 @@ TEST_F(TestListingsTest, TheGraphDrawsDatesYearlyAveragesAndPaddockComparisons)
     bars->KeyCombo->setCurrentIndex(1);
     EXPECT_EQ(series(*bars, 0), (QStringList{"Creek=5", "Top=0"}));
     // With paddock zones the "Zone :" box shows, and its text after " / " joins the title.
-    auto zoned = graph(0, {QStringLiteral("pH (CaCl2)"), QStringLiteral("Nitrate N")}, {}, true);
+    auto zoned = graph(0, {QStringLiteral("pH (CaCl2)"), kItem}, {}, true);
     EXPECT_FALSE(zoned->Zones->isHidden());
     EXPECT_TRUE(dates->Zones->isHidden());
     zoned->Zones->setText(QStringLiteral("Top / ") + kZone + QStringLiteral("  "));
@@ -372,9 +389,9 @@ TEST_F(TestListingsTest, TheListingsAndTheGraphLookAsTheirControlImages)
         void (*Show)(const TTableInput &);
     };
     const TCase cases[] = {
-        {"labtests-soil-results.png", Run(SoilLeafReports::rmSoil, false, 0), {"pH (CaCl2)", "Nitrate N", "Potassium"},
+        {"labtests-soil-results.png", Run(SoilLeafReports::rmSoil, false, 0), {"pH (CaCl2)", kItem, "Potassium"},
          ShowSoilTestsReport},
-        {"labtests-soil-results-by-crop.png", Run(SoilLeafReports::rmSoil, true, 0), {"pH (CaCl2)", "Nitrate N"},
+        {"labtests-soil-results-by-crop.png", Run(SoilLeafReports::rmSoil, true, 0), {"pH (CaCl2)", kItem},
          ShowCropSoilTestsReport},
         {"labtests-soil-details.png", Run(SoilLeafReports::rmSoil, false, 2), {}, ShowSoilTestDetails},
         {"labtests-leaf-details-by-crop.png", Run(0, true, 3), {}, ShowCropSoilDetails},
@@ -403,7 +420,7 @@ TEST_F(TestListingsTest, TheListingsAndTheGraphLookAsTheirControlImages)
     graph.Soil = true;
     graph.Title = QStringLiteral("Soil pH and Nitrate");
     graph.Qry->SetSQL(SoilLeafReports::BuildGraphRun(1, false).SQL);
-    graph.Items = {QStringLiteral("pH (CaCl2)"), QStringLiteral("Nitrate N")};
+    graph.Items = {QStringLiteral("pH (CaCl2)"), kItem};
     graph.Areas = {QStringLiteral("Top: North")};
     graph.FromDate = 45352;
     graph.ToDate = 45382;
