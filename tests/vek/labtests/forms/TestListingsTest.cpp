@@ -1,7 +1,7 @@
-// The laboratory test listings and graphs on a client with soil, leaf, water, virus, salt and bud records over two
-// seasons, two farms, a zone, a management group and hostile sites, zones and item names: each listing's groups, columns, blanks for
-// zero and negative results, averages over the non-zero ones, the record filter by areas, seasons, items and
-// dates, and the graph's three kinds.
+// The laboratory test listings and graphs on a client with soil, leaf, sap, water, virus, salt and bud records over
+// two seasons, two farms, a zone, a management group and hostile sites, zones and item names: each listing's
+// groups, columns, blanks for zero and negative results, averages over the non-zero ones, the record filter by
+// areas, seasons, items and dates, and the graph's three kinds.
 #include "tests/platform/report/ReportTestSupport.h"
 #include "tests/vek/shell/ReportRecorder.h"
 #include "tests/vek/support/CroppingClientTest.h"
