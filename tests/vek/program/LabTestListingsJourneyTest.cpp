@@ -2,7 +2,8 @@
 // on River Flat put in after a first run: the soil window's Reports menu opens the selector by paddocks, whose
 // Generate previews the results listing and then, after the report list's change, the details listing; each
 // preview exports a PDF that reads back with the title, both seasons, the items' short names, the blank of a zero
-// result and the paddock's average, and the details' comments, guides and notes.
+// result and the paddock's average, and the details' comments, guides and notes. The menu's graphs entry opens the
+// selector on the graphs, whose "&Generate Graph" draws the yearly averages of the paddock chosen in its key box.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -41,10 +42,14 @@ TEST(LabTestListingsJourney, TheSoilWindowsReportsPreviewResultsAndDetailsForTwo
     const QString details = home.filePath(QStringLiteral("soil-details.pdf"));
     const TRun run = ScriptedJourney(
         home.path(), QStringLiteral("DemoSwitch,Soil1"),
-        QStringLiteral("frmSoilRecs: btRpts miReportsByPaddock btClose; "
+        QStringLiteral("frmSoilRecs: btRpts miReportsByPaddock btRpts miReportsGraphs btClose; "
                        "SoilLeafRepForm: grab btDoIt cbReportList=") +
             ScriptedText(QStringLiteral("Soil Test Details : by Paddocks")) + QStringLiteral(" btDoIt btCancel; ") +
-            PreviewToPdfSteps(results) + QStringLiteral("; ") + PreviewToPdfSteps(details),
+            PreviewToPdfSteps(results) + QStringLiteral("; ") + PreviewToPdfSteps(details) +
+            QStringLiteral("; SoilLeafRepForm: grab GraphsBtn btCancel; SoilTestGraphs: KeyCombo=") +
+            ScriptedText(QStringLiteral("River Flat: Riverside")) + QStringLiteral(" Chart1?=") +
+            ScriptedText(QStringLiteral("Average Soil Test Results Over Years : River Flat: Riverside")) +
+            QStringLiteral(" grab CloseButton"),
         QStringLiteral("soil-listings-%1.png"));
     const std::string all = Transcript(run);
     ASSERT_TRUE(run.Finished) << all;
@@ -52,7 +57,7 @@ TEST(LabTestListingsJourney, TheSoilWindowsReportsPreviewResultsAndDetailsForTwo
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("not available")), QStringList()) << all;
     const QStringList done = Matching(run.Lines, QStringLiteral("Dialog: "));
-    EXPECT_EQ(done.size(), 6) << all;
+    EXPECT_EQ(done.size(), 8) << all;
     for (const QString &entry : done)
         EXPECT_TRUE(entry.endsWith(QStringLiteral(" -> done"))) << entry.toStdString();
 
