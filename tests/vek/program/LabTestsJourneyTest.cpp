@@ -379,14 +379,18 @@ TEST(LabTestsJourney, TheLeafWindowsRecommendationOpensTheAdviceAndStoresItsAnsw
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
           QStringLiteral("frmLeafRecs: btnMeradoRecmd grab btClose; TMeradoNutrientRecmd: cbBoronSOILTREAT "
                          "cbBoronSYMPTOMS btnBoronRex "
-                         "memAdvice?=Treat%20the%20soil%20again%20before%20budburst. grab btnClose")},
+                         "memAdvice?=Treat%20the%20soil%20again%20before%20budburst. grab btnPrint btnClose")},
          {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/advice-%1.png")}},
         program);
     const std::string all = vit.Lines.join(u'\n').toStdString();
     ExpectCleanRun(vit, 2);
-    // 0.8 is marginal; with the soil treated and symptoms seen the advice is code 13's; the answers ticked are
-    // stored on closing.
-    EXPECT_EQ(Matching(vit.Lines, QStringLiteral("Message: Petiole Nutrient Recommendations")), QStringList()) << all;
+    // 0.8 is marginal; with the soil treated and symptoms seen the advice is code 13's, which "&Print" sends to the
+    // default printer (a machine without one says so); the answers ticked are stored on closing.
+    const QStringList messages = Matching(vit.Lines, QStringLiteral("Message: Petiole Nutrient Recommendations"));
+    ASSERT_EQ(messages.size(), 1) << all;
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("| Please Note | Recommendation printed successfully.")) ||
+                messages[0].contains(QStringLiteral("| Error | An Error occurred while printing file Recommendation.")))
+        << all;
     EXPECT_EQ(Rows(cb, QStringLiteral("SELECT COUNT(*) FROM MeradoNutrRecmd")), QStringList{QStringLiteral("2")}) << all;
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT BoronSOILTREAT, BoronSYMPTOMS, BoronFoliarSpray, PHLevel, StateIndex FROM "
                                         "LeafRecs WHERE JobNo = 99201")),
