@@ -538,6 +538,14 @@ void TSoilLeafRepForm::btDoItClick()
     in.ToDate = DatePanel1->ToDate();
     in.DatesMode = GrpReportDateType->ItemIndex() == 1;
     in.Items = SelectionTexts(ReportSelections::SelectedItems());
+    if (ReportModeFlags & rmBud) {
+        // The bud items keep the list's order (node by node), not the selection's name order.
+        QStringList listed;
+        for (int i = 0; i < AvailableItems->count(); ++i)
+            if (in.Items.contains(AvailableItems->item(i)->text()))
+                listed << AvailableItems->item(i)->text();
+        in.Items = listed;
+    }
     in.Full = FullorSummary->ItemIndex() == 0;
     in.Title = run.Title;
     // Soil and leaf listings follow the check boxes; the others group by zone and list no indicator paddocks.

@@ -16,6 +16,7 @@
 #include "vek/labtests/forms/LabTestsForms.h"
 #include "vek/labtests/forms/SoilLeafReports.h"
 #include "vek/labtests/forms/SoilTestGraphs.h"
+#include "vek/labtests/forms/TestResultsReports.h"
 #include "vek/labtests/forms/TestRecordForms.h"
 
 #include <QCheckBox>
@@ -275,6 +276,47 @@ TEST_F(SoilLeafReportsTest, EveryReportsQueryIsSortedTitledAndRunsOnTheSchema)
         q.SetSQL(r.SQL);
         EXPECT_NO_THROW(q.Open()) << r.SQL.toStdString();
     }
+}
+
+TEST_F(SoilLeafReportsTest, GenerateHandsTheListingItsItemsAndGroupings)
+{
+    ExecValues(QStringLiteral("INSERT INTO BudTest (ID, LongName, UserPick) VALUES (1, 'Node 9 shoots', 1), "
+                              "(2, 'Node 1 shoots', 2), (3, 'Node 5 shoots', 3)"));
+    QVariantList got;
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowSoilTestsReport"), [&got](const QVariantList &Args) {
+        got = Args;
+        return QVariant();
+    });
+    // The bud items as listed, not in name order; the basic listings group by zone and list no indicators.
+    auto bud = std::make_unique<TSoilLeafRepForm>(rmBud, false);
+    bud->FormCreate();
+    ASSERT_EQ(bud->AvailableItems->count(), 3);
+    bud->AvailableItems->item(0)->setSelected(true);
+    bud->AvailableItems->item(1)->setSelected(true);
+    bud->btDoIt->click();
+    TestResultsReports::TTableInput in = TestResultsReports::TTableInput::FromArgs(got);
+    EXPECT_EQ(in.Kind, 11);
+    EXPECT_EQ(in.Items, (QStringList{QStringLiteral("Node 9 shoots"), QStringLiteral("Node 1 shoots")}));
+    EXPECT_TRUE(in.ByZone);
+    EXPECT_FALSE(in.ByManagementGroup);
+    EXPECT_FALSE(in.ListIndicators);
+    // The soil results: the hidden zone box is not a grouping; the details get their report type and table.
+    auto soil = std::make_unique<TSoilLeafRepForm>(rmSoil, false);
+    soil->FormCreate();
+    soil->btDoIt->click();
+    in = TestResultsReports::TTableInput::FromArgs(got);
+    EXPECT_EQ(in.Kind, 1);
+    EXPECT_FALSE(in.ByZone);
+    EXPECT_EQ(in.Title, BuildRun(In(rmSoil, false, 0)).Title);
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowSoilTestDetails"), [&got](const QVariantList &Args) {
+        got = Args;
+        return QVariant();
+    });
+    soil->cbReportList->setCurrentIndex(2);
+    soil->btDoIt->click();
+    in = TestResultsReports::TTableInput::FromArgs(got);
+    EXPECT_EQ(in.Kind, 1);
+    EXPECT_EQ(in.RecordTable, QStringLiteral("soilrecs"));
 }
 
 TEST_F(SoilLeafReportsTest, EveryGraphsQueryIsSortedTitledAndReachesTheGraph)
