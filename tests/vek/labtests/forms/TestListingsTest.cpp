@@ -37,7 +37,7 @@ using namespace TestResultsReports;
 using namespace CroppingFixture;
 
 const QString kSite = QStringLiteral("S1 O'B \"x\" %_*;");
-const QString kZone = QStringLiteral("Red \"Loam\" 5%");
+const QString kZone = QStringLiteral("Red O'Neil \"Loam\" 5%");
 const QString kItem = QStringLiteral("Nitrate 'N' \"5%\"_*;");
 
 // The pages of each preview with the report date fixed, so that they compare with their control images.
