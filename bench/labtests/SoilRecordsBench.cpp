@@ -4,6 +4,9 @@
 // every record of that season read row by row, each row's item by its own query, against one query for the whole
 // season (the ratio printed). And a generic soil file of 5,000 rows and 30 items imported, with latitude and
 // longitude columns and without (goal under 10 s; rows per second and the ratio printed).
+// And the soil results listing of all 5,000 records with its 30 item columns, every page prepared, with its record
+// filter by the chosen paddocks and seasons (goal under 3 s) against the same preparation without the filter (the
+// filter's share printed as the ratio).
 // Run: soil_records_bench
 
 #include "bench/RatioReporter.h"
@@ -15,6 +18,13 @@
 #include "vek/labtests/DataFileImport.h"
 #include "vek/labtests/LabTestRecords.h"
 #include "vek/labtests/ImportMap.h"
+#include "vek/labtests/forms/SoilLeafReports.h"
+#include "vek/labtests/forms/TestResultsReports.h"
+#include "vek/base/VekMessage.h"
+#include "vek/reports/ReportSelections.h"
+#include "platform/report/QRPreview.h"
+#include "platform/report/QuickRpt.h"
+#include "platform/rtl/Classes.h"
 #include "lib/ovmapbase/MapStore.h"
 #include "tests/vek/support/ClientMapStore.h"
 
@@ -199,8 +209,61 @@ void BM_ImportWithoutPositions(benchmark::State &state)
     Import(state, false);
 }
 
+// Prepares every page of a previewed listing, as the preview window does, without a window.
+class TPreparingPreview : public TQRPreviewHandler {
+public:
+    void Preview(TQRBaseReport &Report) override
+    {
+        Report.Prepare();
+        Pages = int(Report.PreparedPages().Pages.size());
+    }
+    int Pages = 0;
+};
+
+void SoilListing(benchmark::State &state, bool Filter)
+{
+    MakeClient();
+    auto preview = std::make_shared<TPreparingPreview>();
+    QRPreview::RegisterPreviewHandler(preview);
+    // The column builder's note that not all 30 columns fit is answered at once.
+    VekMessage::SetPresenter([](const VekMessage::TMessageRequest &) { return 1; });
+    ReportSelections::ResetSelections();
+    for (int p = 0; p < Paddocks; ++p)
+        ReportSelections::SelectedAreas().Add(QStringLiteral("Block %1: Bench Farm").arg(p, 2, 10, QLatin1Char('0')));
+    for (int s = 0; s < Seasons; ++s)
+        ReportSelections::SelectedYears().Add(QString::number(2020 + s));
+    SoilLeafReports::TRunInput run;
+    run.Mode = SoilLeafReports::rmSoil;
+    const SoilLeafReports::TReportRun r = SoilLeafReports::BuildRun(run);
+    TestResultsReports::TTableInput in;
+    in.Kind = r.ReportType;
+    in.SQL = r.SQL;
+    in.Title = r.Title;
+    for (int i = 1; i <= Items; ++i)
+        in.Items << QStringLiteral("Item %1").arg(9000 + i);
+    in.RecordFilter = Filter;
+    for (auto _ : state)
+        TestResultsReports::ShowSoilTestsReport(in);
+    state.counters["pages"] = preview->Pages;
+    QRPreview::RegisterPreviewHandler(nullptr);
+    VekMessage::SetPresenter(nullptr);
+    ReportSelections::ResetSelections();
+}
+
+void BM_SoilListingFiltered(benchmark::State &state)
+{
+    SoilListing(state, true);
+}
+
+void BM_SoilListingUnfiltered(benchmark::State &state)
+{
+    SoilListing(state, false);
+}
+
 } // namespace
 
+BENCHMARK(BM_SoilListingFiltered)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SoilListingUnfiltered)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OutlineFill)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SelectPaddockSeason)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_SeasonItemsRowByRow)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -215,6 +278,8 @@ int main(int argc, char **argv)
     reporter.RunAll(argc, argv);
     reporter.Print("season's items row by row / one query", "BM_SeasonItemsRowByRow", "BM_SeasonItemsOneQuery",
                    "none set; outline fill under 500 ms, selection under 100 ms");
+    reporter.Print("soil results listing with its record filter / without", "BM_SoilListingFiltered",
+                   "BM_SoilListingUnfiltered", "none set: the filter's share; the filtered listing's goal is under 3 s");
     reporter.Print("import with positions / without", "BM_ImportWithPositions", "BM_ImportWithoutPositions",
                    "none set; the import's goal is under 10 s (with its map points)");
     benchmark::Shutdown();

@@ -28,10 +28,15 @@ QString UpdatesFrom(const QString &UpdateName)
            QStringLiteral(" WHERE UpdateName = \"%1\"").arg(UpdateName);
 }
 
-// Empties a reference table of the client register and fills it from the update rows of UpdateName.
+// Empties a reference table of the client register and fills it from the update rows of UpdateName. Without
+// such rows the table keeps the reference data it was delivered with.
 void RefillRegisterTable(const QString &Table, const QString &Columns, const QString &Sources,
                          const QString &UpdateName)
 {
+    std::unique_ptr<TovQuery> count =
+        dbUtil::OpenClientsAndBudgetsQuery(QStringLiteral("SELECT COUNT(*) AS Rows") + UpdatesFrom(UpdateName));
+    if (count->Fields()[0]->AsInteger() == 0)
+        return;
     dbUtil::ExecClientsAndBudgetsSQL(QStringLiteral("DELETE FROM ") + Table);
     dbUtil::ExecClientsAndBudgetsSQL(QStringLiteral("INSERT INTO %1 (%2) SELECT %3").arg(Table, Columns, Sources) +
                                      UpdatesFrom(UpdateName));

@@ -234,8 +234,8 @@ QString TestCrosstab(const TTestKind &K)
     return Crosstab(QStringLiteral("Sum(%1.Result)").arg(K.Detail), Rows, TestFrom(K), QString(), K.ItemID);
 }
 
-// The report crosstab of a paddock test, with the business unit, the test depth (soil), the management group and
-// optionally the paddock zone.
+// The report crosstab of a paddock test, with the business unit, the test depth (soil), the management group of
+// the sample's paddock, season and crop, and optionally the paddock zone.
 QString TestShort(const TTestKind &K, bool WithUnit, bool WithGroup, bool Zones)
 {
     QStringList Rows;
@@ -261,7 +261,8 @@ QString TestShort(const TTestKind &K, bool WithUnit, bool WithGroup, bool Zones)
         Extra << BU(K.Header);
     if (WithGroup)
         Extra << QStringLiteral(
-                     "LEFT JOIN PdkGroups ON (%1.PdkID = PdkGroups.PdkID) AND (%1.[Year] = PdkGroups.[Year])")
+                     "LEFT JOIN PdkGroups ON (%1.PdkID = PdkGroups.PdkID) AND (%1.[Year] = PdkGroups.[Year]) AND "
+                     "(%1.CropCode = PdkGroups.CropCode)")
                      .arg(K.Header);
     return Crosstab(QStringLiteral("Sum(%1.Result)").arg(K.Detail), Rows, TestFrom(K, Extra), QString(), K.ItemID);
 }

@@ -80,6 +80,27 @@ TEST_F(ViticultureLivestockSteps, MasterListsAreRefilledAndGrowthStagesLinkedToT
         << "the master crop's stages are copied to the other grape crop only";
 }
 
+TEST_F(ViticultureLivestockSteps, AReferenceTableWithoutUpdateRowsKeepsItsDeliveredRows)
+{
+    // Only the advice outcomes come with update rows: the advice texts and explanations are kept as delivered.
+    ExecAll(QStringLiteral("INSERT INTO Updates (UpdateName, Data1, Data2, Data3, Data4, Data5, Data6) VALUES "
+                           "('MeradoNutrRecmdOutComes1', '3', 'N', 'High', 'Cut back', '1.5', '9')"),
+            QStringLiteral("VEKQueriesLocal"));
+    const QString cb = QStringLiteral("VEKCBLocal");
+    ExecAll(QStringLiteral("INSERT INTO MeradoNutrRecmd (NutrientID, NutrientName, RecCode, Recommendation) VALUES "
+                           "(3, 'Nitrogen', 1, 'Less urea'), (3, 'Nitrogen', 2, 'Hold off')"),
+            cb);
+    ExecAll(QStringLiteral("INSERT INTO MeradoNutrRecmdOutComes (NutrientID, Nutrient, RangeType, OutCome, LowerValue, "
+                           "UpperValue) VALUES (3, 'N', 'Low', 'old', 0, 1)"),
+            cb);
+    ExecAll(QStringLiteral("INSERT INTO MeradoExplanations (ExpType, Scenario, Descr) VALUES ('T', 'S', 'kept')"), cb);
+    RunStep(QStringLiteral("VitiMasterLists1"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT RecCode, Recommendation FROM MeradoNutrRecmd ORDER BY RecCode"), cb),
+              (QStringList{"1|Less urea", "2|Hold off"}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT OutCome FROM MeradoNutrRecmdOutComes"), cb), QStringList{"Cut back"});
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Descr FROM MeradoExplanations"), cb), QStringList{"kept"});
+}
+
 TEST_F(ViticultureLivestockSteps, ModelActivitiesAndOperationsAreAddedOnlyForAnAdministrator)
 {
     ExecAll(QStringLiteral("INSERT INTO Activities (ActivityID, Activity, Tips) VALUES (18, 'Old obs', NULL), "

@@ -329,9 +329,10 @@ const QByteArray kViticultureEdition = "<?xml version=\"1.0\"?>\n<Function>\n  <
                                        "    <UseViticulture>1</UseViticulture>\n"
                                        "    <UseMultiClient>1</UseMultiClient>\n  </Config>\n</Function>\n";
 
-// A viticulture-only dataset: the leaf record of a Shiraz block with a boron result; the leaf window's
-// "Recommendation" opens the advice window on it, two boron answers are ticked and Advice clicked, and the answers
-// are stored in the record when the window closes.
+// A viticulture-only dataset: the leaf record of a Shiraz block with a boron result, and the advice tables of the
+// client register filled; the leaf window's "Recommendation" opens the advice window on it, two boron answers are
+// ticked and Advice shows the advice of the marginal class, and the answers are stored in the record when the
+// window closes.
 TEST(LabTestsJourney, TheLeafWindowsRecommendationOpensTheAdviceAndStoresItsAnswers)
 {
     QTemporaryDir home;
@@ -362,23 +363,35 @@ TEST(LabTestsJourney, TheLeafWindowsRecommendationOpensTheAdviceAndStoresItsAnsw
               .arg(pdk),
           QStringLiteral("INSERT INTO LeafRecsDet (JobNo, ID, UserPick, Result, ClientID) VALUES (99201, 9721, 1, 0.8, 2)")})
         ASSERT_EQ(Rows(data, sql, true), QStringList()) << sql.toStdString();
+    // The reference rows of the client register, as delivered with it: the viticulture start keeps them.
+    const QString cb = home.path() + QStringLiteral("/Documents/VEK/ClientsAndBudgets.mdb");
+    for (const QString &sql :
+         {QStringLiteral("INSERT INTO MeradoNutrRecmdOutComes (NutrientID, Nutrient, RangeType, OutCome, LowerValue, "
+                         "UpperValue) VALUES (192, NULL, 'Normal', 'Deficient', 0, 0.5), (192, NULL, 'Normal', "
+                         "'Marginal', 0.5, 1.2), (192, NULL, 'Normal', 'Adequate', 1.2, 60)"),
+          QStringLiteral("INSERT INTO MeradoNutrRecmd (NutrientID, NutrientName, RecCode, Recommendation) VALUES "
+                         "(192, 'Boron', '13', 'Treat the soil again before budburst.'), (192, 'Boron', '14', 'Not this one.')")})
+        ASSERT_EQ(Rows(cb, sql, true), QStringList()) << sql.toStdString();
     const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
     const TRun vit = RunProgram(
         home.path(), answers, {QStringLiteral("/nosplash")},
         {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,Leaf1")},
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
           QStringLiteral("frmLeafRecs: btnMeradoRecmd grab btClose; TMeradoNutrientRecmd: cbBoronSOILTREAT "
-                         "cbBoronSYMPTOMS btnBoronRex grab btnClose")},
+                         "cbBoronSYMPTOMS btnBoronRex "
+                         "memAdvice?=Treat%20the%20soil%20again%20before%20budburst. grab btnPrint btnClose")},
          {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/advice-%1.png")}},
         program);
     const std::string all = vit.Lines.join(u'\n').toStdString();
     ExpectCleanRun(vit, 2);
-    // The program's client register holds no range rows here (they are refilled from the installation's update
-    // rows), so the click names the nutrient and the fallback range; the answers ticked are stored on closing.
-    const QStringList notes = Matching(vit.Lines, QStringLiteral("Message: Petiole Nutrient Recommendations | Please Note |"));
-    ASSERT_EQ(notes.size(), 1) << all;
-    EXPECT_TRUE(notes[0].contains(QStringLiteral("'Boron (mg/kg)'"))) << all;
-    EXPECT_TRUE(notes[0].contains(QStringLiteral("The value of 0.8 for this nutrient is out of range"))) << all;
+    // 0.8 is marginal; with the soil treated and symptoms seen the advice is code 13's, which "&Print" sends to the
+    // default printer (a machine without one says so); the answers ticked are stored on closing.
+    const QStringList messages = Matching(vit.Lines, QStringLiteral("Message: Petiole Nutrient Recommendations"));
+    ASSERT_EQ(messages.size(), 1) << all;
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("| Please Note | Recommendation printed successfully.")) ||
+                messages[0].contains(QStringLiteral("| Error | An Error occurred while printing file Recommendation.")))
+        << all;
+    EXPECT_EQ(Rows(cb, QStringLiteral("SELECT COUNT(*) FROM MeradoNutrRecmd")), QStringList{QStringLiteral("2")}) << all;
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT BoronSOILTREAT, BoronSYMPTOMS, BoronFoliarSpray, PHLevel, StateIndex FROM "
                                         "LeafRecs WHERE JobNo = 99201")),
               QStringList{QStringLiteral("-1|-1|0|0.0|0")})

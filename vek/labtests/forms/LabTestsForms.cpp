@@ -1,5 +1,6 @@
 #include "vek/labtests/forms/LabTestsForms.h"
 #include "vek/labtests/forms/SoilLeafReports.h"
+#include "vek/labtests/forms/SoilTestGraphs.h"
 
 #include "vek/labtests/forms/DataFileImportForm.h"
 #include "vek/labtests/forms/SoilTypesForms.h"
@@ -58,6 +59,10 @@ void Register(const TScreenRegistrar &Register)
     RegisterTestResultsReports(Register);
     Register(QStringLiteral("ShowSoilLeafReports"), [](const QVariantList &Args) {
         SoilLeafReports::ShowSoilLeafTestReports(Args.value(0).toInt() == 1);
+        return QVariant();
+    });
+    Register(QStringLiteral("ShowSoilTestGraph"), [](const QVariantList &Args) {
+        SoilTestGraphs::ShowSoilTestGraph(SoilTestGraphs::TGraphInput::FromArgs(Args));
         return QVariant();
     });
     Register(QStringLiteral("ShowSoilLeafTestGraphs"), [](const QVariantList &) {

@@ -13,8 +13,9 @@ using TScreenRegistrar =
     std::function<void(const QString &Creator, std::function<QVariant(const QVariantList &Args)> Screen)>;
 // Connects "ShowSaltTestRecords" {} and "ShowNutrientTestRecords" {} through Register.
 void Register(const TScreenRegistrar &Register);
-// "ShowSoilTestsReport" and "ShowCropSoilTestsReport": the test results tables by paddock and by crop {kind, SQL,
-// season, from date, to date, dates mode, items, full, title}.
+// The test listings "ShowSoilTestsReport", "ShowCropSoilTestsReport", "ShowSoilTestDetails", "ShowCropSoilDetails"
+// and "ShowSoilLeafCombinedReport" {kind, SQL, season, from date, to date, dates mode, items, full, title, and
+// optionally management groups, zones, indicator paddocks, record table, data SQL}.
 void RegisterTestResultsReports(const TScreenRegistrar &Register);
 
 } // namespace LabTestsForms

@@ -1,8 +1,11 @@
 #include "vek/labtests/forms/SoilLeafReports.h"
+#include "vek/labtests/forms/SoilTestGraphs.h"
+#include "vek/labtests/forms/TestResultsReports.h"
 
 #include "lib/ovcont/DatePanel.h"
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/AppHooks.h"
+#include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/db/widgets/ListControls.h"
@@ -29,6 +32,18 @@
 #include <algorithm>
 
 using namespace SoilLeafReports;
+
+namespace {
+
+QStringList SelectionTexts(const TStringList &List)
+{
+    QStringList texts;
+    for (int i = 0; i < List.Count(); ++i)
+        texts << List[i];
+    return texts;
+}
+
+} // namespace
 
 namespace SoilLeafReports {
 
@@ -58,14 +73,14 @@ TReportRun BuildRun(const TRunInput &In)
         }
         r.ReportType = 6;
         r.Title = QStringLiteral("Virus Test Results");
-        r.Screen = QStringLiteral("ShowSoilTestsReport");
+        r.Screen = ScafoldCommands::Screen<"ShowSoilTestsReport">();
         return r;
     }
     if (In.Mode & rmBud) {
         base("BudRecsReport");
         r.ReportType = 11;
         r.Title = QStringLiteral("Bud Dissection Results");
-        r.Screen = QStringLiteral("ShowSoilTestsReport");
+        r.Screen = ScafoldCommands::Screen<"ShowSoilTestsReport">();
         return r;
     }
     const bool details = (In.Mode & (rmSalt | rmWater)) ? In.Position == 1 : In.Position == 2 || In.Position == 3;
@@ -73,17 +88,21 @@ TReportRun BuildRun(const TRunInput &In)
         base(details ? "SaltRecsLong" : "SaltRecs");
         sort = details ? QStringLiteral("Farm;Pdk;saltrecs.TheDate;saltrecsdet.UserPick") : QStringLiteral("Farm;Pdk;saltrecs.TheDate");
         r.ReportType = 5;
+        r.RecordTable = QStringLiteral("saltrecs");
         r.Title = QStringLiteral("Salt Test Results") + ListedBy(pdks);
     } else if (In.Mode & rmWater) {
         base(details ? "WaterRecsLong" : "WaterTests");
         sort = details ? QStringLiteral("Pump;waterrecs.TheDate;waterrecsdet.UserPick") : QStringLiteral("Pump;waterrecs.TheDate");
         r.ReportType = 3;
+        r.RecordTable = QStringLiteral("waterrecs");
         r.Title = QStringLiteral("Water Test Results");
     } else if (In.Position == 4 && !In.ByCrops) {
         r.SQL = BrowseQueries::BrowseSQL(QStringLiteral("SoilAndLeafGrouping"));
+        r.DataSQL = BrowseQueries::BrowseSQL(QStringLiteral("SoilAndLeafData"));
+        r.RecordTable = QStringLiteral("soilrecs");
         r.ReportType = 1;
         r.Title = QStringLiteral("Soil and Leaf/Tissue Test Results") + ListedBy(pdks);
-        r.Screen = QStringLiteral("ShowSoilLeafCombinedReport");
+        r.Screen = ScafoldCommands::Screen<"ShowSoilLeafCombinedReport">();
         return r;
     } else if (In.Position >= 4) {
         const bool sapDetails = In.Position == 5;
@@ -91,8 +110,9 @@ TReportRun BuildRun(const TRunInput &In)
         sort = sapDetails ? QStringLiteral("CropName;Variety;saprecs.TheDate;saprecsdet.UserPick")
                           : QStringLiteral("CropName;Variety;saprecs.Year;saprecs.TheDate");
         r.ReportType = 4;
+        r.RecordTable = QStringLiteral("saprecs");
         r.Title = QStringLiteral("Sap Test Results") + ListedBy(QStringLiteral("Crops"));
-        r.Screen = sapDetails ? QStringLiteral("ShowCropSoilDetails") : QStringLiteral("ShowCropSoilTestsReport");
+        r.Screen = sapDetails ? ScafoldCommands::Screen<"ShowCropSoilDetails">() : ScafoldCommands::Screen<"ShowCropSoilTestsReport">();
     } else {
         const bool soil = In.Position == 0 || In.Position == 2;
         const QString t = soil ? QStringLiteral("soilrecs") : QStringLiteral("leafrecs");
@@ -103,12 +123,13 @@ TReportRun BuildRun(const TRunInput &In)
         } else
             base(soil ? "SoilrecsLong" : "LeafRecsLong");
         r.ReportType = soil ? 1 : 2;
+        r.RecordTable = t;
         r.Title = soil ? QStringLiteral("Soil Test Results") : QStringLiteral("Leaf Test Results");
         if (In.ByCrops) {
             sort = details ? QStringLiteral("CropName;Variety;%1.TheDate;%2.UserPick").arg(t, d)
                            : QStringLiteral("CropName;Variety;%1.Year;%1.TheDate").arg(t);
             r.Title += ListedBy(QStringLiteral("Crops"));
-            r.Screen = details ? QStringLiteral("ShowCropSoilDetails") : QStringLiteral("ShowCropSoilTestsReport");
+            r.Screen = details ? ScafoldCommands::Screen<"ShowCropSoilDetails">() : ScafoldCommands::Screen<"ShowCropSoilTestsReport">();
         } else if (details) {
             sort = QStringLiteral("Farm;Pdk;%1.TheDate;%2.UserPick").arg(t, d);
             r.Title += ListedBy(pdks);
@@ -121,7 +142,7 @@ TReportRun BuildRun(const TRunInput &In)
         }
     }
     if (r.Screen.isEmpty())
-        r.Screen = details ? QStringLiteral("ShowSoilTestDetails") : QStringLiteral("ShowSoilTestsReport");
+        r.Screen = details ? ScafoldCommands::Screen<"ShowSoilTestDetails">() : ScafoldCommands::Screen<"ShowSoilTestsReport">();
     dbUtil::SetSQLTextSortOrder(r.SQL, sort, QString());
     return r;
 }
@@ -148,7 +169,7 @@ TReportRun BuildGraphRun(int Position, bool Zones)
     const int p = std::clamp(Position, 0, 4);
     r.Title = titles[p];
     r.ReportType = kinds[p];
-    r.Screen = QStringLiteral("ShowSoilTestGraph");
+    r.Screen = ScafoldCommands::Screen<"ShowSoilTestGraph">();
     return r;
 }
 
@@ -161,10 +182,14 @@ TSoilLeafRepForm::TSoilLeafRepForm(int Mode, bool ByCrops_, QWidget *Parent)
     GraphsBtn = new QPushButton(QStringLiteral("&Generate Graph"), this);
     GraphsBtn->setObjectName(QStringLiteral("GraphsBtn"));
     GraphsBtn->setToolTip(QStringLiteral("Generate the selected graph"));
-    paIndicatorPaddocks = new QWidget(grpReport);
+    // Below the report style, above the buttons.
+    paIndicatorPaddocks = new QWidget(this);
     paIndicatorPaddocks->setObjectName(QStringLiteral("paIndicatorPaddocks"));
     auto *box = new QVBoxLayout(paIndicatorPaddocks);
     box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    paIndicatorPaddocks->setGeometry(FullorSummary->x() + pnlBack->x(), FullorSummary->geometry().bottom() + pnlBack->y() + 4,
+                                     FullorSummary->width(), 48);
     auto check = [this, box](const char *Name, const char *Caption) {
         auto *c = new QCheckBox(QLatin1String(Caption), paIndicatorPaddocks);
         c->setObjectName(QLatin1String(Name));
@@ -174,17 +199,19 @@ TSoilLeafRepForm::TSoilLeafRepForm(int Mode, bool ByCrops_, QWidget *Parent)
     cbListIndicatorPaddocks = check("cbListIndicatorPaddocks", "List Paddocks within an Indicator Paddock Group");
     cbGroupByZone = check("cbGroupByZone", "Group By Soil Type Zone");
     cbGroupByManagementGroup = check("cbGroupByManagementGroup", "Group By Management Group");
-    if (grpReport->layout())
-        grpReport->layout()->addWidget(paIndicatorPaddocks);
     lblAllItems = new QLabel(QStringLiteral("All Items Included"), grpSelect_1);
     lblAllItems->setObjectName(QStringLiteral("lblAllItems"));
+    lblAllItems->setGeometry(10, 24, 300, 20);
     lblAllItems->hide();
     lblNoPickList = new QLabel(grpReport);
     lblNoPickList->setObjectName(QStringLiteral("lblNoPickList"));
+    lblNoPickList->setGeometry(cbReportList->geometry());
     lblNoPickList->hide();
     lbVirusTypes = new QListWidget(grpReport);
     lbVirusTypes->setObjectName(QStringLiteral("lbVirusTypes"));
     lbVirusTypes->setSelectionMode(QAbstractItemView::MultiSelection);
+    lbVirusTypes->setGeometry(cbReportList->x(), cbReportList->y() - 4, grpReport->width() - 2 * cbReportList->x(), 30);
+    lbVirusTypes->setFlow(QListView::LeftToRight);
     lbVirusTypes->hide();
     if (grpReport->layout()) {
         grpReport->layout()->addWidget(lbVirusTypes);
@@ -211,14 +238,19 @@ void TSoilLeafRepForm::GraphsBtnClick()
     const TReportRun run = BuildGraphRun(cbReportList->currentIndex(), zones);
     QString season;
     GetSelections(season);
-    QStringList items;
-    for (int i = 0; i < ReportSelections::SelectedItems().Count(); ++i)
-        items << ReportSelections::SelectedItems()[i];
+    SoilTestGraphs::TGraphInput in;
+    in.Kind = run.ReportType;
+    in.Soil = cbReportList->currentIndex() <= 1;
+    in.SQL = run.SQL;
+    in.Zones = zones;
+    in.FromDate = DatePanel1->FromDate();
+    in.ToDate = DatePanel1->ToDate();
+    in.Seasons = SelectionTexts(ReportSelections::SelectedYears());
+    in.Items = SelectionTexts(ReportSelections::SelectedItems());
+    in.Areas = SelectionTexts(ReportSelections::SelectedAreas());
+    in.Title = run.Title;
     Global::ResetBusyCursor();
-    // The graph: its kind, the test kind (soil 2, leaf 1), the query text, zones, the two dates, items, title.
-    ScafoldCommands::OpenScreenFor(run.Title, run.Screen,
-                                   QVariantList{run.ReportType, cbReportList->currentIndex() <= 1 ? 2 : 1, run.SQL, zones,
-                                                DatePanel1->FromDate(), DatePanel1->ToDate(), items, run.Title},
+    ScafoldCommands::OpenScreenFor(run.Title, ScafoldCommands::Screen<"ShowSoilTestGraph">(), in.Args(),
                                    QStringLiteral("TSoilLeafRepForm.GraphsBtnClick"));
 }
 
@@ -496,15 +528,33 @@ void TSoilLeafRepForm::btDoItClick()
     QString season;
     const TReportRun run = CurrentRun();
     GetSelections(season);
-    QStringList items;
-    for (int i = 0; i < ReportSelections::SelectedItems().Count(); ++i)
-        items << ReportSelections::SelectedItems()[i];
+    TestResultsReports::TTableInput in;
+    in.Kind = run.ReportType;
+    in.SQL = run.SQL;
+    in.DataSQL = run.DataSQL;
+    in.RecordTable = run.RecordTable;
+    in.Season = season;
+    in.FromDate = DatePanel1->FromDate();
+    in.ToDate = DatePanel1->ToDate();
+    in.DatesMode = GrpReportDateType->ItemIndex() == 1;
+    in.Items = SelectionTexts(ReportSelections::SelectedItems());
+    if (ReportModeFlags & rmBud) {
+        // The bud items keep the list's order (node by node), not the selection's name order.
+        QStringList listed;
+        for (int i = 0; i < AvailableItems->count(); ++i)
+            if (in.Items.contains(AvailableItems->item(i)->text()))
+                listed << AvailableItems->item(i)->text();
+        in.Items = listed;
+    }
+    in.Full = FullorSummary->ItemIndex() == 0;
+    in.Title = run.Title;
+    // Soil and leaf listings follow the check boxes; the others group by zone and list no indicator paddocks.
+    const bool soilOrLeaf = !(ReportModeFlags & (rmWater | rmVirus | rmSalt | rmBud));
+    in.ByManagementGroup = soilOrLeaf && !cbGroupByManagementGroup->isHidden() && cbGroupByManagementGroup->isChecked();
+    in.ByZone = !soilOrLeaf || (!cbGroupByZone->isHidden() && cbGroupByZone->isChecked());
+    in.ListIndicators = soilOrLeaf && cbListIndicatorPaddocks->isEnabled() && cbListIndicatorPaddocks->isChecked();
     Global::ResetBusyCursor();
-    // The listings: kind, SQL, season, the two dates, dates mode, items, full, title.
-    ScafoldCommands::OpenScreenFor(run.Title, run.Screen,
-                                   QVariantList{run.ReportType, run.SQL, season, DatePanel1->FromDate(), DatePanel1->ToDate(),
-                                    GrpReportDateType->ItemIndex() == 1, items, FullorSummary->ItemIndex() == 0, run.Title},
-                                   QStringLiteral("TSoilLeafRepForm.btDoItClick"));
+    ScafoldCommands::OpenScreenFor(run.Title, run.Screen, in.Args(), QStringLiteral("TSoilLeafRepForm.btDoItClick"));
 }
 
 namespace SoilLeafReports {

@@ -18,6 +18,8 @@ enum : int { rmSoil = 1, rmCombined = 2, rmWater = 4, rmVirus = 8, rmSalt = 16, 
 struct TReportRun {
     QString SQL, Title, Screen;
     int ReportType = 0;
+    // The details and combined listings: the record table; the combined listing's data query.
+    QString RecordTable, DataSQL;
 };
 
 // What a Generate depends on beyond the selections.

@@ -766,13 +766,16 @@ TfrmTestRecs::TfrmTestRecs(const TMemberInfo &Member, QWidget *Parent) : T_KeyFo
             mnuReports = new QMenu(this);
             mnuReports->setObjectName(QStringLiteral("mnuReports"));
             const QString what = soil ? QStringLiteral("Soil") : QStringLiteral("Soil, Sap  && Leaf");
-            const std::tuple<QString, QString, QVariantList> entries[] = {
-                {what + QStringLiteral(" Test Results (by Paddock)"), QStringLiteral("ShowSoilLeafReports"), {0}},
-                {what + QStringLiteral(" Test Results (By Crop)"), QStringLiteral("ShowSoilLeafReports"), {1}},
+            const std::tuple<QString, QString, QVariantList, const char *> entries[] = {
+                {what + QStringLiteral(" Test Results (by Paddock)"), QStringLiteral("ShowSoilLeafReports"), {0},
+                 "miReportsByPaddock"},
+                {what + QStringLiteral(" Test Results (By Crop)"), QStringLiteral("ShowSoilLeafReports"), {1},
+                 "miReportsByCrop"},
                 {soil ? QStringLiteral("Soil && Leaf Tests Graphs") : what + QStringLiteral(" Tests Graphs"),
-                 QStringLiteral("ShowSoilLeafTestGraphs"), {}}};
-            for (const auto &[caption, screen, args] : entries) {
+                 QStringLiteral("ShowSoilLeafTestGraphs"), {}, "miReportsGraphs"}};
+            for (const auto &[caption, screen, args, name] : entries) {
                 QAction *a = mnuReports->addAction(caption);
+                a->setObjectName(QLatin1String(name));
                 connect(a, &QAction::triggered, this, [open, caption, screen, args] { open(caption, screen, args); });
             }
             connect(btRpts, &QPushButton::clicked, this,

@@ -265,7 +265,7 @@ TEST_F(CropMonitoringReportsTest, TheTestResultsTableListsTheChosenItemsByPaddoc
     ASSERT_EQ(Recorder->Calls, 1);
     EXPECT_EQ(Recorder->Title, run.Title + QStringLiteral(" 2024"));
     EXPECT_TRUE(Recorder->Texts.contains(QStringLiteral("Aph"))) << Recorder->Texts.join('|').toStdString();
-    // Inspection 1's aphids and inspection 2's on the one date: 7.
-    EXPECT_TRUE(Recorder->Texts.contains(QStringLiteral("7"))) << Recorder->Texts.join('|').toStdString();
+    // Inspection 1's aphids and inspection 2's on the one date: 7, shown to two places.
+    EXPECT_TRUE(Recorder->Texts.contains(QStringLiteral("7.00"))) << Recorder->Texts.join('|').toStdString();
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }

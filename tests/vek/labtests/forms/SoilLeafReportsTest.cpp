@@ -3,6 +3,7 @@
 // changes; every report's query text is sorted, titled and handed to its listing, and runs on the schema.
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/VekDataFixture.h"
 
 #include "vek/base/Screens.h"
@@ -14,6 +15,8 @@
 #include "vek/base/Registry.h"
 #include "vek/labtests/forms/LabTestsForms.h"
 #include "vek/labtests/forms/SoilLeafReports.h"
+#include "vek/labtests/forms/SoilTestGraphs.h"
+#include "vek/labtests/forms/TestResultsReports.h"
 #include "vek/labtests/forms/TestRecordForms.h"
 
 #include <QCheckBox>
@@ -62,11 +65,13 @@ protected:
         ScafoldCommands::ResetScreens();
         LabTestsForms::Register(ScafoldCommands::RegisterScreen);
         KeyForms::SetModalRunner([this](QDialog *Form) {
-            if (auto *f = dynamic_cast<TSoilLeafRepForm *>(Form))
+            if (auto *f = dynamic_cast<TSoilLeafRepForm *>(Form)) {
+                SaveShot(f, QStringLiteral("soil-leaf-selector-%1.png").arg(f->ReportModeFlags * 10 + f->SelectorKind));
                 Seen.push_back({f->windowTitle(), f->SelectorKind, f->ReportModeFlags, f->TestItemKinds,
                                 Items(f->cbReportList), f->grpSelect_2->title(), !f->GraphsBtn->isHidden(),
                                 !f->btDoIt->isHidden(), !f->paIndicatorPaddocks->isHidden(),
                                 !f->lbVirusTypes->isHidden(), f->lbVirusTypes->count(), !f->lblAllItems->isHidden()});
+            }
             return 0;
         });
     }
@@ -273,6 +278,47 @@ TEST_F(SoilLeafReportsTest, EveryReportsQueryIsSortedTitledAndRunsOnTheSchema)
     }
 }
 
+TEST_F(SoilLeafReportsTest, GenerateHandsTheListingItsItemsAndGroupings)
+{
+    ExecValues(QStringLiteral("INSERT INTO BudTest (ID, LongName, UserPick) VALUES (1, 'Node 9 shoots', 1), "
+                              "(2, 'Node 1 shoots', 2), (3, 'Node 5 shoots', 3)"));
+    QVariantList got;
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowSoilTestsReport"), [&got](const QVariantList &Args) {
+        got = Args;
+        return QVariant();
+    });
+    // The bud items as listed, not in name order; the basic listings group by zone and list no indicators.
+    auto bud = std::make_unique<TSoilLeafRepForm>(rmBud, false);
+    bud->FormCreate();
+    ASSERT_EQ(bud->AvailableItems->count(), 3);
+    bud->AvailableItems->item(0)->setSelected(true);
+    bud->AvailableItems->item(1)->setSelected(true);
+    bud->btDoIt->click();
+    TestResultsReports::TTableInput in = TestResultsReports::TTableInput::FromArgs(got);
+    EXPECT_EQ(in.Kind, 11);
+    EXPECT_EQ(in.Items, (QStringList{QStringLiteral("Node 9 shoots"), QStringLiteral("Node 1 shoots")}));
+    EXPECT_TRUE(in.ByZone);
+    EXPECT_FALSE(in.ByManagementGroup);
+    EXPECT_FALSE(in.ListIndicators);
+    // The soil results: the hidden zone box is not a grouping; the details get their report type and table.
+    auto soil = std::make_unique<TSoilLeafRepForm>(rmSoil, false);
+    soil->FormCreate();
+    soil->btDoIt->click();
+    in = TestResultsReports::TTableInput::FromArgs(got);
+    EXPECT_EQ(in.Kind, 1);
+    EXPECT_FALSE(in.ByZone);
+    EXPECT_EQ(in.Title, BuildRun(In(rmSoil, false, 0)).Title);
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowSoilTestDetails"), [&got](const QVariantList &Args) {
+        got = Args;
+        return QVariant();
+    });
+    soil->cbReportList->setCurrentIndex(2);
+    soil->btDoIt->click();
+    in = TestResultsReports::TTableInput::FromArgs(got);
+    EXPECT_EQ(in.Kind, 1);
+    EXPECT_EQ(in.RecordTable, QStringLiteral("soilrecs"));
+}
+
 TEST_F(SoilLeafReportsTest, EveryGraphsQueryIsSortedTitledAndReachesTheGraph)
 {
     const QString pdk = Global::FarmPaddockTermsCapitalised().Paddock;
@@ -314,10 +360,11 @@ TEST_F(SoilLeafReportsTest, EveryGraphsQueryIsSortedTitledAndReachesTheGraph)
     graphs->FormCreate();
     graphs->cbReportList->setCurrentIndex(3);
     graphs->GraphsBtn->click();
-    ASSERT_EQ(got.size(), 8);
-    EXPECT_EQ(got[0].toInt(), 1);
-    EXPECT_EQ(got[1].toInt(), 1); // leaf
-    EXPECT_EQ(got[7].toString(), QStringLiteral("Average Leaf Test Results Over Years"));
+    const SoilTestGraphs::TGraphInput in = SoilTestGraphs::TGraphInput::FromArgs(got);
+    EXPECT_EQ(in.Kind, 1);
+    EXPECT_FALSE(in.Soil);
+    EXPECT_EQ(in.Title, QStringLiteral("Average Leaf Test Results Over Years"));
+    EXPECT_EQ(in.SQL, BuildGraphRun(3, false).SQL);
 }
 
 } // namespace
