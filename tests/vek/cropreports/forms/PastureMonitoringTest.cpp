@@ -7,12 +7,17 @@
 #include "lib/ovcont/DatePanel.h"
 #include "vek/cropreports/PastureMonitoring.h"
 #include "vek/cropreports/forms/PastureMonitoringForms.h"
+#include "vek/db/Settings.h"
 #include "vek/db/dbUtil.h"
 #include "vek/reports/ReportSelections.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QStackedWidget>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScopeGuard>
 
 using namespace CroppingFixture;
 using namespace PastureMonitoring;
@@ -63,6 +68,25 @@ TEST_F(PastureMonitoringTest, TheSelectorOffersFourEntriesWithTheirStories)
     EXPECT_TRUE(form->grpSelect_1->isHidden());
     EXPECT_TRUE(form->TheStory->text().startsWith(QLatin1String("This report lists pasture growth rates. The report groups records by ")));
     EXPECT_FALSE(form->CanGroupByManagementGroup()); // not Pemberlo
+}
+
+TEST_F(PastureMonitoringTest, TheIndicatorGroupBoxSitsWhollyBelowThePaddockTree)
+{
+    const bool indicators = ProgramOptions::Flags().IndicatorPaddocks;
+    ProgramOptions::Flags().IndicatorPaddocks = true;
+    const auto restore = qScopeGuard([indicators] { ProgramOptions::Flags().IndicatorPaddocks = indicators; });
+    auto form = T_ReportSelector::Create<TPastRecsRepForm>();
+    form->show();
+    for (const int entry : {0, int(peGrowthRate), 1}) {
+        form->cbReportList->setCurrentIndex(entry);
+        const QRect box = form->cbListIndicatorPaddocks->geometry(), tree = form->NoteBook1->geometry();
+        ASSERT_FALSE(form->cbListIndicatorPaddocks->isHidden());
+        EXPECT_GE(box.top(), tree.bottom()) << entry;
+        EXPECT_TRUE(form->grpSelect_2->rect().contains(box)) << entry;
+        EXPECT_GE(box.width(), form->cbListIndicatorPaddocks->sizeHint().width()) << entry;
+    }
+    if (const QString shots = qEnvironmentVariable("VEK_SHOT_DIR"); !shots.isEmpty())
+        form->grab().save(QDir(shots).filePath(QStringLiteral("pasture-selector.png")));
 }
 
 TEST_F(PastureMonitoringTest, CarryingCapacityUsesTheMonthsIntakeAndTheForecastAWeekLater)
