@@ -99,13 +99,17 @@ void THarvestDestinationListing::FormCreate()
     // The destination, then the crop or harvest class.
     QRGroup2->SetExpression(QStringLiteral("Destination"));
     Bold(Label(QRGroup2, QStringLiteral("lblDestinationHead"), QStringLiteral("Destination :"), 0, 80));
-    Bold(Field(QRGroup2, QStringLiteral("Destination"), 85, 400));
+    TQRDBText *destination = Field(QRGroup2, QStringLiteral("Destination"), 85, 400);
+    destination->SetTop(3);
+    Bold(destination);
     const QString inner = FByClass ? QStringLiteral("Class") : QStringLiteral("Crop");
     PdkGroup->SetExpression(inner);
     QRLabel22->SetEnabled(false);
     Bold(Label(PdkGroup, QStringLiteral("lblInnerHead"), FByClass ? QStringLiteral("Harvest Class :") : QStringLiteral("Crop :"),
                10, 90));
-    Bold(Field(PdkGroup, inner, 105, 300));
+    TQRDBText *innerName = Field(PdkGroup, inner, 105, 300);
+    innerName->SetTop(3);
+    Bold(innerName);
 
     int x = 0, quantityLeft = 0, unitsLeft = 0, priceLeft = 0;
     const auto columns = FByClass ? std::span<const TColumn>(ClassColumns) : std::span<const TColumn>(CropColumns);
@@ -117,12 +121,13 @@ void THarvestDestinationListing::FormCreate()
         TQRDBText *t = Field(Details, QLatin1String(c.Field), x, c.Width, c.Number ? Quantity : QString());
         if (QLatin1String(c.Field) == QLatin1String("TheDate"))
             t->SetMask(SysUtils::FormatSettings().ShortDateFormat);
+        // Totals end where their column ends.
         if (QLatin1String(c.Field) == QLatin1String("TotUnits"))
-            quantityLeft = x;
+            quantityLeft = x + c.Width - 100;
         if (QLatin1String(c.Field) == QLatin1String("Units"))
             unitsLeft = x;
         if (QLatin1String(c.Field) == QLatin1String("Price"))
-            priceLeft = x;
+            priceLeft = x + c.Width - 100;
         x += c.Width + 5;
     }
     Details->SetHeight(16);
@@ -132,9 +137,9 @@ void THarvestDestinationListing::FormCreate()
     QRLabel23->SetCaption(QString());
     lblInnerTotals = Label(PdkFooter, QStringLiteral("lblInnerTotals"),
                            FByClass ? QStringLiteral("Total Quantity and Revenue:") : QStringLiteral("Totals:"), 10,
-                           quantityLeft - 60 > 170 ? 170 : quantityLeft - 15);
+                           std::min(170, quantityLeft + 40));
     Bold(lblInnerTotals);
-    Sum(PdkFooter, QStringLiteral("SumQuantity"), QStringLiteral("Sum(TotUnits)"), quantityLeft - 30, 100);
+    Sum(PdkFooter, QStringLiteral("SumQuantity"), QStringLiteral("Sum(TotUnits)"), quantityLeft, 100);
     // A footer prints once the next group's first row is current: its unit and group are those of the last row
     // printed.
     lblInnerUnit = Label(PdkFooter, QStringLiteral("lblInnerUnit"), QString(), unitsLeft, 40);
@@ -144,13 +149,13 @@ void THarvestDestinationListing::FormCreate()
 
     // The destination's and the report's quantities in one common unit.
     Bold(Label(Footer, QStringLiteral("lblDestinationCaption"), QStringLiteral("Destination Total :"), 0, 150));
-    lblDestinationTotal = Label(Footer, QStringLiteral("lblDestinationTotal"), QString(), quantityLeft - 30, 100);
+    lblDestinationTotal = Label(Footer, QStringLiteral("lblDestinationTotal"), QString(), quantityLeft, 100);
     lblDestinationTotal->SetAlignment(taRightJustify);
     lblDestinationUnit = Label(Footer, QStringLiteral("lblDestinationUnit"), QString(), unitsLeft, 40);
     Summary->SetEnabled(true);
     Total->SetCaption(QStringLiteral("Report Total :"));
     Bold(Total);
-    lblReportTotal = Label(Summary, QStringLiteral("lblReportTotal"), QString(), quantityLeft - 30, 100);
+    lblReportTotal = Label(Summary, QStringLiteral("lblReportTotal"), QString(), quantityLeft, 100);
     lblReportTotal->SetAlignment(taRightJustify);
     lblReportUnit = Label(Summary, QStringLiteral("lblReportUnit"), QString(), unitsLeft, 40);
     for (TQRLabel *l : {lblDestinationTotal, lblDestinationUnit, lblReportTotal, lblReportUnit})
@@ -158,7 +163,7 @@ void THarvestDestinationListing::FormCreate()
     if (FByClass)
         for (TQRCustomBand *band : {static_cast<TQRCustomBand *>(PdkFooter), static_cast<TQRCustomBand *>(Footer),
                                     static_cast<TQRCustomBand *>(Summary)})
-            Sum(band, QStringLiteral("SumRevenue"), QStringLiteral("Sum(TotUnits * Price)"), priceLeft - 45, 100);
+            Sum(band, QStringLiteral("SumRevenue"), QStringLiteral("Sum(TotUnits * Price)"), priceLeft, 100);
 
     // The note under every page once a quantity could not be converted.
     PageFooter->SetHeight(40);
