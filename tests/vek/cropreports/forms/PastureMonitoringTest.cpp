@@ -128,6 +128,26 @@ TEST_F(PastureMonitoringTest, FeedOnOfferForOneDayIsOneListAndTheGrowthRateAvera
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
 
+TEST_F(PastureMonitoringTest, AnIndicatorPaddockNamesThePaddocksItRepresents)
+{
+    // Top stands for Creek and Hill; Creek for none.
+    Exec(QStringLiteral("UPDATE PdkStats SET IndicatorPdkID = %1 WHERE PdkID IN (%2, %3)").arg(PdkTop).arg(PdkCreek).arg(PdkHill));
+    TMonitoringInput in;
+    in.Entry = peFeedOnOffer;
+    PastureMonitoringForms::ShowPastureMonitoringReport(QStringLiteral("2024"), MonitoringSQL(in), in.Entry, false, false,
+                                                        false, true, {});
+    ASSERT_EQ(Recorder->Calls, 1);
+    const QStringList represented = Recorder->Texts.filter(QStringLiteral("Represented Paddocks :"));
+    EXPECT_EQ(represented, (QStringList{QStringLiteral("Represented Paddocks : None"),
+                                        QStringLiteral("Represented Paddocks : Creek, Hill")}))
+        << Printed().toStdString();
+    // Without the choice the group names nobody.
+    PastureMonitoringForms::ShowPastureMonitoringReport(QStringLiteral("2024"), MonitoringSQL(in), in.Entry, false, false,
+                                                        false, false, {});
+    EXPECT_TRUE(Recorder->Texts.filter(QStringLiteral("Represented")).isEmpty());
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
 TEST_F(PastureMonitoringTest, TheCompositionHasAColumnPerChosenSpecies)
 {
     Exec(QStringLiteral("INSERT INTO TargetsList (ClientID, ItemID, ItemName, ShortName, ItemType) VALUES (1, 77, "
