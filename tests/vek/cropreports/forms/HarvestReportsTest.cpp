@@ -247,6 +247,9 @@ TEST_F(HarvestReportsTest, DestinationsTotalInTheSmallerUnitOrShowNotAvailableWi
     for (const char *t : {"Destination :", "GrainCo", "Crop :", "Wheat", "30.00", "5,000.00", "Destination Total :",
                           "35000", "Report Total :"})
         EXPECT_TRUE(page.contains(QLatin1String(t))) << t << "\n" << page.toStdString();
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 72),
+                                           QStringLiteral("harvest-destinations.png"), 0.01));
+    Recorder->PdfFile.clear();
 
     // By class: the revenue of every group; the summary style keeps the totals only.
     form->cbReportList->setCurrentIndex(4);
