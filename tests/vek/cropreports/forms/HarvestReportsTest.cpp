@@ -13,6 +13,8 @@
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
 #include "vek/reports/ReportSelections.h"
+#include "vek/reports/StandardReports.h"
+#include "vek/reports/forms/StdReport.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -291,4 +293,26 @@ TEST_F(HarvestReportsTest, TheHarvestUnitJoinsTheColumnsTheGroupingAndTheSort)
                     q->FieldByName(QStringLiteral("TotUnits"))->AsString();
     EXPECT_EQ(rows, (QStringList{QStringLiteral("GrainCo R8003 2 5000"), QStringLiteral("GrainCo R8002 3 20"),
                                  QStringLiteral("Stock Feeders R8004 30 40")}));
+}
+
+TEST_F(HarvestReportsTest, TheItemColumnsOutliveTheSelectorThatChoseThem)
+{
+    {
+        auto form = Selector();
+        form->cbReportList->setCurrentIndex(2);
+        Choose(form->AvailableItems, {QStringLiteral("Protein")});
+        form->btDoItClick();
+        ASSERT_EQ(Recorder->Calls, 1);
+        EXPECT_TRUE(Recorder->Texts.contains(QStringLiteral("Harvest Deliveries : Grouped By Paddocks 2024")));
+        EXPECT_TRUE(Recorder->Texts.contains(QStringLiteral("Prot"))) << Text().toStdString();
+    }
+    // The selector has gone and its selections with it; the columns it set stay for the next report.
+    ASSERT_EQ(ReportSelections::SelectedItems().Count(), 0);
+    StdReport::ShowStandardReport(QStringLiteral("qrep_Harvrecs1"), QStringLiteral("Variety;Crop;Year"),
+                                  HarvestReports::ReportSQL(HarvestReports::heByCrops, false, 0, 0), QStringLiteral("9999"),
+                                  true, StandardReports::sroNone | StandardReports::sroBuildColumns);
+    ASSERT_EQ(Recorder->Calls, 2);
+    EXPECT_TRUE(Recorder->Texts.contains(QStringLiteral("Prot"))) << Text().toStdString();
+    EXPECT_FALSE(Recorder->Texts.contains(QStringLiteral("Mois")));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }

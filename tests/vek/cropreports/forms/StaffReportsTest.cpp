@@ -245,3 +245,25 @@ TEST_F(StaffReportsTest, WithProjectsTheProjectsPageLimitsTheProjectsAndTheRepor
     EXPECT_FALSE(Recorder->Texts.contains(QStringLiteral("40.00")));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
+
+TEST_F(StaffReportsTest, EveryEntryRunsItsPlainAndItsProjectReport)
+{
+    AddProjectData();
+    for (const bool projects : {false, true}) {
+        CompanySettings::SetUseProjects(projects);
+        auto form = Selector();
+        for (int entry = 0; entry < StaffReports::EntryCount; ++entry) {
+            form->cbReportList->setCurrentIndex(entry);
+            const int before = Recorder->Calls;
+            form->btDoItClick();
+            ASSERT_EQ(Recorder->Calls, before + 1) << entry << " " << projects;
+            const QString caption = QLatin1String(StaffReports::Entry(entry).Caption) +
+                                    (projects ? QStringLiteral(" : Grouped by Project") : QString());
+            EXPECT_TRUE(Recorder->Texts.contains(caption)) << caption.toStdString() << "\n" << Text().toStdString();
+            // Every labour line of both seasons: 4 + 1 + 3 + 1 hours.
+            EXPECT_TRUE(Recorder->Texts.contains(QStringLiteral("9.00"))) << caption.toStdString() << "\n" << Text().toStdString();
+            EXPECT_EQ(Text().contains(QStringLiteral("Non-Project Work")), projects) << caption.toStdString();
+        }
+    }
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
