@@ -12,14 +12,18 @@
 #include "vek/cropreports/forms/StaffReportForms.h"
 #include "vek/db/ClientFlags.h"
 #include "vek/db/Settings.h"
+#include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/reports/ReportSelections.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 using namespace CroppingFixture;
@@ -265,5 +269,22 @@ TEST_F(StaffReportsTest, EveryEntryRunsItsPlainAndItsProjectReport)
             EXPECT_EQ(Text().contains(QStringLiteral("Non-Project Work")), projects) << caption.toStdString();
         }
     }
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+TEST_F(StaffReportsTest, TheStaffKindBoxesSitAboveTheStaffListAndOnlyReloadIt)
+{
+    Version::SetCompanyFlag("brackenwold", true);
+    const auto reset = qScopeGuard([] { Version::SetCompanyFlag("brackenwold", false); });
+    auto form = Selector();
+    ASSERT_FALSE(form->pnlStaffKinds->isHidden());
+    EXPECT_GE(form->AvailableItems->y(), form->pnlStaffKinds->y() + form->pnlStaffKinds->height());
+    EXPECT_GE(form->SelectAll->y(), form->pnlStaffKinds->y() + form->pnlStaffKinds->height());
+    // A box click reloads the staff list (a new member shows) and restricts nothing.
+    Exec(QStringLiteral("INSERT INTO LabrList (ClientID, LabrID, LabrName, IsCurrent, Staff) VALUES (1, 9, 'Ann', -1, -1)"));
+    form->cbContractors->click();
+    EXPECT_EQ(Entries(form->AvailableItems), (QStringList{QStringLiteral("Ann"), JoName, SamName}));
+    form->cbReportList->setCurrentIndex(1);
+    EXPECT_TRUE(form->pnlStaffKinds->isHidden());
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
