@@ -635,6 +635,49 @@ QString HarvestMonitoring(bool WithoutValues)
                     QString(), QStringLiteral("HarvRecsMon.HarvMonID"));
 }
 
+// Harvest deliveries of the harvest reports: one row per delivery, the summed value of each monitoring item a
+// column of its own (named by the item's ID). Deliveries without monitoring values are kept, so that quantities
+// total in full. One top-level FROM and one ORDER BY, so that columns can be added before them.
+QString DeliveryMonitoring()
+{
+    return Crosstab(QStringLiteral("Sum(HarvRecsMon.MonItemValue)"),
+                    {QStringLiteral("HarvRecs.ClientID"), QStringLiteral("ClientBudget.ChildName AS BusinessUnit"),
+                     QStringLiteral("HarvRecs.[Year]"), QStringLiteral("PaddockList.Farm"),
+                     QStringLiteral("PaddockList.FarmID"), QStringLiteral("PaddockList.Pdk"),
+                     QStringLiteral("HarvRecs.PdkID"), QStringLiteral("HarvRecs.Receipt"),
+                     QStringLiteral("HarDsLstAll.Destination"), QStringLiteral("HarvRecs.TheDate"),
+                     QStringLiteral("CropNames.CropName AS Crop"), QStringLiteral("CropVarieties.Variety"),
+                     QStringLiteral("HarvRecs.Class"), QStringLiteral("HarvRecs.AutoRecID"),
+                     QStringLiteral("Units.Unit AS Units"), QStringLiteral("HarvRecs.TotUnits"),
+                     QStringLiteral("HarvRecs.UnitPrice AS Price")},
+                    Joins(QStringLiteral("HarvRecs"),
+                          {QStringLiteral("INNER JOIN PaddockList ON (HarvRecs.ClientID = PaddockList.ClientID) AND "
+                                          "(HarvRecs.PdkID = PaddockList.PdkID)"),
+                           QStringLiteral("LEFT JOIN HarvRecsMon ON (HarvRecs.ClientID = HarvRecsMon.ClientID) AND "
+                                          "(HarvRecs.HarvRecsKey = HarvRecsMon.HarvRecsKey)"),
+                           QStringLiteral("LEFT JOIN CropNames ON HarvRecs.CropID = CropNames.CropID"),
+                           QStringLiteral("LEFT JOIN CropVarieties ON HarvRecs.VarietyID = CropVarieties.VarietyID"),
+                           QStringLiteral("LEFT JOIN HarDsLstAll ON HarvRecs.HarvDestID = HarDsLstAll.HarvDestID"),
+                           QStringLiteral("LEFT JOIN Units ON CropNames.HarvestUnit = Units.UnitID"),
+                           BU(QStringLiteral("HarvRecs"))}),
+                    QString(), QStringLiteral("HarvRecsMon.HarvMonID"))
+        .replace(QStringLiteral(" PIVOT "), QStringLiteral(" ORDER BY CropNames.CropName, CropVarieties.Variety, "
+                                                           "HarvRecs.TheDate PIVOT "));
+}
+
+// Labour of the machinery and manual jobs, one row per staff member or contractor of a job.
+QString WhoDidWhat(bool Projects)
+{
+    if (!Projects)
+        return QStringLiteral("SELECT WhoDidWhat.* FROM WhoDidWhat ORDER BY WhoDidWhat.LabrName, WhoDidWhat.TheDate");
+    return QStringLiteral(
+        "SELECT WhoDidWhat.*, Projects.ProjectName, IIf(Projects.ProjectID IS NULL, '  Non-Project Work', "
+        "Projects.ProjectName & ' - ' & Projects.Code) AS Project FROM (WhoDidWhat LEFT JOIN ProjectJobs ON "
+        "(WhoDidWhat.ClientID = ProjectJobs.ClientID) AND (WhoDidWhat.JobNo = ProjectJobs.JobNo)) LEFT JOIN Projects "
+        "ON ProjectJobs.ProjectID = Projects.ProjectID ORDER BY Projects.ProjectName, WhoDidWhat.LabrName, "
+        "WhoDidWhat.TheDate");
+}
+
 // Harvest deliveries: the harvest records with destination and receipt.
 QStringList DeliveryColumns()
 {
@@ -825,28 +868,6 @@ QString CropChemHist()
                          QStringLiteral("LEFT JOIN Units AS Units_1 ON Consumables.ApplUnits = Units_1.UnitID"),
                          QStringLiteral("LEFT JOIN Units ON Consumables.PurchUnits = Units.UnitID")}),
                   QString(), RecordOrder(QStringLiteral("ChemRecs")));
-}
-
-// Staff lines of machinery or manual jobs.
-QString StaffLines(const QString &T, bool Projects)
-{
-    QStringList Columns = {QStringLiteral("LabrListUnique.LabrName AS [Staff Member]"),
-                           QStringLiteral("%1.TheDate AS [Date]").arg(T),
-                           QStringLiteral("PaddockList.Farm"),
-                           QStringLiteral("PaddockList.Pdk AS Paddock"),
-                           QStringLiteral("WorkList.Method AS [Operation or Task]"),
-                           QStringLiteral("LabrRecs.HoursWorked AS Hours"),
-                           QStringLiteral("LabrRecs.TotalCost AS Cost")};
-    QStringList J = {Pdk(T), QStringLiteral("LEFT JOIN WorkList ON %1.MethodID = WorkList.MethodID").arg(T),
-                     QStringLiteral("INNER JOIN LabrRecs ON %1.WorkRecsKey = LabrRecs.WorkRecsKey").arg(T),
-                     QStringLiteral("INNER JOIN LabrListUnique ON LabrRecs.LabrID = LabrListUnique.LabrID")};
-    if (Projects) {
-        Columns.insert(1, QStringLiteral("Projects.ProjectName AS Project"));
-        J << QStringLiteral("INNER JOIN Projects ON LabrRecs.ProjectID = Projects.ProjectID");
-    }
-    Columns << QStringLiteral("LabrRecs.LabrID") << QStringLiteral("%1.JobNo").arg(T)
-            << QStringLiteral("%1.ClientID").arg(T);
-    return Select(Columns, Joins(T, J), QStringLiteral("%1.PABRID = 0").arg(T));
 }
 
 QString CropStatsPerHa(const QString &View)
@@ -1247,7 +1268,7 @@ const TStatements &BrowseStatements()
                     QStringLiteral("WorkList.MethodID")},
                    Joins(QStringLiteral("WorkList"), {BU(QStringLiteral("WorkList"))}),
                    QStringLiteral("WorkList.Manual <> 0"), QStringLiteral("WorkList.Method")));
-        Add("HarvMonResults", HarvestMonitoring(false));
+        Add("HarvMonResults", DeliveryMonitoring());
         Add("FullHarvestSummary", HarvestMonitoring(true));
         Add("CropFertNutrients", FertNutrients(true, false));
         Add("FoodOnOffer",
@@ -1260,8 +1281,7 @@ const TStatements &BrowseStatements()
                     QStringLiteral("PastureRecs.PdkID"), QStringLiteral("PaddockList.FarmID")},
                    Joins(QStringLiteral("PastureRecs"), {Pdk(QStringLiteral("PastureRecs"))}), QString(),
                    QStringLiteral("PastureRecs.TheDate, PaddockList.Farm, PaddockList.Pdk")));
-        Add("WhoDidWhatRep", StaffLines(QStringLiteral("MachRecs"), false) + QStringLiteral(" UNION ALL ") +
-                                 StaffLines(QStringLiteral("ManuRecs"), false) + QStringLiteral(" ORDER BY 1, 2"));
+        Add("WhoDidWhatRep", WhoDidWhat(false));
         Add("LeafrecsShort", TestShort(Leaf, true, true, false));
         Add("Sundlist", ConsumableList(QStringLiteral("Sundry"), QStringLiteral("4"), {}));
         Add("InventoryRecords", QStringLiteral("select * from InventoryRecords"));
@@ -1613,9 +1633,7 @@ const TStatements &BrowseStatements()
                     QStringLiteral("PaddockList.Farm, PaddockList.Pdk, CropStats.[Year], CropStats.CropCode")));
         Add("SoilRecsShort_Zones", TestShort(Soil, true, true, true));
         Add("LeafRecsShort_Zones", TestShort(Leaf, true, true, true));
-        Add("WhoDidWhatRep_Projects", StaffLines(QStringLiteral("MachRecs"), true) + QStringLiteral(" UNION ALL ") +
-                                          StaffLines(QStringLiteral("ManuRecs"), true) +
-                                          QStringLiteral(" ORDER BY 2, 1, 3"));
+        Add("WhoDidWhatRep_Projects", WhoDidWhat(true));
         Add("AllLabrRecs", QStringLiteral("SELECT * FROM LabrRecsAllTasks ORDER BY LabrName"));
         Add("HarvMonResults_SQLServer", HarvestMonitoring(false));
         Add("HarvestDeliveriesByPdkTotals",

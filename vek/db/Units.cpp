@@ -362,6 +362,27 @@ TUnitInfo *GetLargestUnitForType(const QString &Letter)
     return PreferEach(Letter, Pick(Letter, false, std::greater<double>()));
 }
 
+int SmallerCompatibleUnit(int UnitA, int UnitB)
+{
+    if (UnitA <= 0 || UnitB <= 0 || !UnitsCompatible(UnitA, UnitB))
+        return -1;
+    return GetUnitScale(UnitB) > GetUnitScale(UnitA) ? UnitA : UnitB;
+}
+
+int SmallestUnitOfSameType(int UnitID)
+{
+    TUnitInfo *unit = GetUnitInfo(UnitID, 1);
+    TUnitInfo *smallest = unit ? GetSmallestStandardUnitForType(unit->TypeShort) : nullptr;
+    return smallest && smallest->UnitID != 0 ? smallest->UnitID : -1;
+}
+
+int GetLargestStandardUnitOfType(int UnitID)
+{
+    TUnitInfo *unit = GetUnitInfo(UnitID, 1);
+    TUnitInfo *largest = unit ? Pick(unit->TypeShort, false, std::greater<double>()) : nullptr;
+    return largest && largest->UnitID > 0 ? largest->UnitID : -1;
+}
+
 double GetPackageMultiples(int PackID)
 {
     return ReadPackage(PackID, [](TovTable *t) { return t->FieldByName(QStringLiteral("Multiples"))->AsFloat(); });

@@ -45,6 +45,16 @@ TUnitInfo *GetSmallestUnitForType(const QString &Letter);
 TUnitInfo *GetSmallestStandardUnitForType(const QString &Letter);
 TUnitInfo *GetLargestUnitForType(const QString &Letter);
 
+// Totals in a common unit. -1 when either ID is 0 or below or the two are not compatible; else B, or A when B's
+// scale is larger than A's.
+int SmallerCompatibleUnit(int UnitA, int UnitB);
+// The smallest unit (user-defined ones skipped) of the unit's type in the current measurement system; -1 when
+// there is none.
+int SmallestUnitOfSameType(int UnitID);
+// The largest unit (user-defined ones skipped) of the unit's type in the current measurement system; -1 when
+// there is none.
+int GetLargestStandardUnitOfType(int UnitID);
+
 // Packages; each raises "Package %d not found!" for a missing package.
 double GetPackageMultiples(int PackID);
 QString GetPackageName(int PackID);

@@ -176,3 +176,30 @@ TEST_F(UnitsOfMeasure, PackagesAndLoadingErrors)
     EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("Units.RefreshUnitsList()"));
     EXPECT_EQ(GetUnitsList()->Count(), 0);
 }
+
+TEST_F(UnitsOfMeasure, CommonUnitsForTotalsSkipUserDefinedUnitsAndRefuseOtherTypes)
+{
+    RefreshUnitsList();
+    UseMetricUnits = true;
+    struct Case {
+        int A, B, Smaller;
+    };
+    // g 1, kg 1000, the user's hg 0.5; metres are another type; 0 and an unknown unit are none.
+    const Case smaller[] = {{2, 1, 1}, {1, 2, 1}, {2, 2, 2}, {50, 2, 50}, {2, 14, -1}, {0, 2, -1}, {2, 0, -1},
+                            {-1, 2, -1}, {99, 2, -1}};
+    for (const Case &c : smaller)
+        EXPECT_EQ(SmallerCompatibleUnit(c.A, c.B), c.Smaller) << c.A << " " << c.B;
+    // The user's hg is smaller than a gram but never the base of a total; the largest metric mass is kg.
+    EXPECT_EQ(SmallestUnitOfSameType(2), 1);
+    EXPECT_EQ(SmallestUnitOfSameType(50), 1);
+    EXPECT_EQ(GetLargestStandardUnitOfType(1), 2);
+    EXPECT_EQ(GetLargestStandardUnitOfType(14), 14);
+    for (const int none : {0, 99})
+        EXPECT_EQ(SmallestUnitOfSameType(none), -1) << none;
+    EXPECT_EQ(GetLargestStandardUnitOfType(99), -1);
+    // Quarts are imperial only: none of their type in the metric system.
+    EXPECT_EQ(GetLargestStandardUnitOfType(23), -1);
+    UseMetricUnits = false;
+    EXPECT_EQ(GetLargestStandardUnitOfType(1), 19);
+    EXPECT_EQ(SmallestUnitOfSameType(2), 21);
+}

@@ -1,6 +1,7 @@
 #include "vek/cropreports/forms/PastureMonitoringForms.h"
 
 #include "lib/ovcont/DatePanel.h"
+#include "lib/ovcont/ovTreeView.h"
 #include "lib/ovdata/ovData.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/widgets/KeyForms.h"
@@ -18,6 +19,7 @@
 #include <QListWidget>
 #include <QScopeGuard>
 #include <QSignalBlocker>
+#include <QStackedWidget>
 
 using namespace PastureMonitoring;
 
@@ -83,6 +85,20 @@ TPastRecsRepForm::TPastRecsRepForm(QWidget *Parent) : T_ReportSelector(Parent)
     cbListIndicatorPaddocks = new QCheckBox(QStringLiteral("List Paddocks within an Indicator Paddock Group"), grpSelect_2);
     cbListIndicatorPaddocks->setObjectName(QStringLiteral("cbListIndicatorPaddocks"));
     cbListIndicatorPaddocks->setGeometry(8, grpSelect_2->height() - 24, 300, 20);
+}
+
+void TPastRecsRepForm::ArrangeSelectionControls()
+{
+    T_ReportSelector::ArrangeSelectionControls();
+    if (!cbListIndicatorPaddocks || cbListIndicatorPaddocks->isHidden())
+        return;
+    // The box sits under the paddock tree, which gives up the room for it.
+    const int room = cbListIndicatorPaddocks->height() + 6;
+    NoteBook1->resize(NoteBook1->width(), NoteBook1->height() - room);
+    tvAvailableAreas->resize(NoteBook1->width() - 8, NoteBook1->height() - 8);
+    AvailableAreas->setGeometry(tvAvailableAreas->geometry());
+    cbListIndicatorPaddocks->setGeometry(NoteBook1->x(), NoteBook1->y() + NoteBook1->height() + 4,
+                                         grpSelect_2->width() - NoteBook1->x() - 8, cbListIndicatorPaddocks->height());
 }
 
 PastureMonitoring::TEntry TPastRecsRepForm::Entry() const

@@ -12,10 +12,11 @@ class TPastRecsRepForm : public T_ReportSelector {
     Q_OBJECT
 public:
     explicit TPastRecsRepForm(QWidget *Parent = nullptr);
-    QCheckBox *cbGroupByManagementGroup, *cbListIndicatorPaddocks;
+    QCheckBox *cbGroupByManagementGroup = nullptr, *cbListIndicatorPaddocks = nullptr;
     void FormCreate() override;
     void cbReportListChange() override;
     void PrepareSelections(bool Reload, bool Second) override;
+    void ArrangeSelectionControls() override;
     void btDoItClick() override;
     bool CanGroupByManagementGroup() const;
     PastureMonitoring::TEntry Entry() const;

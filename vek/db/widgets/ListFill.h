@@ -157,6 +157,9 @@ void FillProjects(TListTarget Control, int Options);
 void FillProjectsForDate(TListTarget Control, int Options, TDateTime Date);
 // Projects of the report filter's clients that start, and end (or run on), within the years.
 void FillProjectsForUserYears(QListWidget *List, int FromYear, int ToYear, int Options);
+// The projects of the report filter's clients that start between the years and end between them or never, as
+// "Name [Code]" by name and code.
+void FillProjectsByYears(QListWidget *List, int StartYear, int EndYear);
 // Veterinary treatments and supplementary feeds in a list box or mapped combo.
 void FillVet(QObject *Control, bool InUseOnly);
 void FillFeeds(QObject *Control, bool InUseOnly);

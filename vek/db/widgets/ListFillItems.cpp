@@ -290,6 +290,19 @@ void FillProjectsForUserYears(QListWidget *List, int FromYear, int ToYear, int O
                         (Options & 16) ? foMapped : 0);
 }
 
+void FillProjectsByYears(QListWidget *List, int StartYear, int EndYear)
+{
+    const QString sql =
+        QStringLiteral("SELECT Projects.ProjectName & ' [' & Projects.Code & ']' AS ProjectText, Projects.ProjectID FROM "
+                       "Projects INNER JOIN ClientProjects ON Projects.ProjectID = ClientProjects.ProjectID WHERE "
+                       "(ClientProjects.ClientID IN %1) AND (Year(Projects.StartDate) BETWEEN %2 AND %3) AND "
+                       "((Projects.EndDate IS NULL) OR (Year(Projects.EndDate) BETWEEN %2 AND %3)) GROUP BY "
+                       "Projects.ProjectID, Projects.ProjectName, Projects.Code ORDER BY Projects.ProjectName, "
+                       "Projects.Code")
+            .arg(ReportFilterClients(), Num(StartYear), Num(EndYear));
+    FillObjectFromSQLEx(List, sql, QStringLiteral("ProjectText"), QStringLiteral("ProjectID"), 0);
+}
+
 void FillVet(QObject *Control, bool InUseOnly)
 {
     Trapped(QStringLiteral("Lists.FillVet()"), [&] {

@@ -7,12 +7,17 @@
 #include "lib/ovcont/DatePanel.h"
 #include "vek/cropreports/PastureMonitoring.h"
 #include "vek/cropreports/forms/PastureMonitoringForms.h"
+#include "vek/db/Settings.h"
 #include "vek/db/dbUtil.h"
 #include "vek/reports/ReportSelections.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QStackedWidget>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScopeGuard>
 
 using namespace CroppingFixture;
 using namespace PastureMonitoring;
@@ -65,6 +70,25 @@ TEST_F(PastureMonitoringTest, TheSelectorOffersFourEntriesWithTheirStories)
     EXPECT_FALSE(form->CanGroupByManagementGroup()); // not Pemberlo
 }
 
+TEST_F(PastureMonitoringTest, TheIndicatorGroupBoxSitsWhollyBelowThePaddockTree)
+{
+    const bool indicators = ProgramOptions::Flags().IndicatorPaddocks;
+    ProgramOptions::Flags().IndicatorPaddocks = true;
+    const auto restore = qScopeGuard([indicators] { ProgramOptions::Flags().IndicatorPaddocks = indicators; });
+    auto form = T_ReportSelector::Create<TPastRecsRepForm>();
+    form->show();
+    for (const int entry : {0, int(peGrowthRate), 1}) {
+        form->cbReportList->setCurrentIndex(entry);
+        const QRect box = form->cbListIndicatorPaddocks->geometry(), tree = form->NoteBook1->geometry();
+        ASSERT_FALSE(form->cbListIndicatorPaddocks->isHidden());
+        EXPECT_GE(box.top(), tree.bottom()) << entry;
+        EXPECT_TRUE(form->grpSelect_2->rect().contains(box)) << entry;
+        EXPECT_GE(box.width(), form->cbListIndicatorPaddocks->sizeHint().width()) << entry;
+    }
+    if (const QString shots = qEnvironmentVariable("VEK_SHOT_DIR"); !shots.isEmpty())
+        form->grab().save(QDir(shots).filePath(QStringLiteral("pasture-selector.png")));
+}
+
 TEST_F(PastureMonitoringTest, CarryingCapacityUsesTheMonthsIntakeAndTheForecastAWeekLater)
 {
     PastureMonitoringForms::ShowPastureGrowthCarryingCapacityReport(
@@ -101,6 +125,26 @@ TEST_F(PastureMonitoringTest, FeedOnOfferForOneDayIsOneListAndTheGrowthRateAvera
     ASSERT_EQ(Recorder->Calls, 2);
     EXPECT_EQ(Recorder->Title, QStringLiteral("Pasture Growth Rate Listed By Paddock 2024"));
     EXPECT_TRUE(Recorder->Texts.contains(QStringLiteral("25.0"))) << Printed().toStdString();
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+TEST_F(PastureMonitoringTest, AnIndicatorPaddockNamesThePaddocksItRepresents)
+{
+    // Top stands for Creek and Hill; Creek for none.
+    Exec(QStringLiteral("UPDATE PdkStats SET IndicatorPdkID = %1 WHERE PdkID IN (%2, %3)").arg(PdkTop).arg(PdkCreek).arg(PdkHill));
+    TMonitoringInput in;
+    in.Entry = peFeedOnOffer;
+    PastureMonitoringForms::ShowPastureMonitoringReport(QStringLiteral("2024"), MonitoringSQL(in), in.Entry, false, false,
+                                                        false, true, {});
+    ASSERT_EQ(Recorder->Calls, 1);
+    const QStringList represented = Recorder->Texts.filter(QStringLiteral("Represented Paddocks :"));
+    EXPECT_EQ(represented, (QStringList{QStringLiteral("Represented Paddocks : None"),
+                                        QStringLiteral("Represented Paddocks : Creek, Hill")}))
+        << Printed().toStdString();
+    // Without the choice the group names nobody.
+    PastureMonitoringForms::ShowPastureMonitoringReport(QStringLiteral("2024"), MonitoringSQL(in), in.Entry, false, false,
+                                                        false, false, {});
+    EXPECT_TRUE(Recorder->Texts.filter(QStringLiteral("Represented")).isEmpty());
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
 
