@@ -113,8 +113,6 @@ const TLeftEmpty kFilledLater[] = {
     {"PadView::TDiaryServices::ViewJob", "no provider: the diary's View opens the job details sheet itself"},
     {"ShowMapReports", "issue 125"},
     {"ShowHarvestReports", "issue 127"},
-    {"ShowMachineryReports", "issue 127"},
-    {"ShowManualTasksReports", "issue 127"},
     {"ShowStaffReports", "issue 127"},
     {"MultiClientCommands::TMultiClientCommandHooks::ExportRecommendations", "issue 149"},
     {"MultiClientCommands::TMultiClientCommandHooks::ImportRecommendations", "issue 149"},

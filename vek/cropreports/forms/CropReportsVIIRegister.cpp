@@ -2,6 +2,8 @@
 
 #include "vek/cropreports/forms/CottonReportForms.h"
 #include "vek/cropreports/forms/CropReportsForms.h"
+#include "vek/cropreports/forms/MachineryReportForms.h"
+#include "vek/cropreports/forms/ManualTasksReportForms.h"
 
 namespace CropReportsForms {
 
@@ -10,6 +12,16 @@ void RegisterOperationsAndDeliveryReports(const TScreenRegistrar &Register)
     // "Cotton &Ginning Reports..." and the cotton results' Reports button.
     Register(QStringLiteral("ShowCottonReports"), [](const QVariantList &) {
         CottonReportForms::ShowCottonReports();
+        return QVariant();
+    });
+    // "Machinery Operations Reports..." of the cropped-area reports {true} and of the paddock reports {false}.
+    Register(QStringLiteral("ShowMachineryReports"), [](const QVariantList &Args) {
+        MachineryReportForms::ShowWorkMethodReports(Args.value(0).toBool());
+        return QVariant();
+    });
+    // The manual task reports of the cropped-area reports {true} and of the paddock reports {false}.
+    Register(QStringLiteral("ShowManualTasksReports"), [](const QVariantList &Args) {
+        ManualTasksReportForms::ShowManualTaskReports(Args.value(0).toBool());
         return QVariant();
     });
 }

@@ -1,0 +1,466 @@
+#include "vek/cropreports/forms/MachineryReportForms.h"
+
+#include "lib/ovcont/DatePanel.h"
+#include "lib/ovdata/ovData.h"
+#include "vek/base/BusyCursor.h"
+#include "vek/base/Scafold.h"
+#include "vek/base/VekMessage.h"
+#include "vek/base/widgets/KeyForms.h"
+#include "vek/cropreports/forms/ListingText.h"
+#include "vek/db/FarmFilterServices.h"
+#include "vek/db/Global.h"
+#include "vek/db/GlobalText.h"
+#include "vek/db/Terminology.h"
+#include "vek/db/Version.h"
+#include "vek/db/dbUtil.h"
+#include "vek/db/widgets/ListFill.h"
+#include "vek/records/PABR.h"
+#include "vek/reports/ReportSelections.h"
+#include "vek/reports/forms/StdReport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QScopeGuard>
+
+using ListingText::Bold;
+using namespace MachineryReports;
+
+namespace {
+
+const QString AreaMask = QStringLiteral("########0.###");
+
+} // namespace
+
+TQRExpr *TCropsInPaddocksListing::SumExpr(TQRCustomBand *Band, const QString &Field, int Left, int Width,
+                                          const QString &Mask, bool Reset)
+{
+    auto *e = new TQRExpr(Band, Band->Name() + QStringLiteral("Sum") + Field);
+    e->SetBounds(Left, 3, Width, 17);
+    e->SetAutoSize(false);
+    e->SetExpression(QStringLiteral("Sum(%1)").arg(Field));
+    e->SetMask(Mask);
+    e->SetAlignment(taRightJustify);
+    e->SetResetAfterPrint(Reset);
+    Bold(e);
+    return e;
+}
+
+// ---- The listing base
+
+TCropsInPaddocksListing::TCropsInPaddocksListing(const QString &Caption, const QString &InnerField,
+                                                 std::vector<TColumn> Columns, QStringList SumFields)
+    : T_StdListingForm(Caption), FInnerField(InnerField), FColumns(std::move(Columns)), FSumFields(std::move(SumFields))
+{
+    Qry->SetDatabaseName(dbUtil::CurrentDataAlias);
+    Qry->SetRequestLive(false);
+}
+
+double TCropsInPaddocksListing::EndingValue(const QString &Field) const
+{
+    const int row = EndingRow(Qry);
+    TField *f = Qry->FindField(Field);
+    return row >= 0 && f ? Qry->ValueAt(row, f).toDouble() : 0.0;
+}
+
+void TCropsInPaddocksListing::FormCreate()
+{
+    T_StdListingForm::FormCreate();
+    DisableBusinessUnitGroup();
+    QRLabel22->SetEnabled(false);
+    QRLabel21->SetCaption(QString());
+    QRLabel23->SetCaption(QString());
+
+    // Headings and the record line.
+    ColHead->SetHeight(34);
+    Details->SetHeight(17);
+    int x = 0;
+    QMap<QString, int> lefts;
+    for (const TColumn &c : FColumns) {
+        const QString field = QLatin1String(c.Field);
+        TQRLabel *h = AddLabel(ColHead, QStringLiteral("hd") + field, QLatin1String(c.Heading), x, 2, c.Width);
+        h->SetWordWrap(true);
+        h->SetHeight(30);
+        Bold(h);
+        TQRDBText *t = AddDBText(Details, Details->Name() + field, field, x, 1, c.Width);
+        if (c.Mask) {
+            t->SetMask(QLatin1String(c.Mask));
+            t->SetAlignment(taRightJustify);
+            h->SetAlignment(taRightJustify);
+        }
+        if (field == QLatin1String("TheDate"))
+            t->SetMask(SysUtils::FormatSettings().ShortDateFormat);
+        lefts[field] = x;
+        x += c.Width + 4;
+    }
+
+    // Paddock, crop and inner groups; each header's words go to its footer.
+    QRGroup2->SetExpression(QStringLiteral("Farm + Pdk"));
+    QRGroup2->SetHeight(20);
+    lblPdkHead = AddLabel(QRGroup2, QStringLiteral("lblPdkHead"), QString(), 0, 2, 500);
+    Bold(lblPdkHead);
+    QRGroup2->BeforePrint = [this](TQRCustomBand *, bool &) {
+        FPdkName = ListingText::Str(Qry, QStringLiteral("Pdk"));
+        lblPdkHead->SetCaption(SysUtils::Format(QStringLiteral("%s : %s"), {ListingText::Str(Qry, QStringLiteral("Farm")), FPdkName}));
+    };
+    PdkGroup->SetExpression(QStringLiteral("CropName + Variety"));
+    PdkGroup->SetHeight(20);
+    lblCropHead = AddLabel(PdkGroup, QStringLiteral("lblCropHead"), QString(), 10, 2, 500);
+    Bold(lblCropHead);
+    PdkGroup->BeforePrint = [this](TQRCustomBand *, bool &) {
+        const QString crop = ListingText::Str(Qry, QStringLiteral("CropName")),
+                      variety = ListingText::Str(Qry, QStringLiteral("Variety")), unit = Global::GetAreaUnitShortName();
+        FVariety = variety;
+        QString caption;
+        if (crop.isEmpty() || variety.isEmpty())
+            caption = Global::ApplyTerminologyToText(QStringLiteral("Unassigned to Crop")) + QStringLiteral(" (0 ") + unit +
+                      QStringLiteral(")");
+        else
+            caption = SysUtils::Format(QStringLiteral("%s : %s"), {crop, variety}) + QStringLiteral(" (") +
+                      SysUtils::FormatFloat(AreaMask, ListingText::Float(Qry, QStringLiteral("CroppedArea"))) +
+                      QLatin1Char(' ') + unit + QStringLiteral(")");
+        lblCropHead->SetCaption(caption);
+    };
+    InnerFooter = new TQRBand(&QR, rbGroupFooter, QStringLiteral("InnerFooter"));
+    InnerGroup = new TQRGroup(&QR, QStringLiteral("InnerGroup"));
+    InnerGroup->SetExpression(FInnerField);
+    InnerGroup->SetFooterBand(InnerFooter);
+    InnerGroup->SetHeight(18);
+    lblInnerHead = AddLabel(InnerGroup, QStringLiteral("lblInnerHead"), QString(), 20, 1, 400);
+    Bold(lblInnerHead);
+    InnerGroup->BeforePrint = [this](TQRCustomBand *, bool &) {
+        FInner = ListingText::Str(Qry, FInnerField);
+        lblInnerHead->SetCaption(FInner);
+    };
+
+    // Each footer and the summary: the group's name, its sums and its cost per area.
+    const int cost = lefts.value(QStringLiteral("CostPerHa"), x);
+    int width = 60;
+    for (const TColumn &c : FColumns)
+        if (QLatin1String(c.Field) == QLatin1String("CostPerHa"))
+            width = c.Width;
+    Summary->SetEnabled(true);
+    Total->SetCaption(QStringLiteral("Totals :"));
+    Total->SetEnabled(true);
+    for (TQRBand *band : {InnerFooter, PdkFooter, Footer, Summary}) {
+        band->SetHeight(22);
+        band->Frame().DrawTop = band != InnerFooter;
+        if (band != Summary) {
+            TQRLabel *name = AddLabel(band, band->Name() + QStringLiteral("Name"), QString(), 0, 3, 200);
+            Bold(name);
+            FNameLabels[band] = name;
+        }
+        for (const QString &f : FSumFields)
+            SumExpr(band, f, lefts.value(f), 0, QStringLiteral("#,##0.00"), band != Summary)
+                ->SetWidth([&] {
+                    for (const TColumn &c : FColumns)
+                        if (QLatin1String(c.Field) == f)
+                            return c.Width;
+                    return 60;
+                }());
+        // The costs the cost per area divides; it prints nothing itself.
+        auto *costs = new TQRExpr(band, band->Name() + QStringLiteral("Costs"));
+        costs->SetExpression(QStringLiteral("Sum(TotalCosts)"));
+        costs->SetResetAfterPrint(band != Summary);
+        costs->SetBounds(0, 3, 1, 17);
+        costs->SetAutoSize(false);
+        costs->OnPrint = [](TQRPrintable *, QString &Value) { Value.clear(); };
+        CostSums[band] = costs;
+        TQRLabel *perArea = AddLabel(band, band->Name() + QStringLiteral("CostPerArea"), QString(), cost, 3, width);
+        perArea->SetAlignment(taRightJustify);
+        Bold(perArea);
+        CostPerAreaLabels[band] = perArea;
+        band->BeforePrint = [this, band](TQRCustomBand *, bool &) {
+            if (TQRLabel *name = FNameLabels.value(band))
+                name->SetCaption(band == InnerFooter ? FInner : band == PdkFooter ? FVariety : FPdkName);
+            CostPerAreaLabels[band]->SetCaption(CostPerArea(band, CostSums[band]->Value(QR).AsNumber()));
+        };
+    }
+    Qry->OnFilterRecord = [this](TDataSet *DataSet, bool &Accept) {
+        Accept = ReportSelections::FilterRecordBySelections(DataSet, QStringLiteral("Farm;Pdk;Year;") + FInnerField) &&
+                 FarmFilterServices::IsFarmIncluded(ListingText::Str(DataSet, QStringLiteral("Farm")));
+    };
+}
+
+void TCropsInPaddocksListing::CullTitles(const QStringList &Headings)
+{
+    for (const QString &h : Headings)
+        for (TQRPrintable *p : ColHead->Printables())
+            if (auto *l = dynamic_cast<TQRLabel *>(p); l && l->Caption() == h)
+                l->SetEnabled(false);
+    InnerGroup->SetHeight(0);
+    lblInnerHead->SetEnabled(false);
+}
+
+void TCropsInPaddocksListing::Prepare(const QString &Suffix, const QString &SQL, bool Full)
+{
+    if (Suffix != QLatin1String("9999"))
+        SetCaption(Caption() + QLatin1Char(' ') + Suffix);
+    Qry->SetSQL(SQL);
+    Qry->SetFiltered(true);
+    Details->SetEnabled(Full);
+    if (!Full)
+        SetCaption(Caption() + QLatin1Char(' ') + QStringLiteral("(Summary)"));
+    QRTitle->SetCaption(Caption());
+    dbUtil::SafeOpenDataset(Qry, dbUtil::ooReRaise);
+}
+
+// ---- Machinery operations by crops within paddocks
+
+TOpsByPdkForm2::TOpsByPdkForm2()
+    : TCropsInPaddocksListing(QStringLiteral("Machinery Operations Listed By Crops within Paddocks"), QStringLiteral("Operation"),
+                              {{"Season", "Year", 40, nullptr},
+                               {"Area", "Area", 50, "#,##0.###"},
+                               {"Date", "TheDate", 62, nullptr},
+                               {"Hours", "Hours", 45, "#,##0.##"},
+                               {"Machine", "Machine", 150, nullptr},
+                               {"Machine Costs/Ha", "MachineCosts", 62, "#,##0.00"},
+                               {"Fuel/Ha", "Fuel", 58, "#,##0.00"},
+                               {"Labour/Ha", "Labour", 58, "#,##0.00"},
+                               {"Contract/Ha", "Contract", 62, "#,##0.00"},
+                               {"Total Cost", "TotalCost", 72, "#,##0.00"},
+                               {"Cost/Ha", "CostPerHa", 62, "#,##0.00"}},
+                              {QStringLiteral("TotalCost"), QStringLiteral("Hours"), QStringLiteral("MachineCosts"),
+                               QStringLiteral("Fuel"), QStringLiteral("Labour"), QStringLiteral("Contract")})
+{
+}
+
+QString TOpsByPdkForm2::CostPerArea(TQRCustomBand *, double Costs)
+{
+    // The cropped area of the group's last record.
+    const double cropped = EndingValue(QStringLiteral("CroppedArea"));
+    return SysUtils::FormatFloat(QStringLiteral("#,##0.00"), cropped > 0.0 ? Costs / cropped : 0.0);
+}
+
+// ---- The selector
+
+TWorkMethReps::TWorkMethReps(bool CropMenu, QWidget *Parent) : T_ReportSelector(Parent), CropMenu(CropMenu)
+{
+    setObjectName(QStringLiteral("WorkMethReps"));
+    setWindowTitle(QStringLiteral("Working Methods Reports"));
+    const QString paddock = Global::FarmPaddockTerms().Paddock;
+    if (CropMenu) {
+        cbReportList->addItem(SysUtils::Format(QStringLiteral("Machinery Operations : Grouped by %s"), {QStringLiteral("Crop")}));
+        cbReportList->addItem(QStringLiteral("Machinery Operations : Grouped by Operations"));
+        cbReportList->addItem(QStringLiteral("Machinery Operations : Grouped by Machines"));
+        cbReportList->addItem(SysUtils::Format(QStringLiteral("Machinery Operations : Grouped by %s"), {paddock}));
+    } else {
+        cbReportList->addItem(QStringLiteral("Machinery Operations : Grouped by Paddocks"));
+        cbReportList->addItem(QStringLiteral("Machinery Operations : Grouped by Operations"));
+        cbReportList->addItem(QStringLiteral("Machinery Operations : Grouped by Machines"));
+        cbReportList->addItem(SysUtils::Format(QStringLiteral("Machinery Operations : Grouped by %s / %s / %s"),
+                                               {paddock, QStringLiteral("Crop"), QStringLiteral("Variety")}));
+        cbReportList->addItem(QStringLiteral("Machinery Usage : Grouped by Machine"));
+    }
+}
+
+void TWorkMethReps::FormCreate()
+{
+    T_ReportSelector::FormCreate();
+    SelectorKind = CropMenu ? 0 : 1;
+    if (CropMenu)
+        grpSelect_2->setTitle(QStringLiteral("Step &3 : Crop Selection "));
+    if (Scafold::ReportBudgetID > 0) {
+        GrpReportDateType->setEnabled(false);
+        lblBudgetReport2->setText(PABR::GetPABRValue(QStringLiteral("PABRName"),
+                                                     QStringLiteral(" (PABRID = %1) ").arg(Scafold::ReportBudgetID),
+                                                     QStringLiteral("Unknown"), true)
+                                      .toString());
+    }
+    CheckVisible(CropMenu);
+}
+
+void TWorkMethReps::FormShow()
+{
+    T_ReportSelector::FormShow();
+    cbReportList->setCurrentIndex(0);
+    cbReportListChange();
+}
+
+void TWorkMethReps::PrepareSelections(bool Reload, bool Second)
+{
+    // The areas are reloaded only when the kind they were filled for changes.
+    const bool areas = Reload || FAreaKind != SelectorKind;
+    T_ReportSelector::PrepareSelections(areas, Second);
+    if (areas)
+        FAreaKind = SelectorKind;
+    const int entry = cbReportList->currentIndex();
+    const bool machines = entry == eByMachine || entry == eUsageByMachine;
+    if (FItemsFilled && ListHoldsOperations == !machines)
+        return;
+    AvailableItems->clear();
+    if (machines)
+        dBLists::FillWorkListMethods(AvailableItems, 0, -1, QString());
+    else
+        dBLists::FillMachOps(AvailableItems, 0, -1);
+    ListHoldsOperations = !machines;
+    FItemsFilled = true;
+}
+
+void TWorkMethReps::cbReportListChange()
+{
+    const int entry = cbReportList->currentIndex();
+    QString noun = Global::FarmPaddockTermsLower().Paddock;
+    // Entry 3 of the crop menu lists paddocks while it is chosen.
+    const bool paddocksHere = CropMenu && entry == eByPdkCropOps;
+    if (CropMenu) {
+        if (paddocksHere) {
+            grpSelect_2->setTitle(QStringLiteral("Step &3 : Paddock Selection "));
+            SelectorKind = 1;
+        } else {
+            noun = QStringLiteral("Crop").toLower();
+            grpSelect_2->setTitle(QStringLiteral("Step &3 : Crop Selection "));
+        }
+    }
+    const auto restore = qScopeGuard([this, paddocksHere] {
+        if (paddocksHere)
+            SelectorKind = 0;
+    });
+    FullorSummary->setEnabled(true);
+    chkClientGrouping->setVisible(Version::Flags().UseEnterprise && entry == eUsageByMachine);
+    PrepareSelections(false, false);
+    QString story;
+    switch (entry) {
+    case eByArea:
+    case eByPdkCropOps:
+        story = QStringLiteral("This report lists the hours and area worked by selected machinery on selected %s for "
+                               "selected seasons. The report groups records by %s.");
+        break;
+    case eByOperation:
+        story = QStringLiteral("This report lists selected machinery operations on selected %s for selected seasons "
+                               "showing amounts and costs. The report groups records by operations. That is sub-totals "
+                               "are calculated for each operation.");
+        break;
+    case eByMachine:
+        story = QStringLiteral("This report lists selected machinery operations on selected %s for selected seasons "
+                               "showing amounts and costs. The report groups records by the machinery used. That is "
+                               "sub-totals are calculated for each machine.");
+        break;
+    default:
+        story = TheStory->text();
+        break;
+    }
+    TheStory->setText(story.replace(QStringLiteral("%s"), noun));
+    T_ReportSelector::cbReportListChange();
+}
+
+void TWorkMethReps::btDoItClick()
+{
+    T_ReportSelector::btDoItClick();
+    TGenerated run;
+    {
+        Global::BeginBusyCursor();
+        const auto busy = qScopeGuard([] { Global::ResetBusyCursor(); });
+        TGenerateInput in;
+        in.Entry = cbReportList->currentIndex();
+        in.ByCrops = SelectorKind == 0;
+        in.BudgetID = Scafold::ReportBudgetID > 0 ? Scafold::ReportBudgetID : 0;
+        in.BudgetName = lblBudgetReport2->text();
+        GetSelections(in.SeasonText);
+        in.TwoDates = UsesTwoDates();
+        in.FromDate = DatePanel1->FromDate();
+        in.ToDate = DatePanel1->ToDate();
+        ReportSelections::GroupByBusinessUnit = chkClientGrouping->isVisible() && chkClientGrouping->isChecked();
+        run = BuildRun(in);
+    }
+    const bool full = FullorSummary->ItemIndex() == 0;
+    if (run.Nothing) {
+        VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"), QStringLiteral("This report is not available."),
+                                   VekMessage::mkNote, VekMessage::taCenter);
+        return;
+    }
+    if (run.Listing) {
+        MachineryReportForms::ShowOpsByPdkCropReport(run.Suffix, run.SQL, full);
+        return;
+    }
+    TReportBeforePrint start;
+    TLabelPrintHook hook;
+    if (run.JobAreas) {
+        start = [this](TQuickRep *Report, bool &Print) { InitJobAreaLabels(Report, Print); };
+        hook = [this](TQRPrintable *Sender, QString &Value) { JobAreaPrintHook(Sender, Value); };
+    }
+    StdReport::ShowStandardReport(run.ReportName, run.FilterFields, run.SQL, run.Suffix, full,
+                                  StandardReports::sroNone, QString(), QString(), QString(), start, hook);
+}
+
+void TWorkMethReps::InitJobAreaLabels(TQuickRep *Report, bool &)
+{
+    auto *form = dynamic_cast<T_StdListingForm1 *>(T_StdListingForm::ListingOf(Report));
+    if (!form)
+        return;
+    JobAreas.Reset();
+    for (const auto &[bandName, labelName] : {std::pair{"Footer", "lblTotalJobAreaOp"}, {"Summary", "lblTotalJobAreaReport"}}) {
+        TQRCustomBand *band = Report->FindBand(QLatin1String(bandName));
+        TQRExpr *total = band && band->Enabled() ? form->FindExpr(QLatin1String(bandName), QStringLiteral("Sum(Area)")) : nullptr;
+        if (!total)
+            continue;
+        // Made once per form: printing prepares the report again.
+        auto *label = dynamic_cast<TQRLabel *>(band->FindPrintable(QLatin1String(labelName)));
+        if (!label) {
+            label = new TQRLabel(band, QLatin1String(labelName));
+            // Under the total, ending where it ends: the columns beside it hold the other totals.
+            label->SetBounds(total->Left() + total->Width() - 150, total->Top() + 16, 150, 17);
+            label->SetAutoSize(false);
+            label->SetAlignment(taRightJustify);
+            band->SetHeight(std::max(band->Height(), total->Top() + 16 + 19));
+            label->OnPrint = [this](TQRPrintable *Sender, QString &Value) { JobAreaPrintHook(Sender, Value); };
+        }
+        label->SetCaption(TJobAreaTally::Caption(0));
+    }
+}
+
+void TWorkMethReps::JobAreaPrintHook(TQRPrintable *Sender, QString &Value)
+{
+    TQRCustomBand *band = Sender ? Sender->Parent() : nullptr;
+    if (!band)
+        return;
+    TDataSet *data = band->Report() ? band->Report()->DataSet() : nullptr;
+    if (auto *field = dynamic_cast<TQRDBText *>(Sender);
+        field && band->Name() == QLatin1String("Footer") &&
+        field->DataField().compare(QLatin1String("Operation"), Qt::CaseInsensitive) == 0 && data && !data->IsEmpty()) {
+        const int last = EndingRow(data);
+        JobAreas.AddOperation(data, last);
+        // The footer names the operation that ends, not the next one.
+        Value = data->ValueAt(last, data->FieldByName(QStringLiteral("Operation"))).toString();
+        return;
+    }
+    if (Sender->Name() == QLatin1String("lblTotalJobAreaOp"))
+        Value = TJobAreaTally::Caption(JobAreas.Operation());
+    else if (Sender->Name() == QLatin1String("lblTotalJobAreaReport"))
+        Value = TJobAreaTally::Caption(JobAreas.Report());
+}
+
+namespace MachineryReportForms {
+
+void ShowWorkMethodReports(bool CropMenu)
+{
+    std::unique_ptr<TWorkMethReps> form;
+    {
+        Global::BeginBusyCursor();
+        const auto busy = qScopeGuard([] { Global::ResetBusyCursor(); });
+        form = T_ReportSelector::Create<TWorkMethReps>(CropMenu, QApplication::activeWindow());
+    }
+    KeyForms::ShowModal(form.get());
+}
+
+void ShowOpsByPdkCropReport(const QString &Suffix, const QString &SQL, bool Full)
+{
+    auto form = T_StdListingForm::Create<TOpsByPdkForm2>();
+    {
+        Global::BeginBusyCursor();
+        const auto busy = qScopeGuard([] { Global::ResetBusyCursor(); });
+        form->Prepare(Suffix, SQL, Full);
+        if (!Full)
+            form->CullTitles({QStringLiteral("Season"), QStringLiteral("Area"), QStringLiteral("Date"), QStringLiteral("Machine")});
+    }
+    const auto close = qScopeGuard([&] {
+        form->Qry->SetFiltered(false);
+        form->Qry->Close();
+    });
+    form->QR.Preview();
+}
+
+} // namespace MachineryReportForms
