@@ -202,14 +202,15 @@ void TManWorkByPdksForm::FormCreate()
                 ReportArea = 0;
         };
     }
-    for (TQRBand *band : {PageFooter, Summary}) {
-        TQRLabel *note = AddLabel(band, band->Name() + QStringLiteral("ArableNote"),
-                                  QStringLiteral("* Total Costs / Ha are based on Total Arable Area"), 0,
-                                  band == Summary ? 22 : band->Height() - 18, 400);
-        if (band == Summary)
-            band->SetHeight(42);
-        note->SetEnabled(true);
-    }
+    // The note heads the page footer, above its date and preparer, and follows the report's totals.
+    for (TQRPrintable *p : PageFooter->Printables())
+        p->SetTop(p->Top() + 18);
+    PageFooter->SetHeight(PageFooter->Height() + 18);
+    AddLabel(PageFooter, QStringLiteral("PageFooterArableNote"), QStringLiteral("* Total Costs / Ha are based on Total Arable Area"),
+             0, 1, 400);
+    AddLabel(Summary, QStringLiteral("SummaryArableNote"), QStringLiteral("* Total Costs / Ha are based on Total Arable Area"),
+             0, 22, 400);
+    Summary->SetHeight(42);
 }
 
 void TManWorkByPdksForm::CullTitles()
