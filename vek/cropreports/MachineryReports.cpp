@@ -34,13 +34,23 @@ const TEntryRun Runs[4][2] = {
 
 } // namespace
 
-QString Suffix(const QString &Season, const QString &Table, int BudgetID, const QString &BudgetName, bool TwoDates,
-               TDateTime FromDate, TDateTime ToDate)
+QString Suffix(const QString &Table, const TWorkRecordsInput &In)
 {
     // With two dates no season is chosen: the dates name the period.
-    QString suffix = TwoDates && Season == QLatin1String("9999") ? QString() : Season, sql;
-    BudgetAndDates::Narrow(sql, suffix, Table, BudgetID, BudgetName, TwoDates, FromDate, ToDate);
+    QString suffix = In.TwoDates && In.SeasonText == QLatin1String("9999") ? QString() : In.SeasonText, sql;
+    BudgetAndDates::Narrow(sql, suffix, Table, In.BudgetID > 0 ? In.BudgetID : 0, In.BudgetName, In.TwoDates,
+                           In.FromDate, In.ToDate);
     return suffix.trimmed().isEmpty() ? QStringLiteral("9999") : suffix;
+}
+
+QString NarrowedSQL(const QString &BrowseName, const QString &Table, const TWorkRecordsInput &In)
+{
+    QString sql = BrowseQueries::BrowseSQL(BrowseName), ignored;
+    dbUtil::SetSQLTextSortOrder(sql, QString(), QString());
+    const int budget = In.BudgetID > 0 ? In.BudgetID : 0;
+    dbUtil::InsertSQLWhere(sql, PABR::BuildPABRIDWhere(budget, false, Table));
+    BudgetAndDates::Narrow(sql, ignored, Table, budget, In.BudgetName, In.TwoDates, In.FromDate, In.ToDate);
+    return sql;
 }
 
 TGenerated BuildRun(const TGenerateInput &In)
@@ -50,18 +60,12 @@ TGenerated BuildRun(const TGenerateInput &In)
         out.Nothing = true;
         return out;
     }
-    QString sql = BrowseQueries::BrowseSQL(In.ByCrops ? QStringLiteral("CropWorkRecs") : QStringLiteral("WorkRecs"));
-    dbUtil::SetSQLTextSortOrder(sql, QString(), QString());
-    const int budget = In.BudgetID > 0 ? In.BudgetID : 0;
-    dbUtil::InsertSQLWhere(sql, PABR::BuildPABRIDWhere(budget, false, QStringLiteral("MachRecs")));
-    QString ignored;
-    BudgetAndDates::Narrow(sql, ignored, QStringLiteral("MachRecs"), budget, In.BudgetName, In.TwoDates, In.FromDate,
-                           In.ToDate);
+    const QString table = QStringLiteral("MachRecs");
+    QString sql = NarrowedSQL(In.ByCrops ? QStringLiteral("CropWorkRecs") : QStringLiteral("WorkRecs"), table, In);
     // By crops a whole-paddock record joins each crop of its paddock-season: of the budget's own crops only.
-    if (budget > 0 && In.ByCrops)
+    if (In.BudgetID > 0 && In.ByCrops)
         dbUtil::InsertSQLWhere(sql, QStringLiteral("(MachRecs.PABRID = CropStats_Budget.BudgetID)"));
-    out.Suffix = Suffix(In.SeasonText, QStringLiteral("MachRecs"), budget, In.BudgetName, In.TwoDates, In.FromDate,
-                        In.ToDate);
+    out.Suffix = Suffix(table, In);
     const TEntryRun &run = Runs[In.Entry][In.ByCrops ? 1 : 0];
     dbUtil::SetSQLTextSortOrder(sql, QLatin1String(run.Order), QString());
     // The operation is an expression: the sort uses it.

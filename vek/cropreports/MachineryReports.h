@@ -15,8 +15,9 @@ namespace MachineryReports {
 // Indices of the report list; the last is on the paddock menu only.
 enum TEntry { eByArea = 0, eByOperation = 1, eByMachine = 2, eByPdkCropOps = 3, eUsageByMachine = 4 };
 
-struct TGenerateInput {
-    int Entry = eByArea;
+// A selector's choices for a report of machinery or manual work records.
+struct TWorkRecordsInput {
+    int Entry = 0;
     bool ByCrops = false;
     int BudgetID = 0;   // 0 for actual records
     QString BudgetName; // the budget label's text
@@ -24,6 +25,11 @@ struct TGenerateInput {
     TDateTime FromDate = 0, ToDate = 0;
     QString SeasonText = QStringLiteral("9999");
 };
+using TGenerateInput = TWorkRecordsInput;
+
+// The browse query of that name without its order, narrowed to actual records or the budget (read with the budget's
+// own crops) and to the two dates, on the record table Table.
+QString NarrowedSQL(const QString &BrowseName, const QString &Table, const TWorkRecordsInput &In);
 
 struct TGenerated {
     QString SQL, Suffix, ReportName, FilterFields;
@@ -35,8 +41,7 @@ TGenerated BuildRun(const TGenerateInput &In);
 
 // The title suffix: the season, or " - Budget: " and the budget's name, then " Between ... and ..." for two dates;
 // "9999" when nothing is left.
-QString Suffix(const QString &Season, const QString &Table, int BudgetID, const QString &BudgetName, bool TwoDates,
-               TDateTime FromDate, TDateTime ToDate);
+QString Suffix(const QString &Table, const TWorkRecordsInput &In);
 
 // The job areas of one report run.
 class TJobAreaTally {

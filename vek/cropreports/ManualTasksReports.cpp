@@ -1,28 +1,19 @@
 #include "vek/cropreports/ManualTasksReports.h"
 
-#include "vek/cropreports/BudgetAndDates.h"
-#include "vek/cropreports/MachineryReports.h"
-#include "vek/db/BrowseQueries.h"
 #include "vek/db/dbUtil.h"
-#include "vek/records/PABR.h"
 
 namespace ManualTasksReports {
 
 TGenerated BuildRun(const TGenerateInput &In)
 {
     TGenerated out;
-    QString sql = BrowseQueries::BrowseSQL(In.ByCrops ? QStringLiteral("ManualWorkRecsByCrop") : QStringLiteral("ManualWorkRecs"));
-    dbUtil::SetSQLTextSortOrder(sql, QString(), QString());
-    const int budget = In.BudgetID > 0 ? In.BudgetID : 0;
-    dbUtil::InsertSQLWhere(sql, PABR::BuildPABRIDWhere(budget, false, QStringLiteral("ManuRecs")));
-    QString ignored;
-    BudgetAndDates::Narrow(sql, ignored, QStringLiteral("ManuRecs"), budget, In.BudgetName, In.TwoDates, In.FromDate,
-                           In.ToDate);
+    const QString table = QStringLiteral("ManuRecs");
+    QString sql = MachineryReports::NarrowedSQL(
+        In.ByCrops ? QStringLiteral("ManualWorkRecsByCrop") : QStringLiteral("ManualWorkRecs"), table, In);
     if (In.ByCrops)
         dbUtil::InsertSQLWhere(sql, QStringLiteral("(((CropNames.cropname IS NOT NULL)) and ((CropVarieties.varietyid IS "
                                                    "NOT NULL)))"));
-    out.Suffix = MachineryReports::Suffix(In.SeasonText, QStringLiteral("ManuRecs"), budget, In.BudgetName, In.TwoDates,
-                                          In.FromDate, In.ToDate);
+    out.Suffix = MachineryReports::Suffix(table, In);
     QString order;
     const bool p = In.Projects;
     // The category report is of paddock data only; from the crop menu it reads the crops like entry 1.

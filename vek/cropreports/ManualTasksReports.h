@@ -3,7 +3,7 @@
 // actual records or a budget (joined to the budget's own crops) and to two dates, with the order and the standard
 // report or listing of each report-list entry, grouped by project first when the client groups by projects.
 
-#include "platform/rtl/SysUtils.h"
+#include "vek/cropreports/MachineryReports.h"
 
 #include <QString>
 
@@ -14,15 +14,8 @@ enum TEntry { eByArea = 0, eByTask = 1, eByCategory = 2, eByPdkCrop = 3 };
 // The listings of this family.
 enum TListing { lsNone, lsByPaddocks, lsByPaddocksInProjects, lsByCropsInPaddocks };
 
-struct TGenerateInput {
-    int Entry = eByArea;
-    bool ByCrops = false;  // selector kind 0
+struct TGenerateInput : MachineryReports::TWorkRecordsInput {
     bool Projects = false; // the client groups by projects
-    int BudgetID = 0;      // 0 for actual records
-    QString BudgetName;    // the budget label's text
-    bool TwoDates = false;
-    TDateTime FromDate = 0, ToDate = 0;
-    QString SeasonText = QStringLiteral("9999");
 };
 
 struct TGenerated {

@@ -35,19 +35,82 @@ const QString AreaMask = QStringLiteral("########0.###");
 
 } // namespace
 
-TQRExpr *TCropsInPaddocksListing::SumExpr(TQRCustomBand *Band, const QString &Field, int Left, int Width,
-                                          const QString &Mask, bool Reset)
+namespace WorkListing {
+
+TColumnPlaces LayColumns(T_StdListingForm &Form, const std::vector<TColumn> &Columns, bool WrapHeadings)
 {
-    auto *e = new TQRExpr(Band, Band->Name() + QStringLiteral("Sum") + Field);
-    e->SetBounds(Left, 3, Width, 17);
-    e->SetAutoSize(false);
-    e->SetExpression(QStringLiteral("Sum(%1)").arg(Field));
-    e->SetMask(Mask);
-    e->SetAlignment(taRightJustify);
-    e->SetResetAfterPrint(Reset);
-    Bold(e);
-    return e;
+    TColumnPlaces places;
+    int x = 0;
+    for (const TColumn &c : Columns) {
+        const QString field = QLatin1String(c.Field);
+        TQRLabel *h = T_StdListingForm::AddLabel(Form.ColHead, QStringLiteral("hd") + field, QLatin1String(c.Heading), x, 2,
+                                                 c.Width);
+        if (WrapHeadings) {
+            h->SetWordWrap(true);
+            h->SetHeight(30);
+        }
+        Bold(h);
+        TQRDBText *t = T_StdListingForm::AddDBText(Form.Details, Form.Details->Name() + field, field, x, 1, c.Width);
+        if (c.Mask) {
+            t->SetMask(QLatin1String(c.Mask));
+            t->SetAlignment(taRightJustify);
+            h->SetAlignment(taRightJustify);
+        }
+        if (field == QLatin1String("TheDate"))
+            t->SetMask(SysUtils::FormatSettings().ShortDateFormat);
+        places[field] = {x, c.Width};
+        x += c.Width + 4;
+    }
+    return places;
 }
+
+TTotals AddTotals(TQRCustomBand *Band, const std::vector<TColumn> &Columns, const TColumnPlaces &Places,
+                  const QStringList &SumFields, bool Reset)
+{
+    for (const TColumn &c : Columns) {
+        const QString field = QLatin1String(c.Field);
+        if (!SumFields.contains(field))
+            continue;
+        auto *e = new TQRExpr(Band, Band->Name() + QStringLiteral("Sum") + field);
+        e->SetBounds(Places.value(field).first, 3, c.Width, 17);
+        e->SetAutoSize(false);
+        e->SetExpression(QStringLiteral("Sum(%1)").arg(field));
+        e->SetMask(c.Mask ? QLatin1String(c.Mask) : QStringLiteral("#,##0.00"));
+        e->SetAlignment(taRightJustify);
+        e->SetResetAfterPrint(Reset);
+        Bold(e);
+    }
+    TTotals totals;
+    totals.Costs = new TQRExpr(Band, Band->Name() + QStringLiteral("Costs"));
+    totals.Costs->SetExpression(QStringLiteral("Sum(TotalCosts)"));
+    totals.Costs->SetResetAfterPrint(Reset);
+    totals.Costs->SetBounds(0, 3, 1, 17);
+    totals.Costs->SetAutoSize(false);
+    totals.Costs->OnPrint = [](TQRPrintable *, QString &Value) { Value.clear(); };
+    const QPair<int, int> cost = Places.value(QStringLiteral("CostPerHa"));
+    totals.PerArea = T_StdListingForm::AddLabel(Band, Band->Name() + QStringLiteral("CostPerArea"), QString(), cost.first,
+                                                3, cost.second);
+    totals.PerArea->SetAlignment(taRightJustify);
+    Bold(totals.PerArea);
+    return totals;
+}
+
+void Prepare(T_StdListingForm &Form, const QString &Suffix, const QString &SQL, bool Full, const std::function<void()> &Cull)
+{
+    if (Suffix != QLatin1String("9999"))
+        Form.SetCaption(Form.Caption() + QLatin1Char(' ') + Suffix);
+    Form.Qry->SetSQL(SQL);
+    Form.Qry->SetFiltered(true);
+    Form.Details->SetEnabled(Full);
+    if (!Full) {
+        Form.SetCaption(Form.Caption() + QStringLiteral(" (Summary)"));
+        Cull();
+    }
+    Form.QRTitle->SetCaption(Form.Caption());
+    dbUtil::SafeOpenDataset(Form.Qry, dbUtil::ooReRaise);
+}
+
+} // namespace WorkListing
 
 // ---- The listing base
 
@@ -77,25 +140,7 @@ void TCropsInPaddocksListing::FormCreate()
     // Headings and the record line.
     ColHead->SetHeight(34);
     Details->SetHeight(17);
-    int x = 0;
-    QMap<QString, int> lefts;
-    for (const TColumn &c : FColumns) {
-        const QString field = QLatin1String(c.Field);
-        TQRLabel *h = AddLabel(ColHead, QStringLiteral("hd") + field, QLatin1String(c.Heading), x, 2, c.Width);
-        h->SetWordWrap(true);
-        h->SetHeight(30);
-        Bold(h);
-        TQRDBText *t = AddDBText(Details, Details->Name() + field, field, x, 1, c.Width);
-        if (c.Mask) {
-            t->SetMask(QLatin1String(c.Mask));
-            t->SetAlignment(taRightJustify);
-            h->SetAlignment(taRightJustify);
-        }
-        if (field == QLatin1String("TheDate"))
-            t->SetMask(SysUtils::FormatSettings().ShortDateFormat);
-        lefts[field] = x;
-        x += c.Width + 4;
-    }
+    const WorkListing::TColumnPlaces places = WorkListing::LayColumns(*this, FColumns, true);
 
     // Paddock, crop and inner groups; each header's words go to its footer.
     QRGroup2->SetExpression(QStringLiteral("Farm + Pdk"));
@@ -137,11 +182,6 @@ void TCropsInPaddocksListing::FormCreate()
     };
 
     // Each footer and the summary: the group's name, its sums and its cost per area.
-    const int cost = lefts.value(QStringLiteral("CostPerHa"), x);
-    int width = 60;
-    for (const TColumn &c : FColumns)
-        if (QLatin1String(c.Field) == QLatin1String("CostPerHa"))
-            width = c.Width;
     Summary->SetEnabled(true);
     Total->SetCaption(QStringLiteral("Totals :"));
     Total->SetEnabled(true);
@@ -153,26 +193,9 @@ void TCropsInPaddocksListing::FormCreate()
             Bold(name);
             FNameLabels[band] = name;
         }
-        for (const QString &f : FSumFields)
-            SumExpr(band, f, lefts.value(f), 0, QStringLiteral("#,##0.00"), band != Summary)
-                ->SetWidth([&] {
-                    for (const TColumn &c : FColumns)
-                        if (QLatin1String(c.Field) == f)
-                            return c.Width;
-                    return 60;
-                }());
-        // The costs the cost per area divides; it prints nothing itself.
-        auto *costs = new TQRExpr(band, band->Name() + QStringLiteral("Costs"));
-        costs->SetExpression(QStringLiteral("Sum(TotalCosts)"));
-        costs->SetResetAfterPrint(band != Summary);
-        costs->SetBounds(0, 3, 1, 17);
-        costs->SetAutoSize(false);
-        costs->OnPrint = [](TQRPrintable *, QString &Value) { Value.clear(); };
-        CostSums[band] = costs;
-        TQRLabel *perArea = AddLabel(band, band->Name() + QStringLiteral("CostPerArea"), QString(), cost, 3, width);
-        perArea->SetAlignment(taRightJustify);
-        Bold(perArea);
-        CostPerAreaLabels[band] = perArea;
+        const WorkListing::TTotals totals = WorkListing::AddTotals(band, FColumns, places, FSumFields, band != Summary);
+        CostSums[band] = totals.Costs;
+        CostPerAreaLabels[band] = totals.PerArea;
         band->BeforePrint = [this, band](TQRCustomBand *, bool &) {
             if (TQRLabel *name = FNameLabels.value(band))
                 name->SetCaption(band == InnerFooter ? FInner : band == PdkFooter ? FVariety : FPdkName);
@@ -197,15 +220,7 @@ void TCropsInPaddocksListing::CullTitles(const QStringList &Headings)
 
 void TCropsInPaddocksListing::Prepare(const QString &Suffix, const QString &SQL, bool Full)
 {
-    if (Suffix != QLatin1String("9999"))
-        SetCaption(Caption() + QLatin1Char(' ') + Suffix);
-    Qry->SetSQL(SQL);
-    Qry->SetFiltered(true);
-    Details->SetEnabled(Full);
-    if (!Full)
-        SetCaption(Caption() + QLatin1Char(' ') + QStringLiteral("(Summary)"));
-    QRTitle->SetCaption(Caption());
-    dbUtil::SafeOpenDataset(Qry, dbUtil::ooReRaise);
+    WorkListing::Prepare(*this, Suffix, SQL, Full, [this] { CullTitles(SummaryHidden); });
 }
 
 // ---- Machinery operations by crops within paddocks
@@ -226,6 +241,7 @@ TOpsByPdkForm2::TOpsByPdkForm2()
                               {QStringLiteral("TotalCost"), QStringLiteral("Hours"), QStringLiteral("MachineCosts"),
                                QStringLiteral("Fuel"), QStringLiteral("Labour"), QStringLiteral("Contract")})
 {
+    SummaryHidden = {QStringLiteral("Season"), QStringLiteral("Area"), QStringLiteral("Date"), QStringLiteral("Machine")};
 }
 
 QString TOpsByPdkForm2::CostPerArea(TQRCustomBand *, double Costs)
@@ -237,7 +253,60 @@ QString TOpsByPdkForm2::CostPerArea(TQRCustomBand *, double Costs)
 
 // ---- The selector
 
-TWorkMethReps::TWorkMethReps(bool CropMenu, QWidget *Parent) : T_ReportSelector(Parent), CropMenu(CropMenu)
+TWorkRecordsSelector::TWorkRecordsSelector(bool CropMenu, QWidget *Parent) : T_ReportSelector(Parent), CropMenu(CropMenu)
+{
+}
+
+void TWorkRecordsSelector::FormCreate()
+{
+    T_ReportSelector::FormCreate();
+    SelectorKind = CropMenu ? 0 : 1;
+    if (CropMenu)
+        ShowAreasAs(false);
+    if (Scafold::ReportBudgetID > 0) {
+        GrpReportDateType->setEnabled(false);
+        lblBudgetReport2->setText(PABR::GetPABRValue(QStringLiteral("PABRName"),
+                                                     QStringLiteral(" (PABRID = %1) ").arg(Scafold::ReportBudgetID),
+                                                     QStringLiteral("Unknown"), true)
+                                      .toString());
+    }
+    CheckVisible(CropMenu);
+}
+
+void TWorkRecordsSelector::FormShow()
+{
+    T_ReportSelector::FormShow();
+    cbReportList->setCurrentIndex(0);
+    cbReportListChange();
+}
+
+void TWorkRecordsSelector::PrepareAreas(bool Reload, bool Second)
+{
+    const bool areas = Reload || FAreaKind != SelectorKind;
+    T_ReportSelector::PrepareSelections(areas, Second);
+    if (areas)
+        FAreaKind = SelectorKind;
+}
+
+void TWorkRecordsSelector::ShowAreasAs(bool Paddocks)
+{
+    grpSelect_2->setTitle(Paddocks ? QStringLiteral("Step &3 : Paddock Selection ")
+                                   : QStringLiteral("Step &3 : Crop Selection "));
+}
+
+void TWorkRecordsSelector::ReadChoices(TWorkRecordsInput &In)
+{
+    In.Entry = cbReportList->currentIndex();
+    In.ByCrops = SelectorKind == 0;
+    In.BudgetID = Scafold::ReportBudgetID > 0 ? Scafold::ReportBudgetID : 0;
+    In.BudgetName = lblBudgetReport2->text();
+    GetSelections(In.SeasonText);
+    In.TwoDates = UsesTwoDates();
+    In.FromDate = DatePanel1->FromDate();
+    In.ToDate = DatePanel1->ToDate();
+}
+
+TWorkMethReps::TWorkMethReps(bool CropMenu, QWidget *Parent) : TWorkRecordsSelector(CropMenu, Parent)
 {
     setObjectName(QStringLiteral("WorkMethReps"));
     setWindowTitle(QStringLiteral("Working Methods Reports"));
@@ -257,36 +326,9 @@ TWorkMethReps::TWorkMethReps(bool CropMenu, QWidget *Parent) : T_ReportSelector(
     }
 }
 
-void TWorkMethReps::FormCreate()
-{
-    T_ReportSelector::FormCreate();
-    SelectorKind = CropMenu ? 0 : 1;
-    if (CropMenu)
-        grpSelect_2->setTitle(QStringLiteral("Step &3 : Crop Selection "));
-    if (Scafold::ReportBudgetID > 0) {
-        GrpReportDateType->setEnabled(false);
-        lblBudgetReport2->setText(PABR::GetPABRValue(QStringLiteral("PABRName"),
-                                                     QStringLiteral(" (PABRID = %1) ").arg(Scafold::ReportBudgetID),
-                                                     QStringLiteral("Unknown"), true)
-                                      .toString());
-    }
-    CheckVisible(CropMenu);
-}
-
-void TWorkMethReps::FormShow()
-{
-    T_ReportSelector::FormShow();
-    cbReportList->setCurrentIndex(0);
-    cbReportListChange();
-}
-
 void TWorkMethReps::PrepareSelections(bool Reload, bool Second)
 {
-    // The areas are reloaded only when the kind they were filled for changes.
-    const bool areas = Reload || FAreaKind != SelectorKind;
-    T_ReportSelector::PrepareSelections(areas, Second);
-    if (areas)
-        FAreaKind = SelectorKind;
+    PrepareAreas(Reload, Second);
     const int entry = cbReportList->currentIndex();
     const bool machines = entry == eByMachine || entry == eUsageByMachine;
     if (FItemsFilled && ListHoldsOperations == !machines)
@@ -307,13 +349,11 @@ void TWorkMethReps::cbReportListChange()
     // Entry 3 of the crop menu lists paddocks while it is chosen.
     const bool paddocksHere = CropMenu && entry == eByPdkCropOps;
     if (CropMenu) {
-        if (paddocksHere) {
-            grpSelect_2->setTitle(QStringLiteral("Step &3 : Paddock Selection "));
+        ShowAreasAs(paddocksHere);
+        if (paddocksHere)
             SelectorKind = 1;
-        } else {
+        else
             noun = QStringLiteral("Crop").toLower();
-            grpSelect_2->setTitle(QStringLiteral("Step &3 : Crop Selection "));
-        }
     }
     const auto restore = qScopeGuard([this, paddocksHere] {
         if (paddocksHere)
@@ -355,14 +395,7 @@ void TWorkMethReps::btDoItClick()
         Global::BeginBusyCursor();
         const auto busy = qScopeGuard([] { Global::ResetBusyCursor(); });
         TGenerateInput in;
-        in.Entry = cbReportList->currentIndex();
-        in.ByCrops = SelectorKind == 0;
-        in.BudgetID = Scafold::ReportBudgetID > 0 ? Scafold::ReportBudgetID : 0;
-        in.BudgetName = lblBudgetReport2->text();
-        GetSelections(in.SeasonText);
-        in.TwoDates = UsesTwoDates();
-        in.FromDate = DatePanel1->FromDate();
-        in.ToDate = DatePanel1->ToDate();
+        ReadChoices(in);
         ReportSelections::GroupByBusinessUnit = chkClientGrouping->isVisible() && chkClientGrouping->isChecked();
         run = BuildRun(in);
     }
@@ -448,19 +481,7 @@ void ShowWorkMethodReports(bool CropMenu)
 
 void ShowOpsByPdkCropReport(const QString &Suffix, const QString &SQL, bool Full)
 {
-    auto form = T_StdListingForm::Create<TOpsByPdkForm2>();
-    {
-        Global::BeginBusyCursor();
-        const auto busy = qScopeGuard([] { Global::ResetBusyCursor(); });
-        form->Prepare(Suffix, SQL, Full);
-        if (!Full)
-            form->CullTitles({QStringLiteral("Season"), QStringLiteral("Area"), QStringLiteral("Date"), QStringLiteral("Machine")});
-    }
-    const auto close = qScopeGuard([&] {
-        form->Qry->SetFiltered(false);
-        form->Qry->Close();
-    });
-    form->QR.Preview();
+    PreviewListing<TOpsByPdkForm2>(Suffix, SQL, Full);
 }
 
 } // namespace MachineryReportForms

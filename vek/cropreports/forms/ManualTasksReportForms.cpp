@@ -39,36 +39,14 @@ QString CurrencyPerArea(double Value)
     return SysUtils::Format(QStringLiteral("%m"), {Value}) + QStringLiteral(" *");
 }
 
-struct TColumn {
-    const char *Heading, *Field;
-    int Width;
-    const char *Mask;
-};
-
-const TColumn PaddockColumns[] = {{"Season", "Year", 40, nullptr},      {"Area", "AreaTreated", 50, "#,##0.###"},
-                                  {"Date", "TheDate", 62, nullptr},     {"Hours", "Hours", 45, "#,##0.##"},
-                                  {"Task Performed", "Task", 170, nullptr}, {"Cost/Ha", "CostPerHa", 60, "#,##0.00"},
-                                  {"Total Cost", "TotalCosts", 72, "#,##0.00"}, {"Labour", "Labour", 62, "#,##0.00"},
-                                  {"Contract", "Contract", 62, "#,##0.00"}};
-
-int LeftOf(const QString &Field)
-{
-    int x = 0;
-    for (const TColumn &c : PaddockColumns) {
-        if (QLatin1String(c.Field) == Field)
-            return x;
-        x += c.Width + 4;
-    }
-    return x;
-}
-
-int WidthOf(const QString &Field)
-{
-    for (const TColumn &c : PaddockColumns)
-        if (QLatin1String(c.Field) == Field)
-            return c.Width;
-    return 60;
-}
+const std::vector<WorkListing::TColumn> PaddockColumns = {
+    {"Season", "Year", 40, nullptr},          {"Area", "AreaTreated", 50, "#,##0.###"},
+    {"Date", "TheDate", 62, nullptr},         {"Hours", "Hours", 45, "#,##0.##"},
+    {"Task Performed", "Task", 170, nullptr}, {"Cost/Ha", "CostPerHa", 80, "#,##0.00"},
+    {"Total Cost", "TotalCosts", 72, "#,##0.00"}, {"Labour", "Labour", 62, "#,##0.00"},
+    {"Contract", "Contract", 62, "#,##0.00"}};
+const QStringList SumFields = {QStringLiteral("Hours"), QStringLiteral("TotalCosts"), QStringLiteral("Labour"),
+                               QStringLiteral("Contract")};
 
 } // namespace
 
@@ -99,21 +77,8 @@ void TManWorkByPdksForm::FormCreate()
     QRLabel23->SetCaption(QString());
     ColHead->SetHeight(22);
     Details->SetHeight(17);
-    for (const TColumn &c : PaddockColumns) {
-        const QString field = QLatin1String(c.Field);
-        TQRLabel *h = AddLabel(ColHead, QStringLiteral("hd") + field, QLatin1String(c.Heading), LeftOf(field), 2, c.Width);
-        Bold(h);
-        TQRDBText *t = AddDBText(Details, Details->Name() + field, field, LeftOf(field), 1, c.Width);
-        if (c.Mask) {
-            t->SetMask(QLatin1String(c.Mask));
-            t->SetAlignment(taRightJustify);
-            h->SetAlignment(taRightJustify);
-        }
-        if (field == QLatin1String("TheDate"))
-            t->SetMask(SysUtils::FormatSettings().ShortDateFormat);
-        if (field == QLatin1String("Task"))
-            lblTask = h;
-    }
+    const WorkListing::TColumnPlaces places = WorkListing::LayColumns(*this, PaddockColumns, false);
+    lblTask = dynamic_cast<TQRLabel *>(ColHead->FindPrintable(QStringLiteral("hdTask")));
 
     if (Projects) {
         ProjectHeader->SetEnabled(true);
@@ -161,20 +126,9 @@ void TManWorkByPdksForm::FormCreate()
         TQRLabel *name = band == Summary ? nullptr : AddLabel(band, band->Name() + QStringLiteral("Name"), QString(), 0, 3, 200);
         if (name)
             Bold(name);
-        for (const char *f : {"Hours", "TotalCosts", "Labour", "Contract"})
-            TCropsInPaddocksListing::SumExpr(band, QLatin1String(f), LeftOf(QLatin1String(f)), WidthOf(QLatin1String(f)),
-                                             QLatin1String(f) == QLatin1String("Hours") ? QStringLiteral("#,##0.##") : Money,
-                                             band != Summary);
-        auto *costs = new TQRExpr(band, band->Name() + QStringLiteral("Costs"));
-        costs->SetExpression(QStringLiteral("Sum(TotalCosts)"));
-        costs->SetResetAfterPrint(band != Summary);
-        costs->SetBounds(0, 3, 1, 17);
-        costs->SetAutoSize(false);
-        costs->OnPrint = [](TQRPrintable *, QString &Value) { Value.clear(); };
-        TQRLabel *perArea = AddLabel(band, band->Name() + QStringLiteral("CostPerArea"), QString(),
-                                     LeftOf(QStringLiteral("CostPerHa")) - 40, 3, WidthOf(QStringLiteral("CostPerHa")) + 40);
-        perArea->SetAlignment(taRightJustify);
-        Bold(perArea);
+        const WorkListing::TTotals totals = WorkListing::AddTotals(band, PaddockColumns, places, SumFields, band != Summary);
+        TQRExpr *costs = totals.Costs;
+        TQRLabel *perArea = totals.PerArea;
         band->BeforePrint = [this, band, name, costs, perArea](TQRCustomBand *, bool &) {
             const double sum = costs->Value(QR).AsNumber();
             if (band == PdkFooter) {
@@ -227,17 +181,7 @@ void TManWorkByPdksForm::CullTitles()
 
 void TManWorkByPdksForm::Prepare(const QString &Suffix, const QString &SQL, bool Full)
 {
-    if (Suffix != QLatin1String("9999"))
-        SetCaption(Caption() + QLatin1Char(' ') + Suffix);
-    Qry->SetSQL(SQL);
-    Qry->SetFiltered(true);
-    Details->SetEnabled(Full);
-    if (!Full) {
-        SetCaption(Caption() + QStringLiteral(" (Summary)"));
-        CullTitles();
-    }
-    QRTitle->SetCaption(Caption());
-    dbUtil::SafeOpenDataset(Qry, dbUtil::ooReRaise);
+    WorkListing::Prepare(*this, Suffix, SQL, Full, [this] { CullTitles(); });
 }
 
 // ---- Manual tasks by crops within paddocks
@@ -248,13 +192,14 @@ TOpsByPdkForm4::TOpsByPdkForm4()
                                {"Area", "AreaTreated", 50, "#,##0.###"},
                                {"Date", "TheDate", 62, nullptr},
                                {"Hours", "Hours", 45, "#,##0.##"},
-                               {"Cost/Ha", "CostPerHa", 90, "#,##0.00"},
+                               {"Cost/Ha", "CostPerHa", 80, "#,##0.00"},
                                {"Total Cost", "TotalCosts", 72, "#,##0.00"},
                                {"Labour", "Labour", 62, "#,##0.00"},
                                {"Contract", "Contract", 62, "#,##0.00"}},
                               {QStringLiteral("Hours"), QStringLiteral("TotalCosts"), QStringLiteral("Labour"),
                                QStringLiteral("Contract")})
 {
+    SummaryHidden = {QStringLiteral("Season"), QStringLiteral("Area"), QStringLiteral("Date")};
 }
 
 void TOpsByPdkForm4::QRStartReport()
@@ -282,7 +227,7 @@ QString TOpsByPdkForm4::CostPerArea(TQRCustomBand *Band, double Costs)
 
 // ---- The selector
 
-TREP_Manuals::TREP_Manuals(bool CropMenu, QWidget *Parent) : T_ReportSelector(Parent), CropMenu(CropMenu)
+TREP_Manuals::TREP_Manuals(bool CropMenu, QWidget *Parent) : TWorkRecordsSelector(CropMenu, Parent)
 {
     setObjectName(QStringLiteral("REP_Manuals"));
     setWindowTitle(QStringLiteral("Manual Tasks "));
@@ -296,33 +241,9 @@ TREP_Manuals::TREP_Manuals(bool CropMenu, QWidget *Parent) : T_ReportSelector(Pa
                                                       {paddock, QStringLiteral("Crop"), QStringLiteral("Variety")}));
 }
 
-void TREP_Manuals::FormCreate()
-{
-    T_ReportSelector::FormCreate();
-    SelectorKind = CropMenu ? 0 : 1;
-    if (Scafold::ReportBudgetID > 0) {
-        GrpReportDateType->setEnabled(false);
-        lblBudgetReport2->setText(PABR::GetPABRValue(QStringLiteral("PABRName"),
-                                                     QStringLiteral(" (PABRID = %1) ").arg(Scafold::ReportBudgetID),
-                                                     QStringLiteral("Unknown"), true)
-                                      .toString());
-    }
-    CheckVisible(CropMenu);
-}
-
-void TREP_Manuals::FormShow()
-{
-    T_ReportSelector::FormShow();
-    cbReportList->setCurrentIndex(0);
-    cbReportListChange();
-}
-
 void TREP_Manuals::PrepareSelections(bool Reload, bool Second)
 {
-    const bool areas = Reload || FAreaKind != SelectorKind;
-    T_ReportSelector::PrepareSelections(areas, Second);
-    if (areas)
-        FAreaKind = SelectorKind;
+    PrepareAreas(Reload, Second);
     const int kind = cbReportList->currentIndex() == eByCategory ? 1 : 0;
     if (kind == FItemsKind)
         return;
@@ -341,14 +262,11 @@ void TREP_Manuals::cbReportListChange()
     // Entry 3 of the crop menu lists paddocks while it is chosen; the crops come back afterwards.
     const bool paddocksHere = CropMenu && entry == eByPdkCrop;
     if (CropMenu) {
-        if (entry == eByCategory || paddocksHere) {
-            SelectorKind = 1;
-            grpSelect_2->setTitle(QStringLiteral("Step &3 : Paddock Selection "));
-        } else {
-            SelectorKind = 0;
+        const bool paddocks = entry == eByCategory || paddocksHere;
+        SelectorKind = paddocks ? 1 : 0;
+        ShowAreasAs(paddocks);
+        if (!paddocks)
             noun = QStringLiteral("Crop").toLower();
-            grpSelect_2->setTitle(QStringLiteral("Step &3 : Crop Selection "));
-        }
     }
     const auto restore = qScopeGuard([this, paddocksHere] {
         if (paddocksHere)
@@ -391,15 +309,8 @@ void TREP_Manuals::btDoItClick()
         Global::BeginBusyCursor();
         const auto busy = qScopeGuard([] { Global::ResetBusyCursor(); });
         TGenerateInput in;
-        in.Entry = entry;
-        in.ByCrops = SelectorKind == 0;
+        ReadChoices(in);
         in.Projects = ManualTasksReportForms::GroupsByProjects();
-        in.BudgetID = Scafold::ReportBudgetID > 0 ? Scafold::ReportBudgetID : 0;
-        in.BudgetName = lblBudgetReport2->text();
-        GetSelections(in.SeasonText);
-        in.TwoDates = UsesTwoDates();
-        in.FromDate = DatePanel1->FromDate();
-        in.ToDate = DatePanel1->ToDate();
         run = BuildRun(in);
     }
     const bool full = FullorSummary->ItemIndex() == 0;
@@ -415,25 +326,6 @@ void TREP_Manuals::btDoItClick()
 
 namespace ManualTasksReportForms {
 
-namespace {
-
-template <class T> void Show(const QString &Suffix, const QString &SQL, bool Full)
-{
-    auto form = T_StdListingForm::Create<T>();
-    {
-        Global::BeginBusyCursor();
-        const auto busy = qScopeGuard([] { Global::ResetBusyCursor(); });
-        form->Prepare(Suffix, SQL, Full);
-    }
-    const auto close = qScopeGuard([&] {
-        form->Qry->SetFiltered(false);
-        form->Qry->Close();
-    });
-    form->QR.Preview();
-}
-
-} // namespace
-
 bool GroupsByProjects()
 {
     return Version::CompanyFlag("tolvane");
@@ -447,29 +339,17 @@ void ShowManualTaskReports(bool CropMenu)
 
 void ShowManWorkByPdksReport(const QString &Suffix, const QString &SQL, bool Full)
 {
-    Show<TManWorkByPdksForm>(Suffix, SQL, Full);
+    MachineryReportForms::PreviewListing<TManWorkByPdksForm>(Suffix, SQL, Full);
 }
 
 void ShowManualTasksByPdkProjectsReport(const QString &Suffix, const QString &SQL, bool Full)
 {
-    Show<TManualTasksByPdkProjects>(Suffix, SQL, Full);
+    MachineryReportForms::PreviewListing<TManualTasksByPdkProjects>(Suffix, SQL, Full);
 }
 
 void ShowManByPdkCropReport(const QString &Suffix, const QString &SQL, bool Full)
 {
-    auto form = T_StdListingForm::Create<TOpsByPdkForm4>();
-    {
-        Global::BeginBusyCursor();
-        const auto busy = qScopeGuard([] { Global::ResetBusyCursor(); });
-        form->Prepare(Suffix, SQL, Full);
-        if (!Full)
-            form->CullTitles({QStringLiteral("Season"), QStringLiteral("Area"), QStringLiteral("Date")});
-    }
-    const auto close = qScopeGuard([&] {
-        form->Qry->SetFiltered(false);
-        form->Qry->Close();
-    });
-    form->QR.Preview();
+    MachineryReportForms::PreviewListing<TOpsByPdkForm4>(Suffix, SQL, Full);
 }
 
 } // namespace ManualTasksReportForms

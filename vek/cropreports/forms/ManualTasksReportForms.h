@@ -49,20 +49,16 @@ protected:
     void QRStartReport() override;
 };
 
-class TREP_Manuals : public T_ReportSelector {
+class TREP_Manuals : public TWorkRecordsSelector {
     Q_OBJECT
 public:
     TREP_Manuals(bool CropMenu, QWidget *Parent = nullptr);
-    bool CropMenu = false;
 
-    void FormCreate() override;
-    void FormShow() override;
     void cbReportListChange() override;
     void btDoItClick() override;
     void PrepareSelections(bool Reload, bool Second) override;
 
 private:
-    int FAreaKind = -1;  // the kind the area lists were filled for
     int FItemsKind = -1; // 1 task categories, 0 tasks
 };
 
