@@ -59,7 +59,7 @@ TColumnPlaces LayColumns(T_StdListingForm &Form, const std::vector<TColumn> &Col
         if (field == QLatin1String("TheDate"))
             t->SetMask(SysUtils::FormatSettings().ShortDateFormat);
         places[field] = {x, c.Width};
-        x += c.Width + 4;
+        x += c.Width + 10;
     }
     return places;
 }

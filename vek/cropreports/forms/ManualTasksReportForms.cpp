@@ -42,7 +42,7 @@ QString CurrencyPerArea(double Value)
 const std::vector<WorkListing::TColumn> PaddockColumns = {
     {"Season", "Year", 40, nullptr},          {"Area", "AreaTreated", 50, "#,##0.###"},
     {"Date", "TheDate", 62, nullptr},         {"Hours", "Hours", 45, "#,##0.##"},
-    {"Task Performed", "Task", 170, nullptr}, {"Cost/Ha", "CostPerHa", 80, "#,##0.00"},
+    {"Task Performed", "Task", 150, nullptr}, {"Cost/Ha", "CostPerHa", 80, "#,##0.00"},
     {"Total Cost", "TotalCosts", 72, "#,##0.00"}, {"Labour", "Labour", 62, "#,##0.00"},
     {"Contract", "Contract", 62, "#,##0.00"}};
 const QStringList SumFields = {QStringLiteral("Hours"), QStringLiteral("TotalCosts"), QStringLiteral("Labour"),

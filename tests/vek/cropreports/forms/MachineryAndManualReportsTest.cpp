@@ -33,6 +33,16 @@ namespace {
 
 constexpr int OpSpraying = 50, OpSeeding = 51, MethodTractor = 60, MethodSeeder = 61;
 
+// Pages dated alike in every run, so that they can be compared with a control.
+struct TFixedDateRecorder : TReportRecorder {
+    void Preview(TQRBaseReport &Report) override
+    {
+        if (auto *quick = dynamic_cast<TQuickRep *>(&Report))
+            quick->SetReportDateTime(SysUtils::EncodeDate(2030, 6, 30) + 0.5);
+        TReportRecorder::Preview(Report);
+    }
+};
+
 class MachineryAndManualReportsTest : public TCroppingClientTest {
 protected:
     void SetUp() override
@@ -119,7 +129,7 @@ protected:
     static QString Money(double V) { return SysUtils::Format(QStringLiteral("%m"), {V}) + QStringLiteral(" *"); }
 
     const QStringList ReadTables = {QStringLiteral("MachRecs"), QStringLiteral("ManuRecs"), QStringLiteral("CropStats")};
-    std::shared_ptr<TReportRecorder> Recorder = std::make_shared<TReportRecorder>();
+    std::shared_ptr<TReportRecorder> Recorder = std::make_shared<TFixedDateRecorder>();
     QMap<QString, QStringList> Before;
 };
 
@@ -209,6 +219,10 @@ TEST_F(MachineryAndManualReportsTest, TheOperationReportsCountEachJobsAreaOnceFr
         EXPECT_EQ(Recorder->Texts.count(QStringLiteral("Spraying")), 2) << Text().toStdString();
         const std::vector<QStringList> pages = ReportTest::PdfPageTexts(Recorder->PdfFile);
         ASSERT_FALSE(pages.empty());
+        EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 72),
+                                               byCrops ? QStringLiteral("machinery-operations-by-crops.png")
+                                                       : QStringLiteral("machinery-operations-job-areas.png"),
+                                               0.01));
         EXPECT_TRUE(pages.back().join(' ').simplified().contains(QStringLiteral("(Job Area : %1)").arg(35 + seeding)))
             << pages.back().join('\n').toStdString();
         Recorder->Calls = 0;
@@ -339,8 +353,11 @@ TEST_F(MachineryAndManualReportsTest, TheManualListingsDivideByTheAreasOfTheGrou
     // the report again.
     auto byPaddocks = T_StdListingForm::Create<TManWorkByPdksForm>();
     byPaddocks->Prepare(QStringLiteral("2030"), ManualTasksReports::BuildRun({}).SQL, true);
+    Recorder->PdfFile = QDir(Dir()).filePath(QStringLiteral("manual-paddocks.pdf"));
     for (int run = 1; run <= 2; ++run) {
         byPaddocks->QR.Preview();
+        EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 72),
+                                               QStringLiteral("manual-tasks-by-paddocks.png"), 0.01));
         ASSERT_EQ(Recorder->Calls, run);
         for (double v : {120.0 / 90, 80.0 / 50, 200.0 / 140, 36.0 / 18, 236.0 / 158})
             EXPECT_TRUE(Printed(Money(v))) << v << "\n" << Text().toStdString();
