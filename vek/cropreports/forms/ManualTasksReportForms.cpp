@@ -82,6 +82,7 @@ void TManWorkByPdksForm::FormCreate()
 
     if (Projects) {
         ProjectHeader->SetEnabled(true);
+        ProjectFooter->SetEnabled(true);
         ProjectHeader->SetExpression(QStringLiteral("Project"));
         ProjectHeader->SetHeight(20);
         TQRLabel *project = AddLabel(ProjectHeader, QStringLiteral("lblProject"), QString(), 0, 2, 500);

@@ -26,6 +26,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QRegularExpression>
 
 using namespace CroppingFixture;
 
@@ -69,6 +70,9 @@ protected:
         Mach(9004, PdkVines, QStringLiteral("#"), MethodSeeder, 0, 5, 1, 10, 5);
         // The budget's, on Top's wheat of the budget.
         Mach(9010, PdkTop, QStringLiteral("A"), MethodTractor, 0, 12, 1, 24, 7, BudgetID, SeasonNew);
+        // Hand weeding is of the manual task category Weeding.
+        Exec(QStringLiteral("INSERT INTO MachOps (MachOpID, Description, IsManual) VALUES (52, 'Weeding', -1)"));
+        Exec(QStringLiteral("UPDATE WorkList SET MachOpID = 52 WHERE MethodID = %1").arg(MethodHandWeed));
         // Hand weeding: Top 120, Creek 80, Vines (no crop) 36, and a record of area 0 on Top.
         Manual(9101, PdkTop, 60, 6, 120);
         Manual(9102, PdkCreek, 40, 4, 80);
@@ -412,7 +416,116 @@ TEST_F(MachineryAndManualReportsTest, TheManualSelectorSwitchesToPaddocksForCate
     EXPECT_FALSE(form->AvailableAreas->findItems(QStringLiteral("Wheat: Mace"), Qt::MatchExactly).isEmpty());
     form->btDoItClick();
     ASSERT_EQ(Recorder->Calls, 1);
-    EXPECT_TRUE(Recorder->Title.startsWith(QStringLiteral("Manual Tasks : Grouped by Crop"))) << Recorder->Title.toStdString();
+    EXPECT_EQ(Recorder->Title, QStringLiteral("Manual Tasks : Grouped by Crop"));
     EXPECT_TRUE(Printed(QStringLiteral("Wheat")));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+TEST_F(MachineryAndManualReportsTest, EveryStandardReportOfBothFamiliesPrintsItsRecordsFromItsRow)
+{
+    struct TCase {
+        QString Report, Filter, SQL, Expected;
+    };
+    QList<TCase> cases;
+    for (int entry : {0, 1, 2})
+        for (bool byCrops : {false, true}) {
+            MachineryReports::TGenerateInput in;
+            in.Entry = entry;
+            in.ByCrops = byCrops;
+            const MachineryReports::TGenerated run = MachineryReports::BuildRun(in);
+            cases.append({run.ReportName, run.FilterFields, run.SQL, entry == 2 ? QStringLiteral("Seeder") : QStringLiteral("Spraying")});
+        }
+    for (int entry : {0, 1, 2})
+        for (bool byCrops : {false, true})
+            for (bool projects : {false, true}) {
+                ManualTasksReports::TGenerateInput in;
+                in.Entry = entry;
+                in.ByCrops = byCrops;
+                in.Projects = projects;
+                const ManualTasksReports::TGenerated run = ManualTasksReports::BuildRun(in);
+                if (run.Listing == ManualTasksReports::lsNone)
+                    cases.append({run.ReportName, run.FilterFields, run.SQL, QStringLiteral("Hand weeding")});
+            }
+    QStringList names;
+    for (const TCase &c : cases)
+        names << c.Report;
+    names.removeDuplicates();
+    EXPECT_EQ(names.size(), 12) << names.join(',').toStdString();
+    int calls = 0;
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Report.toStdString());
+        StdReport::ShowStandardReport(c.Report, c.Filter, c.SQL, QStringLiteral("2030"), true, StandardReports::sroNone);
+        ASSERT_EQ(Recorder->Calls, ++calls);
+        EXPECT_TRUE(Printed(c.Expected)) << Text().toStdString();
+        // Only the chosen season's records: the fixture's 2024 records of the same tasks are left out.
+        EXPECT_FALSE(Printed(QStringLiteral("6/05/2024"))) << Text().toStdString();
+        EXPECT_FALSE(Recorder->Rows.empty());
+    }
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+TEST_F(MachineryAndManualReportsTest, TheProjectListingDividesEachProjectsCostsByItsOwnPaddocksArableArea)
+{
+    AddProjectData();
+    Exec(QStringLiteral("INSERT INTO ProjectJobs (ClientID, ProjectJobID, ProjectID, JobNo) VALUES (1, 9900, %1, 9102)")
+             .arg(ProjectTrial));
+    ManualTasksReports::TGenerateInput in;
+    in.Projects = true;
+    const ManualTasksReports::TGenerated run = ManualTasksReports::BuildRun(in);
+    ASSERT_EQ(run.Listing, ManualTasksReports::lsByPaddocksInProjects);
+    ManualTasksReportForms::ShowManualTasksByPdkProjectsReport(QStringLiteral("2030"), run.SQL, true);
+    ASSERT_EQ(Recorder->Calls, 1);
+    // Without a project: Top (90) and Vines (18); in Trial: Creek (50). Farms within each project on their own.
+    for (double v : {156.0 / 108, 80.0 / 50, 120.0 / 90, 36.0 / 18, 236.0 / 158})
+        EXPECT_TRUE(Printed(Money(v))) << v << "\n" << Text().toStdString();
+    EXPECT_TRUE(Printed(QStringLiteral("Project :   Non-Project Work"))) << Text().toStdString();
+    EXPECT_LT(Recorder->Texts.indexOf(QStringLiteral("Project :   Non-Project Work")),
+              Recorder->Texts.indexOf(QRegularExpression(QStringLiteral("^Project : Trial \\[.*\\]$"))))
+        << Text().toStdString();
+
+    // Summary: the group lines only, without the paddock's name and arable area.
+    ManualTasksReportForms::ShowManualTasksByPdkProjectsReport(QStringLiteral("2030"), run.SQL, false);
+    ASSERT_EQ(Recorder->Calls, 2);
+    EXPECT_TRUE(Recorder->Rows.empty());
+    EXPECT_FALSE(Printed(QStringLiteral("Arable Area :")));
+    EXPECT_TRUE(Printed(Money(236.0 / 158)));
+    EXPECT_TRUE(Recorder->Title.endsWith(QStringLiteral(" (Summary)")));
+}
+
+TEST_F(MachineryAndManualReportsTest, TheManualCropMenusCategoriesAndPaddocksEntriesReadPaddocksAndComeBackToCrops)
+{
+    auto form = T_ReportSelector::Create<TREP_Manuals>(true);
+    form->show();
+    // A chosen category: the paddocks' category report.
+    form->cbReportList->setCurrentIndex(ManualTasksReports::eByCategory);
+    form->cbReportListChange();
+    const QList<QListWidgetItem *> weeding = form->AvailableItems->findItems(QStringLiteral("Weeding"), Qt::MatchExactly);
+    ASSERT_EQ(weeding.size(), 1);
+    weeding[0]->setSelected(true);
+    for (int i = 0; i < form->YearList->count(); ++i)
+        form->YearList->item(i)->setSelected(form->YearList->item(i)->text() == QLatin1String("2030"));
+    form->btDoItClick();
+    ASSERT_EQ(Recorder->Calls, 1);
+    // The title band names the season.
+    EXPECT_TRUE(Printed(QStringLiteral("Manual Tasks: Grouped by Task Category 2030"))) << Text().toStdString();
+    EXPECT_TRUE(Printed(QStringLiteral("Weeding")));
+    EXPECT_TRUE(Printed(QStringLiteral("Vines"))) << Text().toStdString();
+
+    // Entry 3 lists paddocks while chosen, reads the crop data and names the paddock in its story.
+    form->cbReportList->setCurrentIndex(ManualTasksReports::eByPdkCrop);
+    form->cbReportListChange();
+    EXPECT_EQ(form->grpSelect_2->title(), QStringLiteral("Step &3 : Paddock Selection "));
+    EXPECT_FALSE(form->AvailableAreas->findItems(QStringLiteral("Top: North"), Qt::MatchExactly).isEmpty());
+    EXPECT_EQ(form->SelectorKind, 0);
+    EXPECT_TRUE(form->TheStory->text().contains(QStringLiteral("groups records by ") +
+                                                Global::FarmPaddockTermsLower().Paddock))
+        << form->TheStory->text().toStdString();
+    form->btDoItClick();
+    ASSERT_EQ(Recorder->Calls, 2);
+    EXPECT_TRUE(Recorder->Title.startsWith(QStringLiteral("Manual Tasks : Listed By Crops within Paddocks 2030")));
+    // The crop data: Vines' record without a crop is not listed.
+    EXPECT_TRUE(Printed(QStringLiteral("North : Top"))) << Text().toStdString();
+    EXPECT_FALSE(Printed(QStringLiteral("South : Vines"))) << Text().toStdString();
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
