@@ -59,6 +59,15 @@ TPreparingPreview &Prepared()
     return *preview;
 }
 
+// The selector whose hooks the report takes; freed before the application.
+std::unique_ptr<TWorkMethReps> &Selector()
+{
+    static std::unique_ptr<TWorkMethReps> selector;
+    if (!selector)
+        selector = T_ReportSelector::Create<TWorkMethReps>(false);
+    return selector;
+}
+
 QString OperationsSQL(bool Tenth)
 {
     MachineryReports::TGenerateInput in;
@@ -79,14 +88,14 @@ QString OperationsSQL(bool Tenth)
 void Operations(benchmark::State &state, bool Tenth, bool Hooks)
 {
     TPreparingPreview &preview = Prepared();
-    static std::unique_ptr<TWorkMethReps> selector = T_ReportSelector::Create<TWorkMethReps>(false);
+    TWorkMethReps *selector = Selector().get();
     ReportSelections::ResetSelections();
     const QString sql = OperationsSQL(Tenth);
     TReportBeforePrint start;
     TLabelPrintHook hook;
     if (Hooks) {
-        start = [](TQuickRep *R, bool &P) { selector->InitJobAreaLabels(R, P); };
-        hook = [](TQRPrintable *S, QString &V) { selector->JobAreaPrintHook(S, V); };
+        start = [selector](TQuickRep *R, bool &P) { selector->InitJobAreaLabels(R, P); };
+        hook = [selector](TQRPrintable *S, QString &V) { selector->JobAreaPrintHook(S, V); };
     }
     for (auto _ : state)
         StdReport::ShowStandardReport(QStringLiteral("qrep_OpsByOps"), QStringLiteral("Farm;Pdk;Year;Operation"), sql,
@@ -140,6 +149,7 @@ int main(int argc, char **argv)
         std::printf("operations with job areas: growth of the ratio from 2,000 to 20,000 jobs: %.2f wall (target <= "
                     "1.2)\n",
                     reporter.RealRatio("BM_Operations", "BM_OperationsBare") / small);
+    Selector().reset();
     QRPreview::RegisterPreviewHandler(nullptr);
     benchmark::Shutdown();
     return 0;

@@ -97,13 +97,14 @@ double TJobAreaTally::AddOperation(TDataSet *DataSet, int Last)
             key << f;
     const QVariant operation = DataSet->ValueAt(Last, op);
     QSet<QString> counted;
+    QString job;
     for (int row = Last; row >= 0 && DataSet->ValueAt(row, op) == operation; --row) {
-        QStringList parts;
+        job.clear();
         for (TField *f : key)
-            parts << DataSet->ValueAt(row, f).toString();
-        if (counted.contains(parts.join(QChar(0x1F))))
+            job += DataSet->ValueAt(row, f).toString() + QChar(0x1F);
+        if (counted.contains(job))
             continue;
-        counted.insert(parts.join(QChar(0x1F)));
+        counted.insert(job);
         const double a = DataSet->ValueAt(row, area).toDouble();
         FOperation += a;
         FReport += a;

@@ -448,7 +448,8 @@ void TWorkMethReps::InitJobAreaLabels(TQuickRep *Report, bool &)
 void TWorkMethReps::JobAreaPrintHook(TQRPrintable *Sender, QString &Value)
 {
     TQRCustomBand *band = Sender ? Sender->Parent() : nullptr;
-    if (!band)
+    // Every printed item of the report passes here: only the operation footers and the summary matter.
+    if (!band || (band->Name() != QLatin1String("Footer") && band->Name() != QLatin1String("Summary")))
         return;
     TDataSet *data = band->Report() ? band->Report()->DataSet() : nullptr;
     if (auto *field = dynamic_cast<TQRDBText *>(Sender);
