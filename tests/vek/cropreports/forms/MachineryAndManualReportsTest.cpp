@@ -35,13 +35,17 @@ namespace {
 constexpr int OpSpraying = 50, OpSeeding = 51, MethodTractor = 60, MethodSeeder = 61;
 
 // Pages dated alike in every run, so that they can be compared with a control.
+// With PrepareFirst the report is prepared once more before it is recorded, as printing from the preview does.
 struct TFixedDateRecorder : TReportRecorder {
     void Preview(TQRBaseReport &Report) override
     {
         if (auto *quick = dynamic_cast<TQuickRep *>(&Report))
             quick->SetReportDateTime(SysUtils::EncodeDate(2030, 6, 30) + 0.5);
+        if (PrepareFirst)
+            Report.Prepare();
         TReportRecorder::Preview(Report);
     }
+    bool PrepareFirst = false;
 };
 
 class MachineryAndManualReportsTest : public TCroppingClientTest {
@@ -78,6 +82,7 @@ protected:
         Manual(9102, PdkCreek, 40, 4, 80);
         Manual(9103, PdkVines, 18, 2, 36);
         Manual(9104, PdkTop, 0, 3, 50);
+        Manual(9105, PdkTop, 12, 1, 24, BudgetID, SeasonNew);
         QRPreview::RegisterPreviewHandler(Recorder);
         ReportSelections::SelectedYears().Add(QStringLiteral("2030"));
         for (const QString &t : ReadTables)
@@ -105,12 +110,14 @@ protected:
                               {QStringLiteral("M"), Method}, {QStringLiteral("O"), Op}, {QStringLiteral("H"), Hours},
                               {QStringLiteral("T"), Cost}});
     }
-    void Manual(int Job, int Pdk, double Area, double Hours, double Cost)
+    void Manual(int Job, int Pdk, double Area, double Hours, double Cost, int PABRID = 0,
+                const QString &Year = QStringLiteral("2030"))
     {
         dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO ManuRecs (ClientID, JobNo, PdkID, [Year], CropCode, Area, TheDate, "
                                             "PABRID, MethodID, Hours, Labour, Contract, TotCst, YRPercent) VALUES (1, :J, "
-                                            ":P, '2030', :C, :A, :D, 0, :M, :H, 2, 1, :T, 100)"),
-                             {{QStringLiteral("J"), Job}, {QStringLiteral("P"), Pdk},
+                                            ":P, :Y, :C, :A, :D, :B, :M, :H, 2, 1, :T, 100)"),
+                             {{QStringLiteral("J"), Job}, {QStringLiteral("P"), Pdk}, {QStringLiteral("Y"), Year},
+                              {QStringLiteral("B"), PABRID},
                               {QStringLiteral("C"), Pdk == PdkVines ? QStringLiteral("#") : QStringLiteral("A")},
                               {QStringLiteral("A"), Area}, {QStringLiteral("D"), SysUtils::EncodeDate(2030, 6, 1)},
                               {QStringLiteral("M"), MethodHandWeed}, {QStringLiteral("H"), Hours}, {QStringLiteral("T"), Cost}});
@@ -133,7 +140,7 @@ protected:
     static QString Money(double V) { return SysUtils::Format(QStringLiteral("%m"), {V}) + QStringLiteral(" *"); }
 
     const QStringList ReadTables = {QStringLiteral("MachRecs"), QStringLiteral("ManuRecs"), QStringLiteral("CropStats")};
-    std::shared_ptr<TReportRecorder> Recorder = std::make_shared<TFixedDateRecorder>();
+    std::shared_ptr<TFixedDateRecorder> Recorder = std::make_shared<TFixedDateRecorder>();
     QMap<QString, QStringList> Before;
 };
 
@@ -210,6 +217,8 @@ TEST_F(MachineryAndManualReportsTest, TheOperationReportsCountEachJobsAreaOnceFr
         in.ByCrops = byCrops;
         const MachineryReports::TGenerated run = MachineryReports::BuildRun(in);
         Recorder->PdfFile = QDir(Dir()).filePath(QStringLiteral("ops.pdf"));
+        // Prepared twice: the totals start again and each footer keeps one label.
+        Recorder->PrepareFirst = true;
         StdReport::ShowStandardReport(
             run.ReportName, run.FilterFields, run.SQL, QStringLiteral("2030"), true, StandardReports::sroNone, QString(),
             QString(), QString(), [&](TQuickRep *R, bool &P) { form->InitJobAreaLabels(R, P); },
@@ -218,7 +227,9 @@ TEST_F(MachineryAndManualReportsTest, TheOperationReportsCountEachJobsAreaOnceFr
         const double seeding = byCrops ? 10 : 15;
         for (const QString &t : {QStringLiteral("(Job Area : 35)"), QStringLiteral("(Job Area : %1)").arg(seeding),
                                  QStringLiteral("(Job Area : %1)").arg(35 + seeding)})
-            EXPECT_TRUE(Printed(t)) << t.toStdString() << "\n" << Text().toStdString();
+            EXPECT_EQ(Recorder->Texts.count(t), 1) << t.toStdString() << "\n" << Text().toStdString();
+        // The fixture's own machinery (other seasons) is not chosen: three job-area lines in all.
+        EXPECT_EQ(Recorder->Texts.filter(QStringLiteral("Job Area")).size(), 3) << Text().toStdString();
         // The footer names the operation that ends, each once.
         EXPECT_EQ(Recorder->Texts.count(QStringLiteral("Spraying")), 2) << Text().toStdString();
         const std::vector<QStringList> pages = ReportTest::PdfPageTexts(Recorder->PdfFile);
@@ -268,8 +279,11 @@ TEST_F(MachineryAndManualReportsTest, TheMachinerySelectorsMenusListTheirStepsAn
     EXPECT_EQ(paddocks->windowTitle(), QStringLiteral("Working Methods Reports"));
     EXPECT_TRUE(paddocks->ListHoldsOperations);
     EXPECT_FALSE(paddocks->AvailableItems->findItems(QStringLiteral("Spraying"), Qt::MatchExactly).isEmpty());
+    // "Group by Business Unit" only for the usage entry, and only in enterprise mode.
+    Version::Flags().UseEnterprise = true;
     paddocks->cbReportList->setCurrentIndex(4);
     paddocks->cbReportListChange();
+    EXPECT_TRUE(paddocks->chkClientGrouping->isVisible());
     EXPECT_FALSE(paddocks->ListHoldsOperations);
     EXPECT_FALSE(paddocks->AvailableItems->findItems(QStringLiteral("Seeder"), Qt::MatchExactly).isEmpty());
     paddocks->btDoItClick();
@@ -278,6 +292,10 @@ TEST_F(MachineryAndManualReportsTest, TheMachinerySelectorsMenusListTheirStepsAn
     EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("This report is not available."));
     EXPECT_EQ(Shell.Messages[0].Heading, QStringLiteral("Please Note"));
     EXPECT_EQ(Shell.Messages[0].Caption, QStringLiteral("Working Methods Reports"));
+    paddocks->cbReportList->setCurrentIndex(0);
+    paddocks->cbReportListChange();
+    EXPECT_FALSE(paddocks->chkClientGrouping->isVisible());
+    EXPECT_TRUE(paddocks->ListHoldsOperations);
 
     auto crops = T_ReportSelector::Create<TWorkMethReps>(true);
     crops->show();
@@ -336,6 +354,16 @@ TEST_F(MachineryAndManualReportsTest, ManualEntriesShareHoursAndCostsByTheAreaTr
         EXPECT_TRUE(mine.contains(QStringLiteral("9101|6|120|2")));
         EXPECT_EQ(mine.size(), c.ByCrops ? 3 : 4);
     }
+    // A budget's by paddocks: its own record with the budget's wheat, under its name (by crops the budget's wheat,
+    // which has no variety, is not named).
+    ManualTasksReports::TGenerateInput budget;
+    budget.BudgetID = BudgetID;
+    budget.BudgetName = QStringLiteral("Budget 2024");
+    const ManualTasksReports::TGenerated b = ManualTasksReports::BuildRun(budget);
+    EXPECT_EQ(b.Suffix, QStringLiteral(" - Budget: Budget 2024"));
+    EXPECT_EQ(Rows(b.SQL, {QStringLiteral("JobNo"), QStringLiteral("CropName"), QStringLiteral("TotalCosts")}),
+              QStringList{QStringLiteral("9105|Wheat|24")});
+
     // A project's job after "  Non-Project Work".
     AddProjectData();
     Exec(QStringLiteral("INSERT INTO ProjectJobs (ClientID, ProjectJobID, ProjectID, JobNo) VALUES (1, 9900, %1, 9102)")
