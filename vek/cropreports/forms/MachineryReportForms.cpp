@@ -141,6 +141,16 @@ void TCropsInPaddocksListing::FormCreate()
     ColHead->SetHeight(34);
     Details->SetHeight(17);
     const WorkListing::TColumnPlaces places = WorkListing::LayColumns(*this, FColumns, true);
+    // Columns wider than a portrait page turn it.
+    int right = 0;
+    for (const QPair<int, int> &place : places)
+        right = std::max(right, place.first + place.second);
+    if (right > ColHead->Width()) {
+        QR.SetOrientation(poLandscape);
+        for (TQRPrintable *item : {static_cast<TQRPrintable *>(Page2), static_cast<TQRPrintable *>(Advert)})
+            item->SetLeft(item->Parent()->Width() - item->Width());
+        QRTitle->SetWidth(Title->Width());
+    }
 
     // Paddock, crop and inner groups; each header's words go to its footer.
     QRGroup2->SetExpression(QStringLiteral("Farm + Pdk"));

@@ -249,6 +249,8 @@ TEST_F(MachineryAndManualReportsTest, OperationsByCropsWithinPaddocksShareCostsB
 {
     MachineryReports::TGenerateInput in;
     in.Entry = MachineryReports::eByPdkCropOps;
+    if (const QString shots = qEnvironmentVariable("VEK_SHOT_DIR"); !shots.isEmpty())
+        Recorder->PdfFile = QDir(shots).filePath(QStringLiteral("machinery-by-crops-in-paddocks.pdf"));
     MachineryReportForms::ShowOpsByPdkCropReport(QStringLiteral("2030"), MachineryReports::BuildRun(in).SQL, true);
     ASSERT_EQ(Recorder->Calls, 1);
     EXPECT_EQ(Recorder->Title, QStringLiteral("Machinery Operations Listed By Crops within Paddocks 2030"));
