@@ -993,6 +993,131 @@ QString SundryRecs()
         QString(), QStringLiteral("SundRecs.TheDate, PaddockList.Farm, PaddockList.Pdk"));
 }
 
+// The crop of a machinery or manual record's paddock-season as a table of its own columns (no PABRID of its own,
+// so the plan condition stays unambiguous); a budget's rewrite renames it and extends the crop code condition.
+QString WorkCrops(const QString &T, bool Inner, bool WholePaddockToo)
+{
+    const QString code = QStringLiteral("(%1.CropCode = CropStats.CropCode)").arg(T);
+    return QStringLiteral("%1 JOIN (SELECT CropStats.ClientID, CropStats.PdkID, CropStats.[Year], CropStats.CropCode, "
+                          "CropStats.CropID, CropStats.VarietyID, CropStats.Area, CropStats.BudgetID FROM CropStats) AS "
+                          "CropStats ON (%2.PdkID = CropStats.PdkID) AND (%2.[Year] = CropStats.[Year]) AND %3")
+        .arg(Inner ? QStringLiteral("INNER") : QStringLiteral("LEFT"), T,
+             WholePaddockToo ? QStringLiteral("((%1.CropCode = '#') OR %2)").arg(T, code) : code);
+}
+
+// The record's paddocks: the client's own farms and the overheads farm.
+QString OwnOrOverheadPaddocks()
+{
+    return QStringLiteral("((PaddockList.FarmID > 0) OR (PaddockList.FarmID = -20))");
+}
+
+// Machinery records with their operation (the record's own, else the machine's), machine, crop and project. By
+// crops: one row per record and crop of its paddock-season (a whole-paddock record on each crop), its cost shared
+// by the area it treated of the crop.
+QString MachineryRecs(bool Crops)
+{
+    const QString area = QStringLiteral("Nz(MachRecs.Area, 0)");
+    const QString treated = Crops ? QStringLiteral("IIf(Nz(CropStats.Area, 0) = 0 OR CropStats.Area > %1, %1, "
+                                                   "CropStats.Area)").arg(area)
+                                  : area;
+    const QString total = Crops ? QStringLiteral("IIf(%1 > 0, Nz(MachRecs.TotCst, 0) * (%2 / %1), Nz(MachRecs.TotCst, 0))")
+                                      .arg(area, treated)
+                                : QStringLiteral("Nz(MachRecs.TotCst, 0)");
+    const auto perArea = [&](const QString &Cost, const QString &Name) {
+        return QStringLiteral("IIf(%1 > 0, Nz(MachRecs.%2, 0) * %1, Nz(MachRecs.%2, 0)) AS %3").arg(treated, Cost, Name);
+    };
+    QStringList columns = {
+        QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.FarmID"), QStringLiteral("PaddockList.Pdk"),
+        Crops ? QStringLiteral("CropStats.PdkID AS PdkID") : QStringLiteral("MachRecs.PdkID"),
+        QStringLiteral("MachRecs.ClientID"), QStringLiteral("MachRecs.JobNo"), QStringLiteral("MachRecs.[Year]"),
+        QStringLiteral("MachRecs.TheDate"), QStringLiteral("MachRecs.Area"), QStringLiteral("MachRecs.Hours"),
+        QStringLiteral("IIF(MachRecs.MachOpID = 0, MachOps.Description, MR_MachOps.Description) AS Operation"),
+        QStringLiteral("WorkList.Method AS Machine"), QStringLiteral("CropNames.CropName"),
+        QStringLiteral("CropVarieties.Variety"), QStringLiteral("CropStats.Area AS CroppedArea"),
+        total + QStringLiteral(" AS TotalCost"), total + QStringLiteral(" AS TotalCosts"),
+        QStringLiteral("MachRecs.OHeads AS MachineCosts"), QStringLiteral("MachRecs.Labour"),
+        QStringLiteral("MachRecs.Fuel"), QStringLiteral("MachRecs.Contract"),
+        QStringLiteral("IIf(%1 > 0, %2 / %1, %2) AS CostPerHa").arg(treated, total),
+        perArea(QStringLiteral("OHeads"), QStringLiteral("Mach_Ha")),
+        perArea(QStringLiteral("Labour"), QStringLiteral("Labr_Ha")),
+        perArea(QStringLiteral("Fuel"), QStringLiteral("Fuel_Ha")),
+        perArea(QStringLiteral("Contract"), QStringLiteral("Contract_Ha")),
+        // The operation's own ID: the walks over an operation's rows stop where it changes.
+        QStringLiteral("IIf(Nz(MachRecs.MachOpID, 0) = 0, WorkList.MachOpID, MachRecs.MachOpID) AS MachOpID"),
+        QStringLiteral("MachRecs.AutoRecID"), QStringLiteral("MachRecs.PABRID")};
+    QStringList joined = {Pdk(QStringLiteral("MachRecs")), WorkCrops(QStringLiteral("MachRecs"), Crops, Crops),
+                          QStringLiteral("LEFT JOIN CropVarieties ON CropStats.VarietyID = CropVarieties.VarietyID"),
+                          QStringLiteral("LEFT JOIN CropNames ON CropStats.CropID = CropNames.CropID"),
+                          QStringLiteral("LEFT JOIN WorkList ON MachRecs.MethodID = WorkList.MethodID"),
+                          QStringLiteral("LEFT JOIN MachOps ON WorkList.MachOpID = MachOps.MachOpID"),
+                          QStringLiteral("LEFT JOIN MachOps AS MR_MachOps ON MachRecs.MachOpID = MR_MachOps.MachOpID")};
+    if (Crops) {
+        columns << QStringLiteral("MachRecs.CropCode") << QStringLiteral("%1 AS AreaTreated").arg(treated)
+                << QStringLiteral("IIf(Nz(MachRecs.YRPercent, 100) = 100, '', '*') AS SharedCosts");
+    } else {
+        columns << QStringLiteral("IIf(Projects.ProjectID IS NULL, '  Non-Project Work', Projects.ProjectName & ' / ' & "
+                                  "Projects.Code) AS Project");
+        joined << QStringLiteral("LEFT JOIN ProjectJobs ON (MachRecs.JobNo = ProjectJobs.JobNo) AND (MachRecs.ClientID = "
+                                 "ProjectJobs.ClientID)")
+               << QStringLiteral("LEFT JOIN Projects ON ProjectJobs.ProjectID = Projects.ProjectID");
+    }
+    return Select(columns, Joins(QStringLiteral("MachRecs"), joined), OwnOrOverheadPaddocks(),
+                  QStringLiteral("MachRecs.TheDate, PaddockList.Farm, PaddockList.Pdk"));
+}
+
+// Manual work records (manual work methods only) with their task, its category (the method's operation), crop
+// and, by paddocks, project; hours and costs shared by the area the record treated.
+QString ManualRecs(bool Crops)
+{
+    const QString area = QStringLiteral("Nz(ManuRecs.Area, 0)");
+    const QString treated = Crops ? QStringLiteral("IIf(Nz(CropStats.Area, 0) = 0 OR CropStats.Area > %1, %1, "
+                                                   "CropStats.Area)").arg(area)
+                                  : area;
+    const auto share = [&](const QString &Value) {
+        return QStringLiteral("IIf(%1 = 0, 0, Nz(%2, 0) * (%3 / %1))").arg(area, Value, treated);
+    };
+    const QString costs = share(QStringLiteral("ManuRecs.TotCst"));
+    // Labour and contract are costs per area: the share of the record's area times the area treated.
+    const auto perArea = [&](const QString &Cost) {
+        return QStringLiteral("IIf(%1 = 0, 0, Nz(ManuRecs.%2, 0) * (%3 / %1 * %3))").arg(area, Cost, treated);
+    };
+    const auto divided = [&](const QString &Value, const QString &Name) {
+        return QStringLiteral("IIf(%1 = 0, 0, %2 / %1) AS %3").arg(treated, Value, Name);
+    };
+    QStringList columns = {
+        QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk"), QStringLiteral("ManuRecs.PdkID"),
+        QStringLiteral("PaddockList.FarmID"), QStringLiteral("PaddockList.AArea"),
+        QStringLiteral("CropStats.Area AS CroppedArea"), QStringLiteral("ManuRecs.TheDate AS TheDate"),
+        QStringLiteral("ManuRecs.[Year] AS [Year]"), QStringLiteral("WorkList.Method AS Task"), QStringLiteral("WorkList.Method"),
+        QStringLiteral("ManuRecs.MethodID AS MethodId"), QStringLiteral("MachOps.Description"),
+        QStringLiteral("CropNames.CropName"), QStringLiteral("CropVarieties.Variety"),
+        QStringLiteral("CropVarieties.VarietyID"), QStringLiteral("ManuRecs.CropCode"), QStringLiteral("ManuRecs.PABRID"),
+        QStringLiteral("ManuRecs.ClientID"), QStringLiteral("ManuRecs.JobNo"), QStringLiteral("ManuRecs.Area"),
+        treated + QStringLiteral(" AS AreaTreated"), share(QStringLiteral("ManuRecs.Hours")) + QStringLiteral(" AS Hours"),
+        costs + QStringLiteral(" AS TotalCosts"), perArea(QStringLiteral("Labour")) + QStringLiteral(" AS Labour"),
+        perArea(QStringLiteral("Contract")) + QStringLiteral(" AS Contract"), divided(costs, QStringLiteral("CostPerHa")),
+        divided(perArea(QStringLiteral("Labour")), QStringLiteral("Labr_Ha")),
+        divided(perArea(QStringLiteral("Contract")), QStringLiteral("Contract_Ha"))};
+    QStringList joined = {WorkCrops(QStringLiteral("ManuRecs"), false, false),
+                          QStringLiteral("LEFT JOIN CropVarieties ON CropStats.VarietyID = CropVarieties.VarietyID"),
+                          QStringLiteral("LEFT JOIN CropNames ON CropStats.CropID = CropNames.CropID"),
+                          QStringLiteral("LEFT JOIN WorkList ON ManuRecs.MethodID = WorkList.MethodID"),
+                          QStringLiteral("LEFT JOIN MachOps ON WorkList.MachOpID = MachOps.MachOpID"),
+                          Pdk(QStringLiteral("ManuRecs"))};
+    if (!Crops) {
+        columns << QStringLiteral("IIf(Projects.ProjectID IS NULL, '  Non-Project Work', Projects.ProjectName & ' [' & "
+                                  "Projects.Code & ']') AS Project")
+                << QStringLiteral("IIf(Projects.ProjectID IS NULL, '  Non-Project Work', Projects.ProjectName) AS "
+                                  "ProjectName");
+        joined << QStringLiteral("LEFT JOIN ProjectJobs ON (ManuRecs.JobNo = ProjectJobs.JobNo) AND (ManuRecs.ClientID = "
+                                 "ProjectJobs.ClientID)")
+               << QStringLiteral("LEFT JOIN Projects ON ProjectJobs.ProjectID = Projects.ProjectID");
+    }
+    return Select(columns, Joins(QStringLiteral("ManuRecs"), joined),
+                  And(QStringLiteral("(WorkList.Manual <> 0)"), OwnOrOverheadPaddocks()),
+                  QStringLiteral("ManuRecs.TheDate, PaddockList.Farm, PaddockList.Pdk"));
+}
+
 QString ConsumableList(const QString &Title, const QString &Types, const QStringList &Own)
 {
     return Select(
@@ -1485,13 +1610,10 @@ const TStatements &BrowseStatements()
                                    QStringLiteral(" ORDER BY 1, 2, 4, 7, 8, 9, 15, 14"));
         Add("SoilAndLeafGrouping", SoilOrLeafGrouping(Soil) + QStringLiteral(" UNION ") + SoilOrLeafGrouping(Leaf) +
                                        QStringLiteral(" ORDER BY 1, 2, 4, 5, 6"));
-        Add("ManualWorkRecsByCrop",
-            Records(QStringLiteral("ManuRecs"),
-                    {QStringLiteral("WorkList.Method AS Task"), QStringLiteral("ManuRecs.Hours"),
-                     QStringLiteral("ManuRecs.Area"), QStringLiteral("ManuRecs.TotCst AS [Total Cost]")},
-                    {QStringLiteral("LEFT JOIN WorkList ON ManuRecs.MethodID = WorkList.MethodID")},
-                    Cropped(QStringLiteral("ManuRecs")),
-                    QStringLiteral("CropSeasonNames.CropName, CropSeasonNames.Variety, ManuRecs.TheDate")));
+        Add("ManualWorkRecsByCrop", ManualRecs(true));
+        Add("ManualWorkRecs", ManualRecs(false));
+        Add("WorkRecs", MachineryRecs(false));
+        Add("CropWorkRecs", MachineryRecs(true));
         Add("HarvestDeliveries",
             Select(DeliveryColumns(), HarvestFrom(), QString(),
                    QStringLiteral("HarvRecs.TheDate, HarvRecs.TheTime, PaddockList.Farm, PaddockList.Pdk")));
@@ -2025,12 +2147,6 @@ QString RecordSQL(const QString &Table, bool CroppedOnly = false)
         {QStringLiteral("SundRecs"),
          {QStringLiteral("Consumables.Consumable AS Sundry, SundRecs.Quantity, SundRecs.Cost, "),
           QStringLiteral("LEFT JOIN Consumables ON SundRecs.ConID = Consumables.ConID")}},
-        {QStringLiteral("MachRecs"),
-         {QStringLiteral("WorkList.Method, MachRecs.TotCst AS [Total Cost], "),
-          QStringLiteral("LEFT JOIN WorkList ON MachRecs.MethodID = WorkList.MethodID")}},
-        {QStringLiteral("ManuRecs"),
-         {QStringLiteral("WorkList.Method AS Task, ManuRecs.Hours, ManuRecs.TotCst AS [Total Cost], "),
-          QStringLiteral("LEFT JOIN WorkList ON ManuRecs.MethodID = WorkList.MethodID")}},
         {QStringLiteral("CropRecs"), {QStringLiteral("CropRecs.SowRate AS [Sowing Rate], CropRecs.TotCst AS [Total Cost], "), QString()}}};
     const QPair<QString, QString> What = Applied.value(Table);
     return QStringLiteral("SELECT Farms.Farm, PdkStats.Pdk AS Paddock, %1.[Year] AS Season, %1.CropCode, "
@@ -2050,15 +2166,10 @@ QString RecordSQL(const QString &Table, bool CroppedOnly = false)
 QString RecordBrowseSQL(const QString &Name)
 {
     static const QHash<QString, QString> Records = {
-        {QStringLiteral("chemrecs"), QStringLiteral("ChemRecs")},
-        {QStringLiteral("workrecs"), QStringLiteral("MachRecs")},   {QStringLiteral("manualworkrecs"), QStringLiteral("ManuRecs")}};
-    static const QHash<QString, QString> CroppedRecords = {
-        {QStringLiteral("cropworkrecs"), QStringLiteral("MachRecs")}};
+        {QStringLiteral("chemrecs"), QStringLiteral("ChemRecs")}};
     const QString Key = Name.toLower();
     if (Records.contains(Key))
         return RecordSQL(Records.value(Key));
-    if (CroppedRecords.contains(Key))
-        return RecordSQL(CroppedRecords.value(Key), true);
     if (Key == QLatin1String("cropnutrients"))
         return QStringLiteral(
             "TRANSFORM Sum(CropNutrientRemoval.Amount) AS SumOfAmount "

@@ -112,8 +112,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowVRTProject", "the variable-rate screens, on the prescription units of issue 91"},
     {"PadView::TDiaryServices::ViewJob", "no provider: the diary's View opens the job details sheet itself"},
     {"ShowMapReports", "issue 125"},
-    {"ShowMachineryReports", "issue 127"},
-    {"ShowManualTasksReports", "issue 127"},
     {"MultiClientCommands::TMultiClientCommandHooks::ExportRecommendations", "issue 149"},
     {"MultiClientCommands::TMultiClientCommandHooks::ImportRecommendations", "issue 149"},
     {"ShowExportRecommendations", "issue 149"},

@@ -4,6 +4,8 @@
 #include "vek/cropreports/forms/CropReportsForms.h"
 #include "vek/cropreports/forms/HarvestReportForms.h"
 #include "vek/cropreports/forms/StaffReportForms.h"
+#include "vek/cropreports/forms/MachineryReportForms.h"
+#include "vek/cropreports/forms/ManualTasksReportForms.h"
 
 namespace CropReportsForms {
 
@@ -22,6 +24,16 @@ void RegisterOperationsAndDeliveryReports(const TScreenRegistrar &Register)
     // "Staff && Contractor Reports..." (StaffRep).
     Register(QStringLiteral("ShowStaffReports"), [](const QVariantList &) {
         StaffReportForms::ShowStaffContractorReports();
+        return QVariant();
+    });
+    // "Machinery Operations Reports..." of the cropped-area reports {true} and of the paddock reports {false}.
+    Register(QStringLiteral("ShowMachineryReports"), [](const QVariantList &Args) {
+        MachineryReportForms::ShowWorkMethodReports(Args.value(0).toBool());
+        return QVariant();
+    });
+    // The manual task reports of the cropped-area reports {true} and of the paddock reports {false}.
+    Register(QStringLiteral("ShowManualTasksReports"), [](const QVariantList &Args) {
+        ManualTasksReportForms::ShowManualTaskReports(Args.value(0).toBool());
         return QVariant();
     });
 }

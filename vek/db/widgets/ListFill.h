@@ -120,6 +120,8 @@ void FillHarvestDestinations(TListTarget Control, int ClientID, int Kind);
 void FillMachOps(TListTarget Control, int Options, int MachOpID);
 void FillManualMachOps(TwwDBComboBox *Combo, int Options);
 void FillManualMachOpsList(QListWidget *List, bool CurrentOnly);
+// The manual task categories: the manual operations and operation 0, by description.
+void FillManualTaskCategories(QListWidget *List);
 void FillMachineryTypes(TwwDBComboBox *Combo);
 // CostTypes: quoted cost-type letters separated by commas ("'C','L'"), or empty.
 void FillWorkListMethods(TListTarget Control, int Options, int MachOpID, const QString &CostTypes);

@@ -384,6 +384,11 @@ void FillManualMachOpsList(QListWidget *List, bool CurrentOnly)
     FillObjectFromSQLEx(List, sql, QStringLiteral("Description"), QStringLiteral("MachOpID"), foMapped);
 }
 
+void FillManualTaskCategories(QListWidget *List)
+{
+    FillManualMachOpsList(List, false);
+}
+
 void FillMachineryTypes(TwwDBComboBox *Combo)
 {
     FillObjectFromSQLEx(Combo, QStringLiteral("SELECT [Name], MachineryTypeID FROM MachineryTypes ORDER BY Name"),
