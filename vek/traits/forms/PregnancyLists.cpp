@@ -153,6 +153,7 @@ void TfmSAPregListSelect::btnGenerateReportClick()
 TfmSAPregList::TfmSAPregList() : T_StdListingForm(S("Pregnant Animals List"))
 {
     ListingBands(*this);
+    QR.SetOrientation(poLandscape);
     const QMap<QString, TQRLabel *> labels =
         AddColumns(*this, {{"VisualID", "Dam Ear Tag", "VisualID", 110},
                            {"TheDate", "Pregnancy Test Date", "TheDate", 120},

@@ -5,6 +5,7 @@
 // register's Reports menu opening the window through the program's wiring.
 
 #include "tests/vek/traits/forms/RecordedReportFixture.h"
+#include "tests/platform/report/ReportTestSupport.h"
 #include "tests/vek/support/QueryRows.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/animals/AnimalRegister.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -96,7 +98,12 @@ TEST_F(MissingInfoReports_, BothListingsShowWhatTheChosenAnimalsLack)
     const QString sire = VisualIDOf(Sire), dam = VisualIDOf(Dam), neuter = VisualIDOf(Neuter);
 
     // Per animal: the dam's blank electronic ID counts; the daughter lacks nothing.
+    QTemporaryDir dir;
+    Recorder->PdfFile = dir.filePath(S("missing.pdf"));
     f->btnGenerateReport->click();
+    Recorder->PdfFile.clear();
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(dir.filePath(S("missing.pdf")), 1, 60),
+                                           S("traits-missing-by-animal.png"), 0.01));
     ASSERT_EQ(Recorder->Calls, 1) << Shell.TakeMessageTexts().join(u'|').toStdString();
     EXPECT_EQ(Recorder->Title, S("Individual Animal with Missing Information"));
     QStringList rows;

@@ -7,6 +7,7 @@
 
 #include "tests/support/HostileNames.h"
 #include "tests/vek/traits/forms/RecordedReportFixture.h"
+#include "tests/platform/report/ReportTestSupport.h"
 #include "tests/vek/support/LivestockFixture.h"
 #include "tests/vek/support/QueryRows.h"
 #include "lib/ovcont/DatePanel.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -154,7 +156,15 @@ TEST_F(PregnancyReports_, ThePregnantListTakesEachPositiveTestWhoseBirthIsStillT
         SCOPED_TRACE(c.Date.toString().toStdString());
         Recorder->Calls = 0;
         f->edReportDate->setDate(c.Date);
+        QTemporaryDir dir;
+        Recorder->PdfFile = c.Rows.size() == 3 ? dir.filePath(S("pregnant.pdf")) : QString();
         f->btnGenerateReport->click();
+        if (!Recorder->PdfFile.isEmpty()) {
+            // The listing as printed: a few pixels of type may differ between font versions.
+            EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 60),
+                                                   S("traits-pregnant-list.png"), 0.01));
+            Recorder->PdfFile.clear();
+        }
         if (c.Rows.isEmpty()) {
             EXPECT_EQ(Recorder->Calls, 0);
             EXPECT_EQ(Shell.TakeMessageTexts(), QStringList{S("There were no records found using your Report Options.\n\n"
@@ -253,7 +263,14 @@ TEST_F(PregnancyReports_, TheBirthGroupReportGroupsTheTestsAndCountsThePregnantO
         for (int g : c.Groups)
             f->lbxBirthGroups->item(g)->setSelected(true);
         Recorder->Calls = 0;
+        QTemporaryDir dir;
+        Recorder->PdfFile = c.Groups.isEmpty() ? dir.filePath(S("groups.pdf")) : QString();
         f->btnGenerateReport->click();
+        if (!Recorder->PdfFile.isEmpty()) {
+            EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 60),
+                                                   S("traits-birth-groups.png"), 0.01));
+            Recorder->PdfFile.clear();
+        }
         ASSERT_EQ(Recorder->Calls, 1) << Shell.TakeMessageTexts().join(u'|').toStdString();
         EXPECT_TRUE(Recorder->Texts.contains(S("Predicted Birth Group Report -  for the Period %1 to %2").arg(D(2023, 7, 1), D(2024, 6, 30))));
         EXPECT_EQ(Printed({"txtVisualID", "Pregnant", "txtPredictedBirthDate"}), c.Rows);
