@@ -3,6 +3,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "vek/base/Errors.h"
+#include "vek/db/BulkTables.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/GlobalText.h"
 #include "vek/db/Terminology.h"
@@ -100,11 +101,17 @@ namespace {
 
 void UpdateAnimal(int AnimalID, double Gain, double StartWeight, TDateTime StartDate, double EndWeight, TDateTime EndDate)
 {
-    dbUtil::ExecWorkSQL(S("UPDATE SA_DLWG SET DLWG = ") + dbUtil::FloatToSQL(Gain) + S(",") +
-                        S("StartWeight = ") + dbUtil::FloatToSQL(StartWeight) + S(",") + S("StartDate = ") +
-                        dbUtil::DateToSQL(StartDate, true) + S(",") + S("EndWeight = ") + dbUtil::FloatToSQL(EndWeight) +
-                        S(",") + S("EndDate = ") + dbUtil::DateToSQL(EndDate, true) + S(" ") +
-                        S("WHERE AnimalID = ") + QString::number(AnimalID));
+    // One statement text for every animal, its values bound.
+    const auto date = [](TDateTime D) { return D > 0 ? QVariant(D) : QVariant(); };
+    dbUtil::ExecBoundSQL(S("UPDATE SA_DLWG SET DLWG = :G, StartWeight = :SW, StartDate = :SD, EndWeight = :EW, "
+                           "EndDate = :ED WHERE AnimalID = :A"),
+                         {{S("G"), Gain},
+                          {S("SW"), StartWeight},
+                          {S("SD"), date(StartDate)},
+                          {S("EW"), EndWeight},
+                          {S("ED"), date(EndDate)},
+                          {S("A"), AnimalID}},
+                         dbUtil::CurrentWorkAlias);
 }
 
 } // namespace
@@ -186,8 +193,11 @@ QStringList IDBatches(const QList<int> &AnimalIDs)
 void Calculate(const QList<int> &AnimalIDs, const TOptions &O)
 {
     const QString client = AliasFile(Global::TVekAlias::VEK, dbUtil::CurrentDataAlias);
-    for (const QString &batch : IDBatches(AnimalIDs))
-        CalculateBatch(batch, client, O);
+    // The work table's rows in one transaction: a statement of its own commits each time.
+    dbUtil::RunInTransaction(dbUtil::WorkDatabaseObject(), [&] {
+        for (const QString &batch : IDBatches(AnimalIDs))
+            CalculateBatch(batch, client, O);
+    });
     QString defaults = S("UPDATE SA_DLWG SET DLWG = ") + dbUtil::FloatToSQL(O.DefaultGain);
     if (O.Calculate)
         defaults += S(" WHERE IsNull(DLWG) OR (DLWG = 0)");
