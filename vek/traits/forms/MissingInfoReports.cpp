@@ -108,6 +108,13 @@ void TfmMissingTraitsSelect::FormCreate()
     lbxFixedInfo->clearSelection();
 }
 
+void TfmMissingTraitsSelect::cbReportListChange()
+{
+    // One report: the title is the window's.
+    TfmSARepSel::cbReportListChange();
+    ReportTitle->setText(windowTitle());
+}
+
 QList<MissingInformation::TDetail> TfmMissingTraitsSelect::ChosenDetails() const
 {
     QList<MissingInformation::TDetail> chosen;

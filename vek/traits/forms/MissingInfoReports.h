@@ -15,6 +15,7 @@ public:
     explicit TfmMissingTraitsSelect(QWidget *Parent = nullptr);
 
     void FormCreate() override;
+    void cbReportListChange() override;
     void btnGenerateReportClick() override;
     // The selected details, in the list's order.
     QList<MissingInformation::TDetail> ChosenDetails() const;

@@ -99,7 +99,10 @@ TfmSAPregListSelect::TfmSAPregListSelect(QWidget *Parent) : TfmSARepSel(Parent)
     nbReportDate = new QStackedWidget(GroupBox3);
     nbReportDate->setObjectName(S("nbReportDate"));
     auto *datePage = new QWidget(nbReportDate);
-    auto *dateRow = new QHBoxLayout(datePage);
+    auto *datePageLayout = new QVBoxLayout(datePage);
+    auto *dateRow = new QHBoxLayout;
+    datePageLayout->addLayout(dateRow);
+    datePageLayout->addStretch();
     auto *dateLabel = new QLabel(S("&Date :"), datePage);
     edReportDate = TraitValueEditors::NewDateEdit(datePage);
     edReportDate->setObjectName(S("edReportDate"));
@@ -111,7 +114,9 @@ TfmSAPregListSelect::TfmSAPregListSelect(QWidget *Parent) : TfmSARepSel(Parent)
     // The period of the test results: the base's date panel moves into the step.
     auto *rangePage = new QWidget(nbReportDate);
     DatePanel1->setParent(rangePage);
-    (new QVBoxLayout(rangePage))->addWidget(DatePanel1);
+    auto *rangeLayout = new QVBoxLayout(rangePage);
+    rangeLayout->addWidget(DatePanel1);
+    rangeLayout->addStretch();
     nbReportDate->addWidget(rangePage);
     auto *options = new QVBoxLayout(GroupBox3);
     options->addWidget(nbReportDate);

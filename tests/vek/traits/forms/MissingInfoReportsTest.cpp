@@ -7,6 +7,7 @@
 #include "tests/vek/traits/forms/RecordedReportFixture.h"
 #include "tests/platform/report/ReportTestSupport.h"
 #include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/SaveShot.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/animals/AnimalRegister.h"
 #include "vek/shell/ScafoldForm.h"
@@ -87,6 +88,7 @@ TEST_F(MissingInfoReports_, TheDetailListOffersTheShownColumnsButTheAges)
     f->btnFixedInvert->click();
     EXPECT_TRUE(f->lbxFixedInfo->selectedItems().isEmpty());
     EXPECT_TRUE(f->rbGroupByVisualID->isChecked());
+    SaveShot(f.get(), S("missing-information.png"));
 }
 
 TEST_F(MissingInfoReports_, BothListingsShowWhatTheChosenAnimalsLack)

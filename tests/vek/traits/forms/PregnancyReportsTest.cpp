@@ -10,6 +10,7 @@
 #include "tests/platform/report/ReportTestSupport.h"
 #include "tests/vek/support/LivestockFixture.h"
 #include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/SaveShot.h"
 #include "lib/ovcont/DatePanel.h"
 #include "vek/animals/AnimalRegister.h"
 #include "vek/shell/ScafoldForm.h"
@@ -186,6 +187,7 @@ TEST_F(PregnancyReports_, ThePregnantListTakesEachPositiveTestWhoseBirthIsStillT
     f->btnGenerateReport->click();
     EXPECT_EQ(Printed({"txtVisualID"}), QStringList{daughter});
     EXPECT_TRUE(Shell.Traps.isEmpty());
+    SaveShot(f.get(), S("pregnancy-reports.png"));
 }
 
 TEST_F(PregnancyReports_, TheTestResultsShowTheDamsLatestMatingOfTheSeason)
@@ -311,6 +313,7 @@ TEST_F(PregnancyReports_, TheBirthGroupReportGroupsTheTestsAndCountsThePregnantO
     ASSERT_EQ(Recorder->Calls, 1);
     EXPECT_EQ(Printed({"txtVisualID", "Pregnant", "txtPredictedBirthDate"}), QStringList{dam + S("|Yes|") + D(2024, 9, 1)});
     EXPECT_TRUE(Shell.Traps.isEmpty());
+    SaveShot(f.get(), S("pregnancy-test-reports.png"));
 }
 
 TEST_F(PregnancyReports_, TheRegistersReportsMenuOpensBothSelectorsOnItsAnimals)
