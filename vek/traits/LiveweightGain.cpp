@@ -90,6 +90,8 @@ bool CreateWorkTable()
         dbUtil::ExecWorkSQL(S("Create Table [SA_DLWG] ([AnimalID] Int, [VisualID] VarChar(30), [StartWeight] Float, "
                               "[StartDate] DateTime, [EndWeight] Float, [EndDate] DateTime, [DLWG] Float, "
                               "[DaysToTarget] Int, [TargetDate] DateTime, [ExpWeight] Float)"));
+        // Each animal's row is updated on its own.
+        dbUtil::ExecWorkSQL(S("Create Index [AnimalID] On [SA_DLWG] ([AnimalID])"));
         return true;
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), S("CreateDLWGWorkTable()"));
@@ -99,20 +101,37 @@ bool CreateWorkTable()
 
 namespace {
 
-void UpdateAnimal(int AnimalID, double Gain, double StartWeight, TDateTime StartDate, double EndWeight, TDateTime EndDate)
-{
-    // One statement text for every animal, its values bound.
-    const auto date = [](TDateTime D) { return D > 0 ? QVariant(D) : QVariant(); };
-    dbUtil::ExecBoundSQL(S("UPDATE SA_DLWG SET DLWG = :G, StartWeight = :SW, StartDate = :SD, EndWeight = :EW, "
-                           "EndDate = :ED WHERE AnimalID = :A"),
-                         {{S("G"), Gain},
-                          {S("SW"), StartWeight},
-                          {S("SD"), date(StartDate)},
-                          {S("EW"), EndWeight},
-                          {S("ED"), date(EndDate)},
-                          {S("A"), AnimalID}},
-                         dbUtil::CurrentWorkAlias);
-}
+// The gain and the first and last weighing of each animal of a batch, written by one prepared statement.
+class TGainWriter {
+public:
+    TGainWriter()
+    {
+        FUpdate.SetDatabaseName(dbUtil::CurrentWorkAlias);
+        FUpdate.SetSQL(S("UPDATE SA_DLWG SET DLWG = :G, StartWeight = :SW, StartDate = :SD, EndWeight = :EW, "
+                         "EndDate = :ED WHERE AnimalID = :A"));
+        FUpdate.Prepare();
+    }
+    void Write(int AnimalID, double Gain, double StartWeight, TDateTime StartDate, double EndWeight, TDateTime EndDate)
+    {
+        FUpdate.ParamByName(S("G")).SetAsFloat(Gain);
+        FUpdate.ParamByName(S("SW")).SetAsFloat(StartWeight);
+        Date("SD", StartDate);
+        FUpdate.ParamByName(S("EW")).SetAsFloat(EndWeight);
+        Date("ED", EndDate);
+        FUpdate.ParamByName(S("A")).SetAsInteger(AnimalID);
+        FUpdate.ExecSQL();
+    }
+
+private:
+    void Date(const char *Name, TDateTime D)
+    {
+        if (D > 0)
+            FUpdate.ParamByName(S(Name)).SetAsDateTime(D);
+        else
+            FUpdate.ParamByName(S(Name)).Clear();
+    }
+    TovQuery FUpdate;
+};
 
 } // namespace
 
@@ -122,6 +141,7 @@ void CalculateBatch(const QString &IDs, const QString &ClientPath, const TOption
         return;
     dbUtil::ExecWorkSQL(S("INSERT INTO SA_DLWG (AnimalID, VisualID)  SELECT AnimalID, VisualID FROM SA_AllAnimals IN ") +
                         ClientPath + S(" WHERE AnimalID IN (") + IDs + S(")"));
+    TGainWriter writer;
     if (O.Calculate && O.CalcType == ctLastTwo) {
         const auto q = dbUtil::OpenQuery(
             S("SELECT SA_AllAnimals.VisualID, SA_WeightRecs.AnimalID, SA_WeightRecs.TheDate, MAX(sa_weightrecs.Weight) AS "
@@ -150,7 +170,7 @@ void CalculateBatch(const QString &IDs, const QString &ClientPath, const TOption
                     computed = true;
                 }
             }
-            UpdateAnimal(id, computed ? gain : O.DefaultGain, startWeight, startDate, endWeight, endDate);
+            writer.Write(id, computed ? gain : O.DefaultGain, startWeight, startDate, endWeight, endDate);
         }
         return;
     }
@@ -172,7 +192,7 @@ void CalculateBatch(const QString &IDs, const QString &ClientPath, const TOption
         const double gain =
             days > 0 ? (q->FieldByName(S("EndWeight"))->AsFloat() - q->FieldByName(S("StartWeight"))->AsFloat()) / days
                      : O.DefaultGain;
-        UpdateAnimal(q->FieldByName(S("AnimalID"))->AsInteger(), gain,
+        writer.Write(q->FieldByName(S("AnimalID"))->AsInteger(), gain,
                      q->FieldByName(S("StartWeight"))->AsFloat(), q->FieldByName(S("StartDate"))->AsDateTime(),
                      q->FieldByName(S("EndWeight"))->AsFloat(), q->FieldByName(S("EndDate"))->AsDateTime());
     }
