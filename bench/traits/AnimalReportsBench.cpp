@@ -204,10 +204,10 @@ void BM_GainBareListing(benchmark::State &State)
     State.counters["pages"] = h.Pages;
 }
 
-// Every weighed animal lacks its electronic ID and tattoo.
+// Every weighed animal lacks its electronic ID: one line of the memo against the bare listing's fourth column.
 QList<MissingInformation::TDetail> MissingDetails()
 {
-    return {{QStringLiteral("ElectronicID"), QStringLiteral("Electronic ID")}, {QStringLiteral("Tattoo"), QStringLiteral("Tattoo")}};
+    return {{QStringLiteral("ElectronicID"), QStringLiteral("Electronic ID")}};
 }
 
 void BM_MissingByAnimal(benchmark::State &State)
