@@ -12,7 +12,13 @@
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/SaveShot.h"
 #include "lib/ovcont/DatePanel.h"
+#include "tests/support/TestSupport.h"
+#include "vek/animalio/CSVImport.h"
+#include "vek/animalio/ImportMatching.h"
+#include "vek/animalio/ImportPrompts.h"
 #include "vek/animals/AnimalRegister.h"
+#include "vek/livestock/LSJobServices.h"
+#include "vek/livestock/LSSequencedTables.h"
 #include "vek/shell/ScafoldForm.h"
 #include "vek/traits/PregnancyReports.h"
 #include "vek/traits/forms/BirthGroupReport.h"
@@ -27,6 +33,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -227,6 +234,43 @@ TEST_F(PregnancyReports_, TheTestResultsShowTheDamsLatestMatingOfTheSeason)
     EXPECT_EQ(Recorder->Calls, 1);
     EXPECT_EQ(Shell.TakeMessageTexts().size(), 1);
     EXPECT_TRUE(Shell.Traps.isEmpty());
+}
+
+// Tests written by the pregnancy-test import of a delimited file, under the built-in activity and the season chosen.
+TEST_F(PregnancyReports_, TestsOfThePregnancyTestImportAreListed)
+{
+    LSJobServices::LSWizardData().reset();
+    LSSequencedTables::ResetLSSequencedTables();
+    ImportPrompts::TKnownAnswersObj::Reset();
+    AppContext::Current.Session.Paths.TempPath = Dir() + u'/';
+    Registry::Entry<ImportMatching::TImportMatchScreen>() = [](ImportMatching::TImportMatchModel &M) { return M.Import(); };
+    const auto reset = qScopeGuard([] {
+        Registry::Entry<ImportMatching::TImportMatchScreen>() = nullptr;
+        ImportPrompts::TKnownAnswersObj::Reset();
+        LSJobServices::LSWizardData().reset();
+        LSSequencedTables::ResetLSSequencedTables();
+    });
+    CSVImport::TCSVImportState s(CSVImport::itPregTests);
+    ASSERT_TRUE(s.LoadCSVFile(TestSupport::SourcePath(S("tests/fixtures/animalio/pregtests.csv"))));
+    const QStringList fields{S("VisualID"), S("Pregnant"), S("Embryo"), S("Weight")};
+    for (int i = 0; i < fields.size(); ++i)
+        s.SetRowField(i, fields[i]);
+    s.DefaultDate = Day(2024, 9, 2);
+    s.MatingID = 502;
+    Shell.MessageAnswers = {VekMessage::mrNo, VekMessage::mrYes};
+    ASSERT_TRUE(s.Continue());
+    Shell.TakeMessageTexts();
+
+    PregnancyLists::PreviewPregnancyTestResults({QString::number(Sire), QString::number(Dam)}, Day(2024, 9, 2),
+                                                Day(2024, 9, 2));
+    ASSERT_EQ(Recorder->Calls, 1) << Shell.TakeMessageTexts().join(u'|').toStdString();
+    QStringList rows = Printed({"txtVisualID", "txtTheDate", "Pregnant", "txtEmbryo", "MatingType"});
+    rows.sort();
+    const QString day = D(2024, 9, 2), notFound = S("Mating Record not Found");
+    EXPECT_EQ(rows, (QStringList{VisualIDOf(Sire) + u'|' + day + S("|No|0|") + notFound,
+                                 VisualIDOf(Sire) + u'|' + day + S("|Yes|1|") + notFound,
+                                 VisualIDOf(Dam) + u'|' + day + S("|Yes|2|") + notFound}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'|').toStdString();
 }
 
 TEST_F(PregnancyReports_, TheBirthGroupReportGroupsTheTestsAndCountsThePregnantOnes)
