@@ -13,6 +13,7 @@
 
 namespace LiveweightGain {
 
+
 namespace {
 
 QString S(const char *Text)
@@ -174,12 +175,11 @@ void CalculateBatch(const QString &IDs, const QString &ClientPath, const TOption
         }
         return;
     }
-    QString sql = S("SELECT SA_AllAnimals.VisualID, SA_WeightRecs.AnimalID, Min(SA_WeightRecs.TheDate) AS StartDate, "
+    // Each animal's row is found by its AnimalID: the weighings alone, grouped by animal.
+    QString sql = S("SELECT SA_WeightRecs.AnimalID, Min(SA_WeightRecs.TheDate) AS StartDate, "
                     "Min(SA_WeightRecs.Weight) AS StartWeight, Max(SA_WeightRecs.TheDate) AS EndDate, "
-                    "Max(SA_WeightRecs.Weight) AS EndWeight FROM SA_WeightRecs INNER JOIN SA_AllAnimals ON "
-                    "SA_WeightRecs.AnimalID = SA_AllAnimals.AnimalID WHERE (SA_WeightRecs.AnimalID in (%1)) GROUP BY "
-                    "SA_AllAnimals.VisualID, SA_WeightRecs.AnimalID ORDER BY SA_AllAnimals.VisualID, "
-                    "SA_WeightRecs.AnimalID ")
+                    "Max(SA_WeightRecs.Weight) AS EndWeight FROM SA_WeightRecs WHERE (SA_WeightRecs.AnimalID in (%1)) "
+                    "GROUP BY SA_WeightRecs.AnimalID")
                       .arg(IDs);
     if (O.Calculate && O.CalcType == ctDateRange)
         dbUtil::InsertSQLWhere(sql, S("((SA_WeightRecs.TheDate >= ") + dbUtil::DateToSQL(O.CalcFrom) +
