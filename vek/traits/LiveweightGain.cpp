@@ -13,7 +13,6 @@
 
 namespace LiveweightGain {
 
-
 namespace {
 
 QString S(const char *Text)
