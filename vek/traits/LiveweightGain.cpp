@@ -3,6 +3,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "vek/base/Errors.h"
+#include "vek/db/BulkTables.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/GlobalText.h"
 #include "vek/db/Terminology.h"
@@ -89,6 +90,8 @@ bool CreateWorkTable()
         dbUtil::ExecWorkSQL(S("Create Table [SA_DLWG] ([AnimalID] Int, [VisualID] VarChar(30), [StartWeight] Float, "
                               "[StartDate] DateTime, [EndWeight] Float, [EndDate] DateTime, [DLWG] Float, "
                               "[DaysToTarget] Int, [TargetDate] DateTime, [ExpWeight] Float)"));
+        // Each animal's row is updated on its own.
+        dbUtil::ExecWorkSQL(S("Create Index [AnimalID] On [SA_DLWG] ([AnimalID])"));
         return true;
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), S("CreateDLWGWorkTable()"));
@@ -98,14 +101,37 @@ bool CreateWorkTable()
 
 namespace {
 
-void UpdateAnimal(int AnimalID, double Gain, double StartWeight, TDateTime StartDate, double EndWeight, TDateTime EndDate)
-{
-    dbUtil::ExecWorkSQL(S("UPDATE SA_DLWG SET DLWG = ") + dbUtil::FloatToSQL(Gain) + S(",") +
-                        S("StartWeight = ") + dbUtil::FloatToSQL(StartWeight) + S(",") + S("StartDate = ") +
-                        dbUtil::DateToSQL(StartDate, true) + S(",") + S("EndWeight = ") + dbUtil::FloatToSQL(EndWeight) +
-                        S(",") + S("EndDate = ") + dbUtil::DateToSQL(EndDate, true) + S(" ") +
-                        S("WHERE AnimalID = ") + QString::number(AnimalID));
-}
+// The gain and the first and last weighing of each animal of a batch, written by one prepared statement.
+class TGainWriter {
+public:
+    TGainWriter()
+    {
+        FUpdate.SetDatabaseName(dbUtil::CurrentWorkAlias);
+        FUpdate.SetSQL(S("UPDATE SA_DLWG SET DLWG = :G, StartWeight = :SW, StartDate = :SD, EndWeight = :EW, "
+                         "EndDate = :ED WHERE AnimalID = :A"));
+        FUpdate.Prepare();
+    }
+    void Write(int AnimalID, double Gain, double StartWeight, TDateTime StartDate, double EndWeight, TDateTime EndDate)
+    {
+        FUpdate.ParamByName(S("G")).SetAsFloat(Gain);
+        FUpdate.ParamByName(S("SW")).SetAsFloat(StartWeight);
+        Date("SD", StartDate);
+        FUpdate.ParamByName(S("EW")).SetAsFloat(EndWeight);
+        Date("ED", EndDate);
+        FUpdate.ParamByName(S("A")).SetAsInteger(AnimalID);
+        FUpdate.ExecSQL();
+    }
+
+private:
+    void Date(const char *Name, TDateTime D)
+    {
+        if (D > 0)
+            FUpdate.ParamByName(S(Name)).SetAsDateTime(D);
+        else
+            FUpdate.ParamByName(S(Name)).Clear();
+    }
+    TovQuery FUpdate;
+};
 
 } // namespace
 
@@ -115,6 +141,7 @@ void CalculateBatch(const QString &IDs, const QString &ClientPath, const TOption
         return;
     dbUtil::ExecWorkSQL(S("INSERT INTO SA_DLWG (AnimalID, VisualID)  SELECT AnimalID, VisualID FROM SA_AllAnimals IN ") +
                         ClientPath + S(" WHERE AnimalID IN (") + IDs + S(")"));
+    TGainWriter writer;
     if (O.Calculate && O.CalcType == ctLastTwo) {
         const auto q = dbUtil::OpenQuery(
             S("SELECT SA_AllAnimals.VisualID, SA_WeightRecs.AnimalID, SA_WeightRecs.TheDate, MAX(sa_weightrecs.Weight) AS "
@@ -143,16 +170,15 @@ void CalculateBatch(const QString &IDs, const QString &ClientPath, const TOption
                     computed = true;
                 }
             }
-            UpdateAnimal(id, computed ? gain : O.DefaultGain, startWeight, startDate, endWeight, endDate);
+            writer.Write(id, computed ? gain : O.DefaultGain, startWeight, startDate, endWeight, endDate);
         }
         return;
     }
-    QString sql = S("SELECT SA_AllAnimals.VisualID, SA_WeightRecs.AnimalID, Min(SA_WeightRecs.TheDate) AS StartDate, "
+    // Each animal's row is found by its AnimalID: the weighings alone, grouped by animal.
+    QString sql = S("SELECT SA_WeightRecs.AnimalID, Min(SA_WeightRecs.TheDate) AS StartDate, "
                     "Min(SA_WeightRecs.Weight) AS StartWeight, Max(SA_WeightRecs.TheDate) AS EndDate, "
-                    "Max(SA_WeightRecs.Weight) AS EndWeight FROM SA_WeightRecs INNER JOIN SA_AllAnimals ON "
-                    "SA_WeightRecs.AnimalID = SA_AllAnimals.AnimalID WHERE (SA_WeightRecs.AnimalID in (%1)) GROUP BY "
-                    "SA_AllAnimals.VisualID, SA_WeightRecs.AnimalID ORDER BY SA_AllAnimals.VisualID, "
-                    "SA_WeightRecs.AnimalID ")
+                    "Max(SA_WeightRecs.Weight) AS EndWeight FROM SA_WeightRecs WHERE (SA_WeightRecs.AnimalID in (%1)) "
+                    "GROUP BY SA_WeightRecs.AnimalID")
                       .arg(IDs);
     if (O.Calculate && O.CalcType == ctDateRange)
         dbUtil::InsertSQLWhere(sql, S("((SA_WeightRecs.TheDate >= ") + dbUtil::DateToSQL(O.CalcFrom) +
@@ -165,7 +191,7 @@ void CalculateBatch(const QString &IDs, const QString &ClientPath, const TOption
         const double gain =
             days > 0 ? (q->FieldByName(S("EndWeight"))->AsFloat() - q->FieldByName(S("StartWeight"))->AsFloat()) / days
                      : O.DefaultGain;
-        UpdateAnimal(q->FieldByName(S("AnimalID"))->AsInteger(), gain,
+        writer.Write(q->FieldByName(S("AnimalID"))->AsInteger(), gain,
                      q->FieldByName(S("StartWeight"))->AsFloat(), q->FieldByName(S("StartDate"))->AsDateTime(),
                      q->FieldByName(S("EndWeight"))->AsFloat(), q->FieldByName(S("EndDate"))->AsDateTime());
     }
@@ -186,8 +212,11 @@ QStringList IDBatches(const QList<int> &AnimalIDs)
 void Calculate(const QList<int> &AnimalIDs, const TOptions &O)
 {
     const QString client = AliasFile(Global::TVekAlias::VEK, dbUtil::CurrentDataAlias);
-    for (const QString &batch : IDBatches(AnimalIDs))
-        CalculateBatch(batch, client, O);
+    // The work table's rows in one transaction: a statement of its own commits each time.
+    dbUtil::RunInTransaction(dbUtil::WorkDatabaseObject(), [&] {
+        for (const QString &batch : IDBatches(AnimalIDs))
+            CalculateBatch(batch, client, O);
+    });
     QString defaults = S("UPDATE SA_DLWG SET DLWG = ") + dbUtil::FloatToSQL(O.DefaultGain);
     if (O.Calculate)
         defaults += S(" WHERE IsNull(DLWG) OR (DLWG = 0)");

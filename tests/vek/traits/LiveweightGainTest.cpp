@@ -5,6 +5,7 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/RawSQL.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
@@ -159,6 +160,32 @@ TEST_F(LiveweightGainTest, AnimalsGoInBatchesOfFifty)
     ASSERT_TRUE(CreateWorkTable());
     Calculate(ids, TOptions{});
     EXPECT_EQ(QueryRows(S("SELECT COUNT(*), COUNT(DISTINCT AnimalID) FROM SA_DLWG"), true), QStringList{S("120|120")});
+}
+
+// A failing trigger on the work table rejects an animal of the second batch: the first batch's rows go with it,
+// the table is dropped afterwards as the report window drops it, and no client table has changed.
+TEST_F(LiveweightGainTest, AGenerationFailingInTheSecondBatchLeavesNothingBehind)
+{
+    for (int id = 5; id <= 120; ++id)
+        Exec(S("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID) VALUES (1, %1, 'B%1')").arg(id));
+    QList<int> ids;
+    for (int id = 1; id <= 120; ++id)
+        ids << id;
+    const auto client = [] {
+        return QueryRows(S("SELECT * FROM SA_AllAnimals ORDER BY AnimalID")) +
+               QueryRows(S("SELECT * FROM SA_WeightRecs ORDER BY AnimalID, TheDate, Weight"));
+    };
+    const QStringList before = client();
+    ASSERT_TRUE(CreateWorkTable());
+    RawSQL(WorkFile(), S("CREATE TRIGGER InjectedFault BEFORE INSERT ON SA_DLWG WHEN NEW.AnimalID = 75 BEGIN SELECT "
+                         "RAISE(ABORT, 'injected'); END"));
+    TOptions o;
+    o.TargetWeight = 400;
+    EXPECT_ANY_THROW(Calculate(ids, o));
+    EXPECT_EQ(QueryRows(S("SELECT COUNT(*) FROM SA_DLWG"), true), QStringList{S("0")});
+    DropWorkTable();
+    EXPECT_EQ(QueryRows(S("SELECT COUNT(*) FROM sqlite_master WHERE name = 'SA_DLWG'"), true), QStringList{S("0")});
+    EXPECT_EQ(client(), before);
 }
 
 TEST_F(LiveweightGainTest, TitlesAndOrderFollowTheTypeAndOptions)

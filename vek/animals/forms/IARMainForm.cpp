@@ -363,6 +363,20 @@ TfmIARMain::TfmIARMain(QWidget *Parent)
         ScafoldCommands::OpenScreenFor(QStringLiteral("Animal List"), ScafoldCommands::Screen<"ShowAnimalListReport">(),
                                        {FShowStatement, FShowDescription}, QStringLiteral("TfmIARMain.AnimalList()"));
     });
+    AddReportItem(QStringLiteral("miPregnancyReports"), QStringLiteral("Pregnancy Reports..."), true, [this] {
+        QAction *checked = GetCheckedShowItem();
+        ScafoldCommands::OpenScreenFor(QStringLiteral("Pregnancy Reports"), ScafoldCommands::Screen<"ShowPregnancyReports">(),
+                                       {checked ? checked->data().toInt() : -1},
+                                       QStringLiteral("TfmIARMain.PregnancyReports()"));
+    });
+    // "Predicted Parturition Report...", captioned by the program's words for birth groups.
+    AddReportItem(QStringLiteral("miPredictedParturition"), QStringLiteral("Predicted Birth Group Report..."), true, [this] {
+        QAction *checked = GetCheckedShowItem();
+        ScafoldCommands::OpenScreenFor(QStringLiteral("Pregnancy Test Reports"),
+                                       ScafoldCommands::Screen<"ShowPregnancyTestReports">(),
+                                       {checked ? checked->data().toInt() : -1},
+                                       QStringLiteral("TfmIARMain.PredictedParturitionReport()"));
+    });
     AddReportItem(QStringLiteral("miActivitiesList"), QStringLiteral("Activities List..."), false, [] {
         ScafoldCommands::OpenScreenFor(QStringLiteral("Activities List"),
                                        ScafoldCommands::Screen<"ShowAnimalActivitiesReports">(), {},
@@ -389,6 +403,14 @@ TfmIARMain::TfmIARMain(QWidget *Parent)
                                        {checked ? checked->data().toInt() : -1},
                                        QStringLiteral("TfmIARMain.DailyLiveweightGainReport()"));
     });
+    AddReportItem(QStringLiteral("miMissingInformation"), QStringLiteral("Animals with Missing Information..."), false,
+                  [this] {
+                      QAction *checked = GetCheckedShowItem();
+                      ScafoldCommands::OpenScreenFor(QStringLiteral("Animals with Missing Information"),
+                                                     ScafoldCommands::Screen<"ShowMissingInformationReports">(),
+                                                     {checked ? checked->data().toInt() : -1},
+                                                     QStringLiteral("TfmIARMain.MissingInformation()"));
+                  });
     DetailsReportItems::AddTo(this);
 
     // The quick filter's field menu.

@@ -4,9 +4,12 @@
 #include "vek/base/Screens.h"
 #include "vek/traits/forms/AnimalDetailsReport.h"
 #include "vek/traits/forms/AnimalListReports.h"
+#include "vek/traits/forms/BirthGroupReport.h"
 #include "vek/traits/forms/BloodlineReport.h"
 #include "vek/traits/forms/BreedingForm.h"
 #include "vek/traits/forms/LiveweightGainReport.h"
+#include "vek/traits/forms/MissingInfoReports.h"
+#include "vek/traits/forms/PregnancyLists.h"
 #include "vek/traits/forms/BreedValueRecordForm.h"
 #include "vek/traits/forms/PerfGroupSelect.h"
 #include "vek/traits/forms/SetupForm.h"
@@ -114,6 +117,19 @@ void Register()
     // (the tag of the register's checked show item, -1 or none for the main menu's command)
     RegisterScreen(QStringLiteral("ShowDLWGReport"), [](const QVariantList &Args) {
         return QVariant(LiveweightGainReport::ShowDLWGReport(Args.value(0, -1).toInt()));
+    });
+    // (the tag of the register's checked show item, -1 for none)
+    RegisterScreen(QStringLiteral("ShowPregnancyReports"), [](const QVariantList &Args) {
+        PregnancyLists::ShowPregnancyReports(Args.value(0, -1).toInt());
+        return QVariant(true);
+    });
+    RegisterScreen(QStringLiteral("ShowPregnancyTestReports"), [](const QVariantList &Args) {
+        BirthGroupReport::ShowPregnancyTestReports(Args.value(0, -1).toInt());
+        return QVariant(true);
+    });
+    RegisterScreen(QStringLiteral("ShowMissingInformationReports"), [](const QVariantList &Args) {
+        MissingInfoReports::ShowMissingInformationReports(Args.value(0, -1).toInt());
+        return QVariant(true);
     });
     // (the tag of the register's checked show item, -1 or none for the main menu's command)
     RegisterScreen(QStringLiteral("ShowTraitBrowseSelect"), [](const QVariantList &Args) {

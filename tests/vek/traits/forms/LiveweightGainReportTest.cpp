@@ -4,6 +4,8 @@
 // dropped afterwards; the options kept across two windows.
 
 #include "lib/ovdata/ConfigFiler.h"
+#include "tests/platform/report/ReportTestSupport.h"
+#include "tests/vek/shell/ReportRecorder.h"
 #include "tests/vek/animals/forms/RegisterFormFixture.h"
 #include "tests/vek/support/QueryRows.h"
 #include "vek/animals/AnimalRegister.h"
@@ -17,7 +19,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -187,6 +191,33 @@ TEST_F(LiveweightGainReport_, TheOptionsAreKeptForTheNextWindow)
     EXPECT_FALSE(g->rbLastTwo->isEnabled());
     EXPECT_EQ(g->edDefaultGain->text(), S("0.8"));
     EXPECT_TRUE(g->rbSortGain->isChecked());
+}
+
+} // namespace
+
+namespace {
+
+// The days-to-weight listing as printed, through a recorder in place of the preview window.
+TEST_F(LiveweightGainReport_, TheListingAsPrintedMatchesItsControl)
+{
+    auto recorder = std::make_shared<TReportRecorder>();
+    QRPreview::RegisterPreviewHandler(recorder);
+    const auto unregister = qScopeGuard([] { QRPreview::RegisterPreviewHandler(nullptr); });
+    LiveweightGain::TOptions o;
+    o.ReportType = LiveweightGain::rtDaysToWeight;
+    o.TargetWeight = 400;
+    o.DefaultGain = 0.5;
+    ASSERT_TRUE(LiveweightGain::CreateWorkTable());
+    const auto drop = qScopeGuard([] { LiveweightGain::DropWorkTable(); });
+    LiveweightGain::Calculate({Sire, Dam}, o);
+    QTemporaryDir dir;
+    recorder->PdfFile = dir.filePath(S("dlwg.pdf"));
+    LiveweightGainReport::PreviewDLWG(o.ReportType, LiveweightGain::Title(o), LiveweightGain::ReportSQL(o));
+    ASSERT_EQ(recorder->Calls, 1);
+    EXPECT_EQ(recorder->Column(S("txtVisualID")).size(), 2);
+    // A few pixels of type may differ between font versions.
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(recorder->PdfFile, 1, 60),
+                                           S("traits-dlwg-days-to-weight.png"), 0.01));
 }
 
 } // namespace
