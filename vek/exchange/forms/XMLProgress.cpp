@@ -86,4 +86,11 @@ void RunActivity(int Number)
     form.exec();
 }
 
+QString GetListSQL(const QString &TableName)
+{
+    if (TableName.compare(QStringLiteral("PABR"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("SELECT * FROM PABR WHERE PABRID > 0");
+    return QStringLiteral("SELECT * FROM [") + TableName + QStringLiteral("];");
+}
+
 } // namespace XMLProgress

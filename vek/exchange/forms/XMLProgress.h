@@ -38,5 +38,7 @@ using TActivity = std::function<void(TXMLProgressForm &Form)>;
 void RegisterActivity(int Number, TActivity Activity);
 // The window running the activity, modally.
 void RunActivity(int Number);
+// The export query of a configuration list: PABR's rows beyond the fixed ones, every other table whole.
+QString GetListSQL(const QString &TableName);
 
 } // namespace XMLProgress
