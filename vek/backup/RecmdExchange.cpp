@@ -87,7 +87,7 @@ const QList<TRecmdField> &RecmdFields()
         {"EndDate", rfDateTime},       {"ConcentrationFactor", rfFloat}, {"PcWater", rfFloat},
         {"WaterRate", rfFloat},        {"GroundSpd", rfFloat},        {"BandPc", rfFloat},
         {"ConfigPc", rfFloat},         {"TotalWater", rfFloat},       {"Pressure", rfFloat},
-        {"TankVolume", rfFloat},       {"Vigour", rfFloat},           {"SprayerMethodID", rfInteger},
+        {"TankVolume", rfFloat},       {"Vigour", rfText},           {"SprayerMethodID", rfInteger},
         {"GrowthStage", rfText},       {"PestStage", rfText},         {"Inspection", rfInteger},
         {"ObservationCount", rfInteger}, {"LabrID", rfInteger},       {"Notes", rfMemo},
         {"Comments", rfMemo}};

@@ -83,6 +83,7 @@ const TLeftEmpty kByDesign[] = {
     {"PerennialRows::TRenumberHook", "a test's failure injection"},
     {"PickBrowse::TModalRunner", "empty: the modal loop"},
     {"Rainfall::TWriteProbe", "a test's failure injection"},
+    {"RecmdExchange::TStatementHook", "a test's failure injection"},
     {"Reminders::TGridPrinter", "empty: the printer"},
     {"ScafoldConfigCommands::TCorbelinkFactory", "empty: the stand-in bridge (the outside module cannot be reached)"},
     {"ScafoldConfigCommands::TPrecisionMapHooks::EnsureContouredZones",
@@ -116,15 +117,11 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowMachineryReports", "issue 127"},
     {"ShowManualTasksReports", "issue 127"},
     {"ShowStaffReports", "issue 127"},
-    {"MultiClientCommands::TMultiClientCommandHooks::ExportRecommendations", "issue 149"},
-    {"MultiClientCommands::TMultiClientCommandHooks::ImportRecommendations", "issue 149"},
-    {"ShowExportRecommendations", "issue 149"},
     {"ExportConfigurationLists", "issue 150"},
     {"ImportConfigurationLists", "issue 150"},
     {"MultiClientCommands::TMultiClientCommandHooks::ImportConfigurationListsForClients", "issue 150"},
     {"PdkYearCommands::TServices::ExportBudgetToAccounting", "issue 150"},
     {"ShowBrowseAnyDataset", "issue 151"},
-    {"ShowImportDataset", "issue 151"},
     {"ShowRestore", "issue 151"},
 };
 

@@ -88,7 +88,8 @@ TfmExportDataset::TfmExportDataset(QWidget *Parent) : QDialog(Parent)
     title.setPointSize(title.pointSize() + 2);
     pnlTitle->setFont(title);
     main->addWidget(pnlTitle);
-    main->addWidget(new QLabel(QStringLiteral("Step &1 : Select Recommendations to export..."), this));
+    auto *step1 = new QLabel(QStringLiteral("Step &1 : Select Recommendations to export..."), this);
+    main->addWidget(step1);
     auto *filters = new QGridLayout;
     cbRecmdSeasons = new QComboBox(this);
     cbRecmdSeasons->setObjectName(QStringLiteral("cbRecmdSeasons"));
@@ -126,6 +127,7 @@ TfmExportDataset::TfmExportDataset(QWidget *Parent) : QDialog(Parent)
     grdRecmd->verticalHeader()->hide();
     grdRecmd->installEventFilter(new TSpaceFilter(this));
     main->addWidget(grdRecmd, 1);
+    step1->setBuddy(grdRecmd);
     auto *selection = new QHBoxLayout;
     btnSelectAll = new QPushButton(QStringLiteral("Select &All"), this);
     btnSelectAll->setObjectName(QStringLiteral("btnSelectAll"));
@@ -135,7 +137,8 @@ TfmExportDataset::TfmExportDataset(QWidget *Parent) : QDialog(Parent)
     selection->addWidget(btnSelectAll);
     selection->addWidget(btnSelectNone);
     main->addLayout(selection);
-    main->addWidget(new QLabel(QStringLiteral("Step &2 : Specify the Filename to export to..."), this));
+    auto *step2 = new QLabel(QStringLiteral("Step &2 : Specify the Filename to export to..."), this);
+    main->addWidget(step2);
     auto *file = new QHBoxLayout;
     stFName = new QLabel(this);
     stFName->setObjectName(QStringLiteral("stFName"));
@@ -144,6 +147,7 @@ TfmExportDataset::TfmExportDataset(QWidget *Parent) : QDialog(Parent)
     btnSelectFile->setObjectName(QStringLiteral("btnSelectFile"));
     file->addWidget(stFName, 1);
     file->addWidget(btnSelectFile);
+    step2->setBuddy(btnSelectFile);
     main->addLayout(file);
     pg = new QProgressBar(this);
     pg->setObjectName(QStringLiteral("pg"));
@@ -242,9 +246,9 @@ void TfmExportDataset::PrepareRecommendations()
                                                                      : QString::fromLatin1(c.Title));
     grdRecmd->setColumnCount(int(std::size(kShown)));
     grdRecmd->setHorizontalHeaderLabels(titles);
-    const int ch = grdRecmd->fontMetrics().averageCharWidth();
+    const int ch = grdRecmd->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     for (int i = 0; i < int(std::size(kShown)); ++i)
-        grdRecmd->setColumnWidth(i, kShown[i].Width * ch + 12);
+        grdRecmd->setColumnWidth(i, kShown[i].Width * ch + 16);
     SeasonChange();
     SetDefaultFileName();
     UpdateControls();

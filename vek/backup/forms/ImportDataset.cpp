@@ -195,7 +195,7 @@ TImportDataset::TImportDataset(int Mode, QWidget *Parent) : QDialog(Parent), Imp
                                          QStringLiteral("Re-Checked")});
     const int widths[] = {8, 11, 22, 19, 8, 14, 11};
     for (int i = 0; i < 7; ++i)
-        grdRecmd->setColumnWidth(i, widths[i] * grdRecmd->fontMetrics().averageCharWidth() + 10);
+        grdRecmd->setColumnWidth(i, widths[i] * grdRecmd->fontMetrics().horizontalAdvance(QLatin1Char('0')) + 10);
     layout->addWidget(grdRecmd, 1);
     cbxRecmdExcludePrior = new QCheckBox(QStringLiteral("E&xclude importing Recommendations prior to Today?"), page);
     cbxRecmdExcludePrior->setObjectName(QStringLiteral("cbxRecmdExcludePrior"));
@@ -210,7 +210,7 @@ TImportDataset::TImportDataset(int Mode, QWidget *Parent) : QDialog(Parent), Imp
     buttons->addWidget(btnOk);
     buttons->addWidget(btnCancel);
     main->addLayout(buttons);
-    resize(640, 620);
+    resize(760, 640);
 
     pnlTitle->setText(QStringLiteral("Import Recommendations"));
     cbxRecmdExcludePrior->setChecked(ConfigFiler::GetPrivateConfigBoolean(QStringLiteral("RecmdExcludePrior"), false));
