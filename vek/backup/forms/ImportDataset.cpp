@@ -714,8 +714,6 @@ void TImportDataset::AutoAssignAreas()
                     continue;
                 if (!variety.isEmpty() && !same(local->VarietyText, variety))
                     continue;
-                if (crop.isEmpty() && local->CropCode != QStringLiteral("#"))
-                    continue;
                 if (grdRecmdDestAreas->Cells(1, r).isEmpty()) {
                     MoveAreaItem(grdRecmdSourceAreas, 0, i, grdRecmdDestAreas, 1, r, 0, false);
                     moved = true;
