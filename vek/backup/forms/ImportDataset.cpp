@@ -15,6 +15,7 @@
 #include "vek/db/Terminology.h"
 #include "vek/db/widgets/ListControls.h"
 #include "vek/db/widgets/ListFillPaddocks.h"
+#include "vek/exchange/forms/XMLProgress.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -753,31 +754,28 @@ bool TImportDataset::DoImportRecommendations()
     try {
         if (ExtractedFile.isEmpty() || !QFileInfo::exists(ExtractedFile))
             throw Exception(QStringLiteral("Recommendation File no longer available!?\n\n") + ExtractedFile);
-        // The list tables of the file: each row is offered to the hook that keeps only those a mapped
-        // recommendation uses; the local lists are not changed (recommendations resolve against them).
+        // The list tables of the file go through the list import, whose hook keeps only the rows a mapped
+        // recommendation uses; the recommendations then resolve against the local lists.
         FilterOn = false;
         Table.Sort(QStringLiteral("RecNum;TheDate;Label1;Item"));
         TableObjects::TableObjectList().clear();
         TableObjects::RegisterDatasetExchangeTables();
-        QStringList catalogue;
+        XMLProgress::TListImport import;
         for (const TableObjects::TTableObject &t : TableObjects::TableObjectList())
-            catalogue << t.TableName.toLower();
+            import.Tables << t.TableName;
         TableObjects::TableObjectList().clear();
-        {
-            pt_XMLBase::TXMLImportBase reader;
-            reader.OpenReadXMLFile(ExtractedFile);
-            if (reader.FileContainsTableData())
-                while (reader.NextTable() != 0)
-                    if (catalogue.contains(reader.TableName.toLower()))
-                        for (const auto &record : reader.Records) {
-                            const auto value = [&](const QString &Field) {
-                                for (const pt_XMLBase::TFieldDefinition &f : record->Fields)
-                                    if (f.FieldName.compare(Field, Qt::CaseInsensitive) == 0)
-                                        return f.FieldValue;
-                                return QString();
-                            };
-                            RecmdExchange::ListRowUsed(reader.TableName, value, value, Table);
-                        }
+        import.XMLFile = ExtractedFile;
+        import.DisplayName = QFileInfo(FFileName).completeBaseName().trimmed();
+        import.LabelText = QStringLiteral("Client");
+        import.BeforePost = [this](XMLProgress::TListImport &Import, bool &Skip) {
+            Skip = !RecmdExchange::ListRowUsed(Import.CurrentTable, Import.XMLValue, Import.XMLValue, Table);
+        };
+        Global::EndBusyCursor();
+        const bool listed = XMLProgress::RunListImport(import);
+        Global::BeginBusyCursor();
+        if (!listed) {
+            FilterOn = true;
+            return false;
         }
         FilterOn = true;
         std::vector<RecmdExchange::TMappedArea> areas;

@@ -10,6 +10,7 @@
 #include "vek/base/Registry.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
+#include "vek/exchange/forms/XMLProgress.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -247,6 +249,43 @@ TEST_F(RecmdFile, ExcludingEarlierRecommendationsLeavesNothingImportable)
     EXPECT_FALSE(form.DoImportRecommendations());
     EXPECT_TRUE(Shell.TrapTexts().value(0).startsWith(
         QStringLiteral("fmImportDataset.DoImportRecommendations(): Recommendation File no longer available!?")));
+}
+
+// Cancel on the list import's window: its run stops, and the import writes nothing.
+void CancelTheListImport()
+{
+    QTimer::singleShot(0, [] {
+        if (auto *form = qobject_cast<TXMLProgressForm *>(QApplication::activeModalWidget()))
+            form->btnCancel->click();
+    });
+}
+
+TEST_F(RecmdFile, TheListImportOffersEveryCatalogueRowAndCancelWritesNothing)
+{
+    TImportDataset form(2);
+    form.LoadDataFile(Zip);
+    form.AutoAssignAreas();
+    // The list import offers the file's list rows table by table to its hook.
+    XMLProgress::TListImport import;
+    import.XMLFile = form.ExtractedFile;
+    import.Tables = QStringList{QStringLiteral("consumables"), QStringLiteral("TargetsList")};
+    QStringList offered;
+    import.BeforePost = [&](XMLProgress::TListImport &I, bool &Skip) {
+        offered << I.CurrentTable + QLatin1Char(':') + I.XMLValue(QStringLiteral("consumable")) +
+                       I.XMLValue(QStringLiteral("ITEMNAME"));
+        Skip = offered.size() > 1;
+    };
+    ASSERT_TRUE(XMLProgress::RunListImport(import));
+    EXPECT_EQ(offered, (QStringList{"TargetsList:Ryegrass", "Consumables:Glyphosate", "Consumables:Urea",
+                                    "Consumables:Twine"}));
+    EXPECT_EQ(import.Skipped, 3);
+    const QString records = QStringLiteral("SELECT (SELECT Count(*) FROM FertRecs) & '|' & (SELECT Count(*) FROM CMonRecs) "
+                                           "& '|' & (SELECT Count(*) FROM PABR)");
+    const QString before = Scalar(records);
+    CancelTheListImport();
+    EXPECT_FALSE(form.DoImportRecommendations());
+    EXPECT_EQ(Scalar(records), before);
+    EXPECT_TRUE(Shell.TrapTexts().isEmpty());
 }
 
 TEST_F(RecmdFile, TheExportListSelectsByRecommendationInTheOrderChosen)
