@@ -10,6 +10,8 @@
 #include "vek/base/Registry.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
+#include "vek/backup/Backup.h"
+#include "lib/ovdata/ConfigFiler.h"
 #include "vek/exchange/forms/XMLProgress.h"
 
 #include <QApplication>
@@ -23,6 +25,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -313,6 +316,66 @@ TEST_F(RecmdFile, TheExportListSelectsByRecommendationInTheOrderChosen)
     form.DateChange();
     EXPECT_EQ(form.grdRecmd->rowCount(), 1);
     EXPECT_TRUE(form.Selection().isEmpty());
+}
+
+TEST_F(RecmdFile, TheProposedNameTheZipWrittenAndItsMail)
+{
+    Exec(QStringLiteral("DELETE FROM ClientBudget"), QStringLiteral("VEKCBLocal"));
+    Exec(QStringLiteral("INSERT INTO ClientBudget (ID, ChildName, ChildType) VALUES (1, 'Smith/Hill Farm?', 'CLIENT')"),
+         QStringLiteral("VEKCBLocal"));
+    Registry::Entry<dbUtil::TClock>() = [] { return SysUtils::EncodeDate(2026, 12, 15) + 9.5 / 24; };
+    struct TMail {
+        QStringList Attachments;
+        QString Subject, Recipient;
+    };
+    QList<TMail> mails;
+    Registry::Entry<Backup::TEmailSender>() = [&](const QStringList &Attachments, const QString &Subject, bool, bool,
+                                                  QString &Recipient) {
+        mails.append({Attachments, Subject, Recipient});
+        return true;
+    };
+    const auto end = qScopeGuard([] {
+        Registry::Entry<Backup::TEmailSender>() = nullptr;
+        Registry::Entry<dbUtil::TClock>() = nullptr;
+    });
+    const QString out = Dir() + QStringLiteral("/out/");
+    QDir().mkpath(out);
+    ConfigFiler::SetConfigString(2, QStringLiteral("ExportDir"), out.chopped(1));
+    {
+        TfmExportDataset form;
+        form.PrepareRecommendations();
+        EXPECT_EQ(form.FileName(), out + QStringLiteral("SmithHill Farm Recommendations 15122026_0930.ZIP"));
+        form.SelectAll();
+        form.cbEmail->setChecked(true);
+        form.show();
+        // A chosen "data.zip" writes and mails "data.ZIP"; a chosen "data.xyz" writes "data.ZIP" and mails nothing.
+        for (const char *chosen : {"data.zip", "data.xyz"}) {
+            SCOPED_TRACE(chosen);
+            QFile::remove(out + QStringLiteral("data.ZIP"));
+            form.SetFileName(out + QString::fromLatin1(chosen));
+            form.UpdateControls();
+            ASSERT_TRUE(form.btOK->isEnabled());
+            form.btOKClick();
+            EXPECT_TRUE(QFileInfo::exists(out + QStringLiteral("data.ZIP")));
+            EXPECT_EQ(form.result(), int(QDialog::Accepted));
+            form.setResult(0);
+        }
+        ASSERT_EQ(mails.size(), 1);
+        EXPECT_EQ(mails[0].Attachments, QStringList{out + QStringLiteral("data.ZIP")});
+        EXPECT_EQ(mails[0].Subject, QStringLiteral("Smith/Hill Farm? Recommendations for %1 %2")
+                                        .arg(SysUtils::DateToStr(SysUtils::EncodeDate(2026, 12, 15)),
+                                             SysUtils::TimeToStr(9.5 / 24)));
+        EXPECT_EQ(mails[0].Recipient, QStringLiteral("Please specify the Email address"));
+        form.ExportFolder = QStringLiteral("/elsewhere/");
+    }
+    // The window keeps its folder (without the trailing delimiter) and the mail choice for the next time.
+    EXPECT_EQ(ConfigFiler::GetConfigString(2, QStringLiteral("ExportDir"), QString()), QStringLiteral("/elsewhere"));
+    EXPECT_TRUE(ConfigFiler::GetConfigBoolean(2, QStringLiteral("ExportUseEmail"), false));
+    // A name starting with a lower-case drive letter is shown and used upper-cased.
+    TfmExportDataset form;
+    form.SetFileName(QStringLiteral("c:/data & more.zip"));
+    EXPECT_EQ(form.FileName(), QStringLiteral("C:/data & more.zip"));
+    EXPECT_EQ(form.stFName->text(), QStringLiteral(" C:/data && more.zip"));
 }
 
 } // namespace
