@@ -31,6 +31,8 @@ TXMLProgressForm::TXMLProgressForm(QWidget *Parent) : QDialog(Parent)
 {
     setObjectName(QStringLiteral("XMLProgressForm"));
     setWindowTitle(QStringLiteral("Data Export"));
+    // It runs its work and closes by itself: a scripted run leaves it alone.
+    setProperty("vekClosesItself", true);
     auto *main = new QVBoxLayout(this);
     paCaption = new QLabel(QStringLiteral("Data Export"), this);
     paCaption->setObjectName(QStringLiteral("paCaption"));
