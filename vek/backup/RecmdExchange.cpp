@@ -707,27 +707,17 @@ void TDataExportXML::ExportRecord(const QStringList &Names, const std::vector<TF
 
 QString TDataExportXML::ExportValue(TFieldType Type, const QVariant &Value)
 {
-    if (Value.isNull() || !Value.isValid())
-        return {};
-    const TFormatSettings &fs = SysUtils::FormatSettings();
-    const QString d = QStringLiteral("dd%1mm%1yyyy").arg(fs.DateSeparator);
-    const QString t = QStringLiteral("hh%1nn%1ss").arg(fs.TimeSeparator);
-    switch (Type) {
-    case ftDate:
-    case ftTime:
-    case ftDateTime: {
-        const double v = Value.toDouble();
-        if (!(v > 0))
-            return {};
-        // The pictures' separators are given literally: "/" and ":" would stand for the user's.
-        const QString picture = Type == ftDate ? d : (Type == ftTime ? t : d + QLatin1Char(' ') + t);
-        return SysUtils::FormatDateTime(QString(picture).replace(fs.DateSeparator, QStringLiteral("\"%1\"").arg(fs.DateSeparator))
-                                            .replace(fs.TimeSeparator, QStringLiteral("\"%1\"").arg(fs.TimeSeparator)),
-                                        v);
-    }
-    default:
+    const bool moment = Type == ftDate || Type == ftTime || Type == ftDateTime;
+    if (!moment)
         return ColumnText(Type, Value);
-    }
+    if (Value.isNull() || !Value.isValid() || !(Value.toDouble() > 0))
+        return {};
+    // The separators are the user's, written literally into the pictures.
+    const TFormatSettings &fs = SysUtils::FormatSettings();
+    const QString date = QStringLiteral("dd\"%1\"mm\"%1\"yyyy").arg(fs.DateSeparator);
+    const QString time = QStringLiteral("hh\"%1\"nn\"%1\"ss").arg(fs.TimeSeparator);
+    const QString picture = Type == ftDate ? date : (Type == ftTime ? time : date + QLatin1Char(' ') + time);
+    return SysUtils::FormatDateTime(picture, Value.toDouble());
 }
 
 QString ExportMemberName(const QString &ZipFile)

@@ -128,15 +128,10 @@ TfmExportDataset::TfmExportDataset(QWidget *Parent) : QDialog(Parent)
     grdRecmd->installEventFilter(new TSpaceFilter(this));
     main->addWidget(grdRecmd, 1);
     step1->setBuddy(grdRecmd);
-    auto *selection = new QHBoxLayout;
-    btnSelectAll = new QPushButton(QStringLiteral("Select &All"), this);
+    main->addLayout(ExportDataset::ButtonRow(
+        this, {{QStringLiteral("Select &All"), &btnSelectAll}, {QStringLiteral("Select &None"), &btnSelectNone}}));
     btnSelectAll->setObjectName(QStringLiteral("btnSelectAll"));
-    btnSelectNone = new QPushButton(QStringLiteral("Select &None"), this);
     btnSelectNone->setObjectName(QStringLiteral("btnSelectNone"));
-    selection->addStretch();
-    selection->addWidget(btnSelectAll);
-    selection->addWidget(btnSelectNone);
-    main->addLayout(selection);
     auto *step2 = new QLabel(QStringLiteral("Step &2 : Specify the Filename to export to..."), this);
     main->addWidget(step2);
     auto *file = new QHBoxLayout;
@@ -154,17 +149,13 @@ TfmExportDataset::TfmExportDataset(QWidget *Parent) : QDialog(Parent)
     pg->setRange(0, 100);
     pg->setValue(0);
     main->addWidget(pg);
-    auto *buttons = new QHBoxLayout;
+    QHBoxLayout *buttons =
+        ExportDataset::ButtonRow(this, {{QStringLiteral("&Export"), &btOK}, {QStringLiteral("&Cancel"), &btCancel}});
+    btOK->setObjectName(QStringLiteral("btOK"));
+    btCancel->setObjectName(QStringLiteral("btCancel"));
     cbEmail = new QCheckBox(QStringLiteral("E&mail Export File?"), this);
     cbEmail->setObjectName(QStringLiteral("cbEmail"));
-    btOK = new QPushButton(QStringLiteral("&Export"), this);
-    btOK->setObjectName(QStringLiteral("btOK"));
-    btCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
-    buttons->addWidget(cbEmail);
-    buttons->addStretch();
-    buttons->addWidget(btOK);
-    buttons->addWidget(btCancel);
+    buttons->insertWidget(0, cbEmail);
     main->addLayout(buttons);
     resize(750, 550);
 
@@ -526,6 +517,17 @@ void TfmExportDataset::btOKClick()
 }
 
 namespace ExportDataset {
+
+QHBoxLayout *ButtonRow(QWidget *Parent, const QList<std::pair<QString, QPushButton **>> &Buttons)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    for (const auto &[caption, button] : Buttons) {
+        *button = new QPushButton(caption, Parent);
+        row->addWidget(*button);
+    }
+    return row;
+}
 
 void Guarded(const std::function<void()> &Work, const QString &Routine)
 {

@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QDateEdit;
 class QLabel;
 class QProgressBar;
@@ -82,6 +83,8 @@ namespace ExportDataset {
 
 // Runs a handler's work; an exception goes to the error trap under the routine's name.
 void Guarded(const std::function<void()> &Work, const QString &Routine);
+// A row of buttons on the right, each made with its caption and object name.
+QHBoxLayout *ButtonRow(QWidget *Parent, const QList<std::pair<QString, QPushButton **>> &Buttons);
 
 // "Export Recommendations...": true when it closed after a successful export.
 bool ShowExportRecommendations();

@@ -202,15 +202,10 @@ TImportDataset::TImportDataset(int Mode, QWidget *Parent) : QDialog(Parent), Imp
     cbxRecmdExcludePrior->setObjectName(QStringLiteral("cbxRecmdExcludePrior"));
     layout->addWidget(cbxRecmdExcludePrior);
 
-    auto *buttons = new QHBoxLayout;
-    btnOk = new QPushButton(QStringLiteral("&Import"), this);
+    main->addLayout(
+        ExportDataset::ButtonRow(this, {{QStringLiteral("&Import"), &btnOk}, {QStringLiteral("&Cancel"), &btnCancel}}));
     btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    main->addLayout(buttons);
     resize(760, 640);
 
     pnlTitle->setText(QStringLiteral("Import Recommendations"));
