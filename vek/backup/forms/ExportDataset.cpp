@@ -81,12 +81,7 @@ TfmExportDataset::TfmExportDataset(QWidget *Parent) : QDialog(Parent)
     setSizeGripEnabled(true);
     setMinimumSize(500, 400);
     auto *main = new QVBoxLayout(this);
-    pnlTitle = new QLabel(kCaption, this);
-    pnlTitle->setObjectName(QStringLiteral("pnlTitle"));
-    QFont title = pnlTitle->font();
-    title.setBold(true);
-    title.setPointSize(title.pointSize() + 2);
-    pnlTitle->setFont(title);
+    pnlTitle = ExportDataset::TitlePanel(this, kCaption);
     main->addWidget(pnlTitle);
     auto *step1 = new QLabel(QStringLiteral("Step &1 : Select Recommendations to export..."), this);
     main->addWidget(step1);
@@ -134,16 +129,9 @@ TfmExportDataset::TfmExportDataset(QWidget *Parent) : QDialog(Parent)
     btnSelectNone->setObjectName(QStringLiteral("btnSelectNone"));
     auto *step2 = new QLabel(QStringLiteral("Step &2 : Specify the Filename to export to..."), this);
     main->addWidget(step2);
-    auto *file = new QHBoxLayout;
-    stFName = new QLabel(this);
-    stFName->setObjectName(QStringLiteral("stFName"));
-    stFName->setFrameShape(QFrame::StyledPanel);
-    btnSelectFile = new QPushButton(QStringLiteral("..."), this);
-    btnSelectFile->setObjectName(QStringLiteral("btnSelectFile"));
-    file->addWidget(stFName, 1);
-    file->addWidget(btnSelectFile);
+    main->addLayout(ExportDataset::FileRow(this, stFName, QStringLiteral("stFName"), btnSelectFile,
+                                           QStringLiteral("btnSelectFile")));
     step2->setBuddy(btnSelectFile);
-    main->addLayout(file);
     pg = new QProgressBar(this);
     pg->setObjectName(QStringLiteral("pg"));
     pg->setRange(0, 100);
@@ -517,6 +505,31 @@ void TfmExportDataset::btOKClick()
 }
 
 namespace ExportDataset {
+
+QHBoxLayout *FileRow(QWidget *Parent, QLabel *&Name, const QString &NameObject, QPushButton *&Browse,
+                     const QString &BrowseObject)
+{
+    auto *row = new QHBoxLayout;
+    Name = new QLabel(Parent);
+    Name->setObjectName(NameObject);
+    Name->setFrameShape(QFrame::StyledPanel);
+    Browse = new QPushButton(QStringLiteral("..."), Parent);
+    Browse->setObjectName(BrowseObject);
+    row->addWidget(Name, 1);
+    row->addWidget(Browse);
+    return row;
+}
+
+QLabel *TitlePanel(QWidget *Parent, const QString &Text)
+{
+    auto *title = new QLabel(Text, Parent);
+    title->setObjectName(QStringLiteral("pnlTitle"));
+    QFont font = title->font();
+    font.setBold(true);
+    font.setPointSize(font.pointSize() + 2);
+    title->setFont(font);
+    return title;
+}
 
 QHBoxLayout *ButtonRow(QWidget *Parent, const QList<std::pair<QString, QPushButton **>> &Buttons)
 {

@@ -83,6 +83,11 @@ namespace ExportDataset {
 
 // Runs a handler's work; an exception goes to the error trap under the routine's name.
 void Guarded(const std::function<void()> &Work, const QString &Routine);
+// The file row: a framed text of the file's name and its "..." button.
+QHBoxLayout *FileRow(QWidget *Parent, QLabel *&Name, const QString &NameObject, QPushButton *&Browse,
+                     const QString &BrowseObject);
+// The bold title panel.
+QLabel *TitlePanel(QWidget *Parent, const QString &Text);
 // A row of buttons on the right, each made with its caption and object name.
 QHBoxLayout *ButtonRow(QWidget *Parent, const QList<std::pair<QString, QPushButton **>> &Buttons);
 

@@ -122,12 +122,7 @@ TImportDataset::TImportDataset(int Mode, QWidget *Parent) : QDialog(Parent), Imp
     setWindowTitle(QStringLiteral("Import Data..."));
     setSizeGripEnabled(true);
     auto *main = new QVBoxLayout(this);
-    pnlTitle = new QLabel(this);
-    pnlTitle->setObjectName(QStringLiteral("pnlTitle"));
-    QFont title = pnlTitle->font();
-    title.setBold(true);
-    title.setPointSize(title.pointSize() + 2);
-    pnlTitle->setFont(title);
+    pnlTitle = ExportDataset::TitlePanel(this, QString());
     main->addWidget(pnlTitle);
     nb = new QStackedWidget(this);
     nb->setObjectName(QStringLiteral("nb"));
@@ -138,15 +133,8 @@ TImportDataset::TImportDataset(int Mode, QWidget *Parent) : QDialog(Parent), Imp
     nb->addWidget(page);
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel(QStringLiteral("Step 1: Select a Recommendation file to import..."), page));
-    auto *file = new QHBoxLayout;
-    stRecmdFileName = new QLabel(page);
-    stRecmdFileName->setObjectName(QStringLiteral("stRecmdFileName"));
-    stRecmdFileName->setFrameShape(QFrame::StyledPanel);
-    btnRecmdBrowse = new QPushButton(QStringLiteral("..."), page);
-    btnRecmdBrowse->setObjectName(QStringLiteral("btnRecmdBrowse"));
-    file->addWidget(stRecmdFileName, 1);
-    file->addWidget(btnRecmdBrowse);
-    layout->addLayout(file);
+    layout->addLayout(ExportDataset::FileRow(page, stRecmdFileName, QStringLiteral("stRecmdFileName"), btnRecmdBrowse,
+                                             QStringLiteral("btnRecmdBrowse")));
     auto *info = new QHBoxLayout;
     stRecmdSeason = new QLabel(page);
     stRecmdSeason->setObjectName(QStringLiteral("stRecmdSeason"));
