@@ -350,11 +350,14 @@ class RecmdImport : public RecmdData {
 
 TEST_F(RecmdImport, OneJobAndOnePABRRowPerRecommendationAcrossPaddocks)
 {
+    // The values are bound: a decimal comma changes nothing that is written.
+    SysUtils::FormatSettings().DecimalSeparator = QLatin1Char(',');
     const int pabrBefore = Scalar(QStringLiteral("SELECT Count(*) FROM PABR")).toInt();
     WriteRecommendations({{TopWheat.get(), Of({"ChemRecs", "MachRecs"})},
                           {TopWhole.get(), Of({"CropRecs"})},
                           {CreekWheat.get(), Of({"WeedRecs", "ChemRecs"})},
                           {TopBarley.get(), Of({"WeedRecs"})}});
+    SysUtils::FormatSettings().DecimalSeparator = QLatin1Char('.');
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM PABR")).toInt(), pabrBefore + 1);
     const QString pabr = Scalar(QStringLiteral("SELECT PABRID FROM PABR WHERE PABRType = 1 AND PABRID <> %1 AND PABRID <> %2")
                                     .arg(Recmd).arg(CF::RecommendationID));
@@ -450,6 +453,31 @@ TEST_F(RecmdImport, ItemsMissingLocallyAreSkippedAndAListRowIsUsedOnlyByAMappedR
         const auto value = [&](const QString &F) { return c.Row.value(F); };
         EXPECT_EQ(ListRowUsed(QString::fromLatin1(c.Table), value, value, Table), c.Used);
     }
+}
+
+TEST_F(RecmdData, MembersClimbingOutOfTheArchiveStayInsideThePrivateFolder)
+{
+    TExportRows rows;
+    const QString good = Export({0}, rows);
+    QStringList names;
+    const QStringList lines = Member(good, names);
+    const QByteArray xml = lines.join(QStringLiteral("\r\n")).toLatin1();
+    const QString zip = Dir() + QStringLiteral("/climb.zip");
+    int error = 0;
+    zip_t *archive = zip_open(zip.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    for (const char *name : {"../outside.xml", "/tmp/absolute-recmd.xml"}) {
+        zip_source_t *source = zip_source_buffer(archive, xml.constData(), zip_uint64_t(xml.size()), 0);
+        ASSERT_GE(zip_file_add(archive, name, source, ZIP_FL_OVERWRITE), 0);
+    }
+    ASSERT_EQ(zip_close(archive), 0);
+    TRecmdTable table;
+    QString extracted;
+    ASSERT_TRUE(FillKbmTableFromZippedXMLFile(table, zip, QString(), QStringLiteral("Recommendation Data"), extracted));
+    EXPECT_EQ(table.Rows.size(), 1u);
+    EXPECT_EQ(QFileInfo(extracted).absolutePath(), QDir(GlobalFileIO::fmGlobalFileIO()->PrivateFolder()).absolutePath());
+    EXPECT_FALSE(QFileInfo::exists(Dir() + QStringLiteral("/outside.xml")));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/absolute-recmd.xml")));
 }
 
 } // namespace

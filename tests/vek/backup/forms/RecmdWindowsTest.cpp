@@ -378,4 +378,29 @@ TEST_F(RecmdFile, TheProposedNameTheZipWrittenAndItsMail)
     EXPECT_EQ(form.stFName->text(), QStringLiteral(" C:/data && more.zip"));
 }
 
+TEST_F(RecmdFile, AClientWithoutRecommendationsOffersNothingToExport)
+{
+    Exec(QStringLiteral("UPDATE PABR SET PABRType = 2 WHERE PABRType = 1"));
+    TfmExportDataset form;
+    form.PrepareRecommendations();
+    EXPECT_EQ(form.cbRecmdSeasons->count(), 0);
+    EXPECT_EQ(form.cbRecmdPdks->count(), 0);
+    const QDate today = SysUtils::DateTimeToQDate(SysUtils::Date());
+    EXPECT_EQ(form.edRecmdDateFrom->date(), today);
+    EXPECT_EQ(form.edRecmdDateTo->date(), today);
+    EXPECT_FALSE(form.edRecmdDateFrom->isEnabled());
+    EXPECT_FALSE(form.btOK->isEnabled());
+    EXPECT_FALSE(form.btnSelectAll->isEnabled());
+    // Bands go to recommendations in the order they are first met and keep them.
+    EXPECT_EQ((QList<int>{form.Band(7), form.Band(3), form.Band(7), form.Band(9)}), (QList<int>{0, 1, 0, 0}));
+}
+
+TEST_F(RecmdWindows, TheGinningModeIsNotAvailableYet)
+{
+    EXPECT_FALSE(ImportDataset::ShowImportDataset(3));
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages[0].Text,
+              QStringLiteral("\"Cotton Modules and Ginning Results\" is not available in this version yet."));
+}
+
 } // namespace
