@@ -10,12 +10,15 @@
 #include "vek/backup/RecmdExchange.h"
 #include "vek/base/Registry.h"
 #include "vek/db/dbUtil.h"
+#include "tests/vek/support/KilledChild.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <chrono>
 
 #include <zip.h>
 
@@ -478,6 +481,46 @@ TEST_F(RecmdData, MembersClimbingOutOfTheArchiveStayInsideThePrivateFolder)
     EXPECT_EQ(QFileInfo(extracted).absolutePath(), QDir(GlobalFileIO::fmGlobalFileIO()->PrivateFolder()).absolutePath());
     EXPECT_FALSE(QFileInfo::exists(Dir() + QStringLiteral("/outside.xml")));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/absolute-recmd.xml")));
+}
+
+TEST_F(RecmdImport, KilledAnywhereLeavesAllOfTheRecommendationOrNone)
+{
+    const auto areas = [&] {
+        return std::vector<TMappedArea>{{TopWheat.get(), Of({"ChemRecs", "MachRecs"})},
+                                        {TopWhole.get(), Of({"CropRecs"})},
+                                        {CreekWheat.get(), Of({"WeedRecs", "ChemRecs"})}};
+    };
+    const char *count = "SELECT (SELECT Count(*) FROM PABR) * 10000 + (SELECT Count(*) FROM ChemRecs) * 1000 + "
+                        "(SELECT Count(*) FROM MachRecs) * 100 + (SELECT Count(*) FROM CropRecs) * 10 + "
+                        "(SELECT Count(*) FROM CMonRecs) + (SELECT Count(*) FROM ChemRecsSpray) * 100000";
+    // The whole import adds one PABR row, four chemical, one machinery, one sowing and one weed row, two headers;
+    // each run, killed or not, adds all of that or nothing.
+    const long long whole = 10000 + 4000 + 100 + 10 + 1 + 200000;
+    long long last = KilledChild::Read(ClientFile(), count);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(KilledChild::RunKilledAfter(0, [&] { WriteRecommendations(areas()); }));
+    const long total =
+        long(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
+    EXPECT_EQ(KilledChild::Read(ClientFile(), count), last + whole);
+    last += whole;
+    int none = 0, all = 0;
+    for (int k = 0;; ++k) {
+        const long micros = 1 + total * k / 20;
+        SCOPED_TRACE(micros);
+        const bool ended = KilledChild::RunKilledAfter(micros, [&] { WriteRecommendations(areas()); });
+        const long long now = KilledChild::Read(ClientFile(), count);
+        EXPECT_TRUE(now == last || now == last + whole) << now - last;
+        (now == last ? none : all) += 1;
+        last = now;
+        if (k >= 20 && ended)
+            break;
+        if (k >= 400) {
+            ADD_FAILURE() << "no run outlived its timer";
+            break;
+        }
+    }
+    EXPECT_GT(none, 0);
+    EXPECT_GT(all, 0);
 }
 
 } // namespace
