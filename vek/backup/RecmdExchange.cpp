@@ -464,8 +464,23 @@ class TRecordWriter {
 void WriteRecommendations(const std::vector<TMappedArea> &Areas)
 {
     TRecordWriter::Count() = 0;
+    // The lists do not change while the records are written: each name is looked up once.
+    QHash<QString, int> found;
+    const auto LookupListID = [&found](const QString &Name, const QString &Table, const QString &NameField,
+                                       const QString &IDField) {
+        const QString key = Name + u'\x1f' + Table + u'\x1f' + NameField + u'\x1f' + IDField;
+        const auto at = found.constFind(key);
+        if (at != found.constEnd())
+            return at.value();
+        const int id = RecmdExchange::LookupListID(Name, Table, NameField, IDField);
+        found.insert(key, id);
+        return id;
+    };
     dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
         QMap<int, TImportRecmdInfo> infos;
+        // The paddock-years' costs and the diary's days are brought up to date once each, at the end.
+        QMap<QPair<int, QString>, dbRecs::TRecsIDSet> costs;
+        QList<TDateTime> days;
         const int clientID = AppContext::CurrentClientID;
         for (const TMappedArea &area : Areas) {
             const TAreaInfo &local = *area.Local;
@@ -655,10 +670,15 @@ void WriteRecommendations(const std::vector<TMappedArea> &Areas)
                              {QStringLiteral("U"), URI::GenerateURI()}});
                     info.PABRWritten = true;
                 }
-                FPYStatsCosts::UpdateFPYCosts(local.PdkID, year, kinds, true);
-                PadGlobals::ValidatePAD(info.ClientID, 0, info.TheDate);
+                costs[{local.PdkID, year}] |= kinds;
+                if (!days.contains(info.TheDate))
+                    days << info.TheDate;
             }
         }
+        for (auto it = costs.constBegin(); it != costs.constEnd(); ++it)
+            FPYStatsCosts::UpdateFPYCosts(it.key().first, it.key().second, it.value(), true);
+        for (const TDateTime day : days)
+            PadGlobals::ValidatePAD(clientID, 0, day);
     });
 }
 
