@@ -32,6 +32,20 @@ namespace {
 
 const QString kRoutine = QStringLiteral("fmImportDataset.DoImportRecommendations()");
 
+// The statements of an import, counted for the test hook.
+int &StatementCount()
+{
+    static int count = 0;
+    return count;
+}
+
+void RunStatement(const QString &SQL, const dbUtil::TBoundValues &Values)
+{
+    if (const auto &hook = Registry::Entry<TStatementHook>())
+        hook(++StatementCount());
+    dbUtil::ExecBoundSQL(SQL, Values);
+}
+
 bool Same(const QString &A, const QString &B)
 {
     return A.compare(B, Qt::CaseInsensitive) == 0;
@@ -298,9 +312,9 @@ void CreateConfigTableRecord(const QString &Table, const QStringList &KeyFields,
         params << QStringLiteral(":E%1").arg(i);
         values.append({QStringLiteral("E%1").arg(i), ExtraValues[i]});
     }
-    dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
-                             .arg(Table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))),
-                         values);
+    RunStatement(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                     .arg(Table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))),
+                 values);
 }
 
 bool ListRowUsed(const QString &TableName, const std::function<QString(const QString &)> &Row,
@@ -396,17 +410,7 @@ class TRecordWriter {
   public:
     explicit TRecordWriter(const TAreaInfo &Local) : Local(Local) {}
 
-    void Exec(const QString &SQL, const dbUtil::TBoundValues &Values)
-    {
-        if (const auto &hook = Registry::Entry<TStatementHook>())
-            hook(++Count());
-        dbUtil::ExecBoundSQL(SQL, Values);
-    }
-    static int &Count()
-    {
-        static int count = 0;
-        return count;
-    }
+    void Exec(const QString &SQL, const dbUtil::TBoundValues &Values) { RunStatement(SQL, Values); }
 
     // The leading columns: ClientID, JobNo, PdkID, Year, [CropCode], [Area], TheDate, Applied, URI, PABRID.
     void Prefix(const TImportRecmdInfo &Info, const TRecmdRow &Row, bool WithCropCode, bool WithArea)
@@ -463,7 +467,7 @@ class TRecordWriter {
 
 void WriteRecommendations(const std::vector<TMappedArea> &Areas)
 {
-    TRecordWriter::Count() = 0;
+    StatementCount() = 0;
     // The lists do not change while the records are written: each name is looked up once.
     QHash<QString, int> found;
     const auto LookupListID = [&found](const QString &Name, const QString &Table, const QString &NameField,
@@ -794,6 +798,7 @@ bool DoXMLZipExport(const QString &Caption, const TExportWriter &Writer, const Q
         }
         if (!io->Cancelled) {
             io->Zip.ArchiveFile = zip;
+            io->ReplaceFailedText = QStringLiteral("Cant remove existing compressed file ");
             if (!io->Compress())
                 io->Cancelled = true;
         }

@@ -411,6 +411,7 @@ TEST_F(RecmdImport, AFailureHalfWayLeavesNothingWritten)
         return all;
     };
     const QStringList before = snapshot();
+    // 3 is the growth stage's list row made for the wheat after the first product.
     for (const int failing : {1, 3, 5}) {
         SCOPED_TRACE(failing);
         Registry::Entry<TStatementHook>() = [failing](int Statement) {
@@ -422,6 +423,11 @@ TEST_F(RecmdImport, AFailureHalfWayLeavesNothingWritten)
                      Exception);
         EXPECT_EQ(snapshot(), before);
     }
+    // Without the failure the same run adds the wheat's growth stage to the list.
+    Registry::Entry<TStatementHook>() = nullptr;
+    WriteRecommendations({{TopWheat.get(), Of({"ChemRecs", "MachRecs"})}});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM GrowthStages WHERE CropID = 5 AND GrowthID = 31")),
+              QStringLiteral("1"));
 }
 
 TEST_F(RecmdImport, ItemsMissingLocallyAreSkippedAndAListRowIsUsedOnlyByAMappedRow)
