@@ -1,5 +1,5 @@
-// Recommendations of the scaled cropping client (97 paddocks, 20,000 jobs) with 2,000 of its chemical records made
-// recommendations of 200 recommendation jobs: exported into the zipped recommendation file (the lists and every row
+// Recommendations of the scaled cropping client (97 paddocks, 20,000 jobs) with its chemical records (1,668: up to
+// 2,000 are taken) made recommendations of 200 recommendation jobs: exported into the zipped recommendation file (the lists and every row
 // selected) and read back and imported as new jobs; each against the table XML writer and reader of the backups on
 // the same rows in the same run (targets: export at most 3 times the plain writer, import at most 40 times the plain
 // reader, since every imported row looks up its lists and is written with its job, PABR row and costs).
