@@ -6,6 +6,7 @@
 // Run: recmd_bench (it prints the ratios after the timings).
 
 #include "bench/RatioReporter.h"
+#include "bench/backup/BenchHome.h"
 #include "bench/records/ScaledClient.h"
 #include "platform/db/DBTables.h"
 #include "vek/backup/GlobalFileIO.h"
@@ -167,14 +168,8 @@ BENCHMARK(BM_ImportRecommendations)->Unit(benchmark::kMillisecond)->Iterations(3
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
-    qputenv("VEK_REGISTRY_DIR", QFile::encodeName(home.path() + QStringLiteral("/registry")));
-    QCoreApplication app(argc, argv);
-    TRatioReporter reporter;
-    reporter.RunAll(argc, argv);
-    reporter.Print("recommendation export / table XML writer", "BM_ExportRecommendations", "BM_TableXMLWriter", "3");
-    reporter.Print("recommendation import / table XML reader", "BM_ImportRecommendations", "BM_TableXMLReader", "40");
-    benchmark::Shutdown();
-    return 0;
+    return RunInOwnHome(argc, argv, [](const TRatioReporter &Reporter) {
+        Reporter.Print("recommendation export / table XML writer", "BM_ExportRecommendations", "BM_TableXMLWriter", "3");
+        Reporter.Print("recommendation import / table XML reader", "BM_ImportRecommendations", "BM_TableXMLReader", "40");
+    });
 }
