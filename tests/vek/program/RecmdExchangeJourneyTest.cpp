@@ -9,7 +9,40 @@
 
 #include <QTemporaryDir>
 
+#include <zip.h>
+
 namespace {
+
+// The lines of the record blocks of the recommendation file in a zip, without the columns named.
+QStringList Blocks(const QString &Zip, const QStringList &Without)
+{
+    int error = 0;
+    zip_t *archive = zip_open(Zip.toUtf8().constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return {QStringLiteral("<not an archive>")};
+    zip_stat_t st;
+    zip_stat_index(archive, 0, 0, &st);
+    QByteArray bytes(qsizetype(st.size), '\0');
+    if (zip_file_t *f = zip_fopen_index(archive, 0, 0)) {
+        zip_fread(f, bytes.data(), st.size);
+        zip_fclose(f);
+    }
+    zip_close(archive);
+    const QStringList lines = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
+    QStringList blocks;
+    bool in = false;
+    for (const QString &line : lines) {
+        if (line == QLatin1String("    <Recommendation Data>"))
+            in = true;
+        else if (line == QLatin1String("    </Recommendation Data>"))
+            in = false;
+        else if (in && std::none_of(Without.begin(), Without.end(), [&](const QString &W) {
+                     return line.trimmed().startsWith(u'<' + W + u'>');
+                 }))
+            blocks << line;
+    }
+    return blocks;
+}
 
 QString Esc(QString Text)
 {
@@ -63,6 +96,24 @@ TEST(RecmdExchangeJourney, ARecommendationExportedFromTheDemonstrationIsImported
     EXPECT_EQ(Rows(file, QStringLiteral("SELECT Count(DISTINCT SprayID), Count(DISTINCT JobNo) FROM ChemRecs WHERE "
                                         "PABRID IN (SELECT PABRID FROM PABR WHERE PABRType = 1)")),
               QStringList{QStringLiteral("2|2")});
+
+    // The imported recommendation exported again gives the first one's record block but for its own number, job
+    // and name, and the re-check date, which an imported recommendation does not keep.
+    const QString again = out.path() + QStringLiteral("/Again.zip");
+    const TRun reexported =
+        ScriptedJourney(to.path(), QStringLiteral("DemoSwitch,ExportRecommendations1"),
+                        QStringLiteral("fmExportDataset: grdRecmd=2 btnSelectFile; sd: fileNameEdit=%1 buttonBox; "
+                                       "fmExportDataset: btOK")
+                            .arg(Esc(again)),
+                        QStringLiteral("rexc-again-%1.png"));
+    ASSERT_TRUE(ScriptedRunDone(reexported, 3));
+    const QStringList own = {"RecNum", "JobNo", "PABRName", "StartOrRecheckedDate"};
+    const QStringList first = Blocks(zip, own);
+    EXPECT_EQ(first.size(), 37);
+    EXPECT_EQ(Blocks(out.path() + QStringLiteral("/Again.ZIP"), own), first);
+    EXPECT_EQ(Blocks(out.path() + QStringLiteral("/Again.ZIP"), QStringList(own).mid(0, 3)).filter(
+                  QStringLiteral("StartOrRecheckedDate")),
+              QStringList{QStringLiteral("        <StartOrRecheckedDate></StartOrRecheckedDate>")});
 }
 
 } // namespace

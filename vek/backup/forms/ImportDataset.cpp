@@ -332,7 +332,10 @@ void TImportDataset::btnRecmdBrowseClick()
 void TImportDataset::LoadDataFile(const QString &FileName)
 {
     Global::BeginBusyCursor();
+    // The list is not repainted while the file loads.
+    grdRecmd->setUpdatesEnabled(false);
     const auto end = qScopeGuard([this] {
+        grdRecmd->setUpdatesEnabled(true);
         Global::EndBusyCursor();
         UpdateImportButtons();
     });
