@@ -85,6 +85,13 @@ void TAreaGrid::GridMouseDown(QMouseEvent *Event)
         OnPress(col, row);
 }
 
+void TAreaGrid::focusInEvent(QFocusEvent *Event)
+{
+    TStringGrid::focusInEvent(Event);
+    if (OnEnter)
+        OnEnter();
+}
+
 void TAreaGrid::GridDblClick(QMouseEvent *)
 {
     FPressed = false;
@@ -224,6 +231,16 @@ TImportDataset::TImportDataset(int Mode, QWidget *Parent) : QDialog(Parent), Imp
                 },
                 QStringLiteral("grdClick()"));
         };
+        grid->OnEnter = [this, grid] {
+            Routine(
+                [&] {
+                    if (grid == grdRecmdDestAreas)
+                        grid->MoveCurrent(1, grid->Row(), false);
+                    if (grid->Row() >= 1 && grid->isEnabled())
+                        SelectAreaRow(grid, grid->Row());
+                },
+                QStringLiteral("grdEnter()"));
+        };
         grid->OnStartDrag = [this, grid] { StartDrag(grid); };
         grid->OnRelease = [this, grid](const QPoint &Global) {
             Routine([&] { EndDrag(grid, Global); }, QStringLiteral("grdDragDrop()"));
@@ -322,7 +339,8 @@ void TImportDataset::btnRecmdBrowseClick()
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({QStringLiteral("Recommendation Files (*.zip)"), QStringLiteral("All Files (*)")});
     dialog.setDefaultSuffix(QStringLiteral("zip"));
-    dialog.setDirectory(FFileName.isEmpty() ? Global::GetWorkPath() : QFileInfo(FFileName).absolutePath());
+    // Without a folder of its own the dialog opens in the user's folder.
+    dialog.setDirectory(FFileName.isEmpty() ? Global::GetUserPath() : QFileInfo(FFileName).absolutePath());
     if (KeyForms::ShowModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     LoadDataFile(dialog.selectedFiles().constFirst());

@@ -28,12 +28,14 @@ class TAreaGrid : public TStringGrid {
     std::function<void(int Col, int Row)> OnPress;
     std::function<void(const QPoint &Global)> OnRelease;
     std::function<void()> OnStartDrag;
+    std::function<void()> OnEnter;
     bool Dragging = false;
 
   protected:
     void keyPressEvent(QKeyEvent *Event) override;
     void GridMouseDown(QMouseEvent *Event) override;
     void GridDblClick(QMouseEvent *Event) override;
+    void focusInEvent(QFocusEvent *Event) override;
     void mouseMoveEvent(QMouseEvent *Event) override;
     void mouseReleaseEvent(QMouseEvent *Event) override;
 
