@@ -85,7 +85,11 @@ TfmExportDataset::TfmExportDataset(QWidget *Parent) : QDialog(Parent)
     main->addWidget(pnlTitle);
     auto *step1 = new QLabel(QStringLiteral("Step &1 : Select Recommendations to export..."), this);
     main->addWidget(step1);
-    auto *filters = new QGridLayout;
+    // The filter panel stays centred in the page as the window is resized.
+    auto *pnlFilter = new QWidget(this);
+    pnlFilter->setObjectName(QStringLiteral("pnlFilter"));
+    auto *filters = new QGridLayout(pnlFilter);
+    filters->setContentsMargins(0, 0, 0, 0);
     cbRecmdSeasons = new QComboBox(this);
     cbRecmdSeasons->setObjectName(QStringLiteral("cbRecmdSeasons"));
     cbRecmdPdks = new QComboBox(this);
@@ -110,7 +114,7 @@ TfmExportDataset::TfmExportDataset(QWidget *Parent) : QDialog(Parent)
     dates->addWidget(new QLabel(QStringLiteral("To :"), this));
     dates->addWidget(edRecmdDateTo);
     filters->addLayout(dates, 1, 1, 1, 3);
-    main->addLayout(filters);
+    main->addWidget(pnlFilter, 0, Qt::AlignHCenter);
     cbxRecmdSelectByRecNum = new QCheckBox(QStringLiteral("Select Items by Recommendation"), this);
     cbxRecmdSelectByRecNum->setObjectName(QStringLiteral("cbxRecmdSelectByRecNum"));
     main->addWidget(cbxRecmdSelectByRecNum);
