@@ -68,10 +68,11 @@ QVariant FieldValue(const TRecmdField &Field, const QString &Text)
         return ok ? QVariant(v) : QVariant();
     }
     case rfDateTime: {
-        const QString local = Global::NormaliseDateTimeText(Text, Global::idkDateTime, true);
+        // Today by the program's clock when the text cannot be read.
+        const QString local = Global::NormaliseDateTimeText(Text, Global::idkDateTime, false);
         TDateTime v = 0;
         if (!SysUtils::TryStrToDateTime(local, v))
-            v = SysUtils::Date();
+            v = SysUtils::DateOf(SysUtils::ProgramNow());
         return v;
     }
     case rfBoolean:

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -243,6 +244,8 @@ TEST_F(RecmdData, TheFileReadsBackTheSameNumbersUnderEitherSeparator)
 
 TEST_F(RecmdData, UnreadableValuesAreLeftEmptyAndTheRestOfTheRowIsRead)
 {
+    Registry::Entry<dbUtil::TClock>() = [] { return SysUtils::EncodeDate(2026, 12, 15) + 0.4; };
+    const auto clock = qScopeGuard([] { Registry::Entry<dbUtil::TClock>() = nullptr; });
     QFile file(Dir() + QStringLiteral("/r.xml"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("<?xml version=\"1.0\"?>\r\n<root>\r\n  <tables>\r\n    <Units>\r\n      <record>\r\n"
@@ -258,7 +261,7 @@ TEST_F(RecmdData, UnreadableValuesAreLeftEmptyAndTheRestOfTheRowIsRead)
     EXPECT_FALSE(row.Has(QStringLiteral("Rate")));
     EXPECT_EQ(row.Text(QStringLiteral("Item")), QStringLiteral("Urea"));
     EXPECT_EQ(row.Int(QStringLiteral("RecNum")), 3);
-    EXPECT_DOUBLE_EQ(row.Date(QStringLiteral("TheDate")), SysUtils::Date());
+    EXPECT_DOUBLE_EQ(row.Date(QStringLiteral("TheDate")), SysUtils::EncodeDate(2026, 12, 15));
     EXPECT_EQ(row.Values.size(), 3);
 }
 
