@@ -6,6 +6,7 @@
 // Run: backup_bench (it prints the ratio, rows per second and the peak memory after the timings).
 
 #include "bench/RatioReporter.h"
+#include "bench/backup/BenchHome.h"
 #include "bench/records/ScaledClient.h"
 #include "lib/ovdata/ovData.h"
 #include "tests/lib/ovddf/SchemaFixture.h"
@@ -154,15 +155,8 @@ BENCHMARK(BM_PlainZip)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    // The catalogue goes to the work folder under the home's data folder: kept inside the run's own folder.
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
-    qputenv("VEK_REGISTRY_DIR", QFile::encodeName(home.path() + QStringLiteral("/registry")));
-    QCoreApplication app(argc, argv);
-    TRatioReporter reporter;
-    reporter.RunAll(argc, argv);
-    reporter.Print("backup / plain zip of the files", "BM_Backup/0", "BM_PlainZip", "15");
-    reporter.Print("backup verified / plain zip of the files", "BM_Backup/1", "BM_PlainZip", "20");
-    benchmark::Shutdown();
-    return 0;
+    return RunInOwnHome(argc, argv, [](const TRatioReporter &Reporter) {
+        Reporter.Print("backup / plain zip of the files", "BM_Backup/0", "BM_PlainZip", "15");
+        Reporter.Print("backup verified / plain zip of the files", "BM_Backup/1", "BM_PlainZip", "20");
+    });
 }

@@ -379,7 +379,7 @@ bool TfmGlobalFileIO::Compress()
     if (const int failed = TextFiles::PutFileInPlace(part, target)) {
         dropPart();
         VekMessage::ShowMessageBox(OperationCaption, QStringLiteral("Please Note"),
-                                   QStringLiteral("Cant remove existing file ") + target + QStringLiteral("\n\n") +
+                                   ReplaceFailedText + target + QStringLiteral("\n\n") +
                                        QString::fromLocal8Bit(std::strerror(failed)),
                                    VekMessage::mkError, VekMessage::taCenter);
         Cancelled = true;

@@ -130,6 +130,8 @@ class TfmGlobalFileIO {
     TUnZip UnZip;
     // Test hook: called with the fraction written so far; a non-zero errno fails the write as the medium would.
     std::function<int(double Done)> WriteFault;
+    // The start of the note shown when the new archive cannot be put in place of the old one.
+    QString ReplaceFailedText = QStringLiteral("Cant remove existing file ");
     // Test hook: called once the new archive is complete and flushed, just before it is renamed into place.
     std::function<void()> BeforeReplace;
 

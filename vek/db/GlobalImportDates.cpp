@@ -50,7 +50,7 @@ QString DateTimeCascade(const QString &Text)
         return SysUtils::DateTimeToStr(value + time);
     if (FixedDate(Text, 1, 1, 2, 4, value))
         return SysUtils::DateToStr(value);
-    return SysUtils::DateToStr(SysUtils::Date());
+    return SysUtils::DateToStr(SysUtils::DateOf(SysUtils::ProgramNow()));
 }
 
 QString DateCascade(const QString &Text, bool FallbackToday)
@@ -59,7 +59,7 @@ QString DateCascade(const QString &Text, bool FallbackToday)
     if (ReadDate(Text, value) || ReadNormalised(Text, false, value) || FixedDate(Text, 1, 2, 3, 5, value) ||
         FixedDate(Text, 1, 2, 4, 7, value) || FixedDate(Text, 1, 1, 2, 4, value))
         return SysUtils::DateToStr(value);
-    return FallbackToday ? SysUtils::DateToStr(SysUtils::Date()) : QString();
+    return FallbackToday ? SysUtils::DateToStr(SysUtils::DateOf(SysUtils::ProgramNow())) : QString();
 }
 
 QString CompactDateCascade(const QString &Text)
@@ -68,7 +68,7 @@ QString CompactDateCascade(const QString &Text)
     if (FixedDate(Text, 1, 2, 3, 5, value) || ReadNormalised(Text, false, value) ||
         FixedDate(Text, 1, 2, 4, 7, value) || FixedDate(Text, 1, 1, 2, 4, value))
         return SysUtils::DateToStr(value);
-    return SysUtils::DateToStr(SysUtils::Date());
+    return SysUtils::DateToStr(SysUtils::DateOf(SysUtils::ProgramNow()));
 }
 
 // Unlike the other fixed-position steps, a part that is no number fails here: read as 0 it would turn any text
@@ -88,7 +88,7 @@ QString TimeCascade(const QString &Text)
     TDateTime value = 0;
     if (SysUtils::TryStrToTime(Text, value, SysUtils::FormatSettings()) || StrictFixedTime(Text, value))
         return SysUtils::TimeToStr(value);
-    return SysUtils::TimeToStr(SysUtils::Time());
+    return SysUtils::TimeToStr(SysUtils::TimeOf(SysUtils::ProgramNow()));
 }
 
 void ReplaceNames(QString &Text, const QString &Name, const QString &Number)

@@ -1,6 +1,7 @@
 // The main window's own menu commands and what the libraries below reach of it.
 
 #include "vek/shell/ScafoldWiring.h"
+#include "vek/shell/ScafoldUtilityCommands.h"
 
 #include "vek/shell/ContactsSearch.h"
 
@@ -227,6 +228,8 @@ void Register()
             form->SetProgramOptions(Full);
     };
     mc.RefreshFarmFilter = [] { FarmFilter::RefreshFarmFilter(); };
+    mc.ImportRecommendations = [] { ScafoldUtilityCommands::ImportRecommendations(); };
+    mc.ExportRecommendations = [] { ScafoldUtilityCommands::ExportRecommendations(); };
 
     // The chemical database dialog's company code is kept in the company settings.
     // The contacts screen's search: the base statement and the contact to start on; the chosen contact's ID, or

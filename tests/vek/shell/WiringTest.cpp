@@ -83,6 +83,7 @@ const TLeftEmpty kByDesign[] = {
     {"PerennialRows::TRenumberHook", "a test's failure injection"},
     {"PickBrowse::TModalRunner", "empty: the modal loop"},
     {"Rainfall::TWriteProbe", "a test's failure injection"},
+    {"RecmdExchange::TStatementHook", "a test's failure injection"},
     {"Reminders::TGridPrinter", "empty: the printer"},
     {"ScafoldConfigCommands::TCorbelinkFactory", "empty: the stand-in bridge (the outside module cannot be reached)"},
     {"ScafoldConfigCommands::TPrecisionMapHooks::EnsureContouredZones",
@@ -112,15 +113,11 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowVRTProject", "the variable-rate screens, on the prescription units of issue 91"},
     {"PadView::TDiaryServices::ViewJob", "no provider: the diary's View opens the job details sheet itself"},
     {"ShowMapReports", "issue 125"},
-    {"MultiClientCommands::TMultiClientCommandHooks::ExportRecommendations", "issue 149"},
-    {"MultiClientCommands::TMultiClientCommandHooks::ImportRecommendations", "issue 149"},
-    {"ShowExportRecommendations", "issue 149"},
     {"ExportConfigurationLists", "issue 150"},
     {"ImportConfigurationLists", "issue 150"},
     {"MultiClientCommands::TMultiClientCommandHooks::ImportConfigurationListsForClients", "issue 150"},
     {"PdkYearCommands::TServices::ExportBudgetToAccounting", "issue 150"},
     {"ShowBrowseAnyDataset", "issue 151"},
-    {"ShowImportDataset", "issue 151"},
     {"ShowRestore", "issue 151"},
 };
 

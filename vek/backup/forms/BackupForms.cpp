@@ -1,5 +1,7 @@
 #include "vek/backup/forms/BackupForms.h"
 #include "vek/backup/forms/DataMaintenance.h"
+#include "vek/backup/forms/ExportDataset.h"
+#include "vek/backup/forms/ImportDataset.h"
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "platform/volumes/Volumes.h"
@@ -534,6 +536,12 @@ void Register()
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowDatasetMaintenance"), [](const QVariantList &Args) {
         DataMaintenance::ShowDataMaintenance(Args.value(0).toInt());
         return QVariant();
+    });
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowImportDataset"), [](const QVariantList &Args) {
+        return QVariant(ImportDataset::ShowImportDataset(Args.value(0).toInt()));
+    });
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowExportRecommendations"), [](const QVariantList &) {
+        return QVariant(ExportDataset::ShowExportRecommendations());
     });
 }
 

@@ -1,5 +1,6 @@
 #include "vek/exchange/forms/XMLProgress.h"
 
+#include "vek/backup/XMLBase.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 
@@ -7,7 +8,9 @@
 #include <QDir>
 #include <QHash>
 #include <QLabel>
+#include <QCoreApplication>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QShowEvent>
 #include <QTemporaryFile>
@@ -28,6 +31,8 @@ TXMLProgressForm::TXMLProgressForm(QWidget *Parent) : QDialog(Parent)
 {
     setObjectName(QStringLiteral("XMLProgressForm"));
     setWindowTitle(QStringLiteral("Data Export"));
+    // It runs its work and closes by itself: a scripted run leaves it alone.
+    setProperty("vekClosesItself", true);
     auto *main = new QVBoxLayout(this);
     paCaption = new QLabel(QStringLiteral("Data Export"), this);
     paCaption->setObjectName(QStringLiteral("paCaption"));
@@ -35,6 +40,11 @@ TXMLProgressForm::TXMLProgressForm(QWidget *Parent) : QDialog(Parent)
     pgBar->setObjectName(QStringLiteral("pgBar"));
     main->addWidget(paCaption);
     main->addWidget(pgBar);
+    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->hide();
+    main->addWidget(btnCancel, 0, Qt::AlignRight);
+    connect(btnCancel, &QPushButton::clicked, this, [this] { Cancelled = true; });
     resize(380, 110);
     CloseTimer = new QTimer(this);
     CloseTimer->setSingleShot(true);
@@ -62,11 +72,16 @@ void TXMLProgressForm::FormActivate()
         const auto end = qScopeGuard([] { Global::EndBusyCursor(); });
         if (const XMLProgress::TActivity activity = Activities().value(Activity))
             activity(*this);
+        else if (RunOwn)
+            RunOwn(*this);
     } catch (...) {
         Global::ResetBusyCursor();
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TXMLProgressForm.FormActivate()"));
     }
-    CloseTimer->start();
+    if (Cancelled)
+        reject();
+    else
+        CloseTimer->start();
 }
 
 namespace XMLProgress {
@@ -84,6 +99,58 @@ void RunActivity(int Number)
     TXMLProgressForm form(QApplication::activeWindow());
     form.Activity = Number;
     form.exec();
+}
+
+bool RunListImport(TListImport &Import)
+{
+    TXMLProgressForm form(QApplication::activeWindow());
+    const QString title = Import.ImportKind == 12 ? QStringLiteral("Import Recommendations") : QStringLiteral("Data Import");
+    form.setWindowTitle(title);
+    form.paCaption->setText(title + QStringLiteral(" : ") + Import.LabelText + QLatin1Char(' ') + Import.DisplayName);
+    form.btnCancel->show();
+    form.RunOwn = [&Import](TXMLProgressForm &Form) {
+        QStringList tables;
+        for (const QString &t : Import.Tables)
+            tables << t.toLower();
+        pt_XMLBase::TXMLImportBase reader;
+        reader.OpenReadXMLFile(Import.XMLFile);
+        if (!reader.FileContainsTableData())
+            return;
+        int table = 0;
+        while (!Form.Cancelled && reader.NextTable() != 0) {
+            if (!tables.contains(reader.TableName.toLower()))
+                continue;
+            Import.CurrentTable = reader.TableName;
+            for (const auto &record : reader.Records) {
+                QCoreApplication::processEvents();
+                if (Form.Cancelled)
+                    return;
+                const pt_XMLBase::TTableRecord *current = record.get();
+                Import.XMLValue = [current](const QString &Field) {
+                    for (const pt_XMLBase::TFieldDefinition &f : current->Fields)
+                        if (f.FieldName.compare(Field, Qt::CaseInsensitive) == 0)
+                            return f.FieldValue;
+                    return QString();
+                };
+                bool skip = false;
+                ++Import.Offered;
+                if (Import.BeforePost)
+                    Import.BeforePost(Import, skip);
+                if (skip)
+                    ++Import.Skipped;
+            }
+            Form.pgBar->setValue(std::min(100, ++table * 100 / std::max<int>(1, int(tables.size()))));
+        }
+        Import.XMLValue = nullptr;
+    };
+    return form.exec() == QDialog::Accepted && !form.Cancelled;
+}
+
+QString GetListSQL(const QString &TableName)
+{
+    if (TableName.compare(QStringLiteral("PABR"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("SELECT * FROM PABR WHERE PABRID > 0");
+    return QStringLiteral("SELECT * FROM [") + TableName + QStringLiteral("];");
 }
 
 } // namespace XMLProgress

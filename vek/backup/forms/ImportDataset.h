@@ -1,0 +1,122 @@
+#pragma once
+// The "Import Data..." window in its recommendations mode: a recommendation file read, its source areas mapped
+// to the client's paddocks and cropped areas (automatically where the names agree, by hand with the Space bar,
+// double clicks, Shift+Up/Down and drags between the two lists), the recommendations of the selected area
+// listed, and the mapped recommendations imported as the client's own. The ginning results mode opens nothing.
+
+#include "platform/dbcontrols/Grids.h"
+#include "vek/backup/RecmdExchange.h"
+
+#include <QDialog>
+#include <QHash>
+
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTableWidget;
+
+// An area list: the gestures handed to the window.
+class TAreaGrid : public TStringGrid {
+    Q_OBJECT
+  public:
+    explicit TAreaGrid(QWidget *Parent = nullptr);
+    std::function<void(QKeyEvent *Event, bool &Handled)> OnKey;
+    std::function<void()> OnDblClick;
+    std::function<void(int Col, int Row)> OnPress;
+    std::function<void(const QPoint &Global)> OnRelease;
+    std::function<void()> OnStartDrag;
+    std::function<void()> OnEnter;
+    bool Dragging = false;
+
+  protected:
+    void keyPressEvent(QKeyEvent *Event) override;
+    void GridMouseDown(QMouseEvent *Event) override;
+    void GridDblClick(QMouseEvent *Event) override;
+    void focusInEvent(QFocusEvent *Event) override;
+    void mouseMoveEvent(QMouseEvent *Event) override;
+    void mouseReleaseEvent(QMouseEvent *Event) override;
+
+  private:
+    QPoint FPress;
+    bool FPressed = false;
+};
+
+class TImportDataset : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TImportDataset(int Mode, QWidget *Parent = nullptr);
+    ~TImportDataset() override;
+
+    void LoadDataFile(const QString &FileName);
+    void AutoAssignAreas();
+    bool ConfirmUncroppedMapping(int LocalRow);
+    // Operation 0 moves, 1 and 2 exchange; Append puts a move into a new last row.
+    void MoveAreaItem(TStringGrid *Source, int SourceCol, int SourceRow, TStringGrid *Target, int TargetCol,
+                      int TargetRow, int Operation, bool Append);
+    void SelectAreaRow(TStringGrid *Grid, int Row);
+    void UpdateImportButtons();
+    void ResetAreaLists();
+    // The gestures of the lists (the handlers the controls call).
+    void SpaceOrDoubleClick(TStringGrid *Grid);
+    bool ShiftMove(TStringGrid *Grid, bool Up);
+    bool CanDrop(TStringGrid *From, TStringGrid *To, int Col, int Row) const;
+    void Drop(TStringGrid *From, TStringGrid *To, int Col, int Row);
+    bool DoImportRecommendations();
+    void btnRecmdBrowseClick();
+    void btnOkClick();
+
+    // The table rows now listed (those of the selected area that pass the filter).
+    std::vector<int> ListedRows();
+    // The area item of a grid cell; null when it holds none.
+    static TAreaInfo *Item(const TStringGrid *Grid, int Col, int Row);
+
+    int ImportMode = 2;
+    bool Activated = false;
+    QString ExtractedFile;
+    RecmdExchange::TRecmdTable Table;
+    bool FilterOn = false;
+    TStringGrid *SelectedGrid = nullptr;
+    int SelectedRow = -1;
+    int SelectedCol = -1;
+    QHash<int, int> ShadeList;
+    int LastShade = -1;
+
+    QLabel *pnlTitle = nullptr;
+    QStackedWidget *nb = nullptr;
+    QLabel *stRecmdFileName = nullptr;
+    QPushButton *btnRecmdBrowse = nullptr;
+    QLabel *stRecmdSeason = nullptr;
+    QLabel *stRecmdFrom = nullptr;
+    QLabel *stRecmdTo = nullptr;
+    TAreaGrid *grdRecmdSourceAreas = nullptr;
+    TAreaGrid *grdRecmdDestAreas = nullptr;
+    QTableWidget *grdRecmd = nullptr;
+    QCheckBox *cbxRecmdExcludePrior = nullptr;
+    QPushButton *btnOk = nullptr;
+    QPushButton *btnCancel = nullptr;
+
+  protected:
+    void showEvent(QShowEvent *Event) override;
+
+  private:
+    void FillSourceAreasGrid();
+    void FillLocalAreasGrid(const QString &Season);
+    void ShowListedRows();
+    void SetPeriodTexts();
+    void FreeItems(TStringGrid *Grid);
+    void StartDrag(TAreaGrid *Grid);
+    void EndDrag(TAreaGrid *Grid, const QPoint &Global);
+    bool ExcludePrior() const;
+    QString FFileName;
+};
+
+namespace ImportDataset {
+
+// Mode 2 imports recommendation files; mode 3 (ginning results) tells the user it is not available yet. True when
+// the window closed with Import.
+bool ShowImportDataset(int Mode);
+
+} // namespace ImportDataset
