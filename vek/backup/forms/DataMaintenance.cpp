@@ -1,5 +1,7 @@
 #include "vek/backup/forms/DataMaintenance.h"
 
+#include "platform/dbcontrols/DBGridExport.h"
+
 #include "lib/ovdata/ovData.h"
 #include "platform/db/DB.h"
 #include "platform/dbcontrols/DBGrid.h"
@@ -592,50 +594,8 @@ void TDataMaintenance::keyPressEvent(QKeyEvent *Event)
 
 QString TDataMaintenance::ResultsText(TResultsFormat Format, const QString &Title) const
 {
-    const QString crlf = QStringLiteral("\r\n");
-    auto quoted = [](QString Text) -> QString {
-        return QLatin1Char('"') + Text.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-    };
-    auto html = [](const QString &Text) -> QString { return Text.toHtmlEscaped(); };
-    TovQuery *q = FResult.get();
-    QStringList titles;
-    for (int i = 0; i < q->FieldCount(); ++i)
-        titles << q->Fields().Field(i)->DisplayLabel();
-    QString text;
-    int records = 0;
-    if (Format == rfHTML) {
-        text += QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>") + crlf;
-        text += QStringLiteral("<table border=\"1\"><caption>%1</caption>").arg(html(Title)) + crlf;
-        text += QStringLiteral("<tr><th>#</th>");
-        for (const QString &t : titles)
-            text += QStringLiteral("<th>%1</th>").arg(html(t));
-        text += QStringLiteral("</tr>") + crlf;
-        for (q->First(); !q->Eof(); q->Next()) {
-            ++records;
-            text += QStringLiteral("<tr bgcolor=\"%1\"><td>%2</td>")
-                        .arg(records % 2 ? QStringLiteral("#FFFFFF") : QStringLiteral("#E8F0E8"))
-                        .arg(records);
-            for (int i = 0; i < q->FieldCount(); ++i)
-                text += QStringLiteral("<td>%1</td>").arg(html(q->Fields().Field(i)->AsString()));
-            text += QStringLiteral("</tr>") + crlf;
-        }
-        text += QStringLiteral("</table><p>Records: %1</p></body></html>").arg(records) + crlf;
-        return text;
-    }
-    const QString sep = Format == rfTXT ? QStringLiteral("\t") : QStringLiteral(",");
-    text += Title + crlf;
-    QStringList header;
-    for (const QString &t : titles)
-        header << quoted(t);
-    text += header.join(sep) + crlf;
-    for (q->First(); !q->Eof(); q->Next()) {
-        QStringList line{QString::number(++records)};
-        for (int i = 0; i < q->FieldCount(); ++i)
-            line << quoted(q->Fields().Field(i)->AsString());
-        text += line.join(sep) + crlf;
-    }
-    text += QStringLiteral("Records: %1").arg(records) + crlf;
-    return text;
+    return DBGridExport::ExportText(FResult.get(), DBGridExport::VisibleColumns(FResult.get()),
+                                    DBGridExport::TFormat(Format), Title);
 }
 
 void TDataMaintenance::ExportOrCopyResultsGrid(bool ToClipboard, TResultsFormat Format, const QString &FileName)
@@ -654,24 +614,10 @@ void TDataMaintenance::ExportOrCopyResultsGrid(bool ToClipboard, TResultsFormat 
         QApplication::clipboard()->setText(ResultsText(Format, title));
         return;
     }
-    const QString suffix = QFileInfo(FileName).suffix().toLower();
-    if (suffix == QLatin1String("csv") || suffix.isEmpty())
-        Format = rfCSV;
-    else if (suffix == QLatin1String("txt"))
-        Format = rfTXT;
-    else if (suffix == QLatin1String("html"))
-        Format = rfHTML;
-    else
-        Format = FLastFormat;
+    Format = TResultsFormat(DBGridExport::FormatForFile(FileName, DBGridExport::TFormat(FLastFormat)));
     FLastFormat = Format;
     // Written whole: an earlier file is replaced only once the new one is complete.
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Exception(QStringLiteral("Cannot write %1: %2").arg(FileName, file.errorString()));
-    file.write("\xEF\xBB\xBF");
-    file.write(ResultsText(Format, title).toUtf8());
-    if (!file.commit())
-        throw Exception(QStringLiteral("Cannot write %1: %2").arg(FileName, file.errorString()));
+    DBGridExport::WriteExportFile(FileName, ResultsText(Format, title));
     VekMessage::ShowMessageBox(tr("Please Note"), QString(), tr("Process Complete"), VekMessage::mkNote,
                                VekMessage::taCenter);
 }

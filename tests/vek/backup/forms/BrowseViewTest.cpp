@@ -1,0 +1,480 @@
+// The generic dataset browser on a client database made from schema/: a query that joins and groups paddock
+// fertiliser records, its crosstab, the saved column layout, the closing questions and the printed listing.
+
+#include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovdata/ovData.h"
+#include "platform/dbcontrols/DBGrid.h"
+#include "platform/dbcontrols/FilterDialog.h"
+#include "platform/report/QRPreview.h"
+#include "tests/vek/shell/ReportRecorder.h"
+#include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/RawSQL.h"
+#include "tests/vek/support/VekDataFixture.h"
+#include "vek/backup/forms/BackupForms.h"
+#include "vek/backup/forms/BrowsePrint.h"
+#include "vek/base/Registry.h"
+#include "vek/base/Scafold.h"
+#include "vek/base/Screens.h"
+#include "vek/base/widgets/BrowseView.h"
+#include "vek/db/Version.h"
+#include "vek/db/dbUtil.h"
+#include "vek/db/widgets/DbWidgets.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSummary = QStringLiteral(
+    "SELECT Farms.Farm, PdkStats.Pdk, FertRecs.[Year], FertRecs.Applied, PdkStats.Notes, Sum(FertRecs.Area) AS "
+    "SumOfArea, Max(FertRecs.TheDate) AS LastDate, Max(FertRecs.Rate) AS TopRate, CCur(Sum(FertRecs.Cost)) AS Spent "
+    "FROM (FertRecs INNER JOIN PdkStats ON FertRecs.PdkID = PdkStats.PdkID) INNER JOIN Farms ON PdkStats.FarmID = "
+    "Farms.FarmID GROUP BY Farms.Farm, PdkStats.Pdk, FertRecs.[Year], FertRecs.Applied, PdkStats.Notes");
+const QString kCrosstab = QStringLiteral(
+    "TRANSFORM Sum(FertRecs.Area) AS SumOfArea SELECT PdkStats.Pdk FROM FertRecs INNER JOIN PdkStats ON "
+    "FertRecs.PdkID = PdkStats.PdkID GROUP BY PdkStats.Pdk PIVOT FertRecs.[Year]");
+
+class BrowseViewTest : public TVekDataFixture {
+protected:
+    void SetUp() override
+    {
+        TVekDataFixture::SetUp();
+        ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
+        for (int location : {1, 2, 3, 4})
+            ConfigFiler::SetConfigDatabase(location, QStringLiteral("VekLocal"));
+        ConfigFiler::SetConfigUserName(QStringLiteral("alice"), false);
+        DbWidgets::Register();
+        BackupForms::Register();
+        Exec(QStringLiteral("INSERT INTO Farms (FarmID, ClientID, Farm) VALUES (1, 5, 'Home')"));
+        Exec(QStringLiteral("INSERT INTO PdkStats (PdkID, FarmID, ClientID, Pdk, Notes) VALUES (10, 1, 5, 'River', "
+                            "'wet ''n'' low')"));
+        Exec(QStringLiteral("INSERT INTO PdkStats (PdkID, FarmID, ClientID, Pdk, Notes) VALUES (11, 1, 5, 'Hill', "
+                            "'stony')"));
+        // River has two applications in 2007; Hill one in 2007 with no date and one in 2008 with a date before 1900.
+        for (const char *Row : {"(5, 1, 10, '2007', 10, 39000, True, 1.5, 10)", "(5, 2, 10, '2007', 5, 39010, True, 2.25, 20)",
+                                "(5, 3, 11, '2007', 7, 0, False, 3, 5)", "(5, 4, 11, '2008', 2, -5, False, 0.125, 2.5)"})
+            Exec(QStringLiteral("INSERT INTO FertRecs (ClientID, JobNo, PdkID, [Year], Area, TheDate, Applied, Rate, "
+                                "Cost) VALUES ") +
+                 QLatin1String(Row));
+    }
+    void TearDown() override
+    {
+        BrowseView::SetModalRunner(nullptr);
+        TFilterDialog::Runner() = nullptr;
+        BrowsePrint::AskExportFileName() = nullptr;
+        QRPreview::RegisterPreviewHandler(nullptr);
+        Registry::Entry<BrowseView::TBrowseServices>() = BrowseView::TBrowseServices();
+        Version::Flags() = Version::TVersionFlags();
+        ConfigFiler::FinaliseConfigFiler();
+        TVekDataFixture::TearDown();
+    }
+
+    std::unique_ptr<TovQuery> Query(const QString &SQL, const QString &Name = QStringLiteral("FertSummary"))
+    {
+        auto q = std::make_unique<TovQuery>();
+        q->SetDatabaseName(QStringLiteral("VekLocal"));
+        q->SetName(Name);
+        q->SetSQL(SQL);
+        return q;
+    }
+    static QStringList Column(TDataSet *D, const char *Field)
+    {
+        QStringList values;
+        for (D->First(); !D->Eof(); D->Next())
+            values << D->FieldByName(QLatin1String(Field))->AsString();
+        return values;
+    }
+    static QStringList Shown(TDBGrid *Grid)
+    {
+        QStringList names;
+        for (int c = 0; c < Grid->ColumnCount(); ++c)
+            names << Grid->ColumnField(c)->FieldName();
+        return names;
+    }
+    static QStringList Titles(TDBGrid *Grid)
+    {
+        QStringList titles;
+        for (int c = 0; c < Grid->ColumnCount(); ++c)
+            titles << Grid->ColumnField(c)->DisplayLabel();
+        return titles;
+    }
+    static TField *Field(TBrowseViewForm &View, const char *Name)
+    {
+        return View.Browsed()->FieldByName(QLatin1String(Name));
+    }
+    // Sort commands chosen from the title menu, in order.
+    static void Sort(TBrowseViewForm &View, const char *Name, int Command)
+    {
+        View.SetSortMode(true);
+        View.ChooseSortCommand = [Command](TField *) { return Command; };
+        View.TitleClick(Field(View, Name));
+    }
+    QStringList Layout(const QString &Domain)
+    {
+        return QueryRows(QStringLiteral("SELECT Value1, Value2, Value3, Value4, Value5, UserName FROM Config WHERE "
+                                        "[Domain] = '") +
+                         Domain + QStringLiteral("'"));
+    }
+};
+
+TEST_F(BrowseViewTest, TheWindowFollowsItsCaptionAndOptionBits)
+{
+    struct TCase {
+        const char *Caption;
+        int Options;
+        const char *Title;
+        bool Export, Inventory;
+    } cases[] = {
+        {"Crops && Nutrients", 49, "Crops and Nutrients", true, false},
+        {"&Paddock && &Farm &&&& more", 50, "Paddock and Farm andand more", true, false},
+        {"Two", 2 + 32, "Two", false, false},
+        {"Stock", 256 + 16, "Stock", true, true},
+        {"&Plain", 0, "Plain", false, false},
+    };
+    auto q = Query(kSummary);
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Caption);
+        QString title;
+        bool exportOn = false, inventory = false, printOn = false;
+        int width = 0, minimum = 0;
+        BrowseView::SetModalRunner([&](TBrowseViewForm &View) {
+            title = View.windowTitle();
+            exportOn = View.ExportButton()->isEnabled();
+            printOn = View.PrintButton()->isEnabled();
+            inventory = !View.InventoryButton()->isHidden();
+            width = View.width();
+            minimum = View.minimumWidth();
+        });
+        BrowseView::BrowseDataset(QLatin1String(c.Caption), q.get(), BrowseView::OptionBits(c.Options));
+        EXPECT_EQ(title, QLatin1String(c.Title));
+        EXPECT_EQ(exportOn, c.Export);
+        EXPECT_TRUE(printOn);
+        EXPECT_EQ(inventory, c.Inventory);
+        EXPECT_EQ(minimum >= 800, c.Inventory);
+        EXPECT_GE(width, c.Inventory ? 800 : 0);
+    }
+    // Without the higher libraries' services the window still browses, with printing, exporting and sorting off.
+    Registry::Entry<BrowseView::TBrowseServices>() = BrowseView::TBrowseServices();
+    bool printOn = true, exportOn = true;
+    int rows = -1;
+    BrowseView::SetModalRunner([&](TBrowseViewForm &View) {
+        printOn = View.PrintButton()->isEnabled();
+        exportOn = View.ExportButton()->isEnabled();
+        rows = View.Browsed()->RecordCount();
+    });
+    BrowseView::BrowseDataset(QStringLiteral("x"), q.get(), {4});
+    EXPECT_FALSE(printOn);
+    EXPECT_FALSE(exportOn);
+    EXPECT_EQ(rows, 3);
+
+    // No query: raised before any window; the crop-diary edition: the note and no window; the favourite-report
+    // command is forgotten either way.
+    DbWidgets::Register();
+    int windows = 0;
+    BrowseView::SetModalRunner([&](TBrowseViewForm &) { ++windows; });
+    QAction remembered;
+    Scafold::LastMenuCommand = &remembered;
+    EXPECT_THROW(BrowseView::BrowseDataset(QStringLiteral("x"), nullptr, {}), Exception);
+    EXPECT_EQ(Scafold::LastMenuCommand, nullptr);
+    Version::Flags().UseCropOnly = true;
+    Version::Flags().UseViticulture = false;
+    Shell.Messages.clear();
+    BrowseView::BrowseDataset(QStringLiteral("Diary"), q.get(), {});
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("Feature is not available in VEK Sedrowick"));
+    EXPECT_EQ(Shell.Messages[0].Heading, QStringLiteral("VEK Sedrowick"));
+    EXPECT_EQ(Shell.Messages[0].Caption, QStringLiteral("Diary"));
+    EXPECT_EQ(windows, 0);
+}
+
+TEST_F(BrowseViewTest, TheCallersQueryComesBackAfterEveryVisit)
+{
+    auto q = Query(kSummary);
+    q->SetFilterByID(false);
+    q->SetFilter(QStringLiteral("Pdk = 'Hill'"));
+    q->SetFiltered(true);
+    q->Open();
+    q->FieldByName(QStringLiteral("Pdk"))->SetDisplayLabel(QStringLiteral("Paddock~Name"));
+    const QString sql = q->SQLText();
+    TFilterDialog::Runner() = [](TFilterDialog &Dialog) {
+        for (QLineEdit *Box : Dialog.Boxes)
+            if (Box->objectName() == QLatin1String("Year"))
+                Box->setText(QStringLiteral("7"));
+        return int(QDialog::Accepted);
+    };
+    QStringList sorted, titles;
+    int filtered = -1;
+    BrowseView::SetModalRunner([&](TBrowseViewForm &View) {
+        // The labels as first seen, "SumOf" taken out; the caller's filter stays until the dialog's replaces it.
+        titles = Titles(View.Grid());
+        Sort(View, "SumOfArea", TBrowseViewForm::scDescending);
+        sorted = Column(View.Browsed(), "SumOfArea");
+        View.ChooseFilterClick();
+        filtered = View.Browsed()->RecordCount();
+    });
+    BrowseView::BrowseDataset(QStringLiteral("Summary"), q.get(), {});
+    EXPECT_EQ(titles.mid(0, 6), (QStringList{"Farm", "Paddock~Name", "Year", "Applied", "Notes", "Area"}));
+    EXPECT_EQ(sorted, (QStringList{"7", "2"}));
+    EXPECT_EQ(filtered, 2);
+    // Back as it came: SQL, filter, label and open.
+    EXPECT_EQ(q->SQLText(), sql);
+    EXPECT_EQ(q->Filter(), QStringLiteral("Pdk = 'Hill'"));
+    EXPECT_TRUE(q->Filtered());
+    EXPECT_FALSE(q->FilterByID());
+    EXPECT_TRUE(q->Active());
+    EXPECT_EQ(q->FieldByName(QStringLiteral("Pdk"))->DisplayLabel(), QStringLiteral("Paddock~Name"));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("SumOfArea"))->DisplayLabel(), QStringLiteral("SumOfArea"));
+    EXPECT_EQ(Column(q.get(), "Year"), (QStringList{"2007", "2008"}));
+
+    // Also when the window fails part-way.
+    q->Close();
+    q->SetFilterByID(true);
+    BrowseView::SetModalRunner([&](TBrowseViewForm &View) {
+        Sort(View, "Pdk", TBrowseViewForm::scAscending);
+        throw Exception(QStringLiteral("window failed"));
+    });
+    EXPECT_THROW(BrowseView::BrowseDataset(QStringLiteral("Summary"), q.get(), {}), Exception);
+    EXPECT_EQ(q->SQLText(), sql);
+    EXPECT_TRUE(q->FilterByID());
+    EXPECT_FALSE(q->Active());
+    EXPECT_EQ(q->Filter(), QStringLiteral("Pdk = 'Hill'"));
+}
+
+TEST_F(BrowseViewTest, ALayoutSavedOnYesComesBackOnTheNextVisit)
+{
+    auto q = Query(kSummary, QStringLiteral("FertiliserSummaryQuery"));
+    const QString domain = QStringLiteral("BVFertiliserSummaryQ"); // cut to 20 characters
+    QStringList rows, titles;
+    BrowseView::SetModalRunner([&](TBrowseViewForm &View) {
+        EXPECT_EQ(View.Domain(), domain);
+        TDBGrid *grid = View.Grid();
+        // Pdk dragged to the front, Notes narrowed, one column frozen, two chosen for printing.
+        grid->horizontalHeader()->moveSection(1, 0);
+        grid->horizontalHeader()->resizeSection(4, grid->ColumnWidthFor(12));
+        View.FreezeClick();
+        View.SetSortMode(false);
+        View.TitleClick(Field(View, "SumOfArea"));
+        View.TitleClick(Field(View, "Pdk"));
+        Sort(View, "Pdk", TBrowseViewForm::scDescending);
+        Sort(View, "Year", TBrowseViewForm::scAscending);
+        Sort(View, "SumOfArea", TBrowseViewForm::scAscending);
+        rows = Column(View.Browsed(), "SumOfArea");
+        titles = Titles(grid).mid(0, 3);
+        Shell.MessageAnswers = {VekMessage::mrYes};
+        View.accept();
+    });
+    BrowseView::BrowseDataset(QStringLiteral("Summary"), q.get(), {});
+    // River before Hill; Hill's two years in order.
+    EXPECT_EQ(rows, (QStringList{"15", "7", "2"}));
+    EXPECT_EQ(titles, (QStringList{"Pdk~(Z-A) 1", "Farm", "Year~(A-Z) 2"}));
+    ASSERT_FALSE(Shell.Messages.isEmpty());
+    EXPECT_EQ(Shell.Messages.last().Text, QStringLiteral("\nSave changes to the layout for this view?"));
+    EXPECT_EQ(Shell.Messages.last().Caption, QStringLiteral("Summary..."));
+    EXPECT_EQ(Layout(domain), (QStringList{"Pdk|0|50|3|-1|alice", "Farm|1|20|0|0|alice", "Year|2|4|0|2|alice",
+                                           "Applied|3|7|0|0|alice", "Notes|4|12|0|0|alice",
+                                           "SumOfArea|5|10|1|3|alice", "LastDate|6|18|0|0|alice",
+                                           "TopRate|7|10|0|0|alice", "Spent|8|10|0|0|alice"}));
+
+    // The second visit shows what the first saved; "No Sort" on the first key renumbers the others.
+    QStringList shown;
+    int frozen = -1;
+    QStringList printed, sortedTitles;
+    Shell.Messages.clear();
+    BrowseView::SetModalRunner([&](TBrowseViewForm &View) {
+        shown = Shown(View.Grid());
+        frozen = View.Grid()->FrozenColumns();
+        printed = View.PrintList();
+        rows = Column(View.Browsed(), "SumOfArea");
+        EXPECT_EQ(Field(View, "Notes")->DisplayWidth(), 12);
+        Sort(View, "Pdk", TBrowseViewForm::scNoSort);
+        sortedTitles = Titles(View.Grid());
+        // "Select All Columns" turns the choice round.
+        View.SetSortMode(false);
+        View.SelectAllClick();
+        EXPECT_EQ(View.SelectAllButton()->text(), QStringLiteral("De-Select All Columns"));
+        Shell.MessageAnswers = {VekMessage::mrYes};
+        View.accept();
+    });
+    BrowseView::BrowseDataset(QStringLiteral("Summary"), q.get(), {});
+    EXPECT_EQ(shown.mid(0, 3), (QStringList{"Pdk", "Farm", "Year"}));
+    EXPECT_EQ(frozen, 1);
+    EXPECT_EQ(printed, (QStringList{"Pdk", "SumOfArea"}));
+    EXPECT_EQ(rows, (QStringList{"15", "7", "2"}));
+    EXPECT_EQ(sortedTitles.mid(0, 3), (QStringList{"Pdk", "Farm", "Year~(A-Z) 1"}));
+    EXPECT_EQ(sortedTitles[5], QStringLiteral("Area~(A-Z) 2"));
+    EXPECT_EQ(Layout(domain), (QStringList{"Pdk|0|50|2|0|alice", "Farm|1|20|1|0|alice", "Year|2|4|1|1|alice",
+                                           "Applied|3|7|1|0|alice", "Notes|4|12|1|0|alice",
+                                           "SumOfArea|5|10|0|2|alice", "LastDate|6|18|1|0|alice",
+                                           "TopRate|7|10|1|0|alice", "Spent|8|10|1|0|alice"}));
+
+    // A saved width of 200 or more shows 15 wide; No closes without saving.
+    Exec(QStringLiteral("UPDATE Config SET Value3 = '250' WHERE Value1 = 'Notes' AND [Domain] = '") + domain +
+         QStringLiteral("'"));
+    int notes = -1;
+    BrowseView::SetModalRunner([&](TBrowseViewForm &View) {
+        notes = Field(View, "Notes")->DisplayWidth();
+        View.UnFreezeClick();
+        Shell.MessageAnswers = {VekMessage::mrNo};
+        View.accept();
+    });
+    BrowseView::BrowseDataset(QStringLiteral("Summary"), q.get(), {});
+    EXPECT_EQ(notes, 15);
+    EXPECT_EQ(Layout(domain)[4], QStringLiteral("Notes|4|250|1|0|alice"));
+}
+
+TEST_F(BrowseViewTest, ClosingAsksAboutPendingChangesAndTheLayout)
+{
+    Exec(QStringLiteral("CREATE TABLE Notebook (ID INTEGER PRIMARY KEY, Body TEXT(40), Flag BIT)"));
+    Exec(QStringLiteral("INSERT INTO Notebook VALUES (1, 'one', 0)"));
+    RawSQL(ClientFile(), QStringLiteral("CREATE TRIGGER NoSeven BEFORE UPDATE ON Notebook WHEN NEW.Body = 'seven' "
+                                        "BEGIN SELECT RAISE(ABORT, 'seven refused'); END"));
+    auto q = Query(QStringLiteral("SELECT * FROM Notebook"), QStringLiteral("Notebook"));
+    q->SetRequestLive(true);
+        struct TCase {
+        const char *Typed;
+        QList<int> Answers;
+        bool Closed;
+        const char *Stored;
+        int Traps;
+        int Saved;
+    } cases[] = {
+        // Yes posts; then Cancel to the layout question keeps the window open.
+        {"two", {VekMessage::mrYes, VekMessage::mrCancel}, false, "two", 0, 0},
+        // A refused post goes to the trap and the closing goes on (No to the layout: nothing saved).
+        {"seven", {VekMessage::mrYes, VekMessage::mrNo}, true, "two", 1, 0},
+        // No leaves the edit unposted; Yes to the layout saves it.
+        {"three", {VekMessage::mrNo, VekMessage::mrYes}, true, "two", 0, 3},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Typed);
+        Exec(QStringLiteral("DELETE FROM Config"));
+        bool closed = false;
+        Shell.Traps.clear();
+        BrowseView::SetModalRunner([&](TBrowseViewForm &View) {
+            View.show();
+            View.Browsed()->Edit();
+            Field(View, "Body")->SetAsString(QLatin1String(c.Typed));
+            View.FreezeClick();
+            Shell.MessageAnswers = c.Answers;
+            View.accept();
+            closed = !View.isVisible();
+            if (!closed && View.Browsed()->State() == dsEdit)
+                View.Browsed()->Cancel();
+        });
+        BrowseView::BrowseDataset(QStringLiteral("Notes"), q.get(), {});
+        EXPECT_EQ(closed, c.Closed);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT Body FROM Notebook")), QLatin1String(c.Stored));
+        EXPECT_EQ(Shell.Traps.size(), c.Traps);
+        if (c.Traps) {
+            EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("Browse Dataset - cannot save changes."));
+        }
+        EXPECT_EQ(Layout(QStringLiteral("BVNotebook")).size(), c.Saved);
+    }
+    // A query without a name has no layout and asks nothing.
+    auto unnamed = Query(QStringLiteral("SELECT * FROM Notebook"), QString());
+    Shell.Messages.clear();
+    BrowseView::SetModalRunner([&](TBrowseViewForm &View) {
+        View.FreezeClick();
+        View.accept();
+    });
+    BrowseView::BrowseDataset(QStringLiteral("Notes"), unnamed.get(), {});
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+}
+
+TEST_F(BrowseViewTest, ACrosstabIsBrowsedReadOnlyFromItsCopy)
+{
+    auto q = Query(kCrosstab, QStringLiteral("AreaByYear"));
+    const QString sql = q->SQLText();
+    QStringList shown, pdks;
+    bool readOnly = false;
+    BrowseView::SetModalRunner([&](TBrowseViewForm &View) {
+        ASSERT_NE(View.Scratch(), nullptr);
+        EXPECT_EQ(View.Browsed(), View.Scratch());
+        shown = Shown(View.Grid());
+        readOnly = Field(View, "2007")->ReadOnly();
+        Sort(View, "Pdk", TBrowseViewForm::scAscending);
+        pdks = Column(View.Browsed(), "Pdk");
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM ZTempTable")), QStringLiteral("2"));
+        Shell.MessageAnswers = {VekMessage::mrYes};
+        View.accept();
+    });
+    BrowseView::BrowseDataset(QStringLiteral("Area by year"), q.get(), {});
+    EXPECT_EQ(shown, (QStringList{"Pdk", "2007", "2008"}));
+    EXPECT_TRUE(readOnly);
+    EXPECT_EQ(pdks, (QStringList{"Hill", "River"}));
+    EXPECT_EQ(Layout(QStringLiteral("BVAreaByYear")),
+              (QStringList{"Pdk|0|50|0|1|alice", "2007|1|10|0|0|alice", "2008|2|10|0|0|alice"}));
+    EXPECT_THROW(QueryRows(QStringLiteral("SELECT * FROM ZTempTable")), std::exception);
+    EXPECT_EQ(q->SQLText(), sql);
+}
+
+TEST_F(BrowseViewTest, TheFilterDialogsWordsAndWildcard)
+{
+    struct TCase {
+        const char *Field, *Value;
+        QStringList Pdks;
+    } cases[] = {
+        {"Pdk", "ive", {"River"}},
+        {"Pdk", "RIV or hil", {"Hill", "Hill", "River"}},
+        {"Notes", "wet and low", {"River"}},
+        {"Notes", "s*y", {"Hill", "Hill"}},
+        {"Notes", "'n'", {"River"}},
+        {"Notes", "\"", {}},
+        {"Notes", "null", {}},
+        {"Year", "2008 or 2007", {"Hill", "Hill", "River"}},
+        {"Year", "2008 and 7", {}},
+    };
+    auto q = Query(kSummary);
+    q->Open();
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Value);
+        TFilterDialog dialog;
+        dialog.Criteria = {{QLatin1String(c.Field), QLatin1String(c.Value)}};
+        dialog.Apply(q.get());
+        EXPECT_EQ(Column(q.get(), "Pdk"), c.Pdks);
+    }
+    EXPECT_EQ(TFilterDialog::FieldCondition(QStringLiteral("Notes"), QStringLiteral("a' or x")),
+              QStringLiteral("([Notes] like '*a''*' or [Notes] like '*x*')"));
+}
+
+TEST_F(BrowseViewTest, PrintingLaysOutTheChosenColumnsInTheirOrder)
+{
+    auto recorder = std::make_shared<TReportRecorder>();
+    QRPreview::RegisterPreviewHandler(recorder);
+    auto q = Query(kSummary, QString());
+    Shell.Messages.clear();
+    BrowseView::SetModalRunner([&](TBrowseViewForm &View) {
+        // Nothing chosen: the note, and print mode on.
+        View.SetSortMode(true);
+        View.PrintButton()->click();
+        EXPECT_FALSE(View.SortModeOn());
+        for (const char *Name : {"LastDate", "Pdk", "TopRate", "Spent"})
+            View.TitleClick(Field(View, Name));
+        View.Grid()->horizontalHeader()->moveSection(6, 0);
+        View.Browsed()->Last();
+        View.PrintOrExport(false);
+        EXPECT_EQ(View.Browsed()->RecNo(), 3) << "back on the record it was on";
+        EXPECT_EQ(View.PrintList(), (QStringList{"LastDate", "Pdk", "TopRate", "Spent"}));
+    });
+    BrowseView::BrowseDataset(QStringLiteral("Summary"), q.get(), {4});
+    ASSERT_FALSE(Shell.Messages.isEmpty());
+    EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("You have no columns selected for printing or exporting.\n\nPlease "
+                                                     "click on a Column Title to include the column."));
+    ASSERT_EQ(recorder->Calls, 1);
+    EXPECT_EQ(recorder->Title, QStringLiteral("Summary"));
+    // Dates of 0 or before print blank; numbers by the float mask, currency in dollars.
+    EXPECT_EQ(recorder->Column(QStringLiteral("lblLastDate")),
+              (QStringList{QString(), QString(), SysUtils::DateToStr(39010)}));
+    EXPECT_EQ(recorder->Column(QStringLiteral("lblPdk")), (QStringList{"Hill", "Hill", "River"}));
+    EXPECT_EQ(recorder->Column(QStringLiteral("lblTopRate")), (QStringList{"3", ".125", "2.25"}));
+    EXPECT_EQ(recorder->Column(QStringLiteral("lblSpent")), (QStringList{"$5.00", "$2.50", "$30.00"}));
+}
+
+} // namespace
