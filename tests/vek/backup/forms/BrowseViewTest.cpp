@@ -444,9 +444,37 @@ TEST_F(BrowseViewTest, TheFilterDialogsWordsAndWildcard)
               QStringLiteral("([Notes] like '*a''*' or [Notes] like '*x*')"));
 }
 
+// The report recorder that also keeps, per detail row, the rules drawn with it and the header band's rules.
+class TRuleRecorder : public TReportRecorder {
+public:
+    void Preview(TQRBaseReport &Report) override
+    {
+        TReportRecorder::Preview(Report);
+        RowRules.clear();
+        HeaderRules = 0;
+        for (const TQRPage &p : Report.PreparedPages().Pages)
+            for (const TQRPageItem &item : p.Items) {
+                if (item.Kind != ikLine)
+                    continue;
+                if (item.Printable().startsWith(QLatin1String("hdRule")) && item.BandPrint == 1)
+                    ++HeaderRules;
+                if (item.Band() == QLatin1String("Details"))
+                    RowRules[item.BandPrint] << item.Printable();
+            }
+        FooterHeight = -1;
+        if (auto *quick = dynamic_cast<TQuickRep *>(&Report))
+            for (TQRCustomBand *b : quick->Bands())
+                if (b->Name() == QLatin1String("PageFooter"))
+                FooterHeight = b->Height();
+    }
+    QMap<int, QStringList> RowRules;
+    int HeaderRules = 0;
+    int FooterHeight = 0;
+};
+
 TEST_F(BrowseViewTest, PrintingLaysOutTheChosenColumnsInTheirOrder)
 {
-    auto recorder = std::make_shared<TReportRecorder>();
+    auto recorder = std::make_shared<TRuleRecorder>();
     QRPreview::RegisterPreviewHandler(recorder);
     auto q = Query(kSummary, QString());
     Shell.Messages.clear();
@@ -475,6 +503,25 @@ TEST_F(BrowseViewTest, PrintingLaysOutTheChosenColumnsInTheirOrder)
     EXPECT_EQ(recorder->Column(QStringLiteral("lblPdk")), (QStringList{"Hill", "Hill", "River"}));
     EXPECT_EQ(recorder->Column(QStringLiteral("lblTopRate")), (QStringList{"3", ".125", "2.25"}));
     EXPECT_EQ(recorder->Column(QStringLiteral("lblSpent")), (QStringList{"$5.00", "$2.50", "$30.00"}));
+    // Rules between the four columns and after the last (there is room); a rule above every row but the first and
+    // below the last; no signature line, so the footer is 40 high.
+    EXPECT_EQ(recorder->HeaderRules, 4);
+    const QStringList between{"dtRule0", "dtRule1", "dtRule2", "dtRule3"};
+    EXPECT_EQ(recorder->RowRules.value(1), between);
+    EXPECT_EQ(recorder->RowRules.value(2), (between + QStringList{"RowAbove"}));
+    EXPECT_EQ(recorder->RowRules.value(3), (between + QStringList{"RowAbove", "RowBelow"}));
+    EXPECT_EQ(recorder->FooterHeight, 40);
+
+    // The listing on its own, as other screens call it: the signature line and a footer 60 high, and a heading
+    // too long for its column wrapped onto more lines.
+    BrowsePrint::PreviewBrowseViewSimple(nullptr, QStringLiteral("SELECT Pdk, Notes FROM PdkStats ORDER BY Pdk"),
+                                         {{QStringLiteral("Pdk"), QStringLiteral("The paddock's name as the farm knows it"), QString()},
+                                          {QStringLiteral("Notes"), QString(), QString()}},
+                                         QStringLiteral("Paddocks"), 55, 70, 0);
+    EXPECT_EQ(recorder->FooterHeight, 60);
+    EXPECT_TRUE(recorder->Texts.contains(
+        QStringLiteral("Name:_____________________ Signed:_________________________ Date:_____/_____/_____")));
+    EXPECT_EQ(recorder->Column(QStringLiteral("lblPdk")), (QStringList{"Hill", "River"}));
 }
 
 } // namespace
