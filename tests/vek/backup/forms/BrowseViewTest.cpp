@@ -525,3 +525,38 @@ TEST_F(BrowseViewTest, PrintingLaysOutTheChosenColumnsInTheirOrder)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BrowseViewTest, ALiveQueryIsSortedAndTheInventoryInterfaceIsRefusedWithoutRunningAnything)
+{
+    Exec(QStringLiteral("CREATE TABLE Notebook (ID INTEGER PRIMARY KEY, Body TEXT(40))"));
+    for (const char *Row : {"(1, 'b')", "(2, 'c')", "(3, 'a')"})
+        Exec(QStringLiteral("INSERT INTO Notebook VALUES ") + QLatin1String(Row));
+    auto q = Query(QStringLiteral("SELECT * FROM Notebook ORDER BY ID"), QString());
+    q->SetRequestLive(true);
+    QStringList ascending, descending;
+    BrowseView::SetModalRunner([&](TBrowseViewForm &View) {
+        Sort(View, "Body", TBrowseViewForm::scAscending);
+        ascending = Column(View.Browsed(), "Body");
+        Sort(View, "Body", TBrowseViewForm::scDescending);
+        descending = Column(View.Browsed(), "Body");
+        // The inventory interface's statements are another server's: refused, reported, nothing run.
+        Shell.Traps.clear();
+        Shell.MessageAnswers = {VekMessage::mrNo};
+        View.InventoryButton()->click();
+        EXPECT_TRUE(Shell.Traps.isEmpty()) << "No asks nothing more";
+        Shell.MessageAnswers = {VekMessage::mrYes};
+        View.InventoryButton()->click();
+        EXPECT_EQ(View.Browsed()->RecordCount(), 3) << "the rows are shown again";
+    });
+    BrowseView::BrowseDataset(QStringLiteral("Notes"), q.get(), BrowseView::OptionBits(256));
+    EXPECT_EQ(ascending, (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(descending, (QStringList{"c", "b", "a"}));
+    ASSERT_EQ(Shell.Traps.size(), 1);
+    EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("TBrowseViewForm.btnProcessInventoryClick()"));
+    q->Open();
+    EXPECT_EQ(Column(q.get(), "Body"), (QStringList{"b", "c", "a"}));
+}
+
+} // namespace
