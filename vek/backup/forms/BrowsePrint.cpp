@@ -7,8 +7,11 @@
 #include "platform/dbcontrols/DBGridExport.h"
 #include "vek/base/Registry.h"
 #include "vek/base/Screens.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QApplication>
+#include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -206,12 +209,26 @@ void ExportColumns(TDataSet *DataSet, const QList<TBrowseColumn> &Columns, const
 {
     const QString proposed = QString(Caption).remove(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]"))).trimmed() +
                              QStringLiteral(".csv");
-    const QString name =
-        AskExportFileName()
-            ? AskExportFileName()(proposed)
-            : QFileDialog::getSaveFileName(QApplication::activeWindow(), QStringLiteral("Export"), proposed,
-                                           QStringLiteral("*.csv (Comma Separated Values);;*.txt (TAB delimited Text "
-                                                          "files);;*.html (HTML Web page file)"));
+    QString name;
+    if (AskExportFileName()) {
+        name = AskExportFileName()(proposed);
+    } else {
+        QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("Export"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setObjectName(QStringLiteral("dlgBrowseExport"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilters({QStringLiteral("Comma Separated Values (*.csv)"),
+                               QStringLiteral("TAB delimited Text files (*.txt)"),
+                               QStringLiteral("HTML Web page file (*.html)")});
+        dialog.selectFile(proposed);
+        if (auto *box = dialog.findChild<QDialogButtonBox *>())
+            for (QAbstractButton *button : box->buttons())
+                if (box->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                    button->setObjectName(QStringLiteral("btnAccept"));
+        if (KeyForms::ShowModal(&dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            name = dialog.selectedFiles().first();
+    }
     if (name.isEmpty())
         return;
     QList<DBGridExport::TColumn> columns;

@@ -10,6 +10,7 @@
 #include "vek/base/VekMessage.h"
 #include "vek/db/Context.h"
 #include "vek/db/dbUtil.h"
+#include "vek/db/widgets/ListGridFields.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -187,6 +188,12 @@ TDataMaintenance::TDataMaintenance(int AMode, QWidget *Parent) : QDialog(Parent)
     buttons->addWidget(btnEmptyTable);
     buttons->addWidget(btnDeleteTable);
     buttons->addWidget(btnApply);
+    btnPasteSQLFromClipboard = new QPushButton(tr("Paste SQL"), this);
+    btnPasteSQLFromClipboard->setObjectName(QStringLiteral("btnPasteSQLFromClipboard"));
+    btnCopySQLToClipboard = new QPushButton(tr("Copy SQL"), this);
+    btnCopySQLToClipboard->setObjectName(QStringLiteral("btnCopySQLToClipboard"));
+    buttons->addWidget(btnPasteSQLFromClipboard);
+    buttons->addWidget(btnCopySQLToClipboard);
     btnSaveResultsToFile = new QPushButton(tr("Save Results"), this);
     btnSaveResultsToFile->setObjectName(QStringLiteral("btnSaveResultsToFile"));
     btnCopyResultsToClipboard = new QPushButton(tr("Copy Results"), this);
@@ -239,6 +246,25 @@ TDataMaintenance::TDataMaintenance(int AMode, QWidget *Parent) : QDialog(Parent)
             }));
     connect(btnClose, &QPushButton::clicked, this,
             guarded("TDataMaintenance.btnCloseClick()", [this] { btnCloseClick(); }));
+    connect(btnPasteSQLFromClipboard, &QPushButton::clicked, this,
+            guarded("TDataMaintenance.btnPasteSQLFromClipboardClick()", [this] { btnPasteSQLFromClipboardClick(); }));
+    connect(btnCopySQLToClipboard, &QPushButton::clicked, this,
+            guarded("TDataMaintenance.btnCopySQLToClipboardClick()", [this] { btnCopySQLToClipboardClick(); }));
+    // Entering a column that cannot be edited moves on to the next that can, the way the last key went.
+    for (TDBGrid *grid : {grdDM, grdSQL}) {
+        grid->installEventFilter(this);
+        connect(grid->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
+                [this, grid](const QModelIndex &, const QModelIndex &Previous) {
+            try {
+                // Searched from the column left, so a read-only one is passed over in the key's direction.
+                Global::SelectNextEditableGridField(grid, Previous.isValid() ? grid->ColumnField(Previous.column())
+                                                                            : nullptr,
+                                                    MoveBackwards, false);
+            } catch (...) {
+                Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TDataMaintenance.grdDMColEnter()"));
+            }
+        });
+    }
     connect(pcDM, &QTabWidget::currentChanged, this,
             guarded("TDataMaintenance.pcDMChange()", [this] { pcDMChange(); }));
     connect(grdDM->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, guarded](int Column) {
@@ -258,6 +284,8 @@ TDataMaintenance::TDataMaintenance(int AMode, QWidget *Parent) : QDialog(Parent)
     }
     btnApply->setVisible(sql);
     btnSaveResultsToFile->setVisible(sql);
+    btnPasteSQLFromClipboard->setVisible(sql);
+    btnCopySQLToClipboard->setVisible(sql);
     btnCopyResultsToClipboard->setVisible(sql);
     btnEmptyTable->setVisible(!sql);
     btnDeleteTable->setVisible(!sql);
@@ -560,6 +588,8 @@ void TDataMaintenance::pcDMChange()
     btnDeleteTable->setVisible(datasets);
     btnApply->setVisible(sql);
     btnSaveResultsToFile->setVisible(sql);
+    btnPasteSQLFromClipboard->setVisible(sql);
+    btnCopySQLToClipboard->setVisible(sql);
     btnCopyResultsToClipboard->setVisible(sql);
     FResult->Close();
     Mode = sql ? 2 : 0;
@@ -569,6 +599,29 @@ void TDataMaintenance::pcDMChange()
         FillTableList();
         cbChange();
     }
+}
+
+bool TDataMaintenance::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Event->type() == QEvent::KeyPress && (Watched == grdDM || Watched == grdSQL)) {
+        const auto *key = static_cast<QKeyEvent *>(Event);
+        MoveBackwards = key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Left ||
+                        (key->key() == Qt::Key_Tab && key->modifiers().testFlag(Qt::ShiftModifier));
+    }
+    return QDialog::eventFilter(Watched, Event);
+}
+
+void TDataMaintenance::btnPasteSQLFromClipboardClick()
+{
+    const QString text = QApplication::clipboard()->text();
+    if (!text.trimmed().isEmpty())
+        memSQL->setPlainText(text);
+}
+
+void TDataMaintenance::btnCopySQLToClipboardClick()
+{
+    QApplication::clipboard()->clear();
+    QApplication::clipboard()->setText(memSQL->toPlainText());
 }
 
 void TDataMaintenance::keyPressEvent(QKeyEvent *Event)

@@ -179,7 +179,7 @@ TBrowseViewForm::TBrowseViewForm(const QString &Caption, const QSet<int> &Option
     : QDialog(Parent), FOptions(Options), FSource(std::make_unique<TDataSource>(nullptr)),
       FFilter(std::make_unique<TFilterDialog>())
 {
-    setObjectName(QStringLiteral("BrowseViewForm"));
+    setObjectName(QStringLiteral("Browser"));
     setWindowTitle(BrowseCaption(Caption));
     resize(760, 460);
 

@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -237,6 +238,55 @@ TEST_F(DataMaintenanceTest, TheSQLUtilityQueriesOrExecutesByItsFirstWord)
     EXPECT_EQ(Form.Mode, 0);
     EXPECT_TRUE(Form.btnDeleteTable->isVisibleTo(&Form));
     EXPECT_TRUE(Form.CurrentQuery()->Active());
+}
+
+TEST_F(DataMaintenanceTest, SQLIsPastedAndCopiedAndArrowKeysSkipColumnsThatCannotBeEdited)
+{
+    Exec(QStringLiteral("CREATE TABLE Hops (A TEXT(5), ID COUNTER, B TEXT(5))"));
+    Exec(QStringLiteral("INSERT INTO Hops (A, B) VALUES ('a', 'b')"));
+    TDataMaintenance Form(2);
+    EXPECT_TRUE(Form.btnPasteSQLFromClipboard->isVisibleTo(&Form));
+    EXPECT_TRUE(Form.btnCopySQLToClipboard->isVisibleTo(&Form));
+    const QString typed = QStringLiteral("SELECT ID FROM [Order]");
+    Form.memSQL->setPlainText(typed);
+    // A blank clipboard leaves the memo alone; text replaces it; Copy puts the memo back on the clipboard.
+    QApplication::clipboard()->setText(QStringLiteral(" \n "));
+    Form.btnPasteSQLFromClipboard->click();
+    EXPECT_EQ(Form.memSQL->toPlainText(), typed);
+    const QString pasted = QStringLiteral("SELECT [Select] FROM [Order]");
+    QApplication::clipboard()->setText(pasted);
+    Form.btnPasteSQLFromClipboard->click();
+    EXPECT_EQ(Form.memSQL->toPlainText(), pasted);
+    Form.btnApply->click();
+    EXPECT_EQ(Form.ResultQuery()->FieldByName(QStringLiteral("Select"))->AsString(), QStringLiteral("s"));
+    Form.memSQL->setPlainText(typed);
+    Form.btnCopySQLToClipboard->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), typed);
+
+    // A counter between two text columns: the left arrow and Shift+Tab pass it going left, Tab going right.
+    Form.pcDM->setCurrentIndex(0);
+    Form.show();
+    Choose(Form, QStringLiteral("Hops"));
+    TDBGrid *grid = Form.grdDM;
+    ASSERT_EQ(Column(Form, QStringLiteral("ID")), 1);
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 2));
+    struct TStep {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        int Column;
+        bool Backwards;
+    } steps[] = {
+        {Qt::Key_Left, Qt::NoModifier, 0, true},
+        {Qt::Key_Right, Qt::NoModifier, 2, false},
+        {Qt::Key_Backtab, Qt::ShiftModifier, 0, true},
+    };
+    for (const TStep &step : steps) {
+        QKeyEvent press(QEvent::KeyPress, step.Key, step.Modifiers);
+        QApplication::sendEvent(grid, &press);
+        EXPECT_EQ(grid->currentIndex().column(), step.Column) << step.Key;
+        EXPECT_EQ(Form.MoveBackwards, step.Backwards) << step.Key;
+    }
 }
 
 TEST_F(DataMaintenanceTest, ResultsAreSavedByTheNamesExtensionAndCopied)
