@@ -1,5 +1,7 @@
 // The dataset maintenance screen on a client database made from schema/, with tables named to trip the statements.
 
+#include "tests/support/TestSupport.h"
+#include "tests/vek/support/KilledChild.h"
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/backup/forms/BackupForms.h"
@@ -14,6 +16,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -22,6 +26,8 @@
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -347,6 +353,48 @@ TEST_F(DataMaintenanceTest, ResultsAreSavedByTheNamesExtensionAndCopied)
     copied.removeFirst();
     copied.removeLast();
     EXPECT_EQ(copied, txt);
+}
+
+// "Save Results" over an earlier file, cut short at random moments by SIGKILL (as a crash would stop it): the
+// file is always the earlier one or the new one whole, never a part of either.
+TEST_F(DataMaintenanceTest, SavedResultsAreTheOldFileOrTheNewOneWholeWhenKilled)
+{
+    Exec(QStringLiteral("CREATE TABLE Big (ID INTEGER, T TEXT(60))"));
+    Exec(QStringLiteral("INSERT INTO Big VALUES (1, 'a row of text long enough to make the file take a while')"));
+    for (int n = 1; n < 40000; n *= 2)
+        Exec(QStringLiteral("INSERT INTO Big (ID, T) SELECT ID + %1, T FROM Big").arg(n));
+    TDataMaintenance Form(2);
+    Form.memSQL->setPlainText(QStringLiteral("SELECT * FROM Big ORDER BY ID"));
+    Form.btnApply->click();
+    const int records = Form.ResultQuery()->RecordCount();
+    ASSERT_GT(records, 40000);
+    const QString file = Dir() + QStringLiteral("/results.txt");
+    const QByteArray old = "an earlier export\r\n";
+    // The new file as a run left alone writes it (its first line holds the moment, so it is compared after that).
+    const auto body = [](const QByteArray &Bytes) { return Bytes.mid(Bytes.indexOf("\r\n")); };
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(KilledChild::RunKilledAfter(0, [&] { Form.ExportOrCopyResultsGrid(false, TDataMaintenance::rfTXT, file); }));
+    const long took = long(timer.nsecsElapsed() / 1000);
+    const QByteArray whole = body(TestSupport::FileBytes(file));
+    ASSERT_TRUE(whole.endsWith(QStringLiteral("Records: %1\r\n").arg(records).toLatin1()));
+    std::mt19937 random(151);
+    // Kills spread over the whole run, the last ones around the moment the new file takes the old one's place.
+    std::uniform_int_distribution<long> delay(1, took + took / 10);
+    for (int run = 0; run < 24; ++run) {
+        {
+            QFile earlier(file);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            earlier.write(old);
+        }
+        const long at = delay(random);
+        KilledChild::RunKilledAfter(at, [&] { Form.ExportOrCopyResultsGrid(false, TDataMaintenance::rfTXT, file); });
+        const QByteArray now = TestSupport::FileBytes(file);
+        if (now != old)
+            EXPECT_EQ(body(now), whole) << "killed after " << at << " microseconds";
+        // No temporary file is left to pass for the export.
+        EXPECT_EQ(QDir(Dir()).entryList({QStringLiteral("results.txt*")}, QDir::Files), QStringList{"results.txt"});
+    }
 }
 
 } // namespace
