@@ -390,8 +390,9 @@ TEST_F(DataMaintenanceTest, SavedResultsAreTheOldFileOrTheNewOneWholeWhenKilled)
         const long at = delay(random);
         KilledChild::RunKilledAfter(at, [&] { Form.ExportOrCopyResultsGrid(false, TDataMaintenance::rfTXT, file); });
         const QByteArray now = TestSupport::FileBytes(file);
-        if (now != old)
+        if (now != old) {
             EXPECT_EQ(body(now), whole) << "killed after " << at << " microseconds";
+        }
         // No temporary file is left to pass for the export.
         EXPECT_EQ(QDir(Dir()).entryList({QStringLiteral("results.txt*")}, QDir::Files), QStringList{"results.txt"});
     }
