@@ -160,6 +160,13 @@ TEST_F(BrowseViewTest, TheWindowFollowsItsCaptionAndOptionBits)
         EXPECT_EQ(minimum >= 800, c.Inventory);
         EXPECT_GE(width, c.Inventory ? 800 : 0);
     }
+    // The screen the main window's weather browse opens by name: statement, caption and the option value.
+    bool named = false;
+    BrowseView::SetModalRunner([&](TBrowseViewForm &View) { named = View.ExportButton()->isEnabled(); });
+    ScafoldCommands::FindScreen(QStringLiteral("BrowseDataset"))(
+        {QStringLiteral("SELECT Pdk FROM PdkStats"), QStringLiteral("Weather"), 49});
+    EXPECT_TRUE(named);
+
     // Without the higher libraries' services the window still browses, with printing, exporting and sorting off.
     Registry::Entry<BrowseView::TBrowseServices>() = BrowseView::TBrowseServices();
     bool printOn = true, exportOn = true;
@@ -209,8 +216,12 @@ TEST_F(BrowseViewTest, TheCallersQueryComesBackAfterEveryVisit)
                 Box->setText(QStringLiteral("7"));
         return int(QDialog::Accepted);
     };
-    QStringList sorted, titles;
-    int filtered = -1;
+    // The user's words for the labels, their non-breaking spaces taken out.
+    Registry::Entry<BrowseView::TBrowseServices>().ApplyTerminology = [](const QString &Text) {
+        return QString(Text).replace(QStringLiteral("Farm"), QStringLiteral("Station\u00A0Name"));
+    };
+    QStringList sorted, titles, resorted;
+    int filtered = -1, refiltered = -1;
     BrowseView::SetModalRunner([&](TBrowseViewForm &View) {
         // The labels as first seen, "SumOf" taken out; the caller's filter stays until the dialog's replaces it.
         titles = Titles(View.Grid());
@@ -218,11 +229,17 @@ TEST_F(BrowseViewTest, TheCallersQueryComesBackAfterEveryVisit)
         sorted = Column(View.Browsed(), "SumOfArea");
         View.ChooseFilterClick();
         filtered = View.Browsed()->RecordCount();
+        // The dialog's criteria hold through a new sort.
+        Sort(View, "SumOfArea", TBrowseViewForm::scAscending);
+        refiltered = View.Browsed()->RecordCount();
+        resorted = Column(View.Browsed(), "SumOfArea");
     });
     BrowseView::BrowseDataset(QStringLiteral("Summary"), q.get(), {});
-    EXPECT_EQ(titles.mid(0, 6), (QStringList{"Farm", "Paddock~Name", "Year", "Applied", "Notes", "Area"}));
+    EXPECT_EQ(titles.mid(0, 6), (QStringList{"StationName", "Paddock~Name", "Year", "Applied", "Notes", "Area"}));
     EXPECT_EQ(sorted, (QStringList{"7", "2"}));
     EXPECT_EQ(filtered, 2);
+    EXPECT_EQ(refiltered, 2);
+    EXPECT_EQ(resorted, (QStringList{"7", "15"}));
     // Back as it came: SQL, filter, label and open.
     EXPECT_EQ(q->SQLText(), sql);
     EXPECT_EQ(q->Filter(), QStringLiteral("Pdk = 'Hill'"));
@@ -230,6 +247,7 @@ TEST_F(BrowseViewTest, TheCallersQueryComesBackAfterEveryVisit)
     EXPECT_FALSE(q->FilterByID());
     EXPECT_TRUE(q->Active());
     EXPECT_EQ(q->FieldByName(QStringLiteral("Pdk"))->DisplayLabel(), QStringLiteral("Paddock~Name"));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("Farm"))->DisplayLabel(), QStringLiteral("Farm"));
     EXPECT_EQ(q->FieldByName(QStringLiteral("SumOfArea"))->DisplayLabel(), QStringLiteral("SumOfArea"));
     EXPECT_EQ(Column(q.get(), "Year"), (QStringList{"2007", "2008"}));
 
@@ -265,6 +283,12 @@ TEST_F(BrowseViewTest, ALayoutSavedOnYesComesBackOnTheNextVisit)
         Sort(View, "Pdk", TBrowseViewForm::scDescending);
         Sort(View, "Year", TBrowseViewForm::scAscending);
         Sort(View, "SumOfArea", TBrowseViewForm::scAscending);
+        // A memo column cannot be sorted: the note, and the keys stay as they were.
+        Shell.Messages.clear();
+        Sort(View, "Notes", TBrowseViewForm::scAscending);
+        EXPECT_EQ(Shell.TakeMessageTexts(),
+                  QStringList{"You cannot sort the records by this column.\n\nPlease select another column."});
+        EXPECT_EQ(View.SortList().size(), 3);
         rows = Column(View.Browsed(), "SumOfArea");
         titles = Titles(grid).mid(0, 3);
         Shell.MessageAnswers = {VekMessage::mrYes};
@@ -327,6 +351,17 @@ TEST_F(BrowseViewTest, ALayoutSavedOnYesComesBackOnTheNextVisit)
     BrowseView::BrowseDataset(QStringLiteral("Summary"), q.get(), {});
     EXPECT_EQ(notes, 15);
     EXPECT_EQ(Layout(domain)[4], QStringLiteral("Notes|4|250|1|0|alice"));
+
+    // A column widened, and nothing else, is a change of the layout too.
+    Shell.Messages.clear();
+    BrowseView::SetModalRunner([&](TBrowseViewForm &View) {
+        View.Grid()->horizontalHeader()->resizeSection(2, View.Grid()->ColumnWidthFor(9));
+        Shell.MessageAnswers = {VekMessage::mrYes};
+        View.accept();
+    });
+    BrowseView::BrowseDataset(QStringLiteral("Summary"), q.get(), {});
+    EXPECT_EQ(Shell.TakeMessageTexts(), QStringList{"\nSave changes to the layout for this view?"});
+    EXPECT_EQ(Layout(domain)[2], QStringLiteral("Year|2|9|1|1|alice"));
 }
 
 TEST_F(BrowseViewTest, ClosingAsksAboutPendingChangesAndTheLayout)
