@@ -466,6 +466,8 @@ void TDBGrid::SetFrozenColumns(int count)
     if (!FFrozen) {
         FFrozen = new QTableView(this);
         FFrozen->setObjectName(QStringLiteral("FrozenColumns"));
+        // Its titles are painted as the grid's own, with the same colours.
+        FFrozen->setHorizontalHeader(new TTitles(this));
         FFrozen->setModel(model());
         FFrozen->setSelectionModel(selectionModel());
         FFrozen->setItemDelegate(itemDelegate());

@@ -507,7 +507,9 @@ void TDataMaintenance::ReopenWithSortAndFilter()
         const QString mark = SortMark(field->FieldName());
         field->SetDisplayLabel(mark.isEmpty() ? field->FieldName() : field->FieldName() + QStringLiteral("  ") + mark);
     }
-    grdDM->viewport()->update();
+    // The titles changed after the columns were made: the widths follow them.
+    if (FQuery->Active())
+        grdDM->Model()->Reset();
 }
 
 void TDataMaintenance::btnEmptyTableClick()

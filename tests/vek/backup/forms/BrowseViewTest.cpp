@@ -6,9 +6,11 @@
 #include "platform/dbcontrols/DBGrid.h"
 #include "platform/dbcontrols/FilterDialog.h"
 #include "platform/report/QRPreview.h"
+#include "tests/platform/report/ReportTestSupport.h"
 #include "tests/vek/shell/ReportRecorder.h"
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/RawSQL.h"
+#include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/backup/forms/BackupForms.h"
 #include "vek/backup/forms/BrowsePrint.h"
@@ -291,6 +293,9 @@ TEST_F(BrowseViewTest, ALayoutSavedOnYesComesBackOnTheNextVisit)
         EXPECT_EQ(View.SortList().size(), 3);
         rows = Column(View.Browsed(), "SumOfArea");
         titles = Titles(grid).mid(0, 3);
+        SaveShot(&View, QStringLiteral("browser-sort-mode.png"));
+        View.SetSortMode(false);
+        SaveShot(&View, QStringLiteral("browser-print-mode.png"));
         Shell.MessageAnswers = {VekMessage::mrYes};
         View.accept();
     });
@@ -484,6 +489,13 @@ class TRuleRecorder : public TReportRecorder {
 public:
     void Preview(TQRBaseReport &Report) override
     {
+        if (auto *quick = dynamic_cast<TQuickRep *>(&Report))
+            for (TQRCustomBand *b : quick->Bands())
+                if (b->Name() == QLatin1String("PageFooter"))
+                    // The moment of printing changes from run to run; the page is compared without it.
+                    for (TQRPrintable *p : b->Printables())
+                        if (dynamic_cast<TQRSysData *>(p))
+                            p->SetEnabled(false);
         TReportRecorder::Preview(Report);
         RowRules.clear();
         HeaderRules = 0;
@@ -511,6 +523,7 @@ TEST_F(BrowseViewTest, PrintingLaysOutTheChosenColumnsInTheirOrder)
 {
     auto recorder = std::make_shared<TRuleRecorder>();
     QRPreview::RegisterPreviewHandler(recorder);
+    recorder->PdfFile = Dir() + QStringLiteral("/listing.pdf");
     auto q = Query(kSummary, QString());
     Shell.Messages.clear();
     BrowseView::SetModalRunner([&](TBrowseViewForm &View) {
@@ -546,6 +559,10 @@ TEST_F(BrowseViewTest, PrintingLaysOutTheChosenColumnsInTheirOrder)
     EXPECT_EQ(recorder->RowRules.value(2), (between + QStringList{"RowAbove"}));
     EXPECT_EQ(recorder->RowRules.value(3), (between + QStringList{"RowAbove", "RowBelow"}));
     EXPECT_EQ(recorder->FooterHeight, 40);
+    // The page as the PDF holds it, against its control image (fonts may move a few pixels).
+    EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(recorder->PdfFile, 1, 60),
+                                           QStringLiteral("browse-listing.png"), 0.01));
+    recorder->PdfFile.clear();
 
     // The listing on its own, as other screens call it: the signature line and a footer 60 high, and a heading
     // too long for its column wrapped onto more lines.

@@ -3,6 +3,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/vek/support/KilledChild.h"
 #include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/backup/forms/BackupForms.h"
 #include "vek/backup/forms/DataMaintenance.h"
@@ -126,6 +127,7 @@ TEST_F(DataMaintenanceTest, SortKeysAreNumberedAndAMemoColumnCannotBeSorted)
 {
     TScriptedShell &shell = Shell;
     TDataMaintenance Form(0);
+    Form.show(); // shown first: its first showing loads the list's first table
     Choose(Form, QStringLiteral("Odd Name"));
     Form.SortBy(Column(Form, QStringLiteral("a b")), TDataMaintenance::scAscending);
     Form.SortBy(Column(Form, QStringLiteral("ID")), TDataMaintenance::scDescending);
@@ -142,6 +144,7 @@ TEST_F(DataMaintenanceTest, SortKeysAreNumberedAndAMemoColumnCannotBeSorted)
     Form.SortBy(Column(Form, QStringLiteral("a b")), TDataMaintenance::scDescending);
     EXPECT_EQ(Form.SortMark("a b"), QStringLiteral("1D"));
     EXPECT_EQ(Ids(Form.CurrentQuery()), (QStringList{"1", "3", "2"}));
+    SaveShot(&Form, QStringLiteral("maintenance-sort-marks.png"));
 
     shell.Messages.clear();
     Form.SortBy(Column(Form, QStringLiteral("Note")), TDataMaintenance::scAscending);
@@ -265,6 +268,7 @@ TEST_F(DataMaintenanceTest, SQLIsPastedAndCopiedAndArrowKeysSkipColumnsThatCanno
     EXPECT_EQ(Form.memSQL->toPlainText(), pasted);
     Form.btnApply->click();
     EXPECT_EQ(Form.ResultQuery()->FieldByName(QStringLiteral("Select"))->AsString(), QStringLiteral("s"));
+    SaveShot(&Form, QStringLiteral("maintenance-sql.png"));
     Form.memSQL->setPlainText(typed);
     Form.btnCopySQLToClipboard->click();
     EXPECT_EQ(QApplication::clipboard()->text(), typed);
@@ -275,6 +279,7 @@ TEST_F(DataMaintenanceTest, SQLIsPastedAndCopiedAndArrowKeysSkipColumnsThatCanno
     Choose(Form, QStringLiteral("Hops"));
     TDBGrid *grid = Form.grdDM;
     ASSERT_EQ(Column(Form, QStringLiteral("ID")), 1);
+    SaveShot(&Form, QStringLiteral("maintenance-datasets.png"));
     grid->setFocus();
     grid->setCurrentIndex(grid->model()->index(0, 2));
     struct TStep {
