@@ -3,10 +3,12 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
+#include "platform/db/MemTable.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "platform/dbcontrols/FilterDialog.h"
 #include "platform/report/QRPreview.h"
 #include "tests/platform/report/ReportTestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "tests/vek/shell/ReportRecorder.h"
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/RawSQL.h"
@@ -453,6 +455,29 @@ TEST_F(BrowseViewTest, ACrosstabIsBrowsedReadOnlyFromItsCopy)
               (QStringList{"Pdk|0|50|0|1|alice", "2007|1|10|0|0|alice", "2008|2|10|0|0|alice"}));
     EXPECT_THROW(QueryRows(QStringLiteral("SELECT * FROM ZTempTable")), std::exception);
     EXPECT_EQ(q->SQLText(), sql);
+
+    // A crosstab whose result cannot be copied: the error box, no window, and the caller's query as it was.
+    auto broken = Query(QStringLiteral("TRANSFORM Sum(Area) AS S SELECT Pdk FROM NoSuchTable GROUP BY Pdk PIVOT Yr"));
+    broken->SetFilter(QStringLiteral("Pdk = 'x'"));
+    const QString brokenSQL = broken->SQLText();
+    int windows = 0;
+    BrowseView::SetModalRunner([&](TBrowseViewForm &) { ++windows; });
+    Shell.Messages.clear();
+    Shell.Traps.clear();
+    BrowseView::BrowseDataset(QStringLiteral("Broken && bare"), broken.get(), {});
+    EXPECT_EQ(windows, 0);
+    ASSERT_FALSE(Shell.Messages.isEmpty());
+    EXPECT_EQ(Shell.Messages.last().Text, QStringLiteral("Error: Unable to Display Dataset for Browsing\n\nProcess "
+                                                         "Terminated in function : \"BrowseDataset\"."));
+    EXPECT_EQ(Shell.Messages.last().Caption, QStringLiteral("Broken and bare"));
+    EXPECT_EQ(broken->SQLText(), brokenSQL);
+    EXPECT_EQ(broken->Filter(), QStringLiteral("Pdk = 'x'"));
+
+    // Only queries are browsed.
+    TBrowseViewForm form(QStringLiteral("x"), {});
+    TMemTable table;
+    EXPECT_EQ(TestSupport::MessageOf([&] { form.SetupDataset(&table); }),
+              QStringLiteral("Sorry .. only TQueries acceptable for BrowseView"));
 }
 
 TEST_F(BrowseViewTest, TheFilterDialogsWordsAndWildcard)
