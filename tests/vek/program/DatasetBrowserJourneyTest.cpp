@@ -51,4 +51,31 @@ TEST(DatasetBrowserJourney, TheCropListIsPrintedAndExportedFromTheBrowser)
     EXPECT_EQ(names, crops);
 }
 
+// The main window's daily weather browse opens the browser by its registered name with the option value 49, which
+// allows the export: "Export..." is enabled and writes the days shown.
+TEST(DatasetBrowserJourney, TheDailyWeatherBrowseAllowsTheExport)
+{
+    QTemporaryDir home;
+    const QString csv = home.filePath(QStringLiteral("weather.txt"));
+    const TRun run = ScriptedJourney(home.path(), QStringLiteral("DemoSwitch,Daily1"),
+                                     QStringLiteral("RainPickStnYear: btOK; Browser: grab btnSelectAll btnExport CloseButton; "
+                                                    "dlgBrowseExport: fileNameEdit=") +
+                                         ScriptedText(csv) + QStringLiteral(" btnAccept"),
+                                     QStringLiteral("weather-%1.png"));
+    ASSERT_TRUE(run.Finished) << Transcript(run);
+    EXPECT_EQ(run.ExitCode, 0) << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("not available")), QStringList()) << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: Browser: grab btnSelectAll btnExport CloseButton -> done")).size(), 1)
+        << Transcript(run);
+    // Tab-separated by its extension: the title, the titles and the count of the days shown.
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << Transcript(run);
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.takeLast(), QString());
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines[1].contains(u'\t')) << lines[1].toStdString();
+    EXPECT_EQ(lines.last(), QStringLiteral("Records: %1").arg(lines.size() - 3));
+}
+
 } // namespace
