@@ -330,13 +330,14 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent), FModel(new TDataSetTable
                                       int(TitleText(f->DisplayLabel()).section(QLatin1Char('\n'), 0, 0).size()))));
         FApplyingWidths = false;
     });
+    FTitles->setSectionsClickable(true);
     connect(FTitles, &QHeaderView::sectionClicked, this, [this](int column) {
         if (OnTitleClick)
             if (TField *f = ColumnField(column))
                 OnTitleClick(this, f);
     });
     connect(FTitles, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
-        if (FApplyingWidths)
+        if (FApplyingWidths || !FTrackWidths)
             return;
         if (TField *f = ColumnField(column)) {
             f->SetDisplayWidth(DisplayWidthFor(size));
@@ -345,6 +346,8 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent), FModel(new TDataSetTable
         }
     });
     connect(FTitles, &QHeaderView::sectionMoved, this, [this](int logical, int from, int to) {
+        if (!FFieldsMove)
+            return;
         // The header goes back to showing the columns in field order; the field moves instead.
         {
             const QSignalBlocker hold(FTitles);
@@ -370,6 +373,9 @@ TDBGrid::~TDBGrid() = default;
 void TDBGrid::SetTitleLines(int lines)
 {
     FTitleLines = std::max(1, lines);
+    // The header keeps its height until told its titles changed.
+    if (ColumnCount() > 0)
+        FTitles->headerDataChanged(Qt::Horizontal, 0, ColumnCount() - 1);
     FTitles->updateGeometry();
     FTitles->viewport()->update();
     updateGeometries();
@@ -377,6 +383,7 @@ void TDBGrid::SetTitleLines(int lines)
 
 void TDBGrid::SetColumnsMovable(bool movable)
 {
+    FFieldsMove = movable;
     FTitles->setSectionsMovable(movable);
 }
 

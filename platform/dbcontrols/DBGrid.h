@@ -85,7 +85,9 @@ public:
     // columns keep following the fields' order), and the hook hears of it with the columns' old and new places.
     void SetColumnsMovable(bool movable);
     std::function<void(TDBGrid *grid, int from, int to)> OnColumnMoved;
-    // A column widened or narrowed by the user: the field's display width follows (in characters).
+    // With width tracking on, a column widened or narrowed takes the field's display width along (in characters)
+    // and the hook hears of it.
+    void SetTrackWidths(bool track) { FTrackWidths = track; }
     std::function<void(TDBGrid *grid, TField *field)> OnColumnResized;
     // The column width a field's display width gives, and back.
     int ColumnWidthFor(int displayWidth) const;
@@ -208,6 +210,8 @@ private:
     TFooter *FFooter = nullptr;
     int FTitleLines = 1;
     bool FApplyingWidths = false;
+    bool FTrackWidths = false;
+    bool FFieldsMove = false;
     QHash<QString, QString> FFooters;
     TDataSetTableModel *FModel;
     TTitles *FTitles;

@@ -218,6 +218,7 @@ TBrowseViewForm::TBrowseViewForm(const QString &Caption, const QSet<int> &Option
     FGrid->SetOptions(dgEditing | dgTitles | dgIndicator | dgColLines | dgRowLines | dgAlwaysShowSelection);
     FGrid->SetColor(palette().color(QPalette::ToolTipBase));
     FGrid->SetColumnsMovable(true);
+    FGrid->SetTrackWidths(true);
     FGrid->SetTitleLines(2);
     FGrid->viewport()->installEventFilter(this);
     FGrid->horizontalHeader()->installEventFilter(this);
