@@ -599,6 +599,13 @@ TEST_F(BrowseViewTest, PrintingLaysOutTheChosenColumnsInTheirOrder)
     EXPECT_TRUE(recorder->Texts.contains(
         QStringLiteral("Name:_____________________ Signed:_________________________ Date:_____/_____/_____")));
     EXPECT_EQ(recorder->Column(QStringLiteral("lblPdk")), (QStringList{"Hill", "River"}));
+    const QString heading = QStringLiteral("The paddock's name as the farm knows it\u00a0");
+    QStringList parts;
+    for (const QString &text : recorder->Texts)
+        if (!text.trimmed().isEmpty() && heading.contains(text.trimmed()) && text.size() < heading.size())
+            parts << text.trimmed();
+    EXPECT_GE(parts.size(), 2) << parts.join(u'|').toStdString();
+    EXPECT_EQ(parts.join(u' ') + QChar(0x00a0), heading);
 }
 
 } // namespace

@@ -59,6 +59,7 @@ protected:
     {
         TVekDataFixture::SetUp();
         m_metric = Units::UseMetricUnits;
+        m_browseServices = Registry::Entry<BrowseView::TBrowseServices>();
         Module = std::make_unique<TBrowse>();
         LSModule = std::make_unique<TLSBrowse>();
         Exec(QStringLiteral("INSERT INTO Formulae (ClientID) VALUES (5)"));
@@ -66,7 +67,7 @@ protected:
     void TearDown() override
     {
         BrowseView::SetModalRunner(nullptr);
-        Registry::Entry<BrowseView::TBrowseServices>() = BrowseView::TBrowseServices();
+        Registry::Entry<BrowseView::TBrowseServices>() = m_browseServices;
         Registry::Entry<PickBrowse::TModalRunner>() = nullptr;
         Registry::Entry<BrowseSupport::TServices>() = BrowseSupport::TServices();
         BrowseSupport::ModuleSwitches() = BrowseSupport::TModuleSwitches();
@@ -114,6 +115,7 @@ protected:
 
 private:
     bool m_metric = true;
+    BrowseView::TBrowseServices m_browseServices;
 };
 
 } // namespace
