@@ -644,3 +644,47 @@ TEST_F(BrowseViewTest, ALiveQueryIsSortedAndTheInventoryInterfaceIsRefusedWithou
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BrowseViewTest, AwkwardNamesSortAndFilter)
+{
+    Exec(QStringLiteral("CREATE TABLE [Odd Name] (ID INTEGER, [a b] TEXT(20), [Select] TEXT(20), [c'\"d] TEXT(20))"));
+    for (const char *Row : {"(1, 'x', 'b', 'q''1')", "(2, 'y', 'a', 'q\"2')", "(3, 'x', 'c', 'r')"})
+        Exec(QStringLiteral("INSERT INTO [Odd Name] VALUES ") + QLatin1String(Row));
+    auto q = Query(QStringLiteral("SELECT * FROM [Odd Name]"), QStringLiteral("OddName"));
+    struct TCase {
+        const char *Sort;
+        int Command;
+        const char *Filter, *Value;
+        QStringList Ids;
+    } cases[] = {
+        {"a b", TBrowseViewForm::scDescending, "Select", "a or c", {"2", "3"}},
+        {"Select", TBrowseViewForm::scAscending, "a b", "x", {"1", "3"}},
+        {"c'\"d", TBrowseViewForm::scDescending, "c'\"d", "q'", {"1"}},
+        {"c'\"d", TBrowseViewForm::scAscending, "c'\"d", "\"", {"2"}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Sort);
+        QStringList ids;
+        TFilterDialog::Runner() = [&](TFilterDialog &Dialog) {
+            for (QLineEdit *Box : Dialog.Boxes)
+                if (Box->objectName() == QLatin1String(c.Filter))
+                    Box->setText(QLatin1String(c.Value));
+            return int(QDialog::Accepted);
+        };
+        BrowseView::SetModalRunner([&](TBrowseViewForm &View) {
+            Sort(View, c.Sort, c.Command);
+            View.ChooseFilterClick();
+            ids = Column(View.Browsed(), "ID");
+            Shell.MessageAnswers = {VekMessage::mrNo};
+            View.accept();
+        });
+        Shell.Traps.clear();
+        BrowseView::BrowseDataset(QStringLiteral("Odd"), q.get(), {});
+        EXPECT_EQ(ids, c.Ids);
+        EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    }
+}
+
+} // namespace
