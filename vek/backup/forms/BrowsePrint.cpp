@@ -7,6 +7,7 @@
 #include "platform/dbcontrols/DBGridExport.h"
 #include "vek/base/Registry.h"
 #include "vek/base/Screens.h"
+#include "vek/base/VekMessage.h"
 #include "vek/base/widgets/KeyForms.h"
 
 #include <QApplication>
@@ -81,6 +82,11 @@ TBrowsePrint::TBrowsePrint() : T_StdListingForm(QStringLiteral("Browse View Repo
                     }
                     break;
                 }
+                case ftMemo:
+                case ftFmtMemo:
+                    // A memo prints its text, not the grid's "(MEMO)".
+                    text = p.Field->AsString();
+                    break;
                 default:
                     if (IsNumeric(p.Field) && !p.Format.isEmpty())
                         text = SysUtils::FormatFloat(p.Format, p.Field->AsFloat());
@@ -113,7 +119,17 @@ void TBrowsePrint::Layout(TDataSet *DataSet, const QList<TBrowseColumn> &Columns
     const auto fitted = [&] { return (QR.Width() - 80) / int(shown.size()); };
     if (QR.Orientation() == poPortrait && fitted() < MinColumnWidth)
         QR.SetOrientation(poLandscape);
+    AlignFooterLabels();
     const int width = std::clamp(fitted(), MinColumnWidth, std::max(MinColumnWidth, MaxColumnWidth));
+    // Columns go left to right while they fit the page; the rest are not shown, and the user is told.
+    const int fit = std::max(1, (QR.Width() - 80) / width);
+    if (shown.size() > fit) {
+        shown.resize(fit);
+        VekMessage::ShowMessageBox(Caption(), QStringLiteral("Please Note"),
+                                   QStringLiteral("Some data could not be displayed.\n\nPlease adjust your selections "
+                                                  "to fit all columns."),
+                                   VekMessage::mkNote, VekMessage::taCenter);
+    }
     int left = 0;
     int blanks = 0;
     int lineHeight = 0;

@@ -606,6 +606,21 @@ TEST_F(BrowseViewTest, PrintingLaysOutTheChosenColumnsInTheirOrder)
             parts << text.trimmed();
     EXPECT_GE(parts.size(), 2) << parts.join(u'|').toStdString();
     EXPECT_EQ(parts.join(u' ') + QChar(0x00a0), heading);
+
+    // More columns than the page holds at their least width: the ones that fit, landscape, and the note.
+    QList<BrowseView::TBrowseColumn> many;
+    for (const char *Name : {"PdkID", "FarmID", "ClientID", "Pdk", "Notes", "Code", "Area", "Year"})
+        many.append({QLatin1String(Name), QString(), QString()});
+    Shell.Messages.clear();
+    BrowsePrint::PreviewBrowseViewSimple(nullptr, QStringLiteral("SELECT * FROM PdkStats ORDER BY Pdk"), many,
+                                         QStringLiteral("Wide"), 200, 200, 0);
+    EXPECT_EQ(Shell.TakeMessageTexts(),
+              QStringList{"Some data could not be displayed.\n\nPlease adjust your selections to fit all columns."});
+    EXPECT_EQ(recorder->Column(QStringLiteral("lblPdk")), (QStringList{"Hill", "River"}));
+    // Five columns of 200 on the landscape page, each with its rule; "Code" and the rest left out.
+    EXPECT_EQ(recorder->Column(QStringLiteral("lblNotes")), (QStringList{"stony", "wet 'n' low"}));
+    EXPECT_TRUE(recorder->Column(QStringLiteral("lblCode")).join(QString()).isEmpty());
+    EXPECT_EQ(recorder->HeaderRules, 5);
 }
 
 } // namespace
