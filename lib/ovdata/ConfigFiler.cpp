@@ -826,4 +826,41 @@ void SetConfigBooleanMultiple(TConfigLocation Location, const QString &Domain, b
     WriteValues2To5(Location, Domain, Value2, Value3, Value4, Value5);
 }
 
+QList<QStringList> ReadConfigRecords(TConfigLocation Location, const QString &Domain)
+{
+    QList<QStringList> records;
+    TDBDataSet *ds = OpenConfig(Location, Domain);
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        if (ds->FieldByName(QStringLiteral("Domain"))->AsString().compare(Domain, Qt::CaseInsensitive) != 0)
+            continue;
+        QStringList values;
+        for (int v = 1; v <= 5; ++v)
+            values << ds->FieldByName(QStringLiteral("Value%1").arg(v))->AsString();
+        records << values;
+    }
+    return records;
+}
+
+void AddConfigRecord(TConfigLocation Location, const QString &Domain, const QStringList &Values)
+{
+    CheckMultipleLocation(Location);
+    if (Location == 4 && !State().Administrator)
+        return;
+    TDBDataSet *ds = nullptr;
+    if (TTableCache *table = TableOf(Location, Domain)) {
+        table->Table->SetFilterByID(NeedsClientFilter(Location));
+        ds = table->Table.get();
+    } else {
+        bool found = false;
+        ds = LocalOpenConfig(Location, Domain, found);
+    }
+    ds->Append();
+    ds->FieldByName(QStringLiteral("Domain"))->SetAsString(Domain);
+    SetFieldText(ds, QStringLiteral("UserName"), UsesUser(Location) ? State().UserName : QString());
+    for (int v = 0; v < 5; ++v)
+        SetFieldText(ds, QStringLiteral("Value%1").arg(v + 1), Values.value(v));
+    ds->Post();
+    NoteOwnWrite(Location);
+}
+
 }  // namespace ConfigFiler

@@ -9,7 +9,9 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class TDBDataSet;
 
@@ -77,6 +79,11 @@ void ClosePrivateConfig();
 
 void ClearConfigDomain(TConfigLocation Location, const QString &Domain);
 void ClearConfigDomain(const QString &Domain);
+
+// A domain holding several records (one per item of a list, say): every record's Value1 to Value5, and one
+// more record added beside the ones there are. Database locations 1 to 4 only.
+QList<QStringList> ReadConfigRecords(TConfigLocation Location, const QString &Domain);
+void AddConfigRecord(TConfigLocation Location, const QString &Domain, const QStringList &Values);
 void ClearPrivateConfigDomain(const QString &Domain);
 
 QString GetConfigStringMultiple(TConfigLocation Location, const QString &Domain, const QString &Default,

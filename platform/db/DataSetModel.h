@@ -34,6 +34,8 @@ class TDataSetTableModel : public QAbstractTableModel {
 
   // The message of the last refused edit.
   const QString& LastError() const { return FLastError; }
+  // Takes the columns and rows again from the dataset (after fields moved, were relabelled or resized).
+  void Reset();
 
  Q_SIGNALS:
   void currentRowChanged(int row);
@@ -41,7 +43,6 @@ class TDataSetTableModel : public QAbstractTableModel {
  private:
   class TLink;
   friend class TLink;
-  void Reset();
   std::unique_ptr<TLink> FLink;
   QList<TField*> FColumns;
   // The row count the views were last given.

@@ -1,5 +1,7 @@
 #include "platform/db/FilterExpr.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 using namespace SysUtils;
@@ -146,6 +148,8 @@ class TParser {
     return ParseCompare();
   }
 
+  static bool IsTextLiteral(const TNode& n) { return n.Value.typeId() == QMetaType::QString; }
+
   std::unique_ptr<TNode> ParseCompare() {
     auto l = ParsePrimary();
     if (Peek().Kind == TTok::Op) {
@@ -154,6 +158,16 @@ class TParser {
       n->Op = Take().Text;
       n->L = std::move(l);
       n->R = ParsePrimary();
+      return n;
+    }
+    if (IsWord("like")) {
+      Take();
+      auto n = std::make_unique<TNode>();
+      n->K = TNode::Compare;
+      n->Op = QStringLiteral("like");
+      n->L = std::move(l);
+      n->R = ParsePrimary();
+      if (n->R->K != TNode::Literal || !IsTextLiteral(*n->R)) Error(QStringLiteral("a quoted pattern expected after 'like'"));
       return n;
     }
     if (IsWord("is")) {
@@ -265,6 +279,18 @@ bool Compare(const QString& op, int c) {
   return c >= 0;
 }
 
+// The whole text against a pattern in which "*" stands for any run of characters (none included).
+bool Like(const QString& text, const QString& pattern, TFilterOptions options) {
+  QString re;
+  for (const QString& part : pattern.split(QLatin1Char('*'))) re += QRegularExpression::escape(part) + QStringLiteral(".*");
+  re.chop(2);
+  QRegularExpression rx(QRegularExpression::anchoredPattern(re),
+                        (options.Contains(foCaseInsensitive) ? QRegularExpression::CaseInsensitiveOption
+                                                             : QRegularExpression::NoPatternOption) |
+                            QRegularExpression::DotMatchesEverythingOption);
+  return rx.match(text).hasMatch();
+}
+
 bool Eval(const TNode& n, const FilterExpr::TFieldReader& reader, TFilterOptions options) {
   switch (n.K) {
     case TNode::And: return Eval(*n.L, reader, options) && Eval(*n.R, reader, options);
@@ -288,6 +314,7 @@ bool Eval(const TNode& n, const FilterExpr::TFieldReader& reader, TFilterOptions
     return false;
   }
   if (aNull || bNull) return false;
+  if (n.Op == QLatin1String("like")) return Like(a.V.toString(), b.V.toString(), options);
   if (IsText(a.V) && IsText(b.V) && !IsDateType(a.Type) && !IsDateType(b.Type)) {
     const Qt::CaseSensitivity cs =
         options.Contains(foCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;

@@ -2,7 +2,8 @@
 
 // Record filters in the engine's filter syntax: field names (bare or [bracketed]), = <> < > <= >=,
 // and / or / not, parentheses, quoted strings, numbers, True / False and null. A string compared with "="
-// that ends in "*" matches by prefix unless partial comparison is switched off.
+// that ends in "*" matches by prefix unless partial comparison is switched off. "field like 'pattern'" matches
+// the field's whole text against the pattern, "*" standing for any run of characters.
 
 #include "platform/db/DB.h"
 

@@ -1,5 +1,7 @@
 #include "platform/dbcontrols/DBGrid.h"
 
+#include <QSignalBlocker>
+
 #include "platform/db/DB.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -280,7 +282,7 @@ protected:
         const QFontMetrics fm(a.Font);
         TField *f = FGrid->ColumnField(logicalIndex);
         const QString text = f ? TDBGrid::TitleText(f->DisplayLabel()) : QString();
-        const int lines = int(text.count(QLatin1Char('\n'))) + 1;
+        const int lines = std::max(int(text.count(QLatin1Char('\n'))) + 1, FGrid->TitleLines());
         return QSize(fm.horizontalAdvance(text) + 6, lines * fm.height() + 6);
     }
 
@@ -320,19 +322,80 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent), FModel(new TDataSetTable
     });
     connect(FModel, &QAbstractItemModel::modelReset, this, [this] {
         // Start from the fields' display widths; styling may stretch them afterwards.
-        const int charWidth = fontMetrics().averageCharWidth();
+        FApplyingWidths = true;
         for (int c = 0; c < ColumnCount(); ++c)
             if (TField *f = ColumnField(c))
-                setColumnWidth(
-                    c, std::max<int>(f->DisplayWidth(),
-                                     int(TitleText(f->DisplayLabel()).section(QLatin1Char('\n'), 0, 0).size())) *
-                               charWidth +
-                           8);
+                setColumnWidth(c, ColumnWidthFor(std::max<int>(
+                                      f->DisplayWidth(),
+                                      int(TitleText(f->DisplayLabel()).section(QLatin1Char('\n'), 0, 0).size()))));
+        FApplyingWidths = false;
+    });
+    FTitles->setSectionsClickable(true);
+    connect(FTitles, &QHeaderView::sectionClicked, this, [this](int column) {
+        if (OnTitleClick)
+            if (TField *f = ColumnField(column))
+                OnTitleClick(this, f);
+    });
+    connect(FTitles, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (FApplyingWidths || !FTrackWidths)
+            return;
+        if (TField *f = ColumnField(column)) {
+            f->SetDisplayWidth(DisplayWidthFor(size));
+            if (OnColumnResized)
+                OnColumnResized(this, f);
+        }
+    });
+    connect(FTitles, &QHeaderView::sectionMoved, this, [this](int logical, int from, int to) {
+        if (!FFieldsMove)
+            return;
+        // The header goes back to showing the columns in field order; the field moves instead.
+        {
+            const QSignalBlocker hold(FTitles);
+            FTitles->moveSection(to, from);
+        }
+        TField *moved = ColumnField(logical);
+        TField *target = ColumnField(to);
+        if (!moved || !target || moved == target)
+            return;
+        for (int c = 0; c < ColumnCount(); ++c)
+            if (TField *f = ColumnField(c))
+                f->SetDisplayWidth(DisplayWidthFor(columnWidth(c)));
+        moved->SetIndex(target->Index());
+        FModel->Reset();
+        if (OnColumnMoved)
+            OnColumnMoved(this, from, to);
     });
     ApplyOptions();
 }
 
 TDBGrid::~TDBGrid() = default;
+
+void TDBGrid::SetTitleLines(int lines)
+{
+    FTitleLines = std::max(1, lines);
+    // The header keeps its height until told its titles changed.
+    if (ColumnCount() > 0)
+        FTitles->headerDataChanged(Qt::Horizontal, 0, ColumnCount() - 1);
+    FTitles->updateGeometry();
+    FTitles->viewport()->update();
+    updateGeometries();
+}
+
+void TDBGrid::SetColumnsMovable(bool movable)
+{
+    FFieldsMove = movable;
+    FTitles->setSectionsMovable(movable);
+}
+
+int TDBGrid::ColumnWidthFor(int displayWidth) const
+{
+    return displayWidth * fontMetrics().averageCharWidth() + 8;
+}
+
+int TDBGrid::DisplayWidthFor(int columnWidth) const
+{
+    return std::max(1, (columnWidth - 8 + fontMetrics().averageCharWidth() / 2) / fontMetrics().averageCharWidth());
+}
 
 TDataSource *TDBGrid::DataSource() const
 {
@@ -410,6 +473,8 @@ void TDBGrid::SetFrozenColumns(int count)
     if (!FFrozen) {
         FFrozen = new QTableView(this);
         FFrozen->setObjectName(QStringLiteral("FrozenColumns"));
+        // Its titles are painted as the grid's own, with the same colours.
+        FFrozen->setHorizontalHeader(new TTitles(this));
         FFrozen->setModel(model());
         FFrozen->setSelectionModel(selectionModel());
         FFrozen->setItemDelegate(itemDelegate());

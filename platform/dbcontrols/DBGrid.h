@@ -76,6 +76,23 @@ public:
     int CellRow() const { return FCellRow; }
     std::function<void(TDBGrid *grid, TField *field, TCellAttributes &attributes)> OnCalcTitleAttributes;
 
+    // The least number of lines the title row is high (a title broken at "~" may need more).
+    int TitleLines() const { return FTitleLines; }
+    void SetTitleLines(int lines);
+    // A click on a column's title, with the column's field.
+    std::function<void(TDBGrid *grid, TField *field)> OnTitleClick;
+    // Columns dragged by their titles to another place: the field takes its new index in the dataset (so the
+    // columns keep following the fields' order), and the hook hears of it with the columns' old and new places.
+    void SetColumnsMovable(bool movable);
+    std::function<void(TDBGrid *grid, int from, int to)> OnColumnMoved;
+    // With width tracking on, a column widened or narrowed takes the field's display width along (in characters)
+    // and the hook hears of it.
+    void SetTrackWidths(bool track) { FTrackWidths = track; }
+    std::function<void(TDBGrid *grid, TField *field)> OnColumnResized;
+    // The column width a field's display width gives, and back.
+    int ColumnWidthFor(int displayWidth) const;
+    int DisplayWidthFor(int columnWidth) const;
+
     // Boolean fields shown and edited as check boxes (by field name, without case); a click or the space bar
     // toggles the value through the dataset when the cell may be edited.
     QStringList CheckBoxFields;
@@ -191,6 +208,10 @@ private:
     class TTitles;
     class TFooter;
     TFooter *FFooter = nullptr;
+    int FTitleLines = 1;
+    bool FApplyingWidths = false;
+    bool FTrackWidths = false;
+    bool FFieldsMove = false;
     QHash<QString, QString> FFooters;
     TDataSetTableModel *FModel;
     TTitles *FTitles;

@@ -215,6 +215,21 @@ TEST_P(ConfigFilerTest, MultipleValues)
     EXPECT_EQ(Rows(QStringLiteral("N")), QStringList{QStringLiteral("alice|0|1")});
 }
 
+TEST_P(ConfigFilerTest, ADomainHoldsSeveralRecordsInTheOrderAdded)
+{
+    Insert(QStringLiteral("BVList"), QStringLiteral("bob"), QStringLiteral("theirs"));
+    AddConfigRecord(2, QStringLiteral("BVList"), {QStringLiteral("Pdk"), QStringLiteral("0"), QStringLiteral("5")});
+    AddConfigRecord(2, QStringLiteral("BVList"),
+                    {QStringLiteral("Farm"), QStringLiteral("1"), QStringLiteral("20"), QStringLiteral("3"),
+                     QStringLiteral("-1")});
+    EXPECT_EQ(ReadConfigRecords(2, QStringLiteral("BVList")),
+              (QList<QStringList>{{"Pdk", "0", "5", "", ""}, {"Farm", "1", "20", "3", "-1"}}));
+    // Another user's record is neither read nor cleared.
+    ClearConfigDomain(2, QStringLiteral("BVList"));
+    EXPECT_TRUE(ReadConfigRecords(2, QStringLiteral("BVList")).isEmpty());
+    EXPECT_EQ(Rows(QStringLiteral("BVList")), QStringList{QStringLiteral("bob|0|theirs")});
+}
+
 TEST_P(ConfigFilerTest, ClearingRemovesEveryRecordOfTheDomainInScope)
 {
     SetConfigString(QStringLiteral("Grid"), QStringLiteral("1"));

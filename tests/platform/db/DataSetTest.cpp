@@ -283,6 +283,14 @@ TEST_F(DataSetTest, FilterTextSelectsRows)
         {"UserName = null or JobNo = 3", {}, {"Cherry", "date"}},
         {"not (JobNo = 1)", {}, {"Cherry", "Banana"}},
         {"[Domain] <> 'Backup'", {}, {"Cherry"}},
+        // "like" takes the whole text; "*" is any run, and a number is matched by its text.
+        {"Name like '*an*'", {}, {"Banana"}},
+        {"Name like '*AN*'", {foCaseInsensitive}, {"Banana"}},
+        {"Name like 'an'", {}, {}},
+        {"Name like '*e'", {}, {"apple", "date"}},
+        {"Name like '*.*'", {}, {}},
+        {"JobNo like '3'", {}, {"Cherry"}},
+        {"UserName like '*'", {}, {"Cherry", "apple", "Banana"}},
         {"JobNo >= 2", {}, {"Cherry", "Banana"}},
     };
     auto t = Table("Jobs");
@@ -299,6 +307,7 @@ TEST_F(DataSetTest, FilterTextSelectsRows)
     }
     EXPECT_THROW(t->SetFilter("JobNo = "), EDatabaseError);
     EXPECT_THROW(t->SetFilter("NoSuchField = 1"), EDatabaseError);
+    EXPECT_THROW(t->SetFilter("Name like JobNo"), EDatabaseError);
     EXPECT_EQ(t->Filter(), "JobNo >= 2"); // a refused filter leaves the old one in force
     EXPECT_EQ(t->RecordCount(), 2);
 }

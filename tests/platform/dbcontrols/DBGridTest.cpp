@@ -402,3 +402,40 @@ TEST_F(DataGrid, ANumberColumnWithBoundsEditsInASpinBoxWithinThem)
     grid.ClearNumberBounds(QStringLiteral("Area"));
     EXPECT_EQ(grid.NumberBounds(QStringLiteral("Area")), nullptr);
 }
+
+TEST_F(DataGrid, MovedColumnsMoveTheirFieldsAndTrackedWidthsFollowTheUser)
+{
+    QStringList clicked;
+    grid.OnTitleClick = [&](TDBGrid *, TField *f) { clicked << f->FieldName(); };
+    QList<std::pair<int, int>> moves;
+    grid.OnColumnMoved = [&](TDBGrid *, int from, int to) { moves.append({from, to}); };
+    grid.show();
+    // Without moving switched on the header's own move is left alone.
+    grid.horizontalHeader()->moveSection(1, 0);
+    EXPECT_EQ(grid.ColumnField(0)->FieldName(), QStringLiteral("Name"));
+    grid.horizontalHeader()->moveSection(0, 1);
+    // With it the field moves: the columns keep following the fields' order, and the header stays in step.
+    grid.SetColumnsMovable(true);
+    grid.horizontalHeader()->moveSection(1, 0);
+    EXPECT_EQ(grid.ColumnField(0)->FieldName(), QStringLiteral("Area"));
+    EXPECT_EQ(table.Field(0)->FieldName(), QStringLiteral("Area"));
+    EXPECT_EQ(grid.horizontalHeader()->logicalIndex(0), 0);
+    EXPECT_EQ(moves, (QList<std::pair<int, int>>{{1, 0}}));
+    // A title click names the field under it.
+    QApplication::processEvents();
+    QTest::mouseClick(grid.horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(grid.horizontalHeader()->sectionPosition(1) + 5, 5));
+    EXPECT_EQ(clicked, QStringList{QStringLiteral("Name")});
+    // Widths: untracked, a resize leaves the field alone; tracked, the field's width follows in characters.
+    TField *name = table.FieldByName(QStringLiteral("Name"));
+    const int before = name->DisplayWidth();
+    grid.setColumnWidth(1, grid.ColumnWidthFor(7));
+    EXPECT_EQ(name->DisplayWidth(), before);
+    grid.SetTrackWidths(true);
+    grid.setColumnWidth(1, grid.ColumnWidthFor(9));
+    EXPECT_EQ(name->DisplayWidth(), 9);
+    // More title lines make the title row higher.
+    const int two = grid.horizontalHeader()->sizeHint().height();
+    grid.SetTitleLines(3);
+    EXPECT_GT(grid.horizontalHeader()->sizeHint().height(), two);
+}

@@ -1,4 +1,5 @@
 #include "vek/backup/forms/BackupForms.h"
+#include "vek/backup/forms/BrowsePrint.h"
 #include "vek/backup/forms/DataMaintenance.h"
 #include "vek/backup/forms/ExportDataset.h"
 #include "vek/backup/forms/ImportDataset.h"
@@ -533,6 +534,7 @@ void Register()
     });
     Registry::Entry<GlobalFileIO::TBeep>() = [] { QApplication::beep(); };
     // {mode, -1}: 0 dataset maintenance, 2 the SQL utility; the repair modes open nothing here.
+    BrowsePrint::Register();
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowDatasetMaintenance"), [](const QVariantList &Args) {
         DataMaintenance::ShowDataMaintenance(Args.value(0).toInt());
         return QVariant();

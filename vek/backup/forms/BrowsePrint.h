@@ -2,19 +2,18 @@
 // The plain listing of a dataset ("Browse View Report"): one column per entry, its width kept between the given
 // least and most, numbers to the right, dates in the given format, and a signature line under the page when asked.
 
+#include "vek/base/widgets/BrowseView.h"
 #include "vek/reports/forms/StdListReport.h"
 
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class TDataSet;
 
 // One printed column: the field, its heading (the field's name when empty) and a display format for numbers.
-struct TBrowseColumn {
-    QString Field;
-    QString Caption;
-    QString Format;
-};
+using TBrowseColumn = BrowseView::TBrowseColumn;
 
 class TBrowsePrint : public T_StdListingForm {
 public:
@@ -25,6 +24,12 @@ public:
                 const QString &DateFormat, bool ShowSignature);
 
     TQRLabel *lblSignature;
+    // The detail rows printed so far in this run.
+    int PrintedRows = 0;
+    // The rules between the columns and above and below a row (for a look at the layout).
+    QList<TQRShape *> HeaderRules, DetailRules;
+    TQRShape *RowRuleAbove = nullptr, *RowRuleBelow = nullptr;
+    QList<TQRLabel *> Headers;
 
 private:
     struct TPrinted {
@@ -34,6 +39,7 @@ private:
     };
     QList<TPrinted> FPrinted;
     QString FDateFormat;
+    TDataSet *FRows = nullptr;
 };
 
 namespace BrowsePrint {
@@ -42,5 +48,17 @@ namespace BrowsePrint {
 void PreviewBrowseView(TDataSet *DataSet, const QString &SQL, const QList<TBrowseColumn> &Columns,
                        const QString &Caption, int MinColumnWidth, int MaxColumnWidth, int DatabaseKind,
                        const QString &DateFormat, bool ShowSignature, bool AllowExport);
+// The same with no date format, the signature line shown and exporting allowed.
+void PreviewBrowseViewSimple(TDataSet *DataSet, const QString &SQL, const QList<TBrowseColumn> &Columns,
+                             const QString &Caption, int MinColumnWidth, int MaxColumnWidth, int DatabaseKind);
+
+// The browser's export of its chosen columns: the file asked for (empty: cancelled), written in the grid export's
+// form chosen by its extension.
+void ExportColumns(TDataSet *DataSet, const QList<TBrowseColumn> &Columns, const QString &Caption);
+// The save dialog; tests answer it. Empty: the file dialog.
+std::function<QString(const QString &Proposed)> &AskExportFileName();
+
+// Fills the browser's printing, exporting and inventory services.
+void Register();
 
 } // namespace BrowsePrint

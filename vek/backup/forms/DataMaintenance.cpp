@@ -1,5 +1,7 @@
 #include "vek/backup/forms/DataMaintenance.h"
 
+#include "platform/dbcontrols/DBGridExport.h"
+
 #include "lib/ovdata/ovData.h"
 #include "platform/db/DB.h"
 #include "platform/dbcontrols/DBGrid.h"
@@ -8,6 +10,7 @@
 #include "vek/base/VekMessage.h"
 #include "vek/db/Context.h"
 #include "vek/db/dbUtil.h"
+#include "vek/db/widgets/ListGridFields.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -185,6 +188,12 @@ TDataMaintenance::TDataMaintenance(int AMode, QWidget *Parent) : QDialog(Parent)
     buttons->addWidget(btnEmptyTable);
     buttons->addWidget(btnDeleteTable);
     buttons->addWidget(btnApply);
+    btnPasteSQLFromClipboard = new QPushButton(tr("Paste SQL"), this);
+    btnPasteSQLFromClipboard->setObjectName(QStringLiteral("btnPasteSQLFromClipboard"));
+    btnCopySQLToClipboard = new QPushButton(tr("Copy SQL"), this);
+    btnCopySQLToClipboard->setObjectName(QStringLiteral("btnCopySQLToClipboard"));
+    buttons->addWidget(btnPasteSQLFromClipboard);
+    buttons->addWidget(btnCopySQLToClipboard);
     btnSaveResultsToFile = new QPushButton(tr("Save Results"), this);
     btnSaveResultsToFile->setObjectName(QStringLiteral("btnSaveResultsToFile"));
     btnCopyResultsToClipboard = new QPushButton(tr("Copy Results"), this);
@@ -237,6 +246,25 @@ TDataMaintenance::TDataMaintenance(int AMode, QWidget *Parent) : QDialog(Parent)
             }));
     connect(btnClose, &QPushButton::clicked, this,
             guarded("TDataMaintenance.btnCloseClick()", [this] { btnCloseClick(); }));
+    connect(btnPasteSQLFromClipboard, &QPushButton::clicked, this,
+            guarded("TDataMaintenance.btnPasteSQLFromClipboardClick()", [this] { btnPasteSQLFromClipboardClick(); }));
+    connect(btnCopySQLToClipboard, &QPushButton::clicked, this,
+            guarded("TDataMaintenance.btnCopySQLToClipboardClick()", [this] { btnCopySQLToClipboardClick(); }));
+    // Entering a column that cannot be edited moves on to the next that can, the way the last key went.
+    for (TDBGrid *grid : {grdDM, grdSQL}) {
+        grid->installEventFilter(this);
+        connect(grid->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
+                [this, grid](const QModelIndex &, const QModelIndex &Previous) {
+            try {
+                // Searched from the column left, so a read-only one is passed over in the key's direction.
+                Global::SelectNextEditableGridField(grid, Previous.isValid() ? grid->ColumnField(Previous.column())
+                                                                            : nullptr,
+                                                    MoveBackwards, false);
+            } catch (...) {
+                Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TDataMaintenance.grdDMColEnter()"));
+            }
+        });
+    }
     connect(pcDM, &QTabWidget::currentChanged, this,
             guarded("TDataMaintenance.pcDMChange()", [this] { pcDMChange(); }));
     connect(grdDM->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, guarded](int Column) {
@@ -256,6 +284,8 @@ TDataMaintenance::TDataMaintenance(int AMode, QWidget *Parent) : QDialog(Parent)
     }
     btnApply->setVisible(sql);
     btnSaveResultsToFile->setVisible(sql);
+    btnPasteSQLFromClipboard->setVisible(sql);
+    btnCopySQLToClipboard->setVisible(sql);
     btnCopyResultsToClipboard->setVisible(sql);
     btnEmptyTable->setVisible(!sql);
     btnDeleteTable->setVisible(!sql);
@@ -477,7 +507,9 @@ void TDataMaintenance::ReopenWithSortAndFilter()
         const QString mark = SortMark(field->FieldName());
         field->SetDisplayLabel(mark.isEmpty() ? field->FieldName() : field->FieldName() + QStringLiteral("  ") + mark);
     }
-    grdDM->viewport()->update();
+    // The titles changed after the columns were made: the widths follow them.
+    if (FQuery->Active())
+        grdDM->Model()->Reset();
 }
 
 void TDataMaintenance::btnEmptyTableClick()
@@ -558,6 +590,8 @@ void TDataMaintenance::pcDMChange()
     btnDeleteTable->setVisible(datasets);
     btnApply->setVisible(sql);
     btnSaveResultsToFile->setVisible(sql);
+    btnPasteSQLFromClipboard->setVisible(sql);
+    btnCopySQLToClipboard->setVisible(sql);
     btnCopyResultsToClipboard->setVisible(sql);
     FResult->Close();
     Mode = sql ? 2 : 0;
@@ -567,6 +601,29 @@ void TDataMaintenance::pcDMChange()
         FillTableList();
         cbChange();
     }
+}
+
+bool TDataMaintenance::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Event->type() == QEvent::KeyPress && (Watched == grdDM || Watched == grdSQL)) {
+        const auto *key = static_cast<QKeyEvent *>(Event);
+        MoveBackwards = key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Left ||
+                        (key->key() == Qt::Key_Tab && key->modifiers().testFlag(Qt::ShiftModifier));
+    }
+    return QDialog::eventFilter(Watched, Event);
+}
+
+void TDataMaintenance::btnPasteSQLFromClipboardClick()
+{
+    const QString text = QApplication::clipboard()->text();
+    if (!text.trimmed().isEmpty())
+        memSQL->setPlainText(text);
+}
+
+void TDataMaintenance::btnCopySQLToClipboardClick()
+{
+    QApplication::clipboard()->clear();
+    QApplication::clipboard()->setText(memSQL->toPlainText());
 }
 
 void TDataMaintenance::keyPressEvent(QKeyEvent *Event)
@@ -592,50 +649,8 @@ void TDataMaintenance::keyPressEvent(QKeyEvent *Event)
 
 QString TDataMaintenance::ResultsText(TResultsFormat Format, const QString &Title) const
 {
-    const QString crlf = QStringLiteral("\r\n");
-    auto quoted = [](QString Text) -> QString {
-        return QLatin1Char('"') + Text.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-    };
-    auto html = [](const QString &Text) -> QString { return Text.toHtmlEscaped(); };
-    TovQuery *q = FResult.get();
-    QStringList titles;
-    for (int i = 0; i < q->FieldCount(); ++i)
-        titles << q->Fields().Field(i)->DisplayLabel();
-    QString text;
-    int records = 0;
-    if (Format == rfHTML) {
-        text += QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>") + crlf;
-        text += QStringLiteral("<table border=\"1\"><caption>%1</caption>").arg(html(Title)) + crlf;
-        text += QStringLiteral("<tr><th>#</th>");
-        for (const QString &t : titles)
-            text += QStringLiteral("<th>%1</th>").arg(html(t));
-        text += QStringLiteral("</tr>") + crlf;
-        for (q->First(); !q->Eof(); q->Next()) {
-            ++records;
-            text += QStringLiteral("<tr bgcolor=\"%1\"><td>%2</td>")
-                        .arg(records % 2 ? QStringLiteral("#FFFFFF") : QStringLiteral("#E8F0E8"))
-                        .arg(records);
-            for (int i = 0; i < q->FieldCount(); ++i)
-                text += QStringLiteral("<td>%1</td>").arg(html(q->Fields().Field(i)->AsString()));
-            text += QStringLiteral("</tr>") + crlf;
-        }
-        text += QStringLiteral("</table><p>Records: %1</p></body></html>").arg(records) + crlf;
-        return text;
-    }
-    const QString sep = Format == rfTXT ? QStringLiteral("\t") : QStringLiteral(",");
-    text += Title + crlf;
-    QStringList header;
-    for (const QString &t : titles)
-        header << quoted(t);
-    text += header.join(sep) + crlf;
-    for (q->First(); !q->Eof(); q->Next()) {
-        QStringList line{QString::number(++records)};
-        for (int i = 0; i < q->FieldCount(); ++i)
-            line << quoted(q->Fields().Field(i)->AsString());
-        text += line.join(sep) + crlf;
-    }
-    text += QStringLiteral("Records: %1").arg(records) + crlf;
-    return text;
+    return DBGridExport::ExportText(FResult.get(), DBGridExport::VisibleColumns(FResult.get()),
+                                    DBGridExport::TFormat(Format), Title);
 }
 
 void TDataMaintenance::ExportOrCopyResultsGrid(bool ToClipboard, TResultsFormat Format, const QString &FileName)
@@ -654,24 +669,10 @@ void TDataMaintenance::ExportOrCopyResultsGrid(bool ToClipboard, TResultsFormat 
         QApplication::clipboard()->setText(ResultsText(Format, title));
         return;
     }
-    const QString suffix = QFileInfo(FileName).suffix().toLower();
-    if (suffix == QLatin1String("csv") || suffix.isEmpty())
-        Format = rfCSV;
-    else if (suffix == QLatin1String("txt"))
-        Format = rfTXT;
-    else if (suffix == QLatin1String("html"))
-        Format = rfHTML;
-    else
-        Format = FLastFormat;
+    Format = TResultsFormat(DBGridExport::FormatForFile(FileName, DBGridExport::TFormat(FLastFormat)));
     FLastFormat = Format;
     // Written whole: an earlier file is replaced only once the new one is complete.
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Exception(QStringLiteral("Cannot write %1: %2").arg(FileName, file.errorString()));
-    file.write("\xEF\xBB\xBF");
-    file.write(ResultsText(Format, title).toUtf8());
-    if (!file.commit())
-        throw Exception(QStringLiteral("Cannot write %1: %2").arg(FileName, file.errorString()));
+    DBGridExport::WriteExportFile(FileName, ResultsText(Format, title));
     VekMessage::ShowMessageBox(tr("Please Note"), QString(), tr("Process Complete"), VekMessage::mkNote,
                                VekMessage::taCenter);
 }

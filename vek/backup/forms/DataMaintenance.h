@@ -54,6 +54,8 @@ public:
     QPushButton *btnDeleteTable = nullptr;
     QPushButton *btnApply = nullptr;
     QPushButton *btnClose = nullptr;
+    QPushButton *btnPasteSQLFromClipboard = nullptr;
+    QPushButton *btnCopySQLToClipboard = nullptr;
     QPushButton *btnSaveResultsToFile = nullptr;
     QPushButton *btnCopyResultsToClipboard = nullptr;
 
@@ -75,6 +77,12 @@ public:
     // the format (".txt" tabs, ".html" HTML, ".csv" or none commas, any other the last one used).
     void ExportOrCopyResultsGrid(bool ToClipboard, TResultsFormat Format, const QString &FileName = QString());
     void btnSaveResultsToFileClick();
+    // The memo's text from the clipboard (a blank clipboard changes nothing), and to it.
+    void btnPasteSQLFromClipboardClick();
+    void btnCopySQLToClipboardClick();
+    // True when the last key in a grid was Shift+Tab or the left arrow: the next column change skips read-only
+    // columns towards the left.
+    bool MoveBackwards = false;
     // The save dialog: the name chosen from the proposed one, empty when cancelled.
     std::function<QString(const QString &Proposed)> AskFileName;
     // A chosen sort item on a column's field; the title's marks follow SortFields.
@@ -85,6 +93,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *Event) override;
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
     void showEvent(QShowEvent *Event) override;
 
 private:

@@ -8,7 +8,10 @@
 #include "vek/base/Screens.h"
 #include "vek/base/widgets/BrowseView.h"
 #include "vek/base/widgets/ProgressForm.h"
+#include "vek/db/BrowseSupport.h"
+#include "vek/db/BulkTables.h"
 #include "vek/db/DiaryDatasetHooks.h"
+#include "vek/db/Version.h"
 #include "vek/db/MapSQLs.h"
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
@@ -59,16 +62,14 @@ void RegisterActivityWizard()
 void Register()
 {
     RegisterActivityWizard();
-    // The generic browser for a statement on the client's data: (SQL, caption, option bits; bit 2 allows the export).
-    ScafoldCommands::RegisterScreen(QStringLiteral("BrowseDataset"), [](const QVariantList &Args) {
-        const auto query = dbUtil::OpenQuery(Args.value(0).toString(), dbUtil::ooReRaise);
-        QSet<int> options;
-        for (int bit = 0, bits = Args.value(2).toInt(); bit < 31; ++bit)
-            if (bits & (1 << bit))
-                options.insert(bit);
-        BrowseView::BrowseDataset(Args.value(1).toString(), query.get(), options);
-        return QVariant();
-    });
+    // What the generic browser needs of the data layer: the ORDER BY rewrite, the crosstab's copy, the user's words
+    // and the edition that has no browser.
+    auto &browse = Registry::Entry<BrowseView::TBrowseServices>();
+    browse.FeatureUnavailable = [] { return Version::Sedrowick(); };
+    browse.SetSQLSortOrder = &dbUtil::SetSQLSortOrder;
+    browse.MainDatabase = [] { return dbUtil::CurrentDataAlias; };
+    browse.CopyTable = [](TDataSet *Source, const QString &TableName) { dbUtil::CopyTable(Source, TableName, Global::TVekAlias::VEK); };
+    browse.ApplyTerminology = &BrowseSupport::ApplyTerminologyToText;
     DataModules::Register(
         DataModules::ModuleOf(40, QStringLiteral("Browse"), Browse, "  Browse DataModule is NIL - Creating new"));
     DataModules::Register(

@@ -1,6 +1,9 @@
 // The dataset maintenance screen on a client database made from schema/, with tables named to trip the statements.
 
+#include "tests/support/TestSupport.h"
+#include "tests/vek/support/KilledChild.h"
 #include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/backup/forms/BackupForms.h"
 #include "vek/backup/forms/DataMaintenance.h"
@@ -14,13 +17,18 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -119,6 +127,7 @@ TEST_F(DataMaintenanceTest, SortKeysAreNumberedAndAMemoColumnCannotBeSorted)
 {
     TScriptedShell &shell = Shell;
     TDataMaintenance Form(0);
+    Form.show(); // shown first: its first showing loads the list's first table
     Choose(Form, QStringLiteral("Odd Name"));
     Form.SortBy(Column(Form, QStringLiteral("a b")), TDataMaintenance::scAscending);
     Form.SortBy(Column(Form, QStringLiteral("ID")), TDataMaintenance::scDescending);
@@ -135,6 +144,7 @@ TEST_F(DataMaintenanceTest, SortKeysAreNumberedAndAMemoColumnCannotBeSorted)
     Form.SortBy(Column(Form, QStringLiteral("a b")), TDataMaintenance::scDescending);
     EXPECT_EQ(Form.SortMark("a b"), QStringLiteral("1D"));
     EXPECT_EQ(Ids(Form.CurrentQuery()), (QStringList{"1", "3", "2"}));
+    SaveShot(&Form, QStringLiteral("maintenance-sort-marks.png"));
 
     shell.Messages.clear();
     Form.SortBy(Column(Form, QStringLiteral("Note")), TDataMaintenance::scAscending);
@@ -239,6 +249,57 @@ TEST_F(DataMaintenanceTest, TheSQLUtilityQueriesOrExecutesByItsFirstWord)
     EXPECT_TRUE(Form.CurrentQuery()->Active());
 }
 
+TEST_F(DataMaintenanceTest, SQLIsPastedAndCopiedAndArrowKeysSkipColumnsThatCannotBeEdited)
+{
+    Exec(QStringLiteral("CREATE TABLE Hops (A TEXT(5), ID COUNTER, B TEXT(5))"));
+    Exec(QStringLiteral("INSERT INTO Hops (A, B) VALUES ('a', 'b')"));
+    TDataMaintenance Form(2);
+    EXPECT_TRUE(Form.btnPasteSQLFromClipboard->isVisibleTo(&Form));
+    EXPECT_TRUE(Form.btnCopySQLToClipboard->isVisibleTo(&Form));
+    const QString typed = QStringLiteral("SELECT ID FROM [Order]");
+    Form.memSQL->setPlainText(typed);
+    // A blank clipboard leaves the memo alone; text replaces it; Copy puts the memo back on the clipboard.
+    QApplication::clipboard()->setText(QStringLiteral(" \n "));
+    Form.btnPasteSQLFromClipboard->click();
+    EXPECT_EQ(Form.memSQL->toPlainText(), typed);
+    const QString pasted = QStringLiteral("SELECT [Select] FROM [Order]");
+    QApplication::clipboard()->setText(pasted);
+    Form.btnPasteSQLFromClipboard->click();
+    EXPECT_EQ(Form.memSQL->toPlainText(), pasted);
+    Form.btnApply->click();
+    EXPECT_EQ(Form.ResultQuery()->FieldByName(QStringLiteral("Select"))->AsString(), QStringLiteral("s"));
+    SaveShot(&Form, QStringLiteral("maintenance-sql.png"));
+    Form.memSQL->setPlainText(typed);
+    Form.btnCopySQLToClipboard->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), typed);
+
+    // A counter between two text columns: the left arrow and Shift+Tab pass it going left, Tab going right.
+    Form.pcDM->setCurrentIndex(0);
+    Form.show();
+    Choose(Form, QStringLiteral("Hops"));
+    TDBGrid *grid = Form.grdDM;
+    ASSERT_EQ(Column(Form, QStringLiteral("ID")), 1);
+    SaveShot(&Form, QStringLiteral("maintenance-datasets.png"));
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 2));
+    struct TStep {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        int Column;
+        bool Backwards;
+    } steps[] = {
+        {Qt::Key_Left, Qt::NoModifier, 0, true},
+        {Qt::Key_Right, Qt::NoModifier, 2, false},
+        {Qt::Key_Backtab, Qt::ShiftModifier, 0, true},
+    };
+    for (const TStep &step : steps) {
+        QKeyEvent press(QEvent::KeyPress, step.Key, step.Modifiers);
+        QApplication::sendEvent(grid, &press);
+        EXPECT_EQ(grid->currentIndex().column(), step.Column) << step.Key;
+        EXPECT_EQ(Form.MoveBackwards, step.Backwards) << step.Key;
+    }
+}
+
 TEST_F(DataMaintenanceTest, ResultsAreSavedByTheNamesExtensionAndCopied)
 {
     TScriptedShell &shell = Shell;
@@ -297,6 +358,49 @@ TEST_F(DataMaintenanceTest, ResultsAreSavedByTheNamesExtensionAndCopied)
     copied.removeFirst();
     copied.removeLast();
     EXPECT_EQ(copied, txt);
+}
+
+// "Save Results" over an earlier file, cut short at random moments by SIGKILL (as a crash would stop it): the
+// file is always the earlier one or the new one whole, never a part of either.
+TEST_F(DataMaintenanceTest, SavedResultsAreTheOldFileOrTheNewOneWholeWhenKilled)
+{
+    Exec(QStringLiteral("CREATE TABLE Big (ID INTEGER, T TEXT(60))"));
+    Exec(QStringLiteral("INSERT INTO Big VALUES (1, 'a row of text long enough to make the file take a while')"));
+    for (int n = 1; n < 40000; n *= 2)
+        Exec(QStringLiteral("INSERT INTO Big (ID, T) SELECT ID + %1, T FROM Big").arg(n));
+    TDataMaintenance Form(2);
+    Form.memSQL->setPlainText(QStringLiteral("SELECT * FROM Big ORDER BY ID"));
+    Form.btnApply->click();
+    const int records = Form.ResultQuery()->RecordCount();
+    ASSERT_GT(records, 40000);
+    const QString file = Dir() + QStringLiteral("/results.txt");
+    const QByteArray old = "an earlier export\r\n";
+    // The new file as a run left alone writes it (its first line holds the moment, so it is compared after that).
+    const auto body = [](const QByteArray &Bytes) { return Bytes.mid(Bytes.indexOf("\r\n")); };
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(KilledChild::RunKilledAfter(0, [&] { Form.ExportOrCopyResultsGrid(false, TDataMaintenance::rfTXT, file); }));
+    const long took = long(timer.nsecsElapsed() / 1000);
+    const QByteArray whole = body(TestSupport::FileBytes(file));
+    ASSERT_TRUE(whole.endsWith(QStringLiteral("Records: %1\r\n").arg(records).toLatin1()));
+    std::mt19937 random(151);
+    // Kills spread over the whole run, the last ones around the moment the new file takes the old one's place.
+    std::uniform_int_distribution<long> delay(1, took + took / 10);
+    for (int run = 0; run < 24; ++run) {
+        {
+            QFile earlier(file);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            earlier.write(old);
+        }
+        const long at = delay(random);
+        KilledChild::RunKilledAfter(at, [&] { Form.ExportOrCopyResultsGrid(false, TDataMaintenance::rfTXT, file); });
+        const QByteArray now = TestSupport::FileBytes(file);
+        if (now != old) {
+            EXPECT_EQ(body(now), whole) << "killed after " << at << " microseconds";
+        }
+        // No temporary file is left to pass for the export.
+        EXPECT_EQ(QDir(Dir()).entryList({QStringLiteral("results.txt*")}, QDir::Files), QStringList{"results.txt"});
+    }
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 #include "lib/ovdata/ovData.h"
 #include "platform/db/MemTable.h"
 #include "platform/dbcontrols/DBGrid.h"
+#include "platform/dbcontrols/DBGridExport.h"
+#include "platform/dbcontrols/FilterDialog.h"
+#include "vek/base/Registry.h"
 #include "tests/support/TestSupport.h"
 #include "tests/vek/db/widgets/BrowseTestSupport.h"
 #include "tests/vek/support/VekDataFixture.h"
@@ -56,6 +59,7 @@ protected:
     {
         TVekDataFixture::SetUp();
         m_metric = Units::UseMetricUnits;
+        m_browseServices = Registry::Entry<BrowseView::TBrowseServices>();
         Module = std::make_unique<TBrowse>();
         LSModule = std::make_unique<TLSBrowse>();
         Exec(QStringLiteral("INSERT INTO Formulae (ClientID) VALUES (5)"));
@@ -63,6 +67,7 @@ protected:
     void TearDown() override
     {
         BrowseView::SetModalRunner(nullptr);
+        Registry::Entry<BrowseView::TBrowseServices>() = m_browseServices;
         Registry::Entry<PickBrowse::TModalRunner>() = nullptr;
         Registry::Entry<BrowseSupport::TServices>() = BrowseSupport::TServices();
         BrowseSupport::ModuleSwitches() = BrowseSupport::TModuleSwitches();
@@ -110,6 +115,7 @@ protected:
 
 private:
     bool m_metric = true;
+    BrowseView::TBrowseServices m_browseServices;
 };
 
 } // namespace
@@ -690,26 +696,47 @@ TEST_F(BrowseTest, BrowseDatasetGivesTheQueryBackAsItCame)
     int Filtered = -1;
     bool ExportVisible = true;
     QString Exported;
+    // The export hands the chosen columns, in the grid's order and with their titles, to the export service.
+    const QString File = QDir(Dir()).filePath(QStringLiteral("export.csv"));
+    Registry::Entry<BrowseView::TBrowseServices>().Export = [&](TDataSet *DataSet,
+                                                                const QList<BrowseView::TBrowseColumn> &Columns,
+                                                                const QString &Caption) {
+        QList<DBGridExport::TColumn> columns;
+        for (const BrowseView::TBrowseColumn &c : Columns)
+            columns.append({DataSet->FieldByName(c.Field), c.Caption, c.Format});
+        DBGridExport::WriteExportFile(File, DBGridExport::ExportText(DataSet, columns, DBGridExport::efCSV, Caption));
+    };
+    TFilterDialog::Runner() = [](TFilterDialog &Dialog) {
+        for (QLineEdit *Box : Dialog.Boxes)
+            if (Box->objectName() == QLatin1String("JobNo"))
+                Box->setText(QStringLiteral("3"));
+        return int(QDialog::Accepted);
+    };
+    const auto noDialog = qScopeGuard([] { TFilterDialog::Runner() = nullptr; });
     BrowseView::SetModalRunner([&](TBrowseViewForm &View) {
         Title = View.windowTitle();
-        ExportVisible = !View.ExportButton()->isHidden();
-        View.FilterEdit()->setText(QStringLiteral("JobNo = 3"));
-        View.ApplyFilterButton()->click();
+        ExportVisible = View.ExportButton()->isEnabled();
+        View.ChooseFilterClick();
         Filtered = Query->RecordCount();
-        const QString File = QDir(Dir()).filePath(QStringLiteral("export.csv"));
-        ASSERT_TRUE(View.ExportToFile(File));
-        Exported = QString::fromLatin1(TestSupport::FileBytes(File));
+        View.SelectAllClick();
+        View.PrintOrExport(true);
+        Exported = QString::fromUtf8(TestSupport::FileBytes(File));
     });
     BrowseView::BrowseDataset(QStringLiteral("&Fertiliser && Spray"), Query, {1});
     EXPECT_EQ(Title, QStringLiteral("Fertiliser and Spray"));
     EXPECT_FALSE(ExportVisible);
     EXPECT_EQ(Filtered, 1);
     // The browser's columns lead; the reports' own follow them.
-    EXPECT_TRUE(Exported.startsWith(QStringLiteral("Farm,Paddock,Season,CropCode,Date,Crop,Variety,Fertiliser,Rate,Cost,Total Cost,JobNo,Area,Applied,"
-                                                "PABRID,PdkID,FarmID,")))
-        << qPrintable(Exported);
-    EXPECT_TRUE(Exported.contains(QStringLiteral("Home,River,2008,A,")));
-    EXPECT_EQ(Exported.count(QStringLiteral("\r\n")), 2);
+    const QStringList Lines = Exported.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(Lines.size(), 5) << qPrintable(Exported);
+    EXPECT_TRUE(TestSupport::FileBytes(File).startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(Lines[0], QStringLiteral("Fertiliser and Spray"));
+    EXPECT_TRUE(Lines[1].startsWith(QStringLiteral("\"Farm\",\"Paddock\",\"Season\",\"CropCode\",\"Date\",\"Crop\",\"Variety\","
+                                                   "\"Fertiliser\",\"Rate\",\"Cost\",\"Total Cost\",\"JobNo\",\"Area\",\"Applied\","
+                                                   "\"PABRID\",\"PdkID\",\"FarmID\",")))
+        << qPrintable(Lines[1]);
+    EXPECT_TRUE(Lines[2].startsWith(QStringLiteral("1,\"Home\",\"River\",\"2008\",\"A\",")));
+    EXPECT_EQ(Lines[3], QStringLiteral("Records: 1"));
     // Its filter and SQL are the caller's again, and it is closed as it was.
     EXPECT_EQ(Query->Filter(), QStringLiteral("Season = '2007'"));
     EXPECT_TRUE(Query->Filtered());
