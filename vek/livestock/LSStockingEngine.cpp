@@ -9,7 +9,10 @@
 #include "vek/livestock/LSMobObjects.h"
 #include "vek/base/Errors.h"
 
+#include <QSet>
+
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace LSStockingEngine {
@@ -79,16 +82,54 @@ TBinds Keys(int Client, int MobID, int PdkID)
 
 const QString kLatestFirst = QStringLiteral("TheDate DESC, Sequence DESC");
 
-std::optional<TStk> CurrentRow(int Client, int MobID, int PdkID)
+// The mobs and paddocks of the client that may have a current row, while a TCurrentRowsScope lives: every key with
+// a current row is in the set (it may hold keys that no longer have one).
+struct TCurrentKeys {
+    int Client = 0;
+    bool Valid = true;
+    QSet<quint64> Keys;
+};
+TCurrentKeys *CurrentKeys = nullptr;
+
+quint64 KeyOf(int MobID, int PdkID)
 {
-    return Find(QStringLiteral("[Current] <> 0"), kLatestFirst, Keys(Client, MobID, PdkID));
+    return (quint64(quint32(MobID)) << 32) | quint32(PdkID);
 }
 
+bool Tracked(int Client)
+{
+    return CurrentKeys && CurrentKeys->Valid && CurrentKeys->Client == Client;
+}
+
+// False only when the mob has no current row in the paddock.
+bool MayHaveCurrentRow(int Client, int MobID, int PdkID)
+{
+    return !Tracked(Client) || CurrentKeys->Keys.contains(KeyOf(MobID, PdkID));
+}
+
+// The first current row of the mob in the paddock in Order.
+std::optional<TStk> FindCurrent(int Client, int MobID, int PdkID, const QString &Order)
+{
+    if (!MayHaveCurrentRow(Client, MobID, PdkID))
+        return std::nullopt;
+    std::optional<TStk> r = Find(QStringLiteral("[Current] <> 0"), Order, Keys(Client, MobID, PdkID));
+    if (!r && Tracked(Client))
+        CurrentKeys->Keys.remove(KeyOf(MobID, PdkID));
+    return r;
+}
+
+std::optional<TStk> CurrentRow(int Client, int MobID, int PdkID)
+{
+    return FindCurrent(Client, MobID, PdkID, kLatestFirst);
+}
+
+// The mob's latest row of the job in the paddock. The order's "+" lets the client-job index find the job's few rows
+// (then ranked) instead of the mob's whole history there being read in date order.
 std::optional<TStk> JobRow(int Client, int MobID, int PdkID, int JobNo)
 {
     TBinds b = Keys(Client, MobID, PdkID);
     b.append({QStringLiteral("job"), JobNo});
-    return Find(QStringLiteral("JobNo = :job"), kLatestFirst, b);
+    return Find(QStringLiteral("JobNo = :job"), QStringLiteral("+TheDate DESC, Sequence DESC"), b);
 }
 
 void UpdateRow(int StkdID, const TBinds &Columns)
@@ -96,9 +137,31 @@ void UpdateRow(int StkdID, const TBinds &Columns)
     LSBoundSQL::Update(QStringLiteral("LS_StkdPdks"), QStringLiteral("StkdID"), StkdID, Columns);
 }
 
+// A row written with these columns may be current under the mob and paddock they name.
+void NoteWrittenRow(int Client, const TBinds &Columns)
+{
+    if (!Tracked(Client))
+        return;
+    std::optional<int> mob, pdk;
+    bool current = true; // a row whose flag is not written keeps its own
+    for (const auto &c : Columns) {
+        if (c.first == u"MobID")
+            mob = c.second.toInt();
+        else if (c.first == u"PdkID")
+            pdk = c.second.toInt();
+        else if (c.first == u"Current")
+            current = !c.second.isNull() && c.second.toDouble() != 0;
+    }
+    if (!mob || !pdk)
+        CurrentKeys->Valid = false; // where the row stands is not known here
+    else if (current)
+        CurrentKeys->Keys.insert(KeyOf(*mob, *pdk));
+}
+
 // Writes Columns into the row, or into a new row of the client when there is none to edit.
 void WriteRow(std::optional<int> StkdID, int Client, TBinds Columns)
 {
+    NoteWrittenRow(Client, Columns);
     if (StkdID) {
         UpdateRow(*StkdID, Columns);
         return;
@@ -168,6 +231,30 @@ void WriteAttributeRow(int JobNo, int Sequence, int MobID, TDateTime Date, int P
 
 } // namespace
 
+TCurrentRowsScope::TCurrentRowsScope()
+{
+    if (CurrentKeys)
+        return; // the outer scope's set serves
+    auto keys = std::make_unique<TCurrentKeys>();
+    keys->Client = MultiClient::CurrentClientID;
+    LSBoundSQL::Read(QStringLiteral("SELECT DISTINCT MobID, PdkID FROM LS_StkdPdks WHERE ClientID = :cl AND [Current] <> 0 "
+                                    "AND MobID IS NOT NULL AND PdkID IS NOT NULL"),
+                     {{QStringLiteral("cl"), keys->Client}}, [&](TovQuery &q) {
+                         for (q.First(); !q.Eof(); q.Next())
+                             keys->Keys.insert(KeyOf(q.Field(0)->AsInteger(), q.Field(1)->AsInteger()));
+                     });
+    CurrentKeys = keys.release();
+    FOwns = true;
+}
+
+TCurrentRowsScope::~TCurrentRowsScope()
+{
+    if (!FOwns)
+        return;
+    delete CurrentKeys;
+    CurrentKeys = nullptr;
+}
+
 bool ReadJobAttributes(int JobNo, int MobID, int PdkID, QString &BCDExcept, double &Z, double &Y, double &X,
                        double &BodyWgt, double &CS, double &DSE)
 {
@@ -199,6 +286,8 @@ bool ReadJobAttributes(int JobNo, int MobID, int PdkID, QString &BCDExcept, doub
 void ClearOlderCurrentFlags(int Sequence, int MobID, int PdkID, int ClientID, TDateTime Date)
 {
     const int client = ClientID > 0 ? ClientID : MultiClient::CurrentClientID;
+    if (!MayHaveCurrentRow(client, MobID, PdkID))
+        return; // no flag to clear
     LSBoundSQL::Exec(QStringLiteral("UPDATE LS_StkdPdks SET [Current] = 0 WHERE ClientID = :cl AND MobID = :mob AND "
                                     "PdkID = :pdk AND [Current] <> 0 AND (TheDate < :d OR (TheDate = :d AND "
                                     "Sequence < :s))"),
@@ -600,8 +689,7 @@ void LSGroupNameChange(int PdkID, int MobID, const QString &NewGroup, TDateTime 
     int tally = 0, comeFrom = -1;
     double dse = LSMobObjects::GetDefaultLSUnitRating(MobID), cs = 0, bw = 0, arrivedOn = date, x = 0, y = 0, z = 0;
     const std::optional<TStk> r =
-        Find(QStringLiteral("[Current] <> 0"), QStringLiteral("[Current], TheDate DESC, Sequence DESC"),
-             Keys(client, MobID, PdkID));
+        FindCurrent(client, MobID, PdkID, QStringLiteral("[Current], TheDate DESC, Sequence DESC"));
     auto take = [&](const TStk &row) {
         arrivedOn = row.ArrivedOn;
         tally = row.Tally;
