@@ -9,6 +9,8 @@
 #include "vek/livestock/LSMobObjects.h"
 #include "vek/base/Errors.h"
 
+#include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -82,14 +84,15 @@ TBinds Keys(int Client, int MobID, int PdkID)
 
 const QString kLatestFirst = QStringLiteral("TheDate DESC, Sequence DESC");
 
-// The mobs and paddocks of the client that may have a current row, while a TCurrentRowsScope lives: every key with
-// a current row is in the set (it may hold keys that no longer have one).
-struct TCurrentKeys {
+// The client's rows that may be current, by mob and paddock, while a TCurrentRowsScope lives: every current row of
+// the client is among them (some may no longer be current).
+struct TCurrentRows {
     int Client = 0;
     bool Valid = true;
-    QSet<quint64> Keys;
+    QHash<quint64, QSet<int>> ByKey;
+    QHash<int, quint64> KeyOfRow;
 };
-TCurrentKeys *CurrentKeys = nullptr;
+TCurrentRows *Tracking = nullptr;
 
 quint64 KeyOf(int MobID, int PdkID)
 {
@@ -98,24 +101,74 @@ quint64 KeyOf(int MobID, int PdkID)
 
 bool Tracked(int Client)
 {
-    return CurrentKeys && CurrentKeys->Valid && CurrentKeys->Client == Client;
+    return Tracking && Tracking->Valid && Tracking->Client == Client;
 }
 
-// False only when the mob has no current row in the paddock.
-bool MayHaveCurrentRow(int Client, int MobID, int PdkID)
+void Forget(int StkdID)
 {
-    return !Tracked(Client) || CurrentKeys->Keys.contains(KeyOf(MobID, PdkID));
+    const auto at = Tracking->KeyOfRow.constFind(StkdID);
+    if (at == Tracking->KeyOfRow.constEnd())
+        return;
+    const auto rows = Tracking->ByKey.find(*at);
+    if (rows != Tracking->ByKey.end()) {
+        rows->remove(StkdID);
+        if (rows->isEmpty())
+            Tracking->ByKey.erase(rows);
+    }
+    Tracking->KeyOfRow.erase(at);
 }
 
-// The first current row of the mob in the paddock in Order.
+void Remember(int StkdID, quint64 Key)
+{
+    Forget(StkdID);
+    Tracking->ByKey[Key].insert(StkdID);
+    Tracking->KeyOfRow.insert(StkdID, Key);
+}
+
+// The rows of the mob in the paddock that may be current; nullopt when not tracked (any row may be).
+std::optional<QSet<int>> CandidateRows(int Client, int MobID, int PdkID)
+{
+    if (!Tracked(Client))
+        return std::nullopt;
+    return Tracking->ByKey.value(KeyOf(MobID, PdkID));
+}
+
+bool IsCurrentValue(const QVariant &V)
+{
+    return !V.isNull() && V.toDouble() != 0;
+}
+
+// The first current row of the mob in the paddock in Order. Tracked, the mob's one candidate row there is read by
+// its key (no other row can be current); with several, all of them are checked first.
 std::optional<TStk> FindCurrent(int Client, int MobID, int PdkID, const QString &Order)
 {
-    if (!MayHaveCurrentRow(Client, MobID, PdkID))
+    const TBinds keys = Keys(Client, MobID, PdkID);
+    std::optional<QSet<int>> rows = CandidateRows(Client, MobID, PdkID);
+    if (rows && rows->size() > 1) {
+        for (const int id : QSet<int>(*rows)) {
+            bool current = false;
+            LSBoundSQL::Read(QStringLiteral("SELECT [Current] FROM LS_StkdPdks WHERE StkdID = :id"),
+                             {{QStringLiteral("id"), id}}, [&](TovQuery &q) {
+                                 current = !q.IsEmpty() && IsCurrentValue(q.Field(0)->Value());
+                             });
+            if (!current) {
+                Forget(id);
+                rows->remove(id);
+            }
+        }
+    }
+    if (rows && rows->isEmpty())
         return std::nullopt;
-    std::optional<TStk> r = Find(QStringLiteral("[Current] <> 0"), Order, Keys(Client, MobID, PdkID));
-    if (!r && Tracked(Client))
-        CurrentKeys->Keys.remove(KeyOf(MobID, PdkID));
-    return r;
+    if (rows && rows->size() == 1) {
+        TBinds b = keys;
+        const int id = *rows->cbegin();
+        b.append({QStringLiteral("id"), id});
+        std::optional<TStk> r = Find(QStringLiteral("[Current] <> 0 AND StkdID = :id"), Order, b);
+        if (!r)
+            Forget(id);
+        return r;
+    }
+    return Find(QStringLiteral("[Current] <> 0"), Order, keys);
 }
 
 std::optional<TStk> CurrentRow(int Client, int MobID, int PdkID)
@@ -132,43 +185,64 @@ std::optional<TStk> JobRow(int Client, int MobID, int PdkID, int JobNo)
     return Find(QStringLiteral("JobNo = :job"), QStringLiteral("+TheDate DESC, Sequence DESC"), b);
 }
 
+// The engine's own updates of a row found for the client: they only clear its flag.
 void UpdateRow(int StkdID, const TBinds &Columns)
 {
     LSBoundSQL::Update(QStringLiteral("LS_StkdPdks"), QStringLiteral("StkdID"), StkdID, Columns);
+    if (!Tracking)
+        return;
+    for (const auto &c : Columns) {
+        if (c.first == u"Current" && !IsCurrentValue(c.second))
+            Forget(StkdID);
+        else if (c.first == u"Current" || c.first == u"MobID" || c.first == u"PdkID" || c.first == u"ClientID")
+            Tracking->Valid = false; // only WriteRow knows where such a row stands
+    }
 }
 
-// A row written with these columns may be current under the mob and paddock they name.
-void NoteWrittenRow(int Client, const TBinds &Columns)
+// Writes Columns into the row, or into a new row of the client when there is none to edit.
+void WriteRow(std::optional<int> StkdID, int Client, TBinds Columns)
 {
-    if (!Tracked(Client))
-        return;
     std::optional<int> mob, pdk;
-    bool current = true; // a row whose flag is not written keeps its own
+    std::optional<bool> current; // a row whose flag is not written keeps its own
     for (const auto &c : Columns) {
         if (c.first == u"MobID")
             mob = c.second.toInt();
         else if (c.first == u"PdkID")
             pdk = c.second.toInt();
         else if (c.first == u"Current")
-            current = !c.second.isNull() && c.second.toDouble() != 0;
+            current = IsCurrentValue(c.second);
     }
-    if (!mob || !pdk)
-        CurrentKeys->Valid = false; // where the row stands is not known here
-    else if (current)
-        CurrentKeys->Keys.insert(KeyOf(*mob, *pdk));
-}
-
-// Writes Columns into the row, or into a new row of the client when there is none to edit.
-void WriteRow(std::optional<int> StkdID, int Client, TBinds Columns)
-{
-    NoteWrittenRow(Client, Columns);
     if (StkdID) {
-        UpdateRow(*StkdID, Columns);
+        LSBoundSQL::Update(QStringLiteral("LS_StkdPdks"), QStringLiteral("StkdID"), *StkdID, Columns);
+    } else {
+        Columns.prepend({QStringLiteral("ClientID"), Client});
+        Columns.append({QStringLiteral("URI"), URI::GenerateURI()});
+        LSBoundSQL::Insert(QStringLiteral("LS_StkdPdks"), Columns);
+    }
+    if (!Tracked(Client))
+        return;
+    if (!mob || !pdk) {
+        Tracking->Valid = false; // where the row stands is not known here
         return;
     }
-    Columns.prepend({QStringLiteral("ClientID"), Client});
-    Columns.append({QStringLiteral("URI"), URI::GenerateURI()});
-    LSBoundSQL::Insert(QStringLiteral("LS_StkdPdks"), Columns);
+    if (current == false) {
+        if (StkdID)
+            Forget(*StkdID);
+        return;
+    }
+    if (!current && !StkdID)
+        current = true; // a new row without the flag: its default is not known here
+    int id = StkdID.value_or(0);
+    if (!StkdID) {
+        // The new row took the next key.
+        LSBoundSQL::Read(QStringLiteral("SELECT Max(StkdID) FROM LS_StkdPdks"), {},
+                         [&](TovQuery &q) { id = q.IsEmpty() ? 0 : q.Field(0)->AsInteger(); });
+        if (id <= 0) {
+            Tracking->Valid = false;
+            return;
+        }
+    }
+    Remember(id, KeyOf(*mob, *pdk));
 }
 
 // JobNo and Sequence 0 take the wizard's, drawing them when unset; true in wizard mode.
@@ -233,17 +307,20 @@ void WriteAttributeRow(int JobNo, int Sequence, int MobID, TDateTime Date, int P
 
 TCurrentRowsScope::TCurrentRowsScope()
 {
-    if (CurrentKeys)
-        return; // the outer scope's set serves
-    auto keys = std::make_unique<TCurrentKeys>();
-    keys->Client = MultiClient::CurrentClientID;
-    LSBoundSQL::Read(QStringLiteral("SELECT DISTINCT MobID, PdkID FROM LS_StkdPdks WHERE ClientID = :cl AND [Current] <> 0 "
+    if (Tracking)
+        return; // the outer scope's rows serve
+    auto rows = std::make_unique<TCurrentRows>();
+    rows->Client = MultiClient::CurrentClientID;
+    Tracking = rows.get();
+    auto untrack = qScopeGuard([] { Tracking = nullptr; });
+    LSBoundSQL::Read(QStringLiteral("SELECT StkdID, MobID, PdkID FROM LS_StkdPdks WHERE ClientID = :cl AND [Current] <> 0 "
                                     "AND MobID IS NOT NULL AND PdkID IS NOT NULL"),
-                     {{QStringLiteral("cl"), keys->Client}}, [&](TovQuery &q) {
+                     {{QStringLiteral("cl"), rows->Client}}, [&](TovQuery &q) {
                          for (q.First(); !q.Eof(); q.Next())
-                             keys->Keys.insert(KeyOf(q.Field(0)->AsInteger(), q.Field(1)->AsInteger()));
+                             Remember(q.Field(0)->AsInteger(), KeyOf(q.Field(1)->AsInteger(), q.Field(2)->AsInteger()));
                      });
-    CurrentKeys = keys.release();
+    untrack.dismiss();
+    rows.release();
     FOwns = true;
 }
 
@@ -251,8 +328,8 @@ TCurrentRowsScope::~TCurrentRowsScope()
 {
     if (!FOwns)
         return;
-    delete CurrentKeys;
-    CurrentKeys = nullptr;
+    delete Tracking;
+    Tracking = nullptr;
 }
 
 bool ReadJobAttributes(int JobNo, int MobID, int PdkID, QString &BCDExcept, double &Z, double &Y, double &X,
@@ -286,7 +363,8 @@ bool ReadJobAttributes(int JobNo, int MobID, int PdkID, QString &BCDExcept, doub
 void ClearOlderCurrentFlags(int Sequence, int MobID, int PdkID, int ClientID, TDateTime Date)
 {
     const int client = ClientID > 0 ? ClientID : MultiClient::CurrentClientID;
-    if (!MayHaveCurrentRow(client, MobID, PdkID))
+    const std::optional<QSet<int>> rows = CandidateRows(client, MobID, PdkID);
+    if (rows && rows->isEmpty())
         return; // no flag to clear
     LSBoundSQL::Exec(QStringLiteral("UPDATE LS_StkdPdks SET [Current] = 0 WHERE ClientID = :cl AND MobID = :mob AND "
                                     "PdkID = :pdk AND [Current] <> 0 AND (TheDate < :d OR (TheDate = :d AND "
@@ -296,6 +374,7 @@ void ClearOlderCurrentFlags(int Sequence, int MobID, int PdkID, int ClientID, TD
                       {QStringLiteral("pdk"), PdkID},
                       {QStringLiteral("d"), double(SysUtils::DateOf(Date))},
                       {QStringLiteral("s"), Sequence}});
+    // The candidates stay: the next look-up checks those the statement cleared.
 }
 
 void AddMoveRecord(bool Display, int MobID, const QString &Group, bool SelectByIAR, int Tally, int ToPdkID,
