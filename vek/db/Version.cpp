@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovutil/NTReg.h"
+#include "platform/registry/RegistryStore.h"
 #include "lib/ovxml/XMLSAX.h"
 #include "lib/ovxml/XMLSimpleDoc.h"
 #include "vek/db/BulkTables.h"
@@ -223,6 +224,8 @@ void WriteFeaturesIntoRegistry()
         const TVersionFlags &f = Flags();
         TNTRegistry reg;
         reg.SetRootKey(HKEY_LOCAL_MACHINE);
+        // One commit for the lot instead of one per value.
+        const TRegistryStore::TBatch batch(TRegistryStore::Root(HKEY_LOCAL_MACHINE));
         if (!reg.OpenKey(QStringLiteral("\\Software\\Olvenmar\\VEK\\"), true))
             return;
         const std::pair<const char *, bool> values[] = {
