@@ -1,4 +1,5 @@
 #include "vek/livestock/LSStockingEngine.h"
+#include "platform/db/Engine.h"
 #include "platform/rtl/SysUtils.h"
 
 #include "vek/clients/MultiClient.h"
@@ -14,6 +15,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <climits>
+
+#include <sqlite3.h>
 #include <memory>
 #include <optional>
 
@@ -232,17 +236,13 @@ void WriteRow(std::optional<int> StkdID, int Client, TBinds Columns)
     }
     if (!current && !StkdID)
         current = true; // a new row without the flag: its default is not known here
-    int id = StkdID.value_or(0);
-    if (!StkdID) {
-        // The new row took the next key.
-        LSBoundSQL::Read(QStringLiteral("SELECT Max(StkdID) FROM LS_StkdPdks"), {},
-                         [&](TovQuery &q) { id = q.IsEmpty() ? 0 : q.Field(0)->AsInteger(); });
-        if (id <= 0) {
-            Tracking->Valid = false;
-            return;
-        }
+    // A new row's key (StkdID is the table's row key) as the connection reports it.
+    const qint64 id = StkdID ? qint64(*StkdID) : sqlite3_last_insert_rowid(TEngine::Instance().Handle());
+    if (id <= 0 || id > INT_MAX) {
+        Tracking->Valid = false;
+        return;
     }
-    Remember(id, KeyOf(*mob, *pdk));
+    Remember(int(id), KeyOf(*mob, *pdk));
 }
 
 // JobNo and Sequence 0 take the wizard's, drawing them when unset; true in wizard mode.
