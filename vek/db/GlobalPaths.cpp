@@ -7,6 +7,7 @@
 #include "lib/ovutil/MessageHooks.h"
 #include "lib/ovutil/ovFileUtils.h"
 #include "lib/ovutil/ovStrings.h"
+#include "platform/registry/RegistryStore.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalSystem.h"
@@ -396,11 +397,13 @@ bool SetVekDBPath(TVekAlias Alias, const QString &FileName)
     try {
         const QString file = ResolveDatabaseFilePath(FileName);
         switch (Alias) {
-        case TVekAlias::VEK:
+        case TVekAlias::VEK: {
             dbUtil::CloseDatabase(name);
+            const TRegistryStore::TBatch batch(TRegistryStore::Root(SharedData ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER));
             DBAlias::SetDatabaseAlias(SharedData, name, file);
             DBAlias::SetDatabaseAlias(SharedData, AliasName(TVekAlias::MappingData), file);
             break;
+        }
         case TVekAlias::VEKMaster:
         case TVekAlias::VEKClientsAndBudgets:
         case TVekAlias::Mapping:
