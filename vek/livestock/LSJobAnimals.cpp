@@ -865,17 +865,31 @@ void SaveBirthJobAnimals(int PdkID)
     if (!individual)
         MergePageAnimalsIntoJob();
     DeleteNewAnimalJobRows();
-    if (individual) {
+    // The calves stored below as new animals, with their keys before: when the save fails they are new again, so
+    // that the wizard can save them once more after the rollback.
+    QList<std::pair<TAnimalObj *, QString>> added;
+    auto renew = qScopeGuard([&added, &job] {
+        for (const auto &[calf, key] : added) {
+            calf->AnimalID = -1;
+            for (int i = 0; i < job.Count(); ++i)
+                if (job.ObjectAs<TAnimalObj>(i) == calf)
+                    job.SetStrings(i, key);
+        }
+    });
+    // However the dams were chosen, a newborn wearing a tag not yet worn is a new animal.
+    {
         job.SetSorted(false);
         for (int i = 0; i < job.Count(); ++i) {
             auto *calf = job.ObjectAs<TAnimalObj>(i);
-            if (calf->AnimalID != -1 || !calf->Selected)
+            if (calf->AnimalID != -1 || !calf->Selected || calf->SAID == 999)
                 continue;
             QString message;
+            const QString key = job.Strings(i);
             // Each calf in a savepoint of its own: a refused one leaves the rest of the job to be saved.
-            if (AnimalLifeCycle::AddNewAnimal(*calf, false, message, calf->BirthDate))
+            if (AnimalLifeCycle::AddNewAnimal(*calf, false, message, calf->BirthDate)) {
+                added.append({calf, key});
                 job.SetStrings(i, Key(calf->AnimalID));
-            else {
+            } else {
                 // The ID the refused add drew is no animal's: the calf stays new.
                 calf->AnimalID = -1;
                 calf->Selected = false;
@@ -888,7 +902,8 @@ void SaveBirthJobAnimals(int PdkID)
         const dbUtil::TBoundValues animal = {{QStringLiteral("AnimalID"), a->AnimalID}};
         const bool wasInJob = wizard.IsEdit && original.IndexOf(Key(a->AnimalID)) >= 0;
         if (!a->Selected) {
-            if (wasInJob) {
+            // A dam no longer chosen only loses her job row, which went above.
+            if (wasInJob && a->SAID != 999) {
                 dbUtil::ExecBoundSQL(QStringLiteral("UPDATE SA_AllAnimals SET SireAID = NULL, DamAID = NULL WHERE "
                                                     "AnimalID = :AnimalID"),
                                      animal);
@@ -897,9 +912,10 @@ void SaveBirthJobAnimals(int PdkID)
             }
             continue;
         }
-        if (individual && a->SAID <= 0)
+        if (a->SAID <= 0)
             continue;
-        if (!(individual && a->SAID == 999)) {
+        // A dam is marked by her job row alone: her details, place and performance stay as they are.
+        if (a->SAID != 999) {
             dbUtil::ExecBoundSQL(
                 QStringLiteral("UPDATE SA_AllAnimals SET SireAID = :SireAID, DamAID = :DamAID, BirthDate = "
                                ":BirthDate, NickName = :NickName, Tattoo = :Tattoo, OtherID = :OtherID, MobID = "
@@ -940,6 +956,7 @@ void SaveBirthJobAnimals(int PdkID)
         AnimalJobs::InsertSAJob(a->AnimalID, wizard.JobNo, wizard.Sequence(), jobDate, wizard.OperationID, a->SAID,
                                 QString(), 0, 0, 0, 0);
     }
+    renew.dismiss();
 }
 
 bool SaveGroupEditRow(const TGroupEditRow &Row, bool &Moved, TDateTime &Date)

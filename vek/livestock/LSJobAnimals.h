@@ -118,10 +118,10 @@ void DeleteNewAnimalJobRows();
 // into the job's entry of that AnimalID (or Visual ID), else added as a copy under its AnimalID.
 void MergePageAnimalsIntoJob();
 // Stores the animals of a births job from the job's list with the wizard's job data, inside the wizard's
-// transaction: on individual animals each new ticked calf is added first (a refused one is unticked and left out);
-// an unticked animal of the edited job is taken out of it; the others get their details, status, performance
-// row, weight and movement row into their mob and PdkID (unless they are dams ticked in a job on individual
-// animals), then their job row. Texts are bound.
+// transaction: each new ticked calf is added first (a refused one is unticked and left out); an unticked calf of
+// the edited job is taken out of it (an unticked dam only loses her job row); the ticked calves get their details,
+// status, performance row, weight and movement row into their mob and PdkID, then their job row; a ticked dam
+// (SAID 999) gets her job row alone. Texts are bound.
 void SaveBirthJobAnimals(int PdkID);
 
 // Counts the animal into the mob object of its mob, paddock and off-farm state, made, named and put in order of

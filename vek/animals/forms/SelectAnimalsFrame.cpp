@@ -509,7 +509,8 @@ bool TFrameSelectAnimals::PassesListing(const TAnimalObj &Animal) const
     const int op = Operation();
     if (op == 1157)
         return Animal.SexText == FrameSexLong();
-    if (op != 1161)
+    // A purchase line and a births offspring line list what is free and what is their own, never another line's.
+    if (op != 1161 && !(op == 1162 && FrameSAID != 999))
         return true;
     if (FSexType != sexAll && Animal.SexText != FrameSexLong() && HasKnownSex(Animal))
         return !Animal.Selected && Animal.AnimalID < 0;

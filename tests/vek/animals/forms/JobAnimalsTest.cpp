@@ -406,9 +406,10 @@ TEST_F(BirthsSave, OnMobsThePagesDamsJoinAndTheCalvesGetTheirRows)
               QStringList{QStringLiteral("O'Neil \"Calf\"|%1|X'1\"|1|-1|102|10|0|%2|4.5")
                               .arg(TestSupport::HostileNames().at(1), day)});
     EXPECT_EQ(JobRows(), (QStringList{"2|4|1159|999", "3|4|1159|5"}));
+    // The dam is marked by her job row alone; the calf moves into its mob.
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID, FromMobID, FromPdkID, ToMobID, ToPdkID FROM SA_StkdPdks WHERE "
                                        "JobNo = 990 ORDER BY AnimalID")),
-              (QStringList{"2|0|0|102|10", "3|0|0|102|10"}));
+              (QStringList{"3|0|0|102|10"}));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT StartDate, PerformanceGroup FROM SA_PerformanceInfo WHERE AnimalID = 3 "
                                        "AND StartDate = ") + QString::number(StartDate() + 30)),
               QStringList{day + QStringLiteral("|1")});
