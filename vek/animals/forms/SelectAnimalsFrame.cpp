@@ -153,6 +153,8 @@ TFrameSelectAnimals::TFrameSelectAnimals(QWidget *Parent) : QWidget(Parent)
             [this] { Trapped("TFrameSelectAnimals.btnSelectAnimalsClick()", [this] { btnSelectAnimalsClick(); }); });
     connect(btnTools, &QPushButton::clicked, this,
             [this] { Trapped("TFrameSelectAnimals.btnToolsClick()", [this] { btnToolsClick(); }); });
+    // However the menu opens, it offers what the job in hand takes.
+    connect(popmShowAnimals, &QMenu::aboutToShow, this, [this] { UpdateShowMenuItems(); });
     for (QAction *a : {SelectOriginalAnimals1, SelectAll1, SelectNone1, InvertSelection1})
         connect(a, &QAction::triggered, this, [this, a] {
             Trapped("TFrameSelectAnimals.InvertSelection1Click()", [this, a] { InvertSelection1Click(a); });

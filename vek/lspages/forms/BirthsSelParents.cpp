@@ -59,7 +59,7 @@ QGroupBox *ScopeGroup(QWidget *Parent, const QString &Caption, QRadioButton *&Se
 {
     auto *g = new QGroupBox(Caption, Parent);
     g->setObjectName(QLatin1String(Name));
-    auto *l = new QVBoxLayout(g);
+    auto *l = new QHBoxLayout(g);
     Selected = new QRadioButton(QStringLiteral("Selected Offspring"), g);
     All = new QRadioButton(QStringLiteral("All Offspring"), g);
     Selected->setObjectName(QLatin1String(Name) + QStringLiteral("Selected"));

@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -72,6 +73,9 @@ protected:
             if (!form)
                 return 0;
             TFrameSelectAnimals *f = form->FrameSelectAnimals1;
+            // The tags not yet worn are offered for a line of newborn.
+            Q_EMIT f->popmShowAnimals->aboutToShow();
+            EXPECT_TRUE(f->UnassignedEarTagsVisualIDs->isVisible());
             f->UnassignedEarTagsVisualIDs->trigger();
             const QStringList tags = kLineTags.value(DialogsShown++);
             for (int i = 0; i < f->Count(); ++i)
