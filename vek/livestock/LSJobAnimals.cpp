@@ -768,11 +768,15 @@ TMobObj *AddAnimalToMobList(TAnimalObj &Animal, TKeyedList<TMobObj> &Mobs)
             made->Tally = Animal.JobNo > 0 ? Animal.Tally
                                            : LSStockingQueries::GetMobTallyBefore(wizard.Sequence(), Animal.PdkID,
                                                                                   Animal.MobID, wizard.GetJobDate());
-            if (Animal.MobCode.isEmpty()) {
+            // The mob's code and common name, from the register where the animal's list came without them.
+            made->Group = Animal.Group;
+            if (Animal.MobCode.isEmpty() || made->Group.isEmpty()) {
                 QString nickname, code;
                 RegisterUtils::GetMobCodeAndNickName(Animal.MobID, nickname, code);
-                Animal.MobCode = code;
-                made->Group = nickname;
+                if (Animal.MobCode.isEmpty())
+                    Animal.MobCode = code;
+                if (made->Group.isEmpty())
+                    made->Group = nickname;
             }
             made->MobCode = Animal.MobCode;
             made->CatID = Animal.CatID;

@@ -332,14 +332,14 @@ TEST_F(JobAnimals, ChosenAnimalsAreCountedIntoMobsNamedAndInOrder)
                     .arg(m->TotalCost);
     }
     // The new animals share the individuals' code and paddock: they go next to them, before them as they head the
-    // list.
+    // list. A mob's common name comes from the register when the animals bring none.
     EXPECT_EQ(rows, (QStringList{QStringLiteral("* Individuals|N/A|New Animals|-999|-99|0|1|0|0"),
                                  QStringLiteral("* Individuals|N/A|Individual Animals|-99|-99|0|2|40|100"),
                                  QStringLiteral("* Off Farm|N/A|Off Farm Animals|%1|%2|1|0|0|0").arg(MobEwes).arg(PdkTop),
-                                 QStringLiteral("M1|Flat||%1|%2|0|7|0|0").arg(MobRams).arg(PdkFlat),
-                                 QStringLiteral("M1|Top||%1|%2|0|7|0|0").arg(MobRams).arg(PdkTop),
-                                 QStringLiteral("M1|Top||%1|%2|0|7|0|0").arg(MobWethers).arg(PdkTop),
-                                 QStringLiteral("M2|Top||%1|%2|0|7|0|0").arg(MobEwes).arg(PdkTop)}));
+                                 QStringLiteral("M1|Flat|M-22-001-01A mob|%1|%2|0|7|0|0").arg(MobRams).arg(PdkFlat),
+                                 QStringLiteral("M1|Top|M-22-001-01A mob|%1|%2|0|7|0|0").arg(MobRams).arg(PdkTop),
+                                 QStringLiteral("M1|Top|N-22-003-01B mob|%1|%2|0|7|0|0").arg(MobWethers).arg(PdkTop),
+                                 QStringLiteral("M2|Top|F-22-002-01A mob|%1|%2|0|7|0|0").arg(MobEwes).arg(PdkTop)}));
     // The animals' mob and paddock of 0 became -99.
     EXPECT_EQ(animals[1]->MobID, -99);
     EXPECT_EQ(animals[1]->PdkID, -99);

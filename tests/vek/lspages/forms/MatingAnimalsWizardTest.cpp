@@ -6,6 +6,7 @@
 #include "lib/ovcont/RightEdit.h"
 #include "tests/vek/lswizard/LSWizardFixture.h"
 #include "vek/animals/AnimalJobs.h"
+#include "vek/animals/RegisterUtils.h"
 #include "vek/animals/Whereabouts.h"
 #include "vek/animals/forms/SelectAnimalsFrame.h"
 #include "vek/base/widgets/KeyForms.h"
@@ -103,6 +104,9 @@ protected:
                         ASSERT_TRUE(p->btnSelectSires->isEnabled());
                         p->btnSelectSires->click();
                         ASSERT_EQ(p->sgSires->rowCount(), 1);
+                        // The ram's mob by its code and common name, though the animal list brought no name.
+                        EXPECT_EQ(p->sgSires->item(0, 0)->text(), RegisterUtils::GetMobCode(MobRams));
+                        EXPECT_EQ(p->sgSires->item(0, 1)->text(), QStringLiteral("M-22-001-01A mob"));
                         EXPECT_EQ(p->sgSires->item(0, 3)->text(), QStringLiteral("1"));
                         EXPECT_EQ(p->edtTotalSires->ValueasInt(), 1);
                         EXPECT_TRUE(p->CanGoOn());
