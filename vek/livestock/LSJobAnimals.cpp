@@ -310,6 +310,17 @@ TAnimalObj *Listed(const TStringList &List, const QString &Key)
     return at < 0 ? nullptr : static_cast<TAnimalObj *>(List.Objects(at));
 }
 
+// The animal of that AnimalID, however the list is keyed (the animal selection frame keys it by Visual ID).
+TAnimalObj *ListedAnimal(const TStringList &List, int AnimalID)
+{
+    if (TAnimalObj *a = Listed(List, Key(AnimalID)); a && a->AnimalID == AnimalID)
+        return a;
+    for (int i = 0; i < List.Count(); ++i)
+        if (auto *a = static_cast<TAnimalObj *>(List.Objects(i)); a && a->AnimalID == AnimalID)
+            return a;
+    return nullptr;
+}
+
 } // namespace
 
 TJobAnimalLists::TJobAnimalLists() = default;
@@ -429,17 +440,22 @@ void LoadJobMatings(int JobNo)
         const int sire = q->FieldByName(QStringLiteral("SireAID"))->AsInteger();
         // The pair's stored mating type.
         const QString type = q->FieldByName(QStringLiteral("MatingType"))->AsString();
-        if (TAnimalObj *female = Listed(job, Key(dam))) {
+        if (TAnimalObj *female = ListedAnimal(job, dam)) {
             auto m = std::make_unique<TMatingsObj>();
             m->SireAID = sire;
             m->MatingType = type;
             female->Matings.push_back(std::move(m));
+            // The animal is mated as its pairs were, until the page changes it.
+            if (female->MatingType.isEmpty())
+                female->MatingType = type;
         }
-        if (TAnimalObj *male = Listed(job, Key(sire))) {
+        if (TAnimalObj *male = ListedAnimal(job, sire)) {
             auto m = std::make_unique<TMatingsObj>();
             m->DamAID = dam;
             m->MatingType = type;
             male->Matings.push_back(std::move(m));
+            if (male->MatingType.isEmpty())
+                male->MatingType = type;
         }
     }
 }

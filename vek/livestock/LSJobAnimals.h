@@ -60,8 +60,9 @@ inline TStringList &BirthDams() { return SharedJobLists().PageAnimalList(); }
 // it to (from, when that is 0), the weight the job recorded; selected, in the job's list and as a copy in the
 // originals, both under AnimalID text.
 void LoadJobAnimalsForEdit(int JobNo);
-// Each mating pair of the job gives the dam, when the job's list holds her, a mating with the sire, and the sire,
-// when held, one with the dam, each with the pair's mating type. Nothing without animals in the list.
+// Each mating pair of the job gives the dam, when the job's list holds her (found by AnimalID however the list is
+// keyed), a mating with the sire, and the sire, when held, one with the dam, each with the pair's mating type, which
+// an animal without one takes as its own. Nothing without animals in the list.
 void LoadJobMatings(int JobNo);
 // Whether the wizard's mob list holds a mob (every mob's animals are recorded one by one).
 bool WizardHasIndividualMobs();

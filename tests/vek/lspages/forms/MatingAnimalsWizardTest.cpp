@@ -254,3 +254,53 @@ TEST_F(MatingAnimalsWizard, AFailingPairRowRollsTheWholeMatingBackAndKeepsTheWiz
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT SireAID, DamAID FROM SA_MatingPairs ORDER BY DamAID"), false),
               (QStringList{"81|71", "81|72"}));
 }
+
+// The mating edited from its diary record: the second ewe taken off on the animal tab. Her job, dam and pair rows
+// go; the first ewe and the ram keep theirs, and the mob record counts one ewe.
+TEST_F(MatingAnimalsWizard, AnEditedMatingDropsTheEweTakenOffAndKeepsTheOthersRows)
+{
+    ASSERT_TRUE(RunMating([] { WizardForm->Commit->click(); }));
+    const bool saved = RunWizardSteps(
+        {[] { WizardForm->Next->click(); },
+         [] {
+             auto *p = Page<TMatingFrm>();
+             ASSERT_TRUE(p);
+             ASSERT_TRUE(p->AnimalTabActive());
+             TFrameSelectAnimals *f = p->FrameSelectAnimals1;
+             ASSERT_EQ(f->Count(), 2);
+             for (int i = 0; i < f->Count(); ++i)
+                 f->SetTicked(i, f->Record(i)->VisualID == QLatin1String("EW71"));
+             p->AnimalsChanged();
+             EXPECT_EQ(p->edtNum->ValueasInt(), 1);
+             ASSERT_EQ(p->sgSires->rowCount(), 1);
+             ASSERT_TRUE(WizardForm->Next->isEnabled());
+             WizardForm->Next->click();
+         },
+         [] {
+             auto *p = Page<TfmSelectAnimal>();
+             ASSERT_TRUE(p);
+             EXPECT_EQ(LSAnimalContext::AnimalJobContext().SelectAnimalMode, LSAnimalContext::samMatingPairs);
+             p->GetGrid()->SetRow(1);
+             p->FillAnimalLists();
+             p->UpdateDetails();
+             // The ram keeps the ewe still mated; the one taken off is his no more.
+             ASSERT_EQ(p->lbxRight->count(), 1);
+             EXPECT_TRUE(p->lbxRight->item(0)->text().startsWith(QLatin1String("EW71")));
+             ASSERT_TRUE(WizardForm->Commit->isEnabled());
+             WizardForm->Commit->click();
+         }},
+        [] {
+            std::unique_ptr<TovQuery> entry = dbUtil::OpenQuery(
+                QStringLiteral("SELECT TOP 1 JobNo, Sequence, TheDate, SelectByIAR FROM LS_MobRecs"), dbUtil::ooReRaise);
+            return LSEditRecs::EditLSDiaryEntry(entry.get(), 27);
+        });
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID FROM SA_Jobs WHERE OperationID = 1157 ORDER BY AnimalID"), false),
+              (QStringList{"71", "81"}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID FROM SA_MatingDams"), false), QStringList{"71"});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID FROM SA_MATINGSIRES"), false), QStringList{"81"});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT SireAID, DamAID FROM SA_MatingPairs"), false), QStringList{"81|71"});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, Tally FROM LS_MobRecs"), false),
+              QStringList{QString::number(MobEwes) + "|1"});
+}
