@@ -1,9 +1,10 @@
-// Births recorded animal by animal through the program itself (an edition with individual animal records), on the
-// demonstration data: two tagged maiden ewes picked on the births page's animal tab from the livestock diary's Add,
+// The livestock pages with individual animals through the program itself (an edition with individual animal
+// records), on the demonstration data. Births: two tagged maiden ewes picked on the births page's animal tab from the livestock diary's Add,
 // three lambs wearing tags not yet worn given to two new offspring mobs in the animal selection dialog, the dams'
 // page passed over, and on the parents page the first ewe made the dam of all three and one lamb named. Each lamb is
 // stored as a new animal with its dam, name, mob and paddock, linked to the job beside the ewes, and the births rows
-// and the diary follow.
+// and the diary follow. A treatment: two of the maiden ewes' head treated, the two tagged ewes picked on the animal
+// page after the mob selection page; each is linked to the job beside the mob record.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -29,7 +30,7 @@ TRun Journey(const QString &Home, const QString &Program, const QString &Command
                        {QStringLiteral("VEK_SCRIPTED_COMMANDS"), Commands},
                        {QStringLiteral("VEK_SCRIPTED_DIALOGS"), Dialogs},
                        {QStringLiteral("VEK_SCREENSHOT"),
-                        shots.isEmpty() ? QString() : shots + QStringLiteral("/lsbirths-%1.png")}},
+                        shots.isEmpty() ? QString() : shots + QStringLiteral("/lsanimalpages-%1.png")}},
                       Program);
 }
 
@@ -69,7 +70,7 @@ QStringList PrepareEwesAndTags(const QString &Data)
 
 } // namespace
 
-TEST(LSBirthsJourney, LambsOfTwoEwesPickedOnTheAnimalTabAreStoredWithTheirDamFromTheParentsPage)
+TEST(LSAnimalPagesJourney, LambsOfTwoEwesPickedOnTheAnimalTabAreStoredWithTheirDamFromTheParentsPage)
 {
     QTemporaryDir home;
     const QString program = CopyAnimalsProgram(home.path());
@@ -127,4 +128,36 @@ TEST(LSBirthsJourney, LambsOfTwoEwesPickedOnTheAnimalTabAreStoredWithTheirDamFro
                                         "TheDate FROM LS_MobStats WHERE JobNo IN ") +
                              job + QStringLiteral(")")),
               QStringList{QStringLiteral("1")});
+}
+
+TEST(LSAnimalPagesJourney, TwoTaggedEwesPickedOnTheAnimalPageAreLinkedToTheirTreatment)
+{
+    QTemporaryDir home;
+    const QString program = CopyAnimalsProgram(home.path());
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const TRun first = Journey(home.path(), program, QStringLiteral("DemoSwitch"), QString());
+    ASSERT_TRUE(first.Finished) << All(first);
+    ASSERT_EQ(PrepareEwesAndTags(data), QStringList());
+    ASSERT_EQ(Rows(data,
+                   QStringLiteral("INSERT INTO LS_Activity (ActivityID, Activity, ClientID) VALUES (9301, 'Oral "
+                                  "Drench', 2)"),
+                   true),
+              QStringList());
+    const TRun run = Journey(
+        home.path(), program, QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
+        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
+                       "WizardForm: lbActivity=Veterinary%20Treatments DoToday Next cbFromFarm=Riverside "
+                       "moMobCodes=F\u00ad25* Selected[4,1]=2 grab Next lbxLeft=ME9101,%20Ewe%209101 btnInclude "
+                       "lbxLeft=O'Neil%3B%252,%20Ewe%209102 btnInclude grab Next Selections[0,ActivityID]=Oral%20Drench grab Commit "
+                       "Cancel"));
+    ASSERT_TRUE(ScriptedRunDone(run, 2));
+    const QString job = QStringLiteral("(SELECT JobNo FROM ls_MobRecs WHERE ActivityID = 9301)");
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT MobID, Tally, CurrentMobTally FROM ls_MobRecs WHERE JobNo IN ") + job),
+              QStringList{QStringLiteral("%1|2.0|120").arg(kMaidenEwes)})
+        << All(run);
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT A.VisualID, J.SAID, J.OperationID FROM SA_Jobs AS J INNER JOIN "
+                                        "SA_AllAnimals AS A ON A.AnimalID = J.AnimalID WHERE J.JobNo IN ") +
+                             job + QStringLiteral(" ORDER BY A.VisualID")),
+              (QStringList{"ME9101|-1|1158", "O'Neil;%2|-1|1158"}))
+        << All(run);
 }
