@@ -836,6 +836,22 @@ TMobObj *AddAnimalToMobList(TAnimalObj &Animal, TKeyedList<TMobObj> &Mobs)
     return mob;
 }
 
+int LoadWizardMobAnimals(int MobID, int PdkID, TStringList &Target)
+{
+    const LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+    int found = 0;
+    if (w.IsEdit) {
+        LoadMobPdkAnimalsForJob(w.JobNo, w.Sequence(), MobID, w.GetJobDate(), PdkID, Target, found);
+        return found;
+    }
+    MobPdkAnimals::TMobPdkQuery query;
+    query.MobID = MobID;
+    query.PdkID = PdkID;
+    query.Sequence = w.Sequence();
+    query.Date = w.GetJobDate();
+    return MobPdkAnimals::LoadAnimalsInMobPdkEx(query, &Target, true);
+}
+
 std::unique_ptr<TStringList> BuildJobAnimalVIDIndex()
 {
     auto index = std::make_unique<TStringList>();

@@ -99,6 +99,9 @@ std::unique_ptr<TovQuery> OpenMobPdkAnimalsForJob(int JobNo, int Sequence, int M
 void LoadMobPdkAnimalsForJob(int JobNo, int Sequence, int MobID, TDateTime Date, int PdkID, TStringList &Target,
                              int &Count);
 int CountMobPdkAnimalsForJob(int JobNo, int Sequence, int MobID, TDateTime Date, int PdkID);
+// The animals of the mob and paddock for the wizard's job into Target: an edited job's as LoadMobPdkAnimalsForJob
+// reads them, else those standing there at the job's date and sequence. Returns the animals found.
+int LoadWizardMobAnimals(int MobID, int PdkID, TStringList &Target);
 
 // An alter-mob-numbers job's animals for editing: each added to the originals with its adjustment type as comment,
 // and to Target with its identities, the mob it left and went to (for a found animal the mob it stood in just

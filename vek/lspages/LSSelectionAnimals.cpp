@@ -4,7 +4,6 @@
 #include "platform/rtl/SysUtils.h"
 #include "vek/animals/AnimalJobs.h"
 #include "vek/animals/AnimalObjects.h"
-#include "vek/animals/MobPdkAnimals.h"
 #include "vek/db/Context.h"
 #include "vek/base/KeyedList.h"
 #include "vek/livestock/LSAnimalContext.h"
@@ -51,18 +50,7 @@ void BuildAnimalMobPdkList(int RecsID, const TKeyedList<TMobObj> &Mobs, bool Ski
     for (int m = 0; m < Mobs.Count(); ++m) {
         const TMobObj *mob = Mobs.Objects(m);
         const int before = animals.Count();
-        int found = 0;
-        if (w.IsEdit) {
-            LSJobAnimals::LoadMobPdkAnimalsForJob(w.JobNo, w.Sequence(), mob->MobID, w.GetJobDate(), mob->PdkID,
-                                                  animals, found);
-        } else {
-            MobPdkAnimals::TMobPdkQuery query;
-            query.MobID = mob->MobID;
-            query.PdkID = mob->PdkID;
-            query.Sequence = w.Sequence();
-            query.Date = w.GetJobDate();
-            found = MobPdkAnimals::LoadAnimalsInMobPdkEx(query, &animals, true);
-        }
+        const int found = LSJobAnimals::LoadWizardMobAnimals(mob->MobID, mob->PdkID, animals);
         animals.SetSorted(false);
         const bool whole = mob->HeadInJob() == mob->HeadStanding();
         int chosen = 0;

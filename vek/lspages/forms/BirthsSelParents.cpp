@@ -90,23 +90,7 @@ TfmBirthsSelParents::TfmBirthsSelParents(QWidget *Parent) : QWidget(Parent)
     left->addWidget(lbxOffspring, 1);
     btnTools = new QPushButton(QStringLiteral("&Tools"), ovWizardPanel1);
     btnTools->setObjectName(QStringLiteral("btnTools"));
-    popmTools = new QMenu(btnTools);
-    popmTools->setObjectName(QStringLiteral("popmTools"));
-    mniSelectAll = popmTools->addAction(QStringLiteral("Select All"));
-    mniUnselectAll = popmTools->addAction(QStringLiteral("Un-Select All"));
-    mniInvert = popmTools->addAction(QStringLiteral("Invert Selection"));
-    mniSelectAll->setObjectName(QStringLiteral("mniSelectAll"));
-    mniUnselectAll->setObjectName(QStringLiteral("mniUnselectAll"));
-    mniInvert->setObjectName(QStringLiteral("mniInvert"));
-    popmTools->addSeparator();
-    const char *shows[] = {"Show Nickname", "Show Other ID", "Show Tattoo", "Show Electronic ID", "Show Sex"};
-    for (int i = 0; i < 5; ++i) {
-        mniShow[i] = popmTools->addAction(QLatin1String(shows[i]));
-        mniShow[i]->setObjectName(QStringLiteral("mniShow%1").arg(i + 1));
-        mniShow[i]->setCheckable(true);
-        connect(mniShow[i], &QAction::triggered, this,
-                [this, i] { AppHooks::Guarded([this, i] { DisplayIDsClick(i + 1); }); });
-    }
+    Tools = MakeAnimalListTools(btnTools, [this](int Option) { DisplayIDsClick(Option); });
     left->addWidget(btnTools, 0, Qt::AlignLeft);
     body->addLayout(left, 1);
 
@@ -227,7 +211,7 @@ TfmBirthsSelParents::TfmBirthsSelParents(QWidget *Parent) : QWidget(Parent)
     body->addLayout(right, 1);
 
     const auto guarded = [](auto F) { return [F] { AppHooks::Guarded(F); }; };
-    connect(btnTools, &QPushButton::clicked, this, guarded([this] { ControlTools::PopupMenuBelowControl(popmTools, btnTools); }));
+    connect(btnTools, &QPushButton::clicked, this, guarded([this] { ControlTools::PopupMenuBelowControl(Tools.Menu, btnTools); }));
     connect(lbxOffspring, &QListWidget::itemSelectionChanged, this, guarded([this] { ShowDetails(); }));
     connect(btnApplySire, &QPushButton::clicked, this, guarded([this] { ApplyClick(true); }));
     connect(btnApplyDam, &QPushButton::clicked, this, guarded([this] { ApplyClick(false); }));
@@ -240,15 +224,15 @@ TfmBirthsSelParents::TfmBirthsSelParents(QWidget *Parent) : QWidget(Parent)
             item->setSelected(How == 0 || (How == 2 && !item->isSelected()));
         }
     };
-    connect(mniSelectAll, &QAction::triggered, this, [this, selectEach] {
+    connect(Tools.SelectAll, &QAction::triggered, this, [this, selectEach] {
         selectEach(0);
         AppHooks::Guarded([this] { ShowDetails(); });
     });
-    connect(mniUnselectAll, &QAction::triggered, this, [this, selectEach] {
+    connect(Tools.UnselectAll, &QAction::triggered, this, [this, selectEach] {
         selectEach(1);
         AppHooks::Guarded([this] { ShowDetails(); });
     });
-    connect(mniInvert, &QAction::triggered, this, [this, selectEach] {
+    connect(Tools.Invert, &QAction::triggered, this, [this, selectEach] {
         selectEach(2);
         AppHooks::Guarded([this] { ShowDetails(); });
     });
@@ -323,7 +307,7 @@ void TfmBirthsSelParents::PanelEntry()
 void TfmBirthsSelParents::PanelActivate()
 {
     for (int i = 0; i < 5; ++i)
-        mniShow[i]->setChecked(LSAnimalContext::AnimalDisplayOption(i + 1));
+        Tools.Show[i]->setChecked(LSAnimalContext::AnimalDisplayOption(i + 1));
     lblDetails->clear();
     if (lbxOffspring->count() == 0) {
         ShowDetails();
@@ -432,7 +416,7 @@ void TfmBirthsSelParents::RefreshTexts()
 
 void TfmBirthsSelParents::DisplayIDsClick(int Option)
 {
-    LSAnimalContext::SetAnimalDisplayOption(Option, mniShow[Option - 1]->isChecked());
+    LSAnimalContext::SetAnimalDisplayOption(Option, Tools.Show[Option - 1]->isChecked());
     RefreshTexts();
 }
 

@@ -5,6 +5,8 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include "vek/lspages/forms/AnimalListTools.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -35,9 +37,8 @@ public:
     QLabel *pnlTitle;
     QListWidget *lbxOffspring;
     QPushButton *btnTools;
-    QMenu *popmTools;
-    QAction *mniSelectAll, *mniUnselectAll, *mniInvert;
-    QAction *mniShow[5];
+    // Its menu: the selection items and the display options.
+    TAnimalListTools Tools;
     QComboBox *cbxSire, *cbxDam;
     QToolButton *btnSearchSire;
     QGroupBox *rgpApplySire, *rgpApplyDam;

@@ -267,14 +267,8 @@ TEST_F(FeedingWizard, WithIndividualAnimalsAWholeMobFedLinksEachOfItsAnimals)
         LSAnimalContext::AnimalJobContext().reset();
         LSWizard::UnregisterPageFactory(148);
     });
-    for (int id : {71, 72}) {
-        Exec(QStringLiteral("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, Sex, MobID, PdkID, Status) VALUES "
-                            "(1, %1, 'EW%1', 'F', %2, %3, 0)")
-                 .arg(id)
-                 .arg(MobEwes)
-                 .arg(PdkTop));
-        Whereabouts::InsertSAStkdPdkRow(id, 0, 1, 0, Day(10), -99, -99, MobEwes, PdkTop, 0);
-    }
+    for (int id : {71, 72})
+        PlaceAnimal(id, QStringLiteral("EW%1").arg(id), QStringLiteral("F"), MobEwes, PdkTop, false);
     EXPECT_TRUE(LSWizard::AreOperationPagesRegistered(1163));
     EXPECT_TRUE(Run({ChooseFeeding(), ChooseMobs(), EnterFeeds(), [] { WizardForm->Commit->click(); }}));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();

@@ -41,15 +41,9 @@ protected:
         SavedBreeding = ProgramOptions::Flags().LSBreeding;
         ProgramOptions::Flags().LSBreeding = true;
         // Two identified ewes and a ram on the top, placed there by the register.
-        for (const auto &[id, sex, mob] :
-             QList<std::tuple<int, const char *, int>>{{71, "F", MobEwes}, {72, "F", MobEwes}, {81, "M", MobRams}}) {
-            Exec(QStringLiteral("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, Sex, MobID, PdkID, Status) "
-                                "VALUES (1, %1, '%2', '%3', %4, %5, 0)")
-                     .arg(QString::number(id), QLatin1String(*sex == 'F' ? "EW" : "RM") + QString::number(id),
-                          QLatin1String(sex), QString::number(mob), QString::number(PdkTop)));
-            Whereabouts::InsertSAStkdPdkRow(id, 0, 1, 0, Day(10), -99, -99, mob, PdkTop, 0);
-            AnimalJobs::InsertSAJob(id, 0, 1, Day(10), 0, 0, QStringLiteral("0"), 0, 0, 0, 1);
-        }
+        PlaceAnimal(71, QStringLiteral("EW71"), QStringLiteral("F"), MobEwes, PdkTop);
+        PlaceAnimal(72, QStringLiteral("EW72"), QStringLiteral("F"), MobEwes, PdkTop);
+        PlaceAnimal(81, QStringLiteral("RM81"), QStringLiteral("M"), MobRams, PdkTop);
         LSPagesForms::Register();
     }
     void TearDown() override

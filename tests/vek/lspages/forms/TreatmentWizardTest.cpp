@@ -485,15 +485,8 @@ protected:
     {
         TreatmentWizard::SetUp();
         ProgramOptions::LastInputs().UseIAR = true;
-        for (int id : {71, 72, 73}) {
-            Exec(QStringLiteral("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, Sex, MobID, PdkID, Status) "
-                                "VALUES (1, %1, 'EW%1', 'F', %2, %3, 0)")
-                     .arg(id)
-                     .arg(MobEwes)
-                     .arg(PdkTop));
-            Whereabouts::InsertSAStkdPdkRow(id, 0, 1, 0, Day(10), -99, -99, MobEwes, PdkTop, 0);
-            AnimalJobs::InsertSAJob(id, 0, 1, Day(10), 0, 0, QStringLiteral("0"), 0, 0, 0, 1);
-        }
+        for (int id : {71, 72, 73})
+            PlaceAnimal(id, QStringLiteral("EW%1").arg(id), QStringLiteral("F"), MobEwes, PdkTop);
     }
     void TearDown() override
     {
