@@ -68,24 +68,25 @@ QStringList PrepareEwesAndTags(const QString &Data)
     return failures;
 }
 
-// A first run making the demonstration data, then the ewes and tags of PrepareEwesAndTags.
-void StartWithEwesAndTags(const QString &Home, const QString &Program, const QString &Data)
-{
-    const TRun first = Journey(Home, Program, QStringLiteral("DemoSwitch"), QString());
-    ASSERT_TRUE(first.Finished) << All(first);
-    ASSERT_EQ(PrepareEwesAndTags(Data), QStringList());
-}
-
 } // namespace
 
-TEST(LSAnimalPagesJourney, LambsOfTwoEwesPickedOnTheAnimalTabAreStoredWithTheirDamFromTheParentsPage)
-{
+// Each journey's home: a first run making the demonstration data, then the ewes and tags of PrepareEwesAndTags.
+class LSAnimalPagesJourney : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        program = CopyAnimalsProgram(home.path());
+        data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+        const TRun first = Journey(home.path(), program, QStringLiteral("DemoSwitch"), QString());
+        ASSERT_TRUE(first.Finished) << All(first);
+        ASSERT_EQ(PrepareEwesAndTags(data), QStringList());
+    }
     QTemporaryDir home;
-    const QString program = CopyAnimalsProgram(home.path());
-    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
-    StartWithEwesAndTags(home.path(), program, data);
-    if (::testing::Test::HasFatalFailure())
-        return;
+    QString program, data;
+};
+
+TEST_F(LSAnimalPagesJourney, LambsOfTwoEwesPickedOnTheAnimalTabAreStoredWithTheirDamFromTheParentsPage)
+{
     // Line 1: a new mob of ram lambs, typed as one head and raised to the two tags picked; line 2: a new mob of ewe
     // lambs with one tag. The dams' page is passed over; the first ewe is the dam of all three.
     const TRun run = Journey(
@@ -138,14 +139,8 @@ TEST(LSAnimalPagesJourney, LambsOfTwoEwesPickedOnTheAnimalTabAreStoredWithTheirD
               QStringList{QStringLiteral("1")});
 }
 
-TEST(LSAnimalPagesJourney, TwoTaggedEwesPickedOnTheAnimalPageAreLinkedToTheirTreatment)
+TEST_F(LSAnimalPagesJourney, TwoTaggedEwesPickedOnTheAnimalPageAreLinkedToTheirTreatment)
 {
-    QTemporaryDir home;
-    const QString program = CopyAnimalsProgram(home.path());
-    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
-    StartWithEwesAndTags(home.path(), program, data);
-    if (::testing::Test::HasFatalFailure())
-        return;
     ASSERT_EQ(Rows(data,
                    QStringLiteral("INSERT INTO LS_Activity (ActivityID, Activity, ClientID) VALUES (9301, 'Oral "
                                   "Drench', 2)"),

@@ -81,11 +81,7 @@ TBirthsFrm::TBirthsFrm(QWidget *Parent) : QWidget(Parent)
     dams->setContentsMargins(0, 0, 0, 0);
     lblStep1 = new QLabel(QStringLiteral("Step 1 : Select the mothers' mobs"), paDams);
     dams->addWidget(lblStep1);
-    pcSelect = new QTabWidget(paDams);
-    pcSelect->setObjectName(QStringLiteral("pcSelect"));
-    pcSelect->setDocumentMode(true);
-    tshMobs = new QWidget(pcSelect);
-    tshMobs->setObjectName(QStringLiteral("tshMobs"));
+    tshMobs = new QWidget(paDams);
     auto *mobs = new QVBoxLayout(tshMobs);
     mobs->setContentsMargins(0, 0, 0, 0);
     const TFarmCategoryRow pickers = MakeFarmCategoryRow(tshMobs, QStringLiteral("Farm"));
@@ -97,18 +93,11 @@ TBirthsFrm::TBirthsFrm(QWidget *Parent) : QWidget(Parent)
     mobs->addLayout(pickers.Layout);
     MO = MakeMobOutline(tshMobs, true);
     mobs->addWidget(MO, 1);
-    pcSelect->addTab(tshMobs, QStringLiteral("Select Mobs"));
-    tshAnimals = new QWidget(pcSelect);
-    tshAnimals->setObjectName(QStringLiteral("tshAnimals"));
-    auto *animals = new QVBoxLayout(tshAnimals);
-    animals->setContentsMargins(0, 0, 0, 0);
-    FrameSelectAnimals1 = new TFrameSelectAnimals(tshAnimals);
-    FrameSelectAnimals1->setObjectName(QStringLiteral("FrameSelectAnimals1"));
-    FrameSelectAnimals1->SetFrameSexType(sexFemales);
+    const TDamTabs tabs = MakeDamTabs(paDams, tshMobs, QString());
+    pcSelect = tabs.Tabs;
+    tshAnimals = tabs.Animals;
+    FrameSelectAnimals1 = tabs.Frame;
     FrameSelectAnimals1->FrameSAID = LSBirthAnimals::DamSAID;
-    animals->addWidget(FrameSelectAnimals1, 1);
-    pcSelect->addTab(tshAnimals, QStringLiteral("Select Animals"));
-    pcSelect->tabBar()->hide();
     dams->addWidget(pcSelect, 1);
     upper->addWidget(paDams, 3);
 
