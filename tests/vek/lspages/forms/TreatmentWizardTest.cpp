@@ -67,6 +67,13 @@ protected:
             WizardForm->Next->click();
         };
     }
+    // The mob selection page lists Riverbend's mobs, as a choice of the farm does.
+    static void ChooseRiverbend(TSelectTreatMobs *P)
+    {
+        QComboBox *farm = P->MobChoice.Farm;
+        farm->setCurrentIndex(farm->findText(FarmRiverName));
+        Q_EMIT farm->activated(farm->currentIndex());
+    }
     // The ewes of the top (20 of their 50) and the wethers of the flat (all 50).
     static std::function<void()> ChooseMobs()
     {
@@ -76,9 +83,7 @@ protected:
             EXPECT_EQ(p->Selected->Cells(4, 0), QStringLiteral("Number Treated"));
             EXPECT_TRUE(p->InfoText->text().startsWith(
                 QStringLiteral("\nTo add jobs like drenching, tagging, dipping, marking etc...\n\n1. Select mobs")));
-            QComboBox *farm = p->MobChoice.Farm;
-            farm->setCurrentIndex(farm->findText(FarmRiverName));
-            Q_EMIT farm->activated(farm->currentIndex());
+            ChooseRiverbend(p);
             EXPECT_FALSE(WizardForm->Next->isEnabled());
             p->SelectMob(MobEwes, PdkTop);
             p->SelectMob(MobWethers, PdkFlat);
@@ -331,9 +336,7 @@ TEST_F(TreatmentWizard, ADoubleClickOnALineUnselectsItsMobAndAUserWhoMayNotWrite
     Run({ChooseTreatment(), [] {
              auto *p = Page<TSelectTreatMobs>();
              ASSERT_TRUE(p);
-             QComboBox *farm = p->MobChoice.Farm;
-             farm->setCurrentIndex(farm->findText(FarmRiverName));
-             Q_EMIT farm->activated(farm->currentIndex());
+             ChooseRiverbend(p);
              p->SelectMob(MobEwes, PdkTop);
              p->SelectMob(MobWethers, PdkFlat);
              const LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
@@ -501,9 +504,7 @@ protected:
         return [Count] {
             auto *p = Page<TSelectTreatMobs>();
             ASSERT_TRUE(p);
-            QComboBox *farm = p->MobChoice.Farm;
-            farm->setCurrentIndex(farm->findText(FarmRiverName));
-            Q_EMIT farm->activated(farm->currentIndex());
+            ChooseRiverbend(p);
             p->SelectMob(MobEwes, PdkTop);
             p->Selected->SetCells(4, 1, QString::number(Count));
             p->SetSelectedCount(1);
