@@ -386,7 +386,8 @@ void LoadJobAnimalsForEdit(int JobNo)
     SharedJobLists().reset();
     const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
         QStringLiteral("SELECT DISTINCT A.AnimalID, A.ElectronicID, A.VisualID, A.OtherID, A.NLISID, A.NickName, "
-                       "A.Tattoo, A.Sex, A.OffFarm, J.SAID, J.Comment, IIf(J.OperationID = 1160, J.SalePrice, "
+                       "A.Tattoo, A.Sex, A.OffFarm, Nz(A.SireAID, -1) AS Sire, Nz(A.DamAID, -1) AS Dam, "
+                       "Nz(A.BirthDate, 0) AS Born, J.SAID, J.Comment, IIf(J.OperationID = 1160, J.SalePrice, "
                        "J.PurchasePrice) AS Price, Nz(S.ToMobID, 0) AS ToMob, Nz(S.ToPdkID, 0) AS ToPdk, "
                        "Nz(S.FromMobID, 0) AS FromMob, Nz(S.FromPdkID, 0) AS FromPdk, Nz(W.Weight, 0) AS JobWeight "
                        "FROM ((SA_Jobs AS J INNER JOIN SA_AllAnimals AS A ON A.AnimalID = J.AnimalID) LEFT JOIN "
@@ -412,6 +413,10 @@ void LoadJobAnimalsForEdit(int JobNo)
         a->SetSexText(text("Sex"));
         a->SexCode = text("Sex");
         a->SAID = number("SAID");
+        // A births job's young are saved again with their parents and birth date.
+        a->SireAID = number("Sire");
+        a->DamAID = number("Dam");
+        a->BirthDate = q->FieldByName(QStringLiteral("Born"))->AsFloat();
         const bool arrived = number("ToMob") != 0 && number("ToPdk") != 0;
         a->MobID = arrived ? number("ToMob") : number("FromMob");
         a->PdkID = arrived ? number("ToPdk") : number("FromPdk");

@@ -55,7 +55,8 @@ inline TStringList &WizardAnimals() { return SharedJobLists().JobAnimalList(); }
 inline TStringList &JobAnimals() { return SharedJobLists().OriginalJobAnimalList(); }
 inline TStringList &BirthDams() { return SharedJobLists().PageAnimalList(); }
 
-// The animals of the job for editing, by Visual ID: each with its identities, sex, the row's SAID and comment, the
+// The animals of the job for editing, by Visual ID: each with its identities, sex, parents, birth date, the row's
+// SAID and comment, the
 // price (the sale price of a sale, else the purchase price), the mob and paddock its movement row of the job took
 // it to (from, when that is 0), the weight the job recorded; selected, in the job's list and as a copy in the
 // originals, both under AnimalID text.

@@ -16,6 +16,7 @@
 #include "vek/animals/forms/SelectAnimalsFrame.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/livestock/LSAnimalContext.h"
+#include "vek/livestock/LSEditRecs.h"
 #include "vek/livestock/LSJobAnimals.h"
 #include "vek/lspages/LSBirthAnimals.h"
 #include "vek/lspages/forms/Births.h"
@@ -368,4 +369,65 @@ TEST_F(BirthsAnimalsWizard, DamsChosenByMobArePickedOnTheDamsPageAndOfferedAsPar
                                        "AnimalID = 72"),
                         false),
               QStringList{QStringLiteral("%1|%2|0|-1").arg(MobEwes).arg(PdkTop)});
+}
+
+// The births edited from their record: the job's dams are back on the animal tab and its lambs on the parents page,
+// where the second lamb is given the other ewe as dam; the lambs keep their animal rows, one job row each.
+TEST_F(BirthsAnimalsWizard, AnEditGivesALambAnotherDamAndKeepsEachLambsRows)
+{
+    ASSERT_TRUE(Run({[] { ChooseBirths(); }, [this] { EnterAnimalBirths(); },
+                     [] {
+                         auto *p = Page<TfmBirthsSelParents>();
+                         ASSERT_TRUE(p);
+                         EnterParents(p);
+                         WizardForm->Commit->click();
+                     }}));
+    const QStringList lambIDs = QueryRows(
+        QStringLiteral("SELECT AnimalID FROM SA_AllAnimals WHERE VisualID LIKE 'LB%' ORDER BY VisualID"), false);
+    const bool saved = RunWizardSteps(
+        {[] { WizardForm->Next->click(); },
+         [] {
+             auto *p = Page<TBirthsFrm>();
+             ASSERT_TRUE(p);
+             ASSERT_TRUE(p->SelectionMode());
+             EXPECT_EQ(p->FrameSelectAnimals1->CountSelectedFemales(), 2);
+             EXPECT_EQ(QueryRows(QStringLiteral("SELECT Tally, IARTally FROM LSBirths ORDER BY AutoID"), true),
+                       (QStringList{"2|2", "1|1"}));
+             ASSERT_TRUE(WizardForm->Next->isEnabled());
+             WizardForm->Next->click();
+         },
+         [] {
+             auto *p = Page<TfmBirthsSelParents>();
+             ASSERT_TRUE(p);
+             EXPECT_EQ(ItemTexts(p->lbxOffspring), QStringLiteral("LB1,LB2,LB3"));
+             p->cbxDam->setCurrentIndex(p->cbxDam->findText(QStringLiteral("EW72")));
+             Select(p->lbxOffspring, {QStringLiteral("LB2")});
+             p->btnApplyDam->click();
+             WizardForm->Commit->click();
+         }},
+        [] {
+            std::unique_ptr<TovQuery> entry = dbUtil::OpenQuery(
+                QStringLiteral("SELECT TOP 1 JobNo, Sequence, TheDate, SelectByIAR FROM LS_MobStats WHERE "
+                               "ActivityID = 1162"),
+                dbUtil::ooReRaise);
+            return LSEditRecs::EditLSDiaryEntry(entry.get(), 30);
+        });
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID FROM SA_AllAnimals WHERE VisualID LIKE 'LB%' ORDER BY VisualID"),
+                        false),
+              lambIDs);
+    // What the first save gave the lambs stays: parents, LB1's name and birth date.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT VisualID, DamAID, SireAID, NickName, BirthDate FROM SA_AllAnimals WHERE "
+                                       "VisualID LIKE 'LB%' ORDER BY VisualID"),
+                        false),
+              (QStringList{QStringLiteral("LB1|71|81|O'Neil \"Lamb\"|%1").arg(SysUtils::DateToStr(Day(19))),
+                           QStringLiteral("LB2|72|81|-|%1").arg(SysUtils::DateToStr(Day(20))),
+                           QStringLiteral("LB3|-|81|-|%1").arg(SysUtils::DateToStr(Day(20)))}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT A.VisualID, J.SAID FROM SA_Jobs AS J INNER JOIN SA_AllAnimals AS A ON "
+                                       "A.AnimalID = J.AnimalID WHERE J.OperationID = 1162 ORDER BY A.VisualID"),
+                        false),
+              (QStringList{"EW71|999", "EW72|999", "LB1|1", "LB2|1", "LB3|2"}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM LS_MobStats WHERE ActivityID = 1162"), false),
+              QStringList{"2"});
 }
