@@ -138,7 +138,10 @@ void XMLListImport::WriteLogLine(const QString &Text)
 {
     if (!LogFile.isOpen())
         return;
-    LogFile.write(Win1252::Encode(Text));
+    // A message of several lines (an engine error with its statement) stays one entry of CR LF lines.
+    QString text = Text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    LogFile.write(Win1252::Encode(text));
     LogFile.write("\r\n", 2);
 }
 
@@ -437,7 +440,13 @@ void XMLListImport::WriteFieldValue(TField *Field, const QString &Value)
                          : CurrentFieldType == ftDate ? Global::idkDate
                                                       : Global::idkDateTime;
         QString text = Global::NormaliseDateTimeText(Value, kind, false);
-        if (text.trimmed().isEmpty()) {
+        // The date-time cascade puts now in the place of what it cannot read; a date without a time that the date
+        // cascade cannot read is such a text.
+        const bool unreadable =
+            text.trimmed().isEmpty() ||
+            (CurrentFieldType != ftTime && !Value.contains(QLatin1Char(':')) &&
+             Global::NormaliseDateTimeText(Value, Global::idkDate, false).trimmed().isEmpty());
+        if (unreadable) {
             LogError(QStringLiteral("Unreadable date in table ") + TableName + QStringLiteral(", column ") +
                          Field->FieldName(),
                      Value, QStringLiteral("The current date or time was written instead."));
