@@ -29,10 +29,10 @@ bool InList(const QStringList &List, const QString &Name)
     return List.contains(Name, Qt::CaseInsensitive);
 }
 
-// A strict whole number of the file: raises a conversion error for any other text.
+// A strict whole number of the file: raises a conversion error for a text that is not one; 0 when absent.
 int StrictInt(const QString &Text)
 {
-    return SysUtils::StrToInt(Text.trimmed());
+    return Text.trimmed().isEmpty() ? 0 : SysUtils::StrToInt(Text.trimmed());
 }
 
 // A whole number, or the default for a text that is not one.
@@ -1018,7 +1018,7 @@ void XMLListImport::ImportCropGrowthStages(bool AllowAppend, bool AllowUpdate)
         const QString days = I.ElementValue(QStringLiteral("DaysFromOrigin"));
         v.IDs.insert(QStringLiteral("crop"), crop);
         v.IDs.insert(QStringLiteral("stage"), stage);
-        v.IDs.insert(QStringLiteral("days"), days.trimmed().isEmpty() ? 0 : StrictInt(days));
+        v.IDs.insert(QStringLiteral("days"), StrictInt(days));
         v.Key(QStringLiteral("CropId"), crop);
         v.Key(QStringLiteral("GrowthID"), stage);
         v.Key(QStringLiteral("uri"), v.Texts.value(QStringLiteral("uri")));
