@@ -85,7 +85,12 @@ void Tpt_ExportListsForm1::btnBrowseClick()
 {
     const QString chosen = ListGroups::ChooseFile(this, QStringLiteral("ExportListsFileDialog"), true, stFileName->text());
     if (!chosen.isEmpty())
-        stFileName->setText(chosen);
+        ShowFileName(chosen);
+}
+
+void Tpt_ExportListsForm1::ShowFileName(const QString &FileName)
+{
+    stFileName->setText(FileName);
     btOK->setEnabled(!stFileName->text().trimmed().isEmpty());
 }
 

@@ -25,6 +25,8 @@ public:
 
     void ApplyHelpContext(int Context);
     void btnBrowseClick();
+    // Export is enabled exactly while a file name is shown.
+    void ShowFileName(const QString &FileName);
     void btOKClick();
 };
 

@@ -57,11 +57,12 @@ public:
     void btAbortClick();
     // Whether the activity has run in this showing (a later showing runs it again).
     bool ActivityStarted() const { return FActivated; }
+    // Abort and the close box: while the activity runs, only a request to stop.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *Event) override;
     void hideEvent(QHideEvent *Event) override;
-    void reject() override;
 
 private:
     void RunActivity();
