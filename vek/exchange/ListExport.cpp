@@ -379,10 +379,10 @@ void UpdateFieldsOnExport(const QStringList &Tables, const QStringList &Fields, 
                 } catch (const std::exception &) {
                     continue;
                 }
-                TovDatabase db;
-                db.SetDatabaseName(QStringLiteral("UpdateFieldsOnExport"));
-                db.SetAliasName(dbUtil::CurrentDataAlias);
-                db.StartTransaction();
+                TDatabase &db = *rows.Database();
+                const bool own = !db.InTransaction();
+                if (own)
+                    db.StartTransaction();
                 try {
                     for (rows.First(); !rows.Eof(); rows.Next()) {
                         rows.Edit();
@@ -393,9 +393,10 @@ void UpdateFieldsOnExport(const QStringList &Tables, const QStringList &Fields, 
                             f->SetAsInteger(Formulae::GetNextPrimaryID());
                         rows.Post();
                     }
-                    db.Commit();
+                    if (own)
+                        db.Commit();
                 } catch (...) {
-                    if (db.InTransaction())
+                    if (own && db.InTransaction())
                         db.Rollback();
                     throw;
                 }

@@ -1,6 +1,7 @@
 #include "vek/exchange/ListImport.h"
 
 #include "lib/ovdata/ovData.h"
+#include "platform/db/DBTables.h"
 #include "platform/rtl/Win1252.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Progress.h"
@@ -267,10 +268,11 @@ void XMLListImport::ImportTable(const TableObjects::TTableObject &TableObject, b
     TargetQuery->Open();
     const auto close = qScopeGuard([this] { TargetQuery->Close(); });
 
-    TovDatabase db;
-    db.SetDatabaseName(QStringLiteral("ListImport"));
-    db.SetAliasName(dbUtil::CurrentDataAlias);
-    db.StartTransaction();
+    // The table's rows in one transaction of the database the query works through (joined when the caller has one).
+    TDatabase &db = *TargetQuery->Database();
+    const bool own = !db.InTransaction();
+    if (own)
+        db.StartTransaction();
     TableTransaction = &db;
     const auto leave = qScopeGuard([this] { TableTransaction = nullptr; });
     try {
@@ -301,10 +303,11 @@ void XMLListImport::ImportTable(const TableObjects::TTableObject &TableObject, b
             }
         }
         CurrentRecord = nullptr;
-        db.Commit();
+        if (own)
+            db.Commit();
     } catch (...) {
         CurrentRecord = nullptr;
-        if (db.InTransaction())
+        if (own && db.InTransaction())
             db.Rollback();
         throw;
     }

@@ -158,7 +158,7 @@ class XMLListImport : public pt_XMLBase::TXMLImportBase {
     static QString PairKey(const QString &Table, const QString &Column, int OldID);
     QFile LogFile;
     QHash<QString, int> IDPairs;
-    class TovDatabase *TableTransaction = nullptr;
+    class TDatabase *TableTransaction = nullptr;
     int StartInserted = 0; // the counters when the table in hand began
     int StartUpdated = 0;
 };
