@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+
+#include <algorithm>
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
@@ -97,6 +99,41 @@ TEST(ListExchangeJourney, TheDemonstrationListsExportedAndImportedIntoAFreshClie
     EXPECT_TRUE(text.startsWith(S("Import Log for Fresh Start\r\n"))) << text.left(500).toStdString();
     EXPECT_TRUE(text.contains(S("******** End of Import Log ********"))) << text.toStdString();
     EXPECT_FALSE(text.contains(S("Error :"))) << text.toStdString();
+}
+
+// A client series: "Import Configuration Lists for Clients..." reads the demonstration's file into the chosen
+// client of the register (never the main dataset) and comes back to the client open before.
+TEST(ListExchangeJourney, TheListsImportedIntoAClientOfTheRegisterFromTheMainDataset)
+{
+    QTemporaryDir home;
+    const QString file = home.filePath(S("ListData.XML"));
+    const QString dialogs =
+        S("Tpt_ExportListsForm1: btnBrowse; ExportListsFileDialog: fileNameEdit=") + ScriptedText(file) +
+        S(" buttonBox; Tpt_ExportListsForm1: btOK; frmClientAdd: edtChildName=Second btnOK; "
+          "TfrmClientListImport: grab btnBrowse; ImportListsFileDialog: fileNameEdit=") +
+        ScriptedText(file) + S(" buttonBox; TfrmClientListImport: btSelectAll grab btOK; frmImportLog: grab btnClose");
+    const TRun run = ScriptedJourney(home.path(),
+                                     S("DemoSwitch,ExportConfigurationLists2,mniAddClient,ReturnToMainDataset1,"
+                                       "ImportConfigurationListsforaClient1"),
+                                     dialogs, S("list-exchange-clients-%1.png"));
+    ASSERT_TRUE(ScriptedRunDone(run, 8)) << Transcript(run);
+    // Back on the main dataset after the series.
+    EXPECT_EQ(Matching(run.Lines, S("Command: ImportConfigurationListsforaClient1")),
+              QStringList({S("Command: ImportConfigurationListsforaClient1 -> 7.2.9  ~  Main Dataset")}))
+        << Transcript(run);
+    const QString demo = home.filePath(S("Documents/VEK/Budgets/Budget1.mdb"));
+    const QString second = home.filePath(S("Documents/VEK/Clients/CLIENT1.mdb"));
+    const QString main = home.filePath(S("Documents/VEK/VEK.mdb"));
+    const char *varieties = "SELECT C.CropName, V.Variety FROM CropVarieties V INNER JOIN CropNames C ON V.CropID = C.CropID";
+    const QStringList source = Rows(demo, S(varieties));
+    ASSERT_FALSE(source.isEmpty());
+    const QStringList target = Rows(second, S(varieties));
+    for (const QString &row : source)
+        EXPECT_TRUE(target.contains(row)) << row.toStdString();
+    // The main dataset was not offered and took nothing.
+    const QStringList untouched = Rows(main, S(varieties));
+    EXPECT_FALSE(std::all_of(source.begin(), source.end(), [&untouched](const QString &Row) { return untouched.contains(Row); }))
+        << untouched.join(u'\n').toStdString();
 }
 
 } // namespace
