@@ -2,12 +2,16 @@
 // pairs, look-ups of hostile names, dates under either date order, and a fault half-way through a file.
 
 #include "tests/support/HostileNames.h"
+#include "tests/support/KilledWriter.h"
 #include "tests/vek/exchange/ListExchangeFixture.h"
 #include "tests/vek/support/RawSQL.h"
 #include "vek/base/Progress.h"
 #include "vek/clients/MultiClient.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
+
+#include <sqlite3.h>
 
 #include <cmath>
 
@@ -201,6 +205,44 @@ TEST_F(ListImportTest, AFailureOnTheThirdTableTakesBackThatTableOnly)
     ASSERT_GE(log.size(), 3);
     EXPECT_EQ(log[log.size() - 3], S("******** End of Import Log ********"));
     EXPECT_TRUE(log.contains(S("Error Message : disk gone"))) << log.join(u'\n').toStdString();
+}
+
+// The file's rows as a fresh connection reads them after a crash (a hot journal is rolled back first).
+QString RawScalar(const QString &File, const char *SQL)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(File.toUtf8().constData(), &db) != SQLITE_OK)
+        return S("<no database>");
+    sqlite3_stmt *statement = nullptr;
+    QString value = S("<none>");
+    if (sqlite3_prepare_v2(db, SQL, -1, &statement, nullptr) != SQLITE_OK)
+        value = QString::fromUtf8(sqlite3_errmsg(db));
+    else if (sqlite3_step(statement) == SQLITE_ROW)
+        value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return value;
+}
+
+TEST_F(ListImportTest, AKillDuringTheThirdTableLeavesTheFirstTwoAndTheThirdAsItWas)
+{
+    Exec(S("INSERT INTO QV_Yards (YardID, Yard, URI) VALUES (1, 'Old Yard', 'y0')"));
+    QList<TR> yards;
+    for (int i = 0; i < 3000; ++i)
+        yards << TR{{S("Yard"), S("Yard number %1 of the saleyards at the river crossing").arg(i)}, {S("URI"), S("y%1").arg(i + 1)}};
+    const QString file = WriteFile({{S("QV_Breeds"), {TR{{S("Breed"), S("Angus")}, {S("URI"), S("b1")}}}},
+                                    {S("QV_Stations"), {TR{{S("Station"), S("North")}, {S("URI"), S("s1")}}}},
+                                    {S("QV_Yards"), yards}});
+    const QList<TableObjects::TTableObject> catalogue{Entry(S("QV_Breeds"), QString(), QString(), true),
+                                                      Entry(S("QV_Stations"), QString(), QString(), true),
+                                                      Entry(S("QV_Yards"), QString(), QString(), true)};
+    // The first two tables fit the database's pages; the third's rows need new ones, past the limit.
+    const long limit = long(QFileInfo(ClientFile()).size()) + 16384;
+    EXPECT_TRUE(TestSupport::KilledWhileWriting(limit, [&] { Import(file, catalogue); }));
+    EXPECT_EQ(RawScalar(ClientFile(), "PRAGMA integrity_check"), S("ok"));
+    EXPECT_EQ(RawScalar(ClientFile(), "SELECT Breed || '|' || URI FROM QV_Breeds"), S("Angus|b1"));
+    EXPECT_EQ(RawScalar(ClientFile(), "SELECT Station || '|' || URI FROM QV_Stations"), S("North|s1"));
+    EXPECT_EQ(RawScalar(ClientFile(), "SELECT Count(*) || '|' || Max(Yard) FROM QV_Yards"), S("1|Old Yard"));
 }
 
 } // namespace
