@@ -54,6 +54,24 @@ QString FloatText(double Value)
     return SysUtils::FloatToStr(Value);
 }
 
+// A value as a search key of the field, as Locate compares it: text without regard to case, numbers by value.
+QString KeyPart(const TField *Field, const QVariant &Value)
+{
+    QVariant v;
+    try {
+        v = Field->Coerce(Value);
+    } catch (const Exception &) {
+        v = Value.toString();
+    }
+    if (v.isNull() || !v.isValid())
+        return QStringLiteral("\x01");
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().toLower();
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'g', 17);
+    return v.toString().toLower();
+}
+
 } // namespace
 
 // ---- the per-record state of a writer
@@ -245,6 +263,66 @@ void XMLListImport::ImportFile(const QList<TableObjects::TTableObject> &TableLis
     }
 }
 
+bool XMLListImport::LocateRow(const QString &Fields, const QVariantList &Values)
+{
+    TovQuery &q = *TargetQuery;
+    const QString name = Fields.toLower();
+    auto index = RowIndexes.find(name);
+    if (index == RowIndexes.end()) {
+        TRowIndex built;
+        for (const QString &f : Fields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            built.Fields << q.FieldByName(f.trimmed()); // a missing column ends the run, as Locate's search does
+        for (q.First(); !q.Eof(); q.Next()) {
+            QStringList key;
+            for (const TField *f : built.Fields)
+                key << KeyPart(f, f->Value());
+            const QString text = key.join(QChar(0x1F));
+            if (!built.Rows.contains(text))
+                built.Rows.insert(text, q.RecNo());
+        }
+        index = RowIndexes.insert(name, built);
+    }
+    QStringList key;
+    for (int i = 0; i < index->Fields.size(); ++i)
+        key << KeyPart(index->Fields[i], Values.value(i));
+    const QString text = key.join(QChar(0x1F));
+    const auto hit = index->Rows.constFind(text);
+    if (hit == index->Rows.constEnd())
+        return false;
+    if (*hit >= 1 && *hit <= q.RecordCount()) {
+        q.SetRecNo(*hit);
+        QStringList now;
+        for (const TField *f : index->Fields)
+            now << KeyPart(f, f->Value());
+        if (now.join(QChar(0x1F)) == text)
+            return true;
+    }
+    // The row has changed since it was indexed: searched for again.
+    const bool found = Values.size() == 1 ? q.Locate(Fields, Values.first(), {loCaseInsensitive})
+                                          : q.Locate(Fields, Values, {loCaseInsensitive});
+    if (found)
+        index->Rows.insert(text, q.RecNo());
+    else
+        index->Rows.remove(text);
+    return found;
+}
+
+void XMLListImport::IndexCurrentRow()
+{
+    TovQuery &q = *TargetQuery;
+    if (q.IsEmpty())
+        return;
+    const int mark = q.RecNo();
+    for (TRowIndex &index : RowIndexes) {
+        QStringList key;
+        for (const TField *f : index.Fields)
+            key << KeyPart(f, f->Value());
+        const QString text = key.join(QChar(0x1F));
+        if (!index.Rows.contains(text))
+            index.Rows.insert(text, mark);
+    }
+}
+
 void XMLListImport::CheckTransaction() const
 {
     if (TableTransaction && !TableTransaction->InTransaction())
@@ -266,7 +344,11 @@ void XMLListImport::ImportTable(const TableObjects::TTableObject &TableObject, b
     TargetQuery->SetSQL(QStringLiteral("select * from [") + TableName + QLatin1Char(']'));
     TargetQuery->SetRequestLive(true);
     TargetQuery->Open();
-    const auto close = qScopeGuard([this] { TargetQuery->Close(); });
+    RowIndexes.clear();
+    const auto close = qScopeGuard([this] {
+        RowIndexes.clear();
+        TargetQuery->Close();
+    });
 
     // The table's rows in one transaction of the database the query works through (joined when the caller has one).
     TDatabase &db = *TargetQuery->Database();
@@ -288,9 +370,9 @@ void XMLListImport::ImportTable(const TableObjects::TTableObject &TableObject, b
                 if (NameValue.isEmpty() || uri.isEmpty())
                     continue;
                 try {
-                    bool found = TargetQuery->Locate(kURI, uri, {loCaseInsensitive});
+                    bool found = LocateRow(kURI, {uri});
                     if (!found)
-                        found = TargetQuery->Locate(NameField, NameValue, {loCaseInsensitive});
+                        found = LocateRow(NameField, {NameValue});
                     if (found && AllowUpdate)
                         UpdateRecordFromXML();
                     else if (!found && AllowAppend)
@@ -346,6 +428,7 @@ void XMLListImport::UpdateRecordFromXML()
             WriteFieldValue(CurrentField, f.FieldValue.trimmed());
         }
         TargetQuery->Post();
+        IndexCurrentRow();
         ++UpdatedCount;
     } catch (...) {
         TargetQuery->Cancel();
@@ -367,6 +450,7 @@ void XMLListImport::AppendRecordFromXML()
             }
         }
         TargetQuery->Post();
+        IndexCurrentRow();
         ++InsertedCount;
     } catch (...) {
         TargetQuery->Cancel();
@@ -574,6 +658,7 @@ bool XMLListImport::PostTarget(bool IsNew)
 {
     try {
         TargetQuery->Post();
+        IndexCurrentRow();
         ++(IsNew ? InsertedCount : UpdatedCount);
         return true;
     } catch (const std::exception &E) {
@@ -603,10 +688,9 @@ void XMLListImport::RunWriter(const TWriter &Writer, bool AllowAppend, bool Allo
         QString fields;
         QVariantList values;
         Writer.Match(v, fields, values);
-        bool found = TargetQuery->Locate(kURI, uri, {loCaseInsensitive});
+        bool found = LocateRow(kURI, {uri});
         if (!found && !fields.isEmpty())
-            found = values.size() == 1 ? TargetQuery->Locate(fields, values.first(), {loCaseInsensitive})
-                                       : TargetQuery->Locate(fields, values, {loCaseInsensitive});
+            found = LocateRow(fields, values);
         bool isNew = false;
         if (found) {
             if (!AllowUpdate || Writer.AppendOnly)

@@ -153,12 +153,23 @@ class XMLListImport : public pt_XMLBase::TXMLImportBase {
     int ResolveID(const QString &Element, const QString &Table, const QString &Column, const QString &KeyColumn);
     // Ends the run when the table's transaction has been ended by the database.
     void CheckTransaction() const;
+    // Locate on the target query without regard to letter case, through an index of its rows by those fields
+    // (built on the first search, grown with every post; a hit is checked against the row, a stale one searched
+    // for again), so that a table of many rows is not scanned once per record.
+    bool LocateRow(const QString &Fields, const QVariantList &Values);
+    // Enters the target query's current row into the indexes (after a post).
+    void IndexCurrentRow();
 
   private:
     static QString PairKey(const QString &Table, const QString &Column, int OldID);
     QFile LogFile;
     QHash<QString, int> IDPairs;
     class TDatabase *TableTransaction = nullptr;
+    struct TRowIndex {
+        QList<TField *> Fields;
+        QHash<QString, int> Rows; // the row's number in the query (rows are only added while a table is written)
+    };
+    QHash<QString, TRowIndex> RowIndexes; // by the fields' names, lower case; cleared for each table
     int StartInserted = 0; // the counters when the table in hand began
     int StartUpdated = 0;
 };
