@@ -563,8 +563,10 @@ void XMLListImport::LookupValue(const QString &Table, const QString &ResultColum
 {
     Value = QStringLiteral("0");
     dbUtil::SafeCloseDataset(LookupQuery.get());
-    LookupQuery->SetSQL(QStringLiteral("Select [%1] from [%2] where [%3] = :KeyValue")
-                            .arg(ResultColumn, Table, KeyColumn));
+    // The same look-up for the next record keeps its prepared text; only the value is bound anew.
+    const QString sql = QStringLiteral("Select [%1] from [%2] where [%3] = :KeyValue").arg(ResultColumn, Table, KeyColumn);
+    if (LookupQuery->SQL().Text().trimmed() != sql)
+        LookupQuery->SetSQL(sql);
     dbUtil::BindValues(*LookupQuery, {{QStringLiteral("KeyValue"), KeyValue}});
     dbUtil::SafeOpenDataset(LookupQuery.get());
     if (LookupQuery->Active() && !LookupQuery->IsEmpty())
