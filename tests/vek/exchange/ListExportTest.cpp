@@ -83,7 +83,7 @@ TEST_F(ListExportTest, MissingURIsAndMergeJobNumbersAreFilledColumnByColumn)
     Exec(S("INSERT INTO CMonItems (ItemID, CropID, URI, MergeJobNo) VALUES (2, 1, NULL, 6)"));
     Exec(S("INSERT INTO CMonItems (ItemID, CropID, URI, MergeJobNo) VALUES (3, 1, 'has', 0)"));
     Exec(S("INSERT INTO CMonItems (ItemID, CropID, URI, MergeJobNo) VALUES (4, 1, '', NULL)"));
-    // URI is the first column of this table.
+    // A second table, its one row without a URI.
     Exec(S("INSERT INTO Units (UnitID, LongUnit, URI) VALUES (1, 'Kilograms', NULL)"));
     ListExport::UpdateFieldsOnExport({S("CMonItems"), S("Units")}, {S("URI"), S("mergejobno")}, nullptr);
     const QStringList rows = QueryRows(S("SELECT ItemID, URI, MergeJobNo FROM CMonItems ORDER BY ItemID"));

@@ -224,6 +224,22 @@ QString RawScalar(const QString &File, const char *SQL)
     return value;
 }
 
+TEST_F(ListImportTest, AnOldIDThatIsNoNumberEndsTheRunWithTheLogClosed)
+{
+    Exec(S("INSERT INTO CropNames (CropID, CropName) VALUES (1, 'Wheat')"));
+    const QString file = WriteFile({{S("CropVarieties"),
+                                     {TR{{S("CropName"), S("Wheat")}, {S("VarietyID"), S("4")}, {S("Variety"), S("Mace")}, {S("URI"), S("v4")}},
+                                      TR{{S("CropName"), S("Wheat")}, {S("VarietyID"), S("x")}, {S("Variety"), S("Scout")}, {S("URI"), S("v5")}}}},
+                                    {S("QV_Breeds"), {TR{{S("Breed"), S("Angus")}, {S("URI"), S("b1")}}}}});
+    EXPECT_THROW(Import(file, {Entry(S("CropVarieties")), Entry(S("QV_Breeds"), {}, {}, true)}), EConvertError);
+    // The table in hand is taken back; the tables after it are not reached.
+    EXPECT_EQ(Scalar(S("SELECT Count(*) FROM CropVarieties")), S("0"));
+    EXPECT_EQ(Scalar(S("SELECT Count(*) FROM QV_Breeds")), S("0"));
+    const QStringList log = LogLines();
+    ASSERT_GE(log.size(), 3);
+    EXPECT_EQ(log[log.size() - 3], S("******** End of Import Log ********"));
+}
+
 TEST_F(ListImportTest, AKillDuringTheThirdTableLeavesTheFirstTwoAndTheThirdAsItWas)
 {
     Exec(S("INSERT INTO QV_Yards (YardID, Yard, URI) VALUES (1, 'Old Yard', 'y0')"));
