@@ -9,7 +9,10 @@
 #include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
 
+#include <QHash>
+
 #include <cmath>
+#include <vector>
 
 namespace LiveweightGain {
 
@@ -120,21 +123,20 @@ QString IDParameters()
     return S("(") + names.join(S(", ")) + S(")");
 }
 
-// The batches' statements, prepared once for all of them: the animals' rows, their weighings and the gains written
-// back. A batch of fewer animals repeats its last ID, which leaves the IN list's set as it is.
+// The batches' statements, prepared once for all of them: the animals, their weighings, and each animal's row
+// written whole with its gain. A batch of fewer animals repeats its last ID, which leaves the IN list's set as it is.
 class TBatchCalculator {
 public:
-    TBatchCalculator(const QString &ClientPath, const TOptions &O) : FOptions(O)
+    TBatchCalculator(const TOptions &O) : FOptions(O)
     {
         const QString ids = IDParameters();
+        FAnimals.SetDatabaseName(dbUtil::CurrentDataAlias);
+        FAnimals.SetSQL(S("SELECT AnimalID, VisualID FROM SA_AllAnimals WHERE AnimalID IN ") + ids);
+        FAnimals.Prepare();
         FInsert.SetDatabaseName(dbUtil::CurrentWorkAlias);
-        FInsert.SetSQL(S("INSERT INTO SA_DLWG (AnimalID, VisualID)  SELECT AnimalID, VisualID FROM SA_AllAnimals IN ") +
-                       ClientPath + S(" WHERE AnimalID IN ") + ids);
+        FInsert.SetSQL(S("INSERT INTO SA_DLWG (AnimalID, VisualID, DLWG, StartWeight, StartDate, EndWeight, EndDate) "
+                         "VALUES (:A, :V, :G, :SW, :SD, :EW, :ED)"));
         FInsert.Prepare();
-        FUpdate.SetDatabaseName(dbUtil::CurrentWorkAlias);
-        FUpdate.SetSQL(S("UPDATE SA_DLWG SET DLWG = :G, StartWeight = :SW, StartDate = :SD, EndWeight = :EW, "
-                         "EndDate = :ED WHERE AnimalID = :A"));
-        FUpdate.Prepare();
         FWeighings.SetDatabaseName(dbUtil::CurrentDataAlias);
         if (LastTwo()) {
             FWeighings.SetSQL(
@@ -145,7 +147,7 @@ public:
                 S(") GROUP BY SA_AllAnimals.VisualID, SA_WeightRecs.AnimalID, SA_WeightRecs.TheDate ORDER BY "
                   "SA_AllAnimals.VisualID DESC, SA_WeightRecs.AnimalID DESC , SA_WeightRecs.TheDate DESC"));
         } else {
-            // Each animal's row is found by its AnimalID: the weighings alone, grouped by animal.
+            // The weighings alone, grouped by animal.
             QString sql = S("SELECT SA_WeightRecs.AnimalID, Min(SA_WeightRecs.TheDate) AS StartDate, "
                             "Min(SA_WeightRecs.Weight) AS StartWeight, Max(SA_WeightRecs.TheDate) AS EndDate, "
                             "Max(SA_WeightRecs.Weight) AS EndWeight FROM SA_WeightRecs WHERE (SA_WeightRecs.AnimalID in ") +
@@ -157,6 +159,13 @@ public:
             FWeighings.SetSQL(sql);
         }
         FWeighings.Prepare();
+        // The parameters stay while the statements' texts do: found by name once, not for every row.
+        for (int i = 0; i < kBatchSize; ++i) {
+            FAnimalIDs.push_back(&FAnimals.ParamByName(S("I") + QString::number(i)));
+            FWeighingIDs.push_back(&FWeighings.ParamByName(S("I") + QString::number(i)));
+        }
+        for (const char *name : {"A", "V", "G", "SW", "SD", "EW", "ED"})
+            FInsertParams.push_back(&FInsert.ParamByName(S(name)));
     }
 
     void Run(const QString &IDs)
@@ -168,23 +177,55 @@ public:
             throw Exception(S("A batch of more than %1 animals").arg(kBatchSize));
         for (int i = 0; i < kBatchSize; ++i) {
             const int id = ids[std::min<qsizetype>(i, ids.size() - 1)].toInt();
-            FInsert.ParamByName(S("I") + QString::number(i)).SetAsInteger(id);
-            FWeighings.ParamByName(S("I") + QString::number(i)).SetAsInteger(id);
+            FAnimalIDs[i]->SetAsInteger(id);
+            FWeighingIDs[i]->SetAsInteger(id);
         }
-        FInsert.ExecSQL();
+        FGains.clear();
         FWeighings.Open();
         if (LastTwo())
-            WriteLastTwo();
+            ReadLastTwo();
         else
-            WriteFirstAndLast();
+            ReadFirstAndLast();
         FWeighings.Close();
+        // Every chosen animal gets its row; one never weighed keeps its gain and weighings empty.
+        FAnimals.Open();
+        TField *animal = FAnimals.FieldByName(S("AnimalID"));
+        TField *visual = FAnimals.FieldByName(S("VisualID"));
+        for (; !FAnimals.Eof(); FAnimals.Next()) {
+            const int id = animal->AsInteger();
+            FInsertParams[0]->SetAsInteger(id);
+            if (visual->IsNull())
+                FInsertParams[1]->Clear();
+            else
+                FInsertParams[1]->SetAsString(visual->AsString());
+            const auto gain = FGains.constFind(id);
+            if (gain == FGains.constEnd()) {
+                for (int p = 2; p < 7; ++p)
+                    FInsertParams[p]->Clear();
+            } else {
+                FInsertParams[2]->SetAsFloat(gain->Gain);
+                FInsertParams[3]->SetAsFloat(gain->StartWeight);
+                Date(*FInsertParams[4], gain->StartDate);
+                FInsertParams[5]->SetAsFloat(gain->EndWeight);
+                Date(*FInsertParams[6], gain->EndDate);
+            }
+            FInsert.ExecSQL();
+        }
+        FAnimals.Close();
     }
 
 private:
+    struct TGain {
+        double Gain, StartWeight;
+        TDateTime StartDate;
+        double EndWeight;
+        TDateTime EndDate;
+    };
+
     bool LastTwo() const { return FOptions.Calculate && FOptions.CalcType == ctLastTwo; }
 
     // Newest first per animal: the gain between its last two days of weighing (the heaviest of a day).
-    void WriteLastTwo()
+    void ReadLastTwo()
     {
         TField *animal = FWeighings.FieldByName(S("AnimalID"));
         TField *theDate = FWeighings.FieldByName(S("TheDate"));
@@ -209,12 +250,12 @@ private:
                     computed = true;
                 }
             }
-            Write(id, computed ? gain : FOptions.DefaultGain, startWeight, startDate, endWeight, endDate);
+            FGains.insert(id, {computed ? gain : FOptions.DefaultGain, startWeight, startDate, endWeight, endDate});
         }
     }
 
     // The gain over the days between the first and last weighing, the default gain when they share a day.
-    void WriteFirstAndLast()
+    void ReadFirstAndLast()
     {
         TField *animal = FWeighings.FieldByName(S("AnimalID"));
         TField *startDate = FWeighings.FieldByName(S("StartDate"));
@@ -224,32 +265,23 @@ private:
         for (; !FWeighings.Eof(); FWeighings.Next()) {
             const double days = double(endDate->AsDateTime()) - double(startDate->AsDateTime());
             const double gain = days > 0 ? (endWeight->AsFloat() - startWeight->AsFloat()) / days : FOptions.DefaultGain;
-            Write(animal->AsInteger(), gain, startWeight->AsFloat(), startDate->AsDateTime(), endWeight->AsFloat(),
-                  endDate->AsDateTime());
+            FGains.insert(animal->AsInteger(), {gain, startWeight->AsFloat(), startDate->AsDateTime(),
+                                                endWeight->AsFloat(), endDate->AsDateTime()});
         }
     }
 
-    void Write(int AnimalID, double Gain, double StartWeight, TDateTime StartDate, double EndWeight, TDateTime EndDate)
-    {
-        FUpdate.ParamByName(S("G")).SetAsFloat(Gain);
-        FUpdate.ParamByName(S("SW")).SetAsFloat(StartWeight);
-        Date("SD", StartDate);
-        FUpdate.ParamByName(S("EW")).SetAsFloat(EndWeight);
-        Date("ED", EndDate);
-        FUpdate.ParamByName(S("A")).SetAsInteger(AnimalID);
-        FUpdate.ExecSQL();
-    }
-
-    void Date(const char *Name, TDateTime D)
+    static void Date(TParam &Param, TDateTime D)
     {
         if (D > 0)
-            FUpdate.ParamByName(S(Name)).SetAsDateTime(D);
+            Param.SetAsDateTime(D);
         else
-            FUpdate.ParamByName(S(Name)).Clear();
+            Param.Clear();
     }
 
     const TOptions FOptions;
-    TovQuery FInsert, FWeighings, FUpdate;
+    TovQuery FAnimals, FWeighings, FInsert;
+    std::vector<TParam *> FAnimalIDs, FWeighingIDs, FInsertParams;
+    QHash<int, TGain> FGains;
 };
 
 } // namespace
@@ -295,10 +327,9 @@ void Project(const TOptions &O)
 
 void Calculate(const QList<int> &AnimalIDs, const TOptions &O)
 {
-    const QString client = AliasFile(Global::TVekAlias::VEK, dbUtil::CurrentDataAlias);
     // The work table's rows and their projection in one transaction: a statement of its own commits each time.
     dbUtil::RunInTransaction(dbUtil::WorkDatabaseObject(), [&] {
-        TBatchCalculator batches(client, O);
+        TBatchCalculator batches(O);
         for (const QString &batch : IDBatches(AnimalIDs))
             batches.Run(batch);
         Project(O);
