@@ -134,6 +134,8 @@ void TfmImportCBHHarvestData::UpdateControls()
 
 void TfmImportCBHHarvestData::btnBrowseClick()
 {
+    if (FBusy)
+        return;
     const QString start = File.FileName.isEmpty() ? Global::UserPath : QFileInfo(File.FileName).absolutePath();
     QFileDialog od(this, QStringLiteral("Please select a file to Import..."), start);
     od.setObjectName(QStringLiteral("od"));
@@ -231,7 +233,7 @@ bool TfmImportCBHHarvestData::LoadSeason()
 
 void TfmImportCBHHarvestData::cbDelivererChange()
 {
-    if (Loading || cbDeliverer->currentIndex() < 0)
+    if (FBusy || Loading || cbDeliverer->currentIndex() < 0)
         return;
     Loading = true;
     try {
@@ -256,7 +258,7 @@ void TfmImportCBHHarvestData::cbDelivererChange()
 
 void TfmImportCBHHarvestData::cbSeasonChange()
 {
-    if (Loading)
+    if (FBusy || Loading)
         return;
     Loading = true;
     try {
@@ -270,14 +272,13 @@ void TfmImportCBHHarvestData::cbSeasonChange()
 
 void TfmImportCBHHarvestData::btnImportClick()
 {
-    static bool running = false;
-    if (running)
+    if (FBusy)
         return;
-    running = true;
+    FBusy = true;
     try {
         StoreCurrentListMappings();
         if (!ImportMapper::ConfirmUnmatchedMandatoryItems(MapListItems, windowTitle())) {
-            running = false;
+            FBusy = false;
             return;
         }
         const QString season = cbSeason->currentText();
@@ -327,7 +328,7 @@ void TfmImportCBHHarvestData::btnImportClick()
         } catch (...) {
         }
     }
-    running = false;
+    FBusy = false;
     accept();
 }
 

@@ -285,6 +285,8 @@ void TfmImportMultiListFieldMapper::HighlightCurrentNote()
 
 void TfmImportMultiListFieldMapper::btnPrevClick()
 {
+    if (FBusy)
+        return;
     try {
         StoreCurrentListMappings();
         if (FCurrentMapListIndex > 0)
@@ -300,6 +302,8 @@ void TfmImportMultiListFieldMapper::btnPrevClick()
 
 void TfmImportMultiListFieldMapper::btnNextClick()
 {
+    if (FBusy)
+        return;
     try {
         StoreCurrentListMappings();
         if (FCurrentMapListIndex < MapListItems.Count() - 1)
@@ -320,7 +324,7 @@ void TfmImportMultiListFieldMapper::Repaint()
 
 void TfmImportMultiListFieldMapper::MoveListItemToGrid(int ListIndex, int Row)
 {
-    if (ListIndex < 0 || ListIndex >= lb->count())
+    if (FBusy || ListIndex < 0 || ListIndex >= lb->count())
         return;
     if (Row < 0) {
         for (int r = 1; r < grd->rowCount() && Row < 0; ++r)
@@ -334,7 +338,7 @@ void TfmImportMultiListFieldMapper::MoveListItemToGrid(int ListIndex, int Row)
 
 bool TfmImportMultiListFieldMapper::DropListItemOnRow(int ListIndex, int Row)
 {
-    if (ListIndex < 0 || ListIndex >= lb->count() || Row < 1 || Row >= grd->rowCount() ||
+    if (FBusy || ListIndex < 0 || ListIndex >= lb->count() || Row < 1 || Row >= grd->rowCount() ||
         !Cell(grd, Row, 1).isEmpty() || Cell(grd, Row, 0).isEmpty())
         return false;
     SetCell(grd, Row, 1, lb->item(ListIndex)->text());
@@ -345,7 +349,7 @@ bool TfmImportMultiListFieldMapper::DropListItemOnRow(int ListIndex, int Row)
 
 void TfmImportMultiListFieldMapper::MoveGridMatchToList(int Row)
 {
-    if (Row < 1 || Row >= grd->rowCount() || Cell(grd, Row, 1).isEmpty())
+    if (FBusy || Row < 1 || Row >= grd->rowCount() || Cell(grd, Row, 1).isEmpty())
         return;
     lb->addItem(Cell(grd, Row, 1));
     if (FCurrentMapListIndex < MapListItems.Count() && MapListItems[FCurrentMapListIndex].SortSourceList)
@@ -356,7 +360,7 @@ void TfmImportMultiListFieldMapper::MoveGridMatchToList(int Row)
 
 bool TfmImportMultiListFieldMapper::DropGridMatchOnRow(int FromRow, int ToRow)
 {
-    if (FromRow < 1 || ToRow < 1 || FromRow >= grd->rowCount() || ToRow >= grd->rowCount() || FromRow == ToRow ||
+    if (FBusy || FromRow < 1 || ToRow < 1 || FromRow >= grd->rowCount() || ToRow >= grd->rowCount() || FromRow == ToRow ||
         Cell(grd, FromRow, 1).isEmpty())
         return false;
     const QString from = Cell(grd, FromRow, 1);
@@ -369,13 +373,19 @@ bool TfmImportMultiListFieldMapper::DropGridMatchOnRow(int FromRow, int ToRow)
 void TfmImportMultiListFieldMapper::MoveGridMatch(int Row, int Direction)
 {
     const int to = Row + Direction;
-    if (Row < 1 || to < 1 || to >= grd->rowCount())
+    if (FBusy || Row < 1 || to < 1 || to >= grd->rowCount())
         return;
     const QString here = Cell(grd, Row, 1);
     SetCell(grd, Row, 1, Cell(grd, to, 1));
     SetCell(grd, to, 1, here);
     grd->setCurrentCell(to, grd->currentColumn() < 0 ? 1 : grd->currentColumn());
     Repaint();
+}
+
+void TfmImportMultiListFieldMapper::reject()
+{
+    if (!FBusy)
+        T_KeyForm::reject();
 }
 
 void TfmImportMultiListFieldMapper::UpDownClick()
