@@ -54,6 +54,7 @@ TfmImportCBHHarvestData::TfmImportCBHHarvestData(QWidget *Parent) : TfmImportMul
     stFileName->setObjectName(QStringLiteral("stFileName"));
     btnBrowse = new QPushButton(QStringLiteral("..."), gb);
     btnBrowse->setObjectName(QStringLiteral("btnBrowse"));
+    btnBrowse->setMaximumWidth(40);
     cbDeliverer = new QComboBox(gb);
     cbDeliverer->setObjectName(QStringLiteral("cbDeliverer"));
     stDelivererCode = new QLabel(gb);
@@ -136,15 +137,22 @@ void TfmImportCBHHarvestData::btnBrowseClick()
 {
     if (FBusy)
         return;
-    const QString start = File.FileName.isEmpty() ? Global::UserPath : QFileInfo(File.FileName).absolutePath();
-    QFileDialog od(this, QStringLiteral("Please select a file to Import..."), start);
-    od.setObjectName(QStringLiteral("od"));
-    od.setOption(QFileDialog::DontUseNativeDialog);
-    od.setNameFilter(QStringLiteral("Harvest Delivery Data (*.xml)"));
-    od.setDefaultSuffix(QStringLiteral("xml"));
-    od.setFileMode(QFileDialog::ExistingFile);
-    if (KeyForms::ShowModal(&od) == QDialog::Accepted && !od.selectedFiles().isEmpty())
-        LoadFile(od.selectedFiles().first());
+    QString chosen;
+    if (ChooseFile) {
+        chosen = ChooseFile(*this);
+    } else {
+        const QString start = File.FileName.isEmpty() ? Global::UserPath : QFileInfo(File.FileName).absolutePath();
+        QFileDialog od(this, QStringLiteral("Please select a file to Import..."), start);
+        od.setObjectName(QStringLiteral("od"));
+        od.setOption(QFileDialog::DontUseNativeDialog);
+        od.setNameFilter(QStringLiteral("Harvest Delivery Data (*.xml)"));
+        od.setDefaultSuffix(QStringLiteral("xml"));
+        od.setFileMode(QFileDialog::ExistingFile);
+        if (KeyForms::ShowModal(&od) == QDialog::Accepted && !od.selectedFiles().isEmpty())
+            chosen = od.selectedFiles().first();
+    }
+    if (!chosen.isEmpty())
+        LoadFile(chosen);
     UpdateControls();
 }
 

@@ -3,6 +3,7 @@
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/VekDataFixture.h"
 
 #include "vek/backup/GlobalFileIO.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -69,6 +71,7 @@ protected:
     }
     void TearDown() override
     {
+        TfmImportCBHHarvestData::ChooseFile = nullptr;
         VekMessage::SetPresenter(nullptr);
         GlobalFileIO::FreeGlobalFileIO();
         SettingsStoreFixture::Release();
@@ -164,6 +167,39 @@ TEST_F(HarvestDeliveryImportForm, TheHandlersReachedWhileTheImportRunsDoNothing)
     EXPECT_EQ(form.Result.Added, 1);
     // The season box changed, but the season's pages were not read again and the import kept its season.
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT Receipt, [Year] FROM HarvRecs")), QStringList({"A1|2011"}));
+}
+
+// The window's first show asks for the file once (the open dialog's place taken by the test's choice) and reads it;
+// a later show does not ask again.
+TEST_F(HarvestDeliveryImportForm, TheFirstShowAsksForTheFileOnceAndReadsIt)
+{
+    int asked = 0;
+    TfmImportCBHHarvestData::ChooseFile = [&](TfmImportCBHHarvestData &) {
+        ++asked;
+        return Dir.filePath(QStringLiteral("d.xml"));
+    };
+    TfmImportCBHHarvestData form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY_WITH_TIMEOUT(!form.stFileName->text().isEmpty(), 5000);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(form.stDelivererCode->text(), "123");
+    EXPECT_EQ(form.stMapPart->text(), "Part 1 of 4");
+    EXPECT_TRUE(form.btnImport->isEnabled());
+    SaveShot(&form, QStringLiteral("harvest-delivery-import.png"));
+    form.hide();
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(asked, 1);
+    // Browse with the choice cancelled keeps the file read.
+    TfmImportCBHHarvestData::ChooseFile = [&](TfmImportCBHHarvestData &) {
+        ++asked;
+        return QString();
+    };
+    form.btnBrowse->click();
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(form.stFileName->text().endsWith(QStringLiteral("d.xml")));
+    EXPECT_TRUE(form.btnImport->isEnabled());
 }
 
 } // namespace
