@@ -443,7 +443,21 @@ bool TfmImportMultiListFieldMapper::eventFilter(QObject *Watched, QEvent *Event)
                    (Watched == lb->viewport() || Watched == grd->viewport())) {
             auto *d = static_cast<QDropEvent *>(Event);
             if (d->mimeData()->hasFormat(kDragMime)) {
-                d->acceptProposedAction();
+                // The grid takes every drag of the mapper's items, then offers the drop only over a row where it would
+                // move something, which is shown as the target; the list takes only matches.
+                const int code = d->mimeData()->data(kDragMime).toInt();
+                bool can = code < 0 || (Watched == grd->viewport() && Event->type() == QEvent::DragEnter);
+                if (Watched == grd->viewport() && Event->type() == QEvent::DragMove) {
+                    const int row = grd->rowAt(d->position().toPoint().y());
+                    can = !FBusy && row >= 1 && !Cell(grd, row, 0).isEmpty() &&
+                          (code >= 0 ? Cell(grd, row, 1).isEmpty() : row != -code - 1);
+                    if (can)
+                        grd->setCurrentCell(row, 1);
+                }
+                if (can)
+                    d->acceptProposedAction();
+                else
+                    d->ignore();
                 return true;
             }
         } else if (Event->type() == QEvent::Drop && (Watched == lb->viewport() || Watched == grd->viewport())) {
