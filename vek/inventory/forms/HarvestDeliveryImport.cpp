@@ -27,6 +27,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QStringEncoder>
+#include <QVariant>
 
 namespace {
 
@@ -39,6 +40,23 @@ QString Stamp()
     return QLocale().toString(now.date(), QLocale::LongFormat) + QStringLiteral("  ") +
            QLocale().toString(now.time(), QLocale::LongFormat);
 }
+
+// Marks the window at work ("vekBusy") while it lives: a scripted run neither serves nor closes the window then, so
+// its steps wait for the file's pages.
+class TAtWork {
+public:
+    explicit TAtWork(QWidget *Window) : FWindow(Window), FWas(Window->property("vekBusy"))
+    {
+        FWindow->setProperty("vekBusy", true);
+    }
+    ~TAtWork() { FWindow->setProperty("vekBusy", FWas); }
+    TAtWork(const TAtWork &) = delete;
+    TAtWork &operator=(const TAtWork &) = delete;
+
+private:
+    QWidget *FWindow;
+    QVariant FWas;
+};
 
 } // namespace
 
@@ -105,7 +123,15 @@ void TfmImportCBHHarvestData::showEvent(QShowEvent *Event)
     if (Activated)
         return;
     Activated = true;
-    QMetaObject::invokeMethod(this, [this] { btnBrowseClick(); }, Qt::QueuedConnection);
+    // At work from the first show until the file asked for is read.
+    setProperty("vekBusy", true);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            btnBrowseClick();
+            setProperty("vekBusy", false);
+        },
+        Qt::QueuedConnection);
 }
 
 void TfmImportCBHHarvestData::btnPrevClick()
@@ -158,6 +184,7 @@ void TfmImportCBHHarvestData::btnBrowseClick()
 
 bool TfmImportCBHHarvestData::LoadFile(const QString &FileName)
 {
+    const TAtWork atWork(this);
     Loading = true;
     bool ok = false;
     try {
@@ -243,6 +270,7 @@ void TfmImportCBHHarvestData::cbDelivererChange()
 {
     if (FBusy || Loading || cbDeliverer->currentIndex() < 0)
         return;
+    const TAtWork atWork(this);
     Loading = true;
     try {
         stDelivererCode->setText(File.DelivererValues.value(cbDeliverer->currentData().toInt()));
@@ -268,6 +296,7 @@ void TfmImportCBHHarvestData::cbSeasonChange()
 {
     if (FBusy || Loading)
         return;
+    const TAtWork atWork(this);
     Loading = true;
     try {
         LoadSeason();

@@ -169,13 +169,15 @@ TEST_F(HarvestDeliveryImportForm, TheHandlersReachedWhileTheImportRunsDoNothing)
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT Receipt, [Year] FROM HarvRecs")), QStringList({"A1|2011"}));
 }
 
-// The window's first show asks for the file once (the open dialog's place taken by the test's choice) and reads it;
-// a later show does not ask again.
+// The window's first show asks for the file once (the open dialog's place taken by the test's choice) and reads it,
+// marked at work until then; a later show does not ask again.
 TEST_F(HarvestDeliveryImportForm, TheFirstShowAsksForTheFileOnceAndReadsIt)
 {
     int asked = 0;
-    TfmImportCBHHarvestData::ChooseFile = [&](TfmImportCBHHarvestData &) {
+    bool atWork = false; // a scripted run waits while the window is at work
+    TfmImportCBHHarvestData::ChooseFile = [&](TfmImportCBHHarvestData &Form) {
         ++asked;
+        atWork = Form.property("vekBusy").toBool();
         return Dir.filePath(QStringLiteral("d.xml"));
     };
     TfmImportCBHHarvestData form;
@@ -183,6 +185,8 @@ TEST_F(HarvestDeliveryImportForm, TheFirstShowAsksForTheFileOnceAndReadsIt)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     QTRY_VERIFY_WITH_TIMEOUT(!form.stFileName->text().isEmpty(), 5000);
     EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(atWork);
+    QTRY_VERIFY_WITH_TIMEOUT(!form.property("vekBusy").toBool(), 5000);
     EXPECT_EQ(form.stDelivererCode->text(), "123");
     EXPECT_EQ(form.stMapPart->text(), "Part 1 of 4");
     EXPECT_TRUE(form.btnImport->isEnabled());
