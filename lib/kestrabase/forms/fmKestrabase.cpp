@@ -81,7 +81,7 @@ void FillGrid(QTableWidget *Grid, TDataSet &DataSet, const std::vector<TColumn> 
         captions << c.Caption;
     Grid->setHorizontalHeaderLabels(captions);
     for (int i = 0; i < int(Columns.size()); ++i)
-        Grid->setColumnWidth(i, Columns[size_t(i)].Width * 7);
+        Grid->setColumnWidth(i, Columns[size_t(i)].Width * 6);
     if (!DataSet.Active() || DataSet.IsEmpty()) {
         Grid->setRowCount(0);
         return;
@@ -422,6 +422,10 @@ void TKestrabaseMainForm::BuildProductsPage(QWidget *Page)
     nav->setContentsMargins(0, 0, 0, 0);
     btnPrior = new QPushButton(QStringLiteral("Previous Brand"), pnlNavigator);
     btnNext = new QPushButton(QStringLiteral("Next Brand"), pnlNavigator);
+    btnPrior->setObjectName(QStringLiteral("btnPrior"));
+    btnNext->setObjectName(QStringLiteral("btnNext"));
+    btnGeneral->setObjectName(QStringLiteral("btnGeneral"));
+    btnUses->setObjectName(QStringLiteral("btnRegisteredUses"));
     nav->addWidget(btnPrior);
     nav->addWidget(btnNext);
     buttons->addWidget(pnlNavigator);
@@ -1108,7 +1112,7 @@ void TKestrabaseMainForm::SwitchKestrabaseMainFormLayoutForCompany()
         for (QWidget *w : MeradoOnly)
             w->setVisible(!infoPest);
         lblAdvantages->setText(infoPest ? QStringLiteral("Product Claim :") : QStringLiteral("Advantages :"));
-        grdActiveProducts->setColumnWidth(0, (infoPest ? 73 : 34) * 7);
+        grdActiveProducts->setColumnWidth(0, (infoPest ? 73 : 34) * 6);
     } catch (const std::exception &) {
     }
 }
