@@ -1,6 +1,7 @@
 #include "lib/kestrabase/KestrabaseBrowser.h"
 
 #include "lib/kestrabase/dbKestrabase.h"
+#include "platform/registry/RegistryStore.h"
 
 #include <QFileInfo>
 
@@ -241,6 +242,60 @@ const std::vector<TFilterItem> &ChemTypeItems()
         {QStringLiteral("Rodenticides"), cdctRodenticides},
     };
     return items;
+}
+
+QUrl WebSiteUrl(const QString &Text)
+{
+    QString text = Text.trimmed();
+    if (text.isEmpty())
+        return QUrl();
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    const qsizetype slash = text.indexOf(QLatin1Char('/'));
+    const bool hasScheme = colon > 0 && (slash < 0 || colon < slash);
+    if (!hasScheme)
+        text = QStringLiteral("http://") + text;
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
+        return QUrl();
+    return url;
+}
+
+QUrl MailUrl(const QString &Address)
+{
+    const QString address = Address.trimmed();
+    if (address.isEmpty() || address.contains(QLatin1Char('?')) || address.contains(QLatin1Char('&')) ||
+        address.contains(QLatin1Char(' ')) || !address.contains(QLatin1Char('@')))
+        return QUrl();
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(address);
+    return url.isValid() ? url : QUrl();
+}
+
+QUrl RegulatorDetailsUrl(const QString &Host, const QString &RegistrationNumber)
+{
+    const QString code = RegistrationNumber.trimmed();
+    const QUrl host = WebSiteUrl(Host);
+    if (code.isEmpty() || !host.isValid())
+        return QUrl();
+    QUrl url = host;
+    url.setPath(QStringLiteral("/PubcrisWebClient/details.do"));
+    url.setQuery(QStringLiteral("view=general&pcode=") + QString::fromLatin1(QUrl::toPercentEncoding(code)),
+                 QUrl::StrictMode);
+    return url;
+}
+
+QString RegulatorHost()
+{
+    return GetRegistryValue(HKEY_LOCAL_MACHINE, kPasswordKey, kRegulatorHostValue, QString()).trimmed();
+}
+
+QString HostsTitle(const QString &Country, const QString &Active)
+{
+    if (Country == QLatin1String("Australia"))
+        return Active + QStringLiteral("  (NRA)");
+    return Active + QStringLiteral("  (") + Country + QLatin1Char(')');
 }
 
 } // namespace KestrabaseBrowser

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <vector>
 
@@ -64,5 +65,20 @@ struct TFilterItem {
 const std::vector<TFilterItem> &CompanyItems();
 const std::vector<TFilterItem> &IndustryItems();
 const std::vector<TFilterItem> &ChemTypeItems();
+
+// ---- The look-ups' addresses (a provider's text opens only as these)
+// An http or https address from the provider's web-site text ("http://" put before a text without a scheme);
+// invalid for any other scheme and for a blank text.
+QUrl WebSiteUrl(const QString &Text);
+// "Mailto:" and the address, nothing else; invalid for a blank text or one that would add more than an address.
+QUrl MailUrl(const QString &Address);
+// The regulator's details page of a registration number (trimmed and percent-encoded); invalid without a host or
+// a number.
+QUrl RegulatorDetailsUrl(const QString &Host, const QString &RegistrationNumber);
+// The setting of the regulator's host address (machine settings, the maintenance password's key; no default).
+inline const QString kRegulatorHostValue = QStringLiteral("RegulatorHost");
+QString RegulatorHost();
+// The hosts dialog's title: "active  (NRA)" for Australia, else "active  (country)".
+QString HostsTitle(const QString &Country, const QString &Active);
 
 } // namespace KestrabaseBrowser

@@ -2,6 +2,7 @@
 
 #include "lib/kestrabase/forms/dbKestrabase.h"
 #include "lib/kestrabase/forms/KestrabaseGlobal.h"
+#include "lib/kestrabase/forms/KestrabaseLookups.h"
 #include "lib/kestrabase/forms/KestrabaseMessage.h"
 #include "lib/kestrabase/forms/KestrabaseScreenSettings.h"
 #include "lib/ovdata/ConfigFiler.h"
@@ -343,8 +344,18 @@ void TKestrabaseMainForm::BuildMenus()
         connect(action, &QAction::triggered, this,
                 [this, action = action, guarded = guarded] { RunMaintenance(action->text(), guarded); });
     connect(actScreenSettings, &QAction::triggered, this, [] { KestrabaseScreenSettings::ShowScreenSettings(); });
-    connect(actContact, &QAction::triggered, this, [] { SayNotAvailable(); });
-    connect(actNRA, &QAction::triggered, this, [] { SayNotAvailable(); });
+    connect(actContact, &QAction::triggered, this, [] {
+        TKestrabaseDataModule *dm = dbKestrabase::dmKestrabase();
+        if (dm && dm->qryProducts.Active() && !dm->qryProducts.IsEmpty())
+            KestrabaseLookups::ShowContactDetails(dm->qryProducts);
+    });
+    connect(actNRA, &QAction::triggered, this, [] {
+        TKestrabaseDataModule *dm = dbKestrabase::dmKestrabase();
+        if (dm)
+            KestrabaseLookups::DisplayDetailsViaTheRegulator(FieldText(dm->qryProducts, QStringLiteral("NRACODE")));
+    });
+    actNRA->setObjectName(QStringLiteral("DisplayDetailsViaTheNRAWebsiteForSelectedProduct1"));
+    actContact->setObjectName(QStringLiteral("ShowContactInformationForSelectedProduct1"));
 
     mnuView = new QMenu(this);
     mnuView->setObjectName(QStringLiteral("mnuView"));
