@@ -54,4 +54,35 @@ TEST(ChemicalDatabaseJourney, TheMainWindowsBrowserListsTheDataFoldersProductsAn
               QStringList{QStringLiteral("2")});
 }
 
+// The consumables list's new chemical: "Browse the Chemical Database..." opens the browser on the herbicides, the
+// product picked there and "&Select Product" fill the dialog, and the chemical is saved with its registration number.
+TEST(ChemicalDatabaseJourney, AChemicalAddedFromTheBrowsersProductKeepsItsNameAndNumber)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/");
+    ASSERT_TRUE(ScriptedRunDone(ScriptedJourney(home.path(), QStringLiteral("ChemicalDatabase1"),
+                                                QStringLiteral("KestrabaseMainForm: btnClose"), QString()),
+                                1));
+    const QString copy = data + QStringLiteral("Kestrabase.mdb");
+    for (const QString &sql :
+         {QStringLiteral("INSERT INTO Kestrabase_PRODUCT (CompanyCode, PRODUCT, NRACODE, BRAND, CHEMTYPE, REGISTERED) "
+                         "VALUES ('InfoPest', 'Vinekill 200', '5123', 'AgriCo', 'H', 1)"),
+          QStringLiteral("INSERT INTO Kestrabase_PRODUCT (CompanyCode, PRODUCT, NRACODE, BRAND, CHEMTYPE, REGISTERED) "
+                         "VALUES ('InfoPest', 'Fungo', '7000', 'AgriCo', 'F', 1)")})
+        ASSERT_EQ(Rows(copy, sql, true), QStringList()) << sql.toStdString();
+
+    const TRun run = ScriptedJourney(
+        home.path(), QStringLiteral("Chemicals1"),
+        QStringLiteral("ListsForm: btnAddChemicals btnClose;"
+                       "TfrmChemicals: cbChemType=Herbicide btChemicalDatabase edCost=8.4 btOK;"
+                       "KestrabaseMainForm: lb0=Vinekill%20200 Title0?=Vinekill%20200 btnSelect"),
+        QStringLiteral("chem-add-%1.png"));
+    ASSERT_TRUE(ScriptedRunDone(run, 3));
+    EXPECT_EQ(Rows(data + QStringLiteral("VEK.mdb"),
+                   QStringLiteral("SELECT Consumable || '|' || ChemType || '|' || CACode FROM Consumables WHERE "
+                                  "Consumable = 'Vinekill 200'")),
+              QStringList{QStringLiteral("Vinekill 200|H|5123")})
+        << Transcript(run);
+}
+
 } // namespace
