@@ -490,7 +490,30 @@ void TKestrabaseMainForm::BuildProductsPage(QWidget *Page)
     grdRegistrations = Grid(uses);
     grdRegistrations->setObjectName(QStringLiteral("grdRegistrations"));
     usesBox->addWidget(grdRegistrations, 1);
+    const auto rates = [this](QWidget *Page, QBoxLayout *Box, QLabel *&Mix, QLabel *&App) {
+        auto *row = new QGridLayout;
+        auto *mixCaption = new QLabel(QStringLiteral("Mix Rate :"), Page);
+        auto *appCaption = new QLabel(QStringLiteral("Application Rate :"), Page);
+        Mix = new QLabel(Page);
+        App = new QLabel(Page);
+        row->addWidget(mixCaption, 0, 0);
+        row->addWidget(Mix, 0, 1);
+        row->addWidget(appCaption, 1, 0);
+        row->addWidget(App, 1, 1);
+        row->setColumnStretch(1, 1);
+        Box->addLayout(row);
+        MeradoOnly << mixCaption << appCaption << Mix << App;
+    };
+    rates(uses, usesBox, lblUsesMix, lblUsesApp);
+    lblUsesMix->setObjectName(QStringLiteral("stUsesMix"));
+    usesBox->addWidget(new QLabel(QStringLiteral("Application Notes :"), uses));
+    memUsesNotes = Memo(uses);
+    memUsesNotes->setObjectName(QStringLiteral("memUsesNotes"));
+    usesBox->addWidget(memUsesNotes);
     nbProducts->addWidget(uses);
+    connect(grdRegistrations, &QTableWidget::currentCellChanged, this, [this](int Row) {
+        ShowRates(Module().qryRegistrations, Row, lblUsesMix, lblUsesApp, memUsesNotes);
+    });
     connect(btnGeneral, &QPushButton::clicked, this, [this] { nbProducts->setCurrentIndex(0); });
     connect(btnUses, &QPushButton::clicked, this, [this] {
         nbProducts->setCurrentIndex(1);
@@ -499,6 +522,7 @@ void TKestrabaseMainForm::BuildProductsPage(QWidget *Page)
         FillGrid(grdRegistrations, Module().qryRegistrations,
                  {{QStringLiteral("PESTNAME"), QStringLiteral("Pest"), 43},
                   {QStringLiteral("STATE_NAME"), QStringLiteral("State"), 23}});
+        ShowFirstUse();
         PopCursorWait();
     });
     connect(grdProductActives, &QTableWidget::cellDoubleClicked, this,
@@ -533,6 +557,7 @@ void TKestrabaseMainForm::BuildActivesPage(QWidget *Page)
     stActivesGroup->setFlat(true);
     stActivesGroup->setObjectName(QStringLiteral("stActivesGroup"));
     stActivesGroup->setCursor(Qt::PointingHandCursor);
+    stActivesGroup->setStyleSheet(QStringLiteral("text-align: left"));
     lblActivity = new QLabel(Page);
     lblLD50 = new QLabel(Page);
     cbToxicToBees = new QCheckBox(QStringLiteral("Toxic to Bees"), Page);
@@ -602,17 +627,26 @@ void TKestrabaseMainForm::BuildTargetsPage(QWidget *Page)
     grdTargetProducts = Grid(Page);
     grdTargetProducts->setObjectName(QStringLiteral("grdTargetsProducts"));
     box->addWidget(grdTargetProducts, 1);
+    auto *row2 = new QGridLayout;
+    auto *mixCaption = new QLabel(QStringLiteral("Mix Rate :"), Page);
+    auto *appCaption = new QLabel(QStringLiteral("Application Rate :"), Page);
+    lblTargetsMix = new QLabel(Page);
+    lblTargetsMix->setObjectName(QStringLiteral("stTargetsMix"));
+    lblTargetsApp = new QLabel(Page);
+    row2->addWidget(mixCaption, 0, 0);
+    row2->addWidget(lblTargetsMix, 0, 1);
+    row2->addWidget(appCaption, 1, 0);
+    row2->addWidget(lblTargetsApp, 1, 1);
+    row2->setColumnStretch(1, 1);
+    box->addLayout(row2);
+    MeradoOnly << mixCaption << appCaption << lblTargetsMix << lblTargetsApp;
     box->addWidget(new QLabel(QStringLiteral("Application Notes :"), Page));
     memTargetNotes = Memo(Page);
     box->addWidget(memTargetNotes);
     connect(grdTargetProducts, &QTableWidget::cellDoubleClicked, this,
             [this] { JumpFromGrid(grdTargetProducts, pgProducts); });
     connect(grdTargetProducts, &QTableWidget::currentCellChanged, this, [this](int Row) {
-        TDataSet &q = Module().qryTargetProducts;
-        if (Row >= 0 && q.Active() && Row < q.RecordCount()) {
-            q.SetRecNo(Row + 1);
-            memTargetNotes->setPlainText(Shown(q, QStringLiteral("APP_NOTE")));
-        }
+        ShowRates(Module().qryTargetProducts, Row, lblTargetsMix, lblTargetsApp, memTargetNotes);
     });
     for (QComboBox *combo : {cbSecondaryTarget, cbState})
         connect(combo, &QComboBox::currentIndexChanged, this, [this] { lbSelect(); });
@@ -937,9 +971,11 @@ void TKestrabaseMainForm::lbSelect()
         FillGrid(grdTargetProducts, dm.qryTargetProducts,
                  {{QStringLiteral("PRODUCT"), QStringLiteral("Product"), 45},
                   {QStringLiteral("STATE_NAME"), QStringLiteral("State"), 23}});
-        memTargetNotes->setPlainText(Shown(dm.qryTargetProducts, QStringLiteral("APP_NOTE")));
-        if (grdTargetProducts->rowCount() > 0)
-            grdTargetProducts->selectRow(0);
+        if (grdTargetProducts->rowCount() > 0) {
+            const QSignalBlocker block(grdTargetProducts);
+            grdTargetProducts->setCurrentCell(0, 0);
+        }
+        ShowRates(dm.qryTargetProducts, grdTargetProducts->currentRow(), lblTargetsMix, lblTargetsApp, memTargetNotes);
         break;
     }
     }
@@ -970,6 +1006,41 @@ void TKestrabaseMainForm::ShowProductDetails()
     FillGrid(grdRegistrations, dm.qryRegistrations,
              {{QStringLiteral("PESTNAME"), QStringLiteral("Pest"), 43},
               {QStringLiteral("STATE_NAME"), QStringLiteral("State"), 23}});
+    ShowFirstUse();
+}
+
+void TKestrabaseMainForm::ShowFirstUse()
+{
+    if (grdRegistrations->rowCount() > 0) {
+        const QSignalBlocker block(grdRegistrations);
+        grdRegistrations->setCurrentCell(0, 0);
+    }
+    ShowRates(Module().qryRegistrations, grdRegistrations->currentRow(), lblUsesMix, lblUsesApp, memUsesNotes);
+}
+
+// "low / high / 100L unit" and "low / high / Ha unit" of the grid's row, and its notes.
+void TKestrabaseMainForm::ShowRates(TDataSet &DataSet, int Row, QLabel *Mix, QLabel *App, QPlainTextEdit *Notes)
+{
+    Mix->clear();
+    App->clear();
+    Notes->clear();
+    if (Row < 0 || !DataSet.Active() || Row >= DataSet.RecordCount())
+        return;
+    const bool changing = gPageChanging;
+    gPageChanging = true;
+    DataSet.SetRecNo(Row + 1);
+    gPageChanging = changing;
+    const QString unit = FieldText(DataSet, QStringLiteral("Unit")).trimmed();
+    const auto rate = [&](const char *Low, const char *High, const QString &Per) -> QString {
+        const QString low = Shown(DataSet, QString::fromLatin1(Low)).trimmed();
+        const QString high = Shown(DataSet, QString::fromLatin1(High)).trimmed();
+        if (low.isEmpty() && high.isEmpty())
+            return QString();
+        return low + QStringLiteral(" / ") + high + QLatin1Char(' ') + Per + QLatin1Char(' ') + unit;
+    };
+    Mix->setText(rate("LOW_MIX", "HI_MIX", QStringLiteral("/ 100L")).trimmed());
+    App->setText(rate("LOW_APP", "HI_APP", QStringLiteral("/ Ha")).trimmed());
+    Notes->setPlainText(FieldText(DataSet, QStringLiteral("APP_NOTE")).trimmed());
 }
 
 void TKestrabaseMainForm::SearchTyped()

@@ -23,6 +23,7 @@ class QPushButton;
 class QStackedWidget;
 class QTabWidget;
 class QTableWidget;
+class TDataSet;
 
 class TKestrabaseMainForm : public QDialog {
     Q_OBJECT
@@ -79,6 +80,9 @@ public:
     QLabel *lblActivity = nullptr, *lblLD50 = nullptr, *lblMRL = nullptr, *lblMRLCaption = nullptr,
            *lblCountry = nullptr;
     QCheckBox *cbToxicToBees = nullptr;
+    // The rates of the registered use or target product in view: mix, application, notes.
+    QLabel *lblUsesMix = nullptr, *lblUsesApp = nullptr, *lblTargetsMix = nullptr, *lblTargetsApp = nullptr;
+    QPlainTextEdit *memUsesNotes = nullptr;
     QComboBox *cbActivesCountry = nullptr, *cbSecondaryTarget = nullptr, *cbState = nullptr;
     // The rate and withholding rows the provider layouts show or hide.
     QList<QWidget *> MeradoOnly;
@@ -102,6 +106,8 @@ private:
     void FillStaticCombos();
     void OpenStartingPage();
     void ShowProductDetails();
+    void ShowFirstUse();
+    void ShowRates(TDataSet &DataSet, int Row, QLabel *Mix, QLabel *App, QPlainTextEdit *Notes);
     void ActiveCountryChanged();
     void RunMaintenance(const QString &Command, bool Guarded);
     void Close(int Code);

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -306,6 +307,11 @@ TEST_F(KestrabaseBrowserTest, ARegistrationNumberPicksItsBrandAndTheNavigatorWal
         f.btnPrior->click();
         seen << ProductCode() << QString::number(f.btnPrior->isEnabled()) << QString::number(f.btnNext->isEnabled())
              << Column(f.grdProductActives).join(QLatin1Char(','));
+        // The registered uses of that brand with the first use's rates and notes.
+        f.btnUses->click();
+        seen << Column(f.grdRegistrations).join(QLatin1Char(',')) << f.lblUsesMix->text() << f.lblUsesApp->text()
+             << f.memUsesNotes->toPlainText();
+        f.btnGeneral->click();
         f.btnNext->click();
         seen << ProductCode() << QString::number(f.btnNext->isEnabled());
         // A one-brand product hides the navigator.
@@ -314,7 +320,9 @@ TEST_F(KestrabaseBrowserTest, ARegistrationNumberPicksItsBrandAndTheNavigatorWal
         f.btnClose->click();
     });
     EXPECT_EQ(seen, (QStringList{"Vinekill 200", "5124", "2", "2", "1", "1", "0", "Other Brand Ltd", "5123", "0", "1",
-                                 "Glyphosate", "5124", "0", "0"}));
+                                 "Glyphosate", "Annual Ryegrass,Annual Ryegrass,Wild Oats", "1 / 2 / 100L L",
+                                 "3 / 4 / Ha L", "Spot spray", "5124", "0", "0"}))
+        << seen.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Kestrabase_GetLastSelectedProductName(), QStringLiteral("Fungo"));
     EXPECT_EQ(Kestrabase_GetLastSelectedNRACode(), QStringLiteral("7000"));
 }
@@ -412,6 +420,58 @@ TEST_F(KestrabaseBrowserTest, TheTargetsSecondFilterAndTheResidueNotes)
     EXPECT_EQ(ResidueNotesText({QStringLiteral(" first "), QStringLiteral("-a"), QString(), QStringLiteral("second"),
                                 QStringLiteral("-b")}),
               QStringLiteral("second\n\nfirst\n\n-a\n-b"));
+}
+
+TEST_F(KestrabaseBrowserTest, ProviderLayoutsCountryChangesKeyChordsAndHeldKeys)
+{
+    // InfoPest: no residue panel, "Product Claim :"; Merado: the panel and "Advantages :".
+    QStringList seen;
+    for (const TKestrabaseCompanyCodes &codes : {TKestrabaseCompanyCodes{cdccInfoPest}, TKestrabaseCompanyCodes{cdccMerado}}) {
+        TKestrabaseDlgRequest request = Request(0, codes);
+        request.Active = QStringLiteral("Glyphosate");
+        Open(request, [&](TKestrabaseMainForm &f) {
+            seen << f.lblAdvantages->text() << QString::number(f.cbActivesCountry->isVisible())
+                 << QString::number(f.lblLD50->isVisible()) << f.lblLD50->text();
+            if (ShotDir().size())
+                f.grab().save(ShotDir() + QStringLiteral("/kestrabase-actives-%1.png").arg(int(*codes.begin())));
+            f.btnClose->click();
+        });
+    }
+    EXPECT_EQ(seen, (QStringList{"Product Claim :", "0", "0", "4230", "Advantages :", "1", "1", "5600"}));
+
+    // A country change loads that country's hosts of the same active (InfoPest keeps no residue panel).
+    seen.clear();
+    TKestrabaseDlgRequest request = Request();
+    request.Active = QStringLiteral("Glyphosate");
+    Open(request, [&](TKestrabaseMainForm &f) {
+        TDataSet &hosts = dbKestrabase::dmKestrabase()->qryMRLHosts;
+        f.cbActivesCountry->setCurrentIndex(f.cbActivesCountry->findText(QStringLiteral("Australia")));
+        seen << QString::number(hosts.Active() ? hosts.RecordCount() : -1);
+        f.cbActivesCountry->setCurrentIndex(f.cbActivesCountry->findText(QStringLiteral("Japan")));
+        seen << Rows(hosts, {QStringLiteral("Host")}).join(QLatin1Char(',')) << gLastActive;
+
+        // Ctrl+Shift+1 toggles the industry filter; Ctrl+Shift+0 shows every maker's item.
+        seen << QString::number(f.actIndustry->isVisible());
+        QTest::keyClick(&f, Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier);
+        seen << QString::number(f.actIndustry->isVisible());
+        QTest::keyClick(&f, Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier);
+        seen << QString::number(f.actIndustry->isVisible()) << QString::number(f.actUtilities->isVisible());
+        QTest::keyClick(&f, Qt::Key_0, Qt::ControlModifier | Qt::ShiftModifier);
+        seen << QString::number(f.actIndustry->isVisible()) << QString::number(f.actUtilities->isVisible())
+             << QString::number(f.actImportInfoPest->isVisible());
+
+        // A held arrow key moves through the list without loading details; its release loads them once.
+        f.SwitchToPage(pgProducts, QStringLiteral("Fungo"));
+        QListWidget *list = f.Pages[pgProducts].List;
+        const QString next = list->item(list->currentRow() + 1)->text();
+        list->setFocus();
+        QTest::keyPress(list, Qt::Key_Down);
+        seen << QString::number(Current(f) == next) << f.Pages[pgProducts].Title->text();
+        QTest::keyRelease(list, Qt::Key_Down);
+        seen << QString::number(f.Pages[pgProducts].Title->text() == next);
+        f.btnClose->click();
+    });
+    EXPECT_EQ(seen, (QStringList{"0", "Grapes", "Glyphosate", "0", "1", "0", "0", "1", "1", "1", "1", "Fungo", "1"}));
 }
 
 } // namespace
