@@ -400,6 +400,7 @@ QWidget *TKestrabaseMainForm::BuildListSide(TPage Page, const QString &Title)
     ui.Search->installEventFilter(this);
     ui.List = new QListWidget(side);
     ui.List->setObjectName(QStringLiteral("lb%1").arg(int(Page)));
+    ui.List->setUniformItemSizes(true);
     ui.List->installEventFilter(this);
     ui.Title = new QLabel(side);
     ui.Title->setObjectName(QStringLiteral("Title%1").arg(int(Page)));
@@ -827,8 +828,11 @@ void TKestrabaseMainForm::pcChange()
         ui.List->clear();
         TStringList items;
         FillObject(items, ListQuery(dm, page).SQL().Text(), KeyField(page), QString());
+        QStringList names;
+        names.reserve(items.Count());
         for (int i = 0; i < items.Count(); ++i)
-            ui.List->addItem(items.Strings(i));
+            names << items.Strings(i);
+        ui.List->addItems(names);
     }
     for (QTableWidget *grid :
          {grdProductActives, grdRegistrations, grdGroupActives, grdActiveProducts, grdTargetProducts})
