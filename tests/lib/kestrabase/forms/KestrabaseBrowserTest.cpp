@@ -474,4 +474,20 @@ TEST_F(KestrabaseBrowserTest, ProviderLayoutsCountryChangesKeyChordsAndHeldKeys)
     EXPECT_EQ(seen, (QStringList{"0", "Grapes", "Glyphosate", "0", "1", "0", "0", "1", "1", "1", "1", "Fungo", "1"}));
 }
 
+TEST_F(KestrabaseBrowserTest, TheToolsMenuFollowsTheProviderAndThePageAndItsMakersCommandsSaySo)
+{
+    QStringList seen;
+    Open(Request(0, {cdccInfoPest}), [&](TKestrabaseMainForm &f) {
+        seen << QString::number(f.actUpdate->isVisible()) << QString::number(f.actImportInfoPest->isVisible())
+             << QString::number(f.actScreenSettings->isVisible()) << QString::number(f.actContact->isEnabled())
+             << QString::number(f.actNRA->isEnabled());
+        f.SwitchToPage(pgGroups, QStringLiteral("Y"));
+        seen << QString::number(f.actContact->isEnabled()) << QString::number(f.actNRA->isEnabled());
+        f.actCompact->trigger();
+        f.btnClose->click();
+    });
+    EXPECT_EQ(seen, (QStringList{"0", "1", "0", "1", "1", "0", "0"}));
+    EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Please Note: This function is not available on this system.")});
+}
+
 } // namespace
