@@ -254,6 +254,12 @@ TKestrabaseMainForm::TKestrabaseMainForm(QWidget *Parent) : QDialog(Parent)
     }
     ProductFields.value(QStringLiteral("NRACode"))
         ->setToolTip(QStringLiteral("Click to view Product details via the APVMA website..."));
+    // The company and brand values open the contact details; the registration number the regulator's page.
+    for (const char *field : {"COMP_NAME", "Brand", "NRACode"}) {
+        QLabel *value = ProductFields.value(QString::fromLatin1(field));
+        value->setCursor(Qt::PointingHandCursor);
+        value->installEventFilter(this);
+    }
 }
 
 TKestrabaseMainForm::~TKestrabaseMainForm()
@@ -1230,6 +1236,19 @@ void TKestrabaseMainForm::keyPressEvent(QKeyEvent *Event)
 
 bool TKestrabaseMainForm::eventFilter(QObject *Watched, QEvent *Event)
 {
+    if (Event->type() == QEvent::MouseButtonRelease) {
+        QAction *command = nullptr;
+        if (Watched == ProductFields.value(QStringLiteral("NRACode")))
+            command = actNRA;
+        else if (Watched == ProductFields.value(QStringLiteral("COMP_NAME")) ||
+                 Watched == ProductFields.value(QStringLiteral("Brand")))
+            command = actContact;
+        if (command) {
+            if (command->isEnabled())
+                command->trigger();
+            return true;
+        }
+    }
     for (TPageUi &ui : Pages) {
         if (Watched == ui.List && (Event->type() == QEvent::KeyPress || Event->type() == QEvent::KeyRelease)) {
             auto *key = static_cast<QKeyEvent *>(Event);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 using namespace KestrabaseGlobal;
@@ -47,6 +48,9 @@ protected:
             if (!d)
                 return;
             Act(*d);
+            const QString dir = qEnvironmentVariable("VEK_SCREENSHOT_DIR");
+            if (!dir.isEmpty())
+                d->grab().save(dir + QStringLiteral("/kestrabase-") + d->objectName() + QStringLiteral(".png"));
             d->reject();
         });
     }
@@ -147,6 +151,35 @@ TEST_F(KestrabaseLookupsTest, HostsDialogAndTheRegulatorLookUp)
     EXPECT_EQ(Opened, QStringList{QStringLiteral(
                           "http://portal.example/PubcrisWebClient/details.do?view=general&pcode=5123")});
     EXPECT_EQ(CursorWaitCount(), 0);
+}
+
+TEST_F(KestrabaseLookupsTest, TheBrowsersCompanyAndNumberValuesOpenTheContactAndTheRegulatorsPage)
+{
+    gSharedData = false;
+    ASSERT_TRUE(SetVekDBPath(TVekAlias::KRNKestrabase, File()));
+    SetRegistryValue(HKEY_LOCAL_MACHINE, kPasswordKey, kRegulatorHostValue, QStringLiteral("portal.example"));
+    TKestrabaseDlgRequest request;
+    request.CompanyCodes = {cdccInfoPest};
+    request.IndustryTypes = {cditAny};
+    request.ChemTypes = {cdctAny};
+    request.Code = QStringLiteral("7000");
+    QString contactTitle, company;
+    QTimer::singleShot(0, [&] {
+        TKestrabaseMainForm *f = KestrabaseBrowserForm::gKestrabaseMainForm();
+        ASSERT_NE(f, nullptr);
+        QTest::mouseClick(f->ProductFields.value(QStringLiteral("NRACode")), Qt::LeftButton);
+        OnDialog([&](QDialog &d) {
+            contactTitle = d.windowTitle();
+            company = d.findChild<QLabel *>(QStringLiteral("stCOMP_NAME"))->text();
+        });
+        QTest::mouseClick(f->ProductFields.value(QStringLiteral("Brand")), Qt::LeftButton);
+        f->reject();
+    });
+    KestrabaseBrowserForm::ShowKestrabaseDlg(request);
+    EXPECT_EQ(Opened, QStringList{QStringLiteral(
+                          "http://portal.example/PubcrisWebClient/details.do?view=general&pcode=7000")});
+    EXPECT_EQ(contactTitle, QStringLiteral("Contact Details for selected Product"));
+    EXPECT_EQ(company, QStringLiteral("Other Brand Ltd"));
 }
 
 } // namespace
