@@ -92,6 +92,21 @@ void CopyTemplate(const QString &Template, const QString &Destination, const QSt
                               TSafeCopyOptions(TSafeCopyOption::scDontCopyIfExists));
 }
 
+// The chemical database is written beside itself (updates, imports), and the program folder is read-only: the
+// first start copies the program's file into the shared data folder, and that copy is used. Without either file
+// the program folder's name is kept.
+QString KestrabaseDataCopy(const QString &Program, const QString &Data)
+{
+    const QString copy = ResolveDatabaseFileName(Data, KestrabaseFileName);
+    if (QFileInfo::exists(copy))
+        return copy;
+    const QString original = ResolveDatabaseFileName(Program, KestrabaseFileName);
+    if (!QFileInfo::exists(original))
+        return original;
+    CopyTemplate(Program, Data, KestrabaseFileName);
+    return copy;
+}
+
 QString OnOff(bool Value)
 {
     return Value ? QStringLiteral("ON") : QStringLiteral("OFF");
@@ -311,7 +326,7 @@ void SetupUserAliases()
             SetupDataFolder(data);
         }
         CopyTemplate(GetTemplatePath(), work, VekWorkFileName);
-        SetUserAlias(QStringLiteral("KRNKestrabase"), ResolveDatabaseFileName(app, KestrabaseFileName));
+        SetUserAlias(QStringLiteral("KRNKestrabase"), KestrabaseDataCopy(app, data));
     } catch (...) {
         const std::exception_ptr e = std::current_exception();
         VekMessage::ShowMessageBox(QStringLiteral("Setup Error"), QStringLiteral("Problem"), MessageOf(e), 2, 1);
@@ -330,7 +345,7 @@ void SetupLocalMachineAliases()
         const QString app = AppFolder();
         SetMachineAlias(QStringLiteral("VEKClientsAndBudgets"), ResolveDatabaseFileName(data, ClientsAndBudgetsFileName));
         SetMachineAlias(QStringLiteral("VEKQueries"), ResolveDatabaseFileName(app, VekQueriesFileName));
-        SetMachineAlias(QStringLiteral("KRNKestrabase"), ResolveDatabaseFileName(app, KestrabaseFileName));
+        SetMachineAlias(QStringLiteral("KRNKestrabase"), KestrabaseDataCopy(app, data));
         SetMachineAlias(QStringLiteral("VEKWork"), ResolveDatabaseFileName(work, VekWorkFileName));
         SetMachineAlias(QStringLiteral("MappingDDF"), ResolveDatabaseFileName(app, MappingDDFFileName));
         for (const char *alias : {"VEK", "VEKWork", "VEKMaster", "VEKQueries", "VEKClientsAndBudgets", "VekSrcTemp",

@@ -91,7 +91,6 @@ const TLeftEmpty kByDesign[] = {
     {"ScafoldConfigCommands::TPrecisionMapHooks::LoadLayerGroup",
      "the precision data processor needs the maker's outside module"},
     {"ScafoldServices::TServices::CalculatorProgram", "empty: the first calculator program found on the system"},
-    {"ShowKestrabaseDlg", "the chemical database's screens are not part of this version"},
     {"ShowTipForm::TTipAnswer", "a test's answer in the user's place"},
     {"TMapAreaConfigForm::TColourPicker", "a test's answer; empty: the colour dialog"},
     {"Version::TConfigSaver", "empty: the file writer"},
