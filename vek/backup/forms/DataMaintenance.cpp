@@ -1,4 +1,5 @@
 #include "vek/backup/forms/DataMaintenance.h"
+#include "vek/backup/forms/DataIntegrityPage.h"
 
 #include "platform/dbcontrols/DBGridExport.h"
 
@@ -173,6 +174,8 @@ TDataMaintenance::TDataMaintenance(int AMode, QWidget *Parent) : QDialog(Parent)
     split->setChildrenCollapsible(false);
     sl->addWidget(split);
     pcDM->addTab(sqlPage, tr("SQL Utility"));
+    DataIntegrity = new TDataIntegrityPage;
+    pcDM->addTab(DataIntegrity, tr("Data Integrity Checks"));
     layout->addWidget(pcDM, 1);
 
     auto *buttons = new QHBoxLayout;
@@ -300,6 +303,16 @@ TDataMaintenance::~TDataMaintenance()
         FQuery->Close();
     if (FResult)
         FResult->Close();
+}
+
+void TDataMaintenance::done(int Result)
+{
+    try {
+        DataIntegrity->FormClose();
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TDataMaintenance.FormClose()"));
+    }
+    QDialog::done(Result);
 }
 
 void TDataMaintenance::showEvent(QShowEvent *Event)
@@ -584,8 +597,11 @@ void TDataMaintenance::pcDMChange()
 {
     const bool sql = pcDM->currentIndex() == 1;
     const bool datasets = pcDM->currentIndex() == 0;
-    if (pcDM->currentIndex() == 2)
+    if (pcDM->currentIndex() == 2) {
+        btnEmptyTable->setVisible(false);
+        btnDeleteTable->setVisible(false);
         return;
+    }
     btnEmptyTable->setVisible(datasets);
     btnDeleteTable->setVisible(datasets);
     btnApply->setVisible(sql);
