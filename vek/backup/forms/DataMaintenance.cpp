@@ -1,5 +1,6 @@
 #include "vek/backup/forms/DataMaintenance.h"
 #include "vek/backup/forms/DataIntegrityPage.h"
+#include "vek/backup/RecordRepairs.h"
 
 #include "platform/dbcontrols/DBGridExport.h"
 
@@ -98,8 +99,12 @@ void ShowDataMaintenance(int Mode)
 {
     if (!AppContext::UserIsAdmin())
         return;
+    if (Mode >= 3 && Mode <= 6) {
+        RecordRepairs::RunRepair(Mode); // the repairs run without this screen
+        return;
+    }
     if (Mode != 0 && Mode != 2)
-        return; // the repair modes run without this screen
+        return;
     TDataMaintenance Form(Mode);
     if (g_runner)
         g_runner(Form);

@@ -1,0 +1,112 @@
+// The livestock duplicate repair, opened as the main menu opens it ("ShowDatasetMaintenance" in mode 3), on a
+// client database made from schema/: two identical stockings of one mob on one paddock under jobs 12 and 15.
+
+#include "tests/support/TestSupport.h"
+#include "tests/vek/support/RawSQL.h"
+#include "tests/vek/support/VekDataFixture.h"
+#include "vek/backup/RecordRepairs.h"
+#include "vek/backup/forms/BackupForms.h"
+#include "vek/base/Registry.h"
+#include "vek/base/Screens.h"
+#include "vek/db/Context.h"
+#include "vek/db/dbUtil.h"
+#include "lib/ovdata/ovData.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char *const kTables[] = {"LS_StkdPdks", "LS_MobStats", "ls_MobRecs", "LS_Splits", "LS_MateSires", "LS_Moves"};
+
+class RecordRepairsTest : public TVekDataFixture {
+protected:
+    void SetUp() override
+    {
+        TVekDataFixture::SetUp();
+        Registry::Entry<AppContext::TUserIsAdminSource>() = [] { return true; };
+        Registry::Entry<RecordRepairs::TDiaryRebuild>() = [this] { ++Rebuilds; };
+        BackupForms::Register();
+        // Mob 7 on paddock 3 twice (jobs 12 and 15); mob 8 also under job 15; mob 9 out of the paddock, its
+        // stocking not current and without an out date.
+        for (const char *row : {"1, 7, 3, 12, 0, #2026-04-01#", "2, 7, 3, 15, 0, #2026-04-01#", "3, 8, 3, 15, -1, NULL",
+                                "4, 9, 5, 20, 0, NULL"})
+            Exec(QStringLiteral("INSERT INTO LS_StkdPdks (StkdID, MobID, PdkID, JobNo, [Current], OutDate, ClientID, "
+                                "TheDate, Tally) VALUES (%1, 1, #2026-03-01#, 100)")
+                     .arg(QLatin1String(row)));
+        for (int job : {12, 15}) {
+            Exec(QStringLiteral("INSERT INTO LS_MobStats (ClientID, JobNo, MobID, PdkID, DeathsSA, DeathsReinst, "
+                                "StraysIn, StraysOut, [Add], [Remove], Comments) VALUES (1, %1, 7, 3, 5, 2, 4, 1, 6, 2, "
+                                "'O''Hara \"x\" 50%_a')")
+                     .arg(job));
+            Exec(QStringLiteral("INSERT INTO ls_MobRecs (ClientID, JobNo, MobID, PdkID) VALUES (1, %1, 7, 3)").arg(job));
+            Exec(QStringLiteral("INSERT INTO LS_Splits (ClientID, JobNo, MobId, PdkId) VALUES (1, %1, 7, 3)").arg(job));
+            Exec(QStringLiteral("INSERT INTO LS_MateSires (ClientID, JobNo, MobID, PdkID) VALUES (1, %1, 7, 3)").arg(job));
+            Exec(QStringLiteral("INSERT INTO LS_Moves (ClientID, JobNo, MobID, FromPdkID, ToPdkID) VALUES (1, %1, 7, 3, 4)")
+                     .arg(job));
+        }
+        Exec(QStringLiteral("INSERT INTO LS_MobStats (ClientID, JobNo, MobID, PdkID, DeathsSA) VALUES (1, 20, 9, 5, 1)"));
+    }
+    void TearDown() override
+    {
+        Registry::Entry<AppContext::TUserIsAdminSource>() = nullptr;
+        Registry::Entry<RecordRepairs::TDiaryRebuild>() = nullptr;
+        TVekDataFixture::TearDown();
+    }
+    static void OpenMode(int Mode)
+    {
+        ScafoldCommands::FindScreen(ScafoldCommands::Screen<"ShowDatasetMaintenance">())({Mode, -1});
+    }
+    // Each table's rows as "JobNo:MobID", in order.
+    QStringList Jobs()
+    {
+        QStringList all;
+        for (const char *table : kTables) {
+            std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+                QStringLiteral("SELECT * FROM %1 ORDER BY JobNo, MobID").arg(QLatin1String(table)), {});
+            QStringList rows;
+            for (q->First(); !q->Eof(); q->Next())
+                rows << q->FieldByName(QStringLiteral("JobNo"))->AsString() + u':' +
+                            q->FieldByName(QStringLiteral("MobID"))->AsString();
+            all << QLatin1String(table) + u'=' + rows.join(u',');
+        }
+        return all;
+    }
+    int Rebuilds = 0;
+};
+
+TEST_F(RecordRepairsTest, OnlyTheLowerJobsCopyRemainsInAllSixTablesAndTheNetColumnsAreRecomputed)
+{
+    Shell.MessageAnswers = {6};
+    OpenMode(3);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Jobs(), (QStringList{"LS_StkdPdks=12:7,15:8", "LS_MobStats=12:7", "ls_MobRecs=12:7", "LS_Splits=12:7",
+                                   "LS_MateSires=12:7", "LS_Moves=12:7"}));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Deaths & '|' & Strays & '|' & Corrections & '|' & Comments FROM "
+                                    "LS_MobStats")),
+              QStringLiteral("3|3|4|O'Hara \"x\" 50%_a"));
+    EXPECT_EQ(Rebuilds, 1);
+    ASSERT_EQ(Shell.Messages.size(), 2);
+    EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("Fix P2P Livestock Duplicate Records\n\nDo you wish to proceed?"));
+    EXPECT_EQ(Shell.Messages[1].Text, QStringLiteral("Process Complete"));
+}
+
+TEST_F(RecordRepairsTest, NoChangesNothingAndAFailureInsideTheGroupLeavesItWhole)
+{
+    const QStringList before = Jobs();
+    Shell.MessageAnswers = {7};
+    OpenMode(3);
+    EXPECT_EQ(Jobs(), before);
+
+    RawSQL(ClientFile(), QStringLiteral("CREATE TRIGGER Refuse BEFORE DELETE ON LS_Moves BEGIN SELECT RAISE(ABORT, "
+                                        "'refused'); END"));
+    Shell.MessageAnswers = {6};
+    OpenMode(3);
+    ASSERT_EQ(Shell.Traps.size(), 1);
+    EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("Fix P2P Livestock Duplicate Records"));
+    EXPECT_EQ(Jobs(), before);
+    EXPECT_EQ(Rebuilds, 0);
+    for (const auto &m : Shell.Messages)
+        EXPECT_NE(m.Text, QStringLiteral("Process Complete"));
+}
+
+} // namespace
