@@ -48,6 +48,17 @@ void FindDuplicates(TDataIntegrityCheckListItem &Item, const QString &Table, con
                                        "HAVING (Count(*) > 1) ORDER BY %1")
                             .arg(Bracket(Field), Bracket(Table), Where);
     std::unique_ptr<TovQuery> query = dbUtil::OpenBoundQuery(sql, {});
+    // An ID field of text (a class or sub-category code) is reported, and renumbered, as text.
+    switch (query->FieldByName(QStringLiteral("DupValue"))->DataType()) {
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
+    case ftLargeint:
+        break;
+    default:
+        Kind = 1;
+    }
     for (query->First(); !query->Eof(); query->Next()) {
         TDataIntegrityCheckListItemResult result;
         result.ResultTable = Table;

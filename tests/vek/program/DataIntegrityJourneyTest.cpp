@@ -51,6 +51,11 @@ TEST(DataIntegrityJourney, AClientTwoThatIsNotTheDemonstrationDataIsFoundAndRenu
     EXPECT_EQ(Rows(reg, QStringLiteral("SELECT Count(*) FROM ClientBudget WHERE ID = 2")), QStringList{"0"});
     EXPECT_EQ(Rows(demo, QStringLiteral("SELECT Count(*) FROM Farms WHERE ClientID = %1").arg(moved)), QStringList{farms});
     EXPECT_EQ(Rows(demo, QStringLiteral("SELECT Count(*) FROM Farms WHERE ClientID = 2")), QStringList{"0"});
+    // The client's files are where its new ID finds them, and the program went on with it.
+    const QStringList copies = QDir(vek + QStringLiteral("Clients")).entryList({QStringLiteral("*.mdb")}, QDir::Files);
+    ASSERT_EQ(copies.filter(QStringLiteral("budget1"), Qt::CaseInsensitive).size(), 1) << copies.join(u' ').toStdString();
+    const QString copy = vek + QStringLiteral("Clients/") + copies.filter(QStringLiteral("budget1"), Qt::CaseInsensitive)[0];
+    EXPECT_EQ(Rows(copy, QStringLiteral("SELECT Count(*) FROM Farms WHERE ClientID = %1").arg(moved)), QStringList{farms});
 }
 
 } // namespace

@@ -12,6 +12,9 @@
 #include "vek/base/Registry.h"
 #include "vek/paddocks/CalculateTotals.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,6 +47,22 @@ QLabel *Body(QWidget *Parent, const char *Name)
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
+}
+
+// The renumbered client's database and map, copied to where its new ID looks for them when that differs and
+// holds no file (the old files stay: the shared map also serves the main client).
+void CopyClientFiles(const QString &OldFile, const QString &OldMap, int NewID)
+{
+    const auto copy = [](const QString &From, const QString &To) {
+        if (From.isEmpty() || To.isEmpty() || QFileInfo(From).absoluteFilePath() == QFileInfo(To).absoluteFilePath() ||
+            QFileInfo::exists(To) || !QFileInfo::exists(From))
+            return;
+        QDir().mkpath(QFileInfo(To).absolutePath());
+        if (!QFile::copy(From, To))
+            throw Exception(QStringLiteral("Unable to copy \"%1\" to \"%2\"").arg(From, To));
+    };
+    copy(OldFile, MultiClient::GetDBPathForClientID(NewID));
+    copy(OldMap, MultiClient::GetMappingDBPathForClientID(NewID));
 }
 
 void ReportFailure(const QString &Routine)
@@ -351,7 +370,15 @@ void TDataIntegrityPage::btnDataIntegrityFixClick()
         db->Commit();
     const QStringList affectedBefore = AffectedClients;
     const QStringList leftBefore = NotRenumbered;
-    int switchTo = 0;
+    int switchTo = 0, movedClient = 0;
+    const bool wasCurrent = MultiClient::CurrentClientID == 2;
+    // Where client 2's files are found now: the folder of a client's files follows its ID.
+    QString oldFile, oldMap;
+    try {
+        oldFile = MultiClient::GetDBPathForClientID(2);
+        oldMap = MultiClient::GetMappingDBPathForClientID(2);
+    } catch (...) {
+    }
     db->StartTransaction();
     try {
         bool stop = false;
@@ -369,9 +396,9 @@ void TDataIntegrityPage::btnDataIntegrityFixClick()
                     ExecuteFix_ReNumberSingleIDField(result, NotRenumbered);
                 } else if (item.CheckID == 7) {
                     AffectedClients.removeAll(QStringLiteral("2"));
-                    const int newID = ExecuteFix_ReNumberClientIDField(result, AffectedClients);
-                    if (newID > 0 && MultiClient::CurrentClientID == 2)
-                        switchTo = newID;
+                    movedClient = ExecuteFix_ReNumberClientIDField(result, AffectedClients);
+                    if (movedClient > 0 && wasCurrent)
+                        switchTo = movedClient;
                     stop = true;
                     break;
                 }
@@ -386,6 +413,8 @@ void TDataIntegrityPage::btnDataIntegrityFixClick()
         ReportFailure(kFixContext);
         return;
     }
+    if (movedClient > 0)
+        CopyClientFiles(oldFile, oldMap, movedClient);
     if (switchTo > 0) {
         MultiClient::CurrentClientID = switchTo;
         MultiClient::SwitchToDB(switchTo, TSwitchOptions(), TValidateOptions(), nullptr);
