@@ -7,6 +7,7 @@
 #include "tests/lib/ovddf/SchemaFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/vek/support/RawSQL.h"
+#include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/backup/IntegrityChecks.h"
 #include "vek/backup/forms/DataIntegrityPage.h"
@@ -163,6 +164,8 @@ TEST_F(DataIntegrityTest, TheFixRenumbersTheHigherClientAndAValueInsideOneClient
     TDataIntegrityPage &page = *Form.DataIntegrity;
     EXPECT_EQ(Form.pcDM->tabText(2), QStringLiteral("Data Integrity Checks"));
     EXPECT_FALSE(page.btnDataIntegrityFix->isEnabled());
+    Form.pcDM->setCurrentIndex(2);
+    SaveShot(&Form, QStringLiteral("integrity-before-run.png"));
     page.btnDataIntegrityRunCheckList->click();
     // Checks 7, 1, 5, 2 and 3 ran; the demonstration client 2 of the register is not counted.
     ASSERT_FALSE(Shell.Messages.isEmpty());
@@ -174,7 +177,9 @@ TEST_F(DataIntegrityTest, TheFixRenumbersTheHigherClientAndAValueInsideOneClient
     EXPECT_EQ(page.clbDataIntegrityCheckListResults->count(), 2);
     EXPECT_FALSE(page.pnlNoResults->isVisibleTo(&page));
     EXPECT_EQ(page.lblSeverity->text(), QStringLiteral(" 1 "));
+    SaveShot(&Form, QStringLiteral("integrity-findings.png"));
     page.clbDataIntegrityCheckList->setCurrentRow(0);
+    SaveShot(&Form, QStringLiteral("integrity-no-results.png"));
     EXPECT_TRUE(page.pnlNoResults->isVisibleTo(&page));
     EXPECT_FALSE(page.btnDataIntegritySelectAllResults->isEnabled());
 
