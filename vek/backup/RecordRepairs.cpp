@@ -11,6 +11,8 @@
 #include "vek/livestock/LADiary.h"
 
 #include <QRegularExpression>
+
+#include <cmath>
 #include <QScopeGuard>
 
 namespace RecordRepairs {
@@ -110,15 +112,77 @@ void FixP2PLivestockDuplicates()
     }
 }
 
-bool RunRepair(int Mode)
+QString AffectedKey(int PdkID, const QString &Year, int PABRID, int PABRType)
 {
-    switch (Mode) {
-    case 3:
-        FixP2PLivestockDuplicates();
-        return true;
-    default:
-        return false;
-    }
+    return QString::number(PdkID) + QStringLiteral("KRN!") + Year + QStringLiteral("KRN@") + QString::number(PABRID) +
+           QStringLiteral("KRN*") + QString::number(PABRType);
+}
+
+TAffected SplitAffectedKey(const QString &Key)
+{
+    TAffected a;
+    const int year = Key.indexOf(QStringLiteral("KRN!"));
+    const int plan = Key.indexOf(QStringLiteral("KRN@"), year + 4);
+    const int type = Key.indexOf(QStringLiteral("KRN*"), plan + 4);
+    a.PdkID = Key.left(year).toInt();
+    a.Year = Key.mid(year + 4, plan - year - 4);
+    a.PABRID = Key.mid(plan + 4, type - plan - 4).toInt();
+    a.PABRType = Key.mid(type + 4).toInt();
+    return a;
+}
+
+void AddAffected(QStringList &Affected, const QString &Key)
+{
+    if (!Affected.contains(Key))
+        Affected << Key;
+}
+
+QString RoundedCost(double Value)
+{
+    // A hair's nudge away from zero keeps 2.675 (stored as 2.67499...) rounding up, as it reads.
+    const double scaled = Value * 100.0;
+    const double rounded = std::round(scaled + (scaled >= 0 ? 1e-7 : -1e-7)) / 100.0;
+    return QString::number(rounded, 'f', 2);
+}
+
+void FixLabourCosts(int &Fixed, QStringList &Affected)
+{
+    ovData::Initialise();
+    TDatabase *db = dbUtil::MainDatabaseObject();
+    if (db->InTransaction())
+        db->Commit();
+    dbUtil::RunInTransaction(db, [&] {
+        std::unique_ptr<TovQuery> costs = dbUtil::OpenBoundQuery(QStringLiteral("SELECT * FROM FixLabrCosts"), {});
+        dbUtil::UpdateStatusBarProgress(0, costs->RecordCount());
+        for (costs->First(); !costs->Eof(); costs->Next()) {
+            dbUtil::UpdateStatusBarProgress(2, 1);
+            if (costs->FieldByName(QStringLiteral("TotCst"))->AsFloat() <= 0)
+                continue;
+            // Table, field and key names come from the saved query; the values are bound.
+            dbUtil::ExecBoundSQL(
+                QStringLiteral("UPDATE %1 SET %2 = :V WHERE (JobNo = :J) AND (%3 = :K)")
+                    .arg(costs->FieldByName(QStringLiteral("TableName"))->AsString(),
+                         costs->FieldByName(QStringLiteral("FieldName"))->AsString(),
+                         costs->FieldByName(QStringLiteral("KeyFieldName"))->AsString()),
+                {{QStringLiteral("V"), RoundedCost(costs->FieldByName(QStringLiteral("CostPerHa"))->AsFloat()).toDouble()},
+                 {QStringLiteral("J"), costs->FieldByName(QStringLiteral("JobNo"))->AsInteger()},
+                 {QStringLiteral("K"), costs->FieldByName(QStringLiteral("WorkRecsKey"))->AsInteger()}});
+            ++Fixed;
+            const int pdk = costs->FieldByName(QStringLiteral("PdkID"))->AsInteger();
+            const QString year = costs->FieldByName(QStringLiteral("Year"))->AsString();
+            if (pdk > 0 && !year.isEmpty())
+                AddAffected(Affected, AffectedKey(pdk, year, costs->FieldByName(QStringLiteral("APABRID"))->AsInteger(),
+                                                  costs->FieldByName(QStringLiteral("APABRType"))->AsInteger()));
+        }
+        costs.reset();
+        dbUtil::ExecBoundSQL(QStringLiteral("UPDATE MachRecs SET TotCst = (Nz(OHeads, 0) + Nz(Fuel, 0) + Nz(Contract, "
+                                            "0) + Nz(Labour, 0)) * Nz(Area, 0) * IIf(Nz(YRPercent, 0) > 0, YRPercent / "
+                                            "100, 1)"),
+                             {});
+        dbUtil::ExecBoundSQL(QStringLiteral("UPDATE ManuRecs SET TotCst = (Nz(Contract, 0) + Nz(Labour, 0)) * Nz(Area, "
+                                            "0) * IIf(Nz(YRPercent, 0) > 0, YRPercent / 100, 1)"),
+                             {});
+    });
 }
 
 } // namespace RecordRepairs

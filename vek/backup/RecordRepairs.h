@@ -23,7 +23,28 @@ struct TDiaryRebuild : std::function<void()> {
     using function::operator=;
 };
 
-// The repair of a mode (3 to 6); false for a mode without one.
-bool RunRepair(int Mode);
+inline constexpr const char *kLabourTitle = "Fix Invalid Labour Costs";
+
+// A changed record's paddock-season: PdkID + "KRN!" + Year + "KRN@" + PABRID + "KRN*" + PABRType (type 3: a
+// budget), and its parts read back (a PdkID that is not a number reads 0).
+QString AffectedKey(int PdkID, const QString &Year, int PABRID, int PABRType);
+struct TAffected {
+    int PdkID = 0;
+    QString Year;
+    int PABRID = 0;
+    int PABRType = 0;
+};
+TAffected SplitAffectedKey(const QString &Key);
+// Adds the key when it is missing.
+void AddAffected(QStringList &Affected, const QString &Key);
+
+// A cost rounded half away from zero to two decimals, written with a point whatever the locale says.
+QString RoundedCost(double Value);
+
+// Mode 6's work: every machinery, manual and mob record whose labour or contract cost disagrees with its labour
+// records (those of a total cost above 0) gets the labour records' cost per area, then the total cost of every
+// machinery and manual record is recomputed; all in one transaction. Fixed counts the records written, Affected
+// gathers their paddock-seasons. Errors propagate after the rollback (Affected keeps what was gathered).
+void FixLabourCosts(int &Fixed, QStringList &Affected);
 
 } // namespace RecordRepairs

@@ -1,6 +1,6 @@
 #include "vek/backup/forms/DataMaintenance.h"
 #include "vek/backup/forms/DataIntegrityPage.h"
-#include "vek/backup/RecordRepairs.h"
+#include "vek/backup/forms/RecordRepairsRun.h"
 
 #include "platform/dbcontrols/DBGridExport.h"
 
@@ -100,7 +100,7 @@ void ShowDataMaintenance(int Mode)
     if (!AppContext::UserIsAdmin())
         return;
     if (Mode >= 3 && Mode <= 6) {
-        RecordRepairs::RunRepair(Mode); // the repairs run without this screen
+        RunRepair(Mode); // the repairs run without this screen
         return;
     }
     if (Mode != 0 && Mode != 2)

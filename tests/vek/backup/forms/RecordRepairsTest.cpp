@@ -11,6 +11,9 @@
 #include "vek/db/Context.h"
 #include "vek/db/dbUtil.h"
 #include "lib/ovdata/ovData.h"
+#include "vek/backup/forms/RecordRepairsRun.h"
+#include "vek/lists/RecDeleteServices.h"
+#include "vek/records/PABR.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +110,88 @@ TEST_F(RecordRepairsTest, NoChangesNothingAndAFailureInsideTheGroupLeavesItWhole
     EXPECT_EQ(Rebuilds, 0);
     for (const auto &m : Shell.Messages)
         EXPECT_NE(m.Text, QStringLiteral("Process Complete"));
+}
+
+class LabourCostRepairTest : public TVekDataFixture {
+protected:
+    void SetUp() override
+    {
+        TVekDataFixture::SetUp();
+        Registry::Entry<AppContext::TUserIsAdminSource>() = [] { return true; };
+        BackupForms::Register();
+        Registry::Entry<RecDeleteServices::TServices>().CalculateTotalsForPaddockYear =
+            [this](int PdkID, const QString &Year, bool) {
+                Recalculated << QStringLiteral("%1/%2/%3/%4")
+                                    .arg(PdkID)
+                                    .arg(Year)
+                                    .arg(PABR::Context().CurrentPABRMode)
+                                    .arg(PABR::Context().CurrentPABRID);
+            };
+        Exec(QStringLiteral("INSERT INTO PABR (ClientID, PABRID, PABRName, PABRType) VALUES (1, 9, 'Budget ''A'' 50%_', 3)"));
+        // Job 30: labour 10.01 and contract 10.02 over 4 ha; job 31: a labour record of cost 0; job 32 a budget's.
+        for (const char *row : {"30, 3, '2026', 4, 500, 501, 0, 1, 2, 0", "32, 4, '2027', 2, 700, 701, 9, 0, 0, 0"})
+            Exec(QStringLiteral("INSERT INTO MachRecs (JobNo, PdkID, [Year], Area, WorkRecsKey, ContractRecsKey, PABRID, "
+                                "OHeads, Fuel, YRPercent, ClientID, Labour, Contract) VALUES (%1, 1, 0, 0)")
+                     .arg(QLatin1String(row)));
+        Exec(QStringLiteral("INSERT INTO ManuRecs (JobNo, PdkID, [Year], Area, WorkRecsKey, ContractRecsKey, PABRID, "
+                            "ClientID, Labour, Contract) VALUES (31, 5, '2026', 3, 600, 601, 0, 1, 7, 0)"));
+        for (const char *row : {"500, 10.01", "501, 10.02", "600, 0", "700, 8"})
+            Exec(QStringLiteral("INSERT INTO LabrRecs (ClientID, WorkRecsKey, LabrID, HoursWorked, TotalCost) VALUES "
+                                "(1, %1)")
+                     .arg(QString::fromLatin1(row).replace(QStringLiteral(", "), QStringLiteral(", 1, 2, "))));
+    }
+    void TearDown() override
+    {
+        Registry::Entry<AppContext::TUserIsAdminSource>() = nullptr;
+        RecDeleteServices::ResetServices();
+        TVekDataFixture::TearDown();
+    }
+    QStringList Costs()
+    {
+        QStringList rows;
+        for (const QString &table : {QStringLiteral("MachRecs"), QStringLiteral("ManuRecs")}) {
+            std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+                QStringLiteral("SELECT JobNo, Labour, Contract, TotCst FROM %1 ORDER BY JobNo").arg(table), {});
+            for (q->First(); !q->Eof(); q->Next())
+                rows << QStringLiteral("%1 %2 %3 %4")
+                            .arg(q->Fields().Field(0)->AsString())
+                            .arg(q->Fields().Field(1)->AsFloat())
+                            .arg(q->Fields().Field(2)->AsFloat())
+                            .arg(q->Fields().Field(3)->AsFloat());
+        }
+        return rows;
+    }
+    QStringList Recalculated;
+};
+
+TEST_F(LabourCostRepairTest, CostsPerAreaAreRoundedAndWrittenAndEachSeasonRecalculatedUnderItsPlan)
+{
+    Shell.MessageAnswers = {6};
+    ScafoldCommands::FindScreen(ScafoldCommands::Screen<"ShowDatasetMaintenance">())({6, -1});
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    // 10.01 / 4 = 2.5025 and 10.02 / 4 = 2.505 (half away from zero); totals (1 + 2 + 2.5 + 2.51) x 4; job 31 keeps
+    // its labour of 7 (a labour cost of 0 writes nothing) but gets its total (7 x 3).
+    EXPECT_EQ(Costs(), (QStringList{"30 2.5 2.51 32.04", "32 4 0 8", "31 7 0 21"}));
+    EXPECT_EQ(Recalculated, (QStringList{"3/2026/0/-999", "4/2027/3/9"}));
+    EXPECT_EQ(PABR::Context().CurrentPABRMode, 0);
+    ASSERT_FALSE(Shell.Messages.isEmpty());
+    EXPECT_EQ(Shell.Messages.last().Text, QStringLiteral("Process Complete\n\n4 records were fixed."));
+}
+
+TEST(AffectedKeys, ArePutTogetherAndSplitAsWritten)
+{
+    EXPECT_EQ(RecordRepairs::AffectedKey(12, QStringLiteral("2026"), 9, 3), QStringLiteral("12KRN!2026KRN@9KRN*3"));
+    const RecordRepairs::TAffected a = RecordRepairs::SplitAffectedKey(QStringLiteral("xKRN!2025/26KRN@-1KRN*2"));
+    EXPECT_EQ(a.PdkID, 0);
+    EXPECT_EQ(a.Year, QStringLiteral("2025/26"));
+    EXPECT_EQ(a.PABRID, -1);
+    EXPECT_EQ(a.PABRType, 2);
+    const struct {
+        double Value;
+        const char *Text;
+    } rounding[] = {{2.505, "2.51"}, {2.675, "2.68"}, {-2.505, "-2.51"}, {2.5025, "2.50"}, {0, "0.00"}};
+    for (const auto &r : rounding)
+        EXPECT_EQ(RecordRepairs::RoundedCost(r.Value), QString::fromLatin1(r.Text)) << r.Value;
 }
 
 } // namespace
