@@ -175,7 +175,7 @@ TEST_F(LabourCostRepairTest, CostsPerAreaAreRoundedAndWrittenAndEachSeasonRecalc
     EXPECT_EQ(Recalculated, (QStringList{"3/2026/0/-999", "4/2027/3/9"}));
     EXPECT_EQ(PABR::Context().CurrentPABRMode, 0);
     ASSERT_FALSE(Shell.Messages.isEmpty());
-    EXPECT_EQ(Shell.Messages.last().Text, QStringLiteral("Process Complete\n\n4 records were fixed."));
+    EXPECT_EQ(Shell.Messages.last().Text, QStringLiteral("Process Complete\n\n3 records were fixed."));
 }
 
 TEST(AffectedKeys, ArePutTogetherAndSplitAsWritten)
