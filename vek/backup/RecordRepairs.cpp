@@ -9,6 +9,8 @@
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/livestock/LADiary.h"
+#include "vek/records/PABR.h"
+#include "vek/records/PadGlobals.h"
 
 #include <QRegularExpression>
 
@@ -183,6 +185,129 @@ void FixLabourCosts(int &Fixed, QStringList &Affected)
                                             "0) * IIf(Nz(YRPercent, 0) > 0, YRPercent / 100, 1)"),
                              {});
     });
+}
+
+namespace {
+
+struct TCrop {
+    int PABRID = 0, PdkID = 0, CropID = 0, VarietyID = 0;
+    QString Year, CropCode;
+    double Area = 0;
+};
+
+bool TableHasField(const QString &Table, const QString &Field)
+{
+    TStringList names;
+    dbUtil::MainDatabaseObject()->GetFieldNames(Table, names);
+    for (int i = 0; i < names.Count(); ++i)
+        if (names[i].compare(Field, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void FixInvalidCropCodes(int &Fixed, int &Reset, QStringList &Affected)
+{
+    ovData::Initialise();
+    TDatabase *db = dbUtil::MainDatabaseObject();
+    if (db->InTransaction())
+        db->Commit();
+    QList<TCrop> crops;
+    {
+        std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+            QStringLiteral("Select ") + QStringLiteral("0") + QStringLiteral(" as PABRID, ") +
+                QStringLiteral("PdkID,Year,CropCode, CropID,VarietyID, Area from CropStats ") +
+                QStringLiteral("UNION ALL ") +
+                QStringLiteral("Select BudgetID as PABRID, PdkID,Year,CropCode, CropID,VarietyID, Area ") +
+                QStringLiteral("from CropStats_Budget"),
+            {});
+        for (q->First(); !q->Eof(); q->Next())
+            crops << TCrop{q->FieldByName(QStringLiteral("PABRID"))->AsInteger(),
+                           q->FieldByName(QStringLiteral("PdkID"))->AsInteger(),
+                           q->FieldByName(QStringLiteral("CropID"))->AsInteger(),
+                           q->FieldByName(QStringLiteral("VarietyID"))->AsInteger(),
+                           q->FieldByName(QStringLiteral("Year"))->AsString(),
+                           q->FieldByName(QStringLiteral("CropCode"))->AsString(),
+                           q->FieldByName(QStringLiteral("Area"))->AsFloat()};
+    }
+    const QString format = QStringLiteral(
+        "SELECT \"%s\" as TableName, %s.PdkID, %s.Year, %s.CropCode, %s.PABRID, PABR.PABRType FROM ((%s INNER JOIN PABR "
+        "ON %s.PABRID = PABR.PABRID) LEFT JOIN CropStats ON (%s.CropCode = CropStats.CropCode) AND (%s.Year = "
+        "CropStats.Year) AND (%s.PdkID = CropStats.PdkID)) LEFT JOIN CropStats_Budget ON (%s.CropCode = "
+        "CropStats_Budget.CropCode) AND (%s.Year = CropStats_Budget.Year) AND (%s.PdkID = CropStats_Budget.PdkID) AND "
+        "(%s.PABRID = CropStats_Budget.BudgetID) WHERE (%s.CropCode <> \"#\") And (%s.CropCode <> \"@\") AND "
+        "(IIf(CropStats.CropCode Is Null,CropStats_Budget.CropCode, CropStats.CropCode) Is Null)");
+    const QString invalidSQL =
+        PadGlobals::BuildSQLFromAllCroppingRecs(format, QStringLiteral("UNION ALL"), QStringList{QStringLiteral("CropRecs")}, 0);
+    struct TInvalid {
+        QString Table, Year, CropCode;
+        int PdkID = 0, PABRID = 0, PABRType = 0;
+    };
+    QList<TInvalid> invalid;
+    {
+        std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(invalidSQL, {});
+        for (q->First(); !q->Eof(); q->Next())
+            invalid << TInvalid{q->Fields().Field(0)->AsString(), q->Fields().Field(2)->AsString(),
+                                q->Fields().Field(3)->AsString(), q->Fields().Field(1)->AsInteger(),
+                                q->Fields().Field(4)->AsInteger(), q->Fields().Field(5)->AsInteger()};
+    }
+    dbUtil::UpdateStatusBarProgress(0, int(invalid.size()));
+    static const QStringList byVariety = {QStringLiteral("HarvRecs"), QStringLiteral("HarvRecsOther")};
+    static const QStringList firstCrop = {QStringLiteral("SoilRecs"), QStringLiteral("LeafRecs"), QStringLiteral("SapRecs"),
+                                          QStringLiteral("NutrientRecs"), QStringLiteral("CMonRecs")};
+    for (const TInvalid &row : invalid) {
+        dbUtil::UpdateStatusBarProgress(2, 1);
+        const bool hasArea = TableHasField(row.Table, QStringLiteral("Area"));
+        const bool hasCrop = TableHasField(row.Table, QStringLiteral("CropID"));
+        const bool hasVariety = TableHasField(row.Table, QStringLiteral("VarietyID"));
+        const int plan = row.PABRType == 3 ? row.PABRID : 0;
+        int fixed = 0, reset = 0;
+        dbUtil::RunInTransaction(db, [&] {
+            struct TRecord {
+                qint64 Row = 0;
+                QString Code;
+                double Area = 0;
+                int CropID = -1, VarietyID = -1;
+            };
+            QList<TRecord> list;
+            {
+                std::unique_ptr<TovQuery> records = dbUtil::OpenBoundQuery(
+                    QStringLiteral("SELECT rowid AS RowNo, * FROM [%1]").arg(row.Table) +
+                        PABR::BuildPABRIDPdkIDYearCropCodeWhere(row.PABRID, row.PdkID, row.Year, row.CropCode, true),
+                    {});
+                for (records->First(); !records->Eof(); records->Next())
+                    list << TRecord{records->FieldByName(QStringLiteral("RowNo"))->AsLargeInt(),
+                                    records->FieldByName(QStringLiteral("CropCode"))->AsString(),
+                                    hasArea ? records->FieldByName(QStringLiteral("Area"))->AsFloat() : 0,
+                                    hasCrop ? records->FieldByName(QStringLiteral("CropID"))->AsInteger() : -1,
+                                    hasVariety ? records->FieldByName(QStringLiteral("VarietyID"))->AsInteger() : -1};
+            }
+            for (const TRecord &r : list) {
+                const TCrop *match = nullptr;
+                for (const TCrop &c : crops) {
+                    if (c.PABRID != plan || c.PdkID != row.PdkID || c.Year != row.Year)
+                        continue;
+                    const bool found = byVariety.contains(row.Table, Qt::CaseInsensitive)
+                                           ? c.CropID == r.CropID && c.VarietyID == r.VarietyID
+                                       : firstCrop.contains(row.Table, Qt::CaseInsensitive) ? true
+                                                                                            : c.Area == r.Area;
+                    if (found) {
+                        match = &c;
+                        break;
+                    }
+                }
+                const QString code = match ? match->CropCode : QStringLiteral("#");
+                ++(match ? fixed : reset);
+                if (r.Code.compare(code, Qt::CaseInsensitive) != 0)
+                    dbUtil::ExecBoundSQL(QStringLiteral("UPDATE [%1] SET CropCode = :C WHERE rowid = :R").arg(row.Table),
+                                         {{QStringLiteral("C"), code}, {QStringLiteral("R"), r.Row}});
+            }
+        });
+        Fixed += fixed;
+        Reset += reset;
+        AddAffected(Affected, AffectedKey(row.PdkID, row.Year, plan, row.PABRType));
+    }
 }
 
 } // namespace RecordRepairs

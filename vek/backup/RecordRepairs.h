@@ -23,6 +23,7 @@ struct TDiaryRebuild : std::function<void()> {
     using function::operator=;
 };
 
+inline constexpr const char *kCropCodeTitle = "Fix Invalid CropCode assignments";
 inline constexpr const char *kLabourTitle = "Fix Invalid Labour Costs";
 
 // A changed record's paddock-season: PdkID + "KRN!" + Year + "KRN@" + PABRID + "KRN*" + PABRType (type 3: a
@@ -46,5 +47,12 @@ QString RoundedCost(double Value);
 // machinery and manual record is recomputed; all in one transaction. Fixed counts the records written, Affected
 // gathers their paddock-seasons. Errors propagate after the rollback (Affected keeps what was gathered).
 void FixLabourCosts(int &Fixed, QStringList &Affected);
+
+// Mode 5's work: every cropping record (sowing records aside) whose crop code names no crop of its paddock and
+// season takes the crop that matches it (harvests by crop and variety, tests and crop monitoring the first crop of
+// the paddock and season, the rest by area; budget records among their budget's crops), or "#" (the whole paddock)
+// when none does; Fixed and Reset count them. Each invalid row's records are changed in one transaction; an error
+// propagates, the earlier rows staying changed and Affected holding their paddock-seasons.
+void FixInvalidCropCodes(int &Fixed, int &Reset, QStringList &Affected);
 
 } // namespace RecordRepairs

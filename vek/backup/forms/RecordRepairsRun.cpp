@@ -51,6 +51,44 @@ void FixInvalidLabourCosts()
                                VekMessage::mkNote, VekMessage::taCenter);
 }
 
+void FixInvalidCropCodes()
+{
+    const QString title = QString::fromLatin1(RecordRepairs::kCropCodeTitle);
+    if (VekMessage::AskYesNoNoDefault(
+            title, QStringLiteral("Confirmation"),
+            title + QStringLiteral("\n\nThis process will attempt to correct records with invalid cropcodes in Cropping "
+                                   "Tables. Any records that cannot be matched to an existing crop or perennial will "
+                                   "be reset back to the Paddock (#).\n\n") +
+                QStringLiteral("Do you wish to proceed?"),
+            VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes)
+        return;
+    int fixed = 0, reset = 0;
+    QStringList affected;
+    {
+        Global::BeginBusyCursor();
+        const auto idle = qScopeGuard([] {
+            Global::ResetBusyCursor();
+            dbUtil::HideStatusBarProgress();
+        });
+        try {
+            RecordRepairs::FixInvalidCropCodes(fixed, reset, affected);
+        } catch (...) {
+            Global::ResetBusyCursor();
+            Errors::ShowErrorTrap(std::current_exception(), title);
+        }
+    }
+    try {
+        RecalculateAffected(affected);
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), title);
+    }
+    VekMessage::ShowMessageBox(title, QStringLiteral("Please Note"),
+                               QStringLiteral("Process Complete") + QStringLiteral("\n\n") + QString::number(fixed) +
+                                   QStringLiteral(" records were fixed.") + QStringLiteral("\n\n") +
+                                   QString::number(reset) + QStringLiteral(" records were reset to Paddock."),
+                               VekMessage::mkNote, VekMessage::taCenter);
+}
+
 } // namespace
 
 void RecalculateAffected(const QStringList &Affected)
@@ -70,6 +108,9 @@ bool RunRepair(int Mode)
     switch (Mode) {
     case 3:
         RecordRepairs::FixP2PLivestockDuplicates();
+        return true;
+    case 5:
+        FixInvalidCropCodes();
         return true;
     case 6:
         FixInvalidLabourCosts();

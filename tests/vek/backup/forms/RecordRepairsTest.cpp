@@ -178,6 +178,38 @@ TEST_F(LabourCostRepairTest, CostsPerAreaAreRoundedAndWrittenAndEachSeasonRecalc
     EXPECT_EQ(Shell.Messages.last().Text, QStringLiteral("Process Complete\n\n3 records were fixed."));
 }
 
+TEST_F(LabourCostRepairTest, InvalidCropCodesTakeTheMatchingCropOrThePaddock)
+{
+    Exec(QStringLiteral("INSERT INTO PABR (ClientID, PABRID, PABRName, PABRType) VALUES (1, 0, 'Actual', 0)"));
+    Exec(QStringLiteral("INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, CropID, VarietyID, Area) VALUES "
+                        "(1, 3, '2026', 'A', 10, 20, 5)"));
+    Exec(QStringLiteral("INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, CropID, VarietyID, Area) VALUES "
+                        "(1, 3, '2026', 'B', 11, 21, 8)"));
+    Exec(QStringLiteral("INSERT INTO CropStats_Budget (ClientID, BudgetID, PdkID, [Year], CropCode, CropID, VarietyID, "
+                        "Area) VALUES (1, 9, 3, '2026', 'C', 10, 20, 5)"));
+    // 40 matches B by area, 41 no crop, 42 (coded with a quote) the budget's crop, 44 is valid; the harvest
+    // matches A by crop and variety.
+    for (const char *row : {"40, 'Z', 8, 0", "41, 'Z', 3, 0", "42, '''', 5, 9", "44, 'A', 9, 0"})
+        Exec(QStringLiteral("INSERT INTO FertRecs (ClientID, PdkID, [Year], JobNo, CropCode, Area, PABRID) VALUES "
+                            "(1, 3, '2026', %1)")
+                 .arg(QLatin1String(row)));
+    Exec(QStringLiteral("INSERT INTO HarvRecs (ClientID, PdkID, [Year], JobNo, CropCode, Area, PABRID, CropID, "
+                        "VarietyID) VALUES (1, 3, '2026', 43, 'Y', 1, 0, 10, 20)"));
+    Shell.MessageAnswers = {6};
+    ScafoldCommands::FindScreen(ScafoldCommands::Screen<"ShowDatasetMaintenance">())({5, -1});
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT JobNo, CropCode FROM FertRecs UNION ALL SELECT JobNo, CropCode FROM HarvRecs ORDER BY 1"), {});
+    QStringList codes;
+    for (q->First(); !q->Eof(); q->Next())
+        codes << q->Fields().Field(0)->AsString() + u'=' + q->Fields().Field(1)->AsString();
+    EXPECT_EQ(codes, (QStringList{"40=B", "41=#", "42=C", "43=A", "44=A"}));
+    EXPECT_EQ(Recalculated, (QStringList{"3/2026/0/-999", "3/2026/3/9"}));
+    ASSERT_FALSE(Shell.Messages.isEmpty());
+    EXPECT_EQ(Shell.Messages.last().Text,
+              QStringLiteral("Process Complete\n\n3 records were fixed.\n\n1 records were reset to Paddock."));
+}
+
 TEST(AffectedKeys, ArePutTogetherAndSplitAsWritten)
 {
     EXPECT_EQ(RecordRepairs::AffectedKey(12, QStringLiteral("2026"), 9, 3), QStringLiteral("12KRN!2026KRN@9KRN*3"));
