@@ -112,13 +112,14 @@ TEST_F(RecordRepairsTest, NoChangesNothingAndAFailureInsideTheGroupLeavesItWhole
         EXPECT_NE(m.Text, QStringLiteral("Process Complete"));
 }
 
-class LabourCostRepairTest : public TVekDataFixture {
+class CroppingRepairsTest : public TVekDataFixture {
 protected:
     void SetUp() override
     {
         TVekDataFixture::SetUp();
         Registry::Entry<AppContext::TUserIsAdminSource>() = [] { return true; };
         BackupForms::Register();
+        Registry::Entry<DataMaintenance::TClientRevalidation>() = [this] { Recalculated << QStringLiteral("revalidated"); };
         Registry::Entry<RecDeleteServices::TServices>().CalculateTotalsForPaddockYear =
             [this](int PdkID, const QString &Year, bool) {
                 Recalculated << QStringLiteral("%1/%2/%3/%4")
@@ -144,6 +145,7 @@ protected:
     {
         Registry::Entry<AppContext::TUserIsAdminSource>() = nullptr;
         RecDeleteServices::ResetServices();
+        Registry::Entry<DataMaintenance::TClientRevalidation>() = nullptr;
         TVekDataFixture::TearDown();
     }
     QStringList Costs()
@@ -164,7 +166,7 @@ protected:
     QStringList Recalculated;
 };
 
-TEST_F(LabourCostRepairTest, CostsPerAreaAreRoundedAndWrittenAndEachSeasonRecalculatedUnderItsPlan)
+TEST_F(CroppingRepairsTest, CostsPerAreaAreRoundedAndWrittenAndEachSeasonRecalculatedUnderItsPlan)
 {
     Shell.MessageAnswers = {6};
     ScafoldCommands::FindScreen(ScafoldCommands::Screen<"ShowDatasetMaintenance">())({6, -1});
@@ -178,7 +180,7 @@ TEST_F(LabourCostRepairTest, CostsPerAreaAreRoundedAndWrittenAndEachSeasonRecalc
     EXPECT_EQ(Shell.Messages.last().Text, QStringLiteral("Process Complete\n\n3 records were fixed."));
 }
 
-TEST_F(LabourCostRepairTest, InvalidCropCodesTakeTheMatchingCropOrThePaddock)
+TEST_F(CroppingRepairsTest, InvalidCropCodesTakeTheMatchingCropOrThePaddock)
 {
     Exec(QStringLiteral("INSERT INTO PABR (ClientID, PABRID, PABRName, PABRType) VALUES (1, 0, 'Actual', 0)"));
     Exec(QStringLiteral("INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, CropID, VarietyID, Area) VALUES "
@@ -208,6 +210,55 @@ TEST_F(LabourCostRepairTest, InvalidCropCodesTakeTheMatchingCropOrThePaddock)
     ASSERT_FALSE(Shell.Messages.isEmpty());
     EXPECT_EQ(Shell.Messages.last().Text,
               QStringLiteral("Process Complete\n\n3 records were fixed.\n\n1 records were reset to Paddock."));
+}
+
+TEST_F(CroppingRepairsTest, DuplicateSowingsMoveTheirRecordsToTheFirstAndRepeatedRecordsLeaveOneOfEach)
+{
+    Exec(QStringLiteral("INSERT INTO PABR (ClientID, PABRID, PABRName, PABRType) VALUES (1, 0, 'O''Hara \"A\" 50%_', 0)"));
+    for (const char *code : {"A", "B", "C"})
+        Exec(QStringLiteral("INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, CropID, VarietyID, Area) VALUES "
+                            "(1, 3, '2026', '%1', 10, 20, 10)")
+                 .arg(QLatin1String(code)));
+    // Sowings 1 and 2 alike (crops A and B); 3 of another variety on the same day.
+    for (const char *row : {"1, 50, 'A', 20", "2, 51, 'B', 20", "3, 52, 'C', 21"})
+        Exec(QStringLiteral("INSERT INTO CropRecs (AutoRecID, JobNo, CropCode, VarietyId, ClientID, PdkID, [Year], "
+                            "TheDate, Area, SowRate, PABRID) VALUES (%1, 1, 3, '2026', #2026-04-01#, 10, 50, 0)")
+                 .arg(QLatin1String(row)));
+    Exec(QStringLiteral("INSERT INTO FertRecs (AutoRecID, JobNo, CropCode, ClientID, PdkID, [Year], TheDate, Area, "
+                        "ConID, Rate, PABRID) VALUES (30, 60, 'B', 1, 3, '2026', #2026-05-01#, 10, 7, 2, 0)"));
+    for (const char *row : {"11, 70, 100", "12, 71, 100", "13, 72, 101", "14, 73, 101"})
+        Exec(QStringLiteral("INSERT INTO ChemRecs (AutoRecID, JobNo, ConID, ClientID, PdkID, [Year], TheDate, Area, Rate, "
+                            "CropCode, PABRID) VALUES (%1, 1, 3, '2026', #2026-06-01#, 10, 1.5, 'A', 0)")
+                 .arg(QLatin1String(row)));
+    const auto rows = [](const QString &SQL) {
+        std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(SQL, {});
+        QStringList all;
+        for (q->First(); !q->Eof(); q->Next())
+            all << q->Fields().Field(0)->AsString() + u'=' + q->Fields().Field(1)->AsString();
+        return all;
+    };
+    Shell.MessageAnswers = {6};
+    ScafoldCommands::FindScreen(ScafoldCommands::Screen<"ShowDatasetMaintenance">())({4, -1});
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT AutoRecID, CropCode FROM CropRecs ORDER BY AutoRecID")),
+              (QStringList{"1=A", "3=C"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT AutoRecID, CropCode FROM FertRecs")), QStringList{"30=A"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT AutoRecID, ConID FROM ChemRecs ORDER BY AutoRecID")),
+              (QStringList{"11=100", "13=101"}));
+    EXPECT_EQ(Recalculated, (QStringList{"revalidated", "3/2026/0/-999"}));
+    ASSERT_FALSE(Shell.Messages.isEmpty());
+    EXPECT_EQ(Shell.Messages.last().Text, QStringLiteral("Process Complete"));
+
+    // A kept sowing of the whole paddock ("#") stops the repair before anything changes.
+    for (const char *row : {"4, 53, '#', 22", "5, 54, 'D', 22"})
+        Exec(QStringLiteral("INSERT INTO CropRecs (AutoRecID, JobNo, CropCode, VarietyId, ClientID, PdkID, [Year], "
+                            "TheDate, Area, SowRate, PABRID) VALUES (%1, 1, 3, '2026', #2026-04-01#, 10, 50, 0)")
+                 .arg(QLatin1String(row)));
+    Shell.MessageAnswers = {6};
+    ScafoldCommands::FindScreen(ScafoldCommands::Screen<"ShowDatasetMaintenance">())({4, -1});
+    EXPECT_EQ(rows(QStringLiteral("SELECT AutoRecID, CropCode FROM CropRecs ORDER BY AutoRecID")),
+              (QStringList{"1=A", "3=C", "4=#", "5=D"}));
+    EXPECT_TRUE(Shell.Messages.last().Text.startsWith(QStringLiteral("Please fix # cropcodes in ...")));
 }
 
 TEST(AffectedKeys, ArePutTogetherAndSplitAsWritten)
