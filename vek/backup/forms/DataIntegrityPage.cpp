@@ -6,6 +6,7 @@
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
+#include "vek/clients/ClientScreenSwitch.h"
 #include "vek/clients/ClientSwitch.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/BulkTables.h"
@@ -417,7 +418,7 @@ void TDataIntegrityPage::btnDataIntegrityFixClick()
         CopyClientFiles(oldFile, oldMap, movedClient);
     if (switchTo > 0) {
         MultiClient::CurrentClientID = switchTo;
-        MultiClient::SwitchToDB(switchTo, TSwitchOptions(), TValidateOptions(), nullptr);
+        ClientScreenSwitch::SwitchToDB(switchTo, TSwitchOptions(), TValidateOptions(), nullptr);
     }
     QString text = QStringLiteral("Process Complete") + QStringLiteral("\n\n") +
                    QStringLiteral("Not all issues may be resolved and may require multiple execution of the fix "
@@ -472,10 +473,10 @@ void RebuildFinancials(const QStringList &AffectedClients)
     }
     const auto back = qScopeGuard([start] {
         if (MultiClient::CurrentClientID != start)
-            MultiClient::SwitchToDB(start, TSwitchOptions(), TValidateOptions(), nullptr);
+            ClientScreenSwitch::SwitchToDB(start, TSwitchOptions(), TValidateOptions(), nullptr);
     });
     for (int id : clients) {
-        if (id != MultiClient::CurrentClientID && !MultiClient::SwitchToDB(id, TSwitchOptions(), TValidateOptions(), nullptr))
+        if (id != MultiClient::CurrentClientID && !ClientScreenSwitch::SwitchToDB(id, TSwitchOptions(), TValidateOptions(), nullptr))
             continue;
         if (recalculate)
             recalculate();

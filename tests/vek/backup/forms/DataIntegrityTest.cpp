@@ -13,6 +13,7 @@
 #include "vek/backup/forms/DataIntegrityPage.h"
 #include "vek/backup/forms/DataMaintenance.h"
 #include "vek/base/Registry.h"
+#include "vek/clients/ClientScreenSwitch.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Context.h"
@@ -62,6 +63,7 @@ protected:
     {
         Registry::Entry<AppContext::TUserIsAdminSource>() = nullptr;
         Registry::Entry<CalculateTotals::TAllTotalsScreen>() = nullptr;
+        Registry::Entry<ClientScreenSwitch::TSwitcher>() = nullptr;
         ovData::ovSession()->Close();
         ovData::ovSession()->DeleteAlias(QStringLiteral("Mapping"));
         dbUtil::ClearTableListCaches();
@@ -291,6 +293,39 @@ TEST_F(DataIntegrityTest, TheClientTwoMovesInAllThreeFilesOrInNoneWhenTheRegiste
     EXPECT_GE(moved.toInt(), 3);
     EXPECT_EQ(state(), (QStringList{moved + QStringLiteral("|90"), moved, moved, QStringLiteral("1,") + moved}));
     EXPECT_TRUE(Run(7).Results.isEmpty());
+}
+
+TEST_F(DataIntegrityTest, TheRebuildSwitchesToEachClientAndBackAlsoWhenOneFails)
+{
+    const int start = MultiClient::CurrentClientID;
+    QStringList log;
+    Registry::Entry<ClientScreenSwitch::TSwitcher>() = [&](int ID, TSwitchOptions, TValidateOptions, TProgress *, bool) {
+        log << QStringLiteral("switch %1").arg(ID);
+        MultiClient::CurrentClientID = ID;
+        return true;
+    };
+    Registry::Entry<CalculateTotals::TAllTotalsScreen>() = [&]() -> bool {
+        log << QStringLiteral("totals %1").arg(MultiClient::CurrentClientID);
+        if (MultiClient::CurrentClientID == 5)
+            throw Exception(QStringLiteral("refused"));
+        return true;
+    };
+    TDataIntegrityPage page;
+    page.AffectedClients = {QStringLiteral("3"), QStringLiteral("-999")};
+    Shell.MessageAnswers = {6};
+    page.FormClose();
+    EXPECT_EQ(log, (QStringList{"switch 3", "totals 3", QStringLiteral("switch %1").arg(start),
+                                QStringLiteral("totals %1").arg(start)}));
+    EXPECT_EQ(MultiClient::CurrentClientID, start);
+    EXPECT_TRUE(page.AffectedClients.isEmpty());
+
+    log.clear();
+    page.AffectedClients = {QStringLiteral("5"), QStringLiteral("3")};
+    Shell.MessageAnswers = {6};
+    EXPECT_ANY_THROW(page.FormClose());
+    EXPECT_EQ(log, (QStringList{"switch 5", "totals 5", QStringLiteral("switch %1").arg(start)}));
+    EXPECT_EQ(MultiClient::CurrentClientID, start);
+    MultiClient::CurrentClientID = start;
 }
 
 } // namespace
