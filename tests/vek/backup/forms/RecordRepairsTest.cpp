@@ -2,6 +2,7 @@
 // client database made from schema/: two identical stockings of one mob on one paddock under jobs 12 and 15.
 
 #include "tests/support/TestSupport.h"
+#include "tests/vek/support/KilledChild.h"
 #include "tests/vek/support/RawSQL.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/backup/RecordRepairs.h"
@@ -16,6 +17,8 @@
 #include "vek/records/PABR.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -110,6 +113,51 @@ TEST_F(RecordRepairsTest, NoChangesNothingAndAFailureInsideTheGroupLeavesItWhole
     EXPECT_EQ(Rebuilds, 0);
     for (const auto &m : Shell.Messages)
         EXPECT_NE(m.Text, QStringLiteral("Process Complete"));
+}
+
+TEST_F(RecordRepairsTest, EachGroupIsRepairedWholeOrNotAtAllWhenKilled)
+{
+    // Fifty more mobs, each stocked twice (jobs 1000 + m and 2000 + m) with a row in each of the six tables.
+    for (int m = 100; m < 150; ++m)
+        for (int job : {1000 + m, 2000 + m}) {
+            Exec(QStringLiteral("INSERT INTO LS_StkdPdks (MobID, PdkID, JobNo, [Current], OutDate, ClientID, TheDate, "
+                                "Tally) VALUES (%1, 6, %2, 0, #2026-04-01#, 1, #2026-03-01#, 10)")
+                     .arg(m)
+                     .arg(job));
+            Exec(QStringLiteral("INSERT INTO LS_MobStats (ClientID, JobNo, MobID, PdkID) VALUES (1, %1, %2, 6)").arg(job).arg(m));
+            Exec(QStringLiteral("INSERT INTO ls_MobRecs (ClientID, JobNo, MobID, PdkID) VALUES (1, %1, %2, 6)").arg(job).arg(m));
+            Exec(QStringLiteral("INSERT INTO LS_Splits (ClientID, JobNo, MobId, PdkId) VALUES (1, %1, %2, 6)").arg(job).arg(m));
+            Exec(QStringLiteral("INSERT INTO LS_MateSires (ClientID, JobNo, MobID, PdkID) VALUES (1, %1, %2, 6)").arg(job).arg(m));
+            Exec(QStringLiteral("INSERT INTO LS_Moves (ClientID, JobNo, MobID, FromPdkID, ToPdkID) VALUES (1, %1, %2, 6, 7)")
+                     .arg(job)
+                     .arg(m));
+        }
+    Shell.MessageAnswers = {6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6};
+    std::mt19937 random(153);
+    std::uniform_int_distribution<long> delay(1, 120000);
+    int left = 50;
+    for (int run = 0; run < 16 && left > 0; ++run) {
+        const long at = delay(random);
+        KilledChild::RunKilledAfter(at, [] { RecordRepairs::FixP2PLivestockDuplicates(); });
+        left = 0;
+        for (int m = 100; m < 150; ++m) {
+            QString counts;
+            for (const char *table : kTables)
+                counts += QString::number(KilledChild::Read(
+                    ClientFile(), QStringLiteral("SELECT Count(*) FROM %1 WHERE JobNo = %2").arg(QLatin1String(table)).arg(2000 + m)
+                                      .toUtf8()
+                                      .constData()));
+            // The kept copy stays in every table; the other is in all six or in none.
+            EXPECT_TRUE(counts == QLatin1String("111111") || counts == QLatin1String("000000"))
+                << "mob " << m << " after a kill at " << at << " us: " << counts.toStdString();
+            left += counts == QLatin1String("111111");
+            EXPECT_EQ(KilledChild::Read(ClientFile(), QStringLiteral("SELECT Count(*) FROM LS_Moves WHERE JobNo = %1")
+                                                          .arg(1000 + m)
+                                                          .toUtf8()
+                                                          .constData()),
+                      1);
+        }
+    }
 }
 
 class CroppingRepairsTest : public TVekDataFixture {
