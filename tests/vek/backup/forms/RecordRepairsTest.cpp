@@ -139,24 +139,19 @@ TEST_F(RecordRepairsTest, EachGroupIsRepairedWholeOrNotAtAllWhenKilled)
     for (int run = 0; run < 16 && left > 0; ++run) {
         const long at = delay(random);
         KilledChild::RunKilledAfter(at, [] { RecordRepairs::FixP2PLivestockDuplicates(); });
-        left = 0;
-        for (int m = 100; m < 150; ++m) {
-            QString counts;
-            for (const char *table : kTables)
-                counts += QString::number(KilledChild::Read(
-                    ClientFile(), QStringLiteral("SELECT Count(*) FROM %1 WHERE JobNo = %2").arg(QLatin1String(table)).arg(2000 + m)
-                                      .toUtf8()
-                                      .constData()));
-            // The kept copy stays in every table; the other is in all six or in none.
-            EXPECT_TRUE(counts == QLatin1String("111111") || counts == QLatin1String("000000"))
-                << "mob " << m << " after a kill at " << at << " us: " << counts.toStdString();
-            left += counts == QLatin1String("111111");
-            EXPECT_EQ(KilledChild::Read(ClientFile(), QStringLiteral("SELECT Count(*) FROM LS_Moves WHERE JobNo = %1")
-                                                          .arg(1000 + m)
-                                                          .toUtf8()
-                                                          .constData()),
-                      1);
+        // Per mob, the rows of its second copy across the six tables: all six or none; the kept copy stays whole.
+        QStringList copies, kept;
+        for (const char *table : kTables) {
+            copies << QStringLiteral("SELECT MobID FROM %1 WHERE JobNo BETWEEN 2100 AND 2149").arg(QLatin1String(table));
+            kept << QStringLiteral("SELECT MobID FROM %1 WHERE JobNo BETWEEN 1100 AND 1149").arg(QLatin1String(table));
         }
+        const QString perMob = QStringLiteral("SELECT MobID, Count(*) AS N FROM (%1) GROUP BY MobID");
+        const auto read = [this](const QString &SQL) { return KilledChild::Read(ClientFile(), SQL.toUtf8().constData()); };
+        EXPECT_EQ(read(QStringLiteral("SELECT Count(*) FROM (%1) WHERE N <> 6").arg(perMob.arg(copies.join(" UNION ALL ")))), 0)
+            << "after a kill at " << at << " us";
+        EXPECT_EQ(read(QStringLiteral("SELECT Count(*) FROM (%1)").arg(kept.join(" UNION ALL "))), 300)
+            << "after a kill at " << at << " us";
+        left = int(read(QStringLiteral("SELECT Count(*) FROM (%1)").arg(perMob.arg(copies.join(" UNION ALL ")))));
     }
 }
 
