@@ -1,4 +1,6 @@
 #include "vek/backup/forms/DataMaintenance.h"
+#include "vek/backup/forms/DataIntegrityPage.h"
+#include "vek/backup/forms/RecordRepairsRun.h"
 
 #include "platform/dbcontrols/DBGridExport.h"
 
@@ -97,8 +99,12 @@ void ShowDataMaintenance(int Mode)
 {
     if (!AppContext::UserIsAdmin())
         return;
+    if (Mode >= 3 && Mode <= 6) {
+        RunRepair(Mode); // the repairs run without this screen
+        return;
+    }
     if (Mode != 0 && Mode != 2)
-        return; // the repair modes run without this screen
+        return;
     TDataMaintenance Form(Mode);
     if (g_runner)
         g_runner(Form);
@@ -173,6 +179,8 @@ TDataMaintenance::TDataMaintenance(int AMode, QWidget *Parent) : QDialog(Parent)
     split->setChildrenCollapsible(false);
     sl->addWidget(split);
     pcDM->addTab(sqlPage, tr("SQL Utility"));
+    DataIntegrity = new TDataIntegrityPage;
+    pcDM->addTab(DataIntegrity, tr("Data Integrity Checks"));
     layout->addWidget(pcDM, 1);
 
     auto *buttons = new QHBoxLayout;
@@ -300,6 +308,16 @@ TDataMaintenance::~TDataMaintenance()
         FQuery->Close();
     if (FResult)
         FResult->Close();
+}
+
+void TDataMaintenance::done(int Result)
+{
+    try {
+        DataIntegrity->FormClose();
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TDataMaintenance.FormClose()"));
+    }
+    QDialog::done(Result);
 }
 
 void TDataMaintenance::showEvent(QShowEvent *Event)
@@ -584,8 +602,11 @@ void TDataMaintenance::pcDMChange()
 {
     const bool sql = pcDM->currentIndex() == 1;
     const bool datasets = pcDM->currentIndex() == 0;
-    if (pcDM->currentIndex() == 2)
+    if (pcDM->currentIndex() == 2) {
+        btnEmptyTable->setVisible(false);
+        btnDeleteTable->setVisible(false);
         return;
+    }
     btnEmptyTable->setVisible(datasets);
     btnDeleteTable->setVisible(datasets);
     btnApply->setVisible(sql);

@@ -19,6 +19,7 @@ class QPushButton;
 class QTabWidget;
 class TDataSource;
 class TDBGrid;
+class TDataIntegrityPage;
 class TField;
 class TovQuery;
 
@@ -58,6 +59,8 @@ public:
     QPushButton *btnCopySQLToClipboard = nullptr;
     QPushButton *btnSaveResultsToFile = nullptr;
     QPushButton *btnCopyResultsToClipboard = nullptr;
+    // The third page, "Data Integrity Checks".
+    TDataIntegrityPage *DataIntegrity = nullptr;
 
     TovQuery *CurrentQuery() const { return FQuery.get(); }
     TovQuery *ResultQuery() const { return FResult.get(); }
@@ -95,6 +98,8 @@ protected:
     void keyPressEvent(QKeyEvent *Event) override;
     bool eventFilter(QObject *Watched, QEvent *Event) override;
     void showEvent(QShowEvent *Event) override;
+    // Closing offers the rebuild of financials after integrity fixes.
+    void done(int Result) override;
 
 private:
     std::unique_ptr<TovQuery> FQuery;
