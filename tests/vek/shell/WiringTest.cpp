@@ -123,7 +123,6 @@ const TLeftEmpty kFilledLater[] = {
     {"PdkYearCommands::TServices::ExportBudgetToAccounting", "issue 150"},
     {"ShowBrowseAnyDataset", "issue 151"},
     {"ShowImportDataset", "issue 151"},
-    {"ShowRestore", "issue 151"},
 };
 
 QStringList EmptyNow()

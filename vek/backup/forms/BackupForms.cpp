@@ -1,5 +1,6 @@
 #include "vek/backup/forms/BackupForms.h"
 #include "vek/backup/forms/DataMaintenance.h"
+#include "vek/backup/forms/RestoreForms.h"
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "platform/volumes/Volumes.h"
@@ -535,6 +536,7 @@ void Register()
         DataMaintenance::ShowDataMaintenance(Args.value(0).toInt());
         return QVariant();
     });
+    RestoreForms::Register();
 }
 
 } // namespace BackupForms
