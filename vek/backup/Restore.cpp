@@ -29,6 +29,7 @@
 #include <QUuid>
 
 #include <memory>
+#include <unordered_map>
 
 namespace Restore {
 
@@ -122,30 +123,51 @@ QString FindExtracted(const QString &Folder, const QString &Entry)
     return Folder + Entry;
 }
 
-// The identity values a restored dataset keeps.
+// The identity values a restored dataset keeps, of those columns its Formulae table has.
 struct TIdentity {
     int SundID = 0;
     QVariant SystemFlags;
     QString GUID;
 };
 
+QStringList IdentityColumns()
+{
+    TovTable shape;
+    shape.SetDatabaseName(kSource);
+    shape.SetTableName(QStringLiteral("Formulae"));
+    shape.FieldDefs().Update();
+    QStringList found;
+    for (const char *name : {"SundID", "SystemFlags", "GUID"})
+        for (int i = 0; i < shape.FieldDefs().Count(); ++i)
+            if (shape.FieldDefs()[i].Name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                found << QString::fromLatin1(name);
+    return found;
+}
+
 void ReadIdentity(const QString &Target, TIdentity &Identity)
 {
     if (!QFileInfo::exists(Target))
         return;
     OpenSource(Target);
-    TovQuery q;
-    q.SetDatabaseName(kSource);
-    q.SetSQL(QStringLiteral("SELECT SundID, SystemFlags, [GUID] FROM Formulae"));
-    q.Open();
-    if (!q.Eof()) {
-        Identity.SundID = q.FieldByName(QStringLiteral("SundID"))->AsInteger();
-        Identity.SystemFlags = q.FieldByName(QStringLiteral("SystemFlags"))->Value();
-        const QString guid = q.FieldByName(QStringLiteral("GUID"))->AsString();
-        if (!guid.isEmpty())
-            Identity.GUID = guid;
+    const QStringList columns = IdentityColumns();
+    if (!columns.isEmpty()) {
+        TovQuery q;
+        q.SetDatabaseName(kSource);
+        q.SetSQL(QStringLiteral("SELECT [") + columns.join(QStringLiteral("], [")) + QStringLiteral("] FROM Formulae"));
+        q.Open();
+        if (!q.Eof()) {
+            if (columns.contains(QStringLiteral("SundID")))
+                Identity.SundID = q.FieldByName(QStringLiteral("SundID"))->AsInteger();
+            if (columns.contains(QStringLiteral("SystemFlags")))
+                Identity.SystemFlags = q.FieldByName(QStringLiteral("SystemFlags"))->Value();
+            if (columns.contains(QStringLiteral("GUID"))) {
+                const QString guid = q.FieldByName(QStringLiteral("GUID"))->AsString();
+                if (!guid.isEmpty())
+                    Identity.GUID = guid;
+            }
+        }
+        q.Close();
     }
-    q.Close();
     TAliasGuard::CloseSource();
 }
 
@@ -153,22 +175,34 @@ void ReadIdentity(const QString &Target, TIdentity &Identity)
 void WriteIdentity(const QString &MDBFile, const TIdentity &Identity)
 {
     OpenSource(MDBFile);
+    const QStringList columns = IdentityColumns();
+    if (columns.isEmpty()) {
+        TAliasGuard::CloseSource();
+        return;
+    }
     TovQuery count;
     count.SetDatabaseName(kSource);
     count.SetSQL(QStringLiteral("SELECT Count(*) FROM Formulae"));
     count.Open();
     const bool has = count.Field(0)->AsInteger() > 0;
     count.Close();
+    QStringList sets, names, params;
+    for (const QString &column : columns) {
+        sets << QLatin1Char('[') + column + QStringLiteral("] = :") + column;
+        names << QLatin1Char('[') + column + QLatin1Char(']');
+        params << QLatin1Char(':') + column;
+    }
     TovQuery q;
     q.SetDatabaseName(kSource);
-    q.SetSQL(has ? QStringLiteral("UPDATE Formulae SET SundID = :SundID, [GUID] = :G, SystemFlags = :F")
-                 : QStringLiteral("INSERT INTO Formulae (SundID, [GUID], SystemFlags) VALUES (:SundID, :G, :F)"));
-    q.ParamByName(QStringLiteral("SundID")).SetAsInteger(Identity.SundID);
-    q.ParamByName(QStringLiteral("G")).SetAsString(Identity.GUID);
-    if (Identity.SystemFlags.isNull())
-        q.ParamByName(QStringLiteral("F")).SetAsBlob(QByteArray());
-    else
-        q.ParamByName(QStringLiteral("F")).SetAsBlob(Identity.SystemFlags.toByteArray());
+    q.SetSQL(has ? QString(QStringLiteral("UPDATE Formulae SET ") + sets.join(QStringLiteral(", ")))
+                 : QString(QStringLiteral("INSERT INTO Formulae (") + names.join(u',') + QStringLiteral(") VALUES (") +
+                           params.join(u',') + QLatin1Char(')')));
+    if (columns.contains(QStringLiteral("SundID")))
+        q.ParamByName(QStringLiteral("SundID")).SetAsInteger(Identity.SundID);
+    if (columns.contains(QStringLiteral("GUID")))
+        q.ParamByName(QStringLiteral("GUID")).SetAsString(Identity.GUID);
+    if (columns.contains(QStringLiteral("SystemFlags")))
+        q.ParamByName(QStringLiteral("SystemFlags")).SetAsBlob(Identity.SystemFlags.toByteArray());
     q.ExecSQL();
     TAliasGuard::CloseSource();
 }
@@ -179,6 +213,17 @@ int ToInt(const QString &Text, int From, int Length, bool &Ok)
     const int v = Text.mid(From, Length).toInt(&ok);
     Ok = Ok && ok;
     return v;
+}
+
+// The next record of the table, alone in the reader's list (a record without values leaves none); false at the
+// table's end.
+bool NextRecord(Tpt_XMLImport &Reader)
+{
+    Reader.ClearRecords();
+    if (Reader.Eof())
+        return false;
+    Reader.ReadNextRecord();
+    return !Reader.IsEndOfTable() && !Reader.Eof();
 }
 
 bool IsDateType(TFieldType Type)
@@ -338,7 +383,7 @@ bool TRestoreRun::FillMDBFromXMLFile(const QString &XMLFile, const QString &MDBF
             const QString lower = table.toLower();
             if (!tables.contains(lower) || !(RestoreAll || TablesToCopy.contains(lower))) {
                 // Skipped tables are read through to their end.
-                for (reader.ReadNextRecord(); reader.CurrentRecord; reader.ReadNextRecord())
+                while (NextRecord(reader))
                     ;
                 if (tables.contains(lower))
                     stepBar();
@@ -357,8 +402,11 @@ bool TRestoreRun::FillMDBFromXMLFile(const QString &XMLFile, const QString &MDBF
             for (int i = 0; i < shape.FieldDefs().Count(); ++i)
                 columns.insert(shape.FieldDefs()[i].Name.toLower(),
                                {shape.FieldDefs()[i].Name, shape.FieldDefs()[i].DataType});
+            std::unordered_map<QString, std::unique_ptr<TovQuery>> inserts;
             const bool jobSequence = columns.contains(QStringLiteral("jobno")) && columns.contains(QStringLiteral("sequence"));
-            for (reader.ReadNextRecord(); reader.CurrentRecord; reader.ReadNextRecord()) {
+            while (NextRecord(reader)) {
+                if (!reader.CurrentRecord)
+                    continue;
                 if (CheckCancelled()) {
                     complete = false;
                     return;
@@ -386,10 +434,15 @@ bool TRestoreRun::FillMDBFromXMLFile(const QString &XMLFile, const QString &MDBF
                 }
                 if (names.isEmpty())
                     continue;
-                TovQuery ins;
-                ins.SetDatabaseName(kSource);
-                ins.SetSQL(QStringLiteral("INSERT INTO [") + table + QStringLiteral("] (") + names.join(u',') +
-                           QStringLiteral(") VALUES (") + params.join(u',') + QLatin1Char(')'));
+                // One statement per set of columns: records leave out their empty values.
+                std::unique_ptr<TovQuery> &cached = inserts[names.join(u',')];
+                if (!cached) {
+                    cached = std::make_unique<TovQuery>();
+                    cached->SetDatabaseName(kSource);
+                    cached->SetSQL(QStringLiteral("INSERT INTO [") + table + QStringLiteral("] (") + names.join(u',') +
+                                   QStringLiteral(") VALUES (") + params.join(u',') + QLatin1Char(')'));
+                }
+                TovQuery &ins = *cached;
                 for (int i = 0; i < values.size(); ++i) {
                     TParam &p = ins.ParamByName(QStringLiteral("p") + QString::number(i));
                     const auto &[type, text] = values[i];
@@ -490,7 +543,7 @@ bool TRestoreRun::ReplaceTarget(const QString &MDBFile, const QString &Target, c
     TAliasGuard::CloseSource();
     dbUtil::CloseAllDatabases();
     QDir().mkpath(QFileInfo(Target).absolutePath());
-    const DBFiles::TReplaceResult replaced = DBFiles::ReplaceDatabaseFile(MDBFile, Target, {RequiredTable});
+    const DBFiles::TReplaceResult replaced = DBFiles::ReplaceDatabaseFile(MDBFile, Target, RequiredTable.isEmpty() ? QStringList() : QStringList{RequiredTable});
     QFile::remove(MDBFile);
     if (!replaced.Ok) {
         if (replaced.ErrorCode == 0)
@@ -760,24 +813,27 @@ bool TRestoreRun::DoRestore()
             }
             const QString mdb = xml.left(xml.size() - 4) + QStringLiteral(".mdb");
             QFile::remove(mdb);
-            if (!Global::CreateBlankMDB(mdb, true))
-                continue;
-            if (CheckCancelled())
-                return false;
             const bool maps = BlockValue(QStringLiteral("DataType"), block).compare(QStringLiteral("MAPS"), Qt::CaseInsensitive) == 0;
             if (SetDatasetName)
                 SetDatasetName(QString(name).replace(u'&', QStringLiteral("&&")).trimmed() +
                                (maps ? QStringLiteral(" - Mapping Data") : QString()));
             dbUtil::DebugLog(QStringLiteral("DoRestore()"), maps ? QStringLiteral("Mapping Schema on Restore Backup...")
                                                                  : QStringLiteral("VEK Schema on Restore Backup..."));
-            OpenSource(mdb);
-            {
+            // The program's template of a new database is the schema already applied; without it the schema is
+            // applied to an empty file.
+            const QString made = Global::GetTemplatePath() + (maps ? QStringLiteral("Mapping.mdb") : QStringLiteral("VEK.mdb"));
+            if (!QFileInfo::exists(made) || DBFiles::CopyDatabaseFile(made, mdb) != 0) {
+                if (!Global::CreateBlankMDB(mdb, true))
+                    continue;
+                OpenSource(mdb);
                 TAccessDDF ddf;
                 ddf.ApplySchemaFromFile(Global::GetAppPath() + (maps ? QStringLiteral("dbMapSchema.xml")
                                                                      : QStringLiteral("dbSchema.xml")),
                                         maps ? QStringLiteral("Mapping") : QStringLiteral("VEK"),
                                         QStringLiteral("VekSrcTemp"), {doForceUpdate});
             }
+            if (CheckCancelled())
+                return false;
             TAliasGuard::CloseSource();
             Progress(0);
             const bool done = maps ? RestoreMaps(name, block, xml, mdb) : RestoreDataset(name, block, xml, mdb);
