@@ -231,7 +231,7 @@ bool Tpt_RestoreDataForm::RestoreAllData() const
 {
     const int ticked = int(rbPdkCrop->isChecked()) + int(rbLiveStock->isChecked()) + int(rbRainfall->isChecked()) +
                        int(rbGPD->isChecked());
-    return !rbPdkCrop->parentWidget()->isVisible() || rbAll->isChecked() || ticked == 0 || ticked == 4;
+    return rbPdkCrop->parentWidget()->isHidden() || rbAll->isChecked() || ticked == 0 || ticked == 4;
 }
 
 void Tpt_RestoreDataForm::SubsetClick()
@@ -382,7 +382,7 @@ void Tpt_RestoreDataForm::btOKClick()
     run.Rainfall = rbRainfall->isChecked();
     run.GeneralPurposeDiary = rbGPD->isChecked();
     run.Mode = Mode;
-    run.AutoReplaceCreate = cbxAutoReplaceCreate->isVisible() && cbxAutoReplaceCreate->isChecked();
+    run.AutoReplaceCreate = !cbxAutoReplaceCreate->isHidden() && cbxAutoReplaceCreate->isChecked();
     try {
         Restored = RestoreForms::RunRestore(run);
     } catch (...) {
