@@ -598,11 +598,15 @@ bool TRestoreRun::RestoreDataset(const QString &Name, int Block, const QString &
         }
     }
     if (multi && !AutoReplaceCreate) {
+        const QString found = target;
         const TAskTarget &ask = Registry::Entry<TAskTarget>();
         if (!ask || !ask(childType, Name, Mode, target, targetName)) {
             IO()->Cancelled = true;
             return false;
         }
+        // Placed elsewhere than the client of its name, the dataset must not take that client's GUID.
+        if (target != found)
+            guid = IdentitySource().GUID();
     }
     if (SetCaption)
         SetCaption(Mode == 4 ? QStringLiteral("Import Crop QA Data from Export File") : kCaption);
@@ -755,6 +759,8 @@ bool TRestoreRun::DoRestore()
     try {
         Progress(0);
         io->Cancelled = false;
+        io->ProgressBar = [this](int Percent) { Progress(Percent); };
+        io->ProgressPanel = SetDatasetName;
         io->FirstDisk = true;
         io->OldFilesDeleted = false;
         if (!RestoreAll) {
@@ -821,8 +827,13 @@ bool TRestoreRun::DoRestore()
                                                                  : QStringLiteral("VEK Schema on Restore Backup..."));
             // The program's template of a new database is the schema already applied; without it the schema is
             // applied to an empty file.
-            const QString made = Global::GetTemplatePath() + (maps ? QStringLiteral("Mapping.mdb") : QStringLiteral("VEK.mdb"));
-            if (!QFileInfo::exists(made) || DBFiles::CopyDatabaseFile(made, mdb) != 0) {
+            QString made;
+            try {
+                made = Global::GetTemplatePath() + (maps ? QStringLiteral("Mapping.mdb") : QStringLiteral("VEK.mdb"));
+            } catch (const std::exception &) {
+                // No template folder: the schema is applied below.
+            }
+            if (made.isEmpty() || !QFileInfo::exists(made) || DBFiles::CopyDatabaseFile(made, mdb) != 0) {
                 if (!Global::CreateBlankMDB(mdb, true))
                     continue;
                 OpenSource(mdb);
@@ -864,6 +875,8 @@ bool TRestoreRun::DoRestore()
     Progress(0);
     io->CleanUpArchiveTempFiles();
     io->ExtractFiles.clear();
+    io->ProgressBar = nullptr;
+    io->ProgressPanel = nullptr;
     return result;
 }
 

@@ -9,6 +9,11 @@
 #include "vek/backup/Restore.h"
 #include "vek/backup/pt_Globals.h"
 #include "vek/db/BulkTables.h"
+#include "tests/vek/backup/BackupTestData.h"
+#include "vek/backup/Backup.h"
+#include "vek/base/Registry.h"
+#include "vek/clients/ClientScreenSwitch.h"
+#include "vek/clients/MultiClient.h"
 
 #include <QFile>
 
@@ -163,6 +168,131 @@ TEST_F(RestoreFill, AFileWithoutTablesOrAnAbortedFillIsNotComplete)
     GlobalFileIO::fmGlobalFileIO()->Cancelled = true;
     EXPECT_FALSE(run.FillMDBFromXMLFile(Xml, Mdb, false));
     EXPECT_EQ(FileRows(Mdb, "SELECT Count(*) FROM CropNames"), QStringList({QStringLiteral("0")}));
+}
+
+} // namespace
+
+namespace {
+
+// A register with two clients backed up, then restored onto the existing client and as a new one.
+class RestoreRun : public TBackupRegister {
+protected:
+    void SetUp() override
+    {
+        TBackupRegister::SetUp();
+        InsertRow(QStringLiteral("CropNames"), {{"ClientID", 7}, {"CropID", 9}, {"CropName", QStringLiteral("Canola \"7\"")}});
+        InsertRow(QStringLiteral("Formulae"), {{"ClientID", 7}, {"GUID", QStringLiteral("{GUID-OF-7}")}});
+        ASSERT_TRUE(QFile::copy(ClientFile(), Data + QStringLiteral("VEK.mdb")));
+        ASSERT_TRUE(QFile::copy(ClientFile(), Data + QStringLiteral("Clients/CLIENT7.mdb")));
+        SchemaFixture::CreateDatabase(QStringLiteral("Mapping"), Data + QStringLiteral("Mapping.mdb"));
+        SchemaFixture::CreateDatabase(QStringLiteral("Mapping"), Data + QStringLiteral("Clients/MAP7.mdb"));
+        Exec(QStringLiteral("UPDATE ClientBudget SET [GUID] = '{GUID-OF-7}' WHERE ID = 7"), QStringLiteral("VEKCBLocal"));
+        Exec(QStringLiteral("DELETE FROM TableList WHERE TableName IN ('CropNames', 'Formulae')"), QStringLiteral("VEKQueriesLocal"));
+        Exec(QStringLiteral("INSERT INTO TableList (TableName) VALUES ('CropNames')"), QStringLiteral("VEKQueriesLocal"));
+        Exec(QStringLiteral("INSERT INTO TableList (TableName) VALUES ('Formulae')"), QStringLiteral("VEKQueriesLocal"));
+        dbUtil::ClearTableListCaches();
+        // The program's folder with its schema-made templates of a new database.
+        QDir().mkpath(Dir() + QStringLiteral("/program/Template"));
+        Global::SetProgramFolder(Dir() + QStringLiteral("/program/"));
+        SchemaFixture::CreateDatabase(QStringLiteral("VEK"), Dir() + QStringLiteral("/program/Template/VEK.mdb"));
+        SchemaFixture::CreateDatabase(QStringLiteral("Mapping"), Dir() + QStringLiteral("/program/Template/Mapping.mdb"));
+        GlobalFileIO::CreateGlobalFileIO();
+        Restore::IdentitySource().GUID = [] { return QStringLiteral("{NEW-GUID}"); };
+        Registry::Entry<ClientScreenSwitch::TSwitcher>() = [this](int ID, TSwitchOptions, TValidateOptions, TProgress *, bool) {
+            Switches << ID;
+            return true;
+        };
+        // The backup of client 7 and its maps.
+        Backup::TBackupRun backup;
+        QString catalogue;
+        const QList<pt_Globals::TClientObj> datasets = {{QStringLiteral("c"), 7, pt_Globals::dkClient},
+                                                        {QStringLiteral("d"), 7, pt_Globals::dkMapping}};
+        pt_Globals::WriteBackupInf(datasets, catalogue);
+        GlobalFileIO::fmGlobalFileIO()->CatalogueFile = catalogue;
+        backup.OperationName = backup.StepCaption = QStringLiteral("Backup");
+        backup.ZipFileName = Dir() + QStringLiteral("/backup.zip");
+        backup.DatabaseFiles = {Backup::TDatabaseFile{catalogue, {}}};
+        for (const auto &d : datasets)
+            backup.DatabaseFiles << Backup::TDatabaseFile{
+                MultiClient::GetDBPathForClientID(d.ID, d.Kind == pt_Globals::dkMapping), d};
+        ASSERT_EQ(backup.DoXMLZIPBackup(), 0);
+        TDateTime when = 0;
+        bool client = false, multi = false;
+        int version = 0;
+        double backupVersion = 0;
+        pt_Globals::ReadBackupInf(catalogue, when, client, multi, version, backupVersion);
+        Zip = backup.ZipFileName;
+    }
+    void TearDown() override
+    {
+        Registry::Entry<ClientScreenSwitch::TSwitcher>() = nullptr;
+        Registry::Entry<Restore::TAskTarget>() = nullptr;
+        Restore::IdentitySource().GUID = [] { return MultiClient::CreateGUIDString(); };
+        Global::SetProgramFolder(QString());
+        GlobalFileIO::FreeGlobalFileIO();
+        pt_Globals::FreePT_DBTools();
+        TBackupRegister::TearDown();
+    }
+    QString Zip;
+    QList<int> Switches;
+};
+
+TEST_F(RestoreRun, TheBackupGoesOntoItsClientOrAsANewOneKeepingOrGivingTheIdentity)
+{
+    const QString client7 = Data + QStringLiteral("Clients/CLIENT7.mdb");
+    // Changed after the backup.
+    EXPECT_EQ(FileRows(client7, "SELECT Count(*) FROM CropNames"), QStringList({QStringLiteral("1")}));
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_open(client7.toUtf8().constData(), &db);
+        sqlite3_exec(db, "UPDATE CropNames SET CropName = 'changed'; INSERT INTO CropNames (ClientID, CropID, CropName) "
+                         "VALUES (7, 10, 'later')", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    Restore::TRestoreRun run;
+    run.FileName = Zip;
+    run.Datasets = {{QStringLiteral("Smith & Sons"), 1}, {QStringLiteral("Smith & Sons"), 2}};
+    run.AutoReplaceCreate = true;
+    ASSERT_TRUE(run.DoRestore()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Shell.TrapTexts(), QStringList());
+    EXPECT_EQ(FileRows(client7, "SELECT CropID, CropName FROM CropNames"), QStringList({QStringLiteral("9|Canola \"7\"")}));
+    EXPECT_EQ(FileRows(client7, "SELECT [GUID] FROM Formulae"), QStringList({QStringLiteral("{GUID-OF-7}")}));
+    EXPECT_EQ(FileRows(client7, "PRAGMA integrity_check"), QStringList({QStringLiteral("ok")}));
+    // Opened and left again; no file of the run left beside the data.
+    EXPECT_EQ(Switches, QList<int>({7, 1}));
+    EXPECT_EQ(QDir(Data + QStringLiteral("Clients")).entryList({QStringLiteral("*.vekcopy-*"), QStringLiteral("*.old*")}),
+              QStringList());
+    EXPECT_EQ(QDir(GlobalFileIO::fmGlobalFileIO()->PrivateFolder()).entryList(QDir::Files), QStringList());
+
+    // As a new client named in the target dialog: registered with a GUID of its own (not the client of the backup's
+    // name), its maps following it.
+    Registry::Entry<Restore::TAskTarget>() = [](const QString &, const QString &, int, QString &File, QString &Name) {
+        Name = QStringLiteral("New Farm");
+        pt_Globals::GetNewClientDBFileName(pt_Globals::dkClient, false, File);
+        return true;
+    };
+    Switches.clear();
+    Restore::TRestoreRun asNew;
+    asNew.FileName = Zip;
+    asNew.Datasets = {{QStringLiteral("Smith & Sons"), 1}, {QStringLiteral("Smith & Sons"), 2}};
+    ASSERT_TRUE(asNew.DoRestore()) << Shell.TrapTexts().join(u'\n').toStdString();
+    TovQuery reg;
+    reg.SetDatabaseName(QStringLiteral("VEKCBLocal"));
+    reg.SetSQL(QStringLiteral("SELECT ID, ParentMDB, ChildMDB, ChildType, [GUID] FROM ClientBudget WHERE ChildName = 'New Farm'"));
+    reg.Open();
+    ASSERT_FALSE(reg.Eof());
+    const int id = reg.FieldByName(QStringLiteral("ID"))->AsInteger();
+    EXPECT_GT(id, 8);
+    EXPECT_EQ(reg.FieldByName(QStringLiteral("ParentMDB"))->AsString(), QStringLiteral("VEK.MDB"));
+    const QString file = MultiClient::GetDBPathForClientID(id);
+    EXPECT_EQ(reg.FieldByName(QStringLiteral("ChildMDB"))->AsString(), QFileInfo(file).fileName().toUpper());
+    EXPECT_TRUE(QFileInfo(file).fileName().startsWith(QStringLiteral("CLIENT")));
+    EXPECT_EQ(reg.FieldByName(QStringLiteral("ChildType"))->AsString(), QStringLiteral("CLIENT"));
+    EXPECT_EQ(reg.FieldByName(QStringLiteral("GUID"))->AsString(), QStringLiteral("{NEW-GUID}"));
+    EXPECT_EQ(FileRows(file, "SELECT CropID, CropName FROM CropNames"), QStringList({QStringLiteral("9|Canola \"7\"")}));
+    EXPECT_EQ(FileRows(file, "SELECT [GUID] FROM Formulae"), QStringList({QStringLiteral("{NEW-GUID}")}));
+    EXPECT_TRUE(QFile::exists(MultiClient::GetMappingDBPathForClientID(id)));
+    EXPECT_EQ(Switches, QList<int>({id, 1}));
 }
 
 } // namespace
