@@ -9,7 +9,13 @@
 #include "vek/backup/pt_Globals.h"
 #include "vek/backup/forms/RestoreForms.h"
 
+#include "tests/vek/support/SaveShot.h"
+
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTest>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -97,6 +103,7 @@ TEST_F(RestoreSelection, TheCatalogueFillsTheListWithTheMainLinesChosen)
               QStringList({QStringLiteral("Home Farm, Main Dataset"), QStringLiteral("Home Farm, Main Mapping Dataset")}));
     EXPECT_TRUE(form.btOK->isEnabled());
     EXPECT_FALSE(form.btHelp->isHidden());
+    SaveShot(&form, QStringLiteral("restore-selection.png"));
     // The extracted catalogue is gone after the reading.
     EXPECT_FALSE(QFile::exists(GlobalFileIO::fmGlobalFileIO()->PrivateFolder() + QStringLiteral("Backup.inf")));
     form.btnSelectNone->click();
@@ -150,6 +157,7 @@ TEST_F(RestoreSelection, EachUnusableFileIsRefusedWithItsText)
     EXPECT_TRUE(Shell.Messages.isEmpty());
     EXPECT_EQ(import.btOK->text(), QStringLiteral("Import"));
     EXPECT_TRUE(import.cbxAutoReplaceCreate->isHidden());
+    SaveShot(&import, QStringLiteral("restore-cropqa-selection.png"));
 }
 
 TEST_F(RestoreSelection, AllOrNoneOfTheSubsetsMeansAllDataAndTheFolderIsKeptOnCancel)
@@ -185,6 +193,48 @@ TEST_F(RestoreSelection, AllOrNoneOfTheSubsetsMeansAllDataAndTheFolderIsKeptOnCa
     Tpt_RestoreDataForm none(0, QStringLiteral("Restore Data from Backup"), 0);
     none.reject();
     EXPECT_EQ(ConfigFiler::GetConfigString(2, QStringLiteral("BackupDir"), QString()), pt_Globals::DefaultBackupFolder());
+}
+
+TEST_F(RestoreSelection, TheTargetDialogPlacesTheDatasetByItsName)
+{
+    // The main dataset's name chooses the main option; a client's name that client; another name a new client.
+    const struct {
+        const char *Name;
+        int Kind;
+        bool Main;
+        const char *Note, *File;
+    } cases[] = {{"home farm", 0, true, "", "VEK.MDB"},
+                 {"smith & sons", 0, false, "(Existing client will be replaced)", "CLIENT7.MDB"},
+                 {"Brand New", 0, false, "(A new client will be created)", nullptr},
+                 {"Smith & Sons", 5, false, "Please Note : Maps can only be restored to main, or existing clients.", "MAP7.MDB"}};
+    for (const auto &c : cases) {
+        TRestoreDatasetOptions dialog(QString::fromLatin1(c.Name), c.Kind);
+        EXPECT_EQ(dialog.rbMain->isChecked(), c.Main) << c.Name;
+        EXPECT_EQ(dialog.lblNote->text(), QString::fromLatin1(c.Note)) << c.Name;
+        SaveShot(&dialog, QStringLiteral("restore-target-%1.png").arg(c.Kind));
+        dialog.OKClick();
+        EXPECT_EQ(dialog.result(), int(QDialog::Accepted)) << c.Name;
+        QString next;
+        pt_Globals::GetNewClientDBFileName(pt_Globals::dkClient, false, next);
+        EXPECT_EQ(QFileInfo(dialog.TargetFile).fileName().toUpper(),
+                  c.File ? QString::fromLatin1(c.File) : QFileInfo(next).fileName().toUpper())
+            << c.Name;
+    }
+    // An empty name, and a new name equal to the main dataset's, keep the dialog open with their notes.
+    for (const char *typed : {"  ", "HOME FARM"}) {
+        Shell.Messages.clear();
+        TRestoreDatasetOptions dialog(QStringLiteral("Other"), 0);
+        dialog.cbClients->setEditText(QString::fromLatin1(typed));
+        dialog.OKClick();
+        EXPECT_NE(dialog.result(), int(QDialog::Accepted)) << typed;
+        ASSERT_EQ(Shell.Messages.size(), 1) << typed;
+        EXPECT_EQ(Shell.Messages[0].Heading, QStringLiteral("Please Note"));
+    }
+    // Typed text loses the refused characters and stops at 60 characters.
+    TRestoreDatasetOptions dialog(QStringLiteral("Other"), 0);
+    dialog.cbClients->lineEdit()->clear();
+    QTest::keyClicks(dialog.cbClients->lineEdit(), QStringLiteral("A/b:c*d?e") + QString(70, u'x'));
+    EXPECT_EQ(dialog.cbClients->currentText(), QStringLiteral("Abcde") + QString(55, u'x'));
 }
 
 TEST(RestoreTargetNames, TheCharactersAFileNameCannotHoldAreRefused)
