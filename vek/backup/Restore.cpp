@@ -753,9 +753,20 @@ bool TRestoreRun::DoRestore()
     SavedMapping = aliases.Mapping;
     bool result = false;
     Global::BeginBusyCursor();
-    struct TEndBusy {
-        ~TEndBusy() { Global::EndBusyCursor(); }
-    } endBusy;
+    // However the run ends: the bar back at 0 and nothing of it left in the service's folder.
+    struct TEnd {
+        TRestoreRun *Run;
+        GlobalFileIO::TfmGlobalFileIO *IO;
+        ~TEnd()
+        {
+            Global::EndBusyCursor();
+            Run->Progress(0);
+            IO->CleanUpArchiveTempFiles();
+            IO->ExtractFiles.clear();
+            IO->ProgressBar = nullptr;
+            IO->ProgressPanel = nullptr;
+        }
+    } end{this, io};
     try {
         Progress(0);
         io->Cancelled = false;
@@ -872,11 +883,6 @@ bool TRestoreRun::DoRestore()
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("DoRestore()"));
         result = false;
     }
-    Progress(0);
-    io->CleanUpArchiveTempFiles();
-    io->ExtractFiles.clear();
-    io->ProgressBar = nullptr;
-    io->ProgressPanel = nullptr;
     return result;
 }
 

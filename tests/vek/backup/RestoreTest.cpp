@@ -296,3 +296,39 @@ TEST_F(RestoreRun, TheBackupGoesOntoItsClientOrAsANewOneKeepingOrGivingTheIdenti
 }
 
 } // namespace
+
+namespace {
+
+// Abort pressed while the first dataset is switched to: it stays restored, the maps after it are not touched.
+TEST_F(RestoreRun, AnAbortBetweenDatasetsKeepsTheEarlierOnesRestored)
+{
+    const QString client7 = Data + QStringLiteral("Clients/CLIENT7.mdb");
+    const QString maps7 = Data + QStringLiteral("Clients/MAP7.mdb");
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_open(client7.toUtf8().constData(), &db);
+        sqlite3_exec(db, "UPDATE CropNames SET CropName = 'changed'", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    QFile before(maps7);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray mapBytes = before.readAll();
+    before.close();
+    Registry::Entry<ClientScreenSwitch::TSwitcher>() = [](int, TSwitchOptions, TValidateOptions, TProgress *, bool) {
+        GlobalFileIO::fmGlobalFileIO()->CancelArchiveOperation();
+        return true;
+    };
+    Restore::TRestoreRun run;
+    run.FileName = Zip;
+    run.Datasets = {{QStringLiteral("Smith & Sons"), 1}, {QStringLiteral("Smith & Sons"), 2}};
+    run.AutoReplaceCreate = true;
+    EXPECT_FALSE(run.DoRestore());
+    EXPECT_EQ(Shell.TrapTexts(), QStringList());
+    EXPECT_EQ(FileRows(client7, "SELECT CropName FROM CropNames"), QStringList({QStringLiteral("Canola \"7\"")}));
+    QFile after(maps7);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), mapBytes);
+    EXPECT_EQ(QDir(GlobalFileIO::fmGlobalFileIO()->PrivateFolder()).entryList(QDir::Files), QStringList());
+}
+
+} // namespace
