@@ -560,8 +560,14 @@ bool TRestoreRun::ReplaceTarget(const QString &MDBFile, const QString &Target, c
             switched = false;
         }
     }
-    // The old file goes once the restored one has been opened; a failed opening puts it back.
-    DBFiles::FinishReplacement(replaced, Target, !switched);
+    // The old file goes once the restored one has been opened; a failed opening puts it back, and the restore of
+    // this dataset has not happened.
+    const int back = DBFiles::FinishReplacement(replaced, Target, !switched);
+    if (!switched) {
+        ShowProblem(CopyErrorText(MDBFile, Target, back));
+        IO()->Cancelled = true;
+        return false;
+    }
     return true;
 }
 

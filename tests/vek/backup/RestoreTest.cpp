@@ -332,3 +332,35 @@ TEST_F(RestoreRun, AnAbortBetweenDatasetsKeepsTheEarlierOnesRestored)
 }
 
 } // namespace
+
+namespace {
+
+// A switch that cannot open the restored file puts the old one back in its place, and the run says so.
+TEST_F(RestoreRun, ASwitchThatCannotOpenTheRestoredFilePutsTheOldOneBack)
+{
+    const QString client7 = Data + QStringLiteral("Clients/CLIENT7.mdb");
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_open(client7.toUtf8().constData(), &db);
+        sqlite3_exec(db, "UPDATE CropNames SET CropName = 'kept'", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    Registry::Entry<ClientScreenSwitch::TSwitcher>() = [this](int ID, TSwitchOptions, TValidateOptions, TProgress *, bool) {
+        Switches << ID;
+        return ID != 7;
+    };
+    Restore::TRestoreRun run;
+    run.FileName = Zip;
+    run.Datasets = {{QStringLiteral("Smith & Sons"), 1}};
+    run.AutoReplaceCreate = true;
+    EXPECT_FALSE(run.DoRestore());
+    EXPECT_EQ(Switches, QList<int>({7, 1}));
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_TRUE(Shell.Messages[0].Text.startsWith(QStringLiteral("Unable to copy file ..."))) << Shell.Messages[0].Text.toStdString();
+    EXPECT_EQ(FileRows(client7, "SELECT CropName FROM CropNames"), QStringList({QStringLiteral("kept")}));
+    EXPECT_EQ(FileRows(client7, "PRAGMA integrity_check"), QStringList({QStringLiteral("ok")}));
+    EXPECT_EQ(QDir(Data + QStringLiteral("Clients")).entryList({QStringLiteral("*.vekcopy-*"), QStringLiteral("*.old*")}),
+              QStringList());
+}
+
+} // namespace
