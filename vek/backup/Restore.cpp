@@ -19,6 +19,7 @@
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/GlobalText.h"
+#include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 
 #include <QCoreApplication>
@@ -205,6 +206,42 @@ void WriteIdentity(const QString &MDBFile, const TIdentity &Identity)
         q.ParamByName(QStringLiteral("SystemFlags")).SetAsBlob(Identity.SystemFlags.toByteArray());
     q.ExecSQL();
     TAliasGuard::CloseSource();
+}
+
+QVariant FirstValue(const QString &Sql)
+{
+    TovQuery q;
+    q.SetDatabaseName(kSource);
+    q.SetSQL(Sql);
+    q.Open();
+    return q.Eof() ? QVariant() : q.Field(0)->Value();
+}
+
+// A target whose remote users are logged out, restored from data older than their log-out, loses their changes:
+// asked first. The log-out state and counter are the target's, the counter compared the restored data's.
+bool ConfirmLoggedOutTarget(const QString &Target, const QString &MDBFile)
+{
+    OpenSource(Target);
+    const QString state =
+        FirstValue(QStringLiteral("SELECT Value1 FROM Config WHERE [Domain] = 'LoggedOut'")).toString().trimmed();
+    const bool loggedOut = state.compare(QStringLiteral("T"), Qt::CaseInsensitive) == 0 || state.toDouble() != 0;
+    const qint64 last = FirstValue(QStringLiteral("SELECT LastPrimaryID FROM BackupLog WHERE LoggedIn = 0 ORDER BY "
+                                                  "DateTimeLoggedOut DESC"))
+                            .toLongLong();
+    TAliasGuard::CloseSource();
+    if (!loggedOut)
+        return true;
+    OpenSource(MDBFile);
+    const qint64 current = FirstValue(QStringLiteral("SELECT PrimaryID FROM Formulae")).toLongLong();
+    TAliasGuard::CloseSource();
+    if (current >= last)
+        return true;
+    return VekMessage::AskYesNoCancelNoDefault(
+               kCaption, QStringLiteral("Warning"),
+               QStringLiteral("The Dataset you about to overwrite is currently Logged Out. \n\nIf you proceed, ALL "
+                              "changes made by Remote Users will be lost and will require to have their datasets "
+                              "refreshed.\n\nDo you wish to proceed?"),
+               VekMessage::mkWarning, VekMessage::taCenter) == VekMessage::mrYes;
 }
 
 int ToInt(const QString &Text, int From, int Length, bool &Ok)
@@ -629,6 +666,10 @@ bool TRestoreRun::RestoreDataset(const QString &Name, int Block, const QString &
     }
     if (CheckCancelled())
         return false;
+    if (Version::Flags().UseDataMerging && QFileInfo::exists(target) && !ConfirmLoggedOutTarget(target, MDBFile)) {
+        IO()->Cancelled = true;
+        return false;
+    }
     TIdentity identity{IdentitySource().SundID(), QVariant(), guid};
     ReadIdentity(target, identity);
     WriteIdentity(MDBFile, identity);

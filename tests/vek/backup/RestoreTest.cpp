@@ -14,6 +14,8 @@
 #include "vek/base/Registry.h"
 #include "vek/clients/ClientScreenSwitch.h"
 #include "vek/clients/MultiClient.h"
+#include "vek/base/VekMessage.h"
+#include "vek/db/Version.h"
 
 #include <QFile>
 
@@ -361,6 +363,49 @@ TEST_F(RestoreRun, ASwitchThatCannotOpenTheRestoredFilePutsTheOldOneBack)
     EXPECT_EQ(FileRows(client7, "PRAGMA integrity_check"), QStringList({QStringLiteral("ok")}));
     EXPECT_EQ(QDir(Data + QStringLiteral("Clients")).entryList({QStringLiteral("*.vekcopy-*"), QStringLiteral("*.old*")}),
               QStringList());
+}
+
+} // namespace
+
+namespace {
+
+// A target logged out after the backup was taken asks first; No leaves it byte for byte, Yes restores it.
+TEST_F(RestoreRun, ALoggedOutTargetIsOverwrittenOnlyWhenTheUserAgrees)
+{
+    const QString client7 = Data + QStringLiteral("Clients/CLIENT7.mdb");
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_open(client7.toUtf8().constData(), &db);
+        sqlite3_exec(db, "UPDATE CropNames SET CropName = 'remote edits'; "
+                         "INSERT INTO Config ([Domain], Value1) VALUES ('LoggedOut', 'T'); "
+                         "INSERT INTO BackupLog (ClientID, LastPrimaryID, LoggedIn, DateTimeLoggedOut) VALUES (7, 20, 0, 1.0); "
+                         "INSERT INTO BackupLog (ClientID, LastPrimaryID, LoggedIn, DateTimeLoggedOut) VALUES (7, 500, 0, 2.0)",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    QFile f(client7);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    Version::Flags().UseDataMerging = true;
+    for (const int answer : {int(VekMessage::mrNo), int(VekMessage::mrYes)}) {
+        Shell.Messages.clear();
+        Shell.MessageAnswers = {answer};
+        Restore::TRestoreRun run;
+        run.FileName = Zip;
+        run.Datasets = {{QStringLiteral("Smith & Sons"), 1}};
+        run.AutoReplaceCreate = true;
+        EXPECT_EQ(run.DoRestore(), answer == VekMessage::mrYes);
+        ASSERT_FALSE(Shell.Messages.isEmpty());
+        EXPECT_EQ(Shell.Messages[0].Heading, QStringLiteral("Warning"));
+        EXPECT_TRUE(Shell.Messages[0].Text.startsWith(QStringLiteral("The Dataset you about to overwrite is currently Logged Out.")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        if (answer == VekMessage::mrNo)
+            EXPECT_EQ(f.readAll(), before);
+        else
+            EXPECT_EQ(FileRows(client7, "SELECT CropName FROM CropNames"), QStringList({QStringLiteral("Canola \"7\"")}));
+        f.close();
+    }
 }
 
 } // namespace
