@@ -409,3 +409,37 @@ TEST_F(RestoreRun, ALoggedOutTargetIsOverwrittenOnlyWhenTheUserAgrees)
 }
 
 } // namespace
+
+namespace {
+
+// A restore of one subset starts from the target's data: the subset's and the system tables take the backup's rows,
+// every other table keeps the target's.
+TEST_F(RestoreRun, APartialRestoreReplacesOnlyTheChosenSubsetAndTheSystemTables)
+{
+    Exec(QStringLiteral("UPDATE TableList SET IsBackup = -1, IsCrop = -1 WHERE TableName = 'CropNames'"),
+         QStringLiteral("VEKQueriesLocal"));
+    Exec(QStringLiteral("UPDATE TableList SET IsBackup = -1, IsSystem = -1 WHERE TableName = 'Formulae'"),
+         QStringLiteral("VEKQueriesLocal"));
+    const QString client7 = Data + QStringLiteral("Clients/CLIENT7.mdb");
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_open(client7.toUtf8().constData(), &db);
+        sqlite3_exec(db, "UPDATE CropNames SET CropName = 'changed'; "
+                         "INSERT INTO Units (UnitID, Unit) VALUES (990, 'kept unit')",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    Restore::TRestoreRun run;
+    run.FileName = Zip;
+    run.Datasets = {{QStringLiteral("Smith & Sons"), 1}};
+    run.AutoReplaceCreate = true;
+    run.RestoreAll = false;
+    run.PaddocksAndCrops = true;
+    ASSERT_TRUE(run.DoRestore()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(run.TablesToCopy, QStringList({QStringLiteral("formulae"), QStringLiteral("cropnames")}));
+    EXPECT_EQ(FileRows(client7, "SELECT CropName FROM CropNames"), QStringList({QStringLiteral("Canola \"7\"")}));
+    EXPECT_EQ(FileRows(client7, "SELECT Unit FROM Units WHERE UnitID = 990"), QStringList({QStringLiteral("kept unit")}));
+    EXPECT_EQ(FileRows(client7, "SELECT [GUID] FROM Formulae"), QStringList({QStringLiteral("{GUID-OF-7}")}));
+}
+
+} // namespace
