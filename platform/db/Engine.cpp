@@ -510,6 +510,14 @@ bool TEngine::IsDatabaseFileInUse(const QString& path) {
   return inUse;
 }
 
+void TEngine::DetachFile(const QString& path) {
+  const QString norm = NormalPath(path);
+  QStringList schemas;
+  for (const TAttachment& a : FAttached)
+    if (a.Path == norm) schemas << a.Schema;
+  for (const QString& schema : schemas) Detach(schema);
+}
+
 QString TEngine::PathOfSchema(const QString& schema) const {
   for (const TAttachment& a : FAttached)
     if (a.Schema.compare(schema, Qt::CaseInsensitive) == 0) return a.Path;

@@ -62,6 +62,8 @@ class TEngine : public ICatalogInfo {
   static QString LockFileName(const QString& path);
   // True while any process, this one included, has the file open through the layer.
   static bool IsDatabaseFileInUse(const QString& path);
+  // Detaches every attachment of the file in this connection (outside transactions); raises inside one.
+  void DetachFile(const QString& path);
 
   // Translation of desktop-dialect text for a default schema, cached per distinct text and schema.
   std::shared_ptr<const TTranslation> Translate(const QString& sql, const QString& schema);

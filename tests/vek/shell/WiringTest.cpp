@@ -116,7 +116,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowMapReports", "issue 125"},
     {"PdkYearCommands::TServices::ExportBudgetToAccounting", "issue 150"},
     {"ShowBrowseAnyDataset", "issue 151"},
-    {"ShowRestore", "issue 151"},
 };
 
 QStringList EmptyNow()

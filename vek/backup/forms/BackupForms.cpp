@@ -3,6 +3,7 @@
 #include "vek/backup/forms/DataMaintenance.h"
 #include "vek/backup/forms/ExportDataset.h"
 #include "vek/backup/forms/ImportDataset.h"
+#include "vek/backup/forms/RestoreForms.h"
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "platform/volumes/Volumes.h"
@@ -545,6 +546,7 @@ void Register()
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowExportRecommendations"), [](const QVariantList &) {
         return QVariant(ExportDataset::ShowExportRecommendations());
     });
+    RestoreForms::Register();
 }
 
 } // namespace BackupForms

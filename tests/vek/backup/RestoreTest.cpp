@@ -1,0 +1,445 @@
+// The restore engine's reading of a backup's XML: dates day first whatever the locale, an unreadable date becoming
+// today with its log line, unknown elements ignored, a record breaking a key logged while the rest is restored,
+// Sequence taking JobNo where missing; and the member name of a catalogue's path, Windows paths included.
+
+#include "tests/lib/ovddf/SchemaFixture.h"
+#include "platform/rtl/TextFiles.h"
+#include "tests/vek/backup/BackupRegister.h"
+#include "vek/backup/GlobalFileIO.h"
+#include "vek/backup/Restore.h"
+#include "vek/backup/pt_Globals.h"
+#include "vek/db/BulkTables.h"
+#include "tests/vek/backup/BackupTestData.h"
+#include "vek/backup/Backup.h"
+#include "vek/base/Registry.h"
+#include "vek/clients/ClientScreenSwitch.h"
+#include "vek/clients/MultiClient.h"
+#include "vek/base/VekMessage.h"
+#include "vek/db/Version.h"
+
+#include <QFile>
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList FileRows(const QString &File, const char *Sql)
+{
+    QStringList rows;
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(File.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, Sql, -1, &st, nullptr) != SQLITE_OK)
+        rows << QString::fromUtf8(sqlite3_errmsg(db));
+    while (st && sqlite3_step(st) == SQLITE_ROW) {
+        QStringList columns;
+        for (int c = 0; c < sqlite3_column_count(st); ++c)
+            columns << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)));
+        rows << columns.join(u'|');
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return rows;
+}
+
+TEST(RestoreNames, TheMemberOfACataloguePathIsItsFileNameWhicheverTheSeparator)
+{
+    const struct {
+        const char *Path, *Member;
+    } cases[] = {{"C:\\Program Files\\VEK\\Clients\\CLIENT7.MDB", "KRN CLIENT7.xml"},
+                 {"/home/jo/Documents/VEK/VEK.mdb", "KRN VEK.xml"},
+                 {"..\\..\\evil/..\\Mapping.mdb", "KRN Mapping.xml"},
+                 {"NoExtension", "KRN NoExtension.xml"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(Restore::MemberNameOfPath(QString::fromLatin1(c.Path)), QString::fromLatin1(c.Member)) << c.Path;
+}
+
+TEST(RestoreDates, ABackupsDatesReadDayFirstUnderEveryShortDateFormat)
+{
+    auto &fs = SysUtils::FormatSettings();
+    const QString saved = fs.ShortDateFormat;
+    const TDateTime march5 = SysUtils::EncodeDate(2026, 3, 5);
+    const double oneOhFour = (13 * 3600 + 4 * 60 + 5) / 86400.0;
+    const struct {
+        const char *Text;
+        int Type;
+        bool Read;
+        double Value;
+    } cases[] = {{"05/03/2026", ftDate, true, march5},
+                 {"05/03/2026 13:04:05", ftDateTime, true, march5 + oneOhFour},
+                 {"2026-03-05T13:04:05", ftDateTime, true, march5 + oneOhFour},
+                 {"13:04:05", ftTime, true, oneOhFour},
+                 {"31/02/2026", ftDate, false, 0},
+                 {"05/03/2026 25:00:00", ftDateTime, false, 0},
+                 {"not a date", ftDate, false, 0}};
+    for (const char *format : {"dd/mm/yyyy", "M/d/yyyy"}) {
+        fs.ShortDateFormat = QString::fromLatin1(format);
+        for (const auto &c : cases) {
+            TDateTime value = 0;
+            EXPECT_EQ(Restore::ReadBackupDate(QString::fromLatin1(c.Text), c.Type, value), c.Read) << format << " " << c.Text;
+            if (c.Read) {
+                EXPECT_NEAR(value, c.Value, 1e-6) << format << " " << c.Text;
+            }
+        }
+    }
+    fs.ShortDateFormat = saved;
+}
+
+class RestoreFill : public TBackupRegister {
+protected:
+    void SetUp() override
+    {
+        TBackupRegister::SetUp();
+        GlobalFileIO::CreateGlobalFileIO();
+        Mdb = Dir() + QStringLiteral("/new.mdb");
+        SchemaFixture::CreateDatabase(QStringLiteral("VEK"), Mdb);
+        Xml = Dir() + QStringLiteral("/KRN client.xml");
+        // The tables a restore takes: those of the program's table list.
+        Exec(QStringLiteral("DELETE FROM TableList WHERE TableName IN ('CropNames', 'LS_MobStats')"), QStringLiteral("VEKQueriesLocal"));
+        Exec(QStringLiteral("INSERT INTO TableList (TableName) VALUES ('CropNames')"), QStringLiteral("VEKQueriesLocal"));
+        Exec(QStringLiteral("INSERT INTO TableList (TableName) VALUES ('LS_MobStats')"), QStringLiteral("VEKQueriesLocal"));
+        dbUtil::ClearTableListCaches();
+    }
+    void TearDown() override
+    {
+        GlobalFileIO::FreeGlobalFileIO();
+        pt_Globals::FreePT_DBTools();
+        TBackupRegister::TearDown();
+    }
+    void WriteXml(const QStringList &Tables)
+    {
+        TextFiles::WriteAllLines(Xml, QStringList{QStringLiteral("<?xml version=\"1.0\"?>"), QStringLiteral("<root>"),
+                                                  QStringLiteral("  <tables>")} +
+                                          Tables + QStringList{QStringLiteral("  </tables>"), QStringLiteral("</root>")});
+    }
+    QString Mdb, Xml;
+};
+
+TEST_F(RestoreFill, RecordsAreStoredFieldByFieldAndAFailingOneIsLoggedAlone)
+{
+    WriteXml({QStringLiteral("    <CropNames>"),
+              QStringLiteral("      <record>"), QStringLiteral("        <ClientID>1</ClientID>"),
+              QStringLiteral("        <CropID>1</CropID>"), QStringLiteral("        <CropName>Wheat &amp; &lt;Barley&gt;</CropName>"),
+              QStringLiteral("        <NoSuchColumn>ignored</NoSuchColumn>"),
+              QStringLiteral("        <PotentialYieldGS>1.25</PotentialYieldGS>"), QStringLiteral("      </record>"),
+              // The same key again: logged, the records after it still restored.
+              QStringLiteral("      <record>"), QStringLiteral("        <CropID>1</CropID>"),
+              QStringLiteral("        <CropName>Twice</CropName>"), QStringLiteral("      </record>"),
+              QStringLiteral("      <record>"), QStringLiteral("        <CropID>2</CropID>"),
+              QStringLiteral("        <CropName>Oats</CropName>"), QStringLiteral("      </record>"),
+              QStringLiteral("    </CropNames>"),
+              QStringLiteral("    <NotATableOfThisProgram>"), QStringLiteral("      <record>"),
+              QStringLiteral("        <X>1</X>"), QStringLiteral("      </record>"), QStringLiteral("    </NotATableOfThisProgram>"),
+              QStringLiteral("    <LS_MobStats>"),
+              QStringLiteral("      <record>"), QStringLiteral("        <JobNo>77</JobNo>"),
+              QStringLiteral("        <TheDate>05/03/2026</TheDate>"), QStringLiteral("      </record>"),
+              QStringLiteral("      <record>"), QStringLiteral("        <JobNo>78</JobNo>"),
+              QStringLiteral("        <Sequence>5</Sequence>"), QStringLiteral("        <TheDate>31/02/2026</TheDate>"),
+              QStringLiteral("      </record>"),
+              QStringLiteral("    </LS_MobStats>")});
+    auto &fs = SysUtils::FormatSettings();
+    const QString saved = fs.ShortDateFormat;
+    fs.ShortDateFormat = QStringLiteral("M/d/yyyy");
+    Restore::TRestoreRun run;
+    const bool filled = run.FillMDBFromXMLFile(Xml, Mdb, false);
+    fs.ShortDateFormat = saved;
+    ASSERT_TRUE(filled);
+    EXPECT_EQ(FileRows(Mdb, "SELECT CropID, CropName, PotentialYieldGS FROM CropNames ORDER BY CropID"),
+              QStringList({QStringLiteral("1|Wheat & <Barley>|1.25"), QStringLiteral("2|Oats|")}));
+    const qint64 march5 = qint64(SysUtils::EncodeDate(2026, 3, 5));
+    const qint64 today = qint64(SysUtils::Date());
+    EXPECT_EQ(FileRows(Mdb, "SELECT JobNo, Sequence, CAST(TheDate AS INTEGER) FROM LS_MobStats ORDER BY JobNo"),
+              QStringList({QStringLiteral("77|77|") + QString::number(march5),
+                           QStringLiteral("78|5|") + QString::number(today)}));
+    ASSERT_EQ(run.ErrorLog.size(), 2) << run.ErrorLog.join(u'\n').toStdString();
+    EXPECT_TRUE(run.ErrorLog[0].startsWith(QStringLiteral("CropNames : CropID = 1, CropName = Twice, Function : "
+                                                         "FillMDBFromXMLFile() ")))
+        << run.ErrorLog[0].toStdString();
+    EXPECT_EQ(run.ErrorLog[1], QStringLiteral("LS_MobStats : TheDate = 31/02/2026 (unreadable date, today's date stored instead)"));
+}
+
+TEST_F(RestoreFill, AFileWithoutTablesOrAnAbortedFillIsNotComplete)
+{
+    TextFiles::WriteAllLines(Xml, {QStringLiteral("<?xml version=\"1.0\"?>"), QStringLiteral("<root>"), QStringLiteral("</root>")});
+    Restore::TRestoreRun run;
+    EXPECT_FALSE(run.FillMDBFromXMLFile(Xml, Mdb, false));
+    WriteXml({QStringLiteral("    <CropNames>"), QStringLiteral("      <record>"), QStringLiteral("        <CropID>3</CropID>"),
+              QStringLiteral("      </record>"), QStringLiteral("    </CropNames>")});
+    GlobalFileIO::fmGlobalFileIO()->Cancelled = true;
+    EXPECT_FALSE(run.FillMDBFromXMLFile(Xml, Mdb, false));
+    EXPECT_EQ(FileRows(Mdb, "SELECT Count(*) FROM CropNames"), QStringList({QStringLiteral("0")}));
+}
+
+} // namespace
+
+namespace {
+
+// A register with two clients backed up, then restored onto the existing client and as a new one.
+class RestoreRun : public TBackupRegister {
+protected:
+    void SetUp() override
+    {
+        TBackupRegister::SetUp();
+        InsertRow(QStringLiteral("CropNames"), {{"ClientID", 7}, {"CropID", 9}, {"CropName", QStringLiteral("Canola \"7\"")}});
+        InsertRow(QStringLiteral("Formulae"), {{"ClientID", 7}, {"GUID", QStringLiteral("{GUID-OF-7}")}});
+        ASSERT_TRUE(QFile::copy(ClientFile(), Data + QStringLiteral("VEK.mdb")));
+        ASSERT_TRUE(QFile::copy(ClientFile(), Data + QStringLiteral("Clients/CLIENT7.mdb")));
+        SchemaFixture::CreateDatabase(QStringLiteral("Mapping"), Data + QStringLiteral("Mapping.mdb"));
+        SchemaFixture::CreateDatabase(QStringLiteral("Mapping"), Data + QStringLiteral("Clients/MAP7.mdb"));
+        Exec(QStringLiteral("UPDATE ClientBudget SET [GUID] = '{GUID-OF-7}' WHERE ID = 7"), QStringLiteral("VEKCBLocal"));
+        Exec(QStringLiteral("DELETE FROM TableList WHERE TableName IN ('CropNames', 'Formulae')"), QStringLiteral("VEKQueriesLocal"));
+        Exec(QStringLiteral("INSERT INTO TableList (TableName) VALUES ('CropNames')"), QStringLiteral("VEKQueriesLocal"));
+        Exec(QStringLiteral("INSERT INTO TableList (TableName) VALUES ('Formulae')"), QStringLiteral("VEKQueriesLocal"));
+        dbUtil::ClearTableListCaches();
+        // The program's folder with its schema-made templates of a new database.
+        QDir().mkpath(Dir() + QStringLiteral("/program/Template"));
+        Global::SetProgramFolder(Dir() + QStringLiteral("/program/"));
+        SchemaFixture::CreateDatabase(QStringLiteral("VEK"), Dir() + QStringLiteral("/program/Template/VEK.mdb"));
+        SchemaFixture::CreateDatabase(QStringLiteral("Mapping"), Dir() + QStringLiteral("/program/Template/Mapping.mdb"));
+        GlobalFileIO::CreateGlobalFileIO();
+        Restore::IdentitySource().GUID = [] { return QStringLiteral("{NEW-GUID}"); };
+        Registry::Entry<ClientScreenSwitch::TSwitcher>() = [this](int ID, TSwitchOptions, TValidateOptions, TProgress *, bool) {
+            Switches << ID;
+            return true;
+        };
+        // The backup of client 7 and its maps.
+        Backup::TBackupRun backup;
+        QString catalogue;
+        const QList<pt_Globals::TClientObj> datasets = {{QStringLiteral("c"), 7, pt_Globals::dkClient},
+                                                        {QStringLiteral("d"), 7, pt_Globals::dkMapping}};
+        pt_Globals::WriteBackupInf(datasets, catalogue);
+        GlobalFileIO::fmGlobalFileIO()->CatalogueFile = catalogue;
+        backup.OperationName = backup.StepCaption = QStringLiteral("Backup");
+        backup.ZipFileName = Dir() + QStringLiteral("/backup.zip");
+        backup.DatabaseFiles = {Backup::TDatabaseFile{catalogue, {}}};
+        for (const auto &d : datasets)
+            backup.DatabaseFiles << Backup::TDatabaseFile{
+                MultiClient::GetDBPathForClientID(d.ID, d.Kind == pt_Globals::dkMapping), d};
+        ASSERT_EQ(backup.DoXMLZIPBackup(), 0);
+        TDateTime when = 0;
+        bool client = false, multi = false;
+        int version = 0;
+        double backupVersion = 0;
+        pt_Globals::ReadBackupInf(catalogue, when, client, multi, version, backupVersion);
+        Zip = backup.ZipFileName;
+    }
+    void TearDown() override
+    {
+        Registry::Entry<ClientScreenSwitch::TSwitcher>() = nullptr;
+        Registry::Entry<Restore::TAskTarget>() = nullptr;
+        Restore::IdentitySource().GUID = [] { return MultiClient::CreateGUIDString(); };
+        Global::SetProgramFolder(QString());
+        GlobalFileIO::FreeGlobalFileIO();
+        pt_Globals::FreePT_DBTools();
+        TBackupRegister::TearDown();
+    }
+    QString Zip;
+    QList<int> Switches;
+};
+
+TEST_F(RestoreRun, TheBackupGoesOntoItsClientOrAsANewOneKeepingOrGivingTheIdentity)
+{
+    const QString client7 = Data + QStringLiteral("Clients/CLIENT7.mdb");
+    // Changed after the backup.
+    EXPECT_EQ(FileRows(client7, "SELECT Count(*) FROM CropNames"), QStringList({QStringLiteral("1")}));
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_open(client7.toUtf8().constData(), &db);
+        sqlite3_exec(db, "UPDATE CropNames SET CropName = 'changed'; INSERT INTO CropNames (ClientID, CropID, CropName) "
+                         "VALUES (7, 10, 'later')", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    Restore::TRestoreRun run;
+    run.FileName = Zip;
+    run.Datasets = {{QStringLiteral("Smith & Sons"), 1}, {QStringLiteral("Smith & Sons"), 2}};
+    run.AutoReplaceCreate = true;
+    ASSERT_TRUE(run.DoRestore()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Shell.TrapTexts(), QStringList());
+    EXPECT_EQ(FileRows(client7, "SELECT CropID, CropName FROM CropNames"), QStringList({QStringLiteral("9|Canola \"7\"")}));
+    EXPECT_EQ(FileRows(client7, "SELECT [GUID] FROM Formulae"), QStringList({QStringLiteral("{GUID-OF-7}")}));
+    EXPECT_EQ(FileRows(client7, "PRAGMA integrity_check"), QStringList({QStringLiteral("ok")}));
+    // Opened and left again; no file of the run left beside the data.
+    EXPECT_EQ(Switches, QList<int>({7, 1}));
+    EXPECT_EQ(QDir(Data + QStringLiteral("Clients")).entryList({QStringLiteral("*.vekcopy-*"), QStringLiteral("*.old*")}),
+              QStringList());
+    EXPECT_EQ(QDir(GlobalFileIO::fmGlobalFileIO()->PrivateFolder()).entryList(QDir::Files), QStringList());
+
+    // As a new client named in the target dialog: registered with a GUID of its own (not the client of the backup's
+    // name), its maps following it.
+    Registry::Entry<Restore::TAskTarget>() = [](const QString &, const QString &, int, QString &File, QString &Name) {
+        Name = QStringLiteral("New Farm");
+        pt_Globals::GetNewClientDBFileName(pt_Globals::dkClient, false, File);
+        return true;
+    };
+    Switches.clear();
+    Restore::TRestoreRun asNew;
+    asNew.FileName = Zip;
+    asNew.Datasets = {{QStringLiteral("Smith & Sons"), 1}, {QStringLiteral("Smith & Sons"), 2}};
+    ASSERT_TRUE(asNew.DoRestore()) << Shell.TrapTexts().join(u'\n').toStdString();
+    TovQuery reg;
+    reg.SetDatabaseName(QStringLiteral("VEKCBLocal"));
+    reg.SetSQL(QStringLiteral("SELECT ID, ParentMDB, ChildMDB, ChildType, [GUID] FROM ClientBudget WHERE ChildName = 'New Farm'"));
+    reg.Open();
+    ASSERT_FALSE(reg.Eof());
+    const int id = reg.FieldByName(QStringLiteral("ID"))->AsInteger();
+    EXPECT_GT(id, 8);
+    EXPECT_EQ(reg.FieldByName(QStringLiteral("ParentMDB"))->AsString(), QStringLiteral("VEK.MDB"));
+    const QString file = MultiClient::GetDBPathForClientID(id);
+    EXPECT_EQ(reg.FieldByName(QStringLiteral("ChildMDB"))->AsString(), QFileInfo(file).fileName().toUpper());
+    EXPECT_TRUE(QFileInfo(file).fileName().startsWith(QStringLiteral("CLIENT")));
+    EXPECT_EQ(reg.FieldByName(QStringLiteral("ChildType"))->AsString(), QStringLiteral("CLIENT"));
+    EXPECT_EQ(reg.FieldByName(QStringLiteral("GUID"))->AsString(), QStringLiteral("{NEW-GUID}"));
+    EXPECT_EQ(FileRows(file, "SELECT CropID, CropName FROM CropNames"), QStringList({QStringLiteral("9|Canola \"7\"")}));
+    EXPECT_EQ(FileRows(file, "SELECT [GUID] FROM Formulae"), QStringList({QStringLiteral("{NEW-GUID}")}));
+    EXPECT_TRUE(QFile::exists(MultiClient::GetMappingDBPathForClientID(id)));
+    EXPECT_EQ(Switches, QList<int>({id, 1}));
+}
+
+} // namespace
+
+namespace {
+
+// Abort pressed while the first dataset is switched to: it stays restored, the maps after it are not touched.
+TEST_F(RestoreRun, AnAbortBetweenDatasetsKeepsTheEarlierOnesRestored)
+{
+    const QString client7 = Data + QStringLiteral("Clients/CLIENT7.mdb");
+    const QString maps7 = Data + QStringLiteral("Clients/MAP7.mdb");
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_open(client7.toUtf8().constData(), &db);
+        sqlite3_exec(db, "UPDATE CropNames SET CropName = 'changed'", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    QFile before(maps7);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray mapBytes = before.readAll();
+    before.close();
+    Registry::Entry<ClientScreenSwitch::TSwitcher>() = [](int, TSwitchOptions, TValidateOptions, TProgress *, bool) {
+        GlobalFileIO::fmGlobalFileIO()->CancelArchiveOperation();
+        return true;
+    };
+    Restore::TRestoreRun run;
+    run.FileName = Zip;
+    run.Datasets = {{QStringLiteral("Smith & Sons"), 1}, {QStringLiteral("Smith & Sons"), 2}};
+    run.AutoReplaceCreate = true;
+    EXPECT_FALSE(run.DoRestore());
+    EXPECT_EQ(Shell.TrapTexts(), QStringList());
+    EXPECT_EQ(FileRows(client7, "SELECT CropName FROM CropNames"), QStringList({QStringLiteral("Canola \"7\"")}));
+    QFile after(maps7);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), mapBytes);
+    EXPECT_EQ(QDir(GlobalFileIO::fmGlobalFileIO()->PrivateFolder()).entryList(QDir::Files), QStringList());
+}
+
+} // namespace
+
+namespace {
+
+// A switch that cannot open the restored file puts the old one back in its place, and the run says so.
+TEST_F(RestoreRun, ASwitchThatCannotOpenTheRestoredFilePutsTheOldOneBack)
+{
+    const QString client7 = Data + QStringLiteral("Clients/CLIENT7.mdb");
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_open(client7.toUtf8().constData(), &db);
+        sqlite3_exec(db, "UPDATE CropNames SET CropName = 'kept'", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    Registry::Entry<ClientScreenSwitch::TSwitcher>() = [this](int ID, TSwitchOptions, TValidateOptions, TProgress *, bool) {
+        Switches << ID;
+        return ID != 7;
+    };
+    Restore::TRestoreRun run;
+    run.FileName = Zip;
+    run.Datasets = {{QStringLiteral("Smith & Sons"), 1}};
+    run.AutoReplaceCreate = true;
+    EXPECT_FALSE(run.DoRestore());
+    EXPECT_EQ(Switches, QList<int>({7, 1}));
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_TRUE(Shell.Messages[0].Text.startsWith(QStringLiteral("Unable to copy file ..."))) << Shell.Messages[0].Text.toStdString();
+    EXPECT_EQ(FileRows(client7, "SELECT CropName FROM CropNames"), QStringList({QStringLiteral("kept")}));
+    EXPECT_EQ(FileRows(client7, "PRAGMA integrity_check"), QStringList({QStringLiteral("ok")}));
+    EXPECT_EQ(QDir(Data + QStringLiteral("Clients")).entryList({QStringLiteral("*.vekcopy-*"), QStringLiteral("*.old*")}),
+              QStringList());
+}
+
+} // namespace
+
+namespace {
+
+// A target logged out after the backup was taken asks first; No leaves it byte for byte, Yes restores it.
+TEST_F(RestoreRun, ALoggedOutTargetIsOverwrittenOnlyWhenTheUserAgrees)
+{
+    const QString client7 = Data + QStringLiteral("Clients/CLIENT7.mdb");
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_open(client7.toUtf8().constData(), &db);
+        sqlite3_exec(db, "UPDATE CropNames SET CropName = 'remote edits'; "
+                         "INSERT INTO Config ([Domain], Value1) VALUES ('LoggedOut', 'T'); "
+                         "INSERT INTO BackupLog (ClientID, LastPrimaryID, LoggedIn, DateTimeLoggedOut) VALUES (7, 20, 0, 1.0); "
+                         "INSERT INTO BackupLog (ClientID, LastPrimaryID, LoggedIn, DateTimeLoggedOut) VALUES (7, 500, 0, 2.0)",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    QFile f(client7);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    Version::Flags().UseDataMerging = true;
+    for (const int answer : {int(VekMessage::mrNo), int(VekMessage::mrYes)}) {
+        Shell.Messages.clear();
+        Shell.MessageAnswers = {answer};
+        Restore::TRestoreRun run;
+        run.FileName = Zip;
+        run.Datasets = {{QStringLiteral("Smith & Sons"), 1}};
+        run.AutoReplaceCreate = true;
+        EXPECT_EQ(run.DoRestore(), answer == VekMessage::mrYes);
+        ASSERT_FALSE(Shell.Messages.isEmpty());
+        EXPECT_EQ(Shell.Messages[0].Heading, QStringLiteral("Warning"));
+        EXPECT_TRUE(Shell.Messages[0].Text.startsWith(QStringLiteral("The Dataset you about to overwrite is currently Logged Out.")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        if (answer == VekMessage::mrNo)
+            EXPECT_EQ(f.readAll(), before);
+        else
+            EXPECT_EQ(FileRows(client7, "SELECT CropName FROM CropNames"), QStringList({QStringLiteral("Canola \"7\"")}));
+        f.close();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A restore of one subset starts from the target's data: the subset's and the system tables take the backup's rows,
+// every other table keeps the target's.
+TEST_F(RestoreRun, APartialRestoreReplacesOnlyTheChosenSubsetAndTheSystemTables)
+{
+    Exec(QStringLiteral("UPDATE TableList SET IsBackup = -1, IsCrop = -1 WHERE TableName = 'CropNames'"),
+         QStringLiteral("VEKQueriesLocal"));
+    Exec(QStringLiteral("UPDATE TableList SET IsBackup = -1, IsSystem = -1 WHERE TableName = 'Formulae'"),
+         QStringLiteral("VEKQueriesLocal"));
+    const QString client7 = Data + QStringLiteral("Clients/CLIENT7.mdb");
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_open(client7.toUtf8().constData(), &db);
+        sqlite3_exec(db, "UPDATE CropNames SET CropName = 'changed'; "
+                         "INSERT INTO Units (UnitID, Unit) VALUES (990, 'kept unit')",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    Restore::TRestoreRun run;
+    run.FileName = Zip;
+    run.Datasets = {{QStringLiteral("Smith & Sons"), 1}};
+    run.AutoReplaceCreate = true;
+    run.RestoreAll = false;
+    run.PaddocksAndCrops = true;
+    ASSERT_TRUE(run.DoRestore()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(run.TablesToCopy, QStringList({QStringLiteral("formulae"), QStringLiteral("cropnames")}));
+    EXPECT_EQ(FileRows(client7, "SELECT CropName FROM CropNames"), QStringList({QStringLiteral("Canola \"7\"")}));
+    EXPECT_EQ(FileRows(client7, "SELECT Unit FROM Units WHERE UnitID = 990"), QStringList({QStringLiteral("kept unit")}));
+    EXPECT_EQ(FileRows(client7, "SELECT [GUID] FROM Formulae"), QStringList({QStringLiteral("{GUID-OF-7}")}));
+}
+
+} // namespace

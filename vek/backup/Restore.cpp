@@ -1,0 +1,936 @@
+#include "vek/backup/Restore.h"
+
+#include "lib/ovdata/ovData.h"
+#include "lib/ovddf/ProcDDFAccess.h"
+#include "platform/db/DBTables.h"
+#include "platform/db/FileReplace.h"
+#include "platform/rtl/Random.h"
+#include "platform/rtl/TextFiles.h"
+#include "vek/backup/GlobalFileIO.h"
+#include "vek/backup/pt_Globals.h"
+#include "vek/base/BusyCursor.h"
+#include "vek/base/Errors.h"
+#include "vek/base/LogViewer.h"
+#include "vek/base/Registry.h"
+#include "vek/base/VekMessage.h"
+#include "vek/clients/ClientScreenSwitch.h"
+#include "vek/clients/MultiClient.h"
+#include "vek/db/BulkTables.h"
+#include "vek/db/GlobalEnvironment.h"
+#include "vek/db/GlobalPaths.h"
+#include "vek/db/GlobalText.h"
+#include "vek/db/Version.h"
+#include "vek/db/dbUtil.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUuid>
+
+#include <memory>
+#include <unordered_map>
+
+namespace Restore {
+
+namespace {
+
+const QString kSource = QStringLiteral("VekSrcTempLocal");
+const QString kCaption = QStringLiteral("Restore Data from Backup");
+
+void ProcessMessages()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+GlobalFileIO::TfmGlobalFileIO *IO()
+{
+    if (!GlobalFileIO::fmGlobalFileIO())
+        GlobalFileIO::CreateGlobalFileIO();
+    return GlobalFileIO::fmGlobalFileIO();
+}
+
+QString BlockValue(const QString &Key, int Block)
+{
+    QString value;
+    pt_Globals::GetBackupInfValue(Key, Block, value);
+    return value;
+}
+
+// Puts the program's aliases back however the run ends.
+struct TAliasGuard {
+    QString Vek = Global::GetAliasPath(Global::TVekAlias::VEK);
+    QString Mapping = Global::GetAliasPath(Global::TVekAlias::Mapping);
+    QString MappingData = Global::GetAliasPath(Global::TVekAlias::MappingData);
+    QString Source = Global::GetAliasPath(Global::TVekAlias::VekSrcTemp);
+    ~TAliasGuard()
+    {
+        try {
+            CloseSource();
+            dbUtil::CloseAllDatabases();
+            const std::pair<Global::TVekAlias, QString> back[] = {{Global::TVekAlias::VEK, Vek},
+                                                                   {Global::TVekAlias::Mapping, Mapping},
+                                                                   {Global::TVekAlias::MappingData, MappingData},
+                                                                   {Global::TVekAlias::VekSrcTemp, Source}};
+            for (const auto &[alias, path] : back)
+                if (!path.isEmpty() && Global::GetAliasPath(alias) != path)
+                    Global::SetVekDBPath(alias, path);
+        } catch (...) {
+            Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("DoRestore()"));
+        }
+    }
+    static void CloseSource()
+    {
+        if (pt_Globals::pt_Tools())
+            pt_Globals::pt_Tools()->VekSrcDatabase.Close();
+    }
+};
+
+// Points the shared source database at the file and opens it.
+TovDatabase &OpenSource(const QString &Path)
+{
+    pt_Globals::CreatePT_DBTools();
+    TovDatabase &db = pt_Globals::pt_Tools()->VekSrcDatabase;
+    db.Close();
+    if (!Global::SetVekDBPath(Global::TVekAlias::VekSrcTemp, Path))
+        throw Exception(QStringLiteral("Unable to open ") + Path);
+    db.Open();
+    return db;
+}
+
+QStringList LowerTableNames(TovDatabase &Db)
+{
+    TStringList names;
+    Db.GetTableNames(names, false);
+    QStringList out;
+    for (int i = 0; i < names.Count(); ++i)
+        out << names[i].toLower();
+    return out;
+}
+
+void ShowProblem(const QString &Text)
+{
+    VekMessage::ShowMessageBox(kCaption, QStringLiteral("Problem"), Text, VekMessage::mkError, VekMessage::taCenter);
+}
+
+// The extracted file of an entry, found without regard to case.
+QString FindExtracted(const QString &Folder, const QString &Entry)
+{
+    for (const QString &file : QDir(Folder).entryList(QDir::Files | QDir::Hidden))
+        if (file.compare(Entry, Qt::CaseInsensitive) == 0)
+            return Folder + file;
+    return Folder + Entry;
+}
+
+// The identity values a restored dataset keeps, of those columns its Formulae table has.
+struct TIdentity {
+    int SundID = 0;
+    QVariant SystemFlags;
+    QString GUID;
+};
+
+QStringList IdentityColumns()
+{
+    TovTable shape;
+    shape.SetDatabaseName(kSource);
+    shape.SetTableName(QStringLiteral("Formulae"));
+    shape.FieldDefs().Update();
+    QStringList found;
+    for (const char *name : {"SundID", "SystemFlags", "GUID"})
+        for (int i = 0; i < shape.FieldDefs().Count(); ++i)
+            if (shape.FieldDefs()[i].Name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                found << QString::fromLatin1(name);
+    return found;
+}
+
+void ReadIdentity(const QString &Target, TIdentity &Identity)
+{
+    if (!QFileInfo::exists(Target))
+        return;
+    OpenSource(Target);
+    const QStringList columns = IdentityColumns();
+    if (!columns.isEmpty()) {
+        TovQuery q;
+        q.SetDatabaseName(kSource);
+        q.SetSQL(QStringLiteral("SELECT [") + columns.join(QStringLiteral("], [")) + QStringLiteral("] FROM Formulae"));
+        q.Open();
+        if (!q.Eof()) {
+            if (columns.contains(QStringLiteral("SundID")))
+                Identity.SundID = q.FieldByName(QStringLiteral("SundID"))->AsInteger();
+            if (columns.contains(QStringLiteral("SystemFlags")))
+                Identity.SystemFlags = q.FieldByName(QStringLiteral("SystemFlags"))->Value();
+            if (columns.contains(QStringLiteral("GUID"))) {
+                const QString guid = q.FieldByName(QStringLiteral("GUID"))->AsString();
+                if (!guid.isEmpty())
+                    Identity.GUID = guid;
+            }
+        }
+        q.Close();
+    }
+    TAliasGuard::CloseSource();
+}
+
+// Writes the identity into the new file before it goes in place, so the target never shows without it.
+void WriteIdentity(const QString &MDBFile, const TIdentity &Identity)
+{
+    OpenSource(MDBFile);
+    const QStringList columns = IdentityColumns();
+    if (columns.isEmpty()) {
+        TAliasGuard::CloseSource();
+        return;
+    }
+    TovQuery count;
+    count.SetDatabaseName(kSource);
+    count.SetSQL(QStringLiteral("SELECT Count(*) FROM Formulae"));
+    count.Open();
+    const bool has = count.Field(0)->AsInteger() > 0;
+    count.Close();
+    QStringList sets, names, params;
+    for (const QString &column : columns) {
+        sets << QLatin1Char('[') + column + QStringLiteral("] = :") + column;
+        names << QLatin1Char('[') + column + QLatin1Char(']');
+        params << QLatin1Char(':') + column;
+    }
+    TovQuery q;
+    q.SetDatabaseName(kSource);
+    q.SetSQL(has ? QString(QStringLiteral("UPDATE Formulae SET ") + sets.join(QStringLiteral(", ")))
+                 : QString(QStringLiteral("INSERT INTO Formulae (") + names.join(u',') + QStringLiteral(") VALUES (") +
+                           params.join(u',') + QLatin1Char(')')));
+    if (columns.contains(QStringLiteral("SundID")))
+        q.ParamByName(QStringLiteral("SundID")).SetAsInteger(Identity.SundID);
+    if (columns.contains(QStringLiteral("GUID")))
+        q.ParamByName(QStringLiteral("GUID")).SetAsString(Identity.GUID);
+    if (columns.contains(QStringLiteral("SystemFlags")))
+        q.ParamByName(QStringLiteral("SystemFlags")).SetAsBlob(Identity.SystemFlags.toByteArray());
+    q.ExecSQL();
+    TAliasGuard::CloseSource();
+}
+
+QVariant FirstValue(const QString &Sql)
+{
+    TovQuery q;
+    q.SetDatabaseName(kSource);
+    q.SetSQL(Sql);
+    q.Open();
+    return q.Eof() ? QVariant() : q.Field(0)->Value();
+}
+
+// A target whose remote users are logged out, restored from data older than their log-out, loses their changes:
+// asked first. The log-out state and counter are the target's, the counter compared the restored data's.
+bool ConfirmLoggedOutTarget(const QString &Target, const QString &MDBFile)
+{
+    OpenSource(Target);
+    const QString state =
+        FirstValue(QStringLiteral("SELECT Value1 FROM Config WHERE [Domain] = 'LoggedOut'")).toString().trimmed();
+    const bool loggedOut = state.compare(QStringLiteral("T"), Qt::CaseInsensitive) == 0 || state.toDouble() != 0;
+    const qint64 last = FirstValue(QStringLiteral("SELECT LastPrimaryID FROM BackupLog WHERE LoggedIn = 0 ORDER BY "
+                                                  "DateTimeLoggedOut DESC"))
+                            .toLongLong();
+    TAliasGuard::CloseSource();
+    if (!loggedOut)
+        return true;
+    OpenSource(MDBFile);
+    const qint64 current = FirstValue(QStringLiteral("SELECT PrimaryID FROM Formulae")).toLongLong();
+    TAliasGuard::CloseSource();
+    if (current >= last)
+        return true;
+    return VekMessage::AskYesNoCancelNoDefault(
+               kCaption, QStringLiteral("Warning"),
+               QStringLiteral("The Dataset you about to overwrite is currently Logged Out. \n\nIf you proceed, ALL "
+                              "changes made by Remote Users will be lost and will require to have their datasets "
+                              "refreshed.\n\nDo you wish to proceed?"),
+               VekMessage::mkWarning, VekMessage::taCenter) == VekMessage::mrYes;
+}
+
+int ToInt(const QString &Text, int From, int Length, bool &Ok)
+{
+    bool ok = false;
+    const int v = Text.mid(From, Length).toInt(&ok);
+    Ok = Ok && ok;
+    return v;
+}
+
+// The next record of the table, alone in the reader's list (a record without values leaves none); false at the
+// table's end.
+bool NextRecord(Tpt_XMLImport &Reader)
+{
+    Reader.ClearRecords();
+    if (Reader.Eof())
+        return false;
+    Reader.ReadNextRecord();
+    return !Reader.IsEndOfTable() && !Reader.Eof();
+}
+
+bool IsDateType(TFieldType Type)
+{
+    return Type == ftDate || Type == ftTime || Type == ftDateTime || Type == ftTimeStamp;
+}
+
+// The register row of a dataset: by name (bound) in multi-client mode, else the main row.
+std::unique_ptr<TovQuery> RegisterQuery(bool Multi, const QString &Name, const QString &UserClause, bool Live)
+{
+    auto q = std::make_unique<TovQuery>();
+    q->SetDatabaseName(dbUtil::ClientsAndBudgetsAlias);
+    q->SetSQL(QStringLiteral("SELECT * FROM ClientBudget WHERE ") +
+              (Multi ? QStringLiteral("ChildName = :Name") : QStringLiteral("ID=1")) + UserClause);
+    q->SetRequestLive(Live);
+    if (Multi)
+        q->ParamByName(QStringLiteral("Name")).SetAsString(Name);
+    q->Open();
+    return q;
+}
+
+bool IsFloatType(TFieldType Type)
+{
+    return Type == ftFloat || Type == ftCurrency || Type == ftBCD || Type == ftFMTBcd;
+}
+
+} // namespace
+
+TIdentitySource &IdentitySource()
+{
+    static TIdentitySource source{[] { return Random::Random(30000); },
+                                  [] { return MultiClient::CreateGUIDString(); }};
+    return source;
+}
+
+QString CopyErrorText(const QString &Source, const QString &Destination, int ErrorCode)
+{
+    return QStringLiteral("Unable to copy file ...\n\n") + Source + QStringLiteral("\n\nto\n\n") + Destination +
+           QStringLiteral("\n\nError Code : ") + QString::number(ErrorCode);
+}
+
+QString MemberNameOfPath(const QString &FullPath)
+{
+    QString name = FullPath.mid(std::max(FullPath.lastIndexOf(QLatin1Char('/')), FullPath.lastIndexOf(QLatin1Char('\\'))) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        name = name.left(dot);
+    return QStringLiteral("KRN ") + name + QStringLiteral(".xml");
+}
+
+bool ReadBackupDate(const QString &Text, int FieldType, TDateTime &Value)
+{
+    const QString t = Text.trimmed();
+    static const QRegularExpression dayFirst(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d\\d\\d( \\d\\d:\\d\\d:\\d\\d)?$"));
+    static const QRegularExpression timeOnly(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
+    bool ok = true;
+    if (dayFirst.match(t).hasMatch()) {
+        TDateTime date = 0;
+        if (!SysUtils::TryEncodeDate(ToInt(t, 6, 4, ok), ToInt(t, 3, 2, ok), ToInt(t, 0, 2, ok), date) || !ok)
+            return false;
+        if (t.size() > 10) {
+            const int h = ToInt(t, 11, 2, ok), n = ToInt(t, 14, 2, ok), s = ToInt(t, 17, 2, ok);
+            if (!ok || h > 23 || n > 59 || s > 59)
+                return false;
+            date += (h * 3600 + n * 60 + s) / 86400.0;
+        }
+        Value = date;
+        return true;
+    }
+    if (timeOnly.match(t).hasMatch()) {
+        const int h = ToInt(t, 0, 2, ok), n = ToInt(t, 3, 2, ok), s = ToInt(t, 6, 2, ok);
+        if (!ok || h > 23 || n > 59 || s > 59)
+            return false;
+        Value = (h * 3600 + n * 60 + s) / 86400.0;
+        return true;
+    }
+    if (Global::TryParseIsoDateTime(t, Value))
+        return true;
+    const QString normal = Global::NormaliseDateTimeText(t, FieldType, false);
+    return !normal.isEmpty() && SysUtils::TryStrToDateTime(normal, Value);
+}
+
+bool TRestoreRun::Cancelled() const
+{
+    return GlobalFileIO::fmGlobalFileIO() && GlobalFileIO::fmGlobalFileIO()->Cancelled;
+}
+
+bool TRestoreRun::CheckCancelled()
+{
+    ProcessMessages();
+    return Cancelled();
+}
+
+void TRestoreRun::Progress(int Percent)
+{
+    if (SetProgress)
+        SetProgress(Percent);
+}
+
+void TRestoreRun::FillTablesToCopy(quint8 Kind)
+{
+    static const char *const flags[] = {"IsCrop", "IsLivestock", "IsGPD", "IsRainfall", "IsSystem"};
+    if (Kind > 4)
+        return;
+    try {
+        TovQuery q;
+        q.SetDatabaseName(QStringLiteral("VEKQueriesLocal"));
+        q.SetSQL(QStringLiteral("select * from TableList Where (") + QString::fromLatin1(flags[Kind]) +
+                 QStringLiteral(" <> 0) and (IsBackup <> 0)"));
+        q.Open();
+        for (; !q.Eof(); q.Next()) {
+            const QString name = q.FieldByName(QStringLiteral("TableName"))->AsString().toLower();
+            if (!name.isEmpty() && !TablesToCopy.contains(name))
+                TablesToCopy << name;
+        }
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("FillTablesToCopy()"));
+    }
+}
+
+bool TRestoreRun::FillMDBFromXMLFile(const QString &XMLFile, const QString &MDBFile, bool Maps)
+{
+    Progress(0);
+    if (CheckCancelled())
+        return false;
+    struct TEnd {
+        TRestoreRun *Run;
+        ~TEnd()
+        {
+            TAliasGuard::CloseSource();
+            Run->Progress(0);
+        }
+    } end{this};
+    Tpt_XMLImport reader;
+    reader.OneRecordAtATime = true;
+    reader.OpenReadXMLFile(XMLFile);
+    if (!reader.FileContainsTableData())
+        return false;
+    TovDatabase &db = OpenSource(MDBFile);
+    QStringList tables = LowerTableNames(db);
+    dbUtil::RemoveUnlistedTables(tables, Maps);
+    const int max = std::max<int>(1, int(tables.size()));
+    int step = 0;
+    const auto stepBar = [&] {
+        step = step >= max ? 0 : step + 1;
+        Progress(step * 100 / max);
+    };
+    bool complete = true;
+    // The new file is scratch until it goes in place: one transaction, committed at the end.
+    dbUtil::RunInTransaction(&db, [&] {
+        while (reader.NextTable() == 1) {
+            if (CheckCancelled()) {
+                complete = false;
+                return;
+            }
+            const QString table = reader.TableName;
+            const QString lower = table.toLower();
+            if (!tables.contains(lower) || !(RestoreAll || TablesToCopy.contains(lower))) {
+                // Skipped tables are read through to their end.
+                while (NextRecord(reader))
+                    ;
+                if (tables.contains(lower))
+                    stepBar();
+                continue;
+            }
+            stepBar();
+            TovQuery del;
+            del.SetDatabaseName(kSource);
+            del.SetSQL(QStringLiteral("DELETE FROM [") + table + QLatin1Char(']'));
+            del.ExecSQL();
+            TovTable shape;
+            shape.SetDatabaseName(kSource);
+            shape.SetTableName(table);
+            shape.FieldDefs().Update();
+            QHash<QString, std::pair<QString, TFieldType>> columns;
+            for (int i = 0; i < shape.FieldDefs().Count(); ++i)
+                columns.insert(shape.FieldDefs()[i].Name.toLower(),
+                               {shape.FieldDefs()[i].Name, shape.FieldDefs()[i].DataType});
+            std::unordered_map<QString, std::unique_ptr<TovQuery>> inserts;
+            const bool jobSequence = columns.contains(QStringLiteral("jobno")) && columns.contains(QStringLiteral("sequence"));
+            while (NextRecord(reader)) {
+                if (!reader.CurrentRecord)
+                    continue;
+                if (CheckCancelled()) {
+                    complete = false;
+                    return;
+                }
+                QStringList names, params, dateLines;
+                QList<std::pair<TFieldType, QString>> values;
+                QString jobNo;
+                bool hasSequence = false;
+                for (const pt_XMLBase::TFieldDefinition &field : reader.CurrentRecord->Fields) {
+                    const auto it = columns.constFind(field.FieldName.toLower());
+                    if (it == columns.constEnd() || names.contains(it->first, Qt::CaseInsensitive))
+                        continue;
+                    names << QLatin1Char('[') + it->first + QLatin1Char(']');
+                    params << QStringLiteral(":p") + QString::number(params.size());
+                    values << std::pair{it->second, field.FieldValue};
+                    if (it->first.compare(QStringLiteral("JobNo"), Qt::CaseInsensitive) == 0)
+                        jobNo = field.FieldValue;
+                    if (it->first.compare(QStringLiteral("Sequence"), Qt::CaseInsensitive) == 0)
+                        hasSequence = true;
+                }
+                if (jobSequence && !hasSequence && !jobNo.isEmpty()) {
+                    names << QStringLiteral("[") + columns.value(QStringLiteral("sequence")).first + QLatin1Char(']');
+                    params << QStringLiteral(":p") + QString::number(params.size());
+                    values << std::pair{ftInteger, jobNo};
+                }
+                if (names.isEmpty())
+                    continue;
+                // One statement per set of columns: records leave out their empty values.
+                std::unique_ptr<TovQuery> &cached = inserts[names.join(u',')];
+                if (!cached) {
+                    cached = std::make_unique<TovQuery>();
+                    cached->SetDatabaseName(kSource);
+                    cached->SetSQL(QStringLiteral("INSERT INTO [") + table + QStringLiteral("] (") + names.join(u',') +
+                                   QStringLiteral(") VALUES (") + params.join(u',') + QLatin1Char(')'));
+                }
+                TovQuery &ins = *cached;
+                for (int i = 0; i < values.size(); ++i) {
+                    TParam &p = ins.ParamByName(QStringLiteral("p") + QString::number(i));
+                    const auto &[type, text] = values[i];
+                    if (IsFloatType(type)) {
+                        bool ok = false;
+                        const double v = text.toDouble(&ok);
+                        if (ok)
+                            p.SetAsFloat(v);
+                        else
+                            p.SetAsFloat(SysUtils::StrToFloatDef(Global::ToLocalDecimalSeparator(text), 0));
+                    } else if (IsDateType(type)) {
+                        TDateTime v = 0;
+                        if (!ReadBackupDate(text, type, v)) {
+                            v = SysUtils::Date();
+                            dateLines << table + QStringLiteral(" : ") + names[i].mid(1, names[i].size() - 2) +
+                                             QStringLiteral(" = ") + text +
+                                             QStringLiteral(" (unreadable date, today's date stored instead)");
+                        }
+                        if (type == ftDate)
+                            p.SetAsDate(v);
+                        else if (type == ftTime)
+                            p.SetAsTime(v);
+                        else
+                            p.SetAsDateTime(v);
+                    } else if (type == ftBoolean) {
+                        p.SetAsBoolean(text.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 ||
+                                       text == QStringLiteral("1") || text == QStringLiteral("-1"));
+                    } else if (type == ftBlob || type == ftGraphic || type == ftBytes || type == ftVarBytes ||
+                               type == ftTypedBinary) {
+                        p.SetAsBlob(text.toLatin1());
+                    } else if (type == ftInteger || type == ftSmallint || type == ftWord || type == ftAutoInc ||
+                               type == ftLargeint) {
+                        bool ok = false;
+                        const qint64 v = text.toLongLong(&ok);
+                        if (ok)
+                            p.SetAsLargeInt(v);
+                        else
+                            p.SetAsString(text);
+                    } else {
+                        p.SetAsString(text);
+                    }
+                }
+                try {
+                    dbUtil::RunInSavepoint(&db, [&] { ins.ExecSQL(); });
+                    ErrorLog << dateLines;
+                } catch (const std::exception &e) {
+                    if (!db.InTransaction())
+                        throw;
+                    QString line = table + QStringLiteral(" : ");
+                    for (const pt_XMLBase::TFieldDefinition &field : reader.CurrentRecord->Fields)
+                        line += field.FieldName + QStringLiteral(" = ") + field.FieldValue + QStringLiteral(", ");
+                    ErrorLog << line + QStringLiteral("Function : FillMDBFromXMLFile() ") +
+                                    QString::fromUtf8(e.what());
+                }
+            }
+        }
+    });
+    if (!complete)
+        return false;
+    Progress(100);
+    return true;
+}
+
+bool TRestoreRun::DoPartialRestoreTableCopy(const QString &Target, const QString &MDBFile)
+{
+    try {
+        dbUtil::CloseAllDatabases();
+        TAliasGuard::CloseSource();
+        if (QFileInfo::exists(Target)) {
+            QString why;
+            if (const int e = DBFiles::CopyDatabaseFile(Target, MDBFile, &why); e != 0) {
+                ShowProblem(CopyErrorText(Target, MDBFile, e));
+                IO()->Cancelled = true;
+                return false;
+            }
+        }
+        TovDatabase &db = OpenSource(MDBFile);
+        const QStringList tables = LowerTableNames(db);
+        for (const QString &table : TablesToCopy)
+            if (tables.contains(table)) {
+                TovQuery del;
+                del.SetDatabaseName(kSource);
+                del.SetSQL(QStringLiteral("delete from [") + table + QLatin1Char(']'));
+                del.ExecSQL();
+            }
+        TAliasGuard::CloseSource();
+        return true;
+    } catch (const std::exception &e) {
+        TAliasGuard::CloseSource();
+        ShowProblem(QStringLiteral("DoPartialRestoreTableCopy() failed.\n\n") + QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+bool TRestoreRun::ReplaceTarget(const QString &MDBFile, const QString &Target, const QString &RequiredTable,
+                                const std::function<bool()> &Switch)
+{
+    TAliasGuard::CloseSource();
+    dbUtil::CloseAllDatabases();
+    QDir().mkpath(QFileInfo(Target).absolutePath());
+    const DBFiles::TReplaceResult replaced = DBFiles::ReplaceDatabaseFile(MDBFile, Target, RequiredTable.isEmpty() ? QStringList() : QStringList{RequiredTable});
+    QFile::remove(MDBFile);
+    if (!replaced.Ok) {
+        if (replaced.ErrorCode == 0)
+            dbUtil::DebugLog(QStringLiteral("ReplaceDatabaseFile"), replaced.Message);
+        ShowProblem(CopyErrorText(MDBFile, Target, replaced.ErrorCode));
+        IO()->Cancelled = true;
+        return false;
+    }
+    bool switched = true;
+    if (Switch) {
+        try {
+            switched = Switch();
+        } catch (...) {
+            switched = false;
+        }
+    }
+    // The old file goes once the restored one has been opened; a failed opening puts it back, and the restore of
+    // this dataset has not happened.
+    const int back = DBFiles::FinishReplacement(replaced, Target, !switched);
+    if (!switched) {
+        ShowProblem(CopyErrorText(MDBFile, Target, back));
+        IO()->Cancelled = true;
+        return false;
+    }
+    return true;
+}
+
+bool TRestoreRun::RestoreDataset(const QString &Name, int Block, const QString &XMLFile, const QString &MDBFile)
+{
+    const QString childType = BlockValue(QStringLiteral("ChildType"), Block);
+    if (childType.compare(QStringLiteral("BUDGET"), Qt::CaseInsensitive) == 0) {
+        ShowProblem(QStringLiteral("The Budgets in your backup (%1) is no longer supported - budgets are now part of "
+                                   "your main dataset.\nPlease contact Olvenmar for further assistance.")
+                        .arg(Name));
+        return false;
+    }
+    const bool multi = MultiClient::MultiClientMode();
+    QString target, targetName, guid;
+    {
+        // The register look-up binds the name: it comes from the archive.
+        std::unique_ptr<TovQuery> q = RegisterQuery(multi, Name, MultiClient::UserNameAndClause(), false);
+        if (!q->Eof()) {
+            const int id = q->FieldByName(QStringLiteral("ID"))->AsInteger();
+            target = MultiClient::GetDBPathForClientID(id);
+            targetName = q->FieldByName(QStringLiteral("ChildName"))->AsString();
+            guid = q->FieldByName(QStringLiteral("GUID"))->AsString();
+        } else if (!multi) {
+            throw Exception(QStringLiteral("Unable to find master dataset?!"));
+        } else {
+            guid = IdentitySource().GUID();
+            if (AutoReplaceCreate) {
+                targetName = Name;
+                if (Name.compare(MultiClient::GetClientNameForID(1), Qt::CaseInsensitive) == 0)
+                    target = MultiClient::GetDBPathForClientID(1);
+                else
+                    pt_Globals::GetNewClientDBFileName(pt_Globals::dkClient, false, target);
+            }
+        }
+    }
+    if (multi && !AutoReplaceCreate) {
+        const QString found = target;
+        const TAskTarget &ask = Registry::Entry<TAskTarget>();
+        if (!ask || !ask(childType, Name, Mode, target, targetName)) {
+            IO()->Cancelled = true;
+            return false;
+        }
+        // Placed elsewhere than the client of its name, the dataset must not take that client's GUID.
+        if (target != found)
+            guid = IdentitySource().GUID();
+    }
+    if (SetCaption)
+        SetCaption(Mode == 4 ? QStringLiteral("Import Crop QA Data from Export File") : kCaption);
+    if (SetActivity)
+        SetActivity(Mode == 4 ? QStringLiteral("Importing Data ...") : QStringLiteral("Restoring Data ..."));
+    if (!RestoreAll && !DoPartialRestoreTableCopy(target, MDBFile)) {
+        IO()->Cancelled = true;
+        return false;
+    }
+    if (!FillMDBFromXMLFile(XMLFile, MDBFile, false)) {
+        if (!Cancelled())
+            ShowProblem(CopyErrorText(XMLFile, MDBFile, errno));
+        IO()->Cancelled = true;
+    }
+    if (CheckCancelled())
+        return false;
+    if (Version::Flags().UseDataMerging && QFileInfo::exists(target) && !ConfirmLoggedOutTarget(target, MDBFile)) {
+        IO()->Cancelled = true;
+        return false;
+    }
+    TIdentity identity{IdentitySource().SundID(), QVariant(), guid};
+    ReadIdentity(target, identity);
+    WriteIdentity(MDBFile, identity);
+
+    const int previous = MultiClient::CurrentClientID;
+    int clientID = 0;
+    const auto registerClient = [&] {
+        std::unique_ptr<TovQuery> q = RegisterQuery(multi, targetName, QString(), true);
+        if (q->Eof()) {
+            q->Append();
+            for (const pt_Globals::TBackupInfLine &line : pt_Globals::BackupInfLines()) {
+                if (line.Entry != Block)
+                    continue;
+                const qsizetype eq = line.Text.indexOf(u'=');
+                const QString key = line.Text.left(eq), value = line.Text.mid(eq + 1);
+                if (value.isEmpty() || key.compare(QStringLiteral("ID"), Qt::CaseInsensitive) == 0)
+                    continue;
+                if (TField *f = q->FindField(key))
+                    f->SetAsString(value);
+            }
+            clientID = MultiClient::GetNextClientID();
+            q->FieldByName(QStringLiteral("ID"))->SetAsInteger(clientID);
+            q->FieldByName(QStringLiteral("ParentMDB"))->SetAsString(QStringLiteral("VEK.MDB"));
+            q->FieldByName(QStringLiteral("ChildMDB"))->SetAsString(QFileInfo(target).fileName().toUpper());
+            q->FieldByName(QStringLiteral("ChildName"))->SetAsString(targetName);
+            q->FieldByName(QStringLiteral("ChildType"))->SetAsString(QStringLiteral("CLIENT"));
+            q->FieldByName(QStringLiteral("GUID"))->SetAsString(identity.GUID);
+            q->Post();
+        } else {
+            clientID = q->FieldByName(QStringLiteral("ID"))->AsInteger();
+            if (q->FieldByName(QStringLiteral("GUID"))->AsString() != identity.GUID) {
+                q->Edit();
+                q->FieldByName(QStringLiteral("GUID"))->SetAsString(identity.GUID);
+                q->Post();
+            }
+        }
+    };
+    const bool replaced = ReplaceTarget(MDBFile, target, QStringLiteral("Formulae"), [&] {
+        registerClient();
+        bool opened = true;
+        try {
+            opened = ClientScreenSwitch::SwitchToDB(
+                clientID,
+                {soBypassValidate, soBypassWriteFeatures, soBypassRefreshFarmFilter, soBypassRefreshActiveActivities,
+                 soBypassSetMainFormCaption, soBypassMappingDataLoad, soBypassRefreshUnits},
+                {vdForceDataUpdates}, nullptr);
+        } catch (...) {
+            opened = true; // switch errors are not the restore's
+        }
+        try {
+            ClientScreenSwitch::SwitchToDB(previous,
+                                           {soBypassValidate, soBypassWriteFeatures, soBypassMappingDataLoad,
+                                            soBypassInitUserData, soBypassInitClientData},
+                                           {}, nullptr);
+        } catch (...) {
+        }
+        return opened;
+    });
+    if (!replaced)
+        return false;
+    QFile::remove(XMLFile);
+    Restored << qMakePair(targetName, clientID);
+    return true;
+}
+
+bool TRestoreRun::RestoreMaps(const QString &Name, int Block, const QString &XMLFile, const QString &MDBFile)
+{
+    Q_UNUSED(Block);
+    QString target;
+    if (!MultiClient::MultiClientMode()) {
+        target = SavedMapping;
+    } else if (MultiClient::SharedMappingData()) {
+        if (VekMessage::AskYesNoCancelNoDefault(QStringLiteral("Restore Maps"), QStringLiteral("Map Overwrite!"),
+                                                QStringLiteral("You are about to overwrite all your maps with this "
+                                                               "backup - continue?"),
+                                                VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes)
+            return false;
+        target = SavedMapping;
+    } else {
+        QString targetName;
+        if (AutoReplaceCreate) {
+            const int id = MultiClient::GetClientIDForName(Name);
+            if (id < 0)
+                return true;
+            bool listed = false;
+            for (const auto &r : Restored)
+                listed = listed || r.first.compare(Name, Qt::CaseInsensitive) == 0;
+            if (!listed)
+                Restored << qMakePair(MultiClient::GetClientNameForID(id), id);
+            targetName = MultiClient::GetClientNameForID(id);
+        } else if (!Restored.isEmpty()) {
+            targetName = Restored.last().first;
+        }
+        int id = -1;
+        for (const auto &r : Restored)
+            if (!targetName.isEmpty() && r.first.compare(targetName, Qt::CaseInsensitive) == 0)
+                id = r.second;
+        if (id >= 0) {
+            target = MultiClient::GetMappingDBPathForClientID(id);
+            if (target.isEmpty())
+                throw Exception(QStringLiteral("Unable to find client %1 to restore maps to?!").arg(targetName));
+        } else {
+            const TAskTarget &ask = Registry::Entry<TAskTarget>();
+            if (!ask || !ask(QStringLiteral("MAPS"), Name, 5, target, targetName)) {
+                IO()->Cancelled = true;
+                return false;
+            }
+        }
+    }
+    if (!FillMDBFromXMLFile(XMLFile, MDBFile, true)) {
+        if (!Cancelled())
+            ShowProblem(CopyErrorText(XMLFile, MDBFile, errno));
+        IO()->Cancelled = true;
+    }
+    if (CheckCancelled())
+        return false;
+    if (!ReplaceTarget(MDBFile, target, QString(), {}))
+        return false;
+    QFile::remove(XMLFile);
+    return true;
+}
+
+bool TRestoreRun::DoRestore()
+{
+    GlobalFileIO::TfmGlobalFileIO *io = IO();
+    TAliasGuard aliases;
+    SavedVek = aliases.Vek;
+    SavedMapping = aliases.Mapping;
+    bool result = false;
+    Global::BeginBusyCursor();
+    // However the run ends: the bar back at 0 and nothing of it left in the service's folder.
+    struct TEnd {
+        TRestoreRun *Run;
+        GlobalFileIO::TfmGlobalFileIO *IO;
+        ~TEnd()
+        {
+            Global::EndBusyCursor();
+            Run->Progress(0);
+            IO->CleanUpArchiveTempFiles();
+            IO->ExtractFiles.clear();
+            IO->ProgressBar = nullptr;
+            IO->ProgressPanel = nullptr;
+        }
+    } end{this, io};
+    try {
+        Progress(0);
+        io->Cancelled = false;
+        io->ProgressBar = [this](int Percent) { Progress(Percent); };
+        io->ProgressPanel = SetDatasetName;
+        io->FirstDisk = true;
+        io->OldFilesDeleted = false;
+        if (!RestoreAll) {
+            FillTablesToCopy(4);
+            if (GeneralPurposeDiary)
+                FillTablesToCopy(2);
+            if (Rainfall)
+                FillTablesToCopy(3);
+            if (Livestock)
+                FillTablesToCopy(1);
+            if (PaddocksAndCrops)
+                FillTablesToCopy(0);
+        }
+        const QString folder = io->PrivateFolder();
+        QStringList entries, pairs;
+        for (const auto &[name, block] : Datasets) {
+            if (CheckCancelled())
+                return false;
+            const QString full = BlockValue(QStringLiteral("FullPath"), block);
+            if (full.isEmpty())
+                throw Exception(QStringLiteral("Unable to locate catalog file entry for %1 (%2)?").arg(name).arg(block));
+            const QString entry = MemberNameOfPath(full);
+            entries << entry;
+            pairs << name + QStringLiteral("!KRN!") + entry;
+        }
+        io->ExtractFiles = pairs;
+        io->ExtractIndex = 0;
+        for (;;) {
+            if (!GlobalFileIO::CheckDriveReady(GlobalFileIO::GetPathDriveLetter(folder), kCaption, io->Cancelled) &&
+                io->Cancelled)
+                return false;
+            if (CheckCancelled())
+                return false;
+            io->UnZip.ArchiveFile = FileName;
+            io->UnZip.ExtractDir = folder;
+            io->UnZip.FileList = entries;
+            if (io->Extract() <= 0 || io->Cancelled) {
+                io->Cancelled = true;
+                return false;
+            }
+            break;
+        }
+        dbUtil::CloseAllDatabases();
+        ErrorLog.clear();
+        for (int i = 0; i < Datasets.size(); ++i) {
+            Progress(0);
+            if (CheckCancelled())
+                return false;
+            const QString name = Datasets[i].first;
+            const int block = Datasets[i].second;
+            const QString xml = FindExtracted(folder, entries[i]);
+            if (!QFileInfo::exists(xml)) {
+                ShowProblem(QStringLiteral("Restore process cannot locate extracted dataset! ...\n\n") + xml +
+                            QStringLiteral("\n\nClient : ") + name + QStringLiteral("\n\nAttempting to continue..."));
+                continue;
+            }
+            const QString mdb = xml.left(xml.size() - 4) + QStringLiteral(".mdb");
+            QFile::remove(mdb);
+            const bool maps = BlockValue(QStringLiteral("DataType"), block).compare(QStringLiteral("MAPS"), Qt::CaseInsensitive) == 0;
+            if (SetDatasetName)
+                SetDatasetName(QString(name).replace(u'&', QStringLiteral("&&")).trimmed() +
+                               (maps ? QStringLiteral(" - Mapping Data") : QString()));
+            dbUtil::DebugLog(QStringLiteral("DoRestore()"), maps ? QStringLiteral("Mapping Schema on Restore Backup...")
+                                                                 : QStringLiteral("VEK Schema on Restore Backup..."));
+            // The program's template of a new database is the schema already applied; without it the schema is
+            // applied to an empty file.
+            QString made;
+            try {
+                made = Global::GetTemplatePath() + (maps ? QStringLiteral("Mapping.mdb") : QStringLiteral("VEK.mdb"));
+            } catch (const std::exception &) {
+                // No template folder: the schema is applied below.
+            }
+            if (made.isEmpty() || !QFileInfo::exists(made) || DBFiles::CopyDatabaseFile(made, mdb) != 0) {
+                if (!Global::CreateBlankMDB(mdb, true))
+                    continue;
+                OpenSource(mdb);
+                TAccessDDF ddf;
+                ddf.ApplySchemaFromFile(Global::GetAppPath() + (maps ? QStringLiteral("dbMapSchema.xml")
+                                                                     : QStringLiteral("dbSchema.xml")),
+                                        maps ? QStringLiteral("Mapping") : QStringLiteral("VEK"),
+                                        QStringLiteral("VekSrcTemp"), {doForceUpdate});
+            }
+            if (CheckCancelled())
+                return false;
+            TAliasGuard::CloseSource();
+            Progress(0);
+            const bool done = maps ? RestoreMaps(name, block, xml, mdb) : RestoreDataset(name, block, xml, mdb);
+            Progress(100);
+            QFile::remove(mdb);
+            if (!done) {
+                io->Cancelled = true;
+                return false;
+            }
+        }
+        result = true;
+        if (SetActivity)
+            SetActivity(QStringLiteral("Process Complete"));
+        if (!ErrorLog.isEmpty()) {
+            LogFile = Global::GetWorkPath() + QStringLiteral("RestoreLog.txt");
+            TextFiles::WriteAllLines(LogFile, ErrorLog);
+            VekMessage::ShowMessageBox(kCaption, QStringLiteral("Please Note"),
+                                       QStringLiteral("Errors were encountered restoring dataset(s).\n\nLog File "
+                                                      "...\n\n") +
+                                           LogFile + QStringLiteral("\n\n... contains a list of these errors."),
+                                       VekMessage::mkNote, VekMessage::taCenter);
+            LogViewer::ShowLogFile(LogFile, kCaption, 0, 0, false, 0);
+        }
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("DoRestore()"));
+        result = false;
+    }
+    return result;
+}
+
+} // namespace Restore

@@ -1,0 +1,91 @@
+#pragma once
+// The restore engine: the chosen datasets of a backup archive extracted into the archive service's own folder,
+// each XML dataset file read record by record into a fresh database file made from the schema, that file put in
+// place of the target (an existing client, the main dataset, a new client it registers, or a mapping database)
+// through the atomic replacement of the dataset layer, the target's identity values kept, and the client switch
+// left to bring the restored database up to date. The program's own aliases are pointed back on every path.
+
+#include "vek/backup/XMLBase.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace Restore {
+
+// The reader of a backup's XML files, one record at a time.
+class Tpt_XMLImport : public pt_XMLBase::TXMLImportBase {};
+
+// Where a dataset goes, as the target dialog answers: the target's file and client name; false when cancelled.
+// Kind 0 a restore, 4 a crop QA import, 5 maps.
+struct TAskTarget : std::function<bool(const QString &ChildType, const QString &Name, int Kind, QString &TargetFile,
+                                       QString &TargetName)> {
+    using function::function;
+    using function::operator=;
+};
+
+// The random values of a new dataset (its SundID below 30000, its GUID); tests fix them.
+struct TIdentitySource {
+    std::function<int()> SundID;
+    std::function<QString()> GUID;
+};
+TIdentitySource &IdentitySource();
+
+// "Unable to copy file ..." with both paths and the error number, under "Problem".
+QString CopyErrorText(const QString &Source, const QString &Destination, int ErrorCode);
+// A date, time or date-time text of a backup: "dd/mm/yyyy[ hh:nn:ss]" by its fixed positions (day first whatever
+// the locale), "yyyy-mm-ddThh:nn:ss", "hh:nn:ss", else through the program's date normaliser. False when unreadable.
+bool ReadBackupDate(const QString &Text, int FieldType, TDateTime &Value);
+// The archive member of a catalogue block's FullPath ("KRN " + its file name, split at "\" or "/", with ".xml").
+QString MemberNameOfPath(const QString &FullPath);
+
+class TRestoreRun {
+  public:
+    // (dataset name, catalogue block) in the screen's order.
+    QList<QPair<QString, int>> Datasets;
+    QString FileName;
+    bool RestoreAll = true;
+    bool PaddocksAndCrops = false, Livestock = false, Rainfall = false, GeneralPurposeDiary = false;
+    quint8 Mode = 0;
+    bool AutoReplaceCreate = false;
+
+    std::function<void(int)> SetProgress;
+    std::function<void(const QString &)> SetActivity;
+    std::function<void(const QString &)> SetDatasetName;
+    std::function<void(const QString &)> SetCaption;
+
+    // The whole run; true when every pair was restored.
+    bool DoRestore();
+    // One XML file into a database file made from the schema; true when read whole without cancellation.
+    bool FillMDBFromXMLFile(const QString &XMLFile, const QString &MDBFile, bool Maps);
+    // The lower-cased tables of a subset (0 crop, 1 livestock, 2 diary, 3 rainfall, 4 system) added once.
+    void FillTablesToCopy(quint8 Kind);
+
+    // Lines of records that failed to store and of dates that could not be read.
+    QStringList ErrorLog;
+    // Target client names with their IDs, in restore order.
+    QList<QPair<QString, int>> Restored;
+    QStringList TablesToCopy;
+    bool Cancelled() const;
+    // The log file written at the end of a run with errors (empty when none).
+    QString LogFile;
+
+  private:
+    bool RestoreDataset(const QString &Name, int Block, const QString &XMLFile, const QString &MDBFile);
+    bool RestoreMaps(const QString &Name, int Block, const QString &XMLFile, const QString &MDBFile);
+    bool DoPartialRestoreTableCopy(const QString &Target, const QString &MDBFile);
+    // The new file put in place of the target; the switch (Switch, when given) decides whether the old file goes.
+    bool ReplaceTarget(const QString &MDBFile, const QString &Target, const QString &RequiredTable,
+                       const std::function<bool()> &Switch);
+    bool CheckCancelled();
+    void Progress(int Percent);
+    QString SavedVek, SavedMapping;
+};
+
+// The run in the given order; the screen and the shell read the engine through this.
+bool RunRestore(TRestoreRun &Run);
+
+} // namespace Restore
