@@ -85,6 +85,8 @@ TXMLProgressForm::TXMLProgressForm(QWidget *Parent) : QDialog(Parent)
     setObjectName(QStringLiteral("XMLProgressForm"));
     setWindowTitle(QStringLiteral("Data Export"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // It runs its work and closes by itself: a scripted run leaves it alone.
+    setProperty("vekClosesItself", true);
     auto *main = new QVBoxLayout(this);
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
