@@ -127,7 +127,8 @@ TfmExportDelimited::TfmExportDelimited(TDataSet *DataSet, TExportDatasetColumns 
     auto *main = new QVBoxLayout(this);
     pnlTitle = ExportDataset::TitlePanel(this, S("Export Data"));
     main->addWidget(pnlTitle);
-    main->addWidget(new QLabel(S("Step &1 : Select Export Options..."), this));
+    auto *step1 = new QLabel(S("Step &1 : Select Export Options..."), this);
+    main->addWidget(step1);
     auto *formats = new QHBoxLayout;
     formats->addWidget(new QLabel(S("File Format :"), this));
     rbCSV = new QRadioButton(S("Comm&a Separated Values"), this);
@@ -148,8 +149,8 @@ TfmExportDelimited::TfmExportDelimited(TDataSet *DataSet, TExportDatasetColumns 
     grd->SetFixedRows(1);
     grd->SetRowCount(2);
     grd->SetOptions(goEditing | goAlwaysShowEditor | goVertLine | goHorzLine);
-    grd->SetColWidths(0, 260);
-    grd->SetColWidths(1, 260);
+    grd->SetColWidths(0, 300);
+    grd->SetColWidths(1, 300);
     main->addWidget(grd, 1);
     cbxIncludeHeaders = new QCheckBox(S("&Include Column Headings?"), this);
     cbxIncludeHeaders->setObjectName(S("cbxIncludeHeaders"));
@@ -160,8 +161,11 @@ TfmExportDelimited::TfmExportDelimited(TDataSet *DataSet, TExportDatasetColumns 
     options->addWidget(cbxWrapValues);
     options->addStretch();
     main->addLayout(options);
-    main->addWidget(new QLabel(S("Step &2 : Specify the Filename to export to..."), this));
+    auto *step2 = new QLabel(S("Step &2 : Specify the Filename to export to..."), this);
+    main->addWidget(step2);
     main->addLayout(ExportDataset::FileRow(this, stFName, S("stFName"), btnSelectFile, S("btnSelectFile")));
+    step1->setBuddy(rbCSV);
+    step2->setBuddy(btnSelectFile);
     pg = new QProgressBar(this);
     pg->setObjectName(S("pg"));
     pg->setRange(0, 100);
@@ -177,7 +181,7 @@ TfmExportDelimited::TfmExportDelimited(TDataSet *DataSet, TExportDatasetColumns 
     cbEmail->setObjectName(S("cbEmail"));
     buttons->insertWidget(0, cbEmail);
     main->addLayout(buttons);
-    resize(620, 450);
+    resize(660, 450);
 
     pmLayouts = new QMenu(this);
     pmLayouts->setObjectName(S("pmLayouts"));
