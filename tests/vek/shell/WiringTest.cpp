@@ -116,7 +116,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ExportConfigurationLists", "issue 150"},
     {"ImportConfigurationLists", "issue 150"},
     {"MultiClientCommands::TMultiClientCommandHooks::ImportConfigurationListsForClients", "issue 150"},
-    {"PdkYearCommands::TServices::ExportBudgetToAccounting", "issue 150"},
     {"ShowBrowseAnyDataset", "issue 151"},
     {"ShowRestore", "issue 151"},
 };

@@ -1,4 +1,5 @@
 #include "vek/backup/forms/BackupForms.h"
+#include "vek/backup/forms/ExportBudget.h"
 #include "vek/backup/forms/BrowsePrint.h"
 #include "vek/backup/forms/DataMaintenance.h"
 #include "vek/backup/forms/ExportDataset.h"
@@ -544,6 +545,9 @@ void Register()
     });
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowExportRecommendations"), [](const QVariantList &) {
         return QVariant(ExportDataset::ShowExportRecommendations());
+    });
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowExportBudget"), [](const QVariantList &) {
+        return QVariant(ExportDataset::ShowExportBudget());
     });
 }
 

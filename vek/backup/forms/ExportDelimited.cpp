@@ -46,14 +46,6 @@ QString Shown(QString Text)
     return Text.replace(QLatin1Char('~'), QLatin1Char(' ')).trimmed();
 }
 
-// The eight characters file names cannot hold here.
-QString WithoutBadCharacters(QString Text)
-{
-    for (const QChar c : QStringLiteral("\";/*?|<>"))
-        Text.remove(c);
-    return Text;
-}
-
 const QString kNoRecords = QStringLiteral(
     "There are no records to export for your selected items.\n\nPlease adjust your settings and try again.");
 
@@ -195,9 +187,7 @@ TfmExportDelimited::TfmExportDelimited(TDataSet *DataSet, TExportDatasetColumns 
     miDelete = pmLayouts->addMenu(S("Delete"));
     miDelete->setObjectName(S("miLayoutDelete"));
 
-    ExportFolder = ConfigFiler::GetConfigString(2, S("ExportDir"), Global::GetWorkPath());
-    if (!ExportFolder.endsWith(QLatin1Char('/')))
-        ExportFolder += QLatin1Char('/');
+    ExportFolder = ExportDataset::ReadExportFolder();
     cbEmail->setChecked(ConfigFiler::GetConfigBoolean(2, S("ExportUseEmail"), false));
 
     AskLayoutName = [this](const QString &Title, QString &Name) {
@@ -238,12 +228,8 @@ TfmExportDelimited::TfmExportDelimited(TDataSet *DataSet, TExportDatasetColumns 
 
 TfmExportDelimited::~TfmExportDelimited()
 {
+    ExportDataset::WriteExportSettings(ExportFolder, cbEmail->isChecked());
     try {
-        QString folder = ExportFolder;
-        if (folder.endsWith(QLatin1Char('/')))
-            folder.chop(1);
-        ConfigFiler::SetConfigString(2, S("ExportDir"), folder);
-        ConfigFiler::SetConfigBoolean(2, S("ExportUseEmail"), cbEmail->isChecked());
         // The options are kept only when they were read: a window that never showed leaves them alone.
         if (!FPrepared)
             return;
@@ -370,10 +356,7 @@ bool TfmExportDelimited::Prepare()
 
 void TfmExportDelimited::SetFileName(const QString &Name)
 {
-    FFileName = Name.trimmed();
-    if (!FFileName.isEmpty() && FFileName[0] >= QLatin1Char('a') && FFileName[0] <= QLatin1Char('z'))
-        FFileName[0] = FFileName[0].toUpper();
-    stFName->setText(QLatin1Char(' ') + QString(FFileName).replace(QLatin1Char('&'), S("&&")));
+    FFileName = ExportDataset::ShownFileName(Name, stFName);
 }
 
 void TfmExportDelimited::SetDefaultFileName()
@@ -391,7 +374,7 @@ void TfmExportDelimited::SetDefaultFileName()
     QString client;
     Global::GetCurrentClientInfo(0, 1, client);
     DatasetName = client;
-    SetFileName(ExportFolder + S("%1 for %2").arg(CaptionText, WithoutBadCharacters(DatasetName)) + ext);
+    SetFileName(ExportFolder + S("%1 for %2").arg(CaptionText, ExportDataset::WithoutBadCharacters(DatasetName)) + ext);
     UpdateControls();
 }
 
@@ -501,20 +484,7 @@ void TfmExportDelimited::btOKClick()
     setResult(0);
     if (!DoExportToDelimited())
         return;
-    if (QFile::exists(FFileName) && cbEmail->isVisible() && cbEmail->isChecked()) {
-        try {
-            QString recipient;
-            Global::GetCurrentClientInfo(0, 3, recipient);
-            if (recipient.trimmed().isEmpty())
-                recipient = S("Please specify the Email address");
-            const TDateTime now = SysUtils::ProgramNow();
-            const QString subject = S("%1 for %2").arg(
-                CaptionText, SysUtils::DateToStr(now) + QLatin1Char(' ') + SysUtils::TimeToStr(now));
-            Backup::SendEmailWithAttachments({FFileName}, subject, false, false, recipient);
-        } catch (...) {
-            Errors::ShowErrorTrap(std::current_exception(), S("TfmExportDataset.btOKClick()"));
-        }
-    }
+    ExportDataset::EmailExportFile(FFileName, cbEmail, CaptionText);
     accept();
 }
 
@@ -697,6 +667,61 @@ QString DelimitedValue(TField *Field, bool Quote)
         }
     }
     return text;
+}
+
+QString ReadExportFolder()
+{
+    QString folder = ConfigFiler::GetConfigString(2, S("ExportDir"), Global::GetWorkPath());
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+void WriteExportSettings(const QString &Folder, bool UseEmail)
+{
+    try {
+        QString folder = Folder;
+        if (folder.endsWith(QLatin1Char('/')))
+            folder.chop(1);
+        ConfigFiler::SetConfigString(2, S("ExportDir"), folder);
+        ConfigFiler::SetConfigBoolean(2, S("ExportUseEmail"), UseEmail);
+    } catch (...) {
+        // Settings that cannot be written are not worth an error on closing.
+    }
+}
+
+QString WithoutBadCharacters(QString Text)
+{
+    for (const QChar c : QStringLiteral("\";/*?|<>"))
+        Text.remove(c);
+    return Text;
+}
+
+QString ShownFileName(const QString &Name, QLabel *Label)
+{
+    QString name = Name.trimmed();
+    if (!name.isEmpty() && name[0] >= QLatin1Char('a') && name[0] <= QLatin1Char('z'))
+        name[0] = name[0].toUpper();
+    Label->setText(QLatin1Char(' ') + QString(name).replace(QLatin1Char('&'), S("&&")));
+    return name;
+}
+
+void EmailExportFile(const QString &File, QCheckBox *Email, const QString &Subject)
+{
+    if (!QFile::exists(File) || !Email->isVisible() || !Email->isChecked())
+        return;
+    try {
+        QString recipient;
+        Global::GetCurrentClientInfo(0, 3, recipient);
+        if (recipient.trimmed().isEmpty())
+            recipient = S("Please specify the Email address");
+        const TDateTime now = SysUtils::ProgramNow();
+        const QString subject =
+            S("%1 for %2").arg(Subject, SysUtils::DateToStr(now) + QLatin1Char(' ') + SysUtils::TimeToStr(now));
+        Backup::SendEmailWithAttachments({File}, subject, false, false, recipient);
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), S("TfmExportDataset.btOKClick()"));
+    }
 }
 
 bool ShowExportDataset(TDataSet *DataSet, TExportDatasetColumns *Columns, int Mode)

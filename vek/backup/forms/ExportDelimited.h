@@ -144,6 +144,16 @@ QString DelimitedLine(const QStringList &Values, QChar Delimiter);
 // when Quote is on and the field is text-like (or a date with a handler), within double quotes.
 QString DelimitedValue(TField *Field, bool Quote);
 
+// What the export windows share: the export folder setting (with its trailing slash), the settings written on
+// closing, the name without the eight characters file names cannot hold here, the chosen file shown in its label
+// (cleaned: trimmed, a first lower-case letter made upper case; the cleaned name returned), and the e-mail of a
+// written file when the box is ticked (subject: the text and the time).
+QString ReadExportFolder();
+void WriteExportSettings(const QString &Folder, bool UseEmail);
+QString WithoutBadCharacters(QString Text);
+QString ShownFileName(const QString &Name, QLabel *Label);
+void EmailExportFile(const QString &File, QCheckBox *Email, const QString &Subject);
+
 // Modes 4 and 5: true when the file was written and the window closed.
 bool ShowExportDataset(TDataSet *DataSet, TExportDatasetColumns *Columns, int Mode);
 
