@@ -55,7 +55,8 @@ TfmExportBudget::TfmExportBudget(QWidget *Parent) : QDialog(Parent)
     main->addWidget(step1);
     DatePanel1 = new TDatePanel(this);
     DatePanel1->setObjectName(S("DatePanel1"));
-    main->addWidget(DatePanel1);
+    DatePanel1->setMinimumSize(400, 110);
+    main->addWidget(DatePanel1, 0, Qt::AlignLeft);
     step1->setBuddy(DatePanel1->cbDate);
     main->addStretch();
     auto *step2 = new QLabel(S("Step &2 : Specify the Filename to export to..."), this);
@@ -74,7 +75,7 @@ TfmExportBudget::TfmExportBudget(QWidget *Parent) : QDialog(Parent)
     cbEmail->setObjectName(S("cbEmail"));
     buttons->insertWidget(0, cbEmail);
     main->addLayout(buttons);
-    resize(560, 245);
+    resize(560, 300);
 
     ExportFolder = ExportDataset::ReadExportFolder();
     cbEmail->setChecked(ConfigFiler::GetConfigBoolean(2, S("ExportUseEmail"), false));
