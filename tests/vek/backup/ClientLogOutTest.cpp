@@ -153,3 +153,29 @@ TEST_F(ClientLogOutTest, TheViticultureFlagsFollowTheDataset)
 }
 
 } // namespace
+
+namespace {
+
+// The contact name reads back unchanged; for the Quvo installation a client named "Quvo" writes no name.
+TEST_F(ClientLogOutTest, TheContactNameReadsBackAndTheQuvoNameIsLeftOut)
+{
+    ClientLogOut::TLogOutHost host;
+    host.FileName = Dir() + S("/logout.xml");
+    ClientLogOut::ExportLogOutData(host);
+    const QString line = Lines().value(11);
+    ASSERT_TRUE(line.startsWith(S("      <childname>"))) << line.toStdString();
+    EXPECT_EQ(pt_XMLBase::TXMLImportBase::XMLUnescape(line.mid(17).chopped(12)), S("Smith & Sons"));
+
+    Exec(S("UPDATE ClientBudget SET ChildName = ' quvo ', Address1 = 'Main St' WHERE ID = 1"), S("VEKCBLocal"));
+    for (const bool quvo : {false, true}) {
+        CompanySettings::SetCompanySwitch(CompanySettings::csQuvo, quvo);
+        ClientLogOut::ExportLogOutData(host);
+        const QStringList contact = Lines().mid(11, 2);
+        EXPECT_EQ(contact, quvo ? QStringList({S("      <address1>Main St</address1>"), S("    </record>")})
+                                : QStringList({S("      <childname> quvo </childname>"), S("      <address1>Main St</address1>")}))
+            << quvo;
+    }
+    CompanySettings::SetCompanySwitch(CompanySettings::csQuvo, false);
+}
+
+} // namespace
