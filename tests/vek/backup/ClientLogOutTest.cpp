@@ -4,6 +4,7 @@
 // after the file is written.
 
 #include "lib/ovdata/ConfigFiler.h"
+#include "tests/vek/backup/ExportTestSupport.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/backup/ClientLogOut.h"
 #include "vek/db/BulkTables.h"
@@ -30,9 +31,7 @@ class ClientLogOutTest : public TVekDataFixture {
     void SetUp() override
     {
         TVekDataFixture::SetUp();
-        ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
-        for (int location : {1, 2, 3, 4})
-            ConfigFiler::SetConfigDatabase(location, S("VekLocal"));
+        UseClientDatabaseSettings();
         Exec(S("DELETE FROM ClientBudget"), S("VEKCBLocal"));
         Exec(S("INSERT INTO ClientBudget (ID, ChildName, ChildType, ChildMDB, Address1, Phone) VALUES (1, 'Smith & Sons', "
                "'CLIENT', 'c.mdb', '', NULL)"),
@@ -55,15 +54,7 @@ class ClientLogOutTest : public TVekDataFixture {
         ConfigFiler::FinaliseConfigFiler();
         TVekDataFixture::TearDown();
     }
-    QStringList Lines() const
-    {
-        QFile f(Dir() + S("/logout.xml"));
-        if (!f.open(QIODevice::ReadOnly))
-            return {S("<no file>")};
-        QStringList lines = QString::fromLatin1(f.readAll()).split(S("\r\n"));
-        EXPECT_EQ(lines.takeLast(), QString());
-        return lines;
-    }
+    QStringList Lines() const { return ExportFileLines(Dir() + S("/logout.xml")); }
 };
 
 TEST_F(ClientLogOutTest, TheFileHoldsTheHeaderTheContactDetailsAndTheListedTables)

@@ -136,16 +136,10 @@ void TfmExportBudget::UpdateControls()
 
 void TfmExportBudget::btnSelectFileClick()
 {
-    QFileDialog dialog(this, S("Please specify an Export Filename..."));
-    dialog.setObjectName(S("sd"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters({S("Comma Separated Values (*.csv)"), S("All Files (*)")});
-    dialog.setDefaultSuffix(S("csv"));
-    dialog.setDirectory(QDir(ExportFolder).exists() ? ExportFolder : Global::GetWorkPath());
-    dialog.selectFile(QFileInfo(FFileName).fileName());
-    if (KeyForms::ShowModal(&dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        SetFileName(dialog.selectedFiles().constFirst());
+    const QString chosen = ExportDataset::AskExportFileName(this, S("Comma Separated Values (*.csv)"), S("csv"),
+                                                            ExportFolder, FFileName);
+    if (!chosen.isEmpty()) {
+        SetFileName(chosen);
         ExportFolder = QFileInfo(FFileName).absolutePath() + QLatin1Char('/');
     }
     UpdateControls();
@@ -180,20 +174,8 @@ bool TfmExportBudget::DoExportToAgriMaster()
                                        VekMessage::mkNote, VekMessage::taCenter);
             return false;
         }
-        if (QFile::exists(FFileName)) {
-            QFile::setPermissions(FFileName, QFile::ReadOwner | QFile::WriteOwner);
-            QFile::remove(FFileName);
-        }
-        QFile file(FFileName);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw Exception(S("Cannot create file \"%1\". %2").arg(FFileName, file.errorString()));
-        QTextStream out(&file);
-        out.setEncoding(QStringConverter::Utf8);
-        const auto write = [&](const QString &Line) {
-            out << Line << "\r\n";
-            if (out.status() != QTextStream::Ok)
-                throw Exception(S("Cannot write to file \"%1\".").arg(FFileName));
-        };
+        ExportDataset::TExportTextFile file(FFileName);
+        const auto write = [&](const QString &Line) { file.WriteLine(Line); };
         const QString dateFormat = S("dd/mm/yyyy");
         QString client;
         Global::GetCurrentClientInfo(0, 1, client);
@@ -233,13 +215,8 @@ bool TfmExportBudget::DoExportToAgriMaster()
             pg->setValue(count > 0 ? int(qint64(done) * 100 / count) : 0);
             Global::RefreshActiveForm(false);
         }
-        out.flush();
-        file.close();
-        if (file.error() != QFileDevice::NoError)
-            throw Exception(S("Cannot write to file \"%1\".").arg(FFileName));
-        VekMessage::ShowMessageBox(windowTitle(), S("Please Note"),
-                                   S("%1 records successfully exported.").arg(count) + S("\n\nProcess Complete"),
-                                   VekMessage::mkNote, VekMessage::taCenter);
+        file.Close();
+        ExportDataset::ShowExportedNote(this, count);
         return true;
     } catch (...) {
         Global::ResetBusyCursor();

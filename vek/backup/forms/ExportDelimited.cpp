@@ -386,20 +386,14 @@ void TfmExportDelimited::UpdateControls()
 
 void TfmExportDelimited::btnSelectFileClick()
 {
-    QFileDialog dialog(this, S("Please specify an Export Filename..."));
-    dialog.setObjectName(S("sd"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
     const int type = FileType();
-    dialog.setNameFilters({type == 0   ? S("Comma Separated Values (*.csv)")
-                           : type == 1 ? S("Space Delimited (*.txt)")
-                                       : S("Tab Delimited (*.txt)"),
-                           S("All Files (*)")});
-    dialog.setDefaultSuffix(type == 0 ? S("csv") : S("txt"));
-    dialog.setDirectory(QDir(ExportFolder).exists() ? ExportFolder : Global::GetWorkPath());
-    dialog.selectFile(QFileInfo(FFileName).fileName());
-    if (KeyForms::ShowModal(&dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        SetFileName(dialog.selectedFiles().constFirst());
+    const QString chosen = ExportDataset::AskExportFileName(this,
+                                                            type == 0   ? S("Comma Separated Values (*.csv)")
+                                                            : type == 1 ? S("Space Delimited (*.txt)")
+                                                                        : S("Tab Delimited (*.txt)"),
+                                                            type == 0 ? S("csv") : S("txt"), ExportFolder, FFileName);
+    if (!chosen.isEmpty()) {
+        SetFileName(chosen);
         ExportFolder = QFileInfo(FFileName).absolutePath() + QLatin1Char('/');
     }
     UpdateControls();
@@ -423,20 +417,10 @@ bool TfmExportDelimited::DoExportToDelimited()
     });
     try {
         const QChar delimiter = FileType() == 1 ? QLatin1Char(' ') : FileType() == 2 ? QLatin1Char('\t') : QLatin1Char(',');
-        if (QFile::exists(FFileName)) {
-            QFile::setPermissions(FFileName, QFile::ReadOwner | QFile::WriteOwner);
-            QFile::remove(FFileName);
-        }
-        QFile file(FFileName);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw Exception(S("Cannot create file \"%1\". %2").arg(FFileName, file.errorString()));
-        QTextStream out(&file);
-        out.setEncoding(QStringConverter::Utf8);
+        ExportDataset::TExportTextFile file(FFileName);
         const auto write = [&](const QString &Line) {
             if (!Line.isEmpty())
-                out << Line << "\r\n";
-            if (out.status() != QTextStream::Ok)
-                throw Exception(S("Cannot write to file \"%1\".").arg(FFileName));
+                file.WriteLine(Line);
         };
         const int rows = DataRows();
         if (cbxIncludeHeaders->isChecked()) {
@@ -462,15 +446,8 @@ bool TfmExportDelimited::DoExportToDelimited()
             pg->setValue(count > 0 ? int(qint64(done) * 100 / count) : 0);
             Global::RefreshActiveForm(false);
         }
-        out.flush();
-        file.close();
-        if (file.error() != QFileDevice::NoError)
-            throw Exception(S("Cannot write to file \"%1\".").arg(FFileName));
-        Global::EndBusyCursor();
-        Global::BeginBusyCursor();
-        VekMessage::ShowMessageBox(windowTitle(), S("Please Note"),
-                                   S("%1 records successfully exported.").arg(count) + S("\n\nProcess Complete"),
-                                   VekMessage::mkNote, VekMessage::taCenter);
+        file.Close();
+        ExportDataset::ShowExportedNote(this, count);
         return true;
     } catch (...) {
         Global::ResetBusyCursor();
@@ -722,6 +699,56 @@ void EmailExportFile(const QString &File, QCheckBox *Email, const QString &Subje
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), S("TfmExportDataset.btOKClick()"));
     }
+}
+
+QString AskExportFileName(QWidget *Parent, const QString &Filter, const QString &Suffix, const QString &Folder,
+                          const QString &Current)
+{
+    QFileDialog dialog(Parent, S("Please specify an Export Filename..."));
+    dialog.setObjectName(S("sd"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({Filter, S("All Files (*)")});
+    dialog.setDefaultSuffix(Suffix);
+    dialog.setDirectory(QDir(Folder).exists() ? Folder : Global::GetWorkPath());
+    dialog.selectFile(QFileInfo(Current).fileName());
+    if (KeyForms::ShowModal(&dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        return dialog.selectedFiles().constFirst();
+    return QString();
+}
+
+void ShowExportedNote(QWidget *Window, int Count)
+{
+    VekMessage::ShowMessageBox(Window->windowTitle(), S("Please Note"),
+                               S("%1 records successfully exported.").arg(Count) + S("\n\nProcess Complete"),
+                               VekMessage::mkNote, VekMessage::taCenter);
+}
+
+TExportTextFile::TExportTextFile(const QString &FileName) : FName(FileName), FFile(FileName)
+{
+    if (QFile::exists(FileName)) {
+        QFile::setPermissions(FileName, QFile::ReadOwner | QFile::WriteOwner);
+        QFile::remove(FileName);
+    }
+    if (!FFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw Exception(S("Cannot create file \"%1\". %2").arg(FileName, FFile.errorString()));
+    FOut.setDevice(&FFile);
+    FOut.setEncoding(QStringConverter::Utf8);
+}
+
+void TExportTextFile::WriteLine(const QString &Line)
+{
+    FOut << Line << "\r\n";
+    if (FOut.status() != QTextStream::Ok)
+        throw Exception(S("Cannot write to file \"%1\".").arg(FName));
+}
+
+void TExportTextFile::Close()
+{
+    FOut.flush();
+    FFile.close();
+    if (FFile.error() != QFileDevice::NoError)
+        throw Exception(S("Cannot write to file \"%1\".").arg(FName));
 }
 
 bool ShowExportDataset(TDataSet *DataSet, TExportDatasetColumns *Columns, int Mode)

@@ -8,6 +8,8 @@
 #include "platform/db/DB.h"
 
 #include <QDialog>
+#include <QFile>
+#include <QTextStream>
 #include <QList>
 #include <QString>
 
@@ -153,6 +155,26 @@ void WriteExportSettings(const QString &Folder, bool UseEmail);
 QString WithoutBadCharacters(QString Text);
 QString ShownFileName(const QString &Name, QLabel *Label);
 void EmailExportFile(const QString &File, QCheckBox *Email, const QString &Subject);
+// The save dialog "sd" over the export folder (the work folder when it is gone): the chosen file, empty when
+// cancelled. Filter: the first name filter, "All Files" added.
+QString AskExportFileName(QWidget *Parent, const QString &Filter, const QString &Suffix, const QString &Folder,
+                          const QString &Current);
+// The note after a written export: the records counted and "Process Complete".
+void ShowExportedNote(QWidget *Window, int Count);
+
+// A text file an export writes: an existing file of the name is removed first; lines end with CR LF. Raises when
+// the file cannot be created or written (what was written stays on disk).
+class TExportTextFile {
+  public:
+    explicit TExportTextFile(const QString &FileName);
+    void WriteLine(const QString &Line);
+    void Close();
+
+  private:
+    QString FName;
+    QFile FFile;
+    QTextStream FOut;
+};
 
 // Modes 4 and 5: true when the file was written and the window closed.
 bool ShowExportDataset(TDataSet *DataSet, TExportDatasetColumns *Columns, int Mode);

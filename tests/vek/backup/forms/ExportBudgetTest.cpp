@@ -7,6 +7,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/vek/support/RawSQL.h"
+#include "tests/vek/backup/ExportTestSupport.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/backup/forms/ExportBudget.h"
 #include "vek/db/Settings.h"
@@ -34,9 +35,7 @@ class ExportBudget : public TVekDataFixture {
     void SetUp() override
     {
         TVekDataFixture::SetUp();
-        ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
-        for (int location : {1, 2, 3, 4})
-            ConfigFiler::SetConfigDatabase(location, S("VekLocal"));
+        UseClientDatabaseSettings();
         SysUtils::SetProgramClock([] { return TDateTime(kToday); });
         Saved = SysUtils::FormatSettings();
         SysUtils::FormatSettings().DecimalSeparator = QLatin1Char('.');
@@ -68,15 +67,7 @@ class ExportBudget : public TVekDataFixture {
                                "PABRID) AS ") +
                                  selects.join(S(" UNION ALL ")));
     }
-    static QStringList Lines(const QString &File)
-    {
-        QFile f(File);
-        if (!f.open(QIODevice::ReadOnly))
-            return {S("<no file>")};
-        QStringList lines = QString::fromUtf8(f.readAll()).split(S("\r\n"));
-        EXPECT_EQ(lines.takeLast(), QString());
-        return lines;
-    }
+    static QStringList Lines(const QString &File) { return ExportFileLines(File); }
     TFormatSettings Saved;
 };
 

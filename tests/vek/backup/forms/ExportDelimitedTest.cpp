@@ -4,6 +4,7 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "tests/vek/support/RawSQL.h"
+#include "tests/vek/backup/ExportTestSupport.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/backup/forms/ExportDelimited.h"
 #include "vek/base/VekMessage.h"
@@ -32,9 +33,7 @@ class ExportDelimited : public TVekDataFixture {
     void SetUp() override
     {
         TVekDataFixture::SetUp();
-        ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
-        for (int location : {1, 2, 3, 4})
-            ConfigFiler::SetConfigDatabase(location, S("VekLocal"));
+        UseClientDatabaseSettings();
         ConfigFiler::SetConfigUserName(S("alice"), false);
         Exec(S("DELETE FROM ClientBudget"), S("VEKCBLocal"));
         Exec(S("INSERT INTO ClientBudget (ID, ChildName, ChildType) VALUES (1, 'North/South Farm?', 'CLIENT')"),
@@ -55,16 +54,7 @@ class ExportDelimited : public TVekDataFixture {
         return dbUtil::OpenQuery(S("SELECT ") + Columns +
                                  S(" FROM FertRecs INNER JOIN PdkStats ON FertRecs.PdkID = PdkStats.PdkID ORDER BY JobNo"));
     }
-    // The file's lines, each ending in CR LF (the last split piece is empty).
-    static QStringList Lines(const QString &File)
-    {
-        QFile f(File);
-        if (!f.open(QIODevice::ReadOnly))
-            return {S("<no file>")};
-        QStringList lines = QString::fromUtf8(f.readAll()).split(S("\r\n"));
-        EXPECT_EQ(lines.takeLast(), QString());
-        return lines;
-    }
+    static QStringList Lines(const QString &File) { return ExportFileLines(File); }
     QString File(const char *Name) const { return Dir() + QLatin1Char('/') + QLatin1String(Name); }
     QString LayoutRows()
     {
