@@ -211,9 +211,7 @@ bool TfmExportBudget::DoExportToAgriMaster()
                                   SysUtils::Format(S("%.3f"), {rows->FieldByName(S("Quantity"))->AsFloat()}),
                                   ExportDataset::QuoteCSVText(rows->FieldByName(S("Unit"))->AsString())}
                           .join(QLatin1Char(',')));
-            ++done;
-            pg->setValue(count > 0 ? int(qint64(done) * 100 / count) : 0);
-            Global::RefreshActiveForm(false);
+            ExportDataset::StepProgress(pg, ++done, count);
         }
         file.Close();
         ExportDataset::ShowExportedNote(this, count);

@@ -442,9 +442,7 @@ bool TfmExportDelimited::DoExportToDelimited()
             for (TField *f : fields)
                 values << ExportDataset::DelimitedValue(f, quote);
             write(ExportDataset::DelimitedLine(values, delimiter));
-            ++done;
-            pg->setValue(count > 0 ? int(qint64(done) * 100 / count) : 0);
-            Global::RefreshActiveForm(false);
+            ExportDataset::StepProgress(pg, ++done, count);
         }
         file.Close();
         ExportDataset::ShowExportedNote(this, count);
@@ -715,6 +713,12 @@ QString AskExportFileName(QWidget *Parent, const QString &Filter, const QString 
     if (KeyForms::ShowModal(&dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         return dialog.selectedFiles().constFirst();
     return QString();
+}
+
+void StepProgress(QProgressBar *Bar, int Done, int Count)
+{
+    Bar->setValue(Count > 0 ? int(qint64(Done) * 100 / Count) : 0);
+    Global::RefreshActiveForm(false);
 }
 
 void ShowExportedNote(QWidget *Window, int Count)

@@ -159,6 +159,8 @@ void EmailExportFile(const QString &File, QCheckBox *Email, const QString &Subje
 // cancelled. Filter: the first name filter, "All Files" added.
 QString AskExportFileName(QWidget *Parent, const QString &Filter, const QString &Suffix, const QString &Folder,
                           const QString &Current);
+// The bar at rows done of all (truncated percent), the window repainted.
+void StepProgress(QProgressBar *Bar, int Done, int Count);
 // The note after a written export: the records counted and "Process Complete".
 void ShowExportedNote(QWidget *Window, int Count);
 
