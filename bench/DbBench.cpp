@@ -245,9 +245,13 @@ void BM_OneRow_Sqlite(benchmark::State& state) {
 }
 
 // Three repetitions: the first of each size runs on a cold cache and pool; the ratio takes the medians.
-BENCHMARK(BM_OpenSelect_TovQuery)->Unit(benchmark::kMillisecond)->Arg(10000)->Arg(100000)->Arg(BigRows)
+// The 10,000-row read takes a few milliseconds: fifty of them a repetition, so one stall on a busy machine does not
+// decide its median.
+BENCHMARK(BM_OpenSelect_TovQuery)->Unit(benchmark::kMillisecond)->Arg(10000)->Iterations(50)->Repetitions(3);
+BENCHMARK(BM_OpenSelect_TovQuery)->Unit(benchmark::kMillisecond)->Arg(100000)->Arg(BigRows)
     ->Iterations(5)->Repetitions(3);
-BENCHMARK(BM_OpenSelect_Sqlite)->Unit(benchmark::kMillisecond)->Arg(10000)->Arg(100000)->Arg(BigRows)
+BENCHMARK(BM_OpenSelect_Sqlite)->Unit(benchmark::kMillisecond)->Arg(10000)->Iterations(50)->Repetitions(3);
+BENCHMARK(BM_OpenSelect_Sqlite)->Unit(benchmark::kMillisecond)->Arg(100000)->Arg(BigRows)
     ->Iterations(5)->Repetitions(3);
 BENCHMARK(BM_Append_TovTable)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Append_PreparedInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -261,11 +265,11 @@ int main(int argc, char** argv) {
   TRatioReporter reporter;
   reporter.RunAll(argc, argv);
   reporter.Print("open+read 10,000 rows TovQuery / sqlite3", "BM_OpenSelect_TovQuery/10000/",
-                 "BM_OpenSelect_Sqlite/10000/", "1.5");
+                 "BM_OpenSelect_Sqlite/10000/", "1.2");
   reporter.Print("open+read 100,000 rows TovQuery / sqlite3", "BM_OpenSelect_TovQuery/100000/",
-                 "BM_OpenSelect_Sqlite/100000/", "1.5");
+                 "BM_OpenSelect_Sqlite/100000/", "1.2");
   reporter.Print("open+read 1,000,000 rows TovQuery / sqlite3", "BM_OpenSelect_TovQuery/1000000/",
-                 "BM_OpenSelect_Sqlite/1000000/", "1.5");
+                 "BM_OpenSelect_Sqlite/1000000/", "1.2");
   reporter.Print("append TovTable / prepared INSERT", "BM_Append_TovTable", "BM_Append_PreparedInsert", "2.0");
   reporter.Print("one-row open+read+close TovQuery / prepare-bind-step-reset", "BM_OneRow_TovQuery",
                  "BM_OneRow_Sqlite", "2.0");

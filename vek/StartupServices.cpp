@@ -2,6 +2,7 @@
 
 #include "vek/animalio/forms/AnimalioForms.h"
 #include "vek/advices/forms/AdvicesForms.h"
+#include "vek/exchange/forms/ExchangeForms.h"
 #include "vek/animals/forms/AnimalsForms.h"
 #include "vek/traits/forms/TraitsForms.h"
 #include "vek/animalio/BreedCompositionServices.h"
@@ -132,6 +133,7 @@ void Connect()
     // The mob selection and treatment pages of the livestock wizard.
     LSPagesForms::Register();
     AdvicesForms::Register();
+    ExchangeForms::Register();
     // The entry pages, the back-dating dialog.
     EntryPanels::Register(ScafoldCommands::RegisterScreen);
     // The job editor answers the entry pages while it hosts them, and edits the diary's jobs.

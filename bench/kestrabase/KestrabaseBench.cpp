@@ -92,8 +92,16 @@ void BM_FinishedStatements(benchmark::State &State)
         const int p = (i * 7919) % kProducts;
         dm->SetProductActivesSQL(Name(p), QString::number(10000 + p));
         dm->SetProductRegistrationsSQL(Name(p), QString::number(10000 + p));
-        actives << dm->qryProductActives.SQL().Text();
-        registrations << dm->qryRegistrations.SQL().Text();
+        // The names are bound in the module; here they stand in the text.
+        const QString name = QLatin1Char('\'') + Name(p) + QLatin1Char('\''),
+                      code = QLatin1Char('\'') + QString::number(10000 + p) + QLatin1Char('\'');
+        actives << QString(dm->qryProductActives.SQL().Text()).replace(QLatin1String(":P0"), name).replace(
+            QLatin1String(":P1"), code);
+        registrations << QString(dm->qryRegistrations.SQL().Text())
+                             .replace(QLatin1String(":P0"), name)
+                             .replace(QLatin1String(":P1"), name)
+                             .replace(QLatin1String(":P2"), code)
+                             .replace(QLatin1String(":P3"), code);
     }
     TovQuery a, r;
     for (TovQuery *q : {&a, &r})

@@ -41,6 +41,12 @@ TKestrabaseDialog &Dialog()
     return dialog;
 }
 
+TKestrabaseDialog &Browser()
+{
+    static TKestrabaseDialog browser;
+    return browser;
+}
+
 // Only ASCII letters change: the database compares text folding those alone, so a literal keeps matching.
 QString UpperAscii(const QString &Text)
 {
@@ -892,6 +898,11 @@ void SetKestrabaseDialog(TKestrabaseDialog Dialog_)
     Dialog() = std::move(Dialog_);
 }
 
+void SetKestrabaseBrowser(TKestrabaseDialog Browser_)
+{
+    Browser() = std::move(Browser_);
+}
+
 } // namespace KestrabaseGlobal
 
 using namespace KestrabaseGlobal;
@@ -979,11 +990,12 @@ int ShowKestrabaseDlg(int Mode, const QString &Caption, const TKestrabaseCompany
                       const TKestrabaseIndustryTypes &Industries, const TKestrabaseChemTypes &ChemTypes, int Filter,
                       const QString &Product, const QString &Active, const QString &Code)
 {
-    if (!Dialog()) {
+    const TKestrabaseDialog &window = Dialog() ? Dialog() : Browser();
+    if (!window) {
         ShowMessageRequest(QString(), QStringLiteral("Please Note"),
                            QStringLiteral("The Chemical Database window is not available in this version."), pminfo,
                            pmCenter);
         return 0;
     }
-    return Dialog()({Mode, Caption, Codes, Industries, ChemTypes, Filter, Product, Active, Code});
+    return window({Mode, Caption, Codes, Industries, ChemTypes, Filter, Product, Active, Code});
 }

@@ -228,6 +228,8 @@ inline constexpr int kdmSelectProperties = 1 << cdSelectProperties;
 // without select buttons, else 0).
 using TKestrabaseDialog = std::function<int(const TKestrabaseDlgRequest &Request)>;
 void SetKestrabaseDialog(TKestrabaseDialog Dialog);
+// The browser window itself, installed by the widget half; an answerer set by SetKestrabaseDialog wins.
+void SetKestrabaseBrowser(TKestrabaseDialog Browser);
 } // namespace KestrabaseGlobal
 
 // Opens the window modally; 0 when no window is installed (after a message).

@@ -138,6 +138,13 @@ void ReplaceFirst(QString &Text, const QString &What, const QString &With)
         Text.replace(at, What.size(), With);
 }
 
+// Names reach the statements as the bound values :P0, :P1 ..., set once the text (filters included) is final.
+void BindNames(TovQuery &Query, const QStringList &Values)
+{
+    for (int i = 0; i < Values.size(); ++i)
+        Query.ParamByName(QStringLiteral("P%1").arg(i)).SetAsString(Values.at(i));
+}
+
 void Report(const QString &Routine, const std::exception &e)
 {
     const auto *ours = dynamic_cast<const Exception *>(&e);
@@ -406,12 +413,13 @@ void TKestrabaseDataModule::SetProductActivesSQL(const QString &Product, const Q
     QString sql = (merado ? qryProductActivesStaticSQLMerado : qryProductActivesStaticSQL).SQL().Text();
     ReplaceFirst(sql, QStringLiteral("MAX(Kestrabase_ACTIVE.INFO)"),
                  QStringLiteral("FIRST(IIF(Kestrabase_ACTIVE.INFO IS NULL, '', Kestrabase_ACTIVE.INFO))"));
-    InsertSQLWhere(sql, QStringLiteral("(Kestrabase_CONSTIT.Product = ") + Quote(Product) + QLatin1Char(')'));
+    InsertSQLWhere(sql, QStringLiteral("(Kestrabase_CONSTIT.Product = :P0)"));
     if (!merado)
-        InsertSQLWhere(sql, QStringLiteral("(Kestrabase_CONSTIT.NRACode = ") + Quote(NRACode) + QLatin1Char(')'));
+        InsertSQLWhere(sql, QStringLiteral("(Kestrabase_CONSTIT.NRACode = :P1)"));
     sql += QStringLiteral(" ORDER BY Kestrabase_Active.CONSTITUEN");
     qryProductActives.SetSQL(sql);
     SetCompanyCodesWhereForDataset(gCompanyCodes, &qryProductActives, QStringLiteral("Kestrabase_CONSTIT"));
+    BindNames(qryProductActives, merado ? QStringList{Product} : QStringList{Product, NRACode});
     OpenTb(&qryProductActives);
 }
 
@@ -423,18 +431,19 @@ void TKestrabaseDataModule::SetProductRegistrationsSQL(const QString &Product, c
         return;
     const bool merado = gCompanyCodes.count(cdccMerado) > 0;
     QString sql = (merado ? qryRegistrationsStaticSQLMerado : qryRegistrationsStaticSQL).SQL().Text();
-    InsertSQLWhere(sql, QStringLiteral("Kestrabase_REGISTRY.Product = ") + Quote(Product));
+    InsertSQLWhere(sql, QStringLiteral("Kestrabase_REGISTRY.Product = :P0"));
     if (!merado) {
-        InsertSQLWhere(sql, QStringLiteral("Kestrabase_REGISTRY.NRACODE = ") + Quote(NRACode));
-        InsertSQLWhere(sql, QStringLiteral("Kestrabase_PRODUCT.NRACODE = ") + Quote(NRACode));
+        InsertSQLWhere(sql, QStringLiteral("Kestrabase_REGISTRY.NRACODE = :P2"));
+        InsertSQLWhere(sql, QStringLiteral("Kestrabase_PRODUCT.NRACODE = :P3"));
     }
-    InsertSQLWhere(sql, QStringLiteral("Kestrabase_PRODUCT.Product = ") + Quote(Product));
+    InsertSQLWhere(sql, QStringLiteral("Kestrabase_PRODUCT.Product = :P1"));
     sql += QStringLiteral(" ORDER BY Kestrabase_REGISTRY.PESTNAME, Kestrabase_STATE.STATE");
     qryRegistrations.SetSQL(sql);
     const QString alias = QStringLiteral("Kestrabase_Product");
     SetCompanyCodesWhereForDataset(gCompanyCodes, &qryRegistrations, alias);
     SetIndustryTypeWhereForDataset(gIndustryTypes, &qryRegistrations, alias);
     SetChemTypeWhereForDataset(gChemTypes, &qryRegistrations, alias);
+    BindNames(qryRegistrations, merado ? QStringList{Product, Product} : QStringList{Product, Product, NRACode, NRACode});
     if (RegistrationsPageShown && RegistrationsPageShown())
         OpenTb(&qryRegistrations);
 }
@@ -449,21 +458,27 @@ void TKestrabaseDataModule::SetTargetProductsSQL(const QString &Target, const QS
     const bool merado = gCompanyCodes.count(cdccMerado) > 0;
     QString sql = (merado ? qryTargetProductsStaticSQLMerado : qryTargetProductsStaticSQL).SQL().Text();
     const QString sub = (merado ? qryTargetProductsStaticSQL2Merado : qryTargetProductsStaticSQL2).SQL().Text();
+    QStringList names;
     if (SecondaryTarget.isEmpty()) {
-        sql += QStringLiteral(" WHERE (Kestrabase_REGISTRY.PESTNAME = ") + Quote(Target) + QStringLiteral(") ");
-        if (!StateName.isEmpty())
-            sql += QStringLiteral(" AND (Kestrabase_STATE.STATE_NAME = ") + Quote(StateName) + QStringLiteral(") ");
+        sql += QStringLiteral(" WHERE (Kestrabase_REGISTRY.PESTNAME = :P0) ");
+        names = {Target};
+        if (!StateName.isEmpty()) {
+            sql += QStringLiteral(" AND (Kestrabase_STATE.STATE_NAME = :P1) ");
+            names << StateName;
+        }
     } else if (!StateName.isEmpty()) {
         sql += QStringLiteral("WHERE ((Kestrabase_REGISTRY.PESTNAME = %1) AND (Kestrabase_STATE.State_Name = %2)) AND  "
                               "(Kestrabase_REGISTRY.PRODUCT IN    (") +
                sub +
                QStringLiteral("    WHERE (Kestrabase_REGISTRY.PESTNAME = %3) AND (Kestrabase_STATE.State_Name = %4)) "
                               " ) ");
-        sql = sql.arg(Quote(SecondaryTarget), Quote(StateName), Quote(Target), Quote(StateName));
+        sql = sql.arg(QStringLiteral(":P0"), QStringLiteral(":P1"), QStringLiteral(":P2"), QStringLiteral(":P3"));
+        names = {SecondaryTarget, StateName, Target, StateName};
     } else {
         sql += QStringLiteral("WHERE (Kestrabase_REGISTRY.PESTNAME = %1) AND  (Kestrabase_REGISTRY.PRODUCT IN    (") +
                sub + QStringLiteral("    WHERE (Kestrabase_REGISTRY.PESTNAME = %2) ) ") + QStringLiteral(" ) ");
-        sql = sql.arg(Quote(SecondaryTarget), Quote(Target));
+        sql = sql.arg(QStringLiteral(":P0"), QStringLiteral(":P1"));
+        names = {SecondaryTarget, Target};
     }
     if (!merado) {
         // One row per product, state and unit: the first registration's rates stand for its repeats.
@@ -481,6 +496,7 @@ void TKestrabaseDataModule::SetTargetProductsSQL(const QString &Target, const QS
     SetCompanyCodesWhereForDataset(gCompanyCodes, &qryTargetProducts, QStringLiteral("Kestrabase_REGISTRY"));
     SetIndustryTypeWhereForDataset(gIndustryTypes, &qryTargetProducts, QStringLiteral("Kestrabase_PRODUCT"));
     SetChemTypeWhereForDataset(gChemTypes, &qryTargetProducts, QStringLiteral("Kestrabase_PRODUCT"));
+    BindNames(qryTargetProducts, names);
     OpenTb(&qryTargetProducts);
 }
 
@@ -488,13 +504,15 @@ QString TKestrabaseDataModule::GetFirstProductForNRACode(const QString &NRACode)
 {
     if (NRACode.isEmpty())
         return QString();
-    auto query = CreateQuery(QStringLiteral("SELECT MAX(PRODUCT) AS FirstProduct FROM Kestrabase_RegisteredProducts "
-                                            "WHERE (NRACode = ") +
-                                 Quote(NRACode) + QLatin1Char(')'),
-                             false);
-    if (!query->Active() || query->IsEmpty())
+    TovQuery query;
+    query.SetDatabaseName(gDatabaseName);
+    query.SetSQL(QStringLiteral("SELECT MAX(PRODUCT) AS FirstProduct FROM Kestrabase_RegisteredProducts "
+                                "WHERE (NRACode = :P0)"));
+    BindNames(query, {NRACode});
+    OpenTb(&query);
+    if (!query.Active() || query.IsEmpty())
         return QString();
-    return query->FieldByName(QStringLiteral("FirstProduct"))->AsString();
+    return query.FieldByName(QStringLiteral("FirstProduct"))->AsString();
 }
 
 // ---- The two exports

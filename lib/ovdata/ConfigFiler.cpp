@@ -515,6 +515,35 @@ void SetConfigMode(TConfigMode Mode)
     ForgetTables();
 }
 
+TConfigMode GetConfigMode()
+{
+    return State().Mode;
+}
+
+TConfigBindings SaveConfigBindings()
+{
+    TConfigBindings saved;
+    saved.Mode = State().Mode;
+    saved.RegistryMode = State().RegistryMode;
+    for (int i = 0; i < 7; ++i)
+        saved.DatabaseNames[i] = State().DatabaseNames[size_t(i)];
+    return saved;
+}
+
+void RestoreConfigBindings(const TConfigBindings &Bindings)
+{
+    bool same = State().Mode == Bindings.Mode && State().RegistryMode == Bindings.RegistryMode;
+    for (int i = 0; i < 7; ++i)
+        same = same && State().DatabaseNames[size_t(i)] == Bindings.DatabaseNames[i];
+    if (same)
+        return;
+    State().Mode = Bindings.Mode;
+    State().RegistryMode = Bindings.RegistryMode;
+    for (int i = 0; i < 7; ++i)
+        State().DatabaseNames[size_t(i)] = Bindings.DatabaseNames[i];
+    ForgetTables();
+}
+
 void SetConfigDatabase(TConfigLocation Location, const QString &DatabaseName)
 {
     CheckLocation(Location);

@@ -30,6 +30,15 @@ enum TConfigMode { cmTables, cmQueries };
 void SetConfigUserName(const QString &UserName, bool Administrator);
 // Choose before the first access, or after CloseConfigDatabase: cached datasets keep the kind they were made with.
 void SetConfigMode(TConfigMode Mode);
+TConfigMode GetConfigMode();
+// The store's mode, registry or database mode and database bindings, to be put back exactly as they were.
+struct TConfigBindings {
+    TConfigMode Mode = cmTables;
+    bool RegistryMode = true;
+    QString DatabaseNames[7];
+};
+TConfigBindings SaveConfigBindings();
+void RestoreConfigBindings(const TConfigBindings &Bindings);
 // "\HKCU..." or "\HKLM..." switches the whole store to registry mode (the rest is a key path), anything else to
 // database mode (an alias). Setting location 3 sets location 6 too.
 void SetConfigDatabase(TConfigLocation Location, const QString &DatabaseName);

@@ -1,6 +1,7 @@
 #include "lib/ovdata/DBAlias.h"
 
 #include "lib/ovutil/NTReg.h"
+#include "platform/registry/RegistryStore.h"
 
 namespace {
 
@@ -75,9 +76,11 @@ void SetDatabaseAlias(bool machineWide, const QString& alias, const QString& pat
       if (s->Databases(d)->AliasName().compare(alias, Qt::CaseInsensitive) == 0) UpdateDatabasePath(s->Databases(d));
     return;
   }
+  const HKEY root = machineWide ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+  // The key and its value in one commit.
+  const TRegistryStore::TBatch batch(TRegistryStore::Root(root));
   TNTRegistry reg;
-  if (OpenAliasKey(reg, machineWide ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER, alias, true))
-    reg.WriteString(QStringLiteral("Path"), path);
+  if (OpenAliasKey(reg, root, alias, true)) reg.WriteString(QStringLiteral("Path"), path);
 }
 
 void SetUserDatabaseAlias(const QString& alias, const QString& path) { SetDatabaseAlias(false, alias, path); }
@@ -89,6 +92,7 @@ bool SetAccessAliasPath(const QString& alias, const QString& path, HKEY rootKey)
     SetDatabaseAlias(false, alias, path);
     return true;
   }
+  const TRegistryStore::TBatch batch(TRegistryStore::Root(rootKey));
   TNTRegistry reg;
   if (!OpenAliasKey(reg, rootKey, alias, true)) return false;
   reg.WriteString(QStringLiteral("Path"), path);

@@ -362,7 +362,10 @@ class TFields {
  public:
   int Count() const { return int(FList.size()); }
   TField* operator[](int i) const { return Field(i); }
-  TField* Field(int i) const;  // raises for an index out of range
+  TField* Field(int i) const {  // raises for an index out of range
+    if (i < 0 || i >= int(FList.size())) [[unlikely]] IndexError(i);
+    return FList[size_t(i)];
+  }
   TField* FindField(const QString& name) const;  // nullptr when missing
   TField* FieldByName(const QString& name) const;  // raises "Field 'X' not found"
   int IndexOf(const TField* f) const;
@@ -372,6 +375,7 @@ class TFields {
  private:
   friend class TDataSet;
   friend class TField;
+  [[noreturn]] static void IndexError(int i);
   TDataSet* FDataSet = nullptr;
   std::vector<TField*> FList;
 };
@@ -688,7 +692,10 @@ class TDataSet {
   void BindFields();
   // Rebuilds the view (filter) and keeps the current row when it is still visible.
   void RebuildView(qint64 keepId = 0);
-  const TRow* CurrentRow() const;
+  const TRow* CurrentRow() const {
+    if (FCur < 0 || FCur >= FView.size()) return nullptr;
+    return &FRows[FView[FCur]];
+  }
   TRow* CurrentRowMutable();
   void ClearBuffers();
   // Starts a new session of reading, as Refresh does, keeping the position on the row with that id.
@@ -710,9 +717,18 @@ class TDataSet {
   bool RecordVisible(const TRow& row);
   void DoScroll(int newPos, bool notify = true);
   void SetFieldValue(TField* f, const QVariant& v);
-  QVariant FieldRaw(const TField* f) const;
+  QVariant FieldRaw(const TField* f) const {
+    if (f->FSlot < 0) return QVariant();
+    const TRow* row = FieldRow();
+    return row ? RowValue(*row, f->FSlot) : QVariant();
+  }
   // The row a field's value is read from (a temporary, calculating or edited row, else the current one).
-  const TRow* FieldRow() const;
+  const TRow* FieldRow() const {
+    if (FTempRow) return FTempRow;
+    if (FState == dsCalcFields && FCalcRow) return FCalcRow;
+    if (FState == dsEdit || FState == dsInsert) return &FEditRow;
+    return CurrentRow();
+  }
   // A field's value as a number, as its variant gives it, when the row store holds a number or nothing there;
   // false when the value has to be read as a variant. Whether the value is null, without making the variant.
   bool FieldNumber(const TField* f, double& out) const;
@@ -755,6 +771,9 @@ class TDataSet {
 
 // Rows move by memory copy when the buffer grows.
 Q_DECLARE_TYPEINFO(TDataSet::TRow, Q_RELOCATABLE_TYPE);
+
+inline QVariant TField::RawValue() const { return FDataSet ? FDataSet->FieldRaw(this) : QVariant(); }
+inline QVariant TField::Value() const { return RawValue(); }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Data sources and links

@@ -351,19 +351,6 @@ void TDataSet::SetFilterOptions(TFilterOptions v) {
 // ---------------------------------------------------------------------------------------------------------------
 // Values
 
-const TDataSet::TRow* TDataSet::FieldRow() const {
-  if (FTempRow) return FTempRow;
-  if (FState == dsCalcFields && FCalcRow) return FCalcRow;
-  if (FState == dsEdit || FState == dsInsert) return &FEditRow;
-  return CurrentRow();
-}
-
-QVariant TDataSet::FieldRaw(const TField* f) const {
-  if (f->FSlot < 0) return QVariant();
-  const TRow* row = FieldRow();
-  return row ? RowValue(*row, f->FSlot) : QVariant();
-}
-
 bool TDataSet::FieldNumber(const TField* f, double& out) const {
   out = 0;
   const TRow* row = f->FSlot < 0 ? nullptr : FieldRow();
@@ -378,11 +365,6 @@ bool TDataSet::FieldIsNull(const TField* f) const {
   if (!row) return true;
   if (!row->V.isEmpty()) return RowValue(*row, f->FSlot).isNull();
   return row->Rec < 0 || f->FSlot >= FStore.Width() || FStore.IsNull(row->Rec, f->FSlot);
-}
-
-const TDataSet::TRow* TDataSet::CurrentRow() const {
-  if (FCur < 0 || FCur >= FView.size()) return nullptr;
-  return &FRows[FView[FCur]];
 }
 
 TDataSet::TRow* TDataSet::CurrentRowMutable() {

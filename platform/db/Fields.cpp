@@ -105,12 +105,6 @@ bool TField::CanModify() const {
   return FDataSet->CanModify();
 }
 
-QVariant TField::RawValue() const {
-  if (!FDataSet) return QVariant();
-  return FDataSet->FieldRaw(this);
-}
-
-QVariant TField::Value() const { return RawValue(); }
 
 void TField::SetValue(const QVariant& v) {
   if (!FDataSet) throw EDatabaseError(QStringLiteral("Field '%1' has no dataset").arg(FFieldName));
@@ -500,9 +494,8 @@ QString FieldTypeName(TFieldType type) {
 
 // ---------------------------------------------------------------------------------------------------------------
 
-TField* TFields::Field(int i) const {
-  if (i < 0 || i >= Count()) throw EDatabaseError(QStringLiteral("List index out of bounds (%1)").arg(i));
-  return FList[size_t(i)];
+void TFields::IndexError(int i) {
+  throw EDatabaseError(QStringLiteral("List index out of bounds (%1)").arg(i));
 }
 
 TField* TFields::FindField(const QString& name) const {

@@ -105,7 +105,7 @@ void TRowStore::Commit(int rec, int col, TKind kind, char* at, qsizetype reserve
   Put(rec, col, kind).P = at;
 }
 
-void TRowStore::PutData(int rec, int col, TKind kind, const char* data, qsizetype len) {
+void TRowStore::PutDataSlow(int rec, int col, TKind kind, const char* data, qsizetype len) {
   char* to = Reserve(len);
   if (len > 0) std::memcpy(to + sizeof(quint32), data, size_t(len));
   Commit(rec, col, kind, to, len, len);
@@ -119,22 +119,16 @@ void TRowStore::SetText(int rec, int col, QStringView v) {
   Commit(rec, col, Text, to, most, end - (to + sizeof(quint32)));
 }
 
-QVariant TRowStore::Value(int rec, int col) const {
-  const TPayload& p = *PayloadAt(rec, col);
-  switch (*KindAt(rec, col)) {
-    case Int32: return int(p.I);
-    case Int64: return qint64(p.I);
-    case Bool: return p.I != 0;
-    case Double: return p.D;
-    case Text:
-    case Bytes: {
-      quint32 n = 0;
-      std::memcpy(&n, p.P, sizeof n);
-      if (*KindAt(rec, col) == Text) return QString::fromUtf8(p.P + sizeof n, qsizetype(n));
-      return QByteArray(p.P + sizeof n, qsizetype(n));
-    }
-    default: return QVariant();
-  }
+QVariant TRowStore::TextValue(const char* at) {
+  quint32 n = 0;
+  std::memcpy(&n, at, sizeof n);
+  return QString::fromUtf8(at + sizeof n, qsizetype(n));
+}
+
+QVariant TRowStore::BytesValue(const char* at) {
+  quint32 n = 0;
+  std::memcpy(&n, at, sizeof n);
+  return QByteArray(at + sizeof n, qsizetype(n));
 }
 
 qsizetype TRowStore::TextLength(int rec, int col) const {

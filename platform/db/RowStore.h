@@ -43,7 +43,18 @@ class TRowStore {
 
   TKind Kind(int rec, int col) const { return TKind(*KindAt(rec, col)); }
   bool IsNull(int rec, int col) const { return *KindAt(rec, col) == Null; }
-  QVariant Value(int rec, int col) const;
+  QVariant Value(int rec, int col) const {
+    const TPayload& p = *PayloadAt(rec, col);
+    switch (*KindAt(rec, col)) {
+      case Int32: return QVariant(int(p.I));
+      case Int64: return QVariant(qint64(p.I));
+      case Bool: return QVariant(p.I != 0);
+      case Double: return QVariant(p.D);
+      case Text: return TextValue(p.P);
+      case Bytes: return BytesValue(p.P);
+      default: return QVariant();
+    }
+  }
   // A cell as a number, as its variant converts: Null 0, Bool -1 or 0; false for texts and bytes.
   bool Number(int rec, int col, double& out) const {
     const TPayload& p = *PayloadAt(rec, col);
@@ -100,11 +111,29 @@ class TRowStore {
   TPayload* PayloadAt(int rec, int col) const {
     return reinterpret_cast<TPayload*>(Block(rec) + (qsizetype(FWidth) << FShift)) + CellIndex(rec, col);
   }
-  TPayload& Put(int rec, int col, TKind kind) {
-    *KindAt(rec, col) = kind;
-    return *PayloadAt(rec, col);
+  Q_ALWAYS_INLINE TPayload& Put(int rec, int col, TKind kind) {
+    char* b = Block(rec);
+    const qsizetype i = CellIndex(rec, col);
+    reinterpret_cast<quint8*>(b)[i] = kind;
+    return reinterpret_cast<TPayload*>(b + (qsizetype(FWidth) << FShift))[i];
   }
-  void PutData(int rec, int col, TKind kind, const char* data, qsizetype len);
+  void PutData(int rec, int col, TKind kind, const char* data, qsizetype len) {
+    const qsizetype need = len + qsizetype(sizeof(quint32));
+    // Most values fit the last data block: written there without the general path's checks.
+    if (FDataUsed + need <= BlockSize && need <= BlockSize / 4) {
+      char* to = FDataBlocks.back() + FDataUsed;
+      FDataUsed += need;
+      const quint32 n = quint32(len);
+      std::memcpy(to, &n, sizeof n);
+      if (len > 0) std::memcpy(to + sizeof n, data, size_t(len));
+      Put(rec, col, kind).P = to;
+      return;
+    }
+    PutDataSlow(rec, col, kind, data, len);
+  }
+  void PutDataSlow(int rec, int col, TKind kind, const char* data, qsizetype len);
+  static QVariant TextValue(const char* at);
+  static QVariant BytesValue(const char* at);
   // Room for a value of at most `len` bytes after its length; Commit then says how many were used.
   char* Reserve(qsizetype len);
   void Commit(int rec, int col, TKind kind, char* at, qsizetype reserved, qsizetype len);

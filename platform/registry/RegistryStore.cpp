@@ -177,19 +177,21 @@ quint32 TRegValue::ToDWord() const
 
 class TRegistryStore::Transaction {
 public:
-    Transaction(TRegistryStore &store, bool write) : m_store(store), m_lock(store.m_mutex)
+    // Inside a batch, a savepoint of its transaction.
+    Transaction(TRegistryStore &store, bool write) : m_store(store), m_lock(store.m_mutex), m_nested(store.m_batch)
     {
-        m_ok = store.m_db && !(write && store.m_readOnly) && Exec(store.m_db, write ? "BEGIN IMMEDIATE" : "BEGIN");
+        m_ok = store.m_db && !(write && store.m_readOnly) &&
+               Exec(store.m_db, m_nested ? "SAVEPOINT regcall" : write ? "BEGIN IMMEDIATE" : "BEGIN");
     }
     ~Transaction()
     {
         if (m_ok && !m_done)
-            Exec(m_store.m_db, "ROLLBACK");
+            Exec(m_store.m_db, m_nested ? "ROLLBACK TO regcall; RELEASE regcall" : "ROLLBACK");
     }
     bool Ok() const { return m_ok; }
     bool Commit()
     {
-        m_done = Exec(m_store.m_db, "COMMIT");
+        m_done = Exec(m_store.m_db, m_nested ? "RELEASE regcall" : "COMMIT");
         return m_done;
     }
     // Ends a read: nothing to keep.
@@ -202,9 +204,31 @@ public:
 private:
     TRegistryStore &m_store;
     std::lock_guard<std::mutex> m_lock;
+    bool m_nested = false;
     bool m_ok = false;
     bool m_done = false;
 };
+
+TRegistryStore::TBatch::TBatch(TRegistryStore *store)
+{
+    if (!store)
+        return;
+    std::lock_guard<std::mutex> lock(store->m_mutex);
+    if (!store->m_db || store->m_readOnly || store->m_batch || !Exec(store->m_db, "BEGIN IMMEDIATE"))
+        return; // writes then commit one by one (or an outer batch holds them)
+    store->m_batch = true;
+    m_store = store;
+}
+
+TRegistryStore::TBatch::~TBatch()
+{
+    if (!m_store)
+        return;
+    std::lock_guard<std::mutex> lock(m_store->m_mutex);
+    m_store->m_batch = false;
+    if (!Exec(m_store->m_db, "COMMIT"))
+        Exec(m_store->m_db, "ROLLBACK");
+}
 
 TRegistryStore::TRegistryStore(const QString &fileName, int options) : m_fileName(fileName)
 {

@@ -124,6 +124,19 @@ public:
     bool SaveKey(const QString &path, const QString &fileName);
     bool RestoreKey(const QString &path, const QString &fileName);
 
+    // While one lives, the store's writes share one transaction, committed when it ends: a run of settings costs
+    // one commit instead of one each. Each call still succeeds or fails whole (a failed write undoes only itself).
+    class TBatch {
+    public:
+        explicit TBatch(TRegistryStore *store);
+        ~TBatch();
+        TBatch(const TBatch &) = delete;
+        TBatch &operator=(const TBatch &) = delete;
+
+    private:
+        TRegistryStore *m_store = nullptr;
+    };
+
 private:
     class Transaction;
     friend class Transaction;
@@ -142,5 +155,6 @@ private:
     QString m_fileName;
     sqlite3 *m_db = nullptr;
     bool m_readOnly = true;
+    bool m_batch = false; // a TBatch's transaction is open
     std::mutex m_mutex;
 };

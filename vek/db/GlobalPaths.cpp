@@ -7,6 +7,7 @@
 #include "lib/ovutil/MessageHooks.h"
 #include "lib/ovutil/ovFileUtils.h"
 #include "lib/ovutil/ovStrings.h"
+#include "platform/registry/RegistryStore.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalSystem.h"
@@ -89,6 +90,21 @@ void CopyTemplate(const QString &Template, const QString &Destination, const QSt
 {
     ovFileUtils::SafeFileCopy(ResolveDatabaseFileName(Template, Name), ResolveDatabaseFileName(Destination, Name),
                               TSafeCopyOptions(TSafeCopyOption::scDontCopyIfExists));
+}
+
+// The chemical database is written beside itself (updates, imports), and the program folder is read-only: the
+// first start copies the program's file into the shared data folder, and that copy is used. Without either file
+// the program folder's name is kept.
+QString KestrabaseDataCopy(const QString &Program, const QString &Data)
+{
+    const QString copy = ResolveDatabaseFileName(Data, KestrabaseFileName);
+    if (QFileInfo::exists(copy))
+        return copy;
+    const QString original = ResolveDatabaseFileName(Program, KestrabaseFileName);
+    if (!QFileInfo::exists(original))
+        return original;
+    CopyTemplate(Program, Data, KestrabaseFileName);
+    return copy;
 }
 
 QString OnOff(bool Value)
@@ -310,7 +326,7 @@ void SetupUserAliases()
             SetupDataFolder(data);
         }
         CopyTemplate(GetTemplatePath(), work, VekWorkFileName);
-        SetUserAlias(QStringLiteral("KRNKestrabase"), ResolveDatabaseFileName(app, KestrabaseFileName));
+        SetUserAlias(QStringLiteral("KRNKestrabase"), KestrabaseDataCopy(app, data));
     } catch (...) {
         const std::exception_ptr e = std::current_exception();
         VekMessage::ShowMessageBox(QStringLiteral("Setup Error"), QStringLiteral("Problem"), MessageOf(e), 2, 1);
@@ -329,7 +345,7 @@ void SetupLocalMachineAliases()
         const QString app = AppFolder();
         SetMachineAlias(QStringLiteral("VEKClientsAndBudgets"), ResolveDatabaseFileName(data, ClientsAndBudgetsFileName));
         SetMachineAlias(QStringLiteral("VEKQueries"), ResolveDatabaseFileName(app, VekQueriesFileName));
-        SetMachineAlias(QStringLiteral("KRNKestrabase"), ResolveDatabaseFileName(app, KestrabaseFileName));
+        SetMachineAlias(QStringLiteral("KRNKestrabase"), KestrabaseDataCopy(app, data));
         SetMachineAlias(QStringLiteral("VEKWork"), ResolveDatabaseFileName(work, VekWorkFileName));
         SetMachineAlias(QStringLiteral("MappingDDF"), ResolveDatabaseFileName(app, MappingDDFFileName));
         for (const char *alias : {"VEK", "VEKWork", "VEKMaster", "VEKQueries", "VEKClientsAndBudgets", "VekSrcTemp",
@@ -396,11 +412,13 @@ bool SetVekDBPath(TVekAlias Alias, const QString &FileName)
     try {
         const QString file = ResolveDatabaseFilePath(FileName);
         switch (Alias) {
-        case TVekAlias::VEK:
+        case TVekAlias::VEK: {
             dbUtil::CloseDatabase(name);
+            const TRegistryStore::TBatch batch(TRegistryStore::Root(SharedData ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER));
             DBAlias::SetDatabaseAlias(SharedData, name, file);
             DBAlias::SetDatabaseAlias(SharedData, AliasName(TVekAlias::MappingData), file);
             break;
+        }
         case TVekAlias::VEKMaster:
         case TVekAlias::VEKClientsAndBudgets:
         case TVekAlias::Mapping:

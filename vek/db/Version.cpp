@@ -2,8 +2,10 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovutil/NTReg.h"
+#include "platform/registry/RegistryStore.h"
 #include "lib/ovxml/XMLSAX.h"
 #include "lib/ovxml/XMLSimpleDoc.h"
+#include "vek/db/BulkTables.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/dbUtil.h"
@@ -222,6 +224,8 @@ void WriteFeaturesIntoRegistry()
         const TVersionFlags &f = Flags();
         TNTRegistry reg;
         reg.SetRootKey(HKEY_LOCAL_MACHINE);
+        // One commit for the lot instead of one per value.
+        const TRegistryStore::TBatch batch(TRegistryStore::Root(HKEY_LOCAL_MACHINE));
         if (!reg.OpenKey(QStringLiteral("\\Software\\Olvenmar\\VEK\\"), true))
             return;
         const std::pair<const char *, bool> values[] = {
@@ -258,8 +262,6 @@ void WriteVersionInfoToConfig()
     QStringList quoted;
     for (const char *d : domains)
         quoted << dbUtil::Quote(QString::fromLatin1(d));
-    dbUtil::ExecSQLNoError(QStringLiteral("DELETE FROM Config WHERE [Domain] IN (") + quoted.join(QLatin1Char(',')) +
-                           QLatin1Char(')'));
     const std::pair<const char *, bool> flags[] = {
         {"VerEntVersion", f.EnterpriseOrMidTier},
         {"VerEnterprise", f.UseEnterprise},
@@ -279,12 +281,28 @@ void WriteVersionInfoToConfig()
         {"VerMapping", true},
         {"VerPrecMapping", f.UsePrecisionMaps},
     };
+    auto write = [&] {
+        dbUtil::ExecSQLNoError(QStringLiteral("DELETE FROM Config WHERE [Domain] IN (") +
+                               quoted.join(QLatin1Char(',')) + QLatin1Char(')'));
+        try {
+            ConfigFiler::SetConfigString(6, QStringLiteral("VerVersionDate"), VersionDate);
+            ConfigFiler::SetConfigString(6, QStringLiteral("VerVersion"),
+                                         QString(ProgramVersion).remove(QLatin1Char('.')));
+            for (const auto &[name, value] : flags)
+                ConfigFiler::SetConfigBoolean(6, QString::fromLatin1(name), value);
+        } catch (...) {
+        }
+    };
+    // The settings go in one transaction: each alone was a commit, with its syncs, of the start-up's own.
+    TDatabase *db = dbUtil::MainDatabaseObject();
+    if (!db) {
+        write();
+        return;
+    }
     try {
-        ConfigFiler::SetConfigString(6, QStringLiteral("VerVersionDate"), VersionDate);
-        ConfigFiler::SetConfigString(6, QStringLiteral("VerVersion"), QString(ProgramVersion).remove(QLatin1Char('.')));
-        for (const auto &[name, value] : flags)
-            ConfigFiler::SetConfigBoolean(6, QString::fromLatin1(name), value);
+        dbUtil::RunInTransaction(db, write);
     } catch (...) {
+        // a failed commit leaves the settings as they were
     }
 }
 

@@ -310,6 +310,17 @@ TAnimalObj *Listed(const TStringList &List, const QString &Key)
     return at < 0 ? nullptr : static_cast<TAnimalObj *>(List.Objects(at));
 }
 
+// The animal of that AnimalID, however the list is keyed (the animal selection frame keys it by Visual ID).
+TAnimalObj *ListedAnimal(const TStringList &List, int AnimalID)
+{
+    if (TAnimalObj *a = Listed(List, Key(AnimalID)); a && a->AnimalID == AnimalID)
+        return a;
+    for (int i = 0; i < List.Count(); ++i)
+        if (auto *a = static_cast<TAnimalObj *>(List.Objects(i)); a && a->AnimalID == AnimalID)
+            return a;
+    return nullptr;
+}
+
 } // namespace
 
 TJobAnimalLists::TJobAnimalLists() = default;
@@ -375,7 +386,8 @@ void LoadJobAnimalsForEdit(int JobNo)
     SharedJobLists().reset();
     const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
         QStringLiteral("SELECT DISTINCT A.AnimalID, A.ElectronicID, A.VisualID, A.OtherID, A.NLISID, A.NickName, "
-                       "A.Tattoo, A.Sex, A.OffFarm, J.SAID, J.Comment, IIf(J.OperationID = 1160, J.SalePrice, "
+                       "A.Tattoo, A.Sex, A.OffFarm, Nz(A.SireAID, -1) AS Sire, Nz(A.DamAID, -1) AS Dam, "
+                       "Nz(A.BirthDate, 0) AS Born, J.SAID, J.Comment, IIf(J.OperationID = 1160, J.SalePrice, "
                        "J.PurchasePrice) AS Price, Nz(S.ToMobID, 0) AS ToMob, Nz(S.ToPdkID, 0) AS ToPdk, "
                        "Nz(S.FromMobID, 0) AS FromMob, Nz(S.FromPdkID, 0) AS FromPdk, Nz(W.Weight, 0) AS JobWeight "
                        "FROM ((SA_Jobs AS J INNER JOIN SA_AllAnimals AS A ON A.AnimalID = J.AnimalID) LEFT JOIN "
@@ -401,6 +413,10 @@ void LoadJobAnimalsForEdit(int JobNo)
         a->SetSexText(text("Sex"));
         a->SexCode = text("Sex");
         a->SAID = number("SAID");
+        // A births job's young are saved again with their parents and birth date.
+        a->SireAID = number("Sire");
+        a->DamAID = number("Dam");
+        a->BirthDate = q->FieldByName(QStringLiteral("Born"))->AsFloat();
         const bool arrived = number("ToMob") != 0 && number("ToPdk") != 0;
         a->MobID = arrived ? number("ToMob") : number("FromMob");
         a->PdkID = arrived ? number("ToPdk") : number("FromPdk");
@@ -429,17 +445,22 @@ void LoadJobMatings(int JobNo)
         const int sire = q->FieldByName(QStringLiteral("SireAID"))->AsInteger();
         // The pair's stored mating type.
         const QString type = q->FieldByName(QStringLiteral("MatingType"))->AsString();
-        if (TAnimalObj *female = Listed(job, Key(dam))) {
+        if (TAnimalObj *female = ListedAnimal(job, dam)) {
             auto m = std::make_unique<TMatingsObj>();
             m->SireAID = sire;
             m->MatingType = type;
             female->Matings.push_back(std::move(m));
+            // The animal is mated as its pairs were, until the page changes it.
+            if (female->MatingType.isEmpty())
+                female->MatingType = type;
         }
-        if (TAnimalObj *male = Listed(job, Key(sire))) {
+        if (TAnimalObj *male = ListedAnimal(job, sire)) {
             auto m = std::make_unique<TMatingsObj>();
             m->DamAID = dam;
             m->MatingType = type;
             male->Matings.push_back(std::move(m));
+            if (male->MatingType.isEmpty())
+                male->MatingType = type;
         }
     }
 }
@@ -768,11 +789,15 @@ TMobObj *AddAnimalToMobList(TAnimalObj &Animal, TKeyedList<TMobObj> &Mobs)
             made->Tally = Animal.JobNo > 0 ? Animal.Tally
                                            : LSStockingQueries::GetMobTallyBefore(wizard.Sequence(), Animal.PdkID,
                                                                                   Animal.MobID, wizard.GetJobDate());
-            if (Animal.MobCode.isEmpty()) {
+            // The mob's code and common name, from the register where the animal's list came without them.
+            made->Group = Animal.Group;
+            if (Animal.MobCode.isEmpty() || made->Group.isEmpty()) {
                 QString nickname, code;
                 RegisterUtils::GetMobCodeAndNickName(Animal.MobID, nickname, code);
-                Animal.MobCode = code;
-                made->Group = nickname;
+                if (Animal.MobCode.isEmpty())
+                    Animal.MobCode = code;
+                if (made->Group.isEmpty())
+                    made->Group = nickname;
             }
             made->MobCode = Animal.MobCode;
             made->CatID = Animal.CatID;
@@ -814,6 +839,22 @@ TMobObj *AddAnimalToMobList(TAnimalObj &Animal, TKeyedList<TMobObj> &Mobs)
     if (Animal.EntryFlags & 2)
         mob->TotalCost += Animal.Price;
     return mob;
+}
+
+int LoadWizardMobAnimals(int MobID, int PdkID, TStringList &Target)
+{
+    const LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+    int found = 0;
+    if (w.IsEdit) {
+        LoadMobPdkAnimalsForJob(w.JobNo, w.Sequence(), MobID, w.GetJobDate(), PdkID, Target, found);
+        return found;
+    }
+    MobPdkAnimals::TMobPdkQuery query;
+    query.MobID = MobID;
+    query.PdkID = PdkID;
+    query.Sequence = w.Sequence();
+    query.Date = w.GetJobDate();
+    return MobPdkAnimals::LoadAnimalsInMobPdkEx(query, &Target, true);
 }
 
 std::unique_ptr<TStringList> BuildJobAnimalVIDIndex()
@@ -865,17 +906,31 @@ void SaveBirthJobAnimals(int PdkID)
     if (!individual)
         MergePageAnimalsIntoJob();
     DeleteNewAnimalJobRows();
-    if (individual) {
+    // The calves stored below as new animals, with their keys before: when the save fails they are new again, so
+    // that the wizard can save them once more after the rollback.
+    QList<std::pair<TAnimalObj *, QString>> added;
+    auto renew = qScopeGuard([&added, &job] {
+        for (const auto &[calf, key] : added) {
+            calf->AnimalID = -1;
+            for (int i = 0; i < job.Count(); ++i)
+                if (job.ObjectAs<TAnimalObj>(i) == calf)
+                    job.SetStrings(i, key);
+        }
+    });
+    // However the dams were chosen, a newborn wearing a tag not yet worn is a new animal.
+    {
         job.SetSorted(false);
         for (int i = 0; i < job.Count(); ++i) {
             auto *calf = job.ObjectAs<TAnimalObj>(i);
-            if (calf->AnimalID != -1 || !calf->Selected)
+            if (calf->AnimalID != -1 || !calf->Selected || calf->SAID == 999)
                 continue;
             QString message;
+            const QString key = job.Strings(i);
             // Each calf in a savepoint of its own: a refused one leaves the rest of the job to be saved.
-            if (AnimalLifeCycle::AddNewAnimal(*calf, false, message, calf->BirthDate))
+            if (AnimalLifeCycle::AddNewAnimal(*calf, false, message, calf->BirthDate)) {
+                added.append({calf, key});
                 job.SetStrings(i, Key(calf->AnimalID));
-            else {
+            } else {
                 // The ID the refused add drew is no animal's: the calf stays new.
                 calf->AnimalID = -1;
                 calf->Selected = false;
@@ -888,7 +943,8 @@ void SaveBirthJobAnimals(int PdkID)
         const dbUtil::TBoundValues animal = {{QStringLiteral("AnimalID"), a->AnimalID}};
         const bool wasInJob = wizard.IsEdit && original.IndexOf(Key(a->AnimalID)) >= 0;
         if (!a->Selected) {
-            if (wasInJob) {
+            // A dam no longer chosen only loses her job row, which went above.
+            if (wasInJob && a->SAID != 999) {
                 dbUtil::ExecBoundSQL(QStringLiteral("UPDATE SA_AllAnimals SET SireAID = NULL, DamAID = NULL WHERE "
                                                     "AnimalID = :AnimalID"),
                                      animal);
@@ -897,9 +953,10 @@ void SaveBirthJobAnimals(int PdkID)
             }
             continue;
         }
-        if (individual && a->SAID <= 0)
+        if (a->SAID <= 0)
             continue;
-        if (!(individual && a->SAID == 999)) {
+        // A dam is marked by her job row alone: her details, place and performance stay as they are.
+        if (a->SAID != 999) {
             dbUtil::ExecBoundSQL(
                 QStringLiteral("UPDATE SA_AllAnimals SET SireAID = :SireAID, DamAID = :DamAID, BirthDate = "
                                ":BirthDate, NickName = :NickName, Tattoo = :Tattoo, OtherID = :OtherID, MobID = "
@@ -940,6 +997,7 @@ void SaveBirthJobAnimals(int PdkID)
         AnimalJobs::InsertSAJob(a->AnimalID, wizard.JobNo, wizard.Sequence(), jobDate, wizard.OperationID, a->SAID,
                                 QString(), 0, 0, 0, 0);
     }
+    renew.dismiss();
 }
 
 bool SaveGroupEditRow(const TGroupEditRow &Row, bool &Moved, TDateTime &Date)

@@ -55,13 +55,15 @@ inline TStringList &WizardAnimals() { return SharedJobLists().JobAnimalList(); }
 inline TStringList &JobAnimals() { return SharedJobLists().OriginalJobAnimalList(); }
 inline TStringList &BirthDams() { return SharedJobLists().PageAnimalList(); }
 
-// The animals of the job for editing, by Visual ID: each with its identities, sex, the row's SAID and comment, the
+// The animals of the job for editing, by Visual ID: each with its identities, sex, parents, birth date, the row's
+// SAID and comment, the
 // price (the sale price of a sale, else the purchase price), the mob and paddock its movement row of the job took
 // it to (from, when that is 0), the weight the job recorded; selected, in the job's list and as a copy in the
 // originals, both under AnimalID text.
 void LoadJobAnimalsForEdit(int JobNo);
-// Each mating pair of the job gives the dam, when the job's list holds her, a mating with the sire, and the sire,
-// when held, one with the dam, each with the pair's mating type. Nothing without animals in the list.
+// Each mating pair of the job gives the dam, when the job's list holds her (found by AnimalID however the list is
+// keyed), a mating with the sire, and the sire, when held, one with the dam, each with the pair's mating type, which
+// an animal without one takes as its own. Nothing without animals in the list.
 void LoadJobMatings(int JobNo);
 // Whether the wizard's mob list holds a mob (every mob's animals are recorded one by one).
 bool WizardHasIndividualMobs();
@@ -98,6 +100,9 @@ std::unique_ptr<TovQuery> OpenMobPdkAnimalsForJob(int JobNo, int Sequence, int M
 void LoadMobPdkAnimalsForJob(int JobNo, int Sequence, int MobID, TDateTime Date, int PdkID, TStringList &Target,
                              int &Count);
 int CountMobPdkAnimalsForJob(int JobNo, int Sequence, int MobID, TDateTime Date, int PdkID);
+// The animals of the mob and paddock for the wizard's job into Target: an edited job's as LoadMobPdkAnimalsForJob
+// reads them, else those standing there at the job's date and sequence. Returns the animals found.
+int LoadWizardMobAnimals(int MobID, int PdkID, TStringList &Target);
 
 // An alter-mob-numbers job's animals for editing: each added to the originals with its adjustment type as comment,
 // and to Target with its identities, the mob it left and went to (for a found animal the mob it stood in just
@@ -118,10 +123,10 @@ void DeleteNewAnimalJobRows();
 // into the job's entry of that AnimalID (or Visual ID), else added as a copy under its AnimalID.
 void MergePageAnimalsIntoJob();
 // Stores the animals of a births job from the job's list with the wizard's job data, inside the wizard's
-// transaction: on individual animals each new ticked calf is added first (a refused one is unticked and left out);
-// an unticked animal of the edited job is taken out of it; the others get their details, status, performance
-// row, weight and movement row into their mob and PdkID (unless they are dams ticked in a job on individual
-// animals), then their job row. Texts are bound.
+// transaction: each new ticked calf is added first (a refused one is unticked and left out); an unticked calf of
+// the edited job is taken out of it (an unticked dam only loses her job row); the ticked calves get their details,
+// status, performance row, weight and movement row into their mob and PdkID, then their job row; a ticked dam
+// (SAID 999) gets her job row alone. Texts are bound.
 void SaveBirthJobAnimals(int PdkID);
 
 // Counts the animal into the mob object of its mob, paddock and off-farm state, made, named and put in order of

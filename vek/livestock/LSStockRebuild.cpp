@@ -337,6 +337,7 @@ void Replay(TProgress *Progress, const QString &Work)
     }
     ShowRebuildProgress(Progress, 2, 0);
     ShowRebuildProgress(Progress, 0, total);
+    const LSStockingEngine::TCurrentRowsScope currentRows;
     const QString read =
         QStringLiteral("SELECT * FROM %1 WHERE TheDate >= :first AND TheDate <= :last ORDER BY %2").arg(Work, order);
     for (const auto &slice : slices) {

@@ -1,4 +1,5 @@
 #include "vek/livestock/LSStockingEngine.h"
+#include "platform/db/Engine.h"
 #include "platform/rtl/SysUtils.h"
 
 #include "vek/clients/MultiClient.h"
@@ -9,7 +10,15 @@
 #include "vek/livestock/LSMobObjects.h"
 #include "vek/base/Errors.h"
 
+#include <QHash>
+#include <QScopeGuard>
+#include <QSet>
+
 #include <algorithm>
+#include <climits>
+
+#include <sqlite3.h>
+#include <memory>
 #include <optional>
 
 namespace LSStockingEngine {
@@ -79,33 +88,161 @@ TBinds Keys(int Client, int MobID, int PdkID)
 
 const QString kLatestFirst = QStringLiteral("TheDate DESC, Sequence DESC");
 
-std::optional<TStk> CurrentRow(int Client, int MobID, int PdkID)
+// The client's rows that may be current, by mob and paddock, while a TCurrentRowsScope lives: every current row of
+// the client is among them (some may no longer be current).
+struct TCurrentRows {
+    int Client = 0;
+    bool Valid = true;
+    QHash<quint64, QSet<int>> ByKey;
+    QHash<int, quint64> KeyOfRow;
+};
+TCurrentRows *Tracking = nullptr;
+
+quint64 KeyOf(int MobID, int PdkID)
 {
-    return Find(QStringLiteral("[Current] <> 0"), kLatestFirst, Keys(Client, MobID, PdkID));
+    return (quint64(quint32(MobID)) << 32) | quint32(PdkID);
 }
 
+bool Tracked(int Client)
+{
+    return Tracking && Tracking->Valid && Tracking->Client == Client;
+}
+
+void Forget(int StkdID)
+{
+    const auto at = Tracking->KeyOfRow.constFind(StkdID);
+    if (at == Tracking->KeyOfRow.constEnd())
+        return;
+    const auto rows = Tracking->ByKey.find(*at);
+    if (rows != Tracking->ByKey.end()) {
+        rows->remove(StkdID);
+        if (rows->isEmpty())
+            Tracking->ByKey.erase(rows);
+    }
+    Tracking->KeyOfRow.erase(at);
+}
+
+void Remember(int StkdID, quint64 Key)
+{
+    Forget(StkdID);
+    Tracking->ByKey[Key].insert(StkdID);
+    Tracking->KeyOfRow.insert(StkdID, Key);
+}
+
+// The rows of the mob in the paddock that may be current; nullopt when not tracked (any row may be).
+std::optional<QSet<int>> CandidateRows(int Client, int MobID, int PdkID)
+{
+    if (!Tracked(Client))
+        return std::nullopt;
+    return Tracking->ByKey.value(KeyOf(MobID, PdkID));
+}
+
+bool IsCurrentValue(const QVariant &V)
+{
+    return !V.isNull() && V.toDouble() != 0;
+}
+
+// The first current row of the mob in the paddock in Order. Tracked, the mob's one candidate row there is read by
+// its key (no other row can be current); with several, all of them are checked first.
+std::optional<TStk> FindCurrent(int Client, int MobID, int PdkID, const QString &Order)
+{
+    const TBinds keys = Keys(Client, MobID, PdkID);
+    std::optional<QSet<int>> rows = CandidateRows(Client, MobID, PdkID);
+    if (rows && rows->size() > 1) {
+        for (const int id : QSet<int>(*rows)) {
+            bool current = false;
+            LSBoundSQL::Read(QStringLiteral("SELECT [Current] FROM LS_StkdPdks WHERE StkdID = :id"),
+                             {{QStringLiteral("id"), id}}, [&](TovQuery &q) {
+                                 current = !q.IsEmpty() && IsCurrentValue(q.Field(0)->Value());
+                             });
+            if (!current) {
+                Forget(id);
+                rows->remove(id);
+            }
+        }
+    }
+    if (rows && rows->isEmpty())
+        return std::nullopt;
+    if (rows && rows->size() == 1) {
+        TBinds b = keys;
+        const int id = *rows->cbegin();
+        b.append({QStringLiteral("id"), id});
+        std::optional<TStk> r = Find(QStringLiteral("[Current] <> 0 AND StkdID = :id"), Order, b);
+        if (!r)
+            Forget(id);
+        return r;
+    }
+    return Find(QStringLiteral("[Current] <> 0"), Order, keys);
+}
+
+std::optional<TStk> CurrentRow(int Client, int MobID, int PdkID)
+{
+    return FindCurrent(Client, MobID, PdkID, kLatestFirst);
+}
+
+// The mob's latest row of the job in the paddock. The order's "+" lets the client-job index find the job's few rows
+// (then ranked) instead of the mob's whole history there being read in date order.
 std::optional<TStk> JobRow(int Client, int MobID, int PdkID, int JobNo)
 {
     TBinds b = Keys(Client, MobID, PdkID);
     b.append({QStringLiteral("job"), JobNo});
-    return Find(QStringLiteral("JobNo = :job"), kLatestFirst, b);
+    return Find(QStringLiteral("JobNo = :job"), QStringLiteral("+TheDate DESC, Sequence DESC"), b);
 }
 
+// The engine's own updates of a row found for the client: they only clear its flag.
 void UpdateRow(int StkdID, const TBinds &Columns)
 {
     LSBoundSQL::Update(QStringLiteral("LS_StkdPdks"), QStringLiteral("StkdID"), StkdID, Columns);
+    if (!Tracking)
+        return;
+    for (const auto &c : Columns) {
+        if (c.first == u"Current" && !IsCurrentValue(c.second))
+            Forget(StkdID);
+        else if (c.first == u"Current" || c.first == u"MobID" || c.first == u"PdkID" || c.first == u"ClientID")
+            Tracking->Valid = false; // only WriteRow knows where such a row stands
+    }
 }
 
 // Writes Columns into the row, or into a new row of the client when there is none to edit.
 void WriteRow(std::optional<int> StkdID, int Client, TBinds Columns)
 {
+    std::optional<int> mob, pdk;
+    std::optional<bool> current; // a row whose flag is not written keeps its own
+    for (const auto &c : Columns) {
+        if (c.first == u"MobID")
+            mob = c.second.toInt();
+        else if (c.first == u"PdkID")
+            pdk = c.second.toInt();
+        else if (c.first == u"Current")
+            current = IsCurrentValue(c.second);
+    }
     if (StkdID) {
-        UpdateRow(*StkdID, Columns);
+        LSBoundSQL::Update(QStringLiteral("LS_StkdPdks"), QStringLiteral("StkdID"), *StkdID, Columns);
+    } else {
+        Columns.prepend({QStringLiteral("ClientID"), Client});
+        Columns.append({QStringLiteral("URI"), URI::GenerateURI()});
+        LSBoundSQL::Insert(QStringLiteral("LS_StkdPdks"), Columns);
+    }
+    if (!Tracked(Client))
+        return;
+    if (!mob || !pdk) {
+        Tracking->Valid = false; // where the row stands is not known here
         return;
     }
-    Columns.prepend({QStringLiteral("ClientID"), Client});
-    Columns.append({QStringLiteral("URI"), URI::GenerateURI()});
-    LSBoundSQL::Insert(QStringLiteral("LS_StkdPdks"), Columns);
+    if (current == false) {
+        if (StkdID)
+            Forget(*StkdID);
+        return;
+    }
+    if (!current && !StkdID)
+        current = true; // a new row without the flag: its default is not known here
+    // A new row's key (StkdID is the table's row key) as the connection reports it.
+    const qint64 id = StkdID ? qint64(*StkdID) : sqlite3_last_insert_rowid(TEngine::Instance().Handle());
+    if (id <= 0 || id > INT_MAX) {
+        Tracking->Valid = false;
+        return;
+    }
+    Remember(int(id), KeyOf(*mob, *pdk));
 }
 
 // JobNo and Sequence 0 take the wizard's, drawing them when unset; true in wizard mode.
@@ -168,6 +305,33 @@ void WriteAttributeRow(int JobNo, int Sequence, int MobID, TDateTime Date, int P
 
 } // namespace
 
+TCurrentRowsScope::TCurrentRowsScope()
+{
+    if (Tracking)
+        return; // the outer scope's rows serve
+    auto rows = std::make_unique<TCurrentRows>();
+    rows->Client = MultiClient::CurrentClientID;
+    Tracking = rows.get();
+    auto untrack = qScopeGuard([] { Tracking = nullptr; });
+    LSBoundSQL::Read(QStringLiteral("SELECT StkdID, MobID, PdkID FROM LS_StkdPdks WHERE ClientID = :cl AND [Current] <> 0 "
+                                    "AND MobID IS NOT NULL AND PdkID IS NOT NULL"),
+                     {{QStringLiteral("cl"), rows->Client}}, [&](TovQuery &q) {
+                         for (q.First(); !q.Eof(); q.Next())
+                             Remember(q.Field(0)->AsInteger(), KeyOf(q.Field(1)->AsInteger(), q.Field(2)->AsInteger()));
+                     });
+    untrack.dismiss();
+    rows.release();
+    FOwns = true;
+}
+
+TCurrentRowsScope::~TCurrentRowsScope()
+{
+    if (!FOwns)
+        return;
+    delete Tracking;
+    Tracking = nullptr;
+}
+
 bool ReadJobAttributes(int JobNo, int MobID, int PdkID, QString &BCDExcept, double &Z, double &Y, double &X,
                        double &BodyWgt, double &CS, double &DSE)
 {
@@ -199,6 +363,9 @@ bool ReadJobAttributes(int JobNo, int MobID, int PdkID, QString &BCDExcept, doub
 void ClearOlderCurrentFlags(int Sequence, int MobID, int PdkID, int ClientID, TDateTime Date)
 {
     const int client = ClientID > 0 ? ClientID : MultiClient::CurrentClientID;
+    const std::optional<QSet<int>> rows = CandidateRows(client, MobID, PdkID);
+    if (rows && rows->isEmpty())
+        return; // no flag to clear
     LSBoundSQL::Exec(QStringLiteral("UPDATE LS_StkdPdks SET [Current] = 0 WHERE ClientID = :cl AND MobID = :mob AND "
                                     "PdkID = :pdk AND [Current] <> 0 AND (TheDate < :d OR (TheDate = :d AND "
                                     "Sequence < :s))"),
@@ -207,6 +374,7 @@ void ClearOlderCurrentFlags(int Sequence, int MobID, int PdkID, int ClientID, TD
                       {QStringLiteral("pdk"), PdkID},
                       {QStringLiteral("d"), double(SysUtils::DateOf(Date))},
                       {QStringLiteral("s"), Sequence}});
+    // The candidates stay: the next look-up checks those the statement cleared.
 }
 
 void AddMoveRecord(bool Display, int MobID, const QString &Group, bool SelectByIAR, int Tally, int ToPdkID,
@@ -600,8 +768,7 @@ void LSGroupNameChange(int PdkID, int MobID, const QString &NewGroup, TDateTime 
     int tally = 0, comeFrom = -1;
     double dse = LSMobObjects::GetDefaultLSUnitRating(MobID), cs = 0, bw = 0, arrivedOn = date, x = 0, y = 0, z = 0;
     const std::optional<TStk> r =
-        Find(QStringLiteral("[Current] <> 0"), QStringLiteral("[Current], TheDate DESC, Sequence DESC"),
-             Keys(client, MobID, PdkID));
+        FindCurrent(client, MobID, PdkID, QStringLiteral("[Current], TheDate DESC, Sequence DESC"));
     auto take = [&](const TStk &row) {
         arrivedOn = row.ArrivedOn;
         tally = row.Tally;

@@ -34,6 +34,21 @@ void AddMoveRecord(bool Display, int MobID, const QString &Group, bool SelectByI
                    int FromPdkID, int Sequence, int JobNo, TDateTime Time, TDateTime Date);
 void ClearOlderCurrentFlags(int Sequence, int MobID, int PdkID, int ClientID, TDateTime Date);
 // The job's attribute row of the mob and paddock; the outputs keep their values without one. True when there is one.
+// While one lives, the engine keeps in memory which mobs of the current client may stand in which paddocks (have a
+// current row), read once when it starts: looking for a mob's current row where it has none, as most moves in do,
+// then reads nothing instead of the mob's whole history there. Every write of the stocking rows must come through
+// the engine while it lives (the stock rebuild's replay).
+class TCurrentRowsScope {
+public:
+    TCurrentRowsScope();
+    ~TCurrentRowsScope();
+    TCurrentRowsScope(const TCurrentRowsScope &) = delete;
+    TCurrentRowsScope &operator=(const TCurrentRowsScope &) = delete;
+
+private:
+    bool FOwns = false;
+};
+
 bool ReadJobAttributes(int JobNo, int MobID, int PdkID, QString &BCDExcept, double &Z, double &Y, double &X,
                        double &BodyWgt, double &CS, double &DSE);
 

@@ -9,7 +9,6 @@
 #include "vek/db/widgets/FormHelpers.h"
 #include "platform/rtl/Classes.h"
 #include "vek/animals/AnimalObjects.h"
-#include "vek/animals/MobPdkAnimals.h"
 #include "vek/livestock/LSAnimalContext.h"
 #include "vek/livestock/LSEditRecs.h"
 #include "vek/livestock/LSJobAnimals.h"
@@ -458,18 +457,7 @@ void TEstDeathsFrm::PrepareDeathAnimals()
         const int deaths = IntCell(cDeaths, r);
         if (!mob || deaths <= 0)
             continue;
-        int identified = 0;
-        if (w.IsEdit) {
-            LSJobAnimals::LoadMobPdkAnimalsForJob(w.JobNo, w.Sequence(), mob->MobID, w.GetJobDate(), mob->PdkID,
-                                                  animals, identified);
-        } else {
-            MobPdkAnimals::TMobPdkQuery query;
-            query.MobID = mob->MobID;
-            query.PdkID = mob->PdkID;
-            query.Sequence = w.Sequence();
-            query.Date = w.GetJobDate();
-            identified = MobPdkAnimals::LoadAnimalsInMobPdkEx(query, &animals, true);
-        }
+        const int identified = LSJobAnimals::LoadWizardMobAnimals(mob->MobID, mob->PdkID, animals);
         LSJobAnimals::AddToMobPdkList(mob->MobCode, sel->Cells(cPaddock, r), QString(), QString(), mob->MobID,
                                       mob->PdkID, 0, nullptr, deaths, mob->Tally - identified, 0, deaths, 0, 0);
     }

@@ -78,6 +78,7 @@ TfrmImportLog::TfrmImportLog(QWidget *Parent) : QDialog(Parent)
     FPrint = new QPushButton(QStringLiteral("&Print"), this);
     FPrintSetup = new QPushButton(QStringLiteral("Print &Setup"), this);
     FClose = new QPushButton(QStringLiteral("&Close"), this);
+    FClose->setObjectName(QStringLiteral("btnClose"));
     buttons->addWidget(FWordWrap);
     buttons->addStretch();
     buttons->addWidget(FPrint);

@@ -133,12 +133,10 @@ void WeatherStationDataMaintenance()
     OpenScreen(Screen<"RunWeatherConversion">(), {station, paddock, block, cropCode, season, 1});
 }
 
-// The chemical database browser with the company settings' filters; the company code chosen there is kept.
+// The chemical database browser with the company settings' filters; the screen keeps the company code chosen there.
 void ChemicalDatabase()
 {
-    const QVariant code = OpenScreen(Screen<"ShowKestrabaseDlg">(), {QStringLiteral("Chemical Database")});
-    if (code.isValid() && ScreenAvailable(Screen<"UpdateKestrabaseCompanyCode">()))
-        OpenScreen(Screen<"UpdateKestrabaseCompanyCode">(), {code});
+    OpenScreen(Screen<"ShowKestrabaseDlg">(), {QStringLiteral("Chemical Database")});
 }
 
 } // namespace

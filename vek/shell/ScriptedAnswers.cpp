@@ -379,8 +379,11 @@ bool ClickAt(QWidget *Window, const QString &Step, bool &Handled)
         QApplication::sendEvent(target, &event);
     };
     send(QEvent::MouseMove, Qt::NoButton);
+    // As Qt delivers a double click: press, release, the second press, the double click, release.
     for (int i = 0; i < (twice ? 2 : 1); ++i) {
         send(QEvent::MouseButtonPress, Qt::LeftButton);
+        if (i == 1)
+            send(QEvent::MouseButtonDblClick, Qt::LeftButton);
         send(QEvent::MouseButtonRelease, Qt::NoButton);
     }
     // The next click is never taken for the second of a double click.

@@ -9,7 +9,10 @@
 #include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
 
+#include <QHash>
+
 #include <cmath>
+#include <vector>
 
 namespace LiveweightGain {
 
@@ -80,18 +83,26 @@ void SaveOptions(const TOptions &O)
 
 void DropWorkTable()
 {
-    dbUtil::ExecWorkSQLNoError(S("Drop Table [SA_DLWG] "));
+    // Dropping a table also clears its rows of the file's catalog: one commit for all of it.
+    try {
+        dbUtil::RunInTransaction(dbUtil::WorkDatabaseObject(),
+                                 [] { dbUtil::ExecWorkSQLNoError(S("Drop Table [SA_DLWG] ")); });
+    } catch (...) {
+    }
 }
 
 bool CreateWorkTable()
 {
     try {
-        DropWorkTable();
-        dbUtil::ExecWorkSQL(S("Create Table [SA_DLWG] ([AnimalID] Int, [VisualID] VarChar(30), [StartWeight] Float, "
-                              "[StartDate] DateTime, [EndWeight] Float, [EndDate] DateTime, [DLWG] Float, "
-                              "[DaysToTarget] Int, [TargetDate] DateTime, [ExpWeight] Float)"));
-        // Each animal's row is updated on its own.
-        dbUtil::ExecWorkSQL(S("Create Index [AnimalID] On [SA_DLWG] ([AnimalID])"));
+        // The table, its index and their catalog rows (one per column) in one commit rather than one each.
+        dbUtil::RunInTransaction(dbUtil::WorkDatabaseObject(), [] {
+            dbUtil::ExecWorkSQLNoError(S("Drop Table [SA_DLWG] "));
+            dbUtil::ExecWorkSQL(S("Create Table [SA_DLWG] ([AnimalID] Int, [VisualID] VarChar(30), [StartWeight] Float, "
+                                  "[StartDate] DateTime, [EndWeight] Float, [EndDate] DateTime, [DLWG] Float, "
+                                  "[DaysToTarget] Int, [TargetDate] DateTime, [ExpWeight] Float)"));
+            // Each animal's row is updated on its own.
+            dbUtil::ExecWorkSQL(S("Create Index [AnimalID] On [SA_DLWG] ([AnimalID])"));
+        });
         return true;
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), S("CreateDLWGWorkTable()"));
@@ -101,65 +112,134 @@ bool CreateWorkTable()
 
 namespace {
 
-// The gain and the first and last weighing of each animal of a batch, written by one prepared statement.
-class TGainWriter {
+constexpr int kBatchSize = 50;
+
+// "(:I0, :I1, ...)" for a batch of kBatchSize: every batch runs the same prepared statements.
+QString IDParameters()
+{
+    QStringList names;
+    for (int i = 0; i < kBatchSize; ++i)
+        names << S(":I") + QString::number(i);
+    return S("(") + names.join(S(", ")) + S(")");
+}
+
+// The batches' statements, prepared once for all of them: the animals, their weighings, and each animal's row
+// written whole with its gain. A batch of fewer animals repeats its last ID, which leaves the IN list's set as it is.
+class TBatchCalculator {
 public:
-    TGainWriter()
+    TBatchCalculator(const TOptions &O) : FOptions(O)
     {
-        FUpdate.SetDatabaseName(dbUtil::CurrentWorkAlias);
-        FUpdate.SetSQL(S("UPDATE SA_DLWG SET DLWG = :G, StartWeight = :SW, StartDate = :SD, EndWeight = :EW, "
-                         "EndDate = :ED WHERE AnimalID = :A"));
-        FUpdate.Prepare();
+        const QString ids = IDParameters();
+        FAnimals.SetDatabaseName(dbUtil::CurrentDataAlias);
+        FAnimals.SetSQL(S("SELECT AnimalID, VisualID FROM SA_AllAnimals WHERE AnimalID IN ") + ids);
+        FAnimals.Prepare();
+        FInsert.SetDatabaseName(dbUtil::CurrentWorkAlias);
+        FInsert.SetSQL(S("INSERT INTO SA_DLWG (AnimalID, VisualID, DLWG, StartWeight, StartDate, EndWeight, EndDate) "
+                         "VALUES (:A, :V, :G, :SW, :SD, :EW, :ED)"));
+        FInsert.Prepare();
+        FWeighings.SetDatabaseName(dbUtil::CurrentDataAlias);
+        if (LastTwo()) {
+            FWeighings.SetSQL(
+                S("SELECT SA_AllAnimals.VisualID, SA_WeightRecs.AnimalID, SA_WeightRecs.TheDate, MAX(sa_weightrecs.Weight) "
+                  "AS Weight FROM SA_WeightRecs INNER JOIN SA_AllAnimals ON SA_WeightRecs.AnimalID = "
+                  "SA_AllAnimals.AnimalID WHERE (SA_WeightRecs.AnimalID in ") +
+                ids +
+                S(") GROUP BY SA_AllAnimals.VisualID, SA_WeightRecs.AnimalID, SA_WeightRecs.TheDate ORDER BY "
+                  "SA_AllAnimals.VisualID DESC, SA_WeightRecs.AnimalID DESC , SA_WeightRecs.TheDate DESC"));
+        } else {
+            // The weighings alone, grouped by animal.
+            QString sql = S("SELECT SA_WeightRecs.AnimalID, Min(SA_WeightRecs.TheDate) AS StartDate, "
+                            "Min(SA_WeightRecs.Weight) AS StartWeight, Max(SA_WeightRecs.TheDate) AS EndDate, "
+                            "Max(SA_WeightRecs.Weight) AS EndWeight FROM SA_WeightRecs WHERE (SA_WeightRecs.AnimalID in ") +
+                          ids + S(") GROUP BY SA_WeightRecs.AnimalID");
+            if (O.Calculate && O.CalcType == ctDateRange)
+                dbUtil::InsertSQLWhere(sql, S("((SA_WeightRecs.TheDate >= ") + dbUtil::DateToSQL(O.CalcFrom) +
+                                                S(") AND (SA_WeightRecs.TheDate <= ") + dbUtil::DateToSQL(O.CalcTo) +
+                                                S("))"));
+            FWeighings.SetSQL(sql);
+        }
+        FWeighings.Prepare();
+        // The parameters stay while the statements' texts do: found by name once, not for every row.
+        for (int i = 0; i < kBatchSize; ++i) {
+            FAnimalIDs.push_back(&FAnimals.ParamByName(S("I") + QString::number(i)));
+            FWeighingIDs.push_back(&FWeighings.ParamByName(S("I") + QString::number(i)));
+        }
+        for (const char *name : {"A", "V", "G", "SW", "SD", "EW", "ED"})
+            FInsertParams.push_back(&FInsert.ParamByName(S(name)));
     }
-    void Write(int AnimalID, double Gain, double StartWeight, TDateTime StartDate, double EndWeight, TDateTime EndDate)
+
+    void Run(const QString &IDs)
     {
-        FUpdate.ParamByName(S("G")).SetAsFloat(Gain);
-        FUpdate.ParamByName(S("SW")).SetAsFloat(StartWeight);
-        Date("SD", StartDate);
-        FUpdate.ParamByName(S("EW")).SetAsFloat(EndWeight);
-        Date("ED", EndDate);
-        FUpdate.ParamByName(S("A")).SetAsInteger(AnimalID);
-        FUpdate.ExecSQL();
+        if (IDs.isEmpty())
+            return;
+        const QStringList ids = IDs.split(u',');
+        if (ids.size() > kBatchSize)
+            throw Exception(S("A batch of more than %1 animals").arg(kBatchSize));
+        for (int i = 0; i < kBatchSize; ++i) {
+            const int id = ids[std::min<qsizetype>(i, ids.size() - 1)].toInt();
+            FAnimalIDs[i]->SetAsInteger(id);
+            FWeighingIDs[i]->SetAsInteger(id);
+        }
+        FGains.clear();
+        FWeighings.Open();
+        if (LastTwo())
+            ReadLastTwo();
+        else
+            ReadFirstAndLast();
+        FWeighings.Close();
+        // Every chosen animal gets its row; one never weighed keeps its gain and weighings empty.
+        FAnimals.Open();
+        TField *animal = FAnimals.FieldByName(S("AnimalID"));
+        TField *visual = FAnimals.FieldByName(S("VisualID"));
+        for (; !FAnimals.Eof(); FAnimals.Next()) {
+            const int id = animal->AsInteger();
+            FInsertParams[0]->SetAsInteger(id);
+            if (visual->IsNull())
+                FInsertParams[1]->Clear();
+            else
+                FInsertParams[1]->SetAsString(visual->AsString());
+            const auto gain = FGains.constFind(id);
+            if (gain == FGains.constEnd()) {
+                for (int p = 2; p < 7; ++p)
+                    FInsertParams[p]->Clear();
+            } else {
+                FInsertParams[2]->SetAsFloat(gain->Gain);
+                FInsertParams[3]->SetAsFloat(gain->StartWeight);
+                Date(*FInsertParams[4], gain->StartDate);
+                FInsertParams[5]->SetAsFloat(gain->EndWeight);
+                Date(*FInsertParams[6], gain->EndDate);
+            }
+            FInsert.ExecSQL();
+        }
+        FAnimals.Close();
     }
 
 private:
-    void Date(const char *Name, TDateTime D)
+    struct TGain {
+        double Gain, StartWeight;
+        TDateTime StartDate;
+        double EndWeight;
+        TDateTime EndDate;
+    };
+
+    bool LastTwo() const { return FOptions.Calculate && FOptions.CalcType == ctLastTwo; }
+
+    // Newest first per animal: the gain between its last two days of weighing (the heaviest of a day).
+    void ReadLastTwo()
     {
-        if (D > 0)
-            FUpdate.ParamByName(S(Name)).SetAsDateTime(D);
-        else
-            FUpdate.ParamByName(S(Name)).Clear();
-    }
-    TovQuery FUpdate;
-};
-
-} // namespace
-
-void CalculateBatch(const QString &IDs, const QString &ClientPath, const TOptions &O)
-{
-    if (IDs.isEmpty())
-        return;
-    dbUtil::ExecWorkSQL(S("INSERT INTO SA_DLWG (AnimalID, VisualID)  SELECT AnimalID, VisualID FROM SA_AllAnimals IN ") +
-                        ClientPath + S(" WHERE AnimalID IN (") + IDs + S(")"));
-    TGainWriter writer;
-    if (O.Calculate && O.CalcType == ctLastTwo) {
-        const auto q = dbUtil::OpenQuery(
-            S("SELECT SA_AllAnimals.VisualID, SA_WeightRecs.AnimalID, SA_WeightRecs.TheDate, MAX(sa_weightrecs.Weight) AS "
-              "Weight FROM SA_WeightRecs INNER JOIN SA_AllAnimals ON SA_WeightRecs.AnimalID = SA_AllAnimals.AnimalID "
-              "WHERE (SA_WeightRecs.AnimalID in (%1)) GROUP BY SA_AllAnimals.VisualID, SA_WeightRecs.AnimalID, "
-              "SA_WeightRecs.TheDate ORDER BY SA_AllAnimals.VisualID DESC, SA_WeightRecs.AnimalID DESC , "
-              "SA_WeightRecs.TheDate DESC")
-                .arg(IDs));
-        while (!q->Eof()) {
-            const int id = q->FieldByName(S("AnimalID"))->AsInteger();
+        TField *animal = FWeighings.FieldByName(S("AnimalID"));
+        TField *theDate = FWeighings.FieldByName(S("TheDate"));
+        TField *theWeight = FWeighings.FieldByName(S("Weight"));
+        while (!FWeighings.Eof()) {
+            const int id = animal->AsInteger();
             int count = 0;
             bool computed = false;
             double gain = 0, startWeight = 0, endWeight = 0;
             TDateTime startDate = 0, endDate = 0;
-            for (; !q->Eof() && q->FieldByName(S("AnimalID"))->AsInteger() == id; q->Next()) {
+            for (; !FWeighings.Eof() && animal->AsInteger() == id; FWeighings.Next()) {
                 ++count;
-                const TDateTime date = TDateTime(std::floor(double(q->FieldByName(S("TheDate"))->AsDateTime())));
-                const double weight = q->FieldByName(S("Weight"))->AsFloat();
+                const TDateTime date = TDateTime(std::floor(double(theDate->AsDateTime())));
+                const double weight = theWeight->AsFloat();
                 if (count == 1) {
                     endDate = date;
                     endWeight = weight;
@@ -170,53 +250,59 @@ void CalculateBatch(const QString &IDs, const QString &ClientPath, const TOption
                     computed = true;
                 }
             }
-            writer.Write(id, computed ? gain : O.DefaultGain, startWeight, startDate, endWeight, endDate);
+            FGains.insert(id, {computed ? gain : FOptions.DefaultGain, startWeight, startDate, endWeight, endDate});
         }
-        return;
     }
-    // Each animal's row is found by its AnimalID: the weighings alone, grouped by animal.
-    QString sql = S("SELECT SA_WeightRecs.AnimalID, Min(SA_WeightRecs.TheDate) AS StartDate, "
-                    "Min(SA_WeightRecs.Weight) AS StartWeight, Max(SA_WeightRecs.TheDate) AS EndDate, "
-                    "Max(SA_WeightRecs.Weight) AS EndWeight FROM SA_WeightRecs WHERE (SA_WeightRecs.AnimalID in (%1)) "
-                    "GROUP BY SA_WeightRecs.AnimalID")
-                      .arg(IDs);
-    if (O.Calculate && O.CalcType == ctDateRange)
-        dbUtil::InsertSQLWhere(sql, S("((SA_WeightRecs.TheDate >= ") + dbUtil::DateToSQL(O.CalcFrom) +
-                                        S(") AND (SA_WeightRecs.TheDate <= ") + dbUtil::DateToSQL(O.CalcTo) + S("))"));
-    const auto q = dbUtil::OpenQuery(sql);
-    for (; !q->Eof(); q->Next()) {
-        // The gain over the days between the first and last weighing, the default gain when they share a day.
-        const double days = double(q->FieldByName(S("EndDate"))->AsDateTime()) -
-                            double(q->FieldByName(S("StartDate"))->AsDateTime());
-        const double gain =
-            days > 0 ? (q->FieldByName(S("EndWeight"))->AsFloat() - q->FieldByName(S("StartWeight"))->AsFloat()) / days
-                     : O.DefaultGain;
-        writer.Write(q->FieldByName(S("AnimalID"))->AsInteger(), gain,
-                     q->FieldByName(S("StartWeight"))->AsFloat(), q->FieldByName(S("StartDate"))->AsDateTime(),
-                     q->FieldByName(S("EndWeight"))->AsFloat(), q->FieldByName(S("EndDate"))->AsDateTime());
+
+    // The gain over the days between the first and last weighing, the default gain when they share a day.
+    void ReadFirstAndLast()
+    {
+        TField *animal = FWeighings.FieldByName(S("AnimalID"));
+        TField *startDate = FWeighings.FieldByName(S("StartDate"));
+        TField *startWeight = FWeighings.FieldByName(S("StartWeight"));
+        TField *endDate = FWeighings.FieldByName(S("EndDate"));
+        TField *endWeight = FWeighings.FieldByName(S("EndWeight"));
+        for (; !FWeighings.Eof(); FWeighings.Next()) {
+            const double days = double(endDate->AsDateTime()) - double(startDate->AsDateTime());
+            const double gain = days > 0 ? (endWeight->AsFloat() - startWeight->AsFloat()) / days : FOptions.DefaultGain;
+            FGains.insert(animal->AsInteger(), {gain, startWeight->AsFloat(), startDate->AsDateTime(),
+                                                endWeight->AsFloat(), endDate->AsDateTime()});
+        }
     }
-}
+
+    static void Date(TParam &Param, TDateTime D)
+    {
+        if (D > 0)
+            Param.SetAsDateTime(D);
+        else
+            Param.Clear();
+    }
+
+    const TOptions FOptions;
+    TovQuery FAnimals, FWeighings, FInsert;
+    std::vector<TParam *> FAnimalIDs, FWeighingIDs, FInsertParams;
+    QHash<int, TGain> FGains;
+};
+
+} // namespace
 
 QStringList IDBatches(const QList<int> &AnimalIDs)
 {
     QStringList batches;
-    for (qsizetype first = 0; first < AnimalIDs.size(); first += 50) {
+    for (qsizetype first = 0; first < AnimalIDs.size(); first += kBatchSize) {
         QStringList batch;
-        for (qsizetype i = first; i < std::min<qsizetype>(first + 50, AnimalIDs.size()); ++i)
+        for (qsizetype i = first; i < std::min<qsizetype>(first + kBatchSize, AnimalIDs.size()); ++i)
             batch << QString::number(AnimalIDs[i]);
         batches << batch.join(u',');
     }
     return batches;
 }
 
-void Calculate(const QList<int> &AnimalIDs, const TOptions &O)
+namespace {
+
+// The default gain where none was found, then the days to the target weight or the weight at the target date.
+void Project(const TOptions &O)
 {
-    const QString client = AliasFile(Global::TVekAlias::VEK, dbUtil::CurrentDataAlias);
-    // The work table's rows in one transaction: a statement of its own commits each time.
-    dbUtil::RunInTransaction(dbUtil::WorkDatabaseObject(), [&] {
-        for (const QString &batch : IDBatches(AnimalIDs))
-            CalculateBatch(batch, client, O);
-    });
     QString defaults = S("UPDATE SA_DLWG SET DLWG = ") + dbUtil::FloatToSQL(O.DefaultGain);
     if (O.Calculate)
         defaults += S(" WHERE IsNull(DLWG) OR (DLWG = 0)");
@@ -235,6 +321,19 @@ void Calculate(const QList<int> &AnimalIDs, const TOptions &O)
         dbUtil::ExecWorkSQL(S("UPDATE SA_DLWG SET ExpWeight = 0 WHERE ((EndDate > ") + td + S(") AND (DLWG > 0)) OR ") +
                             S("((EndDate < ") + td + S(") AND (DLWG < 0))"));
     }
+}
+
+} // namespace
+
+void Calculate(const QList<int> &AnimalIDs, const TOptions &O)
+{
+    // The work table's rows and their projection in one transaction: a statement of its own commits each time.
+    dbUtil::RunInTransaction(dbUtil::WorkDatabaseObject(), [&] {
+        TBatchCalculator batches(O);
+        for (const QString &batch : IDBatches(AnimalIDs))
+            batches.Run(batch);
+        Project(O);
+    });
 }
 
 QString ReportSQL(const TOptions &O)

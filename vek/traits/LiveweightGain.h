@@ -35,8 +35,6 @@ void DropWorkTable();
 void Calculate(const QList<int> &AnimalIDs, const TOptions &Options);
 // The IDs joined with "," in batches of at most 50, in their order.
 QStringList IDBatches(const QList<int> &AnimalIDs);
-// One batch: the animals' rows and their gains from the weighings.
-void CalculateBatch(const QString &IDs, const QString &ClientPath, const TOptions &Options);
 
 QString ReportSQL(const TOptions &Options);
 QString Title(const TOptions &Options);

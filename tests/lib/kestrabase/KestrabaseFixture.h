@@ -40,6 +40,9 @@ protected:
         ovData::Initialise();
         ASSERT_TRUE(FDir.isValid());
         SchemaFixture::CreateDatabase(QStringLiteral("Kestrabase"), File());
+        // An alias an earlier test of the program left goes first.
+        if (ovData::ovSession()->IsAlias(KestrabaseGlobal::kKestrabaseAlias))
+            ovData::ovSession()->DeleteAlias(KestrabaseGlobal::kKestrabaseAlias);
         ovData::ovSession()->AddStandardAlias(KestrabaseGlobal::kKestrabaseAlias, File());
         KestrabaseGlobal::ResetState();
         AppHooks::SetRequests(&Recorded);

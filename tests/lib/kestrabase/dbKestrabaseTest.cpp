@@ -120,16 +120,11 @@ TEST_F(dbKestrabaseTest, ProductActivesInEveryVariant)
     EXPECT_EQ(CursorWaitCount(), 0);
     EXPECT_TRUE(Recorded.Boxes.isEmpty()) << BoxTexts().join('\n').toStdString();
 
-    // Names that look like SQL find their own product; one with both quote kinds cannot be written as text.
+    // Names that look like SQL, both quote kinds included, find their own product.
     gCompanyCodes = {cdccInfoPest};
     int code = 100;
     for (const QString &name : TestSupport::HostileNames()) {
         const QString nra = QString::number(++code);
-        if (name.contains('\'') && name.contains('"')) {
-            EXPECT_EQ(TestSupport::MessageOf([&] { dm->SetProductActivesSQL(name, nra); }),
-                      "Sorry, but you can't have a ' and \" in your name");
-            continue;
-        }
         dm->SetProductActivesSQL(name, nra);
         EXPECT_EQ(Rows(dm->qryProductActives, {"PRODUCT", "CONSTITUEN"}), QStringList({name + "|Hostilium"}))
             << name.toStdString();

@@ -60,6 +60,27 @@ TEST_F(RegistryStoreTest, TypedValuesKeepTypeBytesAndSizeAcrossReopening)
     EXPECT_FALSE(store.WriteValue(QStringLiteral("Software\\Missing"), QStringLiteral("x"), TRegValue::FromDWord(1)));
 }
 
+TEST_F(RegistryStoreTest, ABatchsWritesCommitTogetherAndAFailedOneUndoesOnlyItself)
+{
+    const QString key = QStringLiteral("Software\\Test");
+    TRegistryStore store(StoreFile());
+    ASSERT_TRUE(store.CreateKey(key));
+    TRegistryStore other(StoreFile());
+    {
+        const TRegistryStore::TBatch batch(&store);
+        ASSERT_TRUE(store.WriteValue(key, QStringLiteral("A"), TRegValue::FromDWord(1)));
+        EXPECT_FALSE(store.WriteValue(QStringLiteral("Software\\Missing"), QStringLiteral("B"), TRegValue::FromDWord(2)));
+        ASSERT_TRUE(store.CreateKey(QStringLiteral("Software\\Test\\Sub")));
+        ASSERT_TRUE(store.WriteValue(key, QStringLiteral("C"), TRegValue::FromDWord(3)));
+        EXPECT_EQ(store.ReadValue(key, QStringLiteral("A"))->ToDWord(), 1u); // the batch reads its own writes
+        EXPECT_FALSE(other.ReadValue(key, QStringLiteral("A")));            // nothing is committed yet
+    }
+    EXPECT_EQ(other.ReadValue(key, QStringLiteral("A"))->ToDWord(), 1u);
+    EXPECT_EQ(other.ReadValue(key, QStringLiteral("C"))->ToDWord(), 3u);
+    EXPECT_TRUE(other.KeyExists(QStringLiteral("Software\\Test\\Sub")));
+    EXPECT_FALSE(other.KeyExists(QStringLiteral("Software\\Missing")));
+}
+
 TEST_F(RegistryStoreTest, NamesCompareWithoutCaseAndKeepTheirFirstCase)
 {
     TRegistryStore store(StoreFile());

@@ -403,7 +403,9 @@ TEST_F(GlobalPathsTest, UserAliasesPointAtOneFileEachAndOpenAgain)
     const QString data = Docs + QStringLiteral("VEK/");
     EXPECT_EQ(UserAlias("VEKWork"), work + QStringLiteral("vekwork.MDB"));
     EXPECT_EQ(UserAlias("VEKClientsAndBudgets"), data + QStringLiteral("ClientsAndBudgets.mdb"));
-    EXPECT_EQ(UserAlias("KRNKestrabase"), App + QStringLiteral("kestrabase.MDB"));
+    // The program's chemical database is copied into the data folder on the first start, and the copy is used.
+    EXPECT_EQ(UserAlias("KRNKestrabase"), data + QStringLiteral("Kestrabase.mdb"));
+    EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("Kestrabase.mdb")));
     EXPECT_EQ(MachineAlias("VEKWork"), QStringLiteral("<none>"));
     EXPECT_TRUE(Global::SetVekDBPath(Global::TVekAlias::VEK, data + QStringLiteral("Vek.MDB")));
     EXPECT_EQ(UserAlias("VEK"), data + QStringLiteral("VEK.mdb"));

@@ -185,6 +185,32 @@ TEST_F(DeliveryRunTest, HostileNamesAreMatchedStoredAndFoundAgainOnASecondImport
               QStringList{QStringLiteral("%1|Wheat|%2|%3|20|250").arg(kStore, kVariety, kClass)});
 }
 
+// A grade of a commodity that names no crop of the client gets no class: its load is still imported, on the crop row
+// it was matched to, with no class; the grades of crops get theirs.
+TEST_F(DeliveryRunTest, AGradeOfACommodityNamingNoCropAddsNoClassAndItsLoadHasNone)
+{
+    const QString path = WriteFile(3);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    f.close();
+    for (QString &line : lines)
+        if (line.contains(QStringLiteral("<LoadNumber>L2</LoadNumber>")))
+            line.replace(QStringLiteral("<Commodity>Wheat</Commodity>"), QStringLiteral("<Commodity>Canola</Commodity>"))
+                .replace(Xml(kGrade), QStringLiteral("CM1"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(lines.join(QLatin1Char('\n')).toUtf8());
+    f.close();
+    const HarvestDelivery::TImportResult result = Import(path);
+    EXPECT_TRUE(result.Completed);
+    EXPECT_EQ(result.Added, 3);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Class, CropID FROM HarvestClasses")), QStringList{kClass + "|1"});
+    QStringList expected = FirstLoads(3);
+    expected[1] = QStringLiteral("L2|11|10|-|KWI|1|12.5"); // the class left empty (NULL)
+    EXPECT_EQ(Loads(), expected);
+    EXPECT_TRUE(Traps.isEmpty()) << Traps.join('\n').toStdString();
+}
+
 TEST_F(DeliveryRunTest, ALoadFailingPartWayIsUndoneAloneAndTheEarlierLoadsStayWhole)
 {
     // The third load's note cannot be written: its record and tests, written before it, go with it.

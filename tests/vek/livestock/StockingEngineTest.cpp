@@ -6,6 +6,7 @@
 #include "vek/livestock/LSStockingEngine.h"
 
 #include <functional>
+#include <optional>
 
 using namespace LivestockFixture;
 
@@ -13,6 +14,7 @@ namespace {
 
 class StockingEngine : public TLivestockTest {
 public:
+    using TLivestockTest::Day;
     QList<TJob> Jobs;
 
     // The ewes back to their state after the fixture: 50 head in the yards since 1 July.
@@ -147,13 +149,14 @@ struct TEngineCase {
 
 } // namespace
 
-TEST_F(StockingEngine, Cases)
+namespace {
+
+QList<TEngineCase> EngineCases()
 {
-    const int mob = MobEwes;
-    const QList<TEngineCase> cases = {
+    return {
         {"all 50 head out closes the remainder at once",
          [](StockingEngine &t) {
-             t.Run(Move(MobEwes, Yards, {{PdkTop, 50, 0}}, 5));
+             t.Run(StockingEngine::Move(MobEwes, Yards, {{PdkTop, 50, 0}}, 5));
          },
          {QStringLiteral("F|-1|50|closed|1|-|5|0|4|0|10|#|F-22-002-01A mob|1|0|1.5|0"),
           QStringLiteral("J1|-1|0|closed|5|0|5|0|4|-1|10|#|F-22-002-01A mob|-|0|1.5|0"),
@@ -162,7 +165,7 @@ TEST_F(StockingEngine, Cases)
          {QStringLiteral("J1|-1|10|50|Mob group|5|-1")}},
         {"20 of 50 out leaves a current remainder with the former row's origin",
          [](StockingEngine &t) {
-             t.Run(Move(MobEwes, Yards, {{PdkTop, 20, 0}}, 5, 0.25));
+             t.Run(StockingEngine::Move(MobEwes, Yards, {{PdkTop, 20, 0}}, 5, 0.25));
          },
          {QStringLiteral("F|-1|50|closed|1|-|5|0.25|4.25|0|10|#|F-22-002-01A mob|1|0|1.5|0"),
           QStringLiteral("J1|-1|30|cur|5|0.25|-|-|-|0|-|#|F-22-002-01A mob|-|0|1.5|0"),
@@ -171,8 +174,8 @@ TEST_F(StockingEngine, Cases)
          {QStringLiteral("J1|-1|10|20|Mob group|5|-1")}},
         {"a second move into the paddock merges and keeps the first arrival",
          [](StockingEngine &t) {
-             t.Run(Move(MobEwes, Yards, {{PdkTop, 20, 0}}, 5));
-             t.Run(Move(MobEwes, Yards, {{PdkTop, 10, 0}}, 8));
+             t.Run(StockingEngine::Move(MobEwes, Yards, {{PdkTop, 20, 0}}, 5));
+             t.Run(StockingEngine::Move(MobEwes, Yards, {{PdkTop, 10, 0}}, 8));
          },
          {QStringLiteral("F|-1|50|closed|1|-|5|0|4|0|10|#|F-22-002-01A mob|1|0|1.5|0"),
           QStringLiteral("J1|-1|30|closed|5|0|8|0|3|0|10|#|F-22-002-01A mob|-|0|1.5|0"),
@@ -184,7 +187,7 @@ TEST_F(StockingEngine, Cases)
          {QStringLiteral("J1|-1|10|20|Mob group|5|-1"), QStringLiteral("J2|-1|10|10|Mob group|8|-1")}},
         {"two moves into one paddock in one job add to the job's row",
          [](StockingEngine &t) {
-             t.Run(Move(MobEwes, Yards, {{PdkTop, 20, 0}, {PdkTop, 10, 0}}, 5));
+             t.Run(StockingEngine::Move(MobEwes, Yards, {{PdkTop, 20, 0}, {PdkTop, 10, 0}}, 5));
          },
          {QStringLiteral("F|-1|50|closed|1|-|5|0|4|0|10|#|F-22-002-01A mob|1|0|1.5|0"),
           QStringLiteral("J1|-1|20|cur|5|0|-|-|-|0|-|#|F-22-002-01A mob|-|0|1.5|0"),
@@ -193,8 +196,8 @@ TEST_F(StockingEngine, Cases)
          {QStringLiteral("J1|-1|10|20|Mob group|5|-1"), QStringLiteral("J1|-1|10|10|Mob group|5|-1")}},
         {"a move into a paddock whose current row is later takes that row's moment",
          [](StockingEngine &t) {
-             t.Run(Move(MobEwes, Yards, {{PdkTop, 20, 0}}, 10));
-             t.Run(Move(MobEwes, Yards, {{PdkTop, 10, 0}}, 8));
+             t.Run(StockingEngine::Move(MobEwes, Yards, {{PdkTop, 20, 0}}, 10));
+             t.Run(StockingEngine::Move(MobEwes, Yards, {{PdkTop, 10, 0}}, 8));
          },
          {QStringLiteral("F|-1|50|closed|1|-|8|0|7|0|10|#|F-22-002-01A mob|1|0|1.5|0"),
           QStringLiteral("J2|-1|40|cur|8|0|-|-|-|0|-|#|F-22-002-01A mob|-|0|1.5|0"),
@@ -206,7 +209,7 @@ TEST_F(StockingEngine, Cases)
          {QStringLiteral("J1|-1|10|20|Mob group|10|-1"), QStringLiteral("J2|-1|10|10|Mob group|8|-1")}},
         {"two destinations of one mob in one job",
          [](StockingEngine &t) {
-             t.Run(Move(MobEwes, Yards, {{PdkTop, 20, 0}, {PdkRidge, 10, 0}}, 5));
+             t.Run(StockingEngine::Move(MobEwes, Yards, {{PdkTop, 20, 0}, {PdkRidge, 10, 0}}, 5));
          },
          {QStringLiteral("F|-1|50|closed|1|-|5|0|4|0|10|#|F-22-002-01A mob|1|0|1.5|0"),
           QStringLiteral("J1|-1|20|cur|5|0|-|-|-|0|-|#|F-22-002-01A mob|-|0|1.5|0"),
@@ -217,7 +220,7 @@ TEST_F(StockingEngine, Cases)
          {QStringLiteral("J1|-1|10|20|Mob group|5|-1"), QStringLiteral("J1|-1|12|10|Mob group|5|-1")}},
         {"a move out of a paddock the mob never stood in leaves a negative remainder",
          [](StockingEngine &t) {
-             t.Run(Move(MobEwes, PdkGully, {{PdkTop, 5, 0}}, 5));
+             t.Run(StockingEngine::Move(MobEwes, PdkGully, {{PdkTop, 5, 0}}, 5));
          },
          {QStringLiteral("F|-1|50|cur|1|-|-|-|0|0|-|#|F-22-002-01A mob|1|0|1.5|0"),
           QStringLiteral("J1|13|-5|cur|5|0|-|-|-|0|-|#|Mob group|-|0|1.5|0"),
@@ -226,7 +229,7 @@ TEST_F(StockingEngine, Cases)
          {}},
         {"an arrival with a changed weight",
          [](StockingEngine &t) {
-             t.Run(Move(MobEwes, Yards, {{PdkTop, 20, 42.5}}, 5));
+             t.Run(StockingEngine::Move(MobEwes, Yards, {{PdkTop, 20, 42.5}}, 5));
          },
          {QStringLiteral("F|-1|50|closed|1|-|5|0|4|0|10|#|F-22-002-01A mob|1|0|1.5|0"),
           QStringLiteral("J1|-1|30|cur|5|0|-|-|-|0|-|#|F-22-002-01A mob|-|0|1.5|0"),
@@ -239,13 +242,13 @@ TEST_F(StockingEngine, Cases)
              later.Kind = jkCreate;
              later.MobID = MobEwes;
              later.FromPdkID = Yards;
-             later.Date = Day(5);
+             later.Date = StockingEngine::Day(5);
              later.Tally = 10;
              later.Code = QStringLiteral("N");
              later.Group = QStringLiteral("Restocked");
              t.Run(later);
              TJob earlier = later;
-             earlier.Date = Day(30, 6);
+             earlier.Date = StockingEngine::Day(30, 6);
              earlier.Tally = 5;
              t.Run(earlier);
          },
@@ -260,7 +263,7 @@ TEST_F(StockingEngine, Cases)
              a.Kind = jkAttributes;
              a.MobID = MobEwes;
              a.FromPdkID = Yards;
-             a.Date = Day(6);
+             a.Date = StockingEngine::Day(6);
              a.CS = 3;
              a.DSE = 2;
              a.BodyWgt = 40;
@@ -276,7 +279,7 @@ TEST_F(StockingEngine, Cases)
              a.Kind = jkAttributes;
              a.MobID = MobEwes;
              a.FromPdkID = PdkGully;
-             a.Date = Day(6);
+             a.Date = StockingEngine::Day(6);
              a.CS = 3;
              t.Run(a);
          },
@@ -289,10 +292,10 @@ TEST_F(StockingEngine, Cases)
              r.Kind = jkRename;
              r.MobID = MobEwes;
              r.FromPdkID = Yards;
-             r.Date = Day(6);
+             r.Date = StockingEngine::Day(6);
              r.Group = QStringLiteral("O'Brien's \"best\" ewes of the year");
              t.Run(r);
-             t.Run(Move(MobEwes, Yards, {{PdkTop, 20, 0}}, 6, 0.5));
+             t.Run(StockingEngine::Move(MobEwes, Yards, {{PdkTop, 20, 0}}, 6, 0.5));
          },
          {QStringLiteral("F|-1|50|closed|1|-|6|-|5|0|-1|#|F-22-002-01A mob|1|0|1.5|0"),
           QStringLiteral("J1|-1|50|closed|6|-|6|0.5|0.5|0|10|G|O'Brien's \"best\" ewe|1|0|1.5|0"),
@@ -302,12 +305,36 @@ TEST_F(StockingEngine, Cases)
           QStringLiteral("J2|-1|O'Brien's \"best\" ewe|#|1.5|0|0|0"), QStringLiteral("J2|10|Mob group|#|1.5|0|0|0")},
          {QStringLiteral("J2|-1|10|20|Mob group|6|-1")}},
     };
-    for (const TEngineCase &c : cases) {
+}
+
+// Each case from the ewes' reset state; Remembered runs the jobs with the engine keeping the current rows in memory,
+// as the rebuild's replay does.
+void CheckCases(StockingEngine &T, bool Remembered)
+{
+    for (const TEngineCase &c : EngineCases()) {
         SCOPED_TRACE(c.Name);
-        ResetEwes();
-        c.Jobs(*this);
-        EXPECT_EQ(Stocking(mob), c.Stocking);
-        EXPECT_EQ(Attributes(mob), c.Attributes);
-        EXPECT_EQ(Moves(mob), c.Moves);
+        T.ResetEwes();
+        {
+            std::optional<LSStockingEngine::TCurrentRowsScope> scope;
+            if (Remembered)
+                scope.emplace();
+            c.Jobs(T);
+        }
+        EXPECT_EQ(T.Stocking(MobEwes), c.Stocking);
+        EXPECT_EQ(T.Attributes(MobEwes), c.Attributes);
+        EXPECT_EQ(T.Moves(MobEwes), c.Moves);
     }
+}
+
+} // namespace
+
+TEST_F(StockingEngine, Cases)
+{
+    CheckCases(*this, false);
+}
+
+// The rows the engine looks up from memory are those it finds by reading the history: every case writes the same.
+TEST_F(StockingEngine, CasesWithTheCurrentRowsInMemoryWriteTheSameRows)
+{
+    CheckCases(*this, true);
 }

@@ -10,6 +10,8 @@
 #include "lib/ovglob/MultiOutline.h"
 #include "tests/vek/entry/WizardSteps.h"
 #include "tests/vek/livestock/LivestockTestBase.h"
+#include "vek/animals/AnimalJobs.h"
+#include "vek/animals/Whereabouts.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/db/BrowseSupport.h"
 #include "vek/db/BulkTables.h"
@@ -114,6 +116,21 @@ protected:
         ConfigFiler::FinaliseConfigFiler();
         ConfigFiler::SetConfigUserName(QString(), false);
         TLivestockTest::TearDown();
+    }
+
+    // An identified animal of the client (its nickname when given) placed on the mob and paddock by the register on
+    // day 10, with the placement's job row when WithJobRow.
+    void PlaceAnimal(int AnimalID, const QString &VisualID, const QString &Sex, int MobID, int PdkID,
+                     bool WithJobRow = true, const QString &NickName = QString())
+    {
+        Exec(QStringLiteral("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, MobID, PdkID, "
+                            "Status) VALUES (1, %1, '%2', %3, '%4', %5, %6, 0)")
+                 .arg(QString::number(AnimalID), VisualID,
+                      NickName.isEmpty() ? QStringLiteral("NULL") : u'\'' + NickName + u'\'', Sex,
+                      QString::number(MobID), QString::number(PdkID)));
+        Whereabouts::InsertSAStkdPdkRow(AnimalID, 0, 1, 0, Day(10), -99, -99, MobID, PdkID, 0);
+        if (WithJobRow)
+            AnimalJobs::InsertSAJob(AnimalID, 0, 1, Day(10), 0, 0, QStringLiteral("0"), 0, 0, 0, 1);
     }
 
     static TFirstPage *First() { return static_cast<TFirstPage *>(WizardForm->FirstPage.data()); }

@@ -90,4 +90,43 @@ TEST_F(HarvestDeliveryJourney, ADeliveryFileIsImportedFromTheMainWindowAndImport
               QStringList({"4"}));
 }
 
+// With no stored match, the red page is matched on screen: the file's commodity, variety and paddock moved onto the
+// demonstration's wheat on Top Ridge by a double-click and the down button, then imported; the match is stored.
+TEST_F(HarvestDeliveryJourney, TheRedPageIsMatchedOnScreenAndTheMatchStored)
+{
+    Run(QStringLiteral("DemoSwitch"), {});
+    if (HasFatalFailure())
+        return;
+    const QString file = Home.path() + QStringLiteral("/loads.xml");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\"?>\n<Message><Header><Type>LoadNet Download</Type><Season>2026</Season>"
+                "</Header>\n<Grower><Deliverer>500</Deliverer><DelivererName>J Farms</DelivererName>\n"
+                "<Load><LoadNumber>S1</LoadNumber><Commodity>WHEAT</Commodity><Variety>Scepter</Variety>"
+                "<VarietyPercentage>100</VarietyPercentage><Paddock>River 1</Paddock>"
+                "<PaddockPercentage>100</PaddockPercentage><Property>Home</Property><Site>Kwinana J</Site>"
+                "<LoadGrade>H2</LoadGrade><Price>310</Price><NettTonnes>20</NettTonnes><TareDate>05122026</TareDate>"
+                "<TestName>Protein</TestName><TestResult>12.5</TestResult></Load></Grower></Message>\n");
+    }
+    // The file's only item is double-clicked onto the first free row (River Flat's wheat) and moved down to Top
+    // Ridge's by the button; the other three pages are looked at and left to add their items.
+    const QString riverFlat = QStringLiteral("Wheat%20Scepter%20:%20River%20Flat%20(64.5Ha)%20(A)");
+    const QStringList dialogs{
+        QStringLiteral("od: fileNameEdit=") + file + QStringLiteral(" buttonBox"),
+        QStringLiteral("fmImportCBHHarvestData: stMapPart?=Part%201%20of%204 lb@@40x8 grd=") + riverFlat +
+            QStringLiteral(" btnDown grab btnNext btnNext btnNext stMapPart?=Part%204%20of%204 grab cbxShowLog btnImport"),
+        QStringLiteral("fmProgress:")};
+    Run(QStringLiteral("DemoSwitch,ImportHarvestDeliveries1"), dialogs);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT h.Receipt, h.TotUnits, h.Area, p.Pdk, d.Destination, h.Class FROM "
+                                          "(HarvRecs h LEFT JOIN HarDsLst d ON d.HarvDestID = h.HarvDestID) LEFT JOIN "
+                                          "PdkStats p ON p.PdkID = h.PdkID WHERE h.Receipt = 'S1'")),
+              QStringList({"S1|20.0|118.0|Top Ridge|Kwinana J|H2"}));
+    EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT IncomingValue, MappedValue FROM ImportInfo WHERE ImportType = 10 AND "
+                                          "SourceField = 'Commodity,Variety,Paddock'")),
+              QStringList({"WHEAT,Scepter,River 1|Wheat,Scepter,Top Ridge,A"}));
+}
+
 } // namespace

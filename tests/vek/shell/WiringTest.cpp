@@ -91,7 +91,6 @@ const TLeftEmpty kByDesign[] = {
     {"ScafoldConfigCommands::TPrecisionMapHooks::LoadLayerGroup",
      "the precision data processor needs the maker's outside module"},
     {"ScafoldServices::TServices::CalculatorProgram", "empty: the first calculator program found on the system"},
-    {"ShowKestrabaseDlg", "the chemical database's screens are not part of this version"},
     {"ShowTipForm::TTipAnswer", "a test's answer in the user's place"},
     {"TMapAreaConfigForm::TColourPicker", "a test's answer; empty: the colour dialog"},
     {"Version::TConfigSaver", "empty: the file writer"},
@@ -113,9 +112,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowVRTProject", "the variable-rate screens, on the prescription units of issue 91"},
     {"PadView::TDiaryServices::ViewJob", "no provider: the diary's View opens the job details sheet itself"},
     {"ShowMapReports", "issue 125"},
-    {"ExportConfigurationLists", "issue 150"},
-    {"ImportConfigurationLists", "issue 150"},
-    {"MultiClientCommands::TMultiClientCommandHooks::ImportConfigurationListsForClients", "issue 150"},
     {"ShowBrowseAnyDataset", "issue 151"},
     {"ShowRestore", "issue 151"},
 };

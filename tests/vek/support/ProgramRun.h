@@ -99,6 +99,17 @@ inline QString CopyViticultureProgram(const QString &Home)
                              "    <UseLivestock>1</UseLivestock>\n  </Config>\n</Function>\n");
 }
 
+// A program folder of its own under Home whose edition keeps individual animal records, with several clients and
+// livestock; the path of its program, for RunProgram.
+inline QString CopyAnimalsProgram(const QString &Home)
+{
+    return CopyProgramFolder(Home + QStringLiteral("/program"),
+                             "<?xml version=\"1.0\"?>\n<Function>\n  <Config>\n"
+                             "    <UseMultiClient>1</UseMultiClient>\n"
+                             "    <UseLivestock>1</UseLivestock>\n"
+                             "    <UseSA>1</UseSA>\n  </Config>\n</Function>\n");
+}
+
 // Every row of Sql in the database file, its columns joined by "|"; an error as one row "<message>". Write opens the
 // file for changes (a run's data prepared between runs).
 inline QStringList Rows(const QString &File, const QString &Sql, bool Write = false)

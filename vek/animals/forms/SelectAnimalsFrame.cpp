@@ -153,6 +153,8 @@ TFrameSelectAnimals::TFrameSelectAnimals(QWidget *Parent) : QWidget(Parent)
             [this] { Trapped("TFrameSelectAnimals.btnSelectAnimalsClick()", [this] { btnSelectAnimalsClick(); }); });
     connect(btnTools, &QPushButton::clicked, this,
             [this] { Trapped("TFrameSelectAnimals.btnToolsClick()", [this] { btnToolsClick(); }); });
+    // However the menu opens, it offers what the job in hand takes.
+    connect(popmShowAnimals, &QMenu::aboutToShow, this, [this] { UpdateShowMenuItems(); });
     for (QAction *a : {SelectOriginalAnimals1, SelectAll1, SelectNone1, InvertSelection1})
         connect(a, &QAction::triggered, this, [this, a] {
             Trapped("TFrameSelectAnimals.InvertSelection1Click()", [this, a] { InvertSelection1Click(a); });
@@ -509,7 +511,8 @@ bool TFrameSelectAnimals::PassesListing(const TAnimalObj &Animal) const
     const int op = Operation();
     if (op == 1157)
         return Animal.SexText == FrameSexLong();
-    if (op != 1161)
+    // A purchase line and a births offspring line list what is free and what is their own, never another line's.
+    if (op != 1161 && !(op == 1162 && FrameSAID != 999))
         return true;
     if (FSexType != sexAll && Animal.SexText != FrameSexLong() && HasKnownSex(Animal))
         return !Animal.Selected && Animal.AnimalID < 0;

@@ -30,6 +30,8 @@ TfmProgress::TfmProgress(QWidget *Parent) : TovProgressWindow(Parent)
 {
     setObjectName(QStringLiteral("fmProgress"));
     setWindowTitle(QStringLiteral("Progress..."));
+    // It closes when its work returns: a scripted run does not close it as a window waiting for a user.
+    setProperty("vekClosesItself", true);
     pnltitle()->setObjectName(QStringLiteral("pnltitle"));
     lblOp()->setObjectName(QStringLiteral("lblOp"));
     pg()->setObjectName(QStringLiteral("pg"));

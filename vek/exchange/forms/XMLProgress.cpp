@@ -1,14 +1,20 @@
 #include "vek/exchange/forms/XMLProgress.h"
 
+#include "vek/backup/TableObjects.h"
 #include "vek/backup/XMLBase.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
+#include "vek/base/LogViewer.h"
+#include "vek/clients/MultiClient.h"
+#include "vek/exchange/ListExport.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFrame>
+#include <QGridLayout>
 #include <QHash>
 #include <QLabel>
-#include <QCoreApplication>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -16,6 +22,8 @@
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -25,31 +33,105 @@ QHash<int, XMLProgress::TActivity> &Activities()
     return activities;
 }
 
+std::unique_ptr<TXMLProgressForm> &TheForm()
+{
+    static std::unique_ptr<TXMLProgressForm> form;
+    return form;
+}
+
+QString Doubled(QString Text)
+{
+    return Text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+void SetCaption(TXMLProgressForm &Form, const QString &Text)
+{
+    Form.setWindowTitle(Text);
+    Form.ActivityPanel->setText(Text);
+}
+
+// Activity 0: the configuration lists into the current client.
+void ImportLists(TXMLProgressForm &Form)
+{
+    SetCaption(Form, QStringLiteral("Data Import"));
+    ListImport::ImportXMLLists(Form.AppendMissing, Form.UpdateExisting, {}, {});
+}
+
+// Activity 1: the same into one client of a series, each with its own log.
+void ImportClientLists(TXMLProgressForm &Form)
+{
+    SetCaption(Form, QStringLiteral("Data Import ") + Doubled(MultiClient::GetCurrentClientName()));
+    ListImport::ImportXMLListsWithLog(Form.AppendMissing, Form.UpdateExisting, Form.NewLogPerClient);
+}
+
+// Activity 2: the configuration lists to the file.
+void ExportLists(TXMLProgressForm &Form)
+{
+    Form.ActivityPanel->setText(QStringLiteral("Data Export"));
+    ListExport::ExportLists(Form.FileName, ListImport::Transfer().Catalogue, &Form.Progress);
+}
+
+// Activity 12: recommendations, with the window's two post events.
+void ImportRecommendations(TXMLProgressForm &Form)
+{
+    SetCaption(Form, QStringLiteral("Import Recommendations"));
+    ListImport::ImportXMLLists(Form.AppendMissing, Form.UpdateExisting, Form.OnBeforePost, Form.OnAfterPost);
+}
+
 } // namespace
 
 TXMLProgressForm::TXMLProgressForm(QWidget *Parent) : QDialog(Parent)
 {
     setObjectName(QStringLiteral("XMLProgressForm"));
     setWindowTitle(QStringLiteral("Data Export"));
-    // It runs its work and closes by itself: a scripted run leaves it alone.
-    setProperty("vekClosesItself", true);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto *main = new QVBoxLayout(this);
-    paCaption = new QLabel(QStringLiteral("Data Export"), this);
-    paCaption->setObjectName(QStringLiteral("paCaption"));
-    pgBar = new QProgressBar(this);
-    pgBar->setObjectName(QStringLiteral("pgBar"));
-    main->addWidget(paCaption);
-    main->addWidget(pgBar);
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->hide();
-    main->addWidget(btnCancel, 0, Qt::AlignRight);
-    connect(btnCancel, &QPushButton::clicked, this, [this] { Cancelled = true; });
-    resize(380, 110);
-    CloseTimer = new QTimer(this);
-    CloseTimer->setSingleShot(true);
-    CloseTimer->setInterval(300);
-    connect(CloseTimer, &QTimer::timeout, this, [this] { accept(); });
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    auto *grid = new QGridLayout(Panel1);
+    ActivityPanel = new QLabel(QStringLiteral("Data Export"), Panel1);
+    ActivityPanel->setObjectName(QStringLiteral("ActivityPanel"));
+    ActivityPanel->setAlignment(Qt::AlignCenter);
+    QFont bold = ActivityPanel->font();
+    bold.setBold(true);
+    ActivityPanel->setFont(bold);
+    Label1 = new QLabel(QStringLiteral("Path :"), Panel1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    pnlFileName = new QLabel(Panel1);
+    pnlFileName->setObjectName(QStringLiteral("pnlFileName"));
+    pnlFileName->setFrameShape(QFrame::Panel);
+    pnlFileName->setFrameShadow(QFrame::Sunken);
+    pnlFileName->setMinimumWidth(300);
+    Label2 = new QLabel(QStringLiteral("Progress :"), Panel1);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    ProgressBar1 = new QProgressBar(Panel1);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setTextVisible(false);
+    grid->addWidget(ActivityPanel, 0, 0, 1, 2);
+    grid->addWidget(Label1, 1, 0);
+    grid->addWidget(pnlFileName, 1, 1);
+    grid->addWidget(Label2, 2, 0);
+    grid->addWidget(ProgressBar1, 2, 1);
+    main->addWidget(Panel1);
+    btAbort = new QPushButton(QStringLiteral("Abort"), this);
+    btAbort->setObjectName(QStringLiteral("btAbort"));
+    btAbort->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btAbort);
+    main->addLayout(buttons);
+    paCaption = ActivityPanel;
+    pgBar = ProgressBar1;
+    connect(btAbort, &QPushButton::clicked, this, [this] { btAbortClick(); });
+    connect(&Progress, &TProgress::progressChanged, this, [this](int Position, int Maximum) {
+        ProgressBar1->setRange(0, Maximum);
+        ProgressBar1->setValue(Position);
+    });
+    Timer = new QTimer(this);
+    Timer->setSingleShot(true);
+    Timer->setInterval(5);
+    connect(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
     // The temporary file's name only: the activity creates the file.
     QTemporaryFile temp(QDir::tempPath() + QStringLiteral("/VEKExport_XXXXXX.xml"));
     if (temp.open())
@@ -65,23 +147,87 @@ void TXMLProgressForm::showEvent(QShowEvent *Event)
     }
 }
 
+void TXMLProgressForm::hideEvent(QHideEvent *Event)
+{
+    QDialog::hideEvent(Event);
+    if (!Running)
+        FActivated = false;
+}
+
+void TXMLProgressForm::reject()
+{
+    // Abort and the close box while the activity runs: the run is asked to stop, the window stays.
+    if (Running) {
+        btAbortClick();
+        return;
+    }
+    QDialog::reject();
+}
+
+void TXMLProgressForm::btAbortClick()
+{
+    if (Running)
+        Progress.cancel();
+    Global::RefreshActiveForm(false);
+}
+
+void TXMLProgressForm::TimerTimer()
+{
+    done(Completed ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void TXMLProgressForm::RunActivity()
+{
+    if (RunOwn) {
+        RunOwn(*this);
+        return;
+    }
+    switch (Activity) {
+    case 0:
+        ImportLists(*this);
+        return;
+    case 1:
+        ImportClientLists(*this);
+        return;
+    case 2:
+        ExportLists(*this);
+        return;
+    case 12:
+        ImportRecommendations(*this);
+        return;
+    default:
+        break;
+    }
+    if (const XMLProgress::TActivity activity = Activities().value(Activity)) {
+        activity(*this);
+        return;
+    }
+    throw EDatabaseError(QStringLiteral("This transfer is not available on this system."));
+}
+
 void TXMLProgressForm::FormActivate()
 {
+    if (Running) {
+        Global::RefreshActiveForm(false);
+        return;
+    }
+    Running = true;
+    Completed = false;
+    Progress.clearCancel();
     Global::BeginBusyCursor();
+    pnlFileName->setText(Doubled(DisplayName));
     try {
-        const auto end = qScopeGuard([] { Global::EndBusyCursor(); });
-        if (const XMLProgress::TActivity activity = Activities().value(Activity))
-            activity(*this);
-        else if (RunOwn)
-            RunOwn(*this);
+        const auto end = qScopeGuard([this] {
+            Global::EndBusyCursor();
+            Running = false;
+            Timer->start();
+        });
+        RunActivity();
+        Completed = true;
     } catch (...) {
         Global::ResetBusyCursor();
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TXMLProgressForm.FormActivate()"));
     }
-    if (Cancelled)
-        reject();
-    else
-        CloseTimer->start();
 }
 
 namespace XMLProgress {
@@ -101,14 +247,114 @@ void RunActivity(int Number)
     form.exec();
 }
 
+TXMLProgressForm *GlobalForm()
+{
+    return TheForm().get();
+}
+
+namespace {
+
+// Makes the transfer window and the catalogue of the chosen groups.
+void Prepare(const QString &FileName, const QString &DisplayName, bool AllLists, bool Crops, bool Livestock,
+             bool Consumables, bool NumericTags, bool LabTests)
+{
+    TheForm() = std::make_unique<TXMLProgressForm>(QApplication::activeWindow());
+    TheForm()->FileName = FileName;
+    TheForm()->DisplayName = DisplayName;
+    ListImport::TTransfer &transfer = ListImport::Transfer();
+    transfer.Catalogue = ListExport::BuildCatalogue(AllLists, Crops, Livestock, Consumables, NumericTags, LabTests);
+    transfer.FileName = FileName;
+    transfer.Progress = &TheForm()->Progress;
+}
+
+void Release()
+{
+    ListImport::Transfer() = ListImport::TTransfer();
+    TheForm().reset();
+}
+
+void ShowImportLog()
+{
+    LogViewer::ShowLogFile(ListImport::ImportLogFileName(), QStringLiteral("Import Log"), 700, 500, false, 9);
+}
+
+} // namespace
+
+void ExportConfigListsToXML(const QString &FileName, const QString &DisplayName, bool AllLists, bool Crops,
+                            bool Livestock, bool Consumables, bool NumericTags, bool LabTests)
+{
+    Global::BeginBusyCursor();
+    const auto end = qScopeGuard([] {
+        Global::EndBusyCursor();
+        Release();
+    });
+    Prepare(FileName, DisplayName, AllLists, Crops, Livestock, Consumables, NumericTags, LabTests);
+    QStringList tables;
+    for (const TableObjects::TTableObject &o : ListImport::Transfer().Catalogue)
+        tables << o.TableName;
+    ListExport::UpdateFieldsOnExport(tables, {QStringLiteral("URI")}, &TheForm()->Progress);
+    TheForm()->Activity = 2;
+    TheForm()->exec();
+}
+
+void ImportConfigListsFromXML(const QString &FileName, const QString &DisplayName, bool AllLists, bool Crops,
+                              bool Livestock, bool Consumables, bool NumericTags, bool LabTests, bool AppendMissing,
+                              bool UpdateExisting)
+{
+    Global::BeginBusyCursor();
+    const auto end = qScopeGuard([] {
+        Global::EndBusyCursor();
+        Release();
+        ShowImportLog();
+    });
+    Prepare(FileName, DisplayName, AllLists, Crops, Livestock, Consumables, NumericTags, LabTests);
+    TheForm()->Activity = 0;
+    TheForm()->AppendMissing = AppendMissing;
+    TheForm()->UpdateExisting = UpdateExisting;
+    TheForm()->exec();
+}
+
+void StartConfigListsTransfer(const QString &FileName, const QString &DisplayName, bool AllLists, bool Crops,
+                              bool Livestock, bool Consumables, bool NumericTags, bool LabTests, bool AppendMissing,
+                              bool UpdateExisting)
+{
+    Global::BeginBusyCursor();
+    Prepare(FileName, DisplayName, AllLists, Crops, Livestock, Consumables, NumericTags, LabTests);
+    TheForm()->NewLogPerClient = true;
+    TheForm()->Activity = 1;
+    TheForm()->AppendMissing = AppendMissing;
+    TheForm()->UpdateExisting = UpdateExisting;
+}
+
+void ShowConfigListsProgress()
+{
+    if (TheForm())
+        TheForm()->exec();
+}
+
+void EndConfigListsTransfer()
+{
+    Global::EndBusyCursor();
+    Release();
+    ShowImportLog();
+}
+
+QString GetListSQL(const QString &TableName)
+{
+    if (TableName.compare(QStringLiteral("PABR"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("SELECT * FROM PABR WHERE PABRID > 0");
+    return QStringLiteral("SELECT * FROM [") + TableName + QStringLiteral("];");
+}
+
 bool RunListImport(TListImport &Import)
 {
     TXMLProgressForm form(QApplication::activeWindow());
     const QString title = Import.ImportKind == 12 ? QStringLiteral("Import Recommendations") : QStringLiteral("Data Import");
     form.setWindowTitle(title);
-    form.paCaption->setText(title + QStringLiteral(" : ") + Import.LabelText + QLatin1Char(' ') + Import.DisplayName);
-    form.btnCancel->show();
-    form.RunOwn = [&Import](TXMLProgressForm &Form) {
+    form.DisplayName = Import.DisplayName;
+    form.RunOwn = [&Import, title](TXMLProgressForm &Form) {
+        Form.ActivityPanel->setText(Doubled(title + QStringLiteral(" : ") + Import.LabelText + QLatin1Char(' ') +
+                                            Import.DisplayName));
         QStringList tables;
         for (const QString &t : Import.Tables)
             tables << t.toLower();
@@ -117,13 +363,13 @@ bool RunListImport(TListImport &Import)
         if (!reader.FileContainsTableData())
             return;
         int table = 0;
-        while (!Form.Cancelled && reader.NextTable() != 0) {
+        while (!Form.Progress.isCancelled() && reader.NextTable() != 0) {
             if (!tables.contains(reader.TableName.toLower()))
                 continue;
             Import.CurrentTable = reader.TableName;
             for (const auto &record : reader.Records) {
                 QCoreApplication::processEvents();
-                if (Form.Cancelled)
+                if (Form.Progress.isCancelled())
                     return;
                 const pt_XMLBase::TTableRecord *current = record.get();
                 Import.XMLValue = [current](const QString &Field) {
@@ -139,18 +385,11 @@ bool RunListImport(TListImport &Import)
                 if (skip)
                     ++Import.Skipped;
             }
-            Form.pgBar->setValue(std::min(100, ++table * 100 / std::max<int>(1, int(tables.size()))));
+            Form.ProgressBar1->setValue(std::min(100, ++table * 100 / std::max<int>(1, int(tables.size()))));
         }
         Import.XMLValue = nullptr;
     };
-    return form.exec() == QDialog::Accepted && !form.Cancelled;
-}
-
-QString GetListSQL(const QString &TableName)
-{
-    if (TableName.compare(QStringLiteral("PABR"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("SELECT * FROM PABR WHERE PABRID > 0");
-    return QStringLiteral("SELECT * FROM [") + TableName + QStringLiteral("];");
+    return form.exec() == QDialog::Accepted && !form.Progress.isCancelled();
 }
 
 } // namespace XMLProgress

@@ -1,7 +1,15 @@
 #pragma once
-// The modal "Data Export" window of the XML exports: on its first activation it runs its activity by number once,
-// with the busy cursor, handing it a temporary file name, the caption panel and the bar; then it closes itself.
-// Activities are connected by the libraries that own them (5: the stock advice notice export).
+// The modal transfer window ("Data Export") every XML transfer runs in. The routine that starts a transfer makes
+// the window the one transfer window, fills the transfer's table catalogue, tells the window the file and the
+// activity, and shows it; on its first showing the window runs the activity once (the busy cursor raised, the bar
+// following the activity's progress) and then closes itself: OK when the activity completed, Cancel after an
+// exception, which reaches the error trap. While the activity runs, Abort and the close box only refresh the screen
+// and ask the activity to stop. Activities 0 (list import), 1 (list import into one client of a series), 2 (list
+// export) and 12 (recommendation import) are the window's own; others are connected by the libraries that own them
+// (5: the stock advice notice export); a code with nothing connected reports that the transfer is not available.
+
+#include "vek/base/Progress.h"
+#include "vek/exchange/ListImport.h"
 
 #include <QDialog>
 #include <QString>
@@ -9,6 +17,7 @@
 
 #include <functional>
 
+class QFrame;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -19,22 +28,47 @@ class TXMLProgressForm : public QDialog {
 public:
     explicit TXMLProgressForm(QWidget *Parent = nullptr);
 
-    int Activity = 0;
-    QString FileName; // a temporary file of the program's, for the activity to write
+    QPushButton *btAbort = nullptr;
+    QFrame *Panel1 = nullptr;
+    QLabel *ActivityPanel = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *pnlFileName = nullptr;
+    QLabel *Label2 = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+    QTimer *Timer = nullptr;
+    // The names the stock advice export knows the activity panel and the bar by.
     QLabel *paCaption = nullptr;
     QProgressBar *pgBar = nullptr;
-    QPushButton *btnCancel = nullptr;
-    QTimer *CloseTimer = nullptr;
-    // Set by Cancel: a running activity stops at its next step and the window closes with Cancel.
-    bool Cancelled = false;
-    // The work of a window made for one run (the list import), when no numbered activity is set.
+
+    bool Running = false;
+    bool Completed = false;
+    bool NewLogPerClient = false;
+    bool AppendMissing = false;
+    bool UpdateExisting = false;
+    QString FileName; // a temporary file of the program's until a starting routine names one
+    QString DisplayName;
+    int Activity = 0;
+    TListImportPostEvent OnBeforePost;
+    TListImportPostEvent OnAfterPost;
+    // The work of a window made for one run (the recommendation file's list walk), instead of a numbered activity.
     std::function<void(TXMLProgressForm &Form)> RunOwn;
+    // The activity's progress, which the bar follows; Abort asks it to stop.
+    TProgress Progress;
+
+    void FormActivate();
+    void TimerTimer();
+    void btAbortClick();
+    // Whether the activity has run in this showing (a later showing runs it again).
+    bool ActivityStarted() const { return FActivated; }
+    // Abort and the close box: while the activity runs, only a request to stop.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *Event) override;
+    void hideEvent(QHideEvent *Event) override;
 
 private:
-    void FormActivate();
+    void RunActivity();
     bool FActivated = false;
 };
 
@@ -45,12 +79,31 @@ using TActivity = std::function<void(TXMLProgressForm &Form)>;
 void RegisterActivity(int Number, TActivity Activity);
 // The window running the activity, modally.
 void RunActivity(int Number);
-// The export query of a configuration list: PABR's rows beyond the fixed ones, every other table whole.
+
+// The one transfer window while a starting routine's transfer lasts; nullptr otherwise.
+TXMLProgressForm *GlobalForm();
+
+// Writes the lists of the chosen groups to the file (AllLists: every group).
+void ExportConfigListsToXML(const QString &FileName, const QString &DisplayName, bool AllLists, bool Crops,
+                            bool Livestock, bool Consumables, bool NumericTags, bool LabTests);
+// Reads the file's lists of the chosen groups into the current client, then shows the import log.
+void ImportConfigListsFromXML(const QString &FileName, const QString &DisplayName, bool AllLists, bool Crops,
+                              bool Livestock, bool Consumables, bool NumericTags, bool LabTests, bool AppendMissing,
+                              bool UpdateExisting);
+// A series of clients: prepares the window once (a new log per client), shows it once per client after the caller
+// has switched to that client, and at the end frees it and shows the import log.
+void StartConfigListsTransfer(const QString &FileName, const QString &DisplayName, bool AllLists, bool Crops,
+                              bool Livestock, bool Consumables, bool NumericTags, bool LabTests, bool AppendMissing,
+                              bool UpdateExisting);
+void ShowConfigListsProgress();
+void EndConfigListsTransfer();
+
+// The export query of a recommendation file's list: PABR's rows beyond the fixed ones, every other table whole.
 QString GetListSQL(const QString &TableName);
 
-// The list import of the exchanges, as far as it goes yet: the file's tables named in the catalogue are walked
-// record by record and each record is offered to the before-post hook, which may skip it; no list row is posted yet
-// (the looked-up joins and the posting come with the list exchange). Kind 12 is "Import Recommendations".
+// The recommendation import's walk of the file's lists: the tables named in the catalogue are walked record by
+// record and each record is offered to the before-post hook, which may skip it; no list row is posted (the
+// recommendations resolve against the local lists). Kind 12 is "Import Recommendations".
 struct TListImport {
     int ImportKind = 12;
     QString XMLFile;
@@ -65,7 +118,7 @@ struct TListImport {
     int Offered = 0;
     int Skipped = 0;
 };
-// Runs the list import in the progress window, modally; false when the user stopped it (Cancel).
+// Runs the walk in the progress window, modally; false when the user stopped it (Abort).
 bool RunListImport(TListImport &Import);
 
 } // namespace XMLProgress

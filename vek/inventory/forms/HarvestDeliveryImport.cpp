@@ -27,6 +27,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QStringEncoder>
+#include <QVariant>
 
 namespace {
 
@@ -39,6 +40,23 @@ QString Stamp()
     return QLocale().toString(now.date(), QLocale::LongFormat) + QStringLiteral("  ") +
            QLocale().toString(now.time(), QLocale::LongFormat);
 }
+
+// Marks the window at work ("vekBusy") while it lives: a scripted run neither serves nor closes the window then, so
+// its steps wait for the file's pages.
+class TAtWork {
+public:
+    explicit TAtWork(QWidget *Window) : FWindow(Window), FWas(Window->property("vekBusy"))
+    {
+        FWindow->setProperty("vekBusy", true);
+    }
+    ~TAtWork() { FWindow->setProperty("vekBusy", FWas); }
+    TAtWork(const TAtWork &) = delete;
+    TAtWork &operator=(const TAtWork &) = delete;
+
+private:
+    QWidget *FWindow;
+    QVariant FWas;
+};
 
 } // namespace
 
@@ -54,6 +72,7 @@ TfmImportCBHHarvestData::TfmImportCBHHarvestData(QWidget *Parent) : TfmImportMul
     stFileName->setObjectName(QStringLiteral("stFileName"));
     btnBrowse = new QPushButton(QStringLiteral("..."), gb);
     btnBrowse->setObjectName(QStringLiteral("btnBrowse"));
+    btnBrowse->setMaximumWidth(40);
     cbDeliverer = new QComboBox(gb);
     cbDeliverer->setObjectName(QStringLiteral("cbDeliverer"));
     stDelivererCode = new QLabel(gb);
@@ -104,7 +123,15 @@ void TfmImportCBHHarvestData::showEvent(QShowEvent *Event)
     if (Activated)
         return;
     Activated = true;
-    QMetaObject::invokeMethod(this, [this] { btnBrowseClick(); }, Qt::QueuedConnection);
+    // At work from the first show until the file asked for is read.
+    setProperty("vekBusy", true);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            btnBrowseClick();
+            setProperty("vekBusy", false);
+        },
+        Qt::QueuedConnection);
 }
 
 void TfmImportCBHHarvestData::btnPrevClick()
@@ -134,20 +161,30 @@ void TfmImportCBHHarvestData::UpdateControls()
 
 void TfmImportCBHHarvestData::btnBrowseClick()
 {
-    const QString start = File.FileName.isEmpty() ? Global::UserPath : QFileInfo(File.FileName).absolutePath();
-    QFileDialog od(this, QStringLiteral("Please select a file to Import..."), start);
-    od.setObjectName(QStringLiteral("od"));
-    od.setOption(QFileDialog::DontUseNativeDialog);
-    od.setNameFilter(QStringLiteral("Harvest Delivery Data (*.xml)"));
-    od.setDefaultSuffix(QStringLiteral("xml"));
-    od.setFileMode(QFileDialog::ExistingFile);
-    if (KeyForms::ShowModal(&od) == QDialog::Accepted && !od.selectedFiles().isEmpty())
-        LoadFile(od.selectedFiles().first());
+    if (FBusy)
+        return;
+    QString chosen;
+    if (ChooseFile) {
+        chosen = ChooseFile(*this);
+    } else {
+        const QString start = File.FileName.isEmpty() ? Global::UserPath : QFileInfo(File.FileName).absolutePath();
+        QFileDialog od(this, QStringLiteral("Please select a file to Import..."), start);
+        od.setObjectName(QStringLiteral("od"));
+        od.setOption(QFileDialog::DontUseNativeDialog);
+        od.setNameFilter(QStringLiteral("Harvest Delivery Data (*.xml)"));
+        od.setDefaultSuffix(QStringLiteral("xml"));
+        od.setFileMode(QFileDialog::ExistingFile);
+        if (KeyForms::ShowModal(&od) == QDialog::Accepted && !od.selectedFiles().isEmpty())
+            chosen = od.selectedFiles().first();
+    }
+    if (!chosen.isEmpty())
+        LoadFile(chosen);
     UpdateControls();
 }
 
 bool TfmImportCBHHarvestData::LoadFile(const QString &FileName)
 {
+    const TAtWork atWork(this);
     Loading = true;
     bool ok = false;
     try {
@@ -231,8 +268,9 @@ bool TfmImportCBHHarvestData::LoadSeason()
 
 void TfmImportCBHHarvestData::cbDelivererChange()
 {
-    if (Loading || cbDeliverer->currentIndex() < 0)
+    if (FBusy || Loading || cbDeliverer->currentIndex() < 0)
         return;
+    const TAtWork atWork(this);
     Loading = true;
     try {
         stDelivererCode->setText(File.DelivererValues.value(cbDeliverer->currentData().toInt()));
@@ -256,8 +294,9 @@ void TfmImportCBHHarvestData::cbDelivererChange()
 
 void TfmImportCBHHarvestData::cbSeasonChange()
 {
-    if (Loading)
+    if (FBusy || Loading)
         return;
+    const TAtWork atWork(this);
     Loading = true;
     try {
         LoadSeason();
@@ -270,14 +309,13 @@ void TfmImportCBHHarvestData::cbSeasonChange()
 
 void TfmImportCBHHarvestData::btnImportClick()
 {
-    static bool running = false;
-    if (running)
+    if (FBusy)
         return;
-    running = true;
+    FBusy = true;
     try {
         StoreCurrentListMappings();
         if (!ImportMapper::ConfirmUnmatchedMandatoryItems(MapListItems, windowTitle())) {
-            running = false;
+            FBusy = false;
             return;
         }
         const QString season = cbSeason->currentText();
@@ -327,7 +365,7 @@ void TfmImportCBHHarvestData::btnImportClick()
         } catch (...) {
         }
     }
-    running = false;
+    FBusy = false;
     accept();
 }
 

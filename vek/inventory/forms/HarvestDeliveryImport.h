@@ -5,6 +5,8 @@
 #include "vek/inventory/HarvestDelivery.h"
 #include "vek/inventory/forms/ImportMapperForm.h"
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 
@@ -28,6 +30,9 @@ public:
     void UpdateControls();
     // The log file of the runs: the user's data folder's "Import_HarvestData_log.txt".
     static QString LogFileName();
+    // When set, gives the file Browse (and the window's first show) would have the open dialog ask for, empty for a
+    // cancel: a window can then be shown and driven without the dialog's modal wait.
+    static inline std::function<QString(TfmImportCBHHarvestData &)> ChooseFile;
 
 protected:
     void showEvent(QShowEvent *Event) override;

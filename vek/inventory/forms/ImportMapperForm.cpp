@@ -285,6 +285,8 @@ void TfmImportMultiListFieldMapper::HighlightCurrentNote()
 
 void TfmImportMultiListFieldMapper::btnPrevClick()
 {
+    if (FBusy)
+        return;
     try {
         StoreCurrentListMappings();
         if (FCurrentMapListIndex > 0)
@@ -300,6 +302,8 @@ void TfmImportMultiListFieldMapper::btnPrevClick()
 
 void TfmImportMultiListFieldMapper::btnNextClick()
 {
+    if (FBusy)
+        return;
     try {
         StoreCurrentListMappings();
         if (FCurrentMapListIndex < MapListItems.Count() - 1)
@@ -320,7 +324,7 @@ void TfmImportMultiListFieldMapper::Repaint()
 
 void TfmImportMultiListFieldMapper::MoveListItemToGrid(int ListIndex, int Row)
 {
-    if (ListIndex < 0 || ListIndex >= lb->count())
+    if (FBusy || ListIndex < 0 || ListIndex >= lb->count())
         return;
     if (Row < 0) {
         for (int r = 1; r < grd->rowCount() && Row < 0; ++r)
@@ -334,7 +338,7 @@ void TfmImportMultiListFieldMapper::MoveListItemToGrid(int ListIndex, int Row)
 
 bool TfmImportMultiListFieldMapper::DropListItemOnRow(int ListIndex, int Row)
 {
-    if (ListIndex < 0 || ListIndex >= lb->count() || Row < 1 || Row >= grd->rowCount() ||
+    if (FBusy || ListIndex < 0 || ListIndex >= lb->count() || Row < 1 || Row >= grd->rowCount() ||
         !Cell(grd, Row, 1).isEmpty() || Cell(grd, Row, 0).isEmpty())
         return false;
     SetCell(grd, Row, 1, lb->item(ListIndex)->text());
@@ -345,7 +349,7 @@ bool TfmImportMultiListFieldMapper::DropListItemOnRow(int ListIndex, int Row)
 
 void TfmImportMultiListFieldMapper::MoveGridMatchToList(int Row)
 {
-    if (Row < 1 || Row >= grd->rowCount() || Cell(grd, Row, 1).isEmpty())
+    if (FBusy || Row < 1 || Row >= grd->rowCount() || Cell(grd, Row, 1).isEmpty())
         return;
     lb->addItem(Cell(grd, Row, 1));
     if (FCurrentMapListIndex < MapListItems.Count() && MapListItems[FCurrentMapListIndex].SortSourceList)
@@ -356,7 +360,7 @@ void TfmImportMultiListFieldMapper::MoveGridMatchToList(int Row)
 
 bool TfmImportMultiListFieldMapper::DropGridMatchOnRow(int FromRow, int ToRow)
 {
-    if (FromRow < 1 || ToRow < 1 || FromRow >= grd->rowCount() || ToRow >= grd->rowCount() || FromRow == ToRow ||
+    if (FBusy || FromRow < 1 || ToRow < 1 || FromRow >= grd->rowCount() || ToRow >= grd->rowCount() || FromRow == ToRow ||
         Cell(grd, FromRow, 1).isEmpty())
         return false;
     const QString from = Cell(grd, FromRow, 1);
@@ -369,13 +373,19 @@ bool TfmImportMultiListFieldMapper::DropGridMatchOnRow(int FromRow, int ToRow)
 void TfmImportMultiListFieldMapper::MoveGridMatch(int Row, int Direction)
 {
     const int to = Row + Direction;
-    if (Row < 1 || to < 1 || to >= grd->rowCount())
+    if (FBusy || Row < 1 || to < 1 || to >= grd->rowCount())
         return;
     const QString here = Cell(grd, Row, 1);
     SetCell(grd, Row, 1, Cell(grd, to, 1));
     SetCell(grd, to, 1, here);
     grd->setCurrentCell(to, grd->currentColumn() < 0 ? 1 : grd->currentColumn());
     Repaint();
+}
+
+void TfmImportMultiListFieldMapper::reject()
+{
+    if (!FBusy)
+        T_KeyForm::reject();
 }
 
 void TfmImportMultiListFieldMapper::UpDownClick()
@@ -433,7 +443,21 @@ bool TfmImportMultiListFieldMapper::eventFilter(QObject *Watched, QEvent *Event)
                    (Watched == lb->viewport() || Watched == grd->viewport())) {
             auto *d = static_cast<QDropEvent *>(Event);
             if (d->mimeData()->hasFormat(kDragMime)) {
-                d->acceptProposedAction();
+                // The grid takes every drag of the mapper's items, then offers the drop only over a row where it would
+                // move something, which is shown as the target; the list takes only matches.
+                const int code = d->mimeData()->data(kDragMime).toInt();
+                bool can = code < 0 || (Watched == grd->viewport() && Event->type() == QEvent::DragEnter);
+                if (Watched == grd->viewport() && Event->type() == QEvent::DragMove) {
+                    const int row = grd->rowAt(d->position().toPoint().y());
+                    can = !FBusy && row >= 1 && !Cell(grd, row, 0).isEmpty() &&
+                          (code >= 0 ? Cell(grd, row, 1).isEmpty() : row != -code - 1);
+                    if (can)
+                        grd->setCurrentCell(row, 1);
+                }
+                if (can)
+                    d->acceptProposedAction();
+                else
+                    d->ignore();
                 return true;
             }
         } else if (Event->type() == QEvent::Drop && (Watched == lb->viewport() || Watched == grd->viewport())) {

@@ -42,13 +42,18 @@ public:
     bool DropGridMatchOnRow(int FromRow, int ToRow);     // exchanges the two matches
     // Red (the mandatory page) when the list's items show in red.
     bool ListShownRed() const;
+    // True while work on the pages runs (an import under the progress window, whose event polling reaches this
+    // window's handlers): the moves, the page buttons and Close then do nothing.
+    bool Busy() const { return FBusy; }
 
 protected:
     virtual void btnPrevClick();
     virtual void btnNextClick();
     bool eventFilter(QObject *Watched, QEvent *Event) override;
+    void reject() override;
 
     int FCurrentMapListIndex = 0;
+    bool FBusy = false;
 
 private:
     void UpDownClick();

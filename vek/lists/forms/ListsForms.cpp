@@ -1,6 +1,7 @@
 #include "vek/lists/forms/ListsForms.h"
 
 #include "lib/kestrabase/KestrabaseGlobal.h"
+#include "lib/kestrabase/forms/fmKestrabase.h"
 #include "vek/base/Registry.h"
 #include "vek/db/Settings.h"
 #include "vek/lists/RecDeleteServices.h"
@@ -12,10 +13,24 @@
 #include "vek/lists/forms/CropSetup.h"
 #include "vek/lists/forms/Rootstock.h"
 #include "vek/lists/forms/UnitsDialogs.h"
+#include "vek/lists/forms/fmChemicals.h"
 #include "vek/lists/forms/fmListsSetup.h"
 #include "vek/lists/forms/fmMergeForm.h"
 #include "vek/lists/forms/fmSLWTest.h"
 #include "vek/lists/forms/fmWeedsPastureAndPestStagesList.h"
+
+namespace {
+
+TKestrabaseChemTypes ChemTypesOfFilter()
+{
+    TKestrabaseChemTypes types;
+    for (int i = 0; i <= KestrabaseTypes::LastOrdinal<TKestrabaseChemType>(); ++i)
+        if (CompanySettings::KestrabaseFilter().ChemTypes.Contains(TKestrabaseChemType(i)))
+            types.insert(TKestrabaseChemType(i));
+    return types;
+}
+
+} // namespace
 
 namespace ListsForms {
 
@@ -26,6 +41,17 @@ void Register(const TScreenRegistrar &Register)
     Registry::Entry<CompanySettings::TLastSelectedCompanyCodeSource>() = [] {
         return int(Kestrabase_GetLastSelectedCompanyCode());
     };
+    // The chemical database browser with the company settings' filters, {caption, target type}; the provider last
+    // in view there becomes the company settings' code.
+    KestrabaseBrowserForm::Install();
+    Register(QStringLiteral("ShowKestrabaseDlg"), [](const QVariantList &Args) {
+        const int result = ShowKestrabaseDlg(0, Args.value(0, QStringLiteral("Chemical Database")).toString(),
+                                             fmChemicals::CompanyCodes(), fmChemicals::IndustryTypes(),
+                                             ChemTypesOfFilter(), Args.value(1).toInt(), QString(), QString(),
+                                             QString());
+        CompanySettings::UpdateKestrabaseCompanyCode();
+        return QVariant(result);
+    });
     // The paddock diary's seed details of a new line and its sowing-record delete question.
     PadView::TDiaryServices &diary = Registry::Entry<PadView::TDiaryServices>();
     diary.SeedDetailsForNewLine = [](int PdkID, int CropID, double &Area) {

@@ -25,7 +25,13 @@
 #include "vek/livestock/LSWorkLines.h"
 #include "vek/livestock/forms/LSMatingSeasons.h"
 #include "vek/livestock/forms/LSNewMobForm.h"
+#include "vek/animals/AnimalObjects.h"
+#include "vek/animals/forms/SelectAnimalsFrame.h"
+#include "vek/livestock/LSAnimalContext.h"
+#include "vek/livestock/LSJobAnimals.h"
+#include "vek/lspages/LSBirthAnimals.h"
 #include "vek/lspages/LSBreeding.h"
+#include "vek/lspages/forms/SelectAnimalsIAR.h"
 #include "vek/lspages/forms/BreedingPage.h"
 #include "vek/lswizard/LSPageControls.h"
 #include "vek/lswizard/MobAttribsPage.h"
@@ -37,9 +43,12 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 using LSJobServices::LSWizardData;
@@ -72,15 +81,24 @@ TBirthsFrm::TBirthsFrm(QWidget *Parent) : QWidget(Parent)
     dams->setContentsMargins(0, 0, 0, 0);
     lblStep1 = new QLabel(QStringLiteral("Step 1 : Select the mothers' mobs"), paDams);
     dams->addWidget(lblStep1);
-    const TFarmCategoryRow pickers = MakeFarmCategoryRow(paDams, QStringLiteral("Farm"));
+    tshMobs = new QWidget(paDams);
+    auto *mobs = new QVBoxLayout(tshMobs);
+    mobs->setContentsMargins(0, 0, 0, 0);
+    const TFarmCategoryRow pickers = MakeFarmCategoryRow(tshMobs, QStringLiteral("Farm"));
     laFarm = pickers.FarmLabel;
     cbFarm = pickers.Farm;
     laCategory = pickers.CategoryLabel;
     laCategory->setText(QStringLiteral("&Category"));
     cbStock = pickers.Category;
-    dams->addLayout(pickers.Layout);
-    MO = MakeMobOutline(paDams, true);
-    dams->addWidget(MO, 1);
+    mobs->addLayout(pickers.Layout);
+    MO = MakeMobOutline(tshMobs, true);
+    mobs->addWidget(MO, 1);
+    const TDamTabs tabs = MakeDamTabs(paDams, tshMobs, QString());
+    pcSelect = tabs.Tabs;
+    tshAnimals = tabs.Animals;
+    FrameSelectAnimals1 = tabs.Frame;
+    FrameSelectAnimals1->FrameSAID = LSBirthAnimals::DamSAID;
+    dams->addWidget(pcSelect, 1);
     upper->addWidget(paDams, 3);
 
     paNumbers = new QWidget(ovWizardPanel1);
@@ -210,6 +228,8 @@ TBirthsFrm::TBirthsFrm(QWidget *Parent) : QWidget(Parent)
     tbBirths->BeforeDelete = [this](TDataSet *D) {
         if (D->IsEmpty())
             return;
+        if (LSPageSupport::IsAnimalMode())
+            LSBirthAnimals::UnassignRowAnimals(Field("MobID")->AsInteger(), Field("LineNo")->AsInteger());
         dbUtil::ExecWorkSQL(
             QStringLiteral("DELETE FROM LSAttributes WHERE [LineNo] = %1").arg(Field("LineNo")->AsInteger()));
     };
@@ -280,26 +300,54 @@ TBirthsFrm::TBirthsFrm(QWidget *Parent) : QWidget(Parent)
             UpdateWizardButtons();
         });
 
+    {
+        // The frame's own handlers run first; the ticked females then become the dam mobs.
+        TFrameSelectAnimals *f = FrameSelectAnimals1;
+        const auto apply = guarded([this] { ApplyAnimalSelection(); });
+        connect(f->lstAnimals, &QListWidget::itemClicked, this, apply);
+        for (QAction *a : {f->SelectOriginalAnimals1, f->SelectAll1, f->SelectNone1, f->InvertSelection1, f->Clear1,
+                           f->FromCSVFile, f->OriginalAnimalList})
+            connect(a, &QAction::triggered, this, apply);
+        f->OnShowAnimalsItem = [this, f](QAction *Item) {
+            f->ShowAnimalsFor(Item, false);
+            ApplyAnimalSelection();
+        };
+        connect(pcSelect, &QTabWidget::currentChanged, this, guarded([this] { pcSelectChange(true); }));
+    }
+
     ovWizardPanel1->OnCreate = [this](QObject *) {
         AttributesEdited = Activated = false;
         paSeason->setVisible(!LSSettings::IsQuvoClient());
         LSWizardData().Mobs.Clear();
         MO->Clear();
         FMobs.clear();
+        LSJobAnimals::WizardAnimals().Clear();
     };
     ovWizardPanel1->OnNew = [this](QObject *) { PanelNew(); };
     ovWizardPanel1->OnEntry = [this](QObject *) {
+        const TLSWizardData &w = LSWizardData();
+        pcSelect->tabBar()->setVisible(LSPageSupport::IsAnimalMode() && !w.ImportFromCSV);
+        {
+            // The tab chosen before is shown again without regrouping the dams.
+            const QSignalBlocker block(pcSelect);
+            const bool byAnimals = LSPageSupport::IsAnimalMode() &&
+                                   (w.IsEdit ? w.SelectByIAR : LSPageSupport::GetLastLSPage() == 1);
+            pcSelect->setCurrentWidget(byAnimals ? tshAnimals : tshMobs);
+        }
+        pcSelectChange(false);
         if (ovWizard::WizardForm && ovWizard::WizardForm->MovingForwards)
             AttributesEdited = false;
         SetWizardCaption();
     };
     ovWizardPanel1->OnActivate = [this](QObject *) {
+        if (!Activated && SelectionMode())
+            FrameSelectAnimals1->RestoreSelection();
         Activated = true;
         Loading = false;
         cbFarm->setFocus();
         UpdateWizardButtons();
     };
-    ovWizardPanel1->OnCanChange = [](QObject *, bool &Forwards, bool &) { Forwards = false; };
+    ovWizardPanel1->OnCanChange = [this](QObject *, bool &Forwards, bool &) { Forwards = CanMoveNext(); };
     ovWizardPanel1->OnCanFinish = [this](QObject *, bool &CanFinish) { CanFinish = CanFinishBirths(); };
     ovWizardPanel1->OnExit = [this](QObject *) { PanelExit(); };
     ovWizardPanel1->OnPost = [this](QObject *) { PanelPost(); };
@@ -498,12 +546,8 @@ bool TBirthsFrm::CanFinishBirths()
         UpdatePercentage();
         // A job the user may only look at is never saved from here.
         if (!ViewOnly()) {
-            const int live = edtLive->ValueasInt();
-            const bool base = edtMothers->ValueasInt() > 0 && TotalDamTally > 0 && live > 0 &&
-                              live == GetOffspringTotal() && LSWizardData().Mobs.Count() > 0;
-            const int mob = Field("MobID")->IsNull() ? -1 : Field("MobID")->AsInteger();
-            ok = base && LSBreeding::NoEmptyOffspringRows() &&
-                 (tbBirths->IsEmpty() || LSBreeding::IsOffspringMobUnique(mob, Field("LineNo")->AsInteger()));
+            ok = BaseCondition() && LSBreeding::NoEmptyOffspringRows() && OffspringMobUnique() &&
+                 !(LSPageSupport::IsAnimalMode() && !SelectionMode());
         }
         if (ovWizard::WizardForm && ovWizard::WizardForm->CurrentForm == this)
             ovWizard::WizardForm->Commit->setEnabled(ok);
@@ -516,9 +560,122 @@ bool TBirthsFrm::CanFinishBirths()
 
 void TBirthsFrm::UpdateWizardButtons()
 {
-    if (ovWizard::WizardForm && ovWizard::WizardForm->CurrentForm == this)
-        ovWizard::WizardForm->Next->setEnabled(false);
-    CanFinishBirths();
+    TWizardForm *w = ovWizard::WizardForm;
+    const bool current = w && w->CurrentForm == this;
+    if (current)
+        w->Next->setEnabled(LSPageSupport::IsAnimalMode() && CanMoveNext());
+    const bool finish = CanFinishBirths();
+    // With the dams chosen by mobs the animal pages come first.
+    if (current && LSPageSupport::IsAnimalMode() && !SelectionMode())
+        w->Commit->setEnabled(false);
+    else if (current)
+        w->Commit->setEnabled(finish);
+}
+
+bool TBirthsFrm::BaseCondition()
+{
+    const int live = edtLive->ValueasInt();
+    const bool dams = SelectionMode() ? FrameSelectAnimals1->CountSelectedFemales() > 0 : LSWizardData().Mobs.Count() > 0;
+    return edtMothers->ValueasInt() > 0 && TotalDamTally > 0 && live > 0 && live == GetOffspringTotal() && dams;
+}
+
+bool TBirthsFrm::OffspringMobUnique()
+{
+    const int mob = Field("MobID")->IsNull() ? -1 : Field("MobID")->AsInteger();
+    return tbBirths->IsEmpty() || LSBreeding::IsOffspringMobUnique(mob, Field("LineNo")->AsInteger());
+}
+
+bool TBirthsFrm::SelectionMode() const
+{
+    return pcSelect->currentWidget() == tshAnimals;
+}
+
+bool TBirthsFrm::CanMoveNext()
+{
+    if (!LSPageSupport::IsAnimalMode())
+        return false;
+    const bool ok = BaseCondition() && OffspringMobUnique() && LSBreeding::NoEmptyOffspringRows();
+    // The dams' page is passed over when they were picked here.
+    if (TWizardForm *w = ovWizard::WizardForm)
+        for (const auto &a : w->Activities)
+            if (a->ActivityID == 161)
+                a->Skip = SelectionMode();
+    return ok || ViewOnly();
+}
+
+void TBirthsFrm::pcSelectChange(bool BySender)
+{
+    TLSWizardData &w = LSWizardData();
+    const bool byAnimals = SelectionMode();
+    w.SelectByIAR = byAnimals;
+    edtMothers->setEnabled(!byAnimals && !ViewOnly());
+    if (LSPageSupport::IsAnimalMode())
+        grdOffspring->SetCellDialog(QStringLiteral("Tally"),
+                                    [this](TDBGrid *, TField *) { AppHooks::Guarded([this] { TallyDialog(); }); });
+    else
+        grdOffspring->ClearCellDialog(QStringLiteral("Tally"));
+    if (Loading || !BySender)
+        return;
+    Global::BeginBusyCursor();
+    const auto end = qScopeGuard([] { Global::EndBusyCursor(); });
+    w.Mobs.Clear();
+    if (byAnimals) {
+        LSMatingSeasons::FillMatingSeasonCombo(cbxMatingSeason, true, cbxMatingSeason->currentData().toInt(), 0,
+                                               false);
+        ApplyAnimalSelection();
+        return;
+    }
+    cbStockChange();
+    BuildDamSelection();
+}
+
+void TBirthsFrm::ApplyAnimalSelection()
+{
+    if (!SelectionMode())
+        return;
+    TLSWizardData &w = LSWizardData();
+    TotalDamTally = 0;
+    FrameSelectAnimals1->lstAnimalsSelect();
+    const int females = FrameSelectAnimals1->CountSelectedFemales();
+    for (int i = 0; i < w.Mobs.Count(); ++i) {
+        // A mob holds at least the females picked from it, where its stocking shows fewer head.
+        TMobObj *m = w.Mobs.Objects(i);
+        m->Tally = std::max(m->Tally, m->IARTally);
+        TotalDamTally += m->HeadStanding();
+    }
+    edtMothers->SetMax(females);
+    edtMothers->SetValue(females);
+    lblOf->setText(QStringLiteral("of %1").arg(TotalDamTally));
+    if (cbxMatingSeason->currentIndex() < 0)
+        LSMatingSeasons::SetDefaultMatingSeason(cbxMatingSeason, CategoryLivestockType());
+    w.JobChanged = true;
+    UpdatePercentage();
+    UpdateWizardButtons();
+}
+
+void TBirthsFrm::TallyDialog()
+{
+    if (!LSPageSupport::IsAnimalMode() || ViewOnly())
+        return;
+    if (Editing() && (Field("MobID")->IsNull() || Field("MobID")->AsInteger() <= 0))
+        return;
+    Global::PostIfEditing(tbBirths.get());
+    if (tbBirths->IsEmpty() || Editing())
+        return;
+    const int mob = Field("MobID")->AsInteger();
+    if (mob <= 0)
+        return;
+    const int number = Field("Tally")->AsInteger();
+    int selected = 0;
+    const TSexType sex = LSBirthAnimals::OffspringSexType(Field("MobCode")->AsString());
+    if (!TfmSelectAnimalsIAR::SelectAnimals(mob, 0, Field("LineNo")->AsInteger(), number, sex, selected))
+        return;
+    tbBirths->Edit();
+    dbUtil::ForceFieldValue(Field("IARTally"), selected, nullptr);
+    dbUtil::ForceFieldValue(Field("Tally"), std::max(number, selected), nullptr);
+    tbBirths->Post();
+    UpdateFooter();
+    UpdateWizardButtons();
 }
 
 bool TBirthsFrm::CheckAttributeTallies()
@@ -734,8 +891,27 @@ void TBirthsFrm::LoadJob()
     tbBirths->Open();
     SetupFields();
     Global::SetGridColumnsFromFields(tbBirths.get(), grdOffspring);
-    BuildDamSelection();
-    edtMothers->SetMax(TotalDamTally);
+    const bool byAnimals = LSPageSupport::IsAnimalMode() && w.SelectByIAR;
+    if (LSPageSupport::IsAnimalMode()) {
+        // The job's animals as they were: the dams in the frame, the newborn counted on their lines.
+        FrameSelectAnimals1->OriginalAnimalListClick();
+        for (TAnimalObj *a : LSBirthAnimals::OffspringAnimals())
+            dbUtil::ExecWorkSQL(
+                QStringLiteral("UPDATE LSBirths SET IARTally = IARTally + 1 WHERE [LineNo] = %1").arg(a->SAID));
+        tbBirths->Refresh();
+    }
+    {
+        const QSignalBlocker block(pcSelect);
+        pcSelect->setCurrentWidget(byAnimals ? tshAnimals : tshMobs);
+    }
+    if (byAnimals) {
+        Loading = false;
+        ApplyAnimalSelection();
+        Loading = true;
+    } else {
+        BuildDamSelection();
+        edtMothers->SetMax(TotalDamTally);
+    }
     edtMothers->SetValue(edit.Value[1]);
     edtLive->SetValue(edit.TotalTally);
     edtStillborn->SetValue(edit.Value[2]);
@@ -770,14 +946,29 @@ void TBirthsFrm::LoadJob()
 void TBirthsFrm::PanelExit()
 {
     Activated = false;
-    if (!ovWizard::WizardForm || !ovWizard::WizardForm->MovingForwards)
+    const bool animalMode = LSPageSupport::IsAnimalMode();
+    if (!ovWizard::WizardForm || !ovWizard::WizardForm->MovingForwards) {
+        if (animalMode)
+            LSJobAnimals::WizardAnimals().Clear();
         return;
+    }
     Global::PostIfEditing(tbBirths.get());
-    if (!CanFinishBirths())
+    if (animalMode)
+        BuildDamAndMobLists();
+    if (!(animalMode ? CanMoveNext() || (SelectionMode() && CanFinishBirths()) : CanFinishBirths()))
         throw EAbort();
+    if (animalMode && SelectionMode() &&
+        LSBirthAnimals::AnyLineOverChosen()) {
+        VekMessage::ShowMessageBox(LSWizardData().OperationName, QStringLiteral("Error"),
+                                   QStringLiteral("Offspring mobs cannot have more individuals selected than the "
+                                                  "entered Tally."),
+                                   VekMessage::mkError, VekMessage::taCenter);
+        throw EAbort();
+    }
     LSPageSupport::SaveWizFromFarm(cbFarm);
     LSPageSupport::SaveWizStockType(cbStock);
     LSPageSupport::SaveWizMateSeason(cbxMatingSeason);
+    LSPageSupport::SaveLastLSPage(SelectionMode() ? 1 : 0);
     const TKeyedList<TMobObj> &dams = LSWizardData().Mobs;
     if (dams.Count() > 0) {
         QList<int> tallies, lines;
@@ -786,7 +977,7 @@ void TBirthsFrm::PanelExit()
         std::unique_ptr<TovQuery> q = dbUtil::OpenWorkQuery(QStringLiteral("SELECT Tally FROM LSBirths ORDER BY AutoID"));
         for (; !q->Eof(); q->Next())
             lines << q->Field(0)->AsInteger();
-        if (!LSBreeding::EveryDamAllocated(tallies, edtMothers->ValueasInt(), lines) &&
+        if (!LSBreeding::EveryDamAllocated(tallies, edtMothers->ValueasInt(), lines) && !SelectionMode() &&
             VekMessage::AskYesNoCancelNoDefault(
                 LSWizardData().OperationName, QStringLiteral("Confirmation"),
                 QStringLiteral("Some female mobs could not be allocated any offspring amounts.\n\nFemale mobs "
@@ -798,6 +989,32 @@ void TBirthsFrm::PanelExit()
     }
     if (!ViewOnly() && !CheckAttributeTallies())
         throw EAbort();
+}
+
+void TBirthsFrm::BuildDamAndMobLists()
+{
+    const TLSWizardData &w = LSWizardData();
+    LSBirthAnimals::TBirthAnimalsJob job;
+    job.JobNo = w.JobNo;
+    job.Sequence = w.Sequence();
+    job.JobDate = w.GetJobDate();
+    job.Mothers = edtMothers->ValueasInt();
+    job.ByAnimals = SelectionMode();
+    QList<LSBirthAnimals::TOffspringLine> lines;
+    std::unique_ptr<TovQuery> q =
+        dbUtil::OpenWorkQuery(QStringLiteral("SELECT MobCode, MobID, Tally FROM LSBirths ORDER BY AutoID"));
+    for (; !q->Eof(); q->Next())
+        lines.append({q->Field(0)->AsString(), q->Field(1)->AsInteger(), q->Field(2)->AsInteger()});
+    LSBirthAnimals::BuildDamAndMobLists(job, w.Mobs, lines);
+}
+
+bool TBirthsFrm::IsBirthParentsPageCreated()
+{
+    if (const TWizardForm *w = ovWizard::WizardForm)
+        for (const auto &a : w->Activities)
+            if (a->ActivityID == 144 && a->Form)
+                return true;
+    return false;
 }
 
 void TBirthsFrm::PanelPost()
@@ -841,9 +1058,12 @@ void TBirthsFrm::PanelPost()
         job.Live = edtLive->ValueasInt();
         job.Stillborn = edtStillborn->ValueasInt();
         job.MatingID = cbxMatingSeason->currentIndex() >= 0 ? cbxMatingSeason->currentData().toInt() : 0;
-        job.SelectByIAR = false;
+        job.SelectByIAR = LSPageSupport::IsAnimalMode() && SelectionMode();
         LSBreeding::PostBirths(job, w.Mobs);
         w.EntryRowCount = 1;
+        // Without the parents page (Finish here, the dams picked one by one) the newborn animals are saved here.
+        if (LSPageSupport::IsAnimalMode() && !IsBirthParentsPageCreated())
+            LSJobAnimals::SaveBirthJobAnimals(w.Mobs.Count() > 0 ? w.Mobs.Objects(0)->PdkID : -1);
         int shown = 0;
         LSJobServices::CreateSANForJob(w.JobNo, 11, QStringLiteral("LS_MobStats"), w.GetJobDate(), shown, QString(),
                                        0);

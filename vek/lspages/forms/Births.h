@@ -13,7 +13,9 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QTabWidget;
 class TDataSource;
+class TFrameSelectAnimals;
 class TDBGrid;
 class TField;
 class TMobObj;
@@ -33,6 +35,11 @@ public:
     QLabel *paTitle, *stOnlyView, *lblStep1, *lblStep3, *laFarm, *laCategory, *lblOf, *lblPercentage, *lblMobCount,
         *lblToAssign, *lblTotal, *lblTotalText;
     QWidget *paDams, *paNumbers, *paSeason, *paOffspring;
+    // How the dams are chosen: the mobs of a farm (tshMobs), or, with individual animal records in full use, the
+    // females one by one (tshAnimals); the tabs show only then.
+    QTabWidget *pcSelect;
+    QWidget *tshMobs, *tshAnimals;
+    TFrameSelectAnimals *FrameSelectAnimals1;
     QComboBox *cbFarm, *cbStock, *cbxMatingSeason;
     TMultiOutline *MO;
     TRightEdit *edtMothers, *edtLive, *edtStillborn;
@@ -68,6 +75,21 @@ public:
     void MobAttributes(bool Row);
     void FillSeasons(int KeepMatingID);
 
+    // ---- Individual animals
+    // The dams are chosen one by one.
+    bool SelectionMode() const;
+    // The ticked females grouped into the dam mobs; the mothers are their number.
+    void ApplyAnimalSelection();
+    // The tabs' switch (BySender: the user's) regroups the dams the new way.
+    void pcSelectChange(bool BySender);
+    // Whether the wizard may go on to the animal pages; marks the dams' page skipped when the dams were picked.
+    bool CanMoveNext();
+    // The newborn animals of the current offspring line, chosen in the animal selection dialog.
+    void TallyDialog();
+    // Leaving forwards: the lists the animal pages and the parents page work on.
+    void BuildDamAndMobLists();
+    static bool IsBirthParentsPageCreated();
+
 protected:
     // Ctrl+Delete in the offspring grid deletes the current line, as the navigator's Delete does; on an empty grid
     // it is swallowed.
@@ -77,6 +99,9 @@ private:
     std::vector<std::unique_ptr<TMobObj>> FMobs;
     TField *Field(const char *Name) const;
     bool Editing() const;
+    // Mothers, dam head, live young matching the lines, and dams chosen.
+    bool BaseCondition();
+    bool OffspringMobUnique();
     void SetupFields();
     void PanelNew();
     void LoadJob();

@@ -41,6 +41,32 @@ using LSJobServices::LSWizardData;
 using LSJobServices::TLSWizardData;
 using namespace LSPageControls;
 
+TDamTabs MakeDamTabs(QWidget *Parent, QWidget *Mobs, const QString &Note)
+{
+    TDamTabs t;
+    t.Tabs = new QTabWidget(Parent);
+    t.Tabs->setObjectName(QStringLiteral("pcSelect"));
+    t.Tabs->setDocumentMode(true);
+    Mobs->setObjectName(QStringLiteral("tshMobs"));
+    t.Tabs->addTab(Mobs, QStringLiteral("Select Mobs"));
+    t.Animals = new QWidget(t.Tabs);
+    t.Animals->setObjectName(QStringLiteral("tshAnimals"));
+    auto *animals = new QVBoxLayout(t.Animals);
+    animals->setContentsMargins(0, 0, 0, 0);
+    t.Frame = new TFrameSelectAnimals(t.Animals);
+    t.Frame->setObjectName(QStringLiteral("FrameSelectAnimals1"));
+    t.Frame->SetFrameSexType(sexFemales);
+    animals->addWidget(t.Frame, 1);
+    if (!Note.isEmpty()) {
+        auto *note = new QLabel(Note, t.Animals);
+        note->setWordWrap(true);
+        animals->addWidget(note);
+    }
+    t.Tabs->addTab(t.Animals, QStringLiteral("Select Animals"));
+    t.Tabs->tabBar()->hide();
+    return t;
+}
+
 TRightEdit *BreedingNumberEdit(QWidget *Parent, const char *Name, int Decimals)
 {
     auto *e = new TRightEdit(Parent);
@@ -121,26 +147,12 @@ TBreedingPage::TBreedingPage(const QString &Name, const QString &Caption, const 
         l->setWordWrap(true);
         select->addWidget(l);
     }
-    pcSelect = new QTabWidget(ovWizardPanel1);
-    pcSelect->setObjectName(QStringLiteral("pcSelect"));
-    pcSelect->setDocumentMode(true);
-    paSelect->setObjectName(QStringLiteral("tshMobs"));
-    pcSelect->addTab(paSelect, QStringLiteral("Select Mobs"));
-    tshAnimals = new QWidget(pcSelect);
-    tshAnimals->setObjectName(QStringLiteral("tshAnimals"));
-    auto *animals = new QVBoxLayout(tshAnimals);
-    animals->setContentsMargins(0, 0, 0, 0);
-    FrameSelectAnimals1 = new TFrameSelectAnimals(tshAnimals);
-    FrameSelectAnimals1->setObjectName(QStringLiteral("FrameSelectAnimals1"));
-    FrameSelectAnimals1->SetFrameSexType(sexFemales);
-    animals->addWidget(FrameSelectAnimals1, 1);
-    auto *animalsNote = new QLabel(QStringLiteral("Only females are listed. Animals of a CSV file not already recorded "
-                                                  "as female are left out."),
-                                   tshAnimals);
-    animalsNote->setWordWrap(true);
-    animals->addWidget(animalsNote);
-    pcSelect->addTab(tshAnimals, QStringLiteral("Select Animals"));
-    pcSelect->tabBar()->hide();
+    const TDamTabs tabs = MakeDamTabs(ovWizardPanel1, paSelect,
+                                      QStringLiteral("Only females are listed. Animals of a CSV file not already "
+                                                     "recorded as female are left out."));
+    pcSelect = tabs.Tabs;
+    tshAnimals = tabs.Animals;
+    FrameSelectAnimals1 = tabs.Frame;
     body->addWidget(pcSelect, 1);
 
     paDetails = new QWidget(ovWizardPanel1);

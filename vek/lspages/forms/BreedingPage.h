@@ -103,6 +103,16 @@ private:
     std::vector<std::unique_ptr<TMobObj>> FMobs;
 };
 
+// The tabs of a page's dam choice ("pcSelect", its tab bar hidden): the page's own mob choice Mobs as "Select
+// Mobs" ("tshMobs"), and "Select Animals" ("tshAnimals") holding a frame of females ("FrameSelectAnimals1") above
+// the caller's Note (none when empty).
+struct TDamTabs {
+    QTabWidget *Tabs = nullptr;
+    QWidget *Animals = nullptr;
+    TFrameSelectAnimals *Frame = nullptr;
+};
+TDamTabs MakeDamTabs(QWidget *Parent, QWidget *Mobs, const QString &Note);
+
 // The current seasons of the livestock type into the combo, KeepMatingID (when above 0) kept and selected, else
 // none selected.
 void FillSeasonCombo(QComboBox *Combo, int KeepMatingID, int LivestockType);

@@ -2,6 +2,7 @@
 
 #include "vek/lspages/forms/AgistmentIn.h"
 #include "vek/lspages/forms/Births.h"
+#include "vek/lspages/forms/BirthsSelParents.h"
 #include "vek/lspages/forms/Commodity.h"
 #include "vek/lspages/forms/Matings.h"
 #include "vek/lspages/forms/PregTests.h"
@@ -33,10 +34,12 @@ void Register()
     LSWizard::RegisterPageFactory(106, [] { return new TBirthsFrm; });
     LSWizard::RegisterPageFactory(108, [] { return new TMatingFrm; });
     LSWizard::RegisterPageFactory(109, [] { return new TPregTestForm; });
-    // A pregnancy test animal by animal: the females chosen, then their results.
-    for (int page : {141, 142, 145})
+    // The animal selection pages of matings, treatments, supplementary feeding, pregnancy tests and births.
+    for (int page : {141, 142, 145, 147, 148, 161})
         LSWizard::RegisterPageFactory(page, [] { return new TfmSelectAnimal; });
     LSWizard::RegisterPageFactory(146, [] { return new TfmPregTestsResult; });
+    // Births animal by animal: the dams that gave birth, then the offspring's parents.
+    LSWizard::RegisterPageFactory(144, [] { return new TfmBirthsSelParents; });
     // After the file page, when the file names treatments.
     LSWizard::RegisterPageFactory(998, [] { return new TTreatDetailsFormCSV; });
 }

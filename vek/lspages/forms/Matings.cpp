@@ -263,10 +263,12 @@ void TMatingFrm::FillSireGrid()
 {
     const TKeyedList<TMobObj> &sires = LSWizardData().SireMobs;
     LSWizardData().JobChanged = true;
-    // Sires picked one by one: each mob used the males picked from it.
+    // Sires picked one by one: each mob used the males picked from it (a mob read back with an edited job keeps
+    // the head it used).
     if (AnimalTabActive())
         for (int r = 0; r < sires.Count(); ++r)
-            sires.Objects(r)->OriginalTally = sires.Objects(r)->IARTally;
+            if (sires.Objects(r)->IARTally > 0)
+                sires.Objects(r)->OriginalTally = sires.Objects(r)->IARTally;
     {
         FFillingGrid = true;
         const auto done = qScopeGuard([this] { FFillingGrid = false; });
@@ -588,7 +590,14 @@ void TMatingFrm::AnimalsChanged()
         return;
     TLSWizardData &w = LSWizardData();
     w.Mobs.Clear();
+    // The female frame regroups the dams alone: the sire mobs chosen (or read back with an edited job) stay.
+    std::vector<std::pair<QString, std::unique_ptr<TMobObj>>> sires;
+    for (int i = 0; i < w.SireMobs.Count(); ++i)
+        sires.emplace_back(w.SireMobs.Strings(i), LSMobObjects::CopyMobObject(*w.SireMobs.Objects(i)));
     FrameSelectAnimals1->lstAnimalsSelect();
+    w.SireMobs.Clear();
+    for (auto &[key, mob] : sires)
+        w.SireMobs.Add(key, std::move(mob));
     // A mob holds at least the animals picked from it, where its stocking records show fewer head.
     for (TKeyedList<TMobObj> *mobs : {&w.Mobs, &w.SireMobs})
         for (int i = 0; i < mobs->Count(); ++i)

@@ -60,23 +60,8 @@ TfmPregTestsResult::TfmPregTestsResult(QWidget *Parent) : QWidget(Parent)
     left->addWidget(lbxFemale, 1);
     btnTools = new QPushButton(QStringLiteral("T&ools"), ovWizardPanel1);
     btnTools->setObjectName(QStringLiteral("btnTools"));
-    popmTools = new QMenu(btnTools);
-    popmTools->setObjectName(QStringLiteral("popmTools"));
-    mniSelectAll = popmTools->addAction(QStringLiteral("Select All"));
-    mniUnselectAll = popmTools->addAction(QStringLiteral("Un-Select All"));
-    mniInvert = popmTools->addAction(QStringLiteral("Invert Selection"));
-    mniSelectAll->setObjectName(QStringLiteral("mniSelectAll"));
-    mniUnselectAll->setObjectName(QStringLiteral("mniUnselectAll"));
-    mniInvert->setObjectName(QStringLiteral("mniInvert"));
-    popmTools->addSeparator();
-    const char *shows[] = {"Show Nickname", "Show Other ID", "Show Tattoo", "Show Electronic ID", "Show Sex"};
-    for (int i = 0; i < 5; ++i) {
-        mniShow[i] = popmTools->addAction(QLatin1String(shows[i]));
-        mniShow[i]->setObjectName(QStringLiteral("mniShow%1").arg(i + 1));
-        mniShow[i]->setCheckable(true);
-        connect(mniShow[i], &QAction::triggered, this, [this, i] { AppHooks::Guarded([this, i] { DisplayIDsClick(i + 1); }); });
-    }
-    btnTools->setMenu(popmTools);
+    Tools = MakeAnimalListTools(btnTools, [this](int Option) { DisplayIDsClick(Option); });
+    btnTools->setMenu(Tools.Menu);
     left->addWidget(btnTools, 0, Qt::AlignLeft);
     body->addLayout(left, 1);
 
@@ -162,15 +147,15 @@ TfmPregTestsResult::TfmPregTestsResult(QWidget *Parent) : QWidget(Parent)
             lbxFemale->item(i)->setSelected(Selected(lbxFemale->item(i)));
         lbxFemaleClick();
     };
-    connect(mniSelectAll, &QAction::triggered, this, [selectEach] { selectEach([](QListWidgetItem *) { return true; }); });
-    connect(mniUnselectAll, &QAction::triggered, this, [this, selectEach] {
+    connect(Tools.SelectAll, &QAction::triggered, this, [selectEach] { selectEach([](QListWidgetItem *) { return true; }); });
+    connect(Tools.UnselectAll, &QAction::triggered, this, [this, selectEach] {
         selectEach([](QListWidgetItem *) { return false; });
         if (lbxFemale->count() > 0) {
             lbxFemale->setCurrentRow(0);
             lbxFemale->item(0)->setSelected(true);
         }
     });
-    connect(mniInvert, &QAction::triggered, this,
+    connect(Tools.Invert, &QAction::triggered, this,
             [selectEach] { selectEach([](QListWidgetItem *Item) { return !Item->isSelected(); }); });
 
     ovWizardPanel1->OnEntry = [this](QObject *) { PanelEntry(); };
@@ -225,7 +210,7 @@ void TfmPregTestsResult::PanelEntry()
 void TfmPregTestsResult::PanelActivate()
 {
     for (int i = 0; i < 5; ++i)
-        mniShow[i]->setChecked(LSAnimalContext::AnimalDisplayOption(i + 1));
+        Tools.Show[i]->setChecked(LSAnimalContext::AnimalDisplayOption(i + 1));
     const bool any = lbxFemale->count() > 0;
     for (QWidget *w : std::initializer_list<QWidget *>{btnTools, lbxFemale, chkbxPregSel, edtNumEmbryos, lblNumEmbryos,
                                                        cbxSetBG, lblSetBG, edtSetBD, lblSetBD, btnApply})
@@ -293,7 +278,7 @@ void TfmPregTestsResult::UpdateResultSummary()
 
 void TfmPregTestsResult::DisplayIDsClick(int Option)
 {
-    LSAnimalContext::SetAnimalDisplayOption(Option, mniShow[Option - 1]->isChecked());
+    LSAnimalContext::SetAnimalDisplayOption(Option, Tools.Show[Option - 1]->isChecked());
     const TStringList &animals = LSJobAnimals::WizardAnimals();
     for (int i = 0; i < lbxFemale->count(); ++i) {
         QListWidgetItem *item = lbxFemale->item(i);

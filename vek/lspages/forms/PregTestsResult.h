@@ -6,6 +6,8 @@
 
 #include "vek/lspages/LSPregTestResults.h"
 
+#include "vek/lspages/forms/AnimalListTools.h"
+
 #include <QWidget>
 
 class QAction;
@@ -30,9 +32,8 @@ public:
     QLabel *pnlTitle, *lblTop;
     QListWidget *lbxFemale;
     QPushButton *btnTools, *btnApply;
-    QMenu *popmTools;
-    QAction *mniSelectAll, *mniUnselectAll, *mniInvert;
-    QAction *mniShow[5];
+    // Its menu: the selection items and the display options.
+    TAnimalListTools Tools;
     QGroupBox *grpCurrent, *grpSet, *grpSummary, *grpLastMating;
     QLabel *lblDamEID, *stPregnant, *edtEmbryo, *edtPredictedBirthGroup, *edtBirthDate;
     QCheckBox *chkbxPregSel;

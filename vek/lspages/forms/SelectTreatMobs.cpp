@@ -8,6 +8,7 @@
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/db/RecsIDs.h"
+#include "vek/livestock/LSAnimalContext.h"
 #include "vek/livestock/LSEditRecs.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSLookups.h"
@@ -16,6 +17,7 @@
 #include "vek/livestock/LSStockingQueries.h"
 #include "vek/lspages/LSPageKinds.h"
 #include "vek/lspages/LSMobSelections.h"
+#include "vek/lspages/LSSelectionAnimals.h"
 #include "vek/lspages/forms/AgistArrival.h"
 #include "vek/lspages/forms/ShearingPanel.h"
 #include "vek/lswizard/LSPageControls.h"
@@ -778,6 +780,16 @@ void TSelectTreatMobs::PanelPost()
         PostShearing();
         return;
     }
+    // The chosen animals are linked to the job here; the detail pages write the mob records.
+    if (LSPageSupport::IsAnimalMode() && LSSelectionAnimals::AnimalPageMode(RecsID) >= 0 && !ViewOnly() &&
+        !LSAnimalContext::AnimalJobContext().SelectAnimalViewOnly) {
+        try {
+            LSSelectionAnimals::SaveJobAnimals();
+        } catch (...) {
+            Errors::ShowErrorTrap(std::current_exception(), windowTitle() + QStringLiteral(" - WizardPanelPost()"));
+            throw EAbort();
+        }
+    }
     if (!IsGridKind() || ViewOnly())
         return;
     Global::PostIfEditing(tbSel.get());
@@ -895,6 +907,18 @@ bool TSelectTreatMobs::TestExitStatus()
         if (trading && RecsID != 25 && RecsID != 38)
             complete = complete && hasNotice;
         stTotal->setText(QString::number(total) + QLatin1Char(' '));
+        // With individual animals the animal page is passed over when every chosen mob is taken whole.
+        if (LSPageSupport::IsAnimalMode() && complete && LSSelectionAnimals::AnimalPageID(RecsID) > 0) {
+            SkipAnimalSelection = true;
+            for (int i = 0; i < w.Mobs.Count(); ++i) {
+                const TMobObj *m = w.Mobs.Objects(i);
+                SkipAnimalSelection = SkipAnimalSelection && m->HeadInJob() == m->HeadStanding();
+            }
+            if (TWizardForm *wizard = ovWizard::WizardForm)
+                for (const auto &a : wizard->Activities)
+                    if (a->ActivityID == LSSelectionAnimals::AnimalPageID(RecsID))
+                        a->Skip = SkipAnimalSelection;
+        }
         if (ovWizard::WizardForm && ovWizard::WizardForm->CurrentForm == this) {
             const bool ends = RecsID == 28 || RecsID == 32 || RecsID == 37;
             if (ends) {
@@ -961,6 +985,12 @@ void TSelectTreatMobs::PanelExit()
         ConfigFiler::SetConfigInteger(2, QStringLiteral("WizMobsorGroups"), MobChoice.Notebook->currentIndex());
         ConfigFiler::SetConfigInteger(2, QStringLiteral("WizSortbyMobsorPdk"), MobChoice.SortMob->isChecked() ? 1 : 0);
         LSPageSupport::SaveLastLSPage(0);
+    }
+    // The animal page after this one works on the chosen mobs' animals.
+    if (LSPageSupport::IsAnimalMode() && LSSelectionAnimals::AnimalPageMode(RecsID) >= 0) {
+        Global::BeginBusyCursor();
+        const auto idle = qScopeGuard([] { Global::EndBusyCursor(); });
+        LSSelectionAnimals::BuildAnimalMobPdkList(RecsID, w.Mobs, SkipAnimalSelection, ViewOnly());
     }
 }
 

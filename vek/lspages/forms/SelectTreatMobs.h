@@ -65,6 +65,8 @@ public:
     // A new job's notice is kept when the page is left, cancelled or destroyed: set by leaving forward and by the
     // save, cleared on every entry and when the save does not go through.
     bool SANKept = false;
+    // Every chosen mob is taken whole: the animal page after this one is passed over.
+    bool SkipAnimalSelection = false;
 
     void FillMobLists();
     void BuildSelectionList();

@@ -332,14 +332,14 @@ TEST_F(JobAnimals, ChosenAnimalsAreCountedIntoMobsNamedAndInOrder)
                     .arg(m->TotalCost);
     }
     // The new animals share the individuals' code and paddock: they go next to them, before them as they head the
-    // list.
+    // list. A mob's common name comes from the register when the animals bring none.
     EXPECT_EQ(rows, (QStringList{QStringLiteral("* Individuals|N/A|New Animals|-999|-99|0|1|0|0"),
                                  QStringLiteral("* Individuals|N/A|Individual Animals|-99|-99|0|2|40|100"),
                                  QStringLiteral("* Off Farm|N/A|Off Farm Animals|%1|%2|1|0|0|0").arg(MobEwes).arg(PdkTop),
-                                 QStringLiteral("M1|Flat||%1|%2|0|7|0|0").arg(MobRams).arg(PdkFlat),
-                                 QStringLiteral("M1|Top||%1|%2|0|7|0|0").arg(MobRams).arg(PdkTop),
-                                 QStringLiteral("M1|Top||%1|%2|0|7|0|0").arg(MobWethers).arg(PdkTop),
-                                 QStringLiteral("M2|Top||%1|%2|0|7|0|0").arg(MobEwes).arg(PdkTop)}));
+                                 QStringLiteral("M1|Flat|M-22-001-01A mob|%1|%2|0|7|0|0").arg(MobRams).arg(PdkFlat),
+                                 QStringLiteral("M1|Top|M-22-001-01A mob|%1|%2|0|7|0|0").arg(MobRams).arg(PdkTop),
+                                 QStringLiteral("M1|Top|N-22-003-01B mob|%1|%2|0|7|0|0").arg(MobWethers).arg(PdkTop),
+                                 QStringLiteral("M2|Top|F-22-002-01A mob|%1|%2|0|7|0|0").arg(MobEwes).arg(PdkTop)}));
     // The animals' mob and paddock of 0 became -99.
     EXPECT_EQ(animals[1]->MobID, -99);
     EXPECT_EQ(animals[1]->PdkID, -99);
@@ -406,9 +406,10 @@ TEST_F(BirthsSave, OnMobsThePagesDamsJoinAndTheCalvesGetTheirRows)
               QStringList{QStringLiteral("O'Neil \"Calf\"|%1|X'1\"|1|-1|102|10|0|%2|4.5")
                               .arg(TestSupport::HostileNames().at(1), day)});
     EXPECT_EQ(JobRows(), (QStringList{"2|4|1159|999", "3|4|1159|5"}));
+    // The dam is marked by her job row alone; the calf moves into its mob.
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID, FromMobID, FromPdkID, ToMobID, ToPdkID FROM SA_StkdPdks WHERE "
                                        "JobNo = 990 ORDER BY AnimalID")),
-              (QStringList{"2|0|0|102|10", "3|0|0|102|10"}));
+              (QStringList{"3|0|0|102|10"}));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT StartDate, PerformanceGroup FROM SA_PerformanceInfo WHERE AnimalID = 3 "
                                        "AND StartDate = ") + QString::number(StartDate() + 30)),
               QStringList{day + QStringLiteral("|1")});

@@ -254,12 +254,15 @@ TEST_F(RecmdFile, ExcludingEarlierRecommendationsLeavesNothingImportable)
         QStringLiteral("fmImportDataset.DoImportRecommendations(): Recommendation File no longer available!?")));
 }
 
-// Cancel on the list import's window: its run stops, and the import writes nothing.
-void CancelTheListImport()
+// Abort on the list import's window once its walk runs: the run stops, and the import writes nothing.
+void CancelTheListImport(int Tries = 1000)
 {
-    QTimer::singleShot(0, [] {
-        if (auto *form = qobject_cast<TXMLProgressForm *>(QApplication::activeModalWidget()))
-            form->btnCancel->click();
+    QTimer::singleShot(0, [Tries] {
+        auto *form = qobject_cast<TXMLProgressForm *>(QApplication::activeModalWidget());
+        if (form && form->Running)
+            form->btAbort->click();
+        else if (Tries > 0)
+            CancelTheListImport(Tries - 1);
     });
 }
 

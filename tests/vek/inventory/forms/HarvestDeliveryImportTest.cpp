@@ -3,6 +3,7 @@
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/VekDataFixture.h"
 
 #include "vek/backup/GlobalFileIO.h"
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +71,7 @@ protected:
     }
     void TearDown() override
     {
+        TfmImportCBHHarvestData::ChooseFile = nullptr;
         VekMessage::SetPresenter(nullptr);
         GlobalFileIO::FreeGlobalFileIO();
         SettingsStoreFixture::Release();
@@ -113,6 +117,93 @@ TEST_F(HarvestDeliveryImportForm, TheFirstDeliverersLoadsAreMatchedAndImportedWi
     EXPECT_TRUE(lines.contains("1 Records Added"));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM ImportInfo WHERE ImportType = 10 AND Season = '2011'")),
               QStringList({"4"}));
+}
+
+// While the import runs, the progress window's event polling reaches the window: every handler that could change the
+// pages, the file, the season or the window itself does nothing, and the import ends as it would have.
+TEST_F(HarvestDeliveryImportForm, TheHandlersReachedWhileTheImportRunsDoNothing)
+{
+    TfmImportCBHHarvestData form;
+    ASSERT_TRUE(form.LoadFile(Dir.filePath(QStringLiteral("d.xml")))) << Boxes.join("\n").toStdString();
+    for (int i = 0; i < form.lb->count(); ++i)
+        if (form.lb->item(i)->text().startsWith(QStringLiteral("Wheat")))
+            form.MoveListItemToGrid(i);
+    form.cbxShowLog->setChecked(false);
+    form.show();
+    const auto state = [&] {
+        QStringList cells;
+        for (int r = 0; r < form.grd->rowCount(); ++r)
+            cells << (form.grd->item(r, 1) ? form.grd->item(r, 1)->text() : QString());
+        return QStringList{form.stMapPart->text(), QString::number(form.lb->count()), cells.join(u'|'),
+                           form.stFileName->text(), QString::number(form.isVisible())};
+    };
+    const QStringList before = state();
+    int matched = -1;
+    for (int r = 1; r < form.grd->rowCount() && matched < 0; ++r)
+        if (form.grd->item(r, 1) && !form.grd->item(r, 1)->text().isEmpty())
+            matched = r;
+    ASSERT_GT(matched, 0);
+    bool reached = false;
+    QStringList during;
+    QTimer::singleShot(0, &form, [&] {
+        reached = form.Busy();
+        form.btnNext->click();
+        form.MoveGridMatchToList(matched);
+        form.MoveListItemToGrid(0);
+        form.MoveGridMatch(matched, 1);
+        form.DropGridMatchOnRow(matched, matched + 1);
+        form.cbSeason->setCurrentIndex(form.cbSeason->currentIndex() == 0 ? 1 : 0);
+        form.btnBrowse->click(); // would open the file dialog and wait
+        form.btnClose->click();
+        form.btnImport->click(); // would run a second import inside the first
+        during = state();
+    });
+    form.btnImportClick();
+    EXPECT_TRUE(reached);
+    EXPECT_EQ(during, before);
+    EXPECT_FALSE(form.Busy());
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_TRUE(form.ImportDone);
+    EXPECT_EQ(form.Result.Added, 1);
+    // The season box changed, but the season's pages were not read again and the import kept its season.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Receipt, [Year] FROM HarvRecs")), QStringList({"A1|2011"}));
+}
+
+// The window's first show asks for the file once (the open dialog's place taken by the test's choice) and reads it,
+// marked at work until then; a later show does not ask again.
+TEST_F(HarvestDeliveryImportForm, TheFirstShowAsksForTheFileOnceAndReadsIt)
+{
+    int asked = 0;
+    bool atWork = false; // a scripted run waits while the window is at work
+    TfmImportCBHHarvestData::ChooseFile = [&](TfmImportCBHHarvestData &Form) {
+        ++asked;
+        atWork = Form.property("vekBusy").toBool();
+        return Dir.filePath(QStringLiteral("d.xml"));
+    };
+    TfmImportCBHHarvestData form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY_WITH_TIMEOUT(!form.stFileName->text().isEmpty(), 5000);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(atWork);
+    QTRY_VERIFY_WITH_TIMEOUT(!form.property("vekBusy").toBool(), 5000);
+    EXPECT_EQ(form.stDelivererCode->text(), "123");
+    EXPECT_EQ(form.stMapPart->text(), "Part 1 of 4");
+    EXPECT_TRUE(form.btnImport->isEnabled());
+    SaveShot(&form, QStringLiteral("harvest-delivery-import.png"));
+    form.hide();
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(asked, 1);
+    // Browse with the choice cancelled keeps the file read.
+    TfmImportCBHHarvestData::ChooseFile = [&](TfmImportCBHHarvestData &) {
+        ++asked;
+        return QString();
+    };
+    form.btnBrowse->click();
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(form.stFileName->text().endsWith(QStringLiteral("d.xml")));
+    EXPECT_TRUE(form.btnImport->isEnabled());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QMimeData>
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,52 @@ TEST_F(ImportMapperForm, ItemsMoveByKeysButtonsAndDropsWithinTheRules)
     EXPECT_EQ(v[2].Values.MappedToIndex, 2);
     Form.ClearAllListMappings();
     EXPECT_EQ(v[0].Values.MappedToIndex, -1);
+}
+
+// A drag from the list as the platform delivers it to the grid: entered and moved over a free row, which shows as the
+// target (pictured while under way, nothing moved yet), then dropped there; a matched row, or another program's
+// data, is neither offered nor taken.
+TEST_F(ImportMapperForm, ADraggedItemMovesOnlyWhenDroppedOnAFreeRow)
+{
+    QWidget *target = Form.grd->viewport();
+    const auto over = [&](int Row) { return QPointF(Form.grd->visualRect(Form.grd->model()->index(Row, 1)).center()); };
+    const auto send = [&](QEvent::Type Type, const QMimeData &Data, int Row) {
+        if (Type == QEvent::Drop) {
+            QDropEvent e(over(Row), Qt::MoveAction, &Data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &e);
+            return e.isAccepted();
+        }
+        QDragMoveEvent e(over(Row).toPoint(), Qt::MoveAction, &Data, Qt::LeftButton, Qt::NoModifier, Type);
+        QApplication::sendEvent(target, &e);
+        return e.isAccepted();
+    };
+    QMimeData oats;
+    oats.setData(QStringLiteral("application/x-vek-mapper-item"), QByteArray::number(Row("oats")));
+    EXPECT_TRUE(send(QEvent::DragEnter, oats, 2));
+    EXPECT_TRUE(send(QEvent::DragMove, oats, 2));
+    EXPECT_EQ(Form.grd->currentRow(), 2); // the target row shows
+    SaveShot(&Form, QStringLiteral("import-mapper-drag.png"));
+    Form.show();
+    EXPECT_EQ(List(), QStringList({"barley", "oats", "wheat"}));
+    EXPECT_EQ(Matches(), QStringList({"", "", ""}));
+    send(QEvent::Drop, oats, 2);
+    EXPECT_EQ(List(), QStringList({"barley", "wheat"}));
+    EXPECT_EQ(Matches(), QStringList({"", "oats", ""}));
+    // Onto the matched row nothing moves, and the drag is not offered there.
+    QMimeData barley;
+    barley.setData(QStringLiteral("application/x-vek-mapper-item"), QByteArray::number(Row("barley")));
+    EXPECT_TRUE(send(QEvent::DragEnter, barley, 2));
+    EXPECT_FALSE(send(QEvent::DragMove, barley, 2));
+    EXPECT_TRUE(send(QEvent::DragMove, barley, 3));
+    send(QEvent::Drop, barley, 2);
+    EXPECT_EQ(List(), QStringList({"barley", "wheat"}));
+    EXPECT_EQ(Matches(), QStringList({"", "oats", ""}));
+    // Text from elsewhere is not taken.
+    QMimeData text;
+    text.setText(QStringLiteral("wheat"));
+    EXPECT_FALSE(send(QEvent::DragEnter, text, 1));
+    send(QEvent::Drop, text, 1);
+    EXPECT_EQ(Matches(), QStringList({"", "oats", ""}));
 }
 
 } // namespace

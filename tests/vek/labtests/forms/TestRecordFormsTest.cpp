@@ -10,6 +10,7 @@
 #include "tests/vek/support/VekDataFixture.h"
 
 #include "lib/ovcont/ovDBDate.h"
+#include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovglob/MultiOutline.h"
 #include "vek/base/Registry.h"
 #include "vek/base/Screens.h"
@@ -40,6 +41,11 @@ protected:
     void SetUp() override
     {
         TVekDataFixture::SetUp();
+        // The browser keeps each user's column layout in the configuration tables.
+        ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
+        for (int location : {1, 2, 3, 4})
+            ConfigFiler::SetConfigDatabase(location, QStringLiteral("VekLocal"));
+        ConfigFiler::SetConfigUserName(QStringLiteral("alice"), false);
         FSavedFilter = Registry::Entry<FarmFilterServices::TFarmFilter>();
         Registry::Entry<FarmFilterServices::TFarmFilter>() = {};
         Exec(QStringLiteral("INSERT INTO Farms (ClientID, FarmID, Farm) VALUES (1, 1, 'North')"));
@@ -60,6 +66,7 @@ protected:
     }
     void TearDown() override
     {
+        ConfigFiler::FinaliseConfigFiler();
         TestRecordForms::SetShowHook({});
         Registry::Entry<FarmFilterServices::TFarmFilter>() = FSavedFilter;
         TVekDataFixture::TearDown();

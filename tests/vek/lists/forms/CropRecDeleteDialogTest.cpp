@@ -176,7 +176,7 @@ TEST_F(CropRecDeleteDialogTest, RegisterConnectsTheScreensAndTheDeletionQuestion
     creators.sort();
     EXPECT_EQ(creators,
               (QStringList{"ShowBeeHiveConfig", "ShowConsumablesList", "ShowCropSetup", "ShowCropSetupForCrop",
-                           "ShowLabTestItemsSetup", "ShowMergeItems", "ShowPestGrowthStagesList",
+                           "ShowKestrabaseDlg", "ShowLabTestItemsSetup", "ShowMergeItems", "ShowPestGrowthStagesList",
                            "ShowRootstockAndClones", "ShowWeedsAndPastureList"}));
 
     RecDeleteServices::ResetServices();

@@ -13,6 +13,10 @@
 #include "vek/lspages/forms/LSPagesForms.h"
 #include "vek/lspages/forms/SelectTreatMobs.h"
 #include "vek/lspages/forms/SuppFeed.h"
+#include "vek/animals/Whereabouts.h"
+#include "vek/livestock/LSAnimalContext.h"
+
+#include <QScopeGuard>
 
 class FeedingWizard : public LSWizardRun {
 protected:
@@ -251,4 +255,25 @@ TEST_F(FeedingWizard, AMixWhoseNameHoldsBothQuotesFillsTheLinesWhichSaveAsANewMi
               QStringList{QStringLiteral("1|8|400|5|3")});
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT DISTINCT ActivityID, ConID FROM ls_MobRecs")),
               QStringList{QStringLiteral("1|400")});
+}
+
+// With individual animal records, two tagged ewes on the top: both mobs fed whole, the animal page is passed over
+// and each ewe is linked to the feeding beside the mob rows.
+TEST_F(FeedingWizard, WithIndividualAnimalsAWholeMobFedLinksEachOfItsAnimals)
+{
+    ProgramOptions::LastInputs().UseIAR = true;
+    const auto off = qScopeGuard([] {
+        ProgramOptions::LastInputs().UseIAR = false;
+        LSAnimalContext::AnimalJobContext().reset();
+        LSWizard::UnregisterPageFactory(148);
+    });
+    for (int id : {71, 72})
+        PlaceAnimal(id, QStringLiteral("EW%1").arg(id), QStringLiteral("F"), MobEwes, PdkTop, false);
+    EXPECT_TRUE(LSWizard::AreOperationPagesRegistered(1163));
+    EXPECT_TRUE(Run({ChooseFeeding(), ChooseMobs(), EnterFeeds(), [] { WizardForm->Commit->click(); }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID, SAID FROM SA_Jobs WHERE OperationID = 1163 ORDER BY AnimalID"),
+                        false),
+              (QStringList{"71|-1", "72|-1"}));
+    EXPECT_EQ(Feeds().size(), 4);
 }

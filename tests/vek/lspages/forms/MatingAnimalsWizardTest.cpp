@@ -6,6 +6,7 @@
 #include "lib/ovcont/RightEdit.h"
 #include "tests/vek/lswizard/LSWizardFixture.h"
 #include "vek/animals/AnimalJobs.h"
+#include "vek/animals/RegisterUtils.h"
 #include "vek/animals/Whereabouts.h"
 #include "vek/animals/forms/SelectAnimalsFrame.h"
 #include "vek/base/widgets/KeyForms.h"
@@ -40,15 +41,9 @@ protected:
         SavedBreeding = ProgramOptions::Flags().LSBreeding;
         ProgramOptions::Flags().LSBreeding = true;
         // Two identified ewes and a ram on the top, placed there by the register.
-        for (const auto &[id, sex, mob] :
-             QList<std::tuple<int, const char *, int>>{{71, "F", MobEwes}, {72, "F", MobEwes}, {81, "M", MobRams}}) {
-            Exec(QStringLiteral("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, Sex, MobID, PdkID, Status) "
-                                "VALUES (1, %1, '%2', '%3', %4, %5, 0)")
-                     .arg(QString::number(id), QLatin1String(*sex == 'F' ? "EW" : "RM") + QString::number(id),
-                          QLatin1String(sex), QString::number(mob), QString::number(PdkTop)));
-            Whereabouts::InsertSAStkdPdkRow(id, 0, 1, 0, Day(10), -99, -99, mob, PdkTop, 0);
-            AnimalJobs::InsertSAJob(id, 0, 1, Day(10), 0, 0, QStringLiteral("0"), 0, 0, 0, 1);
-        }
+        PlaceAnimal(71, QStringLiteral("EW71"), QStringLiteral("F"), MobEwes, PdkTop);
+        PlaceAnimal(72, QStringLiteral("EW72"), QStringLiteral("F"), MobEwes, PdkTop);
+        PlaceAnimal(81, QStringLiteral("RM81"), QStringLiteral("M"), MobRams, PdkTop);
         LSPagesForms::Register();
     }
     void TearDown() override
@@ -103,6 +98,9 @@ protected:
                         ASSERT_TRUE(p->btnSelectSires->isEnabled());
                         p->btnSelectSires->click();
                         ASSERT_EQ(p->sgSires->rowCount(), 1);
+                        // The ram's mob by its code and common name, though the animal list brought no name.
+                        EXPECT_EQ(p->sgSires->item(0, 0)->text(), RegisterUtils::GetMobCode(MobRams));
+                        EXPECT_EQ(p->sgSires->item(0, 1)->text(), QStringLiteral("M-22-001-01A mob"));
                         EXPECT_EQ(p->sgSires->item(0, 3)->text(), QStringLiteral("1"));
                         EXPECT_EQ(p->edtTotalSires->ValueasInt(), 1);
                         EXPECT_TRUE(p->CanGoOn());
@@ -249,4 +247,54 @@ TEST_F(MatingAnimalsWizard, AFailingPairRowRollsTheWholeMatingBackAndKeepsTheWiz
     EXPECT_TRUE(saved);
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT SireAID, DamAID FROM SA_MatingPairs ORDER BY DamAID"), false),
               (QStringList{"81|71", "81|72"}));
+}
+
+// The mating edited from its diary record: the second ewe taken off on the animal tab. Her job, dam and pair rows
+// go; the first ewe and the ram keep theirs, and the mob record counts one ewe.
+TEST_F(MatingAnimalsWizard, AnEditedMatingDropsTheEweTakenOffAndKeepsTheOthersRows)
+{
+    ASSERT_TRUE(RunMating([] { WizardForm->Commit->click(); }));
+    const bool saved = RunWizardSteps(
+        {[] { WizardForm->Next->click(); },
+         [] {
+             auto *p = Page<TMatingFrm>();
+             ASSERT_TRUE(p);
+             ASSERT_TRUE(p->AnimalTabActive());
+             TFrameSelectAnimals *f = p->FrameSelectAnimals1;
+             ASSERT_EQ(f->Count(), 2);
+             for (int i = 0; i < f->Count(); ++i)
+                 f->SetTicked(i, f->Record(i)->VisualID == QLatin1String("EW71"));
+             p->AnimalsChanged();
+             EXPECT_EQ(p->edtNum->ValueasInt(), 1);
+             ASSERT_EQ(p->sgSires->rowCount(), 1);
+             ASSERT_TRUE(WizardForm->Next->isEnabled());
+             WizardForm->Next->click();
+         },
+         [] {
+             auto *p = Page<TfmSelectAnimal>();
+             ASSERT_TRUE(p);
+             EXPECT_EQ(LSAnimalContext::AnimalJobContext().SelectAnimalMode, LSAnimalContext::samMatingPairs);
+             p->GetGrid()->SetRow(1);
+             p->FillAnimalLists();
+             p->UpdateDetails();
+             // The ram keeps the ewe still mated; the one taken off is his no more.
+             ASSERT_EQ(p->lbxRight->count(), 1);
+             EXPECT_TRUE(p->lbxRight->item(0)->text().startsWith(QLatin1String("EW71")));
+             ASSERT_TRUE(WizardForm->Commit->isEnabled());
+             WizardForm->Commit->click();
+         }},
+        [] {
+            std::unique_ptr<TovQuery> entry = dbUtil::OpenQuery(
+                QStringLiteral("SELECT TOP 1 JobNo, Sequence, TheDate, SelectByIAR FROM LS_MobRecs"), dbUtil::ooReRaise);
+            return LSEditRecs::EditLSDiaryEntry(entry.get(), 27);
+        });
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID FROM SA_Jobs WHERE OperationID = 1157 ORDER BY AnimalID"), false),
+              (QStringList{"71", "81"}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID FROM SA_MatingDams"), false), QStringList{"71"});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID FROM SA_MATINGSIRES"), false), QStringList{"81"});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT SireAID, DamAID FROM SA_MatingPairs"), false), QStringList{"81|71"});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, Tally FROM LS_MobRecs"), false),
+              QStringList{QString::number(MobEwes) + "|1"});
 }

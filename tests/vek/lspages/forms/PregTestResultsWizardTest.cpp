@@ -149,12 +149,12 @@ protected:
             EXPECT_EQ(p->stEmpty->text(), QStringLiteral("1"));
             EXPECT_EQ(p->stTotalMultiples->text(), QStringLiteral("1"));
             // The tools menu's selections: all, inverted (none), and none but the first.
-            p->mniSelectAll->trigger();
+            p->Tools.SelectAll->trigger();
             EXPECT_EQ(p->lbxFemale->selectedItems().size(), 3);
             EXPECT_EQ(p->lblDamEID->text(), QString());
-            p->mniInvert->trigger();
+            p->Tools.Invert->trigger();
             EXPECT_EQ(p->lbxFemale->selectedItems().size(), 0);
-            p->mniUnselectAll->trigger();
+            p->Tools.UnselectAll->trigger();
             ASSERT_EQ(p->lbxFemale->selectedItems().size(), 1);
             EXPECT_EQ(p->lbxFemale->selectedItems()[0]->text(), QStringLiteral("EW71"));
         };

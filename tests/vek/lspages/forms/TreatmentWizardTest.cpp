@@ -14,6 +14,13 @@
 #include "vek/lspages/forms/TreatDetails.h"
 #include "vek/lspages/forms/TreatDetailsCSV.h"
 #include "vek/livestock/forms/LSActivitiesSetup.h"
+#include "vek/animals/AnimalJobs.h"
+#include "vek/animals/Whereabouts.h"
+#include "vek/livestock/LSAnimalContext.h"
+#include "vek/lswizard/SelectAnimalPage.h"
+#include "lib/ovcont/ovStringGrid.h"
+
+#include <QListWidget>
 
 #include <QLineEdit>
 #include <QTest>
@@ -60,6 +67,13 @@ protected:
             WizardForm->Next->click();
         };
     }
+    // The mob selection page lists Riverbend's mobs, as a choice of the farm does.
+    static void ChooseRiverbend(TSelectTreatMobs *P)
+    {
+        QComboBox *farm = P->MobChoice.Farm;
+        farm->setCurrentIndex(farm->findText(FarmRiverName));
+        Q_EMIT farm->activated(farm->currentIndex());
+    }
     // The ewes of the top (20 of their 50) and the wethers of the flat (all 50).
     static std::function<void()> ChooseMobs()
     {
@@ -69,9 +83,7 @@ protected:
             EXPECT_EQ(p->Selected->Cells(4, 0), QStringLiteral("Number Treated"));
             EXPECT_TRUE(p->InfoText->text().startsWith(
                 QStringLiteral("\nTo add jobs like drenching, tagging, dipping, marking etc...\n\n1. Select mobs")));
-            QComboBox *farm = p->MobChoice.Farm;
-            farm->setCurrentIndex(farm->findText(FarmRiverName));
-            Q_EMIT farm->activated(farm->currentIndex());
+            ChooseRiverbend(p);
             EXPECT_FALSE(WizardForm->Next->isEnabled());
             p->SelectMob(MobEwes, PdkTop);
             p->SelectMob(MobWethers, PdkFlat);
@@ -324,9 +336,7 @@ TEST_F(TreatmentWizard, ADoubleClickOnALineUnselectsItsMobAndAUserWhoMayNotWrite
     Run({ChooseTreatment(), [] {
              auto *p = Page<TSelectTreatMobs>();
              ASSERT_TRUE(p);
-             QComboBox *farm = p->MobChoice.Farm;
-             farm->setCurrentIndex(farm->findText(FarmRiverName));
-             Q_EMIT farm->activated(farm->currentIndex());
+             ChooseRiverbend(p);
              p->SelectMob(MobEwes, PdkTop);
              p->SelectMob(MobWethers, PdkFlat);
              const LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
@@ -467,4 +477,101 @@ TEST_F(TreatmentWizard, AsTheLastPageAMatchedRowFinishes)
     EXPECT_TRUE(saved);
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
     EXPECT_EQ(Treatments(), QStringList());
+}
+
+// With individual animal records: three tagged ewes stand on the top. Two of the 50 treated are picked on the
+// animal page; with the whole mob treated the page is passed over and every ewe is taken. The mob record counts
+// the head treated, and each ewe treated gets its job row.
+class TreatmentAnimalsWizard : public TreatmentWizard {
+protected:
+    void SetUp() override
+    {
+        TreatmentWizard::SetUp();
+        ProgramOptions::LastInputs().UseIAR = true;
+        for (int id : {71, 72, 73})
+            PlaceAnimal(id, QStringLiteral("EW%1").arg(id), QStringLiteral("F"), MobEwes, PdkTop);
+    }
+    void TearDown() override
+    {
+        ProgramOptions::LastInputs().UseIAR = false;
+        LSAnimalContext::AnimalJobContext().reset();
+        LSWizard::UnregisterPageFactory(147);
+        TreatmentWizard::TearDown();
+    }
+    // The ewes of the top, Count of their 50 treated.
+    static std::function<void()> ChooseEwes(int Count)
+    {
+        return [Count] {
+            auto *p = Page<TSelectTreatMobs>();
+            ASSERT_TRUE(p);
+            ChooseRiverbend(p);
+            p->SelectMob(MobEwes, PdkTop);
+            p->Selected->SetCells(4, 1, QString::number(Count));
+            p->SetSelectedCount(1);
+            EXPECT_EQ(p->SkipAnimalSelection, Count == 50);
+            ASSERT_TRUE(WizardForm->Next->isEnabled());
+            EXPECT_FALSE(WizardForm->Commit->isEnabled());
+            WizardForm->Next->click();
+        };
+    }
+    static std::function<void()> DrenchAndFinish(int Head)
+    {
+        return [Head] {
+            auto *p = Page<TTreatDetailsForm>();
+            ASSERT_TRUE(p);
+            EXPECT_EQ(p->DialogTitle->text(), QStringLiteral("Treatment Details for %1 livestock").arg(Head));
+            TovQuery *q = p->NewRecs.get();
+            q->Append();
+            q->FieldByName(QStringLiteral("ActivityID"))->SetAsInteger(5);
+            q->FieldByName(QStringLiteral("Consumable"))->SetAsString(QStringLiteral("Ivomec"));
+            q->FieldByName(QStringLiteral("Method"))->SetAsString(QStringLiteral("Oral"));
+            q->Post();
+            EXPECT_TRUE(p->UpdateWizardButtons());
+            WizardForm->Commit->click();
+        };
+    }
+    static QStringList AnimalRows()
+    {
+        return QueryRows(QStringLiteral("SELECT AnimalID, SAID FROM SA_Jobs WHERE OperationID = 1158 ORDER BY AnimalID"),
+                         false);
+    }
+};
+
+TEST_F(TreatmentAnimalsWizard, TwoEwesPickedOnTheAnimalPageAreLinkedToTheTreatment)
+{
+    EXPECT_TRUE(LSWizard::AreOperationPagesRegistered(1158));
+    const bool saved = Run({ChooseTreatment(), ChooseEwes(2),
+                            [] {
+                                auto *p = Page<TfmSelectAnimal>();
+                                ASSERT_TRUE(p);
+                                EXPECT_EQ(LSAnimalContext::AnimalJobContext().SelectAnimalMode,
+                                          LSAnimalContext::samTreatments);
+                                p->GetGrid()->SetRow(1);
+                                p->FillAnimalLists();
+                                p->UpdateDetails();
+                                ASSERT_EQ(p->lbxLeft->count(), 3);
+                                EXPECT_EQ(p->lbxRight->count(), 0);
+                                for (int i = 0; i < p->lbxLeft->count(); ++i)
+                                    p->lbxLeft->item(i)->setSelected(!p->lbxLeft->item(i)->text().startsWith(
+                                        QLatin1String("EW73")));
+                                p->btnIncludeClick();
+                                EXPECT_EQ(p->lbxRight->count(), 2);
+                                Shot(WizardForm, QStringLiteral("ls_treatment_animals.png"));
+                                ASSERT_TRUE(WizardForm->Next->isEnabled());
+                                WizardForm->Next->click();
+                            },
+                            DrenchAndFinish(2)});
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(AnimalRows(), (QStringList{"71|-1", "72|-1"}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, Tally, CurrentMobTally FROM ls_MobRecs"), false),
+              QStringList{QStringLiteral("%1|2|50").arg(MobEwes)});
+}
+
+TEST_F(TreatmentAnimalsWizard, TheWholeMobTreatedPassesTheAnimalPageAndTakesEveryEwe)
+{
+    const bool saved = Run({ChooseTreatment(), ChooseEwes(50), DrenchAndFinish(50)});
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(AnimalRows(), (QStringList{"71|-1", "72|-1", "73|-1"}));
 }

@@ -1,0 +1,264 @@
+// The list importer: its log line by line, the generic path's matching, the writers' per-table rules, the ID
+// pairs, look-ups of hostile names, dates under either date order, and a fault half-way through a file.
+
+#include "tests/support/HostileNames.h"
+#include "tests/support/KilledWriter.h"
+#include "tests/vek/exchange/ListExchangeFixture.h"
+#include "tests/vek/support/RawSQL.h"
+#include "vek/base/Progress.h"
+#include "vek/clients/MultiClient.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+namespace {
+
+using TR = QList<std::pair<QString, QString>>;
+
+QString S(const char *Text)
+{
+    return QString::fromUtf8(Text);
+}
+
+class ListImportTest : public TListExchange {
+protected:
+    static double StoredDate(const QString &Item)
+    {
+        const auto q = dbUtil::OpenBoundQuery(S("SELECT TheDate FROM LS_HarvestTypes WHERE Item = :I"), {{S("I"), Item}});
+        return q->IsEmpty() ? -1 : std::floor(q->Field(0)->AsDateTime());
+    }
+};
+
+TEST_F(ListImportTest, TheLogOfARunWithAnErrorAnInvalidKeyAndATableWithoutWriter)
+{
+    Exec(S("INSERT INTO Units (UnitID, Unit, LongUnit, URI) VALUES (1, 'kg', 'Kilograms', 'u1')"));
+    Exec(S("INSERT INTO CropNames (CropID, CropName, URI) VALUES (1, 'Wheat', 'c1')"));
+    // A unit the database refuses, so that its post fails alone.
+    RawSQL(ClientFile(), S("CREATE TRIGGER RefuseUnit BEFORE INSERT ON Units WHEN NEW.LongUnit = 'Refused' "
+                           "BEGIN SELECT RAISE(ABORT, 'unit refused'); END"));
+    const QString file = WriteFile({
+        {S("Units"),
+         {TR{{S("UnitID"), S("1")}, {S("Unit"), S("kg")}, {S("LongUnit"), S("Kilograms")}, {S("URI"), S("u1")},
+             {S("Scale"), S("1000")}},
+          TR{{S("UnitID"), S("5")}, {S("Unit"), S("t")}, {S("LongUnit"), S("Tonnes")}, {S("URI"), S("u5")}},
+          TR{{S("UnitID"), S("6")}, {S("LongUnit"), S("Refused")}, {S("URI"), S("u6")}}}},
+        {S("NotInTheCatalogue"), {TR{{S("Name"), S("x")}, {S("URI"), S("n1")}}}},
+        {S("CropVarieties"),
+         {TR{{S("CropName"), S("Barley")}, {S("VarietyID"), S("3")}, {S("Variety"), S("Hindmarsh")}, {S("URI"), S("v3")}}}},
+        {S("SprayNozzles"), {TR{{S("Nozzle"), S("x")}, {S("URI"), S("m1")}}}},
+    });
+    TProgress progress;
+    QList<int> positions;
+    QObject::connect(&progress, &TProgress::progressChanged, [&](int Position, int) { positions << Position; });
+    ListImport::Transfer().Progress = &progress;
+    Import(file, {Entry(S("Units"), S("LongUnit"), S("UnitID")), Entry(S("CropVarieties"), QString(), S("VarietyID")),
+                  Entry(S("SprayNozzles"))});
+    // The engine's message carries its statement on a line of its own.
+    QStringList log = LogLines();
+    EXPECT_EQ(log.filter(QRegularExpression(S("^Statement: INSERT INTO .*Refused"))).size(), 1) << log.join(u'\n').toStdString();
+    log.removeIf([](const QString &Line) { return Line.startsWith(S("Statement: ")); });
+    EXPECT_EQ(log,
+              QStringList({S("Import Log for ") + MultiClient::GetCurrentClientName(),
+                           S("Date Imported : ") + Today(),
+                           QString(),
+                           S("Table : Units"),
+                           S("Error : Writing to table : Units"),
+                           S("Error Message : unit refused"),
+                           QString(),
+                           S("  Total number of rows inserted in the Units table : 1"),
+                           S("  Total number of rows updated in the Units table : 1"),
+                           QString(),
+                           S("Table : CropVarieties"),
+                           S("Invalid Key Value(s) : CropId = 0, Variety = Hindmarsh, OldID = 3, uri = v3"),
+                           QString(),
+                           S("  Total number of rows inserted in the CropVarieties table : 0"),
+                           S("  Total number of rows updated in the CropVarieties table : 0"),
+                           QString(),
+                           S("Table : SprayNozzles"),
+                           S("Records could not be imported"),
+                           QString(),
+                           S("  Total number of rows inserted in the SprayNozzles table : 0"),
+                           S("  Total number of rows updated in the SprayNozzles table : 0"),
+                           QString(),
+                           S("******** End of Import Log ********"),
+                           QString(),
+                           QString()}));
+    // The existing unit takes the file's scale, keeps its key; the new one gets a new key; the refused one is not there.
+    EXPECT_EQ(QueryRows(S("SELECT UnitID, Unit, LongUnit, Scale, URI FROM Units ORDER BY UnitID")),
+              QStringList({S("1|kg|Kilograms|1000|u1"), S("7000|t|Tonnes|-|u5")}));
+    // Four table elements against three catalogue entries: 33, 66, 100 and past it (the start sets 0 twice).
+    EXPECT_EQ(positions, QList<int>({0, 0, 33, 66, 100, 133}));
+}
+
+TEST_F(ListImportTest, ARunThatLogsNothingAndTheLogContinuedOrStartedAfresh)
+{
+    const QString file =
+        WriteFile({{S("Units"), {TR{{S("UnitID"), S("5")}, {S("LongUnit"), S("Tonnes")}, {S("URI"), S("u5")}}}}});
+    const QStringList quiet{S("Import Log for ") + MultiClient::GetCurrentClientName(),
+                            S("Date Imported : ") + Today(),
+                            QString(),
+                            S("******** End of Import Log ********"),
+                            QString(),
+                            QString()};
+    Import(file, {Entry(S("Units"), S("LongUnit"), S("UnitID"))});
+    EXPECT_EQ(LogLines(), quiet);
+    ListImport::Transfer().FileName = file;
+    ListImport::ImportXMLListsWithLog(true, true, false);
+    EXPECT_EQ(LogLines(), quiet + quiet);
+    ListImport::ImportXMLListsWithLog(true, true, true);
+    EXPECT_EQ(LogLines(), quiet);
+    EXPECT_EQ(Scalar(S("SELECT Count(*) FROM Units")), S("1"));
+}
+
+TEST_F(ListImportTest, TheGenericPathMatchesByURIThenByNameAndKeepsItsKey)
+{
+    Exec(S("INSERT INTO Units (UnitID, Unit, LongUnit, URI) VALUES (1, 'kg', 'Kilograms', 'u1')"));
+    Exec(S("INSERT INTO Units (UnitID, Unit, LongUnit, URI) VALUES (2, 'mL', 'Millilitres', 'u2')"));
+    Exec(S("INSERT INTO LS_HarvestTypes (HarvestID, Item, Price, URI) VALUES (1, 'Wool', 5, 'h1')"));
+    const QString file = WriteFile({
+        {S("Units"),
+         {// URI of row 1, name of row 2: row 1 takes the name.
+          TR{{S("UnitID"), S("99")}, {S("LongUnit"), S("Litres")}, {S("URI"), S("u1")}, {S("NoSuchColumn"), S("x")}},
+          // Found by name, another URI: the row takes it.
+          TR{{S("UnitID"), S("98")}, {S("LongUnit"), S("millilitres")}, {S("Unit"), S(" mL ")}, {S("URI"), S("u2b")}},
+          // Without a URI or without a name: passed over.
+          TR{{S("LongUnit"), S("Grams")}},
+          TR{{S("Unit"), S("g")}, {S("URI"), S("u9")}}}},
+        {S("LS_HarvestTypes"), {TR{{S("Item"), S("Milk")}, {S("URI"), S("h2")}}}},
+    });
+    // Updates only: the livestock list (its flag shares the run's mask) gets no new row.
+    Import(file, {Entry(S("Units"), S("LongUnit"), S("UnitID")), Entry(S("LS_HarvestTypes"), S("Item"), S("HarvestID"), true)},
+           false, true);
+    EXPECT_EQ(QueryRows(S("SELECT UnitID, Unit, LongUnit, URI FROM Units ORDER BY UnitID")),
+              QStringList({S("1|kg|Litres|u1"), S("2|mL|millilitres|u2b")}));
+    EXPECT_EQ(Scalar(S("SELECT Count(*) FROM LS_HarvestTypes")), S("1"));
+    EXPECT_EQ(LogLines().size(), 6);
+}
+
+TEST_F(ListImportTest, LookUpsBindTheNameAndPairKeysDoNotCollide)
+{
+    XMLListImport importer;
+    int id = 1;
+    for (const QString &name : TestSupport::HostileNames()) {
+        Exec(S("INSERT INTO CropNames (CropID, CropName) VALUES (%1, '%2')").arg(id).arg(QString(name).replace(u'\'', S("''"))));
+        QString value;
+        importer.LookupValue(S("CropNames"), S("CropID"), value, name, S("CropName"));
+        EXPECT_EQ(value, QString::number(id)) << name.toStdString();
+        ++id;
+    }
+    QString value;
+    importer.LookupValue(S("CropNames"), S("CropID"), value, S("No 'such' \"crop\" %"), S("CropName"));
+    EXPECT_EQ(value, S("0"));
+    importer.AddIDPair(S("Units"), S("UnitID1"), 2, 100);
+    importer.AddIDPair(S("Units"), S("UnitID"), 12, 200);
+    importer.AddIDPair(S(" units "), S("UNITID"), 12, 300);
+    EXPECT_EQ(importer.FindIDPair(S("Units"), S("UnitID1"), 2), 100);
+    EXPECT_EQ(importer.FindIDPair(S("UNITS"), S("unitid"), 12), 200);
+    EXPECT_EQ(importer.FindIDPair(S("Units"), S("UnitID"), 2), -1);
+}
+
+TEST_F(ListImportTest, DatesReadTheSameUnderEitherDateOrder)
+{
+    for (const char *format : {"dd/mm/yyyy", "m/d/yyyy"}) {
+        SCOPED_TRACE(format);
+        SysUtils::FormatSettings().ShortDateFormat = S(format);
+        Exec(S("DELETE FROM LS_HarvestTypes"));
+        const QString file = WriteFile({{S("LS_HarvestTypes"),
+                                         {TR{{S("Item"), S("Wool")}, {S("TheDate"), S("03/11/2026")}, {S("URI"), S("h1")}},
+                                          TR{{S("Item"), S("Milk")}, {S("TheDate"), S("no date")}, {S("URI"), S("h2")}}}}});
+        Import(file, {Entry(S("LS_HarvestTypes"), QString(), QString(), true)});
+        EXPECT_EQ(StoredDate(S("Wool")), SysUtils::EncodeDate(2026, 11, 3));
+        EXPECT_EQ(StoredDate(S("Milk")), SysUtils::Date());
+        const QStringList log = LogLines();
+        EXPECT_TRUE(log.contains(S("Data  : no date"))) << log.join(u'\n').toStdString();
+    }
+}
+
+TEST_F(ListImportTest, AFailureOnTheThirdTableTakesBackThatTableOnly)
+{
+    Exec(S("INSERT INTO QV_Yards (YardID, Yard, URI) VALUES (1, 'Old Yard', 'y0')"));
+    const QString file = WriteFile({
+        {S("QV_Breeds"), {TR{{S("Breed"), S("Angus")}, {S("URI"), S("b1")}}}},
+        {S("QV_Stations"), {TR{{S("Station"), S("North")}, {S("URI"), S("s1")}}}},
+        {S("QV_Yards"),
+         {TR{{S("Yard"), S("East Yard")}, {S("URI"), S("y1")}},
+          TR{{S("Yard"), S("West Yard")}, {S("URI"), S("y2")}}}},
+        {S("QV_TransportModes"), {TR{{S("Mode"), S("Truck")}, {S("URI"), S("t1")}}}},
+    });
+    // The third table's second record ends the run by a statement the database aborts with its transaction.
+    RawSQL(ClientFile(), S("CREATE TRIGGER EndRun BEFORE INSERT ON QV_Yards WHEN NEW.Yard = 'West Yard' "
+                           "BEGIN SELECT RAISE(ROLLBACK, 'disk gone'); END"));
+    const QList<TableObjects::TTableObject> catalogue{Entry(S("QV_Breeds"), QString(), QString(), true),
+                                                      Entry(S("QV_Stations"), QString(), QString(), true),
+                                                      Entry(S("QV_Yards"), QString(), QString(), true),
+                                                      Entry(S("QV_TransportModes"), QString(), QString(), true)};
+    EXPECT_ANY_THROW(Import(file, catalogue));
+    EXPECT_EQ(QueryRows(S("SELECT Breed, URI FROM QV_Breeds")), QStringList({S("Angus|b1")}));
+    EXPECT_EQ(QueryRows(S("SELECT Station, URI FROM QV_Stations")), QStringList({S("North|s1")}));
+    EXPECT_EQ(QueryRows(S("SELECT Yard, URI FROM QV_Yards")), QStringList({S("Old Yard|y0")}));
+    EXPECT_EQ(Scalar(S("SELECT Count(*) FROM QV_TransportModes")), S("0"));
+    const QStringList log = LogLines();
+    ASSERT_GE(log.size(), 3);
+    EXPECT_EQ(log[log.size() - 3], S("******** End of Import Log ********"));
+    EXPECT_TRUE(log.contains(S("Error Message : disk gone"))) << log.join(u'\n').toStdString();
+}
+
+// The file's rows as a fresh connection reads them after a crash (a hot journal is rolled back first).
+QString RawScalar(const QString &File, const char *SQL)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(File.toUtf8().constData(), &db) != SQLITE_OK)
+        return S("<no database>");
+    sqlite3_stmt *statement = nullptr;
+    QString value = S("<none>");
+    if (sqlite3_prepare_v2(db, SQL, -1, &statement, nullptr) != SQLITE_OK)
+        value = QString::fromUtf8(sqlite3_errmsg(db));
+    else if (sqlite3_step(statement) == SQLITE_ROW)
+        value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return value;
+}
+
+TEST_F(ListImportTest, AnOldIDThatIsNoNumberEndsTheRunWithTheLogClosed)
+{
+    Exec(S("INSERT INTO CropNames (CropID, CropName) VALUES (1, 'Wheat')"));
+    const QString file = WriteFile({{S("CropVarieties"),
+                                     {TR{{S("CropName"), S("Wheat")}, {S("VarietyID"), S("4")}, {S("Variety"), S("Mace")}, {S("URI"), S("v4")}},
+                                      TR{{S("CropName"), S("Wheat")}, {S("VarietyID"), S("x")}, {S("Variety"), S("Scout")}, {S("URI"), S("v5")}}}},
+                                    {S("QV_Breeds"), {TR{{S("Breed"), S("Angus")}, {S("URI"), S("b1")}}}}});
+    EXPECT_THROW(Import(file, {Entry(S("CropVarieties")), Entry(S("QV_Breeds"), {}, {}, true)}), EConvertError);
+    // The table in hand is taken back; the tables after it are not reached.
+    EXPECT_EQ(Scalar(S("SELECT Count(*) FROM CropVarieties")), S("0"));
+    EXPECT_EQ(Scalar(S("SELECT Count(*) FROM QV_Breeds")), S("0"));
+    const QStringList log = LogLines();
+    ASSERT_GE(log.size(), 3);
+    EXPECT_EQ(log[log.size() - 3], S("******** End of Import Log ********"));
+}
+
+TEST_F(ListImportTest, AKillDuringTheThirdTableLeavesTheFirstTwoAndTheThirdAsItWas)
+{
+    Exec(S("INSERT INTO QV_Yards (YardID, Yard, URI) VALUES (1, 'Old Yard', 'y0')"));
+    QList<TR> yards;
+    for (int i = 0; i < 3000; ++i)
+        yards << TR{{S("Yard"), S("Yard number %1 of the saleyards at the river crossing").arg(i)}, {S("URI"), S("y%1").arg(i + 1)}};
+    const QString file = WriteFile({{S("QV_Breeds"), {TR{{S("Breed"), S("Angus")}, {S("URI"), S("b1")}}}},
+                                    {S("QV_Stations"), {TR{{S("Station"), S("North")}, {S("URI"), S("s1")}}}},
+                                    {S("QV_Yards"), yards}});
+    const QList<TableObjects::TTableObject> catalogue{Entry(S("QV_Breeds"), QString(), QString(), true),
+                                                      Entry(S("QV_Stations"), QString(), QString(), true),
+                                                      Entry(S("QV_Yards"), QString(), QString(), true)};
+    // The first two tables fit the database's pages; the third's rows need new ones, past the limit.
+    const long limit = long(QFileInfo(ClientFile()).size()) + 16384;
+    EXPECT_TRUE(TestSupport::KilledWhileWriting(limit, [&] { Import(file, catalogue); }));
+    EXPECT_EQ(RawScalar(ClientFile(), "PRAGMA integrity_check"), S("ok"));
+    EXPECT_EQ(RawScalar(ClientFile(), "SELECT Breed || '|' || URI FROM QV_Breeds"), S("Angus|b1"));
+    EXPECT_EQ(RawScalar(ClientFile(), "SELECT Station || '|' || URI FROM QV_Stations"), S("North|s1"));
+    EXPECT_EQ(RawScalar(ClientFile(), "SELECT Count(*) || '|' || Max(Yard) FROM QV_Yards"), S("1|Old Yard"));
+}
+
+} // namespace

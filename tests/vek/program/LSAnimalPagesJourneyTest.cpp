@@ -1,0 +1,166 @@
+// The livestock pages with individual animals through the program itself (an edition with individual animal
+// records), on the demonstration data. Births: two tagged maiden ewes picked on the births page's animal tab from the livestock diary's Add,
+// three lambs wearing tags not yet worn given to two new offspring mobs in the animal selection dialog, the dams'
+// page passed over, and on the parents page the first ewe made the dam of all three and one lamb named. Each lamb is
+// stored as a new animal with its dam, name, mob and paddock, linked to the job beside the ewes, and the births rows
+// and the diary follow. A treatment: two of the maiden ewes' head treated, the two tagged ewes picked on the animal
+// page after the mob selection page; each is linked to the job beside the mob record.
+
+#include "tests/vek/support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace {
+
+// The demonstration data's maiden ewes and their paddock.
+constexpr int kMaidenEwes = 1062, kHomePaddock = 2;
+
+std::string All(const TRun &Run)
+{
+    return Run.Lines.join(u'\n').toStdString();
+}
+
+TRun Journey(const QString &Home, const QString &Program, const QString &Commands, const QString &Dialogs)
+{
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    return RunProgram(Home, QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+                      {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
+                       {QStringLiteral("VEK_SCRIPTED_COMMANDS"), Commands},
+                       {QStringLiteral("VEK_SCRIPTED_DIALOGS"), Dialogs},
+                       {QStringLiteral("VEK_SCREENSHOT"),
+                        shots.isEmpty() ? QString() : shots + QStringLiteral("/lsanimalpages-%1.png")}},
+                      Program);
+}
+
+// Two tagged ewes (one of a hostile name) standing in the maiden ewes' mob since their placement, and three tags
+// not yet worn.
+QStringList PrepareEwesAndTags(const QString &Data)
+{
+    QStringList failures;
+    const QStringList ewes{QStringLiteral("ME9101"), QStringLiteral("O''Neil;%2")};
+    for (int i = 0; i < ewes.size(); ++i) {
+        const int id = 9101 + i;
+        const QString place = QStringLiteral("%1, %2").arg(kMaidenEwes).arg(kHomePaddock);
+        failures << Rows(Data,
+                         QStringLiteral("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, MobID, "
+                                        "PdkID, Status) VALUES (2, %1, '%2', 'Ewe %1', 'F', %3, 0)")
+                             .arg(QString::number(id), ewes[i], place),
+                         true)
+                  << Rows(Data,
+                          QStringLiteral("INSERT INTO SA_StkdPdks (ClientID, AnimalID, JobNo, TheDate, Sequence, "
+                                         "FromMobID, FromPdkID, ToMobID, ToPdkID, OperationID, DateSequence, URI) "
+                                         "VALUES (2, %1, -1, 46000, 1, -99, -99, %2, -1, 46000.00000001, 'births%1')")
+                              .arg(QString::number(id), place),
+                          true)
+                  << Rows(Data,
+                          QStringLiteral("INSERT INTO SA_Jobs (ClientID, AnimalID, JobNo, Sequence, TheDate, "
+                                         "OperationID, SAID, URI) VALUES (2, %1, -1, 1, 46000, -1, -1, 'jbirths%1')")
+                              .arg(id),
+                          true);
+    }
+    for (const char *tag : {"LB1", "LB2", "LE3"})
+        failures << Rows(Data,
+                         QStringLiteral("INSERT INTO SA_VIDList (ClientID, VisualID, Assigned) VALUES (2, '%1', 0)")
+                             .arg(QLatin1String(tag)),
+                         true);
+    return failures;
+}
+
+} // namespace
+
+// Each journey's home: a first run making the demonstration data, then the ewes and tags of PrepareEwesAndTags.
+class LSAnimalPagesJourney : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        program = CopyAnimalsProgram(home.path());
+        data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+        const TRun first = Journey(home.path(), program, QStringLiteral("DemoSwitch"), QString());
+        ASSERT_TRUE(first.Finished) << All(first);
+        ASSERT_EQ(PrepareEwesAndTags(data), QStringList());
+    }
+    QTemporaryDir home;
+    QString program, data;
+};
+
+TEST_F(LSAnimalPagesJourney, LambsOfTwoEwesPickedOnTheAnimalTabAreStoredWithTheirDamFromTheParentsPage)
+{
+    // Line 1: a new mob of ram lambs, typed as one head and raised to the two tags picked; line 2: a new mob of ewe
+    // lambs with one tag. The dams' page is passed over; the first ewe is the dam of all three.
+    const TRun run = Journey(
+        home.path(), program, QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
+        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
+                       "WizardForm: lbActivity=Livestock%20Births DoToday Next cbFarm=Riverside cbStock=Sheep "
+                       "pcSelect=1 AllFemales lstAnimals=ME9101 lstAnimals=O'Neil%3B%252 edtLive=3 "
+                       "grdOffspring[0,MobCode] grdOffspring[0,Tally]=1 grdOffspring[0,Tally] "
+                       "grdOffspring[1,MobCode] grdOffspring[1,Tally]=1 grdOffspring[1,Tally] grab Next "
+                       "cbxDam=ME9101 rgpApplyDamAll btnApplyDam lbxOffspring=LB1 edtNickname=Lucky btnUpdate grab "
+                       "Commit Cancel; "
+                       "NewExistingMobFrm: SpeedButton2 cbCategory=Sheep cbSubCats=Merino cbSex=Male "
+                       "cbYearBorn=Mixed eTag=LR Ok_Btn; "
+                       "fmSelectAnimalsIAR: UnassignedEarTagsVisualIDs lstAnimals=LB1 lstAnimals=LB2 grab btnOK; "
+                       "NewExistingMobFrm: SpeedButton2 cbCategory=Sheep cbSubCats=Merino cbSex=Female "
+                       "cbYearBorn=Mixed eTag=LE Ok_Btn; "
+                       "fmSelectAnimalsIAR: UnassignedEarTagsVisualIDs lstAnimals=LE3 btnOK"));
+    ASSERT_TRUE(ScriptedRunDone(run, 6));
+    // Each lamb a new animal of its new mob in the ewes' paddock, the first ewe its dam, the first one named.
+    const QStringList lambs = Rows(data, QStringLiteral("SELECT A.VisualID, A.DamAID, A.SireAID IS NULL, "
+                                                        "COALESCE(A.NickName, '-'), M.Nickname IS NOT NULL, A.PdkID, "
+                                                        "A.Status FROM SA_AllAnimals AS A LEFT JOIN LS_MobsList AS M "
+                                                        "ON M.MobID = A.MobID WHERE A.VisualID IN ('LB1', 'LB2', "
+                                                        "'LE3') ORDER BY A.VisualID"));
+    EXPECT_EQ(lambs, (QStringList{QStringLiteral("LB1|9101|1|Lucky|1|%1|0").arg(kHomePaddock),
+                                  QStringLiteral("LB2|9101|1|-|1|%1|0").arg(kHomePaddock),
+                                  QStringLiteral("LE3|9101|1|-|1|%1|0").arg(kHomePaddock)}))
+        << All(run);
+    // The two lines' mobs: the ram lambs hold LB1 and LB2, the ewe lambs LE3.
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT COUNT(DISTINCT MobID) FROM SA_AllAnimals WHERE VisualID IN ('LB1', "
+                                        "'LB2', 'LE3')")),
+              QStringList{QStringLiteral("2")});
+    const QString job = QStringLiteral("(SELECT JobNo FROM SA_Jobs WHERE SAID = 999)");
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT A.VisualID, J.SAID, J.OperationID FROM SA_Jobs AS J INNER JOIN "
+                                        "SA_AllAnimals AS A ON A.AnimalID = J.AnimalID WHERE J.JobNo IN ") +
+                             job + QStringLiteral(" ORDER BY J.SAID, A.VisualID")),
+              (QStringList{"LB1|1|1162", "LB2|1|1162", "LE3|2|1162", "ME9101|999|1162", "O'Neil;%2|999|1162"}))
+        << All(run);
+    // The births rows of the ewes' mob, both ewes picked one by one: two lambs on the first line, one on the second.
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT SAID, Births, DamTally, DamMobID, PdkID, CurrentMobTally, "
+                                        "SelectByIAR <> 0 FROM LS_MobStats WHERE JobNo IN ") +
+                             job + QStringLiteral(" ORDER BY SAID")),
+              (QStringList{QStringLiteral("1|2|2|%1|%2|0|1").arg(kMaidenEwes).arg(kHomePaddock),
+                           QStringLiteral("2|1|2|%1|%2|0|1").arg(kMaidenEwes).arg(kHomePaddock)}))
+        << All(run);
+    // The diary holds the day's births.
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT COUNT(*) FROM LA_Diary WHERE bthrecs <> 0 AND TheDate IN (SELECT "
+                                        "TheDate FROM LS_MobStats WHERE JobNo IN ") +
+                             job + QStringLiteral(")")),
+              QStringList{QStringLiteral("1")});
+}
+
+TEST_F(LSAnimalPagesJourney, TwoTaggedEwesPickedOnTheAnimalPageAreLinkedToTheirTreatment)
+{
+    ASSERT_EQ(Rows(data,
+                   QStringLiteral("INSERT INTO LS_Activity (ActivityID, Activity, ClientID) VALUES (9301, 'Oral "
+                                  "Drench', 2)"),
+                   true),
+              QStringList());
+    const TRun run = Journey(
+        home.path(), program, QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
+        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
+                       "WizardForm: lbActivity=Veterinary%20Treatments DoToday Next cbFromFarm=Riverside "
+                       "moMobCodes=F\u00ad25* Selected[4,1]=2 grab Next lbxLeft=ME9101,%20Ewe%209101 btnInclude "
+                       "lbxLeft=O'Neil%3B%252,%20Ewe%209102 btnInclude grab Next Selections[0,ActivityID]=Oral%20Drench grab Commit "
+                       "Cancel"));
+    ASSERT_TRUE(ScriptedRunDone(run, 2));
+    const QString job = QStringLiteral("(SELECT JobNo FROM ls_MobRecs WHERE ActivityID = 9301)");
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT MobID, Tally, CurrentMobTally FROM ls_MobRecs WHERE JobNo IN ") + job),
+              QStringList{QStringLiteral("%1|2.0|120").arg(kMaidenEwes)})
+        << All(run);
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT A.VisualID, J.SAID, J.OperationID FROM SA_Jobs AS J INNER JOIN "
+                                        "SA_AllAnimals AS A ON A.AnimalID = J.AnimalID WHERE J.JobNo IN ") +
+                             job + QStringLiteral(" ORDER BY A.VisualID")),
+              (QStringList{"ME9101|-1|1158", "O'Neil;%2|-1|1158"}))
+        << All(run);
+}
