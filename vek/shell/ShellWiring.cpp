@@ -7,6 +7,7 @@
 #include "vek/clients/forms/fmClientAdd.h"
 #include "vek/entry/panels/EntryPanels.h"
 #include "vek/paddocks/forms/PdkStatsForm.h"
+#include "vek/paddocks/forms/PdkYearCommands.h"
 #include "vek/livestock/LSSetupLists.h"
 #include "vek/shell/CompanySettings.h"
 #include "vek/shell/ImportLog.h"
@@ -54,6 +55,12 @@ void Register()
     Registry::Entry<TPdkStatsServices>().OpenScreen = [](const QString &What, const QString &Creator,
                                                          const QVariantList &Args) {
         return ScafoldCommands::OpenScreenFor(What, Creator, Args, QStringLiteral("TPdkStatsForm.OpenScreen()"));
+    };
+    // The paddock/season view's budget export, with the view's budget made current around it.
+    Registry::Entry<PdkYearCommands::TServices>().ExportBudgetToAccounting = [] {
+        ScafoldCommands::OpenScreenFor(QStringLiteral("Export Budget to Accounting Software"),
+                                       ScafoldCommands::Screen<"ShowExportBudget">(), {},
+                                       QStringLiteral("TPdkYearForm.ExportBudgetClick()"));
     };
 }
 

@@ -75,6 +75,20 @@ void SaveLayoutWithItems(int LayoutID, const QString &Name, const QList<int> &It
     });
 }
 
+void SaveLayoutColumns(int LayoutID, const QString &Name, const QList<TLayoutItem> &Items)
+{
+    dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
+        SaveBrowseLayout(LayoutID, Name);
+        LSBoundSQL::Exec(S("DELETE FROM SA_BrowseLayoutTraits WHERE (LayoutID = :i)"), {{S("i"), LayoutID}});
+        for (const TLayoutItem &item : Items)
+            LSBoundSQL::Insert(S("SA_BrowseLayoutTraits"),
+                               {{S("LayoutID"), LayoutID},
+                                {S("TraitID"), item.TraitID},
+                                {S("TraitName"), item.TraitID > 0 ? QVariant() : QVariant(item.TraitName)},
+                                {S("TraitOrder"), item.TraitOrder}});
+    });
+}
+
 void DeleteLayoutRows(int LayoutID)
 {
     dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {

@@ -28,6 +28,9 @@ void SaveBrowseLayout(int LayoutID, const QString &Name);
 // chosen IDs in place of the stored ones, each keeping the order it had under its ID (or, for IDs below 1, under
 // its name).
 void SaveLayoutWithItems(int LayoutID, const QString &Name, const QList<int> &ItemIDs);
+// Stores the name and exactly these items (each with its own order) in one transaction: the dataset export's
+// columns in their grid order.
+void SaveLayoutColumns(int LayoutID, const QString &Name, const QList<TLayoutItem> &Items);
 // Removes the layout and its items in one transaction.
 void DeleteLayoutRows(int LayoutID);
 // Every layout as (ID, name), by name.

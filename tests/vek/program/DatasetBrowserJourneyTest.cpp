@@ -1,6 +1,7 @@
 // The generic dataset browser through the program itself on the demonstration data: the crop set-up's "Browse"
 // opens the crop list in the browser, every column is chosen, "Print Preview..." previews them (exported to PDF)
-// and "Export..." writes them to a file, both through the browser's printing and exporting services.
+// and "Export..." writes them to a file through the dataset export window, both through the browser's printing and
+// exporting services.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -19,8 +20,8 @@ TEST(DatasetBrowserJourney, TheCropListIsPrintedAndExportedFromTheBrowser)
     const TRun run = ScriptedJourney(
         home.path(), QStringLiteral("DemoSwitch,Crops1"),
         QStringLiteral("CropSetupForm: btBrowse; Browser: grab btnSelectAll grab PrintPreview btnExport CloseButton; ") +
-            PreviewToPdfSteps(pdf) + QStringLiteral("; dlgBrowseExport: fileNameEdit=") + ScriptedText(csv) +
-            QStringLiteral(" btnAccept"),
+            PreviewToPdfSteps(pdf) + QStringLiteral("; fmExportDataset: rbCSV btnSelectFile; sd: fileNameEdit=") +
+            ScriptedText(csv) + QStringLiteral(" buttonBox; fmExportDataset: grab btOK"),
         QStringLiteral("browser-%1.png"));
     ASSERT_TRUE(run.Finished) << Transcript(run);
     EXPECT_EQ(run.ExitCode, 0) << Transcript(run);
@@ -33,34 +34,36 @@ TEST(DatasetBrowserJourney, TheCropListIsPrintedAndExportedFromTheBrowser)
     const QString page = PdfLayoutText(pdf);
     EXPECT_TRUE(page.contains(QLatin1String("Crop List"))) << page.left(2000).toStdString() << Transcript(run);
     EXPECT_TRUE(page.contains(crops.first())) << page.left(2000).toStdString();
-    // The export: a title line, the quoted titles, one numbered line per crop in the list's order and the count.
+    // The export: the quoted headings, then one line per crop in the list's order, and the note with the count.
     QFile file(csv);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << Transcript(run);
-    const QByteArray bytes = file.readAll();
-    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
-    QStringList lines = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.takeLast(), QString());
-    EXPECT_EQ(lines.first(), QStringLiteral("Crop List"));
-    EXPECT_TRUE(lines.value(1).contains(QLatin1String("\"CropName\""))) << lines.value(1).toStdString();
-    EXPECT_EQ(lines.last(), QStringLiteral("Records: %1").arg(lines.size() - 3));
+    EXPECT_TRUE(lines.value(0).contains(QLatin1String("\"CropName\""))) << lines.value(0).toStdString();
+    const int column = int(lines.value(0).split(u',').indexOf(QStringLiteral("\"CropName\"")));
+    ASSERT_GE(column, 0);
     QStringList names;
-    for (const QString &line : lines.mid(2, lines.size() - 3))
-        for (const QString &crop : crops)
-            if (line.contains(QLatin1Char('"') + crop + QLatin1Char('"')))
-                names << crop;
+    for (const QString &line : lines.mid(1))
+        if (crops.contains(line.split(u',').value(column)))
+            names << line.split(u',').value(column);
     EXPECT_EQ(names, crops);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: VEK Data Export | Please Note | %1 records successfully "
+                                                 "exported.").arg(lines.size() - 1)).size(),
+              1)
+        << Transcript(run);
 }
 
 // The main window's daily weather browse opens the browser by its registered name with the option value 49, which
-// allows the export: "Export..." is enabled and writes the days shown.
+// allows the export: "Export..." is enabled and, the demonstration station having no days for the year offered,
+// the export window says there is nothing to export and is not shown.
 TEST(DatasetBrowserJourney, TheDailyWeatherBrowseAllowsTheExport)
 {
     QTemporaryDir home;
     const QString csv = home.filePath(QStringLiteral("weather.txt"));
     const TRun run = ScriptedJourney(home.path(), QStringLiteral("DemoSwitch,Daily1"),
                                      QStringLiteral("RainPickStnYear: btOK; Browser: grab btnSelectAll btnExport CloseButton; "
-                                                    "dlgBrowseExport: fileNameEdit=") +
-                                         ScriptedText(csv) + QStringLiteral(" btnAccept"),
+                                                    "fmExportDataset: rbTab btnSelectFile; sd: fileNameEdit=") +
+                                         ScriptedText(csv) + QStringLiteral(" buttonBox; fmExportDataset: btOK"),
                                      QStringLiteral("weather-%1.png"));
     ASSERT_TRUE(run.Finished) << Transcript(run);
     EXPECT_EQ(run.ExitCode, 0) << Transcript(run);
@@ -68,14 +71,13 @@ TEST(DatasetBrowserJourney, TheDailyWeatherBrowseAllowsTheExport)
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("not available")), QStringList()) << Transcript(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: Browser: grab btnSelectAll btnExport CloseButton -> done")).size(), 1)
         << Transcript(run);
-    // Tab-separated by its extension: the title, the titles and the count of the days shown.
-    QFile file(csv);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << Transcript(run);
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
-    ASSERT_EQ(lines.takeLast(), QString());
-    ASSERT_GE(lines.size(), 3);
-    EXPECT_TRUE(lines[1].contains(u'\t')) << lines[1].toStdString();
-    EXPECT_EQ(lines.last(), QStringLiteral("Records: %1").arg(lines.size() - 3));
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: VEK Data Export | Please Note | There are no records to "
+                                                 "export for your selected items.")).size(),
+              1)
+        << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: fmExportDataset: rbTab btnSelectFile -> not shown")).size(), 1)
+        << Transcript(run);
+    EXPECT_FALSE(QFile::exists(csv));
 }
 
 } // namespace

@@ -114,7 +114,6 @@ const TLeftEmpty kFilledLater[] = {
     {"ShowVRTProject", "the variable-rate screens, on the prescription units of issue 91"},
     {"PadView::TDiaryServices::ViewJob", "no provider: the diary's View opens the job details sheet itself"},
     {"ShowMapReports", "issue 125"},
-    {"PdkYearCommands::TServices::ExportBudgetToAccounting", "issue 150"},
     {"ShowBrowseAnyDataset", "issue 151"},
 };
 

@@ -1,4 +1,5 @@
 #include "vek/backup/forms/BackupForms.h"
+#include "vek/backup/forms/ExportBudget.h"
 #include "vek/backup/forms/BrowsePrint.h"
 #include "vek/backup/forms/DataMaintenance.h"
 #include "vek/backup/forms/ExportDataset.h"
@@ -547,6 +548,9 @@ void Register()
         return QVariant(ExportDataset::ShowExportRecommendations());
     });
     RestoreForms::Register();
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowExportBudget"), [](const QVariantList &) {
+        return QVariant(ExportDataset::ShowExportBudget());
+    });
 }
 
 } // namespace BackupForms

@@ -1,10 +1,10 @@
 #include "vek/backup/forms/BrowsePrint.h"
+#include "vek/backup/forms/ExportDelimited.h"
 
 #include "lib/ovdata/ovData.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/db/dbUtil.h"
 
-#include "platform/dbcontrols/DBGridExport.h"
 #include "vek/base/Registry.h"
 #include "vek/base/Screens.h"
 #include "vek/base/VekMessage.h"
@@ -12,9 +12,6 @@
 
 #include <QApplication>
 #include <QAbstractButton>
-#include <QDialogButtonBox>
-#include <QFileDialog>
-#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <cmath>
@@ -184,12 +181,6 @@ void TBrowsePrint::Layout(TDataSet *DataSet, const QList<TBrowseColumn> &Columns
 
 namespace BrowsePrint {
 
-std::function<QString(const QString &)> &AskExportFileName()
-{
-    static std::function<QString(const QString &)> ask;
-    return ask;
-}
-
 void PreviewBrowseView(TDataSet *DataSet, const QString &SQL, const QList<TBrowseColumn> &Columns,
                        const QString &Caption, int MinColumnWidth, int MaxColumnWidth, int DatabaseKind,
                        const QString &DateFormat, bool ShowSignature, bool AllowExport)
@@ -221,43 +212,18 @@ void PreviewBrowseViewSimple(TDataSet *DataSet, const QString &SQL, const QList<
                       true);
 }
 
-void ExportColumns(TDataSet *DataSet, const QList<TBrowseColumn> &Columns, const QString &Caption)
+void ExportColumns(TDataSet *DataSet, const QList<TBrowseColumn> &Columns, const QString &)
 {
-    const QString proposed = QString(Caption).remove(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]"))).trimmed() +
-                             QStringLiteral(".csv");
-    QString name;
-    if (AskExportFileName()) {
-        name = AskExportFileName()(proposed);
-    } else {
-        QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("Export"));
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setObjectName(QStringLiteral("dlgBrowseExport"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setNameFilters({QStringLiteral("Comma Separated Values (*.csv)"),
-                               QStringLiteral("TAB delimited Text files (*.txt)"),
-                               QStringLiteral("HTML Web page file (*.html)")});
-        dialog.selectFile(proposed);
-        if (auto *box = dialog.findChild<QDialogButtonBox *>())
-            for (QAbstractButton *button : box->buttons())
-                if (box->buttonRole(button) == QDialogButtonBox::AcceptRole)
-                    button->setObjectName(QStringLiteral("btnAccept"));
-        if (KeyForms::ShowModal(&dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            name = dialog.selectedFiles().first();
-    }
-    if (name.isEmpty())
-        return;
-    QList<DBGridExport::TColumn> columns;
+    // The chosen columns in their order, each under its title.
+    TExportDatasetColumns columns;
     for (const TBrowseColumn &c : Columns)
-        if (TField *f = DataSet->FindField(c.Field))
-            columns.append({f, c.Caption.isEmpty() ? f->DisplayLabel() : c.Caption, c.Format});
-    Global::BeginBusyCursor();
-    const auto idle = qScopeGuard([] { Global::ResetBusyCursor(); });
-    DataSet->DisableControls();
-    const auto release = qScopeGuard([DataSet] { DataSet->EnableControls(); });
-    DBGridExport::WriteExportFile(name, DBGridExport::ExportText(DataSet, columns,
-                                                                 DBGridExport::FormatForFile(name, DBGridExport::efCSV),
-                                                                 Caption));
+        if (TField *f = DataSet->FindField(c.Field)) {
+            TExportFieldMapPtr map = ExportDataset::CreateFieldMap(f);
+            if (!c.Caption.isEmpty())
+                map->DisplayLabel = map->ExportName = c.Caption;
+            columns.append({f->FieldName(), map});
+        }
+    ExportDataset::ShowExportDataset(DataSet, &columns, 5);
 }
 
 void ProcessInventory()

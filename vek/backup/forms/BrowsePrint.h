@@ -52,11 +52,8 @@ void PreviewBrowseView(TDataSet *DataSet, const QString &SQL, const QList<TBrows
 void PreviewBrowseViewSimple(TDataSet *DataSet, const QString &SQL, const QList<TBrowseColumn> &Columns,
                              const QString &Caption, int MinColumnWidth, int MaxColumnWidth, int DatabaseKind);
 
-// The browser's export of its chosen columns: the file asked for (empty: cancelled), written in the grid export's
-// form chosen by its extension.
+// The browser's export of its chosen columns: the dataset export window's delimited page over them (mode 5).
 void ExportColumns(TDataSet *DataSet, const QList<TBrowseColumn> &Columns, const QString &Caption);
-// The save dialog; tests answer it. Empty: the file dialog.
-std::function<QString(const QString &Proposed)> &AskExportFileName();
 
 // Fills the browser's printing, exporting and inventory services.
 void Register();

@@ -1,4 +1,5 @@
 #include "vek/backup/forms/ExportDataset.h"
+#include "vek/backup/forms/ExportDelimited.h"
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "platform/rtl/SysUtils.h"
@@ -46,14 +47,6 @@ const TShownColumn kShown[] = {{"RecNum", "Recmd. #", 7},  {"TheDate", "Date", 1
                                {"Pdk", "", 9},            {"Crop", "Crop ", 10},     {"Variety", "Variety ", 11},
                                {"JobArea", "Area", 7},     {"Label1", "Activity", 18}, {"Item", "Item ", 11},
                                {"Rate", "Rate ", 10},      {"StartOrRecheckedDate", "Re-Checked", 10}};
-
-// The eight characters file names cannot hold here.
-QString WithoutBadCharacters(QString Text)
-{
-    for (const QChar c : QStringLiteral("\";/*?|<>"))
-        Text.remove(c);
-    return Text;
-}
 
 class TSpaceFilter : public QObject {
   public:
@@ -151,9 +144,7 @@ TfmExportDataset::TfmExportDataset(QWidget *Parent) : QDialog(Parent)
     main->addLayout(buttons);
     resize(750, 550);
 
-    ExportFolder = ConfigFiler::GetConfigString(2, QStringLiteral("ExportDir"), Global::GetWorkPath());
-    if (!ExportFolder.endsWith(QLatin1Char('/')))
-        ExportFolder += QLatin1Char('/');
+    ExportFolder = ExportDataset::ReadExportFolder();
     cbEmail->setChecked(ConfigFiler::GetConfigBoolean(2, QStringLiteral("ExportUseEmail"), false));
 
     const QString where = QStringLiteral("TfmExportDataset");
@@ -188,15 +179,7 @@ TfmExportDataset::TfmExportDataset(QWidget *Parent) : QDialog(Parent)
 
 TfmExportDataset::~TfmExportDataset()
 {
-    try {
-        QString folder = ExportFolder;
-        if (folder.endsWith(QLatin1Char('/')))
-            folder.chop(1);
-        ConfigFiler::SetConfigString(2, QStringLiteral("ExportDir"), folder);
-        ConfigFiler::SetConfigBoolean(2, QStringLiteral("ExportUseEmail"), cbEmail->isChecked());
-    } catch (...) {
-        // Settings that cannot be written are not worth an error on closing.
-    }
+    ExportDataset::WriteExportSettings(ExportFolder, cbEmail->isChecked());
 }
 
 QString TfmExportDataset::SeasonWhere(bool AddWhere) const
@@ -429,10 +412,7 @@ void TfmExportDataset::SelectNone()
 
 void TfmExportDataset::SetFileName(const QString &Name)
 {
-    FFileName = Name.trimmed();
-    if (!FFileName.isEmpty() && FFileName[0] >= QLatin1Char('a') && FFileName[0] <= QLatin1Char('z'))
-        FFileName[0] = FFileName[0].toUpper();
-    stFName->setText(QLatin1Char(' ') + QString(FFileName).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    FFileName = ExportDataset::ShownFileName(Name, stFName);
 }
 
 void TfmExportDataset::SetDefaultFileName()
@@ -442,7 +422,7 @@ void TfmExportDataset::SetDefaultFileName()
     QString name;
     Global::GetCurrentClientInfo(0, 1, name);
     DatasetName = name;
-    SetFileName(ExportFolder + WithoutBadCharacters(DatasetName) + QStringLiteral(" Recommendations ") +
+    SetFileName(ExportFolder + ExportDataset::WithoutBadCharacters(DatasetName) + QStringLiteral(" Recommendations ") +
                 SysUtils::FormatDateTime(QStringLiteral("ddmmyyyy\"_\"hhnn"), SysUtils::ProgramNow()) +
                 QStringLiteral(".ZIP"));
 }
@@ -460,16 +440,10 @@ void TfmExportDataset::UpdateControls()
 
 void TfmExportDataset::btnSelectFileClick()
 {
-    QFileDialog dialog(this, QStringLiteral("Please specify an Export Filename..."));
-    dialog.setObjectName(QStringLiteral("sd"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters({QStringLiteral("Zip Files (*.zip)"), QStringLiteral("All Files (*)")});
-    dialog.setDefaultSuffix(QStringLiteral("zip"));
-    dialog.setDirectory(QDir(ExportFolder).exists() ? ExportFolder : Global::GetWorkPath());
-    dialog.selectFile(QFileInfo(FFileName).fileName());
-    if (KeyForms::ShowModal(&dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        SetFileName(dialog.selectedFiles().constFirst());
+    const QString chosen = ExportDataset::AskExportFileName(this, QStringLiteral("Zip Files (*.zip)"),
+                                                            QStringLiteral("zip"), ExportFolder, FFileName);
+    if (!chosen.isEmpty()) {
+        SetFileName(chosen);
         ExportFolder = QFileInfo(FFileName).absolutePath() + QLatin1Char('/');
     }
     UpdateControls();

@@ -14,6 +14,7 @@
 #include "vek/traits/forms/BrowseByPercent.h"
 #include "vek/traits/forms/BrowseSettings.h"
 #include "vek/backup/forms/BrowsePrint.h"
+#include "vek/backup/forms/ExportDelimited.h"
 #include "vek/base/widgets/Inputs.h"
 #include "vek/animals/RegisterUtils.h"
 #include "vek/animals/TraitObjects.h"
@@ -105,6 +106,10 @@ TfmTraitBrowse::TfmTraitBrowse(QWidget *Parent) : T_KeyForm(Parent)
     miPrintPreview->setObjectName(S("miPrintPreview"));
     miYardSheet = pmOutput->addAction(S("Yard Sheet..."));
     miYardSheet->setObjectName(S("miYardSheet"));
+    miExport = pmOutput->addAction(S("Export..."));
+    miExport->setObjectName(S("miExport"));
+    connect(miExport, &QAction::triggered, this,
+            [this] { RegisterFormUtils::Guarded("TfmTraitBrowse.Export1Click()", [this] { Export(); }); });
     miGraph = pmOutput->addAction(S("Graph..."));
     miGraph->setObjectName(S("miGraph"));
     connect(miGraph, &QAction::triggered, this,
@@ -509,6 +514,28 @@ void TfmTraitBrowse::Output(bool YardSheet)
     });
     BrowsePrint::PreviewBrowseView(qryBrowse.get(), QString(), columns, YardSheet ? S("Yard Sheet") : windowTitle(),
                                    60, 200, 3, DateFormat, false, false);
+}
+
+void TfmTraitBrowse::Export()
+{
+    // The chosen columns in grid order, under their printed headings.
+    QStringList ordered;
+    for (TField *f : qryBrowse->Fields())
+        if (PrintList.contains(f->FieldName()))
+            ordered << f->FieldName();
+    PrintList = ordered;
+    TExportDatasetColumns columns;
+    for (const TBrowseColumn &c : OutputColumns(false)) {
+        TExportFieldMapPtr map = ExportDataset::CreateFieldMap(qryBrowse->FieldByName(c.Field));
+        map->DisplayLabel = map->ExportName = c.Caption;
+        columns.append({c.Field, map});
+    }
+    const QString current = qryBrowse->IsEmpty() ? QString() : qryBrowse->FieldByName(S("VisualID"))->AsString();
+    const auto back = qScopeGuard([this, current] {
+        if (!current.isEmpty())
+            qryBrowse->Locate(S("VisualID"), current);
+    });
+    ExportDataset::ShowExportDataset(qryBrowse.get(), &columns, 4);
 }
 
 void TfmTraitBrowse::Graph()

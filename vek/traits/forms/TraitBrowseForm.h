@@ -49,6 +49,8 @@ public:
     void UnFreezeColumn();
     // "Print Preview..." and "Yard Sheet...": the chosen columns in grid order, the visual ID first.
     void Output(bool YardSheet);
+    // "Export...": the chosen columns (the visual ID first) to the dataset export window's animal mode.
+    void Export();
     // The printed columns; the yard sheet's short names when asked.
     QList<TBrowseColumn> OutputColumns(bool ShortNames) const;
     // "Filter by %...": ticked asks for the column and the share and shows only those animals; unticked shows all.
@@ -77,7 +79,7 @@ public:
     int MergeCounter = 0, CalcCounter = 0;
     QPushButton *btnCalculated, *btnSingleDates, *btnFreeze, *btnUnFreeze, *btnOutput;
     QMenu *pmOutput;
-    QAction *miPrintPreview, *miYardSheet, *miGraph;
+    QAction *miPrintPreview, *miYardSheet, *miGraph, *miExport;
     // "Graph...": the chosen columns of the current animal, when they share one item.
     void Graph();
     // The leading columns kept in place; the format of the date columns (empty: the general date and time).

@@ -72,7 +72,6 @@ protected:
     {
         BrowseView::SetModalRunner(nullptr);
         TFilterDialog::Runner() = nullptr;
-        BrowsePrint::AskExportFileName() = nullptr;
         QRPreview::RegisterPreviewHandler(nullptr);
         Registry::Entry<BrowseView::TBrowseServices>() = BrowseView::TBrowseServices();
         Version::Flags() = Version::TVersionFlags();
