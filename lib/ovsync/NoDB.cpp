@@ -100,16 +100,20 @@ void TSyncUtility::CopyRows(TDatabase &Dest, const QString &DeleteSQL, const QSt
         if (MegaLog)
             AddLog(DeleteSQL);
         Dest.Execute(DeleteSQL);
-        TQuery columns;
+        // Only the destination's columns are read (the table is empty by now); a table object knows which
+        // date-time columns hold a time of day only.
+        TTable columns;
         columns.SetDatabaseName(Dest.DatabaseName());
-        columns.SetSQL(QStringLiteral("SELECT TOP 1 * FROM ") + DestTable);
-        columns.SetRequestLive(true);
+        QString bare = DestTable;
+        if (bare.startsWith(QLatin1Char('[')) && bare.endsWith(QLatin1Char(']')))
+            bare = bare.mid(1, bare.size() - 2);
+        columns.SetTableName(bare);
         columns.Open();
         for (Source.First(); !Source.Eof(); Source.Next()) {
-            Count.LastSQL = BuildInsertSQLFromDataset(DestTable, Source, columns, Options);
-            if (MegaLog)
-                AddLog(Count.LastSQL);
             try {
+                Count.LastSQL = BuildInsertSQLFromDataset(DestTable, Source, columns, Options);
+                if (MegaLog)
+                    AddLog(Count.LastSQL);
                 Dest.Execute(Count.LastSQL);
                 ++Count.OK;
             } catch (const std::exception &e) {

@@ -92,7 +92,7 @@ void TSyncProgress::CloseWindow()
 TSyncUtility::TSyncUtility()
     : RemoteAccess(std::make_shared<TUnavailableRemoteAccess>()), Now([] { return SysUtils::Now(); })
 {
-    MakeHotSyncControl = [] { return std::make_unique<TUnavailableHotSync>(); };
+    MakeHotSyncControl = [] { return std::make_shared<TUnavailableHotSync>(); };
 }
 
 TSyncUtility::~TSyncUtility() = default;
@@ -136,7 +136,7 @@ bool TSyncUtility::Execute(TSyncExecuteMode Mode)
         if (TablePrefix.isEmpty())
             throw ESyncError(QStringLiteral("Palm sync must specify a table prefix."));
         AddLog(QStringLiteral("SyncStart - default CreatorID \"%1\"").arg(CreatorID));
-        std::unique_ptr<THotSyncControl> control = MakeHotSyncControl();
+        const std::shared_ptr<THotSyncControl> control = MakeHotSyncControl();
         TSyncUtilityPalm flow(*this, *control);
         return flow.Execute(Mode);
     }

@@ -92,7 +92,7 @@ public:
     TLogEvent OnLog;
 
     // The device layers and the clock; the standard ones are this system's (no device) and the system clock.
-    std::function<std::unique_ptr<THotSyncControl>()> MakeHotSyncControl;
+    std::function<std::shared_ptr<THotSyncControl>()> MakeHotSyncControl;
     std::shared_ptr<TRemoteAccess> RemoteAccess;
     std::function<TDateTime()> Now;
     // The window an exchange runs in, once made (for tests and screenshots).
