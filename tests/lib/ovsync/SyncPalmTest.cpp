@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QProgressBar>
+#include <QPushButton>
 
 using namespace SyncFixture;
 
@@ -136,9 +137,14 @@ TEST_F(TPalmTest, CreatorsHandlersAndSkipsDecideWhatIsRequested)
     sync.TablesToImport().Add(QStringLiteral("Tasks"));
     db->Execute(QStringLiteral("CREATE TABLE Tasks (Name TEXT(10))"));
     // The creator of another program: only the log line.
+    // Events of other creators leave the window open, so the user cancels it.
+    sync.OnProgressShown = [](TSyncProgress &window) {
+        QTimer::singleShot(100, &window, [&window] { window.CancelButton()->click(); });
+    };
     fake->Creator = QStringLiteral("WXYZ");
     fake->Script = {{1, 0}, {2, 1}};
-    EXPECT_FALSE(sync.Execute(exImport));
+    EXPECT_EQ(TestSupport::MessageOf([&] { sync.Execute(exImport); }), QStringLiteral("Operation aborted"));
+    EXPECT_EQ(fake->Played, 2u);
     EXPECT_TRUE(fake->Calls.empty());
     EXPECT_TRUE(LogTexts(sync).contains(QStringLiteral("Not a listed Creator Code - ignored WXYZ/User1")));
 
@@ -146,12 +152,13 @@ TEST_F(TPalmTest, CreatorsHandlersAndSkipsDecideWhatIsRequested)
     fake->Creator = QStringLiteral("ABCDxyz");
     fake->Played = 0;
     sync.OnHotSyncStatus = [](void *, bool &proceed) { proceed = false; };
-    EXPECT_FALSE(sync.Execute(exImport));
+    EXPECT_EQ(TestSupport::MessageOf([&] { sync.Execute(exImport); }), QStringLiteral("Operation aborted"));
     EXPECT_TRUE(fake->Calls.empty());
     EXPECT_TRUE(LogTexts(sync).contains(QStringLiteral("Custom handler choose to ignore Creator code ABCDxyz/User1")));
 
     // The first file is skipped by its event and the second follows at once, under the creator the event gave.
     sync.OnHotSyncStatus = nullptr;
+    sync.OnProgressShown = nullptr;
     fake->Played = 0;
     sync.OnBeforeFileRequest = [](void *, QString &file, QString &creator, TSyncAction &action) {
         if (file.endsWith(QStringLiteral("PADDOCKR.DBF")))
