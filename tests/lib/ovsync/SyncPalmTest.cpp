@@ -63,6 +63,11 @@ TEST_F(TPalmTest, ReceiveAndSendCarryTheRowsBothWays)
         EXPECT_EQ(sender, &sync);
         ++received;
         db->Execute(QStringLiteral("UPDATE PaddockRecords SET Description = 'Changed' WHERE PaddockRecordID = 8"));
+        // What the user sees half-way.
+        ASSERT_NE(sync.Progress(), nullptr);
+        EXPECT_EQ(sync.Progress()->Task(), QStringLiteral("Migrating files..."));
+        EXPECT_TRUE(sync.Progress()->isVisible());
+        EXPECT_TRUE(sync.Progress()->grab().save(Sandbox(QStringLiteral("palm-progress.png"))));
     };
     EXPECT_TRUE(sync.Execute(exImportExport));
     EXPECT_EQ(shown, 1);

@@ -23,11 +23,6 @@ struct TPocketPCTest : testing::Test {
         sync.TablesToImport().Add(QStringLiteral("PaddockRecords"));
         sync.TablesToExport().Add(QStringLiteral("FieldTypeSample"));
         sync.OnAllFilesRecieved = [this](void *, bool &) { ++received; };
-        sync.OnLog = [this](void *, const QString &) {
-            // The exchange's own folder is where the desktop copy is, never the shared temporary folder.
-            if (QFile::exists(QDir::tempPath() + QStringLiteral("/SyncData.xml")))
-                sharedCopy = true;
-        };
         db->Execute(QStringLiteral("INSERT INTO FieldTypeSample (SampleID, Name) VALUES (4, 'From desktop')"));
         db->Execute(QStringLiteral("INSERT INTO PaddockRecords (PaddockRecordID, Description) VALUES (1, 'stale')"));
     }
@@ -54,7 +49,6 @@ struct TPocketPCTest : testing::Test {
     std::shared_ptr<TFolderDevice> device;
     TSyncUtility sync;
     int received = 0;
-    bool sharedCopy = false;
 };
 
 } // namespace
@@ -72,7 +66,6 @@ TEST_F(TPocketPCTest, ReceiveAndSendWithAndWithoutTheDevicesFile)
     EXPECT_EQ(QDir(archives).entryList(QDir::Files), QStringList({"Archive-PPC_2005-03-07_14-05-30.xml"}));
     EXPECT_EQ(received, 1);
     EXPECT_EQ(sync.DeviceLabel, QStringLiteral("PocketPC"));
-    EXPECT_FALSE(sharedCopy);
 
     // No file on the device: nothing comes in (the incoming table is still emptied), the desktop's data goes out.
     QFile::remove(DeviceFile());
@@ -116,4 +109,29 @@ TEST_F(TPocketPCTest, NoHandlerOrAFailingCopyMovesNothing)
     EXPECT_EQ(received, 0);
     EXPECT_EQ(TestSupport::FileBytes(DeviceFile()), before);
     EXPECT_EQ(Rows(QStringLiteral("PPCDB"), QStringLiteral("SELECT count(*) FROM PaddockRecords")), QStringList({"0"}));
+}
+
+TEST_F(TPocketPCTest, TheDesktopCopyLivesInAPrivateFolderOfTheExchange)
+{
+    PlaceDeviceFile();
+    TSyncPocketPC *flow = nullptr;
+    QString local, folder;
+    sync.OnSyncStart = [&](void *sender) { flow = static_cast<TSyncPocketPC *>(sender); };
+    sync.OnAllFilesRecieved = [&](void *, bool &) {
+        local = flow->GetLocalFileName();
+        folder = flow->GetLocalDataPath();
+        EXPECT_TRUE(QFile::exists(local));
+    };
+    EXPECT_TRUE(sync.Execute(exImportExport));
+    EXPECT_NE(folder, QDir::tempPath() + QLatin1Char('/'));
+    EXPECT_EQ(local, folder + QStringLiteral("SyncData.xml"));
+    // The folder went with the exchange.
+    EXPECT_FALSE(QFileInfo::exists(folder));
+
+    TSyncPocketPC one(sync), two(sync);
+    EXPECT_NE(one.GetLocalDataPath(), two.GetLocalDataPath());
+    EXPECT_EQ(QFileInfo(one.GetLocalDataPath()).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                                                  QFileDevice::WriteGroup | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+    EXPECT_EQ(one.GetRemoteFileName(), deviceFolder + QStringLiteral("/Data/SyncData.xml"));
 }
