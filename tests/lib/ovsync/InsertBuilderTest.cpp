@@ -3,6 +3,7 @@
 #include "platform/db/Engine.h"
 #include "tests/lib/ovsync/SyncFixture.h"
 #include "tests/support/HostileNames.h"
+#include "tests/support/KilledWriter.h"
 
 using namespace SyncFixture;
 using TestSupport::MessageOf;
@@ -168,4 +169,27 @@ TEST_F(TInsertTest, ACopyCountsFailedRowsAndAFailureOutsideTheRowsChangesNothing
                                  QStringLiteral("NoSuchDB"), QStringLiteral("FieldTypeSample"));
               }),
               QStringLiteral("Database not found - NoSuchDB"));
+}
+
+TEST_F(TInsertTest, ACopyKilledHalfWayLeavesTheOldRows)
+{
+    for (int id : {1, 2, 3})
+        db->Execute(QStringLiteral("INSERT INTO FieldTypeSample (SampleID, Name) VALUES (%1, 'old')").arg(id));
+    TEngine &engine = TEngine::Instance();
+    engine.Exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
+                               "INSERT INTO %1.PaddockRecords (PaddockRecordID, Description) SELECT i, 'row ' || i || "
+                               "' of a copy that the power cut stops' FROM n")
+                    .arg(SqlName(db->Schema())));
+    const QString file = db->FilePath();
+    const qint64 size = QFileInfo(file).size();
+    EXPECT_TRUE(TestSupport::KilledWhileWriting(size + 65536, [this] {
+        sync.CopyTable(QStringLiteral("CopyDB"), QStringLiteral("SELECT PaddockRecordID AS SampleID, Description AS Name FROM "
+                                                                "PaddockRecords"),
+                       QStringLiteral("CopyDB"), QStringLiteral("FieldTypeSample"));
+    }));
+    db->Close();
+    db->Open();
+    EXPECT_EQ(Rows(QStringLiteral("CopyDB"), QStringLiteral("SELECT SampleID, Name FROM FieldTypeSample ORDER BY SampleID")),
+              QStringList({"1|old", "2|old", "3|old"}));
+    EXPECT_EQ(engine.Scalar(QStringLiteral("PRAGMA %1.integrity_check").arg(SqlName(db->Schema()))).toString(), QStringLiteral("ok"));
 }
