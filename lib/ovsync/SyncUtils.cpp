@@ -253,8 +253,13 @@ void TSyncUtility::Archive(TStringList &Tables, const QString &Name)
     stamp.replace(stamp.indexOf(QLatin1Char('.')), stamp.contains(QLatin1Char('.')) ? 1 : 0, QStringLiteral("_"));
     const QString scratch = FArchiveFolder + stamp + QStringLiteral(".xml");
     try {
-        ovXMLDB::DBtoXML(DatabaseName, scratch, &Tables, [this](const QString &text) { AddLog(text); }, nullptr,
-                         dbBorland, nullptr);
+        // The XML routines' lines go to the host's log handler, without the component as sender.
+        ovXMLDB::DBtoXML(DatabaseName, scratch, &Tables,
+                         [this](const QString &text) {
+                             if (OnLog)
+                                 OnLog(nullptr, text);
+                         },
+                         nullptr, dbBorland, nullptr);
         Archive(scratch, Name);
     } catch (...) {
         QFile::remove(scratch);
