@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -92,6 +93,7 @@ TTable Parse(const QByteArray &bytes, const std::function<QByteArray()> &ReadMem
     if (headerLength < 33 || headerLength > bytes.size())
         Damaged(FileName, QStringLiteral("its header length is wrong"));
     TTable table;
+    table.Version = version;
     int total = 1; // the deletion mark
     for (int at = 32; at + 32 <= headerLength && bytes[at] != 0x0D; at += 32) {
         TField field;
@@ -178,6 +180,104 @@ TTable Parse(const QByteArray &bytes, const std::function<QByteArray()> &ReadMem
         table.Rows.push_back(std::move(row));
     }
     return table;
+}
+
+namespace {
+
+void PutU32(QByteArray &B, int At, quint32 V)
+{
+    for (int i = 0; i < 4; ++i)
+        B[At + i] = char((V >> (8 * i)) & 0xFF);
+}
+
+void PutU16(QByteArray &B, int At, quint16 V)
+{
+    B[At] = char(V & 0xFF);
+    B[At + 1] = char(V >> 8);
+}
+
+QByteArray FieldBytes(const TField &Field, const QVariant &Value, const QString &FileName)
+{
+    QByteArray out;
+    if (Value.isNull() || !Value.isValid())
+        return QByteArray(Field.Length, ' ');
+    switch (Field.Type) {
+    case 'N':
+    case 'F': {
+        bool ok = false;
+        const double v = Value.toDouble(&ok);
+        if (!ok)
+            throw EInOutError(
+                QStringLiteral("The value \"%1\" of field %2 is not a number (\"%3\").").arg(Value.toString(), Field.Name, FileName));
+        out = QByteArray::number(v, 'f', Field.Decimals);
+        if (out.size() > Field.Length)
+            throw EInOutError(QStringLiteral("The value %1 does not fit field %2 of \"%3\".")
+                                  .arg(QString::fromLatin1(out), Field.Name, FileName));
+        return QByteArray(Field.Length - out.size(), ' ') + out;
+    }
+    case 'D': {
+        const QDate date = Value.typeId() == QMetaType::QDateTime ? Value.toDateTime().date() : Value.toDate();
+        return date.isValid() ? date.toString(QStringLiteral("yyyyMMdd")).toLatin1() : QByteArray(8, ' ');
+    }
+    case 'L':
+        return QByteArray(1, Value.toBool() ? 'T' : 'F');
+    default: {
+        // Cut in whole characters: one byte per character in Windows-1252.
+        out = Win1252::Encode(Value.toString().left(Field.Length));
+        return out.left(Field.Length) + QByteArray(Field.Length - std::min<qsizetype>(out.size(), Field.Length), ' ');
+    }
+    }
+}
+
+} // namespace
+
+void Write(const QString &FileName, const std::vector<TField> &Fields, const std::vector<QVariantList> &Rows,
+           uchar Version)
+{
+    if (Fields.empty())
+        throw EInOutError(QStringLiteral("The dBase table \"%1\" needs at least one field.").arg(FileName));
+    int recordLength = 1;
+    for (const TField &f : Fields) {
+        const bool known = f.Type == 'C' || f.Type == 'N' || f.Type == 'F' || f.Type == 'D' || f.Type == 'L';
+        if (!known || f.Length <= 0 || f.Length > 254 || f.Name.isEmpty() || f.Name.size() > 10)
+            throw EInOutError(QStringLiteral("Field %1 cannot be written to the dBase table \"%2\".").arg(f.Name, FileName));
+        recordLength += f.Length;
+    }
+    const int headerLength = 32 + 32 * int(Fields.size()) + 1;
+    QByteArray header(headerLength, '\0');
+    header[0] = char(Version);
+    const QDate today = QDate::currentDate();
+    header[1] = char(today.year() - 1900);
+    header[2] = char(today.month());
+    header[3] = char(today.day());
+    PutU32(header, 4, quint32(Rows.size()));
+    PutU16(header, 8, quint16(headerLength));
+    PutU16(header, 10, quint16(recordLength));
+    int at = 32;
+    for (const TField &f : Fields) {
+        const QByteArray name = Win1252::Encode(f.Name.toUpper()).left(10);
+        for (int i = 0; i < name.size(); ++i)
+            header[at + i] = name[i];
+        header[at + 11] = f.Type;
+        header[at + 16] = char(f.Length);
+        header[at + 17] = char(f.Type == 'N' || f.Type == 'F' ? f.Decimals : 0);
+        at += 32;
+    }
+    header[at] = 0x0D;
+
+    QSaveFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EInOutError(QStringLiteral("Cannot write the dBase table \"%1\".").arg(FileName));
+    file.write(header);
+    for (const QVariantList &row : Rows) {
+        QByteArray record(1, ' ');
+        for (size_t i = 0; i < Fields.size(); ++i)
+            record += FieldBytes(Fields[i], qsizetype(i) < row.size() ? row[qsizetype(i)] : QVariant(), FileName);
+        file.write(record);
+    }
+    file.write(QByteArray(1, 0x1A));
+    if (!file.commit())
+        throw EInOutError(QStringLiteral("Cannot write the dBase table \"%1\".").arg(FileName));
 }
 
 } // namespace DbfTable

@@ -485,7 +485,7 @@ void TMDBUtil::EstLinkDosDBtoDB(const QString &FileName, const QString &SourcePa
 
     const QString crlf = QStringLiteral("\r\n");
     for (const QString &name : m_tables) {
-        const QString linkName = unMDBUtil::_PrefixForExternal + name;
+        const QString linkName = m_prefix + name;
         const QString connectText = JetSource ? QString(QStringLiteral(";DATABASE=") + SourcePath + QLatin1Char(';'))
                                               : QString(Connect + QStringLiteral("DATABASE=") + SourcePath);
         const QString shownName = JetSource ? linkName : name;
@@ -514,9 +514,14 @@ void TMDBUtil::LinkDBaseFolder(const QString &FileName, const QString &Folder, c
     const QString crlf = QStringLiteral("\r\n");
     const QFileInfoList tables =
         QDir(Folder).entryInfoList({QStringLiteral("*.dbf")}, QDir::Files | QDir::Readable, QDir::Name);
+    // The folder's tables are the source's table list.
+    m_tables.clear();
+    for (const QFileInfo &table : tables)
+        m_tables << table.completeBaseName();
+    m_haveTables = true;
     for (const QFileInfo &table : tables) {
         const QString name = table.completeBaseName();
-        const QString linkName = unMDBUtil::_PrefixForExternal + name;
+        const QString linkName = m_prefix + name;
         m_tableDef = linkName;
         try {
             CopyDBaseTable(table.absoluteFilePath(), linkName, Connect + QStringLiteral("DATABASE=") + Folder);

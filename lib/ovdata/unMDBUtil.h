@@ -67,6 +67,12 @@ public:
     void EstLinkDosDBtoDB(const QString &FileName, const QString &SourcePath, const QString &Connect, bool JetSource);
     void FreeLinkDosDBtoDB(const QString &FileName);
 
+    // Put before each linked table's name; "ZLNK_" unless set.
+    const QString &PrefixForExternal() const { return m_prefix; }
+    void SetPrefixForExternal(const QString &Prefix) { m_prefix = Prefix; }
+    // The schema of the connected database file (empty when not connected).
+    const QString &MainSchema() const { return m_main.Schema; }
+
     static QString SQLDate(TDateTime Date);
     static QString SQLDateStr(const QString &DateText);
     static QString SQLDateTime(TDateTime Date);
@@ -93,4 +99,5 @@ private:
     QStringList m_tables;
     bool m_haveTables = false;
     QString m_tableDef;  // the link being created
+    QString m_prefix = unMDBUtil::_PrefixForExternal;
 };

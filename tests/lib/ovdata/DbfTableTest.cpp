@@ -152,3 +152,41 @@ TEST(DbfTable, ADamagedTableInTheFolderStopsTheLinkWithItsName)
     EXPECT_TRUE(message.startsWith(QStringLiteral("\r\nUnable to connect to DBase File:\r\nTable : bad\r\nError : ")))
         << message.toStdString();
 }
+
+TEST(DbfTable, AWrittenTableReadsBackAndRefusesWhatItCannotHold)
+{
+    QTemporaryDir dir;
+    const std::vector<DbfTable::TField> fields = {{QStringLiteral("NAME"), 'C', 6, 0},
+                                                  {QStringLiteral("COUNT"), 'N', 5, 0},
+                                                  {QStringLiteral("RATE"), 'N', 8, 2},
+                                                  {QStringLiteral("WHEN"), 'D', 8, 0},
+                                                  {QStringLiteral("OK"), 'L', 1, 0}};
+    const std::vector<QVariantList> rows = {
+        {QStringLiteral("Café"), 12, 3.456, QDate(2005, 3, 7), true},
+        {QStringLiteral("Too long a name"), -4, 0.0, QVariant(), false},
+        {QVariant(), QVariant(), QVariant(), QVariant(), QVariant()}};
+    for (const uchar version : {uchar(0x03), uchar(0xF5)}) {
+        const QString path = dir.filePath(QStringLiteral("T%1.DBF").arg(version));
+        DbfTable::Write(path, fields, rows, version);
+        const DbfTable::TTable table = DbfTable::Read(path);
+        EXPECT_EQ(table.Version, version);
+        ASSERT_EQ(table.Fields.size(), fields.size());
+        for (size_t i = 0; i < fields.size(); ++i) {
+            EXPECT_EQ(table.Fields[i].Name, fields[i].Name);
+            EXPECT_EQ(table.Fields[i].Type, fields[i].Type);
+            EXPECT_EQ(table.Fields[i].Length, fields[i].Length);
+            EXPECT_EQ(table.Fields[i].Decimals, fields[i].Decimals);
+        }
+        ASSERT_EQ(table.Rows.size(), 3u);
+        EXPECT_EQ(table.Rows[0], QVariantList({QStringLiteral("Café"), qint64(12), 3.46, QDate(2005, 3, 7), true}));
+        // Text is cut to the field; a blank character field reads back empty, other blanks as null.
+        EXPECT_EQ(table.Rows[1], QVariantList({QStringLiteral("Too lo"), qint64(-4), 0.0, QVariant(), false}));
+        EXPECT_EQ(table.Rows[2], QVariantList({QString(), QVariant(), QVariant(), QVariant(), QVariant()}));
+    }
+    const QString refused = dir.filePath(QStringLiteral("R.DBF"));
+    EXPECT_NE(TestSupport::MessageOf([&] { DbfTable::Write(refused, {{QStringLiteral("N"), 'N', 3, 0}}, {{12345}}); }),
+              QStringLiteral("<no exception>"));
+    EXPECT_NE(TestSupport::MessageOf([&] { DbfTable::Write(refused, {{QStringLiteral("M"), 'M', 10, 0}}, {}); }),
+              QStringLiteral("<no exception>"));
+    EXPECT_FALSE(QFile::exists(refused));
+}
