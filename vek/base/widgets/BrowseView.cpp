@@ -411,6 +411,9 @@ void TBrowseViewForm::Activate()
         Errors::ShowErrorTrapDataSet(std::current_exception(), FDataSet, QStringLiteral("BrowseView.BrowseDataset()"));
         return;
     }
+    // The query's own open handler may have hidden or relabelled fields: the columns follow them before anything
+    // that can fail (the saved layout) runs.
+    FGrid->Model()->Reset();
     for (int c = 0; c < FGrid->ColumnCount(); ++c)
         if (!FGrid->ColumnField(c))
             throw Exception(QStringLiteral("BrowseView: Dataset contains unsupported calculated fields!"));
