@@ -399,6 +399,8 @@ TImportResult ImportFile(TMapListItems &Lists, const QString &Season, TProgress 
     QStringList changedAreas;
     QList<double> changedDates;
     std::exception_ptr failure;
+    TDatabase *db = dbUtil::MainDatabaseObject();
+    bool ownBatch = false; // a batch transaction started here is open
     const auto cancelled = [&] {
         QCoreApplication::processEvents();
         return Progress && Progress->isCancelled();
@@ -420,7 +422,6 @@ TImportResult ImportFile(TMapListItems &Lists, const QString &Season, TProgress 
         bool stopped = false;
         // Each load is written in a savepoint, so a failure takes back that load alone; the loads are committed in
         // batches, since a commit per load (a disk sync each) would make a season's file take minutes.
-        TDatabase *db = dbUtil::MainDatabaseObject();
         int inBatch = 0;
         for (int n = 0; n < all.size() && !stopped; ++n) {
             if (cancelled()) {
@@ -461,8 +462,10 @@ TImportResult ImportFile(TMapListItems &Lists, const QString &Season, TProgress 
             bool added = false;
             int jobNo = 0;
             TDateTime theDate = 0;
-            if (!db->InTransaction())
+            if (!db->InTransaction()) {
                 db->StartTransaction();
+                ownBatch = true;
+            }
             dbUtil::RunInSavepoint(db, [&] {
                 std::unique_ptr<TovQuery> existing = dbUtil::OpenBoundQuery(
                     QStringLiteral("SELECT JobNo, TheDate, HarvRecsKey FROM HarvRecs WHERE (PdkID = :Pdk) AND ([Year] = "
@@ -565,8 +568,9 @@ TImportResult ImportFile(TMapListItems &Lists, const QString &Season, TProgress 
             const QString areaKey = QStringLiteral("%1,%2,%3,%4").arg(pdk).arg(Season, cropCode).arg(area);
             if (!changedAreas.contains(areaKey))
                 changedAreas << areaKey;
-            if (++inBatch == kLoadsPerCommit) {
+            if (ownBatch && ++inBatch == kLoadsPerCommit) {
                 db->Commit();
+                ownBatch = false;
                 inBatch = 0;
             }
             if (Progress)
@@ -578,8 +582,8 @@ TImportResult ImportFile(TMapListItems &Lists, const QString &Season, TProgress 
         failure = std::current_exception();
     }
     // The loads written before a cancel or a failure are kept (the failing one was taken back by its savepoint).
-    TDatabase *db = dbUtil::MainDatabaseObject();
-    if (db->InTransaction()) {
+    // A caller's own transaction is left to the caller.
+    if (ownBatch && db->InTransaction()) {
         try {
             db->Commit();
         } catch (...) {

@@ -10,6 +10,7 @@
 
 #include "vek/backup/GlobalFileIO.h"
 #include "vek/base/Progress.h"
+#include "vek/db/BulkTables.h"
 #include "vek/db/dbUtil.h"
 #include "vek/inventory/HarvestDelivery.h"
 #include "vek/inventory/HarvestStock.h"
@@ -279,6 +280,24 @@ TEST_F(DeliveryRunTest, AnImportKilledAnywhereLeavesEveryLoadWholeOrAbsent)
         cut += found < 500LL * 1000000 ? 1 : 0;
     }
     EXPECT_GT(cut, 0) << "no run was cut short";
+}
+
+} // namespace
+
+namespace {
+
+// Inside a caller's transaction the import commits no batch of its own: the caller decides, and a rollback takes
+// every load back.
+TEST_F(DeliveryRunTest, InsideACallersTransactionTheCallerDecides)
+{
+    TDatabase *db = dbUtil::MainDatabaseObject();
+    db->StartTransaction();
+    const HarvestDelivery::TImportResult result = Import(WriteFile(150));
+    EXPECT_TRUE(result.Completed);
+    EXPECT_EQ(result.Added, 150);
+    ASSERT_TRUE(db->InTransaction());
+    db->Rollback();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM HarvRecs")), QStringList{"0"});
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // farm with the farm filter's farms left out, the first record of the first paddock shown, the dialog's checks in
 // their order, adding into a new and an existing group, deleting down to an empty outline, and the delete-all item
 // only for an administrator.
+#include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/RawSQL.h"
@@ -10,7 +11,6 @@
 #include "tests/vek/support/VekDataFixture.h"
 
 #include "lib/ovcont/ovDBDate.h"
-#include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovglob/MultiOutline.h"
 #include "vek/base/Registry.h"
 #include "vek/base/Screens.h"
@@ -42,10 +42,7 @@ protected:
     {
         TVekDataFixture::SetUp();
         // The browser keeps each user's column layout in the configuration tables.
-        ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
-        for (int location : {1, 2, 3, 4})
-            ConfigFiler::SetConfigDatabase(location, QStringLiteral("VekLocal"));
-        ConfigFiler::SetConfigUserName(QStringLiteral("alice"), false);
+        SettingsStoreFixture::Use();
         FSavedFilter = Registry::Entry<FarmFilterServices::TFarmFilter>();
         Registry::Entry<FarmFilterServices::TFarmFilter>() = {};
         Exec(QStringLiteral("INSERT INTO Farms (ClientID, FarmID, Farm) VALUES (1, 1, 'North')"));
@@ -66,7 +63,7 @@ protected:
     }
     void TearDown() override
     {
-        ConfigFiler::FinaliseConfigFiler();
+        SettingsStoreFixture::Release();
         TestRecordForms::SetShowHook({});
         Registry::Entry<FarmFilterServices::TFarmFilter>() = FSavedFilter;
         TVekDataFixture::TearDown();

@@ -2,7 +2,7 @@
 // per paddock and per mob, with the paddocks under one livestock unit and the closed rows left out.
 
 #include "lib/ovcont/RightEdit.h"
-#include "lib/ovdata/ConfigFiler.h"
+#include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/livestock/LivestockTestBase.h"
 #include "tests/vek/support/SaveShot.h"
 #include "vek/base/widgets/BrowseView.h"
@@ -26,10 +26,7 @@ protected:
     {
         TLivestockTest::SetUp();
         // The browser keeps each user's column layout in the configuration tables.
-        ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
-        for (int location : {1, 2, 3, 4})
-            ConfigFiler::SetConfigDatabase(location, QStringLiteral("VekLocal"));
-        ConfigFiler::SetConfigUserName(QStringLiteral("alice"), false);
+        SettingsStoreFixture::Use();
         // Top: 20 rams of DSE 2 and 40 ewes at the sheep rating 1.5 (100 units); Ridge: 20 steers of a category
         // without a rating (1 each); Gully: one wether of DSE 0.5; Flat: a closed row.
         Exec(QStringLiteral("DELETE FROM LS_StkdPdks"));
@@ -61,7 +58,7 @@ protected:
     void TearDown() override
     {
         BrowseView::SetModalRunner(nullptr);
-        ConfigFiler::FinaliseConfigFiler();
+        SettingsStoreFixture::Release();
         dBLists::FreeDataModules();
         ovData::ovSession()->DeleteAlias("Vek");
         TLivestockTest::TearDown();
