@@ -5,6 +5,7 @@
 #include "lib/kestrabase/forms/KestrabaseLookups.h"
 #include "lib/kestrabase/forms/KestrabaseMessage.h"
 #include "lib/kestrabase/forms/KestrabaseScreenSettings.h"
+#include "lib/kestrabase/forms/ReportSel.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovglob/GlobalTools.h"
 #include "platform/rtl/Classes.h"
@@ -297,8 +298,6 @@ void TKestrabaseMainForm::BuildTitleBar()
     btnClose = button(QStringLiteral("btnClose"), QStringLiteral("E&xit"));
     btnSelectProperties = button(QStringLiteral("btnSelectProperties"), QStringLiteral("S&elect Properties"));
     btnSelect = button(QStringLiteral("btnSelect"), QStringLiteral("&Select Product"));
-    // The reports are not part of this version.
-    btnReports->setVisible(false);
     connect(btnClose, &QPushButton::clicked, this, [this] {
         const bool select = gKestrabaseOperatingModes.count(cdSelectItem) > 0 ||
                             gKestrabaseOperatingModes.count(cdSelectProperties) > 0;
@@ -308,6 +307,7 @@ void TKestrabaseMainForm::BuildTitleBar()
     connect(btnSelectProperties, &QPushButton::clicked, this, [this] { Close(cdrtPropertiesSelected); });
     connect(btnTools, &QPushButton::clicked, this, [this] { PopMenu(mnuTools, btnTools); });
     connect(btnView, &QPushButton::clicked, this, [this] { PopMenu(mnuView, btnView); });
+    connect(btnReports, &QPushButton::clicked, this, [this] { PopMenu(mnuReports, btnReports); });
 }
 
 void TKestrabaseMainForm::Close(int Code)
@@ -324,6 +324,7 @@ void TKestrabaseMainForm::Close(int Code)
 
 void TKestrabaseMainForm::BuildMenus()
 {
+    mnuReports = KestrabaseReportSel::BuildReportsMenu(this);
     mnuTools = new QMenu(this);
     mnuTools->setObjectName(QStringLiteral("mnuTools"));
     actNRA = mnuTools->addAction(QStringLiteral("Display Product details via the NRA website for selected Product..."));

@@ -64,6 +64,8 @@ public:
     QWidget *pnlNavigator = nullptr;
     QMenu *mnuTools = nullptr, *mnuView = nullptr, *mnuUtilities = nullptr, *mnuCompany = nullptr,
           *mnuIndustry = nullptr, *mnuChemType = nullptr;
+    // The thirteen report commands (their data is the report kind).
+    QMenu *mnuReports = nullptr;
     QAction *actNRA = nullptr, *actContact = nullptr, *actUpdate = nullptr, *actImportInfoPest = nullptr,
             *actScreenSettings = nullptr, *actUtilities = nullptr, *actCompany = nullptr, *actIndustry = nullptr,
             *actChemType = nullptr, *actCompact = nullptr;
