@@ -63,6 +63,8 @@ TKestrabaseReport::TKestrabaseReport() : TQuickRep(QStringLiteral("KestrabaseRep
     GroupHeader = new TQRGroup(this, QStringLiteral("GroupHeader"));
     GroupHeader->SetHeight(20);
     GroupHeader->SetEnabled(false);
+    // A new group starts its rows afresh: its first row prints whole, also where it repeats the last group's.
+    GroupHeader->AfterPrint = [this](TQRCustomBand *, bool) { FPrevious = QStringList(Qry.FieldCount(), QString()); };
     GroupChild = new TQRChildBand(this, QStringLiteral("GroupChild"));
     GroupChild->SetParentBand(GroupHeader);
     GroupChild->SetEnabled(false);
