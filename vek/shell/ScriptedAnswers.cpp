@@ -11,6 +11,7 @@
 #include "platform/db/DB.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "platform/dbcontrols/Grids.h"
+#include "platform/report/QRPrinters.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -29,6 +30,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -815,8 +817,39 @@ QString RunWindowSteps(const QString &Entry)
     return failed;
 }
 
+namespace {
+
+// The scripted run's one printer: the default, chosen without a dialog, writing each job into the PDF file named by
+// VEK_SCRIPTED_PRINTER (the last job stays).
+class TScriptedPdfPrinter : public TQRPrinterSeam {
+public:
+    explicit TScriptedPdfPrinter(QString File) : FFile(std::move(File)) {}
+    QStringList PrinterNames() override { return {Name()}; }
+    QString DefaultPrinterName() override { return Name(); }
+    void PrintPages(const TPreparedReport &Pages, const TQRPrintJob &) override
+    {
+        QPdfWriter writer(FFile);
+        writer.setResolution(96);
+        QRPrinters::PaintPages(writer, Pages);
+        Write(QStringLiteral("Printed: %1 page(s) -> %2").arg(Pages.PageCount()).arg(FFile));
+    }
+    bool ShowPrintDialog(TQRPrinterSettings &Settings, const TQRPrintJob &) override
+    {
+        Settings.PrinterName = Name();
+        return true;
+    }
+
+private:
+    static QString Name() { return QStringLiteral("Scripted PDF"); }
+    QString FFile;
+};
+
+} // namespace
+
 bool InstallFromEnvironment()
 {
+    if (qEnvironmentVariableIsSet("VEK_SCRIPTED_PRINTER"))
+        QRPrinters::SetCurrent(std::make_shared<TScriptedPdfPrinter>(qEnvironmentVariable("VEK_SCRIPTED_PRINTER")));
     if (!qEnvironmentVariableIsSet("VEK_SCRIPTED_ANSWERS"))
         return false;
     Install(qEnvironmentVariable("VEK_SCRIPTED_ANSWERS"));

@@ -37,6 +37,8 @@
 // "name?=text" checks what a widget shows: a label's, button's, edit's, memo's or combo box's text, or its "shownText"
 // (a chart's titles and points); the step fails unless that holds the text.
 
+// VEK_SCRIPTED_PRINTER: a PDF file that stands for the default printer; printing writes the job into it.
+
 // VEK_SCRIPTED_COMMANDS (vek/main.cpp) may hold window steps besides menu commands: "@name: step step ..." runs
 // the dialog steps above on the shown window or docked screen of that object name; there a plain "name" also
 // triggers an action of that name (a screen's menu command), and "name@120x80" clicks the widget at that pixel of
