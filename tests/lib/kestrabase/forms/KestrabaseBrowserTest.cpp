@@ -3,6 +3,7 @@
 // bindings kept as they were.
 
 #include "lib/kestrabase/forms/fmKestrabase.h"
+#include "lib/kestrabase/forms/ReportSel.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "tests/lib/kestrabase/KestrabaseFixture.h"
 
@@ -488,6 +489,45 @@ TEST_F(KestrabaseBrowserTest, TheToolsMenuFollowsTheProviderAndThePageAndItsMake
     });
     EXPECT_EQ(seen, (QStringList{"0", "1", "0", "1", "1", "0", "0"}));
     EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Please Note: This function is not available on this system.")});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KestrabaseBrowserTest, TheReportsButtonOffersTheThirteenReportsEachOpeningItsOptions)
+{
+    QStringList captions;
+    QList<int> kinds;
+    bool shown = false;
+    QString title, firstList;
+    Open(Request(), [&](TKestrabaseMainForm &f) {
+        shown = f.btnReports->isVisible();
+        for (const QAction *a : f.mnuReports->actions()) {
+            captions << a->text();
+            kinds << a->data().toInt();
+        }
+        if (!ShotDir().isEmpty())
+            f.grab().save(ShotDir() + QStringLiteral("/kestrabase-browser-reports.png"));
+        // The residue limits by country: its dialog lists the browser's provider's countries.
+        QTimer::singleShot(0, [&] {
+            if (TfmReportSel *dialog = KestrabaseReportSel::OpenDialog()) {
+                title = dialog->pnlTitle->text();
+                firstList = Items(dialog->Lists[0]).join(QLatin1Char(','));
+                dialog->btnClose->click();
+            }
+        });
+        f.mnuReports->actions().at(9)->trigger();
+        f.btnClose->click();
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(captions, (QStringList{"Target Control by Active...", "Target Control by Product...", "Product Uses...",
+                                     "Chemical Groups", "Active Ingredients", "Registered Products", "Brands",
+                                     "Modes of Action", "Unregistered Products", "MRL's by Country...",
+                                     "MRL's by Active...", "MRL Active Notes...", "MRL Country Notes..."}));
+    EXPECT_EQ(kinds, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(title, QStringLiteral("\"MRL's by Country\" Report"));
+    EXPECT_EQ(firstList, QStringLiteral("Australia,Japan"));
 }
 
 } // namespace
