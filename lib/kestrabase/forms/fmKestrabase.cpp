@@ -1291,10 +1291,13 @@ int ShowKestrabaseDlg(const TKestrabaseDlgRequest &Request)
     gProgramPath = GetAppPath();
     gAppPath = gProgramPath;
     // The data module is made on the file found, so the file is looked for first.
-    const QString path = LocateDatabase(GetVekDBPath(TVekAlias::KRNKestrabase), gProgramPath, RegisterFolder());
+    const QString stored = GetVekDBPath(TVekAlias::KRNKestrabase);
+    const QString path = LocateDatabase(stored, gProgramPath, RegisterFolder());
     if (!path.isEmpty()) {
         gKestrabasePath = path;
-        SetVekDBPath(TVekAlias::KRNKestrabase, path);
+        // Written back only when it changed: each write of the settings waits for the disk.
+        if (path != stored)
+            SetVekDBPath(TVekAlias::KRNKestrabase, path);
         if (ovData::ovSession()->IsAlias(kKestrabaseAlias))
             ovData::ovSession()->DeleteAlias(kKestrabaseAlias);
         ovData::ovSession()->AddStandardAlias(kKestrabaseAlias, path);
