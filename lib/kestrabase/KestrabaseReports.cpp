@@ -58,14 +58,14 @@ QStringList RatesValues(const QStringList &First)
 
 QStringList ProductsHeaders()
 {
-    return {QStringLiteral("Product;W=120"),        QStringLiteral("Brand;W=120"), QStringLiteral("WHP;W=060;J=R"),
+    return {QStringLiteral("Product;W=120"),      QStringLiteral("Brand;W=120"),   QStringLiteral("WHP;W=060;J=R"),
             QStringLiteral("Schedule;W=060;J=R"), QStringLiteral("Actives;W=110"), QStringLiteral("Action;W=180")};
 }
 
 QStringList ProductsValues()
 {
-    return {QStringLiteral("Product;W=120"),        QStringLiteral("Brand;W=120"),
-            QStringLiteral("WHP;W=060;J=R"),        QStringLiteral("Schedule;W=060;J=R"),
+    return {QStringLiteral("Product;W=120"),    QStringLiteral("Brand;W=120"),
+            QStringLiteral("WHP;W=060;J=R"),    QStringLiteral("Schedule;W=060;J=R"),
             QStringLiteral("CONSTITUEN;W=110"), QStringLiteral("Action;W=180;R=T;S=T")};
 }
 
@@ -122,10 +122,10 @@ std::optional<TReportKind> ReportKind(int Kind)
     const QString pest = QStringLiteral("PestName"), state = QStringLiteral("State_Name"),
                   product = QStringLiteral("Product"), group = QStringLiteral("GroupName"),
                   active = QStringLiteral("Constituen"), country = QStringLiteral("Country");
-    const TOptionList targets = List("Target", TKestrabaseFill::Pests),
-                      states = List("State", TKestrabaseFill::States),
+    const TOptionList targets = List("Target", TKestrabaseFill::Pests), states = List("State", TKestrabaseFill::States),
                       registered = List("Product", TKestrabaseFill::RegisteredProducts),
-                      groups = List("Group", TKestrabaseFill::Groups), actives = List("Active", TKestrabaseFill::Actives),
+                      groups = List("Group", TKestrabaseFill::Groups),
+                      actives = List("Active", TKestrabaseFill::Actives),
                       hazards = List("Hazard", TKestrabaseFill::HazardLevels),
                       countries = List("Country", TKestrabaseFill::Countries);
     switch (Kind) {
@@ -133,11 +133,11 @@ std::optional<TReportKind> ReportKind(int Kind)
         k.Caption = QStringLiteral("Target Control by Active...");
         k.SQL = QStringLiteral("Select * from rptTargetsByActives");
         k.FilterFields = {pest, state, product};
-        k.Headers = {QStringLiteral("Pest Name;W=120"), QStringLiteral("Active;W=100"),
+        k.Headers = {QStringLiteral("Pest Name;W=120"),  QStringLiteral("Active;W=100"),
                      QStringLiteral("Group Name;W=145"), QStringLiteral("Product;W=100"),
-                     QStringLiteral("Action;W=170"), QStringLiteral("State;W=050")};
-        k.Values = {QStringLiteral("PestName;W=120"), QStringLiteral("CONSTITUEN;W=100"),
-                    QStringLiteral("GroupName;W=145"), QStringLiteral("Product;W=100"),
+                     QStringLiteral("Action;W=170"),     QStringLiteral("State;W=050")};
+        k.Values = {QStringLiteral("PestName;W=120"),       QStringLiteral("CONSTITUEN;W=100"),
+                    QStringLiteral("GroupName;W=145"),      QStringLiteral("Product;W=100"),
                     QStringLiteral("Action;W=170;R=T;S=T"), QStringLiteral("State;W=050")};
         k.Lists = {targets, states, registered};
         break;
@@ -145,8 +145,8 @@ std::optional<TReportKind> ReportKind(int Kind)
         k.Caption = QStringLiteral("Target Control by Product...");
         k.SQL = QStringLiteral("Select * from rptTargetsByProducts");
         k.FilterFields = {pest, state, product};
-        k.Headers = RatesHeaders({QStringLiteral("Pest Name;W=120"), QStringLiteral("State;W=050"),
-                                  QStringLiteral("Product;W=100")});
+        k.Headers = RatesHeaders(
+            {QStringLiteral("Pest Name;W=120"), QStringLiteral("State;W=050"), QStringLiteral("Product;W=100")});
         k.Values = RatesValues(
             {QStringLiteral("PestName;W=120"), QStringLiteral("State;W=050"), QStringLiteral("Product;W=100")});
         k.Lists = {targets, states, registered};
@@ -155,8 +155,8 @@ std::optional<TReportKind> ReportKind(int Kind)
         k.Caption = QStringLiteral("Product Uses...");
         k.SQL = QStringLiteral("Select * from rptProductsByTargets");
         k.FilterFields = {product, pest, state};
-        k.Headers = RatesHeaders({QStringLiteral("Product;W=100"), QStringLiteral("State;W=050"),
-                                  QStringLiteral("Pest Name;W=120")});
+        k.Headers = RatesHeaders(
+            {QStringLiteral("Product;W=100"), QStringLiteral("State;W=050"), QStringLiteral("Pest Name;W=120")});
         k.Values = RatesValues(
             {QStringLiteral("Product;W=100"), QStringLiteral("State;W=050"), QStringLiteral("PestName;W=120")});
         k.Lists = {registered, targets, states};

@@ -243,10 +243,10 @@ void TKestrabaseovPreviewForm::PrintBtnClick()
         if (AppHooks::IsAbort(std::current_exception()))
             throw;
         KestrabaseGlobal::ForceDefaultCursor();
-        KestrabaseMessage::ShowKestrabaseMessage(
-            QStringLiteral("Report Preview"), QStringLiteral("Problem"),
-            QStringLiteral("Error : Unable to print report...\n\n") + AppHooks::ExceptionMessage(std::current_exception()),
-            pmError, pmCenter);
+        KestrabaseMessage::ShowKestrabaseMessage(QStringLiteral("Report Preview"), QStringLiteral("Problem"),
+                                                 QStringLiteral("Error : Unable to print report...\n\n") +
+                                                     AppHooks::ExceptionMessage(std::current_exception()),
+                                                 pmError, pmCenter);
     }
 }
 

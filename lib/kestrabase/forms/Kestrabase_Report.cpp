@@ -115,8 +115,7 @@ QString TKestrabaseReport::ExtractPropertyValues(const QString &Spec)
     return KestrabaseReports::ExtractPropertyValues(Spec, FSettings);
 }
 
-template <class TItem>
-void TKestrabaseReport::LayOut(TQRCustomBand *Target, const QStringList &Specs)
+template <class TItem> void TKestrabaseReport::LayOut(TQRCustomBand *Target, const QStringList &Specs)
 {
     int position = kFirstColumn;
     for (const QString &spec : Specs) {

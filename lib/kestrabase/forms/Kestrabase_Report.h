@@ -47,8 +47,7 @@ public:
     void SetSuppressRepeats(bool Value) { FSuppressRepeats = Value; }
 
 private:
-    template <class TItem>
-    void LayOut(TQRCustomBand *Band, const QStringList &Specs);
+    template <class TItem> void LayOut(TQRCustomBand *Band, const QStringList &Specs);
 
     KestrabaseReports::TColumnSettings FSettings;
     QString FName;

@@ -76,9 +76,8 @@ TfmReportSel::TfmReportSel(QWidget *Parent) : QDialog(Parent)
     memInfo = new QPlainTextEdit(this);
     memInfo->setObjectName(QStringLiteral("memInfo"));
     memInfo->setReadOnly(true);
-    memInfo->setPlainText(QStringLiteral(
-        "Select the items you want included in the report from each of the lists.\n\n"
-        "A list with no item selected includes all of its items in the report."));
+    memInfo->setPlainText(QStringLiteral("Select the items you want included in the report from each of the lists.\n\n"
+                                         "A list with no item selected includes all of its items in the report."));
     grid->addWidget(memInfo, 1, 1);
 
     auto *buttons = new QHBoxLayout;
@@ -93,9 +92,8 @@ TfmReportSel::TfmReportSel(QWidget *Parent) : QDialog(Parent)
     layout->addLayout(buttons);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnGenerate, &QPushButton::clicked, this, [this] {
-        AppHooks::Guarded([this] {
-            KestrabaseReportForm::DoKestrabaseReport(FName, FKind, Lists[0], Lists[1], Lists[2]);
-        });
+        AppHooks::Guarded(
+            [this] { KestrabaseReportForm::DoKestrabaseReport(FName, FKind, Lists[0], Lists[1], Lists[2]); });
     });
 }
 

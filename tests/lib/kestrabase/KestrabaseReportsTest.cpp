@@ -161,10 +161,10 @@ TEST_F(KestrabaseReportQueries, TheQueriesJoinTheirRowsAsTheReportsShowThem)
               (QStringList{"Wild Oats|Glyphosate|M|Vinekill 200|Systemic|NSW|New South Wales",
                            "Wild Oats|Mancozeb|Y|Fungo|Protectant|VIC|Victoria"}));
     // Product uses: rates with the product's unit, ordered by product, state and pest.
-    EXPECT_EQ(Select(QStringLiteral("SELECT * FROM rptProductsByTargets WHERE Product = 'Fungo'"),
-                     {"Product", "State", "PestName", "LOW_MIX", "HI_MIX", "Unit"}),
-              (QStringList{"Fungo|NSW|Downy Mildew|1|2|kg", "Fungo|VIC|Downy Mildew|1|2|kg",
-                           "Fungo|VIC|Wild Oats|1|1|kg"}));
+    EXPECT_EQ(
+        Select(QStringLiteral("SELECT * FROM rptProductsByTargets WHERE Product = 'Fungo'"),
+               {"Product", "State", "PestName", "LOW_MIX", "HI_MIX", "Unit"}),
+        (QStringList{"Fungo|NSW|Downy Mildew|1|2|kg", "Fungo|VIC|Downy Mildew|1|2|kg", "Fungo|VIC|Wild Oats|1|1|kg"}));
     // Registered products: the hazard level as the hazard list names it; unregistered ones apart.
     EXPECT_EQ(Select(QStringLiteral("SELECT * FROM rptAllRegisteredProducts WHERE Product = 'Fungo'"),
                      {"Product", "Brand", "Schedule", "CONSTITUEN", "HazardLevel"}),
@@ -173,9 +173,9 @@ TEST_F(KestrabaseReportQueries, TheQueriesJoinTheirRowsAsTheReportsShowThem)
               (QStringList{"Old Brew|<None>", "Unreg Thing|<None>"}));
     EXPECT_EQ(Select(QStringLiteral("SELECT * FROM rptModesOfAction"), {"Descript", "GroupName"}),
               (QStringList{"EPSP|M", "Inhibitors of EPSP synthase|M", "Multi-site|Y"}));
-    EXPECT_EQ(Select(QStringLiteral("SELECT * FROM rptMRLByActive"), {"CONSTITUEN", "Country", "MRL"}),
-              (QStringList{"Glyphosate|Australia|0.1", "Glyphosate|Japan|0.5", "Mancozeb|Australia|2",
-                           "Mancozeb|Japan|1"}));
+    EXPECT_EQ(
+        Select(QStringLiteral("SELECT * FROM rptMRLByActive"), {"CONSTITUEN", "Country", "MRL"}),
+        (QStringList{"Glyphosate|Australia|0.1", "Glyphosate|Japan|0.5", "Mancozeb|Australia|2", "Mancozeb|Japan|1"}));
     // The note listings: per country and active, and each country's notes once.
     EXPECT_EQ(Select(QStringLiteral("SELECT * FROM rptMRLNotesPerActive"), {"Country", "CONSTITUEN", "Note_Desc"}),
               (QStringList{"Australia|Glyphosate|-Table grapes", "Australia|Mancozeb|Export grapes only",

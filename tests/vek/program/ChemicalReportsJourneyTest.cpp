@@ -21,23 +21,23 @@ TEST(ChemicalReportsJourney, ATargetControlReportNarrowedToOnePestIsPreviewedAnd
                                 1));
     const QString copy = data + QStringLiteral("Kestrabase.mdb");
     ASSERT_TRUE(QFileInfo::exists(copy));
-    for (const QString &sql : {
-             QStringLiteral("INSERT INTO Kestrabase_STATE (STATE, STATE_NAME) VALUES ('NSW', 'New South Wales')"),
-             QStringLiteral("INSERT INTO Kestrabase_STATE (STATE, STATE_NAME) VALUES ('VIC', 'Victoria')"),
-             QStringLiteral("INSERT INTO Kestrabase_PEST (CompanyCode, PESTNAME) VALUES ('InfoPest', 'Annual Ryegrass')"),
-             QStringLiteral("INSERT INTO Kestrabase_PEST (CompanyCode, PESTNAME) VALUES ('InfoPest', 'Wild Oats')"),
-             QStringLiteral("INSERT INTO Kestrabase_PRODUCT (CompanyCode, PRODUCT, NRACODE, BRAND, CHEMTYPE, REGISTERED) "
-                            "VALUES ('InfoPest', 'Vinekill 200', '5123', 'AgriCo', 'H', 1)"),
-             QStringLiteral("INSERT INTO Kestrabase_CONSTIT (CompanyCode, PRODUCT, NRACODE, CONSTITUEN) VALUES "
-                            "('InfoPest', 'Vinekill 200', '5123', 'Glyphosate')"),
-             QStringLiteral("INSERT INTO Kestrabase_ACTIVE (CompanyCode, CONSTITUEN, GROUPNAME, ACTION) VALUES "
-                            "('InfoPest', 'Glyphosate', 'M', 'Systemic')"),
-             QStringLiteral("INSERT INTO Kestrabase_REGISTRY (CompanyCode, PESTNAME, PRODUCT, NRACODE, STATE) VALUES "
-                            "('InfoPest', 'Annual Ryegrass', 'Vinekill 200', '5123', 'NSW')"),
-             QStringLiteral("INSERT INTO Kestrabase_REGISTRY (CompanyCode, PESTNAME, PRODUCT, NRACODE, STATE) VALUES "
-                            "('InfoPest', 'Annual Ryegrass', 'Vinekill 200', '5123', 'VIC')"),
-             QStringLiteral("INSERT INTO Kestrabase_REGISTRY (CompanyCode, PESTNAME, PRODUCT, NRACODE, STATE) VALUES "
-                            "('InfoPest', 'Wild Oats', 'Vinekill 200', '5123', 'NSW')")})
+    for (const QString &sql :
+         {QStringLiteral("INSERT INTO Kestrabase_STATE (STATE, STATE_NAME) VALUES ('NSW', 'New South Wales')"),
+          QStringLiteral("INSERT INTO Kestrabase_STATE (STATE, STATE_NAME) VALUES ('VIC', 'Victoria')"),
+          QStringLiteral("INSERT INTO Kestrabase_PEST (CompanyCode, PESTNAME) VALUES ('InfoPest', 'Annual Ryegrass')"),
+          QStringLiteral("INSERT INTO Kestrabase_PEST (CompanyCode, PESTNAME) VALUES ('InfoPest', 'Wild Oats')"),
+          QStringLiteral("INSERT INTO Kestrabase_PRODUCT (CompanyCode, PRODUCT, NRACODE, BRAND, CHEMTYPE, REGISTERED) "
+                         "VALUES ('InfoPest', 'Vinekill 200', '5123', 'AgriCo', 'H', 1)"),
+          QStringLiteral("INSERT INTO Kestrabase_CONSTIT (CompanyCode, PRODUCT, NRACODE, CONSTITUEN) VALUES "
+                         "('InfoPest', 'Vinekill 200', '5123', 'Glyphosate')"),
+          QStringLiteral("INSERT INTO Kestrabase_ACTIVE (CompanyCode, CONSTITUEN, GROUPNAME, ACTION) VALUES "
+                         "('InfoPest', 'Glyphosate', 'M', 'Systemic')"),
+          QStringLiteral("INSERT INTO Kestrabase_REGISTRY (CompanyCode, PESTNAME, PRODUCT, NRACODE, STATE) VALUES "
+                         "('InfoPest', 'Annual Ryegrass', 'Vinekill 200', '5123', 'NSW')"),
+          QStringLiteral("INSERT INTO Kestrabase_REGISTRY (CompanyCode, PESTNAME, PRODUCT, NRACODE, STATE) VALUES "
+                         "('InfoPest', 'Annual Ryegrass', 'Vinekill 200', '5123', 'VIC')"),
+          QStringLiteral("INSERT INTO Kestrabase_REGISTRY (CompanyCode, PESTNAME, PRODUCT, NRACODE, STATE) VALUES "
+                         "('InfoPest', 'Wild Oats', 'Vinekill 200', '5123', 'NSW')")})
         ASSERT_EQ(Rows(copy, sql, true), QStringList()) << sql.toStdString();
 
     const QString pdf = home.filePath(QStringLiteral("targets.pdf"));

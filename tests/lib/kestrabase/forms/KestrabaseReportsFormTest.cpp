@@ -127,11 +127,13 @@ TEST_F(KestrabaseReportsFormTest, TheOptionsDialogShowsOneTwoOrThreeListsForTheK
         QStringList FirstItems;
     };
     const TCase cases[] = {
-        {0, "\"Target Control by Active\" Report", {"&Target :", "&State :", "&Product :"},
+        {0,
+         "\"Target Control by Active\" Report",
+         {"&Target :", "&State :", "&Product :"},
          {"Annual Ryegrass", "New South Wales"}},
         {2, "\"Product Uses\" Report", {"&Product :", "&Target :", "&State :"}, {}},
         {5, "\"Registered Products\" Report", {"&Product :", "&Active :", "&Hazard :"}, {}},
-        {6, "\"Brands\" Report", {"&Brand :", "&Product :", "&Active :"}, {"AgriCo", "" }},
+        {6, "\"Brands\" Report", {"&Brand :", "&Product :", "&Active :"}, {"AgriCo", ""}},
         {7, "\"Modes of Action\" Report", {"&Mode :", "&Group :"}, {"Inhibitors of EPSP synthase", "M"}},
         {8, "\"Unregistered Products\" Report", {"&Product :", "&Active :", "&Hazard :"}, {"Unreg Thing"}},
         {9, "\"MRL's by Country\" Report", {"&Country :", "&Active :"}, {"Australia", "Glyphosate"}},
@@ -228,26 +230,38 @@ TEST_F(KestrabaseReportsFormTest, EveryKindPrintsItsHeadersAndItsFirstRows)
         QStringList Details;
     };
     const TCase cases[] = {
-        {1, {{0, {"Wild Oats"}}},
+        {1,
+         {{0, {"Wild Oats"}}},
          {"Pest Name", "State", "Product", "Mix Rate", "Low / 100L", "Mix Rate", "High / 100L", "Appl. Rate",
           "Low / Ha", "Appl. Rate", "High / Ha", "Units"},
          {"Wild Oats|NSW|Vinekill 200|2|3|L", "VIC|Fungo|1|1|kg"}},
-        {2, {{0, {"Fungo"}}}, {},
-         {"Fungo|NSW|Downy Mildew|1|2|kg", "VIC|Downy Mildew|1|2|kg", "Wild Oats|1|1|kg"}},
+        {2, {{0, {"Fungo"}}}, {}, {"Fungo|NSW|Downy Mildew|1|2|kg", "VIC|Downy Mildew|1|2|kg", "Wild Oats|1|1|kg"}},
         {3, {{0, {"Y"}}}, {"Group Name", "Actives", "LD50", "Action", "Product"}, {"Y|Mancozeb|Protectant|Fungo"}},
         {4, {{0, {"Mancozeb"}}}, {"Actives", "Group Name", "Action", "Product"}, {"Mancozeb|Y|Protectant|Fungo"}},
-        {5, {{0, {"Fungo"}}}, {"Product", "Brand", "WHP", "Schedule", "Actives", "Action"},
+        {5,
+         {{0, {"Fungo"}}},
+         {"Product", "Brand", "WHP", "Schedule", "Actives", "Action"},
          {"Fungo|OtherBrand|S7|Mancozeb|Protectant"}},
-        {6, {{0, {"OtherBrand"}}, {1, {"Fungo"}}}, {"Brand", "Product", "Uses", "WHP", "Actives"},
+        {6,
+         {{0, {"OtherBrand"}}, {1, {"Fungo"}}},
+         {"Brand", "Product", "Uses", "WHP", "Actives"},
          {"OtherBrand|Fungo|Mancozeb"}},
         {8, {}, {}, {"Old Brew|AgriCo", "Unreg Thing|AgriCo"}},
-        {9, {{0, {"Japan"}}}, {"Destination / Standard", "Active", "MRL mg/kg"},
+        {9,
+         {{0, {"Japan"}}},
+         {"Destination / Standard", "Active", "MRL mg/kg"},
          {"Japan|Glyphosate|0.5", "Mancozeb|1"}},
-        {10, {{0, {"Mancozeb"}}}, {"Active", "Group Name", "Destination / Standard", "MRL mg/kg"},
+        {10,
+         {{0, {"Mancozeb"}}},
+         {"Active", "Group Name", "Destination / Standard", "MRL mg/kg"},
          {"Mancozeb|Y|Australia|2", "Japan|1"}},
-        {11, {}, {"Destination / Standard", "Active", "Note"},
+        {11,
+         {},
+         {"Destination / Standard", "Active", "Note"},
          {"Australia|Glyphosate|-Table grapes", "Mancozeb|Export grapes only", "Japan|Mancozeb|Export grapes only"}},
-        {12, {}, {"Destination / Standard", "Note"},
+        {12,
+         {},
+         {"Destination / Standard", "Note"},
          {"Australia|-Table grapes", "Export grapes only", "Japan|Export grapes only"}},
     };
     for (const TCase &c : cases) {
@@ -260,8 +274,9 @@ TEST_F(KestrabaseReportsFormTest, EveryKindPrintsItsHeadersAndItsFirstRows)
         EXPECT_EQ(Title, title);
         EXPECT_EQ(Rows(QStringLiteral("TitleBand")), QStringList{title});
         EXPECT_EQ(Rows(QStringLiteral("PageHeaderBand")).value(0), QStringLiteral("Page 1"));
-        EXPECT_TRUE(Rows(QStringLiteral("PageFooterBand")).value(0).endsWith(
-            QStringLiteral("|%1 Report").arg(QCoreApplication::applicationName())));
+        EXPECT_TRUE(Rows(QStringLiteral("PageFooterBand"))
+                        .value(0)
+                        .endsWith(QStringLiteral("|%1 Report").arg(QCoreApplication::applicationName())));
         if (!c.Headers.isEmpty()) {
             EXPECT_EQ(Rows(QStringLiteral("ColumnHeaderBand")).value(0).split(QLatin1Char('|')), c.Headers);
         }
@@ -275,9 +290,8 @@ TEST_F(KestrabaseReportsFormTest, RepeatedLeadingValuesAreLeftBlankAndColumnsFlo
     Generate(0, {{0, {"Annual Ryegrass"}}});
     ASSERT_EQ(Previews, 1);
     // The second row repeats the pest only; the third and fourth differ only in their state.
-    EXPECT_EQ(Rows(QStringLiteral("DetailBand")),
-              (QStringList{"Annual Ryegrass|Diquat|L|Vinekill 200|Contact|SA",
-                           "Glyphosate|M|Vinekill 200|Systemic|NSW", "SA", "VIC"}));
+    EXPECT_EQ(Rows(QStringLiteral("DetailBand")), (QStringList{"Annual Ryegrass|Diquat|L|Vinekill 200|Contact|SA",
+                                                               "Glyphosate|M|Vinekill 200|Systemic|NSW", "SA", "VIC"}));
     const auto lefts = [this](const QString &Band) {
         std::vector<TQRPageItem> items = Texts(Band);
         QList<int> at;
@@ -318,7 +332,8 @@ TEST_F(KestrabaseReportsFormTest, ModesOfActionPrintEachModeOnceWithItsGroupsBel
     // The groups print below their mode: the two multi-site groups follow its header.
     std::vector<QString> order;
     for (const TQRPageItem &it : Pages.Pages.front().Items)
-        if (it.Kind == ikText && (it.Band() == QLatin1String("DetailBand") || it.Text.startsWith(QLatin1String("Multi"))))
+        if (it.Kind == ikText &&
+            (it.Band() == QLatin1String("DetailBand") || it.Text.startsWith(QLatin1String("Multi"))))
             order.push_back(it.Text);
     EXPECT_EQ(QStringList(order.begin(), order.end()), (QStringList{"M", "M", "Multi-site", "Y", "Y2"}));
 }
@@ -391,8 +406,9 @@ TEST_F(KestrabaseReportsFormTest, ThePreviewOffersOnlyPagingZoomsAndPrintingAndK
                                   "ZoomTo100", "ZoomToFit", "ZoomToWidth"}));
     ASSERT_GE(Recorded.Boxes.size(), 1);
     EXPECT_EQ(Recorded.Boxes.at(0).Heading, QStringLiteral("Error"));
-    EXPECT_EQ(Recorded.Boxes.at(0).Text, QStringLiteral("You do not have a default printer defined...\n\n"
-                                                         "Please select or install a default printer before continuing."));
+    EXPECT_EQ(Recorded.Boxes.at(0).Text,
+              QStringLiteral("You do not have a default printer defined...\n\n"
+                             "Please select or install a default printer before continuing."));
     ASSERT_EQ(printers->Printed.size(), 1u);
     EXPECT_EQ(printers->Jobs.at(0).PrinterName, QStringLiteral("Office"));
     EXPECT_TRUE(printers->Printed.at(0).Pages.front().Texts().contains(QStringLiteral("Japan")));
