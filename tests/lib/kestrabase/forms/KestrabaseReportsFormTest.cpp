@@ -371,6 +371,16 @@ TEST_F(KestrabaseReportsFormTest, TheRecordFilterKeepsEveryRowForNoneOrAllAndSay
     }
 }
 
+TEST_F(KestrabaseReportsFormTest, AQueryThatDoesNotOpenEndsTheRunWithoutAReport)
+{
+    FDb->Execute(QStringLiteral("DROP VIEW rptMRLCountryNotes"));
+    Generate(12);
+    EXPECT_EQ(Previews, 0);
+    for (const TAppMessageRequest &box : Recorded.Boxes)
+        EXPECT_FALSE(box.Text.startsWith(QLatin1String("There are no records"))) << box.Text.toStdString();
+    EXPECT_EQ(CursorWaitCount(), 0);
+}
+
 TEST_F(KestrabaseReportsFormTest, ThePreviewOffersOnlyPagingZoomsAndPrintingAndKeepsItsLayout)
 {
     const QString domain = QStringLiteral("Form.KestrabaseovPreviewForm.FormLayout");
@@ -434,9 +444,17 @@ TEST_F(KestrabaseReportsFormTest, APrintedReportMatchesItsControlImage)
     };
     Generate(0, {{0, {"Annual Ryegrass", "Downy Mildew"}}});
     ASSERT_EQ(printers->Printed.size(), 1u);
-    // Fonts may render a little differently from machine to machine: up to 1.5 % of the pixels may differ.
+    // The page's text as a reader of the PDF sees it, then its look: up to 0.3 % of the pixels may differ (font
+    // rendering), less than one row of values.
+    const std::vector<QStringList> texts = ReportTest::PdfPageTexts(printers->PdfTarget);
+    ASSERT_EQ(texts.size(), 1u);
+    const QString page = texts.front().join(QLatin1Char('\n'));
+    for (const char *expected : {"Target Control by Active Report", "Annual Ryegrass", "Diquat", "Downy Mildew",
+                                 "Mancozeb", "Protectant", "30/12/2026"})
+        EXPECT_TRUE(page.contains(QLatin1String(expected))) << expected << "\n" << page.toStdString();
+    EXPECT_FALSE(page.contains(QLatin1String("Wild Oats"))) << page.toStdString();
     EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(printers->PdfTarget, 1, 72),
-                                           QStringLiteral("kestrabase-targets-by-active.png"), 0.015));
+                                           QStringLiteral("kestrabase-targets-by-active.png"), 0.003));
 }
 
 } // namespace
