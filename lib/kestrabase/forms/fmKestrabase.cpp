@@ -830,15 +830,23 @@ void TKestrabaseMainForm::pcChange()
         }
     TPageUi &ui = Pages[size_t(page)];
     ui.Title->clear();
+    QStringList names;
     {
         const QSignalBlocker block(ui.List);
         ui.List->clear();
-        TStringList items;
-        FillObject(items, ListQuery(dm, page).SQL().Text(), KeyField(page), QString());
-        QStringList names;
-        names.reserve(items.Count());
-        for (int i = 0; i < items.Count(); ++i)
-            names << items.Strings(i);
+        // The names go straight from the list's query into the list.
+        TovQuery fill;
+        fill.SetName(QStringLiteral("qryFill"));
+        MakeDatabaseNameResolvable();
+        fill.SetDatabaseName(gDatabaseName);
+        fill.SetSQL(ListQuery(dm, page).SQL().Text());
+        OpenTb(&fill);
+        if (fill.Active()) {
+            names.reserve(fill.RecordCount());
+            const TField *key = fill.FieldByName(KeyField(page));
+            for (fill.First(); !fill.Eof(); fill.Next())
+                names << key->AsString();
+        }
         ui.List->addItems(names);
     }
     for (QTableWidget *grid :
@@ -858,12 +866,14 @@ void TKestrabaseMainForm::pcChange()
         }
         const QString *remembered[] = {&gLastProduct, &gLastGroup, &gLastActive, &gLastPest};
         int row = 0;
+        // Looked up among the names read, not the list's items (each of which makes a copy of its text).
         const QString wanted = *remembered[page];
-        for (int i = 0; i < ui.List->count(); ++i)
-            if (ui.List->item(i)->text().compare(wanted, Qt::CaseInsensitive) == 0) {
-                row = i;
-                break;
-            }
+        if (!wanted.isEmpty())
+            for (int i = 0; i < names.size(); ++i)
+                if (names.at(i).compare(wanted, Qt::CaseInsensitive) == 0) {
+                    row = i;
+                    break;
+                }
         {
             const QSignalBlocker block(ui.List);
             ui.List->setCurrentRow(row);
