@@ -316,6 +316,39 @@ TEST_F(KestrabaseReportsFormTest, RepeatedLeadingValuesAreLeftBlankAndColumnsFlo
               (QStringList{"Australia|Glyphosate|0.1", "Mancozeb|2", "Japan|Glyphosate|0.5", "Mancozeb|1"}));
 }
 
+TEST_F(KestrabaseReportsFormTest, ALongReportRepeatsItsHeadersAndNumbersEachPage)
+{
+    for (int i = 0; i < 120; ++i)
+        Insert(QStringLiteral("Kestrabase_CountryActiveResidues"),
+               {"CompanyCode", "CONSTITUEN", "COUNTRY", "MRL", "GROUPNAME"},
+               {QStringLiteral("InfoPest"), QStringLiteral("Active %1").arg(i, 3, 10, QLatin1Char('0')),
+                QStringLiteral("Korea"), double(i), QStringLiteral("G")});
+    Generate(9);
+    ASSERT_GE(Pages.PageCount(), 2);
+    int rows = 0;
+    for (int p = 0; p < Pages.PageCount(); ++p) {
+        SCOPED_TRACE(p + 1);
+        QStringList title, header, pageNo, details;
+        for (const TQRPageItem &it : Pages.Pages[size_t(p)].Items) {
+            if (it.Kind != ikText)
+                continue;
+            if (it.Band() == QLatin1String("TitleBand"))
+                title << it.Text;
+            else if (it.Band() == QLatin1String("ColumnHeaderBand"))
+                header << it.Text;
+            else if (it.Band() == QLatin1String("PageHeaderBand"))
+                pageNo << it.Text;
+            else if (it.Band() == QLatin1String("DetailBand") && it.Printable() == QLatin1String("dbMRL"))
+                details << it.Text;
+        }
+        EXPECT_EQ(title.size(), p == 0 ? 1 : 0) << "the title prints on the first page only";
+        EXPECT_EQ(header, (QStringList{"Destination / Standard", "Active", "MRL mg/kg"}));
+        EXPECT_EQ(pageNo, QStringList{QStringLiteral("Page %1").arg(p + 1)});
+        rows += int(details.size());
+    }
+    EXPECT_EQ(rows, 124) << "every row once, over the pages";
+}
+
 TEST_F(KestrabaseReportsFormTest, ModesOfActionPrintEachModeOnceWithItsGroupsBelow)
 {
     FDb->Execute(QStringLiteral("UPDATE Kestrabase_Groups SET INFO = 'Acts on many sites' WHERE GROUPNAME = 'Y'"));
