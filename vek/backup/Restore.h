@@ -77,6 +77,9 @@ class TRestoreRun {
     bool RestoreDataset(const QString &Name, int Block, const QString &XMLFile, const QString &MDBFile);
     bool RestoreMaps(const QString &Name, int Block, const QString &XMLFile, const QString &MDBFile);
     bool DoPartialRestoreTableCopy(const QString &Target, const QString &MDBFile);
+    // One season of a crop QA export (the filled new file) merged into a copy of the target (or of the export when
+    // the target does not exist yet); the result goes back into the new file. False when cancelled.
+    bool QACropImport(const QString &Target, const QString &XMLFile, const QString &MDBFile);
     // The new file put in place of the target; the switch (Switch, when given) decides whether the old file goes.
     bool ReplaceTarget(const QString &MDBFile, const QString &Target, const QString &RequiredTable,
                        const std::function<bool()> &Switch);

@@ -4,6 +4,7 @@
 
 #include "tests/lib/ovddf/SchemaFixture.h"
 #include "platform/rtl/TextFiles.h"
+#include "tests/support/TestSupport.h"
 #include "tests/vek/backup/BackupRegister.h"
 #include "vek/backup/GlobalFileIO.h"
 #include "vek/backup/Restore.h"
@@ -440,6 +441,197 @@ TEST_F(RestoreRun, APartialRestoreReplacesOnlyTheChosenSubsetAndTheSystemTables)
     EXPECT_EQ(FileRows(client7, "SELECT CropName FROM CropNames"), QStringList({QStringLiteral("Canola \"7\"")}));
     EXPECT_EQ(FileRows(client7, "SELECT Unit FROM Units WHERE UnitID = 990"), QStringList({QStringLiteral("kept unit")}));
     EXPECT_EQ(FileRows(client7, "SELECT [GUID] FROM Formulae"), QStringList({QStringLiteral("{GUID-OF-7}")}));
+}
+
+} // namespace
+
+namespace {
+
+void RunSql(const QString &File, const char *Sql)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(File.toUtf8().constData(), &db), SQLITE_OK);
+    char *error = nullptr;
+    const int rc = sqlite3_exec(db, Sql, nullptr, nullptr, &error);
+    const QString why = QString::fromUtf8(error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << why.toStdString();
+}
+
+// A crop QA export of season 2008 (client 8's file, its block marked as such), imported into client 7, which holds
+// 2007 and 2008, with the program's own table list.
+class CropQAImport : public TBackupRegister {
+protected:
+    void SetUp() override
+    {
+        TBackupRegister::SetUp();
+        Exec(QStringLiteral("DELETE FROM TableList"), QStringLiteral("VEKQueriesLocal"));
+        LoadSeed(QStringLiteral("VEKQueries.xml"));
+        dbUtil::ClearTableListCaches();
+        QDir().mkpath(Dir() + QStringLiteral("/program/Template"));
+        Global::SetProgramFolder(Dir() + QStringLiteral("/program/"));
+        SchemaFixture::CreateDatabase(QStringLiteral("VEK"), Dir() + QStringLiteral("/program/Template/VEK.mdb"));
+        ASSERT_TRUE(QFile::copy(TestSupport::SourcePath(QStringLiteral("schema/dbSchema.xml")),
+                                Dir() + QStringLiteral("/program/dbSchema.xml")));
+        GlobalFileIO::CreateGlobalFileIO();
+        Registry::Entry<ClientScreenSwitch::TSwitcher>() = [](int, TSwitchOptions, TValidateOptions, TProgress *, bool) {
+            return true;
+        };
+        Target = Data + QStringLiteral("Clients/CLIENT7.mdb");
+        Export = Data + QStringLiteral("Clients/client8.mdb");
+        SchemaFixture::CreateDatabase(QStringLiteral("VEK"), Target);
+        SchemaFixture::CreateDatabase(QStringLiteral("VEK"), Export);
+        RunSql(Target,
+               "INSERT INTO CropNames (CropID, CropName) VALUES (1, 'Wheat');"
+               "INSERT INTO ChemRecs (JobNo, [Year], SprayID) VALUES (1, '2007', 11), (2, '2008', 12);"
+               "INSERT INTO ChemRecsSpray (SprayID, Vigour) VALUES (11, 'spray of 2007'), (12, 'spray of 2008');"
+               "INSERT INTO MachRecs (JobNo, [Year], WorkRecsKey) VALUES (3, '2007', 100);"
+               "INSERT INTO ManuRecs (JobNo, [Year], WorkRecsKey, ContractRecsKey) VALUES (4, '2008', 200, NULL);"
+               "INSERT INTO LabrRecs (WorkRecsKey, HoursWorked) VALUES (100, 1), (200, 2), (300, 3);"
+               "INSERT INTO Units (UnitID, Unit) VALUES (990, 'kept unit');"
+               "INSERT INTO Formulae ([GUID]) VALUES ('{GUID-OF-7}')");
+        RunSql(Export,
+               "INSERT INTO CropQAExport ([Year]) VALUES ('2008');"
+               "INSERT INTO CropNames (CropID, CropName) VALUES (1, 'Wheat'), (2, 'Barley');"
+               "INSERT INTO ChemRecs (JobNo, [Year], SprayID) VALUES (5, '2008', 15);"
+               "INSERT INTO ChemRecsSpray (SprayID, Vigour) VALUES (15, 'exported spray');"
+               "INSERT INTO ManuRecs (JobNo, [Year], WorkRecsKey) VALUES (6, '2008', 500);"
+               "INSERT INTO LabrRecs (WorkRecsKey, HoursWorked) VALUES (500, 5)");
+    }
+    void TearDown() override
+    {
+        Registry::Entry<ClientScreenSwitch::TSwitcher>() = nullptr;
+        Registry::Entry<Restore::TAskTarget>() = nullptr;
+        Global::SetProgramFolder(QString());
+        GlobalFileIO::FreeGlobalFileIO();
+        pt_Globals::FreePT_DBTools();
+        TBackupRegister::TearDown();
+    }
+    // The export's archive: client 8's file backed up with its block marked as a crop QA export.
+    QString MakeArchive()
+    {
+        Backup::TBackupRun backup;
+        QString catalogue;
+        const QList<pt_Globals::TClientObj> datasets = {{QStringLiteral("c"), 8, pt_Globals::dkClient}};
+        pt_Globals::WriteBackupInf(datasets, catalogue);
+        QStringList lines = TextFiles::ReadAllLines(catalogue);
+        for (QString &line : lines)
+            line.replace(QStringLiteral("DataType=RECORDS"), QStringLiteral("DataType=CROPQADATA"));
+        TextFiles::WriteAllLines(catalogue, lines);
+        GlobalFileIO::fmGlobalFileIO()->CatalogueFile = catalogue;
+        backup.OperationName = backup.StepCaption = QStringLiteral("Backup");
+        backup.ZipFileName = Dir() + QStringLiteral("/export.zip");
+        QFile::remove(backup.ZipFileName);
+        backup.DatabaseFiles = {Backup::TDatabaseFile{catalogue, {}}, Backup::TDatabaseFile{Export, datasets[0]}};
+        EXPECT_EQ(backup.DoXMLZIPBackup(), 0);
+        TDateTime when = 0;
+        bool client = false, multi = false;
+        int version = 0;
+        double backupVersion = 0;
+        pt_Globals::ReadBackupInf(catalogue, when, client, multi, version, backupVersion);
+        return backup.ZipFileName;
+    }
+    bool Import(const QString &Zip, const QString &TargetFile, const QString &TargetName)
+    {
+        Registry::Entry<Restore::TAskTarget>() = [=, this](const QString &, const QString &, int Kind, QString &File,
+                                                           QString &Name) {
+            AskedKinds << Kind;
+            File = TargetFile;
+            Name = TargetName;
+            return true;
+        };
+        Restore::TRestoreRun run;
+        run.FileName = Zip;
+        run.Mode = 4;
+        run.Datasets = {{QStringLiteral("Able Downs"), 1}};
+        return run.DoRestore();
+    }
+    QStringList LeftInPrivateFolder() const
+    {
+        return QDir(GlobalFileIO::fmGlobalFileIO()->PrivateFolder()).entryList(QDir::Files);
+    }
+    QString Target, Export;
+    QList<int> AskedKinds;
+};
+
+TEST_F(CropQAImport, TheSeasonIsReplacedOtherSeasonsAndTheirDetailStayOrphansGo)
+{
+    const QString zip = MakeArchive();
+    const QString savedAlias = dbUtil::CurrentDataAlias;
+    ASSERT_TRUE(Import(zip, Target, QStringLiteral("Smith & Sons"))) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Shell.TrapTexts(), QStringList());
+    EXPECT_EQ(AskedKinds, QList<int>({4}));
+    // The season's records are the export's; 2007 stays with its spray detail; the spray of the replaced 2008 job
+    // has lost its parent and goes.
+    EXPECT_EQ(FileRows(Target, "SELECT JobNo, [Year], SprayID FROM ChemRecs ORDER BY JobNo"),
+              QStringList({QStringLiteral("1|2007|11"), QStringLiteral("5|2008|15")}));
+    EXPECT_EQ(FileRows(Target, "SELECT SprayID, Vigour FROM ChemRecsSpray ORDER BY SprayID"),
+              QStringList({QStringLiteral("11|spray of 2007"), QStringLiteral("15|exported spray")}));
+    // Labour of the other season's machinery job stays; that of the replaced manual job and the orphan go.
+    EXPECT_EQ(FileRows(Target, "SELECT WorkRecsKey, HoursWorked FROM LabrRecs ORDER BY WorkRecsKey"),
+              QStringList({QStringLiteral("100|1.0"), QStringLiteral("500|5.0")}));
+    EXPECT_EQ(FileRows(Target, "SELECT JobNo FROM ManuRecs ORDER BY JobNo"), QStringList({QStringLiteral("6")}));
+    EXPECT_EQ(FileRows(Target, "SELECT JobNo FROM MachRecs"), QStringList({QStringLiteral("3")}));
+    // Lists are the export's, whole; tables outside the import are the target's; the identity is kept.
+    EXPECT_EQ(FileRows(Target, "SELECT CropID, CropName FROM CropNames ORDER BY CropID"),
+              QStringList({QStringLiteral("1|Wheat"), QStringLiteral("2|Barley")}));
+    EXPECT_EQ(FileRows(Target, "SELECT Unit FROM Units WHERE UnitID = 990"), QStringList({QStringLiteral("kept unit")}));
+    EXPECT_EQ(FileRows(Target, "SELECT [GUID] FROM Formulae"), QStringList({QStringLiteral("{GUID-OF-7}")}));
+    // The list made again has its indexes back.
+    EXPECT_FALSE(FileRows(Target, "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'CropNames'").isEmpty());
+    EXPECT_EQ(FileRows(Target, "PRAGMA integrity_check"), QStringList({QStringLiteral("ok")}));
+    EXPECT_EQ(dbUtil::CurrentDataAlias, savedAlias);
+    EXPECT_EQ(LeftInPrivateFolder(), QStringList());
+}
+
+TEST_F(CropQAImport, ATargetThatDoesNotExistIsMadeFromTheExportAlone)
+{
+    const QString zip = MakeArchive();
+    QString fresh;
+    pt_Globals::GetNewClientDBFileName(pt_Globals::dkClient, false, fresh);
+    ASSERT_FALSE(QFile::exists(fresh));
+    ASSERT_TRUE(Import(zip, fresh, QStringLiteral("Fresh Farm"))) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(FileRows(fresh, "SELECT JobNo, [Year] FROM ChemRecs"), QStringList({QStringLiteral("5|2008")}));
+    EXPECT_EQ(FileRows(fresh, "SELECT CropName FROM CropNames ORDER BY CropID"),
+              QStringList({QStringLiteral("Wheat"), QStringLiteral("Barley")}));
+    EXPECT_EQ(FileRows(fresh, "SELECT WorkRecsKey FROM LabrRecs"), QStringList({QStringLiteral("500")}));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM ClientBudget WHERE ChildName = 'Fresh Farm'"),
+                     QStringLiteral("VEKCBLocal")),
+              QStringLiteral("1"));
+    EXPECT_EQ(LeftInPrivateFolder(), QStringList());
+}
+
+TEST_F(CropQAImport, AnExportWithoutItsSeasonOrAFailedWorkCopyCancelsLeavingTheTargetAsItWas)
+{
+    RunSql(Export, "DELETE FROM CropQAExport");
+    const QString zip = MakeArchive();
+    QFile f(Target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    const QString savedAlias = dbUtil::CurrentDataAlias;
+    EXPECT_FALSE(Import(zip, Target, QStringLiteral("Smith & Sons")));
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages[0].Heading, QStringLiteral("Warning"));
+    EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("Import process failed\n\nNo Year in Export File!\n\nProcess Cancelled"));
+    // A target that is not a database cannot be copied to work on.
+    const QString broken = Data + QStringLiteral("Clients/broken.mdb");
+    {
+        QFile b(broken);
+        ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+        b.write("not a database at all");
+    }
+    RunSql(Export, "INSERT INTO CropQAExport ([Year]) VALUES ('2008')");
+    Shell.Messages.clear();
+    EXPECT_FALSE(Import(MakeArchive(), broken, QStringLiteral("Broken")));
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_TRUE(Shell.Messages[0].Text.startsWith(QStringLiteral("Import process failed\n\n"))) << Shell.Messages[0].Text.toStdString();
+    EXPECT_TRUE(Shell.Messages[0].Text.endsWith(QStringLiteral("\n\nProcess Cancelled")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(dbUtil::CurrentDataAlias, savedAlias);
+    EXPECT_EQ(LeftInPrivateFolder(), QStringList());
 }
 
 } // namespace
