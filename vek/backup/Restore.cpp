@@ -31,6 +31,8 @@
 
 #include <cstring>
 #include <memory>
+
+#include <zip.h>
 #include <unordered_map>
 
 namespace Restore {
@@ -116,13 +118,14 @@ void ShowProblem(const QString &Text)
     VekMessage::ShowMessageBox(kCaption, QStringLiteral("Problem"), Text, VekMessage::mkError, VekMessage::taCenter);
 }
 
-// The extracted file of an entry, found without regard to case.
+// The extracted file of an entry, found without regard to case; empty when there is none. Only a plain file the
+// extraction wrote counts: a link left in the folder under the entry's name is never followed.
 QString FindExtracted(const QString &Folder, const QString &Entry)
 {
-    for (const QString &file : QDir(Folder).entryList(QDir::Files | QDir::Hidden))
-        if (file.compare(Entry, Qt::CaseInsensitive) == 0)
-            return Folder + file;
-    return Folder + Entry;
+    for (const QFileInfo &file : QDir(Folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
+        if (file.fileName().compare(Entry, Qt::CaseInsensitive) == 0 && !file.isSymLink())
+            return Folder + file.fileName();
+    return QString();
 }
 
 // The identity values a restored dataset keeps, of those columns its Formulae table has.
@@ -398,6 +401,24 @@ bool IsFloatType(TFieldType Type)
 }
 
 } // namespace
+
+QList<TArchiveMember> ArchiveMembers(const QString &ZipFile)
+{
+    QList<TArchiveMember> members;
+    int error = 0;
+    zip_t *za = zip_open(QFile::encodeName(ZipFile).constData(), ZIP_RDONLY, &error);
+    if (!za)
+        return members;
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+            continue;
+        members << TArchiveMember{QString::fromUtf8(st.name), (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : 0};
+    }
+    zip_discard(za);
+    return members;
+}
 
 TIdentitySource &IdentitySource()
 {
@@ -1106,6 +1127,18 @@ bool TRestoreRun::DoRestore()
                 return false;
             if (CheckCancelled())
                 return false;
+            // Members that would not fit are refused before anything is written (an archive may declare any size).
+            qint64 needed = 0;
+            for (const TArchiveMember &member : ArchiveMembers(FileName))
+                if (entries.contains(member.Name.section(u'/', -1).section(u'\\', -1), Qt::CaseInsensitive))
+                    needed += member.Size;
+            const qint64 free = GlobalFileIO::GetDriveFreeOf(GlobalFileIO::GetPathDriveLetter(folder));
+            if (free >= 0 && needed > free) {
+                ShowProblem(QStringLiteral("There is not enough free space to extract the datasets of this backup.\n\n") +
+                            folder + QStringLiteral("\n\nNeeded : %1 bytes\nFree : %2 bytes").arg(needed).arg(free));
+                io->Cancelled = true;
+                return false;
+            }
             io->UnZip.ArchiveFile = FileName;
             io->UnZip.ExtractDir = folder;
             io->UnZip.FileList = entries;
@@ -1124,8 +1157,8 @@ bool TRestoreRun::DoRestore()
             const QString name = Datasets[i].first;
             const int block = Datasets[i].second;
             const QString xml = FindExtracted(folder, entries[i]);
-            if (!QFileInfo::exists(xml)) {
-                ShowProblem(QStringLiteral("Restore process cannot locate extracted dataset! ...\n\n") + xml +
+            if (xml.isEmpty()) {
+                ShowProblem(QStringLiteral("Restore process cannot locate extracted dataset! ...\n\n") + folder + entries[i] +
                             QStringLiteral("\n\nClient : ") + name + QStringLiteral("\n\nAttempting to continue..."));
                 continue;
             }

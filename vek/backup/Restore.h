@@ -41,6 +41,12 @@ QString CopyErrorText(const QString &Source, const QString &Destination, int Err
 bool ReadBackupDate(const QString &Text, int FieldType, TDateTime &Value);
 // The archive member of a catalogue block's FullPath ("KRN " + its file name, split at "\" or "/", with ".xml").
 QString MemberNameOfPath(const QString &FullPath);
+// The members of an archive with the sizes they declare (none when it cannot be read).
+struct TArchiveMember {
+    QString Name;
+    qint64 Size = 0;
+};
+QList<TArchiveMember> ArchiveMembers(const QString &ZipFile);
 
 class TRestoreRun {
   public:

@@ -339,6 +339,28 @@ bool Tpt_RestoreDataForm::ReadBackupFile()
         item->setData(Qt::UserRole, block);
         FLastDataType = BlockValue(QStringLiteral("DataType"), block);
     }
+    if (fileVersion <= 1) {
+        // Catalogues of old versions list no block for the maps they hold.
+        bool maps = false;
+        for (const Restore::TArchiveMember &member : Restore::ArchiveMembers(name))
+            maps = maps || member.Name.section(u'/', -1).section(u'\\', -1).compare(QStringLiteral("krn mapping.xml"),
+                                                                                  Qt::CaseInsensitive) == 0;
+        if (maps) {
+            const int block = blocks + 1;
+            for (const char *line : {"ParentName=Main", "FullDesc=Mapping Data", "FullPath=C:\\Vek\\Mapping.MDB",
+                                     "FileName=KRN Mapping.xml", "ChildType=CLIENT", "ChildName=Mapping Data",
+                                     "DataType=MAPS", "Status=0"})
+                pt_Globals::BackupInfLines() << pt_Globals::TBackupInfLine{QString::fromLatin1(line), block};
+            auto *item = new QListWidgetItem(QStringLiteral("Mapping Data"), Datasets);
+            item->setData(Qt::UserRole, block);
+        }
+        Datasets->sortItems();
+        for (int i = 0; i < Datasets->count(); ++i)
+            if (Datasets->item(i)->data(Qt::UserRole).toInt() == 1) {
+                Datasets->insertItem(0, Datasets->takeItem(i));
+                break;
+            }
+    }
     if (Datasets->count() > 0) {
         Datasets->setEnabled(true);
         Datasets->setCurrentRow(0);

@@ -113,6 +113,53 @@ TEST_F(RestoreSelection, TheCatalogueFillsTheListWithTheMainLinesChosen)
     EXPECT_TRUE(form.btOK->isEnabled());
 }
 
+// An old catalogue (no FileVersion) lists no block for the maps its archive holds: a "Mapping Data" line is added
+// for them, and the list is sorted with the first block's line on top. With FileVersion 2 nothing is added.
+TEST_F(RestoreSelection, AnOldCataloguesMapsGetALineOfTheirOwnAndTheListIsSorted)
+{
+    const QStringList blocks = Block("Zed Farm, Main Dataset", "VEK", "RECORDS") +
+                               Block("Smith & Sons, Client Dataset", "CLIENT7", "RECORDS") +
+                               Block("Able Downs, Client Dataset", "client8", "RECORDS");
+    for (const bool old : {true, false}) {
+        QStringList catalogue{QStringLiteral("Version=4.4")};
+        if (!old)
+            catalogue << QStringLiteral("FileVersion=2");
+        const QString zip = Archive(old ? QStringLiteral("old.zip") : QStringLiteral("new.zip"), catalogue << QString() << blocks);
+        {
+            // The maps member as the old program stored it: lower case.
+            GlobalFileIO::TfmGlobalFileIO *io = GlobalFileIO::fmGlobalFileIO();
+            const QString work = Dir() + QStringLiteral("/maps-member/");
+            QDir().mkpath(work);
+            TextFiles::WriteAllLines(work + QStringLiteral("krn mapping.xml"), {QStringLiteral("<root/>")});
+            TextFiles::WriteAllLines(work + QStringLiteral("Backup.inf"), catalogue);
+            io->Zip.FileList = {work + QStringLiteral("Backup.inf"), work + QStringLiteral("krn mapping.xml")};
+            io->Zip.ArchiveFile = zip;
+            ASSERT_TRUE(io->Compress());
+        }
+        Tpt_RestoreDataForm form(0, QStringLiteral("Restore Data from Backup"), 120310);
+        form.edFName->setText(zip);
+        EXPECT_TRUE(form.Acceptable) << old;
+        if (!old) {
+            EXPECT_EQ(Lines(form.Datasets, false), QStringList({QStringLiteral("Zed Farm, Main Dataset"),
+                                                                 QStringLiteral("Smith & Sons, Client Dataset"),
+                                                                 QStringLiteral("Able Downs, Client Dataset")}));
+            continue;
+        }
+        EXPECT_EQ(Lines(form.Datasets, false),
+                  QStringList({QStringLiteral("Zed Farm, Main Dataset"), QStringLiteral("Able Downs, Client Dataset"),
+                               QStringLiteral("Mapping Data"), QStringLiteral("Smith & Sons, Client Dataset")}));
+        const int block = form.Datasets->item(2)->data(Qt::UserRole).toInt();
+        EXPECT_EQ(block, 4);
+        QString value;
+        pt_Globals::GetBackupInfValue(QStringLiteral("DataType"), block, value);
+        EXPECT_EQ(value, QStringLiteral("MAPS"));
+        pt_Globals::GetBackupInfValue(QStringLiteral("FullPath"), block, value);
+        EXPECT_EQ(Restore::MemberNameOfPath(value), QStringLiteral("KRN Mapping.xml"));
+        pt_Globals::GetBackupInfValue(QStringLiteral("ChildName"), block, value);
+        EXPECT_EQ(value, QStringLiteral("Mapping Data"));
+    }
+}
+
 TEST_F(RestoreSelection, EachUnusableFileIsRefusedWithItsText)
 {
     const QString plain = Folder + QStringLiteral("notes.txt");
