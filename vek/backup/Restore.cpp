@@ -14,6 +14,7 @@
 #include "vek/base/Registry.h"
 #include "vek/base/VekMessage.h"
 #include "vek/clients/ClientScreenSwitch.h"
+#include "vek/clients/ClientSwitch.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/GlobalEnvironment.h"
@@ -27,6 +28,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QUuid>
 
 #include <cstring>
@@ -1061,6 +1063,24 @@ bool TRestoreRun::RestoreMaps(const QString &Name, int Block, const QString &XML
     }
     if (CheckCancelled())
         return false;
+    {
+        // The map store opened on the restored maps for their one-off fix-ups, and closed again.
+        dbUtil::CloseAllDatabases();
+        const QString mapping = Global::GetAliasPath(Global::TVekAlias::Mapping);
+        Global::SetVekDBPath(Global::TVekAlias::Mapping, MDBFile);
+        const MultiClient::TSwitchScreens &screens = Registry::Entry<MultiClient::TSwitchScreens>();
+        const auto back = qScopeGuard([&] {
+            dbUtil::CloseAllDatabases();
+            if (!mapping.isEmpty())
+                Global::SetVekDBPath(Global::TVekAlias::Mapping, mapping);
+        });
+        if (screens.PrepareVEKMapping)
+            screens.PrepareVEKMapping();
+        if (const TMapFixUps &fixUps = Registry::Entry<TMapFixUps>())
+            fixUps();
+        if (screens.UnPrepareVEKMapping)
+            screens.UnPrepareVEKMapping();
+    }
     if (!ReplaceTarget(MDBFile, target, QString(), {}))
         return false;
     QFile::remove(XMLFile);

@@ -27,6 +27,13 @@ struct TAskTarget : std::function<bool(const QString &ChildType, const QString &
     using function::operator=;
 };
 
+// The one-off fix-ups of a restored mapping database, run while the map store is open on it (filled by the
+// screens, which own the map's library).
+struct TMapFixUps : std::function<void()> {
+    using function::function;
+    using function::operator=;
+};
+
 // The random values of a new dataset (its SundID below 30000, its GUID); tests fix them.
 struct TIdentitySource {
     std::function<int()> SundID;

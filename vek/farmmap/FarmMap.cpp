@@ -51,11 +51,20 @@ void PrepareVEKMapping()
                      QStringLiteral("Map store of client %1").arg(TMapManager::ClientID()));
 }
 
+void UnPrepareVEKMapping()
+{
+    dbUtil::DebugLog(QStringLiteral("FarmMap.UnPrepareVEKMapping()"),
+                     QStringLiteral("Map store of client %1").arg(TMapManager::ClientID()));
+    dbUtil::CloseDatabase(QStringLiteral("MappingLocal"));
+    dbUtil::CloseDatabase(QStringLiteral("MappingDataLocal"));
+}
+
 void Register()
 {
     MultiClient::TSwitchScreens &the = Registry::Entry<MultiClient::TSwitchScreens>();
     the.CloseFarmMapView = &CloseFarmMapView;
     the.PrepareVEKMapping = &PrepareVEKMapping;
+    the.UnPrepareVEKMapping = &UnPrepareVEKMapping;
     the.MapClientID = &TMapManager::ClientID;
     the.SetMapClientID = &TMapManager::SetClientID;
     Registry::Entry<MultiClient::TValidationScreens>().FillPointTables = &MapStore::FillPointTables;

@@ -14,6 +14,7 @@
 #include "vek/backup/Backup.h"
 #include "vek/base/Registry.h"
 #include "vek/clients/ClientScreenSwitch.h"
+#include "vek/clients/ClientSwitch.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/base/VekMessage.h"
 #include "vek/db/Version.h"
@@ -261,6 +262,9 @@ TEST_F(RestoreRun, TheBackupGoesOntoItsClientOrAsANewOneKeepingOrGivingTheIdenti
     EXPECT_EQ(FileRows(client7, "SELECT CropID, CropName FROM CropNames"), QStringList({QStringLiteral("9|Canola \"7\"")}));
     EXPECT_EQ(FileRows(client7, "SELECT [GUID] FROM Formulae"), QStringList({QStringLiteral("{GUID-OF-7}")}));
     EXPECT_EQ(FileRows(client7, "PRAGMA integrity_check"), QStringList({QStringLiteral("ok")}));
+    // Made from the schema, the restored file is marked so: the switch does not upgrade it again.
+    EXPECT_EQ(FileRows(client7, "SELECT ClientID, Value1 FROM Config WHERE [Domain] = 'VEK6DB'"),
+              QStringList({QStringLiteral("-2|1")}));
     // Opened and left again; no file of the run left beside the data.
     EXPECT_EQ(Switches, QList<int>({7, 1}));
     EXPECT_EQ(QDir(Data + QStringLiteral("Clients")).entryList({QStringLiteral("*.vekcopy-*"), QStringLiteral("*.old*")}),
@@ -632,6 +636,48 @@ TEST_F(CropQAImport, AnExportWithoutItsSeasonOrAFailedWorkCopyCancelsLeavingTheT
     EXPECT_EQ(f.readAll(), before);
     EXPECT_EQ(dbUtil::CurrentDataAlias, savedAlias);
     EXPECT_EQ(LeftInPrivateFolder(), QStringList());
+}
+
+} // namespace
+
+namespace {
+
+// Restored maps get their one-off fix-ups while the map store is open on the restored file, before it goes in place.
+TEST_F(RestoreRun, RestoredMapsAreFixedUpOnTheRestoredFileBeforeTheyGoInPlace)
+{
+    QStringList calls;
+    MultiClient::TSwitchScreens &screens = Registry::Entry<MultiClient::TSwitchScreens>();
+    const MultiClient::TSwitchScreens saved = screens;
+    const QString maps7 = Data + QStringLiteral("Clients/MAP7.mdb");
+    const QString mappingBefore = Global::GetAliasPath(Global::TVekAlias::Mapping);
+    screens.PrepareVEKMapping = [&] {
+        calls << QStringLiteral("prepare ") + QFileInfo(Global::GetAliasPath(Global::TVekAlias::Mapping)).fileName();
+    };
+    screens.UnPrepareVEKMapping = [&] { calls << QStringLiteral("unprepare"); };
+    Registry::Entry<Restore::TMapFixUps>() = [&] {
+        const QString mapping = Global::GetAliasPath(Global::TVekAlias::Mapping);
+        // Still the old target in place while the fix-ups run on the restored file.
+        calls << QStringLiteral("fix-ups ") + QFileInfo(mapping).fileName() +
+                     (QFileInfo(mapping).absolutePath() == QFileInfo(GlobalFileIO::fmGlobalFileIO()->PrivateFolder()).absolutePath()
+                          ? QStringLiteral(" in the private folder")
+                          : QString());
+        sqlite3 *db = nullptr;
+        sqlite3_open(mapping.toUtf8().constData(), &db);
+        sqlite3_exec(db, "CREATE TABLE FixedUp (x)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    };
+    Restore::TRestoreRun run;
+    run.FileName = Zip;
+    run.Datasets = {{QStringLiteral("Smith & Sons"), 1}, {QStringLiteral("Smith & Sons"), 2}};
+    run.AutoReplaceCreate = true;
+    const bool done = run.DoRestore();
+    screens = saved;
+    Registry::Entry<Restore::TMapFixUps>() = nullptr;
+    ASSERT_TRUE(done) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(calls, QStringList({QStringLiteral("prepare KRN map7.mdb"), QStringLiteral("fix-ups KRN map7.mdb in the private folder"),
+                                  QStringLiteral("unprepare")}));
+    EXPECT_EQ(FileRows(maps7, "SELECT name FROM sqlite_master WHERE name = 'FixedUp'"), QStringList({QStringLiteral("FixedUp")}));
+    EXPECT_EQ(Global::GetAliasPath(Global::TVekAlias::Mapping), mappingBefore);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "vek/backup/forms/RestoreForms.h"
 
 #include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovmap/MapFudges.h"
 #include "vek/backup/GlobalFileIO.h"
 #include "vek/backup/pt_Globals.h"
 #include "vek/base/BusyCursor.h"
@@ -718,6 +719,7 @@ void Register()
         return QVariant(RestoreDataFromBackup(Args.value(0).toInt(), 0,
                                               Args.value(1).toString().isEmpty() ? kCaption : Args.value(1).toString()));
     });
+    Registry::Entry<Restore::TMapFixUps>() = [] { MapFudges::DoMappingFudges(); };
     Registry::Entry<Restore::TAskTarget>() = [](const QString &, const QString &Name, int Kind, QString &File,
                                                  QString &TargetName) {
         TRestoreDatasetOptions dialog(Name, Kind, QApplication::activeWindow());
