@@ -649,6 +649,7 @@ TEST_F(RestoreRun, RestoredMapsAreFixedUpOnTheRestoredFileBeforeTheyGoInPlace)
     MultiClient::TSwitchScreens &screens = Registry::Entry<MultiClient::TSwitchScreens>();
     const MultiClient::TSwitchScreens saved = screens;
     const QString maps7 = Data + QStringLiteral("Clients/MAP7.mdb");
+    ASSERT_TRUE(Global::SetVekDBPath(Global::TVekAlias::Mapping, Data + QStringLiteral("Mapping.mdb")));
     const QString mappingBefore = Global::GetAliasPath(Global::TVekAlias::Mapping);
     screens.PrepareVEKMapping = [&] {
         calls << QStringLiteral("prepare ") + QFileInfo(Global::GetAliasPath(Global::TVekAlias::Mapping)).fileName();
