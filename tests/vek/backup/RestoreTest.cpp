@@ -5,6 +5,7 @@
 #include "tests/lib/ovddf/SchemaFixture.h"
 #include "platform/rtl/TextFiles.h"
 #include "tests/support/TestSupport.h"
+#include "tests/platform/volumes/FakeVolumes.h"
 #include "tests/vek/backup/BackupRegister.h"
 #include "vek/backup/GlobalFileIO.h"
 #include "vek/backup/Restore.h"
@@ -19,9 +20,12 @@
 #include "vek/base/VekMessage.h"
 #include "vek/db/Version.h"
 
+#include <QDirIterator>
 #include <QFile>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <zip.h>
 
 #include <gtest/gtest.h>
 
@@ -679,6 +683,162 @@ TEST_F(RestoreRun, RestoredMapsAreFixedUpOnTheRestoredFileBeforeTheyGoInPlace)
                                   QStringLiteral("unprepare")}));
     EXPECT_EQ(FileRows(maps7, "SELECT name FROM sqlite_master WHERE name = 'FixedUp'"), QStringList({QStringLiteral("FixedUp")}));
     EXPECT_EQ(Global::GetAliasPath(Global::TVekAlias::Mapping), mappingBefore);
+}
+
+} // namespace
+
+namespace {
+
+QByteArray FileBytes(const QString &Path)
+{
+    QFile f(Path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// A member of an archive read whole (found without regard to case), or written: (name, bytes, Unix mode or 0).
+QByteArray ReadMember(const QString &Zip, const QString &Name)
+{
+    int error = 0;
+    zip_t *za = zip_open(QFile::encodeName(Zip).constData(), ZIP_RDONLY, &error);
+    const zip_int64_t index = za ? zip_name_locate(za, Name.toUtf8().constData(), ZIP_FL_NOCASE) : -1;
+    QByteArray out;
+    if (zip_file_t *f = index >= 0 ? zip_fopen_index(za, zip_uint64_t(index), 0) : nullptr) {
+        char buffer[8192];
+        for (zip_int64_t n; (n = zip_fread(f, buffer, sizeof buffer)) > 0;)
+            out.append(buffer, qsizetype(n));
+        zip_fclose(f);
+    }
+    if (za)
+        zip_discard(za);
+    return out;
+}
+
+void WriteArchive(const QString &Zip, const QList<std::tuple<QByteArray, QByteArray, unsigned>> &Members)
+{
+    QFile::remove(Zip);
+    int error = 0;
+    zip_t *za = zip_open(QFile::encodeName(Zip).constData(), ZIP_CREATE, &error);
+    ASSERT_NE(za, nullptr);
+    for (const auto &[name, data, mode] : Members) {
+        void *copy = malloc(size_t(std::max<qsizetype>(1, data.size())));
+        memcpy(copy, data.constData(), size_t(data.size()));
+        const zip_int64_t at = zip_file_add(za, name.constData(), zip_source_buffer(za, copy, zip_uint64_t(data.size()), 1),
+                                            ZIP_FL_ENC_RAW);
+        ASSERT_GE(at, 0) << name.constData();
+        if (mode != 0)
+            zip_file_set_external_attributes(za, zip_uint64_t(at), 0, ZIP_OPSYS_UNIX, zip_uint32_t(mode) << 16);
+    }
+    ASSERT_EQ(zip_close(za), 0);
+}
+
+// Everything under the test's folder but the service's own, as (path, bytes).
+QStringList Outside(const QString &Root, const QString &Private)
+{
+    QStringList out;
+    QDirIterator it(Root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        // The data layer's own lock files come and go with its connections.
+        if (!path.startsWith(Private) && !path.endsWith(QStringLiteral("-lock")))
+            out << path + QLatin1Char('=') + QString::number(qHash(FileBytes(path)));
+    }
+    out.sort();
+    return out;
+}
+
+// The client's member under a backslash climb after a link of the same name; the maps' member absolute, with a link
+// planted under its name in the service's folder. The client is restored from what was extracted inside the folder;
+// nothing is written outside it, through a link, or read through one.
+TEST_F(RestoreRun, AHostileArchiveWritesNothingOutsideTheServicesFolderNorThroughALink)
+{
+    const QString client7 = Data + QStringLiteral("Clients/CLIENT7.mdb");
+    const QString maps7 = Data + QStringLiteral("Clients/MAP7.mdb");
+    RunSql(client7, "UPDATE CropNames SET CropName = 'changed'");
+    const QByteArray client = ReadMember(Zip, QStringLiteral("KRN CLIENT7.xml"));
+    const QByteArray maps = ReadMember(Zip, QStringLiteral("KRN map7.xml"));
+    ASSERT_FALSE(client.isEmpty());
+    ASSERT_FALSE(maps.isEmpty());
+    const QString victim = Dir() + QStringLiteral("/victim.xml");
+    TextFiles::WriteAllLines(victim, {QStringLiteral("not yours")});
+    const QByteArray victimBytes = FileBytes(victim);
+    const QString hostile = Dir() + QStringLiteral("/hostile.zip");
+    WriteArchive(hostile, {{"KRN CLIENT7.xml", QFile::encodeName(victim), S_IFLNK | 0777},
+                           {"..\\..\\KRN CLIENT7.xml", client, 0},
+                           {"../../escape.xml", "climb", 0},
+                           {QFile::encodeName(Dir() + QStringLiteral("/KRN map7.xml")), maps, 0}});
+    const QString folder = GlobalFileIO::fmGlobalFileIO()->PrivateFolder();
+    ASSERT_TRUE(QFile::link(victim, folder + QStringLiteral("KRN map7.xml")));
+    const QByteArray mapBytes = FileBytes(maps7);
+    const QStringList before = Outside(Dir(), folder);
+
+    Restore::TRestoreRun run;
+    run.FileName = hostile;
+    run.Datasets = {{QStringLiteral("Smith & Sons"), 1}, {QStringLiteral("Smith & Sons"), 2}};
+    run.AutoReplaceCreate = true;
+    // A missing dataset only skips its pair.
+    EXPECT_TRUE(run.DoRestore()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(FileRows(client7, "SELECT CropName FROM CropNames"), QStringList({QStringLiteral("Canola \"7\"")}));
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_TRUE(Shell.Messages[0].Text.startsWith(QStringLiteral("Restore process cannot locate extracted dataset! ...")))
+        << Shell.Messages[0].Text.toStdString();
+    EXPECT_EQ(FileBytes(maps7), mapBytes);
+    EXPECT_EQ(FileBytes(victim), victimBytes);
+    // Outside the folder only the restored client changed.
+    QStringList after = Outside(Dir(), folder), changed;
+    for (const QString &line : after)
+        if (!before.contains(line))
+            changed << line.section(u'=', 0, 0);
+    for (const QString &line : before)
+        if (!after.contains(line) && !changed.contains(line.section(u'=', 0, 0)))
+            changed << line.section(u'=', 0, 0) + QStringLiteral(" (gone)");
+    changed.removeAll(client7);
+    EXPECT_EQ(changed, QStringList());
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), QStringList());
+}
+
+// Abort pressed while the archive is extracted: the run stops there and no target is touched.
+TEST_F(RestoreRun, AnAbortDuringTheExtractionStopsTheRunBeforeAnyTarget)
+{
+    const QString client7 = Data + QStringLiteral("Clients/CLIENT7.mdb");
+    const QByteArray clientBytes = FileBytes(client7);
+    Restore::TRestoreRun run;
+    run.FileName = Zip;
+    run.Datasets = {{QStringLiteral("Smith & Sons"), 1}, {QStringLiteral("Smith & Sons"), 2}};
+    run.AutoReplaceCreate = true;
+    int reported = 0;
+    run.SetProgress = [&](int Percent) {
+        // The first step forward is the extraction's.
+        if (Percent > 0 && reported++ == 0)
+            GlobalFileIO::fmGlobalFileIO()->CancelArchiveOperation();
+    };
+    EXPECT_FALSE(run.DoRestore());
+    EXPECT_GT(reported, 0);
+    EXPECT_EQ(Switches, QList<int>());
+    EXPECT_EQ(FileBytes(client7), clientBytes);
+    EXPECT_EQ(Shell.TrapTexts(), QStringList());
+    EXPECT_EQ(QDir(GlobalFileIO::fmGlobalFileIO()->PrivateFolder()).entryList(QDir::Files), QStringList());
+}
+
+// A member that would fill the volume (it may declare any size, and packs small) is refused before anything is
+// written.
+TEST_F(RestoreRun, MembersLargerThanTheFreeSpaceAreRefusedBeforeExtraction)
+{
+    const QString client7 = Data + QStringLiteral("Clients/CLIENT7.mdb");
+    const QByteArray clientBytes = FileBytes(client7);
+    const QString bomb = Dir() + QStringLiteral("/bomb.zip");
+    WriteArchive(bomb, {{"KRN CLIENT7.xml", QByteArray(32 << 20, ' '), 0}});
+    ASSERT_LT(QFileInfo(bomb).size(), 1 << 20);
+    TFakeVolumesScope volumes;
+    volumes.Set(QStringLiteral("/"), Volumes::vtFixed, 8 << 20);
+    Restore::TRestoreRun run;
+    run.FileName = bomb;
+    run.Datasets = {{QStringLiteral("Smith & Sons"), 1}};
+    run.AutoReplaceCreate = true;
+    EXPECT_FALSE(run.DoRestore());
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_TRUE(Shell.Messages[0].Text.startsWith(QStringLiteral("There is not enough free space"))) << Shell.Messages[0].Text.toStdString();
+    EXPECT_EQ(FileBytes(client7), clientBytes);
+    EXPECT_EQ(QDir(GlobalFileIO::fmGlobalFileIO()->PrivateFolder()).entryList(QDir::Files), QStringList());
 }
 
 } // namespace
