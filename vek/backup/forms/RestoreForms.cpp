@@ -78,7 +78,9 @@ Tpt_RestoreDataForm::Tpt_RestoreDataForm(quint8 Mode_, const QString &Caption, i
     bold.setBold(true);
     title->setFont(bold);
     outer->addWidget(title);
-    outer->addWidget(new QLabel(QStringLiteral("Select the %1 file :").arg(Word("Backup")), this));
+    const bool enterprise = Version::Flags().EnterpriseOrMidTier;
+    outer->addWidget(new QLabel(QStringLiteral("Specify the %1 File you wish to %2 Data from...").arg(Word("Backup"), Word("Restore")),
+                                this));
     auto *fileRow = new QHBoxLayout;
     edFName = new QLineEdit(this);
     edFName->setObjectName(QStringLiteral("edFName"));
@@ -88,7 +90,10 @@ Tpt_RestoreDataForm::Tpt_RestoreDataForm(quint8 Mode_, const QString &Caption, i
     fileRow->addWidget(edFName, 1);
     fileRow->addWidget(btnSelectFile);
     outer->addLayout(fileRow);
-    outer->addWidget(new QLabel(QStringLiteral("Datasets to %1 :").arg(Word("Restore")), this));
+    outer->addWidget(new QLabel((enterprise ? QStringLiteral("Select the Business Units you wish to %1...")
+                                            : QStringLiteral("Select the Datasets you wish to %1..."))
+                                    .arg(Word("Restore")),
+                                this));
     Datasets = new QListWidget(this);
     Datasets->setObjectName(QStringLiteral("Datasets"));
     Datasets->setSelectionMode(Mode == 4 ? QAbstractItemView::SingleSelection : QAbstractItemView::MultiSelection);
@@ -107,7 +112,14 @@ Tpt_RestoreDataForm::Tpt_RestoreDataForm(quint8 Mode_, const QString &Caption, i
     options->setObjectName(QStringLiteral("pnlOptions"));
     auto *optionsLayout = new QVBoxLayout(options);
     optionsLayout->setContentsMargins(0, 0, 0, 0);
-    rbAll = new QRadioButton(QStringLiteral("Restore All Data"), options);
+    lblOptions = new QLabel(
+        (enterprise ? QStringLiteral("Optionally select what VEK data you wish to %1 from this Business Unit...")
+                    : QStringLiteral("Optionally select what VEK data you wish to %1 from this Dataset..."))
+            .arg(Word("Restore")),
+        options);
+    lblOptions->setObjectName(QStringLiteral("lblOptions"));
+    optionsLayout->addWidget(lblOptions);
+    rbAll = new QRadioButton(QStringLiteral("%1 All Data").arg(Word("Restore")), options);
     rbAll->setObjectName(QStringLiteral("rbAll"));
     rbCustom = new QRadioButton(QStringLiteral("Custom"), options);
     rbCustom->setObjectName(QStringLiteral("rbCustom"));
@@ -136,7 +148,6 @@ Tpt_RestoreDataForm::Tpt_RestoreDataForm(quint8 Mode_, const QString &Caption, i
     const bool vitOnly = Version::Flags().UseViticulture && !Version::Flags().UseLivestock;
     options->setVisible(Mode != 4 && !vitOnly);
 
-    const bool enterprise = Version::Flags().EnterpriseOrMidTier;
     cbxAutoReplaceCreate = new QCheckBox(
         enterprise ? QStringLiteral("Automatically replace existing Business Units or create as new if they do not exist?")
                    : QStringLiteral("Automatically replace existing Datasets or create as new if they do not exist?"),
@@ -258,6 +269,7 @@ void Tpt_RestoreDataForm::UpdateControls()
     btOK->setEnabled(Acceptable && Datasets->isEnabled() && !Datasets->selectedItems().isEmpty() &&
                      QFileInfo::exists(edFName->text()));
     const bool options = Datasets->isEnabled() && Datasets->currentItem();
+    lblOptions->setEnabled(options);
     rbAll->setEnabled(options);
     rbCustom->setEnabled(options);
     const int ticked = int(rbPdkCrop->isChecked()) + int(rbLiveStock->isChecked()) + int(rbRainfall->isChecked()) +
@@ -607,7 +619,8 @@ Tpt_RestoreProgressForm::Tpt_RestoreProgressForm(QWidget *Parent) : QDialog(Pare
     connect(btAbort, &QPushButton::clicked, this, [this] { btAbortClick(); });
     Run.SetProgress = [this](int p) { pg->setValue(std::clamp(p, 0, 100)); };
     Run.SetActivity = [this](const QString &t) { lblActivity->setText(t); };
-    Run.SetDatasetName = [this](const QString &t) { lblDataset->setText(t); };
+    // Names come with "&" doubled for captions that take mnemonics; the panel shows plain text.
+    Run.SetDatasetName = [this](const QString &t) { lblDataset->setText(QString(t).replace(QStringLiteral("&&"), QStringLiteral("&"))); };
     Run.SetCaption = [this](const QString &t) { setWindowTitle(t); };
 }
 

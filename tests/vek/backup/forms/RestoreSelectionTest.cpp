@@ -8,6 +8,7 @@
 #include "vek/backup/GlobalFileIO.h"
 #include "vek/backup/pt_Globals.h"
 #include "vek/backup/forms/RestoreForms.h"
+#include "vek/base/VekMessage.h"
 
 #include "tests/vek/support/SaveShot.h"
 
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -290,6 +292,46 @@ TEST(RestoreTargetNames, TheCharactersAFileNameCannotHoldAreRefused)
         EXPECT_TRUE(RestoreForms::IsRefusedNameCharacter(c)) << int(c.unicode());
     for (const QChar c : QStringLiteral("aZ0 &-_,'()"))
         EXPECT_FALSE(RestoreForms::IsRefusedNameCharacter(c)) << int(c.unicode());
+}
+
+} // namespace
+
+namespace {
+
+// The progress window as a run shows it, and its abort: asked first (naming the operation), Yes stops the archive
+// service, No goes on.
+TEST_F(RestoreSelection, TheProgressWindowAsksBeforeItAborts)
+{
+    for (const quint8 mode : {quint8(0), quint8(4)}) {
+        Tpt_RestoreProgressForm form;
+        // Shown as during a run (its own run is not started here).
+        form.Activated = true;
+        form.Run.Mode = mode;
+        form.Run.SetDatasetName(QStringLiteral("Smith && Sons - Mapping Data"));
+        form.Run.SetActivity(QStringLiteral("Restoring Data ..."));
+        form.Run.SetProgress(140);
+        EXPECT_EQ(form.pg->value(), 100);
+        form.Run.SetProgress(40);
+        // The name comes with its "&" doubled for a caption; the panel shows it once.
+        EXPECT_EQ(form.lblDataset->text(), QStringLiteral("Smith & Sons - Mapping Data"));
+        if (mode == 0)
+            SaveShot(&form, QStringLiteral("restore-progress.png"));
+        for (const int answer : {int(VekMessage::mrNo), int(VekMessage::mrYes)}) {
+            Shell.Messages.clear();
+            Shell.MessageAnswers = {answer};
+            GlobalFileIO::fmGlobalFileIO()->Cancelled = false;
+            form.btAbort->click();
+            ASSERT_EQ(Shell.Messages.size(), 1);
+            EXPECT_EQ(Shell.Messages[0].Heading, QStringLiteral("Confirmation"));
+            EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("\nAre you sure you wish to cancel this %1 operation?\n")
+                                                  .arg(mode == 4 ? QStringLiteral("Import") : QStringLiteral("Restore")));
+            EXPECT_EQ(GlobalFileIO::fmGlobalFileIO()->Cancelled, answer == VekMessage::mrYes);
+        }
+        // Once a cancel is pending, Abort asks nothing more.
+        Shell.Messages.clear();
+        form.btAbort->click();
+        EXPECT_TRUE(Shell.Messages.isEmpty());
+    }
 }
 
 } // namespace
