@@ -551,7 +551,8 @@ bool TRestoreRun::FillMDBFromXMLFile(const QString &XMLFile, const QString &MDBF
             }
             const QString table = reader.TableName;
             const QString lower = table.toLower();
-            if (!tables.contains(lower) || !(RestoreAll || TablesToCopy.contains(lower))) {
+            // The subsets are the client data's: maps are restored whole (an empty mapping file would lose them).
+            if (!tables.contains(lower) || !(RestoreAll || Maps || TablesToCopy.contains(lower))) {
                 // Skipped tables are read through to their end.
                 while (NextRecord(reader))
                     ;

@@ -5,6 +5,8 @@
 #include "tests/lib/ovddf/SchemaFixture.h"
 #include "platform/rtl/TextFiles.h"
 #include "tests/support/TestSupport.h"
+#include "tests/vek/support/KilledChild.h"
+#include "platform/db/FileReplace.h"
 #include "tests/platform/volumes/FakeVolumes.h"
 #include "tests/vek/backup/BackupRegister.h"
 #include "vek/backup/GlobalFileIO.h"
@@ -21,6 +23,8 @@
 #include "vek/db/Version.h"
 
 #include <QDirIterator>
+
+#include <chrono>
 #include <QFile>
 
 #include <sqlite3.h>
@@ -839,6 +843,91 @@ TEST_F(RestoreRun, MembersLargerThanTheFreeSpaceAreRefusedBeforeExtraction)
     EXPECT_TRUE(Shell.Messages[0].Text.startsWith(QStringLiteral("There is not enough free space"))) << Shell.Messages[0].Text.toStdString();
     EXPECT_EQ(FileBytes(client7), clientBytes);
     EXPECT_EQ(QDir(GlobalFileIO::fmGlobalFileIO()->PrivateFolder()).entryList(QDir::Files), QStringList());
+}
+
+} // namespace
+
+namespace {
+
+// A restore killed anywhere (at points over the whole run's time, and inside each replacement's steps) leaves each
+// target the old file or the restored one, whole and passing the integrity check, never a mix of the two.
+TEST_F(RestoreRun, KilledAnywhereLeavesEachTargetTheOldFileOrTheRestoredOne)
+{
+    const QString client7 = Data + QStringLiteral("Clients/CLIENT7.mdb");
+    const QString maps7 = Data + QStringLiteral("Clients/MAP7.mdb");
+    const QString cleanClient = Dir() + QStringLiteral("/client7.before"), cleanMaps = Dir() + QStringLiteral("/map7.before");
+    RunSql(client7, "UPDATE CropNames SET CropName = 'changed'; INSERT INTO CropNames (ClientID, CropID, CropName) "
+                    "VALUES (7, 10, 'later')");
+    RunSql(maps7, "CREATE TABLE OnlyInTheOldFile (x)");
+    ASSERT_TRUE(QFile::copy(client7, cleanClient));
+    ASSERT_TRUE(QFile::copy(maps7, cleanMaps));
+    // Kill after that many microseconds (0: never), or at a step of a replacement.
+    const auto runKilled = [&](long Micros, int Step) {
+        for (const auto &[from, to] : {std::pair{cleanClient, client7}, std::pair{cleanMaps, maps7}}) {
+            QFile::remove(to);
+            EXPECT_TRUE(QFile::copy(from, to));
+        }
+        return KilledChild::RunKilledAfterStatus(Micros, [&] {
+            if (Step >= 0)
+                DBFiles::ReplaceHook() = [Step](DBFiles::TReplaceStep At) {
+                    if (int(At) == Step)
+                        KilledChild::KillSelf(0);
+                };
+            Restore::TRestoreRun run;
+            run.FileName = Zip;
+            run.Datasets = {{QStringLiteral("Smith & Sons"), 1}, {QStringLiteral("Smith & Sons"), 2}};
+            run.AutoReplaceCreate = true;
+            if (!run.DoRestore())
+                throw 3;
+        });
+    };
+    const auto check = [&](int &Old, int &New) {
+        EXPECT_EQ(FileRows(client7, "PRAGMA integrity_check"), QStringList({QStringLiteral("ok")}));
+        const QStringList crops = FileRows(client7, "SELECT CropID, CropName FROM CropNames ORDER BY CropID");
+        if (crops == QStringList({QStringLiteral("9|changed"), QStringLiteral("10|later")}))
+            ++Old;
+        else if (crops == QStringList({QStringLiteral("9|Canola \"7\"")}))
+            ++New;
+        else
+            ADD_FAILURE() << crops.join(u',').toStdString();
+        EXPECT_EQ(FileRows(maps7, "PRAGMA integrity_check"), QStringList({QStringLiteral("ok")}));
+    };
+    const auto start = std::chrono::steady_clock::now();
+    const int whole = runKilled(0, -1);
+    const long total =
+        long(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
+    ASSERT_TRUE(WIFEXITED(whole) && WEXITSTATUS(whole) == 0);
+    int old = 0, restored = 0;
+    check(old, restored);
+    ASSERT_EQ(restored, 1);
+    EXPECT_EQ(FileRows(maps7, "SELECT Count(*) FROM sqlite_master WHERE name = 'OnlyInTheOldFile'"),
+              QStringList({QStringLiteral("0")}));
+    // Inside the first replacement (the client's): after the copy is written, before and after its rename.
+    old = restored = 0;
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE(step);
+        const int status = runKilled(0, step);
+        EXPECT_TRUE(WIFSIGNALED(status));
+        check(old, restored);
+    }
+    EXPECT_EQ(old, 2);
+    EXPECT_EQ(restored, 1);
+    // Points over the whole run, then on until a run outlives its timer.
+    old = restored = 0;
+    for (int k = 0;; ++k) {
+        const long micros = 1 + total * k / 20;
+        SCOPED_TRACE(micros);
+        const int status = runKilled(micros, -1);
+        check(old, restored);
+        if (k >= 20 && WIFEXITED(status))
+            break;
+        if (k >= 300) {
+            ADD_FAILURE() << "no run outlived its timer";
+            break;
+        }
+    }
+    EXPECT_GT(old, 0);
+    EXPECT_GT(restored, 0);
 }
 
 } // namespace

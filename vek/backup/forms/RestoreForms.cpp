@@ -729,7 +729,8 @@ bool RestoreDataFromBackup(int HelpContext, quint8 Mode, const QString &Caption)
 void Register()
 {
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowRestore"), [](const QVariantList &Args) {
-        return QVariant(RestoreDataFromBackup(Args.value(0).toInt(), 0,
+        // {help context, caption, mode}: the main window's command restores (mode 0); mode 4 imports a crop QA export.
+        return QVariant(RestoreDataFromBackup(Args.value(0).toInt(), quint8(Args.value(2).toInt()),
                                               Args.value(1).toString().isEmpty() ? kCaption : Args.value(1).toString()));
     });
     Registry::Entry<Restore::TMapFixUps>() = [] { MapFudges::DoMappingFudges(); };
