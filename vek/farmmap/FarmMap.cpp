@@ -49,6 +49,11 @@ void PrepareVEKMapping()
 {
     dbUtil::DebugLog(QStringLiteral("FarmMap.PrepareVEKMapping()"),
                      QStringLiteral("Map store of client %1").arg(TMapManager::ClientID()));
+    // The map manager reads the client's map database and the client's data for the map's farm and paddock names.
+    if (TMapManager::DatabaseName().isEmpty())
+        TMapManager::SetDatabaseName(QStringLiteral("MappingLocal"));
+    if (TMapManager::DataDatabaseName().isEmpty())
+        TMapManager::SetDataDatabaseName(QStringLiteral("MappingDataLocal"));
 }
 
 void UnPrepareVEKMapping()

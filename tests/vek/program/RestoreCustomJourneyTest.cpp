@@ -23,7 +23,10 @@ TEST(RestoreCustomJourney, OnlyTheTickedSubsetTakesTheBackupsRows)
     const QStringList livestockBefore = AllRows(main, livestock);
     ASSERT_FALSE(livestockBefore.isEmpty());
     const QString maps = data + QStringLiteral("Mapping.mdb");
-    const QStringList mapTables = DataTables(maps, QStringLiteral("PointTables"));
+    // The maps' fix-ups store the shipped palettes (counted in the ID table): the rest comes back as it was.
+    QStringList mapTables = DataTables(maps, QStringLiteral("PointTables"));
+    mapTables.removeAll(QStringLiteral("MapPalettes"));
+    mapTables.removeAll(QStringLiteral("ID"));
     const QStringList mapsBefore = AllRows(maps, mapTables);
 
     // The user's changes after the backup: livestock lists and crop records.

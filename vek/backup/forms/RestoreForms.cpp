@@ -11,6 +11,7 @@
 #include "vek/base/VekMessage.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/clients/MultiClient.h"
+#include "vek/db/ClientFlags.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/Version.h"
 #include "vek/db/widgets/DiaryViews.h"
@@ -145,7 +146,8 @@ Tpt_RestoreDataForm::Tpt_RestoreDataForm(quint8 Mode_, const QString &Caption, i
     }
     optionsLayout->addLayout(subsetRow);
     outer->addWidget(options);
-    const bool vitOnly = Version::Flags().UseViticulture && !Version::Flags().UseLivestock;
+    // A viticulture-only dataset without the livestock module has nothing to choose from: all of it is restored.
+    const bool vitOnly = ClientFeatures::ClientFlags().VitOnly && !Version::Flags().UseLivestock;
     options->setVisible(Mode != 4 && !vitOnly);
 
     cbxAutoReplaceCreate = new QCheckBox(
@@ -272,10 +274,10 @@ void Tpt_RestoreDataForm::UpdateControls()
     lblOptions->setEnabled(options);
     rbAll->setEnabled(options);
     rbCustom->setEnabled(options);
-    const int ticked = int(rbPdkCrop->isChecked()) + int(rbLiveStock->isChecked()) + int(rbRainfall->isChecked()) +
-                       int(rbGPD->isChecked());
+    // The boxes are the user's to clear while "Custom" is chosen, also right after choosing it (all four ticked);
+    // ticking the last one or clearing the last one returns to all data.
     for (QCheckBox *b : {rbPdkCrop, rbLiveStock, rbRainfall, rbGPD})
-        b->setEnabled(rbCustom->isEnabled() && ticked != 0 && ticked != 4);
+        b->setEnabled(rbCustom->isEnabled() && rbCustom->isChecked());
 }
 
 bool Tpt_RestoreDataForm::ReadBackupFile()

@@ -218,10 +218,11 @@ TEST_F(RestoreSelection, AllOrNoneOfTheSubsetsMeansAllDataAndTheFolderIsKeptOnCa
     EXPECT_TRUE(form.rbAll->isChecked());
     for (QCheckBox *b : boxes)
         EXPECT_FALSE(b->isEnabled());
+    // "Custom" ticks the four and leaves them to the user to clear.
     form.rbCustom->click();
     for (QCheckBox *b : boxes)
-        EXPECT_TRUE(b->isChecked() && !b->isEnabled()) << b->objectName().toStdString();
-    // Four ticked is all data: as one is cleared the boxes open, as the last is cleared all data again.
+        EXPECT_TRUE(b->isChecked() && b->isEnabled()) << b->objectName().toStdString();
+    // Four ticked is all data: as one is cleared the choice is custom, as the last is cleared all data again.
     form.rbCustom->setChecked(true);
     form.rbRainfall->setChecked(false);
     form.SubsetClick();
