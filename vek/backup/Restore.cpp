@@ -657,7 +657,8 @@ bool TRestoreRun::FillMDBFromXMLFile(const QString &XMLFile, const QString &MDBF
                     }
                 }
                 try {
-                    dbUtil::RunInSavepoint(&db, [&] { ins.ExecSQL(); });
+                    // A failed statement is undone alone by SQLite; the transaction goes on.
+                    ins.ExecSQL();
                     ErrorLog << dateLines;
                 } catch (const std::exception &e) {
                     if (!db.InTransaction())
