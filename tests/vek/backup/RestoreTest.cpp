@@ -186,6 +186,35 @@ TEST_F(RestoreFill, AFileWithoutTablesOrAnAbortedFillIsNotComplete)
 
 namespace {
 
+// The datasets' files backed up into Zip by the backup writer (its catalogue edited first when Edit is given), and
+// the catalogue read back as the selection screen leaves it for the restore; false when the backup failed.
+bool BackUp(const QString &Zip, const QList<pt_Globals::TClientObj> &Datasets,
+            const std::function<void(QStringList &)> &Edit = {})
+{
+    QString catalogue;
+    pt_Globals::WriteBackupInf(Datasets, catalogue);
+    if (Edit) {
+        QStringList lines = TextFiles::ReadAllLines(catalogue);
+        Edit(lines);
+        TextFiles::WriteAllLines(catalogue, lines);
+    }
+    GlobalFileIO::fmGlobalFileIO()->CatalogueFile = catalogue;
+    Backup::TBackupRun backup;
+    backup.OperationName = backup.StepCaption = QStringLiteral("Backup");
+    backup.ZipFileName = Zip;
+    QFile::remove(Zip);
+    backup.DatabaseFiles = {Backup::TDatabaseFile{catalogue, {}}};
+    for (const pt_Globals::TClientObj &d : Datasets)
+        backup.DatabaseFiles << Backup::TDatabaseFile{MultiClient::GetDBPathForClientID(d.ID, d.Kind == pt_Globals::dkMapping), d};
+    const bool done = backup.DoXMLZIPBackup() == 0;
+    TDateTime when = 0;
+    bool client = false, multi = false;
+    int version = 0;
+    double backupVersion = 0;
+    pt_Globals::ReadBackupInf(catalogue, when, client, multi, version, backupVersion);
+    return done;
+}
+
 // A register with two clients backed up, then restored onto the existing client and as a new one.
 class RestoreRun : public TBackupRegister {
 protected:
@@ -215,25 +244,8 @@ protected:
             return true;
         };
         // The backup of client 7 and its maps.
-        Backup::TBackupRun backup;
-        QString catalogue;
-        const QList<pt_Globals::TClientObj> datasets = {{QStringLiteral("c"), 7, pt_Globals::dkClient},
-                                                        {QStringLiteral("d"), 7, pt_Globals::dkMapping}};
-        pt_Globals::WriteBackupInf(datasets, catalogue);
-        GlobalFileIO::fmGlobalFileIO()->CatalogueFile = catalogue;
-        backup.OperationName = backup.StepCaption = QStringLiteral("Backup");
-        backup.ZipFileName = Dir() + QStringLiteral("/backup.zip");
-        backup.DatabaseFiles = {Backup::TDatabaseFile{catalogue, {}}};
-        for (const auto &d : datasets)
-            backup.DatabaseFiles << Backup::TDatabaseFile{
-                MultiClient::GetDBPathForClientID(d.ID, d.Kind == pt_Globals::dkMapping), d};
-        ASSERT_EQ(backup.DoXMLZIPBackup(), 0);
-        TDateTime when = 0;
-        bool client = false, multi = false;
-        int version = 0;
-        double backupVersion = 0;
-        pt_Globals::ReadBackupInf(catalogue, when, client, multi, version, backupVersion);
-        Zip = backup.ZipFileName;
+        Zip = Dir() + QStringLiteral("/backup.zip");
+        ASSERT_TRUE(BackUp(Zip, {{QStringLiteral("c"), 7, pt_Globals::dkClient}, {QStringLiteral("d"), 7, pt_Globals::dkMapping}}));
     }
     void TearDown() override
     {
@@ -523,26 +535,12 @@ protected:
     // The export's archive: client 8's file backed up with its block marked as a crop QA export.
     QString MakeArchive()
     {
-        Backup::TBackupRun backup;
-        QString catalogue;
-        const QList<pt_Globals::TClientObj> datasets = {{QStringLiteral("c"), 8, pt_Globals::dkClient}};
-        pt_Globals::WriteBackupInf(datasets, catalogue);
-        QStringList lines = TextFiles::ReadAllLines(catalogue);
-        for (QString &line : lines)
-            line.replace(QStringLiteral("DataType=RECORDS"), QStringLiteral("DataType=CROPQADATA"));
-        TextFiles::WriteAllLines(catalogue, lines);
-        GlobalFileIO::fmGlobalFileIO()->CatalogueFile = catalogue;
-        backup.OperationName = backup.StepCaption = QStringLiteral("Backup");
-        backup.ZipFileName = Dir() + QStringLiteral("/export.zip");
-        QFile::remove(backup.ZipFileName);
-        backup.DatabaseFiles = {Backup::TDatabaseFile{catalogue, {}}, Backup::TDatabaseFile{Export, datasets[0]}};
-        EXPECT_EQ(backup.DoXMLZIPBackup(), 0);
-        TDateTime when = 0;
-        bool client = false, multi = false;
-        int version = 0;
-        double backupVersion = 0;
-        pt_Globals::ReadBackupInf(catalogue, when, client, multi, version, backupVersion);
-        return backup.ZipFileName;
+        const QString zip = Dir() + QStringLiteral("/export.zip");
+        EXPECT_TRUE(BackUp(zip, {{QStringLiteral("c"), 8, pt_Globals::dkClient}}, [](QStringList &Lines) {
+            for (QString &line : Lines)
+                line.replace(QStringLiteral("DataType=RECORDS"), QStringLiteral("DataType=CROPQADATA"));
+        }));
+        return zip;
     }
     bool Import(const QString &Zip, const QString &TargetFile, const QString &TargetName)
     {
