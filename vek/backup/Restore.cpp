@@ -14,6 +14,7 @@
 #include "vek/base/Registry.h"
 #include "vek/base/VekMessage.h"
 #include "vek/clients/ClientScreenSwitch.h"
+#include "vek/clients/ClientSwitch.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/GlobalEnvironment.h"
@@ -27,9 +28,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QUuid>
 
+#include <cstring>
 #include <memory>
+
+#include <zip.h>
 #include <unordered_map>
 
 namespace Restore {
@@ -115,13 +120,14 @@ void ShowProblem(const QString &Text)
     VekMessage::ShowMessageBox(kCaption, QStringLiteral("Problem"), Text, VekMessage::mkError, VekMessage::taCenter);
 }
 
-// The extracted file of an entry, found without regard to case.
+// The extracted file of an entry, found without regard to case; empty when there is none. Only a plain file the
+// extraction wrote counts: a link left in the folder under the entry's name is never followed.
 QString FindExtracted(const QString &Folder, const QString &Entry)
 {
-    for (const QString &file : QDir(Folder).entryList(QDir::Files | QDir::Hidden))
-        if (file.compare(Entry, Qt::CaseInsensitive) == 0)
-            return Folder + file;
-    return Folder + Entry;
+    for (const QFileInfo &file : QDir(Folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
+        if (file.fileName().compare(Entry, Qt::CaseInsensitive) == 0 && !file.isSymLink())
+            return Folder + file.fileName();
+    return QString();
 }
 
 // The identity values a restored dataset keeps, of those columns its Formulae table has.
@@ -173,14 +179,26 @@ void ReadIdentity(const QString &Target, TIdentity &Identity)
 }
 
 // Writes the identity into the new file before it goes in place, so the target never shows without it.
+void WriteIdentityColumns(const QStringList &columns, const TIdentity &Identity);
+
 void WriteIdentity(const QString &MDBFile, const TIdentity &Identity)
 {
     OpenSource(MDBFile);
     const QStringList columns = IdentityColumns();
-    if (columns.isEmpty()) {
-        TAliasGuard::CloseSource();
-        return;
-    }
+    if (!columns.isEmpty())
+        WriteIdentityColumns(columns, Identity);
+    // The restored file is made from the program's schema: the client switch need not upgrade it.
+    TovQuery flag;
+    flag.SetDatabaseName(kSource);
+    flag.SetSQL(QStringLiteral("DELETE FROM Config WHERE [Domain] = 'VEK6DB'"));
+    flag.ExecSQL();
+    flag.SetSQL(QStringLiteral("INSERT INTO Config ([Domain], ClientID, Value1) VALUES ('VEK6DB', -2, '1')"));
+    flag.ExecSQL();
+    TAliasGuard::CloseSource();
+}
+
+void WriteIdentityColumns(const QStringList &columns, const TIdentity &Identity)
+{
     TovQuery count;
     count.SetDatabaseName(kSource);
     count.SetSQL(QStringLiteral("SELECT Count(*) FROM Formulae"));
@@ -205,6 +223,16 @@ void WriteIdentity(const QString &MDBFile, const TIdentity &Identity)
     if (columns.contains(QStringLiteral("SystemFlags")))
         q.ParamByName(QStringLiteral("SystemFlags")).SetAsBlob(Identity.SystemFlags.toByteArray());
     q.ExecSQL();
+}
+
+// The program's schema applied to a database file (its tables, columns and indexes made or mended).
+void ApplySchema(const QString &MDBFile, bool Maps)
+{
+    OpenSource(MDBFile);
+    TAccessDDF ddf;
+    ddf.ApplySchemaFromFile(Global::GetAppPath() + (Maps ? QStringLiteral("dbMapSchema.xml") : QStringLiteral("dbSchema.xml")),
+                            Maps ? QStringLiteral("Mapping") : QStringLiteral("VEK"), QStringLiteral("VekSrcTemp"),
+                            {doForceUpdate});
     TAliasGuard::CloseSource();
 }
 
@@ -242,6 +270,93 @@ bool ConfirmLoggedOutTarget(const QString &Target, const QString &MDBFile)
                               "changes made by Remote Users will be lost and will require to have their datasets "
                               "refreshed.\n\nDo you wish to proceed?"),
                VekMessage::mkWarning, VekMessage::taCenter) == VekMessage::mrYes;
+}
+
+// ---- Crop QA import
+
+// The work copy of a crop QA import, reached as the data-transfer module's destination database.
+const QString kWorkCopy = QStringLiteral("VekDstTempLocal");
+const QString kImportCaption = QStringLiteral("Import Crop QA Data from Export File");
+
+TovDatabase &OpenWorkCopy(const QString &Path)
+{
+    pt_Globals::CreatePT_DBTools();
+    TovDatabase &db = pt_Globals::pt_Tools()->VekDstDatabase;
+    db.Close();
+    if (!Global::SetVekDBPath(Global::TVekAlias::VEKDstTemp, Path))
+        throw Exception(QStringLiteral("Unable to open ") + Path);
+    db.Open();
+    return db;
+}
+
+void CloseWorkCopy()
+{
+    if (pt_Globals::pt_Tools())
+        pt_Globals::pt_Tools()->VekDstDatabase.Close();
+}
+
+void ImportFailed(const QString &Detail)
+{
+    VekMessage::ShowMessageBox(kImportCaption, QStringLiteral("Warning"),
+                               QStringLiteral("Import process failed\n\n") +
+                                   (Detail.isEmpty() ? QString() : Detail + QStringLiteral("\n\n")) +
+                                   QStringLiteral("Process Cancelled"),
+                               VekMessage::mkWarning, VekMessage::taCenter);
+}
+
+// The tables of the program's table list at the crop QA levels the statement selects, with their levels.
+QList<QPair<QString, int>> CropQATables(const QString &Sql)
+{
+    QList<QPair<QString, int>> tables;
+    TovQuery q;
+    q.SetDatabaseName(QStringLiteral("VEKQueriesLocal"));
+    q.SetSQL(Sql);
+    q.Open();
+    for (; !q.Eof(); q.Next())
+        tables << qMakePair(q.FieldByName(QStringLiteral("TableName"))->AsString(),
+                            q.FindField(QStringLiteral("CropQAExport"))
+                                ? q.FieldByName(QStringLiteral("CropQAExport"))->AsInteger()
+                                : 0);
+    return tables;
+}
+
+// The statement that clears a season-bound table of the work copy before the export's rows go in: the season's
+// rows of a table with a year, or the detail rows left without their parent. Empty when the table has none.
+// A key list ignores NULL keys: "x Not in (a list holding NULL)" is never true, which would keep every orphan.
+QString SeasonCleanup(const QString &Table, int Level, const QString &Season)
+{
+    const QString head = QStringLiteral("DELETE FROM [") + Table + QStringLiteral("] WHERE ([") + Table + QStringLiteral("].");
+    const auto keys = [](const char *Key, const QString &From) {
+        return QStringLiteral("(Select [%1] from [%2] where [%1] Is Not Null)").arg(QString::fromLatin1(Key), From);
+    };
+    if (Level == 300 || Level == 350)
+        return head + QStringLiteral("[Year]=") + SysUtils::QuotedStr(Season) + QLatin1Char(')');
+    const QString t = Table.toLower();
+    if (Level == 400) {
+        if (t == QStringLiteral("chemrecsspray") || t == QStringLiteral("chemrecsweather"))
+            return head + QStringLiteral("[SprayID] Not in ") + keys("SprayID", QStringLiteral("Chemrecs")) + QLatin1Char(')');
+        if (t == QStringLiteral("chemrecstgt"))
+            return head + QStringLiteral("[ChemRecsKey] Not in ") + keys("ChemRecsKey", QStringLiteral("Chemrecs")) + QLatin1Char(')');
+        if (t == QStringLiteral("chemrecsbatch"))
+            return head + QStringLiteral("[BatchID] Not in ") + keys("BatchID", QStringLiteral("Chemrecs")) + QLatin1Char(')');
+        if (t == QStringLiteral("leafrecsdet") || t == QStringLiteral("soilrecsdet") || t == QStringLiteral("saprecsdet") ||
+            t == QStringLiteral("nutrientrecsdet"))
+            return head + QStringLiteral("[JobNo] Not in ") + keys("JobNo", Table.left(Table.size() - 3)) + QLatin1Char(')');
+        return QString();
+    }
+    if (Level == 500) {
+        if (t == QStringLiteral("labrrecs"))
+            return head + QStringLiteral("[WorkRecsKey] Not in ") + keys("WorkRecsKey", QStringLiteral("MachRecs")) +
+                   QStringLiteral(" and [LabrRecs].[WorkRecsKey] Not in ") + keys("ContractRecsKey", QStringLiteral("MachRecs")) +
+                   QStringLiteral(" and [LabrRecs].[WorkRecsKey] Not in ") + keys("WorkRecsKey", QStringLiteral("ManuRecs")) +
+                   QStringLiteral(" and [LabrRecs].[WorkRecsKey] Not in ") + keys("ContractRecsKey", QStringLiteral("ManuRecs")) +
+                   QLatin1Char(')');
+        if (t == QStringLiteral("harvrecsmon"))
+            return head + QStringLiteral("[HarvRecsKey] Not in ") + keys("HarvRecsKey", QStringLiteral("HarvRecs")) +
+                   QStringLiteral(" and [HarvRecsMon].[HarvRecsKey] Not in ") +
+                   keys("HarvRecsKey", QStringLiteral("HarvRecsOther")) + QLatin1Char(')');
+    }
+    return QString();
 }
 
 int ToInt(const QString &Text, int From, int Length, bool &Ok)
@@ -288,6 +403,24 @@ bool IsFloatType(TFieldType Type)
 }
 
 } // namespace
+
+QList<TArchiveMember> ArchiveMembers(const QString &ZipFile)
+{
+    QList<TArchiveMember> members;
+    int error = 0;
+    zip_t *za = zip_open(QFile::encodeName(ZipFile).constData(), ZIP_RDONLY, &error);
+    if (!za)
+        return members;
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+            continue;
+        members << TArchiveMember{QString::fromUtf8(st.name), (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : 0};
+    }
+    zip_discard(za);
+    return members;
+}
 
 TIdentitySource &IdentitySource()
 {
@@ -418,7 +551,8 @@ bool TRestoreRun::FillMDBFromXMLFile(const QString &XMLFile, const QString &MDBF
             }
             const QString table = reader.TableName;
             const QString lower = table.toLower();
-            if (!tables.contains(lower) || !(RestoreAll || TablesToCopy.contains(lower))) {
+            // The subsets are the client data's: maps are restored whole (an empty mapping file would lose them).
+            if (!tables.contains(lower) || !(RestoreAll || Maps || TablesToCopy.contains(lower))) {
                 // Skipped tables are read through to their end.
                 while (NextRecord(reader))
                     ;
@@ -523,7 +657,8 @@ bool TRestoreRun::FillMDBFromXMLFile(const QString &XMLFile, const QString &MDBF
                     }
                 }
                 try {
-                    dbUtil::RunInSavepoint(&db, [&] { ins.ExecSQL(); });
+                    // A failed statement is undone alone by SQLite; the transaction goes on.
+                    ins.ExecSQL();
                     ErrorLog << dateLines;
                 } catch (const std::exception &e) {
                     if (!db.InTransaction())
@@ -608,6 +743,142 @@ bool TRestoreRun::ReplaceTarget(const QString &MDBFile, const QString &Target, c
     return true;
 }
 
+bool TRestoreRun::QACropImport(const QString &Target, const QString &XMLFile, const QString &MDBFile)
+{
+    const QString savedAlias = dbUtil::CurrentDataAlias;
+    const QString savedWork = Global::GetAliasPath(Global::TVekAlias::VEKDstTemp);
+    const QString work = QFileInfo(XMLFile).absolutePath() + u'/' + QFileInfo(XMLFile).completeBaseName() +
+                         QStringLiteral("_temp.MDB");
+    const auto putBack = [&] {
+        dbUtil::CurrentDataAlias = savedAlias;
+        CloseWorkCopy();
+        TAliasGuard::CloseSource();
+        if (!savedWork.isEmpty() && Global::GetAliasPath(Global::TVekAlias::VEKDstTemp) != savedWork)
+            Global::SetVekDBPath(Global::TVekAlias::VEKDstTemp, savedWork);
+    };
+    struct TEnd {
+        std::function<void()> PutBack;
+        QString Work;
+        ~TEnd()
+        {
+            try {
+                PutBack();
+            } catch (...) {
+            }
+            QFile::remove(Work);
+        }
+    } end{putBack, work};
+    try {
+        dbUtil::CloseAllDatabases();
+        TAliasGuard::CloseSource();
+        QFile::remove(work);
+        // A target that does not exist yet starts from the export alone.
+        QString why;
+        if (const int e = DBFiles::CopyDatabaseFile(QFileInfo::exists(Target) ? Target : MDBFile, work, &why); e != 0) {
+            ImportFailed(why.isEmpty() ? QString::fromLocal8Bit(std::strerror(e)) : why);
+            IO()->Cancelled = true;
+            return false;
+        }
+        TovDatabase &db = OpenWorkCopy(work);
+        dbUtil::CurrentDataAlias = kWorkCopy;
+        OpenSource(MDBFile);
+        QString season;
+        {
+            TovQuery year;
+            year.SetDatabaseName(kSource);
+            year.SetSQL(QStringLiteral("Select [Year] from CropQAExport"));
+            year.Open();
+            if (year.Eof()) {
+                ImportFailed(QStringLiteral("No Year in Export File!"));
+                IO()->Cancelled = true;
+                return false;
+            }
+            season = year.Field(0)->AsString();
+        }
+        const auto lists = CropQATables(QStringLiteral("Select TableName from TableList where TableName Is Not Null  and "
+                                                       "(CropQAExport > 0) and (CropQAExport < 300)"));
+        const auto seasonal = CropQATables(QStringLiteral("Select TableName, CropQAExport  from TableList where TableName "
+                                                          "Is Not Null and (CropQAExport >= 300) order by CropQAExport"));
+        const auto appended = CropQATables(QStringLiteral("Select TableName  from TableList where TableName Is Not Null "
+                                                          "and (CropQAExport > 200) order by CropQAExport"));
+        const int steps = std::max<int>(1, int(lists.size() + seasonal.size() + appended.size()));
+        int step = 0;
+        const auto stepBar = [&] { Progress(++step * 100 / steps); };
+        // The work copy is scratch until it goes back into the new file: one transaction.
+        dbUtil::RunInTransaction(&db, [&] {
+            for (const auto &[table, level] : lists) {
+                Q_UNUSED(level);
+                TovQuery source;
+                source.SetDatabaseName(kSource);
+                source.SetSQL(QStringLiteral("Select * from [") + table + QLatin1Char(']'));
+                try {
+                    source.Open();
+                } catch (const std::exception &) {
+                    stepBar();
+                    continue; // not in this export
+                }
+                dbUtil::CopyTable(&source, table, Global::TVekAlias::VEK);
+                stepBar();
+            }
+            for (const auto &[table, level] : seasonal) {
+                stepBar();
+                const QString sql = SeasonCleanup(table, level, season);
+                if (sql.isEmpty())
+                    continue;
+                try {
+                    dbUtil::RunInSavepoint(&db, [&] {
+                        TovQuery clean;
+                        clean.SetDatabaseName(kWorkCopy);
+                        clean.SetSQL(sql);
+                        clean.ExecSQL();
+                    });
+                } catch (const std::exception &) {
+                    // A table this dataset lacks: nothing to clean.
+                }
+            }
+            for (const auto &[table, level] : appended) {
+                Q_UNUSED(level);
+                TovQuery source, target;
+                source.SetDatabaseName(kSource);
+                source.SetSQL(QStringLiteral("Select * from [") + table + QLatin1Char(']'));
+                target.SetDatabaseName(kWorkCopy);
+                target.SetSQL(QStringLiteral("Select * from [") + table + QLatin1Char(']'));
+                target.SetRequestLive(true);
+                try {
+                    source.Open();
+                    target.Open();
+                } catch (const std::exception &) {
+                    stepBar();
+                    continue;
+                }
+                for (source.First(); !source.Eof(); source.Next()) {
+                    target.Append();
+                    dbUtil::CopyRecordFields(&source, &target, QString());
+                    target.Post();
+                }
+                stepBar();
+            }
+        });
+        putBack();
+        dbUtil::CloseAllDatabases();
+        if (DBFiles::CopyDatabaseFile(work, MDBFile, &why) != 0 && QFileInfo::exists(MDBFile)) {
+            ImportFailed(QString());
+            IO()->Cancelled = true;
+            return false;
+        }
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("QACropImport"));
+        // Half merged, the new file must not replace the target.
+        IO()->Cancelled = true;
+        return false;
+    }
+    putBack();
+    dbUtil::DebugLog(QStringLiteral("QACropImport"), QStringLiteral("VEK Schema on QA Crop Import..."));
+    // The lists were made again without their indexes: the schema puts them back.
+    ApplySchema(MDBFile, false);
+    return true;
+}
+
 bool TRestoreRun::RestoreDataset(const QString &Name, int Block, const QString &XMLFile, const QString &MDBFile)
 {
     const QString childType = BlockValue(QStringLiteral("ChildType"), Block);
@@ -669,6 +940,14 @@ bool TRestoreRun::RestoreDataset(const QString &Name, int Block, const QString &
     if (Version::Flags().UseDataMerging && QFileInfo::exists(target) && !ConfirmLoggedOutTarget(target, MDBFile)) {
         IO()->Cancelled = true;
         return false;
+    }
+    const bool cropQA = Mode == 4 && BlockValue(QStringLiteral("DataType"), Block).compare(QStringLiteral("CROPQADATA"),
+                                                                                          Qt::CaseInsensitive) == 0;
+    if (cropQA) {
+        Progress(0);
+        if (!QACropImport(target, XMLFile, MDBFile))
+            return false;
+        Progress(0);
     }
     TIdentity identity{IdentitySource().SundID(), QVariant(), guid};
     ReadIdentity(target, identity);
@@ -786,6 +1065,24 @@ bool TRestoreRun::RestoreMaps(const QString &Name, int Block, const QString &XML
     }
     if (CheckCancelled())
         return false;
+    {
+        // The map store opened on the restored maps for their one-off fix-ups, and closed again.
+        dbUtil::CloseAllDatabases();
+        const QString mapping = Global::GetAliasPath(Global::TVekAlias::Mapping);
+        Global::SetVekDBPath(Global::TVekAlias::Mapping, MDBFile);
+        const MultiClient::TSwitchScreens &screens = Registry::Entry<MultiClient::TSwitchScreens>();
+        const auto back = qScopeGuard([&] {
+            dbUtil::CloseAllDatabases();
+            if (!mapping.isEmpty())
+                Global::SetVekDBPath(Global::TVekAlias::Mapping, mapping);
+        });
+        if (screens.PrepareVEKMapping)
+            screens.PrepareVEKMapping();
+        if (const TMapFixUps &fixUps = Registry::Entry<TMapFixUps>())
+            fixUps();
+        if (screens.UnPrepareVEKMapping)
+            screens.UnPrepareVEKMapping();
+    }
     if (!ReplaceTarget(MDBFile, target, QString(), {}))
         return false;
     QFile::remove(XMLFile);
@@ -852,6 +1149,18 @@ bool TRestoreRun::DoRestore()
                 return false;
             if (CheckCancelled())
                 return false;
+            // Members that would not fit are refused before anything is written (an archive may declare any size).
+            qint64 needed = 0;
+            for (const TArchiveMember &member : ArchiveMembers(FileName))
+                if (entries.contains(member.Name.section(u'/', -1).section(u'\\', -1), Qt::CaseInsensitive))
+                    needed += member.Size;
+            const qint64 free = GlobalFileIO::GetDriveFreeOf(GlobalFileIO::GetPathDriveLetter(folder));
+            if (free >= 0 && needed > free) {
+                ShowProblem(QStringLiteral("There is not enough free space to extract the datasets of this backup.\n\n") +
+                            folder + QStringLiteral("\n\nNeeded : %1 bytes\nFree : %2 bytes").arg(needed).arg(free));
+                io->Cancelled = true;
+                return false;
+            }
             io->UnZip.ArchiveFile = FileName;
             io->UnZip.ExtractDir = folder;
             io->UnZip.FileList = entries;
@@ -870,8 +1179,8 @@ bool TRestoreRun::DoRestore()
             const QString name = Datasets[i].first;
             const int block = Datasets[i].second;
             const QString xml = FindExtracted(folder, entries[i]);
-            if (!QFileInfo::exists(xml)) {
-                ShowProblem(QStringLiteral("Restore process cannot locate extracted dataset! ...\n\n") + xml +
+            if (xml.isEmpty()) {
+                ShowProblem(QStringLiteral("Restore process cannot locate extracted dataset! ...\n\n") + folder + entries[i] +
                             QStringLiteral("\n\nClient : ") + name + QStringLiteral("\n\nAttempting to continue..."));
                 continue;
             }
@@ -894,12 +1203,7 @@ bool TRestoreRun::DoRestore()
             if (made.isEmpty() || !QFileInfo::exists(made) || DBFiles::CopyDatabaseFile(made, mdb) != 0) {
                 if (!Global::CreateBlankMDB(mdb, true))
                     continue;
-                OpenSource(mdb);
-                TAccessDDF ddf;
-                ddf.ApplySchemaFromFile(Global::GetAppPath() + (maps ? QStringLiteral("dbMapSchema.xml")
-                                                                     : QStringLiteral("dbSchema.xml")),
-                                        maps ? QStringLiteral("Mapping") : QStringLiteral("VEK"),
-                                        QStringLiteral("VekSrcTemp"), {doForceUpdate});
+                ApplySchema(mdb, maps);
             }
             if (CheckCancelled())
                 return false;

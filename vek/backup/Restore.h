@@ -27,6 +27,13 @@ struct TAskTarget : std::function<bool(const QString &ChildType, const QString &
     using function::operator=;
 };
 
+// The one-off fix-ups of a restored mapping database, run while the map store is open on it (filled by the
+// screens, which own the map's library).
+struct TMapFixUps : std::function<void()> {
+    using function::function;
+    using function::operator=;
+};
+
 // The random values of a new dataset (its SundID below 30000, its GUID); tests fix them.
 struct TIdentitySource {
     std::function<int()> SundID;
@@ -41,6 +48,12 @@ QString CopyErrorText(const QString &Source, const QString &Destination, int Err
 bool ReadBackupDate(const QString &Text, int FieldType, TDateTime &Value);
 // The archive member of a catalogue block's FullPath ("KRN " + its file name, split at "\" or "/", with ".xml").
 QString MemberNameOfPath(const QString &FullPath);
+// The members of an archive with the sizes they declare (none when it cannot be read).
+struct TArchiveMember {
+    QString Name;
+    qint64 Size = 0;
+};
+QList<TArchiveMember> ArchiveMembers(const QString &ZipFile);
 
 class TRestoreRun {
   public:
@@ -77,6 +90,9 @@ class TRestoreRun {
     bool RestoreDataset(const QString &Name, int Block, const QString &XMLFile, const QString &MDBFile);
     bool RestoreMaps(const QString &Name, int Block, const QString &XMLFile, const QString &MDBFile);
     bool DoPartialRestoreTableCopy(const QString &Target, const QString &MDBFile);
+    // One season of a crop QA export (the filled new file) merged into a copy of the target (or of the export when
+    // the target does not exist yet); the result goes back into the new file. False when cancelled.
+    bool QACropImport(const QString &Target, const QString &XMLFile, const QString &MDBFile);
     // The new file put in place of the target; the switch (Switch, when given) decides whether the old file goes.
     bool ReplaceTarget(const QString &MDBFile, const QString &Target, const QString &RequiredTable,
                        const std::function<bool()> &Switch);

@@ -67,6 +67,8 @@ struct TSwitchScreens {
     // save question) and the new client's map store opens.
     std::function<void(bool ClearPanel)> CloseFarmMapView;
     std::function<void()> PrepareVEKMapping;
+    // Closes the map store the way PrepareVEKMapping opened it.
+    std::function<void()> UnPrepareVEKMapping;
     // The client whose map the map manager shows.
     std::function<int()> MapClientID;
     std::function<void(int ClientID)> SetMapClientID;

@@ -49,6 +49,19 @@ void PrepareVEKMapping()
 {
     dbUtil::DebugLog(QStringLiteral("FarmMap.PrepareVEKMapping()"),
                      QStringLiteral("Map store of client %1").arg(TMapManager::ClientID()));
+    // The map manager reads the client's map database and the client's data for the map's farm and paddock names.
+    if (TMapManager::DatabaseName().isEmpty())
+        TMapManager::SetDatabaseName(QStringLiteral("MappingLocal"));
+    if (TMapManager::DataDatabaseName().isEmpty())
+        TMapManager::SetDataDatabaseName(QStringLiteral("MappingDataLocal"));
+}
+
+void UnPrepareVEKMapping()
+{
+    dbUtil::DebugLog(QStringLiteral("FarmMap.UnPrepareVEKMapping()"),
+                     QStringLiteral("Map store of client %1").arg(TMapManager::ClientID()));
+    dbUtil::CloseDatabase(QStringLiteral("MappingLocal"));
+    dbUtil::CloseDatabase(QStringLiteral("MappingDataLocal"));
 }
 
 void Register()
@@ -56,6 +69,7 @@ void Register()
     MultiClient::TSwitchScreens &the = Registry::Entry<MultiClient::TSwitchScreens>();
     the.CloseFarmMapView = &CloseFarmMapView;
     the.PrepareVEKMapping = &PrepareVEKMapping;
+    the.UnPrepareVEKMapping = &UnPrepareVEKMapping;
     the.MapClientID = &TMapManager::ClientID;
     the.SetMapClientID = &TMapManager::SetClientID;
     Registry::Entry<MultiClient::TValidationScreens>().FillPointTables = &MapStore::FillPointTables;

@@ -22,6 +22,8 @@ bool AskSaveMapChanges();
 void CloseFarmMapView(bool ClearPanel);
 // Opens the map store of the open client.
 void PrepareVEKMapping();
+// Closes the map store's databases again.
+void UnPrepareVEKMapping();
 
 // Gives the client switch and the validation what they ask of the map (MultiClient::TSwitchScreens,
 // MultiClient::TValidationScreens).

@@ -4,6 +4,10 @@
 
 #include "tests/lib/ovddf/SchemaFixture.h"
 #include "platform/rtl/TextFiles.h"
+#include "tests/support/TestSupport.h"
+#include "tests/vek/support/KilledChild.h"
+#include "platform/db/FileReplace.h"
+#include "tests/platform/volumes/FakeVolumes.h"
 #include "tests/vek/backup/BackupRegister.h"
 #include "vek/backup/GlobalFileIO.h"
 #include "vek/backup/Restore.h"
@@ -13,13 +17,19 @@
 #include "vek/backup/Backup.h"
 #include "vek/base/Registry.h"
 #include "vek/clients/ClientScreenSwitch.h"
+#include "vek/clients/ClientSwitch.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/base/VekMessage.h"
 #include "vek/db/Version.h"
 
+#include <QDirIterator>
+
+#include <chrono>
 #include <QFile>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <zip.h>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +186,35 @@ TEST_F(RestoreFill, AFileWithoutTablesOrAnAbortedFillIsNotComplete)
 
 namespace {
 
+// The datasets' files backed up into Zip by the backup writer (its catalogue edited first when Edit is given), and
+// the catalogue read back as the selection screen leaves it for the restore; false when the backup failed.
+bool BackUp(const QString &Zip, const QList<pt_Globals::TClientObj> &Datasets,
+            const std::function<void(QStringList &)> &Edit = {})
+{
+    QString catalogue;
+    pt_Globals::WriteBackupInf(Datasets, catalogue);
+    if (Edit) {
+        QStringList lines = TextFiles::ReadAllLines(catalogue);
+        Edit(lines);
+        TextFiles::WriteAllLines(catalogue, lines);
+    }
+    GlobalFileIO::fmGlobalFileIO()->CatalogueFile = catalogue;
+    Backup::TBackupRun backup;
+    backup.OperationName = backup.StepCaption = QStringLiteral("Backup");
+    backup.ZipFileName = Zip;
+    QFile::remove(Zip);
+    backup.DatabaseFiles = {Backup::TDatabaseFile{catalogue, {}}};
+    for (const pt_Globals::TClientObj &d : Datasets)
+        backup.DatabaseFiles << Backup::TDatabaseFile{MultiClient::GetDBPathForClientID(d.ID, d.Kind == pt_Globals::dkMapping), d};
+    const bool done = backup.DoXMLZIPBackup() == 0;
+    TDateTime when = 0;
+    bool client = false, multi = false;
+    int version = 0;
+    double backupVersion = 0;
+    pt_Globals::ReadBackupInf(catalogue, when, client, multi, version, backupVersion);
+    return done;
+}
+
 // A register with two clients backed up, then restored onto the existing client and as a new one.
 class RestoreRun : public TBackupRegister {
 protected:
@@ -205,25 +244,8 @@ protected:
             return true;
         };
         // The backup of client 7 and its maps.
-        Backup::TBackupRun backup;
-        QString catalogue;
-        const QList<pt_Globals::TClientObj> datasets = {{QStringLiteral("c"), 7, pt_Globals::dkClient},
-                                                        {QStringLiteral("d"), 7, pt_Globals::dkMapping}};
-        pt_Globals::WriteBackupInf(datasets, catalogue);
-        GlobalFileIO::fmGlobalFileIO()->CatalogueFile = catalogue;
-        backup.OperationName = backup.StepCaption = QStringLiteral("Backup");
-        backup.ZipFileName = Dir() + QStringLiteral("/backup.zip");
-        backup.DatabaseFiles = {Backup::TDatabaseFile{catalogue, {}}};
-        for (const auto &d : datasets)
-            backup.DatabaseFiles << Backup::TDatabaseFile{
-                MultiClient::GetDBPathForClientID(d.ID, d.Kind == pt_Globals::dkMapping), d};
-        ASSERT_EQ(backup.DoXMLZIPBackup(), 0);
-        TDateTime when = 0;
-        bool client = false, multi = false;
-        int version = 0;
-        double backupVersion = 0;
-        pt_Globals::ReadBackupInf(catalogue, when, client, multi, version, backupVersion);
-        Zip = backup.ZipFileName;
+        Zip = Dir() + QStringLiteral("/backup.zip");
+        ASSERT_TRUE(BackUp(Zip, {{QStringLiteral("c"), 7, pt_Globals::dkClient}, {QStringLiteral("d"), 7, pt_Globals::dkMapping}}));
     }
     void TearDown() override
     {
@@ -260,6 +282,9 @@ TEST_F(RestoreRun, TheBackupGoesOntoItsClientOrAsANewOneKeepingOrGivingTheIdenti
     EXPECT_EQ(FileRows(client7, "SELECT CropID, CropName FROM CropNames"), QStringList({QStringLiteral("9|Canola \"7\"")}));
     EXPECT_EQ(FileRows(client7, "SELECT [GUID] FROM Formulae"), QStringList({QStringLiteral("{GUID-OF-7}")}));
     EXPECT_EQ(FileRows(client7, "PRAGMA integrity_check"), QStringList({QStringLiteral("ok")}));
+    // Made from the schema, the restored file is marked so: the switch does not upgrade it again.
+    EXPECT_EQ(FileRows(client7, "SELECT ClientID, Value1 FROM Config WHERE [Domain] = 'VEK6DB'"),
+              QStringList({QStringLiteral("-2|1")}));
     // Opened and left again; no file of the run left beside the data.
     EXPECT_EQ(Switches, QList<int>({7, 1}));
     EXPECT_EQ(QDir(Data + QStringLiteral("Clients")).entryList({QStringLiteral("*.vekcopy-*"), QStringLiteral("*.old*")}),
@@ -440,6 +465,467 @@ TEST_F(RestoreRun, APartialRestoreReplacesOnlyTheChosenSubsetAndTheSystemTables)
     EXPECT_EQ(FileRows(client7, "SELECT CropName FROM CropNames"), QStringList({QStringLiteral("Canola \"7\"")}));
     EXPECT_EQ(FileRows(client7, "SELECT Unit FROM Units WHERE UnitID = 990"), QStringList({QStringLiteral("kept unit")}));
     EXPECT_EQ(FileRows(client7, "SELECT [GUID] FROM Formulae"), QStringList({QStringLiteral("{GUID-OF-7}")}));
+}
+
+} // namespace
+
+namespace {
+
+void RunSql(const QString &File, const char *Sql)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(File.toUtf8().constData(), &db), SQLITE_OK);
+    char *error = nullptr;
+    const int rc = sqlite3_exec(db, Sql, nullptr, nullptr, &error);
+    const QString why = QString::fromUtf8(error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << why.toStdString();
+}
+
+// A crop QA export of season 2008 (client 8's file, its block marked as such), imported into client 7, which holds
+// 2007 and 2008, with the program's own table list.
+class CropQAImport : public TBackupRegister {
+protected:
+    void SetUp() override
+    {
+        TBackupRegister::SetUp();
+        Exec(QStringLiteral("DELETE FROM TableList"), QStringLiteral("VEKQueriesLocal"));
+        LoadSeed(QStringLiteral("VEKQueries.xml"));
+        dbUtil::ClearTableListCaches();
+        QDir().mkpath(Dir() + QStringLiteral("/program/Template"));
+        Global::SetProgramFolder(Dir() + QStringLiteral("/program/"));
+        SchemaFixture::CreateDatabase(QStringLiteral("VEK"), Dir() + QStringLiteral("/program/Template/VEK.mdb"));
+        ASSERT_TRUE(QFile::copy(TestSupport::SourcePath(QStringLiteral("schema/dbSchema.xml")),
+                                Dir() + QStringLiteral("/program/dbSchema.xml")));
+        GlobalFileIO::CreateGlobalFileIO();
+        Registry::Entry<ClientScreenSwitch::TSwitcher>() = [](int, TSwitchOptions, TValidateOptions, TProgress *, bool) {
+            return true;
+        };
+        Target = Data + QStringLiteral("Clients/CLIENT7.mdb");
+        Export = Data + QStringLiteral("Clients/client8.mdb");
+        SchemaFixture::CreateDatabase(QStringLiteral("VEK"), Target);
+        SchemaFixture::CreateDatabase(QStringLiteral("VEK"), Export);
+        RunSql(Target,
+               "INSERT INTO CropNames (CropID, CropName) VALUES (1, 'Wheat');"
+               "INSERT INTO ChemRecs (JobNo, [Year], SprayID) VALUES (1, '2007', 11), (2, '2008', 12);"
+               "INSERT INTO ChemRecsSpray (SprayID, Vigour) VALUES (11, 'spray of 2007'), (12, 'spray of 2008');"
+               "INSERT INTO MachRecs (JobNo, [Year], WorkRecsKey) VALUES (3, '2007', 100);"
+               "INSERT INTO ManuRecs (JobNo, [Year], WorkRecsKey, ContractRecsKey) VALUES (4, '2008', 200, NULL);"
+               "INSERT INTO LabrRecs (WorkRecsKey, HoursWorked) VALUES (100, 1), (200, 2), (300, 3);"
+               "INSERT INTO Units (UnitID, Unit) VALUES (990, 'kept unit');"
+               "INSERT INTO Formulae ([GUID]) VALUES ('{GUID-OF-7}')");
+        RunSql(Export,
+               "INSERT INTO CropQAExport ([Year]) VALUES ('2008');"
+               "INSERT INTO CropNames (CropID, CropName) VALUES (1, 'Wheat'), (2, 'Barley');"
+               "INSERT INTO ChemRecs (JobNo, [Year], SprayID) VALUES (5, '2008', 15);"
+               "INSERT INTO ChemRecsSpray (SprayID, Vigour) VALUES (15, 'exported spray');"
+               "INSERT INTO ManuRecs (JobNo, [Year], WorkRecsKey) VALUES (6, '2008', 500);"
+               "INSERT INTO LabrRecs (WorkRecsKey, HoursWorked) VALUES (500, 5)");
+    }
+    void TearDown() override
+    {
+        Registry::Entry<ClientScreenSwitch::TSwitcher>() = nullptr;
+        Registry::Entry<Restore::TAskTarget>() = nullptr;
+        Global::SetProgramFolder(QString());
+        GlobalFileIO::FreeGlobalFileIO();
+        pt_Globals::FreePT_DBTools();
+        TBackupRegister::TearDown();
+    }
+    // The export's archive: client 8's file backed up with its block marked as a crop QA export.
+    QString MakeArchive()
+    {
+        const QString zip = Dir() + QStringLiteral("/export.zip");
+        EXPECT_TRUE(BackUp(zip, {{QStringLiteral("c"), 8, pt_Globals::dkClient}}, [](QStringList &Lines) {
+            for (QString &line : Lines)
+                line.replace(QStringLiteral("DataType=RECORDS"), QStringLiteral("DataType=CROPQADATA"));
+        }));
+        return zip;
+    }
+    bool Import(const QString &Zip, const QString &TargetFile, const QString &TargetName)
+    {
+        Registry::Entry<Restore::TAskTarget>() = [=, this](const QString &, const QString &, int Kind, QString &File,
+                                                           QString &Name) {
+            AskedKinds << Kind;
+            File = TargetFile;
+            Name = TargetName;
+            return true;
+        };
+        Restore::TRestoreRun run;
+        run.FileName = Zip;
+        run.Mode = 4;
+        run.Datasets = {{QStringLiteral("Able Downs"), 1}};
+        return run.DoRestore();
+    }
+    QStringList LeftInPrivateFolder() const
+    {
+        return QDir(GlobalFileIO::fmGlobalFileIO()->PrivateFolder()).entryList(QDir::Files);
+    }
+    QString Target, Export;
+    QList<int> AskedKinds;
+};
+
+TEST_F(CropQAImport, TheSeasonIsReplacedOtherSeasonsAndTheirDetailStayOrphansGo)
+{
+    const QString zip = MakeArchive();
+    const QString savedAlias = dbUtil::CurrentDataAlias;
+    ASSERT_TRUE(Import(zip, Target, QStringLiteral("Smith & Sons"))) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Shell.TrapTexts(), QStringList());
+    EXPECT_EQ(AskedKinds, QList<int>({4}));
+    // The season's records are the export's; 2007 stays with its spray detail; the spray of the replaced 2008 job
+    // has lost its parent and goes.
+    EXPECT_EQ(FileRows(Target, "SELECT JobNo, [Year], SprayID FROM ChemRecs ORDER BY JobNo"),
+              QStringList({QStringLiteral("1|2007|11"), QStringLiteral("5|2008|15")}));
+    EXPECT_EQ(FileRows(Target, "SELECT SprayID, Vigour FROM ChemRecsSpray ORDER BY SprayID"),
+              QStringList({QStringLiteral("11|spray of 2007"), QStringLiteral("15|exported spray")}));
+    // Labour of the other season's machinery job stays; that of the replaced manual job and the orphan go.
+    EXPECT_EQ(FileRows(Target, "SELECT WorkRecsKey, HoursWorked FROM LabrRecs ORDER BY WorkRecsKey"),
+              QStringList({QStringLiteral("100|1.0"), QStringLiteral("500|5.0")}));
+    EXPECT_EQ(FileRows(Target, "SELECT JobNo FROM ManuRecs ORDER BY JobNo"), QStringList({QStringLiteral("6")}));
+    EXPECT_EQ(FileRows(Target, "SELECT JobNo FROM MachRecs"), QStringList({QStringLiteral("3")}));
+    // Lists are the export's, whole; tables outside the import are the target's; the identity is kept.
+    EXPECT_EQ(FileRows(Target, "SELECT CropID, CropName FROM CropNames ORDER BY CropID"),
+              QStringList({QStringLiteral("1|Wheat"), QStringLiteral("2|Barley")}));
+    EXPECT_EQ(FileRows(Target, "SELECT Unit FROM Units WHERE UnitID = 990"), QStringList({QStringLiteral("kept unit")}));
+    EXPECT_EQ(FileRows(Target, "SELECT [GUID] FROM Formulae"), QStringList({QStringLiteral("{GUID-OF-7}")}));
+    // The list made again has its indexes back.
+    EXPECT_FALSE(FileRows(Target, "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'CropNames'").isEmpty());
+    EXPECT_EQ(FileRows(Target, "PRAGMA integrity_check"), QStringList({QStringLiteral("ok")}));
+    EXPECT_EQ(dbUtil::CurrentDataAlias, savedAlias);
+    EXPECT_EQ(LeftInPrivateFolder(), QStringList());
+}
+
+TEST_F(CropQAImport, ATargetThatDoesNotExistIsMadeFromTheExportAlone)
+{
+    const QString zip = MakeArchive();
+    QString fresh;
+    pt_Globals::GetNewClientDBFileName(pt_Globals::dkClient, false, fresh);
+    ASSERT_FALSE(QFile::exists(fresh));
+    ASSERT_TRUE(Import(zip, fresh, QStringLiteral("Fresh Farm"))) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(FileRows(fresh, "SELECT JobNo, [Year] FROM ChemRecs"), QStringList({QStringLiteral("5|2008")}));
+    EXPECT_EQ(FileRows(fresh, "SELECT CropName FROM CropNames ORDER BY CropID"),
+              QStringList({QStringLiteral("Wheat"), QStringLiteral("Barley")}));
+    EXPECT_EQ(FileRows(fresh, "SELECT WorkRecsKey FROM LabrRecs"), QStringList({QStringLiteral("500")}));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM ClientBudget WHERE ChildName = 'Fresh Farm'"),
+                     QStringLiteral("VEKCBLocal")),
+              QStringLiteral("1"));
+    EXPECT_EQ(LeftInPrivateFolder(), QStringList());
+}
+
+TEST_F(CropQAImport, AnExportWithoutItsSeasonOrAFailedWorkCopyCancelsLeavingTheTargetAsItWas)
+{
+    RunSql(Export, "DELETE FROM CropQAExport");
+    const QString zip = MakeArchive();
+    QFile f(Target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    const QString savedAlias = dbUtil::CurrentDataAlias;
+    EXPECT_FALSE(Import(zip, Target, QStringLiteral("Smith & Sons")));
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages[0].Heading, QStringLiteral("Warning"));
+    EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("Import process failed\n\nNo Year in Export File!\n\nProcess Cancelled"));
+    // A target that is not a database cannot be copied to work on.
+    const QString broken = Data + QStringLiteral("Clients/broken.mdb");
+    {
+        QFile b(broken);
+        ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+        b.write("not a database at all");
+    }
+    RunSql(Export, "INSERT INTO CropQAExport ([Year]) VALUES ('2008')");
+    Shell.Messages.clear();
+    EXPECT_FALSE(Import(MakeArchive(), broken, QStringLiteral("Broken")));
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_TRUE(Shell.Messages[0].Text.startsWith(QStringLiteral("Import process failed\n\n"))) << Shell.Messages[0].Text.toStdString();
+    EXPECT_TRUE(Shell.Messages[0].Text.endsWith(QStringLiteral("\n\nProcess Cancelled")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(dbUtil::CurrentDataAlias, savedAlias);
+    EXPECT_EQ(LeftInPrivateFolder(), QStringList());
+}
+
+} // namespace
+
+namespace {
+
+// Restored maps get their one-off fix-ups while the map store is open on the restored file, before it goes in place.
+TEST_F(RestoreRun, RestoredMapsAreFixedUpOnTheRestoredFileBeforeTheyGoInPlace)
+{
+    QStringList calls;
+    MultiClient::TSwitchScreens &screens = Registry::Entry<MultiClient::TSwitchScreens>();
+    const MultiClient::TSwitchScreens saved = screens;
+    const QString maps7 = Data + QStringLiteral("Clients/MAP7.mdb");
+    ASSERT_TRUE(Global::SetVekDBPath(Global::TVekAlias::Mapping, Data + QStringLiteral("Mapping.mdb")));
+    const QString mappingBefore = Global::GetAliasPath(Global::TVekAlias::Mapping);
+    screens.PrepareVEKMapping = [&] {
+        calls << QStringLiteral("prepare ") + QFileInfo(Global::GetAliasPath(Global::TVekAlias::Mapping)).fileName();
+    };
+    screens.UnPrepareVEKMapping = [&] { calls << QStringLiteral("unprepare"); };
+    Registry::Entry<Restore::TMapFixUps>() = [&] {
+        const QString mapping = Global::GetAliasPath(Global::TVekAlias::Mapping);
+        // Still the old target in place while the fix-ups run on the restored file.
+        calls << QStringLiteral("fix-ups ") + QFileInfo(mapping).fileName() +
+                     (QFileInfo(mapping).absolutePath() == QFileInfo(GlobalFileIO::fmGlobalFileIO()->PrivateFolder()).absolutePath()
+                          ? QStringLiteral(" in the private folder")
+                          : QString());
+        sqlite3 *db = nullptr;
+        sqlite3_open(mapping.toUtf8().constData(), &db);
+        sqlite3_exec(db, "CREATE TABLE FixedUp (x)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    };
+    Restore::TRestoreRun run;
+    run.FileName = Zip;
+    run.Datasets = {{QStringLiteral("Smith & Sons"), 1}, {QStringLiteral("Smith & Sons"), 2}};
+    run.AutoReplaceCreate = true;
+    const bool done = run.DoRestore();
+    screens = saved;
+    Registry::Entry<Restore::TMapFixUps>() = nullptr;
+    ASSERT_TRUE(done) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(calls, QStringList({QStringLiteral("prepare KRN map7.mdb"), QStringLiteral("fix-ups KRN map7.mdb in the private folder"),
+                                  QStringLiteral("unprepare")}));
+    EXPECT_EQ(FileRows(maps7, "SELECT name FROM sqlite_master WHERE name = 'FixedUp'"), QStringList({QStringLiteral("FixedUp")}));
+    EXPECT_EQ(Global::GetAliasPath(Global::TVekAlias::Mapping), mappingBefore);
+}
+
+} // namespace
+
+namespace {
+
+QByteArray FileBytes(const QString &Path)
+{
+    QFile f(Path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// A member of an archive read whole (found without regard to case), or written: (name, bytes, Unix mode or 0).
+QByteArray ReadMember(const QString &Zip, const QString &Name)
+{
+    int error = 0;
+    zip_t *za = zip_open(QFile::encodeName(Zip).constData(), ZIP_RDONLY, &error);
+    const zip_int64_t index = za ? zip_name_locate(za, Name.toUtf8().constData(), ZIP_FL_NOCASE) : -1;
+    QByteArray out;
+    if (zip_file_t *f = index >= 0 ? zip_fopen_index(za, zip_uint64_t(index), 0) : nullptr) {
+        char buffer[8192];
+        for (zip_int64_t n; (n = zip_fread(f, buffer, sizeof buffer)) > 0;)
+            out.append(buffer, qsizetype(n));
+        zip_fclose(f);
+    }
+    if (za)
+        zip_discard(za);
+    return out;
+}
+
+void WriteArchive(const QString &Zip, const QList<std::tuple<QByteArray, QByteArray, unsigned>> &Members)
+{
+    QFile::remove(Zip);
+    int error = 0;
+    zip_t *za = zip_open(QFile::encodeName(Zip).constData(), ZIP_CREATE, &error);
+    ASSERT_NE(za, nullptr);
+    for (const auto &[name, data, mode] : Members) {
+        void *copy = malloc(size_t(std::max<qsizetype>(1, data.size())));
+        memcpy(copy, data.constData(), size_t(data.size()));
+        const zip_int64_t at = zip_file_add(za, name.constData(), zip_source_buffer(za, copy, zip_uint64_t(data.size()), 1),
+                                            ZIP_FL_ENC_RAW);
+        ASSERT_GE(at, 0) << name.constData();
+        if (mode != 0)
+            zip_file_set_external_attributes(za, zip_uint64_t(at), 0, ZIP_OPSYS_UNIX, zip_uint32_t(mode) << 16);
+    }
+    ASSERT_EQ(zip_close(za), 0);
+}
+
+// Everything under the test's folder but the service's own, as (path, bytes).
+QStringList Outside(const QString &Root, const QString &Private)
+{
+    QStringList out;
+    QDirIterator it(Root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        // The data layer's own lock files come and go with its connections.
+        if (!path.startsWith(Private) && !path.endsWith(QStringLiteral("-lock")))
+            out << path + QLatin1Char('=') + QString::number(qHash(FileBytes(path)));
+    }
+    out.sort();
+    return out;
+}
+
+// The client's member under a backslash climb after a link of the same name; the maps' member absolute, with a link
+// planted under its name in the service's folder. The client is restored from what was extracted inside the folder;
+// nothing is written outside it, through a link, or read through one.
+TEST_F(RestoreRun, AHostileArchiveWritesNothingOutsideTheServicesFolderNorThroughALink)
+{
+    const QString client7 = Data + QStringLiteral("Clients/CLIENT7.mdb");
+    const QString maps7 = Data + QStringLiteral("Clients/MAP7.mdb");
+    RunSql(client7, "UPDATE CropNames SET CropName = 'changed'");
+    const QByteArray client = ReadMember(Zip, QStringLiteral("KRN CLIENT7.xml"));
+    const QByteArray maps = ReadMember(Zip, QStringLiteral("KRN map7.xml"));
+    ASSERT_FALSE(client.isEmpty());
+    ASSERT_FALSE(maps.isEmpty());
+    const QString victim = Dir() + QStringLiteral("/victim.xml");
+    TextFiles::WriteAllLines(victim, {QStringLiteral("not yours")});
+    const QByteArray victimBytes = FileBytes(victim);
+    const QString hostile = Dir() + QStringLiteral("/hostile.zip");
+    WriteArchive(hostile, {{"KRN CLIENT7.xml", QFile::encodeName(victim), S_IFLNK | 0777},
+                           {"..\\..\\KRN CLIENT7.xml", client, 0},
+                           {"../../escape.xml", "climb", 0},
+                           {QFile::encodeName(Dir() + QStringLiteral("/KRN map7.xml")), maps, 0}});
+    const QString folder = GlobalFileIO::fmGlobalFileIO()->PrivateFolder();
+    ASSERT_TRUE(QFile::link(victim, folder + QStringLiteral("KRN map7.xml")));
+    const QByteArray mapBytes = FileBytes(maps7);
+    const QStringList before = Outside(Dir(), folder);
+
+    Restore::TRestoreRun run;
+    run.FileName = hostile;
+    run.Datasets = {{QStringLiteral("Smith & Sons"), 1}, {QStringLiteral("Smith & Sons"), 2}};
+    run.AutoReplaceCreate = true;
+    // A missing dataset only skips its pair.
+    EXPECT_TRUE(run.DoRestore()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(FileRows(client7, "SELECT CropName FROM CropNames"), QStringList({QStringLiteral("Canola \"7\"")}));
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_TRUE(Shell.Messages[0].Text.startsWith(QStringLiteral("Restore process cannot locate extracted dataset! ...")))
+        << Shell.Messages[0].Text.toStdString();
+    EXPECT_EQ(FileBytes(maps7), mapBytes);
+    EXPECT_EQ(FileBytes(victim), victimBytes);
+    // Outside the folder only the restored client changed.
+    QStringList after = Outside(Dir(), folder), changed;
+    for (const QString &line : after)
+        if (!before.contains(line))
+            changed << line.section(u'=', 0, 0);
+    for (const QString &line : before)
+        if (!after.contains(line) && !changed.contains(line.section(u'=', 0, 0)))
+            changed << line.section(u'=', 0, 0) + QStringLiteral(" (gone)");
+    changed.removeAll(client7);
+    EXPECT_EQ(changed, QStringList());
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), QStringList());
+}
+
+// Abort pressed while the archive is extracted: the run stops there and no target is touched.
+TEST_F(RestoreRun, AnAbortDuringTheExtractionStopsTheRunBeforeAnyTarget)
+{
+    const QString client7 = Data + QStringLiteral("Clients/CLIENT7.mdb");
+    const QByteArray clientBytes = FileBytes(client7);
+    Restore::TRestoreRun run;
+    run.FileName = Zip;
+    run.Datasets = {{QStringLiteral("Smith & Sons"), 1}, {QStringLiteral("Smith & Sons"), 2}};
+    run.AutoReplaceCreate = true;
+    int reported = 0;
+    run.SetProgress = [&](int Percent) {
+        // The first step forward is the extraction's.
+        if (Percent > 0 && reported++ == 0)
+            GlobalFileIO::fmGlobalFileIO()->CancelArchiveOperation();
+    };
+    EXPECT_FALSE(run.DoRestore());
+    EXPECT_GT(reported, 0);
+    EXPECT_EQ(Switches, QList<int>());
+    EXPECT_EQ(FileBytes(client7), clientBytes);
+    EXPECT_EQ(Shell.TrapTexts(), QStringList());
+    EXPECT_EQ(QDir(GlobalFileIO::fmGlobalFileIO()->PrivateFolder()).entryList(QDir::Files), QStringList());
+}
+
+// A member that would fill the volume (it may declare any size, and packs small) is refused before anything is
+// written.
+TEST_F(RestoreRun, MembersLargerThanTheFreeSpaceAreRefusedBeforeExtraction)
+{
+    const QString client7 = Data + QStringLiteral("Clients/CLIENT7.mdb");
+    const QByteArray clientBytes = FileBytes(client7);
+    const QString bomb = Dir() + QStringLiteral("/bomb.zip");
+    WriteArchive(bomb, {{"KRN CLIENT7.xml", QByteArray(32 << 20, ' '), 0}});
+    ASSERT_LT(QFileInfo(bomb).size(), 1 << 20);
+    TFakeVolumesScope volumes;
+    volumes.Set(QStringLiteral("/"), Volumes::vtFixed, 8 << 20);
+    Restore::TRestoreRun run;
+    run.FileName = bomb;
+    run.Datasets = {{QStringLiteral("Smith & Sons"), 1}};
+    run.AutoReplaceCreate = true;
+    EXPECT_FALSE(run.DoRestore());
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_TRUE(Shell.Messages[0].Text.startsWith(QStringLiteral("There is not enough free space"))) << Shell.Messages[0].Text.toStdString();
+    EXPECT_EQ(FileBytes(client7), clientBytes);
+    EXPECT_EQ(QDir(GlobalFileIO::fmGlobalFileIO()->PrivateFolder()).entryList(QDir::Files), QStringList());
+}
+
+} // namespace
+
+namespace {
+
+// A restore killed anywhere (at points over the whole run's time, and inside each replacement's steps) leaves each
+// target the old file or the restored one, whole and passing the integrity check, never a mix of the two.
+TEST_F(RestoreRun, KilledAnywhereLeavesEachTargetTheOldFileOrTheRestoredOne)
+{
+    const QString client7 = Data + QStringLiteral("Clients/CLIENT7.mdb");
+    const QString maps7 = Data + QStringLiteral("Clients/MAP7.mdb");
+    const QString cleanClient = Dir() + QStringLiteral("/client7.before"), cleanMaps = Dir() + QStringLiteral("/map7.before");
+    RunSql(client7, "UPDATE CropNames SET CropName = 'changed'; INSERT INTO CropNames (ClientID, CropID, CropName) "
+                    "VALUES (7, 10, 'later')");
+    RunSql(maps7, "CREATE TABLE OnlyInTheOldFile (x)");
+    ASSERT_TRUE(QFile::copy(client7, cleanClient));
+    ASSERT_TRUE(QFile::copy(maps7, cleanMaps));
+    // Kill after that many microseconds (0: never), or at a step of a replacement.
+    const auto runKilled = [&](long Micros, int Step) {
+        for (const auto &[from, to] : {std::pair{cleanClient, client7}, std::pair{cleanMaps, maps7}}) {
+            QFile::remove(to);
+            EXPECT_TRUE(QFile::copy(from, to));
+        }
+        return KilledChild::RunKilledAfterStatus(Micros, [&] {
+            if (Step >= 0)
+                DBFiles::ReplaceHook() = [Step](DBFiles::TReplaceStep At) {
+                    if (int(At) == Step)
+                        KilledChild::KillSelf(0);
+                };
+            Restore::TRestoreRun run;
+            run.FileName = Zip;
+            run.Datasets = {{QStringLiteral("Smith & Sons"), 1}, {QStringLiteral("Smith & Sons"), 2}};
+            run.AutoReplaceCreate = true;
+            if (!run.DoRestore())
+                throw 3;
+        });
+    };
+    const auto check = [&](int &Old, int &New) {
+        EXPECT_EQ(FileRows(client7, "PRAGMA integrity_check"), QStringList({QStringLiteral("ok")}));
+        const QStringList crops = FileRows(client7, "SELECT CropID, CropName FROM CropNames ORDER BY CropID");
+        if (crops == QStringList({QStringLiteral("9|changed"), QStringLiteral("10|later")}))
+            ++Old;
+        else if (crops == QStringList({QStringLiteral("9|Canola \"7\"")}))
+            ++New;
+        else
+            ADD_FAILURE() << crops.join(u',').toStdString();
+        EXPECT_EQ(FileRows(maps7, "PRAGMA integrity_check"), QStringList({QStringLiteral("ok")}));
+    };
+    const auto start = std::chrono::steady_clock::now();
+    const int whole = runKilled(0, -1);
+    const long total =
+        long(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
+    ASSERT_TRUE(WIFEXITED(whole) && WEXITSTATUS(whole) == 0);
+    int old = 0, restored = 0;
+    check(old, restored);
+    ASSERT_EQ(restored, 1);
+    EXPECT_EQ(FileRows(maps7, "SELECT Count(*) FROM sqlite_master WHERE name = 'OnlyInTheOldFile'"),
+              QStringList({QStringLiteral("0")}));
+    // Inside the first replacement (the client's): after the copy is written, before and after its rename.
+    old = restored = 0;
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE(step);
+        const int status = runKilled(0, step);
+        EXPECT_TRUE(WIFSIGNALED(status));
+        check(old, restored);
+    }
+    EXPECT_EQ(old, 2);
+    EXPECT_EQ(restored, 1);
+    // Points over the whole run, then on until a run outlives its timer.
+    old = restored = 0;
+    for (int k = 0;; ++k) {
+        const long micros = 1 + total * k / 20;
+        SCOPED_TRACE(micros);
+        const int status = runKilled(micros, -1);
+        check(old, restored);
+        if (k >= 20 && WIFEXITED(status))
+            break;
+        if (k >= 300) {
+            ADD_FAILURE() << "no run outlived its timer";
+            break;
+        }
+    }
+    EXPECT_GT(old, 0);
+    EXPECT_GT(restored, 0);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // dataset, is backed up from the menu; a paddock is renamed and a job deleted; "Restore Data Files..." then puts
 // the backup's rows back in every table.
 
-#include "tests/vek/support/ProgramRun.h"
+#include "tests/vek/program/RestoreJourney.h"
 
 #include <gtest/gtest.h>
 
@@ -11,59 +11,20 @@
 
 namespace {
 
-// Every table's rows in a fixed order, a line each prefixed by the table's name. A backup writes a zero date as
-// an empty element, which comes back empty: a lone "0" reads as empty here.
-QStringList AllRows(const QString &File, const QStringList &Tables)
-{
-    QStringList out;
-    for (const QString &table : Tables)
-        for (const QString &row : Rows(File, QStringLiteral("SELECT * FROM [") + table + QStringLiteral("] ORDER BY 1, 2"))) {
-            QStringList values = row.split(u'|');
-            for (QString &value : values)
-                if (value == QStringLiteral("0"))
-                    value.clear();
-            out << table + QStringLiteral(": ") + values.join(u'|');
-        }
-    return out;
-}
-
 TEST(RestoreJourney, TheDemonstrationDataBackedUpChangedAndRestoredHoldsTheBackupsRows)
 {
     QTemporaryDir home;
     const QString data = home.path() + QStringLiteral("/Documents/VEK/");
-    const TRun demo = ScriptedJourney(home.path(), QStringLiteral("DemoSwitch"), QString(), QString());
-    ASSERT_TRUE(demo.Finished) << Transcript(demo);
-    // The demonstration data becomes the main dataset, as a user's own data would be.
     const QString main = data + QStringLiteral("VEK.mdb");
-    ASSERT_TRUE(QFile::remove(main));
-    ASSERT_TRUE(QFile::copy(data + QStringLiteral("Budgets/Budget1.mdb"), main));
-    // Its rows carry the main dataset's client number, as the switch after a restore would give them.
-    for (const QString &table : Rows(main, QStringLiteral("SELECT m.name FROM sqlite_master m, pragma_table_info(m.name) c "
-                                                          "WHERE m.type = 'table' AND c.name = 'ClientID'")))
-        EXPECT_EQ(Rows(main, QStringLiteral("UPDATE [") + table + QStringLiteral("] SET ClientID = 1 WHERE ClientID = 2"), true),
-                  QStringList());
+    const QString zip = BackedUpDemonstration(home.path());
+    ASSERT_FALSE(zip.isEmpty());
 
-    const TRun backup = ScriptedJourney(home.path(), QStringLiteral("BackupData"), QStringLiteral("Tpt_BackupDataForm: btOK"),
-                                        QString());
-    ASSERT_TRUE(ScriptedRunDone(backup, 1));
-    const QStringList zips = QDir(home.path() + QStringLiteral("/VekBackup")).entryList({QStringLiteral("*.zip")}, QDir::Files);
-    ASSERT_EQ(zips.size(), 1) << Transcript(backup);
-    const QString zip = home.path() + QStringLiteral("/VekBackup/") + zips[0];
-
-    QStringList tables;
-    for (const QString &name : Rows(main, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name "
-                                                         "NOT LIKE 'sqlite%' AND name NOT LIKE 'z%' AND name NOT LIKE 'MSys%' "
-                                                         "AND name <> 'Config' ORDER BY name")))
-        tables << name;
+    const QStringList tables = DataTables(main, QStringLiteral("Config"));
     const QStringList jobs = Rows(main, QStringLiteral("SELECT Count(*) FROM ChemRecs"));
     ASSERT_NE(jobs, QStringList({QStringLiteral("0")}));
     const QStringList before = AllRows(main, tables);
     const QString maps = data + QStringLiteral("Mapping.mdb");
-    QStringList mapTables;
-    for (const QString &name : Rows(maps, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name "
-                                                         "NOT LIKE 'sqlite%' AND name NOT LIKE 'z%' AND name NOT LIKE 'MSys%' "
-                                                         "AND name <> 'PointTables' ORDER BY name")))
-        mapTables << name;
+    const QStringList mapTables = DataTables(maps, QStringLiteral("PointTables"));
     const auto counts = [&maps, &mapTables] {
         QStringList out;
         for (const QString &table : mapTables)
@@ -101,7 +62,15 @@ TEST(RestoreJourney, TheDemonstrationDataBackedUpChangedAndRestoredHoldsTheBacku
             differing << QStringLiteral("+ ") + row;
     EXPECT_EQ(differing.join(u'\n').toStdString(), std::string()) << Transcript(restore);
     EXPECT_EQ(Rows(main, QStringLiteral("PRAGMA integrity_check")), QStringList({QStringLiteral("ok")}));
-    EXPECT_EQ(counts(), mapsBefore);
+    // The restored maps got their one-off fix-ups: the shipped palettes stored (with the ID counter they take).
+    QStringList mapsAfter = counts();
+    EXPECT_TRUE(mapsAfter.removeOne(QStringLiteral("MapPalettes: 4"))) << mapsAfter.join(u',').toStdString();
+    mapsAfter.removeIf([](const QString &Line) { return Line.startsWith(QStringLiteral("ID: ")); });
+    QStringList mapsExpected = mapsBefore;
+    mapsExpected.removeIf([](const QString &Line) {
+        return Line.startsWith(QStringLiteral("ID: ")) || Line.startsWith(QStringLiteral("MapPalettes: "));
+    });
+    EXPECT_EQ(mapsAfter, mapsExpected);
     // Nothing of the run is left beside the data.
     EXPECT_EQ(QDir(data).entryList({QStringLiteral("*.vekcopy-*"), QStringLiteral("*.old*")}, QDir::Files), QStringList());
 }

@@ -1,6 +1,7 @@
 #include "vek/backup/forms/RestoreForms.h"
 
 #include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovmap/MapFudges.h"
 #include "vek/backup/GlobalFileIO.h"
 #include "vek/backup/pt_Globals.h"
 #include "vek/base/BusyCursor.h"
@@ -10,6 +11,7 @@
 #include "vek/base/VekMessage.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/clients/MultiClient.h"
+#include "vek/db/ClientFlags.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/Version.h"
 #include "vek/db/widgets/DiaryViews.h"
@@ -77,7 +79,9 @@ Tpt_RestoreDataForm::Tpt_RestoreDataForm(quint8 Mode_, const QString &Caption, i
     bold.setBold(true);
     title->setFont(bold);
     outer->addWidget(title);
-    outer->addWidget(new QLabel(QStringLiteral("Select the %1 file :").arg(Word("Backup")), this));
+    const bool enterprise = Version::Flags().EnterpriseOrMidTier;
+    outer->addWidget(new QLabel(QStringLiteral("Specify the %1 File you wish to %2 Data from...").arg(Word("Backup"), Word("Restore")),
+                                this));
     auto *fileRow = new QHBoxLayout;
     edFName = new QLineEdit(this);
     edFName->setObjectName(QStringLiteral("edFName"));
@@ -87,7 +91,10 @@ Tpt_RestoreDataForm::Tpt_RestoreDataForm(quint8 Mode_, const QString &Caption, i
     fileRow->addWidget(edFName, 1);
     fileRow->addWidget(btnSelectFile);
     outer->addLayout(fileRow);
-    outer->addWidget(new QLabel(QStringLiteral("Datasets to %1 :").arg(Word("Restore")), this));
+    outer->addWidget(new QLabel((enterprise ? QStringLiteral("Select the Business Units you wish to %1...")
+                                            : QStringLiteral("Select the Datasets you wish to %1..."))
+                                    .arg(Word("Restore")),
+                                this));
     Datasets = new QListWidget(this);
     Datasets->setObjectName(QStringLiteral("Datasets"));
     Datasets->setSelectionMode(Mode == 4 ? QAbstractItemView::SingleSelection : QAbstractItemView::MultiSelection);
@@ -106,7 +113,14 @@ Tpt_RestoreDataForm::Tpt_RestoreDataForm(quint8 Mode_, const QString &Caption, i
     options->setObjectName(QStringLiteral("pnlOptions"));
     auto *optionsLayout = new QVBoxLayout(options);
     optionsLayout->setContentsMargins(0, 0, 0, 0);
-    rbAll = new QRadioButton(QStringLiteral("Restore All Data"), options);
+    lblOptions = new QLabel(
+        (enterprise ? QStringLiteral("Optionally select what VEK data you wish to %1 from this Business Unit...")
+                    : QStringLiteral("Optionally select what VEK data you wish to %1 from this Dataset..."))
+            .arg(Word("Restore")),
+        options);
+    lblOptions->setObjectName(QStringLiteral("lblOptions"));
+    optionsLayout->addWidget(lblOptions);
+    rbAll = new QRadioButton(QStringLiteral("%1 All Data").arg(Word("Restore")), options);
     rbAll->setObjectName(QStringLiteral("rbAll"));
     rbCustom = new QRadioButton(QStringLiteral("Custom"), options);
     rbCustom->setObjectName(QStringLiteral("rbCustom"));
@@ -132,10 +146,10 @@ Tpt_RestoreDataForm::Tpt_RestoreDataForm(quint8 Mode_, const QString &Caption, i
     }
     optionsLayout->addLayout(subsetRow);
     outer->addWidget(options);
-    const bool vitOnly = Version::Flags().UseViticulture && !Version::Flags().UseLivestock;
+    // A viticulture-only dataset without the livestock module has nothing to choose from: all of it is restored.
+    const bool vitOnly = ClientFeatures::ClientFlags().VitOnly && !Version::Flags().UseLivestock;
     options->setVisible(Mode != 4 && !vitOnly);
 
-    const bool enterprise = Version::Flags().EnterpriseOrMidTier;
     cbxAutoReplaceCreate = new QCheckBox(
         enterprise ? QStringLiteral("Automatically replace existing Business Units or create as new if they do not exist?")
                    : QStringLiteral("Automatically replace existing Datasets or create as new if they do not exist?"),
@@ -257,12 +271,13 @@ void Tpt_RestoreDataForm::UpdateControls()
     btOK->setEnabled(Acceptable && Datasets->isEnabled() && !Datasets->selectedItems().isEmpty() &&
                      QFileInfo::exists(edFName->text()));
     const bool options = Datasets->isEnabled() && Datasets->currentItem();
+    lblOptions->setEnabled(options);
     rbAll->setEnabled(options);
     rbCustom->setEnabled(options);
-    const int ticked = int(rbPdkCrop->isChecked()) + int(rbLiveStock->isChecked()) + int(rbRainfall->isChecked()) +
-                       int(rbGPD->isChecked());
+    // The boxes are the user's to clear while "Custom" is chosen, also right after choosing it (all four ticked);
+    // ticking the last one or clearing the last one returns to all data.
     for (QCheckBox *b : {rbPdkCrop, rbLiveStock, rbRainfall, rbGPD})
-        b->setEnabled(rbCustom->isEnabled() && ticked != 0 && ticked != 4);
+        b->setEnabled(rbCustom->isEnabled() && rbCustom->isChecked());
 }
 
 bool Tpt_RestoreDataForm::ReadBackupFile()
@@ -338,6 +353,28 @@ bool Tpt_RestoreDataForm::ReadBackupFile()
         auto *item = new QListWidgetItem(desc, Datasets);
         item->setData(Qt::UserRole, block);
         FLastDataType = BlockValue(QStringLiteral("DataType"), block);
+    }
+    if (fileVersion <= 1) {
+        // Catalogues of old versions list no block for the maps they hold.
+        bool maps = false;
+        for (const Restore::TArchiveMember &member : Restore::ArchiveMembers(name))
+            maps = maps || member.Name.section(u'/', -1).section(u'\\', -1).compare(QStringLiteral("krn mapping.xml"),
+                                                                                  Qt::CaseInsensitive) == 0;
+        if (maps) {
+            const int block = blocks + 1;
+            for (const char *line : {"ParentName=Main", "FullDesc=Mapping Data", "FullPath=C:\\Vek\\Mapping.MDB",
+                                     "FileName=KRN Mapping.xml", "ChildType=CLIENT", "ChildName=Mapping Data",
+                                     "DataType=MAPS", "Status=0"})
+                pt_Globals::BackupInfLines() << pt_Globals::TBackupInfLine{QString::fromLatin1(line), block};
+            auto *item = new QListWidgetItem(QStringLiteral("Mapping Data"), Datasets);
+            item->setData(Qt::UserRole, block);
+        }
+        Datasets->sortItems();
+        for (int i = 0; i < Datasets->count(); ++i)
+            if (Datasets->item(i)->data(Qt::UserRole).toInt() == 1) {
+                Datasets->insertItem(0, Datasets->takeItem(i));
+                break;
+            }
     }
     if (Datasets->count() > 0) {
         Datasets->setEnabled(true);
@@ -584,7 +621,8 @@ Tpt_RestoreProgressForm::Tpt_RestoreProgressForm(QWidget *Parent) : QDialog(Pare
     connect(btAbort, &QPushButton::clicked, this, [this] { btAbortClick(); });
     Run.SetProgress = [this](int p) { pg->setValue(std::clamp(p, 0, 100)); };
     Run.SetActivity = [this](const QString &t) { lblActivity->setText(t); };
-    Run.SetDatasetName = [this](const QString &t) { lblDataset->setText(t); };
+    // Names come with "&" doubled for captions that take mnemonics; the panel shows plain text.
+    Run.SetDatasetName = [this](const QString &t) { lblDataset->setText(QString(t).replace(QStringLiteral("&&"), QStringLiteral("&"))); };
     Run.SetCaption = [this](const QString &t) { setWindowTitle(t); };
 }
 
@@ -693,9 +731,11 @@ bool RestoreDataFromBackup(int HelpContext, quint8 Mode, const QString &Caption)
 void Register()
 {
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowRestore"), [](const QVariantList &Args) {
-        return QVariant(RestoreDataFromBackup(Args.value(0).toInt(), 0,
+        // {help context, caption, mode}: the main window's command restores (mode 0); mode 4 imports a crop QA export.
+        return QVariant(RestoreDataFromBackup(Args.value(0).toInt(), quint8(Args.value(2).toInt()),
                                               Args.value(1).toString().isEmpty() ? kCaption : Args.value(1).toString()));
     });
+    Registry::Entry<Restore::TMapFixUps>() = [] { MapFudges::DoMappingFudges(); };
     Registry::Entry<Restore::TAskTarget>() = [](const QString &, const QString &Name, int Kind, QString &File,
                                                  QString &TargetName) {
         TRestoreDatasetOptions dialog(Name, Kind, QApplication::activeWindow());

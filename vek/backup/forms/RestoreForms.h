@@ -33,6 +33,7 @@ class Tpt_RestoreDataForm : public QDialog {
     QPushButton *btnSelectFile = nullptr;
     QListWidget *Datasets = nullptr;
     QPushButton *btnSelectAll = nullptr, *btnSelectNone = nullptr;
+    QLabel *lblOptions = nullptr;
     QRadioButton *rbAll = nullptr, *rbCustom = nullptr;
     QCheckBox *rbPdkCrop = nullptr, *rbLiveStock = nullptr, *rbRainfall = nullptr, *rbGPD = nullptr;
     QCheckBox *cbxAutoReplaceCreate = nullptr;

@@ -8,6 +8,7 @@
 #include "vek/backup/GlobalFileIO.h"
 #include "vek/backup/pt_Globals.h"
 #include "vek/backup/forms/RestoreForms.h"
+#include "vek/base/VekMessage.h"
 
 #include "tests/vek/support/SaveShot.h"
 
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -113,6 +115,53 @@ TEST_F(RestoreSelection, TheCatalogueFillsTheListWithTheMainLinesChosen)
     EXPECT_TRUE(form.btOK->isEnabled());
 }
 
+// An old catalogue (no FileVersion) lists no block for the maps its archive holds: a "Mapping Data" line is added
+// for them, and the list is sorted with the first block's line on top. With FileVersion 2 nothing is added.
+TEST_F(RestoreSelection, AnOldCataloguesMapsGetALineOfTheirOwnAndTheListIsSorted)
+{
+    const QStringList blocks = Block("Zed Farm, Main Dataset", "VEK", "RECORDS") +
+                               Block("Smith & Sons, Client Dataset", "CLIENT7", "RECORDS") +
+                               Block("Able Downs, Client Dataset", "client8", "RECORDS");
+    for (const bool old : {true, false}) {
+        QStringList catalogue{QStringLiteral("Version=4.4")};
+        if (!old)
+            catalogue << QStringLiteral("FileVersion=2");
+        const QString zip = Archive(old ? QStringLiteral("old.zip") : QStringLiteral("new.zip"), catalogue << QString() << blocks);
+        {
+            // The maps member as the old program stored it: lower case.
+            GlobalFileIO::TfmGlobalFileIO *io = GlobalFileIO::fmGlobalFileIO();
+            const QString work = Dir() + QStringLiteral("/maps-member/");
+            QDir().mkpath(work);
+            TextFiles::WriteAllLines(work + QStringLiteral("krn mapping.xml"), {QStringLiteral("<root/>")});
+            TextFiles::WriteAllLines(work + QStringLiteral("Backup.inf"), catalogue);
+            io->Zip.FileList = {work + QStringLiteral("Backup.inf"), work + QStringLiteral("krn mapping.xml")};
+            io->Zip.ArchiveFile = zip;
+            ASSERT_TRUE(io->Compress());
+        }
+        Tpt_RestoreDataForm form(0, QStringLiteral("Restore Data from Backup"), 120310);
+        form.edFName->setText(zip);
+        EXPECT_TRUE(form.Acceptable) << old;
+        if (!old) {
+            EXPECT_EQ(Lines(form.Datasets, false), QStringList({QStringLiteral("Zed Farm, Main Dataset"),
+                                                                 QStringLiteral("Smith & Sons, Client Dataset"),
+                                                                 QStringLiteral("Able Downs, Client Dataset")}));
+            continue;
+        }
+        EXPECT_EQ(Lines(form.Datasets, false),
+                  QStringList({QStringLiteral("Zed Farm, Main Dataset"), QStringLiteral("Able Downs, Client Dataset"),
+                               QStringLiteral("Mapping Data"), QStringLiteral("Smith & Sons, Client Dataset")}));
+        const int block = form.Datasets->item(2)->data(Qt::UserRole).toInt();
+        EXPECT_EQ(block, 4);
+        QString value;
+        pt_Globals::GetBackupInfValue(QStringLiteral("DataType"), block, value);
+        EXPECT_EQ(value, QStringLiteral("MAPS"));
+        pt_Globals::GetBackupInfValue(QStringLiteral("FullPath"), block, value);
+        EXPECT_EQ(Restore::MemberNameOfPath(value), QStringLiteral("KRN Mapping.xml"));
+        pt_Globals::GetBackupInfValue(QStringLiteral("ChildName"), block, value);
+        EXPECT_EQ(value, QStringLiteral("Mapping Data"));
+    }
+}
+
 TEST_F(RestoreSelection, EachUnusableFileIsRefusedWithItsText)
 {
     const QString plain = Folder + QStringLiteral("notes.txt");
@@ -169,10 +218,11 @@ TEST_F(RestoreSelection, AllOrNoneOfTheSubsetsMeansAllDataAndTheFolderIsKeptOnCa
     EXPECT_TRUE(form.rbAll->isChecked());
     for (QCheckBox *b : boxes)
         EXPECT_FALSE(b->isEnabled());
+    // "Custom" ticks the four and leaves them to the user to clear.
     form.rbCustom->click();
     for (QCheckBox *b : boxes)
-        EXPECT_TRUE(b->isChecked() && !b->isEnabled()) << b->objectName().toStdString();
-    // Four ticked is all data: as one is cleared the boxes open, as the last is cleared all data again.
+        EXPECT_TRUE(b->isChecked() && b->isEnabled()) << b->objectName().toStdString();
+    // Four ticked is all data: as one is cleared the choice is custom, as the last is cleared all data again.
     form.rbCustom->setChecked(true);
     form.rbRainfall->setChecked(false);
     form.SubsetClick();
@@ -243,6 +293,46 @@ TEST(RestoreTargetNames, TheCharactersAFileNameCannotHoldAreRefused)
         EXPECT_TRUE(RestoreForms::IsRefusedNameCharacter(c)) << int(c.unicode());
     for (const QChar c : QStringLiteral("aZ0 &-_,'()"))
         EXPECT_FALSE(RestoreForms::IsRefusedNameCharacter(c)) << int(c.unicode());
+}
+
+} // namespace
+
+namespace {
+
+// The progress window as a run shows it, and its abort: asked first (naming the operation), Yes stops the archive
+// service, No goes on.
+TEST_F(RestoreSelection, TheProgressWindowAsksBeforeItAborts)
+{
+    for (const quint8 mode : {quint8(0), quint8(4)}) {
+        Tpt_RestoreProgressForm form;
+        // Shown as during a run (its own run is not started here).
+        form.Activated = true;
+        form.Run.Mode = mode;
+        form.Run.SetDatasetName(QStringLiteral("Smith && Sons - Mapping Data"));
+        form.Run.SetActivity(QStringLiteral("Restoring Data ..."));
+        form.Run.SetProgress(140);
+        EXPECT_EQ(form.pg->value(), 100);
+        form.Run.SetProgress(40);
+        // The name comes with its "&" doubled for a caption; the panel shows it once.
+        EXPECT_EQ(form.lblDataset->text(), QStringLiteral("Smith & Sons - Mapping Data"));
+        if (mode == 0)
+            SaveShot(&form, QStringLiteral("restore-progress.png"));
+        for (const int answer : {int(VekMessage::mrNo), int(VekMessage::mrYes)}) {
+            Shell.Messages.clear();
+            Shell.MessageAnswers = {answer};
+            GlobalFileIO::fmGlobalFileIO()->Cancelled = false;
+            form.btAbort->click();
+            ASSERT_EQ(Shell.Messages.size(), 1);
+            EXPECT_EQ(Shell.Messages[0].Heading, QStringLiteral("Confirmation"));
+            EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("\nAre you sure you wish to cancel this %1 operation?\n")
+                                                  .arg(mode == 4 ? QStringLiteral("Import") : QStringLiteral("Restore")));
+            EXPECT_EQ(GlobalFileIO::fmGlobalFileIO()->Cancelled, answer == VekMessage::mrYes);
+        }
+        // Once a cancel is pending, Abort asks nothing more.
+        Shell.Messages.clear();
+        form.btAbort->click();
+        EXPECT_TRUE(Shell.Messages.isEmpty());
+    }
 }
 
 } // namespace

@@ -1,0 +1,62 @@
+#pragma once
+// The restore journeys' common start: the demonstration data, made by the program, taken as the main dataset and
+// backed up from the menu; and every table's rows for comparing a file before and after a restore.
+
+#include "tests/vek/support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+// Every table's rows in a fixed order, a line each prefixed by the table's name. A backup writes a zero date as
+// an empty element, which comes back empty: a lone "0" reads as empty here.
+inline QStringList AllRows(const QString &File, const QStringList &Tables)
+{
+    QStringList out;
+    for (const QString &table : Tables)
+        for (const QString &row : Rows(File, QStringLiteral("SELECT * FROM [") + table + QStringLiteral("] ORDER BY 1, 2"))) {
+            QStringList values = row.split(u'|');
+            for (QString &value : values)
+                if (value == QStringLiteral("0"))
+                    value.clear();
+            out << table + QStringLiteral(": ") + values.join(u'|');
+        }
+    return out;
+}
+
+// The data tables of a database file (the layer's own, the scratch tables and Except left out).
+inline QStringList DataTables(const QString &File, const QString &Except)
+{
+    QStringList tables;
+    for (const QString &name : Rows(File, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name "
+                                                         "NOT LIKE 'sqlite%' AND name NOT LIKE 'z%' AND name NOT LIKE 'MSys%' "
+                                                         "AND name <> '") + Except + QStringLiteral("' ORDER BY name")))
+        tables << name;
+    return tables;
+}
+
+// The demonstration data made in Home and put in place of the main dataset, with the main dataset's client number,
+// then backed up from the menu; the archive's path (empty after a failure, which is reported).
+inline QString BackedUpDemonstration(const QString &Home)
+{
+    const QString data = Home + QStringLiteral("/Documents/VEK/");
+    const TRun demo = ScriptedJourney(Home, QStringLiteral("DemoSwitch"), QString(), QString());
+    EXPECT_TRUE(demo.Finished) << Transcript(demo);
+    const QString main = data + QStringLiteral("VEK.mdb");
+    if (!QFile::remove(main) || !QFile::copy(data + QStringLiteral("Budgets/Budget1.mdb"), main)) {
+        ADD_FAILURE() << "the demonstration data did not become the main dataset";
+        return QString();
+    }
+    // Its rows carry the main dataset's client number, as the switch after a restore would give them.
+    for (const QString &table : Rows(main, QStringLiteral("SELECT m.name FROM sqlite_master m, pragma_table_info(m.name) c "
+                                                          "WHERE m.type = 'table' AND c.name = 'ClientID'")))
+        EXPECT_EQ(Rows(main, QStringLiteral("UPDATE [") + table + QStringLiteral("] SET ClientID = 1 WHERE ClientID = 2"), true),
+                  QStringList());
+    const TRun backup = ScriptedJourney(Home, QStringLiteral("BackupData"), QStringLiteral("Tpt_BackupDataForm: btOK"),
+                                        QString());
+    if (!ScriptedRunDone(backup, 1))
+        return QString();
+    const QStringList zips = QDir(Home + QStringLiteral("/VekBackup")).entryList({QStringLiteral("*.zip")}, QDir::Files);
+    EXPECT_EQ(zips.size(), 1) << Transcript(backup);
+    return zips.size() == 1 ? Home + QStringLiteral("/VekBackup/") + zips[0] : QString();
+}
