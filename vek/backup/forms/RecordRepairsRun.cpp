@@ -40,6 +40,7 @@ void FixInvalidLabourCosts()
             Global::ResetBusyCursor();
             dbUtil::HideStatusBarProgress();
         });
+        const RecordRepairs::TStatusText status(QStringLiteral("Fixing Labour Costs"));
         try {
             RecordRepairs::FixLabourCosts(fixed, affected);
         } catch (...) {
@@ -111,15 +112,17 @@ dbUtil::TBoundValues GroupValues(TDataSet *Group)
             {QStringLiteral("F"), Group->FieldByName(QStringLiteral("FirstAutoRecID"))->AsInteger()}};
 }
 
-void FixP2PCroppingDuplicates(QStringList &Affected)
+// False when a kept crop code of the whole paddock stopped the repair before it changed anything.
+bool FixP2PCroppingDuplicates(QStringList &Affected)
 {
     ovData::Initialise();
     TDatabase *db = dbUtil::MainDatabaseObject();
     if (db->InTransaction())
         db->Commit();
+    int sowings = 0;
     {
         std::unique_ptr<TovQuery> groups = dbUtil::OpenBoundQuery(QStringLiteral("SELECT * FROM qryDupCropRecs"), {});
-        for (groups->First(); !groups->Eof(); groups->Next())
+        for (groups->First(); !groups->Eof(); groups->Next(), ++sowings)
             if (groups->FieldByName(QStringLiteral("FirstCropCode"))->AsString().compare(QStringLiteral("#"),
                                                                                           Qt::CaseInsensitive) == 0) {
                 VekMessage::ShowMessageBox(kCropDupTitle, QStringLiteral("Please Note"),
@@ -127,11 +130,13 @@ void FixP2PCroppingDuplicates(QStringList &Affected)
                                                           "harvrecsother\ncmonrecs\n\n... and any other crop related "
                                                           "rec tables before proceeding."),
                                            VekMessage::mkNote, VekMessage::taCenter);
-                throw EAbort();
+                return false;
             }
     }
     // Sowing records: the group query is read again after each group, a repaired group being gone from it.
+    dbUtil::UpdateStatusBarProgress(0, sowings);
     for (int guard = 0; guard < 100000; ++guard) {
+        dbUtil::UpdateStatusBarProgress(1, guard);
         std::unique_ptr<TovQuery> group = dbUtil::OpenBoundQuery(QStringLiteral("SELECT * FROM qryDupCropRecs"), {});
         if (group->Eof())
             break;
@@ -171,7 +176,9 @@ void FixP2PCroppingDuplicates(QStringList &Affected)
     }
     // The other records: every copy but the group's first goes.
     std::unique_ptr<TovQuery> groups = dbUtil::OpenBoundQuery(QStringLiteral("SELECT * FROM qryDupAssocRecs"), {});
+    dbUtil::UpdateStatusBarProgress(0, groups->RecordCount());
     for (groups->First(); !groups->Eof(); groups->Next()) {
+        dbUtil::UpdateStatusBarProgress(2, 1);
         const QString table = groups->FieldByName(QStringLiteral("tbl"))->AsString();
         dbUtil::TBoundValues key = GroupValues(groups.get());
         key << std::pair{QStringLiteral("C"), QVariant(groups->FieldByName(QStringLiteral("CropCode"))->AsString())};
@@ -187,6 +194,7 @@ void FixP2PCroppingDuplicates(QStringList &Affected)
                                  key);
         });
     }
+    return true;
 }
 
 void FixCroppingDuplicates()
@@ -202,10 +210,10 @@ void FixCroppingDuplicates()
             Global::ResetBusyCursor();
             dbUtil::HideStatusBarProgress();
         });
+        const RecordRepairs::TStatusText status(QStringLiteral("Fixing Duplicate Cropping Records"));
         try {
-            FixP2PCroppingDuplicates(affected);
-        } catch (const EAbort &) {
-            return; // the "#" note was shown; nothing changed
+            if (!FixP2PCroppingDuplicates(affected))
+                return; // the "#" note was shown; nothing changed
         } catch (...) {
             Global::ResetBusyCursor();
             Errors::ShowErrorTrap(std::current_exception(), kCropDupTitle);
@@ -248,6 +256,7 @@ void FixInvalidCropCodes()
             Global::ResetBusyCursor();
             dbUtil::HideStatusBarProgress();
         });
+        const RecordRepairs::TStatusText status(QStringLiteral("Fixing CropCodes"));
         try {
             RecordRepairs::FixInvalidCropCodes(fixed, reset, affected);
         } catch (...) {
