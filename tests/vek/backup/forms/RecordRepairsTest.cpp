@@ -385,6 +385,22 @@ TEST_F(CroppingRepairsTest, ACroppingDuplicateGroupFailingStaysWholeAndTheEarlie
     // The seasons gathered are still recalculated, and the repair still closes.
     EXPECT_EQ(Recalculated, (QStringList{"revalidated", "3/2026/0/-999", "4/2027/0/-999"}));
     EXPECT_EQ(Shell.Messages.last().Text, QStringLiteral("Process Complete"));
+
+    // A deletion the record routine refuses (it reports that itself) takes the group's moves back too, and the
+    // repair still recalculates and closes.
+    RawSQL(ClientFile(), QStringLiteral("DROP TRIGGER Refuse"));
+    RawSQL(ClientFile(), QStringLiteral("CREATE TRIGGER Refuse BEFORE DELETE ON CropRecs WHEN OLD.AutoRecID = 4 BEGIN "
+                                        "SELECT RAISE(ABORT, 'refused'); END"));
+    Recalculated.clear();
+    Shell.Messages.clear();
+    Shell.MessageAnswers = {6};
+    ScafoldCommands::FindScreen(ScafoldCommands::Screen<"ShowDatasetMaintenance">())({4, -1});
+    EXPECT_EQ(Shell.Traps.size(), 2) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(codes("CropRecs"), (QStringList{"1=A", "3=A", "4=B"}));
+    EXPECT_EQ(codes("FertRecs"), (QStringList{"30=A", "31=B"}));
+    EXPECT_EQ(Recalculated, (QStringList{"revalidated", "4/2027/0/-999"}));
+    ASSERT_FALSE(Shell.Messages.isEmpty());
+    EXPECT_EQ(Shell.Messages.last().Text, QStringLiteral("Process Complete"));
 }
 
 TEST_F(CroppingRepairsTest, AnInvalidCropCodeRowFailingKeepsItsRecordsAndTheEarlierRowsFixed)
