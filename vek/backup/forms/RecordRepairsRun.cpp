@@ -16,6 +16,7 @@
 #include "vek/records/PadGlobals.h"
 
 #include <QScopeGuard>
+#include <QSet>
 
 namespace DataMaintenance {
 
@@ -112,7 +113,8 @@ dbUtil::TBoundValues GroupValues(TDataSet *Group)
             {QStringLiteral("F"), Group->FieldByName(QStringLiteral("FirstAutoRecID"))->AsInteger()}};
 }
 
-// False when a kept crop code of the whole paddock stopped the repair before it changed anything.
+} // namespace
+
 bool FixP2PCroppingDuplicates(QStringList &Affected)
 {
     ovData::Initialise();
@@ -133,13 +135,18 @@ bool FixP2PCroppingDuplicates(QStringList &Affected)
                 return false;
             }
     }
-    // Sowing records: the group query is read again after each group, a repaired group being gone from it.
+    // Sowing records: the group query is read again after each group, a repaired group being gone from it. A
+    // group is taken once: one whose copies could not be deleted stays in the query and is passed over.
     dbUtil::UpdateStatusBarProgress(0, sowings);
-    for (int guard = 0; guard < 100000; ++guard) {
-        dbUtil::UpdateStatusBarProgress(1, guard);
+    QSet<int> taken;
+    for (int done = 0;; ++done) {
+        dbUtil::UpdateStatusBarProgress(1, done);
         std::unique_ptr<TovQuery> group = dbUtil::OpenBoundQuery(QStringLiteral("SELECT * FROM qryDupCropRecs"), {});
+        while (!group->Eof() && taken.contains(group->FieldByName(QStringLiteral("FirstAutoRecID"))->AsInteger()))
+            group->Next();
         if (group->Eof())
             break;
+        taken.insert(group->FieldByName(QStringLiteral("FirstAutoRecID"))->AsInteger());
         const dbUtil::TBoundValues key = GroupValues(group.get());
         const QString first = group->FieldByName(QStringLiteral("FirstCropCode"))->AsString();
         const int type = group->FieldByName(QStringLiteral("PABRType"))->AsInteger();
@@ -149,8 +156,9 @@ bool FixP2PCroppingDuplicates(QStringList &Affected)
             work.SetDatabaseName(dbUtil::CurrentDataAlias);
             work.SetRequestLive(true);
             work.SetSQL(QStringLiteral(
-                "SELECT * FROM CropRecs WHERE (PdkID = :P) AND ([Year] = :Y) AND (TheDate = :D) AND (PABRID = :B) AND "
-                "(VarietyId = :I) AND (Nz(SowRate, 0) = :R) AND (Nz(Area, 0) = :A) AND (AutoRecID <> :F) ORDER BY AutoRecID"));
+                "SELECT * FROM CropRecs WHERE (PdkID = :P) AND ([Year] = :Y) AND (Nz(TheDate, 0) = Nz(:D, 0)) AND "
+                "(Nz(PABRID, 0) = :B) AND (Nz(VarietyId, -1) = Nz(:I, -1)) AND (Nz(SowRate, 0) = :R) AND (Nz(Area, 0) "
+                "= :A) AND (AutoRecID <> :F) ORDER BY AutoRecID"));
             dbUtil::BindValues(work, key);
             work.Open();
             while (!work.Eof()) {
@@ -188,14 +196,17 @@ bool FixP2PCroppingDuplicates(QStringList &Affected)
                                                          groups->FieldByName(QStringLiteral("PABRType"))->AsInteger()));
         dbUtil::RunInTransaction(db, [&] {
             dbUtil::ExecBoundSQL(QStringLiteral("DELETE FROM [%1] WHERE (PdkID = :P) AND ([Year] = :Y) AND (CropCode = "
-                                                ":C) AND (TheDate = :D) AND (PABRID = :B) AND ([%2] = :I) AND (Nz([%3], "
-                                                "0) = :R) AND (Nz(Area, 0) = :A) AND (AutoRecID <> :F)")
+                                                ":C) AND (Nz(TheDate, 0) = Nz(:D, 0)) AND (Nz(PABRID, 0) = :B) AND "
+                                                "(Nz([%2], -1) = Nz(:I, -1)) AND (Nz([%3], 0) = :R) AND (Nz(Area, 0) = "
+                                                ":A) AND (AutoRecID <> :F)")
                                      .arg(table, ItemFieldOf(table), RateFieldOf(table)),
                                  key);
         });
     }
     return true;
 }
+
+namespace {
 
 void FixCroppingDuplicates()
 {

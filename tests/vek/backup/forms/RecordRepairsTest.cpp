@@ -307,6 +307,33 @@ TEST_F(CroppingRepairsTest, DuplicateSowingsMoveTheirRecordsToTheFirstAndRepeate
     EXPECT_TRUE(Shell.Messages.last().Text.startsWith(QStringLiteral("Please fix # cropcodes in ...")));
 }
 
+TEST_F(CroppingRepairsTest, DuplicatesWithoutAVarietyOrAProductAreRepairedToo)
+{
+    Exec(QStringLiteral("INSERT INTO PABR (ClientID, PABRID, PABRName, PABRType) VALUES (1, 0, 'Actual', 0)"));
+    for (const char *row : {"1, 50, 'A'", "2, 51, 'B'"})
+        Exec(QStringLiteral("INSERT INTO CropRecs (AutoRecID, JobNo, CropCode, ClientID, PdkID, [Year], TheDate, Area, "
+                            "SowRate, PABRID) VALUES (%1, 1, 3, '2026', #2026-04-01#, 10, 50, 0)")
+                 .arg(QLatin1String(row)));
+    Exec(QStringLiteral("INSERT INTO FertRecs (AutoRecID, JobNo, CropCode, ClientID, PdkID, [Year], TheDate, Area, "
+                        "ConID, Rate, PABRID) VALUES (30, 60, 'B', 1, 3, '2026', #2026-05-01#, 10, 7, 2, 0)"));
+    for (const char *row : {"11, 70", "12, 71"})
+        Exec(QStringLiteral("INSERT INTO ChemRecs (AutoRecID, JobNo, ClientID, PdkID, [Year], TheDate, Area, Rate, "
+                            "CropCode, PABRID) VALUES (%1, 1, 3, '2026', #2026-06-01#, 10, 1.5, 'A', 0)")
+                 .arg(QLatin1String(row)));
+    Shell.MessageAnswers = {6};
+    ScafoldCommands::FindScreen(ScafoldCommands::Screen<"ShowDatasetMaintenance">())({4, -1});
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    for (const auto &[sql, rows] : {std::pair{"SELECT AutoRecID, CropCode FROM CropRecs", QStringList{"1=A"}},
+                                    std::pair{"SELECT AutoRecID, CropCode FROM FertRecs", QStringList{"30=A"}},
+                                    std::pair{"SELECT AutoRecID, CropCode FROM ChemRecs", QStringList{"11=A"}}}) {
+        std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(QLatin1String(sql) + QStringLiteral(" ORDER BY 1"), {});
+        QStringList all;
+        for (q->First(); !q->Eof(); q->Next())
+            all << q->Fields().Field(0)->AsString() + u'=' + q->Fields().Field(1)->AsString();
+        EXPECT_EQ(all, rows) << sql;
+    }
+}
+
 // A main window whose status bar shows: the text beside the progress bar, each time a run starts.
 struct TProgressWindow : TMainWindowHooks {
     bool StatusBarShowing() const override { return true; }
