@@ -210,7 +210,8 @@ BENCHMARK(BM_CroppingDuplicatesRepair)->Unit(benchmark::kMillisecond)->Iteration
 int main(int argc, char **argv)
 {
     return RunInOwnHome(argc, argv, [](const TRatioReporter &Reporter) {
-        Reporter.Print("check list / plain select of its rows", "BM_CheckList", "BM_ConfigRowsSelect", "none set");
+        Reporter.Print("check list / plain select of its rows", "BM_CheckList", "BM_ConfigRowsSelect",
+                       "none; the check run itself under 5 s");
         Reporter.Print("cropping duplicates repair / plain select of its rows", "BM_CroppingDuplicatesRepair",
                        "BM_RecordRowsSelect", "none set");
     });
