@@ -334,6 +334,23 @@ TEST_F(CroppingRepairsTest, DuplicatesWithoutAVarietyOrAProductAreRepairedToo)
     }
 }
 
+TEST_F(CroppingRepairsTest, SowingsRecordedTwiceWithoutAPaddockAreLeftAndTheRepairEnds)
+{
+    Exec(QStringLiteral("INSERT INTO PABR (ClientID, PABRID, PABRName, PABRType) VALUES (1, 0, 'Actual', 0)"));
+    for (const char *row : {"1, 50, 'A'", "2, 51, 'B'"})
+        Exec(QStringLiteral("INSERT INTO CropRecs (AutoRecID, JobNo, CropCode, ClientID, [Year], TheDate, Area, SowRate, "
+                            "PABRID, VarietyId) VALUES (%1, 1, '2026', #2026-04-01#, 10, 50, 0, 20)")
+                 .arg(QLatin1String(row)));
+    // The pair is a group of the duplicates query, whose copy no paddock's records can be matched to.
+    ASSERT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM qryDupCropRecs")), QStringLiteral("1"));
+    Shell.MessageAnswers = {6};
+    ScafoldCommands::FindScreen(ScafoldCommands::Screen<"ShowDatasetMaintenance">())({4, -1});
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM CropRecs")), QStringLiteral("2"));
+    ASSERT_FALSE(Shell.Messages.isEmpty());
+    EXPECT_EQ(Shell.Messages.last().Text, QStringLiteral("Process Complete"));
+}
+
 // A main window whose status bar shows: the text beside the progress bar, each time a run starts.
 struct TProgressWindow : TMainWindowHooks {
     bool StatusBarShowing() const override { return true; }
