@@ -3,6 +3,7 @@
 #include "lib/ovdata/ovData.h"
 #include "platform/db/DB.h"
 #include "platform/rtl/SysUtils.h"
+#include "vek/base/Registry.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Formulae.h"
@@ -300,15 +301,20 @@ int ExecuteFix_ReNumberClientIDField(const TDataIntegrityCheckListItemResult &Re
         newID = MultiClient::GetNextClientID();
 
     const QString suffix = QStringLiteral("SET [ClientID] = %1 WHERE ([ClientID] = 2)").arg(newID);
+    const auto &step = Registry::Entry<TClientRenumberStep>();
     if (!dbUtil::SQLOperateOnAll(QStringLiteral("UPDATE"), suffix, QStringLiteral("ClientID"), QVariant(), false,
                                  nullptr, kClientFixContext, false, true))
         throw EAbort();
+    if (step)
+        step(QStringLiteral("main"));
     std::unique_ptr<TovDatabase> mapping = dbUtil::OpenDatabase(QStringLiteral("Mapping"));
     const bool mapped = dbUtil::SQLOperateOnAll(QStringLiteral("UPDATE"), suffix, QStringLiteral("ClientID"),
                                                 QVariant(), false, mapping.get(), kClientFixContext, true, true);
     mapping->Close();
     if (!mapped)
         throw EAbort();
+    if (step)
+        step(QStringLiteral("mapping"));
     const dbUtil::TBoundValues values = {{QStringLiteral("N"), newID}};
     dbUtil::ExecBoundSQL(QStringLiteral("UPDATE Config SET ClientID = :N WHERE (ClientID = 2)"), values,
                          dbUtil::ClientsAndBudgetsAlias);
@@ -316,6 +322,8 @@ int ExecuteFix_ReNumberClientIDField(const TDataIntegrityCheckListItemResult &Re
                          dbUtil::ClientsAndBudgetsAlias);
     if (HasField(QStringLiteral("ClientBudget"), QStringLiteral("ID")))
         dbUtil::ExecBoundSQL(QStringLiteral("UPDATE ClientBudget SET [ID] = :N WHERE ([ID] = 2)"), values);
+    if (step)
+        step(QStringLiteral("register"));
     if (!AffectedClients.contains(QString::number(newID)))
         AffectedClients << QString::number(newID);
     return newID;

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 namespace IntegrityChecks {
 
 // One finding of a check.
@@ -54,6 +56,14 @@ void ExecuteFix_ReNumberSingleIDField(const TDataIntegrityCheckListItemResult &R
 // mapping database and the register share. Returns the new ID (0 for a finding of another client). A
 // statement that fails raises.
 int ExecuteFix_ReNumberClientIDField(const TDataIntegrityCheckListItemResult &Result, QStringList &AffectedClients);
+
+// Called inside the caller's transaction after each step of the client renumbering: "main" (the client file),
+// "mapping" (the map) and "register". Lets a test stop the work there (Registry::Entry<TClientRenumberStep>()).
+// Empty in the program.
+struct TClientRenumberStep : std::function<void(const QString &Step)> {
+    using function::function;
+    using function::operator=;
+};
 
 inline const QString kFixContext = QStringLiteral("TDataMaintenance.btnDataIntegrityFixClick()");
 inline const QString kRunContext = QStringLiteral("TDataMaintenance.btnDataIntegrityRunCheckListClick()");

@@ -4,6 +4,7 @@
 #include "platform/db/DB.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
+#include "vek/base/Scafold.h"
 #include "vek/base/VekMessage.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Version.h"
@@ -40,6 +41,18 @@ const QString kDuplicateStockings = QStringLiteral("SELECT * FROM qryP2PLSDups")
 
 } // namespace
 
+TStatusText::TStatusText(const QString &Text)
+{
+    if (TMainWindowHooks *main = Scafold::ScafoldForm())
+        main->SetProgressCaption(Text);
+}
+
+TStatusText::~TStatusText()
+{
+    if (TMainWindowHooks *main = Scafold::ScafoldForm())
+        main->SetProgressCaption(QString());
+}
+
 void FixP2PLivestockDuplicates()
 {
     const QString title = QString::fromLatin1(kLivestockTitle);
@@ -53,6 +66,7 @@ void FixP2PLivestockDuplicates()
         Global::ResetBusyCursor();
         dbUtil::HideStatusBarProgress();
     });
+    const TStatusText status(QStringLiteral("Fixing Duplicate Livestock Records"));
     TDatabase *db = dbUtil::MainDatabaseObject();
     try {
         if (db->InTransaction())

@@ -10,6 +10,16 @@
 
 namespace RecordRepairs {
 
+// The main window's status-bar progress names the repair while it runs (" Fixing ... Please wait"); the text goes
+// with the guard, so that later progress shows the window's own.
+class TStatusText {
+public:
+    explicit TStatusText(const QString &Text);
+    ~TStatusText();
+    TStatusText(const TStatusText &) = delete;
+    TStatusText &operator=(const TStatusText &) = delete;
+};
+
 inline constexpr const char *kLivestockTitle = "Fix P2P Livestock Duplicate Records";
 
 // Mode 3: stocking rows of a mob on a paddock recorded twice by different jobs. The copy with the highest job

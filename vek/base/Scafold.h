@@ -18,6 +18,9 @@ public:
     virtual void ShowStatusBarProgress(int Mode, int Value) = 0;
     // Hides the progress bar, clears status panel 1 (when there is more than one panel) and repaints.
     virtual void HideStatusBarProgress() = 0;
+    // The text shown beside the progress bar when a run starts (empty: the window's own); a window without such a
+    // text ignores it.
+    virtual void SetProgressCaption(const QString &Caption) { (void)Caption; }
     virtual QString Caption() const = 0;
     virtual void SetCaption(const QString &Caption) = 0;
 };

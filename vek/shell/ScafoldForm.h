@@ -48,6 +48,7 @@ public:
     bool StatusBarShowing() const override;
     void ShowStatusBarProgress(int Mode, int Value) override;
     void HideStatusBarProgress() override;
+    void SetProgressCaption(const QString &Caption) override { ProgressCaption = Caption; }
     QString Caption() const override;
     void SetCaption(const QString &Caption) override;
 

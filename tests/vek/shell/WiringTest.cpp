@@ -52,6 +52,7 @@ const TLeftEmpty kByDesign[] = {
     {"ClientScreenSwitch::TSwitcher", "empty: the real switch"},
     {"ConsumableDialogs::TOptionsSource", "empty: the program's settings"},
     {"CropCodeReAssignment::TProcessStageHook", "a test's failure injection"},
+    {"IntegrityChecks::TClientRenumberStep", "a test's failure injection"},
     {"DataCollectionForms::TPreview", "empty: the print preview"},
     {"DataMaintenance::TClientRevalidation", "empty: the client switch with the data updates"},
     {"DataCollectionForms::TPrintDevice", "empty: the default printer"},

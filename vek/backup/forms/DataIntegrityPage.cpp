@@ -4,12 +4,14 @@
 #include "platform/dbcontrols/CheckLst.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/base/BusyCursor.h"
+#include "vek/base/widgets/ActiveForm.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
 #include "vek/clients/ClientScreenSwitch.h"
 #include "vek/clients/ClientSwitch.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/BulkTables.h"
+#include "vek/db/widgets/DiaryViews.h"
 #include "vek/base/Registry.h"
 #include "vek/paddocks/CalculateTotals.h"
 
@@ -54,16 +56,20 @@ QLabel *Body(QWidget *Parent, const char *Name)
 // holds no file (the old files stay: the shared map also serves the main client).
 void CopyClientFiles(const QString &OldFile, const QString &OldMap, int NewID)
 {
-    const auto copy = [](const QString &From, const QString &To) {
-        if (From.isEmpty() || To.isEmpty() || QFileInfo(From).absoluteFilePath() == QFileInfo(To).absoluteFilePath() ||
-            QFileInfo::exists(To) || !QFileInfo::exists(From))
+    // The new place is asked for only when there is a file to copy: a client without files has no file names.
+    const auto copy = [NewID](const QString &From, QString (*PathFor)(int)) {
+        if (From.isEmpty() || !QFileInfo(From).isFile())
+            return;
+        const QString To = PathFor(NewID);
+        if (To.isEmpty() || QFileInfo(From).absoluteFilePath() == QFileInfo(To).absoluteFilePath() ||
+            QFileInfo::exists(To))
             return;
         QDir().mkpath(QFileInfo(To).absolutePath());
         if (!QFile::copy(From, To))
             throw Exception(QStringLiteral("Unable to copy \"%1\" to \"%2\"").arg(From, To));
     };
-    copy(OldFile, MultiClient::GetDBPathForClientID(NewID));
-    copy(OldMap, MultiClient::GetMappingDBPathForClientID(NewID));
+    copy(OldFile, &MultiClient::GetDBPathForClientID);
+    copy(OldMap, &MultiClient::GetMappingDBPathForClientID);
 }
 
 void ReportFailure(const QString &Routine)
@@ -449,6 +455,9 @@ void TDataIntegrityPage::FormClose()
         return;
     const QStringList clients = AffectedClients;
     AffectedClients.clear();
+    // The view docked in the main window gives way: it would show the totals from before the rebuild.
+    if (Global::MainForm() && Global::MainPanel())
+        Global::SetMainPanel(nullptr);
     RebuildFinancials(clients);
 }
 

@@ -16,6 +16,7 @@
 #include "vek/records/PadGlobals.h"
 
 #include <QScopeGuard>
+#include <QSet>
 
 namespace DataMaintenance {
 
@@ -40,6 +41,7 @@ void FixInvalidLabourCosts()
             Global::ResetBusyCursor();
             dbUtil::HideStatusBarProgress();
         });
+        const RecordRepairs::TStatusText status(QStringLiteral("Fixing Labour Costs"));
         try {
             RecordRepairs::FixLabourCosts(fixed, affected);
         } catch (...) {
@@ -111,15 +113,18 @@ dbUtil::TBoundValues GroupValues(TDataSet *Group)
             {QStringLiteral("F"), Group->FieldByName(QStringLiteral("FirstAutoRecID"))->AsInteger()}};
 }
 
-void FixP2PCroppingDuplicates(QStringList &Affected)
+} // namespace
+
+bool FixP2PCroppingDuplicates(QStringList &Affected)
 {
     ovData::Initialise();
     TDatabase *db = dbUtil::MainDatabaseObject();
     if (db->InTransaction())
         db->Commit();
+    int sowings = 0;
     {
         std::unique_ptr<TovQuery> groups = dbUtil::OpenBoundQuery(QStringLiteral("SELECT * FROM qryDupCropRecs"), {});
-        for (groups->First(); !groups->Eof(); groups->Next())
+        for (groups->First(); !groups->Eof(); groups->Next(), ++sowings)
             if (groups->FieldByName(QStringLiteral("FirstCropCode"))->AsString().compare(QStringLiteral("#"),
                                                                                           Qt::CaseInsensitive) == 0) {
                 VekMessage::ShowMessageBox(kCropDupTitle, QStringLiteral("Please Note"),
@@ -127,14 +132,21 @@ void FixP2PCroppingDuplicates(QStringList &Affected)
                                                           "harvrecsother\ncmonrecs\n\n... and any other crop related "
                                                           "rec tables before proceeding."),
                                            VekMessage::mkNote, VekMessage::taCenter);
-                throw EAbort();
+                return false;
             }
     }
-    // Sowing records: the group query is read again after each group, a repaired group being gone from it.
-    for (int guard = 0; guard < 100000; ++guard) {
+    // Sowing records: the group query is read again after each group, a repaired group being gone from it. A
+    // group is taken once: one whose copies could not be deleted stays in the query and is passed over.
+    dbUtil::UpdateStatusBarProgress(0, sowings);
+    QSet<int> taken;
+    for (int done = 0;; ++done) {
+        dbUtil::UpdateStatusBarProgress(1, done);
         std::unique_ptr<TovQuery> group = dbUtil::OpenBoundQuery(QStringLiteral("SELECT * FROM qryDupCropRecs"), {});
+        while (!group->Eof() && taken.contains(group->FieldByName(QStringLiteral("FirstAutoRecID"))->AsInteger()))
+            group->Next();
         if (group->Eof())
             break;
+        taken.insert(group->FieldByName(QStringLiteral("FirstAutoRecID"))->AsInteger());
         const dbUtil::TBoundValues key = GroupValues(group.get());
         const QString first = group->FieldByName(QStringLiteral("FirstCropCode"))->AsString();
         const int type = group->FieldByName(QStringLiteral("PABRType"))->AsInteger();
@@ -144,8 +156,9 @@ void FixP2PCroppingDuplicates(QStringList &Affected)
             work.SetDatabaseName(dbUtil::CurrentDataAlias);
             work.SetRequestLive(true);
             work.SetSQL(QStringLiteral(
-                "SELECT * FROM CropRecs WHERE (PdkID = :P) AND ([Year] = :Y) AND (TheDate = :D) AND (PABRID = :B) AND "
-                "(VarietyId = :I) AND (Nz(SowRate, 0) = :R) AND (Nz(Area, 0) = :A) AND (AutoRecID <> :F) ORDER BY AutoRecID"));
+                "SELECT * FROM CropRecs WHERE (PdkID = :P) AND ([Year] = :Y) AND (Nz(TheDate, 0) = Nz(:D, 0)) AND "
+                "(Nz(PABRID, 0) = :B) AND (Nz(VarietyId, -1) = Nz(:I, -1)) AND (Nz(SowRate, 0) = :R) AND (Nz(Area, 0) "
+                "= :A) AND (AutoRecID <> :F) ORDER BY AutoRecID"));
             dbUtil::BindValues(work, key);
             work.Open();
             while (!work.Eof()) {
@@ -171,7 +184,9 @@ void FixP2PCroppingDuplicates(QStringList &Affected)
     }
     // The other records: every copy but the group's first goes.
     std::unique_ptr<TovQuery> groups = dbUtil::OpenBoundQuery(QStringLiteral("SELECT * FROM qryDupAssocRecs"), {});
+    dbUtil::UpdateStatusBarProgress(0, groups->RecordCount());
     for (groups->First(); !groups->Eof(); groups->Next()) {
+        dbUtil::UpdateStatusBarProgress(2, 1);
         const QString table = groups->FieldByName(QStringLiteral("tbl"))->AsString();
         dbUtil::TBoundValues key = GroupValues(groups.get());
         key << std::pair{QStringLiteral("C"), QVariant(groups->FieldByName(QStringLiteral("CropCode"))->AsString())};
@@ -181,13 +196,17 @@ void FixP2PCroppingDuplicates(QStringList &Affected)
                                                          groups->FieldByName(QStringLiteral("PABRType"))->AsInteger()));
         dbUtil::RunInTransaction(db, [&] {
             dbUtil::ExecBoundSQL(QStringLiteral("DELETE FROM [%1] WHERE (PdkID = :P) AND ([Year] = :Y) AND (CropCode = "
-                                                ":C) AND (TheDate = :D) AND (PABRID = :B) AND ([%2] = :I) AND (Nz([%3], "
-                                                "0) = :R) AND (Nz(Area, 0) = :A) AND (AutoRecID <> :F)")
+                                                ":C) AND (Nz(TheDate, 0) = Nz(:D, 0)) AND (Nz(PABRID, 0) = :B) AND "
+                                                "(Nz([%2], -1) = Nz(:I, -1)) AND (Nz([%3], 0) = :R) AND (Nz(Area, 0) = "
+                                                ":A) AND (AutoRecID <> :F)")
                                      .arg(table, ItemFieldOf(table), RateFieldOf(table)),
                                  key);
         });
     }
+    return true;
 }
+
+namespace {
 
 void FixCroppingDuplicates()
 {
@@ -202,10 +221,10 @@ void FixCroppingDuplicates()
             Global::ResetBusyCursor();
             dbUtil::HideStatusBarProgress();
         });
+        const RecordRepairs::TStatusText status(QStringLiteral("Fixing Duplicate Cropping Records"));
         try {
-            FixP2PCroppingDuplicates(affected);
-        } catch (const EAbort &) {
-            return; // the "#" note was shown; nothing changed
+            if (!FixP2PCroppingDuplicates(affected))
+                return; // the "#" note was shown; nothing changed
         } catch (...) {
             Global::ResetBusyCursor();
             Errors::ShowErrorTrap(std::current_exception(), kCropDupTitle);
@@ -248,6 +267,7 @@ void FixInvalidCropCodes()
             Global::ResetBusyCursor();
             dbUtil::HideStatusBarProgress();
         });
+        const RecordRepairs::TStatusText status(QStringLiteral("Fixing CropCodes"));
         try {
             RecordRepairs::FixInvalidCropCodes(fixed, reset, affected);
         } catch (...) {

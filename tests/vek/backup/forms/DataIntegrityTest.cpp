@@ -6,6 +6,7 @@
 #include "platform/dbcontrols/CheckLst.h"
 #include "tests/lib/ovddf/SchemaFixture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/vek/support/KilledChild.h"
 #include "tests/vek/support/RawSQL.h"
 #include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/VekDataFixture.h"
@@ -13,18 +14,27 @@
 #include "vek/backup/forms/DataIntegrityPage.h"
 #include "vek/backup/forms/DataMaintenance.h"
 #include "vek/base/Registry.h"
+#include "vek/base/widgets/ActiveForm.h"
 #include "vek/clients/ClientScreenSwitch.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Context.h"
 #include "vek/db/dbUtil.h"
+#include "vek/db/widgets/DiaryViews.h"
 #include "vek/paddocks/CalculateTotals.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -100,6 +110,31 @@ protected:
         return rows;
     }
     QString MapFile() const { return Dir() + QStringLiteral("/map.db"); }
+    // A client 2 that is not the demonstration data beside client 1, with rows in all three files.
+    void AddClientTwo()
+    {
+        Exec(QStringLiteral("INSERT INTO ClientBudget (ID, ChildName) VALUES (1, 'Main'), (2, 'Installed wrongly')"),
+             QStringLiteral("VEKCBLocal"));
+        Exec(QStringLiteral("INSERT INTO Config ([Domain], ClientID, Value1) VALUES ('X', 2, 'v')"),
+             QStringLiteral("VEKCBLocal"));
+        Exec(QStringLiteral("INSERT INTO Farms (ClientID, FarmID, Farm) VALUES (2, 90, 'Two')"));
+        Exec(QStringLiteral("INSERT INTO MappingTableList (TableName) VALUES ('Maps')"),
+             QStringLiteral("VEKQueriesLocal"));
+        Exec(QStringLiteral("INSERT INTO TableList (TableName) VALUES ('Farms2')"), QStringLiteral("VEKQueriesLocal"));
+        dbUtil::ClearTableListCaches();
+        Exec(QStringLiteral("INSERT INTO Maps (MapID, ClientID) VALUES (1, 2)"), QStringLiteral("Mapping"));
+    }
+    // Client 2's farm in the client file, its map, its register settings and the register's client IDs.
+    QStringList ClientTwoState()
+    {
+        return QStringList{Rows(QStringLiteral("SELECT ClientID, FarmID FROM Farms WHERE FarmID = 90")).join(u','),
+                           Rows(QStringLiteral("SELECT ClientID FROM Maps"), QStringLiteral("Mapping")).join(u','),
+                           Rows(QStringLiteral("SELECT ClientID FROM Config WHERE [Domain] = 'X'"),
+                                QStringLiteral("VEKCBLocal"))
+                               .join(u','),
+                           Rows(QStringLiteral("SELECT ID FROM ClientBudget ORDER BY ID"), QStringLiteral("VEKCBLocal"))
+                               .join(u',')};
+    }
     QStringList Texts(const TDataIntegrityCheckListItem &Item)
     {
         QStringList texts;
@@ -244,26 +279,11 @@ TEST_F(DataIntegrityTest, AFixFailingHalfWayLeavesEveryRowAsItWas)
 
 TEST_F(DataIntegrityTest, TheClientTwoMovesInAllThreeFilesOrInNoneWhenTheRegisterRefuses)
 {
-    Exec(QStringLiteral("INSERT INTO ClientBudget (ID, ChildName) VALUES (1, 'Main'), (2, 'Installed wrongly')"),
-         QStringLiteral("VEKCBLocal"));
-    Exec(QStringLiteral("INSERT INTO Config ([Domain], ClientID, Value1) VALUES ('X', 2, 'v')"),
-         QStringLiteral("VEKCBLocal"));
-    Exec(QStringLiteral("INSERT INTO Farms (ClientID, FarmID, Farm) VALUES (2, 90, 'Two')"));
-    Exec(QStringLiteral("INSERT INTO MappingTableList (TableName) VALUES ('Maps')"), QStringLiteral("VEKQueriesLocal"));
-    Exec(QStringLiteral("INSERT INTO TableList (TableName) VALUES ('Farms2')"), QStringLiteral("VEKQueriesLocal"));
-    dbUtil::ClearTableListCaches();
-    Exec(QStringLiteral("INSERT INTO Maps (MapID, ClientID) VALUES (1, 2)"), QStringLiteral("Mapping"));
+    AddClientTwo();
     const TDataIntegrityCheckListItem found = Run(7);
     ASSERT_EQ(found.Results.size(), 1);
 
-    const auto state = [this] {
-        return QStringList{Rows(QStringLiteral("SELECT ClientID, FarmID FROM Farms WHERE FarmID = 90")).join(u','),
-                           Rows(QStringLiteral("SELECT ClientID FROM Maps"), QStringLiteral("Mapping")).join(u','),
-                           Rows(QStringLiteral("SELECT ClientID FROM Config WHERE [Domain] = 'X'"),
-                                QStringLiteral("VEKCBLocal")).join(u','),
-                           Rows(QStringLiteral("SELECT ID FROM ClientBudget ORDER BY ID"), QStringLiteral("VEKCBLocal"))
-                               .join(u',')};
-    };
+    const auto state = [this] { return ClientTwoState(); };
     const QStringList before = state();
     EXPECT_EQ(before, (QStringList{"2|90", "2", "2", "1,2"}));
     TDatabase *db = dbUtil::MainDatabaseObject();
@@ -326,6 +346,149 @@ TEST_F(DataIntegrityTest, TheRebuildSwitchesToEachClientAndBackAlsoWhenOneFails)
     EXPECT_EQ(log, (QStringList{"switch 5", "totals 5", QStringLiteral("switch %1").arg(start)}));
     EXPECT_EQ(MultiClient::CurrentClientID, start);
     MultiClient::CurrentClientID = start;
+}
+
+TEST_F(DataIntegrityTest, AFailureInTheMappingFileLeavesAllThreeFilesAsTheyWere)
+{
+    AddClientTwo();
+    const QStringList before = ClientTwoState();
+    TDataMaintenance Form(0);
+    TDataIntegrityPage &page = *Form.DataIntegrity;
+    page.btnDataIntegrityRunCheckList->click();
+    ASSERT_EQ(page.Items[0].Results.size(), 1);
+    // The main file's rows are renumbered by then; the map refuses.
+    RawSQL(MapFile(), QStringLiteral("CREATE TRIGGER Refuse BEFORE UPDATE ON Maps BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    Shell.MessageAnswers = {6};
+    page.btnDataIntegrityFix->click();
+    EXPECT_EQ(ClientTwoState(), before);
+    ASSERT_EQ(Shell.Traps.size(), 1) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Shell.Traps[0].Routine, kClientFixContext);
+    EXPECT_TRUE(page.AffectedClients.isEmpty());
+    for (const auto &m : Shell.Messages)
+        EXPECT_FALSE(m.Text.contains(QStringLiteral("run Data Integrity Checks again"))) << m.Text.toStdString();
+    // With the map mended the same finding moves all three files.
+    RawSQL(MapFile(), QStringLiteral("DROP TRIGGER Refuse"));
+    page.btnDataIntegrityRunCheckList->click();
+    Shell.MessageAnswers = {6, 7};
+    page.btnDataIntegrityFix->click();
+    EXPECT_EQ(Shell.Traps.size(), 1) << Shell.TrapTexts().join(u'\n').toStdString();
+    const QString moved = page.AffectedClients.value(0);
+    EXPECT_EQ(ClientTwoState(), (QStringList{moved + QStringLiteral("|90"), moved, moved, QStringLiteral("1,") + moved}));
+}
+
+TEST_F(DataIntegrityTest, TheClientTwoRenumberingKilledAtAnyStepLeavesTheThreeFilesAsTheyWere)
+{
+    AddClientTwo();
+    // Enough of client 2's rows in the client file and the map that a kill can land inside a statement.
+    RawSQL(ClientFile(), QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                        "INSERT INTO Farms (ClientID, FarmID, Farm) SELECT 2, 1000 + i, 'Farm ' || i FROM n"));
+    RawSQL(MapFile(), QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                     "INSERT INTO Maps (MapID, ClientID) SELECT 1 + i, 2 FROM n"));
+    const TDataIntegrityCheckListItem found = Run(7);
+    ASSERT_EQ(found.Results.size(), 1);
+    dbUtil::CloseAllDatabases();
+    const KilledChild::TSavedFile client(ClientFile()), map(MapFile()), reg(RegisterFile());
+    ASSERT_TRUE(client.Saved && map.Saved && reg.Saved);
+
+    // The child notes the moment each step is done (microseconds from its start) and stops itself at KillAt.
+    const QString notes = Dir() + QStringLiteral("/steps.txt");
+    QString killAt;
+    QElapsedTimer started;
+    Registry::Entry<TClientRenumberStep>() = [&](const QString &Step) {
+        QFile file(notes);
+        if (file.open(QIODevice::Append))
+            file.write(QStringLiteral("%1 %2\n").arg(Step).arg(started.nsecsElapsed() / 1000).toUtf8());
+        file.close();
+        if (Step == killAt)
+            ::kill(::getpid(), SIGKILL);
+    };
+    const auto noHook = qScopeGuard([] { Registry::Entry<TClientRenumberStep>() = nullptr; });
+    const auto renumber = [&] {
+        started.start();
+        TDatabase *db = dbUtil::MainDatabaseObject();
+        QStringList affected;
+        db->StartTransaction();
+        ExecuteFix_ReNumberClientIDField(found.Results[0], affected);
+        db->Commit();
+    };
+    // What is left of client 2 in each file: its farms, its maps, its register rows (client and setting).
+    const auto left = [this] {
+        return QStringLiteral("%1 %2 %3")
+            .arg(KilledChild::Read(ClientFile(), "SELECT COUNT(*) FROM Farms WHERE ClientID = 2"))
+            .arg(KilledChild::Read(MapFile(), "SELECT COUNT(*) FROM Maps WHERE ClientID = 2"))
+            .arg(KilledChild::Read(RegisterFile(), "SELECT (SELECT COUNT(*) FROM ClientBudget WHERE ID = 2) + "
+                                                   "(SELECT COUNT(*) FROM Config WHERE ClientID = 2)"));
+    };
+    const auto restore = [&] {
+        client.Restore();
+        map.Restore();
+        reg.Restore();
+        QFile::remove(notes);
+    };
+    const QString none = QStringLiteral("3001 3001 2");
+    ASSERT_EQ(left(), none);
+    // Two whole runs: all three files move, and the faster one times the steps.
+    QStringList steps;
+    long done = 0;
+    for (int run = 0; run < 2; ++run) {
+        restore();
+        ASSERT_TRUE(KilledChild::RunKilledAfter(0, renumber));
+        EXPECT_EQ(left(), QStringLiteral("0 0 0"));
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 3);
+        const long registerDone = lines[2].section(u' ', 1).toLong();
+        done = done == 0 ? registerDone : qMin(done, registerDone);
+        steps.clear();
+        for (const QString &line : lines)
+            steps << line.section(u' ', 0, 0);
+    }
+    EXPECT_EQ(steps, (QStringList{"main", "mapping", "register"}));
+    // Stopped after each step, and at moments spread over the work up to the last step: nothing of it is kept.
+    for (const QString &step : steps) {
+        restore();
+        killAt = step;
+        EXPECT_FALSE(KilledChild::RunKilledAfter(0, renumber)) << step.toStdString();
+        EXPECT_EQ(left(), none) << "stopped after " << step.toStdString();
+    }
+    killAt.clear();
+    for (int run = 1; run <= 8; ++run) {
+        restore();
+        const long at = done * run * 3 / 32;
+        EXPECT_FALSE(KilledChild::RunKilledAfter(at, renumber)) << at;
+        EXPECT_EQ(left(), none) << "a kill at " << at << " us of " << done;
+    }
+}
+
+TEST_F(DataIntegrityTest, TheRebuildUndocksTheMainWindowsPanelFirst)
+{
+    QMainWindow main;
+    main.setCentralWidget(new QWidget(&main));
+    main.resize(800, 500);
+    main.show();
+    Global::SetMainForm(&main);
+    const auto noMain = qScopeGuard([] { Global::SetMainForm(nullptr); });
+    QWidget view;
+    auto *panel = new QWidget(&view);
+    Global::SetMainPanel(panel);
+    ASSERT_EQ(Global::MainPanel(), panel);
+    int docked = -1;
+    Registry::Entry<CalculateTotals::TAllTotalsScreen>() = [&] {
+        docked = Global::MainPanel() != nullptr;
+        return true;
+    };
+    TDataIntegrityPage page;
+    // No keeps the view where it is.
+    page.AffectedClients = {QStringLiteral("-999")};
+    Shell.MessageAnswers = {7};
+    page.FormClose();
+    EXPECT_EQ(Global::MainPanel(), panel);
+    Shell.MessageAnswers = {6};
+    page.FormClose();
+    EXPECT_EQ(docked, 0);
+    EXPECT_EQ(Global::MainPanel(), nullptr);
+    EXPECT_EQ(panel->parentWidget(), &view);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "vek/backup/RecordRepairs.h"
 #include "vek/backup/forms/BackupForms.h"
 #include "vek/base/Registry.h"
+#include "vek/base/Scafold.h"
 #include "vek/base/Screens.h"
 #include "vek/db/Context.h"
 #include "vek/db/dbUtil.h"
@@ -17,6 +18,8 @@
 #include "vek/records/PABR.h"
 
 #include <gtest/gtest.h>
+
+#include <QScopeGuard>
 
 #include <random>
 
@@ -302,6 +305,192 @@ TEST_F(CroppingRepairsTest, DuplicateSowingsMoveTheirRecordsToTheFirstAndRepeate
     EXPECT_EQ(rows(QStringLiteral("SELECT AutoRecID, CropCode FROM CropRecs ORDER BY AutoRecID")),
               (QStringList{"1=A", "3=C", "4=#", "5=D"}));
     EXPECT_TRUE(Shell.Messages.last().Text.startsWith(QStringLiteral("Please fix # cropcodes in ...")));
+}
+
+TEST_F(CroppingRepairsTest, DuplicatesWithoutAVarietyOrAProductAreRepairedToo)
+{
+    Exec(QStringLiteral("INSERT INTO PABR (ClientID, PABRID, PABRName, PABRType) VALUES (1, 0, 'Actual', 0)"));
+    for (const char *row : {"1, 50, 'A'", "2, 51, 'B'"})
+        Exec(QStringLiteral("INSERT INTO CropRecs (AutoRecID, JobNo, CropCode, ClientID, PdkID, [Year], TheDate, Area, "
+                            "SowRate, PABRID) VALUES (%1, 1, 3, '2026', #2026-04-01#, 10, 50, 0)")
+                 .arg(QLatin1String(row)));
+    Exec(QStringLiteral("INSERT INTO FertRecs (AutoRecID, JobNo, CropCode, ClientID, PdkID, [Year], TheDate, Area, "
+                        "ConID, Rate, PABRID) VALUES (30, 60, 'B', 1, 3, '2026', #2026-05-01#, 10, 7, 2, 0)"));
+    for (const char *row : {"11, 70", "12, 71"})
+        Exec(QStringLiteral("INSERT INTO ChemRecs (AutoRecID, JobNo, ClientID, PdkID, [Year], TheDate, Area, Rate, "
+                            "CropCode, PABRID) VALUES (%1, 1, 3, '2026', #2026-06-01#, 10, 1.5, 'A', 0)")
+                 .arg(QLatin1String(row)));
+    Shell.MessageAnswers = {6};
+    ScafoldCommands::FindScreen(ScafoldCommands::Screen<"ShowDatasetMaintenance">())({4, -1});
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    for (const auto &[sql, rows] : {std::pair{"SELECT AutoRecID, CropCode FROM CropRecs", QStringList{"1=A"}},
+                                    std::pair{"SELECT AutoRecID, CropCode FROM FertRecs", QStringList{"30=A"}},
+                                    std::pair{"SELECT AutoRecID, CropCode FROM ChemRecs", QStringList{"11=A"}}}) {
+        std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(QLatin1String(sql) + QStringLiteral(" ORDER BY 1"), {});
+        QStringList all;
+        for (q->First(); !q->Eof(); q->Next())
+            all << q->Fields().Field(0)->AsString() + u'=' + q->Fields().Field(1)->AsString();
+        EXPECT_EQ(all, rows) << sql;
+    }
+}
+
+TEST_F(CroppingRepairsTest, SowingsRecordedTwiceWithoutAPaddockAreLeftAndTheRepairEnds)
+{
+    Exec(QStringLiteral("INSERT INTO PABR (ClientID, PABRID, PABRName, PABRType) VALUES (1, 0, 'Actual', 0)"));
+    for (const char *row : {"1, 50, 'A'", "2, 51, 'B'"})
+        Exec(QStringLiteral("INSERT INTO CropRecs (AutoRecID, JobNo, CropCode, ClientID, [Year], TheDate, Area, SowRate, "
+                            "PABRID, VarietyId) VALUES (%1, 1, '2026', #2026-04-01#, 10, 50, 0, 20)")
+                 .arg(QLatin1String(row)));
+    // The pair is a group of the duplicates query, whose copy no paddock's records can be matched to.
+    ASSERT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM qryDupCropRecs")), QStringLiteral("1"));
+    Shell.MessageAnswers = {6};
+    ScafoldCommands::FindScreen(ScafoldCommands::Screen<"ShowDatasetMaintenance">())({4, -1});
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM CropRecs")), QStringLiteral("2"));
+    ASSERT_FALSE(Shell.Messages.isEmpty());
+    EXPECT_EQ(Shell.Messages.last().Text, QStringLiteral("Process Complete"));
+}
+
+// A main window whose status bar shows: the text beside the progress bar, each time a run starts.
+struct TProgressWindow : TMainWindowHooks {
+    bool StatusBarShowing() const override { return true; }
+    void ShowStatusBarProgress(int Mode, int) override
+    {
+        if (Mode == 0)
+            Shown << Text;
+    }
+    void HideStatusBarProgress() override {}
+    QString Caption() const override { return QString(); }
+    void SetCaption(const QString &) override {}
+    void SetProgressCaption(const QString &Caption) override { Text = Caption; }
+    QString Text;
+    QStringList Shown;
+};
+
+TEST_F(CroppingRepairsTest, EachRepairNamesItselfBesideTheProgressBarWhileItRuns)
+{
+    Registry::Entry<RecordRepairs::TDiaryRebuild>() = [] {};
+    TProgressWindow window;
+    Scafold::SetScafoldForm(&window);
+    const auto noWindow = qScopeGuard([] {
+        Scafold::SetScafoldForm(nullptr);
+        Registry::Entry<RecordRepairs::TDiaryRebuild>() = nullptr;
+    });
+    const struct {
+        int Mode;
+        const char *Text;
+    } cases[] = {{3, "Fixing Duplicate Livestock Records"},
+                 {4, "Fixing Duplicate Cropping Records"},
+                 {5, "Fixing CropCodes"},
+                 {6, "Fixing Labour Costs"}};
+    for (const auto &c : cases) {
+        window.Shown.clear();
+        Shell.MessageAnswers = {6};
+        ScafoldCommands::FindScreen(ScafoldCommands::Screen<"ShowDatasetMaintenance">())({c.Mode, -1});
+        ASSERT_FALSE(window.Shown.isEmpty()) << c.Mode;
+        for (const QString &shown : window.Shown)
+            EXPECT_EQ(shown, QString::fromLatin1(c.Text)) << c.Mode;
+        // Afterwards progress shows the window's own text again.
+        EXPECT_TRUE(window.Text.isEmpty()) << c.Mode;
+    }
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+}
+
+TEST_F(CroppingRepairsTest, ACroppingDuplicateGroupFailingStaysWholeAndTheEarlierOneStaysRepaired)
+{
+    Exec(QStringLiteral("INSERT INTO PABR (ClientID, PABRID, PABRName, PABRType) VALUES (1, 0, 'Actual', 0)"));
+    // Paddock 3 (2026) and paddock 4 (2027) each sown twice alike (crops A and B), a fertiliser record on each B.
+    for (const char *row : {"1, 50, 'A', 3, '2026'", "2, 51, 'B', 3, '2026'", "3, 52, 'A', 4, '2027'",
+                            "4, 53, 'B', 4, '2027'"})
+        Exec(QStringLiteral("INSERT INTO CropRecs (AutoRecID, JobNo, CropCode, PdkID, [Year], VarietyId, ClientID, "
+                            "TheDate, Area, SowRate, PABRID) VALUES (%1, 20, 1, #2026-04-01#, 10, 50, 0)")
+                 .arg(QLatin1String(row)));
+    for (const char *row : {"30, 60, 3, '2026'", "31, 61, 4, '2027'"})
+        Exec(QStringLiteral("INSERT INTO FertRecs (AutoRecID, JobNo, PdkID, [Year], CropCode, ClientID, TheDate, Area, "
+                            "ConID, Rate, PABRID) VALUES (%1, 'B', 1, #2026-05-01#, 10, 7, 2, 0)")
+                 .arg(QLatin1String(row)));
+    RawSQL(ClientFile(), QStringLiteral("CREATE TRIGGER Refuse BEFORE UPDATE ON FertRecs WHEN OLD.PdkID = 4 BEGIN "
+                                        "SELECT RAISE(ABORT, 'refused'); END"));
+    const auto codes = [](const char *Table) {
+        std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+            QStringLiteral("SELECT AutoRecID, CropCode FROM %1 ORDER BY AutoRecID").arg(QLatin1String(Table)), {});
+        QStringList all;
+        for (q->First(); !q->Eof(); q->Next())
+            all << q->Fields().Field(0)->AsString() + u'=' + q->Fields().Field(1)->AsString();
+        return all;
+    };
+    Shell.MessageAnswers = {6};
+    ScafoldCommands::FindScreen(ScafoldCommands::Screen<"ShowDatasetMaintenance">())({4, -1});
+    ASSERT_EQ(Shell.Traps.size(), 1) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("Fix P2P Cropping Duplicate Records"));
+    // Paddock 4's move was undone with its deletion; paddock 3 stays repaired.
+    EXPECT_EQ(codes("CropRecs"), (QStringList{"1=A", "3=A", "4=B"}));
+    EXPECT_EQ(codes("FertRecs"), (QStringList{"30=A", "31=B"}));
+    // The seasons gathered are still recalculated, and the repair still closes.
+    EXPECT_EQ(Recalculated, (QStringList{"revalidated", "3/2026/0/-999", "4/2027/0/-999"}));
+    EXPECT_EQ(Shell.Messages.last().Text, QStringLiteral("Process Complete"));
+
+    // A deletion the record routine refuses (it reports that itself) takes the group's moves back too, and the
+    // repair still recalculates and closes.
+    RawSQL(ClientFile(), QStringLiteral("DROP TRIGGER Refuse"));
+    RawSQL(ClientFile(), QStringLiteral("CREATE TRIGGER Refuse BEFORE DELETE ON CropRecs WHEN OLD.AutoRecID = 4 BEGIN "
+                                        "SELECT RAISE(ABORT, 'refused'); END"));
+    Recalculated.clear();
+    Shell.Messages.clear();
+    Shell.MessageAnswers = {6};
+    ScafoldCommands::FindScreen(ScafoldCommands::Screen<"ShowDatasetMaintenance">())({4, -1});
+    EXPECT_EQ(Shell.Traps.size(), 2) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(codes("CropRecs"), (QStringList{"1=A", "3=A", "4=B"}));
+    EXPECT_EQ(codes("FertRecs"), (QStringList{"30=A", "31=B"}));
+    EXPECT_EQ(Recalculated, (QStringList{"revalidated", "4/2027/0/-999"}));
+    ASSERT_FALSE(Shell.Messages.isEmpty());
+    EXPECT_EQ(Shell.Messages.last().Text, QStringLiteral("Process Complete"));
+}
+
+TEST_F(CroppingRepairsTest, AnInvalidCropCodeRowFailingKeepsItsRecordsAndTheEarlierRowsFixed)
+{
+    Exec(QStringLiteral("INSERT INTO PABR (ClientID, PABRID, PABRName, PABRType) VALUES (1, 0, 'Actual', 0)"));
+    Exec(QStringLiteral("INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, CropID, VarietyID, Area) VALUES "
+                        "(1, 3, '2026', 'A', 10, 20, 5)"));
+    // The chemical record comes first; of the two fertiliser records of crop code Z the second refuses.
+    Exec(QStringLiteral("INSERT INTO ChemRecs (ClientID, PdkID, [Year], JobNo, CropCode, Area, PABRID) VALUES "
+                        "(1, 3, '2026', 45, 'Z', 5, 0)"));
+    for (const char *row : {"40, 'Z', 5, 0", "41, 'Z', 3, 0"})
+        Exec(QStringLiteral("INSERT INTO FertRecs (ClientID, PdkID, [Year], JobNo, CropCode, Area, PABRID) VALUES "
+                            "(1, 3, '2026', %1)")
+                 .arg(QLatin1String(row)));
+    RawSQL(ClientFile(), QStringLiteral("CREATE TRIGGER Refuse BEFORE UPDATE ON FertRecs WHEN OLD.JobNo = 41 BEGIN "
+                                        "SELECT RAISE(ABORT, 'refused'); END"));
+    Shell.MessageAnswers = {6};
+    ScafoldCommands::FindScreen(ScafoldCommands::Screen<"ShowDatasetMaintenance">())({5, -1});
+    ASSERT_EQ(Shell.Traps.size(), 1) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("Fix Invalid CropCode assignments"));
+    std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT JobNo, CropCode FROM ChemRecs UNION ALL SELECT JobNo, CropCode FROM FertRecs ORDER BY 1"),
+        {});
+    QStringList codes;
+    for (q->First(); !q->Eof(); q->Next())
+        codes << q->Fields().Field(0)->AsString() + u'=' + q->Fields().Field(1)->AsString();
+    EXPECT_EQ(codes, (QStringList{"40=Z", "41=Z", "45=A"}));
+    // Only what stayed changed is counted; its season is recalculated.
+    EXPECT_EQ(Recalculated, QStringList{"3/2026/0/-999"});
+    EXPECT_EQ(Shell.Messages.last().Text,
+              QStringLiteral("Process Complete\n\n1 records were fixed.\n\n0 records were reset to Paddock."));
+}
+
+TEST_F(CroppingRepairsTest, ALabourCostRepairFailingInTheTotalsLeavesEveryCostAsItWas)
+{
+    const QStringList before = Costs();
+    RawSQL(ClientFile(), QStringLiteral("CREATE TRIGGER Refuse BEFORE UPDATE ON ManuRecs BEGIN SELECT RAISE(ABORT, "
+                                        "'refused'); END"));
+    Shell.MessageAnswers = {6};
+    ScafoldCommands::FindScreen(ScafoldCommands::Screen<"ShowDatasetMaintenance">())({6, -1});
+    ASSERT_EQ(Shell.Traps.size(), 1) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("Fix Invalid Labour Costs"));
+    EXPECT_EQ(Costs(), before);
+    EXPECT_EQ(Recalculated, (QStringList{"3/2026/0/-999", "4/2027/3/9"}));
+    EXPECT_EQ(PABR::Context().CurrentPABRMode, 0);
+    EXPECT_EQ(Shell.Messages.last().Text, QStringLiteral("Process Complete\n\n0 records were fixed."));
 }
 
 TEST(AffectedKeys, ArePutTogetherAndSplitAsWritten)
