@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QScopeGuard>
 #include <QTextStream>
 
@@ -333,7 +334,11 @@ bool ReadFirstRow(TFirstRow &Row)
 
 QString OnePriceUnitText()
 {
-    return QStringLiteral("One Price Unit (%1)").arg(SysUtils::FormatSettings().CurrencyString);
+    // Settings without a currency of their own take the system's.
+    QString currency = SysUtils::FormatSettings().CurrencyString;
+    if (currency.isEmpty())
+        currency = QLocale::system().currencySymbol();
+    return QStringLiteral("One Price Unit (%1)").arg(currency);
 }
 
 TFactorTexts FactorTexts(const TFirstRow &Row)

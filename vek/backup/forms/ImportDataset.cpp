@@ -901,9 +901,11 @@ void TImportDataset::BuildGinPage()
             l->setObjectName(Name);
         return l;
     };
-    layout->addWidget(label(QStringLiteral("Step &1: Select a Ginning results file to import...")));
+    auto *step1 = label(QStringLiteral("Step &1: Select a Ginning results file to import..."));
+    layout->addWidget(step1);
     layout->addLayout(ExportDataset::FileRow(page, stGinFileName, QStringLiteral("stGinFileName"), btnGinBrowse,
                                              QStringLiteral("btnGinBrowse")));
+    step1->setBuddy(btnGinBrowse);
     auto *info = new QHBoxLayout;
     stGinGrowerID = label(QString(), QStringLiteral("stGinGrowerID"));
     stGinGrowerName = label(QString(), QStringLiteral("stGinGrowerName"));
@@ -921,29 +923,32 @@ void TImportDataset::BuildGinPage()
     info->addWidget(stGinGin, 1);
     layout->addLayout(info);
 
-    layout->addWidget(label(QStringLiteral("Step &2 : Assign the Gin to a Harvest Delivery Destination (Optional).")));
+    auto *step2 = label(QStringLiteral("Step &2 : Assign the Gin to a Harvest Delivery Destination (Optional)."));
+    layout->addWidget(step2);
     auto *dests = new QHBoxLayout;
     cbGinHarvDests = new QComboBox(page);
     cbGinHarvDests->setObjectName(QStringLiteral("cbGinHarvDests"));
     cbGinHarvDests->setMinimumWidth(260);
     btnGinHarvDests = new QPushButton(QStringLiteral("&New..."), page);
     btnGinHarvDests->setObjectName(QStringLiteral("btnGinHarvDests"));
+    step2->setBuddy(cbGinHarvDests);
     dests->addWidget(cbGinHarvDests);
     dests->addWidget(btnGinHarvDests);
     dests->addStretch();
     layout->addLayout(dests);
 
-    layout->addWidget(label(QStringLiteral("Step &3 : Specify Price and Weight conversion factors...")));
+    auto *step3 = label(QStringLiteral("Step &3 : Specify Price and Weight conversion factors..."));
+    layout->addWidget(step3);
     auto *factors = new QGridLayout;
     lblGinOnePriceUnit = label(QString(), QStringLiteral("lblGinOnePriceUnit"));
     edGinPriceFactor = new QLineEdit(page);
     edGinPriceFactor->setObjectName(QStringLiteral("edGinPriceFactor"));
+    step3->setBuddy(edGinPriceFactor);
     lblGinPriceUnit = label(QString(), QStringLiteral("lblGinPriceUnit"));
     btnGinExchangeRates = new QPushButton(QStringLiteral("$"), page);
     btnGinExchangeRates->setObjectName(QStringLiteral("btnGinExchangeRates"));
     btnGinExchangeRates->setToolTip(QStringLiteral("Click for Exchange Rates..."));
     auto *oneKg = label(QStringLiteral("One &Kilogram (Kg) = "));
-    oneKg->setBuddy(nullptr);
     edGinWeightFactor = new QLineEdit(page);
     edGinWeightFactor->setObjectName(QStringLiteral("edGinWeightFactor"));
     oneKg->setBuddy(edGinWeightFactor);
@@ -982,6 +987,7 @@ void TImportDataset::BuildGinPage()
     auto *lists = new QHBoxLayout;
     grdGinSourceAreas = new TAreaGrid(page);
     grdGinSourceAreas->setObjectName(QStringLiteral("grdGinSourceAreas"));
+    step4->setBuddy(grdGinSourceAreas);
     grdGinSourceAreas->SetColCount(1);
     grdGinSourceAreas->SetColWidths(0, 177);
     grdGinDestAreas = new TAreaGrid(page);

@@ -14,6 +14,7 @@
 #include "vek/backup/forms/ImportDataset.h"
 #include "vek/base/Errors.h"
 #include "vek/db/dbUtil.h"
+#include "vek/lists/RecDelete.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -177,6 +178,21 @@ protected:
         bool cancel = false;
         form.DoImportGinningResults(cancel);
         return !cancel;
+    }
+    // The same for a file of Top's modules alone, through the reading and import routines without the window.
+    bool ImportTop()
+    {
+        if (!GR::ImportGinningCSVToWorkTable(GR::WorkTable, GR::ColumnList(), FileName, {}))
+            return false;
+        GR::MarkMapped({QStringLiteral("Top"), QStringLiteral("Sicot 71")}, true);
+        GR::TImportInput input;
+        input.Season = QStringLiteral("2024");
+        input.FindField = [](const QString &, const QString &, GR::TField &Field) {
+            Field = {CF::PdkTop, CropCotton, VarietySicot, QStringLiteral("C")};
+            return true;
+        };
+        input.DeleteRecord = [](TDataSet *Record) { RecDelete::DeleteJobOrRecord(Record, 0); };
+        return GR::ImportModules(input).Modules == 50;
     }
     QString FileName;
 };
@@ -420,6 +436,7 @@ TEST_F(GinningImport, AnImportKilledAnywhereLeavesEveryModuleWithItsOldRowsOrIts
                           {{23, QStringLiteral("B%1").arg(b)}, {24, QStringLiteral("227")}, {31, QStringLiteral("1.5")}});
     WriteFile(lines);
     ASSERT_TRUE(Import(true));
+    EXPECT_TRUE(ImportTop());
     // Every module: one record with its ten bales; the first import's bales are the lowest AutoRecIDs.
     const char *state =
         "SELECT (SELECT COUNT(*) FROM HarvRecs WHERE CropID = 8 AND HarvRecsKey <> 900) * 1000000 + (SELECT COUNT(*) "
@@ -431,7 +448,7 @@ TEST_F(GinningImport, AnImportKilledAnywhereLeavesEveryModuleWithItsOldRowsOrIts
     const KilledChild::TSavedFile saved(ClientFile());
     ASSERT_TRUE(saved.Saved);
     const auto import = [&] {
-        if (!Import(true))
+        if (!ImportTop())
             throw std::runtime_error("import stopped");
     };
     QElapsedTimer clock;
