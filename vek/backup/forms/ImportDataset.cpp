@@ -377,19 +377,27 @@ void TImportDataset::ResetAreaLists()
     LocalGrid()->SetCells(1, 0, kSourceArea);
 }
 
-void TImportDataset::btnRecmdBrowseClick()
+QString TImportDataset::PickFile(const QString &Filter, const QString &Suffix)
 {
     QFileDialog dialog(this, QStringLiteral("Select File to Import"));
     dialog.setObjectName(QStringLiteral("od"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({QStringLiteral("Recommendation Files (*.zip)"), QStringLiteral("All Files (*)")});
-    dialog.setDefaultSuffix(QStringLiteral("zip"));
+    dialog.setNameFilters({Filter, QStringLiteral("All Files (*)")});
+    dialog.setDefaultSuffix(Suffix);
     // Without a folder of its own the dialog opens in the user's folder.
     dialog.setDirectory(FFileName.isEmpty() ? Global::GetUserPath() : QFileInfo(FFileName).absolutePath());
     if (KeyForms::ShowModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+void TImportDataset::btnRecmdBrowseClick()
+{
+    const QString file = PickFile(QStringLiteral("Recommendation Files (*.zip)"), QStringLiteral("zip"));
+    if (file.isEmpty())
         return;
-    LoadDataFile(dialog.selectedFiles().constFirst());
+    LoadDataFile(file);
     AutoAssignAreas();
 }
 
@@ -420,7 +428,7 @@ void TImportDataset::LoadDataFile(const QString &FileName)
             return;
         // The season is the first row's in file order.
         const QString season = Table.Rows.front().Text(QStringLiteral("Year"));
-        FillLocalAreasGrid(season);
+        FillLocalAreasGrid(grdRecmdDestAreas, true, season, false);
         stRecmdSeason->setText(season);
         grdRecmdDestAreas->SetCells(0, 0, kLocalAreas + QStringLiteral(" : ") + season);
         Table.Sort(QStringLiteral("TheDate"));
@@ -482,7 +490,7 @@ void TImportDataset::FillSourceAreasGrid()
     }
 }
 
-void TImportDataset::FillLocalAreasGrid(const QString &Season)
+void TImportDataset::FillLocalAreasGrid(TStringGrid *Grid, bool WithPaddocks, const QString &Season, bool CottonOnly)
 {
     struct TLocal {
         QString Text;
@@ -491,7 +499,7 @@ void TImportDataset::FillLocalAreasGrid(const QString &Season)
     std::vector<TLocal> locals;
     const QString unit = Global::GetAreaUnitShortName();
     const QString number = QStringLiteral("########0.###");
-    {
+    if (WithPaddocks) {
         QListWidget paddocks;
         dBLists::FillFarmsAndPaddocks(&paddocks, dBLists::fpFarmPdkTexts, 0, QString());
         for (int i = 0; i < paddocks.count(); ++i) {
@@ -507,8 +515,13 @@ void TImportDataset::FillLocalAreasGrid(const QString &Season)
         dBLists::FreeAreaInfoObjects(&paddocks);
     }
     TAreaList cropped;
-    dBLists::FillAreas(&cropped, 0, Season, 0, -1);
+    if (!Season.isEmpty())
+        dBLists::FillAreas(&cropped, 0, Season, 0, -1);
+    // The cotton crops are known by their crop type.
+    const QList<int> cotton = CottonOnly ? GinningResults::CottonCropIDs() : QList<int>();
     for (int i = 0; i < cropped.Count(); ++i) {
+        if (CottonOnly && !cropped.Items(i)->IsCotton && !cotton.contains(cropped.Items(i)->CropID))
+            continue;
         TAreaInfo *copy = AreaInfo::CloneAreaInfo(*cropped.Items(i)).release();
         AreaInfo::GetAreaInfoCropVarietyText(*copy);
         locals.push_back({QString(AreaInfo::GetAreaInfoFarmPdkText(*copy) + QStringLiteral(" - ") + copy->CropName +
@@ -521,12 +534,13 @@ void TImportDataset::FillLocalAreasGrid(const QString &Season)
     cropped.ClearAndFree();
     std::stable_sort(locals.begin(), locals.end(),
                      [](const TLocal &A, const TLocal &B) { return A.Text.compare(B.Text, Qt::CaseInsensitive) < 0; });
-    FreeItems(grdRecmdDestAreas);
-    if (!locals.empty())
-        grdRecmdDestAreas->SetRowCount(int(locals.size()) + 1);
+    FreeItems(Grid);
+    for (int r = 1; r < Grid->RowCount(); ++r)
+        Grid->ClearRow(r);
+    Grid->SetRowCount(std::max<int>(2, int(locals.size()) + 1));
     for (int i = 0; i < int(locals.size()); ++i) {
-        grdRecmdDestAreas->SetCells(0, i + 1, Shown(locals[size_t(i)].Text));
-        grdRecmdDestAreas->SetObjects(0, i + 1, locals[size_t(i)].Area);
+        Grid->SetCells(0, i + 1, Shown(locals[size_t(i)].Text));
+        Grid->SetObjects(0, i + 1, locals[size_t(i)].Area);
     }
 }
 
@@ -1012,8 +1026,10 @@ void TImportDataset::BuildGinPage()
         Button->setEnabled(!url.isEmpty());
         connect(Button, &QPushButton::clicked, this, [url] { QDesktopServices::openUrl(QUrl(url)); });
     };
-    web(btnGinExchangeRates, QStringLiteral("GinCurrencyConverterURL"));
-    web(btnGinConversion, QStringLiteral("GinWeightConverterURL"));
+    if (ImportMode == 3) {
+        web(btnGinExchangeRates, QStringLiteral("GinCurrencyConverterURL"));
+        web(btnGinConversion, QStringLiteral("GinWeightConverterURL"));
+    }
 }
 
 void TImportDataset::FillGinHarvestDestinations()
@@ -1033,16 +1049,9 @@ void TImportDataset::FillGinHarvestDestinations()
 
 void TImportDataset::btnGinBrowseClick()
 {
-    QFileDialog dialog(this, QStringLiteral("Select File to Import"));
-    dialog.setObjectName(QStringLiteral("od"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({QStringLiteral("Ginning Results Files (*.csv)"), QStringLiteral("All Files (*)")});
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    dialog.setDirectory(FFileName.isEmpty() ? Global::GetUserPath() : QFileInfo(FFileName).absolutePath());
-    if (KeyForms::ShowModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    LoadGinFile(dialog.selectedFiles().constFirst());
+    const QString file = PickFile(QStringLiteral("Ginning Results Files (*.csv)"), QStringLiteral("csv"));
+    if (!file.isEmpty())
+        LoadGinFile(file);
 }
 
 void TImportDataset::LoadGinFile(const QString &FileName)
@@ -1093,50 +1102,12 @@ void TImportDataset::GinSeasonChange()
 {
     // Both lists are built again, so every mapping goes; the work table's marks stay as they were.
     try {
-        FillGinLocalAreas(cbGinSeasons->currentText());
+        FillLocalAreasGrid(grdGinDestAreas, false, cbGinSeasons->currentText(), true);
         if (GinRows)
             FillGinSourceAreas();
     } catch (...) {
     }
     UpdateImportButtons();
-}
-
-void TImportDataset::FillGinLocalAreas(const QString &Season)
-{
-    struct TLocal {
-        QString Text;
-        TAreaInfo *Area;
-    };
-    std::vector<TLocal> locals;
-    const QString unit = Global::GetAreaUnitShortName();
-    TAreaList cropped;
-    if (!Season.isEmpty())
-        dBLists::FillAreas(&cropped, 0, Season, 0, -1);
-    const QList<int> cotton = GinningResults::CottonCropIDs();
-    for (int i = 0; i < cropped.Count(); ++i) {
-        if (!cropped.Items(i)->IsCotton && !cotton.contains(cropped.Items(i)->CropID))
-            continue;
-        TAreaInfo *copy = AreaInfo::CloneAreaInfo(*cropped.Items(i)).release();
-        AreaInfo::GetAreaInfoCropVarietyText(*copy);
-        locals.push_back({QString(AreaInfo::GetAreaInfoFarmPdkText(*copy) + QStringLiteral(" - ") + copy->CropName +
-                                  QLatin1Char(' ') + copy->VarietyText)
-                                  .trimmed() +
-                              QStringLiteral("  (") + copy->CropCode + QStringLiteral(" - ") +
-                              SysUtils::FormatFloat(QStringLiteral("########0.###"), copy->CropArea) + QLatin1Char(' ') +
-                              unit + QLatin1Char(')'),
-                          copy});
-    }
-    cropped.ClearAndFree();
-    std::stable_sort(locals.begin(), locals.end(),
-                     [](const TLocal &A, const TLocal &B) { return A.Text.compare(B.Text, Qt::CaseInsensitive) < 0; });
-    FreeItems(grdGinDestAreas);
-    for (int r = 1; r < grdGinDestAreas->RowCount(); ++r)
-        grdGinDestAreas->ClearRow(r);
-    grdGinDestAreas->SetRowCount(std::max<int>(2, int(locals.size()) + 1));
-    for (int i = 0; i < int(locals.size()); ++i) {
-        grdGinDestAreas->SetCells(0, i + 1, Shown(locals[size_t(i)].Text));
-        grdGinDestAreas->SetObjects(0, i + 1, locals[size_t(i)].Area);
-    }
 }
 
 void TImportDataset::FillGinSourceAreas()

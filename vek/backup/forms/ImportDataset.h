@@ -135,15 +135,16 @@ class TImportDataset : public QDialog {
 
   private:
     void FillSourceAreasGrid();
-    void FillLocalAreasGrid(const QString &Season);
+    // The client's paddocks (WithPaddocks) and the season's cropped areas (the cotton ones only with CottonOnly).
+    void FillLocalAreasGrid(TStringGrid *Grid, bool WithPaddocks, const QString &Season, bool CottonOnly);
     void ShowListedRows();
     void SetPeriodTexts();
     void FreeItems(TStringGrid *Grid);
     void StartDrag(TAreaGrid *Grid);
     void EndDrag(TAreaGrid *Grid, const QPoint &Global);
     bool ExcludePrior() const;
+    QString PickFile(const QString &Filter, const QString &Suffix);
     void BuildGinPage();
-    void FillGinLocalAreas(const QString &Season);
     void FillGinSourceAreas();
     QString FFileName;
 };

@@ -366,6 +366,8 @@ TEST_F(GinningImport, MappedModulesBecomeHarvestRecordsWithTheirBalesAndReplaceO
         for (int c = 0; c < 3; ++c)
             EXPECT_NE(again[i].section(u'|', c, c), keys[i].section(u'|', c, c)) << i << "," << c;
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM CottRecs")), QStringList{"5"});
+    // The window took its work table with it.
+    EXPECT_ANY_THROW(QueryRows(QStringLiteral("SELECT COUNT(*) FROM Import_GinningResults"), true));
 }
 
 // A failure inside a module's transaction (after its earlier import is deleted, after its record, after its first
