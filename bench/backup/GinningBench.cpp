@@ -16,7 +16,9 @@
 #include "vek/backup/GinningResults.h"
 #include "vek/backup/GlobalFileIO.h"
 #include "vek/backup/XMLBase.h"
+#include "vek/db/BulkTables.h"
 #include "vek/db/dbUtil.h"
+#include "lib/ovdata/ovData.h"
 #include "vek/exchange/ListExport.h"
 #include "vek/lists/RecDelete.h"
 
@@ -48,9 +50,18 @@ TBenchData &Data()
                                    "'Sicot 71')"));
     dbUtil::ExecSQL(QStringLiteral("INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, CropID, VarietyID, Area, "
                                    "IsActive, PABRID) VALUES (1, 10, '2024', 'C', 8, 81, 20, -1, 0)"));
-    dbUtil::ExecSQL(QStringLiteral("INSERT INTO CottonMicronaire (ClientID, MicronID, Micronaire, RangeLow, RangeHigh) "
-                                   "VALUES (1, 1, '3.5-3.9', 3.5, 3.9), (1, 2, '4.0-4.4', 4.0, 4.4), (1, 3, '4.5-5.0', "
-                                   "4.5, 5.0)"));
+    for (const char *row : {"1, '3.5-3.9', 3.5, 3.9", "2, '4.0-4.4', 4.0, 4.4", "3, '4.5-5.0', 4.5, 5.0"})
+        dbUtil::ExecSQL(QStringLiteral("INSERT INTO CottonMicronaire (ClientID, MicronID, Micronaire, RangeLow, "
+                                       "RangeHigh) VALUES (1, %1)")
+                            .arg(QLatin1String(row)));
+    // Every table of the client registered in the table list, as an installation's is.
+    TStringList names;
+    ovData::ovSession()->GetTableNames(dbUtil::CurrentDataAlias, QString(), false, false, names);
+    for (int i = 0; i < names.Count(); ++i)
+        dbUtil::ExecQueriesSQL(QStringLiteral("INSERT INTO TableList (TableName, IsDMMasterLogOutExcluded) VALUES "
+                                              "('%1', 0)")
+                                   .arg(names[i]));
+    dbUtil::ClearTableListCaches();
     data.GinFile = data.Folder + QStringLiteral("gin.csv");
     QFile f(data.GinFile);
     f.open(QIODevice::WriteOnly);
@@ -94,6 +105,17 @@ void BM_GinningImport(benchmark::State &state)
     state.counters["bales"] = double(dbUtil::GetSQLInteger(QStringLiteral("SELECT COUNT(*) FROM CottRecs")));
 }
 
+// The reading alone: the file into the work table.
+void BM_GinningRead(benchmark::State &state)
+{
+    const TBenchData &data = Data();
+    for (auto _ : state)
+        if (!GR::ImportGinningCSVToWorkTable(GR::WorkTable, GR::ColumnList(), data.GinFile, {})) {
+            state.SkipWithError("the file was not read");
+            break;
+        }
+}
+
 // The same rows written by one statement: the work table copied into a table of the same columns.
 void BM_BulkInsertSelect(benchmark::State &state)
 {
@@ -102,8 +124,14 @@ void BM_BulkInsertSelect(benchmark::State &state)
         state.SkipWithError("the file was not read");
         return;
     }
-    dbUtil::ExecWorkSQLNoError(QStringLiteral("DROP TABLE GinCopy"));
-    dbUtil::ExecWorkSQL(QStringLiteral("CREATE TABLE GinCopy AS SELECT * FROM Import_GinningResults WHERE 1 = 0"));
+    GlobalFileIO::CreateGlobalFileIO();
+    const bool made = GlobalFileIO::fmGlobalFileIO()->CreateWorkTableFromStringList(QStringLiteral("GinCopy"),
+                                                                                    GR::ColumnList());
+    GlobalFileIO::FreeGlobalFileIO();
+    if (!made) {
+        state.SkipWithError("the copy was not made");
+        return;
+    }
     for (auto _ : state) {
         dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM GinCopy"));
         dbUtil::ExecWorkSQL(QStringLiteral("INSERT INTO GinCopy SELECT * FROM Import_GinningResults"));
@@ -152,6 +180,7 @@ void BM_TableXMLExport(benchmark::State &state)
 }
 
 BENCHMARK(BM_BulkInsertSelect)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_GinningRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GinningImport)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TableXMLExport)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LogOut)->Unit(benchmark::kMillisecond)->Iterations(3);

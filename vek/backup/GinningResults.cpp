@@ -173,24 +173,25 @@ TMicronClasses LoadMicronClasses()
 {
     TMicronClasses classes;
     std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
-        QStringLiteral("SELECT MicronID, RangeLow, RangeHigh FROM CottonMicronaire ORDER BY RangeLow"), {});
+        QStringLiteral("SELECT MicronID, RangeLow, RangeHigh FROM CottonMicronaire ORDER BY RangeLow, RangeHigh"), {});
     if (q->Eof())
         return classes;
     classes.Any = true;
     classes.DefaultID = q->Fields()[0]->AsInteger();
     classes.FirstLow = q->Fields()[1]->AsFloat();
-    for (; !q->Eof(); q->Next())
+    for (; !q->Eof(); q->Next()) {
         classes.LastHigh = q->Fields()[2]->AsFloat();
+        classes.Classes.push_back({q->Fields()[0]->AsInteger(), q->Fields()[1]->AsFloat(), q->Fields()[2]->AsFloat()});
+    }
     return classes;
 }
 
-QString LookupMicronID(double Value)
+int TMicronClasses::Find(double Value) const
 {
-    std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
-        QStringLiteral("SELECT MicronID FROM CottonMicronaire WHERE (RangeLow <= :V) AND (RangeHigh >= :V) "
-                       "ORDER BY RangeLow, RangeHigh"),
-        {{QStringLiteral("V"), Value}});
-    return q->Eof() ? QString() : q->Fields()[0]->AsString();
+    for (const TClass &c : Classes)
+        if (c.Low <= Value && c.High >= Value)
+            return c.ID;
+    return 0;
 }
 
 QVariant MicronClassFor(const QString &Text, const TMicronClasses &Classes)
@@ -201,14 +202,14 @@ QVariant MicronClassFor(const QString &Text, const TMicronClasses &Classes)
     int m = Text.trimmed().toInt(&ok);
     if (!ok)
         m = 0;
-    QString id;
+    int id = 0;
     if (Classes.FirstLow <= m && m <= Classes.LastHigh)
-        id = LookupMicronID(m);
+        id = Classes.Find(m);
     else if (m >= 0)
-        id = LookupMicronID(m / 10.0);
+        id = Classes.Find(m / 10.0);
     else
         return Classes.Any ? QVariant(Classes.DefaultID) : QVariant();
-    return id.isEmpty() ? QVariant() : QVariant(id.toInt());
+    return id == 0 ? QVariant() : QVariant(id);
 }
 
 bool ImportGinningCSVToWorkTable(const QString &TableName, const QStringList &Columns, const QString &FileName,
@@ -256,7 +257,11 @@ bool ImportGinningCSVToWorkTable(const QString &TableName, const QStringList &Co
     const QString sql = QStringLiteral("INSERT INTO [") + TableName + QStringLiteral("] (") + names.join(QLatin1Char(',')) +
                         QStringLiteral(") VALUES (") + params.join(QLatin1Char(',')) + QLatin1Char(')');
     bool cancelled = false;
-    // One transaction of the work database: a row per line without a disk sync each.
+    // One statement prepared once, and one transaction of the work database: a row per line without a disk sync
+    // each.
+    TovQuery insert;
+    insert.SetDatabaseName(dbUtil::CurrentWorkAlias);
+    insert.SetSQL(sql);
     dbUtil::RunInTransaction(dbUtil::WorkDatabaseObject(), [&] {
         for (int i = 0; i < lines.size() && !cancelled; ++i) {
             const QStringList values = SplitCommaText(lines[i]);
@@ -269,7 +274,8 @@ bool ImportGinningCSVToWorkTable(const QString &TableName, const QStringList &Co
                     v = TypedValue(values.value(c), types[c]);
                 bound.append({QStringLiteral("P%1").arg(c), v});
             }
-            dbUtil::ExecBoundSQL(sql, bound, dbUtil::CurrentWorkAlias);
+            dbUtil::BindValues(insert, bound);
+            insert.ExecSQL();
             if (Progress)
                 Progress(int(double(i) / lines.size() * 100), QStringLiteral("Record %1 of %2").arg(i).arg(lines.size()),
                          cancelled);
@@ -535,6 +541,8 @@ TBaleValues BaleValues(const TBaleRow &B, const TFactors &F)
     return v;
 }
 
+constexpr int ModulesPerCommit = 25;
+
 std::function<void(int, int)> &FaultHook()
 {
     static std::function<void(int, int)> hook;
@@ -586,6 +594,9 @@ void WriteBales(const TModuleSummary &M, const TFactors &F, int HarvRecsKey)
         params << QLatin1Char(':') + n;
     const QString insert = QStringLiteral("INSERT INTO CottRecs (") + names.join(QLatin1Char(',')) +
                            QStringLiteral(") VALUES (") + params.join(QLatin1Char(',')) + QLatin1Char(')');
+    TovQuery statement;
+    statement.SetDatabaseName(dbUtil::CurrentDataAlias);
+    statement.SetSQL(insert);
     int count = 0;
     for (; !q->Eof(); q->Next()) {
         const auto fld = [&](int I) { return q->Fields()[I]; };
@@ -621,7 +632,8 @@ void WriteBales(const TModuleSummary &M, const TFactors &F, int HarvRecsKey)
         values.append({QStringLiteral("NetIncome"), v.Net});
         values.append({QStringLiteral("BaleNumbers"), bale.left(10).trimmed()});
         values.append({QStringLiteral("URI"), URI::GenerateURI()});
-        dbUtil::ExecBoundSQL(insert, values);
+        dbUtil::BindValues(statement, values);
+        statement.ExecSQL();
         Fault(3, ++count);
     }
 }
@@ -667,6 +679,18 @@ TImportResult ImportModules(const TImportInput &Input)
     const int n = int(modules.size());
     const int recsID = dbRecs::GetRecsIDForTableName(QStringLiteral("HarvRecs"));
     const int activity = dbRecs::GetActivityIDForTableName(QStringLiteral("HarvRecs"));
+    // Each module in a savepoint of a transaction committed every ModulesPerCommit modules: a failing module is
+    // undone alone, and a cut-off run leaves every module as it was or whole. Inside a caller's transaction the
+    // caller decides its end.
+    TDatabase *db = dbUtil::MainDatabaseObject();
+    const bool own = !db->InTransaction();
+    int inBatch = 0;
+    const auto commit = [&] {
+        if (own && db->InTransaction())
+            db->Commit();
+        inBatch = 0;
+    };
+    try {
     for (int k = 0; k < n; ++k) {
         const TModuleSummary &m = modules[size_t(k)];
         TField field;
@@ -675,7 +699,9 @@ TImportResult ImportModules(const TImportInput &Input)
             const TDateTime date = ModuleDate(m.ModuleDate);
             // Receipt and class hold ten characters.
             const QString module = m.ModuleNum.left(10);
-            dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
+            if (own && !db->InTransaction())
+                db->StartTransaction();
+            dbUtil::RunInSavepoint(db, [&] {
                 DeleteEarlierImport(m, field, Input.Season, module, Input);
                 Fault(1);
                 const int key = Formulae::GetNextPrimaryID();
@@ -724,12 +750,20 @@ TImportResult ImportModules(const TImportInput &Input)
                                                             field.CropCode, date);
             });
             ++result.Modules;
+            if (++inBatch >= ModulesPerCommit)
+                commit();
         }
         if (Input.Progress) {
             Input.Progress(int(double(k + 1) / n * 100), result.Cancelled);
             if (result.Cancelled)
                 break;
         }
+    }
+    commit();
+    } catch (...) {
+        // The modules before the failing one stay.
+        commit();
+        throw;
     }
     if (!result.Cancelled)
         ListRefresh::MarkListChanged(7);

@@ -35,11 +35,16 @@ struct TMicronClasses {
     bool Any = false;
     double FirstLow = 0, LastHigh = 0;
     int DefaultID = 0;
+    struct TClass {
+        int ID;
+        double Low, High;
+    };
+    std::vector<TClass> Classes; // by low end, then high end
+    // The first class whose range holds the value; 0 when none does.
+    int Find(double Value) const;
 };
 TMicronClasses LoadMicronClasses();
-// The class whose range holds the value (the lowest range first); empty when none does.
-QString LookupMicronID(double Value);
-// The class of a micronaire text: a whole number inside the classes' range as it stands, 0 or more divided by 10,
+// The class of a micronaire text, from the classes read once: a whole number inside the classes' range as it stands, 0 or more divided by 10,
 // else (a negative one) the first class. A text that is no whole number reads as 0. Null for an empty text.
 QVariant MicronClassFor(const QString &Text, const TMicronClasses &Classes);
 

@@ -13,6 +13,7 @@
 #include "vek/backup/GlobalFileIO.h"
 #include "vek/backup/forms/ImportDataset.h"
 #include "vek/base/Errors.h"
+#include "vek/db/BulkTables.h"
 #include "vek/db/dbUtil.h"
 #include "vek/lists/RecDelete.h"
 
@@ -421,6 +422,17 @@ TEST_F(GinningImport, AFailureUndoesOnlyItsModuleAndEndsTheRun)
     const GR::TImportResult result = GR::ImportModules(input);
     EXPECT_TRUE(result.Cancelled);
     EXPECT_EQ(result.Modules, 1);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Receipt, (SELECT COUNT(*) FROM CottRecs c WHERE c.HarvRecsKey = "
+                                       "h.HarvRecsKey) FROM HarvRecs h WHERE HarvRecsKey <> 900")),
+              QStringList{"M1|2"});
+    // Inside a caller's transaction the import commits nothing of its own: the caller's rollback takes it back.
+    TDatabase *db = dbUtil::MainDatabaseObject();
+    db->StartTransaction();
+    input.Progress = {};
+    input.DeleteRecord = [](TDataSet *Record) { RecDelete::DeleteJobOrRecord(Record, 0); };
+    EXPECT_EQ(GR::ImportModules(input).Modules, 2);
+    ASSERT_TRUE(db->InTransaction());
+    db->Rollback();
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT Receipt, (SELECT COUNT(*) FROM CottRecs c WHERE c.HarvRecsKey = "
                                        "h.HarvRecsKey) FROM HarvRecs h WHERE HarvRecsKey <> 900")),
               QStringList{"M1|2"});
