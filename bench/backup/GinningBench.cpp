@@ -44,8 +44,9 @@ TBenchData &Data()
     static QTemporaryDir folder;
     data.Folder = folder.path() + QLatin1Char('/');
     MakeBenchProgram({97, 2, 50});
-    dbUtil::ExecSQL(QStringLiteral("INSERT INTO CropNames (ClientID, CropID, CropName, CropType) VALUES (1, 8, 'Cotton', "
-                                   "'Cotton')"));
+    dbUtil::ExecSQL(
+        QStringLiteral("INSERT INTO CropNames (ClientID, CropID, CropName, CropType) VALUES (1, 8, 'Cotton', "
+                       "'Cotton')"));
     dbUtil::ExecSQL(QStringLiteral("INSERT INTO CropVarieties (ClientID, VarietyID, CropID, Variety) VALUES (1, 81, 8, "
                                    "'Sicot 71')"));
     dbUtil::ExecSQL(QStringLiteral("INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, CropID, VarietyID, Area, "
@@ -67,13 +68,14 @@ TBenchData &Data()
     f.open(QIODevice::WriteOnly);
     for (int m = 1; m <= 200; ++m)
         for (int b = 1; b <= 25; ++b)
-            f.write(QStringLiteral("G1,\"O'Neil Farms\",\"Namoi Gin\",Top,\"Sicot 71\",USc,0.75,15/03/2024,lb,"
-                                   "0.45359237,5.5,K%1,12032024,2500,1100,50,1300,20,1.4,0,0.3,0.1,B%1-%2,227,31,1,3,36,"
-                                   "%3,29,1.5,,0.01,,,,,,0.02,,,,,,\r\n")
-                        .arg(m)
-                        .arg(b)
-                        .arg(38 + (b % 12))
-                        .toUtf8());
+            f.write(
+                QStringLiteral("G1,\"O'Neil Farms\",\"Namoi Gin\",Top,\"Sicot 71\",USc,0.75,15/03/2024,lb,"
+                               "0.45359237,5.5,K%1,12032024,2500,1100,50,1300,20,1.4,0,0.3,0.1,B%1-%2,227,31,1,3,36,"
+                               "%3,29,1.5,,0.01,,,,,,0.02,,,,,,\r\n")
+                    .arg(m)
+                    .arg(b)
+                    .arg(38 + (b % 12))
+                    .toUtf8());
     return data;
 }
 
@@ -125,8 +127,8 @@ void BM_BulkInsertSelect(benchmark::State &state)
         return;
     }
     GlobalFileIO::CreateGlobalFileIO();
-    const bool made = GlobalFileIO::fmGlobalFileIO()->CreateWorkTableFromStringList(QStringLiteral("GinCopy"),
-                                                                                    GR::ColumnList());
+    const bool made =
+        GlobalFileIO::fmGlobalFileIO()->CreateWorkTableFromStringList(QStringLiteral("GinCopy"), GR::ColumnList());
     GlobalFileIO::FreeGlobalFileIO();
     if (!made) {
         state.SkipWithError("the copy was not made");

@@ -36,22 +36,53 @@ struct TColumn {
     int Width;
 };
 const TColumn kColumns[] = {
-    {"GrowerID", 'T', 50},         {"GrowerName", 'T', 100},      {"Gin", 'T', 50},
-    {"Pdk", 'T', 50},              {"Variety", 'T', 50},          {"PriceUnit", 'T', 30},
-    {"PriceFactor", 'F', 0},       {"PriceDate", 'D', 0},         {"WeightUnit", 'T', 30},
-    {"WeightFactor", 'F', 0},      {"GinCostPerBale", 'F', 0},    {"ModuleNum", 'T', 10},
-    {"ModuleDate", 'D', 0},        {"ModuleWeight", 'F', 0},      {"ModuleLintWeight", 'F', 0},
-    {"ModuleTrashWeight", 'F', 0}, {"ModuleSeedWeight", 'F', 0},  {"ModuleMoteWeight", 'F', 0},
-    {"ModuleLintPrice", 'F', 0},   {"ModuleTrashPrice", 'F', 0},  {"ModuleSeedPrice", 'F', 0},
-    {"ModuleMotePrice", 'F', 0},   {"BaleNum", 'T', 10},          {"BaleLintWeight", 'F', 0},
-    {"Grade", 'T', 10},            {"Colour", 'T', 10},           {"Leaf", 'T', 10},
-    {"Staple", 'T', 10},           {"Micron", 'T', 10},           {"Strength", 'T', 10},
-    {"BasePrice", 'F', 0},         {"PremiumGrade", 'F', 0},      {"PremiumColour", 'F', 0},
-    {"PremiumLeaf", 'F', 0},       {"PremiumStaple", 'F', 0},     {"PremiumMicron", 'F', 0},
-    {"PremiumStrength", 'F', 0},   {"PremiumOther", 'F', 0},      {"DiscountGrade", 'F', 0},
-    {"DiscountColour", 'F', 0},    {"DiscountLeaf", 'F', 0},      {"DiscountStaple", 'F', 0},
-    {"DiscountMicron", 'F', 0},    {"DiscountStrength", 'F', 0},  {"DiscountOther", 'F', 0},
-    {"RecordMapped", 'B', 0},      {"AMicronID", 'I', 0},
+    {"GrowerID", 'T', 50},
+    {"GrowerName", 'T', 100},
+    {"Gin", 'T', 50},
+    {"Pdk", 'T', 50},
+    {"Variety", 'T', 50},
+    {"PriceUnit", 'T', 30},
+    {"PriceFactor", 'F', 0},
+    {"PriceDate", 'D', 0},
+    {"WeightUnit", 'T', 30},
+    {"WeightFactor", 'F', 0},
+    {"GinCostPerBale", 'F', 0},
+    {"ModuleNum", 'T', 10},
+    {"ModuleDate", 'D', 0},
+    {"ModuleWeight", 'F', 0},
+    {"ModuleLintWeight", 'F', 0},
+    {"ModuleTrashWeight", 'F', 0},
+    {"ModuleSeedWeight", 'F', 0},
+    {"ModuleMoteWeight", 'F', 0},
+    {"ModuleLintPrice", 'F', 0},
+    {"ModuleTrashPrice", 'F', 0},
+    {"ModuleSeedPrice", 'F', 0},
+    {"ModuleMotePrice", 'F', 0},
+    {"BaleNum", 'T', 10},
+    {"BaleLintWeight", 'F', 0},
+    {"Grade", 'T', 10},
+    {"Colour", 'T', 10},
+    {"Leaf", 'T', 10},
+    {"Staple", 'T', 10},
+    {"Micron", 'T', 10},
+    {"Strength", 'T', 10},
+    {"BasePrice", 'F', 0},
+    {"PremiumGrade", 'F', 0},
+    {"PremiumColour", 'F', 0},
+    {"PremiumLeaf", 'F', 0},
+    {"PremiumStaple", 'F', 0},
+    {"PremiumMicron", 'F', 0},
+    {"PremiumStrength", 'F', 0},
+    {"PremiumOther", 'F', 0},
+    {"DiscountGrade", 'F', 0},
+    {"DiscountColour", 'F', 0},
+    {"DiscountLeaf", 'F', 0},
+    {"DiscountStaple", 'F', 0},
+    {"DiscountMicron", 'F', 0},
+    {"DiscountStrength", 'F', 0},
+    {"DiscountOther", 'F', 0},
+    {"RecordMapped", 'B', 0},
+    {"AMicronID", 'I', 0},
 };
 const char *const kCategories[CategoryCount] = {"Grade", "Colour", "Leaf", "Staple", "Micron", "Strength", "Other"};
 
@@ -254,8 +285,9 @@ bool ImportGinningCSVToWorkTable(const QString &TableName, const QStringList &Co
     QStringList params;
     for (int c = 0; c < names.size(); ++c)
         params << QStringLiteral(":P%1").arg(c);
-    const QString sql = QStringLiteral("INSERT INTO [") + TableName + QStringLiteral("] (") + names.join(QLatin1Char(',')) +
-                        QStringLiteral(") VALUES (") + params.join(QLatin1Char(',')) + QLatin1Char(')');
+    const QString sql = QStringLiteral("INSERT INTO [") + TableName + QStringLiteral("] (") +
+                        names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") + params.join(QLatin1Char(',')) +
+                        QLatin1Char(')');
     bool cancelled = false;
     // One statement prepared once, and one transaction of the work database: a row per line without a disk sync
     // each.
@@ -277,8 +309,8 @@ bool ImportGinningCSVToWorkTable(const QString &TableName, const QStringList &Co
             dbUtil::BindValues(insert, bound);
             insert.ExecSQL();
             if (Progress)
-                Progress(int(double(i) / lines.size() * 100), QStringLiteral("Record %1 of %2").arg(i).arg(lines.size()),
-                         cancelled);
+                Progress(int(double(i) / lines.size() * 100),
+                         QStringLiteral("Record %1 of %2").arg(i).arg(lines.size()), cancelled);
         }
     });
     return !cancelled;
@@ -310,7 +342,8 @@ QList<int> CottonCropIDs()
 {
     std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
         QStringLiteral("SELECT CropID FROM CropNames WHERE ClientID = :Client AND UCase(CropType) LIKE :Cotton"),
-        {{QStringLiteral("Client"), AppContext::CurrentClientID}, {QStringLiteral("Cotton"), QStringLiteral("*COTTON*")}});
+        {{QStringLiteral("Client"), AppContext::CurrentClientID},
+         {QStringLiteral("Cotton"), QStringLiteral("*COTTON*")}});
     QList<int> ids;
     for (; !q->Eof(); q->Next())
         ids << q->Fields()[0]->AsInteger();
@@ -389,9 +422,9 @@ QString TSourcePair::Text() const
 std::vector<TSourcePair> SourcePairs()
 {
     std::vector<TSourcePair> pairs;
-    std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
-        QStringLiteral("SELECT DISTINCT Pdk, Variety FROM ") + WorkTable + QStringLiteral(" ORDER BY Pdk, Variety"), {},
-        dbUtil::CurrentWorkAlias);
+    std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(QStringLiteral("SELECT DISTINCT Pdk, Variety FROM ") +
+                                                             WorkTable + QStringLiteral(" ORDER BY Pdk, Variety"),
+                                                         {}, dbUtil::CurrentWorkAlias);
     for (; !q->Eof(); q->Next()) {
         TSourcePair p{q->Fields()[0]->AsString(), q->Fields()[1]->AsString()};
         if (!p.Variety.trimmed().isEmpty())
@@ -428,7 +461,8 @@ void MarkMapped(const TSourcePair &Pair, bool Mapped)
     dbUtil::TBoundValues values{{QStringLiteral("Mapped"), Mapped ? 1 : 0}};
     // The variety is matched as the file gave it.
     const QString where = PairCondition(Pair.Pdk.trimmed().isEmpty() ? QString() : Pair.Pdk, Pair.Variety, values);
-    dbUtil::ExecBoundSQL(QStringLiteral("UPDATE ") + WorkTable + QStringLiteral(" SET RecordMapped = :Mapped WHERE ") + where,
+    dbUtil::ExecBoundSQL(QStringLiteral("UPDATE ") + WorkTable + QStringLiteral(" SET RecordMapped = :Mapped WHERE ") +
+                             where,
                          values, dbUtil::CurrentWorkAlias);
 }
 
@@ -451,15 +485,19 @@ std::vector<TModuleSummary> ModuleSummaries(const TFactors &F)
     }
     const QString weight = QStringLiteral("(BaleLintWeight * :W)");
     const QString sql =
-        QStringLiteral("SELECT ModuleNum, ModuleDate, Pdk, Variety, Max(Nz(ModuleWeight, 0)), Max(Nz(ModuleLintWeight, 0)), "
-                       "Sum(Nz(BaleLintWeight, 0) * :W), "
-                       "Sum(IIf(BaleNum IS NULL OR Trim(BaleNum) = '', 0, 1)), Max(Nz(ModuleLintPrice, 0)), "
-                       "Max(Nz(ModuleSeedWeight, 0)), Max(Nz(ModuleSeedPrice, 0)), Max(Nz(ModuleTrashWeight, 0)), "
-                       "Max(Nz(ModuleTrashPrice, 0)), Max(Nz(ModuleMoteWeight, 0)), Max(Nz(ModuleMotePrice, 0)), "
-                       "Max(Nz(GinCostPerBale, 0)), ") +
-        QStringLiteral("Sum(IIf(BaleLintWeight IS NULL, 0, (%1) * %2)), ").arg(discounts.join(QLatin1String(" + ")), weight) +
-        QStringLiteral("Sum(IIf(BaleLintWeight IS NULL, 0, (%1) * %2)), ").arg(premiums.join(QLatin1String(" + ")), weight) +
-        QStringLiteral("Sum(IIf(BaleLintWeight IS NULL OR BasePrice IS NULL, 0, %1 * (BasePrice * :X))) FROM ").arg(weight) +
+        QStringLiteral(
+            "SELECT ModuleNum, ModuleDate, Pdk, Variety, Max(Nz(ModuleWeight, 0)), Max(Nz(ModuleLintWeight, 0)), "
+            "Sum(Nz(BaleLintWeight, 0) * :W), "
+            "Sum(IIf(BaleNum IS NULL OR Trim(BaleNum) = '', 0, 1)), Max(Nz(ModuleLintPrice, 0)), "
+            "Max(Nz(ModuleSeedWeight, 0)), Max(Nz(ModuleSeedPrice, 0)), Max(Nz(ModuleTrashWeight, 0)), "
+            "Max(Nz(ModuleTrashPrice, 0)), Max(Nz(ModuleMoteWeight, 0)), Max(Nz(ModuleMotePrice, 0)), "
+            "Max(Nz(GinCostPerBale, 0)), ") +
+        QStringLiteral("Sum(IIf(BaleLintWeight IS NULL, 0, (%1) * %2)), ")
+            .arg(discounts.join(QLatin1String(" + ")), weight) +
+        QStringLiteral("Sum(IIf(BaleLintWeight IS NULL, 0, (%1) * %2)), ")
+            .arg(premiums.join(QLatin1String(" + ")), weight) +
+        QStringLiteral("Sum(IIf(BaleLintWeight IS NULL OR BasePrice IS NULL, 0, %1 * (BasePrice * :X))) FROM ")
+            .arg(weight) +
         WorkTable +
         QStringLiteral(" WHERE RecordMapped <> 0 GROUP BY ModuleNum, ModuleDate, Pdk, Variety "
                        "ORDER BY ModuleNum, ModuleDate, Pdk, Variety");
@@ -518,8 +556,8 @@ TModuleValues ModuleValues(const TModuleSummary &M, const TFactors &F)
     v.GrossLint = M.BaleCount > 0 ? R2(M.GrossBaleLintIncome) : R2(v.Lint * lintPrice);
     v.NetLint = v.GrossLint - v.Discounts + v.Premiums;
     v.UnitPriceLint = R2(Div(v.NetLint, v.Lint));
-    v.NetModule = R2(v.Seed * v.SeedPrice + v.NetLint + v.Trash * v.TrashPrice + v.Mote * v.MotePrice -
-                     M.BaleCount * v.GinCost);
+    v.NetModule =
+        R2(v.Seed * v.SeedPrice + v.NetLint + v.Trash * v.TrashPrice + v.Mote * v.MotePrice - M.BaleCount * v.GinCost);
     v.UnitPrice = R2(Div(v.NetModule, v.Total));
     return v;
 }
@@ -580,9 +618,9 @@ void WriteBales(const TModuleSummary &M, const TFactors &F, int HarvRecsKey)
             cols.join(QLatin1String(", ")) + QStringLiteral(", BaleNum FROM ") + WorkTable +
             QStringLiteral(" WHERE (ModuleNum = :Module) AND ") + pair + QStringLiteral(" ORDER BY BaleNum"),
         where, dbUtil::CurrentWorkAlias);
-    QStringList names{QStringLiteral("ClientID"), QStringLiteral("HarvRecsKey"), QStringLiteral("LintKg"),
-                      QStringLiteral("MicronID"), QStringLiteral("GradeCode"), QStringLiteral("ColourCode"),
-                      QStringLiteral("LeafCode"), QStringLiteral("StapleCode"), QStringLiteral("StrengthCode"),
+    QStringList names{QStringLiteral("ClientID"),   QStringLiteral("HarvRecsKey"), QStringLiteral("LintKg"),
+                      QStringLiteral("MicronID"),   QStringLiteral("GradeCode"),   QStringLiteral("ColourCode"),
+                      QStringLiteral("LeafCode"),   QStringLiteral("StapleCode"),  QStringLiteral("StrengthCode"),
                       QStringLiteral("PricePerKg"), QStringLiteral("GrossIncome")};
     for (const char *c : kCategories)
         names << C(c) + QStringLiteral("Discounts");
@@ -608,7 +646,9 @@ void WriteBales(const TModuleSummary &M, const TFactors &F, int HarvRecsKey)
             row.Premiums[i] = fld(8 + CategoryCount + i)->AsFloat();
         }
         const TBaleValues v = BaleValues(row, F);
-        const auto code = [&](int I) { return fld(I)->IsNull() || fld(I)->AsString().isEmpty() ? QVariant() : QVariant(fld(I)->AsString()); };
+        const auto code = [&](int I) {
+            return fld(I)->IsNull() || fld(I)->AsString().isEmpty() ? QVariant() : QVariant(fld(I)->AsString());
+        };
         QString bale = fld(8 + 2 * CategoryCount)->AsString();
         if (bale.trimmed().isEmpty())
             bale = QStringLiteral("Unknown");
@@ -639,12 +679,12 @@ void WriteBales(const TModuleSummary &M, const TFactors &F, int HarvRecsKey)
 }
 
 // Deletes the harvest records that an earlier import of the module wrote into the field, with their bales.
-void DeleteEarlierImport(const TModuleSummary &M, const TField &Field, const QString &Season, const QString &Module,
-                         const TImportInput &Input)
+void DeleteEarlierImport(const TField &Field, const QString &Season, const QString &Module, const TImportInput &Input)
 {
     std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
-        QStringLiteral("SELECT HarvRecsKey FROM HarvRecs WHERE Receipt = :Module AND Class = :Module AND ClientID = :Client AND "
-                       "PdkID = :Pdk AND [Year] = :Year AND CropID = :Crop AND VarietyID = :Variety AND PABRID = 0"),
+        QStringLiteral(
+            "SELECT HarvRecsKey FROM HarvRecs WHERE Receipt = :Module AND Class = :Module AND ClientID = :Client AND "
+            "PdkID = :Pdk AND [Year] = :Year AND CropID = :Crop AND VarietyID = :Variety AND PABRID = 0"),
         {{QStringLiteral("Module"), Module},
          {QStringLiteral("Client"), AppContext::CurrentClientID},
          {QStringLiteral("Pdk"), Field.PdkID},
@@ -654,7 +694,6 @@ void DeleteEarlierImport(const TModuleSummary &M, const TField &Field, const QSt
     QList<int> keys;
     for (; !q->Eof(); q->Next())
         keys << q->Fields()[0]->AsInteger();
-    Q_UNUSED(M);
     // Each record through a live query of its own, by which the deletion knows its table.
     for (const int key : keys) {
         TovQuery record;
@@ -691,75 +730,80 @@ TImportResult ImportModules(const TImportInput &Input)
         inBatch = 0;
     };
     try {
-    for (int k = 0; k < n; ++k) {
-        const TModuleSummary &m = modules[size_t(k)];
-        TField field;
-        if (Input.FindField && Input.FindField(m.Pdk, m.Variety, field)) {
-            const TModuleValues v = ModuleValues(m, f);
-            const TDateTime date = ModuleDate(m.ModuleDate);
-            // Receipt and class hold ten characters.
-            const QString module = m.ModuleNum.left(10);
-            if (own && !db->InTransaction())
-                db->StartTransaction();
-            dbUtil::RunInSavepoint(db, [&] {
-                DeleteEarlierImport(m, field, Input.Season, module, Input);
-                Fault(1);
-                const int key = Formulae::GetNextPrimaryID();
-                const int jobNo = Formulae::GetNextPrimaryID();
-                dbUtil::ExecBoundSQL(
-                    QStringLiteral(
-                        "INSERT INTO HarvRecs (ClientID, JobNo, PdkID, [Year], CropCode, Area, TheDate, CropID, VarietyID, "
-                        "Receipt, Class, HarvDestID, PackID, HarvRecsKey, PABRID, URI, TotUnits, TotCottonUnits, SeedKg, "
-                        "SeedPricePerKg, TrashKg, TrashPricePerKg, MoteKg, MotePricePerKg, GinningCostPerBale, TurnOut, "
-                        "Discounts, Premiums, UnitPriceLint, UnitPrice) VALUES (:Client, :JobNo, :Pdk, :Year, :Code, 0, "
-                        ":Date, :Crop, :Variety, :Module, :Module, :Dest, 0, :Key, 0, :URI, :Total, :Lint, :Seed, "
-                        ":SeedPrice, :Trash, :TrashPrice, :Mote, :MotePrice, :GinCost, :TurnOut, :Discounts, :Premiums, "
-                        ":UnitPriceLint, :UnitPrice)"),
-                    {{QStringLiteral("Client"), AppContext::CurrentClientID},
-                     {QStringLiteral("JobNo"), jobNo},
-                     {QStringLiteral("Pdk"), field.PdkID},
-                     {QStringLiteral("Year"), Input.Season},
-                     {QStringLiteral("Code"), field.CropCode},
-                     {QStringLiteral("Date"), double(date)},
-                     {QStringLiteral("Crop"), field.CropID},
-                     {QStringLiteral("Variety"), field.VarietyID},
-                     {QStringLiteral("Module"), module},
-                     {QStringLiteral("Dest"), Input.HarvDestID},
-                     {QStringLiteral("Key"), key},
-                     {QStringLiteral("URI"), URI::GenerateURI()},
-                     {QStringLiteral("Total"), v.Total},
-                     {QStringLiteral("Lint"), v.Lint},
-                     {QStringLiteral("Seed"), v.Seed},
-                     {QStringLiteral("SeedPrice"), v.SeedPrice},
-                     {QStringLiteral("Trash"), v.Trash},
-                     {QStringLiteral("TrashPrice"), v.TrashPrice},
-                     {QStringLiteral("Mote"), v.Mote},
-                     {QStringLiteral("MotePrice"), v.MotePrice},
-                     {QStringLiteral("GinCost"), v.GinCost},
-                     {QStringLiteral("TurnOut"), v.TurnOut},
-                     {QStringLiteral("Discounts"), v.DiscountsPerKg},
-                     {QStringLiteral("Premiums"), v.PremiumsPerKg},
-                     {QStringLiteral("UnitPriceLint"), v.UnitPriceLint},
-                     {QStringLiteral("UnitPrice"), v.UnitPrice}});
-                Fault(2);
-                if (m.BaleCount > 0)
-                    WriteBales(m, f, key);
-                dbRecs::TRecsIDSet kinds;
-                kinds.set(size_t(recsID));
-                PadWizGlobals::UpdateCostsAndDiaryForRecord(activity, field.PdkID, Input.Season, true, kinds, 0,
-                                                            field.CropCode, date);
-            });
-            ++result.Modules;
-            if (++inBatch >= ModulesPerCommit)
-                commit();
+        for (int k = 0; k < n; ++k) {
+            const TModuleSummary &m = modules[size_t(k)];
+            TField field;
+            if (Input.FindField && Input.FindField(m.Pdk, m.Variety, field)) {
+                const TModuleValues v = ModuleValues(m, f);
+                const TDateTime date = ModuleDate(m.ModuleDate);
+                // Receipt and class hold ten characters.
+                const QString module = m.ModuleNum.left(10);
+                if (own && !db->InTransaction())
+                    db->StartTransaction();
+                dbUtil::RunInSavepoint(db, [&] {
+                    DeleteEarlierImport(field, Input.Season, module, Input);
+                    Fault(1);
+                    const int key = Formulae::GetNextPrimaryID();
+                    const int jobNo = Formulae::GetNextPrimaryID();
+                    dbUtil::ExecBoundSQL(
+                        QStringLiteral(
+                            "INSERT INTO HarvRecs (ClientID, JobNo, PdkID, [Year], CropCode, Area, TheDate, CropID, "
+                            "VarietyID, "
+                            "Receipt, Class, HarvDestID, PackID, HarvRecsKey, PABRID, URI, TotUnits, TotCottonUnits, "
+                            "SeedKg, "
+                            "SeedPricePerKg, TrashKg, TrashPricePerKg, MoteKg, MotePricePerKg, GinningCostPerBale, "
+                            "TurnOut, "
+                            "Discounts, Premiums, UnitPriceLint, UnitPrice) VALUES (:Client, :JobNo, :Pdk, :Year, "
+                            ":Code, 0, "
+                            ":Date, :Crop, :Variety, :Module, :Module, :Dest, 0, :Key, 0, :URI, :Total, :Lint, :Seed, "
+                            ":SeedPrice, :Trash, :TrashPrice, :Mote, :MotePrice, :GinCost, :TurnOut, :Discounts, "
+                            ":Premiums, "
+                            ":UnitPriceLint, :UnitPrice)"),
+                        {{QStringLiteral("Client"), AppContext::CurrentClientID},
+                         {QStringLiteral("JobNo"), jobNo},
+                         {QStringLiteral("Pdk"), field.PdkID},
+                         {QStringLiteral("Year"), Input.Season},
+                         {QStringLiteral("Code"), field.CropCode},
+                         {QStringLiteral("Date"), double(date)},
+                         {QStringLiteral("Crop"), field.CropID},
+                         {QStringLiteral("Variety"), field.VarietyID},
+                         {QStringLiteral("Module"), module},
+                         {QStringLiteral("Dest"), Input.HarvDestID},
+                         {QStringLiteral("Key"), key},
+                         {QStringLiteral("URI"), URI::GenerateURI()},
+                         {QStringLiteral("Total"), v.Total},
+                         {QStringLiteral("Lint"), v.Lint},
+                         {QStringLiteral("Seed"), v.Seed},
+                         {QStringLiteral("SeedPrice"), v.SeedPrice},
+                         {QStringLiteral("Trash"), v.Trash},
+                         {QStringLiteral("TrashPrice"), v.TrashPrice},
+                         {QStringLiteral("Mote"), v.Mote},
+                         {QStringLiteral("MotePrice"), v.MotePrice},
+                         {QStringLiteral("GinCost"), v.GinCost},
+                         {QStringLiteral("TurnOut"), v.TurnOut},
+                         {QStringLiteral("Discounts"), v.DiscountsPerKg},
+                         {QStringLiteral("Premiums"), v.PremiumsPerKg},
+                         {QStringLiteral("UnitPriceLint"), v.UnitPriceLint},
+                         {QStringLiteral("UnitPrice"), v.UnitPrice}});
+                    Fault(2);
+                    if (m.BaleCount > 0)
+                        WriteBales(m, f, key);
+                    dbRecs::TRecsIDSet kinds;
+                    kinds.set(size_t(recsID));
+                    PadWizGlobals::UpdateCostsAndDiaryForRecord(activity, field.PdkID, Input.Season, true, kinds, 0,
+                                                                field.CropCode, date);
+                });
+                ++result.Modules;
+                if (++inBatch >= ModulesPerCommit)
+                    commit();
+            }
+            if (Input.Progress) {
+                Input.Progress(int(double(k + 1) / n * 100), result.Cancelled);
+                if (result.Cancelled)
+                    break;
+            }
         }
-        if (Input.Progress) {
-            Input.Progress(int(double(k + 1) / n * 100), result.Cancelled);
-            if (result.Cancelled)
-                break;
-        }
-    }
-    commit();
+        commit();
     } catch (...) {
         // The modules before the failing one stay.
         commit();

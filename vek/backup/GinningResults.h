@@ -44,8 +44,9 @@ struct TMicronClasses {
     int Find(double Value) const;
 };
 TMicronClasses LoadMicronClasses();
-// The class of a micronaire text, from the classes read once: a whole number inside the classes' range as it stands, 0 or more divided by 10,
-// else (a negative one) the first class. A text that is no whole number reads as 0. Null for an empty text.
+// The class of a micronaire text, from the classes read once: a whole number inside the classes' range as it stands, 0
+// or more divided by 10, else (a negative one) the first class. A text that is no whole number reads as 0. Null for an
+// empty text.
 QVariant MicronClassFor(const QString &Text, const TMicronClasses &Classes);
 
 // A report inside the reading: position in percent and text; setting Cancelled stops the run.
@@ -109,8 +110,8 @@ std::vector<TModuleSummary> ModuleSummaries(const TFactors &Factors);
 // A module's harvest record values.
 struct TModuleValues {
     double Total = 0, Lint = 0, Seed = 0, SeedPrice = 0, Trash = 0, TrashPrice = 0, Mote = 0, MotePrice = 0,
-           GinCost = 0, TurnOut = 0, Discounts = 0, DiscountsPerKg = 0, Premiums = 0, PremiumsPerKg = 0,
-           GrossLint = 0, NetLint = 0, UnitPriceLint = 0, NetModule = 0, UnitPrice = 0;
+           GinCost = 0, TurnOut = 0, Discounts = 0, DiscountsPerKg = 0, Premiums = 0, PremiumsPerKg = 0, GrossLint = 0,
+           NetLint = 0, UnitPriceLint = 0, NetModule = 0, UnitPrice = 0;
 };
 TModuleValues ModuleValues(const TModuleSummary &Module, const TFactors &Factors);
 
@@ -143,7 +144,7 @@ struct TImportInput {
     std::function<void(int Position, bool &Cancelled)> Progress;
 };
 struct TImportResult {
-    int Modules = 0;  // modules written
+    int Modules = 0; // modules written
     bool Cancelled = false;
 };
 // Imports every mapped module: per module, in one transaction, its earlier import deleted, its harvest record and

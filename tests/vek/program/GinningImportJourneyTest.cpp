@@ -27,12 +27,13 @@ protected:
     }
     QStringList Modules() const
     {
-        return Rows(Data(), QStringLiteral("SELECT p.Pdk, h.[Year], h.Receipt, d.Destination, h.TotUnits, "
-                                           "h.TotCottonUnits, h.TurnOut, h.UnitPriceLint, h.UnitPrice, (SELECT "
-                                           "group_concat(c.BaleNumbers || '=' || c.NetIncome, ' ') FROM CottRecs c WHERE "
-                                           "c.HarvRecsKey = h.HarvRecsKey) FROM HarvRecs h JOIN PdkStats p ON p.PdkID = "
-                                           "h.PdkID LEFT JOIN HarDsLst d ON d.HarvDestID = h.HarvDestID WHERE h.CropID = "
-                                           "99001 ORDER BY h.Receipt, h.[Year]"));
+        return Rows(Data(),
+                    QStringLiteral("SELECT p.Pdk, h.[Year], h.Receipt, d.Destination, h.TotUnits, "
+                                   "h.TotCottonUnits, h.TurnOut, h.UnitPriceLint, h.UnitPrice, (SELECT "
+                                   "group_concat(c.BaleNumbers || '=' || c.NetIncome, ' ') FROM CottRecs c WHERE "
+                                   "c.HarvRecsKey = h.HarvRecsKey) FROM HarvRecs h JOIN PdkStats p ON p.PdkID = "
+                                   "h.PdkID LEFT JOIN HarDsLst d ON d.HarvDestID = h.HarvDestID WHERE h.CropID = "
+                                   "99001 ORDER BY h.Receipt, h.[Year]"));
     }
 };
 
@@ -42,7 +43,8 @@ TEST_F(GinningImportJourney, AGinsModulesAreImportedOntoTheMappedCottonFieldAndR
     ASSERT_TRUE(demo.Finished) << Transcript(demo);
     // Cotton on River Flat in 2026 and, with a module of the same number, on another paddock in 2025.
     for (const char *sql :
-         {"INSERT INTO CropNames (ClientID, CropID, CropName, CropType) SELECT ClientID, 99001, 'Cotton', 'Cotton' FROM "
+         {"INSERT INTO CropNames (ClientID, CropID, CropName, CropType) SELECT ClientID, 99001, 'Cotton', 'Cotton' "
+          "FROM "
           "PdkStats WHERE Pdk = 'River Flat'",
           "INSERT INTO CropVarieties (ClientID, VarietyID, CropID, Variety) SELECT ClientID, 99002, 99001, 'Sicot 71' "
           "FROM PdkStats WHERE Pdk = 'River Flat'",
@@ -64,7 +66,8 @@ TEST_F(GinningImportJourney, AGinsModulesAreImportedOntoTheMappedCottonFieldAndR
         // Module M-7 with two bales, module M-8 without; the grower's name holds both quote kinds and a comma.
         const QByteArray head = "G1,\"O'Neil \"\"Big\"\", Ltd\",\"Namoi Gin\",\"River Flat\",\"Sicot 71\",,1,,,1,5,";
         f.write("; Namoi Gin results\r\n");
-        f.write(head + "M-7,12032026,1500,460,50,800,20,1.4,0,0.3,0.1,B1,227,31,1,3,36,45,29,1.5,,0.01,,,,,,0.02,,,,,,\r\n");
+        f.write(head +
+                "M-7,12032026,1500,460,50,800,20,1.4,0,0.3,0.1,B1,227,31,1,3,36,45,29,1.5,,0.01,,,,,,0.02,,,,,,\r\n");
         f.write(head + "M-7,12032026,1500,460,50,800,20,1.4,0,0.3,0.1,B2,230,,,,,4.5,,1.5,,,,,,,,,,,,,,\r\n");
         f.write(head + "M-8,13032026,1000,400,30,500,10,1.2,0,0.3,0,,,,,,,,,,,,,,,,,,,,,,,\r\n");
     }

@@ -130,6 +130,25 @@ void TAreaGrid::mouseReleaseEvent(QMouseEvent *Event)
     Dragging = false;
 }
 
+// A page's two area lists side by side: "grd<Page>SourceAreas" (one column) and "grd<Page>DestAreas" (the local
+// area and the source area mapped to it).
+static QHBoxLayout *AreaLists(QWidget *Page, const QString &Name, TAreaGrid *&Source, TAreaGrid *&Local)
+{
+    auto *lists = new QHBoxLayout;
+    Source = new TAreaGrid(Page);
+    Source->setObjectName(QStringLiteral("grd%1SourceAreas").arg(Name));
+    Source->SetColCount(1);
+    Source->SetColWidths(0, 177);
+    Local = new TAreaGrid(Page);
+    Local->setObjectName(QStringLiteral("grd%1DestAreas").arg(Name));
+    Local->SetColCount(2);
+    Local->SetColWidths(0, 240);
+    Local->SetColWidths(1, 153);
+    lists->addWidget(Source, 177);
+    lists->addWidget(Local, 393);
+    return lists;
+}
+
 // ---- TImportDataset
 
 TImportDataset::TImportDataset(int Mode, QWidget *Parent) : QDialog(Parent), ImportMode(Mode)
@@ -175,19 +194,7 @@ TImportDataset::TImportDataset(int Mode, QWidget *Parent) : QDialog(Parent), Imp
                              page);
     step2->setWordWrap(true);
     layout->addWidget(step2);
-    auto *lists = new QHBoxLayout;
-    grdRecmdSourceAreas = new TAreaGrid(page);
-    grdRecmdSourceAreas->setObjectName(QStringLiteral("grdRecmdSourceAreas"));
-    grdRecmdSourceAreas->SetColCount(1);
-    grdRecmdSourceAreas->SetColWidths(0, 177);
-    grdRecmdDestAreas = new TAreaGrid(page);
-    grdRecmdDestAreas->setObjectName(QStringLiteral("grdRecmdDestAreas"));
-    grdRecmdDestAreas->SetColCount(2);
-    grdRecmdDestAreas->SetColWidths(0, 240);
-    grdRecmdDestAreas->SetColWidths(1, 153);
-    lists->addWidget(grdRecmdSourceAreas, 177);
-    lists->addWidget(grdRecmdDestAreas, 393);
-    layout->addLayout(lists, 1);
+    layout->addLayout(AreaLists(page, QStringLiteral("Recmd"), grdRecmdSourceAreas, grdRecmdDestAreas), 1);
     layout->addWidget(new QLabel(QStringLiteral("Recommendations to be imported for the selected Source Area..."), page));
     grdRecmd = new QTableWidget(page);
     grdRecmd->setObjectName(QStringLiteral("grdRecmd"));
@@ -998,20 +1005,8 @@ void TImportDataset::BuildGinPage()
     seasons->addWidget(cbGinSeasons);
     seasons->addStretch();
     layout->addLayout(seasons);
-    auto *lists = new QHBoxLayout;
-    grdGinSourceAreas = new TAreaGrid(page);
-    grdGinSourceAreas->setObjectName(QStringLiteral("grdGinSourceAreas"));
+    layout->addLayout(AreaLists(page, QStringLiteral("Gin"), grdGinSourceAreas, grdGinDestAreas), 1);
     step4->setBuddy(grdGinSourceAreas);
-    grdGinSourceAreas->SetColCount(1);
-    grdGinSourceAreas->SetColWidths(0, 177);
-    grdGinDestAreas = new TAreaGrid(page);
-    grdGinDestAreas->setObjectName(QStringLiteral("grdGinDestAreas"));
-    grdGinDestAreas->SetColCount(2);
-    grdGinDestAreas->SetColWidths(0, 240);
-    grdGinDestAreas->SetColWidths(1, 153);
-    lists->addWidget(grdGinSourceAreas, 177);
-    lists->addWidget(grdGinDestAreas, 393);
-    layout->addLayout(lists, 1);
     layout->addWidget(label(QStringLiteral("* All Prices will be rounded to two decimal places and all Weights will be "
                                            "rounded to whole Kilograms.")));
 

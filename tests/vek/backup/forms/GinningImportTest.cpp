@@ -88,22 +88,25 @@ protected:
         });
         CF::BuildWithSettingsIn({1, 2, 3});
         // Cotton on Top and Creek in the new season (code C), Creek's also in the old one; a wheat crop stays out.
-        ExecValues(QStringLiteral("INSERT INTO CropNames (ClientID, CropID, CropName, CropType) VALUES (1, 8, 'Cotton', "
-                                  "'Cotton')"));
+        ExecValues(
+            QStringLiteral("INSERT INTO CropNames (ClientID, CropID, CropName, CropType) VALUES (1, 8, 'Cotton', "
+                           "'Cotton')"));
         ExecValues(QStringLiteral("INSERT INTO CropVarieties (ClientID, VarietyID, CropID, Variety) VALUES (1, 81, 8, "
                                   "'Sicot 71')"));
-        ExecValues(QStringLiteral("INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, CropID, VarietyID, Area, "
-                                  "IsActive, PABRID) VALUES (1, 10, '2024', 'C', 8, 81, 20, -1, 0), (1, 11, '2024', 'C', "
-                                  "8, 81, 15, -1, 0), (1, 11, '2023', 'C', 8, 81, 12, -1, 0)"));
+        ExecValues(
+            QStringLiteral("INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, CropID, VarietyID, Area, "
+                           "IsActive, PABRID) VALUES (1, 10, '2024', 'C', 8, 81, 20, -1, 0), (1, 11, '2024', 'C', "
+                           "8, 81, 15, -1, 0), (1, 11, '2023', 'C', 8, 81, 12, -1, 0)"));
         ExecValues(QStringLiteral("INSERT INTO CottonMicronaire (ClientID, MicronID, Micronaire, RangeLow, RangeHigh) "
                                   "VALUES (1, 1, '3.5-3.9', 3.5, 3.9), (1, 3, '4.5-5.0', 4.5, 5.0), (1, 2, '4.0-4.4', "
                                   "4.0, 4.4)"));
         ExecValues(QStringLiteral("INSERT INTO HarDsLst (ClientID, HarvDestID, Destination, OnFarm, InventoryStore) "
                                   "VALUES (1, 40, 'Namoi Gin', 0, 0), (1, 41, 'Port', 0, 0)"));
         // Another field's harvest record that happens to carry module M1's number, with a bale.
-        ExecValues(QStringLiteral("INSERT INTO HarvRecs (ClientID, JobNo, HarvRecsKey, PdkID, [Year], CropCode, CropID, "
-                                  "VarietyID, PABRID, Receipt, Class, TotUnits) VALUES (1, 900, 900, 11, '2023', 'C', 8, "
-                                  "81, 0, 'M1', 'M1', 700)"));
+        ExecValues(
+            QStringLiteral("INSERT INTO HarvRecs (ClientID, JobNo, HarvRecsKey, PdkID, [Year], CropCode, CropID, "
+                           "VarietyID, PABRID, Receipt, Class, TotUnits) VALUES (1, 900, 900, 11, '2023', 'C', 8, "
+                           "81, 0, 'M1', 'M1', 700)"));
         ExecValues(QStringLiteral("INSERT INTO CottRecs (ClientID, HarvRecsKey, BaleNumbers, LintKg) VALUES (1, 900, "
                                   "'OLD', 200)"));
         FileName = Dir() + QStringLiteral("/gin.csv");
@@ -112,15 +115,21 @@ protected:
         const auto m2 = Module(QStringLiteral("Top"), QStringLiteral("M2"), QStringLiteral("soon"),
                                {"1000", "400", "30", "500", "10"}, {"1.2", "0", "0.3", "0"});
         const auto m3 = Module(QString(), QStringLiteral("M3-LONG-NUMBER"), QStringLiteral("14/03/2024"), {}, {});
-        WriteFile({QStringLiteral("; gin report of 15 March"),
-                   QStringLiteral(",,,"),
-                   Bale(m1, {{23, "B1"}, {24, "227"}, {25, "31"}, {26, "1"}, {27, "3"}, {28, "36"}, {29, "45"},
-                             {30, "29"}, {31, "1.5"}, {33, "0.01"}, {39, "0.02"}}),
-                   Bale(m1, {{23, "B2"}, {24, "230"}, {29, "4.5"}, {31, "1.5"}}),
-                   Line(m2) + QLatin1Char(','),
+        WriteFile({QStringLiteral("; gin report of 15 March"), QStringLiteral(",,,"),
+                   Bale(m1, {{23, "B1"},
+                             {24, "227"},
+                             {25, "31"},
+                             {26, "1"},
+                             {27, "3"},
+                             {28, "36"},
+                             {29, "45"},
+                             {30, "29"},
+                             {31, "1.5"},
+                             {33, "0.01"},
+                             {39, "0.02"}}),
+                   Bale(m1, {{23, "B2"}, {24, "230"}, {29, "4.5"}, {31, "1.5"}}), Line(m2) + QLatin1Char(','),
                    Bale(m3, {{23, "\"  \""}, {24, "100"}, {31, "2"}, {29, "-3"}}),
-                   Bale(m3, {{23, "B-123456789XYZ"}, {24, "100"}, {31, "2"}, {29, "4"}}),
-                   QStringLiteral("   ")});
+                   Bale(m3, {{23, "B-123456789XYZ"}, {24, "100"}, {31, "2"}, {29, "4"}}), QStringLiteral("   ")});
     }
     void TearDown() override
     {
@@ -162,7 +171,8 @@ protected:
     static QStringList Bales()
     {
         return QueryRows(QStringLiteral(
-            "SELECT h.Receipt, c.BaleNumbers, c.LintKg, c.MicronID, c.GradeCode, c.ColourCode, c.LeafCode, c.StapleCode, "
+            "SELECT h.Receipt, c.BaleNumbers, c.LintKg, c.MicronID, c.GradeCode, c.ColourCode, c.LeafCode, "
+            "c.StapleCode, "
             "c.StrengthCode, c.PricePerKg, c.GrossIncome, c.GradeDiscounts, c.ColourPremiums, c.OtherDiscounts, "
             "c.NetIncome FROM CottRecs c JOIN HarvRecs h ON h.HarvRecsKey = c.HarvRecsKey ORDER BY h.Receipt, "
             "h.PdkID, c.BaleNumbers"));
@@ -216,12 +226,12 @@ TEST_F(GinningImport, LinesMicronaireAndFactorsFollowTheirRules)
     EXPECT_TRUE(classes.Any);
     EXPECT_EQ(classes.DefaultID, 1);
     const QList<std::pair<QString, QVariant>> microns{
-        {QStringLiteral("4"), 2},       // inside the classes' range: as it stands
-        {QStringLiteral("45"), 3},      // a tenth of it
-        {QStringLiteral("50"), 3},      // the top of the last class
-        {QStringLiteral("-3"), 1},      // negative: the first class
-        {QStringLiteral("4.5"), {}},    // no whole number: 0, below every class
-        {QStringLiteral("80"), {}},     // 8.0 is in no class
+        {QStringLiteral("4"), 2},    // inside the classes' range: as it stands
+        {QStringLiteral("45"), 3},   // a tenth of it
+        {QStringLiteral("50"), 3},   // the top of the last class
+        {QStringLiteral("-3"), 1},   // negative: the first class
+        {QStringLiteral("4.5"), {}}, // no whole number: 0, below every class
+        {QStringLiteral("80"), {}},  // 8.0 is in no class
         {QString(), {}},
     };
     for (const auto &[text, id] : microns)
@@ -266,16 +276,16 @@ TEST_F(GinningImport, AFileIsReadIntoTheWorkTableAndItsPairsMappedToTheSeasonsCo
     const QString march12 = QString::number(SysUtils::EncodeDate(2024, 3, 12)),
                   march14 = QString::number(SysUtils::EncodeDate(2024, 3, 14)),
                   today = QString::number(SysUtils::EncodeDate(2024, 6, 20));
-    EXPECT_EQ(QueryRows(QStringLiteral("SELECT GrowerName, Gin, Pdk, Variety, ModuleNum, Int(ModuleDate), "
-                                       "ModuleWeight, BaleNum, BaleLintWeight, Micron, AMicronID, PremiumColour, "
-                                       "DiscountGrade, RecordMapped FROM Import_GinningResults ORDER BY rowid"),
-                        true),
-              (QStringList{kGrower + "|Namoi Gin|Top|Sicot 71|M1|" + march12 + "|1500|B1|227|45|3|0.01|0.02|-",
-                           kGrower + "|Namoi Gin|Top|Sicot 71|M1|" + march12 + "|1500|B2|230|4.5|-|-|-|-",
-                           kGrower + "|Namoi Gin|Top|Sicot 71|M2|" + today + "|1000|-|-|-|-|-|-|-",
-                           kGrower + "|Namoi Gin|-|Sicot 71|M3-LONG-NUMBER|" + march14 + "|-|  |100|-3|1|-|-|-",
-                           kGrower + "|Namoi Gin|-|Sicot 71|M3-LONG-NUMBER|" + march14 +
-                               "|-|B-123456789XYZ|100|4|2|-|-|-"}));
+    EXPECT_EQ(
+        QueryRows(QStringLiteral("SELECT GrowerName, Gin, Pdk, Variety, ModuleNum, Int(ModuleDate), "
+                                 "ModuleWeight, BaleNum, BaleLintWeight, Micron, AMicronID, PremiumColour, "
+                                 "DiscountGrade, RecordMapped FROM Import_GinningResults ORDER BY rowid"),
+                  true),
+        (QStringList{kGrower + "|Namoi Gin|Top|Sicot 71|M1|" + march12 + "|1500|B1|227|45|3|0.01|0.02|-",
+                     kGrower + "|Namoi Gin|Top|Sicot 71|M1|" + march12 + "|1500|B2|230|4.5|-|-|-|-",
+                     kGrower + "|Namoi Gin|Top|Sicot 71|M2|" + today + "|1000|-|-|-|-|-|-|-",
+                     kGrower + "|Namoi Gin|-|Sicot 71|M3-LONG-NUMBER|" + march14 + "|-|  |100|-3|1|-|-|-",
+                     kGrower + "|Namoi Gin|-|Sicot 71|M3-LONG-NUMBER|" + march14 + "|-|B-123456789XYZ|100|4|2|-|-|-"}));
     EXPECT_EQ(form.stGinGrowerID->text(), QStringLiteral("G-7"));
     EXPECT_EQ(form.stGinGrowerName->text(), QStringLiteral(" ") + kGrower);
     EXPECT_EQ(form.stGinGin->text(), QStringLiteral(" Namoi Gin"));
@@ -298,9 +308,10 @@ TEST_F(GinningImport, AFileIsReadIntoTheWorkTableAndItsPairsMappedToTheSeasonsCo
                                       "North : Top - Cotton Sicot 71="));
     // Moves mark the pair's rows, the paddock-less pair by its NULL paddock; moved back they are cleared.
     const auto marks = [] {
-        return QueryRows(QStringLiteral("SELECT Nz(Pdk, '-'), Sum(IIf(Nz(RecordMapped, 0) <> 0, 1, 0)) FROM Import_GinningResults "
-                                        "GROUP BY Pdk ORDER BY Pdk"),
-                         true);
+        return QueryRows(
+            QStringLiteral("SELECT Nz(Pdk, '-'), Sum(IIf(Nz(RecordMapped, 0) <> 0, 1, 0)) FROM Import_GinningResults "
+                           "GROUP BY Pdk ORDER BY Pdk"),
+            true);
     };
     Map(form, {{QStringLiteral("Sicot 71"), QStringLiteral("North : Creek")}});
     EXPECT_EQ(marks(), (QStringList{"-|2", "Top|0"}));
@@ -445,9 +456,10 @@ TEST_F(GinningImport, AnImportKilledAnywhereLeavesEveryModuleWithItsOldRowsOrIts
     QStringList lines;
     for (int m = 1; m <= 50; ++m)
         for (int b = 1; b <= 10; ++b)
-            lines << Bale(Module(QStringLiteral("Top"), QStringLiteral("K%1").arg(m), QStringLiteral("12/03/2024"),
-                                 {"2500", "1000", "50", "800", "20"}, {"1.4", "0", "0.3", "0.1"}),
-                          {{23, QStringLiteral("B%1").arg(b)}, {24, QStringLiteral("227")}, {31, QStringLiteral("1.5")}});
+            lines << Bale(
+                Module(QStringLiteral("Top"), QStringLiteral("K%1").arg(m), QStringLiteral("12/03/2024"),
+                       {"2500", "1000", "50", "800", "20"}, {"1.4", "0", "0.3", "0.1"}),
+                {{23, QStringLiteral("B%1").arg(b)}, {24, QStringLiteral("227")}, {31, QStringLiteral("1.5")}});
     WriteFile(lines);
     ASSERT_TRUE(Import(true));
     EXPECT_TRUE(ImportTop());

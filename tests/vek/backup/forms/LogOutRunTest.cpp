@@ -21,14 +21,15 @@
 namespace {
 
 class LogOutRun : public TVekDataFixture {
-  protected:
+protected:
     void SetUp() override
     {
         TVekDataFixture::SetUp();
         UseClientDatabaseSettings();
         Exec(QStringLiteral("DELETE FROM ClientBudget"), QStringLiteral("VEKCBLocal"));
-        Exec(QStringLiteral("INSERT INTO ClientBudget (ID, ChildName, ChildType, ChildMDB) VALUES (1, 'Smith', 'CLIENT', "
-                            "'c.mdb')"),
+        Exec(QStringLiteral(
+                 "INSERT INTO ClientBudget (ID, ChildName, ChildType, ChildMDB) VALUES (1, 'Smith', 'CLIENT', "
+                 "'c.mdb')"),
              QStringLiteral("VEKCBLocal"));
         dbUtil::ExecQueriesSQL(QStringLiteral("DELETE FROM TableList"));
         for (const char *table : {"Farms", "Formulae"})
