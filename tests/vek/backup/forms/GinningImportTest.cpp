@@ -3,7 +3,9 @@
 // modules imported as harvest records with their bales, again (replacing only the earlier import of each module),
 // with a failure or a cancel part-way, and in a child killed at random moments.
 
+#include "lib/ovdata/ConfigFiler.h"
 #include "platform/rtl/SysUtils.h"
+#include "vek/base/Screens.h"
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/KilledChild.h"
@@ -100,8 +102,10 @@ protected:
         ExecValues(QStringLiteral("INSERT INTO CottonMicronaire (ClientID, MicronID, Micronaire, RangeLow, RangeHigh) "
                                   "VALUES (1, 1, '3.5-3.9', 3.5, 3.9), (1, 3, '4.5-5.0', 4.5, 5.0), (1, 2, '4.0-4.4', "
                                   "4.0, 4.4)"));
-        ExecValues(QStringLiteral("INSERT INTO HarDsLst (ClientID, HarvDestID, Destination, OnFarm, InventoryStore) "
-                                  "VALUES (1, 40, 'Namoi Gin', 0, 0), (1, 41, 'Port', 0, 0)"));
+        ExecValues(
+            QStringLiteral("INSERT INTO HarDsLst (ClientID, HarvDestID, Destination, OnFarm, InventoryStore) "
+                           "VALUES (1, 40, 'Namoi Gin', 0, 0), (1, 41, 'Port', 0, 0), (1, 43, 'Shed', -1, 0), (1, 44, "
+                           "'Home Silo', -1, -1)"));
         // Another field's harvest record that happens to carry module M1's number, with a bale.
         ExecValues(
             QStringLiteral("INSERT INTO HarvRecs (ClientID, JobNo, HarvRecsKey, PdkID, [Year], CropCode, CropID, "
@@ -260,13 +264,22 @@ TEST_F(GinningImport, LinesMicronaireAndFactorsFollowTheirRules)
 
 TEST_F(GinningImport, AFileIsReadIntoTheWorkTableAndItsPairsMappedToTheSeasonsCottonFields)
 {
+    ConfigFiler::SetConfigString(QStringLiteral("GinCurrencyConverterURL"),
+                                 QStringLiteral("https://rates.example/aud"));
     TImportDataset form(3);
     form.Activated = true;
     EXPECT_EQ(form.pnlTitle->text(), QStringLiteral("Import combined Cotton Modules and Ginning Results"));
     ASSERT_EQ(form.cbGinSeasons->count(), 2);
     EXPECT_EQ(form.cbGinSeasons->currentText(), QStringLiteral("2024"));
     EXPECT_EQ(form.cbGinHarvDests->itemText(0), QStringLiteral("<None>"));
-    EXPECT_EQ(form.cbGinHarvDests->count(), 3);
+    // The farm's stores and the destinations off the farm that are not stores, by name.
+    QStringList dests;
+    for (int i = 0; i < form.cbGinHarvDests->count(); ++i)
+        dests << form.cbGinHarvDests->itemText(i);
+    EXPECT_EQ(dests, (QStringList{"<None>", "Home Silo", "Namoi Gin", "Port"}));
+    // Only the exchange-rate page has an address.
+    EXPECT_TRUE(form.btnGinExchangeRates->isEnabled());
+    EXPECT_FALSE(form.btnGinConversion->isEnabled());
     EXPECT_FALSE(form.btnOk->isEnabled());
 
     form.LoadGinFile(FileName);
@@ -290,6 +303,17 @@ TEST_F(GinningImport, AFileIsReadIntoTheWorkTableAndItsPairsMappedToTheSeasonsCo
     EXPECT_EQ(form.stGinGrowerName->text(), QStringLiteral(" ") + kGrower);
     EXPECT_EQ(form.stGinGin->text(), QStringLiteral(" Namoi Gin"));
     EXPECT_EQ(form.cbGinHarvDests->currentText(), QStringLiteral("Namoi Gin"));
+    // "New..." opens the destinations list first, then fills the combo again keeping the choice.
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowHarvestDestinations"), [](const QVariantList &) {
+        ExecValues(QStringLiteral("INSERT INTO HarDsLst (ClientID, HarvDestID, Destination, OnFarm, InventoryStore) "
+                                  "VALUES (1, 42, 'Auscott', 0, 0)"));
+        return QVariant();
+    });
+    form.btnGinHarvDests->click();
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowHarvestDestinations"), {});
+    EXPECT_EQ(form.cbGinHarvDests->itemText(1), QStringLiteral("Auscott"));
+    EXPECT_EQ(form.cbGinHarvDests->currentText(), QStringLiteral("Namoi Gin"));
+    EXPECT_EQ(form.cbGinHarvDests->currentData().toInt(), 40);
     EXPECT_EQ(form.edGinPriceFactor->text(), QStringLiteral("1"));
     EXPECT_EQ(form.lblGinPriceUnit->text(), QStringLiteral("USc as at Fri. 15 Mar 2024"));
     EXPECT_EQ(form.lblGinWeightUnit->text(), QStringLiteral("Kg"));
