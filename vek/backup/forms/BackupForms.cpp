@@ -1,4 +1,5 @@
 #include "vek/backup/forms/BackupForms.h"
+#include "vek/backup/forms/ClientLogOutRun.h"
 #include "vek/backup/forms/ExportBudget.h"
 #include "vek/backup/forms/BrowsePrint.h"
 #include "vek/backup/forms/DataMaintenance.h"
@@ -551,6 +552,7 @@ void Register()
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowExportBudget"), [](const QVariantList &) {
         return QVariant(ExportDataset::ShowExportBudget());
     });
+    ClientLogOutRun::Register();
 }
 
 } // namespace BackupForms

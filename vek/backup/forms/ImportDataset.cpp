@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "platform/rtl/SysUtils.h"
+#include "vek/backup/GinningResults.h"
 #include "vek/backup/GlobalFileIO.h"
 #include "vek/backup/TableObjects.h"
 #include "vek/backup/forms/ExportDataset.h"
@@ -10,7 +11,11 @@
 #include "vek/base/Screens.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/widgets/KeyForms.h"
+#include "vek/base/widgets/ProgressForm.h"
+#include "vek/db/widgets/ListFill.h"
+#include "vek/lists/RecDelete.h"
 #include "vek/db/GlobalPaths.h"
+#include "vek/db/GlobalText.h"
 #include "vek/db/ListRefresh.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/widgets/ListControls.h"
@@ -19,6 +24,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QUrl>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -121,6 +130,25 @@ void TAreaGrid::mouseReleaseEvent(QMouseEvent *Event)
     Dragging = false;
 }
 
+// A page's two area lists side by side: "grd<Page>SourceAreas" (one column) and "grd<Page>DestAreas" (the local
+// area and the source area mapped to it).
+static QHBoxLayout *AreaLists(QWidget *Page, const QString &Name, TAreaGrid *&Source, TAreaGrid *&Local)
+{
+    auto *lists = new QHBoxLayout;
+    Source = new TAreaGrid(Page);
+    Source->setObjectName(QStringLiteral("grd%1SourceAreas").arg(Name));
+    Source->SetColCount(1);
+    Source->SetColWidths(0, 177);
+    Local = new TAreaGrid(Page);
+    Local->setObjectName(QStringLiteral("grd%1DestAreas").arg(Name));
+    Local->SetColCount(2);
+    Local->SetColWidths(0, 240);
+    Local->SetColWidths(1, 153);
+    lists->addWidget(Source, 177);
+    lists->addWidget(Local, 393);
+    return lists;
+}
+
 // ---- TImportDataset
 
 TImportDataset::TImportDataset(int Mode, QWidget *Parent) : QDialog(Parent), ImportMode(Mode)
@@ -166,19 +194,7 @@ TImportDataset::TImportDataset(int Mode, QWidget *Parent) : QDialog(Parent), Imp
                              page);
     step2->setWordWrap(true);
     layout->addWidget(step2);
-    auto *lists = new QHBoxLayout;
-    grdRecmdSourceAreas = new TAreaGrid(page);
-    grdRecmdSourceAreas->setObjectName(QStringLiteral("grdRecmdSourceAreas"));
-    grdRecmdSourceAreas->SetColCount(1);
-    grdRecmdSourceAreas->SetColWidths(0, 177);
-    grdRecmdDestAreas = new TAreaGrid(page);
-    grdRecmdDestAreas->setObjectName(QStringLiteral("grdRecmdDestAreas"));
-    grdRecmdDestAreas->SetColCount(2);
-    grdRecmdDestAreas->SetColWidths(0, 240);
-    grdRecmdDestAreas->SetColWidths(1, 153);
-    lists->addWidget(grdRecmdSourceAreas, 177);
-    lists->addWidget(grdRecmdDestAreas, 393);
-    layout->addLayout(lists, 1);
+    layout->addLayout(AreaLists(page, QStringLiteral("Recmd"), grdRecmdSourceAreas, grdRecmdDestAreas), 1);
     layout->addWidget(new QLabel(QStringLiteral("Recommendations to be imported for the selected Source Area..."), page));
     grdRecmd = new QTableWidget(page);
     grdRecmd->setObjectName(QStringLiteral("grdRecmd"));
@@ -203,11 +219,31 @@ TImportDataset::TImportDataset(int Mode, QWidget *Parent) : QDialog(Parent), Imp
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     resize(760, 640);
 
-    pnlTitle->setText(QStringLiteral("Import Recommendations"));
-    cbxRecmdExcludePrior->setChecked(ConfigFiler::GetPrivateConfigBoolean(QStringLiteral("RecmdExcludePrior"), false));
+    BuildGinPage();
+    if (ImportMode == 3) {
+        nb->setCurrentIndex(1);
+        pnlTitle->setText(QStringLiteral("Import combined Cotton Modules and Ginning Results"));
+        // The season's change handler is attached only once the combo is filled.
+        try {
+            cbGinSeasons->addItems(GinningResults::CottonSeasons());
+        } catch (...) {
+            Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("fmImportDataset.FormCreate()"));
+        }
+        if (cbGinSeasons->count() > 0)
+            cbGinSeasons->setCurrentIndex(0);
+        connect(cbGinSeasons, &QComboBox::currentIndexChanged, this, [this] {
+            if (Activated)
+                GinSeasonChange();
+        });
+        Routine([this] { FillGinHarvestDestinations(); }, QStringLiteral("FillHarvestDestinations()"));
+    } else {
+        pnlTitle->setText(QStringLiteral("Import Recommendations"));
+        cbxRecmdExcludePrior->setChecked(ConfigFiler::GetPrivateConfigBoolean(QStringLiteral("RecmdExcludePrior"), false));
+    }
     ResetAreaLists();
 
-    for (TAreaGrid *grid : {grdRecmdSourceAreas, grdRecmdDestAreas}) {
+    for (TAreaGrid *grid : {grdRecmdSourceAreas, grdRecmdDestAreas, grdGinSourceAreas, grdGinDestAreas}) {
+        const bool local = grid == grdRecmdDestAreas || grid == grdGinDestAreas;
         grid->OnKey = [this, grid](QKeyEvent *Event, bool &Handled) {
             Routine(
                 [&] {
@@ -222,19 +258,19 @@ TImportDataset::TImportDataset(int Mode, QWidget *Parent) : QDialog(Parent), Imp
                 QStringLiteral("grdKeyDown()"));
         };
         grid->OnDblClick = [this, grid] { Routine([&] { SpaceOrDoubleClick(grid); }, QStringLiteral("grdDblClick()")); };
-        grid->OnPress = [this, grid](int, int Row) {
+        grid->OnPress = [this, grid, local](int, int Row) {
             Routine(
                 [&] {
-                    if (grid == grdRecmdDestAreas)
+                    if (local)
                         grid->MoveCurrent(1, grid->Row(), false);
                     SelectAreaRow(grid, Row >= 1 ? Row : grid->Row());
                 },
                 QStringLiteral("grdClick()"));
         };
-        grid->OnEnter = [this, grid] {
+        grid->OnEnter = [this, grid, local] {
             Routine(
                 [&] {
-                    if (grid == grdRecmdDestAreas)
+                    if (local)
                         grid->MoveCurrent(1, grid->Row(), false);
                     if (grid->Row() >= 1 && grid->isEnabled())
                         SelectAreaRow(grid, grid->Row());
@@ -247,6 +283,7 @@ TImportDataset::TImportDataset(int Mode, QWidget *Parent) : QDialog(Parent), Imp
         };
     }
     grdRecmdDestAreas->OnSelectCell = [](int Col, int, bool &CanSelect) { CanSelect = Col == 1; };
+    grdGinDestAreas->OnSelectCell = grdRecmdDestAreas->OnSelectCell;
     connect(btnRecmdBrowse, &QPushButton::clicked, this,
             [this] { Routine([this] { btnRecmdBrowseClick(); }, QStringLiteral("btnRecmdBrowseClick()")); });
     connect(btnOk, &QPushButton::clicked, this, [this] { Routine([this] { btnOkClick(); }, QStringLiteral("btnOkClick()")); });
@@ -271,6 +308,10 @@ TImportDataset::~TImportDataset()
 {
     FreeItems(grdRecmdSourceAreas);
     FreeItems(grdRecmdDestAreas);
+    FreeItems(grdGinSourceAreas);
+    FreeItems(grdGinDestAreas);
+    if (ImportMode == 3)
+        GinningResults::DropWorkTable();
     // The extracted file goes with the window, and with it the service's folder; no later step can reach either.
     if (!ExtractedFile.isEmpty())
         QFile::remove(ExtractedFile);
@@ -286,7 +327,9 @@ void TImportDataset::showEvent(QShowEvent *Event)
         return;
     Activated = true;
     // The open dialog comes up with the window.
-    QTimer::singleShot(0, this, [this] { Routine([this] { btnRecmdBrowseClick(); }, QStringLiteral("FormActivate()")); });
+    QTimer::singleShot(0, this, [this] {
+        Routine([this] { ImportMode == 3 ? btnGinBrowseClick() : btnRecmdBrowseClick(); }, QStringLiteral("FormActivate()"));
+    });
 }
 
 bool TImportDataset::ExcludePrior() const
@@ -320,30 +363,48 @@ void TImportDataset::ResetAreaLists()
     SelectedGrid = nullptr;
     SelectedRow = -1;
     SelectedCol = -1;
-    for (TStringGrid *grid : {static_cast<TStringGrid *>(grdRecmdSourceAreas), static_cast<TStringGrid *>(grdRecmdDestAreas)}) {
+    if (ImportMode == 3) {
+        stGinGrowerID->clear();
+        stGinGrowerName->clear();
+        stGinGin->clear();
+        lblGinOnePriceUnit->setText(GinningResults::OnePriceUnitText() + QStringLiteral(" = "));
+        edGinPriceFactor->setText(QStringLiteral("1"));
+        edGinWeightFactor->setText(QStringLiteral("1"));
+        lblGinPriceUnit->clear();
+        lblGinWeightUnit->clear();
+    }
+    for (TStringGrid *grid : {static_cast<TStringGrid *>(SourceGrid()), static_cast<TStringGrid *>(LocalGrid())}) {
         FreeItems(grid);
         for (int r = 0; r < grid->RowCount(); ++r)
             grid->ClearRow(r);
         grid->SetRowCount(2);
     }
-    grdRecmdSourceAreas->SetCells(0, 0, kSourceAreas);
-    grdRecmdDestAreas->SetCells(0, 0, kLocalAreas);
-    grdRecmdDestAreas->SetCells(1, 0, kSourceArea);
+    SourceGrid()->SetCells(0, 0, kSourceAreas);
+    LocalGrid()->SetCells(0, 0, ImportMode == 3 ? QStringLiteral(" Local Cotton Fields") : kLocalAreas);
+    LocalGrid()->SetCells(1, 0, kSourceArea);
 }
 
-void TImportDataset::btnRecmdBrowseClick()
+QString TImportDataset::PickFile(const QString &Filter, const QString &Suffix)
 {
     QFileDialog dialog(this, QStringLiteral("Select File to Import"));
     dialog.setObjectName(QStringLiteral("od"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({QStringLiteral("Recommendation Files (*.zip)"), QStringLiteral("All Files (*)")});
-    dialog.setDefaultSuffix(QStringLiteral("zip"));
+    dialog.setNameFilters({Filter, QStringLiteral("All Files (*)")});
+    dialog.setDefaultSuffix(Suffix);
     // Without a folder of its own the dialog opens in the user's folder.
     dialog.setDirectory(FFileName.isEmpty() ? Global::GetUserPath() : QFileInfo(FFileName).absolutePath());
     if (KeyForms::ShowModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+void TImportDataset::btnRecmdBrowseClick()
+{
+    const QString file = PickFile(QStringLiteral("Recommendation Files (*.zip)"), QStringLiteral("zip"));
+    if (file.isEmpty())
         return;
-    LoadDataFile(dialog.selectedFiles().constFirst());
+    LoadDataFile(file);
     AutoAssignAreas();
 }
 
@@ -374,7 +435,7 @@ void TImportDataset::LoadDataFile(const QString &FileName)
             return;
         // The season is the first row's in file order.
         const QString season = Table.Rows.front().Text(QStringLiteral("Year"));
-        FillLocalAreasGrid(season);
+        FillLocalAreasGrid(grdRecmdDestAreas, true, season, false);
         stRecmdSeason->setText(season);
         grdRecmdDestAreas->SetCells(0, 0, kLocalAreas + QStringLiteral(" : ") + season);
         Table.Sort(QStringLiteral("TheDate"));
@@ -436,7 +497,7 @@ void TImportDataset::FillSourceAreasGrid()
     }
 }
 
-void TImportDataset::FillLocalAreasGrid(const QString &Season)
+void TImportDataset::FillLocalAreasGrid(TStringGrid *Grid, bool WithPaddocks, const QString &Season, bool CottonOnly)
 {
     struct TLocal {
         QString Text;
@@ -445,7 +506,7 @@ void TImportDataset::FillLocalAreasGrid(const QString &Season)
     std::vector<TLocal> locals;
     const QString unit = Global::GetAreaUnitShortName();
     const QString number = QStringLiteral("########0.###");
-    {
+    if (WithPaddocks) {
         QListWidget paddocks;
         dBLists::FillFarmsAndPaddocks(&paddocks, dBLists::fpFarmPdkTexts, 0, QString());
         for (int i = 0; i < paddocks.count(); ++i) {
@@ -461,8 +522,13 @@ void TImportDataset::FillLocalAreasGrid(const QString &Season)
         dBLists::FreeAreaInfoObjects(&paddocks);
     }
     TAreaList cropped;
-    dBLists::FillAreas(&cropped, 0, Season, 0, -1);
+    if (!Season.isEmpty())
+        dBLists::FillAreas(&cropped, 0, Season, 0, -1);
+    // The cotton crops are known by their crop type.
+    const QList<int> cotton = CottonOnly ? GinningResults::CottonCropIDs() : QList<int>();
     for (int i = 0; i < cropped.Count(); ++i) {
+        if (CottonOnly && !cropped.Items(i)->IsCotton && !cotton.contains(cropped.Items(i)->CropID))
+            continue;
         TAreaInfo *copy = AreaInfo::CloneAreaInfo(*cropped.Items(i)).release();
         AreaInfo::GetAreaInfoCropVarietyText(*copy);
         locals.push_back({QString(AreaInfo::GetAreaInfoFarmPdkText(*copy) + QStringLiteral(" - ") + copy->CropName +
@@ -475,12 +541,13 @@ void TImportDataset::FillLocalAreasGrid(const QString &Season)
     cropped.ClearAndFree();
     std::stable_sort(locals.begin(), locals.end(),
                      [](const TLocal &A, const TLocal &B) { return A.Text.compare(B.Text, Qt::CaseInsensitive) < 0; });
-    FreeItems(grdRecmdDestAreas);
-    if (!locals.empty())
-        grdRecmdDestAreas->SetRowCount(int(locals.size()) + 1);
+    FreeItems(Grid);
+    for (int r = 1; r < Grid->RowCount(); ++r)
+        Grid->ClearRow(r);
+    Grid->SetRowCount(std::max<int>(2, int(locals.size()) + 1));
     for (int i = 0; i < int(locals.size()); ++i) {
-        grdRecmdDestAreas->SetCells(0, i + 1, Shown(locals[size_t(i)].Text));
-        grdRecmdDestAreas->SetObjects(0, i + 1, locals[size_t(i)].Area);
+        Grid->SetCells(0, i + 1, Shown(locals[size_t(i)].Text));
+        Grid->SetObjects(0, i + 1, locals[size_t(i)].Area);
     }
 }
 
@@ -538,6 +605,11 @@ void TImportDataset::SelectAreaRow(TStringGrid *Grid, int Row)
     }
     SelectedGrid = Grid;
     SelectedRow = Row;
+    SelectedCol = 0;
+    if (ImportMode == 3) {
+        UpdateImportButtons();
+        return;
+    }
     SelectedCol = Grid == grdRecmdDestAreas ? 1 : 0;
     ShadeList.clear();
     LastShade = -1;
@@ -547,15 +619,23 @@ void TImportDataset::SelectAreaRow(TStringGrid *Grid, int Row)
 
 void TImportDataset::UpdateImportButtons()
 {
-    TStringGrid *source = grdRecmdSourceAreas;
-    TStringGrid *local = grdRecmdDestAreas;
+    TStringGrid *source = SourceGrid();
+    TStringGrid *local = LocalGrid();
     source->setEnabled(source->RowCount() > 1 && !source->Cells(0, 1).trimmed().isEmpty());
     local->setEnabled(local->RowCount() >= 2 && !local->Cells(0, 1).trimmed().isEmpty());
-    grdRecmd->setEnabled(!Table.Empty());
     bool importable = false;
     for (int r = 1; r < local->RowCount(); ++r)
         if (TAreaInfo *area = Item(local, 1, r); area && !local->Cells(1, r).isEmpty() && area->FarmID == -1)
             importable = true;
+    if (ImportMode == 3) {
+        edGinPriceFactor->setEnabled(source->isEnabled());
+        edGinWeightFactor->setEnabled(edGinPriceFactor->isEnabled());
+        cbGinSeasons->setEnabled(true);
+        btnOk->setEnabled(local->isEnabled() && GinRows && cbGinSeasons->count() > 0 &&
+                          !stGinFileName->text().trimmed().isEmpty() && importable);
+        return;
+    }
+    grdRecmd->setEnabled(!Table.Empty());
     btnOk->setEnabled(local->isEnabled() && !stRecmdFileName->text().trimmed().isEmpty() && importable);
 }
 
@@ -607,9 +687,16 @@ void TImportDataset::MoveAreaItem(TStringGrid *Source, int SourceCol, int Source
     }
     if (!moved)
         return;
-    const bool toLocal = Target == grdRecmdDestAreas;
+    const bool toLocal = Target == LocalGrid();
     if (Operation == 0)
         moved->PdkID = toLocal ? -1 : -999;
+    if (ImportMode == 3) {
+        // The work table's rows of the moved pair follow it; the item keeps the file's own texts.
+        if (Operation == 0)
+            GinningResults::MarkMapped({moved->Paddock, moved->ExtraText}, toLocal);
+        UpdateImportButtons();
+        return;
+    }
     SelectAreaRow(Target, TargetRow);
     for (const int i : ListedRows())
         Table.Rows[size_t(i)].RecordMapped = toLocal;
@@ -619,17 +706,17 @@ void TImportDataset::MoveAreaItem(TStringGrid *Source, int SourceCol, int Source
 void TImportDataset::SpaceOrDoubleClick(TStringGrid *Grid)
 {
     const int row = Grid->Row();
-    if (Grid == grdRecmdSourceAreas) {
+    if (Grid == SourceGrid()) {
         if (!Grid->Cells(0, row).isEmpty())
-            MoveAreaItem(Grid, 0, row, grdRecmdDestAreas, 1, 0, 0, false);
-    } else if (!Grid->Cells(1, row).isEmpty()) {
-        MoveAreaItem(Grid, 1, row, grdRecmdSourceAreas, 0, 0, 0, true);
+            MoveAreaItem(Grid, 0, row, LocalGrid(), 1, 0, 0, false);
+    } else if (Grid == LocalGrid() && !Grid->Cells(1, row).isEmpty()) {
+        MoveAreaItem(Grid, 1, row, SourceGrid(), 0, 0, 0, true);
     }
 }
 
 bool TImportDataset::ShiftMove(TStringGrid *Grid, bool Up)
 {
-    if (Grid != grdRecmdDestAreas)
+    if (Grid != LocalGrid())
         return false;
     const int row = Grid->Row();
     if (Grid->Cells(1, row).isEmpty())
@@ -640,26 +727,26 @@ bool TImportDataset::ShiftMove(TStringGrid *Grid, bool Up)
 
 bool TImportDataset::CanDrop(TStringGrid *From, TStringGrid *To, int Col, int Row) const
 {
-    if (To == grdRecmdDestAreas) {
+    if (To == LocalGrid()) {
         if (Row < 1 || Row >= To->RowCount() || Col < 0 || Col > 1)
             return false;
-        if (From == grdRecmdSourceAreas)
+        if (From == SourceGrid())
             return To->Cells(1, Row).isEmpty();
-        return From == grdRecmdDestAreas && Row != From->Row();
+        return From == LocalGrid() && Row != From->Row();
     }
-    return To == grdRecmdSourceAreas && From == grdRecmdDestAreas && !From->Cells(1, From->Row()).isEmpty();
+    return To == SourceGrid() && From == LocalGrid() && !From->Cells(1, From->Row()).isEmpty();
 }
 
 void TImportDataset::Drop(TStringGrid *From, TStringGrid *To, int Col, int Row)
 {
     if (!CanDrop(From, To, Col, Row))
         return;
-    if (To == grdRecmdSourceAreas) {
+    if (To == SourceGrid()) {
         MoveAreaItem(From, 1, From->Row(), To, 0, 0, 0, true);
         return;
     }
     const int dragged = From->Row();
-    if (From == grdRecmdSourceAreas) {
+    if (From == SourceGrid()) {
         SelectAreaRow(From, dragged);
         if (!ConfirmUncroppedMapping(Row))
             return;
@@ -674,23 +761,23 @@ void TImportDataset::Drop(TStringGrid *From, TStringGrid *To, int Col, int Row)
 
 void TImportDataset::StartDrag(TAreaGrid *Grid)
 {
-    if (grdRecmdSourceAreas->Dragging || grdRecmdDestAreas->Dragging)
+    if (SourceGrid()->Dragging || LocalGrid()->Dragging)
         return;
-    const int col = Grid == grdRecmdSourceAreas ? 0 : 1;
+    const int col = Grid == SourceGrid() ? 0 : 1;
     if (Grid->Row() >= 1 && !Grid->Cells(col, Grid->Row()).isEmpty())
         Grid->Dragging = true;
 }
 
 void TImportDataset::EndDrag(TAreaGrid *Grid, const QPoint &Global)
 {
-    for (TAreaGrid *target : {grdRecmdSourceAreas, grdRecmdDestAreas}) {
+    for (TAreaGrid *target : {SourceGrid(), LocalGrid()}) {
         const QPoint at = target->viewport()->mapFromGlobal(Global);
         if (!target->viewport()->rect().contains(at))
             continue;
         int col = -1, row = -1;
         if (target->MouseToCell(at, col, row))
             Drop(Grid, target, col, row);
-        else if (target == grdRecmdSourceAreas)
+        else if (target == SourceGrid())
             Drop(Grid, target, 0, 1);
         return;
     }
@@ -806,6 +893,14 @@ bool TImportDataset::DoImportRecommendations()
 
 void TImportDataset::btnOkClick()
 {
+    if (ImportMode == 3) {
+        if (ProgressForm::RunWithProgress([this](bool &Cancel) { DoImportGinningResults(Cancel); }, windowTitle(),
+                                          pnlTitle->text(), QStringLiteral("Importing Records"), true))
+            VekMessage::ShowMessageBox(pnlTitle->text(), QStringLiteral("Please Note"), QStringLiteral("Process Complete"),
+                                       VekMessage::mkNote, VekMessage::taCenter);
+        accept();
+        return;
+    }
     if (DoImportRecommendations())
         VekMessage::ShowMessageBox(pnlTitle->text(), QStringLiteral("Please Note"), QStringLiteral("Process Complete"),
                                    VekMessage::mkNote, VekMessage::taCenter);
@@ -813,14 +908,272 @@ void TImportDataset::btnOkClick()
     accept();
 }
 
+// ---- Ginning results
+
+void TImportDataset::BuildGinPage()
+{
+    auto *page = new QWidget(nb);
+    page->setObjectName(QStringLiteral("CottonGinningResults"));
+    nb->addWidget(page);
+    auto *layout = new QVBoxLayout(page);
+    const auto label = [page](const QString &Text, const QString &Name = QString()) {
+        auto *l = new QLabel(Text, page);
+        if (!Name.isEmpty())
+            l->setObjectName(Name);
+        return l;
+    };
+    auto *step1 = label(QStringLiteral("Step &1: Select a Ginning results file to import..."));
+    layout->addWidget(step1);
+    layout->addLayout(ExportDataset::FileRow(page, stGinFileName, QStringLiteral("stGinFileName"), btnGinBrowse,
+                                             QStringLiteral("btnGinBrowse")));
+    step1->setBuddy(btnGinBrowse);
+    auto *info = new QHBoxLayout;
+    stGinGrowerID = label(QString(), QStringLiteral("stGinGrowerID"));
+    stGinGrowerName = label(QString(), QStringLiteral("stGinGrowerName"));
+    stGinGin = label(QString(), QStringLiteral("stGinGin"));
+    for (QLabel *l : {stGinGrowerID, stGinGrowerName, stGinGin}) {
+        l->setFrameShape(QFrame::StyledPanel);
+        l->setMinimumWidth(120);
+    }
+    info->addWidget(label(QStringLiteral("Grower ID :")));
+    info->addWidget(stGinGrowerID);
+    info->addWidget(label(QStringLiteral("Grower :")));
+    info->addWidget(stGinGrowerName, 1);
+    auto *gin = label(QStringLiteral("&Gin :"));
+    info->addWidget(gin);
+    info->addWidget(stGinGin, 1);
+    layout->addLayout(info);
+
+    auto *step2 = label(QStringLiteral("Step &2 : Assign the Gin to a Harvest Delivery Destination (Optional)."));
+    layout->addWidget(step2);
+    auto *dests = new QHBoxLayout;
+    cbGinHarvDests = new QComboBox(page);
+    cbGinHarvDests->setObjectName(QStringLiteral("cbGinHarvDests"));
+    cbGinHarvDests->setMinimumWidth(260);
+    btnGinHarvDests = new QPushButton(QStringLiteral("&New..."), page);
+    btnGinHarvDests->setObjectName(QStringLiteral("btnGinHarvDests"));
+    step2->setBuddy(cbGinHarvDests);
+    dests->addWidget(cbGinHarvDests);
+    dests->addWidget(btnGinHarvDests);
+    dests->addStretch();
+    layout->addLayout(dests);
+
+    auto *step3 = label(QStringLiteral("Step &3 : Specify Price and Weight conversion factors..."));
+    layout->addWidget(step3);
+    auto *factors = new QGridLayout;
+    lblGinOnePriceUnit = label(QString(), QStringLiteral("lblGinOnePriceUnit"));
+    edGinPriceFactor = new QLineEdit(page);
+    edGinPriceFactor->setObjectName(QStringLiteral("edGinPriceFactor"));
+    step3->setBuddy(edGinPriceFactor);
+    lblGinPriceUnit = label(QString(), QStringLiteral("lblGinPriceUnit"));
+    btnGinExchangeRates = new QPushButton(QStringLiteral("$"), page);
+    btnGinExchangeRates->setObjectName(QStringLiteral("btnGinExchangeRates"));
+    btnGinExchangeRates->setToolTip(QStringLiteral("Click for Exchange Rates..."));
+    auto *oneKg = label(QStringLiteral("One &Kilogram (Kg) = "));
+    edGinWeightFactor = new QLineEdit(page);
+    edGinWeightFactor->setObjectName(QStringLiteral("edGinWeightFactor"));
+    oneKg->setBuddy(edGinWeightFactor);
+    lblGinWeightUnit = label(QString(), QStringLiteral("lblGinWeightUnit"));
+    btnGinConversion = new QPushButton(QStringLiteral("Kg"), page);
+    btnGinConversion->setObjectName(QStringLiteral("btnGinConversion"));
+    btnGinConversion->setToolTip(QStringLiteral("Click for Conversion Tool..."));
+    for (QLineEdit *e : {edGinPriceFactor, edGinWeightFactor})
+        e->setMaximumWidth(120);
+    factors->addWidget(lblGinOnePriceUnit, 0, 0, Qt::AlignRight);
+    factors->addWidget(edGinPriceFactor, 0, 1);
+    factors->addWidget(lblGinPriceUnit, 0, 2);
+    factors->addWidget(btnGinExchangeRates, 0, 3);
+    factors->addWidget(oneKg, 1, 0, Qt::AlignRight);
+    factors->addWidget(edGinWeightFactor, 1, 1);
+    factors->addWidget(lblGinWeightUnit, 1, 2);
+    factors->addWidget(btnGinConversion, 1, 3);
+    factors->setColumnStretch(2, 1);
+    layout->addLayout(factors);
+
+    auto *step4 = label(QStringLiteral("Step &4 : Assign Areas : Drag an Item, Space bar or Double Click an item to move "
+                                       "items between Lists.              Please Note : The list of Local Cotton Fields "
+                                       "is dependant on the Season you have selected."));
+    step4->setWordWrap(true);
+    layout->addWidget(step4);
+    auto *seasons = new QHBoxLayout;
+    cbGinSeasons = new QComboBox(page);
+    cbGinSeasons->setObjectName(QStringLiteral("cbGinSeasons"));
+    auto *season = label(QStringLiteral("&Season :"));
+    season->setBuddy(cbGinSeasons);
+    gin->setBuddy(cbGinHarvDests);
+    seasons->addWidget(season);
+    seasons->addWidget(cbGinSeasons);
+    seasons->addStretch();
+    layout->addLayout(seasons);
+    layout->addLayout(AreaLists(page, QStringLiteral("Gin"), grdGinSourceAreas, grdGinDestAreas), 1);
+    step4->setBuddy(grdGinSourceAreas);
+    layout->addWidget(label(QStringLiteral("* All Prices will be rounded to two decimal places and all Weights will be "
+                                           "rounded to whole Kilograms.")));
+
+    connect(btnGinBrowse, &QPushButton::clicked, this,
+            [this] { Routine([this] { btnGinBrowseClick(); }, QStringLiteral("btnGinBrowseClick()")); });
+    connect(btnGinHarvDests, &QPushButton::clicked, this, [this] {
+        Routine([this] { FillGinHarvestDestinations(); }, QStringLiteral("btnGinHarvDestsClick()"));
+    });
+    // The two pages of outside services; an address left empty leaves its button off.
+    const auto web = [this](QPushButton *Button, const QString &Setting) {
+        const QString url = ConfigFiler::GetConfigString(Setting, QString()).trimmed();
+        Button->setEnabled(!url.isEmpty());
+        connect(Button, &QPushButton::clicked, this, [url] { QDesktopServices::openUrl(QUrl(url)); });
+    };
+    if (ImportMode == 3) {
+        web(btnGinExchangeRates, QStringLiteral("GinCurrencyConverterURL"));
+        web(btnGinConversion, QStringLiteral("GinWeightConverterURL"));
+    }
+}
+
+void TImportDataset::FillGinHarvestDestinations()
+{
+    const QString kept = cbGinHarvDests->currentText();
+    if (Activated)
+        ScafoldCommands::OpenScreenFor(QStringLiteral("Harvest Destinations"), QStringLiteral("ShowHarvestDestinations"),
+                                       {}, QStringLiteral("fmImportDataset.btnGinHarvDestsClick()"));
+    cbGinHarvDests->clear();
+    // The farm's stores and the destinations off the farm that are not stores.
+    dBLists::FillHarvestDestinationsEx(cbGinHarvDests, AppContext::CurrentClientID, QStringLiteral("Destination"),
+                                       QStringLiteral("HarvDestID"), 4 | 8);
+    cbGinHarvDests->insertItem(0, QStringLiteral("<None>"), 0);
+    const int at = cbGinHarvDests->findText(kept);
+    cbGinHarvDests->setCurrentIndex(at >= 0 ? at : 0);
+}
+
+void TImportDataset::btnGinBrowseClick()
+{
+    const QString file = PickFile(QStringLiteral("Ginning Results Files (*.csv)"), QStringLiteral("csv"));
+    if (!file.isEmpty())
+        LoadGinFile(file);
+}
+
+void TImportDataset::LoadGinFile(const QString &FileName)
+{
+    Global::BeginBusyCursor();
+    const auto end = qScopeGuard([this] {
+        Global::EndBusyCursor();
+        UpdateImportButtons();
+    });
+    try {
+        FFileName = FileName;
+        stGinFileName->setText(QLatin1Char(' ') + Shown(FileName));
+        ResetAreaLists();
+        GinRows = false;
+        bool read = false;
+        const bool done = ProgressForm::RunWithProgress(
+            [&](bool &Cancel) {
+                read = GinningResults::ImportGinningCSVToWorkTable(
+                    GinningResults::WorkTable, GinningResults::ColumnList(), FileName,
+                    [](int Position, const QString &Text, bool &Cancelled) {
+                        ProgressForm::UpdateProgressWindow(Position, Text, Cancelled);
+                    });
+                Cancel = Cancel || !read;
+            },
+            pnlTitle->text(), QStringLiteral("Validating Records"), QStringLiteral("Reading Records"), true);
+        GinningResults::TFirstRow first;
+        if (!done || !read || !GinningResults::ReadFirstRow(first))
+            return;
+        GinRows = true;
+        stGinGrowerID->setText(Shown(first.GrowerID));
+        stGinGrowerName->setText(QLatin1Char(' ') + Shown(first.GrowerName));
+        stGinGin->setText(QLatin1Char(' ') + Shown(first.Gin));
+        if (const int at = cbGinHarvDests->findText(first.Gin.trimmed()); at >= 0 && !first.Gin.trimmed().isEmpty())
+            cbGinHarvDests->setCurrentIndex(at);
+        const GinningResults::TFactorTexts factors = GinningResults::FactorTexts(first);
+        edGinPriceFactor->setText(SysUtils::FloatToStr(factors.PriceFactor));
+        lblGinPriceUnit->setText(Shown(factors.PriceUnit));
+        edGinWeightFactor->setText(SysUtils::FloatToStr(factors.WeightFactor));
+        lblGinWeightUnit->setText(Shown(factors.WeightUnit));
+        GinSeasonChange();
+    } catch (...) {
+        Global::ResetBusyCursor();
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("fmImportDataset.LoadDataFile()"));
+    }
+}
+
+void TImportDataset::GinSeasonChange()
+{
+    // Both lists are built again, so every mapping goes; the work table's marks stay as they were.
+    try {
+        FillLocalAreasGrid(grdGinDestAreas, false, cbGinSeasons->currentText(), true);
+        if (GinRows)
+            FillGinSourceAreas();
+    } catch (...) {
+    }
+    UpdateImportButtons();
+}
+
+void TImportDataset::FillGinSourceAreas()
+{
+    FreeItems(grdGinSourceAreas);
+    for (int r = 1; r < grdGinSourceAreas->RowCount(); ++r)
+        grdGinSourceAreas->ClearRow(r);
+    const std::vector<GinningResults::TSourcePair> pairs = GinningResults::SourcePairs();
+    grdGinSourceAreas->SetRowCount(std::max<int>(2, int(pairs.size()) + 1));
+    for (int i = 0; i < int(pairs.size()); ++i) {
+        auto *area = new TAreaInfo;
+        area->Pdk = pairs[size_t(i)].Pdk;
+        area->VarietyText = pairs[size_t(i)].Variety.trimmed();
+        area->CropCode = QStringLiteral("#");
+        area->FarmID = -1;
+        area->PdkID = -999;
+        // The pair as the file wrote it, for the work table's marks.
+        area->Paddock = pairs[size_t(i)].Pdk;
+        area->ExtraText = pairs[size_t(i)].Variety;
+        grdGinSourceAreas->SetCells(0, i + 1, Shown(pairs[size_t(i)].Text()));
+        grdGinSourceAreas->SetObjects(0, i + 1, area);
+    }
+}
+
+void TImportDataset::DoImportGinningResults(bool &Cancel)
+{
+    Global::BeginBusyCursor();
+    const auto end = qScopeGuard([] { Global::ResetBusyCursor(); });
+    if (Cancel)
+        return;
+    try {
+        GinningResults::TImportInput input;
+        input.PriceFactor = Global::SafeStrToFloat(edGinPriceFactor->text(), 0);
+        input.WeightFactor = Global::SafeStrToFloat(edGinWeightFactor->text(), 0);
+        input.Season = cbGinSeasons->currentText();
+        input.HarvDestID = cbGinHarvDests->currentIndex() >= 0 ? cbGinHarvDests->currentData().toInt() : 0;
+        input.FindField = [this](const QString &Pdk, const QString &Variety, GinningResults::TField &Field) {
+            const auto same = [](const QString &A, const QString &B) {
+                return A.trimmed().compare(B.trimmed(), Qt::CaseInsensitive) == 0;
+            };
+            for (int r = 1; r < grdGinDestAreas->RowCount(); ++r) {
+                TAreaInfo *source = Item(grdGinDestAreas, 1, r);
+                TAreaInfo *local = Item(grdGinDestAreas, 0, r);
+                if (!source || !local || grdGinDestAreas->Cells(1, r).isEmpty() || !same(source->Pdk, Pdk) ||
+                    !same(source->VarietyText, Variety))
+                    continue;
+                Field.PdkID = local->PdkID;
+                Field.CropID = local->CropID;
+                Field.VarietyID = local->VarietyID;
+                Field.CropCode = local->CropCode;
+                return true;
+            }
+            return false;
+        };
+        input.DeleteRecord = [](TDataSet *Record) { RecDelete::DeleteJobOrRecord(Record, 0); };
+        input.Progress = [](int Position, bool &Cancelled) {
+            ProgressForm::UpdateProgressWindow(Position, QString(), Cancelled);
+        };
+        const GinningResults::TImportResult result = GinningResults::ImportModules(input);
+        Cancel = Cancel || result.Cancelled;
+    } catch (...) {
+        Cancel = true;
+        Global::ResetBusyCursor();
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("fmImportDataset.DoImportGinningResults()"));
+    }
+}
+
 namespace ImportDataset {
 
 bool ShowImportDataset(int Mode)
 {
-    if (Mode != 2) {
-        ScafoldCommands::ShowScreenNotAvailable(QStringLiteral("Cotton Modules and Ginning Results..."));
-        return false;
-    }
     TImportDataset form(Mode, QApplication::activeWindow());
     return KeyForms::ShowModal(&form) == QDialog::Accepted;
 }

@@ -2,7 +2,9 @@
 // The "Import Data..." window in its recommendations mode: a recommendation file read, its source areas mapped
 // to the client's paddocks and cropped areas (automatically where the names agree, by hand with the Space bar,
 // double clicks, Shift+Up/Down and drags between the two lists), the recommendations of the selected area
-// listed, and the mapped recommendations imported as the client's own. The ginning results mode opens nothing.
+// listed, and the mapped recommendations imported as the client's own; and in its ginning results mode a gin's
+// combined module and bale file read, its paddock and variety pairs mapped by hand to the season's cotton fields
+// and every mapped module imported as a harvest record with its bales.
 
 #include "platform/dbcontrols/Grids.h"
 #include "vek/backup/RecmdExchange.h"
@@ -13,7 +15,9 @@
 #include <functional>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QTableWidget;
@@ -67,6 +71,15 @@ class TImportDataset : public QDialog {
     bool DoImportRecommendations();
     void btnRecmdBrowseClick();
     void btnOkClick();
+    void btnGinBrowseClick();
+    // Ginning results: the file read into the work table, the season's cotton fields, the destinations.
+    void LoadGinFile(const QString &FileName);
+    void GinSeasonChange();
+    void FillGinHarvestDestinations();
+    void DoImportGinningResults(bool &Cancel);
+    // The mode's two area lists.
+    TAreaGrid *SourceGrid() const { return ImportMode == 3 ? grdGinSourceAreas : grdRecmdSourceAreas; }
+    TAreaGrid *LocalGrid() const { return ImportMode == 3 ? grdGinDestAreas : grdRecmdDestAreas; }
 
     // The table rows now listed (those of the selected area that pass the filter).
     std::vector<int> ListedRows();
@@ -98,25 +111,47 @@ class TImportDataset : public QDialog {
     QPushButton *btnOk = nullptr;
     QPushButton *btnCancel = nullptr;
 
+    QLabel *stGinFileName = nullptr;
+    QPushButton *btnGinBrowse = nullptr;
+    QLabel *stGinGrowerID = nullptr;
+    QLabel *stGinGrowerName = nullptr;
+    QLabel *stGinGin = nullptr;
+    QComboBox *cbGinSeasons = nullptr;
+    QComboBox *cbGinHarvDests = nullptr;
+    QPushButton *btnGinHarvDests = nullptr;
+    QLabel *lblGinOnePriceUnit = nullptr;
+    QLineEdit *edGinPriceFactor = nullptr;
+    QLabel *lblGinPriceUnit = nullptr;
+    QLineEdit *edGinWeightFactor = nullptr;
+    QLabel *lblGinWeightUnit = nullptr;
+    QPushButton *btnGinExchangeRates = nullptr;
+    QPushButton *btnGinConversion = nullptr;
+    TAreaGrid *grdGinSourceAreas = nullptr;
+    TAreaGrid *grdGinDestAreas = nullptr;
+    bool GinRows = false; // the work table holds rows
+
   protected:
     void showEvent(QShowEvent *Event) override;
 
   private:
     void FillSourceAreasGrid();
-    void FillLocalAreasGrid(const QString &Season);
+    // The client's paddocks (WithPaddocks) and the season's cropped areas (the cotton ones only with CottonOnly).
+    void FillLocalAreasGrid(TStringGrid *Grid, bool WithPaddocks, const QString &Season, bool CottonOnly);
     void ShowListedRows();
     void SetPeriodTexts();
     void FreeItems(TStringGrid *Grid);
     void StartDrag(TAreaGrid *Grid);
     void EndDrag(TAreaGrid *Grid, const QPoint &Global);
     bool ExcludePrior() const;
+    QString PickFile(const QString &Filter, const QString &Suffix);
+    void BuildGinPage();
+    void FillGinSourceAreas();
     QString FFileName;
 };
 
 namespace ImportDataset {
 
-// Mode 2 imports recommendation files; mode 3 (ginning results) tells the user it is not available yet. True when
-// the window closed with Import.
+// Mode 2 imports recommendation files, mode 3 ginning results. True when the window closed with Import.
 bool ShowImportDataset(int Mode);
 
 } // namespace ImportDataset

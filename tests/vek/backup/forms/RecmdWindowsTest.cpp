@@ -398,12 +398,4 @@ TEST_F(RecmdFile, AClientWithoutRecommendationsOffersNothingToExport)
     EXPECT_EQ((QList<int>{form.Band(7), form.Band(3), form.Band(7), form.Band(9)}), (QList<int>{0, 1, 0, 0}));
 }
 
-TEST_F(RecmdWindows, TheGinningModeIsNotAvailableYet)
-{
-    EXPECT_FALSE(ImportDataset::ShowImportDataset(3));
-    ASSERT_EQ(Shell.Messages.size(), 1);
-    EXPECT_EQ(Shell.Messages[0].Text,
-              QStringLiteral("\"Cotton Modules and Ginning Results\" is not available in this version yet."));
-}
-
 } // namespace
