@@ -616,7 +616,7 @@ bool TSalesDetFrm::CheckTotals()
     lblSANWarning->setVisible(warn);
     ok = ok && !warn && !ViewOnly();
     if (ovWizard::WizardForm && ovWizard::WizardForm->CurrentForm == this)
-        ovWizard::WizardForm->Commit->setEnabled(ok);
+        ovWizard::WizardForm->Commit->setEnabled(ok && !(LSPageSupport::IsAnimalMode() && RecordSetID == 25));
     Selections->viewport()->update();
     return ok;
 }

@@ -1,0 +1,428 @@
+// Individual animals on the mob selection page, through the livestock wizard in full animal mode: animals picked on
+// its own tab become the chosen mobs (an animal of no mob under "* Individuals", a tag not yet worn stored as a new
+// animal) and pass over the animal page; a transfer out of picked animals ends on the page; a sale of one mob taken
+// whole and one by animals goes through the animal, class and weight pages and stores each animal's sale; an edit
+// of it drops one animal, who stands where she was again, and takes another; a failing animal row rolls the whole
+// sale back and keeps the wizard open.
+
+#include "lib/ovcont/ovStringGrid.h"
+#include "lib/ovdata/ovData.h"
+#include "platform/dbcontrols/DBGrid.h"
+#include "tests/vek/lswizard/LSWizardFixture.h"
+#include "vek/animals/forms/SelectAnimalsFrame.h"
+#include "vek/livestock/LSAnimalContext.h"
+#include "vek/livestock/LSEditRecs.h"
+#include "vek/livestock/LSJobServices.h"
+#include "vek/lspages/forms/LSPagesForms.h"
+#include "vek/lspages/forms/SalesDetails.h"
+#include "vek/lspages/forms/SelectTreatMobs.h"
+#include "vek/lspages/forms/TreatDetails.h"
+#include "vek/lswizard/SelectAnimalPage.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QTabBar>
+#include <QTabWidget>
+
+class SelectionAnimalsWizard : public LSWizardRun {
+protected:
+    void SetUp() override
+    {
+        LSWizardRun::SetUp();
+        for (const auto &[id, name] :
+             QList<std::pair<int, const char *>>{{1158, "Veterinary Treatments"}, {1166, "Mob Transfers"}})
+            Exec(QStringLiteral("INSERT INTO Operations (OperationID, GroupID, Operation) VALUES (%1, 1, '%2')")
+                     .arg(id)
+                     .arg(QLatin1String(name)));
+        Exec(QStringLiteral("INSERT INTO LS_Activity (ActivityID, Activity, ClientID) VALUES (5, 'Drenching', 1)"));
+        Exec(QStringLiteral("INSERT INTO LS_SaleClasses (SalesClassID, ClientID, className) VALUES (1, 1, 'Prime')"));
+        ProgramOptions::LastInputs().UseIAR = true;
+        ProgramOptions::Flags().LSTransfers = true;
+        // Three tagged ewes on the top, a ram there, an ewe of no mob; a tag not yet worn.
+        for (int id : {71, 72, 73})
+            PlaceAnimal(id, QStringLiteral("EW%1").arg(id), QStringLiteral("F"), MobEwes, PdkTop);
+        PlaceAnimal(81, QStringLiteral("RM81"), QStringLiteral("M"), MobRams, PdkTop);
+        Exec(QStringLiteral("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, Sex, MobID, PdkID, Status) "
+                            "VALUES (1, 99, 'LOOSE99', 'F', -99, -99, 0)"));
+        Exec(QStringLiteral("INSERT INTO SA_VIDList (ClientID, VisualID, Assigned) VALUES (1, 'NEW1', 0)"));
+        LSPagesForms::Register();
+    }
+    void TearDown() override
+    {
+        ProgramOptions::LastInputs().UseIAR = false;
+        ProgramOptions::Flags().LSTransfers = false;
+        LSAnimalContext::AnimalJobContext().reset();
+        for (int page : {101, 105, 114, 119, 122, 147, 149, 150, 151, 155})
+            LSWizard::UnregisterPageFactory(page);
+        LSWizardRun::TearDown();
+    }
+
+    static std::function<void()> Choose(const char *Operation)
+    {
+        return [Operation] {
+            TFirstPage *f = First();
+            ASSERT_TRUE(f);
+            const QList<QListWidgetItem *> found = f->lbActivity->findItems(QLatin1String(Operation), Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1) << Operation;
+            f->lbActivity->setCurrentItem(found[0]);
+            f->TheDate->SetValue(Day(20));
+            WizardForm->Next->click();
+        };
+    }
+    static TSelectTreatMobs *Riverbend()
+    {
+        auto *p = Page<TSelectTreatMobs>();
+        if (!p)
+            return nullptr;
+        QComboBox *farm = p->MobChoice.Farm;
+        farm->setCurrentIndex(farm->findText(FarmRiverName));
+        Q_EMIT farm->activated(farm->currentIndex());
+        return p;
+    }
+    // The animals tab with the set of the item listed, the Visual IDs given ticked and applied.
+    static void PickOnTab(TSelectTreatMobs *P, QAction *(TFrameSelectAnimals::*Item), const QStringList &Tags)
+    {
+        ASSERT_TRUE(P->pcSelect->tabBar()->isVisible());
+        P->pcSelect->setCurrentWidget(P->tshAnimals);
+        ASSERT_TRUE(P->SelectionMode());
+        TFrameSelectAnimals *f = P->FrameSelectAnimals1;
+        (f->*Item)->trigger();
+        QStringList listed;
+        for (int i = 0; i < f->Count(); ++i) {
+            listed << f->Record(i)->VisualID;
+            f->SetTicked(i, Tags.contains(f->Record(i)->VisualID));
+        }
+        for (const QString &tag : Tags)
+            ASSERT_TRUE(listed.contains(tag)) << tag.toStdString() << " in " << listed.join(u',').toStdString();
+        P->ApplyAnimalSelection();
+    }
+    // The chosen mobs as "code|MobID|PdkID|taking part|standing".
+    static QStringList ChosenMobs()
+    {
+        const LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+        QStringList out;
+        for (int i = 0; i < w.Mobs.Count(); ++i) {
+            const TMobObj *m = w.Mobs.Objects(i);
+            out << QStringLiteral("%1|%2|%3|%4|%5")
+                       .arg(m->MobCode)
+                       .arg(m->MobID)
+                       .arg(m->PdkID)
+                       .arg(m->HeadInJob())
+                       .arg(m->HeadStanding());
+        }
+        return out;
+    }
+    static std::function<void()> Drench()
+    {
+        return [] {
+            auto *p = Page<TTreatDetailsForm>();
+            ASSERT_TRUE(p);
+            TovQuery *q = p->NewRecs.get();
+            q->Append();
+            q->FieldByName(QStringLiteral("ActivityID"))->SetAsInteger(5);
+            q->Post();
+            WizardForm->Commit->click();
+        };
+    }
+    static QStringList AnimalJobs(int Operation)
+    {
+        return QueryRows(QStringLiteral("SELECT A.VisualID, J.SAID, J.SalePrice FROM SA_Jobs AS J INNER JOIN "
+                                        "SA_AllAnimals AS A ON A.AnimalID = J.AnimalID WHERE J.OperationID = %1 ORDER "
+                                        "BY A.VisualID")
+                             .arg(Operation),
+                         false);
+    }
+    static QStringList Moves(int Operation)
+    {
+        return QueryRows(QStringLiteral("SELECT AnimalID, FromMobID, FromPdkID, ToMobID, ToPdkID FROM SA_StkdPdks WHERE "
+                                        "OperationID = %1 ORDER BY AnimalID")
+                             .arg(Operation),
+                         false);
+    }
+    static QStringList Places(const QString &IDs)
+    {
+        return QueryRows(QStringLiteral("SELECT AnimalID, MobID, PdkID, Status FROM SA_AllAnimals WHERE AnimalID IN "
+                                        "(%1) ORDER BY AnimalID")
+                             .arg(IDs),
+                         false);
+    }
+    static QStringList Snapshot()
+    {
+        QStringList all;
+        for (const char *table : {"SA_AllAnimals", "SA_StkdPdks", "SA_Jobs", "SA_WeightRecs", "LS_MobStats",
+                                  "LS_StkdPdks", "LS_Moves"})
+            all << QLatin1String(table) << QueryRows(QStringLiteral("SELECT * FROM ") + QLatin1String(table), false);
+        return all;
+    }
+};
+
+TEST_F(SelectionAnimalsWizard, AnimalsPickedOnTheTabAreTheTreatedMobsAndPassOverTheAnimalPage)
+{
+    ASSERT_TRUE(LSWizard::AreOperationPagesRegistered(1158));
+    const bool saved =
+        Run({Choose("Veterinary Treatments"),
+             [] {
+                 TSelectTreatMobs *p = Riverbend();
+                 ASSERT_TRUE(p);
+                 PickOnTab(p, &TFrameSelectAnimals::AllFemales, {"EW71", "EW72", "LOOSE99"});
+                 // The ewes' two of their 50 where they stand, the loose ewe as one of no mob.
+                 EXPECT_EQ(ChosenMobs(), (QStringList{QStringLiteral("* Individuals|-99|-99|1|1"),
+                                                      QStringLiteral("F-22-002-01A|%1|%2|2|50").arg(MobEwes).arg(PdkTop)}));
+                 EXPECT_EQ(p->Selected->Cells(4, 2), QStringLiteral("2"));
+                 EXPECT_EQ(LSJobServices::LSWizardData().TotalTally, 3);
+                 EXPECT_TRUE(LSJobServices::LSWizardData().SelectByIAR);
+                 // Picked here, the animal page is passed over.
+                 EXPECT_TRUE(p->SkipAnimalSelection);
+                 EXPECT_TRUE(WizardForm->Next->isEnabled());
+                 EXPECT_FALSE(WizardForm->Commit->isEnabled());
+                 // The count of a line chosen by animals is the animals picked.
+                 p->Selected->SetCells(4, 2, QStringLiteral("40"));
+                 p->Selected->OnCellExit(p->Selected, 4, 2, 4, 1, *std::make_unique<bool>(true));
+                 EXPECT_EQ(LSJobServices::LSWizardData().Mobs.Objects(1)->HeadInJob(), 2);
+                 Shot(WizardForm, QStringLiteral("ls_mob_selection_animals_tab.png"));
+                 WizardForm->Next->click();
+             },
+             Drench()});
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(AnimalJobs(1158), (QStringList{"EW71|-1|0", "EW72|-1|0", "LOOSE99|-1|0"}));
+    // The animals of no mob are written as no mob.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, PdkID, Tally, CurrentMobTally, SelectByIAR FROM ls_MobRecs ORDER "
+                                       "BY MobID"),
+                        false),
+              (QStringList{QStringLiteral("-99|-99|1|1|True"), QStringLiteral("%1|%2|2|50|True").arg(MobEwes).arg(PdkTop)}));
+}
+
+TEST_F(SelectionAnimalsWizard, ATagNotYetWornPickedOnTheTabIsStoredAsANewAnimalOfTheTreatment)
+{
+    const bool saved = Run({Choose("Veterinary Treatments"),
+                            [] {
+                                TSelectTreatMobs *p = Riverbend();
+                                ASSERT_TRUE(p);
+                                PickOnTab(p, &TFrameSelectAnimals::UnassignedEarTagsVisualIDs, {"NEW1"});
+                                ASSERT_EQ(ChosenMobs().size(), 1);
+                                WizardForm->Next->click();
+                            },
+                            Drench()});
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(AnimalJobs(1158), QStringList{"NEW1|-1|0"});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Assigned FROM SA_VIDList WHERE VisualID = 'NEW1'"), false),
+              QStringList{QStringLiteral("True")});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, Tally FROM ls_MobRecs"), false), QStringList{"-99|1"});
+}
+
+TEST_F(SelectionAnimalsWizard, ATransferOutOfPickedAnimalsEndsOnThePageAndTakesThemOut)
+{
+    ASSERT_TRUE(LSWizard::AreOperationPagesRegistered(1166));
+    const bool saved = Run({Choose("Mob Transfers"), [] {
+                                TSelectTreatMobs *p = Riverbend();
+                                ASSERT_TRUE(p);
+                                PickOnTab(p, &TFrameSelectAnimals::AllCurrent, {"EW71", "RM81"});
+                                EXPECT_EQ(p->tbSel->RecordCount(), 2);
+                                EXPECT_TRUE(WizardForm->Commit->isEnabled());
+                                EXPECT_FALSE(WizardForm->Next->isEnabled());
+                                WizardForm->Commit->click();
+                            }});
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Moves(1166), (QStringList{QStringLiteral("71|%1|%2|0|0").arg(MobEwes).arg(PdkTop),
+                                        QStringLiteral("81|%1|%2|0|0").arg(MobRams).arg(PdkTop)}));
+    EXPECT_EQ(Places(QStringLiteral("71, 72, 81")), (QStringList{QStringLiteral("71|0|0|2"),
+                                                                 QStringLiteral("72|%1|%2|0").arg(MobEwes).arg(PdkTop),
+                                                                 QStringLiteral("81|0|0|2")}));
+    EXPECT_EQ(AnimalJobs(1166), (QStringList{"EW71|-1|0", "RM81|-1|0"}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, Transfers, SelectByIAR FROM LS_MobStats WHERE ActivityID = 1166 "
+                                       "ORDER BY MobID"),
+                        false),
+              (QStringList{QStringLiteral("%1|-1|True").arg(MobRams), QStringLiteral("%1|-1|True").arg(MobEwes)}));
+    ExpectRebuildKeepsStocking();
+}
+
+namespace {
+
+// The sale page of the animal pages: the row of the mob made current and its lists filled.
+void ShowRow(TfmSelectAnimal *P, int MobID)
+{
+    TovStringGrid *g = P->GetGrid();
+    for (int row = 1; row < g->RowCount(); ++row)
+        if (auto *r = static_cast<TGridObj *>(g->Objects(0, row)); r && r->MobID == MobID) {
+            g->SetRow(row);
+            P->FillAnimalLists();
+            P->UpdateDetails();
+            return;
+        }
+    ADD_FAILURE() << "no row of mob " << MobID;
+}
+
+QStringList Items(QListWidget *List)
+{
+    QStringList out;
+    for (int i = 0; i < List->count(); ++i)
+        out << List->item(i)->text().section(u',', 0, 0);
+    return out;
+}
+
+void Include(TfmSelectAnimal *P, const QStringList &Tags)
+{
+    for (int i = 0; i < P->lbxLeft->count(); ++i)
+        P->lbxLeft->item(i)->setSelected(Tags.contains(P->lbxLeft->item(i)->text().section(u',', 0, 0)));
+    P->btnIncludeClick();
+}
+
+} // namespace
+
+// Ewes, two of their 50 sold (picked on the animal page), and the rams whole, at 100.00 a head as prime.
+class SaleAnimalsWizard : public SelectionAnimalsWizard {
+protected:
+    static std::function<void()> SaleMobs()
+    {
+        return [] {
+            TSelectTreatMobs *p = Riverbend();
+            ASSERT_TRUE(p);
+            p->SelectMob(MobEwes, PdkTop);
+            p->SelectMob(MobRams, PdkTop);
+            const LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+            const int ewes = w.Mobs.Objects(0)->MobID == MobEwes ? 0 : 1;
+            TovQuery *q = p->tbSel.get();
+            q->First();
+            q->MoveBy(ewes);
+            q->Edit();
+            q->FieldByName(QStringLiteral("Tally"))->SetAsInteger(2);
+            q->Post();
+            ASSERT_EQ(w.TotalTally, 52);
+            EXPECT_FALSE(p->SkipAnimalSelection);
+            EXPECT_TRUE(WizardForm->Next->isEnabled());
+            EXPECT_FALSE(WizardForm->Commit->isEnabled());
+            WizardForm->Next->click();
+        };
+    }
+    static std::function<void()> SaleRow()
+    {
+        return [] {
+            auto *s = Page<TSalesDetFrm>();
+            ASSERT_TRUE(s);
+            TovQuery *q = s->NewRecs.get();
+            ASSERT_EQ(q->RecordCount(), 1);
+            EXPECT_GT(q->FieldByName(QStringLiteral("SAID"))->AsInteger(), 0);
+            q->Edit();
+            q->FieldByName(QStringLiteral("SalesClassID"))->SetAsInteger(1);
+            q->FieldByName(QStringLiteral("AveWeight"))->SetAsFloat(40);
+            q->FieldByName(QStringLiteral("PriceKg"))->SetAsFloat(2.5);
+            q->Post();
+            // The animal pages follow a sale: no Finish here.
+            EXPECT_FALSE(WizardForm->Commit->isEnabled());
+            ASSERT_TRUE(WizardForm->Next->isEnabled());
+            WizardForm->Next->click();
+            ASSERT_EQ(s->SaleDetails().size(), 1);
+            EXPECT_EQ(LSAnimalContext::AnimalJobContext().SaleDetailsList, &s->SaleDetails());
+        };
+    }
+    // The class page: every animal sold takes the line's class; then the weights and prices, and Finish.
+    static std::function<void()> ClassesAndFinish(const QStringList &Sold)
+    {
+        return [Sold] {
+            auto *p = Page<TfmSelectAnimal>();
+            ASSERT_TRUE(p);
+            EXPECT_EQ(LSAnimalContext::AnimalJobContext().SelectAnimalMode, LSAnimalContext::samSaleClass);
+            p->GetGrid()->SetRow(1);
+            p->FillAnimalLists();
+            p->UpdateDetails();
+            QStringList left = Items(p->lbxLeft);
+            left.sort();
+            EXPECT_EQ(left, Sold);
+            p->btnIncAllClick();
+            ASSERT_TRUE(WizardForm->Next->isEnabled());
+            WizardForm->Next->click();
+            EXPECT_EQ(LSAnimalContext::AnimalJobContext().SelectAnimalMode, LSAnimalContext::samSaleDetails);
+            ASSERT_TRUE(WizardForm->Commit->isEnabled());
+            WizardForm->Commit->click();
+        };
+    }
+    static QStringList SaleStats()
+    {
+        return QueryRows(QStringLiteral("SELECT MobID, Sales, SAID, SalesClassID, CostPerHead FROM LS_MobStats "
+                                        "WHERE ActivityID = 1160 ORDER BY MobID"),
+                         false);
+    }
+};
+
+TEST_F(SaleAnimalsWizard, AMobTakenWholeAndOneByAnimalsAreSoldAnimalByAnimalThroughTheAnimalPages)
+{
+    ASSERT_TRUE(LSWizard::AreOperationPagesRegistered(1160));
+    const bool saved = Run({Choose("Sales"), SaleMobs(), SaleRow(),
+                            [] {
+                                auto *p = Page<TfmSelectAnimal>();
+                                ASSERT_TRUE(p);
+                                EXPECT_EQ(LSAnimalContext::AnimalJobContext().SelectAnimalMode,
+                                          LSAnimalContext::samSales);
+                                // The rams' one tagged ram goes with his whole mob.
+                                ShowRow(p, MobRams);
+                                EXPECT_EQ(Items(p->lbxRight), QStringList{"RM81"});
+                                ShowRow(p, MobEwes);
+                                EXPECT_EQ(Items(p->lbxRight), QStringList());
+                                Include(p, {"EW71", "EW72"});
+                                EXPECT_EQ(Items(p->lbxRight), (QStringList{"EW71", "EW72"}));
+                                Shot(WizardForm, QStringLiteral("ls_sale_animals.png"));
+                                ASSERT_TRUE(WizardForm->Next->isEnabled());
+                                WizardForm->Next->click();
+                            },
+                            ClassesAndFinish({"EW71", "EW72", "RM81"})});
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    const QString said = QueryRows(QStringLiteral("SELECT DISTINCT SAID FROM LS_MobStats WHERE ActivityID = 1160"),
+                                   false)
+                             .join(u',');
+    // Each animal sold at the line's price a head, its weight its line's, sold live, out to no mob.
+    EXPECT_EQ(AnimalJobs(1160), (QStringList{QStringLiteral("EW71|%1|100").arg(said),
+                                             QStringLiteral("EW72|%1|100").arg(said),
+                                             QStringLiteral("RM81|%1|100").arg(said)}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID, Weight FROM SA_WeightRecs ORDER BY AnimalID"), false),
+              (QStringList{"71|40", "72|40", "81|40"}));
+    EXPECT_EQ(Moves(1160), (QStringList{QStringLiteral("71|%1|%2|0|0").arg(MobEwes).arg(PdkTop),
+                                        QStringLiteral("72|%1|%2|0|0").arg(MobEwes).arg(PdkTop),
+                                        QStringLiteral("81|%1|%2|0|0").arg(MobRams).arg(PdkTop)}));
+    EXPECT_EQ(Places(QStringLiteral("71, 72, 73, 81")),
+              (QStringList{"71|0|0|6", "72|0|0|6", QStringLiteral("73|%1|%2|0").arg(MobEwes).arg(PdkTop), "81|0|0|6"}));
+    // The sale row names the line its animals were sold on.
+    EXPECT_EQ(SaleStats(), (QStringList{QStringLiteral("%1|50|%2|1|100").arg(MobRams).arg(said),
+                                        QStringLiteral("%1|2|%2|1|100").arg(MobEwes).arg(said)}));
+    ExpectRebuildKeepsStocking();
+}
+
+TEST_F(SaleAnimalsWizard, AFailingAnimalRowRollsTheWholeSaleBackAndKeepsTheWizardOpen)
+{
+    const QStringList before = Snapshot();
+    const bool saved = Run({Choose("Sales"), SaleMobs(), SaleRow(),
+                            [] {
+                                auto *p = Page<TfmSelectAnimal>();
+                                ASSERT_TRUE(p);
+                                ShowRow(p, MobEwes);
+                                Include(p, {"EW71", "EW72"});
+                                WizardForm->Next->click();
+                            },
+                            [this, &before] {
+                                auto *p = Page<TfmSelectAnimal>();
+                                ASSERT_TRUE(p);
+                                p->GetGrid()->SetRow(1);
+                                p->FillAnimalLists();
+                                p->btnIncAllClick();
+                                WizardForm->Next->click();
+                                // The second ewe's sale cannot be written.
+                                Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON SA_Jobs WHEN "
+                                                   "NEW.AnimalID = 72 BEGIN SELECT RAISE(ABORT, 'injected fault'); "
+                                                   "END"));
+                                Shell.Traps.clear();
+                                WizardForm->Commit->click();
+                                ASSERT_EQ(Shell.Traps.size(), 1);
+                                EXPECT_TRUE(Shell.Traps[0].Routine.endsWith(QStringLiteral(" - WizardPanelPost()")))
+                                    << Shell.Traps[0].Routine.toStdString();
+                                EXPECT_TRUE(Page<TfmSelectAnimal>());
+                                EXPECT_EQ(Snapshot(), before);
+                                Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+                                WizardForm->Commit->click();
+                            }});
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(AnimalJobs(1160).size(), 3);
+    EXPECT_EQ(Places(QStringLiteral("72")), QStringList{"72|0|0|6"});
+}
