@@ -426,3 +426,64 @@ TEST_F(SaleAnimalsWizard, AFailingAnimalRowRollsTheWholeSaleBackAndKeepsTheWizar
     EXPECT_EQ(AnimalJobs(1160).size(), 3);
     EXPECT_EQ(Places(QStringLiteral("72")), QStringList{"72|0|0|6"});
 }
+
+TEST_F(SaleAnimalsWizard, AnEditDropsAnEweWhoStandsInHerMobAgainAndSellsAnother)
+{
+    ASSERT_TRUE(Run({Choose("Sales"), SaleMobs(), SaleRow(),
+                     [] {
+                         auto *p = Page<TfmSelectAnimal>();
+                         ASSERT_TRUE(p);
+                         ShowRow(p, MobEwes);
+                         Include(p, {"EW71", "EW72"});
+                         WizardForm->Next->click();
+                     },
+                     ClassesAndFinish({"EW71", "EW72", "RM81"})}));
+    std::unique_ptr<TovQuery> entry = dbUtil::OpenQuery(
+        QStringLiteral("SELECT JobNo, Sequence, TheDate, SelectByIAR FROM LS_MobStats WHERE ActivityID = 1160"),
+        dbUtil::ooReRaise);
+    ASSERT_TRUE(RunWizardSteps({[] { WizardForm->Next->click(); },
+                                [] {
+                                    ASSERT_TRUE(Page<TSelectTreatMobs>());
+                                    WizardForm->Next->click();
+                                },
+                                [] {
+                                    ASSERT_TRUE(Page<TSalesDetFrm>());
+                                    WizardForm->Next->click();
+                                },
+                                [] {
+                                    auto *p = Page<TfmSelectAnimal>();
+                                    ASSERT_TRUE(p);
+                                    ShowRow(p, MobEwes);
+                                    EXPECT_EQ(Items(p->lbxRight), (QStringList{"EW71", "EW72"}));
+                                    for (int i = 0; i < p->lbxRight->count(); ++i)
+                                        p->lbxRight->item(i)->setSelected(p->lbxRight->item(i)->text().startsWith(
+                                            QLatin1String("EW72")));
+                                    p->btnExcludeClick();
+                                    Include(p, {"EW73"});
+                                    EXPECT_EQ(Items(p->lbxRight), (QStringList{"EW71", "EW73"}));
+                                    WizardForm->Next->click();
+                                },
+                                [] {
+                                    auto *p = Page<TfmSelectAnimal>();
+                                    ASSERT_TRUE(p);
+                                    p->GetGrid()->SetRow(1);
+                                    p->FillAnimalLists();
+                                    p->btnIncAllClick();
+                                    WizardForm->Next->click();
+                                    ASSERT_TRUE(WizardForm->Commit->isEnabled());
+                                    WizardForm->Commit->click();
+                                }},
+                               [&entry] { return LSEditRecs::EditLSDiaryEntry(entry.get(), 25); }));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    QStringList sold;
+    for (const QString &row : AnimalJobs(1160))
+        sold << row.section(u'|', 0, 0);
+    EXPECT_EQ(sold, (QStringList{"EW71", "EW73", "RM81"}));
+    // The ewe dropped is current in her mob again, with no row of the sale left.
+    EXPECT_EQ(Places(QStringLiteral("72, 73")),
+              (QStringList{QStringLiteral("72|%1|%2|0").arg(MobEwes).arg(PdkTop), "73|0|0|6"}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM SA_StkdPdks WHERE AnimalID = 72 AND OperationID = 1160"),
+                        false),
+              QStringList{"0"});
+    ExpectRebuildKeepsStocking();
+}
