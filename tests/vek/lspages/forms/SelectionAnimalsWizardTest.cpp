@@ -17,7 +17,10 @@
 #include "vek/lspages/forms/SalesDetails.h"
 #include "vek/lspages/forms/SelectTreatMobs.h"
 #include "vek/lspages/forms/TreatDetails.h"
+#include "vek/lswizard/AgistmentSelector.h"
 #include "vek/lswizard/SelectAnimalPage.h"
+#include "vek/lspages/forms/ShearingPanel.h"
+#include "vek/livestock/LSAgistment.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -30,7 +33,11 @@ protected:
     {
         LSWizardRun::SetUp();
         for (const auto &[id, name] :
-             QList<std::pair<int, const char *>>{{1158, "Veterinary Treatments"}, {1166, "Mob Transfers"}})
+             QList<std::pair<int, const char *>>{{1158, "Veterinary Treatments"},
+                                                 {1166, "Mob Transfers"},
+                                                 {1172, "Agistment Away"},
+                                                 {1183, "Agistment"},
+                                                 {1182, "Shearing and Crutching"}})
             Exec(QStringLiteral("INSERT INTO Operations (OperationID, GroupID, Operation) VALUES (%1, 1, '%2')")
                      .arg(id)
                      .arg(QLatin1String(name)));
@@ -38,6 +45,11 @@ protected:
         Exec(QStringLiteral("INSERT INTO LS_SaleClasses (SalesClassID, ClientID, className) VALUES (1, 1, 'Prime')"));
         ProgramOptions::LastInputs().UseIAR = true;
         ProgramOptions::Flags().LSTransfers = true;
+        ProgramOptions::Flags().LSAgistAway = true;
+        ProgramOptions::Flags().WoolSystem = true;
+        Exec(QStringLiteral("INSERT INTO LS_Shearings (ShearingID, ClientID, [Name], StartDate) VALUES (301, 1, "
+                            "'Winter', %1)")
+                 .arg(dbUtil::DateToSQL(Day(1))));
         // Three tagged ewes on the top, a ram there, an ewe of no mob; a tag not yet worn.
         for (int id : {71, 72, 73})
             PlaceAnimal(id, QStringLiteral("EW%1").arg(id), QStringLiteral("F"), MobEwes, PdkTop);
@@ -51,8 +63,10 @@ protected:
     {
         ProgramOptions::LastInputs().UseIAR = false;
         ProgramOptions::Flags().LSTransfers = false;
+        ProgramOptions::Flags().LSAgistAway = false;
+        ProgramOptions::Flags().WoolSystem = false;
         LSAnimalContext::AnimalJobContext().reset();
-        for (int page : {101, 105, 114, 119, 122, 147, 149, 150, 151, 155})
+        for (int page : {101, 105, 114, 119, 122, 123, 130, 147, 149, 150, 151, 152, 155})
             LSWizard::UnregisterPageFactory(page);
         LSWizardRun::TearDown();
     }
@@ -486,4 +500,87 @@ TEST_F(SaleAnimalsWizard, AnEditDropsAnEweWhoStandsInHerMobAgainAndSellsAnother)
                         false),
               QStringList{"0"});
     ExpectRebuildKeepsStocking();
+}
+
+TEST_F(SelectionAnimalsWizard, AnAgistmentAwayPicksItsAnimalsOnItsPageAndSendsThemToTheAgistmentPaddock)
+{
+    int dest = 0;
+    ASSERT_TRUE(LSAgistment::MakeAgistmentFarm());
+    LSAgistment::MakeAgistmentPdkUsingQuvoStation(QStringLiteral("Creek"), dest, true, -1);
+    ASSERT_GT(dest, 0);
+    const bool saved = Run({Choose("Agistment"),
+                            [] {
+                                auto *s = Page<TfmAgistmentSelector>();
+                                ASSERT_TRUE(s);
+                                s->rbAgistmentAway->click();
+                                WizardForm->Next->click();
+                            },
+                            [dest] {
+                                TSelectTreatMobs *p = Riverbend();
+                                ASSERT_TRUE(p);
+                                p->SelectMob(MobEwes, PdkTop);
+                                TovQuery *q = p->tbSel.get();
+                                q->First();
+                                q->Edit();
+                                q->FieldByName(QStringLiteral("Tally"))->SetAsInteger(20);
+                                q->FieldByName(QStringLiteral("SupplierID"))->SetAsInteger(dest);
+                                q->Post();
+                                // A new agistment away chooses its animals on the page that follows.
+                                EXPECT_FALSE(p->SkipAnimalSelection);
+                                EXPECT_FALSE(WizardForm->Commit->isEnabled());
+                                ASSERT_TRUE(WizardForm->Next->isEnabled());
+                                WizardForm->Next->click();
+                            },
+                            [] {
+                                auto *p = Page<TfmSelectAnimal>();
+                                ASSERT_TRUE(p);
+                                EXPECT_EQ(LSAnimalContext::AnimalJobContext().SelectAnimalMode,
+                                          LSAnimalContext::samAgistAway);
+                                ShowRow(p, MobEwes);
+                                // The row names the paddock the ewes go to.
+                                EXPECT_EQ(p->GetGrid()->Cells(2, 1), QStringLiteral("Creek"));
+                                Include(p, {"EW73"});
+                                ASSERT_TRUE(WizardForm->Commit->isEnabled());
+                                WizardForm->Commit->click();
+                            }});
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Moves(1172), QStringList{QStringLiteral("73|%1|%2|%1|%3").arg(MobEwes).arg(PdkTop).arg(dest)});
+    EXPECT_EQ(Places(QStringLiteral("72, 73")), (QStringList{QStringLiteral("72|%1|%2|0").arg(MobEwes).arg(PdkTop),
+                                                             QStringLiteral("73|%1|%2|1").arg(MobEwes).arg(dest)}));
+    EXPECT_EQ(AnimalJobs(1172), QStringList{"EW73|-1|0"});
+    ExpectRebuildKeepsStocking();
+}
+
+TEST_F(SelectionAnimalsWizard, AShearingOfAnimalsPickedOnTheTabEndsOnThePageAndLinksEachAnimal)
+{
+    const bool saved = RunWizardSteps(
+        {[] {
+             TFirstPage *f = First();
+             ASSERT_TRUE(f);
+             f->TheDate->SetValue(Day(20));
+             WizardForm->Next->click();
+         },
+         [] {
+             TSelectTreatMobs *p = Riverbend();
+             ASSERT_TRUE(p);
+             EXPECT_EQ(p->ShearingPanel->ShearingID(), 301);
+             PickOnTab(p, &TFrameSelectAnimals::AllCurrent, {"EW71", "RM81"});
+             EXPECT_TRUE(p->SkipAnimalSelection);
+             EXPECT_EQ(LSJobServices::LSWizardData().TotalTally, 2);
+             ASSERT_TRUE(WizardForm->Commit->isEnabled());
+             EXPECT_FALSE(WizardForm->Next->isEnabled());
+             WizardForm->Commit->click();
+         }},
+        [this] {
+            TDateTime date = D;
+            return LSWizard::ShowLSWizard(date, 45, true, 0.5, true, false);
+        });
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(AnimalJobs(1182), (QStringList{"EW71|-1|0", "RM81|-1|0"}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, Tally, CurrentMobTally, ShearingID, SelectByIAR FROM ls_MobRecs "
+                                       "WHERE ClientID = 1 ORDER BY MobID"),
+                        false),
+              (QStringList{QStringLiteral("%1|1|50|301|True").arg(MobRams), QStringLiteral("%1|1|50|301|True").arg(MobEwes)}));
 }
