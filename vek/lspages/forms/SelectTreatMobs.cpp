@@ -214,9 +214,16 @@ TSelectTreatMobs::TSelectTreatMobs(QWidget *Parent) : QWidget(Parent)
                 }));
     connect(RemoveAllItems, &QPushButton::clicked, this, guarded([this] { RemoveAllItemsClick(); }));
     Selected->OnCellExit = [this](TovStringGrid *, int OldCol, int OldRow, int, int, bool &) {
+        if (OldCol != kCountCol || OldRow <= 0 || ViewOnly())
+            return;
         // Chosen by animals, a line counts the animals picked.
-        if (OldCol == kCountCol && OldRow > 0 && !ViewOnly() && !SelectionMode())
-            AppHooks::Guarded([this, OldRow] { SetSelectedCount(OldRow); });
+        if (SelectionMode()) {
+            if (OldRow <= LSWizardData().Mobs.Count())
+                Selected->SetCells(kCountCol, OldRow,
+                                   QString::number(LSWizardData().Mobs.Objects(OldRow - 1)->HeadInJob()));
+            return;
+        }
+        AppHooks::Guarded([this, OldRow] { SetSelectedCount(OldRow); });
     };
 
     connect(btnTools, &QPushButton::clicked, this, guarded([this] {
@@ -547,6 +554,9 @@ void TSelectTreatMobs::FillWorkTable()
     }
     if (w.Mobs.Count() > 0)
         Selected->MoveCurrent(kCountCol, 1, true);
+    // Chosen by animals, the counts are the animals picked: nothing to type.
+    if (!ViewOnly())
+        Selected->SetOptions(SelectionMode() ? Selected->Options() & ~goEditing : Selected->Options() | goEditing);
     const bool filled = !Selected->Cells(0, 1).isEmpty();
     bool gridFilled = false;
     if (IsGridKind() && tbSel) {

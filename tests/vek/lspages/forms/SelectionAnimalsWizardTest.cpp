@@ -193,6 +193,8 @@ TEST_F(SelectionAnimalsWizard, AnimalsPickedOnTheTabAreTheTreatedMobsAndPassOver
                  p->Selected->SetCells(4, 2, QStringLiteral("40"));
                  p->Selected->OnCellExit(p->Selected, 4, 2, 4, 1, *std::make_unique<bool>(true));
                  EXPECT_EQ(LSJobServices::LSWizardData().Mobs.Objects(1)->HeadInJob(), 2);
+                 EXPECT_EQ(p->Selected->Cells(4, 2), QStringLiteral("2"));
+                 EXPECT_FALSE(p->Selected->Options() & goEditing);
                  Shot(WizardForm, QStringLiteral("ls_mob_selection_animals_tab.png"));
                  WizardForm->Next->click();
              },
