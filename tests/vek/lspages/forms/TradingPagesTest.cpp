@@ -28,6 +28,10 @@
 #include "vek/lspages/forms/LSPagesForms.h"
 #include "vek/lspages/forms/SelectTreatMobs.h"
 #include "vek/lswizard/AgistmentSelector.h"
+#include "vek/animals/forms/SelectAnimalsFrame.h"
+#include "vek/base/widgets/KeyForms.h"
+#include "vek/livestock/LSAnimalContext.h"
+#include "vek/lspages/forms/SelectAnimalsIAR.h"
 
 #include <QHeaderView>
 #include "lib/ovglob/MultiOutline.h"
@@ -1639,5 +1643,117 @@ TEST_F(StationSales, AGroupTransferGoesThroughTheMobPageAndTheSaleRowsAndIsStore
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT Count(*) FROM LA_Diary WHERE quvogrpsalesrecs <> 0 AND TheDate = %1")
                             .arg(dbUtil::DateToSQL(Day(20)))),
               QStringList{QStringLiteral("1")});
+    ExpectRebuildKeepsStocking();
+}
+
+// With individual animal records: a purchase's line counts the animals chosen for it in the animal selection
+// dialog, new tags among them, and each is stored as a new animal in the line's mob and paddock; an edit that drops
+// one leaves it on no mob with no row of the job.
+class PurchaseAnimalPages : public PurchasePages {
+protected:
+    void SetUp() override
+    {
+        PurchasePages::SetUp();
+        ProgramOptions::LastInputs().UseIAR = true;
+        for (const char *tag : {"NEW1", "NEW2", "NEW3"})
+            Exec(QStringLiteral("INSERT INTO SA_VIDList (ClientID, VisualID, Assigned) VALUES (1, '%1', 0)")
+                     .arg(QLatin1String(tag)));
+        KeyForms::SetModalRunner([this](QDialog *D) {
+            auto *form = qobject_cast<TfmSelectAnimalsIAR *>(D);
+            // The mob dialog is answered as it shows.
+            if (!form)
+                return D->exec();
+            TFrameSelectAnimals *f = form->FrameSelectAnimals1;
+            // The tags not yet worn listed when some are to be taken; else the line's own animals as listed.
+            if (!Tick.isEmpty())
+                f->UnassignedEarTagsVisualIDs->trigger();
+            for (int i = 0; i < f->Count(); ++i)
+                f->SetTicked(i, f->IsTicked(i) ? !Untick.contains(f->Record(i)->VisualID)
+                                               : Tick.contains(f->Record(i)->VisualID));
+            form->UpdateCount();
+            form->btnOKClick();
+            return form->result();
+        });
+    }
+    void TearDown() override
+    {
+        KeyForms::SetModalRunner(nullptr);
+        ProgramOptions::LastInputs().UseIAR = false;
+        LSAnimalContext::AnimalJobContext().reset();
+        for (int page : {153, 158})
+            LSWizard::UnregisterPageFactory(page);
+        PurchasePages::TearDown();
+    }
+    QStringList Tick, Untick;
+
+    static QStringList Animals()
+    {
+        return QueryRows(QStringLiteral("SELECT A.VisualID, A.MobID, A.PdkID, A.Status, J.SAID = S.SAID, "
+                                        "P.FromMobID, P.ToMobID, P.ToPdkID FROM ((SA_AllAnimals AS A INNER JOIN SA_Jobs "
+                                        "AS J ON J.AnimalID = A.AnimalID) INNER JOIN SA_StkdPdks AS P ON P.AnimalID = "
+                                        "A.AnimalID AND P.JobNo = J.JobNo) INNER JOIN LS_MobStats AS S ON S.JobNo = "
+                                        "J.JobNo WHERE J.OperationID = 1161 ORDER BY A.VisualID"),
+                         false);
+    }
+};
+
+TEST_F(PurchaseAnimalPages, ALinesNewTagsAreStoredInItsMobAndAnEditThatDropsOneLeavesItOnNoMob)
+{
+    ASSERT_TRUE(LSWizard::AreOperationPagesRegistered(1161));
+    Tick = {"NEW1", "NEW2"};
+    ASSERT_TRUE(Run({Choose("Livestock Purchases"), [] {
+                         auto *p = Page<TPurchaseFrm>();
+                         ASSERT_TRUE(p);
+                         AddLine(p, "", MobWethers);
+                         SetRow(p, 0, "PdkID", PdkFlat);
+                         TovQuery *q = p->NewRecs.get();
+                         EXPECT_GT(q->FieldByName(QStringLiteral("SAID"))->AsInteger(), 0);
+                         SetRow(p, 0, "Tally", 1);
+                         // Two animals for a line of one head: the head follows the animals.
+                         ASSERT_TRUE(p->Selections->OpenCellDialog(q->FieldByName(QStringLiteral("Tally"))));
+                         EXPECT_EQ(q->FieldByName(QStringLiteral("IARTally"))->AsInteger(), 2);
+                         EXPECT_EQ(q->FieldByName(QStringLiteral("Tally"))->AsInteger(), 2);
+                         EXPECT_TRUE(WizardForm->Commit->isEnabled());
+                         EXPECT_FALSE(WizardForm->Next->isEnabled());
+                         // Fewer head than animals chosen: no Finish.
+                         SetRow(p, 0, "Tally", 1);
+                         EXPECT_FALSE(WizardForm->Commit->isEnabled());
+                         SetRow(p, 0, "Tally", 5);
+                         EXPECT_TRUE(WizardForm->Commit->isEnabled());
+                         WizardForm->Commit->click();
+                     }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    const QString in = QStringLiteral("|%1|%2|0|-1|0|%1|%2").arg(MobWethers).arg(PdkFlat);
+    EXPECT_EQ(Animals(), (QStringList{QStringLiteral("NEW1") + in, QStringLiteral("NEW2") + in}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT VisualID FROM SA_VIDList WHERE Assigned <> 0 ORDER BY VisualID"), false),
+              (QStringList{"NEW1", "NEW2"}));
+    ExpectRebuildKeepsStocking();
+
+    // Edited: NEW2 dropped from the line.
+    Tick.clear();
+    Untick = {"NEW2"};
+    std::unique_ptr<TovQuery> entry = dbUtil::OpenQuery(
+        QStringLiteral("SELECT JobNo, Sequence, TheDate, SelectByIAR FROM LS_MobStats WHERE ActivityID = 1161"),
+        dbUtil::ooReRaise);
+    ASSERT_TRUE(RunWizardSteps({[] { WizardForm->Next->click(); },
+                                [] {
+                                    auto *p = Page<TPurchaseFrm>();
+                                    ASSERT_TRUE(p);
+                                    TovQuery *q = p->NewRecs.get();
+                                    ASSERT_EQ(q->RecordCount(), 1);
+                                    ASSERT_TRUE(
+                                        p->Selections->OpenCellDialog(q->FieldByName(QStringLiteral("Tally"))));
+                                    EXPECT_EQ(q->FieldByName(QStringLiteral("IARTally"))->AsInteger(), 1);
+                                    EXPECT_EQ(q->FieldByName(QStringLiteral("Tally"))->AsInteger(), 5);
+                                    ASSERT_TRUE(WizardForm->Commit->isEnabled());
+                                    WizardForm->Commit->click();
+                                }},
+                               [&entry] { return LSEditRecs::EditLSDiaryEntry(entry.get(), 26); }));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Animals(), QStringList{QStringLiteral("NEW1") + in});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT A.MobID, A.PdkID, A.Status, (SELECT COUNT(*) FROM SA_StkdPdks AS P WHERE "
+                                       "P.AnimalID = A.AnimalID) FROM SA_AllAnimals AS A WHERE A.VisualID = 'NEW2'"),
+                        false),
+              QStringList{"-99|-99|0|0"});
     ExpectRebuildKeepsStocking();
 }
