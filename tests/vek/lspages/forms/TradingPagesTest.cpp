@@ -20,6 +20,7 @@
 #include "vek/livestock/LSSettings.h"
 #include "vek/base/Registry.h"
 #include "vek/lspages/forms/AgistArrival.h"
+#include "vek/lswizard/SelectAnimalPage.h"
 #include "vek/lspages/forms/AgistmentIn.h"
 #include "vek/lspages/forms/Purchase.h"
 #include "vek/lspages/forms/SalesDetails.h"
@@ -1680,7 +1681,7 @@ protected:
         KeyForms::SetModalRunner(nullptr);
         ProgramOptions::LastInputs().UseIAR = false;
         LSAnimalContext::AnimalJobContext().reset();
-        for (int page : {153, 158})
+        for (int page : {152, 153, 158})
             LSWizard::UnregisterPageFactory(page);
         PurchasePages::TearDown();
     }
@@ -1755,5 +1756,102 @@ TEST_F(PurchaseAnimalPages, ALinesNewTagsAreStoredInItsMobAndAnEditThatDropsOneL
                                        "P.AnimalID = A.AnimalID) FROM SA_AllAnimals AS A WHERE A.VisualID = 'NEW2'"),
                         false),
               QStringList{"-99|-99|0|0"});
+    ExpectRebuildKeepsStocking();
+}
+
+TEST_F(PurchaseAnimalPages, AnAgistmentReturnOfPartOfAMobBringsHomeTheAnimalsChosenOnItsPage)
+{
+    for (int id : {71, 72})
+        PlaceAnimal(id, QStringLiteral("EW%1").arg(id), QStringLiteral("F"), MobEwes, PdkTop);
+    const auto choose = [](QListWidget *List, const QString &Tag) {
+        for (int i = 0; i < List->count(); ++i)
+            List->item(i)->setSelected(List->item(i)->text().startsWith(Tag));
+    };
+    // 20 ewes away to Far Hills, both tagged ewes among them.
+    ASSERT_TRUE(Run({Choose("Agistment"),
+                     [] {
+                         Page<TfmAgistmentSelector>()->rbAgistmentAway->click();
+                         WizardForm->Next->click();
+                     },
+                     [] {
+                         TSelectTreatMobs *p = Riverbend();
+                         ASSERT_TRUE(p);
+                         p->SelectMob(MobEwes, PdkTop);
+                         SetLine(p, 0, "Tally", 20);
+                         WhenShown<QInputDialog>([](QInputDialog *d) {
+                             d->setTextValue(QStringLiteral("Far Hills"));
+                             d->accept();
+                         });
+                         p->NewAgistmentPaddockClick();
+                         SetLine(p, 0, "SupplierID", p->grdSel->PickList(QStringLiteral("SupplierID")).value(1).Value);
+                         WizardForm->Next->click();
+                     },
+                     [] {
+                         auto *p = Page<TfmSelectAnimal>();
+                         ASSERT_TRUE(p);
+                         p->GetGrid()->SetRow(1);
+                         p->FillAnimalLists();
+                         p->btnIncAllClick();
+                         WizardForm->Commit->click();
+                     }}));
+    const int away = QueryRows(QStringLiteral("SELECT PdkID FROM PdkStats WHERE FarmID = -10")).value(0).toInt();
+    ASSERT_EQ(QueryRows(QStringLiteral("SELECT Status, PdkID FROM SA_AllAnimals WHERE AnimalID IN (71, 72)"), false),
+              (QStringList{QStringLiteral("1|%1").arg(away), QStringLiteral("1|%1").arg(away)}));
+    ASSERT_TRUE(LSWizard::AreOperationPagesRegistered(1173));
+    ASSERT_TRUE(Run({Choose("Agistment"),
+                     [] {
+                         Page<TfmAgistmentSelector>()->rbAgistmentReturn->click();
+                         WizardForm->Next->click();
+                     },
+                     [] {
+                         auto *p = Page<TPurchaseFrm>();
+                         ASSERT_TRUE(p);
+                         p->NewRecs->Append();
+                         WhenShown<TAgistArrivalForm>([](TAgistArrivalForm *d) {
+                             const auto close =
+                                 qScopeGuard([d] { d->btOK()->isEnabled() ? d->btOK()->click() : d->btCancel()->click(); });
+                             d->moAgisted->SetSelectedItem(2);
+                             d->OutlineClick();
+                         });
+                         p->MobCodeDialog();
+                         TovQuery *q = p->NewRecs.get();
+                         q->FieldByName(QStringLiteral("PdkID"))->SetAsInteger(PdkFlat);
+                         q->Post();
+                         // The whole mob home: no animals to choose.
+                         EXPECT_TRUE(WizardForm->Commit->isEnabled());
+                         EXPECT_FALSE(WizardForm->Next->isEnabled());
+                         // Five of the 20: their animals are chosen on the page that follows.
+                         SetRow(p, 0, "Tally", 5);
+                         EXPECT_FALSE(WizardForm->Commit->isEnabled());
+                         ASSERT_TRUE(WizardForm->Next->isEnabled());
+                         WizardForm->Next->click();
+                     },
+                     [&choose] {
+                         auto *p = Page<TfmSelectAnimal>();
+                         ASSERT_TRUE(p);
+                         EXPECT_EQ(LSAnimalContext::AnimalJobContext().SelectAnimalMode,
+                                   LSAnimalContext::samAgistReturn);
+                         p->GetGrid()->SetRow(1);
+                         p->FillAnimalLists();
+                         ASSERT_EQ(p->lbxLeft->count(), 2);
+                         choose(p->lbxLeft, QStringLiteral("EW71"));
+                         p->btnIncludeClick();
+                         Shot(WizardForm, QStringLiteral("ls_agistment_return_animals.png"));
+                         ASSERT_TRUE(WizardForm->Commit->isEnabled());
+                         WizardForm->Commit->click();
+                     }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    // The ewe chosen comes home to the flat and is current there; the other stays away.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID, FromMobID, FromPdkID, ToMobID, ToPdkID FROM SA_StkdPdks WHERE "
+                                       "OperationID = 1173"),
+                        false),
+              QStringList{QStringLiteral("71|%1|%2|%1|%3").arg(MobEwes).arg(away).arg(PdkFlat)});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID, MobID, PdkID, Status FROM SA_AllAnimals WHERE AnimalID IN "
+                                       "(71, 72) ORDER BY AnimalID"),
+                        false),
+              (QStringList{QStringLiteral("71|%1|%2|0").arg(MobEwes).arg(PdkFlat),
+                           QStringLiteral("72|%1|%2|1").arg(MobEwes).arg(away)}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID, SAID FROM SA_Jobs WHERE OperationID = 1173"), false),
+              QStringList{"71|-1"});
     ExpectRebuildKeepsStocking();
 }
