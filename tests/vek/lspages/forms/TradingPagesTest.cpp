@@ -1855,3 +1855,42 @@ TEST_F(PurchaseAnimalPages, AnAgistmentReturnOfPartOfAMobBringsHomeTheAnimalsCho
               QStringList{"71|-1"});
     ExpectRebuildKeepsStocking();
 }
+
+TEST_F(PurchaseAnimalPages, AFailingNewAnimalsJobRowRollsThePurchaseBackAndARetryStoresThemOnce)
+{
+    // A transfer in chooses its animals the same way and has its page.
+    EXPECT_TRUE(LSWizard::AreOperationPagesRegistered(1165));
+    Tick = {"NEW1", "NEW2"};
+    const auto snapshot = [] {
+        QStringList all;
+        for (const char *table : {"SA_AllAnimals", "SA_VIDList", "SA_StkdPdks", "SA_Jobs", "SA_PerformanceInfo",
+                                  "LS_MobStats", "LS_StkdPdks"})
+            all << QLatin1String(table) << QueryRows(QStringLiteral("SELECT * FROM ") + QLatin1String(table), false);
+        return all;
+    };
+    const QStringList before = snapshot();
+    ASSERT_TRUE(Run({Choose("Livestock Purchases"), [this, &before, &snapshot] {
+                         auto *p = Page<TPurchaseFrm>();
+                         ASSERT_TRUE(p);
+                         AddLine(p, "", MobWethers);
+                         SetRow(p, 0, "PdkID", PdkFlat);
+                         ASSERT_TRUE(p->Selections->OpenCellDialog(p->NewRecs->FieldByName(QStringLiteral("Tally"))));
+                         // The second new animal cannot be linked to the job.
+                         Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON SA_Jobs WHEN NEW.AnimalID = "
+                                            "(SELECT AnimalID FROM SA_AllAnimals WHERE VisualID = 'NEW2') BEGIN SELECT "
+                                            "RAISE(ABORT, 'injected fault'); END"));
+                         Shell.Traps.clear();
+                         WizardForm->Commit->click();
+                         ASSERT_EQ(Shell.Traps.size(), 1);
+                         EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("Wizard Panel Post"));
+                         EXPECT_EQ(Page<TPurchaseFrm>(), p);
+                         EXPECT_EQ(snapshot(), before);
+                         Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+                         WizardForm->Commit->click();
+                     }}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT A.VisualID, COUNT(*) FROM SA_AllAnimals AS A INNER JOIN SA_Jobs AS J ON "
+                                       "J.AnimalID = A.AnimalID WHERE J.OperationID = 1161 GROUP BY A.VisualID ORDER BY "
+                                       "A.VisualID"),
+                        false),
+              (QStringList{"NEW1|1", "NEW2|1"}));
+}
