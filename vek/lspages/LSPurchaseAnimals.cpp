@@ -11,6 +11,7 @@
 #include "vek/livestock/LSAnimalContext.h"
 #include "vek/livestock/LSJobAnimals.h"
 #include "vek/livestock/LSJobServices.h"
+#include "vek/lspages/LSSelectionAnimals.h"
 
 #include <QList>
 #include <QScopeGuard>
@@ -114,23 +115,7 @@ void SaveJobAnimals(int RecsID)
         }
     }
     animals.SetSorted(false);
-    QList<TAnimalObj *> added;
-    auto renew = qScopeGuard([&added] {
-        for (TAnimalObj *a : added)
-            a->AnimalID = -1;
-    });
-    for (int i = 0; i < animals.Count(); ++i) {
-        auto *a = animals.ObjectAs<TAnimalObj>(i);
-        if (!a || !a->Selected || a->AnimalID != -1)
-            continue;
-        QString message;
-        if (AnimalLifeCycle::AddNewAnimal(*a, false, message, date)) {
-            added.append(a);
-        } else {
-            a->AnimalID = -1;
-            a->Selected = false;
-        }
-    }
+    LSSelectionAnimals::TStoredNewAnimals newAnimals(animals, date);
     const int client = AppContext::CurrentClientID;
     for (int i = 0; i < animals.Count(); ++i) {
         const auto *a = animals.ObjectAs<TAnimalObj>(i);
@@ -153,7 +138,7 @@ void SaveJobAnimals(int RecsID)
                                      a->PdkID, client);
         Whereabouts::SetAnimalCurrent(a->AnimalID, a->MobID, a->PdkID, date);
     }
-    renew.dismiss();
+    newAnimals.Keep();
 }
 
 } // namespace LSPurchaseAnimals

@@ -132,6 +132,30 @@ void BuildAnimalMobPdkList(int RecsID, const TKeyedList<TMobObj> &Mobs, bool Ski
     }
 }
 
+TStoredNewAnimals::TStoredNewAnimals(TStringList &Animals, TDateTime Date, bool Store)
+{
+    if (!Store)
+        return;
+    for (int i = 0; i < Animals.Count(); ++i) {
+        auto *a = Animals.ObjectAs<TAnimalObj>(i);
+        if (!a || !a->Selected || a->AnimalID != -1)
+            continue;
+        QString message;
+        if (AnimalLifeCycle::AddNewAnimal(*a, false, message, Date)) {
+            FAdded.append(a);
+        } else {
+            a->AnimalID = -1;
+            a->Selected = false;
+        }
+    }
+}
+
+TStoredNewAnimals::~TStoredNewAnimals()
+{
+    for (TAnimalObj *a : FAdded)
+        a->AnimalID = -1;
+}
+
 namespace {
 
 // The animal is current again where it stood just before the job.
@@ -171,25 +195,7 @@ void SaveJobAnimals(int RecsID, bool ByAnimals)
                 PutBackBeforeJob(o->AnimalID, w);
         }
     }
-    // Animals stored here are new again when the save fails, so that a retry after the rollback stores them again.
-    QList<TAnimalObj *> added;
-    auto renew = qScopeGuard([&added] {
-        for (TAnimalObj *a : added)
-            a->AnimalID = -1;
-    });
-    if (ByAnimals)
-        for (int i = 0; i < animals.Count(); ++i) {
-            auto *a = animals.ObjectAs<TAnimalObj>(i);
-            if (!a || !a->Selected || a->AnimalID != -1)
-                continue;
-            QString message;
-            if (AnimalLifeCycle::AddNewAnimal(*a, false, message, date)) {
-                added.append(a);
-            } else {
-                a->AnimalID = -1;
-                a->Selected = false;
-            }
-        }
+    TStoredNewAnimals newAnimals(LSJobAnimals::WizardAnimals(), date, ByAnimals);
     const int client = AppContext::CurrentClientID;
     for (int i = 0; i < animals.Count(); ++i) {
         const auto *a = animals.ObjectAs<TAnimalObj>(i);
@@ -234,7 +240,7 @@ void SaveJobAnimals(int RecsID, bool ByAnimals)
         AnimalJobs::InsertSAJob(a->AnimalID, w.JobNo, w.Sequence(), date, w.OperationID, -1, QString(), 0, 0, 0,
                                 client);
     }
-    renew.dismiss();
+    newAnimals.Keep();
 }
 
 } // namespace LSSelectionAnimals

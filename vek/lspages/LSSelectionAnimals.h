@@ -3,7 +3,13 @@
 // animal page that follows it, the rows and candidates that page works on, and the save of each chosen animal's
 // part in the job (its job row, and for the kinds that take animals away their movement and status).
 
+#include "platform/rtl/SysUtils.h"
+
+#include <QList>
 #include <QString>
+
+class TAnimalObj;
+class TStringList;
 
 class TMobObj;
 template <class T> class TKeyedList;
@@ -34,6 +40,21 @@ TLineWay LineWay(int MobID, int PdkID);
 // of the job), an agistment away's their line's receiving mob and paddock. Editing, the job's animals are read back
 // as the originals first.
 void BuildAnimalMobPdkList(int RecsID, const TKeyedList<TMobObj> &Mobs, bool Skip, bool ViewOnly);
+
+// With Store, each chosen animal of the list new to the register (AnimalID -1) stored as a new animal at the date;
+// one refused is left out. Unless Keep is called, the animals stored are new again when the guard goes (a save that failed after
+// them), so that a retry after the rollback stores them once more.
+class TStoredNewAnimals {
+public:
+    TStoredNewAnimals(TStringList &Animals, TDateTime Date, bool Store = true);
+    ~TStoredNewAnimals();
+    TStoredNewAnimals(const TStoredNewAnimals &) = delete;
+    TStoredNewAnimals &operator=(const TStoredNewAnimals &) = delete;
+    void Keep() { FAdded.clear(); }
+
+private:
+    QList<TAnimalObj *> FAdded;
+};
 
 // Inside the caller's transaction: editing, each animal the job had leaves the job's animal rows (its whereabouts
 // recalculated when it is no longer chosen; one without an AnimalID ends the save with "AnimalID for "..." is

@@ -8,6 +8,7 @@
 #include "lib/ovcont/ovStringGrid.h"
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
+#include "tests/vek/lspages/forms/LSPageSteps.h"
 #include "tests/vek/lswizard/LSWizardFixture.h"
 #include "vek/animals/forms/SelectAnimalsFrame.h"
 #include "vek/livestock/LSAnimalContext.h"
@@ -71,28 +72,8 @@ protected:
         LSWizardRun::TearDown();
     }
 
-    static std::function<void()> Choose(const char *Operation)
-    {
-        return [Operation] {
-            TFirstPage *f = First();
-            ASSERT_TRUE(f);
-            const QList<QListWidgetItem *> found = f->lbActivity->findItems(QLatin1String(Operation), Qt::MatchExactly);
-            ASSERT_EQ(found.size(), 1) << Operation;
-            f->lbActivity->setCurrentItem(found[0]);
-            f->TheDate->SetValue(Day(20));
-            WizardForm->Next->click();
-        };
-    }
-    static TSelectTreatMobs *Riverbend()
-    {
-        auto *p = Page<TSelectTreatMobs>();
-        if (!p)
-            return nullptr;
-        QComboBox *farm = p->MobChoice.Farm;
-        farm->setCurrentIndex(farm->findText(FarmRiverName));
-        Q_EMIT farm->activated(farm->currentIndex());
-        return p;
-    }
+    static std::function<void()> Choose(const char *Operation) { return LSPageSteps::Choose(Operation); }
+    static TSelectTreatMobs *Riverbend() { return LSPageSteps::Riverbend(); }
     // The animals tab with the set of the item listed, the Visual IDs given ticked and applied.
     static void PickOnTab(TSelectTreatMobs *P, QAction *(TFrameSelectAnimals::*Item), const QStringList &Tags)
     {
@@ -279,6 +260,17 @@ QStringList Items(QListWidget *List)
     return out;
 }
 
+// The first row's animals all moved to the right; Listed, when given, receives those listed on the left first.
+void IncludeAllOfFirstRow(TfmSelectAnimal *P, QStringList *Listed = nullptr)
+{
+    P->GetGrid()->SetRow(1);
+    P->FillAnimalLists();
+    P->UpdateDetails();
+    if (Listed)
+        *Listed = Items(P->lbxLeft);
+    P->btnIncAllClick();
+}
+
 void Include(TfmSelectAnimal *P, const QStringList &Tags)
 {
     for (int i = 0; i < P->lbxLeft->count(); ++i)
@@ -341,13 +333,10 @@ protected:
             auto *p = Page<TfmSelectAnimal>();
             ASSERT_TRUE(p);
             EXPECT_EQ(LSAnimalContext::AnimalJobContext().SelectAnimalMode, LSAnimalContext::samSaleClass);
-            p->GetGrid()->SetRow(1);
-            p->FillAnimalLists();
-            p->UpdateDetails();
-            QStringList left = Items(p->lbxLeft);
+            QStringList left;
+            IncludeAllOfFirstRow(p, &left);
             left.sort();
             EXPECT_EQ(left, Sold);
-            p->btnIncAllClick();
             ASSERT_TRUE(WizardForm->Next->isEnabled());
             WizardForm->Next->click();
             EXPECT_EQ(LSAnimalContext::AnimalJobContext().SelectAnimalMode, LSAnimalContext::samSaleDetails);
@@ -420,9 +409,7 @@ TEST_F(SaleAnimalsWizard, AFailingAnimalRowRollsTheWholeSaleBackAndKeepsTheWizar
                             [this, &before] {
                                 auto *p = Page<TfmSelectAnimal>();
                                 ASSERT_TRUE(p);
-                                p->GetGrid()->SetRow(1);
-                                p->FillAnimalLists();
-                                p->btnIncAllClick();
+                                IncludeAllOfFirstRow(p);
                                 WizardForm->Next->click();
                                 // The second ewe's sale cannot be written.
                                 Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON SA_Jobs WHEN "
@@ -482,9 +469,7 @@ TEST_F(SaleAnimalsWizard, AnEditDropsAnEweWhoStandsInHerMobAgainAndSellsAnother)
                                 [] {
                                     auto *p = Page<TfmSelectAnimal>();
                                     ASSERT_TRUE(p);
-                                    p->GetGrid()->SetRow(1);
-                                    p->FillAnimalLists();
-                                    p->btnIncAllClick();
+                                    IncludeAllOfFirstRow(p);
                                     WizardForm->Next->click();
                                     ASSERT_TRUE(WizardForm->Commit->isEnabled());
                                     WizardForm->Commit->click();

@@ -8,6 +8,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
+#include "tests/vek/lspages/forms/LSPageSteps.h"
 #include "tests/vek/lswizard/LSWizardFixture.h"
 #include "vek/db/Settings.h"
 #include "vek/livestock/LSAgistment.h"
@@ -68,28 +69,8 @@ protected:
             LSWizard::UnregisterPageFactory(page);
         LSWizardRun::TearDown();
     }
-    static std::function<void()> Choose(const char *Operation)
-    {
-        return [Operation] {
-            TFirstPage *f = First();
-            ASSERT_TRUE(f);
-            const QList<QListWidgetItem *> found = f->lbActivity->findItems(QLatin1String(Operation), Qt::MatchExactly);
-            ASSERT_EQ(found.size(), 1) << Operation;
-            f->lbActivity->setCurrentItem(found[0]);
-            f->TheDate->SetValue(Day(20));
-            WizardForm->Next->click();
-        };
-    }
-    static TSelectTreatMobs *Riverbend()
-    {
-        auto *p = Page<TSelectTreatMobs>();
-        if (!p)
-            return nullptr;
-        QComboBox *farm = p->MobChoice.Farm;
-        farm->setCurrentIndex(farm->findText(FarmRiverName));
-        Q_EMIT farm->activated(farm->currentIndex());
-        return p;
-    }
+    static std::function<void()> Choose(const char *Operation) { return LSPageSteps::Choose(Operation); }
+    static TSelectTreatMobs *Riverbend() { return LSPageSteps::Riverbend(); }
     static int Column(TDBGrid *Grid, const char *Field)
     {
         for (int i = 0; i < Grid->ColumnCount(); ++i)
@@ -958,6 +939,32 @@ protected:
         });
         P->MobCodeDialog();
     }
+    static std::function<void()> AwayChosen()
+    {
+        return [] {
+            Page<TfmAgistmentSelector>()->rbAgistmentAway->click();
+            WizardForm->Next->click();
+        };
+    }
+    // 20 ewes of the top to a new agistment paddock, Far Hills, with the expenses given; then Finish, or Next to the
+    // animal page.
+    static std::function<void()> EwesAwayToFarHills(const char *MiscCosts, bool ThenAnimals)
+    {
+        return [MiscCosts, ThenAnimals] {
+            TSelectTreatMobs *p = Riverbend();
+            ASSERT_TRUE(p);
+            p->SelectMob(MobEwes, PdkTop);
+            SetLine(p, 0, "Tally", 20);
+            WhenShown<QInputDialog>([](QInputDialog *d) {
+                d->setTextValue(QStringLiteral("Far Hills"));
+                d->accept();
+            });
+            p->NewAgistmentPaddockClick();
+            SetLine(p, 0, "SupplierID", p->grdSel->PickList(QStringLiteral("SupplierID")).value(1).Value);
+            p->edMiscCosts->setText(QLatin1String(MiscCosts));
+            (ThenAnimals ? WizardForm->Next : WizardForm->Commit)->click();
+        };
+    }
     static QStringList Stats(int Operation)
     {
         return QueryRows(QStringLiteral("SELECT MobID, PdkID, Purchases, Transfers, Agistments, MiscCosts, TotVal, "
@@ -1152,25 +1159,7 @@ TEST_F(PurchasePages, ATransferInIsTitledForItsKindAndStoredAsTransfersIn)
 TEST_F(PurchasePages, AnAgistmentReturnBringsPartOfTheMobHomeCappedAtTheHeadAway)
 {
     // 20 ewes agisted away from the top with expenses of 12 (0.60 a head).
-    ASSERT_TRUE(Run({Choose("Agistment"),
-                     [] {
-                         Page<TfmAgistmentSelector>()->rbAgistmentAway->click();
-                         WizardForm->Next->click();
-                     },
-                     [] {
-                         TSelectTreatMobs *p = Riverbend();
-                         ASSERT_TRUE(p);
-                         p->SelectMob(MobEwes, PdkTop);
-                         SetLine(p, 0, "Tally", 20);
-                         WhenShown<QInputDialog>([](QInputDialog *d) {
-                             d->setTextValue(QStringLiteral("Far Hills"));
-                             d->accept();
-                         });
-                         p->NewAgistmentPaddockClick();
-                         SetLine(p, 0, "SupplierID", p->grdSel->PickList(QStringLiteral("SupplierID")).value(1).Value);
-                         p->edMiscCosts->setText(QStringLiteral("12"));
-                         WizardForm->Commit->click();
-                     }}));
+    ASSERT_TRUE(Run({Choose("Agistment"), AwayChosen(), EwesAwayToFarHills("12", false)}));
     const int away = QueryRows(QStringLiteral("SELECT PdkID FROM PdkStats WHERE FarmID = -10")).value(0).toInt();
     ASSERT_GT(away, 0);
     const auto pickEwes = [] {
@@ -1768,24 +1757,7 @@ TEST_F(PurchaseAnimalPages, AnAgistmentReturnOfPartOfAMobBringsHomeTheAnimalsCho
             List->item(i)->setSelected(List->item(i)->text().startsWith(Tag));
     };
     // 20 ewes away to Far Hills, both tagged ewes among them.
-    ASSERT_TRUE(Run({Choose("Agistment"),
-                     [] {
-                         Page<TfmAgistmentSelector>()->rbAgistmentAway->click();
-                         WizardForm->Next->click();
-                     },
-                     [] {
-                         TSelectTreatMobs *p = Riverbend();
-                         ASSERT_TRUE(p);
-                         p->SelectMob(MobEwes, PdkTop);
-                         SetLine(p, 0, "Tally", 20);
-                         WhenShown<QInputDialog>([](QInputDialog *d) {
-                             d->setTextValue(QStringLiteral("Far Hills"));
-                             d->accept();
-                         });
-                         p->NewAgistmentPaddockClick();
-                         SetLine(p, 0, "SupplierID", p->grdSel->PickList(QStringLiteral("SupplierID")).value(1).Value);
-                         WizardForm->Next->click();
-                     },
+    ASSERT_TRUE(Run({Choose("Agistment"), AwayChosen(), EwesAwayToFarHills("0", true),
                      [] {
                          auto *p = Page<TfmSelectAnimal>();
                          ASSERT_TRUE(p);
