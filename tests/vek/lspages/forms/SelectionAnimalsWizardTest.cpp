@@ -571,3 +571,103 @@ TEST_F(SelectionAnimalsWizard, AShearingOfAnimalsPickedOnTheTabEndsOnThePageAndL
                         false),
               (QStringList{QStringLiteral("%1|1|50|301|True").arg(MobRams), QStringLiteral("%1|1|50|301|True").arg(MobEwes)}));
 }
+
+// Which animal page follows the mob selection page and whether it is passed over, by kind, tab and how much of the
+// mob is taken; Next and Finish follow.
+TEST_F(SelectionAnimalsWizard, TheAnimalPageFollowsByKindTabAndHeadAndIsPassedOverWhenNothingIsLeftToChoose)
+{
+    // Every operation with individual animals has its pages.
+    for (int op : {1157, 1158, 1160, 1161, 1162, 1163, 1165, 1166, 1171, 1172, 1173, 1174, 1182})
+        EXPECT_TRUE(LSWizard::AreOperationPagesRegistered(op)) << op;
+    int dest = 0;
+    ASSERT_TRUE(LSAgistment::MakeAgistmentFarm());
+    LSAgistment::MakeAgistmentPdkUsingQuvoStation(QStringLiteral("Creek"), dest, true, -1);
+    const struct {
+        const char *Operation;
+        int RecsID;
+        bool ByTab;
+        int Head; // of the ewes' 50, when chosen by mob
+        int Page, Mode;
+        bool Skip, Next, Finish;
+    } cases[] = {
+        {"Veterinary Treatments", 23, false, 20, 147, LSAnimalContext::samTreatments, false, true, false},
+        {"Veterinary Treatments", 23, false, 50, 147, LSAnimalContext::samTreatments, true, true, false},
+        {"Veterinary Treatments", 23, true, 0, 147, -1, true, true, false},
+        {"Sales", 25, false, 20, 149, LSAnimalContext::samSales, false, true, false},
+        {"Sales", 25, true, 0, 149, -1, true, true, false},
+        {"Mob Transfers", 32, false, 20, 155, LSAnimalContext::samTransferOutLS, false, true, false},
+        {"Mob Transfers", 32, false, 50, 155, LSAnimalContext::samTransferOutLS, true, false, true},
+        {"Mob Transfers", 32, true, 0, 155, -1, true, false, true},
+        // A new agistment away always picks its animals.
+        {"Agistment Away", 37, false, 50, 152, LSAnimalContext::samAgistAway, false, true, false},
+        {"Shearing and Crutching", 45, false, 20, 147, LSAnimalContext::samShearing, false, true, false},
+        {"Shearing and Crutching", 45, false, 50, 147, LSAnimalContext::samShearing, true, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.Operation) + (c.ByTab ? " by animals" : " by mobs, head ") +
+                     std::to_string(c.Head));
+        const auto page = [&c, dest] {
+            TSelectTreatMobs *p = Riverbend();
+            ASSERT_TRUE(p);
+            ASSERT_EQ(p->RecsID, c.RecsID);
+            if (c.ByTab) {
+                PickOnTab(p, &TFrameSelectAnimals::AllFemales, {"EW71", "EW72"});
+            } else {
+                p->SelectMob(MobEwes, PdkTop);
+                if (p->IsGridKind()) {
+                    TovQuery *q = p->tbSel.get();
+                    q->First();
+                    q->Edit();
+                    q->FieldByName(QStringLiteral("Tally"))->SetAsInteger(c.Head);
+                    if (c.RecsID == 37)
+                        q->FieldByName(QStringLiteral("SupplierID"))->SetAsInteger(dest);
+                    q->Post();
+                } else {
+                    p->Selected->SetCells(4, 1, QString::number(c.Head));
+                    p->SetSelectedCount(1);
+                }
+            }
+            EXPECT_EQ(p->SkipAnimalSelection, c.Skip);
+            bool marked = false;
+            for (const auto &a : WizardForm->Activities)
+                if (a->ActivityID == c.Page)
+                    marked = a->Skip;
+            // The kinds that end here when their page is passed over never reach it.
+            if (c.Next) {
+                EXPECT_EQ(marked, c.Skip);
+            }
+            EXPECT_EQ(WizardForm->Next->isEnabled(), c.Next);
+            EXPECT_EQ(WizardForm->Commit->isEnabled(), c.Finish);
+            if (c.Mode >= 0 && c.Next) {
+                WizardForm->Next->click();
+                if (!c.Skip) {
+                    EXPECT_EQ(LSAnimalContext::AnimalJobContext().SelectAnimalMode, c.Mode);
+                }
+            }
+            WizardForm->Cancel->click();
+        };
+        std::vector<std::function<void()>> steps{Choose(c.Operation)};
+        if (c.RecsID == 37)
+            steps.push_back([] {
+                Page<TfmAgistmentSelector>()->rbAgistmentAway->click();
+                WizardForm->Next->click();
+            });
+        steps.push_back(page);
+        if (c.RecsID == 45) {
+            RunWizardSteps({[] {
+                               static_cast<TFirstPage *>(WizardForm->FirstPage.data())->TheDate->SetValue(Day(20));
+                               WizardForm->Next->click();
+                           },
+                            page},
+                           [this] {
+                               TDateTime date = D;
+                               return LSWizard::ShowLSWizard(date, 45, true, 0.5, true, false);
+                           });
+            continue;
+        }
+        if (c.RecsID == 37)
+            steps[0] = Choose("Agistment");
+        Run(steps);
+    }
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+}
