@@ -476,10 +476,14 @@ TEST_F(SaleAnimalsWizard, AnEditDropsAnEweWhoStandsInHerMobAgainAndSellsAnother)
                                 }},
                                [&entry] { return LSEditRecs::EditLSDiaryEntry(entry.get(), 25); }));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
-    QStringList sold;
-    for (const QString &row : AnimalJobs(1160))
-        sold << row.section(u'|', 0, 0);
-    EXPECT_EQ(sold, (QStringList{"EW71", "EW73", "RM81"}));
+    // The sale line keeps its number: each animal's row names it.
+    const QStringList said = QueryRows(QStringLiteral("SELECT DISTINCT SAID FROM LS_MobStats WHERE ActivityID = 1160"),
+                                       false);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_GT(said[0].toInt(), 0);
+    EXPECT_EQ(AnimalJobs(1160), (QStringList{QStringLiteral("EW71|%1|100").arg(said[0]),
+                                             QStringLiteral("EW73|%1|100").arg(said[0]),
+                                             QStringLiteral("RM81|%1|100").arg(said[0])}));
     // The ewe dropped is current in her mob again, with no row of the sale left.
     EXPECT_EQ(Places(QStringLiteral("72, 73")),
               (QStringList{QStringLiteral("72|%1|%2|0").arg(MobEwes).arg(PdkTop), "73|0|0|6"}));
