@@ -344,6 +344,58 @@ protected:
             WizardForm->Commit->click();
         };
     }
+    // EW71 and EW72 of the ewes and the whole rams' mob sold.
+    bool SellTwoEwesAndTheRams()
+    {
+        return Run({Choose("Sales"), SaleMobs(), SaleRow(),
+                    [] {
+                        auto *p = Page<TfmSelectAnimal>();
+                        ASSERT_TRUE(p);
+                        ShowRow(p, MobEwes);
+                        Include(p, {"EW71", "EW72"});
+                        WizardForm->Next->click();
+                    },
+                    ClassesAndFinish({"EW71", "EW72", "RM81"})});
+    }
+    // The sale edited: EW72 dropped on the animal page, EW73 taken, every animal given the class; Finish does what
+    // it is given.
+    static bool EditTakingEW73ForEW72(const std::function<void()> &Finish)
+    {
+        std::unique_ptr<TovQuery> entry = dbUtil::OpenQuery(
+            QStringLiteral("SELECT JobNo, Sequence, TheDate, SelectByIAR FROM LS_MobStats WHERE ActivityID = 1160"),
+            dbUtil::ooReRaise);
+        return RunWizardSteps({[] { WizardForm->Next->click(); },
+                               [] {
+                                   ASSERT_TRUE(Page<TSelectTreatMobs>());
+                                   WizardForm->Next->click();
+                               },
+                               [] {
+                                   ASSERT_TRUE(Page<TSalesDetFrm>());
+                                   WizardForm->Next->click();
+                               },
+                               [] {
+                                   auto *p = Page<TfmSelectAnimal>();
+                                   ASSERT_TRUE(p);
+                                   ShowRow(p, MobEwes);
+                                   EXPECT_EQ(Items(p->lbxRight), (QStringList{"EW71", "EW72"}));
+                                   for (int i = 0; i < p->lbxRight->count(); ++i)
+                                       p->lbxRight->item(i)->setSelected(
+                                           p->lbxRight->item(i)->text().startsWith(QLatin1String("EW72")));
+                                   p->btnExcludeClick();
+                                   Include(p, {"EW73"});
+                                   EXPECT_EQ(Items(p->lbxRight), (QStringList{"EW71", "EW73"}));
+                                   WizardForm->Next->click();
+                               },
+                               [Finish] {
+                                   auto *p = Page<TfmSelectAnimal>();
+                                   ASSERT_TRUE(p);
+                                   IncludeAllOfFirstRow(p);
+                                   WizardForm->Next->click();
+                                   ASSERT_TRUE(WizardForm->Commit->isEnabled());
+                                   Finish();
+                               }},
+                              [&entry] { return LSEditRecs::EditLSDiaryEntry(entry.get(), 25); });
+    }
     static QStringList SaleStats()
     {
         return QueryRows(QStringLiteral("SELECT MobID, Sales, SAID, SalesClassID, CostPerHead FROM LS_MobStats "
@@ -432,49 +484,8 @@ TEST_F(SaleAnimalsWizard, AFailingAnimalRowRollsTheWholeSaleBackAndKeepsTheWizar
 
 TEST_F(SaleAnimalsWizard, AnEditDropsAnEweWhoStandsInHerMobAgainAndSellsAnother)
 {
-    ASSERT_TRUE(Run({Choose("Sales"), SaleMobs(), SaleRow(),
-                     [] {
-                         auto *p = Page<TfmSelectAnimal>();
-                         ASSERT_TRUE(p);
-                         ShowRow(p, MobEwes);
-                         Include(p, {"EW71", "EW72"});
-                         WizardForm->Next->click();
-                     },
-                     ClassesAndFinish({"EW71", "EW72", "RM81"})}));
-    std::unique_ptr<TovQuery> entry = dbUtil::OpenQuery(
-        QStringLiteral("SELECT JobNo, Sequence, TheDate, SelectByIAR FROM LS_MobStats WHERE ActivityID = 1160"),
-        dbUtil::ooReRaise);
-    ASSERT_TRUE(RunWizardSteps({[] { WizardForm->Next->click(); },
-                                [] {
-                                    ASSERT_TRUE(Page<TSelectTreatMobs>());
-                                    WizardForm->Next->click();
-                                },
-                                [] {
-                                    ASSERT_TRUE(Page<TSalesDetFrm>());
-                                    WizardForm->Next->click();
-                                },
-                                [] {
-                                    auto *p = Page<TfmSelectAnimal>();
-                                    ASSERT_TRUE(p);
-                                    ShowRow(p, MobEwes);
-                                    EXPECT_EQ(Items(p->lbxRight), (QStringList{"EW71", "EW72"}));
-                                    for (int i = 0; i < p->lbxRight->count(); ++i)
-                                        p->lbxRight->item(i)->setSelected(p->lbxRight->item(i)->text().startsWith(
-                                            QLatin1String("EW72")));
-                                    p->btnExcludeClick();
-                                    Include(p, {"EW73"});
-                                    EXPECT_EQ(Items(p->lbxRight), (QStringList{"EW71", "EW73"}));
-                                    WizardForm->Next->click();
-                                },
-                                [] {
-                                    auto *p = Page<TfmSelectAnimal>();
-                                    ASSERT_TRUE(p);
-                                    IncludeAllOfFirstRow(p);
-                                    WizardForm->Next->click();
-                                    ASSERT_TRUE(WizardForm->Commit->isEnabled());
-                                    WizardForm->Commit->click();
-                                }},
-                               [&entry] { return LSEditRecs::EditLSDiaryEntry(entry.get(), 25); }));
+    ASSERT_TRUE(SellTwoEwesAndTheRams());
+    ASSERT_TRUE(EditTakingEW73ForEW72([] { WizardForm->Commit->click(); }));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
     // The sale line keeps its number: each animal's row names it.
     const QStringList said = QueryRows(QStringLiteral("SELECT DISTINCT SAID FROM LS_MobStats WHERE ActivityID = 1160"),
@@ -674,4 +685,25 @@ TEST_F(SelectionAnimalsWizard, TheAnimalPageFollowsByKindTabAndHeadAndIsPassedOv
         Run(steps);
     }
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+}
+
+TEST_F(SaleAnimalsWizard, AnEditedSaleWhoseNewAnimalRowFailsIsLeftAsItWasAndTheWizardStaysOpen)
+{
+    ASSERT_TRUE(SellTwoEwesAndTheRams());
+    const QStringList before = Snapshot();
+    EditTakingEW73ForEW72([this, &before] {
+        Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON SA_Jobs WHEN NEW.AnimalID = 73 BEGIN SELECT "
+                           "RAISE(ABORT, 'injected fault'); END"));
+        Shell.Traps.clear();
+        WizardForm->Commit->click();
+        ASSERT_EQ(Shell.Traps.size(), 1);
+        EXPECT_TRUE(Shell.Traps[0].Routine.endsWith(QStringLiteral(" - WizardPanelPost()")));
+        EXPECT_TRUE(Page<TfmSelectAnimal>());
+        // EW72 is still sold, EW73 still in her mob.
+        EXPECT_EQ(Snapshot(), before);
+        Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+        WizardForm->Cancel->click();
+    });
+    EXPECT_EQ(Places(QStringLiteral("72, 73")),
+              (QStringList{"72|0|0|6", QStringLiteral("73|%1|%2|0").arg(MobEwes).arg(PdkTop)}));
 }
