@@ -1866,3 +1866,63 @@ TEST_F(PurchaseAnimalPages, AFailingNewAnimalsJobRowRollsThePurchaseBackAndARetr
                         false),
               (QStringList{"NEW1|1", "NEW2|1"}));
 }
+
+// On a cattle station with individual animal records: a group transfer picks the ewe going with the ten head on
+// its animal page, before the sale rows; she leaves her mob as transferred out.
+class StationGroupTransferAnimals : public StationSales {
+protected:
+    void SetUp() override
+    {
+        StationSales::SetUp();
+        ProgramOptions::LastInputs().UseIAR = true;
+        PlaceAnimal(71, QStringLiteral("EW71"), QStringLiteral("F"), MobEwes, PdkTop);
+        PlaceAnimal(72, QStringLiteral("EW72"), QStringLiteral("F"), MobEwes, PdkTop);
+    }
+    void TearDown() override
+    {
+        ProgramOptions::LastInputs().UseIAR = false;
+        LSAnimalContext::AnimalJobContext().reset();
+        LSWizard::UnregisterPageFactory(154);
+        StationSales::TearDown();
+    }
+};
+
+TEST_F(StationGroupTransferAnimals, TheEwePickedOnTheAnimalPageLeavesHerMobAsTransferredOut)
+{
+    ASSERT_TRUE(Run({Choose("Stock Transfers Out"), TenOfEach({MobEwes}),
+                     [] {
+                         auto *p = Page<TfmSelectAnimal>();
+                         ASSERT_TRUE(p);
+                         EXPECT_EQ(LSAnimalContext::AnimalJobContext().SelectAnimalMode,
+                                   LSAnimalContext::samTransferOut);
+                         p->GetGrid()->SetRow(1);
+                         p->FillAnimalLists();
+                         ASSERT_EQ(p->lbxLeft->count(), 2);
+                         for (int i = 0; i < p->lbxLeft->count(); ++i)
+                             p->lbxLeft->item(i)->setSelected(p->lbxLeft->item(i)->text().startsWith(u"EW71"));
+                         p->btnIncludeClick();
+                         ASSERT_TRUE(WizardForm->Next->isEnabled());
+                         WizardForm->Next->click();
+                     },
+                     [this] {
+                         auto *s = Page<TSalesDetFrm>();
+                         ASSERT_TRUE(s);
+                         ASSERT_TRUE(FindRow(s, "A", 0));
+                         SetCurrent(s, {{"SalesClassID", 2}, {"CostPerHead", 70.0}});
+                         s->btnSAN->click();
+                         // A group transfer still ends on the sale rows.
+                         ASSERT_TRUE(WizardForm->Commit->isEnabled());
+                         WizardForm->Commit->click();
+                     }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID, FromMobID, FromPdkID, ToMobID, ToPdkID FROM SA_StkdPdks WHERE "
+                                       "OperationID = 1174"),
+                        false),
+              QStringList{QStringLiteral("71|%1|%2|0|0").arg(MobEwes).arg(PdkTop)});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID, Status FROM SA_AllAnimals WHERE AnimalID IN (71, 72) ORDER BY "
+                                       "AnimalID"),
+                        false),
+              (QStringList{"71|2", "72|0"}));
+    EXPECT_EQ(HeadByMob(1174, "Transfers"), QStringList{QStringLiteral("102|A|10")});
+    ExpectRebuildKeepsStocking();
+}
