@@ -188,6 +188,28 @@ TEST_F(SelectionAnimalsWizard, AnimalsPickedOnTheTabAreTheTreatedMobsAndPassOver
                                        "BY MobID"),
                         false),
               (QStringList{QStringLiteral("-99|-99|1|1|True"), QStringLiteral("%1|%2|2|50|True").arg(MobEwes).arg(PdkTop)}));
+
+    // Edited: the job's animals come back ticked on the tab.
+    std::unique_ptr<TovQuery> entry = dbUtil::OpenQuery(
+        QStringLiteral("SELECT JobNo, Sequence, TheDate, SelectByIAR FROM ls_MobRecs WHERE MobID = -99"),
+        dbUtil::ooReRaise);
+    RunWizardSteps({[] { WizardForm->Next->click(); },
+                    [] {
+                        auto *p = Page<TSelectTreatMobs>();
+                        ASSERT_TRUE(p);
+                        ASSERT_TRUE(p->SelectionMode());
+                        TFrameSelectAnimals *f = p->FrameSelectAnimals1;
+                        QStringList ticked;
+                        for (int i = 0; i < f->Count(); ++i)
+                            if (f->IsTicked(i))
+                                ticked << f->Record(i)->VisualID;
+                        EXPECT_EQ(ticked, (QStringList{"EW71", "EW72", "LOOSE99"}));
+                        EXPECT_EQ(LSJobServices::LSWizardData().TotalTally, 3);
+                        WizardForm->Cancel->click();
+                    }},
+                   [&entry] { return LSEditRecs::EditLSDiaryEntry(entry.get(), 23); });
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(AnimalJobs(1158), (QStringList{"EW71|-1|0", "EW72|-1|0", "LOOSE99|-1|0"}));
 }
 
 TEST_F(SelectionAnimalsWizard, ATagNotYetWornPickedOnTheTabIsStoredAsANewAnimalOfTheTreatment)
@@ -209,7 +231,7 @@ TEST_F(SelectionAnimalsWizard, ATagNotYetWornPickedOnTheTabIsStoredAsANewAnimalO
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, Tally FROM ls_MobRecs"), false), QStringList{"-99|1"});
 }
 
-TEST_F(SelectionAnimalsWizard, ATransferOutOfPickedAnimalsEndsOnThePageAndTakesThemOut)
+TEST_F(SelectionAnimalsWizard, ATransferOutOfPickedAnimalsEndsOnThePageAndAnEditLetsOneGoBack)
 {
     ASSERT_TRUE(LSWizard::AreOperationPagesRegistered(1166));
     const bool saved = Run({Choose("Mob Transfers"), [] {
@@ -233,6 +255,44 @@ TEST_F(SelectionAnimalsWizard, ATransferOutOfPickedAnimalsEndsOnThePageAndTakesT
                                        "ORDER BY MobID"),
                         false),
               (QStringList{QStringLiteral("%1|-1|True").arg(MobRams), QStringLiteral("%1|-1|True").arg(MobEwes)}));
+    ExpectRebuildKeepsStocking();
+
+    // Edited: the job opens on the animals tab with its animals ticked (not an ewe of the mob that no job has had,
+    // listed beside them); the ram let go stands in his mob again.
+    PlaceAnimal(74, QStringLiteral("EW74"), QStringLiteral("F"), MobEwes, PdkTop, false);
+    std::unique_ptr<TovQuery> entry = dbUtil::OpenQuery(
+        QStringLiteral("SELECT JobNo, Sequence, TheDate, SelectByIAR FROM LS_MobStats WHERE ActivityID = 1166"),
+        dbUtil::ooReRaise);
+    ASSERT_TRUE(RunWizardSteps({[] { WizardForm->Next->click(); },
+                                [] {
+                                    auto *p = Page<TSelectTreatMobs>();
+                                    ASSERT_TRUE(p);
+                                    ASSERT_TRUE(p->SelectionMode());
+                                    TFrameSelectAnimals *f = p->FrameSelectAnimals1;
+                                    QStringList ticked, listed;
+                                    for (int i = 0; i < f->Count(); ++i) {
+                                        listed << f->Record(i)->VisualID;
+                                        if (f->IsTicked(i))
+                                            ticked << f->Record(i)->VisualID;
+                                    }
+                                    EXPECT_TRUE(listed.contains(QStringLiteral("EW74"))) << listed.join(u',').toStdString();
+                                    EXPECT_EQ(ticked, (QStringList{"EW71", "RM81"}));
+                                    for (int i = 0; i < f->Count(); ++i)
+                                        if (f->Record(i)->VisualID == QLatin1String("RM81"))
+                                            f->SetTicked(i, false);
+                                    p->ApplyAnimalSelection();
+                                    EXPECT_EQ(LSJobServices::LSWizardData().TotalTally, 1);
+                                    ASSERT_TRUE(WizardForm->Commit->isEnabled());
+                                    WizardForm->Commit->click();
+                                }},
+                               [&entry] { return LSEditRecs::EditLSDiaryEntry(entry.get(), 32); }));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Places(QStringLiteral("71, 74, 81")),
+              (QStringList{"71|0|0|2", QStringLiteral("74|%1|%2|0").arg(MobEwes).arg(PdkTop),
+                           QStringLiteral("81|%1|%2|0").arg(MobRams).arg(PdkTop)}));
+    EXPECT_EQ(AnimalJobs(1166), QStringList{"EW71|-1|0"});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, Transfers FROM LS_MobStats WHERE ActivityID = 1166"), false),
+              QStringList{QStringLiteral("%1|-1").arg(MobEwes)});
     ExpectRebuildKeepsStocking();
 }
 
