@@ -1,9 +1,10 @@
 // Individual animals on the mob selection page, through the livestock wizard in full animal mode: animals picked on
 // its own tab become the chosen mobs (an animal of no mob under "* Individuals", a tag not yet worn stored as a new
-// animal) and pass over the animal page; a transfer out of picked animals ends on the page; a sale of one mob taken
-// whole and one by animals goes through the animal, class and weight pages and stores each animal's sale; an edit
-// of it drops one animal, who stands where she was again, and takes another; a failing animal row rolls the whole
-// sale back and keeps the wizard open.
+// animal) and pass over the animal page, and an edited job comes back on the tab with its animals ticked; a transfer
+// out of picked animals ends on the page and an edit lets one go back to his mob; an agistment away's animals go
+// to the agistment paddock; a shearing of picked animals; the animal page that follows by kind, tab and head; a sale
+// of one mob taken whole and one by animals through the animal, class and weight pages, its edit dropping one ewe
+// and selling another, and a failing animal row of a new and of an edited sale rolling everything back.
 
 #include "lib/ovcont/ovStringGrid.h"
 #include "lib/ovdata/ovData.h"

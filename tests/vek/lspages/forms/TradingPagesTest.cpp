@@ -5,6 +5,9 @@
 // through the agistment page, its days and income from the arrival picker. On a cattle station, a sale of three
 // mobs in two sale groups giving each mob the head it sold, and a group transfer through the mob page and the sale
 // rows.
+// With individual animal records: a purchase and a transfer in whose lines count the animals chosen in the animal
+// selection dialog (new tags stored as animals; an edit dropping one; a failing row rolled back), an agistment
+// return whose chosen animal comes home, and a cattle station's group transfer with its animal page.
 
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
@@ -1924,5 +1927,31 @@ TEST_F(StationGroupTransferAnimals, TheEwePickedOnTheAnimalPageLeavesHerMobAsTra
                         false),
               (QStringList{"71|2", "72|0"}));
     EXPECT_EQ(HeadByMob(1174, "Transfers"), QStringList{QStringLiteral("102|A|10")});
+    ExpectRebuildKeepsStocking();
+}
+
+TEST_F(PurchaseAnimalPages, ATransferInsNewTagIsStoredInItsLinesMobAsATransferIn)
+{
+    Tick = {"NEW3"};
+    ASSERT_TRUE(Run({Choose("Stock Transfers In"), [] {
+                         auto *p = Page<TPurchaseFrm>();
+                         ASSERT_TRUE(p);
+                         AddLine(p, "", MobWethers);
+                         SetRow(p, 0, "PdkID", PdkFlat);
+                         SetRow(p, 0, "Tally", 3);
+                         ASSERT_TRUE(p->Selections->OpenCellDialog(p->NewRecs->FieldByName(QStringLiteral("Tally"))));
+                         EXPECT_EQ(p->NewRecs->FieldByName(QStringLiteral("IARTally"))->AsInteger(), 1);
+                         EXPECT_EQ(p->NewRecs->FieldByName(QStringLiteral("Tally"))->AsInteger(), 3);
+                         ASSERT_TRUE(WizardForm->Commit->isEnabled());
+                         WizardForm->Commit->click();
+                     }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT A.VisualID, A.MobID, A.PdkID, A.Status, J.OperationID, J.PurchasePrice, "
+                                       "P.ToMobID FROM (SA_AllAnimals AS A INNER JOIN SA_Jobs AS J ON J.AnimalID = "
+                                       "A.AnimalID) INNER JOIN SA_StkdPdks AS P ON P.AnimalID = A.AnimalID AND P.JobNo "
+                                       "= J.JobNo WHERE A.VisualID = 'NEW3'"),
+                        false),
+              QStringList{QStringLiteral("NEW3|%1|%2|0|1165|0|%1").arg(MobWethers).arg(PdkFlat)});
+    EXPECT_EQ(Stats(1165).size(), 1);
     ExpectRebuildKeepsStocking();
 }
