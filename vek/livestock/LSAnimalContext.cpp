@@ -167,7 +167,8 @@ QList<TAnimalObj *> LineAnimals(const TSalesDetailsObj &Line)
 void SetDefaultSaleValues()
 {
     TAnimalJobContext &ctx = AnimalJobContext();
-    if (ctx.SaleDetailsShown || LSJobServices::LSWizardData().IsEdit || !ctx.SaleDetailsList)
+    // An edited sale's animals keep what they were sold at; one added in the edit has neither and takes the line's.
+    if (ctx.SaleDetailsShown || !ctx.SaleDetailsList)
         return;
     TStringList &animals = LSJobAnimals::WizardAnimals();
     for (int i = 0; i < animals.Count(); ++i) {

@@ -556,6 +556,8 @@ void PostSaleRows(const TSelectionJob &Job, const TKeyedList<TMobObj> &Mobs, dou
         // The sale row's weight also as the mob's: the job is read back grouped by it.
         row.Set(QStringLiteral("AvgWeight"), F(r, "AveWeight"));
         row.Set(QStringLiteral("PriceSoldMethod"), I(r, "PriceSoldMethod"));
+        if (Job.AnimalMode)
+            row.Set(QStringLiteral("SAID"), I(r, "SAID"));
         if (!Job.CattleStation)
             row.Set(QStringLiteral("DressedOrLiveWeight"), LSBoundSQL::YesNo(r.FieldByName(QStringLiteral(
                                                                "DressedorLiveWeight"))->AsBoolean()));

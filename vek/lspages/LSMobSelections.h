@@ -45,6 +45,8 @@ struct TSelectionJob {
     // The page's miscellaneous costs (income on an agistment out) for all lines, shared by head.
     double MiscCosts = 0;
     bool SelectByIAR = false, CattleStation = false;
+    // Individual animal records in use: a sale row keeps the sale line its animals name.
+    bool AnimalMode = false;
     // The wizard's notice number, -1 none.
     int SANID = -1;
 };

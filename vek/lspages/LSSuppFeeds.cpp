@@ -65,6 +65,7 @@ void PostFeeds(const LSTreatments::TTreatmentJob &Job, bool Editing, TDataSet &L
                         QStringLiteral(" SET ActivityID = %1").arg(kFeedLineActivity));
     LSTreatments::TTreatmentJob job = Job;
     job.ConsumableKind = kFeeds;
+    job.Feeding = true;
     LSTreatments::PostTreatments(job, Mobs);
 }
 

@@ -282,9 +282,13 @@ void PostTreatments(const TTreatmentJob &Job, const TKeyedList<TMobObj> &Mobs)
     QSet<int> copied;
     for (int i = 0; i < Mobs.Count(); ++i) {
         const TMobObj *mob = Mobs.Objects(i);
-        if (!mob || mob->HeadStanding() <= 0)
+        if (!mob)
             continue;
-        const int mobID = (Job.AnimalMode && mob->MobID == -999) ? -99 : mob->MobID;
+        const int standing =
+            Job.Feeding && Job.SelectByIAR && mob->HeadStanding() == 0 ? mob->HeadInJob() : mob->HeadStanding();
+        if (standing <= 0)
+            continue;
+        const int mobID = (Job.AnimalMode && !Job.Feeding && mob->MobID == -999) ? -99 : mob->MobID;
         // The mobs a line is written for, with the head each treated.
         QList<std::pair<int, int>> written;
         if (!mob->MobCode.isEmpty()) {
@@ -297,7 +301,7 @@ void PostTreatments(const TTreatmentJob &Job, const TKeyedList<TMobObj> &Mobs)
                 ids << line.section(QLatin1Char('\t'), 0, 0).toInt();
                 tallies << line.section(QLatin1Char('\t'), 1, 1).toInt();
             }
-            const QList<int> shares = GroupShares(tallies, mob->HeadStanding(), mob->HeadInJob());
+            const QList<int> shares = GroupShares(tallies, standing, mob->HeadInJob());
             for (int m = 0; m < ids.size(); ++m)
                 written.append({ids[m], shares[m]});
         }
@@ -305,7 +309,7 @@ void PostTreatments(const TTreatmentJob &Job, const TKeyedList<TMobObj> &Mobs)
             continue;
         for (int l = 0; l < lines.size(); ++l) {
             for (const auto &[id, tally] : written)
-                WriteRow(Job, lines[l], id, mob->PdkID, mob->Group, tally, mob->HeadStanding(), tally);
+                WriteRow(Job, lines[l], id, mob->PdkID, mob->Group, tally, standing, tally);
             if (!copied.contains(l)) {
                 copied.insert(l);
                 CopyLabourAndBatches(lines[l], Job.ConsumableKind);

@@ -77,6 +77,9 @@ struct TTreatmentJob {
     TDateTime JobDate = 0;
     int TotalTally = 0;
     bool SelectByIAR = false, AnimalMode = false;
+    // Feeding: a mob chosen by animals whose head standing is 0 stands with the head taking part, and the animals
+    // of no mob keep their mob (treatments write them with MobID -99).
+    bool Feeding = false;
     // The consumable kind whose batch rules the lines' batch rows follow.
     int ConsumableKind = kVetProducts;
 };

@@ -4,7 +4,10 @@
 // page passed over, and on the parents page the first ewe made the dam of all three and one lamb named. Each lamb is
 // stored as a new animal with its dam, name, mob and paddock, linked to the job beside the ewes, and the births rows
 // and the diary follow. A treatment: two of the maiden ewes' head treated, the two tagged ewes picked on the animal
-// page after the mob selection page; each is linked to the job beside the mob record.
+// page after the mob selection page; each is linked to the job beside the mob record. A sale: two of the maiden
+// ewes' head sold, the two tagged ewes picked on the sale's animal page, given the prime class on the next and
+// sold at the line's weight and price; each leaves its mob as sold. A purchase: a new mob's line whose head is
+// counted from two tags not yet worn chosen in the animal selection dialog; each becomes an animal of that mob.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -163,4 +166,80 @@ TEST_F(LSAnimalPagesJourney, TwoTaggedEwesPickedOnTheAnimalPageAreLinkedToTheirT
                              job + QStringLiteral(" ORDER BY A.VisualID")),
               (QStringList{"ME9101|-1|1158", "O'Neil;%2|-1|1158"}))
         << All(run);
+}
+
+TEST_F(LSAnimalPagesJourney, TwoTaggedEwesSoldAnimalByAnimalLeaveTheirMobAsSoldAtTheLinesPrice)
+{
+    ASSERT_EQ(Rows(data,
+                   QStringLiteral("INSERT INTO LS_SaleClasses (SalesClassID, ClientID, className) VALUES (9401, 2, "
+                                  "'Prime Lambs')"),
+                   true),
+              QStringList());
+    const TRun run = Journey(
+        home.path(), program, QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
+        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
+                       "WizardForm: lbActivity=Livestock%20Sales DoToday Next cbFromFarm=Riverside "
+                       "moMobCodes=F\u00ad25* grdSel[0,Tally]=2 grab Next "
+                       "Selections[0,SalesClassID]=Prime%20Lambs Selections[0,AveWeight]=40 "
+                       "Selections[0,PriceKg]=2.5 grab Next "
+                       "lbxLeft=ME9101,%20Ewe%209101 btnInclude lbxLeft=O'Neil%3B%252,%20Ewe%209102 btnInclude grab "
+                       "Next btnIncAll grab Next grab Commit Cancel"));
+    ASSERT_TRUE(ScriptedRunDone(run, 2));
+    const QString job = QStringLiteral("(SELECT JobNo FROM LS_MobStats WHERE ActivityID = 1160)");
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT MobID, Sales, SalesClassID, CostPerHead, SAID = (SELECT MIN(SAID) FROM "
+                                        "SA_Jobs WHERE JobNo IN ") +
+                             job + QStringLiteral(") FROM LS_MobStats WHERE JobNo IN ") + job),
+              QStringList{QStringLiteral("%1|2|9401|100.0|1").arg(kMaidenEwes)})
+        << All(run);
+    // Each ewe sold at 100.00 and 40 kg, out of her mob, sold live.
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT A.VisualID, J.SalePrice, W.Weight, A.Status, P.ToMobID, P.ToPdkID FROM "
+                                        "((SA_Jobs AS J INNER JOIN SA_AllAnimals AS A ON A.AnimalID = J.AnimalID) "
+                                        "INNER JOIN SA_WeightRecs AS W ON W.AnimalID = J.AnimalID AND W.JobNo = "
+                                        "J.JobNo) INNER JOIN SA_StkdPdks AS P ON P.AnimalID = J.AnimalID AND P.JobNo = "
+                                        "J.JobNo WHERE J.JobNo IN ") +
+                             job + QStringLiteral(" ORDER BY A.VisualID")),
+              (QStringList{"ME9101|100.0|40.0|6|0|0", "O'Neil;%2|100.0|40.0|6|0|0"}))
+        << All(run);
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT COUNT(*) FROM LA_Diary WHERE salrecs <> 0 AND TheDate IN (SELECT "
+                                        "TheDate FROM LS_MobStats WHERE JobNo IN ") +
+                             job + QStringLiteral(")")),
+              QStringList{QStringLiteral("1")});
+}
+
+TEST_F(LSAnimalPagesJourney, APurchaseLinesTwoNewTagsBecomeAnimalsOfItsNewMob)
+{
+    const QString paddock = Rows(data, QStringLiteral("SELECT Pdk FROM PdkStats WHERE PdkID = %1").arg(kHomePaddock))
+                                .value(0);
+    ASSERT_FALSE(paddock.isEmpty());
+    const QString destination = QString(paddock + QStringLiteral(" : Riverside")).replace(u' ', QStringLiteral("%20"));
+    const TRun run = Journey(
+        home.path(), program, QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
+        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
+                       "WizardForm: lbActivity=Livestock%20Purchases DoToday Next Selections[0,MobCode] "
+                       "Selections[0,PdkID]=") +
+            destination +
+            QStringLiteral(" Selections[0,Tally] Selections[0,CostPerHead]=80 grab Commit Cancel; "
+                           "NewExistingMobFrm: SpeedButton2 cbCategory=Sheep cbSubCats=Merino cbSex=Female "
+                           "cbYearBorn=Mixed eTag=PE Ok_Btn; "
+                           "fmSelectAnimalsIAR: UnassignedEarTagsVisualIDs lstAnimals=LB1 lstAnimals=LB2 grab btnOK"));
+    ASSERT_TRUE(ScriptedRunDone(run, 4));
+    const QString job = QStringLiteral("(SELECT JobNo FROM LS_MobStats WHERE ActivityID = 1161)");
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT Purchases, PdkID, CostPerHead, SAID > 0 FROM LS_MobStats WHERE JobNo IN ") +
+                             job),
+              QStringList{QStringLiteral("2|%1|80.0|1").arg(kHomePaddock)})
+        << All(run);
+    // Both tags animals of the line's new mob in its paddock, current, moved in from nowhere by the job.
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT A.VisualID, A.MobID = S.MobID, A.PdkID, A.Status, P.FromMobID, "
+                                        "P.ToPdkID, J.SAID = S.SAID FROM ((SA_AllAnimals AS A INNER JOIN SA_Jobs AS J "
+                                        "ON J.AnimalID = A.AnimalID) INNER JOIN SA_StkdPdks AS P ON P.AnimalID = "
+                                        "A.AnimalID AND P.JobNo = J.JobNo) INNER JOIN LS_MobStats AS S ON S.JobNo = "
+                                        "J.JobNo WHERE J.JobNo IN ") +
+                             job + QStringLiteral(" ORDER BY A.VisualID")),
+              (QStringList{QStringLiteral("LB1|1|%1|0|0|%1|1").arg(kHomePaddock),
+                           QStringLiteral("LB2|1|%1|0|0|%1|1").arg(kHomePaddock)}))
+        << All(run);
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT COUNT(*) FROM LA_Diary WHERE pchrecs <> 0 AND TheDate IN (SELECT "
+                                        "TheDate FROM LS_MobStats WHERE JobNo IN ") +
+                             job + QStringLiteral(")")),
+              QStringList{QStringLiteral("1")});
 }

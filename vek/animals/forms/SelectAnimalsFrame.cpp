@@ -547,6 +547,7 @@ void TFrameSelectAnimals::LoadList(QAction *Item, bool CSVMode, TagFile::TTagIte
     const LSJobServices::TLSWizardData &wizard = Wizard();
     QHash<QPair<int, int>, int> tallies;
     TStringList &job = LSJobAnimals::SharedJobLists().JobAnimalList();
+    const TStringList &originals = LSJobAnimals::SharedJobLists().OriginalJobAnimalList();
     const auto text = [&q](const char *Name) { return q->FieldByName(QLatin1String(Name))->AsString(); };
     const auto number = [&q](const char *Name) { return q->FieldByName(QLatin1String(Name))->AsInteger(); };
     for (q->First(); !q->Eof() && !StopAnimalLoad(); q->Next()) {
@@ -585,7 +586,9 @@ void TFrameSelectAnimals::LoadList(QAction *Item, bool CSVMode, TagFile::TTagIte
         } else {
             rec->Tally = number("MobTally");
         }
-        rec->Selected = CSVMode || (Item && Item == OriginalAnimalList);
+        // The job's own animals come ticked; the others listed beside them (animals without jobs) do not.
+        rec->Selected = CSVMode || (Item && Item == OriginalAnimalList &&
+                                    originals.IndexOf(QString::number(rec->AnimalID)) >= 0);
         const TAnimalObj *hit = byTag.value(rec->VisualID.toLower());
         if (!hit && !rec->ElectronicID.isEmpty())
             hit = byTag.value(rec->ElectronicID.toLower());
@@ -656,16 +659,21 @@ void TFrameSelectAnimals::UpdateSelectedMobs(QStringList *Messages, bool Reset)
             ++i;
             continue;
         }
+        // A dropped animal takes no part in the job, though the job's list may hold it already.
+        const auto drop = [&](const QString &Message) {
+            messages << Message;
+            if (TAnimalObj *s = shared.value(r->VisualID))
+                s->Selected = false;
+            DeleteEntry(i);
+        };
         if (IsMovingOperation(op) &&
             (r->MobID <= -99 || r->PdkID == -99 || r->MobID == 0 || r->PdkID == 0)) {
-            messages << QStringLiteral("Animal \"%1\" is not assigned to a mob/padock on %2")
-                            .arg(r->VisualID, SysUtils::DateTimeToStr(wizard.GetJobDate()));
-            DeleteEntry(i);
+            drop(QStringLiteral("Animal \"%1\" is not assigned to a mob/padock on %2")
+                     .arg(r->VisualID, SysUtils::DateTimeToStr(wizard.GetJobDate())));
             continue;
         }
         if (op == 1157 && r->SexText != QStringLiteral("Female") && r->SexText != QStringLiteral("Male")) {
-            messages << QStringLiteral("Animal \"%1\" is not male or female").arg(r->VisualID);
-            DeleteEntry(i);
+            drop(QStringLiteral("Animal \"%1\" is not male or female").arg(r->VisualID));
             continue;
         }
         TAnimalObj *s = shared.value(r->VisualID);

@@ -34,8 +34,12 @@ void Register()
     LSWizard::RegisterPageFactory(106, [] { return new TBirthsFrm; });
     LSWizard::RegisterPageFactory(108, [] { return new TMatingFrm; });
     LSWizard::RegisterPageFactory(109, [] { return new TPregTestForm; });
-    // The animal selection pages of matings, treatments, supplementary feeding, pregnancy tests and births.
-    for (int page : {141, 142, 145, 147, 148, 161})
+    // The animal selection pages of matings, treatments, supplementary feeding, pregnancy tests, births, sales (the
+    // animals, their classes, their weights and prices), agistments away, group transfers and transfers out.
+    for (int page : {141, 142, 145, 147, 148, 161, 149, 150, 151, 152, 154, 155})
+        LSWizard::RegisterPageFactory(page, [] { return new TfmSelectAnimal; });
+    // The animal pages of agistment returns and transfers in.
+    for (int page : {153, 158})
         LSWizard::RegisterPageFactory(page, [] { return new TfmSelectAnimal; });
     LSWizard::RegisterPageFactory(146, [] { return new TfmPregTestsResult; });
     // Births animal by animal: the dams that gave birth, then the offspring's parents.

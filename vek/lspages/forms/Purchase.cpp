@@ -27,7 +27,13 @@
 #include "vek/livestock/LSSettings.h"
 #include "vek/livestock/LSStockingQueries.h"
 #include "vek/livestock/forms/LSNewMobForm.h"
+#include "vek/lspages/LSBirthAnimals.h"
+#include "vek/animals/AnimalObjects.h"
+#include "vek/db/Formulae.h"
+#include "vek/livestock/LSAnimalContext.h"
+#include "vek/livestock/LSJobAnimals.h"
 #include "vek/lspages/LSMobSelections.h"
+#include "vek/lspages/forms/SelectAnimalsIAR.h"
 #include "vek/lspages/forms/AgistArrival.h"
 #include "vek/lswizard/LSPageControls.h"
 
@@ -134,9 +140,25 @@ TPurchaseFrm::TPurchaseFrm(int PageID, QWidget *Parent) : TMobLinesPage(PageID, 
         Field(D, "Comments")->SetAsString(FLastComments);
         Field(D, "Year")->SetAsInteger(0);
         Field(D, "AttributesEntered")->SetAsBoolean(false);
+        // Each line is the sale line its animals name.
+        if (LSPageSupport::IsAnimalMode())
+            Field(D, "SAID")->SetAsInteger(Formulae::GetNextPrimaryID());
+        FEditedKey = CurrentKey();
         SyncLineMob();
         UpdateTotals();
     };
+    q->BeforeEdit = [previous = q->BeforeEdit, this](TDataSet *D) {
+        if (previous)
+            previous(D);
+        FEditedKey = CurrentKey();
+    };
+    q->BeforeDelete = [previous = q->BeforeDelete, this](TDataSet *D) {
+        if (LSPageSupport::IsAnimalMode())
+            LSPurchaseAnimals::ReleaseRowAnimals(CurrentKey());
+        if (previous)
+            previous(D);
+    };
+
     for (const char *name : {"Tally", "CostPerHead", "TotalDays", "PdkID", "SupplierID", "AvgWeight"})
         Field(q, name)->OnChange = [this](TField *F) { AppHooks::Guarded([this, F] { Recompute(F); }); };
     q->BeforePost = [previous = q->BeforePost](TDataSet *D) {
@@ -189,13 +211,15 @@ TPurchaseFrm::TPurchaseFrm(int PageID, QWidget *Parent) : TMobLinesPage(PageID, 
     });
     connect(btnSAN, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { SANDetailsClick(); }); });
     ovWizardPanel1->OnCanFinish = [this](QObject *, bool &CanFinish) { CanFinish = CheckCanFinish(); };
-    // Next is never asked for: the page ends its operations (the finish check sets the buttons).
-    ovWizardPanel1->OnCanChange = [](QObject *, bool &, bool &) {};
+    // Next only to an agistment return's animal page (the finish check says when).
+    ovWizardPanel1->OnCanChange = [this](QObject *, bool &Forwards, bool &) { Forwards = FNext; };
     ovWizardPanel1->OnActivate = [this, activate = ovWizardPanel1->OnActivate](QObject *Sender) {
         if (activate)
             activate(Sender);
         Posted = false;
         FCategory.clear();
+        if (LSPageSupport::IsAnimalMode())
+            LSAnimalContext::AnimalJobContext().SelectAnimalViewOnly = ViewOnly();
         if (LSSettings::IsCattleStation() && NewRecs->Active() && !NewRecs->IsEmpty())
             FCategory = LSPickLists::GetMobField(Field(NewRecs.get(), "MobID")->AsInteger(), QStringLiteral("Category"));
         LSPageControls::SetWizardCaption();
@@ -237,6 +261,13 @@ void TPurchaseFrm::PanelNew()
         if (RecordSetID == 1)
             throw Exception(QStringLiteral("Unable to retrieve record set for Livestock Activity."));
         SetupPage();
+        // A purchase's or transfer's head is counted from the animals chosen for it.
+        if (LSPageSupport::IsAnimalMode() && (RecordSetID == 26 || RecordSetID == 32))
+            Selections->SetCellDialog(QStringLiteral("Tally"), [this](TDBGrid *, TField *) {
+                AppHooks::Guarded([this] { IARTallyDialog(); });
+            });
+        else
+            Selections->ClearCellDialog(QStringLiteral("Tally"));
         if (w.IsEdit) {
             LSEditRecs::TLSEditRequest request;
             request.RecsID = RecordSetID;
@@ -256,6 +287,8 @@ void TPurchaseFrm::PanelNew()
                 SyncLineMob();
             AddEntryRowCount(NewRecs->RecordCount());
             NewRecs->First();
+            if (LSPageSupport::IsAnimalMode())
+                LSJobAnimals::LoadJobAnimalsForEdit(w.JobNo);
             w.LoadState = 2;
             w.JobChanged = false;
         }
@@ -345,6 +378,97 @@ void TPurchaseFrm::FillPickLists()
     Selections->SetPickList(QStringLiteral("PdkID"), paddocks);
 }
 
+LSPurchaseAnimals::TLineKey TPurchaseFrm::CurrentKey() const
+{
+    TovQuery *q = NewRecs.get();
+    if (!q || !q->Active() || q->IsEmpty())
+        return {};
+    return {Field(q, "MobID")->AsInteger(), Field(q, "PdkID")->AsInteger(), Field(q, "SAID")->AsInteger()};
+}
+
+void TPurchaseFrm::IARTallyDialog()
+{
+    if (ViewOnly())
+        return;
+    TovQuery *q = NewRecs.get();
+    const TLSWizardData &w = LSWizardData();
+    if (q->IsEmpty() || Field(q, "MobID")->AsInteger() <= 0) {
+        VekMessage::ShowMessageBox(w.OperationName, QStringLiteral("Problem"),
+                                   QStringLiteral("Please select a mob before choosing animals."), 1,
+                                   VekMessage::taCenter);
+        return;
+    }
+    PostPendingRow();
+    const int mob = Field(q, "MobID")->AsInteger(), pdk = Field(q, "PdkID")->AsInteger();
+    const int said = Field(q, "SAID")->AsInteger();
+    const TSexType sex = LSBirthAnimals::OffspringSexType(Field(q, "MobCode")->AsString());
+    int chosen = 0;
+    if (!TfmSelectAnimalsIAR::SelectAnimals(mob, pdk, said, Field(q, "Tally")->AsInteger(), sex, chosen))
+        return;
+    // The line's weight and cost a head from its animals', when they have them.
+    double weight = 0, price = 0;
+    bool weighed = false, priced = false;
+    const TStringList &animals = LSJobAnimals::WizardAnimals();
+    for (int i = 0; i < animals.Count(); ++i)
+        if (const auto *a = animals.ObjectAs<TAnimalObj>(i);
+            a && a->Selected && a->MobID == mob && a->PdkID == pdk && a->SAID == said) {
+            weight += a->Weight;
+            price += a->Price;
+            weighed = weighed || a->Weight > 0;
+            priced = priced || a->Price > 0;
+        }
+    q->Edit();
+    dbUtil::ForceFieldValue(Field(q, "IARTally"), chosen, nullptr);
+    Field(q, "Tally")->SetAsInteger(std::max(chosen, Field(q, "Tally")->AsInteger()));
+    if (weighed && chosen > 0)
+        Field(q, "AvgWeight")->SetAsFloat(weight / chosen);
+    if (priced && chosen > 0)
+        Field(q, "CostPerHead")->SetAsFloat(price / chosen);
+    q->Post();
+    UpdateTotals();
+}
+
+bool TPurchaseFrm::CheckIARTallies()
+{
+    TovQuery *q = NewRecs.get();
+    if (!q->IsEmpty() && Field(q, "Tally")->AsInteger() < Field(q, "IARTally")->AsInteger())
+        return false;
+    return dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT COUNT(*) FROM ") + LSMobSelections::WorkTable +
+                                       QStringLiteral(" WHERE Tally < IARTally"),
+                                   0, dbUtil::CurrentWorkAlias) == 0;
+}
+
+bool TPurchaseFrm::EveryMobReturnsWhole() const
+{
+    const TLSWizardData &w = LSWizardData();
+    for (int i = 0; i < w.Mobs.Count(); ++i)
+        if (const TMobObj *m = w.Mobs.Objects(i); m && m->MobID > 0 && m->HeadInJob() != m->HeadStanding())
+            return false;
+    return true;
+}
+
+void TPurchaseFrm::PrepareAnimalPages()
+{
+    if (RecordSetID != 36 || !LSPageSupport::IsAnimalMode() || Global::IsEditOrInsert(NewRecs.get()))
+        return;
+    QList<LSPurchaseAnimals::TReturnLine> lines;
+    TovQuery *q = NewRecs.get();
+    for (q->First(); !q->Eof(); q->Next()) {
+        LSPurchaseAnimals::TReturnLine l;
+        l.MobID = Field(q, "MobID")->AsInteger();
+        l.AgistPdkID = std::abs(Field(q, "SupplierID")->AsInteger());
+        l.NewMobID = Field(q, "NewMobID")->AsInteger();
+        l.PdkID = Field(q, "PdkID")->AsInteger();
+        l.SAID = Field(q, "SAID")->AsInteger();
+        l.Tally = Field(q, "Tally")->AsInteger();
+        l.CurrentMobTally = Field(q, "CurrentMobTally")->AsInteger();
+        l.MobCode = Field(q, "MobCode")->AsString();
+        lines << l;
+    }
+    q->First();
+    LSPurchaseAnimals::PrepareAnimalPages(lines, SkipAnimalSelection);
+}
+
 void TPurchaseFrm::SyncLineMob()
 {
     if (TMobObj *mob = SyncRowMob())
@@ -353,6 +477,9 @@ void TPurchaseFrm::SyncLineMob()
 
 void TPurchaseFrm::LinePosted(TDataSet *D)
 {
+    if (LSPageSupport::IsAnimalMode() && Field(D, "IARTally")->AsInteger() > 0)
+        LSPurchaseAnimals::UpdateRowAnimalKeys(FEditedKey, CurrentKey());
+    FEditedKey = CurrentKey();
     FLastBreedID = Field(D, "BreedID")->AsInteger();
     FLastPriceDetails = Field(D, "PriceDetails")->AsString();
     FLastComments = Field(D, "Comments")->AsString();
@@ -503,9 +630,25 @@ bool TPurchaseFrm::CheckCanFinish()
     }
     lblSANWarning->setVisible(warn);
     ok = ok && !warn && !ViewOnly();
+    bool next = false;
+    // With individual animals a purchase or transfer ends here; a return whose mobs do not all come home whole
+    // chooses its animals on the page that follows.
+    if (LSPageSupport::IsAnimalMode() && TotalHead >= 1) {
+        ok = ok && CheckIARTallies();
+        if (ok) {
+            SkipAnimalSelection = RecordSetID != 36 || EveryMobReturnsWhole();
+            if (TWizardForm *wizard = ovWizard::WizardForm)
+                for (const auto &a : wizard->Activities)
+                    if (a->ActivityID == 153 || a->ActivityID == 158)
+                        a->Skip = SkipAnimalSelection;
+            next = !SkipAnimalSelection;
+            ok = SkipAnimalSelection;
+        }
+    }
+    FNext = next;
     if (ovWizard::WizardForm && ovWizard::WizardForm->CurrentForm == this) {
         ovWizard::WizardForm->Commit->setEnabled(ok);
-        ovWizard::WizardForm->Next->setEnabled(false);
+        ovWizard::WizardForm->Next->setEnabled(next);
     }
     return ok;
 }
@@ -549,7 +692,7 @@ void TPurchaseFrm::PanelExit()
         DeleteUnpostedNotice();
         return;
     }
-    if (!CheckCanFinish())
+    if (!CheckCanFinish() && !FNext)
         throw EAbort();
     if (!(RecordSetID == 26 && LSSettings::IsQuvoClient()) &&
         !LSPageSupport::TestFieldValuesEntered(RecordSetID, NewRecs.get(), QStringLiteral("AvgWeight"), true))
@@ -567,6 +710,7 @@ void TPurchaseFrm::PanelExit()
             throw EAbort();
         }
     }
+    PrepareAnimalPages();
 }
 
 void TPurchaseFrm::SaveRecords()
@@ -577,6 +721,8 @@ void TPurchaseFrm::SaveRecords()
         [this](LSMobSelections::TSelectionJob &Job) {
             Job.MiscCosts = MiscCosts();
             LSMobSelections::PostPurchases(Job);
+            if (LSPageSupport::IsAnimalMode() && !LSAnimalContext::AnimalJobContext().SelectAnimalViewOnly)
+                LSPurchaseAnimals::SaveJobAnimals(RecordSetID);
         },
         QStringLiteral("Wizard Panel Post"));
 }

@@ -4,6 +4,7 @@
 // mob dialog, or on a return the mob agisted away) with its head, destination paddock and trade details; saved as
 // one LS_MobStats row per line (two on a return) with the head stocked into the destination paddocks.
 
+#include "vek/lspages/LSPurchaseAnimals.h"
 #include "vek/lspages/forms/MobLinesPage.h"
 
 class QLineEdit;
@@ -30,6 +31,19 @@ public:
     // (cattle-station mode) and not view-only.
     bool CheckCanFinish();
     void SANDetailsClick();
+    // With individual animal records, a purchase's or transfer's line: its animals chosen in the animal selection
+    // dialog (new animals too); the line's head at least the animals chosen, its weight and cost their means.
+    void IARTallyDialog();
+    // The line's animals number no more than its head, nor any other line's than its own.
+    bool CheckIARTallies();
+    // An agistment return's animal page, when some mob does not come home whole.
+    void PrepareAnimalPages();
+    // Every mob returned comes home whole (all of its head on agistment).
+    bool EveryMobReturnsWhole() const;
+    // The animal page after an agistment return is passed over.
+    bool SkipAnimalSelection = false;
+    // The finish check let the wizard go on to the animal page.
+    bool FNext = false;
 
 protected:
     void SaveRecords() override;
@@ -46,6 +60,9 @@ private:
     // The row being typed posted; a row without a mob is dropped (its post abandoned silently).
     void PostPendingRow();
     void Recompute(TField *F);
+    // The current line's key as it was before the edit.
+    LSPurchaseAnimals::TLineKey FEditedKey;
+    LSPurchaseAnimals::TLineKey CurrentKey() const;
     // What a new line takes from the last posted one.
     int FLastBreedID = -1;
     double FLastWeight = 0, FLastCost = 0;

@@ -16,7 +16,11 @@
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/widgets/ListGridFields.h"
 #include "vek/db/widgets/PickForms.h"
+#include "vek/animals/AnimalObjects.h"
+#include "vek/db/Formulae.h"
+#include "vek/livestock/LSAnimalContext.h"
 #include "vek/livestock/LSBoundSQL.h"
+#include "vek/livestock/LSJobAnimals.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSNoticeHooks.h"
 #include "vek/livestock/LSPageSupport.h"
@@ -184,6 +188,9 @@ TSalesDetFrm::TSalesDetFrm(QWidget *Parent) : TMultiPanelForm(kSalesDetailsPage,
             previous(D);
         const int key = Shadow.NewRow();
         Field(D, "AutoID")->SetAsInteger(key);
+        // Each row is a sale line the animal pages give animals to.
+        if (LSPageSupport::IsAnimalMode())
+            Field(D, "SAID")->SetAsInteger(Formulae::GetNextPrimaryID());
         Field(D, "SalesClassID")->SetAsInteger(0);
         Field(D, "DressedorLiveWeight")->SetAsBoolean(true);
         if (FFilling)
@@ -253,21 +260,113 @@ TSalesDetFrm::TSalesDetFrm(QWidget *Parent) : TMultiPanelForm(kSalesDetailsPage,
             FillPickLists();
         });
     });
-    ovWizardPanel1->OnCanFinish = [this](QObject *, bool &CanFinish) { CanFinish = CheckTotals(); };
-    // The page ends the sale without individual animal records.
-    ovWizardPanel1->OnCanChange = [](QObject *, bool &, bool &) {};
+    // The page ends the sale without individual animal records; with them the animal pages follow a sale, while a
+    // group transfer still ends here.
+    ovWizardPanel1->OnCanFinish = [this](QObject *, bool &CanFinish) {
+        CanFinish = CheckTotals() && !(LSPageSupport::IsAnimalMode() && RecordSetID == 25);
+    };
+    ovWizardPanel1->OnCanChange = [](QObject *, bool &Forwards, bool &) {
+        Forwards = Forwards && LSPageSupport::IsAnimalMode();
+    };
     ovWizardPanel1->OnAfterPost = [this](QObject *) { FPostPending = false; };
     ovWizardPanel1->OnCancel = [this](QObject *) { DeleteUnpostedNotice(); };
     ovWizardPanel1->OnDestroy = [this, destroy = ovWizardPanel1->OnDestroy](QObject *Sender) {
         if (destroy)
             destroy(Sender);
+        ReleaseSaleDetails();
         DeleteUnpostedNotice();
     };
 }
 
 TSalesDetFrm::~TSalesDetFrm()
 {
+    ReleaseSaleDetails();
     FreeControls();
+}
+
+void TSalesDetFrm::ReleaseSaleDetails()
+{
+    LSAnimalContext::TAnimalJobContext &ctx = LSAnimalContext::AnimalJobContext();
+    if (ctx.SaleDetailsList == &FSaleDetails)
+        ctx.SaleDetailsList = nullptr;
+    FSaleDetails.clear();
+    FSaleDetailObjects.clear();
+}
+
+void TSalesDetFrm::BuildSaleDetails()
+{
+    using namespace LSAnimalContext;
+    ReleaseSaleDetails();
+    const TLSWizardData &w = LSWizardData();
+    const bool station = LSSettings::IsCattleStation();
+    QHash<int, QString> classes;
+    {
+        std::unique_ptr<TovQuery> c =
+            LSBoundSQL::Open(QStringLiteral("SELECT SalesClassID, className FROM LS_SaleClasses"), {});
+        for (; !c->Eof(); c->Next())
+            classes.insert(c->Fields()[0]->AsInteger(), c->Fields()[1]->AsString());
+    }
+    TovQuery *q = NewRecs.get();
+    TStringList &animals = LSJobAnimals::WizardAnimals();
+    for (q->First(); !q->Eof(); q->Next()) {
+        auto d = std::make_unique<TSalesDetailsObj>();
+        d->CostPerHead = Field(q, "CostPerHead")->AsFloat();
+        d->AveWeight = d->DefaultWeight = Field(q, "AveWeight")->AsFloat();
+        d->PriceKg = Field(q, "PriceKg")->AsFloat();
+        d->TotVal = Field(q, "TotVal")->AsFloat();
+        d->TotWeight = Field(q, "TotWeight")->AsFloat();
+        d->SalesClassID = Field(q, "SalesClassID")->AsInteger();
+        d->DressedorLiveWeight = Field(q, "DressedorLiveWeight")->AsBoolean();
+        d->SaleGroup = station ? Field(q, "SaleGroup")->AsString() : QStringLiteral("-1");
+        d->SubCat = Field(q, "SubCat")->AsString();
+        d->Tally = Field(q, "Tally")->AsInteger();
+        d->SAID = Field(q, "SAID")->AsInteger();
+        d->ClassName = classes.value(d->SalesClassID);
+        d->PriceSoldMethod = LSSalesDetails::SetSellingMethod(Field(q, "PriceSoldMethod")->AsInteger());
+        if (w.IsEdit) {
+            // The edited job's animals of the line take its class.
+            for (int i = 0; i < animals.Count(); ++i) {
+                auto *a = animals.ObjectAs<TAnimalObj>(i);
+                if (!a || !a->Selected || a->SAID != d->SAID)
+                    continue;
+                a->SalesClassID = d->SalesClassID;
+                if (station)
+                    a->SaleGroup = d->SaleGroup.left(2);
+                ++d->IdentifiedCount;
+            }
+        }
+        d->UnidentifiedCount = d->Tally - d->IdentifiedCount;
+        FSaleDetails.append(d.get());
+        FSaleDetailObjects.push_back(std::move(d));
+    }
+    q->First();
+    TAnimalJobContext &ctx = AnimalJobContext();
+    ctx.SaleDetailsList = &FSaleDetails;
+    // The animals' own page is passed over when every animal of the chosen mobs is sold: the classes come next.
+    bool skip = false;
+    if (ovWizard::WizardForm)
+        for (const auto &a : ovWizard::WizardForm->Activities)
+            if (a->ActivityID == 149)
+                skip = a->Skip;
+    ctx.SelectAnimalMode = skip ? samSaleClass : samSales;
+}
+
+void TSalesDetFrm::TakeSaleDetails()
+{
+    TovQuery *q = NewRecs.get();
+    for (const LSAnimalContext::TSalesDetailsObj *d : FSaleDetails)
+        for (q->First(); !q->Eof(); q->Next()) {
+            if (Field(q, "SAID")->AsInteger() != d->SAID)
+                continue;
+            q->Edit();
+            Field(q, "AveWeight")->SetAsFloat(d->AveWeight);
+            Field(q, "TotWeight")->SetAsFloat(d->TotWeight);
+            Field(q, "TotVal")->SetAsFloat(d->TotVal);
+            Field(q, "PriceSoldMethod")->SetAsInteger(LSSalesDetails::GetSellingMethodIndex(d->PriceSoldMethod));
+            q->Post();
+            break;
+        }
+    q->First();
 }
 
 bool TSalesDetFrm::ViewOnly() const
@@ -517,7 +616,7 @@ bool TSalesDetFrm::CheckTotals()
     lblSANWarning->setVisible(warn);
     ok = ok && !warn && !ViewOnly();
     if (ovWizard::WizardForm && ovWizard::WizardForm->CurrentForm == this)
-        ovWizard::WizardForm->Commit->setEnabled(ok);
+        ovWizard::WizardForm->Commit->setEnabled(ok && !(LSPageSupport::IsAnimalMode() && RecordSetID == 25));
     Selections->viewport()->update();
     return ok;
 }
@@ -544,6 +643,8 @@ void TSalesDetFrm::RowsChanged()
 void TSalesDetFrm::PanelExit()
 {
     Global::PostIfEditing(NewRecs.get());
+    if (LSPageSupport::IsAnimalMode() && ovWizard::WizardForm && ovWizard::WizardForm->MovingForwards)
+        BuildSaleDetails();
 }
 
 void TSalesDetFrm::DeleteUnpostedNotice()
@@ -570,7 +671,10 @@ void TSalesDetFrm::SaveRecords()
     Global::BeginBusyCursor();
     const auto end = qScopeGuard([] { Global::EndBusyCursor(); });
     try {
+        if (LSPageSupport::IsAnimalMode())
+            TakeSaleDetails();
         LSMobSelections::TSelectionJob job;
+        job.AnimalMode = LSPageSupport::IsAnimalMode();
         job.RecsID = RecordSetID;
         job.OperationID = w.OperationID;
         job.JobNo = w.JobNo;

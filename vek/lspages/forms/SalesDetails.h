@@ -7,9 +7,15 @@
 #include "vek/entry/panels/MultiPanel.h"
 #include "vek/lspages/LSSalesDetails.h"
 
+#include <memory>
+#include <vector>
+
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+namespace LSAnimalContext {
+struct TSalesDetailsObj;
+}
 
 class TSalesDetFrm : public TMultiPanelForm {
     Q_OBJECT
@@ -38,6 +44,10 @@ public:
     // page not view-only; sets Finish.
     bool CheckTotals();
     void SANDetailsClick();
+    // With individual animal records, leaving forwards: one sale detail per row for the animal pages (an edited
+    // job's animals of a row taking its class), the animal pages' mode chosen.
+    void BuildSaleDetails();
+    const QList<LSAnimalContext::TSalesDetailsObj *> &SaleDetails() const { return FSaleDetails; }
 
 protected:
     void SaveRecords() override;
@@ -54,4 +64,10 @@ private:
     void Recompute(TField *F);
     void DeleteUnpostedNotice();
     bool FGuard = false, FPostPending = false, FFilling = false;
+    // The sale details the animal pages share, owned here.
+    std::vector<std::unique_ptr<LSAnimalContext::TSalesDetailsObj>> FSaleDetailObjects;
+    QList<LSAnimalContext::TSalesDetailsObj *> FSaleDetails;
+    void ReleaseSaleDetails();
+    // The animal pages' weights, values and selling methods into the rows.
+    void TakeSaleDetails();
 };

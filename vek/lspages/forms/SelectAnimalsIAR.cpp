@@ -57,8 +57,10 @@ TfmSelectAnimalsIAR::TfmSelectAnimalsIAR(QWidget *Parent) : T_KeyForm(Parent)
     lblSelectedCount = new QLabel(QStringLiteral("0"), this);
     lblSelectedCount->setObjectName(QStringLiteral("lblSelectedCount"));
     counts->addWidget(lblEntered);
+    // The gap to the selected count goes with the entered count, so that without it the selected count starts the
+    // line.
+    lblEnteredCount->setContentsMargins(0, 0, 20, 0);
     counts->addWidget(lblEnteredCount);
-    counts->addSpacing(20);
     counts->addWidget(new QLabel(QStringLiteral("Animals Selected:"), this));
     counts->addWidget(lblSelectedCount);
     counts->addStretch(1);

@@ -19,6 +19,8 @@
 #include "vek/lspages/LSMobSelections.h"
 #include "vek/lspages/LSSelectionAnimals.h"
 #include "vek/lspages/forms/AgistArrival.h"
+#include "vek/lspages/forms/BreedingPage.h"
+#include "vek/animals/forms/SelectAnimalsFrame.h"
 #include "vek/lspages/forms/ShearingPanel.h"
 #include "vek/lswizard/LSPageControls.h"
 #include "platform/dbcontrols/DBGrid.h"
@@ -51,6 +53,10 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QStackedWidget>
+#include <QListWidget>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 using LSJobServices::LSWizardData;
@@ -86,7 +92,15 @@ TSelectTreatMobs::TSelectTreatMobs(QWidget *Parent) : QWidget(Parent)
     auto *l = new QVBoxLayout(pick);
     MobChoice = LSPageControls::MakeMobChoice(pick, l, QStringLiteral("&Farm"));
     MobChoice.Notebook->setCurrentIndex(1);
-    top->addWidget(pick, 2);
+    {
+        const TDamTabs tabs = MakeDamTabs(ovWizardPanel1, pick, QString());
+        pcSelect = tabs.Tabs;
+        tshMobs = pick;
+        tshAnimals = tabs.Animals;
+        FrameSelectAnimals1 = tabs.Frame;
+        FrameSelectAnimals1->SetFrameSexType(sexAll);
+    }
+    top->addWidget(pcSelect, 2);
 
     Selected = new TovStringGrid(ovWizardPanel1);
     Selected->setObjectName(QStringLiteral("Selected"));
@@ -200,8 +214,16 @@ TSelectTreatMobs::TSelectTreatMobs(QWidget *Parent) : QWidget(Parent)
                 }));
     connect(RemoveAllItems, &QPushButton::clicked, this, guarded([this] { RemoveAllItemsClick(); }));
     Selected->OnCellExit = [this](TovStringGrid *, int OldCol, int OldRow, int, int, bool &) {
-        if (OldCol == kCountCol && OldRow > 0 && !ViewOnly())
-            AppHooks::Guarded([this, OldRow] { SetSelectedCount(OldRow); });
+        if (OldCol != kCountCol || OldRow <= 0 || ViewOnly())
+            return;
+        // Chosen by animals, a line counts the animals picked.
+        if (SelectionMode()) {
+            if (OldRow <= LSWizardData().Mobs.Count())
+                Selected->SetCells(kCountCol, OldRow,
+                                   QString::number(LSWizardData().Mobs.Objects(OldRow - 1)->HeadInJob()));
+            return;
+        }
+        AppHooks::Guarded([this, OldRow] { SetSelectedCount(OldRow); });
     };
 
     connect(btnTools, &QPushButton::clicked, this, guarded([this] {
@@ -260,8 +282,26 @@ TSelectTreatMobs::TSelectTreatMobs(QWidget *Parent) : QWidget(Parent)
             A.Brush = QColor(Qt::yellow);
     };
     ovWizardPanel1->OnPost = [this](QObject *) { PanelPost(); };
+    {
+        // The frame's own handlers run first; the ticked animals then become the chosen mobs.
+        TFrameSelectAnimals *f = FrameSelectAnimals1;
+        const auto apply = guarded([this] {
+            if (!Updating)
+                ApplyAnimalSelection();
+        });
+        connect(f->lstAnimals, &QListWidget::itemClicked, this, apply);
+        for (QAction *a : {f->SelectOriginalAnimals1, f->SelectAll1, f->SelectNone1, f->InvertSelection1, f->Clear1,
+                           f->FromCSVFile, f->OriginalAnimalList, f->UnassignedEarTagsVisualIDs})
+            connect(a, &QAction::triggered, this, apply);
+        f->OnShowAnimalsItem = [this, f](QAction *Item) {
+            f->ShowAnimalsFor(Item, false);
+            ApplyAnimalSelection();
+        };
+        connect(pcSelect, &QTabWidget::currentChanged, this, guarded([this] { pcSelectChange(true); }));
+    }
 
     ovWizardPanel1->OnCreate = [this](QObject *) {
+        Activated = false;
         TLSWizardData &w = LSWizardData();
         w.Mobs.Clear();
         w.DestPaddocks.Clear();
@@ -272,6 +312,9 @@ TSelectTreatMobs::TSelectTreatMobs(QWidget *Parent) : QWidget(Parent)
         ForgetFailedPost();
         SANKept = false;
         RecsID = dbRecs::GetRecsIDForActivityID(LSWizardData().OperationID);
+        pcSelect->tabBar()->setVisible(LSPageSupport::IsAnimalMode());
+        if (LSPageSupport::IsAnimalMode())
+            LSAnimalContext::AnimalJobContext().SelectAnimalViewOnly = ViewOnly();
         LSPageControls::SetWizardCaption();
         // An agistment between the business units says so.
         if (ovWizard::WizardForm && LSWizardData().IsInternalAgistment)
@@ -280,6 +323,9 @@ TSelectTreatMobs::TSelectTreatMobs(QWidget *Parent) : QWidget(Parent)
             FillWorkTable();
     };
     ovWizardPanel1->OnActivate = [this](QObject *) {
+        if (!Activated && SelectionMode())
+            FrameSelectAnimals1->RestoreSelection();
+        Activated = true;
         Updating = false;
         TestExitStatus();
         MobChoice.Farm->setFocus();
@@ -291,6 +337,9 @@ TSelectTreatMobs::TSelectTreatMobs(QWidget *Parent) : QWidget(Parent)
     ovWizardPanel1->OnCanFinish = [this](QObject *, bool &CanFinish) {
         const bool complete = TestExitStatus() && !ViewOnly();
         CanFinish = complete && LSPageKinds::KindMayFinish(RecsID, LSSettings::IsQuvoClient());
+        // With individual animals the kinds whose animal page follows end here only when it is passed over.
+        if (CanFinish && LSPageSupport::IsAnimalMode() && LSSelectionAnimals::AnimalPageID(RecsID) > 0)
+            CanFinish = SkipAnimalSelection && (RecsID == 32 || RecsID == 37 || RecsID == 45);
     };
     ovWizardPanel1->OnExit = [this](QObject *) { PanelExit(); };
     ovWizardPanel1->OnAfterPost = [this](QObject *) { FPostPending = false; };
@@ -395,6 +444,14 @@ void TSelectTreatMobs::PanelNew()
         // A new job's lines start from none: what an earlier wizard left behind is not this job's.
         if (IsGridKind() && !w.IsEdit)
             LSMobSelections::ClearLines();
+        {
+            // The tab of an edited job is the way it was entered; a new job's the tab last used.
+            const QSignalBlocker block(pcSelect);
+            const bool byAnimals =
+                LSPageSupport::IsAnimalMode() && (w.IsEdit ? w.SelectByIAR : LSPageSupport::GetLastLSPage() == 1);
+            pcSelect->setCurrentWidget(byAnimals ? tshAnimals : tshMobs);
+            w.SelectByIAR = byAnimals;
+        }
         const int page = ConfigFiler::GetConfigInteger(2, QStringLiteral("WizMobsorGroups"), 1);
         MobChoice.Notebook->setCurrentIndex(IsGridKind() ? 1 : std::clamp(page, 0, 2));
         const int sort = ConfigFiler::GetConfigInteger(2, QStringLiteral("WizSortbyMobsorPdk"), 0);
@@ -416,7 +473,13 @@ void TSelectTreatMobs::PanelNew()
                 edMiscCosts->setText(QString::number(LSMobSelections::JobMiscCosts(RecsID, w.JobNo), 'f', 2));
             LSPageControls::FillChoiceFromEdit(MobChoice, edit, FMobItems, FMobItemsByMob);
             Updating = false;
-            BuildSelectionList();
+            if (SelectionMode()) {
+                // The job's animals as they were, applied.
+                FrameSelectAnimals1->OriginalAnimalListClick();
+                ApplyAnimalSelection();
+            } else {
+                BuildSelectionList();
+            }
             w.LoadState = 2;
             w.JobChanged = false;
             return;
@@ -491,6 +554,9 @@ void TSelectTreatMobs::FillWorkTable()
     }
     if (w.Mobs.Count() > 0)
         Selected->MoveCurrent(kCountCol, 1, true);
+    // Chosen by animals, the counts are the animals picked: nothing to type.
+    if (!ViewOnly())
+        Selected->SetOptions(SelectionMode() ? Selected->Options() & ~goEditing : Selected->Options() | goEditing);
     const bool filled = !Selected->Cells(0, 1).isEmpty();
     bool gridFilled = false;
     if (IsGridKind() && tbSel) {
@@ -776,21 +842,20 @@ void TSelectTreatMobs::PostShearing()
 void TSelectTreatMobs::PanelPost()
 {
     TLSWizardData &w = LSWizardData();
-    if (RecsID == 45 && !ViewOnly()) {
+    // A shearing's mob records, labour and contributing mobs, then its animals.
+    if (RecsID == 45 && !ViewOnly())
         PostShearing();
-        return;
-    }
     // The chosen animals are linked to the job here; the detail pages write the mob records.
-    if (LSPageSupport::IsAnimalMode() && LSSelectionAnimals::AnimalPageMode(RecsID) >= 0 && !ViewOnly() &&
-        !LSAnimalContext::AnimalJobContext().SelectAnimalViewOnly) {
+    if (LSPageSupport::IsAnimalMode() && !ViewOnly() && !LSAnimalContext::AnimalJobContext().SelectAnimalViewOnly &&
+        (LSSelectionAnimals::AnimalPageMode(RecsID) >= 0 || SelectionMode())) {
         try {
-            LSSelectionAnimals::SaveJobAnimals();
+            LSSelectionAnimals::SaveJobAnimals(RecsID, SelectionMode());
         } catch (...) {
             Errors::ShowErrorTrap(std::current_exception(), windowTitle() + QStringLiteral(" - WizardPanelPost()"));
             throw EAbort();
         }
     }
-    if (!IsGridKind() || ViewOnly())
+    if (RecsID == 45 || !IsGridKind() || ViewOnly())
         return;
     Global::PostIfEditing(tbSel.get());
     FPostPending = true;
@@ -907,17 +972,32 @@ bool TSelectTreatMobs::TestExitStatus()
         if (trading && RecsID != 25 && RecsID != 38)
             complete = complete && hasNotice;
         stTotal->setText(QString::number(total) + QLatin1Char(' '));
-        // With individual animals the animal page is passed over when every chosen mob is taken whole.
-        if (LSPageSupport::IsAnimalMode() && complete && LSSelectionAnimals::AnimalPageID(RecsID) > 0) {
+        // With individual animals the animal page is passed over when the animals were picked here or every chosen
+        // mob is taken whole (an agistment away: when the job may not be changed).
+        if (LSPageSupport::IsAnimalMode() && complete && w.Mobs.Count() > 0 &&
+            LSSelectionAnimals::AnimalPageID(RecsID) > 0) {
             SkipAnimalSelection = true;
-            for (int i = 0; i < w.Mobs.Count(); ++i) {
-                const TMobObj *m = w.Mobs.Objects(i);
-                SkipAnimalSelection = SkipAnimalSelection && m->HeadInJob() == m->HeadStanding();
+            if (RecsID == 37) {
+                SkipAnimalSelection = w.IsEdit && !w.CanWrite;
+            } else if (!SelectionMode()) {
+                for (int i = 0; i < w.Mobs.Count(); ++i) {
+                    const TMobObj *m = w.Mobs.Objects(i);
+                    SkipAnimalSelection = SkipAnimalSelection && m->HeadInJob() == m->HeadStanding();
+                }
             }
             if (TWizardForm *wizard = ovWizard::WizardForm)
                 for (const auto &a : wizard->Activities)
                     if (a->ActivityID == LSSelectionAnimals::AnimalPageID(RecsID))
                         a->Skip = SkipAnimalSelection;
+            // The transfer out, agistment away and shearing end here when their animal page is passed over.
+            const bool ends = SkipAnimalSelection && (RecsID == 32 || RecsID == 37 || RecsID == 45);
+            if (ends && !SelectionMode())
+                BuildAnimalPages();
+            if (ovWizard::WizardForm && ovWizard::WizardForm->CurrentForm == this) {
+                ovWizard::WizardForm->Commit->setEnabled(ends && !ViewOnly());
+                ovWizard::WizardForm->Next->setEnabled(!ends);
+            }
+            return complete;
         }
         if (ovWizard::WizardForm && ovWizard::WizardForm->CurrentForm == this) {
             const bool ends = RecsID == 28 || RecsID == 32 || RecsID == 37;
@@ -946,6 +1026,8 @@ void TSelectTreatMobs::PanelExit()
     if (!ovWizard::WizardForm)
         return;
     if (!ovWizard::WizardForm->MovingForwards) {
+        if (LSPageSupport::IsAnimalMode())
+            FrameSelectAnimals1->ClearAnimalLists();
         DeleteUnkeptNotice();
         return;
     }
@@ -984,14 +1066,58 @@ void TSelectTreatMobs::PanelExit()
         LSPageSupport::SaveWizStockType(MobChoice.Category);
         ConfigFiler::SetConfigInteger(2, QStringLiteral("WizMobsorGroups"), MobChoice.Notebook->currentIndex());
         ConfigFiler::SetConfigInteger(2, QStringLiteral("WizSortbyMobsorPdk"), MobChoice.SortMob->isChecked() ? 1 : 0);
-        LSPageSupport::SaveLastLSPage(0);
+        LSPageSupport::SaveLastLSPage(SelectionMode() ? 1 : 0);
     }
-    // The animal page after this one works on the chosen mobs' animals.
-    if (LSPageSupport::IsAnimalMode() && LSSelectionAnimals::AnimalPageMode(RecsID) >= 0) {
-        Global::BeginBusyCursor();
-        const auto idle = qScopeGuard([] { Global::EndBusyCursor(); });
-        LSSelectionAnimals::BuildAnimalMobPdkList(RecsID, w.Mobs, SkipAnimalSelection, ViewOnly());
+    if (LSPageSupport::IsAnimalMode() && !SelectionMode())
+        BuildAnimalPages();
+}
+
+void TSelectTreatMobs::BuildAnimalPages()
+{
+    if (LSSelectionAnimals::AnimalPageMode(RecsID) < 0)
+        return;
+    Global::BeginBusyCursor();
+    const auto idle = qScopeGuard([] { Global::EndBusyCursor(); });
+    LSSelectionAnimals::BuildAnimalMobPdkList(RecsID, LSWizardData().Mobs, SkipAnimalSelection, ViewOnly());
+}
+
+bool TSelectTreatMobs::SelectionMode() const
+{
+    return LSPageSupport::IsAnimalMode() && pcSelect->currentWidget() == tshAnimals;
+}
+
+void TSelectTreatMobs::ApplyAnimalSelection()
+{
+    if (!SelectionMode())
+        return;
+    TLSWizardData &w = LSWizardData();
+    FrameSelectAnimals1->lstAnimalsSelect();
+    // Each mob takes part with the animals picked from it.
+    for (int i = 0; i < w.Mobs.Count(); ++i) {
+        TMobObj *m = w.Mobs.Objects(i);
+        m->OriginalTally = m->IARTally;
     }
+    if (IsGridKind())
+        LSMobSelections::ClearLines();
+    if (w.IsEdit && w.LoadState == 2 && !Updating)
+        w.JobChanged = true;
+    FillWorkTable();
+    TestExitStatus();
+}
+
+void TSelectTreatMobs::pcSelectChange(bool BySender)
+{
+    TLSWizardData &w = LSWizardData();
+    w.SelectByIAR = SelectionMode();
+    if (Updating || !BySender)
+        return;
+    Global::BeginBusyCursor();
+    const auto end = qScopeGuard([] { Global::EndBusyCursor(); });
+    w.Mobs.Clear();
+    if (SelectionMode())
+        ApplyAnimalSelection();
+    else
+        BuildSelectionList();
 }
 
 void TSelectTreatMobs::ForgetFailedPost()

@@ -19,6 +19,8 @@ class TDBGrid;
 class TField;
 class TovQuery;
 class QPushButton;
+class QTabWidget;
+class TFrameSelectAnimals;
 class TMultiOutline;
 class TovStringGrid;
 class TovWizardPanel;
@@ -34,6 +36,10 @@ public:
     QLabel *stOnlyView, *InfoHeader, *InfoText, *lblTotal, *stTotal;
     // The farm and category, the sort choice and the outlines of the mobs.
     LSPageControls::TMobChoice MobChoice;
+    // With individual animal records the mobs ("Select Mobs") or the animals ("Select Animals", every sex) chosen.
+    QTabWidget *pcSelect;
+    QWidget *tshMobs, *tshAnimals;
+    TFrameSelectAnimals *FrameSelectAnimals1;
     TovStringGrid *Selected;
     QPushButton *RemoveAllItems;
     // The trading kinds' lines (lsMobSelections), their costs for all mobs and the Tools menu.
@@ -68,6 +74,13 @@ public:
     // Every chosen mob is taken whole: the animal page after this one is passed over.
     bool SkipAnimalSelection = false;
 
+    // The animals tab is shown: the job's animals are chosen one by one.
+    bool SelectionMode() const;
+    // The frame's chosen animals as the chosen mobs (each taking part with the animals picked from it), then the
+    // lines and the exit test.
+    void ApplyAnimalSelection();
+    // A change of tab: the mobs rebuilt from the outline or from the frame.
+    void pcSelectChange(bool BySender);
     void FillMobLists();
     void BuildSelectionList();
     void FillWorkTable();
@@ -107,6 +120,10 @@ protected:
 
 private:
     LSPickLists::TMobItems FMobItems, FMobItemsByMob;
+    // The first activation of a wizard run restores the frame's selection.
+    bool Activated = false;
+    // The animal page after this one works on the chosen mobs' animals.
+    void BuildAnimalPages();
     void PanelNew();
     void PanelExit();
     void PanelPost();

@@ -15,6 +15,8 @@
 #include "vek/lspages/forms/SuppFeed.h"
 #include "vek/animals/Whereabouts.h"
 #include "vek/livestock/LSAnimalContext.h"
+#include "vek/animals/forms/SelectAnimalsFrame.h"
+#include <QTabWidget>
 
 #include <QScopeGuard>
 
@@ -276,4 +278,51 @@ TEST_F(FeedingWizard, WithIndividualAnimalsAWholeMobFedLinksEachOfItsAnimals)
                         false),
               (QStringList{"71|-1", "72|-1"}));
     EXPECT_EQ(Feeds().size(), 4);
+}
+
+TEST_F(FeedingWizard, AnAnimalPickedFromAMobThatShowsNoHeadThereIsFedAsAMobOfOne)
+{
+    ProgramOptions::LastInputs().UseIAR = true;
+    const auto off = qScopeGuard([] {
+        ProgramOptions::LastInputs().UseIAR = false;
+        LSAnimalContext::AnimalJobContext().reset();
+        LSWizard::UnregisterPageFactory(148);
+    });
+    PlaceAnimal(71, QStringLiteral("EW71"), QStringLiteral("F"), MobEwes, PdkTop);
+    // The ram stands on the flat, where his mob's stocking shows no head.
+    PlaceAnimal(82, QStringLiteral("RM82"), QStringLiteral("M"), MobRams, PdkFlat);
+    EXPECT_TRUE(Run({ChooseFeeding(),
+                     [] {
+                         auto *p = Page<TSelectTreatMobs>();
+                         ASSERT_TRUE(p);
+                         p->pcSelect->setCurrentWidget(p->tshAnimals);
+                         TFrameSelectAnimals *f = p->FrameSelectAnimals1;
+                         f->AllCurrent->trigger();
+                         ASSERT_EQ(f->Count(), 2);
+                         for (int i = 0; i < f->Count(); ++i)
+                             f->SetTicked(i, true);
+                         p->ApplyAnimalSelection();
+                         const LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+                         ASSERT_EQ(w.Mobs.Count(), 2);
+                         EXPECT_EQ(w.TotalTally, 2);
+                         WizardForm->Next->click();
+                     },
+                     [] {
+                         auto *p = Page<TSuppFeedForm>();
+                         ASSERT_TRUE(p);
+                         TovQuery *q = p->NewRecs.get();
+                         q->Append();
+                         F(q, "Consumable")->SetAsString(QStringLiteral("Oats"));
+                         q->Post();
+                         WizardForm->Commit->click();
+                     }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    // The ram's mob counts him as its head on the flat; the ewes stand with their 50.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, PdkID, Tally, CurrentMobTally, SelectByIAR FROM ls_MobRecs ORDER "
+                                       "BY MobID"),
+                        false),
+              (QStringList{QStringLiteral("%1|%2|1|1|True").arg(MobRams).arg(PdkFlat),
+                           QStringLiteral("%1|%2|1|50|True").arg(MobEwes).arg(PdkTop)}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID FROM SA_Jobs WHERE OperationID = 1163 ORDER BY AnimalID"), false),
+              (QStringList{"71", "82"}));
 }

@@ -179,6 +179,17 @@ TEST_F(SelectAnimalsIAR, SiresChangeOnlyTheirSelectionAndCancelGivesTheListBack)
             return 0;
         EXPECT_EQ(form->Heading(), QStringLiteral("Select Sires"));
         EXPECT_TRUE(form->lblEnteredCount->isHidden());
+        // Without the entered count the selected count starts the line.
+        form->show();
+        QApplication::processEvents();
+        int shown = 0;
+        for (const QLabel *l : form->findChildren<QLabel *>())
+            if (l->text() == QLatin1String("Animals Selected:")) {
+                EXPECT_EQ(l->x(), form->pnlTop->x());
+                ++shown;
+            }
+        EXPECT_EQ(shown, 1);
+        form->hide();
         form->FrameSelectAnimals1->SetTicked(1, true); // RM4
         SaveShot(form, QStringLiteral("select-animals-sires.png"));
         form->btnOKClick();

@@ -5,9 +5,13 @@
 // through the agistment page, its days and income from the arrival picker. On a cattle station, a sale of three
 // mobs in two sale groups giving each mob the head it sold, and a group transfer through the mob page and the sale
 // rows.
+// With individual animal records: a purchase and a transfer in whose lines count the animals chosen in the animal
+// selection dialog (new tags stored as animals; an edit dropping one; a failing row rolled back), an agistment
+// return whose chosen animal comes home, and a cattle station's group transfer with its animal page.
 
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
+#include "tests/vek/lspages/forms/LSPageSteps.h"
 #include "tests/vek/lswizard/LSWizardFixture.h"
 #include "vek/db/Settings.h"
 #include "vek/livestock/LSAgistment.h"
@@ -20,6 +24,7 @@
 #include "vek/livestock/LSSettings.h"
 #include "vek/base/Registry.h"
 #include "vek/lspages/forms/AgistArrival.h"
+#include "vek/lswizard/SelectAnimalPage.h"
 #include "vek/lspages/forms/AgistmentIn.h"
 #include "vek/lspages/forms/Purchase.h"
 #include "vek/lspages/forms/SalesDetails.h"
@@ -28,6 +33,10 @@
 #include "vek/lspages/forms/LSPagesForms.h"
 #include "vek/lspages/forms/SelectTreatMobs.h"
 #include "vek/lswizard/AgistmentSelector.h"
+#include "vek/animals/forms/SelectAnimalsFrame.h"
+#include "vek/base/widgets/KeyForms.h"
+#include "vek/livestock/LSAnimalContext.h"
+#include "vek/lspages/forms/SelectAnimalsIAR.h"
 
 #include <QHeaderView>
 #include "lib/ovglob/MultiOutline.h"
@@ -63,28 +72,8 @@ protected:
             LSWizard::UnregisterPageFactory(page);
         LSWizardRun::TearDown();
     }
-    static std::function<void()> Choose(const char *Operation)
-    {
-        return [Operation] {
-            TFirstPage *f = First();
-            ASSERT_TRUE(f);
-            const QList<QListWidgetItem *> found = f->lbActivity->findItems(QLatin1String(Operation), Qt::MatchExactly);
-            ASSERT_EQ(found.size(), 1) << Operation;
-            f->lbActivity->setCurrentItem(found[0]);
-            f->TheDate->SetValue(Day(20));
-            WizardForm->Next->click();
-        };
-    }
-    static TSelectTreatMobs *Riverbend()
-    {
-        auto *p = Page<TSelectTreatMobs>();
-        if (!p)
-            return nullptr;
-        QComboBox *farm = p->MobChoice.Farm;
-        farm->setCurrentIndex(farm->findText(FarmRiverName));
-        Q_EMIT farm->activated(farm->currentIndex());
-        return p;
-    }
+    static std::function<void()> Choose(const char *Operation) { return LSPageSteps::Choose(Operation); }
+    static TSelectTreatMobs *Riverbend() { return LSPageSteps::Riverbend(); }
     static int Column(TDBGrid *Grid, const char *Field)
     {
         for (int i = 0; i < Grid->ColumnCount(); ++i)
@@ -953,6 +942,32 @@ protected:
         });
         P->MobCodeDialog();
     }
+    static std::function<void()> AwayChosen()
+    {
+        return [] {
+            Page<TfmAgistmentSelector>()->rbAgistmentAway->click();
+            WizardForm->Next->click();
+        };
+    }
+    // 20 ewes of the top to a new agistment paddock, Far Hills, with the expenses given; then Finish, or Next to the
+    // animal page.
+    static std::function<void()> EwesAwayToFarHills(const char *MiscCosts, bool ThenAnimals)
+    {
+        return [MiscCosts, ThenAnimals] {
+            TSelectTreatMobs *p = Riverbend();
+            ASSERT_TRUE(p);
+            p->SelectMob(MobEwes, PdkTop);
+            SetLine(p, 0, "Tally", 20);
+            WhenShown<QInputDialog>([](QInputDialog *d) {
+                d->setTextValue(QStringLiteral("Far Hills"));
+                d->accept();
+            });
+            p->NewAgistmentPaddockClick();
+            SetLine(p, 0, "SupplierID", p->grdSel->PickList(QStringLiteral("SupplierID")).value(1).Value);
+            p->edMiscCosts->setText(QLatin1String(MiscCosts));
+            (ThenAnimals ? WizardForm->Next : WizardForm->Commit)->click();
+        };
+    }
     static QStringList Stats(int Operation)
     {
         return QueryRows(QStringLiteral("SELECT MobID, PdkID, Purchases, Transfers, Agistments, MiscCosts, TotVal, "
@@ -1147,25 +1162,7 @@ TEST_F(PurchasePages, ATransferInIsTitledForItsKindAndStoredAsTransfersIn)
 TEST_F(PurchasePages, AnAgistmentReturnBringsPartOfTheMobHomeCappedAtTheHeadAway)
 {
     // 20 ewes agisted away from the top with expenses of 12 (0.60 a head).
-    ASSERT_TRUE(Run({Choose("Agistment"),
-                     [] {
-                         Page<TfmAgistmentSelector>()->rbAgistmentAway->click();
-                         WizardForm->Next->click();
-                     },
-                     [] {
-                         TSelectTreatMobs *p = Riverbend();
-                         ASSERT_TRUE(p);
-                         p->SelectMob(MobEwes, PdkTop);
-                         SetLine(p, 0, "Tally", 20);
-                         WhenShown<QInputDialog>([](QInputDialog *d) {
-                             d->setTextValue(QStringLiteral("Far Hills"));
-                             d->accept();
-                         });
-                         p->NewAgistmentPaddockClick();
-                         SetLine(p, 0, "SupplierID", p->grdSel->PickList(QStringLiteral("SupplierID")).value(1).Value);
-                         p->edMiscCosts->setText(QStringLiteral("12"));
-                         WizardForm->Commit->click();
-                     }}));
+    ASSERT_TRUE(Run({Choose("Agistment"), AwayChosen(), EwesAwayToFarHills("12", false)}));
     const int away = QueryRows(QStringLiteral("SELECT PdkID FROM PdkStats WHERE FarmID = -10")).value(0).toInt();
     ASSERT_GT(away, 0);
     const auto pickEwes = [] {
@@ -1639,5 +1636,322 @@ TEST_F(StationSales, AGroupTransferGoesThroughTheMobPageAndTheSaleRowsAndIsStore
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT Count(*) FROM LA_Diary WHERE quvogrpsalesrecs <> 0 AND TheDate = %1")
                             .arg(dbUtil::DateToSQL(Day(20)))),
               QStringList{QStringLiteral("1")});
+    ExpectRebuildKeepsStocking();
+}
+
+// With individual animal records: a purchase's line counts the animals chosen for it in the animal selection
+// dialog, new tags among them, and each is stored as a new animal in the line's mob and paddock; an edit that drops
+// one leaves it on no mob with no row of the job.
+class PurchaseAnimalPages : public PurchasePages {
+protected:
+    void SetUp() override
+    {
+        PurchasePages::SetUp();
+        ProgramOptions::LastInputs().UseIAR = true;
+        for (const char *tag : {"NEW1", "NEW2", "NEW3"})
+            Exec(QStringLiteral("INSERT INTO SA_VIDList (ClientID, VisualID, Assigned) VALUES (1, '%1', 0)")
+                     .arg(QLatin1String(tag)));
+        KeyForms::SetModalRunner([this](QDialog *D) {
+            auto *form = qobject_cast<TfmSelectAnimalsIAR *>(D);
+            // The mob dialog is answered as it shows.
+            if (!form)
+                return D->exec();
+            TFrameSelectAnimals *f = form->FrameSelectAnimals1;
+            // The tags not yet worn listed when some are to be taken; else the line's own animals as listed.
+            if (!Tick.isEmpty())
+                f->UnassignedEarTagsVisualIDs->trigger();
+            for (int i = 0; i < f->Count(); ++i)
+                f->SetTicked(i, f->IsTicked(i) ? !Untick.contains(f->Record(i)->VisualID)
+                                               : Tick.contains(f->Record(i)->VisualID));
+            form->UpdateCount();
+            form->btnOKClick();
+            return form->result();
+        });
+    }
+    void TearDown() override
+    {
+        KeyForms::SetModalRunner(nullptr);
+        ProgramOptions::LastInputs().UseIAR = false;
+        LSAnimalContext::AnimalJobContext().reset();
+        for (int page : {152, 153, 158})
+            LSWizard::UnregisterPageFactory(page);
+        PurchasePages::TearDown();
+    }
+    QStringList Tick, Untick;
+
+    static QStringList Animals()
+    {
+        return QueryRows(QStringLiteral("SELECT A.VisualID, A.MobID, A.PdkID, A.Status, J.SAID = S.SAID, "
+                                        "P.FromMobID, P.ToMobID, P.ToPdkID FROM ((SA_AllAnimals AS A INNER JOIN SA_Jobs "
+                                        "AS J ON J.AnimalID = A.AnimalID) INNER JOIN SA_StkdPdks AS P ON P.AnimalID = "
+                                        "A.AnimalID AND P.JobNo = J.JobNo) INNER JOIN LS_MobStats AS S ON S.JobNo = "
+                                        "J.JobNo WHERE J.OperationID = 1161 ORDER BY A.VisualID"),
+                         false);
+    }
+};
+
+TEST_F(PurchaseAnimalPages, ALinesNewTagsAreStoredInItsMobAndAnEditThatDropsOneLeavesItOnNoMob)
+{
+    ASSERT_TRUE(LSWizard::AreOperationPagesRegistered(1161));
+    Tick = {"NEW1", "NEW2"};
+    ASSERT_TRUE(Run({Choose("Livestock Purchases"), [] {
+                         auto *p = Page<TPurchaseFrm>();
+                         ASSERT_TRUE(p);
+                         AddLine(p, "", MobWethers);
+                         SetRow(p, 0, "PdkID", PdkFlat);
+                         TovQuery *q = p->NewRecs.get();
+                         EXPECT_GT(q->FieldByName(QStringLiteral("SAID"))->AsInteger(), 0);
+                         SetRow(p, 0, "Tally", 1);
+                         // Two animals for a line of one head: the head follows the animals.
+                         ASSERT_TRUE(p->Selections->OpenCellDialog(q->FieldByName(QStringLiteral("Tally"))));
+                         EXPECT_EQ(q->FieldByName(QStringLiteral("IARTally"))->AsInteger(), 2);
+                         EXPECT_EQ(q->FieldByName(QStringLiteral("Tally"))->AsInteger(), 2);
+                         EXPECT_TRUE(WizardForm->Commit->isEnabled());
+                         EXPECT_FALSE(WizardForm->Next->isEnabled());
+                         // Fewer head than animals chosen: no Finish.
+                         SetRow(p, 0, "Tally", 1);
+                         EXPECT_FALSE(WizardForm->Commit->isEnabled());
+                         SetRow(p, 0, "Tally", 5);
+                         EXPECT_TRUE(WizardForm->Commit->isEnabled());
+                         WizardForm->Commit->click();
+                     }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    const QString in = QStringLiteral("|%1|%2|0|-1|0|%1|%2").arg(MobWethers).arg(PdkFlat);
+    EXPECT_EQ(Animals(), (QStringList{QStringLiteral("NEW1") + in, QStringLiteral("NEW2") + in}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT VisualID FROM SA_VIDList WHERE Assigned <> 0 ORDER BY VisualID"), false),
+              (QStringList{"NEW1", "NEW2"}));
+    ExpectRebuildKeepsStocking();
+
+    // Edited: NEW2 dropped from the line.
+    Tick.clear();
+    Untick = {"NEW2"};
+    std::unique_ptr<TovQuery> entry = dbUtil::OpenQuery(
+        QStringLiteral("SELECT JobNo, Sequence, TheDate, SelectByIAR FROM LS_MobStats WHERE ActivityID = 1161"),
+        dbUtil::ooReRaise);
+    ASSERT_TRUE(RunWizardSteps({[] { WizardForm->Next->click(); },
+                                [] {
+                                    auto *p = Page<TPurchaseFrm>();
+                                    ASSERT_TRUE(p);
+                                    TovQuery *q = p->NewRecs.get();
+                                    ASSERT_EQ(q->RecordCount(), 1);
+                                    ASSERT_TRUE(
+                                        p->Selections->OpenCellDialog(q->FieldByName(QStringLiteral("Tally"))));
+                                    EXPECT_EQ(q->FieldByName(QStringLiteral("IARTally"))->AsInteger(), 1);
+                                    EXPECT_EQ(q->FieldByName(QStringLiteral("Tally"))->AsInteger(), 5);
+                                    ASSERT_TRUE(WizardForm->Commit->isEnabled());
+                                    WizardForm->Commit->click();
+                                }},
+                               [&entry] { return LSEditRecs::EditLSDiaryEntry(entry.get(), 26); }));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Animals(), QStringList{QStringLiteral("NEW1") + in});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT A.MobID, A.PdkID, A.Status, (SELECT COUNT(*) FROM SA_StkdPdks AS P WHERE "
+                                       "P.AnimalID = A.AnimalID) FROM SA_AllAnimals AS A WHERE A.VisualID = 'NEW2'"),
+                        false),
+              QStringList{"-99|-99|0|0"});
+    ExpectRebuildKeepsStocking();
+}
+
+TEST_F(PurchaseAnimalPages, AnAgistmentReturnOfPartOfAMobBringsHomeTheAnimalsChosenOnItsPage)
+{
+    for (int id : {71, 72})
+        PlaceAnimal(id, QStringLiteral("EW%1").arg(id), QStringLiteral("F"), MobEwes, PdkTop);
+    const auto choose = [](QListWidget *List, const QString &Tag) {
+        for (int i = 0; i < List->count(); ++i)
+            List->item(i)->setSelected(List->item(i)->text().startsWith(Tag));
+    };
+    // 20 ewes away to Far Hills, both tagged ewes among them.
+    ASSERT_TRUE(Run({Choose("Agistment"), AwayChosen(), EwesAwayToFarHills("0", true),
+                     [] {
+                         auto *p = Page<TfmSelectAnimal>();
+                         ASSERT_TRUE(p);
+                         p->GetGrid()->SetRow(1);
+                         p->FillAnimalLists();
+                         p->btnIncAllClick();
+                         WizardForm->Commit->click();
+                     }}));
+    const int away = QueryRows(QStringLiteral("SELECT PdkID FROM PdkStats WHERE FarmID = -10")).value(0).toInt();
+    ASSERT_EQ(QueryRows(QStringLiteral("SELECT Status, PdkID FROM SA_AllAnimals WHERE AnimalID IN (71, 72)"), false),
+              (QStringList{QStringLiteral("1|%1").arg(away), QStringLiteral("1|%1").arg(away)}));
+    ASSERT_TRUE(LSWizard::AreOperationPagesRegistered(1173));
+    ASSERT_TRUE(Run({Choose("Agistment"),
+                     [] {
+                         Page<TfmAgistmentSelector>()->rbAgistmentReturn->click();
+                         WizardForm->Next->click();
+                     },
+                     [] {
+                         auto *p = Page<TPurchaseFrm>();
+                         ASSERT_TRUE(p);
+                         p->NewRecs->Append();
+                         WhenShown<TAgistArrivalForm>([](TAgistArrivalForm *d) {
+                             const auto close =
+                                 qScopeGuard([d] { d->btOK()->isEnabled() ? d->btOK()->click() : d->btCancel()->click(); });
+                             d->moAgisted->SetSelectedItem(2);
+                             d->OutlineClick();
+                         });
+                         p->MobCodeDialog();
+                         TovQuery *q = p->NewRecs.get();
+                         q->FieldByName(QStringLiteral("PdkID"))->SetAsInteger(PdkFlat);
+                         q->Post();
+                         // The whole mob home: no animals to choose.
+                         EXPECT_TRUE(WizardForm->Commit->isEnabled());
+                         EXPECT_FALSE(WizardForm->Next->isEnabled());
+                         // Five of the 20: their animals are chosen on the page that follows.
+                         SetRow(p, 0, "Tally", 5);
+                         EXPECT_FALSE(WizardForm->Commit->isEnabled());
+                         ASSERT_TRUE(WizardForm->Next->isEnabled());
+                         WizardForm->Next->click();
+                     },
+                     [&choose] {
+                         auto *p = Page<TfmSelectAnimal>();
+                         ASSERT_TRUE(p);
+                         EXPECT_EQ(LSAnimalContext::AnimalJobContext().SelectAnimalMode,
+                                   LSAnimalContext::samAgistReturn);
+                         p->GetGrid()->SetRow(1);
+                         p->FillAnimalLists();
+                         ASSERT_EQ(p->lbxLeft->count(), 2);
+                         choose(p->lbxLeft, QStringLiteral("EW71"));
+                         p->btnIncludeClick();
+                         Shot(WizardForm, QStringLiteral("ls_agistment_return_animals.png"));
+                         ASSERT_TRUE(WizardForm->Commit->isEnabled());
+                         WizardForm->Commit->click();
+                     }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    // The ewe chosen comes home to the flat and is current there; the other stays away.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID, FromMobID, FromPdkID, ToMobID, ToPdkID FROM SA_StkdPdks WHERE "
+                                       "OperationID = 1173"),
+                        false),
+              QStringList{QStringLiteral("71|%1|%2|%1|%3").arg(MobEwes).arg(away).arg(PdkFlat)});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID, MobID, PdkID, Status FROM SA_AllAnimals WHERE AnimalID IN "
+                                       "(71, 72) ORDER BY AnimalID"),
+                        false),
+              (QStringList{QStringLiteral("71|%1|%2|0").arg(MobEwes).arg(PdkFlat),
+                           QStringLiteral("72|%1|%2|1").arg(MobEwes).arg(away)}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID, SAID FROM SA_Jobs WHERE OperationID = 1173"), false),
+              QStringList{"71|-1"});
+    ExpectRebuildKeepsStocking();
+}
+
+TEST_F(PurchaseAnimalPages, AFailingNewAnimalsJobRowRollsThePurchaseBackAndARetryStoresThemOnce)
+{
+    // A transfer in chooses its animals the same way and has its page.
+    EXPECT_TRUE(LSWizard::AreOperationPagesRegistered(1165));
+    Tick = {"NEW1", "NEW2"};
+    const auto snapshot = [] {
+        QStringList all;
+        for (const char *table : {"SA_AllAnimals", "SA_VIDList", "SA_StkdPdks", "SA_Jobs", "SA_PerformanceInfo",
+                                  "LS_MobStats", "LS_StkdPdks"})
+            all << QLatin1String(table) << QueryRows(QStringLiteral("SELECT * FROM ") + QLatin1String(table), false);
+        return all;
+    };
+    const QStringList before = snapshot();
+    ASSERT_TRUE(Run({Choose("Livestock Purchases"), [this, &before, &snapshot] {
+                         auto *p = Page<TPurchaseFrm>();
+                         ASSERT_TRUE(p);
+                         AddLine(p, "", MobWethers);
+                         SetRow(p, 0, "PdkID", PdkFlat);
+                         ASSERT_TRUE(p->Selections->OpenCellDialog(p->NewRecs->FieldByName(QStringLiteral("Tally"))));
+                         // The second new animal cannot be linked to the job.
+                         Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON SA_Jobs WHEN NEW.AnimalID = "
+                                            "(SELECT AnimalID FROM SA_AllAnimals WHERE VisualID = 'NEW2') BEGIN SELECT "
+                                            "RAISE(ABORT, 'injected fault'); END"));
+                         Shell.Traps.clear();
+                         WizardForm->Commit->click();
+                         ASSERT_EQ(Shell.Traps.size(), 1);
+                         EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("Wizard Panel Post"));
+                         EXPECT_EQ(Page<TPurchaseFrm>(), p);
+                         EXPECT_EQ(snapshot(), before);
+                         Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+                         WizardForm->Commit->click();
+                     }}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT A.VisualID, COUNT(*) FROM SA_AllAnimals AS A INNER JOIN SA_Jobs AS J ON "
+                                       "J.AnimalID = A.AnimalID WHERE J.OperationID = 1161 GROUP BY A.VisualID ORDER BY "
+                                       "A.VisualID"),
+                        false),
+              (QStringList{"NEW1|1", "NEW2|1"}));
+}
+
+// On a cattle station with individual animal records: a group transfer picks the ewe going with the ten head on
+// its animal page, before the sale rows; she leaves her mob as transferred out.
+class StationGroupTransferAnimals : public StationSales {
+protected:
+    void SetUp() override
+    {
+        StationSales::SetUp();
+        ProgramOptions::LastInputs().UseIAR = true;
+        PlaceAnimal(71, QStringLiteral("EW71"), QStringLiteral("F"), MobEwes, PdkTop);
+        PlaceAnimal(72, QStringLiteral("EW72"), QStringLiteral("F"), MobEwes, PdkTop);
+    }
+    void TearDown() override
+    {
+        ProgramOptions::LastInputs().UseIAR = false;
+        LSAnimalContext::AnimalJobContext().reset();
+        LSWizard::UnregisterPageFactory(154);
+        StationSales::TearDown();
+    }
+};
+
+TEST_F(StationGroupTransferAnimals, TheEwePickedOnTheAnimalPageLeavesHerMobAsTransferredOut)
+{
+    ASSERT_TRUE(Run({Choose("Stock Transfers Out"), TenOfEach({MobEwes}),
+                     [] {
+                         auto *p = Page<TfmSelectAnimal>();
+                         ASSERT_TRUE(p);
+                         EXPECT_EQ(LSAnimalContext::AnimalJobContext().SelectAnimalMode,
+                                   LSAnimalContext::samTransferOut);
+                         p->GetGrid()->SetRow(1);
+                         p->FillAnimalLists();
+                         ASSERT_EQ(p->lbxLeft->count(), 2);
+                         for (int i = 0; i < p->lbxLeft->count(); ++i)
+                             p->lbxLeft->item(i)->setSelected(p->lbxLeft->item(i)->text().startsWith(u"EW71"));
+                         p->btnIncludeClick();
+                         ASSERT_TRUE(WizardForm->Next->isEnabled());
+                         WizardForm->Next->click();
+                     },
+                     [this] {
+                         auto *s = Page<TSalesDetFrm>();
+                         ASSERT_TRUE(s);
+                         ASSERT_TRUE(FindRow(s, "A", 0));
+                         SetCurrent(s, {{"SalesClassID", 2}, {"CostPerHead", 70.0}});
+                         s->btnSAN->click();
+                         // A group transfer still ends on the sale rows.
+                         ASSERT_TRUE(WizardForm->Commit->isEnabled());
+                         WizardForm->Commit->click();
+                     }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID, FromMobID, FromPdkID, ToMobID, ToPdkID FROM SA_StkdPdks WHERE "
+                                       "OperationID = 1174"),
+                        false),
+              QStringList{QStringLiteral("71|%1|%2|0|0").arg(MobEwes).arg(PdkTop)});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID, Status FROM SA_AllAnimals WHERE AnimalID IN (71, 72) ORDER BY "
+                                       "AnimalID"),
+                        false),
+              (QStringList{"71|2", "72|0"}));
+    EXPECT_EQ(HeadByMob(1174, "Transfers"), QStringList{QStringLiteral("102|A|10")});
+    ExpectRebuildKeepsStocking();
+}
+
+TEST_F(PurchaseAnimalPages, ATransferInsNewTagIsStoredInItsLinesMobAsATransferIn)
+{
+    Tick = {"NEW3"};
+    ASSERT_TRUE(Run({Choose("Stock Transfers In"), [] {
+                         auto *p = Page<TPurchaseFrm>();
+                         ASSERT_TRUE(p);
+                         AddLine(p, "", MobWethers);
+                         SetRow(p, 0, "PdkID", PdkFlat);
+                         SetRow(p, 0, "Tally", 3);
+                         ASSERT_TRUE(p->Selections->OpenCellDialog(p->NewRecs->FieldByName(QStringLiteral("Tally"))));
+                         EXPECT_EQ(p->NewRecs->FieldByName(QStringLiteral("IARTally"))->AsInteger(), 1);
+                         EXPECT_EQ(p->NewRecs->FieldByName(QStringLiteral("Tally"))->AsInteger(), 3);
+                         ASSERT_TRUE(WizardForm->Commit->isEnabled());
+                         WizardForm->Commit->click();
+                     }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT A.VisualID, A.MobID, A.PdkID, A.Status, J.OperationID, J.PurchasePrice, "
+                                       "P.ToMobID FROM (SA_AllAnimals AS A INNER JOIN SA_Jobs AS J ON J.AnimalID = "
+                                       "A.AnimalID) INNER JOIN SA_StkdPdks AS P ON P.AnimalID = A.AnimalID AND P.JobNo "
+                                       "= J.JobNo WHERE A.VisualID = 'NEW3'"),
+                        false),
+              QStringList{QStringLiteral("NEW3|%1|%2|0|1165|0|%1").arg(MobWethers).arg(PdkFlat)});
+    EXPECT_EQ(Stats(1165).size(), 1);
     ExpectRebuildKeepsStocking();
 }

@@ -1,0 +1,38 @@
+#pragma once
+// Steps the mob selection page's wizard tests share: the operation chosen on the first page, and the page's mobs
+// of Riverbend listed as a choice of the farm does.
+
+#include "tests/vek/lswizard/LSWizardFixture.h"
+#include "vek/lspages/forms/SelectTreatMobs.h"
+
+#include <QComboBox>
+
+namespace LSPageSteps {
+
+// The operation of that caption chosen on the first page for 20 July 2024, then Next.
+inline std::function<void()> Choose(const char *Operation)
+{
+    return [Operation] {
+        auto *f = static_cast<TFirstPage *>(WizardForm->FirstPage.data());
+        ASSERT_TRUE(f);
+        const QList<QListWidgetItem *> found = f->lbActivity->findItems(QLatin1String(Operation), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << Operation;
+        f->lbActivity->setCurrentItem(found[0]);
+        f->TheDate->SetValue(SysUtils::QDateToDateTime(QDate(2024, 7, 20)));
+        WizardForm->Next->click();
+    };
+}
+
+// The mob selection page shown, its farm Riverbend; null on another page.
+inline TSelectTreatMobs *Riverbend()
+{
+    auto *p = WizardForm ? qobject_cast<TSelectTreatMobs *>(WizardForm->CurrentForm.data()) : nullptr;
+    if (!p)
+        return nullptr;
+    QComboBox *farm = p->MobChoice.Farm;
+    farm->setCurrentIndex(farm->findText(FarmRiverName));
+    Q_EMIT farm->activated(farm->currentIndex());
+    return p;
+}
+
+} // namespace LSPageSteps
