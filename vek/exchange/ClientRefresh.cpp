@@ -148,10 +148,13 @@ bool TXMLImportClient::ReplaceTable(TProgress *Progress)
             if (!field)
                 continue;
             try {
-                if (f.FieldName.compare(S("AutoRecID"), Qt::CaseInsensitive) == 0)
+                if (field->DataType() == ftAutoInc) {
+                    // The refresh keeps the master's counters' values (AutoRecID and the like).
+                    field->SetReadOnly(false);
                     field->SetText(f.FieldValue.trimmed());
-                else
+                } else {
                     WriteFieldValue(field, f.FieldValue);
+                }
             } catch (const std::exception &) {
                 // The column stays unset; the row goes on.
             }

@@ -237,7 +237,7 @@ void RegisterUtilityCommands()
                             "CreateSNOADGData1", "CreateSNOCCData1", "CreateSNOSOHData1",
                             "CreateSNOStationHerdGrowth1", "RestoreFromXML1", "ResetBackupRestoreControlTables1",
                             "ExportCropQAData1", "ImportQAData1",
-                            "LoginDatafromaRemoteDataset1", "CheckEmailforRemoteUpdates1", "SendUpdatetoRemote1",
+                            "CheckEmailforRemoteUpdates1", "SendUpdatetoRemote1",
                             "ResetLoggedOutStatus1", "CheckEmailforBureauServiceUpdates1",
                             "SendUpdatetoBureauService1", "ResetRecordEdits", "ExchangeAccountingData1",
                             "ViewErrorLog1", "VEKSuggestions1"});

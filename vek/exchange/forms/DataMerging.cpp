@@ -2,17 +2,22 @@
 
 #include "vek/backup/ClientLogOut.h"
 #include "vek/base/Errors.h"
+#include "vek/base/LogViewer.h"
+#include "vek/db/Context.h"
+#include "vek/db/dbUtil.h"
 #include "vek/base/Scafold.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/Screens.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/widgets/DiaryViews.h"
+#include "vek/exchange/ClientLogIn.h"
 #include "vek/exchange/ClientRefresh.h"
 #include "vek/exchange/ClientUpdate.h"
 #include "vek/exchange/ListExport.h"
 #include "vek/exchange/forms/XMLProgress.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QProgressBar>
@@ -83,6 +88,21 @@ void Refresh(TXMLProgressForm &Form)
         throw EAbort();
 }
 
+// Activity 7: the master's log-in of an update file, with the starting command's inputs.
+void LogIn(TXMLProgressForm &Form)
+{
+    ClientLogIn::TLogInRun run;
+    run.FileName = Form.FileName;
+    run.ClientID = AppContext::Current.Session.CurrentClientID;
+    run.MergeWithoutLogOut = false;
+    run.Catalogue = AllLists();
+    run.Progress = &Form.Progress;
+    run.CallerCaption = Form.windowTitle();
+    run.Caption = [&Form](const QString &Text) { Form.setWindowTitle(Text); };
+    run.Activity = [&Form](const QString &Text) { Form.ActivityPanel->setText(Doubled(Text)); };
+    ClientLogIn::LogInClientData(run);
+}
+
 QString ChooseFile(const QString &ObjectName, const QString &Title, bool Save, const QString &Filter,
                    const QString &Suffix, const QString &Default)
 {
@@ -140,6 +160,25 @@ void RefreshCommand()
     RefreshMenus();
 }
 
+void LogInCommand()
+{
+    const QString chosen = ChooseFile(S("LogInFileDialog"), S("Log In Client Data"), false,
+                                      S("Exchange Files (*.XML *.xml *.ZIP *.zip)"), QString(), QString());
+    if (chosen.isEmpty())
+        return;
+    QTemporaryDir work;
+    if (!work.isValid())
+        throw EInOutError(S("Unable to make a folder for the exchange file."));
+    const QString file = ClientExchange::ExchangeFileFromChosen(chosen, work.path());
+    ClientLogIn::State().MasterCurrentID =
+        dbUtil::GetSQLIntegerEx(S("SELECT PrimaryId FROM Formulae"), 1, dbUtil::CurrentDataAlias) - 1;
+    ClientLogIn::State().NewLog = true;
+    RunTransfer(7, file);
+    RefreshMenus();
+    if (QFile::exists(ListImport::ImportLogFileName()))
+        LogViewer::ShowLogFile(ListImport::ImportLogFileName(), S("Import Log"), 700, 500, false, 9);
+}
+
 } // namespace
 
 bool RunTransfer(int Activity, const QString &FileName, const QString &ZipFile)
@@ -174,11 +213,14 @@ bool ReactivateLivestockDataEntry()
 
 void Register()
 {
+    XMLProgress::RegisterActivity(7, LogIn);
     XMLProgress::RegisterActivity(8, LogOut);
     XMLProgress::RegisterActivity(9, UpdateFile);
     XMLProgress::RegisterActivity(10, Refresh);
     for (const char *item : {"LogOutaClientsData1", "LogoutDatatoaRemoteDataset1"})
         Scafold::RegisterMenuCommand(QString::fromLatin1(item), LogOutCommand);
+    for (const char *item : {"LoginDatafromaRemoteDataset1", "LogInClientData1"})
+        Scafold::RegisterMenuCommand(QString::fromLatin1(item), LogInCommand);
     Scafold::RegisterMenuCommand(S("CreateUpdatefileforMasterDataset1"), UpdateFileCommand);
     Scafold::RegisterMenuCommand(S("RefreshOverwriteDatafromMasterDataset1"), RefreshCommand);
     ScafoldCommands::RegisterScreen(S("ReactivateLivestockEntry"),
