@@ -182,7 +182,7 @@ TEST_F(WiringTest, TheRegistrySeesTheEntriesAndScreensOfTheWholeProgram)
     std::vector<std::string> types;
     for (const Registry::TEntryState &state : Registry::EntryStates())
         types.push_back(state.Type);
-    for (const char *type : {"PadView::TDiaryServices", "ReportServices::TEmailSender", "EntryPanels::TOpenScreen",
+    for (const char *type : {"PadView::TDiaryServices", "MailSender::TEmailSender", "EntryPanels::TOpenScreen",
                              "FarmFilterServices::TFarmFilter"})
         EXPECT_NE(std::find(types.begin(), types.end(), type), types.end()) << type;
     const QStringList opened = ScafoldCommands::OpenedScreens();

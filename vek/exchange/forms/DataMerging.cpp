@@ -13,6 +13,7 @@
 #include "vek/exchange/ClientLogIn.h"
 #include "vek/exchange/ClientRefresh.h"
 #include "vek/exchange/ClientUpdate.h"
+#include "vek/exchange/KVSExchange.h"
 #include "vek/exchange/ListExport.h"
 #include "vek/exchange/forms/XMLProgress.h"
 
@@ -160,6 +161,17 @@ void RefreshCommand()
     RefreshMenus();
 }
 
+void KVSListsCommand()
+{
+    const QString file = ChooseFile(S("KVSListsFileDialog"), S("KVS Configuration Lists"), false,
+                                    S("XML Files (*.XML *.xml)"), S("XML"), QString());
+    if (file.isEmpty())
+        return;
+    RunTransfer(6, file);
+    if (QFile::exists(ListImport::ImportLogFileName()))
+        LogViewer::ShowLogFile(ListImport::ImportLogFileName(), S("Import Log"), 700, 500, false, 9);
+}
+
 void LogInCommand()
 {
     const QString chosen = ChooseFile(S("LogInFileDialog"), S("Log In Client Data"), false,
@@ -213,6 +225,25 @@ bool ReactivateLivestockDataEntry()
 
 void Register()
 {
+    // The livestock information system's exports wait for the stock return report to supply their datasets
+    // (KVSExchange::Inputs()); the list import has its command.
+    XMLProgress::RegisterActivity(3, [](TXMLProgressForm &Form) {
+        Form.ActivityPanel->setText(S("Data Export"));
+        KVSExchange::ExportOpeningStockNumbers(Form.FileName, &Form.Progress);
+    });
+    XMLProgress::RegisterActivity(4, [](TXMLProgressForm &Form) {
+        Form.ActivityPanel->setText(S("Data Export"));
+        KVSExchange::ExportStockNumberChanges(Form.FileName, &Form.Progress);
+    });
+    XMLProgress::RegisterActivity(11, [](TXMLProgressForm &Form) {
+        Form.ActivityPanel->setText(S("Data Export"));
+        KVSExchange::ExportLiveWeights(Form.FileName, &Form.Progress);
+    });
+    XMLProgress::RegisterActivity(6, [](TXMLProgressForm &Form) {
+        Form.setWindowTitle(S("Data Import"));
+        KVSExchange::ImportKVSLists(Form.FileName, &Form.Progress);
+    });
+    Scafold::RegisterMenuCommand(S("KVSConfigurationLists1"), KVSListsCommand);
     XMLProgress::RegisterActivity(7, LogIn);
     XMLProgress::RegisterActivity(8, LogOut);
     XMLProgress::RegisterActivity(9, UpdateFile);
