@@ -8,6 +8,7 @@
 #include "vek/backup/ClientLogOut.h"
 #include "vek/base/Progress.h"
 #include "vek/base/VekMessage.h"
+#include "vek/db/Formulae.h"
 #include "vek/db/GlobalSystem.h"
 #include "vek/exchange/ClientRefresh.h"
 
@@ -319,6 +320,85 @@ TEST_F(ClientRefreshTest, AFailingTableAStopOrAShortFileChangesNothing)
     EXPECT_EQ(Snapshot(), before);
     EXPECT_TRUE(LogLines().contains(S("Error : The file ends before its tables do")))
         << LogLines().join(u'\n').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The whole cycle on one client file: the master's state is copied aside while the same file plays the remote,
+// and put back before the remote's update file is logged in.
+class ClientCycleTest : public ClientRefreshTest {
+  protected:
+    void CopyAside()
+    {
+        for (const QString &t : Tables() + QStringList{S("BackupLog")})
+            RawSQL(ClientFile(), S("CREATE TABLE [Master_%1] AS SELECT * FROM [%1]").arg(t));
+    }
+    void PutBack()
+    {
+        for (const QString &t : Tables() + QStringList{S("BackupLog")}) {
+            RawSQL(ClientFile(), S("DELETE FROM [%1]").arg(t));
+            RawSQL(ClientFile(), S("INSERT INTO [%1] SELECT * FROM [Master_%1]").arg(t));
+        }
+    }
+    // A change of a ChemRecs row through the edit log, as the record screens make it.
+    void EditLogged(int AutoRecID, const std::function<void(TovQuery &)> &Change)
+    {
+        auto q = dbUtil::OpenQuery(S("SELECT * FROM ChemRecs WHERE AutoRecID = %1").arg(AutoRecID),
+                                   dbUtil::ooLive | dbUtil::ooReRaise);
+        Change(*q);
+    }
+};
+
+TEST_F(ClientCycleTest, LogOutRefreshUpdateAndLogInBringTheRemotesWorkBack)
+{
+    MasterRows();
+    // The master logs the client out.
+    LogOut(Dir() + S("/logout.xml"));
+    CopyAside();
+    // The remote refreshes its copy, keeping its own counters.
+    Exec(S("UPDATE Formulae SET SundID = 42, SystemFlags = 'remote'"));
+    ASSERT_TRUE(Refresh(Dir() + S("/logout.xml")));
+    EXPECT_EQ(QueryRows(S("SELECT SundID, SystemFlags, ExportedPrimaryID, PrimaryId FROM Formulae")),
+              QStringList({S("42|remote|6999|7000")}));
+    // The remote's work with its edit log on: an edit, a deletion, a new crop and rows of its own.
+    TEditOrDelete *log = EditOrDelete::GetEditOrDelete();
+    log->SetRecordEditsDeletes(true);
+    EditLogged(2, [log](TovQuery &Q) {
+        log->BeforeEdit(&Q, S("ChemRecs"));
+        Q.Edit();
+        Q.FieldByName(S("Rate"))->SetAsFloat(2.5);
+        log->BeforePost(&Q, S("ChemRecs"));
+        Q.Post();
+    });
+    EditLogged(1, [log](TovQuery &Q) {
+        log->BeforeDelete(&Q, S("ChemRecs"));
+        Q.Delete();
+    });
+    const int oats = Formulae::GetNextPrimaryID();
+    const int job = Formulae::GetNextPrimaryID();
+    Exec(S("INSERT INTO CropNames (CropID, CropName, URI) VALUES (%1, 'Oats', 'c-oats')").arg(oats));
+    Exec(S("INSERT INTO ChemRecs (JobNo, PdkID, [Year], TheDate, URI) VALUES (%1, 8, '2027', 46020.25, 'r1')").arg(job));
+    Exec(S("INSERT INTO CropStats (CropID, PdkID, [Year], URI) VALUES (%1, 8, '2027', 's1')").arg(oats));
+    ClientExchange::CreateClientUpdateFile(UpdateHost(Dir() + S("/Update.zip")));
+
+    // Back on the master, which drew IDs of its own meanwhile.
+    PutBack();
+    Exec(S("UPDATE Formulae SET PrimaryId = 7003"));
+    Exec(S("INSERT INTO ChemRecs (JobNo, URI) VALUES (7002, 'm1')"));
+    ClientLogIn::TLogInRun run = LogInRun(ClientExchange::ExchangeFileFromChosen(Dir() + S("/Update.zip"), Dir()));
+    ClientLogIn::LogInClientData(run);
+    EXPECT_FALSE(run.ErrorIndicator);
+    EXPECT_EQ(QueryRows(S("SELECT CropID, CropName FROM CropNames ORDER BY CropID")),
+              QStringList({S("10|Wheat"), S("7003|Oats")}));
+    // The remote's job moved by 7003 - 6999; the edit arrived; the deleted row went; the master's own row stayed.
+    EXPECT_EQ(QueryRows(S("SELECT JobNo, Rate, URI FROM ChemRecs ORDER BY URI")),
+              QStringList({S("6995|2.5|a2"), S("7002|-|m1"), S("7005|-|r1")}));
+    EXPECT_EQ(Scalar(S("SELECT Count(*) FROM ChemRecs WHERE URI = 'r1' AND TheDate = 46020.25")), S("1"));
+    EXPECT_EQ(QueryRows(S("SELECT CropID, URI FROM CropStats")), QStringList({S("7003|s1")}));
+    EXPECT_EQ(Scalar(S("SELECT PrimaryId FROM Formulae")), S("7006"));
+    EXPECT_EQ(QueryRows(S("SELECT exportedid, LoggedIn FROM BackupLog")), QStringList({S("0|True")}));
 }
 
 } // namespace
