@@ -201,6 +201,7 @@ bool XMLClientDataLogin::FileContainsTableData()
 
 void XMLClientDataLogin::OpenTarget(const QString &SQL, const dbUtil::TBoundValues &Values)
 {
+    ClearRowIndexes();
     TargetQuery->Close();
     if (TargetQuery->SQL().Text().trimmed() != SQL)
         TargetQuery->SetSQL(SQL);
@@ -322,6 +323,7 @@ void XMLClientDataLogin::ImportTable(const TableObjects::TTableObject &TableObje
         return;
     }
     const auto close = qScopeGuard([this] {
+        ClearRowIndexes();
         TargetQuery->Close();
         KeyField.clear();
         NameField.clear();

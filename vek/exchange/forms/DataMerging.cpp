@@ -215,7 +215,8 @@ bool ReactivateLivestockDataEntry()
     if (VekMessage::AskYesNoCancelNoDefault(caption, S("Confirmation"), text, VekMessage::mkQuestion,
                                             VekMessage::taCenter) != VekMessage::mrYes)
         return false;
-    Global::SetMainPanel(nullptr);
+    if (Global::MainPanel())
+        Global::SetMainPanel(nullptr);
     Global::LoadLoggedOutState();
     Global::SetLoggedOutState(Global::LoggedOut(), true);
     VekMessage::ShowMessageBox(caption, S("Please Note"), S("Process Complete"), VekMessage::mkNote,
