@@ -109,7 +109,6 @@ const TLeftEmpty kByDesign[] = {
 
 // Entries and screens that later work fills (issue numbers).
 const TLeftEmpty kFilledLater[] = {
-    {"ReactivateLivestockEntry", "issue 155"},
     {"PickVRTProject", "the variable-rate screens, on the prescription units of issue 91"},
     {"ShowVRTProject", "the variable-rate screens, on the prescription units of issue 91"},
     {"PadView::TDiaryServices::ViewJob", "no provider: the diary's View opens the job details sheet itself"},
