@@ -524,6 +524,9 @@ void XMLClientDataLogin::UpdateDataTables(const QStringList &ExcludedTables)
             SkipTable();
         }
     }
+    // A file cut short is not merged part-way.
+    if (CurrentTag != S("/tables"))
+        throw EDatabaseError(S("The file ends before its tables do."));
 }
 
 void XMLClientDataLogin::UpdateRecTable(bool Replace)

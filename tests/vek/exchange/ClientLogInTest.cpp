@@ -3,12 +3,14 @@
 // counter raised, the log-out row logged in, the recalculations handed the touched seasons and days; the header's
 // refusals and a failure half-way change nothing.
 
+#include "tests/support/HostileNames.h"
 #include "tests/support/KilledWriter.h"
 #include "tests/vek/exchange/DataMergingFixture.h"
 #include "tests/vek/support/RawSQL.h"
 #include "vek/base/VekMessage.h"
 #include "vek/vineyard/ViticultureOnly.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -176,6 +178,39 @@ TEST_F(ClientLogInTest, AFailureInTheDataStepTakesTheWholeLogInBack)
     EXPECT_NE(empty, before);
     EXPECT_EQ(Totals, QStringList());
     EXPECT_TRUE(LogLines().join(u'\n').contains(S("disk full"))) << LogLines().join(u'\n').toStdString();
+}
+
+TEST_F(ClientLogInTest, HostileNamesComeInAsTheyAreLongValuesAreCutAndAShortFileMergesNothing)
+{
+    LoggedOutOnce();
+    QList<TR> crops;
+    int id = 8000;
+    for (const QString &name : TestSupport::HostileNames())
+        crops << TR{{S("CropID"), QString::number(id++)}, {S("CropName"), name}, {S("URI"), S("h%1").arg(id)}};
+    const QString tooLong = QString(60, QLatin1Char('x')) + QStringLiteral("é");
+    crops << TR{{S("CropID"), S("8100")}, {S("CropName"), tooLong}, {S("URI"), S("long")}};
+    const QString file = WriteUpdateFile(6999, 0, {{S("CropNames"), crops}});
+    // The same file cut inside its tables first: nothing of it stays.
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray whole = in.readAll();
+    in.close();
+    QFile cut(Dir() + S("/cut.xml"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(whole.left(whole.indexOf("</CropNames>")));
+    cut.close();
+    const QStringList before = Snapshot();
+    ClientLogIn::TLogInRun shortRun = LogInRun(Dir() + S("/cut.xml"));
+    EXPECT_ANY_THROW(ClientLogIn::LogInClientData(shortRun));
+    EXPECT_EQ(Snapshot(), before);
+
+    ClientLogIn::TLogInRun run = LogInRun(file);
+    ClientLogIn::LogInClientData(run);
+    QStringList expected = TestSupport::HostileNames();
+    expected << tooLong.left(50);
+    QStringList stored = QueryRows(S("SELECT CropName FROM CropNames WHERE CropID > 7000 ORDER BY CropID"));
+    EXPECT_EQ(stored, expected);
+    EXPECT_EQ(Scalar(S("SELECT Count(*) FROM CropNames")), QString::number(2 + expected.size()));
 }
 
 TEST_F(ClientLogInTest, AKillDuringTheLogInLeavesTheMasterAsItWas)

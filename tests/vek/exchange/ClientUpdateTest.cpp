@@ -3,6 +3,7 @@
 // the question before another client's data, refusals changing nothing).
 
 #include "platform/zip/Zip.h"
+#include "tests/support/KilledWriter.h"
 #include "tests/vek/exchange/DataMergingFixture.h"
 #include "tests/vek/support/RawSQL.h"
 #include "vek/backup/ClientLogOut.h"
@@ -14,6 +15,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -320,6 +324,32 @@ TEST_F(ClientRefreshTest, AFailingTableAStopOrAShortFileChangesNothing)
     EXPECT_EQ(Snapshot(), before);
     EXPECT_TRUE(LogLines().contains(S("Error : The file ends before its tables do")))
         << LogLines().join(u'\n').toStdString();
+}
+
+TEST_F(ClientRefreshTest, AKillDuringTheRefreshLeavesTheRemoteAsItWas)
+{
+    RawSQL(ClientFile(), S("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 4099) INSERT "
+                           "INTO ChemRecs (AutoRecID, JobNo, Target, BatchNo, URI) SELECT i, i, 'Target text for growth ' "
+                           "|| i, 'Batch number ' || i, 'k' || i FROM n"));
+    const QString file = Dir() + S("/logout.xml");
+    LogOut(file);
+    Exec(S("DELETE FROM ChemRecs"));
+    Exec(S("INSERT INTO ChemRecs (AutoRecID, JobNo, URI) VALUES (9, 9, 'remote')"));
+    // The file shrunk to its rows, so that the refresh's rows need new pages, past the limit.
+    RawSQL(ClientFile(), S("VACUUM"));
+    const QStringList before = Snapshot();
+    const long limit = long(QFileInfo(ClientFile()).size()) + 32768;
+    EXPECT_TRUE(TestSupport::KilledWhileWriting(limit, [&] { Refresh(file); }));
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(ClientFile().toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))), S("ok"));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    const QStringList after = Snapshot();
+    EXPECT_TRUE(after == before) << after.size() << " rows of tables, " << before.size() << " before";
 }
 
 } // namespace
