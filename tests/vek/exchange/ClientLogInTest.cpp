@@ -213,6 +213,43 @@ TEST_F(ClientLogInTest, HostileNamesComeInAsTheyAreLongValuesAreCutAndAShortFile
     EXPECT_EQ(Scalar(S("SELECT Count(*) FROM CropNames")), QString::number(2 + expected.size()));
 }
 
+TEST_F(ClientLogInTest, LivestockListsFollowLSEditAndAMergeWithoutLogOutDropsClashingJobs)
+{
+    struct TCase {
+        const char *Name;
+        const char *LSEdit;
+        bool MergeWithoutLogOut;
+        const char *Yards;
+        const char *ClashRows; // ChemRecs rows of job 100
+    };
+    const TCase cases[] = {
+        {"not edited remotely", "0", false, "Old Yard", "2"},
+        {"edited remotely", "1", false, "New Yard", "2"},
+        {"merged without a log-out", "0", true, "New Yard", "1"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Exec(S("DELETE FROM BackupLog"));
+        Exec(S("DELETE FROM QV_Yards"));
+        Exec(S("DELETE FROM ChemRecs WHERE URI = 'clash'"));
+        Exec(S("INSERT INTO QV_Yards (YardID, Yard, URI) VALUES (1, 'Old Yard', 'y1')"));
+        LoggedOutOnce();
+        const QString flags = S("  <lsedit>%1</lsedit>\r\n  <isvitonly>0</isvitonly>\r\n  <isvitpromoted>0</isvitpromoted>\r\n"
+                                "  <remotekeeplsedit>0</remotekeeplsedit>\r\n")
+                                  .arg(QLatin1String(c.LSEdit));
+        const QString file = WriteUpdateFile(
+            6999, 0,
+            {{S("QV_Yards"), {TR{{S("YardID"), S("2")}, {S("Yard"), S("New Yard")}, {S("URI"), S("y2")}}}},
+             {S("ChemRecs"), {TR{{S("JobNo"), S("100")}, {S("TheDate"), S("21/12/2025")}, {S("URI"), S("clash")}}}}},
+            S("update.xml"), flags);
+        ClientLogIn::TLogInRun run = LogInRun(file, c.MergeWithoutLogOut);
+        run.Catalogue << Entry(S("QV_Yards"), {}, {}, true);
+        ClientLogIn::LogInClientData(run);
+        EXPECT_EQ(QueryRows(S("SELECT Yard FROM QV_Yards")), QStringList({S(c.Yards)}));
+        EXPECT_EQ(Scalar(S("SELECT Count(*) FROM ChemRecs WHERE JobNo = 100 OR URI = 'clash'")), S(c.ClashRows));
+    }
+}
+
 TEST_F(ClientLogInTest, AKillDuringTheLogInLeavesTheMasterAsItWas)
 {
     LoggedOutOnce();
