@@ -38,16 +38,6 @@ bool Same(const QString &A, const QString &B)
     return A.compare(B, Qt::CaseInsensitive) == 0;
 }
 
-QString LineValue(const QString &Line, const QString &Tag)
-{
-    const QString open = QLatin1Char('<') + Tag + QLatin1Char('>');
-    const qsizetype start = Line.indexOf(open);
-    if (start < 0)
-        return {};
-    const qsizetype from = start + open.size();
-    const qsizetype end = Line.indexOf(S("</") + Tag + QLatin1Char('>'), from);
-    return end < 0 ? Line.mid(from) : Line.mid(from, end - from);
-}
 
 // A date or date-time text as the log-in compares it: whole seconds of the day number; empty when unreadable.
 QString MomentKey(const QString &Text)
@@ -142,7 +132,7 @@ bool XMLClientDataLogin::FileContainsTableData()
         }
         if (!values)
             continue;
-        const QString value = LineValue(CurrentLine, tag).trimmed();
+        const QString value = ClientExchange::LineValue(CurrentLine, tag).trimmed();
         const auto strict = [&value] { return SysUtils::StrToInt(value); };
         if (tag == S("primaryid"))
             state.FirstRemoteID = strict();
@@ -707,17 +697,24 @@ void XMLClientDataLogin::UpdateRecordFromXML()
                 WriteFieldValue(field, incoming);
             }
         }
-        RemapPerennialID();
-        if (TField *p = TargetQuery->FindField(S("PABRID")); p && p->IsNull())
-            p->SetAsInteger(0);
-        TargetQuery->Post();
-        ++UpdatedCount;
-        StoreRowKeys(*TargetQuery);
+        PostMergedRow(false);
     } catch (...) {
         if (TargetQuery->State() == dsEdit)
             TargetQuery->Cancel();
         throw;
     }
+}
+
+void XMLClientDataLogin::PostMergedRow(bool IsNew)
+{
+    RemapPerennialID();
+    if (TField *p = TargetQuery->FindField(S("PABRID")); p && p->IsNull())
+        p->SetAsInteger(0);
+    if (TField *u = TargetQuery->FindField(S("URI")); u && u->IsNull() && !RecordURI.isEmpty())
+        u->SetAsString(RecordURI);
+    TargetQuery->Post();
+    ++(IsNew ? InsertedCount : UpdatedCount);
+    StoreRowKeys(*TargetQuery);
 }
 
 void XMLClientDataLogin::AppendMergedRecord(bool JobNoClash)
@@ -780,14 +777,7 @@ void XMLClientDataLogin::AppendMergedRecord(bool JobNoClash)
             if (TField *r = TargetQuery->FindField(S("RecNum")))
                 r->SetAsInteger(number);
         }
-        RemapPerennialID();
-        if (TField *p = TargetQuery->FindField(S("PABRID")); p && p->IsNull())
-            p->SetAsInteger(0);
-        if (TField *u = TargetQuery->FindField(S("URI")); u && u->IsNull() && !RecordURI.isEmpty())
-            u->SetAsString(RecordURI);
-        TargetQuery->Post();
-        ++InsertedCount;
-        StoreRowKeys(*TargetQuery);
+        PostMergedRow(true);
     } catch (...) {
         if (TargetQuery->State() == dsInsert)
             TargetQuery->Cancel();
@@ -884,11 +874,7 @@ void LogInClientData(TLogInRun &Run)
     merge.WriteLogLine(S("Date Imported : ") + SysUtils::DateToStr(SysUtils::Date()));
 
     // The lists, the deletions, the data and the counter: all or nothing.
-    TDatabase *db = dbUtil::MainDatabaseObject();
-    const bool own = !db->InTransaction();
-    if (own)
-        db->StartTransaction();
-    try {
+    dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
         merge.OpenReadXMLFile(Run.FileName);
         merge.ImportFile(Run.Catalogue, true, true, 1, Run.Progress);
         merge.CloseXMLFile();
@@ -922,13 +908,7 @@ void LogInClientData(TLogInRun &Run)
         if (merge.MatchedBackupID > 0)
             dbUtil::ExecBoundSQL(S("UPDATE BackupLog SET LoggedIn = True WHERE BackupID = :B"),
                                  {{S("B"), merge.MatchedBackupID}});
-        if (own)
-            db->Commit();
-    } catch (...) {
-        if (own && db->InTransaction())
-            db->Rollback();
-        throw;
-    }
+    });
     merge.UpdateAreasCostsAndDiary();
 }
 

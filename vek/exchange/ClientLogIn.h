@@ -92,6 +92,8 @@ class XMLClientDataLogin : public XMLListImport {
     void LoadFieldList();
     void UpdateRecTable(bool Replace);
     void AppendMergedRecord(bool JobNoClash);
+    // Posts the merged row in edit or insert, counted, with its paddock season and job date kept.
+    void PostMergedRow(bool IsNew);
     bool ProcessLivestockList();
     bool IsCatalogueTable(const QString &Table) const;
     bool IsIDField(const QString &Table, const QString &Column) const;

@@ -25,16 +25,6 @@ QString S(const char *Text)
 }
 
 // The text between a line's first tag and its closing tag.
-QString LineValue(const QString &Line, const QString &Tag)
-{
-    const QString open = QLatin1Char('<') + Tag + QLatin1Char('>');
-    const qsizetype start = Line.indexOf(open);
-    if (start < 0)
-        return {};
-    const qsizetype from = start + open.size();
-    const qsizetype end = Line.indexOf(S("</") + Tag + QLatin1Char('>'), from);
-    return pt_XMLBase::TXMLImportBase::XMLUnescape(end < 0 ? Line.mid(from) : Line.mid(from, end - from));
-}
 
 bool FlagValue(const QString &Text)
 {
@@ -61,7 +51,7 @@ bool TXMLImportClient::FileContainsTableData()
         const QString tag = CurrentTag;
         if (tag == S("tables"))
             return true;
-        const QString value = LineValue(CurrentLine, tag).trimmed();
+        const QString value = ClientExchange::LineValue(CurrentLine, tag).trimmed();
         if (tag == S("exportedid")) {
             bool ok = false;
             ExportedID = value.toInt(&ok);
@@ -81,7 +71,7 @@ bool TXMLImportClient::FileContainsTableData()
                 GetNextLine();
                 if (CurrentTag == S("/record"))
                     break;
-                ContactDetails.push_back({CurrentTag, LineValue(CurrentLine, CurrentTag)});
+                ContactDetails.push_back({CurrentTag, ClientExchange::LineValue(CurrentLine, CurrentTag)});
             }
         }
     }
@@ -241,30 +231,15 @@ bool RefreshClientData(const QString &FileName, TProgress *Progress)
     importer.OpenReadXMLFile(FileName);
     const auto close = qScopeGuard([&importer] { importer.CloseXMLFile(); });
     // All or nothing: the tables, the kept counters, the log-out number and the emptied logs.
-    TDatabase *db = dbUtil::MainDatabaseObject();
-    const bool own = !db->InTransaction();
-    if (own)
-        db->StartTransaction();
-    try {
-        const bool result = importer.ImportAllTables(Progress);
-        if (result) {
-            importer.RestoreLocalCounters();
-            dbUtil::ExecBoundSQL(S("DELETE from [EditDelete]"), {});
-            dbUtil::ExecBoundSQL(S("delete from backuplog where ClientID = :C"),
-                                 {{S("C"), AppContext::Current.Session.CurrentClientID}});
-        }
-        if (own) {
-            if (result)
-                db->Commit();
-            else if (db->InTransaction())
-                db->Rollback();
-        }
-        return result;
-    } catch (...) {
-        if (own && db->InTransaction())
-            db->Rollback();
-        throw;
-    }
+    return dbUtil::RunRefusableInTransaction(dbUtil::MainDatabaseObject(), [&importer, Progress] {
+        if (!importer.ImportAllTables(Progress))
+            return false;
+        importer.RestoreLocalCounters();
+        dbUtil::ExecBoundSQL(S("DELETE from [EditDelete]"), {});
+        dbUtil::ExecBoundSQL(S("delete from backuplog where ClientID = :C"),
+                             {{S("C"), AppContext::Current.Session.CurrentClientID}});
+        return true;
+    });
 }
 
 } // namespace ClientRefresh

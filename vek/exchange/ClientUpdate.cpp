@@ -27,11 +27,6 @@ QString S(const char *Text)
     return QString::fromLatin1(Text);
 }
 
-QString Header(const QString &Name, const QString &Value)
-{
-    return S("  <") + Name + QLatin1Char('>') + Value + S("</") + Name + QLatin1Char('>');
-}
-
 QString Flag(bool Value)
 {
     return Value ? S("1") : S("0");
@@ -43,6 +38,22 @@ bool EmptyOrZero(const QString &Text)
 }
 
 } // namespace
+
+QString HeaderLine(const QString &Name, const QString &Value)
+{
+    return S("  <") + Name + QLatin1Char('>') + Value + S("</") + Name + QLatin1Char('>');
+}
+
+QString LineValue(const QString &Line, const QString &Tag)
+{
+    const QString open = QLatin1Char('<') + Tag + QLatin1Char('>');
+    const qsizetype start = Line.indexOf(open);
+    if (start < 0)
+        return {};
+    const qsizetype from = start + open.size();
+    const qsizetype end = Line.indexOf(S("</") + Tag + QLatin1Char('>'), from);
+    return pt_XMLBase::TXMLImportBase::XMLUnescape(end < 0 ? Line.mid(from) : Line.mid(from, end - from));
+}
 
 TExchangeFlags &Flags()
 {
@@ -80,14 +91,14 @@ void TXMLExportClient::WriteHeaders()
     const bool promoted = vitOnly && ViticultureOnly::VitiGetConfigFlag(S("VitOnlyPromoted"));
     WriteLine(S("<?xml version=\"1.0\"?>"));
     WriteLine(S("<root>"));
-    WriteLine(Header(S("databaseid"), databaseID));
-    WriteLine(Header(S("clientid"), clientID));
-    WriteLine(Header(S("primaryid"), primaryID));
-    WriteLine(Header(S("exportedid"), exportedID));
-    WriteLine(Header(S("lsedit"), Flag(Flags().LSEdit)));
-    WriteLine(Header(S("isvitonly"), Flag(vitOnly)));
-    WriteLine(Header(S("isvitpromoted"), Flag(promoted)));
-    WriteLine(Header(S("remotekeeplsedit"), Flag(Flags().RemoteKeepLSEdit)));
+    WriteLine(HeaderLine(S("databaseid"), databaseID));
+    WriteLine(HeaderLine(S("clientid"), clientID));
+    WriteLine(HeaderLine(S("primaryid"), primaryID));
+    WriteLine(HeaderLine(S("exportedid"), exportedID));
+    WriteLine(HeaderLine(S("lsedit"), Flag(Flags().LSEdit)));
+    WriteLine(HeaderLine(S("isvitonly"), Flag(vitOnly)));
+    WriteLine(HeaderLine(S("isvitpromoted"), Flag(promoted)));
+    WriteLine(HeaderLine(S("remotekeeplsedit"), Flag(Flags().RemoteKeepLSEdit)));
     WriteContactDetails();
     WriteLine(S("  <tables>"));
 }
@@ -193,28 +204,9 @@ bool TXMLExportClient::RecordChanged(const QString &TableName, TRowReader &Datas
     return FEditedKeys.contains(EditedKey(TableName, GetKeyValues(Dataset)));
 }
 
-void TXMLExportClient::ExportTableContents(const QString &TableName, TRowReader &Dataset)
+void TXMLExportClient::BeginTable(const QString &TableName)
 {
-    WriteLine(S("    <") + TableName + QLatin1Char('>'));
     LoadTableFieldList(TableName);
-    std::vector<int> columns;
-    for (int i = 0; i < Dataset.FieldCount(); ++i)
-        if (ExportField(Dataset.FieldName(i)))
-            columns.push_back(i);
-    while (Dataset.Next()) {
-        if (!RecordChanged(TableName, Dataset))
-            continue;
-        WriteLine(S("      <record>"));
-        for (const int i : columns) {
-            const QString &name = Dataset.FieldName(i);
-            WriteLine(S("        <") + name + QLatin1Char('>') +
-                      XMLString(ExportValue(Dataset.FieldType(i), Dataset.Value(i))) + S("</") + name +
-                      QLatin1Char('>'));
-        }
-        WriteExtraInformation(Dataset);
-        WriteLine(S("      </record>"));
-    }
-    WriteLine(S("    </") + TableName + QLatin1Char('>'));
 }
 
 void CreateClientUpdateFile(const TUpdateFileHost &Host)

@@ -33,7 +33,9 @@ class TXMLExportClient : public ClientLogOut::TXMLLogOut {
     // Reads ExportedPrimaryID and ExportedID of the Formulae row (0 without one).
     TXMLExportClient();
     void WriteHeaders() override;
-    void ExportTableContents(const QString &TableName, TRowReader &Dataset) override;
+    // Loads the table's key and ID columns; only changed records are written.
+    void BeginTable(const QString &TableName) override;
+    bool ExportRecord(const QString &TableName, TRowReader &Dataset) override { return RecordChanged(TableName, Dataset); }
     bool RecordChanged(const QString &TableName, TRowReader &Dataset);
     void LoadTableFieldList(const QString &TableName);
     // The key columns' texts in FieldList order, joined by ";" (none before the first text written).
@@ -66,6 +68,11 @@ struct TUpdateFileHost {
 };
 // Writes the update file; unless the remote keeps livestock editing, its livestock data entry stops.
 void CreateClientUpdateFile(const TUpdateFileHost &Host);
+
+// A header line of the exchange files: two blanks, the element and its value.
+QString HeaderLine(const QString &Name, const QString &Value);
+// The value between a line's opening and closing tag of that element, entities decoded; empty without the element.
+QString LineValue(const QString &Line, const QString &Tag);
 
 // The largest XML member an exchange archive may hold.
 constexpr qint64 kMaxExchangeMember = qint64(2) * 1024 * 1024 * 1024;

@@ -16,6 +16,7 @@
 #include "vek/db/Formulae.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/dbUtil.h"
+#include "vek/exchange/ClientUpdate.h"
 #include "vek/livestock/LSGrazingCalcs.h"
 #include "vek/livestock/LSLookups.h"
 
@@ -29,11 +30,6 @@ namespace {
 QString S(const char *Text)
 {
     return QString::fromLatin1(Text);
-}
-
-QString Header(const QString &Name, const QString &Value)
-{
-    return S("  <") + Name + QLatin1Char('>') + Value + S("</") + Name + QLatin1Char('>');
 }
 
 QString ShortDate(TDateTime Date)
@@ -52,7 +48,7 @@ void WriteStationLines(TableObjects::TXMLExportToKVS &Writer, int StationID, boo
 {
     Line(S("<?xml version=\"1.0\"?>"));
     Line(S("<root>"));
-    Line(Header(S("StationID"), QString::number(StationID)));
+    Line(ClientExchange::HeaderLine(S("StationID"), QString::number(StationID)));
     Line(IsBudget ? S("  <BudgetName> ") + MultiClient::GetCurrentClientName() + S(" </BudgetName>")
                   : S("  <BudgetName> </BudgetName>"));
     for (const QString &l : DateLines)
@@ -178,13 +174,13 @@ void KVSExchange::TXMLExportStockNumbers::WriteKVSHeader(int StationID, bool IsB
 {
     const TInputs &in = Inputs();
     WriteStationLines(*this, StationID, IsBudget, [this](const QString &L) { WriteLine(L); },
-                      {Header(S("fromdate"), ShortDate(in.FromDate)), Header(S("todate"), ShortDate(in.ToDate))});
+                      {ClientExchange::HeaderLine(S("fromdate"), ShortDate(in.FromDate)), ClientExchange::HeaderLine(S("todate"), ShortDate(in.ToDate))});
 }
 
 void KVSExchange::TXMLExportLiveWeights::WriteKVSHeader(int StationID, bool IsBudget)
 {
     WriteStationLines(*this, StationID, IsBudget, [this](const QString &L) { WriteLine(L); },
-                      {Header(S("exportdate"), ShortDate(Inputs().ExportDate))});
+                      {ClientExchange::HeaderLine(S("exportdate"), ShortDate(Inputs().ExportDate))});
 }
 
 void KVSExchange::TXMLExportLiveWeights::AddWeight(const TLiveWeightInfo &Row)

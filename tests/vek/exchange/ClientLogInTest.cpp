@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
 
 namespace {
 
@@ -262,18 +261,8 @@ TEST_F(ClientLogInTest, AKillDuringTheLogInLeavesTheMasterAsItWas)
     ClientLogIn::TLogInRun run = LogInRun(file);
     const long limit = long(QFileInfo(ClientFile()).size()) + 65536;
     EXPECT_TRUE(TestSupport::KilledWhileWriting(limit, [&] { ClientLogIn::LogInClientData(run); }));
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open(ClientFile().toUtf8().constData(), &db), SQLITE_OK);
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
-    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-    EXPECT_EQ(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))), S("ok"));
-    sqlite3_finalize(st);
-    sqlite3_prepare_v2(db, "SELECT Count(*) FROM ChemRecs", -1, &st, nullptr);
-    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(st, 0), 3);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
+    EXPECT_EQ(RawClientScalar("PRAGMA integrity_check"), S("ok"));
+    EXPECT_EQ(RawClientScalar("SELECT Count(*) FROM ChemRecs"), S("3"));
     EXPECT_EQ(Snapshot(), before);
 }
 

@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -340,14 +339,7 @@ TEST_F(ClientRefreshTest, AKillDuringTheRefreshLeavesTheRemoteAsItWas)
     const QStringList before = Snapshot();
     const long limit = long(QFileInfo(ClientFile()).size()) + 32768;
     EXPECT_TRUE(TestSupport::KilledWhileWriting(limit, [&] { Refresh(file); }));
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open(ClientFile().toUtf8().constData(), &db), SQLITE_OK);
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
-    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-    EXPECT_EQ(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))), S("ok"));
-    sqlite3_finalize(st);
-    sqlite3_close(db);
+    EXPECT_EQ(RawClientScalar("PRAGMA integrity_check"), S("ok"));
     const QStringList after = Snapshot();
     EXPECT_TRUE(after == before) << after.size() << " rows of tables, " << before.size() << " before";
 }

@@ -13,6 +13,8 @@
 #include "vek/exchange/ClientLogIn.h"
 #include "vek/exchange/ClientUpdate.h"
 
+#include <sqlite3.h>
+
 class TDataMerging : public TListExchange {
   protected:
     static QString S(const char *Text) { return QString::fromUtf8(Text); }
@@ -120,6 +122,23 @@ class TDataMerging : public TListExchange {
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         f.write(Win1252::Encode(text));
         return file;
+    }
+
+    // The first column of the first row as a fresh connection reads the client file after a crash.
+    QString RawClientScalar(const char *SQL) const
+    {
+        sqlite3 *db = nullptr;
+        if (sqlite3_open(ClientFile().toUtf8().constData(), &db) != SQLITE_OK)
+            return S("<no database>");
+        sqlite3_stmt *statement = nullptr;
+        QString value = S("<none>");
+        if (sqlite3_prepare_v2(db, SQL, -1, &statement, nullptr) != SQLITE_OK)
+            value = QString::fromUtf8(sqlite3_errmsg(db));
+        else if (sqlite3_step(statement) == SQLITE_ROW)
+            value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return value;
     }
 
     // A log-out row the update file answers.
