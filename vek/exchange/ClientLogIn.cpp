@@ -38,7 +38,6 @@ bool Same(const QString &A, const QString &B)
     return A.compare(B, Qt::CaseInsensitive) == 0;
 }
 
-
 // A date or date-time text as the log-in compares it: whole seconds of the day number; empty when unreadable.
 QString MomentKey(const QString &Text)
 {
@@ -58,8 +57,8 @@ QString StoredMomentKey(const QVariant &Value)
     return QString::number(std::llround(Value.toDouble() * 86400.0));
 }
 
-const QStringList kClashColumns{S("JobNo"), S("SprayID"), S("BatchID"), S("ChemRecsKey"), S("HarvRecsKey"),
-                                S("ContractRecsKey"), S("WorkRecsKey")};
+const QStringList kClashColumns{S("JobNo"),       S("SprayID"),         S("BatchID"),    S("ChemRecsKey"),
+                                S("HarvRecsKey"), S("ContractRecsKey"), S("WorkRecsKey")};
 
 } // namespace
 
@@ -84,10 +83,11 @@ bool CheckClientLoggedOut(const QString &Caption, int ClientID, int ExportedID)
                                           {{S("C"), ClientID}, {S("E"), ExportedID}});
     if (!q->IsEmpty())
         return true;
-    VekMessage::ShowMessageBox(Caption, S("Problem"),
-                               S("The data file for this client has not been previously Logged Out from this system, or "
-                                 "you have reset your Logged Out status, and cannot be Logged In."),
-                               VekMessage::mkError, VekMessage::taCenter);
+    VekMessage::ShowMessageBox(
+        Caption, S("Problem"),
+        S("The data file for this client has not been previously Logged Out from this system, or "
+          "you have reset your Logged Out status, and cannot be Logged In."),
+        VekMessage::mkError, VekMessage::taCenter);
     return false;
 }
 
@@ -104,8 +104,8 @@ XMLClientDataLogin::XMLClientDataLogin(ClientLogIn::TLogInRun &Run) : FRun(Run)
 void XMLClientDataLogin::LoadFieldList()
 {
     FieldInfo.clear();
-    const auto q = dbUtil::OpenBoundQuery(S("Select * from FieldList Order by TableName, FieldName"), {},
-                                          S("VEKQueriesLocal"));
+    const auto q =
+        dbUtil::OpenBoundQuery(S("Select * from FieldList Order by TableName, FieldName"), {}, S("VEKQueriesLocal"));
     for (q->First(); !q->Eof(); q->Next()) {
         TFieldInfo f;
         f.FieldName = q->FieldByName(S("FieldName"))->AsString();
@@ -198,6 +198,18 @@ void XMLClientDataLogin::OpenTarget(const QString &SQL, const dbUtil::TBoundValu
     TargetQuery->SetRequestLive(true);
     dbUtil::BindValues(*TargetQuery, Values);
     TargetQuery->Open();
+}
+
+bool XMLClientDataLogin::TryOpenTarget(const QString &SQL, const QString &Context)
+{
+    try {
+        OpenTarget(SQL);
+        return true;
+    } catch (const std::exception &E) {
+        FRun.ErrorIndicator = true;
+        LogError(Context, SQL, QString::fromUtf8(E.what()));
+        return false;
+    }
 }
 
 void XMLClientDataLogin::SkipTable()
@@ -304,14 +316,8 @@ void XMLClientDataLogin::StoreRowKeys(TDataSet &Row)
 
 void XMLClientDataLogin::ImportTable(const TableObjects::TTableObject &TableObject, bool AllowAppend, bool)
 {
-    const QString sql = S("select * from [") + TableName + QLatin1Char(']');
-    try {
-        OpenTarget(sql);
-    } catch (const std::exception &E) {
-        FRun.ErrorIndicator = true;
-        LogError(S("Opening table - ") + TableName, sql, QString::fromUtf8(E.what()));
+    if (!TryOpenTarget(S("select * from [") + TableName + QLatin1Char(']'), S("Opening table - ") + TableName))
         return;
-    }
     const auto close = qScopeGuard([this] {
         ClearRowIndexes();
         TargetQuery->Close();
@@ -543,12 +549,8 @@ void XMLClientDataLogin::UpdateRecTable(bool Replace)
         finder = fGauge;
     else if (lower == S("deciledet"))
         finder = fGaugeMonth;
-    const QString probe = S("select * from [") + table + S("] where 1 = 0");
-    try {
-        OpenTarget(probe);
-    } catch (const std::exception &E) {
-        FRun.ErrorIndicator = true;
-        LogError(S("UpdateRecTable() : Opening table - ") + table, probe, QString::fromUtf8(E.what()));
+    if (!TryOpenTarget(S("select * from [") + table + S("] where 1 = 0"),
+                       S("UpdateRecTable() : Opening table - ") + table)) {
         SkipTable();
         return;
     }
@@ -624,8 +626,8 @@ void XMLClientDataLogin::UpdateRecTable(bool Replace)
         QString year = ElementValue(S("Year")).trimmed();
         if (year.isEmpty())
             year = S("0");
-        const QString key = keyOf(uri, date, ElementValue(S("GaugeID")).trimmed(), year,
-                                  ElementValue(S("Month")).trimmed());
+        const QString key =
+            keyOf(uri, date, ElementValue(S("GaugeID")).trimmed(), year, ElementValue(S("Month")).trimmed());
         const auto found = rows.constFind(key);
         if (found != rows.constEnd()) {
             if (finder == fDate && lower == S("gpddates"))

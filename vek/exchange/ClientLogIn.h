@@ -62,7 +62,7 @@ void LogInClientData(TLogInRun &Run);
 } // namespace ClientLogIn
 
 class XMLClientDataLogin : public XMLListImport {
-  public:
+public:
     explicit XMLClientDataLogin(ClientLogIn::TLogInRun &Run);
 
     struct TDeleteRec {
@@ -118,12 +118,14 @@ class XMLClientDataLogin : public XMLListImport {
     // The URI a record without one is appended with.
     QString RecordURI;
 
-  private:
+private:
     void SkipTable();
     // Each record of the current table element, whichever reading mode is on, until Work says to stop (the rest
     // of the element is then passed over).
     void ForEachRecord(const std::function<bool()> &Work);
     void OpenTarget(const QString &SQL, const dbUtil::TBoundValues &Values = {});
+    // OpenTarget; a failure sets the error indicator, is logged under Context and gives false.
+    bool TryOpenTarget(const QString &SQL, const QString &Context);
     ClientLogIn::TLogInRun &FRun;
     bool FHeaderChecked = false;
 };

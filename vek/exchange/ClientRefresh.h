@@ -15,7 +15,7 @@
 class TProgress;
 
 class TXMLImportClient : public XMLListImport {
-  public:
+public:
     TXMLImportClient();
     // Reads the header: the log-out number, the exchange flags and the contact details.
     bool FileContainsTableData() override;
@@ -31,7 +31,7 @@ class TXMLImportClient : public XMLListImport {
     int ExportedID = 0;
     std::vector<pt_XMLBase::TFieldDefinition> ContactDetails;
 
-  private:
+private:
     bool FHasCounters = false;
     QVariant FSundID;
     QVariant FSystemFlags;

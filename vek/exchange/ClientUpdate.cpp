@@ -121,8 +121,8 @@ QString TXMLExportClient::EditedKey(const QString &Table, const QString &Keys)
 void TXMLExportClient::LoadEditedKeys()
 {
     FEditedKeys.clear();
-    const auto q = dbUtil::OpenBoundQuery(
-        S("SELECT TableName, NewKeyValues FROM EditDelete WHERE EditOrDelete = 'E'"), {});
+    const auto q =
+        dbUtil::OpenBoundQuery(S("SELECT TableName, NewKeyValues FROM EditDelete WHERE EditOrDelete = 'E'"), {});
     for (q->First(); !q->Eof(); q->Next())
         FEditedKeys.insert(EditedKey(q->Field(0)->AsString(), q->Field(1)->AsString()));
 }
@@ -132,9 +132,9 @@ void TXMLExportClient::LoadTableFieldList(const QString &TableName)
     KeyFields.clear();
     IDFields.clear();
     try {
-        const auto q = dbUtil::OpenBoundQuery(
-            S("Select * from FieldList where TableName = :T Order by TableName, FieldName"), {{S("T"), TableName}},
-            S("VEKQueriesLocal"));
+        const auto q =
+            dbUtil::OpenBoundQuery(S("Select * from FieldList where TableName = :T Order by TableName, FieldName"),
+                                   {{S("T"), TableName}}, S("VEKQueriesLocal"));
         for (q->First(); !q->Eof(); q->Next()) {
             const QString field = q->FieldByName(S("FieldName"))->AsString();
             if (q->FieldByName(S("IsKey"))->AsBoolean())
@@ -294,12 +294,12 @@ QString ExchangeFileFromChosen(const QString &Chosen, const QString &PrivateFold
     }
     if (found < 0)
         throw Zip::EZipError(S("The archive %1 holds no XML file.").arg(Chosen));
-    const Zip::TZipMember &member = *std::find_if(members.begin(), members.end(),
-                                                  [found](const Zip::TZipMember &m) { return m.Index == found; });
+    const Zip::TZipMember &member =
+        *std::find_if(members.begin(), members.end(), [found](const Zip::TZipMember &m) { return m.Index == found; });
     if (member.Name.contains(QLatin1Char('/')) || member.Name.contains(QLatin1Char('\\')) ||
         member.Name.contains(S("..")) || !Zip::IsSafeMemberName(member.Name))
-        throw Zip::EZipError(S("The archive %1 holds its XML file under the name %2, which is not accepted.")
-                                 .arg(Chosen, member.Name));
+        throw Zip::EZipError(
+            S("The archive %1 holds its XML file under the name %2, which is not accepted.").arg(Chosen, member.Name));
     if (member.Size > Cap)
         throw Zip::EZipTooLarge(S("The XML file in the archive %1 is larger than %2 bytes.").arg(Chosen).arg(Cap));
     const QString target = QDir(PrivateFolder).filePath(member.Name);

@@ -29,13 +29,16 @@ struct TExchangeFlags {
 TExchangeFlags &Flags();
 
 class TXMLExportClient : public ClientLogOut::TXMLLogOut {
-  public:
+public:
     // Reads ExportedPrimaryID and ExportedID of the Formulae row (0 without one).
     TXMLExportClient();
     void WriteHeaders() override;
     // Loads the table's key and ID columns; only changed records are written.
     void BeginTable(const QString &TableName) override;
-    bool ExportRecord(const QString &TableName, TRowReader &Dataset) override { return RecordChanged(TableName, Dataset); }
+    bool ExportRecord(const QString &TableName, TRowReader &Dataset) override
+    {
+        return RecordChanged(TableName, Dataset);
+    }
     bool RecordChanged(const QString &TableName, TRowReader &Dataset);
     void LoadTableFieldList(const QString &TableName);
     // The key columns' texts in FieldList order, joined by ";" (none before the first text written).
@@ -49,10 +52,10 @@ class TXMLExportClient : public ClientLogOut::TXMLLogOut {
     QStringList KeyFields;
     QStringList IDFields;
 
-  protected:
+protected:
     QString ExportValue(TFieldType Type, const QVariant &Value) override;
 
-  private:
+private:
     static QString EditedKey(const QString &Table, const QString &Keys);
     QSet<QString> FEditedKeys;
 };

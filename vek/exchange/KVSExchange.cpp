@@ -43,8 +43,9 @@ QString Database()
     return db.isEmpty() ? S("VekWorkLocal") : db;
 }
 
-void WriteStationLines(TableObjects::TXMLExportToKVS &Writer, int StationID, bool IsBudget,
-                       const std::function<void(const QString &)> &Line, const QStringList &DateLines)
+// The KVS header: declaration, root, station, budget name, the file's date lines and the tables element.
+void WriteStationLines(int StationID, bool IsBudget, const std::function<void(const QString &)> &Line,
+                       const QStringList &DateLines)
 {
     Line(S("<?xml version=\"1.0\"?>"));
     Line(S("<root>"));
@@ -54,7 +55,6 @@ void WriteStationLines(TableObjects::TXMLExportToKVS &Writer, int StationID, boo
     for (const QString &l : DateLines)
         Line(l);
     Line(S("  <tables>"));
-    (void)Writer;
 }
 
 void Problem(const QString &Text)
@@ -99,12 +99,14 @@ bool CalcStockNumbers(const QString &Column, TDateTime Date)
         LSGrazingCalcs::IsBeforeLastDiaryDate(in.LastDiaryDate, Date);
         const QString insert = S("INSERT INTO stockreturn (farmid,category,catid,sex,subcategory,subcatid,stockclass,"
                                  "yearborn,") +
-                               Column + S(",JobDate) VALUES (-1, :Category, :CatID, :Sex, :SubCategory, :SubCatID, "
-                                          ":StockClass, :YearBorn, :Value, :JobDate)");
+                               Column +
+                               S(",JobDate) VALUES (-1, :Category, :CatID, :Sex, :SubCategory, :SubCatID, "
+                                 ":StockClass, :YearBorn, :Value, :JobDate)");
         const QString loss = S("INSERT INTO stockreturn (farmid,category,catid,sex,subcategory,subcatid,stockclass,"
                                "yearborn,") +
-                             Column + S(") VALUES (-1, :Category, :CatID, :Sex, :SubCategory, :SubCatID, :StockClass, "
-                                        ":YearBorn, :Value)");
+                             Column +
+                             S(") VALUES (-1, :Category, :CatID, :Sex, :SubCategory, :SubCatID, :StockClass, "
+                               ":YearBorn, :Value)");
         // The sex code of a run of rows of one category, sub-category and sex.
         QString groupKey, sexCode;
         const auto sexOf = [&](TDataSet &Row) {
@@ -173,13 +175,14 @@ void KVSExchange::TXMLExportStockNumbers::WriteExtraInformation(TRowReader &)
 void KVSExchange::TXMLExportStockNumbers::WriteKVSHeader(int StationID, bool IsBudget)
 {
     const TInputs &in = Inputs();
-    WriteStationLines(*this, StationID, IsBudget, [this](const QString &L) { WriteLine(L); },
-                      {ClientExchange::HeaderLine(S("fromdate"), ShortDate(in.FromDate)), ClientExchange::HeaderLine(S("todate"), ShortDate(in.ToDate))});
+    WriteStationLines(StationID, IsBudget, [this](const QString &L) { WriteLine(L); },
+                      {ClientExchange::HeaderLine(S("fromdate"), ShortDate(in.FromDate)),
+                       ClientExchange::HeaderLine(S("todate"), ShortDate(in.ToDate))});
 }
 
 void KVSExchange::TXMLExportLiveWeights::WriteKVSHeader(int StationID, bool IsBudget)
 {
-    WriteStationLines(*this, StationID, IsBudget, [this](const QString &L) { WriteLine(L); },
+    WriteStationLines(StationID, IsBudget, [this](const QString &L) { WriteLine(L); },
                       {ClientExchange::HeaderLine(S("exportdate"), ShortDate(Inputs().ExportDate))});
 }
 
@@ -202,8 +205,8 @@ bool KVSExchange::TXMLExportLiveWeights::CollectWeights(TProgress *Progress)
         Progress->setMaximum(mobs->RecordCount() + 1);
     bool ok = true;
     for (mobs->First(); ok && !mobs->Eof(); mobs->Next()) {
-        const auto weights = dbUtil::OpenBoundQuery(in.WeightsQuery,
-                                                    {{S("MobID"), mobs->FieldByName(S("MobID"))->AsInteger()},
+        const auto weights =
+            dbUtil::OpenBoundQuery(in.WeightsQuery, {{S("MobID"), mobs->FieldByName(S("MobID"))->AsInteger()},
                                                      {S("PdkID"), mobs->FieldByName(S("PdkID"))->AsInteger()},
                                                      {S("TheDate"), in.ExportDate}});
         if (weights->IsEmpty() ||
@@ -570,10 +573,10 @@ bool XMLKVSListImport::MergeListItem(const QString &Table, const QString &IDColu
         TargetQuery->Close();
         dbUtil::RunInSavepoint(db, [&] {
             dbUtil::DeleteWhere(Table, S("(") + IDColumn + S(" = ") + QString::number(VariantID) + S(")"));
-            const auto refs = dbUtil::OpenBoundQuery(S("SELECT DISTINCT TableName, FieldName FROM FieldList WHERE "
-                                                       "LCase(ForeignKeyTable) = :T AND LCase(ForeignKeyField) = :F"),
-                                                     {{S("T"), Table.toLower()}, {S("F"), IDColumn.toLower()}},
-                                                     S("VEKQueriesLocal"));
+            const auto refs =
+                dbUtil::OpenBoundQuery(S("SELECT DISTINCT TableName, FieldName FROM FieldList WHERE "
+                                         "LCase(ForeignKeyTable) = :T AND LCase(ForeignKeyField) = :F"),
+                                       {{S("T"), Table.toLower()}, {S("F"), IDColumn.toLower()}}, S("VEKQueriesLocal"));
             for (refs->First(); !refs->Eof(); refs->Next())
                 if (!DoChildTableUpdate(refs->Field(0)->AsString().toLower(), refs->Field(1)->AsString().toLower(),
                                         VariantID, KeptID))
@@ -591,7 +594,8 @@ bool XMLKVSListImport::DoChildTableUpdate(const QString &Table, const QString &C
     try {
         try {
             dbUtil::RunInSavepoint(dbUtil::MainDatabaseObject(), [&] {
-                dbUtil::ExecBoundSQL(S("update ") + Table + S(" set ") + Column + S(" = :N where (") + Column + S(" = :O)"),
+                dbUtil::ExecBoundSQL(S("update ") + Table + S(" set ") + Column + S(" = :N where (") + Column +
+                                         S(" = :O)"),
                                      {{S("N"), NewID}, {S("O"), OldID}});
             });
             return true;

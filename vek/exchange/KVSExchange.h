@@ -20,13 +20,13 @@ namespace KVSExchange {
 // What the starting command supplies: the stock return datasets as statements on their databases, the dates,
 // the mobs and their weights, and the caption that heads the messages.
 struct TInputs {
-    QString Database;           // where the statements run ("VekWorkLocal" by default)
-    QString StockReturnSource;  // CatID, SubCatID, Sex, Category, SubCategory, shortname, YearBrn, tally, theDate
-    QString LossesQuery;        // the same names and Loss, with the parameter :TheDate
-    QString StockNumbersQuery;  // the rows written as "StockNumbers"
+    QString Database;            // where the statements run ("VekWorkLocal" by default)
+    QString StockReturnSource;   // CatID, SubCatID, Sex, Category, SubCategory, shortname, YearBrn, tally, theDate
+    QString LossesQuery;         // the same names and Loss, with the parameter :TheDate
+    QString StockNumbersQuery;   // the rows written as "StockNumbers"
     QString ClosingNumbersQuery; // Category, StockClass, YearBorn, Closing
-    QString MobListQuery;       // MobID, PdkID, Tally (on the client database)
-    QString WeightsQuery;       // Tally, BodyWgt, Category, CatID, StockClass, YearBorn; :MobID, :PdkID, :TheDate
+    QString MobListQuery;        // MobID, PdkID, Tally (on the client database)
+    QString WeightsQuery;        // Tally, BodyWgt, Category, CatID, StockClass, YearBorn; :MobID, :PdkID, :TheDate
     TDateTime AsAtDate = 0;
     TDateTime FromDate = 0;
     TDateTime ToDate = 0;
@@ -41,7 +41,7 @@ TInputs &Inputs();
 bool CalcStockNumbers(const QString &Column, TDateTime Date);
 
 class TXMLExportStockNumbers : public TableObjects::TXMLExportToKVS {
-  public:
+public:
     QString FileKind; // "OSN" or "SNC"
     bool Opening = false;
     bool Closing = false;
@@ -52,7 +52,7 @@ class TXMLExportStockNumbers : public TableObjects::TXMLExportToKVS {
 };
 
 class TXMLExportLiveWeights : public TableObjects::TXMLExportToKVS {
-  public:
+public:
     struct TLiveWeightInfo {
         QString Category;
         int CatID = 0;
@@ -82,7 +82,7 @@ QString ZeroStockReturnFileName();
 } // namespace KVSExchange
 
 class XMLKVSListImport : public XMLListImport {
-  public:
+public:
     void ImportLists(TProgress *Progress);
     void ImportNameList(const QString &Table, const QString &Element, const QString &Column);
     void ImportSuppliers();
@@ -91,7 +91,7 @@ class XMLKVSListImport : public XMLListImport {
     bool MergeListItem(const QString &Table, const QString &IDColumn, int VariantID, int KeptID);
     bool DoChildTableUpdate(const QString &Table, const QString &Column, int OldID, int NewID);
 
-  private:
+private:
     struct TNameList {
         QString Table, Element, Column, IDColumn;
         bool Suppliers = false, Stations = false;

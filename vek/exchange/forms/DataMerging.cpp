@@ -150,8 +150,8 @@ void UpdateFileCommand()
 
 void RefreshCommand()
 {
-    const QString chosen = ChooseFile(S("RefreshFileDialog"), S("Refresh/Overwrite Data from Master Data Store"),
-                                      false, S("Exchange Files (*.XML *.xml *.ZIP *.zip)"), QString(), QString());
+    const QString chosen = ChooseFile(S("RefreshFileDialog"), S("Refresh/Overwrite Data from Master Data Store"), false,
+                                      S("Exchange Files (*.XML *.xml *.ZIP *.zip)"), QString(), QString());
     if (chosen.isEmpty())
         return;
     QTemporaryDir work;
@@ -209,9 +209,9 @@ bool ReactivateLivestockDataEntry()
 {
     const QString caption = S("Activate LiveStock Data Entry");
     const QString text =
-        S("Livestock Data Entry facilities have been Deactivated on this dataset while it is logged out.") +
-        S("\n\n") + S("This facility should only be Re-activated manually if the dataset will not be logged back in.") +
-        S("\n\n") + S("Do you wish to proceed?");
+        S("Livestock Data Entry facilities have been Deactivated on this dataset while it is logged out.") + S("\n\n") +
+        S("This facility should only be Re-activated manually if the dataset will not be logged back in.") + S("\n\n") +
+        S("Do you wish to proceed?");
     if (VekMessage::AskYesNoCancelNoDefault(caption, S("Confirmation"), text, VekMessage::mkQuestion,
                                             VekMessage::taCenter) != VekMessage::mrYes)
         return false;

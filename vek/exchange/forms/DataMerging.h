@@ -1,8 +1,8 @@
 #pragma once
-// The data-merging commands of the main window: log an update file in (activity 7), log a client out to a file (8), write the remote's update
-// file (9), refresh the remote from the master's file (10), and the master's re-activation of livestock data entry
-// while a dataset is logged out; and the livestock information system's list import (activity 6) with its three
-// exports (3, 4 and 11).
+// The data-merging commands of the main window: log an update file in (activity 7), log a client out to a file (8),
+// write the remote's update file (9), refresh the remote from the master's file (10), and the master's re-activation of
+// livestock data entry while a dataset is logged out; and the livestock information system's list import (activity 6)
+// with its three exports (3, 4 and 11).
 
 #include <QString>
 
