@@ -6,6 +6,7 @@
 // shared source database (alias "VekSrcTemp"): the program's own database, its aliases and datasets are never
 // touched.
 
+#include "vek/base/MailSender.h"
 #include "vek/backup/XMLBase.h"
 #include "vek/backup/pt_Globals.h"
 
@@ -17,12 +18,8 @@
 
 namespace Backup {
 
-// The mail sender the shell fills: (attachments, subject, use bureau address, silent, recipient in and out) -> sent.
-struct TEmailSender : std::function<bool(const QStringList &Attachments, const QString &Subject, bool UseBureau,
-                                         bool Silent, QString &Recipient)> {
-    using function::function;
-    using function::operator=;
-};
+// The program's one mail sender.
+using TEmailSender = MailSender::TEmailSender;
 // Through the shell's sender; without one, not sent.
 bool SendEmailWithAttachments(const QStringList &Attachments, const QString &Subject, bool UseBureau, bool Silent,
                               QString &Recipient);

@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "platform/db/DBTables.h"
+#include "platform/rtl/SysUtils.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/BulkTables.h"
@@ -81,7 +82,7 @@ void TXMLLogOut::WriteContactDetails()
     WriteLine(S("  </contactdetails>"));
 }
 
-QStringList LogOutTables()
+QStringList ListedTables(const QString &ExcludedCondition)
 {
     TStringList names;
     ovData::ovSession()->GetTableNames(dbUtil::CurrentDataAlias, QString(), false, false, names);
@@ -89,13 +90,27 @@ QStringList LogOutTables()
     for (int i = 0; i < names.Count(); ++i)
         tables << names[i];
     dbUtil::RemoveUnlistedTables(tables, false);
-    const QVariant excluded = Global::GetTableListArray(S("IsDMMasterLogOutExcluded <> 0"));
+    const QVariant excluded = Global::GetTableListArray(ExcludedCondition);
     for (const QVariant &name : excluded.toList())
         for (int i = int(tables.size()) - 1; i >= 0; --i)
             if (tables[i].compare(name.toString(), Qt::CaseInsensitive) == 0)
                 tables.removeAt(i);
     tables.sort(Qt::CaseInsensitive);
     return tables;
+}
+
+QStringList LogOutTables()
+{
+    return ListedTables(S("IsDMMasterLogOutExcluded <> 0"));
+}
+
+void StampExportedIDs()
+{
+    // PrimaryId holds the next ID to hand out: the remote's own records start above the last one handed out.
+    dbUtil::ExecBoundSQL(S("UPDATE Formulae SET ExportedPrimaryID = PrimaryId - 1, ExportedDBID = :DB, "
+                           "ExportedClientID = :Client, ExportedID = 0"),
+                         {{S("DB"), Global::GetUniqueDataBaseID()},
+                          {S("Client"), AppContext::Current.Session.CurrentClientID}});
 }
 
 void ExportLogOutData(const TLogOutHost &Host)
@@ -109,6 +124,7 @@ void ExportLogOutData(const TLogOutHost &Host)
         Host.Progress(0);
     if (Host.UpdateFieldsOnExport)
         Host.UpdateFieldsOnExport(tables, {S("mergejobno"), S("URI")});
+    StampExportedIDs();
     {
         TXMLLogOut writer;
         writer.CreateXMLFile(Host.FileName);
@@ -130,7 +146,14 @@ void ExportLogOutData(const TLogOutHost &Host)
         writer.CloseXMLFile();
     }
     Global::LoadLoggedOutState();
-    Global::SetLoggedOutState(true, Global::AllowLSEdit());
+    // The log-out's record and the logged-out state are kept together or not at all.
+    dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [] {
+        dbUtil::ExecBoundSQL(S("INSERT INTO BackupLog (ClientID, TheDate, exportedid, DateTimeLoggedOut, LastPrimaryID, "
+                               "LoggedIn) SELECT :Client, %1, 0, %2, PrimaryId, 0 FROM Formulae")
+                                 .arg(dbUtil::DateToSQL(SysUtils::Date()), dbUtil::DateTimeToSQL(SysUtils::Now())),
+                             {{S("Client"), AppContext::Current.Session.CurrentClientID}});
+        Global::SetLoggedOutState(true, Global::AllowLSEdit());
+    });
     if (Host.Label)
         Host.Label(S(" ") + S("Writing %1").arg(QString()).trimmed() + S(" :"));
     // The exchange archive names are set only by a dataset import (and cleared when its window closes), so there is

@@ -31,10 +31,16 @@ struct TLogOutHost {
     std::function<void(const QStringList &Tables, const QStringList &Fields)> UpdateFieldsOnExport;
 };
 
+// The client database's tables registered in TableList, less those the TableList condition selects, sorted.
+QStringList ListedTables(const QString &ExcludedCondition);
 // The client database's tables the log-out writes: registered in TableList, not marked IsDMMasterLogOutExcluded,
 // sorted.
 QStringList LogOutTables();
-// Writes the file and stores the logged-out state; an error reaches the caller (the state is then not stored).
+// The IDs the remote sends back with its update file, set in the Formulae row before the row is written: the last ID
+// handed out, this database's identity, the client and the log-out number (0).
+void StampExportedIDs();
+// Writes the file, then appends the client's BackupLog row and stores the logged-out state in one transaction; an
+// error reaches the caller (the state is then not stored).
 void ExportLogOutData(const TLogOutHost &Host);
 
 } // namespace ClientLogOut

@@ -158,11 +158,14 @@ QString TXMLExportBase::ColumnText(TFieldType Type, const QVariant &Value)
 void TXMLExportBase::ExportTableContents(const QString &TableName, TRowReader &Dataset)
 {
     WriteLine(QStringLiteral("    <") + TableName + QLatin1Char('>'));
+    BeginTable(TableName);
     std::vector<int> columns;
     for (int i = 0; i < Dataset.FieldCount(); ++i)
         if (ExportField(Dataset.FieldName(i)))
             columns.push_back(i);
     while (Dataset.Next()) {
+        if (!ExportRecord(TableName, Dataset))
+            continue;
         WriteLine(QStringLiteral("      <record>"));
         for (const int i : columns) {
             const QString &name = Dataset.FieldName(i);

@@ -39,6 +39,9 @@ class TXMLExportBase : public TXMLBase {
     virtual bool ExportField(const QString &FieldName);
     // Once per record before its closing line.
     virtual void WriteExtraInformation(TRowReader &Dataset);
+    // Once per table after its opening line, and per row: whether the row is written (every row by default).
+    virtual void BeginTable(const QString &) {}
+    virtual bool ExportRecord(const QString &, TRowReader &) { return true; }
     // The table's element with every row from the reader's next one to its end.
     virtual void ExportTableContents(const QString &TableName, TRowReader &Dataset);
     // The table's element without rows (a table that could not be read).

@@ -159,6 +159,8 @@ class XMLListImport : public pt_XMLBase::TXMLImportBase {
     bool LocateRow(const QString &Fields, const QVariantList &Values);
     // Enters the target query's current row into the indexes (after a post).
     void IndexCurrentRow();
+    // Forgets the indexes (the target query is opened on another statement).
+    void ClearRowIndexes() { RowIndexes.clear(); }
 
   private:
     static QString PairKey(const QString &Table, const QString &Column, int OldID);

@@ -224,7 +224,7 @@ void RegisterConfigCommands()
                             "NlisUnAccountedForMenuOption", "NlisCommunicationsSetupMenuOption",
                             "ConnectToNlisDatabase", "NlisDirectQuery", "SetCurrentStation1", "SetKVSEmailAddress1",
                             "EmailConnectionDetails1", "OpeningStockNumbers1", "StockNumberChanges1",
-                            "LiveStockWeights1", "StockAdviceNotices1", "KVSConfigurationLists1",
+                            "LiveStockWeights1", "StockAdviceNotices1",
                             "RetrieveEmailfromKVS1"});
 }
 

@@ -236,10 +236,9 @@ void RegisterUtilityCommands()
                             "CreateAxTransactionData1", "CreateAxSOHData1", "CreateAxFeedlotSOHData1",
                             "CreateSNOADGData1", "CreateSNOCCData1", "CreateSNOSOHData1",
                             "CreateSNOStationHerdGrowth1", "RestoreFromXML1", "ResetBackupRestoreControlTables1",
-                            "ExportCropQAData1", "ImportQAData1", "LogoutDatatoaRemoteDataset1",
-                            "LoginDatafromaRemoteDataset1", "CheckEmailforRemoteUpdates1", "SendUpdatetoRemote1",
-                            "ResetLoggedOutStatus1", "RefreshOverwriteDatafromMasterDataset1",
-                            "CreateUpdatefileforMasterDataset1", "CheckEmailforBureauServiceUpdates1",
+                            "ExportCropQAData1", "ImportQAData1",
+                            "CheckEmailforRemoteUpdates1", "SendUpdatetoRemote1",
+                            "ResetLoggedOutStatus1", "CheckEmailforBureauServiceUpdates1",
                             "SendUpdatetoBureauService1", "ResetRecordEdits", "ExchangeAccountingData1",
                             "ViewErrorLog1", "VEKSuggestions1"});
 }

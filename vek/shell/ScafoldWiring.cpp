@@ -10,6 +10,7 @@
 #include "lib/ovcont/Wwcalc2.h"
 #include "lib/ovglob/AppHooks.h"
 #include "platform/rtl/SysUtils.h"
+#include "vek/base/MailSender.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/MenuCommandNumbers.h"
 #include "vek/backup/Backup.h"
@@ -243,8 +244,7 @@ void Register()
         return QVariant();
     });
     // The report preview's E-mail sends through the shell's mail dialog.
-    Registry::Entry<ReportServices::TEmailSender>() = &EmailSending::SendEmailWithAttachments;
-    Registry::Entry<Backup::TEmailSender>() = &EmailSending::SendEmailWithAttachments;
+    Registry::Entry<MailSender::TEmailSender>() = &EmailSending::SendEmailWithAttachments;
 }
 
 } // namespace ScafoldWiring

@@ -110,7 +110,6 @@ const TLeftEmpty kByDesign[] = {
 
 // Entries and screens that later work fills (issue numbers).
 const TLeftEmpty kFilledLater[] = {
-    {"ReactivateLivestockEntry", "issue 155"},
     {"PickVRTProject", "the variable-rate screens, on the prescription units of issue 91"},
     {"ShowVRTProject", "the variable-rate screens, on the prescription units of issue 91"},
     {"PadView::TDiaryServices::ViewJob", "no provider: the diary's View opens the job details sheet itself"},
@@ -183,7 +182,7 @@ TEST_F(WiringTest, TheRegistrySeesTheEntriesAndScreensOfTheWholeProgram)
     std::vector<std::string> types;
     for (const Registry::TEntryState &state : Registry::EntryStates())
         types.push_back(state.Type);
-    for (const char *type : {"PadView::TDiaryServices", "ReportServices::TEmailSender", "EntryPanels::TOpenScreen",
+    for (const char *type : {"PadView::TDiaryServices", "MailSender::TEmailSender", "EntryPanels::TOpenScreen",
                              "FarmFilterServices::TFarmFilter"})
         EXPECT_NE(std::find(types.begin(), types.end(), type), types.end()) << type;
     const QStringList opened = ScafoldCommands::OpenedScreens();

@@ -4,6 +4,7 @@
 #include "vek/base/Screens.h"
 #include "vek/clients/forms/MultiClientCommands.h"
 #include "vek/exchange/forms/ClientListImport.h"
+#include "vek/exchange/forms/DataMerging.h"
 #include "vek/exchange/forms/ListExport.h"
 #include "vek/exchange/forms/ListImport.h"
 
@@ -23,6 +24,7 @@ void Register()
     Registry::Entry<MultiClientCommands::TMultiClientCommandHooks>().ImportConfigurationListsForClients = [] {
         return ClientListImportDialog::ImportConfigurationListsForClients();
     };
+    DataMerging::Register();
 }
 
 } // namespace ExchangeForms

@@ -1,0 +1,72 @@
+// Data merging through the program itself, on the demonstration data: the client logged out to a file from
+// "Log Out a Client's Data...", the copy refreshed from that file ("Refresh/Overwrite Data from Master Data
+// Store..."), the remote's update file written and zipped ("Create Update file for Master Data Store..."), the
+// client logged out once more and the update logged in from the archive ("Log In Client Data..."), the import log
+// shown at the end. The stored rows say what each step left.
+
+#include "tests/vek/support/ProgramRun.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString S(const char *Text)
+{
+    return QString::fromUtf8(Text);
+}
+
+QString ImportLog(const QString &Home)
+{
+    QDirIterator it(Home, {S("IMPORT.LOG")}, QDir::Files, QDirIterator::Subdirectories);
+    if (!it.hasNext())
+        return S("<no log>");
+    QFile log(it.next());
+    if (!log.open(QIODevice::ReadOnly))
+        return S("<unreadable>");
+    return QString::fromLatin1(log.readAll());
+}
+
+TEST(DataMergingJourney, TheDemonstrationClientLoggedOutRefreshedUpdatedAndLoggedBackIn)
+{
+    QTemporaryDir home;
+    const QString logOut = home.filePath(S("LogOut.XML"));
+    const QString logOut2 = home.filePath(S("LogOut2.XML"));
+    const QString update = home.filePath(S("Update.ZIP"));
+    const QString dialogs =
+        S("LogOutFileDialog: fileNameEdit=") + ScriptedText(logOut) + S(" buttonBox; RefreshFileDialog: fileNameEdit=") +
+        ScriptedText(logOut) + S(" buttonBox; UpdateFileDialog: fileNameEdit=") + ScriptedText(update) +
+        S(" buttonBox; LogOutFileDialog: fileNameEdit=") + ScriptedText(logOut2) +
+        S(" buttonBox; LogInFileDialog: fileNameEdit=") + ScriptedText(update) + S(" buttonBox; frmImportLog: grab btnClose");
+    const TRun run = ScriptedJourney(home.path(),
+                                     S("DemoSwitch,LogOutaClientsData1,RefreshOverwriteDatafromMasterDataset1,"
+                                       "CreateUpdatefileforMasterDataset1,LogOutaClientsData1,LogInClientData1"),
+                                     dialogs, S("data-merging-%1.png"));
+    ASSERT_TRUE(ScriptedRunDone(run, 6)) << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, S("not available")), QStringList()) << Transcript(run);
+    const QString demo = home.filePath(S("Documents/VEK/Budgets/Budget1.mdb"));
+    // Both log-out files and the archive were written; the archive's work file went.
+    EXPECT_TRUE(QFile::exists(logOut) && QFile::exists(logOut2) && QFile::exists(update)) << Transcript(run);
+    QFile head(logOut);
+    ASSERT_TRUE(head.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(head.readAll().contains("\r\n  <exportedid>0</exportedid>\r\n"));
+    // The refresh emptied the log-out records; the second log-out's row is the one the log-in matched.
+    EXPECT_EQ(Rows(demo, S("SELECT exportedid, LoggedIn, LastPrimaryID = (SELECT PrimaryId FROM Formulae) FROM BackupLog")),
+              QStringList({S("0|-1|1")}));
+    EXPECT_EQ(Rows(demo, S("SELECT ExportedPrimaryID = PrimaryId - 1, ExportedID FROM Formulae")), QStringList({S("1|0")}));
+    EXPECT_EQ(Rows(demo, S("SELECT Count(*) FROM EditDelete")), QStringList({S("0")}));
+    // The demonstration's records are still there, once each.
+    EXPECT_NE(Rows(demo, S("SELECT Count(*) FROM ChemRecs")), QStringList({S("0")}));
+    EXPECT_EQ(Rows(demo, S("SELECT URI FROM ChemRecs WHERE URI IS NOT NULL GROUP BY URI HAVING Count(*) > 1")),
+              QStringList());
+    const QString log = ImportLog(home.path());
+    EXPECT_TRUE(log.startsWith(S("Import Log for "))) << log.left(400).toStdString();
+    EXPECT_TRUE(log.contains(S("******** End of Import Log ********"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(S("DUPLICATE"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(S("Error :"))) << log.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,45 @@
+#pragma once
+// The remote's refresh from the master's log-out file: every listed table of the client database that the file
+// carries is emptied and filled with the file's rows, the local SundID and SystemFlags of the Formulae row are kept,
+// the log-out number is taken from the file, and the edit/delete log and the client's log-out records are emptied.
+// It runs in one transaction: a table that cannot be opened, a stop request or an error takes everything back.
+
+#include "vek/backup/XMLBase.h"
+#include "vek/exchange/ListImport.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <vector>
+
+class TProgress;
+
+class TXMLImportClient : public XMLListImport {
+public:
+    TXMLImportClient();
+    // Reads the header: the log-out number, the exchange flags and the contact details.
+    bool FileContainsTableData() override;
+    // False when the user declined to overwrite another client's data, a table could not be opened or the run was
+    // asked to stop (nothing is then changed).
+    bool ImportAllTables(TProgress *Progress);
+    // The current table element's rows in place of the table's; false when the table could not be opened or the
+    // run was asked to stop.
+    bool ReplaceTable(TProgress *Progress);
+    void SaveLocalCounters();
+    void RestoreLocalCounters();
+
+    int ExportedID = 0;
+    std::vector<pt_XMLBase::TFieldDefinition> ContactDetails;
+
+private:
+    bool FHasCounters = false;
+    QVariant FSundID;
+    QVariant FSystemFlags;
+};
+
+namespace ClientRefresh {
+
+// Refreshes the client from the file; false when nothing was changed (declined, failed table, stopped).
+bool RefreshClientData(const QString &FileName, TProgress *Progress);
+
+} // namespace ClientRefresh
