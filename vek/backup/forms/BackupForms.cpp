@@ -1,5 +1,4 @@
 #include "vek/backup/forms/BackupForms.h"
-#include "vek/backup/forms/ClientLogOutRun.h"
 #include "vek/backup/forms/ExportBudget.h"
 #include "vek/backup/forms/BrowsePrint.h"
 #include "vek/backup/forms/DataMaintenance.h"
@@ -552,7 +551,6 @@ void Register()
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowExportBudget"), [](const QVariantList &) {
         return QVariant(ExportDataset::ShowExportBudget());
     });
-    ClientLogOutRun::Register();
 }
 
 } // namespace BackupForms

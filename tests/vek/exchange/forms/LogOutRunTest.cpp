@@ -5,7 +5,7 @@
 #include "tests/vek/backup/ExportTestSupport.h"
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/VekDataFixture.h"
-#include "vek/backup/forms/ClientLogOutRun.h"
+#include "vek/exchange/forms/DataMerging.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalSystem.h"
 #include "vek/db/BulkTables.h"
@@ -42,7 +42,8 @@ protected:
     }
     void TearDown() override
     {
-        XMLProgress::RegisterActivity(8, {});
+        for (int activity : {3, 4, 6, 7, 8, 9, 10, 11})
+            XMLProgress::RegisterActivity(activity, {});
         Version::Flags() = Version::TVersionFlags();
         dbUtil::ClearTableListCaches();
         ConfigFiler::FinaliseConfigFiler();
@@ -53,7 +54,7 @@ protected:
 TEST_F(LogOutRun, TheTransferWindowWritesTheLogOutFileOfItsActivity)
 {
     Global::SetLoggedOutState(false, false);
-    ClientLogOutRun::Register();
+    DataMerging::Register();
     TXMLProgressForm form;
     form.Activity = 8;
     form.FileName = Dir() + QStringLiteral("/logout.xml");
