@@ -52,6 +52,8 @@ void CloseChemicalDatabase()
         CloseAllDatabases();
     else
         CloseDatabase(kKestrabaseAlias);
+    // Connections the session made for the database name reach the file too.
+    CloseDatabase(TKestrabaseDataModule::AliasName());
     TEngine::Instance().DetachIdle();
 }
 
@@ -230,9 +232,15 @@ QString GetFirstCDDriveLetter()
     return QString();
 }
 
+QString &ErrorFileFolder()
+{
+    static QString folder;
+    return folder;
+}
+
 QString ErrorFileName()
 {
-    return SysUtils::IncludeTrailingPathDelimiter(GetVEKDataPath()) +
+    return SysUtils::IncludeTrailingPathDelimiter(ErrorFileFolder().isEmpty() ? GetVEKDataPath() : ErrorFileFolder()) +
            QStringLiteral("CRC Merado Chemical Database Import Errors.txt");
 }
 

@@ -39,8 +39,9 @@ QString FileExtension(TImportDatabaseType Type);
 bool CheckDirForFiles(TImportDatabaseType Type, const QString &Folder);
 // The root of the first mounted optical volume (with a trailing "/"); empty when there is none.
 QString GetFirstCDDriveLetter();
-// "CRC Merado Chemical Database Import Errors.txt" in the user's data folder.
+// "CRC Merado Chemical Database Import Errors.txt" in the user's data folder (or in ErrorFileFolder when set).
 QString ErrorFileName();
+QString &ErrorFileFolder();
 // The database file's backup beside it: "<name>.old".
 QString BackupFileName(const QString &DatabaseFile);
 

@@ -186,7 +186,7 @@ void TActiveRules::AddUnresolvedActive(const TActiveState &State, const QString 
         FDb.Execute(QStringLiteral("INSERT INTO KRNUnresolvedActives (Product, Constituent, CompanyCode) "
                                    "VALUES (:p, :c, :cc)"),
                     &params);
-        FUnresolved.insert(key, {});
+        FUnresolved.insert(key, {{}, {}, {}, false});
     } catch (const std::exception &) {
         // The problem line stays; the list is completed another time.
     }
@@ -197,7 +197,7 @@ bool TActiveRules::FindResolvedActive(TActiveState &State) const
     if (State.Product.isEmpty() || State.Constituent.isEmpty())
         return false;
     const auto it = FUnresolved.constFind(Key(State.Product, State.Constituent));
-    if (it == FUnresolved.constEnd())
+    if (it == FUnresolved.constEnd() || !it->Listed)
         return false;
     if (it->Amount.isValid() && !it->Amount.isNull() && it->Amount.toDouble() > 0)
         State.AmountText = QString::number(it->Amount.toDouble());

@@ -45,6 +45,8 @@ QString ErrorLine(const TActiveState &State, const QString &Message);
 // One entry of KRNUnresolvedActives as the import holds it.
 struct TUnresolved {
     QVariant Amount, NumeratorUnitID, DenominatorUnitID;
+    // Listed before this run: an entry the run itself adds resolves nothing yet.
+    bool Listed = true;
 };
 
 // The derivation over one import run: the units, the unresolved list (read once, appended to in the database)

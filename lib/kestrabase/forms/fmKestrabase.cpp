@@ -2,6 +2,7 @@
 
 #include "lib/kestrabase/forms/dbKestrabase.h"
 #include "lib/kestrabase/forms/KestrabaseGlobal.h"
+#include "lib/kestrabase/forms/KestrabaseDataMaintenance.h"
 #include "lib/kestrabase/forms/KestrabaseLookups.h"
 #include "lib/kestrabase/forms/KestrabaseMessage.h"
 #include "lib/kestrabase/forms/KestrabaseScreenSettings.h"
@@ -386,11 +387,64 @@ void TKestrabaseMainForm::BuildMenus()
 
 void TKestrabaseMainForm::RunMaintenance(const QString &Command, bool Guarded)
 {
-    Q_UNUSED(Command);
     if (Guarded && !GetKestrabasePassword())
         return;
+    const auto closeConnection = [] {
+        if (gStandAlone)
+            CloseAllDatabases();
+        else
+            CloseDatabase(kKestrabaseAlias);
+    };
+    if (Command == QLatin1String("Import Merado Data...")) {
+        closeConnection();
+        ClearAndDisableMainFormDisplay();
+        struct TEnable {
+            TKestrabaseMainForm *Form;
+            ~TEnable()
+            {
+                Form->EnableMainFormDisplay();
+                Form->RefreshData();
+            }
+        } enable{this};
+        KestrabaseDataMaintenance::ImportDatabase(KestrabaseImport::idtMeradoDBase);
+        return;
+    }
+    if (Command == QLatin1String("Compact Database")) {
+        closeConnection();
+        if (KestrabaseImport::CompactKestrabase())
+            KestrabaseMessage::ShowKestrabaseMessage(QString(), QStringLiteral("Please Note"),
+                                                     QStringLiteral("Process Complete"), pminfo, pmCenter);
+        RefreshData();
+        return;
+    }
     SayNotAvailable();
     RefreshData();
+}
+
+void TKestrabaseMainForm::ClearAndDisableMainFormDisplay()
+{
+    if (pnlStatus)
+        pnlStatus->setVisible(false);
+    if (pnlVersion)
+        pnlVersion->setVisible(false);
+    const TPage page = CurrentPage();
+    Pages[size_t(page)].List->clear();
+    Pages[size_t(page)].Search->clear();
+    if (Pages[size_t(page)].Title)
+        Pages[size_t(page)].Title->clear();
+    if (TKestrabaseDataModule *dm = dbKestrabase::dmKestrabase())
+        for (TovQuery *q : dm->Queries())
+            q->Close();
+    for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        w->setEnabled(false);
+    repaint();
+}
+
+void TKestrabaseMainForm::EnableMainFormDisplay()
+{
+    for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        w->setEnabled(true);
+    setEnabled(true);
 }
 
 QWidget *TKestrabaseMainForm::BuildListSide(TPage Page, const QString &Title)

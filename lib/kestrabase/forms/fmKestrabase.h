@@ -50,6 +50,12 @@ public:
     void MoveBrand(int Direction);
     void SwitchKestrabaseMainFormLayoutForCompany();
     void LocateMRLForActive(const QString &Active);
+    // Around an update or an import: every control disabled, the current list, search and title emptied, the
+    // module's datasets closed; and enabled again.
+    void ClearAndDisableMainFormDisplay();
+    void EnableMainFormDisplay();
+    // The status line's download panel and version panel (hidden until used).
+    QLabel *pnlStatus = nullptr, *pnlVersion = nullptr;
 
     struct TPageUi {
         QListWidget *List = nullptr;
