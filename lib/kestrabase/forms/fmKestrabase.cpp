@@ -342,8 +342,10 @@ void TKestrabaseMainForm::BuildMenus()
     QAction *master = mnuUtilities->addAction(QStringLiteral("Master Product List..."));
     QAction *actives = mnuUtilities->addAction(QStringLiteral("Master Actives List..."));
     QAction *unresolved = mnuUtilities->addAction(QStringLiteral("Master UnResolved Actives List..."));
-    // The online update comes with the update service; until then its command stays hidden.
     actUpdate->setObjectName(QStringLiteral("CheckforUpdate1"));
+    table->setObjectName(QStringLiteral("TableMaintenance1"));
+    actCompact->setObjectName(QStringLiteral("KRNCompactdatabase1"));
+    importMerado->setObjectName(QStringLiteral("ImportData1"));
     const std::pair<QAction *, bool> maintenance[] = {{table, false},        {actCompact, false},  {importMerado, false},
                                                       {actImportInfoPest, false}, {createUpdate, true}, {master, true},
                                                       {actives, true},       {unresolved, true}};
