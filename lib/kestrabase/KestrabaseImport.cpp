@@ -46,6 +46,8 @@ TImportLogViewer &Viewer()
     return viewer;
 }
 
+} // namespace
+
 void CloseChemicalDatabase()
 {
     if (gStandAlone)
@@ -65,6 +67,8 @@ QString DatabaseFile()
     TSession *session = ovData::ovSession();
     return session->IsAlias(kKestrabaseAlias) ? session->AliasPath(kKestrabaseAlias) : QString();
 }
+
+namespace {
 
 void Call(const std::function<void(int)> &F, int V)
 {

@@ -45,6 +45,11 @@ QString &ErrorFileFolder();
 // The database file's backup beside it: "<name>.old".
 QString BackupFileName(const QString &DatabaseFile);
 
+// Closes every connection to the chemical database file this program holds.
+void CloseChemicalDatabase();
+// The chemical database file: gKestrabasePath, else the alias's file.
+QString DatabaseFile();
+
 // The frame: closes the chemical database, copies it to the backup, drops the indexes, empties the schema
 // information table, runs Prepare (outside any transaction: sources are attached there) and Import inside one
 // transaction on a database of its own, restores the indexes, compacts. False when anything failed (after the

@@ -10,6 +10,11 @@
 #include <QDialog>
 
 #include <array>
+#include <memory>
+
+namespace KestrabaseUpdate {
+class TUpdateClient;
+}
 
 class QAction;
 class QCheckBox;
@@ -56,6 +61,15 @@ public:
     void EnableMainFormDisplay();
     // The status line's download panel and version panel (hidden until used).
     QLabel *pnlStatus = nullptr, *pnlVersion = nullptr;
+
+    // The online update of the Merado provider's rows.
+    void CheckforUpdate1Click();
+    void pnlVersionClick();
+    void CheckforUpdate(TKestrabaseCompanyCode Provider);
+    bool CheckIfUpdateAvailableFromWeb(TKestrabaseCompanyCode Provider, double &Date, double &Size);
+    bool DownloadUpdateFile();
+    bool UnzipAndInstallUpdateFile(TKestrabaseCompanyCode Provider);
+    void RefreshVersionPanel();
 
     struct TPageUi {
         QListWidget *List = nullptr;
@@ -119,6 +133,12 @@ private:
     void Close(int Code);
     void JumpFromGrid(QTableWidget *Grid, KestrabaseBrowser::TPage Page);
     bool SelectItem(KestrabaseBrowser::TPage Page, const QString &Item);
+
+    void ShowDownloadStatus(const QString &Text);
+    KestrabaseUpdate::TUpdateClient &UpdateClient();
+    std::unique_ptr<KestrabaseUpdate::TUpdateClient> FUpdateClient;
+    // The archive's approximate size from the version file, in bytes.
+    double FUpdateSize = 0;
 
     int FReturnCode = cdrtCanceled;
     bool FActivated = false;
