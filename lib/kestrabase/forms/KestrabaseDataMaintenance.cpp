@@ -255,7 +255,7 @@ void TDataMaint::PrepareImport(TImportDatabaseType Type)
 void TDataMaint::rbImportDBaseClick()
 {
     FileExtension = QStringLiteral(".dbf");
-    if (!rbImportDBase->isVisible() && !rbImportAccess->isVisible())
+    if (rbImportDBase->isHidden() && rbImportAccess->isHidden())
         return;
     if (rbImportAccess->isChecked()) {
         ImportType = idtMeradoAccess;

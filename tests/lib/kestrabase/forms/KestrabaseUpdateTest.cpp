@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -302,6 +303,48 @@ TEST_F(KestrabaseUpdateTest, AnArchiveThatCannotBeInstalledLeavesTheDatabaseAndI
                   QStringLiteral("ok"));
     }
     EXPECT_TRUE(Recorded.Boxes.last().Text.endsWith(QStringLiteral("Unable to extract update file.")));
+}
+
+TEST_F(KestrabaseUpdateTest, TheVersionPanelNamesTheProvidersVersionAndWhatAClickDoes)
+{
+    struct TCase {
+        TKestrabaseCompanyCode Provider;
+        bool EmptyDate;
+        const char *Text, *HintEnd;
+        Qt::CursorShape Cursor;
+    };
+    for (const TCase &c : {TCase{cdccMerado, false, "Merado Version : 6th. Jul 2009",
+                                 "Click to check if an update is available.", Qt::PointingHandCursor},
+                           TCase{cdccInfoPest, false, "InfoPest Version : 6th. Jul 2009",
+                                 "Data may be out of date. Please contact InfoPest for the latest version.",
+                                 Qt::ArrowCursor},
+                           TCase{cdccMerado, true, "Merado Version : <Not Available>",
+                                 "Click to check if an update is available.", Qt::PointingHandCursor}}) {
+        SCOPED_TRACE(c.Text);
+        if (c.EmptyDate)
+            FDb->Execute(QStringLiteral("UPDATE VERSION SET VersionDate = NULL"));
+        FDb->Close();
+        QString text, hint;
+        bool visible = false;
+        Qt::CursorShape cursor = Qt::BlankCursor;
+        QTimer::singleShot(0, [&] {
+            TKestrabaseMainForm *form = KestrabaseBrowserForm::gKestrabaseMainForm();
+            ASSERT_NE(form, nullptr);
+            text = form->pnlVersion->text();
+            hint = form->pnlVersion->toolTip();
+            visible = !form->pnlVersion->isHidden();
+            cursor = form->pnlVersion->cursor().shape();
+            form->reject();
+        });
+        TKestrabaseDlgRequest request;
+        request.CompanyCodes = {c.Provider};
+        KestrabaseBrowserForm::ShowKestrabaseDlg(request);
+        FDb->Open();
+        EXPECT_TRUE(visible);
+        EXPECT_EQ(text.toStdString(), c.Text);
+        EXPECT_EQ(hint.toStdString(), std::string(c.Text) + "\n" + c.HintEnd);
+        EXPECT_EQ(cursor, c.Cursor);
+    }
 }
 
 } // namespace
