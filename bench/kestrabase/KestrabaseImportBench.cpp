@@ -37,7 +37,7 @@ TBench &Bench()
     SchemaFixture::CreateDatabase(QStringLiteral("Kestrabase"), b.File);
     ovData::ovSession()->AddStandardAlias(KestrabaseGlobal::kKestrabaseAlias, b.File);
     KestrabaseGlobal::MakeDatabaseNameResolvable();
-    KestrabaseImport::ErrorFileFolder() = b.Dir.path();
+    KestrabaseImport::DataFolderOverride() = b.Dir.path();
     std::vector<QVariantList> products, constits, registry;
     for (int i = 0; i < kProducts; ++i) {
         const QString name = QStringLiteral("PRODUCT %1").arg(i, 5, 10, QLatin1Char('0'));

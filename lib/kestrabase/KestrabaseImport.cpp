@@ -236,15 +236,21 @@ QString GetFirstCDDriveLetter()
     return QString();
 }
 
-QString &ErrorFileFolder()
+QString &DataFolderOverride()
 {
     static QString folder;
     return folder;
 }
 
+QString DataFolder()
+{
+    return SysUtils::IncludeTrailingPathDelimiter(DataFolderOverride().isEmpty() ? GetVEKDataPath()
+                                                                                 : DataFolderOverride());
+}
+
 QString ErrorFileName()
 {
-    return SysUtils::IncludeTrailingPathDelimiter(ErrorFileFolder().isEmpty() ? GetVEKDataPath() : ErrorFileFolder()) +
+    return DataFolder() +
            QStringLiteral("CRC Merado Chemical Database Import Errors.txt");
 }
 

@@ -39,9 +39,12 @@ QString FileExtension(TImportDatabaseType Type);
 bool CheckDirForFiles(TImportDatabaseType Type, const QString &Folder);
 // The root of the first mounted optical volume (with a trailing "/"); empty when there is none.
 QString GetFirstCDDriveLetter();
-// "CRC Merado Chemical Database Import Errors.txt" in the user's data folder (or in ErrorFileFolder when set).
+// The folder the import's error file and the update's archive go to instead of the user's data folder, when set.
+QString &DataFolderOverride();
+// The user's data folder, or the override.
+QString DataFolder();
+// "CRC Merado Chemical Database Import Errors.txt" in DataFolder().
 QString ErrorFileName();
-QString &ErrorFileFolder();
 // The database file's backup beside it: "<name>.old".
 QString BackupFileName(const QString &DatabaseFile);
 

@@ -88,7 +88,7 @@ QString ArchiveUrl()
 
 QString ArchiveFileName()
 {
-    return SysUtils::IncludeTrailingPathDelimiter(GetVEKDataPath()) + QStringLiteral("KestrabaseXMLu.zip");
+    return KestrabaseImport::DataFolder() + QStringLiteral("KestrabaseXMLu.zip");
 }
 
 double ReadNumber(const QString &Text)

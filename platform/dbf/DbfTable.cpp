@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace DbfTable {
 
@@ -196,9 +195,6 @@ TTable Parse(const QByteArray &bytes, const std::function<QByteArray()> &ReadMem
     TTable table;
     table.Version = version;
     table.LanguageDriver = uchar(bytes[29]);
-    if (count > quint32(std::numeric_limits<int>::max()))
-        Damaged(FileName, QStringLiteral("its record count is impossible"));
-    table.RecordCount = int(count);
     TTextDecoder decode(table.CodePage());
     const bool fox = table.Variant() == TVariant::FoxPro;
     int total = 1; // the deletion mark
@@ -225,6 +221,8 @@ TTable Parse(const QByteArray &bytes, const std::function<QByteArray()> &ReadMem
         Damaged(FileName, QStringLiteral("its record length does not match its fields"));
     if (recordLength <= 0 || qint64(headerLength) + qint64(count) * recordLength > bytes.size())
         Damaged(FileName, QStringLiteral("it holds fewer records than its header says"));
+    // Below 2 GB of records, so the count fits.
+    table.RecordCount = int(count);
 
     QByteArray memos;
     int blockSize = 512;

@@ -76,7 +76,7 @@ protected:
     {
         KestrabaseFixture::SetUp();
         ASSERT_TRUE(FSource.isValid());
-        ErrorFileFolder() = FSource.path();
+        DataFolderOverride() = FSource.path();
         SetImportLogViewer([this](const QString &File, const QString &, int, int, bool) {
             Shown << File;
             return true;
@@ -86,7 +86,7 @@ protected:
     {
         SetImportLogViewer({});
         BeforeTableHook() = {};
-        ErrorFileFolder().clear();
+        DataFolderOverride().clear();
         if (!FDb->Connected())
             FDb->Open();
         KestrabaseFixture::TearDown();

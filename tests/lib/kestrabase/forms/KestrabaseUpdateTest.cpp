@@ -4,6 +4,7 @@
 // the version row written; and the refusals (an http address or a redirect to http never carries the access
 // value, an archive without the dataset or with other members (a database file among them) changes nothing).
 
+#include "lib/kestrabase/KestrabaseImport.h"
 #include "lib/kestrabase/KestrabaseUpdate.h"
 #include "lib/kestrabase/forms/fmKestrabase.h"
 #include "platform/db/Engine.h"
@@ -88,10 +89,12 @@ protected:
         ASSERT_TRUE(SetVekDBPath(TVekAlias::KRNKestrabase, File()));
         SetRegistryValue(HKEY_LOCAL_MACHINE, kPasswordKey, kTrustedCAValue, TLoopbackHttpServer::TestCAFile());
         SetRegistryValue(HKEY_LOCAL_MACHINE, kPasswordKey, kAccessValue, QStringLiteral("secretab"));
+        KestrabaseImport::DataFolderOverride() = FDir2.path();
     }
     void TearDown() override
     {
         QFile::remove(ArchiveFileName());
+        KestrabaseImport::DataFolderOverride().clear();
         if (!FDb->Connected())
             FDb->Open();
         KestrabaseFixture::TearDown();
