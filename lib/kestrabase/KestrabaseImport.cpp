@@ -29,10 +29,10 @@ namespace {
 const QString kMerado = QStringLiteral("Merado");
 const QString kBreak = QStringLiteral("\n\n");
 
-QString MessageOf(const std::exception &E)
+// The message of the exception being handled.
+QString MessageOf(const std::exception &)
 {
-    const auto *ours = dynamic_cast<const Exception *>(&E);
-    return ours ? ours->Message() : QString::fromLocal8Bit(E.what());
+    return AppHooks::ExceptionMessage(std::current_exception());
 }
 
 QString Bracketed(const QString &Name)

@@ -280,9 +280,8 @@ bool TActiveRules::ExtractProductActives(const QString &Product, const QString &
             FDb.Execute(QStringLiteral("UPDATE Kestrabase_CONSTIT SET Amount = :a, DenominatorUnitID = :d, "
                                        "NumeratorUnitID = :n WHERE _rowid_ = :r"),
                         &params);
-        } catch (const std::exception &e) {
-            const auto *ours = dynamic_cast<const Exception *>(&e);
-            AddUnresolvedActive(st, ours ? ours->Message() : QString::fromLocal8Bit(e.what()));
+        } catch (const std::exception &) {
+            AddUnresolvedActive(st, AppHooks::ExceptionMessage(std::current_exception()));
         }
     }
     return true;

@@ -148,10 +148,10 @@ bool IsNavigationKey(int Key)
     }
 }
 
-QString MessageOf(const std::exception &E)
+// The message of the exception being handled.
+QString MessageOf(const std::exception &)
 {
-    const auto *ours = dynamic_cast<const Exception *>(&E);
-    return ours ? ours->Message() : QString::fromLocal8Bit(E.what());
+    return AppHooks::ExceptionMessage(std::current_exception());
 }
 
 void SayNotAvailable()

@@ -122,20 +122,6 @@ protected:
         return TEngine::Instance().Scalar(QStringLiteral("PRAGMA \"%1\".integrity_check").arg(FDb->Schema())).toString();
     }
     void Execute(const QString &SQL) { FDb->Execute(SQL); }
-    // A table's rows, every field, sorted.
-    QStringList AllRows(const QString &Table, const QString &Where = QString())
-    {
-        TovQuery q;
-        q.SetDatabaseName(QStringLiteral("KestrabaseSeed"));
-        q.SetSQL(QStringLiteral("SELECT * FROM [%1] %2").arg(Table, Where));
-        q.Open();
-        QStringList fields;
-        for (int f = 0; f < q.FieldCount(); ++f)
-            fields << q.Field(f)->FieldName();
-        QStringList rows = Rows(q, fields);
-        rows.sort();
-        return rows;
-    }
     bool Run(TImportDatabaseType Type = idtMeradoDBase, bool ShowTables = false, QStringList *Labels = nullptr)
     {
         FDb->Close();

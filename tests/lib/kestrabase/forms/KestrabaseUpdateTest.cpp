@@ -144,19 +144,6 @@ protected:
         KestrabaseBrowserForm::ShowKestrabaseDlg(request);
         FDb->Open();
     }
-    QStringList AllRows(const QString &Table, const QString &Where)
-    {
-        TovQuery q;
-        q.SetDatabaseName(QStringLiteral("KestrabaseSeed"));
-        q.SetSQL(QStringLiteral("SELECT * FROM [%1] %2").arg(Table, Where));
-        q.Open();
-        QStringList fields;
-        for (int f = 0; f < q.FieldCount(); ++f)
-            fields << q.Field(f)->FieldName();
-        QStringList rows = Rows(q, fields);
-        rows.sort();
-        return rows;
-    }
     QStringList Everything()
     {
         QStringList all;
