@@ -1,11 +1,16 @@
 // The Merado import of 20,000 products (two constituents and three registrations each) from dBase files, against
 // reading the same files through the dBase reader and inserting their rows bare, in one transaction, in the same
-// run. Goal: at most 3x.
+// run. Goal: at most 3x. And the install of an update archive of the same rows, against the dataset import of its
+// member alone in one transaction. Goal: at most 1.5x.
 // Run: kestrabase_import_bench (on an optimised build)
 
 #include "bench/RatioReporter.h"
 #include "lib/kestrabase/KestrabaseGlobal.h"
+#include "lib/kestrabase/dbKestrabase.h"
 #include "lib/kestrabase/KestrabaseImport.h"
+#include "lib/kestrabase/KestrabaseUpdate.h"
+#include "lib/ovxml/ovXMLDB.h"
+#include "platform/zip/Zip.h"
 #include "lib/ovdata/ovData.h"
 #include "platform/dbf/DbfTable.h"
 #include "tests/lib/ovddf/SchemaFixture.h"
@@ -117,8 +122,60 @@ void BM_ReadAndInsertBare(benchmark::State &State)
     }
 }
 
+// The update archive: the rows the import made, as the maintenance tool writes them.
+QString UpdateArchive()
+{
+    static const QString archive = [] {
+        TBench &b = Bench();
+        if (!KestrabaseImport::DoImportData_Merado({KestrabaseImport::idtMeradoDBase, b.Folder, false, QString()}, {}))
+            return QString();
+        TStringList tables;
+        for (const char *t : {"Kestrabase_PRODUCT", "Kestrabase_CONSTIT", "Kestrabase_REGISTRY"})
+            tables.Add(QLatin1String(t));
+        const QString xml = b.Dir.filePath(QStringLiteral("Kestrabase.xml"));
+        TovDatabase db(ovData::ovSession());
+        db.SetDatabaseName(QStringLiteral("BenchExport"));
+        db.SetAliasName(TKestrabaseDataModule::AliasName());
+        db.Open();
+        ovXMLDB::DBtoXML(db.DatabaseName(), xml, &tables, {}, {}, dbOlvenmar, {});
+        db.Close();
+        const QString zip = b.Dir.filePath(QStringLiteral("update.zip"));
+        Zip::TZipWriter writer(zip, 1);
+        writer.AddFile(QStringLiteral("Kestrabase.xml"), xml);
+        writer.Commit();
+        return zip;
+    }();
+    return archive;
+}
+
+void BM_InstallUpdate(benchmark::State &State)
+{
+    const QString archive = UpdateArchive();
+    for (auto _ : State)
+        KestrabaseUpdate::InstallUpdate(archive, QStringLiteral("Merado"), {});
+}
+
+// The member alone, already unpacked, through the dataset import in one transaction.
+void BM_DatasetImportAlone(benchmark::State &State)
+{
+    UpdateArchive();
+    const QString xml = Bench().Dir.filePath(QStringLiteral("Kestrabase.xml"));
+    for (auto _ : State) {
+        TovDatabase db(ovData::ovSession());
+        db.SetDatabaseName(QStringLiteral("BenchXml"));
+        db.SetAliasName(TKestrabaseDataModule::AliasName());
+        db.Open();
+        db.StartTransaction();
+        ovXMLDB::XMLtoDB(xml, db.DatabaseName(), nullptr, {}, {}, dbOlvenmar, {}, {});
+        db.Commit();
+        db.Close();
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_InstallUpdate)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DatasetImportAlone)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MeradoImport)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReadAndInsertBare)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -128,6 +185,7 @@ int main(int argc, char **argv)
     TRatioReporter reporter;
     reporter.RunAll(argc, argv);
     reporter.Print("Merado import / read and insert bare", "BM_MeradoImport", "BM_ReadAndInsertBare", "3");
+    reporter.Print("update install / dataset import of its member", "BM_InstallUpdate", "BM_DatasetImportAlone", "1.5");
     benchmark::Shutdown();
     return 0;
 }

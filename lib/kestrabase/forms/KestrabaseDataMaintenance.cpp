@@ -4,6 +4,7 @@
 #include "lib/kestrabase/forms/KestrabaseGlobal.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovglob/AppHooks.h"
+#include "lib/ovglob/GlobalTools.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QApplication>
@@ -172,6 +173,9 @@ TDataMaint::TDataMaint(QWidget *Parent) : QDialog(Parent)
     buttons->addStretch(1);
     outer->addLayout(buttons);
     btnOk->installEventFilter(this);
+    // The colour scheme, applied again through the back panel on every resize.
+    FStyler = new TovGlobalForm(this);
+    FStyler->Loaded();
 
     connect(btnOk, &QPushButton::clicked, this, [this] {
         AppHooks::Guarded([this] { btnOkClick(); });
@@ -192,6 +196,13 @@ bool TDataMaint::eventFilter(QObject *Watched, QEvent *Event)
     if (Watched == btnOk && Event->type() == QEvent::MouseButtonPress)
         ShowTableNames = (static_cast<QMouseEvent *>(Event)->modifiers() & Qt::ShiftModifier) != 0;
     return QDialog::eventFilter(Watched, Event);
+}
+
+void TDataMaint::resizeEvent(QResizeEvent *Event)
+{
+    QDialog::resizeEvent(Event);
+    if (FStyler && !QCoreApplication::closingDown())
+        FStyler->UpdateViaControl(pnlBack);
 }
 
 void TDataMaint::FolderLabel()

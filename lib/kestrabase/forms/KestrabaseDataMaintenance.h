@@ -60,11 +60,13 @@ protected:
     void closeEvent(QCloseEvent *Event) override;
     void done(int Result) override;
     bool eventFilter(QObject *Watched, QEvent *Event) override;
+    void resizeEvent(QResizeEvent *Event) override;
 
 private:
     void FolderLabel();
     void StoreSettings();
     bool FStored = false;
+    class TovGlobalForm *FStyler = nullptr;
 };
 
 namespace KestrabaseDataMaintenance {
