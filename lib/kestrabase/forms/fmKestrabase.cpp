@@ -1339,6 +1339,7 @@ void TKestrabaseMainForm::ShowDownloadStatus(const QString &Text)
     pnlStatus->setText(Text);
     pnlStatus->setVisible(!Text.isEmpty());
     pnlStatus->repaint();
+    Q_EMIT StatusShown(Text);
 }
 
 KestrabaseUpdate::TUpdateClient &TKestrabaseMainForm::UpdateClient()
@@ -1407,9 +1408,9 @@ bool TKestrabaseMainForm::UnzipAndInstallUpdateFile(TKestrabaseCompanyCode Provi
     try {
         KestrabaseUpdate::TInstallFeedback feedback;
         feedback.Status = [this](const QString &Text) {
-            pnlStatus->setText(Text);
+            ShowDownloadStatus(Text);
+            // The install's own panel stays up between its texts.
             pnlStatus->setVisible(true);
-            pnlStatus->repaint();
         };
         KestrabaseUpdate::InstallUpdate(KestrabaseUpdate::ArchiveFileName(),
                                         Kestrabase_GetCompanyCodeNameForCompanyCode(Provider), feedback);

@@ -110,6 +110,10 @@ public:
     int BrandCount() const { return FBrandCount; }
     int BrandPosition() const { return FBrandPosition; }
 
+Q_SIGNALS:
+    // The status line's download panel has taken this text (empty: hidden).
+    void StatusShown(const QString &Text);
+
 protected:
     void showEvent(QShowEvent *Event) override;
     void keyPressEvent(QKeyEvent *Event) override;

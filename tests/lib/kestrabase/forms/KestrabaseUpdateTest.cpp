@@ -13,6 +13,7 @@
 #include "tests/support/LoopbackHttpServer.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QTabWidget>
@@ -79,6 +80,16 @@ TEST(KestrabaseVersionFile, EachBlockAnswersForItsProvider)
     TestSupport::PinFormatSettings();
 }
 
+// The texts the status panel takes, each change once, blanks left out.
+struct TStatusTexts {
+    QStringList Seen;
+    void Add(const QString &Text)
+    {
+        if (!Text.isEmpty() && (Seen.isEmpty() || Seen.last() != Text))
+            Seen << Text;
+    }
+};
+
 class KestrabaseUpdateTest : public KestrabaseFixture {
 protected:
     void SetUp() override
@@ -130,9 +141,11 @@ protected:
     {
         SetRegistryValue(HKEY_LOCAL_MACHINE, kPasswordKey, kServerValue, Server);
         FDb->Close();
-        QTimer::singleShot(0, [] {
+        Status.Seen.clear();
+        QTimer::singleShot(0, [this] {
             TKestrabaseMainForm *form = KestrabaseBrowserForm::gKestrabaseMainForm();
             ASSERT_NE(form, nullptr);
+            QObject::connect(form, &TKestrabaseMainForm::StatusShown, form, [this](const QString &T) { Status.Add(T); });
             EXPECT_TRUE(form->actUpdate->isVisible());
             form->actUpdate->trigger();
             EXPECT_TRUE(form->isEnabled());
@@ -155,6 +168,7 @@ protected:
 
     QTemporaryDir FDir2;
     int FArchives = 0;
+    TStatusTexts Status;
 };
 
 const char *kVersion = "App=Kestrabase\r\nDate=50000.5\r\nFileSize=2048\r\nCompanyCode=Merado\r\n";
@@ -183,6 +197,15 @@ TEST_F(KestrabaseUpdateTest, TheMenusUpdateReplacesTheMeradoRowsAndLeavesInfoPes
         << J(boxes);
     EXPECT_TRUE(boxes[0].endsWith(QStringLiteral("File size (Approx.) : 2.0 Kb"))) << J(boxes);
     EXPECT_EQ(boxes.last(), QStringLiteral("Please Note: Update complete.")) << J(boxes);
+    // The status panel: the version file's transfer (no size announced yet), the archive's in kilobytes of the
+    // announced size, the unpacking, the import's progress.
+    ASSERT_FALSE(Status.Seen.isEmpty());
+    EXPECT_EQ(Status.Seen.first().toStdString(), " Downloading 0.0 Kb of 0.0 Kb ") << J(Status.Seen);
+    const auto at = [this](const QString &Text) { return Status.Seen.indexOf(Text); };
+    EXPECT_LT(at(QStringLiteral(" Downloading 0.0 Kb of 2.0 Kb ")), at(QStringLiteral("Extracting Update File 0% complete")))
+        << J(Status.Seen);
+    EXPECT_LT(at(QStringLiteral("Extracting Update File 0% complete")), at(QStringLiteral(" Update Progress 100% complete")))
+        << J(Status.Seen);
     EXPECT_EQ(J(Select(QStringLiteral("SELECT PRODUCT, NRACODE FROM Kestrabase_PRODUCT WHERE CompanyCode = 'Merado' ORDER BY PRODUCT"),
                        {QStringLiteral("PRODUCT"), QStringLiteral("NRACODE")})),
               J({QStringLiteral("Blank Code|~"), QStringLiteral("New Spray|9911")}));
