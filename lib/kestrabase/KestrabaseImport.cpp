@@ -324,7 +324,6 @@ bool RunImport(const std::function<bool()> &Prepare, const std::function<bool(TD
         return false;
     }
     dbKestrabase::SaveIndexes();
-    dbKestrabase::DropIndexes();
     bool ok = false;
     {
         MakeDatabaseNameResolvable();
@@ -333,15 +332,20 @@ bool RunImport(const std::function<bool()> &Prepare, const std::function<bool(TD
         db.SetAliasName(TKestrabaseDataModule::AliasName());
         try {
             db.Open();
-            dbKestrabase::ClearDDFInfoTable();
             if (!Prepare || Prepare()) {
+                // The index drop and rebuild, the schema information and the provider's rows: one transaction.
                 db.StartTransaction();
                 try {
+                    dbKestrabase::DropIndexes();
+                    dbKestrabase::ClearDDFInfoTable();
                     ok = Import(db);
                 } catch (const std::exception &e) {
                     ShowFailure(QStringLiteral("Error"), QString(), MessageOf(e));
                     ok = false;
                 }
+                // A unique index that cannot be made again fails the import too.
+                if (!dbKestrabase::RestoreIndexes())
+                    ok = false;
                 if (ok)
                     db.Commit();
                 else if (db.InTransaction())
@@ -355,9 +359,6 @@ bool RunImport(const std::function<bool()> &Prepare, const std::function<bool(TD
         }
         db.Close();
     }
-    // A unique index that cannot be made again fails the import too.
-    if (!dbKestrabase::RestoreIndexes())
-        ok = false;
     dbKestrabase::ClearSavedDatasets();
     CloseChemicalDatabase();
     if (ok) {

@@ -53,9 +53,9 @@ void CloseChemicalDatabase();
 // The chemical database file: gKestrabasePath, else the alias's file.
 QString DatabaseFile();
 
-// The frame: closes the chemical database, copies it to the backup, drops the indexes, empties the schema
-// information table, runs Prepare (outside any transaction: sources are attached there) and Import inside one
-// transaction on a database of its own, restores the indexes, compacts. False when anything failed (after the
+// The frame: closes the chemical database, copies it to the backup, keeps the index definitions, runs Prepare
+// (outside any transaction: sources are attached there), then in one transaction on a database of its own drops the
+// indexes, empties the schema information table, runs Import and restores the indexes; compacts. False when anything failed (after the
 // message of whoever failed): the database file is then put back from the backup.
 bool RunImport(const std::function<bool()> &Prepare, const std::function<bool(TDatabase &)> &Import,
                const TImportFeedback &Feedback);

@@ -7,9 +7,11 @@
 
 #include "lib/kestrabase/KestrabaseImport.h"
 #include "lib/kestrabase/KestrabaseTextRules.h"
+#include "lib/ovdata/unMDBUtil.h"
 #include "lib/ovxml/ovXMLDB.h"
 #include "platform/db/Engine.h"
 #include "platform/dbf/DbfTable.h"
+#include "tests/support/KilledWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +21,10 @@
 #include <unistd.h>
 
 // Lists of rows compared as text, so that a failure shows them.
+std::string J(const QStringList &Rows)
+{
+    return Rows.join(u'\n').toStdString();
+}
 #define EXPECT_ROWS(A, B) EXPECT_EQ(QStringList(A).join(u'\n').toStdString(), QStringList(B).join(u'\n').toStdString())
 
 using namespace KestrabaseTextRules;
@@ -112,9 +118,13 @@ protected:
         QStringList all;
         TStringList names;
         FDb->GetTableNames(names, false);
-        for (int i = 0; i < names.Count(); ++i) {
+        for (int i = 0; i < names.Count(); ++i)
             all << names.Strings(i) + QStringLiteral(": ") + AllRows(names.Strings(i)).join(QStringLiteral(" / "));
-        }
+        // The indexes dropped for the load are part of what must come back.
+        const QStringList indexes =
+            Select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name"), {QStringLiteral("name")});
+        EXPECT_FALSE(indexes.isEmpty());
+        all << QStringLiteral("indexes: ") + indexes.join(u',');
         return all;
     }
     QString Integrity()
@@ -365,6 +375,44 @@ TEST_F(KestrabaseImportTest, AFailureHalfWayLeavesTheDatabaseAsItWas)
         << BoxTexts().join(u'\n').toStdString();
 }
 
+TEST_F(KestrabaseImportTest, AUniqueIndexThatCannotComeBackFailsTheImport)
+{
+    // Loaded without indexes, two hazards of one schedule break the unique index when it is made again.
+    Dbf("HAZARD", {{"SCHEDULE", 'C', 2, 0}, {"LEVEL", 'C', 20, 0}}, {{"S5", "Caution"}, {"S5", "Again"}});
+    Map({{QStringLiteral("Kestrabase_HAZARD"), QStringLiteral("HAZARD")}});
+    const QStringList before = Snapshot();
+    EXPECT_FALSE(Run());
+    EXPECT_ROWS(Snapshot(), before);
+    EXPECT_TRUE(BoxTexts().join(u'\n').contains(QStringLiteral("dbKestrabase.RestoreIndexes()"))) << J(BoxTexts());
+    EXPECT_EQ(std::count_if(Recorded.Boxes.begin(), Recorded.Boxes.end(),
+                            [](const TAppMessageRequest &B) { return B.Text.contains(QStringLiteral("Process Complete")); }),
+              0);
+}
+
+TEST_F(KestrabaseImportTest, AnImportKilledHalfWayLeavesTheDatabaseAsItWas)
+{
+    std::vector<QVariantList> rows;
+    for (int i = 0; i < 3000; ++i)
+        rows.push_back({QStringLiteral("PRODUCT NUMBER %1 OF THE PROVIDER'S LIST").arg(i), QStringLiteral("Uses")});
+    Dbf("PRODUCT", {{"PRODUCT", 'C', 60, 0}, {"USES", 'C', 60, 0}}, rows);
+    Map({{QStringLiteral("Kestrabase_PRODUCT"), QStringLiteral("PRODUCT")}});
+    const QStringList before = Snapshot();
+    FDb->Close();
+    TEngine::Instance().DetachIdle();
+    // The backup copy fits; the provider's new rows need pages past the limit.
+    const long limit = long(QFileInfo(File()).size()) + 16384;
+    EXPECT_TRUE(TestSupport::KilledWhileWriting(limit, [this] {
+        DoImportData_Merado({idtMeradoDBase, Folder(), false, QStringLiteral("Merado Data Import")}, {});
+    }));
+    FDb->Open();
+    EXPECT_EQ(Integrity(), QStringLiteral("ok"));
+    EXPECT_ROWS(Snapshot(), before);
+    // The next import starts afresh over the backup the killed one left.
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(Select(QStringLiteral("SELECT PRODUCT FROM Kestrabase_PRODUCT WHERE CompanyCode = 'Merado'"), {}).size(), 3000);
+    EXPECT_FALSE(QFileInfo::exists(BackupFileName(File())));
+}
+
 TEST_F(KestrabaseImportTest, AChemicalDatabaseFileIsReadAsTheAccessSource)
 {
     const QString source = Folder() + QStringLiteral("Kestrabase.mdb");
@@ -425,6 +473,8 @@ TEST_F(KestrabaseImportTest, CompactionIsRefusedSilentlyWhileAnotherProgramHolds
     ASSERT_EQ(::flock(fd, LOCK_SH), 0);
     EXPECT_FALSE(CompactKestrabase());
     EXPECT_TRUE(Recorded.Boxes.isEmpty());
+    // The compaction itself refuses a file another program holds, not only one this program has open.
+    EXPECT_NE(TestSupport::MessageOf([this] { TMDBUtil().CompactDB(File()); }).indexOf(QStringLiteral("in use by another program")), -1);
     ::close(fd);
     QString caption = QStringLiteral("Overall Progress :");
     QStringList shown;

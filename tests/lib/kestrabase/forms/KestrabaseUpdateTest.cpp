@@ -10,6 +10,7 @@
 #include "platform/db/Engine.h"
 #include "platform/zip/Zip.h"
 #include "tests/lib/kestrabase/KestrabaseFixture.h"
+#include "tests/support/KilledWriter.h"
 #include "tests/support/LoopbackHttpServer.h"
 
 #include <QDir>
@@ -316,6 +317,28 @@ TEST_F(KestrabaseUpdateTest, AnArchiveThatCannotBeInstalledLeavesTheDatabaseAndI
                   QStringLiteral("ok"));
     }
     EXPECT_TRUE(Recorded.Boxes.last().Text.endsWith(QStringLiteral("Unable to extract update file.")));
+}
+
+TEST_F(KestrabaseUpdateTest, AnInstallKilledHalfWayLeavesTheDatabaseAsItWas)
+{
+    QString rows;
+    for (int i = 0; i < 3000; ++i)
+        rows += QStringLiteral("<record>\n<CompanyCode>Merado</CompanyCode>\n<PRODUCT>Served product number %1 of the "
+                               "update</PRODUCT>\n</record>\n")
+                    .arg(i);
+    Archive({{QStringLiteral("Kestrabase.xml"),
+              Dataset(QStringLiteral("<Kestrabase_PRODUCT>\n") + rows + QStringLiteral("</Kestrabase_PRODUCT>\n"))}});
+    const QString archive = FDir2.filePath(QStringLiteral("a1.zip"));
+    const QStringList before = Everything();
+    FDb->Close();
+    TEngine::Instance().DetachIdle();
+    const long limit = long(QFileInfo(File()).size()) + 16384;
+    EXPECT_TRUE(TestSupport::KilledWhileWriting(
+        limit, [&] { InstallUpdate(archive, QStringLiteral("Merado"), {}); }));
+    FDb->Open();
+    EXPECT_EQ(TEngine::Instance().Scalar(QStringLiteral("PRAGMA \"%1\".integrity_check").arg(FDb->Schema())).toString(),
+              QStringLiteral("ok"));
+    EXPECT_EQ(J(Everything()), J(before));
 }
 
 TEST_F(KestrabaseUpdateTest, TheVersionPanelNamesTheProvidersVersionAndWhatAClickDoes)
