@@ -408,6 +408,9 @@ void TKestrabaseMainForm::BuildMenus()
             QAction *a = menu->addAction(item.Caption);
             a->setCheckable(true);
             a->setData(item.Tag);
+            // The provider items by name ("FilterCompanyMerado"), as scripted runs choose them.
+            if (menu == mnuCompany)
+                a->setObjectName(QStringLiteral("FilterCompany") + QString(item.Caption).remove(u' ').remove(u'&'));
         }
         connect(menu, &QMenu::triggered, this, [this, menu = menu](QAction *a) { SetFilterByMenu(menu, a); });
     }
