@@ -467,8 +467,10 @@ void TKestrabaseMainForm::ClearAndDisableMainFormDisplay()
     if (TKestrabaseDataModule *dm = dbKestrabase::dmKestrabase())
         for (TovQuery *q : dm->Queries())
             q->Close();
+    // The status panel stays readable while it tells the progress.
     for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        w->setEnabled(false);
+        if (w != pnlStatus)
+            w->setEnabled(false);
     repaint();
 }
 

@@ -146,7 +146,13 @@ protected:
         QTimer::singleShot(0, [this] {
             TKestrabaseMainForm *form = KestrabaseBrowserForm::gKestrabaseMainForm();
             ASSERT_NE(form, nullptr);
-            QObject::connect(form, &TKestrabaseMainForm::StatusShown, form, [this](const QString &T) { Status.Add(T); });
+            QObject::connect(form, &TKestrabaseMainForm::StatusShown, form, [this, form](const QString &T) {
+                Status.Add(T);
+                // A picture of the window while the archive comes in.
+                const QString shots = qEnvironmentVariable("VEK_SCREENSHOT_DIR");
+                if (!shots.isEmpty() && T.startsWith(QLatin1String(" Downloading")) && T.endsWith(QLatin1String("of 2.0 Kb ")))
+                    form->grab().save(shots + QStringLiteral("/kestrabase-update-downloading.png"));
+            });
             EXPECT_TRUE(form->actUpdate->isVisible());
             form->actUpdate->trigger();
             EXPECT_TRUE(form->isEnabled());
