@@ -13,6 +13,7 @@
 #include "tests/support/KilledWriter.h"
 #include "tests/support/LoopbackHttpServer.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -234,6 +235,35 @@ TEST_F(KestrabaseUpdateTest, TheMenusUpdateReplacesTheMeradoRowsAndLeavesInfoPes
     Recorded.Boxes.clear();
     RunUpdateFromTheMenu(server.Url(QString()));
     EXPECT_EQ(J(BoxTexts()), J({QStringLiteral("Please Note: This version is up to date.")}));
+}
+
+TEST_F(KestrabaseUpdateTest, TheQuestionIsAskedInTheProgramsMessageBox)
+{
+    TLoopbackHttpServer server([](const THttpRequest &) { return Answer(kVersion); }, TLoopbackHttpServer::TestServerTls());
+    // The shell's own box this time: found on screen, pictured and cancelled.
+    AppHooks::SetRequests(FShellRequests);
+    QStringList shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box || box == KestrabaseBrowserForm::gKestrabaseMainForm() || !shown.isEmpty())
+            return;
+        for (QLabel *label : box->findChildren<QLabel *>())
+            shown << label->text();
+        const QString shots = qEnvironmentVariable("VEK_SCREENSHOT_DIR");
+        if (!shots.isEmpty())
+            box->grab().save(shots + QStringLiteral("/kestrabase-update-question.png"));
+        if (auto *dialog = qobject_cast<QDialog *>(box))
+            dialog->reject();
+    });
+    poll.start(20);
+    RunUpdateFromTheMenu(server.Url(QString()));
+    AppHooks::SetRequests(&Recorded);
+    const QString all = shown.join(u'\n');
+    EXPECT_TRUE(all.contains(QStringLiteral("An Merado Chemical Database update is now available for download."))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("File size (Approx.) : 2.0 Kb"))) << all.toStdString();
+    // Not answered Yes: nothing was fetched but the version file.
+    EXPECT_EQ(server.Requests().size(), 1);
 }
 
 TEST_F(KestrabaseUpdateTest, NoChangesNothingAndTheAccessValueNeverLeavesWithoutTls)
