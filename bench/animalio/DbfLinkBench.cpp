@@ -4,7 +4,7 @@
 // Run: dbflink_bench (on an optimised build)
 
 #include "bench/RatioReporter.h"
-#include "lib/ovdata/DbfTable.h"
+#include "platform/dbf/DbfTable.h"
 #include "lib/ovdata/unMDBUtil.h"
 
 #include <benchmark/benchmark.h>

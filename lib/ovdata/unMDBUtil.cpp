@@ -1,6 +1,6 @@
 #include "lib/ovdata/unMDBUtil.h"
 
-#include "lib/ovdata/DbfTable.h"
+#include "platform/dbf/DbfTable.h"
 #include "lib/ovutil/MessageHooks.h"
 #include "platform/db/DB.h"
 #include "platform/db/Engine.h"
@@ -73,6 +73,10 @@ void RefuseWhileOpen(const QString &fileName, const QString &action)
     if (IsOpenInEngine(fileName))
         throw EMDBUtil_Error(QStringLiteral("Unable to ") + action + QLatin1Char(' ') + fileName +
                              QStringLiteral(": the database is open."));
+    // Another program's use shows in the lock file.
+    if (TEngine::IsDatabaseFileInUse(fileName))
+        throw EMDBUtil_Error(QStringLiteral("Unable to ") + action + QLatin1Char(' ') + fileName +
+                             QStringLiteral(": the database is in use by another program."));
     if (!QFileInfo(fileName).isFile())
         throw EMDBUtil_Error(QStringLiteral("Could not find file ") + Quoted(fileName) + QLatin1Char('.'));
 }

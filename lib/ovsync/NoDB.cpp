@@ -2,7 +2,7 @@
 #include "lib/ovsync/SyncDBUtils.h"
 #include "lib/ovsync/SyncUtils.h"
 
-#include "lib/ovdata/DbfTable.h"
+#include "platform/dbf/DbfTable.h"
 #include "platform/db/DBTables.h"
 
 #include <QFileInfo>

@@ -62,6 +62,8 @@ public:
     QString ContentType;
     TProxySettings Proxy;
     bool FollowRedirects = false;
+    // Only https addresses, also after redirects (an http one is refused before anything is sent).
+    bool HttpsOnly = false;
     // A CA bundle to trust instead of the system's store (verification stays on).
     QString TrustedCAFile;
 

@@ -2,17 +2,21 @@
 
 #include "lib/kestrabase/forms/dbKestrabase.h"
 #include "lib/kestrabase/forms/KestrabaseGlobal.h"
+#include "lib/kestrabase/KestrabaseUpdate.h"
+#include "lib/kestrabase/forms/KestrabaseDataMaintenance.h"
 #include "lib/kestrabase/forms/KestrabaseLookups.h"
 #include "lib/kestrabase/forms/KestrabaseMessage.h"
 #include "lib/kestrabase/forms/KestrabaseScreenSettings.h"
 #include "lib/kestrabase/forms/ReportSel.h"
 #include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovglob/AppHooks.h"
 #include "lib/ovglob/GlobalTools.h"
 #include "platform/rtl/Classes.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -145,6 +149,12 @@ bool IsNavigationKey(int Key)
     }
 }
 
+// The message of the exception being handled.
+QString MessageOf(const std::exception &)
+{
+    return AppHooks::ExceptionMessage(std::current_exception());
+}
+
 void SayNotAvailable()
 {
     KestrabaseMessage::ShowKestrabaseMessage(QString(), QStringLiteral("Please Note"),
@@ -233,6 +243,23 @@ TKestrabaseMainForm::TKestrabaseMainForm(QWidget *Parent) : QDialog(Parent)
         pc->addTab(page, captions.at(i));
     }
     layout->addWidget(pc, 1);
+    // The status line: the download panel 2 pixels left of the version panel.
+    auto *statusLine = new QHBoxLayout;
+    statusLine->setContentsMargins(0, 0, 6, 0);
+    statusLine->setSpacing(2);
+    statusLine->addStretch(1);
+    pnlStatus = new QLabel(QStringLiteral(" Downloading 123.2 Kb of 234.5 Kb "), this);
+    pnlStatus->setObjectName(QStringLiteral("pnlStatus"));
+    pnlVersion = new QLabel(this);
+    pnlVersion->setObjectName(QStringLiteral("pnlVersion"));
+    for (QLabel *panel : {pnlStatus, pnlVersion}) {
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        panel->setVisible(false);
+        statusLine->addWidget(panel);
+    }
+    pnlVersion->installEventFilter(this);
+    layout->addLayout(statusLine);
     connect(pc, &QTabWidget::currentChanged, this, [this] { pcChange(); });
     BuildMenus();
 
@@ -342,8 +369,10 @@ void TKestrabaseMainForm::BuildMenus()
     QAction *master = mnuUtilities->addAction(QStringLiteral("Master Product List..."));
     QAction *actives = mnuUtilities->addAction(QStringLiteral("Master Actives List..."));
     QAction *unresolved = mnuUtilities->addAction(QStringLiteral("Master UnResolved Actives List..."));
-    // The online update comes with the update service; until then its command stays hidden.
     actUpdate->setObjectName(QStringLiteral("CheckforUpdate1"));
+    table->setObjectName(QStringLiteral("TableMaintenance1"));
+    actCompact->setObjectName(QStringLiteral("KRNCompactdatabase1"));
+    importMerado->setObjectName(QStringLiteral("ImportData1"));
     const std::pair<QAction *, bool> maintenance[] = {{table, false},        {actCompact, false},  {importMerado, false},
                                                       {actImportInfoPest, false}, {createUpdate, true}, {master, true},
                                                       {actives, true},       {unresolved, true}};
@@ -351,6 +380,7 @@ void TKestrabaseMainForm::BuildMenus()
         connect(action, &QAction::triggered, this,
                 [this, action = action, guarded = guarded] { RunMaintenance(action->text(), guarded); });
     connect(actScreenSettings, &QAction::triggered, this, [] { KestrabaseScreenSettings::ShowScreenSettings(); });
+    connect(actUpdate, &QAction::triggered, this, [this] { CheckforUpdate1Click(); });
     connect(actContact, &QAction::triggered, this, [] {
         TKestrabaseDataModule *dm = dbKestrabase::dmKestrabase();
         if (dm && dm->qryProducts.Active() && !dm->qryProducts.IsEmpty())
@@ -379,6 +409,9 @@ void TKestrabaseMainForm::BuildMenus()
             QAction *a = menu->addAction(item.Caption);
             a->setCheckable(true);
             a->setData(item.Tag);
+            // The provider items by name ("FilterCompanyMerado"), as scripted runs choose them.
+            if (menu == mnuCompany)
+                a->setObjectName(QStringLiteral("FilterCompany") + QString(item.Caption).remove(u' ').remove(u'&'));
         }
         connect(menu, &QMenu::triggered, this, [this, menu = menu](QAction *a) { SetFilterByMenu(menu, a); });
     }
@@ -387,11 +420,66 @@ void TKestrabaseMainForm::BuildMenus()
 
 void TKestrabaseMainForm::RunMaintenance(const QString &Command, bool Guarded)
 {
-    Q_UNUSED(Command);
     if (Guarded && !GetKestrabasePassword())
         return;
+    const auto closeConnection = [] {
+        if (gStandAlone)
+            CloseAllDatabases();
+        else
+            CloseDatabase(kKestrabaseAlias);
+    };
+    if (Command == QLatin1String("Import Merado Data...")) {
+        closeConnection();
+        ClearAndDisableMainFormDisplay();
+        struct TEnable {
+            TKestrabaseMainForm *Form;
+            ~TEnable()
+            {
+                Form->EnableMainFormDisplay();
+                Form->RefreshData();
+            }
+        } enable{this};
+        KestrabaseDataMaintenance::ImportDatabase(KestrabaseImport::idtMeradoDBase);
+        return;
+    }
+    if (Command == QLatin1String("Compact Database")) {
+        closeConnection();
+        if (KestrabaseImport::CompactKestrabase())
+            KestrabaseMessage::ShowKestrabaseMessage(QString(), QStringLiteral("Please Note"),
+                                                     QStringLiteral("Process Complete"), pminfo, pmCenter);
+        RefreshData();
+        return;
+    }
     SayNotAvailable();
     RefreshData();
+}
+
+void TKestrabaseMainForm::ClearAndDisableMainFormDisplay()
+{
+    if (pnlStatus)
+        pnlStatus->setVisible(false);
+    if (pnlVersion)
+        pnlVersion->setVisible(false);
+    const TPage page = CurrentPage();
+    Pages[size_t(page)].List->clear();
+    Pages[size_t(page)].Search->clear();
+    if (Pages[size_t(page)].Title)
+        Pages[size_t(page)].Title->clear();
+    if (TKestrabaseDataModule *dm = dbKestrabase::dmKestrabase())
+        for (TovQuery *q : dm->Queries())
+            q->Close();
+    // The status panel stays readable while it tells the progress.
+    for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (w != pnlStatus)
+            w->setEnabled(false);
+    repaint();
+}
+
+void TKestrabaseMainForm::EnableMainFormDisplay()
+{
+    for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        w->setEnabled(true);
+    setEnabled(true);
 }
 
 QWidget *TKestrabaseMainForm::BuildListSide(TPage Page, const QString &Title)
@@ -740,8 +828,7 @@ void TKestrabaseMainForm::SetMenus(bool Initial)
                          dm->qryProducts.Active() && !dm->qryProducts.IsEmpty();
     actContact->setEnabled(product);
     actNRA->setEnabled(product && !FieldText(dm->qryProducts, QStringLiteral("NRACODE")).trimmed().isEmpty());
-    // The online update is not part of this version.
-    actUpdate->setVisible(false);
+    actUpdate->setVisible(gCompanyCodes.count(cdccMerado) > 0);
     actImportInfoPest->setVisible(gCompanyCodes.count(cdccInfoPest) > 0);
     if (Initial) {
         const bool merado = gCompanyCodes.count(cdccMerado) > 0;
@@ -1216,7 +1303,195 @@ void TKestrabaseMainForm::SwitchKestrabaseMainFormLayoutForCompany()
             w->setVisible(!infoPest);
         lblAdvantages->setText(infoPest ? QStringLiteral("Product Claim :") : QStringLiteral("Advantages :"));
         grdActiveProducts->setColumnWidth(0, (infoPest ? 73 : 34) * 6);
+        RefreshVersionPanel();
     } catch (const std::exception &) {
+    }
+}
+
+// ---- Online update
+
+void TKestrabaseMainForm::RefreshVersionPanel()
+{
+    const TKestrabaseCompanyCode code = Kestrabase_GetLastSelectedCompanyCode();
+    const QString name = Kestrabase_GetCompanyCodeNameForCompanyCode(code);
+    const QString head = name + QLatin1Char(' ') + QStringLiteral("Version") + QStringLiteral(" : ");
+    QString text = head + QStringLiteral("<Not Available>");
+    double date = -1;
+    try {
+        date = KestrabaseUpdate::LocalVersionDate(name);
+    } catch (const std::exception &) {
+    }
+    const QListWidget *list = Pages[size_t(CurrentPage())].List;
+    const bool visible = list->count() > 0 && date != -1;
+    if (visible && date > 0)
+        text = head + FormatDateWithGetDayExtension(date, QStringLiteral("d"), QStringLiteral("mmm"), QStringLiteral("yyyy"));
+    QString hint = text + QLatin1Char('\n');
+    if (code == cdccInfoPest) {
+        const TDateTime limit = SysUtils::QDateToDateTime(SysUtils::DateTimeToQDate(SysUtils::Date()).addMonths(-4));
+        hint += date < limit ? QStringLiteral("Data may be out of date. Please contact InfoPest for the latest version.")
+                             : QStringLiteral("This version is up to date.");
+    } else if (code == cdccMerado) {
+        hint += QStringLiteral("Click to check if an update is available.");
+    }
+    pnlVersion->setText(text);
+    pnlVersion->setToolTip(hint);
+    pnlVersion->setVisible(visible);
+    pnlVersion->setCursor(gCompanyCodes.count(cdccMerado) > 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void TKestrabaseMainForm::CheckforUpdate1Click()
+{
+    if (actUpdate->isVisible() && actUpdate->isEnabled() && gCompanyCodes.count(cdccMerado) > 0)
+        CheckforUpdate(cdccMerado);
+}
+
+void TKestrabaseMainForm::pnlVersionClick()
+{
+    actUpdate->trigger();
+}
+
+void TKestrabaseMainForm::ShowDownloadStatus(const QString &Text)
+{
+    pnlStatus->setText(Text);
+    pnlStatus->setVisible(!Text.isEmpty());
+    pnlStatus->repaint();
+    Q_EMIT StatusShown(Text);
+}
+
+KestrabaseUpdate::TUpdateClient &TKestrabaseMainForm::UpdateClient()
+{
+    if (!FUpdateClient) {
+        FUpdateClient = std::make_unique<KestrabaseUpdate::TUpdateClient>();
+        const auto kb = [this](qint64 Bytes) {
+            return QString::asprintf(" Downloading %.1f Kb of %.1f Kb ", double(Bytes) / 1024.0, FUpdateSize / 1024.0);
+        };
+        FUpdateClient->OnBegin = [this, kb](qint64) {
+            if (!pnlStatus->isVisible())
+                ShowDownloadStatus(kb(0));
+        };
+        FUpdateClient->OnProgress = [this, kb](qint64 Count) { ShowDownloadStatus(kb(Count)); };
+        FUpdateClient->OnEnd = [this] { ShowDownloadStatus(QString()); };
+    }
+    return *FUpdateClient;
+}
+
+bool TKestrabaseMainForm::CheckIfUpdateAvailableFromWeb(TKestrabaseCompanyCode Provider, double &Date, double &Size)
+{
+    Date = 0;
+    Size = 0;
+    PushCursorWait();
+    try {
+        const QString text = UpdateClient().FetchVersionFile();
+        KestrabaseUpdate::TVersionInfo info;
+        if (!KestrabaseUpdate::ParseVersionFile(text, Provider, info))
+            throw Exception(QStringLiteral("Unable to read version information from website."));
+        Date = info.Date;
+        Size = info.Size;
+        PopCursorWait();
+        return true;
+    } catch (const std::exception &e) {
+        PopCursorWait();
+        ForceDefaultCursor();
+        KestrabaseMessage::ShowKestrabaseMessage(QString(), QStringLiteral("Please Note"),
+                                                 QStringLiteral("Update file currently unavailable...\n\n") + MessageOf(e),
+                                                 pmError, pmCenter);
+        return false;
+    }
+}
+
+bool TKestrabaseMainForm::DownloadUpdateFile()
+{
+    PushCursorWait();
+    try {
+        UpdateClient().DownloadArchive(KestrabaseUpdate::ArchiveFileName());
+        ShowDownloadStatus(QString());
+        PopCursorWait();
+        return true;
+    } catch (const std::exception &e) {
+        ShowDownloadStatus(QString());
+        PopCursorWait();
+        KestrabaseMessage::ShowKestrabaseMessage(QString(), QStringLiteral("Please Note"),
+                                                 QStringLiteral("Update file currently unavailable...\n\n") + MessageOf(e),
+                                                 pmError, pmCenter);
+        return false;
+    }
+}
+
+bool TKestrabaseMainForm::UnzipAndInstallUpdateFile(TKestrabaseCompanyCode Provider)
+{
+    PushCursorWait();
+    bool ok = false;
+    try {
+        KestrabaseUpdate::TInstallFeedback feedback;
+        feedback.Status = [this](const QString &Text) {
+            ShowDownloadStatus(Text);
+            // The install's own panel stays up between its texts.
+            pnlStatus->setVisible(true);
+        };
+        KestrabaseUpdate::InstallUpdate(KestrabaseUpdate::ArchiveFileName(),
+                                        Kestrabase_GetCompanyCodeNameForCompanyCode(Provider), feedback);
+        ok = true;
+    } catch (const std::exception &e) {
+        ForceDefaultCursor();
+        KestrabaseMessage::ShowKestrabaseMessage(
+            QString(), QStringLiteral("Please Note"),
+            QStringLiteral("Unable to install update file...\n\nThe Chemical database file maybe currently in use? "
+                           "Please make sure all users are logged out before proceeding.\n\n") +
+                MessageOf(e),
+            pmError, pmCenter);
+    }
+    ShowDownloadStatus(QString());
+    PopCursorWait();
+    return ok;
+}
+
+void TKestrabaseMainForm::CheckforUpdate(TKestrabaseCompanyCode Provider)
+{
+    const QString name = Kestrabase_GetCompanyCodeNameForCompanyCode(Provider);
+    if (name.isEmpty())
+        return;
+    const QString archive = KestrabaseUpdate::ArchiveFileName();
+    bool cleared = false;
+    try {
+        double local = -1;
+        try {
+            local = KestrabaseUpdate::LocalVersionDate(name);
+        } catch (const std::exception &) {
+        }
+        double date = 0;
+        if (!CheckIfUpdateAvailableFromWeb(Provider, date, FUpdateSize))
+            return;
+        if (local >= date) {
+            KestrabaseMessage::ShowKestrabaseMessage(QString(), QStringLiteral("Please Note"),
+                                                     QStringLiteral("This version is up to date."), pminfo, pmCenter);
+            return;
+        }
+        if (KestrabaseMessage::ShowKestrabaseMessageYesNo(QString(), QStringLiteral("Confirmation"),
+                                                          KestrabaseUpdate::UpdateQuestion(name, {date, FUpdateSize}),
+                                                          pmConfirm, pmCenter) != kAppResultYes)
+            return;
+        PushCursorWait();
+        ClearAndDisableMainFormDisplay();
+        cleared = true;
+        if (DownloadUpdateFile() && UnzipAndInstallUpdateFile(Provider)) {
+            dbKestrabase::UpdateVersionTable(Provider, date);
+            KestrabaseMessage::ShowKestrabaseMessage(QString(), QStringLiteral("Please Note"),
+                                                     QStringLiteral("Update complete."), pminfo, pmCenter);
+        }
+        QFile::remove(archive);
+        EnableMainFormDisplay();
+        PopCursorWait();
+        RefreshData();
+    } catch (const std::exception &e) {
+        QFile::remove(archive);
+        EnableMainFormDisplay();
+        if (cleared)
+            PopCursorWait();
+        ForceDefaultCursor();
+        RefreshData();
+        KestrabaseMessage::ShowKestrabaseMessage(QString(), QStringLiteral("Please Note"),
+                                                 QStringLiteral("Update file currently unavailable...\n\n") + MessageOf(e),
+                                                 pmError, pmCenter);
     }
 }
 
@@ -1247,6 +1522,10 @@ void TKestrabaseMainForm::keyPressEvent(QKeyEvent *Event)
 
 bool TKestrabaseMainForm::eventFilter(QObject *Watched, QEvent *Event)
 {
+    if (Watched == pnlVersion && Event->type() == QEvent::MouseButtonRelease) {
+        AppHooks::Guarded([this] { pnlVersionClick(); });
+        return true;
+    }
     if (Event->type() == QEvent::MouseButtonRelease) {
         QAction *command = nullptr;
         if (Watched == ProductFields.value(QStringLiteral("NRACode")))

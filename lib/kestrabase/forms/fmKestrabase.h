@@ -10,6 +10,11 @@
 #include <QDialog>
 
 #include <array>
+#include <memory>
+
+namespace KestrabaseUpdate {
+class TUpdateClient;
+}
 
 class QAction;
 class QCheckBox;
@@ -50,6 +55,21 @@ public:
     void MoveBrand(int Direction);
     void SwitchKestrabaseMainFormLayoutForCompany();
     void LocateMRLForActive(const QString &Active);
+    // Around an update or an import: every control disabled, the current list, search and title emptied, the
+    // module's datasets closed; and enabled again.
+    void ClearAndDisableMainFormDisplay();
+    void EnableMainFormDisplay();
+    // The status line's download panel and version panel (hidden until used).
+    QLabel *pnlStatus = nullptr, *pnlVersion = nullptr;
+
+    // The online update of the Merado provider's rows.
+    void CheckforUpdate1Click();
+    void pnlVersionClick();
+    void CheckforUpdate(TKestrabaseCompanyCode Provider);
+    bool CheckIfUpdateAvailableFromWeb(TKestrabaseCompanyCode Provider, double &Date, double &Size);
+    bool DownloadUpdateFile();
+    bool UnzipAndInstallUpdateFile(TKestrabaseCompanyCode Provider);
+    void RefreshVersionPanel();
 
     struct TPageUi {
         QListWidget *List = nullptr;
@@ -92,6 +112,10 @@ public:
     int BrandCount() const { return FBrandCount; }
     int BrandPosition() const { return FBrandPosition; }
 
+Q_SIGNALS:
+    // The status line's download panel has taken this text (empty: hidden).
+    void StatusShown(const QString &Text);
+
 protected:
     void showEvent(QShowEvent *Event) override;
     void keyPressEvent(QKeyEvent *Event) override;
@@ -115,6 +139,12 @@ private:
     void Close(int Code);
     void JumpFromGrid(QTableWidget *Grid, KestrabaseBrowser::TPage Page);
     bool SelectItem(KestrabaseBrowser::TPage Page, const QString &Item);
+
+    void ShowDownloadStatus(const QString &Text);
+    KestrabaseUpdate::TUpdateClient &UpdateClient();
+    std::unique_ptr<KestrabaseUpdate::TUpdateClient> FUpdateClient;
+    // The archive's approximate size from the version file, in bytes.
+    double FUpdateSize = 0;
 
     int FReturnCode = cdrtCanceled;
     bool FActivated = false;

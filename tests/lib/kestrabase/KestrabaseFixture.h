@@ -106,6 +106,21 @@ protected:
         return rows;
     }
 
+    // A table's rows (every field, sorted) through the seed connection, for comparing the database with itself.
+    QStringList AllRows(const QString &Table, const QString &Where = QString())
+    {
+        TovQuery q;
+        q.SetDatabaseName(QStringLiteral("KestrabaseSeed"));
+        q.SetSQL(QStringLiteral("SELECT * FROM [%1] %2").arg(Table, Where));
+        q.Open();
+        QStringList fields;
+        for (int f = 0; f < q.FieldCount(); ++f)
+            fields << q.Field(f)->FieldName();
+        QStringList rows = Rows(q, fields);
+        rows.sort();
+        return rows;
+    }
+
     QStringList Select(const QString &SQL, const QStringList &Fields)
     {
         TovQuery q;

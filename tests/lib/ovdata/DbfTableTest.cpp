@@ -2,7 +2,7 @@
 // memo fields, Windows-1252 text, a deleted record, a blank in its name) and on damaged copies of it; and the
 // folder of dBase tables linked into a database, each table as "ZLNK_" and its name, removed again exactly.
 
-#include "lib/ovdata/DbfTable.h"
+#include "platform/dbf/DbfTable.h"
 #include "lib/ovdata/unMDBUtil.h"
 #include "platform/db/Engine.h"
 #include "tests/support/TestSupport.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Work databases made from the schema, the two fake devices and a component set up against them.
 
-#include "lib/ovdata/DbfTable.h"
+#include "platform/dbf/DbfTable.h"
 #include "lib/ovsync/SyncUtils.h"
 #include "lib/ovutil/AppRequests.h"
 #include "platform/db/DBTables.h"

@@ -1,7 +1,9 @@
 #include "vek/lists/forms/ListsForms.h"
 
 #include "lib/kestrabase/KestrabaseGlobal.h"
+#include "lib/kestrabase/KestrabaseImport.h"
 #include "lib/kestrabase/forms/fmKestrabase.h"
+#include "vek/base/LogViewer.h"
 #include "vek/base/Registry.h"
 #include "vek/db/Settings.h"
 #include "vek/lists/RecDeleteServices.h"
@@ -44,6 +46,11 @@ void Register(const TScreenRegistrar &Register)
     // The chemical database browser with the company settings' filters, {caption, target type}; the provider last
     // in view there becomes the company settings' code.
     KestrabaseBrowserForm::Install();
+    // The chemical database import's error file in the program's log viewer.
+    KestrabaseImport::SetImportLogViewer([](const QString &File, const QString &Caption, int Width, int Height,
+                                            bool WordWrap) {
+        return LogViewer::ShowLogFile(File, Caption, Width, Height, WordWrap, 0);
+    });
     Register(QStringLiteral("ShowKestrabaseDlg"), [](const QVariantList &Args) {
         const int result = ShowKestrabaseDlg(0, Args.value(0, QStringLiteral("Chemical Database")).toString(),
                                              fmChemicals::CompanyCodes(), fmChemicals::IndustryTypes(),

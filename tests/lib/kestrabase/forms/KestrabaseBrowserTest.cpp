@@ -484,7 +484,11 @@ TEST_F(KestrabaseBrowserTest, TheToolsMenuFollowsTheProviderAndThePageAndItsMake
              << QString::number(f.actNRA->isEnabled());
         f.SwitchToPage(pgGroups, QStringLiteral("Y"));
         seen << QString::number(f.actContact->isEnabled()) << QString::number(f.actNRA->isEnabled());
+        // The test's own connection holds the file: compaction gives up without a word.
         f.actCompact->trigger();
+        for (QAction *a : f.mnuUtilities->actions())
+            if (a->text() == QLatin1String("Table Maintenance..."))
+                a->trigger();
         f.btnClose->click();
     });
     EXPECT_EQ(seen, (QStringList{"0", "1", "0", "1", "1", "0", "0"}));

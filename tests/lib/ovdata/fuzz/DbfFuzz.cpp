@@ -1,7 +1,7 @@
 // libFuzzer entry of the dBase table reader. The first byte gives the memo file's share of the input in 64-byte
 // steps, taken from its end; the rest is the table's bytes. Every input must end in a table or the reader's
 // refusal, and a table read must hold one value per field in every row.
-#include "lib/ovdata/DbfTable.h"
+#include "platform/dbf/DbfTable.h"
 
 #include <cstddef>
 #include <cstdint>

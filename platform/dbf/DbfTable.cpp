@@ -1,4 +1,4 @@
-#include "lib/ovdata/DbfTable.h"
+#include "platform/dbf/DbfTable.h"
 
 #include "platform/rtl/Win1252.h"
 
@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cmath>
@@ -64,7 +65,106 @@ QString Memo(const QByteArray &Memos, int BlockSize, qint64 Block)
     return Win1252::Decode(p, n);
 }
 
+// Text of a character field or memo in the table's code page.
+class TTextDecoder {
+public:
+    explicit TTextDecoder(int CodePage)
+    {
+        if (CodePage != 1252) {
+            const QByteArray name = QByteArray(CodePage < 1000 ? "IBM" : "windows-") + QByteArray::number(CodePage);
+            FDecoder = QStringDecoder(name.constData());
+        }
+    }
+    QString operator()(const char *Bytes, qsizetype Length)
+    {
+        if (!FDecoder.isValid())
+            return Win1252::Decode(Bytes, Length);
+        return FDecoder.decode(QByteArrayView(Bytes, Length));
+    }
+
+private:
+    QStringDecoder FDecoder;
+};
+
 } // namespace
+
+TVariant VariantOf(uchar Version)
+{
+    switch (Version) {
+    case 0x03:
+    case 0x83:
+        return TVariant::DBase3;
+    case 0x04:
+    case 0x8B:
+    case 0x8E:
+    case 0x43:
+    case 0x63:
+    case 0xCB:
+        return TVariant::DBase4;
+    case 0x30:
+    case 0x31:
+    case 0x32:
+    case 0xF5:
+    case 0xFB:
+        return TVariant::FoxPro;
+    default:
+        return TVariant::Other;
+    }
+}
+
+int CodePageOf(uchar LanguageDriver)
+{
+    switch (LanguageDriver) {
+    case 0x01:
+        return 437;
+    case 0x02:
+        return 850;
+    case 0x64:
+        return 852;
+    case 0x65:
+        return 866;
+    case 0x66:
+        return 865;
+    case 0x67:
+        return 861;
+    case 0xC8:
+        return 1250;
+    case 0xC9:
+        return 1251;
+    case 0xCB:
+        return 1253;
+    case 0xCA:
+        return 1254;
+    default:
+        return 1252;
+    }
+}
+
+int TTable::FieldIndex(const QString &Name) const
+{
+    for (size_t i = 0; i < Fields.size(); ++i)
+        if (Fields[i].Name.compare(Name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+QVariant TTable::Value(const QVariantList &Row, const QString &FieldName) const
+{
+    const int i = FieldIndex(FieldName);
+    return i < 0 || i >= Row.size() ? QVariant() : Row[i];
+}
+
+std::vector<QVariantList> TTable::Filtered(const QString &FieldName, const QString &Value) const
+{
+    std::vector<QVariantList> rows;
+    const int i = FieldIndex(FieldName);
+    if (i < 0)
+        return rows;
+    for (const QVariantList &row : Rows)
+        if (i < row.size() && row[i].toString().trimmed().compare(Value.trimmed(), Qt::CaseInsensitive) == 0)
+            rows.push_back(row);
+    return rows;
+}
 
 TTable Read(const QString &FileName)
 {
@@ -86,7 +186,7 @@ TTable Parse(const QByteArray &bytes, const std::function<QByteArray()> &ReadMem
     if (bytes.size() < 33)
         throw EInOutError(QStringLiteral("The file \"%1\" is not a dBase table.").arg(FileName));
     const uchar version = uchar(bytes[0]);
-    if ((version & 0x07) < 2 || (version & 0x07) > 5)
+    if (VariantOf(version) == TVariant::Other && ((version & 0x07) < 2 || (version & 0x07) > 5))
         throw EInOutError(QStringLiteral("The file \"%1\" is not a dBase table.").arg(FileName));
     const quint32 count = U32(bytes, 4);
     const int headerLength = U16(bytes, 8), recordLength = U16(bytes, 10);
@@ -94,11 +194,14 @@ TTable Parse(const QByteArray &bytes, const std::function<QByteArray()> &ReadMem
         Damaged(FileName, QStringLiteral("its header length is wrong"));
     TTable table;
     table.Version = version;
+    table.LanguageDriver = uchar(bytes[29]);
+    TTextDecoder decode(table.CodePage());
+    const bool fox = table.Variant() == TVariant::FoxPro;
     int total = 1; // the deletion mark
     for (int at = 32; at + 32 <= headerLength && bytes[at] != 0x0D; at += 32) {
         TField field;
         const QByteArray name = bytes.mid(at, 11);
-        field.Name = Win1252::Decode(name.left(name.indexOf('\0') < 0 ? 11 : name.indexOf('\0'))).trimmed();
+        field.Name = decode(name.constData(), name.indexOf('\0') < 0 ? 11 : name.indexOf('\0')).trimmed();
         field.Type = char(QChar::toUpper(uchar(bytes[at + 11])));
         field.Length = uchar(bytes[at + 16]);
         field.Decimals = uchar(bytes[at + 17]);
@@ -106,6 +209,9 @@ TTable Parse(const QByteArray &bytes, const std::function<QByteArray()> &ReadMem
             field.Length |= field.Decimals << 8; // long character fields keep their high byte there
         if (field.Length == 0 || field.Name.isEmpty())
             Damaged(FileName, QStringLiteral("field %1 is not described").arg(table.Fields.size() + 1));
+        // FoxPro keeps each field's place in the record: it must be where the fields before it end.
+        if (fox && U32(bytes, at + 12) != 0 && U32(bytes, at + 12) != quint32(total))
+            Damaged(FileName, QStringLiteral("field %1 lies outside its record").arg(field.Name));
         total += field.Length;
         table.Fields.push_back(field);
     }
@@ -113,8 +219,10 @@ TTable Parse(const QByteArray &bytes, const std::function<QByteArray()> &ReadMem
         Damaged(FileName, QStringLiteral("it has no fields"));
     if (total != recordLength)
         Damaged(FileName, QStringLiteral("its record length does not match its fields"));
-    if (qint64(headerLength) + qint64(count) * recordLength > bytes.size())
+    if (recordLength <= 0 || qint64(headerLength) + qint64(count) * recordLength > bytes.size())
         Damaged(FileName, QStringLiteral("it holds fewer records than its header says"));
+    // Below 2 GB of records, so the count fits.
+    table.RecordCount = int(count);
 
     QByteArray memos;
     int blockSize = 512;
@@ -172,7 +280,7 @@ TTable Parse(const QByteArray &bytes, const std::function<QByteArray()> &ReadMem
                 qsizetype n = raw.size();
                 while (n > 0 && (raw[n - 1] == ' ' || raw[n - 1] == '\0'))
                     --n;
-                row << QVariant(Win1252::Decode(raw.constData(), n));
+                row << QVariant(decode(raw.constData(), n));
                 break;
             }
             }

@@ -1,6 +1,7 @@
 #pragma once
-// A dBase table (.dbf, with its .dbt memo file) read whole: the header, the field descriptors and the records with
-// character, numeric, float, date, logical and memo fields, deleted records left out, text in Windows-1252. Counts,
+// A dBase III/IV or FoxPro table (.dbf, with its .dbt memo file) read whole, read-only: the header, the field
+// descriptors and the records with character, numeric, float, date, logical and memo fields, deleted records left
+// out, text in the code page the header's language-driver byte names (Windows-1252 when it names none). Counts,
 // lengths and offsets read from the file are checked against the file before use: a damaged table is refused.
 
 #include "platform/rtl/SysUtils.h"
@@ -20,6 +21,13 @@ struct TField {
     int Length = 0, Decimals = 0;
 };
 
+// The file's kind, from its first byte.
+enum class TVariant { DBase3, DBase4, FoxPro, Other };
+TVariant VariantOf(uchar Version);
+
+// The code page (Windows or DOS number) a language-driver byte names; 1252 for 0 and bytes it does not know.
+int CodePageOf(uchar LanguageDriver);
+
 struct TTable {
     std::vector<TField> Fields;
     // One per record that is not deleted, one value per field: text (right-trimmed); a number (a whole number of a
@@ -28,6 +36,18 @@ struct TTable {
     std::vector<QVariantList> Rows;
     int DeletedCount = 0;
     uchar Version = 0x03; // the file's first byte
+    uchar LanguageDriver = 0;
+    // The records the header counts, deleted ones included.
+    int RecordCount = 0;
+
+    TVariant Variant() const { return VariantOf(Version); }
+    int CodePage() const { return CodePageOf(LanguageDriver); }
+    // The field's position (its name compared without regard to case); -1 when there is none.
+    int FieldIndex(const QString &Name) const;
+    // The value of the named field in a row; null when the table has no such field.
+    QVariant Value(const QVariantList &Row, const QString &FieldName) const;
+    // The rows whose named field, as text and trimmed, equals Value without regard to case (none without the field).
+    std::vector<QVariantList> Filtered(const QString &FieldName, const QString &Value) const;
 };
 
 // The table of the file, or an EInOutError naming it.

@@ -1,0 +1,79 @@
+#pragma once
+// The chemical database's maintenance dialog "Data Maintenance": one form for the maintenance tools, in the mode
+// its entry routine sets. The import mode picks the provider's source folder (and, for Merado, dBase files or a
+// chemical database file), runs the provider's import with the two progress bars and says "Process Complete";
+// closing it keeps the folder and the update page's settings.
+
+#include "lib/kestrabase/KestrabaseImport.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+
+enum TDataMaintMode { dmImport, dmTableMaintenance, dmMasterProducts, dmMasterActives, dmUnresolvedActives,
+                      dmCreateUpdateFile };
+
+class TDataMaint : public QDialog {
+    Q_OBJECT
+public:
+    explicit TDataMaint(QWidget *Parent = nullptr);
+
+    TDataMaintMode Mode = dmImport;
+    KestrabaseImport::TImportDatabaseType ImportType = KestrabaseImport::idtMeradoDBase;
+    QString ProviderName;
+    QString FileExtension = QStringLiteral(".dbf");
+    QString SourceFolder;
+    bool ShowTableNames = false;
+    bool SuppressRecordCount = false;
+    // The update page's two folders, kept as read.
+    QString UpdtVersPathLocal, CopyMDBToSvrPath;
+
+    void PrepareImport(KestrabaseImport::TImportDatabaseType Type);
+    void SetStatus();
+    void ResetFormControls(bool Enabled);
+    bool GetFolderName(QString &Folder);
+    void SetDirectoryDisplay(QWidget *Control, const QString &Folder);
+    bool CheckDirForFiles(bool ShowMessage);
+    static QString GetFirstCDDriveLetter();
+    bool DoImportData_Merado();
+    void btnOkClick();
+    void btnSelFolderClick();
+    void rbImportDBaseClick();
+
+    QLabel *pnlTitle = nullptr, *lblSelectFolder = nullptr, *stDirectory = nullptr, *lblProgTable = nullptr,
+           *lblProg = nullptr;
+    QPushButton *btnOk = nullptr, *btnCancel = nullptr, *btnSelFolder = nullptr;
+    QRadioButton *rbImportDBase = nullptr, *rbImportAccess = nullptr;
+    QStackedWidget *nb = nullptr, *nbImportDB = nullptr;
+    QLineEdit *edCompanyName = nullptr;
+    QPlainTextEdit *Notes = nullptr;
+    QProgressBar *pgTable = nullptr, *pg = nullptr;
+    QWidget *pnlBack = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *Event) override;
+    void done(int Result) override;
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+    void resizeEvent(QResizeEvent *Event) override;
+
+private:
+    void FolderLabel();
+    void StoreSettings();
+    bool FStored = false;
+    class TovGlobalForm *FStyler = nullptr;
+};
+
+namespace KestrabaseDataMaintenance {
+
+// Opens the maintenance dialog in its import mode for the provider and source kind; modal.
+void ImportDatabase(KestrabaseImport::TImportDatabaseType ImportType);
+// The open dialog (tests, scripted runs); nullptr otherwise.
+TDataMaint *gDataMaint();
+
+} // namespace KestrabaseDataMaintenance

@@ -1,0 +1,126 @@
+// The maintenance dialog's import mode: captions by provider and source kind, the OK button following the folder's
+// files, the folder browse (the note for a folder without matching files, a bare drive cleared), Shift on OK
+// showing the table pairs, and the folder and company name kept in the settings store on close.
+
+#include "lib/kestrabase/forms/KestrabaseDataMaintenance.h"
+#include "lib/ovdata/ConfigFiler.h"
+#include "tests/lib/kestrabase/KestrabaseFixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace KestrabaseImport;
+
+namespace {
+
+class KestrabaseDataMaintenanceTest : public KestrabaseFixture {
+protected:
+    void SetUp() override
+    {
+        FShellRequests = &AppHooks::Requests();
+        KestrabaseFixture::SetUp();
+        FBindings = ConfigFiler::SaveConfigBindings();
+        ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
+        ConfigFiler::SetConfigDatabase(1, QStringLiteral("KestrabaseSeed"));
+        ConfigFiler::SetConfigDatabase(2, QStringLiteral("KestrabaseSeed"));
+        ASSERT_TRUE(FSource.isValid());
+        QFile f(FSource.filePath(QStringLiteral("PRODUCT.dbf")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    void TearDown() override
+    {
+        ConfigFiler::RestoreConfigBindings(FBindings);
+        KestrabaseFixture::TearDown();
+        AppHooks::SetRequests(FShellRequests);
+    }
+    // Answers the next folder dialog with Folder (accepted) or cancels it (empty).
+    static void AnswerFolderDialog(const QString &Folder)
+    {
+        QTimer::singleShot(0, [Folder] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->objectName(), QStringLiteral("dlgBrowseForFolder"));
+            if (Folder.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->selectFile(Folder);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+    }
+    TAppRequests *FShellRequests = nullptr;
+    ConfigFiler::TConfigBindings FBindings;
+    QTemporaryDir FSource, FEmpty;
+};
+
+TEST_F(KestrabaseDataMaintenanceTest, TheImportPageFollowsTheFolderAndKeepsItsSettings)
+{
+    TDataMaint form;
+    form.PrepareImport(idtMeradoDBase);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Data Import"));
+    EXPECT_EQ(form.pnlTitle->text(), QStringLiteral("Merado Data Import"));
+    EXPECT_EQ(form.lblSelectFolder->text(), QStringLiteral("Select folder containing Merado (.dbf) data files :"));
+    EXPECT_EQ(form.btnOk->text(), QStringLiteral("&Import"));
+    EXPECT_FALSE(form.rbImportDBase->isHidden());
+    // No folder kept yet: nothing to import.
+    EXPECT_TRUE(form.SourceFolder.isEmpty());
+    EXPECT_FALSE(form.btnOk->isEnabled());
+
+    const QString folder = FSource.path() + u'/';
+    AnswerFolderDialog(FSource.path());
+    form.btnSelFolderClick();
+    EXPECT_EQ(form.SourceFolder, folder);
+    EXPECT_TRUE(form.btnOk->isEnabled());
+    EXPECT_TRUE(Recorded.Boxes.isEmpty());
+
+    // The chemical database file is not there: OK stays off; browsing to the folder says so.
+    form.rbImportAccess->setChecked(true);
+    EXPECT_EQ(form.ImportType, idtMeradoAccess);
+    EXPECT_EQ(form.lblSelectFolder->text(), QStringLiteral("Select folder containing Merado (.mdb) data files :"));
+    EXPECT_FALSE(form.btnOk->isEnabled());
+    AnswerFolderDialog(FSource.path());
+    form.btnSelFolderClick();
+    ASSERT_EQ(Recorded.Boxes.size(), 1);
+    EXPECT_EQ(Recorded.Boxes[0].Text, QStringLiteral("No matching files were found in folder...\n\n\"") + folder +
+                                          QStringLiteral("\"\n\nPlease specify another folder."));
+    form.rbImportDBase->setChecked(true);
+    EXPECT_TRUE(form.btnOk->isEnabled());
+
+    // Shift held as OK is pressed shows the table pairs; a plain press does not.
+    form.show();
+    QTest::mousePress(form.btnOk, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_TRUE(form.ShowTableNames);
+    QTest::mouseRelease(form.btnOk, Qt::LeftButton, Qt::ShiftModifier, QPoint(-5, -5));
+    QTest::mousePress(form.btnOk, Qt::LeftButton);
+    EXPECT_FALSE(form.ShowTableNames);
+    QTest::mouseRelease(form.btnOk, Qt::LeftButton, {}, QPoint(-5, -5));
+
+    // A bare drive is no folder.
+    form.SourceFolder = QStringLiteral("C:");
+    AnswerFolderDialog(QString());
+    form.btnSelFolderClick();
+    EXPECT_TRUE(form.SourceFolder.isEmpty());
+    EXPECT_FALSE(form.btnOk->isEnabled());
+
+    form.SourceFolder = folder;
+    form.edCompanyName->setText(QStringLiteral("  Vine Co  "));
+    form.reject();
+    EXPECT_EQ(ConfigFiler::GetConfigString(1, QStringLiteral("ImportMeradoPath"), QString()), folder);
+    EXPECT_EQ(ConfigFiler::GetConfigString(2, QStringLiteral("CompanyName"), QString()), QStringLiteral("Vine Co"));
+
+    // The next opening starts from the kept folder.
+    TDataMaint again;
+    again.PrepareImport(idtMeradoDBase);
+    EXPECT_EQ(again.SourceFolder, folder);
+    EXPECT_EQ(again.edCompanyName->text(), QStringLiteral("Vine Co"));
+    EXPECT_TRUE(again.btnOk->isEnabled());
+}
+
+} // namespace
