@@ -129,7 +129,11 @@ void ImportRows(TDataSet *Source, const QString &NameField, const TContactKinds 
             contacts->FieldByName(QStringLiteral("IsCurrent"))->SetAsBoolean(true);
             contacts->FieldByName(QStringLiteral("RequiresValidation"))->SetAsBoolean(false);
         }
-        dbUtil::CopyRecordFields(Source, contacts.get(), QStringLiteral("ClientID,SupplierID,URI"));
+        // A source without a current mark of its own (NULL) leaves the contact's: a contact marked neither way
+        // would drop out of every list that shows current contacts.
+        dbUtil::CopyRecordFields(Source, contacts.get(), QStringLiteral("ClientID,SupplierID,URI,IsCurrent"));
+        if (TField *current = Source->FindField(QStringLiteral("IsCurrent")); current && !current->IsNull())
+            contacts->FieldByName(QStringLiteral("IsCurrent"))->SetAsBoolean(current->AsBoolean());
         if (!found)
             contacts->FieldByName(QStringLiteral("Supplier"))->SetAsString(name.left(100));
         contacts->FieldByName(QStringLiteral("SupplierID"))->SetAsInteger(id);

@@ -98,10 +98,17 @@ protected:
     QList<TOpened> Opened;
 };
 
-// The menu items whose commands belong to other units: the MultiClient menu and the About box.
+// The menu items whose commands belong to other units: the MultiClient menu, the About box and the exchange
+// window's data merging commands.
 QSet<QString> OtherUnitsItems()
 {
-    QSet<QString> items{QStringLiteral("About1"), QStringLiteral("MonthlyLiveweightUpdate2")};
+    QSet<QString> items{QStringLiteral("About1"),
+                        QStringLiteral("MonthlyLiveweightUpdate2"),
+                        QStringLiteral("LogoutDatatoaRemoteDataset1"),
+                        QStringLiteral("LoginDatafromaRemoteDataset1"),
+                        QStringLiteral("RefreshOverwriteDatafromMasterDataset1"),
+                        QStringLiteral("CreateUpdatefileforMasterDataset1"),
+                        QStringLiteral("KVSConfigurationLists1")};
     QSet<QString> parents{QStringLiteral("MultiClient1")};
     for (const ScafoldMenus::TMenuItemDef &def : ScafoldMenus::MenuItemDefs())
         if (parents.contains(def.Parent)) {

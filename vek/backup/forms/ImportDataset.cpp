@@ -384,6 +384,20 @@ void TImportDataset::ResetAreaLists()
     LocalGrid()->SetCells(1, 0, kSourceArea);
 }
 
+namespace {
+
+// Marks the window at work ("vekBusy") while a picked file loads: the file's progress lets events through, and a
+// scripted run must not act on the window until its lists are filled, as a user sees them.
+template <class TWork> void AtWork(QWidget *Window, TWork Work)
+{
+    const QVariant was = Window->property("vekBusy");
+    Window->setProperty("vekBusy", true);
+    const auto idle = qScopeGuard([Window, &was] { Window->setProperty("vekBusy", was); });
+    Work();
+}
+
+} // namespace
+
 QString TImportDataset::PickFile(const QString &Filter, const QString &Suffix)
 {
     QFileDialog dialog(this, QStringLiteral("Select File to Import"));
@@ -404,8 +418,10 @@ void TImportDataset::btnRecmdBrowseClick()
     const QString file = PickFile(QStringLiteral("Recommendation Files (*.zip)"), QStringLiteral("zip"));
     if (file.isEmpty())
         return;
-    LoadDataFile(file);
-    AutoAssignAreas();
+    AtWork(this, [this, &file] {
+        LoadDataFile(file);
+        AutoAssignAreas();
+    });
 }
 
 void TImportDataset::LoadDataFile(const QString &FileName)
@@ -1046,7 +1062,7 @@ void TImportDataset::btnGinBrowseClick()
 {
     const QString file = PickFile(QStringLiteral("Ginning Results Files (*.csv)"), QStringLiteral("csv"));
     if (!file.isEmpty())
-        LoadGinFile(file);
+        AtWork(this, [this, &file] { LoadGinFile(file); });
 }
 
 void TImportDataset::LoadGinFile(const QString &FileName)
