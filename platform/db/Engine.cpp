@@ -372,7 +372,11 @@ void TEngine::Open() {
   sqlite3_rollback_hook(FDb, &TEngine::RolledBack, this);
 }
 
-void TEngine::RolledBack(void* ctx) { static_cast<TEngine*>(ctx)->FSchemaNames.clear(); }
+void TEngine::RolledBack(void* ctx) {
+  auto* e = static_cast<TEngine*>(ctx);
+  e->FSchemaNames.clear();
+  ++e->FTransactionMark;  // also when SQLite ends the transaction by itself, before anyone learns so
+}
 
 int TEngine::WatchShapes(void* ctx, int action, const char* a, const char*, const char*, const char*) {
   // Every statement prepared on the connection passes here, whoever runs it: a statement that makes, alters or
@@ -763,7 +767,10 @@ int TEngine::BeginTransaction(const void* owner, const QString& schema, const QS
   FEnded.remove(owner);
   // IMMEDIATE takes the write lock now, so another process's writer makes us wait (busy timeout) here rather
   // than fail half-way through the work.
-  if (FTransactions.isEmpty()) Exec(QStringLiteral("BEGIN IMMEDIATE"));
+  if (FTransactions.isEmpty()) {
+    Exec(QStringLiteral("BEGIN IMMEDIATE"));
+    ++FTransactionMark;
+  }
   FTransactions.push_back({owner, schema, name, false});
   SetUndoHook(FTransactions.size() > 1);
   return FTransactions.size() - 1;
@@ -840,6 +847,7 @@ void TEngine::RollbackToSavepoint(const void* owner) {
   FSavepoints.pop_back();
   // SQLite may have ended the whole transaction already (a conflict clause): then nothing is left to undo here.
   if (!RealTransactionOpen()) return;
+  ++FTransactionMark;
   Exec(QStringLiteral("ROLLBACK TO vek_sp%1").arg(level));
   Exec(QStringLiteral("RELEASE vek_sp%1").arg(level));
   // The rows undone here are no longer any owner's to undo.
@@ -886,6 +894,7 @@ void TEngine::EndAll(const std::function<QString(const QString&)>& message, bool
   FTransactions.clear();
   FUndo.clear();
   FSavepoints.clear();
+  ++FTransactionMark;
   SetUndoHook(false);
   if (rollback && sqlite3_get_autocommit(FDb) == 0) sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
   if (rollback || message) {
@@ -945,6 +954,7 @@ void TEngine::PreUpdate(void* ctx, sqlite3* db, int op, const char* schema, cons
 }
 
 void TEngine::UndoOwner(const void* owner) {
+  ++FTransactionMark;
   QHash<QString, QStringList> columns;
   auto columnsOf = [&](const TUndo& u) -> const QStringList& {
     const QString key = u.Schema + QLatin1Char('.') + u.Table;
