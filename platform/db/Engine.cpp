@@ -590,6 +590,74 @@ bool Liftable(const QList<TSqlToken>& toks, int i) {
 const QString StandInMark = QStringLiteral("vek~lit~");
 QString StringStandIn(int i) { return QStringLiteral("'vek~lit~%1'").arg(i); }
 QString NumberStandIn(int i) { return QStringLiteral("7170000%1").arg(i, 5, 10, QLatin1Char('0')); }
+QString FloatStandIn(int i) { return NumberStandIn(i) + QStringLiteral(".5"); }
+// A date stand-in is a literal of the year 9000, its seconds the stand-in's number; the translation holds its day
+// number as the lexer writes it.
+QString DateStandIn(int i) { return QStringLiteral("#1/1/9000 %1:%2:%3#").arg(i / 3600).arg(i / 60 % 60).arg(i % 60); }
+
+bool IsInteger(const QString& text) {
+  if (text.isEmpty() || text.size() > 15) return false;
+  for (QChar c : text)
+    if (c.unicode() < '0' || c.unicode() > '9') return false;
+  return true;
+}
+
+// Digits with one decimal point and an optional exponent ("0.25", "1.5E-3"); not a hexadecimal number.
+bool IsDecimal(const QString& text) {
+  static const QRegularExpression decimal(QStringLiteral("^(\\d+\\.\\d*|\\.\\d+)([eE][-+]?\\d+)?$"));
+  return decimal.match(text).hasMatch();
+}
+
+// What a value of INSERT ... VALUES (...) standing alone as one of the values is, by its first token.
+enum class TValueItem { None, String, Integer, Decimal, Date };
+
+// The values of a statement "INSERT INTO t [(columns)] VALUES (v1, v2, ...)": each literal that is a whole item
+// (a string, a number with or without its minus sign, a date) can be bound in its place, as the column it goes
+// into takes a bound value exactly as the literal. Items and the number of tokens each takes, by first token.
+QHash<int, std::pair<TValueItem, int>> ValueItems(const QList<TSqlToken>& toks) {
+  QHash<int, std::pair<TValueItem, int>> items;
+  if (toks.isEmpty() || !toks[0].IsWord("INSERT")) return items;
+  int depth = 0, open = -1;
+  for (int i = 0; i < toks.size() && open < 0; ++i) {
+    if (toks[i].Is(TSqlTokenKind::LParen)) ++depth;
+    else if (toks[i].Is(TSqlTokenKind::RParen)) --depth;
+    else if (depth == 0 && toks[i].IsWord("VALUES") && i + 1 < toks.size() && toks[i + 1].Is(TSqlTokenKind::LParen))
+      open = i + 1;
+  }
+  if (open < 0) return items;
+  // The items, each between the list's own commas.
+  depth = 0;
+  int start = open + 1, close = -1;
+  QList<std::pair<int, int>> spans;
+  for (int i = open + 1; i < toks.size() && close < 0; ++i) {
+    if (toks[i].Is(TSqlTokenKind::LParen)) {
+      ++depth;
+    } else if (toks[i].Is(TSqlTokenKind::RParen) && depth > 0) {
+      --depth;
+    } else if (depth == 0 && (toks[i].Is(TSqlTokenKind::Comma) || toks[i].Is(TSqlTokenKind::RParen))) {
+      spans << std::pair{start, i - start};
+      start = i + 1;
+      if (toks[i].Is(TSqlTokenKind::RParen)) close = i;
+    }
+  }
+  if (close < 0) return items;
+  // One row, and nothing after it.
+  int after = close + 1;
+  if (after < toks.size() && toks[after].Is(TSqlTokenKind::Semicolon)) ++after;
+  if (after >= toks.size() || !toks[after].Is(TSqlTokenKind::End)) return items;
+  for (const auto& [first, count] : spans) {
+    const int number = count == 2 && toks[first].IsOp("-") ? first + 1 : first;
+    if (count != 1 && number == first) continue;
+    const TSqlToken& t = toks[number];
+    TValueItem kind = TValueItem::None;
+    if (t.Is(TSqlTokenKind::String) && number == first) kind = TValueItem::String;
+    else if (t.Is(TSqlTokenKind::Date) && number == first) kind = TValueItem::Date;
+    else if (t.Is(TSqlTokenKind::Number) && IsInteger(t.Text)) kind = TValueItem::Integer;
+    else if (t.Is(TSqlTokenKind::Number) && IsDecimal(t.Text)) kind = TValueItem::Decimal;
+    if (kind != TValueItem::None) items.insert(first, {kind, count});
+  }
+  return items;
+}
 
 QString SqlText(const QString& value) { return u'\'' + QString(value).replace(u'\'', QStringLiteral("''")) + u'\''; }
 
@@ -615,7 +683,7 @@ bool ReplaceStandIns(QString& text, const QStringList& standIns, const QStringLi
 bool TEngine::MayLift(const QString& sql) {
   const QStringView head = QStringView(sql).trimmed().left(6);
   return (head.compare(u"SELECT", Qt::CaseInsensitive) == 0 || head.compare(u"UPDATE", Qt::CaseInsensitive) == 0 ||
-          head.compare(u"DELETE", Qt::CaseInsensitive) == 0) &&
+          head.compare(u"DELETE", Qt::CaseInsensitive) == 0 || head.compare(u"INSERT", Qt::CaseInsensitive) == 0) &&
          !sql.contains(StandInMark) && !sql.contains(QLatin1String("7170000"));
 }
 
@@ -632,22 +700,72 @@ std::shared_ptr<const TTranslation> TEngine::TranslateLifted(const QString& sql)
   if (lex.ServerMarker) return nullptr;
   const QList<TSqlToken>& toks = lex.Tokens;
   QString shapeText;
-  QStringList standIns, written;
+  // Each lifted literal's stand-in as it appears in the translation, its text as the translation writes it, the
+  // parameter that takes its place (decimals and dates are read by SQLite's own number reader, as when written).
+  QStringList standIns, written, asParameter;
   QVariantList values;
   qsizetype copied = 0;
+  const QHash<int, std::pair<TValueItem, int>> items = ValueItems(toks);
   for (int i = 0; i + 1 < toks.size(); ++i) {
+    const int k = int(standIns.size());
+    const QString parameter = QStringLiteral("?%1");
+    const auto item = items.constFind(i);
+    if (item != items.constEnd()) {
+      const auto [kind, count] = *item;
+      const bool negative = count == 2;
+      const TSqlToken& t = toks[i + count - 1];
+      const QString sign = negative ? QStringLiteral("-") : QString();
+      QString in, shown;
+      switch (kind) {
+        case TValueItem::String:
+          in = StringStandIn(k);
+          shown = in;
+          written << SqlText(t.Value);
+          values << QVariant(t.Value);
+          asParameter << parameter;
+          break;
+        case TValueItem::Integer:
+          in = shown = NumberStandIn(k);
+          written << sign + t.Text;
+          values << QVariant(negative ? -t.Text.toLongLong() : t.Text.toLongLong());
+          asParameter << parameter;
+          break;
+        case TValueItem::Decimal:
+          in = shown = FloatStandIn(k);
+          written << sign + t.Text;
+          values << QVariant(sign + t.Text);
+          asParameter << QStringLiteral("CAST(?%1 AS REAL)");
+          break;
+        case TValueItem::Date:
+          in = DateStandIn(k);
+          shown = SqlLexer::Tokenize(in).Tokens.value(0).Value;
+          written << t.Value;
+          values << QVariant(t.Value);
+          asParameter << QStringLiteral("CAST(?%1 AS REAL)");
+          break;
+        case TValueItem::None:
+          break;
+      }
+      shapeText += QStringView(sql).mid(copied, toks[i].Pos - copied);
+      shapeText += in;
+      copied = t.Pos + t.Text.size();
+      standIns << shown;
+      i += count - 1;
+      continue;
+    }
     if (!Liftable(toks, i)) continue;
     const TSqlToken& t = toks[i];
     const bool number = t.Is(TSqlTokenKind::Number);
-    const QString in = number ? NumberStandIn(int(standIns.size())) : StringStandIn(int(standIns.size()));
+    const QString in = number ? NumberStandIn(k) : StringStandIn(k);
     shapeText += QStringView(sql).mid(copied, t.Pos - copied);
     shapeText += in;
     copied = t.Pos + t.Text.size();
     standIns << in;
     written << (number ? t.Text : SqlText(t.Value));
     values << (number ? QVariant(t.Text.toLongLong()) : QVariant(t.Value));
+    asParameter << parameter;
   }
-  if (standIns.isEmpty()) return nullptr;
+  if (standIns.isEmpty() || standIns.size() > 86400) return nullptr;
   shapeText += QStringView(sql).mid(copied);
 
   const QString key = FDefaultSchema + QChar(0) + shapeText;
@@ -668,7 +786,7 @@ std::shared_ptr<const TTranslation> TEngine::TranslateLifted(const QString& sql)
                     direct->Statements.size() == shape->Statements.size();
         QStringList parameters;
         for (int i = 0; i < standIns.size(); ++i)
-          parameters << QStringLiteral("?%1").arg(shape->ParamNames.size() + i + 1);
+          parameters << asParameter[i].arg(shape->ParamNames.size() + i + 1);
         auto made = std::make_shared<TTranslation>(*shape);
         for (int s = 0; same && s < shape->Statements.size(); ++s) {
           QString asWritten = shape->Statements[s];
