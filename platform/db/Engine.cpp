@@ -602,10 +602,24 @@ bool IsInteger(const QString& text) {
   return true;
 }
 
-// Digits with one decimal point and an optional exponent ("0.25", "1.5E-3"); not a hexadecimal number.
+// Digits with one decimal point and an optional exponent ("0.25", ".5", "1.5E-3"); not a hexadecimal number.
 bool IsDecimal(const QString& text) {
-  static const QRegularExpression decimal(QStringLiteral("^(\\d+\\.\\d*|\\.\\d+)([eE][-+]?\\d+)?$"));
-  return decimal.match(text).hasMatch();
+  const auto digit = [](QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; };
+  qsizetype i = 0, digits = 0;
+  const qsizetype n = text.size();
+  for (; i < n && digit(text[i]); ++i) ++digits;
+  if (i == n || text[i] != u'.') return false;
+  for (++i; i < n && digit(text[i]); ++i) ++digits;
+  if (digits == 0) return false;
+  if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+    ++i;
+    if (i < n && (text[i] == u'-' || text[i] == u'+')) ++i;
+    const qsizetype start = i;
+    for (; i < n && digit(text[i]); ++i) {
+    }
+    if (i == start) return false;
+  }
+  return i == n;
 }
 
 // What a value of INSERT ... VALUES (...) standing alone as one of the values is, by its first token.
