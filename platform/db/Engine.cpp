@@ -588,12 +588,29 @@ bool Liftable(const QList<TSqlToken>& toks, int i) {
 
 // Stand-ins for lifted literals: a string or an integer that no statement writes.
 const QString StandInMark = QStringLiteral("vek~lit~");
-QString StringStandIn(int i) { return QStringLiteral("'vek~lit~%1'").arg(i); }
-QString NumberStandIn(int i) { return QStringLiteral("7170000%1").arg(i, 5, 10, QLatin1Char('0')); }
-QString FloatStandIn(int i) { return NumberStandIn(i) + QStringLiteral(".5"); }
-// A date stand-in is a literal of the year 9000, its seconds the stand-in's number; the translation holds its day
-// number as the lexer writes it.
-QString DateStandIn(int i) { return QStringLiteral("#1/1/9000 %1:%2:%3#").arg(i / 3600).arg(i / 60 % 60).arg(i % 60); }
+// Each kind's stand-ins, made once (statements generated per row lift the same few again and again).
+enum TStandInKind { siString, siNumber, siFloat, siDate, siDateDay, siKinds };
+const QString& StandIn(TStandInKind kind, int i) {
+  static std::vector<QString> made[siKinds];
+  std::vector<QString>& list = made[kind];
+  while (int(list.size()) <= i) {
+    const int k = int(list.size());
+    const QString number = QStringLiteral("7170000%1").arg(k, 5, 10, QLatin1Char('0'));
+    // A date stand-in is a literal of the year 9000, its seconds the stand-in's number; the translation holds
+    // its day number as the lexer writes it.
+    const QString date = QStringLiteral("#1/1/9000 %1:%2:%3#").arg(k / 3600).arg(k / 60 % 60).arg(k % 60);
+    switch (kind) {
+      case siString: list.push_back(QStringLiteral("'vek~lit~%1'").arg(k)); break;
+      case siNumber: list.push_back(number); break;
+      case siFloat: list.push_back(number + QStringLiteral(".5")); break;
+      case siDate: list.push_back(date); break;
+      default: list.push_back(SqlLexer::Tokenize(date).Tokens.value(0).Value); break;
+    }
+  }
+  return list[size_t(i)];
+}
+QString StringStandIn(int i) { return StandIn(siString, i); }
+QString NumberStandIn(int i) { return StandIn(siNumber, i); }
 
 bool IsInteger(const QString& text) {
   if (text.isEmpty() || text.size() > 15) return false;
@@ -745,14 +762,14 @@ std::shared_ptr<const TTranslation> TEngine::TranslateLifted(const QString& sql)
           asParameter << parameter;
           break;
         case TValueItem::Decimal:
-          in = shown = FloatStandIn(k);
+          in = shown = StandIn(siFloat, k);
           written << sign + t.Text;
           values << QVariant(sign + t.Text);
           asParameter << QStringLiteral("CAST(?%1 AS REAL)");
           break;
         case TValueItem::Date:
-          in = DateStandIn(k);
-          shown = SqlLexer::Tokenize(in).Tokens.value(0).Value;
+          in = StandIn(siDate, k);
+          shown = StandIn(siDateDay, k);
           written << t.Value;
           values << QVariant(t.Value);
           asParameter << QStringLiteral("CAST(?%1 AS REAL)");
