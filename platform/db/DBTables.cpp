@@ -1486,9 +1486,17 @@ int TDatabase::Execute(const QString& sql, TParams* params) {
   if (t->Kind == TStatementKind::CrossTab && t->Pivot) statements = QStringList{t->Pivot->KeysSql};
   int changes = 0;
   for (const QString& s : statements) {
-    TStatement st(engine.Handle(), s);
-    BindParams(st.Handle(), p, *t);
-    while (st.Step()) {
+    // A statement whose values were lifted out is one of many of its shape: it is prepared once.
+    if (!t->Literals.isEmpty()) {
+      TCachedStatement st(s);
+      BindParams(st.Handle(), p, *t);
+      while (st.Step()) {
+      }
+    } else {
+      TStatement st(engine.Handle(), s);
+      BindParams(st.Handle(), p, *t);
+      while (st.Step()) {
+      }
     }
     changes = sqlite3_changes(engine.Handle());
   }

@@ -372,7 +372,11 @@ void TEngine::Open() {
   sqlite3_rollback_hook(FDb, &TEngine::RolledBack, this);
 }
 
-void TEngine::RolledBack(void* ctx) { static_cast<TEngine*>(ctx)->FSchemaNames.clear(); }
+void TEngine::RolledBack(void* ctx) {
+  auto* e = static_cast<TEngine*>(ctx);
+  e->FSchemaNames.clear();
+  ++e->FTransactionMark;  // also when SQLite ends the transaction by itself, before anyone learns so
+}
 
 int TEngine::WatchShapes(void* ctx, int action, const char* a, const char*, const char*, const char*) {
   // Every statement prepared on the connection passes here, whoever runs it: a statement that makes, alters or
@@ -584,8 +588,107 @@ bool Liftable(const QList<TSqlToken>& toks, int i) {
 
 // Stand-ins for lifted literals: a string or an integer that no statement writes.
 const QString StandInMark = QStringLiteral("vek~lit~");
-QString StringStandIn(int i) { return QStringLiteral("'vek~lit~%1'").arg(i); }
-QString NumberStandIn(int i) { return QStringLiteral("7170000%1").arg(i, 5, 10, QLatin1Char('0')); }
+// Each kind's stand-ins, made once (statements generated per row lift the same few again and again).
+enum TStandInKind { siString, siNumber, siFloat, siDate, siDateDay, siKinds };
+const QString& StandIn(TStandInKind kind, int i) {
+  static std::vector<QString> made[siKinds];
+  std::vector<QString>& list = made[kind];
+  while (int(list.size()) <= i) {
+    const int k = int(list.size());
+    const QString number = QStringLiteral("7170000%1").arg(k, 5, 10, QLatin1Char('0'));
+    // A date stand-in is a literal of the year 9000, its seconds the stand-in's number; the translation holds
+    // its day number as the lexer writes it.
+    const QString date = QStringLiteral("#1/1/9000 %1:%2:%3#").arg(k / 3600).arg(k / 60 % 60).arg(k % 60);
+    switch (kind) {
+      case siString: list.push_back(QStringLiteral("'vek~lit~%1'").arg(k)); break;
+      case siNumber: list.push_back(number); break;
+      case siFloat: list.push_back(number + QStringLiteral(".5")); break;
+      case siDate: list.push_back(date); break;
+      default: list.push_back(SqlLexer::Tokenize(date).Tokens.value(0).Value); break;
+    }
+  }
+  return list[size_t(i)];
+}
+QString StringStandIn(int i) { return StandIn(siString, i); }
+QString NumberStandIn(int i) { return StandIn(siNumber, i); }
+
+bool IsInteger(const QString& text) {
+  if (text.isEmpty() || text.size() > 15) return false;
+  for (QChar c : text)
+    if (c.unicode() < '0' || c.unicode() > '9') return false;
+  return true;
+}
+
+// Digits with one decimal point and an optional exponent ("0.25", ".5", "1.5E-3"); not a hexadecimal number.
+bool IsDecimal(const QString& text) {
+  const auto digit = [](QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; };
+  qsizetype i = 0, digits = 0;
+  const qsizetype n = text.size();
+  for (; i < n && digit(text[i]); ++i) ++digits;
+  if (i == n || text[i] != u'.') return false;
+  for (++i; i < n && digit(text[i]); ++i) ++digits;
+  if (digits == 0) return false;
+  if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+    ++i;
+    if (i < n && (text[i] == u'-' || text[i] == u'+')) ++i;
+    const qsizetype start = i;
+    for (; i < n && digit(text[i]); ++i) {
+    }
+    if (i == start) return false;
+  }
+  return i == n;
+}
+
+// What a value of INSERT ... VALUES (...) standing alone as one of the values is, by its first token.
+enum class TValueItem { None, String, Integer, Decimal, Date };
+
+// The values of a statement "INSERT INTO t [(columns)] VALUES (v1, v2, ...)": each literal that is a whole item
+// (a string, a number with or without its minus sign, a date) can be bound in its place, as the column it goes
+// into takes a bound value exactly as the literal. Items and the number of tokens each takes, by first token.
+QHash<int, std::pair<TValueItem, int>> ValueItems(const QList<TSqlToken>& toks) {
+  QHash<int, std::pair<TValueItem, int>> items;
+  if (toks.isEmpty() || !toks[0].IsWord("INSERT")) return items;
+  int depth = 0, open = -1;
+  for (int i = 0; i < toks.size() && open < 0; ++i) {
+    if (toks[i].Is(TSqlTokenKind::LParen)) ++depth;
+    else if (toks[i].Is(TSqlTokenKind::RParen)) --depth;
+    else if (depth == 0 && toks[i].IsWord("VALUES") && i + 1 < toks.size() && toks[i + 1].Is(TSqlTokenKind::LParen))
+      open = i + 1;
+  }
+  if (open < 0) return items;
+  // The items, each between the list's own commas.
+  depth = 0;
+  int start = open + 1, close = -1;
+  QList<std::pair<int, int>> spans;
+  for (int i = open + 1; i < toks.size() && close < 0; ++i) {
+    if (toks[i].Is(TSqlTokenKind::LParen)) {
+      ++depth;
+    } else if (toks[i].Is(TSqlTokenKind::RParen) && depth > 0) {
+      --depth;
+    } else if (depth == 0 && (toks[i].Is(TSqlTokenKind::Comma) || toks[i].Is(TSqlTokenKind::RParen))) {
+      spans << std::pair{start, i - start};
+      start = i + 1;
+      if (toks[i].Is(TSqlTokenKind::RParen)) close = i;
+    }
+  }
+  if (close < 0) return items;
+  // One row, and nothing after it.
+  int after = close + 1;
+  if (after < toks.size() && toks[after].Is(TSqlTokenKind::Semicolon)) ++after;
+  if (after >= toks.size() || !toks[after].Is(TSqlTokenKind::End)) return items;
+  for (const auto& [first, count] : spans) {
+    const int number = count == 2 && toks[first].IsOp("-") ? first + 1 : first;
+    if (count != 1 && number == first) continue;
+    const TSqlToken& t = toks[number];
+    TValueItem kind = TValueItem::None;
+    if (t.Is(TSqlTokenKind::String) && number == first) kind = TValueItem::String;
+    else if (t.Is(TSqlTokenKind::Date) && number == first) kind = TValueItem::Date;
+    else if (t.Is(TSqlTokenKind::Number) && IsInteger(t.Text)) kind = TValueItem::Integer;
+    else if (t.Is(TSqlTokenKind::Number) && IsDecimal(t.Text)) kind = TValueItem::Decimal;
+    if (kind != TValueItem::None) items.insert(first, {kind, count});
+  }
+  return items;
+}
 
 QString SqlText(const QString& value) { return u'\'' + QString(value).replace(u'\'', QStringLiteral("''")) + u'\''; }
 
@@ -611,7 +714,7 @@ bool ReplaceStandIns(QString& text, const QStringList& standIns, const QStringLi
 bool TEngine::MayLift(const QString& sql) {
   const QStringView head = QStringView(sql).trimmed().left(6);
   return (head.compare(u"SELECT", Qt::CaseInsensitive) == 0 || head.compare(u"UPDATE", Qt::CaseInsensitive) == 0 ||
-          head.compare(u"DELETE", Qt::CaseInsensitive) == 0) &&
+          head.compare(u"DELETE", Qt::CaseInsensitive) == 0 || head.compare(u"INSERT", Qt::CaseInsensitive) == 0) &&
          !sql.contains(StandInMark) && !sql.contains(QLatin1String("7170000"));
 }
 
@@ -628,22 +731,72 @@ std::shared_ptr<const TTranslation> TEngine::TranslateLifted(const QString& sql)
   if (lex.ServerMarker) return nullptr;
   const QList<TSqlToken>& toks = lex.Tokens;
   QString shapeText;
-  QStringList standIns, written;
+  // Each lifted literal's stand-in as it appears in the translation, its text as the translation writes it, the
+  // parameter that takes its place (decimals and dates are read by SQLite's own number reader, as when written).
+  QStringList standIns, written, asParameter;
   QVariantList values;
   qsizetype copied = 0;
+  const QHash<int, std::pair<TValueItem, int>> items = ValueItems(toks);
   for (int i = 0; i + 1 < toks.size(); ++i) {
+    const int k = int(standIns.size());
+    const QString parameter = QStringLiteral("?%1");
+    const auto item = items.constFind(i);
+    if (item != items.constEnd()) {
+      const auto [kind, count] = *item;
+      const bool negative = count == 2;
+      const TSqlToken& t = toks[i + count - 1];
+      const QString sign = negative ? QStringLiteral("-") : QString();
+      QString in, shown;
+      switch (kind) {
+        case TValueItem::String:
+          in = StringStandIn(k);
+          shown = in;
+          written << SqlText(t.Value);
+          values << QVariant(t.Value);
+          asParameter << parameter;
+          break;
+        case TValueItem::Integer:
+          in = shown = NumberStandIn(k);
+          written << sign + t.Text;
+          values << QVariant(negative ? -t.Text.toLongLong() : t.Text.toLongLong());
+          asParameter << parameter;
+          break;
+        case TValueItem::Decimal:
+          in = shown = StandIn(siFloat, k);
+          written << sign + t.Text;
+          values << QVariant(sign + t.Text);
+          asParameter << QStringLiteral("CAST(?%1 AS REAL)");
+          break;
+        case TValueItem::Date:
+          in = StandIn(siDate, k);
+          shown = StandIn(siDateDay, k);
+          written << t.Value;
+          values << QVariant(t.Value);
+          asParameter << QStringLiteral("CAST(?%1 AS REAL)");
+          break;
+        case TValueItem::None:
+          break;
+      }
+      shapeText += QStringView(sql).mid(copied, toks[i].Pos - copied);
+      shapeText += in;
+      copied = t.Pos + t.Text.size();
+      standIns << shown;
+      i += count - 1;
+      continue;
+    }
     if (!Liftable(toks, i)) continue;
     const TSqlToken& t = toks[i];
     const bool number = t.Is(TSqlTokenKind::Number);
-    const QString in = number ? NumberStandIn(int(standIns.size())) : StringStandIn(int(standIns.size()));
+    const QString in = number ? NumberStandIn(k) : StringStandIn(k);
     shapeText += QStringView(sql).mid(copied, t.Pos - copied);
     shapeText += in;
     copied = t.Pos + t.Text.size();
     standIns << in;
     written << (number ? t.Text : SqlText(t.Value));
     values << (number ? QVariant(t.Text.toLongLong()) : QVariant(t.Value));
+    asParameter << parameter;
   }
-  if (standIns.isEmpty()) return nullptr;
+  if (standIns.isEmpty() || standIns.size() > 86400) return nullptr;
   shapeText += QStringView(sql).mid(copied);
 
   const QString key = FDefaultSchema + QChar(0) + shapeText;
@@ -664,7 +817,7 @@ std::shared_ptr<const TTranslation> TEngine::TranslateLifted(const QString& sql)
                     direct->Statements.size() == shape->Statements.size();
         QStringList parameters;
         for (int i = 0; i < standIns.size(); ++i)
-          parameters << QStringLiteral("?%1").arg(shape->ParamNames.size() + i + 1);
+          parameters << asParameter[i].arg(shape->ParamNames.size() + i + 1);
         auto made = std::make_shared<TTranslation>(*shape);
         for (int s = 0; same && s < shape->Statements.size(); ++s) {
           QString asWritten = shape->Statements[s];
@@ -763,7 +916,10 @@ int TEngine::BeginTransaction(const void* owner, const QString& schema, const QS
   FEnded.remove(owner);
   // IMMEDIATE takes the write lock now, so another process's writer makes us wait (busy timeout) here rather
   // than fail half-way through the work.
-  if (FTransactions.isEmpty()) Exec(QStringLiteral("BEGIN IMMEDIATE"));
+  if (FTransactions.isEmpty()) {
+    Exec(QStringLiteral("BEGIN IMMEDIATE"));
+    ++FTransactionMark;
+  }
   FTransactions.push_back({owner, schema, name, false});
   SetUndoHook(FTransactions.size() > 1);
   return FTransactions.size() - 1;
@@ -840,6 +996,7 @@ void TEngine::RollbackToSavepoint(const void* owner) {
   FSavepoints.pop_back();
   // SQLite may have ended the whole transaction already (a conflict clause): then nothing is left to undo here.
   if (!RealTransactionOpen()) return;
+  ++FTransactionMark;
   Exec(QStringLiteral("ROLLBACK TO vek_sp%1").arg(level));
   Exec(QStringLiteral("RELEASE vek_sp%1").arg(level));
   // The rows undone here are no longer any owner's to undo.
@@ -886,6 +1043,7 @@ void TEngine::EndAll(const std::function<QString(const QString&)>& message, bool
   FTransactions.clear();
   FUndo.clear();
   FSavepoints.clear();
+  ++FTransactionMark;
   SetUndoHook(false);
   if (rollback && sqlite3_get_autocommit(FDb) == 0) sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
   if (rollback || message) {
@@ -945,6 +1103,7 @@ void TEngine::PreUpdate(void* ctx, sqlite3* db, int op, const char* schema, cons
 }
 
 void TEngine::UndoOwner(const void* owner) {
+  ++FTransactionMark;
   QHash<QString, QStringList> columns;
   auto columnsOf = [&](const TUndo& u) -> const QStringList& {
     const QString key = u.Schema + QLatin1Char('.') + u.Table;

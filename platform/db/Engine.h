@@ -104,6 +104,9 @@ class TEngine : public ICatalogInfo {
   void ReleaseSavepoint(const void* owner);
   void RollbackToSavepoint(const void* owner);
   bool AnyTransaction() const { return !FTransactions.empty(); }
+  // Changes whenever a real transaction begins or ends and whenever work inside one is undone (a savepoint's or
+  // an owner's rollback): while it holds, everything written since it was read is still in the open transaction.
+  quint64 TransactionMark() const { return FTransactionMark; }
   // True while the connection holds a real transaction open (SQLite is out of autocommit).
   bool RealTransactionOpen() const;
   // True when the owner started the real transaction and others' transactions are still open inside it.
@@ -212,6 +215,7 @@ class TEngine : public ICatalogInfo {
   std::vector<TUndo> FUndo;
   // Open savepoints, innermost last: the undo log's length when each was set.
   std::vector<size_t> FSavepoints;
+  quint64 FTransactionMark = 0;
   const void* FWorkOwner = nullptr;
   bool FUndoing = false;
   bool FHookOn = false;

@@ -481,6 +481,14 @@ bool TRegistryStore::WriteValue(const QString &path, const QString &name, const 
     const qint64 key = tx.Ok() ? FindKey(path) : 0;
     if (!key)
         return false;
+    // A value written as it already stands changes nothing, not even the key's time, and costs no commit: the
+    // program writes its paths and settings again at every start.
+    {
+        Stmt current(m_db, "SELECT Type, Data FROM RegValues WHERE KeyId = ?1 AND Fold = ?2");
+        if (current.Bind(1, key).Bind(2, Fold(name)).Row() && quint32(current.Int(0)) == value.Type &&
+            current.Blob(1) == value.Data)
+            return tx.Done(true);
+    }
     Stmt write(m_db, "INSERT INTO RegValues(KeyId, Name, Fold, Type, Data) VALUES(?1, ?2, ?3, ?4, ?5) "
                      "ON CONFLICT(KeyId, Fold) DO UPDATE SET Type = excluded.Type, Data = excluded.Data");
     if (!write.Bind(1, key).Bind(2, name).Bind(3, Fold(name)).Bind(4, value.Type).Bind(5, value.Data).Exec())

@@ -1,6 +1,7 @@
 #include "vek/db/Formulae.h"
 
 #include "lib/ovutil/MessageHooks.h"
+#include "platform/db/Engine.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/dbUtil.h"
 #include "vek/base/Errors.h"
@@ -28,12 +29,16 @@ QString NotFound(const QString &FieldName)
     return SysUtils::Format(QStringLiteral("Field \"%s\" not found in Formulae table!"), {FieldName});
 }
 
-// The ID is the counter (lifted to JobId + 1 when it lags behind, 0 counting as 1000); the counter becomes ID + 1.
-// One statement, and the first of its transaction, so the write lock is taken before the counter is read.
-const QString kAdvance = [] {
+// The ID is the counter (lifted to JobId + 1 when it lags behind, 0 counting as 1000); the counter becomes ID +
+// Count. One statement, and the first of its transaction, so the write lock is taken before the counter is read.
+QString AdvanceText(int Count)
+{
     const QString lifted = QStringLiteral("iif(Nz(PrimaryId,0) < Nz(JobId,0), Nz(JobId,0) + 1, Nz(PrimaryId,0))");
-    return QStringLiteral("UPDATE Formulae SET PrimaryId = iif(%1 = 0, 1000, %1) + 1").arg(lifted);
-}();
+    return QStringLiteral("UPDATE Formulae SET PrimaryId = iif(%1 = 0, 1000, %1) + %2").arg(lifted).arg(Count);
+}
+
+// IDs a block holds: bulk work inside one transaction pays one statement pair per this many rows.
+constexpr int kBlockSize = 256;
 
 bool IsBusy(const EDBEngineError &e)
 {
@@ -49,24 +54,63 @@ TDatabase *MainDatabaseObject()
     return probe.OpenDatabase();
 }
 
-// The counter advanced; the rows changed. Its statement stays prepared, as bulk work draws an ID per row.
-int Advance()
+// The counter advanced; the rows changed. Its statements stay prepared, as bulk work draws an ID per row.
+int Advance(const QString &Text)
 {
     TovQuery advance;
     advance.SetDatabaseName(dbUtil::CurrentDataAlias);
-    advance.SetSQL(kAdvance);
+    advance.SetSQL(Text);
     advance.ExecSQL();
     return advance.RowsAffected();
 }
 
-int DrawID()
+// The first of Count IDs drawn together (the counter ends Count past it).
+int DrawIDs(int Count)
 {
-    if (Advance() == 0) {
+    static const QString one = AdvanceText(1);
+    static const QString block = AdvanceText(kBlockSize);
+    const QString &text = Count == 1 ? one : block;
+    if (Advance(text) == 0) {
         CreateDefaultFormulaeRecordOn(dbUtil::CurrentDataAlias);
-        if (Advance() == 0)
+        if (Advance(text) == 0)
             throw EInternal(QStringLiteral("Insert new record failed!"));
     }
-    return dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT PrimaryId FROM Formulae"), 0, dbUtil::CurrentDataAlias) - 1;
+    return dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT PrimaryId FROM Formulae"), 0, dbUtil::CurrentDataAlias) - Count;
+}
+
+int DrawID()
+{
+    return DrawIDs(1);
+}
+
+// The block of the open scopes: IDs Next up to End (the counter as the block left it), taken from the database of
+// Alias while the engine's transaction mark was Mark.
+struct TBlock {
+    int Depth = 0;
+    int Next = 0;
+    int End = 0;
+    quint64 Mark = 0;
+    QString Alias;
+};
+TBlock Block;
+
+bool BlockValid()
+{
+    return Block.Next < Block.End && Block.Mark == TEngine::Instance().TransactionMark() &&
+           Block.Alias == dbUtil::CurrentDataAlias;
+}
+
+// The counter back to the first unused ID, unless something else has moved it further since.
+void GiveBlockBack()
+{
+    const bool valid = BlockValid();
+    const int next = Block.Next;
+    const int end = Block.End;
+    Block.Next = Block.End = 0;
+    if (valid)
+        dbUtil::ExecBoundSQL(
+            QStringLiteral("UPDATE Formulae SET PrimaryId = :N WHERE PrimaryId = :E OR Nz(PrimaryId, 0) < :L"),
+            {{QStringLiteral("N"), next}, {QStringLiteral("E"), end}, {QStringLiteral("L"), next}}, dbUtil::CurrentDataAlias);
 }
 
 int YearValue(TField *field)
@@ -94,9 +138,19 @@ int GetNextPrimaryID()
         TDatabase *db = nullptr;
         bool own = false;
         try {
+            if (Block.Depth > 0 && BlockValid())
+                return Block.Next++;
             db = MainDatabaseObject();
-            if (db->InTransaction())
-                return DrawID();
+            if (db->InTransaction()) {
+                if (Block.Depth == 0)
+                    return DrawID();
+                const int first = DrawIDs(kBlockSize);
+                Block.Next = first + 1;
+                Block.End = first + kBlockSize;
+                Block.Mark = TEngine::Instance().TransactionMark();
+                Block.Alias = dbUtil::CurrentDataAlias;
+                return first;
+            }
             db->StartTransaction();
             own = true;
             const int id = DrawID();
@@ -115,6 +169,31 @@ int GetNextPrimaryID()
         }
         QThread::msleep(50 * attempt);
     }
+}
+
+TIDBlockScope::TIDBlockScope()
+    : FOuter(Block.Depth == 0)
+{
+    ++Block.Depth;
+    if (FOuter)
+        Block.Next = Block.End = 0;
+}
+
+TIDBlockScope::~TIDBlockScope()
+{
+    if (FOuter) {
+        try {
+            GiveBlockBack();
+        } catch (...) {
+        }
+    }
+    --Block.Depth;
+}
+
+void TIDBlockScope::Finish()
+{
+    if (FOuter)
+        GiveBlockBack();
 }
 
 void GetFormulaeValue(const QString &FieldName, const QVariant &Default, const QString &Alias, QVariant &Value)

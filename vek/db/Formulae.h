@@ -18,6 +18,27 @@ namespace Formulae {
 // it: a rollback gives the IDs drawn in it back, together with the rows that used them. Errors propagate.
 int GetNextPrimaryID();
 
+// While one lives, draws inside a transaction of the main database take IDs in blocks: a draw that finds no block
+// advances the counter past a block of IDs in one statement, and the following draws are handed out from it with
+// none. The block is valid only as long as everything written since it was taken is still in the open transaction
+// (a commit, a rollback or a savepoint's rollback ends it; the next draw takes a new one). Finish (or the end of the
+// scope) gives the unused IDs back, setting the counter to the ID after the last one handed out, so that rows and
+// counter end as drawing one by one leaves them; call it before the transaction commits. Scopes nest (the outer
+// one decides). For bulk work that draws an ID per row inside one transaction.
+class TIDBlockScope {
+public:
+    TIDBlockScope();
+    ~TIDBlockScope();
+    TIDBlockScope(const TIDBlockScope &) = delete;
+    TIDBlockScope &operator=(const TIDBlockScope &) = delete;
+    // Errors propagate; the end of the scope swallows them (the transaction then ends in a rollback anyway, or a
+    // gap of unused IDs is left behind: never an ID drawn twice).
+    void Finish();
+
+private:
+    bool FOuter;
+};
+
 // Value := Default, then the field of the row when it is not NULL. Any failure raises EInternal
 // "Field "X" not found in Formulae table!".
 void GetFormulaeValue(const QString &FieldName, const QVariant &Default, const QString &Alias, QVariant &Value);

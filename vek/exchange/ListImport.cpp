@@ -358,6 +358,8 @@ void XMLListImport::ImportTable(const TableObjects::TTableObject &TableObject, b
     TableTransaction = &db;
     const auto leave = qScopeGuard([this] { TableTransaction = nullptr; });
     try {
+        // New rows draw their keys in blocks; the counter ends as one draw per key leaves it.
+        Formulae::TIDBlockScope ids;
         NameField = TableObject.ExportWholeTable ? QString() : TableObject.NameField;
         if (NameField.isEmpty()) {
             ImportListTable(AllowAppend, AllowUpdate);
@@ -385,6 +387,7 @@ void XMLListImport::ImportTable(const TableObjects::TTableObject &TableObject, b
             }
         }
         CurrentRecord = nullptr;
+        ids.Finish();
         if (own)
             db.Commit();
     } catch (...) {

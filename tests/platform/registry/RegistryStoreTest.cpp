@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -79,6 +80,34 @@ TEST_F(RegistryStoreTest, ABatchsWritesCommitTogetherAndAFailedOneUndoesOnlyItse
     EXPECT_EQ(other.ReadValue(key, QStringLiteral("C"))->ToDWord(), 3u);
     EXPECT_TRUE(other.KeyExists(QStringLiteral("Software\\Test\\Sub")));
     EXPECT_FALSE(other.KeyExists(QStringLiteral("Software\\Missing")));
+}
+
+TEST_F(RegistryStoreTest, AValueWrittenAsItStandsLeavesTheFileUntouched)
+{
+    const QString key = QStringLiteral("Software\\Test");
+    TRegistryStore store(StoreFile());
+    ASSERT_TRUE(store.CreateKey(key));
+    ASSERT_TRUE(store.WriteValue(key, QStringLiteral("Path"), TRegValue::FromString(QStringLiteral("/a/b"))));
+    auto bytes = [&] {
+        QFile f(StoreFile());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    const QDateTime written = store.KeyInfo(key)->LastWriteTime;
+    QThread::msleep(5);
+    ASSERT_TRUE(store.WriteValue(key, QStringLiteral("PATH"), TRegValue::FromString(QStringLiteral("/a/b"))));
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(store.KeyInfo(key)->LastWriteTime, written);
+    // Other data, or the same bytes of another type, are written.
+    const TRegValue values[] = {TRegValue::FromString(QStringLiteral("/a/c")), TRegValue::FromDWord(7),
+                                TRegValue::FromBinary(TRegValue::FromDWord(7).Data)};
+    for (const TRegValue &v : values) {
+        const QByteArray old = bytes();
+        ASSERT_TRUE(store.WriteValue(key, QStringLiteral("Path"), v));
+        EXPECT_NE(bytes(), old);
+        EXPECT_EQ(store.ReadValue(key, QStringLiteral("Path"))->Type, v.Type);
+        EXPECT_EQ(store.ReadValue(key, QStringLiteral("Path"))->Data, v.Data);
+    }
 }
 
 TEST_F(RegistryStoreTest, NamesCompareWithoutCaseAndKeepTheirFirstCase)

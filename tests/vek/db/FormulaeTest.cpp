@@ -2,6 +2,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/vek/db/FormulaeFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
+#include "platform/db/Savepoints.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/dbUtil.h"
@@ -72,6 +73,93 @@ TEST_F(FormulaeTest, IDsOfARolledBackTransactionComeBackAndAreNeverInUseTwice)
     main.Commit();
     EXPECT_EQ(kept, 1001);
     EXPECT_EQ(GetNextPrimaryID(), 1002);
+}
+
+TEST_F(FormulaeTest, BlockDrawsLeaveTheIDsAndCounterOfSingleDrawsAndNeverGiveAnIDTwice)
+{
+    TDatabase &main = *dbUtil::MainDatabaseObject();
+    auto draw = [](int count) {
+        QList<int> ids;
+        for (int i = 0; i < count; ++i)
+            ids << GetNextPrimaryID();
+        return ids;
+    };
+    auto run = [](int first, int count) {
+        QList<int> ids;
+        for (int i = 0; i < count; ++i)
+            ids << first + i;
+        return ids;
+    };
+
+    // Across a block's end, lifted to the job counter, then given back at Finish; a second scope in the same
+    // transaction goes on from there.
+    SetRow(QStringLiteral("500"), QStringLiteral("2000"));
+    main.StartTransaction();
+    {
+        TIDBlockScope scope;
+        EXPECT_EQ(draw(300), run(2001, 300));
+        scope.Finish();
+        EXPECT_EQ(Primary(), QStringLiteral("2301"));
+    }
+    {
+        TIDBlockScope scope;
+        EXPECT_EQ(draw(3), run(2301, 3));
+        // A nested scope changes nothing; the outer one's end gives the rest back.
+        {
+            TIDBlockScope inner;
+            EXPECT_EQ(draw(2), run(2304, 2));
+        }
+        EXPECT_EQ(GetNextPrimaryID(), 2306);
+    }
+    EXPECT_EQ(Primary(), QStringLiteral("2307"));
+    main.Commit();
+    EXPECT_EQ(Primary(), QStringLiteral("2307"));
+
+    // Without a transaction the scope draws one by one.
+    {
+        TIDBlockScope scope;
+        EXPECT_EQ(draw(2), run(2307, 2));
+        EXPECT_EQ(Primary(), QStringLiteral("2309"));
+    }
+
+    // A rollback inside the scope gives the block back with the rows; the next draw starts from the counter.
+    {
+        TIDBlockScope scope;
+        main.StartTransaction();
+        EXPECT_EQ(draw(5), run(2309, 5));
+        main.Rollback();
+        EXPECT_EQ(GetNextPrimaryID(), 2309);
+        EXPECT_EQ(Primary(), QStringLiteral("2310"));
+    }
+
+    // A savepoint undone after a block was taken inside it: its IDs come back with its rows, as single draws'
+    // would; the IDs drawn before it stay used (later ones come after them); Finish leaves the counter past all.
+    {
+        main.StartTransaction();
+        TIDBlockScope scope;
+        const QList<int> before = draw(250);
+        DBSavepoints::Start(&main);
+        draw(10);
+        DBSavepoints::RollbackTo(&main);
+        const QList<int> later = draw(3);
+        EXPECT_GT(later.first(), before.last());
+        EXPECT_EQ(later, run(later.first(), 3));
+        scope.Finish();
+        EXPECT_EQ(Primary(), QString::number(later.last() + 1));
+        main.Commit();
+    }
+    // Something else lowering the counter inside the block does not bring handed-out IDs back.
+    {
+        main.StartTransaction();
+        TIDBlockScope scope;
+        const int first = GetNextPrimaryID();
+        Exec(QStringLiteral("UPDATE Formulae SET PrimaryId = %1").arg(first + 1));
+        EXPECT_EQ(draw(3), run(first + 1, 3));
+        scope.Finish();
+        EXPECT_EQ(Primary(), QString::number(first + 4));
+        main.Commit();
+    }
+    EXPECT_TRUE(Shell.Traps.isEmpty());
 }
 
 // Runs only as a child of the test below: draws IDs from the database named in the environment.
