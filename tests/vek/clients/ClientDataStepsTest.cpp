@@ -120,7 +120,8 @@ TEST_F(ClientDataSteps, ContactsMigrationsAndInventoryReferences)
     RunStep(QStringLiteral("MigrateLSSuppliersToContacts1"));
     EXPECT_EQ(Rows(QStringLiteral("SELECT Supplier, Is_Client, IsCurrent, ClientID FROM InvSuppliers WHERE SupplierID >= "
                                   "1000 ORDER BY SupplierID")),
-              (QStringList{"Mill|-1|-1|3", "Joe|<null>|<null>|3", "Stock Agent|0|-1|3"}));
+              (QStringList{"Mill|-1|-1|3", "Joe|<null>|-1|3", "Stock Agent|0|-1|3"}))
+        << "a source row without a current mark leaves the new contact current";
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM InvSuppliers WHERE Supplier = 'Grain Co'")), QStringLiteral("1"))
         << "an existing contact of the name is kept";
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ClientInvSupplier WHERE SupplierID = 999")), QStringLiteral("0"));
