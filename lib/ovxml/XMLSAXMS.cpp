@@ -266,6 +266,13 @@ public:
         FIds.emplace(std::string_view(FKeys.emplace_back(key)), id);
         return id;
     }
+    // The same, trying first the name a like node had: rows of a document mostly repeat their names.
+    int Intern(const char *name, int likely)
+    {
+        if (likely >= 0 && std::strcmp(FKeys[size_t(likely)].c_str(), name) == 0)
+            return likely;
+        return Intern(name);
+    }
     const QString &Name(int id) const { return FNames[size_t(id)]; }
 
     // What a node's word holds above its kind.
@@ -290,6 +297,9 @@ struct TTreeBuilder {
     std::vector<qsizetype> LongLengths;
     // The names of the open elements, innermost last.
     std::vector<int> Open;
+    // The name of the last element started and of the attributes of the last elements, place by place.
+    int LastStart = -1;
+    std::vector<int> LastAttributes;
     QString DocType;
     bool PendingText = false;
     // Set when the document nests deeper than the parsers accept: the position of the refused tag.
@@ -357,11 +367,17 @@ struct TTreeBuilder {
         b->FlushText();
         qsizetype count = 0;
         for (; atts && atts[0]; atts += 2, ++count) {
+            // The attribute in the same place of the last element that had one there.
+            if (size_t(count) == b->LastAttributes.size())
+                b->LastAttributes.push_back(-1);
+            int &last = b->LastAttributes[size_t(count)];
+            last = b->Names.Intern(atts[0], last);
             TAttributeRun &a = b->Attributes.Add();
-            a.Name = quint32(b->Names.Intern(atts[0]));
+            a.Name = quint32(last);
             a.Length = b->ShortLength(b->AddText(atts[1]));
         }
-        b->Open.push_back(b->Names.Intern(name));
+        b->LastStart = b->Names.Intern(name, b->LastStart);
+        b->Open.push_back(b->LastStart);
         b->AddEvent(ntElement, b->Open.back(), count);
     }
 
