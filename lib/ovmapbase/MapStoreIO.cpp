@@ -593,6 +593,8 @@ void AttachSectionView(TMapObject *Section, int &Step)
 
 } // namespace
 
+namespace {
+
 // An object's plain points read straight from its prepared statement, without a dataset between: the rows of
 // "SELECT * ... ORDER BY PointID" with X, Y and Z as numbers (or null, read as 0). False, with nothing read,
 // when the rows are not all of that form (a missing column, a coordinate stored as text): the dataset's reading
@@ -649,6 +651,8 @@ bool ReadPlainPoints(const QString &TableName, int ObjectID, std::vector<TPlainP
     }
     return true;
 }
+
+} // namespace
 
 void MapStoreIntern::FreeStoreViews()
 {
