@@ -11,6 +11,7 @@
 #include "lib/ovmapbase/MapStoreIntern.h"
 #include "lib/ovmapbase/MapViews.h"
 #include "lib/ovmapbase/dbMapUtil.h"
+#include "platform/db/Engine.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QFile>
@@ -19,6 +20,9 @@
 #include <QSet>
 
 #include <optional>
+#include <vector>
+
+#include <sqlite3.h>
 
 using namespace MapStoreIntern;
 
@@ -589,6 +593,67 @@ void AttachSectionView(TMapObject *Section, int &Step)
 
 } // namespace
 
+namespace {
+
+// An object's plain points read straight from its prepared statement, without a dataset between: the rows of
+// "SELECT * ... ORDER BY PointID" with X, Y and Z as numbers (or null, read as 0). False, with nothing read,
+// when the rows are not all of that form (a missing column, a coordinate stored as text): the dataset's reading
+// then takes the object, with its conversions and its errors.
+struct TPlainPoint {
+    double X, Y, Z;
+};
+
+bool ReadPlainPoints(const QString &TableName, int ObjectID, std::vector<TPlainPoint> &Points)
+{
+    Points.clear();
+    // The map database is open while its objects load; otherwise the dataset's reading opens it.
+    TDatabase *database = ovData::ovSession()->FindDatabase(TMapManager::DatabaseName());
+    if (!database || !database->Connected())
+        return false;
+    static QString lastSchema, lastTable, sql;
+    if (database->Schema() != lastSchema || TableName != lastTable) {
+        lastSchema = database->Schema();
+        lastTable = TableName;
+        sql = QStringLiteral("SELECT * FROM %1.%2 WHERE ObjectID=?1 ORDER BY PointID")
+                  .arg(SqlName(lastSchema), SqlName(lastTable));
+    }
+    std::optional<TReadStatement> rows;
+    try {
+        rows.emplace(sql);
+    } catch (const std::exception &) {
+        return false;
+    }
+    sqlite3_stmt *st = rows->Handle();
+    sqlite3_bind_int(st, 1, ObjectID);
+    int column[3] = {-1, -1, -1};
+    bool first = true;
+    while (rows->Step()) {
+        if (first) {
+            // Found after the first step: a statement prepared again may have changed its columns.
+            first = false;
+            static const char *const names[3] = {"X", "Y", "Z"};
+            for (int c = sqlite3_column_count(st) - 1; c >= 0; --c)
+                for (int k = 0; k < 3; ++k)
+                    if (sqlite3_stricmp(sqlite3_column_name(st, c), names[k]) == 0)
+                        column[k] = c;
+            if (column[0] < 0 || column[1] < 0 || column[2] < 0)
+                return false;
+        }
+        double xyz[3];
+        for (int k = 0; k < 3; ++k) {
+            sqlite3_value *value = sqlite3_column_value(st, column[k]);
+            const int type = sqlite3_value_type(value);
+            if (type != SQLITE_FLOAT && type != SQLITE_INTEGER && type != SQLITE_NULL)
+                return false;
+            xyz[k] = sqlite3_value_double(value);
+        }
+        Points.push_back({xyz[0], xyz[1], xyz[2]});
+    }
+    return true;
+}
+
+} // namespace
+
 void MapStoreIntern::FreeStoreViews()
 {
     if (const auto &views = ViewManager::SectionViews(); views.FreeAll)
@@ -789,6 +854,30 @@ void TMapObject::LoadFromFile()
     TMap *map = GetMap();
     Progress(nullptr, psProgressing, ++map->ProgressCount);
     const TMapPointTable &definition = Manager()->FindTableID(PointTableID);
+    if (PointTableID == 1) {
+        // The buffer is kept from one object to the next (taken, so that a nested load makes its own).
+        static std::vector<TPlainPoint> kept;
+        std::vector<TPlainPoint> points;
+        points.swap(kept);
+        if (ReadPlainPoints(definition.TableName, FObjectID, points)) {
+            bool pending = false;
+            for (const TPlainPoint &p : points) {
+                // The marker row of a part break, exactly as it is written; a real vertex never matches it.
+                if (p.X == 999 && p.Y == 999 && p.Z == 0) {
+                    pending = true;
+                    continue;
+                }
+                TMapPoint *point = TMapPoint::Create(this, p.X, p.Y, p.Z);
+                if (pending) {
+                    point->SetFlags(pfBreak);
+                    pending = false;
+                }
+            }
+            points.swap(kept);
+            FFlags = (FFlags | ofInMemory) & ~ofModified;
+            return;
+        }
+    }
     TovQuery rows;
     rows.SetDatabaseName(TMapManager::DatabaseName());
     rows.SetSQL(QStringLiteral("SELECT * FROM %1 WHERE ObjectID=:ObjectID ORDER BY PointID").arg(definition.TableName));

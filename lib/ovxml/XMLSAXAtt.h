@@ -27,6 +27,11 @@ public:
         FItems.append(attribute);
         FIndex.clear();
     }
+    void Add(TSAXAttribute &&attribute)
+    {
+        FItems.append(std::move(attribute));
+        FIndex.clear();
+    }
     void Clear()
     {
         FItems.clear();

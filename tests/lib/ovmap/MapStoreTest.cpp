@@ -305,6 +305,49 @@ TEST_F(MapStoreIO, BreakMarkersRealVerticesNearThemAndRowsNotStartingAtZero)
     EXPECT_EQ(rows->Point(1)->GetX(), 2);
 }
 
+// Plain points are read straight from their rows: a null coordinate reads as 0, numbers written as text or as
+// integers read as the numbers the column keeps, and a row the dataset refuses is refused the same way.
+TEST_F(MapStoreIO, PlainPointsStoredInEveryFormReadAsTheDatasetReadsThem)
+{
+    TMap *map = NewMap(mcLoMetric, QStringLiteral("Forms"));
+    TMapLayer *layer = NewLayer(map);
+    TMapObject *plain = Shape(layer, 2, {{1.25, 2.5}, {3, 4}, {5, 6}, {7, 8}});
+    TMapObject *bad = Shape(layer, 2, {{1, 1}, {2, 2}});
+    map->SaveToFile();
+    const int id = map->GetID();
+    const int plainID = plain->GetID();
+    const int badID = bad->GetID();
+    const auto set = [](int object, int index, const QString &assignment) {
+        dbMapUtil::MapSQLExec(QStringLiteral("UPDATE Points3d SET %1 WHERE ObjectID=%2 AND PointID=(SELECT "
+                                             "MIN(PointID)+%3 FROM Points3d WHERE ObjectID=%2)")
+                                  .arg(assignment)
+                                  .arg(object)
+                                  .arg(index));
+    };
+    set(plainID, 1, QStringLiteral("X=NULL, Z=7"));
+    set(plainID, 2, QStringLiteral("X='12.75'"));
+    set(plainID, 3, QStringLiteral("Y=9"));
+    set(badID, 1, QStringLiteral("Y='north'"));
+
+    TMap *loaded = Reload(id);
+    TMapLayer *l = loaded->Groups().GetLayerGroup(0)->Layers().GetLayer(0);
+    l->ForceLoad();
+    TMapObject *back = l->FindObjectID(plainID);
+    back->ForceLoad();
+    ASSERT_EQ(back->PointCount(), 4);
+    const double expected[4][3] = {{1.25, 2.5, 0}, {0, 4, 7}, {12.75, 6, 0}, {7, 9, 0}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(back->Point(i)->GetX(), expected[i][0]) << i;
+        EXPECT_EQ(back->Point(i)->GetY(), expected[i][1]) << i;
+        EXPECT_EQ(back->Point(i)->GetZ(), expected[i][2]) << i;
+    }
+    EXPECT_TRUE(back->Flags() & ofInMemory);
+    EXPECT_FALSE(back->Flags() & ofModified);
+
+    TMapObject *refused = l->FindObjectID(badID);
+    EXPECT_THROW(refused->ForceLoad(), std::exception);
+}
+
 TEST_F(MapStoreIO, ADamagedRowIsReportedWithItsStep)
 {
     const int id = BuildFarm();

@@ -189,3 +189,42 @@ TEST(XMLLimits, TwoHundredThousandNeighbouringTextPiecesBecomeOne)
         EXPECT_EQ(top.Items(2 * run + 1)->Text, QString::number(run));
     }
 }
+
+// The expat-backed parser holds the whole tree before its first call: texts and attribute values of every
+// length, joined text longer than its storage blocks, and a second document read right after the first (on
+// storage the first gave back) must all come back whole and in order.
+TEST(XMLLimits, ExpatBackedParserHandsBackLongDocumentsWholeAndInOrder)
+{
+    QByteArray xml = "<rows>\n";
+    QStringList expected{QStringLiteral("start"), QStringLiteral("DOCTYPE ||"), QStringLiteral("<rows>")};
+    for (int i = 0; i < 6000; ++i) {
+        const QByteArray value(i % 97, char('a' + i % 26));
+        const QByteArray text = QByteArray::number(i) + QByteArray(i % 300, 'x');
+        xml += "  <row n=\"" + QByteArray::number(i) + "\" v=\"" + value + "\">" + text + "</row>\n";
+        expected << QStringLiteral("<row n=%1 v=%2>").arg(i).arg(QString::fromLatin1(value))
+                 << QStringLiteral("text[%1]").arg(QString::fromLatin1(text)) << QStringLiteral("</row>");
+        if (i == 3000) {
+            // Pieces joined across the storage block they started in, and longer than a block.
+            QByteArray pieces = "<long>";
+            QString joined;
+            for (int p = 0; p < 40000; ++p) {
+                pieces += "abcdefgh<![CDATA[&]]>";
+                joined += QStringLiteral("abcdefgh&");
+            }
+            xml += pieces + "</long>\n";
+            expected << QStringLiteral("<long>") << QStringLiteral("text[%1]").arg(joined) << QStringLiteral("</long>");
+        }
+    }
+    xml += "</rows>\n";
+    expected << QStringLiteral("</rows>") << QStringLiteral("end");
+
+    for (int round = 0; round < 2; ++round) {
+        auto recorder = std::make_shared<TSAXRecorder>();
+        TSAXMSParser parser(recorder, recorder);
+        TSAXInputSource source(xml);
+        parser.Parse(source);
+        ASSERT_EQ(recorder->Log.size(), expected.size()) << "round " << round;
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(recorder->Log.at(i), expected.at(i)) << "round " << round << ", call " << i;
+    }
+}

@@ -133,6 +133,40 @@ TEST(ExpatBackedParser, RefusedDocumentsRaiseThePlatformError)
     }
 }
 
+// The documents are Windows-1252 whatever they declare, whichever of expat's decoders reads them: its ISO 8859-1
+// one differs in 0x80 to 0x9F, in 0xAA, 0xB5, 0xB7 and 0xBA in names, and in a byte-order mark.
+TEST(ExpatBackedParser, ReadsEveryByteAsTheCodePageDoes)
+{
+    struct Case {
+        QByteArray xml;
+        const char *log; // nullptr: refused
+    };
+    const Case cases[] = {
+        {"<r a=\"\xB5\xBA\">\xE9\xB0\xFF</r>", "<r a=\u00B5\u00BA>|text[\u00E9\u00B0\u00FF]|</r>"},
+        {"<r>\x80\x8A\x9F \xE9</r>", "<r>|text[\u20AC\u0160\u0178 \u00E9]|</r>"},
+        {"<r\x8A>x</r\x8A>", "<r\u0160>|text[x]|</r\u0160>"},
+        {"<Cr\xBApID>1</Cr\xBApID>", nullptr},
+        {"<\xAA/>", nullptr},
+        {"<\xB5/>", nullptr},
+        {"<a\xB7/>", "<a\u00B7>|</a\u00B7>"},
+        {"<\xE9t\xE9/>", "<\u00E9t\u00E9>|</\u00E9t\u00E9>"},
+        {"\xEF\xBB\xBF<r/>", nullptr},
+    };
+    for (const Case &c : cases) {
+        auto recorder = std::make_shared<TSAXRecorder>();
+        TSAXMSParser parser(recorder, recorder);
+        TSAXInputSource source(c.xml);
+        if (!c.log) {
+            EXPECT_THROW(parser.Parse(source), ESAXException) << c.xml.toHex().constData();
+            EXPECT_TRUE(recorder->Log.isEmpty());
+            continue;
+        }
+        EXPECT_NO_THROW(parser.Parse(source)) << c.xml.toHex().constData();
+        EXPECT_EQ(recorder->Log.mid(2, recorder->Log.size() - 3).join(QLatin1Char('|')), QString::fromUtf8(c.log))
+            << c.xml.toHex().constData();
+    }
+}
+
 TEST(ExpatBackedParser, ChecksNestingWithTheNativeMessages)
 {
     TSAXMSParser parser;
