@@ -366,6 +366,12 @@ void TEngine::Open() {
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
                       nullptr) != SQLITE_OK)
     throw EDatabaseError(QStringLiteral("Cannot start the database engine: %1").arg(sqlite3_errmsg(FDb)));
+  // The first write transaction of a zero-length file writes its header page: done now, unjournalled and unsynced
+  // (it holds nothing), so that no commit of data writes the main database. (The super-journal beside it is
+  // synced whatever the main database's level.)
+  if (sqlite3_exec(FDb, "PRAGMA main.journal_mode=OFF; PRAGMA main.synchronous=OFF; BEGIN IMMEDIATE; COMMIT",
+                   nullptr, nullptr, nullptr) != SQLITE_OK)
+    throw EDatabaseError(QStringLiteral("Cannot start the database engine: %1").arg(sqlite3_errmsg(FDb)));
   // More lookaside than the default: the engine's functions, attached schemas and kept statements of this one
   // connection would otherwise fill it, and every trigger run of a write would then go to malloc.
   sqlite3_db_config(FDb, SQLITE_DBCONFIG_LOOKASIDE, nullptr, 1200, 1000);

@@ -248,8 +248,13 @@ TEST_F(MultiFileCommitTest, EachEngineHasItsOwnPrivateFolderThatStoresNothing) {
   engine.Exec(QStringLiteral("CREATE TEMP TABLE Scratch (a)"));
   engine.Exec(QStringLiteral("INSERT INTO temp.Scratch VALUES (1)"));
   const QString a = engine.Attach(A(), QStringLiteral("A"));
+  const int owner = 0;
+  engine.BeginTransaction(&owner, a);
   engine.Exec(QStringLiteral("UPDATE %1.T SET v = 1").arg(SqlName(a)));
-  EXPECT_EQ(QFileInfo(mine + QStringLiteral("/engine.db")).size(), 0);
+  engine.CommitTransaction(&owner);
+  EXPECT_EQ(engine.Scalar(QStringLiteral("SELECT count(*) FROM main.sqlite_master")).toInt(), 0);
+  EXPECT_EQ(engine.Scalar(QStringLiteral("PRAGMA main.page_count")).toInt(), 1);  // its header page only
+  EXPECT_EQ(State(A()), QStringLiteral("ok 2000"));
 
   // A second instance gets a folder of its own, does not tidy away the first one's, and removes its own when it
   // closes.
