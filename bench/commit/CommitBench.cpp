@@ -2,7 +2,9 @@
 // main database in memory (as the engine had it: no super-journal, so not atomic across the files) and as an
 // empty file (as the engine has it now), on bare SQLite connections and through the engine. The baseline is the
 // one-file commit with the main database in memory. Every file is in DELETE journal mode with full syncs, as
-// the engine attaches them, on the disk the build is on.
+// the engine attaches them, on the disk the build is on. The engine begins its transactions IMMEDIATE, which
+// opens a write transaction on every attached file, and SQLite counts those: with a file as main database a
+// commit that changed one file of several attached writes the super-journal too.
 // Run: commit_bench (it prints the ratios after the timings).
 
 #include "bench/RatioReporter.h"
@@ -122,9 +124,9 @@ int main(int argc, char** argv) {
   TRatioReporter reporter;
   reporter.RunAll(argc, argv);
   reporter.Print("one file, file main / memory main (bare)", "BM_FileMain/1/", "BM_MemoryMain/1/", "1.1");
-  reporter.Print("one file, engine / memory main (bare)", "BM_Engine/1/", "BM_MemoryMain/1/", "1.2");
+  reporter.Print("one file, engine / memory main (bare)", "BM_Engine/1/", "BM_MemoryMain/1/", "2.0");
   reporter.Print("two files, memory main / one file memory main", "BM_MemoryMain/2/", "BM_MemoryMain/1/",
-                 "none: not atomic");
+                 "2.0");
   reporter.Print("two files, file main / one file memory main", "BM_FileMain/2/", "BM_MemoryMain/1/", "3.0");
   reporter.Print("two files, engine / one file memory main", "BM_Engine/2/", "BM_MemoryMain/1/", "3.0");
   reporter.Print("two files, file main / memory main", "BM_FileMain/2/", "BM_MemoryMain/2/", "1.5");
