@@ -356,11 +356,21 @@ void TEngine::Open() {
   mallopt(M_MMAP_THRESHOLD, 8 << 20);
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
 #endif
+  // The main database is an empty file of the engine's own: with an in-memory one SQLite writes no super-journal,
+  // and a commit writing several attached files would be atomic in each file but not across them.
+  FFolder = std::make_unique<TEngineFolder>();
+  TEngineFolder::TidyLeftovers();
   // The connection serves the program's one thread, so it goes without SQLite's connection mutex, which every
   // call (each column of each row read) would otherwise take and release.
-  if (sqlite3_open_v2(":memory:", &FDb,
+  if (sqlite3_open_v2(QFile::encodeName(FFolder->MainFile()).constData(), &FDb,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
                       nullptr) != SQLITE_OK)
+    throw EDatabaseError(QStringLiteral("Cannot start the database engine: %1").arg(sqlite3_errmsg(FDb)));
+  // The first write transaction of a zero-length file writes its header page: done now, unjournalled and unsynced
+  // (it holds nothing), so that no commit of data writes the main database. (The super-journal beside it is
+  // synced whatever the main database's level.)
+  if (sqlite3_exec(FDb, "PRAGMA main.journal_mode=OFF; PRAGMA main.synchronous=OFF; BEGIN IMMEDIATE; COMMIT",
+                   nullptr, nullptr, nullptr) != SQLITE_OK)
     throw EDatabaseError(QStringLiteral("Cannot start the database engine: %1").arg(sqlite3_errmsg(FDb)));
   // More lookaside than the default: the engine's functions, attached schemas and kept statements of this one
   // connection would otherwise fill it, and every trigger run of a write would then go to malloc.
@@ -378,10 +388,23 @@ void TEngine::RolledBack(void* ctx) {
   ++e->FTransactionMark;  // also when SQLite ends the transaction by itself, before anyone learns so
 }
 
-int TEngine::WatchShapes(void* ctx, int action, const char* a, const char*, const char*, const char*) {
+int TEngine::WatchShapes(void* ctx, int action, const char* a, const char*, const char* schema, const char*) {
   // Every statement prepared on the connection passes here, whoever runs it: a statement that makes, alters or
   // drops a table, attaches or detaches a file, or writes the catalog's column rows makes the kept column
   // descriptions stale.
+  switch (action) {
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_VTABLE:
+      // Nothing is stored in the main database (see EngineFolder.h): data lives in attached files, scratch
+      // tables in temp.
+      if (schema && sqlite3_stricmp(schema, "main") == 0) return SQLITE_DENY;
+      break;
+    default:
+      break;
+  }
   switch (action) {
     case SQLITE_CREATE_TABLE:
     case SQLITE_CREATE_TEMP_TABLE:

@@ -4,6 +4,7 @@
 // Internal to the dataset layer.
 
 #include "platform/db/CatalogInfo.h"
+#include "platform/db/EngineFolder.h"
 #include "platform/db/SqlTranslator.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -49,6 +50,8 @@ class TEngine : public ICatalogInfo {
   ~TEngine() override;
 
   sqlite3* Handle() const { return FDb; }
+  // The private folder of the connection's main database (see EngineFolder.h).
+  QString PrivateFolder() const { return FFolder ? FFolder->Path() : QString(); }
 
   // Attaches a file (creating it when missing) and returns its schema name; reused by path.
   QString Attach(const QString& path, const QString& preferredSchema = QString());
@@ -156,6 +159,8 @@ class TEngine : public ICatalogInfo {
   void Open();
   static QString NormalPath(const QString& path);
 
+  // Declared before the connection's members: it goes once the connection is closed.
+  std::unique_ptr<TEngineFolder> FFolder;
   sqlite3* FDb = nullptr;
   struct TAttachment {
     QString Schema;
