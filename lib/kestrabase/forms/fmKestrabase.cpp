@@ -4,6 +4,7 @@
 #include "lib/kestrabase/forms/KestrabaseGlobal.h"
 #include "lib/kestrabase/KestrabaseUpdate.h"
 #include "lib/kestrabase/forms/KestrabaseDataMaintenance.h"
+#include "platform/rtl/SysUtils.h"
 #include "lib/kestrabase/forms/KestrabaseLookups.h"
 #include "lib/kestrabase/forms/KestrabaseMessage.h"
 #include "lib/kestrabase/forms/KestrabaseScreenSettings.h"
@@ -1632,6 +1633,14 @@ int ShowKestrabaseDlg(const TKestrabaseDlgRequest &Request)
         ConfigFiler::SetConfigDatabase(1, TKestrabaseDataModule::AliasName());
         ConfigFiler::SetConfigDatabase(2, TKestrabaseDataModule::AliasName());
         Module().db.Open();
+        // A data folder's file made before the shipped import map rows existed gets them now.
+        try {
+            dbKestrabase::SeedImportMap(Module().db,
+                                        SysUtils::IncludeTrailingPathDelimiter(gProgramPath) +
+                                            QStringLiteral("Kestrabase.mdb"));
+        } catch (const std::exception &e) {
+            qWarning("SeedImportMap: %s", qPrintable(MessageOf(e)));
+        }
         if (ovGlobal) {
             try {
                 ovGlobal->OnExecute = [](QWidget *Sender) { StyleForm(Sender); };
