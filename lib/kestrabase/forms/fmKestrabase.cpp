@@ -1606,6 +1606,7 @@ int ShowKestrabaseDlg(const TKestrabaseDlgRequest &Request)
         form->setWindowTitle(Request.Caption);
         gStandAlone = gKestrabaseOperatingModes.count(cdStandAlone) > 0;
         gCompanyCodes = Request.CompanyCodes;
+        ApplyProviderFilterRule(gCompanyCodes);
         if (gCompanyCodes.count(cdccAny))
             gCompanyCodes = {cdccMerado, cdccInfoPest};
         gIndustryTypes = Request.IndustryTypes;

@@ -495,6 +495,23 @@ TEST_F(KestrabaseBrowserTest, TheToolsMenuFollowsTheProviderAndThePageAndItsMake
     EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Please Note: This function is not available on this system.")});
 }
 
+TEST_F(KestrabaseBrowserTest, TheProgramsProviderRuleDecidesTheProvidersAsTheBrowserOpens)
+{
+    // A caller's filter worked out before the dataset said it was viticulture-only: InfoPest alone.
+    struct TRuleKept {
+        ~TRuleKept() { SetProviderFilterRule(nullptr); }
+    } kept;
+    QStringList seen;
+    const auto look = [&](TKestrabaseMainForm &f) {
+        seen << QString::number(f.actUpdate->isVisible()) << QString::number(gCompanyCodes.count(cdccMerado));
+        f.btnClose->click();
+    };
+    Open(Request(0, {cdccInfoPest}), look);
+    SetProviderFilterRule([](TKestrabaseCompanyCodes &Codes) { Codes = {cdccMerado}; });
+    Open(Request(0, {cdccInfoPest}), look);
+    EXPECT_EQ(seen.join(u',').toStdString(), "0,0,1,1");
+}
+
 } // namespace
 
 namespace {
