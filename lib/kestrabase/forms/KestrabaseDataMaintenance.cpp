@@ -1,6 +1,7 @@
 #include "lib/kestrabase/forms/KestrabaseDataMaintenance.h"
 
 #include "lib/kestrabase/KestrabaseGlobal.h"
+#include "lib/kestrabase/KestrabasePackage.h"
 #include "lib/kestrabase/forms/KestrabaseGlobal.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovglob/AppHooks.h"
@@ -8,6 +9,7 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 using namespace KestrabaseGlobal;
@@ -138,6 +141,7 @@ TDataMaint::TDataMaint(QWidget *Parent) : QDialog(Parent)
         page->setObjectName(QLatin1String(name));
         nb->addWidget(page);
     }
+    BuildUpdatePage(nb->widget(3));
     back->addWidget(nb, 1);
 
     auto *status = new QWidget(pnlBack);
@@ -383,6 +387,10 @@ bool TDataMaint::DoImportData_Merado()
 
 void TDataMaint::btnOkClick()
 {
+    if (Mode == dmCreateUpdateFile) {
+        CreateKRNUpdateFilesAndCopy(cdccMerado);
+        return;
+    }
     if (Mode != dmImport)
         return;
     bool ok = false;
@@ -394,6 +402,175 @@ void TDataMaint::btnOkClick()
     if (ok)
         ShowMessageRequest(QString(), QStringLiteral("Please Note"),
                            pnlTitle->text() + QStringLiteral("\n\nProcess Complete"), pminfo, pmCenter);
+}
+
+void TDataMaint::BuildUpdatePage(QWidget *Page)
+{
+    auto *box = new QVBoxLayout(Page);
+    const auto tagged = [](QWidget *W, int Tag) {
+        W->setProperty("tag", Tag);
+        return W;
+    };
+    const auto note = [&](const QString &Text, int Tag) {
+        auto *label = new QLabel(Text, Page);
+        label->setWordWrap(true);
+        box->addWidget(tagged(label, Tag));
+    };
+    cbxImportDBUptVersion = new QCheckBox(QStringLiteral("Create database and Version update files?"), Page);
+    cbxImportDBUptVersion->setObjectName(QStringLiteral("cbxImportDBUptVersion"));
+    cbxImportDBUptVersion->setChecked(true);
+    box->addWidget(cbxImportDBUptVersion);
+    note(QStringLiteral("The version date of this company's data is set to today and written as the date entry of "
+                        "\"Version.txt\"."),
+         100);
+    note(QStringLiteral("The database is exported to XML with only the tables listed in TableImportMap for this "
+                        "company code and the shared system tables, then zipped."),
+         100);
+    note(QStringLiteral("Copy the files to the web folder by hand."), 100);
+    box->addWidget(tagged(new QLabel(QStringLiteral("Local working Folder :"), Page), 100));
+    auto *localRow = new QHBoxLayout;
+    stFolderLocal = new QLabel(Page);
+    stFolderLocal->setObjectName(QStringLiteral("stFolderLocal"));
+    stFolderLocal->setFrameShape(QFrame::Panel);
+    stFolderLocal->setFrameShadow(QFrame::Sunken);
+    stFolderLocal->setMinimumWidth(340);
+    btnSelFolderLocal = new QPushButton(QStringLiteral("..."), Page);
+    btnSelFolderLocal->setObjectName(QStringLiteral("btnSelFolderLocal"));
+    btnSelFolderLocal->setAutoDefault(false);
+    localRow->addWidget(tagged(stFolderLocal, 100), 1);
+    localRow->addWidget(tagged(btnSelFolderLocal, 100));
+    box->addLayout(localRow);
+    box->addSpacing(8);
+    cbxCopyMDBToServer = new QCheckBox(QStringLiteral("Copy Kestrabase.mdb to Server? (MSAccess only)"), Page);
+    cbxCopyMDBToServer->setObjectName(QStringLiteral("cbxCopyMDBToServer"));
+    cbxCopyMDBToServer->setChecked(true);
+    box->addWidget(cbxCopyMDBToServer);
+    box->addWidget(tagged(new QLabel(QStringLiteral("Server Folder :"), Page), 200));
+    auto *serverRow = new QHBoxLayout;
+    stServerFolder = new QLabel(Page);
+    stServerFolder->setObjectName(QStringLiteral("stServerFolder"));
+    stServerFolder->setFrameShape(QFrame::Panel);
+    stServerFolder->setFrameShadow(QFrame::Sunken);
+    stServerFolder->setMinimumWidth(340);
+    btnSelSvrFolder = new QPushButton(QStringLiteral("..."), Page);
+    btnSelSvrFolder->setObjectName(QStringLiteral("btnSelSvrFolder"));
+    btnSelSvrFolder->setAutoDefault(false);
+    serverRow->addWidget(tagged(stServerFolder, 200), 1);
+    serverRow->addWidget(tagged(btnSelSvrFolder, 200));
+    box->addLayout(serverRow);
+    lblMSAccessFileInfo = new QLabel(Page);
+    lblMSAccessFileInfo->setObjectName(QStringLiteral("lblMSAccessFileInfo"));
+    box->addWidget(tagged(lblMSAccessFileInfo, 200));
+    box->addStretch(1);
+    connect(cbxImportDBUptVersion, &QCheckBox::clicked, this,
+            [this] { AppHooks::Guarded([this] { cbxImportDBUptVersionClick(); }); });
+    connect(cbxCopyMDBToServer, &QCheckBox::clicked, this,
+            [this] { AppHooks::Guarded([this] { cbxCopyMDBToServerClick(); }); });
+    connect(btnSelFolderLocal, &QPushButton::clicked, this,
+            [this] { AppHooks::Guarded([this] { btnSelFolderLocalClick(); }); });
+    connect(btnSelSvrFolder, &QPushButton::clicked, this,
+            [this] { AppHooks::Guarded([this] { btnSelSvrFolderClick(); }); });
+}
+
+void TDataMaint::EnableTagged(int Tag, bool Enabled)
+{
+    for (QWidget *w : nb->widget(3)->findChildren<QWidget *>())
+        if (w->property("tag").toInt() == Tag)
+            w->setEnabled(Enabled);
+}
+
+void TDataMaint::PrepareCreateUpdateFile()
+{
+    Mode = dmCreateUpdateFile;
+    ProviderName = Kestrabase_GetCompanyCodeNameForCompanyCode(cdccMerado);
+    setWindowTitle(QStringLiteral("KRN Create Update File"));
+    pnlTitle->setText(QStringLiteral("KRN Create Update File"));
+    lblProgTable->setText(QStringLiteral("Progress :"));
+    lblProgTable->setVisible(false);
+    pgTable->setVisible(false);
+    nb->setCurrentIndex(3);
+    FolderLocal = KestrabaseDataMaintenance::DefaultLocalFolder();
+    ServerFolder = KestrabaseDataMaintenance::DefaultServerFolder();
+    SetDirectoryDisplay(stFolderLocal, FolderLocal);
+    SetDirectoryDisplay(stServerFolder, ServerFolder);
+    cbxImportDBUptVersion->setChecked(ConfigBool(2, QStringLiteral("UpdtVersion"), true));
+    EnableTagged(100, cbxImportDBUptVersion->isChecked());
+    cbxCopyMDBToServer->setEnabled(true);
+    cbxCopyMDBToServer->setChecked(true);
+    if (!ConfigBool(2, QStringLiteral("CopyMDBToSvr"), true)) {
+        cbxCopyMDBToServer->setChecked(false);
+        cbxCopyMDBToServerClick();
+    }
+    lblMSAccessFileInfo->setText(QStringLiteral("The file will be copied as \"%1\"")
+                                     .arg(KestrabasePackage::ServerFileName(ProviderName)));
+    btnOk->setText(QStringLiteral("&OK"));
+    btnOk->setEnabled(true);
+}
+
+void TDataMaint::cbxImportDBUptVersionClick()
+{
+    ConfigFiler::SetConfigBoolean(2, QStringLiteral("UpdtVersion"), cbxImportDBUptVersion->isChecked());
+    EnableTagged(100, cbxImportDBUptVersion->isChecked());
+}
+
+void TDataMaint::cbxCopyMDBToServerClick()
+{
+    ConfigFiler::SetConfigBoolean(2, QStringLiteral("CopyMDBToSvr"), cbxCopyMDBToServer->isChecked());
+    EnableTagged(200, cbxCopyMDBToServer->isChecked());
+}
+
+void TDataMaint::btnSelFolderLocalClick()
+{
+    if (GetFolderName(FolderLocal))
+        SetDirectoryDisplay(stFolderLocal, FolderLocal);
+}
+
+void TDataMaint::btnSelSvrFolderClick()
+{
+    if (GetFolderName(ServerFolder))
+        SetDirectoryDisplay(stServerFolder, ServerFolder);
+}
+
+qint64 TDataMaint::GetSizeOfFile(const QString &FileName)
+{
+    return QFileInfo(FileName).size();
+}
+
+void TDataMaint::DataMaintProgress(int, int Index, int Count)
+{
+    pg->setValue(Count > 0 ? int(qint64(Index) * 100 / Count) : 0);
+    repaint();
+}
+
+void TDataMaint::CreateKRNUpdateFilesAndCopy(TKestrabaseCompanyCode Code)
+{
+    const QString provider = Kestrabase_GetCompanyCodeNameForCompanyCode(Code);
+    if (!provider.isEmpty())
+        lblMSAccessFileInfo->setText(
+            QStringLiteral("The file will be copied as \"%1\"").arg(KestrabasePackage::ServerFileName(provider)));
+    KestrabasePackage::TPackageRequest request;
+    request.Provider = Code;
+    request.CreateFiles = cbxImportDBUptVersion->isChecked();
+    request.CopyToServer = cbxCopyMDBToServer->isChecked();
+    request.LocalFolder = FolderLocal;
+    request.ServerFolder = ServerFolder;
+    KestrabasePackage::TPackageFeedback feedback;
+    feedback.Label = [this](const QString &Text) {
+        lblProg->setText(Text);
+        lblProg->repaint();
+    };
+    feedback.Overall = [this](int Percent) { DataMaintProgress(Percent, Percent, 100); };
+    PushCursorWait();
+    try {
+        KestrabasePackage::CreateKRNUpdateFilesAndCopy(request, feedback);
+        PopCursorWait();
+    } catch (const std::exception &) {
+        ForceDefaultCursor();
+        ShowMessageRequest(QApplication::applicationName(), QStringLiteral("Error"),
+                           QStringLiteral("CreateKRNUpdateFilesAndCopy()\n\n") +
+                               AppHooks::ExceptionMessage(std::current_exception()),
+                           pmError, pmCenter);
+    }
 }
 
 void TDataMaint::StoreSettings()
@@ -431,6 +608,25 @@ namespace KestrabaseDataMaintenance {
 TDataMaint *gDataMaint()
 {
     return Open().data();
+}
+
+QString DefaultLocalFolder()
+{
+    return WithDelimiter(QDir::tempPath()) + QStringLiteral("Kestrabase Update/");
+}
+
+QString DefaultServerFolder()
+{
+    return WithDelimiter(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) +
+           QStringLiteral("Kestrabase/");
+}
+
+void KRNCreateUpdateFile()
+{
+    auto form = std::make_unique<TDataMaint>(QApplication::activeWindow());
+    Open() = form.get();
+    form->PrepareCreateUpdateFile();
+    form->exec();
 }
 
 void ImportDatabase(TImportDatabaseType ImportType)

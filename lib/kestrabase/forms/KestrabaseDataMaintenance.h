@@ -5,9 +5,11 @@
 // closing it keeps the folder and the update page's settings.
 
 #include "lib/kestrabase/KestrabaseImport.h"
+#include "lib/kestrabase/KestrabaseTypes.h"
 
 #include <QDialog>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -46,6 +48,21 @@ public:
     void btnSelFolderClick();
     void rbImportDBaseClick();
 
+    // The update package page.
+    void PrepareCreateUpdateFile();
+    void CreateKRNUpdateFilesAndCopy(TKestrabaseCompanyCode Code);
+    void DataMaintProgress(int Percent, int Index, int Count);
+    void cbxImportDBUptVersionClick();
+    void cbxCopyMDBToServerClick();
+    void btnSelFolderLocalClick();
+    void btnSelSvrFolderClick();
+    static qint64 GetSizeOfFile(const QString &FileName);
+    // The folders held in full for the two static texts.
+    QString FolderLocal, ServerFolder;
+    QCheckBox *cbxImportDBUptVersion = nullptr, *cbxCopyMDBToServer = nullptr;
+    QLabel *stFolderLocal = nullptr, *stServerFolder = nullptr, *lblMSAccessFileInfo = nullptr;
+    QPushButton *btnSelFolderLocal = nullptr, *btnSelSvrFolder = nullptr;
+
     QLabel *pnlTitle = nullptr, *lblSelectFolder = nullptr, *stDirectory = nullptr, *lblProgTable = nullptr,
            *lblProg = nullptr;
     QPushButton *btnOk = nullptr, *btnCancel = nullptr, *btnSelFolder = nullptr;
@@ -63,6 +80,8 @@ protected:
     void resizeEvent(QResizeEvent *Event) override;
 
 private:
+    void BuildUpdatePage(QWidget *Page);
+    void EnableTagged(int Tag, bool Enabled);
     void FolderLabel();
     void StoreSettings();
     bool FStored = false;
@@ -75,5 +94,11 @@ namespace KestrabaseDataMaintenance {
 void ImportDatabase(KestrabaseImport::TImportDatabaseType ImportType);
 // The open dialog (tests, scripted runs); nullptr otherwise.
 TDataMaint *gDataMaint();
+// The update package page, modal; OK writes the package for the Merado provider.
+void KRNCreateUpdateFile();
+// The defaults of the page's two folders: the user's temporary folder's "Kestrabase Update/" and the documents
+// folder's "Kestrabase/".
+QString DefaultLocalFolder();
+QString DefaultServerFolder();
 
 } // namespace KestrabaseDataMaintenance

@@ -443,6 +443,11 @@ void TKestrabaseMainForm::RunMaintenance(const QString &Command, bool Guarded)
         KestrabaseDataMaintenance::ImportDatabase(KestrabaseImport::idtMeradoDBase);
         return;
     }
+    if (Command == QLatin1String("Create Merado Update File...")) {
+        KestrabaseDataMaintenance::KRNCreateUpdateFile();
+        RefreshData();
+        return;
+    }
     if (Command == QLatin1String("Compact Database")) {
         closeConnection();
         if (KestrabaseImport::CompactKestrabase())
