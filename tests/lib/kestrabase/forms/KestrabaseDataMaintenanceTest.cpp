@@ -7,6 +7,10 @@
 #include "tests/lib/kestrabase/KestrabaseFixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QProgressBar>
+#include <QStackedWidget>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -121,6 +125,75 @@ TEST_F(KestrabaseDataMaintenanceTest, TheImportPageFollowsTheFolderAndKeepsItsSe
     EXPECT_EQ(again.SourceFolder, folder);
     EXPECT_EQ(again.edCompanyName->text(), QStringLiteral("Vine Co"));
     EXPECT_TRUE(again.btnOk->isEnabled());
+}
+
+TEST_F(KestrabaseDataMaintenanceTest, TheUpdateFilePageKeepsItsTicksAndWritesOnlyWhatIsTicked)
+{
+    const auto tagged = [](TDataMaint &F, int Tag) {
+        QStringList states;
+        for (QWidget *w : F.nb->widget(3)->findChildren<QWidget *>())
+            if (w->property("tag").toInt() == Tag)
+                states << QString::number(w->isEnabled());
+        states.removeDuplicates();
+        return states.join(u',');
+    };
+    {
+        TDataMaint form;
+        form.PrepareCreateUpdateFile();
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("KRN Create Update File"));
+        EXPECT_EQ(form.nb->currentIndex(), 3);
+        EXPECT_TRUE(form.pgTable->isHidden());
+        EXPECT_TRUE(form.lblProgTable->isHidden());
+        EXPECT_EQ(form.FolderLocal, KestrabaseDataMaintenance::DefaultLocalFolder());
+        EXPECT_TRUE(form.FolderLocal.endsWith(QStringLiteral("/Kestrabase Update/")));
+        EXPECT_EQ(form.lblMSAccessFileInfo->text(), QStringLiteral("The file will be copied as \"Kestrabase Merado.mdb\""));
+        EXPECT_EQ(tagged(form, 100), QStringLiteral("1"));
+        EXPECT_EQ(tagged(form, 200), QStringLiteral("1"));
+        form.cbxCopyMDBToServer->click();
+        EXPECT_EQ(tagged(form, 200), QStringLiteral("0"));
+        EXPECT_EQ(tagged(form, 100), QStringLiteral("1"));
+        form.cbxImportDBUptVersion->click();
+        EXPECT_EQ(tagged(form, 100), QStringLiteral("0"));
+
+        // A long folder from the browser is held whole and shown cut short.
+        const QString deep = FSource.path() + QStringLiteral("/a rather long folder name for the maintainer/and "
+                                                            "another level below it/and one more");
+        ASSERT_TRUE(QDir().mkpath(deep));
+        AnswerFolderDialog(deep);
+        form.btnSelFolderLocalClick();
+        EXPECT_EQ(form.FolderLocal, deep + u'/');
+        EXPECT_TRUE(form.stFolderLocal->text().startsWith(u' '));
+        EXPECT_TRUE(form.stFolderLocal->text().contains(QStringLiteral("...")) ||
+                    form.stFolderLocal->text().contains(QChar(0x2026)))
+            << form.stFolderLocal->text().toStdString();
+
+        // Neither ticked: OK writes nothing.
+        form.ServerFolder = FSource.path() + u'/';
+        form.btnOkClick();
+        EXPECT_TRUE(Recorded.Boxes.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(deep + QStringLiteral("/Version.txt")));
+        EXPECT_FALSE(QFileInfo::exists(FSource.filePath(QStringLiteral("Kestrabase Merado.mdb"))));
+    }
+    EXPECT_FALSE(ConfigFiler::GetConfigBoolean(2, QStringLiteral("UpdtVersion"), true));
+    EXPECT_FALSE(ConfigFiler::GetConfigBoolean(2, QStringLiteral("CopyMDBToSvr"), true));
+    // The next showing starts from the kept ticks and the default folders.
+    TDataMaint again;
+    again.PrepareCreateUpdateFile();
+    EXPECT_FALSE(again.cbxImportDBUptVersion->isChecked());
+    EXPECT_FALSE(again.cbxCopyMDBToServer->isChecked());
+    EXPECT_TRUE(again.cbxCopyMDBToServer->isEnabled());
+    EXPECT_EQ(tagged(again, 100), QStringLiteral("0"));
+    EXPECT_EQ(tagged(again, 200), QStringLiteral("0"));
+    EXPECT_EQ(again.FolderLocal, KestrabaseDataMaintenance::DefaultLocalFolder());
+
+    // The copy alone, to a folder that cannot be made: the error box names the routine.
+    again.cbxCopyMDBToServer->click();
+    again.ServerFolder = FSource.filePath(QStringLiteral("PRODUCT.dbf")) + QStringLiteral("/below a file/");
+    again.btnOkClick();
+    ASSERT_EQ(Recorded.Boxes.size(), 1);
+    EXPECT_EQ(Recorded.Boxes[0].Heading, QStringLiteral("Error"));
+    EXPECT_TRUE(Recorded.Boxes[0].Text.startsWith(QStringLiteral("CreateKRNUpdateFilesAndCopy()\n\n")))
+        << Recorded.Boxes[0].Text.toStdString();
 }
 
 } // namespace
