@@ -374,6 +374,10 @@ void TKestrabaseMainForm::BuildMenus()
     table->setObjectName(QStringLiteral("TableMaintenance1"));
     actCompact->setObjectName(QStringLiteral("KRNCompactdatabase1"));
     importMerado->setObjectName(QStringLiteral("ImportData1"));
+    createUpdate->setObjectName(QStringLiteral("KRNCreateUpdateFile1"));
+    master->setObjectName(QStringLiteral("KRNMasterProductList1"));
+    actives->setObjectName(QStringLiteral("KRNMasterActivesList1"));
+    unresolved->setObjectName(QStringLiteral("KRNMasterUnResolvedActivesList1"));
     const std::pair<QAction *, bool> maintenance[] = {{table, false},        {actCompact, false},  {importMerado, false},
                                                       {actImportInfoPest, false}, {createUpdate, true}, {master, true},
                                                       {actives, true},       {unresolved, true}};

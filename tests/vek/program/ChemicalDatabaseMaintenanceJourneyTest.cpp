@@ -1,0 +1,95 @@
+// The maintainer's tools of the chemical database through the program itself, in the viticulture edition: the first
+// browser of the run already offers the Merado provider (its update command is there), and "Olvenmar Utilities" →
+// "Merado Utilities" → "Create Merado Update File...", behind the maintenance password, writes the update package
+// into the chosen working folder and copies the database into the chosen server folder.
+
+#include "platform/registry/RegistryStore.h"
+#include "platform/zip/Zip.h"
+#include "tests/vek/support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+// The maintenance password "secret" as the machine settings keep it.
+void StorePassword(const QString &Program)
+{
+    TRegistryStore machine(QFileInfo(Program).path() + QStringLiteral("/registry-machine.db"));
+    const QString key = QStringLiteral("\\Software\\Olvenmar\\VEK\\Kestrabase");
+    ASSERT_TRUE(machine.CreateKey(key));
+    const QByteArray salt = QByteArray::fromHex("00112233445566778899aabbccddeeff");
+    const QByteArray hash = QCryptographicHash::hash(QByteArray(salt + QByteArray("SECRET")), QCryptographicHash::Sha256);
+    ASSERT_TRUE(machine.WriteValue(key, QStringLiteral("MaintenancePasswordHash"),
+                                   TRegValue::FromString(QString::fromLatin1(QByteArray(salt.toHex() + ':' + hash.toHex())))));
+}
+
+QString Program(const QString &Home)
+{
+    return CopyProgramFolder(Home + QStringLiteral("/program"),
+                             "<?xml version=\"1.0\"?>\n<Function>\n  <Config>\n"
+                             "    <UseViticulture>1</UseViticulture>\n  </Config>\n</Function>\n");
+}
+
+TEST(ChemicalDatabaseMaintenanceJourney, TheFirstBrowserOffersMeradoAndItsUpdateFileCommandWritesThePackage)
+{
+    QTemporaryDir home, work;
+    const QString program = Program(home.path());
+    StorePassword(program);
+    const QString local = work.filePath(QStringLiteral("package"));
+    const QString server = work.filePath(QStringLiteral("server"));
+    ASSERT_TRUE(QDir().mkpath(local));
+    ASSERT_TRUE(QDir().mkpath(server));
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("ChemicalDatabase1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+          QStringLiteral("KestrabaseMainForm: CheckforUpdate1 KRNCreateUpdateFile1 btnClose;"
+                         "InputForm: edInput=secret OK;"
+                         "DataMaint: btnSelFolderLocal btnSelSvrFolder grab btnOk;"
+                         "dlgBrowseForFolder: fileNameEdit=%1 buttonBox;dlgBrowseForFolder: fileNameEdit=%2 buttonBox")
+              .arg(local, server)},
+         {QStringLiteral("VEK_SCREENSHOT"), qEnvironmentVariable("VEK_SHOT_DIR").isEmpty()
+                                                ? QString()
+                                                : qEnvironmentVariable("VEK_SHOT_DIR") + QStringLiteral("/update-file-%1.png")}},
+        program);
+    ASSERT_TRUE(ScriptedRunDone(run, 5)) << Transcript(run);
+    // The update command is there in the first browser: with no update server set it says the file is unavailable.
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: VEK | Please Note | Update file currently unavailable")).size(), 1) << Transcript(run);
+    EXPECT_TRUE(Matching(run.Lines, QStringLiteral("Message: VEK | Error")).isEmpty()) << Transcript(run);
+
+    const QString archive = local + QStringLiteral("/Downloads/KestrabaseXMLu.zip");
+    ASSERT_TRUE(QFileInfo::exists(archive)) << Transcript(run);
+    const QList<Zip::TZipMember> members = Zip::ListMembers(archive);
+    ASSERT_EQ(members.size(), 1);
+    EXPECT_EQ(members.constFirst().Name, QStringLiteral("Kestrabase.xml"));
+    EXPECT_FALSE(QFileInfo::exists(local + QStringLiteral("/Kestrabase.xml")));
+    QFile version(local + QStringLiteral("/Version.txt"));
+    ASSERT_TRUE(version.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = version.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], "App=Kestrabase\r");
+    EXPECT_TRUE(lines[1].startsWith("Date=")) << lines[1].toStdString();
+    EXPECT_EQ(lines[2], "FileSize=" + QByteArray::number(QFileInfo(archive).size()) + '\r');
+    EXPECT_EQ(lines[3], "CompanyCode=Merado\r");
+    const int day = lines[1].mid(5).trimmed().toInt();
+    EXPECT_GT(day, 46000);
+
+    // The data folder's database has the new version date, and its copy on the server holds the same rows.
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Kestrabase.mdb");
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT CAST(VersionDate AS INTEGER) FROM VERSION WHERE CompanyCode = 'Merado'")),
+              QStringList{QString::number(day)});
+    const QString copy = server + QStringLiteral("/Kestrabase Merado.mdb");
+    ASSERT_TRUE(QFileInfo::exists(copy)) << Transcript(run);
+    EXPECT_EQ(Rows(copy, QStringLiteral("SELECT COUNT(*) FROM TableImportMap")),
+              Rows(data, QStringLiteral("SELECT COUNT(*) FROM TableImportMap")));
+    EXPECT_EQ(Rows(copy, QStringLiteral("SELECT CompanyCode FROM VERSION WHERE CompanyCode = 'Merado'")),
+              QStringList{QStringLiteral("Merado")});
+}
+
+} // namespace
