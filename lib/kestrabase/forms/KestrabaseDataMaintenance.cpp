@@ -437,6 +437,7 @@ void TDataMaint::BuildUpdatePage(QWidget *Page)
     btnSelFolderLocal = new QPushButton(QStringLiteral("..."), Page);
     btnSelFolderLocal->setObjectName(QStringLiteral("btnSelFolderLocal"));
     btnSelFolderLocal->setAutoDefault(false);
+    btnSelFolderLocal->setFixedWidth(28);
     localRow->addWidget(tagged(stFolderLocal, 100), 1);
     localRow->addWidget(tagged(btnSelFolderLocal, 100));
     box->addLayout(localRow);
@@ -455,6 +456,7 @@ void TDataMaint::BuildUpdatePage(QWidget *Page)
     btnSelSvrFolder = new QPushButton(QStringLiteral("..."), Page);
     btnSelSvrFolder->setObjectName(QStringLiteral("btnSelSvrFolder"));
     btnSelSvrFolder->setAutoDefault(false);
+    btnSelSvrFolder->setFixedWidth(28);
     serverRow->addWidget(tagged(stServerFolder, 200), 1);
     serverRow->addWidget(tagged(btnSelSvrFolder, 200));
     box->addLayout(serverRow);
