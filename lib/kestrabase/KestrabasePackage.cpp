@@ -113,11 +113,7 @@ void CreateKRNUpdateFilesAndCopy(const TPackageRequest &Request, const TPackageF
     const QString provider = Kestrabase_GetCompanyCodeNameForCompanyCode(Request.Provider);
     if (provider.isEmpty() || Request.Provider == cdccAny)
         throw Exception(QStringLiteral("TDataMaint.CreateKRNUpdateFilesAndCopy() - Unknown COmpany Code"));
-    TKestrabaseDataModule *dm = CreateKestrabaseDataModule();
-    if (!dm)
-        throw Exception(QStringLiteral("The chemical database could not be opened"));
-    if (!dm->db.Connected())
-        dm->db.Open();
+    TDatabase &db = dbKestrabase::KestrabaseDatabase();
     if (Request.CreateFiles) {
         Overall(Feedback, 0);
         Say(Feedback, QStringLiteral("Updating Version Table"));
@@ -126,7 +122,7 @@ void CreateKRNUpdateFilesAndCopy(const TPackageRequest &Request, const TPackageF
         if (Request.LocalFolder.trimmed().isEmpty() || !QDir().mkpath(folder))
             throw Exception(QStringLiteral("Unable to create the folder \"%1\"").arg(folder));
         Say(Feedback, QStringLiteral("Exporting to XML"));
-        const QStringList list = PackageTables(dm->db, provider);
+        const QStringList list = PackageTables(db, provider);
         TStringList tables;
         for (const QString &t : list)
             tables.Add(t);
@@ -139,7 +135,6 @@ void CreateKRNUpdateFilesAndCopy(const TPackageRequest &Request, const TPackageF
                 QFile::remove(File);
             }
         } removed{xml};
-        TDatabase &db = dm->db;
         const bool exported = ovXMLDB::DBtoXML(
             db.DatabaseName(), xml, &tables, {},
             [&](int, int Index, int Count) { Overall(Feedback, Count > 0 ? int(qint64(Index) * 100 / Count) : 0); },
@@ -167,7 +162,7 @@ void CreateKRNUpdateFilesAndCopy(const TPackageRequest &Request, const TPackageF
         const QString target = WithDelimiter(Request.ServerFolder) + ServerFileName(provider);
         if (QFileInfo::exists(target))
             QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
-        const QString source = gKestrabasePath.isEmpty() ? dm->db.FilePath() : gKestrabasePath;
+        const QString source = gKestrabasePath.isEmpty() ? db.FilePath() : gKestrabasePath;
         QString message;
         if (DBFiles::CopyDatabaseFile(source, target, &message) != 0)
             throw Exception(QStringLiteral("Unable to copy \"%1\" to \"%2\": %3").arg(source, target, message));

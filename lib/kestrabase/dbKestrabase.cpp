@@ -722,6 +722,16 @@ bool UpdateVersionTable(TKestrabaseCompanyCode Code, TDateTime Date)
     }
 }
 
+TDatabase &KestrabaseDatabase()
+{
+    TKestrabaseDataModule *dm = CreateKestrabaseDataModule();
+    if (!dm)
+        throw Exception(QStringLiteral("The chemical database could not be opened"));
+    if (!dm->db.Connected())
+        dm->db.Open();
+    return dm->db;
+}
+
 int SeedImportMap(TDatabase &Database, const QString &ShippedFile)
 {
     const QFileInfo shipped(ShippedFile);

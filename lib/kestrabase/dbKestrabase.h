@@ -115,6 +115,8 @@ QString GetFieldListForTableAsCSV(const QString &TableName);
 // the same when its provider and target table match, in any letter case); rows already there are left as they
 // are. Returns the number added; nothing when the shipped file is missing or is the same file.
 int SeedImportMap(TDatabase &Database, const QString &ShippedFile);
+// The data module's database, opened (the module made when there is none); raises when it cannot be.
+TDatabase &KestrabaseDatabase();
 
 // Index maintenance around a bulk import: the logical indexes of every table are kept by SaveIndexes, dropped
 // by DropIndexes (keys stay) and made again by RestoreIndexes; a unique index that cannot be made again fails.

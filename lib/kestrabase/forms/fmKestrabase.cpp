@@ -447,6 +447,17 @@ void TKestrabaseMainForm::RunMaintenance(const QString &Command, bool Guarded)
         KestrabaseDataMaintenance::ImportDatabase(KestrabaseImport::idtMeradoDBase);
         return;
     }
+    const std::pair<const char *, void (*)()> lists[] = {
+        {"Table Maintenance...", &KestrabaseDataMaintenance::TableMaintenance},
+        {"Master Product List...", &KestrabaseDataMaintenance::KRNMasterProductList},
+        {"Master Actives List...", &KestrabaseDataMaintenance::KRNCreateMasterActivesList},
+        {"Master UnResolved Actives List...", &KestrabaseDataMaintenance::KRNMasterUnResolvedActivesList}};
+    for (const auto &[name, show] : lists)
+        if (Command == QLatin1String(name)) {
+            show();
+            RefreshData();
+            return;
+        }
     if (Command == QLatin1String("Create Merado Update File...")) {
         KestrabaseDataMaintenance::KRNCreateUpdateFile();
         RefreshData();

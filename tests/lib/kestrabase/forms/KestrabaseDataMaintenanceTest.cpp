@@ -4,10 +4,12 @@
 
 #include "lib/kestrabase/forms/KestrabaseDataMaintenance.h"
 #include "lib/ovdata/ConfigFiler.h"
+#include "platform/dbcontrols/DBGrid.h"
 #include "tests/lib/kestrabase/KestrabaseFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QDir>
@@ -194,6 +196,110 @@ TEST_F(KestrabaseDataMaintenanceTest, TheUpdateFilePageKeepsItsTicksAndWritesOnl
     EXPECT_EQ(Recorded.Boxes[0].Heading, QStringLiteral("Error"));
     EXPECT_TRUE(Recorded.Boxes[0].Text.startsWith(QStringLiteral("CreateKRNUpdateFilesAndCopy()\n\n")))
         << Recorded.Boxes[0].Text.toStdString();
+}
+
+// Answers the next list file dialog with File, or cancels it (empty).
+void AnswerListFileDialog(const QString &File)
+{
+    QTimer::singleShot(0, [File] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("dlgMasterDataFile"));
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Select Master Data File..."));
+        if (File.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(File);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+}
+
+TEST_F(KestrabaseDataMaintenanceTest, TableMaintenanceShowsAndEmptiesTheChosenTable)
+{
+    const auto count = [this](const char *Table) {
+        return Select(QStringLiteral("SELECT COUNT(*) AS N FROM %1").arg(QLatin1String(Table)), {QStringLiteral("N")})
+            .constFirst()
+            .toInt();
+    };
+    const int products = count("Kestrabase_PRODUCT");
+    ASSERT_GT(products, 0);
+    TDataMaint form;
+    form.PrepareList(dmTableMaintenance);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Table Maintenance"));
+    EXPECT_EQ(form.nb->currentIndex(), 1);
+    EXPECT_GE(form.cbTMTables->findText(QStringLiteral("Kestrabase_PRODUCT")), 0);
+    EXPECT_EQ(form.lblProg->text(), QStringLiteral("Record Count : 0"));
+    // No table chosen: nothing is emptied.
+    form.btnEmptyTable->click();
+    EXPECT_EQ(count("Kestrabase_PRODUCT"), products);
+    form.cbTMTables->setCurrentIndex(form.cbTMTables->findText(QStringLiteral("Kestrabase_PRODUCT")));
+    form.cbTMTablesChange();
+    EXPECT_EQ(form.grdTM->model()->rowCount(), products);
+    EXPECT_EQ(form.lblProg->text(), QStringLiteral("Record Count : %1").arg(products));
+    form.btnEmptyTable->click();
+    EXPECT_EQ(count("Kestrabase_PRODUCT"), 0);
+    EXPECT_EQ(form.grdTM->model()->rowCount(), 0);
+    EXPECT_EQ(form.lblProg->text(), QStringLiteral("Record Count : 0"));
+    EXPECT_TRUE(Recorded.Boxes.isEmpty()) << BoxTexts().join(u'\n').toStdString();
+}
+
+TEST_F(KestrabaseDataMaintenanceTest, TheMasterListPagesRebuildWriteAndReadTheirLists)
+{
+    Insert(QStringLiteral("Kestrabase_ACTIVE"), {"CompanyCode", "CONSTITUEN"},
+           {QStringLiteral("Merado"), QStringLiteral("Copper Zzz")});
+    {
+        TDataMaint form;
+        form.PrepareList(dmMasterProducts);
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("KRN Master Product List"));
+        EXPECT_TRUE(form.btnImportMasterListFile->isHidden());
+        EXPECT_TRUE(form.btnExportMasterDataFile->isHidden());
+        form.btnRebuild->click();
+        const int masters = Select(QStringLiteral("SELECT COUNT(*) AS N FROM KRNMasterProducts"), {QStringLiteral("N")})
+                                .constFirst()
+                                .toInt();
+        EXPECT_GT(masters, 0);
+        EXPECT_EQ(form.grdKRNMasterLists->model()->rowCount(), masters);
+        EXPECT_EQ(form.lblProg->text(), QStringLiteral("Record Count : %1").arg(masters));
+        // "Empty Table" leaves the master products alone.
+        form.btnEmptyMasterList->click();
+        EXPECT_EQ(form.grdKRNMasterLists->model()->rowCount(), masters);
+        EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Please Note: Process Complete")});
+    }
+    Recorded.Boxes.clear();
+    const QString file = FSource.filePath(QStringLiteral("KRNMasterActives.xml"));
+    {
+        TDataMaint form;
+        form.PrepareList(dmMasterActives);
+        EXPECT_FALSE(form.btnExportMasterDataFile->isHidden());
+        form.btnRebuild->click();
+        const QString actives = QStringLiteral("SELECT Active FROM Actives ORDER BY ActiveID");
+        const QStringList built = Select(actives, {QStringLiteral("Active")});
+        EXPECT_TRUE(built.contains(QStringLiteral("Copper Zzz")));
+        EXPECT_EQ(form.grdKRNMasterLists->model()->rowCount(), built.size());
+        AnswerListFileDialog(file);
+        form.btnExportMasterDataFileClick();
+        EXPECT_TRUE(QFileInfo::exists(file));
+        // Emptied, then read back whole; a cancelled dialog changes nothing.
+        form.btnEmptyMasterList->click();
+        EXPECT_TRUE(Select(actives, {QStringLiteral("Active")}).isEmpty());
+        AnswerListFileDialog(QString());
+        form.btnImportMasterListFileClick();
+        EXPECT_TRUE(Select(actives, {QStringLiteral("Active")}).isEmpty());
+        AnswerListFileDialog(file);
+        form.btnImportMasterListFileClick();
+        EXPECT_EQ(Select(actives, {QStringLiteral("Active")}), built);
+        EXPECT_EQ(form.grdKRNMasterLists->model()->rowCount(), built.size());
+        EXPECT_EQ(BoxTexts(), (QStringList(3, QStringLiteral("Please Note: Process Complete"))));
+    }
+    {
+        TDataMaint form;
+        form.PrepareList(dmUnresolvedActives);
+        EXPECT_TRUE(form.btnRebuild->isHidden());
+        EXPECT_FALSE(form.cbNumeratorUnits->isHidden());
+        EXPECT_EQ(form.cbNumeratorUnits->count(), 3);
+        EXPECT_EQ(form.grdKRNMasterLists->PickList(QStringLiteral("DenominatorUnitID")).size(), 3);
+    }
 }
 
 } // namespace
