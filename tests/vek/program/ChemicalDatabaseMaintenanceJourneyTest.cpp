@@ -92,4 +92,49 @@ TEST(ChemicalDatabaseMaintenanceJourney, TheFirstBrowserOffersMeradoAndItsUpdate
               QStringList{QStringLiteral("Merado")});
 }
 
+TEST(ChemicalDatabaseMaintenanceJourney, TableMaintenanceEmptiesATableAndTheActivesListIsRebuilt)
+{
+    QTemporaryDir home;
+    const QString program = Program(home.path());
+    StorePassword(program);
+    // A first run makes the data folder's chemical database; the providers' actives go into it.
+    ASSERT_TRUE(ScriptedRunDone(
+        RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+                   {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("ChemicalDatabase1")},
+                    {QStringLiteral("VEK_SCRIPTED_DIALOGS"), QStringLiteral("KestrabaseMainForm: btnClose")}},
+                   program),
+        1));
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Kestrabase.mdb");
+    for (const QString &sql :
+         {QStringLiteral("DELETE FROM Actives"), QStringLiteral("DELETE FROM Kestrabase_ACTIVE"),
+          QStringLiteral("INSERT INTO Kestrabase_ACTIVE (CompanyCode, CONSTITUEN) VALUES ('Merado', 'Glyphosate')"),
+          QStringLiteral("INSERT INTO Kestrabase_ACTIVE (CompanyCode, CONSTITUEN) VALUES ('InfoPest', 'GLYPHOSATE ')"),
+          QStringLiteral("INSERT INTO Kestrabase_ACTIVE (CompanyCode, CONSTITUEN) VALUES ('InfoPest', 'Copper')"),
+          QStringLiteral("INSERT INTO Kestrabase_PEST (CompanyCode, PESTNAME) VALUES ('Merado', 'Mealybug')")})
+        ASSERT_EQ(Rows(data, sql, true), QStringList()) << sql.toStdString();
+
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("ChemicalDatabase1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+          QStringLiteral("KestrabaseMainForm: TableMaintenance1 KRNMasterActivesList1 btnClose;"
+                         "DataMaint: cbTMTables=Kestrabase_PEST btnEmptyTable grab btnOk;"
+                         "InputForm: edInput=secret OK;"
+                         "DataMaint: btnRebuild grab btnOk")},
+         {QStringLiteral("VEK_SCREENSHOT"), qEnvironmentVariable("VEK_SHOT_DIR").isEmpty()
+                                                ? QString()
+                                                : qEnvironmentVariable("VEK_SHOT_DIR") + QStringLiteral("/lists-%1.png")}},
+        program);
+    ASSERT_TRUE(ScriptedRunDone(run, 4)) << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: KRN Create Master Actives List | Please Note | Process Complete"))
+                  .size(),
+              1)
+        << Transcript(run);
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT COUNT(*) FROM Kestrabase_PEST")), QStringList{QStringLiteral("0")});
+    // One row for the two spellings of glyphosate.
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT ActiveID || ':' || lower(Active) FROM Actives ORDER BY ActiveID")),
+              (QStringList{QStringLiteral("1:copper"), QStringLiteral("2:glyphosate")}))
+        << Transcript(run);
+}
+
 } // namespace
