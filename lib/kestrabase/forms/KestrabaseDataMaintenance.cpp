@@ -574,6 +574,9 @@ QString TDataMaint::ListTable() const
 void TDataMaint::PrepareList(TDataMaintMode ListMode)
 {
     Mode = ListMode;
+    // The grid works on the data module's connection.
+    const QString database = dbKestrabase::KestrabaseDatabase().DatabaseName();
+    qry->SetDatabaseName(database);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
@@ -610,7 +613,7 @@ void TDataMaint::PrepareList(TDataMaintMode ListMode)
         btnRebuild->setVisible(false);
         btnExportMasterDataFile->setVisible(true);
         TovQuery units;
-        units.SetDatabaseName(TKestrabaseDataModule::AliasName());
+        units.SetDatabaseName(database);
         units.SetSQL(QStringLiteral("SELECT UnitID, Unit FROM Kestrabase_Units ORDER BY Unit"));
         units.Open();
         QList<TDBGrid::TPickItem> items;

@@ -264,7 +264,7 @@ TEST_F(KestrabaseDataMaintenanceTest, TheMasterListPagesRebuildWriteAndReadTheir
         // "Empty Table" leaves the master products alone.
         form.btnEmptyMasterList->click();
         EXPECT_EQ(form.grdKRNMasterLists->model()->rowCount(), masters);
-        EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Please Note: Process Complete")});
+        EXPECT_EQ(BoxTexts().join(u'\n').toStdString(), "Please Note: Process Complete");
     }
     Recorded.Boxes.clear();
     const QString file = FSource.filePath(QStringLiteral("KRNMasterActives.xml"));
