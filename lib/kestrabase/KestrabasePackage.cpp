@@ -149,7 +149,8 @@ void CreateKRNUpdateFilesAndCopy(const TPackageRequest &Request, const TPackageF
         const QString archive = downloads + kArchiveName;
         RemoveFile(archive);
         {
-            Zip::TZipWriter writer(archive);
+            // The fastest deflate: the dataset file is plain text that packs well at any level.
+            Zip::TZipWriter writer(archive, 1);
             writer.AddFile(kDatasetName, xml);
             writer.Commit();
         }
