@@ -10,6 +10,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/zip/Zip.h"
 #include "tests/support/HostileNames.h"
+#include "tests/support/KilledWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -264,6 +265,21 @@ TEST_F(KestrabasePackageTest, ThePackageInstalledElsewhereGivesTheMaintainersMer
     ASSERT_TRUE(KestrabaseUpdate::ParseVersionFile(version, cdccMerado, info));
     EXPECT_EQ(info.Date, 46021.0);
     EXPECT_EQ(info.Size, double(QFileInfo(ArchiveFile()).size()));
+}
+
+TEST_F(KestrabasePackageTest, ACopyToTheServerKilledHalfWayLeavesTheOldServerFileWhole)
+{
+    FRequest.CreateFiles = false;
+    CreateKRNUpdateFilesAndCopy(FRequest, {});
+    const QByteArray old = Read(ServerFile());
+    ASSERT_GT(old.size(), 4096);
+    for (int i = 0; i < 400; ++i)
+        Insert(QStringLiteral("Kestrabase_PRODUCT"), {"CompanyCode", "PRODUCT", "USES"},
+               {QStringLiteral("Merado"), QStringLiteral("Filler %1").arg(i), QString(90, u'x')});
+    DestroyKestrabaseDataModule();
+    EXPECT_TRUE(TestSupport::KilledWhileWriting(long(old.size() / 2),
+                                                [&] { CreateKRNUpdateFilesAndCopy(FRequest, {}); }));
+    EXPECT_EQ(Read(ServerFile()), old);
 }
 
 } // namespace
