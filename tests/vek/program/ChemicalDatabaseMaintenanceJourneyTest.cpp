@@ -5,6 +5,8 @@
 
 #include "platform/registry/RegistryStore.h"
 #include "platform/zip/Zip.h"
+#include "tests/support/HostileNames.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/vek/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +137,103 @@ TEST(ChemicalDatabaseMaintenanceJourney, TableMaintenanceEmptiesATableAndTheActi
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT ActiveID || ':' || lower(Active) FROM Actives ORDER BY ActiveID")),
               (QStringList{QStringLiteral("1:copper"), QStringLiteral("2:glyphosate")}))
         << Transcript(run);
+}
+
+// Every statement's value bound as text in the SQL the test writes itself ('' doubled).
+QString Text(const QString &Value)
+{
+    return QLatin1Char('\'') + QString(Value).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+TEST(ChemicalDatabaseMaintenanceJourney, ThePackageServedOverHttpsGivesAnotherInstallationTheMaintainersMeradoRows)
+{
+    QTemporaryDir maintainer, installed, work;
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    const QString program = Program(maintainer.path());
+    StorePassword(program);
+    const auto firstRun = [&](const QString &Home, const QString &Program) {
+        return ScriptedRunDone(
+            RunProgram(Home, answers, {QStringLiteral("/nosplash")},
+                       {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("ChemicalDatabase1")},
+                        {QStringLiteral("VEK_SCRIPTED_DIALOGS"), QStringLiteral("KestrabaseMainForm: btnClose")}},
+                       Program),
+            1);
+    };
+    ASSERT_TRUE(firstRun(maintainer.path(), program));
+    const QString source = maintainer.path() + QStringLiteral("/Documents/VEK/Kestrabase.mdb");
+    const QStringList names = TestSupport::HostileNames();
+    for (int i = 0; i < names.size(); ++i)
+        ASSERT_EQ(Rows(source,
+                       QStringLiteral("INSERT INTO Kestrabase_PRODUCT (CompanyCode, PRODUCT, BRAND, NRACODE) VALUES "
+                                      "('Merado', %1, %2, '%3')")
+                           .arg(Text(names[i]), Text(names[(i + 1) % names.size()]))
+                           .arg(9000 + i),
+                       true),
+                  QStringList());
+    const QString local = work.filePath(QStringLiteral("package"));
+    ASSERT_TRUE(QDir().mkpath(local));
+    ASSERT_TRUE(ScriptedRunDone(
+        RunProgram(maintainer.path(), answers, {QStringLiteral("/nosplash")},
+                   {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("ChemicalDatabase1")},
+                    {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+                     QStringLiteral("KestrabaseMainForm: KRNCreateUpdateFile1 btnClose;InputForm: edInput=secret OK;"
+                                    "DataMaint: cbxCopyMDBToServer btnSelFolderLocal btnOk;"
+                                    "dlgBrowseForFolder: fileNameEdit=%1 buttonBox")
+                         .arg(local)}},
+                   program),
+        4));
+    const QString products = QStringLiteral("SELECT PRODUCT || '|' || BRAND || '|' || NRACODE FROM Kestrabase_PRODUCT "
+                                            "WHERE CompanyCode = 'Merado' ORDER BY NRACODE");
+    const QStringList sent = Rows(source, products);
+    ASSERT_EQ(sent.size(), names.size());
+
+    // The installation: its own InfoPest row, an older Merado row, the maintainer's files on its update server.
+    const QString other = Program(installed.path());
+    ASSERT_TRUE(firstRun(installed.path(), other));
+    const QString target = installed.path() + QStringLiteral("/Documents/VEK/Kestrabase.mdb");
+    for (const QString &sql :
+         {QStringLiteral("INSERT INTO Kestrabase_PRODUCT (CompanyCode, PRODUCT) VALUES ('Merado', 'Withdrawn Spray')"),
+          QStringLiteral("INSERT INTO Kestrabase_PRODUCT (CompanyCode, PRODUCT) VALUES ('InfoPest', 'Our Own Product')")})
+        ASSERT_EQ(Rows(target, sql, true), QStringList());
+    const auto read = [](const QString &File) {
+        QFile f(File);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray version = read(local + QStringLiteral("/Version.txt"));
+    const QByteArray archive = read(local + QStringLiteral("/Downloads/KestrabaseXMLu.zip"));
+    ASSERT_FALSE(version.isEmpty());
+    ASSERT_FALSE(archive.isEmpty());
+    TestSupport::TLoopbackHttpServer server(
+        [&](const TestSupport::THttpRequest &R) {
+            TestSupport::THttpResponse r;
+            r.Body = R.Target.startsWith("/Clients/Kestrabase/Version.txt") ? version : archive;
+            return r;
+        },
+        TestSupport::TLoopbackHttpServer::TestServerTls());
+    {
+        TRegistryStore machine(QFileInfo(other).path() + QStringLiteral("/registry-machine.db"));
+        const QString key = QStringLiteral("\\Software\\Olvenmar\\VEK\\Kestrabase");
+        ASSERT_TRUE(machine.CreateKey(key));
+        for (const auto &[name, value] : {std::pair{"UpdateServer", server.Url(QString())},
+                                          std::pair{"UpdateAccessValue", QStringLiteral("secretab")},
+                                          std::pair{"UpdateTrustedCAFile",
+                                                    TestSupport::TLoopbackHttpServer::TestCAFile()}})
+            ASSERT_TRUE(machine.WriteValue(key, QLatin1String(name), TRegValue::FromString(value)));
+    }
+    const TRun run = RunProgram(
+        installed.path(), answers + QStringLiteral(",6"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("ChemicalDatabase1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), QStringLiteral("KestrabaseMainForm: CheckforUpdate1 btnClose")}},
+        other);
+    ASSERT_TRUE(ScriptedRunDone(run, 1)) << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: VEK | Please Note | Update complete.")).size(), 1)
+        << Transcript(run);
+    EXPECT_EQ(Rows(target, products), sent) << Transcript(run);
+    EXPECT_EQ(Rows(target, QStringLiteral("SELECT PRODUCT FROM Kestrabase_PRODUCT WHERE CompanyCode = 'InfoPest'")),
+              QStringList{QStringLiteral("Our Own Product")});
+    const int day = QString::fromLatin1(version).section(QStringLiteral("Date="), 1).section(u'\r', 0, 0).toInt();
+    EXPECT_EQ(Rows(target, QStringLiteral("SELECT CAST(VersionDate AS INTEGER) FROM VERSION WHERE CompanyCode = 'Merado'")),
+              QStringList{QString::number(day)});
 }
 
 } // namespace
