@@ -649,8 +649,13 @@ void TDataMaint::PrepareList(TDataMaintMode ListMode)
 
 void TDataMaint::ShowUnitsOfRow()
 {
-    if (Mode != dmUnresolvedActives || !qry || !qry->Active() || qry->IsEmpty())
+    if (Mode != dmUnresolvedActives)
         return;
+    if (!qry || !qry->Active() || qry->IsEmpty()) {
+        cbNumeratorUnits->setCurrentIndex(-1);
+        cbDenominatorUnits->setCurrentIndex(-1);
+        return;
+    }
     const std::pair<QComboBox *, const char *> unitFields[] = {{cbNumeratorUnits, "NumeratorUnitID"},
                                                               {cbDenominatorUnits, "DenominatorUnitID"}};
     for (const auto &[combo, field] : unitFields)
