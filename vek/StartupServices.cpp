@@ -20,6 +20,10 @@
 #include "vek/clients/forms/UnitsOfMeasure.h"
 #include "vek/clients/forms/fmNozzles.h"
 #include "vek/db/BatchNoTracking.h"
+#include "vek/db/Settings.h"
+#include "vek/db/Terminology.h"
+#include "vek/lists/forms/fmChemicals.h"
+#include "lib/kestrabase/KestrabaseGlobal.h"
 #include "vek/db/BrowseSupport.h"
 #include "vek/db/widgets/DbWidgets.h"
 #include "vek/entry/dbDirect.h"
@@ -107,6 +111,14 @@ void Connect()
     ProgramSettings::RegisterProgramSettingsCommands();
     EmailSettings::RegisterEmailSettingsCommands();
     ListsForms::Register(ScafoldCommands::RegisterScreen);
+    // The chemical database browser's providers follow the open dataset: a filter worked out before the dataset
+    // said it was viticulture-only is worked out again.
+    KestrabaseGlobal::SetProviderFilterRule([](TKestrabaseCompanyCodes &Codes) {
+        if (Global::VitOnly() && !Codes.count(cdccMerado)) {
+            CompanySettings::InitKestrabaseCompanyCodes();
+            Codes = fmChemicals::CompanyCodes();
+        }
+    });
     NotesSearch::RegisterNotesCommands();
     // Every report the screens preview opens in the program's preview window.
     // The crop reports fill the report framework's hooks before its screens are registered.

@@ -903,6 +903,25 @@ void SetKestrabaseBrowser(TKestrabaseDialog Browser_)
     Browser() = std::move(Browser_);
 }
 
+namespace {
+TProviderFilterRule &FilterRule()
+{
+    static TProviderFilterRule rule;
+    return rule;
+}
+} // namespace
+
+void SetProviderFilterRule(TProviderFilterRule Rule)
+{
+    FilterRule() = std::move(Rule);
+}
+
+void ApplyProviderFilterRule(TKestrabaseCompanyCodes &Codes)
+{
+    if (FilterRule())
+        FilterRule()(Codes);
+}
+
 } // namespace KestrabaseGlobal
 
 using namespace KestrabaseGlobal;

@@ -230,6 +230,11 @@ using TKestrabaseDialog = std::function<int(const TKestrabaseDlgRequest &Request
 void SetKestrabaseDialog(TKestrabaseDialog Dialog);
 // The browser window itself, installed by the widget half; an answerer set by SetKestrabaseDialog wins.
 void SetKestrabaseBrowser(TKestrabaseDialog Browser);
+// The program's rule for the provider filter, applied to the request's providers as the browser opens (the
+// filter a caller worked out earlier may predate what the open dataset says); none by default.
+using TProviderFilterRule = std::function<void(TKestrabaseCompanyCodes &Codes)>;
+void SetProviderFilterRule(TProviderFilterRule Rule);
+void ApplyProviderFilterRule(TKestrabaseCompanyCodes &Codes);
 } // namespace KestrabaseGlobal
 
 // Opens the window modally; 0 when no window is installed (after a message).

@@ -3,6 +3,7 @@
 #include "platform/rtl/Classes.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 using namespace KestrabaseGlobal;
 
@@ -719,6 +720,83 @@ bool UpdateVersionTable(TKestrabaseCompanyCode Code, TDateTime Date)
         Report(QStringLiteral("UpdateVersionTable"), e);
         return false;
     }
+}
+
+TDatabase &KestrabaseDatabase()
+{
+    TKestrabaseDataModule *dm = CreateKestrabaseDataModule();
+    if (!dm)
+        throw Exception(QStringLiteral("The chemical database could not be opened"));
+    if (!dm->db.Connected())
+        dm->db.Open();
+    return dm->db;
+}
+
+int SeedImportMap(TDatabase &Database, const QString &ShippedFile)
+{
+    const QFileInfo shipped(ShippedFile);
+    if (!shipped.isFile() || shipped.canonicalFilePath() == QFileInfo(Database.FilePath()).canonicalFilePath())
+        return 0;
+    const auto key = [](TDataSet &q) -> QString {
+        return q.FieldByName(QStringLiteral("CompanyCode"))->AsString().trimmed().toCaseFolded() + u'\n' +
+               q.FieldByName(QStringLiteral("KestrabaseTableName"))->AsString().trimmed().toCaseFolded();
+    };
+    QSet<QString> present;
+    {
+        TovQuery q;
+        q.SetDatabaseName(Database.DatabaseName());
+        q.SetSQL(QStringLiteral("SELECT CompanyCode, KestrabaseTableName FROM TableImportMap"));
+        q.Open();
+        for (q.First(); !q.Eof(); q.Next())
+            present.insert(key(q));
+    }
+    TovDatabase source(ovData::ovSession());
+    source.SetDatabaseName(QStringLiteral("KestrabaseShippedMap"));
+    source.Params().Add(QStringLiteral("PATH=") + shipped.absoluteFilePath());
+    source.SetReadOnly(true);
+    source.Open();
+    int added = 0;
+    {
+        TovQuery q;
+        q.SetDatabaseName(source.DatabaseName());
+        q.SetSQL(QStringLiteral("SELECT CompanyCode, Enabled, ProcessOrder, KestrabaseTableName, CompanyTableName "
+                                "FROM TableImportMap ORDER BY CompanyCode, ProcessOrder"));
+        q.Open();
+        const bool own = !Database.InTransaction();
+        if (own)
+            Database.StartTransaction();
+        try {
+            for (q.First(); !q.Eof(); q.Next()) {
+                if (present.contains(key(q)))
+                    continue;
+                present.insert(key(q));
+                TParams params;
+                const char *names[] = {"CompanyCode", "Enabled", "ProcessOrder", "KestrabaseTableName",
+                                       "CompanyTableName"};
+                for (const char *name : names) {
+                    TField *f = q.FieldByName(QLatin1String(name));
+                    TParam &p = params.CreateParam(f->DataType(), QLatin1String(name));
+                    if (f->IsNull())
+                        p.Clear();
+                    else
+                        p.SetValue(f->Value());
+                }
+                Database.Execute(QStringLiteral("INSERT INTO TableImportMap (CompanyCode, Enabled, ProcessOrder, "
+                                                "KestrabaseTableName, CompanyTableName) VALUES (:CompanyCode, "
+                                                ":Enabled, :ProcessOrder, :KestrabaseTableName, :CompanyTableName)"),
+                                 &params);
+                ++added;
+            }
+            if (own)
+                Database.Commit();
+        } catch (...) {
+            if (own)
+                Database.Rollback();
+            throw;
+        }
+    }
+    source.Close();
+    return added;
 }
 
 QString GetFieldListForTableAsCSV(const QString &TableName)

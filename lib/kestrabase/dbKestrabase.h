@@ -111,6 +111,12 @@ bool ClearVersionTable(TKestrabaseCompanyCode Code);
 bool UpdateVersionTable(TKestrabaseCompanyCode Code, TDateTime Date);
 // "[A] , [B] , ..." of the table's fields; empty for a blank name or a table that does not open.
 QString GetFieldListForTableAsCSV(const QString &TableName);
+// Adds to the database's TableImportMap the rows of the shipped chemical database's map that it lacks (a row is
+// the same when its provider and target table match, in any letter case); rows already there are left as they
+// are. Returns the number added; nothing when the shipped file is missing or is the same file.
+int SeedImportMap(TDatabase &Database, const QString &ShippedFile);
+// The data module's database, opened (the module made when there is none); raises when it cannot be.
+TDatabase &KestrabaseDatabase();
 
 // Index maintenance around a bulk import: the logical indexes of every table are kept by SaveIndexes, dropped
 // by DropIndexes (keys stay) and made again by RestoreIndexes; a unique index that cannot be made again fails.

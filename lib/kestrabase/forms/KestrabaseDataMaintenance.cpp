@@ -1,6 +1,10 @@
 #include "lib/kestrabase/forms/KestrabaseDataMaintenance.h"
 
 #include "lib/kestrabase/KestrabaseGlobal.h"
+#include "lib/kestrabase/KestrabaseLists.h"
+#include "lib/kestrabase/KestrabasePackage.h"
+#include "lib/kestrabase/dbKestrabase.h"
+#include "platform/dbcontrols/DBGrid.h"
 #include "lib/kestrabase/forms/KestrabaseGlobal.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovglob/AppHooks.h"
@@ -8,6 +12,9 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QItemSelectionModel>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
@@ -22,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 using namespace KestrabaseGlobal;
@@ -138,6 +146,8 @@ TDataMaint::TDataMaint(QWidget *Parent) : QDialog(Parent)
         page->setObjectName(QLatin1String(name));
         nb->addWidget(page);
     }
+    BuildUpdatePage(nb->widget(3));
+    BuildListPages();
     back->addWidget(nb, 1);
 
     auto *status = new QWidget(pnlBack);
@@ -188,6 +198,15 @@ TDataMaint::TDataMaint(QWidget *Parent) : QDialog(Parent)
             if (On)
                 AppHooks::Guarded([this] { rbImportDBaseClick(); });
         });
+}
+
+TDataMaint::~TDataMaint()
+{
+    for (TDBGrid *g : {grdTM, grdKRNMasterLists})
+        if (g)
+            g->SetDataSource(nullptr);
+    if (qry)
+        qry->Close();
 }
 
 bool TDataMaint::eventFilter(QObject *Watched, QEvent *Event)
@@ -383,8 +402,15 @@ bool TDataMaint::DoImportData_Merado()
 
 void TDataMaint::btnOkClick()
 {
-    if (Mode != dmImport)
+    if (Mode == dmCreateUpdateFile) {
+        CreateKRNUpdateFilesAndCopy(cdccMerado);
         return;
+    }
+    if (Mode != dmImport) {
+        if (qry)
+            PostIfEditing(qry.get());
+        return;
+    }
     bool ok = false;
     if (ImportType == idtMeradoDBase || ImportType == idtMeradoAccess)
         ok = DoImportData_Merado();
@@ -394,6 +420,660 @@ void TDataMaint::btnOkClick()
     if (ok)
         ShowMessageRequest(QString(), QStringLiteral("Please Note"),
                            pnlTitle->text() + QStringLiteral("\n\nProcess Complete"), pminfo, pmCenter);
+}
+
+QWidget *TDataMaint::Navigator(QWidget *Parent, const QString &Name)
+{
+    auto *bar = new QWidget(Parent);
+    bar->setObjectName(Name);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(1);
+    const std::pair<const char *, const char *> buttons[] = {{"Delete", "-"}, {"Post", "\u2713"}, {"Cancel", "\u2717"}};
+    for (const auto &[name, text] : buttons) {
+        auto *b = new QPushButton(QString::fromUtf8(text), bar);
+        b->setObjectName(Name + QLatin1String(name));
+        b->setToolTip(QLatin1String(name));
+        b->setAutoDefault(false);
+        b->setFixedWidth(26);
+        row->addWidget(b);
+        const QString which = QLatin1String(name);
+        connect(b, &QPushButton::clicked, this, [this, which] {
+            AppHooks::Guarded([this, which] {
+                if (!qry || !qry->Active())
+                    return;
+                if (which == QLatin1String("Delete")) {
+                    if (qry->IsEmpty())
+                        return;
+                    if (ShowMessageRequest(windowTitle(), QStringLiteral("Confirm"), QStringLiteral("Delete record?"),
+                                           pmConfirm, pmCenter, TAppButtons::YesNo) != kAppResultYes)
+                        return;
+                    qry->Delete();
+                } else if (which == QLatin1String("Post")) {
+                    PostIfEditing(qry.get());
+                } else if (qry->State() == dsEdit || qry->State() == dsInsert) {
+                    qry->Cancel();
+                }
+            });
+        });
+    }
+    return bar;
+}
+
+void TDataMaint::BuildListPages()
+{
+    qry = std::make_unique<TovQuery>();
+    qry->SetDatabaseName(TKestrabaseDataModule::AliasName());
+    dsQry = std::make_unique<TDataSource>(qry.get());
+    const auto count = [this](TDataSet *) { qryAfterPost(); };
+    qry->AfterOpen = count;
+    qry->AfterPost = count;
+    qry->AfterCancel = count;
+    qry->AfterDelete = count;
+    const auto grid = [this](QWidget *Parent, const QString &Name) {
+        auto *g = new TDBGrid(Parent);
+        g->setObjectName(Name);
+        g->SetOptions(dgEditing | dgTitles | dgIndicator | dgColLines | dgRowLines | dgAlwaysShowSelection);
+        g->setWordWrap(true);
+        return g;
+    };
+    // Any table.
+    QWidget *tables = nb->widget(1);
+    auto *tablesBox = new QVBoxLayout(tables);
+    auto *tablesStrip = new QHBoxLayout;
+    tablesStrip->addWidget(new QLabel(QStringLiteral("Table :"), tables));
+    cbTMTables = new QComboBox(tables);
+    cbTMTables->setObjectName(QStringLiteral("cbTMTables"));
+    cbTMTables->setMinimumWidth(220);
+    btnEmptyTable = new QPushButton(QStringLiteral("Empty Table"), tables);
+    btnEmptyTable->setObjectName(QStringLiteral("btnEmptyTable"));
+    btnEmptyTable->setAutoDefault(false);
+    dbnTM = Navigator(tables, QStringLiteral("dbnTM"));
+    tablesStrip->addWidget(cbTMTables);
+    tablesStrip->addWidget(btnEmptyTable);
+    tablesStrip->addStretch(1);
+    tablesStrip->addWidget(dbnTM);
+    tablesBox->addLayout(tablesStrip);
+    grdTM = grid(tables, QStringLiteral("grdTM"));
+    tablesBox->addWidget(grdTM, 1);
+    // The master lists.
+    QWidget *lists = nb->widget(2);
+    auto *listsBox = new QVBoxLayout(lists);
+    auto *listsStrip = new QHBoxLayout;
+    btnImportMasterListFile = new QPushButton(QStringLiteral("&Import Master List"), lists);
+    btnImportMasterListFile->setObjectName(QStringLiteral("btnImportMasterListFile"));
+    btnRebuild = new QPushButton(QStringLiteral("&Rebuild Master List"), lists);
+    btnRebuild->setObjectName(QStringLiteral("btnRebuild"));
+    btnExportMasterDataFile = new QPushButton(QStringLiteral("Create Master List File"), lists);
+    btnExportMasterDataFile->setObjectName(QStringLiteral("btnExportMasterDataFile"));
+    btnExportMasterDataFile->setVisible(false);
+    btnEmptyMasterList = new QPushButton(QStringLiteral("Empty Table"), lists);
+    btnEmptyMasterList->setObjectName(QStringLiteral("btnEmptyMasterList"));
+    for (QPushButton *b : {btnImportMasterListFile, btnRebuild, btnExportMasterDataFile, btnEmptyMasterList}) {
+        b->setAutoDefault(false);
+        listsStrip->addWidget(b);
+    }
+    listsStrip->addStretch(1);
+    dbnMasterLists = Navigator(lists, QStringLiteral("dbnMasterLists"));
+    listsStrip->addWidget(dbnMasterLists);
+    listsBox->addLayout(listsStrip);
+    grdKRNMasterLists = grid(lists, QStringLiteral("grdKRNMasterLists"));
+    listsBox->addWidget(grdKRNMasterLists, 1);
+    auto *units = new QHBoxLayout;
+    cbNumeratorUnits = new QComboBox(lists);
+    cbNumeratorUnits->setObjectName(QStringLiteral("cbNumeratorUnits"));
+    cbDenominatorUnits = new QComboBox(lists);
+    cbDenominatorUnits->setObjectName(QStringLiteral("cbDenominatorUnits"));
+    for (QComboBox *c : {cbNumeratorUnits, cbDenominatorUnits}) {
+        c->setVisible(false);
+        units->addWidget(c);
+    }
+    units->addStretch(1);
+    listsBox->addLayout(units);
+
+    connect(cbTMTables, &QComboBox::activated, this, [this] { AppHooks::Guarded([this] { cbTMTablesChange(); }); });
+    connect(btnEmptyTable, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { btnEmptyTableClick(); }); });
+    connect(btnEmptyMasterList, &QPushButton::clicked, this,
+            [this] { AppHooks::Guarded([this] { btnEmptyMasterListClick(); }); });
+    connect(btnRebuild, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { btnRebuildClick(); }); });
+    connect(btnExportMasterDataFile, &QPushButton::clicked, this,
+            [this] { AppHooks::Guarded([this] { btnExportMasterDataFileClick(); }); });
+    connect(btnImportMasterListFile, &QPushButton::clicked, this,
+            [this] { AppHooks::Guarded([this] { btnImportMasterListFileClick(); }); });
+    const std::pair<QComboBox *, const char *> unitFields[] = {{cbNumeratorUnits, "NumeratorUnitID"},
+                                                              {cbDenominatorUnits, "DenominatorUnitID"}};
+    for (const auto &[combo, field] : unitFields)
+        connect(combo, &QComboBox::activated, this, [this, combo = combo, name = QLatin1String(field)] {
+            AppHooks::Guarded([this, combo, name] {
+                if (!qry || !qry->Active() || qry->IsEmpty())
+                    return;
+                if (qry->State() != dsEdit && qry->State() != dsInsert)
+                    qry->Edit();
+                qry->FieldByName(name)->SetValue(combo->currentData());
+            });
+        });
+}
+
+TDBGrid *TDataMaint::Grid() const
+{
+    return Mode == dmTableMaintenance ? grdTM : grdKRNMasterLists;
+}
+
+QString TDataMaint::ListTable() const
+{
+    switch (Mode) {
+    case dmMasterActives:
+        return QStringLiteral("Actives");
+    case dmUnresolvedActives:
+        return QStringLiteral("KRNUnresolvedActives");
+    default:
+        return QString();
+    }
+}
+
+void TDataMaint::PrepareList(TDataMaintMode ListMode)
+{
+    Mode = ListMode;
+    // The grid works on the data module's connection.
+    const QString database = dbKestrabase::KestrabaseDatabase().DatabaseName();
+    qry->SetDatabaseName(database);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+    lblProg->setText(QStringLiteral("Record Count") + QStringLiteral(" : 0"));
+    pg->setVisible(false);
+    const bool tableBar = Mode == dmMasterActives;
+    lblProgTable->setVisible(tableBar);
+    pgTable->setVisible(tableBar);
+    if (tableBar)
+        lblProgTable->setText(QStringLiteral("Progress :"));
+    QString caption;
+    switch (Mode) {
+    case dmTableMaintenance: {
+        caption = QStringLiteral("Table Maintenance");
+        nb->setCurrentIndex(1);
+        TStringList names;
+        dbKestrabase::FillObjectWithTableNames(names);
+        cbTMTables->clear();
+        for (int i = 0; i < names.Count(); ++i)
+            cbTMTables->addItem(names[i]);
+        cbTMTables->setCurrentIndex(-1);
+        break;
+    }
+    case dmMasterProducts:
+        caption = QStringLiteral("KRN Master Product List");
+        btnImportMasterListFile->setVisible(false);
+        break;
+    case dmMasterActives:
+        caption = QStringLiteral("KRN Create Master Actives List");
+        btnExportMasterDataFile->setVisible(true);
+        break;
+    case dmUnresolvedActives: {
+        caption = QStringLiteral("KRN Master UnResolved Actives List");
+        btnRebuild->setVisible(false);
+        btnExportMasterDataFile->setVisible(true);
+        TovQuery units;
+        units.SetDatabaseName(database);
+        units.SetSQL(QStringLiteral("SELECT UnitID, Unit FROM Kestrabase_Units ORDER BY Unit"));
+        units.Open();
+        QList<TDBGrid::TPickItem> items;
+        for (QComboBox *c : {cbNumeratorUnits, cbDenominatorUnits})
+            c->clear();
+        for (units.First(); !units.Eof(); units.Next()) {
+            items.append({units.Field(1)->AsString(), units.Field(0)->Value()});
+            for (QComboBox *c : {cbNumeratorUnits, cbDenominatorUnits})
+                c->addItem(units.Field(1)->AsString(), units.Field(0)->Value());
+        }
+        grdKRNMasterLists->SetPickList(QStringLiteral("NumeratorUnitID"), items);
+        grdKRNMasterLists->SetPickList(QStringLiteral("DenominatorUnitID"), items);
+        for (QComboBox *c : {cbNumeratorUnits, cbDenominatorUnits})
+            c->setVisible(true);
+        break;
+    }
+    default:
+        break;
+    }
+    setWindowTitle(caption);
+    pnlTitle->setText(caption);
+    if (Mode != dmTableMaintenance)
+        nb->setCurrentIndex(2);
+    Grid()->SetDataSource(dsQry.get());
+    if (Mode == dmUnresolvedActives)
+        connect(grdKRNMasterLists->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this] { ShowUnitsOfRow(); });
+    btnOk->setText(QStringLiteral("&OK"));
+    btnOk->setEnabled(true);
+    if (Mode != dmTableMaintenance)
+        ResetSQL(ListTable());
+}
+
+void TDataMaint::ShowUnitsOfRow()
+{
+    if (Mode != dmUnresolvedActives)
+        return;
+    if (!qry || !qry->Active() || qry->IsEmpty()) {
+        cbNumeratorUnits->setCurrentIndex(-1);
+        cbDenominatorUnits->setCurrentIndex(-1);
+        return;
+    }
+    const std::pair<QComboBox *, const char *> unitFields[] = {{cbNumeratorUnits, "NumeratorUnitID"},
+                                                              {cbDenominatorUnits, "DenominatorUnitID"}};
+    for (const auto &[combo, field] : unitFields)
+        combo->setCurrentIndex(combo->findData(qry->FieldByName(QLatin1String(field))->Value()));
+}
+
+void TDataMaint::ResetSQL(const QString &TableName)
+{
+    CloseTb(qry.get());
+    switch (Mode) {
+    case dmTableMaintenance:
+        if (TableName.isEmpty())
+            return;
+        qry->SetSQL(QStringLiteral("SELECT * FROM [") + TableName + QStringLiteral("]"));
+        break;
+    case dmMasterProducts:
+        qry->SetSQL(QStringLiteral("SELECT * FROM KRNMasterProducts"));
+        break;
+    case dmMasterActives:
+        qry->SetSQL(QStringLiteral("SELECT * FROM Actives ORDER BY ActiveID"));
+        break;
+    case dmUnresolvedActives:
+        qry->SetSQL(QStringLiteral("SELECT * FROM KRNUnresolvedActives ORDER BY Product, Constituent"));
+        break;
+    default:
+        return;
+    }
+    qry->SetRequestLive(true);
+    OpenTb(qry.get());
+    ShowUnitsOfRow();
+}
+
+void TDataMaint::qryAfterPost()
+{
+    if (Mode == dmImport || Mode == dmCreateUpdateFile || SuppressRecordCount)
+        return;
+    lblProg->setText(QStringLiteral("Record Count") + QStringLiteral(" : ") +
+                     QString::number(qry && qry->Active() ? qry->RecordCount() : 0));
+    repaint();
+}
+
+void TDataMaint::cbTMTablesChange()
+{
+    CloseTb(qry.get());
+    // Only a name of the database's own list is opened.
+    if (cbTMTables->currentIndex() >= 0 && cbTMTables->findText(cbTMTables->currentText(), Qt::MatchExactly) >= 0)
+        ResetSQL(cbTMTables->currentText());
+    else
+        qryAfterPost();
+}
+
+void TDataMaint::EmptyTable(const QString &TableName)
+{
+    PostIfEditing(qry.get());
+    CloseTb(qry.get());
+    Grid()->setUpdatesEnabled(false);
+    struct TResume {
+        TDataMaint *Form;
+        QString Table;
+        ~TResume()
+        {
+            Form->Grid()->setUpdatesEnabled(true);
+        }
+    } resume{this, TableName};
+    KestrabaseLists::EmptyTable(dbKestrabase::KestrabaseDatabase(), TableName);
+    ResetSQL(TableName);
+}
+
+void TDataMaint::btnEmptyTableClick()
+{
+    if (cbTMTables->currentIndex() < 0 || cbTMTables->currentText().isEmpty())
+        return;
+    EmptyTable(cbTMTables->currentText());
+    cbTMTablesChange();
+}
+
+void TDataMaint::btnEmptyMasterListClick()
+{
+    const QString table = ListTable();
+    if (table.isEmpty())
+        return;
+    EmptyTable(table);
+    ResetSQL(table);
+}
+
+void TDataMaint::RunListWork(const std::function<bool()> &Work, bool AlwaysSuccess)
+{
+    PostIfEditing(qry.get());
+    CloseTb(qry.get());
+    Grid()->setUpdatesEnabled(false);
+    bool ok = false;
+    try {
+        ok = Work() || AlwaysSuccess;
+    } catch (...) {
+        Grid()->setUpdatesEnabled(true);
+        ResetSQL(ListTable());
+        throw;
+    }
+    if (ok)
+        ShowMessageRequest(windowTitle(), QStringLiteral("Please Note"), QStringLiteral("Process Complete"), pminfo,
+                           pmCenter);
+    Grid()->setUpdatesEnabled(true);
+    ResetSQL(ListTable());
+    if (FStyler)
+        FStyler->UpdateViaControl(pnlBack);
+}
+
+void TDataMaint::btnRebuildClick()
+{
+    RunListWork([this] { return Mode == dmMasterProducts ? KRN_RebuildMasterProductList() : KRN_RebuildMasterActivesList(); },
+                true);
+}
+
+void TDataMaint::btnExportMasterDataFileClick()
+{
+    RunListWork([this] { return KRN_ExportMasterDataFile(); }, false);
+}
+
+void TDataMaint::btnImportMasterListFileClick()
+{
+    RunListWork([this] { return KRN_ImportMasterDataFile(); }, false);
+}
+
+bool TDataMaint::KRN_RebuildMasterProductList()
+{
+    if (Mode != dmMasterProducts)
+        return false;
+    PushCursorWait();
+    try {
+        KestrabaseLists::RebuildMasterProductList(dbKestrabase::KestrabaseDatabase());
+    } catch (const std::exception &) {
+        ForceDefaultCursor();
+        ShowMessageRequest(windowTitle(), QStringLiteral("Error"), AppHooks::ExceptionMessage(std::current_exception()),
+                           pmError, pmCenter);
+        return false;
+    }
+    PopCursorWait();
+    return true;
+}
+
+bool TDataMaint::KRN_RebuildMasterActivesList()
+{
+    if (Mode != dmMasterActives)
+        return false;
+    PushCursorWait();
+    SuppressRecordCount = true;
+    pgTable->setValue(0);
+    bool ok = true;
+    try {
+        KestrabaseLists::RebuildMasterActivesList(dbKestrabase::KestrabaseDatabase(), [this](int Percent, int Rows) {
+            pgTable->setValue(Percent);
+            lblProg->setText(QStringLiteral("Record Count") + QStringLiteral(" : ") + QString::number(Rows));
+            repaint();
+        });
+    } catch (const std::exception &) {
+        ForceDefaultCursor();
+        ShowMessageRequest(windowTitle(), QStringLiteral("Error"), AppHooks::ExceptionMessage(std::current_exception()),
+                           pmError, pmCenter);
+        ok = false;
+    }
+    SuppressRecordCount = false;
+    if (ok)
+        PopCursorWait();
+    pgTable->setValue(0);
+    return ok;
+}
+
+namespace {
+
+// The list file dialog; the chosen file, or empty when cancelled.
+QString AskListFile(QWidget *Parent, bool Save, const QString &Default)
+{
+    QFileDialog dialog(Parent, QStringLiteral("Select Master Data File..."), QFileInfo(Default).path());
+    dialog.setObjectName(QStringLiteral("dlgMasterDataFile"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setNameFilters({QStringLiteral("KRN Master Lists (*.xml)"), QStringLiteral("All Files (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("xml"));
+    dialog.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.selectFile(QFileInfo(Default).fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+QString DefaultListFile(TDataMaintMode Mode)
+{
+    return KestrabaseDataMaintenance::DefaultServerFolder() +
+           (Mode == dmMasterActives ? QStringLiteral("KRNMasterActives.xml")
+                                    : QStringLiteral("KRNMasterUnResolvedActives.xml"));
+}
+
+} // namespace
+
+bool TDataMaint::KRN_ExportMasterDataFile()
+{
+    if (Mode != dmMasterActives && Mode != dmUnresolvedActives)
+        return false;
+    SuppressRecordCount = true;
+    pgTable->setValue(0);
+    struct TAlways {
+        TDataMaint *Form;
+        ~TAlways()
+        {
+            Form->SuppressRecordCount = false;
+            Form->pgTable->setValue(0);
+        }
+    } always{this};
+    const QString file = AskListFile(this, true, DefaultListFile(Mode));
+    if (file.isEmpty())
+        return false;
+    PushCursorWait();
+    try {
+        KestrabaseLists::ExportMasterDataFile(dbKestrabase::KestrabaseDatabase(), ListTable(), file,
+                                              [this](int P, int I, int N) { DataMaintProgress(P, I, N); });
+    } catch (const std::exception &) {
+        ForceDefaultCursor();
+        ShowMessageRequest(QStringLiteral("Export Master List Data File"), QStringLiteral("Error"),
+                           AppHooks::ExceptionMessage(std::current_exception()), pmError, pmCenter);
+        return false;
+    }
+    PopCursorWait();
+    return true;
+}
+
+bool TDataMaint::KRN_ImportMasterDataFile()
+{
+    if (Mode != dmMasterActives && Mode != dmUnresolvedActives)
+        return false;
+    const QString file = AskListFile(this, false, DefaultListFile(Mode));
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return false;
+    PushCursorWait();
+    CloseTb(qry.get());
+    try {
+        KestrabaseLists::ImportMasterDataFile(dbKestrabase::KestrabaseDatabase(), ListTable(), file,
+                                              [this](int P, int I, int N) { DataMaintProgress(P, I, N); });
+    } catch (const std::exception &) {
+        ForceDefaultCursor();
+        pgTable->setValue(0);
+        ShowMessageRequest(QStringLiteral("Import Master List Data File"), QStringLiteral("Error"),
+                           AppHooks::ExceptionMessage(std::current_exception()), pmError, pmCenter);
+        return false;
+    }
+    PopCursorWait();
+    pgTable->setValue(0);
+    return true;
+}
+
+void TDataMaint::BuildUpdatePage(QWidget *Page)
+{
+    auto *box = new QVBoxLayout(Page);
+    const auto tagged = [](QWidget *W, int Tag) {
+        W->setProperty("tag", Tag);
+        return W;
+    };
+    const auto note = [&](const QString &Text, int Tag) {
+        auto *label = new QLabel(Text, Page);
+        label->setWordWrap(true);
+        box->addWidget(tagged(label, Tag));
+    };
+    cbxImportDBUptVersion = new QCheckBox(QStringLiteral("Create database and Version update files?"), Page);
+    cbxImportDBUptVersion->setObjectName(QStringLiteral("cbxImportDBUptVersion"));
+    cbxImportDBUptVersion->setChecked(true);
+    box->addWidget(cbxImportDBUptVersion);
+    note(QStringLiteral("The version date of this company's data is set to today and written as the date entry of "
+                        "\"Version.txt\"."),
+         100);
+    note(QStringLiteral("The database is exported to XML with only the tables listed in TableImportMap for this "
+                        "company code and the shared system tables, then zipped."),
+         100);
+    note(QStringLiteral("Copy the files to the web folder by hand."), 100);
+    box->addWidget(tagged(new QLabel(QStringLiteral("Local working Folder :"), Page), 100));
+    auto *localRow = new QHBoxLayout;
+    stFolderLocal = new QLabel(Page);
+    stFolderLocal->setObjectName(QStringLiteral("stFolderLocal"));
+    stFolderLocal->setFrameShape(QFrame::Panel);
+    stFolderLocal->setFrameShadow(QFrame::Sunken);
+    stFolderLocal->setMinimumWidth(340);
+    btnSelFolderLocal = new QPushButton(QStringLiteral("..."), Page);
+    btnSelFolderLocal->setObjectName(QStringLiteral("btnSelFolderLocal"));
+    btnSelFolderLocal->setAutoDefault(false);
+    btnSelFolderLocal->setFixedWidth(28);
+    localRow->addWidget(tagged(stFolderLocal, 100), 1);
+    localRow->addWidget(tagged(btnSelFolderLocal, 100));
+    box->addLayout(localRow);
+    box->addSpacing(8);
+    cbxCopyMDBToServer = new QCheckBox(QStringLiteral("Copy Kestrabase.mdb to Server? (MSAccess only)"), Page);
+    cbxCopyMDBToServer->setObjectName(QStringLiteral("cbxCopyMDBToServer"));
+    cbxCopyMDBToServer->setChecked(true);
+    box->addWidget(cbxCopyMDBToServer);
+    box->addWidget(tagged(new QLabel(QStringLiteral("Server Folder :"), Page), 200));
+    auto *serverRow = new QHBoxLayout;
+    stServerFolder = new QLabel(Page);
+    stServerFolder->setObjectName(QStringLiteral("stServerFolder"));
+    stServerFolder->setFrameShape(QFrame::Panel);
+    stServerFolder->setFrameShadow(QFrame::Sunken);
+    stServerFolder->setMinimumWidth(340);
+    btnSelSvrFolder = new QPushButton(QStringLiteral("..."), Page);
+    btnSelSvrFolder->setObjectName(QStringLiteral("btnSelSvrFolder"));
+    btnSelSvrFolder->setAutoDefault(false);
+    btnSelSvrFolder->setFixedWidth(28);
+    serverRow->addWidget(tagged(stServerFolder, 200), 1);
+    serverRow->addWidget(tagged(btnSelSvrFolder, 200));
+    box->addLayout(serverRow);
+    lblMSAccessFileInfo = new QLabel(Page);
+    lblMSAccessFileInfo->setObjectName(QStringLiteral("lblMSAccessFileInfo"));
+    box->addWidget(tagged(lblMSAccessFileInfo, 200));
+    box->addStretch(1);
+    connect(cbxImportDBUptVersion, &QCheckBox::clicked, this,
+            [this] { AppHooks::Guarded([this] { cbxImportDBUptVersionClick(); }); });
+    connect(cbxCopyMDBToServer, &QCheckBox::clicked, this,
+            [this] { AppHooks::Guarded([this] { cbxCopyMDBToServerClick(); }); });
+    connect(btnSelFolderLocal, &QPushButton::clicked, this,
+            [this] { AppHooks::Guarded([this] { btnSelFolderLocalClick(); }); });
+    connect(btnSelSvrFolder, &QPushButton::clicked, this,
+            [this] { AppHooks::Guarded([this] { btnSelSvrFolderClick(); }); });
+}
+
+void TDataMaint::EnableTagged(int Tag, bool Enabled)
+{
+    for (QWidget *w : nb->widget(3)->findChildren<QWidget *>())
+        if (w->property("tag").toInt() == Tag)
+            w->setEnabled(Enabled);
+}
+
+void TDataMaint::PrepareCreateUpdateFile()
+{
+    Mode = dmCreateUpdateFile;
+    ProviderName = Kestrabase_GetCompanyCodeNameForCompanyCode(cdccMerado);
+    setWindowTitle(QStringLiteral("KRN Create Update File"));
+    pnlTitle->setText(QStringLiteral("KRN Create Update File"));
+    lblProgTable->setText(QStringLiteral("Progress :"));
+    lblProgTable->setVisible(false);
+    pgTable->setVisible(false);
+    nb->setCurrentIndex(3);
+    FolderLocal = KestrabaseDataMaintenance::DefaultLocalFolder();
+    ServerFolder = KestrabaseDataMaintenance::DefaultServerFolder();
+    SetDirectoryDisplay(stFolderLocal, FolderLocal);
+    SetDirectoryDisplay(stServerFolder, ServerFolder);
+    cbxImportDBUptVersion->setChecked(ConfigBool(2, QStringLiteral("UpdtVersion"), true));
+    EnableTagged(100, cbxImportDBUptVersion->isChecked());
+    cbxCopyMDBToServer->setEnabled(true);
+    cbxCopyMDBToServer->setChecked(true);
+    if (!ConfigBool(2, QStringLiteral("CopyMDBToSvr"), true)) {
+        cbxCopyMDBToServer->setChecked(false);
+        cbxCopyMDBToServerClick();
+    }
+    lblMSAccessFileInfo->setText(QStringLiteral("The file will be copied as \"%1\"")
+                                     .arg(KestrabasePackage::ServerFileName(ProviderName)));
+    btnOk->setText(QStringLiteral("&OK"));
+    btnOk->setEnabled(true);
+}
+
+void TDataMaint::cbxImportDBUptVersionClick()
+{
+    ConfigFiler::SetConfigBoolean(2, QStringLiteral("UpdtVersion"), cbxImportDBUptVersion->isChecked());
+    EnableTagged(100, cbxImportDBUptVersion->isChecked());
+}
+
+void TDataMaint::cbxCopyMDBToServerClick()
+{
+    ConfigFiler::SetConfigBoolean(2, QStringLiteral("CopyMDBToSvr"), cbxCopyMDBToServer->isChecked());
+    EnableTagged(200, cbxCopyMDBToServer->isChecked());
+}
+
+void TDataMaint::btnSelFolderLocalClick()
+{
+    if (GetFolderName(FolderLocal))
+        SetDirectoryDisplay(stFolderLocal, FolderLocal);
+}
+
+void TDataMaint::btnSelSvrFolderClick()
+{
+    if (GetFolderName(ServerFolder))
+        SetDirectoryDisplay(stServerFolder, ServerFolder);
+}
+
+qint64 TDataMaint::GetSizeOfFile(const QString &FileName)
+{
+    return QFileInfo(FileName).size();
+}
+
+void TDataMaint::DataMaintProgress(int, int Index, int Count)
+{
+    pg->setValue(Count > 0 ? int(qint64(Index) * 100 / Count) : 0);
+    repaint();
+}
+
+void TDataMaint::CreateKRNUpdateFilesAndCopy(TKestrabaseCompanyCode Code)
+{
+    const QString provider = Kestrabase_GetCompanyCodeNameForCompanyCode(Code);
+    if (!provider.isEmpty())
+        lblMSAccessFileInfo->setText(
+            QStringLiteral("The file will be copied as \"%1\"").arg(KestrabasePackage::ServerFileName(provider)));
+    KestrabasePackage::TPackageRequest request;
+    request.Provider = Code;
+    request.CreateFiles = cbxImportDBUptVersion->isChecked();
+    request.CopyToServer = cbxCopyMDBToServer->isChecked();
+    request.LocalFolder = FolderLocal;
+    request.ServerFolder = ServerFolder;
+    KestrabasePackage::TPackageFeedback feedback;
+    feedback.Label = [this](const QString &Text) {
+        lblProg->setText(Text);
+        lblProg->repaint();
+    };
+    feedback.Overall = [this](int Percent) { DataMaintProgress(Percent, Percent, 100); };
+    PushCursorWait();
+    try {
+        KestrabasePackage::CreateKRNUpdateFilesAndCopy(request, feedback);
+        PopCursorWait();
+    } catch (const std::exception &) {
+        ForceDefaultCursor();
+        ShowMessageRequest(QApplication::applicationName(), QStringLiteral("Error"),
+                           QStringLiteral("CreateKRNUpdateFilesAndCopy()\n\n") +
+                               AppHooks::ExceptionMessage(std::current_exception()),
+                           pmError, pmCenter);
+    }
 }
 
 void TDataMaint::StoreSettings()
@@ -431,6 +1111,57 @@ namespace KestrabaseDataMaintenance {
 TDataMaint *gDataMaint()
 {
     return Open().data();
+}
+
+QString DefaultLocalFolder()
+{
+    return WithDelimiter(QDir::tempPath()) + QStringLiteral("Kestrabase Update/");
+}
+
+QString DefaultServerFolder()
+{
+    return WithDelimiter(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) +
+           QStringLiteral("Kestrabase/");
+}
+
+namespace {
+void ShowList(TDataMaintMode Mode)
+{
+    auto form = std::make_unique<TDataMaint>(QApplication::activeWindow());
+    Open() = form.get();
+    form->PrepareList(Mode);
+    if (Mode == dmTableMaintenance)
+        form->setWindowState(form->windowState() | Qt::WindowMaximized);
+    form->exec();
+}
+} // namespace
+
+void TableMaintenance()
+{
+    ShowList(dmTableMaintenance);
+}
+
+void KRNMasterProductList()
+{
+    ShowList(dmMasterProducts);
+}
+
+void KRNCreateMasterActivesList()
+{
+    ShowList(dmMasterActives);
+}
+
+void KRNMasterUnResolvedActivesList()
+{
+    ShowList(dmUnresolvedActives);
+}
+
+void KRNCreateUpdateFile()
+{
+    auto form = std::make_unique<TDataMaint>(QApplication::activeWindow());
+    Open() = form.get();
+    form->PrepareCreateUpdateFile();
+    form->exec();
 }
 
 void ImportDatabase(TImportDatabaseType ImportType)

@@ -4,6 +4,7 @@
 #include "lib/kestrabase/forms/KestrabaseGlobal.h"
 #include "lib/kestrabase/KestrabaseUpdate.h"
 #include "lib/kestrabase/forms/KestrabaseDataMaintenance.h"
+#include "platform/rtl/SysUtils.h"
 #include "lib/kestrabase/forms/KestrabaseLookups.h"
 #include "lib/kestrabase/forms/KestrabaseMessage.h"
 #include "lib/kestrabase/forms/KestrabaseScreenSettings.h"
@@ -373,6 +374,10 @@ void TKestrabaseMainForm::BuildMenus()
     table->setObjectName(QStringLiteral("TableMaintenance1"));
     actCompact->setObjectName(QStringLiteral("KRNCompactdatabase1"));
     importMerado->setObjectName(QStringLiteral("ImportData1"));
+    createUpdate->setObjectName(QStringLiteral("KRNCreateUpdateFile1"));
+    master->setObjectName(QStringLiteral("KRNMasterProductList1"));
+    actives->setObjectName(QStringLiteral("KRNMasterActivesList1"));
+    unresolved->setObjectName(QStringLiteral("KRNMasterUnResolvedActivesList1"));
     const std::pair<QAction *, bool> maintenance[] = {{table, false},        {actCompact, false},  {importMerado, false},
                                                       {actImportInfoPest, false}, {createUpdate, true}, {master, true},
                                                       {actives, true},       {unresolved, true}};
@@ -440,6 +445,22 @@ void TKestrabaseMainForm::RunMaintenance(const QString &Command, bool Guarded)
             }
         } enable{this};
         KestrabaseDataMaintenance::ImportDatabase(KestrabaseImport::idtMeradoDBase);
+        return;
+    }
+    const std::pair<const char *, void (*)()> lists[] = {
+        {"Table Maintenance...", &KestrabaseDataMaintenance::TableMaintenance},
+        {"Master Product List...", &KestrabaseDataMaintenance::KRNMasterProductList},
+        {"Master Actives List...", &KestrabaseDataMaintenance::KRNCreateMasterActivesList},
+        {"Master UnResolved Actives List...", &KestrabaseDataMaintenance::KRNMasterUnResolvedActivesList}};
+    for (const auto &[name, show] : lists)
+        if (Command == QLatin1String(name)) {
+            show();
+            RefreshData();
+            return;
+        }
+    if (Command == QLatin1String("Create Merado Update File...")) {
+        KestrabaseDataMaintenance::KRNCreateUpdateFile();
+        RefreshData();
         return;
     }
     if (Command == QLatin1String("Compact Database")) {
@@ -1605,6 +1626,7 @@ int ShowKestrabaseDlg(const TKestrabaseDlgRequest &Request)
         form->setWindowTitle(Request.Caption);
         gStandAlone = gKestrabaseOperatingModes.count(cdStandAlone) > 0;
         gCompanyCodes = Request.CompanyCodes;
+        ApplyProviderFilterRule(gCompanyCodes);
         if (gCompanyCodes.count(cdccAny))
             gCompanyCodes = {cdccMerado, cdccInfoPest};
         gIndustryTypes = Request.IndustryTypes;
@@ -1632,6 +1654,14 @@ int ShowKestrabaseDlg(const TKestrabaseDlgRequest &Request)
         ConfigFiler::SetConfigDatabase(1, TKestrabaseDataModule::AliasName());
         ConfigFiler::SetConfigDatabase(2, TKestrabaseDataModule::AliasName());
         Module().db.Open();
+        // A data folder's file made before the shipped import map rows existed gets them now.
+        try {
+            dbKestrabase::SeedImportMap(Module().db,
+                                        SysUtils::IncludeTrailingPathDelimiter(gProgramPath) +
+                                            QStringLiteral("Kestrabase.mdb"));
+        } catch (const std::exception &e) {
+            qWarning("SeedImportMap: %s", qPrintable(MessageOf(e)));
+        }
         if (ovGlobal) {
             try {
                 ovGlobal->OnExecute = [](QWidget *Sender) { StyleForm(Sender); };

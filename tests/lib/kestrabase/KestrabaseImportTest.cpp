@@ -485,3 +485,55 @@ TEST_F(KestrabaseImportTest, CompactionIsRefusedSilentlyWhileAnotherProgramHolds
     EXPECT_ROWS(Select(QStringLiteral("SELECT PRODUCT FROM Kestrabase_PRODUCT WHERE NRACODE = '7000'"), {QStringLiteral("PRODUCT")}),
               QStringList{QStringLiteral("Fungo")});
 }
+
+TEST_F(KestrabaseImportTest, AnOlderFileGainsTheShippedMapRowsOnceAndKeepsTheRowsItHas)
+{
+    // The shipped file beside the program, with the map rows.
+    const QString shipped = FDir.filePath(QStringLiteral("Shipped.mdb"));
+    SchemaFixture::CreateDatabase(QStringLiteral("Kestrabase"), shipped);
+    {
+        TovDatabase db(ovData::ovSession());
+        db.SetDatabaseName(QStringLiteral("KestrabaseShipped"));
+        db.Params().Add(QStringLiteral("PATH=") + shipped);
+        db.Open();
+        ASSERT_TRUE(ovXMLDB::XMLtoDB(TestSupport::SourcePath(QStringLiteral("resources/templates/KestrabaseImportMap.xml")),
+                                     QStringLiteral("KestrabaseShipped"), nullptr, {}, {}, dbOlvenmar, {}, {}));
+        db.Close();
+    }
+    // The user switched one table off and named its source differently (target spelled in capitals).
+    Insert(QStringLiteral("TableImportMap"),
+           {QStringLiteral("CompanyCode"), QStringLiteral("Enabled"), QStringLiteral("ProcessOrder"),
+            QStringLiteral("KestrabaseTableName"), QStringLiteral("CompanyTableName")},
+           {QStringLiteral("merado"), false, 5, QStringLiteral("KESTRABASE_PEST"), QStringLiteral("MYPEST")});
+    const QStringList cols{QStringLiteral("CompanyCode"), QStringLiteral("KestrabaseTableName"),
+                           QStringLiteral("CompanyTableName"), QStringLiteral("Enabled")};
+    const QString all = QStringLiteral("SELECT CompanyCode, KestrabaseTableName, CompanyTableName, Enabled FROM "
+                                       "TableImportMap ORDER BY ProcessOrder, KestrabaseTableName");
+    const QStringList shippedRows = [&] {
+        TovDatabase db(ovData::ovSession());
+        db.SetDatabaseName(QStringLiteral("KestrabaseShipped"));
+        db.Params().Add(QStringLiteral("PATH=") + shipped);
+        db.SetReadOnly(true);
+        db.Open();
+        TovQuery q;
+        q.SetDatabaseName(QStringLiteral("KestrabaseShipped"));
+        q.SetSQL(QStringLiteral("SELECT COUNT(*) AS N FROM TableImportMap"));
+        q.Open();
+        return QStringList{q.Field(0)->AsString()};
+    }();
+    const int count = shippedRows.constFirst().toInt();
+    ASSERT_GE(count, 10);
+    EXPECT_EQ(dbKestrabase::SeedImportMap(*FDb, shipped), count - 1);
+    EXPECT_EQ(dbKestrabase::SeedImportMap(*FDb, shipped), 0);
+    // The same file is never its own source.
+    EXPECT_EQ(dbKestrabase::SeedImportMap(*FDb, File()), 0);
+    EXPECT_EQ(dbKestrabase::SeedImportMap(*FDb, FDir.filePath(QStringLiteral("missing.mdb"))), 0);
+    const QStringList rows = Select(all, cols);
+    EXPECT_EQ(rows.size(), count);
+    EXPECT_EQ(rows.constFirst().toStdString(), "merado|KESTRABASE_PEST|MYPEST|False");
+    // The seeded map drives the import: its enabled rows are read back, the user's disabled one is not.
+    const std::vector<TMapRow> map = ReadImportMap(*FDb, QStringLiteral("Merado"));
+    EXPECT_EQ(int(map.size()), count - 1);
+    for (const TMapRow &row : map)
+        EXPECT_NE(row.KestrabaseTableName.toUpper(), QStringLiteral("KESTRABASE_PEST"));
+}

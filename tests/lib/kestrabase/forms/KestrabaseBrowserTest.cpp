@@ -3,6 +3,7 @@
 // bindings kept as they were.
 
 #include "lib/kestrabase/forms/fmKestrabase.h"
+#include "lib/kestrabase/forms/KestrabaseDataMaintenance.h"
 #include "lib/kestrabase/forms/ReportSel.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "tests/lib/kestrabase/KestrabaseFixture.h"
@@ -486,13 +487,38 @@ TEST_F(KestrabaseBrowserTest, TheToolsMenuFollowsTheProviderAndThePageAndItsMake
         seen << QString::number(f.actContact->isEnabled()) << QString::number(f.actNRA->isEnabled());
         // The test's own connection holds the file: compaction gives up without a word.
         f.actCompact->trigger();
+        // The table list opens on the browser's database; the InfoPest import is not there yet.
+        QTimer::singleShot(0, [&] {
+            TDataMaint *m = KestrabaseDataMaintenance::gDataMaint();
+            seen << (m ? m->windowTitle() : QStringLiteral("<none>"));
+            if (m)
+                m->reject();
+        });
         for (QAction *a : f.mnuUtilities->actions())
             if (a->text() == QLatin1String("Table Maintenance..."))
                 a->trigger();
+        f.actImportInfoPest->trigger();
         f.btnClose->click();
     });
-    EXPECT_EQ(seen, (QStringList{"0", "1", "0", "1", "1", "0", "0"}));
+    EXPECT_EQ(seen, (QStringList{"0", "1", "0", "1", "1", "0", "0", "Table Maintenance"}));
     EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Please Note: This function is not available on this system.")});
+}
+
+TEST_F(KestrabaseBrowserTest, TheProgramsProviderRuleDecidesTheProvidersAsTheBrowserOpens)
+{
+    // A caller's filter worked out before the dataset said it was viticulture-only: InfoPest alone.
+    struct TRuleKept {
+        ~TRuleKept() { SetProviderFilterRule(nullptr); }
+    } kept;
+    QStringList seen;
+    const auto look = [&](TKestrabaseMainForm &f) {
+        seen << QString::number(f.actUpdate->isVisible()) << QString::number(gCompanyCodes.count(cdccMerado));
+        f.btnClose->click();
+    };
+    Open(Request(0, {cdccInfoPest}), look);
+    SetProviderFilterRule([](TKestrabaseCompanyCodes &Codes) { Codes = {cdccMerado}; });
+    Open(Request(0, {cdccInfoPest}), look);
+    EXPECT_EQ(seen.join(u',').toStdString(), "0,0,1,1");
 }
 
 } // namespace

@@ -4,9 +4,15 @@
 
 #include "lib/kestrabase/forms/KestrabaseDataMaintenance.h"
 #include "lib/ovdata/ConfigFiler.h"
+#include "platform/dbcontrols/DBGrid.h"
 #include "tests/lib/kestrabase/KestrabaseFixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QProgressBar>
+#include <QStackedWidget>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -121,6 +127,179 @@ TEST_F(KestrabaseDataMaintenanceTest, TheImportPageFollowsTheFolderAndKeepsItsSe
     EXPECT_EQ(again.SourceFolder, folder);
     EXPECT_EQ(again.edCompanyName->text(), QStringLiteral("Vine Co"));
     EXPECT_TRUE(again.btnOk->isEnabled());
+}
+
+TEST_F(KestrabaseDataMaintenanceTest, TheUpdateFilePageKeepsItsTicksAndWritesOnlyWhatIsTicked)
+{
+    const auto tagged = [](TDataMaint &F, int Tag) {
+        QStringList states;
+        for (QWidget *w : F.nb->widget(3)->findChildren<QWidget *>())
+            if (w->property("tag").toInt() == Tag)
+                states << QString::number(w->isEnabled());
+        states.removeDuplicates();
+        return states.join(u',');
+    };
+    {
+        TDataMaint form;
+        form.PrepareCreateUpdateFile();
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("KRN Create Update File"));
+        EXPECT_EQ(form.nb->currentIndex(), 3);
+        EXPECT_TRUE(form.pgTable->isHidden());
+        EXPECT_TRUE(form.lblProgTable->isHidden());
+        EXPECT_EQ(form.FolderLocal, KestrabaseDataMaintenance::DefaultLocalFolder());
+        EXPECT_TRUE(form.FolderLocal.endsWith(QStringLiteral("/Kestrabase Update/")));
+        EXPECT_EQ(form.lblMSAccessFileInfo->text(), QStringLiteral("The file will be copied as \"Kestrabase Merado.mdb\""));
+        EXPECT_EQ(tagged(form, 100), QStringLiteral("1"));
+        EXPECT_EQ(tagged(form, 200), QStringLiteral("1"));
+        form.cbxCopyMDBToServer->click();
+        EXPECT_EQ(tagged(form, 200), QStringLiteral("0"));
+        EXPECT_EQ(tagged(form, 100), QStringLiteral("1"));
+        form.cbxImportDBUptVersion->click();
+        EXPECT_EQ(tagged(form, 100), QStringLiteral("0"));
+
+        // A long folder from the browser is held whole and shown cut short.
+        const QString deep = FSource.path() + QStringLiteral("/a rather long folder name for the maintainer/and "
+                                                            "another level below it/and one more");
+        ASSERT_TRUE(QDir().mkpath(deep));
+        AnswerFolderDialog(deep);
+        form.btnSelFolderLocalClick();
+        EXPECT_EQ(form.FolderLocal, deep + u'/');
+        EXPECT_TRUE(form.stFolderLocal->text().startsWith(u' '));
+        EXPECT_TRUE(form.stFolderLocal->text().contains(QStringLiteral("...")) ||
+                    form.stFolderLocal->text().contains(QChar(0x2026)))
+            << form.stFolderLocal->text().toStdString();
+
+        // Neither ticked: OK writes nothing.
+        form.ServerFolder = FSource.path() + u'/';
+        form.btnOkClick();
+        EXPECT_TRUE(Recorded.Boxes.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(deep + QStringLiteral("/Version.txt")));
+        EXPECT_FALSE(QFileInfo::exists(FSource.filePath(QStringLiteral("Kestrabase Merado.mdb"))));
+    }
+    EXPECT_FALSE(ConfigFiler::GetConfigBoolean(2, QStringLiteral("UpdtVersion"), true));
+    EXPECT_FALSE(ConfigFiler::GetConfigBoolean(2, QStringLiteral("CopyMDBToSvr"), true));
+    // The next showing starts from the kept ticks and the default folders.
+    TDataMaint again;
+    again.PrepareCreateUpdateFile();
+    EXPECT_FALSE(again.cbxImportDBUptVersion->isChecked());
+    EXPECT_FALSE(again.cbxCopyMDBToServer->isChecked());
+    EXPECT_TRUE(again.cbxCopyMDBToServer->isEnabled());
+    EXPECT_EQ(tagged(again, 100), QStringLiteral("0"));
+    EXPECT_EQ(tagged(again, 200), QStringLiteral("0"));
+    EXPECT_EQ(again.FolderLocal, KestrabaseDataMaintenance::DefaultLocalFolder());
+
+    // The copy alone, to a folder that cannot be made: the error box names the routine.
+    again.cbxCopyMDBToServer->click();
+    again.ServerFolder = FSource.filePath(QStringLiteral("PRODUCT.dbf")) + QStringLiteral("/below a file/");
+    again.btnOkClick();
+    ASSERT_EQ(Recorded.Boxes.size(), 1);
+    EXPECT_EQ(Recorded.Boxes[0].Heading, QStringLiteral("Error"));
+    EXPECT_TRUE(Recorded.Boxes[0].Text.startsWith(QStringLiteral("CreateKRNUpdateFilesAndCopy()\n\n")))
+        << Recorded.Boxes[0].Text.toStdString();
+}
+
+// Answers the next list file dialog with File, or cancels it (empty).
+void AnswerListFileDialog(const QString &File)
+{
+    QTimer::singleShot(0, [File] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("dlgMasterDataFile"));
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Select Master Data File..."));
+        if (File.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(File);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+}
+
+TEST_F(KestrabaseDataMaintenanceTest, TableMaintenanceShowsAndEmptiesTheChosenTable)
+{
+    const auto count = [this](const char *Table) {
+        return Select(QStringLiteral("SELECT COUNT(*) AS N FROM %1").arg(QLatin1String(Table)), {QStringLiteral("N")})
+            .constFirst()
+            .toInt();
+    };
+    const int products = count("Kestrabase_PRODUCT");
+    ASSERT_GT(products, 0);
+    TDataMaint form;
+    form.PrepareList(dmTableMaintenance);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Table Maintenance"));
+    EXPECT_EQ(form.nb->currentIndex(), 1);
+    EXPECT_GE(form.cbTMTables->findText(QStringLiteral("Kestrabase_PRODUCT")), 0);
+    EXPECT_EQ(form.lblProg->text(), QStringLiteral("Record Count : 0"));
+    // No table chosen: nothing is emptied.
+    form.btnEmptyTable->click();
+    EXPECT_EQ(count("Kestrabase_PRODUCT"), products);
+    form.cbTMTables->setCurrentIndex(form.cbTMTables->findText(QStringLiteral("Kestrabase_PRODUCT")));
+    form.cbTMTablesChange();
+    EXPECT_EQ(form.grdTM->model()->rowCount(), products);
+    EXPECT_EQ(form.lblProg->text(), QStringLiteral("Record Count : %1").arg(products));
+    form.btnEmptyTable->click();
+    EXPECT_EQ(count("Kestrabase_PRODUCT"), 0);
+    EXPECT_EQ(form.grdTM->model()->rowCount(), 0);
+    EXPECT_EQ(form.lblProg->text(), QStringLiteral("Record Count : 0"));
+    EXPECT_TRUE(Recorded.Boxes.isEmpty()) << BoxTexts().join(u'\n').toStdString();
+}
+
+TEST_F(KestrabaseDataMaintenanceTest, TheMasterListPagesRebuildWriteAndReadTheirLists)
+{
+    Insert(QStringLiteral("Kestrabase_ACTIVE"), {"CompanyCode", "CONSTITUEN"},
+           {QStringLiteral("Merado"), QStringLiteral("Copper Zzz")});
+    {
+        TDataMaint form;
+        form.PrepareList(dmMasterProducts);
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("KRN Master Product List"));
+        EXPECT_TRUE(form.btnImportMasterListFile->isHidden());
+        EXPECT_TRUE(form.btnExportMasterDataFile->isHidden());
+        form.btnRebuild->click();
+        const int masters = Select(QStringLiteral("SELECT COUNT(*) AS N FROM KRNMasterProducts"), {QStringLiteral("N")})
+                                .constFirst()
+                                .toInt();
+        EXPECT_GT(masters, 0);
+        EXPECT_EQ(form.grdKRNMasterLists->model()->rowCount(), masters);
+        EXPECT_EQ(form.lblProg->text(), QStringLiteral("Record Count : %1").arg(masters));
+        // "Empty Table" leaves the master products alone.
+        form.btnEmptyMasterList->click();
+        EXPECT_EQ(form.grdKRNMasterLists->model()->rowCount(), masters);
+        EXPECT_EQ(BoxTexts().join(u'\n').toStdString(), "Please Note: Process Complete");
+    }
+    Recorded.Boxes.clear();
+    const QString file = FSource.filePath(QStringLiteral("KRNMasterActives.xml"));
+    {
+        TDataMaint form;
+        form.PrepareList(dmMasterActives);
+        EXPECT_FALSE(form.btnExportMasterDataFile->isHidden());
+        form.btnRebuild->click();
+        const QString actives = QStringLiteral("SELECT Active FROM Actives ORDER BY ActiveID");
+        const QStringList built = Select(actives, {QStringLiteral("Active")});
+        EXPECT_TRUE(built.contains(QStringLiteral("Copper Zzz")));
+        EXPECT_EQ(form.grdKRNMasterLists->model()->rowCount(), built.size());
+        AnswerListFileDialog(file);
+        form.btnExportMasterDataFileClick();
+        EXPECT_TRUE(QFileInfo::exists(file));
+        // Emptied, then read back whole; a cancelled dialog changes nothing.
+        form.btnEmptyMasterList->click();
+        EXPECT_TRUE(Select(actives, {QStringLiteral("Active")}).isEmpty());
+        AnswerListFileDialog(QString());
+        form.btnImportMasterListFileClick();
+        EXPECT_TRUE(Select(actives, {QStringLiteral("Active")}).isEmpty());
+        AnswerListFileDialog(file);
+        form.btnImportMasterListFileClick();
+        EXPECT_EQ(Select(actives, {QStringLiteral("Active")}), built);
+        EXPECT_EQ(form.grdKRNMasterLists->model()->rowCount(), built.size());
+        EXPECT_EQ(BoxTexts(), (QStringList(3, QStringLiteral("Please Note: Process Complete"))));
+    }
+    {
+        TDataMaint form;
+        form.PrepareList(dmUnresolvedActives);
+        EXPECT_TRUE(form.btnRebuild->isHidden());
+        EXPECT_FALSE(form.cbNumeratorUnits->isHidden());
+        EXPECT_EQ(form.cbNumeratorUnits->count(), 3);
+        EXPECT_EQ(form.grdKRNMasterLists->PickList(QStringLiteral("DenominatorUnitID")).size(), 3);
+    }
 }
 
 } // namespace
