@@ -1,6 +1,6 @@
-// The online update through the program itself: the viticulture edition's browser offers the Merado provider (from
-// its second opening on: the company settings take the viticulture-only dataset's provider once a browser has
-// closed), the user chooses it in the provider filter, and its
+// The online update through the program itself: the viticulture edition's browser offers the Merado provider (the
+// browser is opened twice, and the second opening offers it as the first does), the user chooses it in the provider
+// filter, and its
 // "Check for Merado Chemical database Updates..." reads the version file from the installation's update server
 // (the loopback server over https, its test CA trusted by the installation's setting), the question is answered
 // Yes, and the archive's rows arrive in the data folder's chemical database with the version row.
