@@ -201,8 +201,8 @@ TEST_F(SelectAnimalsIAR, SiresChangeOnlyTheirSelectionAndCancelGivesTheListBack)
     want[5] = "RM4|-99|-99|0|1|Male";
     EXPECT_EQ(JobRows(), want);
 
-    // Cancel after ticks and an OK refused: the list as it was, as new objects.
-    const TAnimalObj *first = LSJobAnimals::SharedJobLists().JobAnimalList().ObjectAs<TAnimalObj>(0);
+    // Cancel after ticks and an OK refused: the list as it was, rebuilt from the copies saved when the dialog
+    // opened (a change made to the live entries meanwhile does not survive).
     int count = -1;
     KeyForms::SetModalRunner([&](QDialog *D) {
         auto *form = qobject_cast<TfmSelectAnimalsIAR *>(D);
@@ -212,13 +212,14 @@ TEST_F(SelectAnimalsIAR, SiresChangeOnlyTheirSelectionAndCancelGivesTheListBack)
         for (int i = 0; i < f->Count(); ++i)
             f->SetTicked(i, true);
         f->lstAnimalsSelect();
+        if (auto *live = const_cast<TAnimalObj *>(LSJobAnimals::SharedJobLists().JobAnimalList().ObjectAs<TAnimalObj>(0)))
+            live->MobID = 12345;
         form->btnCancelClick();
         return form->result();
     });
     EXPECT_FALSE(TfmSelectAnimalsIAR::SelectAnimals(MobEwes, PdkTop, 3, 2, sexFemales, count));
     EXPECT_EQ(count, 0);
     EXPECT_EQ(JobRows(), want);
-    EXPECT_NE(LSJobAnimals::SharedJobLists().JobAnimalList().ObjectAs<TAnimalObj>(0), first);
 }
 
 } // namespace
