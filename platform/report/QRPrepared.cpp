@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
+#include <stdexcept>
 #include <mutex>
 
 namespace {
@@ -97,6 +99,149 @@ std::shared_ptr<const TQRItemStyle> TQRStyleCache::Get(TQRItemStyle style)
         FNext = (FNext + 1) % kKept;
     }
     return made;
+}
+
+bool TQRPageItems::ValueIndex(double v, quint16 &out)
+{
+    quint64 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    if (FValueIndex.isEmpty())
+        for (size_t i = 0; i < FValues.size(); ++i) {
+            quint64 b;
+            std::memcpy(&b, &FValues[i], sizeof b);
+            FValueIndex.insert(b, quint16(i));
+        }
+    const auto found = FValueIndex.constFind(bits);
+    if (found != FValueIndex.constEnd()) {
+        out = *found;
+        return true;
+    }
+    if (FValues.size() >= 0xffff)
+        return false;
+    out = quint16(FValues.size());
+    FValues.push_back(v);
+    FValueIndex.insert(bits, out);
+    return true;
+}
+
+const TQRPageItem TQRPageItems::operator[](size_t i) const
+{
+    const TPacked &p = FItems[i];
+    TQRPageItem it;
+    it.Kind = TQRItemKind(p.Flags & kKindMask);
+    it.LineKind = p.LineKind;
+    it.Reprint = (p.Flags & kReprint) != 0;
+    it.BandPrint = p.BandPrint;
+    if (p.TextLength > 0)
+        it.Text = QString(FText.constData() + p.TextAt, qsizetype(p.TextLength));
+    if (p.Flags & kWide) {
+        const TWide &w = FWide[WideIndex(p)];
+        it.Rect = w.Rect;
+        it.Graphic = w.Graphic;
+        it.Style = w.Style;
+    } else {
+        it.Rect = QRectF(FValues[p.Place[0]], FValues[p.Place[1]], FValues[p.Place[2]], FValues[p.Place[3]]);
+        if (p.Style != kNoStyle)
+            it.Style = FStyles[p.Style];
+    }
+    return it;
+}
+
+const TQRPageItem TQRPageItems::at(size_t i) const
+{
+    if (i >= FItems.size())
+        throw std::out_of_range("page item index out of range");
+    return (*this)[i];
+}
+
+QRectF TQRPageItems::RectAt(size_t i) const
+{
+    const TPacked &p = FItems[i];
+    if (p.Flags & kWide)
+        return FWide[WideIndex(p)].Rect;
+    return QRectF(FValues[p.Place[0]], FValues[p.Place[1]], FValues[p.Place[2]], FValues[p.Place[3]]);
+}
+
+void TQRPageItems::push_back(const TQRPageItem &item)
+{
+    TPacked p{};
+    p.Flags = quint8(item.Kind & kKindMask) | (item.Reprint ? kReprint : 0);
+    p.LineKind = item.LineKind;
+    p.BandPrint = item.BandPrint;
+    if (!item.Text.isEmpty()) {
+        if (FText.size() + item.Text.size() > qsizetype(std::numeric_limits<quint32>::max()))
+            throw Exception(QStringLiteral("The report page holds too much text."));
+        p.TextAt = quint32(FText.size());
+        p.TextLength = quint32(item.Text.size());
+        FText.append(item.Text);
+    }
+    // The page's styles: the last one used first, as a printable's lines come in runs.
+    p.Style = kNoStyle;
+    bool styleFits = true;
+    if (item.Style) {
+        if (FLastStyle != kNoStyle && FStyles[FLastStyle] == item.Style) {
+            p.Style = FLastStyle;
+        } else {
+            for (size_t s = 0; s < FStyles.size(); ++s)
+                if (FStyles[s] == item.Style) {
+                    p.Style = quint16(s);
+                    break;
+                }
+            if (p.Style == kNoStyle) {
+                if (FStyles.size() < kNoStyle) {
+                    p.Style = quint16(FStyles.size());
+                    FStyles.push_back(item.Style);
+                } else {
+                    styleFits = false;
+                }
+            }
+            if (p.Style != kNoStyle)
+                FLastStyle = p.Style;
+        }
+    }
+    const QRectF &r = item.Rect;
+    if (!(styleFits && !item.Graphic && ValueIndex(r.x(), p.Place[0]) && ValueIndex(r.y(), p.Place[1]) &&
+          ValueIndex(r.width(), p.Place[2]) && ValueIndex(r.height(), p.Place[3]))) {
+        p.Flags |= kWide;
+        const quint32 wide = quint32(FWide.size());
+        p.Place[0] = quint16(wide & 0xffff);
+        p.Place[1] = quint16(wide >> 16);
+        FWide.push_back({r, item.Graphic, item.Style});
+    }
+    FItems.push_back(p);
+}
+
+void TQRPageItems::shrink_to_fit()
+{
+    FItems.shrink_to_fit();
+    // A copy, not squeeze(): that keeps the capacity of a string that grew by appending.
+    if (FText.capacity() > FText.size())
+        FText = QString(FText.constData(), FText.size());
+    FStyles.shrink_to_fit();
+    FWide.shrink_to_fit();
+    FValues.shrink_to_fit();
+    FValueIndex = {};
+}
+
+void TQRPageItems::clear()
+{
+    FItems.clear();
+    FText.clear();
+    FStyles.clear();
+    FWide.clear();
+    FValues.clear();
+    FValueIndex = {};
+    FLastStyle = kNoStyle;
+}
+
+bool TQRPageItems::operator==(const TQRPageItems &o) const
+{
+    if (size() != o.size())
+        return false;
+    for (size_t i = 0; i < size(); ++i)
+        if (!((*this)[i] == o[i]))
+            return false;
+    return true;
 }
 
 QStringList TQRPage::Texts() const
@@ -334,6 +479,7 @@ void TPreparedReport::LoadFromBytes(const QByteArray &bytes, const QString &file
                 }
                 page.Items.push_back(std::move(it));
             }
+            page.Items.shrink_to_fit();
             loaded.Pages.push_back(std::move(page));
         }
         if (!r.AtEnd())

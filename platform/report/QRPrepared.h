@@ -11,12 +11,15 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QPicture>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
 
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -96,10 +99,112 @@ private:
     size_t FNext = 0;
 };
 
+// The items of one page, kept packed: a page of a long listing holds many thousands of short texts, so an item
+// keeps its place as four indexes into the page's distinct coordinates (images and pictures, and items of a page
+// with more distinct values or styles than an index holds, go to a side list), its text in the page's one text buffer, and its style as an index into the
+// page's few styles: 24 bytes and its characters. Reading gives items by value; the container is filled only by
+// adding at the end.
+class TQRPageItems {
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = TQRPageItem;
+        using difference_type = std::ptrdiff_t;
+        using reference = const TQRPageItem;
+        struct pointer {
+            TQRPageItem Item;
+            const TQRPageItem *operator->() const { return &Item; }
+        };
+
+        const_iterator() = default;
+        const_iterator(const TQRPageItems *items, size_t at) : FItems(items), FAt(at) {}
+        reference operator*() const { return (*FItems)[FAt]; }
+        pointer operator->() const { return {(*FItems)[FAt]}; }
+        reference operator[](difference_type n) const { return (*FItems)[size_t(difference_type(FAt) + n)]; }
+        const_iterator &operator++() { ++FAt; return *this; }
+        const_iterator operator++(int) { const_iterator t = *this; ++FAt; return t; }
+        const_iterator &operator--() { --FAt; return *this; }
+        const_iterator operator--(int) { const_iterator t = *this; --FAt; return t; }
+        const_iterator &operator+=(difference_type n) { FAt = size_t(difference_type(FAt) + n); return *this; }
+        const_iterator &operator-=(difference_type n) { return *this += -n; }
+        const_iterator operator+(difference_type n) const { const_iterator t = *this; return t += n; }
+        const_iterator operator-(difference_type n) const { const_iterator t = *this; return t -= n; }
+        difference_type operator-(const const_iterator &o) const { return difference_type(FAt) - difference_type(o.FAt); }
+        bool operator==(const const_iterator &o) const { return FAt == o.FAt; }
+        bool operator!=(const const_iterator &o) const { return FAt != o.FAt; }
+        bool operator<(const const_iterator &o) const { return FAt < o.FAt; }
+        bool operator>(const const_iterator &o) const { return FAt > o.FAt; }
+        bool operator<=(const const_iterator &o) const { return FAt <= o.FAt; }
+        bool operator>=(const const_iterator &o) const { return FAt >= o.FAt; }
+
+    private:
+        const TQRPageItems *FItems = nullptr;
+        size_t FAt = 0;
+    };
+    using iterator = const_iterator;
+    using value_type = TQRPageItem;
+    using size_type = size_t;
+
+    size_t size() const { return FItems.size(); }
+    bool empty() const { return FItems.empty(); }
+    const TQRPageItem operator[](size_t i) const;
+    const TQRPageItem at(size_t i) const;
+    const TQRPageItem front() const { return (*this)[0]; }
+    const TQRPageItem back() const { return (*this)[FItems.size() - 1]; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, FItems.size()}; }
+    // The kind and place of an item, without making the item.
+    TQRItemKind KindAt(size_t i) const { return TQRItemKind(FItems[i].Flags & kKindMask); }
+    QRectF RectAt(size_t i) const;
+
+    void push_back(const TQRPageItem &item);
+    void reserve(size_t n) { FItems.reserve(n); }
+    // Frees the room kept for more items and text (a finished page gets no more).
+    void shrink_to_fit();
+    void clear();
+
+    bool operator==(const TQRPageItems &o) const;
+
+private:
+    static constexpr quint8 kKindMask = 0x07, kReprint = 0x08, kWide = 0x10;
+    static constexpr quint16 kNoStyle = 0xffff;
+    struct TPacked {
+        // The place as indexes into FValues (left, top, width, height); for a wide item Place[0] and Place[1]
+        // hold its index in FWide.
+        quint16 Place[4];
+        quint32 TextAt;
+        quint32 TextLength;
+        qint32 BandPrint;
+        quint16 Style;
+        quint8 LineKind;
+        quint8 Flags;
+    };
+    static_assert(sizeof(TPacked) == 24);
+    struct TWide {
+        QRectF Rect;
+        std::shared_ptr<const TQRGraphic> Graphic;
+        std::shared_ptr<const TQRItemStyle> Style;
+    };
+
+    // The index of a value in FValues, added when new; false when the page has no room for more values.
+    bool ValueIndex(double v, quint16 &out);
+    quint32 WideIndex(const TPacked &p) const { return quint32(p.Place[0]) | (quint32(p.Place[1]) << 16); }
+
+    std::vector<TPacked> FItems;
+    // The page's distinct coordinates: a page's items share a few columns, widths and line tops.
+    std::vector<double> FValues;
+    QHash<quint64, quint16> FValueIndex;  // while the page is filled
+    QString FText;
+    std::vector<std::shared_ptr<const TQRItemStyle>> FStyles;
+    std::vector<TWide> FWide;
+    quint16 FLastStyle = kNoStyle;
+};
+
 struct TQRPage {
     // Paper size in 1/96 inch (A4 portrait 794 x 1123).
     QSizeF Size;
-    std::vector<TQRPageItem> Items;
+    TQRPageItems Items;
 
     bool operator==(const TQRPage &o) const { return Size == o.Size && Items == o.Items; }
     // The texts of the page in item order, for tests and the text writers.
