@@ -4,6 +4,7 @@
 // peak resident size against the process's own before it made the rows. Run that one alone, so the peak is
 // its own:
 //   QT_QPA_PLATFORM=offscreen build-rel/bench/report/report_bench --benchmark_filter=LargeListing
+// (The same listing over a memory table: --benchmark_filter=MemTableListing, also alone.)
 // The whole process that makes the 100 pages once and writes them to PDF (its CPU time by /usr/bin/time):
 //   QT_QPA_PLATFORM=offscreen /usr/bin/time build-rel/bench/report/report_bench --benchmark_filter=OneRun
 //
@@ -102,7 +103,7 @@ void BM_BareQPainterToPdf(benchmark::State &state)
             if (!first)
                 writer.newPage();
             first = false;
-            for (const TQRPageItem &it : page.Items) {
+            for (const TQRPageItem &it : page.Items.Values()) {
                 if (it.Kind != ikText)
                     continue;
                 painter.setFont(it.Font());
@@ -203,6 +204,25 @@ void BM_LargeListingPrepare(benchmark::State &state)
                 table->RecordCount(), pages.PageCount(), items, peak, before, baseline, peak / baseline);
 }
 BENCHMARK(BM_LargeListingPrepare)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same listing over a memory table, which keeps every value as a variant (about 250 bytes a row): what
+// the pages cost beside rows held that way. Run alone too (--benchmark_filter=MemTableListing).
+void BM_MemTableListingPrepare(benchmark::State &state)
+{
+    const double baseline = PeakRssMB();
+    auto table = Rows(10, 10, 1000);
+    TSampleListing listing(table.get());
+    const double before = PeakRssMB();
+    for (auto _ : state)
+        listing.QR.Prepare();
+    const double peak = PeakRssMB();
+    state.counters["pages"] = listing.QR.PreparedPages().PageCount();
+    state.counters["peak_MB"] = peak;
+    std::printf("figure the 100,000-row listing over a memory table: peak RSS %.1f MB (%.1f MB before the pages, "
+                "%.1f MB before the rows)\n",
+                peak, before, baseline);
+}
+BENCHMARK(BM_MemTableListingPrepare)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

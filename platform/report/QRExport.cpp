@@ -74,7 +74,7 @@ struct TRow {
 std::vector<TRow> Rows(const TQRPage &page, bool csvBands)
 {
     std::vector<TQRPageItem> items;
-    for (const TQRPageItem &it : page.Items)
+    for (const TQRPageItem &it : page.Items.Values())
         if (it.Kind == ikText && (!csvBands || CsvIncluded(it)))
             items.push_back(it);
     std::stable_sort(items.begin(), items.end(),
@@ -245,7 +245,7 @@ QString CSVText(const TPreparedReport &pages)
     std::vector<std::pair<QString, std::vector<TValue>>> lines;
     std::map<QString, size_t> index;
     for (const TQRPage &page : pages.Pages) {
-        for (const TQRPageItem &it : page.Items) {
+        for (const TQRPageItem &it : page.Items.Values()) {
             if (!CsvIncluded(it))
                 continue;
             const QString key = it.Band() + QLatin1Char('\x1f') + QString::number(it.BandPrint);
@@ -320,7 +320,7 @@ void ExportXLSX(const TPreparedReport &pages, const QString &fileName)
     // Columns: the distinct left edges of the included texts, left to right.
     std::vector<long> lefts;
     for (const TQRPage &page : pages.Pages)
-        for (const TQRPageItem &it : page.Items)
+        for (const TQRPageItem &it : page.Items.Values())
             if (CsvIncluded(it))
                 lefts.push_back(std::lround(it.Rect.left()));
     std::sort(lefts.begin(), lefts.end());
@@ -410,7 +410,7 @@ void ExportHTML(const TPreparedReport &pages, const QString &fileName)
     for (const TQRPage &page : pages.Pages) {
         out += QStringLiteral("<div class=\"page\" style=\"width:%1;height:%2\">\n")
                    .arg(px(page.Size.width()), px(page.Size.height()));
-        for (const TQRPageItem &it : page.Items) {
+        for (const TQRPageItem &it : page.Items.Values()) {
             const QRectF r = it.Rect.normalized();
             const QString box = QStringLiteral("left:%1;top:%2;width:%3;height:%4")
                                     .arg(px(r.left()), px(r.top()), px(r.width()), px(r.height()));

@@ -124,7 +124,66 @@ bool TQRPageItems::ValueIndex(double v, quint16 &out)
     return true;
 }
 
-const TQRPageItem TQRPageItems::operator[](size_t i) const
+TQRPageItems::TQRPageItems(const TQRPageItems &o)
+    : FItems(o.FItems), FValues(o.FValues), FText(o.FText), FStyles(o.FStyles), FWide(o.FWide),
+      FLastStyle(o.FLastStyle)
+{
+}
+
+TQRPageItems::TQRPageItems(TQRPageItems &&o) noexcept
+    : FItems(std::move(o.FItems)), FValues(std::move(o.FValues)), FValueIndex(std::move(o.FValueIndex)),
+      FText(std::move(o.FText)), FStyles(std::move(o.FStyles)), FWide(std::move(o.FWide)), FLastStyle(o.FLastStyle)
+{
+    FWhole.store(o.FWhole.exchange(nullptr));
+    o.clear();
+}
+
+TQRPageItems &TQRPageItems::operator=(const TQRPageItems &o)
+{
+    if (this != &o) {
+        TQRPageItems copy(o);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+TQRPageItems &TQRPageItems::operator=(TQRPageItems &&o) noexcept
+{
+    if (this != &o) {
+        DropWhole();
+        FItems = std::move(o.FItems);
+        FValues = std::move(o.FValues);
+        FValueIndex = std::move(o.FValueIndex);
+        FText = std::move(o.FText);
+        FStyles = std::move(o.FStyles);
+        FWide = std::move(o.FWide);
+        FLastStyle = o.FLastStyle;
+        FWhole.store(o.FWhole.exchange(nullptr));
+        o.clear();
+    }
+    return *this;
+}
+
+const std::vector<TQRPageItem> &TQRPageItems::Whole() const
+{
+    if (std::vector<TQRPageItem> *whole = FWhole.load(std::memory_order_acquire))
+        return *whole;
+    auto made = std::make_unique<std::vector<TQRPageItem>>();
+    made->reserve(FItems.size());
+    for (size_t i = 0; i < FItems.size(); ++i)
+        made->push_back(Item(i));
+    std::vector<TQRPageItem> *expected = nullptr;
+    if (FWhole.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel))
+        return *made.release();
+    return *expected;
+}
+
+void TQRPageItems::DropWhole()
+{
+    delete FWhole.exchange(nullptr);
+}
+
+TQRPageItem TQRPageItems::Item(size_t i) const
 {
     const TPacked &p = FItems[i];
     TQRPageItem it;
@@ -147,13 +206,6 @@ const TQRPageItem TQRPageItems::operator[](size_t i) const
     return it;
 }
 
-const TQRPageItem TQRPageItems::at(size_t i) const
-{
-    if (i >= FItems.size())
-        throw std::out_of_range("page item index out of range");
-    return (*this)[i];
-}
-
 QRectF TQRPageItems::RectAt(size_t i) const
 {
     const TPacked &p = FItems[i];
@@ -164,6 +216,7 @@ QRectF TQRPageItems::RectAt(size_t i) const
 
 void TQRPageItems::push_back(const TQRPageItem &item)
 {
+    DropWhole();
     TPacked p{};
     p.Flags = quint8(item.Kind & kKindMask) | (item.Reprint ? kReprint : 0);
     p.LineKind = item.LineKind;
@@ -213,6 +266,7 @@ void TQRPageItems::push_back(const TQRPageItem &item)
 
 void TQRPageItems::shrink_to_fit()
 {
+    DropWhole();
     FItems.shrink_to_fit();
     // A copy, not squeeze(): that keeps the capacity of a string that grew by appending.
     if (FText.capacity() > FText.size())
@@ -225,6 +279,7 @@ void TQRPageItems::shrink_to_fit()
 
 void TQRPageItems::clear()
 {
+    DropWhole();
     FItems.clear();
     FText.clear();
     FStyles.clear();
@@ -239,7 +294,7 @@ bool TQRPageItems::operator==(const TQRPageItems &o) const
     if (size() != o.size())
         return false;
     for (size_t i = 0; i < size(); ++i)
-        if (!((*this)[i] == o[i]))
+        if (!(Item(i) == o.Item(i)))
             return false;
     return true;
 }
@@ -247,7 +302,7 @@ bool TQRPageItems::operator==(const TQRPageItems &o) const
 QStringList TQRPage::Texts() const
 {
     QStringList out;
-    for (const TQRPageItem &it : Items)
+    for (const TQRPageItem &it : Items.Values())
         if (it.Kind == ikText)
             out << it.Text;
     return out;
@@ -374,7 +429,7 @@ QByteArray TPreparedReport::SaveToBytes() const
         w.F64(page.Size.width());
         w.F64(page.Size.height());
         w.U32(quint32(page.Items.size()));
-        for (const TQRPageItem &it : page.Items) {
+        for (const TQRPageItem &it : page.Items.Values()) {
             // Pictures are kept as images: a QPicture's stream is not a stable file format.
             const bool picture = it.Kind == ikPicture;
             w.U8(picture ? ikImage : it.Kind);
@@ -551,7 +606,7 @@ void PaintPage(QPainter &painter, const TQRPage &page, double deviceDpi)
     const double fontScale = kReportDpi / (deviceDpi > 0 ? deviceDpi : kReportDpi);
     // The printables of a listing share the report's font: the font and pen change only when they differ.
     const TQRItemStyle *textStyle = nullptr;
-    for (const TQRPageItem &it : page.Items) {
+    for (const TQRPageItem &it : page.Items.Values()) {
         const TQRItemStyle &st = it.St();
         switch (it.Kind) {
         case ikText: {

@@ -18,6 +18,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <atomic>
 #include <cstddef>
 #include <iterator>
 #include <memory>
@@ -101,62 +102,76 @@ private:
 
 // The items of one page, kept packed: a page of a long listing holds many thousands of short texts, so an item
 // keeps its place as four indexes into the page's distinct coordinates (images and pictures, and items of a page
-// with more distinct values or styles than an index holds, go to a side list), its text in the page's one text buffer, and its style as an index into the
-// page's few styles: 24 bytes and its characters. Reading gives items by value; the container is filled only by
-// adding at the end.
+// with more distinct values or styles than an index holds, go to a side list), its text in the page's one text
+// buffer, and its style as an index into the page's few styles: 24 bytes and its characters.
+//
+// Item(i) and Values() make items by value from the packed form: the writers read pages that way. Reading by
+// reference (operator[], begin/end, front, back) makes the page's items whole on first use and keeps them until
+// the page changes, as a vector's references last until it grows; that is for callers that keep pointers to
+// items, and costs what whole items cost.
 class TQRPageItems {
 public:
-    class const_iterator {
+    // Items by value, in order.
+    class TValueIterator {
     public:
-        using iterator_category = std::random_access_iterator_tag;
+        using iterator_category = std::input_iterator_tag;
         using value_type = TQRPageItem;
         using difference_type = std::ptrdiff_t;
-        using reference = const TQRPageItem;
-        struct pointer {
-            TQRPageItem Item;
-            const TQRPageItem *operator->() const { return &Item; }
-        };
+        using reference = TQRPageItem;
+        using pointer = void;
 
-        const_iterator() = default;
-        const_iterator(const TQRPageItems *items, size_t at) : FItems(items), FAt(at) {}
-        reference operator*() const { return (*FItems)[FAt]; }
-        pointer operator->() const { return {(*FItems)[FAt]}; }
-        reference operator[](difference_type n) const { return (*FItems)[size_t(difference_type(FAt) + n)]; }
-        const_iterator &operator++() { ++FAt; return *this; }
-        const_iterator operator++(int) { const_iterator t = *this; ++FAt; return t; }
-        const_iterator &operator--() { --FAt; return *this; }
-        const_iterator operator--(int) { const_iterator t = *this; --FAt; return t; }
-        const_iterator &operator+=(difference_type n) { FAt = size_t(difference_type(FAt) + n); return *this; }
-        const_iterator &operator-=(difference_type n) { return *this += -n; }
-        const_iterator operator+(difference_type n) const { const_iterator t = *this; return t += n; }
-        const_iterator operator-(difference_type n) const { const_iterator t = *this; return t -= n; }
-        difference_type operator-(const const_iterator &o) const { return difference_type(FAt) - difference_type(o.FAt); }
-        bool operator==(const const_iterator &o) const { return FAt == o.FAt; }
-        bool operator!=(const const_iterator &o) const { return FAt != o.FAt; }
-        bool operator<(const const_iterator &o) const { return FAt < o.FAt; }
-        bool operator>(const const_iterator &o) const { return FAt > o.FAt; }
-        bool operator<=(const const_iterator &o) const { return FAt <= o.FAt; }
-        bool operator>=(const const_iterator &o) const { return FAt >= o.FAt; }
+        TValueIterator() = default;
+        TValueIterator(const TQRPageItems *items, size_t at) : FItems(items), FAt(at) {}
+        TQRPageItem operator*() const { return FItems->Item(FAt); }
+        TValueIterator &operator++() { ++FAt; return *this; }
+        TValueIterator operator++(int) { TValueIterator t = *this; ++FAt; return t; }
+        bool operator==(const TValueIterator &o) const { return FAt == o.FAt; }
+        bool operator!=(const TValueIterator &o) const { return FAt != o.FAt; }
 
     private:
         const TQRPageItems *FItems = nullptr;
         size_t FAt = 0;
     };
+    struct TValues {
+        const TQRPageItems *Items;
+        TValueIterator begin() const { return {Items, 0}; }
+        TValueIterator end() const { return {Items, Items->size()}; }
+    };
+
+    using const_iterator = const TQRPageItem *;
     using iterator = const_iterator;
     using value_type = TQRPageItem;
     using size_type = size_t;
 
+    TQRPageItems() = default;
+    // A page of these items (not explicit: a list of items stands for a page's items).
+    TQRPageItems(const std::vector<TQRPageItem> &items)
+    {
+        reserve(items.size());
+        for (const TQRPageItem &it : items)
+            push_back(it);
+    }
+    TQRPageItems(const TQRPageItems &o);
+    TQRPageItems(TQRPageItems &&o) noexcept;
+    TQRPageItems &operator=(const TQRPageItems &o);
+    TQRPageItems &operator=(TQRPageItems &&o) noexcept;
+    ~TQRPageItems() { DropWhole(); }
+
     size_t size() const { return FItems.size(); }
     bool empty() const { return FItems.empty(); }
-    const TQRPageItem operator[](size_t i) const;
-    const TQRPageItem at(size_t i) const;
-    const TQRPageItem front() const { return (*this)[0]; }
-    const TQRPageItem back() const { return (*this)[FItems.size() - 1]; }
-    const_iterator begin() const { return {this, 0}; }
-    const_iterator end() const { return {this, FItems.size()}; }
+    // An item made from the packed form.
+    TQRPageItem Item(size_t i) const;
+    TValues Values() const { return {this}; }
     // The kind and place of an item, without making the item.
     TQRItemKind KindAt(size_t i) const { return TQRItemKind(FItems[i].Flags & kKindMask); }
     QRectF RectAt(size_t i) const;
+
+    const TQRPageItem &operator[](size_t i) const { return Whole()[i]; }
+    const TQRPageItem &at(size_t i) const { return Whole().at(i); }
+    const TQRPageItem &front() const { return Whole().front(); }
+    const TQRPageItem &back() const { return Whole().back(); }
+    const_iterator begin() const { return Whole().data(); }
+    const_iterator end() const { return Whole().data() + FItems.size(); }
 
     void push_back(const TQRPageItem &item);
     void reserve(size_t n) { FItems.reserve(n); }
@@ -190,6 +205,8 @@ private:
     // The index of a value in FValues, added when new; false when the page has no room for more values.
     bool ValueIndex(double v, quint16 &out);
     quint32 WideIndex(const TPacked &p) const { return quint32(p.Place[0]) | (quint32(p.Place[1]) << 16); }
+    const std::vector<TQRPageItem> &Whole() const;
+    void DropWhole();
 
     std::vector<TPacked> FItems;
     // The page's distinct coordinates: a page's items share a few columns, widths and line tops.
@@ -199,6 +216,8 @@ private:
     std::vector<std::shared_ptr<const TQRItemStyle>> FStyles;
     std::vector<TWide> FWide;
     quint16 FLastStyle = kNoStyle;
+    // The whole items, made on first reference access; set once, so readers on several threads may race to it.
+    mutable std::atomic<std::vector<TQRPageItem> *> FWhole{nullptr};
 };
 
 struct TQRPage {

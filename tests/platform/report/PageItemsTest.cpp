@@ -64,11 +64,14 @@ TEST(PageItems, ItemsComeBackAsTheyWereAddedWithTheirSharedStylesAndGraphics)
             page.Items.shrink_to_fit();
     }
     ASSERT_EQ(page.Items.size(), items.size());
+    // By value (the writers) and by reference (kept as long as the page does not change).
+    const TQRPageItem *first = &page.Items[0];
     size_t i = 0;
-    for (const TQRPageItem &got : page.Items) {
+    for (const TQRPageItem &got : page.Items.Values()) {
         const TQRPageItem &want = items[i];
         SCOPED_TRACE(i);
         EXPECT_TRUE(got == want);
+        EXPECT_TRUE(page.Items[i] == want);
         EXPECT_EQ(got.Rect, want.Rect);
         EXPECT_EQ(std::signbit(got.Rect.x()), std::signbit(want.Rect.x()));
         EXPECT_EQ(got.Style, want.Style);
@@ -77,6 +80,9 @@ TEST(PageItems, ItemsComeBackAsTheyWereAddedWithTheirSharedStylesAndGraphics)
         EXPECT_EQ(page.Items.RectAt(i), want.Rect);
         ++i;
     }
+    EXPECT_EQ(i, items.size());
+    EXPECT_EQ(&page.Items[0], first);
+    EXPECT_EQ(page.Items.end() - page.Items.begin(), std::ptrdiff_t(items.size()));
     EXPECT_EQ(page.Items[2].BandPrint, 123456);
     EXPECT_TRUE(page.Items[2].Reprint);
     EXPECT_EQ(page.Items[6].Image(), image);
@@ -86,8 +92,10 @@ TEST(PageItems, ItemsComeBackAsTheyWereAddedWithTheirSharedStylesAndGraphics)
 
     TQRPage copy = page;
     EXPECT_TRUE(copy == page);
+    EXPECT_TRUE(copy.Items.back() == items.back());
     copy.Items.push_back(items[0]);
     EXPECT_FALSE(copy == page);
+    EXPECT_TRUE(copy.Items.back() == items[0]);
     copy.Items.clear();
     EXPECT_TRUE(copy.Items.empty());
     copy.Items.push_back(items[1]);
@@ -106,7 +114,7 @@ TEST(PageItems, APageWithMoreDistinctPlacesThanAnIndexHoldsKeepsThemAll)
     ASSERT_EQ(page.Items.size(), size_t(kCount));
     for (int i : {0, 1, 32766, 32767, 32768, 40000, kCount - 2, kCount - 1}) {
         SCOPED_TRACE(i);
-        const TQRPageItem it = page.Items[size_t(i)];
+        const TQRPageItem it = page.Items.Item(size_t(i));
         EXPECT_EQ(it.Rect, QRectF(i * 0.01, i * 0.5, 65, 12.8125));
         EXPECT_EQ(it.Text, QString::number(i));
         EXPECT_EQ(it.Style, i % 2 ? style : nullptr);
