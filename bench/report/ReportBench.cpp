@@ -4,7 +4,8 @@
 // peak resident size against the process's own before it made the rows. Run that one alone, so the peak is
 // its own:
 //   QT_QPA_PLATFORM=offscreen build-rel/bench/report/report_bench --benchmark_filter=LargeListing
-// (The same listing over a memory table: --benchmark_filter=MemTableListing, also alone.)
+// (The same listing over a memory table: --benchmark_filter=MemTableListing; prepared and written to PDF:
+// --benchmark_filter=LargeToPdf; each alone.)
 // The whole process that makes the 100 pages once and writes them to PDF (its CPU time by /usr/bin/time):
 //   QT_QPA_PLATFORM=offscreen /usr/bin/time build-rel/bench/report/report_bench --benchmark_filter=OneRun
 //
@@ -142,7 +143,9 @@ double PeakRssMB()
 // back by one query: the rows are held once, in the query's row store.
 std::unique_ptr<TQuery> LargeRows(const QString &folder, int farms = 10, int seasons = 10, int paddocks = 1000)
 {
-    const QString alias = QStringLiteral("LargeListing");
+    // An alias of its own for every call: a run may make the rows more than once.
+    static int calls = 0;
+    const QString alias = QStringLiteral("LargeListing%1").arg(++calls);
     Session().AddStandardAlias(alias, QDir(folder).filePath(QStringLiteral("large.db")));
     TDatabase db;
     db.SetDatabaseName(alias);
@@ -204,6 +207,26 @@ void BM_LargeListingPrepare(benchmark::State &state)
                 table->RecordCount(), pages.PageCount(), items, peak, before, baseline, peak / baseline);
 }
 BENCHMARK(BM_LargeListingPrepare)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same listing prepared and written to PDF: the writer reads the packed pages as they are. Run alone too
+// (--benchmark_filter=LargeToPdf).
+void BM_LargeToPdf(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    auto table = LargeRows(dir.path());
+    TSampleListing listing(table.get());
+    const double before = PeakRssMB();
+    for (auto _ : state) {
+        listing.QR.Prepare();
+        QRExport::ExportPDF(listing.QR.PreparedPages(), dir.filePath(QStringLiteral("large.pdf")), {});
+    }
+    const double peak = PeakRssMB();
+    state.counters["peak_MB"] = peak;
+    std::printf("figure the 100,000-row listing prepared and written to PDF: peak RSS %.1f MB (%.1f MB before the "
+                "pages)\n",
+                peak, before);
+}
+BENCHMARK(BM_LargeToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same listing over a memory table, which keeps every value as a variant (about 250 bytes a row): what
 // the pages cost beside rows held that way. Run alone too (--benchmark_filter=MemTableListing).

@@ -166,6 +166,9 @@ public:
     TQRItemKind KindAt(size_t i) const { return TQRItemKind(FItems[i].Flags & kKindMask); }
     QRectF RectAt(size_t i) const;
 
+    // Whether reference access has made the items whole (kept until the page changes).
+    bool MadeWhole() const { return FWhole.load(std::memory_order_acquire) != nullptr; }
+
     const TQRPageItem &operator[](size_t i) const { return Whole()[i]; }
     const TQRPageItem &at(size_t i) const { return Whole().at(i); }
     const TQRPageItem &front() const { return Whole().front(); }

@@ -1,8 +1,15 @@
 // A page's packed items give back exactly the items put in: places to the last bit, texts, shared styles and
-// graphics, also on a page with more distinct places than the packed form indexes.
+// graphics, also on a page with more distinct places than the packed form indexes; the writers read pages
+// without making their items whole.
+#include "platform/db/MemTable.h"
+#include "platform/report/QRExport.h"
 #include "platform/report/QRPrepared.h"
+#include "tests/platform/report/SampleListing.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <memory>
@@ -119,4 +126,48 @@ TEST(PageItems, APageWithMoreDistinctPlacesThanAnIndexHoldsKeepsThemAll)
         EXPECT_EQ(it.Text, QString::number(i));
         EXPECT_EQ(it.Style, i % 2 ? style : nullptr);
     }
+}
+
+TEST(PageItems, PaintingSavingAndEveryExportLeaveThePagesPacked)
+{
+    TestSupport::PinFormatSettings();
+    TMemTable rows;
+    rows.SetName(QStringLiteral("Qry"));
+    rows.FieldDefs().Add(QStringLiteral("ClientID"), ftInteger);
+    rows.FieldDefs().Add(QStringLiteral("Year1"), ftString, 4);
+    rows.FieldDefs().Add(QStringLiteral("PrimaryId"), ftInteger);
+    rows.FieldDefs().Add(QStringLiteral("SummerRn"), ftFloat);
+    rows.FieldDefs().Add(QStringLiteral("PotYield"), ftFloat);
+    rows.CreateTable();
+    for (const TSampleRow &r : SampleRows(2, 2, 40))
+        rows.AppendRecord({r.Farm, r.Season, r.Paddock, r.Rain, r.Yield});
+    TSampleListing listing(&rows);
+    listing.QR.Prepare();
+    const TPreparedReport &pages = listing.QR.PreparedPages();
+    ASSERT_GT(pages.PageCount(), 2);
+
+    QTemporaryDir dir;
+    const QString base = dir.filePath(QStringLiteral("listing"));
+    QRExport::ExportPDF(pages, base + QStringLiteral(".pdf"), {});
+    QRExport::ExportCSV(pages, base + QStringLiteral(".csv"));
+    QRExport::ExportXLSX(pages, base + QStringLiteral(".xlsx"));
+    QRExport::ExportText(pages, base + QStringLiteral(".txt"));
+    QRExport::ExportHTML(pages, base + QStringLiteral(".html"));
+    QRExport::ExportRTF(pages, base + QStringLiteral(".rtf"));
+    EXPECT_FALSE(QRExport::ExportJPEG(pages, base + QStringLiteral(".jpg")).isEmpty());
+    TPreparedReport loaded;
+    loaded.LoadFromBytes(pages.SaveToBytes());
+    EXPECT_TRUE(loaded == pages);
+    EXPECT_FALSE(QRPaint::RenderPage(pages.Pages[0], 96).isNull());
+    for (const TQRPage &page : pages.Pages)
+        EXPECT_FALSE(page.Items.MadeWhole());
+    for (const TQRPage &page : loaded.Pages)
+        EXPECT_FALSE(page.Items.MadeWhole());
+
+    // Reference access makes one page whole, the same items as by value.
+    const TQRPage &first = pages.Pages[0];
+    ASSERT_FALSE(first.Items.empty());
+    EXPECT_TRUE(first.Items.front() == first.Items.Item(0));
+    EXPECT_TRUE(first.Items.MadeWhole());
+    EXPECT_FALSE(pages.Pages[1].Items.MadeWhole());
 }
