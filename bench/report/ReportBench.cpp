@@ -1,8 +1,11 @@
 // The sample listing scaled to about 100 A4 pages, prepared and written to PDF, against a bare QPainter loop
-// that draws the same texts at the same places into a QPdfWriter; and the memory of the prepared pages of a
-// 100,000-row listing (about 1,700 pages), by the process's peak resident size. Run that one alone, so the
-// peak is its own:
+// that draws the same texts at the same places into a QPdfWriter; and the memory of a 100,000-row listing
+// (about 1,700 pages) read from a database file by a query, as the program's listings are, by the process's
+// peak resident size against the process's own before it made the rows. Run that one alone, so the peak is
+// its own:
 //   QT_QPA_PLATFORM=offscreen build-rel/bench/report/report_bench --benchmark_filter=LargeListing
+// (The same listing over a memory table: --benchmark_filter=MemTableListing; prepared and written to PDF:
+// --benchmark_filter=LargeToPdf; each alone.)
 // The whole process that makes the 100 pages once and writes them to PDF (its CPU time by /usr/bin/time):
 //   QT_QPA_PLATFORM=offscreen /usr/bin/time build-rel/bench/report/report_bench --benchmark_filter=OneRun
 //
@@ -10,6 +13,7 @@
 //   cmake --build build-rel -j4 --target report_bench
 //   QT_QPA_PLATFORM=offscreen build-rel/bench/report/report_bench --benchmark_repetitions=3
 #include "bench/RatioReporter.h"
+#include "platform/db/DBTables.h"
 #include "platform/db/MemTable.h"
 #include "platform/report/QRExport.h"
 #include "tests/platform/report/SampleListing.h"
@@ -17,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -99,7 +104,7 @@ void BM_BareQPainterToPdf(benchmark::State &state)
             if (!first)
                 writer.newPage();
             first = false;
-            for (const TQRPageItem &it : page.Items) {
+            for (const TQRPageItem &it : page.Items.Values()) {
                 if (it.Kind != ikText)
                     continue;
                 painter.setFont(it.Font());
@@ -134,11 +139,55 @@ double PeakRssMB()
     return double(u.ru_maxrss) / 1024.0;
 }
 
-// 10 farms x 10 seasons x 1,000 paddocks: 100,000 rows. The peak counts the dataset too; "before" is the peak
-// with the dataset loaded and the listing made, before any page exists.
+// 10 farms x 10 seasons x 1,000 paddocks: 100,000 rows, written to a database file as they are made and read
+// back by one query: the rows are held once, in the query's row store.
+std::unique_ptr<TQuery> LargeRows(const QString &folder, int farms = 10, int seasons = 10, int paddocks = 1000)
+{
+    // An alias of its own for every call: a run may make the rows more than once.
+    static int calls = 0;
+    const QString alias = QStringLiteral("LargeListing%1").arg(++calls);
+    Session().AddStandardAlias(alias, QDir(folder).filePath(QStringLiteral("large.db")));
+    TDatabase db;
+    db.SetDatabaseName(alias);
+    db.SetAliasName(alias);
+    db.Open();
+    db.Execute(QStringLiteral("CREATE TABLE Yields (ClientID INTEGER, Year1 TEXT(4), PrimaryId INTEGER, "
+                              "SummerRn DOUBLE, PotYield DOUBLE)"));
+    db.StartTransaction();
+    {
+        TQuery insert;
+        insert.SetDatabaseName(alias);
+        insert.SetSQL(QStringLiteral("INSERT INTO Yields (ClientID, Year1, PrimaryId, SummerRn, PotYield) "
+                                     "VALUES (:Farm, :Season, :Paddock, :Rain, :Yield)"));
+        for (int f = 1; f <= farms; ++f)
+            for (int s = 0; s < seasons; ++s)
+                for (int p = 1; p <= paddocks; ++p) {
+                    const TSampleRow r = SampleRow(f, s, p);
+                    insert.Params()[0].SetAsInteger(r.Farm);
+                    insert.Params()[1].SetAsString(r.Season);
+                    insert.Params()[2].SetAsInteger(r.Paddock);
+                    insert.Params()[3].SetAsFloat(r.Rain);
+                    insert.Params()[4].SetAsFloat(r.Yield);
+                    insert.ExecSQL();
+                }
+    }
+    db.Commit();
+    auto q = std::make_unique<TQuery>();
+    q->SetName(QStringLiteral("Qry"));
+    q->SetDatabaseName(alias);
+    q->SetSQL(QStringLiteral("SELECT ClientID, Year1, PrimaryId, SummerRn, PotYield FROM Yields "
+                             "ORDER BY ClientID, Year1, PrimaryId"));
+    q->Open();
+    return q;
+}
+
+// The peak counts the rows too; "before" is the peak with the rows read and the listing made, before any page
+// exists; the baseline is the process before it made the rows (Qt and the program's libraries).
 void BM_LargeListingPrepare(benchmark::State &state)
 {
-    auto table = Rows(10, 10, 1000);
+    const double baseline = PeakRssMB();
+    QTemporaryDir dir;
+    auto table = LargeRows(dir.path());
     TSampleListing listing(table.get());
     const double before = PeakRssMB();
     for (auto _ : state)
@@ -147,15 +196,56 @@ void BM_LargeListingPrepare(benchmark::State &state)
     size_t items = 0;
     for (const TQRPage &p : pages.Pages)
         items += p.Items.size();
+    const double peak = PeakRssMB();
     state.counters["pages"] = pages.PageCount();
     state.counters["items"] = double(items);
-    state.counters["peak_MB"] = PeakRssMB();
+    state.counters["peak_MB"] = peak;
     state.counters["before_MB"] = before;
-    std::printf("figure prepared pages of a 100,000-row listing: %d pages, %zu items, peak RSS %.1f MB (%.1f MB "
-                "before the pages) (target < 60 MB)\n",
-                pages.PageCount(), items, PeakRssMB(), before);
+    state.counters["baseline_MB"] = baseline;
+    std::printf("figure a 100,000-row listing: %d rows, %d pages, %zu items, peak RSS %.1f MB (%.1f MB before the "
+                "pages, %.1f MB before the rows); peak / baseline %.2f (target peak < 60 MB)\n",
+                table->RecordCount(), pages.PageCount(), items, peak, before, baseline, peak / baseline);
 }
 BENCHMARK(BM_LargeListingPrepare)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same listing prepared and written to PDF: the writer reads the packed pages as they are. Run alone too
+// (--benchmark_filter=LargeToPdf).
+void BM_LargeToPdf(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    auto table = LargeRows(dir.path());
+    TSampleListing listing(table.get());
+    const double before = PeakRssMB();
+    for (auto _ : state) {
+        listing.QR.Prepare();
+        QRExport::ExportPDF(listing.QR.PreparedPages(), dir.filePath(QStringLiteral("large.pdf")), {});
+    }
+    const double peak = PeakRssMB();
+    state.counters["peak_MB"] = peak;
+    std::printf("figure the 100,000-row listing prepared and written to PDF: peak RSS %.1f MB (%.1f MB before the "
+                "pages)\n",
+                peak, before);
+}
+BENCHMARK(BM_LargeToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same listing over a memory table, which keeps every value as a variant (about 250 bytes a row): what
+// the pages cost beside rows held that way. Run alone too (--benchmark_filter=MemTableListing).
+void BM_MemTableListingPrepare(benchmark::State &state)
+{
+    const double baseline = PeakRssMB();
+    auto table = Rows(10, 10, 1000);
+    TSampleListing listing(table.get());
+    const double before = PeakRssMB();
+    for (auto _ : state)
+        listing.QR.Prepare();
+    const double peak = PeakRssMB();
+    state.counters["pages"] = listing.QR.PreparedPages().PageCount();
+    state.counters["peak_MB"] = peak;
+    std::printf("figure the 100,000-row listing over a memory table: peak RSS %.1f MB (%.1f MB before the pages, "
+                "%.1f MB before the rows)\n",
+                peak, before, baseline);
+}
+BENCHMARK(BM_MemTableListingPrepare)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

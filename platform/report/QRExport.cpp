@@ -65,7 +65,7 @@ bool CsvIncluded(const TQRPageItem &it)
 
 struct TRow {
     double Top;
-    std::vector<const TQRPageItem *> Items;
+    std::vector<TQRPageItem> Items;
 };
 
 // Text items of a page grouped into rows, rows top to bottom, items left to right. An item joins the row above
@@ -73,21 +73,21 @@ struct TRow {
 // apart share a line.
 std::vector<TRow> Rows(const TQRPage &page, bool csvBands)
 {
-    std::vector<const TQRPageItem *> items;
-    for (const TQRPageItem &it : page.Items)
+    std::vector<TQRPageItem> items;
+    for (const TQRPageItem &it : page.Items.Values())
         if (it.Kind == ikText && (!csvBands || CsvIncluded(it)))
-            items.push_back(&it);
+            items.push_back(it);
     std::stable_sort(items.begin(), items.end(),
-                     [](const TQRPageItem *a, const TQRPageItem *b) { return a->Rect.top() < b->Rect.top(); });
+                     [](const TQRPageItem &a, const TQRPageItem &b) { return a.Rect.top() < b.Rect.top(); });
     std::vector<TRow> out;
-    for (const TQRPageItem *it : items) {
-        if (out.empty() || it->Rect.top() >= out.back().Top + it->Rect.height() / 2)
-            out.push_back({it->Rect.top(), {}});
-        out.back().Items.push_back(it);
+    for (TQRPageItem &it : items) {
+        if (out.empty() || it.Rect.top() >= out.back().Top + it.Rect.height() / 2)
+            out.push_back({it.Rect.top(), {}});
+        out.back().Items.push_back(std::move(it));
     }
     for (TRow &row : out)
         std::stable_sort(row.Items.begin(), row.Items.end(),
-                         [](const TQRPageItem *a, const TQRPageItem *b) { return a->Rect.left() < b->Rect.left(); });
+                         [](const TQRPageItem &a, const TQRPageItem &b) { return a.Rect.left() < b.Rect.left(); });
     return out;
 }
 
@@ -245,7 +245,7 @@ QString CSVText(const TPreparedReport &pages)
     std::vector<std::pair<QString, std::vector<TValue>>> lines;
     std::map<QString, size_t> index;
     for (const TQRPage &page : pages.Pages) {
-        for (const TQRPageItem &it : page.Items) {
+        for (const TQRPageItem &it : page.Items.Values()) {
             if (!CsvIncluded(it))
                 continue;
             const QString key = it.Band() + QLatin1Char('\x1f') + QString::number(it.BandPrint);
@@ -289,13 +289,13 @@ QString PlainText(const TPreparedReport &pages)
             out += QStringLiteral("\f\r\n");
         for (const TRow &row : Rows(pages.Pages[p], false)) {
             QString line;
-            for (const TQRPageItem *it : row.Items) {
-                const int column = std::max(0, int(std::lround(TextLeft(*it) / 7.0)));
+            for (const TQRPageItem &it : row.Items) {
+                const int column = std::max(0, int(std::lround(TextLeft(it) / 7.0)));
                 if (line.size() < column)
                     line += QString(column - line.size(), QLatin1Char(' '));
                 else if (!line.isEmpty())
                     line += QLatin1Char(' ');
-                line += it->Text;
+                line += it.Text;
             }
             while (line.endsWith(QLatin1Char(' ')))
                 line.chop(1);
@@ -320,7 +320,7 @@ void ExportXLSX(const TPreparedReport &pages, const QString &fileName)
     // Columns: the distinct left edges of the included texts, left to right.
     std::vector<long> lefts;
     for (const TQRPage &page : pages.Pages)
-        for (const TQRPageItem &it : page.Items)
+        for (const TQRPageItem &it : page.Items.Values())
             if (CsvIncluded(it))
                 lefts.push_back(std::lround(it.Rect.left()));
     std::sort(lefts.begin(), lefts.end());
@@ -335,18 +335,18 @@ void ExportXLSX(const TPreparedReport &pages, const QString &fileName)
             ++rowNo;
             sheet += QStringLiteral("<row r=\"%1\">").arg(rowNo);
             int lastColumn = -1;
-            for (const TQRPageItem *it : row.Items) {
+            for (const TQRPageItem &it : row.Items) {
                 int column =
-                    int(std::lower_bound(lefts.begin(), lefts.end(), std::lround(it->Rect.left())) - lefts.begin());
+                    int(std::lower_bound(lefts.begin(), lefts.end(), std::lround(it.Rect.left())) - lefts.begin());
                 column = std::max(column, lastColumn + 1);
                 lastColumn = column;
                 const QString ref = ColumnName(column) + QString::number(rowNo);
                 double number = 0;
-                if (PlainNumber(it->Text, number))
+                if (PlainNumber(it.Text, number))
                     sheet += QStringLiteral("<c r=\"%1\"><v>%2</v></c>").arg(ref, QString::number(number, 'g', 15));
                 else
                     sheet += QStringLiteral("<c r=\"%1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">%2</t></is></c>")
-                                 .arg(ref, XmlEscape(it->Text));
+                                 .arg(ref, XmlEscape(it.Text));
             }
             sheet += QStringLiteral("</row>");
         }
@@ -410,7 +410,7 @@ void ExportHTML(const TPreparedReport &pages, const QString &fileName)
     for (const TQRPage &page : pages.Pages) {
         out += QStringLiteral("<div class=\"page\" style=\"width:%1;height:%2\">\n")
                    .arg(px(page.Size.width()), px(page.Size.height()));
-        for (const TQRPageItem &it : page.Items) {
+        for (const TQRPageItem &it : page.Items.Values()) {
             const QRectF r = it.Rect.normalized();
             const QString box = QStringLiteral("left:%1;top:%2;width:%3;height:%4")
                                     .arg(px(r.left()), px(r.top()), px(r.width()), px(r.height()));
@@ -468,19 +468,19 @@ void ExportRTF(const TPreparedReport &pages, const QString &fileName)
             out += QStringLiteral("\\page\n");
         for (const TRow &row : Rows(page, false)) {
             QString tabs, text;
-            const int size = row.Items.empty() ? 16 : int(std::lround(row.Items.front()->Font().pointSizeF() * 2));
+            const int size = row.Items.empty() ? 16 : int(std::lround(row.Items.front().Font().pointSizeF() * 2));
             bool first = true;
-            for (const TQRPageItem *it : row.Items) {
-                const long twips = std::lround(TextLeft(*it) * 15);
+            for (const TQRPageItem &it : row.Items) {
+                const long twips = std::lround(TextLeft(it) * 15);
                 if (!first || twips > 0) {
                     tabs += QStringLiteral("\\tx%1").arg(std::max(1L, twips));
                     text += QStringLiteral("\\tab ");
                 }
                 first = false;
-                if (it->Font().bold())
-                    text += QStringLiteral("{\\b ") + RtfEscape(it->Text) + QLatin1Char('}');
+                if (it.Font().bold())
+                    text += QStringLiteral("{\\b ") + RtfEscape(it.Text) + QLatin1Char('}');
                 else
-                    text += RtfEscape(it->Text);
+                    text += RtfEscape(it.Text);
             }
             out += QStringLiteral("\\pard%1\\f0\\fs%2 %3\\par\n").arg(tabs).arg(size).arg(text);
         }

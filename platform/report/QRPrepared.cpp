@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
+#include <stdexcept>
 #include <mutex>
 
 namespace {
@@ -99,10 +101,208 @@ std::shared_ptr<const TQRItemStyle> TQRStyleCache::Get(TQRItemStyle style)
     return made;
 }
 
+bool TQRPageItems::ValueIndex(double v, quint16 &out)
+{
+    quint64 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    if (FValueIndex.isEmpty())
+        for (size_t i = 0; i < FValues.size(); ++i) {
+            quint64 b;
+            std::memcpy(&b, &FValues[i], sizeof b);
+            FValueIndex.insert(b, quint16(i));
+        }
+    const auto found = FValueIndex.constFind(bits);
+    if (found != FValueIndex.constEnd()) {
+        out = *found;
+        return true;
+    }
+    if (FValues.size() >= 0xffff)
+        return false;
+    out = quint16(FValues.size());
+    FValues.push_back(v);
+    FValueIndex.insert(bits, out);
+    return true;
+}
+
+TQRPageItems::TQRPageItems(const TQRPageItems &o)
+    : FItems(o.FItems), FValues(o.FValues), FText(o.FText), FStyles(o.FStyles), FWide(o.FWide),
+      FLastStyle(o.FLastStyle)
+{
+}
+
+TQRPageItems::TQRPageItems(TQRPageItems &&o) noexcept
+    : FItems(std::move(o.FItems)), FValues(std::move(o.FValues)), FValueIndex(std::move(o.FValueIndex)),
+      FText(std::move(o.FText)), FStyles(std::move(o.FStyles)), FWide(std::move(o.FWide)), FLastStyle(o.FLastStyle)
+{
+    FWhole.store(o.FWhole.exchange(nullptr));
+    o.clear();
+}
+
+TQRPageItems &TQRPageItems::operator=(const TQRPageItems &o)
+{
+    if (this != &o) {
+        TQRPageItems copy(o);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+TQRPageItems &TQRPageItems::operator=(TQRPageItems &&o) noexcept
+{
+    if (this != &o) {
+        DropWhole();
+        FItems = std::move(o.FItems);
+        FValues = std::move(o.FValues);
+        FValueIndex = std::move(o.FValueIndex);
+        FText = std::move(o.FText);
+        FStyles = std::move(o.FStyles);
+        FWide = std::move(o.FWide);
+        FLastStyle = o.FLastStyle;
+        FWhole.store(o.FWhole.exchange(nullptr));
+        o.clear();
+    }
+    return *this;
+}
+
+const std::vector<TQRPageItem> &TQRPageItems::Whole() const
+{
+    if (std::vector<TQRPageItem> *whole = FWhole.load(std::memory_order_acquire))
+        return *whole;
+    auto made = std::make_unique<std::vector<TQRPageItem>>();
+    made->reserve(FItems.size());
+    for (size_t i = 0; i < FItems.size(); ++i)
+        made->push_back(Item(i));
+    std::vector<TQRPageItem> *expected = nullptr;
+    if (FWhole.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel))
+        return *made.release();
+    return *expected;
+}
+
+void TQRPageItems::DropWhole()
+{
+    delete FWhole.exchange(nullptr);
+}
+
+TQRPageItem TQRPageItems::Item(size_t i) const
+{
+    const TPacked &p = FItems[i];
+    TQRPageItem it;
+    it.Kind = TQRItemKind(p.Flags & kKindMask);
+    it.LineKind = p.LineKind;
+    it.Reprint = (p.Flags & kReprint) != 0;
+    it.BandPrint = p.BandPrint;
+    if (p.TextLength > 0)
+        it.Text = QString(FText.constData() + p.TextAt, qsizetype(p.TextLength));
+    if (p.Flags & kWide) {
+        const TWide &w = FWide[WideIndex(p)];
+        it.Rect = w.Rect;
+        it.Graphic = w.Graphic;
+        it.Style = w.Style;
+    } else {
+        it.Rect = QRectF(FValues[p.Place[0]], FValues[p.Place[1]], FValues[p.Place[2]], FValues[p.Place[3]]);
+        if (p.Style != kNoStyle)
+            it.Style = FStyles[p.Style];
+    }
+    return it;
+}
+
+QRectF TQRPageItems::RectAt(size_t i) const
+{
+    const TPacked &p = FItems[i];
+    if (p.Flags & kWide)
+        return FWide[WideIndex(p)].Rect;
+    return QRectF(FValues[p.Place[0]], FValues[p.Place[1]], FValues[p.Place[2]], FValues[p.Place[3]]);
+}
+
+void TQRPageItems::push_back(const TQRPageItem &item)
+{
+    DropWhole();
+    TPacked p{};
+    p.Flags = quint8(item.Kind & kKindMask) | (item.Reprint ? kReprint : 0);
+    p.LineKind = item.LineKind;
+    p.BandPrint = item.BandPrint;
+    if (!item.Text.isEmpty()) {
+        if (FText.size() + item.Text.size() > qsizetype(std::numeric_limits<quint32>::max()))
+            throw Exception(QStringLiteral("The report page holds too much text."));
+        p.TextAt = quint32(FText.size());
+        p.TextLength = quint32(item.Text.size());
+        FText.append(item.Text);
+    }
+    // The page's styles: the last one used first, as a printable's lines come in runs.
+    p.Style = kNoStyle;
+    bool styleFits = true;
+    if (item.Style) {
+        if (FLastStyle != kNoStyle && FStyles[FLastStyle] == item.Style) {
+            p.Style = FLastStyle;
+        } else {
+            for (size_t s = 0; s < FStyles.size(); ++s)
+                if (FStyles[s] == item.Style) {
+                    p.Style = quint16(s);
+                    break;
+                }
+            if (p.Style == kNoStyle) {
+                if (FStyles.size() < kNoStyle) {
+                    p.Style = quint16(FStyles.size());
+                    FStyles.push_back(item.Style);
+                } else {
+                    styleFits = false;
+                }
+            }
+            if (p.Style != kNoStyle)
+                FLastStyle = p.Style;
+        }
+    }
+    const QRectF &r = item.Rect;
+    if (!(styleFits && !item.Graphic && ValueIndex(r.x(), p.Place[0]) && ValueIndex(r.y(), p.Place[1]) &&
+          ValueIndex(r.width(), p.Place[2]) && ValueIndex(r.height(), p.Place[3]))) {
+        p.Flags |= kWide;
+        const quint32 wide = quint32(FWide.size());
+        p.Place[0] = quint16(wide & 0xffff);
+        p.Place[1] = quint16(wide >> 16);
+        FWide.push_back({r, item.Graphic, item.Style});
+    }
+    FItems.push_back(p);
+}
+
+void TQRPageItems::shrink_to_fit()
+{
+    DropWhole();
+    FItems.shrink_to_fit();
+    // A copy, not squeeze(): that keeps the capacity of a string that grew by appending.
+    if (FText.capacity() > FText.size())
+        FText = QString(FText.constData(), FText.size());
+    FStyles.shrink_to_fit();
+    FWide.shrink_to_fit();
+    FValues.shrink_to_fit();
+    FValueIndex = {};
+}
+
+void TQRPageItems::clear()
+{
+    DropWhole();
+    FItems.clear();
+    FText.clear();
+    FStyles.clear();
+    FWide.clear();
+    FValues.clear();
+    FValueIndex = {};
+    FLastStyle = kNoStyle;
+}
+
+bool TQRPageItems::operator==(const TQRPageItems &o) const
+{
+    if (size() != o.size())
+        return false;
+    for (size_t i = 0; i < size(); ++i)
+        if (!(Item(i) == o.Item(i)))
+            return false;
+    return true;
+}
+
 QStringList TQRPage::Texts() const
 {
     QStringList out;
-    for (const TQRPageItem &it : Items)
+    for (const TQRPageItem &it : Items.Values())
         if (it.Kind == ikText)
             out << it.Text;
     return out;
@@ -229,7 +429,7 @@ QByteArray TPreparedReport::SaveToBytes() const
         w.F64(page.Size.width());
         w.F64(page.Size.height());
         w.U32(quint32(page.Items.size()));
-        for (const TQRPageItem &it : page.Items) {
+        for (const TQRPageItem &it : page.Items.Values()) {
             // Pictures are kept as images: a QPicture's stream is not a stable file format.
             const bool picture = it.Kind == ikPicture;
             w.U8(picture ? ikImage : it.Kind);
@@ -334,6 +534,7 @@ void TPreparedReport::LoadFromBytes(const QByteArray &bytes, const QString &file
                 }
                 page.Items.push_back(std::move(it));
             }
+            page.Items.shrink_to_fit();
             loaded.Pages.push_back(std::move(page));
         }
         if (!r.AtEnd())
@@ -405,7 +606,7 @@ void PaintPage(QPainter &painter, const TQRPage &page, double deviceDpi)
     const double fontScale = kReportDpi / (deviceDpi > 0 ? deviceDpi : kReportDpi);
     // The printables of a listing share the report's font: the font and pen change only when they differ.
     const TQRItemStyle *textStyle = nullptr;
-    for (const TQRPageItem &it : page.Items) {
+    for (const TQRPageItem &it : page.Items.Values()) {
         const TQRItemStyle &st = it.St();
         switch (it.Kind) {
         case ikText: {

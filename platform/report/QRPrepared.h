@@ -11,12 +11,16 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QPicture>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
 
+#include <atomic>
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -96,10 +100,133 @@ private:
     size_t FNext = 0;
 };
 
+// The items of one page, kept packed: a page of a long listing holds many thousands of short texts, so an item
+// keeps its place as four indexes into the page's distinct coordinates (images and pictures, and items of a page
+// with more distinct values or styles than an index holds, go to a side list), its text in the page's one text
+// buffer, and its style as an index into the page's few styles: 24 bytes and its characters.
+//
+// Item(i) and Values() make items by value from the packed form: the writers read pages that way. Reading by
+// reference (operator[], begin/end, front, back) makes the page's items whole on first use and keeps them until
+// the page changes, as a vector's references last until it grows; that is for callers that keep pointers to
+// items, and costs what whole items cost.
+class TQRPageItems {
+public:
+    // Items by value, in order.
+    class TValueIterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = TQRPageItem;
+        using difference_type = std::ptrdiff_t;
+        using reference = TQRPageItem;
+        using pointer = void;
+
+        TValueIterator() = default;
+        TValueIterator(const TQRPageItems *items, size_t at) : FItems(items), FAt(at) {}
+        TQRPageItem operator*() const { return FItems->Item(FAt); }
+        TValueIterator &operator++() { ++FAt; return *this; }
+        TValueIterator operator++(int) { TValueIterator t = *this; ++FAt; return t; }
+        bool operator==(const TValueIterator &o) const { return FAt == o.FAt; }
+        bool operator!=(const TValueIterator &o) const { return FAt != o.FAt; }
+
+    private:
+        const TQRPageItems *FItems = nullptr;
+        size_t FAt = 0;
+    };
+    struct TValues {
+        const TQRPageItems *Items;
+        TValueIterator begin() const { return {Items, 0}; }
+        TValueIterator end() const { return {Items, Items->size()}; }
+    };
+
+    using const_iterator = const TQRPageItem *;
+    using iterator = const_iterator;
+    using value_type = TQRPageItem;
+    using size_type = size_t;
+
+    TQRPageItems() = default;
+    // A page of these items (not explicit: a list of items stands for a page's items).
+    TQRPageItems(const std::vector<TQRPageItem> &items)
+    {
+        reserve(items.size());
+        for (const TQRPageItem &it : items)
+            push_back(it);
+    }
+    TQRPageItems(const TQRPageItems &o);
+    TQRPageItems(TQRPageItems &&o) noexcept;
+    TQRPageItems &operator=(const TQRPageItems &o);
+    TQRPageItems &operator=(TQRPageItems &&o) noexcept;
+    ~TQRPageItems() { DropWhole(); }
+
+    size_t size() const { return FItems.size(); }
+    bool empty() const { return FItems.empty(); }
+    // An item made from the packed form.
+    TQRPageItem Item(size_t i) const;
+    TValues Values() const { return {this}; }
+    // The kind and place of an item, without making the item.
+    TQRItemKind KindAt(size_t i) const { return TQRItemKind(FItems[i].Flags & kKindMask); }
+    QRectF RectAt(size_t i) const;
+
+    // Whether reference access has made the items whole (kept until the page changes).
+    bool MadeWhole() const { return FWhole.load(std::memory_order_acquire) != nullptr; }
+
+    const TQRPageItem &operator[](size_t i) const { return Whole()[i]; }
+    const TQRPageItem &at(size_t i) const { return Whole().at(i); }
+    const TQRPageItem &front() const { return Whole().front(); }
+    const TQRPageItem &back() const { return Whole().back(); }
+    const_iterator begin() const { return Whole().data(); }
+    const_iterator end() const { return Whole().data() + FItems.size(); }
+
+    void push_back(const TQRPageItem &item);
+    void reserve(size_t n) { FItems.reserve(n); }
+    // Frees the room kept for more items and text (a finished page gets no more).
+    void shrink_to_fit();
+    void clear();
+
+    bool operator==(const TQRPageItems &o) const;
+
+private:
+    static constexpr quint8 kKindMask = 0x07, kReprint = 0x08, kWide = 0x10;
+    static constexpr quint16 kNoStyle = 0xffff;
+    struct TPacked {
+        // The place as indexes into FValues (left, top, width, height); for a wide item Place[0] and Place[1]
+        // hold its index in FWide.
+        quint16 Place[4];
+        quint32 TextAt;
+        quint32 TextLength;
+        qint32 BandPrint;
+        quint16 Style;
+        quint8 LineKind;
+        quint8 Flags;
+    };
+    static_assert(sizeof(TPacked) == 24);
+    struct TWide {
+        QRectF Rect;
+        std::shared_ptr<const TQRGraphic> Graphic;
+        std::shared_ptr<const TQRItemStyle> Style;
+    };
+
+    // The index of a value in FValues, added when new; false when the page has no room for more values.
+    bool ValueIndex(double v, quint16 &out);
+    quint32 WideIndex(const TPacked &p) const { return quint32(p.Place[0]) | (quint32(p.Place[1]) << 16); }
+    const std::vector<TQRPageItem> &Whole() const;
+    void DropWhole();
+
+    std::vector<TPacked> FItems;
+    // The page's distinct coordinates: a page's items share a few columns, widths and line tops.
+    std::vector<double> FValues;
+    QHash<quint64, quint16> FValueIndex;  // while the page is filled
+    QString FText;
+    std::vector<std::shared_ptr<const TQRItemStyle>> FStyles;
+    std::vector<TWide> FWide;
+    quint16 FLastStyle = kNoStyle;
+    // The whole items, made on first reference access; set once, so readers on several threads may race to it.
+    mutable std::atomic<std::vector<TQRPageItem> *> FWhole{nullptr};
+};
+
 struct TQRPage {
     // Paper size in 1/96 inch (A4 portrait 794 x 1123).
     QSizeF Size;
-    std::vector<TQRPageItem> Items;
+    TQRPageItems Items;
 
     bool operator==(const TQRPage &o) const { return Size == o.Size && Items == o.Items; }
     // The texts of the page in item order, for tests and the text writers.

@@ -5,14 +5,20 @@
 #include <tuple>
 #include <type_traits>
 
+TSampleRow SampleRow(int farm, int season, int paddock)
+{
+    const int f = farm, s = season, p = paddock;
+    return {f, QString::number(2024 + s), p, 100 + (p * 7 + s * 13 + f * 3) % 50 + 0.5,
+            1 + ((p * 3 + s * 5 + f * 11) % 40) / 10.0};
+}
+
 std::vector<TSampleRow> SampleRows(int farms, int seasons, int paddocks)
 {
     std::vector<TSampleRow> rows;
     for (int f = 1; f <= farms; ++f)
         for (int s = 0; s < seasons; ++s)
             for (int p = 1; p <= paddocks; ++p)
-                rows.push_back({f, QString::number(2024 + s), p, 100 + (p * 7 + s * 13 + f * 3) % 50 + 0.5,
-                                1 + ((p * 3 + s * 5 + f * 11) % 40) / 10.0});
+                rows.push_back(SampleRow(f, s, p));
     return rows;
 }
 

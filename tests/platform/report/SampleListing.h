@@ -19,6 +19,8 @@ struct TSampleRow {
     double Yield;
 };
 
+// The row of a farm (from 1), season (from 0) and paddock (from 1).
+TSampleRow SampleRow(int farm, int season, int paddock);
 // farms x seasons x paddocks rows, in report order; the values follow from the indexes.
 std::vector<TSampleRow> SampleRows(int farms, int seasons, int paddocks);
 

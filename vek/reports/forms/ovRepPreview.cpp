@@ -128,7 +128,7 @@ QString TovPreviewPane::ShownText() const
 {
     QStringList texts;
     if (FPages && FPage >= 1 && FPage <= FPages->PageCount())
-        for (const TQRPageItem &item : FPages->Pages[size_t(FPage - 1)].Items)
+        for (const TQRPageItem &item : FPages->Pages[size_t(FPage - 1)].Items.Values())
             if (item.Kind == ikText)
                 texts << item.Text;
     return texts.join(QLatin1Char(' '));
