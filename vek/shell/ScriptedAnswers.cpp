@@ -296,6 +296,8 @@ bool DragCell(QWidget *Window, const QString &Step, bool &Handled)
         return false;
     const int c0 = match.captured(2).toInt(), r0 = match.captured(3).toInt();
     const int c1 = match.captured(5).toInt(), r1 = match.captured(6).toInt();
+    // The cells are found where the user sees them: what the last step changed is laid out first.
+    QApplication::processEvents();
     QRect source, target;
     QWidget *view = nullptr, *toView = nullptr;
     auto *from = Window->findChild<TStringGrid *>(match.captured(1));
