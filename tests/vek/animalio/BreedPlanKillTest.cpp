@@ -38,14 +38,12 @@ TEST_F(TAnimalIOFixture, AnEBVImportKilledAnywhereLeavesTheTablesAsBeforeOrWhole
         return DumpTables(ClientFile(), {"SA_AllAnimals", "SA_TraitList", "SA_TraitRecs", "SA_VIDList"});
     };
     const QString before = dump();
-    QElapsedTimer clock;
-    clock.start();
-    ASSERT_TRUE(KilledChild::RunKilledAfter(0, [&] {
+    const long span = KilledChild::QuickestRun(saved, [&] {
         BreedPlanWriters::ImportBreedPlanEBVs(model);
         if (model.Aborted)
             throw EAbort();
-    }));
-    const long span = long(clock.nsecsElapsed() / 1000);
+    });
+    ASSERT_GT(span, 0);
     const QString complete = dump();
     ASSERT_NE(before, complete);
     constexpr int Points = 50;

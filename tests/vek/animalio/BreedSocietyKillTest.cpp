@@ -27,13 +27,11 @@ TEST_F(TAnimalIOFixture, ABreedSocietyImportKilledAnywhereLeavesWholeRecordsOnly
     const KilledChild::TSavedFile saved(ClientFile());
     ASSERT_TRUE(saved.Saved);
     const TTraitChoices choices{-1, -1, -1, 3504};
-    QElapsedTimer clock;
-    clock.start();
-    ASSERT_TRUE(KilledChild::RunKilledAfter(0, [&] {
+    const long span = KilledChild::QuickestRun(saved, [&] {
         TImportEventLog log;
         ImportWeightLines(lines, choices, log);
-    }));
-    const long span = long(clock.nsecsElapsed() / 1000);
+    });
+    ASSERT_GT(span, 0);
     constexpr int Points = 50;
     int killed = 0;
     for (int k = 1; k <= Points; ++k) {

@@ -39,14 +39,12 @@ TEST_F(TAnimalIOFixture, APregnancyTestImportKilledAnywhereLeavesTheTablesAsBefo
     const KilledChild::TSavedFile saved(ClientFile());
     ASSERT_TRUE(saved.Saved);
     const QString before = Dump(ClientFile());
-    QElapsedTimer clock;
-    clock.start();
-    ASSERT_TRUE(KilledChild::RunKilledAfter(0, [&] {
+    const long span = KilledChild::QuickestRun(saved, [&] {
         PregTestWriter::ImportPregnancyTests(model);
         if (model.Aborted)
             throw EAbort();
-    }));
-    const long span = long(clock.nsecsElapsed() / 1000);
+    });
+    ASSERT_GT(span, 0);
     const QString complete = Dump(ClientFile());
     ASSERT_NE(before, complete);
     ASSERT_TRUE(complete.contains(QStringLiteral("|7|"))) << "the activities of the season";

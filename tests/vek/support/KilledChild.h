@@ -3,6 +3,7 @@
 // never). The parent then reads the database file with a connection of its own, which also rolls back what the
 // killed child left in its journal.
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 
@@ -87,5 +88,24 @@ private:
     QString m_file;
     QString m_copy;
 };
+
+// The shortest of Tries whole runs of Work, each from the saved file, in microseconds (-1 when a run did not end
+// well): kill points spread over it stay inside the work even when the machine was busy during one of the runs. The
+// file is left as the last run left it.
+inline long QuickestRun(const TSavedFile &Saved, const std::function<void()> &Work, int Tries = 3)
+{
+    long quickest = -1;
+    for (int i = 0; i < Tries; ++i) {
+        Saved.Restore();
+        QElapsedTimer clock;
+        clock.start();
+        if (!RunKilledAfter(0, Work))
+            return -1;
+        const long span = long(clock.nsecsElapsed() / 1000);
+        if (quickest < 0 || span < quickest)
+            quickest = span;
+    }
+    return quickest;
+}
 
 } // namespace KilledChild
