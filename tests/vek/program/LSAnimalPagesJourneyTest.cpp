@@ -83,7 +83,8 @@ protected:
     // then the dialogs of Dialogs.
     TRun FromDiaryAdd(const QString &Steps, const QString &Dialogs = QString()) const
     {
-        return Journey(home.path(), program, QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
+        return Journey(home.path(), program,
+                       QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
                        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; WizardForm: ") + Steps + Dialogs);
     }
     // The failures of a change to the data between runs; none when it was made.

@@ -1126,7 +1126,8 @@ TEST_F(PurchasePages, APurchaseWhoseSecondRowFailsIsRolledBackAndTheWizardStaysO
     EXPECT_FALSE(Run({Choose("Livestock Purchases"), PurchaseLines(mob), [this, &before] {
                           auto *p = Page<TPurchaseFrm>();
                           before = JobRows();
-                          CommitRefused(p, "LS_MobStats", "(SELECT Count(*) FROM LS_MobStats WHERE ActivityID = 1161) >= 1",
+                          CommitRefused(p, "LS_MobStats",
+                                        "(SELECT Count(*) FROM LS_MobStats WHERE ActivityID = 1161) >= 1",
                                         QStringLiteral("Wizard Panel Post"), [p, &before] {
                                             EXPECT_EQ(JobRows(), before);
                                             EXPECT_EQ(p->NewRecs->RecordCount(), 2);
