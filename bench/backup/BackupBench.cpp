@@ -7,15 +7,13 @@
 
 #include "bench/RatioReporter.h"
 #include "bench/backup/BenchHome.h"
-#include "bench/records/ScaledClient.h"
+#include "bench/backup/ScaledDataFolder.h"
 #include "lib/ovdata/ovData.h"
 #include "tests/lib/ovddf/SchemaFixture.h"
 #include "vek/backup/Backup.h"
 #include "vek/backup/GlobalFileIO.h"
 #include "vek/backup/pt_Globals.h"
-#include "vek/clients/ClientPaths.h"
 #include "vek/clients/MultiClient.h"
-#include "vek/db/dbUtil.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,17 +67,10 @@ const TBenchData &Data()
     if (!data.Folder.isEmpty())
         return data;
     static QTemporaryDir folder;
-    MakeScaledClient({97, 2, 50});
-    dbUtil::ExecClientsAndBudgetsSQL(
-        QStringLiteral("UPDATE ClientBudget SET ChildMDB = 'VEK.MDB', ParentMDB = 'VEK.MDB' WHERE ID = 1"));
     data.Folder = folder.path() + QStringLiteral("/data/");
+    PlaceScaledClient(data.Folder);
     data.Dest = folder.path() + QStringLiteral("/dest/");
-    QDir().mkpath(data.Folder);
     QDir().mkpath(data.Dest);
-    ClientPaths::SetDataFolder(data.Folder);
-    ClientPaths::SetPrivateDataMode(false);
-    const QString live = ovData::ovSession()->AliasPath(QStringLiteral("VekLocal"));
-    QFile::copy(live, data.Folder + QStringLiteral("VEK.MDB"));
     SchemaFixture::CreateDatabase(QStringLiteral("Mapping"), data.Folder + QStringLiteral("Mapping.MDB"));
     data.Datasets = {{QStringLiteral("Red & Gum Creek, Main Dataset"), 1, pt_Globals::dkMain},
                      {QStringLiteral("Red & Gum Creek, Main Mapping Dataset"), 1, pt_Globals::dkMapping}};

@@ -6,7 +6,7 @@
 // Run: restore_bench (it prints the ratio and records per second after the timings).
 
 #include "bench/backup/BenchHome.h"
-#include "bench/records/ScaledClient.h"
+#include "bench/backup/ScaledDataFolder.h"
 #include "lib/ovdata/ovData.h"
 #include "tests/lib/ovddf/SchemaFixture.h"
 #include "vek/backup/Backup.h"
@@ -14,7 +14,6 @@
 #include "vek/backup/Restore.h"
 #include "vek/backup/pt_Globals.h"
 #include "vek/base/Registry.h"
-#include "vek/clients/ClientPaths.h"
 #include "vek/clients/ClientScreenSwitch.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/BulkTables.h"
@@ -67,20 +66,13 @@ const TRestoreData &Data()
     if (!data.Folder.isEmpty())
         return data;
     static QTemporaryDir folder;
-    MakeScaledClient({97, 2, 50});
-    dbUtil::ExecClientsAndBudgetsSQL(
-        QStringLiteral("UPDATE ClientBudget SET ChildMDB = 'VEK.MDB', ParentMDB = 'VEK.MDB' WHERE ID = 1"));
     data.Folder = folder.path() + QStringLiteral("/data/");
+    data.Client = PlaceScaledClient(data.Folder);
     data.Work = folder.path() + QStringLiteral("/work/");
-    QDir().mkpath(data.Folder);
     QDir().mkpath(data.Work);
     QDir().mkpath(folder.path() + QStringLiteral("/program/Template"));
     Global::SetProgramFolder(folder.path() + QStringLiteral("/program/"));
     SchemaFixture::CreateDatabase(QStringLiteral("VEK"), folder.path() + QStringLiteral("/program/Template/VEK.mdb"));
-    ClientPaths::SetDataFolder(data.Folder);
-    ClientPaths::SetPrivateDataMode(false);
-    data.Client = data.Folder + QStringLiteral("VEK.MDB");
-    QFile::copy(ovData::ovSession()->AliasPath(QStringLiteral("VekLocal")), data.Client);
     data.Tables = TablesOf(data.Client, data.Rows);
     // The query definitions' table list names what a restore takes: every table of the client.
     SchemaFixture::CreateDatabase(QStringLiteral("VEKQueries"), folder.path() + QStringLiteral("/queries.db"));

@@ -50,15 +50,8 @@ void PrepareAnimalPages(const QList<TReturnLine> &Lines, bool Skip)
     using namespace LSAnimalContext;
     const LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
     AnimalJobContext().SelectAnimalMode = samAgistReturn;
-    LSJobAnimals::SharedJobLists().InitMobPdkList();
-    TStringList &animals = LSJobAnimals::WizardAnimals();
-    animals.SetOwnsObjects(true);
-    animals.Clear();
-    TStringList &stored = LSJobAnimals::JobAnimals();
-    if (w.IsEdit) {
-        stored.Clear();
-        LSJobAnimals::AddJobAnimalsToList(w.JobNo);
-    }
+    TStringList &animals = LSSelectionAnimals::StartAnimalLists(false);
+    const TStringList &stored = LSJobAnimals::JobAnimals();
     for (const TReturnLine &l : Lines) {
         if (l.MobID <= 0)
             continue;

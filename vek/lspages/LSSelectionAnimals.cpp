@@ -72,6 +72,23 @@ TLineWay LineWay(int MobID, int PdkID)
     return way;
 }
 
+TStringList &StartAnimalLists(bool SaleJob)
+{
+    const LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+    LSJobAnimals::SharedJobLists().InitMobPdkList();
+    TStringList &animals = LSJobAnimals::WizardAnimals();
+    animals.SetOwnsObjects(true);
+    animals.Clear();
+    if (w.IsEdit) {
+        LSJobAnimals::JobAnimals().Clear();
+        if (SaleJob)
+            LSJobAnimals::LoadSaleJobAnimals(w.JobNo);
+        else
+            LSJobAnimals::AddJobAnimalsToList(w.JobNo);
+    }
+    return animals;
+}
+
 void BuildAnimalMobPdkList(int RecsID, const TKeyedList<TMobObj> &Mobs, bool Skip, bool ViewOnly)
 {
     using namespace LSAnimalContext;
@@ -79,18 +96,8 @@ void BuildAnimalMobPdkList(int RecsID, const TKeyedList<TMobObj> &Mobs, bool Ski
     TAnimalJobContext &context = AnimalJobContext();
     context.SelectAnimalMode = quint8(AnimalPageMode(RecsID));
     context.SelectAnimalViewOnly = ViewOnly;
-    LSJobAnimals::SharedJobLists().InitMobPdkList();
-    TStringList &animals = LSJobAnimals::WizardAnimals();
-    animals.SetOwnsObjects(true);
-    animals.Clear();
-    TStringList &stored = LSJobAnimals::JobAnimals();
-    if (w.IsEdit) {
-        stored.Clear();
-        if (RecsID == 25)
-            LSJobAnimals::LoadSaleJobAnimals(w.JobNo);
-        else
-            LSJobAnimals::AddJobAnimalsToList(w.JobNo);
-    }
+    TStringList &animals = StartAnimalLists(RecsID == 25);
+    const TStringList &stored = LSJobAnimals::JobAnimals();
     const bool grid = TakesAnimalsAway(RecsID);
     const bool cattleStation = LSSettings::IsCattleStation();
     for (int m = 0; m < Mobs.Count(); ++m) {

@@ -33,6 +33,11 @@ struct TLineWay {
 };
 TLineWay LineWay(int MobID, int PdkID);
 
+// The lists an animal page starts from, made afresh: its rows emptied, the wizard's candidate animals (owned by the
+// list) cleared and, editing, the job's animals read back as the originals (with SaleJob a sale's, with their price
+// and weight); the candidates' list.
+TStringList &StartAnimalLists(bool SaleJob);
+
 // Before the animal page: its mode; one row per chosen mob with the head taking part and the head without animal
 // records (on an agistment away the destination paddock's name); the animals of each mob where it stands as the
 // candidates, selected when Skip (the page passed over), when their mob is taken whole, or, editing, when they were

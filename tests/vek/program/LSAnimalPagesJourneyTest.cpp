@@ -20,11 +20,6 @@ namespace {
 // The demonstration data's maiden ewes and their paddock.
 constexpr int kMaidenEwes = 1062, kHomePaddock = 2;
 
-std::string All(const TRun &Run)
-{
-    return Run.Lines.join(u'\n').toStdString();
-}
-
 TRun Journey(const QString &Home, const QString &Program, const QString &Commands, const QString &Dialogs)
 {
     const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
@@ -81,8 +76,25 @@ protected:
         program = CopyAnimalsProgram(home.path());
         data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
         const TRun first = Journey(home.path(), program, QStringLiteral("DemoSwitch"), QString());
-        ASSERT_TRUE(first.Finished) << All(first);
+        ASSERT_TRUE(first.Finished) << Transcript(first);
         ASSERT_EQ(PrepareEwesAndTags(data), QStringList());
+    }
+    // A run from the livestock diary's Add (livestock turned on in the settings first) through the wizard's Steps,
+    // then the dialogs of Dialogs.
+    TRun FromDiaryAdd(const QString &Steps, const QString &Dialogs = QString()) const
+    {
+        return Journey(home.path(), program,
+                       QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
+                       QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; WizardForm: ") + Steps + Dialogs);
+    }
+    // The failures of a change to the data between runs; none when it was made.
+    QStringList Write(const QString &Sql) const { return Rows(data, Sql, true); }
+    // The days of the diary marked for the job's records of the flag's kind (bthrecs, salrecs, ...), counted.
+    QStringList DiaryDays(const char *Flag, const QString &Job) const
+    {
+        return Rows(data, QStringLiteral("SELECT COUNT(*) FROM LA_Diary WHERE %1 <> 0 AND TheDate IN (SELECT TheDate "
+                                         "FROM LS_MobStats WHERE JobNo IN %2)")
+                              .arg(QLatin1String(Flag), Job));
     }
     QTemporaryDir home;
     QString program, data;
@@ -92,16 +104,14 @@ TEST_F(LSAnimalPagesJourney, LambsOfTwoEwesPickedOnTheAnimalTabAreStoredWithThei
 {
     // Line 1: a new mob of ram lambs, typed as one head and raised to the two tags picked; line 2: a new mob of ewe
     // lambs with one tag. The dams' page is passed over; the first ewe is the dam of all three.
-    const TRun run = Journey(
-        home.path(), program, QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
-        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
-                       "WizardForm: lbActivity=Livestock%20Births DoToday Next cbFarm=Riverside cbStock=Sheep "
+    const TRun run = FromDiaryAdd(
+        QStringLiteral("lbActivity=Livestock%20Births DoToday Next cbFarm=Riverside cbStock=Sheep "
                        "pcSelect=1 AllFemales lstAnimals=ME9101 lstAnimals=O'Neil%3B%252 edtLive=3 "
                        "grdOffspring[0,MobCode] grdOffspring[0,Tally]=1 grdOffspring[0,Tally] "
                        "grdOffspring[1,MobCode] grdOffspring[1,Tally]=1 grdOffspring[1,Tally] grab Next "
                        "cbxDam=ME9101 rgpApplyDamAll btnApplyDam lbxOffspring=LB1 edtNickname=Lucky btnUpdate grab "
-                       "Commit Cancel; "
-                       "NewExistingMobFrm: SpeedButton2 cbCategory=Sheep cbSubCats=Merino cbSex=Male "
+                       "Commit Cancel; "),
+        QStringLiteral("NewExistingMobFrm: SpeedButton2 cbCategory=Sheep cbSubCats=Merino cbSex=Male "
                        "cbYearBorn=Mixed eTag=LR Ok_Btn; "
                        "fmSelectAnimalsIAR: UnassignedEarTagsVisualIDs lstAnimals=LB1 lstAnimals=LB2 grab btnOK; "
                        "NewExistingMobFrm: SpeedButton2 cbCategory=Sheep cbSubCats=Merino cbSex=Female "
@@ -117,7 +127,7 @@ TEST_F(LSAnimalPagesJourney, LambsOfTwoEwesPickedOnTheAnimalTabAreStoredWithThei
     EXPECT_EQ(lambs, (QStringList{QStringLiteral("LB1|9101|1|Lucky|1|%1|0").arg(kHomePaddock),
                                   QStringLiteral("LB2|9101|1|-|1|%1|0").arg(kHomePaddock),
                                   QStringLiteral("LE3|9101|1|-|1|%1|0").arg(kHomePaddock)}))
-        << All(run);
+        << Transcript(run);
     // The two lines' mobs: the ram lambs hold LB1 and LB2, the ewe lambs LE3.
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT COUNT(DISTINCT MobID) FROM SA_AllAnimals WHERE VisualID IN ('LB1', "
                                         "'LB2', 'LE3')")),
@@ -127,32 +137,25 @@ TEST_F(LSAnimalPagesJourney, LambsOfTwoEwesPickedOnTheAnimalTabAreStoredWithThei
                                         "SA_AllAnimals AS A ON A.AnimalID = J.AnimalID WHERE J.JobNo IN ") +
                              job + QStringLiteral(" ORDER BY J.SAID, A.VisualID")),
               (QStringList{"LB1|1|1162", "LB2|1|1162", "LE3|2|1162", "ME9101|999|1162", "O'Neil;%2|999|1162"}))
-        << All(run);
+        << Transcript(run);
     // The births rows of the ewes' mob, both ewes picked one by one: two lambs on the first line, one on the second.
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT SAID, Births, DamTally, DamMobID, PdkID, CurrentMobTally, "
                                         "SelectByIAR <> 0 FROM LS_MobStats WHERE JobNo IN ") +
                              job + QStringLiteral(" ORDER BY SAID")),
               (QStringList{QStringLiteral("1|2|2|%1|%2|0|1").arg(kMaidenEwes).arg(kHomePaddock),
                            QStringLiteral("2|1|2|%1|%2|0|1").arg(kMaidenEwes).arg(kHomePaddock)}))
-        << All(run);
+        << Transcript(run);
     // The diary holds the day's births.
-    EXPECT_EQ(Rows(data, QStringLiteral("SELECT COUNT(*) FROM LA_Diary WHERE bthrecs <> 0 AND TheDate IN (SELECT "
-                                        "TheDate FROM LS_MobStats WHERE JobNo IN ") +
-                             job + QStringLiteral(")")),
-              QStringList{QStringLiteral("1")});
+    EXPECT_EQ(DiaryDays("bthrecs", job), QStringList{QStringLiteral("1")});
 }
 
 TEST_F(LSAnimalPagesJourney, TwoTaggedEwesPickedOnTheAnimalPageAreLinkedToTheirTreatment)
 {
-    ASSERT_EQ(Rows(data,
-                   QStringLiteral("INSERT INTO LS_Activity (ActivityID, Activity, ClientID) VALUES (9301, 'Oral "
-                                  "Drench', 2)"),
-                   true),
+    ASSERT_EQ(Write(QStringLiteral("INSERT INTO LS_Activity (ActivityID, Activity, ClientID) VALUES (9301, 'Oral "
+                                   "Drench', 2)")),
               QStringList());
-    const TRun run = Journey(
-        home.path(), program, QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
-        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
-                       "WizardForm: lbActivity=Veterinary%20Treatments DoToday Next cbFromFarm=Riverside "
+    const TRun run = FromDiaryAdd(
+        QStringLiteral("lbActivity=Veterinary%20Treatments DoToday Next cbFromFarm=Riverside "
                        "moMobCodes=F\u00ad25* Selected[4,1]=2 grab Next lbxLeft=ME9101,%20Ewe%209101 btnInclude "
                        "lbxLeft=O'Neil%3B%252,%20Ewe%209102 btnInclude grab Next Selections[0,ActivityID]=Oral%20Drench grab Commit "
                        "Cancel"));
@@ -160,25 +163,21 @@ TEST_F(LSAnimalPagesJourney, TwoTaggedEwesPickedOnTheAnimalPageAreLinkedToTheirT
     const QString job = QStringLiteral("(SELECT JobNo FROM ls_MobRecs WHERE ActivityID = 9301)");
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT MobID, Tally, CurrentMobTally FROM ls_MobRecs WHERE JobNo IN ") + job),
               QStringList{QStringLiteral("%1|2.0|120").arg(kMaidenEwes)})
-        << All(run);
+        << Transcript(run);
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT A.VisualID, J.SAID, J.OperationID FROM SA_Jobs AS J INNER JOIN "
                                         "SA_AllAnimals AS A ON A.AnimalID = J.AnimalID WHERE J.JobNo IN ") +
                              job + QStringLiteral(" ORDER BY A.VisualID")),
               (QStringList{"ME9101|-1|1158", "O'Neil;%2|-1|1158"}))
-        << All(run);
+        << Transcript(run);
 }
 
 TEST_F(LSAnimalPagesJourney, TwoTaggedEwesSoldAnimalByAnimalLeaveTheirMobAsSoldAtTheLinesPrice)
 {
-    ASSERT_EQ(Rows(data,
-                   QStringLiteral("INSERT INTO LS_SaleClasses (SalesClassID, ClientID, className) VALUES (9401, 2, "
-                                  "'Prime Lambs')"),
-                   true),
+    ASSERT_EQ(Write(QStringLiteral("INSERT INTO LS_SaleClasses (SalesClassID, ClientID, className) VALUES (9401, 2, "
+                                   "'Prime Lambs')")),
               QStringList());
-    const TRun run = Journey(
-        home.path(), program, QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
-        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
-                       "WizardForm: lbActivity=Livestock%20Sales DoToday Next cbFromFarm=Riverside "
+    const TRun run = FromDiaryAdd(
+        QStringLiteral("lbActivity=Livestock%20Sales DoToday Next cbFromFarm=Riverside "
                        "moMobCodes=F\u00ad25* grdSel[0,Tally]=2 grab Next "
                        "Selections[0,SalesClassID]=Prime%20Lambs Selections[0,AveWeight]=40 "
                        "Selections[0,PriceKg]=2.5 grab Next "
@@ -190,7 +189,7 @@ TEST_F(LSAnimalPagesJourney, TwoTaggedEwesSoldAnimalByAnimalLeaveTheirMobAsSoldA
                                         "SA_Jobs WHERE JobNo IN ") +
                              job + QStringLiteral(") FROM LS_MobStats WHERE JobNo IN ") + job),
               QStringList{QStringLiteral("%1|2|9401|100.0|1").arg(kMaidenEwes)})
-        << All(run);
+        << Transcript(run);
     // Each ewe sold at 100.00 and 40 kg, out of her mob, sold live.
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT A.VisualID, J.SalePrice, W.Weight, A.Status, P.ToMobID, P.ToPdkID FROM "
                                         "((SA_Jobs AS J INNER JOIN SA_AllAnimals AS A ON A.AnimalID = J.AnimalID) "
@@ -199,11 +198,8 @@ TEST_F(LSAnimalPagesJourney, TwoTaggedEwesSoldAnimalByAnimalLeaveTheirMobAsSoldA
                                         "J.JobNo WHERE J.JobNo IN ") +
                              job + QStringLiteral(" ORDER BY A.VisualID")),
               (QStringList{"ME9101|100.0|40.0|6|0|0", "O'Neil;%2|100.0|40.0|6|0|0"}))
-        << All(run);
-    EXPECT_EQ(Rows(data, QStringLiteral("SELECT COUNT(*) FROM LA_Diary WHERE salrecs <> 0 AND TheDate IN (SELECT "
-                                        "TheDate FROM LS_MobStats WHERE JobNo IN ") +
-                             job + QStringLiteral(")")),
-              QStringList{QStringLiteral("1")});
+        << Transcript(run);
+    EXPECT_EQ(DiaryDays("salrecs", job), QStringList{QStringLiteral("1")});
 }
 
 TEST_F(LSAnimalPagesJourney, APurchaseLinesTwoNewTagsBecomeAnimalsOfItsNewMob)
@@ -212,22 +208,18 @@ TEST_F(LSAnimalPagesJourney, APurchaseLinesTwoNewTagsBecomeAnimalsOfItsNewMob)
                                 .value(0);
     ASSERT_FALSE(paddock.isEmpty());
     const QString destination = QString(paddock + QStringLiteral(" : Riverside")).replace(u' ', QStringLiteral("%20"));
-    const TRun run = Journey(
-        home.path(), program, QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
-        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
-                       "WizardForm: lbActivity=Livestock%20Purchases DoToday Next Selections[0,MobCode] "
-                       "Selections[0,PdkID]=") +
-            destination +
-            QStringLiteral(" Selections[0,Tally] Selections[0,CostPerHead]=80 grab Commit Cancel; "
-                           "NewExistingMobFrm: SpeedButton2 cbCategory=Sheep cbSubCats=Merino cbSex=Female "
-                           "cbYearBorn=Mixed eTag=PE Ok_Btn; "
-                           "fmSelectAnimalsIAR: UnassignedEarTagsVisualIDs lstAnimals=LB1 lstAnimals=LB2 grab btnOK"));
+    const TRun run = FromDiaryAdd(
+        QStringLiteral("lbActivity=Livestock%20Purchases DoToday Next Selections[0,MobCode] Selections[0,PdkID]=") +
+            destination + QStringLiteral(" Selections[0,Tally] Selections[0,CostPerHead]=80 grab Commit Cancel; "),
+        QStringLiteral("NewExistingMobFrm: SpeedButton2 cbCategory=Sheep cbSubCats=Merino cbSex=Female "
+                       "cbYearBorn=Mixed eTag=PE Ok_Btn; "
+                       "fmSelectAnimalsIAR: UnassignedEarTagsVisualIDs lstAnimals=LB1 lstAnimals=LB2 grab btnOK"));
     ASSERT_TRUE(ScriptedRunDone(run, 4));
     const QString job = QStringLiteral("(SELECT JobNo FROM LS_MobStats WHERE ActivityID = 1161)");
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT Purchases, PdkID, CostPerHead, SAID > 0 FROM LS_MobStats WHERE JobNo IN ") +
                              job),
               QStringList{QStringLiteral("2|%1|80.0|1").arg(kHomePaddock)})
-        << All(run);
+        << Transcript(run);
     // Both tags animals of the line's new mob in its paddock, current, moved in from nowhere by the job.
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT A.VisualID, A.MobID = S.MobID, A.PdkID, A.Status, P.FromMobID, "
                                         "P.ToPdkID, J.SAID = S.SAID FROM ((SA_AllAnimals AS A INNER JOIN SA_Jobs AS J "
@@ -237,9 +229,6 @@ TEST_F(LSAnimalPagesJourney, APurchaseLinesTwoNewTagsBecomeAnimalsOfItsNewMob)
                              job + QStringLiteral(" ORDER BY A.VisualID")),
               (QStringList{QStringLiteral("LB1|1|%1|0|0|%1|1").arg(kHomePaddock),
                            QStringLiteral("LB2|1|%1|0|0|%1|1").arg(kHomePaddock)}))
-        << All(run);
-    EXPECT_EQ(Rows(data, QStringLiteral("SELECT COUNT(*) FROM LA_Diary WHERE pchrecs <> 0 AND TheDate IN (SELECT "
-                                        "TheDate FROM LS_MobStats WHERE JobNo IN ") +
-                             job + QStringLiteral(")")),
-              QStringList{QStringLiteral("1")});
+        << Transcript(run);
+    EXPECT_EQ(DiaryDays("pchrecs", job), QStringList{QStringLiteral("1")});
 }

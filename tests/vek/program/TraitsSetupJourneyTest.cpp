@@ -13,36 +13,36 @@
 
 namespace {
 
-std::string All(const TRun &Run)
+TRun Journey(const QString &Home, const QString &Commands, const QString &Dialogs)
 {
-    return Run.Lines.join(u'\n').toStdString();
-}
-
-TRun Journey(const QString &Home, const QString &Answers, const QString &Commands, const QString &Dialogs)
-{
-    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
-    return RunProgram(Home, Answers, {QStringLiteral("/nosplash")},
-                      {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), Commands},
-                       {QStringLiteral("VEK_SCRIPTED_DIALOGS"), Dialogs},
-                       {QStringLiteral("VEK_SCREENSHOT"),
-                        shots.isEmpty() ? QString() : shots + QStringLiteral("/traits-%1.png")}});
+    return ScriptedJourney(Home, Commands, Dialogs, QStringLiteral("traits-%1.png"));
 }
 
 } // namespace
 
-TEST(TraitsSetupJourney, ATraitATaskOfItAndAWeightTypeAddedFromTheMainMenu)
-{
+// Each journey's home: a first run making the demonstration data and switching to it.
+class TraitsJourneyHome : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const TRun first = Journey(home.path(), QStringLiteral("DemoSwitch"), QString());
+        ASSERT_TRUE(first.Finished) << Transcript(first);
+    }
     QTemporaryDir home;
     const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
-    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
-    const TRun first = Journey(home.path(), answers, QStringLiteral("DemoSwitch"), QString());
-    ASSERT_TRUE(first.Finished) << All(first);
+};
+class TraitsSetupJourney : public TraitsJourneyHome {};
+class TraitRecordsJourney : public TraitsJourneyHome {};
+class TraitReportsJourney : public TraitsJourneyHome {};
+
+TEST_F(TraitsSetupJourney, ATraitATaskOfItAndAWeightTypeAddedFromTheMainMenu)
+{
     ASSERT_EQ(Rows(data, QStringLiteral("INSERT INTO LivestockTypes (TypeID, TypeName) VALUES (9101, 'Journey Sheep')"),
                    true),
               QStringList());
 
     const TRun run = Journey(
-        home.path(), answers, QStringLiteral("DemoSwitch,SATraitTaskFormula"),
+        home.path(), QStringLiteral("DemoSwitch,SATraitTaskFormula"),
         QStringLiteral("fmSetup: grab btnAddTrait grab pgcSetup=1 btnAddTask grab pgcSetup=2 btnAddWeight grab "
                        "pgcSetup=5 grab btnClose;"
                        "fmTraitListEdit: edtLongName=Birth%20Type edtShortName=BT cbxTraitType=List miAdd miAdd grab "
@@ -52,16 +52,16 @@ TEST(TraitsSetupJourney, ATraitATaskOfItAndAWeightTypeAddedFromTheMainMenu)
                        "fmTaskEdit: edtTaskName=Lambing%20&%20Marking btnAddAll grab btnOK;"
                        "fmWeightListEdit: edtLongName=Weaning edtShortName=WW cbxLivestockType=Journey%20Sheep "
                        "edtStartAge=90 edtEndAge=120 grab btnOK"));
-    ASSERT_TRUE(run.Finished) << All(run);
-    EXPECT_EQ(run.ExitCode, 0) << All(run);
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("not available")), QStringList()) << All(run);
+    ASSERT_TRUE(run.Finished) << Transcript(run);
+    EXPECT_EQ(run.ExitCode, 0) << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("not available")), QStringList()) << Transcript(run);
     for (const char *dialog : {"fmSetup", "fmTraitListEdit", "fmTaskEdit", "fmWeightListEdit"})
         EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ") + QLatin1String(dialog) + QLatin1Char(':'))
                       .filter(QStringLiteral(" -> done"))
                       .size(),
                   1)
-            << dialog << All(run);
+            << dialog << Transcript(run);
 
     // The trait: a list of two items sorted, each followed by a comma, with the defaults of a new trait.
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT ClientID > 0, TraitShortName, TraitType, CreateType, ListItem, IsCurrent, "
@@ -81,13 +81,8 @@ TEST(TraitsSetupJourney, ATraitATaskOfItAndAWeightTypeAddedFromTheMainMenu)
 }
 
 // The register's record editors on a ewe and a trait of the journey's own.
-TEST(TraitRecordsJourney, AWeighingAndATraitRecordAddedFromTheRegistersPages)
+TEST_F(TraitRecordsJourney, AWeighingAndATraitRecordAddedFromTheRegistersPages)
 {
-    QTemporaryDir home;
-    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
-    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
-    const TRun first = Journey(home.path(), answers, QStringLiteral("DemoSwitch"), QString());
-    ASSERT_TRUE(first.Finished) << All(first);
     for (const char *sql : {
              "INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, Status, MobID, PdkID, OffFarm, "
              "BirthDate) VALUES (2, 9002, 'JR002', 'Ewe', 'F', 0, -99, -99, 0, 45000)",
@@ -97,21 +92,21 @@ TEST(TraitRecordsJourney, AWeighingAndATraitRecordAddedFromTheRegistersPages)
          })
         ASSERT_EQ(Rows(data, QLatin1String(sql), true), QStringList()) << sql;
 
-    const TRun run = Journey(home.path(), answers,
+    const TRun run = Journey(home.path(),
                              QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFemales pcDetails=2 miAddRecord0,"
                                             "@fmIARMain: grab pcDetails=3 miAddRecord1,@fmIARMain: grab"),
                              QStringLiteral("fmWeight: edtWeight=52.5 grab btnOK;"
                                             "fmTraitEdit: cbxTraitList=JourneyScore edtValue=6.5 grab btnOK"));
-    ASSERT_TRUE(run.Finished) << All(run);
-    EXPECT_EQ(run.ExitCode, 0) << All(run);
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("not available")), QStringList()) << All(run);
+    ASSERT_TRUE(run.Finished) << Transcript(run);
+    EXPECT_EQ(run.ExitCode, 0) << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("not available")), QStringList()) << Transcript(run);
     for (const char *dialog : {"fmWeight", "fmTraitEdit"})
         EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ") + QLatin1String(dialog) + QLatin1Char(':'))
                       .filter(QStringLiteral(" -> done"))
                       .size(),
                   1)
-            << dialog << All(run);
+            << dialog << Transcript(run);
 
     // Both dated today (the editors' starting date), with the business unit and valid.
     const QString today = QString::number(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
@@ -125,13 +120,8 @@ TEST(TraitRecordsJourney, AWeighingAndATraitRecordAddedFromTheRegistersPages)
 
 // The main menu's "Assign Ear Tags and Traits to Animals..." gives three tags animals with a trait; the register
 // lists them and the tags are assigned.
-TEST(TraitRecordsJourney, ThreeTagsBecomeAnimalsWithATraitFromTheMainMenu)
+TEST_F(TraitRecordsJourney, ThreeTagsBecomeAnimalsWithATraitFromTheMainMenu)
 {
-    QTemporaryDir home;
-    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
-    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
-    const TRun first = Journey(home.path(), answers, QStringLiteral("DemoSwitch"), QString());
-    ASSERT_TRUE(first.Finished) << All(first);
     for (const char *sql : {
              "INSERT INTO SA_VIDList (ClientID, VisualID, Assigned) VALUES (2, 'JB001', 0)",
              "INSERT INTO SA_VIDList (ClientID, VisualID, Assigned) VALUES (2, 'JB002', 0)",
@@ -142,15 +132,15 @@ TEST(TraitRecordsJourney, ThreeTagsBecomeAnimalsWithATraitFromTheMainMenu)
          })
         ASSERT_EQ(Rows(data, QLatin1String(sql), true), QStringList()) << sql;
 
-    const TRun run = Journey(home.path(), answers, QStringLiteral("DemoSwitch,SANewAnimals,SARecord,@fmIARMain: miFemales grab"),
+    const TRun run = Journey(home.path(), QStringLiteral("DemoSwitch,SANewAnimals,SARecord,@fmIARMain: miFemales grab"),
                              QStringLiteral("fmBulkAdd: lbxLeft=JB001 btnInclude lbxLeft=JB002 btnInclude lbxLeft=JB003 "
                                             "btnInclude cbxSex=Female comp9102=Quiet lblCount?=Number%20Selected%20:%20<b>3</b> "
                                             "grab btnApply btnClose"));
-    ASSERT_TRUE(run.Finished) << All(run);
-    EXPECT_EQ(run.ExitCode, 0) << All(run);
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
+    ASSERT_TRUE(run.Finished) << Transcript(run);
+    EXPECT_EQ(run.ExitCode, 0) << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << Transcript(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: fmBulkAdd:")).filter(QStringLiteral(" -> done")).size(), 1)
-        << All(run);
+        << Transcript(run);
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT A.ClientID, A.VisualID, A.Sex, T.TextValue FROM SA_AllAnimals AS A INNER "
                                         "JOIN SA_TraitRecs AS T ON T.AnimalID = A.AnimalID AND T.TraitID = 9102 WHERE "
                                         "A.VisualID LIKE 'JB%' ORDER BY A.VisualID")),
@@ -167,13 +157,8 @@ TEST(TraitRecordsJourney, ThreeTagsBecomeAnimalsWithATraitFromTheMainMenu)
               (QStringList{"JB001", "JB002", "JB003"}));
 }
 
-TEST(TraitReportsJourney, ThePerformanceListingAndThePedigreeFromTheRegister)
+TEST_F(TraitReportsJourney, ThePerformanceListingAndThePedigreeFromTheRegister)
 {
-    QTemporaryDir home;
-    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
-    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
-    const TRun first = Journey(home.path(), answers, QStringLiteral("DemoSwitch"), QString());
-    ASSERT_TRUE(first.Finished) << All(first);
     // A ewe with both parents and a performance period starting today.
     const QString today = QString::number(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
     for (const QString &sql : {
@@ -189,17 +174,17 @@ TEST(TraitReportsJourney, ThePerformanceListingAndThePedigreeFromTheRegister)
          })
         ASSERT_EQ(Rows(data, sql, true), QStringList()) << sql.toStdString();
 
-    const TRun run = Journey(home.path(), answers,
+    const TRun run = Journey(home.path(),
                              QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFemales miPerformanceGroups,"
                                             "@fmIARMain: btnBloodline"),
                              QStringLiteral("fmPerfGroupSelect: lbxAnimals=JP003 grab btnGenerateReport; Browser: grab; "
                                             "fmPerfGroupSelect: btnCancel; fmBloodline: grab btnPrint; "
                                             "ovPreviewForm: grab CloseBtn; fmBloodline: btnClose"));
-    ASSERT_TRUE(run.Finished) << All(run);
-    EXPECT_EQ(run.ExitCode, 0) << All(run);
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
+    ASSERT_TRUE(run.Finished) << Transcript(run);
+    EXPECT_EQ(run.ExitCode, 0) << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << Transcript(run);
     const QStringList dialogs = Matching(run.Lines, QStringLiteral("Dialog: "));
     for (const char *shown : {"Dialog: fmPerfGroupSelect:", "Dialog: Browser:", "Dialog: fmBloodline:",
                               "Dialog: ovPreviewForm: grab CloseBtn -> done"})
-        EXPECT_FALSE(dialogs.filter(QLatin1String(shown)).isEmpty()) << shown << "\n" << All(run);
+        EXPECT_FALSE(dialogs.filter(QLatin1String(shown)).isEmpty()) << shown << "\n" << Transcript(run);
 }

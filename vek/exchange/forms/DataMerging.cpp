@@ -25,6 +25,8 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace DataMerging {
 
 namespace {
@@ -148,17 +150,28 @@ void UpdateFileCommand()
     RefreshMenus();
 }
 
-void RefreshCommand()
+// Transfer run on the exchange file the user chooses in the dialog Name (an archive's XML taken out into a work
+// folder that lasts as long as the transfer); nothing when none is chosen.
+void WithChosenExchangeFile(const QString &Name, const QString &Caption,
+                            const std::function<void(const QString &)> &Transfer)
 {
-    const QString chosen = ChooseFile(S("RefreshFileDialog"), S("Refresh/Overwrite Data from Master Data Store"), false,
-                                      S("Exchange Files (*.XML *.xml *.ZIP *.zip)"), QString(), QString());
+    const QString chosen =
+        ChooseFile(Name, Caption, false, S("Exchange Files (*.XML *.xml *.ZIP *.zip)"), QString(), QString());
     if (chosen.isEmpty())
         return;
     QTemporaryDir work;
     if (!work.isValid())
         throw EInOutError(S("Unable to make a folder for the exchange file."));
-    RunTransfer(10, ClientExchange::ExchangeFileFromChosen(chosen, work.path()));
-    RefreshMenus();
+    Transfer(ClientExchange::ExchangeFileFromChosen(chosen, work.path()));
+}
+
+void RefreshCommand()
+{
+    WithChosenExchangeFile(S("RefreshFileDialog"), S("Refresh/Overwrite Data from Master Data Store"),
+                           [](const QString &File) {
+                               RunTransfer(10, File);
+                               RefreshMenus();
+                           });
 }
 
 void KVSListsCommand()
@@ -174,21 +187,15 @@ void KVSListsCommand()
 
 void LogInCommand()
 {
-    const QString chosen = ChooseFile(S("LogInFileDialog"), S("Log In Client Data"), false,
-                                      S("Exchange Files (*.XML *.xml *.ZIP *.zip)"), QString(), QString());
-    if (chosen.isEmpty())
-        return;
-    QTemporaryDir work;
-    if (!work.isValid())
-        throw EInOutError(S("Unable to make a folder for the exchange file."));
-    const QString file = ClientExchange::ExchangeFileFromChosen(chosen, work.path());
-    ClientLogIn::State().MasterCurrentID =
-        dbUtil::GetSQLIntegerEx(S("SELECT PrimaryId FROM Formulae"), 1, dbUtil::CurrentDataAlias) - 1;
-    ClientLogIn::State().NewLog = true;
-    RunTransfer(7, file);
-    RefreshMenus();
-    if (QFile::exists(ListImport::ImportLogFileName()))
-        LogViewer::ShowLogFile(ListImport::ImportLogFileName(), S("Import Log"), 700, 500, false, 9);
+    WithChosenExchangeFile(S("LogInFileDialog"), S("Log In Client Data"), [](const QString &File) {
+        ClientLogIn::State().MasterCurrentID =
+            dbUtil::GetSQLIntegerEx(S("SELECT PrimaryId FROM Formulae"), 1, dbUtil::CurrentDataAlias) - 1;
+        ClientLogIn::State().NewLog = true;
+        RunTransfer(7, File);
+        RefreshMenus();
+        if (QFile::exists(ListImport::ImportLogFileName()))
+            LogViewer::ShowLogFile(ListImport::ImportLogFileName(), S("Import Log"), 700, 500, false, 9);
+    });
 }
 
 } // namespace

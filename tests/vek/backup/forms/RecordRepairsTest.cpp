@@ -27,6 +27,22 @@ namespace {
 
 const char *const kTables[] = {"LS_StkdPdks", "LS_MobStats", "ls_MobRecs", "LS_Splits", "LS_MateSires", "LS_Moves"};
 
+// The repair of the mode opened as the main menu opens it.
+void OpenMode(int Mode)
+{
+    ScafoldCommands::FindScreen(ScafoldCommands::Screen<"ShowDatasetMaintenance">())({Mode, -1});
+}
+
+// The rows of SQL as "first=second", of their first two columns.
+QStringList Pairs(const QString &SQL)
+{
+    std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(SQL, {});
+    QStringList all;
+    for (q->First(); !q->Eof(); q->Next())
+        all << q->Fields().Field(0)->AsString() + u'=' + q->Fields().Field(1)->AsString();
+    return all;
+}
+
 class RecordRepairsTest : public TVekDataFixture {
 protected:
     void SetUp() override
@@ -60,10 +76,6 @@ protected:
         Registry::Entry<AppContext::TUserIsAdminSource>() = nullptr;
         Registry::Entry<RecordRepairs::TDiaryRebuild>() = nullptr;
         TVekDataFixture::TearDown();
-    }
-    static void OpenMode(int Mode)
-    {
-        ScafoldCommands::FindScreen(ScafoldCommands::Screen<"ShowDatasetMaintenance">())({Mode, -1});
     }
     // Each table's rows as "JobNo:MobID", in order.
     QStringList Jobs()
@@ -215,7 +227,7 @@ protected:
 TEST_F(CroppingRepairsTest, CostsPerAreaAreRoundedAndWrittenAndEachSeasonRecalculatedUnderItsPlan)
 {
     Shell.MessageAnswers = {6};
-    ScafoldCommands::FindScreen(ScafoldCommands::Screen<"ShowDatasetMaintenance">())({6, -1});
+    OpenMode(6);
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
     // 10.01 / 4 = 2.5025 and 10.02 / 4 = 2.505 (half away from zero); totals (1 + 2 + 2.5 + 2.51) x 4; job 31 keeps
     // its labour of 7 (a labour cost of 0 writes nothing) but gets its total (7 x 3).
@@ -244,14 +256,11 @@ TEST_F(CroppingRepairsTest, InvalidCropCodesTakeTheMatchingCropOrThePaddock)
     Exec(QStringLiteral("INSERT INTO HarvRecs (ClientID, PdkID, [Year], JobNo, CropCode, Area, PABRID, CropID, "
                         "VarietyID) VALUES (1, 3, '2026', 43, 'Y', 1, 0, 10, 20)"));
     Shell.MessageAnswers = {6};
-    ScafoldCommands::FindScreen(ScafoldCommands::Screen<"ShowDatasetMaintenance">())({5, -1});
+    OpenMode(5);
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
-    std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
-        QStringLiteral("SELECT JobNo, CropCode FROM FertRecs UNION ALL SELECT JobNo, CropCode FROM HarvRecs ORDER BY 1"), {});
-    QStringList codes;
-    for (q->First(); !q->Eof(); q->Next())
-        codes << q->Fields().Field(0)->AsString() + u'=' + q->Fields().Field(1)->AsString();
-    EXPECT_EQ(codes, (QStringList{"40=B", "41=#", "42=C", "43=A", "44=A"}));
+    EXPECT_EQ(Pairs(QStringLiteral(
+                  "SELECT JobNo, CropCode FROM FertRecs UNION ALL SELECT JobNo, CropCode FROM HarvRecs ORDER BY 1")),
+              (QStringList{"40=B", "41=#", "42=C", "43=A", "44=A"}));
     EXPECT_EQ(Recalculated, (QStringList{"3/2026/0/-999", "3/2026/3/9"}));
     ASSERT_FALSE(Shell.Messages.isEmpty());
     EXPECT_EQ(Shell.Messages.last().Text,
@@ -276,20 +285,13 @@ TEST_F(CroppingRepairsTest, DuplicateSowingsMoveTheirRecordsToTheFirstAndRepeate
         Exec(QStringLiteral("INSERT INTO ChemRecs (AutoRecID, JobNo, ConID, ClientID, PdkID, [Year], TheDate, Area, Rate, "
                             "CropCode, PABRID) VALUES (%1, 1, 3, '2026', #2026-06-01#, 10, 1.5, 'A', 0)")
                  .arg(QLatin1String(row)));
-    const auto rows = [](const QString &SQL) {
-        std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(SQL, {});
-        QStringList all;
-        for (q->First(); !q->Eof(); q->Next())
-            all << q->Fields().Field(0)->AsString() + u'=' + q->Fields().Field(1)->AsString();
-        return all;
-    };
     Shell.MessageAnswers = {6};
-    ScafoldCommands::FindScreen(ScafoldCommands::Screen<"ShowDatasetMaintenance">())({4, -1});
+    OpenMode(4);
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
-    EXPECT_EQ(rows(QStringLiteral("SELECT AutoRecID, CropCode FROM CropRecs ORDER BY AutoRecID")),
+    EXPECT_EQ(Pairs(QStringLiteral("SELECT AutoRecID, CropCode FROM CropRecs ORDER BY AutoRecID")),
               (QStringList{"1=A", "3=C"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT AutoRecID, CropCode FROM FertRecs")), QStringList{"30=A"});
-    EXPECT_EQ(rows(QStringLiteral("SELECT AutoRecID, ConID FROM ChemRecs ORDER BY AutoRecID")),
+    EXPECT_EQ(Pairs(QStringLiteral("SELECT AutoRecID, CropCode FROM FertRecs")), QStringList{"30=A"});
+    EXPECT_EQ(Pairs(QStringLiteral("SELECT AutoRecID, ConID FROM ChemRecs ORDER BY AutoRecID")),
               (QStringList{"11=100", "13=101"}));
     EXPECT_EQ(Recalculated, (QStringList{"revalidated", "3/2026/0/-999"}));
     ASSERT_FALSE(Shell.Messages.isEmpty());
@@ -301,8 +303,8 @@ TEST_F(CroppingRepairsTest, DuplicateSowingsMoveTheirRecordsToTheFirstAndRepeate
                             "TheDate, Area, SowRate, PABRID) VALUES (%1, 1, 3, '2026', #2026-04-01#, 10, 50, 0)")
                  .arg(QLatin1String(row)));
     Shell.MessageAnswers = {6};
-    ScafoldCommands::FindScreen(ScafoldCommands::Screen<"ShowDatasetMaintenance">())({4, -1});
-    EXPECT_EQ(rows(QStringLiteral("SELECT AutoRecID, CropCode FROM CropRecs ORDER BY AutoRecID")),
+    OpenMode(4);
+    EXPECT_EQ(Pairs(QStringLiteral("SELECT AutoRecID, CropCode FROM CropRecs ORDER BY AutoRecID")),
               (QStringList{"1=A", "3=C", "4=#", "5=D"}));
     EXPECT_TRUE(Shell.Messages.last().Text.startsWith(QStringLiteral("Please fix # cropcodes in ...")));
 }
@@ -321,17 +323,12 @@ TEST_F(CroppingRepairsTest, DuplicatesWithoutAVarietyOrAProductAreRepairedToo)
                             "CropCode, PABRID) VALUES (%1, 1, 3, '2026', #2026-06-01#, 10, 1.5, 'A', 0)")
                  .arg(QLatin1String(row)));
     Shell.MessageAnswers = {6};
-    ScafoldCommands::FindScreen(ScafoldCommands::Screen<"ShowDatasetMaintenance">())({4, -1});
+    OpenMode(4);
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
     for (const auto &[sql, rows] : {std::pair{"SELECT AutoRecID, CropCode FROM CropRecs", QStringList{"1=A"}},
                                     std::pair{"SELECT AutoRecID, CropCode FROM FertRecs", QStringList{"30=A"}},
-                                    std::pair{"SELECT AutoRecID, CropCode FROM ChemRecs", QStringList{"11=A"}}}) {
-        std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(QLatin1String(sql) + QStringLiteral(" ORDER BY 1"), {});
-        QStringList all;
-        for (q->First(); !q->Eof(); q->Next())
-            all << q->Fields().Field(0)->AsString() + u'=' + q->Fields().Field(1)->AsString();
-        EXPECT_EQ(all, rows) << sql;
-    }
+                                    std::pair{"SELECT AutoRecID, CropCode FROM ChemRecs", QStringList{"11=A"}}})
+        EXPECT_EQ(Pairs(QLatin1String(sql) + QStringLiteral(" ORDER BY 1")), rows) << sql;
 }
 
 TEST_F(CroppingRepairsTest, SowingsRecordedTwiceWithoutAPaddockAreLeftAndTheRepairEnds)
@@ -344,7 +341,7 @@ TEST_F(CroppingRepairsTest, SowingsRecordedTwiceWithoutAPaddockAreLeftAndTheRepa
     // The pair is a group of the duplicates query, whose copy no paddock's records can be matched to.
     ASSERT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM qryDupCropRecs")), QStringLiteral("1"));
     Shell.MessageAnswers = {6};
-    ScafoldCommands::FindScreen(ScafoldCommands::Screen<"ShowDatasetMaintenance">())({4, -1});
+    OpenMode(4);
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM CropRecs")), QStringLiteral("2"));
     ASSERT_FALSE(Shell.Messages.isEmpty());
@@ -386,7 +383,7 @@ TEST_F(CroppingRepairsTest, EachRepairNamesItselfBesideTheProgressBarWhileItRuns
     for (const auto &c : cases) {
         window.Shown.clear();
         Shell.MessageAnswers = {6};
-        ScafoldCommands::FindScreen(ScafoldCommands::Screen<"ShowDatasetMaintenance">())({c.Mode, -1});
+        OpenMode(c.Mode);
         ASSERT_FALSE(window.Shown.isEmpty()) << c.Mode;
         for (const QString &shown : window.Shown)
             EXPECT_EQ(shown, QString::fromLatin1(c.Text)) << c.Mode;
@@ -412,15 +409,10 @@ TEST_F(CroppingRepairsTest, ACroppingDuplicateGroupFailingStaysWholeAndTheEarlie
     RawSQL(ClientFile(), QStringLiteral("CREATE TRIGGER Refuse BEFORE UPDATE ON FertRecs WHEN OLD.PdkID = 4 BEGIN "
                                         "SELECT RAISE(ABORT, 'refused'); END"));
     const auto codes = [](const char *Table) {
-        std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
-            QStringLiteral("SELECT AutoRecID, CropCode FROM %1 ORDER BY AutoRecID").arg(QLatin1String(Table)), {});
-        QStringList all;
-        for (q->First(); !q->Eof(); q->Next())
-            all << q->Fields().Field(0)->AsString() + u'=' + q->Fields().Field(1)->AsString();
-        return all;
+        return Pairs(QStringLiteral("SELECT AutoRecID, CropCode FROM %1 ORDER BY AutoRecID").arg(QLatin1String(Table)));
     };
     Shell.MessageAnswers = {6};
-    ScafoldCommands::FindScreen(ScafoldCommands::Screen<"ShowDatasetMaintenance">())({4, -1});
+    OpenMode(4);
     ASSERT_EQ(Shell.Traps.size(), 1) << Shell.TrapTexts().join(u'\n').toStdString();
     EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("Fix P2P Cropping Duplicate Records"));
     // Paddock 4's move was undone with its deletion; paddock 3 stays repaired.
@@ -438,7 +430,7 @@ TEST_F(CroppingRepairsTest, ACroppingDuplicateGroupFailingStaysWholeAndTheEarlie
     Recalculated.clear();
     Shell.Messages.clear();
     Shell.MessageAnswers = {6};
-    ScafoldCommands::FindScreen(ScafoldCommands::Screen<"ShowDatasetMaintenance">())({4, -1});
+    OpenMode(4);
     EXPECT_EQ(Shell.Traps.size(), 2) << Shell.TrapTexts().join(u'\n').toStdString();
     EXPECT_EQ(codes("CropRecs"), (QStringList{"1=A", "3=A", "4=B"}));
     EXPECT_EQ(codes("FertRecs"), (QStringList{"30=A", "31=B"}));
@@ -462,16 +454,12 @@ TEST_F(CroppingRepairsTest, AnInvalidCropCodeRowFailingKeepsItsRecordsAndTheEarl
     RawSQL(ClientFile(), QStringLiteral("CREATE TRIGGER Refuse BEFORE UPDATE ON FertRecs WHEN OLD.JobNo = 41 BEGIN "
                                         "SELECT RAISE(ABORT, 'refused'); END"));
     Shell.MessageAnswers = {6};
-    ScafoldCommands::FindScreen(ScafoldCommands::Screen<"ShowDatasetMaintenance">())({5, -1});
+    OpenMode(5);
     ASSERT_EQ(Shell.Traps.size(), 1) << Shell.TrapTexts().join(u'\n').toStdString();
     EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("Fix Invalid CropCode assignments"));
-    std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
-        QStringLiteral("SELECT JobNo, CropCode FROM ChemRecs UNION ALL SELECT JobNo, CropCode FROM FertRecs ORDER BY 1"),
-        {});
-    QStringList codes;
-    for (q->First(); !q->Eof(); q->Next())
-        codes << q->Fields().Field(0)->AsString() + u'=' + q->Fields().Field(1)->AsString();
-    EXPECT_EQ(codes, (QStringList{"40=Z", "41=Z", "45=A"}));
+    EXPECT_EQ(Pairs(QStringLiteral(
+                  "SELECT JobNo, CropCode FROM ChemRecs UNION ALL SELECT JobNo, CropCode FROM FertRecs ORDER BY 1")),
+              (QStringList{"40=Z", "41=Z", "45=A"}));
     // Only what stayed changed is counted; its season is recalculated.
     EXPECT_EQ(Recalculated, QStringList{"3/2026/0/-999"});
     EXPECT_EQ(Shell.Messages.last().Text,
@@ -484,7 +472,7 @@ TEST_F(CroppingRepairsTest, ALabourCostRepairFailingInTheTotalsLeavesEveryCostAs
     RawSQL(ClientFile(), QStringLiteral("CREATE TRIGGER Refuse BEFORE UPDATE ON ManuRecs BEGIN SELECT RAISE(ABORT, "
                                         "'refused'); END"));
     Shell.MessageAnswers = {6};
-    ScafoldCommands::FindScreen(ScafoldCommands::Screen<"ShowDatasetMaintenance">())({6, -1});
+    OpenMode(6);
     ASSERT_EQ(Shell.Traps.size(), 1) << Shell.TrapTexts().join(u'\n').toStdString();
     EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("Fix Invalid Labour Costs"));
     EXPECT_EQ(Costs(), before);

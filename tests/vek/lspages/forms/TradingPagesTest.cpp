@@ -117,6 +117,34 @@ protected:
                                         "MiscIncome, TotVal, CostPerHead, SaleGroup, TotalDays FROM LS_MobStats WHERE "
                                         "ActivityID IN (1166, 1168) ORDER BY MobID, AutoID"));
     }
+    // The rows a job's failed save must leave as they were: its statistics, stocking and moves.
+    static QStringList JobRows()
+    {
+        QStringList all;
+        for (const char *table : {"LS_MobStats", "LS_StkdPdks", "LS_Moves"})
+            all << QueryRows(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2, 3").arg(QLatin1String(table)));
+        return all;
+    }
+    // The wizard's Commit on page P while a trigger refuses the inserts into Table that meet When: the save ends in
+    // one error trap from Routine and the wizard stays on P. Left then checks what the failed save left behind,
+    // before the trigger goes again.
+    template <class T>
+    void CommitRefused(T *P, const char *Table, const char *When, const QString &Routine,
+                       const std::function<void()> &Left)
+    {
+        Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON %1 WHEN %2 BEGIN SELECT RAISE(ABORT, "
+                           "'injected fault'); END")
+                .arg(QLatin1String(Table), QLatin1String(When)));
+        Shell.Traps.clear();
+        WizardForm->Commit->click();
+        [&] {
+            ASSERT_EQ(Shell.Traps.size(), 1);
+            EXPECT_EQ(Shell.Traps[0].Routine, Routine);
+            EXPECT_EQ(Page<T>(), P);
+            Left();
+        }();
+        Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+    }
     // Rams, ewes and wethers chosen for a transfer out; the ewes' count held to their 50, the comment filled down.
     static std::function<void()> TransferLines()
     {
@@ -847,19 +875,13 @@ TEST_F(AgistmentInPage, AnEditedJobWhoseSaveFailsHalfWayIsLeftAsItWasAndTheWizar
                          AddLine(p, "BG", 30, 3);
                          WizardForm->Commit->click();
                      }}));
-    const auto rows = [this] {
-        QStringList all;
-        for (const char *table : {"LS_MobStats", "LS_StkdPdks", "LS_Moves"})
-            all << QueryRows(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2, 3").arg(QLatin1String(table)));
-        return all;
-    };
-    const QStringList before = rows();
+    const QStringList before = JobRows();
     std::unique_ptr<TovQuery> entry = dbUtil::OpenQuery(
         QStringLiteral("SELECT JobNo, Sequence, TheDate, SelectByIAR FROM LS_MobStats WHERE ActivityID = 1156"),
         dbUtil::ooReRaise);
     const bool saved = RunWizardSteps(
         {[] { WizardForm->Next->click(); },
-         [this, &rows, &before] {
+         [this, &before] {
              auto *p = Page<TAgistmentInFrm>();
              ASSERT_TRUE(p);
              p->NewRecs->First();
@@ -867,22 +889,16 @@ TEST_F(AgistmentInPage, AnEditedJobWhoseSaveFailsHalfWayIsLeftAsItWasAndTheWizar
              p->NewRecs->FieldByName(QStringLiteral("CostPerHead"))->SetAsFloat(6);
              p->NewRecs->Post();
              // The second line's row refused, after the job was deleted and the first line written again.
-             Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON LS_MobStats WHEN (SELECT Count(*) FROM "
-                                "LS_MobStats WHERE ActivityID = 1156) >= 1 BEGIN SELECT RAISE(ABORT, 'injected fault'); "
-                                "END"));
-             Shell.Traps.clear();
-             WizardForm->Commit->click();
-             ASSERT_EQ(Shell.Traps.size(), 1);
-             EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("Error occurred in Agistment In PanelPost, please report"));
-             EXPECT_EQ(Page<TAgistmentInFrm>(), p);
-             EXPECT_EQ(rows(), before);
-             EXPECT_EQ(p->NewRecs->RecordCount(), 2);
-             Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+             CommitRefused(p, "LS_MobStats", "(SELECT Count(*) FROM LS_MobStats WHERE ActivityID = 1156) >= 1",
+                           QStringLiteral("Error occurred in Agistment In PanelPost, please report"), [p, &before] {
+                               EXPECT_EQ(JobRows(), before);
+                               EXPECT_EQ(p->NewRecs->RecordCount(), 2);
+                           });
              WizardForm->Cancel->click();
          }},
         [&entry] { return LSEditRecs::EditLSDiaryEntry(entry.get(), 28); });
     EXPECT_FALSE(saved);
-    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(JobRows(), before);
 }
 
 // Stock coming onto the farm on the purchases page: purchases (page 107), transfers in (113) and agistment returns
@@ -1105,31 +1121,20 @@ TEST_F(PurchasePages, APurchaseSharesItsCostsByHeadStocksTheDestinationsAndAnEdi
 
 TEST_F(PurchasePages, APurchaseWhoseSecondRowFailsIsRolledBackAndTheWizardStaysOpen)
 {
-    const auto rows = [this] {
-        QStringList all;
-        for (const char *table : {"LS_MobStats", "LS_StkdPdks", "LS_Moves"})
-            all << QueryRows(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2, 3").arg(QLatin1String(table)));
-        return all;
-    };
     int mob = 0;
     QStringList before;
-    EXPECT_FALSE(Run({Choose("Livestock Purchases"), PurchaseLines(mob), [this, &rows, &before] {
+    EXPECT_FALSE(Run({Choose("Livestock Purchases"), PurchaseLines(mob), [this, &before] {
                           auto *p = Page<TPurchaseFrm>();
-                          before = rows();
-                          Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON LS_MobStats WHEN (SELECT "
-                                             "Count(*) FROM LS_MobStats WHERE ActivityID = 1161) >= 1 BEGIN SELECT "
-                                             "RAISE(ABORT, 'injected fault'); END"));
-                          Shell.Traps.clear();
-                          WizardForm->Commit->click();
-                          ASSERT_EQ(Shell.Traps.size(), 1);
-                          EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("Wizard Panel Post"));
-                          EXPECT_EQ(Page<TPurchaseFrm>(), p);
-                          EXPECT_EQ(rows(), before);
-                          EXPECT_EQ(p->NewRecs->RecordCount(), 2);
-                          Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+                          before = JobRows();
+                          CommitRefused(p, "LS_MobStats",
+                                        "(SELECT Count(*) FROM LS_MobStats WHERE ActivityID = 1161) >= 1",
+                                        QStringLiteral("Wizard Panel Post"), [p, &before] {
+                                            EXPECT_EQ(JobRows(), before);
+                                            EXPECT_EQ(p->NewRecs->RecordCount(), 2);
+                                        });
                           WizardForm->Cancel->click();
                       }}));
-    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(JobRows(), before);
 }
 
 TEST_F(PurchasePages, ATransferInIsTitledForItsKindAndStoredAsTransfersIn)
@@ -1447,38 +1452,27 @@ TEST_F(SalesDetailsPage, AnEditedSaleWhoseRowsFailHalfWayIsLeftAsItWasAndTheWiza
                          SetSaleRow(s, 0, {{"SalesClassID", 2}, {"CostPerHead", 50.0}});
                          WizardForm->Commit->click();
                      }}));
-    const auto rows = [this] {
-        QStringList all;
-        for (const char *table : {"LS_MobStats", "LS_StkdPdks", "LS_Moves"})
-            all << QueryRows(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2, 3").arg(QLatin1String(table)));
-        return all;
-    };
-    const QStringList before = rows();
+    const QStringList before = JobRows();
     std::unique_ptr<TovQuery> entry = dbUtil::OpenQuery(
         QStringLiteral("SELECT JobNo, Sequence, TheDate, SelectByIAR FROM LS_MobStats WHERE ActivityID = 1160"),
         dbUtil::ooReRaise);
     EXPECT_FALSE(RunWizardSteps(
         {[] { WizardForm->Next->click(); }, [] { WizardForm->Next->click(); },
-         [this, &rows, &before] {
+         [this, &before] {
              auto *s = Page<TSalesDetFrm>();
              ASSERT_TRUE(s);
              SetSaleRow(s, 0, {{"CostPerHead", 60.0}});
              // The page's second row refused, after the mob selection page wrote the job's moves again.
-             Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON LS_MobStats WHEN NEW.SalesClassID = 2 "
-                                "AND (SELECT Count(*) FROM LS_MobStats WHERE SalesClassID = 2) >= 1 BEGIN SELECT "
-                                "RAISE(ABORT, 'injected fault'); END"));
-             Shell.Traps.clear();
-             WizardForm->Commit->click();
-             ASSERT_EQ(Shell.Traps.size(), 1);
-             EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("Sales Panel Post"));
-             EXPECT_EQ(Page<TSalesDetFrm>(), s);
-             EXPECT_EQ(rows(), before);
-             EXPECT_EQ(s->NewRecs->RecordCount(), 1);
-             Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+             CommitRefused(s, "LS_MobStats",
+                           "NEW.SalesClassID = 2 AND (SELECT Count(*) FROM LS_MobStats WHERE SalesClassID = 2) >= 1",
+                           QStringLiteral("Sales Panel Post"), [s, &before] {
+                               EXPECT_EQ(JobRows(), before);
+                               EXPECT_EQ(s->NewRecs->RecordCount(), 1);
+                           });
              WizardForm->Cancel->click();
          }},
         [&entry] { return LSEditRecs::EditLSDiaryEntry(entry.get(), 25); }));
-    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(JobRows(), before);
 }
 
 // A cattle station's sales and group transfers: a mob's sale group is the last letter of its code, and the page's
@@ -1851,16 +1845,10 @@ TEST_F(PurchaseAnimalPages, AFailingNewAnimalsJobRowRollsThePurchaseBackAndARetr
                          SetRow(p, 0, "PdkID", PdkFlat);
                          ASSERT_TRUE(p->Selections->OpenCellDialog(p->NewRecs->FieldByName(QStringLiteral("Tally"))));
                          // The second new animal cannot be linked to the job.
-                         Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON SA_Jobs WHEN NEW.AnimalID = "
-                                            "(SELECT AnimalID FROM SA_AllAnimals WHERE VisualID = 'NEW2') BEGIN SELECT "
-                                            "RAISE(ABORT, 'injected fault'); END"));
-                         Shell.Traps.clear();
-                         WizardForm->Commit->click();
-                         ASSERT_EQ(Shell.Traps.size(), 1);
-                         EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("Wizard Panel Post"));
-                         EXPECT_EQ(Page<TPurchaseFrm>(), p);
-                         EXPECT_EQ(snapshot(), before);
-                         Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+                         CommitRefused(p, "SA_Jobs",
+                                       "NEW.AnimalID = (SELECT AnimalID FROM SA_AllAnimals WHERE VisualID = 'NEW2')",
+                                       QStringLiteral("Wizard Panel Post"),
+                                       [&before, &snapshot] { EXPECT_EQ(snapshot(), before); });
                          WizardForm->Commit->click();
                      }}));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT A.VisualID, COUNT(*) FROM SA_AllAnimals AS A INNER JOIN SA_Jobs AS J ON "
