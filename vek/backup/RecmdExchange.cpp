@@ -844,7 +844,7 @@ void LoadExportRows(const QString &SQL, TExportRows &Rows)
     }
 }
 
-void WriteRecommendationFile(TDataExportXML &Writer, const std::function<QString(const QString &)> &ListSQL,
+void WriteRecommendationFile(TDataExportXML &Writer, const TListSQL &ListSQL,
                              const TExportRows &Rows, const QList<int> &Selection,
                              const std::function<void(int)> &Bar)
 {
@@ -862,9 +862,11 @@ void WriteRecommendationFile(TDataExportXML &Writer, const std::function<QString
     Writer.WriteTableTags = true;
     Writer.SingleRecord = false;
     for (int i = 0; i < tables.size(); ++i) {
+        QString sql;
+        ListSQL(tables[i].TableName, sql);
         TQuery query;
         query.SetDatabaseName(QStringLiteral("VekLocal"));
-        query.SetSQL(ListSQL(tables[i].TableName));
+        query.SetSQL(sql);
         TRowReader counter(query);
         const bool any = counter.Next();
         if (any) {
