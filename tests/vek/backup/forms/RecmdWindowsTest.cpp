@@ -312,9 +312,11 @@ void CancelTheListImport(int Tries = 1000)
 {
     QTimer::singleShot(0, [Tries] {
         auto *form = qobject_cast<TXMLProgressForm *>(QApplication::activeModalWidget());
-        if (form && form->Running)
+        if (form && form->Running) {
+            if (const QString shots = qEnvironmentVariable("VEK_SHOT_DIR"); !shots.isEmpty())
+                form->grab().save(shots + QStringLiteral("/recmd-import-lists-running.png"));
             form->btAbort->click();
-        else if (Tries > 0)
+        } else if (Tries > 0)
             CancelTheListImport(Tries - 1);
     });
 }
