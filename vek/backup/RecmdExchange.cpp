@@ -844,9 +844,8 @@ void LoadExportRows(const QString &SQL, TExportRows &Rows)
     }
 }
 
-void WriteRecommendationFile(TDataExportXML &Writer, const TListSQL &ListSQL,
-                             const TExportRows &Rows, const QList<int> &Selection,
-                             const std::function<void(int)> &Bar)
+void WriteRecommendationFile(TDataExportXML &Writer, const TListSQL &ListSQL, const TExportRows &Rows,
+                             const QList<int> &Selection, const std::function<void(int)> &Bar)
 {
     if (Rows.Rows.empty())
         throw Exception(QStringLiteral("No Records To Export!"));

@@ -152,8 +152,7 @@ void LoadExportRows(const QString &SQL, TExportRows &Rows);
 using TListSQL = std::function<void(const QString &TableName, QString &SQL)>;
 // The configuration lists (each through ListSQL; empty ones left out) and the selected rows in selection order.
 // Raises "No Records To Export!" without rows.
-void WriteRecommendationFile(TDataExportXML &Writer, const TListSQL &ListSQL,
-                             const TExportRows &Rows, const QList<int> &Selection,
-                             const std::function<void(int)> &Bar);
+void WriteRecommendationFile(TDataExportXML &Writer, const TListSQL &ListSQL, const TExportRows &Rows,
+                             const QList<int> &Selection, const std::function<void(int)> &Bar);
 
 } // namespace RecmdExchange

@@ -97,10 +97,12 @@ class RecmdData : public TVekDataFixture {
         LoadExportRows(QStringLiteral("SELECT *") + Where(), Rows);
         const QString zip = Dir() + QStringLiteral("/out/Smith Recommendations.zip");
         QDir().mkpath(Dir() + QStringLiteral("/out"));
-        const bool ok = DoXMLZipExport(QStringLiteral("Export Recommendations"), [&](TDataExportXML &W) {
-            WriteRecommendationFile(W, WholeTables, Rows, Order, {});
-            return true;
-        }, zip, {});
+        const bool ok = DoXMLZipExport(QStringLiteral("Export Recommendations"),
+                                       [&](TDataExportXML &W) {
+                                           WriteRecommendationFile(W, WholeTables, Rows, Order, {});
+                                           return true;
+                                       },
+                                       zip, {});
         EXPECT_TRUE(ok) << Shell.TrapTexts().join(u'\n').toStdString();
         return Dir() + QStringLiteral("/out/Smith Recommendations.ZIP");
     }
@@ -209,10 +211,12 @@ TEST_F(RecmdData, AFailingWriterLeavesTheEarlierZipAndNoFile)
     earlier.write("earlier");
     earlier.close();
     const TExportRows none;
-    EXPECT_FALSE(DoXMLZipExport(QStringLiteral("Export Recommendations"), [&](TDataExportXML &W) {
-        WriteRecommendationFile(W, WholeTables, none, {}, {});
-        return true;
-    }, Dir() + QStringLiteral("/out/Old.xyz"), {}));
+    EXPECT_FALSE(DoXMLZipExport(QStringLiteral("Export Recommendations"),
+                                [&](TDataExportXML &W) {
+                                    WriteRecommendationFile(W, WholeTables, none, {}, {});
+                                    return true;
+                                },
+                                Dir() + QStringLiteral("/out/Old.xyz"), {}));
     EXPECT_EQ(Shell.TrapTexts(), QStringList{QStringLiteral("DoXMLZIPExport - Export Recommendations: No Records To Export!")});
     QFile again(zip);
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));

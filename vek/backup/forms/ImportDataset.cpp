@@ -872,11 +872,13 @@ bool TImportDataset::DoImportRecommendations()
         const QList<TableObjects::TTableObject> catalogue = TableObjects::TableObjectList();
         TableObjects::TableObjectList().clear();
         Global::EndBusyCursor();
-        const bool listed = XMLProgress::ImportRecommendationLists(
-            ExtractedFile, QFileInfo(FFileName).completeBaseName().trimmed(), QStringLiteral("Client"), catalogue, true,
-            false, [this](XMLListImport &Importer, TDataSet &Row) {
-                ImportDataset::KeepUsedListRowsHook(Table, Importer, Row);
-            }, {});
+        const bool listed =
+            XMLProgress::ImportRecommendationLists(ExtractedFile, QFileInfo(FFileName).completeBaseName().trimmed(),
+                                                   QStringLiteral("Client"), catalogue, true, false,
+                                                   [this](XMLListImport &Importer, TDataSet &Row) {
+                                                       ImportDataset::KeepUsedListRowsHook(Table, Importer, Row);
+                                                   },
+                                                   {});
         Global::BeginBusyCursor();
         if (!listed) {
             FilterOn = true;

@@ -180,17 +180,23 @@ class RecmdFile : public RecmdWindows {
         // The lists as the program keeps them: every row with its URI; urea applied in litres per hectare.
         Exec(QStringLiteral("INSERT INTO Units (UnitID, Unit, LongUnit) VALUES (60, 'L/ha', 'Litres per hectare')"));
         Exec(QStringLiteral("UPDATE Consumables SET ApplUnits = 60 WHERE ConID = %1").arg(CF::ConFert));
-        for (const auto &[table, key] : {std::pair{"Units", "UnitID"}, {"Consumables", "ConID"}, {"TargetsList", "ItemID"},
-                                         {"CropNames", "CropID"}, {"CropVarieties", "VarietyID"}})
+        for (const auto &[table, key] : {std::pair{"Units", "UnitID"},
+                                         {"Consumables", "ConID"},
+                                         {"TargetsList", "ItemID"},
+                                         {"CropNames", "CropID"},
+                                         {"CropVarieties", "VarietyID"}})
             Exec(QStringLiteral("UPDATE [%1] SET URI = '%1-' & [%2]").arg(QLatin1String(table), QLatin1String(key)));
         RecmdExchange::TExportRows rows;
         RecmdExchange::LoadExportRows(QStringLiteral("SELECT * FROM ExportRecommendations ORDER BY TableName"), rows);
         ASSERT_EQ(rows.Rows.size(), 2u);
         Zip = Dir() + QStringLiteral("/r.ZIP");
-        ASSERT_TRUE(RecmdExchange::DoXMLZipExport(QStringLiteral("Export"), [&](RecmdExchange::TDataExportXML &W) {
-            RecmdExchange::WriteRecommendationFile(W, ListExport::GetListSQL, rows, {0, 1}, {});
-            return true;
-        }, Zip, {}));
+        ASSERT_TRUE(RecmdExchange::DoXMLZipExport(
+            QStringLiteral("Export"),
+            [&](RecmdExchange::TDataExportXML &W) {
+                RecmdExchange::WriteRecommendationFile(W, ListExport::GetListSQL, rows, {0, 1}, {});
+                return true;
+            },
+            Zip, {}));
         Exec(QStringLiteral("UPDATE TargetsList SET ItemName = 'Ryegrass' WHERE ItemID = 9"));
     }
     QString Zip;
@@ -280,7 +286,8 @@ TEST_F(RecmdFile, OnlyTheListRowsTheRecommendationsUseArrive)
     EXPECT_TRUE(Shell.TrapTexts().isEmpty());
     // Urea (the fertiliser) and ryegrass (the weed count) arrived under new numbers; glyphosate, twine and wild
     // oats, which no mapped row names, did not.
-    const QString arrived = QStringLiteral("SELECT Count(*) & '|' & Max(%1) & '|' & Max(URI) FROM %2 WHERE %1 NOT LIKE '%(old)'");
+    const QString arrived =
+        QStringLiteral("SELECT Count(*) & '|' & Max(%1) & '|' & Max(URI) FROM %2 WHERE %1 NOT LIKE '%(old)'");
     EXPECT_EQ(Scalar(arrived.arg(QStringLiteral("Consumable"), QStringLiteral("Consumables"))),
               QStringLiteral("1|Urea|Consumables-%1").arg(CF::ConFert));
     EXPECT_EQ(Scalar(arrived.arg(QStringLiteral("ItemName"), QStringLiteral("TargetsList"))),
@@ -294,8 +301,10 @@ TEST_F(RecmdFile, OnlyTheListRowsTheRecommendationsUseArrive)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) & '|' & Max(URI) FROM Units")), unchanged);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Unit FROM Units WHERE UnitID = 77")), QStringLiteral("l/ha"));
     // The recommendations name the rows that arrived.
-    const QString imported = QStringLiteral(" WHERE PABRID IN (SELECT PABRID FROM PABR WHERE PABRType = 1 AND PABRID <> 500)");
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) & '|' & Max(ConID) FROM FertRecs") + imported), QStringLiteral("1|") + urea);
+    const QString imported =
+        QStringLiteral(" WHERE PABRID IN (SELECT PABRID FROM PABR WHERE PABRType = 1 AND PABRID <> 500)");
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) & '|' & Max(ConID) FROM FertRecs") + imported),
+              QStringLiteral("1|") + urea);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) & '|' & Max(ProblemID) FROM CMonRecs") + imported),
               QStringLiteral("1|") + ryegrass);
     // Rows turned down leave nothing in the import log.
@@ -339,7 +348,8 @@ TEST_F(RecmdFile, AbortDuringTheListImportWritesNoRecommendation)
     CancelTheListImport();
     EXPECT_FALSE(form.DoImportRecommendations());
     EXPECT_EQ(Scalar(records), before);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Consumables WHERE Consumable = 'Urea'")), QStringLiteral("1"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Consumables WHERE Consumable = 'Urea'")),
+              QStringLiteral("1"));
     EXPECT_TRUE(Shell.TrapTexts().isEmpty());
 }
 
