@@ -1,6 +1,7 @@
 // Recommendations of the scaled cropping client (97 paddocks, 20,000 jobs) with its chemical records (1,668: up to
-// 2,000 are taken) made recommendations of 200 recommendation jobs: exported into the zipped recommendation file (the lists and every row
-// selected) and read back and imported as new jobs; each against the table XML writer and reader of the backups on
+// 2,000 are taken) made recommendations of 200 recommendation jobs: exported into the zipped recommendation file (the
+// lists and every row selected) and read back and imported as new jobs (the file's lists first, through the list import
+// with the recommendation import's before-post event); each against the table XML writer and reader of the backups on
 // the same rows in the same run (targets: export at most 3 times the plain writer, import at most 40 times the plain
 // reader, since every imported row looks up its lists and is written with its job, PABR row and costs).
 // Run: recmd_bench (it prints the ratios after the timings).
@@ -13,7 +14,10 @@
 #include "vek/backup/RecmdExchange.h"
 #include "vek/backup/XMLBase.h"
 #include "vek/db/dbUtil.h"
-#include "vek/exchange/forms/XMLProgress.h"
+#include "vek/backup/TableObjects.h"
+#include "vek/backup/forms/ImportDataset.h"
+#include "vek/exchange/ListExport.h"
+#include "vek/exchange/ListImport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -61,10 +65,13 @@ TBenchData &Data()
 
 bool WriteZip(const TBenchData &data)
 {
-    return RecmdExchange::DoXMLZipExport(QStringLiteral("Export Recommendations"), [&](RecmdExchange::TDataExportXML &W) {
-        RecmdExchange::WriteRecommendationFile(W, XMLProgress::GetListSQL, data.Rows, data.Selection, {});
-        return true;
-    }, data.Zip, {});
+    return RecmdExchange::DoXMLZipExport(QStringLiteral("Export Recommendations"),
+                                         [&](RecmdExchange::TDataExportXML &W) {
+                                             RecmdExchange::WriteRecommendationFile(W, ListExport::GetListSQL,
+                                                                                    data.Rows, data.Selection, {});
+                                             return true;
+                                         },
+                                         data.Zip, {});
 }
 
 void BM_ExportRecommendations(benchmark::State &state)
@@ -114,6 +121,19 @@ void BM_ImportRecommendations(benchmark::State &state)
             break;
         }
         table.Sort(QStringLiteral("RecNum;TheDate;Label1;Item"));
+        for (RecmdExchange::TRecmdRow &row : table.Rows)
+            row.RecordMapped = true;
+        TableObjects::TableObjectList().clear();
+        TableObjects::RegisterDatasetExchangeTables();
+        ListImport::Transfer().Catalogue = TableObjects::TableObjectList();
+        TableObjects::TableObjectList().clear();
+        ListImport::Transfer().FileName = extracted;
+        ListImport::ImportXMLLists(true, false,
+                                   [&table](XMLListImport &Importer, TDataSet &Row) {
+                                       ImportDataset::KeepUsedListRowsHook(table, Importer, Row);
+                                   },
+                                   {});
+        ListImport::Transfer() = ListImport::TTransfer();
         std::map<QString, std::unique_ptr<TAreaInfo>> locals;
         std::map<QString, RecmdExchange::TMappedArea> mapped;
         for (const RecmdExchange::TRecmdRow &row : table.Rows) {

@@ -844,9 +844,8 @@ void LoadExportRows(const QString &SQL, TExportRows &Rows)
     }
 }
 
-void WriteRecommendationFile(TDataExportXML &Writer, const std::function<QString(const QString &)> &ListSQL,
-                             const TExportRows &Rows, const QList<int> &Selection,
-                             const std::function<void(int)> &Bar)
+void WriteRecommendationFile(TDataExportXML &Writer, const TListSQL &ListSQL, const TExportRows &Rows,
+                             const QList<int> &Selection, const std::function<void(int)> &Bar)
 {
     if (Rows.Rows.empty())
         throw Exception(QStringLiteral("No Records To Export!"));
@@ -862,9 +861,11 @@ void WriteRecommendationFile(TDataExportXML &Writer, const std::function<QString
     Writer.WriteTableTags = true;
     Writer.SingleRecord = false;
     for (int i = 0; i < tables.size(); ++i) {
+        QString sql;
+        ListSQL(tables[i].TableName, sql);
         TQuery query;
         query.SetDatabaseName(QStringLiteral("VekLocal"));
-        query.SetSQL(ListSQL(tables[i].TableName));
+        query.SetSQL(sql);
         TRowReader counter(query);
         const bool any = counter.Next();
         if (any) {

@@ -148,10 +148,11 @@ struct TExportRows {
 };
 // Reads every row of the query text on the client database.
 void LoadExportRows(const QString &SQL, TExportRows &Rows);
+// The SQL that reads a list for the file (the configuration list export's, with the names its import resolves).
+using TListSQL = std::function<void(const QString &TableName, QString &SQL)>;
 // The configuration lists (each through ListSQL; empty ones left out) and the selected rows in selection order.
 // Raises "No Records To Export!" without rows.
-void WriteRecommendationFile(TDataExportXML &Writer, const std::function<QString(const QString &)> &ListSQL,
-                             const TExportRows &Rows, const QList<int> &Selection,
-                             const std::function<void(int)> &Bar);
+void WriteRecommendationFile(TDataExportXML &Writer, const TListSQL &ListSQL, const TExportRows &Rows,
+                             const QList<int> &Selection, const std::function<void(int)> &Bar);
 
 } // namespace RecmdExchange

@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "platform/db/DBTables.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Win1252.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Progress.h"
@@ -379,6 +380,8 @@ void XMLListImport::ImportTable(const TableObjects::TTableObject &TableObject, b
                         UpdateRecordFromXML();
                     else if (!found && AllowAppend)
                         AppendRecordFromXML();
+                } catch (const EAbort &) {
+                    // The before-post event turned the row down: it is passed over without a word.
                 } catch (const std::exception &E) {
                     LogError(QStringLiteral("Writing to table") + QStringLiteral(" : ") + TableName, QString(),
                              QString::fromUtf8(E.what()));
@@ -666,6 +669,11 @@ bool XMLListImport::PostTarget(bool IsNew)
         IndexCurrentRow();
         ++(IsNew ? InsertedCount : UpdatedCount);
         return true;
+    } catch (const EAbort &) {
+        // Turned down by the before-post event: passed over without a word.
+        if (TargetQuery->State() == dsEdit || TargetQuery->State() == dsInsert)
+            TargetQuery->Cancel();
+        return false;
     } catch (const std::exception &E) {
         if (TargetQuery->State() == dsEdit || TargetQuery->State() == dsInsert)
             TargetQuery->Cancel();
@@ -1509,6 +1517,10 @@ void XMLListImport::ImportPerennialCrops(bool AllowAppend, bool AllowUpdate)
             SetField(q, QStringLiteral("AutoRecID"), Formulae::GetNextPrimaryID());
             try {
                 q.Post();
+            } catch (const EAbort &) {
+                q.Cancel();
+                v.Skip = true;
+                return;
             } catch (const std::exception &E) {
                 q.Cancel();
                 I.LogError(QStringLiteral("Writing to table") + QStringLiteral(" : ") + I.TableName, QString(),

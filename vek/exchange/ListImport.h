@@ -24,7 +24,8 @@ class TovQuery;
 class TProgress;
 class XMLListImport;
 
-// Called before or after every post of the importer's target query.
+// Called before or after every post of the importer's target query. A before-post event that raises EAbort (the
+// silent abort) turns the row down: it is cancelled and passed over without a log entry, and the run goes on.
 using TListImportPostEvent = std::function<void(XMLListImport &Importer, TDataSet &DataSet)>;
 
 class XMLListImport : public pt_XMLBase::TXMLImportBase {
@@ -111,6 +112,10 @@ class XMLListImport : public pt_XMLBase::TXMLImportBase {
     void GetNewPerennialID(const QString &OldIDText, QString &NewIDText) const;
     void RemapPerennialID();
 
+    // The value of the current file record's element (names without case; a later element wins); empty when
+    // absent. With TableName, what a post event learns of the row in hand.
+    QString ElementValue(const QString &Name) const;
+
     void LogRecordInserted(const QString &Text);
     void LogError(const QString &ErrorText, const QString &Data, const QString &ErrorMessage);
     void LogInvalidKey(const QString &KeyText);
@@ -147,8 +152,6 @@ class XMLListImport : public pt_XMLBase::TXMLImportBase {
     void ImportStockReturnRows(bool AllowAppend, bool AllowUpdate, bool DefaultDeaths);
     // Posts the target query, counting the row; a failure is logged and the row cancelled (false).
     bool PostTarget(bool IsNew);
-    // The value of the current record's element (names without case; a later element wins); empty when absent.
-    QString ElementValue(const QString &Name) const;
     bool HasElement(const QString &Name) const;
     int ResolveID(const QString &Element, const QString &Table, const QString &Column, const QString &KeyColumn);
     // Ends the run when the table's transaction has been ended by the database.

@@ -28,6 +28,12 @@ namespace {
 using namespace RecmdExchange;
 namespace CF = CroppingFixture;
 
+// Every list read whole (the list export's own statements are the exchange library's).
+void WholeTables(const QString &Table, QString &SQL)
+{
+    SQL = QStringLiteral("SELECT * FROM [%1]").arg(Table);
+}
+
 constexpr int Recmd = 700, JobSpray = 40, JobSow = 41, JobWeed = 42, Spray = 77;
 
 // The recommendation "00002": two products under one spray header with a machinery pass and notes holding an
@@ -91,11 +97,12 @@ class RecmdData : public TVekDataFixture {
         LoadExportRows(QStringLiteral("SELECT *") + Where(), Rows);
         const QString zip = Dir() + QStringLiteral("/out/Smith Recommendations.zip");
         QDir().mkpath(Dir() + QStringLiteral("/out"));
-        const bool ok = DoXMLZipExport(QStringLiteral("Export Recommendations"), [&](TDataExportXML &W) {
-            WriteRecommendationFile(W, [](const QString &T) { return QStringLiteral("SELECT * FROM [%1]").arg(T); },
-                                    Rows, Order, {});
-            return true;
-        }, zip, {});
+        const bool ok = DoXMLZipExport(QStringLiteral("Export Recommendations"),
+                                       [&](TDataExportXML &W) {
+                                           WriteRecommendationFile(W, WholeTables, Rows, Order, {});
+                                           return true;
+                                       },
+                                       zip, {});
         EXPECT_TRUE(ok) << Shell.TrapTexts().join(u'\n').toStdString();
         return Dir() + QStringLiteral("/out/Smith Recommendations.ZIP");
     }
@@ -204,11 +211,12 @@ TEST_F(RecmdData, AFailingWriterLeavesTheEarlierZipAndNoFile)
     earlier.write("earlier");
     earlier.close();
     const TExportRows none;
-    EXPECT_FALSE(DoXMLZipExport(QStringLiteral("Export Recommendations"), [&](TDataExportXML &W) {
-        WriteRecommendationFile(W, [](const QString &T) { return QStringLiteral("SELECT * FROM [%1]").arg(T); }, none,
-                                {}, {});
-        return true;
-    }, Dir() + QStringLiteral("/out/Old.xyz"), {}));
+    EXPECT_FALSE(DoXMLZipExport(QStringLiteral("Export Recommendations"),
+                                [&](TDataExportXML &W) {
+                                    WriteRecommendationFile(W, WholeTables, none, {}, {});
+                                    return true;
+                                },
+                                Dir() + QStringLiteral("/out/Old.xyz"), {}));
     EXPECT_EQ(Shell.TrapTexts(), QStringList{QStringLiteral("DoXMLZIPExport - Export Recommendations: No Records To Export!")});
     QFile again(zip);
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));

@@ -139,6 +139,51 @@ TEST_F(ListImportTest, TheGenericPathMatchesByURIThenByNameAndKeepsItsKey)
     EXPECT_EQ(LogLines().size(), 6);
 }
 
+// A before-post event that raises the silent abort turns its row down: the row is not written, nothing is logged,
+// and the run goes on with the next row, on the generic path, through a writer and for a perennial crop (whose
+// new row is posted twice). The event sees the row being written and the file's record.
+TEST_F(ListImportTest, ABeforePostEventThatAbortsTurnsItsRowDownWithoutAWord)
+{
+    Exec(S("INSERT INTO Farms (FarmID, Farm) VALUES (1, 'Home')"));
+    Exec(S("INSERT INTO PdkStats (PdkID, FarmID, Pdk) VALUES (3, 1, 'Block A')"));
+    Exec(S("INSERT INTO CropNames (CropID, CropName) VALUES (4, 'Grapes')"));
+    Exec(S("INSERT INTO CropVarieties (VarietyID, CropID, Variety) VALUES (12, 4, 'Shiraz')"));
+    const auto perennial = [](const char *Old, const char *Merge, const char *URI) {
+        return TR{{S("cropname"), S("Grapes")}, {S("variety"), S("Shiraz")}, {S("pdk"), S("Block A")},
+                  {S("mergejobno"), S(Merge)}, {S("autorecid"), S(Old)}, {S("URI"), S(URI)}};
+    };
+    const QString file = WriteFile({
+        {S("Units"),
+         {TR{{S("UnitID"), S("5")}, {S("LongUnit"), S("Tonnes")}, {S("Unit"), S("no")}, {S("URI"), S("u5")}},
+          TR{{S("UnitID"), S("6")}, {S("LongUnit"), S("Grams")}, {S("Unit"), S("g")}, {S("URI"), S("u6")}}}},
+        {S("Consumables"),
+         {TR{{S("ConID"), S("8")}, {S("Consumable"), S("Urea")}, {S("URI"), S("c8")}, {S("Comment"), S("no")}},
+          TR{{S("ConID"), S("9")}, {S("Consumable"), S("Potash")}, {S("URI"), S("c9")}}}},
+        {S("PerennialCrops"), {perennial("77", "1", "p77"), perennial("78", "2", "p78")}},
+    });
+    QStringList seen;
+    int refused = 0;
+    const TListImportPostEvent refuse = [&seen, &refused](XMLListImport &I, TDataSet &Row) {
+        const TField *key = Row.FindField(I.TableName == S("PerennialCrops") ? S("MergeJobNo") : S("URI"));
+        seen << I.TableName + S(":") + key->AsString();
+        if (I.ElementValue(S("UNIT")) == S("no") || I.ElementValue(S("comment")) == S("no") ||
+            I.ElementValue(S("autorecid")) == S("77")) {
+            if (++refused % 2)
+                Row.Cancel(); // the event may cancel the row itself or leave that to the importer
+            throw EAbort();
+        }
+    };
+    Import(file, {Entry(S("Units"), S("LongUnit"), S("UnitID")), Entry(S("Consumables")), Entry(S("PerennialCrops"))},
+           true, true, refuse);
+    EXPECT_EQ(seen, QStringList({S("Units:u5"), S("Units:u6"), S("Consumables:c8"), S("Consumables:c9"),
+                                 S("PerennialCrops:1"), S("PerennialCrops:2"), S("PerennialCrops:2")}));
+    EXPECT_EQ(QueryRows(S("SELECT LongUnit FROM Units")), QStringList{S("Grams")});
+    EXPECT_EQ(QueryRows(S("SELECT Consumable FROM Consumables")), QStringList{S("Potash")});
+    EXPECT_EQ(QueryRows(S("SELECT MergeJobNo, URI FROM PerennialCrops")), QStringList{S("2|p78")});
+    EXPECT_EQ(LogLines().size(), 6) << LogLines().join(u'\n').toStdString();
+    EXPECT_TRUE(LogLines().filter(S("Table :")).isEmpty());
+}
+
 TEST_F(ListImportTest, LookUpsBindTheNameAndPairKeysDoNotCollide)
 {
     XMLListImport importer;

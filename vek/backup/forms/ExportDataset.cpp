@@ -12,7 +12,7 @@
 #include "vek/db/GlobalText.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
-#include "vek/exchange/forms/XMLProgress.h"
+#include "vek/exchange/ListExport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -539,7 +539,7 @@ bool DoExportRecommendations(TfmExportDataset *Form, RecmdExchange::TDataExportX
         const auto end = qScopeGuard([] { Global::EndBusyCursor(); });
         Form->setEnabled(false);
         const auto enable = qScopeGuard([Form] { Form->setEnabled(true); });
-        RecmdExchange::WriteRecommendationFile(Writer, XMLProgress::GetListSQL, Form->Rows(), Form->Selection(),
+        RecmdExchange::WriteRecommendationFile(Writer, ListExport::GetListSQL, Form->Rows(), Form->Selection(),
                                                [Form](int p) { Form->pg->setValue(p); });
         Form->pg->setValue(0);
         return true;

@@ -1,6 +1,7 @@
 #include "vek/backup/forms/ImportDataset.h"
 
 #include "lib/ovdata/ConfigFiler.h"
+#include "platform/db/DBTables.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/backup/GinningResults.h"
 #include "vek/backup/GlobalFileIO.h"
@@ -20,6 +21,7 @@
 #include "vek/db/Terminology.h"
 #include "vek/db/widgets/ListControls.h"
 #include "vek/db/widgets/ListFillPaddocks.h"
+#include "vek/exchange/ListImport.h"
 #include "vek/exchange/forms/XMLProgress.h"
 
 #include <QApplication>
@@ -867,18 +869,16 @@ bool TImportDataset::DoImportRecommendations()
         Table.Sort(QStringLiteral("RecNum;TheDate;Label1;Item"));
         TableObjects::TableObjectList().clear();
         TableObjects::RegisterDatasetExchangeTables();
-        XMLProgress::TListImport import;
-        for (const TableObjects::TTableObject &t : TableObjects::TableObjectList())
-            import.Tables << t.TableName;
+        const QList<TableObjects::TTableObject> catalogue = TableObjects::TableObjectList();
         TableObjects::TableObjectList().clear();
-        import.XMLFile = ExtractedFile;
-        import.DisplayName = QFileInfo(FFileName).completeBaseName().trimmed();
-        import.LabelText = QStringLiteral("Client");
-        import.BeforePost = [this](XMLProgress::TListImport &Import, bool &Skip) {
-            Skip = !RecmdExchange::ListRowUsed(Import.CurrentTable, Import.XMLValue, Import.XMLValue, Table);
-        };
         Global::EndBusyCursor();
-        const bool listed = XMLProgress::RunListImport(import);
+        const bool listed =
+            XMLProgress::ImportRecommendationLists(ExtractedFile, QFileInfo(FFileName).completeBaseName().trimmed(),
+                                                   QStringLiteral("Client"), catalogue, true, false,
+                                                   [this](XMLListImport &Importer, TDataSet &Row) {
+                                                       ImportDataset::KeepUsedListRowsHook(Table, Importer, Row);
+                                                   },
+                                                   {});
         Global::BeginBusyCursor();
         if (!listed) {
             FilterOn = true;
@@ -1187,6 +1187,25 @@ void TImportDataset::DoImportGinningResults(bool &Cancel)
 }
 
 namespace ImportDataset {
+
+void KeepUsedListRowsHook(const RecmdExchange::TRecmdTable &Table, XMLListImport &Importer, TDataSet &Row)
+{
+    const QString table = Importer.TableName;
+    const QList<TableObjects::TTableObject> &catalogue = ListImport::Transfer().Catalogue;
+    if (std::none_of(catalogue.begin(), catalogue.end(), [&table](const TableObjects::TTableObject &o) {
+            return o.TableName.compare(table, Qt::CaseInsensitive) == 0;
+        }))
+        return;
+    const auto row = [&Row](const QString &Field) {
+        const TField *f = Row.FindField(Field);
+        return f ? f->AsString() : QString();
+    };
+    const auto xml = [&Importer](const QString &Field) { return Importer.ElementValue(Field); };
+    if (RecmdExchange::ListRowUsed(table, row, xml, Table))
+        return;
+    Row.Cancel();
+    throw EAbort();
+}
 
 bool ShowImportDataset(int Mode)
 {

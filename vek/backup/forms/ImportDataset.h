@@ -15,6 +15,8 @@
 #include <functional>
 
 class QCheckBox;
+class TDataSet;
+class XMLListImport;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -150,6 +152,10 @@ class TImportDataset : public QDialog {
 };
 
 namespace ImportDataset {
+
+// The recommendation import's before-post event of the list import: a list row that no mapped row of Table uses
+// is cancelled and its post given up with a silent abort, so that only the lists the recommendations need arrive.
+void KeepUsedListRowsHook(const RecmdExchange::TRecmdTable &Table, XMLListImport &Importer, TDataSet &Row);
 
 // Mode 2 imports recommendation files, mode 3 ginning results. True when the window closed with Import.
 bool ShowImportDataset(int Mode);

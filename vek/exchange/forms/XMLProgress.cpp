@@ -1,7 +1,6 @@
 #include "vek/exchange/forms/XMLProgress.h"
 
 #include "vek/backup/TableObjects.h"
-#include "vek/backup/XMLBase.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/base/LogViewer.h"
@@ -9,7 +8,6 @@
 #include "vek/exchange/ListExport.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFrame>
 #include <QGridLayout>
@@ -180,10 +178,6 @@ void TXMLProgressForm::TimerTimer()
 
 void TXMLProgressForm::RunActivity()
 {
-    if (RunOwn) {
-        RunOwn(*this);
-        return;
-    }
     switch (Activity) {
     case 0:
         ImportLists(*this);
@@ -256,15 +250,14 @@ TXMLProgressForm *GlobalForm()
 
 namespace {
 
-// Makes the transfer window and the catalogue of the chosen groups.
-void Prepare(const QString &FileName, const QString &DisplayName, bool AllLists, bool Crops, bool Livestock,
-             bool Consumables, bool NumericTags, bool LabTests)
+// Makes the transfer window and the transfer of the catalogue's tables.
+void Prepare(const QString &FileName, const QString &DisplayName, const QList<TableObjects::TTableObject> &Catalogue)
 {
     TheForm() = std::make_unique<TXMLProgressForm>(QApplication::activeWindow());
     TheForm()->FileName = FileName;
     TheForm()->DisplayName = DisplayName;
     ListImport::TTransfer &transfer = ListImport::Transfer();
-    transfer.Catalogue = ListExport::BuildCatalogue(AllLists, Crops, Livestock, Consumables, NumericTags, LabTests);
+    transfer.Catalogue = Catalogue;
     transfer.FileName = FileName;
     transfer.Progress = &TheForm()->Progress;
 }
@@ -290,7 +283,8 @@ void ExportConfigListsToXML(const QString &FileName, const QString &DisplayName,
         Global::EndBusyCursor();
         Release();
     });
-    Prepare(FileName, DisplayName, AllLists, Crops, Livestock, Consumables, NumericTags, LabTests);
+    Prepare(FileName, DisplayName,
+            ListExport::BuildCatalogue(AllLists, Crops, Livestock, Consumables, NumericTags, LabTests));
     QStringList tables;
     for (const TableObjects::TTableObject &o : ListImport::Transfer().Catalogue)
         tables << o.TableName;
@@ -309,7 +303,8 @@ void ImportConfigListsFromXML(const QString &FileName, const QString &DisplayNam
         Release();
         ShowImportLog();
     });
-    Prepare(FileName, DisplayName, AllLists, Crops, Livestock, Consumables, NumericTags, LabTests);
+    Prepare(FileName, DisplayName,
+            ListExport::BuildCatalogue(AllLists, Crops, Livestock, Consumables, NumericTags, LabTests));
     TheForm()->Activity = 0;
     TheForm()->AppendMissing = AppendMissing;
     TheForm()->UpdateExisting = UpdateExisting;
@@ -321,7 +316,8 @@ void StartConfigListsTransfer(const QString &FileName, const QString &DisplayNam
                               bool UpdateExisting)
 {
     Global::BeginBusyCursor();
-    Prepare(FileName, DisplayName, AllLists, Crops, Livestock, Consumables, NumericTags, LabTests);
+    Prepare(FileName, DisplayName,
+            ListExport::BuildCatalogue(AllLists, Crops, Livestock, Consumables, NumericTags, LabTests));
     TheForm()->NewLogPerClient = true;
     TheForm()->Activity = 1;
     TheForm()->AppendMissing = AppendMissing;
@@ -341,56 +337,20 @@ void EndConfigListsTransfer()
     ShowImportLog();
 }
 
-QString GetListSQL(const QString &TableName)
+bool ImportRecommendationLists(const QString &FileName, const QString &DisplayName, const QString &LabelText,
+                               const QList<TableObjects::TTableObject> &Catalogue, bool AppendMissing,
+                               bool UpdateExisting, const TListImportPostEvent &BeforePost,
+                               const TListImportPostEvent &AfterPost)
 {
-    if (TableName.compare(QStringLiteral("PABR"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("SELECT * FROM PABR WHERE PABRID > 0");
-    return QStringLiteral("SELECT * FROM [") + TableName + QStringLiteral("];");
-}
-
-bool RunListImport(TListImport &Import)
-{
-    TXMLProgressForm form(QApplication::activeWindow());
-    const QString title = Import.ImportKind == 12 ? QStringLiteral("Import Recommendations") : QStringLiteral("Data Import");
-    form.setWindowTitle(title);
-    form.DisplayName = Import.DisplayName;
-    form.RunOwn = [&Import, title](TXMLProgressForm &Form) {
-        Form.ActivityPanel->setText(Doubled(title + QStringLiteral(" : ") + Import.LabelText + QLatin1Char(' ') +
-                                            Import.DisplayName));
-        QStringList tables;
-        for (const QString &t : Import.Tables)
-            tables << t.toLower();
-        pt_XMLBase::TXMLImportBase reader;
-        reader.OpenReadXMLFile(Import.XMLFile);
-        if (!reader.FileContainsTableData())
-            return;
-        int table = 0;
-        while (!Form.Progress.isCancelled() && reader.NextTable() != 0) {
-            if (!tables.contains(reader.TableName.toLower()))
-                continue;
-            Import.CurrentTable = reader.TableName;
-            for (const auto &record : reader.Records) {
-                QCoreApplication::processEvents();
-                if (Form.Progress.isCancelled())
-                    return;
-                const pt_XMLBase::TTableRecord *current = record.get();
-                Import.XMLValue = [current](const QString &Field) {
-                    for (const pt_XMLBase::TFieldDefinition &f : current->Fields)
-                        if (f.FieldName.compare(Field, Qt::CaseInsensitive) == 0)
-                            return f.FieldValue;
-                    return QString();
-                };
-                bool skip = false;
-                ++Import.Offered;
-                if (Import.BeforePost)
-                    Import.BeforePost(Import, skip);
-                if (skip)
-                    ++Import.Skipped;
-            }
-            Form.ProgressBar1->setValue(std::min(100, ++table * 100 / std::max<int>(1, int(tables.size()))));
-        }
-        Import.XMLValue = nullptr;
-    };
+    const auto end = qScopeGuard([] { Release(); });
+    Prepare(FileName, DisplayName, Catalogue);
+    TXMLProgressForm &form = *TheForm();
+    form.Activity = 12;
+    form.AppendMissing = AppendMissing;
+    form.UpdateExisting = UpdateExisting;
+    form.OnBeforePost = BeforePost;
+    form.OnAfterPost = AfterPost;
+    form.Label1->setText(LabelText + QStringLiteral(" :"));
     return form.exec() == QDialog::Accepted && !form.Progress.isCancelled();
 }
 

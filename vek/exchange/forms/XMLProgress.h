@@ -50,8 +50,6 @@ public:
     int Activity = 0;
     TListImportPostEvent OnBeforePost;
     TListImportPostEvent OnAfterPost;
-    // The work of a window made for one run (the recommendation file's list walk), instead of a numbered activity.
-    std::function<void(TXMLProgressForm &Form)> RunOwn;
     // The activity's progress, which the bar follows; Abort asks it to stop.
     TProgress Progress;
 
@@ -98,27 +96,13 @@ void StartConfigListsTransfer(const QString &FileName, const QString &DisplayNam
 void ShowConfigListsProgress();
 void EndConfigListsTransfer();
 
-// The export query of a recommendation file's list: PABR's rows beyond the fixed ones, every other table whole.
-QString GetListSQL(const QString &TableName);
-
-// The recommendation import's walk of the file's lists: the tables named in the catalogue are walked record by
-// record and each record is offered to the before-post hook, which may skip it; no list row is posted (the
-// recommendations resolve against the local lists). Kind 12 is "Import Recommendations".
-struct TListImport {
-    int ImportKind = 12;
-    QString XMLFile;
-    QString DisplayName;
-    QString LabelText;
-    QStringList Tables; // compared without regard to case
-    // The current table and the current file record's value of a field (without regard to case).
-    QString CurrentTable;
-    std::function<QString(const QString &Field)> XMLValue;
-    // Called before each row would be posted; Skip leaves it out.
-    std::function<void(TListImport &Import, bool &Skip)> BeforePost;
-    int Offered = 0;
-    int Skipped = 0;
-};
-// Runs the walk in the progress window, modally; false when the user stopped it (Abort).
-bool RunListImport(TListImport &Import);
+// The recommendation import's lists (activity 12): the file's tables of the catalogue into the current client by
+// the two options, every row offered to BeforePost before it is posted (a row it turns down with EAbort is passed
+// over); LabelText names what the display name is. False when the window closed with Cancel or Abort was pressed
+// during the run (the rows imported until then stay).
+bool ImportRecommendationLists(const QString &FileName, const QString &DisplayName, const QString &LabelText,
+                               const QList<TableObjects::TTableObject> &Catalogue, bool AppendMissing,
+                               bool UpdateExisting, const TListImportPostEvent &BeforePost,
+                               const TListImportPostEvent &AfterPost);
 
 } // namespace XMLProgress

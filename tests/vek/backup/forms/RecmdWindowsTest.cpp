@@ -7,11 +7,14 @@
 #include "vek/backup/GlobalFileIO.h"
 #include "vek/backup/forms/ExportDataset.h"
 #include "vek/backup/forms/ImportDataset.h"
+#include "vek/base/BusyCursor.h"
 #include "vek/base/Registry.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
 #include "vek/backup/Backup.h"
 #include "lib/ovdata/ConfigFiler.h"
+#include "vek/exchange/ListExport.h"
+#include "vek/exchange/ListImport.h"
 #include "vek/exchange/forms/XMLProgress.h"
 
 #include <QApplication>
@@ -19,6 +22,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -173,15 +177,26 @@ class RecmdFile : public RecmdWindows {
         Exec(QStringLiteral("INSERT INTO CMonRecs (ClientID, JobNo, PdkID, [Year], CropCode, TheDate, URI, PABRID, "
                             "Applied, ProblemID, CmonType, Reading) VALUES (1, 21, 11, '2024', 'A', #2024-06-02#, "
                             "'u1', 500, 0, 9, 2, 3)"));
+        // The lists as the program keeps them: every row with its URI; urea applied in litres per hectare.
+        Exec(QStringLiteral("INSERT INTO Units (UnitID, Unit, LongUnit) VALUES (60, 'L/ha', 'Litres per hectare')"));
+        Exec(QStringLiteral("UPDATE Consumables SET ApplUnits = 60 WHERE ConID = %1").arg(CF::ConFert));
+        for (const auto &[table, key] : {std::pair{"Units", "UnitID"},
+                                         {"Consumables", "ConID"},
+                                         {"TargetsList", "ItemID"},
+                                         {"CropNames", "CropID"},
+                                         {"CropVarieties", "VarietyID"}})
+            Exec(QStringLiteral("UPDATE [%1] SET URI = '%1-' & [%2]").arg(QLatin1String(table), QLatin1String(key)));
         RecmdExchange::TExportRows rows;
         RecmdExchange::LoadExportRows(QStringLiteral("SELECT * FROM ExportRecommendations ORDER BY TableName"), rows);
         ASSERT_EQ(rows.Rows.size(), 2u);
         Zip = Dir() + QStringLiteral("/r.ZIP");
-        ASSERT_TRUE(RecmdExchange::DoXMLZipExport(QStringLiteral("Export"), [&](RecmdExchange::TDataExportXML &W) {
-            RecmdExchange::WriteRecommendationFile(W, [](const QString &T) { return QStringLiteral("SELECT * FROM [%1]").arg(T); },
-                                                   rows, {0, 1}, {});
-            return true;
-        }, Zip, {}));
+        ASSERT_TRUE(RecmdExchange::DoXMLZipExport(
+            QStringLiteral("Export"),
+            [&](RecmdExchange::TDataExportXML &W) {
+                RecmdExchange::WriteRecommendationFile(W, ListExport::GetListSQL, rows, {0, 1}, {});
+                return true;
+            },
+            Zip, {}));
         Exec(QStringLiteral("UPDATE TargetsList SET ItemName = 'Ryegrass' WHERE ItemID = 9"));
     }
     QString Zip;
@@ -254,43 +269,87 @@ TEST_F(RecmdFile, ExcludingEarlierRecommendationsLeavesNothingImportable)
         QStringLiteral("fmImportDataset.DoImportRecommendations(): Recommendation File no longer available!?")));
 }
 
-// Abort on the list import's window once its walk runs: the run stops, and the import writes nothing.
+// Since the file was written the client renamed its consumables and its weeds (so that none of the file's is
+// found), renumbered its unit and renamed it: the file's rows that a mapped recommendation names arrive with their
+// references resolved to the client's rows, the others are turned down without a word and the import goes on, and
+// a row found is left as it is.
+TEST_F(RecmdFile, OnlyTheListRowsTheRecommendationsUseArrive)
+{
+    Exec(QStringLiteral("UPDATE Consumables SET Consumable = Consumable & ' (old)', URI = NULL"));
+    Exec(QStringLiteral("UPDATE TargetsList SET ItemName = ItemName & ' (old)', URI = NULL"));
+    Exec(QStringLiteral("UPDATE Units SET UnitID = 77, Unit = 'l/ha' WHERE UnitID = 60"));
+    const QString unchanged = Scalar(QStringLiteral("SELECT Count(*) & '|' & Max(URI) FROM Units"));
+    TImportDataset form(2);
+    form.LoadDataFile(Zip);
+    form.AutoAssignAreas();
+    ASSERT_TRUE(form.DoImportRecommendations()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(Shell.TrapTexts().isEmpty());
+    // Urea (the fertiliser) and ryegrass (the weed count) arrived under new numbers; glyphosate, twine and wild
+    // oats, which no mapped row names, did not.
+    const QString arrived =
+        QStringLiteral("SELECT Count(*) & '|' & Max(%1) & '|' & Max(URI) FROM %2 WHERE %1 NOT LIKE '%(old)'");
+    EXPECT_EQ(Scalar(arrived.arg(QStringLiteral("Consumable"), QStringLiteral("Consumables"))),
+              QStringLiteral("1|Urea|Consumables-%1").arg(CF::ConFert));
+    EXPECT_EQ(Scalar(arrived.arg(QStringLiteral("ItemName"), QStringLiteral("TargetsList"))),
+              QStringLiteral("1|Ryegrass|TargetsList-9"));
+    const QString urea = Scalar(QStringLiteral("SELECT ConID FROM Consumables WHERE Consumable = 'Urea'"));
+    const QString ryegrass = Scalar(QStringLiteral("SELECT ItemID FROM TargetsList WHERE ItemName = 'Ryegrass'"));
+    EXPECT_NE(urea, QString::number(CF::ConFert));
+    EXPECT_NE(ryegrass, QStringLiteral("9"));
+    // The new urea's unit is the client's, found by its name; the unit itself was not written.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT ApplUnits FROM Consumables WHERE ConID = ") + urea), QStringLiteral("77"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) & '|' & Max(URI) FROM Units")), unchanged);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Unit FROM Units WHERE UnitID = 77")), QStringLiteral("l/ha"));
+    // The recommendations name the rows that arrived.
+    const QString imported =
+        QStringLiteral(" WHERE PABRID IN (SELECT PABRID FROM PABR WHERE PABRType = 1 AND PABRID <> 500)");
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) & '|' & Max(ConID) FROM FertRecs") + imported),
+              QStringLiteral("1|") + urea);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) & '|' & Max(ProblemID) FROM CMonRecs") + imported),
+              QStringLiteral("1|") + ryegrass);
+    // Rows turned down leave nothing in the import log.
+    QFile log(ListImport::ImportLogFileName());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(log.readAll());
+    EXPECT_FALSE(text.contains(QStringLiteral("Consumables")) || text.contains(QStringLiteral("TargetsList")))
+        << text.toStdString();
+}
+
+// Abort on the list import's window once its run goes on: the run ends (the list rows it wrote stay), and no
+// recommendation is written.
 void CancelTheListImport(int Tries = 1000)
 {
     QTimer::singleShot(0, [Tries] {
         auto *form = qobject_cast<TXMLProgressForm *>(QApplication::activeModalWidget());
-        if (form && form->Running)
+        if (form && form->Running) {
+            if (const QString shots = qEnvironmentVariable("VEK_SHOT_DIR"); !shots.isEmpty())
+                form->grab().save(shots + QStringLiteral("/recmd-import-lists-running.png"));
             form->btAbort->click();
-        else if (Tries > 0)
+        } else if (Tries > 0)
             CancelTheListImport(Tries - 1);
     });
 }
 
-TEST_F(RecmdFile, TheListImportOffersEveryCatalogueRowAndCancelWritesNothing)
+TEST_F(RecmdFile, AbortDuringTheListImportWritesNoRecommendation)
 {
+    Exec(QStringLiteral("UPDATE Consumables SET Consumable = Consumable & ' (old)', URI = NULL"));
     TImportDataset form(2);
     form.LoadDataFile(Zip);
     form.AutoAssignAreas();
-    // The list import offers the file's list rows table by table to its hook.
-    XMLProgress::TListImport import;
-    import.XMLFile = form.ExtractedFile;
-    import.Tables = QStringList{QStringLiteral("consumables"), QStringLiteral("TargetsList")};
-    QStringList offered;
-    import.BeforePost = [&](XMLProgress::TListImport &I, bool &Skip) {
-        offered << I.CurrentTable + QLatin1Char(':') + I.XMLValue(QStringLiteral("consumable")) +
-                       I.XMLValue(QStringLiteral("ITEMNAME"));
-        Skip = offered.size() > 1;
-    };
-    ASSERT_TRUE(XMLProgress::RunListImport(import));
-    EXPECT_EQ(offered, (QStringList{"TargetsList:Ryegrass", "Consumables:Glyphosate", "Consumables:Urea",
-                                    "Consumables:Twine"}));
-    EXPECT_EQ(import.Skipped, 3);
     const QString records = QStringLiteral("SELECT (SELECT Count(*) FROM FertRecs) & '|' & (SELECT Count(*) FROM CMonRecs) "
                                            "& '|' & (SELECT Count(*) FROM PABR)");
     const QString before = Scalar(records);
+    // The program's refresh between tables, which lets the window see its button while the run goes on.
+    Global::SetActiveFormRefresher([](bool ProcessMessages) {
+        if (ProcessMessages)
+            QCoreApplication::processEvents();
+    });
+    const auto plain = qScopeGuard([] { Global::SetActiveFormRefresher({}); });
     CancelTheListImport();
     EXPECT_FALSE(form.DoImportRecommendations());
     EXPECT_EQ(Scalar(records), before);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Consumables WHERE Consumable = 'Urea'")),
+              QStringLiteral("1"));
     EXPECT_TRUE(Shell.TrapTexts().isEmpty());
 }
 
