@@ -189,7 +189,7 @@ std::function<void(const QString &Table)> &BeforeTableHook()
     return hook;
 }
 
-std::vector<TMapRow> ReadImportMap(TDatabase &Database, const QString &Provider)
+std::vector<TMapRow> ReadImportMap(TDatabase &Database, const QString &Provider, bool EnabledOnly)
 {
     TovQuery q;
     q.SetDatabaseName(Database.DatabaseName());
@@ -200,7 +200,7 @@ std::vector<TMapRow> ReadImportMap(TDatabase &Database, const QString &Provider)
     std::vector<TMapRow> rows;
     for (q.First(); !q.Eof(); q.Next()) {
         TField *enabled = q.FieldByName(QStringLiteral("Enabled"));
-        if (enabled->IsNull() || enabled->Value().toInt() == 0)
+        if (EnabledOnly && (enabled->IsNull() || enabled->Value().toInt() == 0))
             continue;
         rows.push_back({q.FieldByName(QStringLiteral("KestrabaseTableName"))->AsString(),
                         q.FieldByName(QStringLiteral("CompanyTableName"))->AsString()});

@@ -112,25 +112,6 @@ protected:
                    {"CompanyCode", "Enabled", "ProcessOrder", "KestrabaseTableName", "CompanyTableName"},
                    {QStringLiteral("Merado"), true, ++order, t, c});
     }
-    // Every table's rows, in order, for comparing the database with itself.
-    QStringList Snapshot()
-    {
-        QStringList all;
-        TStringList names;
-        FDb->GetTableNames(names, false);
-        for (int i = 0; i < names.Count(); ++i)
-            all << names.Strings(i) + QStringLiteral(": ") + AllRows(names.Strings(i)).join(QStringLiteral(" / "));
-        // The indexes dropped for the load are part of what must come back.
-        const QStringList indexes =
-            Select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name"), {QStringLiteral("name")});
-        EXPECT_FALSE(indexes.isEmpty());
-        all << QStringLiteral("indexes: ") + indexes.join(u',');
-        return all;
-    }
-    QString Integrity()
-    {
-        return TEngine::Instance().Scalar(QStringLiteral("PRAGMA \"%1\".integrity_check").arg(FDb->Schema())).toString();
-    }
     void Execute(const QString &SQL) { FDb->Execute(SQL); }
     bool Run(TImportDatabaseType Type = idtMeradoDBase, bool ShowTables = false, QStringList *Labels = nullptr)
     {
@@ -533,7 +514,9 @@ TEST_F(KestrabaseImportTest, AnOlderFileGainsTheShippedMapRowsOnceAndKeepsTheRow
     EXPECT_EQ(rows.constFirst().toStdString(), "merado|KESTRABASE_PEST|MYPEST|False");
     // The seeded map drives the import: its enabled rows are read back, the user's disabled one is not.
     const std::vector<TMapRow> map = ReadImportMap(*FDb, QStringLiteral("Merado"));
-    EXPECT_EQ(int(map.size()), count - 1);
+    const int merado = int(ReadImportMap(*FDb, QStringLiteral("Merado"), false).size());
+    EXPECT_EQ(int(map.size()), merado - 1);
+    EXPECT_EQ(merado + int(ReadImportMap(*FDb, QStringLiteral("InfoPest"), false).size()), count);
     for (const TMapRow &row : map)
         EXPECT_NE(row.KestrabaseTableName.toUpper(), QStringLiteral("KESTRABASE_PEST"));
 }
