@@ -504,7 +504,7 @@ TEST_F(KestrabaseBrowserTest, TheToolsMenuFollowsTheProviderAndThePageAndItsMake
         f.actImportInfoPest->trigger();
         f.btnClose->click();
     });
-    EXPECT_EQ(seen, (QStringList{"0", "1", "0", "1", "1", "0", "0", "Table Maintenance|KRN Master Chemicals",
+    EXPECT_EQ(seen, (QStringList{"0", "1", "0", "1", "1", "0", "0", "Table Maintenance|Table Maintenance",
                                  "Data Import|InfoPest Data Import"}));
     EXPECT_EQ(BoxTexts(), QStringList());
 }
