@@ -264,7 +264,11 @@ void TDataMaint::PrepareImport(TImportDatabaseType Type)
             rbImportDBase->setChecked(true);
         break;
     case idtInfoPestFoxPro: {
+        // No company page: the dialog shrinks to the title, the folder strip and the bars.
         nbImportDB->setVisible(false);
+        nb->widget(0)->layout()->activate();
+        nb->setFixedHeight(nb->widget(0)->layout()->minimumSize().height() + 8);
+        adjustSize();
         ProviderName = QStringLiteral("InfoPest");
         SourceFolder = ConfigText(1, QStringLiteral("ImportInfoPestPath"), QString());
         if (SourceFolder.isEmpty()) {
