@@ -91,6 +91,7 @@ protected:
             {{"101", "Weedout 450", "4501", "Glyphosate", 1, 450.0, "G/l"},
              {"102", "Bugaway", "4502", "Chlorpyrifos", 1, 500.0, "g /L"},
              {"102", "Bugaway", "4502", "Oil", 2, 10.0, "percent"},
+             {"106", "Dipper", "4506", "Cypermethrin", 1, 100.0, "g/ha"},
              {"0", "Zero Code", "4503", "Glyphosate", 1, 1.0, "g/L"}},
             Version, day);
         Dbf("USAGE",
@@ -156,7 +157,7 @@ TEST_F(KestrabaseInfoPestTest, TheProviderFilesFillTheTablesThroughTheSavedQueri
                                         "AS R FROM Kestrabase_CONSTIT WHERE CompanyCode = 'InfoPest' ORDER BY "
                                         "PRODUCT, Sequence")),
                     (QStringList{"Bugaway|4502|Chlorpyrifos|500|1|~|6", "Bugaway|4502|Oil|10|2|~|~",
-                                 "Weedout 450|4501|Glyphosate|450|1|1|6"}));
+                                 "Dipper|4506|Cypermethrin|100|1|1|~", "Weedout 450|4501|Glyphosate|450|1|1|6"}));
         EXPECT_ROWS(Rows(QStringLiteral("SELECT CONSTITUEN & '|' & GROUPNAME AS R FROM Kestrabase_ACTIVE WHERE "
                                         "CompanyCode = 'InfoPest' ORDER BY CONSTITUEN")),
                     (QStringList{"Chlorpyrifos|1B", "Glyphosate|M"}));
@@ -229,7 +230,8 @@ TEST_F(KestrabaseInfoPestTest, TheTraceGoesToTheUsersFolderWhenAskedFor)
                              QStringLiteral("  Updating Units ..."), edit,
                              QStringLiteral("   Attempting Post to edit - Weedout 450:Glyphosate"), edit,
                              QStringLiteral("   Attempting Post to edit - Bugaway:Chlorpyrifos"), edit,
-                             QStringLiteral("   Attempting Post to edit - Bugaway:Oil"),
+                             QStringLiteral("   Attempting Post to edit - Bugaway:Oil"), edit,
+                             QStringLiteral("   Attempting Post to edit - Dipper:Cypermethrin"),
                              QStringLiteral("InfoPest_FillConstitTable() ... end"), date, dateEnd,
                              QStringLiteral("InfoPest_FillRegistryTable() ... begin"),
                              QStringLiteral("  Clearing Table : DELETE FROM Kestrabase_REGISTRY") + cond,
@@ -259,11 +261,15 @@ TEST_F(KestrabaseInfoPestTest, ATargetInAnotherCaseTakesTheGeneralRoutineAndADis
     Execute(QStringLiteral("UPDATE TableImportMap SET Enabled = False WHERE CompanyCode = 'InfoPest' AND "
                            "CompanyTableName = 'HOST'"));
     Execute(QStringLiteral("INSERT INTO Temp_HOST (NAME) VALUES ('Left over')"));
+    Execute(QStringLiteral("DELETE FROM VERSION"));
     const QStringList pests = AllRows(QStringLiteral("Kestrabase_PEST"));
     ASSERT_TRUE(Run()) << BoxTexts().join(u'\n').toStdString();
     EXPECT_ROWS(Rows(QStringLiteral("SELECT CONSTITUEN & '|' & Nz(NumeratorUnitID, '~') & '|' & Nz(DenominatorUnitID, "
                                     "'~') AS R FROM Kestrabase_CONSTIT WHERE CompanyCode = 'InfoPest' ORDER BY CONSTITUEN")),
-                (QStringList{"Chlorpyrifos|~|~", "Glyphosate|~|~", "Oil|~|~"}));
+                (QStringList{"Chlorpyrifos|~|~", "Cypermethrin|~|~", "Glyphosate|~|~", "Oil|~|~"}));
+    // A provider without a version row gains one.
+    EXPECT_EQ(Select(QStringLiteral("SELECT VersionDate FROM VERSION WHERE CompanyCode = 'InfoPest'"), {"VersionDate"}),
+              QStringList{SysUtils::DateToStr(SysUtils::EncodeDate(2020, 3, 4))});
     EXPECT_ROWS(AllRows(QStringLiteral("Kestrabase_PEST")), pests);
     EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) AS R FROM Temp_HOST")), QStringList{"0"});
 }

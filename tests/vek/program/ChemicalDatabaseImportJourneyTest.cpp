@@ -130,7 +130,7 @@ TEST(ChemicalDatabaseImportJourney, TheBrowsersInfoPestImportReplacesTheProvider
     ASSERT_TRUE(ScriptedRunDone(run, 3));
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: VEK | Please Note | InfoPest Data Import")).size(), 1)
         << Transcript(run);
-    EXPECT_EQ(J(Rows(copy, QStringLiteral("SELECT CompanyCode || '|' || PRODUCT || '|' || BRAND || '|' || CHEMTYPE || '|' || "
+    EXPECT_EQ(J(Rows(copy, QStringLiteral("SELECT CompanyCode || '|' || PRODUCT || '|' || BRAND || '|' || IFNULL(CHEMTYPE, '') || '|' || "
                                         "IFNULL(CHEMGROUP1, '') FROM Kestrabase_PRODUCT ORDER BY 1"))),
               J(QStringList{QStringLiteral("InfoPest|Mildew Shield|Cropcare|F|Group Y"),
                             QStringLiteral("Merado|Vineguard 450|Agrico||")}))
