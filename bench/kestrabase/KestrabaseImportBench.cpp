@@ -5,6 +5,7 @@
 // Run: kestrabase_import_bench (on an optimised build)
 
 #include "bench/RatioReporter.h"
+#include "bench/kestrabase/BareInsert.h"
 #include "lib/kestrabase/KestrabaseGlobal.h"
 #include "lib/kestrabase/dbKestrabase.h"
 #include "lib/kestrabase/KestrabaseImport.h"
@@ -100,23 +101,9 @@ void BM_ReadAndInsertBare(benchmark::State &State)
         db.Params().Add(QStringLiteral("PATH=") + b.File);
         db.Open();
         db.StartTransaction();
-        for (const char *t : {"CONSTIT", "PRODUCT", "REGISTRY"}) {
-            const DbfTable::TTable table = DbfTable::Read(b.Folder + QLatin1String(t) + QStringLiteral(".dbf"));
-            db.Execute(QStringLiteral("DELETE FROM Kestrabase_%1 WHERE CompanyCode = 'Bare'").arg(QLatin1String(t)));
-            QStringList names, marks;
-            for (size_t i = 0; i < table.Fields.size(); ++i) {
-                names << table.Fields[i].Name;
-                marks << QStringLiteral(":p%1").arg(i);
-            }
-            const QString sql = QStringLiteral("INSERT INTO Kestrabase_%1 (CompanyCode, %2) VALUES ('Bare', %3)")
-                                    .arg(QLatin1String(t), names.join(u','), marks.join(u','));
-            for (const QVariantList &row : table.Rows) {
-                TParams params;
-                for (int i = 0; i < row.size(); ++i)
-                    params.CreateParam(ftString, QStringLiteral("p%1").arg(i)).SetValue(row[i]);
-                db.Execute(sql, &params);
-            }
-        }
+        for (const char *t : {"CONSTIT", "PRODUCT", "REGISTRY"})
+            InsertBare(db, b.Folder + QLatin1String(t) + QStringLiteral(".dbf"),
+                       QStringLiteral("Kestrabase_") + QLatin1String(t), QStringLiteral("CompanyCode"));
         db.Commit();
         db.Close();
     }

@@ -35,6 +35,11 @@ struct TMapRow {
 // The enabled map rows of the provider (every row with EnabledOnly false) in ascending ProcessOrder.
 std::vector<TMapRow> ReadImportMap(TDatabase &Database, const QString &Provider, bool EnabledOnly = true);
 
+// "[Name]".
+QString Bracketed(const QString &Name);
+// "INSERT INTO [Table] ([A], [B]) VALUES (:p0, :p1)": one bound value a column, named p0, p1 and on.
+QString InsertStatement(const QString &Table, const QStringList &Columns);
+
 // ".dbf" for the dBase sources, ".mdb" for the chemical database file.
 QString FileExtension(TImportDatabaseType Type);
 // Whether Folder exists and holds the type's files: "Kestrabase.mdb" for idtMeradoAccess, any "*.dbf" otherwise.

@@ -28,11 +28,6 @@ namespace {
 const QString kInfoPest = QStringLiteral("InfoPest");
 const QString kMerge = QStringLiteral("KRN_Merge");
 
-QString Bracketed(const QString &Name)
-{
-    return QLatin1Char('[') + Name + QLatin1Char(']');
-}
-
 bool SameName(const QString &A, const char *B)
 {
     return A.compare(QLatin1String(B), Qt::CaseInsensitive) == 0;
@@ -251,14 +246,10 @@ private:
         }
         const int code = table.FieldIndex(QStringLiteral("PROD_CODE"));
         if (!columns.empty()) {
-            QStringList names, marks;
-            for (size_t i = 0; i < columns.size(); ++i) {
-                names << Bracketed(columns[i].Name);
-                marks << QStringLiteral(":p%1").arg(i);
-            }
-            const QString insert = QStringLiteral("INSERT INTO ") + Bracketed(W) + QStringLiteral(" (") +
-                                   names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                                   marks.join(QStringLiteral(", ")) + u')';
+            QStringList names;
+            for (const TColumn &c : columns)
+                names << c.Name;
+            const QString insert = InsertStatement(W, names);
             const qint64 total = qint64(table.Rows.size());
             qint64 done = 0;
             for (const QVariantList &row : table.Rows) {

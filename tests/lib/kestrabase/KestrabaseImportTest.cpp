@@ -3,7 +3,7 @@
 // table's row rules, the registration-number copies, the error file, the shipped table map's order, a failure
 // half-way leaving the database as it was, and the compaction refused while another program holds the file.
 
-#include "KestrabaseFixture.h"
+#include "KestrabaseImportFixture.h"
 
 #include "lib/kestrabase/KestrabaseImport.h"
 #include "lib/kestrabase/KestrabaseTextRules.h"
@@ -76,34 +76,8 @@ TEST(KestrabaseTextRules, UsesAndGroupTextsGiveTheirLetterAndGroup)
     }
 }
 
-class KestrabaseImportTest : public KestrabaseFixture {
+class KestrabaseImportTest : public KestrabaseImportFixture {
 protected:
-    void SetUp() override
-    {
-        KestrabaseFixture::SetUp();
-        ASSERT_TRUE(FSource.isValid());
-        DataFolderOverride() = FSource.path();
-        SetImportLogViewer([this](const QString &File, const QString &, int, int, bool) {
-            Shown << File;
-            return true;
-        });
-    }
-    void TearDown() override
-    {
-        SetImportLogViewer({});
-        BeforeTableHook() = {};
-        DataFolderOverride().clear();
-        if (!FDb->Connected())
-            FDb->Open();
-        KestrabaseFixture::TearDown();
-    }
-
-    QString Folder() const { return FSource.path() + u'/'; }
-    void Dbf(const char *Name, const std::vector<DbfTable::TField> &Fields, const std::vector<QVariantList> &Rows,
-             uchar Version = 0x03)
-    {
-        DbfTable::Write(Folder() + QLatin1String(Name) + QStringLiteral(".dbf"), Fields, Rows, Version);
-    }
     void Map(const QList<QPair<QString, QString>> &Rows)
     {
         int order = 0;
@@ -112,7 +86,6 @@ protected:
                    {"CompanyCode", "Enabled", "ProcessOrder", "KestrabaseTableName", "CompanyTableName"},
                    {QStringLiteral("Merado"), true, ++order, t, c});
     }
-    void Execute(const QString &SQL) { FDb->Execute(SQL); }
     bool Run(TImportDatabaseType Type = idtMeradoDBase, bool ShowTables = false, QStringList *Labels = nullptr)
     {
         FDb->Close();
@@ -171,9 +144,6 @@ protected:
             all << AllRows(QLatin1String(t), QStringLiteral("WHERE CompanyCode = 'InfoPest'"));
         return all;
     }
-
-    QTemporaryDir FSource;
-    QStringList Shown;
 };
 
 TEST_F(KestrabaseImportTest, ActiveAmountsAreDerivedOrListedOnceAsUnresolved)

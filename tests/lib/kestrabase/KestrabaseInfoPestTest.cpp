@@ -5,7 +5,7 @@
 // a target spelled in another case and a disabled row; a failing saved query and a kill in the fill pass leaving
 // the database as it was.
 
-#include "KestrabaseFixture.h"
+#include "KestrabaseImportFixture.h"
 
 #include "lib/kestrabase/KestrabaseInfoPest.h"
 #include "lib/kestrabase/KestrabaseTypes.h"
@@ -25,38 +25,19 @@ namespace {
 const char *const kWorkTables[] = {"Temp_DEALER", "Temp_PRODUCT", "Temp_ACTIVE", "Temp_CONSTIT",
                                    "Temp_USAGE",  "Temp_HOST",    "Temp_RESIDUE"};
 
-class KestrabaseInfoPestTest : public KestrabaseFixture {
+class KestrabaseInfoPestTest : public KestrabaseImportFixture {
 protected:
     void SetUp() override
     {
-        KestrabaseFixture::SetUp();
-        ASSERT_TRUE(FSource.isValid() && FData.isValid());
-        DataFolderOverride() = FData.path();
-        SetImportLogViewer([this](const QString &File, const QString &, int, int, bool) {
-            Shown << File;
-            return true;
-        });
+        KestrabaseImportFixture::SetUp();
         ASSERT_TRUE(ovXMLDB::XMLtoDB(TestSupport::SourcePath(QStringLiteral("resources/templates/KestrabaseImportMap.xml")),
                                      QStringLiteral("KestrabaseSeed"), nullptr, {}, {}, dbOlvenmar, {}, {}));
     }
-    void TearDown() override
-    {
-        SetImportLogViewer({});
-        BeforeTableHook() = {};
-        DataFolderOverride().clear();
-        if (!FDb->Connected())
-            FDb->Open();
-        KestrabaseFixture::TearDown();
-    }
-
-    QString Folder() const { return FSource.path() + u'/'; }
-    void Execute(const QString &SQL) { FDb->Execute(SQL); }
     void Dbf(const char *Name, const std::vector<DbfTable::TField> &Fields, const std::vector<QVariantList> &Rows,
              uchar Version, const QDate &Changed)
     {
-        const QString file = Folder() + QLatin1String(Name) + QStringLiteral(".dbf");
-        DbfTable::Write(file, Fields, Rows, Version);
-        QFile f(file);
+        KestrabaseImportFixture::Dbf(Name, Fields, Rows, Version);
+        QFile f(Folder() + QLatin1String(Name) + QStringLiteral(".dbf"));
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(QDateTime(Changed, QTime(10, 30)), QFileDevice::FileModificationTime));
     }
@@ -127,9 +108,6 @@ protected:
             return {QStringLiteral("<none>")};
         return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
     }
-
-    QTemporaryDir FSource, FData;
-    QStringList Shown;
 };
 
 TEST_F(KestrabaseInfoPestTest, TheProviderFilesFillTheTablesThroughTheSavedQueries)
@@ -212,7 +190,8 @@ TEST_F(KestrabaseInfoPestTest, TheTraceGoesToTheUsersFolderWhenAskedFor)
     WriteProviderFiles(0xF5);
     ASSERT_TRUE(Run(true));
     EXPECT_EQ(Shown, QStringList{ImportLogFileName()});
-    EXPECT_TRUE(ImportLogFileName().startsWith(FData.path() + u'/'));
+    EXPECT_TRUE(ImportLogFileName().startsWith(Folder()));
+    EXPECT_FALSE(QFileInfo::exists(QDir::temp().filePath(QStringLiteral("Kestrabase_ImportLog.txt"))));
     const QStringList trace = Trace();
     const QString cond = QStringLiteral(" WHERE (CompanyCode = 'InfoPest') ");
     const QString date = QStringLiteral("InfoPest_UpdateDateVersion() ... begin");

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+
+#include <array>
 #include <QTemporaryDir>
 
 namespace {
@@ -16,6 +18,28 @@ namespace {
 std::string J(const QStringList &Rows)
 {
     return Rows.join(u'\n').toStdString();
+}
+
+// A first start makes the data folder's chemical database; then it holds the registered products given (provider,
+// product, registration number, brand).
+bool StartedWithProducts(const QString &Home, const std::vector<std::array<const char *, 4>> &Products)
+{
+    if (!ScriptedRunDone(ScriptedJourney(Home, QStringLiteral("ChemicalDatabase1"),
+                                         QStringLiteral("KestrabaseMainForm: btnClose"), QString()),
+                         1))
+        return false;
+    const QString copy = Home + QStringLiteral("/Documents/VEK/Kestrabase.mdb");
+    for (const auto &[code, product, number, brand] : Products) {
+        const QString sql = QStringLiteral("INSERT INTO Kestrabase_PRODUCT (CompanyCode, PRODUCT, NRACODE, BRAND, "
+                                           "REGISTERED) VALUES ('%1', '%2', '%3', '%4', 1)")
+                                .arg(QLatin1String(code), QLatin1String(product), QLatin1String(number),
+                                     QLatin1String(brand));
+        if (Rows(copy, sql, true) != QStringList()) {
+            ADD_FAILURE() << sql.toStdString();
+            return false;
+        }
+    }
+    return true;
 }
 
 void WriteProviderFiles(const QString &Folder)
@@ -43,16 +67,9 @@ TEST(ChemicalDatabaseImportJourney, TheBrowsersMeradoImportReplacesTheProvidersR
 {
     QTemporaryDir home, source;
     const QString data = home.path() + QStringLiteral("/Documents/VEK/");
-    ASSERT_TRUE(ScriptedRunDone(ScriptedJourney(home.path(), QStringLiteral("ChemicalDatabase1"),
-                                                QStringLiteral("KestrabaseMainForm: btnClose"), QString()),
-                                1));
     const QString copy = data + QStringLiteral("Kestrabase.mdb");
-    for (const QString &sql :
-         {QStringLiteral("INSERT INTO Kestrabase_PRODUCT (CompanyCode, PRODUCT, NRACODE, BRAND, REGISTERED) VALUES "
-                         "('Merado', 'Old Merado Brew', '1', 'AgriCo', 1)"),
-          QStringLiteral("INSERT INTO Kestrabase_PRODUCT (CompanyCode, PRODUCT, NRACODE, BRAND, REGISTERED) VALUES "
-                         "('InfoPest', 'Fungo', '7000', 'AgriCo', 1)")})
-        ASSERT_EQ(Rows(copy, sql, true), QStringList()) << sql.toStdString();
+    ASSERT_TRUE(StartedWithProducts(home.path(), {{"Merado", "Old Merado Brew", "1", "AgriCo"},
+                                                  {"InfoPest", "Fungo", "7000", "AgriCo"}}));
     WriteProviderFiles(source.path() + u'/');
 
     const TRun run = ScriptedJourney(
@@ -109,16 +126,9 @@ TEST(ChemicalDatabaseImportJourney, TheBrowsersInfoPestImportReplacesTheProvider
 {
     QTemporaryDir home, source;
     const QString data = home.path() + QStringLiteral("/Documents/VEK/");
-    ASSERT_TRUE(ScriptedRunDone(ScriptedJourney(home.path(), QStringLiteral("ChemicalDatabase1"),
-                                                QStringLiteral("KestrabaseMainForm: btnClose"), QString()),
-                                1));
     const QString copy = data + QStringLiteral("Kestrabase.mdb");
-    for (const QString &sql :
-         {QStringLiteral("INSERT INTO Kestrabase_PRODUCT (CompanyCode, PRODUCT, NRACODE, BRAND, REGISTERED) VALUES "
-                         "('InfoPest', 'Old InfoPest Brew', '1', 'Cropcare', 1)"),
-          QStringLiteral("INSERT INTO Kestrabase_PRODUCT (CompanyCode, PRODUCT, NRACODE, BRAND, REGISTERED) VALUES "
-                         "('Merado', 'Vineguard 450', '8801', 'Agrico', 1)")})
-        ASSERT_EQ(Rows(copy, sql, true), QStringList()) << sql.toStdString();
+    ASSERT_TRUE(StartedWithProducts(home.path(), {{"InfoPest", "Old InfoPest Brew", "1", "Cropcare"},
+                                                  {"Merado", "Vineguard 450", "8801", "Agrico"}}));
     WriteInfoPestFiles(source.path() + u'/');
 
     const TRun run = ScriptedJourney(

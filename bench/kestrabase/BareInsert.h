@@ -1,0 +1,32 @@
+#pragma once
+// The baseline of the providers' import benchmarks: a dBase file read through the dBase reader and its rows
+// inserted as they stand into a table of the same field names, one bound INSERT a row; Fixed, when given, is one
+// more column set to the text 'Bare' in every row (the rows it marks are deleted first, else the whole table).
+
+#include "lib/ovdata/ovData.h"
+#include "platform/dbf/DbfTable.h"
+
+#include <QStringList>
+
+inline void InsertBare(TDatabase &Db, const QString &DbfFile, const QString &Table, const QString &Fixed = QString())
+{
+    const DbfTable::TTable table = DbfTable::Read(DbfFile);
+    Db.Execute(QStringLiteral("DELETE FROM ") + Table +
+               (Fixed.isEmpty() ? QString() : QStringLiteral(" WHERE ") + Fixed + QStringLiteral(" = 'Bare'")));
+    QStringList names, marks;
+    for (size_t i = 0; i < table.Fields.size(); ++i) {
+        names << table.Fields[i].Name;
+        marks << QStringLiteral(":p%1").arg(i);
+    }
+    if (!Fixed.isEmpty()) {
+        names.prepend(Fixed);
+        marks.prepend(QStringLiteral("'Bare'"));
+    }
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Table, names.join(u','), marks.join(u','));
+    for (const QVariantList &row : table.Rows) {
+        TParams params;
+        for (int i = 0; i < row.size(); ++i)
+            params.CreateParam(ftString, QStringLiteral("p%1").arg(i)).SetValue(row[i]);
+        Db.Execute(sql, &params);
+    }
+}
