@@ -5,7 +5,7 @@
 // Run: kestrabase_import_bench (on an optimised build)
 
 #include "bench/RatioReporter.h"
-#include "bench/kestrabase/BareInsert.h"
+#include "bench/kestrabase/ImportBenchSupport.h"
 #include "lib/kestrabase/KestrabaseGlobal.h"
 #include "lib/kestrabase/dbKestrabase.h"
 #include "lib/kestrabase/KestrabaseImport.h"
@@ -25,10 +25,7 @@ namespace {
 
 constexpr int kProducts = 20000;
 
-struct TBench {
-    QTemporaryDir Dir;
-    QString File, Folder;
-};
+using TBench = TImportBench;
 
 TBench &Bench()
 {
@@ -37,13 +34,7 @@ TBench &Bench()
     if (made)
         return b;
     made = true;
-    b.File = b.Dir.filePath(QStringLiteral("Kestrabase.db"));
-    b.Folder = b.Dir.filePath(QStringLiteral("source/"));
-    QDir().mkpath(b.Folder);
-    SchemaFixture::CreateDatabase(QStringLiteral("Kestrabase"), b.File);
-    ovData::ovSession()->AddStandardAlias(KestrabaseGlobal::kKestrabaseAlias, b.File);
-    KestrabaseGlobal::MakeDatabaseNameResolvable();
-    KestrabaseImport::DataFolderOverride() = b.Dir.path();
+    b.Make();
     std::vector<QVariantList> products, constits, registry;
     for (int i = 0; i < kProducts; ++i) {
         const QString name = QStringLiteral("PRODUCT %1").arg(i, 5, 10, QLatin1Char('0'));

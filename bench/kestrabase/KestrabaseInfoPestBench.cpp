@@ -4,7 +4,7 @@
 // Run: kestrabase_infopest_bench (on an optimised build)
 
 #include "bench/RatioReporter.h"
-#include "bench/kestrabase/BareInsert.h"
+#include "bench/kestrabase/ImportBenchSupport.h"
 #include "lib/kestrabase/KestrabaseGlobal.h"
 #include "lib/kestrabase/KestrabaseInfoPest.h"
 #include "lib/kestrabase/dbKestrabase.h"
@@ -24,10 +24,7 @@ const char *const kFiles[] = {"DEALER", "PRODUCT", "ACTIVE", "CONSTIT", "USAGE",
 const char *const kTargets[] = {"Kestrabase_COMPANY", "Kestrabase_PRODUCT", "Kestrabase_ACTIVE", "Kestrabase_CONSTIT",
                                 "Kestrabase_REGISTRY", "Kestrabase_PEST",   "Kestrabase_RESLEVEL"};
 
-struct TBench {
-    QTemporaryDir Dir;
-    QString File, Folder;
-};
+using TBench = TImportBench;
 
 void Write(const QString &Folder, const char *Name, const std::vector<DbfTable::TField> &Fields,
            const std::vector<QVariantList> &Rows)
@@ -42,13 +39,7 @@ TBench &Bench()
     if (made)
         return b;
     made = true;
-    b.File = b.Dir.filePath(QStringLiteral("Kestrabase.db"));
-    b.Folder = b.Dir.filePath(QStringLiteral("source/"));
-    QDir().mkpath(b.Folder);
-    SchemaFixture::CreateDatabase(QStringLiteral("Kestrabase"), b.File);
-    ovData::ovSession()->AddStandardAlias(KestrabaseGlobal::kKestrabaseAlias, b.File);
-    KestrabaseGlobal::MakeDatabaseNameResolvable();
-    KestrabaseImport::DataFolderOverride() = b.Dir.path();
+    b.Make();
     const QStringList groups = {QStringLiteral("H"), QStringLiteral("F"), QStringLiteral("I"), QStringLiteral("X")};
     std::vector<QVariantList> dealers, products, actives, constits, usages, hosts, residues;
     for (int d = 0; d < 300; ++d)

@@ -1,12 +1,34 @@
 #pragma once
-// The baseline of the providers' import benchmarks: a dBase file read through the dBase reader and its rows
+// What the providers' import benchmarks share: the chemical database made from the schema in a folder of its own
+// with the provider's source folder below it, and the baseline, a dBase file read through the dBase reader and its rows
 // inserted as they stand into a table of the same field names, one bound INSERT a row; Fixed, when given, is one
 // more column set to the text 'Bare' in every row (the rows it marks are deleted first, else the whole table).
 
+#include "lib/kestrabase/KestrabaseGlobal.h"
+#include "lib/kestrabase/KestrabaseImport.h"
 #include "lib/ovdata/ovData.h"
 #include "platform/dbf/DbfTable.h"
+#include "tests/lib/ovddf/SchemaFixture.h"
 
+#include <QDir>
 #include <QStringList>
+#include <QTemporaryDir>
+
+struct TImportBench {
+    QTemporaryDir Dir;
+    QString File, Folder;
+    // Makes the database (alias KRNKestrabase) and the empty source folder.
+    void Make()
+    {
+        File = Dir.filePath(QStringLiteral("Kestrabase.db"));
+        Folder = Dir.filePath(QStringLiteral("source/"));
+        QDir().mkpath(Folder);
+        SchemaFixture::CreateDatabase(QStringLiteral("Kestrabase"), File);
+        ovData::ovSession()->AddStandardAlias(KestrabaseGlobal::kKestrabaseAlias, File);
+        KestrabaseGlobal::MakeDatabaseNameResolvable();
+        KestrabaseImport::DataFolderOverride() = Dir.path();
+    }
+};
 
 inline void InsertBare(TDatabase &Db, const QString &DbfFile, const QString &Table, const QString &Fixed = QString())
 {
