@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+
 struct TImportBench {
     QTemporaryDir Dir;
     QString File, Folder;
@@ -28,6 +30,10 @@ struct TImportBench {
         KestrabaseGlobal::MakeDatabaseNameResolvable();
         KestrabaseImport::DataFolderOverride() = Dir.path();
     }
+    // The baseline run: every file of the source folder named into its table (Prefix + name) in one transaction;
+    // After, when given, runs on the same database once that is committed.
+    void InsertAllBare(const QStringList &Files, const QString &Prefix, const QString &Fixed,
+                       const std::function<void(TDatabase &)> &After = {}) const;
 };
 
 inline void InsertBare(TDatabase &Db, const QString &DbfFile, const QString &Table, const QString &Fixed = QString())
@@ -51,4 +57,20 @@ inline void InsertBare(TDatabase &Db, const QString &DbfFile, const QString &Tab
             params.CreateParam(ftString, QStringLiteral("p%1").arg(i)).SetValue(row[i]);
         Db.Execute(sql, &params);
     }
+}
+
+inline void TImportBench::InsertAllBare(const QStringList &Files, const QString &Prefix, const QString &Fixed,
+                                        const std::function<void(TDatabase &)> &After) const
+{
+    TovDatabase db(ovData::ovSession());
+    db.SetDatabaseName(QStringLiteral("BenchBare"));
+    db.Params().Add(QStringLiteral("PATH=") + File);
+    db.Open();
+    db.StartTransaction();
+    for (const QString &f : Files)
+        InsertBare(db, Folder + f + QStringLiteral(".dbf"), Prefix + f, Fixed);
+    db.Commit();
+    if (After)
+        After(db);
+    db.Close();
 }

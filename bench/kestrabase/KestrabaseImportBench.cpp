@@ -86,18 +86,9 @@ void BM_MeradoImport(benchmark::State &State)
 void BM_ReadAndInsertBare(benchmark::State &State)
 {
     TBench &b = Bench();
-    for (auto _ : State) {
-        TovDatabase db(ovData::ovSession());
-        db.SetDatabaseName(QStringLiteral("BenchBare"));
-        db.Params().Add(QStringLiteral("PATH=") + b.File);
-        db.Open();
-        db.StartTransaction();
-        for (const char *t : {"CONSTIT", "PRODUCT", "REGISTRY"})
-            InsertBare(db, b.Folder + QLatin1String(t) + QStringLiteral(".dbf"),
-                       QStringLiteral("Kestrabase_") + QLatin1String(t), QStringLiteral("CompanyCode"));
-        db.Commit();
-        db.Close();
-    }
+    for (auto _ : State)
+        b.InsertAllBare({QStringLiteral("CONSTIT"), QStringLiteral("PRODUCT"), QStringLiteral("REGISTRY")},
+                        QStringLiteral("Kestrabase_"), QStringLiteral("CompanyCode"));
 }
 
 // The update archive: the rows the import made, as the maintenance tool writes them.

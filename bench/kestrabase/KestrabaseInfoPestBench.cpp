@@ -121,22 +121,17 @@ void BM_InfoPestImport(benchmark::State &State)
 void BM_ReadAndInsertBare(benchmark::State &State)
 {
     TBench &b = Bench();
-    for (auto _ : State) {
-        TovDatabase db(ovData::ovSession());
-        db.SetDatabaseName(QStringLiteral("BenchBare"));
-        db.Params().Add(QStringLiteral("PATH=") + b.File);
-        db.Open();
-        db.StartTransaction();
-        for (const char *t : kFiles)
-            InsertBare(db, b.Folder + QLatin1String(t) + QStringLiteral(".dbf"), QStringLiteral("Temp_") + QLatin1String(t));
-        db.Commit();
-        // Emptied again outside the timing, so that every run starts as the import does.
-        State.PauseTiming();
-        for (const char *t : kFiles)
-            db.Execute(QStringLiteral("DELETE FROM Temp_") + QLatin1String(t));
-        db.Close();
-        State.ResumeTiming();
-    }
+    QStringList files;
+    for (const char *t : kFiles)
+        files << QLatin1String(t);
+    for (auto _ : State)
+        b.InsertAllBare(files, QStringLiteral("Temp_"), QString(), [&](TDatabase &Db) {
+            // Emptied again outside the timing, so that every run starts as the import does.
+            State.PauseTiming();
+            for (const QString &f : files)
+                Db.Execute(QStringLiteral("DELETE FROM Temp_") + f);
+            State.ResumeTiming();
+        });
 }
 
 } // namespace
