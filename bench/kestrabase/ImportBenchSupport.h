@@ -50,7 +50,8 @@ inline void InsertBare(TDatabase &Db, const QString &DbfFile, const QString &Tab
         names.prepend(Fixed);
         marks.prepend(QStringLiteral("'Bare'"));
     }
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Table, names.join(u','), marks.join(u','));
+    const QString sql =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Table, names.join(u','), marks.join(u','));
     for (const QVariantList &row : table.Rows) {
         TParams params;
         for (int i = 0; i < row.size(); ++i)

@@ -21,8 +21,8 @@ namespace {
 
 constexpr int kProducts = 20000;
 const char *const kFiles[] = {"DEALER", "PRODUCT", "ACTIVE", "CONSTIT", "USAGE", "HOST", "RESIDUE"};
-const char *const kTargets[] = {"Kestrabase_COMPANY", "Kestrabase_PRODUCT", "Kestrabase_ACTIVE", "Kestrabase_CONSTIT",
-                                "Kestrabase_REGISTRY", "Kestrabase_PEST",   "Kestrabase_RESLEVEL"};
+const char *const kTargets[] = {"Kestrabase_COMPANY",  "Kestrabase_PRODUCT", "Kestrabase_ACTIVE",  "Kestrabase_CONSTIT",
+                                "Kestrabase_REGISTRY", "Kestrabase_PEST",    "Kestrabase_RESLEVEL"};
 
 using TBench = TImportBench;
 
@@ -53,7 +53,8 @@ TBench &Bench()
     for (int h = 0; h < 100; ++h)
         hosts.push_back({h % 10 == 0 ? QString() : QStringLiteral("Pest %1").arg(h)});
     for (int i = 0; i < kProducts; ++i) {
-        const QString code = QString::number(i + 1), name = QStringLiteral("PRODUCT %1").arg(i, 5, 10, QLatin1Char('0'));
+        const QString code = QString::number(i + 1),
+                      name = QStringLiteral("PRODUCT %1").arg(i, 5, 10, QLatin1Char('0'));
         const QString nra = QString::number(10000 + i);
         products.push_back({code, name, nra, QStringLiteral("BRAND %1").arg(i % 100), groups[i % groups.size()],
                             i % 2 ? QStringLiteral("Group M herbicide") : QStringLiteral("organophosphate, pyrethroid"),
@@ -64,32 +65,44 @@ TBench &Bench()
         for (int u = 0; u < 3; ++u)
             usages.push_back({code, name, nra, QStringLiteral("Pest %1").arg(u), QStringLiteral("NSW")});
     }
-    Write(b.Folder, "DEALER", {{QStringLiteral("BRAND"), 'C', 50, 0}, {QStringLiteral("NAME"), 'C', 35, 0},
-                               {QStringLiteral("PHONE"), 'C', 20, 0}},
+    Write(b.Folder, "DEALER",
+          {{QStringLiteral("BRAND"), 'C', 50, 0},
+           {QStringLiteral("NAME"), 'C', 35, 0},
+           {QStringLiteral("PHONE"), 'C', 20, 0}},
           dealers);
     Write(b.Folder, "PRODUCT",
-          {{QStringLiteral("PROD_CODE"), 'C', 10, 0}, {QStringLiteral("PRODUCT"), 'C', 100, 0},
-           {QStringLiteral("NRA_NO"), 'C', 10, 0}, {QStringLiteral("BRAND"), 'C', 50, 0},
-           {QStringLiteral("PRODUCT_GR"), 'C', 2, 0}, {QStringLiteral("CHEMGROUP1"), 'C', 50, 0},
+          {{QStringLiteral("PROD_CODE"), 'C', 10, 0},
+           {QStringLiteral("PRODUCT"), 'C', 100, 0},
+           {QStringLiteral("NRA_NO"), 'C', 10, 0},
+           {QStringLiteral("BRAND"), 'C', 50, 0},
+           {QStringLiteral("PRODUCT_GR"), 'C', 2, 0},
+           {QStringLiteral("CHEMGROUP1"), 'C', 50, 0},
            {QStringLiteral("REGISTERED"), 'L', 1, 0}},
           products);
     Write(b.Folder, "ACTIVE", {{QStringLiteral("CONSTITUEN"), 'C', 100, 0}, {QStringLiteral("GROUPNAME"), 'C', 50, 0}},
           actives);
     Write(b.Folder, "CONSTIT",
-          {{QStringLiteral("PROD_CODE"), 'C', 10, 0}, {QStringLiteral("PRODUCT"), 'C', 100, 0},
-           {QStringLiteral("NRACODE"), 'C', 10, 0}, {QStringLiteral("CONSTITUEN"), 'C', 100, 0},
-           {QStringLiteral("SEQUENCE"), 'N', 3, 0}, {QStringLiteral("AMOUNT"), 'N', 10, 2},
+          {{QStringLiteral("PROD_CODE"), 'C', 10, 0},
+           {QStringLiteral("PRODUCT"), 'C', 100, 0},
+           {QStringLiteral("NRACODE"), 'C', 10, 0},
+           {QStringLiteral("CONSTITUEN"), 'C', 100, 0},
+           {QStringLiteral("SEQUENCE"), 'N', 3, 0},
+           {QStringLiteral("AMOUNT"), 'N', 10, 2},
            {QStringLiteral("ACTIVE_UNI"), 'C', 20, 0}},
           constits);
     Write(b.Folder, "USAGE",
-          {{QStringLiteral("PROD_CODE"), 'C', 10, 0}, {QStringLiteral("PRODUCT"), 'C', 100, 0},
-           {QStringLiteral("NRACODE"), 'C', 10, 0}, {QStringLiteral("PESTNAME"), 'C', 100, 0},
+          {{QStringLiteral("PROD_CODE"), 'C', 10, 0},
+           {QStringLiteral("PRODUCT"), 'C', 100, 0},
+           {QStringLiteral("NRACODE"), 'C', 10, 0},
+           {QStringLiteral("PESTNAME"), 'C', 100, 0},
            {QStringLiteral("STATE"), 'C', 3, 0}},
           usages);
     Write(b.Folder, "HOST", {{QStringLiteral("NAME"), 'C', 100, 0}}, hosts);
     Write(b.Folder, "RESIDUE",
-          {{QStringLiteral("CONSTITUEN"), 'C', 100, 0}, {QStringLiteral("COMMODITY"), 'C', 100, 0},
-           {QStringLiteral("NRA_MRL"), 'C', 10, 0}, {QStringLiteral("ANZFA_MRL"), 'C', 10, 0},
+          {{QStringLiteral("CONSTITUEN"), 'C', 100, 0},
+           {QStringLiteral("COMMODITY"), 'C', 100, 0},
+           {QStringLiteral("NRA_MRL"), 'C', 10, 0},
+           {QStringLiteral("ANZFA_MRL"), 'C', 10, 0},
            {QStringLiteral("CODEX_MRL"), 'C', 10, 0}},
           residues);
     TovDatabase db(ovData::ovSession());
@@ -99,10 +112,11 @@ TBench &Bench()
     db.Execute(QStringLiteral("INSERT INTO Kestrabase_Units (UnitID, Unit) VALUES (1, 'g')"));
     db.Execute(QStringLiteral("INSERT INTO Kestrabase_Units (UnitID, Unit) VALUES (6, 'L')"));
     for (int i = 0; i < 7; ++i)
-        db.Execute(QStringLiteral("INSERT INTO TableImportMap (CompanyCode, Enabled, ProcessOrder, KestrabaseTableName, "
-                                  "CompanyTableName) VALUES ('InfoPest', True, %1, '%2', '%3')")
-                       .arg(10 * (i + 1))
-                       .arg(QLatin1String(kTargets[i]), QLatin1String(kFiles[i])));
+        db.Execute(
+            QStringLiteral("INSERT INTO TableImportMap (CompanyCode, Enabled, ProcessOrder, KestrabaseTableName, "
+                           "CompanyTableName) VALUES ('InfoPest', True, %1, '%2', '%3')")
+                .arg(10 * (i + 1))
+                .arg(QLatin1String(kTargets[i]), QLatin1String(kFiles[i])));
     db.Close();
     return b;
 }

@@ -201,8 +201,8 @@ private:
     {
         const QString fields = dbKestrabase::GetFieldListForTableAsCSV(Q);
         if (fields.isEmpty())
-            throw Exception(QLatin1String(Routine) +
-                            QStringLiteral("() : Unable to retrieve Field List for Table \"") + T + u'"');
+            throw Exception(QLatin1String(Routine) + QStringLiteral("() : Unable to retrieve Field List for Table \"") +
+                            T + u'"');
         return fields;
     }
     // The provider file of C: "<folder>C.dbf", else the folder's file of that name in another letter case.
@@ -278,8 +278,8 @@ private:
             for (const QString &g : KeptProductGroups())
                 kept << Quote(g);
             try {
-                FDb.Execute(QStringLiteral("DELETE FROM ") + Bracketed(W) + QStringLiteral(" WHERE PRODUCT_GR NOT IN (") +
-                            kept.join(QStringLiteral(", ")) + u')');
+                FDb.Execute(QStringLiteral("DELETE FROM ") + Bracketed(W) +
+                            QStringLiteral(" WHERE PRODUCT_GR NOT IN (") + kept.join(QStringLiteral(", ")) + u')');
             } catch (const std::exception &) {
             }
         }
@@ -303,7 +303,8 @@ private:
             TParams params;
             params.CreateParam(ftDateTime, QStringLiteral("d")).SetAsDateTime(TDateTime(day));
             params.CreateParam(ftString, QStringLiteral("cc")).SetAsString(kInfoPest);
-            if (FDb.Execute(QStringLiteral("UPDATE VERSION SET VersionDate = :d WHERE CompanyCode = :cc"), &params) == 0)
+            if (FDb.Execute(QStringLiteral("UPDATE VERSION SET VersionDate = :d WHERE CompanyCode = :cc"), &params) ==
+                0)
                 FDb.Execute(QStringLiteral("INSERT INTO VERSION (VersionDate, CompanyCode) VALUES (:d, :cc)"), &params);
         }
         Trace(QStringLiteral("InfoPest_UpdateDateVersion() ... end"));
@@ -324,14 +325,16 @@ private:
         }
         Trace(QStringLiteral("  Updating Units ..."));
         const auto key = [](const QString &Product, const QString &Code, const QString &Constituent) {
-            return QString(Product.trimmed() + u'\x1f' + Code.trimmed() + u'\x1f' + Constituent.trimmed()).toCaseFolded();
+            return QString(Product.trimmed() + u'\x1f' + Code.trimmed() + u'\x1f' + Constituent.trimmed())
+                .toCaseFolded();
         };
         // The first target row of each product, registration number and constituent.
         QHash<QString, qint64> targets;
         {
             TovQuery q;
-            Open(q, QStringLiteral("SELECT _rowid_ AS RID, PRODUCT, NRACODE, CONSTITUEN FROM ") + Bracketed(T) +
-                        QStringLiteral(" WHERE CompanyCode = :cc"),
+            Open(q,
+                 QStringLiteral("SELECT _rowid_ AS RID, PRODUCT, NRACODE, CONSTITUEN FROM ") + Bracketed(T) +
+                     QStringLiteral(" WHERE CompanyCode = :cc"),
                  true);
             for (q.First(); !q.Eof(); q.Next()) {
                 const QString k = key(Text(q, "PRODUCT"), Text(q, "NRACODE"), Text(q, "CONSTITUEN"));
@@ -404,8 +407,9 @@ private:
         const char *const limits[] = {"NRA_MRL", "ANZFA_MRL", "CODEX_MRL"};
         TovQuery work;
         Open(work, QStringLiteral("SELECT _rowid_ AS RID, NRA_MRL, ANZFA_MRL, CODEX_MRL FROM ") + Bracketed(W));
-        const QString update = QStringLiteral("UPDATE ") + Bracketed(W) +
-                               QStringLiteral(" SET NRA_MRL = :p0, ANZFA_MRL = :p1, CODEX_MRL = :p2 WHERE _rowid_ = :r");
+        const QString update =
+            QStringLiteral("UPDATE ") + Bracketed(W) +
+            QStringLiteral(" SET NRA_MRL = :p0, ANZFA_MRL = :p1, CODEX_MRL = :p2 WHERE _rowid_ = :r");
         const qint64 total = work.RecordCount();
         qint64 done = 0;
         for (work.First(); !work.Eof(); work.Next()) {
@@ -438,7 +442,8 @@ private:
             }
             TableBar(++done, total);
         }
-        const QString columns = QStringLiteral("CONSTITUEN, COUNTRY, VERINFO, MRLFOID, MRL, RESIDUE, COMMODITY, COMPANYCODE");
+        const QString columns =
+            QStringLiteral("CONSTITUEN, COUNTRY, VERINFO, MRLFOID, MRL, RESIDUE, COMMODITY, COMPANYCODE");
         FDb.Execute(Insert(T, columns, columns, Q));
         Step();
         Trace(QStringLiteral("InfoPest_FillResLevelTable() ... end"));
@@ -452,11 +457,15 @@ private:
         FDb.Execute(Insert(T, fields, fields, Q));
         // The chemical groups: the group the text names, else the text itself; two groups split at the comma.
         TovQuery q;
-        Open(q, QStringLiteral("SELECT _rowid_ AS RID, CHEMGROUP1, CHEMGROUP2 FROM ") + Bracketed(T) +
-                    QStringLiteral(" WHERE CompanyCode = :cc"),
+        Open(q,
+             QStringLiteral("SELECT _rowid_ AS RID, CHEMGROUP1, CHEMGROUP2 FROM ") + Bracketed(T) +
+                 QStringLiteral(" WHERE CompanyCode = :cc"),
              true);
-        TField *first = q.FieldByName(QStringLiteral("CHEMGROUP1")), *second = q.FieldByName(QStringLiteral("CHEMGROUP2"));
-        const auto cut = [](const QString &V, TField *F) { return F->Size() > 0 ? SysUtils::LeftChars(V, F->Size()) : V; };
+        TField *first = q.FieldByName(QStringLiteral("CHEMGROUP1")),
+               *second = q.FieldByName(QStringLiteral("CHEMGROUP2"));
+        const auto cut = [](const QString &V, TField *F) {
+            return F->Size() > 0 ? SysUtils::LeftChars(V, F->Size()) : V;
+        };
         const QString update = QStringLiteral("UPDATE ") + Bracketed(T) +
                                QStringLiteral(" SET CHEMGROUP1 = :g1, CHEMGROUP2 = :g2 WHERE _rowid_ = :r");
         const qint64 total = q.RecordCount();
@@ -464,9 +473,9 @@ private:
         for (q.First(); !q.Eof(); q.Next()) {
             const QVariant derived = KestrabaseTextRules::ExtractInfoFromField(
                 KestrabaseTextRules::eitChemGroup1, first->IsNull() ? QVariant() : first->Value(), FUnits);
-            const QString g = (derived.isNull() ? StrProperTextWithKnownWords(first->AsString().trimmed())
-                                                : derived.toString())
-                                  .trimmed();
+            const QString g =
+                (derived.isNull() ? StrProperTextWithKnownWords(first->AsString().trimmed()) : derived.toString())
+                    .trimmed();
             const qsizetype comma = g.indexOf(u',');
             const QString g1 = cut(comma < 0 ? g : g.left(comma).trimmed(), first);
             const QString g2 = cut(comma < 0 ? QString() : g.mid(comma + 1).trimmed(), second);
@@ -475,7 +484,8 @@ private:
                 TParams params;
                 Bind(params, QStringLiteral("g1"), ftString, g1);
                 Bind(params, QStringLiteral("g2"), ftString, g2);
-                params.CreateParam(ftLargeint, QStringLiteral("r")).SetValue(q.FieldByName(QStringLiteral("RID"))->AsLargeInt());
+                params.CreateParam(ftLargeint, QStringLiteral("r"))
+                    .SetValue(q.FieldByName(QStringLiteral("RID"))->AsLargeInt());
                 FDb.Execute(update, &params);
             }
             TableBar(++done, total);
@@ -488,7 +498,8 @@ private:
     {
         FDb.Execute(QStringLiteral("DELETE FROM ") + Bracketed(T) + Condition());
         if (SameName(T, "Kestrabase_Company"))
-            FDb.Execute(QStringLiteral("DELETE FROM ") + Bracketed(T) + QStringLiteral(" WHERE WebSite = ") + Quote(kInfoPest));
+            FDb.Execute(QStringLiteral("DELETE FROM ") + Bracketed(T) + QStringLiteral(" WHERE WebSite = ") +
+                        Quote(kInfoPest));
         const QString fields = FieldList(Q, T, "InfoPest_FillKestrabaseTables");
         FDb.Execute(Insert(T, fields, fields, Q));
         TableBar(1, 1);
@@ -533,8 +544,8 @@ private:
     {
         Trace(QStringLiteral("InfoPest_UpdateModeDesc() ... begin"));
         ClearProviderRows(QStringLiteral("Kestrabase_MODEDESC"), QStringLiteral("  "));
-        FDb.Execute(QStringLiteral("INSERT INTO Kestrabase_MODEDESC (MODE, CompanyCode) VALUES ('A', ") + Quote(kInfoPest) +
-                    u')');
+        FDb.Execute(QStringLiteral("INSERT INTO Kestrabase_MODEDESC (MODE, CompanyCode) VALUES ('A', ") +
+                    Quote(kInfoPest) + u')');
         Trace(QStringLiteral("InfoPest_UpdateModeDesc() ... end"));
     }
 
@@ -562,8 +573,9 @@ private:
         for (const QString &brand : brands) {
             TovQuery q;
             q.SetDatabaseName(FDb.DatabaseName());
-            q.SetSQL(QStringLiteral("SELECT _rowid_ AS RID, ") + fields.join(QStringLiteral(", ")) +
-                     QStringLiteral(" FROM Kestrabase_COMPANY WHERE CompanyCode = :cc AND BRAND = :b ORDER BY _rowid_"));
+            q.SetSQL(
+                QStringLiteral("SELECT _rowid_ AS RID, ") + fields.join(QStringLiteral(", ")) +
+                QStringLiteral(" FROM Kestrabase_COMPANY WHERE CompanyCode = :cc AND BRAND = :b ORDER BY _rowid_"));
             q.ParamByName(QStringLiteral("cc")).SetAsString(kInfoPest);
             q.ParamByName(QStringLiteral("b")).SetAsString(brand);
             q.Open();
@@ -636,8 +648,8 @@ const QStringList &KeptProductGroups()
 bool DoImportData_InfoPest(const TInfoPestImport &Import, const TImportFeedback &Feedback)
 {
     QStringList trace;
-    const bool ok = RunImport({}, [&](TDatabase &Db) { return TInfoPestRun(Db, Import, Feedback, trace).Run(); },
-                              Feedback);
+    const bool ok = RunImport(
+        {}, [&](TDatabase &Db) { return TInfoPestRun(Db, Import, Feedback, trace).Run(); }, Feedback);
     if (Import.Trace) {
         // In the user's own folder: a fixed name in the shared temporary folder could be another user's link.
         const QString file = ImportLogFileName();

@@ -30,8 +30,9 @@ protected:
     void SetUp() override
     {
         KestrabaseImportFixture::SetUp();
-        ASSERT_TRUE(ovXMLDB::XMLtoDB(TestSupport::SourcePath(QStringLiteral("resources/templates/KestrabaseImportMap.xml")),
-                                     QStringLiteral("KestrabaseSeed"), nullptr, {}, {}, dbOlvenmar, {}, {}));
+        ASSERT_TRUE(
+            ovXMLDB::XMLtoDB(TestSupport::SourcePath(QStringLiteral("resources/templates/KestrabaseImportMap.xml")),
+                             QStringLiteral("KestrabaseSeed"), nullptr, {}, {}, dbOlvenmar, {}, {}));
     }
     void Dbf(const char *Name, const std::vector<DbfTable::TField> &Fields, const std::vector<QVariantList> &Rows,
              uchar Version, const QDate &Changed)
@@ -46,7 +47,10 @@ protected:
     {
         const QDate day(2021, 6, 1);
         Dbf("DEALER",
-            {{"BRAND", 'C', 50, 0}, {"NAME", 'C', 35, 0}, {"PHONE", 'C', 20, 0}, {"EMAIL", 'C', 100, 0},
+            {{"BRAND", 'C', 50, 0},
+             {"NAME", 'C', 35, 0},
+             {"PHONE", 'C', 20, 0},
+             {"EMAIL", 'C', 100, 0},
              {"WEBSITE", 'C', 100, 0}},
             {{"Agrico", "Agri Co", "02 1234", "", ""},
              {"Agrico", "Agri Company Pty Ltd", "02 1234 5678", "sales@agrico.example", ""},
@@ -54,8 +58,13 @@ protected:
              {"Solo", "", "", "", ""}},
             Version, day);
         Dbf("PRODUCT",
-            {{"PROD_CODE", 'C', 10, 0}, {"PRODUCT", 'C', 100, 0}, {"NRA_NO", 'C', 10, 0}, {"BRAND", 'C', 50, 0},
-             {"PRODUCT_GR", 'C', 2, 0}, {"CHEMGROUP1", 'C', 50, 0}, {"CHEMGROUP2", 'C', 50, 0},
+            {{"PROD_CODE", 'C', 10, 0},
+             {"PRODUCT", 'C', 100, 0},
+             {"NRA_NO", 'C', 10, 0},
+             {"BRAND", 'C', 50, 0},
+             {"PRODUCT_GR", 'C', 2, 0},
+             {"CHEMGROUP1", 'C', 50, 0},
+             {"CHEMGROUP2", 'C', 50, 0},
              {"REGISTERED", 'L', 1, 0}},
             {{"101", "Weedout 450", "4501", "Agrico", "H", "Group M herbicide", "Stale", true},
              {"102", "Bugaway", "4502", "Agrico", "IK", "organophosphate, pyrethroid", "", true},
@@ -67,8 +76,13 @@ protected:
         Dbf("ACTIVE", {{"CONSTITUEN", 'C', 100, 0}, {"GROUPNAME", 'C', 50, 0}},
             {{"Glyphosate", "M"}, {"Chlorpyrifos", "1B"}}, Version, day);
         Dbf("CONSTIT",
-            {{"PROD_CODE", 'C', 10, 0}, {"PRODUCT", 'C', 100, 0}, {"NRACODE", 'C', 10, 0}, {"CONSTITUEN", 'C', 100, 0},
-             {"SEQUENCE", 'N', 3, 0}, {"AMOUNT", 'N', 10, 2}, {"ACTIVE_UNI", 'C', 20, 0}},
+            {{"PROD_CODE", 'C', 10, 0},
+             {"PRODUCT", 'C', 100, 0},
+             {"NRACODE", 'C', 10, 0},
+             {"CONSTITUEN", 'C', 100, 0},
+             {"SEQUENCE", 'N', 3, 0},
+             {"AMOUNT", 'N', 10, 2},
+             {"ACTIVE_UNI", 'C', 20, 0}},
             {{"101", "Weedout 450", "4501", "Glyphosate", 1, 450.0, "G/l"},
              {"102", "Bugaway", "4502", "Chlorpyrifos", 1, 500.0, "g /L"},
              {"102", "Bugaway", "4502", "Oil", 2, 10.0, "percent"},
@@ -76,15 +90,22 @@ protected:
              {"0", "Zero Code", "4503", "Glyphosate", 1, 1.0, "g/L"}},
             Version, day);
         Dbf("USAGE",
-            {{"PROD_CODE", 'C', 10, 0}, {"PRODUCT", 'C', 100, 0}, {"NRACODE", 'C', 10, 0}, {"PESTNAME", 'C', 100, 0},
-             {"STATE", 'C', 3, 0}, {"APP_NOTE", 'C', 254, 0}},
+            {{"PROD_CODE", 'C', 10, 0},
+             {"PRODUCT", 'C', 100, 0},
+             {"NRACODE", 'C', 10, 0},
+             {"PESTNAME", 'C', 100, 0},
+             {"STATE", 'C', 3, 0},
+             {"APP_NOTE", 'C', 254, 0}},
             {{"101", "Weedout 450", "4501", "Ryegrass", "NSW", "Spot spray"}}, Version, day);
         Dbf("HOST", {{"NAME", 'C', 100, 0}}, {{"Ryegrass"}, {""}}, Version, day);
         Dbf("RESIDUE",
-            {{"CONSTITUEN", 'C', 100, 0}, {"COMMODITY", 'C', 100, 0}, {"NRA_MRL", 'C', 10, 0},
-             {"ANZFA_MRL", 'C', 10, 0}, {"CODEX_MRL", 'C', 10, 0}},
-            {{"Glyphosate", "Grapes", "*0.05", " T0.1", "2E "}, {"Chlorpyrifos", "Grapes", "0.5", "", "*"}},
-            Version, QDate(2022, 1, 1));
+            {{"CONSTITUEN", 'C', 100, 0},
+             {"COMMODITY", 'C', 100, 0},
+             {"NRA_MRL", 'C', 10, 0},
+             {"ANZFA_MRL", 'C', 10, 0},
+             {"CODEX_MRL", 'C', 10, 0}},
+            {{"Glyphosate", "Grapes", "*0.05", " T0.1", "2E "}, {"Chlorpyrifos", "Grapes", "0.5", "", "*"}}, Version,
+            QDate(2022, 1, 1));
     }
     bool Run(bool Trace = false)
     {
@@ -139,9 +160,10 @@ TEST_F(KestrabaseInfoPestTest, TheProviderFilesFillTheTablesThroughTheSavedQueri
         EXPECT_ROWS(Rows(QStringLiteral("SELECT CONSTITUEN & '|' & GROUPNAME AS R FROM Kestrabase_ACTIVE WHERE "
                                         "CompanyCode = 'InfoPest' ORDER BY CONSTITUEN")),
                     (QStringList{"Chlorpyrifos|1B", "Glyphosate|M"}));
-        EXPECT_ROWS(Rows(QStringLiteral("SELECT PRODUCT & '|' & NRACODE & '|' & PESTNAME & '|' & STATE & '|' & APP_NOTE "
-                                        "AS R FROM Kestrabase_REGISTRY WHERE CompanyCode = 'InfoPest'")),
-                    QStringList{"Weedout 450|4501|Ryegrass|NSW|Spot spray"});
+        EXPECT_ROWS(
+            Rows(QStringLiteral("SELECT PRODUCT & '|' & NRACODE & '|' & PESTNAME & '|' & STATE & '|' & APP_NOTE "
+                                "AS R FROM Kestrabase_REGISTRY WHERE CompanyCode = 'InfoPest'")),
+            QStringList{"Weedout 450|4501|Ryegrass|NSW|Spot spray"});
         EXPECT_ROWS(Rows(QStringLiteral("SELECT PESTNAME AS R FROM Kestrabase_PEST WHERE CompanyCode = 'InfoPest' "
                                         "ORDER BY PESTNAME")),
                     (QStringList{"Ryegrass", "Un-Specified"}));
@@ -170,8 +192,9 @@ TEST_F(KestrabaseInfoPestTest, TheProviderFilesFillTheTablesThroughTheSavedQueri
                                         "CompanyCode = 'InfoPest'")),
                     QStringList{"A|InfoPest"});
         // The oldest file's day.
-        EXPECT_EQ(Select(QStringLiteral("SELECT VersionDate FROM VERSION WHERE CompanyCode = 'InfoPest'"), {"VersionDate"}),
-                  QStringList{SysUtils::DateToStr(SysUtils::EncodeDate(2020, 3, 4))});
+        EXPECT_EQ(
+            Select(QStringLiteral("SELECT VersionDate FROM VERSION WHERE CompanyCode = 'InfoPest'"), {"VersionDate"}),
+            QStringList{SysUtils::DateToStr(SysUtils::EncodeDate(2020, 3, 4))});
         EXPECT_ROWS(WorkRows(), (QStringList{"Temp_DEALER:0", "Temp_PRODUCT:0", "Temp_ACTIVE:0", "Temp_CONSTIT:0",
                                              "Temp_USAGE:0", "Temp_HOST:0", "Temp_RESIDUE:0"}));
         EXPECT_ROWS(AllRows(QStringLiteral("Kestrabase_PRODUCT"), merado) +
@@ -198,23 +221,41 @@ TEST_F(KestrabaseInfoPestTest, TheTraceGoesToTheUsersFolderWhenAskedFor)
     const QString dateEnd = QStringLiteral("InfoPest_UpdateDateVersion() ... end");
     const QString edit = QStringLiteral("   Editing a Product;Constituen");
     EXPECT_ROWS(trace,
-                (QStringList{date, dateEnd, date, dateEnd, QStringLiteral("InfoPest_FillProductTable() ... begin"),
+                (QStringList{date,
+                             dateEnd,
+                             date,
+                             dateEnd,
+                             QStringLiteral("InfoPest_FillProductTable() ... begin"),
                              QStringLiteral("  Clearing Table : DELETE FROM Kestrabase_PRODUCT") + cond,
-                             QStringLiteral("InfoPest_FillProductTable() ... end"), date, dateEnd, date, dateEnd,
+                             QStringLiteral("InfoPest_FillProductTable() ... end"),
+                             date,
+                             dateEnd,
+                             date,
+                             dateEnd,
                              QStringLiteral("InfoPest_FillConstitTable() ... begin"),
                              QStringLiteral("  Clearing Table : DELETE FROM Kestrabase_CONSTIT") + cond,
                              QStringLiteral("qryTemp2.SQL.Text = INSERT INTO [Kestrabase_CONSTIT] (PRODUCT, NRACODE, "
                                             "CONSTITUEN, SEQUENCE, AMOUNT, COMPANYCODE) SELECT Product, NRACode, "
                                             "CONSTITUEN, SEQUENCE, AMOUNT, COMPANYCODE FROM [QryKestrabase_CONSTIT]"),
-                             QStringLiteral("  Updating Units ..."), edit,
-                             QStringLiteral("   Attempting Post to edit - Weedout 450:Glyphosate"), edit,
-                             QStringLiteral("   Attempting Post to edit - Bugaway:Chlorpyrifos"), edit,
-                             QStringLiteral("   Attempting Post to edit - Bugaway:Oil"), edit,
+                             QStringLiteral("  Updating Units ..."),
+                             edit,
+                             QStringLiteral("   Attempting Post to edit - Weedout 450:Glyphosate"),
+                             edit,
+                             QStringLiteral("   Attempting Post to edit - Bugaway:Chlorpyrifos"),
+                             edit,
+                             QStringLiteral("   Attempting Post to edit - Bugaway:Oil"),
+                             edit,
                              QStringLiteral("   Attempting Post to edit - Dipper:Cypermethrin"),
-                             QStringLiteral("InfoPest_FillConstitTable() ... end"), date, dateEnd,
+                             QStringLiteral("InfoPest_FillConstitTable() ... end"),
+                             date,
+                             dateEnd,
                              QStringLiteral("InfoPest_FillRegistryTable() ... begin"),
                              QStringLiteral("  Clearing Table : DELETE FROM Kestrabase_REGISTRY") + cond,
-                             QStringLiteral("InfoPest_FillRegistryTable() ... end"), date, dateEnd, date, dateEnd,
+                             QStringLiteral("InfoPest_FillRegistryTable() ... end"),
+                             date,
+                             dateEnd,
+                             date,
+                             dateEnd,
                              QStringLiteral("InfoPest_FillResLevelTable() ... begin"),
                              QStringLiteral(" Clearing Table : DELETE FROM Kestrabase_RESLEVEL") + cond,
                              QStringLiteral("InfoPest_FillResLevelTable() ... end"),
@@ -243,9 +284,10 @@ TEST_F(KestrabaseInfoPestTest, ATargetInAnotherCaseTakesTheGeneralRoutineAndADis
     Execute(QStringLiteral("DELETE FROM VERSION"));
     const QStringList pests = AllRows(QStringLiteral("Kestrabase_PEST"));
     ASSERT_TRUE(Run()) << BoxTexts().join(u'\n').toStdString();
-    EXPECT_ROWS(Rows(QStringLiteral("SELECT CONSTITUEN & '|' & Nz(NumeratorUnitID, '~') & '|' & Nz(DenominatorUnitID, "
-                                    "'~') AS R FROM Kestrabase_CONSTIT WHERE CompanyCode = 'InfoPest' ORDER BY CONSTITUEN")),
-                (QStringList{"Chlorpyrifos|~|~", "Cypermethrin|~|~", "Glyphosate|~|~", "Oil|~|~"}));
+    EXPECT_ROWS(
+        Rows(QStringLiteral("SELECT CONSTITUEN & '|' & Nz(NumeratorUnitID, '~') & '|' & Nz(DenominatorUnitID, "
+                            "'~') AS R FROM Kestrabase_CONSTIT WHERE CompanyCode = 'InfoPest' ORDER BY CONSTITUEN")),
+        (QStringList{"Chlorpyrifos|~|~", "Cypermethrin|~|~", "Glyphosate|~|~", "Oil|~|~"}));
     // A provider without a version row gains one.
     EXPECT_EQ(Select(QStringLiteral("SELECT VersionDate FROM VERSION WHERE CompanyCode = 'InfoPest'"), {"VersionDate"}),
               QStringList{SysUtils::DateToStr(SysUtils::EncodeDate(2020, 3, 4))});
