@@ -5,6 +5,7 @@
 // Run: kestrabase_import_bench (on an optimised build)
 
 #include "bench/RatioReporter.h"
+#include "bench/kestrabase/ImportBenchSupport.h"
 #include "lib/kestrabase/KestrabaseGlobal.h"
 #include "lib/kestrabase/dbKestrabase.h"
 #include "lib/kestrabase/KestrabaseImport.h"
@@ -24,10 +25,7 @@ namespace {
 
 constexpr int kProducts = 20000;
 
-struct TBench {
-    QTemporaryDir Dir;
-    QString File, Folder;
-};
+using TBench = TImportBench;
 
 TBench &Bench()
 {
@@ -36,13 +34,7 @@ TBench &Bench()
     if (made)
         return b;
     made = true;
-    b.File = b.Dir.filePath(QStringLiteral("Kestrabase.db"));
-    b.Folder = b.Dir.filePath(QStringLiteral("source/"));
-    QDir().mkpath(b.Folder);
-    SchemaFixture::CreateDatabase(QStringLiteral("Kestrabase"), b.File);
-    ovData::ovSession()->AddStandardAlias(KestrabaseGlobal::kKestrabaseAlias, b.File);
-    KestrabaseGlobal::MakeDatabaseNameResolvable();
-    KestrabaseImport::DataFolderOverride() = b.Dir.path();
+    b.Make();
     std::vector<QVariantList> products, constits, registry;
     for (int i = 0; i < kProducts; ++i) {
         const QString name = QStringLiteral("PRODUCT %1").arg(i, 5, 10, QLatin1Char('0'));
@@ -94,32 +86,9 @@ void BM_MeradoImport(benchmark::State &State)
 void BM_ReadAndInsertBare(benchmark::State &State)
 {
     TBench &b = Bench();
-    for (auto _ : State) {
-        TovDatabase db(ovData::ovSession());
-        db.SetDatabaseName(QStringLiteral("BenchBare"));
-        db.Params().Add(QStringLiteral("PATH=") + b.File);
-        db.Open();
-        db.StartTransaction();
-        for (const char *t : {"CONSTIT", "PRODUCT", "REGISTRY"}) {
-            const DbfTable::TTable table = DbfTable::Read(b.Folder + QLatin1String(t) + QStringLiteral(".dbf"));
-            db.Execute(QStringLiteral("DELETE FROM Kestrabase_%1 WHERE CompanyCode = 'Bare'").arg(QLatin1String(t)));
-            QStringList names, marks;
-            for (size_t i = 0; i < table.Fields.size(); ++i) {
-                names << table.Fields[i].Name;
-                marks << QStringLiteral(":p%1").arg(i);
-            }
-            const QString sql = QStringLiteral("INSERT INTO Kestrabase_%1 (CompanyCode, %2) VALUES ('Bare', %3)")
-                                    .arg(QLatin1String(t), names.join(u','), marks.join(u','));
-            for (const QVariantList &row : table.Rows) {
-                TParams params;
-                for (int i = 0; i < row.size(); ++i)
-                    params.CreateParam(ftString, QStringLiteral("p%1").arg(i)).SetValue(row[i]);
-                db.Execute(sql, &params);
-            }
-        }
-        db.Commit();
-        db.Close();
-    }
+    for (auto _ : State)
+        b.InsertAllBare({QStringLiteral("CONSTIT"), QStringLiteral("PRODUCT"), QStringLiteral("REGISTRY")},
+                        QStringLiteral("Kestrabase_"), QStringLiteral("CompanyCode"));
 }
 
 // The update archive: the rows the import made, as the maintenance tool writes them.

@@ -35,11 +35,6 @@ QString MessageOf(const std::exception &)
     return AppHooks::ExceptionMessage(std::current_exception());
 }
 
-QString Bracketed(const QString &Name)
-{
-    return QLatin1Char('[') + Name + QLatin1Char(']');
-}
-
 TImportLogViewer &Viewer()
 {
     static TImportLogViewer viewer;
@@ -183,13 +178,29 @@ bool IsTable(const QString &T, const char *Name)
 
 } // namespace
 
+QString Bracketed(const QString &Name)
+{
+    return QLatin1Char('[') + Name + QLatin1Char(']');
+}
+
+QString InsertStatement(const QString &Table, const QStringList &Columns)
+{
+    QStringList names, marks;
+    for (qsizetype i = 0; i < Columns.size(); ++i) {
+        names << Bracketed(Columns[i]);
+        marks << QStringLiteral(":p%1").arg(i);
+    }
+    return QStringLiteral("INSERT INTO ") + Bracketed(Table) + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
+           QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
 std::function<void(const QString &Table)> &BeforeTableHook()
 {
     static std::function<void(const QString &)> hook;
     return hook;
 }
 
-std::vector<TMapRow> ReadImportMap(TDatabase &Database, const QString &Provider)
+std::vector<TMapRow> ReadImportMap(TDatabase &Database, const QString &Provider, bool EnabledOnly)
 {
     TovQuery q;
     q.SetDatabaseName(Database.DatabaseName());
@@ -200,7 +211,7 @@ std::vector<TMapRow> ReadImportMap(TDatabase &Database, const QString &Provider)
     std::vector<TMapRow> rows;
     for (q.First(); !q.Eof(); q.Next()) {
         TField *enabled = q.FieldByName(QStringLiteral("Enabled"));
-        if (enabled->IsNull() || enabled->Value().toInt() == 0)
+        if (EnabledOnly && (enabled->IsNull() || enabled->Value().toInt() == 0))
             continue;
         rows.push_back({q.FieldByName(QStringLiteral("KestrabaseTableName"))->AsString(),
                         q.FieldByName(QStringLiteral("CompanyTableName"))->AsString()});
@@ -437,14 +448,10 @@ bool DoImportData_Merado(const TMeradoImport &Import, const TImportFeedback &Fee
                     const std::vector<TColumn> columns = Columns(Db, T, src.Fields);
                     if (Import.ShowTableNames && Feedback.ProgressLabel)
                         Feedback.ProgressLabel(T + QStringLiteral(" / ") + C);
-                    QStringList names, marks;
-                    for (size_t i = 0; i < columns.size(); ++i) {
-                        names << Bracketed(columns[i].Name);
-                        marks << QStringLiteral(":p%1").arg(i);
-                    }
-                    const QString insert = QStringLiteral("INSERT INTO ") + Bracketed(T) + QStringLiteral(" (") +
-                                           names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                                           marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+                    QStringList names;
+                    for (const TColumn &c : columns)
+                        names << c.Name;
+                    const QString insert = InsertStatement(T, names);
                     const bool product = IsTable(T, "Kestrabase_PRODUCT");
                     if (product)
                         rules.LoadConstituents();

@@ -24,14 +24,21 @@ struct TImportFeedback {
     std::function<void(int Percent)> TableProgress;
     std::function<void(int Percent)> OverallProgress;
     std::function<void(const QString &Caption)> ProgressLabel;
+    // The table label: the item being worked on.
+    std::function<void(const QString &Caption)> TableLabel;
 };
 
 struct TMapRow {
     QString KestrabaseTableName;
     QString CompanyTableName;
 };
-// The enabled map rows of the provider in ascending ProcessOrder.
-std::vector<TMapRow> ReadImportMap(TDatabase &Database, const QString &Provider);
+// The enabled map rows of the provider (every row with EnabledOnly false) in ascending ProcessOrder.
+std::vector<TMapRow> ReadImportMap(TDatabase &Database, const QString &Provider, bool EnabledOnly = true);
+
+// "[Name]".
+QString Bracketed(const QString &Name);
+// "INSERT INTO [Table] ([A], [B]) VALUES (:p0, :p1)": one bound value a column, named p0, p1 and on.
+QString InsertStatement(const QString &Table, const QStringList &Columns);
 
 // ".dbf" for the dBase sources, ".mdb" for the chemical database file.
 QString FileExtension(TImportDatabaseType Type);
@@ -92,7 +99,8 @@ struct TContactDetails {
 };
 TContactDetails ExtractContactDetails(const QString &Notes);
 
-// Test hook: called before each map row's table is loaded, with its chemical database table.
+// Test hook: called before each map row's table is loaded (Merado) or filled (InfoPest), with its chemical
+// database table.
 std::function<void(const QString &Table)> &BeforeTableHook();
 
 } // namespace KestrabaseImport

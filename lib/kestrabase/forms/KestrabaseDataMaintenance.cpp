@@ -264,7 +264,11 @@ void TDataMaint::PrepareImport(TImportDatabaseType Type)
             rbImportDBase->setChecked(true);
         break;
     case idtInfoPestFoxPro: {
+        // No company page: the dialog shrinks to the title, the folder strip and the bars.
         nbImportDB->setVisible(false);
+        nb->widget(0)->layout()->activate();
+        nb->setFixedHeight(nb->widget(0)->layout()->minimumSize().height() + 8);
+        adjustSize();
         ProviderName = QStringLiteral("InfoPest");
         SourceFolder = ConfigText(1, QStringLiteral("ImportInfoPestPath"), QString());
         if (SourceFolder.isEmpty()) {
@@ -368,7 +372,7 @@ QString TDataMaint::GetFirstCDDriveLetter()
     return KestrabaseImport::GetFirstCDDriveLetter();
 }
 
-bool TDataMaint::DoImportData_Merado()
+bool TDataMaint::RunProviderImport(const std::function<bool(const TImportFeedback &)> &Import)
 {
     ResetFormControls(false);
     TImportFeedback feedback;
@@ -384,20 +388,40 @@ bool TDataMaint::DoImportData_Merado()
         lblProg->setText(Text);
         lblProg->repaint();
     };
+    feedback.TableLabel = [this](const QString &Text) {
+        lblProgTable->setText(Text);
+        lblProgTable->repaint();
+    };
+    bool ok = false;
+    try {
+        ok = Import(feedback);
+    } catch (...) {
+        ResetFormControls(true);
+        lblProgTable->setText(QStringLiteral("Table Progress :"));
+        throw;
+    }
+    ResetFormControls(true);
+    lblProgTable->setText(QStringLiteral("Table Progress :"));
+    return ok;
+}
+
+bool TDataMaint::DoImportData_Merado()
+{
     TMeradoImport run;
     run.Type = ImportType;
     run.SourceFolder = SourceFolder;
     run.ShowTableNames = ShowTableNames;
     run.Title = pnlTitle->text();
-    bool ok = false;
-    try {
-        ok = KestrabaseImport::DoImportData_Merado(run, feedback);
-    } catch (...) {
-        ResetFormControls(true);
-        throw;
-    }
-    ResetFormControls(true);
-    return ok;
+    return RunProviderImport([&run](const TImportFeedback &F) { return KestrabaseImport::DoImportData_Merado(run, F); });
+}
+
+bool TDataMaint::DoImportData_InfoPest()
+{
+    TInfoPestImport run;
+    run.SourceFolder = SourceFolder;
+    run.Title = pnlTitle->text();
+    run.Trace = gKestrabaseOperatingModes.count(cdCreateImportLogFile) > 0;
+    return RunProviderImport([&run](const TImportFeedback &F) { return KestrabaseImport::DoImportData_InfoPest(run, F); });
 }
 
 void TDataMaint::btnOkClick()
@@ -414,9 +438,8 @@ void TDataMaint::btnOkClick()
     bool ok = false;
     if (ImportType == idtMeradoDBase || ImportType == idtMeradoAccess)
         ok = DoImportData_Merado();
-    else
-        ShowMessageRequest(QString(), QStringLiteral("Please Note"),
-                           QStringLiteral("This function is not available on this system."), pminfo, pmCenter);
+    else if (ImportType == idtInfoPestFoxPro)
+        ok = DoImportData_InfoPest();
     if (ok)
         ShowMessageRequest(QString(), QStringLiteral("Please Note"),
                            pnlTitle->text() + QStringLiteral("\n\nProcess Complete"), pminfo, pmCenter);

@@ -5,6 +5,7 @@
 // closing it keeps the folder and the update page's settings.
 
 #include "lib/kestrabase/KestrabaseImport.h"
+#include "lib/kestrabase/KestrabaseInfoPest.h"
 #include "lib/kestrabase/KestrabaseTypes.h"
 
 #include <QDialog>
@@ -53,6 +54,7 @@ public:
     bool CheckDirForFiles(bool ShowMessage);
     static QString GetFirstCDDriveLetter();
     bool DoImportData_Merado();
+    bool DoImportData_InfoPest();
     void btnOkClick();
     void btnSelFolderClick();
     void rbImportDBaseClick();
@@ -114,6 +116,8 @@ protected:
     void resizeEvent(QResizeEvent *Event) override;
 
 private:
+    // Runs a provider's import with the form's bars and labels, the controls disabled meanwhile.
+    bool RunProviderImport(const std::function<bool(const KestrabaseImport::TImportFeedback &)> &Import);
     void BuildUpdatePage(QWidget *Page);
     void BuildListPages();
     QWidget *Navigator(QWidget *Parent, const QString &Name);

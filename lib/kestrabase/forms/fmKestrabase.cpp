@@ -156,13 +156,6 @@ QString MessageOf(const std::exception &)
     return AppHooks::ExceptionMessage(std::current_exception());
 }
 
-void SayNotAvailable()
-{
-    KestrabaseMessage::ShowKestrabaseMessage(QString(), QStringLiteral("Please Note"),
-                                             QStringLiteral("This function is not available on this system."), pminfo,
-                                             pmCenter);
-}
-
 // The settings store's mode and bindings, put back however the browser ends.
 class TConfigBindingsKept {
 public:
@@ -371,6 +364,7 @@ void TKestrabaseMainForm::BuildMenus()
     QAction *actives = mnuUtilities->addAction(QStringLiteral("Master Actives List..."));
     QAction *unresolved = mnuUtilities->addAction(QStringLiteral("Master UnResolved Actives List..."));
     actUpdate->setObjectName(QStringLiteral("CheckforUpdate1"));
+    actImportInfoPest->setObjectName(QStringLiteral("ImportInfoPestChemicalDatabaseFromCD1"));
     table->setObjectName(QStringLiteral("TableMaintenance1"));
     actCompact->setObjectName(QStringLiteral("KRNCompactdatabase1"));
     importMerado->setObjectName(QStringLiteral("ImportData1"));
@@ -433,7 +427,8 @@ void TKestrabaseMainForm::RunMaintenance(const QString &Command, bool Guarded)
         else
             CloseDatabase(kKestrabaseAlias);
     };
-    if (Command == QLatin1String("Import Merado Data...")) {
+    const bool meradoImport = Command == QLatin1String("Import Merado Data...");
+    if (meradoImport || Command == QLatin1String("Import InfoPest Chemical database from CD...")) {
         closeConnection();
         ClearAndDisableMainFormDisplay();
         struct TEnable {
@@ -444,7 +439,8 @@ void TKestrabaseMainForm::RunMaintenance(const QString &Command, bool Guarded)
                 Form->RefreshData();
             }
         } enable{this};
-        KestrabaseDataMaintenance::ImportDatabase(KestrabaseImport::idtMeradoDBase);
+        KestrabaseDataMaintenance::ImportDatabase(meradoImport ? KestrabaseImport::idtMeradoDBase
+                                                               : KestrabaseImport::idtInfoPestFoxPro);
         return;
     }
     const std::pair<const char *, void (*)()> lists[] = {
@@ -471,8 +467,6 @@ void TKestrabaseMainForm::RunMaintenance(const QString &Command, bool Guarded)
         RefreshData();
         return;
     }
-    SayNotAvailable();
-    RefreshData();
 }
 
 void TKestrabaseMainForm::ClearAndDisableMainFormDisplay()

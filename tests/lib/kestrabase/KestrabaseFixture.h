@@ -7,6 +7,7 @@
 
 #include "lib/kestrabase/dbKestrabase.h"
 #include "lib/ovdata/ovData.h"
+#include "platform/db/Engine.h"
 #include "tests/lib/ovddf/SchemaFixture.h"
 #include "tests/support/HostileNames.h"
 #include "tests/support/TestSupport.h"
@@ -128,6 +129,26 @@ protected:
         q.SetSQL(SQL);
         q.Open();
         return Rows(q, Fields);
+    }
+
+    // Every table's rows, in order, and the indexes, for comparing the database with itself.
+    QStringList Snapshot()
+    {
+        QStringList all;
+        TStringList names;
+        FDb->GetTableNames(names, false);
+        for (int i = 0; i < names.Count(); ++i)
+            all << names.Strings(i) + QStringLiteral(": ") + AllRows(names.Strings(i)).join(QStringLiteral(" / "));
+        // The indexes dropped for the load are part of what must come back.
+        const QStringList indexes =
+            Select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name"), {QStringLiteral("name")});
+        EXPECT_FALSE(indexes.isEmpty());
+        all << QStringLiteral("indexes: ") + indexes.join(u',');
+        return all;
+    }
+    QString Integrity()
+    {
+        return TEngine::Instance().Scalar(QStringLiteral("PRAGMA \"%1\".integrity_check").arg(FDb->Schema())).toString();
     }
 
     QStringList BoxTexts() const

@@ -3,7 +3,7 @@
 // table's row rules, the registration-number copies, the error file, the shipped table map's order, a failure
 // half-way leaving the database as it was, and the compaction refused while another program holds the file.
 
-#include "KestrabaseFixture.h"
+#include "KestrabaseImportFixture.h"
 
 #include "lib/kestrabase/KestrabaseImport.h"
 #include "lib/kestrabase/KestrabaseTextRules.h"
@@ -76,34 +76,8 @@ TEST(KestrabaseTextRules, UsesAndGroupTextsGiveTheirLetterAndGroup)
     }
 }
 
-class KestrabaseImportTest : public KestrabaseFixture {
+class KestrabaseImportTest : public KestrabaseImportFixture {
 protected:
-    void SetUp() override
-    {
-        KestrabaseFixture::SetUp();
-        ASSERT_TRUE(FSource.isValid());
-        DataFolderOverride() = FSource.path();
-        SetImportLogViewer([this](const QString &File, const QString &, int, int, bool) {
-            Shown << File;
-            return true;
-        });
-    }
-    void TearDown() override
-    {
-        SetImportLogViewer({});
-        BeforeTableHook() = {};
-        DataFolderOverride().clear();
-        if (!FDb->Connected())
-            FDb->Open();
-        KestrabaseFixture::TearDown();
-    }
-
-    QString Folder() const { return FSource.path() + u'/'; }
-    void Dbf(const char *Name, const std::vector<DbfTable::TField> &Fields, const std::vector<QVariantList> &Rows,
-             uchar Version = 0x03)
-    {
-        DbfTable::Write(Folder() + QLatin1String(Name) + QStringLiteral(".dbf"), Fields, Rows, Version);
-    }
     void Map(const QList<QPair<QString, QString>> &Rows)
     {
         int order = 0;
@@ -112,26 +86,6 @@ protected:
                    {"CompanyCode", "Enabled", "ProcessOrder", "KestrabaseTableName", "CompanyTableName"},
                    {QStringLiteral("Merado"), true, ++order, t, c});
     }
-    // Every table's rows, in order, for comparing the database with itself.
-    QStringList Snapshot()
-    {
-        QStringList all;
-        TStringList names;
-        FDb->GetTableNames(names, false);
-        for (int i = 0; i < names.Count(); ++i)
-            all << names.Strings(i) + QStringLiteral(": ") + AllRows(names.Strings(i)).join(QStringLiteral(" / "));
-        // The indexes dropped for the load are part of what must come back.
-        const QStringList indexes =
-            Select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name"), {QStringLiteral("name")});
-        EXPECT_FALSE(indexes.isEmpty());
-        all << QStringLiteral("indexes: ") + indexes.join(u',');
-        return all;
-    }
-    QString Integrity()
-    {
-        return TEngine::Instance().Scalar(QStringLiteral("PRAGMA \"%1\".integrity_check").arg(FDb->Schema())).toString();
-    }
-    void Execute(const QString &SQL) { FDb->Execute(SQL); }
     bool Run(TImportDatabaseType Type = idtMeradoDBase, bool ShowTables = false, QStringList *Labels = nullptr)
     {
         FDb->Close();
@@ -190,9 +144,6 @@ protected:
             all << AllRows(QLatin1String(t), QStringLiteral("WHERE CompanyCode = 'InfoPest'"));
         return all;
     }
-
-    QTemporaryDir FSource;
-    QStringList Shown;
 };
 
 TEST_F(KestrabaseImportTest, ActiveAmountsAreDerivedOrListedOnceAsUnresolved)
@@ -533,7 +484,9 @@ TEST_F(KestrabaseImportTest, AnOlderFileGainsTheShippedMapRowsOnceAndKeepsTheRow
     EXPECT_EQ(rows.constFirst().toStdString(), "merado|KESTRABASE_PEST|MYPEST|False");
     // The seeded map drives the import: its enabled rows are read back, the user's disabled one is not.
     const std::vector<TMapRow> map = ReadImportMap(*FDb, QStringLiteral("Merado"));
-    EXPECT_EQ(int(map.size()), count - 1);
+    const int merado = int(ReadImportMap(*FDb, QStringLiteral("Merado"), false).size());
+    EXPECT_EQ(int(map.size()), merado - 1);
+    EXPECT_EQ(merado + int(ReadImportMap(*FDb, QStringLiteral("InfoPest"), false).size()), count);
     for (const TMapRow &row : map)
         EXPECT_NE(row.KestrabaseTableName.toUpper(), QStringLiteral("KESTRABASE_PEST"));
 }

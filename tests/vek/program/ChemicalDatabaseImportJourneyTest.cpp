@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+
+#include <array>
 #include <QTemporaryDir>
 
 namespace {
@@ -16,6 +18,28 @@ namespace {
 std::string J(const QStringList &Rows)
 {
     return Rows.join(u'\n').toStdString();
+}
+
+// A first start makes the data folder's chemical database; then it holds the registered products given (provider,
+// product, registration number, brand).
+bool StartedWithProducts(const QString &Home, const std::vector<std::array<const char *, 4>> &Products)
+{
+    if (!ScriptedRunDone(ScriptedJourney(Home, QStringLiteral("ChemicalDatabase1"),
+                                         QStringLiteral("KestrabaseMainForm: btnClose"), QString()),
+                         1))
+        return false;
+    const QString copy = Home + QStringLiteral("/Documents/VEK/Kestrabase.mdb");
+    for (const auto &[code, product, number, brand] : Products) {
+        const QString sql = QStringLiteral("INSERT INTO Kestrabase_PRODUCT (CompanyCode, PRODUCT, NRACODE, BRAND, "
+                                           "REGISTERED) VALUES ('%1', '%2', '%3', '%4', 1)")
+                                .arg(QLatin1String(code), QLatin1String(product), QLatin1String(number),
+                                     QLatin1String(brand));
+        if (Rows(copy, sql, true) != QStringList()) {
+            ADD_FAILURE() << sql.toStdString();
+            return false;
+        }
+    }
+    return true;
 }
 
 void WriteProviderFiles(const QString &Folder)
@@ -43,16 +67,9 @@ TEST(ChemicalDatabaseImportJourney, TheBrowsersMeradoImportReplacesTheProvidersR
 {
     QTemporaryDir home, source;
     const QString data = home.path() + QStringLiteral("/Documents/VEK/");
-    ASSERT_TRUE(ScriptedRunDone(ScriptedJourney(home.path(), QStringLiteral("ChemicalDatabase1"),
-                                                QStringLiteral("KestrabaseMainForm: btnClose"), QString()),
-                                1));
     const QString copy = data + QStringLiteral("Kestrabase.mdb");
-    for (const QString &sql :
-         {QStringLiteral("INSERT INTO Kestrabase_PRODUCT (CompanyCode, PRODUCT, NRACODE, BRAND, REGISTERED) VALUES "
-                         "('Merado', 'Old Merado Brew', '1', 'AgriCo', 1)"),
-          QStringLiteral("INSERT INTO Kestrabase_PRODUCT (CompanyCode, PRODUCT, NRACODE, BRAND, REGISTERED) VALUES "
-                         "('InfoPest', 'Fungo', '7000', 'AgriCo', 1)")})
-        ASSERT_EQ(Rows(copy, sql, true), QStringList()) << sql.toStdString();
+    ASSERT_TRUE(StartedWithProducts(home.path(), {{"Merado", "Old Merado Brew", "1", "AgriCo"},
+                                                  {"InfoPest", "Fungo", "7000", "AgriCo"}}));
     WriteProviderFiles(source.path() + u'/');
 
     const TRun run = ScriptedJourney(
@@ -73,6 +90,70 @@ TEST(ChemicalDatabaseImportJourney, TheBrowsersMeradoImportReplacesTheProvidersR
     EXPECT_EQ(J(Rows(copy, QStringLiteral("SELECT Product || '|' || Constituent FROM KRNUnresolvedActives"))), J(QStringList{QStringLiteral("Vineguard 450|diuron"), QStringLiteral("Vineguard 450|glyphosate")}));
     EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("CRC Merado Chemical Database Import Errors.txt")))
         << Transcript(run);
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("Kestrabase.old")));
+}
+
+// The InfoPest provider's files, as this program defines the set: dealers, products (one without a code), actives,
+// constituents, uses, hosts and residue limits.
+void WriteInfoPestFiles(const QString &Folder)
+{
+    const auto dbf = [&Folder](const char *Name, const std::vector<DbfTable::TField> &Fields,
+                               const std::vector<QVariantList> &Rows) {
+        DbfTable::Write(Folder + QLatin1String(Name) + QStringLiteral(".dbf"), Fields, Rows, 0xF5);
+    };
+    dbf("DEALER", {{"BRAND", 'C', 50, 0}, {"NAME", 'C', 35, 0}, {"PHONE", 'C', 20, 0}},
+        {{"Cropcare", "Cropcare", "1800 111"}, {"Cropcare", "Cropcare Australia Pty Ltd", "02 9999 0000"}});
+    dbf("PRODUCT",
+        {{"PROD_CODE", 'C', 10, 0}, {"PRODUCT", 'C', 100, 0}, {"NRA_NO", 'C', 10, 0}, {"BRAND", 'C', 50, 0},
+         {"PRODUCT_GR", 'C', 2, 0}, {"CHEMGROUP1", 'C', 50, 0}, {"REGISTERED", 'L', 1, 0}},
+        {{"11", "Mildew Shield", "6601", "Cropcare", "F", "Group Y fungicide", true},
+         {"0", "Withdrawn Shield", "6602", "Cropcare", "F", "", true}});
+    dbf("ACTIVE", {{"CONSTITUEN", 'C', 100, 0}, {"GROUPNAME", 'C', 50, 0}}, {{"Mancozeb", "Y"}});
+    dbf("CONSTIT",
+        {{"PROD_CODE", 'C', 10, 0}, {"PRODUCT", 'C', 100, 0}, {"NRACODE", 'C', 10, 0}, {"CONSTITUEN", 'C', 100, 0},
+         {"SEQUENCE", 'N', 3, 0}, {"AMOUNT", 'N', 10, 2}, {"ACTIVE_UNI", 'C', 20, 0}},
+        {{"11", "Mildew Shield", "6601", "Mancozeb", 1, 750.0, "g/kg"}});
+    dbf("USAGE",
+        {{"PROD_CODE", 'C', 10, 0}, {"PRODUCT", 'C', 100, 0}, {"NRACODE", 'C', 10, 0}, {"PESTNAME", 'C', 100, 0},
+         {"STATE", 'C', 3, 0}},
+        {{"11", "Mildew Shield", "6601", "Downy Mildew", "SA"}});
+    dbf("HOST", {{"NAME", 'C', 100, 0}}, {{"Downy Mildew"}});
+    dbf("RESIDUE", {{"CONSTITUEN", 'C', 100, 0}, {"COMMODITY", 'C', 100, 0}, {"NRA_MRL", 'C', 10, 0}},
+        {{"Mancozeb", "Grapes", "*5"}});
+}
+
+TEST(ChemicalDatabaseImportJourney, TheBrowsersInfoPestImportReplacesTheProvidersRowsFromItsFiles)
+{
+    QTemporaryDir home, source;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/");
+    const QString copy = data + QStringLiteral("Kestrabase.mdb");
+    ASSERT_TRUE(StartedWithProducts(home.path(), {{"InfoPest", "Old InfoPest Brew", "1", "Cropcare"},
+                                                  {"Merado", "Vineguard 450", "8801", "Agrico"}}));
+    WriteInfoPestFiles(source.path() + u'/');
+
+    const TRun run = ScriptedJourney(
+        home.path(), QStringLiteral("ChemicalDatabase1"),
+        QStringLiteral("KestrabaseMainForm: ImportInfoPestChemicalDatabaseFromCD1 btnClose;DataMaint: btnSelFolder grab "
+                       "btnOk;dlgBrowseForFolder: fileNameEdit=%1 buttonBox")
+            .arg(source.path()),
+        QStringLiteral("chem-infopest-%1.png"));
+    ASSERT_TRUE(ScriptedRunDone(run, 3));
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: VEK | Please Note | InfoPest Data Import")).size(), 1)
+        << Transcript(run);
+    EXPECT_EQ(J(Rows(copy, QStringLiteral("SELECT CompanyCode || '|' || PRODUCT || '|' || BRAND || '|' || IFNULL(CHEMTYPE, '') || '|' || "
+                                        "IFNULL(CHEMGROUP1, '') FROM Kestrabase_PRODUCT ORDER BY 1"))),
+              J(QStringList{QStringLiteral("InfoPest|Mildew Shield|Cropcare|F|Group Y"),
+                            QStringLiteral("Merado|Vineguard 450|Agrico||")}))
+        << Transcript(run);
+    EXPECT_EQ(J(Rows(copy, QStringLiteral("SELECT BRAND || '|' || COMP_NAME || '|' || PHONE || '|' || ImportCode FROM "
+                                        "Kestrabase_COMPANY WHERE CompanyCode = 'InfoPest'"))),
+              J(QStringList{QStringLiteral("Cropcare|Cropcare Australia Pty Ltd|02 9999 0000|KRN_Merge")}));
+    EXPECT_EQ(J(Rows(copy, QStringLiteral("SELECT CONSTITUEN || '|' || COUNTRY || '|' || MRL FROM Kestrabase_RESLEVEL"))),
+              J(QStringList{QStringLiteral("Mancozeb|NRA|5.0")}));
+    EXPECT_EQ(J(Rows(copy, QStringLiteral("SELECT PESTNAME || '|' || STATE FROM Kestrabase_REGISTRY WHERE CompanyCode = "
+                                        "'InfoPest'"))),
+              J(QStringList{QStringLiteral("Downy Mildew|SA")}));
+    EXPECT_EQ(J(Rows(copy, QStringLiteral("SELECT COUNT(*) FROM Temp_PRODUCT"))), J(QStringList{QStringLiteral("0")}));
     EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("Kestrabase.old")));
 }
 

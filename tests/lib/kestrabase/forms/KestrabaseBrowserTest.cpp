@@ -476,7 +476,7 @@ TEST_F(KestrabaseBrowserTest, ProviderLayoutsCountryChangesKeyChordsAndHeldKeys)
     EXPECT_EQ(seen, (QStringList{"0", "Grapes", "Glyphosate", "0", "1", "0", "0", "1", "1", "1", "1", "Fungo", "1"}));
 }
 
-TEST_F(KestrabaseBrowserTest, TheToolsMenuFollowsTheProviderAndThePageAndItsMakersCommandsSaySo)
+TEST_F(KestrabaseBrowserTest, TheToolsMenuFollowsTheProviderAndThePageAndItsMakersCommandsOpenTheirPages)
 {
     QStringList seen;
     Open(Request(0, {cdccInfoPest}), [&](TKestrabaseMainForm &f) {
@@ -487,21 +487,26 @@ TEST_F(KestrabaseBrowserTest, TheToolsMenuFollowsTheProviderAndThePageAndItsMake
         seen << QString::number(f.actContact->isEnabled()) << QString::number(f.actNRA->isEnabled());
         // The test's own connection holds the file: compaction gives up without a word.
         f.actCompact->trigger();
-        // The table list opens on the browser's database; the InfoPest import is not there yet.
-        QTimer::singleShot(0, [&] {
-            TDataMaint *m = KestrabaseDataMaintenance::gDataMaint();
-            seen << (m ? m->windowTitle() : QStringLiteral("<none>"));
-            if (m)
-                m->reject();
-        });
+        // The table list opens on the browser's database, the InfoPest import on its own page.
+        const auto seeDialog = [&] {
+            QTimer::singleShot(0, [&] {
+                TDataMaint *m = KestrabaseDataMaintenance::gDataMaint();
+                seen << (m ? m->windowTitle() + u'|' + m->pnlTitle->text() : QStringLiteral("<none>"));
+                if (m)
+                    m->reject();
+            });
+        };
+        seeDialog();
         for (QAction *a : f.mnuUtilities->actions())
             if (a->text() == QLatin1String("Table Maintenance..."))
                 a->trigger();
+        seeDialog();
         f.actImportInfoPest->trigger();
         f.btnClose->click();
     });
-    EXPECT_EQ(seen, (QStringList{"0", "1", "0", "1", "1", "0", "0", "Table Maintenance"}));
-    EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Please Note: This function is not available on this system.")});
+    EXPECT_EQ(seen, (QStringList{"0", "1", "0", "1", "1", "0", "0", "Table Maintenance|Table Maintenance",
+                                 "Data Import|InfoPest Data Import"}));
+    EXPECT_EQ(BoxTexts(), QStringList());
 }
 
 TEST_F(KestrabaseBrowserTest, TheProgramsProviderRuleDecidesTheProvidersAsTheBrowserOpens)

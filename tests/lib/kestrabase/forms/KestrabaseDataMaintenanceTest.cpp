@@ -5,6 +5,7 @@
 #include "lib/kestrabase/forms/KestrabaseDataMaintenance.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "platform/dbcontrols/DBGrid.h"
+#include "platform/dbf/DbfTable.h"
 #include "tests/lib/kestrabase/KestrabaseFixture.h"
 
 #include <QApplication>
@@ -127,6 +128,54 @@ TEST_F(KestrabaseDataMaintenanceTest, TheImportPageFollowsTheFolderAndKeepsItsSe
     EXPECT_EQ(again.SourceFolder, folder);
     EXPECT_EQ(again.edCompanyName->text(), QStringLiteral("Vine Co"));
     EXPECT_TRUE(again.btnOk->isEnabled());
+}
+
+TEST_F(KestrabaseDataMaintenanceTest, TheInfoPestPageTakesItsFolderAndRunsTheImportWithItsTrace)
+{
+    QTemporaryDir source, data;
+    ASSERT_TRUE(source.isValid() && data.isValid());
+    DbfTable::Write(source.filePath(QStringLiteral("HOST.dbf")), {{QStringLiteral("NAME"), 'C', 100, 0}},
+                    {{QStringLiteral("Powdery Mildew")}}, 0xF5);
+    Insert(QStringLiteral("TableImportMap"),
+           {"CompanyCode", "Enabled", "ProcessOrder", "KestrabaseTableName", "CompanyTableName"},
+           {QStringLiteral("InfoPest"), true, 10, QStringLiteral("Kestrabase_PEST"), QStringLiteral("HOST")});
+    DataFolderOverride() = data.path();
+    QStringList shown;
+    SetImportLogViewer([&shown](const QString &File, const QString &, int, int, bool) {
+        shown << File;
+        return true;
+    });
+    KestrabaseGlobal::gKestrabaseOperatingModes.insert(cdCreateImportLogFile);
+    {
+        TDataMaint form;
+        form.PrepareImport(idtInfoPestFoxPro);
+        EXPECT_EQ(form.pnlTitle->text(), QStringLiteral("InfoPest Data Import"));
+        EXPECT_EQ(form.lblSelectFolder->text(), QStringLiteral("Select folder containing InfoPest (.dbf) data files :"));
+        EXPECT_TRUE(form.nbImportDB->isHidden());
+        EXPECT_TRUE(form.rbImportDBase->isHidden() && form.rbImportAccess->isHidden());
+        AnswerFolderDialog(source.path());
+        form.btnSelFolderClick();
+        EXPECT_EQ(form.SourceFolder, source.path() + u'/');
+        ASSERT_TRUE(form.btnOk->isEnabled());
+        form.show();
+        const QString shots = qEnvironmentVariable("VEK_SCREENSHOT_DIR");
+        if (!shots.isEmpty())
+            form.grab().save(shots + QStringLiteral("/kestrabase-infopest-import.png"));
+        FDb->Close();
+        form.btnOkClick();
+        FDb->Open();
+        EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Please Note: InfoPest Data Import\n\nProcess Complete")});
+        EXPECT_TRUE(form.btnOk->isEnabled());
+        EXPECT_EQ(form.lblProgTable->text(), QStringLiteral("Table Progress :"));
+        form.reject();
+    }
+    KestrabaseGlobal::gKestrabaseOperatingModes.erase(cdCreateImportLogFile);
+    SetImportLogViewer({});
+    DataFolderOverride().clear();
+    EXPECT_EQ(Select(QStringLiteral("SELECT PESTNAME FROM Kestrabase_PEST WHERE CompanyCode = 'InfoPest'"), {"PESTNAME"}),
+              QStringList{QStringLiteral("Powdery Mildew")});
+    EXPECT_EQ(shown, QStringList{data.filePath(QStringLiteral("Kestrabase_ImportLog.txt"))});
+    EXPECT_EQ(ConfigFiler::GetConfigString(1, QStringLiteral("ImportInfoPestPath"), QString()), source.path() + u'/');
 }
 
 TEST_F(KestrabaseDataMaintenanceTest, TheUpdateFilePageKeepsItsTicksAndWritesOnlyWhatIsTicked)
