@@ -175,19 +175,15 @@ TEST_F(MapPaletteFiles, ExportAndImportGiveTheSameText)
     // Imported under the proposed name it asks first (No: nothing stored, nothing said); under a new name it is
     // the same palette text.
     const auto import = [&](const QString &Name) {
-        QTimer::singleShot(10, [&, Name] {
-            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            AnswerFile(dialog, written);
-            QTimer::singleShot(30, [Name] {
-                auto *box = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
-                ASSERT_NE(box, nullptr);
-                EXPECT_EQ(box->windowTitle(), QStringLiteral("Import Palette"));
-                EXPECT_EQ(box->labelText(), QStringLiteral("Palette Name:"));
-                EXPECT_EQ(box->textValue(), QStringLiteral("exported"));
+        WhenShown<QFileDialog>([&, Name](QFileDialog *Dialog) {
+            AnswerFile(Dialog, written);
+            WhenShown<QInputDialog>([Name](QInputDialog *Box) {
+                EXPECT_EQ(Box->windowTitle(), QStringLiteral("Import Palette"));
+                EXPECT_EQ(Box->labelText(), QStringLiteral("Palette Name:"));
+                EXPECT_EQ(Box->textValue(), QStringLiteral("exported"));
                 if (!Name.isEmpty())
-                    box->setTextValue(Name);
-                box->accept();
+                    Box->setTextValue(Name);
+                Box->accept();
             });
         });
         return ShowMapPaletteImportDlg();
