@@ -634,6 +634,18 @@ QDeadlineTimer g_entryDeadline;
 // An entry's steps are about to run.
 bool g_stepsPending = false;
 
+// The windows whose entries' steps are running, innermost last. A step that lets events run (a drag lays the grid
+// out first) must not let the next entry start on another window in the middle of its own; only a dialog that a
+// step opened is served meanwhile.
+QList<QPointer<QWidget>> g_running;
+
+struct TRunningSteps {
+    explicit TRunningSteps(QWidget *Form) { g_running.append(Form); }
+    ~TRunningSteps() { g_running.removeLast(); }
+    TRunningSteps(const TRunningSteps &) = delete;
+    TRunningSteps &operator=(const TRunningSteps &) = delete;
+};
+
 // How often in a row an entry's window vanished between being found and its steps.
 int g_vanishedTargets = 0;
 constexpr int MaxVanishedTargets = 20;
@@ -674,6 +686,11 @@ void WatchDialogs()
 {
     if (g_stepsPending)
         return;
+    if (!g_running.isEmpty()) {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || g_running.contains(modal))
+            return;
+    }
     if (g_dialogs.isEmpty()) {
         if (QWidget *modal = QApplication::activeModalWidget())
             CloseUnscriptedDialog(modal);
@@ -713,7 +730,11 @@ void WatchDialogs()
             return;
         }
         g_vanishedTargets = 0;
-        const QString failed = RunDialogSteps(form, entry.mid(colon + 1));
+        QString failed;
+        {
+            const TRunningSteps running(form);
+            failed = RunDialogSteps(form, entry.mid(colon + 1));
+        }
         Write(QStringLiteral("Dialog: ") + entry.trimmed() +
               (failed.isEmpty() ? QStringLiteral(" -> done") : QStringLiteral(" -> no widget for ") + failed));
         // A script that does not fit the dialog must not leave an unattended run waiting on it.
