@@ -1,7 +1,5 @@
 #include "platform/dbf/DbfTable.h"
 
-#include "platform/rtl/Win1252.h"
-
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
