@@ -100,7 +100,7 @@ TTable Parse(const QByteArray &bytes, const std::function<QByteArray()> &ReadMem
             blockSize = DbfFormat::MemoBlockSize(memos, header.Version, rules);
             break;
         }
-    const auto memo = [&](qint64 Block) { return Memo(memos, blockSize, Block, rules); };
+    const std::function<QString(qint64)> memo = [&](qint64 Block) { return Memo(memos, blockSize, Block, rules); };
 
     const quint32 count = header.RecordCount;
     table.Rows.reserve(count);
