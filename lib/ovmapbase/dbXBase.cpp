@@ -47,11 +47,21 @@ const char *ErrorText(int Code)
     }
 }
 
-// The 11 name bytes up to the first zero byte; none among them gives an empty name.
-QByteArray StoredName(const char *Descriptor)
+// The format's rules for a table read and written in place: the header taken as it is, within the record buffer.
+const DbfFormat::TRules &Rules()
 {
-    const void *zero = std::memchr(Descriptor, 0, 11);
-    return zero ? QByteArray(Descriptor, int(static_cast<const char *>(zero) - Descriptor)) : QByteArray();
+    static const DbfFormat::TRules rules = DbfFormat::TRules::InPlace(TXBase::MaxFields, TXBase::BufferSize);
+    return rules;
+}
+
+// dBase III headers as this component writes them: the year modulo 100, each field's place, the reserved bytes 0xFF.
+DbfFormat::TWriteRules WriteRules()
+{
+    DbfFormat::TWriteRules rules;
+    rules.YearSince1900 = false;
+    rules.StoreOffsets = true;
+    rules.FillReserved = true;
+    return rules;
 }
 
 // The order of day, month and year in the short date format: 'D', 'M' or 'Y'.
@@ -149,47 +159,31 @@ void TXBase::SetActive(bool Value)
         ErreurGlobale(51, 0);
         return;
     }
-    const QByteArray header = file->read(32);
-    if (header.size() != 32) {
-        ErreurGlobale(51, 0);
+    // The header's 32 bytes and as many descriptors as the record buffer allows; the rest is refused as too large.
+    const QByteArray head = file->read(32 + 32 * MaxFields);
+    const DbfFormat::THeader header = DbfFormat::ReadHeader(head, file->size(), Rules());
+    if (header.Fault != DbfFormat::TFault::None) {
+        // The record buffer holds no more: such a table is refused rather than read past the buffer.
+        if (header.Fault == DbfFormat::TFault::TooLarge)
+            ErreurGlobale(99, header.FaultField);
+        else
+            ErreurGlobale(51, 0);
         return;
     }
-    const quint16 headerLength = qFromLittleEndian<quint16>(header.constData() + 8);
-    const quint16 recordLength = qFromLittleEndian<quint16>(header.constData() + 10);
-    const int fields = headerLength >= 32 ? (headerLength - 32) / 32 : 0;
-    // The record buffer holds no more: such a table is refused rather than read past the buffer.
-    if (fields > MaxFields || recordLength > BufferSize) {
-        ErreurGlobale(99, fields);
-        return;
-    }
-    QByteArray descriptors(32 * fields, '\0');
-    int position = 2;
-    for (int i = 1; i <= fields; ++i) {
-        const QByteArray d = ReadAt(*file, 32 * i, 32);
-        if (d.size() != 32) {
-            ErreurGlobale(2, i);
-            continue;
-        }
-        char *dest = descriptors.data() + 32 * (i - 1);
-        std::memcpy(dest, d.constData(), 32);
-        for (int k = 0; k < 11; ++k)
-            if (dest[k] >= 'a' && dest[k] <= 'z')
-                dest[k] = char(dest[k] - 'a' + 'A');
-        qToLittleEndian<qint32>(position, dest + 12);
-        position += static_cast<unsigned char>(dest[16]);
-    }
+    for (const int n : header.ShortDescriptors)
+        ErreurGlobale(2, n);
     FFile = std::move(file);
-    FHeader = header;
-    FDescriptors = descriptors;
-    FieldCount = fields;
-    FHeaderLength = headerLength;
-    RecordLength = recordLength;
-    RecordCount = qFromLittleEndian<quint32>(header.constData() + 4);
+    FHeader = head.left(32);
+    FFields = header.Fields;
+    FieldCount = int(FFields.size());
+    FHeaderLength = quint16(header.HeaderLength);
+    RecordLength = quint16(header.RecordLength);
+    RecordCount = header.RecordCount;
     FBuffer = QByteArray(BufferSize, ' ');
     FHeaderChanged = false;
     RecNo = 1;
     ReadARecord();
-    const uchar version = uchar(header.at(0));
+    const uchar version = header.Version;
     if (version == 0x83 || version == 0x84) {
         const int dot = FFileName.indexOf(QLatin1Char('.'), 1);
         const QString memo = (dot > 0 ? FFileName.left(dot) : FFileName) + QStringLiteral(".DBT");
@@ -290,10 +284,10 @@ void TXBase::AppendBlank()
     RecNo = RecordCount;
     FBuffer.fill(' ');
     Modified = true;
-    qToLittleEndian<quint32>(RecordCount, FHeader.data() + 4);
+    DbfFormat::PutRecordCount(FHeader.data(), RecordCount);
     if (!WriteAt(*FFile, RecordPos(RecNo), FBuffer.left(RecordLength)) || !WriteAt(*FFile, 0, FHeader)) {
         RecordCount = old;
-        qToLittleEndian<quint32>(RecordCount, FHeader.data() + 4);
+        DbfFormat::PutRecordCount(FHeader.data(), RecordCount);
         ErreurGlobale(55, int(RecNo));
         return;
     }
@@ -348,7 +342,13 @@ int TXBase::DBFReadRecordToBuffer(char *Dest, int MaxLen) const
     return n;
 }
 
-int TXBase::FieldPos(int N) const { return qFromLittleEndian<qint32>(Descriptor(N) + 12); }
+QByteArrayView TXBase::FieldBytes(int N) const
+{
+    // The header is taken as it is: its fields may claim more than the buffer holds.
+    const DbfFormat::TField &f = Field(N);
+    const qsizetype at = std::min<qsizetype>(f.Offset, FBuffer.size());
+    return QByteArrayView(FBuffer).sliced(at, std::min<qsizetype>(f.Length, FBuffer.size() - at));
+}
 
 int TXBase::GetFieldNumberFromName(const QString &Name)
 {
@@ -360,7 +360,7 @@ int TXBase::GetFieldNumberFromName(const QString &Name)
         name = name.left(blank);
     const QByteArray wanted = Win1252::Encode(name);
     for (int i = 1; i <= FieldCount; ++i)
-        if (StoredName(Descriptor(i)) == wanted)
+        if (Field(i).NameBytes == wanted)
             return i;
     if (DebugErr)
         ErreurGlobale(10, 0);
@@ -373,8 +373,7 @@ QString TXBase::GetFieldName(int N)
         ErreurGlobale(6, N);
         return QString();
     }
-    const char *d = Descriptor(N);
-    return Win1252::Decode(d, qsizetype(qstrnlen(d, 10)));
+    return Field(N).Name.left(10);
 }
 
 QChar TXBase::GetFieldTypeChar(int N)
@@ -383,7 +382,7 @@ QChar TXBase::GetFieldTypeChar(int N)
         ErreurGlobale(7, N);
         return QLatin1Char(' ');
     }
-    return QLatin1Char(Descriptor(N)[11]);
+    return QLatin1Char(Field(N).Type);
 }
 
 TFieldType TXBase::GetFieldType(int N)
@@ -392,7 +391,7 @@ TFieldType TXBase::GetFieldType(int N)
         ErreurGlobale(7, N);
         return xbfUnknown;
     }
-    switch (Descriptor(N)[11]) {
+    switch (Field(N).Type) {
     case 'C': return xbfChar;
     case 'D': return xbfDate;
     case 'N': return xbfNumber;
@@ -408,7 +407,7 @@ int TXBase::GetFieldSize(int N)
         ErreurGlobale(8, N);
         return 0;
     }
-    return static_cast<unsigned char>(Descriptor(N)[16]);
+    return Field(N).Length;
 }
 
 int TXBase::GetFieldDecimals(int N)
@@ -417,7 +416,7 @@ int TXBase::GetFieldDecimals(int N)
         ErreurGlobale(9, N);
         return 0;
     }
-    return static_cast<unsigned char>(Descriptor(N)[17]);
+    return Field(N).Decimals;
 }
 
 QString TXBase::GetFieldByNumber(int N)
@@ -426,11 +425,8 @@ QString TXBase::GetFieldByNumber(int N)
         ErreurGlobale(12, N);
         return QString();
     }
-    const int pos = FieldPos(N) - 1, len = GetFieldSize(N);
-    QByteArray b = FBuffer.mid(pos, len);
-    while (b.endsWith(' '))
-        b.chop(1);
-    return Win1252::Decode(b);
+    DbfFormat::TTextCodec codec;
+    return DbfFormat::Text(FieldBytes(N), codec, Rules());
 }
 
 QString TXBase::GetFieldByName(const QString &Name)
@@ -447,9 +443,12 @@ int TXBase::GetFieldInt(const QString &Name) { return SysUtils::StrToIntDef(GetF
 
 double TXBase::GetFieldNum(const QString &Name)
 {
-    bool ok = false;
-    const double v = GetFieldByName(Name).trimmed().toDouble(&ok);
-    return ok ? v : 0;
+    const int n = GetFieldNumberFromName(Name);
+    if (n == 0) {
+        ErreurGlobale(13, 0);
+        return 0;
+    }
+    return DbfFormat::Number(FieldBytes(n)).value_or(0);
 }
 
 QString TXBase::GetFieldDat(const QString &Name)
@@ -484,21 +483,19 @@ void TXBase::PutFieldByNumber(int N, const QString &Value)
         return;
     }
     const int len = GetFieldSize(N), dec = GetFieldDecimals(N);
-    const char type = Descriptor(N)[11];
+    const char type = Field(N).Type;
     QString v = Value;
-    if (v.size() != len) {
-        if (type == 'N' && v.size() > len) {
-            // A number that does not fit is starred out rather than kept by its last digits.
-            v = QString(len, QLatin1Char('*'));
-            ErreurGlobale(21, N);
-        } else {
-            v = type == 'N' || type == 'M' ? PadLeft(v, len) : PadRight(v, len);
-        }
-    }
-    if (type == 'N' && dec > 0 && v.at(len - dec - 1) != QLatin1Char('.') && !v.startsWith(QLatin1Char('*')))
+    if (type == 'N' && v.size() > len) {
+        // A number that does not fit is starred out rather than kept by its last digits.
+        v = QString(len, QLatin1Char('*'));
         ErreurGlobale(21, N);
-    const QByteArray bytes = Win1252::Encode(v).left(len);
-    std::memcpy(FBuffer.data() + FieldPos(N) - 1, bytes.constData(), size_t(bytes.size()));
+    }
+    const QByteArray bytes = DbfFormat::FitText(v, len, type == 'N' || type == 'M');
+    // A field with no room before its decimals cannot hold its point.
+    if (type == 'N' && dec > 0 && !bytes.startsWith('*') && (len - dec - 1 < 0 || bytes.at(len - dec - 1) != '.'))
+        ErreurGlobale(21, N);
+    const QByteArrayView room = FieldBytes(N);
+    std::memcpy(FBuffer.data() + (room.data() - FBuffer.constData()), bytes.constData(), size_t(room.size()));
     Modified = true;
 }
 
@@ -584,17 +581,13 @@ QString TXBase::GetMemoData(int Block)
     QByteArray text;
     for (qint64 pos = qint64(Block) * 512;; pos += 512) {
         const QByteArray b = ReadAt(*FMemo, pos, 512);
-        const int end = b.indexOf("\x1A\x1A");
-        if (end >= 0) {
-            text += b.left(end);
-            break;
-        }
         text += b;
-        if (b.size() < 512)
+        // The end mark may straddle two blocks.
+        if (DbfFormat::MemoEnds(QByteArrayView(text).last(std::min(text.size(), b.size() + 1)), Rules()) ||
+            b.size() < 512)
             break;
     }
-    text.replace('\x8D', '\r');
-    return Win1252::Decode(text);
+    return DbfFormat::MemoText(text, Rules());
 }
 
 void TXBase::UpdateMemoData(int N, const QString &Text)
@@ -610,7 +603,7 @@ void TXBase::UpdateMemoData(int N, const QString &Text)
     const qint64 size = FMemo->size();
     if (size > 0)
         WriteAt(*FMemo, size - 1, "\x1A\x1A");
-    const QByteArray bytes = Win1252::Encode(Text) + "\x1A\x1A";
+    const QByteArray bytes = DbfFormat::MemoBytes(Text);
     WriteAt(*FMemo, qint64(block) * 512, bytes);
     // A text longer than one block takes the blocks it needs; the header keeps the next free one.
     const quint32 used = quint32((bytes.size() + 511) / 512);
@@ -620,10 +613,7 @@ void TXBase::UpdateMemoData(int N, const QString &Text)
 
 void TXBase::DBFSetDateAMJ(char *Date3)
 {
-    const QDate today = QDate::currentDate();
-    Date3[0] = char(today.year() % 100);
-    Date3[1] = char(today.month());
-    Date3[2] = char(today.day());
+    DbfFormat::PutDate(Date3, QDate::currentDate(), WriteRules());
 }
 
 bool TXBase::DBFCreate(const QString &Name, const QStringList &Fields)
@@ -632,11 +622,7 @@ bool TXBase::DBFCreate(const QString &Name, const QStringList &Fields)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     const QStringList lines = Fields.mid(0, MaxFields);
-    QByteArray header(32, '\0');
-    header[0] = 3;
-    DBFSetDateAMJ(header.data() + 1);
-    QByteArray descriptors;
-    int recordLength = 1;
+    std::vector<DbfFormat::TField> fields;
     for (int i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
         const int eq = line.indexOf(QLatin1Char('='));
@@ -669,22 +655,15 @@ bool TXBase::DBFCreate(const QString &Name, const QStringList &Fields)
             length = std::min(length, 18);
             decimals = length < 3 ? 0 : std::min(decimals, length - 2);
         }
-        QByteArray d(32, '\0');
-        const QByteArray n = Win1252::Encode(name).left(10);
-        std::memcpy(d.data(), n.constData(), size_t(n.size()));
-        d[11] = type;
-        qToLittleEndian<qint32>(recordLength - 1, d.data() + 12);
-        d[16] = char(length);
-        d[17] = char(decimals);
-        for (int k = 24; k <= 30; ++k)
-            d[k] = char(0xFF);
-        descriptors += d;
-        recordLength += length;
+        DbfFormat::TField field;
+        field.Name = name;
+        field.Type = type;
+        field.Length = length;
+        field.Decimals = decimals;
+        fields.push_back(field);
     }
-    qToLittleEndian<quint16>(quint16(32 * lines.size() + 33), header.data() + 8);
-    qToLittleEndian<quint16>(quint16(recordLength), header.data() + 10);
-    return file.write(header) == 32 && file.write(descriptors) == descriptors.size() && file.write("\x0D", 1) == 1 &&
-           WriteAt(file, 0, header);
+    const QByteArray header = DbfFormat::HeaderBytes(3, QDate::currentDate(), 0, fields, WriteRules());
+    return file.write(header) == header.size();
 }
 
 bool TXBase::DBFExtractStruct(QStringList *Fields, bool Formatted)
@@ -693,15 +672,14 @@ bool TXBase::DBFExtractStruct(QStringList *Fields, bool Formatted)
         return false;
     Fields->clear();
     for (int i = 1; i <= FieldCount; ++i) {
-        const char *d = Descriptor(i);
-        const QString name = Win1252::Decode(d, qsizetype(qstrnlen(d, 10)));
-        const int len = static_cast<unsigned char>(d[16]), dec = static_cast<unsigned char>(d[17]);
+        const DbfFormat::TField &f = Field(i);
+        const QString name = f.Name.left(10);
         if (Formatted)
-            *Fields << name.leftJustified(10, QLatin1Char(' '), true) + QLatin1Char('=') + QLatin1Char(d[11]) +
-                           QString::asprintf("%03d,%03d", len, dec);
+            *Fields << name.leftJustified(10, QLatin1Char(' '), true) + QLatin1Char('=') + QLatin1Char(f.Type) +
+                           QString::asprintf("%03d,%03d", f.Length, f.Decimals);
         else
-            *Fields << name + QLatin1Char('=') + QLatin1Char(d[11]) + QString::number(len) + QLatin1Char(',') +
-                           QString::number(dec);
+            *Fields << name + QLatin1Char('=') + QLatin1Char(f.Type) + QString::number(f.Length) + QLatin1Char(',') +
+                           QString::number(f.Decimals);
     }
     return true;
 }
@@ -734,7 +712,7 @@ bool TXBase::DBFCopyFile(const QString &Name, int MaxRecords, bool IncludeDelete
         out.write(r);
         ++copied;
     }
-    qToLittleEndian<quint32>(copied, head.data() + 4);
+    DbfFormat::PutRecordCount(head.data(), copied);
     return WriteAt(out, 0, head.left(32));
 }
 
@@ -763,7 +741,7 @@ int TXBase::DBFPack()
             WriteAt(*FFile, RecordPos(kept), r);
     }
     RecordCount = kept;
-    qToLittleEndian<quint32>(kept, FHeader.data() + 4);
+    DbfFormat::PutRecordCount(FHeader.data(), kept);
     DBFSetDateAMJ(FHeader.data() + 1);
     WriteHeader();
     if (deleted)
@@ -780,7 +758,7 @@ bool TXBase::DBFZap(int Keep)
     }
     PostChanges();
     const quint32 keep = Keep < 1 ? 0 : std::min<quint32>(quint32(Keep), RecordCount);
-    qToLittleEndian<quint32>(keep, FHeader.data() + 4);
+    DbfFormat::PutRecordCount(FHeader.data(), keep);
     WriteHeader();
     const qint64 cut = RecordPos(keep + 1);
     SetActive(false);

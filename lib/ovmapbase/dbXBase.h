@@ -3,7 +3,10 @@
 // without a database engine: the attribute tables of shapefiles. Values travel as texts; numbers and dates are
 // converted on the way. Errors go through one numbered routine: shown with DebugErr, else raised from code 50 on
 // and silent below it. A table beyond the record buffer (128 fields, 4,800-byte records) is refused on opening.
+// The file format (header, descriptors, field bytes, memo texts, the header written) is platform/dbf's DbfFormat,
+// read under its in-place rules: what the header holds is taken as it is and each record read fails on its own.
 
+#include "platform/dbf/DbfFormat.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QByteArray>
@@ -13,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 enum TFieldType { xbfUnknown, xbfChar, xbfDate, xbfNumber, xbfLogic, xbfMemo };
 
@@ -109,8 +113,9 @@ public:
 private:
     void ErreurGlobale(int Code, int Number);
     qint64 RecordPos(quint32 N) const { return FHeaderLength + qint64(RecordLength) * (N - 1); }
-    const char *Descriptor(int N) const { return FDescriptors.constData() + 32 * (N - 1); }
-    int FieldPos(int N) const;
+    const DbfFormat::TField &Field(int N) const { return FFields[size_t(N - 1)]; }
+    // The field's bytes in the record buffer (as much of them as it holds).
+    QByteArrayView FieldBytes(int N) const;
     void WriteHeader();
     void Close();
 
@@ -118,7 +123,7 @@ private:
     std::unique_ptr<QFile> FFile;
     std::unique_ptr<QFile> FMemo;
     QByteArray FHeader;
-    QByteArray FDescriptors;
+    std::vector<DbfFormat::TField> FFields;
     QByteArray FBuffer;
     QByteArray FMemoHeader;
     quint16 FHeaderLength = 0;

@@ -4,6 +4,7 @@
 // out, text in the code page the header's language-driver byte names (Windows-1252 when it names none). Counts,
 // lengths and offsets read from the file are checked against the file before use: a damaged table is refused.
 
+#include "platform/dbf/DbfFormat.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QByteArray>
@@ -21,12 +22,10 @@ struct TField {
     int Length = 0, Decimals = 0;
 };
 
-// The file's kind, from its first byte.
-enum class TVariant { DBase3, DBase4, FoxPro, Other };
-TVariant VariantOf(uchar Version);
-
-// The code page (Windows or DOS number) a language-driver byte names; 1252 for 0 and bytes it does not know.
-int CodePageOf(uchar LanguageDriver);
+// The file's kind from its first byte, the code page from its language-driver byte (DbfFormat.h).
+using TVariant = DbfFormat::TVariant;
+using DbfFormat::CodePageOf;
+using DbfFormat::VariantOf;
 
 struct TTable {
     std::vector<TField> Fields;

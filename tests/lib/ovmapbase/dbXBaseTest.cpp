@@ -1,8 +1,10 @@
 // The dBase table component: tables made from field lines, typed puts and gets with their padding, dates by the
-// locale's order, navigation past the end, memos over several blocks, copy, pack and zap, the error texts, and a
-// table it wrote read by GDAL.
+// locale's order, navigation past the end, memos over several blocks, copy, pack and zap, the error texts, a table
+// it wrote read by GDAL and by the whole-table reader (and one that reader wrote read here), and foreign headers
+// taken as they are.
 
 #include "lib/ovmapbase/dbXBase.h"
+#include "platform/dbf/DbfTable.h"
 #include "tests/lib/ovutil/RecordingRequests.h"
 #include "tests/support/TestSupport.h"
 
@@ -15,6 +17,8 @@
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -220,6 +224,9 @@ TEST_F(XBase, MemosAcrossBlocksAndErrors)
         x.UpdateMemoData(1, longText);
         x.AppendBlank();
         x.UpdateMemoData(1, QStringLiteral("short"));
+        // 511 characters: the end mark straddles two blocks.
+        x.AppendBlank();
+        x.UpdateMemoData(1, QString(511, QLatin1Char('s')));
         x.SetActive(false);
     }
     TXBase x;
@@ -230,6 +237,9 @@ TEST_F(XBase, MemosAcrossBlocksAndErrors)
     x.GotoNext();
     EXPECT_EQ(x.GetFieldByNumber(1).trimmed(), QStringLiteral("4"));
     EXPECT_EQ(x.GetMemoData(4), QStringLiteral("short"));
+    x.GotoNext();
+    EXPECT_EQ(x.GetFieldByNumber(1).trimmed(), QStringLiteral("5"));
+    EXPECT_EQ(x.GetMemoData(5), QString(511, QLatin1Char('s')));
     x.SetActive(false);
 
     // Errors from code 50 on are raised, those below are silent.
@@ -273,6 +283,91 @@ TEST_F(XBase, ATableItWroteIsReadByGdal)
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_TRUE(out.contains(QStringLiteral("NAME (String) = Home"))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("AREA (Real) = 12.25"))) << out.toStdString();
+}
+
+TEST_F(XBase, ATableEitherReaderWroteTheOtherReads)
+{
+    const QString mine = Create(QStringLiteral("mine.dbf"), {QStringLiteral("NAME=C10"), QStringLiteral("AREA=N10,2"),
+                                                            QStringLiteral("WHEN=D"), QStringLiteral("OK=L")});
+    {
+        TXBase x;
+        x.SetFileName(mine);
+        x.SetActive(true);
+        for (const char *name : {"Caf\xC3\xA9 side", "North"}) {
+            x.AppendBlank();
+            x.UpdFieldStr(QStringLiteral("NAME"), QString::fromUtf8(name));
+            x.UpdFieldNum2D(QStringLiteral("AREA"), 12.25);
+            x.UpdFieldDat(QStringLiteral("WHEN"), QStringLiteral("5/7/2009"));
+            x.UpdFieldStr(QStringLiteral("OK"), QStringLiteral("T"));
+        }
+        x.SetDeleteStatus(true);
+        x.SetActive(false);
+    }
+    const DbfTable::TTable t = DbfTable::Read(mine);
+    EXPECT_EQ(t.RecordCount, 2);
+    EXPECT_EQ(t.DeletedCount, 1);
+    ASSERT_EQ(t.Rows.size(), 1u);
+    EXPECT_EQ(t.Rows[0], QVariantList({QString::fromUtf8("Caf\xC3\xA9 side"), 12.25, QDate(2009, 7, 5), true}));
+
+    const QString theirs = Dir + QStringLiteral("/theirs.dbf");
+    DbfTable::Write(theirs, {{QStringLiteral("Name"), 'C', 8, 0}, {QStringLiteral("QTY"), 'N', 6, 1}},
+                    {{QString::fromUtf8("Ew\xC3\xA9s"), 3.5}, {QVariant(), QVariant()}});
+    TXBase x;
+    x.SetFileName(theirs);
+    x.SetActive(true);
+    EXPECT_EQ(x.RecordCount, 2u);
+    QStringList s;
+    x.DBFExtractStruct(&s, false);
+    EXPECT_EQ(s.join(QLatin1Char(' ')), QStringLiteral("NAME=C8,0 QTY=N6,1"));
+    EXPECT_EQ(x.GetFieldByName(QStringLiteral("NAME")), QString::fromUtf8("Ew\xC3\xA9s"));
+    EXPECT_EQ(x.GetFieldNum(QStringLiteral("QTY")), 3.5);
+    x.GotoNext();
+    EXPECT_EQ(x.GetFieldByName(QStringLiteral("NAME")), QString());
+    EXPECT_EQ(x.GetFieldNum(QStringLiteral("QTY")), 0);
+}
+
+TEST_F(XBase, AForeignHeaderIsTakenAsItIs)
+{
+    // Lower-case names, a name filling all 11 bytes, a numeric field with more decimals than places, a field
+    // reaching past the record buffer, and more records counted than the file holds.
+    QStringList lines;
+    for (int i = 0; i < 18; ++i)
+        lines << QStringLiteral("F%1=C255").arg(i);
+    lines << QStringLiteral("FILL=C255") << QStringLiteral("NUM=N2") << QStringLiteral("LAST=C2");
+    const QString file = Create(QStringLiteral("foreign.dbf"), lines);
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray h = f.readAll();
+        qToLittleEndian<quint32>(3, h.data() + 4);
+        qToLittleEndian<quint16>(TXBase::BufferSize, h.data() + 10);
+        std::memcpy(h.data() + 32, "f0", 2);
+        std::memcpy(h.data() + 32 * 21, "ABCDEFGHIJK", 11);
+        h[32 * 20 + 17] = 3;
+        f.seek(0);
+        f.write(h);
+        f.write(QByteArray(TXBase::BufferSize, ' '));
+    }
+    TXBase x;
+    x.SetFileName(file);
+    x.SetActive(true);
+    EXPECT_EQ(x.FieldCount, 21);
+    EXPECT_EQ(x.GetFieldNumberFromName(QStringLiteral("F0")), 1);
+    EXPECT_EQ(x.GetFieldName(1), QStringLiteral("F0"));
+    EXPECT_EQ(x.GetFieldNumberFromName(QStringLiteral("ABCDEFGHIJK")), 21);
+    EXPECT_EQ(x.GetFieldName(21), QStringLiteral("ABCDEFGHIJ"));
+    // The point has no place in the field: reported, not read before the field.
+    x.DebugErr = true;
+    x.PutFieldByNumber(20, QStringLiteral("12"));
+    EXPECT_EQ(Hooks.Messages, QStringList{x.ErrorMessage(21, 20)});
+    // The part of field 19 inside the buffer takes the text; the rest of the field is not there.
+    x.PutFieldByNumber(19, QStringLiteral("tail"));
+    EXPECT_EQ(x.GetFieldByNumber(19), QStringLiteral("tail"));
+    EXPECT_EQ(x.GetFieldByNumber(21), QString());
+    x.DebugErr = false;
+    x.Modified = false;
+    // The file holds one record of the three counted: the second fails as it is read.
+    EXPECT_EQ(TestSupport::MessageOf([&x] { x.GotoRecord(2); }), x.ErrorMessage(53, 2));
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // libFuzzer entry of the dBase table reader. The first byte gives the memo file's share of the input in 64-byte
 // steps, taken from its end; the rest is the table's bytes. Every input must end in a table or the reader's
-// refusal, and a table read must hold one value per field in every row.
+// refusal, and a table read must hold one value per field in every row. The same bytes are then read under the
+// format core's in-place rules (the map's table component): the header as it is, each record the bytes hold
+// decoded field by field where the field lies inside it, and the memo share's text.
+#include "platform/dbf/DbfFormat.h"
 #include "platform/dbf/DbfTable.h"
 
 #include <cstddef>
@@ -21,6 +24,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
             if (row.size() != qsizetype(t.Fields.size()))
                 std::abort();
     } catch (const EInOutError &) {
+    }
+    const DbfFormat::TRules rules = DbfFormat::TRules::InPlace(128, 4800);
+    const DbfFormat::THeader h = DbfFormat::ReadHeader(table, table.size(), rules);
+    if (h.Fault == DbfFormat::TFault::None) {
+        DbfFormat::TTextCodec codec(h, rules);
+        for (quint32 r = 1; r <= h.RecordCount && h.RecordLength > 0 && h.RecordPos(r) + h.RecordLength <= table.size();
+             ++r) {
+            const QByteArrayView record = QByteArrayView(table).sliced(h.RecordPos(r), h.RecordLength);
+            for (const DbfFormat::TField &f : h.Fields)
+                if (f.Offset + f.Length <= record.size()) {
+                    const QByteArrayView bytes = record.sliced(f.Offset, f.Length);
+                    DbfFormat::Text(bytes, codec, rules);
+                    DbfFormat::Number(bytes);
+                }
+        }
+        DbfFormat::MemoText(memos, rules);
     }
     return 0;
 }
