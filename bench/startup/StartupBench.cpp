@@ -1,10 +1,13 @@
 // Start-up time of the program to its main window on the demonstration install: the program itself is run, with
 // scripted answers, and reports when its main window is up (the figure measured, from the start of main); the
 // window then closes again. "FirstRun" starts each time with a fresh home folder (the data folder is made from
-// the templates), "NextRun" on a home folder that ran before.
+// the started templates), "SteppedFirstRun" the same from a copy of the program folder without them (every data
+// step runs: the baseline), "NextRun" on a home folder that ran before. The table gives each in milliseconds; the
+// ratio line is the first start over the stepped one.
 //
-//   bench/startup/startup_bench --benchmark_repetitions=5
+//   bench/startup/startup_bench --benchmark_repetitions=3
 
+#include "bench/RatioReporter.h"
 #include "tests/vek/support/ProgramEnvironment.h"
 
 #include <benchmark/benchmark.h>
@@ -18,12 +21,12 @@
 namespace {
 
 // The milliseconds the program reports, or -1 when it did not reach its main window.
-double RunOnce(const QString &Home)
+double RunOnce(const QString &Home, const QString &Program = QStringLiteral(VEK_PROGRAM))
 {
     QProcess process;
     const QProcessEnvironment env = ProgramEnvironment(Home, QStringLiteral("Update Financials=7,Backup Data=7"));
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(VEK_PROGRAM), {QStringLiteral("/nosplash")});
+    process.start(Program, {QStringLiteral("/nosplash")});
     if (!process.waitForFinished(120000) || process.exitCode() != 0)
         return -1;
     const auto match = QRegularExpression(QStringLiteral("Main window shown after (\\d+) ms"))
@@ -48,6 +51,33 @@ void FirstRun(benchmark::State &State)
     }
 }
 BENCHMARK(FirstRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The program folder's files (not its build's own folders) and its templates, without the started ones.
+void CopyFolder(const QDir &From, const QString &To, bool Tree)
+{
+    QDir().mkpath(To);
+    for (const QFileInfo &file : From.entryInfoList(QDir::Files))
+        if (!file.fileName().endsWith(QLatin1String(".a")))
+            QFile::copy(file.absoluteFilePath(), To + QLatin1Char('/') + file.fileName());
+    if (Tree)
+        for (const QFileInfo &dir : From.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (dir.fileName() != QLatin1String("Started"))
+                CopyFolder(QDir(dir.absoluteFilePath()), To + QLatin1Char('/') + dir.fileName(), true);
+}
+
+void SteppedFirstRun(benchmark::State &State)
+{
+    QTemporaryDir folder;
+    const QFileInfo program(QStringLiteral(VEK_PROGRAM));
+    CopyFolder(program.dir(), folder.path(), false);
+    CopyFolder(QDir(program.dir().filePath(QStringLiteral("Template"))), folder.filePath(QStringLiteral("Template")),
+               true);
+    for (auto _ : State) {
+        QTemporaryDir home;
+        Report(State, RunOnce(home.path(), folder.filePath(program.fileName())));
+    }
+}
+BENCHMARK(SteppedFirstRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void NextRun(benchmark::State &State)
 {
@@ -78,8 +108,9 @@ BENCHMARK(ScaledClientRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    TRatioReporter reporter;
+    reporter.RunAll(argc, argv);
+    reporter.Print("first start / first start running every data step", "FirstRun", "SteppedFirstRun", "0.6");
     benchmark::Shutdown();
     return 0;
 }

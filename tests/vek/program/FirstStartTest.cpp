@@ -1,0 +1,120 @@
+// A first start on the started templates (the build's own first start, kept) against one that runs every data step
+// on the plain templates: the same rows in every database the program leaves, table by table, row by row.
+
+#include "tests/support/TestSupport.h"
+#include "tests/vek/support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kAnswers = QStringLiteral("Update Financials=7,Backup Data=7");
+
+// Row stamps (the time each row was written) differ between any two starts, as the tables' URI columns and the
+// registry keys' LastWrite do; the dataset's identity (the DBID setting) is made anew by each.
+bool Stamp(const QString &Column)
+{
+    return Column.compare(QLatin1String("URI"), Qt::CaseInsensitive) == 0 ||
+           Column.compare(QLatin1String("LastWrite"), Qt::CaseInsensitive) == 0;
+}
+
+// Every table of the file with its rows (each column quoted, so NULL and '' differ), sorted, the home and program
+// folders' paths written as "<home>" and "<program>".
+QMap<QString, QStringList> Tables(const QString &File, const QString &Home, const QString &Program)
+{
+    QMap<QString, QStringList> tables;
+    for (const QString &table : Rows(File, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                                          "ORDER BY name"))) {
+        QStringList columns;
+        for (const QString &info : Rows(File, QStringLiteral("PRAGMA table_info([%1])").arg(table))) {
+            const QString column = info.section(QLatin1Char('|'), 1, 1);
+            if (!Stamp(column))
+                columns << QStringLiteral("quote([%1])").arg(column);
+        }
+        const QString where = table.compare(QLatin1String("Config"), Qt::CaseInsensitive) == 0
+                                  ? QStringLiteral(" WHERE IFNULL([Domain], '') <> 'DBID'")
+                                  : QString();
+        QStringList rows = Rows(File, QStringLiteral("SELECT %1 FROM [%2]%3")
+                                          .arg(columns.join(QStringLiteral(" || '|' || ")), table, where));
+        for (QString &row : rows)
+            row.replace(Home, QStringLiteral("<home>")).replace(Program, QStringLiteral("<program>"));
+        rows.sort();
+        tables.insert(table, rows);
+    }
+    return tables;
+}
+
+QString DatasetID(const QString &Home)
+{
+    const QStringList ids = Rows(Home + QStringLiteral("/Documents/VEK/VEK.mdb"),
+                                 QStringLiteral("SELECT Value1 FROM Config WHERE [Domain] = 'DBID'"));
+    return ids.size() == 1 ? ids[0] : QStringLiteral("<%1 DBID rows>").arg(ids.size());
+}
+
+QString TraceText(const QString &Home)
+{
+    QFile file(Home + QStringLiteral("/Documents/VEK/VekDebug.txt"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+}
+
+} // namespace
+
+TEST(FirstStart, TheStartedTemplatesHoldTheRowsOfAFirstStartThatRunsEveryDataStep)
+{
+    const QString program = QFileInfo(QStringLiteral(VEK_PROGRAM)).absolutePath();
+    const QString started = program + QStringLiteral("/Template/Started/");
+    ASSERT_TRUE(QFileInfo::exists(started + QStringLiteral("VEK.mdb"))) << "the build keeps the started templates";
+    // The built program's own dataset leaves its identity to each data folder.
+    EXPECT_EQ(Rows(started + QStringLiteral("VEK.mdb"), QStringLiteral("SELECT count(*) FROM Config WHERE [Domain] = "
+                                                                       "'DBID'")),
+              QStringList{QStringLiteral("0")});
+
+    // The same program folder without them: its first start runs the data steps.
+    QTemporaryDir folder;
+    const QString stepper = CopyProgramFolder(folder.filePath(QStringLiteral("program")),
+                                              TestSupport::FileBytes(program + QStringLiteral("/VEKExe.config")));
+    ASSERT_TRUE(QDir(folder.filePath(QStringLiteral("program/Template/Started"))).removeRecursively());
+
+    QTemporaryDir copiedHome, steppedHome;
+    const TRun copied = RunProgram(copiedHome.path(), kAnswers, {QStringLiteral("/nosplash"), QStringLiteral("/debug")});
+    const TRun stepped =
+        RunProgram(steppedHome.path(), kAnswers, {QStringLiteral("/nosplash"), QStringLiteral("/debug")}, {}, stepper);
+    for (const TRun *run : {&copied, &stepped}) {
+        ASSERT_TRUE(run->Finished) << Transcript(*run);
+        EXPECT_EQ(run->ExitCode, 0) << Transcript(*run);
+        EXPECT_EQ(Matching(run->Lines, QStringLiteral("Trap:")), QStringList()) << Transcript(*run);
+        EXPECT_EQ(Matching(run->Lines, QStringLiteral("Main window shown after ")).size(), 1) << Transcript(*run);
+    }
+    const QString copiedTrace = TraceText(copiedHome.path());
+    const QString steppedTrace = TraceText(steppedHome.path());
+    EXPECT_TRUE(copiedTrace.contains(QStringLiteral("copied from the started templates"))) << copiedTrace.toStdString();
+    EXPECT_FALSE(copiedTrace.contains(QStringLiteral("Start Function : .UpdateClientID2()")));
+    EXPECT_FALSE(steppedTrace.contains(QStringLiteral("copied from the started templates")));
+    EXPECT_TRUE(steppedTrace.contains(QStringLiteral("Start Function : .UpdateClientID2()")))
+        << steppedTrace.toStdString();
+
+    for (const char *name : {"Documents/VEK/VEK.mdb", "Documents/VEK/ClientsAndBudgets.mdb", "Documents/VEK/Mapping.mdb",
+                             "Documents/VEK/Budgets/Budget1.mdb", ".local/share/Olvenmar/VEK/VEKWork.mdb",
+                             ".config/vek/registry-user.db"}) {
+        SCOPED_TRACE(name);
+        const QString file = QLatin1Char('/') + QString::fromLatin1(name);
+        const QMap<QString, QStringList> mine = Tables(copiedHome.path() + file, copiedHome.path(), program);
+        const QMap<QString, QStringList> theirs =
+            Tables(steppedHome.path() + file, steppedHome.path(), folder.filePath(QStringLiteral("program")));
+        ASSERT_FALSE(mine.isEmpty());
+        EXPECT_EQ(mine.keys(), theirs.keys());
+        for (auto it = mine.cbegin(); it != mine.cend(); ++it)
+            EXPECT_EQ(it.value(), theirs.value(it.key())) << it.key().toStdString();
+    }
+    // Each made its own identity.
+    const QString mine = DatasetID(copiedHome.path()), theirs = DatasetID(steppedHome.path());
+    EXPECT_FALSE(mine.startsWith(u'<')) << mine.toStdString();
+    EXPECT_FALSE(theirs.startsWith(u'<')) << theirs.toStdString();
+    EXPECT_NE(mine, theirs);
+}
