@@ -52,29 +52,14 @@ void FirstRun(benchmark::State &State)
 }
 BENCHMARK(FirstRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The program folder's files (not its build's own folders) and its templates, without the started ones.
-void CopyFolder(const QDir &From, const QString &To, bool Tree)
-{
-    QDir().mkpath(To);
-    for (const QFileInfo &file : From.entryInfoList(QDir::Files))
-        if (!file.fileName().endsWith(QLatin1String(".a")))
-            QFile::copy(file.absoluteFilePath(), To + QLatin1Char('/') + file.fileName());
-    if (Tree)
-        for (const QFileInfo &dir : From.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
-            if (dir.fileName() != QLatin1String("Started"))
-                CopyFolder(QDir(dir.absoluteFilePath()), To + QLatin1Char('/') + dir.fileName(), true);
-}
-
 void SteppedFirstRun(benchmark::State &State)
 {
     QTemporaryDir folder;
-    const QFileInfo program(QStringLiteral(VEK_PROGRAM));
-    CopyFolder(program.dir(), folder.path(), false);
-    CopyFolder(QDir(program.dir().filePath(QStringLiteral("Template"))), folder.filePath(QStringLiteral("Template")),
-               true);
+    const QString program =
+        CopyProgramFiles(QStringLiteral(VEK_PROGRAM), folder.path(), {QStringLiteral("Started")});
     for (auto _ : State) {
         QTemporaryDir home;
-        Report(State, RunOnce(home.path(), folder.filePath(program.fileName())));
+        Report(State, RunOnce(home.path(), program));
     }
 }
 BENCHMARK(SteppedFirstRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

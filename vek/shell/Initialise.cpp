@@ -6,7 +6,6 @@
 #include "lib/ovdata/DBAlias.h"
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovglob/GlobalTools.h"
-#include "platform/db/AttachmentHold.h"
 #include "platform/dbcontrols/Grids.h"
 #include "platform/registry/RegistryStore.h"
 #include "vek/clients/MultiClient.h"
@@ -996,8 +995,6 @@ bool Init()
     dbUtil::DebugLog(kInit, QStringLiteral("Start"));
     std::exception_ptr failure;
     try {
-        // The steps close and open the same databases again and again (each client switch, each validation).
-        const TAttachmentHold hold;
         InitialiseWorkFolder();
         ApplicationSettings();
         result = RunSteps();

@@ -1,7 +1,6 @@
 // A first start on the started templates (the build's own first start, kept) against one that runs every data step
 // on the plain templates: the same rows in every database the program leaves, table by table, row by row.
 
-#include "tests/support/TestSupport.h"
 #include "tests/vek/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -77,9 +76,9 @@ TEST(FirstStart, TheStartedTemplatesHoldTheRowsOfAFirstStartThatRunsEveryDataSte
 
     // The same program folder without them: its first start runs the data steps.
     QTemporaryDir folder;
-    const QString stepper = CopyProgramFolder(folder.filePath(QStringLiteral("program")),
-                                              TestSupport::FileBytes(program + QStringLiteral("/VEKExe.config")));
-    ASSERT_TRUE(QDir(folder.filePath(QStringLiteral("program/Template/Started"))).removeRecursively());
+    const QString stepper = CopyProgramFiles(QStringLiteral(VEK_PROGRAM), folder.filePath(QStringLiteral("program")),
+                                             {QStringLiteral("Started")});
+    ASSERT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("program/Template/Started"))));
 
     QTemporaryDir copiedHome, steppedHome;
     const TRun copied = RunProgram(copiedHome.path(), kAnswers, {QStringLiteral("/nosplash"), QStringLiteral("/debug")});
