@@ -406,9 +406,12 @@ void KeepStartedTemplates(const QString &DataFolder)
         throw Exception(QStringLiteral("The folder \"%1\" cannot be made").arg(started));
     for (const QString &name : StartedTemplateFiles()) {
         QString message;
-        if (DBFiles::CopyDatabaseFile(ResolveDatabaseFileName(Folder(DataFolder), name),
-                                      ResolveDatabaseFileName(started, name), &message) != 0)
+        const QString source = ResolveDatabaseFileName(Folder(DataFolder), name);
+        const QString copy = ResolveDatabaseFileName(started, name);
+        if (DBFiles::CopyDatabaseFile(source, copy, &message) != 0)
             throw Exception(QStringLiteral("%1 cannot be kept as a started template: %2").arg(name, message));
+        // Readable as the templates are by everyone who starts the program.
+        QFile::setPermissions(copy, QFileInfo(ResolveDatabaseFileName(GetTemplatePath(), name)).permissions());
     }
     // Written last: without it the copies are not used.
     QFile::remove(started + kConfigFile);

@@ -11,6 +11,10 @@
 #include <QMap>
 #include <QTemporaryDir>
 
+#include <future>
+
+#include <sqlite3.h>
+
 namespace {
 
 const QString kAnswers = QStringLiteral("Update Financials=7,Backup Data=7");
@@ -23,29 +27,55 @@ bool Stamp(const QString &Column)
            Column.compare(QLatin1String("LastWrite"), Qt::CaseInsensitive) == 0;
 }
 
+// The rows of one statement on an open database, columns joined by "|".
+QStringList Select(sqlite3 *Db, const QString &Sql)
+{
+    QStringList rows;
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(Db, Sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
+        return {QStringLiteral("<%1>").arg(QString::fromUtf8(sqlite3_errmsg(Db)))};
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        QStringList columns;
+        for (int c = 0; c < sqlite3_column_count(statement); ++c)
+            columns << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, c)));
+        rows << columns.join(QLatin1Char('|'));
+    }
+    sqlite3_finalize(statement);
+    return rows;
+}
+
 // Every table of the file with its rows (each column quoted, so NULL and '' differ), sorted, the home and program
 // folders' paths written as "<home>" and "<program>".
 QMap<QString, QStringList> Tables(const QString &File, const QString &Home, const QString &Program)
 {
     QMap<QString, QStringList> tables;
-    for (const QString &table : Rows(File, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                                          "ORDER BY name"))) {
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(File.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return tables;
+    }
+    for (const QString &table :
+         Select(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))) {
         QStringList columns;
-        for (const QString &info : Rows(File, QStringLiteral("PRAGMA table_info([%1])").arg(table))) {
+        for (const QString &info : Select(db, QStringLiteral("PRAGMA table_info([%1])").arg(table))) {
             const QString column = info.section(QLatin1Char('|'), 1, 1);
+            // Texts kept as bytes (the registry's values) are compared as text, so the paths in them are found.
             if (!Stamp(column))
-                columns << QStringLiteral("quote([%1])").arg(column);
+                columns << QStringLiteral("CASE typeof([%1]) WHEN 'blob' THEN 'x:' || CAST([%1] AS TEXT) ELSE "
+                                          "quote([%1]) END")
+                               .arg(column);
         }
         const QString where = table.compare(QLatin1String("Config"), Qt::CaseInsensitive) == 0
                                   ? QStringLiteral(" WHERE IFNULL([Domain], '') <> 'DBID'")
                                   : QString();
-        QStringList rows = Rows(File, QStringLiteral("SELECT %1 FROM [%2]%3")
+        QStringList rows = Select(db, QStringLiteral("SELECT %1 FROM [%2]%3")
                                           .arg(columns.join(QStringLiteral(" || '|' || ")), table, where));
         for (QString &row : rows)
             row.replace(Home, QStringLiteral("<home>")).replace(Program, QStringLiteral("<program>"));
         rows.sort();
         tables.insert(table, rows);
     }
+    sqlite3_close(db);
     return tables;
 }
 
@@ -81,9 +111,13 @@ TEST(FirstStart, TheStartedTemplatesHoldTheRowsOfAFirstStartThatRunsEveryDataSte
     ASSERT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("program/Template/Started"))));
 
     QTemporaryDir copiedHome, steppedHome;
+    // The two starts side by side.
+    auto steppedRun = std::async(std::launch::async, [&] {
+        return RunProgram(steppedHome.path(), kAnswers, {QStringLiteral("/nosplash"), QStringLiteral("/debug")}, {},
+                          stepper);
+    });
     const TRun copied = RunProgram(copiedHome.path(), kAnswers, {QStringLiteral("/nosplash"), QStringLiteral("/debug")});
-    const TRun stepped =
-        RunProgram(steppedHome.path(), kAnswers, {QStringLiteral("/nosplash"), QStringLiteral("/debug")}, {}, stepper);
+    const TRun stepped = steppedRun.get();
     for (const TRun *run : {&copied, &stepped}) {
         ASSERT_TRUE(run->Finished) << Transcript(*run);
         EXPECT_EQ(run->ExitCode, 0) << Transcript(*run);
