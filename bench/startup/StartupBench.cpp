@@ -18,7 +18,21 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
+#include <functional>
+
 namespace {
+
+// The processor time of the program runs so far, in milliseconds (the benchmark's own CPU column is this
+// process's, which only waits).
+double ProgramCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
 
 // The milliseconds the program reports, or -1 when it did not reach its main window.
 double RunOnce(const QString &Home, const QString &Program = QStringLiteral(VEK_PROGRAM))
@@ -34,21 +48,33 @@ double RunOnce(const QString &Home, const QString &Program = QStringLiteral(VEK_
     return match.hasMatch() ? match.captured(1).toDouble() : -1;
 }
 
-void Report(benchmark::State &State, double Ms)
+// One run's figure, and the program's processor time of the whole run (start, main window, close) as the
+// "program_cpu_ms" column.
+void Report(benchmark::State &State, const std::function<double()> &Run)
 {
-    if (Ms < 0) {
+    const double before = ProgramCpuMs();
+    const double ms = Run();
+    State.counters["program_cpu_ms"] += ProgramCpuMs() - before;
+    if (ms < 0) {
         State.SkipWithError("the program did not reach its main window");
         return;
     }
-    State.SetIterationTime(Ms / 1000.0);
+    State.SetIterationTime(ms / 1000.0);
+}
+
+void Averaged(benchmark::State &State)
+{
+    State.counters["program_cpu_ms"] =
+        benchmark::Counter(State.counters["program_cpu_ms"], benchmark::Counter::kAvgIterations);
 }
 
 void FirstRun(benchmark::State &State)
 {
     for (auto _ : State) {
         QTemporaryDir home;
-        Report(State, RunOnce(home.path()));
+        Report(State, [&] { return RunOnce(home.path()); });
     }
+    Averaged(State);
 }
 BENCHMARK(FirstRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -59,8 +85,9 @@ void SteppedFirstRun(benchmark::State &State)
         CopyProgramFiles(QStringLiteral(VEK_PROGRAM), folder.path(), {QStringLiteral("Started")});
     for (auto _ : State) {
         QTemporaryDir home;
-        Report(State, RunOnce(home.path(), program));
+        Report(State, [&] { return RunOnce(home.path(), program); });
     }
+    Averaged(State);
 }
 BENCHMARK(SteppedFirstRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -69,7 +96,8 @@ void NextRun(benchmark::State &State)
     QTemporaryDir home;
     RunOnce(home.path());
     for (auto _ : State)
-        Report(State, RunOnce(home.path()));
+        Report(State, [&] { return RunOnce(home.path()); });
+    Averaged(State);
 }
 BENCHMARK(NextRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -84,7 +112,8 @@ void ScaledClientRun(benchmark::State &State)
         return;
     }
     for (auto _ : State)
-        Report(State, RunOnce(home.path()));
+        Report(State, [&] { return RunOnce(home.path()); });
+    Averaged(State);
 }
 BENCHMARK(ScaledClientRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
