@@ -1,6 +1,7 @@
 // The program: the start-up, then the main window and the message loop.
 
 #include "vek/StartupServices.h"
+#include "platform/db/AttachmentHold.h"
 #include "vek/paddocks/forms/PdkYearView.h"
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
@@ -25,6 +26,8 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QToolBar>
+
+#include <memory>
 
 namespace {
 
@@ -174,6 +177,9 @@ int main(int argc, char *argv[])
     StartupServices::Connect();
     int result = 0;
     try {
+        // The start-up closes and opens the same databases again and again (each client switch, each validation,
+        // the main window's own start): their files stay attached until the main window is made.
+        auto hold = std::make_unique<TAttachmentHold>();
         if (Initialise::Init()) {
             // From the main window's creation on, its terminology hook takes the start-up's place.
             FormTerminology::InstallFormTerminologyHook(true);
@@ -184,6 +190,7 @@ int main(int argc, char *argv[])
             // still up: the last-window rule alone then kept the program running without its main window.
             QObject::connect(form, &QObject::destroyed, &app, &QCoreApplication::quit);
             StartupServices::ConnectMainWindow(form);
+            hold.reset();
             if (scripted)
                 ScriptedRun(form, clock);
             result = app.exec();

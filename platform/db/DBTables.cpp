@@ -1,5 +1,6 @@
 #include "platform/db/DBTables.h"
 
+#include "platform/db/AttachmentHold.h"
 #include "platform/db/Engine.h"
 #include "platform/db/JetFunctions.h"
 #include "platform/db/LiveSelect.h"
@@ -1446,7 +1447,17 @@ void TDatabase::Close() {
     for (int d = 0; d < s->DatabaseCount() && !used; ++d)
       used = s->Databases(d) != this && s->Databases(d)->Connected() && s->Databases(d)->Schema() == FSchema;
   }
-  if (!used && !engine.AnyTransaction()) engine.Detach(FSchema);
+  if (!used && !engine.AnyTransaction()) engine.Release(FSchema);
+}
+
+TAttachmentHold::TAttachmentHold() { TEngine::Instance().BeginHold(); }
+
+TAttachmentHold::~TAttachmentHold() {
+  // Detaching finalises statements; a failure there must not leave a destructor.
+  try {
+    if (TEngine::Running()) TEngine::Instance().EndHold();
+  } catch (...) {
+  }
 }
 
 void TDatabase::CloseDataSets() {

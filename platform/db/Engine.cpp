@@ -458,12 +458,10 @@ QString TEngine::NormalPath(const QString& path) {
 
 QString TEngine::Attach(const QString& path, const QString& preferredSchema) {
   const QString norm = NormalPath(path);
-  for (const TAttachment& a : FAttached)
+  for (TAttachment& a : FAttached)
     if (a.Path == norm) {  // Linux file names are case-sensitive
-      if (!preferredSchema.isEmpty()) {
-        for (TAttachment& b : FAttached)
-          if (&b == &a) b.Temporary = false;
-      }
+      if (!preferredSchema.isEmpty()) a.Temporary = false;
+      a.Idle = false;
       return a.Schema;
     }
   if (FAttached.size() >= MaxAttached) DetachIdle();
@@ -524,12 +522,27 @@ void TEngine::Detach(const QString& schema) {
 void TEngine::DetachIdle() {
   if (AnyTransaction()) return;
   for (int i = FAttached.size() - 1; i >= 0; --i)
-    if (FAttached[i].Temporary) Detach(FAttached[i].Schema);
+    if (FAttached[i].Temporary || FAttached[i].Idle) Detach(FAttached[i].Schema);
+}
+
+void TEngine::Release(const QString& schema) {
+  if (FHolds == 0) {
+    Detach(schema);
+    return;
+  }
+  for (TAttachment& a : FAttached)
+    if (a.Schema.compare(schema, Qt::CaseInsensitive) == 0) a.Idle = true;
+}
+
+void TEngine::EndHold() {
+  if (FHolds > 0 && --FHolds == 0) DetachIdle();
 }
 
 QString TEngine::LockFileName(const QString& path) { return NormalPath(path) + QStringLiteral("-lock"); }
 
 bool TEngine::IsDatabaseFileInUse(const QString& path) {
+  // A file this process keeps only idle is not in use.
+  if (Running()) Instance().DetachIdle();
   const int fd = ::open(QFile::encodeName(LockFileName(path)).constData(), O_RDWR | O_CLOEXEC);
   if (fd < 0) return false;
   const bool inUse = ::flock(fd, LOCK_EX | LOCK_NB) != 0;

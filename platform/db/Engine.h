@@ -56,8 +56,14 @@ class TEngine : public ICatalogInfo {
   // Attaches a file (creating it when missing) and returns its schema name; reused by path.
   QString Attach(const QString& path, const QString& preferredSchema = QString());
   void Detach(const QString& schema);
-  // Detaches temporary (IN 'file') attachments no longer needed, outside transactions.
+  // Detaches temporary (IN 'file') attachments no longer needed and idle ones (below), outside transactions.
   void DetachIdle();
+  // The last database of a file has closed: the file is detached, or, while a hold lives, kept attached but
+  // idle, and taken up again by the next Attach of its path (an attachment reads the file's whole schema again).
+  void Release(const QString& schema);
+  void BeginHold() { ++FHolds; }
+  // The last hold's end detaches the idle files.
+  void EndHold();
   QString PathOfSchema(const QString& schema) const;
   bool IsAttached(const QString& schema) const;
   // Every attached file holds a shared lock on its lock file (the path + "-lock") while it stays attached, so
@@ -167,7 +173,10 @@ class TEngine : public ICatalogInfo {
     QString Path;
     bool Temporary = false;
     int LockFd = -1;
+    // No database uses it; kept while a hold lives.
+    bool Idle = false;
   };
+  int FHolds = 0;
   QList<TAttachment> FAttached;
   int FNextExt = 1;
   TSqlTranslationCache FCache;

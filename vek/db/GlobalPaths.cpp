@@ -7,6 +7,7 @@
 #include "lib/ovutil/MessageHooks.h"
 #include "lib/ovutil/ovFileUtils.h"
 #include "lib/ovutil/ovStrings.h"
+#include "platform/db/FileReplace.h"
 #include "platform/registry/RegistryStore.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalEnvironment.h"
@@ -361,11 +362,78 @@ void SetupLocalMachineAliases()
     }
 }
 
+QString GetStartedTemplatePath()
+{
+    return GetTemplatePath() + QStringLiteral("Started/");
+}
+
+const QStringList &StartedTemplateFiles()
+{
+    static const QStringList files = {VekFileName, ClientsAndBudgetsFileName, MappingFileName};
+    return files;
+}
+
+namespace {
+
+const QString kConfigFile = QStringLiteral("VEKExe.config");
+
+QByteArray FileBytes(const QString &Name)
+{
+    QFile file(Name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+bool StartedTemplatesUsable()
+{
+    const QString templates = GetTemplatePath();
+    const QString started = templates + QStringLiteral("Started/");
+    for (const QString &name : StartedTemplateFiles()) {
+        const QFileInfo copy(ResolveDatabaseFileName(started, name));
+        const QFileInfo original(ResolveDatabaseFileName(templates, name));
+        if (!copy.isFile() || !original.isFile() || copy.lastModified() < original.lastModified())
+            return false;
+    }
+    return QFileInfo::exists(started + kConfigFile) &&
+           FileBytes(started + kConfigFile) == FileBytes(AppFolder() + kConfigFile);
+}
+
+void KeepStartedTemplates(const QString &DataFolder)
+{
+    const QString started = GetStartedTemplatePath();
+    if (!QDir().mkpath(started))
+        throw Exception(QStringLiteral("The folder \"%1\" cannot be made").arg(started));
+    for (const QString &name : StartedTemplateFiles()) {
+        QString message;
+        const QString source = ResolveDatabaseFileName(Folder(DataFolder), name);
+        const QString copy = ResolveDatabaseFileName(started, name);
+        if (DBFiles::CopyDatabaseFile(source, copy, &message) != 0)
+            throw Exception(QStringLiteral("%1 cannot be kept as a started template: %2").arg(name, message));
+        // Readable as the templates are by everyone who starts the program.
+        QFile::setPermissions(copy, QFileInfo(ResolveDatabaseFileName(GetTemplatePath(), name)).permissions());
+    }
+    // Written last: without it the copies are not used.
+    QFile::remove(started + kConfigFile);
+    const QString config = AppFolder() + kConfigFile;
+    if (QFileInfo::exists(config) && !QFile::copy(config, started + kConfigFile))
+        throw Exception(QStringLiteral("%1 cannot be kept beside the started templates").arg(kConfigFile));
+}
+
 void SetupDataFolder(const QString &DataFolder)
 {
     const QString data = Folder(DataFolder);
     ovFileUtils::SafeCreateDirectory(data);
     const QString templates = GetTemplatePath();
+    // A data folder made new whose first start would run the same data steps the build's own first start ran.
+    bool fresh = true;
+    for (const QString &name : StartedTemplateFiles())
+        fresh = fresh && !QFileInfo::exists(ResolveDatabaseFileName(data, name));
+    const bool started = fresh && StartedTemplatesUsable();
+    if (started)
+        dbUtil::DebugLogLine(QStringLiteral("First start: the main dataset, register and map store copied from the "
+                                            "started templates in \"") +
+                             GetStartedTemplatePath() + QLatin1Char('"'));
     // What this call adds, so that a first run that fails leaves no half-made data folder behind.
     QStringList made;
     const auto makeFolder = [&made](const QString &Folder) {
@@ -373,16 +441,16 @@ void SetupDataFolder(const QString &DataFolder)
             made << Folder;
         ovFileUtils::SafeCreateDirectory(Folder);
     };
-    const auto copy = [&](const QString &Name) {
+    const auto copy = [&](const QString &Name, const QString &From) {
         const QString target = ResolveDatabaseFileName(data, Name);
         if (!QFileInfo::exists(target))
             made << target;
-        CopyTemplate(templates, data, Name);
+        CopyTemplate(From, data, Name);
     };
     try {
         if (!MultiClientMultiUser) {
             makeFolder(ResolveDatabaseFileName(data, QStringLiteral("Budgets")));
-            copy(BudgetFileName);
+            copy(BudgetFileName, templates);
             QStringList folders = {QStringLiteral("Clients"), QStringLiteral("EmailAttachments"),
                                    QStringLiteral("Logout"), QStringLiteral("Login")};
             if (Version::Flags().UsePrecisionMaps)
@@ -390,8 +458,8 @@ void SetupDataFolder(const QString &DataFolder)
             for (const QString &folder : folders)
                 makeFolder(data + folder);
         }
-        for (const QString &name : {VekFileName, ClientsAndBudgetsFileName, MappingFileName})
-            copy(name);
+        for (const QString &name : StartedTemplateFiles())
+            copy(name, started ? GetStartedTemplatePath() : templates);
     } catch (...) {
         for (auto it = made.crbegin(); it != made.crend(); ++it) {
             if (QFileInfo(*it).isDir())

@@ -108,8 +108,21 @@ void SetupUserAliases();
 // Shared data: the machine's aliases; the user's own alias keys are removed so that the machine's apply.
 void SetupLocalMachineAliases();
 // Creates the data folder and its sub-folders and copies the missing template databases into it; files that
-// exist are kept.
+// exist are kept. A data folder made new takes its main dataset, register and map store from the started templates
+// when they are usable (StartedTemplatesUsable), so that its first start finds their data steps done.
 void SetupDataFolder(const QString &DataFolder);
+// The started templates: the main dataset, register and map store as the build's own first start left them once
+// their data steps had run (GetTemplatePath() + "Started/"), with the configuration file of that start beside them.
+QString GetStartedTemplatePath();
+// The databases a started template holds.
+const QStringList &StartedTemplateFiles();
+// True when every started template is there, none is older than the template it was started from, and the
+// program's configuration file is the one they were started with (the editions decide which data steps run).
+bool StartedTemplatesUsable();
+// Keeps the data folder's databases as the started templates, the configuration file with them. Raises when a copy
+// fails. The databases must be closed, and the dataset's own identity (its DBID setting) removed first, so that
+// every data folder made from them makes its own.
+void KeepStartedTemplates(const QString &DataFolder);
 // Points the alias at the database file; False after a reported failure (VEKWork is refused).
 bool SetVekDBPath(TVekAlias Alias, const QString &FileName);
 // An empty database file. An existing file is kept (True) unless Overwrite; False after a shown failure.

@@ -810,6 +810,25 @@ void FirstStartAliases()
         }
 }
 
+// "/preparefirststart", the build's own first start on a home folder of its own: once the main dataset's data
+// steps have run, its data folder's databases are kept as the started templates a new data folder is made from,
+// and the program ends. False, doing nothing, without the switch.
+bool PrepareFirstStart()
+{
+    if (!Global::HasCommandLineSwitch(QStringLiteral("preparefirststart")))
+        return false;
+    Trace(QStringLiteral("Keeping the data folder as the started templates in ") +
+          Quoted(Global::GetStartedTemplatePath()));
+    // Every data folder made from the copies makes its own identity at its first start.
+    dbUtil::ExecSQL(QStringLiteral("DELETE FROM Config WHERE [Domain] = 'DBID'"));
+    if (TdbMultiClient *clients = MultiClient::GetMultiClient())
+        clients->CloseDatabases();
+    dbUtil::CloseAllDatabases();
+    DBAlias::CurrentSession()->DropConnections();
+    Global::KeepStartedTemplates(Global::DatabasePath);
+    return true;
+}
+
 void WaitForSplash(const QDateTime &Start)
 {
     TInitialiseForm *splash = Splash();
@@ -914,6 +933,8 @@ bool RunSteps()
         Trace(QStringLiteral("SwitchToDB()"));
         TStartupServices::Run([&] { Registry::Entry<TStartupServices>().SwitchToDB(client); },
                               Registry::Entry<TStartupServices>().SwitchToDB != nullptr, "SwitchToDB");
+        if (PrepareFirstStart())
+            return false;
     }
     Trace(QStringLiteral("UpdateUserIsAdmin()"));
     UserCaps::UpdateUserIsAdmin();

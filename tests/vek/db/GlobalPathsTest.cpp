@@ -21,6 +21,10 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
+#include <functional>
+
 namespace {
 
 const QString kVekKey = QStringLiteral("\\Software\\Olvenmar\\VEK\\");
@@ -360,6 +364,90 @@ TEST_F(GlobalPathsTest, DataFolderIsMadeFromTheTemplatesOnceWithOneSpellingPerFi
     EXPECT_FALSE(QFileInfo::exists(other + "VEK.mdb"));
     EXPECT_FALSE(QFileInfo::exists(other + "Precision Data"));
     ExpectOneSpellingEach(other);
+}
+
+// The marker a started template's main dataset carries: a ZDDFInfo row the plain template lacks. -1 when the file
+// cannot be read.
+int StartedMarkers(const QString &File)
+{
+    sqlite3 *db = nullptr;
+    int count = -1;
+    if (sqlite3_open_v2(File.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM ZDDFInfo WHERE VersionDate = 4242", -1, &statement,
+                               nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            count = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return count;
+}
+
+TEST_F(GlobalPathsTest, ANewDataFolderTakesTheStartedTemplatesOnlyWhenTheyFitTheProgram)
+{
+    MakeTemplates();
+    const QString config = App + QStringLiteral("VEKExe.config");
+    const auto writeConfig = [&config](const QByteArray &Text) {
+        QFile file(config);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(Text);
+    };
+    writeConfig("<Config>desktop</Config>");
+    // No started templates yet: the plain ones.
+    const QString first = Dir() + QStringLiteral("/first/");
+    Global::SetupDataFolder(first);
+    ASSERT_EQ(StartedMarkers(first + QStringLiteral("VEK.mdb")), 0);
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open((first + QStringLiteral("VEK.mdb")).toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO ZDDFInfo (VersionDate) VALUES (4242)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    Global::KeepStartedTemplates(first);
+    const QString started = Global::GetStartedTemplatePath();
+    EXPECT_EQ(started, App + QStringLiteral("Template/Started/"));
+    EXPECT_EQ(QDir(started).entryList(QDir::Files, QDir::Name),
+              (QStringList{"ClientsAndBudgets.mdb", "Mapping.mdb", "VEK.mdb", "VEKExe.config"}));
+    EXPECT_TRUE(Global::StartedTemplatesUsable());
+
+    struct TCase {
+        const char *Name;
+        std::function<void()> Change; // what differs from a fitting set
+        std::function<void()> Undo;
+        bool Taken;
+    };
+    const QString plainMapping = App + QStringLiteral("Template/MAPPING.mdb");
+    const QDateTime stamp = QFileInfo(plainMapping).lastModified();
+    const TCase cases[] = {
+        {"fitting", [] {}, [] {}, true},
+        {"another edition's configuration", [&] { writeConfig("<Config>vineyard</Config>"); },
+         [&] { writeConfig("<Config>desktop</Config>"); }, false},
+        {"a template made again after them",
+         [&] {
+             QFile f(plainMapping);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+         },
+         [&] {
+             QFile f(plainMapping);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(f.setFileTime(stamp, QFileDevice::FileModificationTime));
+         },
+         false},
+        {"one of them missing",
+         [&] { ASSERT_TRUE(QFile::rename(started + "Mapping.mdb", started + "Mapping.kept")); },
+         [&] { ASSERT_TRUE(QFile::rename(started + "Mapping.kept", started + "Mapping.mdb")); }, false},
+        {"a data folder that has its register already",
+         [&] { Touch(Dir() + QStringLiteral("/case-a data folder that has its register already/ClientsAndBudgets.mdb")); },
+         [] {}, false},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Change();
+        const QString data = Dir() + QStringLiteral("/case-") + QString::fromLatin1(c.Name) + QLatin1Char('/');
+        Global::SetupDataFolder(data);
+        EXPECT_EQ(StartedMarkers(data + QStringLiteral("VEK.mdb")), c.Taken ? 1 : 0);
+        c.Undo();
+    }
 }
 
 TEST_F(GlobalPathsTest, PrivateDataFolderHoldsOnlyTheDatabases)

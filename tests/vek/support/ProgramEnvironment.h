@@ -2,9 +2,14 @@
 // The environment of a scripted run of the program itself: its settings and folders under the given home folder
 // only, offscreen, answers from the script, and the main window closed again once it is up.
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 inline QProcessEnvironment ProgramEnvironment(const QString &Home, const QString &Answers)
 {
@@ -27,4 +32,27 @@ inline QStringList Matching(const QStringList &Lines, const QString &Prefix)
         if (line.startsWith(Prefix))
             found << line;
     return found;
+}
+
+// The folder of the built program Program copied under Target: its files (not the build's libraries and cmake
+// files) and its template folder's tree, less the sub-folders named in LeftOut; the path of its program.
+inline QString CopyProgramFiles(const QString &Program, const QString &Target, const QStringList &LeftOut = {})
+{
+    const QFileInfo program(Program);
+    const std::function<void(const QDir &, const QString &)> copy = [](const QDir &From, const QString &To) {
+        QDir().mkpath(To);
+        for (const QFileInfo &f : From.entryInfoList(QDir::Files))
+            if (!f.fileName().endsWith(QLatin1String(".a")) && !f.fileName().startsWith(QLatin1String("cmake")))
+                QFile::copy(f.absoluteFilePath(), To + QLatin1Char('/') + f.fileName());
+    };
+    copy(program.dir(), Target);
+    const std::function<void(const QString &, const QString &)> tree = [&tree, &copy, &LeftOut](const QString &From,
+                                                                                               const QString &To) {
+        copy(QDir(From), To);
+        for (const QFileInfo &d : QDir(From).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (!LeftOut.contains(d.fileName()))
+                tree(d.absoluteFilePath(), To + QLatin1Char('/') + d.fileName());
+    };
+    tree(program.dir().filePath(QStringLiteral("Template")), Target + QStringLiteral("/Template"));
+    return Target + QLatin1Char('/') + program.fileName();
 }

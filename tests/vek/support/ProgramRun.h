@@ -65,26 +65,12 @@ inline TRun ScriptedJourney(const QString &Home, const QString &Commands, const 
 // edition and modules a run needs); the path of its program, for RunProgram.
 inline QString CopyProgramFolder(const QString &Target, const QByteArray &Config)
 {
-    const QFileInfo program(QStringLiteral(VEK_PROGRAM));
-    const std::function<void(const QDir &, const QString &)> copy = [&copy](const QDir &From, const QString &To) {
-        QDir().mkpath(To);
-        for (const QFileInfo &f : From.entryInfoList(QDir::Files))
-            if (!f.fileName().endsWith(QLatin1String(".a")) && !f.fileName().startsWith(QLatin1String("cmake")))
-                QFile::copy(f.absoluteFilePath(), To + QLatin1Char('/') + f.fileName());
-    };
-    copy(program.dir(), Target);
-    const std::function<void(const QString &, const QString &)> tree = [&tree, &copy](const QString &From,
-                                                                                      const QString &To) {
-        copy(QDir(From), To);
-        for (const QFileInfo &d : QDir(From).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
-            tree(d.absoluteFilePath(), To + QLatin1Char('/') + d.fileName());
-    };
-    tree(program.dir().filePath(QStringLiteral("Template")), Target + QStringLiteral("/Template"));
+    const QString program = CopyProgramFiles(QStringLiteral(VEK_PROGRAM), Target);
     QFile config(Target + QStringLiteral("/VEKExe.config"));
     QFile::remove(config.fileName());
     if (config.open(QIODevice::WriteOnly))
         config.write(Config);
-    return Target + QLatin1Char('/') + program.fileName();
+    return program;
 }
 
 // A program folder of its own under Home that runs as the viticulture edition (a horticulture edition) with
