@@ -613,7 +613,7 @@ QString StrProperTextWithKnownWords(const QString &Text)
             bool matched = false;
             for (const QString &word : KnownWords()) {
                 const qsizetype len = word.size();
-                if (i + len > n || s.mid(i, len).compare(word, Qt::CaseInsensitive) != 0)
+                if (i + len > n || QStringView(s).mid(i, len).compare(word, Qt::CaseInsensitive) != 0)
                     continue;
                 if (i + len < n && IsAsciiLetter(s.at(i + len)))
                     continue;

@@ -194,6 +194,34 @@ QString InsertStatement(const QString &Table, const QStringList &Columns)
            QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
+TTableInsert::TTableInsert(TDatabase &Db, const QString &Table, const QStringList &Columns, std::vector<TFieldType> Types)
+    : FQuery(std::make_unique<TovQuery>()), FTypes(std::move(Types))
+{
+    FQuery->SetDatabaseName(Db.DatabaseName());
+    FQuery->SetSQL(InsertStatement(Table, Columns));
+}
+
+TTableInsert::~TTableInsert() = default;
+
+void TTableInsert::Insert(const QVariantList &Values)
+{
+    // The parameters are p0, p1 and on in the text's order, so a row's value i is parameter i.
+    if (!FQuery->Prepared())
+        FQuery->Prepare();
+    TParams &params = FQuery->Params();
+    for (int i = 0; i < params.Count(); ++i) {
+        TParam &p = params[i];
+        // Set as a fresh parameter of the column's type would be: a value's own type may change it, a null keeps it.
+        p.SetDataType(FTypes[size_t(i)]);
+        const QVariant v = Values.value(i);
+        if (v.isValid() && !v.isNull())
+            p.SetValue(v);
+        else
+            p.Clear();
+    }
+    FQuery->ExecSQL();
+}
+
 std::function<void(const QString &Table)> &BeforeTableHook()
 {
     static std::function<void(const QString &)> hook;
@@ -449,9 +477,12 @@ bool DoImportData_Merado(const TMeradoImport &Import, const TImportFeedback &Fee
                     if (Import.ShowTableNames && Feedback.ProgressLabel)
                         Feedback.ProgressLabel(T + QStringLiteral(" / ") + C);
                     QStringList names;
-                    for (const TColumn &c : columns)
+                    std::vector<TFieldType> types;
+                    for (const TColumn &c : columns) {
                         names << c.Name;
-                    const QString insert = InsertStatement(T, names);
+                        types.push_back(c.Type);
+                    }
+                    TTableInsert insert(Db, T, names, std::move(types));
                     const bool product = IsTable(T, "Kestrabase_PRODUCT");
                     if (product)
                         rules.LoadConstituents();
@@ -517,16 +548,7 @@ bool DoImportData_Merado(const TMeradoImport &Import, const TImportFeedback &Fee
                         }
                         if (keep) {
                             row.Set(QStringLiteral("CompanyCode"), kMerado);
-                            TParams params;
-                            for (size_t i = 0; i < columns.size(); ++i) {
-                                TParam &p = params.CreateParam(columns[i].Type, QStringLiteral("p%1").arg(i));
-                                const QVariant &v = row.Values()[qsizetype(i)];
-                                if (v.isValid() && !v.isNull())
-                                    p.SetValue(v);
-                                else
-                                    p.Clear();
-                            }
-                            Db.Execute(insert, &params);
+                            insert.Insert(row.Values());
                         }
                         ++line;
                         Call(Feedback.TableProgress, total > 0 ? int(qint64(line) * 100 / total) : 0);

@@ -7,13 +7,18 @@
 // transaction; a failure rolls it back and puts the ".old" copy back in place of the database file, so the indexes
 // dropped for the bulk load come back with it.
 
+#include "platform/db/DB.h"
+
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TDatabase;
+class TovQuery;
 
 namespace KestrabaseImport {
 
@@ -39,6 +44,21 @@ std::vector<TMapRow> ReadImportMap(TDatabase &Database, const QString &Provider,
 QString Bracketed(const QString &Name);
 // "INSERT INTO [Table] ([A], [B]) VALUES (:p0, :p1)": one bound value a column, named p0, p1 and on.
 QString InsertStatement(const QString &Table, const QStringList &Columns);
+
+// The insert of InsertStatement for one table of Db, prepared once for all the rows of a load: Insert binds a row's
+// values in column order, each as its column's type, an invalid or null value as null.
+class TTableInsert {
+public:
+    TTableInsert(TDatabase &Db, const QString &Table, const QStringList &Columns, std::vector<TFieldType> Types);
+    ~TTableInsert();
+    TTableInsert(const TTableInsert &) = delete;
+    TTableInsert &operator=(const TTableInsert &) = delete;
+    void Insert(const QVariantList &Values);
+
+private:
+    std::unique_ptr<TovQuery> FQuery;
+    std::vector<TFieldType> FTypes;
+};
 
 // ".dbf" for the dBase sources, ".mdb" for the chemical database file.
 QString FileExtension(TImportDatabaseType Type);

@@ -247,9 +247,13 @@ private:
         const int code = table.FieldIndex(QStringLiteral("PROD_CODE"));
         if (!columns.empty()) {
             QStringList names;
-            for (const TColumn &c : columns)
+            std::vector<TFieldType> types;
+            for (const TColumn &c : columns) {
                 names << c.Name;
-            const QString insert = InsertStatement(W, names);
+                types.push_back(c.Type);
+            }
+            TTableInsert insert(FDb, W, names, std::move(types));
+            QVariantList values(qsizetype(columns.size()));
             const qint64 total = qint64(table.Rows.size());
             qint64 done = 0;
             for (const QVariantList &row : table.Rows) {
@@ -258,18 +262,18 @@ private:
                     TableBar(done, total);
                     continue;
                 }
-                TParams params;
                 for (size_t i = 0; i < columns.size(); ++i) {
                     QVariant v = row.value(columns[i].Source);
                     if (v.typeId() == QMetaType::QString) {
                         QString text = v.toString().trimmed();
                         if (columns[i].Type == ftString && columns[i].Size > 0)
                             text = SysUtils::LeftChars(text, columns[i].Size);
-                        v = text;
+                        // An empty text is stored as null, as the bound parameters of the other statements do.
+                        v = text.isEmpty() ? QVariant() : QVariant(text);
                     }
-                    Bind(params, QStringLiteral("p%1").arg(i), columns[i].Type, v);
+                    values[qsizetype(i)] = v;
                 }
-                FDb.Execute(insert, &params);
+                insert.Insert(values);
                 TableBar(done, total);
             }
         }

@@ -122,12 +122,14 @@ std::optional<TReportKind> ReportKind(int Kind)
     const QString pest = QStringLiteral("PestName"), state = QStringLiteral("State_Name"),
                   product = QStringLiteral("Product"), group = QStringLiteral("GroupName"),
                   active = QStringLiteral("Constituen"), country = QStringLiteral("Country");
+    // The residue-limit rows name a country or, InfoPest's, the standard that set the limit: the country list
+    // offers both.
     const TOptionList targets = List("Target", TKestrabaseFill::Pests), states = List("State", TKestrabaseFill::States),
                       registered = List("Product", TKestrabaseFill::RegisteredProducts),
                       groups = List("Group", TKestrabaseFill::Groups),
                       actives = List("Active", TKestrabaseFill::Actives),
                       hazards = List("Hazard", TKestrabaseFill::HazardLevels),
-                      countries = List("Country", TKestrabaseFill::Countries);
+                      countries = List("Country", TKestrabaseFill::CountriesAndStandards);
     switch (Kind) {
     case 0:
         k.Caption = QStringLiteral("Target Control by Active...");

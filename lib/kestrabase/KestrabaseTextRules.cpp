@@ -151,6 +151,8 @@ TActiveRules::TActiveRules(TDatabase &Database, const QString &CompanyCode) : FD
     }
 }
 
+TActiveRules::~TActiveRules() = default;
+
 QString TActiveRules::Key(const QString &Product, const QString &Constituent)
 {
     return Product.toCaseFolded() + QChar(31) + Constituent.toCaseFolded();
@@ -272,14 +274,18 @@ bool TActiveRules::ExtractProductActives(const QString &Product, const QString &
                 continue;
         }
         try {
-            TParams params;
-            Bind(params, ftFloat, QStringLiteral("a"), KestrabaseGlobal::StrToFloatDef(st.AmountText, 0));
-            Bind(params, ftInteger, QStringLiteral("d"), st.DenominatorUnitID);
-            Bind(params, ftInteger, QStringLiteral("n"), st.NumeratorUnitID);
-            Bind(params, ftLargeint, QStringLiteral("r"), row.RowId);
-            FDb.Execute(QStringLiteral("UPDATE Kestrabase_CONSTIT SET Amount = :a, DenominatorUnitID = :d, "
-                                       "NumeratorUnitID = :n WHERE _rowid_ = :r"),
-                        &params);
+            if (!FAmountUpdate) {
+                FAmountUpdate = std::make_unique<TovQuery>();
+                FAmountUpdate->SetDatabaseName(FDb.DatabaseName());
+                FAmountUpdate->SetSQL(QStringLiteral("UPDATE Kestrabase_CONSTIT SET Amount = :a, DenominatorUnitID = :d, "
+                                                     "NumeratorUnitID = :n WHERE _rowid_ = :r"));
+            }
+            TovQuery &q = *FAmountUpdate;
+            q.ParamByName(QStringLiteral("a")).SetAsFloat(KestrabaseGlobal::StrToFloatDef(st.AmountText, 0));
+            q.ParamByName(QStringLiteral("d")).SetAsInteger(st.DenominatorUnitID);
+            q.ParamByName(QStringLiteral("n")).SetAsInteger(st.NumeratorUnitID);
+            q.ParamByName(QStringLiteral("r")).SetAsLargeInt(row.RowId);
+            q.ExecSQL();
         } catch (const std::exception &) {
             AddUnresolvedActive(st, AppHooks::ExceptionMessage(std::current_exception()));
         }

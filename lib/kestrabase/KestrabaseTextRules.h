@@ -11,9 +11,11 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TDatabase;
+class TovQuery;
 
 namespace KestrabaseTextRules {
 
@@ -55,6 +57,9 @@ class TActiveRules {
 public:
     // Reads the units and the unresolved list through Database (which stays the caller's).
     TActiveRules(TDatabase &Database, const QString &CompanyCode);
+    ~TActiveRules();
+    TActiveRules(const TActiveRules &) = delete;
+    TActiveRules &operator=(const TActiveRules &) = delete;
 
     const std::vector<TUnit> &Units() const { return FUnits; }
     QStringList Errors;
@@ -82,6 +87,8 @@ private:
     QString FCode;
     std::vector<TUnit> FUnits;
     QHash<QString, TUnresolved> FUnresolved;
+    // The update of a constituent row's amount and units, prepared at its first use and run for every row.
+    std::unique_ptr<TovQuery> FAmountUpdate;
 };
 
 } // namespace KestrabaseTextRules

@@ -568,6 +568,10 @@ TFillSpec FillSpec(TKestrabaseFill Kind)
         {TKestrabaseFill::Countries,
          "SELECT COUNTRY, 1 AS ID FROM Kestrabase_Countries GROUP BY COUNTRY ORDER BY COUNTRY", "Kestrabase_Countries",
          false, "COUNTRY", "ID", false},
+        {TKestrabaseFill::CountriesAndStandards,
+         "SELECT COUNTRY, 1 AS ID FROM (SELECT COUNTRY, CompanyCode FROM Kestrabase_Countries UNION ALL SELECT Name AS "
+         "COUNTRY, CompanyCode FROM Kestrabase_Country) AS Destinations GROUP BY COUNTRY ORDER BY COUNTRY",
+         "Destinations", false, "COUNTRY", "ID", false},
         {TKestrabaseFill::RegisteredProducts, nullptr, "Kestrabase_Product", true, "PRODUCT", "ID", false},
         {TKestrabaseFill::UnRegisteredProducts,
          "SELECT PRODUCT, 1 AS ID FROM Kestrabase_UnRegisteredProducts GROUP BY PRODUCT ORDER BY PRODUCT",

@@ -81,6 +81,9 @@ enum class TKestrabaseFill {
     Pests,
     States,
     Countries,
+    // The countries and the residue-limit standards of the InfoPest provider (NRA, ANZFA, Codex): the destinations
+    // the residue-limit reports list their rows by.
+    CountriesAndStandards,
     RegisteredProducts,
     UnRegisteredProducts,
     Groups,

@@ -230,6 +230,33 @@ TEST_F(KestrabaseImportTest, TheMaintainersValuesResolveAListedActive)
     EXPECT_EQ(rules.Errors.size(), 2);
 }
 
+// The loads run one prepared insert over all the rows of a table: each row stands alone, so a null or a missing
+// value after a row that had one stores null, and a value is stored as its column's type.
+TEST_F(KestrabaseImportTest, OnePreparedInsertStoresEachRowAsItsOwn)
+{
+    {
+        TTableInsert insert(*FDb, QStringLiteral("TableImportMap"),
+                            {QStringLiteral("CompanyCode"), QStringLiteral("Enabled"), QStringLiteral("ProcessOrder"),
+                             QStringLiteral("KestrabaseTableName")},
+                            {ftString, ftBoolean, ftInteger, ftString});
+        for (const QVariantList &row : {QVariantList{QStringLiteral("Test"), true, 11, QStringLiteral("A")},
+                                        QVariantList{QStringLiteral("Test"), QVariant(), 12, QVariant()},
+                                        QVariantList{QStringLiteral("Test"), false, 13},
+                                        QVariantList{QStringLiteral("Test"), true, QStringLiteral("14"), QString()}})
+            insert.Insert(row);
+    }
+    EXPECT_ROWS(Select(QStringLiteral("SELECT CompanyCode, Enabled, ProcessOrder, KestrabaseTableName FROM TableImportMap "
+                                    "WHERE CompanyCode = 'Test' ORDER BY ProcessOrder"),
+                     {QStringLiteral("CompanyCode"), QStringLiteral("Enabled"), QStringLiteral("ProcessOrder"),
+                      QStringLiteral("KestrabaseTableName")}),
+              (QStringList{QStringLiteral("Test|True|11|A"), QStringLiteral("Test|~|12|~"),
+                           QStringLiteral("Test|False|13|~"), QStringLiteral("Test|True|14|")}));
+    EXPECT_ROWS(Select(QStringLiteral("SELECT ProcessOrder FROM TableImportMap WHERE CompanyCode = 'Test' AND Enabled = True "
+                                    "ORDER BY ProcessOrder"),
+                     {QStringLiteral("ProcessOrder")}),
+              (QStringList{QStringLiteral("11"), QStringLiteral("14")}));
+}
+
 TEST_F(KestrabaseImportTest, AMeradoImportFromDBaseFilesFollowsEachTablesRules)
 {
     for (uchar version : {uchar(0x03), uchar(0xF5)}) {

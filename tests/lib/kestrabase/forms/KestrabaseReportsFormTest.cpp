@@ -404,6 +404,38 @@ TEST_F(KestrabaseReportsFormTest, TheRecordFilterKeepsEveryRowForNoneOrAllAndSay
     }
 }
 
+// InfoPest's residue limits name the standard that set them where Merado's name a country: the residue-limit
+// reports' country lists offer the standards beside the countries, of the providers shown, each name once, and a
+// standard selected alone reports its own rows.
+TEST_F(KestrabaseReportsFormTest, TheCountryListsOfferInfoPestsStandardsBesideTheCountries)
+{
+    const QString I = QStringLiteral("InfoPest");
+    for (const char *standard : {"NRA", "ANZFA", "Codex"})
+        Insert(QStringLiteral("Kestrabase_Country"), {"Name", "CompanyCode"}, {QString::fromLatin1(standard), I});
+    Insert(QStringLiteral("Kestrabase_RESLEVEL"), {"CompanyCode", "CONSTITUEN", "COUNTRY", "MRL", "COMMODITY"},
+           {I, QStringLiteral("Glyphosate"), QStringLiteral("NRA"), 0.05, QStringLiteral("Grapes")});
+    Insert(QStringLiteral("Kestrabase_RESLEVEL"), {"CompanyCode", "CONSTITUEN", "COUNTRY", "MRL", "COMMODITY"},
+           {I, QStringLiteral("Mancozeb"), QStringLiteral("Codex"), 3.0, QStringLiteral("Grapes")});
+    const QStringList both = {"ANZFA", "Australia", "Codex", "Japan", "NRA"};
+    struct TCase {
+        TKestrabaseCompanyCodes Codes;
+        QStringList Items;
+    };
+    for (const TCase &c : {TCase{{cdccInfoPest}, both}, TCase{{cdccMerado}, {"Australia"}}, TCase{{}, both}}) {
+        gCompanyCodes = c.Codes;
+        // The kind and the place of its country list.
+        for (const auto &[kind, list] : {std::pair{9, 0}, std::pair{10, 1}, std::pair{11, 0}, std::pair{12, 0}}) {
+            SCOPED_TRACE(std::to_string(kind) + " with " + std::to_string(c.Codes.size()) + " providers");
+            EXPECT_EQ(Items(Dialog(kind)->Lists[size_t(list)]), c.Items);
+        }
+    }
+    gCompanyCodes = {cdccInfoPest};
+    Generate(9, {{0, {"NRA"}}});
+    EXPECT_EQ(Rows(QStringLiteral("DetailBand")), QStringList{"NRA|Glyphosate|0.05"});
+    Generate(10, {{1, {"Codex", "Japan"}}});
+    EXPECT_EQ(Rows(QStringLiteral("DetailBand")), (QStringList{"Glyphosate|M|Japan|0.5", "Mancozeb|Y|Codex|3", "Japan|1"}));
+}
+
 TEST_F(KestrabaseReportsFormTest, AQueryThatDoesNotOpenEndsTheRunWithoutAReport)
 {
     FDb->Execute(QStringLiteral("DROP VIEW rptMRLCountryNotes"));
