@@ -730,6 +730,12 @@ void WatchDialogs()
             return;
         }
         g_vanishedTargets = 0;
+        // The window went to work between being found and now (a file picked in a dialog it opened starts loading
+        // as that dialog closes): the entry waits until it is idle, as a user waits for its lists.
+        if (form->property("vekBusy").toBool()) {
+            g_dialogs.prepend(entry);
+            return;
+        }
         QString failed;
         {
             const TRunningSteps running(form);

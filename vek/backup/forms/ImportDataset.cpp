@@ -415,12 +415,14 @@ QString TImportDataset::PickFile(const QString &Filter, const QString &Suffix)
     return dialog.selectedFiles().constFirst();
 }
 
+// The window is at work from the file dialog on: a scripted run serves the dialog, then this window once the file
+// it picked has loaded.
 void TImportDataset::btnRecmdBrowseClick()
 {
-    const QString file = PickFile(QStringLiteral("Recommendation Files (*.zip)"), QStringLiteral("zip"));
-    if (file.isEmpty())
-        return;
-    AtWork(this, [this, &file] {
+    AtWork(this, [this] {
+        const QString file = PickFile(QStringLiteral("Recommendation Files (*.zip)"), QStringLiteral("zip"));
+        if (file.isEmpty())
+            return;
         LoadDataFile(file);
         AutoAssignAreas();
     });
@@ -1060,9 +1062,11 @@ void TImportDataset::FillGinHarvestDestinations()
 
 void TImportDataset::btnGinBrowseClick()
 {
-    const QString file = PickFile(QStringLiteral("Ginning Results Files (*.csv)"), QStringLiteral("csv"));
-    if (!file.isEmpty())
-        AtWork(this, [this, &file] { LoadGinFile(file); });
+    AtWork(this, [this] {
+        const QString file = PickFile(QStringLiteral("Ginning Results Files (*.csv)"), QStringLiteral("csv"));
+        if (!file.isEmpty())
+            LoadGinFile(file);
+    });
 }
 
 void TImportDataset::LoadGinFile(const QString &FileName)
