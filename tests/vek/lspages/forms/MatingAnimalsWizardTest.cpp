@@ -133,6 +133,46 @@ protected:
                         Finish();
                     }});
     }
+
+    // The saved mating edited from its diary record: the second ewe taken off on the animal tab, the ram kept
+    // with the first; Finish is pressed on the pairs page.
+    bool EditTakingEW72Off(std::function<void()> Finish)
+    {
+        return RunWizardSteps(
+            {[] { WizardForm->Next->click(); },
+             [] {
+                 auto *p = Page<TMatingFrm>();
+                 ASSERT_TRUE(p);
+                 ASSERT_TRUE(p->AnimalTabActive());
+                 TFrameSelectAnimals *f = p->FrameSelectAnimals1;
+                 ASSERT_EQ(f->Count(), 2);
+                 for (int i = 0; i < f->Count(); ++i)
+                     f->SetTicked(i, f->Record(i)->VisualID == QLatin1String("EW71"));
+                 p->AnimalsChanged();
+                 EXPECT_EQ(p->edtNum->ValueasInt(), 1);
+                 ASSERT_EQ(p->sgSires->rowCount(), 1);
+                 ASSERT_TRUE(WizardForm->Next->isEnabled());
+                 WizardForm->Next->click();
+             },
+             [Finish] {
+                 auto *p = Page<TfmSelectAnimal>();
+                 ASSERT_TRUE(p);
+                 EXPECT_EQ(LSAnimalContext::AnimalJobContext().SelectAnimalMode, LSAnimalContext::samMatingPairs);
+                 p->GetGrid()->SetRow(1);
+                 p->FillAnimalLists();
+                 p->UpdateDetails();
+                 // The ram keeps the ewe still mated; the one taken off is his no more.
+                 ASSERT_EQ(p->lbxRight->count(), 1);
+                 EXPECT_TRUE(p->lbxRight->item(0)->text().startsWith(QLatin1String("EW71")));
+                 ASSERT_TRUE(WizardForm->Commit->isEnabled());
+                 Finish();
+             }},
+            [] {
+                std::unique_ptr<TovQuery> entry = dbUtil::OpenQuery(
+                    QStringLiteral("SELECT TOP 1 JobNo, Sequence, TheDate, SelectByIAR FROM LS_MobRecs"), dbUtil::ooReRaise);
+                return LSEditRecs::EditLSDiaryEntry(entry.get(), 27);
+            });
+    }
 };
 
 TEST_F(MatingAnimalsWizard, EwesPickedOnTheAnimalTabArePairedWithTheRamAndSavedWithTheirRows)
@@ -254,40 +294,7 @@ TEST_F(MatingAnimalsWizard, AFailingPairRowRollsTheWholeMatingBackAndKeepsTheWiz
 TEST_F(MatingAnimalsWizard, AnEditedMatingDropsTheEweTakenOffAndKeepsTheOthersRows)
 {
     ASSERT_TRUE(RunMating([] { WizardForm->Commit->click(); }));
-    const bool saved = RunWizardSteps(
-        {[] { WizardForm->Next->click(); },
-         [] {
-             auto *p = Page<TMatingFrm>();
-             ASSERT_TRUE(p);
-             ASSERT_TRUE(p->AnimalTabActive());
-             TFrameSelectAnimals *f = p->FrameSelectAnimals1;
-             ASSERT_EQ(f->Count(), 2);
-             for (int i = 0; i < f->Count(); ++i)
-                 f->SetTicked(i, f->Record(i)->VisualID == QLatin1String("EW71"));
-             p->AnimalsChanged();
-             EXPECT_EQ(p->edtNum->ValueasInt(), 1);
-             ASSERT_EQ(p->sgSires->rowCount(), 1);
-             ASSERT_TRUE(WizardForm->Next->isEnabled());
-             WizardForm->Next->click();
-         },
-         [] {
-             auto *p = Page<TfmSelectAnimal>();
-             ASSERT_TRUE(p);
-             EXPECT_EQ(LSAnimalContext::AnimalJobContext().SelectAnimalMode, LSAnimalContext::samMatingPairs);
-             p->GetGrid()->SetRow(1);
-             p->FillAnimalLists();
-             p->UpdateDetails();
-             // The ram keeps the ewe still mated; the one taken off is his no more.
-             ASSERT_EQ(p->lbxRight->count(), 1);
-             EXPECT_TRUE(p->lbxRight->item(0)->text().startsWith(QLatin1String("EW71")));
-             ASSERT_TRUE(WizardForm->Commit->isEnabled());
-             WizardForm->Commit->click();
-         }},
-        [] {
-            std::unique_ptr<TovQuery> entry = dbUtil::OpenQuery(
-                QStringLiteral("SELECT TOP 1 JobNo, Sequence, TheDate, SelectByIAR FROM LS_MobRecs"), dbUtil::ooReRaise);
-            return LSEditRecs::EditLSDiaryEntry(entry.get(), 27);
-        });
+    const bool saved = EditTakingEW72Off([] { WizardForm->Commit->click(); });
     EXPECT_TRUE(saved);
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID FROM SA_Jobs WHERE OperationID = 1157 ORDER BY AnimalID"), false),
@@ -297,4 +304,33 @@ TEST_F(MatingAnimalsWizard, AnEditedMatingDropsTheEweTakenOffAndKeepsTheOthersRo
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT SireAID, DamAID FROM SA_MatingPairs"), false), QStringList{"81|71"});
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, Tally FROM LS_MobRecs"), false),
               QStringList{QString::number(MobEwes) + "|1"});
+}
+
+// The edited mating whose ewe taken off cannot lose her dam row: the error trap names the post, every livestock and
+// animal table stays as the first save left it, and the wizard stays on the pairs page.
+TEST_F(MatingAnimalsWizard, AnEditedMatingWhoseAnimalWriteFailsIsLeftAsItWasAndTheWizardStaysOpen)
+{
+    ASSERT_TRUE(RunMating([] { WizardForm->Commit->click(); }));
+    const auto snapshot = [] {
+        QStringList all;
+        for (const char *table : {"SA_AllAnimals", "SA_StkdPdks", "SA_Jobs", "SA_MatingDams", "SA_MatingSires",
+                                  "SA_MatingPairs", "LS_MobRecs", "LS_MateSires", "LS_StkdPdks"})
+            all << QLatin1String(table) << QueryRows(QStringLiteral("SELECT * FROM ") + QLatin1String(table), false);
+        return all;
+    };
+    const QStringList before = snapshot();
+    EditTakingEW72Off([this, &before, &snapshot] {
+        Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE DELETE ON SA_MatingDams WHEN OLD.AnimalID = 72 BEGIN "
+                           "SELECT RAISE(ABORT, 'injected fault'); END"));
+        Shell.Traps.clear();
+        auto *p = Page<TfmSelectAnimal>();
+        WizardForm->Commit->click();
+        ASSERT_EQ(Shell.Traps.size(), 1);
+        EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("Error occurred in Record Matings PanelPost, please report"));
+        EXPECT_EQ(Page<TfmSelectAnimal>(), p);
+        EXPECT_EQ(snapshot(), before);
+        Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+        WizardForm->Cancel->click();
+    });
+    EXPECT_EQ(snapshot(), before);
 }
