@@ -2,7 +2,9 @@
 // the demonstration data with three tagged maiden ewes, each job entered from the livestock diary's Add. After
 // each Finish the stock numbers stand as a rebuild of every transaction makes them, and the diary holds the job's
 // day. A pregnancy test: two of the ewes picked on the selection page, the first found pregnant with one embryo on the
-// results page, the second empty; each result is stored with her link to the job beside the mob record.
+// results page, the second empty; each result is stored with her link to the job beside the mob record. Edited from
+// the diary, the second ewe is taken out and the third, who was not tested, put in: the edit's selection page offers
+// the mob's other ewes as well as the job's own.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -117,5 +119,23 @@ TEST_F(LSAnimalEditJourney, APregnancyTestStoresEachPickedEwesResultWithHerLinkT
                                         "TheDate FROM ls_MobRecs WHERE JobNo IN ") +
                              job + QStringLiteral(")")),
               QStringList{QStringLiteral("1")});
+    ExpectRebuildKeepsStocking();
+
+    // Edited from the diary: the second ewe taken out and the third put in, found empty.
+    const TRun edit = Journey(
+        home.path(), program,
+        QStringLiteral("DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: RecList=F\u00ad25-004-01A "
+                       "EditRec"),
+        QStringLiteral("WizardForm: Next grab Next lbxRight=ME9102,%20Ewe%209102 btnExclude "
+                       "lbxLeft=ME9103,%20Ewe%209103 btnInclude grab Next grab Commit Cancel"));
+    ASSERT_TRUE(ScriptedRunDone(edit, 1)) << Transcript(edit);
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT P.AnimalID, P.Pregnant, P.Embryo, J.OperationID, J.SAID FROM "
+                                        "SA_PregTests AS P INNER JOIN SA_Jobs AS J ON J.AnimalID = P.AnimalID AND "
+                                        "J.JobNo = P.JobNo WHERE P.JobNo IN ") +
+                             job + QStringLiteral(" ORDER BY P.AnimalID")),
+              (QStringList{"9101|-1|1|1171|-1", "9103|0|0|1171|-1"}))
+        << Transcript(edit);
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT COUNT(*) FROM SA_Jobs WHERE AnimalID = 9102 AND JobNo IN ") + job),
+              QStringList{QStringLiteral("0")});
     ExpectRebuildKeepsStocking();
 }
