@@ -134,6 +134,33 @@ protected:
                     }});
     }
 
+    // Every livestock and animal table a mating writes, for a failed save to be compared with.
+    static QStringList Snapshot()
+    {
+        QStringList all;
+        for (const char *table : {"SA_AllAnimals", "SA_StkdPdks", "SA_Jobs", "SA_MatingDams", "SA_MatingSires",
+                                  "SA_MatingPairs", "LS_MobRecs", "LS_MateSires", "LS_StkdPdks"})
+            all << QLatin1String(table) << QueryRows(QStringLiteral("SELECT * FROM ") + QLatin1String(table), false);
+        return all;
+    }
+    // Finish pressed on the pairs page with the failing Trigger in place: the error trap names the post, the wizard
+    // stays on the page and every table is as Before; the trigger is dropped again.
+    void FinishFailing(const QString &Trigger, const QStringList &Before)
+    {
+        Raw(Trigger);
+        Shell.Traps.clear();
+        auto *p = Page<TfmSelectAnimal>();
+        WizardForm->Commit->click();
+        EXPECT_EQ(Shell.Traps.size(), 1);
+        if (!Shell.Traps.isEmpty()) {
+            EXPECT_EQ(Shell.Traps[0].Routine,
+                      QStringLiteral("Error occurred in Record Matings PanelPost, please report"));
+        }
+        EXPECT_EQ(Page<TfmSelectAnimal>(), p);
+        EXPECT_EQ(Snapshot(), Before);
+        Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+    }
+
     // The saved mating edited from its diary record: the second ewe taken off on the animal tab, the ram kept
     // with the first; Finish is pressed on the pairs page.
     bool EditTakingEW72Off(std::function<void()> Finish)
@@ -263,25 +290,11 @@ TEST_F(MatingAnimalsWizard, DamAndSireMobsGiveTheAnimalPagesTheirRowsAndCandidat
 // on the pairs page; Finish again once the fault is gone saves the whole job.
 TEST_F(MatingAnimalsWizard, AFailingPairRowRollsTheWholeMatingBackAndKeepsTheWizardOpen)
 {
-    const auto counts = [] {
-        return QueryRows(QStringLiteral("SELECT (SELECT Count(*) FROM SA_Jobs), (SELECT Count(*) FROM SA_StkdPdks), "
-                                        "(SELECT Count(*) FROM SA_MatingDams), (SELECT Count(*) FROM SA_MATINGSIRES), "
-                                        "(SELECT Count(*) FROM SA_MatingPairs), (SELECT Count(*) FROM LS_MobRecs), "
-                                        "(SELECT Count(*) FROM LS_MateSires)"),
-                         false);
-    };
-    const QStringList before = counts();
-    const bool saved = RunMating([this, &before, &counts] {
-        Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON SA_MatingPairs WHEN (SELECT Count(*) FROM "
-                           "SA_MatingPairs) >= 1 BEGIN SELECT RAISE(ABORT, 'injected fault'); END"));
-        Shell.Traps.clear();
-        auto *p = Page<TfmSelectAnimal>();
-        WizardForm->Commit->click();
-        ASSERT_EQ(Shell.Traps.size(), 1);
-        EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("Error occurred in Record Matings PanelPost, please report"));
-        EXPECT_EQ(Page<TfmSelectAnimal>(), p);
-        EXPECT_EQ(counts(), before);
-        Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+    const QStringList before = Snapshot();
+    const bool saved = RunMating([this, &before] {
+        FinishFailing(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON SA_MatingPairs WHEN (SELECT Count(*) "
+                                     "FROM SA_MatingPairs) >= 1 BEGIN SELECT RAISE(ABORT, 'injected fault'); END"),
+                      before);
         WizardForm->Commit->click();
     });
     EXPECT_TRUE(saved);
@@ -311,26 +324,12 @@ TEST_F(MatingAnimalsWizard, AnEditedMatingDropsTheEweTakenOffAndKeepsTheOthersRo
 TEST_F(MatingAnimalsWizard, AnEditedMatingWhoseAnimalWriteFailsIsLeftAsItWasAndTheWizardStaysOpen)
 {
     ASSERT_TRUE(RunMating([] { WizardForm->Commit->click(); }));
-    const auto snapshot = [] {
-        QStringList all;
-        for (const char *table : {"SA_AllAnimals", "SA_StkdPdks", "SA_Jobs", "SA_MatingDams", "SA_MatingSires",
-                                  "SA_MatingPairs", "LS_MobRecs", "LS_MateSires", "LS_StkdPdks"})
-            all << QLatin1String(table) << QueryRows(QStringLiteral("SELECT * FROM ") + QLatin1String(table), false);
-        return all;
-    };
-    const QStringList before = snapshot();
-    EditTakingEW72Off([this, &before, &snapshot] {
-        Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE DELETE ON SA_MatingDams WHEN OLD.AnimalID = 72 BEGIN "
-                           "SELECT RAISE(ABORT, 'injected fault'); END"));
-        Shell.Traps.clear();
-        auto *p = Page<TfmSelectAnimal>();
-        WizardForm->Commit->click();
-        ASSERT_EQ(Shell.Traps.size(), 1);
-        EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("Error occurred in Record Matings PanelPost, please report"));
-        EXPECT_EQ(Page<TfmSelectAnimal>(), p);
-        EXPECT_EQ(snapshot(), before);
-        Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+    const QStringList before = Snapshot();
+    EditTakingEW72Off([this, &before] {
+        FinishFailing(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE DELETE ON SA_MatingDams WHEN OLD.AnimalID = 72 "
+                                     "BEGIN SELECT RAISE(ABORT, 'injected fault'); END"),
+                      before);
         WizardForm->Cancel->click();
     });
-    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(Snapshot(), before);
 }

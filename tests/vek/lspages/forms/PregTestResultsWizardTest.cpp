@@ -167,6 +167,31 @@ protected:
                              .arg(double(Day(20))),
                          false);
     }
+    // Every livestock and animal table a pregnancy test writes, for a failed save to be compared with.
+    static QStringList Snapshot()
+    {
+        QStringList all;
+        for (const char *table : {"SA_AllAnimals", "SA_StkdPdks", "SA_Jobs", "SA_PregTests", "LS_MobRecs",
+                                  "LS_Attributes", "LS_StkdPdks"})
+            all << QLatin1String(table) << QueryRows(QStringLiteral("SELECT * FROM ") + QLatin1String(table), false);
+        return all;
+    }
+    // Finish pressed on the results page with the failing Trigger in place: the error trap names the post, the
+    // wizard stays on the page and every table is as Before; the trigger is dropped again.
+    void FinishFailing(const QString &Trigger, const QStringList &Before)
+    {
+        Raw(Trigger);
+        Shell.Traps.clear();
+        auto *p = Page<TfmPregTestsResult>();
+        WizardForm->Commit->click();
+        EXPECT_EQ(Shell.Traps.size(), 1);
+        if (!Shell.Traps.isEmpty()) {
+            EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("PregTestsResult.Post"));
+        }
+        EXPECT_EQ(Page<TfmPregTestsResult>(), p);
+        EXPECT_EQ(Snapshot(), Before);
+        Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+    }
     // The saved test edited from its diary record: two head tested, EW73 taken out on the selection page; Finish
     // is pressed on the results page.
     bool EditTakingEW73Out(std::function<void()> Finish)
@@ -230,21 +255,12 @@ TEST_F(PregTestResultsWizard, EachFemalesResultIsSavedWithHerLinkToTheJobBesideT
 
 TEST_F(PregTestResultsWizard, AFailingResultRollsTheWholeTestBackAndKeepsTheWizardOpen)
 {
-    const bool saved = Run({TestThreeEwes(), EnterNumber(3), ChooseAll(), EnterResults(), [this] {
-                                Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON SA_PregTests WHEN "
-                                                   "(SELECT Count(*) FROM SA_PregTests) >= 1 BEGIN SELECT "
-                                                   "RAISE(ABORT, 'injected fault'); END"));
-                                Shell.Traps.clear();
-                                auto *p = Page<TfmPregTestsResult>();
-                                WizardForm->Commit->click();
-                                ASSERT_EQ(Shell.Traps.size(), 1);
-                                EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("PregTestsResult.Post"));
-                                EXPECT_EQ(Page<TfmPregTestsResult>(), p);
-                                EXPECT_EQ(Tests(), QStringList());
-                                EXPECT_EQ(Links(), QStringList());
-                                EXPECT_EQ(QueryRows(QStringLiteral("SELECT Count(*) FROM LS_MobRecs"), false),
-                                          QStringList{QStringLiteral("0")});
-                                Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+    const QStringList before = Snapshot();
+    const bool saved = Run({TestThreeEwes(), EnterNumber(3), ChooseAll(), EnterResults(), [this, &before] {
+                                FinishFailing(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON "
+                                                             "SA_PregTests WHEN (SELECT Count(*) FROM SA_PregTests) "
+                                                             ">= 1 BEGIN SELECT RAISE(ABORT, 'injected fault'); END"),
+                                              before);
                                 WizardForm->Commit->click();
                             }});
     EXPECT_TRUE(saved);
@@ -327,26 +343,12 @@ TEST_F(PregTestResultsWizard, FemalesPickedOnTheAnimalTabGoStraightToTheirResult
 TEST_F(PregTestResultsWizard, AnEditedTestWhoseResultWriteFailsIsLeftAsItWasAndTheWizardStaysOpen)
 {
     ASSERT_TRUE(Run({TestThreeEwes(), EnterNumber(3), ChooseAll(), EnterResults(), [] { WizardForm->Commit->click(); }}));
-    const auto snapshot = [] {
-        QStringList all;
-        for (const char *table : {"SA_AllAnimals", "SA_StkdPdks", "SA_Jobs", "SA_PregTests", "LS_MobRecs",
-                                  "LS_Attributes", "LS_StkdPdks"})
-            all << QLatin1String(table) << QueryRows(QStringLiteral("SELECT * FROM ") + QLatin1String(table), false);
-        return all;
-    };
-    const QStringList before = snapshot();
-    EditTakingEW73Out([this, &before, &snapshot] {
-        Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON SA_PregTests WHEN NEW.AnimalID = 72 BEGIN "
-                           "SELECT RAISE(ABORT, 'injected fault'); END"));
-        Shell.Traps.clear();
-        auto *p = Page<TfmPregTestsResult>();
-        WizardForm->Commit->click();
-        ASSERT_EQ(Shell.Traps.size(), 1);
-        EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("PregTestsResult.Post"));
-        EXPECT_EQ(Page<TfmPregTestsResult>(), p);
-        EXPECT_EQ(snapshot(), before);
-        Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+    const QStringList before = Snapshot();
+    EditTakingEW73Out([this, &before] {
+        FinishFailing(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON SA_PregTests WHEN NEW.AnimalID = 72 "
+                                     "BEGIN SELECT RAISE(ABORT, 'injected fault'); END"),
+                      before);
         WizardForm->Cancel->click();
     });
-    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(Snapshot(), before);
 }
