@@ -220,6 +220,23 @@ protected:
             all << QLatin1String(table) << QueryRows(QStringLiteral("SELECT * FROM ") + QLatin1String(table), false);
         return all;
     }
+    // Finish pressed on the parents page with the failing Trigger in place: the error trap names the post, the
+    // wizard stays on the page and every table is as Before; the trigger is dropped again.
+    void FinishFailing(const QString &Trigger, const QStringList &Before)
+    {
+        Raw(Trigger);
+        Shell.Traps.clear();
+        auto *p = Page<TfmBirthsSelParents>();
+        WizardForm->Commit->click();
+        EXPECT_EQ(Shell.Traps.size(), 1);
+        if (!Shell.Traps.isEmpty()) {
+            EXPECT_EQ(Shell.Traps[0].Routine,
+                      QStringLiteral("Error occurred in Select Offspring's Parents PanelPost, please report"));
+        }
+        EXPECT_EQ(Page<TfmBirthsSelParents>(), p);
+        EXPECT_EQ(Snapshot(), Before);
+        Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+    }
     // The saved births edited from their diary record: LB2 given EW72 as dam on the parents page, where Finish is
     // pressed.
     bool EditGivingLB2ToEW72(std::function<void()> Finish)
@@ -316,18 +333,11 @@ TEST_F(BirthsAnimalsWizard, AFailingLambRowRollsTheWholeBirthsBackAndKeepsTheWiz
                                 auto *p = Page<TfmBirthsSelParents>();
                                 ASSERT_TRUE(p);
                                 // The second line's lamb cannot be linked to the job.
-                                Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON SA_Jobs WHEN "
-                                                   "NEW.SAID = 2 BEGIN SELECT RAISE(ABORT, 'injected fault'); END"));
-                                Shell.Traps.clear();
-                                WizardForm->Commit->click();
-                                ASSERT_EQ(Shell.Traps.size(), 1);
-                                EXPECT_EQ(Shell.Traps[0].Routine,
-                                          QStringLiteral("Error occurred in Select Offspring's Parents PanelPost, "
-                                                         "please report"));
-                                EXPECT_EQ(Page<TfmBirthsSelParents>(), p);
-                                EXPECT_EQ(Snapshot(), before);
+                                FinishFailing(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON SA_Jobs "
+                                                             "WHEN NEW.SAID = 2 BEGIN SELECT RAISE(ABORT, 'injected "
+                                                             "fault'); END"),
+                                              before);
                                 // Once the fault is gone the same lambs are saved as new animals.
-                                Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
                                 WizardForm->Commit->click();
                             }});
     EXPECT_TRUE(saved);
@@ -453,17 +463,9 @@ TEST_F(BirthsAnimalsWizard, AnEditedBirthsWhoseLambWriteFailsIsLeftAsItWasAndThe
                      }}));
     const QStringList before = Snapshot();
     EditGivingLB2ToEW72([this, &before] {
-        Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE UPDATE ON SA_AllAnimals WHEN NEW.VisualID = 'LB2' "
-                           "BEGIN SELECT RAISE(ABORT, 'injected fault'); END"));
-        Shell.Traps.clear();
-        auto *p = Page<TfmBirthsSelParents>();
-        WizardForm->Commit->click();
-        ASSERT_EQ(Shell.Traps.size(), 1);
-        EXPECT_EQ(Shell.Traps[0].Routine,
-                  QStringLiteral("Error occurred in Select Offspring's Parents PanelPost, please report"));
-        EXPECT_EQ(Page<TfmBirthsSelParents>(), p);
-        EXPECT_EQ(Snapshot(), before);
-        Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+        FinishFailing(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE UPDATE ON SA_AllAnimals WHEN NEW.VisualID = "
+                                     "'LB2' BEGIN SELECT RAISE(ABORT, 'injected fault'); END"),
+                      before);
         WizardForm->Cancel->click();
     });
     EXPECT_EQ(Snapshot(), before);
