@@ -174,8 +174,8 @@ TEST_F(LSAnimalEditJourney, EachAnimalJobEnteredAndEditedFromTheDiaryStoresItsAn
         const TRun edited = Journey(own.path(), jobProgram,
                                     QStringLiteral("DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: "
                                                    "RecList=F\u00ad25-004-01A EditRec"),
-                                    QStringLiteral("WizardForm: ") + job.Edit + QStringLiteral(" Cancel"));
-        ASSERT_TRUE(ScriptedRunDone(edited, 1)) << Transcript(edited);
+                                    QStringLiteral("WizardForm: ") + job.Edit + QStringLiteral("; WizardForm: Cancel"));
+        ASSERT_TRUE(ScriptedRunDone(edited, 2)) << Transcript(edited);
         EXPECT_EQ(Rows(jobData, job.Rows), job.Edited) << Transcript(edited);
         EXPECT_EQ(Rows(jobData, kEwes), (QStringList{QStringLiteral("9101|") + sold, QStringLiteral("9102|") + home2,
                                                     QStringLiteral("9103|") + sold}));
