@@ -8,6 +8,7 @@
 #include "lib/ovcont/ovDBDate.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "platform/rtl/Classes.h"
+#include "tests/vek/lspages/forms/LSPageSteps.h"
 #include "tests/vek/lswizard/LSWizardFixture.h"
 #include "vek/animals/AnimalJobs.h"
 #include "vek/animals/AnimalObjects.h"
@@ -214,11 +215,8 @@ protected:
     // Every livestock and animal table a births job writes, for a failed save to be compared with.
     static QStringList Snapshot()
     {
-        QStringList all;
-        for (const char *table : {"SA_AllAnimals", "SA_VIDList", "SA_StkdPdks", "SA_Jobs", "SA_PerformanceInfo",
-                                  "SA_WeightRecs", "LS_MobStats", "LS_StkdPdks"})
-            all << QLatin1String(table) << QueryRows(QStringLiteral("SELECT * FROM ") + QLatin1String(table), false);
-        return all;
+        return LSPageSteps::TableRows({"SA_AllAnimals", "SA_VIDList", "SA_StkdPdks", "SA_Jobs", "SA_PerformanceInfo",
+                                       "SA_WeightRecs", "LS_MobStats", "LS_StkdPdks"});
     }
     // Finish pressed on the parents page with the failing Trigger in place: the error trap names the post, the
     // wizard stays on the page and every table is as Before; the trigger is dropped again.

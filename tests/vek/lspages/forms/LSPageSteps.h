@@ -7,6 +7,8 @@
 
 #include <QComboBox>
 
+#include <initializer_list>
+
 namespace LSPageSteps {
 
 // The operation of that caption chosen on the first page for 20 July 2024, then Next.
@@ -33,6 +35,15 @@ inline TSelectTreatMobs *Riverbend()
     farm->setCurrentIndex(farm->findText(FarmRiverName));
     Q_EMIT farm->activated(farm->currentIndex());
     return p;
+}
+
+// Every row of each table of Tables, each list headed by its table's name: what a failed save must leave as it was.
+inline QStringList TableRows(std::initializer_list<const char *> Tables)
+{
+    QStringList all;
+    for (const char *table : Tables)
+        all << QLatin1String(table) << QueryRows(QStringLiteral("SELECT * FROM ") + QLatin1String(table), false);
+    return all;
 }
 
 } // namespace LSPageSteps

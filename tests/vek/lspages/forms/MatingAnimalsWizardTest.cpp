@@ -4,6 +4,7 @@
 // write rolls it all back. Dams chosen by mob give the animal pages their rows and candidates.
 
 #include "lib/ovcont/RightEdit.h"
+#include "tests/vek/lspages/forms/LSPageSteps.h"
 #include "tests/vek/lswizard/LSWizardFixture.h"
 #include "vek/animals/AnimalJobs.h"
 #include "vek/animals/RegisterUtils.h"
@@ -137,11 +138,8 @@ protected:
     // Every livestock and animal table a mating writes, for a failed save to be compared with.
     static QStringList Snapshot()
     {
-        QStringList all;
-        for (const char *table : {"SA_AllAnimals", "SA_StkdPdks", "SA_Jobs", "SA_MatingDams", "SA_MatingSires",
-                                  "SA_MatingPairs", "LS_MobRecs", "LS_MateSires", "LS_StkdPdks"})
-            all << QLatin1String(table) << QueryRows(QStringLiteral("SELECT * FROM ") + QLatin1String(table), false);
-        return all;
+        return LSPageSteps::TableRows({"SA_AllAnimals", "SA_StkdPdks", "SA_Jobs", "SA_MatingDams", "SA_MatingSires",
+                                       "SA_MatingPairs", "LS_MobRecs", "LS_MateSires", "LS_StkdPdks"});
     }
     // Finish pressed on the pairs page with the failing Trigger in place: the error trap names the post, the wizard
     // stays on the page and every table is as Before; the trigger is dropped again.

@@ -4,6 +4,7 @@
 // and her SA_Jobs link beside the mob rows; a failing write rolls the whole job back and keeps the wizard open.
 
 #include "lib/ovcont/RightEdit.h"
+#include "tests/vek/lspages/forms/LSPageSteps.h"
 #include "tests/vek/lswizard/LSWizardFixture.h"
 #include "vek/animals/AnimalJobs.h"
 #include "vek/animals/Whereabouts.h"
@@ -170,11 +171,8 @@ protected:
     // Every livestock and animal table a pregnancy test writes, for a failed save to be compared with.
     static QStringList Snapshot()
     {
-        QStringList all;
-        for (const char *table : {"SA_AllAnimals", "SA_StkdPdks", "SA_Jobs", "SA_PregTests", "LS_MobRecs",
-                                  "LS_Attributes", "LS_StkdPdks"})
-            all << QLatin1String(table) << QueryRows(QStringLiteral("SELECT * FROM ") + QLatin1String(table), false);
-        return all;
+        return LSPageSteps::TableRows(
+            {"SA_AllAnimals", "SA_StkdPdks", "SA_Jobs", "SA_PregTests", "LS_MobRecs", "LS_Attributes", "LS_StkdPdks"});
     }
     // Finish pressed on the results page with the failing Trigger in place: the error trap names the post, the
     // wizard stays on the page and every table is as Before; the trigger is dropped again.

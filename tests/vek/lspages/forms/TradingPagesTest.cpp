@@ -1685,11 +1685,8 @@ protected:
     // Every livestock and animal table a purchase writes, for a failed save to be compared with.
     static QStringList Snapshot()
     {
-        QStringList all;
-        for (const char *table : {"SA_AllAnimals", "SA_VIDList", "SA_StkdPdks", "SA_Jobs", "SA_PerformanceInfo",
-                                  "LS_MobStats", "LS_StkdPdks"})
-            all << QLatin1String(table) << QueryRows(QStringLiteral("SELECT * FROM ") + QLatin1String(table), false);
-        return all;
+        return LSPageSteps::TableRows({"SA_AllAnimals", "SA_VIDList", "SA_StkdPdks", "SA_Jobs", "SA_PerformanceInfo",
+                                       "LS_MobStats", "LS_StkdPdks"});
     }
     // A purchase line of the wethers' mob into the flat whose head is counted from the tags of Tick, Finish pressed
     // on its page; or, Edit, the saved purchase opened from its diary record and its line's animals chosen again.
