@@ -41,11 +41,11 @@ const QList<QStringList> kLineTags = {{QStringLiteral("LB1"), QStringLiteral("LB
 
 } // namespace
 
-class BirthsAnimalsWizard : public LSWizardRun {
+class BirthsAnimalsWizard : public LSPageSteps::TFailingFinish<LSWizardRun> {
 protected:
     void SetUp() override
     {
-        LSWizardRun::SetUp();
+        TFailingFinish::SetUp();
         Exec(QStringLiteral("INSERT INTO Operations (OperationID, GroupID, Operation) VALUES (1162, 1, 'Mob "
                             "Births')"));
         Exec(QStringLiteral("INSERT INTO LS_MatingSeasons (MatingID, ClientID, MatingSeason, LivestockTypeID, "
@@ -88,7 +88,7 @@ protected:
         LSAnimalContext::AnimalJobContext().reset();
         for (int page : {106, 144, 161})
             LSWizard::UnregisterPageFactory(page);
-        LSWizardRun::TearDown();
+        TFailingFinish::TearDown();
     }
     bool SavedBreeding = false;
     int DialogsShown = 0;
@@ -218,23 +218,6 @@ protected:
         return LSPageSteps::TableRows({"SA_AllAnimals", "SA_VIDList", "SA_StkdPdks", "SA_Jobs", "SA_PerformanceInfo",
                                        "SA_WeightRecs", "LS_MobStats", "LS_StkdPdks"});
     }
-    // Finish pressed on the parents page with the failing Trigger in place: the error trap names the post, the
-    // wizard stays on the page and every table is as Before; the trigger is dropped again.
-    void FinishFailing(const QString &Trigger, const QStringList &Before)
-    {
-        Raw(Trigger);
-        Shell.Traps.clear();
-        auto *p = Page<TfmBirthsSelParents>();
-        WizardForm->Commit->click();
-        EXPECT_EQ(Shell.Traps.size(), 1);
-        if (!Shell.Traps.isEmpty()) {
-            EXPECT_EQ(Shell.Traps[0].Routine,
-                      QStringLiteral("Error occurred in Select Offspring's Parents PanelPost, please report"));
-        }
-        EXPECT_EQ(Page<TfmBirthsSelParents>(), p);
-        EXPECT_EQ(Snapshot(), Before);
-        Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
-    }
     // The saved births edited from their diary record: LB2 given EW72 as dam on the parents page, where Finish is
     // pressed.
     bool EditGivingLB2ToEW72(std::function<void()> Finish)
@@ -331,10 +314,13 @@ TEST_F(BirthsAnimalsWizard, AFailingLambRowRollsTheWholeBirthsBackAndKeepsTheWiz
                                 auto *p = Page<TfmBirthsSelParents>();
                                 ASSERT_TRUE(p);
                                 // The second line's lamb cannot be linked to the job.
-                                FinishFailing(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON SA_Jobs "
-                                                             "WHEN NEW.SAID = 2 BEGIN SELECT RAISE(ABORT, 'injected "
-                                                             "fault'); END"),
-                                              before);
+                                FinishFailing<TfmBirthsSelParents>(
+                                    QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON SA_Jobs "
+                                                   "WHEN NEW.SAID = 2 BEGIN SELECT RAISE(ABORT, 'injected "
+                                                   "fault'); END"),
+                                    QStringLiteral(
+                                        "Error occurred in Select Offspring's Parents PanelPost, please report"),
+                                    Snapshot, before);
                                 // Once the fault is gone the same lambs are saved as new animals.
                                 WizardForm->Commit->click();
                             }});
@@ -461,9 +447,10 @@ TEST_F(BirthsAnimalsWizard, AnEditedBirthsWhoseLambWriteFailsIsLeftAsItWasAndThe
                      }}));
     const QStringList before = Snapshot();
     EditGivingLB2ToEW72([this, &before] {
-        FinishFailing(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE UPDATE ON SA_AllAnimals WHEN NEW.VisualID = "
-                                     "'LB2' BEGIN SELECT RAISE(ABORT, 'injected fault'); END"),
-                      before);
+        FinishFailing<TfmBirthsSelParents>(
+            QStringLiteral("CREATE TRIGGER InjectedFault BEFORE UPDATE ON SA_AllAnimals WHEN NEW.VisualID = "
+                           "'LB2' BEGIN SELECT RAISE(ABORT, 'injected fault'); END"),
+            QStringLiteral("Error occurred in Select Offspring's Parents PanelPost, please report"), Snapshot, before);
         WizardForm->Cancel->click();
     });
     EXPECT_EQ(Snapshot(), before);

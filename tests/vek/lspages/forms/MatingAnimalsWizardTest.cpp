@@ -29,11 +29,11 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-class MatingAnimalsWizard : public LSWizardRun {
+class MatingAnimalsWizard : public LSPageSteps::TFailingFinish<LSWizardRun> {
 protected:
     void SetUp() override
     {
-        LSWizardRun::SetUp();
+        TFailingFinish::SetUp();
         Exec(QStringLiteral("INSERT INTO Operations (OperationID, GroupID, Operation) VALUES (1157, 1, 'Record "
                             "Matings')"));
         Exec(QStringLiteral("INSERT INTO LS_MatingSeasons (MatingID, ClientID, MatingSeason, LivestockTypeID, "
@@ -53,7 +53,7 @@ protected:
         ProgramOptions::LastInputs().UseIAR = false;
         ProgramOptions::Flags().LSBreeding = SavedBreeding;
         LSAnimalContext::AnimalJobContext().reset();
-        LSWizardRun::TearDown();
+        TFailingFinish::TearDown();
     }
     bool SavedBreeding = false;
 
@@ -140,23 +140,6 @@ protected:
     {
         return LSPageSteps::TableRows({"SA_AllAnimals", "SA_StkdPdks", "SA_Jobs", "SA_MatingDams", "SA_MatingSires",
                                        "SA_MatingPairs", "LS_MobRecs", "LS_MateSires", "LS_StkdPdks"});
-    }
-    // Finish pressed on the pairs page with the failing Trigger in place: the error trap names the post, the wizard
-    // stays on the page and every table is as Before; the trigger is dropped again.
-    void FinishFailing(const QString &Trigger, const QStringList &Before)
-    {
-        Raw(Trigger);
-        Shell.Traps.clear();
-        auto *p = Page<TfmSelectAnimal>();
-        WizardForm->Commit->click();
-        EXPECT_EQ(Shell.Traps.size(), 1);
-        if (!Shell.Traps.isEmpty()) {
-            EXPECT_EQ(Shell.Traps[0].Routine,
-                      QStringLiteral("Error occurred in Record Matings PanelPost, please report"));
-        }
-        EXPECT_EQ(Page<TfmSelectAnimal>(), p);
-        EXPECT_EQ(Snapshot(), Before);
-        Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
     }
 
     // The saved mating edited from its diary record: the second ewe taken off on the animal tab, the ram kept
@@ -290,9 +273,10 @@ TEST_F(MatingAnimalsWizard, AFailingPairRowRollsTheWholeMatingBackAndKeepsTheWiz
 {
     const QStringList before = Snapshot();
     const bool saved = RunMating([this, &before] {
-        FinishFailing(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON SA_MatingPairs WHEN (SELECT Count(*) "
-                                     "FROM SA_MatingPairs) >= 1 BEGIN SELECT RAISE(ABORT, 'injected fault'); END"),
-                      before);
+        FinishFailing<TfmSelectAnimal>(
+            QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON SA_MatingPairs WHEN (SELECT Count(*) "
+                           "FROM SA_MatingPairs) >= 1 BEGIN SELECT RAISE(ABORT, 'injected fault'); END"),
+            QStringLiteral("Error occurred in Record Matings PanelPost, please report"), Snapshot, before);
         WizardForm->Commit->click();
     });
     EXPECT_TRUE(saved);
@@ -324,9 +308,10 @@ TEST_F(MatingAnimalsWizard, AnEditedMatingWhoseAnimalWriteFailsIsLeftAsItWasAndT
     ASSERT_TRUE(RunMating([] { WizardForm->Commit->click(); }));
     const QStringList before = Snapshot();
     EditTakingEW72Off([this, &before] {
-        FinishFailing(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE DELETE ON SA_MatingDams WHEN OLD.AnimalID = 72 "
-                                     "BEGIN SELECT RAISE(ABORT, 'injected fault'); END"),
-                      before);
+        FinishFailing<TfmSelectAnimal>(
+            QStringLiteral("CREATE TRIGGER InjectedFault BEFORE DELETE ON SA_MatingDams WHEN OLD.AnimalID = 72 "
+                           "BEGIN SELECT RAISE(ABORT, 'injected fault'); END"),
+            QStringLiteral("Error occurred in Record Matings PanelPost, please report"), Snapshot, before);
         WizardForm->Cancel->click();
     });
     EXPECT_EQ(Snapshot(), before);

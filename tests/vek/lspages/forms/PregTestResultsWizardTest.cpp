@@ -24,11 +24,11 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-class PregTestResultsWizard : public LSWizardRun {
+class PregTestResultsWizard : public LSPageSteps::TFailingFinish<LSWizardRun> {
 protected:
     void SetUp() override
     {
-        LSWizardRun::SetUp();
+        TFailingFinish::SetUp();
         Exec(QStringLiteral("INSERT INTO Operations (OperationID, GroupID, Operation) VALUES (1171, 1, 'Pregnancy "
                             "Tests')"));
         Exec(QStringLiteral("INSERT INTO LS_MatingSeasons (MatingID, ClientID, MatingSeason, LivestockTypeID, "
@@ -54,7 +54,7 @@ protected:
         LSAnimalContext::AnimalJobContext().reset();
         for (int page : {109, 145, 146})
             LSWizard::UnregisterPageFactory(page);
-        LSWizardRun::TearDown();
+        TFailingFinish::TearDown();
     }
     bool SavedBreeding = false;
 
@@ -174,22 +174,6 @@ protected:
         return LSPageSteps::TableRows(
             {"SA_AllAnimals", "SA_StkdPdks", "SA_Jobs", "SA_PregTests", "LS_MobRecs", "LS_Attributes", "LS_StkdPdks"});
     }
-    // Finish pressed on the results page with the failing Trigger in place: the error trap names the post, the
-    // wizard stays on the page and every table is as Before; the trigger is dropped again.
-    void FinishFailing(const QString &Trigger, const QStringList &Before)
-    {
-        Raw(Trigger);
-        Shell.Traps.clear();
-        auto *p = Page<TfmPregTestsResult>();
-        WizardForm->Commit->click();
-        EXPECT_EQ(Shell.Traps.size(), 1);
-        if (!Shell.Traps.isEmpty()) {
-            EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("PregTestsResult.Post"));
-        }
-        EXPECT_EQ(Page<TfmPregTestsResult>(), p);
-        EXPECT_EQ(Snapshot(), Before);
-        Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
-    }
     // The saved test edited from its diary record: two head tested, EW73 taken out on the selection page; Finish
     // is pressed on the results page.
     bool EditTakingEW73Out(std::function<void()> Finish)
@@ -255,10 +239,11 @@ TEST_F(PregTestResultsWizard, AFailingResultRollsTheWholeTestBackAndKeepsTheWiza
 {
     const QStringList before = Snapshot();
     const bool saved = Run({TestThreeEwes(), EnterNumber(3), ChooseAll(), EnterResults(), [this, &before] {
-                                FinishFailing(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON "
-                                                             "SA_PregTests WHEN (SELECT Count(*) FROM SA_PregTests) "
-                                                             ">= 1 BEGIN SELECT RAISE(ABORT, 'injected fault'); END"),
-                                              before);
+                                FinishFailing<TfmPregTestsResult>(
+                                    QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON "
+                                                   "SA_PregTests WHEN (SELECT Count(*) FROM SA_PregTests) "
+                                                   ">= 1 BEGIN SELECT RAISE(ABORT, 'injected fault'); END"),
+                                    QStringLiteral("PregTestsResult.Post"), Snapshot, before);
                                 WizardForm->Commit->click();
                             }});
     EXPECT_TRUE(saved);
@@ -343,9 +328,10 @@ TEST_F(PregTestResultsWizard, AnEditedTestWhoseResultWriteFailsIsLeftAsItWasAndT
     ASSERT_TRUE(Run({TestThreeEwes(), EnterNumber(3), ChooseAll(), EnterResults(), [] { WizardForm->Commit->click(); }}));
     const QStringList before = Snapshot();
     EditTakingEW73Out([this, &before] {
-        FinishFailing(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON SA_PregTests WHEN NEW.AnimalID = 72 "
-                                     "BEGIN SELECT RAISE(ABORT, 'injected fault'); END"),
-                      before);
+        FinishFailing<TfmPregTestsResult>(
+            QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON SA_PregTests WHEN NEW.AnimalID = 72 "
+                           "BEGIN SELECT RAISE(ABORT, 'injected fault'); END"),
+            QStringLiteral("PregTestsResult.Post"), Snapshot, before);
         WizardForm->Cancel->click();
     });
     EXPECT_EQ(Snapshot(), before);
