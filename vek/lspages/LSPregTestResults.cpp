@@ -182,11 +182,10 @@ void PreparePregTestAnimalPages(const TKeyedList<TMobObj> &Dams, int NumberTeste
             original.insert(a->AnimalID);
     for (int m = 0; m < Dams.Count(); ++m) {
         const TMobObj *mob = Dams.Objects(m);
-        // An edited job's animals are those it holds; a new one's the mob's where it stands.
-        if (!Editing) {
-            int found = 0;
-            LSJobAnimals::LoadMobPdkAnimalsForJob(JobNo, Sequence, mob->MobID, JobDate, mob->PdkID, animals, found);
-        }
+        // The mob's animals where it stands at the job, an edited job's own among them: an edit may take a female
+        // out and put another of the mob in.
+        int found = 0;
+        LSJobAnimals::LoadMobPdkAnimalsForJob(JobNo, Sequence, mob->MobID, JobDate, mob->PdkID, animals, found);
         LSJobAnimals::AddToMobPdkList(mob->MobCode, mob->Pdk, QStringLiteral("Female"), QString(), mob->MobID,
                                       mob->PdkID, 0, nullptr, NumberTested, 0, 0, 0, 0, 0);
     }

@@ -8,6 +8,7 @@
 #include "lib/ovcont/ovDBDate.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "platform/rtl/Classes.h"
+#include "tests/vek/lspages/forms/LSPageSteps.h"
 #include "tests/vek/lswizard/LSWizardFixture.h"
 #include "vek/animals/AnimalJobs.h"
 #include "vek/animals/AnimalObjects.h"
@@ -40,11 +41,11 @@ const QList<QStringList> kLineTags = {{QStringLiteral("LB1"), QStringLiteral("LB
 
 } // namespace
 
-class BirthsAnimalsWizard : public LSWizardRun {
+class BirthsAnimalsWizard : public LSPageSteps::TFailingFinish<LSWizardRun> {
 protected:
     void SetUp() override
     {
-        LSWizardRun::SetUp();
+        TFailingFinish::SetUp();
         Exec(QStringLiteral("INSERT INTO Operations (OperationID, GroupID, Operation) VALUES (1162, 1, 'Mob "
                             "Births')"));
         Exec(QStringLiteral("INSERT INTO LS_MatingSeasons (MatingID, ClientID, MatingSeason, LivestockTypeID, "
@@ -87,7 +88,7 @@ protected:
         LSAnimalContext::AnimalJobContext().reset();
         for (int page : {106, 144, 161})
             LSWizard::UnregisterPageFactory(page);
-        LSWizardRun::TearDown();
+        TFailingFinish::TearDown();
     }
     bool SavedBreeding = false;
     int DialogsShown = 0;
@@ -211,6 +212,45 @@ protected:
                                         "VisualID"),
                          false);
     }
+    // Every livestock and animal table a births job writes, for a failed save to be compared with.
+    static QStringList Snapshot()
+    {
+        return LSPageSteps::TableRows({"SA_AllAnimals", "SA_VIDList", "SA_StkdPdks", "SA_Jobs", "SA_PerformanceInfo",
+                                       "SA_WeightRecs", "LS_MobStats", "LS_StkdPdks"});
+    }
+    // The saved births edited from their diary record: LB2 given EW72 as dam on the parents page, where Finish is
+    // pressed.
+    bool EditGivingLB2ToEW72(std::function<void()> Finish)
+    {
+        return RunWizardSteps(
+            {[] { WizardForm->Next->click(); },
+             [] {
+                 auto *p = Page<TBirthsFrm>();
+                 ASSERT_TRUE(p);
+                 ASSERT_TRUE(p->SelectionMode());
+                 EXPECT_EQ(p->FrameSelectAnimals1->CountSelectedFemales(), 2);
+                 EXPECT_EQ(QueryRows(QStringLiteral("SELECT Tally, IARTally FROM LSBirths ORDER BY AutoID"), true),
+                           (QStringList{"2|2", "1|1"}));
+                 ASSERT_TRUE(WizardForm->Next->isEnabled());
+                 WizardForm->Next->click();
+             },
+             [Finish] {
+                 auto *p = Page<TfmBirthsSelParents>();
+                 ASSERT_TRUE(p);
+                 EXPECT_EQ(ItemTexts(p->lbxOffspring), QStringLiteral("LB1,LB2,LB3"));
+                 p->cbxDam->setCurrentIndex(p->cbxDam->findText(QStringLiteral("EW72")));
+                 Select(p->lbxOffspring, {QStringLiteral("LB2")});
+                 p->btnApplyDam->click();
+                 Finish();
+             }},
+            [] {
+                std::unique_ptr<TovQuery> entry = dbUtil::OpenQuery(
+                    QStringLiteral("SELECT TOP 1 JobNo, Sequence, TheDate, SelectByIAR FROM LS_MobStats WHERE "
+                                   "ActivityID = 1162"),
+                    dbUtil::ooReRaise);
+                return LSEditRecs::EditLSDiaryEntry(entry.get(), 30);
+            });
+    }
 };
 
 TEST_F(BirthsAnimalsWizard, LambsOfEwesPickedOnTheAnimalTabAreStoredWithTheParentsGivenOnTheLastPage)
@@ -268,31 +308,20 @@ TEST_F(BirthsAnimalsWizard, LambsOfEwesPickedOnTheAnimalTabAreStoredWithTheParen
 
 TEST_F(BirthsAnimalsWizard, AFailingLambRowRollsTheWholeBirthsBackAndKeepsTheWizardOpen)
 {
-    const auto snapshot = [] {
-        QStringList all;
-        for (const char *table : {"SA_AllAnimals", "SA_VIDList", "SA_StkdPdks", "SA_Jobs", "SA_PerformanceInfo",
-                                  "SA_WeightRecs", "LS_MobStats", "LS_StkdPdks"})
-            all << QLatin1String(table) << QueryRows(QStringLiteral("SELECT * FROM ") + QLatin1String(table), false);
-        return all;
-    };
-    const QStringList before = snapshot();
+    const QStringList before = Snapshot();
     const bool saved = Run({[] { ChooseBirths(); }, [this] { EnterAnimalBirths(); },
-                            [this, &before, &snapshot] {
+                            [this, &before] {
                                 auto *p = Page<TfmBirthsSelParents>();
                                 ASSERT_TRUE(p);
                                 // The second line's lamb cannot be linked to the job.
-                                Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON SA_Jobs WHEN "
-                                                   "NEW.SAID = 2 BEGIN SELECT RAISE(ABORT, 'injected fault'); END"));
-                                Shell.Traps.clear();
-                                WizardForm->Commit->click();
-                                ASSERT_EQ(Shell.Traps.size(), 1);
-                                EXPECT_EQ(Shell.Traps[0].Routine,
-                                          QStringLiteral("Error occurred in Select Offspring's Parents PanelPost, "
-                                                         "please report"));
-                                EXPECT_EQ(Page<TfmBirthsSelParents>(), p);
-                                EXPECT_EQ(snapshot(), before);
+                                FinishFailing<TfmBirthsSelParents>(
+                                    QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON SA_Jobs "
+                                                   "WHEN NEW.SAID = 2 BEGIN SELECT RAISE(ABORT, 'injected "
+                                                   "fault'); END"),
+                                    QStringLiteral(
+                                        "Error occurred in Select Offspring's Parents PanelPost, please report"),
+                                    Snapshot, before);
                                 // Once the fault is gone the same lambs are saved as new animals.
-                                Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
                                 WizardForm->Commit->click();
                             }});
     EXPECT_TRUE(saved);
@@ -384,34 +413,7 @@ TEST_F(BirthsAnimalsWizard, AnEditGivesALambAnotherDamAndKeepsEachLambsRows)
                      }}));
     const QStringList lambIDs = QueryRows(
         QStringLiteral("SELECT AnimalID FROM SA_AllAnimals WHERE VisualID LIKE 'LB%' ORDER BY VisualID"), false);
-    const bool saved = RunWizardSteps(
-        {[] { WizardForm->Next->click(); },
-         [] {
-             auto *p = Page<TBirthsFrm>();
-             ASSERT_TRUE(p);
-             ASSERT_TRUE(p->SelectionMode());
-             EXPECT_EQ(p->FrameSelectAnimals1->CountSelectedFemales(), 2);
-             EXPECT_EQ(QueryRows(QStringLiteral("SELECT Tally, IARTally FROM LSBirths ORDER BY AutoID"), true),
-                       (QStringList{"2|2", "1|1"}));
-             ASSERT_TRUE(WizardForm->Next->isEnabled());
-             WizardForm->Next->click();
-         },
-         [] {
-             auto *p = Page<TfmBirthsSelParents>();
-             ASSERT_TRUE(p);
-             EXPECT_EQ(ItemTexts(p->lbxOffspring), QStringLiteral("LB1,LB2,LB3"));
-             p->cbxDam->setCurrentIndex(p->cbxDam->findText(QStringLiteral("EW72")));
-             Select(p->lbxOffspring, {QStringLiteral("LB2")});
-             p->btnApplyDam->click();
-             WizardForm->Commit->click();
-         }},
-        [] {
-            std::unique_ptr<TovQuery> entry = dbUtil::OpenQuery(
-                QStringLiteral("SELECT TOP 1 JobNo, Sequence, TheDate, SelectByIAR FROM LS_MobStats WHERE "
-                               "ActivityID = 1162"),
-                dbUtil::ooReRaise);
-            return LSEditRecs::EditLSDiaryEntry(entry.get(), 30);
-        });
+    const bool saved = EditGivingLB2ToEW72([] { WizardForm->Commit->click(); });
     EXPECT_TRUE(saved);
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID FROM SA_AllAnimals WHERE VisualID LIKE 'LB%' ORDER BY VisualID"),
@@ -430,4 +432,26 @@ TEST_F(BirthsAnimalsWizard, AnEditGivesALambAnotherDamAndKeepsEachLambsRows)
               (QStringList{"EW71|999", "EW72|999", "LB1|1", "LB2|1", "LB3|2"}));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM LS_MobStats WHERE ActivityID = 1162"), false),
               QStringList{"2"});
+}
+
+// The edited births whose lamb given another dam cannot be written: the error trap names the post, every livestock
+// and animal table stays as the first save left it, and the wizard stays on the parents page.
+TEST_F(BirthsAnimalsWizard, AnEditedBirthsWhoseLambWriteFailsIsLeftAsItWasAndTheWizardStaysOpen)
+{
+    ASSERT_TRUE(Run({[] { ChooseBirths(); }, [this] { EnterAnimalBirths(); },
+                     [] {
+                         auto *p = Page<TfmBirthsSelParents>();
+                         ASSERT_TRUE(p);
+                         EnterParents(p);
+                         WizardForm->Commit->click();
+                     }}));
+    const QStringList before = Snapshot();
+    EditGivingLB2ToEW72([this, &before] {
+        FinishFailing<TfmBirthsSelParents>(
+            QStringLiteral("CREATE TRIGGER InjectedFault BEFORE UPDATE ON SA_AllAnimals WHEN NEW.VisualID = "
+                           "'LB2' BEGIN SELECT RAISE(ABORT, 'injected fault'); END"),
+            QStringLiteral("Error occurred in Select Offspring's Parents PanelPost, please report"), Snapshot, before);
+        WizardForm->Cancel->click();
+    });
+    EXPECT_EQ(Snapshot(), before);
 }

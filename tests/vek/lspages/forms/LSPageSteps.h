@@ -7,6 +7,9 @@
 
 #include <QComboBox>
 
+#include <functional>
+#include <initializer_list>
+
 namespace LSPageSteps {
 
 // The operation of that caption chosen on the first page for 20 July 2024, then Next.
@@ -34,5 +37,36 @@ inline TSelectTreatMobs *Riverbend()
     Q_EMIT farm->activated(farm->currentIndex());
     return p;
 }
+
+// Every row of each table of Tables, each list headed by its table's name: what a failed save must leave as it was.
+inline QStringList TableRows(std::initializer_list<const char *> Tables)
+{
+    QStringList all;
+    for (const char *table : Tables)
+        all << QLatin1String(table) << QueryRows(QStringLiteral("SELECT * FROM ") + QLatin1String(table), false);
+    return all;
+}
+
+// A livestock wizard test whose save can be made to fail: Finish pressed with the failing Trigger in place gives
+// one error trap from Routine, the wizard stays on page TPage and Rows() is as Before; the trigger goes again.
+template <class TBase> class TFailingFinish : public TBase {
+protected:
+    template <class TPage>
+    void FinishFailing(const QString &Trigger, const QString &Routine, const std::function<QStringList()> &Rows,
+                       const QStringList &Before)
+    {
+        this->Raw(Trigger);
+        this->Shell.Traps.clear();
+        auto *p = TBase::template Page<TPage>();
+        WizardForm->Commit->click();
+        EXPECT_EQ(this->Shell.Traps.size(), 1);
+        if (!this->Shell.Traps.isEmpty()) {
+            EXPECT_EQ(this->Shell.Traps[0].Routine, Routine);
+        }
+        EXPECT_EQ(TBase::template Page<TPage>(), p);
+        EXPECT_EQ(Rows(), Before);
+        this->Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+    }
+};
 
 } // namespace LSPageSteps

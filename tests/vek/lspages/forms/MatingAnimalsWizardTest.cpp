@@ -4,6 +4,7 @@
 // write rolls it all back. Dams chosen by mob give the animal pages their rows and candidates.
 
 #include "lib/ovcont/RightEdit.h"
+#include "tests/vek/lspages/forms/LSPageSteps.h"
 #include "tests/vek/lswizard/LSWizardFixture.h"
 #include "vek/animals/AnimalJobs.h"
 #include "vek/animals/RegisterUtils.h"
@@ -28,11 +29,11 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-class MatingAnimalsWizard : public LSWizardRun {
+class MatingAnimalsWizard : public LSPageSteps::TFailingFinish<LSWizardRun> {
 protected:
     void SetUp() override
     {
-        LSWizardRun::SetUp();
+        TFailingFinish::SetUp();
         Exec(QStringLiteral("INSERT INTO Operations (OperationID, GroupID, Operation) VALUES (1157, 1, 'Record "
                             "Matings')"));
         Exec(QStringLiteral("INSERT INTO LS_MatingSeasons (MatingID, ClientID, MatingSeason, LivestockTypeID, "
@@ -52,7 +53,7 @@ protected:
         ProgramOptions::LastInputs().UseIAR = false;
         ProgramOptions::Flags().LSBreeding = SavedBreeding;
         LSAnimalContext::AnimalJobContext().reset();
-        LSWizardRun::TearDown();
+        TFailingFinish::TearDown();
     }
     bool SavedBreeding = false;
 
@@ -132,6 +133,53 @@ protected:
                         Shot(WizardForm, QStringLiteral("ls_matings_pairs.png"));
                         Finish();
                     }});
+    }
+
+    // Every livestock and animal table a mating writes, for a failed save to be compared with.
+    static QStringList Snapshot()
+    {
+        return LSPageSteps::TableRows({"SA_AllAnimals", "SA_StkdPdks", "SA_Jobs", "SA_MatingDams", "SA_MatingSires",
+                                       "SA_MatingPairs", "LS_MobRecs", "LS_MateSires", "LS_StkdPdks"});
+    }
+
+    // The saved mating edited from its diary record: the second ewe taken off on the animal tab, the ram kept
+    // with the first; Finish is pressed on the pairs page.
+    bool EditTakingEW72Off(std::function<void()> Finish)
+    {
+        return RunWizardSteps(
+            {[] { WizardForm->Next->click(); },
+             [] {
+                 auto *p = Page<TMatingFrm>();
+                 ASSERT_TRUE(p);
+                 ASSERT_TRUE(p->AnimalTabActive());
+                 TFrameSelectAnimals *f = p->FrameSelectAnimals1;
+                 ASSERT_EQ(f->Count(), 2);
+                 for (int i = 0; i < f->Count(); ++i)
+                     f->SetTicked(i, f->Record(i)->VisualID == QLatin1String("EW71"));
+                 p->AnimalsChanged();
+                 EXPECT_EQ(p->edtNum->ValueasInt(), 1);
+                 ASSERT_EQ(p->sgSires->rowCount(), 1);
+                 ASSERT_TRUE(WizardForm->Next->isEnabled());
+                 WizardForm->Next->click();
+             },
+             [Finish] {
+                 auto *p = Page<TfmSelectAnimal>();
+                 ASSERT_TRUE(p);
+                 EXPECT_EQ(LSAnimalContext::AnimalJobContext().SelectAnimalMode, LSAnimalContext::samMatingPairs);
+                 p->GetGrid()->SetRow(1);
+                 p->FillAnimalLists();
+                 p->UpdateDetails();
+                 // The ram keeps the ewe still mated; the one taken off is his no more.
+                 ASSERT_EQ(p->lbxRight->count(), 1);
+                 EXPECT_TRUE(p->lbxRight->item(0)->text().startsWith(QLatin1String("EW71")));
+                 ASSERT_TRUE(WizardForm->Commit->isEnabled());
+                 Finish();
+             }},
+            [] {
+                std::unique_ptr<TovQuery> entry = dbUtil::OpenQuery(
+                    QStringLiteral("SELECT TOP 1 JobNo, Sequence, TheDate, SelectByIAR FROM LS_MobRecs"), dbUtil::ooReRaise);
+                return LSEditRecs::EditLSDiaryEntry(entry.get(), 27);
+            });
     }
 };
 
@@ -223,25 +271,12 @@ TEST_F(MatingAnimalsWizard, DamAndSireMobsGiveTheAnimalPagesTheirRowsAndCandidat
 // on the pairs page; Finish again once the fault is gone saves the whole job.
 TEST_F(MatingAnimalsWizard, AFailingPairRowRollsTheWholeMatingBackAndKeepsTheWizardOpen)
 {
-    const auto counts = [] {
-        return QueryRows(QStringLiteral("SELECT (SELECT Count(*) FROM SA_Jobs), (SELECT Count(*) FROM SA_StkdPdks), "
-                                        "(SELECT Count(*) FROM SA_MatingDams), (SELECT Count(*) FROM SA_MATINGSIRES), "
-                                        "(SELECT Count(*) FROM SA_MatingPairs), (SELECT Count(*) FROM LS_MobRecs), "
-                                        "(SELECT Count(*) FROM LS_MateSires)"),
-                         false);
-    };
-    const QStringList before = counts();
-    const bool saved = RunMating([this, &before, &counts] {
-        Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON SA_MatingPairs WHEN (SELECT Count(*) FROM "
-                           "SA_MatingPairs) >= 1 BEGIN SELECT RAISE(ABORT, 'injected fault'); END"));
-        Shell.Traps.clear();
-        auto *p = Page<TfmSelectAnimal>();
-        WizardForm->Commit->click();
-        ASSERT_EQ(Shell.Traps.size(), 1);
-        EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("Error occurred in Record Matings PanelPost, please report"));
-        EXPECT_EQ(Page<TfmSelectAnimal>(), p);
-        EXPECT_EQ(counts(), before);
-        Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+    const QStringList before = Snapshot();
+    const bool saved = RunMating([this, &before] {
+        FinishFailing<TfmSelectAnimal>(
+            QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON SA_MatingPairs WHEN (SELECT Count(*) "
+                           "FROM SA_MatingPairs) >= 1 BEGIN SELECT RAISE(ABORT, 'injected fault'); END"),
+            QStringLiteral("Error occurred in Record Matings PanelPost, please report"), Snapshot, before);
         WizardForm->Commit->click();
     });
     EXPECT_TRUE(saved);
@@ -254,40 +289,7 @@ TEST_F(MatingAnimalsWizard, AFailingPairRowRollsTheWholeMatingBackAndKeepsTheWiz
 TEST_F(MatingAnimalsWizard, AnEditedMatingDropsTheEweTakenOffAndKeepsTheOthersRows)
 {
     ASSERT_TRUE(RunMating([] { WizardForm->Commit->click(); }));
-    const bool saved = RunWizardSteps(
-        {[] { WizardForm->Next->click(); },
-         [] {
-             auto *p = Page<TMatingFrm>();
-             ASSERT_TRUE(p);
-             ASSERT_TRUE(p->AnimalTabActive());
-             TFrameSelectAnimals *f = p->FrameSelectAnimals1;
-             ASSERT_EQ(f->Count(), 2);
-             for (int i = 0; i < f->Count(); ++i)
-                 f->SetTicked(i, f->Record(i)->VisualID == QLatin1String("EW71"));
-             p->AnimalsChanged();
-             EXPECT_EQ(p->edtNum->ValueasInt(), 1);
-             ASSERT_EQ(p->sgSires->rowCount(), 1);
-             ASSERT_TRUE(WizardForm->Next->isEnabled());
-             WizardForm->Next->click();
-         },
-         [] {
-             auto *p = Page<TfmSelectAnimal>();
-             ASSERT_TRUE(p);
-             EXPECT_EQ(LSAnimalContext::AnimalJobContext().SelectAnimalMode, LSAnimalContext::samMatingPairs);
-             p->GetGrid()->SetRow(1);
-             p->FillAnimalLists();
-             p->UpdateDetails();
-             // The ram keeps the ewe still mated; the one taken off is his no more.
-             ASSERT_EQ(p->lbxRight->count(), 1);
-             EXPECT_TRUE(p->lbxRight->item(0)->text().startsWith(QLatin1String("EW71")));
-             ASSERT_TRUE(WizardForm->Commit->isEnabled());
-             WizardForm->Commit->click();
-         }},
-        [] {
-            std::unique_ptr<TovQuery> entry = dbUtil::OpenQuery(
-                QStringLiteral("SELECT TOP 1 JobNo, Sequence, TheDate, SelectByIAR FROM LS_MobRecs"), dbUtil::ooReRaise);
-            return LSEditRecs::EditLSDiaryEntry(entry.get(), 27);
-        });
+    const bool saved = EditTakingEW72Off([] { WizardForm->Commit->click(); });
     EXPECT_TRUE(saved);
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID FROM SA_Jobs WHERE OperationID = 1157 ORDER BY AnimalID"), false),
@@ -297,4 +299,20 @@ TEST_F(MatingAnimalsWizard, AnEditedMatingDropsTheEweTakenOffAndKeepsTheOthersRo
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT SireAID, DamAID FROM SA_MatingPairs"), false), QStringList{"81|71"});
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, Tally FROM LS_MobRecs"), false),
               QStringList{QString::number(MobEwes) + "|1"});
+}
+
+// The edited mating whose ewe taken off cannot lose her dam row: the error trap names the post, every livestock and
+// animal table stays as the first save left it, and the wizard stays on the pairs page.
+TEST_F(MatingAnimalsWizard, AnEditedMatingWhoseAnimalWriteFailsIsLeftAsItWasAndTheWizardStaysOpen)
+{
+    ASSERT_TRUE(RunMating([] { WizardForm->Commit->click(); }));
+    const QStringList before = Snapshot();
+    EditTakingEW72Off([this, &before] {
+        FinishFailing<TfmSelectAnimal>(
+            QStringLiteral("CREATE TRIGGER InjectedFault BEFORE DELETE ON SA_MatingDams WHEN OLD.AnimalID = 72 "
+                           "BEGIN SELECT RAISE(ABORT, 'injected fault'); END"),
+            QStringLiteral("Error occurred in Record Matings PanelPost, please report"), Snapshot, before);
+        WizardForm->Cancel->click();
+    });
+    EXPECT_EQ(Snapshot(), before);
 }

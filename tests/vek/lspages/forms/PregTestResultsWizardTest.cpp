@@ -4,6 +4,7 @@
 // and her SA_Jobs link beside the mob rows; a failing write rolls the whole job back and keeps the wizard open.
 
 #include "lib/ovcont/RightEdit.h"
+#include "tests/vek/lspages/forms/LSPageSteps.h"
 #include "tests/vek/lswizard/LSWizardFixture.h"
 #include "vek/animals/AnimalJobs.h"
 #include "vek/animals/Whereabouts.h"
@@ -23,11 +24,11 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-class PregTestResultsWizard : public LSWizardRun {
+class PregTestResultsWizard : public LSPageSteps::TFailingFinish<LSWizardRun> {
 protected:
     void SetUp() override
     {
-        LSWizardRun::SetUp();
+        TFailingFinish::SetUp();
         Exec(QStringLiteral("INSERT INTO Operations (OperationID, GroupID, Operation) VALUES (1171, 1, 'Pregnancy "
                             "Tests')"));
         Exec(QStringLiteral("INSERT INTO LS_MatingSeasons (MatingID, ClientID, MatingSeason, LivestockTypeID, "
@@ -53,7 +54,7 @@ protected:
         LSAnimalContext::AnimalJobContext().reset();
         for (int page : {109, 145, 146})
             LSWizard::UnregisterPageFactory(page);
-        LSWizardRun::TearDown();
+        TFailingFinish::TearDown();
     }
     bool SavedBreeding = false;
 
@@ -167,6 +168,53 @@ protected:
                              .arg(double(Day(20))),
                          false);
     }
+    // Every livestock and animal table a pregnancy test writes, for a failed save to be compared with.
+    static QStringList Snapshot()
+    {
+        return LSPageSteps::TableRows(
+            {"SA_AllAnimals", "SA_StkdPdks", "SA_Jobs", "SA_PregTests", "LS_MobRecs", "LS_Attributes", "LS_StkdPdks"});
+    }
+    // The saved test edited from its diary record: two head tested, EW73 taken out on the selection page; Finish
+    // is pressed on the results page.
+    bool EditTakingEW73Out(std::function<void()> Finish)
+    {
+        return RunWizardSteps(
+            {[] { WizardForm->Next->click(); },
+             [] {
+                 auto *p = Page<TPregTestForm>();
+                 ASSERT_TRUE(p);
+                 EXPECT_EQ(p->edtNum->ValueasInt(), 3);
+                 p->edtNum->selectAll();
+                 p->edtNum->insert(QStringLiteral("2"));
+                 EXPECT_TRUE(p->CheckPregTestNext());
+                 WizardForm->Next->click();
+             },
+             [] {
+                 auto *p = Page<TfmSelectAnimal>();
+                 ASSERT_TRUE(p);
+                 ASSERT_EQ(p->lbxRight->count(), 3);
+                 for (int i = 0; i < p->lbxRight->count(); ++i)
+                     p->lbxRight->item(i)->setSelected(p->lbxRight->item(i)->text().startsWith(QStringLiteral("EW73")));
+                 p->btnExcludeClick();
+                 EXPECT_EQ(p->lbxRight->count(), 2);
+                 EXPECT_TRUE(WizardForm->Next->isEnabled());
+                 WizardForm->Next->click();
+             },
+             [Finish] {
+                 auto *p = Page<TfmPregTestsResult>();
+                 ASSERT_TRUE(p);
+                 ASSERT_EQ(p->lbxFemale->count(), 2);
+                 // EW72 as stored: twins in the late group.
+                 EXPECT_EQ(p->stTotalPregnant->text(), QStringLiteral("2"));
+                 EXPECT_EQ(p->stTotalMultiples->text(), QStringLiteral("1"));
+                 Finish();
+             }},
+            [] {
+                std::unique_ptr<TovQuery> entry = dbUtil::OpenQuery(
+                    QStringLiteral("SELECT TOP 1 JobNo, Sequence, TheDate FROM LS_MobRecs"), dbUtil::ooReRaise);
+                return LSEditRecs::EditLSDiaryEntry(entry.get(), 29);
+            });
+    }
     static QStringList Links()
     {
         return QueryRows(QStringLiteral("SELECT AnimalID, OperationID, SAID FROM SA_Jobs ORDER BY AnimalID"), false);
@@ -189,21 +237,13 @@ TEST_F(PregTestResultsWizard, EachFemalesResultIsSavedWithHerLinkToTheJobBesideT
 
 TEST_F(PregTestResultsWizard, AFailingResultRollsTheWholeTestBackAndKeepsTheWizardOpen)
 {
-    const bool saved = Run({TestThreeEwes(), EnterNumber(3), ChooseAll(), EnterResults(), [this] {
-                                Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON SA_PregTests WHEN "
-                                                   "(SELECT Count(*) FROM SA_PregTests) >= 1 BEGIN SELECT "
-                                                   "RAISE(ABORT, 'injected fault'); END"));
-                                Shell.Traps.clear();
-                                auto *p = Page<TfmPregTestsResult>();
-                                WizardForm->Commit->click();
-                                ASSERT_EQ(Shell.Traps.size(), 1);
-                                EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("PregTestsResult.Post"));
-                                EXPECT_EQ(Page<TfmPregTestsResult>(), p);
-                                EXPECT_EQ(Tests(), QStringList());
-                                EXPECT_EQ(Links(), QStringList());
-                                EXPECT_EQ(QueryRows(QStringLiteral("SELECT Count(*) FROM LS_MobRecs"), false),
-                                          QStringList{QStringLiteral("0")});
-                                Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+    const QStringList before = Snapshot();
+    const bool saved = Run({TestThreeEwes(), EnterNumber(3), ChooseAll(), EnterResults(), [this, &before] {
+                                FinishFailing<TfmPregTestsResult>(
+                                    QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON "
+                                                   "SA_PregTests WHEN (SELECT Count(*) FROM SA_PregTests) "
+                                                   ">= 1 BEGIN SELECT RAISE(ABORT, 'injected fault'); END"),
+                                    QStringLiteral("PregTestsResult.Post"), Snapshot, before);
                                 WizardForm->Commit->click();
                             }});
     EXPECT_TRUE(saved);
@@ -213,42 +253,7 @@ TEST_F(PregTestResultsWizard, AFailingResultRollsTheWholeTestBackAndKeepsTheWiza
 TEST_F(PregTestResultsWizard, AnEditWithAFemaleTakenOutDropsHerRowsAndKeepsTheOthersStoredResults)
 {
     ASSERT_TRUE(Run({TestThreeEwes(), EnterNumber(3), ChooseAll(), EnterResults(), [] { WizardForm->Commit->click(); }}));
-    const bool saved = RunWizardSteps(
-        {[] { WizardForm->Next->click(); },
-         [] {
-             auto *p = Page<TPregTestForm>();
-             ASSERT_TRUE(p);
-             EXPECT_EQ(p->edtNum->ValueasInt(), 3);
-             p->edtNum->selectAll();
-             p->edtNum->insert(QStringLiteral("2"));
-             EXPECT_TRUE(p->CheckPregTestNext());
-             WizardForm->Next->click();
-         },
-         [] {
-             auto *p = Page<TfmSelectAnimal>();
-             ASSERT_TRUE(p);
-             ASSERT_EQ(p->lbxRight->count(), 3);
-             for (int i = 0; i < p->lbxRight->count(); ++i)
-                 p->lbxRight->item(i)->setSelected(p->lbxRight->item(i)->text().startsWith(QStringLiteral("EW73")));
-             p->btnExcludeClick();
-             EXPECT_EQ(p->lbxRight->count(), 2);
-             EXPECT_TRUE(WizardForm->Next->isEnabled());
-             WizardForm->Next->click();
-         },
-         [] {
-             auto *p = Page<TfmPregTestsResult>();
-             ASSERT_TRUE(p);
-             ASSERT_EQ(p->lbxFemale->count(), 2);
-             // EW72 as stored: twins in the late group.
-             EXPECT_EQ(p->stTotalPregnant->text(), QStringLiteral("2"));
-             EXPECT_EQ(p->stTotalMultiples->text(), QStringLiteral("1"));
-             WizardForm->Commit->click();
-         }},
-        [] {
-            std::unique_ptr<TovQuery> entry = dbUtil::OpenQuery(
-                QStringLiteral("SELECT TOP 1 JobNo, Sequence, TheDate FROM LS_MobRecs"), dbUtil::ooReRaise);
-            return LSEditRecs::EditLSDiaryEntry(entry.get(), 29);
-        });
+    const bool saved = EditTakingEW73Out([] { WizardForm->Commit->click(); });
     EXPECT_TRUE(saved);
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
     EXPECT_EQ(Tests(), (QStringList{QStringLiteral("71|-1|1|-|0|-1|-1"), QStringLiteral("72|-1|2|3|-1|-1|-1")}));
@@ -314,4 +319,20 @@ TEST_F(PregTestResultsWizard, FemalesPickedOnTheAnimalTabGoStraightToTheirResult
               (QStringList{QStringLiteral("71|1171"), QStringLiteral("73|1171")}));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, Tally, SelectByIAR FROM LS_MobRecs"), false),
               QStringList{QStringLiteral("102|2|True")});
+}
+
+// The edited test whose kept female's result cannot be written: the error trap names the post, every livestock and
+// animal table stays as the first save left it, and the wizard stays on the results page.
+TEST_F(PregTestResultsWizard, AnEditedTestWhoseResultWriteFailsIsLeftAsItWasAndTheWizardStaysOpen)
+{
+    ASSERT_TRUE(Run({TestThreeEwes(), EnterNumber(3), ChooseAll(), EnterResults(), [] { WizardForm->Commit->click(); }}));
+    const QStringList before = Snapshot();
+    EditTakingEW73Out([this, &before] {
+        FinishFailing<TfmPregTestsResult>(
+            QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON SA_PregTests WHEN NEW.AnimalID = 72 "
+                           "BEGIN SELECT RAISE(ABORT, 'injected fault'); END"),
+            QStringLiteral("PregTestsResult.Post"), Snapshot, before);
+        WizardForm->Cancel->click();
+    });
+    EXPECT_EQ(Snapshot(), before);
 }

@@ -144,11 +144,8 @@ protected:
     }
     static QStringList Snapshot()
     {
-        QStringList all;
-        for (const char *table : {"SA_AllAnimals", "SA_StkdPdks", "SA_Jobs", "SA_WeightRecs", "LS_MobStats",
-                                  "LS_StkdPdks", "LS_Moves"})
-            all << QLatin1String(table) << QueryRows(QStringLiteral("SELECT * FROM ") + QLatin1String(table), false);
-        return all;
+        return LSPageSteps::TableRows(
+            {"SA_AllAnimals", "SA_StkdPdks", "SA_Jobs", "SA_WeightRecs", "LS_MobStats", "LS_StkdPdks", "LS_Moves"});
     }
 };
 

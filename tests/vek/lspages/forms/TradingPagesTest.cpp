@@ -1682,6 +1682,37 @@ protected:
                                         "J.JobNo WHERE J.OperationID = 1161 ORDER BY A.VisualID"),
                          false);
     }
+    // Every livestock and animal table a purchase writes, for a failed save to be compared with.
+    static QStringList Snapshot()
+    {
+        return LSPageSteps::TableRows({"SA_AllAnimals", "SA_VIDList", "SA_StkdPdks", "SA_Jobs", "SA_PerformanceInfo",
+                                       "LS_MobStats", "LS_StkdPdks"});
+    }
+    // A purchase line of the wethers' mob into the flat whose head is counted from the tags of Tick, Finish pressed
+    // on its page; or, Edit, the saved purchase opened from its diary record and its line's animals chosen again.
+    bool BuyOrEditTheLine(bool Edit, std::function<void()> Finish)
+    {
+        const auto line = [Edit, Finish] {
+            auto *p = Page<TPurchaseFrm>();
+            ASSERT_TRUE(p);
+            if (!Edit) {
+                AddLine(p, "", MobWethers);
+                SetRow(p, 0, "PdkID", PdkFlat);
+                SetRow(p, 0, "Tally", 5);
+            }
+            ASSERT_TRUE(p->Selections->OpenCellDialog(p->NewRecs->FieldByName(QStringLiteral("Tally"))));
+            ASSERT_TRUE(WizardForm->Commit->isEnabled());
+            Finish();
+        };
+        if (!Edit)
+            return Run({Choose("Livestock Purchases"), line});
+        return RunWizardSteps({[] { WizardForm->Next->click(); }, line}, [] {
+            std::unique_ptr<TovQuery> entry = dbUtil::OpenQuery(
+                QStringLiteral("SELECT JobNo, Sequence, TheDate, SelectByIAR FROM LS_MobStats WHERE ActivityID = 1161"),
+                dbUtil::ooReRaise);
+            return LSEditRecs::EditLSDiaryEntry(entry.get(), 26);
+        });
+    }
 };
 
 TEST_F(PurchaseAnimalPages, ALinesNewTagsAreStoredInItsMobAndAnEditThatDropsOneLeavesItOnNoMob)
@@ -1830,15 +1861,8 @@ TEST_F(PurchaseAnimalPages, AFailingNewAnimalsJobRowRollsThePurchaseBackAndARetr
     // A transfer in chooses its animals the same way and has its page.
     EXPECT_TRUE(LSWizard::AreOperationPagesRegistered(1165));
     Tick = {"NEW1", "NEW2"};
-    const auto snapshot = [] {
-        QStringList all;
-        for (const char *table : {"SA_AllAnimals", "SA_VIDList", "SA_StkdPdks", "SA_Jobs", "SA_PerformanceInfo",
-                                  "LS_MobStats", "LS_StkdPdks"})
-            all << QLatin1String(table) << QueryRows(QStringLiteral("SELECT * FROM ") + QLatin1String(table), false);
-        return all;
-    };
-    const QStringList before = snapshot();
-    ASSERT_TRUE(Run({Choose("Livestock Purchases"), [this, &before, &snapshot] {
+    const QStringList before = Snapshot();
+    ASSERT_TRUE(Run({Choose("Livestock Purchases"), [this, &before] {
                          auto *p = Page<TPurchaseFrm>();
                          ASSERT_TRUE(p);
                          AddLine(p, "", MobWethers);
@@ -1848,7 +1872,7 @@ TEST_F(PurchaseAnimalPages, AFailingNewAnimalsJobRowRollsThePurchaseBackAndARetr
                          CommitRefused(p, "SA_Jobs",
                                        "NEW.AnimalID = (SELECT AnimalID FROM SA_AllAnimals WHERE VisualID = 'NEW2')",
                                        QStringLiteral("Wizard Panel Post"),
-                                       [&before, &snapshot] { EXPECT_EQ(snapshot(), before); });
+                                       [&before] { EXPECT_EQ(Snapshot(), before); });
                          WizardForm->Commit->click();
                      }}));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT A.VisualID, COUNT(*) FROM SA_AllAnimals AS A INNER JOIN SA_Jobs AS J ON "
@@ -1856,6 +1880,23 @@ TEST_F(PurchaseAnimalPages, AFailingNewAnimalsJobRowRollsThePurchaseBackAndARetr
                                        "A.VisualID"),
                         false),
               (QStringList{"NEW1|1", "NEW2|1"}));
+}
+
+// The edited purchase whose line gains a tag that cannot be linked to the job: the error trap names the post, every
+// livestock and animal table stays as the first save left it, and the wizard stays on the purchase page.
+TEST_F(PurchaseAnimalPages, AnEditedPurchaseWhoseNewAnimalsJobRowFailsIsLeftAsItWasAndTheWizardStaysOpen)
+{
+    Tick = {"NEW1", "NEW2"};
+    ASSERT_TRUE(BuyOrEditTheLine(false, [] { WizardForm->Commit->click(); }));
+    const QStringList before = Snapshot();
+    Tick = {"NEW3"};
+    BuyOrEditTheLine(true, [this, &before] {
+        CommitRefused(Page<TPurchaseFrm>(), "SA_Jobs",
+                      "NEW.AnimalID = (SELECT AnimalID FROM SA_AllAnimals WHERE VisualID = 'NEW3')",
+                      QStringLiteral("Wizard Panel Post"), [&before] { EXPECT_EQ(Snapshot(), before); });
+        WizardForm->Cancel->click();
+    });
+    EXPECT_EQ(Snapshot(), before);
 }
 
 // On a cattle station with individual animal records: a group transfer picks the ewe going with the ten head on
