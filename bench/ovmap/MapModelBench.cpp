@@ -1,9 +1,10 @@
 // The area page's pattern: a layer of 5,000 polygons of 50 vertices built in fast-add mode (one bounds pass at the
 // end), then the sum of their areas on a geographic map. The map store: a layer of 400, 2,000 or 5,000 such
 // polygons (20,000, 100,000 or 250,000 point rows) saved to a map database made from the schema, against raw
-// sqlite3 writing the same rows (one prepared INSERT a table, one transaction); the map loaded again with its
-// objects and points, against raw sqlite3 reading them with the store's queries; and one layer of a map of two
-// loaded.
+// sqlite3 writing the same rows (one prepared INSERT a table, one transaction); the map of each size loaded again
+// with its objects and points, against raw sqlite3 reading them with the store's queries; and one layer of a map
+// of two loaded. Besides each ratio, the growth of the save and of the load: the cost per point at 250,000 points
+// over that at 20,000 (1 is linear).
 #include "bench/RatioReporter.h"
 #include "lib/ovdata/ovData.h"
 #include "lib/ovmapbase/MapStore.h"
@@ -17,6 +18,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -283,30 +285,30 @@ void BM_SaveMapRaw(benchmark::State &state)
         benchmark::Counter(double(count * Vertices), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// Load timed on a stored map of Layers layers, each time on an empty manager; Load gives the points it read.
-void TimeLoads(benchmark::State &state, int Layers, const std::function<int(TMap *)> &Load)
+// Load timed on a stored map of Layers layers of Count polygons, each time on an empty manager; Load gives the
+// points it read.
+void TimeLoads(benchmark::State &state, int Layers, int Count, const std::function<int(TMap *)> &Load)
 {
     QTemporaryDir dir;
     NewStore(dir);
-    TMap *map = BuildMap(Layers);
+    TMap *map = BuildMap(Layers, Count);
     map->SaveToFile();
     const int id = map->GetID();
     for (auto _ : state) {
         state.PauseTiming();
         TMapManager::Instance()->Clear();
         state.ResumeTiming();
-        if (Load(TMapManager::Instance()->LoadMapID(id)) != Polygons * Vertices)
+        if (Load(TMapManager::Instance()->LoadMapID(id)) != Count * Vertices)
             state.SkipWithError("the load lost points");
     }
-    state.counters["rows"] =
-        benchmark::Counter(double(Polygons * Vertices), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["rows"] = benchmark::Counter(double(Count * Vertices), benchmark::Counter::kIsIterationInvariantRate);
     Finish();
 }
 
 // The saved map read back whole: headers, then every layer's objects and every object's points.
 void BM_LoadMap(benchmark::State &state)
 {
-    TimeLoads(state, 1, [](TMap *Map) {
+    TimeLoads(state, 1, int(state.range(0)), [](TMap *Map) {
         int points = 0;
         for (TMapLayerGroup *group : Map->Groups())
             for (TMapLayer *layer : group->Layers())
@@ -318,7 +320,7 @@ void BM_LoadMap(benchmark::State &state)
 // One layer of a map of two read back: its objects and their points found among the other layer's rows.
 void BM_LoadOneLayer(benchmark::State &state)
 {
-    TimeLoads(state, 2, [](TMap *Map) {
+    TimeLoads(state, 2, Polygons, [](TMap *Map) {
         TMapLayer *layer = Map->FindLayer(QStringLiteral("Areas"));
         return layer ? LoadLayer(layer) : 0;
     });
@@ -328,10 +330,11 @@ void BM_LoadOneLayer(benchmark::State &state)
 // object's points in order.
 void BM_LoadMapRaw(benchmark::State &state)
 {
+    const int count = int(state.range(0));
     QTemporaryDir dir;
     QString file;
     NewStore(dir, &file);
-    TMap *map = BuildMap(1);
+    TMap *map = BuildMap(1, count);
     map->SaveToFile();
     const int id = map->GetID();
     Finish();
@@ -369,21 +372,36 @@ void BM_LoadMapRaw(benchmark::State &state)
         }
         sqlite3_finalize(st);
         benchmark::DoNotOptimize(xyz.data());
-        if (points != Polygons * Vertices)
+        if (points != count * Vertices)
             state.SkipWithError("the raw load lost points");
     }
     sqlite3_close(db);
-    state.counters["rows"] =
-        benchmark::Counter(double(Polygons * Vertices), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["rows"] = benchmark::Counter(double(count * Vertices), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 BENCHMARK(BM_BuildLayerFastAdd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SumOfAreas)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveMap)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(400)->Arg(2000)->Arg(5000);
 BENCHMARK(BM_SaveMapRaw)->Unit(benchmark::kMillisecond)->Arg(400)->Arg(2000)->Arg(5000);
-BENCHMARK(BM_LoadMap)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadMapRaw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMap)->Unit(benchmark::kMillisecond)->Arg(400)->Arg(2000)->Arg(5000);
+BENCHMARK(BM_LoadMapRaw)->Unit(benchmark::kMillisecond)->Arg(400)->Arg(2000)->Arg(5000);
 BENCHMARK(BM_LoadOneLayer)->Unit(benchmark::kMillisecond);
+
+// The cost per point of the large run over that of the small one, given how many times the small one's points the
+// large one has; no target for a baseline's own growth.
+void Growth(const TRatioReporter &Reporter, const char *What, const char *Large, const char *Small, double Work,
+            const char *Target)
+{
+    const double wall = Reporter.RealRatio(Large, Small) / Work;
+    if (wall <= 0) {
+        std::printf("growth %s: not measured (%s and %s must both run)\n", What, Large, Small);
+    } else {
+        std::printf("growth %s, cost per point at 250,000 / at 20,000: %.2f wall, %.2f CPU", What, wall,
+                    Reporter.CpuRatio(Large, Small) / Work);
+        std::printf(*Target ? " (target <= %s)\n" : "%s\n", Target);
+    }
+    std::fflush(stdout);
+}
 
 } // namespace
 
@@ -396,7 +414,15 @@ int main(int argc, char **argv)
     reporter.Print("map save of 20,000 points / raw sqlite3", "BM_SaveMap/400/", "BM_SaveMapRaw/400", "1.5");
     reporter.Print("map save of 100,000 points / raw sqlite3", "BM_SaveMap/2000/", "BM_SaveMapRaw/2000", "1.5");
     reporter.Print("map save of 250,000 points / raw sqlite3", "BM_SaveMap/5000/", "BM_SaveMapRaw/5000", "1.5");
-    reporter.Print("map load of 250,000 points / raw sqlite3", "BM_LoadMap", "BM_LoadMapRaw", "1.5");
+    reporter.Print("map load of 20,000 points / raw sqlite3", "BM_LoadMap/400", "BM_LoadMapRaw/400", "1.5");
+    reporter.Print("map load of 100,000 points / raw sqlite3", "BM_LoadMap/2000", "BM_LoadMapRaw/2000", "1.5");
+    reporter.Print("map load of 250,000 points / raw sqlite3", "BM_LoadMap/5000", "BM_LoadMapRaw/5000", "1.5");
+    // The same point count in each ratio's two sides: 250,000 points over 20,000 is 12.5 times the work.
+    const double work = 250000.0 / 20000.0;
+    Growth(reporter, "map save", "BM_SaveMap/5000/", "BM_SaveMap/400/", work, "1.1");
+    Growth(reporter, "raw sqlite3 save", "BM_SaveMapRaw/5000", "BM_SaveMapRaw/400", work, "");
+    Growth(reporter, "map load", "BM_LoadMap/5000", "BM_LoadMap/400", work, "1.1");
+    Growth(reporter, "raw sqlite3 load", "BM_LoadMapRaw/5000", "BM_LoadMapRaw/400", work, "");
     benchmark::Shutdown();
     MapStore::Finalise();
     return 0;

@@ -915,6 +915,17 @@ void TMap::DeleteObjectFromFile(int ObjectID)
     MapStoreIntern::DeleteStoredObject(ObjectID);
 }
 
+namespace {
+
+// A savepoint statement run many times a save (one per object): prepared once and kept by the engine.
+void RunKept(const QString &SQL)
+{
+    TCachedStatement statement(SQL);
+    statement.Step();
+}
+
+} // namespace
+
 MapStoreIntern::TStoreTransaction::TStoreTransaction(const QString &Name)
 {
     TEngine &engine = TEngine::Instance();
@@ -922,7 +933,7 @@ MapStoreIntern::TStoreTransaction::TStoreTransaction(const QString &Name)
     // them when this part fails inside a transaction already open.
     if (engine.AnyTransaction() && engine.RealTransactionOpen()) {
         FSavepoint = Name;
-        engine.Exec(QStringLiteral("SAVEPOINT ") + FSavepoint);
+        RunKept(QStringLiteral("SAVEPOINT ") + FSavepoint);
     } else {
         FDatabase.SetDatabaseName(Name);
         FDatabase.SetAliasName(TMapManager::DatabaseAlias());
@@ -953,7 +964,7 @@ void MapStoreIntern::TStoreTransaction::Commit()
     if (FSavepoint.isEmpty())
         FDatabase.Commit();
     else
-        TEngine::Instance().Exec(QStringLiteral("RELEASE ") + FSavepoint);
+        RunKept(QStringLiteral("RELEASE ") + FSavepoint);
     FOpen = false;
 }
 

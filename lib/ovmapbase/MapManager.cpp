@@ -12,6 +12,7 @@
 #include "lib/ovmapbase/dbMapRecs.h"
 #include "lib/ovmapbase/dbMapUtil.h"
 #include "lib/ovutil/NTReg.h"
+#include "platform/db/Engine.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QDir>
@@ -392,24 +393,36 @@ int TMapManager::GetNextID(const QString &KeyName)
         ConfigFiler::SetConfigInteger(domain, id);
         return id;
     }
+    if (FIDBlock && FIDBlock->Key == key && FIDBlock->Next <= FIDBlock->Last && IDBlockValid())
+        return FIDBlock->Next++;
+    return DrawIDs(key, 1);
+}
+
+int TMapManager::DrawIDs(const QString &Key, int Count)
+{
     NeedDatabase();
     TovDatabase db;
     db.SetDatabaseName(QStringLiteral("MapNextID"));
     db.SetAliasName(DatabaseAlias());
     db.StartTransaction();
     try {
-        // A counter row is made on a key's first draw; after that each draw is one update and one read.
+        // A counter row is made on a key's first draw (its first number 10001); after that each draw is one update
+        // and one read.
         const auto statement = [&](const QString &SQL) {
             auto q = std::make_unique<TovQuery>();
             q->SetDatabaseName(DatabaseName());
             q->SetSQL(SQL);
-            q->ParamByName(QStringLiteral("KeyName")).SetValue(key);
+            q->ParamByName(QStringLiteral("KeyName")).SetValue(Key);
             return q;
         };
-        auto bump = statement(QStringLiteral("UPDATE ID SET ID=ID+1 WHERE KeyName=:KeyName"));
+        auto bump = statement(QStringLiteral("UPDATE ID SET ID=ID+:Count WHERE KeyName=:KeyName"));
+        bump->ParamByName(QStringLiteral("Count")).SetValue(Count);
         bump->ExecSQL();
-        if (bump->RowsAffected() == 0)
-            statement(QStringLiteral("INSERT INTO ID (KeyName, ID) VALUES (:KeyName, 10001)"))->ExecSQL();
+        if (bump->RowsAffected() == 0) {
+            auto first = statement(QStringLiteral("INSERT INTO ID (KeyName, ID) VALUES (:KeyName, :ID)"));
+            first->ParamByName(QStringLiteral("ID")).SetValue(10000 + Count);
+            first->ExecSQL();
+        }
         auto read = statement(QStringLiteral("SELECT ID FROM ID WHERE KeyName=:KeyName"));
         read->Open();
         const int id = read->Field(0)->AsInteger();
@@ -420,6 +433,44 @@ int TMapManager::GetNextID(const QString &KeyName)
         if (db.InTransaction())
             db.Rollback();
         throw;
+    }
+}
+
+bool TMapManager::IDBlockValid() const
+{
+    const TEngine &engine = TEngine::Instance();
+    return FIDBlock && engine.RealTransactionOpen() && engine.TransactionMark() == FIDBlock->Mark;
+}
+
+void TMapManager::BeginIDBlock(const QString &KeyName, int Count)
+{
+    EndIDBlock();
+    if (!UseDatabase || Count < 2 || !TEngine::Running() || !TEngine::Instance().RealTransactionOpen())
+        return;
+    const int last = DrawIDs(KeyName, Count);
+    FIDBlock = TIDBlock{KeyName, last - Count + 1, last, TEngine::Instance().TransactionMark()};
+}
+
+void TMapManager::EndIDBlock()
+{
+    if (!FIDBlock)
+        return;
+    const TIDBlock block = *FIDBlock;
+    const bool valid = IDBlockValid();
+    FIDBlock.reset();
+    if (!valid || block.Next > block.Last)
+        return;
+    // Only while nothing else drew: the counter then still stands at the block's end. Numbers not given back are
+    // only a gap, so a failure here (a save ending in its own failure) is let pass.
+    try {
+        TovQuery q;
+        q.SetDatabaseName(DatabaseName());
+        q.SetSQL(QStringLiteral("UPDATE ID SET ID=:Drawn WHERE KeyName=:KeyName AND ID=:Last"));
+        q.ParamByName(QStringLiteral("Drawn")).SetValue(block.Next - 1);
+        q.ParamByName(QStringLiteral("KeyName")).SetValue(block.Key);
+        q.ParamByName(QStringLiteral("Last")).SetValue(block.Last);
+        q.ExecSQL();
+    } catch (const std::exception &) {
     }
 }
 

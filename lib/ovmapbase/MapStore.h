@@ -23,6 +23,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TDataSet;
@@ -925,6 +926,13 @@ public:
 
     // IDs.
     int GetNextID(const QString &KeyName);
+    // Draws the next Count IDs of a key in one step, for a save about to draw them one at a time inside the map
+    // database's write transaction: while that transaction holds, no other program can draw, so the key's next
+    // draws get from the block the very numbers single draws would have given. The block is void once the
+    // transaction ends or work in it is undone (draws go to the database again); EndIDBlock gives back what is
+    // left of a block still valid. Nothing is drawn outside a transaction or without the database.
+    void BeginIDBlock(const QString &KeyName, int Count);
+    void EndIDBlock();
     virtual int NextMapID() { return GetNextID(QStringLiteral("MapID")); }
     int NextLayerGroupID() { return GetNextID(QStringLiteral("LayerGroup")); }
     int NextLayerID() { return GetNextID(QStringLiteral("LayerID")); }
@@ -1044,6 +1052,18 @@ public:
 private:
     friend class TMap;
     void ApplyDatabaseName(const QString &Name);
+
+    // The IDs of a key drawn at once (Next up to Last), valid while the transaction mark stays Mark.
+    struct TIDBlock {
+        QString Key;
+        int Next = 0;
+        int Last = 0;
+        quint64 Mark = 0;
+    };
+    std::optional<TIDBlock> FIDBlock;
+    bool IDBlockValid() const;
+    // Moves the key's counter on by Count inside one write transaction; the last number drawn.
+    int DrawIDs(const QString &Key, int Count);
 
     std::unique_ptr<TMaps> FMaps;
     TDateTime FNow = 0;

@@ -70,111 +70,124 @@ QString Message()
     return AppHooks::ExceptionMessage(std::current_exception());
 }
 
-// The statements of objects' saves, prepared once and run for every object of a layer: the object's row
-// (updated, or inserted when it is not stored yet) and its points, many rows to a statement.
+// The statements of objects' saves, prepared once and kept by the engine, run for every object of a layer: the
+// object's row (updated, or inserted when it is not stored yet), the removal of its old points and the insert of
+// its points, a row at a time. Values are bound by position, the point rows' straight from the points as raw
+// sqlite3 binds them; every row counts as the map database's, as its queries' rows do.
 class TObjectWriter {
 public:
-    TObjectWriter()
+    // A statement's text and the engine's memo of its preparation.
+    struct TStatementText {
+        QString SQL;
+        sqlite3_stmt *Memo = nullptr;
+        quint64 Generation = 0;
+    };
+
+    // A statement borrowed for a while, its changes counted as the map database's.
+    class TRun {
+    public:
+        explicit TRun(TStatementText &Text)
+            : FScope(MapDatabase()), FStatement(Text.SQL, Text.Memo, Text.Generation)
+        {
+        }
+        sqlite3_stmt *Handle() const { return FStatement.Handle(); }
+        void Bind(int Index, const QVariant &Value) { FStatement.Bind(Index, Value); }
+        // Runs it once (raising on failure) and makes it ready for the next values; the rows it changed.
+        int Step()
+        {
+            FStatement.Step();
+            sqlite3_reset(FStatement.Handle());
+            return sqlite3_changes(TEngine::Instance().Handle());
+        }
+
+    private:
+        TEngine::TWorkScope FScope;
+        TCachedStatement FStatement;
+    };
+
+    TObjectWriter() : FSchema(SqlName(MapDatabase()->Schema()))
     {
         QStringList columns = ObjectColumns();
-        QStringList sets;
-        for (const QString &column : columns)
-            sets << column + QStringLiteral("=:") + column;
-        Prepare(FUpdate, QStringLiteral("UPDATE Objects SET %1 WHERE ObjectID=:ObjectID").arg(sets.join(u',')));
-        columns.prepend(QStringLiteral("ObjectID"));
-        Prepare(FInsert, QStringLiteral("INSERT INTO Objects (%1) VALUES (:%2)")
-                             .arg(columns.join(u','), columns.join(QStringLiteral(",:"))));
+        QStringList sets, names = {QStringLiteral("ObjectID")}, params = {QStringLiteral("?1")};
+        FIndex.insert(QStringLiteral("ObjectID"), 0);
+        for (const QString &column : std::as_const(columns)) {
+            const int index = int(FIndex.size());
+            FIndex.insert(column, index);
+            names << SqlName(column);
+            params << QStringLiteral("?%1").arg(index + 1);
+            sets << names.back() + QLatin1Char('=') + params.back();
+        }
+        FValues.resize(size_t(FIndex.size()));
+        FUpdate.SQL = QStringLiteral("UPDATE %1.Objects SET %2 WHERE ObjectID=?1").arg(FSchema, sets.join(u','));
+        FInsert.SQL = QStringLiteral("INSERT INTO %1.Objects (%2) VALUES (%3)")
+                          .arg(FSchema, names.join(u','), params.join(u','));
     }
 
-    // Sets the row's values by column name; then Write stores them. The parameters are found by name once.
+    // Sets the row's values by column name; then Write stores them.
     void Set(const QString &Column, const QVariant &Value)
     {
-        auto it = FParams.find(Column);
-        if (it == FParams.end()) {
-            TParam *update = &FUpdate.ParamByName(Column);
-            it = FParams.insert(Column, {update, &FInsert.ParamByName(Column)});
-        }
-        it->first->SetValue(Value);
-        it->second->SetValue(Value);
+        const auto it = FIndex.constFind(Column);
+        if (it == FIndex.constEnd())
+            throw Exception(QStringLiteral("The object row has no column ") + Column);
+        FValues[size_t(*it)] = Value;
     }
 
-    // Removes an object's stored points before they are written again, one prepared statement a point table.
+    // Removes an object's stored points before they are written again.
     void DeletePoints(int TableID, int ObjectID)
     {
-        std::unique_ptr<TovQuery> &held = FDeletes[TableID];
+        std::unique_ptr<TStatementText> &held = FDeletes[TableID];
         if (!held) {
-            held = std::make_unique<TovQuery>();
-            Prepare(*held,
-                    QStringLiteral("DELETE FROM %1 WHERE ObjectID=:ObjectID").arg(TMap::GetTableIDName(TableID)));
+            held = std::make_unique<TStatementText>();
+            held->SQL = QStringLiteral("DELETE FROM %1.%2 WHERE ObjectID=?1")
+                            .arg(FSchema, SqlName(TMap::GetTableIDName(TableID)));
         }
-        held->ParamByName(QStringLiteral("ObjectID")).SetValue(ObjectID);
-        MapGlobal::PushCursorWait();
-        try {
-            held->ExecSQL();
-        } catch (...) {
-            MapGlobal::PopCursorWait();
-            throw;
-        }
-        MapGlobal::PopCursorWait();
+        TWaitCursor wait;
+        TRun run(*held);
+        sqlite3_bind_int64(run.Handle(), 1, ObjectID);
+        run.Step();
     }
 
     void Write()
     {
-        FUpdate.ExecSQL();
-        if (FUpdate.RowsAffected() == 0)
-            FInsert.ExecSQL();
+        const auto run = [this](TStatementText &Text) {
+            TRun statement(Text);
+            for (size_t i = 0; i < FValues.size(); ++i)
+                statement.Bind(int(i) + 1, FValues[i]);
+            return statement.Step();
+        };
+        if (run(FUpdate) == 0)
+            run(FInsert);
     }
 
-    // Point rows go Chunk to a statement: the fixed cost of a statement is shared by its rows.
-    static constexpr int Chunk = 32;
-
-    // The insert of Rows point rows into a point table, its parameters row by row in the order the columns go.
-    struct TPointInsert {
-        TovQuery Query;
-        std::vector<TParam *> Params;
-        int PerRow = 0;
-    };
-
-    TPointInsert &Points(int TableID, bool Text, int Values, int Rows)
+    // The insert of one point row into a point table, its values in the order the columns go: ClientID,
+    // PointID, ObjectID, X, Y, Z, then Text, or DatasetID and the values.
+    TStatementText &Points(int TableID, bool Text, int Values)
     {
-        std::unique_ptr<TPointInsert> &held = FPoints[{TableID, Rows}];
+        std::unique_ptr<TStatementText> &held = FPoints[TableID];
         if (held)
             return *held;
-        held = std::make_unique<TPointInsert>();
         QStringList columns = {QStringLiteral("ClientID"), QStringLiteral("PointID"), QStringLiteral("ObjectID"),
                                QStringLiteral("X"),        QStringLiteral("Y"),       QStringLiteral("Z")};
-        QStringList params = {QStringLiteral("C"), QStringLiteral("P"), QStringLiteral("O"),
-                              QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
-        if (Text) {
-            columns << QStringLiteral("[Text]");
-            params << QStringLiteral("T");
-        }
+        if (Text)
+            columns << QStringLiteral("Text");
         if (Values) {
             columns << QStringLiteral("DatasetID");
-            params << QStringLiteral("D");
-            for (int v = 0; v < Values; ++v) {
+            for (int v = 0; v < Values; ++v)
                 columns << QStringLiteral("Value%1").arg(v);
-                params << QStringLiteral("V%1_").arg(v);
-            }
         }
-        held->PerRow = int(params.size());
-        QStringList rows;
-        QStringList names;
-        for (int r = 0; r < Rows; ++r) {
-            QStringList row;
-            for (const QString &param : std::as_const(params)) {
-                names << param + QString::number(r);
-                row << QLatin1Char(':') + names.back();
-            }
-            rows << QStringLiteral("SELECT ") + row.join(u',');
+        QStringList names, params;
+        for (const QString &column : std::as_const(columns)) {
+            names << SqlName(column);
+            params << QStringLiteral("?%1").arg(params.size() + 1);
         }
-        Prepare(held->Query, QStringLiteral("INSERT INTO %1 (%2) %3")
-                                 .arg(TMap::GetTableIDName(TableID), columns.join(u','),
-                                      rows.join(QStringLiteral(" UNION ALL "))));
-        for (const QString &name : std::as_const(names))
-            held->Params.push_back(&held->Query.ParamByName(name));
+        held = std::make_unique<TStatementText>();
+        held->SQL = QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
+                        .arg(FSchema, SqlName(TMap::GetTableIDName(TableID)), names.join(u','), params.join(u','));
         return *held;
     }
+
+    // The map database the rows go to, open.
+    static TDatabase *MapDatabase() { return ovData::ovSession()->OpenDatabase(TMapManager::DatabaseName()); }
 
     // The writer of the layer being saved, else null (an object saved alone makes its own).
     static TObjectWriter *&Current()
@@ -197,16 +210,11 @@ private:
         return columns;
     }
 
-    static void Prepare(TovQuery &Query, const QString &SQL)
-    {
-        Query.SetDatabaseName(TMapManager::DatabaseName());
-        Query.SetSQL(SQL);
-    }
-
-    TovQuery FUpdate, FInsert;
-    QHash<QString, std::pair<TParam *, TParam *>> FParams;
-    std::map<std::pair<int, int>, std::unique_ptr<TPointInsert>> FPoints;
-    std::map<int, std::unique_ptr<TovQuery>> FDeletes;
+    QString FSchema;
+    QHash<QString, int> FIndex; // the bound place of each column of the object row, less one
+    std::vector<QVariant> FValues;
+    TStatementText FUpdate, FInsert;
+    std::map<int, std::unique_ptr<TStatementText>> FPoints, FDeletes;
 };
 
 // Makes a layer's objects share one writer while it lives.
@@ -220,6 +228,15 @@ public:
 private:
     TObjectWriter FWriter;
     TObjectWriter *FPrevious;
+};
+
+// The object IDs a layer's save is about to draw, drawn at once while it lasts (see TMapManager::BeginIDBlock).
+class TObjectIDBlock {
+public:
+    explicit TObjectIDBlock(int Count) { Manager()->BeginIDBlock(QStringLiteral("ObjectID"), Count); }
+    ~TObjectIDBlock() { Manager()->EndIDBlock(); }
+    TObjectIDBlock(const TObjectIDBlock &) = delete;
+    TObjectIDBlock &operator=(const TObjectIDBlock &) = delete;
 };
 
 QVariant DateOrNull(TDateTime Value)
@@ -408,6 +425,16 @@ bool TMapLayer::SaveToFile()
         FMap->SaveStage = QStringLiteral("Saving Objects for Layer ") + FDescription;
         QList<int> aside;
         int saved = 0;
+        // The objects below that have no ID yet draw one each, in this order: those saved, and those without
+        // points (put aside by their ID to be deleted).
+        int drawing = 0;
+        for (TMapObject *object : *FObjects) {
+            const TMapObjectFlags flags = object->Flags();
+            drawing += (flags & ofInMemory) && object->ObjectIDValue() == 0 &&
+                       (object->PointCount() == 0 || ((flags & ofModified) && !(flags & ofNotSaved)));
+        }
+        std::optional<TObjectIDBlock> ids;
+        ids.emplace(drawing);
         std::optional<TWriterScope> writer;
         writer.emplace();
         for (int i = 0; i < FObjects->Count(); ++i) {
@@ -426,6 +453,7 @@ bool TMapLayer::SaveToFile()
             }
         }
         writer.reset();
+        ids.reset();
         if (saved > 0) {
             auto q = LiveRow(QStringLiteral("SELECT * FROM Layers WHERE LayerID = %1").arg(GetID()));
             if (!q->IsEmpty()) {
@@ -538,33 +566,29 @@ void TMapObject::SaveToFile()
                 rows.push_back({999, 999, 0, nullptr});
             rows.push_back({p->GetX(), p->GetY(), p->GetZ(), p});
         }
-        for (size_t first = 0; first < rows.size(); first += TObjectWriter::Chunk) {
-            const int count = int(std::min(rows.size() - first, size_t(TObjectWriter::Chunk)));
-            TObjectWriter::TPointInsert &insert = writer->Points(PointTableID, text, values, count);
-            TParam *const *param = insert.Params.data();
-            for (int r = 0; r < count; ++r) {
-                const TRow &row = rows[first + size_t(r)];
-                const TMapPoint *p = row.Point;
-                param[0]->SetValue(0);
-                param[1]->SetValue(int(first) + r);
-                param[2]->SetValue(id);
-                param[3]->SetValue(row.X);
-                param[4]->SetValue(row.Y);
-                param[5]->SetValue(row.Z);
-                int next = 6;
-                if (text) {
-                    const auto *t = dynamic_cast<const TMapPointText *>(p);
-                    param[next++]->SetValue(t ? QVariant(t->Text()) : (p ? QVariant(QString()) : QVariant()));
-                }
-                if (values) {
-                    const auto *v = dynamic_cast<const TMapPointVar *>(p);
-                    param[next++]->SetValue(v ? QVariant(v->DatasetID) : QVariant());
-                    for (int k = 0; k < values; ++k)
-                        param[next++]->SetValue(v && k < v->Values.size() ? v->Values[k] : QVariant());
-                }
-                param += insert.PerRow;
+        TObjectWriter::TRun insert(writer->Points(PointTableID, text, values));
+        sqlite3_stmt *st = insert.Handle();
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const TRow &row = rows[r];
+            const TMapPoint *p = row.Point;
+            sqlite3_bind_int(st, 1, 0);
+            sqlite3_bind_int64(st, 2, sqlite3_int64(r));
+            sqlite3_bind_int64(st, 3, id);
+            sqlite3_bind_double(st, 4, row.X);
+            sqlite3_bind_double(st, 5, row.Y);
+            sqlite3_bind_double(st, 6, row.Z);
+            int next = 7;
+            if (text) {
+                const auto *t = dynamic_cast<const TMapPointText *>(p);
+                insert.Bind(next++, t ? QVariant(t->Text()) : (p ? QVariant(QString()) : QVariant()));
             }
-            insert.Query.ExecSQL();
+            if (values) {
+                const auto *v = dynamic_cast<const TMapPointVar *>(p);
+                insert.Bind(next++, v ? QVariant(v->DatasetID) : QVariant());
+                for (int k = 0; k < values; ++k)
+                    insert.Bind(next++, v && k < v->Values.size() ? v->Values[k] : QVariant());
+            }
+            insert.Step();
         }
         transaction.Commit();
     }

@@ -83,6 +83,57 @@ TEST_F(MapManager, TwoProgramsNeverDrawTheSameID)
     EXPECT_EQ(Rows(QStringLiteral("SELECT ID FROM ID WHERE KeyName='Shared'")), QStringLiteral("10500"));
 }
 
+// A layer's save draws its new objects' IDs at once: the numbers single draws give, in the layer's order, and what
+// a save cut short by a failing object did not use goes back. A block is drawn only inside a write transaction
+// and is not used once that transaction is undone.
+TEST_F(MapManager, IDBlocksGiveTheNumbersSingleDrawsGive)
+{
+    EXPECT_EQ(M->NextObjectID(), 10001);
+    const auto counter = [] { return Rows(QStringLiteral("SELECT ID FROM ID WHERE KeyName='ObjectID'")); };
+    TMap *map = NewMap();
+    TMapLayer *layer = NewLayer(map);
+    std::vector<TMapObject *> objects;
+    for (int i = 0; i < 4; ++i)
+        objects.push_back(Shape(layer, 2, {{150 + i * 0.01, -30}, {150.005 + i * 0.01, -30}}));
+    TMapObject *empty = Shape(layer, 2, {}); // no points: not stored, its ID drawn to delete it
+    // The store refuses two vertices of one object at the same easting: the third object fails.
+    TMapPoint::Create(objects[2], 150.02, -30.01, 0);
+    dbMapUtil::MapSQLExec(QStringLiteral("CREATE UNIQUE INDEX OneX ON Points3d (ObjectID, X)"));
+    map->SaveToFile();
+    ASSERT_EQ(Hooks.Messages.size(), 1);
+    EXPECT_TRUE(map->GetModified());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(objects[size_t(i)]->ObjectIDValue(), 10002 + i);
+    EXPECT_EQ(objects[3]->ObjectIDValue(), 0);
+    EXPECT_EQ(counter(), QStringLiteral("10004"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT ObjectID FROM Objects ORDER BY ObjectID")), QStringLiteral("10002;10003"));
+
+    dbMapUtil::MapSQLExec(QStringLiteral("DROP INDEX OneX ON Points3d"));
+    map->SaveToFile();
+    EXPECT_FALSE(map->GetModified());
+    EXPECT_EQ(objects[3]->ObjectIDValue(), 10005);
+    EXPECT_EQ(empty->ObjectIDValue(), 10006);
+    EXPECT_EQ(counter(), QStringLiteral("10006"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT ObjectID, Count(*) FROM Points3d GROUP BY ObjectID")),
+              QStringLiteral("10002|2;10003|2;10004|3;10005|2"));
+
+    M->BeginIDBlock(QStringLiteral("ObjectID"), 5); // no transaction: nothing drawn ahead
+    EXPECT_EQ(counter(), QStringLiteral("10006"));
+    EXPECT_EQ(M->NextObjectID(), 10007);
+    M->EndIDBlock();
+    TovDatabase db;
+    db.SetDatabaseName(QStringLiteral("IDBlockTest"));
+    db.SetAliasName(MapAlias);
+    db.StartTransaction();
+    M->BeginIDBlock(QStringLiteral("ObjectID"), 5);
+    EXPECT_EQ(counter(), QStringLiteral("10012"));
+    EXPECT_EQ(M->NextObjectID(), 10008);
+    db.Rollback();
+    EXPECT_EQ(M->NextObjectID(), 10008); // from the table again
+    M->EndIDBlock();
+    EXPECT_EQ(counter(), QStringLiteral("10008"));
+}
+
 TEST_F(MapManager, ClockUpdatesAndFastAdd)
 {
     const TDateTime before = SysUtils::Now();
