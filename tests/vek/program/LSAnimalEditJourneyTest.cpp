@@ -5,7 +5,7 @@
 // job's day, and the stock numbers stand as a rebuild of every transaction makes them. A pregnancy test (results
 // on the results page) and a sale (class, weight and price on the sale's rows, animals on its animal page).
 
-#include "tests/vek/support/ProgramRun.h"
+#include "tests/vek/support/AnimalJourney.h"
 
 #include <gtest/gtest.h>
 
@@ -13,45 +13,17 @@
 
 namespace {
 
-// The demonstration data's maiden ewes and their paddock.
-constexpr int kMaidenEwes = 1062, kHomePaddock = 2;
-
 TRun Journey(const QString &Home, const QString &Program, const QString &Commands, const QString &Dialogs)
 {
-    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
-    return RunProgram(Home, QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
-                      {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
-                       {QStringLiteral("VEK_SCRIPTED_COMMANDS"), Commands},
-                       {QStringLiteral("VEK_SCRIPTED_DIALOGS"), Dialogs},
-                       {QStringLiteral("VEK_SCREENSHOT"),
-                        shots.isEmpty() ? QString() : shots + QStringLiteral("/lsanimaledit-%1.png")}},
-                      Program);
+    return AnimalJourney(Home, Program, Commands, Dialogs, QStringLiteral("lsanimaledit-%1.png"));
 }
 
 // Three tagged ewes standing in the maiden ewes' mob since their placement, a reproductive season and a sale
 // class.
 QStringList PrepareEwes(const QString &Data)
 {
-    QStringList failures;
-    for (int id = 9101; id <= 9103; ++id) {
-        const QString place = QStringLiteral("%1, %2").arg(kMaidenEwes).arg(kHomePaddock);
-        failures << Rows(Data,
-                         QStringLiteral("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, MobID, "
-                                        "PdkID, Status) VALUES (2, %1, 'ME%1', 'Ewe %1', 'F', %2, 0)")
-                             .arg(QString::number(id), place),
-                         true)
-                  << Rows(Data,
-                          QStringLiteral("INSERT INTO SA_StkdPdks (ClientID, AnimalID, JobNo, TheDate, Sequence, "
-                                         "FromMobID, FromPdkID, ToMobID, ToPdkID, OperationID, DateSequence, URI) "
-                                         "VALUES (2, %1, -1, 46000, 1, -99, -99, %2, -1, 46000.00000001, 'place%1')")
-                              .arg(QString::number(id), place),
-                          true)
-                  << Rows(Data,
-                          QStringLiteral("INSERT INTO SA_Jobs (ClientID, AnimalID, JobNo, Sequence, TheDate, "
-                                         "OperationID, SAID, URI) VALUES (2, %1, -1, 1, 46000, -1, -1, 'jplace%1')")
-                              .arg(id),
-                          true);
-    }
+    QStringList failures = PlaceMaidenEwes(Data, {QStringLiteral("ME9101"), QStringLiteral("ME9102"),
+                                                  QStringLiteral("ME9103")});
     // A reproductive season of every kind of stock, the one a test is recorded in, and a sale class.
     failures << Rows(Data,
                      QStringLiteral("INSERT INTO LS_MatingSeasons (MatingID, ClientID, MatingSeason, LivestockTypeID, "
