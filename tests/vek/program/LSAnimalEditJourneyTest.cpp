@@ -13,6 +13,9 @@
 
 namespace {
 
+// The agistment paddock of PrepareEwes.
+constexpr int kFarHills = 9501;
+
 TRun Journey(const QString &Home, const QString &Program, const QString &Commands, const QString &Dialogs)
 {
     return AnimalJourney(Home, Program, Commands, Dialogs, QStringLiteral("lsanimaledit-%1.png"));
@@ -32,15 +35,27 @@ QStringList PrepareEwes(const QString &Data)
               << Rows(Data,
                       QStringLiteral("INSERT INTO LS_SaleClasses (SalesClassID, ClientID, className) VALUES (9401, 2, "
                                      "'Prime Lambs')"),
+                      true)
+              // The agistment paddock the stock goes away to, as its page's New Agistment Paddock makes it.
+              << Rows(Data,
+                      QStringLiteral("INSERT INTO Farms (ClientID, FarmID, Farm, UserPick) VALUES (2, -10, 'Agisted "
+                                     "Livestock', -1)"),
+                      true)
+              << Rows(Data,
+                      QStringLiteral("INSERT INTO PdkStats (ClientID, FarmID, PdkID, Pdk, IsCurrent, HasADG, LifeBegin, "
+                                     "Size, AArea, SeedArea, DseArea) VALUES (2, -10, %1, 'Far Hills', -1, -1, 46000, "
+                                     "0, 0, 0, 0)")
+                          .arg(kFarHills),
                       true);
     return failures;
 }
 
 // An animal job entered from the diary's Add and then edited from its Edit: the wizard's steps of each, the rows
-// of the job's animals after each (Rows: "AnimalID|..." by AnimalID) and the diary's mark of the job's day.
+// of the job's animals after each (Rows: "AnimalID|..." by AnimalID), the diary's mark of the job's day and where
+// the job leaves its animals ("MobID|PdkID|Status").
 struct TAnimalJob {
     const char *Name;
-    QString Add, Edit, Rows, Diary;
+    QString Add, Edit, Rows, Diary, Moved;
     QStringList Added, Edited;
 };
 
@@ -103,7 +118,7 @@ TEST_F(LSAnimalEditJourney, EachAnimalJobEnteredAndEditedFromTheDiaryStoresItsAn
          QStringLiteral("Next grab Next ") + swap + QStringLiteral(" grab Next grab Commit"),
          QStringLiteral("SELECT P.AnimalID, P.Pregnant, P.Embryo, J.OperationID, J.SAID FROM SA_PregTests AS P INNER "
                         "JOIN SA_Jobs AS J ON J.AnimalID = P.AnimalID AND J.JobNo = P.JobNo ORDER BY P.AnimalID"),
-         QStringLiteral("prgrecs"),
+         QStringLiteral("prgrecs"), home2,
          {"9101|-1|1|1171|-1", "9102|0|0|1171|-1"},
          {"9101|-1|1|1171|-1", "9103|0|0|1171|-1"}},
         // A sale of the two ewes of the maiden ewes' line, sold live at 40 kg and 2.50 a kilogram.
@@ -117,9 +132,23 @@ TEST_F(LSAnimalEditJourney, EachAnimalJobEnteredAndEditedFromTheDiaryStoresItsAn
                         "SA_WeightRecs AS W ON W.AnimalID = J.AnimalID AND W.JobNo = J.JobNo) INNER JOIN SA_StkdPdks "
                         "AS P ON P.AnimalID = J.AnimalID AND P.JobNo = J.JobNo WHERE J.OperationID = 1160 ORDER BY "
                         "J.AnimalID"),
-         QStringLiteral("salrecs"),
+         QStringLiteral("salrecs"), QStringLiteral("0|0|6"),
          {"9101|100.0|40.0|0|0", "9102|100.0|40.0|0|0"},
          {"9101|100.0|40.0|0|0", "9103|100.0|40.0|0|0"}},
+        // An agistment away of two of the maiden ewes to Far Hills: the ewes stay in their mob, on agistment there.
+        {"agistment away",
+         QStringLiteral("lbActivity=Agistment DoToday Next rbAgistmentAway Next cbFromFarm=Riverside "
+                        "moMobCodes=F\u00ad25* grdSel[0,Tally]=2 grdSel[0,SupplierID]=Far%20Hills grab Next ") +
+             pick + QStringLiteral(" grab Commit"),
+         QStringLiteral("Next grab Next grab ") + swap + QStringLiteral(" grab Commit"),
+         QStringLiteral("SELECT J.AnimalID, J.SAID, P.FromMobID, P.FromPdkID, P.ToMobID, P.ToPdkID FROM SA_Jobs AS J "
+                        "INNER JOIN SA_StkdPdks AS P ON P.AnimalID = J.AnimalID AND P.JobNo = J.JobNo WHERE "
+                        "J.OperationID = 1172 ORDER BY J.AnimalID"),
+         QStringLiteral("agtawayrecs"), QStringLiteral("%1|%2|1").arg(kMaidenEwes).arg(kFarHills),
+         {QStringLiteral("9101|-1|%1|%2|%1|%3").arg(kMaidenEwes).arg(kHomePaddock).arg(kFarHills),
+          QStringLiteral("9102|-1|%1|%2|%1|%3").arg(kMaidenEwes).arg(kHomePaddock).arg(kFarHills)},
+         {QStringLiteral("9101|-1|%1|%2|%1|%3").arg(kMaidenEwes).arg(kHomePaddock).arg(kFarHills),
+          QStringLiteral("9103|-1|%1|%2|%1|%3").arg(kMaidenEwes).arg(kHomePaddock).arg(kFarHills)}},
     };
     for (const TAnimalJob &job : jobs) {
         SCOPED_TRACE(job.Name);
@@ -133,8 +162,8 @@ TEST_F(LSAnimalEditJourney, EachAnimalJobEnteredAndEditedFromTheDiaryStoresItsAn
             QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; WizardForm: ") + job.Add + QStringLiteral(" Cancel"));
         ASSERT_TRUE(ScriptedRunDone(added, 2)) << Transcript(added);
         EXPECT_EQ(Rows(jobData, job.Rows), job.Added) << Transcript(added);
-        const QString sold = job.Diary == QLatin1String("salrecs") ? QStringLiteral("0|0|6") : home2;
-        EXPECT_EQ(Rows(jobData, kEwes), (QStringList{QStringLiteral("9101|") + sold, QStringLiteral("9102|") + sold,
+        const QString &moved = job.Moved;
+        EXPECT_EQ(Rows(jobData, kEwes), (QStringList{QStringLiteral("9101|") + moved, QStringLiteral("9102|") + moved,
                                                     QStringLiteral("9103|") + home2}));
         EXPECT_EQ(Rows(jobData, QStringLiteral("SELECT COUNT(*) FROM LA_Diary WHERE %1 <> 0 AND CAST(TheDate AS "
                                                "INTEGER) IN (SELECT CAST(TheDate AS INTEGER) FROM SA_Jobs WHERE "
@@ -149,8 +178,8 @@ TEST_F(LSAnimalEditJourney, EachAnimalJobEnteredAndEditedFromTheDiaryStoresItsAn
                                     QStringLiteral("WizardForm: ") + job.Edit + QStringLiteral("; WizardForm: Cancel"));
         ASSERT_TRUE(ScriptedRunDone(edited, 2)) << Transcript(edited);
         EXPECT_EQ(Rows(jobData, job.Rows), job.Edited) << Transcript(edited);
-        EXPECT_EQ(Rows(jobData, kEwes), (QStringList{QStringLiteral("9101|") + sold, QStringLiteral("9102|") + home2,
-                                                    QStringLiteral("9103|") + sold}));
+        EXPECT_EQ(Rows(jobData, kEwes), (QStringList{QStringLiteral("9101|") + moved, QStringLiteral("9102|") + home2,
+                                                    QStringLiteral("9103|") + moved}));
         EXPECT_EQ(Rows(jobData, QStringLiteral("SELECT COUNT(*) FROM SA_Jobs WHERE AnimalID = 9102 AND JobNo > 0")),
                   QStringList{QStringLiteral("0")});
         ExpectRebuildKeepsStocking(own.path(), jobProgram);
