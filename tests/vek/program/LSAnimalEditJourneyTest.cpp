@@ -50,13 +50,18 @@ QStringList PrepareEwes(const QString &Data)
     return failures;
 }
 
-// An animal job entered from the diary's Add and then edited from its Edit: the wizard's steps of each, the rows
-// of the job's animals after each (Rows: "AnimalID|..." by AnimalID), the diary's mark of the job's day and where
-// the job leaves its animals ("MobID|PdkID|Status").
+// An animal job entered from the diary's Add, then edited from its Edit (or followed by a second job entered from
+// Add, Then): the wizard's steps of the first and the dialogs' steps of the second, the rows of the job's animals
+// after each (Rows: "AnimalID|..." by AnimalID), the diary's mark of each job's day, where the first job leaves its
+// animals ("MobID|PdkID|Status"), where the three ewes stand after the second and the second ewe's job rows then.
 struct TAnimalJob {
     const char *Name;
     QString Add, Edit, Rows, Diary, Moved;
     QStringList Added, Edited;
+    QString Then = QStringLiteral("RecList=F\u00ad25-004-01A EditRec"), ThenDiary = Diary;
+    QStringList Standing = {QStringLiteral("9101|") + Moved, QStringLiteral("9102|%1|%2|0").arg(kMaidenEwes).arg(kHomePaddock),
+                            QStringLiteral("9103|") + Moved};
+    QString SecondEweJobs = QStringLiteral("0");
 };
 
 // Where the three ewes stand, and their status.
@@ -108,6 +113,14 @@ TEST_F(LSAnimalEditJourney, EachAnimalJobEnteredAndEditedFromTheDiaryStoresItsAn
                                         "btnInclude");
     const QString swap = QStringLiteral("lbxRight=ME9102,%20Ewe%209102 btnExclude lbxLeft=ME9103,%20Ewe%209103 "
                                         "btnInclude");
+    // An edit's wizard shown again after its Finish, closed.
+    const QString again = QStringLiteral("; WizardForm: Cancel");
+    const QString homePaddock = QStringLiteral("Home%20Paddock%20:%20Riverside");
+    // An animal's rows of the agistment away and of its return.
+    const QString away = QStringLiteral("%1|1172|-1|") +
+                         QStringLiteral("%1|%2|%1|%3").arg(kMaidenEwes).arg(kHomePaddock).arg(kFarHills);
+    const QString back = QStringLiteral("%1|1173|-1|") +
+                         QStringLiteral("%1|%3|%1|%2").arg(kMaidenEwes).arg(kHomePaddock).arg(kFarHills);
     const TAnimalJob jobs[] = {
         // A pregnancy test: the first ewe pregnant with one embryo on the results page, the others empty.
         {"pregnancy test",
@@ -115,7 +128,7 @@ TEST_F(LSAnimalEditJourney, EachAnimalJobEnteredAndEditedFromTheDiaryStoresItsAn
                         "edtNum=2 cbxMatingSeason=Spring%202026 grab Next ") +
              pick +
              QStringLiteral(" grab Next lbxFemale=ME9101,%20Ewe%209101 chkbxPregSel btnApply grab Commit"),
-         QStringLiteral("Next grab Next ") + swap + QStringLiteral(" grab Next grab Commit"),
+         QStringLiteral("Next grab Next ") + swap + QStringLiteral(" grab Next grab Commit") + again,
          QStringLiteral("SELECT P.AnimalID, P.Pregnant, P.Embryo, J.OperationID, J.SAID FROM SA_PregTests AS P INNER "
                         "JOIN SA_Jobs AS J ON J.AnimalID = P.AnimalID AND J.JobNo = P.JobNo ORDER BY P.AnimalID"),
          QStringLiteral("prgrecs"), home2,
@@ -127,7 +140,8 @@ TEST_F(LSAnimalEditJourney, EachAnimalJobEnteredAndEditedFromTheDiaryStoresItsAn
                         "grdSel[0,Tally]=2 grab Next Selections[0,SalesClassID]=Prime%20Lambs "
                         "Selections[0,AveWeight]=40 Selections[0,PriceKg]=2.5 grab Next ") +
              pick + QStringLiteral(" grab Next btnIncAll grab Next grab Commit"),
-         QStringLiteral("Next grab Next grab Next grab ") + swap + QStringLiteral(" grab Next btnIncAll grab Next grab Commit"),
+         QStringLiteral("Next grab Next grab Next grab ") + swap +
+             QStringLiteral(" grab Next btnIncAll grab Next grab Commit") + again,
          QStringLiteral("SELECT J.AnimalID, J.SalePrice, W.Weight, P.ToMobID, P.ToPdkID FROM (SA_Jobs AS J INNER JOIN "
                         "SA_WeightRecs AS W ON W.AnimalID = J.AnimalID AND W.JobNo = J.JobNo) INNER JOIN SA_StkdPdks "
                         "AS P ON P.AnimalID = J.AnimalID AND P.JobNo = J.JobNo WHERE J.OperationID = 1160 ORDER BY "
@@ -140,15 +154,31 @@ TEST_F(LSAnimalEditJourney, EachAnimalJobEnteredAndEditedFromTheDiaryStoresItsAn
          QStringLiteral("lbActivity=Agistment DoToday Next rbAgistmentAway Next cbFromFarm=Riverside "
                         "moMobCodes=F\u00ad25* grdSel[0,Tally]=2 grdSel[0,SupplierID]=Far%20Hills grab Next ") +
              pick + QStringLiteral(" grab Commit"),
-         QStringLiteral("Next grab Next grab ") + swap + QStringLiteral(" grab Commit"),
-         QStringLiteral("SELECT J.AnimalID, J.SAID, P.FromMobID, P.FromPdkID, P.ToMobID, P.ToPdkID FROM SA_Jobs AS J "
-                        "INNER JOIN SA_StkdPdks AS P ON P.AnimalID = J.AnimalID AND P.JobNo = J.JobNo WHERE "
-                        "J.OperationID = 1172 ORDER BY J.AnimalID"),
+         QStringLiteral("Next grab Next grab ") + swap + QStringLiteral(" grab Commit") + again,
+         QStringLiteral("SELECT J.AnimalID, J.OperationID, J.SAID, P.FromMobID, P.FromPdkID, P.ToMobID, P.ToPdkID FROM "
+                        "SA_Jobs AS J INNER JOIN SA_StkdPdks AS P ON P.AnimalID = J.AnimalID AND P.JobNo = J.JobNo "
+                        "WHERE J.OperationID = 1172 ORDER BY J.AnimalID"),
          QStringLiteral("agtawayrecs"), QStringLiteral("%1|%2|1").arg(kMaidenEwes).arg(kFarHills),
-         {QStringLiteral("9101|-1|%1|%2|%1|%3").arg(kMaidenEwes).arg(kHomePaddock).arg(kFarHills),
-          QStringLiteral("9102|-1|%1|%2|%1|%3").arg(kMaidenEwes).arg(kHomePaddock).arg(kFarHills)},
-         {QStringLiteral("9101|-1|%1|%2|%1|%3").arg(kMaidenEwes).arg(kHomePaddock).arg(kFarHills),
-          QStringLiteral("9103|-1|%1|%2|%1|%3").arg(kMaidenEwes).arg(kHomePaddock).arg(kFarHills)}},
+         {away.arg(9101), away.arg(9102)},
+         {away.arg(9101), away.arg(9103)}},
+        // The same agistment away followed by the ewes' return home, the whole mob away coming back without its animals chosen.
+        {"agistment away and return",
+         QStringLiteral("lbActivity=Agistment DoToday Next rbAgistmentAway Next cbFromFarm=Riverside "
+                        "moMobCodes=F\u00ad25* grdSel[0,Tally]=2 grdSel[0,SupplierID]=Far%20Hills grab Next ") +
+             pick + QStringLiteral(" grab Commit"),
+         QStringLiteral("lbActivity=Agistment DoToday Next rbAgistmentReturn Next Selections[0,MobCode] "
+                        "Selections[0,PdkID]=") +
+             homePaddock + QStringLiteral(" grab Commit Cancel; AgistArrivalForm: moAgisted=F\u00ad25* grab btOK"),
+         QStringLiteral("SELECT J.AnimalID, J.OperationID, J.SAID, P.FromMobID, P.FromPdkID, P.ToMobID, P.ToPdkID FROM "
+                        "SA_Jobs AS J INNER JOIN SA_StkdPdks AS P ON P.AnimalID = J.AnimalID AND P.JobNo = J.JobNo "
+                        "WHERE J.OperationID IN (1172, 1173) ORDER BY J.AnimalID, J.OperationID"),
+         QStringLiteral("agtawayrecs"), QStringLiteral("%1|%2|1").arg(kMaidenEwes).arg(kFarHills),
+         {away.arg(9101), away.arg(9102)},
+         {away.arg(9101), back.arg(9101), away.arg(9102), back.arg(9102)},
+         QStringLiteral("Add"),
+         QStringLiteral("agtreturnrecs"),
+         {QStringLiteral("9101|") + home2, QStringLiteral("9102|") + home2, QStringLiteral("9103|") + home2},
+         QStringLiteral("2")},
     };
     for (const TAnimalJob &job : jobs) {
         SCOPED_TRACE(job.Name);
@@ -165,23 +195,25 @@ TEST_F(LSAnimalEditJourney, EachAnimalJobEnteredAndEditedFromTheDiaryStoresItsAn
         const QString &moved = job.Moved;
         EXPECT_EQ(Rows(jobData, kEwes), (QStringList{QStringLiteral("9101|") + moved, QStringLiteral("9102|") + moved,
                                                     QStringLiteral("9103|") + home2}));
-        EXPECT_EQ(Rows(jobData, QStringLiteral("SELECT COUNT(*) FROM LA_Diary WHERE %1 <> 0 AND CAST(TheDate AS "
-                                               "INTEGER) IN (SELECT CAST(TheDate AS INTEGER) FROM SA_Jobs WHERE "
-                                               "AnimalID = 9101 AND JobNo > 0)")
-                                    .arg(job.Diary)),
-                  QStringList{QStringLiteral("1")});
+        const auto diaryDays = [&jobData](const QString &Flag) {
+            return Rows(jobData, QStringLiteral("SELECT COUNT(*) FROM LA_Diary WHERE %1 <> 0 AND CAST(TheDate AS "
+                                                "INTEGER) IN (SELECT CAST(TheDate AS INTEGER) FROM SA_Jobs WHERE "
+                                                "AnimalID = 9101 AND JobNo > 0)")
+                                     .arg(Flag));
+        };
+        EXPECT_EQ(diaryDays(job.Diary), QStringList{QStringLiteral("1")});
         ExpectRebuildKeepsStocking(own.path(), jobProgram);
 
-        const TRun edited = Journey(own.path(), jobProgram,
-                                    QStringLiteral("DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: "
-                                                   "RecList=F\u00ad25-004-01A EditRec"),
-                                    QStringLiteral("WizardForm: ") + job.Edit + QStringLiteral("; WizardForm: Cancel"));
+        const TRun edited =
+            Journey(own.path(), jobProgram,
+                    QStringLiteral("DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: ") + job.Then,
+                    QStringLiteral("WizardForm: ") + job.Edit);
         ASSERT_TRUE(ScriptedRunDone(edited, 2)) << Transcript(edited);
         EXPECT_EQ(Rows(jobData, job.Rows), job.Edited) << Transcript(edited);
-        EXPECT_EQ(Rows(jobData, kEwes), (QStringList{QStringLiteral("9101|") + moved, QStringLiteral("9102|") + home2,
-                                                    QStringLiteral("9103|") + moved}));
+        EXPECT_EQ(Rows(jobData, kEwes), job.Standing);
         EXPECT_EQ(Rows(jobData, QStringLiteral("SELECT COUNT(*) FROM SA_Jobs WHERE AnimalID = 9102 AND JobNo > 0")),
-                  QStringList{QStringLiteral("0")});
+                  QStringList{job.SecondEweJobs});
+        EXPECT_EQ(diaryDays(job.ThenDiary), QStringList{QStringLiteral("1")});
         ExpectRebuildKeepsStocking(own.path(), jobProgram);
     }
 }
