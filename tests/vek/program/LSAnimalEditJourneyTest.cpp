@@ -3,7 +3,9 @@
 // first two ewes, then edited from the diary's Edit with the second taken out and the third put in. After each
 // Finish the job's animal rows are as the table says, the ewes stand where the job leaves them, the diary marks the
 // job's day, and the stock numbers stand as a rebuild of every transaction makes them. A pregnancy test (results
-// on the results page) and a sale (class, weight and price on the sale's rows, animals on its animal page).
+// on the results page), a sale (class, weight and price on the sale's rows, animals on its animal page), an
+// agistment away to an agistment paddock, and the same agistment away followed by the ewes' return home entered
+// from the diary's Add.
 
 #include "tests/vek/support/AnimalJourney.h"
 
