@@ -9,7 +9,7 @@
 // sold at the line's weight and price; each leaves its mob as sold. A purchase: a new mob's line whose head is
 // counted from two tags not yet worn chosen in the animal selection dialog; each becomes an animal of that mob.
 
-#include "tests/vek/support/ProgramRun.h"
+#include "tests/vek/support/AnimalJourney.h"
 
 #include <gtest/gtest.h>
 
@@ -17,47 +17,16 @@
 
 namespace {
 
-// The demonstration data's maiden ewes and their paddock.
-constexpr int kMaidenEwes = 1062, kHomePaddock = 2;
-
 TRun Journey(const QString &Home, const QString &Program, const QString &Commands, const QString &Dialogs)
 {
-    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
-    return RunProgram(Home, QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
-                      {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
-                       {QStringLiteral("VEK_SCRIPTED_COMMANDS"), Commands},
-                       {QStringLiteral("VEK_SCRIPTED_DIALOGS"), Dialogs},
-                       {QStringLiteral("VEK_SCREENSHOT"),
-                        shots.isEmpty() ? QString() : shots + QStringLiteral("/lsanimalpages-%1.png")}},
-                      Program);
+    return AnimalJourney(Home, Program, Commands, Dialogs, QStringLiteral("lsanimalpages-%1.png"));
 }
 
 // Two tagged ewes (one of a hostile name) standing in the maiden ewes' mob since their placement, and three tags
 // not yet worn.
 QStringList PrepareEwesAndTags(const QString &Data)
 {
-    QStringList failures;
-    const QStringList ewes{QStringLiteral("ME9101"), QStringLiteral("O''Neil;%2")};
-    for (int i = 0; i < ewes.size(); ++i) {
-        const int id = 9101 + i;
-        const QString place = QStringLiteral("%1, %2").arg(kMaidenEwes).arg(kHomePaddock);
-        failures << Rows(Data,
-                         QStringLiteral("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, NickName, Sex, MobID, "
-                                        "PdkID, Status) VALUES (2, %1, '%2', 'Ewe %1', 'F', %3, 0)")
-                             .arg(QString::number(id), ewes[i], place),
-                         true)
-                  << Rows(Data,
-                          QStringLiteral("INSERT INTO SA_StkdPdks (ClientID, AnimalID, JobNo, TheDate, Sequence, "
-                                         "FromMobID, FromPdkID, ToMobID, ToPdkID, OperationID, DateSequence, URI) "
-                                         "VALUES (2, %1, -1, 46000, 1, -99, -99, %2, -1, 46000.00000001, 'births%1')")
-                              .arg(QString::number(id), place),
-                          true)
-                  << Rows(Data,
-                          QStringLiteral("INSERT INTO SA_Jobs (ClientID, AnimalID, JobNo, Sequence, TheDate, "
-                                         "OperationID, SAID, URI) VALUES (2, %1, -1, 1, 46000, -1, -1, 'jbirths%1')")
-                              .arg(id),
-                          true);
-    }
+    QStringList failures = PlaceMaidenEwes(Data, {QStringLiteral("ME9101"), QStringLiteral("O'Neil;%2")});
     for (const char *tag : {"LB1", "LB2", "LE3"})
         failures << Rows(Data,
                          QStringLiteral("INSERT INTO SA_VIDList (ClientID, VisualID, Assigned) VALUES (2, '%1', 0)")

@@ -562,6 +562,7 @@ void TPurchaseFrm::MobCodeDialog()
             Field(q, "AvgWeight")->SetAsFloat(mob->GetAverageWeight());
         Field(q, "CatID")->SetAsInteger(mob->CatID);
         SyncLineMob();
+        PostPendingRow();
         Selections->viewport()->update();
         UpdateTotals();
         return;

@@ -35,6 +35,7 @@
 #include "vek/lswizard/AgistmentSelector.h"
 #include "vek/animals/forms/SelectAnimalsFrame.h"
 #include "vek/base/widgets/KeyForms.h"
+#include "vek/db/widgets/FormHelpers.h"
 #include "vek/livestock/LSAnimalContext.h"
 #include "vek/lspages/forms/SelectAnimalsIAR.h"
 
@@ -1197,6 +1198,10 @@ TEST_F(PurchasePages, AnAgistmentReturnBringsPartOfTheMobHomeCappedAtTheHeadAway
                          pickEwes();
                          p->MobCodeDialog();
                          TovQuery *q = p->NewRecs.get();
+                         // The mob's line is posted, so the grid shows it.
+                         EXPECT_FALSE(Global::IsEditOrInsert(q));
+                         EXPECT_EQ(q->RecordCount(), 1);
+                         q->Edit();
                          EXPECT_EQ(q->FieldByName(QStringLiteral("MobID"))->AsInteger(), MobEwes);
                          EXPECT_EQ(q->FieldByName(QStringLiteral("Supplier"))->AsString(), QStringLiteral("Far Hills"));
                          EXPECT_EQ(q->FieldByName(QStringLiteral("Tally"))->AsInteger(), 20);
@@ -1212,6 +1217,8 @@ TEST_F(PurchasePages, AnAgistmentReturnBringsPartOfTheMobHomeCappedAtTheHeadAway
                          p->NewRecs->Append();
                          pickEwes();
                          p->MobCodeDialog();
+                         EXPECT_FALSE(Global::IsEditOrInsert(q));
+                         q->Edit();
                          q->FieldByName(QStringLiteral("Tally"))->SetAsInteger(10);
                          q->FieldByName(QStringLiteral("PdkID"))->SetAsInteger(PdkTop);
                          q->Post();
@@ -1815,6 +1822,7 @@ TEST_F(PurchaseAnimalPages, AnAgistmentReturnOfPartOfAMobBringsHomeTheAnimalsCho
                          });
                          p->MobCodeDialog();
                          TovQuery *q = p->NewRecs.get();
+                         q->Edit();
                          q->FieldByName(QStringLiteral("PdkID"))->SetAsInteger(PdkFlat);
                          q->Post();
                          // The whole mob home: no animals to choose.
