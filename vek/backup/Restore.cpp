@@ -573,8 +573,25 @@ bool TRestoreRun::FillMDBFromXMLFile(const QString &XMLFile, const QString &MDBF
             for (int i = 0; i < shape.FieldDefs().Count(); ++i)
                 columns.insert(shape.FieldDefs()[i].Name.toLower(),
                                {shape.FieldDefs()[i].Name, shape.FieldDefs()[i].DataType});
-            std::unordered_map<QString, std::unique_ptr<TovQuery>> inserts;
+            // The column of each field name as the file spells it, looked up once per table (null: none).
+            QHash<QString, const std::pair<QString, TFieldType> *> columnOfField;
+            const auto columnOf = [&](const QString &FieldName) {
+                auto found = columnOfField.constFind(FieldName);
+                if (found == columnOfField.constEnd()) {
+                    const auto it = columns.constFind(FieldName.toLower());
+                    found = columnOfField.insert(FieldName, it == columns.constEnd() ? nullptr : &*it);
+                }
+                return *found;
+            };
+            // One statement per set of columns (records leave out their empty values), its parameters found once.
+            struct TInsert {
+                std::unique_ptr<TovQuery> Query;
+                std::vector<TParam *> Params;
+            };
+            std::unordered_map<QString, TInsert> inserts;
             const bool jobSequence = columns.contains(QStringLiteral("jobno")) && columns.contains(QStringLiteral("sequence"));
+            QStringList names, dateLines;
+            QList<std::pair<TFieldType, QString>> values;
             while (NextRecord(reader)) {
                 if (!reader.CurrentRecord)
                     continue;
@@ -582,40 +599,46 @@ bool TRestoreRun::FillMDBFromXMLFile(const QString &XMLFile, const QString &MDBF
                     complete = false;
                     return;
                 }
-                QStringList names, params, dateLines;
-                QList<std::pair<TFieldType, QString>> values;
+                names.clear();
+                dateLines.clear();
+                values.clear();
                 QString jobNo;
                 bool hasSequence = false;
                 for (const pt_XMLBase::TFieldDefinition &field : reader.CurrentRecord->Fields) {
-                    const auto it = columns.constFind(field.FieldName.toLower());
-                    if (it == columns.constEnd() || names.contains(it->first, Qt::CaseInsensitive))
+                    const std::pair<QString, TFieldType> *column = columnOf(field.FieldName);
+                    if (!column)
                         continue;
-                    names << QLatin1Char('[') + it->first + QLatin1Char(']');
-                    params << QStringLiteral(":p") + QString::number(params.size());
-                    values << std::pair{it->second, field.FieldValue};
-                    if (it->first.compare(QStringLiteral("JobNo"), Qt::CaseInsensitive) == 0)
+                    if (names.contains(column->first, Qt::CaseInsensitive))
+                        continue;
+                    names << QLatin1Char('[') + column->first + QLatin1Char(']');
+                    values << std::pair{column->second, field.FieldValue};
+                    if (column->first.compare(QStringLiteral("JobNo"), Qt::CaseInsensitive) == 0)
                         jobNo = field.FieldValue;
-                    if (it->first.compare(QStringLiteral("Sequence"), Qt::CaseInsensitive) == 0)
+                    if (column->first.compare(QStringLiteral("Sequence"), Qt::CaseInsensitive) == 0)
                         hasSequence = true;
                 }
                 if (jobSequence && !hasSequence && !jobNo.isEmpty()) {
                     names << QStringLiteral("[") + columns.value(QStringLiteral("sequence")).first + QLatin1Char(']');
-                    params << QStringLiteral(":p") + QString::number(params.size());
                     values << std::pair{ftInteger, jobNo};
                 }
                 if (names.isEmpty())
                     continue;
-                // One statement per set of columns: records leave out their empty values.
-                std::unique_ptr<TovQuery> &cached = inserts[names.join(u',')];
-                if (!cached) {
-                    cached = std::make_unique<TovQuery>();
-                    cached->SetDatabaseName(kSource);
-                    cached->SetSQL(QStringLiteral("INSERT INTO [") + table + QStringLiteral("] (") + names.join(u',') +
-                                   QStringLiteral(") VALUES (") + params.join(u',') + QLatin1Char(')'));
+                TInsert &cached = inserts[names.join(u',')];
+                if (!cached.Query) {
+                    QStringList params;
+                    for (qsizetype i = 0; i < names.size(); ++i)
+                        params << QStringLiteral(":p") + QString::number(i);
+                    cached.Query = std::make_unique<TovQuery>();
+                    cached.Query->SetDatabaseName(kSource);
+                    cached.Query->SetSQL(QStringLiteral("INSERT INTO [") + table + QStringLiteral("] (") +
+                                         names.join(u',') + QStringLiteral(") VALUES (") + params.join(u',') +
+                                         QLatin1Char(')'));
+                    for (qsizetype i = 0; i < names.size(); ++i)
+                        cached.Params.push_back(&cached.Query->ParamByName(QStringLiteral("p") + QString::number(i)));
                 }
-                TovQuery &ins = *cached;
+                TovQuery &ins = *cached.Query;
                 for (int i = 0; i < values.size(); ++i) {
-                    TParam &p = ins.ParamByName(QStringLiteral("p") + QString::number(i));
+                    TParam &p = *cached.Params[size_t(i)];
                     const auto &[type, text] = values[i];
                     if (IsFloatType(type)) {
                         bool ok = false;

@@ -7,6 +7,7 @@
 
 #include <QDate>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pt_XMLBase {
@@ -194,12 +195,25 @@ bool TXMLImportBase::Eof() const
 
 QString TXMLImportBase::ReadLine()
 {
-    QByteArray line = XMLFile.readLine();
-    if (line.endsWith('\n'))
-        line.chop(1);
-    if (line.endsWith('\r'))
-        line.chop(1);
-    return Win1252::Decode(line);
+    // Into a buffer kept from line to line: a line read without a limit takes a large block each time.
+    qsizetype length = 0;
+    for (;;) {
+        if (LineBuffer.size() - length < 2)
+            LineBuffer.resize(std::max<qsizetype>(4096, LineBuffer.size() * 2));
+        const qsizetype room = LineBuffer.size() - length;
+        const qint64 read = XMLFile.readLine(LineBuffer.data() + length, room);
+        if (read <= 0)
+            break;
+        length += qsizetype(read);
+        // A shorter read without its line end is the end of the file.
+        if (LineBuffer[length - 1] == '\n' || read < room - 1)
+            break;
+    }
+    if (length > 0 && LineBuffer[length - 1] == '\n')
+        --length;
+    if (length > 0 && LineBuffer[length - 1] == '\r')
+        --length;
+    return Win1252::Decode(LineBuffer.constData(), length);
 }
 
 void TXMLImportBase::GetNextLine()

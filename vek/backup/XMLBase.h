@@ -103,6 +103,7 @@ class TXMLImportBase : public TXMLBase {
 
   private:
     QString ReadLine();
+    QByteArray LineBuffer;
 };
 
 } // namespace pt_XMLBase
