@@ -1,7 +1,7 @@
 #pragma once
 // The chemical database's thirteen printable listings, as data: for each report kind its menu caption, saved
-// report query, the fields its three option lists narrow, the gap between its columns, its column specifications
-// and the pick lists of its options dialog; the parser of a column specification ("Name;W=120;J=R"), the report
+// report query, the fields its three option lists narrow, the gap between its columns, its column layouts
+// and the pick lists of its options dialog; the parser of a column layout ("Name;W=120;J=R"), the report
 // name made from a menu caption, and the rule that keeps or drops a row for the option lists' selections.
 
 #include "lib/kestrabase/dbKestrabase.h"
@@ -18,7 +18,7 @@ namespace KestrabaseReports {
 inline constexpr int kReportKinds = 13;
 inline constexpr int kModesOfAction = 7;
 
-// One column as a specification sets it. Left < 0: the running position.
+// One column as its layout text sets it. Left < 0: the running position.
 struct TColumnSettings {
     int Left = -1;
     int Top = 2;
@@ -32,7 +32,7 @@ struct TColumnSettings {
     char Alignment = 'L';
 };
 
-// Parses the settings of the specification into Settings (absent ones at their defaults) and returns what is
+// Parses the settings of a layout text into Settings (absent ones at their defaults) and returns what is
 // left: the caption of a header label or the field name of a data value.
 QString ExtractPropertyValues(const QString &Spec, TColumnSettings &Settings);
 

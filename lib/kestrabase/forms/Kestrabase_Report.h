@@ -1,6 +1,6 @@
 #pragma once
 // The chemical database's report form: one banded report whose columns are laid out at run time from column
-// specifications, on a saved report query of the chemical database filtered by the options dialog's lists. Leading
+// layouts, on a saved report query of the chemical database filtered by the options dialog's lists. Leading
 // values that repeat the row above are left blank; the Modes of Action listing prints each mode once in a group
 // header with its groups below.
 
@@ -18,10 +18,10 @@ public:
     TKestrabaseReport();
     ~TKestrabaseReport() override;
 
-    // Parses the specification into the current column settings; the caption or field name that is left.
+    // Parses a layout text into the current column settings; the caption or field name that is left.
     QString ExtractPropertyValues(const QString &Spec);
     const KestrabaseReports::TColumnSettings &ColumnSettings() const { return FSettings; }
-    // Lays the specifications out on the band from position 5, each after the one before plus the column gap.
+    // Lays the columns out on the band from position 5, each after the one before plus the column gap.
     void CreateQRLabels(TQRCustomBand *Band, const QStringList &Specs);
     void CreateQRDBTextControls(TQRCustomBand *Band, const QStringList &Specs);
     void QryFilterRecord(TDataSet *DataSet, bool &Accept);

@@ -1,6 +1,6 @@
-// The chemical database reports as data: the column specification parser, the report name from a menu caption,
+// The chemical database reports as data: the column layout parser, the report name from a menu caption,
 // the option lists' row rule, and every saved report query opening on the chemical fixture with the columns its
-// specifications and filter fields name.
+// column layouts and filter fields name.
 
 #include "lib/kestrabase/KestrabaseReports.h"
 #include "tests/lib/kestrabase/KestrabaseReportFixture.h"
