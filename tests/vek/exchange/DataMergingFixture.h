@@ -6,6 +6,7 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "tests/vek/exchange/ListExchangeFixture.h"
+#include "tests/vek/support/RawSQL.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/EditOrDelete.h"
 #include "vek/db/GlobalEnvironment.h"
@@ -13,7 +14,6 @@
 #include "vek/exchange/ClientLogIn.h"
 #include "vek/exchange/ClientUpdate.h"
 
-#include <sqlite3.h>
 
 class TDataMerging : public TListExchange {
   protected:
@@ -125,21 +125,7 @@ class TDataMerging : public TListExchange {
     }
 
     // The first column of the first row as a fresh connection reads the client file after a crash.
-    QString RawClientScalar(const char *SQL) const
-    {
-        sqlite3 *db = nullptr;
-        if (sqlite3_open(ClientFile().toUtf8().constData(), &db) != SQLITE_OK)
-            return S("<no database>");
-        sqlite3_stmt *statement = nullptr;
-        QString value = S("<none>");
-        if (sqlite3_prepare_v2(db, SQL, -1, &statement, nullptr) != SQLITE_OK)
-            value = QString::fromUtf8(sqlite3_errmsg(db));
-        else if (sqlite3_step(statement) == SQLITE_ROW)
-            value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
-        sqlite3_finalize(statement);
-        sqlite3_close(db);
-        return value;
-    }
+    QString RawClientScalar(const char *SQL) const { return RawScalar(ClientFile(), SQL); }
 
     // A log-out row the update file answers.
     void LoggedOutOnce(int LastPrimaryID = 7000)

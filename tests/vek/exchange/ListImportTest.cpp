@@ -252,23 +252,6 @@ TEST_F(ListImportTest, AFailureOnTheThirdTableTakesBackThatTableOnly)
     EXPECT_TRUE(log.contains(S("Error Message : disk gone"))) << log.join(u'\n').toStdString();
 }
 
-// The file's rows as a fresh connection reads them after a crash (a hot journal is rolled back first).
-QString RawScalar(const QString &File, const char *SQL)
-{
-    sqlite3 *db = nullptr;
-    if (sqlite3_open(File.toUtf8().constData(), &db) != SQLITE_OK)
-        return S("<no database>");
-    sqlite3_stmt *statement = nullptr;
-    QString value = S("<none>");
-    if (sqlite3_prepare_v2(db, SQL, -1, &statement, nullptr) != SQLITE_OK)
-        value = QString::fromUtf8(sqlite3_errmsg(db));
-    else if (sqlite3_step(statement) == SQLITE_ROW)
-        value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return value;
-}
-
 TEST_F(ListImportTest, AnOldIDThatIsNoNumberEndsTheRunWithTheLogClosed)
 {
     Exec(S("INSERT INTO CropNames (CropID, CropName) VALUES (1, 'Wheat')"));
