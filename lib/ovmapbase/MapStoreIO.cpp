@@ -669,19 +669,28 @@ bool ReadPlainPoints(const QString &TableName, int ObjectID, std::vector<TPlainP
     }
     sqlite3_stmt *st = rows->Handle();
     sqlite3_bind_int(st, 1, ObjectID);
-    int column[3] = {-1, -1, -1};
+    // The places of X, Y and Z found for the last object, checked by their names for each one.
+    static int column[3] = {-1, -1, -1};
     bool first = true;
     while (rows->Step()) {
         if (first) {
-            // Found after the first step: a statement prepared again may have changed its columns.
+            // Checked after the first step: a statement prepared again may have changed its columns.
             first = false;
             static const char *const names[3] = {"X", "Y", "Z"};
-            for (int c = sqlite3_column_count(st) - 1; c >= 0; --c)
-                for (int k = 0; k < 3; ++k)
-                    if (sqlite3_stricmp(sqlite3_column_name(st, c), names[k]) == 0)
-                        column[k] = c;
-            if (column[0] < 0 || column[1] < 0 || column[2] < 0)
-                return false;
+            const int count = sqlite3_column_count(st);
+            const auto at = [&](int k) {
+                return column[k] >= 0 && column[k] < count &&
+                       sqlite3_stricmp(sqlite3_column_name(st, column[k]), names[k]) == 0;
+            };
+            if (!at(0) || !at(1) || !at(2)) {
+                column[0] = column[1] = column[2] = -1;
+                for (int c = count - 1; c >= 0; --c)
+                    for (int k = 0; k < 3; ++k)
+                        if (sqlite3_stricmp(sqlite3_column_name(st, c), names[k]) == 0)
+                            column[k] = c;
+                if (column[0] < 0 || column[1] < 0 || column[2] < 0)
+                    return false;
+            }
         }
         double xyz[3];
         for (int k = 0; k < 3; ++k) {
@@ -736,24 +745,36 @@ TColumnKind KindOfObjectColumn(int Column)
                : TColumnKind::Whole;
 }
 
-// Where the read's columns are, found once for each preparation of its statement (-1 for a style column the
-// table lacks); not usable when a column the load needs is missing or declared of another kind than the
-// schema's, which the dataset's reading then takes.
+// Where the read's columns are, found once for each layer's rows (-1 for a style column the table lacks); not
+// usable when a column the load needs is missing or declared of another kind than the schema's, which the
+// dataset's reading then takes.
 struct TObjectShape {
     std::array<int, ObjectColumnCount> Place;
     bool Usable = false;
 };
 
-std::shared_ptr<const TObjectShape> DescribeObjectRows(sqlite3_stmt *Statement)
+// The class the dataset gives a declared type, worked out once for each declaration.
+TColumnClass ClassOfDeclared(const char *Declared)
 {
-    auto shape = std::make_shared<TObjectShape>();
-    shape->Place.fill(-1);
+    static QHash<QByteArray, TColumnClass> known;
+    const QByteArray text(Declared);
+    const auto it = known.constFind(text);
+    if (it != known.constEnd())
+        return *it;
+    int size = 0;
+    return *known.insert(text, TEngine::ClassOfDeclType(QString::fromUtf8(text), size));
+}
+
+TObjectShape DescribeObjectRows(sqlite3_stmt *Statement)
+{
+    TObjectShape shape;
+    shape.Place.fill(-1);
     for (int c = sqlite3_column_count(Statement) - 1; c >= 0; --c)
         for (int k = 0; k < ObjectColumnCount; ++k)
             if (sqlite3_stricmp(sqlite3_column_name(Statement, c), ObjectColumnName(k)) == 0)
-                shape->Place[size_t(k)] = c;
+                shape.Place[size_t(k)] = c;
     for (int k = 0; k < ObjectColumnCount; ++k) {
-        const int place = shape->Place[size_t(k)];
+        const int place = shape.Place[size_t(k)];
         if (place < 0) {
             if (k < ocStyle)
                 return shape;
@@ -762,8 +783,7 @@ std::shared_ptr<const TObjectShape> DescribeObjectRows(sqlite3_stmt *Statement)
         const char *declared = sqlite3_column_decltype(Statement, place);
         if (!declared)
             return shape;
-        int size = 0;
-        const TColumnClass kind = TEngine::ClassOfDeclType(QString::fromUtf8(declared), size);
+        const TColumnClass kind = ClassOfDeclared(declared);
         bool fits = false;
         switch (KindOfObjectColumn(k)) {
         case TColumnKind::Whole:
@@ -780,7 +800,7 @@ std::shared_ptr<const TObjectShape> DescribeObjectRows(sqlite3_stmt *Statement)
         if (!fits)
             return shape;
     }
-    shape->Usable = true;
+    shape.Usable = true;
     return shape;
 }
 
@@ -834,7 +854,7 @@ bool ReadObjectValue(sqlite3_stmt *Statement, int Place, TColumnKind Kind, doubl
 // A layer's object rows read straight from their prepared statement, in the order the dataset reads them. False,
 // with nothing kept, when the map database is not open, the statement fails or a row holds a value the program
 // does not write: the dataset's reading then takes the layer, with its conversions, its messages and its errors.
-bool ReadStoredObjects(int LayerID, std::vector<TStoredObject> &Rows, std::shared_ptr<const TObjectShape> &Shape)
+bool ReadStoredObjects(int LayerID, std::vector<TStoredObject> &Rows, TObjectShape &Shape)
 {
     Rows.clear();
     TDatabase *database = OpenMapDatabase();
@@ -845,14 +865,10 @@ bool ReadStoredObjects(int LayerID, std::vector<TStoredObject> &Rows, std::share
         TReadStatement rows(read.Text(database->Schema(), QStringLiteral("Objects")));
         sqlite3_stmt *st = rows.Handle();
         sqlite3_bind_int64(st, 1, LayerID);
-        // Stepped before the shape is asked for: a statement prepared again may have other columns.
+        // Stepped before the columns are described: a statement prepared again may have other columns.
         bool more = rows.Step();
-        Shape = std::static_pointer_cast<const TObjectShape>(rows.Shape());
-        if (!Shape) {
-            Shape = DescribeObjectRows(st);
-            rows.SetShape(Shape);
-        }
-        if (!Shape->Usable)
+        Shape = DescribeObjectRows(st);
+        if (!Shape.Usable)
             return false;
         TColumnKind kinds[ObjectColumnCount];
         for (int k = 0; k < ObjectColumnCount; ++k)
@@ -860,7 +876,7 @@ bool ReadStoredObjects(int LayerID, std::vector<TStoredObject> &Rows, std::share
         for (; more; more = rows.Step()) {
             TStoredObject &row = Rows.emplace_back();
             for (int k = 0; k < ObjectColumnCount; ++k) {
-                const int place = Shape->Place[size_t(k)];
+                const int place = Shape.Place[size_t(k)];
                 bool null = false;
                 if (place >= 0 && !ReadObjectValue(st, place, kinds[k], row.Values[size_t(k)], null)) {
                     Rows.clear();
@@ -1096,11 +1112,11 @@ void TMapLayer::LoadFromFile()
             // The rows straight from their statement when they hold what the program writes; otherwise the
             // dataset reads them, with its conversions and its errors.
             std::vector<TStoredObject> stored;
-            std::shared_ptr<const TObjectShape> shape;
+            TObjectShape shape;
             if (ReadStoredObjects(GetID(), stored, shape)) {
                 step = 3;
                 for (const TStoredObject &row : stored)
-                    make(TStoredObjectRow(*shape, row));
+                    make(TStoredObjectRow(shape, row));
             } else {
                 auto q =
                     dbMapUtil::MapCreateQuery(QStringLiteral("SELECT * FROM Objects WHERE LayerID=%1").arg(GetID()));
@@ -1154,6 +1170,9 @@ void TMapObject::LoadFromFile()
         std::vector<TPlainPoint> points;
         points.swap(kept);
         if (ReadPlainPoints(definition.TableName, FObjectID, points)) {
+            // Appended as TMapPoint::Create appends while adding fast (the setters then only store), the list
+            // given its room at once.
+            FPoints->SetCapacity(FPoints->Count() + int(points.size()));
             bool pending = false;
             for (const TPlainPoint &p : points) {
                 // The marker row of a part break, exactly as it is written; a real vertex never matches it.
@@ -1161,7 +1180,8 @@ void TMapObject::LoadFromFile()
                     pending = true;
                     continue;
                 }
-                TMapPoint *point = TMapPoint::Create(this, p.X, p.Y, p.Z);
+                auto *point = new TMapPoint(p.X, p.Y, p.Z);
+                Add(point);
                 if (pending) {
                     point->SetFlags(pfBreak);
                     pending = false;
