@@ -403,15 +403,15 @@ TEST_F(MapStoreIO, ObjectRowsReadTheSameStraightAndThroughTheDataset)
             .arg(r.South, 0, 'g', 17)
             .arg(int(Object->Flags()));
     };
-    // Each object of the named layers by its ID, freshly loaded.
+    // Each object of the two layers in the layers' order, freshly loaded.
     const auto load = [&](TMapObject **Polygon = nullptr, TMapObject **Line = nullptr, TMapObject **Label = nullptr) {
-        QMap<int, QString> objects;
+        QStringList objects;
         TMap *loaded = Reload(id);
         for (const QString &name : {QStringLiteral("Paddocks"), QStringLiteral("Marks")}) {
             TMapLayer *layer = loaded->FindLayer(name);
             layer->ForceLoad();
             for (TMapObject *object : layer->Objects())
-                objects.insert(object->ObjectIDValue(), describe(object));
+                objects << describe(object);
         }
         if (Polygon) {
             *Polygon = loaded->FindObjectID(polygon);
@@ -421,7 +421,7 @@ TEST_F(MapStoreIO, ObjectRowsReadTheSameStraightAndThroughTheDataset)
         return objects;
     };
     TMapObject *p = nullptr, *l = nullptr, *t = nullptr;
-    const QMap<int, QString> straight = load(&p, &l, &t);
+    const QStringList straight = load(&p, &l, &t);
     ASSERT_TRUE(p && l && t);
     EXPECT_TRUE(Hooks.Messages.isEmpty()) << Hooks.Messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(p->UserID, 0);
@@ -444,12 +444,13 @@ TEST_F(MapStoreIO, ObjectRowsReadTheSameStraightAndThroughTheDataset)
             .arg(SqlName(ovData::ovSession()->FindDatabase(TMapManager::DatabaseName())->Schema()))
             .arg(note));
     TMapObject *lineRead = nullptr;
-    const QMap<int, QString> dataset = load(&p, &lineRead, &t);
+    const QStringList dataset = load(&p, &lineRead, &t);
     EXPECT_EQ(lineRead->Tag, 3);
-    QMap<int, QString> expected = straight;
-    expected[line].replace(QStringLiteral(" tag 0 "), QStringLiteral(" tag 3 "));
-    EXPECT_EQ(QStringList(dataset.values()).join(QLatin1Char('\n')).toStdString(),
-              QStringList(expected.values()).join(QLatin1Char('\n')).toStdString());
+    QStringList expected = straight;
+    for (QString &object : expected)
+        if (object.startsWith(QString::number(line) + QLatin1Char(' ')))
+            object.replace(QStringLiteral(" tag 0 "), QStringLiteral(" tag 3 "));
+    EXPECT_EQ(dataset.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
     EXPECT_TRUE(Hooks.Messages.isEmpty()) << Hooks.Messages.join(QLatin1Char('\n')).toStdString();
 }
 
