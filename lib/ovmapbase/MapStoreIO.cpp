@@ -619,6 +619,33 @@ void AttachSectionView(TMapObject *Section, int &Step)
 
 namespace {
 
+// The map database when it is open; otherwise the dataset's reading opens it.
+TDatabase *OpenMapDatabase()
+{
+    TDatabase *database = ovData::ovSession()->FindDatabase(TMapManager::DatabaseName());
+    return database && database->Connected() ? database : nullptr;
+}
+
+// The text of a read of a table of the map database by one key, "SELECT * FROM <schema>.<table> WHERE <key>=?1"
+// and a tail, made again only when the schema or the table changes.
+class TKeyedRead {
+public:
+    TKeyedRead(QLatin1StringView Key, QLatin1StringView Tail) : FKey(Key), FTail(Tail) {}
+    const QString &Text(const QString &Schema, const QString &Table)
+    {
+        if (FSQL.isEmpty() || Schema != FSchema || Table != FTable) {
+            FSchema = Schema;
+            FTable = Table;
+            FSQL = QStringLiteral("SELECT * FROM %1.%2 WHERE %3=?1%4").arg(SqlName(Schema), SqlName(Table), FKey, FTail);
+        }
+        return FSQL;
+    }
+
+private:
+    QLatin1StringView FKey, FTail;
+    QString FSchema, FTable, FSQL;
+};
+
 // An object's plain points read straight from its prepared statement, without a dataset between: the rows of
 // "SELECT * ... ORDER BY PointID" with X, Y and Z as numbers (or null, read as 0). False, with nothing read,
 // when the rows are not all of that form (a missing column, a coordinate stored as text): the dataset's reading
@@ -630,38 +657,40 @@ struct TPlainPoint {
 bool ReadPlainPoints(const QString &TableName, int ObjectID, std::vector<TPlainPoint> &Points)
 {
     Points.clear();
-    // The map database is open while its objects load; otherwise the dataset's reading opens it.
-    TDatabase *database = ovData::ovSession()->FindDatabase(TMapManager::DatabaseName());
-    if (!database || !database->Connected())
+    TDatabase *database = OpenMapDatabase();
+    if (!database)
         return false;
-    static QString lastSchema, lastTable, sql;
-    if (database->Schema() != lastSchema || TableName != lastTable) {
-        lastSchema = database->Schema();
-        lastTable = TableName;
-        sql = QStringLiteral("SELECT * FROM %1.%2 WHERE ObjectID=?1 ORDER BY PointID")
-                  .arg(SqlName(lastSchema), SqlName(lastTable));
-    }
+    static TKeyedRead read(QLatin1StringView("ObjectID"), QLatin1StringView(" ORDER BY PointID"));
     std::optional<TReadStatement> rows;
     try {
-        rows.emplace(sql);
+        rows.emplace(read.Text(database->Schema(), TableName));
     } catch (const std::exception &) {
         return false;
     }
     sqlite3_stmt *st = rows->Handle();
     sqlite3_bind_int(st, 1, ObjectID);
-    int column[3] = {-1, -1, -1};
+    // The places of X, Y and Z found for the last object, checked by their names for each one.
+    static int column[3] = {-1, -1, -1};
     bool first = true;
     while (rows->Step()) {
         if (first) {
-            // Found after the first step: a statement prepared again may have changed its columns.
+            // Checked after the first step: a statement prepared again may have changed its columns.
             first = false;
             static const char *const names[3] = {"X", "Y", "Z"};
-            for (int c = sqlite3_column_count(st) - 1; c >= 0; --c)
-                for (int k = 0; k < 3; ++k)
-                    if (sqlite3_stricmp(sqlite3_column_name(st, c), names[k]) == 0)
-                        column[k] = c;
-            if (column[0] < 0 || column[1] < 0 || column[2] < 0)
-                return false;
+            const int count = sqlite3_column_count(st);
+            const auto at = [&](int k) {
+                return column[k] >= 0 && column[k] < count &&
+                       sqlite3_stricmp(sqlite3_column_name(st, column[k]), names[k]) == 0;
+            };
+            if (!at(0) || !at(1) || !at(2)) {
+                column[0] = column[1] = column[2] = -1;
+                for (int c = count - 1; c >= 0; --c)
+                    for (int k = 0; k < 3; ++k)
+                        if (sqlite3_stricmp(sqlite3_column_name(st, c), names[k]) == 0)
+                            column[k] = c;
+                if (column[0] < 0 || column[1] < 0 || column[2] < 0)
+                    return false;
+            }
         }
         double xyz[3];
         for (int k = 0; k < 3; ++k) {
@@ -675,6 +704,250 @@ bool ReadPlainPoints(const QString &TableName, int ObjectID, std::vector<TPlainP
     }
     return true;
 }
+
+// The columns of an Objects row that a layer's load reads: the row's own, then the style columns in the order
+// of StyleColumnNames.
+enum TObjectColumn {
+    ocObjectID,
+    ocObjectType,
+    ocPointTableID,
+    ocExtraID,
+    ocTag,
+    ocCreateDate,
+    ocExpiryDate,
+    ocUserID,
+    ocWest,
+    ocNorth,
+    ocEast,
+    ocSouth,
+    ocStyle
+};
+constexpr int ObjectColumnCount = ocStyle + int(StyleColumnNames.size());
+
+const char *ObjectColumnName(int Column)
+{
+    static const char *const names[ocStyle] = {"ObjectID",   "ObjectType", "PointTableID", "ExtraID",
+                                               "Tag",        "CreateDate", "ExpiryDate",   "UserID",
+                                               "West",       "North",      "East",         "South"};
+    return Column < ocStyle ? names[Column] : StyleColumnNames[size_t(Column - ocStyle)];
+}
+
+// How the dataset reads a column for the load: a whole number, a number, or a text of which the first character
+// counts.
+enum class TColumnKind { Whole, Number, Text };
+
+TColumnKind KindOfObjectColumn(int Column)
+{
+    if (Column == ocStyle + StyleFillCharColumn)
+        return TColumnKind::Text;
+    return Column == ocCreateDate || Column == ocExpiryDate || (Column >= ocWest && Column <= ocSouth)
+               ? TColumnKind::Number
+               : TColumnKind::Whole;
+}
+
+// Where the read's columns are, found once for each layer's rows (-1 for a style column the table lacks); not
+// usable when a column the load needs is missing or declared of another kind than the schema's, which the
+// dataset's reading then takes.
+struct TObjectShape {
+    std::array<int, ObjectColumnCount> Place;
+    bool Usable = false;
+};
+
+// The class the dataset gives a declared type, worked out once for each declaration.
+TColumnClass ClassOfDeclared(const char *Declared)
+{
+    static QHash<QByteArray, TColumnClass> known;
+    const QByteArray text(Declared);
+    const auto it = known.constFind(text);
+    if (it != known.constEnd())
+        return *it;
+    int size = 0;
+    return *known.insert(text, TEngine::ClassOfDeclType(QString::fromUtf8(text), size));
+}
+
+TObjectShape DescribeObjectRows(sqlite3_stmt *Statement)
+{
+    TObjectShape shape;
+    shape.Place.fill(-1);
+    for (int c = sqlite3_column_count(Statement) - 1; c >= 0; --c)
+        for (int k = 0; k < ObjectColumnCount; ++k)
+            if (sqlite3_stricmp(sqlite3_column_name(Statement, c), ObjectColumnName(k)) == 0)
+                shape.Place[size_t(k)] = c;
+    for (int k = 0; k < ObjectColumnCount; ++k) {
+        const int place = shape.Place[size_t(k)];
+        if (place < 0) {
+            if (k < ocStyle)
+                return shape;
+            continue;
+        }
+        const char *declared = sqlite3_column_decltype(Statement, place);
+        if (!declared)
+            return shape;
+        const TColumnClass kind = ClassOfDeclared(declared);
+        bool fits = false;
+        switch (KindOfObjectColumn(k)) {
+        case TColumnKind::Whole:
+            fits = kind == TColumnClass::Integer || kind == TColumnClass::SmallInt || kind == TColumnClass::Byte ||
+                   kind == TColumnClass::Counter;
+            break;
+        case TColumnKind::Number:
+            fits = kind == TColumnClass::Float || kind == TColumnClass::Single || kind == TColumnClass::DateTime;
+            break;
+        case TColumnKind::Text:
+            fits = kind == TColumnClass::Text || kind == TColumnClass::Memo;
+            break;
+        }
+        if (!fits)
+            return shape;
+    }
+    shape.Usable = true;
+    return shape;
+}
+
+// An object's row read ahead of making the object: each column as the load reads it through the dataset (a null
+// number as 0; the fill character's column as its first character, a space for none), the null ones marked.
+struct TStoredObject {
+    std::array<double, ObjectColumnCount> Values;
+    std::uint64_t Nulls = 0;
+};
+static_assert(ObjectColumnCount <= 64);
+
+// A value of a row as the dataset gives it to the load; false for one stored in another form than the program
+// writes (a text in a number column, a number beyond the int range in a whole one, a number in a text column).
+bool ReadObjectValue(sqlite3_stmt *Statement, int Place, TColumnKind Kind, double &Value, bool &Null)
+{
+    sqlite3_value *value = sqlite3_column_value(Statement, Place);
+    const int type = sqlite3_value_type(value);
+    Null = type == SQLITE_NULL;
+    Value = 0;
+    switch (Kind) {
+    case TColumnKind::Whole: {
+        if (Null)
+            return true;
+        if (type != SQLITE_INTEGER)
+            return false;
+        const sqlite3_int64 whole = sqlite3_value_int64(value);
+        Value = double(whole);
+        return whole >= INT_MIN && whole <= INT_MAX;
+    }
+    case TColumnKind::Number:
+        if (type != SQLITE_INTEGER && type != SQLITE_FLOAT && !Null)
+            return false;
+        Value = sqlite3_value_double(value);
+        return true;
+    case TColumnKind::Text: {
+        Value = u' ';
+        if (Null)
+            return true;
+        if (type != SQLITE_TEXT)
+            return false;
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        const int bytes = sqlite3_value_bytes(value);
+        if (bytes > 0)
+            Value = uchar(text[0]) < 0x80 ? uchar(text[0]) : QString::fromUtf8(text, bytes).at(0).unicode();
+        return true;
+    }
+    }
+    return false;
+}
+
+// A layer's object rows read straight from their prepared statement, in the order the dataset reads them. False,
+// with nothing kept, when the map database is not open, the statement fails or a row holds a value the program
+// does not write: the dataset's reading then takes the layer, with its conversions, its messages and its errors.
+bool ReadStoredObjects(int LayerID, std::vector<TStoredObject> &Rows, TObjectShape &Shape)
+{
+    Rows.clear();
+    TDatabase *database = OpenMapDatabase();
+    if (!database)
+        return false;
+    static TKeyedRead read(QLatin1StringView("LayerID"), QLatin1StringView());
+    try {
+        TReadStatement rows(read.Text(database->Schema(), QStringLiteral("Objects")));
+        sqlite3_stmt *st = rows.Handle();
+        sqlite3_bind_int64(st, 1, LayerID);
+        // Stepped before the columns are described: a statement prepared again may have other columns.
+        bool more = rows.Step();
+        Shape = DescribeObjectRows(st);
+        if (!Shape.Usable)
+            return false;
+        TColumnKind kinds[ObjectColumnCount];
+        for (int k = 0; k < ObjectColumnCount; ++k)
+            kinds[k] = KindOfObjectColumn(k);
+        for (; more; more = rows.Step()) {
+            TStoredObject &row = Rows.emplace_back();
+            for (int k = 0; k < ObjectColumnCount; ++k) {
+                const int place = Shape.Place[size_t(k)];
+                bool null = false;
+                if (place >= 0 && !ReadObjectValue(st, place, kinds[k], row.Values[size_t(k)], null)) {
+                    Rows.clear();
+                    return false;
+                }
+                row.Nulls |= std::uint64_t(null) << k;
+            }
+        }
+    } catch (const std::exception &) {
+        Rows.clear();
+        return false;
+    }
+    return true;
+}
+
+// One object row as the layer's load takes it, either read ahead (TStoredObjectRow) or the current row of the
+// dataset's reading (TDataSetObjectRow), each value read when the load asks for it.
+class TStoredObjectRow {
+public:
+    TStoredObjectRow(const TObjectShape &Shape, const TStoredObject &Row) : FShape(Shape), FRow(Row) {}
+    int Whole(TObjectColumn Column) const { return int(FRow.Values[Column]); }
+    TDateTime Date(TObjectColumn Column) const { return FRow.Values[Column]; }
+    bool IsNull(TObjectColumn Column) const { return (FRow.Nulls >> Column) & 1; }
+    void Style(TMapObjectStyle &Style) const
+    {
+        StyleFromColumns(Style, [this](int Column, int &Value) {
+            const size_t k = size_t(ocStyle + Column);
+            if (FShape.Place[k] < 0)
+                return false;
+            Value = int(FRow.Values[k]);
+            return true;
+        });
+    }
+    void Bounds(TMapRect &Rect) const
+    {
+        // As LoadBoundRect reads a row.
+        if (IsNull(ocNorth)) {
+            ClearBoundRect(Rect);
+            return;
+        }
+        Rect = {FRow.Values[ocWest], FRow.Values[ocNorth], FRow.Values[ocEast], FRow.Values[ocSouth]};
+        NormaliseBoundRect(Rect);
+    }
+
+private:
+    const TObjectShape &FShape;
+    const TStoredObject &FRow;
+};
+
+class TDataSetObjectRow {
+public:
+    explicit TDataSetObjectRow(TFieldsByName &Fields) : FFields(Fields) {}
+    int Whole(TObjectColumn Column) const { return Field(Column)->AsInteger(); }
+    TDateTime Date(TObjectColumn Column) const { return DateOrZero(Field(Column)); }
+    bool IsNull(TObjectColumn Column) const { return Field(Column)->IsNull(); }
+    void Style(TMapObjectStyle &Style) const { LoadStyle(Style, FFields); }
+    void Bounds(TMapRect &Rect) const { LoadBoundRect(Rect, FFields); }
+
+private:
+    TField *Field(TObjectColumn Column) const
+    {
+        static const auto names = [] {
+            std::array<QString, ocStyle> made;
+            for (int k = 0; k < ocStyle; ++k)
+                made[size_t(k)] = QLatin1StringView(ObjectColumnName(k));
+            return made;
+        }();
+        return FFields(names[size_t(Column)]);
+    }
+    TFieldsByName &FFields;
+};
 
 } // namespace
 
@@ -794,44 +1067,39 @@ void TMapLayer::LoadFromFile()
                     QStringLiteral("SELECT Count(*) FROM Objects WHERE LayerID=%1").arg(GetID()), 0, {}, QString());
                 Progress(nullptr, psStart, total);
             }
-            step = 2;
-            auto q = dbMapUtil::MapCreateQuery(QStringLiteral("SELECT * FROM Objects WHERE LayerID=%1").arg(GetID()));
-            step = 3;
             int rows = 0;
-            // The columns are looked up at the first row and kept for the others.
-            TFieldsByName field(q.get());
-            for (q->First(); !q->Eof(); q->Next()) {
-                type = field(QStringLiteral("ObjectType"))->AsInteger();
+            // One row made into an object, its values read in this order whatever the row's source.
+            const auto make = [&](const auto &Row) {
+                type = Row.Whole(ocObjectType);
                 table = -1;
                 step = 4;
                 if (FRestrictedObjectType != 0 && type != FRestrictedObjectType)
-                    continue;
+                    return;
                 TMapObject *object = CreateRegisteredObject(this, type);
                 step = 5;
-                object->PointTableID = table = field(QStringLiteral("PointTableID"))->AsInteger();
+                object->PointTableID = table = Row.Whole(ocPointTableID);
                 step = 6;
-                object->SetObjectID(field(QStringLiteral("ObjectID"))->AsInteger());
+                object->SetObjectID(Row.Whole(ocObjectID));
                 step = 7;
                 object->NoPoints = type == 15;
                 step = 8;
-                object->Tag = field(QStringLiteral("Tag"))->AsInteger();
+                object->Tag = Row.Whole(ocTag);
                 step = 9;
-                object->CreateDate = DateOrZero(field(QStringLiteral("CreateDate")));
+                object->CreateDate = Row.Date(ocCreateDate);
                 step = 10;
-                object->ExpiryDate = DateOrZero(field(QStringLiteral("ExpiryDate")));
+                object->ExpiryDate = Row.Date(ocExpiryDate);
                 step = 11;
-                object->UserID = field(QStringLiteral("UserID"))->AsInteger();
+                object->UserID = Row.Whole(ocUserID);
                 step = 12;
-                const TField *extra = field(QStringLiteral("ExtraID"));
                 static const QSet<int> linked{3, 5, 6, 8, 9, 10, 14, 15};
-                if (linked.contains(type) || !extra->IsNull())
-                    object->ExtraID = extra->AsInteger();
+                if (linked.contains(type) || !Row.IsNull(ocExtraID))
+                    object->ExtraID = Row.Whole(ocExtraID);
                 if (type == 10)
                     AttachSectionView(object, step);
                 step = 19;
-                LoadStyle(object->FStyle, field);
+                Row.Style(object->FStyle);
                 step = 20;
-                LoadBoundRect(object->FBoundRect, field);
+                Row.Bounds(object->FBoundRect);
                 step = 21;
                 object->FFlags &= ~(ofModified | ofInMemory);
                 step = 22;
@@ -839,6 +1107,24 @@ void TMapLayer::LoadFromFile()
                     delete object;
                 if (m->OnProgress && ++rows % 101 == 0)
                     Progress(nullptr, psProgressing, rows);
+            };
+            step = 2;
+            // The rows straight from their statement when they hold what the program writes; otherwise the
+            // dataset reads them, with its conversions and its errors.
+            std::vector<TStoredObject> stored;
+            TObjectShape shape;
+            if (ReadStoredObjects(GetID(), stored, shape)) {
+                step = 3;
+                for (const TStoredObject &row : stored)
+                    make(TStoredObjectRow(shape, row));
+            } else {
+                auto q =
+                    dbMapUtil::MapCreateQuery(QStringLiteral("SELECT * FROM Objects WHERE LayerID=%1").arg(GetID()));
+                step = 3;
+                // The columns are looked up at the first row and kept for the others.
+                TFieldsByName fields(q.get());
+                for (q->First(); !q->Eof(); q->Next())
+                    make(TDataSetObjectRow(fields));
             }
         } catch (const std::exception &) {
             const QString none = QStringLiteral("(none)");
@@ -884,6 +1170,9 @@ void TMapObject::LoadFromFile()
         std::vector<TPlainPoint> points;
         points.swap(kept);
         if (ReadPlainPoints(definition.TableName, FObjectID, points)) {
+            // Appended as TMapPoint::Create appends while adding fast (the setters then only store), the list
+            // given its room at once.
+            FPoints->SetCapacity(FPoints->Count() + int(points.size()));
             bool pending = false;
             for (const TPlainPoint &p : points) {
                 // The marker row of a part break, exactly as it is written; a real vertex never matches it.
@@ -891,7 +1180,8 @@ void TMapObject::LoadFromFile()
                     pending = true;
                     continue;
                 }
-                TMapPoint *point = TMapPoint::Create(this, p.X, p.Y, p.Z);
+                auto *point = new TMapPoint(p.X, p.Y, p.Z);
+                Add(point);
                 if (pending) {
                     point->SetFlags(pfBreak);
                     pending = false;

@@ -85,44 +85,68 @@ void LoadStyle(TMapObjectStyle &Style, TDataSet *DataSet)
 
 void LoadStyle(TMapObjectStyle &Style, TFieldsByName &Fields)
 {
+    StyleFromColumns(Style, [&Fields](int Column, int &Value) {
+        static const auto names = [] {
+            std::array<QString, StyleColumnNames.size()> made;
+            for (size_t c = 0; c < made.size(); ++c)
+                made[c] = QLatin1StringView(StyleColumnNames[c]);
+            return made;
+        }();
+        TField *f = Fields.Find(names[size_t(Column)]);
+        if (!f)
+            return false;
+        Value = Column == StyleFillCharColumn ? QString(f->AsString() + QLatin1Char(' ')).at(0).unicode()
+                                              : f->AsInteger();
+        return true;
+    });
+}
+
+void StyleFromColumns(TMapObjectStyle &Style, const std::function<bool(int Column, int &Value)> &Read)
+{
     InitStyle(Style);
-    auto read = [&Fields](const QString &Name, auto &Field) {
-        if (TField *f = Fields.Find(Name))
-            Field = static_cast<std::remove_reference_t<decltype(Field)>>(f->AsInteger());
+    int value = 0;
+    auto read = [&](int Column, auto &Field) {
+        if (Read(Column, value))
+            Field = static_cast<std::remove_reference_t<decltype(Field)>>(value);
     };
-    read(QStringLiteral("stLineColor"), Style.stLineColor);
-    read(QStringLiteral("stLineWidth"), Style.stLineWidth);
-    read(QStringLiteral("stLineStyle"), Style.stLineStyle);
-    read(QStringLiteral("stFillColor"), Style.stFillColor);
-    read(QStringLiteral("stFillStyle"), Style.stFillStyle);
-    if (TField *f = Fields.Find(QStringLiteral("stFillChar")))
-        Style.stFillChar = QString(f->AsString() + QLatin1Char(' ')).at(0).unicode();
-    read(QStringLiteral("stFontColor"), Style.stFontColor);
-    read(QStringLiteral("stFontID"), Style.stFontID);
-    if (TField *f = Fields.Find(QStringLiteral("stFontStyle")))
-        Style.stFontStyle = FontStyleFromColumn(f->AsInteger());
+    read(0, Style.stLineColor);
+    read(1, Style.stLineWidth);
+    read(2, Style.stLineStyle);
+    read(3, Style.stFillColor);
+    read(4, Style.stFillStyle);
+    read(StyleFillCharColumn, Style.stFillChar);
+    read(6, Style.stFontColor);
+    read(7, Style.stFontID);
+    if (Read(8, value))
+        Style.stFontStyle = FontStyleFromColumn(value);
     Style.stFontHeight = 30;
-    read(QStringLiteral("stFontHeight"), Style.stFontHeight);
-    read(QStringLiteral("stFontEscapement"), Style.stFontEscapement);
-    read(QStringLiteral("stFontOrientation"), Style.stFontOrientation);
-    read(QStringLiteral("stFontUnits"), Style.stFontUnits);
+    read(9, Style.stFontHeight);
+    read(10, Style.stFontEscapement);
+    read(11, Style.stFontOrientation);
+    read(12, Style.stFontUnits);
 }
 
 QList<std::pair<QLatin1StringView, QVariant>> StyleColumns(const TMapObjectStyle &Style)
 {
-    return {{QLatin1StringView("stLineColor"), int(Style.stLineColor)},
-            {QLatin1StringView("stLineWidth"), int(Style.stLineWidth)},
-            {QLatin1StringView("stLineStyle"), int(Style.stLineStyle)},
-            {QLatin1StringView("stFillColor"), int(Style.stFillColor)},
-            {QLatin1StringView("stFillStyle"), int(Style.stFillStyle)},
-            {QLatin1StringView("stFillChar"), QString(QChar(Style.stFillChar))},
-            {QLatin1StringView("stFontColor"), int(Style.stFontColor)},
-            {QLatin1StringView("stFontID"), int(Style.stFontID)},
-            {QLatin1StringView("stFontStyle"), FontStyleToColumn(Style.stFontStyle)},
-            {QLatin1StringView("stFontHeight"), int(Style.stFontHeight)},
-            {QLatin1StringView("stFontEscapement"), int(Style.stFontEscapement)},
-            {QLatin1StringView("stFontOrientation"), int(Style.stFontOrientation)},
-            {QLatin1StringView("stFontUnits"), int(Style.stFontUnits)}};
+    const QVariant values[] = {int(Style.stLineColor),
+                               int(Style.stLineWidth),
+                               int(Style.stLineStyle),
+                               int(Style.stFillColor),
+                               int(Style.stFillStyle),
+                               QString(QChar(Style.stFillChar)),
+                               int(Style.stFontColor),
+                               int(Style.stFontID),
+                               FontStyleToColumn(Style.stFontStyle),
+                               int(Style.stFontHeight),
+                               int(Style.stFontEscapement),
+                               int(Style.stFontOrientation),
+                               int(Style.stFontUnits)};
+    static_assert(std::size(values) == StyleColumnNames.size());
+    QList<std::pair<QLatin1StringView, QVariant>> columns;
+    columns.reserve(qsizetype(StyleColumnNames.size()));
+    for (size_t c = 0; c < StyleColumnNames.size(); ++c)
+        columns.append({QLatin1StringView(StyleColumnNames[c]), values[c]});
+    return columns;
 }
 
 void SaveStyle(const TMapObjectStyle &Style, TDataSet *DataSet)

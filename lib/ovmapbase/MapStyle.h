@@ -6,7 +6,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
 #include <cstdint>
+#include <functional>
 
 class QFont;
 class TDataSet;
@@ -80,6 +82,15 @@ void CopyStyle(const TMapObjectStyle &Source, TMapObjectStyle &Dest);
 void LoadStyle(TMapObjectStyle &Style, TDataSet *DataSet);
 // The same, with the style columns looked up once for many rows.
 void LoadStyle(TMapObjectStyle &Style, TFieldsByName &Fields);
+// The thirteen style columns in the table's order, the order StyleColumns gives them in.
+inline constexpr std::array<const char *, 13> StyleColumnNames = {
+    "stLineColor", "stLineWidth",  "stLineStyle",  "stFillColor",      "stFillStyle",       "stFillChar", "stFontColor",
+    "stFontID",    "stFontStyle",  "stFontHeight", "stFontEscapement", "stFontOrientation", "stFontUnits"};
+inline constexpr int StyleFillCharColumn = 5;
+// A style from its stored columns, by their places in StyleColumnNames: Read gives a column's value (a number
+// column's integer; the fill character column's first character, a space for an empty text) or false for a column
+// the row does not have, which keeps its default. LoadStyle reads through it.
+void StyleFromColumns(TMapObjectStyle &Style, const std::function<bool(int Column, int &Value)> &Read);
 // Into the current row, which must be in edit or insert state; the caller posts.
 void SaveStyle(const TMapObjectStyle &Style, TDataSet *DataSet);
 // The thirteen columns SaveStyle writes and their stored values, in the table's order.

@@ -2,6 +2,7 @@
 // part breaks, the flushes of deleted rows, damaged rows, and the layer locks between two users.
 #include "lib/ovmapbase/MapCoords.h"
 #include "lib/ovmap/MapView.h"
+#include "platform/db/Engine.h"
 #include "tests/lib/ovmap/MapModelFixture.h"
 
 using namespace MapModelFixture;
@@ -346,6 +347,111 @@ TEST_F(MapStoreIO, PlainPointsStoredInEveryFormReadAsTheDatasetReadsThem)
 
     TMapObject *refused = l->FindObjectID(badID);
     EXPECT_THROW(refused->ForceLoad(), std::exception);
+}
+
+// The objects' rows are read straight from their statement when they hold what the program writes, nulls
+// included; a layer with a row of another form (a fraction in a whole column, bytes in a text one) is read by the
+// dataset instead, and every other object comes out the same either way.
+TEST_F(MapStoreIO, ObjectRowsReadTheSameStraightAndThroughTheDataset)
+{
+    const int id = BuildFarm();
+    TMap *map = M->FindMapID(id);
+    TMapLayer *paddocks = map->FindLayer(QStringLiteral("Paddocks"));
+    TMapLayer *marks = map->FindLayer(QStringLiteral("Marks"));
+    const int polygon = paddocks->Objects().GetObject(0)->GetID();
+    const int line = paddocks->Objects().GetObject(1)->GetID();
+    const int label = marks->Objects().GetObject(0)->GetID();
+    const int note = marks->Objects().GetObject(2)->GetID();
+    const auto set = [](int Object, const QString &Assignments) {
+        dbMapUtil::MapSQLExec(QStringLiteral("UPDATE Objects SET %1 WHERE ObjectID=%2").arg(Assignments).arg(Object));
+    };
+    set(polygon, QStringLiteral("UserID=NULL, CreateDate=NULL, stLineWidth=NULL, stFillChar=NULL, ExtraID=NULL"));
+    set(line, QStringLiteral("North=NULL, ExtraID=41, stFillChar=''"));
+    set(label, QStringLiteral("stFillChar='\u00e9', ExpiryDate=45001"));
+    // A column the table no longer has keeps the style's default.
+    dbMapUtil::MapSQLExec(QStringLiteral("ALTER TABLE Objects DROP COLUMN stFontUnits"));
+
+    const auto describe = [](TMapObject *Object) {
+        const TMapObjectStyle s = Object->Style();
+        const TMapRect r = Object->BoundRect();
+        return QStringLiteral("%1 type %2 table %3 extra %4 tag %5 user %6 dates %7 %8 | %9 %10 %11 %12 %13 %14 %15 "
+                              "%16 %17 %18 %19 %20 %21 | %22 %23 %24 %25 | %26")
+            .arg(Object->ObjectIDValue())
+            .arg(Object->ObjectType)
+            .arg(Object->PointTableID)
+            .arg(Object->ExtraID)
+            .arg(Object->Tag)
+            .arg(Object->UserID)
+            .arg(Object->CreateDate, 0, 'g', 17)
+            .arg(Object->ExpiryDate, 0, 'g', 17)
+            .arg(s.stLineColor)
+            .arg(s.stLineWidth)
+            .arg(s.stLineStyle)
+            .arg(s.stFillColor)
+            .arg(s.stFillStyle)
+            .arg(int(s.stFillChar))
+            .arg(s.stFontColor)
+            .arg(s.stFontID)
+            .arg(s.stFontStyle)
+            .arg(s.stFontHeight)
+            .arg(s.stFontEscapement)
+            .arg(s.stFontOrientation)
+            .arg(s.stFontUnits)
+            .arg(r.West, 0, 'g', 17)
+            .arg(r.North, 0, 'g', 17)
+            .arg(r.East, 0, 'g', 17)
+            .arg(r.South, 0, 'g', 17)
+            .arg(int(Object->Flags()));
+    };
+    // Each object of the two layers in the layers' order, freshly loaded.
+    const auto load = [&](TMapObject **Polygon = nullptr, TMapObject **Line = nullptr, TMapObject **Label = nullptr) {
+        QStringList objects;
+        TMap *loaded = Reload(id);
+        for (const QString &name : {QStringLiteral("Paddocks"), QStringLiteral("Marks")}) {
+            TMapLayer *layer = loaded->FindLayer(name);
+            layer->ForceLoad();
+            for (TMapObject *object : layer->Objects())
+                objects << describe(object);
+        }
+        if (Polygon) {
+            *Polygon = loaded->FindObjectID(polygon);
+            *Line = loaded->FindObjectID(line);
+            *Label = loaded->FindObjectID(label);
+        }
+        return objects;
+    };
+    TMapObject *p = nullptr, *l = nullptr, *t = nullptr;
+    const QStringList straight = load(&p, &l, &t);
+    ASSERT_TRUE(p && l && t);
+    EXPECT_TRUE(Hooks.Messages.isEmpty()) << Hooks.Messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(p->UserID, 0);
+    EXPECT_EQ(p->CreateDate, 0);
+    EXPECT_EQ(p->Style().stLineWidth, 0);
+    EXPECT_EQ(p->Style().stFillChar, u' ');
+    EXPECT_EQ(p->ExtraID, 0) << "a polygon's null ExtraID keeps the default";
+    EXPECT_EQ(p->Style().stFontUnits, DefaultFontUnits);
+    EXPECT_FALSE(MapRectValid(l->BoundRect()));
+    EXPECT_EQ(l->ExtraID, 41);
+    EXPECT_EQ(l->Style().stFillChar, u' ');
+    EXPECT_EQ(t->Style().stFillChar, u'\u00e9');
+    EXPECT_EQ(t->ExpiryDate, 45001);
+    EXPECT_EQ(straight.size(), 8);
+
+    set(line, QStringLiteral("Tag=2.5"));
+    // The same character as bytes, written past the dataset's dialect, which has no CAST.
+    TEngine::Instance().Exec(
+        QStringLiteral("UPDATE %1.Objects SET stFillChar=CAST(stFillChar AS BLOB) WHERE ObjectID=%2")
+            .arg(SqlName(ovData::ovSession()->FindDatabase(TMapManager::DatabaseName())->Schema()))
+            .arg(note));
+    TMapObject *lineRead = nullptr;
+    const QStringList dataset = load(&p, &lineRead, &t);
+    EXPECT_EQ(lineRead->Tag, 3);
+    QStringList expected = straight;
+    for (QString &object : expected)
+        if (object.startsWith(QString::number(line) + QLatin1Char(' ')))
+            object.replace(QStringLiteral(" tag 0 "), QStringLiteral(" tag 3 "));
+    EXPECT_EQ(dataset.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+    EXPECT_TRUE(Hooks.Messages.isEmpty()) << Hooks.Messages.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(MapStoreIO, ADamagedRowIsReportedWithItsStep)
