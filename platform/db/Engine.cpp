@@ -618,79 +618,48 @@ bool TEngine::StepChangingNames(sqlite3_stmt* stmt, const QString& sql) {
 }
 
 int TEngine::ApplyNameChange(TSchemaNames& names, const TNameChange& c) {
-  // Tables, views and indexes share one set of names; triggers have their own.
-  constexpr int oneSpace = nkTable | nkView | nkIndex;
-  const auto dropOwned = [&](QHash<QString, QString>& owners, int kind) {
-    for (auto it = owners.begin(); it != owners.end();) {
-      if (it.value() != c.Name) {
-        ++it;
-        continue;
-      }
-      auto k = names.Names.find(it.key());
-      if (k != names.Names.end() && (*k &= ~kind) == 0) names.Names.erase(k);
-      it = owners.erase(it);
-    }
-  };
+  // The kind of name the action creates or drops.
+  int kind = 0;
+  bool creates = false;
+  switch (c.Action) {
+    case SQLITE_CREATE_TABLE: case SQLITE_CREATE_TEMP_TABLE: case SQLITE_CREATE_VTABLE: creates = true; [[fallthrough]];
+    case SQLITE_DROP_TABLE: case SQLITE_DROP_TEMP_TABLE: case SQLITE_DROP_VTABLE: kind = nkTable; break;
+    case SQLITE_CREATE_VIEW: case SQLITE_CREATE_TEMP_VIEW: creates = true; [[fallthrough]];
+    case SQLITE_DROP_VIEW: case SQLITE_DROP_TEMP_VIEW: kind = nkView; break;
+    case SQLITE_CREATE_INDEX: case SQLITE_CREATE_TEMP_INDEX: creates = true; [[fallthrough]];
+    case SQLITE_DROP_INDEX: case SQLITE_DROP_TEMP_INDEX: kind = nkIndex; break;
+    case SQLITE_CREATE_TRIGGER: case SQLITE_CREATE_TEMP_TRIGGER: creates = true; [[fallthrough]];
+    case SQLITE_DROP_TRIGGER: case SQLITE_DROP_TEMP_TRIGGER: kind = nkTrigger; break;
+    default: return -1;  // ALTER TABLE: which name it gives is not reported
+  }
+  QHash<QString, QString>* owners = kind == nkIndex ? &names.IndexTable : kind == nkTrigger ? &names.TriggerTable : nullptr;
   auto it = names.Names.find(c.Name);
   const int kinds = it == names.Names.end() ? 0 : *it;
-  int add = 0, remove = 0;
-  switch (c.Action) {
-    case SQLITE_CREATE_TABLE:
-    case SQLITE_CREATE_TEMP_TABLE:
-    case SQLITE_CREATE_VTABLE:
-      if (kinds & oneSpace) return 0;  // IF NOT EXISTS
-      add = nkTable;
-      break;
-    case SQLITE_CREATE_VIEW:
-    case SQLITE_CREATE_TEMP_VIEW:
-      if (kinds & oneSpace) return 0;
-      add = nkView;
-      break;
-    case SQLITE_CREATE_INDEX:
-    case SQLITE_CREATE_TEMP_INDEX:
-      if (kinds & oneSpace) return 0;
-      add = nkIndex;
-      names.IndexTable.insert(c.Name, c.Table);
-      break;
-    case SQLITE_CREATE_TRIGGER:
-    case SQLITE_CREATE_TEMP_TRIGGER:
-      if (kinds & nkTrigger) return 0;
-      add = nkTrigger;
-      names.TriggerTable.insert(c.Name, c.Table);
-      break;
-    case SQLITE_DROP_TABLE:
-    case SQLITE_DROP_TEMP_TABLE:
-    case SQLITE_DROP_VTABLE:
-      remove = nkTable;
-      break;
-    case SQLITE_DROP_VIEW:
-    case SQLITE_DROP_TEMP_VIEW:
-      remove = nkView;
-      break;
-    case SQLITE_DROP_INDEX:
-    case SQLITE_DROP_TEMP_INDEX:
-      remove = nkIndex;
-      names.IndexTable.remove(c.Name);
-      break;
-    case SQLITE_DROP_TRIGGER:
-    case SQLITE_DROP_TEMP_TRIGGER:
-      // A table's triggers go with it and are reported after it: gone already.
-      if (!(kinds & nkTrigger)) return names.TriggerTable.contains(c.Name) ? -1 : 0;
-      remove = nkTrigger;
-      names.TriggerTable.remove(c.Name);
-      break;
-    default:  // ALTER TABLE: which name it gives is not reported
-      return -1;
-  }
-  if (add) {
-    names.Names[c.Name] = kinds | add;
+  if (creates) {
+    // Tables, views and indexes share one set of names, triggers have their own; a name found is IF NOT EXISTS.
+    if (kinds & (kind == nkTrigger ? nkTrigger : nkTable | nkView | nkIndex)) return 0;
+    names.Names[c.Name] = kinds | kind;
+    if (owners) owners->insert(c.Name, c.Table);
     return 1;
   }
-  // SQLite reports a drop only of what it found.
-  if (!(kinds & remove)) return -1;
-  if ((*it &= ~remove) == 0) names.Names.erase(it);
-  if (remove == nkTable) dropOwned(names.IndexTable, nkIndex);
-  if (remove & (nkTable | nkView)) dropOwned(names.TriggerTable, nkTrigger);
+  // SQLite reports a drop only of what it found; a table's (or view's) triggers are reported after it, gone with it.
+  if (!(kinds & kind)) return kind == nkTrigger && !names.TriggerTable.contains(c.Name) ? 0 : -1;
+  if ((*it &= ~kind) == 0) names.Names.erase(it);
+  if (owners) owners->remove(c.Name);
+  // What belongs to a dropped table or view goes with it.
+  const auto dropOwned = [&](QHash<QString, QString>& owned, int ownedKind) {
+    for (auto o = owned.begin(); o != owned.end();) {
+      if (o.value() != c.Name) {
+        ++o;
+        continue;
+      }
+      auto k = names.Names.find(o.key());
+      if (k != names.Names.end() && (*k &= ~ownedKind) == 0) names.Names.erase(k);
+      o = owned.erase(o);
+    }
+  };
+  if (kind == nkTable) dropOwned(names.IndexTable, nkIndex);
+  if (kind == nkTable || kind == nkView) dropOwned(names.TriggerTable, nkTrigger);
   return 1;
 }
 
