@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 // The undo log of a database's part of a shared transaction reads old rows through the pre-update hook, which
@@ -44,6 +45,20 @@ std::unique_ptr<TEngine>& EngineInstance() {
 }
 
 QString Lower(const QString& s) { return s.toLower(); }
+
+// SQLite's NOCASE: only the ASCII letters fold.
+QString NocaseKey(const QString& name) {
+  QString k = name;
+  for (QChar& c : k)
+    if (c.unicode() >= 'A' && c.unicode() <= 'Z') c = QChar(c.unicode() + ('a' - 'A'));
+  return k;
+}
+
+QString NocaseKey(const char* name) { return name ? NocaseKey(QString::fromUtf8(name)) : QString(); }
+
+// Whether the engine keeps any statement that changes names (TEngine::FChangingStatements is not empty): every
+// other step then goes by without a look-up.
+bool ChangingStatementsKept = false;
 
 // Opens the lock file and takes a shared lock on it. A lock taken on a file that a detaching process unlinked
 // meanwhile would be seen by nobody, so the lock must be on the file the name still names. -1 when the folder
@@ -104,18 +119,21 @@ QString SqlName(const QString& name) {
 
 TStatement::TStatement(sqlite3* db, const QString& sql) : FDb(db), FSql(sql) {
   const QByteArray utf8 = sql.toUtf8();
-  const char* tail = nullptr;
-  if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &FStmt, &tail) != SQLITE_OK) {
+  const auto& engine = EngineInstance();
+  const int rc = engine && engine->Handle() == db
+                     ? engine->Prepare(utf8, 0, &FStmt)
+                     : sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &FStmt, nullptr);
+  if (rc != SQLITE_OK) {
     const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
     const int code = sqlite3_extended_errcode(db);
-    sqlite3_finalize(FStmt);
+    TEngine::Finalize(FStmt);
     FStmt = nullptr;
     throw EDBEngineError(msg + QStringLiteral("\nStatement: ") + sql, code, sql);
   }
   if (!FStmt) throw EDBEngineError(QStringLiteral("Empty statement"), SQLITE_MISUSE, sql);
 }
 
-TStatement::~TStatement() { sqlite3_finalize(FStmt); }
+TStatement::~TStatement() { TEngine::Finalize(FStmt); }
 
 int BindVariant(sqlite3_stmt* stmt, int index, const QVariant& v) {
   if (v.isNull()) return sqlite3_bind_null(stmt, index);
@@ -157,7 +175,9 @@ QString ShownStatement(sqlite3_stmt* stmt, const QString& sql) {
 
 }  // namespace
 
-bool StepStatement(sqlite3_stmt* stmt, const QString& sql) {
+namespace {
+
+bool StepPlain(sqlite3_stmt* stmt, const QString& sql) {
   const int rc = sqlite3_step(stmt);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
@@ -169,6 +189,16 @@ bool StepStatement(sqlite3_stmt* stmt, const QString& sql) {
   // A conflict clause ROLLBACK or an I/O error may have ended the transaction: its owners must learn so.
   if (auto& e = EngineInstance(); e && e->Handle() == db) e->CheckTransactionEnded(msg);
   throw EDBEngineError(msg + QStringLiteral("\nStatement: ") + shown, code, sql);
+}
+
+}  // namespace
+
+bool StepStatement(sqlite3_stmt* stmt, const QString& sql) {
+  // A statement that creates or drops names starts a run: the engine keeps its names right.
+  if (ChangingStatementsKept && !sqlite3_stmt_busy(stmt))
+    if (const auto& e = EngineInstance(); e && e->Handle() == sqlite3_db_handle(stmt))
+      return e->StepChangingNames(stmt, sql);
+  return StepPlain(stmt, sql);
 }
 
 void TStatement::Bind(int index, const QVariant& v) {
@@ -197,6 +227,7 @@ bool TEngine::Running() { return EngineInstance() != nullptr; }
 TEngine::TEngine() : FTranslationGeneration(NewStatementGeneration()), FStatementGeneration(NewStatementGeneration()) {}
 
 TEngine::~TEngine() {
+  ChangingStatementsKept = false;
   for (const TRead& r : FReads) sqlite3_finalize(r.Stmt);
   for (sqlite3_stmt* st : FStatements) sqlite3_finalize(st);
   if (FDb) {
@@ -213,14 +244,14 @@ sqlite3_stmt* TEngine::Cached(const QString& sql) {
     return st;
   }
   if (FStatements.size() >= 64) {
-    for (sqlite3_stmt* st : FStatements) sqlite3_finalize(st);
+    for (sqlite3_stmt* st : FStatements) Finalize(st);
     FStatements.clear();
     FStatementGeneration = NewStatementGeneration();
   }
   const QByteArray utf8 = sql.toUtf8();
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v3(FDb, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
-    sqlite3_finalize(st);
+  if (Prepare(utf8, SQLITE_PREPARE_PERSISTENT, &st) != SQLITE_OK) {
+    Finalize(st);
     Fail(sql);
   }
   FStatements.insert(sql, st);
@@ -234,7 +265,7 @@ void TEngine::FinalizeReads() {
       ++it;
       continue;
     }
-    sqlite3_finalize(it->Stmt);
+    Finalize(it->Stmt);
     it = FReads.erase(it);
   }
 }
@@ -243,13 +274,14 @@ namespace {
 
 constexpr int MaxCachedReads = 48;
 
-sqlite3_stmt* PrepareRead(sqlite3* db, const QString& sql, unsigned flags) {
+sqlite3_stmt* PrepareRead(TEngine& e, const QString& sql, unsigned flags) {
   const QByteArray utf8 = sql.toUtf8();
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), flags, &st, nullptr) != SQLITE_OK) {
+  if (e.Prepare(utf8, flags, &st) != SQLITE_OK) {
+    sqlite3* db = e.Handle();
     const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
     const int code = sqlite3_extended_errcode(db);
-    sqlite3_finalize(st);
+    TEngine::Finalize(st);
     throw EDBEngineError(msg + QStringLiteral("\nStatement: ") + sql, code, sql);
   }
   if (!st) throw EDBEngineError(QStringLiteral("Empty statement"), SQLITE_MISUSE, sql);
@@ -263,7 +295,7 @@ TReadStatement::TReadStatement(const QString& sql) : FSql(sql) {
   auto it = e.FReads.find(sql);
   if (it != e.FReads.end() && (it->Busy || !it->Stmt)) {
     // The same text read inside its own read (or a statement dropped while busy): a private one.
-    FStmt = PrepareRead(e.FDb, sql, 0);
+    FStmt = PrepareRead(e, sql, 0);
     FPrivate = true;
     return;
   }
@@ -273,12 +305,12 @@ TReadStatement::TReadStatement(const QString& sql) : FSql(sql) {
       for (auto r = e.FReads.begin(); r != e.FReads.end(); ++r)
         if (!r->Busy && (oldest == e.FReads.end() || r->Used < oldest->Used)) oldest = r;
       if (oldest != e.FReads.end()) {
-        sqlite3_finalize(oldest->Stmt);
+        TEngine::Finalize(oldest->Stmt);
         e.FReads.erase(oldest);
       }
     }
     TEngine::TRead r;
-    r.Stmt = PrepareRead(e.FDb, sql, SQLITE_PREPARE_PERSISTENT);
+    r.Stmt = PrepareRead(e, sql, SQLITE_PREPARE_PERSISTENT);
     it = e.FReads.insert(sql, r);
   }
   it->Busy = true;
@@ -288,14 +320,14 @@ TReadStatement::TReadStatement(const QString& sql) : FSql(sql) {
 
 TReadStatement::~TReadStatement() {
   if (FPrivate) {
-    sqlite3_finalize(FStmt);
+    TEngine::Finalize(FStmt);
     return;
   }
   if (!TEngine::Running()) return;  // the engine finalized its statements as it closed
   TEngine& e = TEngine::Instance();
   auto it = e.FReads.find(FSql);
   if (it == e.FReads.end() || it->Stmt != FStmt) {  // dropped from the cache while in use
-    sqlite3_finalize(FStmt);
+    TEngine::Finalize(FStmt);
     if (it != e.FReads.end() && !it->Stmt) e.FReads.erase(it);
     return;
   }
@@ -388,7 +420,7 @@ void TEngine::RolledBack(void* ctx) {
   ++e->FTransactionMark;  // also when SQLite ends the transaction by itself, before anyone learns so
 }
 
-int TEngine::WatchShapes(void* ctx, int action, const char* a, const char*, const char* schema, const char*) {
+int TEngine::WatchShapes(void* ctx, int action, const char* a, const char* b, const char* schema, const char*) {
   // Every statement prepared on the connection passes here, whoever runs it: a statement that makes, alters or
   // drops a table, attaches or detaches a file, or writes the catalog's column rows makes the kept column
   // descriptions stale.
@@ -420,7 +452,7 @@ int TEngine::WatchShapes(void* ctx, int action, const char* a, const char*, cons
     case SQLITE_ATTACH:
     case SQLITE_DETACH:
       static_cast<TEngine*>(ctx)->FColumnCache.clear();
-      static_cast<TEngine*>(ctx)->FSchemaNames.clear();
+      static_cast<TEngine*>(ctx)->NoteNameChange(action, a, b, schema);
       break;
     case SQLITE_CREATE_INDEX:
     case SQLITE_CREATE_TEMP_INDEX:
@@ -430,10 +462,10 @@ int TEngine::WatchShapes(void* ctx, int action, const char* a, const char*, cons
     case SQLITE_DROP_TEMP_INDEX:
     case SQLITE_DROP_TRIGGER:
     case SQLITE_DROP_TEMP_TRIGGER:
-      static_cast<TEngine*>(ctx)->FSchemaNames.clear();
+      static_cast<TEngine*>(ctx)->NoteNameChange(action, a, b, schema);
       break;
     case SQLITE_SAVEPOINT:  // a rollback to a savepoint may give an earlier schema version number back
-      if (a && sqlite3_stricmp(a, "ROLLBACK") == 0) static_cast<TEngine*>(ctx)->FSchemaNames.clear();
+      if (a && sqlite3_stricmp(a, "ROLLBACK") == 0) static_cast<TEngine*>(ctx)->NoteNameChange(action, a, b, schema);
       break;
     case SQLITE_INSERT:
     case SQLITE_UPDATE:
@@ -444,6 +476,191 @@ int TEngine::WatchShapes(void* ctx, int action, const char* a, const char*, cons
       break;
   }
   return SQLITE_OK;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The names of the schemas, kept right through this connection's own changes
+
+int TEngine::Prepare(const QByteArray& utf8, unsigned flags, sqlite3_stmt** stmt) {
+  std::vector<TNameChange> changes;
+  std::vector<TNameChange>* outer = std::exchange(FCollecting, &changes);
+  const int rc = sqlite3_prepare_v3(FDb, utf8.constData(), int(utf8.size()), flags, stmt, nullptr);
+  FCollecting = outer;
+  if (rc == SQLITE_OK && *stmt && !changes.empty()) {
+    FChangingStatements.insert(*stmt, {QByteArray(sqlite3_sql(*stmt)), std::move(changes)});
+    ChangingStatementsKept = true;
+  }
+  return rc;
+}
+
+void TEngine::Finalize(sqlite3_stmt* stmt) {
+  if (stmt && ChangingStatementsKept)
+    if (const auto& e = EngineInstance()) {
+      e->FChangingStatements.remove(stmt);
+      ChangingStatementsKept = !e->FChangingStatements.isEmpty();
+    }
+  sqlite3_finalize(stmt);
+}
+
+void TEngine::NoteNameChange(int action, const char* a, const char* b, const char* schema) {
+  TNameChange change{action, NocaseKey(schema), NocaseKey(a), NocaseKey(b)};
+  // ALTER TABLE names the file's schema first and its table second (it does not say the new name).
+  if (action == SQLITE_ALTER_TABLE) change = {action, NocaseKey(a), NocaseKey(b), QString()};
+  if (FCollecting) {
+    FCollecting->push_back(std::move(change));
+    return;
+  }
+  // Prepared elsewhere (or again by SQLite as a statement runs, or by a virtual table making its own tables): when
+  // and whether it runs is not known here.
+  if (action == SQLITE_ATTACH || action == SQLITE_DETACH || action == SQLITE_SAVEPOINT) FSchemaNames.clear();
+  else ForgetNames(change.Schema);
+}
+
+void TEngine::ForgetNames(const QString& schemaKey) {
+  FSchemaNames.remove(schemaKey);
+  // Renaming or dropping a table of a file also changes the temp triggers on it.
+  if (schemaKey != QLatin1String("temp")) FSchemaNames.remove(QStringLiteral("temp"));
+}
+
+namespace {
+
+// The schema version as the schema's file holds it, read through the file so that a change made by another
+// program shows. Raises when the schema is not attached.
+qint64 SchemaVersion(const QString& schema) {
+  TReadStatement version(QStringLiteral("PRAGMA %1.schema_version").arg(SqlName(schema)));
+  return version.Step() ? sqlite3_column_int64(version.Handle(), 0) : -1;
+}
+
+// The same, -1 when it cannot be read.
+qint64 SchemaVersionOrNone(const QString& schema) {
+  try {
+    return SchemaVersion(schema);
+  } catch (const EDatabaseError&) {
+    return -1;
+  }
+}
+
+}  // namespace
+
+bool TEngine::StepChangingNames(sqlite3_stmt* stmt, const QString& sql) {
+  const auto found = FChangingStatements.constFind(stmt);
+  if (found == FChangingStatements.constEnd()) return StepPlain(stmt, sql);
+  if (qstrcmp(sqlite3_sql(stmt), found->Sql.constData()) != 0) {  // finalized elsewhere, the address used again
+    FChangingStatements.erase(found);
+    ChangingStatementsKept = !FChangingStatements.isEmpty();
+    return StepPlain(stmt, sql);
+  }
+  // A copy: what runs inside the statement (a function of ours) may prepare others.
+  const std::vector<TNameChange> changes = found->Changes;
+  bool everySchema = false;
+  for (const TNameChange& c : changes)
+    everySchema = everySchema || c.Action == SQLITE_ATTACH || c.Action == SQLITE_DETACH || c.Action == SQLITE_SAVEPOINT;
+  // The schemas whose names are current as the statement starts, and their version then.
+  struct TBefore {
+    QString Key;
+    quint64 Serial;
+    qint64 Version;
+  };
+  std::vector<TBefore> before;
+  if (!everySchema)
+    for (const TNameChange& c : changes) {
+      if (std::any_of(before.begin(), before.end(), [&](const TBefore& b) { return b.Key == c.Schema; })) continue;
+      const auto names = FSchemaNames.constFind(c.Schema);
+      if (names == FSchemaNames.constEnd()) continue;
+      const qint64 version = SchemaVersionOrNone(c.Schema);
+      const auto still = FSchemaNames.constFind(c.Schema);
+      if (still == FSchemaNames.constEnd()) continue;
+      if (version < 0 || still->Version != version) {
+        ForgetNames(c.Schema);  // read again as it is now
+        continue;
+      }
+      before.push_back({c.Schema, still->Serial, version});
+    }
+  const int reprepares = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+  bool row = false;
+  std::exception_ptr failure;
+  try {
+    row = StepPlain(stmt, sql);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  const bool done = !failure && !row;
+  if (everySchema) {
+    FSchemaNames.clear();
+  } else {
+    // SQLite prepared the statement again as it ran: the schema changed after the versions above were read
+    // (another connection's change may have made or dropped what the statement names), so what it did may not
+    // be what was noted. (Name changes reported as it ran dropped their schema's names already.)
+    const bool asNoted = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0) == reprepares;
+    for (const TBefore& b : before) {
+      auto names = FSchemaNames.find(b.Key);
+      // Dropped meanwhile (a rollback): read again anyway.
+      if (names == FSchemaNames.end() || names->Serial != b.Serial || names->Version != b.Version) continue;
+      bool changed = false, known = asNoted;
+      if (done)
+        for (const TNameChange& c : changes)
+          if (known && c.Schema == b.Key) {
+            const int applied = ApplyNameChange(*names, c);
+            known = applied >= 0;
+            changed = changed || applied > 0;
+          }
+      // Each statement that changes a schema moves its version by one; anything else moved it too.
+      if (known && SchemaVersionOrNone(b.Key) == b.Version + (changed ? 1 : 0)) {
+        names = FSchemaNames.find(b.Key);
+        if (names != FSchemaNames.end() && names->Serial == b.Serial) names->Version = b.Version + (changed ? 1 : 0);
+      } else {
+        ForgetNames(b.Key);
+      }
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
+  return row;
+}
+
+int TEngine::ApplyNameChange(TSchemaNames& names, const TNameChange& c) {
+  // The kind of name the action creates or drops.
+  int kind = 0;
+  bool creates = false;
+  switch (c.Action) {
+    case SQLITE_CREATE_TABLE: case SQLITE_CREATE_TEMP_TABLE: case SQLITE_CREATE_VTABLE: creates = true; [[fallthrough]];
+    case SQLITE_DROP_TABLE: case SQLITE_DROP_TEMP_TABLE: case SQLITE_DROP_VTABLE: kind = nkTable; break;
+    case SQLITE_CREATE_VIEW: case SQLITE_CREATE_TEMP_VIEW: creates = true; [[fallthrough]];
+    case SQLITE_DROP_VIEW: case SQLITE_DROP_TEMP_VIEW: kind = nkView; break;
+    case SQLITE_CREATE_INDEX: case SQLITE_CREATE_TEMP_INDEX: creates = true; [[fallthrough]];
+    case SQLITE_DROP_INDEX: case SQLITE_DROP_TEMP_INDEX: kind = nkIndex; break;
+    case SQLITE_CREATE_TRIGGER: case SQLITE_CREATE_TEMP_TRIGGER: creates = true; [[fallthrough]];
+    case SQLITE_DROP_TRIGGER: case SQLITE_DROP_TEMP_TRIGGER: kind = nkTrigger; break;
+    default: return -1;  // ALTER TABLE: which name it gives is not reported
+  }
+  QHash<QString, QString>* owners = kind == nkIndex ? &names.IndexTable : kind == nkTrigger ? &names.TriggerTable : nullptr;
+  auto it = names.Names.find(c.Name);
+  const int kinds = it == names.Names.end() ? 0 : *it;
+  if (creates) {
+    // Tables, views and indexes share one set of names, triggers have their own; a name found is IF NOT EXISTS.
+    if (kinds & (kind == nkTrigger ? nkTrigger : nkTable | nkView | nkIndex)) return 0;
+    names.Names[c.Name] = kinds | kind;
+    if (owners) owners->insert(c.Name, c.Table);
+    return 1;
+  }
+  // SQLite reports a drop only of what it found; a table's (or view's) triggers are reported after it, gone with it.
+  if (!(kinds & kind)) return kind == nkTrigger && !names.TriggerTable.contains(c.Name) ? 0 : -1;
+  if ((*it &= ~kind) == 0) names.Names.erase(it);
+  if (owners) owners->remove(c.Name);
+  // What belongs to a dropped table or view goes with it.
+  const auto dropOwned = [&](QHash<QString, QString>& owned, int ownedKind) {
+    for (auto o = owned.begin(); o != owned.end();) {
+      if (o.value() != c.Name) {
+        ++o;
+        continue;
+      }
+      auto k = names.Names.find(o.key());
+      if (k != names.Names.end() && (*k &= ~ownedKind) == 0) names.Names.erase(k);
+      o = owned.erase(o);
+    }
+  };
+  if (kind == nkTable) dropOwned(names.IndexTable, nkIndex);
+  if (kind == nkTable || kind == nkView) dropOwned(names.TriggerTable, nkTrigger);
+  return 1;
 }
 
 void TEngine::Fail(const QString& sql) const {
@@ -504,7 +721,7 @@ QString TEngine::Attach(const QString& path, const QString& preferredSchema) {
 void TEngine::Detach(const QString& schema) {
   if (AnyTransaction())
     throw EDatabaseError(QStringLiteral("Cannot close database \"%1\" while a transaction is open").arg(schema));
-  for (sqlite3_stmt* st : FStatements) sqlite3_finalize(st);
+  for (sqlite3_stmt* st : FStatements) Finalize(st);
   FStatements.clear();
   FStatementGeneration = NewStatementGeneration();
   FinalizeReads();
@@ -880,7 +1097,6 @@ void TEngine::ClearTranslationCache() {
   FByText.clear();
   FCache.Clear();
   FColumnCache.clear();
-  FSchemaNames.clear();
 }
 
 int TEngine::Exec(const QString& sql) { return Exec(sql, {}); }
@@ -1233,8 +1449,10 @@ void TEngine::EnsureCatalog(const QString& schema) {
                      "SourceTable TEXT, Connect TEXT)")};
   // A file opened read-only keeps working without the tables.
   for (const QString& q : ddl) {
-    const QByteArray utf8 = q.arg(s).toUtf8();
-    sqlite3_exec(FDb, utf8.constData(), nullptr, nullptr, nullptr);
+    try {
+      Exec(q.arg(s));
+    } catch (const EDatabaseError&) {
+    }
   }
   FCatalogReady.insert(Lower(schema), true);
 }
@@ -1277,39 +1495,32 @@ QStringList TEngine::TableNames(const QString& schema, bool systemTables, bool v
   return out;
 }
 
-namespace {
-
-// SQLite's NOCASE: only the ASCII letters fold.
-QString NocaseKey(const QString& name) {
-  QString k = name;
-  for (QChar& c : k)
-    if (c.unicode() >= 'A' && c.unicode() <= 'Z') c = QChar(c.unicode() + ('a' - 'A'));
-  return k;
-}
-
-}  // namespace
-
 int TEngine::NameKinds(const QString& schema, const QString& name) {
-  // The version is read through the schema's own file, so a change made by another program shows.
-  qint64 current = -1;
-  {
-    TReadStatement version(QStringLiteral("PRAGMA %1.schema_version").arg(SqlName(schema)));
-    if (version.Step()) current = sqlite3_column_int64(version.Handle(), 0);
-  }
+  const qint64 current = SchemaVersion(schema);
   const QString key = NocaseKey(schema);
   auto it = FSchemaNames.find(key);
   if (it == FSchemaNames.end() || it->Version != current) {
     TSchemaNames names;
     names.Version = current;
-    TStatement st(FDb, QStringLiteral("SELECT type, name FROM %1.sqlite_master").arg(SqlName(schema)));
+    names.Serial = ++FNamesSerial;
+    TStatement st(FDb, QStringLiteral("SELECT type, name, tbl_name FROM %1.sqlite_master").arg(SqlName(schema)));
     while (st.Step()) {
-      const char* type = reinterpret_cast<const char*>(sqlite3_column_text(st.Handle(), 0));
-      const int kind = qstrcmp(type, "table") == 0 ? 1 : qstrcmp(type, "view") == 0 ? 2 : 4;
-      names.Names[NocaseKey(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.Handle(), 1))))] |= kind;
+      sqlite3_stmt* s = st.Handle();
+      const char* type = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+      const QString n = NocaseKey(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
+      const int kind = qstrcmp(type, "table") == 0   ? nkTable
+                       : qstrcmp(type, "view") == 0    ? nkView
+                       : qstrcmp(type, "index") == 0   ? nkIndex
+                       : qstrcmp(type, "trigger") == 0 ? nkTrigger
+                                                       : nkOther;
+      names.Names[n] |= kind;
+      if (kind == nkIndex) names.IndexTable.insert(n, NocaseKey(reinterpret_cast<const char*>(sqlite3_column_text(s, 2))));
+      if (kind == nkTrigger) names.TriggerTable.insert(n, NocaseKey(reinterpret_cast<const char*>(sqlite3_column_text(s, 2))));
     }
     it = FSchemaNames.insert(key, std::move(names));
   }
-  return it->Names.value(NocaseKey(name));
+  const int kinds = it->Names.value(NocaseKey(name));
+  return (kinds & (nkTable | nkView)) | ((kinds & ~(nkTable | nkView)) ? 4 : 0);
 }
 
 bool TEngine::TableExists(const QString& schema, const QString& table) { return (NameKinds(schema, table) & 3) != 0; }

@@ -146,6 +146,13 @@ class TEngine : public ICatalogInfo {
   QStringList TableNames(const QString& schema, bool systemTables, bool views);
   std::vector<TIndexInfo> Indexes(const QString& schema, const QString& table);
   bool TableExists(const QString& schema, const QString& table);
+  // What a name is in a schema: bit 1 a table, 2 a view, 4 anything else (an index, a trigger); 0 when nothing.
+  // Case-insensitive as SQLite's names are (ASCII letters only).
+  int NameKinds(const QString& schema, const QString& name);
+  // Prepares one statement on the connection (sqlite3_prepare_v3's result code), noting what it will do to the
+  // names of the schemas; Finalize forgets that with the statement.
+  int Prepare(const QByteArray& utf8, unsigned flags, sqlite3_stmt** stmt);
+  static void Finalize(sqlite3_stmt* stmt);
 
   // ICatalogInfo, answered for the schema set by SetDefaultSchema.
   void SetDefaultSchema(const QString& schema) { FDefaultSchema = schema; }
@@ -194,16 +201,48 @@ class TEngine : public ICatalogInfo {
   // column by column. Emptied wherever the translations are, and by any statement that changes a table's shape.
   QHash<QString, std::vector<TColumnInfo>> FColumnCache;
   const std::vector<TColumnInfo>& CachedColumns(const QString& schema, const QString& table);
-  // The names in a schema's sqlite_master (bit 1 table, 2 view, 4 anything else), keyed by the name folded as
-  // SQLite's NOCASE folds it, read once per schema version: every table a statement names is looked up while it
-  // is translated, and sqlite_master has no index. Another connection's change moves the version; changes of
-  // this one, and rollbacks (which may give an old version number back), drop the names at once.
+  // The names in a schema's sqlite_master, keyed by the name folded as SQLite's NOCASE folds it, read once: every
+  // table a statement names is looked up while it is translated, and sqlite_master has no index. What this
+  // connection's own statements create and drop is applied to the names as each statement succeeds (see
+  // TNameChange); a change of the schema version that they do not account for (another connection's change, a
+  // statement the engine did not prepare) has the names read again. Rollbacks, which may give an old version
+  // number back, drop the names.
+  enum : int { nkTable = 1, nkView = 2, nkIndex = 8, nkTrigger = 16, nkOther = 32 };
   struct TSchemaNames {
     qint64 Version = -1;
-    QHash<QString, int> Names;
+    quint64 Serial = 0;  // tells a set read again from the one a statement started with
+    QHash<QString, int> Names;  // nk bits
+    // The table of each index and trigger, folded: dropping a table or view takes its own with it.
+    QHash<QString, QString> IndexTable, TriggerTable;
   };
   QHash<QString, TSchemaNames> FSchemaNames;
-  int NameKinds(const QString& schema, const QString& name);
+  quint64 FNamesSerial = 0;
+  // What a statement will do to the names, as the authorizer reports it while the statement is prepared: an
+  // object created or dropped (schema, name and, for an index or trigger, its table, all folded), a table
+  // altered (its schema's names read again), or a file attached or detached or a savepoint rolled back (every
+  // schema's names read again).
+  struct TNameChange {
+    int Action;
+    QString Schema, Name, Table;
+  };
+  // Statements prepared through the engine that change names, with their text (a finalized statement's address
+  // may come back for another).
+  struct TChangingStatement {
+    QByteArray Sql;
+    std::vector<TNameChange> Changes;
+  };
+  QHash<sqlite3_stmt*, TChangingStatement> FChangingStatements;
+  // The changes of the statement being prepared through the engine; null while none is.
+  std::vector<TNameChange>* FCollecting = nullptr;
+  // Name changes reported outside a preparation of the engine's (a statement prepared by other code on the
+  // connection, one SQLite prepares again, SQL run by a virtual table) drop their schemas' names.
+  void NoteNameChange(int action, const char* a, const char* b, const char* schema);
+  void ForgetNames(const QString& schemaKey);
+  // Applies a change to a schema's names: 1 when it changed them, 0 when not (IF NOT EXISTS found the name),
+  // -1 when what it did cannot be told from them.
+  static int ApplyNameChange(TSchemaNames& names, const TNameChange& change);
+  bool StepChangingNames(sqlite3_stmt* stmt, const QString& sql);
+  friend bool StepStatement(sqlite3_stmt* stmt, const QString& sql);
   static void RolledBack(void* ctx);
   std::vector<TColumnInfo> ReadColumns(const QString& schema, const QString& table);
   static int WatchShapes(void* ctx, int action, const char* a, const char* b, const char* schema, const char* trigger);
