@@ -148,9 +148,10 @@ TEST(MapImageJourney, APictureWithoutCoordinatesOpensTheImageLibraryWindow)
     EXPECT_EQ(dialogs.filter(QStringLiteral("MapPhotoForm: btnDigitise grab btnDigiCancel btnClose -> done")).size(), 1)
         << transcript.toStdString();
     const QString store = home.filePath(QStringLiteral("Documents/VEK/Mapping.mdb"));
+    // The description column holds 100 characters; the path, under the machine's temporary folder, may be longer.
     EXPECT_EQ(Rows(store, QStringLiteral("SELECT Description FROM Images WHERE ImagePath = '") + picture +
                               QLatin1Char('\'')),
-              QStringList{picture})
+              QStringList{picture.left(100)})
         << transcript.toStdString();
     // Not placed: no image object on the aerial photo layer.
     EXPECT_EQ(Rows(store, QStringLiteral("SELECT Count(*) FROM Objects INNER JOIN Layers ON Objects.LayerID = "
