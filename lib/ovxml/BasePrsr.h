@@ -90,9 +90,14 @@ private:
 // elements, and a kept text is shared rather than decoded and allocated again.
 class TDecodeCache {
 public:
+    using TDecoder = QString (*)(const char *data, qsizetype size);
+    // The code page's decode unless another is given (the expat-backed parser keeps UTF-8 texts).
+    explicit TDecodeCache(TDecoder decoder = &TCustomParser::Decode) : FDecoder(decoder) {}
+
     QString Decode(const char *data, qsizetype size);
 
 private:
+    TDecoder FDecoder;
     static constexpr qsizetype MaxLength = 32;
     struct TEntry {
         qsizetype Length = -1;

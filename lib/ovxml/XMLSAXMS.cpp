@@ -1,5 +1,6 @@
 #include "lib/ovxml/XMLSAXMS.h"
 
+#include "lib/ovxml/BasePrsr.h"
 #include "lib/ovxml/XMLSAX.h"
 #include "lib/ovxml/XMLSAXAtt.h"
 #include "platform/rtl/Win1252.h"
@@ -34,30 +35,57 @@ int XMLCALL OnUnknownEncoding(void *, const XML_Char *, XML_Encoding *info)
 // Expat's own ISO 8859-1 decoder is faster than one for a code page of ours, and reads the same as the code page
 // except for the bytes 0x80 to 0x9F (other characters), 0xAA, 0xB5, 0xB7 and 0xBA (which it takes as letters of
 // names) and a byte-order mark. A document without any of these is read through it.
-bool NeedsCodePage(const QByteArray &data)
+// A document of the bytes 1 to 127 alone reads the same in every one of these and in UTF-8, expat's own, in which
+// it hands texts over without converting them.
+enum class TCoding { Ascii, Latin1, CodePage };
+
+TCoding CodingOf(const QByteArray &data)
 {
     const auto *bytes = reinterpret_cast<const unsigned char *>(data.constData());
     const qsizetype size = data.size();
     if (size > 0 && bytes[0] >= 0x80)
-        return true;
+        return TCoding::CodePage;
     const auto differs = [](unsigned char b) {
         return (b & 0xE0) == 0x80 || b == 0xAA || b == 0xB5 || b == 0xB7 || b == 0xBA;
+    };
+    // Bit 7 of each byte of high, and of each byte of zero a zero byte.
+    quint64 high = 0, zero = 0;
+    const auto zeroBytes = [](quint64 word) {
+        return (word - 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL;
     };
     qsizetype at = 0;
     // Eight bytes at a time; only a word with a byte of 0x80 or more is looked at byte by byte.
     for (; at + 8 <= size; at += 8) {
         quint64 word;
         std::memcpy(&word, bytes + at, 8);
+        zero |= zeroBytes(word);
         if ((word & 0x8080808080808080ULL) == 0)
             continue;
+        high = 1;
         for (qsizetype i = at; i < at + 8; ++i)
             if (differs(bytes[i]))
-                return true;
+                return TCoding::CodePage;
     }
-    for (; at < size; ++at)
+    for (; at < size; ++at) {
         if (differs(bytes[at]))
-            return true;
-    return false;
+            return TCoding::CodePage;
+        high |= bytes[at] >= 0x80;
+        zero |= bytes[at] == 0;
+    }
+    return high || zero ? TCoding::Latin1 : TCoding::Ascii;
+}
+
+XML_Parser CreateParser(const QByteArray &data)
+{
+    switch (CodingOf(data)) {
+    case TCoding::Ascii:
+        return XML_ParserCreate("UTF-8");
+    case TCoding::Latin1:
+        return XML_ParserCreate("ISO-8859-1");
+    case TCoding::CodePage:
+        break;
+    }
+    return XML_ParserCreate("windows-1252");
 }
 
 // Blocks of the trees of finished parses, kept for the next parse, so that a large document does not fault
@@ -220,7 +248,8 @@ public:
     qsizetype Length() const { return qsizetype(FUsed - FTextStart); }
     const char *Text() const { return FBlocks.empty() ? "" : FBlocks.back().Data + FTextStart; }
 
-    // The next text of the given length, in the order written.
+    // The next text of the given length, in the order written. Short texts come through a cache: values and
+    // texts repeat from row to row.
     QString Next(qsizetype length)
     {
         if (length == 0)
@@ -231,7 +260,7 @@ public:
         }
         const char *text = FBlocks[FReadBlock].Data + FReadAt;
         FReadAt += size_t(length);
-        return QString::fromUtf8(text, length);
+        return FDecoded.Decode(text, length);
     }
 
 private:
@@ -247,6 +276,9 @@ private:
     size_t FTextStart = 0;
     size_t FReadBlock = 0;
     size_t FReadAt = 0;
+    TDecodeCache FDecoded{&FromUtf8};
+
+    static QString FromUtf8(const char *text, qsizetype length) { return QString::fromUtf8(text, length); }
 };
 
 // Element, attribute and instruction names, each distinct name converted once and shared by every node that
@@ -418,7 +450,7 @@ struct TTreeBuilder {
 struct TExpatParser {
     XML_Parser Handle;
     explicit TExpatParser(const QByteArray &data)
-        : Handle(NeedsCodePage(data) ? XML_ParserCreate("windows-1252") : XML_ParserCreate("ISO-8859-1"))
+        : Handle(CreateParser(data))
     {
         if (Handle)
             XML_SetUnknownEncodingHandler(Handle, &OnUnknownEncoding, nullptr);
@@ -467,7 +499,18 @@ void TSAXMSParser::ParseBytes(const QByteArray &data)
         XML_SetCommentHandler(expat.Handle, &TTreeBuilder::OnComment);
         XML_SetProcessingInstructionHandler(expat.Handle, &TTreeBuilder::OnInstruction);
         XML_SetStartDoctypeDeclHandler(expat.Handle, &TTreeBuilder::OnDocType);
-        if (XML_Parse(expat.Handle, data.constData(), int(data.size()), XML_TRUE) == XML_STATUS_ERROR) {
+        // Given a piece at a time: expat copies what it is given into a buffer of its own, which so stays small
+        // and in the cache instead of as large as the document. Text cut at a piece's end is joined again.
+        constexpr qsizetype piece = 256 * 1024;
+        XML_Status status = XML_STATUS_OK;
+        qsizetype at = 0;
+        do {
+            const qsizetype n = std::min(piece, data.size() - at);
+            const bool last = at + n == data.size();
+            status = XML_Parse(expat.Handle, data.constData() + at, int(n), last ? XML_TRUE : XML_FALSE);
+            at += n;
+        } while (status == XML_STATUS_OK && at < data.size());
+        if (status == XML_STATUS_ERROR) {
             if (builder.TooDeep)
                 throw ESAXException(QStringLiteral("%1 - line %2, column %3")
                                         .arg(XMLSAX::TooDeepError())

@@ -167,6 +167,34 @@ TEST(ExpatBackedParser, ReadsEveryByteAsTheCodePageDoes)
     }
 }
 
+// A document of plain ASCII, one with a Latin-1 letter and one with a byte of the code page's own are read by three
+// different decoders, and a long one in several pieces: the refusal reads the same, at the same line and column
+// (expat gives the column of the closing tag's name).
+TEST(ExpatBackedParser, RefusalsStandWhereTheyAreWhateverTheDecoderAndTheLength)
+{
+    QByteArray filler;
+    for (int i = 0; i < 60000; ++i)
+        filler += "<x/>\n";
+    for (const QByteArray &before : {QByteArray(), filler}) {
+        const int line = 3 + int(before.count('\n'));
+        for (const char *letter : {"e", "\xE9", "\x80"}) {
+            const QByteArray xml = "<r>" + before + "<!--" + letter + "-->\n<a>\n  <b></a></r>";
+            auto recorder = std::make_shared<TSAXRecorder>();
+            TSAXMSParser parser(recorder, recorder);
+            TSAXInputSource source(xml);
+            try {
+                parser.Parse(source);
+                ADD_FAILURE() << "no exception for " << letter;
+            } catch (const ESAXException &e) {
+                EXPECT_EQ(e.Message().toStdString(),
+                          QStringLiteral("mismatched tag - line %1, column 7").arg(line).toStdString())
+                    << letter;
+            }
+            EXPECT_TRUE(recorder->Log.isEmpty());
+        }
+    }
+}
+
 TEST(ExpatBackedParser, ChecksNestingWithTheNativeMessages)
 {
     TSAXMSParser parser;
