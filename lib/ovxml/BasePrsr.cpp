@@ -170,10 +170,14 @@ QString TDecodeCache::Decode(const char *data, qsizetype size)
     }
     const quint64 hash = (head * 0x9E3779B97F4A7C15ull) ^ ((tail + quint64(size)) * 0xC2B2AE3D27D4EB4Full);
     TEntry &entry = FEntries[size_t(hash >> 56)];
-    if (entry.Length != size || std::memcmp(entry.Bytes, data, size_t(size)) != 0) {
+    const bool same = entry.Length == size && entry.Head == head && entry.Tail == tail &&
+                      (size <= 16 || std::memcmp(entry.Bytes, data, size_t(size)) == 0);
+    if (!same) {
         entry.Text = FDecoder(data, size);
         std::memcpy(entry.Bytes, data, size_t(size));
         entry.Length = size;
+        entry.Head = head;
+        entry.Tail = tail;
     }
     return entry.Text;
 }

@@ -99,8 +99,11 @@ public:
 private:
     TDecoder FDecoder;
     static constexpr qsizetype MaxLength = 32;
+    // Up to 16 bytes, a text's length and its first and last eight (or fewer) are all of it.
     struct TEntry {
         qsizetype Length = -1;
+        quint64 Head = 0;
+        quint64 Tail = 0;
         char Bytes[MaxLength];
         QString Text;
     };

@@ -616,9 +616,8 @@ void TSAXDelphiParser::StartElement(const QString &name, const XMLSAX::TNameValu
 
 void TSAXDelphiParser::EndElement(const QString &name)
 {
-    const QString mismatch = XMLSAX::ClosingTagError(OpenElements, name);
-    if (!mismatch.isEmpty())
-        Error(mismatch);
+    if (!XMLSAX::ClosingTagFits(OpenElements, name))
+        Error(XMLSAX::ClosingTagError(OpenElements, name));
     OpenElements.removeLast();
     FDocumentHandler->EndElement(name);
 }

@@ -185,5 +185,14 @@ QStringList Lines(const TNameValues &pairs);
 
 // The nesting messages, or "" when the closing tag fits / nothing is left open. Innermost first.
 QString ClosingTagError(const QStringList &openElements, const QString &name);
+// Whether the closing tag fits, without a message; a name read from the same text as the opening one's (as the
+// parsers share their names) fits at once.
+inline bool ClosingTagFits(const QStringList &openElements, const QString &name)
+{
+    if (openElements.isEmpty())
+        return false;
+    const QString &last = openElements.last();
+    return (last.constData() == name.constData() && last.size() == name.size()) || last == name;
+}
 QString MissingTagsError(const QStringList &openElements);
 } // namespace XMLSAX

@@ -13,6 +13,10 @@ public:
         : Name(name), Value(value), AttrType(attrType)
     {
     }
+    TSAXAttribute(const QString &name, QString &&value, TSAXAttributeType attrType = atCData)
+        : Name(name), Value(std::move(value)), AttrType(attrType)
+    {
+    }
     QString Name;
     QString Value;
     TSAXAttributeType AttrType;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -35,21 +36,29 @@ int XMLCALL OnUnknownEncoding(void *, const XML_Char *, XML_Encoding *info)
 // Expat's own ISO 8859-1 decoder is faster than one for a code page of ours, and reads the same as the code page
 // except for the bytes 0x80 to 0x9F (other characters), 0xAA, 0xB5, 0xB7 and 0xBA (which it takes as letters of
 // names) and a byte-order mark. A document without any of these is read through it.
-// A document of the bytes 1 to 127 alone reads the same in every one of these and in UTF-8, expat's own, in which
-// it hands texts over without converting them.
-enum class TCoding { Ascii, Latin1, CodePage };
+// How a document is given to expat. Plain ASCII (the bytes 1 to 127) reads the same in every one of these and in
+// UTF-8, expat's own, in which it hands texts over without converting them; a document whose bytes of 0x80 or more
+// all read the same in ISO 8859-1 and the code page, and without a zero byte, is given to it converted to UTF-8,
+// which reads the same too (a character is a column either way). Anything else goes through one of its decoders.
+enum class TCoding { Ascii, Latin1ToUtf8, Latin1, CodePage };
 
-TCoding CodingOf(const QByteArray &data)
+struct TCodingOf {
+    TCoding Coding;
+    qsizetype HighBytes; // of 0x80 or more: one more byte each in UTF-8
+};
+
+TCodingOf CodingOf(const QByteArray &data)
 {
     const auto *bytes = reinterpret_cast<const unsigned char *>(data.constData());
     const qsizetype size = data.size();
     if (size > 0 && bytes[0] >= 0x80)
-        return TCoding::CodePage;
+        return {TCoding::CodePage, 0};
     const auto differs = [](unsigned char b) {
         return (b & 0xE0) == 0x80 || b == 0xAA || b == 0xB5 || b == 0xB7 || b == 0xBA;
     };
-    // Bit 7 of each byte of high, and of each byte of zero a zero byte.
-    quint64 high = 0, zero = 0;
+    qsizetype high = 0;
+    // Bit 7 of a byte of zero is set for a zero byte of the word (and for no other where there is none).
+    quint64 zero = 0;
     const auto zeroBytes = [](quint64 word) {
         return (word - 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL;
     };
@@ -61,24 +70,29 @@ TCoding CodingOf(const QByteArray &data)
         zero |= zeroBytes(word);
         if ((word & 0x8080808080808080ULL) == 0)
             continue;
-        high = 1;
-        for (qsizetype i = at; i < at + 8; ++i)
+        for (qsizetype i = at; i < at + 8; ++i) {
             if (differs(bytes[i]))
-                return TCoding::CodePage;
+                return {TCoding::CodePage, 0};
+            high += bytes[i] >= 0x80;
+        }
     }
     for (; at < size; ++at) {
         if (differs(bytes[at]))
-            return TCoding::CodePage;
-        high |= bytes[at] >= 0x80;
+            return {TCoding::CodePage, 0};
+        high += bytes[at] >= 0x80;
         zero |= bytes[at] == 0;
     }
-    return high || zero ? TCoding::Latin1 : TCoding::Ascii;
+    // Expat takes a length in an int.
+    if (zero || size + high > std::numeric_limits<int>::max())
+        return {TCoding::Latin1, high};
+    return {high ? TCoding::Latin1ToUtf8 : TCoding::Ascii, high};
 }
 
-XML_Parser CreateParser(const QByteArray &data)
+XML_Parser CreateParser(TCoding coding)
 {
-    switch (CodingOf(data)) {
+    switch (coding) {
     case TCoding::Ascii:
+    case TCoding::Latin1ToUtf8:
         return XML_ParserCreate("UTF-8");
     case TCoding::Latin1:
         return XML_ParserCreate("ISO-8859-1");
@@ -86,6 +100,35 @@ XML_Parser CreateParser(const QByteArray &data)
         break;
     }
     return XML_ParserCreate("windows-1252");
+}
+
+// ISO 8859-1 bytes as UTF-8 at To, which has room for them; the length written.
+qsizetype Latin1ToUtf8(const char *from, qsizetype size, char *to)
+{
+    const auto *bytes = reinterpret_cast<const unsigned char *>(from);
+    char *out = to;
+    qsizetype at = 0;
+    while (at < size) {
+        // ASCII eight bytes at a time.
+        if (at + 8 <= size) {
+            quint64 word;
+            std::memcpy(&word, bytes + at, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                std::memcpy(out, &word, 8);
+                out += 8;
+                at += 8;
+                continue;
+            }
+        }
+        const unsigned char b = bytes[at++];
+        if (b < 0x80) {
+            *out++ = char(b);
+        } else {
+            *out++ = char(0xC0 | (b >> 6));
+            *out++ = char(0x80 | (b & 0x3F));
+        }
+    }
+    return out - to;
 }
 
 // Blocks of the trees of finished parses, kept for the next parse, so that a large document does not fault
@@ -449,8 +492,8 @@ struct TTreeBuilder {
 
 struct TExpatParser {
     XML_Parser Handle;
-    explicit TExpatParser(const QByteArray &data)
-        : Handle(CreateParser(data))
+    explicit TExpatParser(TCoding coding)
+        : Handle(CreateParser(coding))
     {
         if (Handle)
             XML_SetUnknownEncodingHandler(Handle, &OnUnknownEncoding, nullptr);
@@ -489,7 +532,8 @@ void TSAXMSParser::ParseBytes(const QByteArray &data)
 {
     TTreeBuilder builder;
     {
-        TExpatParser expat(data);
+        const TCodingOf coding = CodingOf(data);
+        TExpatParser expat(coding.Coding);
         if (!expat.Handle)
             throw EOutOfMemory();
         builder.Handle = expat.Handle;
@@ -499,17 +543,17 @@ void TSAXMSParser::ParseBytes(const QByteArray &data)
         XML_SetCommentHandler(expat.Handle, &TTreeBuilder::OnComment);
         XML_SetProcessingInstructionHandler(expat.Handle, &TTreeBuilder::OnInstruction);
         XML_SetStartDoctypeDeclHandler(expat.Handle, &TTreeBuilder::OnDocType);
-        // Given a piece at a time: expat copies what it is given into a buffer of its own, which so stays small
-        // and in the cache instead of as large as the document. Text cut at a piece's end is joined again.
-        constexpr qsizetype piece = 256 * 1024;
-        XML_Status status = XML_STATUS_OK;
-        qsizetype at = 0;
-        do {
-            const qsizetype n = std::min(piece, data.size() - at);
-            const bool last = at + n == data.size();
-            status = XML_Parse(expat.Handle, data.constData() + at, int(n), last ? XML_TRUE : XML_FALSE);
-            at += n;
-        } while (status == XML_STATUS_OK && at < data.size());
+        XML_Status status = XML_STATUS_ERROR;
+        if (coding.Coding == TCoding::Latin1ToUtf8) {
+            // Converted straight into expat's buffer, where it would copy the document to anyway.
+            const qsizetype size = data.size() + coding.HighBytes;
+            if (void *buffer = XML_GetBuffer(expat.Handle, int(size))) {
+                Latin1ToUtf8(data.constData(), data.size(), static_cast<char *>(buffer));
+                status = XML_ParseBuffer(expat.Handle, int(size), XML_TRUE);
+            }
+        } else {
+            status = XML_Parse(expat.Handle, data.constData(), int(data.size()), XML_TRUE);
+        }
         if (status == XML_STATUS_ERROR) {
             if (builder.TooDeep)
                 throw ESAXException(QStringLiteral("%1 - line %2, column %3")
@@ -591,9 +635,8 @@ void TSAXMSParser::DoStartElement(const QString &name, const ISAXAttributeList &
 
 void TSAXMSParser::DoEndElement(const QString &name)
 {
-    const QString mismatch = XMLSAX::ClosingTagError(OpenElements, name);
-    if (!mismatch.isEmpty())
-        Error(mismatch);
+    if (!XMLSAX::ClosingTagFits(OpenElements, name))
+        Error(XMLSAX::ClosingTagError(OpenElements, name));
     OpenElements.removeLast();
     FDocumentHandler->EndElement(name);
 }
