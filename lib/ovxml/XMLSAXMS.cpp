@@ -583,12 +583,11 @@ void TSAXMSParser::ParseBytes(const QByteArray &data)
                 DoEndElement(builder.Names.Name(node.Name()));
                 break;
             case ntElement:
-                attributes.Clear();
                 for (quint32 a = 0; a < node.Length; ++a) {
                     const TAttributeRun &run = builder.Attributes.At(nextAttribute++);
-                    attributes.Add(TSAXAttribute(builder.Names.Name(int(run.Name)),
-                                                 builder.Texts.Next(length(run.Length)), atCData));
+                    attributes.Put(int(a), builder.Names.Name(int(run.Name)), builder.Texts.Next(length(run.Length)));
                 }
+                attributes.Truncate(int(node.Length));
                 DoStartElement(builder.Names.Name(node.Name()), attributes);
                 break;
             case ntText:
