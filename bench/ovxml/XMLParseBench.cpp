@@ -88,14 +88,18 @@ public:
 template <class Parser> void BM_Parser(benchmark::State &state)
 {
     const QByteArray &data = Input(int(state.range(0)));
+    qint64 events = 0;
     for (auto _ : state) {
         auto handler = std::make_shared<TCountingHandler>();
         Parser parser(handler);
         TSAXInputSource source(data);
         parser.Parse(source);
         benchmark::DoNotOptimize(handler->Events);
+        events = handler->Events;
     }
     state.SetBytesProcessed(state.iterations() * data.size());
+    // What one parse handed over, so that a faster run is seen to read the whole document.
+    state.counters["events"] = double(events);
 }
 
 // Expat itself, delivering the same events as text (names, attribute names and values, character data) to the

@@ -152,7 +152,7 @@ bool TCustomParser::NextToken()
 QString TDecodeCache::Decode(const char *data, qsizetype size)
 {
     if (size <= 0 || size > MaxLength)
-        return TCustomParser::Decode(data, size);
+        return FDecoder(data, size);
     // The slot from the first and last eight bytes (fewer for a shorter text) and the length.
     quint64 head = 0, tail = 0;
     if (size >= 8) {
@@ -170,10 +170,14 @@ QString TDecodeCache::Decode(const char *data, qsizetype size)
     }
     const quint64 hash = (head * 0x9E3779B97F4A7C15ull) ^ ((tail + quint64(size)) * 0xC2B2AE3D27D4EB4Full);
     TEntry &entry = FEntries[size_t(hash >> 56)];
-    if (entry.Length != size || std::memcmp(entry.Bytes, data, size_t(size)) != 0) {
-        entry.Text = TCustomParser::Decode(data, size);
+    const bool same = entry.Length == size && entry.Head == head && entry.Tail == tail &&
+                      (size <= 16 || std::memcmp(entry.Bytes, data, size_t(size)) == 0);
+    if (!same) {
+        entry.Text = FDecoder(data, size);
         std::memcpy(entry.Bytes, data, size_t(size));
         entry.Length = size;
+        entry.Head = head;
+        entry.Tail = tail;
     }
     return entry.Text;
 }

@@ -90,12 +90,20 @@ private:
 // elements, and a kept text is shared rather than decoded and allocated again.
 class TDecodeCache {
 public:
+    using TDecoder = QString (*)(const char *data, qsizetype size);
+    // The code page's decode unless another is given (the expat-backed parser keeps UTF-8 texts).
+    explicit TDecodeCache(TDecoder decoder = &TCustomParser::Decode) : FDecoder(decoder) {}
+
     QString Decode(const char *data, qsizetype size);
 
 private:
+    TDecoder FDecoder;
     static constexpr qsizetype MaxLength = 32;
+    // Up to 16 bytes, a text's length and its first and last eight (or fewer) are all of it.
     struct TEntry {
         qsizetype Length = -1;
+        quint64 Head = 0;
+        quint64 Tail = 0;
         char Bytes[MaxLength];
         QString Text;
     };

@@ -2,6 +2,7 @@
 
 #include "lib/ovxml/ovXML.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -169,7 +170,8 @@ TXMLToken TXMLParser::NextToken()
         ReadInstruction();
         break;
     case toElement:
-        ReadTag();
+        if (!ReadPlainTag())
+            ReadTag();
         break;
     default:
         ReadText();
@@ -277,11 +279,147 @@ void TXMLParser::ReadTag()
     TokenText = name;
 }
 
+// A tag that is read as ReadTag reads it, in one pass over its bytes and without a text per word: a tag that
+// ends before the end of the input and without a zero byte, with a name and whole name and value pairs. Any other
+// tag is left untouched (false) for ReadTag, with its errors.
+bool TXMLParser::ReadPlainTag()
+{
+    const char *const data = FData;
+    const char *const hit = static_cast<const char *>(std::memchr(data + FPos, '>', size_t(FSize - FPos)));
+    if (!hit)
+        return false;
+    const qsizetype end = hit - data;
+    const bool closing = end > FPos && data[FPos] == '/';
+    FSpans.clear();
+    int lines = 0;
+    qsizetype lastLF = -1;
+    // The words as BasePrsr::ExtractParameters splits them.
+    for (qsizetype i = FPos + (closing ? 1 : 0);;) {
+        unsigned char c = 0;
+        while (i < end && (c = static_cast<unsigned char>(data[i])) >= 1 && c <= 32) {
+            if (c == '\n') {
+                ++lines;
+                lastLF = i;
+            }
+            ++i;
+        }
+        if (i >= end)
+            break;
+        if (c == 0)
+            return false;
+        if (c == '"' || c == '\'') {
+            const qsizetype start = ++i;
+            for (; i < end && static_cast<unsigned char>(data[i]) != c; ++i) {
+                if (data[i] == '\0')
+                    return false;
+                if (data[i] == '\n') {
+                    ++lines;
+                    lastLF = i;
+                }
+            }
+            if (i >= end)
+                return false;
+            FSpans.push_back({start, i - start});
+            ++i;
+        } else if (c == '=') {
+            FSpans.push_back({i, 1});
+            ++i;
+        } else {
+            const qsizetype start = i;
+            while (i < end && static_cast<unsigned char>(data[i]) > 32 && data[i] != '=')
+                ++i;
+            FSpans.push_back({start, i - start});
+            if (i < end) {
+                if (data[i] == '\0')
+                    return false;
+                if (data[i] == '\n') {
+                    ++lines;
+                    lastLF = i;
+                }
+                ++i;
+            }
+        }
+    }
+    if (FSpans.empty())
+        return false;
+    TSpan name = FSpans.front();
+    TXMLTagType type = closing ? ttClosing : ttOpening;
+    if (!closing && data[name.Start] == '/') {
+        type = ttClosing;
+        ++name.Start;
+        --name.Length;
+    }
+    if (name.Length > 0 && data[name.Start + name.Length - 1] == '/') {
+        type = ttEmpty;
+        --name.Length;
+    }
+    if (name.Length == 0)
+        return false;
+    qsizetype count = qsizetype(FSpans.size());
+    if (count > 1 && FSpans.back().Length == 1 && data[FSpans.back().Start] == '/') {
+        type = ttEmpty;
+        --count;
+    }
+    if ((count - 1) % 2 != 0)
+        return false;
+
+    // Where ScanTo and NextChar would leave the reader: on the ">".
+    const qsizetype length = end - FPos;
+    if (lines > 0) {
+        Line += lines;
+        Column = int(end - lastLF - 1);
+    } else {
+        Column += int(length);
+    }
+    ++Column;
+    FPos = end + 1;
+    CurrentChar = '>';
+
+    TagType = type;
+    TokenText = FDecoded.Decode(data + name.Start, name.Length);
+    if (count > 1) {
+        XMLSAX::SettlePairs(TokenAttributes, (count - 1) / 2, [this, data](qsizetype i) {
+            const TSpan n = FSpans[size_t(1 + 2 * i)];
+            const TSpan v = FSpans[size_t(2 + 2 * i)];
+            QString value = FDecoded.Decode(data + v.Start, v.Length);
+            if (std::memchr(data + v.Start, '&', size_t(v.Length)))
+                value = ovXML::XMLUnEscape(value);
+            return std::pair<QString, QString>(FDecoded.Decode(data + n.Start, n.Length), std::move(value));
+        });
+        if (TagParamLines)
+            TokenParams = XMLSAX::Lines(TokenAttributes);
+    }
+    return true;
+}
+
 void TXMLParser::ReadText()
 {
     static constexpr TCharSet delimiters("<");
     const qsizetype start = FPos - 1;
-    ScanTo(delimiters);
+    // A short run is looked through here, byte by byte, as ScanTo would take it; a longer one goes on through
+    // ScanTo a block at a time.
+    constexpr qsizetype shortRun = 32;
+    const qsizetype limit = std::min(FSize, FPos + shortRun);
+    qsizetype i = FPos;
+    int lines = 0;
+    qsizetype lastLF = -1;
+    for (; i < limit && FData[i] != '<' && FData[i] != '\0'; ++i)
+        if (FData[i] == '\n') {
+            ++lines;
+            lastLF = i;
+        }
+    if (i > FPos) {
+        if (lines > 0) {
+            Line += lines;
+            Column = int(i - lastLF - 1);
+        } else {
+            Column += int(i - FPos);
+        }
+        CurrentChar = FData[i - 1];
+        FPos = i;
+    }
+    if (i == limit && i < FSize)
+        ScanTo(delimiters);
     TokenText = ovXML::XMLUnEscape(FDecoded.Decode(FData + start, FPos - start));
 }
 
@@ -478,9 +616,8 @@ void TSAXDelphiParser::StartElement(const QString &name, const XMLSAX::TNameValu
 
 void TSAXDelphiParser::EndElement(const QString &name)
 {
-    const QString mismatch = XMLSAX::ClosingTagError(OpenElements, name);
-    if (!mismatch.isEmpty())
-        Error(mismatch);
+    if (!XMLSAX::ClosingTagFits(OpenElements, name))
+        Error(XMLSAX::ClosingTagError(OpenElements, name));
     OpenElements.removeLast();
     FDocumentHandler->EndElement(name);
 }

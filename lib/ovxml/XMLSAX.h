@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 namespace XMLSAX {
 using TNameValues = QList<QPair<QString, QString>>;
@@ -31,7 +32,7 @@ enum TXMLToken {
 };
 enum TXMLTagType { ttOpening, ttClosing, ttEmpty };
 
-class TXMLParser : public TCustomParser {
+class TXMLParser final : public TCustomParser {
 public:
     explicit TXMLParser(const QByteArray &stream, bool tagParamLines = true);
 
@@ -64,9 +65,12 @@ private:
     void ReadDocType();
     void ReadInstruction();
     void ReadTag();
+    bool ReadPlainTag();
     void ReadText();
 
     QStringList FWords;
+    // The words of the tag ReadPlainTag reads, as spans of the input.
+    std::vector<TSpan> FSpans;
     TDecodeCache FDecoded;
 };
 
@@ -119,9 +123,19 @@ QString ValueOf(const QStringList &lines, const QString &name);
 
 // The (name, value) pairs that count pairs, given in order, leave by the rules above. Linear in the pairs: a
 // few are compared directly, many through a hash of the case-folded names.
+template <class PairAt> void SettlePairs(TNameValues &pairs, qsizetype count, PairAt pairAt);
+
 template <class PairAt> TNameValues SettledPairs(qsizetype count, PairAt pairAt)
 {
     TNameValues pairs;
+    SettlePairs(pairs, count, pairAt);
+    return pairs;
+}
+
+// The same into Pairs, which is emptied first and keeps its room.
+template <class PairAt> void SettlePairs(TNameValues &pairs, qsizetype count, PairAt pairAt)
+{
+    pairs.clear();
     pairs.reserve(count);
     constexpr qsizetype few = 16;
     if (count <= few) {
@@ -139,7 +153,7 @@ template <class PairAt> TNameValues SettledPairs(qsizetype count, PairAt pairAt)
             else if (!value.isEmpty())
                 pairs.append({std::move(name), std::move(value)});
         }
-        return pairs;
+        return;
     }
     // Removed pairs stay, with a null name, until the end, so the hashed positions hold.
     QHash<QString, qsizetype> index;
@@ -164,7 +178,6 @@ template <class PairAt> TNameValues SettledPairs(qsizetype count, PairAt pairAt)
     }
     if (removed)
         pairs.removeIf([](const QPair<QString, QString> &p) { return p.first.isNull(); });
-    return pairs;
 }
 
 // The pairs as name=value lines.
@@ -172,5 +185,14 @@ QStringList Lines(const TNameValues &pairs);
 
 // The nesting messages, or "" when the closing tag fits / nothing is left open. Innermost first.
 QString ClosingTagError(const QStringList &openElements, const QString &name);
+// Whether the closing tag fits, without a message; a name read from the same text as the opening one's (as the
+// parsers share their names) fits at once.
+inline bool ClosingTagFits(const QStringList &openElements, const QString &name)
+{
+    if (openElements.isEmpty())
+        return false;
+    const QString &last = openElements.last();
+    return (last.constData() == name.constData() && last.size() == name.size()) || last == name;
+}
 QString MissingTagsError(const QStringList &openElements);
 } // namespace XMLSAX

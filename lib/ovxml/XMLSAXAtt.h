@@ -13,6 +13,10 @@ public:
         : Name(name), Value(value), AttrType(attrType)
     {
     }
+    TSAXAttribute(const QString &name, QString &&value, TSAXAttributeType attrType = atCData)
+        : Name(name), Value(std::move(value)), AttrType(attrType)
+    {
+    }
     QString Name;
     QString Value;
     TSAXAttributeType AttrType;
@@ -36,6 +40,28 @@ public:
     {
         FItems.clear();
         FIndex.clear();
+    }
+    // The attribute at Index, which is at most the length: one there is replaced, so that a parser handing over
+    // element after element keeps the items of the one before; Truncate then drops what is left of them.
+    void Put(int index, const QString &name, QString &&value, TSAXAttributeType attrType = atCData)
+    {
+        FIndex.clear();
+        if (index < FItems.size()) {
+            TSAXAttribute &a = FItems[index];
+            if (!a.Name.isSharedWith(name))
+                a.Name = name;
+            a.Value = std::move(value);
+            a.AttrType = attrType;
+        } else {
+            FItems.append(TSAXAttribute(name, std::move(value), attrType));
+        }
+    }
+    void Truncate(int count)
+    {
+        if (count < FItems.size()) {
+            FItems.remove(count, FItems.size() - count);
+            FIndex.clear();
+        }
     }
 
     int Length() const override { return int(FItems.size()); }

@@ -1,5 +1,6 @@
 #include "lib/ovxml/XMLSAXMS.h"
 
+#include "lib/ovxml/BasePrsr.h"
 #include "lib/ovxml/XMLSAX.h"
 #include "lib/ovxml/XMLSAXAtt.h"
 #include "platform/rtl/Win1252.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -34,30 +36,99 @@ int XMLCALL OnUnknownEncoding(void *, const XML_Char *, XML_Encoding *info)
 // Expat's own ISO 8859-1 decoder is faster than one for a code page of ours, and reads the same as the code page
 // except for the bytes 0x80 to 0x9F (other characters), 0xAA, 0xB5, 0xB7 and 0xBA (which it takes as letters of
 // names) and a byte-order mark. A document without any of these is read through it.
-bool NeedsCodePage(const QByteArray &data)
+// How a document is given to expat. Plain ASCII (the bytes 1 to 127) reads the same in every one of these and in
+// UTF-8, expat's own, in which it hands texts over without converting them; a document whose bytes of 0x80 or more
+// all read the same in ISO 8859-1 and the code page, and without a zero byte, is given to it converted to UTF-8,
+// which reads the same too (a character is a column either way). Anything else goes through one of its decoders.
+enum class TCoding { Ascii, Latin1ToUtf8, Latin1, CodePage };
+
+struct TCodingOf {
+    TCoding Coding;
+    qsizetype HighBytes; // of 0x80 or more: one more byte each in UTF-8
+};
+
+TCodingOf CodingOf(const QByteArray &data)
 {
     const auto *bytes = reinterpret_cast<const unsigned char *>(data.constData());
     const qsizetype size = data.size();
     if (size > 0 && bytes[0] >= 0x80)
-        return true;
+        return {TCoding::CodePage, 0};
     const auto differs = [](unsigned char b) {
         return (b & 0xE0) == 0x80 || b == 0xAA || b == 0xB5 || b == 0xB7 || b == 0xBA;
+    };
+    qsizetype high = 0;
+    // Bit 7 of a byte of zero is set for a zero byte of the word (and for no other where there is none).
+    quint64 zero = 0;
+    const auto zeroBytes = [](quint64 word) {
+        return (word - 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL;
     };
     qsizetype at = 0;
     // Eight bytes at a time; only a word with a byte of 0x80 or more is looked at byte by byte.
     for (; at + 8 <= size; at += 8) {
         quint64 word;
         std::memcpy(&word, bytes + at, 8);
+        zero |= zeroBytes(word);
         if ((word & 0x8080808080808080ULL) == 0)
             continue;
-        for (qsizetype i = at; i < at + 8; ++i)
+        for (qsizetype i = at; i < at + 8; ++i) {
             if (differs(bytes[i]))
-                return true;
+                return {TCoding::CodePage, 0};
+            high += bytes[i] >= 0x80;
+        }
     }
-    for (; at < size; ++at)
+    for (; at < size; ++at) {
         if (differs(bytes[at]))
-            return true;
-    return false;
+            return {TCoding::CodePage, 0};
+        high += bytes[at] >= 0x80;
+        zero |= bytes[at] == 0;
+    }
+    // Expat takes a length in an int.
+    if (zero || size + high > std::numeric_limits<int>::max())
+        return {TCoding::Latin1, high};
+    return {high ? TCoding::Latin1ToUtf8 : TCoding::Ascii, high};
+}
+
+XML_Parser CreateParser(TCoding coding)
+{
+    switch (coding) {
+    case TCoding::Ascii:
+    case TCoding::Latin1ToUtf8:
+        return XML_ParserCreate("UTF-8");
+    case TCoding::Latin1:
+        return XML_ParserCreate("ISO-8859-1");
+    case TCoding::CodePage:
+        break;
+    }
+    return XML_ParserCreate("windows-1252");
+}
+
+// ISO 8859-1 bytes as UTF-8 at To, which has room for them; the length written.
+qsizetype Latin1ToUtf8(const char *from, qsizetype size, char *to)
+{
+    const auto *bytes = reinterpret_cast<const unsigned char *>(from);
+    char *out = to;
+    qsizetype at = 0;
+    while (at < size) {
+        // ASCII eight bytes at a time.
+        if (at + 8 <= size) {
+            quint64 word;
+            std::memcpy(&word, bytes + at, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                std::memcpy(out, &word, 8);
+                out += 8;
+                at += 8;
+                continue;
+            }
+        }
+        const unsigned char b = bytes[at++];
+        if (b < 0x80) {
+            *out++ = char(b);
+        } else {
+            *out++ = char(0xC0 | (b >> 6));
+            *out++ = char(0x80 | (b & 0x3F));
+        }
+    }
+    return out - to;
 }
 
 // Blocks of the trees of finished parses, kept for the next parse, so that a large document does not fault
@@ -220,7 +291,8 @@ public:
     qsizetype Length() const { return qsizetype(FUsed - FTextStart); }
     const char *Text() const { return FBlocks.empty() ? "" : FBlocks.back().Data + FTextStart; }
 
-    // The next text of the given length, in the order written.
+    // The next text of the given length, in the order written. Short texts come through a cache: values and
+    // texts repeat from row to row.
     QString Next(qsizetype length)
     {
         if (length == 0)
@@ -231,7 +303,7 @@ public:
         }
         const char *text = FBlocks[FReadBlock].Data + FReadAt;
         FReadAt += size_t(length);
-        return QString::fromUtf8(text, length);
+        return FDecoded.Decode(text, length);
     }
 
 private:
@@ -247,6 +319,9 @@ private:
     size_t FTextStart = 0;
     size_t FReadBlock = 0;
     size_t FReadAt = 0;
+    TDecodeCache FDecoded{&FromUtf8};
+
+    static QString FromUtf8(const char *text, qsizetype length) { return QString::fromUtf8(text, length); }
 };
 
 // Element, attribute and instruction names, each distinct name converted once and shared by every node that
@@ -417,8 +492,8 @@ struct TTreeBuilder {
 
 struct TExpatParser {
     XML_Parser Handle;
-    explicit TExpatParser(const QByteArray &data)
-        : Handle(NeedsCodePage(data) ? XML_ParserCreate("windows-1252") : XML_ParserCreate("ISO-8859-1"))
+    explicit TExpatParser(TCoding coding)
+        : Handle(CreateParser(coding))
     {
         if (Handle)
             XML_SetUnknownEncodingHandler(Handle, &OnUnknownEncoding, nullptr);
@@ -457,7 +532,8 @@ void TSAXMSParser::ParseBytes(const QByteArray &data)
 {
     TTreeBuilder builder;
     {
-        TExpatParser expat(data);
+        const TCodingOf coding = CodingOf(data);
+        TExpatParser expat(coding.Coding);
         if (!expat.Handle)
             throw EOutOfMemory();
         builder.Handle = expat.Handle;
@@ -467,7 +543,18 @@ void TSAXMSParser::ParseBytes(const QByteArray &data)
         XML_SetCommentHandler(expat.Handle, &TTreeBuilder::OnComment);
         XML_SetProcessingInstructionHandler(expat.Handle, &TTreeBuilder::OnInstruction);
         XML_SetStartDoctypeDeclHandler(expat.Handle, &TTreeBuilder::OnDocType);
-        if (XML_Parse(expat.Handle, data.constData(), int(data.size()), XML_TRUE) == XML_STATUS_ERROR) {
+        XML_Status status = XML_STATUS_ERROR;
+        if (coding.Coding == TCoding::Latin1ToUtf8) {
+            // Converted straight into expat's buffer, where it would copy the document to anyway.
+            const qsizetype size = data.size() + coding.HighBytes;
+            if (void *buffer = XML_GetBuffer(expat.Handle, int(size))) {
+                Latin1ToUtf8(data.constData(), data.size(), static_cast<char *>(buffer));
+                status = XML_ParseBuffer(expat.Handle, int(size), XML_TRUE);
+            }
+        } else {
+            status = XML_Parse(expat.Handle, data.constData(), int(data.size()), XML_TRUE);
+        }
+        if (status == XML_STATUS_ERROR) {
             if (builder.TooDeep)
                 throw ESAXException(QStringLiteral("%1 - line %2, column %3")
                                         .arg(XMLSAX::TooDeepError())
@@ -496,12 +583,11 @@ void TSAXMSParser::ParseBytes(const QByteArray &data)
                 DoEndElement(builder.Names.Name(node.Name()));
                 break;
             case ntElement:
-                attributes.Clear();
                 for (quint32 a = 0; a < node.Length; ++a) {
                     const TAttributeRun &run = builder.Attributes.At(nextAttribute++);
-                    attributes.Add(TSAXAttribute(builder.Names.Name(int(run.Name)),
-                                                 builder.Texts.Next(length(run.Length)), atCData));
+                    attributes.Put(int(a), builder.Names.Name(int(run.Name)), builder.Texts.Next(length(run.Length)));
                 }
+                attributes.Truncate(int(node.Length));
                 DoStartElement(builder.Names.Name(node.Name()), attributes);
                 break;
             case ntText:
@@ -548,9 +634,8 @@ void TSAXMSParser::DoStartElement(const QString &name, const ISAXAttributeList &
 
 void TSAXMSParser::DoEndElement(const QString &name)
 {
-    const QString mismatch = XMLSAX::ClosingTagError(OpenElements, name);
-    if (!mismatch.isEmpty())
-        Error(mismatch);
+    if (!XMLSAX::ClosingTagFits(OpenElements, name))
+        Error(XMLSAX::ClosingTagError(OpenElements, name));
     OpenElements.removeLast();
     FDocumentHandler->EndElement(name);
 }

@@ -104,6 +104,39 @@ TEST(NativeParser, RaisesItsOwnMessagesAndStopsReporting)
     EXPECT_EQ(mismatch.column, 7);
 }
 
+// Tags and texts over several lines, words that touch, a closing tag written as an empty one, names equal but for
+// case, and texts longer than a short run: each document then closes a tag it never opened, so the position after
+// what came before shows in the error.
+TEST(NativeParser, TagsAndTextsKeepTheWordRulesAndThePositionAfterThem)
+{
+    struct Case {
+        QByteArray xml;
+        QStringList log;
+        int line;
+        int column;
+    };
+    const QByteArray longText = "0123456789\n0123456789012345678901234\n01234567890123";
+    const Case cases[] = {
+        {"<a\n b='1'\r\n c=\"x\ny\"\n/></z>", {"start", "<a b=1 c=x\ny>", "</a>"}, 5, 6},
+        {"<a>< /a></z>", {"start", "<a>", "</a>"}, 1, 12},
+        {"<a></a/></z>", {"start", "<a>", "<a>", "</a>"}, 1, 12},
+        {"<a b='1'c=\"2\"d=3/></z>", {"start", "<a b=1 c=2 d=3/>"}, 1, 22},
+        {"<a \xC9=\"1\" \xE9=\"2\" x=\"&lt;\"/></z>", {"start", "<a \u00E9=2 x=<>", "</a>"}, 1, 29},
+        {"<r><a x=\"1\" y=\"2\"/><b z=\"3\"/>\n</z>", {"start", "<r>", "<a x=1 y=2>", "</a>", "<b z=3>", "</b>",
+                                                      "text[\n]"}, 2, 4},
+        {"<r>" + longText + "</z>", {"start", "<r>", "text[" + QString::fromLatin1(longText) + "]"}, 3, 18},
+        {"<r>" + longText + "&amp;" + longText + "</z>",
+         {"start", "<r>", "text[" + QString::fromLatin1(longText + "&" + longText) + "]"}, 5, 18},
+    };
+    for (const Case &c : cases) {
+        const Failure f = ParseFailure(c.xml);
+        EXPECT_TRUE(f.message.startsWith(QLatin1String("Mismatched closing tag - z"))) << c.xml.constData();
+        EXPECT_EQ(f.log, c.log) << c.xml.constData();
+        EXPECT_EQ(f.line, c.line) << c.xml.constData();
+        EXPECT_EQ(f.column, c.column) << c.xml.constData();
+    }
+}
+
 TEST(NativeParser, ParseErrorsCarryTheDocumentIdentifiers)
 {
     TSAXDelphiParser parser;

@@ -150,6 +150,7 @@ TEST(ExpatBackedParser, ReadsEveryByteAsTheCodePageDoes)
         {"<\xB5/>", nullptr},
         {"<a\xB7/>", "<a\u00B7>|</a\u00B7>"},
         {"<\xE9t\xE9/>", "<\u00E9t\u00E9>|</\u00E9t\u00E9>"},
+        {"<r a=\"\xE9\xFF\" \xC0=\"\xA0&amp;\">\xB0\xE9 x</r>", "<r a=\u00E9\u00FF \u00C0=\u00A0&>|text[\u00B0\u00E9 x]|</r>"},
         {"\xEF\xBB\xBF<r/>", nullptr},
     };
     for (const Case &c : cases) {
@@ -164,6 +165,34 @@ TEST(ExpatBackedParser, ReadsEveryByteAsTheCodePageDoes)
         EXPECT_NO_THROW(parser.Parse(source)) << c.xml.toHex().constData();
         EXPECT_EQ(recorder->Log.mid(2, recorder->Log.size() - 3).join(QLatin1Char('|')), QString::fromUtf8(c.log))
             << c.xml.toHex().constData();
+    }
+}
+
+// A document of plain ASCII, one with a Latin-1 letter and one with a byte of the code page's own are read in three
+// different ways: the refusal reads the same, at the same line and column (expat gives the column of the closing
+// tag's name, after the letter, which is one column in each), in a long document as in a short one.
+TEST(ExpatBackedParser, RefusalsStandWhereTheyAreWhateverTheDecoder)
+{
+    QByteArray filler;
+    for (int i = 0; i < 60000; ++i)
+        filler += "<x/>\n";
+    for (const QByteArray &before : {QByteArray(), filler}) {
+        const int line = 3 + int(before.count('\n'));
+        for (const char *letter : {"e", "\xE9", "\x80"}) {
+            const QByteArray xml = "<r>" + before + "<!--" + letter + "-->\n<a>\n  <b>" + letter + "</a></r>";
+            auto recorder = std::make_shared<TSAXRecorder>();
+            TSAXMSParser parser(recorder, recorder);
+            TSAXInputSource source(xml);
+            try {
+                parser.Parse(source);
+                ADD_FAILURE() << "no exception for " << letter;
+            } catch (const ESAXException &e) {
+                EXPECT_EQ(e.Message().toStdString(),
+                          QStringLiteral("mismatched tag - line %1, column 8").arg(line).toStdString())
+                    << letter;
+            }
+            EXPECT_TRUE(recorder->Log.isEmpty());
+        }
     }
 }
 
