@@ -75,7 +75,21 @@ public:
             m_stmt = nullptr;
         }
     }
-    ~Stmt() { sqlite3_finalize(m_stmt); }
+    // A statement the store keeps prepared: used from its start, and left reset for the next use.
+    explicit Stmt(sqlite3_stmt *kept) : m_stmt(kept), m_kept(true)
+    {
+        if (m_stmt) {
+            sqlite3_reset(m_stmt);
+            sqlite3_clear_bindings(m_stmt);
+        }
+    }
+    ~Stmt()
+    {
+        if (m_kept)
+            sqlite3_reset(m_stmt);
+        else
+            sqlite3_finalize(m_stmt);
+    }
     Stmt(const Stmt &) = delete;
     Stmt &operator=(const Stmt &) = delete;
 
@@ -117,12 +131,21 @@ public:
 
 private:
     sqlite3_stmt *m_stmt = nullptr;
+    bool m_kept = false;
 };
 
 bool Exec(sqlite3 *db, const char *sql)
 {
     return db && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
+
+// One statement run to its end through a kept statement (false when it could not be prepared or failed).
+bool Exec(sqlite3_stmt *kept)
+{
+    return Stmt(kept).Exec();
+}
+
+const char *const kValueSql = "SELECT Type, Data FROM RegValues WHERE KeyId = ?1 AND Fold = ?2";
 
 std::mutex g_rootsMutex;
 std::map<HKEY, std::unique_ptr<TRegistryStore>> g_roots;
@@ -181,7 +204,7 @@ public:
     Transaction(TRegistryStore &store, bool write) : m_store(store), m_lock(store.m_mutex), m_nested(store.m_batch)
     {
         m_ok = store.m_db && !(write && store.m_readOnly) &&
-               Exec(store.m_db, m_nested ? "SAVEPOINT regcall" : write ? "BEGIN IMMEDIATE" : "BEGIN");
+               Exec(store.Kept(m_nested ? "SAVEPOINT regcall" : write ? "BEGIN IMMEDIATE" : "BEGIN"));
     }
     ~Transaction()
     {
@@ -191,7 +214,7 @@ public:
     bool Ok() const { return m_ok; }
     bool Commit()
     {
-        m_done = Exec(m_store.m_db, m_nested ? "RELEASE regcall" : "COMMIT");
+        m_done = Exec(m_store.Kept(m_nested ? "RELEASE regcall" : "COMMIT"));
         return m_done;
     }
     // Ends a read: nothing to keep.
@@ -237,7 +260,19 @@ TRegistryStore::TRegistryStore(const QString &fileName, int options) : m_fileNam
 
 TRegistryStore::~TRegistryStore()
 {
+    for (const auto &[sql, statement] : m_kept)
+        sqlite3_finalize(statement);
     sqlite3_close(m_db);
+}
+
+sqlite3_stmt *TRegistryStore::Kept(const char *sql)
+{
+    sqlite3_stmt *&statement = m_kept[sql];
+    if (!statement && m_db && sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        statement = nullptr;
+    }
+    return statement;
 }
 
 void TRegistryStore::Open(int options)
@@ -357,7 +392,7 @@ void TRegistryStore::CloseRoots()
 
 qint64 TRegistryStore::ChildKey(qint64 parent, const QString &name)
 {
-    Stmt find(m_db, "SELECT Id FROM RegKeys WHERE Parent = ?1 AND Fold = ?2");
+    Stmt find(Kept("SELECT Id FROM RegKeys WHERE Parent = ?1 AND Fold = ?2"));
     return find.Bind(1, parent).Bind(2, Fold(name)).Row() ? find.Int(0) : 0;
 }
 
@@ -466,7 +501,7 @@ std::optional<TRegValue> TRegistryStore::ReadValue(const QString &path, const QS
     const qint64 key = tx.Ok() ? FindKey(path) : 0;
     if (!key)
         return std::nullopt;
-    Stmt read(m_db, "SELECT Type, Data FROM RegValues WHERE KeyId = ?1 AND Fold = ?2");
+    Stmt read(Kept(kValueSql));
     if (!read.Bind(1, key).Bind(2, Fold(name)).Row())
         return std::nullopt;
     TRegValue value;
@@ -484,7 +519,7 @@ bool TRegistryStore::WriteValue(const QString &path, const QString &name, const 
     // A value written as it already stands changes nothing, not even the key's time, and costs no commit: the
     // program writes its paths and settings again at every start.
     {
-        Stmt current(m_db, "SELECT Type, Data FROM RegValues WHERE KeyId = ?1 AND Fold = ?2");
+        Stmt current(Kept(kValueSql));
         if (current.Bind(1, key).Bind(2, Fold(name)).Row() && quint32(current.Int(0)) == value.Type &&
             current.Blob(1) == value.Data)
             return tx.Done(true);

@@ -25,6 +25,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -73,6 +74,7 @@ struct TRegTree {
 };
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 class TRegistryStore {
 public:
@@ -142,6 +144,9 @@ private:
     friend class Transaction;
 
     void Open(int options);
+    // The store's prepared statement of this text (a literal: kept by its address), made on first use; the
+    // key walk and the reads run for every setting, and preparing each anew cost more than running it.
+    sqlite3_stmt *Kept(const char *sql);
     bool CreateSchema(bool seedShellFolders);
     qint64 FindKey(const QString &path);
     qint64 MakeKey(const QString &path);
@@ -157,4 +162,5 @@ private:
     bool m_readOnly = true;
     bool m_batch = false; // a TBatch's transaction is open
     std::mutex m_mutex;
+    std::map<const char *, sqlite3_stmt *> m_kept;
 };

@@ -144,10 +144,36 @@ const std::vector<int> &TermOrder()
     return order;
 }
 
-QString Placeholder(int Index)
+// The terms' and protected phrases' texts, their case-folded forms and their placeholders, made once: every
+// caption of every form is rewritten through them.
+struct TTermTexts {
+    std::array<QString, kTerms.size()> Text, Folded, Placeholder;
+    std::array<QString, kProtected.size()> Protected, ProtectedFolded, ProtectedPlaceholder;
+};
+
+const TTermTexts &TermTexts()
 {
-    return QStringLiteral("!KRN_") + QLatin1String(kTerms[size_t(Index)].Group) + QLatin1Char('!') +
-           QString::number(Index);
+    static const TTermTexts texts = [] {
+        TTermTexts t;
+        for (size_t i = 0; i < kTerms.size(); ++i) {
+            t.Text[i] = QLatin1String(kTerms[i].Text);
+            t.Folded[i] = t.Text[i].toCaseFolded();
+            t.Placeholder[i] = QStringLiteral("!KRN_") + QLatin1String(kTerms[i].Group) + QLatin1Char('!') +
+                               QString::number(int(i));
+        }
+        for (size_t i = 0; i < kProtected.size(); ++i) {
+            t.Protected[i] = QLatin1String(kProtected[i]);
+            t.ProtectedFolded[i] = t.Protected[i].toCaseFolded();
+            t.ProtectedPlaceholder[i] = QStringLiteral("!KRN_EX!") + QString::number(int(i));
+        }
+        return t;
+    }();
+    return texts;
+}
+
+const QString &Placeholder(int Index)
+{
+    return TermTexts().Placeholder[size_t(Index)];
 }
 
 // Replaces every occurrence of Needle by Placeholder and returns the texts replaced, in order.
@@ -489,10 +515,19 @@ bool ApplyTerminology(const QString &FormName, QString &Text)
     }
 
     // Protected phrases keep their own spelling.
+    // The case-folded text tells cheaply that a phrase or term is not there at all; it is folded again after
+    // each replacement.
+    const TTermTexts &texts = TermTexts();
+    QString folded = work.toCaseFolded();
     std::array<QStringList, kProtected.size()> protectedTexts;
-    for (size_t i = 0; i < kProtected.size(); ++i)
-        protectedTexts[i] = ReplaceCapturing(work, QLatin1String(kProtected[i]),
-                                             QStringLiteral("!KRN_EX!") + QString::number(i), Qt::CaseInsensitive);
+    for (size_t i = 0; i < kProtected.size(); ++i) {
+        if (!folded.contains(texts.ProtectedFolded[i]))
+            continue;
+        protectedTexts[i] =
+            ReplaceCapturing(work, texts.Protected[i], texts.ProtectedPlaceholder[i], Qt::CaseInsensitive);
+        if (!protectedTexts[i].isEmpty())
+            folded = work.toCaseFolded();
+    }
 
     // First pass: terms to placeholders.
     std::array<bool, 42> set{};
@@ -501,12 +536,15 @@ bool ApplyTerminology(const QString &FormName, QString &Text)
     for (int i : TermOrder()) {
         if (!TermApplies(i, FormName, marked))
             continue;
+        if (!folded.contains(texts.Folded[size_t(i)]))
+            continue;
         const TTerm &t = kTerms[size_t(i)];
-        const QString text = QLatin1String(t.Text);
+        const QString &text = texts.Text[size_t(i)];
         const Qt::CaseSensitivity cs = t.WithCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
         const QStringList found = ReplaceCapturing(work, text, Placeholder(i), cs);
         if (found.isEmpty())
             continue;
+        folded = work.toCaseFolded();
         set[size_t(i)] = true;
         if (t.Kind == tkAsWritten)
             asWritten = found;
@@ -545,7 +583,7 @@ bool ApplyTerminology(const QString &FormName, QString &Text)
     }
 
     for (int i = int(kProtected.size()) - 1; i >= 0; --i)
-        Restore(work, QStringLiteral("!KRN_EX!") + QString::number(i), protectedTexts[size_t(i)]);
+        Restore(work, texts.ProtectedPlaceholder[size_t(i)], protectedTexts[size_t(i)]);
     work.replace(ap1, QStringLiteral("&&"));
     work.replace(ap2, QStringLiteral(" & "));
 
