@@ -25,6 +25,7 @@
 #include <sys/resource.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -120,32 +121,38 @@ void NextRun(benchmark::State &State)
 }
 BENCHMARK(NextRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Makes Home a home folder whose main client is the scaled client of 20,000 jobs; false (the run skipped) when it
-// could not be made.
-bool MakeScaledClient(benchmark::State &State, const QTemporaryDir &Home)
+// A home folder whose main client make_scaled_client turned into the scaled client of 20,000 jobs, made once for
+// the cases that use it; null (the case skipped) when it could not be made.
+const QTemporaryDir *ScaledClientHome(benchmark::State &State)
 {
-    RunOnce(Home.path());
-    QProcess maker;
-    maker.start(QStringLiteral(VEK_SCALED_CLIENT_MAKER), {Home.path(), QStringLiteral("20000")});
-    if (!maker.waitForFinished(600000) || maker.exitCode() != 0) {
-        State.SkipWithError("the scaled client could not be made");
-        return false;
+    static std::unique_ptr<QTemporaryDir> home;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        auto made = std::make_unique<QTemporaryDir>();
+        RunOnce(made->path());
+        QProcess maker;
+        maker.start(QStringLiteral(VEK_SCALED_CLIENT_MAKER), {made->path(), QStringLiteral("20000")});
+        if (maker.waitForFinished(600000) && maker.exitCode() == 0)
+            home = std::move(made);
     }
-    return true;
+    if (!home)
+        State.SkipWithError("the scaled client could not be made");
+    return home.get();
 }
 
 void ScaledClientRun(benchmark::State &State)
 {
-    QTemporaryDir home;
-    if (!MakeScaledClient(State, home))
+    const QTemporaryDir *home = ScaledClientHome(State);
+    if (!home)
         return;
     for (auto _ : State)
-        Report(State, [&] { return RunOnce(home.path()); });
+        Report(State, [&] { return RunOnce(home->path()); });
     Averaged(State);
 }
 BENCHMARK(ScaledClientRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The diary's opening on the main dataset of a home that ran before (a handful of jobs), the baseline of the next.
+// The diary's opening on the main dataset of a home that ran before: the baseline of the scaled client's.
 void NextRunDiary(benchmark::State &State)
 {
     QTemporaryDir home;
@@ -158,11 +165,11 @@ BENCHMARK(NextRunDiary)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterati
 
 void ScaledClientDiary(benchmark::State &State)
 {
-    QTemporaryDir home;
-    if (!MakeScaledClient(State, home))
+    const QTemporaryDir *home = ScaledClientHome(State);
+    if (!home)
         return;
     for (auto _ : State)
-        Report(State, [&] { return DiaryOnce(home.path()); });
+        Report(State, [&] { return DiaryOnce(home->path()); });
     Averaged(State);
 }
 BENCHMARK(ScaledClientDiary)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
