@@ -60,7 +60,7 @@ TEST(PADiaryJourney, TheDiaryDocksFromItsMenuCommandAndATimedRunReportsItsTime)
         ASSERT_TRUE(match.hasMatch()) << timed[i].toStdString();
         EXPECT_EQ(match.captured(1), commands[i]);
         const qsizetype own =
-            run.Lines.indexOf(QRegularExpression(QStringLiteral("^Command: ") + commands[i] + QStringLiteral(" -> ")));
+            run.Lines.indexOf(QRegularExpression(QStringLiteral("^Command: ") + commands[i] + QStringLiteral(" -> .*")));
         EXPECT_GT(own, run.Lines.indexOf(timed[i])) << all.toStdString();
     }
 }
