@@ -115,7 +115,8 @@ struct TShowing {
 // refused close is reported and tried once more). VEK_SCREENSHOT names a PNG file the
 // window is saved to before closing; with "%1" in it, also after each command (%1: 0 before the first, then its
 // number). After each command, "Shown:" lines say what it changed (TShowing). The command "@list" lists the
-// commands a user can choose at that point ("Item: " lines).
+// commands a user can choose at that point ("Item: " lines). With VEK_TIME_COMMANDS set, a menu command's window is
+// painted once it returns and "Command shown after N ms: name" gives the time from its start (the benchmarks').
 void ScriptedRun(TScafoldForm *Form, const QElapsedTimer &Clock)
 {
     QTimer::singleShot(0, Form, [Form, Clock] {
@@ -128,6 +129,7 @@ void ScriptedRun(TScafoldForm *Form, const QElapsedTimer &Clock)
                 Form->grab().save(screenshot.contains(QStringLiteral("%1")) ? screenshot.arg(Step) : screenshot);
         };
         shot(0);
+        const bool timed = qEnvironmentVariableIsSet("VEK_TIME_COMMANDS");
         int step = 0;
         for (const QString &command :
              qEnvironmentVariable("VEK_SCRIPTED_COMMANDS").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -139,7 +141,15 @@ void ScriptedRun(TScafoldForm *Form, const QElapsedTimer &Clock)
                 ScriptedAnswers::RunWindowSteps(command.trimmed().mid(1));
             } else {
                 const TShowing before(Form);
+                QElapsedTimer took;
+                took.start();
                 Form->RunUserCommand(command.trimmed());
+                if (timed) {
+                    // What the command left showing is painted before the time is taken.
+                    Form->repaint();
+                    QTextStream(stderr) << "Command shown after " << took.elapsed() << " ms: " << command.trimmed()
+                                        << '\n';
+                }
                 before.ReportChanges(Form);
                 QTextStream(stderr) << "Command: " << command.trimmed() << " -> " << Form->windowTitle() << '\n';
             }

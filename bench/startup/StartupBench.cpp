@@ -2,7 +2,11 @@
 // scripted answers, and reports when its main window is up (the figure measured, from the start of main); the
 // window then closes again. "FirstRun" starts each time with a fresh home folder (the data folder is made from
 // the started templates), "SteppedFirstRun" the same from a copy of the program folder without them (every data
-// step runs: the baseline), "NextRun" on a home folder that ran before. The table gives each in milliseconds; the
+// step runs: the baseline), "NextRun" on a home folder that ran before, "ScaledClientRun" on one whose main client
+// make_scaled_client turned into a client of 20,000 jobs (goal: under 0.5 s). "NextRunDiary" and
+// "ScaledClientDiary" open the paddock activities diary from its menu command once the main window is up, on the
+// same two home folders, and take the time from the command to the diary docked and painted (the program's
+// "Command shown after" line; goal on the scaled client: under 0.5 s). The table gives each in milliseconds; the
 // ratio line is the first start over the stepped one.
 //
 //   bench/startup/startup_bench --benchmark_repetitions=3
@@ -21,6 +25,7 @@
 #include <sys/resource.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -34,18 +39,33 @@ double ProgramCpuMs()
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-// The milliseconds the program reports, or -1 when it did not reach its main window.
-double RunOnce(const QString &Home, const QString &Program = QStringLiteral(VEK_PROGRAM))
+// The milliseconds the program reports on the line Shown matches (its main window's by default), or -1 when it
+// did not reach it.
+double RunOnce(const QString &Home, const QString &Program = QStringLiteral(VEK_PROGRAM),
+               const QString &Shown = QStringLiteral("Main window shown after (\\d+) ms"),
+               const QStringList &Commands = {})
 {
     QProcess process;
-    const QProcessEnvironment env = ProgramEnvironment(Home, QStringLiteral("Update Financials=7,Backup Data=7"));
+    QProcessEnvironment env = ProgramEnvironment(Home, QStringLiteral("Update Financials=7,Backup Data=7"));
+    if (!Commands.isEmpty()) {
+        env.insert(QStringLiteral("VEK_SCRIPTED_COMMANDS"), Commands.join(QLatin1Char(',')));
+        env.insert(QStringLiteral("VEK_TIME_COMMANDS"), QStringLiteral("1"));
+    }
     process.setProcessEnvironment(env);
     process.start(Program, {QStringLiteral("/nosplash")});
     if (!process.waitForFinished(120000) || process.exitCode() != 0)
         return -1;
-    const auto match = QRegularExpression(QStringLiteral("Main window shown after (\\d+) ms"))
-                           .match(QString::fromLocal8Bit(process.readAllStandardError()));
+    const auto match = QRegularExpression(Shown).match(QString::fromLocal8Bit(process.readAllStandardError()));
     return match.hasMatch() ? match.captured(1).toDouble() : -1;
+}
+
+// The paddock activities diary opened from its menu command once the main window is up: the time from the command
+// to the diary docked and painted.
+double DiaryOnce(const QString &Home)
+{
+    return RunOnce(Home, QStringLiteral(VEK_PROGRAM),
+                   QStringLiteral("Command shown after (\\d+) ms: PaddockActivitiesDiary1"),
+                   {QStringLiteral("PaddockActivitiesDiary1")});
 }
 
 // One run's figure, and the program's processor time of the whole run (start, main window, close) as the
@@ -56,7 +76,7 @@ void Report(benchmark::State &State, const std::function<double()> &Run)
     const double ms = Run();
     State.counters["program_cpu_ms"] += ProgramCpuMs() - before;
     if (ms < 0) {
-        State.SkipWithError("the program did not reach its main window");
+        State.SkipWithError("the program did not show what is timed");
         return;
     }
     State.SetIterationTime(ms / 1000.0);
@@ -101,21 +121,58 @@ void NextRun(benchmark::State &State)
 }
 BENCHMARK(NextRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A home folder whose main client make_scaled_client turned into the scaled client of 20,000 jobs, made once for
+// the cases that use it; null (the case skipped) when it could not be made.
+const QTemporaryDir *ScaledClientHome(benchmark::State &State)
+{
+    static std::unique_ptr<QTemporaryDir> home;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        auto made = std::make_unique<QTemporaryDir>();
+        RunOnce(made->path());
+        QProcess maker;
+        maker.start(QStringLiteral(VEK_SCALED_CLIENT_MAKER), {made->path(), QStringLiteral("20000")});
+        if (maker.waitForFinished(600000) && maker.exitCode() == 0)
+            home = std::move(made);
+    }
+    if (!home)
+        State.SkipWithError("the scaled client could not be made");
+    return home.get();
+}
+
 void ScaledClientRun(benchmark::State &State)
 {
-    QTemporaryDir home;
-    RunOnce(home.path());
-    QProcess maker;
-    maker.start(QStringLiteral(VEK_SCALED_CLIENT_MAKER), {home.path(), QStringLiteral("20000")});
-    if (!maker.waitForFinished(600000) || maker.exitCode() != 0) {
-        State.SkipWithError("the scaled client could not be made");
+    const QTemporaryDir *home = ScaledClientHome(State);
+    if (!home)
         return;
-    }
     for (auto _ : State)
-        Report(State, [&] { return RunOnce(home.path()); });
+        Report(State, [&] { return RunOnce(home->path()); });
     Averaged(State);
 }
 BENCHMARK(ScaledClientRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The diary's opening on the main dataset of a home that ran before: the baseline of the scaled client's.
+void NextRunDiary(benchmark::State &State)
+{
+    QTemporaryDir home;
+    RunOnce(home.path());
+    for (auto _ : State)
+        Report(State, [&] { return DiaryOnce(home.path()); });
+    Averaged(State);
+}
+BENCHMARK(NextRunDiary)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void ScaledClientDiary(benchmark::State &State)
+{
+    const QTemporaryDir *home = ScaledClientHome(State);
+    if (!home)
+        return;
+    for (auto _ : State)
+        Report(State, [&] { return DiaryOnce(home->path()); });
+    Averaged(State);
+}
+BENCHMARK(ScaledClientDiary)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 TEST(PADiaryJourney, TheDiaryByPaddocksListsTheSeasonsJobs)
@@ -31,4 +32,35 @@ TEST(PADiaryJourney, TheDiaryByPaddocksListsTheSeasonsJobs)
                              "Paddock Totals :", "Report Totals :", "Harvest Delivery", "JGT-0001", "JGT-0003",
                              "102.25 t"})
         EXPECT_TRUE(text.contains(QLatin1String(line))) << line << "\n" << text.left(4000).toStdString();
+}
+
+// The diary's menu command on the demonstration data docks the diary in the main window; a run asked to time its
+// commands (the start-up benchmark's) reports the command's time once its window is painted, one line for each
+// command and before the command's own line.
+TEST(PADiaryJourney, TheDiaryDocksFromItsMenuCommandAndATimedRunReportsItsTime)
+{
+    QTemporaryDir home;
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,PaddockActivitiesDiary1")},
+         {QStringLiteral("VEK_TIME_COMMANDS"), QStringLiteral("1")}});
+    const QString all = run.Lines.join(u'\n');
+    ASSERT_TRUE(run.Finished) << all.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Shown: docked")),
+              QStringList{QStringLiteral("Shown: docked PadViewForm")})
+        << all.toStdString();
+    const QStringList timed = Matching(run.Lines, QStringLiteral("Command shown after "));
+    ASSERT_EQ(timed.size(), 2) << all.toStdString();
+    const QRegularExpression line(QStringLiteral("^Command shown after \\d+ ms: (\\w+)$"));
+    const QStringList commands{QStringLiteral("DemoSwitch"), QStringLiteral("PaddockActivitiesDiary1")};
+    for (int i = 0; i < 2; ++i) {
+        const QRegularExpressionMatch match = line.match(timed[i]);
+        ASSERT_TRUE(match.hasMatch()) << timed[i].toStdString();
+        EXPECT_EQ(match.captured(1), commands[i]);
+        const qsizetype own =
+            run.Lines.indexOf(QRegularExpression(QStringLiteral("^Command: ") + commands[i] + QStringLiteral(" -> .*")));
+        EXPECT_GT(own, run.Lines.indexOf(timed[i])) << all.toStdString();
+    }
 }

@@ -813,6 +813,10 @@ void TPadViewForm::FillDateList()
     DateList->OnChange = nullptr;
     const auto restore = qScopeGuard([this, change] { DateList->OnChange = change; });
     DateList->Clear();
+    // The outline measures its rows once, when the whole year is in and expanded, instead of on every month's
+    // expansion (each measuring every row shown: a year of days twelve times over).
+    DateList->BeginUpdate();
+    const auto measured = qScopeGuard([this] { DateList->EndUpdate(); });
     bool ok = false;
     int year = YearList->currentText().toInt(&ok);
     if (!ok)
