@@ -119,16 +119,33 @@ void TRowStore::SetText(int rec, int col, QStringView v) {
   Commit(rec, col, Text, to, most, end - (to + sizeof(quint32)));
 }
 
+// Texts and byte values are made inside a fresh variant, which holds them in place and unshared: a variant made
+// from a string copies it, a reference count raised and dropped again (two atomic operations a cell).
 QVariant TRowStore::TextValue(const char* at) {
   quint32 n = 0;
   std::memcpy(&n, at, sizeof n);
-  return QString::fromUtf8(at + sizeof n, qsizetype(n));
+  const auto* from = reinterpret_cast<const unsigned char*>(at + sizeof n);
+  QVariant v(QMetaType::fromType<QString>());
+  QString& s = *static_cast<QString*>(const_cast<void*>(v.constData()));
+  // Most stored texts are short and ASCII: widened here, without the general decoder's set-up.
+  unsigned char any = 0;
+  for (quint32 i = 0; i < n; ++i) any |= from[i];
+  if (n == 0 || any >= 0x80) {
+    s = QString::fromUtf8(at + sizeof n, qsizetype(n));
+    return v;
+  }
+  s = QString(qsizetype(n), Qt::Uninitialized);
+  char16_t* to = reinterpret_cast<char16_t*>(s.data());
+  for (quint32 i = 0; i < n; ++i) to[i] = char16_t(from[i]);
+  return v;
 }
 
 QVariant TRowStore::BytesValue(const char* at) {
   quint32 n = 0;
   std::memcpy(&n, at, sizeof n);
-  return QByteArray(at + sizeof n, qsizetype(n));
+  QVariant v(QMetaType::fromType<QByteArray>());
+  *static_cast<QByteArray*>(const_cast<void*>(v.constData())) = QByteArray(at + sizeof n, qsizetype(n));
+  return v;
 }
 
 qsizetype TRowStore::TextLength(int rec, int col) const {
