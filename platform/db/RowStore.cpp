@@ -120,12 +120,14 @@ void TRowStore::SetText(int rec, int col, QStringView v) {
 }
 
 // Texts and byte values are made inside a fresh variant, which holds them in place and unshared: a variant made
-// from a string copies it, a reference count raised and dropped again (two atomic operations a cell).
+// from a string copies it, a reference count raised and dropped again (two atomic operations a cell). The variant
+// starts as a copy of an empty value (no count to raise), since one made from its type alone counts as null.
 QVariant TRowStore::TextValue(const char* at) {
   quint32 n = 0;
   std::memcpy(&n, at, sizeof n);
   const auto* from = reinterpret_cast<const unsigned char*>(at + sizeof n);
-  QVariant v(QMetaType::fromType<QString>());
+  const QString none;
+  QVariant v(QMetaType::fromType<QString>(), &none);
   QString& s = *static_cast<QString*>(const_cast<void*>(v.constData()));
   // Most stored texts are short and ASCII: widened here, without the general decoder's set-up.
   unsigned char any = 0;
@@ -143,7 +145,8 @@ QVariant TRowStore::TextValue(const char* at) {
 QVariant TRowStore::BytesValue(const char* at) {
   quint32 n = 0;
   std::memcpy(&n, at, sizeof n);
-  QVariant v(QMetaType::fromType<QByteArray>());
+  const QByteArray none;
+  QVariant v(QMetaType::fromType<QByteArray>(), &none);
   *static_cast<QByteArray*>(const_cast<void*>(v.constData())) = QByteArray(at + sizeof n, qsizetype(n));
   return v;
 }
