@@ -125,20 +125,9 @@ void TRowStore::SetText(int rec, int col, QStringView v) {
 QVariant TRowStore::TextValue(const char* at) {
   quint32 n = 0;
   std::memcpy(&n, at, sizeof n);
-  const auto* from = reinterpret_cast<const unsigned char*>(at + sizeof n);
   const QString none;
   QVariant v(QMetaType::fromType<QString>(), &none);
-  QString& s = *static_cast<QString*>(const_cast<void*>(v.constData()));
-  // Most stored texts are short and ASCII: widened here, without the general decoder's set-up.
-  unsigned char any = 0;
-  for (quint32 i = 0; i < n; ++i) any |= from[i];
-  if (n == 0 || any >= 0x80) {
-    s = QString::fromUtf8(at + sizeof n, qsizetype(n));
-    return v;
-  }
-  s = QString(qsizetype(n), Qt::Uninitialized);
-  char16_t* to = reinterpret_cast<char16_t*>(s.data());
-  for (quint32 i = 0; i < n; ++i) to[i] = char16_t(from[i]);
+  *static_cast<QString*>(const_cast<void*>(v.constData())) = QString::fromUtf8(at + sizeof n, qsizetype(n));
   return v;
 }
 

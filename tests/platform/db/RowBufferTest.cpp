@@ -44,8 +44,8 @@ TEST(RowStoreTest, ValuesReadBackWithTheirKinds) {
   EXPECT_TRUE(store.Value(3, 10).isNull());
 }
 
-// ASCII texts are widened by a loop of their own, other texts decoded: every length, and a text whose only
-// character beyond ASCII stands first, in the middle or last, reads back whole.
+// Texts of every length, ASCII and with one character beyond it first, in the middle or last, read back whole as
+// non-null strings.
 TEST(RowStoreTest, TextsOfEveryLengthReadBackWhole) {
   TRowStore store;
   store.Reset(4);
