@@ -17,6 +17,8 @@
 
 #include <sqlite3.h>
 
+#include <vector>
+
 
 namespace {
 
@@ -244,15 +246,16 @@ void BM_OneRow_Sqlite(benchmark::State& state) {
   sqlite3_finalize(st);
 }
 
-// Three repetitions: the first of each size runs on a cold cache and pool; the ratio takes the medians.
-// The 10,000-row read takes a few milliseconds: fifty of them a repetition, so one stall on a busy machine does not
-// decide its median.
-BENCHMARK(BM_OpenSelect_TovQuery)->Unit(benchmark::kMillisecond)->Arg(10000)->Iterations(50)->Repetitions(3);
-BENCHMARK(BM_OpenSelect_TovQuery)->Unit(benchmark::kMillisecond)->Arg(100000)->Arg(BigRows)
-    ->Iterations(5)->Repetitions(3);
-BENCHMARK(BM_OpenSelect_Sqlite)->Unit(benchmark::kMillisecond)->Arg(10000)->Iterations(50)->Repetitions(3);
-BENCHMARK(BM_OpenSelect_Sqlite)->Unit(benchmark::kMillisecond)->Arg(100000)->Arg(BigRows)
-    ->Iterations(5)->Repetitions(3);
+// Repeated, and the ratio takes the medians; the two sides' repetitions run in turns (see main), so a busy spell of
+// the machine falls on both rather than on whichever side happened to run then. The 10,000-row read takes a few
+// milliseconds: fifty of them a repetition, so one stall does not decide its median. The smaller reads are short
+// enough to repeat five times; the 1,000,000-row one three.
+BENCHMARK(BM_OpenSelect_TovQuery)->Unit(benchmark::kMillisecond)->Arg(10000)->Iterations(50)->Repetitions(5);
+BENCHMARK(BM_OpenSelect_TovQuery)->Unit(benchmark::kMillisecond)->Arg(100000)->Iterations(5)->Repetitions(5);
+BENCHMARK(BM_OpenSelect_TovQuery)->Unit(benchmark::kMillisecond)->Arg(BigRows)->Iterations(5)->Repetitions(3);
+BENCHMARK(BM_OpenSelect_Sqlite)->Unit(benchmark::kMillisecond)->Arg(10000)->Iterations(50)->Repetitions(5);
+BENCHMARK(BM_OpenSelect_Sqlite)->Unit(benchmark::kMillisecond)->Arg(100000)->Iterations(5)->Repetitions(5);
+BENCHMARK(BM_OpenSelect_Sqlite)->Unit(benchmark::kMillisecond)->Arg(BigRows)->Iterations(5)->Repetitions(3);
 BENCHMARK(BM_Append_TovTable)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Append_PreparedInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OneRow_TovQuery)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -263,7 +266,13 @@ BENCHMARK(BM_OneRow_Sqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   TRatioReporter reporter;
-  reporter.RunAll(argc, argv);
+  // Repetitions of all the benchmarks run interleaved in a random order (a later flag on the command line wins).
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  std::vector<char*> args(argv, argv + argc);
+  args.insert(args.begin() + 1, interleave);
+  args.push_back(nullptr);
+  int count = argc + 1;
+  reporter.RunAll(count, args.data());
   reporter.Print("open+read 10,000 rows TovQuery / sqlite3", "BM_OpenSelect_TovQuery/10000/",
                  "BM_OpenSelect_Sqlite/10000/", "1.2");
   reporter.Print("open+read 100,000 rows TovQuery / sqlite3", "BM_OpenSelect_TovQuery/100000/",

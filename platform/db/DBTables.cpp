@@ -99,10 +99,29 @@ QVariant ReadValue(sqlite3_stmt* s, int c, TFieldType type) {
   }
 }
 
+// How a column's values go into the row store, from its field type: decided once per read, not per cell.
+enum class TStoreAs : quint8 { Text, Integer, Large, Boolean, Real, Bytes, AsStored };
+
+TStoreAs StoreAsOf(TFieldType type) {
+  switch (type) {
+    case ftString: case ftMemo: case ftFixedChar: case ftWideString: case ftGuid: case ftFmtMemo:
+      return TStoreAs::Text;
+    case ftInteger: case ftSmallint: case ftWord: case ftAutoInc:
+      return TStoreAs::Integer;
+    case ftLargeint: return TStoreAs::Large;
+    case ftBoolean: return TStoreAs::Boolean;
+    case ftFloat: case ftCurrency: case ftBCD: case ftDate: case ftTime: case ftDateTime: case ftFMTBcd:
+      return TStoreAs::Real;
+    case ftBlob: case ftGraphic: case ftBytes: case ftVarBytes: case ftTypedBinary:
+      return TStoreAs::Bytes;
+    default: return TStoreAs::AsStored;
+  }
+}
+
 // Stores one column of the current row as ReadValue reads it, without making a variant. The column's value is
 // read through one sqlite3_column_value call instead of two or three sqlite3_column_* calls, each of which takes
 // the connection's lock: the connection serves one thread, so the unprotected value is safe to read here.
-void StoreColumn(TRowStore& store, int rec, int col, sqlite3_stmt* s, int c, TFieldType type) {
+void StoreColumn(TRowStore& store, int rec, int col, sqlite3_stmt* s, int c, TStoreAs as) {
   sqlite3_value* v = sqlite3_column_value(s, c);
   const int storage = sqlite3_value_type(v);
   if (storage == SQLITE_NULL) return;  // a new record's cells are Null
@@ -114,10 +133,9 @@ void StoreColumn(TRowStore& store, int rec, int col, sqlite3_stmt* s, int c, TFi
     const char* p = static_cast<const char*>(sqlite3_value_blob(v));
     store.SetBytes(rec, col, p, sqlite3_value_bytes(v));
   };
-  switch (type) {
-    case ftString: case ftMemo: case ftFixedChar: case ftWideString: case ftGuid: case ftFmtMemo:
-      return text();
-    case ftInteger: case ftSmallint: case ftWord: case ftAutoInc:
+  switch (as) {
+    case TStoreAs::Text: return text();
+    case TStoreAs::Integer:
       if (storage == SQLITE_INTEGER) {
         const qint64 i = sqlite3_value_int64(v);
         if (i >= INT_MIN && i <= INT_MAX) return store.SetInt32(rec, col, int(i));
@@ -125,19 +143,19 @@ void StoreColumn(TRowStore& store, int rec, int col, sqlite3_stmt* s, int c, TFi
       }
       if (storage == SQLITE_FLOAT) return store.SetInt32(rec, col, int(std::llround(sqlite3_value_double(v))));
       break;
-    case ftLargeint:
+    case TStoreAs::Large:
       if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return store.SetInt64(rec, col, sqlite3_value_int64(v));
       break;
-    case ftBoolean:
-      if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return store.SetBool(rec, col, sqlite3_value_double(v) != 0);
+    case TStoreAs::Boolean:
+      // An integer is non-zero exactly when it is as a double.
+      if (storage == SQLITE_INTEGER) return store.SetBool(rec, col, sqlite3_value_int64(v) != 0);
+      if (storage == SQLITE_FLOAT) return store.SetBool(rec, col, sqlite3_value_double(v) != 0);
       break;
-    case ftFloat: case ftCurrency: case ftBCD: case ftDate: case ftTime: case ftDateTime: case ftFMTBcd:
+    case TStoreAs::Real:
       if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return store.SetDouble(rec, col, sqlite3_value_double(v));
       break;
-    case ftBlob: case ftGraphic: case ftBytes: case ftVarBytes: case ftTypedBinary:
-      return bytes();
-    default:
-      break;
+    case TStoreAs::Bytes: return bytes();
+    case TStoreAs::AsStored: break;
   }
   switch (storage) {
     case SQLITE_INTEGER: return store.SetInt64(rec, col, sqlite3_value_int64(v));
@@ -365,10 +383,12 @@ void TDBDataSet::ReadStatement(const QString& sql, const std::function<void(sqli
   const std::vector<bool>& rowIdAlias = shape->RowIdAlias;
   const QStringList& tables = shape->Tables;
 
+  std::vector<TStoreAs> storeAs(static_cast<size_t>(n));
+  for (int c = 0; c < n; ++c) storeAs[size_t(c)] = StoreAsOf(types[size_t(c)]);
   FStore.Reset(n);
   while (more) {
     const int rec = FStore.AddRecord();
-    for (int c = 0; c < n; ++c) StoreColumn(FStore, rec, c, s, c, types[size_t(c)]);
+    for (int c = 0; c < n; ++c) StoreColumn(FStore, rec, c, s, c, storeAs[size_t(c)]);
     FRows.push_back(TRow{NewRowId(), {}, rec});
     more = st.Step();
   }

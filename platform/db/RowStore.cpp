@@ -119,16 +119,25 @@ void TRowStore::SetText(int rec, int col, QStringView v) {
   Commit(rec, col, Text, to, most, end - (to + sizeof(quint32)));
 }
 
+// Texts and byte values are made inside a fresh variant, which holds them in place and unshared: a variant made
+// from a string copies it, a reference count raised and dropped again (two atomic operations a cell). The variant
+// starts as a copy of an empty value (no count to raise), since one made from its type alone counts as null.
 QVariant TRowStore::TextValue(const char* at) {
   quint32 n = 0;
   std::memcpy(&n, at, sizeof n);
-  return QString::fromUtf8(at + sizeof n, qsizetype(n));
+  const QString none;
+  QVariant v(QMetaType::fromType<QString>(), &none);
+  *static_cast<QString*>(const_cast<void*>(v.constData())) = QString::fromUtf8(at + sizeof n, qsizetype(n));
+  return v;
 }
 
 QVariant TRowStore::BytesValue(const char* at) {
   quint32 n = 0;
   std::memcpy(&n, at, sizeof n);
-  return QByteArray(at + sizeof n, qsizetype(n));
+  const QByteArray none;
+  QVariant v(QMetaType::fromType<QByteArray>(), &none);
+  *static_cast<QByteArray*>(const_cast<void*>(v.constData())) = QByteArray(at + sizeof n, qsizetype(n));
+  return v;
 }
 
 qsizetype TRowStore::TextLength(int rec, int col) const {

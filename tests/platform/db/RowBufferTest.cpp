@@ -33,6 +33,7 @@ TEST(RowStoreTest, ValuesReadBackWithTheirKinds) {
       }
       const QVariant got = store.Value(rec, c);
       EXPECT_EQ(got, values[c]) << "record " << rec << ", column " << c;
+      EXPECT_EQ(got.isNull(), values[c].isNull()) << "record " << rec << ", column " << c;
       EXPECT_EQ(got.typeId(), values[c].typeId()) << "record " << rec << ", column " << c;
     }
   }
@@ -41,6 +42,31 @@ TEST(RowStoreTest, ValuesReadBackWithTheirKinds) {
   EXPECT_EQ(store.Value(3, 10).toString(), QStringLiteral("café"));
   store.SetNull(3, 10);
   EXPECT_TRUE(store.Value(3, 10).isNull());
+}
+
+// Texts of every length, ASCII and with one character beyond it first, in the middle or last, read back whole as
+// non-null strings.
+TEST(RowStoreTest, TextsOfEveryLengthReadBackWhole) {
+  TRowStore store;
+  store.Reset(4);
+  for (int len = 0; len <= 70; ++len) {
+    QString ascii;
+    for (int i = 0; i < len; ++i) ascii += QChar(u'!' + (i * 7) % 94);
+    const int rec = store.AddRecord();
+    store.SetText(rec, 0, ascii);
+    QList<QString> wide;
+    for (int at : {0, len / 2, len - 1}) {
+      QString w = ascii;
+      if (len > 0) w[at] = QChar(u'\u00e9');
+      wide << w;
+    }
+    for (int c = 1; c <= 3; ++c) store.SetText(rec, c, wide[c - 1]);
+    const QVariant got = store.Value(rec, 0);
+    EXPECT_EQ(got.toString(), ascii) << "length " << len;
+    EXPECT_EQ(got.typeId(), QMetaType::QString);
+    EXPECT_FALSE(got.isNull()) << "length " << len;  // a stored text, even an empty one, is a value
+    for (int c = 1; c <= 3; ++c) EXPECT_EQ(store.Value(rec, c).toString(), wide[c - 1]) << "length " << len;
+  }
 }
 
 TEST_F(RowBufferTest, AppendedRowsReadBackAsWrittenAndStayEditable) {
