@@ -454,9 +454,19 @@ TEST_F(DataIntegrityTest, TheClientTwoRenumberingKilledAtAnyStepLeavesTheThreeFi
     }
     killAt.clear();
     for (int run = 1; run <= 8; ++run) {
-        restore();
-        const long at = done * run * 3 / 32;
-        EXPECT_FALSE(KilledChild::RunKilledAfter(at, renumber)) << at;
+        // A moment timed by the runs above may come after the work's end on a run that goes faster: the renumbering
+        // must then have moved all three files, and the kill is tried again at half the time.
+        long at = done * run * 3 / 32;
+        bool finished = true;
+        for (int tries = 0; tries < 6 && at > 0; ++tries) {
+            restore();
+            finished = KilledChild::RunKilledAfter(at, renumber);
+            if (!finished)
+                break;
+            EXPECT_EQ(left(), QStringLiteral("0 0 0")) << "ran to its end before a kill at " << at << " us";
+            at /= 2;
+        }
+        EXPECT_FALSE(finished) << "never killed inside the work, last at " << at << " us";
         EXPECT_EQ(left(), none) << "a kill at " << at << " us of " << done;
     }
 }
