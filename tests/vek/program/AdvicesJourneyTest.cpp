@@ -437,7 +437,7 @@ TEST(AdvicesJourney, AShearingJobItsBalesAndLotsAreRecordedFromTheWoolBook)
     const QString stocking =
         QStringLiteral("SELECT MobID, PdkID, Tally FROM LS_StkdPdks WHERE [Current] <> 0 ORDER BY MobID, PdkID");
     EXPECT_EQ(Rows(demo, stocking),
-              Rows(QFileInfo(QStringLiteral(VEK_PROGRAM)).absolutePath() + QStringLiteral("/Template/Budgets/Budget1.mdb"),
+              Rows(QFileInfo(ProgramFile()).absolutePath() + QStringLiteral("/Template/Budgets/Budget1.mdb"),
                    stocking));
     EXPECT_EQ(Rows(demo, QStringLiteral("SELECT shearingrecs <> 0 FROM LA_Diary WHERE TheDate IN (SELECT TheDate "
                                         "FROM ls_MobRecs WHERE ActivityID = 9)")),

@@ -2,6 +2,8 @@
 // by the record writers, the stock after its moves, deaths and split, and the paddocks drawn on the user map and
 // linked. Expected values are worked out here from the seed lists (rates, areas and prices).
 
+#include "tests/vek/support/ProgramFile.h"
+
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -15,7 +17,7 @@ namespace {
 
 QString TemplateFile(const QString &Name)
 {
-    return QFileInfo(QStringLiteral(VEK_PROGRAM)).absolutePath() + QStringLiteral("/Template/") + Name;
+    return QFileInfo(ProgramFile()).absolutePath() + QStringLiteral("/Template/") + Name;
 }
 
 // A database of the templates, read only; Rows gives each row's columns joined by "|", NULL as "-".

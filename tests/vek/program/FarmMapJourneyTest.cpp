@@ -3,6 +3,7 @@
 // closes with unsaved changes.
 
 #include "tests/vek/support/ProgramEnvironment.h"
+#include "tests/vek/support/ProgramFile.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ QStringList RunScripted(const QString &Home, const QString &Answers, const QStri
     if (!Shot.isEmpty())
         env.insert(QStringLiteral("VEK_SCREENSHOT"), Shot);
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(VEK_PROGRAM), {QStringLiteral("/nosplash")});
+    process.start(ProgramFile(), {QStringLiteral("/nosplash")});
     const bool finished = process.waitForFinished(180000);
     if (!finished)
         process.kill();
@@ -45,7 +46,7 @@ QStringList Stored(const QString &Home, const char *SQL)
 {
     sqlite3 *db = nullptr;
     QStringList rows;
-    const QString file = Home.isEmpty() ? QFileInfo(QStringLiteral(VEK_PROGRAM)).absolutePath() +
+    const QString file = Home.isEmpty() ? QFileInfo(ProgramFile()).absolutePath() +
                                               QStringLiteral("/Template/Mapping.mdb")
                                         : Home + QStringLiteral("/Documents/VEK/Mapping.mdb");
     if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)

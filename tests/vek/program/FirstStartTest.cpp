@@ -96,7 +96,7 @@ QString TraceText(const QString &Home)
 
 TEST(FirstStart, TheStartedTemplatesHoldTheRowsOfAFirstStartThatRunsEveryDataStep)
 {
-    const QString program = QFileInfo(QStringLiteral(VEK_PROGRAM)).absolutePath();
+    const QString program = QFileInfo(ProgramFile()).absolutePath();
     const QString started = program + QStringLiteral("/Template/Started/");
     ASSERT_TRUE(QFileInfo::exists(started + QStringLiteral("VEK.mdb"))) << "the build keeps the started templates";
     // The built program's own dataset leaves its identity to each data folder.
@@ -106,7 +106,7 @@ TEST(FirstStart, TheStartedTemplatesHoldTheRowsOfAFirstStartThatRunsEveryDataSte
 
     // The same program folder without them: its first start runs the data steps.
     QTemporaryDir folder;
-    const QString stepper = CopyProgramFiles(QStringLiteral(VEK_PROGRAM), folder.filePath(QStringLiteral("program")),
+    const QString stepper = CopyProgramFiles(ProgramFile(), folder.filePath(QStringLiteral("program")),
                                              {QStringLiteral("Started")});
     ASSERT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("program/Template/Started"))));
 

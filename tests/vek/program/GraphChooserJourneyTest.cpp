@@ -16,7 +16,7 @@ namespace {
 
 QString Shipped()
 {
-    return QFileInfo(QStringLiteral(VEK_PROGRAM)).absolutePath() + QStringLiteral("/Template/Budgets/Budget1.mdb");
+    return QFileInfo(ProgramFile()).absolutePath() + QStringLiteral("/Template/Budgets/Budget1.mdb");
 }
 
 // A dialog step's text: blanks and ";" written as the script wants them.

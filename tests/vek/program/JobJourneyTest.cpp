@@ -24,7 +24,7 @@ QString Step(QString Text)
 // The demonstration data as the program ships it, before the journey adds to it.
 QString Shipped()
 {
-    return QFileInfo(QStringLiteral(VEK_PROGRAM)).absolutePath() + QStringLiteral("/Template/Budgets/Budget1.mdb");
+    return QFileInfo(ProgramFile()).absolutePath() + QStringLiteral("/Template/Budgets/Budget1.mdb");
 }
 
 // The count of Sql's rows in the shipped demonstration data plus Added.

@@ -3,6 +3,7 @@
 // they are not available in this version are listed by menu, and so are those that showed nothing at all.
 
 #include "tests/vek/support/ProgramEnvironment.h"
+#include "tests/vek/support/ProgramFile.h"
 #include "tests/vek/support/QtPrint.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +84,7 @@ void Start(TRun &Run, const QString &Prepared)
     // A file, not a pipe: nobody reads while many runs go at once.
     Run.Process->setStandardErrorFile(Run.Home->filePath(QStringLiteral("run.txt")));
     Run.Process->setStandardOutputFile(QProcess::nullDevice());
-    Run.Process->start(QStringLiteral(VEK_PROGRAM), {QStringLiteral("/nosplash")});
+    Run.Process->start(ProgramFile(), {QStringLiteral("/nosplash")});
     Run.Deadline = QDeadlineTimer(120000);
 }
 
@@ -198,13 +199,13 @@ TEST(MenuSweep, EveryCommandOnAFreshHomeAndOnTheDemonstrationDataEndsWithoutATra
     // One first start makes the home folder that every run starts from, and lists the commands on both datasets.
     QTemporaryDir prepared;
     QDir(prepared.path()).mkpath(QStringLiteral("registry"));
-    ASSERT_TRUE(QFile::copy(QFileInfo(QStringLiteral(VEK_PROGRAM)).dir().filePath(QStringLiteral("registry-machine.db")),
+    ASSERT_TRUE(QFile::copy(QFileInfo(ProgramFile()).dir().filePath(QStringLiteral("registry-machine.db")),
                             prepared.filePath(QStringLiteral("registry/registry-machine.db"))));
     QProcess first;
     QProcessEnvironment env = Environment(prepared.path());
     env.insert(QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("@list,DemoSwitch,@list"));
     first.setProcessEnvironment(env);
-    first.start(QStringLiteral(VEK_PROGRAM), {QStringLiteral("/nosplash")});
+    first.start(ProgramFile(), {QStringLiteral("/nosplash")});
     ASSERT_TRUE(first.waitForFinished(180000));
     const QStringList firstLines =
         QString::fromLocal8Bit(first.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

@@ -68,7 +68,7 @@ namespace {
 TEST(PaddockReportsJourney, CropRotationReportsFromTheMainMenus)
 {
     const QString shipped =
-        QFileInfo(QStringLiteral(VEK_PROGRAM)).absolutePath() + QStringLiteral("/Template/Budgets/Budget1.mdb");
+        QFileInfo(ProgramFile()).absolutePath() + QStringLiteral("/Template/Budgets/Budget1.mdb");
     const QStringList first = Rows(shipped, QStringLiteral(
         "SELECT Min(CropNames.CropName) FROM (CropStats INNER JOIN PaddockList ON CropStats.PdkID = PaddockList.PdkID) "
         "INNER JOIN CropNames ON CropStats.CropID = CropNames.CropID WHERE CropStats.[Year] = '2026' "

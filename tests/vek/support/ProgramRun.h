@@ -1,8 +1,9 @@
 #pragma once
-// One scripted run of the program itself (VEK_PROGRAM) on a home folder: its exit, and the lines it wrote to
+// One scripted run of the program itself (ProgramFile()) on a home folder: its exit, and the lines it wrote to
 // standard error (the transcript of the scripted answers and dialogs); and the rows of a database file it left.
 
 #include "tests/vek/support/ProgramEnvironment.h"
+#include "tests/vek/support/ProgramFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +35,7 @@ inline TRun RunProgram(const QString &Home, const QString &Answers, const QStrin
     for (const auto &[name, value] : Extra)
         env.insert(name, value);
     process.setProcessEnvironment(env);
-    process.start(Program.isEmpty() ? QStringLiteral(VEK_PROGRAM) : Program, Args);
+    process.start(Program.isEmpty() ? ProgramFile() : Program, Args);
     TRun run;
     run.Finished = process.waitForFinished(180000);
     if (!run.Finished)
@@ -65,7 +66,7 @@ inline TRun ScriptedJourney(const QString &Home, const QString &Commands, const 
 // edition and modules a run needs); the path of its program, for RunProgram.
 inline QString CopyProgramFolder(const QString &Target, const QByteArray &Config)
 {
-    const QString program = CopyProgramFiles(QStringLiteral(VEK_PROGRAM), Target);
+    const QString program = CopyProgramFiles(ProgramFile(), Target);
     QFile config(Target + QStringLiteral("/VEKExe.config"));
     QFile::remove(config.fileName());
     if (config.open(QIODevice::WriteOnly))
