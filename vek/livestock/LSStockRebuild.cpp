@@ -402,7 +402,7 @@ void Replay(TProgress *Progress, const QString &Work, bool IndexesAside)
     ShowRebuildProgress(Progress, 0, total);
     std::optional<TIndexesAside> aside;
     if (IndexesAside)
-        aside.emplace(dbUtil::MainDatabaseObject()->Schema(), 2 * total);
+        aside.emplace(ovData::ovSession()->OpenDatabase(dbUtil::CurrentDataAlias)->Schema(), 2 * total);
     const LSStockingEngine::TCurrentRowsScope currentRows;
     const QString read =
         QStringLiteral("SELECT * FROM %1 WHERE TheDate >= :first AND TheDate <= :last ORDER BY %2").arg(Work, order);
