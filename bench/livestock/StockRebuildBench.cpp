@@ -3,6 +3,8 @@
 // their history by the first full rebuild. Measured: the full rebuild (budget 120 s), a rebuild from 30 days before
 // the last date (2 s), the full diary table (10 s), one whole-mob move at the end through the engine (20 ms) and the
 // Finish of a movement of three mobs to three paddocks at the end, diary included (300 ms).
+// Each rebuild also gives the database pages SQLite looked up per event (pages_per_event) and read from the files
+// (reads_per_event): a cost per event that grows with the history shows there whatever the machine's load.
 // The number of days comes from LS_BENCH_DAYS (default 3650: about 730,000 move events).
 // Run: stock_rebuild_bench (on an optimised build)
 
@@ -19,12 +21,16 @@
 #include "vek/db/Formulae.h"
 #include "vek/livestock/LSStockingEngine.h"
 #include "vek/livestock/LSStockingQueries.h"
+#include "platform/db/Engine.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
+
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 namespace {
@@ -93,11 +99,28 @@ int Events(TDateTime From)
         QStringLiteral("SELECT Count(*) FROM LS_RebuildStkdPdks WHERE TheDate >= %1").arg(double(From)), 0);
 }
 
+// Pages of the database files SQLite looked up (its page cache's hits and misses) and, of them, those it read from
+// the files since the last call, which starts the count again: B-tree searches visit more pages as the tables deepen,
+// a count independent of the machine's load.
+QPair<qint64, qint64> PagesLookedUpAndRead()
+{
+    int hits = 0, misses = 0, highest = 0;
+    sqlite3 *db = TEngine::Instance().Handle();
+    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_HIT, &hits, &highest, 1);
+    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &misses, &highest, 1);
+    return {qint64(hits) + misses, misses};
+}
+
 void Rebuild(benchmark::State &State, TDateTime From)
 {
     const int events = Events(From);
+    PagesLookedUpAndRead();
     for (auto _ : State)
         LSJobServices::RebuildStockNumbersFromDate(0, nullptr, nullptr, From, false, false, false);
+    const QPair<qint64, qint64> pages = PagesLookedUpAndRead();
+    const double runs = double(State.iterations()) * std::max(events, 1);
+    State.counters["pages_per_event"] = double(pages.first) / runs;
+    State.counters["reads_per_event"] = double(pages.second) / runs;
     State.counters["events"] = events;
     State.counters["events_per_s"] = benchmark::Counter(events, benchmark::Counter::kIsIterationInvariantRate);
     State.counters["peak_kb"] = double(PeakMemoryKB());

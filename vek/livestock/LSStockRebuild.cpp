@@ -6,6 +6,8 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "lib/ovutil/MessageHooks.h"
+#include "platform/db/CatalogInfo.h"
+#include "platform/db/Engine.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Progress.h"
 #include "vek/base/VekMessage.h"
@@ -22,6 +24,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <utility>
+
+#include <sqlite3.h>
 
 namespace LSJobServices {
 
@@ -307,11 +313,68 @@ void PrepareStockNumbersRebuild(TProgress *Progress, TDateTime FromDate, const Q
     ShowRebuildProgress(Progress, 2, 0);
 }
 
+// The stocking table's indexes that no look-up of the replay reads, set aside while a replay writes at least as
+// many stocking rows as the table keeps, and made again from their own definitions when it ends: each row written
+// then meets only the table and the two indexes the engine's look-ups go through (a mob's rows in a paddock by date,
+// a job's rows), and an index made once over the table costs less than one kept up to date row by row, whose
+// search for every row's place grows with the table. Only inside the rebuild's own transaction when it is the
+// connection's real one: a failure's rollback then brings the indexes back with everything else.
+class TIndexesAside {
+public:
+    TIndexesAside(const QString &Schema, int RowsWritten)
+    {
+        TEngine &engine = TEngine::Instance();
+        const QString table = QStringLiteral("LS_StkdPdks"), master = QStringLiteral("[%1].sqlite_master").arg(Schema);
+        // The highest row key bounds the rows kept (every client's) without counting them.
+        const int kept =
+            engine.Scalar(QStringLiteral("SELECT ifnull(max(StkdID), 0) FROM [%1].[%2]").arg(Schema, table)).toInt();
+        if (RowsWritten < kept)
+            return; // a short replay on a long history: cheaper to keep every index up to date
+        // An analysed file's statistics of an index would go with it.
+        if (engine.Scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE name = 'sqlite_stat1'").arg(master)).toInt())
+            return;
+        const QStringList used = {CatalogNames::PhysicalIndexName(table, QStringLiteral("MobPdkDate")),
+                                  CatalogNames::PhysicalIndexName(table, QStringLiteral("ClientJob"))};
+        {
+            TStatement st(engine.Handle(), QStringLiteral("SELECT name, sql FROM %1 WHERE type = 'index' AND tbl_name "
+                                                          "= ?1 COLLATE NOCASE AND sql IS NOT NULL ORDER BY name")
+                                               .arg(master));
+            st.Bind(1, table);
+            const auto text = [&st](int Column) {
+                return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.Handle(), Column)));
+            };
+            while (st.Step())
+                if (!used.contains(text(0), Qt::CaseInsensitive))
+                    FAside.append({text(0), text(1)});
+        }
+        for (const auto &index : FAside)
+            engine.Exec(QStringLiteral("DROP INDEX [%1].[%2]").arg(Schema, index.first));
+        FSchema = Schema;
+    }
+
+    // Makes the indexes again in the table's schema (their stored text names none).
+    void Restore()
+    {
+        TEngine &engine = TEngine::Instance();
+        for (const auto &index : std::exchange(FAside, {})) {
+            QString sql = index.second;
+            sql.insert(sql.indexOf(QLatin1String("INDEX "), 0, Qt::CaseInsensitive) + 6,
+                       QLatin1Char('[') + FSchema + QStringLiteral("]."));
+            engine.Exec(sql);
+        }
+    }
+
+private:
+    QString FSchema;
+    QList<QPair<QString, QString>> FAside; // name, definition
+};
+
 // Events read at a time: a slice of whole days of about this many events, so the replay never holds the whole
 // work table (ten years of daily moves are hundreds of megabytes as a dataset).
 constexpr int kEventsPerRead = 20000;
 
-void Replay(TProgress *Progress, const QString &Work)
+// With IndexesAside the stocking table's unread indexes may be set aside (TIndexesAside).
+void Replay(TProgress *Progress, const QString &Work, bool IndexesAside)
 {
     const QString order = QStringLiteral("TheDate, Sequence, JobNo, QryOrder, IsSplit, EventOrder");
     dbUtil::ExecSQL(QStringLiteral("CREATE INDEX ReplayOrder ON %1 (%2)").arg(Work, order));
@@ -337,6 +400,9 @@ void Replay(TProgress *Progress, const QString &Work)
     }
     ShowRebuildProgress(Progress, 2, 0);
     ShowRebuildProgress(Progress, 0, total);
+    std::optional<TIndexesAside> aside;
+    if (IndexesAside)
+        aside.emplace(ovData::ovSession()->OpenDatabase(dbUtil::CurrentDataAlias)->Schema(), 2 * total);
     const LSStockingEngine::TCurrentRowsScope currentRows;
     const QString read =
         QStringLiteral("SELECT * FROM %1 WHERE TheDate >= :first AND TheDate <= :last ORDER BY %2").arg(Work, order);
@@ -349,6 +415,8 @@ void Replay(TProgress *Progress, const QString &Work)
             ShowRebuildProgress(Progress, 2, 0);
         }
     }
+    if (aside)
+        aside->Restore();
 }
 
 } // namespace
@@ -402,6 +470,8 @@ bool RebuildStockNumbersFromDate(int StartSequence, const TMobPdkList *MobList, 
     w.IsInsert = false;
     TDatabase *db = dbUtil::MainDatabaseObject();
     const bool owns = !db->InTransaction();
+    // The rebuild's own transaction is the connection's real one: its rollback undoes index changes too.
+    const bool onlyTransaction = owns && !TEngine::Instance().AnyTransaction();
     const QString work = GetRebuildWorkTableName();
 
     bool applied = false;
@@ -420,7 +490,7 @@ bool RebuildStockNumbersFromDate(int StartSequence, const TMobPdkList *MobList, 
             db->StartTransaction();
         }
         PrepareStockNumbersRebuild(Progress, FromDate, work);
-        Replay(Progress, work);
+        Replay(Progress, work, onlyTransaction);
         DropWorkTable(work);
         if (owns && db->InTransaction())
             db->Commit();

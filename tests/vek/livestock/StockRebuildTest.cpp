@@ -36,6 +36,7 @@ protected:
         QStringList all;
         for (const char *t : {"LS_StkdPdks", "LS_Attributes", "LS_Moves", "LS_MobStats", "LS_Splits"})
             all << QueryRows(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(t)));
+        all << StockingIndexes();
         // The diary by date (a rebuilt date gets a new row ID).
         all << QueryRows(QStringLiteral("SELECT TheDate, %1 FROM LA_Diary ORDER BY TheDate")
                              .arg(LADiary::KindColumns().join(QStringLiteral(", "))));
@@ -46,6 +47,12 @@ protected:
     {
         for (const char *t : {"LS_StkdPdks", "LS_MobStats", "LS_Attributes", "LS_Moves"})
             Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    }
+    // The stocking table's indexes, which a long replay sets aside while it writes.
+    QStringList StockingIndexes()
+    {
+        return QueryRows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = "
+                                        "'LS_StkdPdks' ORDER BY name"));
     }
     bool WorkTableExists()
     {
@@ -494,6 +501,34 @@ TEST_F(StockRebuild, AFaultHalfWayLeavesEveryTableAsItWas)
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(Shell.TrapTexts().size(), 1);
     Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+}
+
+TEST_F(StockRebuild, AReplayLongerThanTheHistoryKeptWritesTheRowsAndIndexesOfAnyOther)
+{
+    // A full rebuild writes more stocking rows than the table keeps: in its own transaction it sets the indexes
+    // its look-ups do not read aside while it writes. Inside a caller's transaction it keeps every index; both
+    // leave the same rows (in the same order) and the same index definitions.
+    const int route[] = {Yards, PdkTop, PdkFlat, PdkRidge, PdkGully};
+    for (int d = 0; d < 4; ++d) {
+        Move(MobWethers, route[d], {{route[d + 1], 50, 0}}, Day(5 + d), QStringLiteral("Wethers"));
+        Move(MobRams, route[d], {{route[d + 1], 10, 0}}, Day(5 + d), QStringLiteral("Rams"));
+    }
+    const auto stocking = [this] {
+        return QueryRows(QStringLiteral(
+            "SELECT ClientID, JobNo, Sequence, TheDate, TheTime, OutDate, OutTime, MobID, PdkID, [Group], Tally, DSE, "
+            "BodyWgt, CsIn, CsOut, DaysIn, ArrivedOn, ComeFromPdkID, GoneToPdkID, [Current], BCDExcept, X, Y, Z FROM "
+            "LS_StkdPdks ORDER BY StkdID"));
+    };
+    const QStringList defined = StockingIndexes();
+    ASSERT_GE(defined.size(), 8);
+    dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [] {
+        ASSERT_TRUE(RebuildStockNumbersFromDate(0, nullptr, nullptr, Day(1), false, false, false));
+    });
+    const QStringList kept = stocking();
+    ASSERT_GE(kept.size(), 16);
+    EXPECT_TRUE(RebuildStockNumbersFromDate(0, nullptr, nullptr, Day(1), false, false, false));
+    EXPECT_EQ(stocking(), kept);
+    EXPECT_EQ(StockingIndexes(), defined);
 }
 
 TEST_F(StockRebuild, TheDiaryMarksEachKindOnItsDates)
