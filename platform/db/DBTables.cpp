@@ -121,7 +121,7 @@ TStoreAs StoreAsOf(TFieldType type) {
 // Stores one column of the current row as ReadValue reads it, without making a variant. The column's value is
 // read through one sqlite3_column_value call instead of two or three sqlite3_column_* calls, each of which takes
 // the connection's lock: the connection serves one thread, so the unprotected value is safe to read here.
-void StoreColumn(TRowStore& store, int rec, int col, sqlite3_stmt* s, int c, TStoreAs as) {
+void StoreColumn(TRowStore& store, TRowStore::TOut rec, int col, sqlite3_stmt* s, int c, TStoreAs as) {
   sqlite3_value* v = sqlite3_column_value(s, c);
   const int storage = sqlite3_value_type(v);
   if (storage == SQLITE_NULL) return;  // a new record's cells are Null
@@ -385,10 +385,12 @@ void TDBDataSet::ReadStatement(const QString& sql, const std::function<void(sqli
 
   std::vector<TStoreAs> storeAs(static_cast<size_t>(n));
   for (int c = 0; c < n; ++c) storeAs[size_t(c)] = StoreAsOf(types[size_t(c)]);
+  ForgetCursor();
   FStore.Reset(n);
   while (more) {
     const int rec = FStore.AddRecord();
-    for (int c = 0; c < n; ++c) StoreColumn(FStore, rec, c, s, c, storeAs[size_t(c)]);
+    const TRowStore::TOut out = FStore.Out(rec);
+    for (int c = 0; c < n; ++c) StoreColumn(FStore, out, c, s, c, storeAs[size_t(c)]);
     FRows.push_back(TRow{NewRowId(), {}, rec});
     more = st.Step();
   }
@@ -892,6 +894,7 @@ void TQuery::InternalOpen() {
         FLive = true;
         return;
       } catch (const EDBEngineError&) {
+        ForgetCursor();
         FRows.clear();  // the table has no rowid (a view): read-only result
         FStore.Clear();
       }

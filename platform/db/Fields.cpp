@@ -122,7 +122,18 @@ QVariant TField::OldValue() const {
   return FDataSet->RowValue(*row, FSlot);
 }
 
+// The typed readers below take a browsed row's numbers and texts straight from the row store's cells (see
+// TDataSet::FieldRaw), without a variant; the results are those the variant would give.
+
 QString TField::AsString() const {
+  if (FDataSet && FDataSet->CursorHolds(FSlot)) {
+    const TRowStore::TCells& cells = FDataSet->FCursor.Cells;
+    const quint8 kind = cells.Kinds[FSlot];
+    if (kind == TRowStore::Null) return QString();
+    // Text fields show a text as it is (other fields format their own values).
+    const bool plain = FDataType == ftString || FDataType == ftMemo || FDataType == ftFixedChar || FDataType == ftWideString;
+    if (kind == TRowStore::Text && plain) return TRowStore::String(cells, FSlot);
+  }
   const QVariant v = RawValue();
   return v.isNull() ? QString() : FormatValue(v, false);
 }
@@ -138,6 +149,18 @@ int TField::AsInteger() const {
 void TField::SetAsInteger(int v) { SetValue(v); }
 
 qint64 TField::AsLargeInt() const {
+  if (FDataSet && FDataSet->CursorHolds(FSlot)) {
+    const TRowStore::TCells& cells = FDataSet->FCursor.Cells;
+    const TRowStore::TPayload& p = cells.Payloads[FSlot];
+    switch (cells.Kinds[FSlot]) {
+      case TRowStore::Null: return 0;
+      case TRowStore::Int32:
+      case TRowStore::Int64: return p.I;
+      case TRowStore::Bool: return p.I != 0 ? -1 : 0;
+      case TRowStore::Double: return qint64(std::llround(p.D));
+      default: break;
+    }
+  }
   const QVariant v = RawValue();
   if (v.isNull()) return 0;
   if (v.typeId() == QMetaType::Bool) return v.toBool() ? -1 : 0;
@@ -172,6 +195,18 @@ double TField::AsFloat() const {
 void TField::SetAsFloat(double v) { SetValue(v); }
 
 bool TField::AsBoolean() const {
+  if (FDataSet && FDataSet->CursorHolds(FSlot)) {
+    const TRowStore::TCells& cells = FDataSet->FCursor.Cells;
+    const TRowStore::TPayload& p = cells.Payloads[FSlot];
+    switch (cells.Kinds[FSlot]) {
+      case TRowStore::Null: return false;
+      case TRowStore::Int32:
+      case TRowStore::Int64:
+      case TRowStore::Bool: return p.I != 0;
+      case TRowStore::Double: return p.D != 0;
+      default: break;
+    }
+  }
   const QVariant v = RawValue();
   if (v.isNull()) return false;
   if (IsTextVariant(v)) {
@@ -187,6 +222,18 @@ bool TField::AsBoolean() const {
 void TField::SetAsBoolean(bool v) { SetValue(v); }
 
 TDateTime TField::AsDateTime() const {
+  if (FDataSet && FDataSet->CursorHolds(FSlot)) {
+    const TRowStore::TCells& cells = FDataSet->FCursor.Cells;
+    const TRowStore::TPayload& p = cells.Payloads[FSlot];
+    switch (cells.Kinds[FSlot]) {
+      case TRowStore::Null: return 0;
+      case TRowStore::Int32:
+      case TRowStore::Int64: return TDateTime(double(p.I));
+      case TRowStore::Bool: return p.I != 0 ? 1 : 0;  // as a Yes/No variant converts
+      case TRowStore::Double: return TDateTime(p.D);
+      default: break;
+    }
+  }
   const QVariant v = RawValue();
   if (v.isNull()) return 0;
   if (IsTextVariant(v)) return StrToDateTime(v.toString());

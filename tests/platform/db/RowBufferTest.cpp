@@ -49,6 +49,8 @@ TEST(RowStoreTest, ValuesReadBackWithTheirKinds) {
 TEST(RowStoreTest, TextsOfEveryLengthReadBackWhole) {
   TRowStore store;
   store.Reset(4);
+  TRowStore utf8;
+  utf8.Reset(4);
   for (int len = 0; len <= 70; ++len) {
     QString ascii;
     for (int i = 0; i < len; ++i) ascii += QChar(u'!' + (i * 7) % 94);
@@ -61,6 +63,16 @@ TEST(RowStoreTest, TextsOfEveryLengthReadBackWhole) {
       wide << w;
     }
     for (int c = 1; c <= 3; ++c) store.SetText(rec, c, wide[c - 1]);
+    // The same texts as SQLite gives them (UTF-8), in a second store: read back whole, their width as a QString's.
+    const int raw = utf8.AddRecord();
+    const QList<QString> texts = QList<QString>{ascii} + wide;
+    for (int c = 0; c < 4; ++c) {
+      const QByteArray bytes = texts[c].toUtf8();
+      utf8.SetUtf8(raw, c, bytes.constData(), bytes.size());
+      EXPECT_EQ(utf8.Value(raw, c).toString(), texts[c]) << "length " << len << ", column " << c;
+      EXPECT_EQ(utf8.TextLength(raw, c), texts[c].size()) << "length " << len << ", column " << c;
+      EXPECT_EQ(store.TextLength(rec, c), texts[c].size()) << "length " << len << ", column " << c;
+    }
     const QVariant got = store.Value(rec, 0);
     EXPECT_EQ(got.toString(), ascii) << "length " << len;
     EXPECT_EQ(got.typeId(), QMetaType::QString);
@@ -196,6 +208,74 @@ TEST_F(RowBufferTest, ExpressionColumnsAreTypedFromEveryValueRead) {
   EXPECT_EQ(q->FieldByName("Joined")->DataType(), ftMemo);
   q->Last();
   EXPECT_EQ(q->FieldByName("Joined")->AsString(), ascii);
+}
+
+// A field read while browsing goes straight to the current row's cells, found once per row: every change of the
+// buffer, the view or the row, including those that leave the position as it was, gives the new row's values.
+TEST_F(RowBufferTest, FieldReadsFollowTheCurrentRowThroughEveryChange) {
+  MakeTable("Paddocks", {{"ID", ftInteger}, {"Name", ftString, 20}, {"Area", ftFloat}}, {"PrimaryKey:ID:p"});
+  for (int i = 1; i <= 5; ++i) Exec(QStringLiteral("INSERT INTO Paddocks VALUES (%1, 'P%1', %1.5)").arg(i));
+  auto t = Table("Paddocks");
+  t->Open();
+  TField* name = t->FieldByName("Name");
+  TField* area = t->FieldByName("Area");
+  auto at = [&]() -> QString { return name->AsString() + QLatin1Char('/') + QString::number(area->AsFloat()); };
+  EXPECT_EQ(at(), "P1/1.5");
+  t->Next();
+  EXPECT_EQ(at(), "P2/2.5");
+
+  t->Edit();  // an edited row is read from its posted values
+  name->SetAsString(QStringLiteral("edited"));
+  t->Post();
+  EXPECT_EQ(at(), "edited/2.5");
+  t->Next();
+  t->Prior();
+  EXPECT_EQ(at(), "edited/2.5");
+
+  t->Edit();  // and while editing, from its edit buffer
+  area->SetAsFloat(9);
+  EXPECT_EQ(at(), "edited/9");
+  t->Cancel();
+  EXPECT_EQ(at(), "edited/2.5");
+
+  t->Insert();  // before the current row, which the new row replaces at the same position
+  t->FieldByName("ID")->SetAsInteger(10);
+  name->SetAsString(QStringLiteral("new"));
+  area->SetAsFloat(10);
+  t->Post();
+  EXPECT_EQ(t->RecNo(), 2);
+  EXPECT_EQ(at(), "new/10");
+  t->Insert();
+  t->Cancel();
+  EXPECT_EQ(at(), "new/10");
+
+  t->Delete();  // the next row takes the position
+  EXPECT_EQ(t->RecNo(), 2);
+  EXPECT_EQ(at(), "edited/2.5");
+
+  t->First();
+  EXPECT_EQ(at(), "P1/1.5");
+  t->SetFilter(QStringLiteral("ID > 1"));  // the first row filtered out: position 1 is another row
+  t->SetFiltered(true);
+  EXPECT_EQ(at(), "edited/2.5");
+  t->SetFiltered(false);
+  EXPECT_EQ(at(), "P1/1.5");
+
+  Exec("UPDATE Paddocks SET Name = 'changed', Area = 0.25 WHERE ID = 1");
+  t->Refresh();
+  EXPECT_EQ(at(), "changed/0.25");
+  Exec("DELETE FROM Paddocks WHERE ID = 1");
+  t->Close();
+  t->Open();  // the same position in a new read, with new fields
+  name = t->FieldByName("Name");
+  area = t->FieldByName("Area");
+  EXPECT_EQ(at(), "edited/2.5");
+
+  // A temporary row (a grid's read) and the current one, read in turns.
+  EXPECT_EQ(t->DisplayTextAt(2, name), "P4");
+  EXPECT_EQ(at(), "edited/2.5");
+  EXPECT_EQ(t->ValueAt(1, area).toDouble(), 3.5);
+  EXPECT_EQ(at(), "edited/2.5");
 }
 
 TEST_F(RowBufferTest, AQueryOpenedAgainFollowsChangesToItsTables) {
