@@ -278,6 +278,77 @@ TEST_F(RowBufferTest, FieldReadsFollowTheCurrentRowThroughEveryChange) {
   EXPECT_EQ(at(), "edited/2.5");
 }
 
+// The typed readers take a browsed row's values straight from the row store; what they give (or raise) is what
+// the same value gives as a variant, as it is read while the row is edited.
+TEST_F(RowBufferTest, TypedReadsOfABrowsedRowGiveWhatTheirVariantsGive) {
+  MakeTable("Mixed", {{"ID", ftInteger}, {"Count", ftInteger}, {"Big", ftLargeint}, {"Flag", ftBoolean},
+                      {"Area", ftFloat}, {"Day", ftDateTime}, {"Name", ftString, 20}, {"Notes", ftMemo}},
+            {"PrimaryKey:ID:p"});
+  Exec("INSERT INTO Mixed VALUES (1, 7, 5000000000, -1, 2.5, 38051.25, 'North', 'a note')");
+  Exec("INSERT INTO Mixed VALUES (2, NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
+  Exec("INSERT INTO Mixed VALUES (3, -3, -1, 0, -0.5, 3, '', '')");
+  Exec(QStringLiteral("INSERT INTO Mixed VALUES (4, 'abc', '12', 1, 1e300, 0.5, 'Ωmega 🐄', '17')"));
+  auto t = Table("Mixed");
+  t->Open();
+  using TRead = std::function<QString(TField*)>;
+  const QList<QPair<const char*, TRead>> readers = {
+      {"AsString", [](TField* f) { return f->AsString(); }},
+      {"AsLargeInt", [](TField* f) { return QString::number(f->AsLargeInt()); }},
+      {"AsInteger", [](TField* f) { return QString::number(f->AsInteger()); }},
+      {"AsFloat", [](TField* f) { return QString::number(f->AsFloat(), 'g', 17); }},
+      {"AsBoolean", [](TField* f) { return QString::number(f->AsBoolean()); }},
+      {"AsDateTime", [](TField* f) { return QString::number(f->AsDateTime(), 'g', 17); }},
+      {"IsNull", [](TField* f) { return QString::number(f->IsNull()); }},
+  };
+  auto readAll = [&] {
+    QStringList out;
+    for (TField* f : t->Fields())
+      for (const auto& [name, read] : readers) {
+        QString got;
+        try {
+          got = read(f);
+        } catch (const Exception& e) {
+          got = QStringLiteral("raises ") + e.Message();
+        }
+        out << f->FieldName() + QLatin1Char('.') + QLatin1String(name) + QStringLiteral(": ") + got;
+      }
+    return out;
+  };
+  int rows = 0;
+  for (t->First(); !t->Eof(); t->Next(), ++rows) {
+    const QStringList browsed = readAll();
+    t->Edit();
+    const QStringList edited = readAll();
+    t->Cancel();
+    EXPECT_EQ(browsed, edited) << "row " << rows + 1;
+  }
+  EXPECT_EQ(rows, 4);
+}
+
+// Each arm of a compound SELECT is its own part of the statement; the rows of every arm read back whole, of every
+// kind, nulls as nulls.
+TEST_F(RowBufferTest, EveryArmOfACompoundSelectReadsBackWhole) {
+  MakeTable("Paddocks", {{"ID", ftInteger}, {"Name", ftString, 20}, {"Area", ftFloat}});
+  Exec("INSERT INTO Paddocks VALUES (1, 'North', 1.5)");
+  Exec("INSERT INTO Paddocks VALUES (2, NULL, 2.5)");
+  Exec(QStringLiteral("INSERT INTO Paddocks VALUES (3, 'Ωmega', NULL)"));
+  auto q = Query(QStringLiteral("SELECT ID, Name, Area FROM Paddocks WHERE ID < 3 UNION ALL "
+                                "SELECT ID * 100, Name & '!', 2 * Area FROM Paddocks UNION ALL "
+                                "SELECT 7, 'seven', 7.25"));
+  q->Open();
+  QStringList rows;
+  for (; !q->Eof(); q->Next()) {
+    QStringList row;
+    for (int f = 0; f < 3; ++f) {
+      const QVariant v = q->Field(f)->Value();
+      row << (v.isNull() ? QStringLiteral("null") : v.toString());
+    }
+    rows << row.join(QLatin1Char('|'));
+  }
+  EXPECT_EQ(rows, QStringList({"1|North|1.5", "2|null|2.5", "100|North!|3", "200|!|5", "300|Ωmega!|null",
+                               "7|seven|7.25"}));
+}
+
 TEST_F(RowBufferTest, AQueryOpenedAgainFollowsChangesToItsTables) {
   MakeTable("Paddocks", {{"PdkID", ftInteger}, {"Name", ftString, 20}});
   Exec("INSERT INTO Paddocks VALUES (1, 'North')");
