@@ -125,6 +125,30 @@ QVariant TField::OldValue() const {
 // The typed readers below take a browsed row's numbers and texts straight from the row store's cells (see
 // TDataSet::FieldRaw), without a variant; the results are those the variant would give.
 
+namespace {
+
+// A cell holding a number or nothing, as the typed readers take it (I 0 for a null, 1 or 0 for a Yes/No).
+struct TNumberCell {
+  TRowStore::TKind Kind = TRowStore::Null;
+  qint64 I = 0;
+  double D = 0;
+};
+
+// False for a text or byte value, which is read through its variant.
+bool NumberCell(const TRowStore::TCells& cells, int slot, TNumberCell& out) {
+  out.Kind = TRowStore::TKind(cells.Kinds[slot]);
+  switch (out.Kind) {
+    case TRowStore::Null: return true;
+    case TRowStore::Int32:
+    case TRowStore::Int64:
+    case TRowStore::Bool: out.I = cells.Payloads[slot].I; return true;
+    case TRowStore::Double: out.D = cells.Payloads[slot].D; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
 QString TField::AsString() const {
   if (FDataSet && FDataSet->CursorHolds(FSlot)) {
     const TRowStore::TCells& cells = FDataSet->FCursor.Cells;
@@ -149,17 +173,10 @@ int TField::AsInteger() const {
 void TField::SetAsInteger(int v) { SetValue(v); }
 
 qint64 TField::AsLargeInt() const {
-  if (FDataSet && FDataSet->CursorHolds(FSlot)) {
-    const TRowStore::TCells& cells = FDataSet->FCursor.Cells;
-    const TRowStore::TPayload& p = cells.Payloads[FSlot];
-    switch (cells.Kinds[FSlot]) {
-      case TRowStore::Null: return 0;
-      case TRowStore::Int32:
-      case TRowStore::Int64: return p.I;
-      case TRowStore::Bool: return p.I != 0 ? -1 : 0;
-      case TRowStore::Double: return qint64(std::llround(p.D));
-      default: break;
-    }
+  TNumberCell c;
+  if (FDataSet && FDataSet->CursorHolds(FSlot) && NumberCell(FDataSet->FCursor.Cells, FSlot, c)) {
+    if (c.Kind == TRowStore::Double) return qint64(std::llround(c.D));
+    return c.Kind == TRowStore::Bool ? -c.I : c.I;
   }
   const QVariant v = RawValue();
   if (v.isNull()) return 0;
@@ -195,18 +212,9 @@ double TField::AsFloat() const {
 void TField::SetAsFloat(double v) { SetValue(v); }
 
 bool TField::AsBoolean() const {
-  if (FDataSet && FDataSet->CursorHolds(FSlot)) {
-    const TRowStore::TCells& cells = FDataSet->FCursor.Cells;
-    const TRowStore::TPayload& p = cells.Payloads[FSlot];
-    switch (cells.Kinds[FSlot]) {
-      case TRowStore::Null: return false;
-      case TRowStore::Int32:
-      case TRowStore::Int64:
-      case TRowStore::Bool: return p.I != 0;
-      case TRowStore::Double: return p.D != 0;
-      default: break;
-    }
-  }
+  TNumberCell c;
+  if (FDataSet && FDataSet->CursorHolds(FSlot) && NumberCell(FDataSet->FCursor.Cells, FSlot, c))
+    return c.Kind == TRowStore::Double ? c.D != 0 : c.I != 0;
   const QVariant v = RawValue();
   if (v.isNull()) return false;
   if (IsTextVariant(v)) {
@@ -222,18 +230,9 @@ bool TField::AsBoolean() const {
 void TField::SetAsBoolean(bool v) { SetValue(v); }
 
 TDateTime TField::AsDateTime() const {
-  if (FDataSet && FDataSet->CursorHolds(FSlot)) {
-    const TRowStore::TCells& cells = FDataSet->FCursor.Cells;
-    const TRowStore::TPayload& p = cells.Payloads[FSlot];
-    switch (cells.Kinds[FSlot]) {
-      case TRowStore::Null: return 0;
-      case TRowStore::Int32:
-      case TRowStore::Int64: return TDateTime(double(p.I));
-      case TRowStore::Bool: return p.I != 0 ? 1 : 0;  // as a Yes/No variant converts
-      case TRowStore::Double: return TDateTime(p.D);
-      default: break;
-    }
-  }
+  TNumberCell c;
+  if (FDataSet && FDataSet->CursorHolds(FSlot) && NumberCell(FDataSet->FCursor.Cells, FSlot, c))
+    return c.Kind == TRowStore::Double ? c.D : double(c.I);  // a Yes/No as 1 or 0, as its variant converts
   const QVariant v = RawValue();
   if (v.isNull()) return 0;
   if (IsTextVariant(v)) return StrToDateTime(v.toString());
