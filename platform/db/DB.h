@@ -682,6 +682,9 @@ class TDataSet {
   }
   // Gives the row its values as variants (every slot), for editing and calculation.
   void Materialize(TRow& row) const;
+  // To be called by whatever changes the buffered rows, the view or the row store: the cells found for the current
+  // row are looked up again.
+  void ForgetCursor() const { FCursor.Width = 0; }
 
   void SetState(TDataSetState s);
   void DataEvent(TDataEvent event, TField* field = nullptr);
@@ -717,11 +720,24 @@ class TDataSet {
   bool RecordVisible(const TRow& row);
   void DoScroll(int newPos, bool notify = true);
   void SetFieldValue(TField* f, const QVariant& v);
+  // A field's value. Browsing rows read from the engine, the current row's cells are found once, on the first
+  // read after the row changed, and each further read goes straight to them.
   QVariant FieldRaw(const TField* f) const {
-    if (f->FSlot < 0) return QVariant();
-    const TRow* row = FieldRow();
-    return row ? RowValue(*row, f->FSlot) : QVariant();
+    const int slot = f->FSlot;
+    if (CursorHolds(slot)) [[likely]] return TRowStore::Value(FCursor.Cells, slot);
+    return FieldRawFound(f);
   }
+  QVariant FieldRawFound(const TField* f) const;
+  // Whether the cursor's cells give the value of that slot of the row fields read now.
+  bool CursorHolds(int slot) const {
+    const bool holds = unsigned(slot) < unsigned(FCursor.Width) && FCursor.Cur == FCur && FState == dsBrowse && !FTempRow;
+    Q_ASSERT(!holds || CursorCurrent());
+    return holds;
+  }
+  // Finds the cursor's cells for the current row when its values are in the store (else there is no cursor).
+  void FindCursor() const;
+  // Whether the cursor's cells are the current row's (checks the cache against the buffer).
+  bool CursorCurrent() const;
   // The row a field's value is read from (a temporary, calculating or edited row, else the current one).
   const TRow* FieldRow() const {
     if (FTempRow) return FTempRow;
@@ -767,6 +783,14 @@ class TDataSet {
   const TRow* FTempRow = nullptr;  // a row read without scrolling (grids, filters, calculation)
   TRow* FCalcRow = nullptr;
   bool FHasCalcFields = false;
+  // The current row's cells in the store (see FieldRaw); Width 0 when there are none. It holds while FCur is Cur
+  // and the buffer has not changed: whatever changes rows, the view or the store calls ForgetCursor.
+  struct TCursor {
+    int Cur = -1;
+    int Width = 0;
+    TRowStore::TCells Cells;
+  };
+  mutable TCursor FCursor;
 };
 
 // Rows move by memory copy when the buffer grows.

@@ -118,11 +118,38 @@ TStoreAs StoreAsOf(TFieldType type) {
   }
 }
 
-// Stores one column of the current row as ReadValue reads it, without making a variant. The column's value is
-// read through one sqlite3_column_value call instead of two or three sqlite3_column_* calls, each of which takes
-// the connection's lock: the connection serves one thread, so the unprotected value is safe to read here.
-void StoreColumn(TRowStore& store, int rec, int col, sqlite3_stmt* s, int c, TStoreAs as) {
-  sqlite3_value* v = sqlite3_column_value(s, c);
+// The values of the current row's columns, as sqlite3_column_value gives them: read through the value instead of
+// two or three sqlite3_column_* calls, each of which takes the connection's lock (the connection serves one
+// thread, so the unprotected values are safe to read here). A result row lies in consecutive registers of the
+// statement (the opcode that returns a row names the first and how many), so after the first column the others
+// are found one register's size apart instead of by a call each. That is checked on every row against the last
+// column; a row where it does not hold has each value asked for.
+class TRowValues {
+ public:
+  TRowValues(sqlite3_stmt* s, int n) : FStmt(s), FCount(n) {}
+  void Row() {
+    FFirst = reinterpret_cast<char*>(sqlite3_column_value(FStmt, 0));
+    FSpaced = false;
+    if (FCount < 2) return;
+    if (FStride == 0) FStride = reinterpret_cast<char*>(sqlite3_column_value(FStmt, 1)) - FFirst;
+    FSpaced = FStride > 0 &&
+              reinterpret_cast<char*>(sqlite3_column_value(FStmt, FCount - 1)) == FFirst + (FCount - 1) * FStride;
+  }
+  sqlite3_value* operator[](int c) const {
+    if (c == 0) return reinterpret_cast<sqlite3_value*>(FFirst);
+    return FSpaced ? reinterpret_cast<sqlite3_value*>(FFirst + c * FStride) : sqlite3_column_value(FStmt, c);
+  }
+
+ private:
+  sqlite3_stmt* FStmt;
+  int FCount;
+  std::ptrdiff_t FStride = 0;
+  char* FFirst = nullptr;
+  bool FSpaced = false;
+};
+
+// Stores one column's value of the current row as ReadValue reads it, without making a variant.
+void StoreColumn(TRowStore& store, TRowStore::TOut rec, int col, sqlite3_value* v, TStoreAs as) {
   const int storage = sqlite3_value_type(v);
   if (storage == SQLITE_NULL) return;  // a new record's cells are Null
   auto text = [&] {
@@ -385,10 +412,14 @@ void TDBDataSet::ReadStatement(const QString& sql, const std::function<void(sqli
 
   std::vector<TStoreAs> storeAs(static_cast<size_t>(n));
   for (int c = 0; c < n; ++c) storeAs[size_t(c)] = StoreAsOf(types[size_t(c)]);
+  ForgetCursor();
   FStore.Reset(n);
+  TRowValues values(s, n);
   while (more) {
     const int rec = FStore.AddRecord();
-    for (int c = 0; c < n; ++c) StoreColumn(FStore, rec, c, s, c, storeAs[size_t(c)]);
+    const TRowStore::TOut out = FStore.Out(rec);
+    if (n > 0) values.Row();
+    for (int c = 0; c < n; ++c) StoreColumn(FStore, out, c, values[c], storeAs[size_t(c)]);
     FRows.push_back(TRow{NewRowId(), {}, rec});
     more = st.Step();
   }
@@ -892,6 +923,7 @@ void TQuery::InternalOpen() {
         FLive = true;
         return;
       } catch (const EDBEngineError&) {
+        ForgetCursor();
         FRows.clear();  // the table has no rowid (a view): read-only result
         FStore.Clear();
       }

@@ -72,6 +72,7 @@ void TDataSet::Open() { SetActive(true); }
 void TDataSet::Close() { SetActive(false); }
 
 void TDataSet::ClearBuffers() {
+  ForgetCursor();
   FSpareValues.clear();
   FRows.clear();
   FStore.Clear();
@@ -83,6 +84,7 @@ void TDataSet::ClearBuffers() {
 }
 
 void TDataSet::BindFields() {
+  ForgetCursor();
   FFields.FList.clear();
   FDefaultFields.clear();
   bool persistentData = false;
@@ -144,6 +146,7 @@ void TDataSet::BindFields() {
 }
 
 void TDataSet::Materialize(TRow& row) const {
+  ForgetCursor();
   if (!row.V.isEmpty() || FSlotCount == 0) return;
   row.V.resize(FSlotCount);
   if (row.Rec < 0) return;
@@ -158,6 +161,7 @@ std::unique_ptr<TField> TDataSet::MakeField(TFieldType type, const QString& name
 void TDataSet::RereadRows() {
   const std::vector<TColumnDesc> before = FColumns;
   const int slots = FSlotCount;
+  ForgetCursor();
   InternalClose();
   FRows.clear();
   FStore.Clear();
@@ -200,7 +204,7 @@ void TIndexDefs::Update() {
 
 void TDataSet::CalculateRow(TRow& row) {
   if (!FHasCalcFields) return;
-  Materialize(row);
+  Materialize(row);  // forgets the cursor
   for (const auto& f : FOwnedFields)
     if (f->FieldKind() != fkData && f->FSlot >= 0 && f->FSlot < row.V.size()) row.V[f->FSlot] = QVariant();
   const TDataSetState saved = FState;
@@ -282,6 +286,7 @@ bool TDataSet::RecordVisible(const TRow& row) {
 }
 
 void TDataSet::RebuildView(qint64 keepId) {
+  ForgetCursor();
   int keepAt = -1;
   if (!FFiltered) {
     // Every row, in order.
@@ -351,8 +356,33 @@ void TDataSet::SetFilterOptions(TFilterOptions v) {
 // ---------------------------------------------------------------------------------------------------------------
 // Values
 
+QVariant TDataSet::FieldRawFound(const TField* f) const {
+  if (f->FSlot < 0) return QVariant();
+  FindCursor();
+  if (CursorHolds(f->FSlot)) return TRowStore::Value(FCursor.Cells, f->FSlot);
+  const TRow* row = FieldRow();
+  return row ? RowValue(*row, f->FSlot) : QVariant();
+}
+
+void TDataSet::FindCursor() const {
+  FCursor.Width = 0;
+  if (FState != dsBrowse || FTempRow) return;
+  const TRow* row = CurrentRow();
+  if (!row || !row->V.isEmpty() || row->Rec < 0 || row->Rec >= FStore.RecordCount()) return;
+  FCursor.Cur = FCur;
+  FCursor.Cells = FStore.Cells(row->Rec);
+  FCursor.Width = FStore.Width();
+}
+
+bool TDataSet::CursorCurrent() const {
+  const TRow* row = CurrentRow();
+  return row && row->V.isEmpty() && row->Rec >= 0 && row->Rec < FStore.RecordCount() &&
+         FCursor.Width == FStore.Width() && FCursor.Cells == FStore.Cells(row->Rec);
+}
+
 bool TDataSet::FieldNumber(const TField* f, double& out) const {
   out = 0;
+  if (CursorHolds(f->FSlot)) return TRowStore::Number(FCursor.Cells, f->FSlot, out);
   const TRow* row = f->FSlot < 0 ? nullptr : FieldRow();
   if (!row) return true;
   if (!row->V.isEmpty()) return false;
@@ -361,6 +391,7 @@ bool TDataSet::FieldNumber(const TField* f, double& out) const {
 }
 
 bool TDataSet::FieldIsNull(const TField* f) const {
+  if (CursorHolds(f->FSlot)) return FCursor.Cells.Kinds[f->FSlot] == TRowStore::Null;
   const TRow* row = f->FSlot < 0 ? nullptr : FieldRow();
   if (!row) return true;
   if (!row->V.isEmpty()) return RowValue(*row, f->FSlot).isNull();
@@ -469,6 +500,7 @@ void TDataSet::DoScroll(int newPos, bool notify) {
   if (notify && BeforeScroll) BeforeScroll(this);
   const int distance = newPos - FCur;
   FCur = newPos;
+  FindCursor();  // the new row's cells, for the field reads that follow
   if (notify) {
     DataEvent(deDataSetScroll, reinterpret_cast<TField*>(qintptr(distance)));
     if (AfterScroll) AfterScroll(this);
@@ -658,6 +690,7 @@ void TDataSet::Post() {
   if (FHasCalcFields) CalculateRow(FEditRow);
   TRow posted = std::move(FEditRow);
   FEditRow = TRow();
+  ForgetCursor();
   const qint64 id = posted.Id;
   bool rebuild = FFiltered;
   if (inserting) {
@@ -725,6 +758,7 @@ void TDataSet::Delete() {
   Materialize(*CurrentRowMutable());
   RunError(OnDeleteError, [&] { InternalDelete(*CurrentRow()); });
   const int pos = FCur;
+  ForgetCursor();
   FRows.removeAt(FView[FCur]);
   RebuildView();
   FCur = FView.isEmpty() ? -1 : std::min(pos, int(FView.size()) - 1);
@@ -895,6 +929,7 @@ void TDataSet::DataEvent(TDataEvent event, TField* field) {
     FPendingNotify = true;
     return;
   }
+  if (FDataSources.empty()) return;
   const auto sources = FDataSources;  // a handler may detach a source
   for (TDataSource* s : sources) s->NotifyDataLinks(event, field);
 }

@@ -122,7 +122,42 @@ QVariant TField::OldValue() const {
   return FDataSet->RowValue(*row, FSlot);
 }
 
+// The typed readers below take a browsed row's numbers and texts straight from the row store's cells (see
+// TDataSet::FieldRaw), without a variant; the results are those the variant would give.
+
+namespace {
+
+// A cell holding a number or nothing, as the typed readers take it (I 0 for a null, 1 or 0 for a Yes/No).
+struct TNumberCell {
+  TRowStore::TKind Kind = TRowStore::Null;
+  qint64 I = 0;
+  double D = 0;
+};
+
+// False for a text or byte value, which is read through its variant.
+bool NumberCell(const TRowStore::TCells& cells, int slot, TNumberCell& out) {
+  out.Kind = TRowStore::TKind(cells.Kinds[slot]);
+  switch (out.Kind) {
+    case TRowStore::Null: return true;
+    case TRowStore::Int32:
+    case TRowStore::Int64:
+    case TRowStore::Bool: out.I = cells.Payloads[slot].I; return true;
+    case TRowStore::Double: out.D = cells.Payloads[slot].D; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
 QString TField::AsString() const {
+  if (FDataSet && FDataSet->CursorHolds(FSlot)) {
+    const TRowStore::TCells& cells = FDataSet->FCursor.Cells;
+    const quint8 kind = cells.Kinds[FSlot];
+    if (kind == TRowStore::Null) return QString();
+    // Text fields show a text as it is (other fields format their own values).
+    const bool plain = FDataType == ftString || FDataType == ftMemo || FDataType == ftFixedChar || FDataType == ftWideString;
+    if (kind == TRowStore::Text && plain) return TRowStore::String(cells, FSlot);
+  }
   const QVariant v = RawValue();
   return v.isNull() ? QString() : FormatValue(v, false);
 }
@@ -138,6 +173,11 @@ int TField::AsInteger() const {
 void TField::SetAsInteger(int v) { SetValue(v); }
 
 qint64 TField::AsLargeInt() const {
+  TNumberCell c;
+  if (FDataSet && FDataSet->CursorHolds(FSlot) && NumberCell(FDataSet->FCursor.Cells, FSlot, c)) {
+    if (c.Kind == TRowStore::Double) return qint64(std::llround(c.D));
+    return c.Kind == TRowStore::Bool ? -c.I : c.I;
+  }
   const QVariant v = RawValue();
   if (v.isNull()) return 0;
   if (v.typeId() == QMetaType::Bool) return v.toBool() ? -1 : 0;
@@ -172,6 +212,9 @@ double TField::AsFloat() const {
 void TField::SetAsFloat(double v) { SetValue(v); }
 
 bool TField::AsBoolean() const {
+  TNumberCell c;
+  if (FDataSet && FDataSet->CursorHolds(FSlot) && NumberCell(FDataSet->FCursor.Cells, FSlot, c))
+    return c.Kind == TRowStore::Double ? c.D != 0 : c.I != 0;
   const QVariant v = RawValue();
   if (v.isNull()) return false;
   if (IsTextVariant(v)) {
@@ -187,6 +230,9 @@ bool TField::AsBoolean() const {
 void TField::SetAsBoolean(bool v) { SetValue(v); }
 
 TDateTime TField::AsDateTime() const {
+  TNumberCell c;
+  if (FDataSet && FDataSet->CursorHolds(FSlot) && NumberCell(FDataSet->FCursor.Cells, FSlot, c))
+    return c.Kind == TRowStore::Double ? c.D : double(c.I);  // a Yes/No as 1 or 0, as its variant converts
   const QVariant v = RawValue();
   if (v.isNull()) return 0;
   if (IsTextVariant(v)) return StrToDateTime(v.toString());

@@ -31,6 +31,7 @@ void TMemTable::InternalOpen() {
     c.ReadOnly = d.DataType == ftAutoInc;
     FColumns.push_back(c);
   }
+  ForgetCursor();
   FRows = FKeptRows;
   for (TRow& r : FRows) r.Id = NewRowId();
 }
@@ -46,6 +47,7 @@ void TMemTable::EmptyTable() {
   FKeptRows.clear();
   if (Active()) {
     CheckBrowseMode();
+    ForgetCursor();
     FRows.clear();
     RereadRows();
   }
@@ -141,6 +143,7 @@ void TMemTable::SortByIndex() {
   };
   const TRow* current = CurrentRow();
   const qint64 keep = current ? current->Id : 0;
+  ForgetCursor();
   std::stable_sort(FRows.begin(), FRows.end(), [&](const TRow& a, const TRow& b) {
     for (int slot : slots) {
       const int c = compare(RowValue(a, slot), RowValue(b, slot));

@@ -96,19 +96,19 @@ char* TRowStore::Reserve(qsizetype len) {
   return to;
 }
 
-void TRowStore::Commit(int rec, int col, TKind kind, char* at, qsizetype reserved, qsizetype len) {
+void TRowStore::Commit(TOut r, int col, TKind kind, char* at, qsizetype reserved, qsizetype len) {
   // What was reserved but not used goes back when it ends the last data block.
   if (len < reserved && !FDataBlocks.empty() && at + sizeof(quint32) + reserved == FDataBlocks.back() + FDataUsed)
     FDataUsed -= reserved - len;
-  const quint32 n = quint32(len);
-  std::memcpy(at, &n, sizeof n);  // values are unaligned: read back through memcpy
-  Put(rec, col, kind).P = at;
+  const quint32 n = MakeLengthWord(kind, at + sizeof(quint32), len);
+  std::memcpy(at, &n, sizeof n);
+  Put(r, col, kind).P = at;
 }
 
-void TRowStore::PutDataSlow(int rec, int col, TKind kind, const char* data, qsizetype len) {
+void TRowStore::PutDataSlow(TOut r, int col, TKind kind, const char* data, qsizetype len) {
   char* to = Reserve(len);
   if (len > 0) std::memcpy(to + sizeof(quint32), data, size_t(len));
-  Commit(rec, col, kind, to, len, len);
+  Commit(r, col, kind, to, len, len);
 }
 
 void TRowStore::SetText(int rec, int col, QStringView v) {
@@ -116,35 +116,37 @@ void TRowStore::SetText(int rec, int col, QStringView v) {
   const qsizetype most = utf8.requiredSpace(v.size());
   char* to = Reserve(most);
   const char* end = utf8.appendToBuffer(to + sizeof(quint32), v);
-  Commit(rec, col, Text, to, most, end - (to + sizeof(quint32)));
+  Commit(Out(rec), col, Text, to, most, end - (to + sizeof(quint32)));
 }
 
-// Texts and byte values are made inside a fresh variant, which holds them in place and unshared: a variant made
-// from a string copies it, a reference count raised and dropped again (two atomic operations a cell). The variant
-// starts as a copy of an empty value (no count to raise), since one made from its type alone counts as null.
+// Texts and byte values are made inside a variant that holds an empty one: a variant made from a string copies it,
+// a reference count raised and dropped again (two atomic operations a cell), while an empty one is copied without
+// a count, and the made string is moved into it. (A variant made from its type alone would count as null.) An
+// ASCII text is widened without UTF-8 decoding.
+QString TRowStore::TextOf(const char* at) {
+  const quint32 word = LengthWord(at);
+  const qsizetype n = qsizetype(word & ~AsciiBit);
+  const char* utf8 = at + sizeof word;
+  return (word & AsciiBit) ? QString::fromLatin1(utf8, n) : QString::fromUtf8(utf8, n);
+}
+
 QVariant TRowStore::TextValue(const char* at) {
-  quint32 n = 0;
-  std::memcpy(&n, at, sizeof n);
-  const QString none;
-  QVariant v(QMetaType::fromType<QString>(), &none);
-  *static_cast<QString*>(const_cast<void*>(v.constData())) = QString::fromUtf8(at + sizeof n, qsizetype(n));
+  QVariant v{QString()};
+  *static_cast<QString*>(const_cast<void*>(v.constData())) = TextOf(at);
   return v;
 }
 
 QVariant TRowStore::BytesValue(const char* at) {
-  quint32 n = 0;
-  std::memcpy(&n, at, sizeof n);
-  const QByteArray none;
-  QVariant v(QMetaType::fromType<QByteArray>(), &none);
-  *static_cast<QByteArray*>(const_cast<void*>(v.constData())) = QByteArray(at + sizeof n, qsizetype(n));
+  const qsizetype n = qsizetype(LengthWord(at) & ~AsciiBit);
+  QVariant v{QByteArray()};
+  *static_cast<QByteArray*>(const_cast<void*>(v.constData())) = QByteArray(at + sizeof(quint32), n);
   return v;
 }
 
 qsizetype TRowStore::TextLength(int rec, int col) const {
+  const char* at = PayloadAt(rec, col)->P;
   const QByteArrayView utf8 = Data(rec, col);
-  unsigned char any = 0;
-  for (char c : utf8) any |= static_cast<unsigned char>(c);
-  if (any < 0x80) return utf8.size();
+  if (LengthWord(at) & AsciiBit) return utf8.size();
   return QString::fromUtf8(utf8).size();
 }
 

@@ -49,6 +49,8 @@ TEST(RowStoreTest, ValuesReadBackWithTheirKinds) {
 TEST(RowStoreTest, TextsOfEveryLengthReadBackWhole) {
   TRowStore store;
   store.Reset(4);
+  TRowStore utf8;
+  utf8.Reset(4);
   for (int len = 0; len <= 70; ++len) {
     QString ascii;
     for (int i = 0; i < len; ++i) ascii += QChar(u'!' + (i * 7) % 94);
@@ -61,6 +63,16 @@ TEST(RowStoreTest, TextsOfEveryLengthReadBackWhole) {
       wide << w;
     }
     for (int c = 1; c <= 3; ++c) store.SetText(rec, c, wide[c - 1]);
+    // The same texts as SQLite gives them (UTF-8), in a second store: read back whole, their width as a QString's.
+    const int raw = utf8.AddRecord();
+    const QList<QString> texts = QList<QString>{ascii} + wide;
+    for (int c = 0; c < 4; ++c) {
+      const QByteArray bytes = texts[c].toUtf8();
+      utf8.SetUtf8(raw, c, bytes.constData(), bytes.size());
+      EXPECT_EQ(utf8.Value(raw, c).toString(), texts[c]) << "length " << len << ", column " << c;
+      EXPECT_EQ(utf8.TextLength(raw, c), texts[c].size()) << "length " << len << ", column " << c;
+      EXPECT_EQ(store.TextLength(rec, c), texts[c].size()) << "length " << len << ", column " << c;
+    }
     const QVariant got = store.Value(rec, 0);
     EXPECT_EQ(got.toString(), ascii) << "length " << len;
     EXPECT_EQ(got.typeId(), QMetaType::QString);
@@ -196,6 +208,145 @@ TEST_F(RowBufferTest, ExpressionColumnsAreTypedFromEveryValueRead) {
   EXPECT_EQ(q->FieldByName("Joined")->DataType(), ftMemo);
   q->Last();
   EXPECT_EQ(q->FieldByName("Joined")->AsString(), ascii);
+}
+
+// A field read while browsing goes straight to the current row's cells, found once per row: every change of the
+// buffer, the view or the row, including those that leave the position as it was, gives the new row's values.
+TEST_F(RowBufferTest, FieldReadsFollowTheCurrentRowThroughEveryChange) {
+  MakeTable("Paddocks", {{"ID", ftInteger}, {"Name", ftString, 20}, {"Area", ftFloat}}, {"PrimaryKey:ID:p"});
+  for (int i = 1; i <= 5; ++i) Exec(QStringLiteral("INSERT INTO Paddocks VALUES (%1, 'P%1', %1.5)").arg(i));
+  auto t = Table("Paddocks");
+  t->Open();
+  TField* name = t->FieldByName("Name");
+  TField* area = t->FieldByName("Area");
+  auto at = [&]() -> QString { return name->AsString() + QLatin1Char('/') + QString::number(area->AsFloat()); };
+  EXPECT_EQ(at(), "P1/1.5");
+  t->Next();
+  EXPECT_EQ(at(), "P2/2.5");
+
+  t->Edit();  // an edited row is read from its posted values
+  name->SetAsString(QStringLiteral("edited"));
+  t->Post();
+  EXPECT_EQ(at(), "edited/2.5");
+  t->Next();
+  t->Prior();
+  EXPECT_EQ(at(), "edited/2.5");
+
+  t->Edit();  // and while editing, from its edit buffer
+  area->SetAsFloat(9);
+  EXPECT_EQ(at(), "edited/9");
+  t->Cancel();
+  EXPECT_EQ(at(), "edited/2.5");
+
+  t->Insert();  // before the current row, which the new row replaces at the same position
+  t->FieldByName("ID")->SetAsInteger(10);
+  name->SetAsString(QStringLiteral("new"));
+  area->SetAsFloat(10);
+  t->Post();
+  EXPECT_EQ(t->RecNo(), 2);
+  EXPECT_EQ(at(), "new/10");
+  t->Insert();
+  t->Cancel();
+  EXPECT_EQ(at(), "new/10");
+
+  t->Delete();  // the next row takes the position
+  EXPECT_EQ(t->RecNo(), 2);
+  EXPECT_EQ(at(), "edited/2.5");
+
+  t->First();
+  EXPECT_EQ(at(), "P1/1.5");
+  t->SetFilter(QStringLiteral("ID > 1"));  // the first row filtered out: position 1 is another row
+  t->SetFiltered(true);
+  EXPECT_EQ(at(), "edited/2.5");
+  t->SetFiltered(false);
+  EXPECT_EQ(at(), "P1/1.5");
+
+  Exec("UPDATE Paddocks SET Name = 'changed', Area = 0.25 WHERE ID = 1");
+  t->Refresh();
+  EXPECT_EQ(at(), "changed/0.25");
+  Exec("DELETE FROM Paddocks WHERE ID = 1");
+  t->Close();
+  t->Open();  // the same position in a new read, with new fields
+  name = t->FieldByName("Name");
+  area = t->FieldByName("Area");
+  EXPECT_EQ(at(), "edited/2.5");
+
+  // A temporary row (a grid's read) and the current one, read in turns.
+  EXPECT_EQ(t->DisplayTextAt(2, name), "P4");
+  EXPECT_EQ(at(), "edited/2.5");
+  EXPECT_EQ(t->ValueAt(1, area).toDouble(), 3.5);
+  EXPECT_EQ(at(), "edited/2.5");
+}
+
+// The typed readers take a browsed row's values straight from the row store; what they give (or raise) is what
+// the same value gives as a variant, as it is read while the row is edited.
+TEST_F(RowBufferTest, TypedReadsOfABrowsedRowGiveWhatTheirVariantsGive) {
+  MakeTable("Mixed", {{"ID", ftInteger}, {"Count", ftInteger}, {"Big", ftLargeint}, {"Flag", ftBoolean},
+                      {"Area", ftFloat}, {"Day", ftDateTime}, {"Name", ftString, 20}, {"Notes", ftMemo}},
+            {"PrimaryKey:ID:p"});
+  Exec("INSERT INTO Mixed VALUES (1, 7, 5000000000, -1, 2.5, 38051.25, 'North', 'a note')");
+  Exec("INSERT INTO Mixed VALUES (2, NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
+  Exec("INSERT INTO Mixed VALUES (3, -3, -1, 0, -0.5, 3, '', '')");
+  Exec(QStringLiteral("INSERT INTO Mixed VALUES (4, 'abc', '12', 1, 1e300, 0.5, 'Ωmega 🐄', '17')"));
+  auto t = Table("Mixed");
+  t->Open();
+  using TRead = std::function<QString(TField*)>;
+  const QList<QPair<const char*, TRead>> readers = {
+      {"AsString", [](TField* f) { return f->AsString(); }},
+      {"AsLargeInt", [](TField* f) { return QString::number(f->AsLargeInt()); }},
+      {"AsInteger", [](TField* f) { return QString::number(f->AsInteger()); }},
+      {"AsFloat", [](TField* f) { return QString::number(f->AsFloat(), 'g', 17); }},
+      {"AsBoolean", [](TField* f) { return QString::number(f->AsBoolean()); }},
+      {"AsDateTime", [](TField* f) { return QString::number(f->AsDateTime(), 'g', 17); }},
+      {"IsNull", [](TField* f) { return QString::number(f->IsNull()); }},
+  };
+  auto readAll = [&] {
+    QStringList out;
+    for (TField* f : t->Fields())
+      for (const auto& [name, read] : readers) {
+        QString got;
+        try {
+          got = read(f);
+        } catch (const Exception& e) {
+          got = QStringLiteral("raises ") + e.Message();
+        }
+        out << f->FieldName() + QLatin1Char('.') + QLatin1String(name) + QStringLiteral(": ") + got;
+      }
+    return out;
+  };
+  int rows = 0;
+  for (t->First(); !t->Eof(); t->Next(), ++rows) {
+    const QStringList browsed = readAll();
+    t->Edit();
+    const QStringList edited = readAll();
+    t->Cancel();
+    EXPECT_EQ(browsed, edited) << "row " << rows + 1;
+  }
+  EXPECT_EQ(rows, 4);
+}
+
+// Each arm of a compound SELECT is its own part of the statement; the rows of every arm read back whole, of every
+// kind, nulls as nulls.
+TEST_F(RowBufferTest, EveryArmOfACompoundSelectReadsBackWhole) {
+  MakeTable("Paddocks", {{"ID", ftInteger}, {"Name", ftString, 20}, {"Area", ftFloat}});
+  Exec("INSERT INTO Paddocks VALUES (1, 'North', 1.5)");
+  Exec("INSERT INTO Paddocks VALUES (2, NULL, 2.5)");
+  Exec(QStringLiteral("INSERT INTO Paddocks VALUES (3, 'Ωmega', NULL)"));
+  auto q = Query(QStringLiteral("SELECT ID, Name, Area FROM Paddocks WHERE ID < 3 UNION ALL "
+                                "SELECT ID * 100, Name & '!', 2 * Area FROM Paddocks UNION ALL "
+                                "SELECT 7, 'seven', 7.25"));
+  q->Open();
+  QStringList rows;
+  for (; !q->Eof(); q->Next()) {
+    QStringList row;
+    for (int f = 0; f < 3; ++f) {
+      const QVariant v = q->Field(f)->Value();
+      row << (v.isNull() ? QStringLiteral("null") : v.toString());
+    }
+    rows << row.join(QLatin1Char('|'));
+  }
+  EXPECT_EQ(rows, QStringList({"1|North|1.5", "2|null|2.5", "100|North!|3", "200|!|5", "300|Ωmega!|null",
+                               "7|seven|7.25"}));
 }
 
 TEST_F(RowBufferTest, AQueryOpenedAgainFollowsChangesToItsTables) {
