@@ -455,14 +455,21 @@ TEST_F(DataIntegrityTest, TheClientTwoRenumberingKilledAtAnyStepLeavesTheThreeFi
     killAt.clear();
     for (int run = 1; run <= 8; ++run) {
         // A moment timed by the runs above may come after the work's end on a run that goes faster: the renumbering
-        // must then have moved all three files, and the kill is tried again at half the time.
+        // must then have moved all three files, and the kill is tried again at half the time. So too when the kill
+        // came after the commit, as the child was on its way out: every step noted and all three files moved.
         long at = done * run * 3 / 32;
         bool finished = true;
         for (int tries = 0; tries < 6 && at > 0; ++tries) {
             restore();
             finished = KilledChild::RunKilledAfter(at, renumber);
-            if (!finished)
-                break;
+            if (!finished) {
+                QFile file(notes);
+                const bool everyStep = file.open(QIODevice::ReadOnly) &&
+                                       QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts).size() == 3;
+                if (!everyStep || left() != QStringLiteral("0 0 0"))
+                    break;
+                finished = true;
+            }
             EXPECT_EQ(left(), QStringLiteral("0 0 0")) << "ran to its end before a kill at " << at << " us";
             at /= 2;
         }
