@@ -2,6 +2,7 @@
 // injected half-way with and without a caller's transaction, the diary table and the deletion of a job.
 
 #include "tests/vek/livestock/LivestockTestBase.h"
+#include "tests/vek/support/KilledChild.h"
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/clients/MultiClient.h"
@@ -529,6 +530,43 @@ TEST_F(StockRebuild, AReplayLongerThanTheHistoryKeptWritesTheRowsAndIndexesOfAny
     EXPECT_TRUE(RebuildStockNumbersFromDate(0, nullptr, nullptr, Day(1), false, false, false));
     EXPECT_EQ(stocking(), kept);
     EXPECT_EQ(StockingIndexes(), defined);
+}
+
+// A full rebuild killed anywhere, the indexes it set aside among the moments: the client file opens again whole,
+// with every index of the stocking table and as many stocking rows as before.
+TEST_F(StockRebuild, AFullRebuildKilledAnywhereLeavesTheStockingTableAndItsIndexesWhole)
+{
+    const int route[] = {Yards, PdkTop, PdkFlat, PdkRidge, PdkGully};
+    for (int d = 0; d < 4; ++d) {
+        Move(MobWethers, route[d], {{route[d + 1], 50, 0}}, Day(5 + d), QStringLiteral("Wethers"));
+        Move(MobRams, route[d], {{route[d + 1], 10, 0}}, Day(5 + d), QStringLiteral("Rams"));
+    }
+    ASSERT_TRUE(RebuildStockNumbersFromDate(0, nullptr, nullptr, Day(1), false, false, false));
+    const long long indexes = StockingIndexes().size(), rows = QueryRows(QStringLiteral("SELECT StkdID FROM LS_StkdPdks")).size();
+    ASSERT_GE(indexes, 8);
+    ASSERT_GE(rows, 16);
+    dbUtil::CloseAllDatabases();
+    const KilledChild::TSavedFile client(ClientFile());
+    ASSERT_TRUE(client.Saved);
+    const auto rebuild = [] { RebuildStockNumbersFromDate(0, nullptr, nullptr, Day(1), false, false, false); };
+    const long whole = KilledChild::QuickestRun(client, rebuild);
+    ASSERT_GT(whole, 0);
+    int killed = 0;
+    for (int step = 1; step <= 12; ++step) {
+        client.Restore();
+        if (!KilledChild::RunKilledAfter(whole * step / 13, rebuild))
+            ++killed;
+        const QString file = ClientFile();
+        EXPECT_EQ(KilledChild::Read(file, "SELECT count(*) FROM pragma_integrity_check WHERE integrity_check <> 'ok'"), 0)
+            << step;
+        EXPECT_EQ(KilledChild::Read(file, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = "
+                                          "'LS_StkdPdks' AND sql IS NOT NULL"),
+                  indexes)
+            << "killed at " << step << "/13";
+        EXPECT_EQ(KilledChild::Read(file, "SELECT count(*) FROM LS_StkdPdks"), rows) << "killed at " << step << "/13";
+    }
+    EXPECT_GT(killed, 0);
+    client.Restore();
 }
 
 TEST_F(StockRebuild, TheDiaryMarksEachKindOnItsDates)
