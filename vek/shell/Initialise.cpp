@@ -35,6 +35,8 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPainter>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScreen>
@@ -580,7 +582,16 @@ void OnLoadFormDimensions(QWidget *Form)
             ConfigFiler::GetConfigString(2, LayoutKey(Form), QString()).split(QLatin1Char(','));
         if (items.size() < 5)
             return;
-        QCoreApplication::processEvents();
+        // The window is being shown and its modal loop (when it has one) has not started yet: a click or key let
+        // through now that closed it would be lost to that loop, which would then wait on a hidden window for
+        // ever. Input waits for the loop, and a scripted run leaves the window alone until it is up.
+        const QVariant wasBusy = Form->property("vekBusy");
+        Form->setProperty("vekBusy", true);
+        const auto shown = qScopeGuard([window = QPointer<QWidget>(Form), &wasBusy] {
+            if (window)
+                window->setProperty("vekBusy", wasBusy);
+        });
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         const QRect screen = ScreenRect();
         const QRect work = WorkArea();
         const bool maximised = items[0].trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
@@ -613,7 +624,7 @@ void OnLoadFormDimensions(QWidget *Form)
             else
                 Form->resize(width, height);
         }
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     } catch (...) {
         LayoutFailure(QStringLiteral("Initialise.OnLoadFormDimensions()"), std::current_exception());
     }

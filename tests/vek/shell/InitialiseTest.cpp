@@ -26,6 +26,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QScopeGuard>
+#include <QThread>
+#include <QTimer>
 
 #include <functional>
 
@@ -268,6 +270,47 @@ TEST_F(InitialiseTest, MaximisedLayoutKeepsTheLastNormalBounds)
     other.setObjectName(QStringLiteral("Big"));
     Initialise::OnLoadFormDimensions(&other);
     EXPECT_TRUE(other.windowState().testFlag(Qt::WindowMaximized));
+}
+
+// A modal window with a stored layout lets events through while it is shown, before its modal loop runs. A scripted
+// run (or a click) that closed it then would leave the loop waiting on a hidden window for ever; the script must wait
+// until the window is up.
+TEST_F(InitialiseTest, AWindowBeingShownWithItsLayoutIsNotServedBeforeItsLoopRuns)
+{
+    Initialise::SetScreenGeometry(QRect(0, 0, 1600, 900), QRect(0, 0, 1600, 870));
+    ConfigFiler::SetConfigString(2, QStringLiteral("Form.Shown.FormLayout"), QStringLiteral("False,10,20,400,300"));
+    struct TShown : QDialog {
+        QPushButton *Cancel = new QPushButton(QStringLiteral("Cancel"), this);
+        TShown()
+        {
+            setObjectName(QStringLiteral("Shown"));
+            Cancel->setObjectName(QStringLiteral("btCancel"));
+            connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
+        }
+        void showEvent(QShowEvent *Event) override
+        {
+            QDialog::showEvent(Event);
+            // Long enough for the script's watcher to be due while the layout lets events through.
+            QThread::msleep(150);
+            Initialise::OnLoadFormDimensions(this);
+        }
+    };
+    ScriptedAnswers::Install(QString());
+    ScriptedAnswers::InstallDialogs(QStringLiteral("Shown: btCancel"));
+    TShown form;
+    bool rescued = false;
+    QTimer::singleShot(5000, &form, [&form, &rescued] {
+        rescued = true;
+        form.show();
+        form.reject();
+    });
+    EXPECT_EQ(form.exec(), int(QDialog::Rejected));
+    const QStringList transcript = ScriptedAnswers::Transcript();
+    ScriptedAnswers::Uninstall();
+    EXPECT_FALSE(rescued) << "the window was closed before its loop ran";
+    EXPECT_EQ(transcript, QStringList{QStringLiteral("Dialog: Shown: btCancel -> done")});
+    EXPECT_EQ(QRect(form.pos(), form.size()), QRect(10, 20, 400, 300));
+    EXPECT_FALSE(form.property("vekBusy").toBool());
 }
 
 TEST_F(InitialiseTest, FormUpdateAppliesTheUsersWordsExceptOnExcludedForms)
