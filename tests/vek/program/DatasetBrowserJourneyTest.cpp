@@ -59,11 +59,12 @@ TEST(DatasetBrowserJourney, TheCropListIsPrintedAndExportedFromTheBrowser)
 TEST(DatasetBrowserJourney, TheDailyWeatherBrowseAllowsTheExport)
 {
     QTemporaryDir home;
-    const QString csv = home.filePath(QStringLiteral("weather.txt"));
     const TRun run = ScriptedJourney(home.path(), QStringLiteral("DemoSwitch,Daily1"),
+                                     // Each entry the run does not see waits its full time, so the script stops at
+                                     // the export window's first: had it opened, its file picker would be closed
+                                     // unanswered and nothing written.
                                      QStringLiteral("RainPickStnYear: btOK; Browser: grab btnSelectAll btnExport CloseButton; "
-                                                    "fmExportDataset: rbTab btnSelectFile; sd: fileNameEdit=") +
-                                         ScriptedText(csv) + QStringLiteral(" buttonBox; fmExportDataset: btOK"),
+                                                    "fmExportDataset: rbTab btnSelectFile"),
                                      QStringLiteral("weather-%1.png"));
     ASSERT_TRUE(run.Finished) << Transcript(run);
     EXPECT_EQ(run.ExitCode, 0) << Transcript(run);
@@ -77,7 +78,6 @@ TEST(DatasetBrowserJourney, TheDailyWeatherBrowseAllowsTheExport)
         << Transcript(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: fmExportDataset: rbTab btnSelectFile -> not shown")).size(), 1)
         << Transcript(run);
-    EXPECT_FALSE(QFile::exists(csv));
 }
 
 } // namespace
