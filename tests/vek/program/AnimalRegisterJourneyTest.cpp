@@ -499,12 +499,15 @@ TEST(AnimalRegisterJourney, AnEwesFateChangedInTheEditorTakesHerOutOfHerMob)
     EXPECT_NE(stockedAfter, stockedBefore);
     EXPECT_TRUE(stockedAfter.contains(QStringLiteral("%1|%2|%3|%4|1").arg(mob[0], mob[1], today).arg(mob[2].toInt() - 1)))
         << stockedAfter.join(u'\n').toStdString();
-    const TRun rebuild = Journey(home.path(), answers,
-                                 QStringLiteral("DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: RebuildStockNumbers1"),
-                                 QStringLiteral("TfmRebuildStockNumbers: btnImport"), QString());
+    // The livestock diary, where the rebuild is, is switched on first.
+    const TRun rebuild = Journey(
+        home.path(), answers,
+        QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: RebuildStockNumbers1"),
+        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; TfmRebuildStockNumbers: btnImport"), QString());
     ASSERT_TRUE(rebuild.Finished) << All(rebuild);
     EXPECT_EQ(Matching(rebuild.Lines, QStringLiteral("Trap:")), QStringList()) << All(rebuild);
-    EXPECT_EQ(Matching(rebuild.Lines, QStringLiteral("Dialog: TfmRebuildStockNumbers")).size(), 1) << All(rebuild);
+    EXPECT_EQ(Matching(rebuild.Lines, QStringLiteral("Dialog: TfmRebuildStockNumbers: btnImport -> done")).size(), 1)
+        << All(rebuild);
     EXPECT_EQ(Rows(data, stocked), stockedAfter);
 }
 

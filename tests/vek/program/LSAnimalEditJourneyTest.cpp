@@ -99,7 +99,7 @@ protected:
                     QStringLiteral("TfmRebuildStockNumbers: btnImport"));
         ASSERT_TRUE(rebuild.Finished) << Transcript(rebuild);
         EXPECT_EQ(Matching(rebuild.Lines, QStringLiteral("Trap:")), QStringList()) << Transcript(rebuild);
-        EXPECT_EQ(Matching(rebuild.Lines, QStringLiteral("Dialog: TfmRebuildStockNumbers")).size(), 1)
+        EXPECT_EQ(Matching(rebuild.Lines, QStringLiteral("Dialog: TfmRebuildStockNumbers: btnImport -> done")).size(), 1)
             << Transcript(rebuild);
         EXPECT_EQ(Rows(data, kStocked), stocked);
     }
