@@ -8,9 +8,12 @@ if(CCACHE_PROGRAM)
   # One cache serves every clone on a machine. BASEDIR turns the checkout's absolute paths on the command line into
   # relative ones; NOHASHDIR leaves the working folder out of the hash (debug information names it, see the prefix
   # maps below); the sloppiness is what a precompiled header needs, whose file is newer than the sources using it.
-  # The precompiled header is hashed through the checksum cmake/compile-launcher writes beside it.
+  # The precompiled header is hashed through the checksum cmake/compile-launcher writes beside it. The settings go
+  # through the system's small env rather than cmake -E env, whose start costs about 20 ms more on every compile,
+  # a third of a cache hit's whole time.
+  find_program(VEK_ENV_PROGRAM env REQUIRED)
   set(CMAKE_CXX_COMPILER_LAUNCHER
-      ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${VEK_CCACHE_MAXSIZE}
+      ${VEK_ENV_PROGRAM} CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${VEK_CCACHE_MAXSIZE}
       CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime CCACHE_PCH_EXTSUM=1
       ${CMAKE_SOURCE_DIR}/cmake/compile-launcher ${CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
