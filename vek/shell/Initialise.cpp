@@ -26,6 +26,7 @@
 #include "vek/base/VekMessage.h"
 #include "vek/db/WinNetUtils.h"
 #include "vek/base/Registry.h"
+#include "vek/base/widgets/ActiveForm.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -35,8 +36,6 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPainter>
-#include <QPointer>
-#include <QScopeGuard>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScreen>
@@ -585,12 +584,7 @@ void OnLoadFormDimensions(QWidget *Form)
         // The window is being shown and its modal loop (when it has one) has not started yet: a click or key let
         // through now that closed it would be lost to that loop, which would then wait on a hidden window for
         // ever. Input waits for the loop, and a scripted run leaves the window alone until it is up.
-        const QVariant wasBusy = Form->property("vekBusy");
-        Form->setProperty("vekBusy", true);
-        const auto shown = qScopeGuard([window = QPointer<QWidget>(Form), &wasBusy] {
-            if (window)
-                window->setProperty("vekBusy", wasBusy);
-        });
+        const Global::TWindowAtWork shown(Form);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         const QRect screen = ScreenRect();
         const QRect work = WorkArea();

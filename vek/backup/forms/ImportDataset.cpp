@@ -1,4 +1,5 @@
 #include "vek/backup/forms/ImportDataset.h"
+#include "vek/base/widgets/ActiveForm.h"
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "platform/db/DBTables.h"
@@ -386,20 +387,6 @@ void TImportDataset::ResetAreaLists()
     LocalGrid()->SetCells(1, 0, kSourceArea);
 }
 
-namespace {
-
-// Marks the window at work ("vekBusy") while a picked file loads: the file's progress lets events through, and a
-// scripted run must not act on the window until its lists are filled, as a user sees them.
-template <class TWork> void AtWork(QWidget *Window, TWork Work)
-{
-    const QVariant was = Window->property("vekBusy");
-    Window->setProperty("vekBusy", true);
-    const auto idle = qScopeGuard([Window, &was] { Window->setProperty("vekBusy", was); });
-    Work();
-}
-
-} // namespace
-
 QString TImportDataset::PickFile(const QString &Filter, const QString &Suffix)
 {
     QFileDialog dialog(this, QStringLiteral("Select File to Import"));
@@ -415,17 +402,16 @@ QString TImportDataset::PickFile(const QString &Filter, const QString &Suffix)
     return dialog.selectedFiles().constFirst();
 }
 
-// The window is at work from the file dialog on: a scripted run serves the dialog, then this window once the file
-// it picked has loaded.
+// The window is at work from the file dialog on (the file's progress lets events through): a scripted run serves the
+// dialog, then this window once the file it picked has loaded and its lists are filled, as a user sees them.
 void TImportDataset::btnRecmdBrowseClick()
 {
-    AtWork(this, [this] {
-        const QString file = PickFile(QStringLiteral("Recommendation Files (*.zip)"), QStringLiteral("zip"));
-        if (file.isEmpty())
-            return;
-        LoadDataFile(file);
-        AutoAssignAreas();
-    });
+    const Global::TWindowAtWork atWork(this);
+    const QString file = PickFile(QStringLiteral("Recommendation Files (*.zip)"), QStringLiteral("zip"));
+    if (file.isEmpty())
+        return;
+    LoadDataFile(file);
+    AutoAssignAreas();
 }
 
 void TImportDataset::LoadDataFile(const QString &FileName)
@@ -1062,11 +1048,10 @@ void TImportDataset::FillGinHarvestDestinations()
 
 void TImportDataset::btnGinBrowseClick()
 {
-    AtWork(this, [this] {
-        const QString file = PickFile(QStringLiteral("Ginning Results Files (*.csv)"), QStringLiteral("csv"));
-        if (!file.isEmpty())
-            LoadGinFile(file);
-    });
+    const Global::TWindowAtWork atWork(this);
+    const QString file = PickFile(QStringLiteral("Ginning Results Files (*.csv)"), QStringLiteral("csv"));
+    if (!file.isEmpty())
+        LoadGinFile(file);
 }
 
 void TImportDataset::LoadGinFile(const QString &FileName)

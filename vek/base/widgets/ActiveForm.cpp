@@ -41,4 +41,15 @@ void RepaintActiveForm(bool ProcessMessages)
         ResetBusyCursor();
 }
 
+TWindowAtWork::TWindowAtWork(QWidget *Window) : FWindow(Window), FWas(Window->property("vekBusy"))
+{
+    Window->setProperty("vekBusy", true);
+}
+
+TWindowAtWork::~TWindowAtWork()
+{
+    if (FWindow)
+        FWindow->setProperty("vekBusy", FWas);
+}
+
 } // namespace Global

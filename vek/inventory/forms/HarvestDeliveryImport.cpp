@@ -1,4 +1,5 @@
 #include "vek/inventory/forms/HarvestDeliveryImport.h"
+#include "vek/base/widgets/ActiveForm.h"
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/backup/GlobalFileIO.h"
@@ -40,23 +41,6 @@ QString Stamp()
     return QLocale().toString(now.date(), QLocale::LongFormat) + QStringLiteral("  ") +
            QLocale().toString(now.time(), QLocale::LongFormat);
 }
-
-// Marks the window at work ("vekBusy") while it lives: a scripted run neither serves nor closes the window then, so
-// its steps wait for the file's pages.
-class TAtWork {
-public:
-    explicit TAtWork(QWidget *Window) : FWindow(Window), FWas(Window->property("vekBusy"))
-    {
-        FWindow->setProperty("vekBusy", true);
-    }
-    ~TAtWork() { FWindow->setProperty("vekBusy", FWas); }
-    TAtWork(const TAtWork &) = delete;
-    TAtWork &operator=(const TAtWork &) = delete;
-
-private:
-    QWidget *FWindow;
-    QVariant FWas;
-};
 
 } // namespace
 
@@ -184,7 +168,7 @@ void TfmImportCBHHarvestData::btnBrowseClick()
 
 bool TfmImportCBHHarvestData::LoadFile(const QString &FileName)
 {
-    const TAtWork atWork(this);
+    const Global::TWindowAtWork atWork(this);
     Loading = true;
     bool ok = false;
     try {
@@ -270,7 +254,7 @@ void TfmImportCBHHarvestData::cbDelivererChange()
 {
     if (FBusy || Loading || cbDeliverer->currentIndex() < 0)
         return;
-    const TAtWork atWork(this);
+    const Global::TWindowAtWork atWork(this);
     Loading = true;
     try {
         stDelivererCode->setText(File.DelivererValues.value(cbDeliverer->currentData().toInt()));
@@ -296,7 +280,7 @@ void TfmImportCBHHarvestData::cbSeasonChange()
 {
     if (FBusy || Loading)
         return;
-    const TAtWork atWork(this);
+    const Global::TWindowAtWork atWork(this);
     Loading = true;
     try {
         LoadSeason();
