@@ -690,6 +690,15 @@ QString TEngine::Attach(const QString& path, const QString& preferredSchema) {
     while (IsAttached(schema));
   } else {
     schema = SchemaNameFor(preferredSchema);
+    // An idle file kept under the name gives it up (outside a transaction), so that the name a caller prefers
+    // follows the file now opened under it.
+    if (!AnyTransaction())
+      for (const TAttachment& a : FAttached)
+        if (a.Idle && a.Schema.compare(schema, Qt::CaseInsensitive) == 0) {
+          const QString idle = a.Schema;  // the entry goes with the detach
+          Detach(idle);
+          break;
+        }
     const QString base = schema;
     for (int n = 2; IsAttached(schema); ++n) schema = base + QString::number(n);
   }

@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "lib/ovutil/MessageHooks.h"
+#include "platform/db/AttachmentHold.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/clients/UserData.h"
@@ -262,6 +263,9 @@ bool SwitchToDB(int ClientID, TSwitchOptions SwitchOptions, TValidateOptions Val
     Trace(kSwitchToDB, QStringLiteral("Requested ID %1").arg(ClientID));
     Trace(kSwitchToDB, QStringLiteral("Switch Options : ") + SwitchOptionsToText(SwitchOptions));
     Trace(kSwitchToDB, QStringLiteral("Validate Options : ") + ValidateOptionsToText(ValidateOptions));
+    // A switch closes and opens the same files several times (the old client's and the new one's, the shared
+    // databases, the validation's checks): they stay attached until it ends.
+    const TAttachmentHold hold;
     Global::BeginBusyCursor();
     bool result = false;
     try {

@@ -35,6 +35,7 @@
 #include "vek/records/WorkTables.h"
 
 #include "lib/ovdata/ConfigFiler.h"
+#include "platform/db/AttachmentHold.h"
 
 #include <QAction>
 #include <QApplication>
@@ -403,6 +404,8 @@ void TScafoldForm::AfterDatasetSwitch(int Options)
 
 void TScafoldForm::RefreshAfterClientSwitch(bool ShowReminders)
 {
+    // The refresh reads the new client's settings, lists and reminders, closing and opening its files as it goes.
+    const TAttachmentHold hold;
     try {
         Global::LoadFarmPaddockTerms(false);
         ListRefresh::MarkAllListsChanged();

@@ -71,4 +71,29 @@ TEST_F(AttachmentHoldTest, AClosedFileStaysAttachedUntilTheHoldEndsOrItsUseIsAsk
   EXPECT_EQ(q->Field(0)->AsInteger(), 2);
 }
 
+// The program's switch of client points the alias at another file and opens it again: the old file, idle under
+// the alias's schema name, gives the name up, so the new file is opened under it and the old one goes.
+TEST_F(AttachmentHoldTest, AnIdleFileGivesItsNameToTheNextFileOpenedUnderIt) {
+  MakeTable(QStringLiteral("T"), {{"ID", ftInteger}});
+  const QString schema = Db->Schema();
+  const QString second = Path + QStringLiteral(".second.db");
+  QFile::remove(second);
+  {
+    const TAttachmentHold hold;
+    Db->Close();
+    ASSERT_TRUE(Attached());
+    Session().DeleteAlias(Alias);
+    Session().AddStandardAlias(Alias, second);
+    Db->Open();
+    EXPECT_EQ(Db->Schema(), schema);
+    EXPECT_FALSE(Attached());
+    EXPECT_EQ(QFileInfo(TEngine::Instance().PathOfSchema(schema)).absoluteFilePath(),
+              QFileInfo(second).absoluteFilePath());
+    // The new file's own tables answer under the name: the old file's table is not there.
+    EXPECT_FALSE(TEngine::Instance().TableExists(schema, QStringLiteral("T")));
+  }
+  Db->Close();
+  QFile::remove(second);
+}
+
 }  // namespace

@@ -15,7 +15,12 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -97,17 +102,82 @@ inline QString CopyAnimalsProgram(const QString &Home)
                              "    <UseSA>1</UseSA>\n  </Config>\n</Function>\n");
 }
 
+// A connection to a database file kept between reads of it: opening one reads the file's whole schema, and the
+// main dataset's (hundreds of tables, views and triggers) takes tens of milliseconds, which a journey comparing
+// every table paid once per table. A kept connection serves the next read while it still has the file at that
+// path open (the same device and inode: a file deleted, renamed over or copied in its place is opened again);
+// changes made in place, by the program or another connection, SQLite itself finds at the next read.
+class TKeptConnections {
+public:
+    static sqlite3 *For(const QString &File, bool Write)
+    {
+        std::vector<TKept> &kept = Instance().FKept;
+        const QByteArray path = QFile::encodeName(File);
+        struct stat now {};
+        const bool exists = ::stat(path.constData(), &now) == 0;
+        for (auto it = kept.begin(); it != kept.end(); ++it)
+            if (it->Path == path && it->Write == Write) {
+                struct stat held {};
+                if (exists && ::fstat(it->Fd, &held) == 0 && held.st_dev == now.st_dev && held.st_ino == now.st_ino)
+                    return it->Db;
+                Close(*it);
+                kept.erase(it);
+                break;
+            }
+        if (!exists)
+            return nullptr;
+        // The descriptor is taken first: the connection opens the file found at the path after it.
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return nullptr;
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(path.constData(), &db, Write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr) !=
+            SQLITE_OK) {
+            sqlite3_close(db);
+            ::close(fd);
+            return nullptr;
+        }
+        if (kept.size() >= 8) {
+            Close(kept.front());
+            kept.erase(kept.begin());
+        }
+        kept.push_back({path, Write, db, fd});
+        return db;
+    }
+
+private:
+    struct TKept {
+        QByteArray Path;
+        bool Write = false;
+        sqlite3 *Db = nullptr;
+        int Fd = -1;
+    };
+    static TKeptConnections &Instance()
+    {
+        static TKeptConnections connections;
+        return connections;
+    }
+    static void Close(TKept &Kept)
+    {
+        sqlite3_close(Kept.Db);
+        ::close(Kept.Fd);
+    }
+    ~TKeptConnections()
+    {
+        for (TKept &k : FKept)
+            Close(k);
+    }
+    std::vector<TKept> FKept;
+};
+
 // Every row of Sql in the database file, its columns joined by "|"; an error as one row "<message>". Write opens the
 // file for changes (a run's data prepared between runs).
 inline QStringList Rows(const QString &File, const QString &Sql, bool Write = false)
 {
     QStringList rows;
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(File.toUtf8().constData(), &db, Write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY,
-                        nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
+    sqlite3 *db = TKeptConnections::For(File, Write);
+    if (!db)
         return {QStringLiteral("<cannot open ") + File + QLatin1Char('>')};
-    }
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_prepare_v2(db, Sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK) {
         rows << QStringLiteral("<") + QString::fromUtf8(sqlite3_errmsg(db)) + QLatin1Char('>');
@@ -123,7 +193,6 @@ inline QStringList Rows(const QString &File, const QString &Sql, bool Write = fa
             rows << QStringLiteral("<") + QString::fromUtf8(sqlite3_errmsg(db)) + QLatin1Char('>');
     }
     sqlite3_finalize(statement);
-    sqlite3_close(db);
     return rows;
 }
 
